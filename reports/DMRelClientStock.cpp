@@ -24,14 +24,24 @@ const char *const kRelContaEstoqueDia =
     "COMPROU float fmt(#,##0.000); PRCOMPRA float fmt(#,##0.00); NUMNOTA integer; "
     "SERIENOTA integer; PERDAS float fmt(#,##0.000); DATA_HORA timestamp";
 
-// The product's columns a report prints or filters on, the company's stock row, and the
-// joined names.
+// Every column of the product (its tax codes and rates included, so that the exported grid
+// carries them), the company's stock row, and the joined names.
 const char *const kRelProdutos =
-    "ID integer; CODBAR string(20); DESCRICAOECF string(30); DESCRICAOLONGA string(2000); "
-    "REFFABRICANTE string(50); COMISSAO float fmt(#,##0.00); SERVICO char(1); "
-    "ID_TIPOPRODUTO integer; ID_PRODUTO_MARCA integer; DESCONTO_COMERCIAL float fmt(#,##0.00); "
-    "VALOR_DESC_COMERCIAL_AVISTA float fmt(#,##0.00); "
-    "VALOR_DESC_COMERCIAL_APRAZO float fmt(#,##0.00); CONSUMO_MEDIO float fmt(#,##0.00); "
+    "ID integer; CODBAR string(20); CLAFISC string(12); COFINS float fmt(#,##0.00); "
+    "COMISSAO float fmt(#,##0.00); CST string(4); DESCRICAOECF string(30); "
+    "DESCRICAOLONGA string(2000); REFFABRICANTE string(50); CONSIGNADO char(1); "
+    "VALIDADE string(10); PATHFOTO string(100); DTCADASTRO date; DATA_ALT timestamp; "
+    "TAXA_PIS float fmt(#,##0.00); TAXA_COFINS float fmt(#,##0.00); "
+    "TAXA_IPI float fmt(#,##0.00); TAXA_ISSQN float fmt(#,##0.00); "
+    "TAXA_ICMS_ST float fmt(#,##0.00); NCM_SH string(8); ID_NCM_SH integer; ID_ICMS integer; "
+    "ID_UNIDADEMEDIDA integer; ID_PRODUTO_MARCA integer; FOTO blob; "
+    "FOTO_SIZE float fmt(#,##0.00); SERVICO char(1); QTDECAIXA float fmt(#,##0.00); "
+    "MARK_UP float fmt(#,##0.00); ID_UNIDADE_MEDIDA_ENTRADA integer; "
+    "DESCONTO_COMERCIAL float fmt(#,##0.00); VALOR_DESC_COMERCIAL_AVISTA float fmt(#,##0.00); "
+    "VALOR_DESC_COMERCIAL_APRAZO float fmt(#,##0.00); RED_BASE_CALC_ICMS float fmt(#,##0.00); "
+    "BASE_REFFABRICANTE string(30); CST_ENTRADA string(4); ID_CST_A integer; "
+    "ID_CST_CSOSN integer; ID_CFOP string(8); ID_TIPOPRODUTO integer; DT_ULTIMA_ENTRADA date; "
+    "ID_ESTACAO integer; CONSUMO_MEDIO float fmt(#,##0.00); "
     "ID_PRODUTOSETOR integer; ID_PRODUTOSUBSETOR integer; PRCOMPRA float fmt(#,##0.00); "
     "PRCUSTO float fmt(#,##0.00); PRVENDA float fmt(#,##0.00); ATIVO char(1); "
     "ESTOQUE float fmt(#,##0.00); ESTOQUEMIN float fmt(#,##0.00); DTULTIMOBALANCO timestamp; "
@@ -164,9 +174,12 @@ QString produtosSql(const QString &descontoVip, const QString &juncaoVip)
                " P.DESCRICAOLONGA, P.REFFABRICANTE, P.CONSIGNADO, P.VALIDADE, P.PATHFOTO, "
                " P.DTCADASTRO, P.DATA_ALT, P.TAXA_PIS, P.TAXA_COFINS, P.TAXA_IPI, P.TAXA_ISSQN, "
                " P.TAXA_ICMS_ST, P.NCM_SH, P.ID_NCM_SH, P.ID_ICMS, P.ID_UNIDADEMEDIDA, "
-               " P.ID_PRODUTO_MARCA, P.SERVICO, P.QTDECAIXA, P.ID_TIPOPRODUTO, "
-               " P.DESCONTO_COMERCIAL, P.VALOR_DESC_COMERCIAL_AVISTA, "
-               " P.VALOR_DESC_COMERCIAL_APRAZO, P.CONSUMO_MEDIO, "
+               " P.ID_PRODUTO_MARCA, P.FOTO, P.FOTO_SIZE, P.SERVICO, P.QTDECAIXA, P.MARK_UP, "
+               " P.ID_UNIDADE_MEDIDA_ENTRADA, P.DESCONTO_COMERCIAL, "
+               " P.VALOR_DESC_COMERCIAL_AVISTA, P.VALOR_DESC_COMERCIAL_APRAZO, "
+               " P.RED_BASE_CALC_ICMS, P.BASE_REFFABRICANTE, P.CST_ENTRADA, P.ID_CST_A, "
+               " P.ID_CST_CSOSN, P.ID_CFOP, P.ID_TIPOPRODUTO, P.DT_ULTIMA_ENTRADA, P.ID_ESTACAO, "
+               " P.CONSUMO_MEDIO, "
                " PE.ID_PRODUTOSETOR, PE.ID_PRODUTOSUBSETOR, PE.PRCOMPRA, PE.PRCUSTO, PE.PRVENDA, "
                " PE.ATIVO, PE.ESTOQUE, PE.ESTOQUEMIN, PE.DTULTIMOBALANCO, PE.ULTIMOBALANCO, "
                " %1 as desconto_vip, Un.descricao as descrunidade, PS.descricao as setor, "

@@ -218,6 +218,10 @@ public:
     void EmitirNFeIntegrador();
     void EmitirNFCeIntegrador();
     void EmitirNFeTuca();
+    // The sale's NFC-e through the in-process window (an issuer that emits directly).
+    void EmitirNFCeTuca();
+    // Set while the hand-over fills the window for an NFC-e.
+    bool nfceNaJanela = false;
     void EmitirNFeContingenciaIntegrador();
     void EmitirNFeContingenciaTuca();
     void VerificarNFeIntegrador();

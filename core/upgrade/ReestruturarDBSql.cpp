@@ -530,4 +530,5 @@ void Upgrade::runScript()
     closingRenegotiatedCharges();
     closingMunicipalities();
     closingDefaultCustomerType();
+    closingNFeNumericCode();
 }

@@ -548,3 +548,11 @@ void closingNFeNumbers()
          "'/' || SERIE || '/' || LPAD(TRIM(NUM_NOTA), 9, '0'))"});
     keepGeneratorAboveKeys(QStringLiteral("GEN_SEQUENCIAL_NFE_ID"), QStringLiteral("SEQUENCIAL_NFE"));
 }
+
+void closingNFeNumericCode()
+{
+    // The random code of a document's access key, drawn once and kept, so that the document
+    // sent again after a lost answer has the same key.
+    addColumn("CUPOMFISCAL", "CODIGO_NUMERICO_NFE", "INTEGER");
+    addColumn("NOTAFISCAL", "CODIGO_NUMERICO_NFE", "INTEGER");
+}

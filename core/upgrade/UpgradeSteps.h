@@ -81,6 +81,8 @@ void ReestruturarNFe();
 void ReestruturarSAT();
 // One row per NF-e number used in a series, found last-first by an index.
 void closingNFeNumbers();
+// The access key's random code of a sale's or an invoice's document.
+void closingNFeNumericCode();
 
 // Tax code tables and CFOP.
 void ReestruturarTributacao();

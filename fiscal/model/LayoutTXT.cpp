@@ -25,12 +25,15 @@ constexpr TemplateLine kLayout[] = {
      "B|cUF¨|cNF¨|NatOp¨|indPag¨|mod¨|serie¨|nNF¨|dhEmi¨|dhSaiEnt¨|tpNF¨|idDest¨|"
      "cMunFG¨|tpImp¨|tpEmis¨|CDV¨|tpAmb¨|finNFe¨|indFinal¨|indPres¨|procEmi¨|"
      "verProc¨|dhCont¨|xJust¨"},
-    {"BA", k310 | k400, "BA02|refNFe¨"},
-    {"BA03", k310 | k400, "BA03|cUF¨|AAMM¨|CNPJ¨|Mod¨|serie¨|nNF¨"},
-    {"BA10", k310 | k400, "BA10|cUF¨|AAMM¨|IE¨|Mod¨|serie¨|nNF¨|refCTe¨"},
-    {"BA13", k310 | k400, "BA13|CNPJ¨"},
-    {"BA14", k310 | k400, "BA14|CPF¨"},
-    {"BA20", k310 | k400, "BA20|mod¨|nECF¨|nCOO¨"},
+    // A referenced document is written from its own group: the key of an NF-e or a CT-e
+    // from the reference itself, the others from their sub-groups.
+    {"B12a", k310 | k400, "BA02|refNFe¨"},
+    {"B14", k310 | k400, "BA03|cUF¨|AAMM¨|CNPJ¨|Mod¨|serie¨|nNF¨"},
+    {"B20a", k310 | k400, "BA10|cUF¨|AAMM¨|IE¨|Mod¨|serie¨|nNF¨|refCTe¨"},
+    {"B12a", k310 | k400, "BA10|cUF¨|AAMM¨|IE¨|Mod¨|serie¨|nNF¨|refCTe¨"},
+    {"B20a", k310 | k400, "BA13|CNPJ¨"},
+    {"B20a", k310 | k400, "BA14|CPF¨"},
+    {"B20j", k310 | k400, "BA20|mod¨|nECF¨|nCOO¨"},
     {"B01", k110 | k200, "NOTA FISCAL|1"},
     {"B01", k200, "A|2.00|^id^"},
     {"B01", k200,
@@ -60,14 +63,21 @@ constexpr TemplateLine kLayout[] = {
     {"E01", kAll, "E03|CPF¨"},
     {"E01", k310 | k400, "E03a|idEstrangeiro¨"},
     {"E05", kAll, "E05|XLgr¨|Nro¨|XCpl¨|XBairro¨|CMun¨|XMun¨|UF¨|CEP¨|CPais¨|XPais¨|Fone¨"},
-    {"F01", k200 | k310 | k400, "F|XLgr¨|Nro¨|XCpl¨|XBairro¨|CMun¨|XMun¨|UF¨"},
+    {"F01", k200 | k310, "F|XLgr¨|Nro¨|XCpl¨|XBairro¨|CMun¨|XMun¨|UF¨"},
+    // Layout 4.00 places carry their name, postal code, country, phone, e-mail and state
+    // registration after the address.
+    {"F01", k400,
+     "F|XLgr¨|Nro¨|XCpl¨|XBairro¨|CMun¨|XMun¨|UF¨|xNome¨|CEP¨|cPais¨|xPais¨|fone¨|email¨|IE¨"},
     {"F01", k200 | k310 | k400, "F02|CNPJ¨"},
     {"F01", k200 | k310 | k400, "F02a|CPF¨"},
-    {"G01", k200 | k310 | k400, "G|XLgr¨|Nro¨|XCpl¨|XBairro¨|CMun¨|XMun¨|UF¨"},
+    {"G01", k200 | k310, "G|XLgr¨|Nro¨|XCpl¨|XBairro¨|CMun¨|XMun¨|UF¨"},
+    {"G01", k400,
+     "G|XLgr¨|Nro¨|XCpl¨|XBairro¨|CMun¨|XMun¨|UF¨|xNome¨|CEP¨|cPais¨|xPais¨|fone¨|email¨|IE¨"},
     {"G01", k200 | k310 | k400, "G02|CNPJ¨"},
     {"G01", k200 | k310 | k400, "G02a|CPF¨"},
-    {"G01", k310 | k400, "GA02|CNPJ¨"},
-    {"G01", k310 | k400, "GA03|CPF¨"},
+    // The parties allowed to fetch the XML, from their own group (not the delivery place's).
+    {"G50", k310 | k400, "GA02|CNPJ¨"},
+    {"G50", k310 | k400, "GA03|CPF¨"},
     {"F01", k110, "F|CNPJ¨|XLgr¨|Nro¨|XCpl¨|XBairro¨|CMun¨|XMun¨|UF¨"},
     {"G01", k110, "G|CNPJ¨|XLgr¨|Nro¨|XCpl¨|XBairro¨|CMun¨|XMun¨|UF¨"},
     {"H01", kAll, "H|NItem¨|InfAdProd¨"},
@@ -81,7 +91,7 @@ constexpr TemplateLine kLayout[] = {
      "nFCI¨"},
     {"I05A", k310 | k400, "I05a|NVE¨"},
     {"I05c", k400, "I05c|CEST¨|indEscala¨|CNPJFab¨"},
-    {"I05c", k310, "I05c|CEST¨"},
+    {"I01", k310, "I05c|CEST¨"},
     {"I18", k310 | k400,
      "I18|NDI¨|DDI¨|XLocDesemb¨|UFDesemb¨|DDesemb¨|tpViaTransp¨|vAFRMM¨|"
      "tpIntermedio¨|CNPJ¨|UFTerceiro¨|CExportador¨"},
@@ -93,7 +103,7 @@ constexpr TemplateLine kLayout[] = {
      "JA|tpOp¨|chassi¨|cCor¨|xCor¨|pot¨|Cilin¨|pesoL¨|pesoB¨|NSerie¨|TpComb¨|"
      "NMotor¨|CMT¨|Dist¨|AnoMod¨|AnoFab¨|TpPint¨|TpVeic¨|EspVeic¨|VIN¨|CondVeic¨|"
      "CMod¨|cCorDENATRAN¨|lota¨|tpRest¨"},
-    {"K01", k400, "K|cProdANVISA¨|vPMC¨"},
+    {"K01", k400, "K|cProdANVISA¨|vPMC¨|xMotivoIsencao¨"},
     {"I01", k110,
      "I|CProd¨|CEAN¨|XProd¨|NCM¨|EXTIPI¨|Genero¨|CFOP¨|UCom¨|QCom¨|VUnCom¨|VProd¨|"
      "CEANTrib¨|UTrib¨|QTrib¨|VUnTrib¨|VFrete¨|VSeg¨|VDesc¨"},
@@ -109,11 +119,12 @@ constexpr TemplateLine kLayout[] = {
      "CMod¨"},
     {"K01", k110 | k200 | k310, "K|NLote¨|QLote¨|DFab¨|DVal¨|VPMC¨"},
     {"L01", k310 | k400, "L|TpArma¨|NSerie¨|NCano¨|Descr¨"},
-    {"LA", k400, "LA|cProdANP¨|descANP¨|pGLP¨|pGNn¨|pGNi¨|vPart¨|CODIF¨|qTemp¨|UFCons¨"},
-    {"LA", k310, "LA|CProdANP¨|PMixGN¨|CODIF¨|QTemp¨|UFCons¨"},
-    {"LA07", k310 | k400, "LA07|QBCProd¨|VAliqProd¨|VCIDE¨"},
+    // The fuel group opens with the weapon's group id; each fills only its own record.
+    {"L01", k400, "LA|cProdANP¨|descANP¨|pGLP¨|pGNn¨|pGNi¨|vPart¨|CODIF¨|qTemp¨|UFCons¨"},
+    {"L01", k310, "LA|CProdANP¨|PMixGN¨|CODIF¨|QTemp¨|UFCons¨"},
+    {"L105", k310 | k400, "LA07|QBCProd¨|VAliqProd¨|VCIDE¨"},
     {"LA11", k400, "LA11|nBico¨|nBomba¨|nTanque¨|vEncIni¨|vEncFin¨"},
-    {"LB", k310 | k400, "LB|nRECOPI¨"},
+    {"I01", k310 | k400, "LB|nRECOPI¨"},
     {"L00", k110 | k200, "L|TpArma¨|NSerie¨|NCano¨|Descr¨"},
     {"L01", k200, "L01|CProdANP¨|CODIF¨|QTemp¨|UFCons¨"},
     {"L01", k110, "L01|CProdANP¨|CODIF¨|QTemp¨"},
@@ -197,7 +208,7 @@ constexpr TemplateLine kLayout[] = {
      "N10h|Orig¨|CSOSN¨|modBC¨|vBC¨|pRedBC¨|pICMS¨|vICMS¨|modBCST¨|pMVAST¨|"
      "pRedBCST¨|vBCST¨|pICMSST¨|vICMSST¨|vBCFCPST¨|pFCPST¨|vFCPST¨|pCredSN¨|"
      "vCredICMSSN¨"},
-    {"NA", k400,
+    {"NA01", k400,
      "NA|vBCUFDest¨|vBCFCPUFDest¨|pFCPUFDest¨|pICMSUFDest¨|pICMSInter¨|"
      "pICMSInterPart¨|vFCPUFDest¨|vICMSUFDest¨|vICMSUFRemet¨"},
     {"O01", k400, "O|CNPJProd¨|CSelo¨|QSelo¨|CEnq¨"},
@@ -210,7 +221,7 @@ constexpr TemplateLine kLayout[] = {
     {"N10h", k200 | k310,
      "N10h|Orig¨|CSOSN¨|modBC¨|vBC¨|pRedBC¨|pICMS¨|vICMS¨|modBCST¨|pMVAST¨|"
      "pRedBCST¨|vBCST¨|pICMSST¨|vICMSST¨|pCredSN¨|vCredICMSSN¨"},
-    {"NA", k310,
+    {"NA01", k310,
      "NA|vBCUFDest¨|pFCPUFDest¨|pICMSUFDest¨|pICMSInter¨|pICMSInterPart¨|"
      "vFCPUFDest¨|vICMSUFDest¨|vICMSUFRemet¨"},
     {"N10", k110,
@@ -250,7 +261,7 @@ constexpr TemplateLine kLayout[] = {
     {"U01", k310 | k400,
      "U|VBC¨|VAliq¨|VISSQN¨|CMunFG¨|CListServ¨|VDeducao¨|VOutro¨|VDescIncond¨|"
      "VDescCond¨|VISSRet¨|IndISS¨|CServico¨|CMun¨|CPais¨|NProcesso¨|IndIncentivo¨"},
-    {"UA", k310 | k400, "UA|ImpostoDevol¨|PDevol¨|IPI¨|VIPIDevol¨"},
+    {"U50", k310 | k400, "UA|ImpostoDevol¨|PDevol¨|IPI¨|VIPIDevol¨"},
     {"U01", k200, "U|VBC¨|VAliq¨|VISSQN¨|CMunFG¨|CListServ¨|CSitTrib¨"},
     {"U01", k110, "U|VBC¨|VAliq¨|VISSQN¨|CMunFG¨|CListServ¨"},
     {"W01", kAll, "W"},
@@ -282,23 +293,27 @@ constexpr TemplateLine kLayout[] = {
     {"X22", k310 | k400, "X22|Placa¨|UF¨|RNTC¨|Vagao¨|Balsa¨"},
     {"X22", k110 | k200, "X22|Placa¨|UF¨|RNTC¨"},
     {"X26", kAll, "X26|QVol¨|Esp¨|Marca¨|NVol¨|PesoL¨|PesoB¨"},
-    {"X26", k310 | k400, "X33|NLacre¨"},
-    {"X33", k110 | k200, "X33|NLacre¨"},
+    // Each seal is a record of its own, from its own group.
+    {"X33", kAll, "X33|NLacre¨"},
     {"Y01", kAll, "Y"},
     {"Y02", kAll, "Y02|NFat¨|VOrig¨|VDesc¨|VLiq¨"},
     {"Y07", kAll, "Y07|NDup¨|DVenc¨|VDup¨"},
-    {"YA", k400, "YA|indPag¨|TPag¨|VPag¨|Card¨|CNPJ¨|TBand¨|CAut¨"},
+    // One YA per payment (the detail group of 4.00, the payment group of 3.10), its card
+    // data included; the change of 4.00 follows the payments.
+    {"YA01a", k400, "YA|indPag¨|TPag¨|VPag¨|Card¨|CNPJ¨|TBand¨|CAut¨"},
     {"YA09", k400, "YA09|vTroco¨"},
-    {"YA", k310, "YA|TPag¨|VPag¨|Card¨|CNPJ¨|TBand¨|CAut¨"},
+    {"YA01", k310, "YA|TPag¨|VPag¨|Card¨|CNPJ¨|TBand¨|CAut¨"},
     {"Z01", kAll, "Z|InfAdFisco¨|InfCpl¨"},
     {"Z04", kAll, "Z04|XCampo¨|XTexto¨"},
     {"Z07", k200 | k310 | k400, "Z07|XCampo¨|XTexto¨"},
     {"Z10", kAll, "Z10|NProc¨|IndProc¨"},
-    {"ZA", k310 | k400, "ZA|UFSaidaPais¨|XLocExporta¨|XLocDespacho¨"},
-    {"ZB", k310 | k400, "ZB|XNEmp¨|XPed¨|XCont¨"},
-    {"ZC", k310 | k400, "ZC|Safra¨|Ref¨|QTotMes¨|QTotAnt¨|QTotGer¨|VFor¨|VTotDed¨|VLiqFor¨"},
+    {"ZA01", k310 | k400, "ZA|UFSaidaPais¨|XLocExporta¨|XLocDespacho¨"},
+    {"ZB01", k310 | k400, "ZB|XNEmp¨|XPed¨|XCont¨"},
+    {"ZC01", k310 | k400, "ZC|Safra¨|Ref¨|QTotMes¨|QTotAnt¨|QTotGer¨|VFor¨|VTotDed¨|VLiqFor¨"},
     {"ZC04", k310 | k400, "ZC04|Dia¨|Qtde¨"},
     {"ZC10", k310 | k400, "ZC10|XDed¨|VDed¨"},
+    // The technical responsible of layout 4.00.
+    {"#081", k400, "ZD|CNPJ¨|xContato¨|email¨|fone¨"},
     {"ZA01", k110 | k200, "ZA|UFEmbarq¨|XLocEmbarq¨"},
     {"ZB01", k110 | k200, "ZB|XNEmp¨|XPed¨|XCont¨"},
 };

@@ -297,6 +297,15 @@ void TNFeRTXT::lerPartes()
         l.cMun = inteiro(QStringLiteral("cMun"));
         l.xMun = texto(QStringLiteral("xMun"));
         l.UF = texto(QStringLiteral("UF"));
+        if (FNFe.infNFe.Versao() >= 4.00) {
+            l.xNome = texto(QStringLiteral("xNome"));
+            l.CEP = inteiro(QStringLiteral("CEP"));
+            l.cPais = inteiro(QStringLiteral("cPais"));
+            l.xPais = texto(QStringLiteral("xPais"));
+            l.fone = texto(QStringLiteral("fone"));
+            l.Email = texto(QStringLiteral("email"));
+            l.IE = texto(QStringLiteral("IE"));
+        }
     };
     TEmit &emitente = FNFe.Emit;
     REGISTRO("|C|") {
@@ -416,6 +425,7 @@ void TNFeRTXT::lerProduto()
         TmedCollectionItem &m = *item().Prod.med.New();
         if (v >= 4.00) {
             m.cProdANVISA = texto(QStringLiteral("cProdANVISA"));
+            m.xMotivoIsencao = texto(QStringLiteral("xMotivoIsencao"));
         } else {
             m.nLote = texto(QStringLiteral("nLote"));
             m.qLote = valor(QStringLiteral("qLote"), tcDe3);
@@ -717,6 +727,13 @@ void TNFeRTXT::lerFinais()
         TDeducCollectionItem &d = *FNFe.cana.deduc.New();
         d.xDed = texto(QStringLiteral("xDed"));
         d.vDed = valor(QStringLiteral("vDed"));
+    }
+    REGISTRO("|ZD|") {
+        TinfRespTec &r = FNFe.infRespTec;
+        r.CNPJ = texto(QStringLiteral("CNPJ"));
+        r.xContato = texto(QStringLiteral("xContato"));
+        r.email = texto(QStringLiteral("email"));
+        r.fone = texto(QStringLiteral("fone"));
     }
 }
 

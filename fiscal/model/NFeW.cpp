@@ -1049,6 +1049,10 @@ void TNFeW::GerarPag()
         if (p.CNPJ.isEmpty() && p.tpIntegra == tiNaoInformado)
             return;
         g.wGrupo(QStringLiteral("card"), QStringLiteral("YA04"));
+        // The card's data are fields of the payment's TXT record, the kind of integration
+        // its "Card" field.
+        g.IDNivel = v400 ? QStringLiteral("YA01A") : QStringLiteral("YA01");
+        g.gtCampo(QStringLiteral("Card"), tpIntegraToStr(p.tpIntegra));
         g.wCampo(tcStr, QStringLiteral("YA04a"), QStringLiteral("tpIntegra"), 1, 1, 1,
                  tpIntegraToStr(p.tpIntegra), QStringLiteral("Tipo de Integração para pagamento"));
         if (!p.CNPJ.isEmpty()) {
@@ -1079,6 +1083,9 @@ void TNFeW::GerarPag()
             valores(p);
             g.wGrupo(QStringLiteral("/detPag"));
         }
+        // The change is a TXT record of its own, after the payments, when there is one.
+        if (!lista.vTroco.isZero())
+            g.gtNivel(QStringLiteral("YA09"));
         g.wCampo(tcDe2, QStringLiteral("YA09"), QStringLiteral("vTroco"), 1, 15, 0, lista.vTroco,
                  QStringLiteral("Valor do Pagamento"));
         g.wGrupo(QStringLiteral("/pag"));
@@ -1231,6 +1238,7 @@ void TNFeW::GerarCana()
     g.wCampo(tcStr, QStringLiteral("ZC03"), QStringLiteral("ref"), 4, 9, 0, c.ref,
              QStringLiteral("Mês e ano de referência"));
     GerarForDia();
+    g.IDNivel = QStringLiteral("ZC01");
     g.wCampo(tcDe10, QStringLiteral("ZC07"), QStringLiteral("qTotMes"), 1, 21, 1, c.qTotMes,
              QStringLiteral("Quantidade Total do Mês"));
     g.wCampo(tcDe10, QStringLiteral("ZC08"), QStringLiteral("qTotAnt"), 1, 21, 1, c.qTotAnt,
@@ -1238,6 +1246,7 @@ void TNFeW::GerarCana()
     g.wCampo(tcDe10, QStringLiteral("ZC09"), QStringLiteral("qTotGer"), 1, 21, 1, c.qTotGer,
              QStringLiteral("Quantidade Total Geral"));
     GerarDeduc();
+    g.IDNivel = QStringLiteral("ZC01");
     g.wCampo(tcDe2, QStringLiteral("ZC13"), QStringLiteral("vFor"), 1, 15, 1, c.vFor,
              QStringLiteral("Valor dos Fornecimentos"));
     g.wCampo(tcDe2, QStringLiteral("ZC14"), QStringLiteral("vTotDed"), 1, 15, 1, c.vTotDed,

@@ -877,6 +877,8 @@ void TNFeW::GerarImpostoDevol(int i)
     Gerador.wCampo(tcDe2, QStringLiteral("U51"), QStringLiteral("pDevol"), 1, 5, 1, det.pDevol,
                    QStringLiteral("Percentual da Mercadoria Devolvida"));
     Gerador.wGrupo(QStringLiteral("IPI"), QStringLiteral("U60"));
+    // The returned IPI is a field of the returned-goods TXT record.
+    Gerador.IDNivel = QStringLiteral("U50");
     Gerador.wCampo(tcDe2, QStringLiteral("U61"), QStringLiteral("vIPIDevol"), 1, 15, 1,
                    det.vIPIDevol, QStringLiteral("Valor do IPI Devolvido"));
     Gerador.wGrupo(QStringLiteral("/IPI"));

@@ -234,6 +234,8 @@ void TNFeW::GerarProd(int i)
                  QStringLiteral("Indicador de soma no total da NFe"));
     GerarDI(i);
     GerarDetExport(i);
+    // The TXT fields after the declarations and export details belong to the product again.
+    g.IDNivel = QStringLiteral("I01");
     g.wCampo(tcStr, QStringLiteral("I30"), QStringLiteral("xPed"), 1, 15, 0, p.xPed,
              QStringLiteral("Pedido"));
     g.wCampo(tcStr, QStringLiteral("I31"), QStringLiteral("nItemPed"), 6, 6, 0,
@@ -247,6 +249,7 @@ void TNFeW::GerarProd(int i)
     GerarMed(i);
     GerarArma(i);
     GerarComb(i);
+    g.IDNivel = QStringLiteral("I01");
     g.wCampo(tcStr, QStringLiteral("L109"), QStringLiteral("nRECOPI"), 20, 20, 0, p.nRECOPI,
              QStringLiteral("Número do RECOPI"));
     if (!p.nRECOPI.trimmed().isEmpty() && !ValidarRECOPI(p.nRECOPI))
@@ -260,12 +263,15 @@ void TNFeW::GerarNVE(int i)
     const auto &lista = NFe.Det[i].Prod.NVE;
     const QString desc = QStringLiteral("Nomenclatura de Valor Aduaneiro e Estatística");
     for (const TNVECollectionItem &n : lista) {
+        // Each code is a TXT record of its own.
+        Gerador.gtNivel(QStringLiteral("I05A"));
         Gerador.wCampo(tcStr, QStringLiteral("I05a"), QStringLiteral("NVE"), 6, 6, 0, n.NVE, desc);
         if (!ValidarNVE(n.NVE))
             Gerador.wAlerta(QStringLiteral("I05a"), QStringLiteral("NVE"), desc, kInvalido);
     }
     if (lista.Count() > 8)
         alertaItens(Gerador, QStringLiteral("I05a"), QStringLiteral("NVE"), 8);
+    Gerador.IDNivel = QStringLiteral("I01");
 }
 
 void TNFeW::GerarDI(int i)

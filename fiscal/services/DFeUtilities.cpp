@@ -61,8 +61,8 @@ QString GerarChaveAcesso(int AUF, const QDateTime &ADataEmissao, const QString &
     if (ACodigo < -2)
         throw ETucaDFeException(QStringLiteral("Código Numérico inválido, Chave não Gerada"));
     int codigo = ACodigo == -1 ? 0 : ACodigo;
-    while (codigo == 0)
-        codigo = int(QRandomGenerator::global()->bounded(99999999));
+    if (codigo == 0)
+        codigo = SortearCodigoNumerico(ANumero);
     // -2 asks for the code 0 itself (a document read back keeps its zero code).
     if (codigo == -2)
         codigo = 0;
@@ -76,6 +76,31 @@ QString GerarChaveAcesso(int AUF, const QDateTime &ADataEmissao, const QString &
         + fixedWidth(AModelo, 2) + fixedWidth(ASerie, 3) + fixedWidth(ANumero, 9)
         + fixedWidth(ATipoEmissao, 1) + fixedWidth(codigo, 8);
     return chave + QString::number(CheckDigit::modulo11(chave, 2, 9));
+}
+
+bool CodigoNumericoValido(int ACodigo, qint64 ANumero)
+{
+    if (ACodigo <= 0 || ACodigo > 99999999 || qint64(ACodigo) == ANumero)
+        return false;
+    const QString d = fixedWidth(ACodigo, 8);
+    bool iguais = true;
+    bool crescente = true;
+    for (int i = 1; i < d.size(); ++i) {
+        const int anterior = d[i - 1].digitValue();
+        const int atual = d[i].digitValue();
+        iguais = iguais && atual == anterior;
+        crescente = crescente && atual == (anterior + 1) % 10;
+    }
+    return !iguais && !crescente;
+}
+
+int SortearCodigoNumerico(qint64 ANumero)
+{
+    for (;;) {
+        const int codigo = int(QRandomGenerator::system()->bounded(1, 100000000));
+        if (CodigoNumericoValido(codigo, ANumero))
+            return codigo;
+    }
 }
 
 QString FormatarChaveAcesso(const QString &AChave)

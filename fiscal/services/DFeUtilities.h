@@ -12,10 +12,20 @@
 
 // The 44-digit access key: state code (2), YYMM of the issue date (4), CNPJ or CPF (14),
 // model (2), series (3), number (9), emission type (1), numeric code (8) and the modulo-11
-// check digit. A code of 0 or -1 is drawn at random (1 to 99999998); -2 keeps the code 0;
-// a code below -2 raises ETucaDFeException.
+// check digit. A code of 0 or -1 is drawn at random (SortearCodigoNumerico); -2 keeps the
+// code 0; a code below -2 raises ETucaDFeException.
 QString GerarChaveAcesso(int AUF, const QDateTime &ADataEmissao, const QString &ACNPJCPF,
                          int ASerie, int ANumero, int ATipoEmissao, int ACodigo, int AModelo);
+
+// Whether the authorities accept an access key's numeric code (cNF) for the document
+// number: a code of 1 to 99999999 that is not the number itself (so the key cannot be
+// guessed from the number) and is none of the sequences the authorities refuse: eight equal
+// digits ("00000000" to "99999999") or eight digits rising by one with "0" after "9"
+// ("01234567", "12345678" ... "90123456").
+bool CodigoNumericoValido(int ACodigo, qint64 ANumero);
+// A code drawn at random from the system's source of randomness that CodigoNumericoValido
+// accepts for the number.
+int SortearCodigoNumerico(qint64 ANumero);
 // The digits in groups of four separated by one blank.
 QString FormatarChaveAcesso(const QString &AChave);
 

@@ -128,5 +128,18 @@ void TDAVeZivo::Send()
     settings.user = Username;
     settings.password = Password;
     settings.caBundleFile = CaBundleFile;
-    SmtpClient::send(settings, Message());
+    const MailMessage mensagem = Message();
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            SmtpClient::send(settings, mensagem);
+            return;
+        } catch (const SmtpClient::Failure &falha) {
+            // A busy, unreachable or refusing server is tried again; a certificate or a login
+            // it refuses stays refused (and a password tried over and over may lock the
+            // account).
+            if (tentativa >= Attempts || falha.kind() == SmtpClient::Failure::Tls
+                || falha.kind() == SmtpClient::Failure::Login)
+                throw;
+        }
+    }
 }

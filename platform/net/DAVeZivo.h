@@ -28,6 +28,10 @@ public:
     bool SetTLS = false;
     // Authorities trusted besides the system's store (a PEM file).
     QString CaBundleFile;
+    // How many times Send tries before it gives up (a busy or restarting server refuses a
+    // connection now and then); at least once. A refused certificate or login is not tried
+    // again.
+    int Attempts = 1;
 
     // Empties recipients, subject, bodies and attachments (the account stays).
     virtual void Clear();
@@ -54,7 +58,8 @@ public:
     virtual void AddCC(const QString &Email);
     virtual void AddCC(const QString &Email, const QString &Name);
     virtual void AddReplyTo(const QString &Email);
-    // Raises Error when the message cannot be sent.
+    // Raises Error when the message cannot be sent in any of the attempts (the last
+    // attempt's error).
     virtual void Send();
 
     // The message as it would be sent now (files read); raises Error when a file cannot be

@@ -268,7 +268,11 @@ bool preencherJanelaTuca(TfNFCupom &tela, TfProgresso_NFe_NFCe &j, Acao acao, Nu
                           : j.sCFOP + QStringLiteral("-") + descricao.left(45);
     if (acao == Acao::Emissao || acao == Acao::Consulta || acao == Acao::Previa)
         j.sIncide_PIS_Confins = deLinha(cfop, "INCIDE_PIS_CONFIS");
-    j.Tipo_Geracao_NF = obNFe;
+    // The sale's NFC-e (model 65) is asked about, and sent when it was issued off-line, as one.
+    j.Tipo_Geracao_NF = venda()->fieldByName(QStringLiteral("MODELO_NF"))->asInteger() == 65
+                && (acao == Acao::Consulta || tela.nfceNaJanela)
+            ? obNFCe
+            : obNFe;
     if (acao == Acao::Previa)
         j.bCreditoICMS = deLinha(cfop, "CFOP_CREDITO_ATIVO_IMOB") == QLatin1String("S");
     const bool troca = tela.vTipoCupomCouT != QLatin1String("C");
@@ -505,6 +509,50 @@ void TfNFCupom::EmitirNFeTuca()
     const Retorno r = mostrar(*j);
     j.reset();
     gravarResultado(*this, r, Janela::Tuca, n, true);
+}
+
+void TfNFCupom::EmitirNFCeTuca()
+{
+    if (!DBEditNUMERO->text().trimmed().isEmpty()
+        && DMClient->VerificaNumeroSerieJaTransmitidos(DBEditNUMERO->text(), DBEditSERIE->text())
+        && texto("NFE_SITUACAO").trimmed() != QLatin1String("X")) {
+        avisar(QStringLiteral("Número e Série já transmitido a SEFAZ, por favor confirme e sequência da NF-e!"));
+        return;
+    }
+    // The sale becomes an NFC-e before the window builds it.
+    editarVenda();
+    gravar("MODELO_NF", 65);
+    aplicarVenda();
+    auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
+    Numeracao n;
+    nfceNaJanela = true;
+    const bool preenchida = preencherJanelaTuca(*this, *j, Acao::Emissao, n);
+    nfceNaJanela = false;
+    if (!preenchida)
+        return;
+    const Retorno r = mostrar(*j);
+    const bool emContingencia = r.ok && r.cStat == 0 && j->NFe_TipoEmissao == obteOffLine;
+    j.reset();
+    if (!emContingencia) {
+        gravarResultado(*this, r, Janela::Tuca, n, true);
+        return;
+    }
+    // Issued off-line: the sale holds its key and waits for the sending ("Verificar").
+    editarVenda();
+    if (n.novo) {
+        gravar("NUMERO", n.numero);
+        gravar("SERIE", n.serie);
+    }
+    QString chave, digito;
+    DividirChave(r.chave, true, false, chave, digito);
+    gravar("CHAVE_ACESSO", chave);
+    gravar("DIGITO_CHAVE_ACESSO", digito);
+    gravar("XMLNFEGERADO", QStringLiteral("S"));
+    gravar("XMLNFEENVIADO", QStringLiteral("N"));
+    gravar("RESPOSTA_SEFAZ", r.resposta);
+    gravar("NFE_SITUACAO", QStringLiteral("X"));
+    aplicarVenda();
+    AjustarTelaConfigNFe();
 }
 
 void TfNFCupom::EmitirNFeContingenciaTuca()

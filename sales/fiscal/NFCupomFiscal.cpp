@@ -308,7 +308,11 @@ void TfNFCupom::sbEmitirNFeClick()
 
 void TfNFCupom::sbEmitirNFCeClick()
 {
-    EmitirNFCeIntegrador();
+    // An issuer that emits directly sends its NFC-e through the in-process window too.
+    if (formaEmitir("FORMA_EMITIR_NFE") != 0)
+        EmitirNFCeTuca();
+    else
+        EmitirNFCeIntegrador();
 }
 
 void TfNFCupom::btnEmitirNFeContigenciaClick()

@@ -1,4 +1,5 @@
 #include "fiscal/invoicing/txtexport/NFe.h"
+#include "fiscal/model/NFeRTXT.h"
 
 #include "platform/Exceptions.h"
 
@@ -295,6 +296,22 @@ void modeloA(NFe::TNFe &n)
     n.ListaCobranca.Add(c);
     n.ListaCobranca.Add(NFe::TCobranca()); // neither invoice nor duplicate: nothing
 
+    // A credit card with its data and cash with change.
+    NFe::TPagamento pag;
+    pag.indPag = 1;
+    pag.tPag = QStringLiteral("03");
+    pag.vPag = 200;
+    pag.tpIntegra = QStringLiteral("1");
+    pag.CNPJ = QStringLiteral("01.027.058/0001-91");
+    pag.tBand = QStringLiteral("02");
+    pag.cAut = QStringLiteral("AUT-77");
+    n.ListaPagamento.Add(pag);
+    pag = NFe::TPagamento();
+    pag.tPag = QStringLiteral("01");
+    pag.vPag = 110.5;
+    n.ListaPagamento.Add(pag);
+    n.vTroco = 10;
+
     n.InfoNFe.infAdFisco = QStringLiteral("Fisco");
     n.InfoNFe.infCpl = QStringLiteral("Pedido 55");
     n.InfoNFe.xCampo = QStringLiteral("Campo");
@@ -367,6 +384,10 @@ void modeloB(NFe::TNFe &n)
     c.dVenc = QStringLiteral("15/02/2017");
     c.vDup = 15.19;
     n.ListaCobranca.Add(c);
+    // A return: without payment.
+    NFe::TPagamento semPagamento;
+    semPagamento.tPag = QStringLiteral("90");
+    n.ListaPagamento.Add(semPagamento);
     n.InfoNFe.nProc = QStringLiteral("PROC-1");
     n.InfoNFe.indProc = 1;
 }
@@ -399,6 +420,62 @@ TEST(ExportacaoTXT, EachModelWritesItsLayoutFile)
             EXPECT_EQ(n.ListaProdutoServico.Items(i).indTot, 1);
         EXPECT_EQ(QString::number(n.IDNFe.cDV), n.DVChaveAcesso());
     }
+}
+
+// The file is the layout 4.00 the TXT reader knows: each value lands in its own field.
+TEST(ExportacaoTXT, TheFileReadsBackAsALayout400Document)
+{
+    QTemporaryDir dir;
+    NFe::TNFe n;
+    modeloA(n);
+    n.CaminhoNFe = dir.path();
+    n.GerarArquivoTXT();
+    ::TNFe lido;
+    TNFeRTXT leitor(lido);
+    ASSERT_TRUE(leitor.CarregarArquivo(n.CaminhoNFe + n.NomeArq));
+    ASSERT_TRUE(leitor.LerTxt());
+
+    EXPECT_EQ(lido.infNFe.Versao(), 4.00);
+    EXPECT_EQ(lido.Ide.nNF, 123);
+    EXPECT_EQ(lido.Ide.modelo, 55);
+    EXPECT_EQ(lido.Ide.cNF, 12345678);
+    // The payments: a credit card with its data, cash, and the change.
+    ASSERT_EQ(lido.pag.Count(), 2);
+    const TpagCollectionItem &cartao = lido.pag[0];
+    EXPECT_EQ(cartao.indPag, ipPrazo);
+    EXPECT_EQ(cartao.tPag, fpCartaoCredito);
+    EXPECT_EQ(cartao.vPag, Currency::fromDouble(200));
+    EXPECT_EQ(cartao.tpIntegra, tiPagIntegrado);
+    EXPECT_EQ(cartao.CNPJ, QStringLiteral("01027058000191"));
+    EXPECT_EQ(cartao.tBand, bcMasterCard);
+    EXPECT_EQ(cartao.cAut, QStringLiteral("AUT-77"));
+    EXPECT_EQ(lido.pag[1].tPag, fpDinheiro);
+    EXPECT_EQ(lido.pag[1].vPag, Currency::fromDouble(110.5));
+    EXPECT_EQ(lido.pag.vTroco, Currency::fromDouble(10));
+    // Items after the fields layout 4.00 added before and inside them.
+    ASSERT_EQ(lido.Det.Count(), 18);
+    const TProd &p1 = lido.Det[0].Prod;
+    EXPECT_EQ(p1.cProd, QStringLiteral("P1"));
+    EXPECT_EQ(p1.CFOP, QStringLiteral("6102"));
+    EXPECT_EQ(p1.vProd, Currency::fromDouble(15.19));
+    EXPECT_EQ(p1.vFrete, Currency::fromDouble(2.5));
+    ASSERT_EQ(p1.DI.Count(), 1);
+    EXPECT_EQ(p1.DI[0].cExportador, QStringLiteral("EXP"));
+    EXPECT_EQ(lido.Det[0].Imposto.IPI.vIPI, Currency::fromDouble(1.52));
+    const TICMS &n03 = lido.Det[1].Imposto.ICMS;
+    EXPECT_EQ(n03.vICMS, Currency::fromDouble(18));
+    EXPECT_EQ(n03.vBCST, Currency::fromDouble(140));
+    EXPECT_EQ(n03.vICMSST, Currency::fromDouble(7.2));
+    EXPECT_EQ(lido.Det[3].Imposto.ICMS.vICMSDeson, Currency::fromDouble(1.5)); // N05
+    EXPECT_EQ(lido.Det[7].Imposto.ICMS.vICMSSTRet, Currency::fromDouble(1.8)); // N08
+    EXPECT_EQ(lido.Det[14].Imposto.ICMS.vCredICMSSN, Currency::fromDouble(0.19)); // N10e
+    const TICMSTot &t = lido.Total.ICMSTot;
+    EXPECT_EQ(t.vII, Currency::fromDouble(30));
+    EXPECT_EQ(t.vPIS, Currency::fromDouble(0.25));
+    EXPECT_EQ(t.vNF, Currency::fromDouble(300.5));
+    ASSERT_EQ(lido.Transp.Vol.Count(), 1);
+    ASSERT_EQ(lido.Transp.Vol[0].Lacres.Count(), 1);
+    EXPECT_EQ(lido.Transp.Vol[0].Lacres[0].nLacre, QStringLiteral("L1"));
 }
 
 TEST(ExportacaoTXT, TheFileIsReplacedOnlyWhenTheNewOneIsComplete)

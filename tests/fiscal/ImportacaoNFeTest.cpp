@@ -91,7 +91,7 @@ TEST(ImportacaoNFeCodigos, FreightOwnTransportKeepsThePreviousDocumentsCode)
 
 TEST(ImportacaoNFeCodigos, NumbersKeysAndLinks)
 {
-    EXPECT_EQ(numeroNota(57), "00000057");
+    EXPECT_EQ(numeroNota(57), "000000057");
     EXPECT_EQ(numeroVenda(57), "000000057");
     EXPECT_EQ(serieNota(1), "001");
     EXPECT_EQ(relacionador(2, 15, 301), "000000200000150000301");
@@ -398,7 +398,7 @@ TEST_F(ImportacaoNFeTest, AnEntryNotaTakesTheDocumentItsSplitItemAndItsDeclarati
                              {id});
     ASSERT_TRUE(h.next());
     EXPECT_EQ(h.value(0).toInt(), idFornecedor);
-    EXPECT_EQ(h.value(1).toString(), "00000057");
+    EXPECT_EQ(h.value(1).toString(), "000000057");
     EXPECT_EQ(h.value(2).toString().trimmed(), "001");
     EXPECT_EQ(h.value(3).toString().trimmed(), "E");
     EXPECT_EQ(h.value(4).toString().trimmed(), "E");
@@ -481,8 +481,14 @@ TEST_F(ImportacaoNFeTest, TheSameDocumentTwiceIsRefusedAndWritesNothing)
     dePara(1, "KV-A", 5, 6.4);
 
     EXPECT_EQ(importar(), 0);
-    EXPECT_TRUE(messages->contains("Nota Fiscal Numero : 00000057 e Série : 001 já cadastrada."))
+    EXPECT_TRUE(messages->contains("Nota Fiscal Numero : 000000057 e Série : 001 já cadastrada."))
         << messages->texts().join('\n').toStdString();
+
+    // A nota stored before with eight digits is the same number.
+    db().execute("update NOTAFISCAL set NUMERO = '00000057'");
+    messages->clear();
+    EXPECT_EQ(importar(), 0);
+    EXPECT_TRUE(messages->contains("já cadastrada.")) << messages->texts().join('\n').toStdString();
     EXPECT_TRUE(messages->contains("Erro SQL \"Inserir Nota Fiscal\""));
     EXPECT_EQ(count("NOTAFISCAL"), 1);
     EXPECT_EQ(count("NOTAFISCAL_ITEM"), linhas);
@@ -642,7 +648,7 @@ TEST_F(ImportacaoNFeTest, TheDocumentReadFromItsTXTLayoutImportsAlike)
     const int id = importar();
     ASSERT_GT(id, 0) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(scalar("select NUMERO || '/' || SERIE from NOTAFISCAL where ID = :pa0", {id}).toString(),
-              "00000057/001");
+              "000000057/001");
     EXPECT_EQ(count("NOTAFISCAL_ITEM", QString("ID_NOTAFISCAL = %1").arg(id)), 4);
     EXPECT_DOUBLE_EQ(scalar("select sum(VALOR_TOTAL) from NOTAFISCAL_ITEM where ID_NOTAFISCAL = :pa0", {id})
                          .toDouble(),

@@ -136,7 +136,7 @@ inline void preencherCabecalho(TNFe &n)
 
     auto local = [](TLocal &l, const char *cnpj, const char *rua) {
         l.CNPJCPF = QString::fromLatin1(cnpj);
-        l.xNome = QStringLiteral("NÃO VAI AO INI");
+        l.xNome = QStringLiteral("RECEBEDOR DO LOCAL");
         l.xLgr = QString::fromLatin1(rua);
         l.nro = QStringLiteral("7");
         l.xCpl = QStringLiteral("GALPÃO");

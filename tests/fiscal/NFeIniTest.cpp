@@ -85,25 +85,10 @@ TEST(NFeIni, AWrittenDocumentReadsBackWhole)
         {"itens numerados pelas seções",
          [&] { return b.Det[0].Prod.nItem == 1 && b.Det[1].Prod.nItem == 2; }},
         {"hSaiEnt não é escrita", [&] { return b.Ide.hSaiEnt.isNull(); }},
-        {"retirada e entrega sem nome, CEP, país, fone, e-mail e IE",
-         [&] {
-             for (const TLocal *l : {static_cast<const TLocal *>(&b.Retirada),
-                                     static_cast<const TLocal *>(&b.Entrega)}) {
-                 if (!l->xNome.isEmpty() || l->CEP != 0 || l->cPais != 1058
-                     || l->xPais != QLatin1String("BRASIL") || !l->fone.isEmpty()
-                     || !l->Email.isEmpty() || !l->IE.isEmpty())
-                     return false;
-             }
-             return b.Retirada.xLgr == a.Retirada.xLgr && b.Entrega.CNPJCPF == a.Entrega.CNPJCPF;
-         }},
-        {"autXML não é escrito", [&] { return b.autXML.Count() == 0; }},
-        {"infRespTec não é escrito",
-         [&] { return b.infRespTec.CNPJ.isEmpty() && b.infRespTec.xContato.isEmpty(); }},
         {"procNFe não é lido", [&] { return b.procNFe.cStat == 0 && b.procNFe.nProt.isEmpty(); }},
-        {"datas escritas sem hora",
+        {"datas escritas sem hora; a entrada em contingência com a sua",
          [&] {
-             return b.Ide.dhCont.date() == a.Ide.dhCont.date() && semHora(b.Ide.dhCont)
-                 && semHora(b.Avulsa.dEmi) && semHora(b.Det[0].Prod.DI[0].dDi)
+             return b.Ide.dhCont == a.Ide.dhCont && semHora(b.Avulsa.dEmi) && semHora(b.Det[0].Prod.DI[0].dDi)
                  && b.Cobr.Dup[0].dVenc == quando(2017, 4, 15);
          }},
         {"CST escrita sem sufixo volta sem ele",
@@ -123,7 +108,6 @@ TEST(NFeIni, AWrittenDocumentReadsBackWhole)
     esperado.Ide.cUF = 35;
     esperado.Ide.cMunFG = a.Emit.EnderEmit.cMun;
     esperado.Ide.NFref[4].RefECF.modelo = ECFModRefVazio;
-    esperado.Ide.dhCont = quando(2017, 3, 15);
     esperado.Avulsa.dEmi = quando(2017, 3, 14);
     esperado.Det[0].Prod.nItem = 1;
     esperado.Det[1].Prod.nItem = 2;
@@ -137,6 +121,17 @@ TEST(NFeIni, AWrittenDocumentReadsBackWhole)
     relido.infNFe.ID = a.infNFe.ID;
     EXPECT_EQ(GerarNFeIni(relido), GerarNFeIni(esperado));
     EXPECT_EQ(b.InfAdic.infCpl, QStringLiteral("Linha 1;Linha 2")); // a value has one line
+    // The places and the parties allowed to fetch the XML come back whole.
+    for (const auto &[lido, escrito] :
+         {std::pair<const TLocal *, const TLocal *>{&b.Retirada, &a.Retirada},
+          std::pair<const TLocal *, const TLocal *>{&b.Entrega, &a.Entrega}}) {
+        EXPECT_EQ(lido->xNome, escrito->xNome);
+        EXPECT_EQ(lido->CEP, escrito->CEP);
+        EXPECT_EQ(lido->fone, escrito->fone);
+        EXPECT_EQ(lido->IE, escrito->IE);
+    }
+    ASSERT_EQ(b.autXML.Count(), a.autXML.Count());
+    EXPECT_EQ(b.autXML[0].CNPJCPF, a.autXML[0].CNPJCPF);
     EXPECT_EQ(b.Det[0].Prod.vUnCom, 10.1234567891);
     EXPECT_EQ(b.cana.qTotAnt, 0.0000001);
 }
@@ -475,22 +470,26 @@ TEST(NFeIni, TheWriterLeavesOutWhatItsConditionsExclude)
              EXPECT_TRUE(t.contains(QStringLiteral("[pag000]\r\nvTroco=3\r\n")));
              EXPECT_TRUE(r.pag.vTroco.isZero());
          }},
-        {"compra sem empenho não é escrita",
+        {"compra sem empenho é escrita e volta",
          [](TNFe &n) { n.compra.xPed = QStringLiteral("P"); },
          [](const QString &t, const TNFe &r) {
-             EXPECT_FALSE(t.contains(QStringLiteral("[Compra]")));
-             EXPECT_TRUE(r.compra.xPed.isEmpty());
+             EXPECT_TRUE(t.contains(QStringLiteral("[Compra]\r\nxNEmp=\r\nxPed=P\r\n")));
+             EXPECT_EQ(r.compra.xPed, QStringLiteral("P"));
          }},
-        {"exportação sem drawback salta o número e não volta",
+        {"exportação indireta sem drawback é escrita e volta; sem nada não",
          [](TNFe &n) {
              TProd &p = n.Det.New()->Prod;
              p.detExport.New()->nRE = QStringLiteral("RE1");
-             p.detExport.New()->nDraw = QStringLiteral("D2");
+             p.detExport.New();
+             p.detExport.New()->nDraw = QStringLiteral("D3");
          },
          [](const QString &t, const TNFe &r) {
-             EXPECT_FALSE(t.contains(QStringLiteral("[detExport001001]")));
-             EXPECT_TRUE(t.contains(QStringLiteral("[detExport001002]\r\nnDraw=D2\r\nnRe=\r\n")));
-             EXPECT_EQ(r.Det[0].Prod.detExport.Count(), 0);
+             EXPECT_TRUE(t.contains(QStringLiteral("[detExport001001]\r\nnDraw=\r\nnRe=RE1\r\n")));
+             EXPECT_FALSE(t.contains(QStringLiteral("[detExport001002]")));
+             EXPECT_TRUE(t.contains(QStringLiteral("[detExport001003]\r\nnDraw=D3\r\n")));
+             // The empty entry ends the sequence the reader walks.
+             ASSERT_EQ(r.Det[0].Prod.detExport.Count(), 1);
+             EXPECT_EQ(r.Det[0].Prod.detExport[0].nRE, QStringLiteral("RE1"));
          }},
         {"referência sem campo de tipo salta o número e encerra a leitura",
          [](TNFe &n) {
@@ -561,6 +560,20 @@ TEST(NFeIni, TheWriterLeavesOutWhatItsConditionsExclude)
          },
          [](const QString &t, const TNFe &) {
              EXPECT_TRUE(t.contains(QStringLiteral("tpViaTransp=4\r\ntpIntermedio=1\r\n[")));
+         }},
+        {"declaração por conta própria que nomeia o adquirente o leva junto",
+         [](TNFe &n) {
+             TDICollectionItem *di = n.Det.New()->Prod.DI.New();
+             di->nDi = QStringLiteral("D");
+             di->tpViaTransp = tvAerea;
+             di->CNPJ = QStringLiteral("46377222000129");
+             di->UFTerceiro = QStringLiteral("RJ");
+         },
+         [](const QString &t, const TNFe &r) {
+             EXPECT_TRUE(t.contains(QStringLiteral("tpIntermedio=1\r\nCNPJ=46377222000129\r\n"
+                                                   "UFTerceiro=RJ\r\n")));
+             EXPECT_EQ(r.Det[0].Prod.DI[0].CNPJ, QStringLiteral("46377222000129"));
+             EXPECT_EQ(r.Det[0].Prod.DI[0].UFTerceiro, QStringLiteral("RJ"));
          }},
     };
     for (const Caso &caso : casos) {

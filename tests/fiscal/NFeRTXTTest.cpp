@@ -6,6 +6,7 @@
 #include "fiscal/model/NFeW.h"
 #include "platform/Exceptions.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -37,15 +38,12 @@ QString lerTxt(const QStringList &linhas, TNFe &nfe, bool *lido = nullptr)
 }
 
 // The TXT as it reads back: the ICMS records read a fixed list of fields, which lacks the
-// deferral values of N07 and vICMSSTDest of N10b, and the pump meter (LA11) needs the fuel
-// record, which the layout's 3.10 and 4.00 TXT does not carry.
+// deferral values of N07 and vICMSSTDest of N10b.
 QString semOQueOLeitorNaoLe(const QString &txt)
 {
     QStringList saida;
     for (const QString &linha : FiscalText::splitLines(txt)) {
         QStringList campos = linha.split(QLatin1Char('|'));
-        if (campos[0] == QLatin1String("LA11"))
-            continue;
         if (campos[0] == QLatin1String("N07"))
             for (int k = 7; k <= 9 && k < campos.size(); ++k)
                 campos[k].clear();
@@ -220,3 +218,47 @@ TEST_F(NFeRTXT, CarregarArquivoNeedsAnExistingFile)
 }
 
 } // namespace
+
+// Every group of a 4.00 document has its record: what the XML of the document read back
+// holds is what the original's holds.
+TEST_F(NFeRTXT, EveryGroupOfLayout400ComesBackFromItsRecord)
+{
+    TNFe original;
+    nfeRegimeNormal(original);
+    TpagCollectionItem &cartao = *original.pag.New();
+    cartao.tPag = fpCartaoCredito;
+    cartao.vPag = c(30);
+    cartao.tpIntegra = tiPagIntegrado;
+    cartao.CNPJ = QStringLiteral("01027058000191");
+    cartao.tBand = bcMasterCard;
+    cartao.cAut = QStringLiteral("AUT123");
+    original.pag.vTroco = c(9.8);
+    const QString txt = escreverTxt(original);
+    const QStringList linhas = FiscalText::splitLines(txt);
+    // One payment record per payment, the card's data in it, and the change after them.
+    const qsizetype boleto = linhas.indexOf(QStringLiteral("YA|1|15|420.20||||"));
+    EXPECT_GT(boleto, 0) << txt.toStdString();
+    EXPECT_EQ(linhas.value(boleto + 1), QStringLiteral("YA||03|30.00|1|01027058000191|02|AUT123"));
+    EXPECT_EQ(linhas.value(boleto + 2), QStringLiteral("YA09|9.80"));
+    TNFe relido;
+    ASSERT_EQ(lerTxt(linhas, relido), QString());
+    TNFeW w1(original), w2(relido);
+    w1.GerarXml();
+    w2.GerarXml();
+    const QString a = w1.Gerador.ArquivoFormatoXML, b = w2.Gerador.ArquivoFormatoXML;
+    for (const char *grupo : {"NFref", "retirada", "entrega", "autXML", "NVE", "med", "arma",
+                              "comb", "ICMSUFDest", "impostoDevol", "lacres", "pag",
+                              "exporta", "compra", "cana", "infRespTec"}) {
+        SCOPED_TRACE(grupo);
+        const QString tag = QString::fromLatin1(grupo);
+        QStringList esperados, lidos;
+        for (const auto &[xml, lista] : {std::pair{&a, &esperados}, std::pair{&b, &lidos}}) {
+            const QRegularExpression re(QLatin1Char('<') + tag + QLatin1String("[ >].*?</") + tag
+                                        + QLatin1Char('>'));
+            for (auto it = re.globalMatch(*xml); it.hasNext();)
+                *lista << it.next().captured(0);
+        }
+        EXPECT_FALSE(esperados.isEmpty());
+        EXPECT_EQ(lidos.join('\n').toStdString(), esperados.join('\n').toStdString());
+    }
+}

@@ -465,6 +465,12 @@ TEST_F(NotaFiscalScreen, HeaderNumberSeriesPartnerRulesAndValidation)
     for (const auto &n : numeros)
         EXPECT_EQ(TfNotaFiscal::FormatarNumeroNota(n[0]), n[1]);
     EXPECT_THROW(TfNotaFiscal::FormatarNumeroNota("12A"), Error);
+    // A supplier's number has the nine digits of its NF-e; an eight-digit one is read as the
+    // same number.
+    const QStringList entrada[] = {{"123", "000000123"}, {"", "000000000"},
+                                   {"00000042", "000000042"}, {"123456789", "123456789"}};
+    for (const auto &n : entrada)
+        EXPECT_EQ(TfNotaFiscal::FormatarNumeroNota(n[0], 9), n[1]);
 
     aPartner(20, "RJ", "J", "");
     aPartner(21, "SP", "J", "");

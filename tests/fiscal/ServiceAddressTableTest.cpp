@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace SecurityTest;
@@ -90,9 +91,9 @@ TEST(ServiceAddressTable, BuiltInTableSendsEachStateToItsAuthoriser)
     Consulta sp = consultar(nfe, LayNfeStatusServico);
     EXPECT_EQ(sp.url, publicado("SP", "55", "2", "NfeStatusServico"));
     EXPECT_EQ(sp.versao, 4.0);
-    // No section of the built-in table names namespace or action sections.
-    EXPECT_EQ(sp.servico, QString());
-    EXPECT_EQ(sp.acao, QString());
+    // Each authority's section names its own published namespace and action.
+    EXPECT_EQ(sp.servico, "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4");
+    EXPECT_EQ(sp.acao, "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4/nfeStatusServicoNF");
 
     // Acre has no services of its own: "Usar" leads to the virtual authority.
     conf.WebServices().SetUF(QStringLiteral("AC"));
@@ -331,4 +332,50 @@ TEST(ServiceAddressTable, ATableFileInTheProgramFolderReplacesTheBuiltInOne)
     }
     ProgramFolder::setPath(antes);
     EXPECT_EQ(url, QStringLiteral("https://local/sta"));
+}
+
+TEST(ServiceAddressTable, EveryAuthorityGetsTheNamespaceAndActionItPublishes)
+{
+    // Some authorities publish another operation or method than most for a service (NFC-e
+    // events of GO and PR, PR's receipt query in one environment, registry queries): each
+    // request must carry its own authority's.
+    TTucaNFe nfe;
+    QFile f(QStringLiteral(":/dfe/sefaz-endpoints.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linhas = f.readAll().split('\n');
+    int conferidas = 0;
+    QSet<QString> acoesDoServico[2];
+    for (qsizetype i = 1; i < linhas.size(); ++i) {
+        const QStringList c = QString::fromUtf8(linhas[i]).trimmed().split(QLatin1Char(','));
+        if (c.size() != 8 || c[7].isEmpty() || c[3] == QLatin1String("NfeConsultaQR"))
+            continue;
+        QString autoridade = c[0];
+        if (autoridade == QLatin1String("SVCAN"))
+            autoridade = QStringLiteral("SVC-AN");
+        else if (autoridade == QLatin1String("SVCRS"))
+            autoridade = QStringLiteral("SVC-RS");
+        QString servico = c[3];
+        if (servico == QLatin1String("CscNFCe"))
+            servico = QStringLiteral("AdministrarCSCNFCe");
+        else if (servico == QLatin1String("RecepcaoEPEC"))
+            servico = QStringLiteral("EventoEPEC");
+        double versao = c[4].toDouble();
+        QString url, ns, acao;
+        nfe.LerServicoDeParams(c[1] == QLatin1String("65") ? QStringLiteral("NFCe")
+                                                           : QStringLiteral("NFe"),
+                               autoridade, c[2] == QLatin1String("1") ? taProducao : taHomologacao,
+                               servico, versao, url, ns, acao);
+        if (url != c[7])
+            continue; // another row of the same authority and service comes first
+        SCOPED_TRACE(linhas[i].toStdString());
+        const QString esperado = QStringLiteral("http://www.portalfiscal.inf.br/nfe/wsdl/") + c[5];
+        EXPECT_EQ(ns, esperado);
+        EXPECT_EQ(acao, esperado + QLatin1Char('/') + c[6]);
+        acoesDoServico[c[3] == QLatin1String("RecepcaoEvento") && c[1] == QLatin1String("65")]
+            << acao;
+        ++conferidas;
+    }
+    EXPECT_GT(conferidas, 300);
+    // The NFC-e events really differ between authorities.
+    EXPECT_GT(acoesDoServico[1].size(), 1);
 }

@@ -305,6 +305,7 @@ TEST_F(EventosNFe, CorrectionLetterGetsTheDefaultConditionsOfUseAndEachEventItsO
     }
     sefaz.queue(kEvento, {QStringLiteral("evento-128.xml")});
 
+    // The batch was processed (128) and the document's first result registers the letters (135).
     EXPECT_TRUE(nfe.EnviarCartaCorrecao(5));
 
     const QString pedido = corpo(sefaz.received(kEvento).at(0));
@@ -315,6 +316,26 @@ TEST_F(EventosNFe, CorrectionLetterGetsTheDefaultConditionsOfUseAndEachEventItsO
     EXPECT_EQ(teCCe, nfe.EventoNFe().Evento[1].InfEvento.tpEvento);
     EXPECT_EQ(QLatin1String("ID110110") + kChave + QLatin1String("02"),
               nfe.EventoNFe().Evento[1].InfEvento.id);
+}
+
+TEST_F(EventosNFe, ACorrectionLetterTheAuthorityRefusesIsNoSuccess)
+{
+    NotaFiscal &nota = nfeAutorizada();
+    TInfEvento &cce = nfe.CartaCorrecao().CCe.Evento.New()->InfEvento;
+    cce.chNFe = nota.NumID();
+    cce.CNPJ = kCNPJ;
+    cce.dhEvento = emissao().addDays(1);
+    cce.nSeqEvento = 1;
+    cce.detEvento.xCorrecao = QStringLiteral("Endereço de entrega: Rua das Flores, 100");
+    // The batch is processed (128), but this document's only result is a refusal (573).
+    sefaz.queueBody(kEvento, respostaCom(QStringLiteral("evento-128.xml"),
+                                         {{kChave, QStringLiteral("#")},
+                                          {kChave2, kChave},
+                                          {QStringLiteral("#"), kChave2}}));
+
+    EXPECT_FALSE(nfe.EnviarCartaCorrecao(6));
+    EXPECT_EQ(573, nfe.EventoNFe().Evento[0].RetInfEvento.cStat);
+    EXPECT_TRUE(nfe.EventoNFe().Evento[0].RetInfEvento.NomeArquivo.isEmpty());
 }
 
 TEST_F(EventosNFe, EventForAKeyThatIsNotLoadedIsRefused)

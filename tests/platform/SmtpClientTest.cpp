@@ -4,9 +4,11 @@
 #include "support/TestPki.h"
 
 #include "platform/Exceptions.h"
+#include "platform/net/DAVeZivo.h"
 #include "platform/net/SmtpClient.h"
 
 #include <QUrl>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -191,3 +193,54 @@ TEST(SmtpClient, FailuresAreExplainedWithoutThePassword)
 }
 
 } // namespace
+
+// The mail component of the fiscal screens tries a busy server again, up to its attempts, but
+// not a login the server refuses.
+TEST(MailComponent, ABusyServerIsTriedAgainUpToTheAttemptsAWrongPasswordOnlyOnce)
+{
+    const auto componente = [](const LoopbackSmtpServer &server, int tentativas) {
+        auto m = std::make_unique<TDAVeZivo>();
+        m->Host = QStringLiteral("127.0.0.1");
+        m->Port = QString::number(server.port());
+        m->From = QString::fromLatin1(kUser);
+        m->Attempts = tentativas;
+        m->AddAddress(QStringLiteral("cliente@example.com"));
+        m->SetSubject(QStringLiteral("Sua NF-e"));
+        m->SetBody(QStringLiteral("Segue a NF-e."));
+        return m;
+    };
+    const auto erroDe = [](TDAVeZivo &m) {
+        try {
+            m.Send();
+        } catch (const Error &e) {
+            return e.message();
+        }
+        return QString();
+    };
+
+    // Turned away twice, then accepted: the third attempt delivers.
+    LoopbackSmtpServer::Options ocupado;
+    ocupado.busyConnections = 2;
+    LoopbackSmtpServer paciente(ocupado);
+    EXPECT_EQ(erroDe(*componente(paciente, 3)), QString());
+    EXPECT_EQ(paciente.connections(), 3);
+    ASSERT_EQ(paciente.messages().size(), 1);
+    EXPECT_TRUE(paciente.messages().first().data.contains("Sua NF-e"));
+
+    // Two attempts are not enough: the last refusal is told.
+    LoopbackSmtpServer apressado(ocupado);
+    EXPECT_FALSE(erroDe(*componente(apressado, 2)).isEmpty());
+    EXPECT_EQ(apressado.connections(), 2);
+    EXPECT_TRUE(apressado.messages().isEmpty());
+
+    // A wrong password is tried once.
+    LoopbackSmtpServer seguro(serverOptions(LoopbackSmtpServer::Tls::Implicit));
+    auto m = componente(seguro, 3);
+    m->SetSSL = true;
+    m->CaBundleFile = TestPki::files().caCert;
+    m->Username = QString::fromLatin1(kUser);
+    m->Password = QStringLiteral("s3nh@-errada");
+    EXPECT_TRUE(erroDe(*m).contains("o servidor recusou o usuário ou a senha"));
+    EXPECT_EQ(seguro.connections(), 1);
+    EXPECT_EQ(seguro.failedLogins(), 1);
+}

@@ -6,6 +6,8 @@
 #include "data/DMClient3.h"
 #include "data/DMServer3.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/os/Cp1252.h"
+#include "platform/report/GridExport.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
@@ -379,4 +381,40 @@ TEST_F(StockReports, ANewEntryKindIsAnActiveCreditAndNeedsADescription)
     EXPECT_EQ(scalar("select CREDITO_DEBITO from TIPOESTOQUEDIA where DESCRICAO = 'QUEBRA'").toString(), "D");
     EXPECT_FALSE(scalar("select DATA_ALT from TIPOESTOQUEDIA where DESCRICAO = 'QUEBRA'").isNull());
     screenshotIfAsked(&form, "CadTipoEstoqueDia");
+}
+
+// The product listing exported from its grid carries every column of the product, its tax
+// codes and rates among them.
+TEST_F(StockReports, TheExportedListingCarriesTheProductsTaxColumns)
+{
+    const int id = aProduct({.descricao = "REFRIGERANTE", .codbar = "7891"});
+    db().execute("update PRODUTO set CST = '0102', NCM_SH = '22021000', TAXA_PIS = 1.65, "
+                 "TAXA_COFINS = 7.6, TAXA_IPI = 4, CST_ENTRADA = '0202', ID_CFOP = '5.405' "
+                 "where ID = :pa0",
+                 {id});
+    const QString arquivo = m_dir.filePath(QStringLiteral("produtos.csv"));
+    const auto antes = GridExport::setFileNameChooser([&](const auto &) { return arquivo; });
+    ModalRunner::setRunner([](QDialog *d) {
+        // The user opens the export menu and chooses CSV.
+        if (auto *menu = d->findChild<QAction *>(QStringLiteral("menuParaCSV")))
+            menu->trigger();
+        return int(QDialog::Accepted);
+    });
+    TfParamRelProdutos form;
+    form.show();
+    QTest::mouseClick(form.bbGradeExportacao, Qt::LeftButton);
+    GridExport::setFileNameChooser(antes);
+
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << messages->texts().join('\n').toStdString();
+    const QStringList linhas = Cp1252::decode(f.readAll()).split(QRegularExpression("\r?\n"));
+    ASSERT_GE(linhas.size(), 2);
+    for (const char *coluna : {"CST", "NCM_SH", "TAXA_PIS", "TAXA_COFINS", "TAXA_IPI",
+                               "CST_ENTRADA", "ID_CFOP", "CLAFISC", "ID_ICMS"})
+        EXPECT_TRUE(linhas[0].contains(QLatin1String(coluna))) << coluna << " "
+                                                                 << linhas[0].toStdString();
+    EXPECT_TRUE(linhas[1].contains("0102")) << linhas[1].toStdString();
+    EXPECT_TRUE(linhas[1].contains("22021000"));
+    EXPECT_TRUE(linhas[1].contains("1,65"));
+    EXPECT_TRUE(linhas[1].contains("5.405"));
 }

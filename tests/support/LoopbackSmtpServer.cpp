@@ -105,6 +105,10 @@ void LoopbackSmtpServer::serve(int client)
 {
     loopback::limitIdleTime(client, 5);
     Connection c(client);
+    if (++m_connections <= m_options.busyConnections) {
+        c.send("421 4.3.2 Service busy, try again later");
+        return;
+    }
     if (m_options.tls == Tls::Implicit && !c.startTls(m_context)) {
         ++m_failedHandshakes;
         return;

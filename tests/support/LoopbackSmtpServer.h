@@ -31,6 +31,8 @@ public:
         QByteArray password;
         // Recipients answered with 550 (addresses without angle brackets).
         QList<QByteArray> rejectedRecipients;
+        // The first connections are turned away at once with 421, as a busy server does.
+        int busyConnections = 0;
     };
 
     struct Message
@@ -54,6 +56,8 @@ public:
     // Connections that ended in a failed TLS handshake, and failed logins.
     int failedHandshakes() const { return m_failedHandshakes; }
     int failedLogins() const { return m_failedLogins; }
+    // Every connection made, the refused ones included.
+    int connections() const { return m_connections; }
 
 private:
     class Connection;
@@ -63,6 +67,7 @@ private:
     SSL_CTX *m_context = nullptr;
     std::atomic<int> m_failedHandshakes{0};
     std::atomic<int> m_failedLogins{0};
+    std::atomic<int> m_connections{0};
     mutable std::mutex m_mutex;
     QList<Message> m_messages;
     loopback::AcceptLoop m_loop;

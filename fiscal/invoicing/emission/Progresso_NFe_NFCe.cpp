@@ -14,6 +14,7 @@
 #include "fiscal/printing/sat/TucaSATExtratoFortes.h"
 #include "platform/Format.h"
 #include "platform/devices/TucaPosPrinter.h"
+#include "fiscal/services/DFeUtilities.h"
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "fiscal/services/nfe/TucaNFe.h"
 #include "fiscal/printing/danfe/NFeDANFeRL.h"
@@ -21,6 +22,7 @@
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
+#include "platform/data/SqlConnection.h"
 #include "platform/net/DAVeZivo.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
@@ -30,6 +32,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -38,6 +41,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -89,6 +93,17 @@ double campo(ClientDataSet *ds, const char *nome)
     return f ? f->asFloat() : 0.0;
 }
 
+// A payment row's form: the payment types carry the form's fiscal code (1 cash, 3 credit
+// card, 10 food voucher, 99 other); a number that is no code is the form's position in the
+// code list, as older rows have it.
+TpcnFormaPagamento formaDePagamento(int codigo)
+{
+    bool ok = false;
+    const TpcnFormaPagamento forma =
+        StrToFormaPagamento(ok, QStringLiteral("%1").arg(codigo, 2, 10, QLatin1Char('0')));
+    return ok ? forma : TpcnFormaPagamento(qBound(0, codigo - 1, int(fpOutro)));
+}
+
 QString texto(ClientDataSet *ds, const char *nome)
 {
     Field *f = ds->findField(QString::fromLatin1(nome));
@@ -109,6 +124,16 @@ TfProgresso_NFe_NFCe::TfProgresso_NFe_NFCe(QWidget *owner)
     // The component's fixed settings; the rest is set before each job.
     m_mail->Host = QStringLiteral("127.0.0.1");
     m_mail->Port = QStringLiteral("25");
+    m_mail->Attempts = 3;
+    // The window's DANFE design: 0.7 cm margins, quantities and unit values with two places,
+    // no invoice block.
+    m_danfe->MargemSuperior = m_danfe->MargemInferior = 0.7;
+    m_danfe->MargemEsquerda = m_danfe->MargemDireita = 0.7;
+    m_danfe->CasasDecimais().SetqCom(2);
+    m_danfe->CasasDecimais().SetvUnCom(2);
+    m_danfe->CasasDecimais().MaskqCom = QStringLiteral(",0.00");
+    m_danfe->CasasDecimais().MaskvUnCom = QStringLiteral(",0.00");
+    m_danfe->ExibeCampoFatura = false;
     m_nfe->SetMAIL(m_mail.get());
     m_nfe->Configuracoes().Geral().SetValidarDigest(false);
     m_nfe->Configuracoes().Geral().SetVersaoQRCode(veqr000);
@@ -488,6 +513,9 @@ void TfProgresso_NFe_NFCe::FormActivate()
                                                   "Deseja o DANFE em Contigência ?")))
                 abortSilently();
             NFe_Finalidade = obContingencia;
+            // An NFC-e in contingency is issued off-line: signed and printed now, sent later.
+            if (Tipo_Geracao_NF == obNFCe)
+                NFe_TipoEmissao = obteOffLine;
         }
     }
 
@@ -695,7 +723,6 @@ void TfProgresso_NFe_NFCe::preencherCabecalho(NotaFiscal &nota, bool nfce)
     const bool estrangeiro = Dest_EnderDest_UF.trimmed().toUpper() == QLatin1String("EX");
 
     TIde &ide = n.Ide;
-    ide.cNF = inteiro(sNumNF);
     ide.natOp = sCFOPCompleta;
     ide.indPres = pcPresencial;
     switch (Indicador_Pagamento) {
@@ -708,6 +735,9 @@ void TfProgresso_NFe_NFCe::preencherCabecalho(NotaFiscal &nota, bool nfce)
     ide.verProc = r->Versao_Processo_Emissao;
     ide.serie = iSerie;
     ide.nNF = inteiro(sNumNF);
+    // Never the number itself: the key must not be guessed from the number, and the same
+    // document sent again keeps its key.
+    ide.cNF = codigoNumerico(ide.nNF);
     ide.dEmi = dtDataEntrada;
     if (!nfce) {
         ide.dSaiEnt = dtDataSaida;
@@ -730,7 +760,9 @@ void TfProgresso_NFe_NFCe::preencherCabecalho(NotaFiscal &nota, bool nfce)
         ide.indFinal = cfConsumidorFinal;
         ide.idDest = doInterna;
         ide.tpImp = tiNFCe;
-        if (NFe_Finalidade == obContingencia) {
+        // Only a document in contingency says when and why it entered it (a normal one that
+        // says so is refused).
+        if (ide.tpEmis != teNormal) {
             ide.dhCont = m_nfe->Agora();
             ide.xJust = kJustContingencia;
         }
@@ -1174,8 +1206,7 @@ bool TfProgresso_NFe_NFCe::PreencherNFeTuca()
         } else if (cdsPagamentos && cdsPagamentos->active()) {
             for (cdsPagamentos->first(); !cdsPagamentos->eof(); cdsPagamentos->next()) {
                 TpagCollectionItem &pag = *n.pag.New();
-                const int posicao = int(campo(cdsPagamentos, "tPag")) - 1;
-                pag.tPag = TpcnFormaPagamento(qBound(0, posicao, int(fpOutro)));
+                pag.tPag = formaDePagamento(int(campo(cdsPagamentos, "tPag")));
                 pag.vPag = moeda(campo(cdsPagamentos, "vPag"));
             }
         }
@@ -1199,7 +1230,7 @@ bool TfProgresso_NFe_NFCe::PreencherNFeTuca()
     return true;
 }
 
-bool TfProgresso_NFe_NFCe::PreencherNFCeTuca()
+void TfProgresso_NFe_NFCe::configurarModeloNFCe()
 {
     const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
     if (r->Codigo_CSC.trimmed().isEmpty() || r->Codigo_CSC_IdToken.trimmed().isEmpty()) {
@@ -1216,6 +1247,12 @@ bool TfProgresso_NFe_NFCe::PreencherNFCeTuca()
     conf.Geral().SetCSC(r->Codigo_CSC);
     conf.Geral().SetIdCSC(r->Codigo_CSC_IdToken);
     conf.Geral().SetVersaoQRCode(veqr200);
+}
+
+bool TfProgresso_NFe_NFCe::PreencherNFCeTuca()
+{
+    configurarModeloNFCe();
+    const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
     NotaFiscal &nota = m_nfe->NotasFiscais().Add();
     TNFe &n = nota.NFe();
     n.infNFe.SetVersao(4.00);
@@ -1225,8 +1262,7 @@ bool TfProgresso_NFe_NFCe::PreencherNFCeTuca()
     if (cdsPagamentos && cdsPagamentos->active() && !cdsPagamentos->isEmpty()) {
         for (cdsPagamentos->first(); !cdsPagamentos->eof(); cdsPagamentos->next()) {
             TpagCollectionItem &pag = *n.pag.New();
-            const int posicao = int(campo(cdsPagamentos, "tPag")) - 1;
-            pag.tPag = TpcnFormaPagamento(qBound(0, posicao, int(fpOutro)));
+            pag.tPag = formaDePagamento(int(campo(cdsPagamentos, "tPag")));
             pag.vPag = moeda(campo(cdsPagamentos, "vPag"));
         }
         cdsPagamentos->emptyDataSet();
@@ -1370,6 +1406,9 @@ void TfProgresso_NFe_NFCe::TransmitirNFe()
     // Signed is not authorised: a sending that stops half way has not succeeded.
     bProcesso_Geracao_OK = false;
     bool enviado = false;
+    bool recuperada = false;
+    if (m_nfe->NotasFiscais().Count() > 0)
+        guardarEnviada(m_nfe->NotasFiscais().Items(0));
     try {
         enviado = m_nfe->Enviar(Format::onlyDigits(sNumNF).toLongLong(), true, false, false);
     } catch (...) {
@@ -1379,62 +1418,74 @@ void TfProgresso_NFe_NFCe::TransmitirNFe()
             WS_cStat = recusada.cStat();
             sRespostaSEFAZ = QString::number(WS_cStat) + QStringLiteral(" - ") + recusada.Msg();
         }
-        throw;
+        recuperada = recuperarAutorizacao();
+        if (!recuperada)
+            throw;
+    }
+    if (!recuperada && !(enviado && m_nfe->NotasFiscais().Items(0).Confirmada()))
+        recuperada = recuperarAutorizacao();
+    if (recuperada) {
+        passo(lbl_transmitir, QStringLiteral("NF-e Transmitida."), img_transmitindo,
+              img_transmitido, img_transmitir_nao, 1);
+        img_Resposta->hide();
+        img_resposta_ok->show();
     }
     QCoreApplication::processEvents();
     pausa(500);
     TNFeRetRecepcao &retorno = *m_nfe->WebServices().Retorno;
     TNFeRecepcao &envio = *m_nfe->WebServices().Enviar;
-    // A batch refused at once has no batch result: its own answer tells why.
-    const bool temRetorno = !retorno.RetWS().isEmpty();
-    MemoInfo->setPlainText(temRetorno ? retorno.RetWS() : envio.RetWS());
-    WS_cStat = temRetorno ? retorno.cStat : envio.cStat;
-    const QString xMotivoLote = temRetorno ? retorno.xMotivo : envio.xMotivo;
-    DescricaoRetornoSEFAZ(WS_cStat);
-    sRespostaSEFAZ = QString::number(temRetorno ? retorno.cMsg : 0) + QStringLiteral(" - ")
-        + (temRetorno ? retorno.xMsg : QString());
-    sWS_Protocolo = temRetorno ? retorno.Protocolo : QString();
-    // Was the document itself authorised?
     NotaFiscal &nota = m_nfe->NotasFiscais().Items(0);
-    bProcesso_Geracao_OK = enviado && nota.Confirmada();
-    if (enviado && !bProcesso_Geracao_OK && nota.cStat() != 0) {
-        WS_cStat = nota.cStat();
+    const QString chave = chave44(nota.NFe().infNFe.ID);
+    if (!recuperada) {
+        // A batch refused at once has no batch result: its own answer tells why.
+        const bool temRetorno = !retorno.RetWS().isEmpty();
+        MemoInfo->setPlainText(temRetorno ? retorno.RetWS() : envio.RetWS());
+        WS_cStat = temRetorno ? retorno.cStat : envio.cStat;
+        const QString xMotivoLote = temRetorno ? retorno.xMotivo : envio.xMotivo;
         DescricaoRetornoSEFAZ(WS_cStat);
-    }
-    if (!bProcesso_Geracao_OK) {
-        passo(lbl_transmitir, QStringLiteral("Problemas ao Transmitir."), img_transmitindo,
-              img_transmitido, img_transmitir_nao, 2);
-        if (!xMotivoLote.isEmpty())
-            MemoInfo->appendPlainText(QString::number(WS_cStat) + QStringLiteral(" - ")
-                                      + (nota.Msg().isEmpty() ? xMotivoLote : nota.Msg()));
-        falhaDoPasso({QStringLiteral("Alerta NFe:") + sNumNF + QStringLiteral(": "),
-                      QStringLiteral(" ")});
-    }
-    passo(lbl_transmitir, QStringLiteral("NF-e Transmitida."), img_transmitindo,
-          img_transmitido, img_transmitir_nao, 1);
-    passo(lbl_RespostaSEFAZ, QStringLiteral("Aguardando Resposta SEFAZ..."), img_Resposta,
-          img_resposta_ok, img_resposta_nao, 0);
-    pausa(500);
+        sRespostaSEFAZ = QString::number(temRetorno ? retorno.cMsg : 0) + QStringLiteral(" - ")
+            + (temRetorno ? retorno.xMsg : QString());
+        sWS_Protocolo = temRetorno ? retorno.Protocolo : QString();
+        // Was the document itself authorised?
+        bProcesso_Geracao_OK = enviado && nota.Confirmada();
+        if (enviado && !bProcesso_Geracao_OK && nota.cStat() != 0) {
+            WS_cStat = nota.cStat();
+            DescricaoRetornoSEFAZ(WS_cStat);
+        }
+        if (!bProcesso_Geracao_OK) {
+            passo(lbl_transmitir, QStringLiteral("Problemas ao Transmitir."), img_transmitindo,
+                  img_transmitido, img_transmitir_nao, 2);
+            if (!xMotivoLote.isEmpty())
+                MemoInfo->appendPlainText(QString::number(WS_cStat) + QStringLiteral(" - ")
+                                          + (nota.Msg().isEmpty() ? xMotivoLote : nota.Msg()));
+            falhaDoPasso({QStringLiteral("Alerta NFe:") + sNumNF + QStringLiteral(": "),
+                          QStringLiteral(" ")});
+        }
+        passo(lbl_transmitir, QStringLiteral("NF-e Transmitida."), img_transmitindo,
+              img_transmitido, img_transmitir_nao, 1);
+        passo(lbl_RespostaSEFAZ, QStringLiteral("Aguardando Resposta SEFAZ..."), img_Resposta,
+              img_resposta_ok, img_resposta_nao, 0);
+        pausa(500);
 
-    EditChave->setText(nota.NFe().infNFe.ID);
-    sChaveAcessoNFe = EditChave->text();
-    const QString chave = chaveDoBox();
-    // The authority's own record of the document confirms it.
-    TNFeConsulta &consulta = *m_nfe->WebServices().Consulta;
-    consulta.SetNFeChave(chave);
-    const bool consultou = consulta.Executar();
-    MemoInfo->setPlainText(consulta.RetWS());
-    DescricaoRetornoSEFAZ(WS_cStat);
-    sWS_Protocolo = nota.NFe().procNFe.nProt.isEmpty() ? sWS_Protocolo : nota.NFe().procNFe.nProt;
-    bProcesso_Geracao_OK = consultou;
-    if (!consultou) {
-        passo(lbl_RespostaSEFAZ, QStringLiteral("Problemas NF-e."), img_Resposta,
-              img_resposta_ok, img_resposta_nao, 2);
-        falhaDoPasso({QStringLiteral("Alerta NFe:") + sNumNF + QStringLiteral(": "),
-                      QStringLiteral(" ")});
+        EditChave->setText(nota.NFe().infNFe.ID);
+        sChaveAcessoNFe = EditChave->text();
+        // The authority's own record of the document confirms it.
+        TNFeConsulta &consulta = *m_nfe->WebServices().Consulta;
+        consulta.SetNFeChave(chave);
+        const bool consultou = consulta.Executar();
+        MemoInfo->setPlainText(consulta.RetWS());
+        DescricaoRetornoSEFAZ(WS_cStat);
+        sWS_Protocolo = nota.NFe().procNFe.nProt.isEmpty() ? sWS_Protocolo : nota.NFe().procNFe.nProt;
+        bProcesso_Geracao_OK = consultou;
+        if (!consultou) {
+            passo(lbl_RespostaSEFAZ, QStringLiteral("Problemas NF-e."), img_Resposta,
+                  img_resposta_ok, img_resposta_nao, 2);
+            falhaDoPasso({QStringLiteral("Alerta NFe:") + sNumNF + QStringLiteral(": "),
+                          QStringLiteral(" ")});
+        }
+        img_Resposta->hide();
+        img_resposta_ok->show();
     }
-    img_Resposta->hide();
-    img_resposta_ok->show();
 
     // The document with its protocol, as signed and sent.
     gravarAutorizada(chave, nota);
@@ -1482,37 +1533,96 @@ void TfProgresso_NFe_NFCe::TransmitirNFCe()
         falhaDoPasso({QStringLiteral("Alerta : analisar os erros apontados. NFe:") + sNumNF});
     }
     m_nfe->NotasFiscais().Clear();
-    bProcesso_Geracao_OK = true;
     passo(lbl_validar, QStringLiteral("NFC-e Validada."), img_validando, img_validado,
           img_validando_nao, 1);
     passo(lbl_assinar, QStringLiteral("Assiando NFC-e..."), img_assinando, img_assinado,
           img_assinar_nao, 0);
-    PreencherNFCeTuca();
-    m_nfe->NotasFiscais().GerarNFe();
-    m_nfe->NotasFiscais().Assinar();
-    NotaFiscal &nota = m_nfe->NotasFiscais().Items(0);
-    nota.GravarXML();
-    EditChave->setText(nota.NFe().infNFe.ID);
-    if (!nota.Alertas().isEmpty()) {
+    // An NFC-e of this number issued off-line and not sent yet is the document: it goes out
+    // as it was signed and printed, never as a second document of the same number.
+    const QString pendente = contingenciaPendente();
+    if (!pendente.isEmpty()) {
+        configurarModeloNFCe();
+        m_nfe->NotasFiscais().LoadFromFile(pendente);
+        MemoInfo->appendPlainText(QStringLiteral("NFC-e emitida em contingência off-line: "
+                                                 "transmitindo o documento impresso."));
+    } else {
+        PreencherNFCeTuca();
+        m_nfe->NotasFiscais().GerarNFe();
+        m_nfe->NotasFiscais().Assinar();
+    }
+    NotaFiscal &assinada = m_nfe->NotasFiscais().Items(0);
+    if (pendente.isEmpty())
+        assinada.GravarXML();
+    EditChave->setText(assinada.NFe().infNFe.ID);
+    if (!assinada.Alertas().isEmpty()) {
         bProcesso_Geracao_OK = false;
         passo(lbl_assinar, QStringLiteral("Problemas na assinatura."), img_assinando,
               img_assinado, img_assinar_nao, 2);
         falhaDoPasso({QStringLiteral("Alerta : Erro ao Validar Assinatura NFe:") + sNumNF,
-                      QStringLiteral("Alertas: ") + nota.Alertas(), QStringLiteral(" ")});
+                      QStringLiteral("Alertas: ") + assinada.Alertas(), QStringLiteral(" ")});
     }
     passo(lbl_assinar, QStringLiteral("NFC-e Assinada."), img_assinando, img_assinado,
           img_assinar_nao, 1);
+
+    if (pendente.isEmpty() && assinada.NFe().Ide.tpEmis == teOffLine) {
+        // Off-line: kept as pending and printed with its off-line QR code; the authority
+        // gets it when the verification or a new sending of this sale runs.
+        const QString chave = chaveDoBox();
+        QDir().mkpath(pastaContingencia());
+        if (!assinada.GravarXML(chave + QStringLiteral("-nfe.xml"), pastaContingencia()))
+            throw Error(QStringLiteral("Não foi possível gravar a NFC-e em contingência em ")
+                        + pastaContingencia());
+        sNomeCaminhoArquivoXML = pastaContingencia() + chave + QStringLiteral("-nfe.xml");
+        sChaveAcessoNFe = EditChave->text();
+        WS_cStat = 0;
+        sWS_Protocolo.clear();
+        sRespostaSEFAZ = QStringLiteral("NFC-e emitida em contingência off-line, pendente de "
+                                        "transmissão à SEFAZ.");
+        MemoInfo->appendPlainText(sRespostaSEFAZ);
+        bProcesso_Geracao_OK = true;
+        imprimirDANFCe();
+        concluirNFCe(true);
+        return;
+    }
+
     passo(lbl_transmitir, QStringLiteral("Transmitindo NFC-e..."), img_transmitindo,
           img_transmitido, img_transmitir_nao, 0);
     QCoreApplication::processEvents();
-    const bool enviado = m_nfe->Enviar(Format::onlyDigits(sNumNF).toLongLong(), false, true, false);
-    TNFeRecepcao &envio = *m_nfe->WebServices().Enviar;
-    MemoInfo->setPlainText(envio.RetWS());
-    WS_cStat = nota.cStat() != 0 ? nota.cStat() : envio.cStat;
-    DescricaoRetornoSEFAZ(WS_cStat);
-    sRespostaSEFAZ = QString::number(WS_cStat) + QStringLiteral(" - ")
-        + (nota.Msg().isEmpty() ? envio.xMotivo : nota.Msg());
-    bProcesso_Geracao_OK = enviado && nota.Confirmada();
+    // Signed is not authorised: a sending that fails (an HTTP error, no answer) fails the job.
+    bProcesso_Geracao_OK = false;
+    guardarEnviada(assinada);
+    bool enviado = false;
+    bool recuperada = false;
+    try {
+        enviado = m_nfe->Enviar(Format::onlyDigits(sNumNF).toLongLong(), false, true, false);
+    } catch (...) {
+        if (m_nfe->NotasFiscais().Count() > 0 && m_nfe->NotasFiscais().Items(0).cStat() != 0) {
+            const NotaFiscal &recusada = m_nfe->NotasFiscais().Items(0);
+            WS_cStat = recusada.cStat();
+            sRespostaSEFAZ = QString::number(WS_cStat) + QStringLiteral(" - ") + recusada.Msg();
+        }
+        recuperada = recuperarAutorizacao();
+        if (!recuperada) {
+            passo(lbl_transmitir, QStringLiteral("Problemas ao Transmitir."), img_transmitindo,
+                  img_transmitido, img_transmitir_nao, 2);
+            bbFechar->setEnabled(true);
+            throw;
+        }
+    }
+    NotaFiscal &nota = m_nfe->NotasFiscais().Items(0);
+    if (!recuperada) {
+        TNFeRecepcao &envio = *m_nfe->WebServices().Enviar;
+        MemoInfo->setPlainText(envio.RetWS());
+        WS_cStat = nota.cStat() != 0 ? nota.cStat() : envio.cStat;
+        DescricaoRetornoSEFAZ(WS_cStat);
+        sRespostaSEFAZ = QString::number(WS_cStat) + QStringLiteral(" - ")
+            + (nota.Msg().isEmpty() ? envio.xMotivo : nota.Msg());
+        bProcesso_Geracao_OK = enviado && nota.Confirmada();
+        if (!bProcesso_Geracao_OK)
+            recuperada = recuperarAutorizacao();
+    }
+    if (recuperada)
+        bProcesso_Geracao_OK = true;
     if (!bProcesso_Geracao_OK) {
         passo(lbl_transmitir, QStringLiteral("Problemas ao Transmitir."), img_transmitindo,
               img_transmitido, img_transmitir_nao, 2);
@@ -1521,23 +1631,196 @@ void TfProgresso_NFe_NFCe::TransmitirNFCe()
     }
     passo(lbl_transmitir, QStringLiteral("NFC-e Transmitida."), img_transmitindo,
           img_transmitido, img_transmitir_nao, 1);
-    sWS_Protocolo = nota.NFe().procNFe.nProt;
+    NotaFiscal &autorizada = m_nfe->NotasFiscais().Items(0);
+    sWS_Protocolo = autorizada.NFe().procNFe.nProt;
+    EditChave->setText(autorizada.NFe().infNFe.ID);
     sChaveAcessoNFe = EditChave->text();
-    gravarAutorizada(chaveDoBox(), nota);
+    gravarAutorizada(chaveDoBox(), autorizada);
+    // Sent at last: no longer pending.
+    if (!pendente.isEmpty() && QFileInfo::exists(sNomeCaminhoArquivoXML))
+        QFile::remove(pendente);
+    concluirNFCe(false);
+}
+
+void TfProgresso_NFe_NFCe::concluirNFCe(bool contingencia)
+{
     JvGIFAnimatorProgresso->stop();
     JvGIFAnimatorProgresso->hide();
     img_ok->show();
-    lbl_ok->setText(QStringLiteral("NFC-e gerada com sucesso!!!"));
+    lbl_ok->setText(contingencia ? QStringLiteral("NFC-e emitida em contingência off-line!!!")
+                                 : QStringLiteral("NFC-e gerada com sucesso!!!"));
     lbl_ok->show();
     lbl_ChaveAcesso->show();
     EditChave->show();
-    bbEnviarEmail->setEnabled(true);
+    bbEnviarEmail->setEnabled(!contingencia);
     bbFechar->setEnabled(true);
+}
+
+int TfProgresso_NFe_NFCe::codigoNumerico(qint64 numero)
+{
+    SqlConnection *conexao = DMServer ? DMServer->Conexao : nullptr;
+    if (!conexao || iID_Nota_ou_Cupom <= 0)
+        return SortearCodigoNumerico(numero);
+    const bool venda = Modulo_Emissao_Sistema == mVendaCupom;
+    const QString tabela = venda ? QStringLiteral("CUPOMFISCAL") : QStringLiteral("NOTAFISCAL");
+    const QString onde = venda ? QStringLiteral("IDCUPOM = :pa0 and ID_EMPRESA = :pa1")
+                               : QStringLiteral("ID = :pa0");
+    QVariantList chave{iID_Nota_ou_Cupom};
+    if (venda)
+        chave << DMClient->idEmpresa_DM;
+    bool ok = false;
+    const int guardado =
+        conexao->value(QStringLiteral("select CODIGO_NUMERICO_NFE from %1 where %2").arg(tabela, onde),
+                       chave)
+            .toInt(&ok);
+    if (ok && CodigoNumericoValido(guardado, numero))
+        return guardado;
+    const int novo = SortearCodigoNumerico(numero);
+    QVariantList params{novo};
+    params << chave;
+    QString ondeAtualizar = onde;
+    ondeAtualizar.replace(QStringLiteral(":pa1"), QStringLiteral(":pa2"))
+        .replace(QStringLiteral(":pa0"), QStringLiteral(":pa1"));
+    conexao->execute(QStringLiteral("update %1 set CODIGO_NUMERICO_NFE = :pa0 where %2")
+                         .arg(tabela, ondeAtualizar),
+                     params);
+    return novo;
+}
+
+QString TfProgresso_NFe_NFCe::pastaContingencia() const
+{
+    return sCaminhoXML + QStringLiteral("/NFCe/Contingencia/");
+}
+
+QString TfProgresso_NFe_NFCe::contingenciaPendente() const
+{
+    // The key's model, series and number: characters 21-22, 23-25 and 26-34.
+    const QString serie = QStringLiteral("%1").arg(iSerie, 3, 10, QLatin1Char('0'));
+    const QString numero = QStringLiteral("%1").arg(Format::onlyDigits(sNumNF).toLongLong(), 9,
+                                                    10, QLatin1Char('0'));
+    const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
+    const QString cnpj = Format::onlyDigits(r->Emit_CNPJ);
+    QDirIterator it(pastaContingencia(), {QStringLiteral("*-nfe.xml")}, QDir::Files);
+    while (it.hasNext()) {
+        const QString chave = it.next().section(QLatin1Char('/'), -1).left(44);
+        if (chave.size() == 44 && chave.mid(6, 14) == cnpj && chave.mid(20, 2) == QLatin1String("65")
+            && chave.mid(22, 3) == serie && chave.mid(25, 9) == numero)
+            return it.filePath();
+    }
+    return QString();
+}
+
+void TfProgresso_NFe_NFCe::guardarEnviada(const NotaFiscal &nota)
+{
+    const QString chave = chave44(nota.NFe().infNFe.ID);
+    const QByteArray digest = QByteArray::fromBase64(nota.NFe().signature.DigestValue.toLatin1());
+    if (chave.isEmpty() || digest.isEmpty())
+        return;
+    const QString pasta = sCaminhoXML + QStringLiteral("/NFe/Enviadas/");
+    QDir().mkpath(pasta);
+    const QString arquivo = pasta + chave + QLatin1Char('-') + QString::fromLatin1(digest.toHex())
+        + QStringLiteral("-nfe.xml");
+    if (QFileInfo::exists(arquivo))
+        return;
+    QFile f(arquivo);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(nota.XMLOriginal().toUtf8());
+}
+
+bool TfProgresso_NFe_NFCe::recuperarAutorizacao()
+{
+    if (m_nfe->NotasFiscais().Count() == 0)
+        return false;
+    const NotaFiscal &enviada = m_nfe->NotasFiscais().Items(0);
+    const int codigo = enviada.cStat();
+    if (codigo != 204 && codigo != 539)
+        return false;
+    const QString motivo = enviada.Msg();
+    QString chave = chave44(enviada.NFe().infNFe.ID);
+    const QString pasta = sCaminhoXML + QStringLiteral("/NFe/Enviadas/");
+    auto copiaEnviada = [&](const QString &k, const QString &digestHex) {
+        QDirIterator it(pasta, {k + QLatin1Char('-') + digestHex + QStringLiteral("*-nfe.xml")},
+                        QDir::Files);
+        return it.hasNext() ? it.next() : QString();
+    };
+    if (codigo == 539) {
+        // The authority holds this number under another key: ours only when this program
+        // sent a document of that key.
+        const QRegularExpression re(QStringLiteral("chNFe\\s*:?\\s*(\\d{44})"));
+        const QRegularExpressionMatch m = re.match(motivo);
+        if (!m.hasMatch())
+            return false;
+        chave = m.captured(1);
+        const QString copia = copiaEnviada(chave, QString());
+        if (copia.isEmpty())
+            return false;
+        m_nfe->NotasFiscais().Clear();
+        m_nfe->NotasFiscais().LoadFromFile(copia);
+    }
+    MemoInfo->appendPlainText(QStringLiteral("%1 - %2").arg(codigo).arg(motivo));
+    TNFeConsulta &consulta = *m_nfe->WebServices().Consulta;
+    consulta.SetNFeChave(chave);
+    if (!consulta.Executar() || (consulta.cStat != 100 && consulta.cStat != 150))
+        return false;
+    // The protocol belongs to the version the authority authorised: the copy of that digest
+    // when the document was sent more than once. A digest this program never sent is another
+    // document of the same key: the refusal stands.
+    const QString digestAutorizado = QString::fromLatin1(
+        QByteArray::fromBase64(consulta.protNFe.digVal.toLatin1()).toHex());
+    const NotaFiscal &atual = m_nfe->NotasFiscais().Items(0);
+    const QString digestAtual = QString::fromLatin1(
+        QByteArray::fromBase64(atual.NFe().signature.DigestValue.toLatin1()).toHex());
+    if (digestAutorizado.isEmpty())
+        return false;
+    if (digestAutorizado != digestAtual) {
+        const QString copia = copiaEnviada(chave, digestAutorizado);
+        if (copia.isEmpty())
+            return false;
+        m_nfe->NotasFiscais().Clear();
+        m_nfe->NotasFiscais().LoadFromFile(copia);
+        consulta.SetNFeChave(chave);
+        if (!consulta.Executar())
+            return false;
+    }
+    NotaFiscal &nota = m_nfe->NotasFiscais().Items(0);
+    if (!nota.Confirmada())
+        return false;
+    WS_cStat = nota.NFe().procNFe.cStat;
+    DescricaoRetornoSEFAZ(WS_cStat);
+    sWS_Protocolo = nota.NFe().procNFe.nProt;
+    sRespostaSEFAZ = QString::number(WS_cStat) + QStringLiteral(" - ")
+        + nota.NFe().procNFe.xMotivo;
+    EditChave->setText(nota.NFe().infNFe.ID);
+    sChaveAcessoNFe = EditChave->text();
+    const QString aviso = QStringLiteral("O documento já havia sido autorizado pela SEFAZ em um "
+                                         "envio anterior, cuja resposta se perdeu.\rChave: %1\r"
+                                         "Protocolo: %2")
+                              .arg(chave, sWS_Protocolo);
+    MemoInfo->appendPlainText(aviso);
+    Messages::bringApplicationToFront();
+    Messages::information(aviso);
+    return true;
 }
 
 void TfProgresso_NFe_NFCe::VerificarNFe()
 {
-    prepararNFe(false);
+    if (Tipo_Geracao_NF == obNFCe) {
+        // An NFC-e issued off-line and still pending is transmitted now.
+        if (!contingenciaPendente().isEmpty()) {
+            TransmitirNFCe();
+            return;
+        }
+        if (!abrirDocumento(true)) {
+            passo(lbl_validar, QStringLiteral("Problemas na validação dos \"Dados\"."),
+                  img_validando, img_validado, img_validando_nao, 2);
+            falhaDoPasso({QStringLiteral("Alerta : analisar os erros apontados acima. NFe:")
+                          + sNumNF});
+        }
+        m_nfe->NotasFiscais().Clear();
+        PreencherNFCeTuca();
+    } else {
+        prepararNFe(false);
+    }
     m_nfe->NotasFiscais().GerarNFe();
     passo(lbl_validar, QStringLiteral("NF-e Validada."), img_validando, img_validado,
           img_validando_nao, 1);
@@ -2126,10 +2409,17 @@ void TfProgresso_NFe_NFCe::EnviarCCe()
     pDadosCancelamento->show();
     pausa(200);
     QCoreApplication::processEvents();
+    QString chave;
+    QString prova;
+    QString nome;
     try {
-        const QString chave = chaveDoBox();
+        chave = chaveDoBox();
         if (chave.isEmpty())
             throw Error(QStringLiteral("A chave de acesso deve ter 44 dígitos."));
+        // The consumer's invoice has no correction letter: the authority refuses the event.
+        if (chave.mid(20, 2) == QLatin1String("65"))
+            throw Error(QStringLiteral("A Carta de Correção não se aplica à NFC-e (modelo 65): "
+                                       "nada foi enviado à SEFAZ."));
         TEventoNFe &eventos = m_nfe->EventoNFe();
         eventos.Evento.Clear();
         TInfEvento &ev = eventos.Evento.New()->InfEvento;
@@ -2141,7 +2431,8 @@ void TfProgresso_NFe_NFCe::EnviarCCe()
         ev.detEvento.xCorrecao = EditJustificativa->text();
         m_nfe->EnviarEvento(nIDCarta);
         const TRetInfEvento &ret = eventos.Evento.Items(0).RetInfEvento;
-        if (ret.cStat == 128 || ret.cStat == 135 || ret.cStat == 136) {
+        if (ret.cStat == 135 || ret.cStat == 136) {
+            // Registered: the result and the proof are recorded before anything else can fail.
             JvGIFAnimatorProgresso->stop();
             JvGIFAnimatorProgresso->hide();
             img_ok->show();
@@ -2150,28 +2441,24 @@ void TfProgresso_NFe_NFCe::EnviarCCe()
             bProcesso_Geracao_OK = true;
             WS_cStat = ret.cStat;
             sWS_Protocolo = ret.nProt;
+            sRespostaSEFAZ = QString::number(ret.cStat) + QStringLiteral(" - ") + ret.xMotivo;
             EditChave->show();
             EditChave->setReadOnly(true);
             lbl_ChaveAcesso->show();
             bbDANFE->setEnabled(false);
             bbEnviarEmail->setEnabled(true);
             bbCancelarNFe->setEnabled(false);
-            PreencherDestinatario();
             sIDCarta = QStringLiteral("%1").arg(nIDCarta, 2, 10, QLatin1Char('0'));
-            const QString nome = QStringLiteral("110110") + chave + sIDCarta
+            nome = QStringLiteral("110110") + chave + sIDCarta
                 + QStringLiteral("-procEventoNFe.xml");
-            QString prova = sCaminhoXML + QStringLiteral("/NFe/Evento_Log/") + nome;
+            prova = sCaminhoXML + QStringLiteral("/NFe/Evento_Log/") + nome;
             if (!QFileInfo::exists(prova) && !ret.NomeArquivo.isEmpty())
                 prova = ret.NomeArquivo;
             const QString pastaCCe = sCaminhoXML + QStringLiteral("/NFe/CCe/");
             QDir().mkpath(pastaCCe);
-            pausa(500);
-            imprimirEvento(chave, prova, pastaCCe, true);
-            pausa(500);
             if (!QFileInfo::exists(pastaCCe + nome))
                 QFile::copy(prova, pastaCCe + nome);
-            pausa(500);
-            EnviarEmailEvento(false, pastaCCe + nome);
+            sNomeCaminhoArquivoXML = pastaCCe + nome;
         } else {
             MemoInfo->clear();
             passo(lbl_validar, QStringLiteral("Problemas na carta de correção"), img_validando,
@@ -2207,7 +2494,31 @@ void TfProgresso_NFe_NFCe::EnviarCCe()
                         + QStringLiteral("\r") + QStringLiteral("Retorno sWS_Protocolo:")
                         + sWS_Protocolo + QStringLiteral("\r") + QStringLiteral("Mensagem: ")
                         + QString::fromUtf8(e.what()));
+        return;
     }
+
+    // The letter is registered and recorded: printing and mailing it are extras whose failure
+    // is told, never turned into a failed letter (the next one would repeat its number).
+    try {
+        const QString pastaCCe = sCaminhoXML + QStringLiteral("/NFe/CCe/");
+        PreencherDestinatario();
+        pausa(500);
+        imprimirEvento(chave, prova, pastaCCe, true);
+        pausa(500);
+        EnviarEmailEvento(false, pastaCCe + nome);
+    } catch (const AbortError &) {
+        // a missing address or mail account, already told
+    } catch (const std::exception &e) {
+        MemoInfo->appendPlainText(QStringLiteral("Atenção: ") + QString::fromUtf8(e.what()));
+        MemoInfo->show();
+        bbFechar->setEnabled(true);
+        Messages::bringApplicationToFront();
+        Messages::warning(QStringLiteral("Atenção...\rA Carta de Correção foi registrada na SEFAZ "
+                                         "(protocolo %1), mas não foi possível enviá-la por "
+                                         "e-mail ao destinatário:\r%2")
+                              .arg(sWS_Protocolo, QString::fromUtf8(e.what())));
+    }
+    bbFechar->setEnabled(true);
 }
 
 void TfProgresso_NFe_NFCe::PrepararInutilizacao()

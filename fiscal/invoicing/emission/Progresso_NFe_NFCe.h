@@ -250,6 +250,23 @@ private:
     void configurarImpressoraTermica();
     void imprimirDANFCe();
     void lerRespostaServidor(const QJsonObject &resposta);
+    // The random code of the document's access key kept with the sale or the nota: the kept
+    // one while the authorities accept it for the number, else a new one, kept at once.
+    int codigoNumerico(qint64 numero);
+    // An NFC-e signed in off-line contingency and not yet transmitted, of this number and
+    // series: its file, or empty.
+    QString contingenciaPendente() const;
+    QString pastaContingencia() const;
+    // Keeps a copy of each version of a document sent, named by key and digest, so that the
+    // very document the authority authorised is found again after a lost answer.
+    void guardarEnviada(const NotaFiscal &nota);
+    // After 204 or 539 for a document this program sent: the authorisation it already has,
+    // with its first protocol, becomes the result. False when there is none to take.
+    bool recuperarAutorizacao();
+    void concluirNFCe(bool contingencia);
+    // The component set for the NFC-e: model 65, layout 4.00 and the issuer's CSC, which
+    // must be known (the QR code is signed with it).
+    void configurarModeloNFCe();
 
     std::unique_ptr<TTucaNFe> m_nfe;
     std::unique_ptr<TTucaNFeDANFeRL> m_danfe;

@@ -54,7 +54,7 @@ QString codigoFrete(TpcnModalidadeFrete modFrete, const QString &anterior)
 
 QString numeroNota(int nNF)
 {
-    return QStringLiteral("%1").arg(nNF, 8, 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(nNF, 9, 10, QLatin1Char('0'));
 }
 
 QString numeroVenda(int nNF)

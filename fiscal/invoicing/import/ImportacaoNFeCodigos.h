@@ -36,8 +36,8 @@ QString codigoCST(const TICMS &icms);
 // the sender's or the recipient's own transport keeps `anterior`.
 QString codigoFrete(TpcnModalidadeFrete modFrete, const QString &anterior);
 
-// The document number of an entry nota in eight digits and the series in three, as the nota
-// screen writes them; a sale keeps the number in nine digits.
+// The document number of an entry nota in the nine digits of the NF-e and the series in
+// three, as the nota screen writes them; a sale keeps the number in nine digits too.
 QString numeroNota(int nNF);
 QString numeroVenda(int nNF);
 QString serieNota(int serie);

@@ -9,6 +9,7 @@
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/ScreenProgress_IntegraNFe.h"
 #include "fiscal/invoicing/txtexport/NFe.h"
+#include "fiscal/services/DFeUtilities.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -434,7 +435,9 @@ bool TfrmGerarTXTVariasNotas::montarModelo(NFe::TNFe &modelo, const QString &num
         const Municipio munEmp = municipio(emp->fieldByName(QStringLiteral("ID_MUNICIPIO"))->asInteger());
         TIDNFe &id = modelo.IDNFe;
         id.SetcUF(txt(emp, "UF"));
-        id.cNF = NFe::TNFe::Formatar(numero, 8, false, QLatin1Char('0')).toInt();
+        // The key's code is drawn, never the number: the authorities refuse a key that can be
+        // guessed from it.
+        id.cNF = SortearCodigoNumerico(numero.toLongLong());
         id.natOp = txt(venda(), "ID_CFOP");
         id.indPag = formaAVista(venda()->fieldByName(QStringLiteral("ID_FORMAPAGAMENTO"))->asInteger()) ? 0 : 1;
         id.modf = QStringLiteral("55");
@@ -588,6 +591,37 @@ bool TfrmGerarTXTVariasNotas::montarModelo(NFe::TNFe &modelo, const QString &num
         duplicata.dVenc = dataTexto;
         duplicata.vDup = liquido;
         modelo.ListaCobranca.Add(duplicata);
+
+        // The sale's payments, by the fiscal code of each payment type; a sale without
+        // payment lines is paid by "other" means for its net total.
+        TPagamento pagamento;
+        bool pagou = false;
+        if (DMClient->SelecionaCupomPagamentosNFCe(idCupom)) {
+            ClientDataSet *pags = DMClient->cdsAuxiliar__;
+            for (pags->first(); !pags->eof(); pags->next()) {
+                pagamento = TPagamento();
+                pagamento.indPag = id.indPag == 0 ? 0 : 1;
+                const int forma = pags->fieldByName(QStringLiteral("tPag"))->asInteger();
+                pagamento.tPag = QStringLiteral("%1").arg(forma, 2, 10, QLatin1Char('0'));
+                pagamento.vPag = num(pags, "valor");
+                // A card paid on a machine apart from the system: not integrated, with its brand.
+                if (forma == 3 || forma == 4) {
+                    pagamento.tpIntegra = QStringLiteral("2");
+                    const int bandeira = pags->fieldByName(QStringLiteral("tBand"))->asInteger();
+                    if (bandeira > 0)
+                        pagamento.tBand = QStringLiteral("%1").arg(bandeira, 2, 10, QLatin1Char('0'));
+                }
+                modelo.ListaPagamento.Add(pagamento);
+                pagou = true;
+            }
+        }
+        if (!pagou) {
+            pagamento = TPagamento();
+            pagamento.indPag = id.indPag == 0 ? 0 : 1;
+            pagamento.tPag = QStringLiteral("99");
+            pagamento.vPag = liquido;
+            modelo.ListaPagamento.Add(pagamento);
+        }
         espera.reset();
     }
     return !vendas.isEmpty();

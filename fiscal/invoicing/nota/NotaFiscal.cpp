@@ -753,16 +753,16 @@ void TfNotaFiscal::mostrarFrete(const QString &codigo)
         cbModalidadeFrete->setCurrentIndex(3);
 }
 
-QString TfNotaFiscal::FormatarNumeroNota(const QString &numero)
+QString TfNotaFiscal::FormatarNumeroNota(const QString &numero, int digitos)
 {
     const QString t = numero.trimmed();
     if (t.isEmpty())
-        return QStringLiteral("00000000");
+        return QString(digitos, QLatin1Char('0'));
     bool ok = false;
     const qlonglong n = t.toLongLong(&ok);
     if (!ok || n < 0)
         throw Error(QStringLiteral("'%1' não é um número válido.").arg(numero));
-    return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(n, digitos, 10, QLatin1Char('0'));
 }
 
 QString TfNotaFiscal::FiltroStatus(int indice)

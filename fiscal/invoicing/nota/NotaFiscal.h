@@ -247,7 +247,7 @@ public:
 
     // The number as nota numbers are kept: eight digits with leading zeros ("123" gives
     // "00000123", "" gives "00000000"); a text that is not a number is refused.
-    static QString FormatarNumeroNota(const QString &numero);
+    static QString FormatarNumeroNota(const QString &numero, int digitos = 8);
     // The typed condition of the list's field search, the status filter and the SEFAZ filter.
     static QString FiltroStatus(int indice);
     static QString FiltroSEFAZ(const QString &texto);

@@ -213,7 +213,11 @@ void TfNotaFiscal::CarregarFornecedor()
 void TfNotaFiscal::DBEditNumeroExit()
 {
     ClientDataSet *nf = nota();
-    set(nf, "NUMERO", FormatarNumeroNota(texto(nf, "NUMERO")));
+    // A supplier's number has the nine digits of its NF-e (an older nota's eight digits are
+    // the same number: the checks compare numbers as numbers); the company's own numbering
+    // keeps the form of its sequence.
+    const bool entrada = texto(nf, "TIPO_OPERACAO").trimmed() == QLatin1String("E");
+    set(nf, "NUMERO", FormatarNumeroNota(texto(nf, "NUMERO"), entrada ? 9 : 8));
 }
 
 void TfNotaFiscal::DBEditSerieExit()

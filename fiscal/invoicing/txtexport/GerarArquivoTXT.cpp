@@ -1,6 +1,7 @@
-// The TXT import layout 3.10 of the tax authority's NF-e issuer, as this export writes it:
+// The TXT import layout 4.00 of the tax authority's NF-e issuer, as this export writes it:
 // one record per line, the record code and each field followed by "|". Each record is a
-// table of (field, format, source).
+// table of (field, format, source); the fields of the layout this model has no value for
+// (the poverty-fund shares of ICMS, the card data of a payment without them) are empty.
 
 #include "fiscal/invoicing/txtexport/NFe.h"
 
@@ -168,7 +169,7 @@ void TNFe::GerarArquivoTXT()
     FSaida = &linhas;
     try {
         registro(QStringLiteral("NOTAFISCAL"), {{"qtd", BRUTO, 1}});
-        registro(QStringLiteral("A"), {{"versao", BRUTO, QStringLiteral("3.10")},
+        registro(QStringLiteral("A"), {{"versao", BRUTO, QStringLiteral("4.00")},
                                        {"Id", BRUTO, QStringLiteral("NFe") + FChaveAcesso
                                                          + FDVChaveAcesso},
                                        {"pk_nItem", VAZIO, {}}});
@@ -182,6 +183,7 @@ void TNFe::GerarArquivoTXT()
         GerarTotais();
         GerarTransporte();
         GerarCobranca();
+        GerarPagamentos();
         GerarInformacoesAdicionais();
         GerarExportacao();
     } catch (...) {
@@ -216,7 +218,6 @@ void TNFe::GerarIdentificacao()
         {"cUF", Z(2), i.cUF()},
         {"cNF", Z(8), i.cNF},
         {"natOp", L(60), i.natOp},
-        {"indPag", Z(1), i.indPag},
         {"mod", L(2), i.modf},
         {"serie", L(3), lerInteiro(i.serie, QStringLiteral("B"), "serie")},
         {"nNF", L(9), lerInteiro(i.nNF, QStringLiteral("B"), "nNF")},
@@ -363,6 +364,10 @@ void TNFe::GerarProdutos()
             {"cEAN", R(14), p.cEAN},
             {"xProd", R(120), p.xProd},
             {"NCM", R(8), p.NCM},
+            {"CEST", VAZIO, {}},
+            {"indEscala", VAZIO, {}},
+            {"CNPJFab", VAZIO, {}},
+            {"cBenef", VAZIO, {}},
             {"EXTIPI", R(3), p.EXTIPI},
             {"CFOP", R(4), limpo(p.CFOP)},
             {"uCom", R(6), p.uCom},
@@ -389,6 +394,11 @@ void TNFe::GerarProdutos()
                 {"xLocDesemb", R(60), p.xLocDesemb},
                 {"UFDesemb", R(2), p.UFDesemb},
                 {"dDesemb", DATA, p.dDesemb},
+                {"tpViaTransp", VAZIO, {}},
+                {"vAFRMM", VAZIO, {}},
+                {"tpIntermedio", VAZIO, {}},
+                {"CNPJ", VAZIO, {}},
+                {"UFTerceiro", VAZIO, {}},
                 {"cExportador", R(60), p.cExportador},
             });
             registro(QStringLiteral("I25"), {
@@ -396,6 +406,7 @@ void TNFe::GerarProdutos()
                 {"nSeqAdic", R(3), p.nSeqAdic},
                 {"cFabricante", R(60), p.cFabricante},
                 {"vDescDI", N2, p.vDescDI},
+                {"nDraw", VAZIO, {}},
             });
         }
         registro(QStringLiteral("M"), {});
@@ -419,7 +430,6 @@ void TNFe::GerarProdutos()
                 {"vISSQN", N2, s.vISSQN},
                 {"cMunFG", R(7), s.cMunFG},
                 {"cListServ", R(4), s.cListServ},
-                {"cSitTrib", R(1), s.cSitTrib},
             });
     }
 }
@@ -446,22 +456,32 @@ void TNFe::gerarICMS(const TICMS &i)
     const Campo vICMSSTRet{"vICMSSTRet", N2, i.vICMSSTRet};
     const Campo pCredSN{"pCredSN", N2, i.pCredSN};
     const Campo vCredICMSSN{"vCredICMSSN", N2, i.vCredICMSSN};
+    // The poverty fund's shares of layout 4.00, which this model does not hold.
+    const Campo vBCFCP{"vBCFCP", VAZIO, {}};
+    const Campo pFCP{"pFCP", VAZIO, {}};
+    const Campo vFCP{"vFCP", VAZIO, {}};
+    const Campo vBCFCPST{"vBCFCPST", VAZIO, {}};
+    const Campo pFCPST{"pFCPST", VAZIO, {}};
+    const Campo vFCPST{"vFCPST", VAZIO, {}};
+    const Campo pST{"pST", VAZIO, {}};
 
     switch (i.TipoICMS) {
     case ICMS00:
-        registro(QStringLiteral("N02"), {orig, cst, modBC, vBC, pICMS, vICMS});
+        registro(QStringLiteral("N02"), {orig, cst, modBC, vBC, pICMS, vICMS, pFCP, vFCP});
         break;
     case ICMS10:
-        registro(QStringLiteral("N03"), {orig, cst, modBC, vBC, pICMS, vICMS, modBCST, pMVAST,
-                                         pRedBCST, vBCST, pICMSST, vICMSST});
+        registro(QStringLiteral("N03"), {orig, cst, modBC, vBC, pICMS, vICMS, vBCFCP, pFCP, vFCP,
+                                         modBCST, pMVAST, pRedBCST, vBCST, pICMSST, vICMSST,
+                                         vBCFCPST, pFCPST, vFCPST});
         break;
     case ICMS20:
-        registro(QStringLiteral("N04"),
-                 {orig, cst, modBC, pRedBC, vBC, pICMS, vICMS, vICMSDeson, motDesICMS});
+        registro(QStringLiteral("N04"), {orig, cst, modBC, pRedBC, vBC, pICMS, vICMS, vBCFCP, pFCP,
+                                         vFCP, vICMSDeson, motDesICMS});
         break;
     case ICMS30:
         registro(QStringLiteral("N05"), {orig, cst, modBCST, pMVAST, pRedBCST, vBCST, pICMSST,
-                                         vICMSST, vICMSDeson, motDesICMS});
+                                         vICMSST, vBCFCPST, pFCPST, vFCPST, vICMSDeson,
+                                         motDesICMS});
         break;
     case ICMS40:
         registro(QStringLiteral("N06"), {orig, cst, vICMSDeson, motDesICMS});
@@ -474,20 +494,22 @@ void TNFe::gerarICMS(const TICMS &i)
     case ICMS51:
         registro(QStringLiteral("N07"),
                  {orig, cst, modBC, pRedBC, vBC, pICMS, {"vICMSOp", N2, i.VICMSop},
-                  {"pDif", N2, i.pDIF}, {"vICMSDif", N2, i.vICMSDif}, vICMS});
+                  {"pDif", N2, i.pDIF}, {"vICMSDif", N2, i.vICMSDif}, vICMS, vBCFCP, pFCP, vFCP});
         break;
     case ICMS60:
-        registro(QStringLiteral("N08"), {orig, cst, vBCSTRet, vICMSSTRet});
+        registro(QStringLiteral("N08"), {orig, cst, vBCSTRet, pST, vICMSSTRet});
         break;
     case ICMS70:
         registro(QStringLiteral("N09"),
-                 {orig, cst, modBC, pRedBC, vBC, pICMS, vICMS, modBCST, pMVAST, pRedBCST, vBCST,
-                  pICMSST, vICMSST, vICMSDeson, motDesICMS});
+                 {orig, cst, modBC, pRedBC, vBC, pICMS, vICMS, vBCFCP, pFCP, vFCP, modBCST,
+                  pMVAST, pRedBCST, vBCST, pICMSST, vICMSST, vBCFCPST, pFCPST, vFCPST,
+                  vICMSDeson, motDesICMS});
         break;
     case ICMS90:
         registro(QStringLiteral("N10"),
-                 {orig, cst, modBC, vBC, pRedBC, pICMS, vICMS, modBCST, pMVAST, pRedBCST, vBCST,
-                  pICMSST, vICMSST, vICMSDeson, motDesICMS});
+                 {orig, cst, modBC, vBC, pRedBC, pICMS, vICMS, vBCFCP, pFCP, vFCP, modBCST,
+                  pMVAST, pRedBCST, vBCST, pICMSST, vICMSST, vBCFCPST, pFCPST, vFCPST,
+                  vICMSDeson, motDesICMS});
         break;
     case ICMSPart:
         registro(QStringLiteral("N10a"),
@@ -507,19 +529,20 @@ void TNFe::gerarICMS(const TICMS &i)
         break;
     case ICMSSN201:
         registro(QStringLiteral("N10e"), {orig, csosn, modBCST, pMVAST, pRedBCST, vBCST,
-                                          pICMSST, vICMSST, pCredSN, vCredICMSSN});
+                                          pICMSST, vICMSST, vBCFCPST, pFCPST, vFCPST, pCredSN,
+                                          vCredICMSSN});
         break;
     case ICMSSN202:
-        registro(QStringLiteral("N10f"),
-                 {orig, csosn, modBCST, pMVAST, pRedBCST, vBCST, pICMSST, vICMSST});
+        registro(QStringLiteral("N10f"), {orig, csosn, modBCST, pMVAST, pRedBCST, vBCST,
+                                          pICMSST, vICMSST, vBCFCPST, pFCPST, vFCPST});
         break;
     case ICMSSN500:
-        registro(QStringLiteral("N10g"), {orig, csosn, vBCSTRet, vICMSSTRet});
+        registro(QStringLiteral("N10g"), {orig, csosn, vBCSTRet, pST, vICMSSTRet});
         break;
     case ICMSSN900:
         registro(QStringLiteral("N10h"),
                  {orig, csosn, modBC, vBC, pRedBC, pICMS, vICMS, modBCST, pMVAST, pRedBCST, vBCST,
-                  pICMSST, vICMSST, pCredSN, vCredICMSSN});
+                  pICMSST, vICMSST, vBCFCPST, pFCPST, vFCPST, pCredSN, vCredICMSSN});
         break;
     }
 }
@@ -528,8 +551,8 @@ void TNFe::gerarIPI(const TIPI &i)
 {
     if (vazio(i.clEnq))
         return;
+    // Layout 4.00 has no class of framework: the record begins with the producer.
     registro(QStringLiteral("O"), {
-        {"clEnq", R(5), i.clEnq},
         {"CNPJProd", R(14), i.CNPJProd},
         {"cSelo", R(60), i.cSelo},
         {"qSelo", R(12), i.qSelo},
@@ -541,7 +564,8 @@ void TNFe::gerarIPI(const TIPI &i)
     if (tributado.contains(cst)) {
         registro(QStringLiteral("O07"), {{"CST", L(2), i.CST}});
         if (i.pIPI != 0)
-            registro(QStringLiteral("O10"), {{"vBC", N2, i.vBC}, {"pIPI", N2, i.pIPI}});
+            registro(QStringLiteral("O10"),
+                     {{"vBC", N2, i.vBC}, {"pIPI", N2, i.pIPI}, {"vIPI", N2, i.vIPI}});
         else
             registro(QStringLiteral("O11"),
                      {{"qUnid", N2, i.qUnid}, {"vUnid", N2, i.vUnid}, {"vIPI", N2, i.vIPI}});
@@ -580,7 +604,8 @@ void TNFe::gerarPISCofins(const TProdutosServicos &p)
     if (st.vPIS != 0) {
         registro(QStringLiteral("R"), {{"vPIS", N2, st.vPIS}});
         if (st.pPIS != 0)
-            registro(QStringLiteral("R02"), {{"vBC", N2, st.vBC}, {"pPIS", N2, st.pPIS}});
+            registro(QStringLiteral("R02"),
+                     {{"vBC", N2, st.vBC}, {"pPIS", N2, st.pPIS}, {"vPIS", N2, st.vPIS}});
         else
             registro(QStringLiteral("R04"), {{"qBCProd", N2, st.qBCProd},
                                              {"vAliqProd", N2, st.vAliqProd},
@@ -628,14 +653,21 @@ void TNFe::GerarTotais()
         {"vBC", N2, t.vBC},
         {"vICMS", N2, t.vICMS},
         {"vICMSDeson", N2, t.vICMSDeson},
+        {"vFCP", N2, 0},
+        {"vFCPUFDest", VAZIO, {}},
+        {"vICMSUFDest", VAZIO, {}},
+        {"vICMSUFRemet", VAZIO, {}},
         {"vBCST", N2, t.vBCST},
         {"vST", N2, t.vST},
+        {"vFCPST", N2, 0},
+        {"vFCPSTRet", N2, 0},
         {"vProd", N2, t.vProd},
         {"vFrete", N2, t.vFrete},
         {"vSeg", N2, t.vSeg},
         {"vDesc", N2, t.vDesc},
         {"vII", N2, t.vII},
         {"vIPI", N2, t.vIPI},
+        {"vIPIDevol", N2, 0},
         {"vPIS", N2, t.vPIS},
         {"vCOFINS", N2, t.vCOFINS},
         {"vOutro", N2, t.vOutro},
@@ -705,8 +737,10 @@ void TNFe::GerarTransporte()
             {"nVol", L(60), t.nVol},
             {"pesoL", N0, t.pesoL},
             {"pesoB", N0, t.pesoB},
-            {"nLacre", L(60), t.nLacre},
         });
+    // The seal is a record of the volume's own.
+    if (volumes && !vazio(t.nLacre))
+        registro(QStringLiteral("X33"), {{"nLacre", L(60), t.nLacre}});
 }
 
 void TNFe::GerarCobranca()
@@ -728,6 +762,24 @@ void TNFe::GerarCobranca()
                 {"vDup", N2, c.vDup},
             });
     }
+}
+
+void TNFe::GerarPagamentos()
+{
+    for (int i = 0; i < ListaPagamento.Count(); ++i) {
+        const TPagamento &p = ListaPagamento.Items(i);
+        registro(QStringLiteral("YA"), {
+            {"indPag", Z(1), p.indPag},
+            {"tPag", Z(2), p.tPag},
+            {"vPag", N2, p.vPag},
+            {"tpIntegra", BRUTO, p.tpIntegra},
+            {"CNPJ", BRUTO, limpo(p.CNPJ)},
+            {"tBand", BRUTO, p.tBand},
+            {"cAut", BRUTO, p.cAut},
+        });
+    }
+    if (vTroco > 0)
+        registro(QStringLiteral("YA09"), {{"vTroco", N2, vTroco}});
 }
 
 void TNFe::GerarInformacoesAdicionais()

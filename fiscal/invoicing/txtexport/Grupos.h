@@ -150,6 +150,27 @@ struct TInfoNFe
     int indProc = 0;
 };
 
+// One payment of the document: its form's two-digit code ("01" cash, "03" credit card, ...),
+// whether it is paid at once (0) or on term (1), its amount and, for a card, how the card
+// machine is integrated ("1", "2"; empty: no card data), the acquirer's CNPJ, the brand's
+// code and the authorisation.
+class TPagamento
+{
+public:
+    virtual ~TPagamento() = default;
+
+    // Copies every value of the source.
+    void Assign(const TPagamento &APagamento) { *this = APagamento; }
+
+    int indPag = 0;
+    QString tPag;
+    double vPag = 0;
+    QString tpIntegra;
+    QString CNPJ;
+    QString tBand;
+    QString cAut;
+};
+
 // One billing entry: an invoice when nFat is filled, otherwise a duplicate when nDup is.
 class TCobranca
 {

@@ -101,4 +101,8 @@ class TListaCobrancas : public TListaObjetos<TCobranca>
 {
 };
 
+class TListaPagamentos : public TListaObjetos<TPagamento>
+{
+};
+
 } // namespace NFe

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-// The TXT export model: one NF-e (model 55) in the vocabulary of the national layout 3.10,
+// The TXT export model: one NF-e (model 55) in the vocabulary of the national layout 4.00,
 // written as a file in the tax authority's TXT import layout. It is its own small model,
 // apart from the fiscal document model; its classes live in this namespace so that their
 // names (TNFe, TICMS, ...) never meet the document model's.
@@ -39,6 +39,10 @@ public:
     QString NomeArq;    // name of the written file; set by the writer
     TTipoICMS TipoICMS = ICMS00;
     TListaCobrancas ListaCobranca;
+    // The payments (at least one: a document of layout 4.00 without them is refused) and the
+    // change given.
+    TListaPagamentos ListaPagamento;
+    double vTroco = 0;
 
     // The first 43 digits of the access key. Assigning any value rebuilds them from IDNFe;
     // a character that is no digit raises ConversionError when the check digit is computed.
@@ -58,7 +62,7 @@ public:
     // for document numbers, postal codes, phone numbers and CFOP codes.
     static QString LimparTexto(const QString &Texto);
 
-    // Writes the file CaminhoNFe + NomeArq in the TXT import layout 3.10 (Windows-1252, CR LF
+    // Writes the file CaminhoNFe + NomeArq in the TXT import layout 4.00 (Windows-1252, CR LF
     // after every line). The file appears only when complete; an existing one is replaced.
     // Errors (an unreadable date, series or number, a folder or file that cannot be made)
     // raise and leave no file.
@@ -75,6 +79,7 @@ public:
     void GerarTotais();
     void GerarTransporte();
     void GerarCobranca();
+    void GerarPagamentos();
     void GerarInformacoesAdicionais();
     void GerarExportacao();
 

@@ -265,6 +265,27 @@ QString build(const QString &endpointsText, const QString &authorizersText,
             sections.lines(name) << kConsultaNFCe + QLatin1Char('=') + r[2].trimmed();
     }
 
+    // Each authority's own namespaces and actions: a few publish another operation or method
+    // for a service than most do (an event service of an NFC-e, a registry query, a receipt
+    // query in one environment), and a request must carry the authority's own.
+    QStringList ordemDasSecoes;
+    QHash<QString, QList<Endpoint>> porSecao;
+    for (const Endpoint &e : std::as_const(endpoints)) {
+        const QString name = sectionName(e.prefix, e.authority, e.environment);
+        if (!porSecao.contains(name))
+            ordemDasSecoes << name;
+        porSecao[name] << e;
+    }
+    for (const QString &name : std::as_const(ordemDasSecoes)) {
+        const QString wsdl = QStringLiteral("WSDL_") + name;
+        const QString soap = QStringLiteral("SOAP_") + name;
+        addNamespaces(sections, wsdl, soap, porSecao.value(name));
+        if (sections.lines(wsdl).isEmpty())
+            continue;
+        QStringList &lines = sections.lines(name);
+        lines << QStringLiteral("WSDL=") + wsdl << QStringLiteral("SoapAction=") + soap;
+    }
+
     addNamespaces(sections, QStringLiteral("WSDL_V4"), QStringLiteral("SOAP_V4"), endpoints);
     QList<Endpoint> saoPaulo;
     for (const Endpoint &e : std::as_const(endpoints)) {

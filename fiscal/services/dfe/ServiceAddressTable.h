@@ -12,6 +12,9 @@
 // section of a state that another authoriser serves. The sections "WSDL_V4" and "SOAP_V4"
 // (the operation and method most authorisers publish) and "WSDL_V4_SP" and "SOAP_V4_SP"
 // (São Paulo's) hold service namespaces and SOAP actions for a custom table to point at.
+// Every authority's section also names its own pair ("WSDL=WSDL_NFCe_GO_H",
+// "SoapAction=SOAP_NFCe_GO_H"), made from the operation and method it publishes for each of
+// its services.
 namespace ServiceAddressTable {
 
 // The table of a resource name; empty for a name that has no built-in table.

@@ -313,10 +313,14 @@ void TTucaDFe::LerServicoDeParams(const QString &ModeloDFe, const QString &UF,
     double versao = Versao;
     auto lerSessao = [&] {
         LerServicoChaveDeParams(sessao, NomeServico, versao, URL);
-        LerDeParams(FPIniParams.readString(sessao, QStringLiteral("WSDL")), NomeServico, versao,
-                    Servico);
+        // The namespace and the action of the version found; a list without them for this
+        // service leaves the version of the address as it is.
+        double versaoServico = versao;
+        LerDeParams(FPIniParams.readString(sessao, QStringLiteral("WSDL")), NomeServico,
+                    versaoServico, Servico);
+        double versaoAcao = versao;
         LerDeParams(FPIniParams.readString(sessao, QStringLiteral("SoapAction")), NomeServico,
-                    versao, SoapAction);
+                    versaoAcao, SoapAction);
     };
     lerSessao();
 

@@ -58,7 +58,8 @@ Secao identificacao(TIde &i, const PadroesNFeIni &p)
                 {{"procEmi"}, codigo(i.procEmi, StrToProcessoEmissao, ProcessoEmissaoToStr),
                  "0", "procEmi"},
                 {{"verProc"}, texto(i.verProc), "TucaNFe", "verProc"},
-                {{"dhCont"}, data(i.dhCont), "0", "dhCont"},
+                // The moment the contingency began: its time is part of it.
+                {{"dhCont"}, dataHora(i.dhCont), "0", "dhCont"},
                 {{"xJust"}, texto(i.xJust), "", "xJust"},
                 // Read from [Emitente].
                 {{}, inteiro(i.cUF), "", "cUF"},
@@ -267,12 +268,14 @@ Secao destinatario(TDest &d)
 
 const QStringList kCNPJCPFLocal = {"CNPJCPF", "CPF", "CNPJ"};
 
-// Pick-up and delivery places; the document number is the section's marker.
+// Pick-up and delivery places; the document number is the section's marker. Every field is
+// written, so that the place comes back as it was (name, postal code, phone and state
+// registration included).
 Secao local(TLocal &l)
 {
     return {{
                 {kCNPJCPFLocal, texto(l.CNPJCPF), "", "CNPJCPF"},
-                {{"xNome"}, texto(l.xNome), "", ""},
+                {{"xNome"}, texto(l.xNome), "", "xNome"},
                 {{"xLgr"}, texto(l.xLgr), "", "xLgr"},
                 {{"nro"}, texto(l.nro), "", "nro"},
                 {{"xCpl"}, texto(l.xCpl), "", "xCpl"},
@@ -280,12 +283,12 @@ Secao local(TLocal &l)
                 {{"cMun"}, inteiro(l.cMun), "0", "cMun"},
                 {{"xMun"}, texto(l.xMun), "", "xMun"},
                 {{"UF"}, texto(l.UF), "", "UF"},
-                {{"CEP"}, inteiro(l.CEP), "0", ""},
-                {{"cPais", "PaisCod"}, inteiro(l.cPais), "1058", ""},
-                {{"xPais", "Pais"}, texto(l.xPais), "BRASIL", ""},
-                {{"Fone"}, texto(l.fone), "", ""},
-                {{"Email"}, texto(l.Email), "", ""},
-                {{"IE"}, texto(l.IE), "", ""},
+                {{"CEP"}, inteiro(l.CEP), "0", "CEP"},
+                {{"cPais", "PaisCod"}, inteiro(l.cPais), "1058", "cPais"},
+                {{"xPais", "Pais"}, texto(l.xPais), "BRASIL", "xPais"},
+                {{"Fone"}, texto(l.fone), "", "Fone"},
+                {{"Email"}, texto(l.Email), "", "Email"},
+                {{"IE"}, texto(l.IE), "", "IE"},
             },
             {}};
 }
@@ -311,6 +314,14 @@ void lerAutXML(const IniFile &ini, TNFe &n)
             return;
         n.autXML.New()->CNPJCPF = digitos;
     }
+}
+
+// The parties allowed to fetch the XML go with the document, as the reader takes them.
+void escreverAutXML(IniFile &ini, const TNFe &n)
+{
+    for (int i = 0; i < n.autXML.Count() && i < kUltimoNumero; ++i)
+        ini.writeString(QStringLiteral("autXML") + numero(i + 1), QStringLiteral("CNPJCPF"),
+                        n.autXML[i].CNPJCPF);
 }
 
 } // namespace
@@ -342,6 +353,7 @@ void escreverCabecalho(IniFile &ini, TNFe &n)
     escrever(ini, QStringLiteral("Destinatario"), destinatario(n.Dest));
     escreverLocal(ini, QStringLiteral("Retirada"), n.Retirada);
     escreverLocal(ini, QStringLiteral("Entrega"), n.Entrega);
+    escreverAutXML(ini, n);
 }
 
 } // namespace NFeIni

@@ -87,8 +87,11 @@ Secao di(TDICollectionItem &e)
                   {{"tpIntermedio"},
                    codigo(e.tpIntermedio, StrToTipoIntermedio, TipoIntermedioToStr), "",
                    "tpIntermedio"}),
-        escritaSe(porTerceiro, {{"CNPJ"}, texto(e.CNPJ), "", "CNPJ"}),
-        escritaSe(porTerceiro, {{"UFTerceiro"}, texto(e.UFTerceiro), "", "UFTerceiro"}),
+        // The acquirer's CNPJ and state go wherever the declaration has them, as its XML does.
+        escritaSe([&e, porTerceiro] { return porTerceiro() || !e.CNPJ.isEmpty(); },
+                  {{"CNPJ"}, texto(e.CNPJ), "", "CNPJ"}),
+        escritaSe([&e, porTerceiro] { return porTerceiro() || !e.UFTerceiro.isEmpty(); },
+                  {{"UFTerceiro"}, texto(e.UFTerceiro), "", "UFTerceiro"}),
         {{"cExportador", "CodigoExportador"}, texto(e.cExportador), "", "cExportador"},
     }, {"nDi", "dDi", "xLocDesemb", "UFDesemb", "dDesemb", "cExportador", "tpViaTransp",
         "vAFRMM", "tpIntermedio", "CNPJ", "UFTerceiro"}};
@@ -345,7 +348,8 @@ Secao ii(TII &i)
 }
 
 // PIS and COFINS write their amounts by the kind of CST: rates for 01 and 02, quantities
-// for 03, both for 99, none for the others.
+// for 03, none for the codes without tax (04 to 09), both for the other operations (49 to
+// 99), whose group carries either.
 template <typename CST>
 std::function<bool()> porCST(const CST &cst, std::initializer_list<CST> codigos)
 {
@@ -357,9 +361,12 @@ std::function<bool()> porCST(const CST &cst, std::initializer_list<CST> codigos)
 
 Secao pis(TPIS &i)
 {
-    const auto aliquota = porCST(i.CST, {pis01, pis02, pis99});
-    const auto quantidade = porCST(i.CST, {pis03, pis99});
-    const auto valor = porCST(i.CST, {pis01, pis02, pis03, pis99});
+    const auto semTributo = porCST(i.CST, {pis04, pis05, pis06, pis07, pis08, pis09});
+    const auto fixo = porCST(i.CST, {pis01, pis02, pis03});
+    const auto outras = [semTributo, fixo] { return !semTributo() && !fixo(); };
+    const auto aliquota = [&i, outras] { return i.CST == pis01 || i.CST == pis02 || outras(); };
+    const auto quantidade = [&i, outras] { return i.CST == pis03 || outras(); };
+    const auto valor = [semTributo] { return !semTributo(); };
     return {{
         escritaSe(aliquota, d4({"vBC", "ValorBase"}, i.vBC)),
         escritaSe(aliquota, d4({"pPIS", "Aliquota"}, i.pPIS)),
@@ -382,9 +389,12 @@ Secao pisST(TPISST &i)
 
 Secao cofins(TCOFINS &i)
 {
-    const auto aliquota = porCST(i.CST, {cof01, cof02, cof99});
-    const auto quantidade = porCST(i.CST, {cof03, cof99});
-    const auto valor = porCST(i.CST, {cof01, cof02, cof03, cof99});
+    const auto semTributo = porCST(i.CST, {cof04, cof05, cof06, cof07, cof08, cof09});
+    const auto fixo = porCST(i.CST, {cof01, cof02, cof03});
+    const auto outras = [semTributo, fixo] { return !semTributo() && !fixo(); };
+    const auto aliquota = [&i, outras] { return i.CST == cof01 || i.CST == cof02 || outras(); };
+    const auto quantidade = [&i, outras] { return i.CST == cof03 || outras(); };
+    const auto valor = [semTributo] { return !semTributo(); };
     return {{
         escritaSe(aliquota, d4({"vBC", "ValorBase"}, i.vBC)),
         escritaSe(aliquota, d4({"pCOFINS", "Aliquota"}, i.pCOFINS)),
@@ -515,8 +525,10 @@ void escreverImpostos(IniFile &ini, TDetCollectionItem &d, const QString &iii)
     escrever(ini, QStringLiteral("ICMS") + iii, icms(t.ICMS));
     escrever(ini, QStringLiteral("ICMSUFDEST") + iii, icmsUFDest(t.ICMSUFDest));
     const TIPI &p = t.IPI;
+    // The group goes wherever the document has one: a legal framework code, a code other
+    // than the plain taxed one, or an amount (a non-taxed item's group is a group too).
     if (p.vBC > Currency() || p.qUnid > Currency() || p.vIPI > Currency()
-        || p.cEnq == QLatin1String("999")) {
+        || !p.cEnq.isEmpty() || p.CST != ipi00) {
         escreverCST(ini, QStringLiteral("IPI") + iii, p.CST, CstIpiToStr);
         escrever(ini, QStringLiteral("IPI") + iii, ipi(t.IPI));
     }
@@ -599,7 +611,8 @@ void escreverDetalhes(IniFile &ini, TNFe &n, TDetCollectionItem &d, const QStrin
                      adicao(e.adi[k], k + 1));
     }
     for (int j = 0; j < p.detExport.Count(); ++j) {
-        if (!p.detExport[j].nDraw.isEmpty())
+        // An indirect export without a drawback is an export detail too.
+        if (!p.detExport[j].nDraw.isEmpty() || !p.detExport[j].nRE.isEmpty())
             escrever(ini, QStringLiteral("detExport") + iii + numero(j + 1),
                      detExport(p.detExport[j]));
     }

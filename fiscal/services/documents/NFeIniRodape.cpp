@@ -243,10 +243,10 @@ Secao deducao(TDeducCollectionItem &e)
 Secao responsavelTecnico(TinfRespTec &r)
 {
     return {{
-        {{"CNPJ"}, texto(r.CNPJ), "", ""},
-        {{"xContato"}, texto(r.xContato), "", ""},
-        {{"email"}, texto(r.email), "", ""},
-        {{"fone"}, texto(r.fone), "", ""},
+        {{"CNPJ"}, texto(r.CNPJ), "", "CNPJ"},
+        {{"xContato"}, texto(r.xContato), "", "xContato"},
+        {{"email"}, texto(r.email), "", "email"},
+        {{"fone"}, texto(r.fone), "", "fone"},
     }, {}};
 }
 
@@ -313,7 +313,10 @@ void lerRodape(const IniFile &ini, TNFe &n)
                  [&](const QString &s, int) { ler(ini, s, observacao(*a.obsFisco.New())); });
     lerSequencia(ini, QStringLiteral("procRef"), QString(), QString(), marcador(ini, {"nProc"}),
                  [&](const QString &s, int) { ler(ini, s, processo(*a.procRef.New())); });
-    if (preenchido(ini, QStringLiteral("exporta"), {"UFSaidaPais", "UFembarq"}))
+    // Either state of departure makes the group: the writer writes both keys, one of them
+    // empty.
+    if (preenchido(ini, QStringLiteral("exporta"), {"UFSaidaPais"})
+        || preenchido(ini, QStringLiteral("exporta"), {"UFembarq"}))
         ler(ini, QStringLiteral("exporta"), exporta(n.exporta));
     const QString secaoCompra = QStringLiteral("compra");
     if (preenchido(ini, secaoCompra, {"xNEmp"}) || preenchido(ini, secaoCompra, {"xPed"})
@@ -353,6 +356,9 @@ void escreverRodape(IniFile &ini, TNFe &n)
                     textoDecimal(n.pag.vTroco.toDouble()));
     TInfAdic &a = n.InfAdic;
     escrever(ini, QStringLiteral("DadosAdicionais"), dadosAdicionais(a));
+    // The document's technical responsible goes with it, as the reader takes it.
+    if (!n.infRespTec.CNPJ.trimmed().isEmpty())
+        escrever(ini, QStringLiteral("infRespTec"), responsavelTecnico(n.infRespTec));
     escreverTodos(ini, QStringLiteral("InfAdic"), a.obsCont,
                   [](TobsContCollectionItem &e) { return observacao(e); });
     escreverTodos(ini, QStringLiteral("ObsFisco"), a.obsFisco,
@@ -360,7 +366,8 @@ void escreverRodape(IniFile &ini, TNFe &n)
     escreverTodos(ini, QStringLiteral("procRef"), a.procRef, processo);
     if (!n.exporta.UFembarq.isEmpty() || !n.exporta.UFSaidaPais.isEmpty())
         escrever(ini, QStringLiteral("Exporta"), exporta(n.exporta));
-    if (!n.compra.xNEmp.isEmpty())
+    // A purchase group with an order or a contract and no commitment note is still one.
+    if (!n.compra.xNEmp.isEmpty() || !n.compra.xPed.isEmpty() || !n.compra.xCont.isEmpty())
         escrever(ini, QStringLiteral("Compra"), compra(n.compra));
     escrever(ini, QStringLiteral("cana"), cana(n.cana));
     escreverTodos(ini, QStringLiteral("forDia"), n.cana.fordia, fornecimentoDiario);

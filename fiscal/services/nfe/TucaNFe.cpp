@@ -292,8 +292,24 @@ bool TTucaNFe::EnviarCartaCorrecao(int idLote)
         evento.detEvento.SetxCondUso(origem.detEvento.xCondUso());
         evento.detEvento.xCorrecao = origem.detEvento.xCorrecao;
         evento.tpEvento = teCCe;
+        // The consumer's invoice (model 65, characters 21 and 22 of the key) has no
+        // correction letter.
+        if (Format::onlyDigits(origem.chNFe).mid(20, 2) == QLatin1String("65")) {
+            GerarException(QStringLiteral("A Carta de Correção não se aplica à NFC-e (modelo "
+                                          "65): ")
+                           + Format::onlyDigits(origem.chNFe));
+            return false;
+        }
     }
-    return EnviarEvento(idLote);
+    if (!EnviarEvento(idLote))
+        return false;
+    // The batch was processed (128); each letter is registered only by its own result.
+    for (const TInfEventoCollectionItem &item : FEventoNFe->Evento) {
+        const int cStat = item.RetInfEvento.cStat;
+        if (cStat != 135 && cStat != 136)
+            return false;
+    }
+    return true;
 }
 
 bool TTucaNFe::Cancelamento(const QString &AJustificativa, int ALote)

@@ -10,6 +10,8 @@
 #include "fiscal/services/security/DFeSSLXmlSignClass.h"
 #include "platform/Format.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const QString kDeclaracaoUTF8 = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
@@ -379,9 +381,15 @@ void TNFeInutilizacao::SalvarEnvio()
 void TNFeInutilizacao::SalvarResposta()
 {
     TNFeWebService::SalvarResposta();
-    if (FPConfiguracoesNFe.Geral().Salvar())
-        FPDFeOwner->Gravar(GerarPrefixoArquivo() + QLatin1String("-inu.xml"), FPRetWS,
-                           pastaInutilizacao());
+    if (!FPConfiguracoesNFe.Geral().Salvar())
+        return;
+    // The first answer (the voiding itself) is kept; a later one goes beside it.
+    QString nome = GerarPrefixoArquivo() + QLatin1String("-inu.xml");
+    if (QFileInfo::exists(pastaInutilizacao() + nome))
+        nome = GerarPrefixoArquivo() + QLatin1String("-")
+            + FPDFeOwner->Agora().toString(QStringLiteral("yyyyMMddHHmmss"))
+            + QLatin1String("-inu.xml");
+    FPDFeOwner->Gravar(nome, FPRetWS, pastaInutilizacao());
 }
 
 bool TNFeInutilizacao::TratarResposta()
@@ -414,6 +422,12 @@ bool TNFeInutilizacao::TratarResposta()
             + QLatin1String("</ProcInutNFe>");
         NomeArquivo = pastaInutilizacao() + GerarPrefixoArquivo()
             + QLatin1String("-procInutNFe.xml");
+        // A repeated request of a range already voided is refused (563) under the same name:
+        // the voiding proof (102) there is the only one, the authority gives it no second
+        // time, so it is never written over. The refusal is kept beside it.
+        if (cStat == 563 && QFileInfo::exists(NomeArquivo))
+            NomeArquivo = pastaInutilizacao() + GerarPrefixoArquivo()
+                + QLatin1String("-563-procInutNFe.xml");
         if (FPConfiguracoesNFe.Arquivos().Salvar())
             FPDFeOwner->Gravar(NomeArquivo, XML_ProcInutNFe);
     }

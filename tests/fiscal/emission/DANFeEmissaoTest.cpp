@@ -1,10 +1,13 @@
 #include "EmissionFixture.h"
 
 #include "fiscal/printing/danfe/NFeDANFeRL.h"
+#include "fiscal/services/documents/NotasFiscais.h"
+#include "fiscal/services/nfe/TucaNFe.h"
 #include "platform/report/ReportPreview.h"
 #include "support/PdfText.h"
 #include "support/Screenshots.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QPushButton>
 
@@ -68,6 +71,23 @@ TEST_F(DANFeEmissaoTest, TransmissionPrintsTheDanfeLeavesItsPdfAndMailsBoth)
     EXPECT_TRUE(corpo.contains(chave + "-nfe.pdf"));
 }
 
+// The window's mail tries a busy server three times: turned away twice, it gets through.
+TEST_F(DANFeEmissaoTest, TheDocumentsMailGetsThroughAServerBusyTwice)
+{
+    LoopbackSmtpServer::Options opcoes;
+    opcoes.busyConnections = 2;
+    LoopbackSmtpServer ocupado(opcoes);
+    config.set([&](IssuerConfigurationForTest::Registro &r) { r.Email_PORTA = ocupado.port(); });
+    const QString chave = chaveDaNota();
+    autorizarEmLote(chave);
+    auto janela = janelaDaNota();
+    executar(*janela);
+    ASSERT_TRUE(janela->bProcesso_Geracao_OK) << janela->MemoInfo->toPlainText().toStdString();
+    EXPECT_EQ(ocupado.connections(), 3);
+    ASSERT_EQ(ocupado.messages().size(), 1) << messages->texts().join('\n').toStdString();
+    EXPECT_TRUE(ocupado.messages().first().data.contains((chave + "-nfe.pdf").toLatin1()));
+}
+
 TEST_F(DANFeEmissaoTest, VisualizarDanfeShowsTheStoredDocumentAgain)
 {
     const QString chave = chaveDaNota();
@@ -96,4 +116,74 @@ TEST_F(DANFeEmissaoTest, ThePreviewJobShowsTheUnsentDocument)
     executar(*previa);
     EXPECT_EQ(paginasPrevia, QList<int>{1});
     EXPECT_TRUE(sefaz.received(QStringLiteral("NfeAutorizacao")).isEmpty());
+}
+
+namespace {
+
+// The box of what is printed on the first page of a PDF, in points (rendered at 72 dpi).
+QRect areaImpressaDANFe(const QString &pdf, const QString &pasta)
+{
+    const QString base = pasta + QStringLiteral("/pagina");
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"),
+                                          QStringLiteral("-gray"), QStringLiteral("-f"),
+                                          QStringLiteral("1"), QStringLiteral("-l"),
+                                          QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
+                                          base});
+    p.waitForFinished(30000);
+    const QImage imagem(base + QStringLiteral(".pgm"));
+    QRect area;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x)
+            if (qGray(imagem.pixel(x, y)) < 128)
+                area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+} // namespace
+
+// The window prints its DANFE with a design of its own: 0.7 cm margins all round and no
+// invoice block, though the document has an invoice. The component's own design, for the
+// same document, keeps its margins (0.6 cm left, 0.8 cm top) and shows the invoice.
+TEST_F(DANFeEmissaoTest, TheWindowsDanfeHasItsMarginsAndNoInvoiceBlock)
+{
+    const QString chave = chaveDaNota();
+    autorizarEmLote(chave);
+    auto janela = janelaDaNota();
+    ClientDataSet *cobranca = janela->cdsCobranca;
+    cobranca->close();
+    cobranca->createDataSet();
+    cobranca->append();
+    cobranca->fieldByName(QStringLiteral("id"))->setValue(1);
+    cobranca->fieldByName(QStringLiteral("Vencimento"))->setValue(QDate(2019, 9, 10));
+    cobranca->fieldByName(QStringLiteral("Valor"))->setValue(100.0);
+    cobranca->fieldByName(QStringLiteral("NumeroDoc"))->setValue(QStringLiteral("57/1"));
+    cobranca->post();
+    executar(*janela);
+    ASSERT_TRUE(janela->bProcesso_Geracao_OK) << janela->MemoInfo->toPlainText().toStdString();
+    EXPECT_TRUE(lerArquivo(autorizada(chave, "-procNFe.xml")).contains("<fat><nFat>57</nFat>"));
+
+    const QString pdf = autorizada(chave, "-nfe.pdf");
+    const QString texto = pdfTextOf(pdf).simplified();
+    EXPECT_TRUE(texto.contains("PROTOCOLO DE AUTORIZAÇÃO DE USO"));
+    EXPECT_FALSE(texto.contains("DADOS DA FATURA")) << texto.toStdString();
+    // 0.7 cm is 19.8 points: the frame starts there at the left, top and right.
+    const QRect area = areaImpressaDANFe(pdf, m_dir.path());
+    EXPECT_NEAR(area.left(), 19.8, 1.5);
+    EXPECT_NEAR(area.top(), 19.8, 1.5);
+    EXPECT_NEAR(595 - 1 - area.right(), 19.8, 1.5);
+
+    // The same document with the component's own design.
+    TTucaNFe nfe;
+    TTucaNFeDANFeRL danfe;
+    danfe.SetTucaNFe(&nfe);
+    QDir().mkpath(m_dir.filePath(QStringLiteral("proprio")));
+    danfe.SetPathPDF(m_dir.filePath(QStringLiteral("proprio")));
+    ASSERT_TRUE(nfe.NotasFiscais().LoadFromFile(autorizada(chave, "-procNFe.xml")));
+    danfe.ImprimirDANFEPDF();
+    const QString proprio = danfe.ArquivoPDF().trimmed();
+    EXPECT_TRUE(pdfTextOf(proprio).simplified().contains("DADOS DA FATURA"));
+    const QRect areaPropria = areaImpressaDANFe(proprio, m_dir.path());
+    EXPECT_NEAR(areaPropria.left(), 17.0, 1.5);
+    EXPECT_NEAR(areaPropria.top(), 22.7, 1.5);
 }

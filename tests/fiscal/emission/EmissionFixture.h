@@ -38,6 +38,9 @@ class EmissionTest : public SalesTest
 protected:
     static constexpr int kNota = 40;
     static constexpr int kFornecedor = 7;
+    // The access-key code the sales and notas of these tests keep, so that the canned answers
+    // can name their keys beforehand; the code is drawn only where a test clears it.
+    static constexpr int kCodigoChave = 24681357;
 
     void SetUp() override
     {
@@ -45,6 +48,10 @@ protected:
         ASSERT_TRUE(m_xml.isValid());
         TimeZoneConfGlobal().SetModoDeteccao(tzManual);
         TimeZoneConfGlobal().SetTimeZoneStr(QStringLiteral("-03:00"));
+        for (const char *tabela : {"NOTAFISCAL", "CUPOMFISCAL"})
+            db().execute(QStringLiteral("alter table %1 alter CODIGO_NUMERICO_NFE set default %2")
+                             .arg(QLatin1String(tabela))
+                             .arg(kCodigoChave));
         db().execute("update or insert into UNIDADEMEDIDA (ID, DESCRICAO, UN_MED_ABREVIATURA) "
                      "values (59, 'UNIDADE', 'UN')");
         db().execute("update or insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, "
@@ -184,10 +191,10 @@ protected:
             QCoreApplication::processEvents();
     }
 
-    static QString chaveDaNota(int modelo = 55, int numero = 57)
+    static QString chaveDaNota(int modelo = 55, int numero = 57, int tpEmis = 1, int uf = 35)
     {
-        return GerarChaveAcesso(35, QDateTime(QDate(2019, 8, 10), QTime(14, 30)),
-                                QString::fromLatin1(TestPki::kCNPJ), 1, numero, 1, numero,
+        return GerarChaveAcesso(uf, QDateTime(QDate(2019, 8, 10), QTime(14, 30)),
+                                QString::fromLatin1(TestPki::kCNPJ), 1, numero, tpEmis, kCodigoChave,
                                 modelo);
     }
 

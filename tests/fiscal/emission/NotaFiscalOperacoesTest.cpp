@@ -487,6 +487,17 @@ protected:
         anItem(32, 1, 2.5, 12);
         db().execute("update CUPOMITEM set NCM = '61091000', BASE_ICMS = VALORTOTAL");
         aSale(33, "N", "E", 70, 70, kDiaOperacoes); // not validated: never listed
+        // Sale 31 is paid by a Mastercard, sale 32 in cash.
+        db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO, "
+                     "VINCULADO, GERAR_A_RECEBER, SOMAR_CAIXA, CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) "
+                     "values (101, 'DINHEIRO', 1, 0, 'N', 'N', 'S', 'N', 'N')");
+        db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO, "
+                     "VINCULADO, GERAR_A_RECEBER, SOMAR_CAIXA, CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) "
+                     "values (102, 'MASTERCARD', 3, 2, 'N', 'N', 'S', 'N', 'N')");
+        db().execute("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) "
+                     "values (1, 31, 1, 102, 50)");
+        db().execute("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) "
+                     "values (2, 32, 1, 101, 30)");
         DMClient2->setClock(QDateTime(kDiaOperacoes, QTime(12, 0)));
     }
 
@@ -528,10 +539,29 @@ TEST_F(GerarTXTVariasNotasTest, TwoSalesBecomeOneTxtUnderOneNumber)
     ASSERT_EQ(gerados.size(), 1) << messages->texts().join('\n').toStdString();
     QFile f(m_dir.filePath(gerados.first()));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString texto = Cp1252::decode(f.readAll());
+    QString texto = Cp1252::decode(f.readAll());
+    // The key's code is drawn for the document: never its number, and the same in the key and
+    // in the identification record.
+    const QString chave = texto.section(QStringLiteral("\r\n"), 1, 1).section('|', 2, 2).mid(3);
+    ASSERT_EQ(chave.size(), 44) << texto.toStdString();
+    const QString codigo = chave.mid(35, 8);
+    EXPECT_TRUE(CodigoNumericoValido(codigo.toInt(), 1)) << codigo.toStdString();
+    QStringList linhas = texto.split(QStringLiteral("\r\n"));
+    QStringList b = linhas[2].split('|');
+    ASSERT_GT(b.size(), 14);
+    EXPECT_EQ(b[2], codigo);
+    EXPECT_EQ(b[14], chave.right(1)); // the check digit follows the code
+    b[2] = QStringLiteral("<codigo>");
+    b[14] = QStringLiteral("<dv>");
+    linhas[2] = b.join('|');
+    texto = linhas.join(QStringLiteral("\r\n"));
+    texto.replace(chave, QStringLiteral("<chave>"));
     QFile g(QStringLiteral(BRENTA_TEST_FIXTURES_DIR "/fiscal/txt/varias-vendas.txt"));
     ASSERT_TRUE(g.open(QIODevice::ReadOnly));
     EXPECT_EQ(texto, Cp1252::decode(g.readAll())) << texto.toStdString();
+    // Each sale's payments, by the fiscal code of its payment type.
+    EXPECT_TRUE(texto.contains(QStringLiteral("\r\nYA|0|03|50.00|2||02||\r\nYA|0|01|30.00|||||\r\n")))
+        << texto.toStdString();
     // The fraction sold goes as it is.
     EXPECT_TRUE(texto.contains("|2.5000|")) << texto.toStdString();
 

@@ -569,6 +569,36 @@ TEST_F(EventsTest, ACorrectionLetterIsFiledUnderItsSequenceNumber)
     EXPECT_TRUE(pedido.contains("Rua das Flores, 100"));
 }
 
+TEST_F(EventsTest, ACorrectionLetterWhoseMailFailsIsRecordedAndTheUserWarned)
+{
+    const QString chave = autorizar();
+    // The mail server is gone.
+    config.set([](IssuerConfigurationForTest::Registro &r) { r.Email_PORTA = 1; });
+    sefaz.queueBody(QStringLiteral("RecepcaoEvento"), eventoSobre(chave, true, "110110"));
+    auto janela = janelaDeEvento(obCartaCorrecaoNFe, chave);
+    janela->nIDCarta = 2;
+    janela->EditJustificativa->setText(QStringLiteral("Endereço de entrega: Rua das Flores, 100"));
+    executar(*janela);
+    EXPECT_TRUE(janela->bProcesso_Geracao_OK);
+    EXPECT_EQ(janela->WS_cStat, 135);
+    EXPECT_EQ(janela->sWS_Protocolo, "135190000000301");
+    EXPECT_TRUE(QFile::exists(pastaXml() + "/NFe/CCe/110110" + chave + "02-procEventoNFe.xml"));
+    EXPECT_TRUE(messages->contains("A Carta de Correção foi registrada na SEFAZ"));
+    EXPECT_FALSE(messages->contains("Não foi possível enviar a Carta de Correção"));
+}
+
+TEST_F(EventsTest, ACorrectionLetterForAnNFCeIsRefusedBeforeSending)
+{
+    const QString chave = chaveDaNota(65, 58);
+    auto janela = janelaDeEvento(obCartaCorrecaoNFe, chave);
+    janela->nIDCarta = 1;
+    janela->EditJustificativa->setText(QStringLiteral("Endereço de entrega: Rua das Flores, 100"));
+    executar(*janela);
+    EXPECT_FALSE(janela->bProcesso_Geracao_OK);
+    EXPECT_TRUE(messages->contains("não se aplica à NFC-e (modelo 65)"));
+    EXPECT_TRUE(sefaz.received(QStringLiteral("RecepcaoEvento")).isEmpty());
+}
+
 TEST_F(EventsTest, VoidingNeedsFifteenCharactersAndReports102)
 {
     sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});

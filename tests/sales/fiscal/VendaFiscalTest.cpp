@@ -11,6 +11,7 @@
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 #include "sales/fiscal/VendaFiscal.h"
+#include "support/LoopbackRawPrinter.h"
 #include "support/ScriptedFiscalIntegrator.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupCombo.h"
@@ -30,7 +31,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -472,7 +475,7 @@ TEST_F(VendaFiscalTest, NumbersAreKeptAskedOrDrawnByTheActionsScheme)
     // and series; the number is recorded once.
     antes = nullptr;
     const QString k = GerarChaveAcesso(35, QDateTime(kDia, QTime(10, 0)), QString::fromLatin1(TestPki::kCNPJ),
-                                       1, 41, 2, 41, 55);
+                                       1, 41, 2, kCodigoChave, 55);
     sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
     sefaz.queue(QStringLiteral("NfeAutorizacao"), {QStringLiteral("autorizacao-103.xml")});
     sefaz.queueBody(QStringLiteral("NfeRetAutorizacao"), sobre(QStringLiteral("recibo-104.xml"), k));
@@ -1064,4 +1067,87 @@ TEST_F(VendaFiscalTest, EachFunctionKeyOfTheSaleScreenDoesWhatItsButtonSaysInEac
     delete DMRelServer;
     DMRelClient = nullptr;
     DMRelServer = nullptr;
+}
+
+// The counter sells with NFC-e in Minas Gerais; the authority's service is stopped, so the
+// user presses "Emitir NFC-e", takes the contingency, and the NFC-e is issued off-line and
+// printed; later "Verificar NF-e" sends that very document and records its authorisation.
+TEST_F(VendaFiscalTest, AnNFCeTakenInContingencyFromTheScreenIsIssuedOffLineAndSentByVerificar)
+{
+    emissor([](IssuerConfigurationForTest::Registro &r) {
+        r.Emit_Usar_NFCe = QStringLiteral("S");
+        r.Emit_UF = QStringLiteral("MG");
+        r.WebService_UF = QStringLiteral("MG");
+        r.Emit_Cidade = QStringLiteral("Belo Horizonte");
+        r.Emit_CodigoCidade = 3106200;
+    });
+    db().execute("update or insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, CD_PREVIDENCIA) "
+                 "values (3106200, 'BELO HORIZONTE', 'Belo Horizonte', 'MG', 3106200)");
+    db().execute("update CLIENTE set UF = 'MG', CEP = '30110-000', ID_MUNICIPIO = 3106200 "
+                 "where ID = 10");
+    umPagamentoEmDinheiro(kVenda);
+    // The sale has no key code yet: the window draws one and keeps it with the sale.
+    db().execute("update CUPOMFISCAL set CODIGO_NUMERICO_NFE = null where IDCUPOM = :pa0", {kVenda});
+    LoopbackRawPrinter impressora;
+    IniFile ini(m_dir.filePath(QStringLiteral("ConfigCaminhos.ini")));
+    ini.writeString("ConfiguracaoImpressoras", "MODELO_ID", "1");
+    ini.writeString("ConfiguracaoImpressoras", "PORTA",
+                    QStringLiteral("127.0.0.1:%1").arg(impressora.port()));
+    ASSERT_TRUE(ini.save());
+
+    auto form = abrir();
+    // The user goes to a page of the sale by its tab.
+    const auto aba = [&](QWidget *pagina) {
+        QTabBar *abas = form->PaginaExtra->tabBar();
+        QTest::mouseClick(abas, Qt::LeftButton, {},
+                          abas->tabRect(form->PaginaExtra->indexOf(pagina)).center());
+        ASSERT_EQ(form->PaginaExtra->currentWidget(), pagina);
+    };
+    aba(form->tshCadastroExtra);
+    ASSERT_TRUE(form->btnEmitirNFCe->isVisible());
+    ASSERT_TRUE(form->btnEmitirNFCe->isEnabled());
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-108.xml")});
+    messages->answerYes();
+    QTest::mouseClick(form->btnEmitirNFCe, Qt::LeftButton);
+
+    ASSERT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
+    EXPECT_TRUE(messages->contains("Deseja o DANFE em Contigência ?"));
+    EXPECT_TRUE(sefaz.received(QStringLiteral("NfeAutorizacao")).isEmpty());
+    ASSERT_EQ(daVenda("NFE_SITUACAO"), "X") << memo.toStdString()
+                                            << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(daVenda("MODELO_NF"), "65");
+    EXPECT_EQ(daVenda("XMLNFEGERADO") + daVenda("XMLNFEENVIADO"), "SN");
+    const QString chave = daVenda("CHAVE_ACESSO") + daVenda("DIGITO_CHAVE_ACESSO");
+    ASSERT_EQ(chave.size(), 44);
+    EXPECT_EQ(chave.mid(20, 2), "65");
+    EXPECT_EQ(chave.mid(34, 1), "9"); // issued off-line
+    const int codigo = chave.mid(35, 8).toInt();
+    EXPECT_EQ(daVenda("CODIGO_NUMERICO_NFE").toInt(), codigo);
+    EXPECT_TRUE(CodigoNumericoValido(codigo, chave.mid(25, 9).toLongLong()));
+    const QString pendente = pastaXml() + "/NFCe/Contingencia/" + chave + "-nfe.xml";
+    const QString xml = lerArquivo(pendente);
+    EXPECT_TRUE(xml.contains("<tpEmis>9</tpEmis>")) << pendente.toStdString();
+    EXPECT_TRUE(impressora.received().contains("Documento Auxiliar da Nota Fiscal de Consumidor"));
+    aba(form->TabInfoAdicionais);
+    EXPECT_EQ(form->lblSituacaoNFe->text(), "X- Contigência");
+    screenshotIfAsked(form.get(), "NFCupom_NFCe_contingencia");
+
+    // Later the service is back: "Verificar NF-e" sends the document printed.
+    sefaz.queueBody(QStringLiteral("NfeAutorizacao"),
+                    sobre(QStringLiteral("autorizacao-104.xml"), chave));
+    aba(form->TabInfoAdicionais);
+    ASSERT_TRUE(form->btnLoteProc->isVisible());
+    ASSERT_TRUE(form->btnLoteProc->isEnabled());
+    QTest::mouseClick(form->btnLoteProc, Qt::LeftButton);
+    ASSERT_EQ(abertas, 2);
+    const auto pedidos = sefaz.received(QStringLiteral("NfeAutorizacao"));
+    ASSERT_EQ(pedidos.size(), 1);
+    EXPECT_TRUE(QString::fromUtf8(pedidos[0].body)
+                    .contains(nfe_teste::entre(xml, "<SignatureValue>", "</SignatureValue>")));
+    EXPECT_EQ(daVenda("NFE_SITUACAO"), "A") << memo.toStdString()
+                                            << messages->texts().join('\n').toStdString();
+    EXPECT_TRUE(daVenda("RESPOSTA_SEFAZ").endsWith(" |Protocolo: 135190000000002"))
+        << daVenda("RESPOSTA_SEFAZ").toStdString();
+    EXPECT_EQ(daVenda("XMLNFEENVIADO"), "S");
+    EXPECT_FALSE(QFile::exists(pendente));
 }
