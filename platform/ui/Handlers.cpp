@@ -3,7 +3,9 @@
 #include "platform/Exceptions.h"
 #include "platform/ui/Messages.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QWidget>
 
 namespace {
 Handlers::ExceptionHandler g_exceptionHandler;
@@ -58,6 +60,28 @@ bool run(const std::function<void()> &fn) noexcept
 void onFocusOut(QObject *control, std::function<void()> fn)
 {
     control->installEventFilter(new FocusOutFilter(control, std::move(fn)));
+}
+
+void retire(QWidget *screen)
+{
+    const QList<QObject *> owned = screen->findChildren<QObject *>();
+    screen->blockSignals(true);
+    for (QObject *o : owned)
+        o->blockSignals(true);
+
+    // The focus is the one thing Qt's destructor still tells the controls about: the control
+    // holding it hears it go, and its exit handlers (event filters the screen owns) would run.
+    QWidget *focus = QApplication::focusWidget();
+    bool inside = false;
+    for (QObject *o = focus; o && !inside; o = o->parent())
+        inside = o == screen;
+    if (!inside)
+        return;
+    for (QObject *o : owned) {
+        if (!o->isWidgetType())
+            focus->removeEventFilter(o);
+    }
+    focus->clearFocus();
 }
 
 } // namespace Handlers
