@@ -69,18 +69,16 @@ void retire(QWidget *screen)
     for (QObject *o : owned)
         o->blockSignals(true);
 
-    // The focus is the one thing Qt's destructor still tells the controls about: the control
-    // holding it hears it go, and its exit handlers (event filters the screen owns) would run.
+    // Qt's destructor would take the focus from the control holding it, whose exit handlers
+    // (event filters the screen owns) would hear it: they come off that control first.
     QWidget *focus = QApplication::focusWidget();
     bool inside = false;
     for (QObject *o = focus; o && !inside; o = o->parent())
         inside = o == screen;
     if (!inside)
         return;
-    for (QObject *o : owned) {
-        if (!o->isWidgetType())
-            focus->removeEventFilter(o);
-    }
+    for (QObject *o : owned)
+        focus->removeEventFilter(o);
     focus->clearFocus();
 }
 
