@@ -94,7 +94,10 @@ TfBase::TfBase(QWidget *owner) : QWidget(owner)
     Handlers::run([this] { FormCreate(); });
 }
 
-TfBase::~TfBase() = default;
+TfBase::~TfBase()
+{
+    Handlers::retire(this);
+}
 
 QAction *TfBase::action(const char *name, const QString &caption, const QKeySequence &key,
                         const QString &hint, void (TfBase::*handler)())

@@ -311,7 +311,11 @@ TfFormBase::TfFormBase(QWidget *owner) : QWidget(owner)
     FormCreate();
 }
 
-TfFormBase::~TfFormBase() = default;
+TfFormBase::~TfFormBase()
+{
+    // The screen's own class is gone; Qt has yet to close the window and delete the controls.
+    Handlers::retire(this);
+}
 
 QAction *TfFormBase::makeAction(const char *name, const QString &caption, const QKeySequence &key,
                                 void (TfFormBase::*handler)())

@@ -91,7 +91,10 @@ TfFormBaseConsulta::TfFormBaseConsulta(QWidget *owner) : QDialog(owner)
     Handlers::run([this] { FormCreate(); });
 }
 
-TfFormBaseConsulta::~TfFormBaseConsulta() = default;
+TfFormBaseConsulta::~TfFormBaseConsulta()
+{
+    Handlers::retire(this);
+}
 
 void TfFormBaseConsulta::setDataSet(ClientDataSet *dataSet)
 {

@@ -62,7 +62,10 @@ TfFormBaseLancamentos::TfFormBaseLancamentos(QWidget *owner) : QDialog(owner)
     Handlers::run([this] { FormCreate(); });
 }
 
-TfFormBaseLancamentos::~TfFormBaseLancamentos() = default;
+TfFormBaseLancamentos::~TfFormBaseLancamentos()
+{
+    Handlers::retire(this);
+}
 
 void TfFormBaseLancamentos::FormCreate()
 {

@@ -68,7 +68,10 @@ TfFormBaseParamRelatorio::TfFormBaseParamRelatorio(QWidget *owner) : QDialog(own
     Handlers::run([this] { FormCreate(); });
 }
 
-TfFormBaseParamRelatorio::~TfFormBaseParamRelatorio() = default;
+TfFormBaseParamRelatorio::~TfFormBaseParamRelatorio()
+{
+    Handlers::retire(this);
+}
 
 void TfFormBaseParamRelatorio::FormCreate()
 {

@@ -5,6 +5,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
+#include "platform/ui/Handlers.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -48,6 +49,11 @@ TfVisualizaItens::TfVisualizaItens(QWidget *owner, ClientDataSet *itens,
     GridPagamentos->setDataSet(pagamentos);
     GridPagamentos->dataModel()->setColumns({QStringLiteral("lookupDescricao"), QStringLiteral("VALOR")},
                                             {QStringLiteral("Pagamento"), QStringLiteral("Valor")});
+}
+
+TfVisualizaItens::~TfVisualizaItens()
+{
+    Handlers::retire(this);
 }
 
 QLabel *TfVisualizaItens::rotulo(QWidget *parent, const char *nome)

@@ -20,6 +20,8 @@ class TfVisualizaItens : public QDialog
 {
     Q_OBJECT
 public:
+    ~TfVisualizaItens() override;
+
     DataGrid *GridItens;
     DataGrid *GridPagamentos;
     QLabel *LSomaPecas, *lblSubTotal, *lblDescAcrescDescricao, *lblDescontoAcrescimo,

@@ -132,6 +132,11 @@ TfFormBaseItem::TfFormBaseItem(QWidget *owner, ClientDataSet *itens) : QDialog(o
     resize(620, 220);
 }
 
+TfFormBaseItem::~TfFormBaseItem()
+{
+    Handlers::retire(this);
+}
+
 void TfFormBaseItem::vincularCampos(const QString &idProduto, const QString &quantidade,
                                     const QString &preco)
 {

@@ -21,6 +21,7 @@ class TfFormBaseItem : public QDialog
     Q_OBJECT
 public:
     TfFormBaseItem(QWidget *owner, ClientDataSet *itens);
+    ~TfFormBaseItem() override;
 
     double vDesconto = 0;
     double vAcrescimo = 0;

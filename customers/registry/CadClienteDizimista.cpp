@@ -676,9 +676,12 @@ static const bool abreCadastroClientes = [] {
         janela.setWindowTitle(tela->windowTitle());
         layout->addWidget(tela);
         janela.resize(1200, 700);
-        // Closing the registry (Sair) closes the window around it.
-        QObject::connect(tela, &QObject::destroyed, &janela, &QDialog::reject);
+        // Closing the registry (Sair) closes the window around it; once the window is done,
+        // the registry it then deletes as its child no longer tells it.
+        const QMetaObject::Connection fechaJanela =
+            QObject::connect(tela, &QObject::destroyed, &janela, &QDialog::reject);
         ModalRunner::exec(&janela);
+        QObject::disconnect(fechaJanela);
     };
     return true;
 }();

@@ -63,6 +63,19 @@ char multiplicadorPpla(int m)
 
 } // namespace
 
+TTucaETQ::TModelo TTucaETQ::modeloDoNumero(int numero)
+{
+    switch (numero) {
+    case etqPpla:
+    case etqPplb:
+    case etqZPLII:
+    case etqEpl2:
+        return TModelo(numero);
+    default:
+        return etqNenhum;
+    }
+}
+
 void TTucaETQ::Ativar()
 {
     if (Modelo != etqPpla && Modelo != etqPplb && Modelo != etqZPLII && Modelo != etqEpl2)

@@ -43,6 +43,10 @@ public:
     TBackFeed BackFeed = bfNone;
     TUnidade Unidade = etqMilimetros;
 
+    // The language of a stored model number: a number of no known language gives etqNenhum,
+    // which activation refuses (an enum never holds a value it does not name).
+    static TModelo modeloDoNumero(int numero);
+
     TTucaETQ() = default;
     TTucaETQ(const TTucaETQ &) = delete;
     TTucaETQ &operator=(const TTucaETQ &) = delete;

@@ -3,7 +3,9 @@
 #include "platform/Exceptions.h"
 #include "platform/ui/Messages.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QWidget>
 
 namespace {
 Handlers::ExceptionHandler g_exceptionHandler;
@@ -58,6 +60,26 @@ bool run(const std::function<void()> &fn) noexcept
 void onFocusOut(QObject *control, std::function<void()> fn)
 {
     control->installEventFilter(new FocusOutFilter(control, std::move(fn)));
+}
+
+void retire(QWidget *screen)
+{
+    const QList<QObject *> owned = screen->findChildren<QObject *>();
+    screen->blockSignals(true);
+    for (QObject *o : owned)
+        o->blockSignals(true);
+
+    // Qt's destructor would take the focus from the control holding it, whose exit handlers
+    // (event filters the screen owns) would hear it: they come off that control first.
+    QWidget *focus = QApplication::focusWidget();
+    bool inside = false;
+    for (QObject *o = focus; o && !inside; o = o->parent())
+        inside = o == screen;
+    if (!inside)
+        return;
+    for (QObject *o : owned)
+        focus->removeEventFilter(o);
+    focus->clearFocus();
 }
 
 } // namespace Handlers

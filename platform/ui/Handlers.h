@@ -5,6 +5,8 @@
 #include <exception>
 #include <functional>
 
+class QWidget;
+
 // Event handlers of screens never let an exception reach Qt's event loop: the silent-abort
 // exception ends the handler quietly, any other goes to the application's exception handler.
 namespace Handlers {
@@ -35,5 +37,14 @@ QMetaObject::Connection onTriggered(QAction *action, Receiver *receiver, void (R
 
 // Whenever the control loses the focus, fn runs through run() (the control's exit event).
 void onFocusOut(QObject *control, std::function<void()> fn);
+
+// A screen being destroyed: from now on none of the handlers bound under it runs. The form
+// bases call it first thing in their destructors. By then the screen's own class is already
+// destroyed, but Qt has still to take the focus out of it, hide its window and delete its
+// controls, and each of those steps sends signals and events that would otherwise reach the
+// screen's handlers: so the signals of the screen and of everything it owns are blocked (Qt
+// still sends destroyed()), and the focus leaves the screen unheard by the event filters it
+// owns.
+void retire(QWidget *screen);
 
 } // namespace Handlers

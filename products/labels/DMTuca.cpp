@@ -75,7 +75,7 @@ void TDMTuca::ConfigurarImpressoraEtiqueta()
     TucaETQ.Desativar();
     TucaETQ.DPI = E::TDPI(indice(dpi, 2));
     // A language number the component does not know is refused by it at activation.
-    TucaETQ.Modelo = E::TModelo(inteiroEstrito(modelo));
+    TucaETQ.Modelo = E::modeloDoNumero(inteiroEstrito(modelo));
     TucaETQ.Porta = porta;
     TucaETQ.LimparMemoria = limpar != QLatin1String("0");
     TucaETQ.Temperatura = inteiroEstrito(temperatura);

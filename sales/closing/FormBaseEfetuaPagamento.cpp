@@ -175,7 +175,10 @@ TfFormBaseEfetuaPagamento::TfFormBaseEfetuaPagamento(ClientDataSet *tabPagamento
     installEnterAsTab(this);
 }
 
-TfFormBaseEfetuaPagamento::~TfFormBaseEfetuaPagamento() = default;
+TfFormBaseEfetuaPagamento::~TfFormBaseEfetuaPagamento()
+{
+    Handlers::retire(this);
+}
 
 void TfFormBaseEfetuaPagamento::showEvent(QShowEvent *event)
 {

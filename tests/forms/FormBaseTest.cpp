@@ -1,9 +1,11 @@
 #include "FormsFixture.h"
 
+#include "core/FormBaseLancamentos.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/Handlers.h"
 #include "platform/report/GridExport.h"
 
 #include <QAction>
@@ -28,6 +30,74 @@ QStringList visibleDescriptions(ClientDataSet *ds)
     for (int row = 0; row < ds->recordCount(); ++row)
         out << ds->valueAt(row, f).toString();
     return out;
+}
+
+// How often the exit handlers of a screen ran, and how often once the screen's own class was
+// already destroyed. The handlers count here, outside the screen, so that a late one is seen
+// rather than being itself the fault.
+struct SaidasDaTela
+{
+    bool telaDestruida = false;
+    int vezes = 0;
+    int depoisDaTela = 0;
+    void saida()
+    {
+        ++vezes;
+        if (telaDestruida)
+            ++depoisDaTela;
+    }
+};
+
+// An edit with an exit handler and an editing-finished handler, bound as screens bind theirs.
+void ligarSaidas(QWidget *tela, QLineEdit *edit, SaidasDaTela *saidas)
+{
+    Handlers::onFocusOut(edit, [saidas] { saidas->saida(); });
+    Handlers::connect(edit, &QLineEdit::editingFinished, tela, [saidas] { saidas->saida(); });
+}
+
+class TfCadUnidadeComSaidas : public TfCadUnidadeTeste
+{
+public:
+    explicit TfCadUnidadeComSaidas(SaidasDaTela *saidas) : m_saidas(saidas)
+    {
+        ligarSaidas(this, DBEditDescricao, saidas);
+    }
+    ~TfCadUnidadeComSaidas() override { m_saidas->telaDestruida = true; }
+
+private:
+    SaidasDaTela *m_saidas;
+};
+
+class TfLancamentoComSaidas : public TfFormBaseLancamentos
+{
+public:
+    explicit TfLancamentoComSaidas(SaidasDaTela *saidas) : m_saidas(saidas)
+    {
+        edtValor = new QLineEdit(this);
+        edtValor->setObjectName("edtValor");
+        edtHistorico = new QLineEdit(this);
+        edtHistorico->setObjectName("edtHistorico");
+        if (auto *l = qobject_cast<QVBoxLayout *>(layout())) {
+            l->insertWidget(1, edtValor);
+            l->insertWidget(2, edtHistorico);
+        }
+        ligarSaidas(this, edtValor, saidas);
+    }
+    ~TfLancamentoComSaidas() override { m_saidas->telaDestruida = true; }
+
+    QLineEdit *edtValor;
+    QLineEdit *edtHistorico;
+
+private:
+    SaidasDaTela *m_saidas;
+};
+
+void ativar(QWidget *tela)
+{
+    tela->show();
+    QApplication::setActiveWindow(tela);
+    tela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tela));
 }
 
 } // namespace
@@ -484,4 +554,44 @@ TEST_F(FormBase, KeysWorkAfterEveryStateChangeWithoutAClick)
     EXPECT_EQ(ds->state(), DataSetState::Browse);
     key(Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
+}
+
+// A screen freed with the focus in one of its edits (its owner deleted, the main window
+// deleting its pages): Qt's own destructor closes the window and takes the focus away after
+// the screen's class is gone, and no handler of the screen may run then. Both form bases,
+// the registry page and the entry dialog.
+TEST_F(FormBase, AScreenFreedWithTheFocusInAnEditRunsNoHandlerOnceItsClassIsGone)
+{
+    {
+        SaidasDaTela saidas;
+        auto *form = new TfCadUnidadeComSaidas(&saidas);
+        open(*form, kAction);
+        press(*form, Qt::Key_F1);
+        QTest::mouseClick(form->DBEditDescricao, Qt::LeftButton);
+        ASSERT_TRUE(form->DBEditDescricao->hasFocus());
+        QTest::keyClicks(form->DBEditDescricao, "CAIXA");
+        // While the screen lives, leaving the edit runs both handlers.
+        QTest::mouseClick(form->DBEditAbreviatura, Qt::LeftButton);
+        EXPECT_EQ(saidas.vezes, 2);
+        QTest::mouseClick(form->DBEditDescricao, Qt::LeftButton);
+        QTest::keyClicks(form->DBEditDescricao, "S");
+        delete form;
+        EXPECT_TRUE(saidas.telaDestruida);
+        EXPECT_EQ(saidas.depoisDaTela, 0);
+    }
+    {
+        SaidasDaTela saidas;
+        auto *dialogo = new TfLancamentoComSaidas(&saidas);
+        ativar(dialogo);
+        QTest::mouseClick(dialogo->edtValor, Qt::LeftButton);
+        ASSERT_TRUE(dialogo->edtValor->hasFocus());
+        QTest::keyClicks(dialogo->edtValor, "12,50");
+        QTest::mouseClick(dialogo->edtHistorico, Qt::LeftButton);
+        EXPECT_EQ(saidas.vezes, 2);
+        QTest::mouseClick(dialogo->edtValor, Qt::LeftButton);
+        QTest::keyClicks(dialogo->edtValor, "0");
+        delete dialogo;
+        EXPECT_TRUE(saidas.telaDestruida);
+        EXPECT_EQ(saidas.depoisDaTela, 0);
+    }
 }

@@ -37,7 +37,12 @@ TEST(TucaETQ, RefusesToPrintWithoutALanguageAPortOrActivation)
 {
     Printer p(E::etqNenhum);
     EXPECT_THROW(p.etq.Ativar(), Error);
-    p.etq.Modelo = E::TModelo(9);
+    // A stored model number of no known language.
+    for (int numero : {-1, 0, 5, 9})
+        EXPECT_EQ(E::modeloDoNumero(numero), E::etqNenhum) << numero;
+    EXPECT_EQ(E::modeloDoNumero(1), E::etqPpla);
+    EXPECT_EQ(E::modeloDoNumero(4), E::etqEpl2);
+    p.etq.Modelo = E::modeloDoNumero(9);
     EXPECT_THROW(p.etq.Ativar(), Error);
     EXPECT_THROW(p.etq.ImprimirTexto(E::orNormal, 2, 1, 1, 1, 1, "X"), Error);
 

@@ -183,7 +183,8 @@ void AbaContasReceber::sbRefinanciamentoClick()
         || !podeRepassar(true, QStringLiteral("Atenção...Nenhum Registro para ser Calculado.")))
         return;
     const Parcela selecionada = parcelaAtual();
-    const Parcela *primeira = primeiraAberta(parcelasListadas(), selecionada.numNota);
+    const QList<Parcela> listadas = parcelasListadas();
+    const Parcela *primeira = primeiraAberta(listadas, selecionada.numNota);
     const Parcela contrato = primeira ? *primeira : selecionada;
     ClientDataSet *ds = receber();
     ds->locate(QStringLiteral("ID"), contrato.id);

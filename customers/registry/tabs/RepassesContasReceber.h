@@ -54,8 +54,10 @@ QString clienteTexto(const Cliente &c);
 // instalment was never readjusted (or the month does not read).
 QString mesAnterior(const QString &mesAno);
 // The first open instalment of a contract among the listed ones, in the list's order; null
-// when the contract has none open.
+// when the contract has none open. The answer points into the list, so the list must outlive
+// it: a temporary list does not compile.
 const Parcela *primeiraAberta(const QList<Parcela> &listadas, int numNota);
+const Parcela *primeiraAberta(QList<Parcela> &&listadas, int numNota) = delete;
 
 RepassesLote::ValorPresente valorPresente(const Parcela &p, const Cliente &c,
                                           const RepassesLote::Vinculo &v, const Lote &lote);

@@ -35,6 +35,11 @@ TfBaseData::TfBaseData(QWidget *owner) : QDialog(owner)
     Handlers::connect(bbCancelar, &QPushButton::clicked, this, [this] { bbCancelarClick(); });
 }
 
+TfBaseData::~TfBaseData()
+{
+    Handlers::retire(this);
+}
+
 void TfBaseData::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

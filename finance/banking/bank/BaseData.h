@@ -13,6 +13,7 @@ class TfBaseData : public QDialog
     Q_OBJECT
 public:
     explicit TfBaseData(QWidget *owner = nullptr);
+    ~TfBaseData() override;
 
     bool bContinuar = false;
     QLabel *lblData;

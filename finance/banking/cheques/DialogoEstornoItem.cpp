@@ -43,6 +43,11 @@ DialogoEstornoItem::DialogoEstornoItem(QWidget *owner) : QDialog(owner)
     setMinimumWidth(460);
 }
 
+DialogoEstornoItem::~DialogoEstornoItem()
+{
+    Handlers::retire(this);
+}
+
 QLabel *DialogoEstornoItem::linha(const QString &rotulo, const char *nome)
 {
     auto *valor = new QLabel(this);

@@ -14,6 +14,7 @@ class DialogoEstornoItem : public QDialog
     Q_OBJECT
 public:
     explicit DialogoEstornoItem(QWidget *owner = nullptr);
+    ~DialogoEstornoItem() override;
 
     bool bConfirmado = false;
     QLabel *LMensagemTodos;

@@ -2,6 +2,7 @@
 
 #include "fiscal/model/FiscalText.h"
 #include "platform/ui/EventWait.h"
+#include "platform/ui/Handlers.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,6 +19,11 @@ EmissionStepsWindow::EmissionStepsWindow(QWidget *owner, const QString &name, co
     setPalette(branco);
     setAutoFillBackground(true);
     Aguardar = [](int ms) { EventWait::processEventsFor(ms); };
+}
+
+EmissionStepsWindow::~EmissionStepsWindow()
+{
+    Handlers::retire(this);
 }
 
 QLabel *EmissionStepsWindow::marca(QWidget *pai, const QString &nome, const QString &simbolo,

@@ -19,6 +19,8 @@ class EmissionStepsWindow : public QDialog
 {
     Q_OBJECT
 public:
+    ~EmissionStepsWindow() override;
+
     QLabel *ImageNFe = nullptr, *ImageNFCe = nullptr;
     BusyAnimation *JvGIFAnimatorProgresso = nullptr;
     QLabel *lbl_validar = nullptr, *img_validando = nullptr, *img_validado = nullptr,

@@ -108,6 +108,12 @@ TfrmInutilizarNFe::TfrmInutilizarNFe(QWidget *owner) : QDialog(owner)
     resize(620, 260);
 }
 
+TfrmInutilizarNFe::~TfrmInutilizarNFe()
+{
+    // A dialog of its own, without a form base: its exit handlers stop as theirs do.
+    Handlers::retire(this);
+}
+
 void TfrmInutilizarNFe::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

@@ -16,6 +16,7 @@ class TfrmInutilizarNFe : public QDialog
     Q_OBJECT
 public:
     explicit TfrmInutilizarNFe(QWidget *owner = nullptr);
+    ~TfrmInutilizarNFe() override;
 
     // The first and last numbers the checks accepted.
     int nInicial = 0;
