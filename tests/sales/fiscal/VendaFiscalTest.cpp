@@ -987,9 +987,12 @@ TEST_F(VendaFiscalTest, EachFunctionKeyOfTheSaleScreenDoesWhatItsButtonSaysInEac
     db().execute("update CUPOMFISCAL set NUM_ORCAMENTO = 0 where IDCUPOM = :pa0", {kVenda});
     std::unique_ptr<TfNFCupom> form;
     QStringList visto;
+    QString botaoEmissao;
     onDialog = [&](QDialog *d) {
+        // An issuer that emits directly sends its NFC-e through the same window as the NF-e:
+        // the button pressed tells them apart.
         if (qobject_cast<TfProgresso_NFe_NFCe *>(d))
-            visto << "NF-e";
+            visto << botaoEmissao;
         else if (qobject_cast<TfProgresso_NFe_NFCe_Vinco *>(d))
             visto << "NFC-e";
         else if (qobject_cast<TFDescontoAcrescimo *>(d))
@@ -1046,6 +1049,8 @@ TEST_F(VendaFiscalTest, EachFunctionKeyOfTheSaleScreenDoesWhatItsButtonSaysInEac
         // A screen of its own for each state: the emission buttons start from the issuer's.
         form.reset();
         form = abrir();
+        QObject::connect(form->btnEmitirNFCe, &QPushButton::pressed, [&] { botaoEmissao = "NFC-e"; });
+        QObject::connect(form->btnEmitirNFe, &QPushButton::pressed, [&] { botaoEmissao = "NF-e"; });
         naLista();
         if (c.abrir != Qt::Key_unknown)
             pressionar(c.abrir);
