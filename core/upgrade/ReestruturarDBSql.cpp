@@ -1,6 +1,7 @@
 #include "core/upgrade/ReestruturarDBSql.h"
 
 #include "core/upgrade/SchemaVersion.h"
+#include "core/upgrade/UpgradeCatalogue.h"
 #include "core/upgrade/UpgradeSteps.h"
 #include "data/DMServer.h"
 #include "platform/data/FirebirdConnect.h"
@@ -199,9 +200,16 @@ bool isUnreachableArchive(const std::exception &error, const SqlConnection *cone
 
 bool ExecutarScript(const QString &texto, SqlConnection *conexao)
 {
+    // On the main database a statement whose object is already there is not sent: the engine
+    // would refuse it, and the run would pass the refusal over.
+    const bool principal = conexao == Upgrade::mainConnection();
+    if (principal && Upgrade::Catalogue::alreadyThere(texto, *conexao))
+        return false;
     WaitCursor wait(Qt::BusyCursor);
     try {
         conexao->executeDirect(texto);
+        if (principal)
+            Upgrade::Catalogue::accepted(texto, *conexao);
         return true;
     } catch (const Error &e) {
         trace(texto, e);
@@ -426,6 +434,9 @@ void ExecutarReestruturacao()
 
 void Upgrade::runScript()
 {
+    // What the database holds is read again at each run: the structure may have changed
+    // since the last one.
+    const Catalogue::Run catalogue;
     ReestruturarCobranca();
     ReestruturarLoteLancamentos();
     ReestruturarLog();

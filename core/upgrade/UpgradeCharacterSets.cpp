@@ -3,6 +3,7 @@
 // program's UTF-8 connection such a column refuses "ã" and "õ" ("Cannot transliterate
 // character between character sets"), so a customer note in Portuguese could not be saved.
 #include "core/upgrade/ReestruturarDBSql.h"
+#include "core/upgrade/UpgradeCatalogue.h"
 #include "core/upgrade/UpgradeSteps.h"
 #include "platform/data/SqlConnection.h"
 
@@ -142,4 +143,6 @@ void closingWin1252Columns()
         convert(c, col);
         Upgrade::processMessages();
     }
+    // Columns were dropped and renamed behind the script's own statements.
+    Upgrade::Catalogue::reset();
 }

@@ -2,6 +2,7 @@
 // screens compute, a payment's cash movement cannot be removed from under it, and a
 // receivable paid into a bank names the statement row that holds its money.
 #include "core/upgrade/ReestruturarDBSql.h"
+#include "core/upgrade/UpgradeCatalogue.h"
 #include "core/upgrade/UpgradeSteps.h"
 #include "platform/data/SqlConnection.h"
 
@@ -98,6 +99,8 @@ void closingSettlementRateScale()
         for (const SettlementRate &rate : kSettlementRates)
             retypeSettlementRate(c, QString::fromLatin1(table), rate);
     }
+    // Columns were dropped and renamed behind the script's own statements.
+    Upgrade::Catalogue::reset();
 }
 
 void closingSettlementMovementKeys()
@@ -130,6 +133,7 @@ void closingSettlementMovementKeys()
             Upgrade::stopOnLostDatabase(e);
         }
     }
+    Upgrade::Catalogue::reset();
 }
 
 void closingRenegotiatedCharges()

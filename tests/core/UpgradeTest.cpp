@@ -86,6 +86,25 @@ TEST_F(UpgradeTest, ASecondRunChangesNeitherStructureNorRows)
     EXPECT_EQ(metadataOf(m_databasePath), metadataBefore);
 }
 
+// A run passes over the statements whose objects are already there, as it reads them at its
+// start: objects gone since an earlier run, or during this one through statements the script
+// does not follow, are made again.
+TEST_F(UpgradeTest, ObjectsGoneSinceTheLastRunAreMadeAgain)
+{
+    upgrade();
+    db().execute("alter table PLANO_CONTA drop constraint FK_PLANO_CONTA_EMPRESA");
+    db().execute("alter table PLANO_CONTA drop ID_EMPRESA");
+    db().execute("drop index IDX_BANCO_CONTA_EXTRATO_DIA");
+    upgrade();
+    EXPECT_EQ(count("rdb$relation_fields",
+                    "rdb$relation_name = 'PLANO_CONTA' and rdb$field_name = 'ID_EMPRESA'"),
+              1);
+    EXPECT_EQ(count("rdb$relation_constraints",
+                    "rdb$constraint_name = 'FK_PLANO_CONTA_EMPRESA'"),
+              1);
+    EXPECT_EQ(count("rdb$indices", "rdb$index_name = 'IDX_BANCO_CONTA_EXTRATO_DIA'"), 1);
+}
+
 TEST_F(UpgradeTest, PlaceholderRowsExistOnceAndKeepTheirEdits)
 {
     db().execute("update PERFIL set DESCRICAO = 'EDITADO' where PKIDPERFIL = 0");
