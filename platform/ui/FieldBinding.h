@@ -50,11 +50,20 @@ public:
     // value keeps the mask's literal characters.
     static QString inputMaskFrom(const QString &editMask, bool *keepLiterals = nullptr);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     enum class Kind { Line, Memo, Check, Combo, Lookup, Date, Radio };
     FieldBinding(Kind kind, QWidget *widget, ClientDataSet *dataSet, const QString &field);
     void write(const QVariant &value);
     void fillLookupItems();
+    // A date, time or number typed into a line edit: written once whole and valid (a date
+    // with every place filled, a number that reads as one), cleared when emptied; answers
+    // false while it is half typed or not a value.
+    bool writeChecked();
+    // Names the field in messages by the caption of its control, when it has no label.
+    void adoptCaption();
 
     Kind m_kind;
     QPointer<QWidget> m_widget;
@@ -62,12 +71,14 @@ private:
     QString m_field;
     bool m_updating = false;
     bool m_keepLiterals = true;
+    bool m_valueChecked = false; // dates, times and numbers in line edits
+
     QStringList m_values;
     QString m_checked, m_unchecked;
     QPointer<ClientDataSet> m_list;
     QString m_listKey, m_listDisplay;
 };
 
-// Enter moves the focus to the next control, as Tab does, in every control of the window
-// except multi-line edits, buttons, grids and controls whose property "handlesEnter" is true.
+// Enter moves the focus on as Tab does, and then reaches the line edit's own Enter handler,
+// except in multi-line edits, buttons, grids and controls whose "handlesEnter" is true.
 void installEnterAsTab(QWidget *window);
