@@ -1,10 +1,13 @@
 #include "platform/ui/DecimalEdit.h"
 
+#include "platform/ui/EntryBehaviour.h"
+
 #include "platform/Format.h"
 
 DecimalEdit::DecimalEdit(QWidget *parent, int decimals) : QLineEdit(parent), m_decimals(decimals)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    EntryBehaviour::selectWholeValue(this);
     connect(this, &QLineEdit::editingFinished, this, &DecimalEdit::normalise);
     setValue(0);
 }
