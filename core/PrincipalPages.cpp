@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QScreen>
@@ -22,6 +23,16 @@
 namespace {
 
 const char *const kNotaFiscal = "TfNotaFiscal";
+
+// The size of a screen opened in a window of its own: what it asks for, at least the room a
+// page of the main window gives it (its fields are laid out for that room), never more than
+// the screen has (the window's frame included).
+QSize windowSizeFor(const QSize &wanted, const QWidget *owner)
+{
+    const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() - QSize(16, 40) : QSize(1024, 700);
+    return wanted.expandedTo(QSize(1024, 640)).boundedTo(room);
+}
 
 // A screen that is not a dialog of its own, shown modally: a sizeable window around it that
 // closes when the screen closes and asks the screen before it closes itself.
@@ -40,7 +51,7 @@ public:
         layout->addWidget(screen);
         screen->show();
         screen->installEventFilter(this);
-        resize(screen->sizeHint().expandedTo(QSize(800, 600)));
+        resize(windowSizeFor(screen->sizeHint(), owner));
     }
 
     void reject() override
@@ -273,7 +284,7 @@ void TfPrincipal::SepararAba(QWidget *Pagina)
     // Still owned by its page, but a window of its own.
     screen->setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     screen->setWindowTitle(Pagina->windowTitle());
-    screen->resize(Pagina->size().expandedTo(QSize(800, 600)));
+    screen->resize(windowSizeFor(Pagina->size(), this));
     screen->installEventFilter(this);
     JvPageList->setTabVisible(index, false);
     screen->show();
