@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPointer>
 
 namespace {
 
@@ -26,12 +26,14 @@ bool wholeValue(const QLineEdit *edit)
            && !edit->isReadOnly();
 }
 
-// Puts the cursor where typing should start. Entering a masked box that is full (a code
-// shown as zeros, a date to correct) starts at its first place, where typing overwrites it.
+// Puts the cursor where typing should start: the whole value of a box that holds one chosen
+// when entering it; a masked box at its first empty place, or at its start when it is full
+// (a code shown as zeros, a date to correct), where typing overwrites it.
 void placeCursor(QLineEdit *edit, bool entering)
 {
     if (wholeValue(edit)) {
-        edit->selectAll();
+        if (entering)
+            edit->selectAll();
         return;
     }
     if (edit->inputMask().isEmpty())
@@ -45,6 +47,10 @@ void placeCursor(QLineEdit *edit, bool entering)
     }
 }
 
+// Whether the user has typed into the box since it got the focus: a click then places the
+// cursor for a correction instead of choosing the whole value again.
+const char *const kTyped = "entryTyped";
+
 class EntryFilter : public QObject
 {
 public:
@@ -53,29 +59,32 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (!edit)
+            return false;
         switch (event->type()) {
         case QEvent::FocusIn: {
-            auto *edit = qobject_cast<QLineEdit *>(watched);
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            // A click is settled when the button comes up (the press places the cursor); the
-            // window coming back to the front keeps the box as the user left it.
-            if (edit && reason == Qt::MouseFocusReason)
-                m_clickedToEnter = edit;
-            else if (edit && reason != Qt::ActiveWindowFocusReason
-                     && reason != Qt::PopupFocusReason)
+            // The window coming back to the front keeps the box as the user left it; a click
+            // is settled when the button comes up (the press places the cursor).
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+                break;
+            edit->setProperty(kTyped, false);
+            if (reason != Qt::MouseFocusReason)
                 placeCursor(edit, true);
             break;
         }
+        case QEvent::KeyPress:
+            if (!static_cast<QKeyEvent *>(event)->text().isEmpty())
+                edit->setProperty(kTyped, true);
+            break;
         case QEvent::MouseButtonRelease: {
-            auto *edit = qobject_cast<QLineEdit *>(watched);
-            if (!edit || static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
                 break;
-            const bool entering = m_clickedToEnter == edit;
-            m_clickedToEnter = nullptr;
             // The box handles the release first (the end of a drag that selects text).
             static_cast<QObject *>(edit)->event(event);
-            if (!edit->hasSelectedText() && (entering || !wholeValue(edit)))
-                placeCursor(edit, entering);
+            if (!edit->hasSelectedText())
+                placeCursor(edit, !edit->property(kTyped).toBool());
             return true;
         }
         default:
@@ -83,9 +92,6 @@ protected:
         }
         return false;
     }
-
-private:
-    QPointer<QLineEdit> m_clickedToEnter;
 };
 
 } // namespace
