@@ -282,32 +282,27 @@ void FieldBinding::fillLookupItems()
     m_updating = was;
 }
 
-bool FieldBinding::writeChecked()
+std::optional<QVariant> FieldBinding::typedValue() const
 {
     auto *edit = static_cast<QLineEdit *>(m_widget.data());
     static const QRegularExpression notTyped(QStringLiteral("[^0-9A-Za-z]"));
-    if (QString(edit->text()).remove(notTyped).isEmpty()) {
-        write(QVariant());
-        return true;
-    }
+    if (QString(edit->text()).remove(notTyped).isEmpty())
+        return QVariant();
     // Every place of the mask filled (its blank character gone) and a real value:
     // "0_/__/____", "31/02/2020" or "25,900,00" is not one.
     const QString mask = edit->inputMask();
     const QChar blank = mask.isEmpty() ? QChar() : mask.at(mask.size() - 1);
     if (!mask.isEmpty() && edit->displayText().contains(blank))
-        return false;
+        return std::nullopt;
     if (!m_dataSet || !m_dataSet->active())
-        return false;
-    QVariant value;
+        return std::nullopt;
     try {
-        value = m_dataSet->fieldByName(m_field)->coerce(edit->text());
+        const QVariant value = m_dataSet->fieldByName(m_field)->coerce(edit->text());
+        if (value.isValid() && !value.isNull())
+            return value;
     } catch (const std::exception &) {
-        return false;
     }
-    if (!value.isValid() || value.isNull())
-        return false;
-    write(value);
-    return true;
+    return std::nullopt;
 }
 
 void FieldBinding::adoptCaption()
@@ -317,7 +312,7 @@ void FieldBinding::adoptCaption()
         return;
     const QString caption = captionOf(m_widget);
     if (!caption.isEmpty())
-        f->setDisplayLabel(caption);
+        f->setControlCaption(caption);
 }
 
 bool FieldBinding::eventFilter(QObject *watched, QEvent *event)
@@ -333,7 +328,7 @@ bool FieldBinding::eventFilter(QObject *watched, QEvent *event)
         auto *edit = static_cast<QLineEdit *>(m_widget.data());
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-            && !edit->isReadOnly() && m_dataSet && m_dataSet->active() && !writeChecked()) {
+            && !edit->isReadOnly() && m_dataSet && m_dataSet->active() && !typedValue()) {
             const QString typed = edit->displayText();
             const Field *f = m_dataSet->findField(m_field);
             const FieldType type = f ? f->dataType() : FieldType::Unknown;
@@ -366,7 +361,8 @@ FieldBinding *FieldBinding::bind(QLineEdit *edit, ClientDataSet *dataSet, const 
     }
     connect(edit, &QLineEdit::textEdited, b, [b, edit](const QString &text) {
         if (b->m_valueChecked) {
-            b->writeChecked();
+            if (const std::optional<QVariant> value = b->typedValue())
+                b->write(*value);
             return;
         }
         if (edit->inputMask().isEmpty()) {

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariant>
+#include <optional>
 
 class ClientDataSet;
 class QCheckBox;
@@ -58,10 +60,9 @@ private:
     FieldBinding(Kind kind, QWidget *widget, ClientDataSet *dataSet, const QString &field);
     void write(const QVariant &value);
     void fillLookupItems();
-    // A date, time or number typed into a line edit: written once whole and valid (a date
-    // with every place filled, a number that reads as one), cleared when emptied; answers
-    // false while it is half typed or not a value.
-    bool writeChecked();
+    // What a date, time or number typed into a line edit gives its field: the value once
+    // whole and valid, null when emptied, none while half typed or not a value.
+    std::optional<QVariant> typedValue() const;
     // Names the field in messages by the caption of its control, when it has no label.
     void adoptCaption();
 
