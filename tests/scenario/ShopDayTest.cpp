@@ -1,0 +1,303 @@
+// A shop's first day through the real program: the program runs as its own process on its own
+// database file, with its wait-screen helper, on an X display of 1366x768 with a window
+// manager, and is driven only by key presses and clicks. Every step leaves a screenshot (in
+// build/scenario-shots, or the folder BRENTA_SCREENSHOTS names) and fails on a message box it
+// did not expect.
+#include "Scenario.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QStandardPaths>
+#include <tuple>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kMasterPassword = QStringLiteral("senha123");
+const QString kCompany = QStringLiteral("LOJA DO DIA");
+// A CNPJ with valid check digits.
+const QString kCnpj = QStringLiteral("11222333000181");
+
+// Stops the scenario at the first step that failed: later steps would only repeat it.
+#define STEP_OK() \
+    do { \
+        if (::testing::Test::HasFailure()) \
+            return; \
+    } while (0)
+
+class ShopDay : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        for (const char *tool : {"Xvfb", "xdotool", "openbox"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                s_missing = QStringLiteral("%1 is not installed (scripts/install-deps.sh)")
+                                .arg(QString::fromLatin1(tool));
+        if (!s_missing.isEmpty())
+            return;
+        s_scenario = std::make_unique<Scenario>();
+        QString error;
+        if (!s_scenario->prepare(&error))
+            s_missing = error;
+    }
+
+    static void TearDownTestSuite() { s_scenario.reset(); }
+
+    void SetUp() override
+    {
+        if (!s_missing.isEmpty())
+            FAIL() << s_missing.toStdString();
+    }
+
+    Scenario &s() { return *s_scenario; }
+
+    // Logs in as MASTER when the program asks; the main window is up afterwards.
+    void logIn()
+    {
+        s().waitWindow(QStringLiteral("Login"));
+        STEP_OK();
+        s().settle(500);
+        // The login remembers the user of the last login on this computer.
+        if (s().text(QStringLiteral("EdtUsuario")) != QLatin1String("MASTER")) {
+            s().typeInto(QStringLiteral("EdtUsuario"), QString());
+            s().key(QStringLiteral("ctrl+a"));
+            s().type(QStringLiteral("MASTER"));
+            s().key(QStringLiteral("Return"));
+        }
+        s().waitFocus(QStringLiteral("EdtSenha"));
+        s().type(kMasterPassword);
+        // Enter in the password logs in.
+        s().key(QStringLiteral("Return"));
+        passStartMessages();
+    }
+
+    // The messages a start shows on this machine: no Internet for the version check, and, until
+    // they are saved, the company's general settings are missing.
+    void passStartMessages()
+    {
+        s().waitWindow(QStringLiteral("KORVA - Brenta"));
+        s().passBoxes({QStringLiteral("Sem conexão com a interent"),
+                       QStringLiteral("É necessário incluir as Configurações Gerais")});
+    }
+
+    // The program at its main window: a day that follows the first start finds it there; run
+    // alone it starts the program on the database the first start left.
+    void ensureMainWindow()
+    {
+        if (s().programPid() > 0 && s().visible(QStringLiteral("RibbonMenu")))
+            return;
+        s().stop();
+        s().start();
+        const QString master = QStringLiteral("Senha do usuário MASTER");
+        s().waitUntil([&] {
+            return s().hasWindow(QStringLiteral("Login")) || s().hasWindow(master);
+        }, 60000);
+        if (s().hasWindow(master)) {
+            s().waitFocus(QStringLiteral("EdtNovaSenha"));
+            s().type(kMasterPassword);
+            s().key(QStringLiteral("Return"));
+            s().type(kMasterPassword);
+            s().key(QStringLiteral("Return"));
+            passStartMessages();
+        } else {
+            logIn();
+        }
+    }
+
+    // A registry in a window of its own ("Abrir as telas separadas", on by default): F1 adds a
+    // row, F6 saves it, Esc closes the window.
+    void openRegistry(const QString &action, const QString &title)
+    {
+        s().action(action);
+        s().waitWindow(title);
+        s().settle(500);
+        s().noBox(action);
+    }
+
+    // Esc closes a registry window that is not editing; the next step waits until it is gone.
+    void closeWindow(const QString &title)
+    {
+        s().key(QStringLiteral("Escape"));
+        if (!s().waitUntil([&] { return !s().hasWindow(title); }, 10000))
+            ADD_FAILURE() << title.toStdString() << " did not close";
+        s().settle(300);
+    }
+
+    static std::unique_ptr<Scenario> s_scenario;
+    static QString s_missing;
+};
+
+std::unique_ptr<Scenario> ShopDay::s_scenario;
+QString ShopDay::s_missing;
+
+// A new installation: the database made by brenta-db, the first start asks for the company,
+// the program starts itself again and asks MASTER's first password.
+TEST_F(ShopDay, FirstStartSetsUpTheCompanyAndRestarts)
+{
+    if (s().fromCopy())
+        GTEST_SKIP() << "the day starts on a database set up before (BRENTA_SCENARIO_FROM)";
+    s().start();
+    s().waitWindow(QStringLiteral("Cadastro da Empresa"));
+    STEP_OK();
+    s().shot(QStringLiteral("empresa"));
+    // The trade name has the focus; Enter goes on to the legal name, which takes a copy of it
+    // that typing replaces.
+    s().waitFocus(QStringLiteral("DBEditNome"));
+    s().type(kCompany);
+    s().key(QStringLiteral("Return"));
+    s().type(kCompany + QStringLiteral(" COMERCIO LTDA"));
+    EXPECT_EQ(s().text(QStringLiteral("DBEditRazao")), kCompany + QStringLiteral(" COMERCIO LTDA"));
+    s().typeInto(QStringLiteral("DBEditCNPJ"), kCnpj);
+    EXPECT_EQ(s().text(QStringLiteral("DBEditCNPJ")), QStringLiteral("11.222.333/0001-81"));
+    s().typeInto(QStringLiteral("DBEditEndereco"), QStringLiteral("RUA DAS FLORES"));
+    s().typeInto(QStringLiteral("DBEditNumero"), QStringLiteral("100"));
+    s().typeInto(QStringLiteral("DBEditCEP"), QStringLiteral("17800000"));
+    EXPECT_EQ(s().text(QStringLiteral("DBEditCEP")), QStringLiteral("17.800-000"));
+    s().typeInto(QStringLiteral("DBEditBairro"), QStringLiteral("CENTRO"));
+    s().choose(QStringLiteral("dblIDMunicipio"), QStringLiteral("Adamantina"));
+    s().shot(QStringLiteral("empresa-preenchida"));
+    s().noBox(QStringLiteral("empresa"));
+    STEP_OK();
+    const qint64 first = s().programPid();
+    s().click(QStringLiteral("btnProximo"));
+    // The program starts again by itself and opens the database its first run let go.
+    ASSERT_TRUE(s().waitUntil([&] { return s().programPid() != first && s().programPid() > 0; },
+                              60000))
+        << "the program did not start again after the company setup";
+    s().waitWindow(QStringLiteral("Senha do usuário MASTER"));
+    STEP_OK();
+    s().shot(QStringLiteral("senha-master"));
+    s().waitFocus(QStringLiteral("EdtNovaSenha"));
+    s().type(kMasterPassword);
+    s().key(QStringLiteral("Return"));
+    s().type(kMasterPassword);
+    s().key(QStringLiteral("Return"));
+    passStartMessages();
+    s().shot(QStringLiteral("janela-principal"));
+}
+
+// The shop's day: what it registers, sells, settles and prints.
+TEST_F(ShopDay, ADayOfTheShop)
+{
+    ensureMainWindow();
+    STEP_OK();
+
+    // The chart of accounts the general settings need: one account for income, one for
+    // expenses.
+    s().action(QStringLiteral("ac_pcad_planoconta"));
+    s().waitUntil([&] { return s().visible(QStringLiteral("Grid")); }, 10000);
+    for (const auto &[conta, descricao, sinal] :
+         {std::tuple{QStringLiteral("0101000000"), QStringLiteral("RECEITAS"), QStringLiteral("rgSinal_1")},
+          std::tuple{QStringLiteral("0102000000"), QStringLiteral("DESPESAS"), QStringLiteral("rgSinal_2")}}) {
+        s().key(QStringLiteral("F1"));
+        s().waitFocus(QStringLiteral("DBEditConta"));
+        s().type(conta);
+        s().key(QStringLiteral("Return"));
+        s().type(descricao);
+        s().tick(sinal);
+        s().tick(QStringLiteral("rgTipo_0"));
+        s().shot(QStringLiteral("plano-de-contas"));
+        s().key(QStringLiteral("F6"));
+        s().settle(800);
+        s().noBox(QStringLiteral("plano-de-contas"));
+        STEP_OK();
+    }
+    s().key(QStringLiteral("Escape"));
+    s().settle(800);
+
+    // General settings: the company has none yet; Alterar makes them.
+    s().action(QStringLiteral("ac_config_paramgerais"));
+    s().waitUntil([&] { return s().visible(QStringLiteral("edtSenhaMaster")); }, 10000);
+    s().key(QStringLiteral("F2"));
+    s().expectBox(QStringLiteral("Pode iniciar as alterações"));
+    s().clickTab(QStringLiteral("Configura Plano de Contas"));
+    for (const QString &combo :
+         {QStringLiteral("dblPlanoContaReceber"), QStringLiteral("dblPlanoContaChequeDev"),
+          QStringLiteral("dblPlanoContaVendaAVista"), QStringLiteral("dblPlanoContaVendaAPrazo"),
+          QStringLiteral("dblPlanoContaOSVista"), QStringLiteral("dblPlanoContaOSPrazo")})
+        s().choose(combo, QStringLiteral("RECEITAS"));
+    s().choose(QStringLiteral("dblPlanoContaPagar"), QStringLiteral("DESPESAS"));
+    s().clickTab(QStringLiteral("Gerais"));
+    s().typeInto(QStringLiteral("edtSenhaMaster"), QStringLiteral("4321"));
+    s().typeInto(QStringLiteral("edtConfirmaSenha"), QStringLiteral("4321"));
+    s().clickButton(QStringLiteral("Validar Senha"));
+    s().shot(QStringLiteral("configuracoes-gerais"));
+    s().key(QStringLiteral("F6"));
+    s().expectBox(QStringLiteral("Informações salvas com sucesso"));
+    STEP_OK();
+    s().key(QStringLiteral("Escape"));
+    s().settle(500);
+
+    // What a product needs: a brand, a sector with its sub-sector, an NCM code, an ICMS rate
+    // and a supplier. Registries now open in windows of their own.
+    openRegistry(QStringLiteral("ac_pcad_produtomarca"), QStringLiteral("Marca do Produto"));
+    s().key(QStringLiteral("F1"));
+    s().waitFocus(QStringLiteral("DBEditDescricao"));
+    s().type(QStringLiteral("GENERICA"));
+    s().key(QStringLiteral("F6"));
+    s().settle(800);
+    s().noBox(QStringLiteral("marca"));
+    s().shot(QStringLiteral("marca"));
+    closeWindow(QStringLiteral("Marca do Produto"));
+    STEP_OK();
+
+    openRegistry(QStringLiteral("ac_pcad_produtosetor"), QStringLiteral("Setor do Produto"));
+    s().key(QStringLiteral("F1"));
+    s().waitFocus(QStringLiteral("DBEditDescricao"));
+    s().type(QStringLiteral("VESTUARIO"));
+    s().key(QStringLiteral("F6"));
+    s().settle(800);
+    s().noBox(QStringLiteral("setor"));
+    // Its sub-sectors are kept on the sector's record page.
+    s().key(QStringLiteral("F4"));
+    s().click(QStringLiteral("sbIncluirSubSetor"));
+    s().typeInto(QStringLiteral("DBEditSubSetorDescricao"), QStringLiteral("CAMISETAS"));
+    s().click(QStringLiteral("sbSalvarSubSetor"));
+    s().settle(800);
+    s().noBox(QStringLiteral("subsetor"));
+    s().shot(QStringLiteral("setor"));
+    closeWindow(QStringLiteral("Setor do Produto"));
+    STEP_OK();
+
+    openRegistry(QStringLiteral("ac_pcad_produto_ncm_sh"), QStringLiteral("NCM/SH do Produto"));
+    s().key(QStringLiteral("F1"));
+    s().typeInto(QStringLiteral("DBEditNCM"), QStringLiteral("61091000"));
+    s().typeInto(QStringLiteral("DBEditDescricao"), QStringLiteral("CAMISETAS DE MALHA DE ALGODAO"));
+    s().key(QStringLiteral("F6"));
+    // No tax-burden table is loaded on a new database: the code is kept without it, once said.
+    s().passBoxes({QStringLiteral("sem referência do IBPT")});
+    s().shot(QStringLiteral("ncm"));
+    closeWindow(QStringLiteral("NCM/SH do Produto"));
+    STEP_OK();
+
+    openRegistry(QStringLiteral("ac_pcad_icms"), QStringLiteral("ICMS"));
+    s().key(QStringLiteral("F1"));
+    s().typeInto(QStringLiteral("DBEditPorcICMS"), QStringLiteral("18"));
+    s().key(QStringLiteral("F6"));
+    s().settle(800);
+    s().noBox(QStringLiteral("icms"));
+    closeWindow(QStringLiteral("ICMS"));
+    STEP_OK();
+
+    openRegistry(QStringLiteral("ac_cad_fornecedor"), QStringLiteral("Fornecedor"));
+    s().key(QStringLiteral("F1"));
+    s().settle(500);
+    s().typeInto(QStringLiteral("DBEditNome"), QStringLiteral("MALHARIA MODELO"));
+    s().key(QStringLiteral("Return"));
+    s().type(QStringLiteral("MALHARIA MODELO LTDA"));
+    s().typeInto(QStringLiteral("DBEditCNPJ"), QStringLiteral("11444777000161"));
+    s().typeInto(QStringLiteral("DBEditCEP"), QStringLiteral("17800000"));
+    s().choose(QStringLiteral("dblIDMunicipio"), QStringLiteral("Adamantina"));
+    s().shot(QStringLiteral("fornecedor"));
+    s().key(QStringLiteral("F6"));
+    s().settle(1000);
+    s().noBox(QStringLiteral("fornecedor"));
+    closeWindow(QStringLiteral("Fornecedor"));
+    STEP_OK();
+}
+
+} // namespace
