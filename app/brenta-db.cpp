@@ -1,6 +1,7 @@
 // Command-line tool that makes and upgrades databases of the program:
 //   brenta-db create [--force] [--fast] [--verbose] [--master-password-file FILE] PATH
 //   brenta-db upgrade [--verbose] PATH
+//   brenta-db template PATH   (the template new databases are copied from; the build makes it)
 // Exit code 0 on success; errors go to stderr with exit code 1 (an upgrade that stopped
 // says where the copy of the database taken before it is).
 #include "core/NewPasswordDialog.h"
@@ -20,7 +21,8 @@ int usage()
 {
     std::fprintf(stderr, "uso: brenta-db create [--force] [--fast] [--verbose] "
                          "[--master-password-file SENHA] ARQUIVO\n"
-                         "     brenta-db upgrade [--verbose] ARQUIVO\n");
+                         "     brenta-db upgrade [--verbose] ARQUIVO\n"
+                         "     brenta-db template ARQUIVO\n");
     return 2;
 }
 
@@ -102,8 +104,18 @@ int main(int argc, char *argv[])
         if (command == QLatin1String("upgrade")) {
             QElapsedTimer timer;
             timer.start();
-            print(DatabaseCreator::upgrade(path), verbose);
-            std::fprintf(stdout, "%s atualizado em %lld ms\n", qPrintable(path), timer.elapsed());
+            const DatabaseCreator::Report report = DatabaseCreator::upgrade(path);
+            print(report, verbose);
+            if (report.alreadyCurrent)
+                std::fprintf(stdout, "%s já está atualizado (%lld ms)\n", qPrintable(path),
+                             timer.elapsed());
+            else
+                std::fprintf(stdout, "%s atualizado em %lld ms\n", qPrintable(path),
+                             timer.elapsed());
+            return 0;
+        }
+        if (command == QLatin1String("template")) {
+            DatabaseCreator::makeTemplate(path);
             return 0;
         }
     } catch (const Error &e) {

@@ -1,4 +1,5 @@
 #include "core/ProgramEntry.h"
+#include "platform/os/Processes.h"
 #include "platform/ui/AppLifecycle.h"
 
 #include <QApplication>
@@ -10,5 +11,10 @@ int main(int argc, char *argv[])
     AppLifecycle::blockStopSignals();
     QApplication app(argc, argv);
     AppLifecycle::watchStopSignals();
-    return ProgramEntry::run();
+    const int exitCode = ProgramEntry::run();
+    // Every window, module and connection is gone: the helpers go too, and only then may a
+    // new instance open the database.
+    Processes::endHelpers();
+    AppLifecycle::startPendingRestart();
+    return exitCode;
 }

@@ -250,6 +250,41 @@ void TfCadEmpresaSetup::semeiaRegistros(int idEmpresa)
                                        "conta bancária e os cheques padrão:\n")
                         + e.message());
     }
+    semeiaConsumidor(idEmpresa);
+}
+
+void TfCadEmpresaSetup::semeiaConsumidor(int idEmpresa)
+{
+    // A new sale starts with customer 0, and a new company copies customer 0 and its seller:
+    // the default customer (the consumer of a counter sale without a name) and the default
+    // seller, in the company's municipality, unless the database brought them.
+    SqlConnection &conexao = *DMServer->Conexao;
+    try {
+        SqlTransaction transacao(conexao);
+        conexao.execute(QStringLiteral(
+                            "INSERT INTO VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO, UF, ATIVO, "
+                            "COMISSAO, DTCADASTRO, DATA_ALT) SELECT 0, E.ID, 'VENDEDOR PADRÃO', "
+                            "E.ID_MUNICIPIO, E.UF, 'S', 0, CURRENT_DATE, CURRENT_DATE FROM EMPRESA E "
+                            "WHERE E.ID = :pa0 AND NOT EXISTS (SELECT 1 FROM VENDEDOR WHERE ID = 0 "
+                            "AND ID_EMPRESA = :pa0)"),
+                        {idEmpresa});
+        conexao.execute(QStringLiteral(
+                            "INSERT INTO CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, NOME, RAZAO, "
+                            "ID_MUNICIPIO, UF, ID_MUNICIPIO_COBR, UF_COBR, ID_MUNICIPIO_COMERC, "
+                            "UF_COMERC, ID_VENDEDOR, PF_PJ, ATIVO, DTCADASTRO, DATA_ALT, "
+                            "ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_PAIS, ID_DESCONTO_VIP) "
+                            "SELECT 0, E.ID, 0, 'CONSUMIDOR', 'CONSUMIDOR', E.ID_MUNICIPIO, E.UF, "
+                            "E.ID_MUNICIPIO, E.UF, E.ID_MUNICIPIO, E.UF, 0, 'F', 'S', CURRENT_DATE, "
+                            "CURRENT_TIMESTAMP, 0, 0, 0, 1, 0 FROM EMPRESA E WHERE E.ID = :pa0 AND "
+                            "NOT EXISTS (SELECT 1 FROM CLIENTE WHERE ID = 0 AND ID_EMPRESA = :pa0)"),
+                        {idEmpresa});
+        transacao.commit();
+    } catch (const Error &e) {
+        Messages::bringApplicationToFront();
+        Messages::error(QStringLiteral("Atenção... A empresa foi gravada, mas não foi possível criar o "
+                                       "cliente consumidor e o vendedor padrão:\n")
+                        + e.message());
+    }
 }
 
 static const bool installedHook = [] {

@@ -39,5 +39,6 @@ protected:
 
 private:
     void semeiaRegistros(int idEmpresa);
+    void semeiaConsumidor(int idEmpresa);
     bool m_shown = false;
 };

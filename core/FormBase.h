@@ -152,9 +152,10 @@ public slots:
     virtual void edtFiltroIDKeyPress();
 
     // The enabling rules of the actions: browsing (or closed) for the operations, editing for
-    // Salvar and Cancelar. An operation the profile denies stays disabled.
-    void ac_incluirUpdat();
-    void ac_salvarUpdate();
+    // Salvar and Cancelar. An operation the profile denies stays disabled. A screen that
+    // enables its own buttons by the same rules adds them after the base's.
+    virtual void ac_incluirUpdat();
+    virtual void ac_salvarUpdate();
 
     void FecharFormulario();
     void FiltroRapido();

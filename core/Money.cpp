@@ -139,6 +139,26 @@ double CoeficienteFinanciamento(int parcelas, double taxa)
     return i / (1 - std::pow(1 + i, -parcelas));
 }
 
+QList<double> ParcelasPrice(double valor, double taxa, int parcelas)
+{
+    QList<double> out;
+    if (parcelas < 1)
+        return out;
+    // In whole cents, so nothing is lost between periods.
+    const double i = taxa > 0 ? taxa / 100 : 0;
+    const qint64 parcela = qint64(Format::roundHalfAway(
+        Format::roundHalfAway(valor * CoeficienteFinanciamento(parcelas, taxa), 2) * 100, 0));
+    qint64 saldo = qint64(Format::roundHalfAway(valor * 100, 0));
+    for (int k = 1; k < parcelas; ++k) {
+        const qint64 juros = qint64(Format::roundHalfAway(double(saldo) * i, 0));
+        saldo += juros - parcela;
+        out << double(parcela) / 100;
+    }
+    const qint64 juros = qint64(Format::roundHalfAway(double(saldo) * i, 0));
+    out << double(saldo + juros) / 100;
+    return out;
+}
+
 double CalculaJurosDiarios(int dias, double taxaMensal, double valor)
 {
     const double daily = dias * (taxaMensal / 30);
@@ -183,13 +203,9 @@ double ArredondaOuTrunca(double valor, int decimais, const QString &modo)
 {
     if (modo != QLatin1String("A"))
         return TruncaValor(valor, decimais);
-    // Scaled by dividing by 10^-d, half added away from zero and cut to a whole number, in
-    // extended precision as the amounts have always been rounded.
-    const long double unit = 1.0L / std::pow(10.0L, decimais);
-    const long double scaled = (long double)valor / unit + (valor < 0 ? -0.5L : 0.5L);
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18L)
-        return valor; // no whole number can hold it: nothing to round
-    return double((long double)(long long)(scaled) * unit);
+    // A half of the last decimal kept, as the amount was typed (1.005, 2.675), goes away from
+    // zero as a person rounds it, not the way its binary neighbour just below would.
+    return Format::roundHalfAway(valor, decimais);
 }
 
 QString ValorPorExtenso(double valor)

@@ -609,7 +609,10 @@ bool TfPrincipal::event(QEvent *event)
 
 void TfPrincipal::closeEvent(QCloseEvent *event)
 {
-    if (m_closing) {
+    // Asked to stop (SIGTERM, SIGINT), the program ends without the question: nobody is there
+    // to answer it, and a refused close would keep the program running.
+    if (m_closing || AppLifecycle::stopRequested()) {
+        m_closing = true;
         event->accept();
         return;
     }

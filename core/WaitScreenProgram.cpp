@@ -2,15 +2,36 @@
 
 #include "core/Utilities.h"
 #include "platform/os/Processes.h"
+#include "platform/ui/Messages.h"
 
 namespace {
+
 const char *const kProgram = "ScreenProgress.exe";
+
+// Once a wait screen may be up, every message and modal window ends it first: the wait
+// screen stays on top of every window and would cover what the user has to read.
+void endWaitScreenBeforeMessages()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    Messages::BeforeShowing previous = Messages::setBeforeShowing(nullptr);
+    Messages::setBeforeShowing([previous] {
+        if (previous)
+            previous();
+        if (Processes::isRunning(QString::fromLatin1(kProgram)))
+            EncerrarScreenProgress();
+    });
+}
+
 } // namespace
 
 qint64 IniciarScreenProgress()
 {
     try {
-        return Processes::start(QString::fromLatin1(kProgram));
+        endWaitScreenBeforeMessages();
+        return Processes::start(QString::fromLatin1(kProgram), {}, Processes::Lifetime::Helper);
     } catch (...) {
         EncerrarScreenProgress();
         return 0;

@@ -3,6 +3,7 @@
 #include "core/Utilities.h"
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "data/DMServer.h"
+#include "platform/data/Concorrencia.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -197,8 +198,9 @@ bool TDMClient::ExecutaSQLLog(int pID_Usuario, const QString &pAcao,
 {
     WaitCursor wait(Qt::BusyCursor);
     try {
+        // Auditing switched off is no failure: nothing is written and the caller goes on.
         if (generalSetting(QStringLiteral("SALVAR_LOG")) != QLatin1String("S"))
-            return false;
+            return true;
         connection()->execute(
             QStringLiteral(" INSERT INTO LOG (ID_USUARIO,ACAO,TABELA,DATAHORA,CAMPOS,IP,SERIEHD,"
                            "ID_EMPRESA)  Values(:pa0,:pa1,:pa2,:pa3,:pa4,:pa5,:pa6,:pa7) "),
@@ -278,6 +280,13 @@ void TDMClient::GetError(ClientDataSet &, const DatabaseError &error, UpdateKind
 void TDMClient::ManipulaExcecoes(const std::exception &e)
 {
     Messages::bringApplicationToFront();
+    // Another workstation's change of the record: said in the user's words, nothing is wrong
+    // with the program.
+    if (const auto *banco = dynamic_cast<const DatabaseError *>(&e);
+        banco && conflitoDeAtualizacao(*banco)) {
+        Messages::warning(mensagemConcorrencia());
+        return;
+    }
     Messages::error(QStringLiteral("Korva - Captura de Erro interno\nError:%1\n"
                                    ">>>Se o problema persistir reinicie a \"Aplicação-Korva\".<<<")
                         .arg(QString::fromUtf8(e.what())));

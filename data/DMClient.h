@@ -46,6 +46,9 @@ public:
     // --- statements, existence, generators, audit --------------------------------------------
     bool ExecutaSQL(const QString &pTextoSQL);
     bool ExecutaSQL_Exception(const QString &pTextoSQL);
+    // Writes the audit row when the company's settings ask for it. True when it was written or
+    // auditing is off; false only when the insert failed (told here): a posting then undoes
+    // itself whole.
     bool ExecutaSQLLog(int pID_Usuario, const QString &pAcao, const QString &pCamposAlterados,
                        const QDateTime &pDataHora, const QString &pTabela);
     int Obter_ID_GenId(const QString &sGenerator);
@@ -414,7 +417,9 @@ public:
     void SelecionaMuncipio(int iID);
     void SelecionaMuncipioCDS(const QString &pSqlCompl);
     void SelecionaMuncipio_SDS(int iID);
-    int SelecionaMunicipioLocal(const QString &sNome);     // the municipality's id, 0 when none
+    // The municipality's id, 0 when none. The same name is found in several states: with a
+    // state given, only that state's municipality answers.
+    int SelecionaMunicipioLocal(const QString &sNome, const QString &sUF = QString());
     int SelecionaMunicipioIBGELocal(int iCodigo);          // by IBGE code, 0 when none
     int Retorna_Codigo_da_UF(const QString &sUF);          // 0 when none
     QString Retorna_Estado_do_Codigo(int iCodigo);         // the state's name, empty when none
@@ -531,12 +536,14 @@ public:
     // Replaces a customer's instalments nParcela..nParcelaAte of a document by nTotalParcela
     // monthly instalments of dValor (interest, fees and expenses included) linked to one new
     // agreement with the agency, keeping the replaced ones as backup: all of it or nothing.
+    // The last instalment carries what rounding each to the cent left of the series' total
+    // dTotalRenegociado (0: dValor times the count).
     bool RenegociarVencimentos(int nIDCliente, int nIDTipoDoc, int nIDVendedor, int nNumNota,
                                int nParcela, int nParcelaAte, int nTotalParcela,
                                const QString &sTipoLancto, const QString &sNumDoc,
                                const QDateTime &dDataVencoVencto, double dValor,
                                int iID_Empresa_Cobranca, double vJuros, double vlHonorarios,
-                               double vlDespesasCobr);
+                               double vlDespesasCobr, double dTotalRenegociado = 0);
     // Copies the instalments into the backup of a refinancing; false when they were not all
     // written.
     bool Gravar_Bkp_Renegociacao_NumNota(int nIDCliente, int nNumNota, int idEmpresa,

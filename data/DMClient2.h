@@ -138,8 +138,11 @@ public:
     // --- statement upkeep shared by the bank screens -------------------------------------------
     // A change on a day before the account's last saved day: rebuilds the account's saved
     // balances from that day through the last saved one (or that day alone when it is the
-    // latest), so no later day keeps a stale balance.
-    bool RefazSaldoContaAPartirDe(int iID_Banco_Conta, int iID_Empresa, const QDate &dDia);
+    // latest), so no later day keeps a stale balance; a saved day of that range left without
+    // statement rows is deleted.
+    // dAte: a later day the change reached (a row moved forward), rebuilt as well.
+    bool RefazSaldoContaAPartirDe(int iID_Banco_Conta, int iID_Empresa, const QDate &dDia,
+                                  const QDate &dAte = QDate());
     // The latest day with a saved balance of the account (null when none).
     QDate UltimoDiaSaldoConta(int iID_Banco_Conta);
     // Removes a statement row with what hangs on it, in one transaction: the payable payment
@@ -225,7 +228,7 @@ public:
     // consultation is open, else as the payment set holds them).
     // Whether the totals were written (a failure is reported).
     bool RecalcularTotaisLancamento_A_Receber(int pID);
-    void RecalcularTotaisLancamento_A_Pagar(int pID);
+    bool RecalcularTotaisLancamento_A_Pagar(int pID);
 
     // --- receivables screen -------------------------------------------------------------------
     // The consultation with a condition whose typed values go in as parameters (:pa0, ...).
@@ -534,8 +537,13 @@ public:
     // DMServer2->sdsSequencial_Nfe (empty when the series has none). A number that is not a
     // number reaches the caller as a DatabaseError.
     bool SelecionaSequencialNFe(const QString &sSerie);
+    // Records the number with its audit row; false when it was not recorded. A number another
+    // workstation recorded first is refused without a word (numberTakenElsewhere() then says
+    // so, and the caller draws the next); any other failure is told and undoes the record.
     bool NFe_Inserir_Sequencia(const QString &sNumero, const QString &sSerie);
     bool NFe_Ecluir_Sequencia(const QString &sNumero, const QString &sSerie);
+    // Whether the last NFe_Inserir_Sequencia was refused because the number was taken.
+    bool numberTakenElsewhere() const { return m_numeroTomado; }
 
     // --- tax tables, SAT, side items, VIP, cash extras, app and loyalty ----------------------
     bool LocalizaSomenteProdutoEmpresa(const QString &pSqlCompl);
@@ -861,6 +869,7 @@ protected:
 private:
     // The transaction in which cdsCaixa_Movimento last read a cash for a settlement.
     quint64 m_transacaoCaixaMovimento = 0;
+    bool m_numeroTomado = false;
     void declareReceivablesAndPayables();
     void declareCashBookAndBanks();
     void declareSalesAndPromotions();

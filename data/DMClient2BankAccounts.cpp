@@ -168,17 +168,29 @@ QDate TDMClient2::UltimoDiaSaldoConta(int iID_Banco_Conta)
         .toDate();
 }
 
-bool TDMClient2::RefazSaldoContaAPartirDe(int iID_Banco_Conta, int iID_Empresa, const QDate &dDia)
+bool TDMClient2::RefazSaldoContaAPartirDe(int iID_Banco_Conta, int iID_Empresa, const QDate &dDia,
+                                         const QDate &dAte)
 {
     if (iID_Banco_Conta <= 0 || !dDia.isValid())
         return false;
     const QDate ultimo = UltimoDiaSaldoConta(iID_Banco_Conta);
-    const QDate fim = ultimo.isValid() && ultimo > dDia ? ultimo : dDia;
-    return GravaSaldoContaDia(dDia, fim,
-                              QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2")
-                                  .arg(iID_Banco_Conta)
-                                  .arg(iID_Empresa),
-                              false);
+    QDate fim = ultimo.isValid() && ultimo > dDia ? ultimo : dDia;
+    if (dAte.isValid() && dAte > fim)
+        fim = dAte;
+    GravaSaldoContaDia(dDia, fim,
+                       QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2")
+                           .arg(iID_Banco_Conta)
+                           .arg(iID_Empresa),
+                       false);
+    // A saved day whose rows all went (deleted, or moved to another day by a reconciliation)
+    // keeps no balance: the statement report would read it as the opening balance of a later
+    // period. The rebuild above leaves such a day alone when no day of the range has rows.
+    return runStatement(QStringLiteral("DELETE FROM BANCO_CONTA_SALDO_DIA S WHERE "
+                                       "S.ID_BANCO_CONTA = :pa0 AND S.DATA BETWEEN :pa1 AND :pa2 "
+                                       "AND NOT EXISTS (SELECT 1 FROM BANCO_CONTA_EXTRATO E WHERE "
+                                       "E.ID_BANCO_CONTA = S.ID_BANCO_CONTA AND E.DATA = S.DATA)"),
+                        {iID_Banco_Conta, dDia, fim},
+                        QStringLiteral("Grava Saldo da Conta Diário "));
 }
 
 double TDMClient2::PegaSaldoContaDia(int iID_Banco_Conta, const QDate &dDia)

@@ -205,7 +205,8 @@ int TDMClient2::VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoConta
             abortSilently();
         if (!askMasterPassword())
             abortSilently();
-        DMClient->ExecutaSQLLog(
+        // The settlement goes on only with its audit row: without it, it is undone.
+        const bool auditado = DMClient->ExecutaSQLLog(
             idUsuario, QStringLiteral("B"),
             QStringLiteral(" | ID_EMPRESA=%1 | ID_PLANO_CONTA=%2 | DESCRICAO=%3 | DOCMENTO=%4"
                            " | ID_USUARIO=%5 | TIPO=%6 | VALOR_CREDITO=%7 | VALOR_DEBITO=%8"
@@ -214,6 +215,8 @@ int TDMClient2::VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoConta
                      sNumDoc, QString::number(idUsuario), sTipoCD, valor2Casas(dVCredito),
                      valor2Casas(dVDebito), Format::formatDate(QStringLiteral("dd/mm/yyyy"), dia)),
             agora(), QStringLiteral("Não Movimentou o Caixa"));
+        if (!auditado)
+            abortSilently();
         // The placeholders the settlement points at normally exist: these only bring back a
         // missing one, and their refusal is expected and silent.
         DMClient->ExecutaSQL(QStringLiteral("INSERT INTO CAIXA (id,id_empresa,id_usuario,data,"
@@ -296,17 +299,22 @@ bool TDMClient2::DesvincularAOCaixa(int iIDUsuario, int iIDEmpresa, int iIDCaixa
                                          "ser excluido manualmente.)"),
                           Qt::green);
     }
-    ExecutaSQL_ExceptionDM2(QStringLiteral(" Delete From CAIXA_MOVIMENTO  Where ID = %1"
-                                           " AND ID_CAIXA = %2 AND ID_EMPRESA = %3")
-                                .arg(iIDCaixaMovimento)
-                                .arg(iIDCaixa)
-                                .arg(iIDEmpresa));
-    DMClient->ExecutaSQLLog(iIDUsuario, QStringLiteral("D"),
-                            QStringLiteral(" ID=%1 | ID_CAIXA=%2 | ID_EMPRESA=%3 | TIPO=%4"
-                                           " | VALOR=%5")
-                                .arg(QString::number(iIDCaixaMovimento), QString::number(iIDCaixa),
-                                     QString::number(iIDEmpresa), sTipoCD, valorTexto(dValor)),
-                            agora(), QStringLiteral("Caixa Movimento"));
+    // A reversal stands only whole: a movement left in the cash, or one gone without its audit
+    // row, undoes it (each step told the user).
+    if (!ExecutaSQL_ExceptionDM2(QStringLiteral(" Delete From CAIXA_MOVIMENTO  Where ID = %1"
+                                                " AND ID_CAIXA = %2 AND ID_EMPRESA = %3")
+                                     .arg(iIDCaixaMovimento)
+                                     .arg(iIDCaixa)
+                                     .arg(iIDEmpresa)))
+        abortSilently();
+    if (!DMClient->ExecutaSQLLog(iIDUsuario, QStringLiteral("D"),
+                                 QStringLiteral(" ID=%1 | ID_CAIXA=%2 | ID_EMPRESA=%3 | TIPO=%4"
+                                                " | VALOR=%5")
+                                     .arg(QString::number(iIDCaixaMovimento),
+                                          QString::number(iIDCaixa), QString::number(iIDEmpresa),
+                                          sTipoCD, valorTexto(dValor)),
+                                 agora(), QStringLiteral("Caixa Movimento")))
+        abortSilently();
     return true;
 }
 

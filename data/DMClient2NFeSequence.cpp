@@ -5,6 +5,7 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
+#include "platform/data/Concorrencia.h"
 #include "platform/ui/WaitCursor.h"
 
 namespace {
@@ -68,23 +69,35 @@ bool TDMClient2::SelecionaSequencialNFe(const QString &sSerie)
 bool TDMClient2::NFe_Inserir_Sequencia(const QString &sNumero, const QString &sSerie)
 {
     // The unique key refuses a number another workstation recorded first: the caller then draws
-    // the next one.
+    // the next one, and nobody needs to hear of it.
+    m_numeroTomado = false;
     const QString titulo = QStringLiteral("Sequencial NFe");
     const QString prefixo = QStringLiteral("Erro SQL INSERIR ->");
+    WaitCursor wait(Qt::BusyCursor);
     try {
         SqlTransaction tx(*DMServer->Conexao);
-        if (!runStatement(
-                QStringLiteral(" INSERT INTO SEQUENCIAL_NFE  (NUM_NOTA, SERIE, ID_EMPRESA) "
-                               " VALUES (:pa0, :pa1, :pa2)"),
-                {sNumero, sSerie, DMClient->idEmpresa_DM}, titulo, prefixo))
-            return false;
-        DMClient->ExecutaSQLLog(
-            DMClient->IDUsuario, QStringLiteral("I"),
-            QStringLiteral("Inseriu Sequencia para NF-e Nota Número: %1 Série: %2")
-                .arg(sNumero, sSerie),
-            QDateTime::currentDateTime(), QStringLiteral("SEQUENCIAL_NFE"));
+        DMServer->Conexao->execute(
+            QStringLiteral(" INSERT INTO SEQUENCIAL_NFE  (NUM_NOTA, SERIE, ID_EMPRESA) "
+                           " VALUES (:pa0, :pa1, :pa2)"),
+            {sNumero, sSerie, DMClient->idEmpresa_DM});
+        // A number recorded without its audit row is given back (the audit service told why).
+        if (!DMClient->ExecutaSQLLog(
+                DMClient->IDUsuario, QStringLiteral("I"),
+                QStringLiteral("Inseriu Sequencia para NF-e Nota Número: %1 Série: %2")
+                    .arg(sNumero, sSerie),
+                QDateTime::currentDateTime(), QStringLiteral("SEQUENCIAL_NFE")))
+            abortSilently();
         tx.commit();
         return true;
+    } catch (const AbortError &) {
+        return false;
+    } catch (const DatabaseError &e) {
+        if (conflitoDeConcorrencia(e)) {
+            m_numeroTomado = true;
+            return false;
+        }
+        reportSqlError(titulo, e.message(), prefixo);
+        return false;
     } catch (const Error &e) {
         reportSqlError(titulo, e.message(), prefixo);
         return false;

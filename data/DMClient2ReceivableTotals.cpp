@@ -47,12 +47,20 @@ TotaisPagamentos somarPagamentos(ClientDataSet *pagamentos, bool ultimaLinha)
 // The totals statement of an instalment table; the days between due date and last payment
 // are counted from the date being stored (the database would count from the row's previous
 // one: SET expressions see the row as it was).
-QString totaisSql(const char *tabela, bool comData, const QString &depois)
+QString totaisSql(const char *tabela, bool comData, const QString &depois,
+                  bool comAcordo = false)
 {
-    QString sql = QStringLiteral(" UPDATE   %1  SET  TOTAL_PAGO =  :pa0,  TOTAL_MULTA =  :pa1, "
-                                 " TOTAL_JUROS = :pa2,  TOTAL_OUTROS = :pa3, "
-                                 " TOTAL_DESCONTO = :pa4,  QTD_PAGTOS = :pa5, ")
-                      .arg(QLatin1String(tabela));
+    // A renegotiated receivable owes the interest and expenses of its agreement until they
+    // are paid: they stay in its totals beside what the payments add.
+    QString sql = comAcordo
+                      ? QStringLiteral(" UPDATE   %1  SET  TOTAL_PAGO =  :pa0,  TOTAL_MULTA =  :pa1, "
+                                       " TOTAL_JUROS = :pa2 + COALESCE(JUROS_ACORDO, 0), "
+                                       " TOTAL_OUTROS = :pa3 + COALESCE(OUTROS_ACORDO, 0), "
+                                       " TOTAL_DESCONTO = :pa4,  QTD_PAGTOS = :pa5, ")
+                      : QStringLiteral(" UPDATE   %1  SET  TOTAL_PAGO =  :pa0,  TOTAL_MULTA =  :pa1, "
+                                       " TOTAL_JUROS = :pa2,  TOTAL_OUTROS = :pa3, "
+                                       " TOTAL_DESCONTO = :pa4,  QTD_PAGTOS = :pa5, ");
+    sql = sql.arg(QLatin1String(tabela));
     if (comData)
         sql +=
             QStringLiteral(" DT_ULT_PAGTO = :pa6,  DIAS_PG = (dt_vencimento - cast(:pa6 as date))");
@@ -77,15 +85,17 @@ bool TDMClient2::RecalcularTotaisLancamento_A_Receber(int pID)
     return gravou;
 }
 
-void TDMClient2::RecalcularTotaisLancamento_A_Pagar(int pID)
+bool TDMClient2::RecalcularTotaisLancamento_A_Pagar(int pID)
 {
-    // As for receivables: the latest payment's date and one payment per row.
+    // As for receivables: the latest payment's date and one payment per row. False when the
+    // update failed (reported by it).
     if (!cdsLancamento_A_Pagar->isEmpty())
         SelecionarLancamento_Pagar_Notas_PG(pID);
     const TotaisPagamentos t = somarPagamentos(cdsLancamento_A_Pagar_PG, false);
-    AtualizarMultaJurosDescontoPagamento_Lanc_A_Pagar(pID, t.quantidade, t.multa, t.juros, t.outros,
-                                                      t.desconto, t.pago, t.ultimoPagamento);
+    const bool gravou = AtualizarMultaJurosDescontoPagamento_Lanc_A_Pagar(
+        pID, t.quantidade, t.multa, t.juros, t.outros, t.desconto, t.pago, t.ultimoPagamento);
     cdsLancamento_A_Pagar_PG->first();
+    return gravou;
 }
 
 bool TDMClient2::AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(
@@ -100,7 +110,8 @@ bool TDMClient2::AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(
                                   QStringLiteral(",  data_alt = current_timestamp "
                                                  " Where  ID = %1       and ID_EMPRESA = %2")
                                       .arg(pID_Receber)
-                                      .arg(iID_Empresa)),
+                                      .arg(iID_Empresa),
+                                  true),
                         params, QStringLiteral("Atualiza-Lançamento A Receber."));
 }
 

@@ -187,13 +187,20 @@ bool TDMClient2::ExtornarPagtoVindoExtrato(int id_Banco_Conta_Extrato)
             pagamento->cancelUpdates();
             return false;
         }
-        DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"), campos, QDateTime::currentDateTime(),
-                                pagamento->name().mid(3).left(30));
-        // The payable's totals from the payments it still has.
+        // The payable's totals from the payments it still has, and the audit row: without
+        // either the payment stays, so that the payable is never shown paid by a payment gone.
+        if (!DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"), campos,
+                                     QDateTime::currentDateTime(),
+                                     pagamento->name().mid(3).left(30)))
+            abortSilently();
         SelecionarLancamento_Pagar_Notas_PG(lancamento);
-        RecalcularTotaisLancamento_A_Pagar(lancamento);
+        if (!RecalcularTotaisLancamento_A_Pagar(lancamento))
+            abortSilently();
         tx.commit();
         return true;
+    } catch (const AbortError &) {
+        SelecionarLancamento_Pagar_Notas_PG(lancamento); // the payment as it stands again
+        return false;
     } catch (const Error &e) {
         reportSqlError(titulo, e.message());
         return false;

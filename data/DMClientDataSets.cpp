@@ -249,7 +249,10 @@ const DataSetDecl kAccessAndPeople[] = {
      "DATA_ALT timestamp; INSESTADUAL string(20); ATIVO char(1); MOSTRAR_DANFE char(1)"},
     {"cdsMunicipio", "MUNICIPIO", "dspMunicipio", "sdsMunicipio", kBlobs | kText, kAll,
      "ID integer key; CD_FEDERAL integer; CD_ESTADUAL integer; CD_PREVIDENCIA integer; "
-     "CD_ZONAFRANCA integer; NOME string(40); UF char(2); NOMEACENTUADO string(40)"},
+     "CD_ZONAFRANCA integer; NOME string(40); UF char(2); NOMEACENTUADO string(40)",
+     // By name, the way the lookups and lists are searched: the country's 5,570 by their codes
+     // would put "Campinas do Piauí" before "Campinas" and a state's towns apart by state.
+     "select * from MUNICIPIO order by NOME, UF"},
     {"cdsMunicipoLookup", "MUNICIPIO", "dspMunicipoLookup", "sdsMunicipoLookup",
      kBlobs | kText, kAll,
      "ID integer key; NOME string(40); NOMEACENTUADO string(40); UF char(2)"},

@@ -101,8 +101,11 @@ bool TDMClient::ReplicarNotaFiscal(ClientDataSet *cdsNota)
                 proximo = DMServer2->sdsSequencial_Nfe->fieldByName(QStringLiteral("NUM_NOTA"))
                               ->asString().trimmed().toLongLong() + 1;
             numero = QStringLiteral("%1").arg(proximo, 8, 10, QLatin1Char('0'));
-            if (!DMClient2->NFe_Inserir_Sequencia(numero, serie))
-                continue;
+            if (!DMClient2->NFe_Inserir_Sequencia(numero, serie)) {
+                if (DMClient2->numberTakenElsewhere())
+                    continue;
+                abortSilently(); // the sequence told why
+            }
             valores[posNumero] = numero;
             const int novo = conexao.value(insereNota, valores).toInt();
             if (novo <= 0)
@@ -115,6 +118,8 @@ bool TDMClient::ReplicarNotaFiscal(ClientDataSet *cdsNota)
             throw DatabaseError(QStringLiteral("não foi possível reservar o próximo número da NF-e"));
         Messages::information(QStringLiteral("Nota Fiscal de Saída replicada com sucesso Número: \"") + numero);
         return true;
+    } catch (const AbortError &) {
+        return false;
     } catch (const Error &e) {
         Messages::bringApplicationToFront();
         Messages::error(QStringLiteral("Erro SQL \"Replicar Nota Fiscal\":\r") + e.message());

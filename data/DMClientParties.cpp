@@ -121,9 +121,10 @@ bool TDMClient::LocalizaCliente(const QString &pSqlCompl, const QString &pSqlOrd
                          QStringLiteral(" select ") + QLatin1String(kColunasCliente)
                              + QStringLiteral(" (V.NOME)As NomeVendedor,")
                              + QLatin1String(kColunasClienteFim)
-                             + QStringLiteral(" from  CLIENTE C, MUNICIPIO M, CLIENTETIPO CT,"
+                             // A customer is listed whatever its type (or none).
+                             + QStringLiteral(" from  CLIENTE C left join CLIENTETIPO CT on"
+                                              " C.id_clientetipo = CT.id, MUNICIPIO M,"
                                               " VENDEDOR V  where C.id_municipio = M.id "
-                                              " And C.id_clientetipo = CT.id "
                                               " And C.id_vendedor = V.id "
                                               " and c.ID_EMPRESA = v.ID_EMPRESA ")
                              + pSqlCompl + pSqlOrdem,
@@ -153,9 +154,9 @@ bool TDMClient::LocalizaCliente_SDS(const QString &pSqlCompl)
                              + QLatin1String(kColunasClienteFim)
                              + QStringLiteral(", (PAIS.CODIGO)As CodigoPais,"
                                               " (PAIS.NOME_PTBR)As NomePais "
-                                              " from  CLIENTE C, MUNICIPIO M, CLIENTETIPO CT,"
+                                              " from  CLIENTE C left join CLIENTETIPO CT on"
+                                              " C.id_clientetipo = CT.id, MUNICIPIO M,"
                                               " PAIS  where C.id_municipio = M.id "
-                                              " And C.id_clientetipo = CT.id "
                                               " And C.ID_PAIS = PAIS.ID ")
                              + pSqlCompl,
                          {}, QStringLiteral("Localiza Cliente (SDS)"));
@@ -402,11 +403,14 @@ void TDMClient::SelecionaMuncipio_SDS(int iID)
             QLatin1String(kColunasMunicipio) + QStringLiteral(" where ID = %1").arg(iID));
 }
 
-int TDMClient::SelecionaMunicipioLocal(const QString &sNome)
+int TDMClient::SelecionaMunicipioLocal(const QString &sNome, const QString &sUF)
 {
+    const QString uf = sUF.trimmed();
     return selectValue(cdsAuxiliar__,
                        QStringLiteral("  SELECT m.id FROM MUNICIPIO M  WHERE M.NOME = ")
-                           + QuotedStr(sNome),
+                           + QuotedStr(sNome)
+                           + (uf.isEmpty() ? QString()
+                                           : QStringLiteral(" AND M.UF = ") + QuotedStr(uf.toUpper())),
                        {}, QStringLiteral("id"), QStringLiteral("Seleciona Municipio Local"))
         .toInt();
 }

@@ -22,7 +22,8 @@ const char *const kColunasCopiadas[] = {
     "TOTAL_JUROS", "TOTAL_DESCONTO", "QTD_PAGTOS", "ANTECIPADO", "TOTAL_OUTROS", "DIAS_PG",
     "INDICE_REAJUSTE", "VALOR_ORIGINAL", "OBS", "IND_QUITADO", "MES_ANO_REAJUSTE",
     "GEROUBOLETO", "TITULOENVIADO", "ID_BANCO_CONTA", "DATA_ENVIO", "NOSSONUMERO",
-    "NUMARQREMESSA", "DATADEFINIUTITULO", "LT_ENTRADA", "LT_REAJUSTE_IGPM",
+    "NUMARQREMESSA", "DATADEFINIUTITULO", "LT_ENTRADA", "LT_REAJUSTE_IGPM", "JUROS_ACORDO",
+    "OUTROS_ACORDO",
 };
 
 // While it lives, the refused rows of a dataset's apply are counted instead of shown.
@@ -106,13 +107,26 @@ bool TDMClient::RenegociarVencimentos(int nIDCliente, int nIDTipoDoc, int nIDVen
                                       int nTotalParcela, const QString &sTipoLancto,
                                       const QString &sNumDoc, const QDateTime &dDataVencoVencto,
                                       double dValor, int iID_Empresa_Cobranca, double vJuros,
-                                      double vlHonorarios, double vlDespesasCobr)
+                                      double vlHonorarios, double vlDespesasCobr,
+                                      double dTotalRenegociado)
 {
     MessageWindow janela(QStringLiteral("Selecionando Vencimentos a serem renegociados"), 14);
     const QString mesAno = Format::formatDate(QStringLiteral("mm/yyyy"), QDate::currentDate());
-    // Interest, fees and expenses are kept apart from the instalment's own value.
+    // Interest, fees and expenses are kept apart from the instalment's own value. Each is
+    // rounded to the cent; the last instalment carries what the rounding left, so the series
+    // adds up to the renegotiated total (1.000,00 in three: 333,33, 333,33 and 333,34).
+    const double honorarios = Format::roundHalfAway(vlHonorarios, 2);
+    const double despesas = Format::roundHalfAway(vlDespesasCobr, 2);
     const double principal =
         Format::roundHalfAway(dValor - vJuros - vlHonorarios - vlDespesasCobr, 2);
+    const double juros = Format::roundHalfAway(vJuros, 2);
+    const double total = dTotalRenegociado > 0 ? dTotalRenegociado : dValor * nTotalParcela;
+    const double totalJuros = Format::roundHalfAway(vJuros * nTotalParcela, 2);
+    const double totalPrincipal = Format::roundHalfAway(
+        total - (vlHonorarios + vlDespesasCobr) * nTotalParcela - vJuros * nTotalParcela, 2);
+    const double ultimoPrincipal =
+        Format::roundHalfAway(totalPrincipal - principal * (nTotalParcela - 1), 2);
+    const double ultimosJuros = Format::roundHalfAway(totalJuros - juros * (nTotalParcela - 1), 2);
     const QDate primeiroVencimento = dDataVencoVencto.date();
     SqlConnection &conexao = *connection();
     try {
@@ -156,6 +170,9 @@ bool TDMClient::RenegociarVencimentos(int nIDCliente, int nIDTipoDoc, int nIDVen
             // Every due date is counted from the first one, so a month without that day
             // moves only its own instalment to its last day.
             const QDate vencimento = primeiroVencimento.addMonths(n - 1);
+            const bool ultima = n == nTotalParcela;
+            const double valor = ultima ? ultimoPrincipal : principal;
+            const double jurosParcela = ultima ? ultimosJuros : juros;
             const int parcela =
                 conexao
                     .value(QStringLiteral(
@@ -165,16 +182,18 @@ bool TDMClient::RenegociarVencimentos(int nIDCliente, int nIDTipoDoc, int nIDVen
                                " dt_vencimento, valor, num_documento,   total_pago, total_multa,"
                                " total_juros, total_desconto, qtd_pagtos, antecipado, "
                                " total_outros, indice_reajuste, valor_original, "
-                               " mes_ano_reajuste, total_honorarios, id_refinanciamento)"
+                               " mes_ano_reajuste, total_honorarios, id_refinanciamento,"
+                               " juros_acordo, outros_acordo)"
                                " values (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, :pa7, :pa8,"
                                " :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, :pa15, :pa16, :pa17,"
-                               " :pa18, :pa19, :pa20, :pa21, :pa22, :pa23, :pa24, :pa25)"
+                               " :pa18, :pa19, :pa20, :pa21, :pa22, :pa23, :pa24, :pa25, :pa16,"
+                               " :pa20)"
                                " returning ID"),
                            {idEmpresa_DM, nIDCliente, nIDTipoDoc, 0, nIDVendedor, IDUsuario,
                             sTipoLancto, nNumNota, n, nTotalParcela, QDate::currentDate(),
-                            vencimento, principal, sNumDoc, 0, 0, vJuros, 0, 0,
-                            QStringLiteral("N"), vlDespesasCobr, 0, principal, mesAno,
-                            vlHonorarios, refinanciamento})
+                            vencimento, valor, sNumDoc, 0, 0, jurosParcela, 0, 0,
+                            QStringLiteral("N"), despesas, 0, valor, mesAno, honorarios,
+                            refinanciamento})
                     .toInt();
             conexao.execute(QStringLiteral(" insert into COBRANCA_LANCAMENTO_A_RECEBER "
                                            " (ID_EMPRESA_COBRANCA,ID_LANCAMENTO_A_RECEBER, "
@@ -182,7 +201,9 @@ bool TDMClient::RenegociarVencimentos(int nIDCliente, int nIDTipoDoc, int nIDVen
                                            " ID_COBRANCA_ACORDO)  values (:pa0,:pa1, :pa2,:pa3,"
                                            ":pa4,:pa5,  :pa6)"),
                             {iID_Empresa_Cobranca, parcela, idEmpresa_DM,
-                             QDateTime::currentDateTime(), dValor, IDUsuario, acordo});
+                             QDateTime::currentDateTime(),
+                             Format::roundHalfAway(valor + jurosParcela + honorarios + despesas, 2),
+                             IDUsuario, acordo});
             janela.setText(QStringLiteral("Renegociando a parcela: %1").arg(n));
         }
         transacao.commit();

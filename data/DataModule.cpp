@@ -2,6 +2,8 @@
 
 #include "data/DMClient.h"
 #include "data/DMServer.h"
+#include "platform/data/Concorrencia.h"
+#include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -184,6 +186,10 @@ void DataModule::fillGeneratedKey(ClientDataSet &dataSet, int idEmpresa)
 void DataModule::reportSaveError(const DatabaseError &error)
 {
     Messages::bringApplicationToFront();
+    if (conflitoDeAtualizacao(error)) {
+        Messages::warning(mensagemConcorrencia());
+        return;
+    }
     Messages::error(QStringLiteral("Ocorreu um erro ao gravar registro\nErro: ") + error.message());
 }
 
@@ -195,6 +201,15 @@ QString DataModule::sqlErrorText(const QString &title, const QString &message,
 
 void DataModule::reportSqlError(const QString &title, const QString &message, const QString &prefix)
 {
+    if (conflitoDeAtualizacao(message)) {
+        // Inside a posting the whole unit of work is undone and its caller tells the user once;
+        // alone, the statement is told in the user's words instead of the engine's.
+        if (DMServer && DMServer->Conexao->inTransaction())
+            throw ConflitoDeAtualizacao();
+        Messages::bringApplicationToFront();
+        Messages::warning(mensagemConcorrencia());
+        return;
+    }
     Messages::bringApplicationToFront();
     Messages::error(sqlErrorText(title, message, prefix));
 }

@@ -127,7 +127,8 @@ protected:
     // The new-record rule: the key from the table's generator (the dataset's name without its
     // "cds" prefix) into the first field, and the company into ID_EMPRESA where there is one.
     static void fillGeneratedKey(ClientDataSet &dataSet, int idEmpresa);
-    // The save-error rule: reports the refused row and leaves the reconcile action as it is.
+    // The save-error rule: reports the refused row and leaves the reconcile action as it is
+    // (another workstation's change of the row with the one conflict message).
     static void reportSaveError(const DatabaseError &error);
 
     // The server dataset a declared provider reads (made on first use with its design text).
@@ -135,6 +136,9 @@ protected:
 
     // Brings the program to the front and shows "Erro SQL" (or the prefix given) with an
     // operation's title and the database's message: how every operation reports a failure.
+    // Another workstation's change of the same row is told with the one conflict message
+    // instead; inside a transaction it is not told here but raised (ConflitoDeAtualizacao), so
+    // that the posting is undone whole and its caller tells the user once.
     static QString sqlErrorText(const QString &title, const QString &message,
                                 const QString &prefix = QStringLiteral("Erro SQL"));
     static void reportSqlError(const QString &title, const QString &message,

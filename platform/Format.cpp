@@ -1,5 +1,7 @@
 #include "platform/Format.h"
 
+#include "platform/Exceptions.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <QVarLengthArray>
@@ -507,15 +509,63 @@ double parseDecimal(const QString &text, bool *ok)
 {
     QString t = text.trimmed();
     t.remove(' ');
+    // A sign, digits and the two separators only: "NaN", "inf" and exponents ("1e308") are
+    // not amounts a person types or a file of amounts holds, and none of them fits a column.
+    bool good = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            good = true;
+        else if (c != QLatin1Char('.') && c != QLatin1Char(',')
+                 && !(i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+')))) {
+            good = false;
+            break;
+        }
+    }
     if (t.contains(',')) {
         t.remove('.');
         t.replace(',', '.');
     }
-    bool good = false;
-    const double v = t.toDouble(&good);
+    double v = 0;
+    if (good)
+        v = t.toDouble(&good);
+    good = good && std::isfinite(v);
     if (ok)
         *ok = good;
     return good ? v : 0.0;
+}
+
+bool fitsDecimal(double value, int precision, int scale)
+{
+    if (!std::isfinite(value))
+        return false;
+    if (precision <= 0)
+        return true;
+    const int whole = std::max(0, std::min(precision, 18) - std::max(scale, 0));
+    return std::fabs(roundHalfAway(value, std::clamp(scale, 0, 18))) < std::pow(10.0, whole);
+}
+
+QString decimalRefusal(const QString &field, const QString &text, int precision, int scale)
+{
+    bool ok = false;
+    parseDecimal(text, &ok);
+    if (!ok)
+        return QStringLiteral("O valor informado em \"%1\" não é um número válido: %2")
+            .arg(field, text.trimmed());
+    const int whole = std::max(0, std::min(precision, 18) - std::max(scale, 0));
+    return QStringLiteral("O valor informado em \"%1\" passa do limite do campo: "
+                          "%2 (no máximo %3 dígitos antes da vírgula).")
+        .arg(field, text.trimmed())
+        .arg(whole);
+}
+
+double readDecimal(const QString &text, const QString &field, int precision, int scale)
+{
+    bool ok = false;
+    const double v = parseDecimal(text, &ok);
+    if (!ok || !fitsDecimal(v, precision, scale))
+        throw ConversionError(decimalRefusal(field, text, precision, scale));
+    return v;
 }
 
 QDateTime parseDateTime(const QString &text, bool *ok)

@@ -20,8 +20,18 @@ QString formatDateTime(const QString &pattern, const QDateTime &value);
 QString formatDate(const QString &pattern, const QDate &value);
 
 // "1.234,56", "1234,56" and "1234.56" all read as 1234.56. A text with one "." and no ","
-// reads the "." as the decimal point. False in *ok when the text is not a number.
+// reads the "." as the decimal point. False in *ok when the text is not a number: only an
+// optional sign, digits and the separators are read ("NaN", "inf" and "1e5" are refused).
 double parseDecimal(const QString &text, bool *ok = nullptr);
+// Whether a value, rounded to `scale` places, fits a decimal(precision, scale) column (at most
+// precision - scale whole digits); a non-finite value never does. Precision 0: any finite value.
+bool fitsDecimal(double value, int precision, int scale);
+// What the user is told when `text`, typed or imported for `field`, is no number or does not
+// fit a decimal(precision, scale) column.
+QString decimalRefusal(const QString &field, const QString &text, int precision, int scale);
+// The text as a number for a decimal(precision, scale) column; throws ConversionError with
+// decimalRefusal's message when it is not a number or does not fit.
+double readDecimal(const QString &text, const QString &field, int precision = 15, int scale = 2);
 // Parses dd/MM/yyyy (also d/M/yy), with an optional hh:mm[:ss] after a blank.
 QDateTime parseDateTime(const QString &text, bool *ok = nullptr);
 

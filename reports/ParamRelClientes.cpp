@@ -33,11 +33,11 @@ namespace {
 const QString kTodosClientes = QString::fromLatin1(ParamRelFinanceiro::kTodos);
 const QString kNenhum = QStringLiteral("Nenhum");
 
-// The key of a combo's chosen item, 0 for "Nenhum" or a list out of step.
-int chave(const QComboBox *combo, const QVector<int> &chaves)
+// The key of a combo's chosen item; none for "Nenhum" or a list out of step.
+std::optional<int> chave(const QComboBox *combo, const QVector<int> &chaves)
 {
     const int i = combo->currentIndex();
-    return i > 0 && i < chaves.size() ? chaves[i] : 0;
+    return i > 0 && i < chaves.size() ? std::optional<int>(chaves[i]) : std::nullopt;
 }
 
 // Fills a combo with "Nenhum" (key 0) and one item per row of the dataset, and its key list
@@ -260,7 +260,7 @@ QString TfParamRelClientes::montarCondicao(const Filtros &f)
         w += QStringLiteral(" and C.ATIVO = 'S' ");
     else if (f.ativo == 2)
         w += QStringLiteral(" and C.ATIVO = 'N' ");
-    const std::pair<int, const char *> chaves[] = {
+    const std::pair<std::optional<int>, const char *> chaves[] = {
         {f.municipio, " and C.ID_MUNICIPIO = %1"},
         {f.tipoCliente, " and C.ID_CLIENTETIPO = %1"},
         {f.grauEscolar, " and C.ID_GRAU_ESCOLAR = %1"},
@@ -272,8 +272,8 @@ QString TfParamRelClientes::montarCondicao(const Filtros &f)
                    " and VRF.ID_VENDEDOR = C.ID_VENDEDOR and VRF.ID_EMPRESA = C.ID_EMPRESA) "},
     };
     for (const auto &[chave, clausula] : chaves) {
-        if (chave > 0)
-            w += QString::fromLatin1(clausula).arg(chave);
+        if (chave)
+            w += QString::fromLatin1(clausula).arg(*chave);
     }
     return w;
 }
@@ -315,7 +315,7 @@ void TfParamRelClientes::GerarConsultaSQL()
     if (modelo == 3 || modelo == 4) {
         // The analysis joins the seller's regions (vr): a chosen region keeps only its row.
         DMClient2->SelecionarCupom_AnaliseClientePagto(
-            f.regiao > 0 ? condicao + QStringLiteral(" and vr.ID = %1").arg(f.regiao) : condicao);
+            f.regiao ? condicao + QStringLiteral(" and vr.ID = %1").arg(*f.regiao) : condicao);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <QVector>
 
+#include <optional>
+
 class ClientDataSet;
 class QCheckBox;
 class QComboBox;
@@ -34,8 +36,9 @@ public:
     QVector<int> ListarCampoMunicipio, ListarCamposClientesTipo, ListarCampoCRM_Grau_Formacao,
         ListarCampoCRM_Formacao, ListarCampoCRM_Ocupacao, ListarCampoRegiao;
 
-    // What the condition is made of, so that it can be built apart from the screen. Keys are
-    // 0 for no filter.
+    // What the condition is made of, so that it can be built apart from the screen. A combo
+    // left on "Nenhum" gives no key: every other item is a filter, whatever its key (the
+    // default customer type is 0, the municipality abroad -1).
     struct Filtros
     {
         bool somenteEmpresa = false;
@@ -43,8 +46,7 @@ public:
         QString cliente;  // a customer code, empty for every customer
         QString vendedor; // likewise for sellers
         int ativo = 0;    // 0 none, 1 active, 2 inactive
-        int municipio = 0, tipoCliente = 0, grauEscolar = 0, formacao = 0, ocupacao = 0,
-            regiao = 0;
+        std::optional<int> municipio, tipoCliente, grauEscolar, formacao, ocupacao, regiao;
     };
     // The condition both queries receive: a single blank, then a clause per real choice.
     static QString montarCondicao(const Filtros &f);

@@ -322,6 +322,13 @@ void TfParamRelCupomVenda::cboxMarkupClick()
     filtroMarkup->cboxMarkupClick();
 }
 
+std::optional<int> TfParamRelCupomVenda::tipoClienteEscolhido() const
+{
+    const int i = comboTipoCliente->currentIndex();
+    return i > 0 && i < ListarTiposCliente.size() ? std::optional<int>(ListarTiposCliente.at(i))
+                                                  : std::nullopt;
+}
+
 QString TfParamRelCupomVenda::CondicaoPrincipal() const
 {
     const int m = rgModeloRelatorio->itemIndex();
@@ -344,9 +351,8 @@ QString TfParamRelCupomVenda::CondicaoPrincipal() const
     const int regiao = ListarCampoRegiao.value(comboRegiao->currentIndex());
     if (regiao > 0 && temRegiao && comboRegiao->isVisibleTo(const_cast<TfParamRelCupomVenda *>(this)))
         w += QStringLiteral(" and vr.ID = %1").arg(regiao);
-    const int tipo = ListarTiposCliente.value(comboTipoCliente->currentIndex());
-    if (tipo > 0 && temCliente)
-        w += QStringLiteral(" and c.ID_CLIENTETIPO = %1").arg(tipo);
+    if (const std::optional<int> tipo = tipoClienteEscolhido(); tipo && temCliente)
+        w += QStringLiteral(" and c.ID_CLIENTETIPO = %1").arg(*tipo);
     w += cbCancelado->isChecked() ? QStringLiteral(" and CU.PDV_CANCELADO = 'S'")
                                   : QStringLiteral(" and CU.PDV_CANCELADO = 'N'");
     w += QStringLiteral(" and cu.TIPO_OPERACAO = 'C' ");
@@ -385,10 +391,10 @@ QString TfParamRelCupomVenda::CondicaoPagamentos() const
         if (const int regiao = ListarCampoRegiao.value(comboRegiao->currentIndex()); regiao > 0)
             w += QStringLiteral(" and vr.ID = %1").arg(regiao);
         // The payment sums do not join the customer: its type is asked of the sale's customer.
-        if (const int tipo = ListarTiposCliente.value(comboTipoCliente->currentIndex()); tipo > 0)
+        if (const std::optional<int> tipo = tipoClienteEscolhido())
             w += QStringLiteral(" and exists (select 1 from CLIENTE CT where CT.ID = CU.ID_CLIENTE "
                                 "and CT.ID_EMPRESA = CU.ID_EMPRESA and CT.ID_CLIENTETIPO = %1)")
-                     .arg(tipo);
+                     .arg(*tipo);
     }
     w += cbCancelado->isChecked() ? QStringLiteral(" and cu.pdv_cancelado = 'S' ")
                                   : QStringLiteral(" and cu.pdv_cancelado = 'N' ");

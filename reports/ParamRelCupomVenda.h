@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <memory>
+#include <optional>
 
 class ClientDataSet;
 class DecimalEdit;
@@ -41,7 +42,7 @@ public:
     DecimalEdit *edtMarkupInicio, *edtMarkupFim;
     std::unique_ptr<FiltroMarkup> filtroMarkup;
     QRadioButton *rbQtde, *rbValor;
-    // The IDs of the combos' items, 0 for "Nenhum".
+    // The IDs of the combos' items, 0 for "Nenhum" (and for the default customer type).
     QList<int> ListarCampoMunicipio, ListarCampoFormaPagto, ListarCampoRegiao, ListarTiposCliente;
 
     // The condition of the chosen model's query.
@@ -73,6 +74,8 @@ private:
     // Whether the product, sector and sub-sector filters take part in the chosen model.
     bool filtraProduto() const;
     bool filtraSetor() const;
+    // The customer type chosen; none on "Nenhum" (the default type's key is 0).
+    std::optional<int> tipoClienteEscolhido() const;
     // The payment summary lines (types, values) at the two widths.
     QPair<QStringList, QStringList> resumoPagamentos(int larguraTipo, int larguraValor) const;
     void preencherCombo(QComboBox *combo, QList<int> &ids, ClientDataSet *dados,

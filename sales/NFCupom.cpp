@@ -661,10 +661,12 @@ void TfNFCupom::gravaLogCupom(const QString &acao, const QString &clicou)
 
 void TfNFCupom::aplicarCabecalho()
 {
-    // Post, write to the database and go on editing the same row.
+    // Post, write to the database and go on editing the same row. While a close of the sale
+    // being typed waits for its payment, the row is kept in memory: it is written with the
+    // save that follows a confirmed payment, and a cancelled one leaves it unwritten.
     ClientDataSet *cab = DMClient->cdsCupomFiscal;
     cab->post();
-    if (cab->applyUpdates(0) > 0)
+    if (!m_cabecalhoAteOPagamento && cab->applyUpdates(0) > 0)
         abortSilently();
     cab->edit();
 }
@@ -1019,6 +1021,8 @@ void TfNFCupom::ac_incluirExecute()
                 set("SERIE", serie);
                 break;
             }
+            if (!DMClient2->numberTakenElsewhere())
+                break; // told by the sequence: drawing again would fail again
         }
     }
     DMClient->Selecionar_Config_NFe(QStringLiteral(" and ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM));
@@ -1314,7 +1318,16 @@ void TfNFCupom::keyPressEvent(QKeyEvent *event)
 
 void TfNFCupom::FormKeyDown(int key)
 {
-    // The sale's own keys act only while the header is being typed.
+    // The emission keys are their buttons' own: each acts whenever its button can be clicked,
+    // that is on the record page of a closed sale, never while a sale is being typed (an open
+    // sale never emits). F8 emits the NFC-e, as its button says.
+    if (key == Qt::Key_F8 || key == Qt::Key_F10) {
+        QPushButton *emitir = key == Qt::Key_F8 ? btnEmitirNFCe : btnEmitirNFe;
+        if (emitir->isVisible() && emitir->isEnabled())
+            emitir->click();
+        return;
+    }
+    // The sale's other keys act only while the header is being typed.
     if (!emEdicao())
         return;
     switch (key) {
@@ -1329,7 +1342,6 @@ void TfNFCupom::FormKeyDown(int key)
             sbImportaConsignadoClick();
         break;
     default:
-        // Emission and closing come with their own parts of the screen.
         break;
     }
 }

@@ -319,6 +319,8 @@ private:
     double campo(const char *nome) const;
 
     QWidget *m_abaAnterior = nullptr;
+    // A close of the sale being typed is waiting for its payment (see aplicarCabecalho).
+    bool m_cabecalhoAteOPagamento = false;
 
     // fiscal actions (sales/fiscal/)
     void construirFiscal();

@@ -52,6 +52,18 @@ int novoIdCupom()
     return conexao().value(QStringLiteral("select gen_id(GEN_CUPOMFISCAL_ID, 1) from RDB$DATABASE")).toInt();
 }
 
+std::pair<QString, int> situacaoTravada(const QString &tabela, int id)
+{
+    const std::optional<QSqlRecord> linha = lerComTrava(
+        conexao(),
+        QStringLiteral("select VALIDADO, ID_CUPOM_TRANSFERIDO from %1 where ID = :pa0 with lock")
+            .arg(tabela),
+        {id});
+    if (!linha)
+        throw ConflitoDeAtualizacao(); // removed by another workstation
+    return {linha->value(0).toString().trimmed(), linha->value(1).toInt()};
+}
+
 QString seriePrincipal()
 {
     DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);

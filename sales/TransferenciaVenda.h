@@ -29,6 +29,12 @@ void inserir(const QString &tabela, const QList<std::pair<QString, QVariant>> &v
 // leaves a gap.
 int novoIdCupom();
 
+// The document's closed flag and the sale it went to, as they stand now, its row (of `tabela`,
+// one of our own table names) held until the transfer commits: another workstation
+// transferring the same document waits, meets an update conflict, runs again and finds it
+// transferred.
+std::pair<QString, int> situacaoTravada(const QString &tabela, int id);
+
 // The company's main NF-e series, "001" without settings.
 QString seriePrincipal();
 
@@ -39,8 +45,9 @@ std::pair<QString, QString> reservarNumero(const QString &serieConfig);
 inline const QString kErros = QStringLiteral("Ocorreram erros. Alterações descartadas.");
 
 // Runs the work in one transaction, again (20 times at most) when it met another
-// workstation's number. A database error gives kErros with its text; another error its own
-// text, after kErros when prefixarRecusa.
+// workstation's number or change. A refusal under lock gives its own text; another
+// workstation's change still met at the last try, the one conflict message; a database error
+// gives kErros with its text; another error its own text, after kErros when prefixarRecusa.
 template <typename Resultado>
 Resultado emTransacao(const std::function<void(Resultado &)> &trabalho, bool prefixarRecusa)
 {
@@ -57,7 +64,12 @@ Resultado emTransacao(const std::function<void(Resultado &)> &trabalho, bool pre
             if (tentativa < kTentativas && conflitoDeConcorrencia(e))
                 continue;
             r = Resultado();
-            r.mensagem = kErros + QLatin1Char('\n') + e.message();
+            r.mensagem = conflitoDeAtualizacao(e) ? mensagemConcorrencia()
+                                                  : kErros + QLatin1Char('\n') + e.message();
+            return r;
+        } catch (const RecusaDaPostagem &e) {
+            r = Resultado();
+            r.mensagem = e.message();
             return r;
         } catch (const Error &e) {
             r = Resultado();

@@ -395,9 +395,9 @@ const std::vector<BaseTable> kTables = {
      "ID integer key; ID_LANCAMENTO_A_RECEBER integer req; ID_TIPO_PAGAMENTO integer req;"
      "ID_EMPRESA integer req; ID_USUARIO integer req; PARCELA_PG integer req;"
      "ID_CAIXA_MOVIMENTO integer req; ID_CAIXA integer req; DT_PAGAMENTO date req;"
-     "VALOR decimal(15,2) req; TAXA_DESCONTO decimal(9,2); VALOR_DESCONTO decimal(15,2);"
-     "TAXA_JUROS decimal(9,2); VALOR_JUROS decimal(15,2); TAXA_MULTA decimal(9,2);"
-     "VALOR_MULTA decimal(15,2); TAXA_OUTROS decimal(15,2); VALOR_OUTROS decimal(15,2);"
+     "VALOR decimal(15,2) req; TAXA_DESCONTO decimal(8,5); VALOR_DESCONTO decimal(15,2);"
+     "TAXA_JUROS decimal(8,5); VALOR_JUROS decimal(15,2); TAXA_MULTA decimal(8,5);"
+     "VALOR_MULTA decimal(15,2); TAXA_OUTROS decimal(12,5); VALOR_OUTROS decimal(15,2);"
      "COMISSAO decimal(15,2); DIAS_PG integer"},
     {"LANCAMENTO_ANTECIPACAO",
      "ID integer key; ID_BANCO_CONTA integer req; ID_EMPRESA integer req;"
@@ -430,9 +430,9 @@ const std::vector<BaseTable> kTables = {
      "ID_TIPO_PAGAMENTO integer req; ID_USUARIO integer req; ID_CAIXA_MOVIMENTO integer req;"
      "ID_PLANO_CONTA integer req; ID_CAIXA integer req; ID_CHEQUE_INTERNO integer req;"
      "PARCELA_PG integer req; DT_PAGAMENTO date req; VALOR decimal(15,2) req;"
-     "TAXA_DESCONTO decimal(9,2); VALOR_DESCONTO decimal(15,2); TAXA_JUROS decimal(9,2);"
-     "VALOR_JUROS decimal(15,2); TAXA_MULTA decimal(9,2); VALOR_MULTA decimal(15,2);"
-     "TAXA_OUTROS decimal(15,2); VALOR_OUTROS decimal(15,2); DIAS_PG integer"},
+     "TAXA_DESCONTO decimal(8,5); VALOR_DESCONTO decimal(15,2); TAXA_JUROS decimal(8,5);"
+     "VALOR_JUROS decimal(15,2); TAXA_MULTA decimal(8,5); VALOR_MULTA decimal(15,2);"
+     "TAXA_OUTROS decimal(12,5); VALOR_OUTROS decimal(15,2); DIAS_PG integer"},
     // Cash book, chart of accounts, banks and cheques.
     {"CAIXA",
      "ID integer key; ID_EMPRESA integer key; ID_USUARIO integer req; DATA date req;"
@@ -758,10 +758,12 @@ const char *const kExtra[] = {
     "INSERT INTO EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, UF, CNPJ, DTCADASTRO) "
     "VALUES (1, 'EMPRESA PADRÃO', 'EMPRESA PADRÃO', 0, 'SP', '00.000.000/0000-00', CURRENT_DATE)",
     "ALTER SEQUENCE GEN_EMPRESA_ID RESTART WITH 1",
-    // A receivable's payment belongs to its cash movement: removing the movement reverses it.
+    // A receivable's payment names its cash movement. The movement cannot go while payments
+    // name it: a reversal removes the payments itself and recomputes what they paid, since
+    // one movement may carry the payments of many instalments (a lot settled at present value).
     "ALTER TABLE LANCAMENTO_A_RECEBER_PG ADD CONSTRAINT FK_LANC_A_RECEBER_PG_CAIXAM "
     "FOREIGN KEY (ID_CAIXA_MOVIMENTO, ID_EMPRESA) REFERENCES CAIXA_MOVIMENTO (ID, ID_EMPRESA) "
-    "ON DELETE CASCADE ON UPDATE CASCADE",
+    "ON UPDATE CASCADE",
 };
 
 } // namespace

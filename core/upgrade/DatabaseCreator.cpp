@@ -1,6 +1,7 @@
 #include "core/upgrade/DatabaseCreator.h"
 
 #include "core/NewPasswordDialog.h"
+#include "core/Utilities.h"
 #include "core/upgrade/BaseSchema.h"
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "core/upgrade/SchemaVersion.h"
@@ -9,6 +10,7 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -102,7 +104,46 @@ void syncPath(const QString &path, int flags)
         throw Error(QStringLiteral("Não foi possível gravar no disco: %1").arg(path));
 }
 
+// What a template made by this build says of itself (kept beside it, so that no one needs to
+// open the template, which the embedded engine would lock to one process).
+QByteArray templateStamp()
+{
+    return (SchemaVersion::fingerprint() + QLatin1Char(' ') + VersaoDoExecutavel()).toUtf8();
+}
+
+QString stampPath(const QString &templateFile)
+{
+    return templateFile + QStringLiteral(".versao");
+}
+
+// Copies the template to `part` when it is there and was made by this build's upgrade.
+bool copyTemplate(const QString &part)
+{
+    const QString source = templatePath();
+    QFile stamp(stampPath(source));
+    if (!QFileInfo(source).isFile() || !stamp.open(QIODevice::ReadOnly)
+        || stamp.readAll().trimmed() != templateStamp())
+        return false;
+    QFile::remove(part);
+    if (!QFile::copy(source, part)) {
+        QFile::remove(part);
+        return false;
+    }
+    QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                    | QFile::WriteGroup);
+    return true;
+}
+
 } // namespace
+
+QString templatePath()
+{
+    const QString named = qEnvironmentVariable("BRENTA_DB_TEMPLATE");
+    if (!named.isEmpty())
+        return named;
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QStringLiteral("brenta-template.fdb"));
+}
 
 Report create(const QString &path, const Options &options)
 {
@@ -137,23 +178,33 @@ Report create(const QString &path, const Options &options)
     const ConnectionParams defaults = TDMServer::firebirdDefaults();
     Report report;
     try {
-        FirebirdAdmin::createDatabase(part, defaults.user, defaults.password);
-        FirebirdAdmin::setForcedWrites(part, defaults.user, defaults.password, false);
+        report.fromTemplate = options.fromTemplate && copyTemplate(part);
+        if (!report.fromTemplate) {
+            FirebirdAdmin::createDatabase(part, defaults.user, defaults.password);
+            FirebirdAdmin::setForcedWrites(part, defaults.user, defaults.password, false);
+        }
         {
             RecordingMessages recorder(report.messages);
             ServerScope scope(part);
-            const QStringList failed = BaseSchema::create(*DMServer->Conexao);
-            if (!failed.isEmpty())
-                throw DatabaseError(failed.join('\n'));
-            // Statements that need objects of later steps (or rows a later step seeds) take
-            // effect on the following runs; three runs leave a new database settled.
-            for (int run = 0; run < 3; ++run)
-                Upgrade::runScript();
-            // Made at the program's version: its first start runs no upgrade.
-            SchemaVersion::record(*DMServer->Conexao);
+            if (report.fromTemplate) {
+                // The template was made on the day the program was built.
+                DMServer->Conexao->execute(
+                    QStringLiteral("UPDATE EMPRESA SET DTCADASTRO = CURRENT_DATE WHERE ID = 1"));
+            } else {
+                const QStringList failed = BaseSchema::create(*DMServer->Conexao);
+                if (!failed.isEmpty())
+                    throw DatabaseError(failed.join('\n'));
+                // Statements that need objects of later steps (or rows a later step seeds)
+                // take effect on the following runs; three runs at least, and then until the
+                // structure stays as it is, leave a new database settled.
+                report.runs = Upgrade::runUntilSettled(3);
+                // Made at the program's version: its first start runs no upgrade.
+                SchemaVersion::record(*DMServer->Conexao);
+            }
             if (!options.masterPassword.isEmpty())
                 UserPassword::setMasterPassword(*DMServer->Conexao, options.masterPassword);
         }
+        // The template is kept with forced writes off; the copy gets what was asked.
         if (!options.keepForcedWritesOff)
             FirebirdAdmin::setForcedWrites(part, defaults.user, defaults.password, true);
     } catch (const DatabaseError &e) {
@@ -183,6 +234,20 @@ Report create(const QString &path, const Options &options)
     return report;
 }
 
+void makeTemplate(const QString &path)
+{
+    QFile::remove(stampPath(path));
+    Options options;
+    options.keepForcedWritesOff = true;
+    options.replaceExisting = true;
+    options.fromTemplate = false;
+    create(path, options);
+    QFile stamp(stampPath(path));
+    if (!stamp.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || stamp.write(templateStamp() + '\n') < 0 || !stamp.flush())
+        throw Error(QStringLiteral("Não foi possível gravar %1").arg(stamp.fileName()));
+}
+
 Report upgrade(const QString &path)
 {
     const QString file = QFileInfo(path).absoluteFilePath();
@@ -192,6 +257,10 @@ Report upgrade(const QString &path)
     RecordingMessages recorder(report.messages);
     ServerScope scope(file);
     DMServer->Conexao->open();
+    if (!SchemaVersion::olderThanProgram(*DMServer->Conexao)) {
+        report.alreadyCurrent = true;
+        return report;
+    }
     ExecutarReestruturacao();
     SchemaVersion::record(*DMServer->Conexao);
     return report;

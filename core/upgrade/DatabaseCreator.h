@@ -16,22 +16,39 @@ struct Options
     // The MASTER user's first password (a scripted installation); empty: the program's first
     // start asks for it.
     QString masterPassword;
+    // Start from the template database made with the program (templatePath()) when it is
+    // there and made by this build's upgrade; otherwise, or when off, build the database
+    // statement by statement.
+    bool fromTemplate = true;
 };
 
 struct Report
 {
     QStringList messages; // what the upgrade would have shown to a user
+    bool fromTemplate = false; // the new database is a copy of the template
+    bool alreadyCurrent = false; // the upgrade found the database at this program's structure
+    int runs = 0; // runs of the upgrade script
 };
 
+// The template of new databases, beside the program (BRENTA_DB_TEMPLATE names another file).
+QString templatePath();
+
 // A new installation's database: an empty file, the base schema, then the schema upgrade,
-// run three times so that statements needing objects of later steps take effect. The file is
+// run at least three times and until a run changes the structure no more, so that statements
+// needing objects of later steps take effect; or a copy of the template, which was made so
+// by this build (the program's build makes it once). The file is
 // made under a temporary name in the same folder and takes its name only when complete, so a
 // creation cut short never leaves a database that looks whole. Throws Error when the file
 // exists (unless it is to be replaced), the disk lacks room, or any statement of the base schema fails.
 Report create(const QString &path, const Options &options = {});
 
-// Runs the schema upgrade once over an existing database file, copying it first (see
-// ExecutarReestruturacao). Throws UpgradeError when the upgrade stops.
+// Makes the template of new databases at `path` (a full creation, forced writes off) and
+// notes beside it which build made it: only that build's creations copy it.
+void makeTemplate(const QString &path);
+
+// Brings an existing database file to this program's structure (see ExecutarReestruturacao,
+// which copies it first); a database already there is left as it is. Throws UpgradeError
+// when the upgrade stops.
 Report upgrade(const QString &path);
 
 // Free room a new database needs on its disk.

@@ -1,5 +1,6 @@
 #include "core/upgrade/ReestruturarDBSql.h"
 
+#include "core/upgrade/SchemaVersion.h"
 #include "core/upgrade/UpgradeSteps.h"
 #include "data/DMServer.h"
 #include "platform/data/FirebirdConnect.h"
@@ -15,6 +16,7 @@
 #include <QStorageInfo>
 
 #include <cstdio>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -111,6 +113,8 @@ void copyFile(const QString &source, const QString &target)
         fail(in.errorString());
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         fail(out.errorString());
+    // Held while the copy is written: a copy nobody holds was cut short and may be removed.
+    ::flock(out.handle(), LOCK_EX);
     // The copy is as private as the database it copies.
     out.setPermissions(in.permissions());
     QByteArray buffer(1 << 20, Qt::Uninitialized);
@@ -125,9 +129,11 @@ void copyFile(const QString &source, const QString &target)
     }
     if (!out.flush() || ::fsync(out.handle()) != 0)
         fail(out.errorString());
-    out.close();
-    if (!QFile::rename(partial, target))
+    // Named while still held, so that no one takes it for an abandoned part meanwhile.
+    if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData())
+        != 0)
         fail(QStringLiteral("o nome não pôde ser dado à cópia"));
+    out.close();
 }
 
 // Without the client data modules (the brenta-db tool, a new database) the upgrade's few
@@ -277,7 +283,9 @@ QString copyDatabase()
         target = file.dir().filePath(file.completeBaseName() + QStringLiteral("-copia-") + stamp
                                      + (n > 1 ? '-' + QString::number(n) : QString()) + suffix);
     }
+    Upgrade::removeAbandonedPartialCopies(file.absoluteFilePath());
     copyFile(file.absoluteFilePath(), target);
+    Upgrade::keepNewestCopies(file.absoluteFilePath(), Upgrade::kCopiesKept);
     return target;
 }
 
@@ -394,14 +402,16 @@ void ExecutarReestruturacao()
         QStringLiteral(">>>  ***   Última alteração :( 03-04-2018 : 16:52 hs )  ***    <<<"));
     Upgrade::processMessages();
 
-    const QString copia = Upgrade::copyDatabase();
+    // A database already at this program's structure has nothing to lose to the run: no copy.
+    const bool atProgramVersion = !SchemaVersion::olderThanProgram(*Upgrade::mainConnection());
+    const QString copia = atProgramVersion ? QString() : Upgrade::copyDatabase();
     const QString ondeEstaCopia =
         copia.isEmpty() ? QString()
                         : QStringLiteral("\nO banco de dados como estava antes da atualização foi "
                                          "copiado para:\n%1")
                               .arg(copia);
     try {
-        Upgrade::runScript();
+        Upgrade::runUntilSettled();
     } catch (const UpgradeError &e) {
         const QString restauracao =
             e.databaseFailed() && !copia.isEmpty() ? Upgrade::putBackCopy(copia) : QString();
@@ -514,4 +524,10 @@ void Upgrade::runScript()
     closingSalesReportIndexes();
     closingServiceOrderTransfer();
     closingAnticipationSummaryKey();
+    closingSettlementRateScale();
+    closingSettlementMovementKeys();
+    closingReceivablePaymentStatementLink();
+    closingRenegotiatedCharges();
+    closingMunicipalities();
+    closingDefaultCustomerType();
 }

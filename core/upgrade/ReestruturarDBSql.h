@@ -42,9 +42,11 @@ private:
 bool ExecutarScript(const QString &texto, SqlConnection *conexao);
 // The same, showing the refusal with the statement and the database's message.
 bool ExecutarScriptMsg(const QString &texto, SqlConnection *conexao);
-// Runs the whole script on the main connection of the server data module, after copying the
-// database file beside itself (when the disk has room for the copy and for the upgrade's
-// growth; a database on a server is copied by its server's administrator). Throws
+// Runs the whole script on the main connection of the server data module, again until a run
+// changes the structure no more (a statement that needs an object of a later step takes
+// effect on the next run). A database older than the program is first copied beside itself
+// (when the disk has room for the copy and for the upgrade's growth; a database on a server
+// is copied by its server's administrator); the three newest copies are kept. Throws
 // UpgradeError when the run cannot start or stops; its message says where the copy is. When
 // the database itself failed during the run (a full disk, say), the engine may have left the
 // file damaged: the copy is put back at the database's path and the message says so.
@@ -73,6 +75,20 @@ namespace Upgrade {
 // The steps and the closing statements, without the opening message or the copy: for a
 // database made just now, which has nothing to lose.
 void runScript();
+// Runs the script at least `atLeast` times and then until a run leaves the structure as it
+// found it (a few runs at most). Answers the number of runs.
+int runUntilSettled(int atLeast = 1);
+// A digest of the main database's structure: columns and their types, indexes, constraints,
+// generators, triggers and procedures.
+QByteArray structureDigest();
+// Copies an upgrade left of the database, newest first.
+QStringList copiesOf(const QString &databasePath);
+// Removes all but the newest `count` copies.
+void keepNewestCopies(const QString &databasePath, int count);
+// Removes copies that an upgrade began and never finished (its process was killed).
+void removeAbandonedPartialCopies(const QString &databasePath);
+// Copies of the database an upgrade keeps.
+constexpr int kCopiesKept = 3;
 // Copies the main database file beside itself under a dated name and answers the copy's
 // path; empty for a database on a server. Refuses with UpgradeError, before anything changes,
 // when the disk lacks room for the copy plus a margin for the upgrade's growth.

@@ -5,8 +5,10 @@
 #include "core/upgrade/UpgradeSteps.h"
 
 #include <QMap>
+#include <QRegularExpression>
 
-#include <cmath>
+#include <algorithm>
+#include <vector>
 
 using Upgrade::addColumn;
 using Upgrade::run;
@@ -23,18 +25,132 @@ int monthKey(int year, int month)
     return year * 12 + (month - 1);
 }
 
-// The compounded variation, in percent, of the months in [first, last] (month keys), kept to
-// four places as the index is published; false when a month is missing from the series.
-bool compounded(const QMap<int, double> &series, int first, int last, double &result)
+// A month's variation as published, in percent, as a whole number of hundredths of a unit of
+// its last place: "0.27" is 27 with 2 places. Read from the text, never through a double.
+struct IgpmVariation
 {
-    double factor = 1.0;
+    qint64 digits = 0;
+    int places = 0;
+};
+
+bool readVariation(const QString &text, IgpmVariation &v)
+{
+    const QString t = text.trimmed();
+    static const QRegularExpression form(QStringLiteral("^-?\\d{1,4}(\\.\\d{1,6})?$"));
+    if (!form.match(t).hasMatch())
+        return false;
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    v.places = point < 0 ? 0 : int(t.size() - point - 1);
+    v.digits = QString(t).remove(QLatin1Char('.')).toLongLong();
+    return true;
+}
+
+// A non-negative whole number in decimal digits, least significant first: the product of a
+// year of factors has more digits than any machine number holds.
+using IgpmDigits = std::vector<int>;
+
+IgpmDigits igpmDigits(qint64 n)
+{
+    IgpmDigits d;
+    do {
+        d.push_back(int(n % 10));
+        n /= 10;
+    } while (n > 0);
+    return d;
+}
+
+void igpmMultiply(IgpmDigits &d, qint64 factor)
+{
+    qint64 carry = 0;
+    for (int &digit : d) {
+        const qint64 x = digit * factor + carry;
+        digit = int(x % 10);
+        carry = x / 10;
+    }
+    while (carry > 0) {
+        d.push_back(int(carry % 10));
+        carry /= 10;
+    }
+}
+
+// a - b for a >= b.
+IgpmDigits igpmSubtract(IgpmDigits a, const IgpmDigits &b)
+{
+    int borrow = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        int x = a[i] - borrow - (i < b.size() ? b[i] : 0);
+        borrow = x < 0 ? 1 : 0;
+        a[i] = x + 10 * borrow;
+    }
+    while (a.size() > 1 && a.back() == 0)
+        a.pop_back();
+    return a;
+}
+
+// The variation as the column takes it: its digits with the point put back.
+QString variationText(const IgpmVariation &v)
+{
+    QString digits = QString::number(v.digits < 0 ? -v.digits : v.digits)
+                         .rightJustified(v.places + 1, QLatin1Char('0'));
+    if (v.places > 0)
+        digits.insert(digits.size() - v.places, QLatin1Char('.'));
+    return (v.digits < 0 ? QStringLiteral("-") : QString()) + digits;
+}
+
+bool igpmLess(const IgpmDigits &a, const IgpmDigits &b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    for (size_t i = a.size(); i-- > 0;) {
+        if (a[i] != b[i])
+            return a[i] < b[i];
+    }
+    return false;
+}
+
+// The compounded variation, in percent, of the months in [first, last] (month keys), kept to
+// four places as the index is published; false when a month is missing from the series. The
+// product is worked out exactly in decimal, so a half of the fourth place (0.77135 % for
+// January and February 2007) rounds away from zero as the published index does, and not the
+// way its binary neighbour would.
+bool compounded(const QMap<int, IgpmVariation> &series, int first, int last, double &result)
+{
+    int places = 0;
     for (int k = first; k <= last; ++k) {
         const auto it = series.constFind(k);
         if (it == series.constEnd())
             return false;
-        factor *= 1.0 + *it / 100.0;
+        places = std::max(places, it->places);
     }
-    result = std::round((factor - 1.0) * 100.0 * 10000.0) / 10000.0;
+    // Each factor 1 + v / 100 as a whole number over 10^(places + 2).
+    const int scale = places + 2;
+    qint64 unit = 1;
+    for (int i = 0; i < scale; ++i)
+        unit *= 10;
+    IgpmDigits product = igpmDigits(1), power = igpmDigits(1);
+    for (int k = first; k <= last; ++k) {
+        const IgpmVariation v = series.value(k);
+        qint64 digits = v.digits;
+        for (int i = v.places; i < places; ++i)
+            digits *= 10;
+        igpmMultiply(product, unit + digits);
+        igpmMultiply(power, unit);
+    }
+    // (product / power - 1) x 100, to four places: the difference over power, times 10^6.
+    const bool negative = igpmLess(product, power);
+    IgpmDigits difference = negative ? igpmSubtract(power, product) : igpmSubtract(product, power);
+    difference.insert(difference.begin(), 6, 0);
+    const size_t dropped = power.size() - 1; // power is 10^(months x scale)
+    qint64 kept = 0;
+    bool roundUp = false;
+    if (difference.size() > dropped) {
+        for (size_t i = difference.size(); i-- > dropped;)
+            kept = kept * 10 + difference[i];
+    }
+    if (dropped >= 1 && dropped - 1 < difference.size())
+        roundUp = difference[dropped - 1] >= 5;
+    kept += roundUp ? 1 : 0;
+    result = (negative ? -1.0 : 1.0) * double(kept) / 10000.0;
     return true;
 }
 
@@ -58,13 +174,13 @@ void ReestruturarIGPM()
     // The published monthly variations ship with the program; the year and twelve-month
     // columns are compounded from them. A month already in the table is refused by the unique
     // constraint, so a value a user corrected, and every later month, stays as it is.
-    QMap<int, double> series;
+    QMap<int, IgpmVariation> series;
     for (const QStringList &row : Upgrade::referenceRows(QStringLiteral(":/upgrade/igpm.csv"))) {
-        bool okYear = false, okMonth = false, okValue = false;
+        bool okYear = false, okMonth = false;
         const int year = row.value(0).toInt(&okYear);
         const int month = row.value(1).toInt(&okMonth);
-        const double value = row.value(2).toDouble(&okValue);
-        if (okYear && okMonth && okValue && month >= 1 && month <= 12)
+        IgpmVariation value;
+        if (okYear && okMonth && readVariation(row.value(2), value) && month >= 1 && month <= 12)
             series.insert(monthKey(year, month), value);
     }
     const int last = monthKey(kLastYear, kLastMonthOfLastYear);
@@ -79,7 +195,7 @@ void ReestruturarIGPM()
                            "VALUES (%1, %2, %3, %4, %5)")
                 .arg(month)
                 .arg(year)
-                .arg(QString::number(series.value(k), 'f', 6), QString::number(inYear, 'f', 4),
+                .arg(variationText(series.value(k)), QString::number(inYear, 'f', 4),
                      QString::number(inTwelveMonths, 'f', 4)));
     }
 }
@@ -224,10 +340,11 @@ void ReestruturarContasReceber()
              "UPDATE LANCAMENTO_A_RECEBER SET LT_REAJUSTE_IGPM = 'N' WHERE LT_REAJUSTE_IGPM IS NULL"});
     }
 
-    // Keys of payable settlements; a settlement goes with its payable and its cash movement.
+    // Keys of payable settlements; a settlement goes with its payable. Its cash movement cannot
+    // go while the settlement names it: the reversal removes the settlement itself.
     run({"ALTER TABLE LANCAMENTO_A_PAGAR_PG ADD CONSTRAINT FK_LANCAMENTO_A_PAGAR_PG_CAIXAM "
          "FOREIGN KEY (ID_CAIXA_MOVIMENTO, ID_EMPRESA) REFERENCES CAIXA_MOVIMENTO (ID, ID_EMPRESA) "
-         "ON DELETE CASCADE ON UPDATE CASCADE",
+         "ON UPDATE CASCADE",
          "ALTER TABLE LANCAMENTO_A_PAGAR_PG ADD CONSTRAINT FK_LANCAMENTO_A_PAGAR_PG_CHINT "
          "FOREIGN KEY (ID_CHEQUE_INTERNO) REFERENCES CHEQUE_INTERNO (ID)",
          "ALTER TABLE LANCAMENTO_A_PAGAR_PG ADD CONSTRAINT FK_LANCAMENTO_A_PAGAR_PG_EMP "

@@ -141,5 +141,15 @@ void closingProductSupplierIndex();
 void closingBankStatementDayIndex();
 // One gross/net summary per company, bank account, day and kind of operation.
 void closingAnticipationSummaryKey();
+// Payment rates with five places, cash movements that keep their payments, and the statement
+// row of a receivable paid into a bank.
+void closingSettlementRateScale();
+void closingSettlementMovementKeys();
+void closingReceivablePaymentStatementLink();
+// The interest and expenses a renegotiation agreed, kept apart from the payments' sums.
+void closingRenegotiatedCharges();
+// Reference rows of a new database: the municipalities and the default customer type.
+void closingMunicipalities();
+void closingDefaultCustomerType();
 // The sales reports read sales by date and their lines and payments by sale.
 void closingSalesReportIndexes();

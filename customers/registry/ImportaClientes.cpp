@@ -256,7 +256,10 @@ bool TfrmImportaClientes::ImportarArquivo(const QString &arquivo)
                                                           : DMClient->SelecionaClienteCNPJ(c.pCNPJ);
         if (existe)
             continue;
-        c.pID_Municipio = c.sMunicipio.isEmpty() ? 0 : DMClient->SelecionaMunicipioLocal(c.sMunicipio);
+        // The name within the customer's state: many names repeat across the country.
+        c.pID_Municipio = c.sMunicipio.isEmpty()
+                              ? 0
+                              : DMClient->SelecionaMunicipioLocal(c.sMunicipio, c.pUF.left(2));
         if (c.pID_Municipio == 0)
             c.pID_Municipio = substituto;
         if (!inserir(c))

@@ -64,10 +64,13 @@ double real(const QVariant &v)
     return n;
 }
 
-// A whole number held as text: an empty text fails like any other that is not a number.
+// A whole number held as text. A choice never made (a new company's settings) is empty and
+// reads as the default, 0; any other text that is not a number fails.
 int inteiroDeTexto(const QVariant &v)
 {
     const QString t = texto(v).trimmed();
+    if (t.isEmpty())
+        return 0;
     bool ok = false;
     const int n = t.toInt(&ok);
     if (!ok)

@@ -1,5 +1,7 @@
 #include "platform/data/ClientDataSet.h"
 
+#include "platform/data/Concorrencia.h"
+
 #include "platform/data/FirebirdRows.h"
 #include "platform/data/NullValue.h"
 
@@ -9,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <cmath>
 #include <QSqlRecord>
 #include <QThread>
 #include <algorithm>
@@ -446,7 +449,7 @@ void ClientDataSet::loadParts(const QString &sql, const std::vector<SqlParams> &
                     while (q.next())
                         part.rows.push_back(recordFrom(mine, q));
                     if (q.lastError().isValid())
-                        throw DatabaseError(SqlConnection::errorText(q.lastError()));
+                        throw erroDoBanco(q.lastError());
                 }
             } catch (...) {
                 part.failure = std::current_exception();
@@ -1255,6 +1258,10 @@ void ClientDataSet::setValueOf(Field *f, const QVariant &v)
     if (f->isLookup())
         throw DataSetError(QStringLiteral("%1: o campo '%2' não pode ser alterado").arg(name(), f->fieldName()));
     QVariant c = f->coerce(v);
+    // No column holds a value that is not a number; one that has more whole digits than its
+    // column is refused when the row is posted, so that typing may pass through it.
+    if (f->isData() && c.metaType().id() == QMetaType::Double && !std::isfinite(c.toDouble()))
+        f->checkFits(c, v);
     if ((f->isText() || f->dataType() == FieldType::Memo) && !isNull(c) && c.toString().isEmpty())
         c = QVariant(); // an empty text is no value, as the screens expect of empty edits
     const size_t i = size_t(f->index());
@@ -1429,6 +1436,12 @@ void ClientDataSet::post()
     }
     if (beforePost)
         beforePost(*this);
+    // What no column can hold never reaches the rows to apply: the field is named.
+    for (const auto &f : m_fields) {
+        const size_t i = size_t(f->index());
+        if (f->isData() && i < m_bufferAssigned.size() && m_bufferAssigned[i])
+            f->checkFits(m_buffer[i]);
+    }
     Record *r = m_editRecord;
     if (m_state == DataSetState::Insert) {
         r->values = m_buffer;
@@ -1770,7 +1783,7 @@ void ClientDataSet::resolve(SqlConnection &conn, Record &r, UpdateKind kind)
                 for (const QVariant &b : dbinds)
                     dq.addBindValue(b);
                 if (!dq.exec())
-                    throw DatabaseError(SqlConnection::errorText(dq.lastError()));
+                    throw erroDoBanco(dq.lastError());
             }
         }
         const QString where = whereClause();
@@ -1780,11 +1793,11 @@ void ClientDataSet::resolve(SqlConnection &conn, Record &r, UpdateKind kind)
     }
     QSqlQuery q(conn.database());
     if (!q.prepare(sql))
-        throw DatabaseError(SqlConnection::errorText(q.lastError()));
+        throw erroDoBanco(q.lastError());
     for (const QVariant &b : binds)
         q.addBindValue(b);
     if (!q.exec())
-        throw DatabaseError(SqlConnection::errorText(q.lastError()));
+        throw erroDoBanco(q.lastError());
     if (kind != UpdateKind::Insert && q.numRowsAffected() == 0)
         throw DatabaseError(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
 }

@@ -4,6 +4,7 @@
 #include "platform/data/ClientDataSet.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -297,8 +298,13 @@ QVariant Field::coerce(const QVariant &v) const
         } else {
             d = v.toDouble(&ok);
         }
+        // Named, as the user typed it: "NaN", "inf" and exponents are no amounts either.
         if (!ok)
-            throw ConversionError(QStringLiteral("'%1' não é um valor numérico válido").arg(v.toString()));
+            throw ConversionError(Format::decimalRefusal(displayLabel(), v.toString(),
+                                                         m_def.type == FieldType::BCD
+                                                             ? m_def.precision
+                                                             : 0,
+                                                         m_def.size));
         return d;
     }
     case FieldType::Boolean:
@@ -397,6 +403,37 @@ QString Field::textOf(const QVariant &v) const
 QString Field::asString() const
 {
     return textOf(value());
+}
+
+void Field::checkFits(const QVariant &coerced, const QVariant &given) const
+{
+    if (isNullValue(coerced) || coerced.metaType().id() != QMetaType::Double)
+        return;
+    const double d = coerced.toDouble();
+    int precision = 0, scale = 0;
+    switch (m_def.type) {
+    case FieldType::BCD:
+        precision = m_def.precision;
+        scale = m_def.size;
+        break;
+    case FieldType::Currency: // DECIMAL(18,4) columns
+        precision = 18;
+        scale = 4;
+        break;
+    case FieldType::Float:
+    case FieldType::Single:
+        break;
+    default:
+        return;
+    }
+    if (Format::fitsDecimal(d, precision, scale))
+        return;
+    const QString text =
+        given.metaType().id() == QMetaType::QString
+            ? given.toString()
+            : (std::isfinite(d) ? QString::number(d, 'f', std::clamp(scale, 0, 6))
+                                : QStringLiteral("?"));
+    throw ConversionError(Format::decimalRefusal(displayLabel(), text, precision, scale));
 }
 
 void Field::setAsString(const QString &v)

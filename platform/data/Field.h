@@ -147,6 +147,10 @@ public:
 
     // Converts a value to this field's stored type; throws ConversionError when it cannot.
     QVariant coerce(const QVariant &v) const;
+    // Refuses (ConversionError naming the field) a number its column cannot hold: a
+    // non-finite value, or one beyond the whole digits of a decimal(precision, scale). The
+    // message shows `given` as it was typed when it is a text.
+    void checkFits(const QVariant &coerced, const QVariant &given = QVariant()) const;
     // The text form of a stored value, as asString would give it.
     QString textOf(const QVariant &v) const;
 

@@ -1,5 +1,6 @@
 #include "platform/data/SqlConnection.h"
 
+#include "platform/data/Concorrencia.h"
 #include "platform/data/FirebirdAdmin.h"
 #include "platform/data/FirebirdClientSettings.h"
 #include "platform/data/FirebirdConnect.h"
@@ -31,8 +32,7 @@ int rowsAffected(QSqlQuery &q, const QString &sql)
 // A failure of a Qt call, with the engine's SQLCODE where the driver gave one.
 DatabaseError driverError(const QSqlError &error)
 {
-    return DatabaseError(SqlConnection::errorText(error), {},
-                         error.nativeErrorCode().toInt());
+    return erroDoBanco(error);
 }
 
 SqlParams positional(const QVariantList &pa)
@@ -500,15 +500,23 @@ QVariant SqlConnection::value(const QString &sql, const QVariantList &pa)
 QVariant SqlConnection::value(const QString &sql, const SqlParams &named)
 {
     QSqlQuery q = prepareAndRun(sql, named, !named.isEmpty());
-    if (!q.next())
+    if (!q.next()) {
+        // A row the engine refused to hand over (a lock, a conflict) is no missing row.
+        if (q.lastError().isValid())
+            throw driverError(q.lastError());
         return QVariant();
+    }
     return unpadded(q.record().field(0), q.value(0));
 }
 
 bool SqlConnection::exists(const QString &sql, const QVariantList &pa)
 {
     QSqlQuery q = prepareAndRun(sql, positional(pa), !pa.isEmpty());
-    return q.next();
+    if (q.next())
+        return true;
+    if (q.lastError().isValid())
+        throw driverError(q.lastError());
+    return false;
 }
 
 QSqlQuery SqlConnection::query(const QString &sql, const QVariantList &pa)

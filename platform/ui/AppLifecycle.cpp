@@ -1,8 +1,9 @@
 #include "platform/ui/AppLifecycle.h"
 
+#include "platform/os/Processes.h"
+
 #include <QApplication>
 #include <QDialog>
-#include <QProcess>
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -15,6 +16,7 @@ namespace {
 
 bool g_terminated = false;
 bool g_stop = false;
+bool g_restartPending = false;
 
 sigset_t stopSignals()
 {
@@ -45,6 +47,7 @@ void clearTerminated()
 {
     g_terminated = false;
     g_stop = false;
+    g_restartPending = false;
 }
 
 void restart()
@@ -56,7 +59,20 @@ void restart()
         g_restarter();
         return;
     }
-    QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+    g_restartPending = true;
+}
+
+bool restartPending()
+{
+    return g_restartPending && !g_stop;
+}
+
+qint64 startPendingRestart()
+{
+    if (!restartPending())
+        return 0;
+    g_restartPending = false;
+    return Processes::start(QCoreApplication::applicationFilePath());
 }
 
 Restarter setRestarter(Restarter restarter)
@@ -93,11 +109,16 @@ void watchStopSignals()
 void requestStop()
 {
     g_stop = true;
-    // Open dialogs (a login, a message) end as if cancelled; their callers then unwind.
+    // Open dialogs (a login, a message) end as if cancelled; their callers then unwind. A
+    // dialog that a user may not cancel (the first-run setup ignores Esc) ends all the same.
     if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible())
-                dialog->reject();
+            auto *dialog = qobject_cast<QDialog *>(w);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            dialog->reject();
+            if (dialog->isVisible())
+                dialog->done(QDialog::Rejected);
         }
     }
     terminate();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <functional>
 
 // The program's request to end, which holds also before the message loop runs (Qt's quit()
@@ -9,13 +11,20 @@ namespace AppLifecycle {
 // Asks the program to end: a running message loop ends, one that has not started never runs.
 void terminate();
 bool terminated();
-// Forgets an earlier request (each start begins without one).
+// Forgets an earlier request to end, stop or restart (each start begins without one).
 void clearTerminated();
 
-// Starts a new instance of the running program, without arguments, beside this one; nothing
-// once a stop was asked for.
+// Asks for a new instance of the running program, without arguments; nothing once a stop was
+// asked for. The new instance starts only when this one has let go of its database (an
+// embedded database is locked to one process): the program entry carries the request out
+// with startPendingRestart() after every window, module and connection is gone.
 void restart();
-// Replaces what restart() does (tests record the request instead); answers the previous one.
+bool restartPending();
+// Starts the new instance asked for, if any (a clean start: it inherits no open file of this
+// process). Answers its process id, 0 when none was started.
+qint64 startPendingRestart();
+// Replaces what restart() does (tests record the request instead, and nothing is pending);
+// answers the previous one.
 using Restarter = std::function<void()>;
 Restarter setRestarter(Restarter restarter);
 

@@ -4,9 +4,10 @@
 // animations) run while the time passes.
 namespace EventWait {
 
-// The pause a please-wait window takes when it shows, so that it is drawn before the work
-// starts. Tests may shorten it.
-inline int showPauseMs = 200;
+// A pause a please-wait window may take when it shows. None: the program does not wait on
+// purpose (the start-up alone lost most of a second to these pauses); a window is drawn by
+// the events its caller processes.
+inline int showPauseMs = 0;
 // The pause a window takes to show how the work ended before it goes. Tests may shorten it.
 inline int resultPauseMs = 2000;
 

@@ -175,7 +175,7 @@ void FieldBinding::write(const QVariant &value)
     if (m_updating || !m_dataSet || !m_dataSet->active())
         return;
     m_updating = true;
-    Handlers::run([&] {
+    const bool aceito = Handlers::run([&] {
         if (!m_dataSet->isEditing()) {
             if (m_dataSet->isEmpty())
                 return;
@@ -187,6 +187,15 @@ void FieldBinding::write(const QVariant &value)
         else
             f->setValue(value);
     });
+    // Text the field refused (the user was told) leaves it empty rather than holding what was
+    // typed before: "1e20" must not be saved as the 1 it began with. Typing on to a value the
+    // field takes sets it again.
+    if (!aceito && m_dataSet->isEditing()) {
+        try {
+            m_dataSet->fieldByName(m_field)->clear();
+        } catch (const std::exception &) {
+        }
+    }
     m_updating = false;
 }
 

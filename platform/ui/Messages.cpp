@@ -1,5 +1,7 @@
 #include "platform/ui/Messages.h"
 
+#include "platform/Exceptions.h"
+#include "platform/data/Concorrencia.h"
 #include "platform/ui/AppLifecycle.h"
 
 #include <QApplication>
@@ -77,6 +79,13 @@ public:
 DesktopHandler g_desktop;
 Messages::Handler *g_handler = &g_desktop;
 ModalRunner::Runner g_runner;
+Messages::BeforeShowing g_beforeShowing;
+
+void beforeShowing()
+{
+    if (g_beforeShowing)
+        g_beforeShowing();
+}
 
 } // namespace
 
@@ -94,6 +103,13 @@ Handler *handler()
     return g_handler;
 }
 
+BeforeShowing setBeforeShowing(BeforeShowing hook)
+{
+    BeforeShowing old = std::move(g_beforeShowing);
+    g_beforeShowing = std::move(hook);
+    return old;
+}
+
 void bringApplicationToFront()
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
@@ -109,6 +125,7 @@ void information(const QString &text, const QString &title)
 {
     if (AppLifecycle::stopRequested())
         return;
+    beforeShowing();
     g_handler->show(Kind::Information, text, title);
 }
 
@@ -116,6 +133,7 @@ void warning(const QString &text, const QString &title)
 {
     if (AppLifecycle::stopRequested())
         return;
+    beforeShowing();
     bringApplicationToFront();
     g_handler->show(Kind::Warning, text, title);
 }
@@ -124,14 +142,26 @@ void error(const QString &text, const QString &title)
 {
     if (AppLifecycle::stopRequested())
         return;
+    beforeShowing();
     bringApplicationToFront();
     g_handler->show(Kind::Error, text, title);
+}
+
+void postingFailed(const Error &e, const QString &prefix)
+{
+    if (dynamic_cast<const AbortError *>(&e))
+        return;
+    if (recusaOuConflito(e))
+        warning(textoDaRecusa(e));
+    else
+        error(prefix + e.message());
 }
 
 bool confirm(const QString &text, const QString &title, bool defaultYes)
 {
     if (AppLifecycle::stopRequested())
         return false;
+    beforeShowing();
     return g_handler->confirm(text, title, defaultYes);
 }
 
@@ -139,6 +169,7 @@ int choose(const QString &text, const QStringList &buttons, int escape, const QS
 {
     if (AppLifecycle::stopRequested())
         return escape;
+    beforeShowing();
     bringApplicationToFront();
     return g_handler->choose(text, title, buttons, escape);
 }
@@ -147,6 +178,7 @@ bool inputQuery(const QString &title, const QString &prompt, QString &value)
 {
     if (AppLifecycle::stopRequested())
         return false;
+    beforeShowing();
     return g_handler->input(title, prompt, value, false);
 }
 
@@ -154,6 +186,7 @@ bool passwordQuery(const QString &title, const QString &prompt, QString &value)
 {
     if (AppLifecycle::stopRequested())
         return false;
+    beforeShowing();
     return g_handler->input(title, prompt, value, true);
 }
 
@@ -172,6 +205,7 @@ int exec(QDialog *dialog)
 {
     if (AppLifecycle::stopRequested())
         return QDialog::Rejected;
+    beforeShowing();
     if (g_runner)
         return g_runner(dialog);
     return dialog->exec();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class Error;
 class QDialog;
 class QWidget;
 
@@ -52,6 +53,18 @@ bool passwordQuery(const QString &title, const QString &prompt, QString &value);
 
 // Raises the program's active window, as the system's messages do before they show.
 void bringApplicationToFront();
+
+// Tells the user, once, why a posting failed after its transaction was undone: nothing for a
+// silent abort (the step that stopped told already), a warning for a refusal under lock or for
+// another workstation's change of the record (in the one text of each), an error with the
+// prefix and the message otherwise.
+void postingFailed(const Error &e, const QString &prefix);
+
+// Runs before every message, question and modal window is shown, whoever answers it: the
+// wait-screen helper ends there, so that its always-on-top window never covers what the user
+// has to read. Answers the previous hook.
+using BeforeShowing = std::function<void()>;
+BeforeShowing setBeforeShowing(BeforeShowing hook);
 
 } // namespace Messages
 

@@ -1,5 +1,7 @@
 #include "products/purchasing/ImportarPedido.h"
 
+#include "platform/Format.h"
+
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -47,19 +49,20 @@ std::optional<double> Numero(const QVariant &celula)
 {
     if (!celula.isValid() || celula.isNull())
         return std::nullopt;
+    // A value no quantity or price column holds (not finite, or more than 13 whole digits)
+    // is no number either.
+    auto cabe = [](double v) {
+        return Format::fitsDecimal(v, 15, 2) ? std::optional<double>(v) : std::nullopt;
+    };
     if (celula.typeId() == QMetaType::Double || celula.typeId() == QMetaType::Int)
-        return celula.toDouble();
-    QString t = celula.toString().trimmed();
+        return cabe(celula.toDouble());
+    const QString t = celula.toString().trimmed();
     if (t.isEmpty())
         return std::nullopt;
     // "1.234,56" and "12,50" are written the Brazilian way; "12.5" the other.
-    if (t.contains(QLatin1Char(','))) {
-        t.remove(QLatin1Char('.'));
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
     bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    const double v = Format::parseDecimal(t, &ok);
+    return ok ? cabe(v) : std::nullopt;
 }
 
 QList<Linha> Ler(const XlsxPlanilha &planilha, QString &erro)

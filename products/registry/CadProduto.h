@@ -250,6 +250,9 @@ private:
     void carregaFoto(int idProduto);
     // A related product's id as the grid shows it; -1 without rows.
     int idProdutoAtual() const;
+    // After a move of the search row: the data and photo tabs and the invoice history show
+    // the product it lands on.
+    void mostraProdutoNavegado();
 
     // Key and exit hooks of the edits, put in front of the window's own filters at the first show.
     QList<EditHooks *> m_hooks;

@@ -3,6 +3,7 @@
 // print, and the stock panel of the current company.
 #include "products/registry/CadProduto.h"
 #include "products/registry/ProductTurnover.h"
+#include "products/registry/ProductHistory.h"
 
 #include "core/FormSupport.h"
 #include "core/ScreenProgress_Fechar.h"
@@ -491,10 +492,7 @@ void TfCadProduto::ac_nav_primeiroExecute()
     TfFormBase::ac_nav_primeiroExecute();
     if (resumo()->active())
         resumo()->first();
-    if (PaginaExtra->currentWidget() == tshCadastroExtra || PaginaExtra->currentWidget() == tbsFoto) {
-        ScreenProgressGuard espera;
-        carregaProduto(idProdutoAtual());
-    }
+    mostraProdutoNavegado();
 }
 
 void TfCadProduto::ac_nav_anteriorExecute()
@@ -502,10 +500,7 @@ void TfCadProduto::ac_nav_anteriorExecute()
     TfFormBase::ac_nav_anteriorExecute();
     if (resumo()->active())
         resumo()->prior();
-    if (PaginaExtra->currentWidget() == tshCadastroExtra || PaginaExtra->currentWidget() == tbsFoto) {
-        ScreenProgressGuard espera;
-        carregaProduto(idProdutoAtual());
-    }
+    mostraProdutoNavegado();
 }
 
 void TfCadProduto::ac_nav_proximoExecute()
@@ -513,10 +508,7 @@ void TfCadProduto::ac_nav_proximoExecute()
     TfFormBase::ac_nav_proximoExecute();
     if (resumo()->active())
         resumo()->next();
-    if (PaginaExtra->currentWidget() == tshCadastroExtra || PaginaExtra->currentWidget() == tbsFoto) {
-        ScreenProgressGuard espera;
-        carregaProduto(idProdutoAtual());
-    }
+    mostraProdutoNavegado();
 }
 
 void TfCadProduto::ac_nav_ultimoExecute()
@@ -524,9 +516,19 @@ void TfCadProduto::ac_nav_ultimoExecute()
     TfFormBase::ac_nav_ultimoExecute();
     if (resumo()->active())
         resumo()->last();
-    if (PaginaExtra->currentWidget() == tshCadastroExtra || PaginaExtra->currentWidget() == tbsFoto) {
+    mostraProdutoNavegado();
+}
+
+void TfCadProduto::mostraProdutoNavegado()
+{
+    QWidget *aba = PaginaExtra->currentWidget();
+    if (aba == tshCadastroExtra || aba == tbsFoto) {
         ScreenProgressGuard espera;
         carregaProduto(idProdutoAtual());
+    } else if (aba == historico->tbsUltimasCompras) {
+        // The history lists the invoices of the product the record page holds.
+        DMClient->SelecionaProdutos_CRUD(idProdutoAtual());
+        historico->tbsUltimasComprasShow();
     }
 }
 
@@ -810,8 +812,10 @@ void TfCadProduto::ac_salvarExecute()
         QStringLiteral("ID"), p->fieldByName(QStringLiteral("ID_NCM_SH"))->value(),
         QStringLiteral("NCM_SH"));
     p->fieldByName(QStringLiteral("NCM_SH"))->setAsString(ncm.toString().remove(QLatin1Char('.')));
-    // The sector chosen is the product's own too.
-    p->fieldByName(QStringLiteral("ID_PRODUTOSETOR"))->setAsInteger(setorEscolhido());
+    // The product's own sector is the one it is inserted with; a sector chosen later goes
+    // only to the stock rows, so each company keeps its own.
+    if (sInseriuAlterou == QLatin1String("I"))
+        p->fieldByName(QStringLiteral("ID_PRODUTOSETOR"))->setAsInteger(setorEscolhido());
     if (configuracao(QStringLiteral("USAR_PRECO_PROD_EMPRESA")) == QLatin1String("N")) {
         p->fieldByName(QStringLiteral("PRCOMPRA"))->setAsFloat(numeroOuZero(edtEstoquePRCompra));
         p->fieldByName(QStringLiteral("PRCUSTO"))->setAsFloat(numeroOuZero(edtEstoquePRCusto));

@@ -97,11 +97,18 @@ void TfCadProduto_NCM_SH::btnIBPTClick()
 void TfCadProduto_NCM_SH::ac_salvarExecute()
 {
     ClientDataSet *ds = DsPrinc();
-    if (ds->fieldByName(QStringLiteral("ID_FISCO_IBPT"))->isNull()
-        || DBEditIBPT->text().trimmed().isEmpty()) {
-        Messages::warning(QStringLiteral("Informe o IBPT do NCM!"));
-        DBEditIBPT->setFocus();
-        abortSilently();
+    // The tax-burden table is only downloaded from the maker's server: without it a code is
+    // saved on the reference row 0 (no tax burden), and the user is told so once.
+    Field *ibpt = ds->fieldByName(QStringLiteral("ID_FISCO_IBPT"));
+    if (ds->state() != DataSetState::Browse
+        && (ibpt->isNull() || DBEditIBPT->text().trimmed().isEmpty())) {
+        ibpt->setValue(0);
+        if (!m_avisouSemIBPT) {
+            m_avisouSemIBPT = true;
+            Messages::information(QStringLiteral(
+                "O NCM será gravado sem referência do IBPT (sem carga tributária aproximada). "
+                "Informe o IBPT do NCM quando a tabela do IBPT estiver carregada."));
+        }
     }
     if (ds->state() != DataSetState::Browse)
         ds->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDateTime::currentDateTime());

@@ -24,4 +24,7 @@ public slots:
     void pagCadastroShow() override;
     void FormClose() override;
     void btnIBPTClick();
+
+private:
+    bool m_avisouSemIBPT = false;
 };

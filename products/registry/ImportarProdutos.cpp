@@ -2,7 +2,9 @@
 
 #include "data/DMClient.h"
 #include "data/DMServer.h"
+#include "platform/Exceptions.h"
 #include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/Cp1252.h"
 #include "platform/ui/Messages.h"
@@ -14,7 +16,9 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QHash>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -68,11 +72,67 @@ void TfImportarProdutos::bbImportarClick()
     }
     if (rbOpcoes->itemIndex() != 0)
         return;
-    if (ImportarArquivoEmissor(arquivo))
-        Messages::information(QStringLiteral("Importação concluída com sucesso!"));
-    else
+    if (!ImportarArquivoEmissor(arquivo)) {
         Messages::warning(QStringLiteral("Ocorreu um erro durante a importação!"));
+        return;
+    }
+    Messages::information(QStringLiteral("Importação concluída com sucesso!"));
+    if (!NcmCadastrados.isEmpty())
+        Messages::warning(QStringLiteral("Atenção...\nOs códigos NCM abaixo não estavam cadastrados e "
+                                         "foram cadastrados pela importação; confira-os no cadastro de "
+                                         "NCM:\n")
+                          + NcmCadastrados.join(QStringLiteral(", ")));
 }
+
+namespace {
+
+// The product lines of the issuer's file: the line number (from 1) and its fields.
+struct LinhaProdutoImportado
+{
+    int numero = 0;
+    QStringList campos;
+    QString campo(int n) const { return n <= campos.size() ? campos[n - 1] : QString(); }
+};
+
+// What would make the file's products wrong, line by line: a barcode twice in the file or
+// already another product's ("SEM GTIN" and an empty barcode may repeat), a negative price,
+// an NCM that is not eight digits.
+QStringList recusasImportacao(SqlConnection &conexao, const QList<LinhaProdutoImportado> &linhas)
+{
+    QStringList recusas;
+    QHash<QString, int> primeiraLinha;
+    for (const LinhaProdutoImportado &l : linhas) {
+        const QString codbar = l.campo(3).trimmed();
+        if (!codbar.isEmpty() && codbar != QLatin1String("SEM GTIN")) {
+            if (primeiraLinha.contains(codbar)) {
+                recusas << QStringLiteral("Linha %1: código de barra %2 repetido (linha %3).")
+                               .arg(l.numero)
+                               .arg(codbar)
+                               .arg(primeiraLinha.value(codbar));
+            } else {
+                primeiraLinha.insert(codbar, l.numero);
+                const QVariant outro = conexao.value(
+                    QStringLiteral("select first 1 ID from PRODUTO where CODBAR = :pa0"), {codbar});
+                if (outro.isValid() && !outro.isNull())
+                    recusas << QStringLiteral("Linha %1: código de barra %2 já cadastrado no produto %3.")
+                                   .arg(l.numero)
+                                   .arg(codbar)
+                                   .arg(outro.toInt());
+            }
+        }
+        bool ok = false;
+        const double preco = Format::parseDecimal(l.campo(8).trimmed(), &ok);
+        if (ok && preco < 0)
+            recusas << QStringLiteral("Linha %1: preço negativo (%2).").arg(l.numero).arg(l.campo(8).trimmed());
+        const QString ncm = l.campo(4).trimmed();
+        static const QRegularExpression oitoDigitos(QStringLiteral("^[0-9]{8}$"));
+        if (!oitoDigitos.match(ncm).hasMatch())
+            recusas << QStringLiteral("Linha %1: NCM \"%2\" inválido, são oito dígitos.").arg(l.numero).arg(ncm);
+    }
+    return recusas;
+}
+
+} // namespace
 
 bool TfImportarProdutos::ImportarArquivoEmissor(const QString &arquivo)
 {
@@ -91,32 +151,62 @@ bool TfImportarProdutos::ImportarArquivoEmissor(const QString &arquivo)
         return false;
     }
 
+    QList<LinhaProdutoImportado> produtos;
+    for (int i = 1; i < linhas.size(); ++i)
+        if (linhas[i].startsWith(QLatin1String("I|")))
+            produtos.append({i + 1, linhas[i].split(QLatin1Char('|'))});
+
     SqlConnection &conexao = *DMServer->Conexao;
     WaitCursor espera(Qt::BusyCursor);
+    NcmCadastrados.clear();
+    const QStringList recusas = recusasImportacao(conexao, produtos);
+    if (!recusas.isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção...\nO arquivo não foi importado:\n") +
+                          recusas.join(QLatin1Char('\n')));
+        return false;
+    }
     int gravados = 0;
+    QStringList ncmNovos;
     try {
         conexao.beginTransaction();
-        for (int i = 1; i < linhas.size(); ++i) {
-            const QString &linha = linhas[i];
-            if (!linha.startsWith(QLatin1String("I|")))
-                continue;
-            const QStringList campos = linha.split(QLatin1Char('|'));
-            auto campo = [&](int n) { return n <= campos.size() ? campos[n - 1] : QString(); };
+        for (const LinhaProdutoImportado &l : produtos) {
             NovoProduto p;
-            p.descricaoEcf = campo(2);
-            p.descricaoLonga = campo(2);
-            p.codbar = campo(3);
-            p.ncmSh = formataNcm(campo(4).trimmed());
+            p.descricaoEcf = l.campo(2);
+            p.descricaoLonga = l.campo(2);
+            p.codbar = l.campo(3);
+            p.ncmSh = formataNcm(l.campo(4).trimmed());
+            // The price goes to the decimal(15,2) price columns: a text that is no plain
+            // number ("NaN", "1e308") or has more whole digits stops the import, naming it.
             bool ok = false;
-            const double preco = Format::parseDecimal(campo(8).trimmed(), &ok);
-            if (!ok)
-                throw Error(QStringLiteral("preço inválido na linha %1: \"%2\"")
-                                .arg(i + 1)
-                                .arg(campo(8)));
+            const double preco = Format::parseDecimal(l.campo(8).trimmed(), &ok);
+            if (!ok || !Format::fitsDecimal(preco, 15, 2))
+                throw Error(QStringLiteral("linha %1: ").arg(l.numero)
+                            + Format::decimalRefusal(QStringLiteral("Preço"), l.campo(8), 15, 2));
             p.prCompra = p.prCusto = p.prVenda = preco;
             QSqlQuery ncm = conexao.query(
                 QStringLiteral("select ID from PRODUTO_NCM_SH where NCM_SH = :pa0"), {p.ncmSh});
-            p.idNcmSh = ncm.next() ? ncm.value(0).toInt() : 0;
+            if (ncm.next()) {
+                p.idNcmSh = ncm.value(0).toInt();
+            } else {
+                // A product must name a registered code: an unknown one is registered, and
+                // the user is told to check it.
+                p.idNcmSh = conexao.value(QStringLiteral("select gen_id(GEN_PRODUTO_NCM_SH_ID, 1) "
+                                                         "from RDB$DATABASE")).toInt();
+                // Codes brought from the maker's table keep the maker's keys: the generator
+                // is moved past them.
+                const int maior = conexao.value(QStringLiteral("select coalesce(max(ID), 0) from "
+                                                               "PRODUTO_NCM_SH")).toInt();
+                if (p.idNcmSh <= maior)
+                    p.idNcmSh = conexao.value(QStringLiteral("select gen_id(GEN_PRODUTO_NCM_SH_ID, "
+                                                             "cast(:pa0 as bigint)) from RDB$DATABASE"),
+                                              {maior + 1 - p.idNcmSh}).toInt();
+                conexao.execute(QStringLiteral("insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO, "
+                                               "DATA_ALT, ID_FISCO_IBPT) values (:pa0, :pa1, :pa2, "
+                                               "current_timestamp, 0)"),
+                                {p.idNcmSh, p.ncmSh,
+                                 QStringLiteral("CADASTRADO NA IMPORTAÇÃO DE PRODUTOS")});
+                ncmNovos << p.ncmSh;
+            }
             gravaNovoProduto(conexao, p, {DMClient->idEmpresa_DM});
             ++gravados;
         }
@@ -126,6 +216,12 @@ bool TfImportarProdutos::ImportarArquivoEmissor(const QString &arquivo)
         Messages::error(QStringLiteral("Ocorreu um erro ao importar o produto! Erro: ") +
                         e.message());
         return false;
+    }
+    NcmCadastrados = ncmNovos;
+    // The registry's NCM list shows the new codes too.
+    if (ClientDataSet *lista = DMClient->cdsProduto_ncm_sh; !ncmNovos.isEmpty() && lista->active()) {
+        lista->close();
+        lista->open();
     }
     return gravados > 0;
 }

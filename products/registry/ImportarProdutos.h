@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 class PathEdit;
 class QLabel;
@@ -22,8 +23,12 @@ public:
     QPushButton *bbCancelar;
 
     // The import of the issuer's file: every product of the file, or none, in one
-    // transaction. True when at least one product line was written.
+    // transaction. True when at least one product line was written. A file with a barcode
+    // twice, a barcode another product has, a negative price or an NCM that is not eight
+    // digits is refused whole, its lines named.
     bool ImportarArquivoEmissor(const QString &arquivo);
+    // The NCM codes the last import found unregistered and registered for its products.
+    QStringList NcmCadastrados;
 
     // "12345678" as "1234.56.78".
     static QString formataNcm(const QString &ncm);

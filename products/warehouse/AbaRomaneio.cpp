@@ -1,6 +1,5 @@
 #include "products/warehouse/AbaRomaneio.h"
 
-#include "core/Mensagem.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -19,7 +18,6 @@
 #include "products/warehouse/TelasArmazem.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDoubleSpinBox>
@@ -293,11 +291,7 @@ void AbaRomaneio::spbFecharRomaneioClick()
     ClientDataSet *l = lista();
     if (!l->active())
         return;
-    TfrmMensagem espera(m_pagina);
-    espera.lblMensagem->setText(QStringLiteral("Aguarde... Fechando o Romaneio!"));
-    espera.sLabel009Mens->setText(QStringLiteral("executando..."));
-    espera.show();
-    QApplication::processEvents();
+    TelasArmazem::JanelaAguarde espera(m_pagina, QStringLiteral("Aguarde... Fechando o Romaneio!"));
     for (l->first(); !l->eof(); l->next()) {
         if (l->fieldByName("ID_END_ESTOQUE")->asInteger() == 0) {
             Messages::warning(QStringLiteral("Atenção... O item %1 Não possui Endereço alocado! "

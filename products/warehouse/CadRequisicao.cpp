@@ -239,6 +239,29 @@ TfrmCadRequisicao::TfrmCadRequisicao(QWidget *owner) : TfFormBase(owner)
     Handlers::connect(menuDesconsolidarItem, &QAction::triggered, this, [this] { consolidar(false, true); });
     Handlers::connect(menuDesconsolidarTodos, &QAction::triggered, this, [this] { consolidar(true, true); });
     Handlers::connect(tbtnGerarSeparacao, &QToolButton::clicked, this, [this] { tbtnGerarSeparacaoClick(); });
+    connect(r, &ClientDataSet::stateChanged, this, [this] {
+        ac_incluirUpdat();
+        ac_salvarUpdate();
+    });
+}
+
+void TfrmCadRequisicao::ac_incluirUpdat()
+{
+    TfFormBase::ac_incluirUpdat();
+    if (!req()->isEditing())
+        return;
+    for (QAction *a : {ac_incluir, ac_alterar, ac_excluir, ac_visualizar, ac_imprimir, ac_sair,
+                       ac_exportacao, ac_nav_primeiro, ac_nav_anterior, ac_nav_proximo,
+                       ac_nav_ultimo, ac_nav_proximacarga, ac_nav_cargaanterior})
+        a->setEnabled(false);
+}
+
+void TfrmCadRequisicao::ac_salvarUpdate()
+{
+    TfFormBase::ac_salvarUpdate();
+    const bool editando = req()->isEditing();
+    ac_salvar->setEnabled(editando);
+    ac_cancelar->setEnabled(editando);
 }
 
 int TfrmCadRequisicao::idRequisicao() const
@@ -363,16 +386,33 @@ void TfrmCadRequisicao::ac_alterarExecute()
 
 void TfrmCadRequisicao::ac_visualizarExecute()
 {
+    // From the record page the view goes back to the list, as on every registry screen.
+    if (Paginas->currentWidget() == pagCadastro) {
+        TfFormBase::ac_visualizarExecute();
+        bbLocalizarClick();
+        return;
+    }
     abrir(false);
 }
 
 void TfrmCadRequisicao::gravar()
 {
     ClientDataSet *r = req();
+    // Audited as the form base's save audits: the key of a new requisition, the changed
+    // fields of one edited, closed or reopened.
+    const bool novo = r->state() == DataSetState::Insert
+                      || (r->state() == DataSetState::Edit
+                          && r->updateStatus() == UpdateStatus::Inserted);
+    const QString alterados = novo ? QString() : PegaCamposAlterados(r);
     if (r->state() == DataSetState::Insert || r->state() == DataSetState::Edit)
         r->post();
     if (r->applyUpdates(0) != 0)
         abortSilently();
+    const QString texto = novo ? QStringLiteral("ID Inseridos: ID:%1").arg(r->fieldByName("ID")->asInteger())
+                               : QStringLiteral("Campo Alterados: ") + alterados;
+    DMClient->ExecutaSQLLog(DMClient->IDUsuario, novo ? QStringLiteral("I") : QStringLiteral("U"),
+                            texto, QDateTime::currentDateTime(), r->name().mid(3));
+    bTela_Sofreu_Alteracoes = true;
 }
 
 void TfrmCadRequisicao::ac_salvarExecute()
@@ -499,6 +539,9 @@ void TfrmCadRequisicao::consolidar(bool todos, bool desfazer)
         ids << i->fieldByName("ID")->asInteger();
     }
     try {
+        TelasArmazem::JanelaAguarde espera(this, desfazer
+                                                     ? QStringLiteral("Aguarde... Retornando estoque")
+                                                     : QStringLiteral("Aguarde... Baixando o estoque dos itens"));
         if (desfazer)
             RequisicaoEstoque::desconsolidar(ids, empresa());
         else

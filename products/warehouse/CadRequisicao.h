@@ -40,6 +40,10 @@ public slots:
     void ac_cancelarExecute() override;
     void ac_excluirExecute() override;
     void ac_imprimirExecute() override;
+    // The form base's enabling rules follow the list; the requisition being typed is another
+    // dataset, so while it is inserted or edited only saving and cancelling apply.
+    void ac_incluirUpdat() override;
+    void ac_salvarUpdate() override;
     void btnFecharRequisicaoClick();
     void btnReabrirRequisicaoClick();
     void btnInserirItensClick();

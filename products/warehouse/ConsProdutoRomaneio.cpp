@@ -15,6 +15,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "products/warehouse/AbaRomaneio.h"
 #include "products/warehouse/Requisicao.h"
+#include "products/warehouse/TelasArmazem.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -210,6 +211,7 @@ void TfrmConsProdutoRomaneio::btnGravarItensClick()
     }
     const int empresa = DMClient->idEmpresa_DM;
     try {
+        TelasArmazem::JanelaAguarde espera(this, QStringLiteral("Aguarde... Inserindo itens"));
         int requisicao = idRequisicao;
         if (bInserirDireto)
             requisicao = RequisicaoEstoque::novaRequisicaoDireta(empresa);

@@ -1,5 +1,6 @@
 #include "products/warehouse/Requisicao.h"
 
+#include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
@@ -7,6 +8,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 
 namespace RequisicaoEstoque {
@@ -18,6 +20,45 @@ constexpr double kFolga = 1e-9;
 SqlConnection &db()
 {
     return *DMServer->Conexao;
+}
+
+// The audit rows of the requisitions, written in the change's own transaction with the
+// texts the form base's save and delete write: "ID Inseridos: ", "Campo Alterados: " and the
+// dump of a deleted row.
+const QString kTabelaRequisicao = QStringLiteral("Requisicao");
+const QString kTabelaItem = QStringLiteral("Requisicao_Item");
+
+void auditar(const QString &acao, const QString &texto, const QString &tabela)
+{
+    DMClient->ExecutaSQLLog(DMClient->IDUsuario, acao, texto, QDateTime::currentDateTime(),
+                            tabela);
+}
+
+void auditarInsercao(int id, const QString &tabela)
+{
+    auditar(QStringLiteral("I"), QStringLiteral("ID Inseridos: ID:%1").arg(id), tabela);
+}
+
+void auditarAlteracao(int id, const char *coluna, const QString &valor, const QString &tabela)
+{
+    auditar(QStringLiteral("U"),
+            QStringLiteral("Campo Alterados: ID:%1 | %2:\"%3\"")
+                .arg(id)
+                .arg(QLatin1String(coluna), valor),
+            tabela);
+}
+
+// Every column of the row as "NAME:value | ", read before the row goes.
+void auditarExclusao(const QString &select, const QVariantList &chave, const QString &tabela)
+{
+    QSqlQuery q = DMServer->Conexao->query(select, chave);
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        QString texto;
+        for (int i = 0; i < r.count(); ++i)
+            texto += r.fieldName(i) + QLatin1Char(':') + r.value(i).toString() + QStringLiteral(" | ");
+        auditar(QStringLiteral("D"), texto, tabela);
+    }
 }
 
 struct Item
@@ -102,6 +143,14 @@ void statusItem(int item, const char *status)
 {
     db().execute(QStringLiteral("update REQUISICAO_ITEM set STATUS = :pa0 where ID = :pa1"),
                  {QString::fromLatin1(status), item});
+    auditarAlteracao(item, "STATUS", QString::fromLatin1(status), kTabelaItem);
+}
+
+void excluiItem(int item)
+{
+    auditarExclusao(QStringLiteral("select * from REQUISICAO_ITEM where ID = :pa0"), {item},
+                    kTabelaItem);
+    db().execute(QStringLiteral("delete from REQUISICAO_ITEM where ID = :pa0"), {item});
 }
 
 // Consolidation releases the reservation together with the balance, as picking does.
@@ -162,6 +211,7 @@ void gravaItens(int requisicao, int empresa, const QList<ItemNovo> &itens, bool 
                                     "values (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, :pa7)"),
                      {id, requisicao, empresa, l.produto, n.romaneio, n.quantidade,
                       n.observacao.left(200), direto ? QStringLiteral("V") : QStringLiteral("A")});
+        auditarInsercao(id, kTabelaItem);
         if (direto) {
             moverLote(n.romaneio, empresa, -n.quantidade, 0);
             moverEstoque(l.produto, empresa, -n.quantidade);
@@ -191,6 +241,7 @@ int novaRequisicaoDireta(int empresa)
                                 "PROG_RETIRADA, SITUACAO, SEPARACAO) values (:pa0, :pa1, 0, 1, "
                                 ":pa2, :pa2, :pa3, 'U', 'V', 'S')"),
                  {id, empresa, agora.date(), agora.time()});
+    auditarInsercao(id, kTabelaRequisicao);
     tx.commit();
     return id;
 }
@@ -236,7 +287,7 @@ void excluirItem(int item, int empresa)
     if (i.status == QLatin1String("V"))
         throw Error(QStringLiteral("Item consolidado, desconsolide-o antes de excluir."));
     moverLote(i.romaneio, empresa, 0, -i.quantidade);
-    db().execute(QStringLiteral("delete from REQUISICAO_ITEM where ID = :pa0"), {i.id});
+    excluiItem(i.id);
     tx.commit();
 }
 
@@ -249,11 +300,12 @@ void excluirRequisicao(int requisicao, int empresa)
     for (const Item &i : itens)
         if (i.status == QLatin1String("V"))
             throw Error(QStringLiteral("Item consolidado, desconsolide-o antes de excluir."));
-    for (const Item &i : itens)
+    for (const Item &i : itens) {
         moverLote(i.romaneio, empresa, 0, -i.quantidade);
-    db().execute(QStringLiteral("delete from REQUISICAO_ITEM where ID_EMPRESA = :pa0 and "
-                                "ID_REQUISICAO = :pa1"),
-                 {empresa, requisicao});
+        excluiItem(i.id);
+    }
+    auditarExclusao(QStringLiteral("select * from REQUISICAO where ID = :pa0 and ID_EMPRESA = :pa1"),
+                    {requisicao, empresa}, kTabelaRequisicao);
     db().execute(QStringLiteral("delete from REQUISICAO where ID = :pa0 and ID_EMPRESA = :pa1"),
                  {requisicao, empresa});
     tx.commit();
@@ -268,6 +320,7 @@ void gerarSeparacao(const QList<int> &requisicoes, int empresa)
         db().execute(QStringLiteral("update REQUISICAO set SEPARACAO = 'S' where ID = :pa0 and "
                                     "ID_EMPRESA = :pa1"),
                      {r, empresa});
+        auditarAlteracao(r, "SEPARACAO", QStringLiteral("S"), kTabelaRequisicao);
         for (const Item &i : itensDaRequisicao(r, empresa))
             if (i.status != QLatin1String("V"))
                 consolidaItem(i, empresa);
@@ -284,6 +337,7 @@ void voltarComoPendente(const QList<int> &requisicoes, int empresa)
         db().execute(QStringLiteral("update REQUISICAO set SEPARACAO = 'P' where ID = :pa0 and "
                                     "ID_EMPRESA = :pa1"),
                      {r, empresa});
+        auditarAlteracao(r, "SEPARACAO", QStringLiteral("P"), kTabelaRequisicao);
         for (const Item &i : itensDaRequisicao(r, empresa))
             if (i.status == QLatin1String("V"))
                 desconsolidaItem(i, empresa);
@@ -299,7 +353,7 @@ void moverItem(int item, int empresa, const QList<ItemNovo> &destinos)
         throw Error(QStringLiteral("Item consolidado, desconsolide-o antes de excluir."));
     gravaItens(i.requisicao, empresa, destinos, false, i.romaneio, i.quantidade);
     moverLote(i.romaneio, empresa, 0, -i.quantidade);
-    db().execute(QStringLiteral("delete from REQUISICAO_ITEM where ID = :pa0"), {i.id});
+    excluiItem(i.id);
     tx.commit();
 }
 

@@ -3,9 +3,12 @@
 // Pieces the warehouse screens (requisitions, separation, packing list and stock addresses)
 // share.
 
+#include "core/Mensagem.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QString>
@@ -34,5 +37,23 @@ inline QPushButton *botao(QWidget *pai, QLayout *l, const char *nome, const char
     l->addWidget(b);
     return b;
 }
+
+// The message window that stays up while a long step works ("Aguarde..." and
+// "executando..."); it goes with the object, also when the step fails.
+class JanelaAguarde
+{
+public:
+    JanelaAguarde(QWidget *owner, const QString &mensagem) : m_janela(owner)
+    {
+        m_janela.lblMensagem->setText(mensagem);
+        m_janela.sLabel009Mens->setText(QStringLiteral("executando..."));
+        m_janela.sLabelVias->clear();
+        m_janela.show();
+        QApplication::processEvents();
+    }
+
+private:
+    TfrmMensagem m_janela;
+};
 
 } // namespace TelasArmazem

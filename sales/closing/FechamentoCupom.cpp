@@ -7,6 +7,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Concorrencia.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 #include "sales/closing/CadCheque_Externo_Venda.h"
@@ -55,6 +56,20 @@ void exigir(bool ok)
         abortSilently();
 }
 
+// The sale's closed flag as it stands now, its row held until the closing or reopening
+// commits: another workstation closing the same sale waits, and meets an update conflict.
+QString validadoTravado(int idCupom)
+{
+    const std::optional<QSqlRecord> linha =
+        lerComTrava(conexao(),
+                    QStringLiteral("select VALIDADO from CUPOMFISCAL where IDCUPOM = :pa0 "
+                                   "with lock"),
+                    {idCupom});
+    if (!linha)
+        throw ConflitoDeAtualizacao(); // removed by another workstation
+    return linha->value(0).toString().trimmed();
+}
+
 } // namespace
 
 TFechamentoCupom::TFechamentoCupom(int idCupom, const QString &modo)
@@ -88,12 +103,35 @@ QList<double> TFechamentoCupom::ValoresParcelas(double total, int parcelas)
     QList<double> r;
     if (parcelas <= 0)
         return r;
+    const qint64 centavos = qRound64(dec2(total) * 100);
+    // Fewer cents than instalments: one cent each, as many instalments as there are cents.
+    if (centavos > 0 && centavos < parcelas)
+        return QList<double>(int(centavos), 0.01);
     const double v = dec2(total / parcelas);
     for (int i = 0; i < parcelas; ++i)
         r << v;
     if (std::abs(parcelas * v - total) > 0.0001)
         r[0] = dec2(v + (total - parcelas * v));
+    // The rounded instalments went above the total by more than the first can give back (0.30
+    // in 12 at 0.03 each): the cents are shared out evenly and the remainder goes on the first,
+    // so no instalment is zero or negative.
+    if (centavos > 0 && r[0] < 0.01) {
+        const qint64 base = centavos / parcelas;
+        r = QList<double>(parcelas, base / 100.0);
+        r[0] = double(base + centavos % parcelas) / 100.0;
+    }
     return r;
+}
+
+void TFechamentoCupom::avisarMenosParcelas(double total, int parcelas, int geradas)
+{
+    if (geradas >= parcelas)
+        return;
+    Messages::warning(QStringLiteral("Atenção...\nO valor a receber de %1 não pode ser dividido em "
+                                     "%2 parcelas de pelo menos R$ 0,01: foram geradas %3 parcelas.")
+                          .arg(Format::formatFloat(QStringLiteral("R$ #,##0.00"), total))
+                          .arg(parcelas)
+                          .arg(geradas));
 }
 
 QString TFechamentoCupom::numero() const
@@ -108,7 +146,8 @@ QDate TFechamentoCupom::dataVenda() const
 
 bool TFechamentoCupom::Fechar()
 {
-    DMClient->SelecionaCupomID(IDCupom);
+    if (!GravarVenda)
+        DMClient->SelecionaCupomID(IDCupom);
     if (venda()->isEmpty())
         return false;
     if (campoVenda("VALIDADO") == QLatin1String("S")) {
@@ -168,10 +207,20 @@ bool TFechamentoCupom::Fechar()
         ModalRunner::exec(&dialogo);
         if (dialogo.CupomCancelado) {
             DMClient->cdsCupomPagamento->cancelUpdates();
-            venda()->cancelUpdates();
+            if (!GravarVenda)
+                venda()->cancelUpdates();
             Messages::warning(QStringLiteral("Atenção...\rOperação de Fechamento Cancelada."));
             return false;
         }
+    }
+    if (GravarVenda) {
+        try {
+            GravarVenda();
+        } catch (...) {
+            DMClient->cdsCupomPagamento->cancelUpdates();
+            throw;
+        }
+        DMClient->SelecionaCupomID(IDCupom);
     }
 
     double totalCheque = 0;
@@ -182,18 +231,17 @@ bool TFechamentoCupom::Fechar()
     espera.pausa(500);
     try {
         SqlTransaction tx(conexao());
+        // The payment was taken while another workstation could close the same sale.
+        if (validadoTravado(IDCupom) == QLatin1String("S"))
+            throw RecusaDaPostagem(
+                QStringLiteral("Atenção...\rCupom válidado, não pode ser alterado."));
         escreverFechamento(totalCheque);
         tx.commit();
-    } catch (const AbortError &) {
-        DMClient->cdsCupomPagamento->cancelUpdates();
-        venda()->cancelUpdates();
-        DMClient->SelecionaCupomID(IDCupom);
-        return false;
     } catch (const Error &e) {
         DMClient->cdsCupomPagamento->cancelUpdates();
         venda()->cancelUpdates();
         DMClient->SelecionaCupomID(IDCupom);
-        Messages::error(QStringLiteral("Atenção...\rO Cupom não foi fechado.\rErro :%1").arg(e.message()));
+        Messages::postingFailed(e, QStringLiteral("Atenção...\rO Cupom não foi fechado.\rErro :"));
         return false;
     }
     espera.fecha();
@@ -356,8 +404,9 @@ void TFechamentoCupom::escreverParcelas()
             ? numero()
             : QString();
     const QList<double> valores = ValoresParcelas(total, n);
+    avisarMenosParcelas(total, n, int(valores.size()));
     const QDate emissao = dataVenda();
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < valores.size(); ++i) {
         conexao().execute(
             QStringLiteral(
                 "insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_TIPO_DOCUMENTO, ID_CLIENTE, "
@@ -368,8 +417,8 @@ void TFechamentoCupom::escreverParcelas()
                 "'C', :pa4, :pa5, :pa6, :pa7, :pa8, :pa9, :pa10, 0, 0, 0, 0, 0, 0, 0, 'N', 'N', "
                 "current_timestamp)"),
             {IDEmpresa, venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(),
-             venda()->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger(), IDUsuario, IDCupom, i + 1, n,
-             emissao, emissao.addDays(dias[i]), valores[i], numDoc});
+             venda()->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger(), IDUsuario, IDCupom, i + 1,
+             int(valores.size()), emissao, emissao.addDays(dias[i]), valores[i], numDoc});
     }
 }
 
@@ -382,8 +431,9 @@ void TFechamentoCupom::escreverCaixa(double totalDinheiro, double totalOutros)
         IDUsuario, IDEmpresa, contaVista, QDateTime(dataVenda(), QTime::currentTime()),
         QStringLiteral("CUPOM DE VENDA"), QStringLiteral("Nº %1 Cód.Cli.Nº %2").arg(IDCupom).arg(idCliente),
         QStringLiteral("C"), dinheiro, 0);
-    // The links name the cash the movement went to: the user's cash book of the day.
-    const int caixa = DMClient2->RetornaID_CaixaDiaPorUsuario(dataVenda(), IDEmpresa, IDUsuario);
+    // The links name the company's cash row of the day; the movement itself sits in the
+    // user's cash book.
+    const int caixa = DMClient2->RetornaID_CaixaDia(dataVenda(), IDEmpresa);
     const int contaPrazo = DMClient->RetornaIDFixoPlanoConta_Venda_A_Prazo();
     for (const auto &[conta, v] : {std::pair{contaVista, dinheiro}, std::pair{contaPrazo, totalOutros}})
         conexao().execute(QStringLiteral("insert into CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, "
@@ -431,6 +481,10 @@ bool TFechamentoCupom::Reabrir()
     espera.pausa(1000);
     try {
         SqlTransaction tx(conexao());
+        // Another workstation may have reopened it meanwhile: the stock would go back twice.
+        // As before the window: an open sale has nothing to reopen.
+        if (validadoTravado(IDCupom) != QLatin1String("S"))
+            abortSilently();
         const QDateTime agora = QDateTime::currentDateTime();
         venda()->edit();
         venda()->fieldByName(QStringLiteral("VALIDADO"))->setAsString(QStringLiteral("N"));
@@ -443,21 +497,22 @@ bool TFechamentoCupom::Reabrir()
         moverEstoque(Modo != QLatin1String("C"), true);
         espera.mensagem(QStringLiteral("Aguarde... atualizando tela."));
         if (Modo == QLatin1String("C")) {
-            // The movements go with their links; the links first, as they point at them.
-            QList<std::pair<int, int>> movimentos;
-            auto links = conexao().query(QStringLiteral("select distinct ID_CAIXA_MOVIMENTO, ID_CAIXA from "
+            // The movements go with their links; the links first, as they point at them. A
+            // movement goes by its own key: the link names the company's cash row, which need
+            // not be the cash book the movement was posted to.
+            QList<int> movimentos;
+            auto links = conexao().query(QStringLiteral("select distinct ID_CAIXA_MOVIMENTO from "
                                                         "CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = :pa0 and "
                                                         "ID_EMPRESA = :pa1"),
                                          {IDCupom, IDEmpresa});
             while (links.next())
-                movimentos << std::pair{links.value(0).toInt(), links.value(1).toInt()};
+                movimentos << links.value(0).toInt();
             conexao().execute(QStringLiteral("delete from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = :pa0 "
                                              "and ID_EMPRESA = :pa1"),
                               {IDCupom, IDEmpresa});
-            for (const auto &[movimento, caixa] : movimentos)
-                conexao().execute(QStringLiteral("delete from CAIXA_MOVIMENTO where ID = :pa0 and ID_EMPRESA = :pa1 "
-                                                 "and ID_CAIXA = :pa2"),
-                                  {movimento, IDEmpresa, caixa});
+            for (int movimento : movimentos)
+                conexao().execute(QStringLiteral("delete from CAIXA_MOVIMENTO where ID = :pa0 and ID_EMPRESA = :pa1"),
+                                  {movimento, IDEmpresa});
             // Each removal undoes the whole unit when it finds nothing: only those with rows run.
             auto tem = [this](const char *sql) {
                 return conexao().exists(QString::fromLatin1(sql), {IDCupom, IDEmpresa});
@@ -481,14 +536,10 @@ bool TFechamentoCupom::Reabrir()
                                            .arg(numero(), dump),
                                        QDateTime::currentDateTime(), QStringLiteral("CupomFiscal")));
         tx.commit();
-    } catch (const AbortError &) {
-        venda()->cancelUpdates();
-        DMClient->SelecionaCupomID(IDCupom);
-        return false;
     } catch (const Error &e) {
         venda()->cancelUpdates();
         DMClient->SelecionaCupomID(IDCupom);
-        Messages::error(QStringLiteral("Atenção...\rO Cupom não foi reaberto.\rErro :%1").arg(e.message()));
+        Messages::postingFailed(e, QStringLiteral("Atenção...\rO Cupom não foi reaberto.\rErro :"));
         return false;
     }
     espera.fecha();

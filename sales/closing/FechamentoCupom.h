@@ -32,12 +32,18 @@ public:
     // The step after the commit that the screen supplies: the receipt. The cheque dialog and
     // the customer's label (when the settings ask for it) follow.
     std::function<void()> AposFechar;
+    // A sale still being typed on the screen is closed from the record the screen holds: its
+    // payment is taken first and this save of the screen runs only once the payment is
+    // confirmed, so a cancelled payment leaves the sale as typed and unsaved.
+    std::function<void()> GravarVenda;
 
     // The day offsets of a payment condition's FORMACALCULO: digits up to each "/", text
     // after the last "/" ignored; false when an offset is not a whole number.
     static bool DiasDaCondicao(const QString &formaCalculo, QList<int> &dias);
     // Instalment values of a total: the rounded share, the first one taking the difference.
     static QList<double> ValoresParcelas(double total, int parcelas);
+    // Tells the user that a total of fewer cents than instalments gave fewer instalments.
+    static void avisarMenosParcelas(double total, int parcelas, int geradas);
     // The text the closing appends to the sale's additional information: the industrialisation
     // share of the net total at the CFOP's PERC_RA and, at its PERC_SERVICO, the labour share
     // and the total; empty when the CFOP has neither.

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 void TfNFCupom::sbFecharCupomClick()
 {
@@ -26,29 +27,44 @@ void TfNFCupom::sbFecharCupomClick()
         Messages::warning(QStringLiteral("Atenção...\rCupom válidado, não pode ser alterado."));
         return;
     }
-    if (emEdicao()) {
-        {
-            JanelasFechamento::Aguarde validando(QStringLiteral("Validando registro inserido..."),
-                                                QStringLiteral("executando..."), this);
-            validando.pausa(200);
-        }
-        if (!ValidarCabecalhoCupom())
-            return;
-        SubTotalizaCupomAtual();
-        VerificarLimiteCliente();
-        if (vValorLiquido < 0) {
-            Messages::warning(QStringLiteral(
-                "Atenção...\rO Cupom não pode ser fechar com seu Total Liquido negativo (-)."));
-            return;
-        }
-        // The typed sale is saved as it stands; the closing then writes all it adds at once.
-        ac_salvarExecute();
+    const bool digitando = emEdicao();
+    // Nothing of a sale being typed is written before its payment is confirmed.
+    QScopedValueRollback<bool> naMemoria(m_cabecalhoAteOPagamento, digitando);
+    // The checks run on every close, of a sale being typed and of a saved one only viewed.
+    {
+        JanelasFechamento::Aguarde validando(QStringLiteral("Validando registro inserido..."),
+                                            QStringLiteral("executando..."), this);
+        validando.pausa(200);
     }
+    if (!ValidarCabecalhoCupom())
+        return;
+    SubTotalizaCupomAtual();
+    VerificarLimiteCliente();
+    if (vValorLiquido < 0) {
+        Messages::warning(QStringLiteral(
+            "Atenção...\rO Cupom não pode ser fechar com seu Total Liquido negativo (-)."));
+        return;
+    }
+    if (digitando)
+        GravarTotaisCupom();
     const int id = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     const QDate data = cab->fieldByName(QStringLiteral("DATA"))->asDate();
     TFechamentoCupom fechamento(id, vTipoCupomCouT);
     fechamento.AposFechar = [this, id] { imprimirCupom(id); };
+    if (digitando) {
+        // The payment window posts what it writes into the record; the screen's save wants it
+        // back in edit.
+        fechamento.GravarVenda = [this, cab] {
+            m_cabecalhoAteOPagamento = false;
+            if (!cab->isEditing())
+                cab->edit();
+            ac_salvarExecute();
+        };
+    }
     const bool fechou = fechamento.Fechar();
+    // A close stopped before the payment was taken leaves the typed sale on the screen.
+    if (digitando && emEdicao())
+        return;
     AbrirListaPeriodo(data, data);
     DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
     DMClient->SelecionaCupomID(id);

@@ -14,6 +14,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Concorrencia.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -56,6 +57,36 @@ ClientDataSet *itens()
 
 const QString kFechada = QStringLiteral("Consignação Fechada, não pode ser alterado.");
 
+// The header columns a closing or reopening changes, as stored now.
+QVariantList cabecalhoConsignadoGravado(SqlConnection &conexao, int id)
+{
+    QSqlQuery q = conexao.query(QStringLiteral("select FECHADO, TOTAL, TOTAL_SALDO, TOTAL_PECAS, "
+                                               "TOTAL_PECAS_SALDO from VENDEDORCONSIGNADO where ID = :pa0"),
+                                {id});
+    QVariantList valores;
+    if (q.next())
+        for (int i = 0; i < 5; ++i)
+            valores << q.value(i);
+    return valores;
+}
+
+// The audit text of those columns that changed, in the words of the form base's save.
+QString camposAlteradosConsignado(const QVariantList &antes, const QVariantList &depois)
+{
+    static const char *const nomes[] = {"FECHADO", "TOTAL", "TOTAL_SALDO", "TOTAL_PECAS",
+                                        "TOTAL_PECAS_SALDO"};
+    QString texto = QStringLiteral("Campo Alterados: ");
+    for (int i = 0; i < depois.size(); ++i) {
+        const QVariant agora = depois[i];
+        const QVariant era = i < antes.size() ? antes[i] : QVariant();
+        const QString valor = i == 0 ? agora.toString().trimmed() : QString::number(agora.toDouble());
+        const QString anterior = i == 0 ? era.toString().trimmed() : QString::number(era.toDouble());
+        if (era.isNull() != agora.isNull() || valor != anterior)
+            texto += QStringLiteral("| %1:\"%2\"").arg(QLatin1String(nomes[i]), valor);
+    }
+    return texto;
+}
+
 using FormatoConsignado::dinheiro;
 
 // The screen's refusals: "Atenção..." over the reason.
@@ -65,6 +96,19 @@ using FormatoConsignado::dinheiro;
     if (foco)
         foco->setFocus();
     abortSilently();
+}
+
+// Whether the consignment is closed as it stands now, its row held until the closing or
+// reopening commits: another workstation doing the same to it waits, and meets an update
+// conflict.
+bool fechadoTravado(SqlConnection &conexao, int id)
+{
+    const std::optional<QSqlRecord> linha = lerComTrava(
+        conexao, QStringLiteral("select FECHADO from VENDEDORCONSIGNADO where ID = :pa0 with lock"),
+        {id});
+    if (!linha)
+        throw ConflitoDeAtualizacao(); // removed by another workstation
+    return linha->value(0).toString().trimmed() == QLatin1String("S");
 }
 
 QLabel *rotuloValor(QWidget *parent, const char *nome)
@@ -822,15 +866,31 @@ void TfConsignadoVendedor::sbFecharConsignadoClick()
     const int id = idConsignado();
     const QDate dia = consignado()->fieldByName(QStringLiteral("DATA_SAIDA"))->asDate();
     SqlConnection &conexao = *DMServer->Conexao;
-    {
+    try {
         // Header and lines change together.
         SqlTransaction transacao(conexao);
+        // Another workstation may have closed it since this screen read it.
+        if (fechadoTravado(conexao, id))
+            throw RecusaDaPostagem(QStringLiteral("Consignado já se encontra fechado."));
+        const QVariantList antes = cabecalhoConsignadoGravado(conexao, id);
         conexao.execute(QStringLiteral("update VENDEDORCONSIGNADO set FECHADO = 'S' where ID = :pa0"), {id});
         conexao.execute(QStringLiteral("update VENDEDORCONSIGNADO_ITEM set STATUS = 'C', DATA_ACERTO = :pa1"
                                        " where ID_VENDEDORCONSIGNADO = :pa0 and STATUS in ('C', 'E')"),
                         {id, QDate::currentDate()});
         gravaTotais(conexao, id);
+        // Audited as the save that ends a closing is; the closing stands only with its audit
+        // row (the audit service told the user).
+        if (!DMClient->ExecutaSQLLog(
+                DMClient->IDUsuario, QStringLiteral("U"),
+                camposAlteradosConsignado(antes, cabecalhoConsignadoGravado(conexao, id)),
+                QDateTime::currentDateTime(), nomeTabela()))
+            abortSilently();
         transacao.commit();
+    } catch (const RecusaDaPostagem &e) {
+        if (editando())
+            consignado()->cancel();
+        recarregaLista(dia, id);
+        recusa(e.message());
     }
     if (editando())
         consignado()->cancel();
@@ -853,17 +913,27 @@ void TfConsignadoVendedor::sbReabrirConsignadoClick()
         const int id = idConsignado();
         const QDate dia = consignado()->fieldByName(QStringLiteral("DATA_SAIDA"))->asDate();
         SqlConnection &conexao = *DMServer->Conexao;
-        {
+        try {
             SqlTransaction transacao(conexao);
+            // Another workstation may have reopened it since this screen read it.
+            if (!fechadoTravado(conexao, id))
+                throw RecusaDaPostagem(QStringLiteral("Consignado já se encontra aberto."));
+            const QVariantList antes = cabecalhoConsignadoGravado(conexao, id);
             conexao.execute(QStringLiteral("update VENDEDORCONSIGNADO set FECHADO = 'N' where ID = :pa0"), {id});
             conexao.execute(QStringLiteral("update VENDEDORCONSIGNADO_ITEM set STATUS = 'E', DATA_ACERTO = :pa1"
                                            " where ID_VENDEDORCONSIGNADO = :pa0 and STATUS in ('C', 'E')"),
                             {id, QDate::currentDate()});
+            // The reopening stands only with its audit row (the audit service told the user).
+            if (!DMClient->ExecutaSQLLog(
+                    DMClient->IDUsuario, QStringLiteral("R"),
+                    camposAlteradosConsignado(antes, cabecalhoConsignadoGravado(conexao, id)),
+                    QDateTime::currentDateTime(), nomeTabela()))
+                abortSilently();
             transacao.commit();
+        } catch (const RecusaDaPostagem &e) {
+            recarregaLista(dia, id);
+            recusa(e.message());
         }
-        DMClient->ExecutaSQLLog(DMClient->IDUsuario, QStringLiteral("R"),
-                                QStringLiteral("Campo Alterados: | FECHADO:'N'"), QDateTime::currentDateTime(),
-                                nomeTabela());
         recarregaLista(dia, id);
         carregaItens();
         mensagemModulo(QStringLiteral("CONSIGNADO RE-ABERTO COM SUCESSO !!!"));

@@ -196,21 +196,22 @@ bool TfNFCupom::CancelarNFe()
             if (venda_) {
                 SqlConnection &cn = *DMServer->Conexao;
                 const int empresa = DMClient->idEmpresa_DM;
-                // The movements go with their links; the links first, as they point at them.
-                QList<std::pair<int, int>> movimentos;
-                auto links = cn.query(QStringLiteral("select distinct ID_CAIXA_MOVIMENTO, ID_CAIXA from "
+                // The movements go with their links; the links first, as they point at them. A
+                // movement goes by its own key: the link names the company's cash row, which
+                // need not be the cash book the movement was posted to.
+                QList<int> movimentos;
+                auto links = cn.query(QStringLiteral("select distinct ID_CAIXA_MOVIMENTO from "
                                                      "CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = :pa0 and "
                                                      "ID_EMPRESA = :pa1"),
                                       {id, empresa});
                 while (links.next())
-                    movimentos << std::pair{links.value(0).toInt(), links.value(1).toInt()};
+                    movimentos << links.value(0).toInt();
                 cn.execute(QStringLiteral("delete from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = :pa0 "
                                           "and ID_EMPRESA = :pa1"),
                            {id, empresa});
-                for (const auto &[movimento, caixa] : movimentos)
-                    cn.execute(QStringLiteral("delete from CAIXA_MOVIMENTO where ID = :pa0 and ID_EMPRESA = :pa1 "
-                                              "and ID_CAIXA = :pa2"),
-                               {movimento, empresa, caixa});
+                for (int movimento : movimentos)
+                    cn.execute(QStringLiteral("delete from CAIXA_MOVIMENTO where ID = :pa0 and ID_EMPRESA = :pa1"),
+                               {movimento, empresa});
                 // Each removal answers false when it finds nothing: only those with rows run.
                 auto tem = [&](const char *sql) { return cn.exists(QString::fromLatin1(sql), {id, empresa}); };
                 auto exigir = [](bool ok) {

@@ -83,6 +83,8 @@ bool SortearNumero(QString &numero, QString &serie)
             serie = daSerie;
             return true;
         }
+        if (!DMClient2->numberTakenElsewhere())
+            return false; // told by the sequence: drawing again would fail again
     }
     return false;
 }
@@ -96,6 +98,8 @@ bool SortearNumeroDaSerie(const QString &serieConsulta, const QString &serieGrav
             numero = texto;
             return true;
         }
+        if (!DMClient2->numberTakenElsewhere())
+            return false; // told by the sequence: drawing again would fail again
     }
     return false;
 }

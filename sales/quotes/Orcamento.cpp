@@ -531,7 +531,7 @@ void TfOrcamento::ac_incluirExecute()
     TfFormBase::ac_incluirExecute();
     PaginaExtra->setCurrentWidget(tshCadastroExtra);
     habilitarEdicao(true);
-    ac_transferir_para_venda->setEnabled(false);
+    habilitarTransferencia();
     const QDateTime agora = QDateTime::currentDateTime();
     auto set = [this](const char *nome, const QVariant &v) { campo(nome)->setValue(v); };
     set("DATA", agora.date());
@@ -605,12 +605,34 @@ void TfOrcamento::ac_cancelarExecute()
     }
 }
 
+void TfOrcamento::ac_incluirUpdat()
+{
+    TfFormBase::ac_incluirUpdat();
+    habilitarTransferencia();
+}
+
+void TfOrcamento::ac_salvarUpdate()
+{
+    TfFormBase::ac_salvarUpdate();
+    habilitarTransferencia();
+}
+
+// The transfer to a sale is offered when a new quote could be started (browsing, with the
+// profile's right to insert) and the quote shown is closed.
+void TfOrcamento::habilitarTransferencia()
+{
+    // Called by the base's rules from the screen's construction on, before the action exists.
+    if (!ac_transferir_para_venda)
+        return;
+    ac_transferir_para_venda->setEnabled(ac_incluir->isEnabled() && fechado());
+}
+
 void TfOrcamento::AtualizarStatusOrcamento()
 {
     const bool validado = fechado();
     ImageValidadorNao->setVisible(!validado);
     ImageValidadorOK->setVisible(validado);
-    ac_transferir_para_venda->setEnabled(validado);
+    habilitarTransferencia();
     sbFecharCupom->setVisible(!validado);
     sbReabrirCupom->setVisible(validado);
     sbReplicar->setEnabled(validado);

@@ -24,7 +24,7 @@ public:
     QComboBox *dbTransportadora;
     QLabel *lblQuantidade;
     QPushButton *sbNovoItem, *sbReplicar;
-    QAction *ac_transferir_para_venda;
+    QAction *ac_transferir_para_venda = nullptr;
 
     // --- operations ------------------------------------------------------------------------
     void TotalizarConsulta();
@@ -59,6 +59,9 @@ public slots:
     void ac_nav_proximoExecute() override;
     void ac_nav_ultimoExecute() override;
     void ac_imprimirExecute() override;
+    // The form base's enabling rules; the transfer to a sale follows the insert's.
+    void ac_incluirUpdat() override;
+    void ac_salvarUpdate() override;
     void bbLocalizarClick() override;
     void GridDblClick() override;
     void sbFiltraIDClick() override;
@@ -92,6 +95,7 @@ private:
     void construirItem(QWidget *pai);
     void abrirDaLista();
     void habilitarEdicao(bool sim);
+    void habilitarTransferencia();
     void recarregarDia(int id, const QDate &data);
     void limparEntradaItem();
     void normalizarNCM();

@@ -152,11 +152,11 @@ Resultado TransferirParaVenda(int idOrcamento, const QString &cfopItens, const Q
     }
     Resultado r = emTransacao<Resultado>([&](Resultado &r) {
         // Read again inside the transaction: another workstation may have transferred it.
-        const QVariantMap atual = lerRegistro(QStringLiteral("ORCAMENTO"), idOrcamento);
-        const QString motivo = MotivoRecusa(atual.value(QStringLiteral("VALIDADO")).toString(),
-                                            atual.value(QStringLiteral("ID_CUPOM_TRANSFERIDO")).toInt());
+        const auto [validado, transferido] =
+            TransferenciaVenda::situacaoTravada(QStringLiteral("ORCAMENTO"), idOrcamento);
+        const QString motivo = MotivoRecusa(validado, transferido);
         if (!motivo.isEmpty())
-            throw Error(motivo);
+            throw RecusaDaPostagem(motivo);
         r.idCupom = novoIdCupom();
         std::tie(r.numero, r.serie) = reservarNumero(serie);
         auto cab = cabecalhoDoOrcamento(o, r.idCupom);
@@ -249,11 +249,11 @@ Resultado Replicar(int idOrcamento, double percentual)
     };
 
     Resultado r = emTransacao<Resultado>([&](Resultado &r) {
-        const QVariantMap atual = lerRegistro(QStringLiteral("ORCAMENTO"), idOrcamento);
-        const QString motivo = MotivoRecusa(atual.value(QStringLiteral("VALIDADO")).toString(),
-                                            atual.value(QStringLiteral("ID_CUPOM_TRANSFERIDO")).toInt());
+        const auto [validado, transferido] =
+            TransferenciaVenda::situacaoTravada(QStringLiteral("ORCAMENTO"), idOrcamento);
+        const QString motivo = MotivoRecusa(validado, transferido);
         if (!motivo.isEmpty())
-            throw Error(motivo);
+            throw RecusaDaPostagem(motivo);
         const QList<Linha> linhas = lerLinhas(idOrcamento);
         QList<std::pair<Linha, double>> escaladas, complemento;
         QList<int> numEscaladas, numComplemento;

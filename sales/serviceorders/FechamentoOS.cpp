@@ -7,6 +7,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Concorrencia.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
@@ -53,6 +54,19 @@ QString colunasOS(int id)
                      + QStringLiteral(" | ");
     }
     return texto;
+}
+
+// The order's closed flag as it stands now, its row held until the closing or reopening
+// commits: another workstation doing the same to the same order waits, and meets an update
+// conflict.
+QString validadoTravado(int idOS)
+{
+    const std::optional<QSqlRecord> linha = lerComTrava(
+        conexao(), QStringLiteral("select VALIDADO from ORDEMSERVICO where ID = :pa0 with lock"),
+        {idOS});
+    if (!linha)
+        throw ConflitoDeAtualizacao(); // removed by another workstation
+    return linha->value(0).toString().trimmed();
 }
 
 void auditar(int usuario, const QString &acao, const QString &texto)
@@ -197,6 +211,10 @@ bool TFechamentoOS::Fechar()
     double totalCheque = 0;
     try {
         SqlTransaction tx(conexao());
+        // The payment was taken while another workstation could close the same order.
+        if (validadoTravado(IDOS) == QLatin1String("S"))
+            throw RecusaDaPostagem(
+                QStringLiteral("Atenção... Ordem de Serviço válidado, não pode ser alterado."));
         if (pagamentos->applyUpdates(0) > 0)
             abortSilently();
         if (cab->isEditing())
@@ -219,7 +237,8 @@ bool TFechamentoOS::Fechar()
             // Nothing to receive later means no instalments of 0,00.
             if (credito > 0) {
                 const QList<double> valores = TFechamentoCupom::ValoresParcelas(credito, qtdParcelas);
-                for (int i = 0; i < qtdParcelas; ++i)
+                TFechamentoCupom::avisarMenosParcelas(credito, qtdParcelas, int(valores.size()));
+                for (int i = 0; i < valores.size(); ++i)
                     conexao().execute(
                         QStringLiteral(
                             "insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_TIPO_DOCUMENTO, ID_CLIENTE, "
@@ -229,8 +248,8 @@ bool TFechamentoOS::Fechar()
                             "QTD_PAGTOS, ANTECIPADO, DATA_ALT) values (gen_id(GEN_LANCAMENTO_A_RECEBER_ID, 1), "
                             ":pa0, 1, :pa1, 0, :pa2, :pa3, 'O', :pa4, :pa5, :pa6, :pa7, :pa8, :pa9, '', 0, 0, 0, "
                             "0, 0, 0, 0, 'N', current_timestamp)"),
-                        {IDEmpresa, idCliente, idVendedor, IDUsuario, IDOS, i + 1, qtdParcelas, data,
-                         data.addDays(dias[i]), valores[i]});
+                        {IDEmpresa, idCliente, idVendedor, IDUsuario, IDOS, i + 1, int(valores.size()),
+                         data, data.addDays(dias[i]), valores[i]});
             }
         }
         totalCheque = soma("T.CHAMA_CAD_CHEQUE_EXTERNO = 'S'");
@@ -255,14 +274,11 @@ bool TFechamentoOS::Fechar()
                               {IDOS, movimento, IDEmpresa, conta, caixa, v});
         auditar(IDUsuario, QStringLiteral("U"), colunasOS(IDOS));
         tx.commit();
-    } catch (const AbortError &) {
-        pagamentos->cancelUpdates();
-        DMClient2->SelecionaOrdemServicoID(IDOS);
-        return false;
     } catch (const Error &e) {
         pagamentos->cancelUpdates();
         DMClient2->SelecionaOrdemServicoID(IDOS);
-        Messages::error(QStringLiteral("Atenção...\rA Ordem de Serviço não foi fechada.\rErro :%1").arg(e.message()));
+        Messages::postingFailed(
+            e, QStringLiteral("Atenção...\rA Ordem de Serviço não foi fechada.\rErro :"));
         return false;
     }
     DMClient2->SelecionaOrdemServicoID(IDOS);
@@ -313,6 +329,9 @@ bool TFechamentoOS::Reabrir()
     espera.pausa(1000);
     try {
         SqlTransaction tx(conexao());
+        // Another workstation may have reopened it meanwhile: an open order has nothing to undo.
+        if (validadoTravado(IDOS) != QLatin1String("S"))
+            abortSilently();
         conexao().execute(QStringLiteral("update ORDEMSERVICO set VALIDADO = 'N' where ID = :pa0"), {IDOS});
         // The movements go with their links; the links first, as they point at them.
         QList<std::pair<int, int>> movimentos;
@@ -339,12 +358,10 @@ bool TFechamentoOS::Reabrir()
                         {IDOS, IDEmpresa}, QStringLiteral("Cheques Externos"), IDUsuario);
         auditar(IDUsuario, QStringLiteral("R"), colunasOS(IDOS));
         tx.commit();
-    } catch (const AbortError &) {
-        DMClient2->SelecionaOrdemServicoID(IDOS);
-        return false;
     } catch (const Error &e) {
         DMClient2->SelecionaOrdemServicoID(IDOS);
-        Messages::error(QStringLiteral("Atenção...\rA Ordem de Serviço não foi reaberta.\rErro :%1").arg(e.message()));
+        Messages::postingFailed(
+            e, QStringLiteral("Atenção...\rA Ordem de Serviço não foi reaberta.\rErro :"));
         return false;
     }
     espera.fecha();

@@ -58,11 +58,11 @@ Resultado TransferirParaVenda(int idOS, const QString &cfopItens, const QString 
     }
     auto trabalho = [&](Resultado &r) {
         // Read again inside the transaction: another workstation may have transferred it.
-        const QVariantMap atual = lerRegistro(QStringLiteral("ORDEMSERVICO"), idOS);
-        const QString motivo = MotivoRecusa(atual.value(QStringLiteral("VALIDADO")).toString(),
-                                            atual.value(QStringLiteral("ID_CUPOM_TRANSFERIDO")).toInt());
+        const auto [validado, transferido] =
+            TransferenciaVenda::situacaoTravada(QStringLiteral("ORDEMSERVICO"), idOS);
+        const QString motivo = MotivoRecusa(validado, transferido);
         if (!motivo.isEmpty())
-            throw Error(motivo);
+            throw RecusaDaPostagem(motivo);
         r.idCupom = novoIdCupom();
         std::tie(r.numero, r.serie) = reservarNumero(serieConfig);
         const QDateTime agora = QDateTime::currentDateTime();

@@ -60,9 +60,9 @@ protected:
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         logo.save(&buffer, "PNG");
-        db().execute("insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) "
+        db().execute("update or insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) "
                      "values (3500105, 'ADAMANTINA', 'ADAMANTINA', 'SP')");
-        db().execute("insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) "
+        db().execute("update or insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) "
                      "values (3527207, 'LUCELIA', 'LUCÉLIA', 'SP')");
         db().execute("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, CNPJ, "
                      "INSCRICAO_ESTADUAL, ID_MUNICIPIO, UF, CEP, FONE1, CELULAR1, EMAIL1, LOGO) "

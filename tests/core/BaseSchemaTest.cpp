@@ -151,7 +151,10 @@ TEST_F(BaseSchemaTest, ColumnsHaveTheDatasetsTypesSizesAndRequiredFlags)
         {"LANCAMENTO_A_RECEBER", "ID_VENDEDOR", "INTEGER"},
         {"LANCAMENTO_A_RECEBER", "TIPO_LANCAMENTO", "CHAR(1) NOT NULL"},
         {"LANCAMENTO_A_RECEBER", "OBS", "BLOB SUB_TYPE 1"},
-        {"LANCAMENTO_A_PAGAR_PG", "TAXA_DESCONTO", "DECIMAL(9,2)"},
+        // Payment rates keep the four places the screens compute.
+        {"LANCAMENTO_A_PAGAR_PG", "TAXA_DESCONTO", "DECIMAL(8,5)"},
+        {"LANCAMENTO_A_RECEBER_PG", "TAXA_JUROS", "DECIMAL(8,5)"},
+        {"LANCAMENTO_A_RECEBER_PG", "TAXA_OUTROS", "DECIMAL(12,5)"},
         {"CUPOMFISCAL", "ID_USUARIO", "SMALLINT NOT NULL"},
         {"CUPOMFISCAL", "HORA", "TIME NOT NULL"},
         {"CUPOMFISCAL", "TOTALBRUTO", "DECIMAL(15,8)"},

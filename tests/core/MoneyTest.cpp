@@ -2,6 +2,7 @@
 
 #include "core/Money.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 TEST(Money, PriceTableCoefficient)
@@ -39,6 +40,45 @@ TEST(Money, PresentValueOfTheLastInstalments)
     EXPECT_DOUBLE_EQ(ValorPresenteParcelas(80, 70, false, 100, 0), 7000);
 }
 
+// Price tables whose rounded instalments must pay the debt off to the cent. Worked out
+// apart in decimal: 150.000,00 at 1 % a month in 12 is 150.000,00 x 0,0888487887 =
+// 13.327,318...: eleven instalments of 13.327,32 and a last one of 13.327,29, 159.927,81 in all
+// (12 x 13.327,32 = 159.927,84 would overpay 0,03). At 0,8 % in 180: 179 of 1.575,40 and
+// 1.575,79. At 0 %: 1.000,00 in three is 333,33, 333,33 and 333,34.
+TEST(Money, PriceTablesAmortiseToTheCent)
+{
+    struct Case
+    {
+        double valor, taxa;
+        int n;
+        double parcela, ultima, total;
+    } cases[] = {
+        {150000, 1, 12, 13327.32, 13327.29, 159927.81},
+        {150000, 0.8, 180, 1575.40, 1575.79, 283572.39},
+        {1000, 0, 3, 333.33, 333.34, 1000},
+        {600, 0, 6, 100, 100, 600},
+    };
+    for (const Case &c : cases) {
+        const QList<double> parcelas = ParcelasPrice(c.valor, c.taxa, c.n);
+        ASSERT_EQ(parcelas.size(), c.n);
+        qint64 total = 0;
+        for (int k = 0; k < c.n - 1; ++k)
+            EXPECT_DOUBLE_EQ(parcelas[k], c.parcela) << c.valor << " " << c.taxa << " " << k;
+        EXPECT_DOUBLE_EQ(parcelas.last(), c.ultima) << c.valor << " " << c.taxa;
+        for (double p : parcelas)
+            total += qRound64(p * 100);
+        EXPECT_EQ(total, qRound64(c.total * 100)) << c.valor << " " << c.taxa;
+        // The table in cents, each month's interest rounded half up: it ends at zero.
+        qint64 saldo = qRound64(c.valor * 100);
+        for (double p : parcelas) {
+            const qint64 juros = qint64(std::floor(saldo * c.taxa / 100 + 0.5));
+            saldo += juros - qRound64(p * 100);
+        }
+        EXPECT_EQ(saldo, 0) << c.valor << " " << c.taxa;
+    }
+    EXPECT_TRUE(ParcelasPrice(1000, 1, 0).isEmpty());
+}
+
 TEST(Money, CuttingAndRounding)
 {
     struct Case
@@ -53,6 +93,10 @@ TEST(Money, CuttingAndRounding)
         {1.239, 2, "a", 1.23},   {1.235, 2, "A", 1.24},   {-1.235, 2, "A", -1.24},
         {2.5, 0, "A", 3},        {-2.5, 0, "A", -3},      {1.234, 2, "A", 1.23},
         {0.0000012345, 7, "T", 0.0000012},
+        // Decimal ties as typed round away from zero, whatever their binary neighbours:
+        // 1.005 is stored as 1.00499999999999989..., 2.675 as 2.67499999999999982...
+        {1.005, 2, "A", 1.01},   {2.675, 2, "A", 2.68},   {1.115, 2, "A", 1.12},
+        {-1.005, 2, "A", -1.01}, {0.125, 2, "A", 0.13},   {1.0049, 2, "A", 1.0},
     };
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(ArredondaOuTrunca(c.value, c.decimals, c.mode), c.expected)

@@ -2,6 +2,9 @@
 
 #include "core/Principal.h"
 #include "core/ProgramEntry.h"
+#include "core/WaitScreenProgram.h"
+#include "platform/os/ProgramFolder.h"
+#include "platform/os/Processes.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMClient3.h"
@@ -25,6 +28,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <csignal>
 #include <sys/types.h>
@@ -116,12 +120,10 @@ TEST_F(ProgramEntryTest, StartsRunsAndEndsOnTheUsersRequest)
     EXPECT_EQ(dialogs, QStringList{"FrmLogin"});
     EXPECT_EQ(empresa, QString("Empresa : 1 - EMPRESA PADRÃO  CNPJ : 00.000.000/0000-00"));
     EXPECT_TRUE(ribbonShown);
-    // The new installation's company has no fiscal library choices yet: the start-up's
-    // issuer load says so.
-    ASSERT_EQ(messages->texts().size(), 2) << messages->texts().join('\n').toStdString();
-    EXPECT_TRUE(messages->texts().front().startsWith(
-        " Problema ao carregar dados da configurações NFe."));
-    EXPECT_EQ(messages->texts().back(), "Deseja Realmente Sair  ?");
+    // The new installation's company has no fiscal library choices yet: they read as the
+    // defaults, and the only message is the question to end.
+    EXPECT_EQ(messages->texts(), QStringList{"Deseja Realmente Sair  ?"})
+        << messages->texts().join('\n').toStdString();
     // Everything is freed with the process's end.
     EXPECT_EQ(fPrincipal, nullptr);
     EXPECT_EQ(DMClient3, nullptr);
@@ -129,6 +131,36 @@ TEST_F(ProgramEntryTest, StartsRunsAndEndsOnTheUsersRequest)
     EXPECT_EQ(DMClient, nullptr);
     EXPECT_EQ(DMServer3, nullptr);
     EXPECT_EQ(DMServer2, nullptr);
+    EXPECT_EQ(DMServer, nullptr);
+}
+
+// Asked to stop (SIGTERM, SIGINT) with the main window shown, the program ends at once,
+// without the question "Sair" asks.
+TEST_F(ProgramEntryTest, AStopRequestEndsTheShownProgramWithoutAQuestion)
+{
+    bool pedido = false, recusado = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!fPrincipal || !fPrincipal->isVisible() || fPrincipal->loader())
+            return;
+        poll.stop();
+        pedido = true;
+        AppLifecycle::requestStop();
+        // Were the stop refused, the program would go on: this ends the run instead.
+        QTimer::singleShot(10000, [&] {
+            recusado = true;
+            QCoreApplication::exit(0);
+        });
+    });
+    poll.start(5);
+
+    EXPECT_EQ(ProgramEntry::run(), 0);
+    AppLifecycle::clearTerminated();
+    EXPECT_TRUE(pedido);
+    EXPECT_FALSE(recusado);
+    EXPECT_FALSE(messages->contains("Deseja Realmente Sair  ?"))
+        << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(fPrincipal, nullptr);
     EXPECT_EQ(DMServer, nullptr);
 }
 
@@ -310,4 +342,65 @@ TEST_F(ProgramEntryTest, StopSignalsEndTheProgramWithStatusZero)
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << signal;
         EXPECT_EQ(p.exitCode(), 0) << signal;
     }
+}
+
+// What a restart does: the old instance lets go of the database and a new one is started
+// clean. The new program opens the database even while a wait screen the old one started
+// still lives (it holds none of the old program's files), and ends on SIGTERM.
+TEST_F(ProgramEntryTest, ANewInstanceOpensTheDatabaseItsPredecessorLetGoWhileAWaitScreenLives)
+{
+    const QString program = QCoreApplication::applicationDirPath() + "/brenta";
+    ASSERT_TRUE(QFile::exists(program));
+    ProgramFolder::setPath(QCoreApplication::applicationDirPath());
+    SqlConnection c("predecessor");
+    ConnectionParams params = TDMServer::firebirdDefaults();
+    params.database = m_databasePath;
+    c.setParams(params);
+    ASSERT_GT(c.value("select count(*) from EMPRESA").toInt(), 0);
+    const qint64 waitScreen = IniciarScreenProgress();
+    ASSERT_GT(waitScreen, 0);
+    c.close();
+    c.releaseThreadConnection();
+
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray home = qgetenv("BRENTA_HOME"), xdg = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("BRENTA_HOME", (m_dir.path() + "/").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const qint64 pid = Processes::start(program);
+    qputenv("BRENTA_HOME", home);
+    qputenv("XDG_RUNTIME_DIR", xdg);
+    ASSERT_GT(pid, 0);
+
+    const auto holdsDatabase = [&] {
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+        for (const QString &fd : fds.entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files))
+            if (QFile::symLinkTarget(fds.filePath(fd)) == m_databasePath)
+                return true;
+        return false;
+    };
+    // Not this process's child: an ended program may wait a while to be collected.
+    const auto running = [pid] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        return ::kill(pid_t(pid), 0) == 0
+               && !(stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z "));
+    };
+    QElapsedTimer clock;
+    clock.start();
+    bool opened = false;
+    while (!opened && running() && clock.elapsed() < 60000) {
+        opened = holdsDatabase();
+        QThread::msleep(20);
+    }
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(Processes::isRunning("ScreenProgress.exe"));
+    ::kill(pid_t(pid), SIGTERM);
+    clock.restart();
+    while (running() && clock.elapsed() < 30000)
+        QThread::msleep(20);
+    EXPECT_FALSE(running()) << "the program did not end";
+    if (running())
+        ::kill(pid_t(pid), SIGKILL);
+    EncerrarScreenProgress();
+    ProgramFolder::setPath(QString());
 }

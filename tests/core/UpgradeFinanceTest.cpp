@@ -133,6 +133,11 @@ TEST_F(UpgradeFinanceTest, IgpmHoldsThePublishedMonthsWithTheirCompoundedIndexes
         {5, 2005, -0.22, 2.195, 9.0752},
         {12, 2015, 0.49, 10.5443, 10.5443},
         {2, 2016, 1.29, 2.4447, 12.09},
+        // Year indexes whose exact value ends in a half of the fourth place round away from
+        // zero: 1.005 x 1.0027 = 1.0077135 -> 0.77135 % -> 0.7714 (not 0.7713), and
+        // 1.0025 x 0.9994 = 1.0018985 -> 0.18985 % -> 0.1899 (not 0.1898).
+        {2, 2007, 0.27, 0.7714, 3.6843},
+        {2, 2012, -0.06, 0.1899, 3.4376},
     };
     for (const Row &r : rows) {
         QSqlQuery q = db().query("select INDICE_MES, INDICE_ANO, INDICE_DOZEMESES from IGPM "
@@ -399,6 +404,74 @@ TEST_F(UpgradeFinanceTest, RemovingAReceivableOrAPayableTakesItsDependentRowsAlo
                                         {"ID_CAIXA_MOVIMENTO", 0}, {"VALOR", 80.0}});
     db().execute("delete from LANCAMENTO_A_PAGAR where ID = 1");
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 0);
+}
+
+// An installation whose payment rates still had two places (the retype to five places was
+// refused by the database) and whose payment rows went with their cash movement: the rates
+// move to decimal(8,5) keeping their values and places in the row, and the keys no longer
+// delete payment rows when a movement goes. A second run changes nothing more.
+TEST_F(UpgradeFinanceTest, PaymentRatesTakeFivePlacesAndMovementsNoLongerDeletePayments)
+{
+    auto tipo = [&](const char *tabela, const char *coluna) {
+        // Precision, places and the number of columns before it.
+        return scalar(QStringLiteral("select f.rdb$field_precision || ',' || (0 - f.rdb$field_scale) "
+                                     "|| '@' || (select count(*) from rdb$relation_fields o where "
+                                     "o.rdb$relation_name = rf.rdb$relation_name and "
+                                     "o.rdb$field_position < rf.rdb$field_position) from "
+                                     "rdb$relation_fields rf "
+                                     "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+                                     "where rf.rdb$relation_name = '%1' and rf.rdb$field_name = "
+                                     "'%2'")
+                          .arg(QLatin1String(tabela), QLatin1String(coluna)))
+            .toString();
+    };
+    auto regra = [&](const char *chave) {
+        return scalar(QStringLiteral("select trim(rdb$delete_rule) from rdb$ref_constraints "
+                                     "where rdb$constraint_name = '%1'")
+                          .arg(QLatin1String(chave)))
+            .toString();
+    };
+    // The layout as an older installation has it.
+    for (const char *tabela : {"LANCAMENTO_A_RECEBER_PG", "LANCAMENTO_A_PAGAR_PG"}) {
+        for (const char *coluna : {"TAXA_DESCONTO", "TAXA_JUROS", "TAXA_MULTA", "TAXA_OUTROS"}) {
+            db().execute(QStringLiteral("alter table %1 drop %2").arg(tabela, coluna));
+            db().execute(QStringLiteral("alter table %1 add %2 decimal(%3,2)")
+                             .arg(tabela, coluna)
+                             .arg(qstrcmp(coluna, "TAXA_OUTROS") == 0 ? 15 : 9));
+        }
+    }
+    db().execute("alter table LANCAMENTO_A_RECEBER_PG drop constraint FK_LANC_A_RECEBER_PG_CAIXAM");
+    db().execute("alter table LANCAMENTO_A_RECEBER_PG add constraint FK_LANC_A_RECEBER_PG_CAIXAM "
+                 "foreign key (ID_CAIXA_MOVIMENTO, ID_EMPRESA) references CAIXA_MOVIMENTO (ID, "
+                 "ID_EMPRESA) on delete cascade on update cascade");
+    ASSERT_EQ(regra("FK_LANC_A_RECEBER_PG_CAIXAM"), "CASCADE");
+    const QString posicao = tipo("LANCAMENTO_A_RECEBER_PG", "TAXA_JUROS").section('@', 1);
+    insertRow("CAIXA", {{"ID", 5}, {"ID_EMPRESA", 1}, {"ID_USUARIO", 0}, {"DATA", kToday},
+                        {"TIPO_CAIXA", "T"}});
+    insertRow("CAIXA_MOVIMENTO", {{"ID", 9}, {"ID_EMPRESA", 1}, {"ID_CAIXA", 5},
+                                  {"ID_PLANO_CONTA", 0}, {"DESCRICAO", "PAGTO"}});
+    insertRow("TIPOPAGAMENTO", {{"ID", 8}, {"DESCRICAO", "DINHEIRO"}});
+    aReceivable(1, QDate(2016, 1, 10));
+    insertRow("LANCAMENTO_A_RECEBER_PG", {{"ID", 1}, {"ID_LANCAMENTO_A_RECEBER", 1},
+                                          {"ID_EMPRESA", 1}, {"ID_TIPO_PAGAMENTO", 8},
+                                          {"ID_CAIXA_MOVIMENTO", 9}, {"ID_CAIXA", 5},
+                                          {"VALOR", 50.0}, {"TAXA_JUROS", 12.34},
+                                          {"TAXA_OUTROS", 1234.56}});
+
+    for (int vez = 0; vez < 2; ++vez) {
+        upgrade();
+        EXPECT_EQ(tipo("LANCAMENTO_A_RECEBER_PG", "TAXA_JUROS"), "8,5@" + posicao) << vez;
+        EXPECT_EQ(tipo("LANCAMENTO_A_RECEBER_PG", "TAXA_OUTROS").section('@', 0, 0), "12,5");
+        EXPECT_EQ(tipo("LANCAMENTO_A_PAGAR_PG", "TAXA_MULTA").section('@', 0, 0), "8,5");
+        EXPECT_EQ(scalar("select TAXA_JUROS || '|' || TAXA_OUTROS from LANCAMENTO_A_RECEBER_PG "
+                         "where ID = 1")
+                      .toString(),
+                  "12.34000|1234.56000");
+        EXPECT_EQ(regra("FK_LANC_A_RECEBER_PG_CAIXAM"), "RESTRICT");
+        EXPECT_EQ(regra("FK_LANCAMENTO_A_PAGAR_PG_CAIXAM"), "RESTRICT");
+    }
+    EXPECT_THROW(db().execute("delete from CAIXA_MOVIMENTO where ID = 9"), DatabaseError);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "ID = 1"), 1);
 }
 
 TEST_F(UpgradeFinanceTest, AChargeWrittenBeforeChargesHadANumberReadsZeroInTheWiderKey)

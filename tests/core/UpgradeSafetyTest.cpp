@@ -10,11 +10,13 @@
 #include "platform/data/SqlConnection.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -136,8 +138,10 @@ TEST_F(UpgradeSafety, RefusalsARepeatedRunExpectsPassAndAnyOtherFailureStopsTheR
     }
 }
 
-TEST_F(UpgradeSafety, EveryRunFirstCopiesTheDatabaseBesideItUnderADatedName)
+TEST_F(UpgradeSafety, ARunOverAnOlderDatabaseFirstCopiesItBesideItUnderADatedName)
 {
+    // Older than the program: the fingerprint of the script that last ran is another one.
+    db().execute("update VERSAO set VERSAO = 'antiga' where MODULO = 'KORVA_ESTRUTURA'");
     QFile::setPermissions(m_databasePath, QFile::ReadOwner | QFile::WriteOwner);
     const qint64 size = QFileInfo(m_databasePath).size();
     ExecutarReestruturacao();
@@ -152,6 +156,86 @@ TEST_F(UpgradeSafety, EveryRunFirstCopiesTheDatabaseBesideItUnderADatedName)
     EXPECT_TRUE(validationErrors(copy.filePath()).isEmpty());
     // The run goes on over the database after the copy.
     EXPECT_GT(count("EMPRESA"), 0);
+}
+
+// A database at the program's structure has nothing to lose to a run: no copy. Copies of
+// older ones are kept to the newest three, and a copy left half-written by a killed upgrade
+// goes.
+TEST_F(UpgradeSafety, NoCopyOfACurrentDatabaseAndOnlyTheNewestThreeCopiesStay)
+{
+    const QDir beside = QFileInfo(m_databasePath).dir();
+    ExecutarReestruturacao();
+    EXPECT_TRUE(beside.entryList({"KORVA-copia-*"}, QDir::Files).isEmpty());
+
+    const QStringList old = {"KORVA-copia-20200101-000000.FDB", "KORVA-copia-20200102-000000.FDB",
+                             "KORVA-copia-20200103-000000.FDB"};
+    for (int i = 0; i < old.size(); ++i) {
+        QFile f(beside.filePath(old[i]));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("copia");
+        f.close();
+        const QDateTime when = QDateTime::currentDateTime().addDays(-10 + i);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(when, QFileDevice::FileModificationTime);
+        f.close();
+    }
+    const QString abandoned = beside.filePath("KORVA-copia-20200104-000000.FDB.parcial");
+    {
+        QFile f(abandoned);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("metade");
+    }
+    const QString outro = beside.filePath("OUTRO-copia-20200101-000000.FDB");
+    {
+        QFile f(outro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    db().execute("update VERSAO set VERSAO = 'antiga' where MODULO = 'KORVA_ESTRUTURA'");
+    ExecutarReestruturacao();
+    const QStringList copies = beside.entryList({"KORVA-copia-*"}, QDir::Files);
+    ASSERT_EQ(copies.size(), 3) << copies.join(' ').toStdString();
+    EXPECT_FALSE(copies.contains(old[0]));
+    EXPECT_TRUE(copies.contains(old[1]));
+    EXPECT_TRUE(copies.contains(old[2]));
+    EXPECT_FALSE(QFile::exists(abandoned));
+    EXPECT_TRUE(QFile::exists(outro)); // another database's copy is not this one's to remove
+}
+
+// One upgrade brings a database from before the script to the structure of a new database:
+// the runs repeat until the structure stays as it is.
+TEST_F(UpgradeSafety, OneUpgradeLeavesAnOldDatabaseAsWholeAsANewOne)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("ANTIGO.FDB");
+    makeOldDatabase(file);
+    const DatabaseCreator::Report report = DatabaseCreator::upgrade(file);
+    EXPECT_FALSE(report.alreadyCurrent);
+    const auto shape = [](const QString &database) {
+        SqlConnection c(QStringLiteral("SHAPE"));
+        ConnectionParams p = TDMServer::firebirdDefaults();
+        p.database = database;
+        c.setParams(p);
+        QStringList out;
+        for (const char *sql :
+             {"select count(*) from RDB$RELATION_FIELDS where coalesce(RDB$SYSTEM_FLAG, 0) = 0",
+              "select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_TYPE = "
+              "'FOREIGN KEY'",
+              "select count(*) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0",
+              "select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = "
+              "'NFE_CONFIGURACAO' and RDB$FIELD_NAME = 'SSLLIB'"})
+            out << c.value(QString::fromLatin1(sql)).toString();
+        c.releaseThreadConnection();
+        return out;
+    };
+    db().close();
+    db().releaseThreadConnection();
+    EXPECT_EQ(shape(file), shape(m_databasePath));
+    // Recorded as current: the next upgrade leaves it alone, and copies nothing.
+    const QDir beside(dir.path());
+    const int copies = beside.entryList({"ANTIGO-copia-*"}, QDir::Files).size();
+    EXPECT_EQ(copies, 1);
+    EXPECT_TRUE(DatabaseCreator::upgrade(file).alreadyCurrent);
+    EXPECT_EQ(beside.entryList({"ANTIGO-copia-*"}, QDir::Files).size(), copies);
 }
 
 TEST(UpgradeOnAFullDisk, TheRunStopsTheDatabaseOpensAndValidatesAndTheCopyIsWhereTheMessageSays)
@@ -198,20 +282,24 @@ TEST(DatabaseCreation, ACreateKilledPartWayLeavesNothingAtTheTargetAndTheNextCre
     QTemporaryDir dir;
     const QString target = dir.filePath("NOVO.FDB");
     // Killed as soon as its file appears, in the middle of the base schema's load, and in
-    // the upgrade runs.
+    // the upgrade runs: the creation made statement by statement (as the build makes the
+    // template), since a copy of the template is done in a blink.
+    QProcessEnvironment env = childEnvironment(dir.path());
+    env.insert("BRENTA_DB_TEMPLATE", dir.filePath("sem-modelo.fdb"));
     for (const qint64 killAt : {0LL, 6LL << 20, 16LL << 20}) {
         QProcess create;
         create.setProgram(tool("brenta-db"));
         create.setArguments({"create", target});
-        create.setProcessEnvironment(childEnvironment(dir.path()));
+        create.setProcessEnvironment(env);
         create.start();
         ASSERT_TRUE(create.waitForStarted());
         const QString part = target + ".criando-" + QString::number(create.processId());
         QElapsedTimer waited;
         waited.start();
-        while (create.state() == QProcess::Running && waited.elapsed() < 120000
-               && !(QFileInfo::exists(part) && QFileInfo(part).size() >= killAt))
-            QThread::msleep(5);
+        // Waiting on the process notices its end (its state is only updated so).
+        while (!create.waitForFinished(5) && waited.elapsed() < 120000
+               && !(QFileInfo::exists(part) && QFileInfo(part).size() >= killAt)) {
+        }
         ASSERT_EQ(create.state(), QProcess::Running) << "finished before the kill at " << killAt;
         ::kill(pid_t(create.processId()), SIGKILL);
         create.waitForFinished();
@@ -247,4 +335,22 @@ TEST(DatabaseCreation, ACreateOnADiskThatCannotHoldItFailsAtOnceAndLeavesNothing
     EXPECT_TRUE(QString::fromUtf8(create.readAllStandardError())
                     .contains("O banco de dados novo não pôde ser criado"));
     EXPECT_TRUE(QDir(dir.path()).entryList({"NOVO*"}, QDir::Files).isEmpty());
+}
+
+// A new database is usable offline: the country's municipalities by their IBGE codes, and the
+// customer type a customer saved without one gets.
+TEST_F(UpgradeSafety, ANewDatabaseHoldsTheMunicipalitiesAndTheDefaultCustomerType)
+{
+    EXPECT_EQ(scalar("select count(*) from MUNICIPIO where ID > 0").toInt(), 5570);
+    EXPECT_EQ(scalar("select NOME || '|' || NOMEACENTUADO || '|' || UF || '|' || CD_PREVIDENCIA "
+                     "from MUNICIPIO where ID = 3550308")
+                  .toString(),
+              "SAO PAULO|São Paulo|SP|3550308");
+    EXPECT_EQ(scalar("select NOME from MUNICIPIO where ID = 2211001").toString(), "TERESINA");
+    // A municipality registered later gets a key after the codes: the generator's next value
+    // (its current one plus one) is above the highest code, Brasília's.
+    EXPECT_EQ(scalar("select max(ID) from MUNICIPIO").toLongLong(), 5300108);
+    EXPECT_GT(scalar("select gen_id(GEN_MUNICIPIO_ID, 1) from RDB$DATABASE").toLongLong(),
+              5300108);
+    EXPECT_EQ(scalar("select DESCRICAO from CLIENTETIPO where ID = 0").toString(), "Normal");
 }

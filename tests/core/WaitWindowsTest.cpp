@@ -10,6 +10,9 @@
 #include "platform/os/ProgramFolder.h"
 #include "platform/ui/BusyAnimation.h"
 #include "platform/ui/EventWait.h"
+#include "platform/ui/Messages.h"
+#include "support/TestDatabase.h"
+#include "platform/data/SqlConnection.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,10 +21,15 @@
 #include <QPushButton>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryFile>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
 
 TEST(MessageWindow, PlaceholderLinesStayHiddenAndTheWindowIsShort)
 {
@@ -63,18 +71,17 @@ TEST(MessageWindow, GaugeOrOkButtonMakeItTaller)
 
 TEST(PleaseWaitWindows, CaptionsSizesAndAnimation)
 {
+    // The program takes no pause of its own when a wait window shows.
+    EXPECT_EQ(EventWait::showPauseMs, 0);
     QElapsedTimer clock;
     clock.start();
     TfScreenProgress_Informar informar;
     informar.findChild<QLabel *>("lblInformacao")->setText("Abrindo dados produto");
     informar.show();
-    EXPECT_GE(clock.elapsed(), 190); // drawn and given time before the work starts
+    EXPECT_LT(clock.elapsed(), 150);
     EXPECT_EQ(informar.windowTitle(), "Pesquisa...");
     EXPECT_EQ(informar.size(), QSize(516, 61));
     EXPECT_TRUE(informar.findChild<BusyAnimation *>("JvGIFAnimatorProgresso")->isAnimating());
-
-    const int pause = EventWait::showPauseMs;
-    EventWait::showPauseMs = 0; // the pause is the same for the other two
 
     TfScreenProgress_Processos processos;
     processos.show();
@@ -90,7 +97,6 @@ TEST(PleaseWaitWindows, CaptionsSizesAndAnimation)
     EXPECT_EQ(fechar.findChild<QLabel *>("lblFechando")->text(), "Fechando tela...");
     EXPECT_EQ(fechar.findChild<QLabel *>("lblAguarde")->text(), "Aguarde...");
     EXPECT_TRUE(fechar.findChild<BusyAnimation *>("JvGIFAnimatorProgresso")->isAnimating());
-    EventWait::showPauseMs = pause;
 }
 
 namespace {
@@ -148,4 +154,134 @@ TEST(WaitScreenProgram, OneEndByNameEndsEveryRunningInstance)
     ProgramFolder::setPath(QDir::tempPath() + "/no-such-folder");
     EXPECT_EQ(IniciarScreenProgress(), 0);
     ProgramFolder::setPath(QString());
+}
+
+namespace {
+
+// The files a process holds open, as the paths they name.
+QStringList openFilesOf(qint64 pid)
+{
+    QStringList out;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString &fd : fds.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System))
+        out << QFile::symLinkTarget(fds.filePath(fd));
+    return out;
+}
+
+// A line of /proc/<pid>/status ("SigBlk", "SigIgn") as a number.
+quint64 statusMask(qint64 pid, const QByteArray &key)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return ~0ULL;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().toULongLong(nullptr, 16);
+    }
+    return ~0ULL;
+}
+
+class RecordingWhatIsUp : public Messages::Handler
+{
+public:
+    bool waitScreenUp = true;
+    void show(Messages::Kind, const QString &, const QString &) override
+    {
+        waitScreenUp = Processes::isRunning("ScreenProgress.exe");
+    }
+    bool confirm(const QString &, const QString &, bool) override { return false; }
+    bool input(const QString &, const QString &, QString &, bool) override { return false; }
+};
+
+} // namespace
+
+// The wait screen starts clean: it holds none of the program's open files (the database and
+// the engine's lock files would stay locked while it lives) and takes SIGTERM, which the
+// program itself blocks; ended, it is gone when the call returns.
+TEST(WaitScreenProgram, StartsWithoutTheProgramsFilesOrBlockedSignalsAndIsGoneWhenEnded)
+{
+    ProgramFolder::setPath(binaryFolder());
+    QTemporaryFile database;
+    ASSERT_TRUE(database.open());
+    // As the engine opens the database: without close-on-exec.
+    const int held = ::open(QFile::encodeName(database.fileName()).constData(), O_RDWR);
+    ASSERT_GE(held, 0);
+    sigset_t stop, previous;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTERM);
+    sigaddset(&stop, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stop, &previous);
+
+    const qint64 pid = IniciarScreenProgress();
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    ::close(held);
+    ASSERT_GT(pid, 0);
+    const QStringList files = openFilesOf(pid);
+    EXPECT_FALSE(files.contains(database.fileName())) << files.join(' ').toStdString();
+    EXPECT_EQ(statusMask(pid, "SigBlk"), 0u);
+    EXPECT_EQ(statusMask(pid, "SigIgn") & ((1u << (SIGTERM - 1)) | (1u << (SIGINT - 1))), 0u);
+    EXPECT_TRUE(Processes::isRunning("ScreenProgress.exe"));
+
+    EncerrarScreenProgress();
+    // Collected already: no process, not even one waiting to be collected.
+    EXPECT_NE(::kill(pid_t(pid), 0), 0);
+    ProgramFolder::setPath(QString());
+}
+
+// A wait screen whose program is gone ends by itself: no "Aguarde..." window outlives the
+// program, even one that was killed.
+TEST(WaitScreenProgram, EndsByItselfOnceItsProgramIsGone)
+{
+    QProcess helper;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The program that started it is not this process: for the helper it is already gone.
+    env.insert(QString::fromLatin1(Processes::kParentPidVariable),
+               QString::number(qint64(::getppid())));
+    helper.setProcessEnvironment(env);
+    helper.start(binaryFolder() + "/ScreenProgress", {});
+    ASSERT_TRUE(helper.waitForStarted(10000));
+    EXPECT_TRUE(helper.waitForFinished(5000));
+    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(helper.exitCode(), 0);
+    if (helper.state() != QProcess::NotRunning) {
+        helper.kill();
+        helper.waitForFinished();
+    }
+}
+
+// A message is never covered by the wait screen: it goes before the message shows.
+TEST(WaitScreenProgram, GoesBeforeAMessageShows)
+{
+    ProgramFolder::setPath(binaryFolder());
+    RecordingWhatIsUp handler;
+    Messages::Handler *previous = Messages::setHandler(&handler);
+    ASSERT_GT(IniciarScreenProgress(), 0);
+    Messages::warning(QStringLiteral("Atenção... leia isto."));
+    EXPECT_FALSE(handler.waitScreenUp);
+    EXPECT_FALSE(Processes::isRunning("ScreenProgress.exe"));
+    Messages::setHandler(previous);
+    ProgramFolder::setPath(QString());
+}
+
+// A registry's save closes and opens the connection again: with a wait screen up, the
+// database is still the program's to open.
+class WaitScreenWithDatabase : public DatabaseTest
+{
+};
+
+TEST_F(WaitScreenWithDatabase, TheDatabaseOpensAgainWhileTheWaitScreenLives)
+{
+    SqlConnection &c = db();
+    EXPECT_GT(c.value("select count(*) from EMPRESA").toInt(), 0);
+    // The helper is found beside the programs; the connection's settings stay the test's.
+    ProgramFolder::setPath(binaryFolder());
+    const qint64 pid = IniciarScreenProgress();
+    ProgramFolder::setPath(m_dir.path());
+    ASSERT_GT(pid, 0);
+    EXPECT_FALSE(openFilesOf(pid).contains(m_databasePath));
+    c.close();
+    c.open();
+    EXPECT_GT(c.value("select count(*) from EMPRESA").toInt(), 0);
+    EXPECT_TRUE(Processes::isRunning("ScreenProgress.exe"));
+    EncerrarScreenProgress();
 }

@@ -52,7 +52,8 @@ TEST_F(Lookups, TheCustomerLookupKeepsToTheCompanyAndItsJoins)
     aCustomer({.id = 15, .nome = "CLARA SILVA", .vendedor = 2}); // her seller is of company 2
     db().execute("insert into CLIENTETIPO (ID, DESCRICAO) values (2, 'ATACADO')");
     aCustomer({.id = 16, .nome = "DORA SILVA", .clienteTipo = 2});
-    aCustomer({.id = 17, .nome = "EVA SILVA", .clienteTipo = 3}); // a type that does not exist
+    // A type that does not exist: the customer is listed all the same.
+    aCustomer({.id = 17, .nome = "EVA SILVA", .clienteTipo = 3});
 
     TfConsultaCliente d;
     EXPECT_EQ(d.windowTitle(), "Consulta Cliente");
@@ -62,9 +63,9 @@ TEST_F(Lookups, TheCustomerLookupKeepsToTheCompanyAndItsJoins)
     EXPECT_EQ(search(d, "Código", 0, "12", ds), QStringList({"12"}));
     EXPECT_EQ(d.cboxTipoConsulta->currentIndex(), 0) << "Código switches the type to igual";
     EXPECT_EQ(ds->fieldByName("NOME")->asString(), "ANA D'AVILA");
-    EXPECT_EQ(search(d, "Nome do Cliente", 1, "silva", ds), QStringList({"13", "16"}))
+    EXPECT_EQ(search(d, "Nome do Cliente", 1, "silva", ds), QStringList({"13", "16", "17"}))
         << "ordered by name; customer 15's seller is of another company";
-    EXPECT_EQ(search(d, "Nome do Cliente", 1, "", ds).size(), 4);
+    EXPECT_EQ(search(d, "Nome do Cliente", 1, "", ds).size(), 5);
     EXPECT_EQ(search(d, "Nome do Cliente", 1, "d'avila", ds), QStringList({"12"}));
     EXPECT_EQ(search(d, "Nome do Cliente", 2, "SIL", ds), QStringList({"14"})) << "starts with";
     EXPECT_EQ(ds->fieldByName("xAtivo")->asString(), "Sim");
@@ -85,7 +86,7 @@ TEST_F(Lookups, TheCustomerLookupKeepsToTheCompanyAndItsJoins)
 
 TEST_F(Lookups, TheSellerLookupListsTheCompanysSellersByTheSearchedColumn)
 {
-    db().execute("insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) values (3304557, 'RIO DE JANEIRO', "
+    db().execute("update or insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) values (3304557, 'RIO DE JANEIRO', "
                  "'RIO DE JANEIRO', 'RJ')");
     db().execute("insert into VENDEDOR (ID, ID_EMPRESA, NOME, ATIVO, ID_MUNICIPIO) values (2, 1, 'ANDRE', 'S', 3304557)");
     db().execute("insert into VENDEDOR (ID, ID_EMPRESA, NOME, ATIVO, ID_MUNICIPIO) values (3, 1, 'SEM CIDADE', 'S', 999)");

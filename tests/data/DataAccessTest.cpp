@@ -56,9 +56,11 @@ TEST_F(DataAccess, ARefusedRowIsReportedByTheSaveErrorHandler)
 TEST_F(DataAccess, TheAuditRowCarriesWhoWhatWhenAndWhere)
 {
     const QDateTime when(QDate(2026, 12, 1), QTime(10, 30, 0));
-    // Auditing is off until the company's settings ask for it.
-    EXPECT_FALSE(DMClient->ExecutaSQLLog(5, "I", "ID Inseridos: ID:1", when, "UnidadeMedida"));
+    // Auditing is off until the company's settings ask for it: nothing is written, and that
+    // is no failure for the caller.
+    EXPECT_TRUE(DMClient->ExecutaSQLLog(5, "I", "ID Inseridos: ID:1", when, "UnidadeMedida"));
     EXPECT_EQ(count("LOG"), 0);
+    EXPECT_TRUE(messages->texts().isEmpty());
     db().execute("insert into CONFIGURACOES_GERAIS (ID, ID_EMPRESA, SALVAR_LOG) values (1, 1, 'S')");
     DMClient->cdsConfiguracoesGerais->close();
     const bool logged = DMClient->ExecutaSQLLog(5, "I", "ID Inseridos: ID:1", when,

@@ -45,7 +45,7 @@ TEST_F(MainModuleCompany, ADatabaseWithOnlyThePlaceholderCompanyHasNoCompanyYet)
 TEST_F(MainModuleCompany, TheFullCompanyRowCarriesItsCity)
 {
     aCompany(2);
-    db().execute("insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, CD_PREVIDENCIA) "
+    db().execute("update or insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, CD_PREVIDENCIA) "
                  "values (4205407, 'FLORIANOPOLIS', 'Florianópolis', 'SC', 4205407)");
     db().execute("update EMPRESA set ID_MUNICIPIO = 4205407 where ID = 2");
     ASSERT_TRUE(DMClient->SelecionaEmpresa_SDS(2));

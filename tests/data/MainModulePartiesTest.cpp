@@ -229,17 +229,20 @@ TEST_F(Parties, ASellerWithSalesIsKeptAndTheUserIsToldWhy)
 
 TEST_F(Parties, EachLookupFillsItsDatasetAndValueLookupsAnswerZeroWithoutRows)
 {
-    aMunicipality(10, "CAMPINAS", "SP", 3509502);
+    // Campinas as every new database holds it, keyed by its IBGE code.
+    const int campinas = 3509502;
     db().execute("update or insert into FORNECEDORTIPO (ID, DESCRICAO) values (0, 'GERAL')");
     aSeller(4, 1, "JOANA");
     aSeller(6, 1, "PEDRO");
-    db().execute("update VENDEDOR set ID_MUNICIPIO = 10");
+    db().execute("update VENDEDOR set ID_MUNICIPIO = :pa0", {campinas});
     aCustomer(9, 1, "MARIA", 4);
-    db().execute("update CLIENTE set ID_MUNICIPIO = 10 where ID = 9");
+    db().execute("update CLIENTE set ID_MUNICIPIO = :pa0 where ID = 9", {campinas});
     aSupplier(3);
-    db().execute("update FORNECEDOR set ID_MUNICIPIO = 10, ID_PLANO_CONTA = 0 where ID = 3");
+    db().execute("update FORNECEDOR set ID_MUNICIPIO = :pa0, ID_PLANO_CONTA = 0 where ID = 3",
+                 {campinas});
     db().execute("insert into TRANSPORTADORA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO) "
-                 "values (5, 'RAPIDO', 'RAPIDO LTDA', 10)");
+                 "values (5, 'RAPIDO', 'RAPIDO LTDA', :pa0)",
+                 {campinas});
 
     // Each selector with the dataset it fills and a column its rows must carry.
     const struct
@@ -253,14 +256,14 @@ TEST_F(Parties, EachLookupFillsItsDatasetAndValueLookupsAnswerZeroWithoutRows)
          [] { return DMClient->LocalizaCliente(" and C.ID = 9", " order by C.NOME"); },
          DMClient->cdsConsCliente, "NOMEVENDEDOR", "JOANA"},
         {"LocalizaCliente cidade", [] { return DMClient->LocalizaCliente("", ""); },
-         DMClient->cdsConsCliente, "CIDADE", "CAMPINAS"},
+         DMClient->cdsConsCliente, "CIDADE", "Campinas"},
         {"LocalizaCliente_Lookup",
          [] { return DMClient->LocalizaCliente_Lookup(" and C.ID = 9", ""); },
          DMClient->cdsClienteLookup, "NOME", "MARIA"},
         {"LocalizaCliente_Resumo_SDS", [] { return DMClient->LocalizaCliente_Resumo_SDS("", ""); },
          DMServer->sdsClienteLookup, "NOME", "MARIA"},
         {"LocalizaCliente_SDS", [] { return DMClient->LocalizaCliente_SDS(" and C.ID = 9"); },
-         DMClient->sds_Con_2Camadas, "CIDADE", "CAMPINAS"},
+         DMClient->sds_Con_2Camadas, "CIDADE", "Campinas"},
         {"SelecionaClienteSingle",
          [] { return DMClient->SelecionaClienteSingle(" and ID = 9", ""); },
          DMClient->cdsCliente, "NOME", "MARIA"},
@@ -281,7 +284,7 @@ TEST_F(Parties, EachLookupFillsItsDatasetAndValueLookupsAnswerZeroWithoutRows)
         {"SelecionaFornecedor", [] { return DMClient->SelecionaFornecedor(" and ID = 3"); },
          DMClient->cdsFornecedor, "ID", "3"},
         {"LocalizaVendedor", [] { return DMClient->LocalizaVendedor(" and V.ID = 6"); },
-         DMClient->cdsConsVendedor, "CIDADE", "CAMPINAS"},
+         DMClient->cdsConsVendedor, "CIDADE", "Campinas"},
         {"Seleciona_Vendedor", [] { return DMClient->Seleciona_Vendedor(" and ID = 6", ""); },
          DMClient->cdsVendedor, "NOME", "PEDRO"},
         {"LocalizaTransportadora", [] { return DMClient->LocalizaTransportadora(" and ID = 5"); },
@@ -300,17 +303,24 @@ TEST_F(Parties, EachLookupFillsItsDatasetAndValueLookupsAnswerZeroWithoutRows)
         }
     }
 
-    DMClient->SelecionaMuncipio(10);
+    DMClient->SelecionaMuncipio(campinas);
     EXPECT_EQ(column(DMClient->cdsMunicipio, "NOME"), QStringList({"CAMPINAS"}));
-    DMClient->SelecionaMuncipioCDS(" and UF = 'SP'");
-    EXPECT_EQ(column(DMClient->cdsMunicipio, "ID"), QStringList({"10"}));
+    DMClient->SelecionaMuncipioCDS(" and UF = 'DF'"); // Brasília alone
+    EXPECT_EQ(column(DMClient->cdsMunicipio, "ID"), QStringList({"5300108"}));
     DMClient->SelecionaTranspID(5);
     EXPECT_EQ(column(DMClient->cdsTransportadora, "ID"), QStringList({"5"}));
     // These let a database error reach their caller.
     EXPECT_THROW(DMClient->SelecionaMuncipioCDS(" and NAO_EXISTE = 1"), Error);
 
-    EXPECT_EQ(DMClient->SelecionaMunicipioLocal("CAMPINAS"), 10);
-    EXPECT_EQ(DMClient->SelecionaMunicipioIBGELocal(3509502), 10);
+    EXPECT_EQ(DMClient->SelecionaMunicipioLocal("CAMPINAS"), campinas);
+    // A name found in several states: the state given says which; none there answers 0.
+    EXPECT_EQ(DMClient->SelecionaMunicipioLocal("BOM JESUS", "RS"), 4302303);
+    EXPECT_EQ(DMClient->SelecionaMunicipioLocal("BOM JESUS", "pi"), 2201903);
+    EXPECT_EQ(DMClient->SelecionaMunicipioLocal("CAMPINAS", "PR"), 0);
+    // The code finds the key, also one an older database gave its own municipality.
+    EXPECT_EQ(DMClient->SelecionaMunicipioIBGELocal(campinas), campinas);
+    aMunicipality(10, "DISTRITO DO TESTE", "SP", 3599901);
+    EXPECT_EQ(DMClient->SelecionaMunicipioIBGELocal(3599901), 10);
     EXPECT_EQ(DMClient->SelecionaMunicipioIBGELocal(1), 0);
     EXPECT_EQ(DMClient->Retorna_Codigo_da_UF("SP"), 35);
     EXPECT_EQ(DMClient->Retorna_Codigo_da_UF("XX"), 0);

@@ -251,7 +251,7 @@ TEST_F(SalesAndNotas, ItemGroupsOfASale)
 
 TEST_F(SalesAndNotas, RecipientsCarryTheirRegistrationsAndIdentity)
 {
-    db().execute("insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, CD_PREVIDENCIA) "
+    db().execute("update or insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, CD_PREVIDENCIA) "
                  "values (4205407, 'FLORIANOPOLIS', 'Florianópolis', 'SC', 4205407)");
     aSeller(1, 1, "VENDEDOR");
     aCustomer(5, 1, "MARIA");

@@ -87,11 +87,11 @@ TEST_F(NFeSequence, ANumberIsRecordedOnceAndGivenBackWithAuditRows)
     // The key comes from the generator.
     EXPECT_GT(scalar("select ID from SEQUENCIAL_NFE where NUM_NOTA = '00000011'").toInt(), 0);
 
-    // The same number again is refused, and said so.
+    EXPECT_FALSE(DMClient2->numberTakenElsewhere());
+    // The same number again is refused without a word: the caller draws the next one.
     EXPECT_FALSE(DMClient2->NFe_Inserir_Sequencia("00000011", "1"));
-    ASSERT_EQ(messages->texts().size(), 1);
-    EXPECT_TRUE(messages->texts()[0].startsWith("Erro SQL INSERIR -> \"Sequencial NFe\":\n"))
-        << messages->texts()[0].toStdString();
+    EXPECT_TRUE(DMClient2->numberTakenElsewhere());
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
     EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000011'"), 1);
     // Another series or company may use it.
     EXPECT_TRUE(DMClient2->NFe_Inserir_Sequencia("00000011", "2"));
@@ -213,13 +213,10 @@ TEST(TwoWorkstations, BothDrawTheSameNFeNumberAndOnlyOneRecordsIt)
     ASSERT_EQ(primeira.readUntil("done"), QStringList{"done"});
     EXPECT_TRUE(primeira.finish());
 
-    const QStringList resto = segunda.readUntil("done");
-    ASSERT_EQ(resto.size(), 5) << resto.join('\n').toStdString();
-    EXPECT_EQ(resto[0], "recorded 00000011 false");
-    EXPECT_TRUE(resto[1].startsWith("message Erro SQL INSERIR -> \"Sequencial NFe\":\\n"))
-        << resto[1].toStdString();
-    // The rule callers follow: a refused number makes them draw the next one.
-    EXPECT_EQ(resto.mid(2), QStringList({"drew 00000012", "recorded 00000012 true", "done"}));
+    // The number taken is not told: the caller draws the next one.
+    EXPECT_EQ(segunda.readUntil("done"),
+              QStringList({"recorded 00000011 false", "drew 00000012", "recorded 00000012 true",
+                           "done"}));
     EXPECT_TRUE(segunda.finish());
 
     EXPECT_EQ(runAlone(dir.path(), database, {"list", "1"}),

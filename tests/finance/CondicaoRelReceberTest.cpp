@@ -29,6 +29,7 @@ TEST(CondicaoRelReceber, EachFilterAddsItsFragment)
         {"anticipated", [](Filtros &f) { f.antecipados = 1; }, " and LAR.ANTECIPADO = 'S' "},
         {"not anticipated", [](Filtros &f) { f.antecipados = 2; }, " and LAR.ANTECIPADO <> 'S' "},
         {"customer type", [](Filtros &f) { f.tipoCliente = 6; }, " and C.ID_CLIENTETIPO = 6"},
+        {"default customer type", [](Filtros &f) { f.tipoCliente = 0; }, " and C.ID_CLIENTETIPO = 0"},
         {"with balance", [](Filtros &f) { f.saldo = 1; }, kSaldoReceber + "> 0 "},
         {"settled", [](Filtros &f) { f.saldo = 2; }, kSaldoReceber + "<= 0 "},
         {"document", [](Filtros &f) { f.tipoDocumento = 3; }, " and LAR.ID_TIPO_DOCUMENTO = 3"},

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        db().execute("insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, CD_PREVIDENCIA) "
+        db().execute("update or insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, CD_PREVIDENCIA) "
                      "values (4205407, 'FLORIANOPOLIS', 'Florianópolis', 'SC', 4205407)");
         db().execute("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, UF, CEP, "
                      "FONE1, CNPJ, TIPO_REGIME, CODIGO_PAIS, ALIQUOTA_ICMS) values (2, 'LOJA', "
@@ -127,7 +127,7 @@ TEST_F(IssuerConfiguration, NfeSettingsAreReadAndAMissingRowKeepsTheEarlierOnes)
     EXPECT_TRUE(messages->texts().isEmpty());
 
     // A company without an NF-e settings row keeps the ones loaded before.
-    db().execute("insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, CD_PREVIDENCIA) "
+    db().execute("update or insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, CD_PREVIDENCIA) "
                  "values (3550308, 'SAO PAULO', 'São Paulo', 'SP', 3550308)");
     db().execute("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, UF) values (3, "
                  "'FILIAL', 'FILIAL LTDA', "
@@ -146,7 +146,10 @@ TEST_F(IssuerConfiguration, AnUnreadableLibraryChoiceIsToldAndKeepsTheLaterValue
     nfeSettings("1");
     TConfiguracao_NFe_NFCe *c = TConfiguracao_NFe_NFCe::GetInstance();
     c->Configura_Emissor_Empresa(2);
-    db().execute("update NFE_CONFIGURACAO set SSLLIB = null, CRYPTLIB = 9, CODIGO_CSC = 'NOVO', "
+    // The choices are read as text made a number: a column that holds text (as in a database
+    // whose column was made so) can hold one that is none.
+    db().execute("alter table NFE_CONFIGURACAO alter SSLLIB type varchar(20)");
+    db().execute("update NFE_CONFIGURACAO set SSLLIB = 'X', CRYPTLIB = 9, CODIGO_CSC = 'NOVO', "
                  "WEBSERVICE_AMBIENTE = 1 where ID_EMPRESA = 2");
     c->Configura_Emissor_Empresa(2);
     ASSERT_EQ(messages->texts().size(), 1);
@@ -163,6 +166,14 @@ TEST_F(IssuerConfiguration, AnUnreadableLibraryChoiceIsToldAndKeepsTheLaterValue
     // The secrets never reach the message.
     EXPECT_FALSE(messages->contains("segredo"));
     EXPECT_FALSE(messages->contains("NOVO"));
+
+    // A choice never made (a new company's row) is no fault: it reads as the default.
+    messages->clear();
+    db().execute("update NFE_CONFIGURACAO set SSLLIB = null where ID_EMPRESA = 2");
+    c->Configura_Emissor_Empresa(2);
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(c->SSLLib(), 0);
+    EXPECT_EQ(c->CryptLib(), 9);
 }
 
 TEST_F(IssuerConfiguration, TheSatRowIsLoadedOnlyWhereTheMachineSaysSIM)

@@ -219,6 +219,9 @@ protected:
                      "(40, '2202.10.00', 'AGUAS') matching (ID)");
         db().execute("update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'GERAL') "
                      "matching (IDSETOR)");
+        // São Paulo as a database older than the country's list holds it: under a key of its
+        // own, with its IBGE code (the issuer's cMun finds the key by the code).
+        db().execute("delete from MUNICIPIO where CD_PREVIDENCIA = 3550308");
         db().execute("update or insert into MUNICIPIO (ID, CD_PREVIDENCIA, NOME, UF) values "
                      "(3830, 3550308, 'SAO PAULO', 'SP') matching (ID)");
         db().execute("update or insert into MUNICIPIO (ID, CD_PREVIDENCIA, NOME, UF) values "

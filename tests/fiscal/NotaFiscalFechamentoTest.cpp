@@ -431,6 +431,29 @@ TEST_F(NotaFiscalFechamento, AnExitNotaMovesOnlyStock)
     EXPECT_DOUBLE_EQ(stock(m_outro), 40);
 }
 
+// With the audit log switched off a nota closes and reopens all the same.
+TEST_F(NotaFiscalFechamento, WithTheAuditLogOffANotaClosesAndReopens)
+{
+    setting("SALVAR_LOG", "N");
+    anEntryNota(504, "S", "5.102");
+    auto form = openNota(504, "Saida");
+    onDialog = [](QDialog *d) {
+        if (auto *s = qobject_cast<TfSenhaMaster *>(d)) {
+            s->bOKConfirmado = true;
+            return int(QDialog::Accepted);
+        }
+        return -1;
+    };
+    closeByF12(*form);
+    ASSERT_EQ(status(504), "V") << messages->texts().join("|").toStdString();
+    EXPECT_TRUE(dialogTexts.contains("NOTA FISCAL GRAVADA E FECHADA COM SUCESSO !!!"));
+    EXPECT_DOUBLE_EQ(stock(m_product), 8);
+    form->btnReabrirNota->click();
+    EXPECT_EQ(status(504), "E");
+    EXPECT_DOUBLE_EQ(stock(m_product), 10);
+    EXPECT_EQ(count("LOG"), 0);
+}
+
 // Reopening is refused for a cancelled or authorised NF-e, a payable already paid and a wrong
 // master password; nothing changes.
 TEST_F(NotaFiscalFechamento, ReopeningRefusals)

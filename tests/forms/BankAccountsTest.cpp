@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QTest>
 #include <QFile>
 #include <QTabWidget>
 
@@ -146,6 +147,50 @@ TEST_F(BankAccountsTest, CreditsDebitsReconciliationAndBackDatedRowsKeepTheSaved
     EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 10}).toDouble(), 50) << messages->texts().join("|").toStdString();
     EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 12}).toDouble(), -50);
     EXPECT_DOUBLE_EQ(saldoDia(kHoje).toDouble(), 50);
+}
+
+// Saved balances from the changed day through the last saved one, and no saved day without
+// rows. A credit of 100,00 dated the 10th and not reconciled, a reconciled 50,00 on the 15th:
+// saved days 10th 0,00 and 15th 50,00. Reconciled on the 12th: the 10th has no row left (no
+// saved day), the 12th holds 100,00 and the 15th 150,00 - the opening balance the statement
+// report reads for the 20th. Un-reconciled again in the statement dialog: the 12th 0,00 and the
+// 15th 50,00 again.
+TEST_F(BankAccountsTest, ReconcilingAndUnreconcilingRebuildEveryLaterSavedDay)
+{
+    aRow(1, 1, {2026, 4, 10}, 100, 0, "N");
+    aRow(2, 1, {2026, 4, 15}, 50, 0, "S");
+    DMClient2->GravaSaldoContaDia({2026, 4, 1}, {2026, 4, 30}, " and bc.ID = 1 and bc.ID_EMPRESA = 1",
+                                  false);
+    ASSERT_DOUBLE_EQ(saldoDia({2026, 4, 10}).toDouble(), 0);
+    ASSERT_DOUBLE_EQ(saldoDia({2026, 4, 15}).toDouble(), 50);
+
+    dataConciliacao = QDate(2026, 4, 12);
+    TfConsultaLanctoAConciliar conciliar;
+    conciliar.show();
+    conciliar.dtIni->setDate({2026, 4, 1});
+    QTest::mouseClick(conciliar.bbLocalizar, Qt::LeftButton);
+    ASSERT_EQ(DMClient2->cdsBanco_Conta_Extrato->recordCount(), 1);
+    conciliar.Acao_Marcacao();
+    QTest::mouseClick(conciliar.bbGravar, Qt::LeftButton);
+    EXPECT_FALSE(saldoDia({2026, 4, 10}).isValid());
+    EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 12}).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 15}).toDouble(), 150);
+    EXPECT_DOUBLE_EQ(DMClient2->SelecionaUltimoSaldoContaDia(1, {2026, 4, 20}), 150);
+
+    auto f = statementPage();
+    QTest::mouseClick(f->sbFiltrar, Qt::LeftButton);
+    ASSERT_TRUE(DMClient2->cdsBanco_Conta_Extrato->locate("ID", 1));
+    lancamento = [](TfCadBancoContaExtrato &e) {
+        if (e.DBcBoxAtivo->isChecked())
+            QTest::mouseClick(e.DBcBoxAtivo, Qt::LeftButton, {},
+                              QPoint(6, e.DBcBoxAtivo->height() / 2));
+    };
+    QTest::mouseClick(f->sbAlterar, Qt::LeftButton);
+    EXPECT_EQ(scalar("select CONCILIADO from BANCO_CONTA_EXTRATO where ID = 1").toString(), "N")
+        << messages->texts().join("|").toStdString();
+    EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 12}).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 15}).toDouble(), 50);
+    EXPECT_DOUBLE_EQ(DMClient2->SelecionaUltimoSaldoContaDia(1, {2026, 4, 20}), 50);
 }
 
 TEST_F(BankAccountsTest, ReconcilingSeveralAccountsRebuildsEach)

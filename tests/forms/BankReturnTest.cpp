@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -44,11 +45,12 @@ struct TituloRetorno
     QString nossoNumero;
     QDate vencimento, pagamento;
     double valor, desconto = 0, juros = 0;
+    double abatimento = 0, tarifa = 0; // the bank's rebate and its collection fee
 };
 
 QString detalhe(const TituloRetorno &t)
 {
-    const double recebido = t.valor - t.desconto + t.juros;
+    const double recebido = t.valor - t.desconto - t.abatimento + t.juros;
     return Linha(400)
         .at(1, "102")
         .at(4, "11222333000181")
@@ -56,6 +58,8 @@ QString detalhe(const TituloRetorno &t)
         .at(71, t.nossoNumero.rightJustified(11, '0'))
         .at(109, t.ocorrencia + t.pagamento.toString("ddMMyy") + "DOC       ")
         .at(147, t.vencimento.toString("ddMMyy") + centavos(t.valor))
+        .at(176, centavos(t.tarifa))
+        .at(228, centavos(t.abatimento))
         .at(241, centavos(t.desconto) + centavos(recebido) + centavos(t.juros))
         .at(296, t.pagamento.toString("ddMMyy"))
         .at(319, "0000000000");
@@ -98,8 +102,10 @@ protected:
 
     QString payment(int idReceber)
     {
+        // The rates keep five places; shown here with two.
         return scalar("select VALOR || '|' || VALOR_DESCONTO || '|' || VALOR_JUROS || '|' || "
-                      "TAXA_DESCONTO || '|' || TAXA_JUROS || '|' || DIAS_PG || '|' || DT_PAGAMENTO "
+                      "cast(TAXA_DESCONTO as numeric(9, 2)) || '|' || "
+                      "cast(TAXA_JUROS as numeric(9, 2)) || '|' || DIAS_PG || '|' || DT_PAGAMENTO "
                       "|| '|' || ID_TIPO_PAGAMENTO from LANCAMENTO_A_RECEBER_PG where "
                       "ID_LANCAMENTO_A_RECEBER = :pa0",
                       {idReceber})
@@ -204,6 +210,66 @@ TEST_F(BankReturnTest, AGroupedTitleIsSharedByFaceValueWithOneCredit)
               "66.66;33.33");
     EXPECT_EQ(scalar("select sum(VALOR_DESCONTO) from LANCAMENTO_A_RECEBER_PG").toString(), "0.01");
     EXPECT_EQ(scalar("select list(VALOR_CREDITO) from BANCO_CONTA_EXTRATO").toString(), "99.99");
+}
+
+// One return of Bradesco's, every title of it charged a fee of 2,50 (1,00 for the
+// registration):
+// - title 31, 100,00 with a rebate of 9,99: 90,01 paid, the rebate is its discount, nothing
+//   left open;
+// - title 32, 200,00 anticipated with the bank: settled, no second credit (its money came when
+//   it was anticipated);
+// - title 33, grouped over 10,01 and 10,00 with 1,00 of interest and 0,01 of discount, 21,00
+//   paid: the interest shared by what each owes (0,50 and 0,50), the discount likewise (0,01
+//   and 0,00), so 10,01 + 0,50 - 0,01 = 10,50 and 10,00 + 0,50 = 10,50, each balance zero;
+// - title 34, only registered.
+// The statement: credits 90,01 and 21,00, one debit of 2,50 x 3 + 1,00 = 8,50 for the fees:
+// 90,01 + 21,00 - 8,50 = 102,51, as the bank's statement has it.
+TEST_F(BankReturnTest, RebatesFeesAnticipatedAndGroupedTitlesLeaveTheStatementAsTheBanks)
+{
+    anIssuedReceivable(1, 100, venc, 5, "31");
+    anIssuedReceivable(2, 200, venc, 5, "32");
+    db().execute("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'S' where ID = 2");
+    anIssuedReceivable(3, 10.01, venc, 5, "33");
+    anIssuedReceivable(4, 10.00, venc, 5, "33");
+    anIssuedReceivable(5, 70, venc, 5, "34");
+    const QDate dia(2026, 4, 13);
+    TituloRetorno abatido{"06", "31", venc, dia, 100};
+    abatido.abatimento = 9.99;
+    abatido.tarifa = 2.50;
+    TituloRetorno antecipado{"06", "32", venc, dia, 200};
+    antecipado.tarifa = 2.50;
+    TituloRetorno agrupado{"06", "33", venc, dia, 20.01, 0.01, 1.00};
+    agrupado.tarifa = 2.50;
+    TituloRetorno registrado{"02", "34", venc, dia, 70};
+    registrado.tarifa = 1.00;
+    auto tela = readFile(returnFile(12, {abatido, antecipado, agrupado, registrado}));
+    QTest::mouseClick(tela->btnProcessarRetorno, Qt::LeftButton);
+    ASSERT_TRUE(messages->contains("Processo concluído com sucesso!"))
+        << messages->texts().join("\n").toStdString();
+
+    const QString saldo = "VALOR + TOTAL_JUROS + TOTAL_MULTA + TOTAL_OUTROS + TOTAL_HONORARIOS - "
+                          "TOTAL_DESCONTO - TOTAL_PAGO";
+    EXPECT_EQ(scalar("select list(ID || ':' || (" + saldo + "), ' ') from (select * from "
+                     "LANCAMENTO_A_RECEBER where ID <= 4 order by ID)")
+                  .toString(),
+              "1:0.00 2:0.00 3:0.00 4:0.00");
+    EXPECT_EQ(payment(1), "90.01|9.99|0.00|9.99|0.00|-3|2026-04-13|1");
+    EXPECT_EQ(scalar("select list(VALOR || '/' || VALOR_JUROS || '/' || VALOR_DESCONTO, ' ') from "
+                     "(select * from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER in "
+                     "(3, 4) order by ID_LANCAMENTO_A_RECEBER)")
+                  .toString(),
+              "10.50/0.50/0.01 10.50/0.50/0.00");
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "ID_LANCAMENTO_A_RECEBER = 5"), 0);
+    EXPECT_EQ(scalar("select list(TIPO || ' ' || VALOR_CREDITO || ' ' || VALOR_DEBITO || ' ' || "
+                     "DESCRICAO || ' ' || ID_PLANO_CONTA, ';') from (select * from "
+                     "BANCO_CONTA_EXTRATO order by TIPO, VALOR_CREDITO)")
+                  .toString(),
+              QString::fromUtf8("C 21.00 0.00 CLIENTE UM 2;C 90.01 0.00 CLIENTE UM 2;"
+                                "D 0.00 8.50 TARIFAS DE COBRANÇA - RETORNO Nº 12 3"));
+    EXPECT_DOUBLE_EQ(scalar("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 5 and "
+                            "DATA = '2026-04-13'")
+                         .toDouble(),
+                     102.51);
 }
 
 TEST_F(BankReturnTest, AFailureLeavesNothingAndTheFileCanBeProcessedAgain)

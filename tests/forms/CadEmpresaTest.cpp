@@ -8,6 +8,7 @@
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/ui/AppLifecycle.h"
 #include "platform/ui/PathEdit.h"
 #include "platform/ui/RadioGroup.h"
 
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 
 class CadEmpresa : public RegistriesTest
 {
@@ -198,4 +201,51 @@ TEST_F(CadEmpresa, FirstRunRefusesThePlaceholderNamesAndCnpjThenSeedsLinkedRows)
                      "CHEQUE_INTERNO where ID_EMPRESA = 1)")
                   .toInt(),
               talao);
+
+    // A counter sale starts with customer 0 and its seller 0: the company's consumer, of the
+    // default type, in the company's municipality.
+    EXPECT_EQ(scalar("select NOME || '|' || ID_CLIENTETIPO || '|' || ID_MUNICIPIO || '|' || UF || '|' "
+                     "|| ID_VENDEDOR || '|' || ATIVO from CLIENTE where ID = 0 and ID_EMPRESA = 1")
+                  .toString(),
+              "CONSUMIDOR|0|900001|SP|0|S");
+    EXPECT_EQ(scalar("select NOME || '|' || ID_MUNICIPIO from VENDEDOR where ID = 0 and "
+                     "ID_EMPRESA = 1")
+                  .toString(),
+              QStringLiteral("VENDEDOR PADRÃO|900001"));
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
+}
+
+// The country's municipalities come by name: typing a town's name picks it, not a longer name
+// of another state ("Campinas do Piauí" comes after "Campinas"), and its state follows.
+TEST_F(CadEmpresa, TypingTheNameOfTheTownPicksItAndItsState)
+{
+    TfCadEmpresaSetup setup;
+    setup.show();
+    QApplication::processEvents();
+    QComboBox *municipio = setup.pnlDados->dblIDMunicipio;
+    municipio->setFocus();
+    QTest::keyClicks(municipio, "Campinas");
+    EXPECT_EQ(municipio->currentText(), "Campinas");
+    EXPECT_EQ(DMClient->cdsEmpresa->fieldByName("ID_MUNICIPIO")->asInteger(), 3509502);
+    EXPECT_EQ(setup.pnlDados->DBEditUF->text(), "SP");
+}
+
+// A stop request (SIGTERM, SIGINT) ends the program also while the first-run setup is up,
+// which Esc does not leave: the setup ends as cancelled.
+TEST_F(CadEmpresa, AStopRequestEndsTheFirstRunSetupThatEscDoesNotLeave)
+{
+    TfCadEmpresaSetup setup;
+    bool ficouComEsc = false;
+    QTimer::singleShot(0, &setup, [&] {
+        QTest::keyClick(&setup, Qt::Key_Escape);
+        ficouComEsc = setup.isVisible();
+        AppLifecycle::requestStop();
+    });
+    // Were the stop ignored, the setup would wait for ever: this ends it with another code.
+    QTimer::singleShot(10000, &setup, [&] { setup.done(42); });
+    const int resultado = setup.exec();
+    AppLifecycle::clearTerminated();
+    EXPECT_TRUE(ficouComEsc);
+    EXPECT_EQ(resultado, QDialog::Rejected);
+    EXPECT_FALSE(setup.isVisible());
 }

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -356,6 +357,35 @@ TEST_F(CashBookScreen, EditingAMovementKeepsItsKeyAndAPointOfSaleStationNegatesN
     EXPECT_DOUBLE_EQ(cash(id, "DEBITO_MOVIMENTO").toDouble(), 0);
     EXPECT_TRUE(auditRows().last().startsWith("D|Caixa_Movimento|ID:" + QString::number(movimento)
                                               + " | "));
+}
+
+// A movement that carries a receivable's payment goes only through the payment's reversal,
+// which recomputes what it paid: the cash screen refuses to delete it and says where to go.
+TEST_F(CashBookScreen, AMovementThatCarriesAPaymentIsNotDeletedHere)
+{
+    today(QDate(2024, 3, 4));
+    TfCaixa form;
+    openCashScreen(form);
+    openAndSave(form);
+    form.PaginaExtra->setCurrentWidget(form.tshHistorio);
+    movement(form, form.sbInserirCredito, {"RECEBIMENTO", "1", "RECEITAS DIVERSAS", "10"});
+    const int movimento =
+        scalar("select ID from CAIXA_MOVIMENTO where DESCRICAO = 'RECEBIMENTO'").toInt();
+    db().execute("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, "
+                 "ID_TIPO_PAGAMENTO, ID_EMPRESA, ID_USUARIO, PARCELA_PG, ID_CAIXA_MOVIMENTO, "
+                 "ID_CAIXA, DT_PAGAMENTO, VALOR) values (1, 1, 1, 1, :pa0, 1, :pa1, 0, "
+                 "'2024-03-04', 10)",
+                 {kUsuario, movimento});
+    ASSERT_TRUE(DMClient2->cdsCaixa_Movimento->locate("ID", movimento));
+    messages->clear();
+    messages->answerYes();
+    QTest::mouseClick(form.sbExluirLancamento, Qt::LeftButton);
+    EXPECT_EQ(messages->texts(),
+              QStringList({"Atenção...\nEste lançamento é de um pagamento de contas ou de "
+                           "cheque devolvido: para excluí-lo, estorne o pagamento na tela em que "
+                           "foi feito."}));
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", QString("ID = %1").arg(movimento)), 1);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
 }
 
 TEST_F(CashBookScreen, AnAuditorListsEveryUsersCashesWithoutTheEditingButtons)

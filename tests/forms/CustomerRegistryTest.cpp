@@ -32,6 +32,9 @@ namespace {
 
 const QString kCpfCliente = "529.982.247-25";
 const QString kCnpjCliente = "11.222.333/0001-81";
+// Municipalities of every new database, keyed by their IBGE codes.
+constexpr int kAdamantina = 3500105; // SP
+constexpr int kMaringa = 4115200;    // PR
 
 } // namespace
 
@@ -43,13 +46,11 @@ protected:
         RegistriesTest::SetUp();
         m_crm = std::make_unique<CrmModules>();
         makeAdministrator();
-        aMunicipality(900001, "ADAMANTINA", "SP");
-        aMunicipality(900002, "MARINGA", "PR");
-        aCompany(2, "FILIAL", "", 900001);
+        aCompany(2, "FILIAL", "", kAdamantina);
         aSeller(1, 1, "VENDEDOR PADRAO");
         db().execute("update or insert into CLIENTETIPO (ID, DESCRICAO) values (1, 'VAREJO')");
         settings("CLIENTE_TIPO_PADRAO = 1, CLIENTE_MUNICIPIO_PADRAO = 'N', VER_CLIENTE_EMPRESA = 'S', "
-                 "CLIENTE_CPFCNPJ = 'N', CLIENTE_ID_MUNICIPIO_PADRAO = 900001");
+                 "CLIENTE_CPFCNPJ = 'N', CLIENTE_ID_MUNICIPIO_PADRAO = " + QString::number(kAdamantina));
     }
 
     void TearDown() override
@@ -84,7 +85,7 @@ protected:
         type(form.DBEditNascimento, "15031980");
         type(form.DBEditEndereco, "RUA DAS FLORES");
         type(form.DBEditNumero, "10");
-        choose(form.dblIDMunicipio, "ADAMANTINA");
+        choose(form.dblIDMunicipio, "Adamantina");
         choose(form.dblVendedor, "VENDEDOR PADRAO");
         choose(form.DBComboSexo, "Feminino");
         choose(form.DBComboEstCivil, "Casado(a)");
@@ -107,7 +108,7 @@ protected:
     void aCustomerWithDocument(int id, const QString &nome, const QString &pfpj, const QString &doc,
                                const QString &ativo = "S")
     {
-        aCustomer(id, 1, nome, 1, 900001);
+        aCustomer(id, 1, nome, 1, kAdamantina);
         db().execute(QString("update CLIENTE set PF_PJ = :pa0, %1 = :pa1, ATIVO = :pa2 where ID = :pa3")
                          .arg(pfpj == "F" ? "CPF" : "CNPJ"),
                      {pfpj, doc, ativo, id});
@@ -125,8 +126,10 @@ TEST_F(CustomerRegistry, ANewCustomerGetsTheDefaultsAndSavesThreeAddressesAndACo
     ASSERT_EQ(ds->state(), DataSetState::Insert);
     for (const auto &[campo, valor] : std::initializer_list<std::pair<const char *, QString>>{
              {"ID_PAIS", "1"}, {"ATIVO", "S"}, {"PF_PJ", "F"}, {"ID_CLIENTETIPO", "1"}, {"VIP", "N"},
-             {"NAO_ENVIA_SMS", "N"}, {"ID_MUNICIPIO", "900001"}, {"ID_MUNICIPIO_COBR", "900001"},
-             {"ID_MUNICIPIO_COMERC", "900001"}, {"UF", "SP"}, {"UF_COBR", "SP"}, {"UF_COMERC", "SP"}})
+             {"NAO_ENVIA_SMS", "N"}, {"ID_MUNICIPIO", QString::number(kAdamantina)},
+             {"ID_MUNICIPIO_COBR", QString::number(kAdamantina)},
+             {"ID_MUNICIPIO_COMERC", QString::number(kAdamantina)}, {"UF", "SP"}, {"UF_COBR", "SP"},
+             {"UF_COMERC", "SP"}})
         EXPECT_EQ(ds->fieldByName(campo)->asString(), valor) << campo;
     EXPECT_EQ(form.lblIdade->text(), "0 ano(s) ");
     EXPECT_TRUE(form.DBEditCPF->isEnabled());
@@ -163,12 +166,12 @@ TEST_F(CustomerRegistry, ANewCustomerGetsTheDefaultsAndSavesThreeAddressesAndACo
     EXPECT_EQ(row(1, "CPF").toString(), kCpfCliente);
     EXPECT_EQ(row(1, "DTNASCIMENTO").toDate(), QDate(1980, 3, 15));
     for (const char *sufixo : {"", "_COBR", "_COMERC"}) {
-        EXPECT_EQ(row(1, QString("ID_MUNICIPIO%1").arg(sufixo)).toInt(), 900001) << sufixo;
+        EXPECT_EQ(row(1, QString("ID_MUNICIPIO%1").arg(sufixo)).toInt(), kAdamantina) << sufixo;
         EXPECT_EQ(row(1, QString("ENDERECO%1").arg(sufixo)).toString(), "RUA DAS FLORES") << sufixo;
         EXPECT_EQ(row(1, QString("UF%1").arg(sufixo)).toString(), "SP") << sufixo;
     }
     EXPECT_EQ(row(2, "NOME").toString(), "MARIA SOUZA") << "copied into the second company";
-    EXPECT_EQ(row(2, "ID_MUNICIPIO_COBR").toInt(), 900001);
+    EXPECT_EQ(row(2, "ID_MUNICIPIO_COBR").toInt(), kAdamantina);
     EXPECT_EQ(count("CLIENTE", QString("ID = %1").arg(id)), 2);
     // The search lists the new customer alone.
     ASSERT_EQ(DMClient->cdsConsCliente->recordCount(), 1);
@@ -291,11 +294,11 @@ TEST_F(CustomerRegistry, DocumentsAreCheckedAsTheyAreLeftAndADuplicateOnlyWarns)
 
 TEST_F(CustomerRegistry, TheSearchKeepsToTheCompanyAndItsKinds)
 {
-    aCustomer(12, 1, "ANA PAULA", 1, 900001);
-    aCustomer(112, 1, "PAULA ANA", 1, 900001);
-    aCustomer(120, 1, "CARLA D'AVILA", 1, 900001);
+    aCustomer(12, 1, "ANA PAULA", 1, kAdamantina);
+    aCustomer(112, 1, "PAULA ANA", 1, kAdamantina);
+    aCustomer(120, 1, "CARLA D'AVILA", 1, kAdamantina);
     aSeller(1, 2, "VENDEDOR FILIAL");
-    aCustomer(12, 2, "ANA DA FILIAL", 1, 900001);
+    aCustomer(12, 2, "ANA DA FILIAL", 1, kAdamantina);
     TfCadClienteDizimista form;
     openRegistry(form);
     QStringList campos;
@@ -362,7 +365,7 @@ TEST_F(CustomerRegistry, TheSaleScreensCustomerButtonOpensTheRegistry)
 TEST_F(CustomerRegistry, TheAnalysisAndTheQuickFilterWorkOnTheListedCustomers)
 {
     aCustomerWithDocument(90, "ANALISADO", "F", kCpfCliente);
-    aCustomer(91, 1, "OUTRO", 1, 900001);
+    aCustomer(91, 1, "OUTRO", 1, kAdamantina);
     TfCadClienteDizimista form;
     openRegistry(form);
     form.sbAnaliseClienteClick();
@@ -400,8 +403,8 @@ TEST_F(CustomerRegistry, APointOfSaleWorkstationCannotAddCustomers)
 
 TEST_F(CustomerRegistry, TheTabsComeInOrderAndTheFrontHistoryFollowsNavigation)
 {
-    aCustomer(50, 1, "PRIMEIRO", 1, 900001);
-    aCustomer(51, 1, "SEGUNDO", 1, 900001);
+    aCustomer(50, 1, "PRIMEIRO", 1, kAdamantina);
+    aCustomer(51, 1, "SEGUNDO", 1, kAdamantina);
     TfCadClienteDizimista form;
     openRegistry(form);
     QStringList abas;
@@ -446,7 +449,7 @@ TEST_F(CustomerRegistry, TheListPrintsTheDocumentThatFitsEachCustomerAndTheCardO
     aCustomerWithDocument(61, "EMPRESA JURIDICA", "J", kCnpjCliente);
     db().execute("update CLIENTE set CPF = '111.444.777-35' where ID = 61");
     aSeller(1, 2, "VENDEDOR FILIAL");
-    aCustomer(61, 2, "COPIA NA FILIAL", 1, 900001);
+    aCustomer(61, 2, "COPIA NA FILIAL", 1, kAdamantina);
     TfCadClienteDizimista form;
     openRegistry(form);
     form.ac_imprimir->trigger();
@@ -484,7 +487,7 @@ TEST_F(CustomerRegistry, TheListPrintsTheDocumentThatFitsEachCustomerAndTheCardO
     form.ac_imprimir->trigger();
     EXPECT_TRUE(lastPreview.contains("Ficha de Clientes"));
     EXPECT_TRUE(lastPreview.contains("EMPRESA JURIDICA"));
-    EXPECT_TRUE(lastPreview.contains("ADAMANTINA"));
+    EXPECT_TRUE(lastPreview.contains("Adamantina"));
     EXPECT_FALSE(lastPreview.contains("PESSOA FISICA"));
     EXPECT_FALSE(lastPreview.contains("COPIA NA FILIAL")) << "the card is the company's customer only";
 }
@@ -502,7 +505,8 @@ TEST_F(CustomerRegistry, ImportingAnIssuerFileTwiceAddsEachNewCustomerOnce)
                     "E|CNPJ|11222333000181|MERCADO SÃO JOSÉ|123456|SUF|AV B|200|SALA 2|JARDIM|4115200|Maringa|PR|87000000|1058|BRASIL|4430303030|extra\r\n"
                     "E02|CPF|11144477735|NAO E CLIENTE\r\n"
                     "E|cpf|11144477735|CARLOS LIMA||||||||ADAMANTINA|SP|17800000\r\n"
-                    "E|CPF|39053344705|ANA SEM ENDERECO\r\n")
+                    "E|CPF|39053344705|ANA SEM ENDERECO\r\n"
+                    "E|CPF|12345678909|JOANA GAUCHA|||||||4302303|BOM JESUS|RS|95290000\r\n")
                 .toLatin1());
     f.close();
     TfrmImportaClientes d;
@@ -516,7 +520,7 @@ TEST_F(CustomerRegistry, ImportingAnIssuerFileTwiceAddsEachNewCustomerOnce)
     d.btnImportar->click();
     EXPECT_EQ(messages->texts(), QStringList{"Importação concluída com sucesso!"});
     d.btnImportar->click();
-    EXPECT_EQ(count("CLIENTE"), 4) << "the second import adds nobody";
+    EXPECT_EQ(count("CLIENTE"), 5) << "the second import adds nobody";
 
     const auto campo = [&](const QString &nome, const QString &coluna) {
         return scalar(QString("select %1 from CLIENTE where NOME = :pa0").arg(coluna), {nome});
@@ -524,19 +528,21 @@ TEST_F(CustomerRegistry, ImportingAnIssuerFileTwiceAddsEachNewCustomerOnce)
     EXPECT_EQ(campo("MERCADO SÃO JOSÉ", "PF_PJ").toString(), "J");
     EXPECT_EQ(campo("MERCADO SÃO JOSÉ", "CNPJ").toString(), kCnpjCliente);
     EXPECT_EQ(campo("MERCADO SÃO JOSÉ", "CEP").toString(), "87.000-000");
-    EXPECT_EQ(campo("MERCADO SÃO JOSÉ", "ID_MUNICIPIO").toInt(), 900002) << "Maringa upper-cased";
-    EXPECT_EQ(campo("MERCADO SÃO JOSÉ", "ID_MUNICIPIO_COBR").toInt(), 900002);
+    EXPECT_EQ(campo("MERCADO SÃO JOSÉ", "ID_MUNICIPIO").toInt(), kMaringa) << "Maringa upper-cased";
+    EXPECT_EQ(campo("MERCADO SÃO JOSÉ", "ID_MUNICIPIO_COBR").toInt(), kMaringa);
     EXPECT_EQ(campo("MERCADO SÃO JOSÉ", "FONE1").toString(), "4430303030");
     EXPECT_EQ(campo("MERCADO SÃO JOSÉ", "IE").toString(), "123456");
     EXPECT_EQ(campo("CARLOS LIMA", "PF_PJ").toString(), "J") << "only \"CPF\" makes a person";
     EXPECT_EQ(campo("CARLOS LIMA", "CNPJ").toString(), "11.144.477/735");
     EXPECT_EQ(campo("ANA SEM ENDERECO", "CPF").toString(), "390.533.447-05");
-    EXPECT_EQ(campo("ANA SEM ENDERECO", "ID_MUNICIPIO").toInt(), 900001)
+    EXPECT_EQ(campo("ANA SEM ENDERECO", "ID_MUNICIPIO").toInt(), kAdamantina)
         << "a municipality the registry lacks becomes the customers' default one";
+    // Five states have a Bom Jesus: the customer's state says which.
+    EXPECT_EQ(campo("JOANA GAUCHA", "ID_MUNICIPIO").toInt(), 4302303);
     EXPECT_EQ(count("CLIENTE", "NOME = 'NAO E CLIENTE'"), 0);
     // The keys come from the generator, never after the highest key.
     EXPECT_EQ(scalar("select min(ID) from CLIENTE where ID <> 70").toInt(), 501);
-    EXPECT_EQ(scalar("select gen_id(GEN_CLIENTE_ID, 0) from rdb$database").toInt(), 503);
+    EXPECT_EQ(scalar("select gen_id(GEN_CLIENTE_ID, 0) from rdb$database").toInt(), 504);
 
     // A file of no customers, and a file of another kind.
     for (const auto &[conteudo, resposta] : std::initializer_list<std::pair<const char *, const char *>>{
@@ -611,9 +617,10 @@ TEST_F(CustomerRegistry, TheSupplierAndSellerReportsPrintTheirSheetsListsAndFoll
 {
     db().execute("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, PF_PJ, "
                  "ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, ID_PAIS, ID_MUNICIPIO, CNPJ, UF) "
-                 "values (80, 0, 'DISTRIBUIDORA ALFA', 'ALFA COMERCIO LTDA', 'J', 0, 0, 0, 1, 900002, :pa0, 'PR')",
-                 {kCnpjCliente});
-    db().execute("update VENDEDOR set ID_MUNICIPIO = 900001, CPF = :pa0, RG = '12345' where ID = 1", {kCpfCliente});
+                 "values (80, 0, 'DISTRIBUIDORA ALFA', 'ALFA COMERCIO LTDA', 'J', 0, 0, 0, 1, :pa1, :pa0, 'PR')",
+                 {kCnpjCliente, kMaringa});
+    db().execute("update VENDEDOR set ID_MUNICIPIO = :pa1, CPF = :pa0, RG = '12345' where ID = 1",
+                 {kCpfCliente, kAdamantina});
     struct Case
     {
         std::function<bool()> seleciona;
@@ -622,13 +629,13 @@ TEST_F(CustomerRegistry, TheSupplierAndSellerReportsPrintTheirSheetsListsAndFoll
     } cases[] = {
         {[] { return DMRelClient->SelecionaFornecedorID(80); },
          [] { return std::make_unique<TfRelFichaFornec>(TfRelFichaFornec::Layout::RLReport); },
-         {"Ficha de Fornecedores", "ALFA COMERCIO LTDA", "MARINGA", kCnpjCliente}},
+         {"Ficha de Fornecedores", "ALFA COMERCIO LTDA", "Maringá", kCnpjCliente}},
         {[] { return DMClient->LocalizaFornecedor(" and F.ID = 80"); },
          [] { return std::make_unique<TfRelFichaFornec>(TfRelFichaFornec::Layout::RLReportLista); },
          {"Listagem de Fornecedores", "DISTRIBUIDORA ALFA", kCnpjCliente, "Quantidade de Registros selecionados : 1"}},
         {[] { return DMRelClient->SelecionaVendedorID(1); },
          [] { return std::make_unique<TfRelVendedor>(TfRelVendedor::Layout::RLReport); },
-         {"Ficha de Vendedores", "VENDEDOR PADRAO", "ADAMANTINA", kCpfCliente}},
+         {"Ficha de Vendedores", "VENDEDOR PADRAO", "Adamantina", kCpfCliente}},
         {[] { return DMClient->Seleciona_Vendedor(" ", " order by id "); },
          [] { return std::make_unique<TfRelVendedor>(TfRelVendedor::Layout::RLReportLista); },
          {"Listagem de Vendedores", "VENDEDOR PADRAO", kCpfCliente, "12345"}},

@@ -52,6 +52,8 @@ TEST(CustomerReportCondition, EachRealChoiceAddsItsClauseAndNothingElse)
          }),
          "  and C.ID_MUNICIPIO = 41 and C.ID_CLIENTETIPO = 2 and C.ID_GRAU_ESCOLAR = 3"
          " and C.ID_FORMACAO = 4 and C.ID_OCUPACAO = 5"},
+        // Key 0 is the default customer type, a real choice.
+        {"default customer type", com([](F &f) { f.tipoCliente = 0; }), "  and C.ID_CLIENTETIPO = 0"},
         {"seller's region", com([](F &f) { f.regiao = 9; }),
          "  and exists (select 1 from VENDEDOR_REGIAO VRF where VRF.ID = 9 and VRF.ID_VENDEDOR = "
          "C.ID_VENDEDOR and VRF.ID_EMPRESA = C.ID_EMPRESA) "},
@@ -125,9 +127,11 @@ TEST_F(CustomerReports, NoFilterListsEveryCompanysCustomersAndSaysSoInTheFilterT
     EXPECT_EQ(tela->cboxAtivo->currentText(), "Nenhum");
     EXPECT_EQ(tela->cboxMunicipios->currentText(), "Nenhum");
     EXPECT_TRUE(tela->dtpInicio->isHidden());
-    // Every combo lists its registry after "Nenhum", its keys in step.
-    EXPECT_EQ(tela->comboTipoCliente->count(), 3);
-    EXPECT_EQ(tela->ListarCamposClientesTipo, QVector<int>({0, 1, 2}));
+    // Every combo lists its registry after "Nenhum", its keys in step: the customer types are
+    // the default one of every database (key 0), VAREJO and ATACADO.
+    EXPECT_EQ(tela->comboTipoCliente->count(), 4);
+    EXPECT_EQ(tela->comboTipoCliente->itemText(1), "Normal");
+    EXPECT_EQ(tela->ListarCamposClientesTipo, QVector<int>({0, 0, 1, 2}));
     EXPECT_GE(tela->cboxMunicipios->findText("CURITIBA-PR"), 1);
     const int professor = tela->cboxCRM_Ocupacao->findText("PROFESSOR");
     ASSERT_GE(professor, 1);
@@ -159,6 +163,12 @@ TEST_F(CustomerReports, NoFilterListsEveryCompanysCustomersAndSaysSoInTheFilterT
     tela->LabelVendedor->linkActivated("#");
     EXPECT_EQ(tela->edtCodigoVendedor->text(), "*");
     EXPECT_EQ(tela->LVendedorDescricao->text(), "____________________________");
+
+    // The default type is a choice like the others, though its key is the one of "Nenhum".
+    db().execute("update CLIENTE set ID_CLIENTETIPO = 0 where ID = 4");
+    choose(tela->comboTipoCliente, "Normal");
+    EXPECT_TRUE(visualizar(0).contains("Filtro por Tipo de Cliente = \"Normal\""));
+    EXPECT_EQ(listados(), QList<int>({4}));
 }
 
 TEST_F(CustomerReports, TheCustomerLookupNarrowsTheListAndTheLinkWidensItAgain)

@@ -12,6 +12,9 @@
 #include "finance/accounts/lots/RelComprovanteValorPresente.h"
 #include "finance/accounts/lots/TransferirLoteCliente.h"
 #include "customers/ConsultaCliente.h"
+#include "customers/registry/tabs/AbaContasReceber.h"
+#include "finance/accounts/receivables/LancamentosAReceber.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/RadioGroup.h"
 #include "verticals/ModulosVerticais.h"
@@ -24,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include <QTest>
 
 #include <memory>
 
@@ -516,6 +521,118 @@ TEST_F(LotSettlementTest, APaymentDateBeyondTheSecurityDaysNeedsTheMasterPasswor
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
     EXPECT_EQ(count("CAIXA_MOVIMENTO"), movimentos);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "IND_QUITADO = 'S'"), 0);
+}
+
+// --- reversing a settlement ---------------------------------------------------------------------
+
+namespace {
+
+// Clicks a row of a grid where the user would, on its first column.
+void clickRow(DataGrid *grade, int linha)
+{
+    const QRect celula = grade->visualRect(grade->model()->index(linha, 0));
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+}
+
+int rowOf(ClientDataSet *ds, const char *campo, int valor)
+{
+    for (int r = 0; r < ds->recordCount(); ++r)
+        if (ds->valueAt(r, ds->fieldByName(QString::fromLatin1(campo))).toInt() == valor)
+            return r;
+    return -1;
+}
+
+} // namespace
+
+// The ten instalments of 100,00 settled at 1 % a month for 947,13: one cash movement (or one
+// statement credit) carries the ten payments. Reversing any one of them undoes the settlement,
+// as its dialog warns: every payment, every instalment back to owing 100,00 (10 x 100,00 =
+// 1.000,00), the movement and the credit gone.
+TEST_F(LotSettlementTest, ReversingOnePaymentOnTheRegistryUndoesTheWholeSettlement)
+{
+    aContract(1, 10, 10, 100);
+    auto d = opened(1);
+    settle(*d);
+    ASSERT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 10);
+    ASSERT_EQ(count("CAIXA_MOVIMENTO", "DESCRICAO = 'Quitado-CLIENTE UM'"), 1);
+
+    AbaContasReceber aba;
+    aba.resize(1200, 600);
+    aba.show();
+    aba.mostrarCliente(1);
+    QTest::mouseClick(aba.sbMostrarTudo, Qt::LeftButton);
+    const int linha = rowOf(DMClient2->cdsLancamento_A_Receber, "PARCELA", 5);
+    ASSERT_GE(linha, 0);
+    clickRow(aba.JvDBUltimGridAReceber, linha);
+    ASSERT_EQ(DMClient2->cdsLancamento_A_Receber_PG->recordCount(), 1);
+    clickRow(aba.JvDBUltimGridPagamentos, 0);
+
+    // Said No first: nothing changes.
+    messages->clear();
+    messages->answerNo();
+    QTest::mouseClick(aba.sbEstornarPagamento, Qt::LeftButton);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 10);
+    const QStringList perguntas = messages->texts().filter("O PROCESSO É TODO DESFEITO");
+    ASSERT_EQ(perguntas.size(), 1) << messages->texts().join("|").toStdString();
+    EXPECT_TRUE(perguntas[0].contains("10 parcelas") && perguntas[0].contains("R$ 947,13")
+                && perguntas[0].contains("parcelas 1 a 10"))
+        << perguntas[0].toStdString();
+
+    messages->answerYes();
+    QTest::mouseClick(aba.sbEstornarPagamento, Qt::LeftButton);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", "DESCRICAO = 'Quitado-CLIENTE UM'"), 0);
+    EXPECT_EQ(scalar("select list(PARCELA || ':' || (VALOR + TOTAL_JUROS + TOTAL_MULTA + "
+                     "TOTAL_OUTROS - TOTAL_DESCONTO - TOTAL_PAGO) || ':' || QTD_PAGTOS || "
+                     "IND_QUITADO, ' ') from (select * from LANCAMENTO_A_RECEBER order by PARCELA)")
+                  .toString(),
+              "1:100.00:0N 2:100.00:0N 3:100.00:0N 4:100.00:0N 5:100.00:0N 6:100.00:0N "
+              "7:100.00:0N 8:100.00:0N 9:100.00:0N 10:100.00:0N");
+    EXPECT_DOUBLE_EQ(scalar("select sum(VALOR - TOTAL_PAGO) from LANCAMENTO_A_RECEBER").toDouble(),
+                     1000);
+    EXPECT_EQ(auditRows().filter("D|Lancamento_A_Receber_PG|").size(), 10);
+}
+
+TEST_F(LotSettlementTest, ReversingOnTheReceivablesScreenTakesTheBankCreditAndItsSavedDayOff)
+{
+    aContract(1, 10, 10, 100);
+    auto d = opened(1);
+    settle(*d, true);
+    ASSERT_EQ(count("BANCO_CONTA_EXTRATO"), 1);
+    ASSERT_EQ(count("BANCO_CONTA_SALDO_DIA"), 1);
+
+    TfLancamentosAReceber form;
+    openScreen(form, "ac_mov_lancamentosareceber");
+    form.dtpInicio->setDate(QDate(2026, 1, 1));
+    form.dtpFinal->setDate(QDate(2026, 12, 31));
+    QTest::mouseClick(form.bbLocalizar, Qt::LeftButton);
+    ASSERT_TRUE(DMClient2->cdsConsulta_A_Receber->locate("PARCELA", 8));
+    form.ac_visualizar->trigger();
+    ASSERT_EQ(DMClient2->cdsLancamento_A_Receber_PG->recordCount(), 1);
+    messages->clear();
+    messages->answerYes();
+    QTest::mouseClick(form.sbEstornarPagamento, Qt::LeftButton);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(messages->texts().filter("O PROCESSO É TODO DESFEITO").size(), 1);
+    // The 947,13 left the statement, and the day it alone made holds no saved balance.
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+    EXPECT_EQ(count("BANCO_CONTA_SALDO_DIA"), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", "DESCRICAO = 'Quitado-CLIENTE UM'"), 0);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "IND_QUITADO = 'N' and TOTAL_PAGO = 0 and VALOR = 100"),
+              10);
+}
+
+// No cascade removes payment rows unseen: the movement cannot go while they name it.
+TEST_F(LotSettlementTest, TheDatabaseKeepsThePaymentsWhenTheirMovementIsDeleted)
+{
+    aContract(1, 10, 10, 100);
+    auto d = opened(1);
+    settle(*d);
+    const int movimento =
+        scalar("select ID from CAIXA_MOVIMENTO where DESCRICAO = 'Quitado-CLIENTE UM'").toInt();
+    EXPECT_THROW(db().execute("delete from CAIXA_MOVIMENTO where ID = :pa0", {movimento}),
+                 DatabaseError);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 10);
 }
 
 // --- handing a lot to another customer -------------------------------------------------------

@@ -137,11 +137,15 @@ TEST_F(RefinancingDialogTest, TheIgpmSinceTheFirstDueDateAndANewCountRenumberFro
     d->EditParcelasRestante->setText("12");
     Handlers::run([&] { d->RecalcularParcelasFuturas(); });
     EXPECT_EQ(d->edtCoeficiente->text(), "0,088849");
+    // 672,82 x 0,0888488 = 59,7788: eleven instalments of 59,78 and a last one of 59,76 that
+    // ends the table at zero (each month's 1 % rounded to the cent), 717,34 in all.
     EXPECT_EQ(d->EditVPL->text(), "59,78");
-    EXPECT_EQ(d->EditTotalRefinanciamento->text(), "717,36");
+    EXPECT_EQ(d->EditTotalRefinanciamento->text(), "717,34");
 
     d->BitBtn1->click();
     ASSERT_TRUE(entregue);
+    EXPECT_DOUBLE_EQ(entregue->valorParcelasNovas, 59.78);
+    EXPECT_DOUBLE_EQ(entregue->valorUltimaParcela, 59.76);
     EXPECT_EQ(entregue->numNovaParcela, 1);
     EXPECT_DOUBLE_EQ(entregue->parcelaIGPM, 27.43);
     EXPECT_DOUBLE_EQ(entregue->indiceIGPM, 1.1);

@@ -5,6 +5,7 @@
 
 #include "finance/accounts/lots/ConsultaRefinanciamento.h"
 #include "finance/accounts/lots/RenegociarDivida.h"
+#include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 class RenegotiationTest : public LotRefinancingTest
 {
@@ -161,4 +163,94 @@ TEST_F(RenegotiationTest, RefusalsWriteNothing)
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER"), 4);
     EXPECT_EQ(count("LANCTO_A_REC_CONTRREFI"), 0);
     EXPECT_FALSE(d->bConfirmar);
+}
+
+namespace {
+
+// Types into an edit as a user does and leaves it with Tab.
+void typeInto(QLineEdit *e, const QString &texto)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, texto);
+    QTest::keyClick(e, Qt::Key_Tab);
+}
+
+} // namespace
+
+// Two instalments of 50,00 renegotiated into one at 10 %: 100,00 x 10 % = 10,00 of interest,
+// with 3,00 of fees and 2,00 of expenses, 115,00 due. Paying 50,00 leaves 65,00 owed (the
+// agreed 10,00 and 2,00 are still part of the debt); paying those 65,00 leaves nothing.
+TEST_F(RenegotiationTest, TheAgreedInterestAndExpensesStayOwedUntilPaid)
+{
+    aReceivable(101, 50, kHoje.addDays(10), "L", kContrato, 1, 2);
+    aReceivable(102, 50, kHoje.addDays(40), "L", kContrato, 2, 2);
+    auto d = opened();
+    typeInto(d->EditQtdParcelasRenegociar, "1");
+    typeInto(d->EditTaxaDeJuros, "10");
+    typeInto(d->edtHonorarios, "3");
+    typeInto(d->edtDespesasCobranca, "2");
+    QTest::mouseClick(d->btCalcular, Qt::LeftButton);
+    EXPECT_EQ(d->edtParcelaCalculada->text(), "115,00");
+    choose(d->dblEmpresa_Cobranca, "COBRANCAS LTDA");
+    messages->answerYes();
+    QTest::mouseClick(d->bbGravar, Qt::LeftButton);
+    ASSERT_TRUE(d->bConfirmar) << messages->texts().join("|").toStdString();
+    const int id = scalar("select ID from LANCAMENTO_A_RECEBER").toInt();
+    const QString saldo = "VALOR + TOTAL_JUROS + TOTAL_MULTA + TOTAL_OUTROS + TOTAL_HONORARIOS - "
+                          "TOTAL_DESCONTO - TOTAL_PAGO";
+    EXPECT_EQ(scalar("select VALOR || '|' || TOTAL_JUROS || '|' || TOTAL_OUTROS || '|' || "
+                     "TOTAL_HONORARIOS || '|' || (" + saldo + ") from LANCAMENTO_A_RECEBER")
+                  .toString(),
+              "100.00|10.00|2.00|3.00|115.00");
+
+    auto paga = [&](double valor) {
+        ReceivableSettlement::Titulo t;
+        t.id = id;
+        t.idEmpresa = 1;
+        t.nomeCliente = "CLIENTE UM";
+        t.vencimento = kHoje;
+        ReceivableSettlement::Pagamento p;
+        p.data = kHoje;
+        p.idTipoPagamento = 1;
+        p.valor = valor;
+        ASSERT_GT(ReceivableSettlement::baixar(t, p, ReceivableSettlement::Destino::Caixa, 2), 0);
+    };
+    paga(50);
+    EXPECT_EQ(scalar("select TOTAL_PAGO || '|' || TOTAL_JUROS || '|' || TOTAL_OUTROS || '|' || (" +
+                     saldo + ") from LANCAMENTO_A_RECEBER")
+                  .toString(),
+              "50.00|10.00|2.00|65.00");
+    paga(65);
+    EXPECT_DOUBLE_EQ(scalar("select " + saldo + " from LANCAMENTO_A_RECEBER").toDouble(), 0);
+    // Recomputing from the payments ("Recalcular") keeps what was agreed as well.
+    ASSERT_TRUE(DMClient2->RecalcularTotaisLancamento_A_Receber(id));
+    EXPECT_DOUBLE_EQ(scalar("select " + saldo + " from LANCAMENTO_A_RECEBER").toDouble(), 0);
+}
+
+// 1.000,00 renegotiated into three instalments at 0 %: 333,33, 333,33 and 333,34, and the
+// series shown and charged is the whole 1.000,00.
+TEST_F(RenegotiationTest, AThousandInThreeAtZeroGivesTheLastInstalmentTheCent)
+{
+    for (int p = 1; p <= 10; ++p)
+        aReceivable(100 + p, 100, QDate(2026, 4, 10).addMonths(p), "L", kContrato, p, 10);
+    auto d = opened();
+    typeInto(d->EditQtdParcelasRenegociar, "3");
+    QTest::mouseClick(d->btCalcular, Qt::LeftButton);
+    EXPECT_EQ(d->edtParcelaCalculada->text(), "333,33");
+    EXPECT_EQ(d->edtTotalRenegociado->text(), "1.000,00");
+    choose(d->dblEmpresa_Cobranca, "COBRANCAS LTDA");
+    messages->answerYes(3);
+    QTest::mouseClick(d->bbGravar, Qt::LeftButton);
+    ASSERT_TRUE(d->bConfirmar) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(scalar("select list(PARCELA || ':' || VALOR, ' ') from (select * from "
+                     "LANCAMENTO_A_RECEBER order by PARCELA)")
+                  .toString(),
+              "1:333.33 2:333.33 3:333.34");
+    EXPECT_EQ(scalar("select list(SALDO_COBRADO, ' ') from (select C.SALDO_COBRADO from "
+                     "COBRANCA_LANCAMENTO_A_RECEBER C join LANCAMENTO_A_RECEBER L on L.ID = "
+                     "C.ID_LANCAMENTO_A_RECEBER order by L.PARCELA)")
+                  .toString(),
+              "333.33 333.33 333.34");
+    EXPECT_DOUBLE_EQ(scalar("select sum(VALOR) from LANCAMENTO_A_RECEBER").toDouble(), 1000);
 }

@@ -99,3 +99,15 @@ TEST_F(PayableSettlementDialogTest, TheCallersChecksComeBeforeTheDialog)
     EXPECT_TRUE(D::pagar(nullptr, c, D::Origem::NotaFiscal));
     EXPECT_EQ(payments(1), 1);
 }
+
+TEST_F(PayableSettlementDialogTest, APaymentWhoseTotalsFailLeavesNothing)
+{
+    aPayable(1, 100, kHoje);
+    failTotalsUpdate();
+    TfLancamentosAPagarBaixa d;
+    prepare(d, 100);
+    choose(d.dblTipoPagamento, "DINHEIRO");
+    d.bbGravar->click();
+    EXPECT_FALSE(d.bConfirmar);
+    expectNothingPaid(1);
+}

@@ -141,3 +141,17 @@ TEST_F(PayablesBatchTest, NothingMarkedWritesNothingAndADistantDateAsksThePasswo
     });
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 2);
 }
+
+// The batch stops at the payable whose totals fail; nothing of that payment stays.
+TEST_F(PayablesBatchTest, APaymentWhoseTotalsFailLeavesNothing)
+{
+    aPayable(1, 100, kHoje);
+    failTotalsUpdate();
+    runBatch([&](TfLancamentosAPagar_BaixaEmLote &lote) {
+        choose(lote.dblTipoPagamento, "DINHEIRO");
+        lote.sbMTodos->click();
+        lote.bbGravar->click();
+    });
+    expectNothingPaid(1);
+    EXPECT_TRUE(windowTexts.filter("PROCESSO DE BAIXAR EM LOTE").isEmpty());
+}

@@ -64,4 +64,24 @@ protected:
     {
         return count("LANCAMENTO_A_PAGAR_PG", QString("ID_LANCAMENTO_A_PAGAR = %1").arg(id));
     }
+
+    // The payables' totals can no longer be written: a trigger that raises stands for the
+    // failure of the update.
+    void failTotalsUpdate()
+    {
+        db().execute("create exception E_TOTAIS_RECUSADOS 'totais recusados'");
+        db().execute("create trigger T_TOTAIS_RECUSADOS for LANCAMENTO_A_PAGAR before update as "
+                     "begin exception E_TOTAIS_RECUSADOS; end");
+    }
+    // After a payment whose totals failed: no payment row, no cash or statement movement, the
+    // payable as open as before, and one message that tells the failure.
+    void expectNothingPaid(int id)
+    {
+        EXPECT_EQ(payments(id), 0);
+        EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID > 0"), 0);
+        EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+        EXPECT_DOUBLE_EQ(payable(id, "coalesce(TOTAL_PAGO, 0)").toDouble(), 0);
+        EXPECT_EQ(messages->texts().filter("totais recusados").size(), 1)
+            << messages->texts().join("|").toStdString();
+    }
 };

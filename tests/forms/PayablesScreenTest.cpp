@@ -374,3 +374,15 @@ TEST_F(PayablesScreenTest, PrintsRecalculationChangeAndAPaymentWithoutTheCashBoo
     EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID = 0"), 1);
     EXPECT_DOUBLE_EQ(payable(1, "TOTAL_PAGO").toDouble(), 40);
 }
+
+// A payment whose payable's totals cannot be written is undone whole: no payment row and no
+// cash movement stay behind a payable still shown open.
+TEST_F(PayablesScreenTest, APaymentWhoseTotalsFailLeavesNoPaymentAndNoCashMovement)
+{
+    aPayable(1, 100, kHoje);
+    TfLancamentosAPagar form;
+    openOn(form);
+    failTotalsUpdate();
+    pay(form, "100,00");
+    expectNothingPaid(1);
+}

@@ -4,6 +4,7 @@
 
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "platform/Exceptions.h"
+#include "platform/data/Concorrencia.h"
 
 using namespace ReceivableSettlement;
 
@@ -104,10 +105,14 @@ TEST_F(ReceivableSettlementTest, ABankPaymentCarriesAZeroMovementAndItsStatement
                      "DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, TIPO, ID_PLANO_CONTA, CONCILIADO) "
                      "values (1, 1, :pa0, 'V.', 'CLIENTE UM', 50, 0, 'C', 2, 'S')",
                      {kHoje});
-        return 1;
+        return Extrato{1, 1};
     });
     ASSERT_GT(id, 0);
     EXPECT_EQ(chamadas, 1);
+    // The payment names its statement row.
+    EXPECT_EQ(scalar("select ID_BANCO_CONTA_EXTRATO from LANCAMENTO_A_RECEBER_PG where ID = :pa0",
+                     {id}),
+              1);
     EXPECT_EQ(scalar("select M.DESCRICAO || '|' || M.VALOR_CREDITO || '|' || M.VALOR_DEBITO "
                      "|| '|' || M.NUM_DOCUMENTO from CAIXA_MOVIMENTO M join "
                      "LANCAMENTO_A_RECEBER_PG P on P.ID_CAIXA_MOVIMENTO = M.ID where P.ID = :pa0",
@@ -122,30 +127,72 @@ TEST_F(ReceivableSettlementTest, ABankPaymentCarriesAZeroMovementAndItsStatement
     EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 50);
 
     // A cancelled statement dialog still records the payment, without a statement row.
-    EXPECT_GT(baixar(titulo(1, venc), pagamento(kHoje, 10), Destino::Banco, 2, [] { return 0; }),
+    EXPECT_GT(baixar(titulo(1, venc), pagamento(kHoje, 10), Destino::Banco, 2,
+                     [] { return Extrato{}; }),
               0);
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 1);
     EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 60);
 }
 
+// A failure at any step leaves nothing and is told once: another workstation's hold on a row
+// in the user's words, anything else with the engine's text.
 TEST_F(ReceivableSettlementTest, AFailureAnywhereLeavesNoMovementStatementOrPayment)
 {
     aReceivable(1, 100, venc);
     const int movimentos = count("CAIXA_MOVIMENTO");
-    const int id = baixar(titulo(1, venc), pagamento(kHoje, 50), Destino::Banco, 2, [&] {
-        db().execute("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, "
-                     "DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, TIPO, ID_PLANO_CONTA, CONCILIADO) "
-                     "values (1, 1, :pa0, 'V.', 'X', 50, 0, 'C', 2, 'S')",
-                     {kHoje});
-        throw DatabaseError("lock conflict on no wait transaction");
-        return 1;
-    });
-    EXPECT_EQ(id, 0);
-    EXPECT_TRUE(messages->contains("Erro ao Gravar"));
+    const std::pair<const char *, QString> falhas[] = {
+        {"lock conflict on no wait transaction", mensagemConcorrencia()},
+        {"I/O error during \"write\" operation", "Erro ao Gravar : \nI/O error during \"write\" "
+                                                   "operation"},
+    };
+    for (const auto &[falha, mensagem] : falhas) {
+        SCOPED_TRACE(falha);
+        messages->clear();
+        const int id = baixar(titulo(1, venc), pagamento(kHoje, 50), Destino::Banco, 2, [&] {
+            db().execute("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, "
+                         "DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, TIPO, ID_PLANO_CONTA, "
+                         "CONCILIADO) values (1, 1, :pa0, 'V.', 'X', 50, 0, 'C', 2, 'S')",
+                         {kHoje});
+            throw DatabaseError(QString::fromUtf8(falha));
+            return Extrato{1, 1};
+        });
+        EXPECT_EQ(id, 0);
+        EXPECT_EQ(messages->texts(), QStringList{mensagem});
+        EXPECT_EQ(count("CAIXA_MOVIMENTO"), movimentos);
+        EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+        EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+        EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 0);
+    }
+}
+
+// With the disk full the audit row cannot be written: the payment (and a reversal) must not
+// stand without it, or the user, told of an error, would pay again. A trigger that raises
+// stands for the full disk.
+TEST_F(ReceivableSettlementTest, APaymentOrReversalWhoseAuditRowFailsLeavesNothing)
+{
+    aReceivable(1, 100, venc);
+    const int movimentos = count("CAIXA_MOVIMENTO");
+    db().execute("create exception E_DISCO_CHEIO 'disco cheio'");
+    const QString falhar = "create trigger T_DISCO_CHEIO for LOG before insert as begin "
+                           "exception E_DISCO_CHEIO; end";
+    db().execute(falhar);
+    EXPECT_EQ(baixar(titulo(1, venc), pagamento(kHoje, 100), Destino::Caixa, 2), 0);
+    ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join("|").toStdString();
+    EXPECT_TRUE(messages->texts()[0].startsWith("Erro SQL \"Script SQL Log\":\n"));
+    EXPECT_TRUE(messages->texts()[0].contains("disco cheio"));
     EXPECT_EQ(count("CAIXA_MOVIMENTO"), movimentos);
-    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
     EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 0);
+
+    db().execute("drop trigger T_DISCO_CHEIO");
+    const int id = baixar(titulo(1, venc), pagamento(kHoje, 100), Destino::Caixa, 2);
+    ASSERT_GT(id, 0);
+    db().execute(falhar);
+    messages->clear();
+    EXPECT_FALSE(estornar(id));
+    EXPECT_EQ(messages->texts().filter("disco cheio").size(), 1);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
+    EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 100);
 }
 
 TEST_F(ReceivableSettlementTest, OnlyItsUserReversesAPaymentAndTheNumberIsReused)
@@ -207,12 +254,44 @@ TEST_F(ReceivableSettlementTest, APaymentWithoutTheCashBookIsReversedAloneAndThe
     ASSERT_TRUE(estornar(1));
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "ID = 2"), 1);
     EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID = 0 and ID_EMPRESA = 1"), 1);
-    // And the cascade holds: removing a movement removes its payment.
+    // A payment with a movement of its own: the movement cannot be removed from under it
+    // (no payment goes unseen); its reversal removes both.
     const int id = baixar(titulo(1, venc), pagamento(kHoje, 10), Destino::Caixa, 2);
-    db().execute("delete from CAIXA_MOVIMENTO where ID = (select ID_CAIXA_MOVIMENTO from "
-                 "LANCAMENTO_A_RECEBER_PG where ID = :pa0)",
-                 {id});
+    const int movimento =
+        scalar("select ID_CAIXA_MOVIMENTO from LANCAMENTO_A_RECEBER_PG where ID = :pa0", {id}).toInt();
+    EXPECT_THROW(db().execute("delete from CAIXA_MOVIMENTO where ID = :pa0", {movimento}),
+                 DatabaseError);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", QString("ID = %1").arg(id)), 1);
+    ASSERT_TRUE(estornar(id));
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", QString("ID = %1").arg(id)), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", QString("ID = %1").arg(movimento)), 0);
+}
+
+// Two instalments settled together into a bank without the cash book: no movement of their
+// own, one statement credit of 80,00 for both. Reversing one asks and takes both back with the
+// credit; answered No, nothing changes.
+TEST_F(ReceivableSettlementTest, PaymentsSharingAStatementCreditWithoutTheCashBookGoTogether)
+{
+    aReceivable(1, 40, venc);
+    aReceivable(2, 40, venc);
+    db().execute("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, "
+                 "DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, TIPO, ID_PLANO_CONTA, CONCILIADO) "
+                 "values (7, 1, :pa0, 'B-7', 'QUITAÇÃO/CLIENTE UM', 80, 0, 'C', 2, 'S')",
+                 {kHoje});
+    for (int r : {1, 2})
+        db().execute("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, "
+                     "ID_TIPO_PAGAMENTO, ID_EMPRESA, ID_USUARIO, PARCELA_PG, ID_CAIXA_MOVIMENTO, "
+                     "ID_CAIXA, DT_PAGAMENTO, VALOR, ID_BANCO_CONTA_EXTRATO) values (:pa0, :pa0, 1, "
+                     "1, :pa1, 1, 0, 0, :pa2, 40, 7)",
+                     {r, kUsuario, kHoje});
+    messages->answerNo();
+    EXPECT_FALSE(estornar(2));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 2);
+    messages->answerYes();
+    ASSERT_TRUE(estornar(2));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID = 0 and ID_EMPRESA = 1"), 1);
 }
 
 TEST_F(ReceivableSettlementTest, OnlyRentReceivablesConsultTheRentService)
@@ -286,4 +365,18 @@ TEST_F(ReceivableSettlementTest, ABatchIntoTheBankWritesPrincipalsAndOneChargesR
                             {kHoje})
                          .toDouble(),
                      603);
+
+    // Reversing the late one takes both its rows off the statement: 603,00 - 103,00 = 500,00.
+    const int tardio =
+        scalar("select ID from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = 1").toInt();
+    ASSERT_TRUE(estornar(tardio));
+    EXPECT_EQ(scalar("select list(DESCRICAO || '=' || VALOR_CREDITO, ';') from (select * from "
+                     "BANCO_CONTA_EXTRATO order by ID)")
+                  .toString(),
+              "CLIENTE UM=200.00;CLIENTE UM=300.00");
+    EXPECT_DOUBLE_EQ(scalar("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 1 "
+                            "and DATA = :pa0",
+                            {kHoje})
+                         .toDouble(),
+                     500);
 }

@@ -145,6 +145,13 @@ TEST_F(ReceivablesReportsTest, TheListingsWithTheirTermSumsAndDefaultRate)
         EXPECT_EQ(p.rgOrdem->itemIndex(), g.ordem);
     }
 
+    // The default customer type (key 0, as "Nenhum") is a filter like any other.
+    EXPECT_FALSE(p.filtros().tipoCliente.has_value());
+    p.comboTipoCliente->setCurrentIndex(p.comboTipoCliente->findText("Normal"));
+    ASSERT_GT(p.comboTipoCliente->currentIndex(), 0);
+    EXPECT_EQ(p.filtros().tipoCliente, std::optional<int>(0));
+    p.comboTipoCliente->setCurrentIndex(0);
+
     // The anticipation and origin filters, and a customer typed as code.
     p.cboxTitulosAntecipados->setCurrentIndex(1);
     EXPECT_TRUE(preview(p, 0).contains("Quantidade de registros : 1"));

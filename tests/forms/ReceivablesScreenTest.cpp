@@ -10,6 +10,7 @@
 #include "finance/accounts/receivables/LancamentosAReceberCad.h"
 #include "finance/accounts/receivables/LancamentosAReceber_BaixaEmLote.h"
 #include "finance/accounts/receivables/PaymentFields.h"
+#include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/banking/bank/CadBancoContaExtrato.h"
 #include "platform/os/UserDataFolder.h"
 #include "platform/ui/DataGrid.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 class ReceivablesScreenTest : public ReceivablesTest
 {
@@ -160,6 +162,122 @@ TEST_F(ReceivablesScreenTest, IntoTheBankAZeroMovementAStatementCreditAndTheDays
                {kHoje})
             .toDouble(),
         100);
+}
+
+// 200,00 ten days late: 10 x (3 % / 30) x 200,00 = 2,00 of interest and 2 % = 4,00 of fine,
+// 206,00 credited to the bank. Its reversal takes the credit off the statement and the saved
+// balance of the day it alone made.
+TEST_F(ReceivablesScreenTest, ReversingABankPaymentTakesItsCreditAndItsSavedDayOffTheStatement)
+{
+    db().execute("update CONFIGURACOES_GERAIS set BANCO_CONTA_CONCILIAR = 'S'");
+    aReceivable(1, 200, kHoje.addDays(-10));
+    TfLancamentosAReceber form;
+    openOn(form);
+    pay(form, QString(), 1);
+    ASSERT_EQ(payments(1), 1) << messages->texts().join("|").toStdString();
+    ASSERT_DOUBLE_EQ(scalar("select VALOR_CREDITO from BANCO_CONTA_EXTRATO").toDouble(), 206);
+    ASSERT_DOUBLE_EQ(scalar("select SALDO from BANCO_CONTA_SALDO_DIA where DATA = :pa0", {kHoje})
+                         .toDouble(),
+                     206);
+
+    form.ac_visualizar->trigger();
+    messages->clear();
+    QTest::mouseClick(form.sbEstornarPagamento, Qt::LeftButton);
+    EXPECT_EQ(payments(1), 0) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+    EXPECT_EQ(count("BANCO_CONTA_SALDO_DIA"), 0);
+    EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID > 0"), 0);
+}
+
+// Types a value into a field as a user does and leaves it with Enter.
+static void typeInto(QLineEdit *e, const QString &texto)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, texto);
+    QTest::keyClick(e, Qt::Key_Return);
+}
+
+// 100,00 due 20 days ago, 3 % a month and a 2 % fine. Ten days ago 50,00 were paid with ten
+// days of interest, 10 x 0,1 % x 100,00 = 1,00, and the fine, 2,00: of the 50,00, 47,00 paid
+// the value and 53,00 of it is still owed. Today's payment owes the ten days since then on
+// 53,00: 10 x 0,1 % x 53,00 = 0,53, and no second fine: 53,53 (not 53,00 + 1,06 + 1,06 = 55,12,
+// 1,59 more, as twenty days on the whole balance and a second fine would charge).
+TEST_F(ReceivablesScreenTest, ALaterPaymentChargesNoSecondFineAndInterestOnlySinceTheLastPayment)
+{
+    const QDate venc = kHoje.addDays(-20);
+    aReceivable(1, 100, venc);
+    ReceivableSettlement::Titulo t;
+    t.id = 1;
+    t.idEmpresa = 1;
+    t.nomeCliente = "CLIENTE UM";
+    t.vencimento = venc;
+    ReceivableSettlement::Pagamento p;
+    p.data = kHoje.addDays(-10);
+    p.idTipoPagamento = 1;
+    p.valor = 50;
+    p.juros = 1;
+    p.multa = 2;
+    ASSERT_GT(ReceivableSettlement::baixar(t, p, ReceivableSettlement::Destino::Caixa, 2), 0);
+
+    TfLancamentosAReceber form;
+    openOn(form);
+    form.ac_incluir->trigger();
+    EXPECT_EQ(form.Pagamento->EditVLJuros->text(), "0,53");
+    EXPECT_EQ(form.Pagamento->EditVLMulta->text(), "0,00");
+    EXPECT_EQ(form.Pagamento->DBEditAPagar->text(), "53,53");
+    choose(form.dblTipoPagamento, "DINHEIRO");
+    form.ac_salvar->trigger();
+    EXPECT_EQ(payments(1), 2);
+    EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_MULTA").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_JUROS").toDouble(), 1.53);
+    EXPECT_DOUBLE_EQ(receivable(1, "VALOR + TOTAL_JUROS + TOTAL_MULTA - TOTAL_PAGO").toDouble(), 0);
+}
+
+// What no payment column holds is refused as it is typed, naming the field; the payment
+// recorded afterwards holds only what was accepted.
+TEST_F(ReceivablesScreenTest, TypedAmountsThatNoColumnHoldsAreRefusedNamingTheField)
+{
+    aReceivable(1, 100, kHoje);
+    TfLancamentosAReceber form;
+    openOn(form);
+    form.ac_incluir->trigger();
+    struct Caso
+    {
+        QLineEdit *campo;
+        const char *texto, *recusa;
+    } casos[] = {
+        {form.Pagamento->EditVLJuros, "NaN",
+         "O valor informado em \"Valor Juros\" não é um número válido: NaN"},
+        {form.Pagamento->EditVLMulta, "inf",
+         "O valor informado em \"Valor Multa\" não é um número válido: inf"},
+        {form.Pagamento->EditVLDesc, "1e308",
+         "O valor informado em \"Valor Desconto\" não é um número válido: 1e308"},
+        {form.Pagamento->EditTXJuros, "12345678901234567890",
+         "O valor informado em \"Taxa Juros\" passa do limite do campo: 12345678901234567890 "
+         "(no máximo 3 dígitos antes da vírgula)."},
+        {form.Pagamento->DBEditAPagar, "12345678901234567890",
+         "O valor informado em \"Valor a Pagar\" passa do limite do campo: "
+         "12345678901234567890 (no máximo 13 dígitos antes da vírgula)."},
+    };
+    for (const Caso &c : casos) {
+        messages->clear();
+        typeInto(c.campo, QString::fromLatin1(c.texto));
+        EXPECT_EQ(messages->texts(),
+                  QStringList({QStringLiteral("Atenção...\n") + QString::fromUtf8(c.recusa)}))
+            << c.texto;
+        EXPECT_EQ(c.campo->text(), c.campo == form.Pagamento->EditTXJuros ? "0,0000" : "0,00");
+    }
+    // "Valor a Pagar" went back to zero: typed again, the payment is saved as typed.
+    typeInto(form.Pagamento->DBEditAPagar, "100,00");
+    choose(form.dblTipoPagamento, "DINHEIRO");
+    form.ac_salvar->trigger();
+    ASSERT_EQ(payments(1), 1) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(scalar("select VALOR || '|' || VALOR_JUROS || '|' || TAXA_JUROS from "
+                     "LANCAMENTO_A_RECEBER_PG")
+                  .toString(),
+              "100.00|0.00|0.00000");
 }
 
 TEST_F(ReceivablesScreenTest, OnlyItsUserReversesAPaymentAndTheNextOneTakesItsNumber)
@@ -414,7 +532,7 @@ TEST_F(ReceivablesScreenTest, TheBatchIntoTheBankWritesPrincipalRowsAndOneIntere
                      "LANCAMENTO_A_RECEBER_PG P join CAIXA_MOVIMENTO M on M.ID = "
                      "P.ID_CAIXA_MOVIMENTO where P.ID_LANCAMENTO_A_RECEBER = 1)")
                   .toString(),
-              "103.00|1.00|2.00|-10|DOC-1 -PARC.1/1");
+              "103.00|1.00|2.00000|-10|DOC-1 -PARC.1/1");
     EXPECT_DOUBLE_EQ(receivable(3, "TOTAL_DESCONTO").toDouble(), 3);
     EXPECT_DOUBLE_EQ(
         scalar("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 1 and DATA = :pa0",

@@ -402,6 +402,18 @@ TEST_F(SupplierRegistryTest, APayablePaidFromTheBankAndReversedByItsUserLeavesNo
     EXPECT_EQ(auditRows().filter(QRegularExpression("^D\\|Lancamento_A_Pagar\\|.*VALOR:100")).size(), 1);
 }
 
+TEST_F(SupplierRegistryTest, APaymentWhoseTotalsFailLeavesNothing)
+{
+    aPayable(1, 100, kHoje);
+    TfCadFornecedor form;
+    showSupplier(form, form.tshLancamentosAPagar);
+    payables()->locate("ID", 1);
+    failTotalsUpdate();
+    form.sbPagarContasAPagar->click();
+    EXPECT_FALSE(messages->contains("Registro Pago / Baixado com sucesso."));
+    expectNothingPaid(1);
+}
+
 TEST_F(SupplierRegistryTest, AnotherUsersPaymentAndAnUnauthorisedPayableAreRefused)
 {
     aPayable(1, 100, kHoje);

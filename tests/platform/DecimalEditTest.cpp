@@ -1,11 +1,18 @@
 // The fixed-decimal edit of amounts and rates: what is typed or set is rounded half away from
 // zero to its decimals, and that rounded number is what the program reads.
+#include "support/ScriptedMessages.h"
+
 #include "platform/ui/DecimalEdit.h"
 
+#include <QFormLayout>
+#include <QLabel>
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 TEST(DecimalEdit, RoundsHalfAwayAndReadsBothSeparators)
 {
+    ScriptedMessages messages; // the text that is no number is told
     struct Caso
     {
         int casas;
@@ -32,4 +39,42 @@ TEST(DecimalEdit, RoundsHalfAwayAndReadsBothSeparators)
     DecimalEdit taxa(nullptr, 4);
     taxa.setValue(2.00005);
     EXPECT_EQ(taxa.text(), "2,0001");
+}
+
+// Typed text that is no plain number, or that has more whole digits than the column, is refused
+// when the edit is left: the user is told, naming the field by its label, and the edit keeps
+// the value it had.
+TEST(DecimalEdit, RefusesWhatNoColumnHoldsNamingTheField)
+{
+    ScriptedMessages messages;
+    QWidget janela;
+    auto *form = new QFormLayout(&janela);
+    auto *valor = new DecimalEdit(&janela, 2);
+    form->addRow(QStringLiteral("Valor Bruto :"), valor);
+    janela.show();
+    valor->setValue(12.5);
+    const char *recusados[] = {"NaN", "inf", "-inf", "1e308", "1E5", "12345678901234567890",
+                               "99999999999999"};
+    for (const char *texto : recusados) {
+        SCOPED_TRACE(texto);
+        messages.clear();
+        valor->setFocus();
+        valor->selectAll();
+        QTest::keyClicks(valor, QString::fromLatin1(texto));
+        QTest::keyClick(valor, Qt::Key_Return);
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.texts()[0].startsWith(
+            QStringLiteral("Atenção...\nO valor informado em \"Valor Bruto\"")))
+            << messages.texts()[0].toStdString();
+        EXPECT_TRUE(messages.texts()[0].contains(QString::fromLatin1(texto)));
+        EXPECT_EQ(valor->text(), "12,50");
+        EXPECT_DOUBLE_EQ(valor->value(), 12.5);
+    }
+    // Thirteen whole digits fit a decimal(15,2) column.
+    messages.clear();
+    valor->selectAll();
+    QTest::keyClicks(valor, "9999999999999,99");
+    QTest::keyClick(valor, Qt::Key_Return);
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_DOUBLE_EQ(valor->value(), 9999999999999.99);
 }

@@ -1,10 +1,12 @@
 #include "support/Printers.h"
+#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/os/Cp1252.h"
 #include "platform/os/IniFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <limits>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -184,4 +186,39 @@ TEST(Format, DatesAndParsing)
     EXPECT_DOUBLE_EQ(Format::parseDecimal("1234.56"), 1234.56);
     Format::parseDecimal("12a", &ok);
     EXPECT_FALSE(ok);
+}
+
+// Only a sign, digits and separators are a number: what no amount column can take is refused,
+// and a value is checked against the whole digits of its decimal(precision, scale) column.
+TEST(Format, DecimalTextsThatAreNoAmounts)
+{
+    for (const char *texto : {"NaN", "nan", "inf", "-inf", "Infinity", "1e308", "1E5", "0x10",
+                              "1,5e2", "", "-", ".", "12-3"}) {
+        bool ok = true;
+        EXPECT_DOUBLE_EQ(Format::parseDecimal(QString::fromLatin1(texto), &ok), 0) << texto;
+        EXPECT_FALSE(ok) << texto;
+    }
+    bool ok = false;
+    EXPECT_DOUBLE_EQ(Format::parseDecimal(" -1.234,50 ", &ok), -1234.5);
+    EXPECT_TRUE(ok);
+    EXPECT_DOUBLE_EQ(Format::parseDecimal("+7", &ok), 7);
+    EXPECT_TRUE(ok);
+    // A 20-digit amount is a number, but no decimal(15,2) column holds it.
+    EXPECT_DOUBLE_EQ(Format::parseDecimal("12345678901234567890", &ok), 12345678901234567890.0);
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(Format::fitsDecimal(12345678901234567890.0, 15, 2));
+    EXPECT_TRUE(Format::fitsDecimal(9999999999999.99, 15, 2));
+    EXPECT_TRUE(Format::fitsDecimal(999.99999, 8, 5));
+    EXPECT_FALSE(Format::fitsDecimal(1000, 8, 5));
+    EXPECT_FALSE(Format::fitsDecimal(std::numeric_limits<double>::quiet_NaN(), 0, 0));
+    EXPECT_FALSE(Format::fitsDecimal(std::numeric_limits<double>::infinity(), 18, 2));
+    EXPECT_THROW(Format::readDecimal("NaN", "Preço"), ConversionError);
+    try {
+        Format::readDecimal("12345678901234567890", "Preço");
+        FAIL();
+    } catch (const ConversionError &e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8("O valor informado em \"Preço\" passa do limite "
+                                                 "do campo: 12345678901234567890 (no máximo 13 "
+                                                 "dígitos antes da vírgula)."));
+    }
 }

@@ -265,6 +265,30 @@ TEST_F(CadProduto, PricesReachTheStockRowsAsTheSettingSays)
     }
 }
 
+// The product's own sector is the one it was inserted with; a sector chosen later reaches the
+// stock rows only, here the current company's, so each company keeps its own.
+TEST_F(CadProduto, ALaterSectorReachesOnlyTheStockRowsOfTheCompany)
+{
+    setting("USAR_PRECO_PROD_EMPRESA", "S");
+    const int id = aProduct({.descricao = "GARRAFA"});
+    aLink(id, 3);
+    TfCadProduto form;
+    open(form);
+    DMClient->LocalizaProdutoEmpresa_SemFornecedor(QStringLiteral(" and P.ID = %1").arg(id));
+    form.Grid->setFocus();
+    QTest::keyClick(form.Grid, Qt::Key_F2);
+    ASSERT_TRUE(DMClient->cdsProduto->isEditing());
+    // The sector chosen by its first letters, as a user picks it from the list.
+    form.dblID_ProdutoSetor->setFocus();
+    QTest::keyClicks(form.dblID_ProdutoSetor, "BEB");
+    ASSERT_EQ(form.dblID_ProdutoSetor->currentData().toInt(), 2);
+    QTest::keyClick(form.dblID_ProdutoSetor, Qt::Key_F6);
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(scalar("select ID_PRODUTOSETOR from PRODUTO where ID = :pa0", {id}).toInt(), 1);
+    EXPECT_EQ(stockRow(id, 1).section(' ', 4, 4), "2");
+    EXPECT_EQ(stockRow(id, 2).section(' ', 4, 4), "1");
+}
+
 TEST_F(CadProduto, SavesAreRefusedWithTheirMessages)
 {
     const int semGtin = aProduct({.descricao = "PRODUTO SEM GTIN", .codbar = "SEM GTIN"});

@@ -5,6 +5,7 @@
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/EventWait.h"
+#include "products/registry/CadProduto.h"
 #include "products/registry/ProductHistory.h"
 #include "products/registry/ProductTurnover.h"
 #include "platform/ui/BarChart.h"
@@ -16,7 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -272,4 +276,34 @@ TEST_F(History, TheSellerLookupFindsTheCompanysSellersAndFillsTheFilter)
     EXPECT_EQ(h.edtCodigoVendedor->text(), "1");
     EXPECT_EQ(h.LVendedorDescricao->text(), "CARLOS");
     EXPECT_FALSE(DMClient->cdsConsVendedor->active());
+}
+
+// On the registry's invoice tab, moving to the next product of the search lists that
+// product's invoices.
+TEST_F(History, MovingToAnotherProductReloadsTheInvoiceTab)
+{
+    const int primeiro = produto;
+    const int segundo = aProduct({"CAMISETA VERDE", "7890002"});
+    produto = segundo;
+    anInvoice(5, QDate::currentDate().addDays(-4), "E", "1.102", "V", 6);
+    TfCadProduto form;
+    open(form, "ac_cad_produto");
+    DMClient->LocalizaProdutoEmpresa_SemFornecedor(
+        QStringLiteral(" and P.ID in (%1, %2) Order by P.ID").arg(primeiro).arg(segundo));
+    ASSERT_EQ(DMClient->cdsProdutoConsResumo->recordCount(), 2);
+    form.Grid->setFocus();
+    QTest::keyClick(form.Grid, Qt::Key_F4);
+    ASSERT_EQ(form.Paginas->currentWidget(), form.pagCadastro);
+    QTabBar *abas = form.PaginaExtra->tabBar();
+    const int notas = form.PaginaExtra->indexOf(form.historico->tbsUltimasCompras);
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(notas).center());
+    ASSERT_EQ(form.PaginaExtra->currentWidget(), form.historico->tbsUltimasCompras);
+    ClientDataSet *itens = DMRelClient->cdsNotaEntradaDetalhado;
+    auto quantidades = [itens] { return column(itens, "QUANTIDADE"); };
+    EXPECT_EQ(quantidades(), (QStringList{"10", "2"})) << "the first product's closed entries";
+
+    ASSERT_TRUE(form.tbtnProximo->isVisible());
+    QTest::mouseClick(form.tbtnProximo, Qt::LeftButton);
+    EXPECT_EQ(quantidades(), QStringList{"6"});
+    EXPECT_EQ(form.historico->LQuantidadeEntrada->text(), "6,0");
 }

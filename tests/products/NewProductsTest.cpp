@@ -116,6 +116,91 @@ TEST_F(NewProducts, AFileThatIsNotTheIssuersOrFailsHalfWayWritesNothing)
     EXPECT_TRUE(novos().isEmpty());
 }
 
+// An NCM code the database does not know is registered for the products that carry it, and
+// the user is told which; any number of products may be without GTIN.
+TEST_F(NewProducts, AnUnknownNcmIsRegisteredAndTheUserIsToldWhich)
+{
+    const QString path = arquivo("PRODUTO|2\r\n"
+                                 "I|SUCO DE UVA|7891000200101|22029900|x|y|z|6,90\r\n"
+                                 "I|SUCO DE CAJU|SEM GTIN|22029900|x|y|z|5,90\r\n"
+                                 "I|AGUA|SEM GTIN|22011000|x|y|z|2,00\r\n"
+                                 "I|CAMISETA|7891000200102|61091000|x|y|z|30,00\r\n");
+    TfImportarProdutos dialogo;
+    dialogo.show();
+    dialogo.EdtDiretorio->edit()->setFocus();
+    QTest::keyClicks(dialogo.EdtDiretorio->edit(), path);
+    QTest::mouseClick(dialogo.bbImportar, Qt::LeftButton);
+    ASSERT_EQ(messages->texts().size(), 2) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(messages->texts()[0], "Importação concluída com sucesso!");
+    EXPECT_TRUE(messages->texts()[1].endsWith("NCM:\n2202.99.00, 2201.10.00")) << messages->texts()[1].toStdString();
+    QSqlQuery q = db().query("select p.DESCRICAOECF, n.NCM_SH from PRODUTO p join PRODUTO_NCM_SH n on "
+                             "n.ID = p.ID_NCM_SH where p.ID <> 500 order by p.ID");
+    QStringList ligados;
+    while (q.next())
+        ligados << q.value(0).toString() + " " + q.value(1).toString();
+    EXPECT_EQ(ligados, (QStringList{"SUCO DE UVA 2202.99.00", "SUCO DE CAJU 2202.99.00",
+                                    "AGUA 2201.10.00", "CAMISETA 6109.10.00"}));
+    EXPECT_EQ(scalar("select count(*) from PRODUTO_NCM_SH where NCM_SH = '2202.99.00'").toInt(), 1);
+}
+
+// A file that would give two products one barcode, a product the barcode of another, a
+// negative price or an NCM that is not a code is refused whole, each line named.
+TEST_F(NewProducts, AFileWithARepeatedBarcodeOrANegativePriceIsRefusedWithItsLines)
+{
+    const QString path = arquivo("PRODUTO|5\n"
+                                 "I|CANECA|7891000300101|61091000|x|y|z|10,00\n"
+                                 "I|CANECA AZUL|7891000300101|61091000|x|y|z|11,00\n"
+                                 "I|PRATO|7891000300102|61091000|x|y|z|-1,50\n"
+                                 "I|COPO|ANTIGO|61091000|x|y|z|3,00\n"
+                                 "I|GARFO|7891000300103|123|x|y|z|1,00\n");
+    TfImportarProdutos dialogo;
+    dialogo.show();
+    dialogo.EdtDiretorio->edit()->setFocus();
+    QTest::keyClicks(dialogo.EdtDiretorio->edit(), path);
+    QTest::mouseClick(dialogo.bbImportar, Qt::LeftButton);
+    EXPECT_EQ(messages->texts(),
+              (QStringList{"Atenção...\nO arquivo não foi importado:\n"
+                           "Linha 3: código de barra 7891000300101 repetido (linha 2).\n"
+                           "Linha 4: preço negativo (-1,50).\n"
+                           "Linha 5: código de barra ANTIGO já cadastrado no produto 500.\n"
+                           "Linha 6: NCM \"123\" inválido, são oito dígitos.",
+                           "Ocorreu um erro durante a importação!"}));
+    EXPECT_TRUE(novos().isEmpty());
+}
+
+// A price that no price column holds stops the import before anything is written, naming the
+// line and the field: before, "NaN", "inf" and "1e308" were read as numbers and reached the
+// decimal(15,2) columns as -92.233.720.368.547.758,08 while the import reported success.
+TEST_F(NewProducts, APriceThatIsNoAmountStopsTheImportNamingItsLine)
+{
+    TfImportarProdutos dialogo;
+    const struct
+    {
+        const char *preco, *recusa;
+    } casos[] = {
+        {"NaN", "linha 3: O valor informado em \"Preço\" não é um número válido: NaN"},
+        {"inf", "linha 3: O valor informado em \"Preço\" não é um número válido: inf"},
+        {"1e308", "linha 3: O valor informado em \"Preço\" não é um número válido: 1e308"},
+        {"12345678901234567890",
+         "linha 3: O valor informado em \"Preço\" passa do limite do campo: "
+         "12345678901234567890 (no máximo 13 dígitos antes da vírgula)."},
+    };
+    for (const auto &c : casos) {
+        messages->clear();
+        const QString path = arquivo(QStringLiteral("PRODUTO|\nI|A|1|12345678|a|b|c|1\n"
+                                                    "I|B|2|12345678|a|b|c|%1\n")
+                                         .arg(QLatin1String(c.preco)));
+        dialogo.EdtDiretorio->setText(path);
+        QTest::mouseClick(dialogo.bbImportar, Qt::LeftButton);
+        ASSERT_EQ(messages->texts().size(), 2) << c.preco;
+        EXPECT_EQ(messages->texts()[0],
+                  QStringLiteral("Ocorreu um erro ao importar o produto! Erro: ")
+                      + QString::fromUtf8(c.recusa));
+        EXPECT_EQ(messages->texts()[1], "Ocorreu um erro durante a importação!");
+        EXPECT_TRUE(novos().isEmpty()) << c.preco;
+    }
+}
+
 TEST_F(NewProducts, ABatchSurvivesReopeningAndProcessingTurnsItIntoProducts)
 {
     {

@@ -42,21 +42,35 @@ protected:
 
 } // namespace
 
-TEST_F(ReferenceRegistries, AnNcmNeedsItsIbptRowWhichTheLookupGivesEvenWhenLeftWithSair)
+// Without the tax-burden table (it only comes from the maker's server) a code is saved on the
+// reference row 0, and the user is told so once; the lookup gives the row where there is one.
+TEST_F(ReferenceRegistries, AnNcmWithoutIbptIsSavedOnRowZeroSaidOnceAndTheLookupGivesItsRow)
 {
     TfCadProduto_NCM_SH form;
     open(form, "ac_cad_ncm");
     form.ac_incluir->trigger();
     // Only digits go into the code.
-    type(form.DBEditNCM, "61a09b1000");
-    EXPECT_EQ(form.DBEditNCM->text(), "6109.10.00");
-    type(form.DBEditDescricao, "camisetas de algodao");
+    type(form.DBEditNCM, "61a09b9000");
+    EXPECT_EQ(form.DBEditNCM->text(), "6109.90.00");
+    type(form.DBEditDescricao, "camisetas de outras materias");
     form.ac_salvar->trigger();
-    EXPECT_EQ(messages->texts(), QStringList{"Informe o IBPT do NCM!"});
-    EXPECT_EQ(QApplication::focusWidget(), form.DBEditIBPT);
-    EXPECT_EQ(DMClient->cdsProduto_ncm_sh->state(), DataSetState::Insert);
-    EXPECT_EQ(scalar("select count(*) from PRODUTO_NCM_SH where DESCRICAO = 'CAMISETAS DE ALGODAO'").toInt(), 0);
+    ASSERT_EQ(messages->texts().size(), 1);
+    EXPECT_TRUE(messages->texts().front().startsWith("O NCM será gravado sem referência do IBPT"));
+    ASSERT_EQ(DMClient->cdsProduto_ncm_sh->state(), DataSetState::Browse);
+    EXPECT_EQ(scalar("select ID_FISCO_IBPT from PRODUTO_NCM_SH where NCM_SH = '6109.90.00'").toInt(),
+              0);
+    // The second one is saved without a word.
+    messages->clear();
+    form.ac_incluir->trigger();
+    type(form.DBEditNCM, "6110.20.00");
+    type(form.DBEditDescricao, "sueteres de algodao");
+    form.ac_salvar->trigger();
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(scalar("select count(*) from PRODUTO_NCM_SH where NCM_SH = '6110.20.00'").toInt(), 1);
 
+    form.ac_incluir->trigger();
+    type(form.DBEditNCM, "6109.10.00");
+    type(form.DBEditDescricao, "camisetas de algodao");
     // The lookup searches by description; closing it with "Sair" still takes its row.
     onDialog = [](QDialog *d) {
         auto *consulta = qobject_cast<TfConsIBPT *>(d);
@@ -232,3 +246,38 @@ TEST_F(ReferenceRegistries, BrandsCountriesAndStateRatesAreTypedAndSaved)
     }
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
 }
+
+namespace {
+
+// A DIFAL rate typed with an exponent or with twenty digits never reaches its decimal(18,2)
+// column (it used to be saved as -92.233.720.368.547.758,08): it is refused, naming the field,
+// and what is saved is what was accepted.
+TEST_F(ReferenceRegistries, ADifalRateThatNoColumnHoldsIsRefused)
+{
+    db().execute("delete from TRIB_DIFAL_ORI_DES where ID_UF_ORIGEM = 35 and ID_UF_DESTINO = 41");
+    TfCadTribDifalUF form;
+    open(form, "ac_trib_difal");
+    for (const char *digitado : {"1e20", "12345678901234567890"}) {
+        SCOPED_TRACE(digitado);
+        messages->clear();
+        form.ac_incluir->trigger();
+        choose(form.dblUFOrigem, "São Paulo");
+        choose(form.dblUFDestino, "Paraná");
+        form.DBEditAliqInterna->setFocus();
+        QTest::keyClicks(form.DBEditAliqInterna, QString::fromLatin1(digitado));
+        type(form.DBEditAliqInterestadual, "12");
+        form.ac_salvar->trigger();
+        // Not the digits typed before the refusal either: the rate stays empty.
+        EXPECT_EQ(count("TRIB_DIFAL_ORI_DES", "ID_UF_ORIGEM = 35 and ID_UF_DESTINO = 41 and "
+                                              "ALIQUOTA_INTERNA is not null"),
+                  0);
+        const QStringList recusas = messages->texts().filter("\"Aliquota Interna\"");
+        EXPECT_FALSE(recusas.isEmpty()) << messages->texts().join("\n").toStdString();
+        EXPECT_EQ(recusas.size(), messages->texts().size()) << messages->texts().join("\n").toStdString();
+        form.ac_cancelar->trigger();
+        db().execute("delete from TRIB_DIFAL_ORI_DES where ID_UF_ORIGEM = 35 and "
+                     "ID_UF_DESTINO = 41");
+    }
+}
+
+} // namespace

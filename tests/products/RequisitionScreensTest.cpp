@@ -14,7 +14,10 @@
 #include "products/warehouse/Requisicao.h"
 #include "products/warehouse/SelecionaReqConsolidada.h"
 #include "products/warehouse/RelRequisicao.h"
+#include "core/Mensagem.h"
 #include "core/ParamRelDinamico.h"
+#include "core/PasswordHash.h"
+#include "core/Usuario.h"
 #include "platform/Format.h"
 
 #include <QComboBox>
@@ -22,7 +25,11 @@
 #include <QDateEdit>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -283,4 +290,144 @@ TEST_F(RequisitionScreens, TheFieldSearchFindsByNumberOrRequesterWhateverTheDate
     type(form.edtPesquisa, "A' OR '1'='1");
     form.bbLocalizar->click();
     EXPECT_EQ(form.DsPrinc()->recordCount(), 0);
+}
+
+namespace {
+
+// The message windows shown while a test runs, by their main text.
+struct JanelasMostradas : QObject
+{
+    JanelasMostradas() { qApp->installEventFilter(this); }
+    ~JanelasMostradas() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto *m = qobject_cast<TfrmMensagem *>(o)) {
+                textos << m->lblMensagem->text();
+                if (textos.size() == 1 && qEnvironmentVariableIsSet("BRENTA_SCREENSHOT_DIR"))
+                    m->grab().save(QDir(qEnvironmentVariable("BRENTA_SCREENSHOT_DIR"))
+                                       .filePath("requisicao-aguarde.png"));
+            }
+        return false;
+    }
+    QStringList textos;
+};
+
+// A key pressed where the focus is inside the screen, as the user presses it. A dialog the
+// test showed and closed took the activation: the screen gets it back, as it does on a
+// desktop when the dialog goes.
+void pressionar(QWidget &form, Qt::Key tecla)
+{
+    if (QApplication::activeWindow() != &form) {
+        QApplication::setActiveWindow(&form);
+        form.activateWindow();
+    }
+    QWidget *foco = QApplication::focusWidget();
+    QTest::keyClick(foco && form.isAncestorOf(foco) ? foco : &form, tecla);
+}
+
+} // namespace
+
+// Every road that changes a requisition leaves its audit row, with the texts of the form
+// base's save and delete; consolidation and the item writing show their wait windows.
+TEST_F(RequisitionScreens, EveryChangeOfARequisitionIsAuditedAndLongStepsShowTheirWindows)
+{
+    // Reopening is an administrator's: JOANA logs in.
+    db().execute("update USUARIO set LOGIN = 'JOANA', SENHA = :pa0 where PKIDUSUARIO = 7",
+                 {PasswordHash::hash("segredo")});
+    ASSERT_TRUE(TUsuario::GetInstance()->Login("JOANA", "segredo", {}));
+    auto log = [this](int desde) {
+        QStringList linhas;
+        QSqlQuery q = db().query("select ACAO, TABELA, CAMPOS from LOG where ID > :pa0 order by ID",
+                                 {desde});
+        while (q.next())
+            linhas << q.value(0).toString() + " " + q.value(1).toString() + " " + q.value(2).toString();
+        return linhas;
+    };
+    auto ultimo = [this] { return scalar("select coalesce(max(ID), 0) from LOG").toInt(); };
+    TfrmCadRequisicao form;
+    open(form, "ac_cadRequisicao");
+    JanelasMostradas janelas;
+
+    int marca = ultimo();
+    pressionar(form, Qt::Key_F1);
+    ASSERT_EQ(DMClient2->cdsRequisicao->state(), DataSetState::Insert);
+    pressionar(form, Qt::Key_F6);
+    const int id = scalar("select max(ID) from REQUISICAO").toInt();
+    EXPECT_EQ(log(marca), QStringList{QStringLiteral("I Requisicao ID Inseridos: ID:%1").arg(id)});
+
+    marca = ultimo();
+    ASSERT_TRUE(form.DsPrinc()->locate("ID", id));
+    pressionar(form, Qt::Key_F2);
+    type(form.DBMemoObservacao, "URGENTE");
+    pressionar(form, Qt::Key_F6);
+    EXPECT_EQ(log(marca), QStringList{"U Requisicao Campo Alterados: | OBSERVACAO:\"URGENTE\""});
+
+    // Items written by the romaneio query and one deleted.
+    auto requisitar = [&](double quantidade) {
+        onDialog = [&, quantidade](QDialog *d) {
+            auto *c = qobject_cast<TfrmConsProdutoRomaneio *>(d);
+            EXPECT_NE(c, nullptr);
+            if (!c)
+                return int(QDialog::Rejected);
+            c->show();
+            type(c->edtPesquisa, "TM-1");
+            QTest::mouseClick(c->bbLocalizar, Qt::LeftButton);
+            ClientDataSet *r = DMClient2->cdsConsProduto_Romaneio;
+            r->edit();
+            r->fieldByName("xQtdeRequisitado")->setValue(quantidade);
+            r->post();
+            QTest::mouseClick(c->btnGravarItens, Qt::LeftButton);
+            return int(QDialog::Accepted);
+        };
+        QTest::mouseClick(form.btnInserirItens, Qt::LeftButton);
+        return scalar("select max(ID) from REQUISICAO_ITEM").toInt();
+    };
+    ASSERT_TRUE(form.DsPrinc()->locate("ID", id));
+    pressionar(form, Qt::Key_F2);
+    marca = ultimo();
+    janelas.textos.clear();
+    const int primeiro = requisitar(4);
+    EXPECT_EQ(janelas.textos, QStringList{"Aguarde... Inserindo itens"});
+    EXPECT_EQ(log(marca), QStringList{QStringLiteral("I Requisicao_Item ID Inseridos: ID:%1").arg(primeiro)});
+    marca = ultimo();
+    messages->answerYes();
+    QTest::mouseClick(form.btnExcluirItem, Qt::LeftButton);
+    ASSERT_EQ(log(marca).size(), 1);
+    EXPECT_TRUE(log(marca)[0].startsWith(QStringLiteral("D Requisicao_Item ID:%1 | ID_REQUISICAO:%2 | ")
+                                             .arg(primeiro)
+                                             .arg(id)))
+        << log(marca)[0].toStdString();
+    const int item = requisitar(3);
+    EXPECT_EQ(state(), "10/3/10");
+
+    // Closing, consolidating both ways and reopening.
+    marca = ultimo();
+    janelas.textos.clear();
+    QTest::mouseClick(form.btnFecharRequisicao, Qt::LeftButton);
+    form.menuConsolidarItem->trigger();
+    EXPECT_EQ(state(), "7/0/7");
+    form.menuDesconsolidarItem->trigger();
+    EXPECT_EQ(state(), "10/3/10");
+    QTest::mouseClick(form.btnReabrirRequisicao, Qt::LeftButton);
+    EXPECT_EQ(janelas.textos, (QStringList{"Aguarde... Baixando o estoque dos itens", "Aguarde... Retornando estoque"}));
+    EXPECT_EQ(log(marca), (QStringList{"U Requisicao Campo Alterados: | SITUACAO:\"V\"",
+                                      QStringLiteral("U Requisicao_Item Campo Alterados: ID:%1 | STATUS:\"V\"").arg(item),
+                                      QStringLiteral("U Requisicao_Item Campo Alterados: ID:%1 | STATUS:\"A\"").arg(item),
+                                      "U Requisicao Campo Alterados: | SITUACAO:\"D\""}));
+    EXPECT_EQ(scalar("select SITUACAO from REQUISICAO").toString(), "D");
+
+    // Back to the list (F4 leaves the record page) and deleted from there: its item and itself.
+    pressionar(form, Qt::Key_F4);
+    ASSERT_EQ(form.Paginas->currentWidget(), form.pagConsulta);
+    ASSERT_TRUE(form.DsPrinc()->locate("ID", id));
+    marca = ultimo();
+    messages->answerYes();
+    pressionar(form, Qt::Key_F3);
+    const QStringList excluidos = log(marca);
+    ASSERT_EQ(excluidos.size(), 2) << excluidos.join('\n').toStdString();
+    EXPECT_TRUE(excluidos[0].startsWith(QStringLiteral("D Requisicao_Item ID:%1 | ").arg(item)));
+    EXPECT_TRUE(excluidos[1].startsWith(QStringLiteral("D Requisicao ID:%1 | ").arg(id)));
+    EXPECT_EQ(scalar("select count(*) from REQUISICAO").toInt(), 0);
+    EXPECT_EQ(state(), "10/0/10");
 }

@@ -390,6 +390,14 @@ TEST_F(SalesReports, TheScreenBuildsItsConditionFromNumbersAndOnlyWhereTheModelC
     tela.rgModeloRelatorio->setItemIndex(2);
     EXPECT_FALSE(tela.CondicaoPagamentos().contains("vr.ID"));
     EXPECT_TRUE(tela.LegendaPeriodo().contains(" -- Filtro por Municipio = \"SÃO PAULO-SP\""));
+
+    // The default customer type (key 0, as "Nenhum") filters like any other.
+    tela.rgModeloRelatorio->setItemIndex(0);
+    EXPECT_FALSE(tela.CondicaoPrincipal().contains("ID_CLIENTETIPO"));
+    tela.comboTipoCliente->setCurrentIndex(tela.comboTipoCliente->findText("Normal"));
+    ASSERT_GT(tela.comboTipoCliente->currentIndex(), 0);
+    EXPECT_TRUE(tela.CondicaoPrincipal().contains(" and c.ID_CLIENTETIPO = 0"));
+    EXPECT_TRUE(tela.CondicaoPagamentos().contains("CT.ID_CLIENTETIPO = 0)"));
 }
 
 TEST_F(SalesReports, TheModelsPreviewWithTheirTotalsAndTheGridShowsModelThree)

@@ -5,12 +5,15 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 
+#include "core/MasterPassword.h"
 #include "core/Mensagem.h"
+#include "core/SenhaMaster.h"
 #include "core/Utilities.h"
 #include "platform/os/IniFile.h"
 #include "platform/report/ReportPreview.h"
@@ -98,6 +101,15 @@ protected:
 
 TEST_F(FechamentoCupom, CashAndCardWithChangeCloseReachTheCashBookAndReopeningUndoesIt)
 {
+    // Another user opened the company's first cash row of the day.
+    db().execute("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, ATIVO, ADMINISTRADOR, "
+                 "IND_AUTORIZACAO, DT_ALT) values (8, 1, 'PEDRO', 'PEDRO', 'x', 'S', 'N', 'N', current_date)");
+    const int caixaEmpresa = db().value("select gen_id(GEN_CAIXA_ID, 1) from rdb$database").toInt();
+    db().execute("insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, MOEDA, DINHEIRO, "
+                 "CHEQUE_AVISTA, SALDO_INICIAL, SALDO_FINAL, CREDITO_MOVIMENTO, DEBITO_MOVIMENTO, "
+                 "FATURAMENTO_DINHEIRO, DIFERENCA, FECHADO) values (:pa0, 1, 8, current_date, 'T', 0, 0, 0, "
+                 "0, 0, 0, 0, 0, 0, 'N')",
+                 {caixaEmpresa});
     const double antes = estoque();
     const QStringList aberto = snapshot();
     payWith({{101, "50,00"}, {102, "60,00"}});
@@ -108,16 +120,18 @@ TEST_F(FechamentoCupom, CashAndCardWithChangeCloseReachTheCashBookAndReopeningUn
     EXPECT_DOUBLE_EQ(estoque(), antes - 2);
     EXPECT_EQ(count("select count(*) from CUPOMPAGAMENTO where IDCUPOM = 900"), 2);
     EXPECT_EQ(count("select count(*) from LANCAMENTO_A_RECEBER"), 0); // no receivable part
-    // Cash less change, and the card as the other part; the links name the user's cash.
-    auto q = db().query("select L.ID_PLANO_CONTA, L.VALOR, M.VALOR_CREDITO, C.ID_USUARIO from "
+    // Cash less change, and the card as the other part; the movement goes into the user's
+    // cash book and the links name the company's cash row of the day.
+    auto q = db().query("select L.ID_PLANO_CONTA, L.VALOR, M.VALOR_CREDITO, C.ID_USUARIO, L.ID_CAIXA from "
                         "CUPOMFISCAL_CAIXA_MOVIMENTO L join CAIXA_MOVIMENTO M on M.ID = L.ID_CAIXA_MOVIMENTO "
-                        "join CAIXA C on C.ID = L.ID_CAIXA and C.ID = M.ID_CAIXA where L.ID_CUPOM = 900 "
+                        "join CAIXA C on C.ID = M.ID_CAIXA where L.ID_CUPOM = 900 "
                         "order by L.ID_PLANO_CONTA");
     QStringList links;
     while (q.next())
-        links << QStringLiteral("%1:%2:%3:%4").arg(q.value(0).toInt()).arg(q.value(1).toDouble())
-                     .arg(q.value(2).toDouble()).arg(q.value(3).toInt());
-    EXPECT_EQ(links, (QStringList{"11:40:40:7", "12:60:40:7"}));
+        links << QStringLiteral("%1:%2:%3:%4:%5").arg(q.value(0).toInt()).arg(q.value(1).toDouble())
+                     .arg(q.value(2).toDouble()).arg(q.value(3).toInt()).arg(q.value(4).toInt());
+    const QString c = QString::number(caixaEmpresa);
+    EXPECT_EQ(links, (QStringList{"11:40:40:7:" + c, "12:60:40:7:" + c}));
     EXPECT_EQ(count("select count(*) from LOG where ACAO = 'F' and CAMPOS like 'Fechou Cupom ID: 900%'"), 1);
 
     messages->clear();
@@ -127,6 +141,37 @@ TEST_F(FechamentoCupom, CashAndCardWithChangeCloseReachTheCashBookAndReopeningUn
     EXPECT_TRUE(dialogTexts.contains("CUPOM RE-ABERTO COM SUCESSO !!!"));
     EXPECT_EQ(snapshot().mid(0, 1).first().trimmed(), "N");
     EXPECT_EQ(snapshot().mid(1), aberto.mid(1));
+}
+
+// With the audit log switched off a sale closes and reopens; with the audit row failing (a
+// trigger that raises stands for a full disk) nothing of the closing stays and the cashier is
+// told once.
+TEST_F(FechamentoCupom, AuditLogOffClosesAndAFailedAuditRowLeavesTheSaleOpen)
+{
+    const QStringList aberto = snapshot();
+    setting("SALVAR_LOG", "N");
+    payWith({{101, "100,00"}});
+    ASSERT_TRUE(fechar()) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(snapshot().first().trimmed(), "S");
+    EXPECT_TRUE(dialogTexts.contains("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"));
+    payWith({});
+    TFechamentoCupom reabertura(900, "C");
+    ASSERT_TRUE(reabertura.Reabrir()) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(snapshot(), aberto);
+    EXPECT_EQ(count("select count(*) from LOG"), 0);
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+
+    setting("SALVAR_LOG", "S");
+    db().execute("create exception E_DISCO_CHEIO 'disco cheio'");
+    db().execute("create trigger T_DISCO_CHEIO for LOG before insert as begin "
+                 "exception E_DISCO_CHEIO; end");
+    dialogTexts.clear();
+    payWith({{101, "100,00"}});
+    EXPECT_FALSE(fechar());
+    EXPECT_EQ(snapshot(), aberto);
+    ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join('|').toStdString();
+    EXPECT_TRUE(messages->texts()[0].startsWith("Erro SQL \"Script SQL Log\":\n"));
+    EXPECT_FALSE(dialogTexts.contains("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"));
 }
 
 TEST_F(FechamentoCupom, CreditSaleWritesItsInstalmentsOnTheConditionsDays)
@@ -142,6 +187,38 @@ TEST_F(FechamentoCupom, CreditSaleWritesItsInstalmentsOnTheConditionsDays)
         parcelas << QStringLiteral("%1/%2 %3 +%4 #%5").arg(q.value(0).toInt()).arg(q.value(1).toInt())
                         .arg(q.value(2).toDouble(), 0, 'f', 2).arg(q.value(3).toInt()).arg(q.value(4).toInt());
     EXPECT_EQ(parcelas, (QStringList{"1/3 33.34 +30 #900", "2/3 33.33 +60 #900", "3/3 33.33 +90 #900"}));
+}
+
+// 0,05 to receive in ten: five instalments of 0,01 and the user told why there are five;
+// 0,30 in twelve: no negative instalment, 0,08 and eleven of 0,02.
+TEST_F(FechamentoCupom, TinyCreditPartsGiveNoNegativeInstalments)
+{
+    QStringList dias;
+    for (int i = 1; i <= 12; ++i)
+        dias << QString::number(30 * i).rightJustified(3, '0');
+    db().execute("update FORMAPAGAMENTO set GERACREDIARIO = 'S', FORMACALCULO = :pa0, "
+                 "QTDPARCELAS = 10 where ID = 1",
+                 {dias.join('/') + '/'});
+    payWith({{101, "99,95"}, {103, "0,05"}});
+    ASSERT_TRUE(fechar()) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(db().value("select list(PARCELA || '/' || PARCELA_DE || ':' || VALOR, ' ') from "
+                         "(select * from LANCAMENTO_A_RECEBER order by PARCELA)")
+                  .toString(),
+              "1/5:0.01 2/5:0.01 3/5:0.01 4/5:0.01 5/5:0.01");
+    EXPECT_TRUE(messages->contains("O valor a receber de R$ 0,05 não pode ser dividido em 10 "
+                                   "parcelas de pelo menos R$ 0,01: foram geradas 5 parcelas."));
+
+    TFechamentoCupom f(900, "C");
+    payWith({});
+    ASSERT_TRUE(f.Reabrir()) << messages->texts().join('|').toStdString();
+    db().execute("update FORMAPAGAMENTO set QTDPARCELAS = 12 where ID = 1");
+    payWith({{101, "99,70"}, {103, "0,30"}});
+    ASSERT_TRUE(fechar()) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(db().value("select list(VALOR, ' ') from (select VALOR from LANCAMENTO_A_RECEBER "
+                         "order by PARCELA)")
+                  .toString(),
+              "0.08 0.02 0.02 0.02 0.02 0.02 0.02 0.02 0.02 0.02 0.02 0.02");
+    EXPECT_EQ(db().value("select count(*) from LANCAMENTO_A_RECEBER where VALOR <= 0").toInt(), 0);
 }
 
 // A credit condition paid in cash leaves nothing to receive: no instalments of 0,00; the
@@ -333,6 +410,158 @@ TEST_F(FechamentoCupom, TheCfopsSharesOfTheNetTotalGoToTheAdditionalInformation)
               "Entrega na loja Industrializacao: R$ 10,00 Mao de obra: R$ 5,00 Total: R$ 100,00");
 }
 
+// A dialog the test showed and closed took the activation: the screen gets it back, as it
+// does on a desktop when the dialog goes, so that its keys reach it.
+void reativar(QWidget *form)
+{
+    QApplication::setActiveWindow(form);
+    form->activateWindow();
+}
+
+// The wait windows shown while a test runs, by their main text.
+struct EsperasDoFechamento : QObject
+{
+    EsperasDoFechamento() { qApp->installEventFilter(this); }
+    ~EsperasDoFechamento() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto *m = qobject_cast<TfrmMensagem *>(o))
+                textos << m->lblMensagem->text();
+        return false;
+    }
+    QStringList textos;
+};
+
+// Limit 1.000,00, 600,00 still owed and 500,00 more on credit: 1.100,00 is over the limit,
+// whether the saved sale is closed from its view or while it is being edited. No, or a wrong
+// supervisor password, leaves it open; Yes and the password close it.
+TEST_F(FechamentoCupom, TheCreditLimitIsAskedOnEveryCloseFromTheViewAndFromTheEdit)
+{
+    db().execute("update CLIENTE set LIMITE_CREDITO = 1000 where ID = 10");
+    aReceivable(500, 10, QDate::currentDate().addDays(10), 600);
+    db().execute("update FORMAPAGAMENTO set GERACREDIARIO = 'S', FORMACALCULO = '030/', QTDPARCELAS = 1 "
+                 "where ID = 1");
+    db().execute("update CUPOMITEM set QUANTIDADE = 10, VALORTOTAL = 500 where IDCUPOM = 900");
+    db().execute("update CUPOMFISCAL set TOTALBRUTO = 500, TOTALLIQUIDO = 500 where IDCUPOM = 900");
+    aSale(901, "N", "E", 500, 500);
+    anItem(901, 1, 10, 50);
+    db().execute("update PRODUTOESTOQUE set ESTOQUE = 50");
+    db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0", {MasterPassword::hash("4321")});
+    auto senha = [](QDialog *d, const QString &texto) {
+        auto *s = qobject_cast<TfSenhaMaster *>(d);
+        s->show();
+        s->EditSenhaMasterConfirma->setText(texto);
+        s->bbOK->click();
+        return s->result();
+    };
+    auto form = openScreen();
+    auto validado = [&](int id) {
+        return db().value("select VALIDADO from CUPOMFISCAL where IDCUPOM = :pa0", {id}).toString().trimmed();
+    };
+    auto devido = [&] {
+        return db().value("select sum(VALOR) from LANCAMENTO_A_RECEBER where ID_CLIENTE = 10").toDouble();
+    };
+    // Each road to the close, answered in three ways.
+    const struct
+    {
+        const char *nome;
+        int venda;
+        bool editando;
+    } caminhos[] = {{"da visualização", 900, false}, {"da edição", 901, true}};
+    for (const auto &c : caminhos) {
+        SCOPED_TRACE(c.nome);
+        reativar(form.get());
+        if (form->Paginas->currentWidget() == form->pagCadastro)
+            QTest::keyClick(form->DBEditIDCliente, Qt::Key_F4); // back to the list
+        form->bbLocalizarClick();
+        ASSERT_TRUE(DMClient->cdsCupomRel->locate("IDCUPOM", c.venda));
+        form->Grid->setFocus();
+        QTest::keyClick(form->Grid, c.editando ? Qt::Key_F2 : Qt::Key_F4);
+        ASSERT_EQ(DMClient->cdsCupomFiscal->isEditing(), c.editando);
+        ASSERT_TRUE(form->btnFecharCupom->isVisible());
+        auto fechar = [&] {
+            reativar(form.get());
+            if (c.editando)
+                QTest::keyClick(form->DBEditIDCliente, Qt::Key_F12);
+            else
+                QTest::mouseClick(form->btnFecharCupom, Qt::LeftButton);
+        };
+
+        bool pagamento = false;
+        onDialog = [&](QDialog *d) {
+            pagamento = pagamento || qobject_cast<TfNFCupomEfetuaPagamento *>(d);
+            return -1;
+        };
+        messages->clear();
+        messages->answerNo();
+        fechar();
+        EXPECT_TRUE(messages->contains("O Cliente MARIA SOUZA excedeu o limite de crédito! Limite: 1.000,00."));
+        EXPECT_FALSE(pagamento);
+        EXPECT_EQ(validado(c.venda), "N");
+
+        messages->answerYes();
+        onDialog = [&](QDialog *d) {
+            pagamento = pagamento || qobject_cast<TfNFCupomEfetuaPagamento *>(d);
+            return qobject_cast<TfSenhaMaster *>(d) ? senha(d, "errada") : -1;
+        };
+        fechar();
+        EXPECT_FALSE(pagamento);
+        EXPECT_EQ(validado(c.venda), "N");
+
+        messages->answerYes();
+        payWith({{103, "500,00"}});
+        const auto pagar = onDialog;
+        onDialog = [&](QDialog *d) { return qobject_cast<TfSenhaMaster *>(d) ? senha(d, "4321") : pagar(d); };
+        EsperasDoFechamento esperas;
+        fechar();
+        EXPECT_EQ(validado(c.venda), "S") << messages->texts().join('|').toStdString();
+        // The close shows its wait windows on either road.
+        EXPECT_EQ(esperas.textos.mid(0, 1), QStringList{"Validando registro inserido..."});
+        EXPECT_TRUE(esperas.textos.contains("Aguarde... iniciando processo de baixa de estoque."));
+    }
+    EXPECT_DOUBLE_EQ(devido(), 600 + 500 + 500);
+}
+
+// A payment cancelled while the sale is being typed leaves it as it was before the close: not
+// saved, still on the screen being edited, and saved later as any typed sale.
+TEST_F(FechamentoCupom, ACancelledPaymentLeavesTheTypedSaleUnsavedOnTheScreen)
+{
+    auto form = openScreen();
+    ASSERT_TRUE(DMClient->cdsCupomRel->locate("IDCUPOM", 900));
+    form->Grid->setFocus();
+    QTest::keyClick(form->Grid, Qt::Key_F2);
+    ASSERT_TRUE(DMClient->cdsCupomFiscal->isEditing());
+    form->DBEditNum_Orcamento->setFocus();
+    form->DBEditNum_Orcamento->selectAll();
+    QTest::keyClicks(form->DBEditNum_Orcamento, "77");
+    const QStringList antes = snapshot();
+    const int logs = count("select count(*) from LOG");
+    ASSERT_EQ(db().value("select NUM_ORCAMENTO from CUPOMFISCAL where IDCUPOM = 900").toInt(), 0);
+    onDialog = [](QDialog *dlg) {
+        auto *d = qobject_cast<TfNFCupomEfetuaPagamento *>(dlg);
+        if (!d)
+            return -1;
+        d->show();
+        QTest::mouseClick(d->BotaoCancela, Qt::LeftButton);
+        return d->result();
+    };
+    EsperasDoFechamento esperas;
+    QTest::keyClick(form->DBEditNum_Orcamento, Qt::Key_F12);
+    EXPECT_TRUE(messages->contains("Operação de Fechamento Cancelada."));
+    EXPECT_EQ(esperas.textos, QStringList{"Validando registro inserido..."});
+    EXPECT_EQ(snapshot(), antes);
+    EXPECT_EQ(db().value("select NUM_ORCAMENTO from CUPOMFISCAL where IDCUPOM = 900").toInt(), 0);
+    EXPECT_EQ(count("select count(*) from LOG"), logs) << "no save was audited";
+    EXPECT_TRUE(DMClient->cdsCupomFiscal->isEditing());
+    EXPECT_EQ(form->DBEditNum_Orcamento->text(), "77");
+
+    reativar(form.get());
+    QTest::keyClick(form->DBEditNum_Orcamento, Qt::Key_F6);
+    EXPECT_EQ(db().value("select NUM_ORCAMENTO from CUPOMFISCAL where IDCUPOM = 900").toInt(), 77);
+    EXPECT_EQ(db().value("select VALIDADO from CUPOMFISCAL where IDCUPOM = 900").toString().trimmed(), "N");
+}
+
 TEST(FechamentoCupomCalculo, AdditionalInformationOfTheCfopsShares)
 {
     EXPECT_EQ(TFechamentoCupom::InformacoesAdicionais(0, 0, 100, "IND", "MO"), "");
@@ -344,6 +573,16 @@ TEST(FechamentoCupomCalculo, InstalmentsAndConditionDays)
 {
     EXPECT_EQ(TFechamentoCupom::ValoresParcelas(100, 3), (QList<double>{33.34, 33.33, 33.33}));
     EXPECT_EQ(TFechamentoCupom::ValoresParcelas(90, 3), (QList<double>{30, 30, 30}));
+    // No instalment is zero or negative. 0,30 in 12: 0,03 each would be 0,36, so the cents
+    // go evenly, 2 each, and the 6 left on the first: 0,08 + 11 x 0,02 = 0,30. 0,45 in 10:
+    // 0,05 each is 0,50: 0,09 + 9 x 0,04. 0,05 in 10 has five cents: five instalments of 0,01.
+    EXPECT_EQ(TFechamentoCupom::ValoresParcelas(0.30, 12),
+              (QList<double>{0.08, 0.02, 0.02, 0.02, 0.02, 0.02, 0.02, 0.02, 0.02, 0.02, 0.02,
+                             0.02}));
+    EXPECT_EQ(TFechamentoCupom::ValoresParcelas(0.45, 10),
+              (QList<double>{0.09, 0.04, 0.04, 0.04, 0.04, 0.04, 0.04, 0.04, 0.04, 0.04}));
+    EXPECT_EQ(TFechamentoCupom::ValoresParcelas(0.05, 10), (QList<double>(5, 0.01)));
+    EXPECT_EQ(TFechamentoCupom::ValoresParcelas(1000, 3), (QList<double>{333.34, 333.33, 333.33}));
     QList<int> dias;
     EXPECT_TRUE(TFechamentoCupom::DiasDaCondicao("030/060/090/x", dias));
     EXPECT_EQ(dias, (QList<int>{30, 60, 90}));

@@ -47,15 +47,16 @@ std::unique_ptr<QTemporaryDir> newDatabaseFolder()
 void DatabaseTest::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
-    m_databaseDir = newDatabaseFolder();
+    m_databaseDir = databaseFolder();
     ASSERT_TRUE(m_databaseDir->isValid());
     m_databasePath = m_databaseDir->filePath(QStringLiteral("KORVA.FDB"));
     ASSERT_TRUE(QFile::copy(templateDatabasePath(), m_databasePath));
     QFile::setPermissions(m_databasePath, QFile::ReadOwner | QFile::WriteOwner);
     ProgramFolder::setPath(m_dir.path());
     IniFile ini(m_dir.filePath(QStringLiteral("dbxconnections.ini")));
-    ini.writeString(QStringLiteral("KORVA"), QStringLiteral("Database"), m_databasePath);
-    ini.writeString(QStringLiteral("DBNFE"), QStringLiteral("Database"), m_databasePath);
+    const QString banco = databaseText(m_databasePath);
+    ini.writeString(QStringLiteral("KORVA"), QStringLiteral("Database"), banco);
+    ini.writeString(QStringLiteral("DBNFE"), QStringLiteral("Database"), banco);
     ASSERT_TRUE(ini.save());
     messages = std::make_unique<ScriptedMessages>();
     DMServer = new TDMServer();

@@ -26,6 +26,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Where the copy of the template goes and the text the connection file names it by: a
+    // folder of newDatabaseFolder() and the file's path. Tests of several workstations put it
+    // in a database server's folder and name it through the server.
+    virtual std::unique_ptr<QTemporaryDir> databaseFolder() { return newDatabaseFolder(); }
+    virtual QString databaseText(const QString &path) { return path; }
+
     // The main connection of the server data module.
     SqlConnection &db();
     // First column of the first row of a query (tests read the database directly).

@@ -11,6 +11,7 @@
 #include "customers/ConsultaCliente.h"
 #include "data/DMClient.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
+#include "platform/os/Processes.h"
 #include "platform/ui/EntryBehaviour.h"
 #include "platform/ui/EventWait.h"
 #include "sales/NFCupom.h"
@@ -82,5 +83,8 @@ int main(int argc, char **argv)
     fresh->keep(TfProgresso_NFe_NFCe_Vinco::AbrirArquivo);
     fresh->keep(EventWait::showPauseMs);
     ::testing::UnitTest::GetInstance()->listeners().Append(fresh);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // No wait screen a case started outlives the run.
+    Processes::endHelpers();
+    return result;
 }

@@ -328,8 +328,7 @@ bool TfConsultaRefinanciamento::Desfazer_Refinanciamento(int f)
         c.execute(QStringLiteral("DELETE FROM LANCTO_A_REC_REFINAN WHERE ID_REFINANCIAMENTO = :pa0"),
                   {f});
 
-        // A refinancing through the bank loses its statement credits and their links; the
-        // accounts' saved day balances are rebuilt for those days.
+        // A refinancing through the bank loses its statement credits and their links.
         QSqlQuery extratos = c.query(
             QStringLiteral("SELECT E.ID, E.ID_BANCO_CONTA, E.DATA FROM BANCO_CONTA_EXTRATO E JOIN "
                            "LANCTO_A_REC_REFIN_BANCO L ON L.ID_EXTRATO = E.ID WHERE "
@@ -349,32 +348,30 @@ bool TfConsultaRefinanciamento::Desfazer_Refinanciamento(int f)
                   {f});
         for (int id : ids)
             c.execute(QStringLiteral("DELETE FROM BANCO_CONTA_EXTRATO WHERE ID = :pa0"), {id});
+        // From each day through the account's last saved one: a day left without rows keeps
+        // no saved balance, and the later days no longer count the credits.
         for (const auto &[conta, dia] : dias)
-            DMClient2->GravaSaldoContaDia(
-                dia, dia,
-                QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2").arg(conta).arg(empresa),
-                false);
+            DMClient2->RefazSaldoContaAPartirDe(conta, empresa, dia);
 
         c.execute(QStringLiteral(" Update LANCTO_A_REC_CONTRREFI SET  ID_USUARIO_DESFEZ = :pa0, "
                                  "DESFEITO = 'S' Where ID = :pa1"),
                   {usuario, f});
-        DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"),
-                                QStringLiteral("Desfazer o Refinanciamento Cliente:%1 Nº Contrato "
-                                               "Venda:%2 Qtd.Parcelas:%3 Saldo Devedor:%4")
-                                    .arg(cliente)
-                                    .arg(contrato)
-                                    .arg(quantidade)
-                                    .arg(Format::formatFloat(QStringLiteral("0.00"), saldo)),
-                                DMClient2->agora(),
-                                QStringLiteral("Contas a Receber/Refinanciamento"));
+        // Undone only with its audit row (the audit service told the user).
+        if (!DMClient->ExecutaSQLLog(
+                usuario, QStringLiteral("D"),
+                QStringLiteral("Desfazer o Refinanciamento Cliente:%1 Nº Contrato "
+                               "Venda:%2 Qtd.Parcelas:%3 Saldo Devedor:%4")
+                    .arg(cliente)
+                    .arg(contrato)
+                    .arg(quantidade)
+                    .arg(Format::formatFloat(QStringLiteral("0.00"), saldo)),
+                DMClient2->agora(), QStringLiteral("Contas a Receber/Refinanciamento")))
+            abortSilently();
         tx.commit();
         return true;
-    } catch (const AbortError &) {
-        return false;
     } catch (const Error &e) {
-        Messages::error(
-            QStringLiteral("Atenção...\nOcorreu um erro ao excluir parcelas do refinanciamento!\n")
-            + e.message());
+        Messages::postingFailed(e, QStringLiteral("Atenção...\nOcorreu um erro ao excluir "
+                                                  "parcelas do refinanciamento!\n"));
         return false;
     }
 }

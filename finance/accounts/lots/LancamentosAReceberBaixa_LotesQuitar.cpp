@@ -11,6 +11,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Concorrencia.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
@@ -139,24 +140,26 @@ void TfLancamentosAReceberBaixa_LotesQuitar::rgTipoParamClick()
 }
 
 QList<TfLancamentosAReceberBaixa_LotesQuitar::Parcela>
-TfLancamentosAReceberBaixa_LotesQuitar::parcelasAbertas() const
+TfLancamentosAReceberBaixa_LotesQuitar::parcelasAbertas(bool travar) const
 {
     // The contract's own instalments, whatever else the customer owes.
     const ClientDataSet *lista = DMClient2->cdsLancamento_A_Receber;
     const int idEmpresa = lista->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger();
     const int idCliente = lista->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
-    QSqlQuery q = DMServer->Conexao->query(
+    const QList<QSqlRecord> linhas = lerTodasComTrava(
+        *DMServer->Conexao,
         QStringLiteral("SELECT ID, PARCELA, PARCELA_DE, (VALOR + TOTAL_MULTA + TOTAL_JUROS + "
                        "TOTAL_OUTROS - TOTAL_DESCONTO - TOTAL_PAGO), DT_VENCIMENTO, NUM_DOCUMENTO "
                        "FROM LANCAMENTO_A_RECEBER WHERE ID_EMPRESA = :pa0 AND ID_CLIENTE = :pa1 "
                        "AND NUM_NOTA = :pa2 AND TIPO_LANCAMENTO = 'L' AND PARCELA >= :pa3 "
-                       "ORDER BY PARCELA DESC"),
+                       "ORDER BY PARCELA DESC")
+            + (travar ? QStringLiteral(" WITH LOCK") : QString()),
         {idEmpresa, idCliente, iNum_Nota_Lancamento, iParcela_APartir});
     QList<Parcela> parcelas;
-    while (q.next()) {
-        parcelas.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(),
-                         Format::roundHalfAway(q.value(3).toDouble(), 2), q.value(4).toDate(),
-                         q.value(5).toString(), idCliente, idEmpresa});
+    for (const QSqlRecord &l : linhas) {
+        parcelas.append({l.value(0).toInt(), l.value(1).toInt(), l.value(2).toInt(),
+                         Format::roundHalfAway(l.value(3).toDouble(), 2), l.value(4).toDate(),
+                         l.value(5).toString(), idCliente, idEmpresa});
     }
     return parcelas;
 }
@@ -222,6 +225,19 @@ bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcel
     SqlConnection &c = *DMServer->Conexao;
     try {
         SqlTransaction tx(c);
+        // The instalments as they stand now, held until this settlement commits: another
+        // workstation may have paid one of them since they were read, and the amount would
+        // then pay it twice.
+        const QList<Parcela> agora = parcelasAbertas(true);
+        const auto mesma = [](const Parcela &a, const Parcela &b) {
+            return a.id == b.id && qRound64(a.saldo * 100) == qRound64(b.saldo * 100);
+        };
+        if (!std::equal(agora.begin(), agora.end(), parcelas.begin(), parcelas.end(), mesma)) {
+            const auto aberta = [](const Parcela &p) { return p.saldo > 0; };
+            if (std::none_of(agora.begin(), agora.end(), aberta))
+                throw RecusaDaPostagem(ReceivableSettlement::mensagemJaSaldado());
+            throw ConflitoDeAtualizacao();
+        }
         c.execute(QStringLiteral(" UPDATE LANCAMENTO_A_RECEBER  SET IND_QUITADO = 'S',  "
                                  "VALOR_ORIGINAL = VALOR  Where ID_EMPRESA = :pa0 and ID_CLIENTE = "
                                  ":pa1 and NUM_NOTA = :pa2 and TOTAL_PAGO <= 0  and PARCELA >= "
@@ -233,9 +249,11 @@ bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcel
         });
         const QString docInicio =
             inicio != parcelas.end() ? inicio->numDocumento : parcelas.last().numDocumento;
-        DMClient->ExecutaSQLLog(usuario, QStringLiteral("U"),
-                                QStringLiteral("Quitação Lote: ") + docInicio, DMClient2->agora(),
-                                QStringLiteral("Contas a Receber/Quitação VPL"));
+        ReceivableSettlement::exigirAuditoria(
+            DMClient->ExecutaSQLLog(usuario, QStringLiteral("U"),
+                                    QStringLiteral("Quitação Lote: ") + docInicio,
+                                    DMClient2->agora(),
+                                    QStringLiteral("Contas a Receber/Quitação VPL")));
 
         const int idCaixa = DMClient2->RetornaID_CaixaDiaPorUsuario(dataPagamento, idEmpresa,
                                                                    usuario);
@@ -247,15 +265,18 @@ bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcel
         const int idMovimento = DMClient2->VincularAOCaixa(
             usuario, idEmpresa, idPlanoConta, quando, descricao, documento, QStringLiteral("C"),
             banco ? 0 : dValor_Presente_Total, 0);
+        // Every payment names the statement credit of the whole amount: reversing the
+        // settlement takes it off the account.
+        int idExtrato = 0;
         if (banco) {
             const int conta = dblBancoConta->key().toInt();
+            idExtrato = DMServer->GenID(QStringLiteral("BANCO_CONTA_EXTRATO"));
             c.execute(QStringLiteral(
                           "INSERT INTO BANCO_CONTA_EXTRATO (ID, TIPO, DATA, ID_BANCO_CONTA, "
                           "ID_PLANO_CONTA, DESCRICAO, DOCUMENTO, NUM_CHEQUE, VALOR_CREDITO, "
                           "VALOR_DEBITO, CONCILIADO, DATA_ALT) VALUES (:pa0, 'C', :pa1, :pa2, "
                           ":pa3, :pa4, :pa5, 0, :pa6, 0, 'S', :pa7)"),
-                      {DMServer->GenID(QStringLiteral("BANCO_CONTA_EXTRATO")), dataPagamento,
-                       conta, idPlanoConta,
+                      {idExtrato, dataPagamento, conta, idPlanoConta,
                        ((bQuitar ? QStringLiteral("QUITAÇÃO") : QStringLiteral("AMORTIZADO"))
                         + QStringLiteral("/") + sNomeCliente)
                            .left(80),
@@ -292,14 +313,14 @@ bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcel
                               "ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA, "
                               "ID_CAIXA_MOVIMENTO, PARCELA_PG, DT_PAGAMENTO, VALOR, TAXA_DESCONTO, "
                               "VALOR_DESCONTO, TAXA_JUROS, VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, "
-                              "TAXA_OUTROS, VALOR_OUTROS, DIAS_PG) VALUES (:pa0, :pa1, :pa2, :pa3, "
-                              ":pa4, :pa5, :pa6, :pa7, :pa8, :pa9, :pa10, :pa11, :pa12, :pa13, 0, "
-                              "0, 0, 0, :pa14)"),
+                              "TAXA_OUTROS, VALOR_OUTROS, DIAS_PG, ID_BANCO_CONTA_EXTRATO) VALUES "
+                              "(:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, :pa7, :pa8, :pa9, :pa10, "
+                              ":pa11, :pa12, :pa13, 0, 0, 0, 0, :pa14, :pa15)"),
                           {idPagamento, p.id, p.idEmpresa, tipoPagamento, usuario,
                            idMovimento == 0 ? 0 : idCaixa, idMovimento,
                            DMClient2->SelecionarLancamento_Receber_Cupom_PG_MAX(p.id, p.idEmpresa) + 1,
                            dataPagamento, pago, taxa(desconto), desconto, taxa(juros), juros,
-                           DiasEntreDatas(p.vencimento, dataPagamento)});
+                           DiasEntreDatas(p.vencimento, dataPagamento), idExtrato});
                 DMClient2->SelecionarLancamento_Receber_Cupom_PG(p.id, p.idEmpresa);
                 if (!DMClient2->RecalcularTotaisLancamento_A_Receber(p.id))
                     abortSilently(); // reported by the update
@@ -309,10 +330,8 @@ bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcel
         }
         tx.commit();
         return true;
-    } catch (const AbortError &) {
-        return false;
     } catch (const Error &e) {
-        Messages::error(QStringLiteral("Erro ao Gravar : \n") + e.message());
+        Messages::postingFailed(e, QStringLiteral("Erro ao Gravar : \n"));
         return false;
     }
 }

@@ -65,6 +65,8 @@ private:
         int idCliente;
         int idEmpresa;
     };
-    QList<Parcela> parcelasAbertas() const;
+    // The contract's instalments from the start one on; with `travar`, their rows held until
+    // the settlement commits.
+    QList<Parcela> parcelasAbertas(bool travar = false) const;
     bool quitar(const QList<Parcela> &parcelas, int parcelasContrato);
 };

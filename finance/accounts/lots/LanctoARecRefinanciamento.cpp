@@ -239,8 +239,11 @@ void TfLanctoARecRefinanciamento::bbGravarClick()
     } catch (const AbortError &) {
         // Told by the step that stopped (a closed cash, a refused row).
     } catch (const Error &e) {
-        Messages::error(QStringLiteral("Erro no processo de refinanciamento:\n") + e.message()
-                        + QStringLiteral("\nOperação abortada"));
+        if (recusaOuConflito(e))
+            Messages::warning(textoDaRecusa(e));
+        else
+            Messages::error(QStringLiteral("Erro no processo de refinanciamento:\n") + e.message()
+                            + QStringLiteral("\nOperação abortada"));
     }
     // Only a refinancing that was written counts as confirmed; the dialog closes either way.
     bConfirmar = gravado;
@@ -330,6 +333,10 @@ void TfLanctoARecRefinanciamento::processar()
     SqlConnection &c = *DMServer->Conexao;
     const int usuario = FormSession::loggedUser().id;
     const bool banco = rgTipoParam->itemIndex() == 1;
+    // The instalments paid now, as they stand now and held until the refinancing commits:
+    // another workstation may have paid one since the table was worked out.
+    for (const DadosRefinanciamento::Linha &linha : dados.baixa)
+        ReceivableSettlement::travarSaldoReceber(linha.id, dados.idEmpresa);
     const int f = DMClient2->Grava_Controle_Refinanciamento(
         dados.idEmpresa, dados.idCliente, dados.numNota, dados.valorPresente, dados.parcelaApartir,
         dados.parcelaFimBaixa, dados.valorPago, dados.saldoDevedor, dados.parcelasRestantes,
@@ -377,20 +384,23 @@ void TfLanctoARecRefinanciamento::processar()
                              ",ID_REFINANCIAMENTO = :pa0 Where ID_EMPRESA = :pa1 and ID_CLIENTE = "
                              ":pa2 and NUM_NOTA = :pa3 and PARCELA >= :pa4 and PARCELA <= :pa5"),
               {f, dados.idEmpresa, dados.idCliente, dados.numNota, dados.parcelaApartir, ultima});
-    DMClient->ExecutaSQLLog(usuario, QStringLiteral("U"),
-                            QStringLiteral("Quita parte parcelas e Refinancia Saldo Lote: ")
-                                + numDocumento,
-                            DMClient2->agora(), QStringLiteral("Contas a Receber/Refinanciamento"));
+    ReceivableSettlement::exigirAuditoria(
+        DMClient->ExecutaSQLLog(usuario, QStringLiteral("U"),
+                                QStringLiteral("Quita parte parcelas e Refinancia Saldo Lote: ")
+                                    + numDocumento,
+                                DMClient2->agora(),
+                                QStringLiteral("Contas a Receber/Refinanciamento")));
 
     progresso(QStringLiteral("Aguarde... Apagando lançamentos futuros."));
     c.execute(QStringLiteral(" DELETE from LANCAMENTO_A_RECEBER  Where ID_EMPRESA = :pa0 and "
                              "ID_CLIENTE = :pa1 and NUM_NOTA = :pa2 and TOTAL_PAGO <= 0  and "
                              "PARCELA >= :pa3 "),
               {dados.idEmpresa, dados.idCliente, dados.numNota, ultima});
-    DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"),
-                            QStringLiteral("Refinanciamento Lote: ") + numDocumento,
-                            DMClient2->agora(),
-                            QStringLiteral("Contas a Receber/Excluir e Refinanciar"));
+    ReceivableSettlement::exigirAuditoria(
+        DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"),
+                                QStringLiteral("Refinanciamento Lote: ") + numDocumento,
+                                DMClient2->agora(),
+                                QStringLiteral("Contas a Receber/Excluir e Refinanciar")));
 
     progresso(QStringLiteral("Aguarde... Gerando novas parcelas."));
     GerarContasAReceber(f);
@@ -423,10 +433,14 @@ void TfLanctoARecRefinanciamento::GerarContasAReceber(int f)
         vencimento = ProcessaAnalisaDataFutura(dados.diaFixo, vencimento);
         // Every twelfth new instalment from the thirteenth carries the yearly readjustment.
         const bool reajuste = contador >= 13 && contador <= 241 && (contador - 1) % 12 == 0;
+        // The last new instalment carries what the equal rounded ones leave of the debt.
+        const double valorParcela = p == fim && dados.valorUltimaParcela > 0
+                                        ? Format::roundHalfAway(dados.valorUltimaParcela, 2)
+                                        : valor;
         c.execute(insercao,
                   {DMServer->GenID(QStringLiteral("LANCAMENTO_A_RECEBER")), dados.idEmpresa,
                    dblTipoDocumento->key().toInt(), dados.idCliente, dados.idVendedor, usuario,
-                   dados.numNota, p, fim, hoje, vencimento, valor, dados.numDocumento,
+                   dados.numNota, p, fim, hoje, vencimento, valorParcela, dados.numDocumento,
                    dados.indiceIGPM, mesAno, f, DMClient2->agora(),
                    reajuste ? QStringLiteral("S") : QStringLiteral("N"), QVariant()});
         ++contador;

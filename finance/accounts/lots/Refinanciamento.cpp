@@ -520,14 +520,21 @@ void TfrmRefinanciamento::RecalcularParcelasFuturas()
         edtCoeficiente->setValue(0);
         EditVPL->setValue(0);
         EditTotalRefinanciamento->setValue(0);
+        m_ultimaParcela = 0;
         return;
     }
     const double coeficiente = CoeficienteFinanciamento(n, edtTaxaAplicar->value());
     edtCoeficiente->setValue(coeficiente);
-    const double parcela = Format::roundHalfAway(edtSaldoDevedor->value() * coeficiente, 2);
-    const double total = Format::roundHalfAway(n * parcela, 2);
-    EditVPL->setValue(total / n);
-    EditTotalRefinanciamento->setValue(total);
+    // Equal instalments rounded to the cent do not pay the debt off exactly: the last one
+    // carries what the table still owes, so the refinancing amortises to the cent.
+    const QList<double> parcelas =
+        ParcelasPrice(edtSaldoDevedor->value(), edtTaxaAplicar->value(), n);
+    double total = 0;
+    for (double p : parcelas)
+        total += p;
+    EditVPL->setValue(parcelas.first());
+    m_ultimaParcela = parcelas.last();
+    EditTotalRefinanciamento->setValue(Format::roundHalfAway(total, 2));
 }
 
 void TfrmRefinanciamento::Aplicar_IGPM_Informado()
@@ -593,6 +600,7 @@ void TfrmRefinanciamento::Processar_Refinanciamento()
     d.diaFixo = edtDiaFixo->value();
     d.primeiroVencto = edtPrimeiroVencto->date();
     d.valorParcelasNovas = EditVPL->value();
+    d.valorUltimaParcela = m_ultimaParcela;
     d.parcelasRestantes = parcelasRestante();
     d.parcelaDe = iParcela_De_geral;
     d.numNota = iNum_Nota_Lancamento;

@@ -31,6 +31,7 @@ struct DadosRefinanciamento
     int diaFixo = 10;
     QDate primeiroVencto;
     double valorParcelasNovas = 0;
+    double valorUltimaParcela = 0; // the last new instalment, which carries the cents left
     int parcelasRestantes = 0;  // the number of new instalments
     int parcelaDe = 0;          // the contract's instalment count
     int numNota = 0;
@@ -122,6 +123,7 @@ protected:
 private:
     void Processar_Refinanciamento();
     bool m_mostrado = false;
+    double m_ultimaParcela = 0;
 };
 
 // The receivable columns a refinancing keeps in its backup and puts back when it is undone.
@@ -134,5 +136,5 @@ inline QString colunasReceberCopiadas()
         "QTD_PAGTOS, ANTECIPADO, TOTAL_OUTROS, DIAS_PG, INDICE_REAJUSTE, VALOR_ORIGINAL, OBS, "
         "IND_QUITADO, MES_ANO_REAJUSTE, GEROUBOLETO, TITULOENVIADO, ID_BANCO_CONTA, DATA_ENVIO, "
         "NOSSONUMERO, NUMARQREMESSA, DATADEFINIUTITULO, LT_ENTRADA, LT_REAJUSTE_IGPM, "
-        "TOTAL_HONORARIOS");
+        "TOTAL_HONORARIOS, JUROS_ACORDO, OUTROS_ACORDO");
 }

@@ -322,7 +322,9 @@ void TfRenegociarDivida::CalcularPelaTaxa()
         mostrarJuros();
         const double p = b / n + f;
         edtParcelaCalculada->setValue(p);
-        edtTotalRenegociado->setValue(edtParcelaCalculada->value() * n);
+        // The series owes the whole balance: the last instalment takes the cent that the
+        // rounded instalment leaves out (1.000,00 in three is 1.000,00, not 999,99).
+        edtTotalRenegociado->setValue(b + f * n);
     } else {
         // The rate falls once on the whole balance, whatever the count.
         const double g = b * r / 100 + b;
@@ -345,7 +347,7 @@ void TfRenegociarDivida::CalcularPelaParcela()
     const double p = edtParcelaCalculada->value();
     if (p == 0) {
         edtParcelaCalculada->setValue(b / n + f);
-        edtTotalRenegociado->setValue(edtParcelaCalculada->value() * n);
+        edtTotalRenegociado->setValue(b + f * n);
     } else {
         const double t = p * n;
         edtTotalRenegociado->setValue(t);
@@ -399,7 +401,8 @@ void TfRenegociarDivida::bbGravarClick()
         quantidade(), ds->fieldByName(QStringLiteral("TIPO_LANCAMENTO"))->asString(),
         ds->fieldByName(QStringLiteral("NUM_DOCUMENTO"))->asString(),
         QDateTime(edtPrimeiroVencto->date(), QTime(0, 0)), edtParcelaCalculada->value(),
-        iID_Empresa_Cobranca, dJuros, edtHonorarios->value(), edtDespesasCobranca->value());
+        iID_Empresa_Cobranca, dJuros, edtHonorarios->value(), edtDespesasCobranca->value(),
+        edtTotalRenegociado->value());
     if (!ok)
         return;
     Messages::information(QStringLiteral("Parcelas renegociadas com sucesso!"));

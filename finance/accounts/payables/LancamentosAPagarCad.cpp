@@ -277,6 +277,15 @@ void TfLancamentosAPagarCad::bbGravarClick()
         const QList<double> valores =
             cbDividir->isChecked() ? TFechamentoCupom::ValoresParcelas(campo("VALOR")->asFloat(), n)
                                    : QList<double>(n, campo("VALOR")->asFloat());
+        // Fewer cents than instalments cannot be divided: the user changes the value or the
+        // number of instalments.
+        if (valores.size() < n)
+            recusarCampo(QStringLiteral("Atenção...\nO valor %1 não pode ser dividido em %2 parcelas "
+                                        "de pelo menos R$ 0,01.")
+                             .arg(Format::formatFloat(QStringLiteral("R$ #,##0.00"),
+                                                      campo("VALOR")->asFloat()))
+                             .arg(n),
+                         DBEditValor);
         BarraStatus->setRange(0, qMax(0, n - 1));
         for (int k = 1; k <= n; ++k) {
             if (k > 1)

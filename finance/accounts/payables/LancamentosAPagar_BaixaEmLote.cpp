@@ -118,6 +118,7 @@ void TfLancamentosAPagar_BaixaEmLote::bbGravarClick()
         p.juros = tx.juros;
         p.multa = tx.multa;
         p.desconto = tx.desconto;
+        p.outros = outros;
         p.taxaJuros = tx.taxaJuros;
         p.taxaMulta = tx.taxaMulta;
         p.taxaDesconto = tx.taxaDesconto;

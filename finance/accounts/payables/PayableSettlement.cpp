@@ -185,7 +185,19 @@ int planoContaPagamento(int idPlanoContaDoTitulo)
 void recalcular(int idPagar)
 {
     DMClient2->SelecionarLancamento_Pagar_Notas_PG(idPagar);
-    DMClient2->RecalcularTotaisLancamento_A_Pagar(idPagar);
+    // A payment must not stand without its totals: the update reported its failure.
+    if (!DMClient2->RecalcularTotaisLancamento_A_Pagar(idPagar))
+        abortSilently();
+}
+
+double travarSaldo(int idPagar, int idEmpresa)
+{
+    return ReceivableSettlement::travarSaldo(
+        QStringLiteral("SELECT COALESCE(VALOR, 0) + COALESCE(TOTAL_MULTA, 0) + "
+                       "COALESCE(TOTAL_JUROS, 0) + COALESCE(TOTAL_OUTROS, 0) - "
+                       "COALESCE(TOTAL_DESCONTO, 0) - COALESCE(TOTAL_PAGO, 0) "
+                       "FROM LANCAMENTO_A_PAGAR WHERE ID = :pa0 AND ID_EMPRESA = :pa1 WITH LOCK"),
+        {idPagar, idEmpresa});
 }
 
 int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
@@ -196,6 +208,13 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
     return ReceivableSettlement::gravarOuAvisar(
         [&] {
             SqlTransaction tx(conexao);
+            // The balance as it stands now, held until this payment commits: another
+            // workstation may have paid the payable since the screen read it.
+            ReceivableSettlement::conferirSaldo(travarSaldo(titulo.id, titulo.idEmpresa),
+                                                pagamento.valor,
+                                                pagamento.juros + pagamento.multa
+                                                    + pagamento.outros,
+                                                pagamento.desconto);
             const QDateTime quando(pagamento.data, DMClient2->agora().time());
             const int idCaixa =
                 DMClient2->RetornaID_CaixaDiaPorUsuario(pagamento.data, titulo.idEmpresa, usuario);
@@ -235,8 +254,10 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
                  pagamento.desconto, pagamento.taxaJuros, pagamento.juros, pagamento.taxaMulta,
                  pagamento.multa, DiasEntreDatas(titulo.vencimento, pagamento.data)});
             if (auditar)
-                DMClient->ExecutaSQLLog(usuario, QStringLiteral("I"), QString::number(idPagamento),
-                                        DMClient2->agora(), kTabelaPagamentos);
+                ReceivableSettlement::exigirAuditoria(
+                    DMClient->ExecutaSQLLog(usuario, QStringLiteral("I"),
+                                            QString::number(idPagamento), DMClient2->agora(),
+                                            kTabelaPagamentos));
             recalcular(titulo.id);
             tx.commit();
             return idPagamento;
@@ -263,14 +284,20 @@ bool estornar(int idPagamento)
     return ReceivableSettlement::gravarOuAvisar(
         [&] {
             SqlTransaction tx(conexao);
-            if (pg->idMovimento == 0) {
-                // The placeholder movement carries every payment made without the cash book:
-                // only this payment goes.
-                conexao.execute(QStringLiteral("DELETE FROM LANCAMENTO_A_PAGAR_PG WHERE ID = :pa0"),
-                                {idPagamento});
-            } else if (!DMClient2->DesvincularAOCaixa(pg->usuario, empresa, pg->idCaixa,
-                                                      pg->idMovimento, QStringLiteral("D"),
-                                                      pg->valor)) {
+            ReceivableSettlement::travarEstorno(
+                QStringLiteral("LANCAMENTO_A_PAGAR_PG"), idPagamento,
+                QStringLiteral("SELECT ID FROM LANCAMENTO_A_PAGAR WHERE ID = :pa0 AND "
+                               "ID_EMPRESA = :pa1 WITH LOCK"),
+                {idPagar, empresa});
+            // The payment goes by name, before its movement: the movement cannot be removed
+            // while a payment names it. The placeholder movement 0 carries every payment made
+            // without the cash book and stays.
+            conexao.execute(QStringLiteral("DELETE FROM LANCAMENTO_A_PAGAR_PG WHERE ID = :pa0"),
+                            {idPagamento});
+            if (pg->idMovimento != 0
+                && !DMClient2->DesvincularAOCaixa(pg->usuario, empresa, pg->idCaixa,
+                                                  pg->idMovimento, QStringLiteral("D"),
+                                                  pg->valor)) {
                 return false; // told by the cash book (closed cash)
             }
             if (idExtrato > 0) {
@@ -293,8 +320,9 @@ bool estornar(int idPagamento)
                         {conta, dia});
                 }
             }
-            DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), pg->texto,
-                                    DMClient2->agora(), kTabelaPagamentos);
+            ReceivableSettlement::exigirAuditoria(
+                DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), pg->texto,
+                                        DMClient2->agora(), kTabelaPagamentos));
             recalcular(idPagar);
             tx.commit();
             return true;

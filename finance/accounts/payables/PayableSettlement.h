@@ -38,6 +38,8 @@ struct Pagamento
     double valor = 0;
     double juros = 0, multa = 0, desconto = 0;
     double taxaJuros = 0, taxaMulta = 0, taxaDesconto = 0;
+    // Other charges the amount carries (the batch's "Outros"): they let it pass the balance.
+    double outros = 0;
 };
 
 // The texts of the cash movement and of the statement debit.
@@ -108,7 +110,12 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
 // movement 0) is removed alone. True when it was reversed.
 bool estornar(int idPagamento);
 
-// The payable's totals worked out again from its payment rows.
+// The payable's totals worked out again from its payment rows; a failed update (told by it)
+// ends the posting, so that no payment stands without its totals.
 void recalcular(int idPagar);
+
+// The payable's open balance, its row held until the transaction ends (as
+// ReceivableSettlement::travarSaldo).
+double travarSaldo(int idPagar, int idEmpresa);
 
 } // namespace PayableSettlement

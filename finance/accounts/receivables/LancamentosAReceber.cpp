@@ -314,7 +314,9 @@ void TfLancamentosAReceber::PreencherDados_Edit()
         return;
     Pagamento->setSaldo(saldoAtual());
     Pagamento->propor(campo(ds, "DT_VENCIMENTO")->asDate(), JvDBDateEditPagamento->date(),
-                      configuracoes());
+                      configuracoes(), {},
+                      historico(campo(ds, "ID")->asInteger(),
+                                campo(ds, "ID_EMPRESA")->asInteger()));
     lblCarencia->setText(Pagamento->lblCarencia->text());
     lblDias->setText(Pagamento->lblDias->text());
     lblDias->setStyleSheet(Pagamento->lblDias->styleSheet());

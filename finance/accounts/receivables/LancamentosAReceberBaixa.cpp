@@ -69,7 +69,8 @@ void TfLancamentosAReceberBaixa::FormShow()
 void TfLancamentosAReceberBaixa::PreencherDados()
 {
     Pagamento->propor(dtVencimento, JvDBDateEditPagamento->date(), configuracoes(),
-                      ReceivableCharges::Variant{true});
+                      ReceivableCharges::Variant{true},
+                      historico(iID_Lancamentos, DMClient->idEmpresa_DM));
 }
 
 void TfLancamentosAReceberBaixa::JvDBDateEditPagamentoExit()

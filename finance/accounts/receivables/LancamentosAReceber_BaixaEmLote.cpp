@@ -81,8 +81,9 @@ void TfLancamentosAReceber_BaixaEmLote::CalcularEncargosLote()
     const double saldo = campo("Saldo")->asFloat();
     const QDate vencimento = campo("Vencimento")->asDate();
     const QDate recebimento = edtDataRecebimento->date();
-    const ReceivableCharges::Proposal p =
-        ReceivableCharges::propor(saldo, vencimento, recebimento, configuracoes());
+    const ReceivableCharges::Proposal p = ReceivableCharges::propor(
+        saldo, vencimento, recebimento, configuracoes(), {}, 0,
+        historico(campo("ID")->asInteger(), campo("ID_Empresa")->asInteger()));
     campo("Atraso")->setAsInteger(DiasEntreDatas(vencimento, recebimento));
     campo("Juros")->setAsFloat(p.juros);
     campo("Multa")->setAsFloat(p.multa);

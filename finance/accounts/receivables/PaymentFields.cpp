@@ -38,12 +38,18 @@ PaymentFields::PaymentFields(bool extrasNoValor, QWidget *parent)
         grade->addWidget(valor, linha, 1);
         grade->addWidget(lt, linha, 2);
         grade->addWidget(taxa, linha++, 3);
-        connect(valor, &QLineEdit::editingFinished, this, [this] {
+        limitar(valor, rotuloValor, 15, 2);
+        // The rate columns of a payment row: five places, three whole digits (other charges:
+        // seven).
+        limitar(taxa, rotuloTaxa, qstrcmp(tx, "EditTxOutros") == 0 ? 12 : 8, 5);
+        connect(valor, &QLineEdit::editingFinished, this, [this, valor] {
+            conferirCampo(valor);
             CalcularTaxaSobValor();
             CalcularValorAPagar();
             CalcularSaldoARestar();
         });
-        connect(taxa, &QLineEdit::editingFinished, this, [this] {
+        connect(taxa, &QLineEdit::editingFinished, this, [this, taxa] {
+            conferirCampo(taxa);
             CalcularValorSobTaxa();
             CalcularValorAPagar();
             CalcularSaldoARestar();
@@ -72,8 +78,43 @@ PaymentFields::PaymentFields(bool extrasNoValor, QWidget *parent)
     lblDias->setObjectName(QStringLiteral("lblDias"));
     grade->addWidget(lblCarencia, linha, 0, 1, 2);
     grade->addWidget(lblDias, linha, 2, 1, 2);
-    connect(DBEditAPagar, &QLineEdit::editingFinished, this, [this] { CalcularSaldoARestar(); });
+    limitar(DBEditAPagar, QStringLiteral("Valor a Pagar"), 15, 2);
+    connect(DBEditAPagar, &QLineEdit::editingFinished, this, [this] {
+        conferirCampo(DBEditAPagar);
+        CalcularSaldoARestar();
+    });
     zerar();
+}
+
+void PaymentFields::limitar(QLineEdit *edit, const QString &rotulo, int precisao, int casas)
+{
+    m_limites.insert(edit, Limite{rotulo, precisao, casas});
+}
+
+bool PaymentFields::cabe(QLineEdit *edit, QString *recusa) const
+{
+    const auto it = m_limites.constFind(edit);
+    const QString t = edit->text().trimmed();
+    if (it == m_limites.constEnd() || t.isEmpty())
+        return true;
+    bool ok = false;
+    const double v = Format::parseDecimal(t, &ok);
+    if (ok && Format::fitsDecimal(v, it->precisao, it->casas))
+        return true;
+    if (recusa)
+        *recusa = QStringLiteral("Atenção...\n")
+                  + Format::decimalRefusal(it->rotulo, t, it->precisao, it->casas);
+    return false;
+}
+
+void PaymentFields::conferirCampo(QLineEdit *edit)
+{
+    QString recusa;
+    if (cabe(edit, &recusa))
+        return;
+    // What no payment column can hold goes back to zero before anything is computed from it.
+    escrever(edit, 0, m_limites.value(edit).casas == 2 ? 2 : 4);
+    Messages::warning(recusa);
 }
 
 void PaymentFields::ocultarExtras()
@@ -125,10 +166,10 @@ void PaymentFields::zerar()
 }
 
 void PaymentFields::propor(const QDate &vencimento, const QDate &pagamento,
-                           const Settings &settings, Variant variant)
+                           const Settings &settings, Variant variant, const Historico &historico)
 {
     const Proposal p = ReceivableCharges::propor(m_saldo, vencimento, pagamento, settings, variant,
-                                                 ler(EditVLDesc));
+                                                 ler(EditVLDesc), historico);
     lblCarencia->setText(QStringLiteral("Dias de Carência : %1").arg(settings.diasCarencia));
     lblDias->setText(p.atrasado ? QStringLiteral("Dias de atraso : ( %1 )").arg(p.dias)
                                 : QStringLiteral("Dias adiantado : ( %1 )").arg(p.dias));
@@ -201,6 +242,14 @@ bool PaymentFields::excedeLimite() const
 
 void PaymentFields::conferirValor() const
 {
+    for (auto it = m_limites.constBegin(); it != m_limites.constEnd(); ++it) {
+        QString recusa;
+        if (!cabe(it.key(), &recusa)) {
+            Messages::warning(recusa);
+            it.key()->setFocus();
+            abortSilently();
+        }
+    }
     if (excedeLimite()) {
         Messages::warning(QStringLiteral("Atenção...\nPara pagar um valor maior que o Saldo, jogue o "
                                          "acréscimo em Juros ou Multa."));

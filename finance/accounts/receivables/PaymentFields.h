@@ -3,6 +3,7 @@
 #include "finance/accounts/receivables/ReceivableCharges.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 
+#include <QHash>
 #include <QWidget>
 
 class QComboBox;
@@ -39,7 +40,8 @@ public:
     // variant keeps a discount already in its field.
     void propor(const QDate &vencimento, const QDate &pagamento,
                 const ReceivableCharges::Settings &settings,
-                ReceivableCharges::Variant variant = {});
+                ReceivableCharges::Variant variant = {},
+                const ReceivableCharges::Historico &historico = {});
 
     void CalcularTaxaSobValor();
     void CalcularValorSobTaxa();
@@ -62,6 +64,20 @@ public:
     static void listarTiposPagamento(QComboBox *combo);
 
 private:
+    // The column a field's value goes to: its label in refusals, its precision and places.
+    struct Limite
+    {
+        QString rotulo;
+        int precisao = 15, casas = 2;
+    };
+    void limitar(QLineEdit *edit, const QString &rotulo, int precisao, int casas);
+    // Whether the field holds a number its column can take (an empty field reads as 0); the
+    // refusal to show when not.
+    bool cabe(QLineEdit *edit, QString *recusa) const;
+    // Tells the user of a typed value no column can take, naming the field, and zeroes it.
+    void conferirCampo(QLineEdit *edit);
+
+    QHash<QLineEdit *, Limite> m_limites;
     bool m_extras;
     QList<QLabel *> m_rotulos;
     double m_saldo = 0;

@@ -4,12 +4,14 @@
 #include "core/Utilities.h"
 #include "platform/Format.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ReceivableCharges {
 
 Proposal propor(double saldo, const QDate &vencimento, const QDate &pagamento,
-                const Settings &settings, Variant variant, double descontoExistente)
+                const Settings &settings, Variant variant, double descontoExistente,
+                const Historico &historico)
 {
     Proposal p;
     p.dias = std::abs(DiasEntreDatas(vencimento, pagamento));
@@ -20,10 +22,22 @@ Proposal propor(double saldo, const QDate &vencimento, const QDate &pagamento,
     if (p.atrasado) {
         p.desconto = descontoMantido;
         if (p.alemCarencia) {
+            // After a payment, interest and fine fall on what is left of the instalment's
+            // own value, and the interest only for the days since that payment (the earlier
+            // ones were charged with it).
+            const double base =
+                historico.principal >= 0 ? std::min(saldo, historico.principal) : saldo;
+            const QDate desde = historico.ultimoPagamento.isValid()
+                                        && historico.ultimoPagamento > vencimento
+                                    ? historico.ultimoPagamento
+                                    : vencimento;
+            const int diasJuros = std::max(0, DiasEntreDatas(pagamento, desde));
             p.juros = Format::roundHalfAway(
-                CalculaJurosDiarios(p.dias, settings.jurosMensal, saldo), 2);
-            p.taxaMulta = Format::roundHalfAway(settings.multa, 4);
-            p.multa = Format::roundHalfAway(saldo * settings.multa / 100, 2);
+                CalculaJurosDiarios(diasJuros, settings.jurosMensal, base), 2);
+            if (!historico.multaCobrada) {
+                p.taxaMulta = Format::roundHalfAway(settings.multa, 4);
+                p.multa = Format::roundHalfAway(base * settings.multa / 100, 2);
+            }
         }
     } else if (p.alemCarencia) {
         p.desconto = descontoMantido > 0

@@ -38,10 +38,21 @@ struct Proposal
     double taxaMulta = 0;
 };
 
+// What earlier payments of the receivable already charged. A fine is charged once per
+// instalment; the interest of a later payment runs from the last payment, on what is still
+// owed of the instalment's own value (its charges already stood in the earlier payment).
+struct Historico
+{
+    QDate ultimoPagamento;     // the last payment's date; null when there was none
+    bool multaCobrada = false; // an earlier payment carried the fine
+    double principal = -1;     // what is still owed of the instalment's value; -1: no payment yet
+};
+
 // The proposal for balance B due on V paid on P. descontoExistente is the discount already
 // in the field (only read when the variant keeps it).
 Proposal propor(double saldo, const QDate &vencimento, const QDate &pagamento,
-                const Settings &settings, Variant variant = {}, double descontoExistente = 0);
+                const Settings &settings, Variant variant = {}, double descontoExistente = 0,
+                const Historico &historico = {});
 
 // Rate of an amount as a percentage of the balance, four places; 0 when the balance is 0.
 double taxaDoValor(double valor, double saldo);

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace ReceivableSettlement {
 
@@ -93,6 +94,62 @@ int usuarioAtual()
     return FormSession::loggedUser().id;
 }
 
+QString mensagemJaSaldado()
+{
+    return QStringLiteral("Atenção...\nLançamento já Saldado, não pode ser mais pago.");
+}
+
+QString mensagemMaiorQueSaldo()
+{
+    return QStringLiteral("Atenção...\nPara pagar um valor maior que o Saldo, jogue o acréscimo "
+                          "em Juros ou Multa.");
+}
+
+double travarSaldo(const QString &sql, const QVariantList &params, const QString &jaSaldado)
+{
+    const std::optional<QSqlRecord> linha = lerComTrava(*DMServer->Conexao, sql, params);
+    if (!linha)
+        throw ConflitoDeAtualizacao(); // removed by another workstation
+    const double saldo = Format::roundHalfAway(linha->value(0).toDouble(), 2);
+    if (!(saldo > 0))
+        throw RecusaDaPostagem(jaSaldado);
+    return saldo;
+}
+
+double travarSaldoReceber(int idReceber, int idEmpresa)
+{
+    return travarSaldo(
+        QStringLiteral("SELECT COALESCE(VALOR, 0) + COALESCE(TOTAL_JUROS, 0) + "
+                       "COALESCE(TOTAL_MULTA, 0) + COALESCE(TOTAL_HONORARIOS, 0) + "
+                       "COALESCE(TOTAL_OUTROS, 0) - COALESCE(TOTAL_DESCONTO, 0) - "
+                       "COALESCE(TOTAL_PAGO, 0) FROM LANCAMENTO_A_RECEBER "
+                       "WHERE ID = :pa0 AND ID_EMPRESA = :pa1 WITH LOCK"),
+        {idReceber, idEmpresa});
+}
+
+void conferirSaldo(double saldo, double valor, double acrescimos, double desconto)
+{
+    const auto centavos = [](double v) { return qRound64(Format::roundHalfAway(v, 2) * 100); };
+    if (centavos(valor) > centavos(saldo) + centavos(acrescimos) - centavos(desconto))
+        throw RecusaDaPostagem(mensagemMaiorQueSaldo());
+}
+
+void travarEstorno(const QString &tabelaPagamentos, int idPagamento, const QString &titulo,
+                   const QVariantList &params)
+{
+    SqlConnection &conexao = *DMServer->Conexao;
+    lerComTrava(conexao, titulo, params);
+    const QString pagamento = QStringLiteral("SELECT ID FROM %1 WHERE ID = :pa0 WITH LOCK");
+    if (!lerComTrava(conexao, pagamento.arg(tabelaPagamentos), {idPagamento}))
+        throw RecusaDaPostagem(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
+}
+
+void exigirAuditoria(bool gravou)
+{
+    if (!gravou)
+        abortSilently();
+}
+
 std::optional<PagamentoAEstornar> pagamentoAEstornar(const QString &sql, int idPagamento,
                                                      const QString &observacao)
 {
@@ -160,6 +217,26 @@ ReceivableCharges::Settings configuracoes()
     return s;
 }
 
+ReceivableCharges::Historico historico(int idReceber, int idEmpresa)
+{
+    ReceivableCharges::Historico h;
+    QSqlQuery q = DMServer->Conexao->query(
+        QStringLiteral("SELECT COALESCE(QTD_PAGTOS, 0), DT_ULT_PAGTO, COALESCE(TOTAL_MULTA, 0), "
+                       "VALOR - COALESCE(TOTAL_DESCONTO, 0), VALOR + COALESCE(TOTAL_JUROS, 0) + "
+                       "COALESCE(TOTAL_MULTA, 0) + COALESCE(TOTAL_OUTROS, 0) + "
+                       "COALESCE(TOTAL_HONORARIOS, 0) - COALESCE(TOTAL_DESCONTO, 0) - "
+                       "COALESCE(TOTAL_PAGO, 0) FROM LANCAMENTO_A_RECEBER "
+                       "WHERE ID = :pa0 AND ID_EMPRESA = :pa1"),
+        {idReceber, idEmpresa});
+    if (!q.next() || q.value(0).toInt() <= 0)
+        return h;
+    h.ultimoPagamento = q.value(1).toDate();
+    h.multaCobrada = q.value(2).toDouble() > 0.004;
+    // Payments pay the charges first: what they paid beyond them came off the value.
+    h.principal = std::max(0.0, std::min(q.value(3).toDouble(), q.value(4).toDouble()));
+    return h;
+}
+
 bool escolherDestino(Destino &destino)
 {
     TfParamRelDinamico escolha;
@@ -174,8 +251,8 @@ bool escolherDestino(Destino &destino)
     return true;
 }
 
-int lancarExtratoCredito(double valor, const QString &descricao, const QString &documento,
-                         const QDate &data, int idPlanoConta)
+Extrato lancarExtratoCredito(double valor, const QString &descricao, const QString &documento,
+                             const QDate &data, int idPlanoConta)
 {
     TfCadBancoContaExtrato extrato;
     extrato.bPagar_Baixar = false;
@@ -191,29 +268,34 @@ int lancarExtratoCredito(double valor, const QString &descricao, const QString &
     extrato.iNum_Cheque_Emitido = 0;
     extrato.mostrarConta(true);
     ModalRunner::exec(&extrato);
-    return extrato.bConfirmar ? extrato.DBTextIDBancoConta->text().toInt() : 0;
+    if (!extrato.bConfirmar)
+        return {};
+    return {extrato.DBTextIDBancoConta->text().toInt(),
+            extrato.dsPrinc()->fieldByName(QStringLiteral("ID"))->asInteger()};
 }
 
-int lancarExtratoLote(int idBancoConta, int idPlanoConta, int idPlanoContaJuros,
-                      const QString &nome, const QString &documento, const QDate &data,
-                      double valorPagar, double juros, double multa, double outros)
+Extrato lancarExtratoLote(int idBancoConta, int idPlanoConta, int idPlanoContaJuros,
+                          const QString &nome, const QString &documento, const QDate &data,
+                          double valorPagar, double juros, double multa, double outros)
 {
     SqlConnection &conexao = *DMServer->Conexao;
     auto linha = [&](const QString &descricao, int plano, double valor) {
+        const int id = DMServer->GenID(QStringLiteral("BANCO_CONTA_EXTRATO"));
         conexao.execute(
             QStringLiteral("INSERT INTO BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, ID_PLANO_CONTA, "
                            "TIPO, DESCRICAO, DOCUMENTO, DATA, NUM_CHEQUE, VALOR_CREDITO, "
                            "VALOR_DEBITO, CONCILIADO, DATA_ALT) VALUES (:pa0, :pa1, :pa2, 'C', "
                            ":pa3, :pa4, :pa5, 0, :pa6, 0, 'S', :pa7)"),
-            {DMServer->GenID(QStringLiteral("BANCO_CONTA_EXTRATO")), idBancoConta, plano,
-             descricao.left(80), documento.left(30), data, Format::roundHalfAway(valor, 2),
-             DMClient2->agora()});
+            {id, idBancoConta, plano, descricao.left(80), documento.left(30), data,
+             Format::roundHalfAway(valor, 2), DMClient2->agora()});
+        return id;
     };
     const double encargos = Format::roundHalfAway(juros + multa + outros, 2);
-    linha(nome, idPlanoConta, encargos > 0 ? valorPagar - encargos : valorPagar);
+    const int principal =
+        linha(nome, idPlanoConta, encargos > 0 ? valorPagar - encargos : valorPagar);
     if (encargos > 0)
         linha(QStringLiteral("JUROS/") + nome, idPlanoContaJuros, encargos);
-    return idBancoConta;
+    return {idBancoConta, principal};
 }
 
 bool confirmarDataSeguranca(const QDate &pagamento, bool emLote)
@@ -262,10 +344,17 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
     return gravarOuAvisar(
         [&] {
             SqlTransaction tx(conexao);
+            // What the screen read may be stale: another workstation may have paid the title
+            // since. Its balance counts as it stands now, held until this payment commits.
+            conferirSaldo(travarSaldoReceber(titulo.id, titulo.idEmpresa), pagamento.valor,
+                          pagamento.juros + pagamento.multa + pagamento.outros
+                              + pagamento.honorarios,
+                          pagamento.desconto);
             const QDateTime quando(pagamento.data, DMClient2->agora().time());
             const int idCaixa =
                 DMClient2->RetornaID_CaixaDiaPorUsuario(pagamento.data, titulo.idEmpresa, usuario);
             int idMovimento = 0;
+            Extrato extrato;
             if (destino == Destino::Caixa) {
                 idMovimento = DMClient2->VincularAOCaixa(
                     usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoCaixa,
@@ -274,11 +363,11 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
                 idMovimento = DMClient2->VincularAOCaixa(
                     usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoBanco,
                     textos.historicoBanco, QStringLiteral("C"), 0, 0);
-                const int conta = lancarExtrato ? lancarExtrato() : 0;
-                if (conta > 0)
+                extrato = lancarExtrato ? lancarExtrato() : Extrato{};
+                if (extrato.conta > 0)
                     DMClient2->GravaSaldoContaDia(pagamento.data, pagamento.data,
                                                   QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2")
-                                                      .arg(conta)
+                                                      .arg(extrato.conta)
                                                       .arg(titulo.idEmpresa),
                                                   false);
             }
@@ -291,17 +380,18 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
                     "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA, ID_CAIXA_MOVIMENTO, PARCELA_PG, "
                     "DT_PAGAMENTO, VALOR, TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, VALOR_JUROS, "
                     "TAXA_MULTA, VALOR_MULTA, TAXA_OUTROS, VALOR_OUTROS, TAXA_HONORARIOS, "
-                    "VALOR_HONORARIOS, DIAS_PG) VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, "
-                    ":pa7, :pa8, :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, :pa15, :pa16, :pa17, "
-                    ":pa18, :pa19, :pa20)"),
+                    "VALOR_HONORARIOS, DIAS_PG, ID_BANCO_CONTA_EXTRATO) VALUES (:pa0, :pa1, :pa2, "
+                    ":pa3, :pa4, :pa5, :pa6, :pa7, :pa8, :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, "
+                    ":pa15, :pa16, :pa17, :pa18, :pa19, :pa20, :pa21)"),
                 {idPagamento, titulo.id, titulo.idEmpresa, pagamento.idTipoPagamento, usuario,
                  idMovimento == 0 ? 0 : idCaixa, idMovimento, parcelaPg, pagamento.data,
                  pagamento.valor, pagamento.taxaDesconto, pagamento.desconto, pagamento.taxaJuros,
                  pagamento.juros, pagamento.taxaMulta, pagamento.multa, pagamento.taxaOutros,
                  pagamento.outros, pagamento.taxaHonorarios, pagamento.honorarios,
-                 DiasEntreDatas(titulo.vencimento, pagamento.data)});
-            DMClient->ExecutaSQLLog(usuario, QStringLiteral("I"), QString::number(idPagamento),
-                                    DMClient2->agora(), kTabelaPagamentos);
+                 DiasEntreDatas(titulo.vencimento, pagamento.data), extrato.id});
+            exigirAuditoria(DMClient->ExecutaSQLLog(usuario, QStringLiteral("I"),
+                                                    QString::number(idPagamento),
+                                                    DMClient2->agora(), kTabelaPagamentos));
 
             // The owners' payables of a rent receivable are made from its balance before this
             // payment counts.
@@ -318,53 +408,206 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
         0);
 }
 
+namespace {
+
+const QString kColunasEstorno = QStringLiteral(
+    "SELECT PG.ID, PG.ID_LANCAMENTO_A_RECEBER, PG.ID_TIPO_PAGAMENTO, PG.ID_EMPRESA, "
+    "PG.ID_USUARIO, PG.PARCELA_PG, PG.ID_CAIXA_MOVIMENTO, PG.ID_CAIXA, PG.DT_PAGAMENTO, PG.VALOR, "
+    "LAR.NUM_NOTA, LAR.TIPO_LANCAMENTO, LAR.IND_QUITADO, LAR.ID_CLIENTE, LAR.PARCELA, "
+    "LAR.NUM_DOCUMENTO, COALESCE(PG.ID_BANCO_CONTA_EXTRATO, 0), LAR.PARCELA_DE "
+    "FROM LANCAMENTO_A_RECEBER_PG PG JOIN LANCAMENTO_A_RECEBER LAR "
+    "ON LAR.ID = PG.ID_LANCAMENTO_A_RECEBER AND LAR.ID_EMPRESA = PG.ID_EMPRESA ");
+
+// One payment a reversal takes back, with what its receivable needs afterwards.
+struct PagamentoEstornado
+{
+    int id = 0, idReceber = 0, usuario = 0, numNota = 0, idCliente = 0, parcela = 0;
+    int parcelaDe = 0, idExtrato = 0;
+    double valor = 0;
+    QString tipo, numDocumento, texto;
+    bool quitado = false;
+};
+
+PagamentoEstornado lerEstornado(const QSqlQuery &q)
+{
+    PagamentoEstornado p;
+    p.id = q.value(0).toInt();
+    p.idReceber = q.value(1).toInt();
+    p.usuario = q.value(4).toInt();
+    p.valor = q.value(9).toDouble();
+    p.numNota = q.value(10).toInt();
+    p.tipo = q.value(11).toString().trimmed();
+    p.quitado = q.value(12).toString().trimmed() == QLatin1String("S");
+    p.idCliente = q.value(13).toInt();
+    p.parcela = q.value(14).toInt();
+    p.numDocumento = q.value(15).toString();
+    p.idExtrato = q.value(16).toInt();
+    p.parcelaDe = q.value(17).toInt();
+    const QSqlRecord colunas = q.record();
+    for (int i = 0; i < 9; ++i) {
+        const QVariant v = q.value(i);
+        p.texto += colunas.fieldName(i) + QLatin1Char(':')
+                   + (v.metaType().id() == QMetaType::QDate ? dataTexto(v.toDate()) : v.toString())
+                   + QStringLiteral(" | ");
+    }
+    return p;
+}
+
+// Takes a statement row of a payment off the account, with the "JUROS/" row a batch settlement
+// wrote beside it for the charges, and brings the saved balances up to date from its day.
+void excluirExtratoDoPagamento(SqlConnection &conexao, int idExtrato, int empresa)
+{
+    QSqlQuery linha = conexao.query(
+        QStringLiteral("SELECT ID_BANCO_CONTA, DATA, DOCUMENTO, DESCRICAO FROM BANCO_CONTA_EXTRATO "
+                       "WHERE ID = :pa0"),
+        {idExtrato});
+    if (!linha.next())
+        return; // removed on the statement already
+    const int conta = linha.value(0).toInt();
+    const QDate dia = linha.value(1).toDate();
+    const QString juros = (QStringLiteral("JUROS/") + linha.value(3).toString()).left(80);
+    const QVariant companheira = conexao.value(
+        QStringLiteral("SELECT FIRST 1 ID FROM BANCO_CONTA_EXTRATO WHERE ID > :pa0 AND "
+                       "ID_BANCO_CONTA = :pa1 AND DATA = :pa2 AND DOCUMENTO = :pa3 AND "
+                       "DESCRICAO = :pa4 AND TIPO = 'C' ORDER BY ID"),
+        {idExtrato, conta, dia, linha.value(2).toString(), juros});
+    conexao.execute(QStringLiteral("DELETE FROM BANCO_CONTA_EXTRATO WHERE ID = :pa0"), {idExtrato});
+    if (companheira.isValid() && !companheira.isNull())
+        conexao.execute(QStringLiteral("DELETE FROM BANCO_CONTA_EXTRATO WHERE ID = :pa0"),
+                        {companheira});
+    DMClient2->RefazSaldoContaAPartirDe(conta, empresa, dia);
+}
+
+} // namespace
+
 bool estornar(int idPagamento, bool desfazerQuitacaoLote)
 {
     const std::optional<PagamentoAEstornar> pg = pagamentoAEstornar(
-        QStringLiteral("SELECT PG.ID, PG.ID_LANCAMENTO_A_RECEBER, PG.ID_TIPO_PAGAMENTO, "
-                       "PG.ID_EMPRESA, PG.ID_USUARIO, PG.PARCELA_PG, PG.ID_CAIXA_MOVIMENTO, "
-                       "PG.ID_CAIXA, PG.DT_PAGAMENTO, PG.VALOR, LAR.NUM_NOTA, LAR.TIPO_LANCAMENTO, "
-                       "LAR.IND_QUITADO, LAR.ID_CLIENTE, LAR.PARCELA, LAR.NUM_DOCUMENTO "
-                       "FROM LANCAMENTO_A_RECEBER_PG PG JOIN LANCAMENTO_A_RECEBER LAR "
-                       "ON LAR.ID = PG.ID_LANCAMENTO_A_RECEBER AND LAR.ID_EMPRESA = PG.ID_EMPRESA "
-                       "WHERE PG.ID = :pa0"),
-        idPagamento, QStringLiteral(">>>Observação..."));
+        kColunasEstorno + QStringLiteral("WHERE PG.ID = :pa0"), idPagamento,
+        QStringLiteral(">>>Observação..."));
     if (!pg)
         return false;
     SqlConnection &conexao = *DMServer->Conexao;
-    const QSqlQuery &q = pg->linha;
-    const int idReceber = q.value(1).toInt();
-    const int empresa = q.value(3).toInt();
-    const int numNota = q.value(10).toInt();
-    const QString tipo = q.value(11).toString().trimmed();
-    const bool quitado = q.value(12).toString().trimmed() == QLatin1String("S");
-    const int idCliente = q.value(13).toInt();
-    const int parcela = q.value(14).toInt();
-    const QString numDocumento = q.value(15).toString();
+    const PagamentoEstornado escolhido = lerEstornado(pg->linha);
+    const int empresa = pg->linha.value(3).toInt();
+
+    // One cash movement may carry the payments of many instalments: a lot settled or amortised
+    // at present value posts its whole amount once. Its dialog warns that reversing a payment
+    // undoes the whole process, and so it is: every payment of that movement goes, each
+    // instalment it paid owes its value again, and the movement goes with them. The
+    // placeholder movement 0 of payments made without the cash book joins nothing.
+    // Settled into a bank without the cash book, the settlement's payments share their
+    // statement row instead.
+    QList<PagamentoEstornado> pagamentos{escolhido};
+    if (pg->idMovimento != 0 || escolhido.idExtrato > 0) {
+        pagamentos.clear();
+        QSqlQuery q = conexao.query(
+            kColunasEstorno
+                + (pg->idMovimento != 0
+                       ? QStringLiteral("WHERE PG.ID_CAIXA_MOVIMENTO = :pa0 AND PG.ID_EMPRESA = "
+                                        ":pa1 ORDER BY LAR.PARCELA, PG.ID")
+                       : QStringLiteral("WHERE PG.ID_BANCO_CONTA_EXTRATO = :pa0 AND "
+                                        "PG.ID_CAIXA_MOVIMENTO = 0 AND PG.ID_EMPRESA = :pa1 "
+                                        "ORDER BY LAR.PARCELA, PG.ID")),
+            {pg->idMovimento != 0 ? pg->idMovimento : escolhido.idExtrato, empresa});
+        while (q.next())
+            pagamentos << lerEstornado(q);
+    }
+    const bool processo = pagamentos.size() > 1;
+    if (processo) {
+        double total = 0;
+        int primeira = pagamentos.first().parcela, ultima = primeira;
+        for (const PagamentoEstornado &p : pagamentos) {
+            total += p.valor;
+            primeira = std::min(primeira, p.parcela);
+            ultima = std::max(ultima, p.parcela);
+            if (p.usuario != pg->usuario) {
+                Messages::warning(QStringLiteral("Atenção...\nO USUÁRIO que baixou (Usuário Id:%1) "
+                                                 "não é o mesmo que esta tentando Estornar.")
+                                      .arg(p.usuario));
+                return false;
+            }
+        }
+        if (!Messages::confirm(
+                QStringLiteral("Atenção...\nEste pagamento faz parte de uma baixa de %1 parcelas "
+                               "(Nº %2, parcelas %3 a %4, total %5) lançadas juntas no caixa.\n"
+                               "AO ESTORNAR O PAGAMENTO O PROCESSO É TODO DESFEITO: os %1 "
+                               "pagamentos serão estornados.\nDeseja continuar?")
+                    .arg(pagamentos.size())
+                    .arg(escolhido.numNota)
+                    .arg(primeira)
+                    .arg(ultima)
+                    .arg(Format::formatFloat(QStringLiteral("R$ #,##0.00"), total))))
+            return false;
+    }
 
     return gravarOuAvisar(
         [&] {
             SqlTransaction tx(conexao);
+            // Every payment the reversal undoes, and its instalment, is held first: another
+            // workstation may be reversing or paying one of them.
+            for (const PagamentoEstornado &p : pagamentos)
+                travarEstorno(QStringLiteral("LANCAMENTO_A_RECEBER_PG"), p.id,
+                              QStringLiteral("SELECT ID FROM LANCAMENTO_A_RECEBER WHERE ID = :pa0 "
+                                             "AND ID_EMPRESA = :pa1 WITH LOCK"),
+                              {p.idReceber, empresa});
             // Only a rent receivable has owners' payables to take back.
-            if (!tipoProprio(tipo)) {
+            QList<int> receber;
+            for (const PagamentoEstornado &p : pagamentos) {
+                if (receber.contains(p.idReceber))
+                    continue;
+                receber << p.idReceber;
+                if (tipoProprio(p.tipo))
+                    continue;
                 int contrato = 0, imovel = 0;
                 ServicosAluguel &aluguel = ServicosAluguel::instancia();
-                if (aluguel.contrato(empresa, numNota, contrato, imovel) &&
-                    !aluguel.estornarContasProprietario(contrato, imovel, idReceber))
+                if (aluguel.contrato(empresa, p.numNota, contrato, imovel) &&
+                    !aluguel.estornarContasProprietario(contrato, imovel, p.idReceber))
                     return false;
             }
-            if (pg->idMovimento == 0) {
-                // The placeholder movement carries every payment made without the cash book:
-                // only this payment goes.
-                conexao.execute(QStringLiteral("DELETE FROM LANCAMENTO_A_RECEBER_PG WHERE ID = :pa0"),
-                                {idPagamento});
-            } else {
-                DMClient2->DesvincularAOCaixa(pg->usuario, empresa, pg->idCaixa, pg->idMovimento,
-                                              QStringLiteral("D"), pg->valor);
+            // The money that went to a bank leaves its statement, and the saved balances from
+            // that day on no longer count it.
+            QList<int> extratos;
+            for (const PagamentoEstornado &p : pagamentos) {
+                if (p.idExtrato > 0 && !extratos.contains(p.idExtrato))
+                    extratos << p.idExtrato;
             }
-            DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), pg->texto,
-                                    DMClient2->agora(), kTabelaPagamentos);
-            if (desfazerQuitacaoLote && quitado) {
+            // The payment rows go first, by name: the movement cannot be removed while they
+            // name it, and nothing removes them unseen.
+            for (const PagamentoEstornado &p : pagamentos)
+                conexao.execute(QStringLiteral("DELETE FROM LANCAMENTO_A_RECEBER_PG WHERE ID = :pa0"),
+                                {p.id});
+            if (pg->idMovimento != 0) {
+                double valor = 0;
+                for (const PagamentoEstornado &p : pagamentos)
+                    valor += p.valor;
+                DMClient2->DesvincularAOCaixa(pg->usuario, empresa, pg->idCaixa, pg->idMovimento,
+                                              QStringLiteral("D"), Format::roundHalfAway(valor, 2));
+            }
+            for (int idExtrato : extratos)
+                excluirExtratoDoPagamento(conexao, idExtrato, empresa);
+            for (const PagamentoEstornado &p : pagamentos)
+                exigirAuditoria(DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), p.texto,
+                                                        DMClient2->agora(), kTabelaPagamentos));
+            if (processo) {
+                // The instalments the settlement marked as paid at present value owe their
+                // original amounts again.
+                for (const PagamentoEstornado &p : pagamentos) {
+                    if (!p.quitado)
+                        continue;
+                    conexao.execute(
+                        QStringLiteral("UPDATE LANCAMENTO_A_RECEBER SET IND_QUITADO = 'N', "
+                                       "VALOR = COALESCE(VALOR_ORIGINAL, VALOR), DATA_ALT = "
+                                       "CURRENT_TIMESTAMP WHERE ID = :pa0 AND ID_EMPRESA = :pa1"),
+                        {p.idReceber, empresa});
+                }
+                if (escolhido.quitado)
+                    exigirAuditoria(DMClient->ExecutaSQLLog(
+                        usuarioAtual(), QStringLiteral("U"),
+                        QStringLiteral("Estorno Quitação: ") + escolhido.numDocumento,
+                        DMClient2->agora(),
+                        QStringLiteral("Contas a Receber/Estorno Quitação VPL")));
+            } else if (desfazerQuitacaoLote && escolhido.quitado) {
                 // A present-value settlement lowered this and the later instalments of the plot
                 // contract: they owe their original amounts again. An instalment without an
                 // original amount keeps the one it has.
@@ -373,13 +616,14 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
                                    "VALOR = COALESCE(VALOR_ORIGINAL, VALOR) WHERE ID_EMPRESA = :pa0 "
                                    "AND ID_CLIENTE = :pa1 AND NUM_NOTA = :pa2 AND PARCELA >= :pa3 "
                                    "AND TIPO_LANCAMENTO = 'L'"),
-                    {empresa, idCliente, numNota, parcela});
-                DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("U"),
-                                        QStringLiteral("Estorno Quitação: ") + numDocumento,
-                                        DMClient2->agora(),
-                                        QStringLiteral("Contas a Receber/Estorno Quitação VPL"));
+                    {empresa, escolhido.idCliente, escolhido.numNota, escolhido.parcela});
+                exigirAuditoria(DMClient->ExecutaSQLLog(
+                    usuarioAtual(), QStringLiteral("U"),
+                    QStringLiteral("Estorno Quitação: ") + escolhido.numDocumento,
+                    DMClient2->agora(), QStringLiteral("Contas a Receber/Estorno Quitação VPL")));
             }
-            recalcular(idReceber, empresa);
+            for (int idReceber : receber)
+                recalcular(idReceber, empresa);
             tx.commit();
             return true;
         },

@@ -2,6 +2,7 @@
 
 #include "finance/accounts/receivables/ReceivableCharges.h"
 #include "platform/Exceptions.h"
+#include "platform/data/Concorrencia.h"
 #include "platform/ui/Messages.h"
 
 #include <QDate>
@@ -60,19 +61,46 @@ Textos textosDialogo(const Titulo &t, int idCliente, const QString &documento);
 // The user logged in.
 int usuarioAtual();
 // Runs the writing of a payment or of its reversal, which goes as one unit: a silent abort
-// answers `falha`; an error is shown ("Erro ao Gravar : " and its message) and answers `falha`.
+// answers `falha`; a refusal under lock or another workstation's change is told in its one
+// text, any other error is shown ("Erro ao Gravar : " and its message), and both answer
+// `falha` after the unit was undone.
 template <typename T, typename Gravar>
 T gravarOuAvisar(Gravar &&gravar, T falha)
 {
     try {
         return gravar();
-    } catch (const AbortError &) {
-        return falha;
     } catch (const Error &e) {
-        Messages::error(QStringLiteral("Erro ao Gravar : \n") + e.message());
+        Messages::postingFailed(e, QStringLiteral("Erro ao Gravar : \n"));
         return falha;
     }
 }
+
+// The refusals of a payment that the title can no longer take.
+QString mensagemJaSaldado();
+QString mensagemMaiorQueSaldo();
+
+// The open balance of one title read with its row locked until the transaction ends: a
+// settlement of the same title on another workstation waits for this one, and meets an update
+// conflict when this one commits. `sql` selects the balance of the one row, "with lock".
+// Refuses (RecusaDaPostagem) with `jaSaldado` when the title owes nothing any more, and as
+// another workstation's change (ConflitoDeAtualizacao) when it is gone.
+double travarSaldo(const QString &sql, const QVariantList &params,
+                   const QString &jaSaldado = mensagemJaSaldado());
+// The same for a receivable: its balance with every charge, less discounts and payments.
+double travarSaldoReceber(int idReceber, int idEmpresa);
+// Refuses (RecusaDaPostagem, mensagemMaiorQueSaldo()) a payment that would take the title's
+// balance below zero: an amount above the balance plus the payment's own charges less its
+// discount. Rounding to the cent decides.
+void conferirSaldo(double saldo, double valor, double acrescimos, double desconto);
+// Holds, for a reversal, the title (`titulo` selects its one row "with lock") and then the
+// payment row of `tabelaPagamentos` (one of our table names): the title's totals are worked
+// out again from payments no other workstation is changing. Refuses ("Nenhum Registro para ser
+// Excluido.") a payment that another workstation reversed meanwhile.
+void travarEstorno(const QString &tabelaPagamentos, int idPagamento, const QString &titulo,
+                   const QVariantList &params);
+// Ends a posting whose audit row could not be written (the audit service told the user): the
+// posting is undone with it.
+void exigirAuditoria(bool gravou);
 
 // The payment row a reversal starts from (receivable, payable or returned cheque).
 struct PagamentoAEstornar
@@ -102,28 +130,38 @@ QString historico(const Titulo &t);
 // cut to 39 characters.
 QString documentoExtrato(const Titulo &t);
 
+// The statement row a bank payment wrote: its account and its key (0 and 0 when none).
+struct Extrato
+{
+    int conta = 0;
+    int id = 0;
+};
 // Writes the bank statement row of a bank payment (the screens open the statement entry
-// dialog); returns the account written to, or 0 when the user cancelled it: the payment is
-// then recorded without a statement row.
-using LancarExtrato = std::function<int()>;
+// dialog); returns the account and row written, or none when the user cancelled it: the
+// payment is then recorded without a statement row.
+using LancarExtrato = std::function<Extrato()>;
 
 // The company's receivable settings, from its general settings row.
 ReceivableCharges::Settings configuracoes();
+// What the receivable's earlier payments already charged, as stored: its last payment, whether
+// a fine was charged, and what is still owed of its own value.
+ReceivableCharges::Historico historico(int idReceber, int idEmpresa);
 
 // The cash-or-bank chooser: "Lançar no Caixa Tesouraria" (first, selected) or "Lançar no
 // Movimento Bancário"; false when the user did not confirm.
 bool escolherDestino(Destino &destino);
 
 // Opens the statement entry dialog for the credit of a bank payment (the account chosen by the
-// user); the account written to, or 0 when the dialog was cancelled.
-int lancarExtratoCredito(double valor, const QString &descricao, const QString &documento,
-                         const QDate &data, int idPlanoConta);
+// user); the account and row written, or none when the dialog was cancelled.
+Extrato lancarExtratoCredito(double valor, const QString &descricao, const QString &documento,
+                             const QDate &data, int idPlanoConta);
 
 // The statement rows of one batch-settled receivable paid into a bank account: the principal
 // (the amount less interest, fine and other charges) under the fixed receivables account and,
 // when there were charges, a second "JUROS/" row under the financial-income account. Returns
-// the account; to be called inside the settlement (as its LancarExtrato).
-int lancarExtratoLote(int idBancoConta, int idPlanoConta, int idPlanoContaJuros,
+// the account and the principal row, which the payment names (the reversal finds the "JUROS/"
+// row beside it); to be called inside the settlement (as its LancarExtrato).
+Extrato lancarExtratoLote(int idBancoConta, int idPlanoConta, int idPlanoContaJuros,
                       const QString &nome, const QString &documento, const QDate &data,
                       double valorPagar, double juros, double multa, double outros);
 
@@ -140,10 +178,15 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
            Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato = {});
 
 // Reverses one payment: only by the user who recorded it, after the master password, with
-// that user's cash of the day open. A payment made without the cash book (placeholder
-// movement 0) is removed alone. With desfazerQuitacaoLote, reversing a payment of a plot
-// instalment settled at present value also gives that and the contract's later instalments
-// their original amounts back, in the same transaction. True when it was reversed.
+// that user's cash of the day open. The payment rows are removed by name, then their cash
+// movement, and the statement row of a payment into a bank (with the "JUROS/" row of a batch)
+// leaves the account with the saved balances from its day on. When the movement carries other
+// payments (a lot settled at present value), the user is asked and the whole settlement is
+// undone: every payment of the movement, each instalment it paid back to its original amount
+// and not settled. A payment made without the cash book (placeholder movement 0) is removed
+// alone. With desfazerQuitacaoLote, reversing a lone payment of a plot instalment settled at
+// present value also gives that and the contract's later instalments their original amounts
+// back, in the same transaction. True when it was reversed.
 bool estornar(int idPagamento, bool desfazerQuitacaoLote = false);
 
 // The narrow face of the real-estate module that a rent receivable's settlement and reversal

@@ -84,8 +84,8 @@ Condicao receber(const Filtros &f)
     else if (f.antecipados == 2)
         c.sql += QStringLiteral(" and LAR.ANTECIPADO <> 'S' ");
     codigo(c, QStringLiteral(" and C.ID"), f.cliente);
-    if (f.tipoCliente > 0)
-        c.sql += QStringLiteral(" and C.ID_CLIENTETIPO = %1").arg(f.tipoCliente);
+    if (f.tipoCliente)
+        c.sql += QStringLiteral(" and C.ID_CLIENTETIPO = %1").arg(*f.tipoCliente);
     codigo(c, QStringLiteral(" and LAR.ID_VENDEDOR"), f.vendedor);
     saldo(c, f.saldo,
           QStringLiteral(" and (LAR.VALOR + LAR.TOTAL_MULTA + LAR.TOTAL_JUROS + LAR.TOTAL_OUTROS"
@@ -107,8 +107,8 @@ Condicao cobranca(const Filtros &f)
     if (f.empresa > 0)
         c.sql += QStringLiteral(" and LAR.ID_EMPRESA = %1").arg(f.empresa);
     codigo(c, QStringLiteral(" and C.ID"), f.cliente);
-    if (f.tipoCliente > 0)
-        c.sql += QStringLiteral(" and C.ID_CLIENTETIPO = %1").arg(f.tipoCliente);
+    if (f.tipoCliente)
+        c.sql += QStringLiteral(" and C.ID_CLIENTETIPO = %1").arg(*f.tipoCliente);
     codigo(c, QStringLiteral(" and LAR.ID_VENDEDOR"), f.vendedor);
     saldo(c, f.saldo,
           QStringLiteral(" and (LAR.VALOR + LAR.TOTAL_MULTA + LAR.TOTAL_JUROS - LAR.TOTAL_DESCONTO"
@@ -129,8 +129,8 @@ Condicao chequeDevolvido(const Filtros &f)
         c.sql += QStringLiteral(" and CHEX.ID_EMPRESA = %1").arg(f.empresa);
     codigo(c, QStringLiteral(" and CLI.ID"), f.cliente);
     codigo(c, QStringLiteral(" and V.ID"), f.vendedor);
-    if (f.tipoCliente > 0)
-        c.sql += QStringLiteral(" and CLI.ID_CLIENTETIPO = %1").arg(f.tipoCliente);
+    if (f.tipoCliente)
+        c.sql += QStringLiteral(" and CLI.ID_CLIENTETIPO = %1").arg(*f.tipoCliente);
     municipios(c, f, QStringLiteral("CLI.ID_MUNICIPIO"));
     regiao(c, f, QStringLiteral("CLI.ID_MUNICIPIO"));
     c.sql += QStringLiteral(" and CHEX.CH_DEVOLVIDO = 'S' and CHEXDEV.QUITADO = 'N'");

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The conditions and orders of the receivables and collection report screens, built from the
 // screens' choices alone so that they can be checked without a screen. A condition is a text
 // that starts with a blank and gets one fragment beginning " and " per active filter; the
@@ -11,13 +13,14 @@
 namespace CondicaoRelReceber {
 
 // Choices of the report screens. Positions are those of the screens' combos; IDs are the
-// ones the combos' lists hold (0: no filter).
+// ones the combos' lists hold (0: no filter, but for the customer type).
 struct Filtros
 {
     int empresa = 0;                 // the company of the listing (0: every company)
     QString cliente = QStringLiteral("*"); // the customer code as typed ("*": every customer)
     QString vendedor = QStringLiteral("*");
-    int tipoCliente = 0;   // customer type ID
+    // The customer type ID; none for "Nenhum" (the default type's ID is 0, a real choice).
+    std::optional<int> tipoCliente;
     int saldo = 0;         // 0 "Nenhum", 1 "Somente com Saldo", 2 "Somente Saldados"
     int tipoDocumento = 0; // document type ID
     int municipio = 0;     // municipality ID of the combo

@@ -114,8 +114,10 @@ CondicaoRelReceber::Filtros filtrosReceber(const Tela &tela)
     f.empresa = DMClient->idEmpresa_DM;
     f.cliente = tela.edtCodigoCliente->text();
     f.vendedor = tela.edtCodigoVendedor->text();
-    if (tela.comboTipoCliente->currentText().trimmed() != QLatin1String("Nenhum"))
-        f.tipoCliente = idDaPosicao(tela.ListarTiposCliente, tela.comboTipoCliente->currentIndex());
+    const int tipo = tela.comboTipoCliente->currentIndex();
+    if (tipo > 0 && tipo < tela.ListarTiposCliente.size()
+        && tela.comboTipoCliente->currentText().trimmed() != QLatin1String("Nenhum"))
+        f.tipoCliente = tela.ListarTiposCliente.at(tipo);
     f.saldo = tela.cboxFiltroSaldo->currentIndex();
     f.tipoDocumento = idDaPosicao(tela.ListarCampo, tela.cboxTipoDeDocumento->currentIndex());
     f.municipio = idDaPosicao(tela.ListarCampoMunicipio, tela.cboxMunicipios->currentIndex());

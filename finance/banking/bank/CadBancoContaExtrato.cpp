@@ -287,7 +287,7 @@ void TfCadBancoContaExtrato::bbGravarClick()
     // A row moved to another day leaves both days (and every saved day after the earlier
     // one) to be worked out again.
     const QDate desde = m_dataOriginal.isValid() && m_dataOriginal < dia ? m_dataOriginal : dia;
-    DMClient2->RefazSaldoContaAPartirDe(conta, DMClient->idEmpresa_DM, desde);
+    DMClient2->RefazSaldoContaAPartirDe(conta, DMClient->idEmpresa_DM, desde, dia);
     bPodeFecharTela = true;
     accept();
 }

@@ -349,7 +349,8 @@ void TfConsultaLanctoAConciliar::bbGravarClick()
     Gauge->setRange(0, total);
     Gauge->setValue(0);
     Gauge->setVisible(true);
-    // Per account, the earliest day whose saved balance the reconciliation changes.
+    // Per account, the earliest day whose saved balance the reconciliation changes (and the
+    // reconciliation date, which the rebuild must reach).
     std::map<int, QDate> desde;
     int ultimaConta = 0;
     if (total > 0) {
@@ -360,8 +361,6 @@ void TfConsultaLanctoAConciliar::bbGravarClick()
             if (ds->fieldByName(QStringLiteral("xCheck"))->asString() == QLatin1String("S")) {
                 const int id = ds->fieldByName(QStringLiteral("ID"))->asInteger();
                 const QDate antes = ds->fieldByName(QStringLiteral("DATA"))->asDate();
-                const bool eraConciliado =
-                    ds->fieldByName(QStringLiteral("CONCILIADO"))->asString() == QLatin1String("S");
                 if (DMClient2->ConciliaVencimentoExtrato(id, dia)) {
                     const int cheque = DMServer->Conexao
                                            ->value(QStringLiteral("select ID from CHEQUE_INTERNO "
@@ -370,7 +369,9 @@ void TfConsultaLanctoAConciliar::bbGravarClick()
                                            .toInt();
                     if (cheque > 0)
                         DMClient2->ConciliaChequeId_Banco_Conta_Extrato(cheque, QDateTime(dia, QTime()));
-                    QDate inicio = eraConciliado && antes < dia ? antes : dia;
+                    // The row leaves its old day (whose saved day may be left without rows)
+                    // and counts from the new one.
+                    const QDate inicio = antes.isValid() && antes < dia ? antes : dia;
                     auto it = desde.find(conta);
                     if (it == desde.end() || inicio < it->second)
                         desde[conta] = inicio;
@@ -388,7 +389,7 @@ void TfConsultaLanctoAConciliar::bbGravarClick()
         if (desde.empty() && ultimaConta > 0)
             desde[ultimaConta] = dia;
         for (const auto &[conta, inicio] : desde)
-            DMClient2->RefazSaldoContaAPartirDe(conta, DMClient->idEmpresa_DM, inicio);
+            DMClient2->RefazSaldoContaAPartirDe(conta, DMClient->idEmpresa_DM, inicio, dia);
         Messages::information(QStringLiteral("Processo concluído com sucesso!"));
         bbLocalizarClick();
     } catch (const std::exception &e) {

@@ -235,6 +235,7 @@ void TfrmRetornoCobranca::btnProcessarRetornoClick()
         return;
     using RetornoCobrancaBaixa::Resultado;
     Resultado resultado;
+    RetornoCobrancaBaixa::Recusados recusados;
     {
         MessageWindow janela(QStringLiteral("Aguarde... iniciando processo de baixa do retorno."));
         const int titulos = m_boleto->ListadeBoletos().Count();
@@ -248,12 +249,12 @@ void TfrmRetornoCobranca::btnProcessarRetornoClick()
                     janela.setText(texto);
                     lblAguarde->setText(texto);
                     Barra->setValue(posicao - 1);
-                });
+                },
+                &recusados);
         } catch (const Error &e) {
             janela.close();
-            Messages::error(QStringLiteral("Ocorreu um erro ao executar o processo de retorno do "
-                                           "arquivo selecionado! Erro: ")
-                            + e.message());
+            Messages::postingFailed(e, QStringLiteral("Ocorreu um erro ao executar o processo de "
+                                                      "retorno do arquivo selecionado! Erro: "));
             return;
         }
     }
@@ -261,8 +262,16 @@ void TfrmRetornoCobranca::btnProcessarRetornoClick()
     if (resultado == Resultado::JaProcessado)
         Messages::warning(
             QStringLiteral("Arquivo de retorno já processado! O processo será abortado."));
-    else if (resultado == Resultado::Concluido)
+    else if (resultado == Resultado::Concluido && recusados.isEmpty())
         Messages::information(QStringLiteral("Processo concluído com sucesso!"));
+    else if (resultado == Resultado::Concluido) {
+        // The titles settled on another workstation meanwhile were passed over: said at once.
+        QString texto = QStringLiteral("Processo concluído com sucesso!");
+        for (const auto &[recusa, numeros] : recusados)
+            texto += QStringLiteral("\n\n") + recusa + QStringLiteral("\nNosso Nº: ")
+                     + numeros.join(QStringLiteral(", "));
+        Messages::warning(texto);
+    }
 }
 
 static const bool registeredTfrmRetornoCobranca = ScreenRegistry::add<TfrmRetornoCobranca>();

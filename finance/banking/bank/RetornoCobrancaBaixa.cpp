@@ -8,11 +8,13 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 
+#include <QMap>
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
@@ -52,23 +54,62 @@ QString nomeColuna()
                : QStringLiteral("NOME");
 }
 
-// A title's paid amounts shared among the receivables of a grouped boleto in proportion to
-// their face values; the last one takes the cents left over, so the shares add up.
+// A title's interest or discount shared among the receivables of a grouped boleto in
+// proportion to what each owes; the last one takes the cents left over, so the shares add up.
 QList<double> partilhar(double total, const QList<Receber> &receber)
 {
     QList<double> partes;
     double soma = 0;
     for (const Receber &r : receber)
-        soma += r.valor;
+        soma += std::max(0.0, r.saldo);
     double dado = 0;
     for (qsizetype i = 0; i < receber.size(); ++i) {
         double parte;
         if (i == receber.size() - 1)
             parte = centavos(total - dado);
         else if (soma > 0)
-            parte = centavos(total * receber[i].valor / soma);
+            parte = centavos(total * std::max(0.0, receber[i].saldo) / soma);
         else
             parte = centavos(total / double(receber.size()));
+        dado = centavos(dado + parte);
+        partes << parte;
+    }
+    return partes;
+}
+
+// Why the title's receivables cannot take the bank's payment, empty when they can: a receivable
+// that owes nothing any more, or principal (what was paid less interest, plus discount) above
+// what they owe together. Each receivable's row is held until the return commits.
+QString recusaDoTitulo(const QList<Receber> &receber, int empresa, double principal)
+{
+    qint64 devido = 0;
+    bool saldado = false;
+    for (const Receber &r : receber) {
+        try {
+            devido += qRound64(ReceivableSettlement::travarSaldoReceber(r.id, empresa) * 100);
+        } catch (const RecusaDaPostagem &) {
+            saldado = true;
+        }
+    }
+    if (saldado)
+        return ReceivableSettlement::mensagemJaSaldado();
+    if (qRound64(centavos(principal) * 100) > devido)
+        return ReceivableSettlement::mensagemMaiorQueSaldo();
+    return {};
+}
+
+// What each receivable of a title is paid: its balance with its share of the interest, less
+// its share of the discount, so that each one ends at exactly zero; the last one takes what the
+// bank paid beyond (or short of) the others, so the payments add up to the title's.
+QList<double> pagamentosDoTitulo(double pago, const QList<Receber> &receber,
+                                 const QList<double> &juros, const QList<double> &desconto)
+{
+    QList<double> partes;
+    double dado = 0;
+    for (qsizetype i = 0; i < receber.size(); ++i) {
+        const double parte = i == receber.size() - 1
+                                 ? centavos(pago - dado)
+                                 : centavos(receber[i].saldo + juros[i] - desconto[i]);
         dado = centavos(dado + parte);
         partes << parte;
     }
@@ -104,7 +145,11 @@ QString nossoNumeroFormatado(const TTucaBoleto &boleto, const TTucaTitulo &titul
 Titulos::Titulos(int idBancoConta)
 {
     QSqlQuery q = DMServer->Conexao->query(
-        QStringLiteral("select LAR.ID, LAR.VALOR, LAR.NOSSONUMERO, C.%1 from LANCAMENTO_A_RECEBER LAR "
+        QStringLiteral("select LAR.ID, LAR.VALOR, LAR.NOSSONUMERO, C.%1, LAR.VALOR + "
+                       "coalesce(LAR.TOTAL_JUROS, 0) + coalesce(LAR.TOTAL_MULTA, 0) + "
+                       "coalesce(LAR.TOTAL_OUTROS, 0) + coalesce(LAR.TOTAL_HONORARIOS, 0) - "
+                       "coalesce(LAR.TOTAL_DESCONTO, 0) - coalesce(LAR.TOTAL_PAGO, 0), "
+                       "coalesce(LAR.ANTECIPADO, 'N') from LANCAMENTO_A_RECEBER LAR "
                        "left join CLIENTE C on C.ID = LAR.ID_CLIENTE and C.ID_EMPRESA = LAR.ID_EMPRESA "
                        "where LAR.ID_EMPRESA = :pa0 and LAR.ID_BANCO_CONTA = :pa1 "
                        "and LAR.NOSSONUMERO is not null order by C.%1, LAR.ID")
@@ -114,7 +159,9 @@ Titulos::Titulos(int idBancoConta)
         const QString n = chave(q.value(2).toString());
         if (n.isEmpty())
             continue;
-        m_porNumero[n].append({q.value(0).toInt(), q.value(1).toDouble(), q.value(3).toString()});
+        m_porNumero[n].append({q.value(0).toInt(), q.value(1).toDouble(), q.value(3).toString(),
+                               centavos(q.value(4).toDouble()),
+                               q.value(5).toString().trimmed() == QLatin1String("S")});
     }
 }
 
@@ -130,7 +177,7 @@ QString Titulos::nomeCliente(const QString &nossoNumero) const
 }
 
 Resultado processar(TTucaBoleto &boleto, int idBancoConta,
-                    const std::function<void(int)> &progresso)
+                    const std::function<void(int)> &progresso, Recusados *recusados)
 {
     SqlConnection &conexao = *DMServer->Conexao;
     const int empresa = DMClient->idEmpresa_DM;
@@ -181,11 +228,24 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
         SqlTransaction tx(conexao);
         QSet<int> pagos;
         QDate primeiroDia, ultimoDia;
+        auto dataMovimento = [&](const QDate &dia) {
+            if (!primeiroDia.isValid() || dia < primeiroDia)
+                primeiroDia = dia;
+            if (!ultimoDia.isValid() || dia > ultimoDia)
+                ultimoDia = dia;
+        };
+        // The bank's fees of the file's titles, by the day it charged them: whatever the
+        // occurrence, the bank takes them from the account.
+        QMap<QDate, double> tarifas;
         const TListadeBoletos &lista = boleto.ListadeBoletos();
         for (int i = 0; i < lista.Count(); ++i) {
             const TTucaTitulo &t = *lista[i];
             if (progresso)
                 progresso(i + 1);
+            if (const double tarifa = centavos(t.ValorDespesaCobranca.toDouble()); tarifa > 0) {
+                const QDate dia = t.DataOcorrencia.isValid() ? t.DataOcorrencia : agora.date();
+                tarifas[dia] = centavos(tarifas.value(dia) + tarifa);
+            }
             if (!liquidacao(t.OcorrenciaOriginal.Tipo))
                 continue;
             const QString numero = nossoNumeroFormatado(boleto, t);
@@ -206,17 +266,64 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
             // Layouts that report only the amount received (Bradesco's CNAB 400 among them)
             // leave the paid value empty: the payment is then what the bank received.
             const double pago = t.ValorPago.isZero() ? t.ValorRecebido.toDouble() : t.ValorPago.toDouble();
-            const double desconto = t.ValorDesconto.toDouble();
+            // The rebate the bank granted is a discount of the title: liquidated, it owes
+            // nothing more.
+            const double desconto =
+                centavos(t.ValorDesconto.toDouble() + t.ValorAbatimento.toDouble());
             const double juros = t.ValorMoraJuros.toDouble();
             // A title of no value has no rate to give.
             const double taxaDesconto = documento != 0 ? desconto / documento * 100 : 0;
             const double taxaJuros = documento != 0 ? juros / documento * 100 : 0;
-            const QList<double> partesPago = partilhar(pago, receber);
             const QList<double> partesDesconto = partilhar(desconto, receber);
             const QList<double> partesJuros = partilhar(juros, receber);
+            const QList<double> partesPago =
+                pagamentosDoTitulo(centavos(pago), receber, partesJuros, partesDesconto);
             const QString pagador = t.Sacado.NomeSacado.trimmed();
-
+            // The money of an anticipated receivable came in when the bank anticipated it:
+            // the return settles it without crediting it again.
+            const double recebido = centavos(t.ValorRecebido.toDouble());
+            double naoAntecipado = 0;
+            bool algumAntecipado = false;
             for (qsizetype k = 0; k < receber.size(); ++k) {
+                if (receber[k].antecipado)
+                    algumAntecipado = true;
+                else
+                    naoAntecipado += partesPago[k];
+            }
+            double credito = recebido;
+            if (algumAntecipado)
+                credito = pago != 0 ? centavos(recebido * naoAntecipado / pago) : 0;
+
+            // One credit for the title, whatever the number of receivables it pays. A title of
+            // one receivable names it in the payment, so reversing the payment takes it off.
+            int idCredito = 0;
+            if (credito > 0) {
+                idCredito = DMServer->GenID(QStringLiteral("BANCO_CONTA_EXTRATO"));
+                conexao.execute(
+                    QStringLiteral("INSERT INTO BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, "
+                                   "ID_PLANO_CONTA, TIPO, DESCRICAO, DOCUMENTO, DATA, NUM_CHEQUE, "
+                                   "VALOR_CREDITO, VALOR_DEBITO, CONCILIADO, DATA_ALT) VALUES "
+                                   "(:pa0, :pa1, :pa2, 'C', :pa3, :pa4, :pa5, 0, :pa6, 0, 'S', "
+                                   ":pa7)"),
+                    {idCredito, idBancoConta, planoConta,
+                     (pagador.isEmpty() ? titulos.nomeCliente(numero) : t.Sacado.NomeSacado).left(80),
+                     numero.left(30), dia, credito, agora});
+                dataMovimento(dia);
+            }
+            const int linkCredito = receber.size() == 1 ? idCredito : 0;
+
+            // What the receivables owe as it stands now, held until the return commits: another
+            // workstation may have settled one since the file was read.
+            const QString recusa = recusaDoTitulo(receber, empresa, pago - juros + desconto);
+            if (!recusa.isEmpty() && recusados) {
+                auto grupo = std::find_if(recusados->begin(), recusados->end(),
+                                          [&](const auto &g) { return g.first == recusa; });
+                if (grupo == recusados->end())
+                    grupo = recusados->insert(recusados->end(), {recusa, {}});
+                grupo->second << numero;
+            }
+
+            for (qsizetype k = 0; k < receber.size() && recusa.isEmpty(); ++k) {
                 const Receber &r = receber[k];
                 const int movimento = DMClient2->VincularAOCaixa(
                     usuario, empresa, planoConta, agora,
@@ -231,14 +338,15 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
                         "INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, "
                         "ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_CAIXA, "
                         "PARCELA_PG, DT_PAGAMENTO, VALOR, TAXA_DESCONTO, TAXA_JUROS, TAXA_MULTA, "
-                        "VALOR_MULTA, VALOR_DESCONTO, VALOR_JUROS, DIAS_PG) VALUES (GEN_ID("
-                        "GEN_LANCAMENTO_A_RECEBER_PG_ID, 1), :pa0, :pa1, :pa2, :pa3, :pa4, "
-                        ":pa5, :pa6, :pa7, :pa8, :pa9, :pa10, 0, 0, :pa11, :pa12, :pa13)"),
+                        "VALOR_MULTA, VALOR_DESCONTO, VALOR_JUROS, DIAS_PG, ID_BANCO_CONTA_EXTRATO) "
+                        "VALUES (GEN_ID(GEN_LANCAMENTO_A_RECEBER_PG_ID, 1), :pa0, :pa1, :pa2, "
+                        ":pa3, :pa4, :pa5, :pa6, :pa7, :pa8, :pa9, :pa10, 0, 0, :pa11, :pa12, "
+                        ":pa13, :pa14)"),
                     {r.id, empresa,
                      tipoPagamento, usuario, movimento, movimento == 0 ? 0 : idCaixa, parcelaPg,
                      dia, partesPago[k], Format::roundHalfAway(taxaDesconto, 4),
                      Format::roundHalfAway(taxaJuros, 4), partesDesconto[k], partesJuros[k],
-                     DiasEntreDatas(t.Vencimento(), dia)});
+                     DiasEntreDatas(t.Vencimento(), dia), linkCredito});
                 conexao.execute(
                     QStringLiteral("INSERT INTO HISTORICO_COBRANCA (ID, ID_EMPRESA, "
                                    "ID_LANCTO_A_RECEBER, DATA, OCORRENCIA, HORA) VALUES "
@@ -248,21 +356,41 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
                 historico.insert(chaveHistorico(r.id, dia, ocorrencia));
                 pagos.insert(r.id);
             }
+            // A title passed over keeps its occurrence in the history all the same.
+            for (qsizetype k = 0; k < receber.size() && !recusa.isEmpty(); ++k) {
+                const int idReceber = receber[k].id;
+                conexao.execute(
+                    QStringLiteral("INSERT INTO HISTORICO_COBRANCA (ID, ID_EMPRESA, "
+                                   "ID_LANCTO_A_RECEBER, DATA, OCORRENCIA, HORA) VALUES "
+                                   "(GEN_ID(GEN_HISTORICO_COBRANCA_ID, 1), :pa0, :pa1, :pa2, "
+                                   ":pa3, :pa4)"),
+                    {empresa, idReceber, dia, ocorrencia, agora.time()});
+                historico.insert(chaveHistorico(idReceber, dia, ocorrencia));
+            }
+        }
 
-            // One credit for the title, whatever the number of receivables it pays.
-            conexao.execute(
-                QStringLiteral("INSERT INTO BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, ID_PLANO_CONTA, "
-                               "TIPO, DESCRICAO, DOCUMENTO, DATA, NUM_CHEQUE, VALOR_CREDITO, "
-                               "VALOR_DEBITO, CONCILIADO, DATA_ALT) VALUES (GEN_ID("
-                               "GEN_BANCO_CONTA_EXTRATO_ID, 1), :pa0, :pa1, 'C', :pa2, :pa3, "
-                               ":pa4, 0, :pa5, 0, 'S', :pa6)"),
-                {idBancoConta, planoConta,
-                 (pagador.isEmpty() ? titulos.nomeCliente(numero) : t.Sacado.NomeSacado).left(80),
-                 numero.left(30), dia, centavos(t.ValorRecebido.toDouble()), agora});
-            if (!primeiroDia.isValid() || dia < primeiroDia)
-                primeiroDia = dia;
-            if (!ultimoDia.isValid() || dia > ultimoDia)
-                ultimoDia = dia;
+        // The fees: a debit a day under the company's account of payments (the receivables'
+        // one when none is fixed), so the statement holds what the bank's does.
+        if (!tarifas.isEmpty()) {
+            const Field *fixa = DMClient->cdsConfiguracoesGerais->active()
+                                    ? DMClient->cdsConfiguracoesGerais->findField(
+                                          QStringLiteral("CONTA_PAGAR_ID_PLANO_CONTA"))
+                                    : nullptr;
+            const int planoTarifa = fixa && fixa->asInteger() > 0 ? fixa->asInteger() : planoConta;
+            for (auto it = tarifas.constBegin(); it != tarifas.constEnd(); ++it) {
+                conexao.execute(
+                    QStringLiteral("INSERT INTO BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, "
+                                   "ID_PLANO_CONTA, TIPO, DESCRICAO, DOCUMENTO, DATA, NUM_CHEQUE, "
+                                   "VALOR_CREDITO, VALOR_DEBITO, CONCILIADO, DATA_ALT) VALUES "
+                                   "(GEN_ID(GEN_BANCO_CONTA_EXTRATO_ID, 1), :pa0, :pa1, 'D', :pa2, "
+                                   ":pa3, :pa4, 0, 0, :pa5, 'S', :pa6)"),
+                    {idBancoConta, planoTarifa,
+                     QStringLiteral("TARIFAS DE COBRANÇA - RETORNO Nº %1")
+                         .arg(boleto.NumeroArquivo),
+                     QStringLiteral("RETORNO %1").arg(boleto.NumeroArquivo), it.key(), it.value(),
+                     agora});
+                dataMovimento(it.key());
+            }
         }
 
         QList<int> ids(pagos.begin(), pagos.end());

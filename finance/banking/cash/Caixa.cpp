@@ -6,6 +6,7 @@
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "data/DMServer.h"
 #include "finance/banking/cash/CadCaixaMovimento.h"
 #include "finance/banking/reports/RelCaixa.h"
 #include "finance/banking/reports/RelCaixaResumoPeriodo.h"
@@ -13,6 +14,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/EventWait.h"
@@ -1345,6 +1347,23 @@ void TfCaixa::sbExluirLancamentoClick()
     if (!mov->active() || mov->isEmpty()) {
         Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
         abortSilently();
+    }
+    // A movement that carries payments goes only with them, through their reversal, which
+    // recomputes what they paid (and, for a lot settled at once, every instalment it paid).
+    const QVariantList chave{mov->fieldByName(QStringLiteral("ID"))->asInteger(),
+                             mov->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger()};
+    for (const char *tabela : {"LANCAMENTO_A_RECEBER_PG", "LANCAMENTO_A_PAGAR_PG",
+                               "CHEQUE_EXTERNO_DEV_PAGTO"}) {
+        if (chave.first().toInt() != 0
+            && DMServer->Conexao->exists(QStringLiteral("SELECT 1 FROM %1 WHERE ID_CAIXA_MOVIMENTO "
+                                                        "= :pa0 AND ID_EMPRESA = :pa1")
+                                             .arg(QLatin1String(tabela)),
+                                         chave)) {
+            Messages::warning(QStringLiteral("Atenção...\nEste lançamento é de um pagamento de "
+                                             "contas ou de cheque devolvido: para excluí-lo, "
+                                             "estorne o pagamento na tela em que foi feito."));
+            abortSilently();
+        }
     }
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
         abortSilently();

@@ -80,6 +80,18 @@ int baixar(int idCheque, int idCliente, const Pagamento &pagamento, Destino dest
     return ReceivableSettlement::gravarOuAvisar(
         [&] {
             SqlTransaction tx(conexao);
+            // The return's balance as it stands now, held until this payment commits: another
+            // workstation may have paid it since the screen read it.
+            const double saldoAgora = ReceivableSettlement::travarSaldo(
+                QStringLiteral("SELECT COALESCE(VALOR, 0) + COALESCE(TOTAL_MULTA, 0) + "
+                               "COALESCE(TOTAL_JUROS, 0) - COALESCE(TOTAL_DESCONTO, 0) - "
+                               "COALESCE(TOTAL_PAGO, 0) FROM CHEQUE_EXTERNO_DEVOLVIDO WHERE "
+                               "ID_CHEQUE_EXTERNO = :pa0 AND ID_EMPRESA = :pa1 WITH LOCK"),
+                {idCheque, empresa},
+                QStringLiteral("Atenção...\nCheque Devolvido já Saldado, não pode ser mais pago."));
+            ReceivableSettlement::conferirSaldo(saldoAgora, pagamento.valor,
+                                                pagamento.juros + pagamento.multa,
+                                                pagamento.desconto);
             const QDateTime quando(pagamento.data, DMClient2->agora().time());
             const int idCaixa = DMClient2->RetornaID_CaixaDiaPorUsuario(pagamento.data, empresa, usuario);
             int idMovimento = 0;
@@ -93,7 +105,7 @@ int baixar(int idCheque, int idCliente, const Pagamento &pagamento, Destino dest
                     usuario, empresa, idPlanoConta, quando,
                     QStringLiteral("PAGTO.CHEQUE DEVOLVIDO/EXTRATO BANCO"), doc, QStringLiteral("C"),
                     0, 0);
-                const int conta = lancarExtrato ? lancarExtrato() : 0;
+                const int conta = lancarExtrato ? lancarExtrato().conta : 0;
                 if (conta > 0)
                     DMClient2->GravaSaldoContaDia(pagamento.data, pagamento.data,
                                                   QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2")
@@ -120,9 +132,10 @@ int baixar(int idCheque, int idCliente, const Pagamento &pagamento, Destino dest
                  Format::roundHalfAway(pagamento.juros, 2),
                  Format::roundHalfAway(pagamento.taxaMulta, 2),
                  Format::roundHalfAway(pagamento.multa, 2)});
-            DMClient->ExecutaSQLLog(usuario, QStringLiteral("I"),
-                                    QStringLiteral("ID Inseridos: ID:%1").arg(idPagamento),
-                                    DMClient2->agora(), kTabelaPagamentos);
+            ReceivableSettlement::exigirAuditoria(
+                DMClient->ExecutaSQLLog(usuario, QStringLiteral("I"),
+                                        QStringLiteral("ID Inseridos: ID:%1").arg(idPagamento),
+                                        DMClient2->agora(), kTabelaPagamentos));
             recalcular(idCheque);
             tx.commit();
             return idPagamento;
@@ -146,6 +159,11 @@ bool estornar(int idPagamento)
     return ReceivableSettlement::gravarOuAvisar(
         [&] {
             SqlTransaction tx(conexao);
+            ReceivableSettlement::travarEstorno(
+                QStringLiteral("CHEQUE_EXTERNO_DEV_PAGTO"), idPagamento,
+                QStringLiteral("SELECT ID_CHEQUE_EXTERNO FROM CHEQUE_EXTERNO_DEVOLVIDO WHERE "
+                               "ID_CHEQUE_EXTERNO = :pa0 AND ID_EMPRESA = :pa1 WITH LOCK"),
+                {idCheque, empresa});
             // The placeholder movement 0 carries every payment made without the cash book: it
             // stays, only this payment goes.
             if (pg->idMovimento != 0)
@@ -153,8 +171,9 @@ bool estornar(int idPagamento)
                                               QStringLiteral("D"), pg->valor);
             conexao.execute(QStringLiteral("DELETE FROM CHEQUE_EXTERNO_DEV_PAGTO WHERE ID = :pa0"),
                             {idPagamento});
-            DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), pg->texto,
-                                    DMClient2->agora(), kTabelaPagamentos);
+            ReceivableSettlement::exigirAuditoria(
+                DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), pg->texto,
+                                        DMClient2->agora(), kTabelaPagamentos));
             recalcular(idCheque);
             tx.commit();
             return true;

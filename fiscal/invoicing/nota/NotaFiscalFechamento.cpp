@@ -16,6 +16,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Concorrencia.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 #include "sales/closing/JanelasFechamento.h"
@@ -70,6 +71,18 @@ FlagsCfop flagsCfop(const QString &cfop)
         f.creditoAtivo = q.value(1).toString().trimmed() == QLatin1String("S");
     }
     return f;
+}
+
+// The nota's status as it stands now, its row held until the closing or reopening commits:
+// another workstation doing the same to the same nota waits, and meets an update conflict.
+QString statusTravado(int id)
+{
+    const std::optional<QSqlRecord> linha = lerComTrava(
+        conexao(), QStringLiteral("select STATUS_NOTA from NOTAFISCAL where ID = :pa0 with lock"),
+        {id});
+    if (!linha)
+        throw ConflitoDeAtualizacao(); // removed by another workstation
+    return linha->value(0).toString().trimmed();
 }
 
 // The audit table of the screen's main dataset: its name without the "cds" prefix.
@@ -212,13 +225,16 @@ void TfNotaFiscal::sbFecharNotaClick()
         espera.pausa(300);
         try {
             SqlTransaction tx(conexao());
+            // The questions were answered while another workstation could close the same nota.
+            if (statusTravado(id) == QLatin1String("V"))
+                throw RecusaDaPostagem(
+                    QStringLiteral("Atenção... \nNota válidada, não pode ser alterado."));
             escreverFechamento(refazerCusto, parcelas, faturas, espera);
             tx.commit();
-        } catch (const AbortError &) {
-            return;
         } catch (const Error &e) {
             espera.fecha();
-            Messages::error(QStringLiteral("Atenção...\nA Nota não foi fechada.\nErro :%1").arg(e.message()));
+            Messages::postingFailed(e,
+                                    QStringLiteral("Atenção...\nA Nota não foi fechada.\nErro :"));
             return;
         }
     }
@@ -527,6 +543,9 @@ void TfNotaFiscal::ReabrirNota()
         espera.pausa(400);
         try {
             SqlTransaction tx(conexao());
+            // Another workstation may have reopened it meanwhile: the stock would move twice.
+            if (statusTravado(id) != QLatin1String("V"))
+                abortSilently();
             escreverReabertura(flags.moveEstoque, espera);
             tx.commit();
         } catch (const AbortError &) {
@@ -535,7 +554,8 @@ void TfNotaFiscal::ReabrirNota()
         } catch (const Error &e) {
             espera.fecha();
             reexibirNota(id);
-            Messages::error(QStringLiteral("Atenção...\nA Nota não foi reaberta.\nErro :%1").arg(e.message()));
+            Messages::postingFailed(e,
+                                    QStringLiteral("Atenção...\nA Nota não foi reaberta.\nErro :"));
             return;
         }
         espera.mensagem(QStringLiteral("Aguarde... Atualizando tela."));

@@ -85,6 +85,8 @@ void TfNotaFiscal::reservarNumero()
             set(nf, "SERIE", serie);
             return;
         }
+        if (!DMClient2->numberTakenElsewhere())
+            break; // told by the sequence: drawing again would fail again
     }
     // Nothing could be reserved: the nota keeps no number and the user types one.
     set(nf, "NUMERO", QString());

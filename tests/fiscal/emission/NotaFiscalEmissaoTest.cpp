@@ -8,7 +8,11 @@
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 #include "fiscal/invoicing/nota/ConsNotasFiscaisEntrada.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
+#include "core/Mensagem.h"
+#include "core/SenhaMaster.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/RadioGroup.h"
+#include "sales/DescontoAcrescimo.h"
 #include "support/ScriptedFiscalIntegrator.h"
 #include "support/Screenshots.h"
 
@@ -18,6 +22,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTabWidget>
 
 namespace {
@@ -528,4 +533,66 @@ TEST_F(NotaFiscalEmissao, ReplicationCopiesHeaderAndItemsUnderTheNextNumberAllOr
     EXPECT_EQ(count("NOTAFISCAL"), notas);
     EXPECT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL <> 40"), 3);
     EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000043'"), 0);
+}
+
+// F10, F11 and F12 pressed where the focus is, in each state of the exit nota: F10 is the
+// emission button's key, F11 and F12 the discount and the close while the nota is typed, and
+// F12 on a closed nota shown its reopening.
+TEST_F(NotaFiscalEmissao, EachFunctionKeyOfTheNotaDoesWhatItsButtonSaysInEachState)
+{
+    QStringList visto;
+    onDialog = [&](QDialog *d) {
+        if (qobject_cast<TfProgresso_NFe_NFCe *>(d))
+            visto << "NF-e";
+        else if (qobject_cast<TFDescontoAcrescimo *>(d))
+            visto << "desconto";
+        else if (qobject_cast<TfSenhaMaster *>(d))
+            visto << "reabrir";
+        else if (auto *m = qobject_cast<TfrmMensagem *>(d))
+            visto << m->lblMensagem->text();
+        else
+            visto << d->metaObject()->className();
+        return int(QDialog::Rejected);
+    };
+    const struct
+    {
+        const char *estado, *status;
+        Qt::Key abrir; // none: the list
+        const char *f10, *f11, *f12;
+    } casos[] = {
+        {"lista", "V", Qt::Key_unknown, "", "", ""},
+        {"nota fechada visualizada", "V", Qt::Key_F4, "NF-e", "", "reabrir"},
+        // The situation "E" (in typing) enables the emission button of an open nota too.
+        {"nota aberta visualizada", "E", Qt::Key_F4, "NF-e", "", ""},
+        {"nota aberta em edição", "E", Qt::Key_F2, "NF-e", "desconto",
+         "NOTA FISCAL GRAVADA E FECHADA COM SUCESSO !!!"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.estado);
+        db().execute("update NOTAFISCAL set STATUS_NOTA = :pa1 where ID = :pa0", {kNota, c.status});
+        auto form = abrir();
+        auto pressionar = [&](Qt::Key tecla) {
+            QApplication::setActiveWindow(form.get());
+            QWidget *foco = QApplication::focusWidget();
+            QTest::keyClick(foco && form->isAncestorOf(foco) ? foco : form.get(), tecla);
+        };
+        pressionar(Qt::Key_F4); // back to the list
+        ASSERT_EQ(form->Paginas->currentWidget(), form->pagConsulta);
+        ASSERT_TRUE(DMClient->cdsNotaFiscalRel_Resumido->locate("ID", kNota));
+        form->Grid->setFocus();
+        if (c.abrir != Qt::Key_unknown)
+            pressionar(c.abrir);
+        ASSERT_EQ(DMClient->cdsNotaFiscal->isEditing(), c.abrir == Qt::Key_F2);
+        for (const auto &[tecla, esperado] :
+             {std::pair{Qt::Key_F10, c.f10}, std::pair{Qt::Key_F11, c.f11}, std::pair{Qt::Key_F12, c.f12}}) {
+            SCOPED_TRACE(QKeySequence(tecla).toString().toStdString());
+            visto.clear();
+            messages->clear();
+            pressionar(tecla);
+            // A button's key clicks it after its short press animation.
+            for (int i = 0; i < 25 && visto.isEmpty(); ++i)
+                QTest::qWait(10);
+            EXPECT_EQ(visto.value(0), QString::fromUtf8(esperado)) << messages->texts().join('|').toStdString();
+        }
+    }
 }

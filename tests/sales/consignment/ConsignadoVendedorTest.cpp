@@ -266,3 +266,43 @@ TEST_F(SellerConsignment, DeletingAnOpenConsignmentTakesItsLinesWithIt)
     EXPECT_EQ(scalar("select count(*) from VENDEDORCONSIGNADO where ID = 85").toInt(), 0);
     EXPECT_TRUE(lines(85).isEmpty());
 }
+
+// Reopening and closing from the screen each leave the audit row a save leaves: what changed
+// in the header, in the form base's words.
+TEST_F(SellerConsignment, ClosingAndReopeningAreAuditedWithTheFieldsTheyChange)
+{
+    db().execute("insert into VENDEDORCONSIGNADO (ID, ID_EMPRESA, ID_VENDEDOR, ID_USUARIO, DATA_SAIDA, HORA_SAIDA, "
+                 "FECHADO, TOTAL, TOTAL_SALDO, TOTAL_PECAS, TOTAL_PECAS_SALDO) values (71, 1, 1, 7, current_date, "
+                 "'08:00:00', 'S', 150, 150, 3, 3)");
+    db().execute("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, "
+                 "QUANT_DEVOLVIDA, QTD_ACERTADO, PRECO, PRECOCUSTO) values (1, 71, :pa0, 'C', 3, 0, 0, 50, 25)",
+                 {m_product});
+    auto log = [this] {
+        QStringList linhas;
+        QSqlQuery q = db().query("select ACAO, TABELA, CAMPOS from LOG order by ID");
+        while (q.next())
+            linhas << q.value(0).toString() + " " + q.value(1).toString() + " " + q.value(2).toString();
+        return linhas;
+    };
+    auto form = openConsignments();
+    ASSERT_TRUE(DMClient->cdsVendedorConsignado->locate("ID", 71));
+    form->Grid->setFocus();
+    QTest::keyClick(form->Grid, Qt::Key_F4);
+    ASSERT_TRUE(form->sbReabrirConsignado->isVisible());
+    QTest::mouseClick(form->sbReabrirConsignado, Qt::LeftButton);
+    EXPECT_EQ(dialogTexts.last(), "CONSIGNADO RE-ABERTO COM SUCESSO !!!");
+    EXPECT_EQ(log(), QStringList{"R VendedorConsignado Campo Alterados: | FECHADO:\"N\""});
+
+    // Edited and closed again with F12.
+    ASSERT_TRUE(DMClient->cdsVendedorConsignado->locate("ID", 71));
+    form->Grid->setFocus();
+    QTest::keyClick(form->Grid, Qt::Key_F2);
+    ASSERT_TRUE(DMClient->cdsVendedorConsignado->isEditing());
+    form->EdtCodigoBarra->setFocus();
+    QTest::keyClick(form->EdtCodigoBarra, Qt::Key_F12);
+    EXPECT_EQ(dialogTexts.last(), "CONSIGNADO GRAVADO E FECHADO COM SUCESSO !!!");
+    EXPECT_EQ(scalar("select FECHADO from VENDEDORCONSIGNADO where ID = 71").toString(), "S");
+    const QStringList linhas = log();
+    ASSERT_FALSE(linhas.isEmpty());
+    EXPECT_EQ(linhas.last(), "U VendedorConsignado Campo Alterados: | FECHADO:\"S\"") << linhas.join('\n').toStdString();
+}

@@ -12,13 +12,19 @@
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 #include "sales/fiscal/VendaFiscal.h"
 #include "support/ScriptedFiscalIntegrator.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupCombo.h"
+#include "reports/DMRelClient.h"
+#include "reports/DMRelServer.h"
+#include "sales/DescontoAcrescimo.h"
 #include "support/Screenshots.h"
 
 #include "../../fiscal/NFeDocumentos.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QTest>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -965,4 +971,97 @@ TEST_F(VendaFiscalTest, AReturnsCancellationTouchesNoMoneyAndTheIntegratorSendsL
     form->ebEnviarCCeClick();
     EXPECT_EQ(vinco, k);
     EXPECT_EQ(cartaVinco, "4|Quantidade de volumes: 3");
+}
+
+// Each function key of the sale screen pressed in each state, where the focus is: the
+// emission keys are their buttons' (F10 the NF-e, F8 the NFC-e, on a closed sale's record
+// page), F9, F11 and F12 act only while the sale is being typed, and nothing acts on the list.
+TEST_F(VendaFiscalTest, EachFunctionKeyOfTheSaleScreenDoesWhatItsButtonSaysInEachState)
+{
+    DMRelServer = new TDMRelServer();
+    DMRelClient = new TDMRelClient();
+    setting("UTILIZA_CAIXA_TESOURARIA", "N");
+    db().execute("update CUPOMFISCAL set NUM_ORCAMENTO = 0 where IDCUPOM = :pa0", {kVenda});
+    std::unique_ptr<TfNFCupom> form;
+    QStringList visto;
+    onDialog = [&](QDialog *d) {
+        if (qobject_cast<TfProgresso_NFe_NFCe *>(d))
+            visto << "NF-e";
+        else if (qobject_cast<TfProgresso_NFe_NFCe_Vinco *>(d))
+            visto << "NFC-e";
+        else if (qobject_cast<TFDescontoAcrescimo *>(d))
+            visto << "desconto";
+        else if (qobject_cast<TfNFCupomEfetuaPagamento *>(d))
+            visto << "fechamento";
+        else
+            visto << d->metaObject()->className();
+        return int(QDialog::Rejected);
+    };
+    auto pressionar = [&](Qt::Key tecla) {
+        QApplication::setActiveWindow(form.get());
+        QWidget *foco = QApplication::focusWidget();
+        QTest::keyClick(foco && form->isAncestorOf(foco) ? foco : form.get(), tecla);
+    };
+    // Back on the list, the sale located and opened with F4 (view) or F2 (edit).
+    auto naLista = [&] {
+        if (DMClient->cdsCupomFiscal->isEditing())
+            pressionar(Qt::Key_F5);
+        if (form->Paginas->currentWidget() == form->pagCadastro)
+            pressionar(Qt::Key_F4);
+        ASSERT_EQ(form->Paginas->currentWidget(), form->pagConsulta);
+        form->AbrirListaPeriodo(kDia, kDia);
+        ASSERT_TRUE(DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), kVenda));
+        form->Grid->setFocus();
+    };
+    const QList<Qt::Key> teclas = {Qt::Key_F8, Qt::Key_F9, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12};
+    struct Caso
+    {
+        const char *estado;
+        const char *nfce, *nfe, *validado;
+        Qt::Key abrir; // the key that opens the record page (none: the list)
+        QStringList esperado; // what F8, F9, F10, F11 and F12 do, in this order
+    };
+    const QList<Caso> casos = {
+        {"lista", "N", "S", "S", Qt::Key_unknown, {"", "", "", "", ""}},
+        {"venda fechada, emissor de NF-e", "N", "S", "S", Qt::Key_F4, {"", "", "NF-e", "", ""}},
+        // An NFC-e issuer leaves the NF-e button as the screen has it, shown: its key with it.
+        {"venda fechada, emissor de NFC-e", "S", "N", "S", Qt::Key_F4, {"NFC-e", "", "NF-e", "", ""}},
+        {"venda fechada, emissor de nenhuma", "N", "N", "S", Qt::Key_F4, {"", "", "", "", ""}},
+        {"venda aberta visualizada", "N", "S", "N", Qt::Key_F4, {"", "", "", "", ""}},
+        {"venda aberta em edição", "N", "S", "N", Qt::Key_F2,
+         {"", "consignado", "", "desconto", "fechamento"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.estado);
+        emissor([&](IssuerConfigurationForTest::Registro &r) {
+            r.Emit_Usar_NFCe = QString::fromLatin1(c.nfce);
+            r.Emit_Usar_NFe_Direto = QString::fromLatin1(c.nfe);
+        });
+        db().execute("update CUPOMFISCAL set VALIDADO = :pa1, NFE_SITUACAO = 'E', NUMERO = null "
+                     "where IDCUPOM = :pa0",
+                     {kVenda, c.validado});
+        // A screen of its own for each state: the emission buttons start from the issuer's.
+        form.reset();
+        form = abrir();
+        naLista();
+        if (c.abrir != Qt::Key_unknown)
+            pressionar(c.abrir);
+        ASSERT_EQ(form->Paginas->currentWidget() == form->pagCadastro, c.abrir != Qt::Key_unknown);
+        ASSERT_EQ(DMClient->cdsCupomFiscal->isEditing(), c.abrir == Qt::Key_F2);
+        for (int i = 0; i < teclas.size(); ++i) {
+            SCOPED_TRACE(QKeySequence(teclas[i]).toString().toStdString());
+            visto.clear();
+            messages->clear();
+            messages->answerYes(2);
+            pressionar(teclas[i]);
+            if (messages->contains("Status de Consignado"))
+                visto << "consignado";
+            EXPECT_EQ(visto.value(0), c.esperado[i]) << messages->texts().join('|').toStdString();
+        }
+    }
+    form.reset();
+    delete DMRelClient;
+    delete DMRelServer;
+    DMRelClient = nullptr;
+    DMRelServer = nullptr;
 }

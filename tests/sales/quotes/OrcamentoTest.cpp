@@ -11,11 +11,13 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
 #include "sales/DescontoAcrescimo.h"
 #include "sales/quotes/Orcamento.h"
 #include "sales/quotes/OrcamentoEfetuaPagamento.h"
+#include "sales/quotes/Orcamento_Item.h"
 #include "sales/quotes/RelOrcamentoResumidoPeriodo.h"
 #include "sales/quotes/ParamRelOrcamentoVenda.h"
 #include "products/registry/ConsultaProduto.h"
@@ -247,6 +249,92 @@ TEST_F(OrcamentoTela, AQuoteOfAWorkstationWithoutItsCfopSettingIsSaved)
     const int id = cab->fieldByName("ID")->asInteger();
     form->ac_salvar->trigger();
     EXPECT_EQ(quoteValue(id, "ID_CFOP"), "5.102") << messages->texts().join(" | ").toStdString();
+}
+
+// Each key of the quote pressed where the focus is, in each state: Insert, F10, F11 and F12
+// act only while the quote is typed; the transfer to a sale is offered when the quote shown
+// is closed and a new one could be started.
+TEST_F(OrcamentoTela, EachKeyOfTheQuoteActsOnlyWhileItIsTypedAndTheTransferFollowsTheInsert)
+{
+    auto form = open();
+    newQuote(*form);
+    Handlers::run([&] { form->ac_salvarExecute(); });
+    const int aberto = DMClient2->cdsOrcamento->fieldByName("ID")->asInteger();
+    db().execute("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, "
+                 "TAXADESCONTO, TAXAACRESCIMO) values (1, :pa0, :pa1, 1, 50, 25, 0, 0)",
+                 {aberto, m_product});
+    db().execute("insert into ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, "
+                 "ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, VALIDADO, ID_TRANSPORTADORA, TOTALBRUTO, TOTALLIQUIDO) "
+                 "values (:pa0, 1, 10, 1, 1, 1, '5.102', 7, 0, current_date, current_time, 'S', 0, 0, 0)",
+                 {aberto + 100});
+    QStringList visto;
+    onDialog = [&](QDialog *d) {
+        if (qobject_cast<TfOrcamento_Item *>(d))
+            visto << "item";
+        else if (qobject_cast<TFDescontoAcrescimo *>(d))
+            visto << "desconto";
+        else if (qobject_cast<TfOrcamentoEfetuaPagamento *>(d))
+            visto << "fechamento";
+        else
+            visto << d->metaObject()->className();
+        return int(QDialog::Rejected);
+    };
+    auto pressionar = [&](Qt::Key tecla) {
+        QApplication::setActiveWindow(form.get());
+        QWidget *foco = QApplication::focusWidget();
+        QTest::keyClick(foco && form->isAncestorOf(foco) ? foco : form.get(), tecla);
+    };
+    struct Caso
+    {
+        const char *estado;
+        int orcamento;
+        Qt::Key abrir; // none: the list
+        QStringList esperado; // Insert (with "3" typed), F10, F11, F12
+        bool transferir;
+    };
+    const QList<Caso> casos = {
+        {"lista", aberto, Qt::Key_unknown, {"", "", "", ""}, false},
+        {"orçamento aberto visualizado", aberto, Qt::Key_F4, {"", "", "", ""}, false},
+        {"orçamento fechado visualizado", aberto + 100, Qt::Key_F4, {"", "", "", ""}, true},
+        {"orçamento em edição", aberto, Qt::Key_F2, {"quantidade 3", "item", "desconto", "fechamento"}, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.estado);
+        if (DMClient2->cdsOrcamento->isEditing())
+            pressionar(Qt::Key_F5);
+        if (form->Paginas->currentWidget() == form->pagCadastro)
+            pressionar(Qt::Key_F4);
+        ASSERT_EQ(form->Paginas->currentWidget(), form->pagConsulta);
+        form->bbLocalizarClick();
+        ASSERT_TRUE(DMClient2->cdsOrcamentoRel->locate("ID", c.orcamento));
+        form->Grid->setFocus();
+        if (c.abrir != Qt::Key_unknown)
+            pressionar(c.abrir);
+        ASSERT_EQ(DMClient2->cdsOrcamento->isEditing(), c.abrir == Qt::Key_F2);
+        EXPECT_EQ(form->ac_transferir_para_venda->isEnabled(), c.transferir);
+        const Qt::Key teclas[] = {Qt::Key_Insert, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12};
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            visto.clear();
+            form->lblQuantidade->setText("1");
+            if (teclas[i] == Qt::Key_Insert && form->EdtCodigoBarra->isEnabled()) {
+                form->EdtCodigoBarra->setFocus();
+                QTest::keyClicks(form->EdtCodigoBarra, "3");
+            }
+            pressionar(teclas[i]);
+            if (form->lblQuantidade->text() != "1")
+                visto << "quantidade " + form->lblQuantidade->text();
+            EXPECT_EQ(visto.value(0), c.esperado[i]) << messages->texts().join('|').toStdString();
+        }
+    }
+    // Without the right to insert, no transfer is offered either.
+    pressionar(Qt::Key_F5);
+    pressionar(Qt::Key_F4);
+    form->NivelIncluir = false;
+    ASSERT_TRUE(DMClient2->cdsOrcamentoRel->locate("ID", aberto + 100));
+    form->Grid->setFocus();
+    pressionar(Qt::Key_F4);
+    EXPECT_FALSE(form->ac_transferir_para_venda->isEnabled());
 }
 
 TEST_F(OrcamentoTela, HeaderChecksRefuseAQuoteWithoutCarrier)

@@ -8,6 +8,7 @@
 #include "data/DMServer.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
 #include "sales/DescontoAcrescimo.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -165,6 +167,22 @@ TEST_F(OrdemServicoTela, ClosingPostsPaymentsInstalmentsCashAndLinksAndReopening
     EXPECT_TRUE(dialogTexts.contains("ORDEM DE SERVIÇO RE-ABERTO COM SUCESSO !!!"));
 }
 
+// With the audit log switched off an order still closes, and reopens, without a word about the
+// log.
+TEST_F(OrdemServicoTela, WithTheAuditLogOffAnOrderClosesAndReopens)
+{
+    setting("SALVAR_LOG", "N");
+    auto form = open();
+    const int id = newOrder(*form, 55, "2");
+    payWith({{101, "110,00"}});
+    Handlers::run([&] { form->sbFecharCupomClick(); });
+    ASSERT_EQ(osValue(id, "VALIDADO"), "S") << messages->texts().join(" | ").toStdString();
+    EXPECT_TRUE(messages->contains("Ordem de Serviço Gravado e Fechado com sucesso."));
+    Handlers::run([&] { form->sbReabrirCupomClick(); });
+    EXPECT_EQ(osValue(id, "VALIDADO"), "N") << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(count("select count(*) from LOG"), 0);
+}
+
 TEST_F(OrdemServicoTela, AClosingThatFailsAtTheLinksChangesNoTable)
 {
     auto form = open();
@@ -305,6 +323,58 @@ TEST_F(OrdemServicoTela, LineRules)
     Handlers::run([&] { form->ac_excluirExecute(); });
     EXPECT_EQ(count("select count(*) from ORDEMSERVICO where ID = :pa0", {id}), 0) << messages->texts().join(" | ").toStdString();
     EXPECT_EQ(count("select count(*) from ORDEMSERVICOITEM where IDOS = :pa0", {id}), 0);
+}
+
+// F11 and F12 pressed where the focus is, in each state: they act only while the order is
+// typed.
+TEST_F(OrdemServicoTela, F11AndF12ActOnlyWhileTheOrderIsTyped)
+{
+    auto form = open();
+    const int id = newOrder(*form, 55, "2");
+    Handlers::run([&] { form->ac_salvarExecute(); });
+    QStringList visto;
+    onDialog = [&](QDialog *d) {
+        if (qobject_cast<TFDescontoAcrescimo *>(d))
+            visto << "desconto";
+        else if (qobject_cast<TfNFCupomEfetuaPagamento *>(d))
+            visto << "fechamento";
+        else
+            visto << d->metaObject()->className();
+        return int(QDialog::Rejected);
+    };
+    auto pressionar = [&](Qt::Key tecla) {
+        QApplication::setActiveWindow(form.get());
+        QWidget *foco = QApplication::focusWidget();
+        QTest::keyClick(foco && form->isAncestorOf(foco) ? foco : form.get(), tecla);
+    };
+    const struct
+    {
+        const char *estado;
+        Qt::Key abrir;
+        const char *f11, *f12;
+    } casos[] = {{"lista", Qt::Key_unknown, "", ""},
+                 {"visualizada", Qt::Key_F4, "", ""},
+                 {"em edição", Qt::Key_F2, "desconto", "fechamento"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.estado);
+        if (DMClient2->cdsOrdemServico->isEditing())
+            pressionar(Qt::Key_F5);
+        if (form->Paginas->currentWidget() == form->pagCadastro)
+            pressionar(Qt::Key_F4);
+        ASSERT_EQ(form->Paginas->currentWidget(), form->pagConsulta);
+        form->bbLocalizarClick();
+        ASSERT_TRUE(DMClient2->cdsOrdemServicoRel->locate("ID", id));
+        form->Grid->setFocus();
+        if (c.abrir != Qt::Key_unknown)
+            pressionar(c.abrir);
+        ASSERT_EQ(DMClient2->cdsOrdemServico->isEditing(), c.abrir == Qt::Key_F2);
+        for (const auto &[tecla, esperado] : {std::pair{Qt::Key_F11, c.f11}, std::pair{Qt::Key_F12, c.f12}}) {
+            visto.clear();
+            pressionar(tecla);
+            EXPECT_EQ(visto.value(0), QString::fromUtf8(esperado)) << messages->texts().join('|').toStdString();
+        }
+    }
+    EXPECT_EQ(osValue(id, "VALIDADO"), "N");
 }
 
 } // namespace

@@ -12,17 +12,56 @@
 //
 // With --hold last, the operation runs in a transaction that stays open until a line arrives on
 // standard input.
+//
+//   test_workstation DATABASE serve USER            a workstation where USER is logged in: it
+//                                                    takes commands, one a line, on standard
+//                                                    input, and ends each with "done"
+//
+// The commands of a served workstation run the postings as the screens call them:
+//   receber ID VALOR         pays the receivable in cash (the settlement screens' service)
+//   pagar ID VALOR           pays the payable in cash
+//   fechar-venda ID TIPO     closes the counter sale, its total paid with payment type TIPO
+//   fechar-nota ID DIA       closes the exit nota of that day (dd/MM/yyyy) from its screen
+// The last two, followed by "espera", say "waiting" and wait for a line with the payment dialog
+// open or the nota shown: another workstation may close the same document meanwhile.
+//   retorno CONTA ARQUIVO    reads the bank's return file for the account and settles it
+//   numeros SERIE N          draws and records N numbers of the series, drawing again while
+//                            another workstation recorded one first
+// Each answers "message <text>" for a message box, "window <text>" for a message window and
+// "result <value>"; "hold <command>" runs the command in a transaction left open, says "held"
+// and commits when the line "go" arrives: another workstation meanwhile meets its locks.
 #include "support/ScriptedMessages.h"
 
+#include "core/Mensagem.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "data/DMClient3.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
+#include "data/DMServer3.h"
+#include "finance/accounts/payables/PayableSettlement.h"
+#include "finance/accounts/receivables/ReceivableSettlement.h"
+#include "finance/banking/bank/RetornoCobranca.h"
+#include "fiscal/invoicing/nota/NotaFiscal.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
+#include "platform/ui/EventWait.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/Messages.h"
+#include "reports/DMRelClient.h"
+#include "reports/DMRelServer.h"
+#include "sales/closing/FechamentoCupom.h"
+#include "sales/closing/NFCupomEfetuaPagamento.h"
+#include "sales/registries/ConsultaContaCorrente.h"
 
 #include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -92,6 +131,234 @@ int run(const QStringList &args, ScriptedMessages &messages)
     return 0;
 }
 
+// --- a served workstation ---------------------------------------------------------------------
+
+// What the served commands' dialogs are answered with.
+struct Respostas
+{
+    int tipoPagamento = 0; // the sale's payment type
+    QString valorVenda;    // the sale's total as typed
+    int contaBancaria = 0; // the account the bank return is read for
+    bool esperar = false;  // wait for a line with the payment dialog open
+};
+
+// Says "waiting" and waits for a line: the user of this workstation looks at the screen while
+// another one works.
+void esperarLinha()
+{
+    say(QStringLiteral("waiting"));
+    std::string linha;
+    std::getline(std::cin, linha);
+}
+
+void instalarDialogos(Respostas &respostas)
+{
+    ModalRunner::setRunner([&respostas](QDialog *d) {
+        if (auto *janela = qobject_cast<TfrmMensagem *>(d)) {
+            say(QStringLiteral("window ") + janela->lblMensagem->text());
+            return int(QDialog::Accepted);
+        }
+        if (auto *pagamento = qobject_cast<TfNFCupomEfetuaPagamento *>(d)) {
+            pagamento->show();
+            if (respostas.esperar)
+                esperarLinha();
+            pagamento->ComboTipoPagamento->setKey(respostas.tipoPagamento);
+            pagamento->EditValorPago->setText(respostas.valorVenda);
+            Handlers::run([&] { pagamento->EditValorPagoExit(); });
+            pagamento->botaoSim->click();
+            if (pagamento->isVisible())
+                pagamento->btnFimSair->click();
+            return pagamento->result();
+        }
+        if (auto *conta = qobject_cast<TfConsultaContaCorrente *>(d)) {
+            conta->show();
+            conta->Confirmou =
+                DMClient2->cdsBanco_Conta->locate(QStringLiteral("ID"), respostas.contaBancaria);
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    });
+}
+
+int pagarReceber(int id, double valor)
+{
+    QSqlQuery q = DMServer->Conexao->query(
+        QStringLiteral("select ID_EMPRESA, DT_VENCIMENTO, PARCELA, PARCELA_DE, NUM_DOCUMENTO, "
+                       "NUM_NOTA, TIPO_LANCAMENTO from LANCAMENTO_A_RECEBER where ID = :pa0"),
+        {id});
+    if (!q.next())
+        return 0;
+    ReceivableSettlement::Titulo t;
+    t.id = id;
+    t.idEmpresa = q.value(0).toInt();
+    t.nomeCliente = QStringLiteral("CLIENTE");
+    t.vencimento = q.value(1).toDate();
+    t.parcela = q.value(2).toInt();
+    t.parcelaDe = q.value(3).toInt();
+    t.numDocumento = q.value(4).toString();
+    t.numNota = q.value(5).toInt();
+    t.tipoLancamento = q.value(6).toString().trimmed();
+    ReceivableSettlement::Pagamento p;
+    p.data = QDate::currentDate();
+    p.idTipoPagamento = 1;
+    p.valor = valor;
+    return ReceivableSettlement::baixar(t, p, ReceivableSettlement::Destino::Caixa,
+                                        DMClient->RetornaIDFixoPlanoConta_Conta_Receber());
+}
+
+int pagarPagar(int id, double valor)
+{
+    QSqlQuery q = DMServer->Conexao->query(
+        QStringLiteral("select ID_EMPRESA, DT_VENCIMENTO, PARCELA, PARCELA_DE, NUM_DOCUMENTO, "
+                       "ID_FORNECEDOR from LANCAMENTO_A_PAGAR where ID = :pa0"),
+        {id});
+    if (!q.next())
+        return 0;
+    PayableSettlement::Titulo t;
+    t.id = id;
+    t.idEmpresa = q.value(0).toInt();
+    t.nomeFornecedor = QStringLiteral("FORNECEDOR");
+    t.vencimento = q.value(1).toDate();
+    t.parcela = q.value(2).toInt();
+    t.parcelaDe = q.value(3).toInt();
+    t.numDocumento = q.value(4).toString();
+    t.idFornecedor = q.value(5).toInt();
+    PayableSettlement::Pagamento p;
+    p.data = QDate::currentDate();
+    p.idTipoPagamento = 1;
+    p.valor = valor;
+    return PayableSettlement::baixar(t, PayableSettlement::textosTela(t), p,
+                                     ReceivableSettlement::Destino::Caixa,
+                                     DMClient->RetornaIDFixoPlanoConta_Conta_Pagar());
+}
+
+QString fecharNota(int id, const QDate &dia, bool esperar)
+{
+    TfNotaFiscal tela(nullptr, QStringLiteral("Saida"));
+    tela.setNameMenuAction(QStringLiteral("ac_mov_nfsaida"));
+    tela.show();
+    tela.dtpInicio->setDate(dia);
+    tela.dtpFinal->setDate(dia);
+    tela.bbLocalizarClick();
+    if (!DMClient->cdsNotaFiscalRel_Resumido->locate(QStringLiteral("ID"), id))
+        return QStringLiteral("no nota");
+    tela.ac_visualizarExecute();
+    if (esperar)
+        esperarLinha();
+    Handlers::run([&] { tela.sbFecharNotaClick(); });
+    return DMServer->Conexao
+        ->value(QStringLiteral("select STATUS_NOTA from NOTAFISCAL where ID = :pa0"), {id})
+        .toString()
+        .trimmed();
+}
+
+QString lerRetorno(int conta, const QString &arquivo, Respostas &respostas)
+{
+    respostas.contaBancaria = conta;
+    TfrmRetornoCobranca tela;
+    tela.show();
+    tela.AbrirArquivo->setText(arquivo);
+    Handlers::run([&] { tela.btnLerClick(); });
+    if (tela.idBancoConta() == 0)
+        return QStringLiteral("not read");
+    Handlers::run([&] { tela.btnProcessarRetornoClick(); });
+    return QStringLiteral("processed");
+}
+
+// One served command; false for an unknown one.
+bool servir(const QStringList &partes, Respostas &respostas, ScriptedMessages &messages)
+{
+    const QString comando = partes.value(0);
+    if (comando == QLatin1String("receber")) {
+        say(QStringLiteral("result %1")
+                .arg(pagarReceber(partes.value(1).toInt(), partes.value(2).toDouble())));
+    } else if (comando == QLatin1String("pagar")) {
+        say(QStringLiteral("result %1")
+                .arg(pagarPagar(partes.value(1).toInt(), partes.value(2).toDouble())));
+    } else if (comando == QLatin1String("fechar-venda")) {
+        const int id = partes.value(1).toInt();
+        respostas.tipoPagamento = partes.value(2).toInt();
+        respostas.esperar = partes.value(3) == QLatin1String("espera");
+        respostas.valorVenda =
+            QString::number(
+                DMServer->Conexao
+                    ->value(
+                        QStringLiteral("select TOTALLIQUIDO from CUPOMFISCAL where IDCUPOM = :pa0"),
+                        {id})
+                    .toDouble(),
+                'f', 2)
+                .replace(QLatin1Char('.'), QLatin1Char(','));
+        TFechamentoCupom fechamento(id, QStringLiteral("C"));
+        bool fechou = false;
+        Handlers::run([&] { fechou = fechamento.Fechar(); });
+        say(QStringLiteral("result %1").arg(fechou ? "closed" : "refused"));
+    } else if (comando == QLatin1String("fechar-nota")) {
+        say(QStringLiteral("result ") +
+            fecharNota(partes.value(1).toInt(),
+                       QDate::fromString(partes.value(2), QStringLiteral("dd/MM/yyyy")),
+                       partes.value(3) == QLatin1String("espera")));
+    } else if (comando == QLatin1String("retorno")) {
+        say(QStringLiteral("result ") +
+            lerRetorno(partes.value(1).toInt(), partes.value(2), respostas));
+    } else if (comando == QLatin1String("numeros")) {
+        QStringList numeros;
+        for (int i = 0; i < partes.value(2).toInt(); ++i) {
+            for (int tentativa = 0; tentativa < 50; ++tentativa) {
+                const QString numero = nextNumber(partes.value(1));
+                if (DMClient2->NFe_Inserir_Sequencia(numero, partes.value(1))) {
+                    numeros << numero;
+                    break;
+                }
+                if (!DMClient2->numberTakenElsewhere())
+                    break;
+            }
+        }
+        say(QStringLiteral("result ") + numeros.join(QLatin1Char(',')));
+    } else {
+        return false;
+    }
+    sayMessages(messages);
+    return true;
+}
+
+int serve(ScriptedMessages &messages)
+{
+    Respostas respostas;
+    instalarDialogos(respostas);
+    EventWait::showPauseMs = 0;
+    EventWait::resultPauseMs = 0;
+    std::string linha;
+    while (std::getline(std::cin, linha)) {
+        QStringList partes =
+            QString::fromStdString(linha).trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (partes.isEmpty())
+            continue;
+        if (partes.first() == QLatin1String("quit"))
+            break;
+        const bool segurar = partes.first() == QLatin1String("hold");
+        if (segurar)
+            partes.removeFirst();
+        try {
+            if (segurar) {
+                SqlTransaction tx(*DMServer->Conexao);
+                if (!servir(partes, respostas, messages))
+                    say(QStringLiteral("unknown command ") + partes.join(QLatin1Char(' ')));
+                say(QStringLiteral("held"));
+                std::getline(std::cin, linha);
+                tx.commit();
+            } else if (!servir(partes, respostas, messages)) {
+                say(QStringLiteral("unknown command ") + partes.join(QLatin1Char(' ')));
+            }
+        } catch (const std::exception &e) {
+            sayMessages(messages);
+            say(QStringLiteral("error ") + QString::fromUtf8(e.what()));
+        }
+        say(QStringLiteral("done"));
+    }
+    ModalRunner::setRunner(nullptr);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -120,8 +387,18 @@ int main(int argc, char *argv[])
         DMClient = new TDMClient();
         DMClient->idEmpresa_DM = 1;
         DMClient2 = new TDMClient2();
+        const bool servida = args.value(2) == QLatin1String("serve");
+        if (servida) {
+            DMClient->IDUsuario = args.value(3).toInt();
+            DMServer3 = new TDMServer3();
+            DMClient3 = new TDMClient3();
+            DMRelServer = new TDMRelServer();
+            DMRelClient = new TDMRelClient();
+        }
         try {
-            if (hold) {
+            if (servida) {
+                rc = serve(messages);
+            } else if (hold) {
                 SqlTransaction tx(*DMServer->Conexao);
                 rc = run(args, messages);
                 say(QStringLiteral("held"));
@@ -131,10 +408,21 @@ int main(int argc, char *argv[])
             } else {
                 rc = run(args, messages);
             }
-            say(QStringLiteral("done"));
+            if (!servida)
+                say(QStringLiteral("done"));
         } catch (const std::exception &e) {
             say(QStringLiteral("error ") + QString::fromUtf8(e.what()));
             rc = 1;
+        }
+        if (servida) {
+            delete DMRelClient;
+            delete DMRelServer;
+            delete DMClient3;
+            delete DMServer3;
+            DMRelClient = nullptr;
+            DMRelServer = nullptr;
+            DMClient3 = nullptr;
+            DMServer3 = nullptr;
         }
         delete DMClient2;
         delete DMClient;

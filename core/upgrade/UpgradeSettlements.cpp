@@ -1,0 +1,157 @@
+// Closing steps of the settlement tables: the rates of a payment keep the four places the
+// screens compute, a payment's cash movement cannot be removed from under it, and a
+// receivable paid into a bank names the statement row that holds its money.
+#include "core/upgrade/ReestruturarDBSql.h"
+#include "core/upgrade/UpgradeSteps.h"
+#include "platform/data/SqlConnection.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+const char *const kSettlementTables[] = {"LANCAMENTO_A_RECEBER_PG", "LANCAMENTO_A_PAGAR_PG"};
+
+struct SettlementRate
+{
+    const char *column;
+    int precision, scale;
+};
+const SettlementRate kSettlementRates[] = {
+    {"TAXA_DESCONTO", 8, 5}, {"TAXA_JUROS", 8, 5}, {"TAXA_MULTA", 8, 5}, {"TAXA_OUTROS", 12, 5}};
+
+// Place (1-based), precision, scale and NOT NULL of a column; false when it does not exist.
+bool settlementColumn(SqlConnection &c, const QString &table, const QString &column,
+                      int &position, int &precision, int &scale)
+{
+    // The place is counted among the table's columns: the stored positions keep the gaps
+    // that dropped columns left.
+    QSqlQuery q = c.query(QStringLiteral(
+                              "select (select count(*) from rdb$relation_fields o where "
+                              "o.rdb$relation_name = rf.rdb$relation_name and o.rdb$field_position "
+                              "< rf.rdb$field_position), f.rdb$field_precision, "
+                              "f.rdb$field_scale from rdb$relation_fields rf join rdb$fields f "
+                              "on f.rdb$field_name = rf.rdb$field_source "
+                              "where rf.rdb$relation_name = :pa0 and rf.rdb$field_name = :pa1"),
+                          {table, column});
+    if (!q.next())
+        return false;
+    position = q.value(0).toInt() + 1;
+    precision = q.value(1).toInt();
+    scale = -q.value(2).toInt();
+    return true;
+}
+
+// The database refuses to retype a decimal to fewer whole digits (9,2 to 8,5), so the rate is
+// copied into a column of the new type and, only when every value came across, the copy takes
+// the old column's name and place in one transaction. A rate that the new type cannot hold
+// keeps its column as it is.
+void retypeSettlementRate(SqlConnection &c, const QString &table, const SettlementRate &rate)
+{
+    const QString column = QString::fromLatin1(rate.column);
+    int position = 0, precision = 0, scale = 0;
+    if (!settlementColumn(c, table, column, position, precision, scale)
+        || (precision == rate.precision && scale == rate.scale))
+        return;
+    const QString copy = column + QStringLiteral("_R5");
+    const QString type = QStringLiteral("DECIMAL(%1,%2)").arg(rate.precision).arg(rate.scale);
+    auto dropCopy = [&] {
+        try {
+            c.execute(QStringLiteral("ALTER TABLE %1 DROP %2").arg(table, copy));
+        } catch (const Error &) {
+        }
+    };
+    int ignored = 0;
+    if (settlementColumn(c, table, copy, ignored, ignored, ignored))
+        dropCopy(); // left by an interrupted run; the column itself is still whole
+    try {
+        c.execute(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, copy, type));
+        c.execute(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %3 IS NOT NULL")
+                      .arg(table, copy, column));
+        SqlTransaction t(c);
+        c.execute(QStringLiteral("ALTER TABLE %1 DROP %2").arg(table, column));
+        c.execute(QStringLiteral("ALTER TABLE %1 ALTER %2 TO %3").arg(table, copy, column));
+        c.execute(QStringLiteral("ALTER TABLE %1 ALTER %2 POSITION %3")
+                      .arg(table, column)
+                      .arg(position));
+        t.commit();
+    } catch (const std::exception &e) {
+        Upgrade::stopOnLostDatabase(e);
+        dropCopy();
+    }
+}
+
+// The delete rule of a foreign key; empty when there is no such key.
+QString settlementDeleteRule(SqlConnection &c, const QString &constraint)
+{
+    return c.value(QStringLiteral("select trim(rdb$delete_rule) from rdb$ref_constraints "
+                                  "where rdb$constraint_name = :pa0"),
+                   {constraint})
+        .toString();
+}
+
+} // namespace
+
+void closingSettlementRateScale()
+{
+    SqlConnection &c = *Upgrade::mainConnection();
+    for (const char *table : kSettlementTables) {
+        for (const SettlementRate &rate : kSettlementRates)
+            retypeSettlementRate(c, QString::fromLatin1(table), rate);
+    }
+}
+
+void closingSettlementMovementKeys()
+{
+    // One movement may carry the payments of many instalments (a lot settled at present
+    // value): removing it must never take payment rows with it unseen. The key is declared
+    // again without the cascading delete, dropped and added in one transaction so the table
+    // is never without it.
+    struct Key
+    {
+        const char *table, *name;
+    };
+    static const Key kKeys[] = {{"LANCAMENTO_A_RECEBER_PG", "FK_LANC_A_RECEBER_PG_CAIXAM"},
+                                {"LANCAMENTO_A_PAGAR_PG", "FK_LANCAMENTO_A_PAGAR_PG_CAIXAM"}};
+    SqlConnection &c = *Upgrade::mainConnection();
+    for (const Key &k : kKeys) {
+        const QString name = QString::fromLatin1(k.name);
+        if (settlementDeleteRule(c, name) != QLatin1String("CASCADE"))
+            continue;
+        const QString table = QString::fromLatin1(k.table);
+        try {
+            SqlTransaction t(c);
+            c.execute(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(table, name));
+            c.execute(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY "
+                                     "(ID_CAIXA_MOVIMENTO, ID_EMPRESA) REFERENCES CAIXA_MOVIMENTO "
+                                     "(ID, ID_EMPRESA) ON UPDATE CASCADE")
+                          .arg(table, name));
+            t.commit();
+        } catch (const std::exception &e) {
+            Upgrade::stopOnLostDatabase(e);
+        }
+    }
+}
+
+void closingRenegotiatedCharges()
+{
+    // The interest and collection expenses agreed in a renegotiation: part of the debt until
+    // paid, whatever the payments add up to. The refinancing backup keeps them too.
+    for (const char *table : {"LANCAMENTO_A_RECEBER", "LANCTO_A_REC_REFINAN"}) {
+        Upgrade::addColumn(table, "JUROS_ACORDO", "DECIMAL(15,2)", "0");
+        Upgrade::addColumn(table, "OUTROS_ACORDO", "DECIMAL(15,2)", "0");
+    }
+    // A renegotiated instalment not paid yet still holds its agreed charges in its totals.
+    Upgrade::run(QStringLiteral(
+        "UPDATE LANCAMENTO_A_RECEBER R SET R.JUROS_ACORDO = COALESCE(R.TOTAL_JUROS, 0), "
+        "R.OUTROS_ACORDO = COALESCE(R.TOTAL_OUTROS, 0) WHERE COALESCE(R.QTD_PAGTOS, 0) = 0 "
+        "AND R.JUROS_ACORDO = 0 AND R.OUTROS_ACORDO = 0 AND EXISTS (SELECT 1 FROM "
+        "COBRANCA_LANCAMENTO_A_RECEBER C WHERE C.ID_LANCAMENTO_A_RECEBER = R.ID AND "
+        "C.ID_EMPRESA = R.ID_EMPRESA)"));
+}
+
+void closingReceivablePaymentStatementLink()
+{
+    // The statement row of a receivable paid into a bank, as a payable's payment has: its
+    // reversal takes the money off the statement.
+    Upgrade::addColumn("LANCAMENTO_A_RECEBER_PG", "ID_BANCO_CONTA_EXTRATO", "INTEGER");
+}

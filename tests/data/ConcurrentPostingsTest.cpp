@@ -1,0 +1,583 @@
+// Postings made from several workstations at once, as a shop runs them: a Firebird server on
+// 127.0.0.1 and workstation programs of their own (tests/support/workstation), each logged in as
+// its own user. One workstation holds its posting open just before the commit while another
+// makes the same posting; afterwards no title is paid beyond its value, stock and cash equal
+// their movements, no number is used twice, and the workstation that lost was told once.
+#include "support/FirebirdServer.h"
+#include "support/SalesFixture.h"
+
+#include "core/InstallationSettings.h"
+#include "data/DMClient.h"
+#include "finance/accounts/receivables/ReceivableSettlement.h"
+#include "platform/data/Concorrencia.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/os/Cp1252.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QThread>
+
+namespace {
+
+const QString kJaSaldado =
+    QStringLiteral("Atenção...\nLançamento já Saldado, não pode ser mais pago.");
+const QString kMaiorQueSaldo = QStringLiteral(
+    "Atenção...\nPara pagar um valor maior que o Saldo, jogue o acréscimo em Juros ou Multa.");
+const QString kVendaFechada = QStringLiteral("Atenção...\rCupom válidado, não pode ser alterado.");
+const QString kNotaFechada = QStringLiteral("Atenção... \nNota válidada, não pode ser alterado.");
+
+// What a served command told: its result, its message boxes and message windows.
+struct RespostaEstacao
+{
+    QString resultado;
+    QStringList mensagens;
+    QStringList janelas;
+    QString erro;
+};
+
+// A served workstation of its own process, logged in as `usuario`.
+class EstacaoServida
+{
+public:
+    EstacaoServida(const QString &banco, int usuario)
+    {
+        m_processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The offscreen platform's remarks on windows it cannot raise are no news.
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.qpa.*=false"));
+        m_processo.setProcessEnvironment(env);
+        m_processo.start(
+            QDir(qEnvironmentVariable("BRENTA_BIN_DIR", QCoreApplication::applicationDirPath()))
+                .filePath(QStringLiteral("test_workstation")),
+            {banco, QStringLiteral("serve"), QString::number(usuario)});
+    }
+    ~EstacaoServida()
+    {
+        if (m_processo.state() == QProcess::NotRunning)
+            return;
+        m_processo.write("quit\n");
+        if (!m_processo.waitForFinished(10000)) {
+            m_processo.kill();
+            m_processo.waitForFinished(5000);
+        }
+    }
+    void envia(const QString &comando) { m_processo.write((comando + QLatin1Char('\n')).toUtf8()); }
+    // Whether the workstation has said nothing yet: a posting that waits for another's lock.
+    bool calada()
+    {
+        m_processo.waitForReadyRead(0);
+        return m_processo.bytesAvailable() == 0;
+    }
+    // The lines said up to the one that starts with `fim` (included); "(no answer)" last when
+    // the workstation stopped or took longer than a minute.
+    QStringList ate(const QString &fim)
+    {
+        QStringList linhas;
+        while (true) {
+            while (!m_processo.canReadLine()) {
+                if (!m_processo.waitForReadyRead(60000))
+                    return linhas << QStringLiteral("(no answer)");
+            }
+            QString linha = QString::fromUtf8(m_processo.readLine()).trimmed();
+            linha.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+            linhas << linha;
+            if (linha.startsWith(fim))
+                return linhas;
+        }
+    }
+    RespostaEstacao executa(const QString &comando)
+    {
+        envia(comando);
+        return resposta(ate(QStringLiteral("done")));
+    }
+    // The posting made and left open before its commit: it answers "held".
+    RespostaEstacao segura(const QString &comando)
+    {
+        envia(QStringLiteral("hold ") + comando);
+        return resposta(ate(QStringLiteral("held")));
+    }
+    RespostaEstacao libera()
+    {
+        envia(QStringLiteral("go"));
+        return resposta(ate(QStringLiteral("done")));
+    }
+
+    static RespostaEstacao resposta(const QStringList &linhas)
+    {
+        RespostaEstacao r;
+        for (const QString &l : linhas) {
+            if (l.startsWith(QLatin1String("result ")))
+                r.resultado = l.mid(7);
+            else if (l.startsWith(QLatin1String("message ")))
+                r.mensagens << l.mid(8);
+            else if (l.startsWith(QLatin1String("window ")))
+                r.janelas << l.mid(7);
+            else if (l.startsWith(QLatin1String("error ")) || l == QLatin1String("(no answer)"))
+                r.erro = l;
+        }
+        return r;
+    }
+
+private:
+    QProcess m_processo;
+};
+
+// A line of a flat file: blanks with values put at 1-based positions.
+QString emPosicoes(int tamanho, const QList<std::pair<int, QString>> &valores)
+{
+    QString texto(tamanho, QLatin1Char(' '));
+    for (const auto &[inicio, valor] : valores)
+        texto.replace(inicio - 1, valor.size(), valor);
+    return texto;
+}
+
+QString centavosCnab(double v)
+{
+    return QString::number(qRound64(v * 100)).rightJustified(13, QLatin1Char('0'));
+}
+
+class PostagensConcorrentes : public SalesTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_servidor = new FirebirdServer(InstallationSettings::databasePassword());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_servidor;
+        s_servidor = nullptr;
+    }
+    std::unique_ptr<QTemporaryDir> databaseFolder() override
+    {
+        return std::make_unique<QTemporaryDir>(s_servidor->dataFolder() +
+                                               QStringLiteral("/db-XXXXXX"));
+    }
+    QString databaseText(const QString &path) override { return s_servidor->database(path); }
+
+    void SetUp() override
+    {
+        SalesTest::SetUp();
+        aCustomer({});
+        for (int usuario : {8, 9, 10})
+            db().execute(
+                "insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, ATIVO, "
+                "ADMINISTRADOR, IND_AUTORIZACAO, DT_ALT) values (:pa0, 1, :pa1, :pa1, 'x', "
+                "'S', 'S', 'N', current_date)",
+                {usuario, QStringLiteral("CAIXA%1").arg(usuario)});
+        db().execute(
+            "insert into PLANO_CONTA (ID, ID_EMPRESA, CONTA, DESCRICAO, SINAL, TIPO, ATIVO, "
+            "DATA_ALT) values (2, 1, '01.01', 'RECEITAS', '+', 'A', 'S', current_timestamp)");
+        db().execute(
+            "insert into PLANO_CONTA (ID, ID_EMPRESA, CONTA, DESCRICAO, SINAL, TIPO, ATIVO, "
+            "DATA_ALT) values (3, 1, '02.01', 'DESPESAS', '-', 'A', 'S', current_timestamp)");
+        for (const char *conta : {"CONTA_RECEBER_ID_PLANO_CONTA", "VENDA_A_VISTA_ID_PLANO_CONTA",
+                                  "VENDA_A_PRAZO_ID_PLANO_CONTA"})
+            setting(QString::fromLatin1(conta), 2);
+        setting("CONTA_PAGAR_ID_PLANO_CONTA", 3);
+        setting("UTILIZA_CAIXA_TESOURARIA", "N"); // each user's cash of the day opens by itself
+        db().execute(
+            "insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO, "
+            "VINCULADO, GERAR_A_RECEBER, SOMAR_CAIXA, CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) "
+            "values (1, 'DINHEIRO', 1, 1, 'N', 'N', 'S', 'N', 'N')");
+        db().execute("update CFOP set MOV_ESTOQUE = 'S' where ID = '5.102'");
+        db().execute("update PRODUTOESTOQUE set ESTOQUE = 1000 where ID_PRODUTO = :pa0",
+                     {m_product});
+        db().execute("update or insert into FORNECEDORTIPO (ID, DESCRICAO) values (0, 'GERAL')");
+        db().execute(
+            "insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, PF_PJ, "
+            "ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, ID_PAIS, ID_MUNICIPIO, UF, "
+            "INSESTADUAL, CNPJ, DEPOSITANTE) values (20, 0, 'TECELAGEM', 'TECELAGEM LTDA', 'J', "
+            "0, 0, 3, 1, 3550308, 'SP', 'ISENTO', '12.345.678/0001-95', 'N')");
+    }
+
+    QString banco() const { return s_servidor->database(m_databasePath); }
+
+    double soma(const QString &sql, const QVariantList &params = {})
+    {
+        return scalar(sql, params).toDouble();
+    }
+
+    // --- what the shop has --------------------------------------------------------------------
+    void aPayable(int id, double valor)
+    {
+        db().execute(
+            "insert into LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_FORNECEDOR, ID_TIPO_DOCUMENTO, "
+            "ID_CHEQUE_EXT, ID_CHEQUE_INT, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, SERIE_NOTA, "
+            "PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, TOTAL_PAGO, TOTAL_MULTA, "
+            "TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, QTD_PAGTOS, NUM_DOCUMENTO, "
+            "IND_AUTORIZACAO, ID_PLANO_CONTA) values (:pa0, 1, 20, 1, 0, 0, 7, 'D', '123', "
+            "'0', 1, 1, current_date, current_date, :pa1, 0, 0, 0, 0, 0, 0, 'NF-1', 'N', 3)",
+            {id, valor});
+    }
+    // An exit nota of two units of the product.
+    void anExitNota(int id)
+    {
+        db().execute(
+            "insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, "
+            "ID_USUARIO, NUMERO, SERIE, STATUS_NOTA, NFE_SITUACAO, TIPO_OPERACAO, DATA_EMISSAO, "
+            "DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, VALOR_TOTAL_PRODUTOS, VALOR_TOTAL_NOTA, "
+            "VALOR_FRETE, VALOR_SEGURO, OUTRAS_DESPESAS_ACESSORIAS, VALOR_DESCONTO, "
+            "VALOR_ICMS_ST, TAXA_DESCONTO, TAXA_ACRESCIMO, REGIME_SIMPLES, FRETE_POR_CONTA, "
+            "TIPO_NOTA, INDICADOR_FORMA_PAGAMENTO) values (:pa0, 1, 20, '5.102', 5, 7, "
+            ":pa1, '001', 'E', 'E', 'S', :pa2, :pa2, '10:00:00', 100, 100, 0, 0, 0, 0, 0, "
+            "0, 0, 'N', '9', '1', '0')",
+            {id, QString::number(id).rightJustified(9, QLatin1Char('0')), m_hoje});
+        db().execute(
+            "insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, "
+            "VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, TAXA_IPI, TAXA_ICMS, BASE_ICMS, "
+            "VALOR_ICMS, RED_BASE_CALC_ICMS, CST, NCM) values (1, :pa0, :pa1, '5.102', 2, "
+            "50, 100, 0, 0, 18, 100, 18, 0, '000', '61091000')",
+            {id, m_product});
+    }
+    // Bradesco's account 5 on CNAB 400, as the collection screens set it up, and the company
+    // and customer data a boleto needs.
+    void aCollectionAccount()
+    {
+        db().execute("update EMPRESA set CNPJ = '11.222.333/0001-81', RAZAOSOCIAL = 'LOJA EXEMPLO "
+                     "LTDA', ENDERECO = 'RUA A', ENDERECONUM = '10', BAIRRO = 'CENTRO', "
+                     "CEP = '01001-000', UF = 'SP', ID_MUNICIPIO = 3550308, FONE1 = '1133334444' "
+                     "where ID = 1");
+        db().execute("update MUNICIPIO set CD_PREVIDENCIA = 3550308 where ID = 3550308");
+        db().execute("insert into BANCO (ID, CODIGO, NOME) values (237, '237', 'BRADESCO')");
+        db().execute(
+            "insert into BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA, IP_PLANO_CONTA, TIPO_CONTA, "
+            "AGENCIA, AGENCIA_DIGITO, NUM_CONTA, NUM_CONTA_DIGITO, CORRENTISTA, "
+            "CODIGO_CEDENTE, CONVENIO, CARTEIRA, PADRAO_CNAB, ESPECIE_DOC, ACEITE, "
+            "MENS_LOCAL_PAGTO, VALOR_MORA_JUROS, VALOR_DESCONTO, VALOR_ABATIMENTO, "
+            "VALOR_MULTA, DIAS_MORA_JUROS, DIAS_DESCONTO, DIAS_ABATIMENTO, PROTESTAR_APOS, "
+            "RESPONSAVEL_EMISSAO_BOLETO, TIPO_CARTEIRA, ULTIMO_NOSSO_NUMERO, "
+            "ULTIMA_REMESSA, MENSAGEM_INSTRUCOES, INSTRUCAO_1, INSTRUCAO_2, "
+            "ID_TIPO_PGTO_COBRANCA) values (5, 237, 1, 2, 'C', '1234', 5, '12345', 6, "
+            "'LOJA', '4567890', '1234567', '09', 'C400', 'DM', 'Não', "
+            "'PAGAVEL EM QUALQUER BANCO', 0.50, 1.00, 0, 2, 1, 5, 0, 0, 0, 1, 10, null, "
+            "'NAO RECEBER APOS 30 DIAS', ' 8', '123', 1)");
+    }
+    void anIssuedReceivable(int id, double valor)
+    {
+        aReceivable(id, 10, m_hoje, valor);
+        db().execute("update LANCAMENTO_A_RECEBER set GEROUBOLETO = 'S', ID_BANCO_CONTA = 5, "
+                     "NOSSONUMERO = :pa1 where ID = :pa0",
+                     {id, QString::number(id)});
+    }
+    // Bradesco's return file numbered `numero` liquidating, at face value, the receivable of
+    // that nosso número; its path.
+    QString aReturnFile(int numero, int nossoNumero, double valor)
+    {
+        const QString dia = m_hoje.toString(QStringLiteral("ddMMyy"));
+        const QStringList linhas{
+            emPosicoes(400, {{1, "02RETORNO01COBRANCA"},
+                             {27, "00000000000004567890"},
+                             {47, "LOJA EXEMPLO LTDA"},
+                             {77, "237BRADESCO"},
+                             {95, dia},
+                             {109, QString::number(numero).rightJustified(5, '0')},
+                             {380, dia},
+                             {395, "000001"}}),
+            emPosicoes(400, {{1, "102"},
+                             {4, "11222333000181"},
+                             {21, "00090123400123456"},
+                             {71, QString::number(nossoNumero).rightJustified(11, '0')},
+                             {109, "06" + dia + "DOC       "},
+                             {147, dia + centavosCnab(valor)},
+                             {241, centavosCnab(0) + centavosCnab(valor) + centavosCnab(0)},
+                             {296, dia},
+                             {319, "0000000000"}}),
+            emPosicoes(400, {{1, "9"}, {395, "000003"}})};
+        const QString caminho = m_dir.filePath(QStringLiteral("CB%1.RET").arg(numero));
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Cp1252::encode(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        return caminho;
+    }
+
+    // --- what must hold afterwards ------------------------------------------------------------
+    // Every receivable's payments add up to at most its value and to its stored total, and the
+    // cash book holds what the cash payments took.
+    void expectReceivablesPaidAtMostOnce()
+    {
+        QSqlQuery q = db().query(
+            "select R.ID, R.VALOR, coalesce(R.TOTAL_PAGO, 0), (select coalesce(sum(P.VALOR), 0) "
+            "from LANCAMENTO_A_RECEBER_PG P where P.ID_LANCAMENTO_A_RECEBER = R.ID) "
+            "from LANCAMENTO_A_RECEBER R");
+        while (q.next()) {
+            EXPECT_LE(q.value(3).toDouble(), q.value(1).toDouble() + 0.001) << q.value(0).toInt();
+            EXPECT_DOUBLE_EQ(q.value(2).toDouble(), q.value(3).toDouble()) << q.value(0).toInt();
+        }
+        EXPECT_DOUBLE_EQ(soma("select coalesce(sum(VALOR_CREDITO), 0) from CAIXA_MOVIMENTO "
+                              "where ID_PLANO_CONTA = 2 and ID > 0"),
+                         soma("select coalesce(sum(P.VALOR), 0) from LANCAMENTO_A_RECEBER_PG P "
+                              "join CAIXA_MOVIMENTO M on M.ID = P.ID_CAIXA_MOVIMENTO "
+                              "where M.VALOR_CREDITO > 0"));
+    }
+
+    static inline FirebirdServer *s_servidor = nullptr;
+    const QDate m_hoje = QDate::currentDate();
+};
+
+// The loser of a race of two postings of the same title saw exactly one message, one of those
+// the race may end with.
+void expectOneOf(const RespostaEstacao &perdedora, const QStringList &admitidas)
+{
+    EXPECT_TRUE(perdedora.erro.isEmpty()) << perdedora.erro.toStdString();
+    ASSERT_EQ(perdedora.mensagens.size(), 1) << perdedora.mensagens.join('|').toStdString();
+    EXPECT_TRUE(admitidas.contains(perdedora.mensagens.first()))
+        << perdedora.mensagens.first().toStdString();
+}
+
+// Sends the loser's posting while the winner holds its own open, sees that the loser waits for
+// the winner's lock, and lets the winner commit.
+RespostaEstacao corrida(EstacaoServida &vencedora, EstacaoServida &perdedora,
+                        const QString &comandoVencedora, const QString &comandoPerdedora,
+                        RespostaEstacao *daVencedora = nullptr)
+{
+    const RespostaEstacao segurada = vencedora.segura(comandoVencedora);
+    perdedora.envia(comandoPerdedora);
+    QThread::msleep(250);
+    EXPECT_TRUE(perdedora.calada()) << "the second posting did not wait for the first";
+    const RespostaEstacao liberada = vencedora.libera();
+    if (daVencedora) {
+        *daVencedora = segurada;
+        daVencedora->erro = liberada.erro;
+        daVencedora->mensagens << liberada.mensagens;
+    }
+    return EstacaoServida::resposta(perdedora.ate(QStringLiteral("done")));
+}
+
+} // namespace
+
+// Twelve titles of 100,00: the same one paid by two cash desks, one holding its payment open when
+// the other pays, or having paid when the other's screen still shows the old balance, or both
+// paying 60,00 of it. Each is paid once; the loser is told it changed meanwhile or is settled.
+TEST_F(PostagensConcorrentes, AReceivablePaidFromTwoWorkstationsIsPaidOnce)
+{
+    EstacaoServida a(banco(), 7), b(banco(), 8);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        const int id = 1000 + i;
+        aReceivable(id, 10, m_hoje, 100);
+        EstacaoServida &primeira = i % 2 ? a : b;
+        EstacaoServida &segunda = i % 2 ? b : a;
+        if (i % 4 == 3) {
+            // The second screen still shows 100,00 to pay.
+            EXPECT_NE(primeira.executa(QStringLiteral("receber %1 100").arg(id)).resultado, "0");
+            const RespostaEstacao r = segunda.executa(QStringLiteral("receber %1 100").arg(id));
+            EXPECT_EQ(r.resultado, "0");
+            expectOneOf(r, {kJaSaldado});
+        } else if (i % 4 == 2) {
+            RespostaEstacao vencedora;
+            const RespostaEstacao r =
+                corrida(primeira, segunda, QStringLiteral("receber %1 60").arg(id),
+                        QStringLiteral("receber %1 60").arg(id), &vencedora);
+            EXPECT_NE(vencedora.resultado, "0");
+            EXPECT_EQ(r.resultado, "0");
+            expectOneOf(r, {mensagemConcorrencia(), kMaiorQueSaldo});
+            // Tried again, it meets the balance that is left.
+            const RespostaEstacao outra = segunda.executa(QStringLiteral("receber %1 60").arg(id));
+            expectOneOf(outra, {kMaiorQueSaldo});
+        } else {
+            const RespostaEstacao r =
+                corrida(primeira, segunda, QStringLiteral("receber %1 100").arg(id),
+                        QStringLiteral("receber %1 100").arg(id));
+            EXPECT_EQ(r.resultado, "0");
+            expectOneOf(r, {mensagemConcorrencia(), kJaSaldado});
+        }
+    }
+    expectReceivablesPaidAtMostOnce();
+    EXPECT_DOUBLE_EQ(soma("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG"), 9 * 100 + 3 * 60);
+    EXPECT_EQ(count("LOG", "TABELA = 'Lancamento_A_Receber_PG'"), 12);
+}
+
+TEST_F(PostagensConcorrentes, APayablePaidFromTwoWorkstationsIsPaidOnce)
+{
+    EstacaoServida a(banco(), 7), b(banco(), 8);
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        const int id = 2000 + i;
+        aPayable(id, 100);
+        EstacaoServida &primeira = i % 2 ? a : b;
+        EstacaoServida &segunda = i % 2 ? b : a;
+        if (i % 3 == 2) {
+            EXPECT_NE(primeira.executa(QStringLiteral("pagar %1 100").arg(id)).resultado, "0");
+            expectOneOf(segunda.executa(QStringLiteral("pagar %1 100").arg(id)), {kJaSaldado});
+        } else {
+            const RespostaEstacao r =
+                corrida(primeira, segunda, QStringLiteral("pagar %1 100").arg(id),
+                        QStringLiteral("pagar %1 100").arg(id));
+            EXPECT_EQ(r.resultado, "0");
+            expectOneOf(r, {mensagemConcorrencia(), kJaSaldado});
+        }
+    }
+    QSqlQuery q =
+        db().query("select P.ID, P.VALOR, P.TOTAL_PAGO, (select coalesce(sum(G.VALOR), 0) "
+                   "from LANCAMENTO_A_PAGAR_PG G where G.ID_LANCAMENTO_A_PAGAR = P.ID) "
+                   "from LANCAMENTO_A_PAGAR P");
+    while (q.next()) {
+        EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 100) << q.value(0).toInt();
+        EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 100) << q.value(0).toInt();
+    }
+    EXPECT_DOUBLE_EQ(soma("select sum(VALOR_DEBITO) from CAIXA_MOVIMENTO where ID > 0"), 900);
+}
+
+// The bank's return file liquidates a boleto while a cash desk takes the same receivable: the
+// one that holds its posting wins; a return that finds the receivable settled passes it over
+// and says so, its statement credit kept; a desk that finds it settled by the return is told.
+TEST_F(PostagensConcorrentes, TheBankReturnAndACashDeskSettleAReceivableOnce)
+{
+    aCollectionAccount();
+    EstacaoServida banco_(banco(), 7), caixa(banco(), 8);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const int id = 3000 + i;
+        anIssuedReceivable(id, 100);
+        const QString arquivo = aReturnFile(10 + i, id, 100);
+        const QString retorno = QStringLiteral("retorno 5 ") + arquivo;
+        const QString receber = QStringLiteral("receber %1 100").arg(id);
+        if (i == 0) {
+            RespostaEstacao doRetorno;
+            const RespostaEstacao r = corrida(banco_, caixa, retorno, receber, &doRetorno);
+            EXPECT_EQ(doRetorno.mensagens, QStringList{"Processo concluído com sucesso!"});
+            expectOneOf(r, {mensagemConcorrencia(), kJaSaldado});
+        } else if (i == 1) {
+            RespostaEstacao doCaixa;
+            const RespostaEstacao r = corrida(caixa, banco_, receber, retorno, &doCaixa);
+            EXPECT_NE(doCaixa.resultado, "0");
+            expectOneOf(r,
+                        {mensagemConcorrencia(),
+                         "Processo concluído com sucesso!\n\n" + kJaSaldado +
+                             QStringLiteral("\nNosso Nº: %1").arg(id, 11, 10, QLatin1Char('0'))});
+        } else {
+            // One after the other.
+            EXPECT_NE(caixa.executa(receber).resultado, "0");
+            const RespostaEstacao r = banco_.executa(retorno);
+            expectOneOf(r, {"Processo concluído com sucesso!\n\n" + kJaSaldado +
+                            QStringLiteral("\nNosso Nº: %1").arg(id, 11, 10, QLatin1Char('0'))});
+        }
+    }
+    expectReceivablesPaidAtMostOnce();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 4);
+}
+
+// The same sale closed from two desks, one holding its closing open when the other closes, or
+// closing it while the other desk has its payment window open; and two sales of the same
+// product closed at once. The stock row falls once per sale closed, each closed sale has one
+// payment and one cash movement, and the desk that lost was told.
+TEST_F(PostagensConcorrentes, ASaleIsClosedOnceAndStockFollowsTheClosedSales)
+{
+    EstacaoServida a(banco(), 7), b(banco(), 8);
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        const int venda = 900 + 2 * i;
+        aSale(venda);
+        anItem(venda, 1, 2, 50);
+        EstacaoServida &primeira = i % 2 ? a : b;
+        EstacaoServida &segunda = i % 2 ? b : a;
+        const QString fechar = QStringLiteral("fechar-venda %1 1").arg(venda);
+        if (i % 3 == 0) {
+            const RespostaEstacao r = corrida(primeira, segunda, fechar, fechar);
+            EXPECT_EQ(r.resultado, "refused");
+            expectOneOf(r, {mensagemConcorrencia(), kVendaFechada});
+        } else if (i % 3 == 1) {
+            // The second desk took the payment before the first closed the sale.
+            segunda.envia(fechar + QStringLiteral(" espera"));
+            segunda.ate(QStringLiteral("waiting"));
+            EXPECT_EQ(primeira.executa(fechar).resultado, "closed");
+            segunda.envia(QStringLiteral("go"));
+            const RespostaEstacao r = EstacaoServida::resposta(segunda.ate(QStringLiteral("done")));
+            EXPECT_EQ(r.resultado, "refused");
+            expectOneOf(r, {kVendaFechada});
+        } else {
+            // Another sale of the same product: its stock row is the one the first is moving.
+            const int outra = venda + 1;
+            aSale(outra);
+            anItem(outra, 1, 2, 50);
+            const RespostaEstacao r =
+                corrida(primeira, segunda, fechar, QStringLiteral("fechar-venda %1 1").arg(outra));
+            if (r.resultado != QLatin1String("closed")) {
+                expectOneOf(r, {mensagemConcorrencia()});
+                // Told to try again, the desk does.
+                EXPECT_EQ(segunda.executa(QStringLiteral("fechar-venda %1 1").arg(outra)).resultado,
+                          "closed");
+            }
+        }
+    }
+    const int fechadas = count("CUPOMFISCAL", "VALIDADO = 'S'");
+    EXPECT_EQ(fechadas, 12); // one sale in each of six rounds, two in each of three
+    EXPECT_EQ(count("CUPOMFISCAL", "VALIDADO <> 'S'"), 0);
+    EXPECT_DOUBLE_EQ(
+        soma("select ESTOQUE from PRODUTOESTOQUE where ID_PRODUTO = :pa0", {m_product}),
+        1000 - 2 * fechadas);
+    EXPECT_EQ(count("CUPOMPAGAMENTO"), fechadas);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", "DESCRICAO = 'CUPOM DE VENDA'"), fechadas);
+    EXPECT_DOUBLE_EQ(
+        soma("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO where DESCRICAO = 'CUPOM DE VENDA'"),
+        100.0 * fechadas);
+    EXPECT_EQ(count("LOG", "ACAO = 'F'"), fechadas);
+}
+
+// The same exit nota closed from two screens: one holding its closing open, or one closing it
+// while the other shows it still open. Its stock leaves once.
+TEST_F(PostagensConcorrentes, ANotaIsClosedOnce)
+{
+    db().execute("insert into TRANSPORTADORA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, ATIVO) "
+                 "values (5, 'RAPIDO', 'RAPIDO LTDA', 3550308, 'S')");
+    EstacaoServida a(banco(), 7), b(banco(), 8);
+    const QString dia = m_hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const int nota = 500 + i;
+        anExitNota(nota);
+        EstacaoServida &primeira = i % 2 ? a : b;
+        EstacaoServida &segunda = i % 2 ? b : a;
+        const QString fechar = QStringLiteral("fechar-nota %1 %2").arg(nota).arg(dia);
+        if (i % 3 != 2) {
+            RespostaEstacao vencedora;
+            const RespostaEstacao r = corrida(primeira, segunda, fechar, fechar, &vencedora);
+            EXPECT_TRUE(vencedora.mensagens.isEmpty())
+                << vencedora.mensagens.join('|').toStdString();
+            expectOneOf(r, {mensagemConcorrencia(), kNotaFechada});
+        } else {
+            segunda.envia(fechar + QStringLiteral(" espera"));
+            segunda.ate(QStringLiteral("waiting"));
+            EXPECT_EQ(primeira.executa(fechar).resultado, "V");
+            segunda.envia(QStringLiteral("go"));
+            expectOneOf(EstacaoServida::resposta(segunda.ate(QStringLiteral("done"))),
+                        {kNotaFechada});
+        }
+    }
+    EXPECT_EQ(count("NOTAFISCAL", "STATUS_NOTA = 'V'"), 6);
+    EXPECT_DOUBLE_EQ(
+        soma("select ESTOQUE from PRODUTOESTOQUE where ID_PRODUTO = :pa0", {m_product}),
+        1000 - 6 * 2);
+    EXPECT_EQ(count("LOG", "ACAO = 'F'"), 6);
+}
+
+// Four workstations record numbers of one series at the same time: every number is used once,
+// none is skipped, and nobody is told about a number another took first.
+TEST_F(PostagensConcorrentes, FourWorkstationsDrawNFeNumbersOfOneSeries)
+{
+    std::vector<std::unique_ptr<EstacaoServida>> estacoes;
+    for (int usuario : {7, 8, 9, 10})
+        estacoes.push_back(std::make_unique<EstacaoServida>(banco(), usuario));
+    for (auto &e : estacoes)
+        e->envia(QStringLiteral("numeros 1 25"));
+    QStringList todos;
+    for (auto &e : estacoes) {
+        const RespostaEstacao r = EstacaoServida::resposta(e->ate(QStringLiteral("done")));
+        EXPECT_TRUE(r.mensagens.isEmpty()) << r.mensagens.join('|').toStdString();
+        const QStringList numeros = r.resultado.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        EXPECT_EQ(numeros.size(), 25);
+        todos << numeros;
+    }
+    QStringList esperados;
+    for (int n = 1; n <= 100; ++n)
+        esperados << QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
+    todos.sort();
+    EXPECT_EQ(todos, esperados);
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "SERIE = '1'"), 100);
+}
