@@ -20,10 +20,12 @@ int firstEmptyPlace(const QLineEdit *edit)
     return int(edit->displayText().indexOf(blank));
 }
 
+// A box marked so, or one that shows its value against its right edge: the program's amounts
+// and quantities (the sale's lines, the stock screens, the purchase orders).
 bool wholeValue(const QLineEdit *edit)
 {
-    return edit->inputMask().isEmpty() && edit->property(kWholeValue).toBool()
-           && !edit->isReadOnly();
+    return edit->inputMask().isEmpty() && !edit->isReadOnly()
+           && (edit->property(kWholeValue).toBool() || (edit->alignment() & Qt::AlignRight));
 }
 
 // Puts the cursor where typing should start: the whole value of a box that holds one chosen
@@ -78,10 +80,14 @@ protected:
             if (!static_cast<QKeyEvent *>(event)->text().isEmpty())
                 edit->setProperty(kTyped, true);
             break;
+        case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease: {
             if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
                 break;
-            // The box handles the release first (the end of a drag that selects text).
+            // The box handles the button first (the press puts the cursor under the mouse, the
+            // release ends a drag that selects text), then the cursor goes where typing starts.
+            // Both do it: the focus leaving the previous box may run a handler whose events let
+            // the release come before the press is done.
             static_cast<QObject *>(edit)->event(event);
             if (!edit->hasSelectedText())
                 placeCursor(edit, !edit->property(kTyped).toBool());

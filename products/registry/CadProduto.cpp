@@ -288,6 +288,9 @@ void TfCadProduto::buildDataTab()
     DBEditID->setReadOnly(true);
     FieldBinding::bind(DBEditID, p, QStringLiteral("ID"));
     DBEditCodigoBarra = edit("DBEditCodigoBarra", dados, 170);
+    // A new product proposes a code: entering the box selects it, so a scanned or typed
+    // barcode replaces it.
+    EntryBehaviour::selectWholeValue(DBEditCodigoBarra);
     FieldBinding::bind(DBEditCodigoBarra, p, QStringLiteral("CODBAR"));
     DBEditCodigoBarra->setMaxLength(14);
     setUpperCaseInput(DBEditCodigoBarra);

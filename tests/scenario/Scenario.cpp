@@ -296,9 +296,18 @@ QJsonObject Scenario::messageBox() const
     const QJsonArray windows =
         ask(QStringLiteral("windows")).value(QStringLiteral("windows")).toArray();
     for (const QJsonValue &w : windows) {
-        const QJsonObject o = w.toObject();
+        QJsonObject o = w.toObject();
         if (o.contains(QStringLiteral("message")))
             return o;
+        // The program's own message window, shown modally with its OK button.
+        if (o.value(QStringLiteral("class")).toString() == QLatin1String("TfrmMensagem")
+            && o.value(QStringLiteral("modal")).toBool()) {
+            QStringList texts;
+            for (const QJsonValue &t : o.value(QStringLiteral("texts")).toArray())
+                texts << t.toString();
+            o.insert(QStringLiteral("message"), texts.join(QLatin1Char('\n')));
+            return o;
+        }
     }
     return {};
 }
@@ -369,6 +378,20 @@ void Scenario::shot(const QString &step)
     const QString file = QDir(m_shots).filePath(
         QStringLiteral("%1-%2.png").arg(++m_shotNumber, 2, 10, QLatin1Char('0')).arg(step));
     ask(QStringLiteral("shot ") + file);
+    // No window of any process on the display (the program's, its helper's) is wider or
+    // taller than the screen, frame included.
+    int widest = 0, tallest = 0;
+    const QStringList sizes = m_desktop.windowSizes(&widest, &tallest);
+    EXPECT_LE(widest, Desktop::kWidth) << step.toStdString() << ": " << sizes.join(", ").toStdString();
+    EXPECT_LE(tallest, Desktop::kHeight) << step.toStdString() << ": " << sizes.join(", ").toStdString();
+    const QJsonArray windows = ask(QStringLiteral("windows")).value(QStringLiteral("windows")).toArray();
+    for (const QJsonValue &w : windows) {
+        const QJsonObject o = w.toObject();
+        EXPECT_LE(o.value(QStringLiteral("frameW")).toInt(), Desktop::kWidth)
+            << step.toStdString() << ": " << o.value(QStringLiteral("title")).toString().toStdString();
+        EXPECT_LE(o.value(QStringLiteral("frameH")).toInt(), Desktop::kHeight)
+            << step.toStdString() << ": " << o.value(QStringLiteral("title")).toString().toStdString();
+    }
 }
 
 void Scenario::stop()

@@ -20,6 +20,8 @@ const QString kMasterPassword = QStringLiteral("senha123");
 const QString kCompany = QStringLiteral("LOJA DO DIA");
 // A CNPJ with valid check digits.
 const QString kCnpj = QStringLiteral("11222333000181");
+// The product's EAN-13 barcode (check digit 5).
+const QString kBarcode = QStringLiteral("7891234567895");
 
 // Stops the scenario at the first step that failed: later steps would only repeat it.
 #define STEP_OK() \
@@ -297,6 +299,150 @@ TEST_F(ShopDay, ADayOfTheShop)
     s().settle(1000);
     s().noBox(QStringLiteral("fornecedor"));
     closeWindow(QStringLiteral("Fornecedor"));
+    STEP_OK();
+
+    // The product: its barcode scanned into the code the registry proposes, its prices typed
+    // into boxes that show 0,00 (a click chooses the value, so 18,90 is not 180,90).
+    openRegistry(QStringLiteral("ac_cad_produto"), QStringLiteral("Produto"));
+    s().key(QStringLiteral("F1"));
+    s().waitFocus(QStringLiteral("DBEditCodigoBarra"));
+    s().type(kBarcode);
+    s().key(QStringLiteral("Return"));
+    s().settle(800);
+    s().noBox(QStringLiteral("codigo-de-barra"));
+    s().typeInto(QStringLiteral("DBEditDescrECF"), QStringLiteral("CAMISETA BRANCA"));
+    s().key(QStringLiteral("Return"));
+    // The long description took a copy of the short one, chosen so that typing replaces it.
+    s().typeInto(QStringLiteral("DBEditDescricaoLonga"), QStringLiteral("CAMISETA BRANCA DE MALHA"));
+    EXPECT_EQ(s().text(QStringLiteral("DBEditDescricaoLonga")), QStringLiteral("CAMISETA BRANCA DE MALHA"));
+    s().typeInto(QStringLiteral("edtEstoquePRCompra"), QStringLiteral("10,00"));
+    s().typeInto(QStringLiteral("edtEstoquePRCusto"), QStringLiteral("12,50"));
+    s().typeInto(QStringLiteral("edtEstoquePRVenda"), QStringLiteral("18,90"));
+    s().key(QStringLiteral("Tab"));
+    EXPECT_EQ(s().text(QStringLiteral("edtEstoquePRVenda")), QStringLiteral("18,90"));
+    s().typeInto(QStringLiteral("edtCodigoFornecedor"), QStringLiteral("1"));
+    s().click(QStringLiteral("sbInserirFornecedor"));
+    s().expectBox(QStringLiteral("Fornecedor incluido com sucesso."));
+    s().shot(QStringLiteral("produto"));
+    s().key(QStringLiteral("F6"));
+    s().settle(1500);
+    s().noBox(QStringLiteral("produto"));
+    closeWindow(QStringLiteral("Produto"));
+    STEP_OK();
+
+    // The goods arrive: ten shirts into stock by their barcode.
+    openRegistry(QStringLiteral("ac_proc_entrada"), QStringLiteral("Entrada Estoque Manual"));
+    s().waitFocus(QStringLiteral("EditCodigoBarra"));
+    s().type(kBarcode);
+    s().key(QStringLiteral("Return"));
+    s().waitFocus(QStringLiteral("edtQtdeASerBaixada"));
+    s().type(QStringLiteral("10"));
+    s().key(QStringLiteral("Tab"));
+    EXPECT_EQ(s().text(QStringLiteral("edtSaldoAtualizado")), QStringLiteral("10,0"));
+    s().shot(QStringLiteral("entrada-estoque"));
+    s().click(QStringLiteral("bbGravar"));
+    s().waitUntil([&] { return !s().hasWindow(QStringLiteral("Entrada Estoque Manual")); }, 10000);
+    s().settle(500);
+    s().noBox(QStringLiteral("entrada-estoque"));
+    STEP_OK();
+
+    // A customer with a birth date typed digit by digit into its masked box.
+    openRegistry(QStringLiteral("ac_cliente"), QStringLiteral("Cliente"));
+    s().key(QStringLiteral("F1"));
+    s().settle(800);
+    s().typeInto(QStringLiteral("DBEditNome"), QStringLiteral("MARIA DA SILVA"));
+    s().typeInto(QStringLiteral("DBEditCPF"), QStringLiteral("52998224725"));
+    s().typeInto(QStringLiteral("DBEditNascimento"), QStringLiteral("01011990"));
+    EXPECT_EQ(s().text(QStringLiteral("DBEditNascimento")), QStringLiteral("01/01/1990"));
+    s().typeInto(QStringLiteral("DBEditCEP"), QStringLiteral("17800000"));
+    s().typeInto(QStringLiteral("DBEditEndereco"), QStringLiteral("RUA DAS PALMEIRAS"));
+    s().choose(QStringLiteral("dblIDMunicipio"), QStringLiteral("Adamantina"));
+    s().choose(QStringLiteral("DBComboSexo"), QStringLiteral("Fem"));
+    s().choose(QStringLiteral("DBComboEstCivil"), QStringLiteral("Sol"));
+    s().choose(QStringLiteral("dblVendedor"), QStringLiteral("VENDEDOR"));
+    s().shot(QStringLiteral("cliente"));
+    s().key(QStringLiteral("F6"));
+    s().settle(1500);
+    s().noBox(QStringLiteral("cliente"));
+    closeWindow(QStringLiteral("Cliente"));
+    STEP_OK();
+
+    // Payment types (cash, and store credit that becomes receivables) and a cash condition;
+    // the instalment conditions come with the database.
+    openRegistry(QStringLiteral("ac_pcad_tipopagamento"), QStringLiteral("Tipos de Pagamentos/Recebimento"));
+    for (const auto &[descricao, caixa, nfce] :
+         {std::tuple{QStringLiteral("DINHEIRO"), QStringLiteral("DBCheckBoxSomarCaixa"), QStringLiteral("Din")},
+          std::tuple{QStringLiteral("CREDIARIO"), QStringLiteral("DBCheckBoxGerarReceber"), QStringLiteral("Cr")}}) {
+        s().key(QStringLiteral("F1"));
+        s().waitFocus(QStringLiteral("DBEditDescricao"));
+        s().type(descricao);
+        s().tick(caixa);
+        s().choose(QStringLiteral("DBLookupNFCePagto"), nfce);
+        s().key(QStringLiteral("F6"));
+        s().settle(800);
+        s().noBox(QStringLiteral("tipo-pagamento"));
+    }
+    closeWindow(QStringLiteral("Tipos de Pagamentos/Recebimento"));
+    STEP_OK();
+    openRegistry(QStringLiteral("ac_pcad_formapagto"), QStringLiteral("Forma de Pagamento"));
+    s().key(QStringLiteral("F1"));
+    s().waitFocus(QStringLiteral("DBEditDescricao"));
+    s().type(QStringLiteral("A VISTA"));
+    s().typeInto(QStringLiteral("DBEditQtdParcelas"), QStringLiteral("1"));
+    s().key(QStringLiteral("F6"));
+    s().settle(800);
+    s().noBox(QStringLiteral("forma-pagamento"));
+    closeWindow(QStringLiteral("Forma de Pagamento"));
+    STEP_OK();
+
+    // The day's cash book.
+    openRegistry(QStringLiteral("ac_mov_caixa_tesouraria"), QStringLiteral("Caixa"));
+    s().key(QStringLiteral("F1"));
+    s().settle(800);
+    s().key(QStringLiteral("F6"));
+    s().expectBox(QStringLiteral("Caixa salvo com sucesso"));
+    s().shot(QStringLiteral("caixa-aberto"));
+    closeWindow(QStringLiteral("Caixa"));
+    STEP_OK();
+
+    // A counter sale to the consumer by barcode and Enter, closed in cash.
+    openRegistry(QStringLiteral("ac_mov_cupom"), QStringLiteral("Venda Cliente"));
+    s().key(QStringLiteral("F1"));
+    s().waitFocus(QStringLiteral("DBEditIDCliente"));
+    EXPECT_EQ(s().text(QStringLiteral("DBEditIDCliente")), QStringLiteral("0"));
+    s().key(QStringLiteral("Return"));
+    s().settle(800);
+    s().noBox(QStringLiteral("consumidor"));
+    EXPECT_EQ(s().text(QStringLiteral("EditNomeCliente")), QStringLiteral("CONSUMIDOR"));
+    s().choose(QStringLiteral("dblID_FormaPagamento"), QStringLiteral("A VISTA"));
+    s().typeInto(QStringLiteral("EdtCodigoBarra"), kBarcode);
+    s().key(QStringLiteral("Return"));
+    s().settle(800);
+    s().noBox(QStringLiteral("codigo-de-barra-venda"));
+    EXPECT_EQ(s().text(QStringLiteral("editItemValorItem")), QStringLiteral("18,90"));
+    s().click(QStringLiteral("btGravarItem"));
+    s().settle(1000);
+    s().noBox(QStringLiteral("gravar-item"));
+    s().shot(QStringLiteral("venda-item"));
+    STEP_OK();
+    s().key(QStringLiteral("F12"));
+    s().waitWindow(QStringLiteral("Efetua Pagamento para Encerrar Venda"));
+    s().shot(QStringLiteral("pagamento"));
+    STEP_OK();
+    // In cash: the type, the amount (the balance is proposed) and Enter, then "Sim".
+    s().choose(QStringLiteral("ComboTipoPagamento"), QStringLiteral("DIN"));
+    s().click(QStringLiteral("EditValorPago"));
+    EXPECT_EQ(s().text(QStringLiteral("EditValorPago")), QStringLiteral("18,90"));
+    s().key(QStringLiteral("Return"));
+    s().click(QStringLiteral("botaoSim"));
+    s().settle(1500);
+    s().shot(QStringLiteral("pagamento-fim"));
+    s().passBoxes({QStringLiteral("Impressora Termica não selecionada"),
+                   QStringLiteral("CUPOM GRAVADO E FECHADO COM SUCESSO")},
+                  4000);
+    s().shot(QStringLiteral("venda-fechada"));
+    EXPECT_EQ(s().ask(QStringLiteral("cell Grid 0 8")).value(QStringLiteral("text")).toString(),
+              QStringLiteral("Sim"));
     STEP_OK();
 }
 
