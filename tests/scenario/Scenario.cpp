@@ -271,6 +271,24 @@ void Scenario::clickCell(const QString &grid, int row, int column)
     clickAt(cell);
 }
 
+QString Scenario::cell(const QString &grid, int row, const QString &heading) const
+{
+    const QJsonArray headers =
+        ask(QStringLiteral("rows ") + grid).value(QStringLiteral("headers")).toArray();
+    for (int c = 0; c < headers.size(); ++c)
+        if (headers[c].toString() == heading)
+            return ask(QStringLiteral("cell %1 %2 %3").arg(grid).arg(row).arg(c))
+                .value(QStringLiteral("text"))
+                .toString();
+    ADD_FAILURE() << "no column " << heading.toStdString() << " in " << grid.toStdString();
+    return {};
+}
+
+int Scenario::rows(const QString &grid) const
+{
+    return ask(QStringLiteral("rows ") + grid).value(QStringLiteral("rows")).toInt();
+}
+
 void Scenario::typeInto(const QString &name, const QString &text)
 {
     click(name);

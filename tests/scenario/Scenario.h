@@ -59,6 +59,9 @@ public:
     void clickTab(const QString &caption);
     void clickButton(const QString &caption);
     void clickCell(const QString &grid, int row, int column);
+    // What a grid shows in a row under the column of that heading; the row count.
+    QString cell(const QString &grid, int row, const QString &heading) const;
+    int rows(const QString &grid) const;
     // Clicks a box and types into it, as a user does (the box decides what the click selects).
     void typeInto(const QString &name, const QString &text);
     void type(const QString &text) { m_desktop.type(text); }

@@ -5,9 +5,12 @@
 // did not expect.
 #include "Scenario.h"
 
+#include "support/PdfText.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QStandardPaths>
 #include <tuple>
@@ -118,6 +121,30 @@ protected:
         s().waitWindow(title);
         s().settle(500);
         s().noBox(action);
+    }
+
+    // A report's preview saved as PDF through its "Salvar PDF" and the file dialog, as a user
+    // saves it; answers the text of the file (empty when none was written).
+    QString savePreview(const QString &name)
+    {
+        const QString file = QDir(s().home()).filePath(name);
+        if (!s().waitUntil([&] { return s().visible(QStringLiteral("btnSalvarPDF")); }, 30000)) {
+            s().shot(QStringLiteral("sem-visualizacao"));
+            ADD_FAILURE() << "no report preview";
+            return {};
+        }
+        s().shot(QStringLiteral("visualizacao-") + name);
+        s().click(QStringLiteral("btnSalvarPDF"));
+        s().waitWindow(QStringLiteral("Salvar PDF"));
+        s().settle(500);
+        s().key(QStringLiteral("ctrl+a"));
+        s().type(file);
+        s().key(QStringLiteral("Return"));
+        s().waitUntil([&] { return QFileInfo(file).size() > 0; }, 30000);
+        s().settle(500);
+        s().key(QStringLiteral("Escape")); // the preview
+        s().settle(500);
+        return pdfTextOf(file);
     }
 
     // Esc closes a registry window that is not editing; the next step waits until it is gone.
@@ -441,8 +468,17 @@ TEST_F(ShopDay, ADayOfTheShop)
                    QStringLiteral("CUPOM GRAVADO E FECHADO COM SUCESSO")},
                   4000);
     s().shot(QStringLiteral("venda-fechada"));
-    EXPECT_EQ(s().ask(QStringLiteral("cell Grid 0 8")).value(QStringLiteral("text")).toString(),
-              QStringLiteral("Sim"));
+    EXPECT_EQ(s().cell(QStringLiteral("Grid"), 0, QStringLiteral("Fechado")), QStringLiteral("Sim"));
+    STEP_OK();
+
+    // Its receipt, to PDF.
+    s().click(QStringLiteral("tbtnImprimir"));
+    s().waitWindow(QStringLiteral("Escolha o Parâmetro :"));
+    s().click(QStringLiteral("bbOK"));
+    const QString recibo = savePreview(QStringLiteral("recibo.pdf"));
+    EXPECT_TRUE(recibo.contains(QStringLiteral("CAMISETA BRANCA"))) << recibo.toStdString();
+    EXPECT_TRUE(recibo.contains(QStringLiteral("18,90"))) << recibo.toStdString();
+    s().noBox(QStringLiteral("recibo"));
     STEP_OK();
 }
 
