@@ -480,6 +480,73 @@ TEST_F(ShopDay, ADayOfTheShop)
     EXPECT_TRUE(recibo.contains(QStringLiteral("18,90"))) << recibo.toStdString();
     s().noBox(QStringLiteral("recibo"));
     STEP_OK();
+
+    // A sale to the customer in instalments: an entry and one instalment 30 days later, as
+    // store credit that becomes two receivables of 9,45.
+    s().key(QStringLiteral("F1"));
+    s().waitFocus(QStringLiteral("DBEditIDCliente"));
+    s().type(QStringLiteral("1"));
+    s().key(QStringLiteral("Return"));
+    s().settle(800);
+    s().noBox(QStringLiteral("cliente-da-venda"));
+    EXPECT_EQ(s().text(QStringLiteral("EditNomeCliente")), QStringLiteral("MARIA DA SILVA"));
+    s().choose(QStringLiteral("dblID_FormaPagamento"), QStringLiteral("E1 -"));
+    s().typeInto(QStringLiteral("EdtCodigoBarra"), kBarcode);
+    s().key(QStringLiteral("Return"));
+    s().settle(800);
+    s().noBox(QStringLiteral("codigo-de-barra-prazo"));
+    s().click(QStringLiteral("btGravarItem"));
+    s().settle(1000);
+    s().noBox(QStringLiteral("gravar-item-prazo"));
+    s().key(QStringLiteral("F12"));
+    s().waitWindow(QStringLiteral("Efetua Pagamento para Encerrar Venda"));
+    s().choose(QStringLiteral("ComboTipoPagamento"), QStringLiteral("CRED"));
+    s().click(QStringLiteral("EditValorPago"));
+    s().key(QStringLiteral("Return"));
+    s().click(QStringLiteral("botaoSim"));
+    s().settle(1500);
+    s().passBoxes({QStringLiteral("Impressora Termica não selecionada"),
+                   QStringLiteral("CUPOM GRAVADO E FECHADO COM SUCESSO")},
+                  4000);
+    s().shot(QStringLiteral("venda-a-prazo"));
+    STEP_OK();
+
+    // The first instalment is paid in cash at the counter, from the sale's receivables.
+    int linha = -1;
+    for (int r = 0; r < s().rows(QStringLiteral("Grid")); ++r)
+        if (s().cell(QStringLiteral("Grid"), r, QStringLiteral("ID")) == QLatin1String("2"))
+            linha = r;
+    ASSERT_GE(linha, 0) << "the instalment sale is not listed";
+    s().clickCell(QStringLiteral("Grid"), linha, 0);
+    s().key(QStringLiteral("F4"));
+    s().clickTab(QStringLiteral("Contas à Receber"));
+    s().settle(800);
+    EXPECT_EQ(s().rows(QStringLiteral("GridReceber")), 2);
+    s().shot(QStringLiteral("contas-a-receber"));
+    s().clickCell(QStringLiteral("GridReceber"), 0, 0);
+    s().click(QStringLiteral("sbPagarAReceber"));
+    s().waitWindow(QStringLiteral("Pagar / Baixar Contas à Receber"));
+    s().choose(QStringLiteral("dblTipoPagamento"), QStringLiteral("DIN"));
+    s().shot(QStringLiteral("baixa"));
+    s().click(QStringLiteral("bbGravar"));
+    // Into the cash book (the first choice).
+    s().waitUntil([&] { return s().visible(QStringLiteral("rgTipoParam")); }, 10000);
+    s().shot(QStringLiteral("baixa-destino"));
+    s().click(QStringLiteral("bbOK"));
+    s().settle(1500);
+    s().passBoxes({}, 2500);
+    s().shot(QStringLiteral("baixa-gravada"));
+    EXPECT_EQ(s().cell(QStringLiteral("GridReceber"), 0, QStringLiteral("Total Pago")),
+              QStringLiteral("9,45"));
+    STEP_OK();
+    closeWindow(QStringLiteral("Venda Cliente"));
+
+    // The cash book of the day shows the cash sale and the instalment received.
+    openRegistry(QStringLiteral("ac_mov_caixa_tesouraria"), QStringLiteral("Caixa"));
+    s().key(QStringLiteral("F4"));
+    s().settle(1000);
+    s().shot(QStringLiteral("caixa-do-dia"));
+    STEP_OK();
 }
 
 } // namespace
