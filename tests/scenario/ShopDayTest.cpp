@@ -533,8 +533,8 @@ TEST_F(ShopDay, ADayOfTheShop)
     s().waitUntil([&] { return s().visible(QStringLiteral("rgTipoParam")); }, 10000);
     s().shot(QStringLiteral("baixa-destino"));
     s().click(QStringLiteral("bbOK"));
-    s().settle(1500);
-    s().passBoxes({}, 2500);
+    s().expectBox(QStringLiteral("Registro Pago / Baixado com sucesso."));
+    s().passBoxes({}, 1500);
     s().shot(QStringLiteral("baixa-gravada"));
     EXPECT_EQ(s().cell(QStringLiteral("GridReceber"), 0, QStringLiteral("Total Pago")),
               QStringLiteral("9,45"));
