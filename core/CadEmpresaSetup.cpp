@@ -211,22 +211,25 @@ void TfCadEmpresaSetup::semeiaRegistros(int idEmpresa)
     SqlConnection &conexao = *DMServer->Conexao;
     try {
         SqlTransaction transacao(conexao);
-        // The placeholder customer cheque of the company, unless the database brought one.
+        // The placeholder customer cheque of the company (of the placeholder bank), unless the
+        // database brought one.
         conexao.execute(QStringLiteral(
                             "INSERT INTO CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_BANCO, ID_CLIENTE, ID_USUARIO, "
                             "ID_VENDEDOR, NUM_CHEQUE, EMISSAO, VENCIMENTO, DTCADASTRO, PF_PJ, "
                             "CH_ANTECIPADO, CH_DEPOSITADO) "
-                            "SELECT 0, :pa0, 1, 0, 1, 0, 0, '2000-01-01', '2000-01-01', '2000-01-01', "
+                            "SELECT 0, :pa0, 0, 0, 1, 0, 0, '2000-01-01', '2000-01-01', '2000-01-01', "
                             "'J', 'N', 'N' FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM "
                             "CHEQUE_EXTERNO WHERE ID = 0 AND ID_EMPRESA = :pa0)"),
                         {idEmpresa});
         // The account, its cheque book and an own cheque, each pointing at the keys the
-        // database gave the one before.
+        // database gave the one before. The account belongs to the placeholder bank (key 0,
+        // "BANCO PADRÃO"): bank 1 is the first bank the shop registers, which must not find a
+        // placeholder account of its own.
         const QVariant conta = conexao.value(
             QStringLiteral("INSERT INTO BANCO_CONTA (ID_EMPRESA, ID_BANCO, IP_PLANO_CONTA, AGENCIA, "
                            "NUM_CONTA, CORRENTISTA, CPF, CNPJ, TIPO_CONTA, GERENTE, CONTATO, FONE1, "
                            "FONE2, EMAIL1, EMAIL2, DATA_ABERTURA, DATA_FECHAMENTO, ATIVA, DATA_ALT) "
-                           "VALUES (:pa0, 1, 1, '0000', '00000-0', 'CONTA PADRAO', NULL, "
+                           "VALUES (:pa0, 0, 1, '0000', '00000-0', 'CONTA PADRAO', NULL, "
                            "'00.000.000/0000-01', 'C', ' ', ' ', '(018)3000-0000', '(018)3000-0000', "
                            "NULL, NULL, '2000-08-17', NULL, 'S', '2013-05-17 15:20:07') RETURNING ID"),
             {idEmpresa});

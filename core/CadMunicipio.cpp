@@ -34,6 +34,7 @@ TfCadMunicipio::TfCadMunicipio(QWidget *owner) : TfFormBase(owner)
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("NOME"), QStringLiteral("UF"),
                                    QStringLiteral("CD_ESTADUAL"), QStringLiteral("CD_FEDERAL")});
 
+    GroupBox1->setTitle(QStringLiteral("  Dados do Município  "));
     auto *grade = new QGridLayout(GroupBox1);
     int linha = 0;
     auto edit = [&](const char *name, const char *field, int largura) {

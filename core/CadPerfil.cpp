@@ -73,6 +73,7 @@ TfCadPerfil::TfCadPerfil(QWidget *owner, const QList<QAction *> &acoes)
     Grid->dataModel()->setColumns({QStringLiteral("PKIDPERFIL"), QStringLiteral("NOME"),
                                    QStringLiteral("DESCRICAO")});
 
+    GroupBox1->setTitle(QStringLiteral("  Dados do Perfil  "));
     auto *layout = new QVBoxLayout(GroupBox1);
     auto *dados = new QFormLayout;
     layout->addLayout(dados);

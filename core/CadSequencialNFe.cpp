@@ -54,6 +54,8 @@ TfCadSequencialNFe::TfCadSequencialNFe(QWidget *owner) : TfFormBase(owner)
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("NUM_NOTA"), QStringLiteral("SERIE")});
     PaginaExtra->setVisible(false);
 
+    // The group inside names the data; the outer frame has no caption of its own.
+    GroupBox1->setTitle(QString());
     auto *layout = new QVBoxLayout(GroupBox1);
     auto *box = new QGroupBox(QStringLiteral("  Dados do  Sequêncial da NF-e  "), GroupBox1);
     auto *form = new QFormLayout(box);

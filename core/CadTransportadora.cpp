@@ -52,6 +52,8 @@ TfCadTransportadora::TfCadTransportadora(QWidget *owner) : TfFormBase(owner)
                                    QStringLiteral("CPF"), QStringLiteral("FONE1"), QStringLiteral("UF")});
     PaginaExtra->setVisible(false);
 
+    // The group inside names the data; the outer frame has no caption of its own.
+    GroupBox1->setTitle(QString());
     auto edit = [&](const char *name, const char *field) { return criarCampo(GroupBox1, name, ds, field); };
     auto *layout = new QGridLayout(GroupBox1);
     auto *dadosBox = new QGroupBox(QStringLiteral("  Dados da Transportadora : "), GroupBox1);

@@ -47,6 +47,7 @@ TfCadUsuarios::TfCadUsuarios(QWidget *owner) : TfFormBase(owner)
                                    QStringLiteral("IND_AUTORIZACAO"),
                                    QStringLiteral("AUDITOR_CAIXA")});
 
+    GroupBox1->setTitle(QStringLiteral("  Dados do Usuário  "));
     auto *layout = new QVBoxLayout(GroupBox1);
     auto *dados = new QFormLayout;
     layout->addLayout(dados);

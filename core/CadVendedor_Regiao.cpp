@@ -73,6 +73,7 @@ TfCadVendedor_Regiao::TfCadVendedor_Regiao(QWidget *owner) : TfFormBase(owner)
         {QStringLiteral("ID"), QStringLiteral("lookupVendedor"), QStringLiteral("DESCRICAO")});
     PaginaExtra->setVisible(false);
 
+    GroupBox1->setTitle(QStringLiteral("  Dados da Região do Vendedor  "));
     auto *layout = new QVBoxLayout(GroupBox1);
     auto *dados = new QFormLayout;
     DBEditID = new QLineEdit(GroupBox1);

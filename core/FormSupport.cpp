@@ -8,6 +8,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
@@ -154,6 +155,9 @@ CamposEndereco criarCamposEndereco(QWidget *parent, ClientDataSet *ds)
     c.DBEditNome = edit("DBEditNome", "NOMEFANTASIA");
     setUpperCaseInput(c.DBEditNome);
     c.DBEditRazao = edit("DBEditRazao", "RAZAOSOCIAL");
+    // It receives the trade name when that is left: entering it selects the copy, so what is
+    // typed replaces it.
+    EntryBehaviour::selectWholeValue(c.DBEditRazao);
     setUpperCaseInput(c.DBEditRazao);
     c.DBEditEndereco = edit("DBEditEndereco", "ENDERECO");
     c.DBEditNumero = edit("DBEditNumero", "ENDERECONUM");

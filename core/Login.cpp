@@ -67,6 +67,9 @@ TFrmLogin::TFrmLogin(QWidget *owner, const QList<QAction *> &acoes)
 
     Handlers::connect(bbOK, &QPushButton::clicked, this, [this] { bbOKClick(); });
     Handlers::connect(bbCancelar, &QPushButton::clicked, this, [this] { bbCancelarClick(); });
+    // Enter in the password, the last thing typed, reaches the dialog and presses its default
+    // button, OK (the check box after it keeps its state between logins and is not typed into).
+    EdtSenha->setProperty("handlesEnter", true);
     installEnterAsTab(this);
     FormCreate();
 }

@@ -114,6 +114,8 @@ NewPasswordDialog::NewPasswordDialog(Mode mode, QWidget *owner) : QDialog(owner)
 
     Handlers::connect(bbOK, &QPushButton::clicked, this, [this] { bbOKClick(); });
     connect(bbCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter in the repeated password, the last thing typed, reaches the dialog and presses OK.
+    EdtConfirmacao->setProperty("handlesEnter", true);
     installEnterAsTab(this);
     (first ? EdtNovaSenha : EdtSenhaAtual)->setFocus();
 }

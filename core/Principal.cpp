@@ -203,6 +203,10 @@ void TfPrincipal::buildWindow()
     MonthCalendarMenu = new QCalendarWidget(m_background);
     MonthCalendarMenu->setObjectName(QStringLiteral("MonthCalendarMenu"));
     MonthCalendarMenu->setGridVisible(true);
+    // Day and month names in Portuguese from the start: the date-format step of the window's
+    // creation does not run when the version check abandons it.
+    MonthCalendarMenu->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    MonthCalendarMenu->setSelectedDate(QDate::currentDate());
     MonthCalendarMenu->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     background->addStretch();
     background->addWidget(MonthCalendarMenu, 0, Qt::AlignTop);

@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QStyle>
 #include <QTabWidget>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QGridLayout>
@@ -571,9 +573,14 @@ void TfPrincipal::buildRibbon()
 {
     // Each tab scrolls sideways when its groups do not fit the window, so the ribbon never
     // forces its width on the main window. A group of few actions shows large buttons; a
-    // larger one folds its small buttons into columns of three.
+    // larger one folds its small buttons into columns of three, or of four or five in a tab
+    // that would not fit the screen's width with three (so no tab needs the scroll bar on a
+    // 1366-pixel screen).
     constexpr int kLargeGroupLimit = 8;
     constexpr int kRows = 3;
+    constexpr int kMaxRows = 5;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int roomWidth = screen ? screen->availableGeometry().width() - 8 : 1366;
     const auto &tabs = ribbonTabs();
     std::vector<std::vector<std::vector<QAction *>>> placed(tabs.size());
     for (size_t t = 0; t < tabs.size(); ++t)
@@ -593,16 +600,9 @@ void TfPrincipal::buildRibbon()
             place(action(QString::fromLatin1(a.name)), a.tab, a.group);
     }
 
-    int height = 0;
-    std::vector<QScrollArea *> scrolls;
-    for (size_t t = 0; t < tabs.size(); ++t) {
-        auto *scroll = new QScrollArea(RibbonMenu);
-        scroll->setObjectName(QStringLiteral("RibbonTab%1").arg(t));
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        auto *page = new QWidget(scroll);
+    // One tab's page with its small buttons in columns of `rows`.
+    auto buildPage = [&](size_t t, int rows, QWidget *parent) {
+        auto *page = new QWidget(parent);
         page->setObjectName(QStringLiteral("RibbonPagina%1").arg(t));
         auto *row = new QHBoxLayout(page);
         row->setContentsMargins(4, 2, 4, 2);
@@ -631,11 +631,29 @@ void TfPrincipal::buildRibbon()
                 if (large)
                     grid->addWidget(button, 0, int(i));
                 else
-                    grid->addWidget(button, int(i) % kRows, int(i) / kRows);
+                    grid->addWidget(button, int(i) % rows, int(i) / rows);
             }
             row->addWidget(group);
         }
         row->addStretch();
+        return page;
+    };
+
+    int height = 0;
+    std::vector<QScrollArea *> scrolls;
+    for (size_t t = 0; t < tabs.size(); ++t) {
+        auto *scroll = new QScrollArea(RibbonMenu);
+        scroll->setObjectName(QStringLiteral("RibbonTab%1").arg(t));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        QWidget *page = buildPage(t, kRows, scroll);
+        for (int rows = kRows + 1; rows <= kMaxRows && page->sizeHint().width() > roomWidth;
+             ++rows) {
+            delete page;
+            page = buildPage(t, rows, scroll);
+        }
         scroll->setWidget(page);
         height = qMax(height, page->sizeHint().height());
         scrolls.push_back(scroll);

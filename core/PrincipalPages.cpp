@@ -10,7 +10,9 @@
 #include "platform/ui/Messages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QScreen>
@@ -22,6 +24,15 @@
 namespace {
 
 const char *const kNotaFiscal = "TfNotaFiscal";
+
+// The size of a screen opened in a window of its own: the room the screen has (the window's
+// frame left out), as a page of the main window gets the window's whole width; screens are
+// laid out for that room, and one whose fields scroll would otherwise hide most of them.
+QSize windowSizeFor(const QWidget *owner)
+{
+    const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() - QSize(16, 40) : QSize(1024, 700);
+}
 
 // A screen that is not a dialog of its own, shown modally: a sizeable window around it that
 // closes when the screen closes and asks the screen before it closes itself.
@@ -40,7 +51,7 @@ public:
         layout->addWidget(screen);
         screen->show();
         screen->installEventFilter(this);
-        resize(screen->sizeHint().expandedTo(QSize(800, 600)));
+        resize(windowSizeFor(owner));
     }
 
     void reject() override
@@ -201,6 +212,16 @@ void TfPrincipal::NovaPagina(const QString &ClasseForm, int IndiceImagem,
         NumeraAbasDuplicadas(entry->metaObject);
         JvPageList->setCurrentWidget(page);
         screen->show();
+        // The keyboard works in the page as soon as it opens: its function keys act while the
+        // focus is inside it, and a screen that focuses none of its boxes would leave it on the
+        // ribbon.
+        if (QWidget *focus = QApplication::focusWidget(); !focus || !screen->isAncestorOf(focus)) {
+            QWidget *first = screen->nextInFocusChain();
+            while (first != screen && !(screen->isAncestorOf(first) && first->isVisible()
+                                        && first->isEnabled() && (first->focusPolicy() & Qt::TabFocus)))
+                first = first->nextInFocusChain();
+            first->setFocus(Qt::OtherFocusReason);
+        }
         return;
     }
 
@@ -273,7 +294,7 @@ void TfPrincipal::SepararAba(QWidget *Pagina)
     // Still owned by its page, but a window of its own.
     screen->setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     screen->setWindowTitle(Pagina->windowTitle());
-    screen->resize(Pagina->size().expandedTo(QSize(800, 600)));
+    screen->resize(windowSizeFor(this).boundedTo(Pagina->size().expandedTo(QSize(1024, 640))));
     screen->installEventFilter(this);
     JvPageList->setTabVisible(index, false);
     screen->show();

@@ -1,5 +1,7 @@
 #include "sales/CodigoBarraTeclas.h"
 
+#include "platform/ui/EntryBehaviour.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -51,7 +53,9 @@ QLineEdit *campoItem(QWidget *pai, const char *nome, int largura, bool numerico)
     auto *e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
     e->setFixedWidth(largura);
-    if (numerico)
+    if (numerico) {
         e->setAlignment(Qt::AlignRight);
+        EntryBehaviour::selectWholeValue(e);
+    }
     return e;
 }

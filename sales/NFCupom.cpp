@@ -559,7 +559,7 @@ void TfNFCupom::FormShow()
     sLinhas = LerValorIni(ini, QStringLiteral("ConfiguracaoImpressoras"), QStringLiteral("LINHAS")).trimmed();
     bImpressoraConfigurada = !sModeloImpressora.isEmpty() && sModeloImpressora != QStringLiteral("0");
     ini_ID_ICMS = LerValorIni(ini, QStringLiteral("CupomVenda"), QStringLiteral("ID_ICMS"));
-    ini_ID_CFOP = LerValorIni(ini, QStringLiteral("CupomVenda"), QStringLiteral("ID_CFOP"));
+    ini_ID_CFOP = VendaComum::cfopDaEstacao();
     bDuasVias = LerValorIni(ini, QStringLiteral("CupomVenda"), QStringLiteral("2ViasNaoFiscal")) == QStringLiteral("SIM");
 
     TfFormBase::FormShow();

@@ -12,7 +12,7 @@ PACKAGES=(
     fonts-liberation2 fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev poppler-utils zbar-tools xauth
     xmlsec1 mariadb-server
-    xvfb tango-icon-theme qt6-translations-l10n
+    xvfb xdotool openbox tango-icon-theme qt6-translations-l10n
 )
 
 missing=()

@@ -22,6 +22,7 @@ TfCad_CRM_Canal_Contato::TfCad_CRM_Canal_Contato(QWidget *owner) : TfFormBase(ow
     setDsPrinc(ds);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO")});
     PaginaExtra->setVisible(false);
+    GroupBox1->setTitle(QStringLiteral("  Dados do Canal de Contato  "));
     auto *form = new QFormLayout(GroupBox1);
     DBEditID = new QLineEdit(GroupBox1);
     DBEditID->setObjectName(QStringLiteral("DBEditID"));

@@ -13,6 +13,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
@@ -301,6 +302,8 @@ void TfCadClienteDizimista::montaCadastro()
     DBEditNome = edit("DBEditNome", "NOME");
     setUpperCaseInput(DBEditNome);
     DBEditRazao = edit("DBEditRazao", "RAZAO");
+    // The name is copied here when left: entering selects the copy, so typing replaces it.
+    EntryBehaviour::selectWholeValue(DBEditRazao);
     setUpperCaseInput(DBEditRazao);
     DBEditEndereco = edit("DBEditEndereco", "ENDERECO");
     DBEditNumero = edit("DBEditNumero", "ENDERECONUM");

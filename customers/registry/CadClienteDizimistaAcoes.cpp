@@ -582,7 +582,16 @@ bool TfCadClienteDizimista::ValidarCamposObrigatorios()
         recusa(QStringLiteral("Atenção...\nÉ necessário informar o CPF ou CNPJ."), nullptr, false);
     if (Format::onlyDigits(DBEditCEP->text()).isEmpty())
         recusa(QStringLiteral("Atenção...\nÉ necessário informar o CEP."), DBEditCEP, true);
-    if (semValor("ID_CLIENTETIPO"))
+    // A type that the types' list does not hold is no type (0, the setting's default, on a
+    // database that has none yet).
+    const auto semTipo = [&] {
+        const Field *f = ds->fieldByName(QStringLiteral("ID_CLIENTETIPO"));
+        ClientDataSet *tipos = DMClient->cdsClienteTipo;
+        return f->isNull()
+               || (tipos->active()
+                   && !tipos->lookup(QStringLiteral("ID"), f->asInteger(), QStringLiteral("ID")).isValid());
+    };
+    if (semTipo())
         recusa(QStringLiteral("Atenção...\nÉ necessário informar o Tipo do Cliente."), dblClienteTipo, true);
     if (semValor("ID_MUNICIPIO"))
         recusa(QStringLiteral("Atenção...\nÉ necessário informar o Municipio."), dblIDMunicipio, true);

@@ -1432,7 +1432,7 @@ void ClientDataSet::post()
         if (!f->required() || !f->isData() || f->dataType() == FieldType::DataSet)
             continue;
         if (isNull(m_buffer[size_t(f->index())]))
-            throw DataSetError(QStringLiteral("Campo '%1' deve ter um valor").arg(f->displayLabel()));
+            throw DataSetError(QStringLiteral("Campo '%1' deve ter um valor").arg(f->messageLabel()));
     }
     if (beforePost)
         beforePost(*this);

@@ -300,7 +300,7 @@ QVariant Field::coerce(const QVariant &v) const
         }
         // Named, as the user typed it: "NaN", "inf" and exponents are no amounts either.
         if (!ok)
-            throw ConversionError(Format::decimalRefusal(displayLabel(), v.toString(),
+            throw ConversionError(Format::decimalRefusal(messageLabel(), v.toString(),
                                                          m_def.type == FieldType::BCD
                                                              ? m_def.precision
                                                              : 0,
@@ -433,7 +433,7 @@ void Field::checkFits(const QVariant &coerced, const QVariant &given) const
             ? given.toString()
             : (std::isfinite(d) ? QString::number(d, 'f', std::clamp(scale, 0, 6))
                                 : QStringLiteral("?"));
-    throw ConversionError(Format::decimalRefusal(displayLabel(), text, precision, scale));
+    throw ConversionError(Format::decimalRefusal(messageLabel(), text, precision, scale));
 }
 
 void Field::setAsString(const QString &v)

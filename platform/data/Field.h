@@ -98,6 +98,15 @@ public:
     void setVisible(bool on) { m_visible = on; }
     QString displayLabel() const { return m_def.displayLabel.isEmpty() ? m_def.name : m_def.displayLabel; }
     void setDisplayLabel(const QString &label) { m_def.displayLabel = label; }
+    // The caption of the control a screen shows the field in: the name messages use for a
+    // field without a display label of its own (its column name means nothing to a user).
+    QString messageLabel() const
+    {
+        return !m_def.displayLabel.isEmpty() ? m_def.displayLabel
+               : !m_caption.isEmpty()        ? m_caption
+                                             : m_def.name;
+    }
+    void setControlCaption(const QString &caption) { m_caption = caption; }
     const QString &displayFormat() const { return m_def.displayFormat; }
     void setDisplayFormat(const QString &format) { m_def.displayFormat = format; }
     const QString &editMask() const { return m_def.editMask; }
@@ -152,4 +161,5 @@ private:
     bool m_readOnly = false;
     bool m_visible = true;
     ClientDataSet *m_lookupDataSet = nullptr;
+    QString m_caption;
 };

@@ -1,5 +1,7 @@
 #include "platform/ui/AppLook.h"
 
+#include "platform/ui/EntryBehaviour.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -24,6 +26,7 @@ void apply()
             QCoreApplication::installTranslator(qtbase);
     }
     useIconTheme();
+    EntryBehaviour::install();
 }
 
 void useIconTheme()

@@ -1,5 +1,7 @@
 #include "platform/ui/DecimalEdit.h"
 
+#include "platform/ui/EntryBehaviour.h"
+
 #include "platform/Format.h"
 #include "platform/ui/Messages.h"
 
@@ -11,6 +13,7 @@
 DecimalEdit::DecimalEdit(QWidget *parent, int decimals) : QLineEdit(parent), m_decimals(decimals)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    EntryBehaviour::selectWholeValue(this);
     connect(this, &QLineEdit::editingFinished, this, &DecimalEdit::normalise);
     setValue(0);
 }

@@ -1,7 +1,10 @@
 #include "platform/ui/FieldBinding.h"
 
+#include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 
 #include <QAbstractButton>
@@ -10,6 +13,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,6 +27,95 @@
 namespace {
 
 const QDate kNullDate(1899, 12, 30);
+
+// A caption as a message quotes it: without the accelerator mark, the colon and the blanks.
+QString plainCaption(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(':')) || text.endsWith(QLatin1Char('.')))
+        text = text.left(text.size() - 1).trimmed();
+    return text;
+}
+
+bool layoutHolds(QLayout *layout, const QWidget *w)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == w || (item->layout() && layoutHolds(item->layout(), w)))
+            return true;
+    }
+    return false;
+}
+
+QString labelTextOf(QLayoutItem *item)
+{
+    if (!item)
+        return {};
+    if (auto *label = qobject_cast<QLabel *>(item->widget()))
+        return label->text();
+    if (item->layout() && item->layout()->count() > 0)
+        return labelTextOf(item->layout()->itemAt(0));
+    return {};
+}
+
+// The text that names a control on its screen: its own (a check box, a group), the label
+// whose buddy it is, or the label laid out before it (on its left, else above it).
+QString captionOf(QWidget *w)
+{
+    if (auto *box = qobject_cast<QAbstractButton *>(w))
+        return plainCaption(box->text());
+    if (auto *group = qobject_cast<QGroupBox *>(w))
+        return plainCaption(group->title());
+    for (QLabel *label : w->window()->findChildren<QLabel *>())
+        if (label->buddy() == w)
+            return plainCaption(label->text());
+    // The innermost layout that holds the control, and the control's place in it.
+    QLayout *layout = w->parentWidget() ? w->parentWidget()->layout() : nullptr;
+    while (layout) {
+        QLayout *inner = nullptr;
+        int index = -1;
+        for (int i = 0; i < layout->count() && index < 0; ++i) {
+            QLayoutItem *item = layout->itemAt(i);
+            if (item->widget() == w)
+                index = i;
+            else if (item->layout() && layoutHolds(item->layout(), w))
+                inner = item->layout(), index = i;
+        }
+        if (index < 0)
+            return {};
+        QString text;
+        if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+            text = labelTextOf(column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr);
+            if (text.isEmpty() && row > 0)
+                text = labelTextOf(grid->itemAtPosition(row - 1, column));
+        } else if (auto *form = qobject_cast<QFormLayout *>(layout)) {
+            if (auto *label = qobject_cast<QLabel *>(form->labelForField(w)))
+                text = label->text();
+        } else if (index > 0) {
+            text = labelTextOf(layout->itemAt(index - 1));
+        }
+        if (!text.isEmpty())
+            return plainCaption(text);
+        // A control inside a row of its own (a box and its button) is named where the row is.
+        if (!inner)
+            return {};
+        const QString outer = [&] {
+            if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+                int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+                grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+                return labelTextOf(column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr);
+            }
+            return index > 0 ? labelTextOf(layout->itemAt(index - 1)) : QString();
+        }();
+        if (!outer.isEmpty())
+            return plainCaption(outer);
+        layout = inner;
+    }
+    return {};
+}
 
 } // namespace
 
@@ -66,6 +163,7 @@ FieldBinding::FieldBinding(Kind kind, QWidget *widget, ClientDataSet *dataSet, c
     : QObject(widget), m_kind(kind), m_widget(widget), m_dataSet(dataSet), m_field(field)
 {
     widget->setProperty("dataField", field);
+    widget->installEventFilter(this);
     auto refreshLater = [this] { refresh(); };
     connect(dataSet, &ClientDataSet::dataReset, this, refreshLater);
     connect(dataSet, &ClientDataSet::currentChanged, this, refreshLater);
@@ -194,16 +292,110 @@ void FieldBinding::fillLookupItems()
     m_updating = was;
 }
 
+std::optional<QVariant> FieldBinding::typedValue() const
+{
+    auto *edit = static_cast<QLineEdit *>(m_widget.data());
+    static const QRegularExpression notTyped(QStringLiteral("[^0-9A-Za-z]"));
+    if (QString(edit->text()).remove(notTyped).isEmpty())
+        return QVariant();
+    // Every place of the mask filled (its blank character gone) and a real value:
+    // "0_/__/____", "31/02/2020" or "25,900,00" is not one.
+    const QString mask = edit->inputMask();
+    const QChar blank = mask.isEmpty() ? QChar() : mask.at(mask.size() - 1);
+    if (!mask.isEmpty() && edit->displayText().contains(blank))
+        return std::nullopt;
+    if (!m_dataSet || !m_dataSet->active())
+        return std::nullopt;
+    try {
+        const QVariant value = m_dataSet->fieldByName(m_field)->coerce(edit->text());
+        if (value.isValid() && !value.isNull())
+            return value;
+    } catch (const std::exception &) {
+    }
+    return std::nullopt;
+}
+
+void FieldBinding::adoptCaption()
+{
+    Field *f = m_dataSet ? m_dataSet->findField(m_field) : nullptr;
+    if (!f || !m_widget || f->displayLabel() != f->fieldName())
+        return;
+    const QString caption = captionOf(m_widget);
+    if (!caption.isEmpty())
+        f->setControlCaption(caption);
+}
+
+bool FieldBinding::eventFilter(QObject *watched, QEvent *event)
+{
+    // Once the screen is laid out, a field without a label of its own is named in messages
+    // ("Campo 'Bandeira' deve ter um valor") by the caption the user sees beside its control,
+    // not by its column name.
+    if (event->type() == QEvent::Polish && watched == m_widget)
+        adoptCaption();
+    // Leaving a date half typed or a text that is not a value shows the field's value again
+    // and says why: the field never took that text.
+    if (m_valueChecked && event->type() == QEvent::FocusIn && watched == m_widget) {
+        const Field *f = m_dataSet && m_dataSet->active() ? m_dataSet->findField(m_field) : nullptr;
+        m_valueOnEntry = f ? std::optional<QVariant>(f->value()) : std::nullopt;
+    }
+    if (m_valueChecked && event->type() == QEvent::FocusOut && watched == m_widget) {
+        auto *edit = static_cast<QLineEdit *>(m_widget.data());
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+            && !edit->isReadOnly() && m_dataSet && m_dataSet->active() && !typedValue()) {
+            const QString typed = edit->displayText();
+            const Field *f = m_dataSet->findField(m_field);
+            const FieldType type = f ? f->dataType() : FieldType::Unknown;
+            // A number the field refuses is explained by the field itself, which names it.
+            QString why;
+            if (f && f->isNumeric()) {
+                try {
+                    f->coerce(edit->text());
+                } catch (const Error &e) {
+                    why = e.message();
+                } catch (const std::exception &) {
+                }
+            }
+            refresh();
+            if (why.isEmpty())
+                why = QStringLiteral("'%1' não é %2.")
+                          .arg(typed, type == FieldType::Time ? QStringLiteral("uma hora válida")
+                                      : f && f->isNumeric()   ? QStringLiteral("um valor válido")
+                                                              : QStringLiteral("uma data válida"));
+            Messages::warning(QStringLiteral("Atenção...\n") + why);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 FieldBinding *FieldBinding::bind(QLineEdit *edit, ClientDataSet *dataSet, const QString &field)
 {
     auto *b = new FieldBinding(Kind::Line, edit, dataSet, field);
     if (Field *f = dataSet->findField(field)) {
         if (!f->editMask().isEmpty())
             edit->setInputMask(inputMaskFrom(f->editMask(), &b->m_keepLiterals));
+        else if (f->dataType() == FieldType::Date && !edit->isReadOnly())
+            // A date is typed digit by digit into its places.
+            edit->setInputMask(QStringLiteral("00/00/0000;_"));
         if (f->isText() && f->size() > 0 && f->editMask().isEmpty())
             edit->setMaxLength(f->size());
+        if (f->isNumeric())
+            EntryBehaviour::selectWholeValue(edit);
+        b->m_valueChecked = f->dataType() == FieldType::Date || f->dataType() == FieldType::Time
+                       || f->dataType() == FieldType::DateTime || f->isNumeric();
     }
     connect(edit, &QLineEdit::textEdited, b, [b, edit](const QString &text) {
+        if (b->m_valueChecked) {
+            if (const std::optional<QVariant> value = b->typedValue())
+                b->write(*value);
+            else if (const Field *f = b->m_dataSet->findField(b->m_field);
+                     f && f->isNumeric() && b->m_valueOnEntry)
+                // "1e20" must not be saved as the 1 it began with: a number being typed that
+                // is not one leaves the field as it was when the box was entered, until typing
+                // makes it one again.
+                b->write(*b->m_valueOnEntry);
+            return;
+        }
         if (edit->inputMask().isEmpty()) {
             b->write(text);
             return;
@@ -339,6 +531,8 @@ protected:
             return false;
         if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->view()->isVisible())
             return false;
+        // The filter watches the window and each of its controls: the control that has the
+        // focus (a widget counts as its own ancestor here) sees the key first.
         auto *window = static_cast<QWidget *>(watched);
         if (!window->isAncestorOf(w))
             return false;
@@ -348,6 +542,13 @@ protected:
         } while (next != w && (!(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled()
                                || !next->isVisible()));
         next->setFocus(Qt::TabFocusReason);
+        // The key is still delivered to the box it was typed in, once the focus has moved on,
+        // as its own Enter handler expects (a customer code or a barcode looked up, a search
+        // run); the handler may put the focus back or elsewhere. A box that got the key before
+        // passing it up to its window (one made after the window was shown) has had it.
+        auto *edit = qobject_cast<QLineEdit *>(w);
+        if (edit && watched == w && edit->hasAcceptableInput())
+            emit edit->returnPressed();
         return true;
     }
 };

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariant>
+#include <optional>
 
 class ClientDataSet;
 class QCheckBox;
@@ -50,11 +52,19 @@ public:
     // value keeps the mask's literal characters.
     static QString inputMaskFrom(const QString &editMask, bool *keepLiterals = nullptr);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     enum class Kind { Line, Memo, Check, Combo, Lookup, Date, Radio };
     FieldBinding(Kind kind, QWidget *widget, ClientDataSet *dataSet, const QString &field);
     void write(const QVariant &value);
     void fillLookupItems();
+    // What a date, time or number typed into a line edit gives its field: the value once
+    // whole and valid, null when emptied, none while half typed or not a value.
+    std::optional<QVariant> typedValue() const;
+    // Names the field in messages by the caption of its control, when it has no label.
+    void adoptCaption();
 
     Kind m_kind;
     QPointer<QWidget> m_widget;
@@ -62,12 +72,16 @@ private:
     QString m_field;
     bool m_updating = false;
     bool m_keepLiterals = true;
+    bool m_valueChecked = false; // dates, times and numbers in line edits
+    // The field's value when the box was entered: what a number typed wrong leaves it at.
+    std::optional<QVariant> m_valueOnEntry;
+
     QStringList m_values;
     QString m_checked, m_unchecked;
     QPointer<ClientDataSet> m_list;
     QString m_listKey, m_listDisplay;
 };
 
-// Enter moves the focus to the next control, as Tab does, in every control of the window
-// except multi-line edits, buttons, grids and controls whose property "handlesEnter" is true.
+// Enter moves the focus on as Tab does, and then reaches the line edit's own Enter handler,
+// except in multi-line edits, buttons, grids and controls whose "handlesEnter" is true.
 void installEnterAsTab(QWidget *window);

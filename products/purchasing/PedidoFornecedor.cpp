@@ -623,8 +623,10 @@ void TfPedidoFornecedor::EdtCodigoBarraEnter()
     const QString codbar = EdtCodigoBarra->text().trimmed();
     if (codbar.isEmpty() || !ValidarCabecalhoPedido())
         return;
+    // The prices are the company's, as the product search gives them (the product row keeps
+    // them only where the settings share one price among the companies).
     QSqlQuery q = DMServer->Conexao->query(
-        QStringLiteral("SELECT P.ID, P.DESCRICAOECF, COALESCE(PE.ESTOQUE, 0), P.PRCOMPRA, P.PRVENDA, "
+        QStringLiteral("SELECT P.ID, P.DESCRICAOECF, COALESCE(PE.ESTOQUE, 0), PE.PRCOMPRA, PE.PRVENDA, "
                        "P.SERVICO, P.ATIVO, P.CST, P.TAXA_IPI, P.ID_UNIDADEMEDIDA, P.NCM_SH, "
                        "COALESCE(P.TAXA_ICMS_ST, 0), COALESCE(I.PORCICMS, 0) FROM PRODUTO P "
                        "JOIN PRODUTOESTOQUE PE ON PE.ID_PRODUTO = P.ID AND PE.ID_EMPRESA = :pa0 "

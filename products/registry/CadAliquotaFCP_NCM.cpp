@@ -30,6 +30,7 @@ TfCadAliquotaFCP_NCM::TfCadAliquotaFCP_NCM(QWidget *owner) : TfFormBase(owner)
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("lookUF"),
                                    QStringLiteral("lookNCM"), QStringLiteral("ALIQUOTA_FCP")});
     using ReferenceRegistry::edit;
+    GroupBox1->setTitle(QStringLiteral("  Dados da Alíquota FCP por NCM  "));
     auto *grade = new QGridLayout(GroupBox1);
     DBEditID = edit(grade, 0, 0, "DBEditID", ds, "ID", QStringLiteral("Código"), 90);
     DBEditID->setReadOnly(true);

@@ -23,6 +23,7 @@ TfCadICMS::TfCadICMS(QWidget *owner) : TfFormBase(owner)
     setDsPrinc(ds);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("PORCICMS")});
     using ReferenceRegistry::edit;
+    GroupBox1->setTitle(QStringLiteral("  Dados do ICMS  "));
     auto *grade = new QGridLayout(GroupBox1);
     DBEditID = edit(grade, 0, 0, "DBEditID", ds, "ID", QStringLiteral("ID"), 90);
     DBEditPorcICMS = edit(grade, 2, 0, "DBEditPorcICMS", ds, "PORCICMS", QStringLiteral("% ICMS"), 120);

@@ -17,6 +17,7 @@
 #include "platform/ui/AppLook.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "products/registry/CadProdutoHooks.h"
@@ -287,6 +288,9 @@ void TfCadProduto::buildDataTab()
     DBEditID->setReadOnly(true);
     FieldBinding::bind(DBEditID, p, QStringLiteral("ID"));
     DBEditCodigoBarra = edit("DBEditCodigoBarra", dados, 170);
+    // A new product proposes a code: entering the box selects it, so a scanned or typed
+    // barcode replaces it.
+    EntryBehaviour::selectWholeValue(DBEditCodigoBarra);
     FieldBinding::bind(DBEditCodigoBarra, p, QStringLiteral("CODBAR"));
     DBEditCodigoBarra->setMaxLength(14);
     setUpperCaseInput(DBEditCodigoBarra);
@@ -294,6 +298,9 @@ void TfCadProduto::buildDataTab()
     FieldBinding::bind(DBEditDescrECF, p, QStringLiteral("DESCRICAOECF"));
     setUpperCaseInput(DBEditDescrECF);
     DBEditDescricaoLonga = edit("DBEditDescricaoLonga", dados);
+    // The short description is copied here when left: entering selects the copy, so typing
+    // replaces it.
+    EntryBehaviour::selectWholeValue(DBEditDescricaoLonga);
     FieldBinding::bind(DBEditDescricaoLonga, p, QStringLiteral("DESCRICAOLONGA"));
     setUpperCaseInput(DBEditDescricaoLonga);
     DBEditRefFabricante = edit("DBEditRefFabricante", dados);
@@ -577,6 +584,8 @@ void TfCadProduto::escolheSetor(int idSetor)
 
 void TfCadProduto::instalaEdicaoPreco(QLineEdit *edit)
 {
+    // Backspace is discarded here, so what is typed replaces the price shown.
+    EntryBehaviour::selectWholeValue(edit);
     gancho(
         edit,
         [](QKeyEvent *k) {

@@ -20,6 +20,7 @@ TfCadProdutoEstacao::TfCadProdutoEstacao(QWidget *owner) : TfFormBase(owner)
         ->setDisplayLabel(QStringLiteral("Período Ano / Estação"));
     setDsPrinc(ds);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO")});
+    GroupBox1->setTitle(QStringLiteral("  Dados do Período / Estação  "));
     const ReferenceRegistry::CamposDescricao campos = ReferenceRegistry::camposDescricao(
         GroupBox1, ds, QStringLiteral("Descrição"), 60, QStringLiteral("Data última alteração:"));
     DBEditID = campos.DBEditID;

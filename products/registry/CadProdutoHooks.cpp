@@ -3,6 +3,7 @@
 #include "platform/ui/Handlers.h"
 
 #include <QFocusEvent>
+#include <QKeySequence>
 #include <QWidget>
 
 EditHooks::EditHooks(QWidget *control, std::function<bool(QKeyEvent *)> onKey,
@@ -57,6 +58,9 @@ bool precoAceita(const QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Backspace)
         return false;
+    // Selecting and copying type nothing.
+    if (e->matches(QKeySequence::SelectAll) || e->matches(QKeySequence::Copy))
+        return true;
     if (enter(e) || e->text().isEmpty() || e->key() == Qt::Key_Delete
         || e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)
         return true;

@@ -683,8 +683,14 @@ void TfCadProduto::sbLiberaAltDataEntradaClick()
 void TfCadProduto::formataPreco(QLineEdit *edit)
 {
     const std::optional<double> v = ProductPricing::numero(edit->text());
-    if (!v)
-        throw ConversionError(QStringLiteral("'%1' não é um valor numérico válido").arg(edit->text()));
+    // Text that is not a price is told as typing, not as an error of the program, and the
+    // price is typed again.
+    if (!v) {
+        Messages::warning(QStringLiteral("Atenção...\n'%1' não é um preço válido.").arg(edit->text()));
+        edit->setFocus();
+        edit->selectAll();
+        abortSilently();
+    }
     edit->setText(ProductPricing::textoPreco(*v));
 }
 
@@ -716,6 +722,11 @@ void TfCadProduto::VerificarCamposObrigatorios()
         falha(QStringLiteral("Atenção...\nÉ necessário informar o ICMS."), dblID_ICMS);
     if (nulo("ID_UNIDADEMEDIDA"))
         falha(QStringLiteral("Atenção...\nÉ necessário informar a Unidade de Medida."), dblID_UnidadeMedida);
+    // The brand is required by the table: said here, before the product is stored (a supplier
+    // added to a new product stores it first), rather than by the database.
+    if (nulo("ID_PRODUTO_MARCA"))
+        falha(QStringLiteral("Atenção...\nÉ necessário informar a Marca / Fabricante."),
+              dblID_Produto_Marca);
     if (p->fieldByName(QStringLiteral("DESCRICAOECF"))->asString().trimmed().isEmpty())
         falha(QStringLiteral("Atenção...\nÉ necessário informar a Descrição do Cupom."), DBEditDescrECF);
     if (p->fieldByName(QStringLiteral("DESCRICAOLONGA"))->asString().trimmed().isEmpty())

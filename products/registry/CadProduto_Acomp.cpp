@@ -77,6 +77,7 @@ TfCadProduto_Acomp::TfCadProduto_Acomp(QWidget *owner) : TfFormBase(owner)
     Grid->dataModel()->setColumns({QStringLiteral("ID_PRODUTO"), QStringLiteral("lookProduto"),
                                    QStringLiteral("QTDE_ACOMPAN")});
 
+    GroupBox1->setTitle(QStringLiteral("  Dados do Acompanhamento  "));
     auto *g = new QGridLayout(GroupBox1);
     DBEditProduto = new QLineEdit(GroupBox1);
     DBEditProduto->setObjectName(QStringLiteral("DBEditProduto"));

@@ -22,6 +22,7 @@ TfCadProduto_Marca::TfCadProduto_Marca(QWidget *owner) : TfFormBase(owner)
     setDsPrinc(ds);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO")});
 
+    GroupBox1->setTitle(QStringLiteral("  Dados da Marca / Fabricante  "));
     const ReferenceRegistry::CamposDescricao campos = ReferenceRegistry::camposDescricao(
         GroupBox1, ds, QStringLiteral("Descrição da Marca / Fabricante"), 50, QStringLiteral("Data Alteração"));
     DBEditID = campos.DBEditID;

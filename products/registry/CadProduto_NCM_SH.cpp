@@ -33,6 +33,7 @@ TfCadProduto_NCM_SH::TfCadProduto_NCM_SH(QWidget *owner) : TfFormBase(owner)
         {QStringLiteral("ID"), QStringLiteral("NCM_SH"), QStringLiteral("DESCRICAO")});
 
     using ReferenceRegistry::edit;
+    GroupBox1->setTitle(QStringLiteral("  Dados do NCM/SH  "));
     auto *grade = new QGridLayout(GroupBox1);
     DBEditID = edit(grade, 0, 0, "DBEditID", ds, "ID", QStringLiteral("ID NCM"), 90);
     DBEditID->setReadOnly(true);

@@ -43,6 +43,7 @@ TfCadTipoProduto::TfCadTipoProduto(QWidget *owner) : TfFormBase(owner)
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO")});
 
     using ReferenceRegistry::edit;
+    GroupBox1->setTitle(QStringLiteral("  Dados do Tipo de Produto  "));
     auto *grade = new QGridLayout(GroupBox1);
     DBEditCodigo = edit(grade, 0, 0, "DBEditCodigo", ds, "ID", QStringLiteral("Código"), 90);
     DBEditCodigo->setReadOnly(true);

@@ -30,6 +30,7 @@ TfCadTribDifalUF::TfCadTribDifalUF(QWidget *owner) : TfFormBase(owner)
     Grid->dataModel()->setColumns({QStringLiteral("xUF_Origem"), QStringLiteral("xUF_Destino"),
                                    QStringLiteral("ALIQUOTA_INTERNA"),
                                    QStringLiteral("ALIQUOTA_INTERESTADUAL")});
+    GroupBox1->setTitle(QStringLiteral("  Dados da Tributação DIFAL  "));
     auto *grade = new QGridLayout(GroupBox1);
     auto estado = [&](const char *name, const char *field, const QString &caption, int c) {
         auto *combo = new QComboBox(GroupBox1);

@@ -44,6 +44,7 @@ TfCadUnidadeMedida::TfCadUnidadeMedida(QWidget *owner) : TfFormBase(owner)
                                    QStringLiteral("UN_MED_ABREVIATURA")});
 
     using ReferenceRegistry::edit;
+    GroupBox1->setTitle(QStringLiteral("  Dados da Unidade de Medida  "));
     auto *grade = new QGridLayout(GroupBox1);
     DBEditID = edit(grade, 0, 0, "DBEditID", ds, "ID", QStringLiteral("ID"), 90);
     DBEditID->setReadOnly(true);

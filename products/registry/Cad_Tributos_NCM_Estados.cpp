@@ -53,6 +53,7 @@ TfCad_Tributos_NCM_Estados::TfCad_Tributos_NCM_Estados(QWidget *owner) : TfFormB
          QStringLiteral("xNCM"), QStringLiteral("xAliqInterna"), QStringLiteral("xAliqIntra"),
          QStringLiteral("xMVA_IVA_Origem"), QStringLiteral("xMVA_IVA_Ajustado")});
 
+    GroupBox1->setTitle(QStringLiteral("  Dados dos Tributos por NCM  "));
     auto *grade = new QGridLayout(GroupBox1);
     auto rotulo = [&](const QString &t, int r, int c) { grade->addWidget(new QLabel(t, GroupBox1), r, c); };
     edtUFOrigem = new QLineEdit(GroupBox1);

@@ -162,6 +162,11 @@ void TfConsultaProduto::bbLocalizarClick()
 void TfConsultaProduto::FormShow()
 {
     TfFormBaseConsulta::FormShow();
+    // The rows an earlier search left show the stock and prices of then (a sale or a stock
+    // adjustment may have moved them since): they are read again, on the same product.
+    if (ClientDataSet *resumo = DMClient->cdsConsProdutoRes;
+        resumo->active() && resumo->state() == DataSetState::Browse && resumo->changeCount() == 0)
+        resumo->refresh();
     cboxFiltroTipoProduto->setCurrentIndex(0);
     if (bSomenteServicos) {
         cboxFiltroTipoProduto->setCurrentIndex(2);

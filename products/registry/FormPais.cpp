@@ -26,6 +26,7 @@ TfFormPais::TfFormPais(QWidget *owner) : TfFormBase(owner)
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("NOME_EN"),
                                    QStringLiteral("NOME_PTBR"), QStringLiteral("CODIGO")});
     using ReferenceRegistry::edit;
+    GroupBox1->setTitle(QStringLiteral("  Dados do País  "));
     auto *grade = new QGridLayout(GroupBox1);
     DBEditID = edit(grade, 0, 0, "DBEditID", ds, "ID", QStringLiteral("ID"), 90);
     DBEditID->setValidator(new QIntValidator(0, 99999, DBEditID));

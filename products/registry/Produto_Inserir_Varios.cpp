@@ -1,5 +1,6 @@
 #include "products/registry/Produto_Inserir_Varios.h"
 
+#include "core/ScreenRegistry.h"
 #include "customers/ConsultaFornecedor.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
@@ -447,3 +448,5 @@ void TfProduto_Inserir_Varios::done(int result)
     gravaLista();
     QDialog::done(result);
 }
+
+static const bool registeredTfProduto_Inserir_Varios = ScreenRegistry::add<TfProduto_Inserir_Varios>();

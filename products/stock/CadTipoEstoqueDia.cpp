@@ -44,6 +44,8 @@ TfCadTipoEstoqueDia::TfCadTipoEstoqueDia(QWidget *owner) : TfFormBase(owner)
                                    QStringLiteral("xAtivo"), QStringLiteral("xCredito_Debito")});
     PaginaExtra->setVisible(false);
 
+    // The group inside names the data; the outer frame has no caption of its own.
+    GroupBox1->setTitle(QString());
     auto *layout = new QVBoxLayout(GroupBox1);
     auto *box = new QGroupBox(QStringLiteral("  Dados do Tipo de Lançamento  "), GroupBox1);
     auto *form = new QFormLayout(box);

@@ -129,7 +129,14 @@ TfMovimentoEstoqueManual::TfMovimentoEstoqueManual(int sinal, QWidget *owner)
 
 void TfMovimentoEstoqueManual::FormShow()
 {
-    TfFormBaseLancamentos::FormShow();
+    // The stock row is edited once a product is identified (identifica): before that the
+    // stock set may hold no row at all (a company without products), and there is none to
+    // put in edit.
+    ClientDataSet *estoque = DMClient->cdsProdutoEstoque;
+    if (estoque->active() && !estoque->isEmpty())
+        TfFormBaseLancamentos::FormShow();
+    else
+        LMensagem->setText(QStringLiteral("Alterando..."));
     limpa();
 }
 

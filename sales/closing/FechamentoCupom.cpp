@@ -86,6 +86,12 @@ bool TFechamentoCupom::DiasDaCondicao(const QString &formaCalculo, QList<int> &d
             atual += c;
             continue;
         }
+        // A slot left blank gives no day: the database's instalment conditions keep twenty
+        // slots, the ones past their instalments blank ("000/030/   /   /...").
+        if (atual.trimmed().isEmpty()) {
+            atual.clear();
+            continue;
+        }
         bool ok = false;
         const int d = atual.trimmed().toInt(&ok);
         if (!ok)

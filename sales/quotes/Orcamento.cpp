@@ -24,6 +24,7 @@
 #include "reports/DMRelClient.h"
 #include "sales/quotes/OrcamentoEfetuaPagamento.h"
 #include "sales/quotes/OrcamentoTransferencia.h"
+#include "sales/VendaComum.h"
 #include "sales/quotes/RelOrcamento.h"
 #include "sales/quotes/RelOrcamentoResumidoPeriodo.h"
 #include "sales/quotes/ReplicarNota.h"
@@ -281,7 +282,7 @@ void TfOrcamento::FormShow()
     sAutenticacao = ler("ConfiguracaoImpressoras", "AUTENTICACAO");
     sLinhas = ler("ConfiguracaoImpressoras", "LINHAS");
     ini_ID_ICMS = ler("CupomVenda", "ID_ICMS");
-    ini_ID_CFOP = ler("CupomVenda", "ID_CFOP");
+    ini_ID_CFOP = VendaComum::cfopDaEstacao();
     bDuasVias = ler("CupomVenda", "2ViasNaoFiscal") == QStringLiteral("SIM");
 
     TfFormBase::FormShow();

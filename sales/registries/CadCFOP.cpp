@@ -44,6 +44,7 @@ TfCadCFOP::TfCadCFOP(QWidget *owner) : TfFormBase(owner)
                                    QStringLiteral("xTipo_Transacao")},
                                   {QStringLiteral("CFOP"), QStringLiteral("Descrição"), QStringLiteral("Operação"),
                                    QStringLiteral("Tipo de Transação")});
+    GroupBox1->setTitle(QStringLiteral("  Dados da CFOP  "));
     auto *g = new QGridLayout(GroupBox1);
     using ReferenceRegistry::edit;
     DBEditID = edit(g, 0, 0, "DBEditID", ds, "ID", QStringLiteral("CFOP"), 90);

@@ -30,6 +30,7 @@ TfCadECF::TfCadECF(QWidget *owner) : TfFormBase(owner)
          QStringLiteral("VERSAOFIRMWARE"), QStringLiteral("VERSAODLL"), QStringLiteral("ATIVO")},
         {QStringLiteral("ID"), QStringLiteral("Marca"), QStringLiteral("Modelo"), QStringLiteral("Série"),
          QStringLiteral("Versão Firmware"), QStringLiteral("Versão DLL"), QStringLiteral("Ativo")});
+    GroupBox1->setTitle(QStringLiteral("  Dados do ECF  "));
     auto *g = new QGridLayout(GroupBox1);
     using ReferenceRegistry::edit;
     DBEditID = edit(g, 0, 0, "DBEditID", ds, "ID", QStringLiteral("ID"), 90);

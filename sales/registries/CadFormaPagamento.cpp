@@ -144,6 +144,8 @@ void TfCadFormaPagamento::FormShow()
 {
     TfFormBase::FormShow();
     DMClient->SelectFormaPagamento(QString());
+    // The list was read again after the base counted it.
+    mostraQuantidade();
     if (!DMClient->cdsFormaPagamento_Grupo->active())
         DMClient->SelectFormaPagamento_Grupo(QString());
     if (!DMClient->cdsTipoPagamento->active())

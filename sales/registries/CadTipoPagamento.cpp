@@ -168,6 +168,8 @@ void TfCadTipoPagamento::ac_incluirExecute()
     ClientDataSet *ds = DMClient->cdsTipoPagamento;
     for (const char *flag : {"SOMAR_CAIXA", "VINCULADO", "GERAR_A_RECEBER", "CHAMA_CAD_CHEQUE_EXTERNO"})
         ds->fieldByName(QString::fromLatin1(flag))->setValue(QStringLiteral("N"));
+    // A payment type that is not a card has no card brand: "Nenhuma" until one is chosen.
+    ds->fieldByName(QStringLiteral("ID_NFCE_BANDEIRACARTAO"))->setValue(0);
     pBancoConta->setVisible(false);
     DBEditDescricao->setFocus();
 }

@@ -25,6 +25,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "sales/closing/JanelasFechamento.h"
 #include "sales/serviceorders/FechamentoOS.h"
+#include "sales/VendaComum.h"
 #include "sales/serviceorders/OSTransferencia.h"
 #include "sales/serviceorders/RelOrdemServico.h"
 
@@ -406,7 +407,7 @@ void TfCadOrdemServico::FormShow()
 {
     const QString ini = PastaExecutavel() + QStringLiteral("ConfigCaminhos.ini");
     ini_ID_ICMS = LerValorIni(ini, QStringLiteral("CupomVenda"), QStringLiteral("ID_ICMS")).trimmed();
-    ini_ID_CFOP = LerValorIni(ini, QStringLiteral("CupomVenda"), QStringLiteral("ID_CFOP")).trimmed();
+    ini_ID_CFOP = VendaComum::cfopDaEstacao();
 
     TfFormBase::FormShow();
     cbxCampos->clear();

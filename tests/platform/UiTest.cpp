@@ -4,6 +4,8 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/DecimalEdit.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 
@@ -11,6 +13,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
@@ -130,6 +134,218 @@ TEST(FieldBinding, EnterMovesToTheNextControl)
     a->setFocus();
     QTest::keyClick(a, Qt::Key_Return);
     EXPECT_TRUE(b->hasFocus());
+}
+
+// A scanner types the code and Enter: the box's own Enter handler runs once, after the focus
+// has moved on, so it can take the focus back (a code not found) or send it elsewhere; a box
+// that keeps its Enter (handlesEnter) is left to it, and a box made after the window was shown
+// is handled once as well.
+TEST(FieldBinding, EnterStillReachesTheBoxOwnHandlerOnce)
+{
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *codigo = new QLineEdit(&form);
+    auto *depois = new QLineEdit(&form);
+    auto *proprio = new QLineEdit(&form);
+    layout->addWidget(codigo);
+    layout->addWidget(depois);
+    layout->addWidget(proprio);
+    QStringList ran;
+    QWidget *focusWhenRun = nullptr;
+    QObject::connect(codigo, &QLineEdit::returnPressed, &form, [&] {
+        ran << codigo->text();
+        focusWhenRun = QApplication::focusWidget();
+        if (codigo->text() == QLatin1String("999"))
+            codigo->setFocus(); // not found: the code is typed again
+    });
+    proprio->setProperty("handlesEnter", true);
+    int proprioRan = 0;
+    QObject::connect(proprio, &QLineEdit::returnPressed, &form, [&] { ++proprioRan; });
+    installEnterAsTab(&form);
+    form.show();
+    QApplication::setActiveWindow(&form);
+
+    codigo->setFocus();
+    QTest::keyClicks(codigo, "7891");
+    QTest::keyClick(codigo, Qt::Key_Return);
+    EXPECT_EQ(ran, QStringList{"7891"});
+    EXPECT_EQ(focusWhenRun, depois);
+    EXPECT_TRUE(depois->hasFocus());
+
+    codigo->setFocus();
+    codigo->setText("999");
+    QTest::keyClick(codigo, Qt::Key_Enter); // the keypad's Enter of a scanner
+    EXPECT_EQ(ran, (QStringList{"7891", "999"}));
+    EXPECT_TRUE(codigo->hasFocus());
+
+    proprio->setFocus();
+    QTest::keyClick(proprio, Qt::Key_Return);
+    EXPECT_EQ(proprioRan, 1);
+    EXPECT_TRUE(proprio->hasFocus());
+
+    auto *tardio = new QLineEdit(&form);
+    layout->addWidget(tardio);
+    tardio->show();
+    int tardioRan = 0;
+    QObject::connect(tardio, &QLineEdit::returnPressed, &form, [&] { ++tardioRan; });
+    tardio->setFocus();
+    QTest::keyClick(tardio, Qt::Key_Return);
+    EXPECT_EQ(tardioRan, 1);
+    EXPECT_FALSE(tardio->hasFocus());
+}
+
+// A date is typed digit by digit into its masked box: the field takes it only when it is
+// whole and a real date; leaving a half-typed one shows the field again and says so, and an
+// emptied box clears the field.
+TEST(FieldBinding, DatesAreTypedDigitByDigitAndOnlyWholeDatesReachTheField)
+{
+    ScriptedMessages messages;
+    auto ds = people();
+    ds->edit();
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *nasc = new QLineEdit(&form);
+    auto *outro = new QLineEdit(&form);
+    layout->addWidget(nasc);
+    layout->addWidget(outro);
+    FieldBinding::bind(nasc, ds.get(), "NASC");
+    form.show();
+    QApplication::setActiveWindow(&form);
+    nasc->setFocus();
+    nasc->setCursorPosition(0);
+    QString typed;
+    for (QChar digit : QStringLiteral("01011990")) {
+        QTest::keyClick(nasc, digit.toLatin1());
+        typed += digit;
+        if (typed.size() < 8)
+            EXPECT_TRUE(ds->fieldByName("NASC")->isNull()) << typed.toStdString();
+    }
+    EXPECT_EQ(nasc->displayText(), "01/01/1990");
+    EXPECT_EQ(ds->fieldByName("NASC")->asDate(), QDate(1990, 1, 1));
+    EXPECT_TRUE(messages.shown().empty());
+
+    // 31/02 is no date: the field keeps 01/01/1990, and leaving tells why.
+    nasc->selectAll();
+    QTest::keyClicks(nasc, "31021990");
+    EXPECT_EQ(ds->fieldByName("NASC")->asDate(), QDate(1990, 1, 1));
+    outro->setFocus();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.shown()[0].text.contains("'31/02/1990' não é uma data válida"));
+    EXPECT_EQ(nasc->displayText(), "01/01/1990");
+
+    // Half typed and left: the field is shown again.
+    nasc->setFocus();
+    nasc->selectAll();
+    QTest::keyClick(nasc, Qt::Key_Delete);
+    EXPECT_TRUE(ds->fieldByName("NASC")->isNull()); // emptied
+    QTest::keyClicks(nasc, "0");
+    outro->setFocus();
+    EXPECT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(nasc->displayText(), "__/__/____");
+}
+
+// A number typed over a shown value that is not a number never reaches the field as an
+// error of the program: the field keeps its value and leaving says why.
+TEST(FieldBinding, ANumberThatIsNotOneIsToldWhenLeft)
+{
+    ScriptedMessages messages;
+    auto ds = people();
+    ds->edit();
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *saldo = new QLineEdit(&form);
+    auto *outro = new QLineEdit(&form);
+    layout->addWidget(saldo);
+    layout->addWidget(outro);
+    FieldBinding::bind(saldo, ds.get(), "SALDO");
+    form.show();
+    QApplication::setActiveWindow(&form);
+    saldo->setFocus();
+    saldo->setCursorPosition(saldo->text().size());
+    QTest::keyClicks(saldo, "0,00");
+    EXPECT_DOUBLE_EQ(ds->fieldByName("SALDO")->asFloat(), 1234.5);
+    outro->setFocus();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    // Named by the field, as the user typed it; the field keeps what it had.
+    EXPECT_TRUE(messages.shown()[0].text.contains("não é um número válido: 1234,50,00"))
+        << messages.shown()[0].text.toStdString();
+    EXPECT_DOUBLE_EQ(ds->fieldByName("SALDO")->asFloat(), 1234.5);
+    saldo->setFocus();
+    saldo->selectAll();
+    QTest::keyClicks(saldo, "25,90");
+    EXPECT_DOUBLE_EQ(ds->fieldByName("SALDO")->asFloat(), 25.9);
+}
+
+// A required field without a label of its own is named in the message by the caption of its
+// control once the screen is laid out.
+TEST(FieldBinding, RequiredFieldMessagesUseTheCaptionOfTheControl)
+{
+    auto ds = std::make_unique<ClientDataSet>("cdsTipo");
+    ds->declareFields("ID integer key; ID_NFCE_BANDEIRACARTAO integer req; DESCRICAO string(20)");
+    ds->createDataSet();
+    QWidget form;
+    auto *grid = new QGridLayout(&form);
+    auto *bandeira = new QLineEdit(&form);
+    grid->addWidget(new QLabel(QStringLiteral("Informação Bandeira Cartões  na NFC-e :"), &form), 0, 0);
+    grid->addWidget(bandeira, 0, 1);
+    FieldBinding::bind(bandeira, ds.get(), "ID_NFCE_BANDEIRACARTAO");
+    form.show();
+    ds->append();
+    ds->fieldByName("ID")->setAsInteger(1);
+    try {
+        ds->post();
+        ADD_FAILURE() << "posted without the required field";
+    } catch (const std::exception &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  "Campo 'Informação Bandeira Cartões  na NFC-e' deve ter um valor");
+    }
+}
+
+// A click into a price shows it selected, so 18 typed gives 18,00 and not 180,00 (Backspace
+// may be refused there); a later click places the cursor for a correction. A masked box
+// starts at its first empty place wherever the click lands, or at its start when it is full.
+TEST(EntryBehaviour, AClickSelectsAPriceAndStartsAMaskedBoxAtItsFirstEmptyPlace)
+{
+    EntryBehaviour::install();
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *preco = new DecimalEdit(&form);
+    auto *cep = new QLineEdit(&form);
+    cep->setInputMask("00.000-000;_");
+    auto *conta = new QLineEdit(&form);
+    conta->setInputMask("00.00.00.00.00;_");
+    conta->setText("0000000000");
+    layout->addWidget(preco);
+    layout->addWidget(cep);
+    layout->addWidget(conta);
+    form.resize(400, 200);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    QTest::mouseClick(preco, Qt::LeftButton, {}, QPoint(5, preco->height() / 2));
+    EXPECT_EQ(preco->selectedText(), "0,00");
+    QTest::keyClicks(preco, "18");
+    EXPECT_EQ(preco->text(), "18");
+    QTest::mouseClick(preco, Qt::LeftButton, {}, QPoint(2, preco->height() / 2));
+    EXPECT_TRUE(preco->selectedText().isEmpty()); // already in it: the click places the cursor
+
+    QTest::mouseClick(cep, Qt::LeftButton, {}, QPoint(cep->width() - 5, cep->height() / 2));
+    EXPECT_EQ(cep->cursorPosition(), 0);
+    QTest::keyClicks(cep, "178");
+    QTest::mouseClick(cep, Qt::LeftButton, {}, QPoint(cep->width() - 5, cep->height() / 2));
+    QTest::keyClicks(cep, "00000");
+    EXPECT_EQ(cep->text(), "17.800-000");
+
+    QTest::mouseClick(conta, Qt::LeftButton, {}, QPoint(conta->width() - 5, conta->height() / 2));
+    QTest::keyClicks(conta, "0101000000");
+    EXPECT_EQ(conta->text(), "01.01.00.00.00");
+
+    // A focus given by the program (a handler moving on to the quantity) selects as well.
+    preco->setValue(1);
+    cep->setFocus();
+    preco->setFocus();
+    EXPECT_EQ(preco->selectedText(), preco->text());
 }
 
 TEST(Handlers, ASilentAbortShowsNothingAndOtherErrorsReachTheHandler)

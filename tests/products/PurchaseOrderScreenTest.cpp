@@ -77,6 +77,22 @@ protected:
     int lapis = 0, caderno = 0;
 };
 
+// A scanned line starts at the company's purchase price, the one the product registry keeps
+// for the company (the product row holds none where the companies may have prices of their
+// own).
+TEST_F(PurchaseOrderScreenTest, AScannedLineStartsAtTheCompanysPurchasePrice)
+{
+    db().execute("update PRODUTO set PRCOMPRA = 0, PRVENDA = 0 where ID = :pa0", {lapis});
+    db().execute("update PRODUTOESTOQUE set PRCOMPRA = 2.75 where ID_PRODUTO = :pa0 and ID_EMPRESA = 1",
+                 {lapis});
+    TfPedidoFornecedor form;
+    open(form, "ac_pedido_compras");
+    novoPedido(form);
+    type(form.EdtCodigoBarra, "7890001");
+    QTest::keyClick(form.EdtCodigoBarra, Qt::Key_Return);
+    EXPECT_EQ(form.edtPrecoUnitario->text(), "2,75") << messages->texts().join("|").toStdString();
+}
+
 TEST_F(PurchaseOrderScreenTest, ANewOrderTakesItsLinesAndTotals)
 {
     TfPedidoFornecedor form;

@@ -587,6 +587,9 @@ TEST(FechamentoCupomCalculo, InstalmentsAndConditionDays)
     EXPECT_TRUE(TFechamentoCupom::DiasDaCondicao("030/060/090/x", dias));
     EXPECT_EQ(dias, (QList<int>{30, 60, 90}));
     EXPECT_FALSE(TFechamentoCupom::DiasDaCondicao("030/ab/", dias));
+    // The database's instalment conditions: twenty slots, those past the instalments blank.
+    EXPECT_TRUE(TFechamentoCupom::DiasDaCondicao("000/030/   /   /   /   /", dias));
+    EXPECT_EQ(dias, (QList<int>{0, 30}));
 }
 
 } // namespace

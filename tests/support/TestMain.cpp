@@ -12,6 +12,7 @@
 #include "data/DMClient.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 #include "platform/os/Processes.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "platform/ui/EventWait.h"
 #include "sales/NFCupom.h"
 
@@ -58,6 +59,8 @@ int main(int argc, char **argv)
     if (dadosDoUsuario.isValid())
         qputenv("XDG_DATA_HOME", dadosDoUsuario.path().toUtf8());
     QApplication app(argc, argv);
+    // Boxes take clicks and focus as in the program.
+    EntryBehaviour::install();
     ::testing::InitGoogleTest(&argc, argv);
 
     auto *fresh = new FreshProcessState;

@@ -30,6 +30,7 @@ TfCadTipoDocumento::TfCadTipoDocumento(QWidget *owner) : TfFormBase(owner)
     setDsPrinc(ds);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO")});
 
+    GroupBox1->setTitle(QStringLiteral("  Dados do Tipo de Documento  "));
     auto *grade = new QGridLayout(GroupBox1);
     DBEditID = new QLineEdit(GroupBox1);
     DBEditID->setObjectName(QStringLiteral("DBEditID"));

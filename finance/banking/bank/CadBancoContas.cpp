@@ -532,6 +532,9 @@ void TfCadBancoContas::ac_incluirExecute()
     ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setAsInteger(DMClient->idEmpresa_DM);
     rgTipoConta->setItemIndex(0);
     mostrarPaginasMovimento(false);
+    // The account's fields live on the first tab of the extra pages, which the base shows
+    // only for Visualizar.
+    PaginaExtra->setVisible(true);
     PaginaExtra->setCurrentWidget(tshCadastroExtra);
 }
 
@@ -543,6 +546,7 @@ void TfCadBancoContas::ac_alterarExecute()
         DsPrinc()->fieldByName(QStringLiteral("TIPO_CONTA"))->asString() == QLatin1String("P") ? 1
                                                                                               : 0);
     mostrarPaginasMovimento(false);
+    PaginaExtra->setVisible(true);
     PaginaExtra->setCurrentWidget(tshCadastroExtra);
 }
 

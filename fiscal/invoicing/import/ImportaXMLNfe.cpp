@@ -146,18 +146,24 @@ TfrmImportaXMLNfe::TfrmImportaXMLNfe(QWidget *owner)
     btnAplicarMarca = botao(QStringLiteral("Aplicar"), this, "btnAplicarMarca");
     topo->addWidget(btnAplicarMarca);
     topo->addSpacing(20);
-    auto resumo = [this, topo](const QString &texto, const char *rot, const char *nome) {
-        topo->addWidget(rotulo(texto, this, rot));
+    // The totals sit in a grid of two rows beside the brand, so the window fits a 1366-pixel
+    // screen.
+    auto *totais = new QGridLayout;
+    int posicao = 0;
+    auto resumo = [this, totais, &posicao](const QString &texto, const char *rot, const char *nome) {
+        totais->addWidget(rotulo(texto, this, rot), posicao / 2, (posicao % 2) * 2);
         QLineEdit *e = edit(this, nome, true, 110);
         e->setAlignment(Qt::AlignRight);
         e->setFocusPolicy(Qt::NoFocus);
-        topo->addWidget(e);
+        totais->addWidget(e, posicao / 2, (posicao % 2) * 2 + 1);
+        ++posicao;
         return e;
     };
     edtQtdeNotas = resumo(QStringLiteral("Qtde. de Notas:"), "lblQtdeNotas", "edtQtdeNotas");
     edtQtdeItens = resumo(QStringLiteral("Qtde. de Itens"), "lblQtdeItens", "edtQtdeItens");
     edtValorTotalNota = resumo(QStringLiteral("Valor Total Nota:"), "lblValorTotalNota", "edtValorTotalNota");
     edtQtdeTotalItens = resumo(QStringLiteral("Qtde. Total Itens:"), "lblQtdeTotalItens", "edtQtdeTotalItens");
+    topo->addLayout(totais);
     topo->addStretch();
     raiz->addLayout(topo);
 

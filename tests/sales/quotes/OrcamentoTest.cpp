@@ -229,6 +229,28 @@ TEST_F(OrcamentoTela, AQuoteByBarcodeClosesPrintsReopensAndBecomesASale)
     EXPECT_TRUE(messages->contains(QString("Orçamento já foi transferido para o Cupom Nº %1").arg(cupom)));
 }
 
+// A new installation has no counter-sale CFOP among its workstation settings: the quote is
+// saved with the in-state sale of goods. The customer's code is typed and Enter looks it up.
+TEST_F(OrcamentoTela, AQuoteOfAWorkstationWithoutItsCfopSettingIsSaved)
+{
+    IniFile ini(PastaExecutavel() + "ConfigCaminhos.ini");
+    ini.writeString("CupomVenda", "ID_CFOP", "");
+    ASSERT_TRUE(ini.save());
+    auto form = open();
+    form->ac_incluirExecute();
+    ASSERT_TRUE(form->DBEditIDCliente->hasFocus());
+    QTest::keyClicks(form->DBEditIDCliente, "10");
+    QTest::keyClick(form->DBEditIDCliente, Qt::Key_Return);
+    EXPECT_EQ(form->EditNomeCliente->text(), "MARIA SOUZA") << messages->texts().join(" | ").toStdString();
+    ClientDataSet *cab = DMClient2->cdsOrcamento;
+    cab->fieldByName("ID_VENDEDOR")->setValue(1);
+    cab->fieldByName("ID_FORMAPAGAMENTO")->setValue(1);
+    cab->fieldByName("ID_TRANSPORTADORA")->setValue(0);
+    const int id = cab->fieldByName("ID")->asInteger();
+    form->ac_salvar->trigger();
+    EXPECT_EQ(quoteValue(id, "ID_CFOP"), "5.102") << messages->texts().join(" | ").toStdString();
+}
+
 // Each key of the quote pressed where the focus is, in each state: Insert, F10, F11 and F12
 // act only while the quote is typed; the transfer to a sale is offered when the quote shown
 // is closed and a new one could be started.

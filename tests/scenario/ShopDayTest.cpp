@@ -1,0 +1,552 @@
+// A shop's first day through the real program: the program runs as its own process on its own
+// database file, with its wait-screen helper, on an X display of 1366x768 with a window
+// manager, and is driven only by key presses and clicks. Every step leaves a screenshot (in
+// build/scenario-shots, or the folder BRENTA_SCREENSHOTS names) and fails on a message box it
+// did not expect.
+#include "Scenario.h"
+
+#include "support/PdfText.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QStandardPaths>
+#include <tuple>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kMasterPassword = QStringLiteral("senha123");
+const QString kCompany = QStringLiteral("LOJA DO DIA");
+// A CNPJ with valid check digits.
+const QString kCnpj = QStringLiteral("11222333000181");
+// The product's EAN-13 barcode (check digit 5).
+const QString kBarcode = QStringLiteral("7891234567895");
+
+// Stops the scenario at the first step that failed: later steps would only repeat it.
+#define STEP_OK() \
+    do { \
+        if (::testing::Test::HasFailure()) \
+            return; \
+    } while (0)
+
+class ShopDay : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        for (const char *tool : {"Xvfb", "xdotool", "openbox"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                s_missing = QStringLiteral("%1 is not installed (scripts/install-deps.sh)")
+                                .arg(QString::fromLatin1(tool));
+        if (!s_missing.isEmpty())
+            return;
+        s_scenario = std::make_unique<Scenario>();
+        QString error;
+        if (!s_scenario->prepare(&error))
+            s_missing = error;
+    }
+
+    static void TearDownTestSuite() { s_scenario.reset(); }
+
+    void SetUp() override
+    {
+        if (!s_missing.isEmpty())
+            FAIL() << s_missing.toStdString();
+    }
+
+    Scenario &s() { return *s_scenario; }
+
+    // Logs in as MASTER when the program asks; the main window is up afterwards.
+    void logIn()
+    {
+        s().waitWindow(QStringLiteral("Login"));
+        STEP_OK();
+        s().settle(500);
+        // The login remembers the user of the last login on this computer.
+        if (s().text(QStringLiteral("EdtUsuario")) != QLatin1String("MASTER")) {
+            s().typeInto(QStringLiteral("EdtUsuario"), QString());
+            s().key(QStringLiteral("ctrl+a"));
+            s().type(QStringLiteral("MASTER"));
+            s().key(QStringLiteral("Return"));
+        }
+        s().waitFocus(QStringLiteral("EdtSenha"));
+        s().type(kMasterPassword);
+        // Enter in the password logs in.
+        s().key(QStringLiteral("Return"));
+        passStartMessages();
+    }
+
+    // The messages a start shows on this machine: no Internet for the version check, and, until
+    // they are saved, the company's general settings are missing.
+    void passStartMessages()
+    {
+        s().waitWindow(QStringLiteral("KORVA - Brenta"));
+        s().passBoxes({QStringLiteral("Sem conexão com a interent"),
+                       QStringLiteral("É necessário incluir as Configurações Gerais")});
+    }
+
+    // The program at its main window: a day that follows the first start finds it there; run
+    // alone it starts the program on the database the first start left.
+    void ensureMainWindow()
+    {
+        if (s().programPid() > 0 && s().visible(QStringLiteral("RibbonMenu")))
+            return;
+        s().stop();
+        s().start();
+        const QString master = QStringLiteral("Senha do usuário MASTER");
+        s().waitUntil([&] {
+            return s().hasWindow(QStringLiteral("Login")) || s().hasWindow(master);
+        }, 60000);
+        if (s().hasWindow(master)) {
+            s().waitFocus(QStringLiteral("EdtNovaSenha"));
+            s().type(kMasterPassword);
+            s().key(QStringLiteral("Return"));
+            s().type(kMasterPassword);
+            s().key(QStringLiteral("Return"));
+            passStartMessages();
+        } else {
+            logIn();
+        }
+    }
+
+    // A registry in a window of its own ("Abrir as telas separadas", on by default): F1 adds a
+    // row, F6 saves it, Esc closes the window.
+    void openRegistry(const QString &action, const QString &title)
+    {
+        s().action(action);
+        s().waitWindow(title);
+        s().settle(500);
+        s().noBox(action);
+    }
+
+    // A report's preview saved as PDF through its "Salvar PDF" and the file dialog, as a user
+    // saves it; answers the text of the file (empty when none was written).
+    QString savePreview(const QString &name)
+    {
+        const QString file = QDir(s().home()).filePath(name);
+        if (!s().waitUntil([&] { return s().visible(QStringLiteral("btnSalvarPDF")); }, 30000)) {
+            s().shot(QStringLiteral("sem-visualizacao"));
+            ADD_FAILURE() << "no report preview";
+            return {};
+        }
+        s().shot(QStringLiteral("visualizacao-") + name);
+        s().click(QStringLiteral("btnSalvarPDF"));
+        s().waitWindow(QStringLiteral("Salvar PDF"));
+        s().settle(500);
+        s().key(QStringLiteral("ctrl+a"));
+        s().type(file);
+        s().key(QStringLiteral("Return"));
+        s().waitUntil([&] { return QFileInfo(file).size() > 0; }, 30000);
+        s().settle(500);
+        s().key(QStringLiteral("Escape")); // the preview
+        s().settle(500);
+        return pdfTextOf(file);
+    }
+
+    // Esc closes a registry window that is not editing; the next step waits until it is gone.
+    void closeWindow(const QString &title)
+    {
+        s().key(QStringLiteral("Escape"));
+        if (!s().waitUntil([&] { return !s().hasWindow(title); }, 10000))
+            ADD_FAILURE() << title.toStdString() << " did not close";
+        s().settle(300);
+    }
+
+    static std::unique_ptr<Scenario> s_scenario;
+    static QString s_missing;
+};
+
+std::unique_ptr<Scenario> ShopDay::s_scenario;
+QString ShopDay::s_missing;
+
+// A new installation: the database made by brenta-db, the first start asks for the company,
+// the program starts itself again and asks MASTER's first password.
+TEST_F(ShopDay, FirstStartSetsUpTheCompanyAndRestarts)
+{
+    if (s().fromCopy())
+        GTEST_SKIP() << "the day starts on a database set up before (BRENTA_SCENARIO_FROM)";
+    s().start();
+    s().waitWindow(QStringLiteral("Cadastro da Empresa"));
+    STEP_OK();
+    s().shot(QStringLiteral("empresa"));
+    // The trade name has the focus; Enter goes on to the legal name, which takes a copy of it
+    // that typing replaces.
+    s().waitFocus(QStringLiteral("DBEditNome"));
+    s().type(kCompany);
+    s().key(QStringLiteral("Return"));
+    s().type(kCompany + QStringLiteral(" COMERCIO LTDA"));
+    EXPECT_EQ(s().text(QStringLiteral("DBEditRazao")), kCompany + QStringLiteral(" COMERCIO LTDA"));
+    s().typeInto(QStringLiteral("DBEditCNPJ"), kCnpj);
+    EXPECT_EQ(s().text(QStringLiteral("DBEditCNPJ")), QStringLiteral("11.222.333/0001-81"));
+    s().typeInto(QStringLiteral("DBEditEndereco"), QStringLiteral("RUA DAS FLORES"));
+    s().typeInto(QStringLiteral("DBEditNumero"), QStringLiteral("100"));
+    s().typeInto(QStringLiteral("DBEditCEP"), QStringLiteral("17800000"));
+    EXPECT_EQ(s().text(QStringLiteral("DBEditCEP")), QStringLiteral("17.800-000"));
+    s().typeInto(QStringLiteral("DBEditBairro"), QStringLiteral("CENTRO"));
+    s().choose(QStringLiteral("dblIDMunicipio"), QStringLiteral("Adamantina"));
+    s().shot(QStringLiteral("empresa-preenchida"));
+    s().noBox(QStringLiteral("empresa"));
+    STEP_OK();
+    const qint64 first = s().programPid();
+    s().click(QStringLiteral("btnProximo"));
+    // The program starts again by itself and opens the database its first run let go.
+    ASSERT_TRUE(s().waitUntil([&] { return s().programPid() != first && s().programPid() > 0; },
+                              60000))
+        << "the program did not start again after the company setup";
+    s().waitWindow(QStringLiteral("Senha do usuário MASTER"));
+    STEP_OK();
+    s().shot(QStringLiteral("senha-master"));
+    s().waitFocus(QStringLiteral("EdtNovaSenha"));
+    s().type(kMasterPassword);
+    s().key(QStringLiteral("Return"));
+    s().type(kMasterPassword);
+    s().key(QStringLiteral("Return"));
+    passStartMessages();
+    s().shot(QStringLiteral("janela-principal"));
+}
+
+// The shop's day: what it registers, sells, settles and prints.
+TEST_F(ShopDay, ADayOfTheShop)
+{
+    ensureMainWindow();
+    STEP_OK();
+
+    // The chart of accounts the general settings need: one account for income, one for
+    // expenses.
+    s().action(QStringLiteral("ac_pcad_planoconta"));
+    s().waitUntil([&] { return s().visible(QStringLiteral("Grid")); }, 10000);
+    for (const auto &[conta, descricao, sinal] :
+         {std::tuple{QStringLiteral("0101000000"), QStringLiteral("RECEITAS"), QStringLiteral("rgSinal_1")},
+          std::tuple{QStringLiteral("0102000000"), QStringLiteral("DESPESAS"), QStringLiteral("rgSinal_2")}}) {
+        s().key(QStringLiteral("F1"));
+        s().waitFocus(QStringLiteral("DBEditConta"));
+        s().type(conta);
+        s().key(QStringLiteral("Return"));
+        s().type(descricao);
+        s().tick(sinal);
+        s().tick(QStringLiteral("rgTipo_0"));
+        s().shot(QStringLiteral("plano-de-contas"));
+        s().key(QStringLiteral("F6"));
+        s().settle(800);
+        s().noBox(QStringLiteral("plano-de-contas"));
+        STEP_OK();
+    }
+    s().key(QStringLiteral("Escape"));
+    s().settle(800);
+
+    // General settings: the company has none yet; Alterar makes them.
+    s().action(QStringLiteral("ac_config_paramgerais"));
+    s().waitUntil([&] { return s().visible(QStringLiteral("edtSenhaMaster")); }, 10000);
+    s().key(QStringLiteral("F2"));
+    s().expectBox(QStringLiteral("Pode iniciar as alterações"));
+    s().clickTab(QStringLiteral("Configura Plano de Contas"));
+    for (const QString &combo :
+         {QStringLiteral("dblPlanoContaReceber"), QStringLiteral("dblPlanoContaChequeDev"),
+          QStringLiteral("dblPlanoContaVendaAVista"), QStringLiteral("dblPlanoContaVendaAPrazo"),
+          QStringLiteral("dblPlanoContaOSVista"), QStringLiteral("dblPlanoContaOSPrazo")})
+        s().choose(combo, QStringLiteral("RECEITAS"));
+    s().choose(QStringLiteral("dblPlanoContaPagar"), QStringLiteral("DESPESAS"));
+    s().clickTab(QStringLiteral("Gerais"));
+    s().typeInto(QStringLiteral("edtSenhaMaster"), QStringLiteral("4321"));
+    s().typeInto(QStringLiteral("edtConfirmaSenha"), QStringLiteral("4321"));
+    s().clickButton(QStringLiteral("Validar Senha"));
+    s().shot(QStringLiteral("configuracoes-gerais"));
+    s().key(QStringLiteral("F6"));
+    s().expectBox(QStringLiteral("Informações salvas com sucesso"));
+    STEP_OK();
+    s().key(QStringLiteral("Escape"));
+    s().settle(500);
+
+    // What a product needs: a brand, a sector with its sub-sector, an NCM code, an ICMS rate
+    // and a supplier. Registries now open in windows of their own.
+    openRegistry(QStringLiteral("ac_pcad_produtomarca"), QStringLiteral("Marca do Produto"));
+    s().key(QStringLiteral("F1"));
+    s().waitFocus(QStringLiteral("DBEditDescricao"));
+    s().type(QStringLiteral("GENERICA"));
+    s().key(QStringLiteral("F6"));
+    s().settle(800);
+    s().noBox(QStringLiteral("marca"));
+    s().shot(QStringLiteral("marca"));
+    closeWindow(QStringLiteral("Marca do Produto"));
+    STEP_OK();
+
+    openRegistry(QStringLiteral("ac_pcad_produtosetor"), QStringLiteral("Setor do Produto"));
+    s().key(QStringLiteral("F1"));
+    s().waitFocus(QStringLiteral("DBEditDescricao"));
+    s().type(QStringLiteral("VESTUARIO"));
+    s().key(QStringLiteral("F6"));
+    s().settle(800);
+    s().noBox(QStringLiteral("setor"));
+    // Its sub-sectors are kept on the sector's record page.
+    s().key(QStringLiteral("F4"));
+    s().click(QStringLiteral("sbIncluirSubSetor"));
+    s().typeInto(QStringLiteral("DBEditSubSetorDescricao"), QStringLiteral("CAMISETAS"));
+    s().click(QStringLiteral("sbSalvarSubSetor"));
+    s().settle(800);
+    s().noBox(QStringLiteral("subsetor"));
+    s().shot(QStringLiteral("setor"));
+    closeWindow(QStringLiteral("Setor do Produto"));
+    STEP_OK();
+
+    openRegistry(QStringLiteral("ac_pcad_produto_ncm_sh"), QStringLiteral("NCM/SH do Produto"));
+    s().key(QStringLiteral("F1"));
+    s().typeInto(QStringLiteral("DBEditNCM"), QStringLiteral("61091000"));
+    s().typeInto(QStringLiteral("DBEditDescricao"), QStringLiteral("CAMISETAS DE MALHA DE ALGODAO"));
+    s().key(QStringLiteral("F6"));
+    // No tax-burden table is loaded on a new database: the code is kept without it, once said.
+    s().passBoxes({QStringLiteral("sem referência do IBPT")});
+    s().shot(QStringLiteral("ncm"));
+    closeWindow(QStringLiteral("NCM/SH do Produto"));
+    STEP_OK();
+
+    openRegistry(QStringLiteral("ac_pcad_icms"), QStringLiteral("ICMS"));
+    s().key(QStringLiteral("F1"));
+    s().typeInto(QStringLiteral("DBEditPorcICMS"), QStringLiteral("18"));
+    s().key(QStringLiteral("F6"));
+    s().settle(800);
+    s().noBox(QStringLiteral("icms"));
+    closeWindow(QStringLiteral("ICMS"));
+    STEP_OK();
+
+    openRegistry(QStringLiteral("ac_cad_fornecedor"), QStringLiteral("Fornecedor"));
+    s().key(QStringLiteral("F1"));
+    s().settle(500);
+    s().typeInto(QStringLiteral("DBEditNome"), QStringLiteral("MALHARIA MODELO"));
+    s().key(QStringLiteral("Return"));
+    s().type(QStringLiteral("MALHARIA MODELO LTDA"));
+    s().typeInto(QStringLiteral("DBEditCNPJ"), QStringLiteral("11444777000161"));
+    s().typeInto(QStringLiteral("DBEditCEP"), QStringLiteral("17800000"));
+    s().choose(QStringLiteral("dblIDMunicipio"), QStringLiteral("Adamantina"));
+    s().shot(QStringLiteral("fornecedor"));
+    s().key(QStringLiteral("F6"));
+    s().settle(1000);
+    s().noBox(QStringLiteral("fornecedor"));
+    closeWindow(QStringLiteral("Fornecedor"));
+    STEP_OK();
+
+    // The product: its barcode scanned into the code the registry proposes, its prices typed
+    // into boxes that show 0,00 (a click chooses the value, so 18,90 is not 180,90).
+    openRegistry(QStringLiteral("ac_cad_produto"), QStringLiteral("Produto"));
+    s().key(QStringLiteral("F1"));
+    s().waitFocus(QStringLiteral("DBEditCodigoBarra"));
+    s().type(kBarcode);
+    s().key(QStringLiteral("Return"));
+    s().settle(800);
+    s().noBox(QStringLiteral("codigo-de-barra"));
+    s().typeInto(QStringLiteral("DBEditDescrECF"), QStringLiteral("CAMISETA BRANCA"));
+    s().key(QStringLiteral("Return"));
+    // The long description took a copy of the short one, chosen so that typing replaces it.
+    s().typeInto(QStringLiteral("DBEditDescricaoLonga"), QStringLiteral("CAMISETA BRANCA DE MALHA"));
+    EXPECT_EQ(s().text(QStringLiteral("DBEditDescricaoLonga")), QStringLiteral("CAMISETA BRANCA DE MALHA"));
+    s().typeInto(QStringLiteral("edtEstoquePRCompra"), QStringLiteral("10,00"));
+    s().typeInto(QStringLiteral("edtEstoquePRCusto"), QStringLiteral("12,50"));
+    s().typeInto(QStringLiteral("edtEstoquePRVenda"), QStringLiteral("18,90"));
+    s().key(QStringLiteral("Tab"));
+    EXPECT_EQ(s().text(QStringLiteral("edtEstoquePRVenda")), QStringLiteral("18,90"));
+    s().typeInto(QStringLiteral("edtCodigoFornecedor"), QStringLiteral("1"));
+    s().click(QStringLiteral("sbInserirFornecedor"));
+    s().expectBox(QStringLiteral("Fornecedor incluido com sucesso."));
+    s().shot(QStringLiteral("produto"));
+    s().key(QStringLiteral("F6"));
+    s().settle(1500);
+    s().noBox(QStringLiteral("produto"));
+    closeWindow(QStringLiteral("Produto"));
+    STEP_OK();
+
+    // The goods arrive: ten shirts into stock by their barcode.
+    openRegistry(QStringLiteral("ac_proc_entrada"), QStringLiteral("Entrada Estoque Manual"));
+    s().waitFocus(QStringLiteral("EditCodigoBarra"));
+    s().type(kBarcode);
+    s().key(QStringLiteral("Return"));
+    s().waitFocus(QStringLiteral("edtQtdeASerBaixada"));
+    s().type(QStringLiteral("10"));
+    s().key(QStringLiteral("Tab"));
+    EXPECT_EQ(s().text(QStringLiteral("edtSaldoAtualizado")), QStringLiteral("10,0"));
+    s().shot(QStringLiteral("entrada-estoque"));
+    s().click(QStringLiteral("bbGravar"));
+    s().waitUntil([&] { return !s().hasWindow(QStringLiteral("Entrada Estoque Manual")); }, 10000);
+    s().settle(500);
+    s().noBox(QStringLiteral("entrada-estoque"));
+    STEP_OK();
+
+    // A customer with a birth date typed digit by digit into its masked box.
+    openRegistry(QStringLiteral("ac_cliente"), QStringLiteral("Cliente"));
+    s().key(QStringLiteral("F1"));
+    s().settle(800);
+    s().typeInto(QStringLiteral("DBEditNome"), QStringLiteral("MARIA DA SILVA"));
+    s().typeInto(QStringLiteral("DBEditCPF"), QStringLiteral("52998224725"));
+    s().typeInto(QStringLiteral("DBEditNascimento"), QStringLiteral("01011990"));
+    EXPECT_EQ(s().text(QStringLiteral("DBEditNascimento")), QStringLiteral("01/01/1990"));
+    s().typeInto(QStringLiteral("DBEditCEP"), QStringLiteral("17800000"));
+    s().typeInto(QStringLiteral("DBEditEndereco"), QStringLiteral("RUA DAS PALMEIRAS"));
+    s().choose(QStringLiteral("dblIDMunicipio"), QStringLiteral("Adamantina"));
+    s().choose(QStringLiteral("DBComboSexo"), QStringLiteral("Fem"));
+    s().choose(QStringLiteral("DBComboEstCivil"), QStringLiteral("Sol"));
+    s().choose(QStringLiteral("dblVendedor"), QStringLiteral("VENDEDOR"));
+    s().shot(QStringLiteral("cliente"));
+    s().key(QStringLiteral("F6"));
+    s().settle(1500);
+    s().noBox(QStringLiteral("cliente"));
+    closeWindow(QStringLiteral("Cliente"));
+    STEP_OK();
+
+    // Payment types (cash, and store credit that becomes receivables) and a cash condition;
+    // the instalment conditions come with the database.
+    openRegistry(QStringLiteral("ac_pcad_tipopagamento"), QStringLiteral("Tipos de Pagamentos/Recebimento"));
+    for (const auto &[descricao, caixa, nfce] :
+         {std::tuple{QStringLiteral("DINHEIRO"), QStringLiteral("DBCheckBoxSomarCaixa"), QStringLiteral("Din")},
+          std::tuple{QStringLiteral("CREDIARIO"), QStringLiteral("DBCheckBoxGerarReceber"), QStringLiteral("Cr")}}) {
+        s().key(QStringLiteral("F1"));
+        s().waitFocus(QStringLiteral("DBEditDescricao"));
+        s().type(descricao);
+        s().tick(caixa);
+        s().choose(QStringLiteral("DBLookupNFCePagto"), nfce);
+        s().key(QStringLiteral("F6"));
+        s().settle(800);
+        s().noBox(QStringLiteral("tipo-pagamento"));
+    }
+    closeWindow(QStringLiteral("Tipos de Pagamentos/Recebimento"));
+    STEP_OK();
+    openRegistry(QStringLiteral("ac_pcad_formapagto"), QStringLiteral("Forma de Pagamento"));
+    s().key(QStringLiteral("F1"));
+    s().waitFocus(QStringLiteral("DBEditDescricao"));
+    s().type(QStringLiteral("A VISTA"));
+    s().typeInto(QStringLiteral("DBEditQtdParcelas"), QStringLiteral("1"));
+    s().key(QStringLiteral("F6"));
+    s().settle(800);
+    s().noBox(QStringLiteral("forma-pagamento"));
+    closeWindow(QStringLiteral("Forma de Pagamento"));
+    STEP_OK();
+
+    // The day's cash book.
+    openRegistry(QStringLiteral("ac_mov_caixa_tesouraria"), QStringLiteral("Caixa"));
+    s().key(QStringLiteral("F1"));
+    s().settle(800);
+    s().key(QStringLiteral("F6"));
+    s().expectBox(QStringLiteral("Caixa salvo com sucesso"));
+    s().shot(QStringLiteral("caixa-aberto"));
+    closeWindow(QStringLiteral("Caixa"));
+    STEP_OK();
+
+    // A counter sale to the consumer by barcode and Enter, closed in cash.
+    openRegistry(QStringLiteral("ac_mov_cupom"), QStringLiteral("Venda Cliente"));
+    s().key(QStringLiteral("F1"));
+    s().waitFocus(QStringLiteral("DBEditIDCliente"));
+    EXPECT_EQ(s().text(QStringLiteral("DBEditIDCliente")), QStringLiteral("0"));
+    s().key(QStringLiteral("Return"));
+    s().settle(800);
+    s().noBox(QStringLiteral("consumidor"));
+    EXPECT_EQ(s().text(QStringLiteral("EditNomeCliente")), QStringLiteral("CONSUMIDOR"));
+    s().choose(QStringLiteral("dblID_FormaPagamento"), QStringLiteral("A VISTA"));
+    s().typeInto(QStringLiteral("EdtCodigoBarra"), kBarcode);
+    s().key(QStringLiteral("Return"));
+    s().settle(800);
+    s().noBox(QStringLiteral("codigo-de-barra-venda"));
+    EXPECT_EQ(s().text(QStringLiteral("editItemValorItem")), QStringLiteral("18,90"));
+    s().click(QStringLiteral("btGravarItem"));
+    s().settle(1000);
+    s().noBox(QStringLiteral("gravar-item"));
+    s().shot(QStringLiteral("venda-item"));
+    STEP_OK();
+    s().key(QStringLiteral("F12"));
+    s().waitWindow(QStringLiteral("Efetua Pagamento para Encerrar Venda"));
+    s().shot(QStringLiteral("pagamento"));
+    STEP_OK();
+    // In cash: the type, the amount (the balance is proposed) and Enter, then "Sim".
+    s().choose(QStringLiteral("ComboTipoPagamento"), QStringLiteral("DIN"));
+    s().click(QStringLiteral("EditValorPago"));
+    EXPECT_EQ(s().text(QStringLiteral("EditValorPago")), QStringLiteral("18,90"));
+    s().key(QStringLiteral("Return"));
+    s().click(QStringLiteral("botaoSim"));
+    s().settle(1500);
+    s().shot(QStringLiteral("pagamento-fim"));
+    s().passBoxes({QStringLiteral("Impressora Termica não selecionada"),
+                   QStringLiteral("CUPOM GRAVADO E FECHADO COM SUCESSO")},
+                  4000);
+    s().shot(QStringLiteral("venda-fechada"));
+    EXPECT_EQ(s().cell(QStringLiteral("Grid"), 0, QStringLiteral("Fechado")), QStringLiteral("Sim"));
+    STEP_OK();
+
+    // Its receipt, to PDF.
+    s().click(QStringLiteral("tbtnImprimir"));
+    s().waitWindow(QStringLiteral("Escolha o Parâmetro :"));
+    s().click(QStringLiteral("bbOK"));
+    const QString recibo = savePreview(QStringLiteral("recibo.pdf"));
+    EXPECT_TRUE(recibo.contains(QStringLiteral("CAMISETA BRANCA"))) << recibo.toStdString();
+    EXPECT_TRUE(recibo.contains(QStringLiteral("18,90"))) << recibo.toStdString();
+    s().noBox(QStringLiteral("recibo"));
+    STEP_OK();
+
+    // A sale to the customer in instalments: an entry and one instalment 30 days later, as
+    // store credit that becomes two receivables of 9,45.
+    s().key(QStringLiteral("F1"));
+    s().waitFocus(QStringLiteral("DBEditIDCliente"));
+    s().type(QStringLiteral("1"));
+    s().key(QStringLiteral("Return"));
+    s().settle(800);
+    s().noBox(QStringLiteral("cliente-da-venda"));
+    EXPECT_EQ(s().text(QStringLiteral("EditNomeCliente")), QStringLiteral("MARIA DA SILVA"));
+    s().choose(QStringLiteral("dblID_FormaPagamento"), QStringLiteral("E1 -"));
+    s().typeInto(QStringLiteral("EdtCodigoBarra"), kBarcode);
+    s().key(QStringLiteral("Return"));
+    s().settle(800);
+    s().noBox(QStringLiteral("codigo-de-barra-prazo"));
+    s().click(QStringLiteral("btGravarItem"));
+    s().settle(1000);
+    s().noBox(QStringLiteral("gravar-item-prazo"));
+    s().key(QStringLiteral("F12"));
+    s().waitWindow(QStringLiteral("Efetua Pagamento para Encerrar Venda"));
+    s().choose(QStringLiteral("ComboTipoPagamento"), QStringLiteral("CRED"));
+    s().click(QStringLiteral("EditValorPago"));
+    s().key(QStringLiteral("Return"));
+    s().click(QStringLiteral("botaoSim"));
+    s().settle(1500);
+    s().passBoxes({QStringLiteral("Impressora Termica não selecionada"),
+                   QStringLiteral("CUPOM GRAVADO E FECHADO COM SUCESSO")},
+                  4000);
+    s().shot(QStringLiteral("venda-a-prazo"));
+    STEP_OK();
+
+    // The first instalment is paid in cash at the counter, from the sale's receivables.
+    int linha = -1;
+    for (int r = 0; r < s().rows(QStringLiteral("Grid")); ++r)
+        if (s().cell(QStringLiteral("Grid"), r, QStringLiteral("ID")) == QLatin1String("2"))
+            linha = r;
+    ASSERT_GE(linha, 0) << "the instalment sale is not listed";
+    s().clickCell(QStringLiteral("Grid"), linha, 0);
+    s().key(QStringLiteral("F4"));
+    s().clickTab(QStringLiteral("Contas à Receber"));
+    s().settle(800);
+    EXPECT_EQ(s().rows(QStringLiteral("GridReceber")), 2);
+    s().shot(QStringLiteral("contas-a-receber"));
+    s().clickCell(QStringLiteral("GridReceber"), 0, 0);
+    s().click(QStringLiteral("sbPagarAReceber"));
+    s().waitWindow(QStringLiteral("Pagar / Baixar Contas à Receber"));
+    s().choose(QStringLiteral("dblTipoPagamento"), QStringLiteral("DIN"));
+    s().shot(QStringLiteral("baixa"));
+    s().click(QStringLiteral("bbGravar"));
+    // Into the cash book (the first choice).
+    s().waitUntil([&] { return s().visible(QStringLiteral("rgTipoParam")); }, 10000);
+    s().shot(QStringLiteral("baixa-destino"));
+    s().click(QStringLiteral("bbOK"));
+    s().expectBox(QStringLiteral("Registro Pago / Baixado com sucesso."));
+    s().passBoxes({}, 1500);
+    s().shot(QStringLiteral("baixa-gravada"));
+    EXPECT_EQ(s().cell(QStringLiteral("GridReceber"), 0, QStringLiteral("Total Pago")),
+              QStringLiteral("9,45"));
+    STEP_OK();
+    closeWindow(QStringLiteral("Venda Cliente"));
+
+    // The cash book of the day shows the cash sale and the instalment received.
+    openRegistry(QStringLiteral("ac_mov_caixa_tesouraria"), QStringLiteral("Caixa"));
+    s().key(QStringLiteral("F4"));
+    s().settle(1000);
+    s().shot(QStringLiteral("caixa-do-dia"));
+    STEP_OK();
+}
+
+} // namespace

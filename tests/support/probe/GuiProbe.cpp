@@ -1,0 +1,328 @@
+// A read-only window probe for the scenario test, loaded into the real program with LD_PRELOAD.
+// It changes nothing in the program: it answers where a control is on the screen, what it
+// shows, which windows are open and what their messages say, and it photographs the screen,
+// so that the test can send real key presses and mouse clicks (through the X server) to the
+// right place and see what the program answers.
+//
+// Each process that loads it (the program, the program it restarts, the wait-screen helper)
+// listens on a local socket and announces it with a file named after its process id in the
+// folder BRENTA_PROBE_DIR names. One request per line, one JSON answer per line.
+#include <QAbstractButton>
+#include <QAction>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+namespace {
+
+QString widgetText(const QWidget *w)
+{
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->displayText();
+    if (auto *c = qobject_cast<const QComboBox *>(w))
+        return c->currentText();
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return l->text();
+    if (auto *b = qobject_cast<const QAbstractButton *>(w))
+        return b->text();
+    if (auto *p = qobject_cast<const QPlainTextEdit *>(w))
+        return p->toPlainText();
+    if (auto *t = qobject_cast<const QTextEdit *>(w))
+        return t->toPlainText();
+    if (auto *g = qobject_cast<const QGroupBox *>(w))
+        return g->title();
+    if (auto *s = qobject_cast<const QAbstractSpinBox *>(w))
+        return s->text();
+    return QString();
+}
+
+QJsonObject rectOf(const QWidget *w, const QRect &local)
+{
+    const QPoint topLeft = w->mapToGlobal(local.topLeft());
+    return QJsonObject{{QStringLiteral("x"), topLeft.x()},
+                       {QStringLiteral("y"), topLeft.y()},
+                       {QStringLiteral("w"), local.width()},
+                       {QStringLiteral("h"), local.height()}};
+}
+
+QJsonObject describe(const QWidget *w)
+{
+    QJsonObject o = rectOf(w, w->rect());
+    o.insert(QStringLiteral("found"), true);
+    o.insert(QStringLiteral("class"), QString::fromLatin1(w->metaObject()->className()));
+    o.insert(QStringLiteral("name"), w->objectName());
+    o.insert(QStringLiteral("enabled"), w->isEnabled());
+    o.insert(QStringLiteral("visible"), w->isVisible());
+    o.insert(QStringLiteral("focus"), w->hasFocus());
+    o.insert(QStringLiteral("text"), widgetText(w));
+    if (auto *e = qobject_cast<const QLineEdit *>(w)) {
+        o.insert(QStringLiteral("readOnly"), e->isReadOnly());
+        o.insert(QStringLiteral("cursor"), e->cursorPosition());
+        o.insert(QStringLiteral("selected"), e->selectedText());
+    }
+    if (auto *b = qobject_cast<const QAbstractButton *>(w))
+        o.insert(QStringLiteral("checked"), b->isChecked());
+    return o;
+}
+
+// The windows a person can see, the one in front first.
+QList<QWidget *> visibleWindows()
+{
+    QList<QWidget *> out;
+    if (QWidget *modal = QApplication::activeModalWidget())
+        out << modal;
+    if (QWidget *popup = QApplication::activePopupWidget())
+        out << popup;
+    if (QWidget *active = QApplication::activeWindow(); active && !out.contains(active))
+        out << active;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !out.contains(w))
+            out << w;
+    return out;
+}
+
+// Every texts a window shows in labels, for reading a message box or a message window.
+QStringList labelTexts(const QWidget *window)
+{
+    QStringList texts;
+    for (const QLabel *l : window->findChildren<QLabel *>())
+        if (l->isVisible() && !l->text().trimmed().isEmpty())
+            texts << l->text();
+    return texts;
+}
+
+QJsonObject windowInfo(QWidget *w)
+{
+    QJsonObject o = rectOf(w, w->rect());
+    const QRect frame = w->frameGeometry();
+    o.insert(QStringLiteral("frameW"), frame.width());
+    o.insert(QStringLiteral("frameH"), frame.height());
+    o.insert(QStringLiteral("class"), QString::fromLatin1(w->metaObject()->className()));
+    o.insert(QStringLiteral("name"), w->objectName());
+    o.insert(QStringLiteral("title"), w->windowTitle());
+    o.insert(QStringLiteral("modal"), w->isModal() || w == QApplication::activeModalWidget());
+    o.insert(QStringLiteral("active"), w->isActiveWindow());
+    if (auto *box = qobject_cast<QMessageBox *>(w)) {
+        o.insert(QStringLiteral("message"), box->text());
+        o.insert(QStringLiteral("icon"), int(box->icon()));
+    }
+    o.insert(QStringLiteral("texts"), QJsonArray::fromStringList(labelTexts(w)));
+    return o;
+}
+
+bool sameName(const QWidget *w, const QString &name)
+{
+    if (w->objectName() == name)
+        return true;
+    // A ribbon button is found by its action's name.
+    if (auto *b = qobject_cast<const QToolButton *>(w); b && b->defaultAction())
+        return b->defaultAction()->objectName() == name;
+    return false;
+}
+
+// A visible control by name, looked for in the window in front first.
+QWidget *findVisible(const QString &name)
+{
+    for (QWidget *window : visibleWindows()) {
+        if (sameName(window, name))
+            return window;
+        for (QWidget *w : window->findChildren<QWidget *>())
+            if (w->isVisible() && sameName(w, name))
+                return w;
+    }
+    return nullptr;
+}
+
+QJsonObject notFound()
+{
+    return QJsonObject{{QStringLiteral("found"), false}};
+}
+
+QString plain(QString text)
+{
+    return text.remove(QLatin1Char('&')).trimmed();
+}
+
+QJsonObject answer(const QStringList &words, const QString &rest)
+{
+    const QString verb = words.value(0);
+    if (verb == QLatin1String("windows")) {
+        QJsonArray list;
+        for (QWidget *w : visibleWindows())
+            list.append(windowInfo(w));
+        return QJsonObject{{QStringLiteral("windows"), list}};
+    }
+    if (verb == QLatin1String("find")) {
+        QWidget *w = findVisible(rest);
+        return w ? describe(w) : notFound();
+    }
+    if (verb == QLatin1String("focus")) {
+        QWidget *w = QApplication::focusWidget();
+        return w ? describe(w) : notFound();
+    }
+    if (verb == QLatin1String("tab")) {
+        // A tab of any visible tab bar by its text.
+        for (QWidget *window : visibleWindows())
+            for (QTabBar *bar : window->findChildren<QTabBar *>()) {
+                if (!bar->isVisible())
+                    continue;
+                for (int i = 0; i < bar->count(); ++i)
+                    if (bar->isTabVisible(i) && plain(bar->tabText(i)) == rest) {
+                        QJsonObject o = rectOf(bar, bar->tabRect(i));
+                        o.insert(QStringLiteral("found"), true);
+                        o.insert(QStringLiteral("enabled"), bar->isTabEnabled(i));
+                        o.insert(QStringLiteral("current"), bar->currentIndex() == i);
+                        return o;
+                    }
+            }
+        return notFound();
+    }
+    if (verb == QLatin1String("ribbon")) {
+        // The ribbon tab that holds the button of an action, so it can be chosen first.
+        for (QWidget *w : QApplication::allWidgets()) {
+            auto *b = qobject_cast<QToolButton *>(w);
+            if (!b || !b->defaultAction() || b->defaultAction()->objectName() != rest)
+                continue;
+            for (QWidget *p = b; p && p->parentWidget(); p = p->parentWidget()) {
+                auto *stack = qobject_cast<QStackedWidget *>(p->parentWidget());
+                auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+                if (tabs && tabs->indexOf(p) >= 0)
+                    return QJsonObject{{QStringLiteral("found"), true},
+                                       {QStringLiteral("tab"), plain(tabs->tabText(tabs->indexOf(p)))},
+                                       {QStringLiteral("enabled"), b->defaultAction()->isEnabled()}};
+            }
+        }
+        return notFound();
+    }
+    if (verb == QLatin1String("button")) {
+        // A visible button by its caption (without the accelerator mark).
+        for (QWidget *window : visibleWindows())
+            for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
+                if (b->isVisible() && plain(b->text()) == rest)
+                    return describe(b);
+        return notFound();
+    }
+    if (verb == QLatin1String("cell") || verb == QLatin1String("rows")) {
+        // cell NAME ROW COLUMN: where a grid cell is and what it shows; rows NAME: the count.
+        auto *view = qobject_cast<QAbstractItemView *>(findVisible(words.value(1)));
+        if (!view || !view->model())
+            return notFound();
+        QAbstractItemModel *model = view->model();
+        if (verb == QLatin1String("rows")) {
+            QJsonArray headers;
+            for (int c = 0; c < model->columnCount(); ++c)
+                headers.append(model->headerData(c, Qt::Horizontal).toString());
+            return QJsonObject{{QStringLiteral("found"), true},
+                               {QStringLiteral("rows"), model->rowCount()},
+                               {QStringLiteral("headers"), headers}};
+        }
+        const QModelIndex index = model->index(words.value(2).toInt(), words.value(3).toInt());
+        if (!index.isValid())
+            return notFound();
+        view->scrollTo(index);
+        QJsonObject o = rectOf(view->viewport(), view->visualRect(index));
+        o.insert(QStringLiteral("found"), true);
+        o.insert(QStringLiteral("text"), index.data().toString());
+        return o;
+    }
+    if (verb == QLatin1String("items")) {
+        auto *combo = qobject_cast<QComboBox *>(findVisible(rest));
+        if (!combo)
+            return notFound();
+        QJsonArray items;
+        for (int i = 0; i < combo->count(); ++i)
+            items.append(combo->itemText(i));
+        return QJsonObject{{QStringLiteral("found"), true},
+                           {QStringLiteral("items"), items},
+                           {QStringLiteral("current"), combo->currentIndex()}};
+    }
+    if (verb == QLatin1String("shot")) {
+        QScreen *screen = QGuiApplication::primaryScreen();
+        const bool ok = screen && screen->grabWindow(0).save(rest, "PNG");
+        return QJsonObject{{QStringLiteral("found"), ok}};
+    }
+    if (verb == QLatin1String("tree")) {
+        // The named controls of the window in front, for writing a scenario.
+        QJsonArray list;
+        const QList<QWidget *> windows = visibleWindows();
+        if (!windows.isEmpty())
+            for (QWidget *w : windows.first()->findChildren<QWidget *>())
+                if (w->isVisible() && !w->objectName().isEmpty()
+                    && !w->objectName().startsWith(QLatin1String("qt_")))
+                    list.append(describe(w));
+        return QJsonObject{{QStringLiteral("controls"), list}};
+    }
+    return QJsonObject{{QStringLiteral("error"), QStringLiteral("unknown request")}};
+}
+
+class GuiProbe : public QObject
+{
+public:
+    explicit GuiProbe(const QString &folder) : QObject(qApp), m_folder(folder)
+    {
+        const QString name =
+            QStringLiteral("brenta-probe-%1").arg(QCoreApplication::applicationPid());
+        QLocalServer::removeServer(name);
+        m_server.listen(name);
+        connect(&m_server, &QLocalServer::newConnection, this, [this] {
+            while (QLocalSocket *s = m_server.nextPendingConnection()) {
+                connect(s, &QLocalSocket::readyRead, s, [s] {
+                    while (s->canReadLine()) {
+                        const QString line = QString::fromUtf8(s->readLine()).trimmed();
+                        const QStringList words = line.split(QLatin1Char(' '));
+                        const QString rest = line.section(QLatin1Char(' '), 1);
+                        s->write(QJsonDocument(answer(words, rest)).toJson(QJsonDocument::Compact)
+                                 + '\n');
+                        s->flush();
+                    }
+                });
+                connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+        QFile announce(QDir(m_folder).filePath(QString::number(QCoreApplication::applicationPid())));
+        if (announce.open(QIODevice::WriteOnly))
+            announce.write(m_server.fullServerName().toUtf8() + '\n'
+                           + QCoreApplication::applicationFilePath().toUtf8() + '\n');
+    }
+
+private:
+    QString m_folder;
+    QLocalServer m_server;
+};
+
+void startGuiProbe()
+{
+    const QString folder = qEnvironmentVariable("BRENTA_PROBE_DIR");
+    if (folder.isEmpty() || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    // Once the application is whole and events run (a modal dialog before the main loop
+    // counts).
+    QTimer::singleShot(0, qApp, [folder] { new GuiProbe(folder); });
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startGuiProbe)
