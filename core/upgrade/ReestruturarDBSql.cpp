@@ -531,4 +531,5 @@ void Upgrade::runScript()
     closingMunicipalities();
     closingDefaultCustomerType();
     closingNFeNumericCode();
+    closingSealedSecrets();
 }
