@@ -189,9 +189,13 @@ protected:
                       {QStringLiteral("--verify"), QStringLiteral("--pubkey-cert-pem"),
                        TestPki::files().companyCert, QStringLiteral("--id-attr:Id"),
                        QStringLiteral("infNFe"), arquivo});
-        process.waitForFinished(30000);
+        // A verifier that did not run or finish is a failure, not an empty (passing) answer.
+        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+            return QStringLiteral("xmlsec1 não terminou: ") + process.errorString();
         const QString output = QString::fromLocal8Bit(process.readAll());
-        return process.exitCode() == 0 && output.contains(QLatin1String("OK")) ? QString() : output;
+        return process.exitCode() == 0 && output.contains(QLatin1String("OK"))
+                   ? QString()
+                   : QStringLiteral("xmlsec1: ") + output;
     }
 
     LoopbackSmtpServer correio{[] {
