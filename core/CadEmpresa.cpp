@@ -12,6 +12,7 @@
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
+#include "data/StoredSecrets.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -219,6 +220,43 @@ QLineEdit *TfCadEmpresa::edit(QWidget *parent, const char *name, const char *fie
     return e;
 }
 
+QLineEdit *TfCadEmpresa::caixaSecreta(QWidget *parent, const char *name, int maxLength)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setEchoMode(QLineEdit::Password);
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+std::vector<std::pair<QLineEdit *, const char *>> TfCadEmpresa::caixasSecretas() const
+{
+    return {{DBEditCertSenha, "CERTIFICADO_DIGITAL_SENHA"},
+            {DBEditEmailSenha, "EMAIL_SENHA"},
+            {DBEditProxySenha, "WEBSERVICE_PROXY_SENHA"},
+            {DBEditCSC, "CODIGO_CSC"},
+            {DBEditCSCToken, "CODIGO_CSC_IDTOKEN"}};
+}
+
+void TfCadEmpresa::limpaSegredos()
+{
+    for (const auto &[caixa, campo] : caixasSecretas())
+        caixa->clear();
+    mostraSegredosGravados();
+}
+
+void TfCadEmpresa::mostraSegredosGravados()
+{
+    ClientDataSet *nfe = DMClient->cdsNFE_Configuracao;
+    const bool tem = nfe->active() && (!nfe->isEmpty() || nfe->isEditing());
+    for (const auto &[caixa, campo] : caixasSecretas()) {
+        const bool gravado =
+            tem && !nfe->fieldByName(QString::fromLatin1(campo))->asString().isEmpty();
+        caixa->setPlaceholderText(gravado ? QStringLiteral("vazia: mantém o valor gravado")
+                                          : QString());
+    }
+}
+
 QWidget *TfCadEmpresa::buildNFe()
 {
     ClientDataSet *ds = DMClient->cdsNFE_Configuracao;
@@ -239,8 +277,8 @@ QWidget *TfCadEmpresa::buildNFe()
     lblVincoKeyEmpresa = new QLabel(QStringLiteral("ID Key Empresa - Vinco"), w);
     DBEditVincoKeyEmpresa = edit(w, "DBEditVincoKeyEmpresa", "VINCO_IDKEYEMPRESA", DMClient->cdsEmpresa);
     geral->addRow(lblVincoKeyEmpresa, DBEditVincoKeyEmpresa);
-    DBEditCSCToken = edit(w, "DBEditCSCToken", "CODIGO_CSC_IDTOKEN", ds);
-    DBEditCSC = edit(w, "DBEditCSC", "CODIGO_CSC", ds);
+    DBEditCSCToken = caixaSecreta(w, "DBEditCSCToken", 50);
+    DBEditCSC = caixaSecreta(w, "DBEditCSC", 50);
     geral->addRow(QStringLiteral("Código CSC Token NFC-e"), DBEditCSCToken);
     geral->addRow(QStringLiteral("ID CSC NFC-e"), DBEditCSC);
     grade->addLayout(geral, 0, 0, 1, 2);
@@ -281,8 +319,7 @@ QWidget *TfCadEmpresa::buildNFe()
     DBEditProxyHost = edit(w, "DBEditProxyHost", "WEBSERVICE_PROXY_HOST", ds);
     DBEditProxyPorta = edit(w, "DBEditProxyPorta", "WEBSERVICE_PROXY_PORTA", ds);
     DBEditProxyUsuario = edit(w, "DBEditProxyUsuario", "WEBSERVICE_PROXY_USUARIO", ds);
-    DBEditProxySenha = edit(w, "DBEditProxySenha", "WEBSERVICE_PROXY_SENHA", ds);
-    DBEditProxySenha->setEchoMode(QLineEdit::Password);
+    DBEditProxySenha = caixaSecreta(w, "DBEditProxySenha", 100);
     web->addRow(QStringLiteral("Proxy Host"), DBEditProxyHost);
     web->addRow(QStringLiteral("Proxy Porta"), DBEditProxyPorta);
     web->addRow(QStringLiteral("Proxy Usuário"), DBEditProxyUsuario);
@@ -303,8 +340,7 @@ QWidget *TfCadEmpresa::buildNFe()
     DBEditSMTP = edit(w, "DBEditSMTP", "EMAIL_SERVIDOR_SMTP", ds);
     DBEditEmailPorta = edit(w, "DBEditEmailPorta", "EMAIL_PORTA", ds);
     DBEditEmailUsuario = edit(w, "DBEditEmailUsuario", "EMAIL_USUARIO", ds);
-    DBEditEmailSenha = edit(w, "DBEditEmailSenha", "EMAIL_SENHA", ds);
-    DBEditEmailSenha->setEchoMode(QLineEdit::Password);
+    DBEditEmailSenha = caixaSecreta(w, "DBEditEmailSenha", 100);
     DBEditEmailAssunto = edit(w, "DBEditEmailAssunto", "EMAIL_ASSUNTO", ds);
     DBMemoEmailTexto = new QPlainTextEdit(w);
     DBMemoEmailTexto->setObjectName(QStringLiteral("DBMemoEmailTexto"));
@@ -413,8 +449,7 @@ QWidget *TfCadEmpresa::buildTuca()
     auto *grade = new QGridLayout(w);
     auto *certificado = new QFormLayout;
     DBEditCertSerie = edit(w, "DBEditCertSerie", "CERTIFICADO_DIGITAL_SERIE", nfe);
-    DBEditCertSenha = edit(w, "DBEditCertSenha", "CERTIFICADO_DIGITAL_SENHA", nfe);
-    DBEditCertSenha->setEchoMode(QLineEdit::Password);
+    DBEditCertSenha = caixaSecreta(w, "DBEditCertSenha", 100);
     auto caminho = [&](const char *name, PathEdit::Mode modo, const QString &filtro = QString()) {
         auto *p = new PathEdit(modo, w, filtro);
         p->setObjectName(QString::fromLatin1(name));
@@ -511,6 +546,7 @@ void TfCadEmpresa::preencheCaminhos()
     edt_caminho_salvar_pdf->setText(valor("CAMINHO_SALVAR_PDF"));
     edt_caminho_certificado_digital->setText(valor("CERTIFICADO_DIGITAL_CAMINHO"));
     edt_caminho_logomarca->setText(valor("CAMINHO_LOGOMARCA"));
+    mostraSegredosGravados();
 }
 
 void TfCadEmpresa::gravaCaminhos()
@@ -577,6 +613,7 @@ void TfCadEmpresa::ac_incluirExecute()
     empresa->fieldByName(QStringLiteral("TIPO_REGIME"))->setAsString(QStringLiteral("S"));
     empresa->fieldByName(QStringLiteral("ATIVO"))->setAsString(QStringLiteral("S"));
     preencheCaminhos();
+    limpaSegredos();
     pnlDados->DBEditNome->setFocus();
 }
 
@@ -598,6 +635,8 @@ void TfCadEmpresa::ac_alterarExecute()
     }
     habilitaAbas(true);
     preencheCaminhos();
+    // The stored secrets are never shown back: an empty box keeps them.
+    limpaSegredos();
     Field *regime = empresa->fieldByName(QStringLiteral("TIPO_REGIME"));
     if (regime->asString().trimmed().isEmpty())
         regime->setAsString(QStringLiteral("S"));
@@ -609,6 +648,7 @@ void TfCadEmpresa::ac_cancelarExecute()
     ClientDataSet *nfe = DMClient->cdsNFE_Configuracao;
     if (nfe->active())
         nfe->cancelUpdates();
+    limpaSegredos();
     habilitaAbas(false);
 }
 
@@ -733,6 +773,18 @@ void TfCadEmpresa::ac_salvarExecute()
     pnlDados->VerificaObrigatorios(DBRadioGroupTipoRegime);
     const QString regime = empresa->fieldByName(QStringLiteral("TIPO_REGIME"))->asString().trimmed();
 
+    // The secrets typed are sealed before anything is written: a key file that cannot be made
+    // stops the save here, with the record page as it was.
+    std::vector<std::pair<const char *, QString>> segredos;
+    try {
+        for (const auto &[caixa, campo] : caixasSecretas())
+            if (!caixa->text().isEmpty())
+                segredos.emplace_back(campo, StoredSecrets::seal(caixa->text()));
+    } catch (const Error &e) {
+        Messages::warning(kAtencao + e.message());
+        return;
+    }
+
     const QDateTime agora = QDateTime::currentDateTime();
     const bool inserindo = empresa->state() == DataSetState::Insert
                            || empresa->updateStatus() == UpdateStatus::Inserted;
@@ -766,6 +818,8 @@ void TfCadEmpresa::ac_salvarExecute()
             for (const auto &[campo, lista] : libs)
                 nfe->fieldByName(QString::fromLatin1(campo))->setValue(lista->currentIndex());
         }
+        for (const auto &[campo, selado] : segredos)
+            nfe->fieldByName(QString::fromLatin1(campo))->setAsString(selado);
         nfe->post();
     }
     criaPastas(edt_caminho_salvar_xml->text());
@@ -774,6 +828,7 @@ void TfCadEmpresa::ac_salvarExecute()
 
     if (nfe->active() && nfe->changeCount() > 0 && nfe->applyUpdates(0) > 0)
         Messages::warning(kAtencao + QStringLiteral("As configurações de NF-e da empresa não foram gravadas."));
+    limpaSegredos();
     habilitaAbas(false);
     if (StartupHooks::configureIssuer)
         StartupHooks::configureIssuer(DMClient->idEmpresa_DM);

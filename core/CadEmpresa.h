@@ -2,6 +2,9 @@
 
 #include "core/FormBase.h"
 
+#include <utility>
+#include <vector>
+
 class PathEdit;
 class TEmpresaDados;
 class QCheckBox;
@@ -83,6 +86,13 @@ private:
     QWidget *buildOutros();
     QWidget *buildTuca();
     QLineEdit *edit(QWidget *parent, const char *name, const char *field, ClientDataSet *ds);
+    // A password box over a sealed column: it never shows the stored value, and left empty it
+    // keeps it.
+    QLineEdit *caixaSecreta(QWidget *parent, const char *name, int maxLength);
+    std::vector<std::pair<QLineEdit *, const char *>> caixasSecretas() const;
+    void limpaSegredos();
+    // Says in each empty box whether a value is stored.
+    void mostraSegredosGravados();
     void habilitaAbas(bool sim);
     // Selects the company's NF-e row, unless a row of it is being inserted or edited here.
     void selecionaConfigNFe();

@@ -38,9 +38,8 @@ TfCadUsuarios::TfCadUsuarios(QWidget *owner) : TfFormBase(owner)
     for (const auto &[campo, titulo] :
          {std::pair{"PKIDUSUARIO", "ID"}, {"NOME", "Nome"}, {"LOGIN", "Login"}, {"ATIVO", "Ativo"}})
         usuario->fieldByName(QString::fromLatin1(campo))->setDisplayLabel(QString::fromUtf8(titulo));
-    // The stored password is nothing a person reads, nor an audit row.
+    // The stored password is nothing a person reads (nor, by its name, an audit row).
     usuario->fieldByName(QStringLiteral("SENHA"))->setVisible(false);
-    ocultaNoLog(QStringLiteral("SENHA"));
     Grid->dataModel()->setColumns({QStringLiteral("PKIDUSUARIO"), QStringLiteral("NOME"),
                                    QStringLiteral("LOGIN"), QStringLiteral("ATIVO"),
                                    QStringLiteral("Perfil"), QStringLiteral("ADMINISTRADOR"),

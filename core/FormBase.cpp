@@ -6,6 +6,7 @@
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
+#include "data/StoredSecrets.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/AppLook.h"
@@ -815,7 +816,17 @@ void TfFormBase::GridDblClick()
         ac_visualizarExecute();
 }
 
-QString TfFormBase::PegaCamposAlterados(const ClientDataSet *dataSet, const QStringList &secretos)
+bool TfFormBase::secretoNoLog(const QString &fieldName, const QStringList &secretos,
+                              const QStringList &naoSecretos)
+{
+    if (naoSecretos.contains(fieldName, Qt::CaseInsensitive))
+        return false;
+    return secretos.contains(fieldName, Qt::CaseInsensitive)
+           || StoredSecrets::nameSaysSecret(fieldName);
+}
+
+QString TfFormBase::PegaCamposAlterados(const ClientDataSet *dataSet, const QStringList &secretos,
+                                        const QStringList &naoSecretos)
 {
     QString texto;
     if (!dataSet)
@@ -832,7 +843,7 @@ QString TfFormBase::PegaCamposAlterados(const ClientDataSet *dataSet, const QStr
         if (nuloAntes == nuloAgora && f->textOf(antes) == f->textOf(agora))
             continue;
         texto += QStringLiteral("| %1:\"%2\"")
-                     .arg(f->fieldName(), secretos.contains(f->fieldName())
+                     .arg(f->fieldName(), secretoNoLog(f->fieldName(), secretos, naoSecretos)
                                               ? QStringLiteral("(alterada)")
                                               : f->asString());
     }
@@ -866,7 +877,7 @@ void TfFormBase::ac_salvarExecute()
                     .arg(ds->field(0)->fieldName(), ds->field(0)->asString());
     } else {
         acao = ds->state() == DataSetState::Edit ? QStringLiteral("U") : QStringLiteral("V");
-        texto = QStringLiteral("Campo Alterados: ") + PegaCamposAlterados(ds, m_secretos);
+        texto = QStringLiteral("Campo Alterados: ") + PegaCamposAlterados(ds, m_secretos, m_naoSecretos);
     }
     int recusados = 0;
     try {
@@ -919,7 +930,7 @@ void TfFormBase::ac_excluirExecute()
     QString texto;
     for (Field *f : ds->fields()) {
         QString valor;
-        if (m_secretos.contains(f->fieldName())) {
+        if (secretoNoLog(f->fieldName(), m_secretos, m_naoSecretos)) {
             valor = QStringLiteral("(oculto)");
         } else if (f->dataType() != FieldType::DataSet) {
             try {

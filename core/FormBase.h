@@ -106,12 +106,20 @@ public:
 
     // The text of the changed fields of the dataset's current row (texts, integers and dates
     // only), each as "| " + name + ":" + the quoted new value. A secret field says only that
-    // it changed: "(alterada)" in place of its value.
+    // it changed: "(alterada)" in place of its value. Secret are the fields whose name says
+    // they hold a password, a secret, a CSC or a token (SENHA, EMAIL_SENHA, CODIGO_CSC, ...)
+    // and those in `secretos`, but none in `naoSecretos`.
     static QString PegaCamposAlterados(const ClientDataSet *dataSet,
-                                       const QStringList &secretos = {});
+                                       const QStringList &secretos = {},
+                                       const QStringList &naoSecretos = {});
+    static bool secretoNoLog(const QString &fieldName, const QStringList &secretos = {},
+                             const QStringList &naoSecretos = {});
 
-    // A field whose value never goes into an audit row (a stored password).
+    // A field whose value never goes into an audit row, whatever its name.
     void ocultaNoLog(const QString &fieldName) { m_secretos << fieldName; }
+    // A field whose name speaks of a password but that holds none (a yes/no "ask for the
+    // password" flag): its values go into the audit rows.
+    void mostraNoLog(const QString &fieldName) { m_naoSecretos << fieldName; }
 
 public slots:
     virtual void FormShow();
@@ -193,6 +201,7 @@ private:
 
     QPointer<ClientDataSet> m_dsPrinc;
     QStringList m_secretos;
+    QStringList m_naoSecretos;
     QList<QMetaObject::Connection> m_dsConnections;
     QList<QMetaObject::Connection> m_contagem; // following a list still being read
     bool m_shown = false;

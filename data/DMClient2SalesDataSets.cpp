@@ -355,7 +355,7 @@ const DataSetDecl kSalesAndPromotions[] = {
      "NOME string(50) req; DTNASCFILHOS date req; LOCALNASCFILHOS string(30); "
      "DATA_ALT timestamp; SEXO string(10); xIdadeAtual integer calc"},
     {"cdsEmpresas_SMS", "EMPRESAS_SMS", "dspEmpresas_SMS", "sdsEmpresas_SMS", kText, kAll,
-     "ID integer req key; NOME string(100); SENHA string(45); LOTE integer; IMAGEM blob; "
+     "ID integer req key; NOME string(100); SENHA string(100); LOTE integer; IMAGEM blob; "
      "SALDO decimal(15,2) fmt(#,##0.00); USUARIO string(45)"},
     {"cdsSMS_CLIENTES", "SMS_CLIENTES", "dspSMS_CLIENTES", "sdsSMS_CLIENTES", kText, kAll,
      "ID integer req; ID_EMPRESA integer; ID_CLIENTE integer; DATAENVIO date; HORAENVIO time; "

@@ -144,20 +144,20 @@ const DataSetDecl kAccessAndPeople[] = {
     {"cdsNFE_Configuracao", "NFE_CONFIGURACAO", "dspNFE_Configuracao", "sdsNFE_Configuracao",
      kCascade | kText, kKeyOnly,
      "ID integer req; ID_EMPRESA integer req; CERTIFICADO_DIGITAL_SERIE string(100); "
-     "CERTIFICADO_DIGITAL_CAMINHO memo; CERTIFICADO_DIGITAL_SENHA string(100); "
+     "CERTIFICADO_DIGITAL_CAMINHO memo; CERTIFICADO_DIGITAL_SENHA string(450); "
      "TIPO_EMISSAO integer; FORMATO_IMPRESSAO_DANFE integer; PROCESSO_EMISSAO integer; "
      "VERSAO_PROCESSO_EMISSAO string(20); CAMINHO_LOGOMARCA memo; SALVAR_XML char(1); "
      "CAMINHO_SALVAR_XML memo; CAMINHO_SCHEMAS memo; CAMINHO_ARQUIVO_DANFE memo; "
      "CAMINHO_SALVAR_PDF memo; WEBSERVICE_UF char(2); WEBSERVICE_AMBIENTE integer; "
      "WEBSERVICE_PROXY_HOST string(100); WEBSERVICE_PROXY_PORTA integer; "
-     "WEBSERVICE_PROXY_USUARIO string(100); WEBSERVICE_PROXY_SENHA string(100); "
+     "WEBSERVICE_PROXY_USUARIO string(100); WEBSERVICE_PROXY_SENHA string(450); "
      "WEBSERVICE_VISUALIZAR char(1); EMAIL_SERVIDOR_SMTP string(100); EMAIL_PORTA integer; "
-     "EMAIL_USUARIO string(100); EMAIL_SENHA string(100); EMAIL_ASSUNTO string(100); "
+     "EMAIL_USUARIO string(100); EMAIL_SENHA string(450); EMAIL_ASSUNTO string(100); "
      "EMAIL_AUTENTICA_SSL char(1); EMAIL_TEXTO memo; USAR_NFCE char(1); "
-     "USAR_NFE_DIRETO char(1); INFO_COMPL_PADRAO memo; CODIGO_CSC_IDTOKEN string(50); "
+     "USAR_NFE_DIRETO char(1); INFO_COMPL_PADRAO memo; CODIGO_CSC_IDTOKEN string(250); "
      "VINCO_IDKEYSISTEMA_NFSAIDA string(40); VINCO_IDKEYSISTEMA_NFE string(40); "
      "VINCO_IDKEYSISTEMA_NFCE string(40); VINCO_IDKEYSISTEMA_CCE string(40); "
-     "VINCO_IDKEYSISTEMA_CCE_SAIDA string(40); CODIGO_CSC string(50); SSLLIB integer; "
+     "VINCO_IDKEYSISTEMA_CCE_SAIDA string(40); CODIGO_CSC string(250); SSLLIB integer; "
      "CRYPTLIB integer; HTTPLIB integer; XMLSIGNLIB integer; SSLTYPE integer"},
     {"cdsCliente", "CLIENTE", "dspCliente", "sdsCliente", kBlobs | kCascade | kText, kKeyOnly,
      "ID integer key; ID_CLIENTETIPO integer req; NOME string(50); ENDERECO string(50); "

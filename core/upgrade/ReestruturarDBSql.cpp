@@ -542,4 +542,5 @@ void Upgrade::runScript()
     closingMunicipalities();
     closingDefaultCustomerType();
     closingNFeNumericCode();
+    closingSealedSecrets();
 }

@@ -14,6 +14,9 @@ void ReestruturarConfiguracoesGerais();
 void ReestruturarUsuarioEmpresas();
 void ReestruturarVersao();
 void closingUserCashAuditor();
+// The installation's secrets (certificate, e-mail and proxy passwords, the NFC-e CSC, the SMS
+// passwords) in columns wide enough for their sealed form, and sealed.
+void closingSealedSecrets();
 
 // Finance, collection and banking.
 void ReestruturarCobranca();

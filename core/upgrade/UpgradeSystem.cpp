@@ -2,6 +2,8 @@
 // their companies, and the version table.
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "core/upgrade/UpgradeSteps.h"
+#include "data/StoredSecrets.h"
+#include "platform/Exceptions.h"
 
 using Upgrade::addColumn;
 using Upgrade::run;
@@ -107,4 +109,27 @@ void ReestruturarVersao()
 void closingUserCashAuditor()
 {
     addColumn("USUARIO", "AUDITOR_CAIXA", "CHAR(1)", "'N'");
+}
+
+void closingSealedSecrets()
+{
+    // Wide enough for the sealed text of the longest value a screen takes.
+    for (const StoredSecrets::Column &c : StoredSecrets::columns())
+        run(QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE VARCHAR(%3)")
+                .arg(QLatin1String(c.table), QLatin1String(c.column))
+                .arg(c.width));
+    // Values typed before they were sealed are sealed now; the key file is made on the first
+    // one. Without a key file nothing is stored in the clear: the upgrade stops and says why.
+    try {
+        StoredSecrets::sealClearValues(*Upgrade::mainConnection());
+    } catch (const DatabaseError &e) {
+        Upgrade::stopOnLostDatabase(e);
+        throw UpgradeError(QStringLiteral("A atualização do banco de dados parou ao cifrar as "
+                                          "senhas gravadas.\nErro: %1")
+                               .arg(e.message()));
+    } catch (const Error &e) {
+        throw UpgradeError(QStringLiteral("A atualização do banco de dados parou ao cifrar as "
+                                          "senhas gravadas.\nErro: %1")
+                               .arg(e.message()));
+    }
 }

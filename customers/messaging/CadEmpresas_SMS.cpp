@@ -4,6 +4,7 @@
 #include "core/ScreenRegistry.h"
 #include "customers/messaging/SMS.h"
 #include "data/DMClient2.h"
+#include "data/StoredSecrets.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -41,8 +42,6 @@ TfCadEmpresas_SMS::TfCadEmpresas_SMS(QWidget *owner) : TfFormBase(owner)
     setWindowTitle(QStringLiteral("Sms Corporativo"));
     ClientDataSet *ds = empresas();
     setDsPrinc(ds);
-    // The account's password never reaches the audit rows.
-    ocultaNoLog(QStringLiteral("SENHA"));
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("NOME"),
                                    QStringLiteral("USUARIO"), QStringLiteral("LOTE"),
                                    QStringLiteral("SALDO")},
@@ -148,23 +147,30 @@ void TfCadEmpresas_SMS::ac_salvarExecute()
     const auto atencao = [](const QString &texto) {
         Messages::warning(QStringLiteral("Atenção...\n") + texto);
     };
-    const QString guardada = ds->fieldByName(QStringLiteral("SENHA"))->asString();
-    const QString senha = edtSenha->text().isEmpty() ? guardada : edtSenha->text();
-    if (senha.size() < 6) {
+    // The stored password is sealed: an empty box keeps it, a typed one replaces it.
+    const bool guardada = !ds->fieldByName(QStringLiteral("SENHA"))->asString().isEmpty();
+    const QString digitada = edtSenha->text();
+    if (digitada.isEmpty() ? !guardada : digitada.size() < 6) {
         atencao(QStringLiteral("A Senha deve ter no minomo 6 digitos e máximo 12 digitos."));
         return;
     }
-    if (ds->isEditing() && senha != guardada)
-        ds->fieldByName(QStringLiteral("SENHA"))->setAsString(senha);
     if (ds->fieldByName(QStringLiteral("USUARIO"))->asString().trimmed().isEmpty()) {
         atencao(QStringLiteral("O Nome do Usuário não pode ser em branco."));
         DBEditUsuario->setFocus();
         return;
     }
-    if (senha.trimmed().isEmpty()) {
+    if (!digitada.isEmpty() && digitada.trimmed().isEmpty()) {
         atencao(QStringLiteral("A Senha não pode ser em branco."));
         edtSenha->setFocus();
         return;
+    }
+    if (ds->isEditing() && !digitada.isEmpty()) {
+        try {
+            ds->fieldByName(QStringLiteral("SENHA"))->setAsString(StoredSecrets::seal(digitada));
+        } catch (const Error &e) {
+            atencao(e.message());
+            return;
+        }
     }
     TfFormBase::ac_salvarExecute();
     edtSenha->clear();
@@ -238,6 +244,14 @@ void TfCadEmpresas_SMS::btnAlterarSenhaClick()
     // A cancelled input sends nothing and keeps the password.
     if (!Messages::passwordQuery(QStringLiteral("Alterar Senha"), QStringLiteral("Nova Senha: "), nova))
         return;
+    // Sealed first: a password the account could not keep is not changed at the provider.
+    QString selada;
+    try {
+        selada = StoredSecrets::seal(nova);
+    } catch (const Error &e) {
+        Messages::error(QStringLiteral("Erro: ") + e.message());
+        return;
+    }
     sms.Empresa().SenhaNova = nova;
     if (!sms.AlterarSenha()) {
         // The provider kept the old password: so does the account.
@@ -248,7 +262,7 @@ void TfCadEmpresas_SMS::btnAlterarSenhaClick()
     try {
         if (!ds->isEditing())
             ds->edit();
-        ds->fieldByName(QStringLiteral("SENHA"))->setAsString(nova);
+        ds->fieldByName(QStringLiteral("SENHA"))->setAsString(selada);
         ds->post();
         ds->applyUpdates(0);
     } catch (const Error &e) {

@@ -1,6 +1,7 @@
 #include "customers/messaging/SMS.h"
 
 #include "customers/messaging/SmsServicos.h"
+#include "data/StoredSecrets.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -66,7 +67,10 @@ void lerConta(Conta &conta, const ClientDataSet *contas)
     conta.CodigoEmpresa = contas->fieldByName(QStringLiteral("ID"))->asString();
     conta.NomeEmpresa = contas->fieldByName(QStringLiteral("NOME"))->asString();
     conta.Usuario = contas->fieldByName(QStringLiteral("USUARIO"))->asString();
-    conta.Senha = contas->fieldByName(QStringLiteral("SENHA"))->asString();
+    // Opened only here, for the call about to be made; a password that cannot be opened stops
+    // the call with the message that says to type it again.
+    conta.Senha = StoredSecrets::reveal(contas->fieldByName(QStringLiteral("SENHA"))->asString(),
+                                        StoredSecrets::Secret::SmsSenha);
 }
 
 } // namespace

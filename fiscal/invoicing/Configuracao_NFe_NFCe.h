@@ -13,6 +13,10 @@
 // file), fills a copy of the current record and swaps it in under a lock that readers take, so
 // a load may run on any thread and a reader never sees one half done. Nothing tells an unloaded
 // instance from a company whose settings are empty.
+//
+// The certificate, e-mail and proxy passwords and the CSC with its identifier are held as
+// stored: sealed under the installation's key file (StoredSecrets). Whoever uses one opens it
+// with StoredSecrets::reveal at that moment.
 class TConfiguracao_NFe_NFCe
 {
 public:
@@ -51,7 +55,7 @@ public:
         // NF-e settings of the company
         QString Certificado_Digital_Serie;
         QString Certificado_Digital_Caminho;
-        QString Certificado_Digital_Senha; // secret: never logged or shown
+        QString Certificado_Digital_Senha; // sealed; never logged or shown
         int Tipo_Emissao = 0;
         int Formato_Impressao_Danfe = 0; // the layout's tpImp code
         int Processo_Emissao = 0; // purpose of the next emission (FinalidadeEmissaoNFe), not loaded
@@ -67,12 +71,12 @@ public:
         QString WebService_Proxy_HOST;
         QString WebService_Proxy_PORTA; // decimal text of the port
         QString WebService_Proxy_USUARIO;
-        QString WebService_Proxy_SENHA; // secret
+        QString WebService_Proxy_SENHA; // sealed
         QString WebService_Visualizar;
         QString Email_Servidor_SMTP;
         int Email_PORTA = 0;
         QString Email_USUARIO;
-        QString Email_SENHA; // secret
+        QString Email_SENHA; // sealed
         QString Email_Assunto;
         QString Email_Autentica_SSL;
         QString Email_Texto;
@@ -84,8 +88,8 @@ public:
         QString IdKeySistemaNFCE;
         QString IdKeySistemaCCe;
         QString IdKeySistemaCCe_Saida;
-        QString Codigo_CSC; // secret
-        QString Codigo_CSC_IdToken; // the CSC's identifier at the tax authority
+        QString Codigo_CSC; // sealed
+        QString Codigo_CSC_IdToken; // the CSC's identifier at the tax authority; sealed
         int SSLLib = 0;
         int CryptLib = 0;
         int HttpLib = 0;

@@ -8,6 +8,7 @@
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "core/upgrade/UpgradeSteps.h"
 #include "data/DMServer.h"
+#include "data/StoredSecrets.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
@@ -185,6 +186,61 @@ TEST_F(UpgradeTest, ExistingSettingsAndAuditRowsSurviveTheUpgrade)
     EXPECT_EQ(scalar("select SISTEMA from LOG where ACAO = 'I'").toString(), "APP");
     // Rows written without one keep the mark of older versions only after the next upgrade.
     EXPECT_EQ(scalar("select SISTEMA from LOG where ACAO = 'U'").toString(), "RET");
+}
+
+// A database of an earlier version kept its passwords in the clear, in narrower columns.
+TEST_F(UpgradeTest, PasswordsStoredInTheClearAreSealedUnderAKeyFileMadeOnlyThen)
+{
+    const QString keyFile = m_dir.filePath("ChaveSegredos.key");
+    upgrade();
+    EXPECT_FALSE(QFile::exists(keyFile)) << "nothing to seal, no key";
+
+    db().execute("alter table NFE_CONFIGURACAO drop EMAIL_SENHA");
+    db().execute("alter table NFE_CONFIGURACAO add EMAIL_SENHA varchar(100)");
+    db().execute("alter table EMPRESAS_SMS drop SENHA");
+    db().execute("alter table EMPRESAS_SMS add SENHA varchar(45)");
+    const QString longa = QString(100, 'x');
+    db().execute("update NFE_CONFIGURACAO set EMAIL_SENHA = :pa0, CODIGO_CSC = 'CSC-DA-LOJA' "
+                 "where ID_EMPRESA = 1",
+                 {longa});
+    db().execute("update EMPRESAS_SMS set SENHA = 'sms-loja' where ID = 2");
+    upgrade();
+
+    ASSERT_TRUE(QFile::exists(keyFile));
+    EXPECT_EQ(QFile::permissions(keyFile) & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+    const QString email = scalar("select EMAIL_SENHA from NFE_CONFIGURACAO where ID_EMPRESA = 1").toString();
+    const QString csc = scalar("select CODIGO_CSC from NFE_CONFIGURACAO where ID_EMPRESA = 1").toString();
+    const QString sms = scalar("select SENHA from EMPRESAS_SMS where ID = 2").toString();
+    EXPECT_EQ(StoredSecrets::reveal(email, StoredSecrets::Secret::EmailSenha), longa);
+    EXPECT_EQ(StoredSecrets::reveal(csc, StoredSecrets::Secret::CodigoCSC), "CSC-DA-LOJA");
+    EXPECT_EQ(StoredSecrets::reveal(sms, StoredSecrets::Secret::SmsSenha), "sms-loja");
+    for (const QString &stored : {email, csc, sms})
+        EXPECT_TRUE(StoredSecrets::isSealed(stored)) << stored.toStdString();
+
+    // Sealed values are left as they are by the next run.
+    upgrade();
+    EXPECT_EQ(scalar("select EMAIL_SENHA from NFE_CONFIGURACAO where ID_EMPRESA = 1").toString(), email);
+    EXPECT_EQ(scalar("select SENHA from EMPRESAS_SMS where ID = 2").toString(), sms);
+}
+
+// Nothing is left in the clear silently: a key file that cannot be made stops the run.
+TEST_F(UpgradeTest, AKeyFileThatCannotBeMadeStopsTheUpgradeAndSaysWhere)
+{
+    IniFile ini(m_dir.filePath("ConfigCaminhos.ini"));
+    ini.writeString("Seguranca", "ArquivoChave", "/proc/sem-permissao/ChaveSegredos.key");
+    ASSERT_TRUE(ini.save());
+    db().execute("update EMPRESAS_SMS set SENHA = 'sms-loja' where ID = 1");
+    try {
+        upgrade();
+        FAIL() << "the upgrade went on";
+    } catch (const UpgradeError &e) {
+        EXPECT_TRUE(e.message().startsWith("A atualização do banco de dados parou ao cifrar as "
+                                           "senhas gravadas.\nErro: "))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("/proc/sem-permissao")) << e.message().toStdString();
+    }
+    EXPECT_EQ(scalar("select SENHA from EMPRESAS_SMS where ID = 1").toString(), "sms-loja");
 }
 
 TEST_F(UpgradeTest, AFailingStatementNeverStopsTheRun)

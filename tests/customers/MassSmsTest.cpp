@@ -8,6 +8,7 @@
 #include "customers/messaging/FiltrosMassa.h"
 #include "customers/messaging/SMSMassa.h"
 #include "data/DMClient2.h"
+#include "data/StoredSecrets.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/report/GridExport.h"
@@ -18,6 +19,7 @@
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QLabel>
+#include <QTest>
 #include <QTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -232,6 +234,21 @@ TEST_F(MassSms, TheAccountRegistryKeepsThePasswordToItselfAndChangesItOnlyWhenAc
         << "an empty box keeps the stored password";
     EXPECT_FALSE(scalar("select list(cast(CAMPOS as varchar(2000))) from LOG").toString().contains("segredo9"));
 
+    // A password typed is stored sealed; the provider gets it in the clear, and only then.
+    f.ac_alterar->trigger();
+    f.edtSenha->setFocus();
+    QTest::keyClicks(f.edtSenha, "digitada7");
+    f.ac_salvar->trigger();
+    const QString selada = scalar("select SENHA from EMPRESAS_SMS where ID = 1").toString();
+    EXPECT_TRUE(selada.startsWith("ENC1:")) << selada.toStdString();
+    EXPECT_FALSE(selada.contains("digitada7"));
+    EXPECT_FALSE(scalar("select list(cast(CAMPOS as varchar(2000))) from LOG").toString().contains("digitada7"));
+    providers->result("VerCredito", "42");
+    f.btnAtualizarSaldo->click();
+    ASSERT_FALSE(providers->calls().isEmpty()) << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(providers->calls().last().operation, "VerCredito");
+    EXPECT_EQ(providers->calls().last().field("Senha"), "digitada7");
+
     // Logo: up to 101999 bytes.
     QString fileToChoose;
     onDialog = [&](QDialog *d) {
@@ -266,12 +283,16 @@ TEST_F(MassSms, TheAccountRegistryKeepsThePasswordToItselfAndChangesItOnlyWhenAc
     messages->clear();
     f.btnAlterarSenha->click();
     EXPECT_TRUE(messages->contains("Ocorreu um erro ao alterar a senha!"));
-    EXPECT_EQ(scalar("select SENHA from EMPRESAS_SMS where ID = 1").toString(), "segredo9");
+    EXPECT_EQ(scalar("select SENHA from EMPRESAS_SMS where ID = 1").toString(), selada);
     providers->result("AlteraSenha", "true");
     messages->answerInput("novaSenha1");
     f.btnAlterarSenha->click();
     EXPECT_TRUE(messages->contains("Senha Alterada com sucesso!"));
-    EXPECT_EQ(scalar("select SENHA from EMPRESAS_SMS where ID = 1").toString(), "novaSenha1");
+    EXPECT_EQ(providers->calls().last().field("SenhaAntiga"), "digitada7");
+    EXPECT_EQ(providers->calls().last().field("SenhaNova"), "novaSenha1");
+    const QString nova = scalar("select SENHA from EMPRESAS_SMS where ID = 1").toString();
+    EXPECT_TRUE(nova.startsWith("ENC1:")) << nova.toStdString();
+    EXPECT_EQ(StoredSecrets::reveal(nova, StoredSecrets::Secret::SmsSenha), "novaSenha1");
     const int calls = providers->calls().size();
     messages->cancelInput();
     f.btnAlterarSenha->click();

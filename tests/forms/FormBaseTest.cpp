@@ -2,7 +2,11 @@
 
 #include "core/FormBaseLancamentos.h"
 #include "data/DMClient.h"
+#include "data/DMServer.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Provider.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/FieldBinding.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
@@ -10,6 +14,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -554,6 +559,84 @@ TEST_F(FormBase, KeysWorkAfterEveryStateChangeWithoutAClick)
     EXPECT_EQ(ds->state(), DataSetState::Browse);
     key(Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
+}
+
+namespace {
+
+// A registry over a table of its own whose columns say, by their names, that they hold
+// secrets, as a registry the system does not know yet would: it declares none of them, only
+// that the "ask for the password" flag is no secret and that CHAVE_INTERNA is one.
+class TfCadCofreTeste : public TfFormBase
+{
+public:
+    TfCadCofreTeste()
+        : m_server("sdsCofre_Teste", DMServer->Conexao, "select * from COFRE_TESTE"),
+          m_provider("dspCofre_Teste", &m_server, ProviderOption::UseQuoteChar),
+          m_dados("cdsCofre_Teste")
+    {
+        m_dados.declareFields("ID integer key; NOME string(30); SENHA string(30); "
+                              "CODIGO_CSC string(40); API_TOKEN string(40); "
+                              "EXCLUIR_SENHA char(1); CHAVE_INTERNA string(30)");
+        m_dados.setProvider(&m_provider);
+        setDsPrinc(&m_dados);
+        mostraNoLog("EXCLUIR_SENHA");
+        ocultaNoLog("CHAVE_INTERNA");
+        auto *form = new QFormLayout(GroupBox1);
+        for (const char *campo : {"NOME", "SENHA", "CODIGO_CSC", "API_TOKEN", "EXCLUIR_SENHA",
+                                  "CHAVE_INTERNA"}) {
+            auto *e = new QLineEdit(GroupBox1);
+            e->setObjectName(QString::fromLatin1(campo));
+            form->addRow(QString::fromLatin1(campo), e);
+            FieldBinding::bind(e, &m_dados, QString::fromLatin1(campo));
+            edits << e;
+        }
+    }
+    ~TfCadCofreTeste() override { setDsPrinc(nullptr); }
+    QList<QLineEdit *> edits;
+
+private:
+    SqlDataSet m_server;
+    DataSetProvider m_provider;
+    ClientDataSet m_dados;
+};
+
+} // namespace
+
+TEST_F(FormBase, ColumnsNamedForSecretsReachTheAuditRowsOnlyAsChangedUnlessTheScreenSaysOtherwise)
+{
+    db().execute("create table COFRE_TESTE (ID integer not null primary key, NOME varchar(30), "
+                 "SENHA varchar(30), CODIGO_CSC varchar(40), API_TOKEN varchar(40), "
+                 "EXCLUIR_SENHA char(1), CHAVE_INTERNA varchar(30))");
+    db().execute("insert into COFRE_TESTE values (1, 'LOJA', 'velha-1', 'CSC-VELHO', 'TOK-VELHO', "
+                 "'N', 'CHAVE-VELHA')");
+    permit("ac_cad_cofre", "IEACP");
+    TfCadCofreTeste form;
+    open(form, "ac_cad_cofre");
+    press(form, Qt::Key_F2);
+    ASSERT_EQ(form.DsPrinc()->state(), DataSetState::Edit);
+    const QStringList typed{"LOJA NOVA", "nova-senha-77", "CSC-NOVO-88", "TOK-NOVO-99", "S",
+                            "CHAVE-NOVA-11"};
+    for (int i = 0; i < form.edits.size(); ++i) {
+        form.edits[i]->setFocus();
+        form.edits[i]->selectAll();
+        QTest::keyClicks(form.edits[i], typed[i]);
+    }
+    press(form, Qt::Key_F6);
+    ASSERT_EQ(scalar("select SENHA from COFRE_TESTE where ID = 1").toString(), "nova-senha-77");
+    EXPECT_EQ(auditRows(),
+              QStringList{"U|Cofre_Teste|Campo Alterados: | NOME:\"LOJA NOVA\"| SENHA:\"(alterada)\""
+                          "| CODIGO_CSC:\"(alterada)\"| API_TOKEN:\"(alterada)\""
+                          "| EXCLUIR_SENHA:\"S\"| CHAVE_INTERNA:\"(alterada)\""});
+
+    // A deleted row's audit text keeps the secrets out as well.
+    messages->answerYes();
+    press(form, Qt::Key_F3);
+    EXPECT_EQ(auditRows().value(1), "D|Cofre_Teste|ID:1 | NOME:LOJA NOVA | SENHA:(oculto) | "
+                                    "CODIGO_CSC:(oculto) | API_TOKEN:(oculto) | EXCLUIR_SENHA:S | "
+                                    "CHAVE_INTERNA:(oculto) | ");
+    for (const QString &row : auditRows())
+        for (const QString &secret : {"velha-1", "nova-senha-77", "CSC-", "TOK-", "CHAVE-"})
+            EXPECT_FALSE(row.contains(secret)) << row.toStdString();
 }
 
 // A screen freed with the focus in one of its edits (its owner deleted, the main window

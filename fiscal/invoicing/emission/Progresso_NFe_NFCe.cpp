@@ -3,6 +3,7 @@
 #include "core/Utilities.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
+#include "data/StoredSecrets.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/StatusSEFAZ.h"
 #include "fiscal/model/FiscalRoutines.h"
@@ -53,6 +54,23 @@ TfProgresso_NFe_NFCe *fProgresso_NFe_NFCe = nullptr;
 namespace {
 
 const QString kJustContingencia = QStringLiteral("Site Receita fora do ar / sem internet.");
+
+// The clear text of a secret of the issuer settings, opened where it is used. One that cannot
+// be opened is told (with the setting to type again) and the job stops: nothing goes to the
+// authority or the mail server without it; `processoOk`, when given, is made false.
+QString segredoDoEmissor(const QString &guardado, StoredSecrets::Secret qual,
+                         bool *processoOk = nullptr)
+{
+    try {
+        return StoredSecrets::reveal(guardado, qual);
+    } catch (const Error &e) {
+        if (processoOk)
+            *processoOk = false;
+        Messages::bringApplicationToFront();
+        Messages::warning(QStringLiteral("Atenção...\r") + e.message());
+        abortSilently();
+    }
+}
 
 QString semCaracteres(QString texto, const QString &remover)
 {
@@ -543,7 +561,15 @@ void TfProgresso_NFe_NFCe::ConfigurarNFe()
     if (!r->Caminho_SCHEMAS.trimmed().isEmpty())
         conf.Arquivos().SetPathSchemas(r->Caminho_SCHEMAS);
     conf.Certificados().SetArquivoPFX(r->Certificado_Digital_Caminho);
-    conf.Certificados().SetSenha(r->Certificado_Digital_Senha.toUtf8());
+    // The preview and the TXT file are neither signed nor sent: they need no password.
+    const bool semCertificado =
+        NFe_Executar == obArquivoTxt || NFe_Executar == obPreVisualizarDANFE;
+    conf.Certificados().SetSenha(
+        semCertificado ? QByteArray()
+                       : segredoDoEmissor(r->Certificado_Digital_Senha,
+                                          StoredSecrets::Secret::CertificadoSenha,
+                                          &bProcesso_Geracao_OK)
+                             .toUtf8());
     conf.Geral().SetSSLLib(TSSLLib(r->SSLLib));
     conf.Geral().SetSSLCryptLib(TSSLCryptLib(r->CryptLib));
     conf.Geral().SetSSLHttpLib(TSSLHttpLib(r->HttpLib));
@@ -1241,11 +1267,16 @@ void TfProgresso_NFe_NFCe::configurarModeloNFCe()
                                          "configuração da NFC-e."));
         abortSilently();
     }
+    const QString csc =
+        segredoDoEmissor(r->Codigo_CSC, StoredSecrets::Secret::CodigoCSC, &bProcesso_Geracao_OK);
+    const QString idCsc = segredoDoEmissor(r->Codigo_CSC_IdToken,
+                                           StoredSecrets::Secret::CodigoCSCIdToken,
+                                           &bProcesso_Geracao_OK);
     TConfiguracoesNFe &conf = m_nfe->Configuracoes();
     conf.Geral().SetModeloDF(moNFCe);
     conf.Geral().SetVersaoDF(ve400);
-    conf.Geral().SetCSC(r->Codigo_CSC);
-    conf.Geral().SetIdCSC(r->Codigo_CSC_IdToken);
+    conf.Geral().SetCSC(csc);
+    conf.Geral().SetIdCSC(idCsc);
     conf.Geral().SetVersaoQRCode(veqr200);
 }
 
@@ -2126,6 +2157,8 @@ void TfProgresso_NFe_NFCe::bbEnviarEmailClick()
         para(QStringLiteral("Atenção...\rO Usuário SMTP deve ser informado."));
     if (r->Email_SENHA.trimmed().isEmpty())
         para(QStringLiteral("Atenção...\rA Senha SMTP deve ser informada."));
+    // A password that cannot be opened is told before anything is prepared.
+    segredoDoEmissor(r->Email_SENHA, StoredSecrets::Secret::EmailSenha);
     if (NFe_Executar == obTransmitir || NFe_Executar == obImprimirDANFE)
         EnviarEmailNFe();
     else if (NFe_Executar == obImprimirCCe) {
@@ -2181,7 +2214,7 @@ void TfProgresso_NFe_NFCe::configurarEmail()
     mail.Host = r->Email_Servidor_SMTP;
     mail.Port = QString::number(r->Email_PORTA > 0 ? r->Email_PORTA : 25);
     mail.Username = r->Email_USUARIO;
-    mail.Password = r->Email_SENHA;
+    mail.Password = segredoDoEmissor(r->Email_SENHA, StoredSecrets::Secret::EmailSenha);
     mail.From = r->Emit_Email.trimmed().isEmpty() ? r->Email_USUARIO : r->Emit_Email;
     mail.FromName = r->Emit_Fantsia;
     mail.SetSSL = r->Email_Autentica_SSL == QLatin1String("S");
