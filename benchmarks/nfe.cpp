@@ -1,5 +1,9 @@
 // NF-e at the counter: a 100-item document filled, written, signed and checked against the
 // official 4.00 schemas, each step apart and all together; and the signed document read back.
+//
+// With BENCH_NFE_PEER_DIR naming a folder, the documents measured here (as written, and
+// signed), the signing key and its certificate are written there for the peer measured beside
+// this benchmark (peers/nfe_lxml.py).
 #include "support/MemoryMeter.h"
 #include "support/NFeFixture.h"
 #include "support/TestPki.h"
@@ -10,14 +14,51 @@
 #include "fiscal/model/TimeZoneConf.h"
 #include "fiscal/services/security/DFeSSL.h"
 
+#include <QDir>
+#include <QFile>
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 namespace {
 
 constexpr int kItens = 100;
+
+QString escrever(TNFe &nfe);
+QString assinar(TDFeSSL &ssl, const QString &xml);
+
+void gravar(const QString &caminho, const QByteArray &conteudo)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || arquivo.write(conteudo) != conteudo.size())
+        throw std::runtime_error("cannot write " + caminho.toStdString());
+}
+
+// The documents of the peer's run, written once per process when it is asked for.
+void gravarDocumentosDoPar(TDFeSSL &ssl)
+{
+    static std::once_flag once;
+    std::call_once(once, [&ssl] {
+        const QString pasta = qEnvironmentVariable("BENCH_NFE_PEER_DIR");
+        if (pasta.isEmpty())
+            return;
+        if (!QDir().mkpath(pasta))
+            throw std::runtime_error("cannot make " + pasta.toStdString());
+        TNFe nfe;
+        NFeFixture::preencher(nfe, kItens);
+        const QString escrito = escrever(nfe);
+        gravar(pasta + QStringLiteral("/nfe-100-itens.xml"), escrito.toUtf8());
+        gravar(pasta + QStringLiteral("/nfe-100-itens-assinada.xml"),
+               assinar(ssl, escrito).toUtf8());
+        const QString pki = TestPki::files().folder;
+        gravar(pasta + QStringLiteral("/chave.pem"), TestPki::readFile(pki + "/company.key"));
+        gravar(pasta + QStringLiteral("/certificado.pem"),
+               TestPki::readFile(TestPki::files().companyCert));
+    });
+}
 
 std::unique_ptr<TDFeSSL> assinador()
 {
@@ -30,6 +71,7 @@ std::unique_ptr<TDFeSSL> assinador()
     ssl->SetArquivoPFX(TestPki::files().companyPfx);
     ssl->SetSenha(TestPki::kSenha);
     ssl->CarregarCertificado();
+    gravarDocumentosDoPar(*ssl);
     return ssl;
 }
 

@@ -12,6 +12,8 @@ PACKAGES=(
     fonts-liberation2 fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev poppler-utils zbar-tools xauth
     xmlsec1 mariadb-server
+    # the NF-e benchmark's peer, measured beside it (benchmarks/peers/nfe_lxml.py)
+    python3-lxml python3-xmlsec
     xvfb xdotool openbox tango-icon-theme qt6-translations-l10n
 )
 

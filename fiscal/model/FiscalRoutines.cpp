@@ -365,6 +365,9 @@ QString HexParaTexto(const QString &hex)
 
 QString DecodificarTextoXML(const QString &texto)
 {
+    // Most texts hold no reference at all: nothing to replace.
+    if (!texto.contains(QLatin1Char('&')))
+        return texto.trimmed();
     QString s = texto;
     s.replace(QLatin1String("&amp;"), QLatin1String("&"));
     s.replace(QLatin1String("&lt;"), QLatin1String("<"));

@@ -2,39 +2,24 @@
 
 #include "fiscal/model/FiscalRoutines.h"
 #include "fiscal/model/FiscalText.h"
+#include "fiscal/model/XmlTagIndex.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kNiveis = 11;
 
-// Delphi-style 1-based search: the position of sub in s, 0 when absent.
-qsizetype pos1(const QString &sub, QStringView s)
+bool mesmoTexto(const QString &a, const QString &b)
 {
-    return s.indexOf(sub) + 1;
+    return a.constData() == b.constData() && a.size() == b.size();
 }
 
-// Delphi-style Copy(s, index, count) with 1-based index.
-QStringView copy1(QStringView s, qsizetype index, qsizetype count)
+bool soAscii(QStringView texto)
 {
-    if (index < 1)
-        index = 1;
-    if (count <= 0 || index > s.size())
-        return QStringView();
-    return s.mid(index - 1, count);
-}
-
-// Where "<" + tag + after starts in the text, or -1.
-qsizetype indexOfTag(QStringView texto, const QString &tag, char16_t after)
-{
-    for (qsizetype p = texto.indexOf(QLatin1Char('<')); p >= 0;
-         p = texto.indexOf(QLatin1Char('<'), p + 1)) {
-        const QStringView resto = texto.mid(p + 1);
-        if (resto.startsWith(tag) && resto.size() > tag.size() && resto[tag.size()] == after)
-            return p;
-    }
-    return -1;
+    return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 int number(const QString &text, const QString &content)
@@ -64,19 +49,6 @@ QTime timeOf(const QString &content, int h, int n, int s)
     return time;
 }
 
-bool mesmoCaractereSemCaixa(QChar a, QChar b)
-{
-    if (a == b)
-        return true;
-    if (a.unicode() < 128 && b.unicode() < 128) {
-        const auto minuscula = [](char16_t c) -> char16_t {
-            return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-        };
-        return minuscula(a.unicode()) == minuscula(b.unicode());
-    }
-    return a.toCaseFolded() == b.toCaseFolded();
-}
-
 // The first place of the tag text (which starts with "<") in the group, ignoring case as
 // Qt's case-insensitive search does. Fields are looked up by the thousand in a document, so
 // the search runs from one "<" to the next instead of folding every character.
@@ -88,7 +60,7 @@ qsizetype indiceSemCaixa(QStringView texto, QStringView agulha)
     for (qsizetype p = texto.indexOf(QLatin1Char('<')); p >= 0 && p <= ultimo;
          p = texto.indexOf(QLatin1Char('<'), p + 1)) {
         qsizetype i = 1;
-        while (i < agulha.size() && mesmoCaractereSemCaixa(texto[p + i], agulha[i]))
+        while (i < agulha.size() && XmlTagIndex::sameCharIgnoringCase(texto[p + i], agulha[i]))
             ++i;
         if (i == agulha.size())
             return p;
@@ -98,7 +70,41 @@ qsizetype indiceSemCaixa(QStringView texto, QStringView agulha)
 
 } // namespace
 
-TLeitor::TLeitor() : m_niveis(kNiveis) {}
+// The searches of a group or of a level's text: by the index of the text when it has one,
+// else in the text itself; either way the first place where the text reads the pattern.
+class TLeitor::Busca
+{
+public:
+    Busca(const QString &fonte, const XmlTagIndex *indice) : m_fonte(fonte), m_indice(indice) {}
+
+    // The first place in [de, ate) where the text reads "<" ("</" when fechando), nome and
+    // sufixo, the whole pattern before ate; -1 when none. Without case, as indiceSemCaixa.
+    qsizetype primeiro(bool fechando, QStringView nome, QStringView sufixo, qsizetype de,
+                       qsizetype ate, Qt::CaseSensitivity cs) const
+    {
+        if (de >= ate)
+            return -1;
+        if (m_indice) {
+            const std::optional<qsizetype> p =
+                m_indice->find(fechando, nome, sufixo, de, ate, cs);
+            if (p)
+                return *p;
+        }
+        QString padrao = fechando ? QStringLiteral("</") : QStringLiteral("<");
+        padrao += nome;
+        padrao += sufixo;
+        const QStringView janela = QStringView(m_fonte).mid(de, ate - de);
+        const qsizetype p = cs == Qt::CaseSensitive ? janela.indexOf(padrao)
+                                                    : indiceSemCaixa(janela, padrao);
+        return p < 0 ? -1 : de + p;
+    }
+
+private:
+    const QString &m_fonte;
+    const XmlTagIndex *m_indice;
+};
+
+TLeitor::TLeitor() : m_niveis(kNiveis), m_limite{QString(), 0, -1} {}
 
 bool TLeitor::CarregarArquivo(const QString &CaminhoArquivo)
 {
@@ -113,6 +119,43 @@ bool TLeitor::CarregarArquivo(QIODevice &Stream)
     return true;
 }
 
+void TLeitor::LimitarArquivo(qsizetype inicio, qsizetype tamanho)
+{
+    m_limite = tamanho < 0 ? Nivel{QString(), 0, -1} : Nivel{Arquivo, inicio, tamanho};
+}
+
+bool TLeitor::RaizIndexada(QString &nome, QString &nameSpace)
+{
+    const XmlTagIndex *indice = indiceDe(Arquivo, true);
+    if (!indice)
+        return false;
+    nome = indice->rootName();
+    nameSpace = indice->rootNamespace();
+    return true;
+}
+
+TLeitor::Nivel TLeitor::nivelDoArquivo() const
+{
+    if (m_limite.tamanho < 0 || !mesmoTexto(m_limite.fonte, Arquivo))
+        return Nivel{Arquivo, 0, Arquivo.size()};
+    const qsizetype inicio = qBound(qsizetype(0), m_limite.inicio, Arquivo.size());
+    return Nivel{Arquivo, inicio, qMin(m_limite.tamanho, Arquivo.size() - inicio)};
+}
+
+const XmlTagIndex *TLeitor::indiceDe(const QString &texto, bool indexarArquivo)
+{
+    if (m_indice && m_indice->indexes(texto))
+        return m_indice.get();
+    if (!indexarArquivo || texto.isEmpty() || mesmoTexto(m_semIndice, texto))
+        return nullptr;
+    if (std::shared_ptr<const XmlTagIndex> novo = XmlTagIndex::build(texto)) {
+        m_indice = std::move(novo);
+        return m_indice.get();
+    }
+    m_semIndice = texto;
+    return nullptr;
+}
+
 QString TLeitor::rExtrai(int nivel, const QString &TagInicio, const QString &TagFim, int item)
 {
     if (nivel < 1 || nivel >= kNiveis)
@@ -121,65 +164,111 @@ QString TLeitor::rExtrai(int nivel, const QString &TagInicio, const QString &Tag
     if (fim.isEmpty())
         fim = TagInicio.trimmed();
     const QString inicio = TagInicio.trimmed();
-    const QString fechamento = QLatin1String("</") + fim + QLatin1Char('>');
-    const QString fechamentoPrefixado = QLatin1String("</") + fim + QLatin1Char(':');
 
-    // Level 1 reads the whole text; a deeper level reads the group its upper level cut out.
-    // Groups are places in the text, so reading the items of a large document copies none
-    // of it but the group it hands back.
-    const Nivel base = nivel == 1 ? Nivel{Arquivo, 0, Arquivo.size()} : m_niveis[nivel - 1];
-    QStringView w = base.texto();
+    // Level 1 reads the whole text (or the part of it the caller limited it to); a deeper
+    // level reads the group its upper level cut out. Groups are places in the text, so
+    // reading the items of a large document copies none of it but the group it hands back.
+    // The text read is the window [de, ate) of the level's text, and each step below moves
+    // the window as cutting the text itself would.
+    const Nivel base = nivel == 1 ? nivelDoArquivo() : m_niveis[nivel - 1];
+    const Busca busca(base.fonte, indiceDe(base.fonte, nivel == 1));
+    qsizetype de = base.inicio;
+    qsizetype ate = base.inicio + base.tamanho;
     Grupo.clear();
 
-    // Skip the occurrences before the wanted one: w then starts after their closing tags.
+    // 1-based place in the window of the closing tag ("</fim" and the suffix); 0 when none.
+    const auto fechamento = [&](QStringView sufixo) -> qsizetype {
+        const qsizetype p = busca.primeiro(true, fim, sufixo, de, ate, Qt::CaseSensitive);
+        return p < 0 ? 0 : p - de + 1;
+    };
+    // The window becomes its part from the 1-based index, count characters long at most.
+    const auto copiar = [&](qsizetype indice, qsizetype quantos) {
+        indice = qMax(indice, qsizetype(1));
+        if (quantos <= 0 || indice > ate - de) {
+            de = ate;
+            return;
+        }
+        de += indice - 1;
+        ate = qMin(ate, de + quantos);
+    };
+    const QStringView fecha(u">");
+    const QStringView prefixado(u":");
+
+    // Skip the occurrences before the wanted one: the window then starts after their closing
+    // tags.
     for (int i = 1; i < item; ++i)
-        w = copy1(w, pos1(fechamento, w) + fim.size() + 3, w.size());
+        copiar(fechamento(fecha) + fim.size() + 3, ate - de);
 
-    qsizetype a = pos1(fechamento, w);
+    qsizetype a = fechamento(fecha);
     if (a == 0)
-        a = pos1(fechamentoPrefixado, w);
-    w = copy1(w, 1, a + fim.size() + 3);
+        a = fechamento(prefixado);
+    copiar(1, a + fim.size() + 3);
 
-    qsizetype inicioGrupo = indexOfTag(w, inicio, u'>');
-    if (inicioGrupo < 0)
-        inicioGrupo = indexOfTag(w, inicio, u' ');
-    if (inicioGrupo < 0)
-        inicioGrupo = indexOfTag(w, inicio, u':');
+    qsizetype inicioGrupo = -1;
+    for (const QStringView depois : {QStringView(u">"), QStringView(u" "), QStringView(u":")}) {
+        inicioGrupo = busca.primeiro(false, inicio, depois, de, ate, Qt::CaseSensitive);
+        if (inicioGrupo >= 0)
+            break;
+    }
     if (inicioGrupo < 0)
         return QString();
 
-    w = w.mid(inicioGrupo);
-    qsizetype b = pos1(fechamento, w);
+    de = inicioGrupo;
+    qsizetype b = fechamento(fecha);
     if (b == 0)
-        b = pos1(fechamentoPrefixado, w);
-    QStringView resultado = copy1(w, 1, b + fim.size() + 2);
-    while (!resultado.isEmpty() && resultado.back().unicode() <= 32)
-        resultado.chop(1);
-    const QStringView fonte(base.fonte);
-    m_niveis[nivel] = Nivel{base.fonte, resultado.isEmpty() ? 0 : resultado.data() - fonte.data(),
-                            resultado.size()};
-    Grupo = resultado.toString();
+        b = fechamento(prefixado);
+    copiar(1, b + fim.size() + 2);
+    while (ate > de && base.fonte.at(ate - 1).unicode() <= 32)
+        --ate;
+    m_niveis[nivel] = Nivel{base.fonte, de, ate - de};
+    Grupo = QStringView(base.fonte).mid(de, ate - de).toString();
+    m_grupoCortado = GrupoCortado{Grupo, base.fonte, de};
     return Grupo;
 }
 
 QVariant TLeitor::rCampo(TpcnTipoCampo Tipo, const QString &aTAG, const QString &TAGparada)
 {
-    const QString TAG = aTAG.trimmed().toUpper();
-    const QString abertura = QLatin1Char('<') + TAG + QLatin1Char('>');
-    const qsizetype b = indiceSemCaixa(Grupo, abertura);
+    // Where Grupo lies: in the text it was cut from while it is the group cut last, in
+    // Arquivo when it is Arquivo, else in itself.
+    const QString *fonte = &Grupo;
+    qsizetype de = 0;
+    bool indexar = false;
+    if (!Grupo.isEmpty() && mesmoTexto(Grupo, m_grupoCortado.texto)) {
+        fonte = &m_grupoCortado.fonte;
+        de = m_grupoCortado.inicio;
+    } else if (mesmoTexto(Grupo, Arquivo)) {
+        fonte = &Arquivo;
+        indexar = true;
+    }
+    const qsizetype ate = de + Grupo.size();
+    const Busca busca(*fonte, indiceDe(*fonte, indexar));
+
+    // Tags are matched without case: an ASCII name as it is, another in upper case as it
+    // always was.
+    const auto nomeDaBusca = [](const QString &tag, QString &maiusculas) {
+        const QStringView nome = QStringView(tag).trimmed();
+        if (soAscii(nome))
+            return nome;
+        maiusculas = nome.toString().toUpper();
+        return QStringView(maiusculas);
+    };
+    QString maiusculas, maiusculasParada;
+    const QStringView TAG = nomeDaBusca(aTAG, maiusculas);
+    const QStringView fecha(u">");
+    const qsizetype b = busca.primeiro(false, TAG, fecha, de, ate, Qt::CaseInsensitive);
     qsizetype c = b;
-    if (!TAGparada.trimmed().isEmpty()) {
-        c = indiceSemCaixa(Grupo, QLatin1Char('<') + TAGparada.trimmed().toUpper()
-                                      + QLatin1Char('>'));
+    if (!QStringView(TAGparada).trimmed().isEmpty()) {
+        c = busca.primeiro(false, nomeDaBusca(TAGparada, maiusculasParada), fecha, de, ate,
+                           Qt::CaseInsensitive);
         if (c < 0)
             c = b;
     }
     QString conteudo;
     if (b >= 0 && c >= b) {
-        const qsizetype inicio = b + abertura.size();
-        const qsizetype fim = indiceSemCaixa(Grupo, QLatin1String("</") + TAG + QLatin1Char('>'));
+        const qsizetype inicio = b + TAG.size() + 2;
+        const qsizetype fim = busca.primeiro(true, TAG, fecha, de, ate, Qt::CaseInsensitive);
         if (fim >= inicio)
-            conteudo = Grupo.mid(inicio, fim - inicio).trimmed();
+            conteudo = QStringView(*fonte).mid(inicio, fim - inicio).trimmed().toString();
     }
 
     switch (Tipo) {
@@ -204,7 +293,8 @@ QVariant TLeitor::rCampo(TpcnTipoCampo Tipo, const QString &aTAG, const QString 
     }
 
     if (Tipo == tcBoolStr || Tipo == tcStrOrig || Tipo == tcNumStr)
-        throw Error(QStringLiteral("Tag <%1> com conteúdo inválido. %2").arg(TAG, conteudo));
+        throw Error(QStringLiteral("Tag <%1> com conteúdo inválido. %2")
+                        .arg(aTAG.trimmed().toUpper(), conteudo));
     if (conteudo.isEmpty())
         return QDateTime();
     const QDate zero = fiscalZeroDate();

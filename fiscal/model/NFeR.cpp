@@ -204,7 +204,14 @@ bool TNFeR::LerXml()
 {
     if (Leitor.Arquivo.startsWith(QChar(0xFEFF)))
         Leitor.Arquivo.remove(0, 1);
-    const QSet<QString> prefixos = conferirDocumento(Leitor.Arquivo);
+    // A document the reader has read into its index of tags is whole, well-formed and without
+    // prefixes: only its root is left to see. Any other is checked here, which also names
+    // what is wrong with it.
+    QString raiz, nameSpace;
+    const bool indexado = Leitor.RaizIndexada(raiz, nameSpace)
+        && (raiz == QLatin1String("NFe") || raiz == QLatin1String("nfeProc"))
+        && (nameSpace.isEmpty() || nameSpace == NAME_SPACE_NFE);
+    const QSet<QString> prefixos = indexado ? QSet<QString>() : conferirDocumento(Leitor.Arquivo);
     if (!prefixos.isEmpty())
         Leitor.Arquivo = semPrefixos(Leitor.Arquivo, prefixos);
     Leitor.Grupo = Leitor.Arquivo;
@@ -392,7 +399,9 @@ void TNFeR::lerItens()
     // Items follow each other, so that is a walk along the text; only when something stands
     // between two items is the rest copied and the items taken out of the copy.
     QString copia;
+    qsizetype emS = -1;     // where the item handed over last lies in S; -1 when not in S
     const auto proximo = [&]() {
+        emS = -1;
         if (copia.isNull()) {
             const qsizetype a = D.indexOf(inicioItem);
             if (a < 0)
@@ -400,6 +409,8 @@ void TNFeR::lerItens()
             if (a == 0) {
                 const qsizetype b = D.indexOf(QLatin1String("</det>"));
                 const QStringView item = b < 0 ? D : D.left(b + 6);
+                if (semQuebras.isNull())
+                    emS = item.data() - S.constData();
                 D = D.mid(item.size());
                 return item.toString();
             }
@@ -413,13 +424,27 @@ void TNFeR::lerItens()
         copia.remove(copia.indexOf(item), item.size());
         return item;
     };
+    // An item that lies in S as it is read is read there, level 1 limited to it (the reader
+    // keeps the tags of S at hand); any other is read from a text of its own.
+    struct SemLimite
+    {
+        TLeitor &leitor;
+        ~SemLimite() { leitor.LimitarArquivo(0, -1); }
+    } semLimite{Leitor};
     QString I = proximo();
+    qsizetype IemS = emS;
     while (I.contains(inicioItem)) {
-        Leitor.Arquivo = QLatin1String("Item ") + I;
+        if (IemS >= 0) {
+            Leitor.Arquivo = S;
+            Leitor.LimitarArquivo(IemS, I.size());
+        } else {
+            Leitor.Arquivo = QLatin1String("Item ") + I;
+        }
         const qsizetype a = I.indexOf(QLatin1String("nItem=")) + 7;
         const QString N = I.mid(a, I.indexOf(m_aspas, a) - a);
         inteiroOuErro(N, QStringLiteral("nItem"));
         I = proximo();
+        IemS = emS;
         Leitor.rExtrai(1, QLatin1String("det nItem=") + m_aspas + N + m_aspas,
                        QStringLiteral("det"));
         TDetCollectionItem &det = *NFe.Det.New();

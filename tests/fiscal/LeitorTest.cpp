@@ -2,9 +2,12 @@
 
 #include "fiscal/model/FiscalRoutines.h"
 #include "fiscal/model/Leitor.h"
+#include "fiscal/model/XmlTagIndex.h"
 #include "platform/Exceptions.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -168,4 +171,192 @@ TEST(Leitor, GroupAndAttributeMatchingIsCaseSensitive)
     ASSERT_TRUE(l.CarregarArquivo(buffer));
     EXPECT_EQ(l.Arquivo, QStringLiteral("<x>ção</x>"));
     EXPECT_THROW(l.CarregarArquivo(QStringLiteral("/nonexistent/file.xml")), Error);
+}
+
+namespace {
+
+// The same document for a reader that reads it through its index of tags and for one that
+// must search its text: a comment holding "<" after the root keeps the index from standing
+// for it, and no search of a field or group meets the comment.
+QString comoTexto(const QString &xml)
+{
+    return xml + QStringLiteral("<!-- < -->");
+}
+
+// A document with what the index has to get right: names differing only by case, a start
+// tag with a space before ">", an end tag with a space, a tab after a name, empty elements
+// with and without attributes, an element inside one of its own name, a CDATA section, a
+// comment and a processing instruction without "<", and characters outside ASCII and
+// outside the Basic Multilingual Plane before the tags they are searched for.
+const QString kDocumentoDificil = QStringLiteral(
+    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!-- nota -->\r\n"
+    "<raiz xmlns=\"urn:teste\"><a>1</a><A>2</A><a x=\"1\">3</a><b/><b y=\"\u00e9\"/>"
+    "<c ><d>4</d></c ><det nItem=\"1\"><prod><x>a\u00e7\u00e3o \U0001F600</x><CST>00</CST>"
+    "</prod></det><det nItem=\"2\"><prod><x>&amp;&#x41;&lt;b&gt;</x><cst>10</cst></prod>"
+    "</det>\r\n<det nItem=\"3\" ><e><e>dentro</e></e><ICMS><CST>20</CST></ICMS></det>"
+    "<![CDATA[ texto & mais ]]><?pi dados?><vazio></vazio><tab\tt=\"1\">5</tab>"
+    "<enderDest><UF>SP</UF></enderDest><UF>RJ</UF></raiz>\r\n");
+
+QStringList nomesDasTags(const QString &xml)
+{
+    static const QRegularExpression tag(QStringLiteral("</?([A-Za-z_][A-Za-z0-9_.-]*)"));
+    QStringList nomes;
+    for (const QRegularExpressionMatch &m : tag.globalMatch(xml))
+        nomes << m.captured(1);
+    nomes.removeDuplicates();
+    nomes << QStringLiteral("ausente");
+    return nomes;
+}
+
+} // namespace
+
+// Every search the reader makes, over windows of the text cut at and around its tags,
+// answered by the index as searching the text answers it.
+TEST(LeitorIndice, FindsWhereSearchingTheTextFinds)
+{
+    QFile arquivo(fixtureLeitor(QLatin1String("nfe-") + kChaveLeitor + QLatin1String(".xml")));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    for (const QString &xml : {QString::fromUtf8(arquivo.readAll()), kDocumentoDificil}) {
+        const std::shared_ptr<const XmlTagIndex> indice = XmlTagIndex::build(xml);
+        ASSERT_TRUE(indice);
+        QStringList nomes;
+        for (const QString &nome : nomesDasTags(xml))
+            nomes << nome << nome.toUpper() << nome.toLower();
+        nomes << QStringLiteral("det nItem=\"2\"") << QStringLiteral("det nItem=\"3\"")
+              << QStringLiteral("det nItem") << QStringLiteral("a x=\"1\"");
+        nomes.removeDuplicates();
+        // Windows from the start, to the end and between tags, cut also one character off.
+        QList<qsizetype> cortes{0, xml.size()};
+        for (int parte = 1; parte < 4; ++parte) {
+            const qsizetype p = xml.indexOf(QLatin1Char('<'), xml.size() * parte / 4);
+            cortes << p << p + 1 << xml.indexOf(QLatin1Char('>'), p) + 1;
+        }
+        int achados = 0;
+        for (const QString &nome : nomes) {
+            for (const bool fechando : {false, true}) {
+                for (const QStringView sufixo : {QStringView(u">"), QStringView(u" "),
+                                                 QStringView(u":")}) {
+                    const QString padrao = (fechando ? QStringLiteral("</") : QStringLiteral("<"))
+                        + nome + sufixo.toString();
+                    for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+                        for (const qsizetype de : cortes) {
+                            for (const qsizetype ate : cortes) {
+                                if (ate < de)
+                                    continue;
+                                const qsizetype p =
+                                    QStringView(xml).mid(de, ate - de).indexOf(padrao, 0, cs);
+                                const std::optional<qsizetype> achado =
+                                    indice->find(fechando, nome, sufixo, de, ate, cs);
+                                ASSERT_TRUE(achado) << qPrintable(padrao);
+                                ASSERT_EQ(*achado, p < 0 ? -1 : de + p)
+                                    << qPrintable(padrao) << " em [" << de << ", " << ate << ")";
+                                achados += p < 0 ? 0 : 1;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        EXPECT_GT(achados, 1000);
+    }
+}
+
+// Texts the index cannot stand for are left to the search of the text; the others name their
+// root as libxml2 read it.
+TEST(LeitorIndice, StandsOnlyForWholeDocumentsWhereEveryLessThanOpensATag)
+{
+    struct Caso
+    {
+        const char *porque;
+        QString xml;
+        bool indexado;
+    };
+    const Caso casos[] = {
+        {"vazio", QString(), false},
+        {"texto antes da raiz", QStringLiteral("Item <det><x>1</x></det>"), false},
+        {"cortado", QStringLiteral("<a><b>1</b>"), false},
+        {"mal formado", QStringLiteral("<a><b></a></b>"), false},
+        {"duas raizes", QStringLiteral("<a/><b/>"), false},
+        {"entidade desconhecida", QStringLiteral("<a>&nbsp;</a>"), false},
+        {"tipo de documento", QStringLiteral("<!DOCTYPE a><a/>"), false},
+        {"prefixo", QStringLiteral("<p:a xmlns:p=\"urn:p\"><p:b/></p:a>"), false},
+        {"prefixo sem declaracao", QStringLiteral("<a><p:b/></a>"), false},
+        {"nome fora do ASCII", QStringLiteral("<a><a\u00e7ao/></a>"), false},
+        {"< num comentario", QStringLiteral("<a><!-- <b> --></a>"), false},
+        {"< num CDATA", QStringLiteral("<a><![CDATA[<b>]]></a>"), false},
+        {"< numa instrucao", QStringLiteral("<a><?pi <b>?></a>"), false},
+        {"marca de ordem e outra codificacao",
+         QStringLiteral("\xFEFF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\u00e7</a>"), true},
+        {"atributo com prefixo", QStringLiteral("<a xmlns:p=\"urn:p\" p:x=\"1\"/>"), true},
+        {"comentario, CDATA e instrucao sem <",
+         QStringLiteral("<a><!-- b --><![CDATA[x & y]]><?pi z?></a>"), true},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.porque);
+        EXPECT_EQ(bool(XmlTagIndex::build(caso.xml)), caso.indexado);
+        TLeitor leitor;
+        leitor.Arquivo = caso.xml;
+        QString raiz, nameSpace;
+        EXPECT_EQ(leitor.RaizIndexada(raiz, nameSpace), caso.indexado);
+    }
+    TLeitor leitor;
+    leitor.Arquivo = kDocumentoDificil;
+    QString raiz, nameSpace;
+    ASSERT_TRUE(leitor.RaizIndexada(raiz, nameSpace));
+    EXPECT_EQ(raiz, QStringLiteral("raiz"));
+    EXPECT_EQ(nameSpace, QStringLiteral("urn:teste"));
+}
+
+// Groups and fields read through the index are the ones searching the text gives: every group
+// of every name and occurrence at two levels, and every field of each, with and without a
+// stop tag.
+TEST(LeitorIndice, ReadsTheGroupsAndFieldsThatSearchingTheTextReads)
+{
+    QFile arquivo(fixtureLeitor(QLatin1String("nfe-") + kChaveLeitor + QLatin1String(".xml")));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    for (const QString &xml : {QString::fromUtf8(arquivo.readAll()), kDocumentoDificil}) {
+        TLeitor indexado, texto;
+        indexado.Arquivo = xml;
+        texto.Arquivo = comoTexto(xml);
+        QString raiz, nameSpace;
+        ASSERT_TRUE(indexado.RaizIndexada(raiz, nameSpace));
+        ASSERT_FALSE(texto.RaizIndexada(raiz, nameSpace));
+
+        const QStringList nomes = nomesDasTags(xml);
+        int grupos = 0;
+        const auto campos = [&]() {
+            for (const QString &nome : nomes) {
+                for (const QString &parada : {QString(), QStringLiteral("enderDest"),
+                                              QStringLiteral("prod")}) {
+                    ASSERT_EQ(indexado.rCampo(tcEsp, nome, parada).toString(),
+                              texto.rCampo(tcEsp, nome, parada).toString())
+                        << qPrintable(nome) << " parando em " << qPrintable(parada);
+                }
+            }
+        };
+        for (const QString &nome : nomes) {
+            for (int item = 1; item <= 3; ++item) {
+                const QString grupo = indexado.rExtrai(1, nome, QString(), item);
+                ASSERT_EQ(grupo, texto.rExtrai(1, nome, QString(), item))
+                    << qPrintable(nome) << " " << item;
+                ASSERT_EQ(indexado.Grupo, texto.Grupo);
+                campos();
+                grupos += grupo.isEmpty() ? 0 : 1;
+                for (const QString &dentro : nomes) {
+                    for (int subitem = 1; subitem <= 2; ++subitem) {
+                        ASSERT_EQ(indexado.rExtrai(2, dentro, QString(), subitem),
+                                  texto.rExtrai(2, dentro, QString(), subitem))
+                            << qPrintable(nome) << " " << item << " / " << qPrintable(dentro);
+                        ASSERT_EQ(indexado.Grupo, texto.Grupo);
+                    }
+                }
+                campos();
+            }
+        }
+        EXPECT_GT(grupos, 20);
+        // The whole document as the group, as the readers set it for the signature.
+        indexado.Grupo = indexado.Arquivo;
+        texto.Grupo = texto.Arquivo;
+        campos();
+    }
 }

@@ -287,6 +287,32 @@ TEST_F(NFeR, WritingAReadDocumentAnewDropsItsSignatureAndTellsAChangedKey)
     EXPECT_FALSE(w.Gerador.ArquivoFormatoXML.contains(QLatin1String("<Signature")));
 }
 
+// A well-formed document has its items read in place within it; one the reader cannot index
+// (a comment holding "<" after the root) has each item read from a text of its own. Both read
+// the same: a field or group of one item is never taken from the next, whether the item before
+// or the item after carries it.
+TEST_F(NFeR, ItemsReadInPlaceReadAsItemsReadApart)
+{
+    for (void (*preencher)(TNFe &) : {+[](TNFe &n) { nfeSimplesNacional(n); },
+                                      +[](TNFe &n) { nfeRegimeNormal(n); }}) {
+        TNFe base;
+        preencher(base);
+        ASSERT_GE(base.Det.Count(), 3);
+        base.Det[0].infAdProd = QStringLiteral("So o primeiro");
+        base.Det[base.Det.Count() - 1].infAdProd = QStringLiteral("So o ultimo");
+        const QString xml = escrever(base);
+        TNFe emLugar, aParte;
+        lerNFe(xml, emLugar);
+        lerNFe(xml + QStringLiteral("<!-- < -->"), aParte);
+        ASSERT_EQ(emLugar.Det.Count(), base.Det.Count());
+        EXPECT_EQ(emLugar.Det[0].infAdProd, QStringLiteral("So o primeiro"));
+        EXPECT_TRUE(emLugar.Det[1].infAdProd.isEmpty());
+        const QString lidoEmLugar = escrever(emLugar);
+        EXPECT_EQ(lidoEmLugar, escrever(aParte)) << diferenca(escrever(aParte), lidoEmLugar);
+        EXPECT_EQ(lidoEmLugar, xml) << diferenca(xml, lidoEmLugar);
+    }
+}
+
 TEST_F(NFeR, SetXMLStringReadsIntoTheDocument)
 {
     TNFe base;

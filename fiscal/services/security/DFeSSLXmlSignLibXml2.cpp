@@ -45,10 +45,11 @@ using Doc = std::unique_ptr<xmlDoc, LiberarDoc>;
 
 // Documents are read as UTF-8 text without network access and without loading DTDs or
 // external entities: what a signed fiscal document holds is only what its text says.
-Doc lerXML(const QByteArray &bytes)
+Doc lerXML(const QByteArray &bytes, int outrasOpcoes = 0)
 {
     return Doc(xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, "UTF-8",
-                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING
+                                 | outrasOpcoes));
 }
 
 QByteArray semQuebras(QByteArray texto)
@@ -59,12 +60,19 @@ QByteArray semQuebras(QByteArray texto)
     return texto;
 }
 
+// The text after the declaration it starts with (after blanks); the text itself when it
+// starts with none. A document without one is neither searched through nor copied.
 QString semDeclaracao(const QString &xml)
 {
-    const QString declaracao = ObterDeclaracaoXML(xml);
-    if (declaracao.isEmpty() || !xml.trimmed().startsWith(declaracao))
+    qsizetype inicio = 0;
+    while (inicio < xml.size() && xml.at(inicio).isSpace())
+        ++inicio;
+    if (!QStringView(xml).mid(inicio).startsWith(QLatin1String("<?")))
         return xml;
-    return xml.mid(xml.indexOf(declaracao) + declaracao.size());
+    const QString declaracao = ObterDeclaracaoXML(xml);
+    if (declaracao.isEmpty())
+        return xml;
+    return xml.mid(inicio + declaracao.size());
 }
 
 QString nomeLocal(const QString &nome)
@@ -466,7 +474,9 @@ bool TDFeSSLXmlSignLibXml2::Validar(const QString &ConteudoXML, const QString &A
 {
     iniciarLibXml2();
     MsgErro.clear();
-    Doc doc = lerXML(semDeclaracao(ConteudoXML).toUtf8());
+    // Only read from: its short texts are kept inside their nodes, which spares the reading
+    // many small allocations.
+    Doc doc = lerXML(semDeclaracao(ConteudoXML).toUtf8(), XML_PARSE_COMPACT);
     if (!doc || !xmlDocGetRootElement(doc.get())) {
         MsgErro = kFalhaInterpretar;
         return false;
