@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <limits>
 #include <QPdfWriter>
 #include <QPrinter>
 
@@ -77,6 +78,42 @@ void paintText(QPainter &p, const Context &c, const QRectF &area, const TextStyl
     p.drawText(box, flags, text);
 }
 
+double widthMmOf(const QString &text, const TextStyle &style)
+{
+    const QFontMetricsF m(fontOf(style));
+    return m.horizontalAdvance(text) / (m.fontDpi() / 25.4);
+}
+
+// A column heading wider than its column: broken into lines at its spaces, and a line still
+// too wide cut at the column's edge, so that it never runs into the next column's heading.
+QString fitHeading(const QString &text, const TextStyle &style, double widthMm)
+{
+    if (text.contains(QLatin1Char('\n')) || widthMmOf(text, style) <= widthMm)
+        return text;
+    // A heading that has to give way leaves a gap before the next one.
+    widthMm = std::max(widthMm - 1.0, widthMm / 2);
+    auto cut = [&](QString word) {
+        while (word.size() > 1 && widthMmOf(word, style) > widthMm)
+            word.chop(1);
+        return word;
+    };
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (widthMmOf(longer, style) <= widthMm) {
+            line = longer;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        line = cut(word);
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
+
 class TextElement : public Element
 {
 public:
@@ -86,10 +123,18 @@ public:
     }
     void draw(QPainter &p, const Context &c, const QRectF &area, double) const override
     {
-        paintText(p, c, area, m_style, m_fn(c));
+        paintText(p, c, area, m_style, shown(c));
     }
     double neededHeight(const Context &c, double) const override
     {
+        if (heading) {
+            const qsizetype lines = shown(c).count(QLatin1Char('\n')) + 1;
+            if (lines == 1)
+                return rect.bottom();
+            const QFontMetricsF m(fontOf(m_style));
+            return rect.top()
+                   + std::max(rect.height(), lines * m.lineSpacing() / (m.fontDpi() / 25.4));
+        }
         if (!m_style.wrap)
             return rect.bottom();
         // Font metrics come in pixels of the screen's font resolution; the band heights are
@@ -101,7 +146,33 @@ public:
         return rect.top() + std::max(rect.height(), r.height() / pxPerMm);
     }
 
+    // A column heading: kept within its column's width, or up to the next element of its band
+    // when it is written from the left and the room after its column is free.
+    bool heading = false;
+    const Band *band = nullptr;
+
 private:
+    QString shown(const Context &c) const
+    {
+        return heading ? fitHeading(m_fn(c), m_style, room()) : m_fn(c);
+    }
+
+    double room() const
+    {
+        if (!band || (m_style.align & Qt::AlignHorizontal_Mask & ~Qt::AlignLeft) != 0)
+            return rect.width();
+        double room = std::numeric_limits<double>::max();
+        for (const auto &e : band->elements) {
+            const QRectF &r = e->rect;
+            if (e.get() == this || !e->visible || r.left() <= rect.left() + 0.01
+                || r.bottom() <= rect.top() || r.top() >= rect.bottom())
+                continue;
+            room = std::min(room, r.left() - rect.left());
+        }
+        return room == std::numeric_limits<double>::max() ? rect.width()
+                                                          : std::max(rect.width(), room);
+    }
+
     std::function<QString(const Context &)> m_fn;
     TextStyle m_style;
 };
@@ -226,8 +297,7 @@ QVariant Label::state() const
 
 double textWidthMm(const QString &text, const TextStyle &style)
 {
-    const QFontMetricsF m(fontOf(style));
-    return m.horizontalAdvance(text) / (m.fontDpi() / 25.4);
+    return widthMmOf(text, style);
 }
 
 double fittingPointSize(const QString &text, const TextStyle &style, double widthMm,
@@ -323,7 +393,7 @@ QString Context::text(const QString &field) const
 
 Band &Band::text(const QRectF &mm, const QString &text, const TextStyle &style)
 {
-    elements.push_back(std::make_unique<TextElement>(
+    auto element = std::make_unique<TextElement>(
         mm,
         [text](const Context &c) {
             QString t = text;
@@ -331,7 +401,11 @@ Band &Band::text(const QRectF &mm, const QString &text, const TextStyle &style)
             t.replace(QLatin1String("%PAGE%"), QString::number(c.page));
             return t;
         },
-        style));
+        style);
+    // The fixed texts of a column header are the columns' headings.
+    element->heading = type == BandType::ColumnHeader && !style.wrap && style.rotation == 0;
+    element->band = this;
+    elements.push_back(std::move(element));
     return *this;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
 #include "data/MessageWindow.h"
@@ -281,13 +282,17 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
     connect(sbDescAcresc, &QPushButton::clicked, this, &TfPedidoFornecedor::sbDescAcrescClick);
     connect(DBEditIDFornecedor, &QLineEdit::editingFinished, this,
             &TfPedidoFornecedor::MostrarFornecedorPedido);
-    for (QLineEdit *e : {edtQuantidade, edtPrecoUnitario, edtDesconto, edtAcrescimo})
+    for (QLineEdit *e : {edtQuantidade, edtPrecoUnitario, edtDesconto, edtAcrescimo}) {
+        // The line's numbers are typed as whole values: the proposed quantity of 1 and the
+        // proposed price are replaced by what is typed, not joined by it.
+        EntryBehaviour::selectWholeValue(e);
         connect(e, &QLineEdit::editingFinished, this, [this] {
             const double m = cBoxUnidade->currentData(Qt::UserRole + 1).toDouble();
             edtValorTotal->setText(taxa(PedidoCompra::TotalLinha(
                 numero(edtQuantidade), m > 0 ? m : 1, numero(edtPrecoUnitario),
                 numero(edtDesconto), numero(edtAcrescimo))));
         });
+    }
 
     perguntarParcelas = [this] {
         TfNotaFiscal_QtdParcelasFatura dialogo(this);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -195,4 +196,82 @@ TEST(ReportLayout, AccessKeyBarsAndQrWithByteOrderMarkScan)
     ASSERT_TRUE(qr.waitForFinished(30000));
     EXPECT_EQ(qr.readAllStandardOutput().trimmed(),
               QByteArray("\xEF\xBB\xBF") + "https://exemplo.fazenda/qr?p=" + chave.toLatin1());
+}
+
+// Column headings longer than their columns, side by side as a list's headings are: each is
+// broken into lines or cut at its column's width, so that no two overlap on the PDF page.
+// The words' boxes come from pdftotext -bbox (points; a millimetre is 72 / 25.4 points).
+TEST(ReportLayout, LongColumnHeadingsStayWithinTheirColumns)
+{
+    struct Coluna
+    {
+        double left, width;
+        QString heading;
+    };
+    // The last heading is one word longer than its column: it is cut there.
+    const std::vector<Coluna> colunas{
+        {0, 22, "Quantidade vendida no período"},
+        {22, 18, "Valor unitário médio praticado"},
+        {40, 16, "Desconto concedido"},
+        {56, 12, "Comissionamento"},
+        {68, 40, "Cliente"},
+    };
+    Definition def;
+    Band &titulos = def.addBand(BandType::ColumnHeader, 5);
+    for (const Coluna &c : colunas)
+        titulos.text({c.left, 0, c.width, 5}, c.heading, bold(9));
+    def.addBand(BandType::Detail, 5).text({0, 0, 60, 5}, "linha");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("titulos.pdf");
+    ASSERT_TRUE(render(def).toPdf(pdf));
+
+    QProcess p;
+    p.start("pdftotext", {"-bbox", pdf, "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression palavra(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    // The box of each heading: the union of its words' boxes.
+    std::vector<QRectF> caixas(colunas.size());
+    QStringList lidas(qsizetype(colunas.size()));
+    QRectF linha;
+    for (auto it = palavra.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const QRectF r(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                       QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        if (m.captured(5) == "linha")
+            linha = r;
+        for (size_t i = 0; i < colunas.size(); ++i) {
+            const QStringList palavras = colunas[i].heading.split(' ');
+            bool minha = palavras.contains(m.captured(5));
+            // A word cut at the column's edge is the start of one of the heading's words.
+            for (const QString &w : palavras)
+                minha = minha || (m.captured(5).size() >= 4 && w.startsWith(m.captured(5)));
+            if (minha) {
+                caixas[i] = caixas[i].isNull() ? r : caixas[i].united(r);
+                lidas[qsizetype(i)] += m.captured(5) + ' ';
+            }
+        }
+    }
+    const double ptPorMm = 72 / 25.4;
+    const double margem = 10 * ptPorMm;
+    for (size_t i = 0; i < colunas.size(); ++i) {
+        SCOPED_TRACE(colunas[i].heading.toStdString());
+        ASSERT_FALSE(caixas[i].isNull()) << "heading not on the page";
+        EXPECT_GE(caixas[i].left(), margem + colunas[i].left * ptPorMm - 0.5);
+        EXPECT_LE(caixas[i].right(), margem + (colunas[i].left + colunas[i].width) * ptPorMm + 0.5);
+        for (size_t j = i + 1; j < colunas.size(); ++j)
+            EXPECT_FALSE(caixas[i].adjusted(0.5, 0.5, -0.5, -0.5).intersects(caixas[j]))
+                << colunas[j].heading.toStdString();
+    }
+    // Headings that fit broken into words keep every word; the last fits as it is.
+    EXPECT_EQ(lidas[0].trimmed(), "Quantidade vendida no período");
+    EXPECT_EQ(lidas[1].trimmed(), "Valor unitário médio praticado");
+    EXPECT_EQ(lidas[4].trimmed(), "Cliente");
+    EXPECT_TRUE(lidas[3].startsWith("Comis")) << lidas[3].toStdString();
+    EXPECT_NE(lidas[3].trimmed(), "Comissionamento");
+    // The band grew to hold the lines: the detail row is printed below every heading.
+    ASSERT_FALSE(linha.isNull());
+    for (const QRectF &c : caixas)
+        EXPECT_GE(linha.top(), c.bottom() - 0.5);
 }

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QProcess>
 #include <QStandardPaths>
 #include <tuple>
 #include <gtest/gtest.h>
@@ -147,11 +148,16 @@ protected:
         return pdfTextOf(file);
     }
 
-    // Esc closes a registry window that is not editing; the next step waits until it is gone.
+    // Esc closes a registry window that is not editing (from its record page, the first Esc
+    // goes back to the list); the next step waits until it is gone.
     void closeWindow(const QString &title)
     {
-        s().key(QStringLiteral("Escape"));
-        if (!s().waitUntil([&] { return !s().hasWindow(title); }, 10000))
+        bool closed = false;
+        for (int i = 0; i < 2 && !closed; ++i) {
+            s().key(QStringLiteral("Escape"));
+            closed = s().waitUntil([&] { return !s().hasWindow(title); }, i == 0 ? 3000 : 10000);
+        }
+        if (!closed)
             ADD_FAILURE() << title.toStdString() << " did not close";
         s().settle(300);
     }
@@ -546,7 +552,271 @@ TEST_F(ShopDay, ADayOfTheShop)
     s().key(QStringLiteral("F4"));
     s().settle(1000);
     s().shot(QStringLiteral("caixa-do-dia"));
+    // The day's sales by payment type, and the receivables paid into the cash book.
+    auto valorDe = [&](const QString &grade, const QString &tipo) {
+        for (int r = 0; r < s().rows(grade); ++r)
+            if (s().cell(grade, r, QStringLiteral("Tipo de Pagamento")) == tipo)
+                return s().cell(grade, r, QStringLiteral("Valor"));
+        return QStringLiteral("(no row %1)").arg(tipo);
+    };
+    EXPECT_EQ(valorDe(QStringLiteral("GridPagamentosVenda"), QStringLiteral("DINHEIRO")),
+              QStringLiteral("18,90"));
+    EXPECT_EQ(valorDe(QStringLiteral("GridPagamentosVenda"), QStringLiteral("CREDIARIO")),
+              QStringLiteral("18,90"));
+    EXPECT_EQ(valorDe(QStringLiteral("GridPagamentosContasReceber"), QStringLiteral("DINHEIRO")),
+              QStringLiteral("9,45"));
+    EXPECT_EQ(s().rows(QStringLiteral("GridPagamentosContasReceber")), 1);
+    closeWindow(QStringLiteral("Caixa"));
     STEP_OK();
+}
+
+// The shop collects the open instalment through its bank: the bank and its account with
+// collection typed in, the folder of remittance files set on this computer, the instalment
+// handed to the bank in a CNAB 400 remittance and its boleto saved as PDF.
+TEST_F(ShopDay, TheOpenInstalmentGoesToTheBankAsABoleto)
+{
+    ensureMainWindow();
+    STEP_OK();
+    const QString remessas = QDir(s().home()).filePath(QStringLiteral("remessas"));
+
+    openRegistry(QStringLiteral("ac_config_parametros_locais"), QStringLiteral("Configurações Locais"));
+    s().key(QStringLiteral("F2"));
+    s().passBoxes({QStringLiteral("Pode iniciar as alterações")}, 1500);
+    s().clickTab(QStringLiteral("Cobrança"));
+    s().typeInto(QStringLiteral("edtDirRemessa_edit"), remessas);
+    s().shot(QStringLiteral("configuracoes-locais-cobranca"));
+    s().key(QStringLiteral("F6"));
+    s().expectBox(QStringLiteral("Parâmetros gravados com sucesso."));
+    closeWindow(QStringLiteral("Configurações Locais"));
+    STEP_OK();
+
+    openRegistry(QStringLiteral("ac_pcad_banco"), QStringLiteral("Bancos"));
+    s().key(QStringLiteral("F1"));
+    s().settle(500);
+    s().typeInto(QStringLiteral("DBEditCodigo"), QStringLiteral("237"));
+    s().typeInto(QStringLiteral("DBEditNome"), QStringLiteral("BRADESCO"));
+    s().key(QStringLiteral("F6"));
+    s().settle(800);
+    s().noBox(QStringLiteral("banco"));
+    closeWindow(QStringLiteral("Bancos"));
+    STEP_OK();
+
+    // The account and its collection agreement: Bradesco, carteira 09, CNAB 400.
+    openRegistry(QStringLiteral("ac_pcad_contasbancarias"), QStringLiteral("Contas Bancárias"));
+    s().key(QStringLiteral("F1"));
+    s().settle(800);
+    s().choose(QStringLiteral("DBLookupBanco"), QStringLiteral("BRADESCO"));
+    s().typeInto(QStringLiteral("DBEditAgencia"), QStringLiteral("1234"));
+    s().typeInto(QStringLiteral("DBEditAgenciaDigito"), QStringLiteral("5"));
+    s().typeInto(QStringLiteral("DBEditNumConta"), QStringLiteral("12345"));
+    s().typeInto(QStringLiteral("DBEditNumContaDigito"), QStringLiteral("6"));
+    s().typeInto(QStringLiteral("DBEditCorrentista"), kCompany);
+    s().choose(QStringLiteral("DBLookupPlanoConta"), QStringLiteral("RECEITAS"));
+    s().typeInto(QStringLiteral("DBEditConvenio"), QStringLiteral("1234567"));
+    s().shot(QStringLiteral("conta-bancaria"));
+    s().clickTab(QStringLiteral("Cobrança"));
+    s().typeInto(QStringLiteral("DBEditCARTEIRA"), QStringLiteral("09"));
+    s().typeInto(QStringLiteral("DBEditCODIGO_CEDENTE"), QStringLiteral("4567890"));
+    s().typeInto(QStringLiteral("DBEditESPECIE_DOC"), QStringLiteral("DM"));
+    s().choose(QStringLiteral("DBComboPadraoCNAB"), QStringLiteral("C400"));
+    s().choose(QStringLiteral("DBComboAceite"), QStringLiteral("N"));
+    s().choose(QStringLiteral("DBComboTipoCarteira"), QStringLiteral("Reg"));
+    s().choose(QStringLiteral("DBLookupTipoPagto"), QStringLiteral("DIN"));
+    s().typeInto(QStringLiteral("DBEditMENS_LOCAL_PAGTO"), QStringLiteral("PAGAVEL EM QUALQUER BANCO"));
+    s().shot(QStringLiteral("conta-bancaria-cobranca"));
+    s().key(QStringLiteral("F6"));
+    s().settle(1000);
+    s().noBox(QStringLiteral("conta-bancaria"));
+    closeWindow(QStringLiteral("Contas Bancárias"));
+    STEP_OK();
+
+    // The instalment sale's open instalment, ticked on its receivables page.
+    openRegistry(QStringLiteral("ac_mov_cupom"), QStringLiteral("Venda Cliente"));
+    int venda = -1;
+    for (int r = 0; r < s().rows(QStringLiteral("Grid")); ++r)
+        if (s().cell(QStringLiteral("Grid"), r, QStringLiteral("ID")) == QLatin1String("2"))
+            venda = r;
+    ASSERT_GE(venda, 0) << "the instalment sale is not listed";
+    s().clickCell(QStringLiteral("Grid"), venda, 0);
+    s().key(QStringLiteral("F4"));
+    s().clickTab(QStringLiteral("Contas à Receber"));
+    s().settle(800);
+    int aberta = -1, marca = -1;
+    const QJsonArray titulos =
+        s().ask(QStringLiteral("rows GridReceber")).value(QStringLiteral("headers")).toArray();
+    for (int c = 0; c < titulos.size(); ++c)
+        if (titulos[c].toString() == QLatin1String("Gerar Boleto"))
+            marca = c;
+    for (int r = 0; r < s().rows(QStringLiteral("GridReceber")); ++r)
+        if (s().cell(QStringLiteral("GridReceber"), r, QStringLiteral("Total Pago")) != QLatin1String("9,45"))
+            aberta = r;
+    ASSERT_GE(aberta, 0) << "no open instalment";
+    ASSERT_GE(marca, 0);
+    s().clickCell(QStringLiteral("GridReceber"), aberta, marca);
+    s().settle(500);
+    s().noBox(QStringLiteral("marcar-parcela"));
+
+    // The remittance: the account chosen in its look-up, the bank confirmed.
+    s().click(QStringLiteral("btnGerarRemessa"));
+    s().waitWindow(QStringLiteral("Consulta de Contas Correntes"));
+    STEP_OK();
+    s().settle(800);
+    int conta = -1;
+    for (int r = 0; r < s().rows(QStringLiteral("Grid")); ++r)
+        if (s().cell(QStringLiteral("Grid"), r, QStringLiteral("Banco")) == QLatin1String("BRADESCO"))
+            conta = r;
+    ASSERT_GE(conta, 0) << "the account is not in the look-up";
+    s().shot(QStringLiteral("remessa-conta"));
+    // A double click on the account's row chooses it.
+    const QJsonObject linha = s().ask(QStringLiteral("cell Grid %1 0").arg(conta));
+    s().desktop().doubleClick(
+        linha.value(QStringLiteral("x")).toInt() + linha.value(QStringLiteral("w")).toInt() / 2,
+        linha.value(QStringLiteral("y")).toInt() + linha.value(QStringLiteral("h")).toInt() / 2);
+    s().expectBox(QStringLiteral("Deseja definir todos os vencimentos para o banco: BRADESCO"),
+                  QStringLiteral("Sim"));
+    s().passBoxes({}, 3000);
+    s().shot(QStringLiteral("remessa-gerada"));
+    STEP_OK();
+    const QStringList arquivos = QDir(remessas).entryList(QDir::Files);
+    ASSERT_EQ(arquivos.size(), 1) << arquivos.join(QLatin1Char(' ')).toStdString();
+    QFile remessa(QDir(remessas).filePath(arquivos.first()));
+    ASSERT_TRUE(remessa.open(QIODevice::ReadOnly));
+    const QByteArray cabecalho = remessa.readLine();
+    // A CNAB 400 header: 400 characters and the line's end; the bank's code at 77-79.
+    EXPECT_EQ(cabecalho.size(), 402) << cabecalho.toStdString();
+    EXPECT_TRUE(cabecalho.startsWith("01REMESSA01COBRANCA")) << cabecalho.toStdString();
+    EXPECT_EQ(cabecalho.mid(76, 3), "237") << cabecalho.toStdString();
+
+    // Its boleto, to PDF: the barcode holds the bank, the currency and the 9,45 due.
+    s().click(QStringLiteral("sbImprimirBoleto"));
+    const QString boleto = savePreview(QStringLiteral("boleto.pdf"));
+    s().noBox(QStringLiteral("boleto"));
+    EXPECT_TRUE(boleto.contains(QStringLiteral("MARIA DA SILVA"))) << boleto.toStdString();
+    const QString pdf = QDir(s().home()).filePath(QStringLiteral("boleto.pdf"));
+    const QString imagem = QDir(s().home()).filePath(QStringLiteral("boleto"));
+    QProcess::execute(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-f"),
+                       QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                       QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, imagem});
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"),
+               {QStringLiteral("-q"), QStringLiteral("--raw"), imagem + QStringLiteral(".png")});
+    zbar.waitForFinished(60000);
+    const QStringList lidos =
+        QString::fromUtf8(zbar.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lidos.size(), 1) << lidos.join(QLatin1Char(' ')).toStdString();
+    const QString barras = lidos.first();
+    EXPECT_EQ(barras.size(), 44) << barras.toStdString();
+    EXPECT_TRUE(barras.startsWith(QStringLiteral("2379"))) << barras.toStdString();
+    EXPECT_EQ(barras.mid(9, 10), QStringLiteral("0000000945")) << barras.toStdString();
+    closeWindow(QStringLiteral("Venda Cliente"));
+}
+
+// The shop orders more shirts from its supplier by scanning one, counts its stock and posts
+// the count, and prints its customer list.
+TEST_F(ShopDay, APurchaseOrderAStockCountAndAReport)
+{
+    ensureMainWindow();
+    STEP_OK();
+
+    // A purchase order: the supplier by its code, a line by the product's barcode at the
+    // company's purchase price, closed in cash.
+    openRegistry(QStringLiteral("ac_pedido_compras"), QStringLiteral("Pedido Fornecedor"));
+    s().key(QStringLiteral("F1"));
+    s().settle(800);
+    s().typeInto(QStringLiteral("DBEditIDFornecedor"), QStringLiteral("1"));
+    s().key(QStringLiteral("Return"));
+    s().settle(800);
+    s().noBox(QStringLiteral("pedido-fornecedor"));
+    EXPECT_TRUE(s().text(QStringLiteral("edtNomeFornecedor")).contains(QStringLiteral("MALHARIA")))
+        << s().text(QStringLiteral("edtNomeFornecedor")).toStdString();
+    const QJsonArray transportadoras = s().ask(QStringLiteral("items DBLCBoxTransportadora"))
+                                           .value(QStringLiteral("items"))
+                                           .toArray();
+    if (!transportadoras.isEmpty() && s().text(QStringLiteral("DBLCBoxTransportadora")).isEmpty())
+        s().choose(QStringLiteral("DBLCBoxTransportadora"), transportadoras.first().toString());
+    if (s().text(QStringLiteral("DBLCBoxCFOP")).trimmed().isEmpty())
+        s().typeInto(QStringLiteral("DBLCBoxCFOP"), QStringLiteral("1102"));
+    s().typeInto(QStringLiteral("EdtCodigoBarra"), kBarcode);
+    s().key(QStringLiteral("Return"));
+    s().settle(800);
+    s().noBox(QStringLiteral("pedido-codigo-de-barra"));
+    EXPECT_EQ(s().text(QStringLiteral("edtPrecoUnitario")), QStringLiteral("10,00"));
+    s().typeInto(QStringLiteral("edtQuantidade"), QStringLiteral("12"));
+    s().key(QStringLiteral("Tab"));
+    s().click(QStringLiteral("btGravarItem"));
+    s().settle(1000);
+    s().noBox(QStringLiteral("pedido-item"));
+    // Twelve at 10,00: the proposed quantity of 1 gave way to what was typed.
+    EXPECT_EQ(s().rows(QStringLiteral("GridItens")), 1);
+    EXPECT_EQ(s().cell(QStringLiteral("GridItens"), 0, QStringLiteral("Qtde.")), QStringLiteral("12"));
+    EXPECT_EQ(s().cell(QStringLiteral("GridItens"), 0, QStringLiteral("Total")), QStringLiteral("120"));
+    s().shot(QStringLiteral("pedido-compra"));
+    STEP_OK();
+    s().click(QStringLiteral("sbFecharCupom"));
+    s().expectBox(QStringLiteral("PEDIDO GRAVADO E FECHADO COM SUCESSO"));
+    s().passBoxes({}, 1500);
+    s().shot(QStringLiteral("pedido-fechado"));
+    closeWindow(QStringLiteral("Pedido Fornecedor"));
+    STEP_OK();
+
+    // The stock count: eight shirts were left after the two sales; seven are found, each
+    // scanned once, and the count is posted.
+    openRegistry(QStringLiteral("ac_proc_balanco"), QStringLiteral("Balanço"));
+    s().key(QStringLiteral("F1"));
+    s().settle(800);
+    s().click(QStringLiteral("EdtCodigoBarra"));
+    for (int i = 0; i < 7; ++i) {
+        s().type(kBarcode);
+        s().key(QStringLiteral("Return"));
+        s().settle(500);
+    }
+    s().noBox(QStringLiteral("balanco-leitura"));
+    EXPECT_EQ(s().rows(QStringLiteral("GridItens")), 1);
+    s().shot(QStringLiteral("balanco"));
+    s().key(QStringLiteral("F12"));
+    s().expectBox(QStringLiteral("Este processo é irreversível"), QStringLiteral("Sim"));
+    s().expectBox(QStringLiteral("Balanço Gravado e Fechado com sucesso."));
+    s().passBoxes({}, 1500);
+    s().shot(QStringLiteral("balanco-fechado"));
+    closeWindow(QStringLiteral("Balanço"));
+    STEP_OK();
+
+    // The customer list, to PDF.
+    s().action(QStringLiteral("ac_rel_basicos_clientes"));
+    s().waitWindow(QStringLiteral("Parâmetros Relatório - Clientes"));
+    s().settle(500);
+    s().noBox(QStringLiteral("relatorio-clientes"));
+    STEP_OK();
+    s().shot(QStringLiteral("relatorio-clientes"));
+    s().click(QStringLiteral("bbVisualizar"));
+    const QString clientes = savePreview(QStringLiteral("clientes.pdf"));
+    EXPECT_TRUE(clientes.contains(QStringLiteral("MARIA DA SILVA"))) << clientes.toStdString();
+    s().noBox(QStringLiteral("relatorio-clientes-pdf"));
+    closeWindow(QStringLiteral("Parâmetros Relatório - Clientes"));
+}
+
+// Every top-level window any process of the program showed during the day (the program, the
+// one it restarted into, the wait-screen helper), at the largest size it took, frame
+// included, fits the screen.
+TEST_F(ShopDay, NoWindowOfTheDayIsLargerThanTheScreen)
+{
+    const QDir folder(QDir(s().desktop().probeFolder()).filePath(QStringLiteral("windows")));
+    int windows = 0;
+    for (const QFileInfo &f : folder.entryInfoList(QDir::Files)) {
+        QFile file(f.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(
+                 QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const int width = line.section(QLatin1Char(' '), 0, 0).toInt();
+            const int height = line.section(QLatin1Char(' '), 1, 1).toInt();
+            EXPECT_LE(width, Desktop::kWidth) << line.toStdString();
+            EXPECT_LE(height, Desktop::kHeight) << line.toStdString();
+            ++windows;
+        }
+    }
+    // The day shows dozens of windows: none seen means the probe did not watch.
+    EXPECT_GT(windows, 10);
 }
 
 } // namespace

@@ -1016,6 +1016,8 @@ void TfCaixa::Selecionar_Dados_Navegar(const QDate &data)
                                           {QStringLiteral("Tipo de Pagamento"),
                                            QStringLiteral("Valor"), QStringLiteral("Soma Caixa")});
             grid->setCheckBoxColumn(QStringLiteral("SOMAR_CAIXA"));
+            // A sum of the sales' payments comes back as a float: shown as money, with cents.
+            ds->fieldByName(valor)->setDisplayFormat(QStringLiteral("#,##0.00"));
         }
     };
     mostra(GridPagamentosVenda, DMRelClient->cdsRelCupomPagtoAgrupado, QStringLiteral("DESCRICAO"),

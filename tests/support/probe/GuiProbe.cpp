@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -278,11 +279,61 @@ QJsonObject answer(const QStringList &words, const QString &rest)
     return QJsonObject{{QStringLiteral("error"), QStringLiteral("unknown request")}};
 }
 
+// Notes every top-level window the process shows, with the largest size it took (frame
+// included), in the file windows/<pid> of the probe folder: a line "WIDTH HEIGHT TITLE" each
+// time a window grows. It only watches events; it never filters one out.
+class WindowWatch : public QObject
+{
+public:
+    WindowWatch(const QString &folder, QObject *parent) : QObject(parent)
+    {
+        QDir(folder).mkpath(QStringLiteral("windows"));
+        m_file.setFileName(QDir(folder).filePath(
+            QStringLiteral("windows/%1").arg(QCoreApplication::applicationPid())));
+        m_file.open(QIODevice::WriteOnly | QIODevice::Append);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type t = event->type();
+        if (t != QEvent::Show && t != QEvent::Resize && t != QEvent::Move)
+            return false;
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!w || !w->isWindow() || !w->isVisible()
+            || w->windowType() == Qt::ToolTip || w->windowType() == Qt::Desktop)
+            return false;
+        const QRect frame = w->frameGeometry();
+        const QSize size(qMax(frame.width(), w->width()), qMax(frame.height(), w->height()));
+        if (!m_largest.contains(w))
+            connect(w, &QObject::destroyed, this, [this, w] { m_largest.remove(w); });
+        QSize &largest = m_largest[w];
+        if (size.width() <= largest.width() && size.height() <= largest.height())
+            return false;
+        largest = largest.expandedTo(size);
+        const QString title = w->windowTitle().isEmpty()
+                                  ? QString::fromLatin1(w->metaObject()->className())
+                                  : w->windowTitle();
+        m_file.write(QStringLiteral("%1 %2 %3\n")
+                         .arg(largest.width())
+                         .arg(largest.height())
+                         .arg(title)
+                         .toUtf8());
+        m_file.flush();
+        return false;
+    }
+
+private:
+    QFile m_file;
+    QHash<QObject *, QSize> m_largest;
+};
+
 class GuiProbe : public QObject
 {
 public:
     explicit GuiProbe(const QString &folder) : QObject(qApp), m_folder(folder)
     {
+        qApp->installEventFilter(new WindowWatch(folder, this));
         const QString name =
             QStringLiteral("brenta-probe-%1").arg(QCoreApplication::applicationPid());
         QLocalServer::removeServer(name);

@@ -12,8 +12,8 @@ TfRelLotesListagem::TfRelLotesListagem(QObject *owner) : TfFormBaseRelatorio(own
 
     // The development's name and the column titles on every page.
     Band &cabecalho = RLReport.addBand(BandType::ColumnHeader, 13);
-    cabecalho.text({0, 1, 30, 5}, QStringLiteral("Empreendimento :"), bold(10));
-    RelLotesCores::titulo(cabecalho, {30, 1, 160, 5}, RelLotesCores::nomeEmpreendimento, 10);
+    cabecalho.text({0, 1, 35, 5}, QStringLiteral("Empreendimento :"), bold(10));
+    RelLotesCores::titulo(cabecalho, {35, 1, 155, 5}, RelLotesCores::nomeEmpreendimento, 10);
     struct Coluna
     {
         double x, largura;
