@@ -6,9 +6,20 @@
 #include "collection/Boleto.h"
 #include "collection/ListadeBoletos.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -128,109 +139,252 @@ BENCHMARK(BM_BoletoIni)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-// Remittances of 10,000 titles (CNAB 400 and 240), and 10,000-title returns (CNAB 400 and 240)
-// read into titles, at a month's scale of a shop that sends thousands of boletos.
+// Remittances (CNAB 400 and 240) written to a memory disk, and returns (CNAB 400 and 240) read
+// into titles, of 1,000, 10,000 and 100,000 titles: a month of a shop that sends thousands of
+// boletos, and ten times as much. por_titulo is the time of one title, which should not grow
+// with the file; pico_MB the most a call holds at once (titles read included), measured in a
+// call of its own outside the timing.
+//
+// PrimeiraChamada*: the first call in a fresh process against the next one (10,000 titles):
+// each run is a new copy of this program that times its first and second call
+// (primeira_ms, proxima_ms; razao = first / next, medians of five copies).
 namespace {
 
 constexpr int kTitulos = 10000;
+// Set in a copy of this program started to time its first call, with the folder of the files.
+constexpr char kFilho[] = "BRENTA_BENCH_COLLECTION_FILHO";
+constexpr char kPastaFilho[] = "BRENTA_BENCH_COLLECTION_PASTA";
 
-void remessa(benchmark::State &state, TTucaTipoCobranca banco,
-             TTucaLayoutRemessa layout = TTucaLayoutRemessa::c400)
+struct Caso
 {
-    QTemporaryDir pasta;
-    TTucaBoleto boleto;
-    CnabFixture::prepararBanco(boleto, banco, pasta.path());
-    CnabFixture::criarTitulos(boleto, kTitulos);
-    boleto.LayoutRemessa = layout;
-    boleto.NomeArqRemessa = QStringLiteral("remessa.rem");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(boleto.GerarRemessa(1));
-    state.counters["titulos"] = kTitulos;
+    const char *nome;
+    TTucaTipoCobranca banco;
+    TTucaLayoutRemessa layout;
+    QStringList (*retorno)(int titulos) = nullptr; // null: a remittance
+};
+
+using enum TTucaTipoCobranca;
+const Caso kCasos[] = {
+    {"RemessaBradesco400", cobBradesco, TTucaLayoutRemessa::c400},
+    {"RemessaItau400", cobItau, TTucaLayoutRemessa::c400},
+    {"RemessaSantander240", cobSantander, TTucaLayoutRemessa::c240},
+    {"RemessaBradesco240", cobBradesco, TTucaLayoutRemessa::c240},
+    {"RetornoBradesco400", cobBradesco, TTucaLayoutRemessa::c400,
+     &CnabFixture::retornoBradesco400},
+    {"RetornoItau400", cobItau, TTucaLayoutRemessa::c400, &CnabFixture::retornoItau400},
+    {"RetornoSantander240", cobSantander, TTucaLayoutRemessa::c240,
+     &CnabFixture::retornoSantander240},
+    {"RetornoSicoob240", cobBancoob, TTucaLayoutRemessa::c240, &CnabFixture::retornoSicoob240},
+    {"RetornoBancoBrasil240", cobBancoDoBrasil, TTucaLayoutRemessa::c240,
+     &CnabFixture::retornoBancoBrasil240},
+};
+
+// A folder on the memory disk when the machine has one: the figure is the program's, not the
+// disk's.
+QString pastaNaMemoria()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    return shm.isDir() && shm.isWritable() ? QStringLiteral("/dev/shm/brenta-bench-XXXXXX")
+                                           : QString();
 }
 
-void RemessaBradesco400De10000Titulos(benchmark::State &state)
+QTemporaryDir novaPasta()
 {
-    remessa(state, TTucaTipoCobranca::cobBradesco);
+    const QString modelo = pastaNaMemoria();
+    return modelo.isEmpty() ? QTemporaryDir() : QTemporaryDir(modelo);
 }
-BENCHMARK(RemessaBradesco400De10000Titulos)->Unit(benchmark::kMillisecond);
 
-void RemessaItau400De10000Titulos(benchmark::State &state)
+QString nomeDoRetorno(const Caso &caso, int titulos)
 {
-    remessa(state, TTucaTipoCobranca::cobItau);
+    return QStringLiteral("%1-%2.ret").arg(QLatin1String(caso.nome)).arg(titulos);
 }
-BENCHMARK(RemessaItau400De10000Titulos)->Unit(benchmark::kMillisecond);
 
-void RemessaSantander240De10000Titulos(benchmark::State &state)
+// One call of a case, on a component made for it: the remittance of `titulos` titles, or the
+// reading of the return of `titulos` titles that lies in the folder.
+class Trabalho
 {
-    remessa(state, TTucaTipoCobranca::cobSantander, TTucaLayoutRemessa::c240);
+public:
+    Trabalho(const Caso &caso, int titulos, const QString &pasta) : m_caso(caso), m_titulos(titulos)
+    {
+        CnabFixture::prepararBanco(m_boleto, caso.banco, pasta);
+        m_boleto.LayoutRemessa = caso.layout;
+        if (caso.retorno) {
+            m_boleto.NomeArqRetorno = nomeDoRetorno(caso, titulos);
+        } else {
+            CnabFixture::criarTitulos(m_boleto, titulos);
+            m_boleto.NomeArqRemessa = QStringLiteral("remessa.rem");
+        }
+    }
+
+    // Empty when the call did its work.
+    QString executar()
+    {
+        try {
+            return chamar();
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        }
+    }
+
+    // What follows a call, outside the timing: the titles read are let go.
+    void depois()
+    {
+        if (m_caso.retorno)
+            m_boleto.ListadeBoletos().Clear();
+    }
+
+private:
+    QString chamar()
+    {
+        if (!m_caso.retorno) {
+            benchmark::DoNotOptimize(m_boleto.GerarRemessa(1));
+            return QString();
+        }
+        m_boleto.LayoutRemessa = m_caso.layout;
+        m_boleto.LerRetorno();
+        return m_boleto.ListadeBoletos().Count() == m_titulos
+                   ? QString()
+                   : QStringLiteral("o retorno não deu um título por detalhe");
+    }
+
+    const Caso &m_caso;
+    int m_titulos;
+    TTucaBoleto m_boleto;
+};
+
+void gravarRetorno(const Caso &caso, int titulos, const QString &pasta)
+{
+    if (caso.retorno)
+        CnabFixture::gravarRetorno(pasta, nomeDoRetorno(caso, titulos), caso.retorno(titulos));
 }
-BENCHMARK(RemessaSantander240De10000Titulos)->Unit(benchmark::kMillisecond);
 
-void RemessaBradesco240De10000Titulos(benchmark::State &state)
+void medir(benchmark::State &state, const Caso &caso)
 {
-    remessa(state, TTucaTipoCobranca::cobBradesco, TTucaLayoutRemessa::c240);
-}
-BENCHMARK(RemessaBradesco240De10000Titulos)->Unit(benchmark::kMillisecond);
-
-// Reading a return: the file read and every title of it in the component's list. The memory
-// figure is the most the reading holds at once (the titles included).
-void retorno(benchmark::State &state, TTucaTipoCobranca banco, TTucaLayoutRemessa layout,
-             const QStringList &linhas)
-{
-    QTemporaryDir pasta;
-    TTucaBoleto boleto;
-    CnabFixture::prepararBanco(boleto, banco, pasta.path());
-    boleto.LayoutRemessa = layout;
-    boleto.NomeArqRetorno = CnabFixture::gravarRetorno(pasta.path(), QStringLiteral("retorno.ret"),
-                                                       linhas);
-    MemoryMeter::Figures memoria;
+    const int titulos = int(state.range(0));
+    const QTemporaryDir pasta = novaPasta();
+    gravarRetorno(caso, titulos, pasta.path());
+    Trabalho trabalho(caso, titulos, pasta.path());
+    // The memory in a call of its own (counting every allocation costs time); it warms the
+    // program as a second call would be warm.
+    MemoryMeter::start();
+    const QString erro = trabalho.executar();
+    const MemoryMeter::Figures memoria = MemoryMeter::stop();
+    trabalho.depois();
+    if (!erro.isEmpty()) {
+        state.SkipWithError(erro.toUtf8().constData());
+        return;
+    }
     for (auto _ : state) {
-        MemoryMeter::start();
-        boleto.LerRetorno();
+        benchmark::DoNotOptimize(trabalho.executar());
         state.PauseTiming();
-        memoria = MemoryMeter::stop();
-        if (boleto.ListadeBoletos().Count() != kTitulos)
-            state.SkipWithError("o retorno não deu um título por detalhe");
-        boleto.ListadeBoletos().Clear();
+        trabalho.depois();
         state.ResumeTiming();
     }
-    state.counters["titulos"] = kTitulos;
+    state.counters["titulos"] = titulos;
+    state.counters["por_titulo"] = benchmark::Counter(
+        titulos, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["pico_MB"] = double(memoria.peak) / (1024 * 1024);
 }
 
-void RetornoBradesco400De10000Titulos(benchmark::State &state)
+// In the copy of the program: the first and the second call, nothing of the kind before them.
+void filho(benchmark::State &state, const Caso &caso)
 {
-    retorno(state, TTucaTipoCobranca::cobBradesco, TTucaLayoutRemessa::c400,
-            CnabFixture::retornoBradesco400(kTitulos));
+    Trabalho trabalho(caso, kTitulos, qEnvironmentVariable(kPastaFilho));
+    double ms[2] = {0, 0};
+    for (auto _ : state) {
+        for (double &tempo : ms) {
+            QElapsedTimer relogio;
+            relogio.start();
+            const QString erro = trabalho.executar();
+            tempo = double(relogio.nsecsElapsed()) / 1e6;
+            trabalho.depois();
+            if (!erro.isEmpty())
+                state.SkipWithError(erro.toUtf8().constData());
+        }
+        state.SetIterationTime(ms[0] / 1000);
+    }
+    state.counters["primeira_ms"] = ms[0];
+    state.counters["proxima_ms"] = ms[1];
 }
-BENCHMARK(RetornoBradesco400De10000Titulos)->Unit(benchmark::kMillisecond);
 
-void RetornoItau400De10000Titulos(benchmark::State &state)
+double mediana(std::vector<double> v)
 {
-    retorno(state, TTucaTipoCobranca::cobItau, TTucaLayoutRemessa::c400,
-            CnabFixture::retornoItau400(kTitulos));
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
-BENCHMARK(RetornoItau400De10000Titulos)->Unit(benchmark::kMillisecond);
 
-void RetornoSantander240De10000Titulos(benchmark::State &state)
+void primeiraChamada(benchmark::State &state, const Caso &caso)
 {
-    retorno(state, TTucaTipoCobranca::cobSantander, TTucaLayoutRemessa::c240,
-            CnabFixture::retornoSantander240(kTitulos));
+    const QTemporaryDir pasta = novaPasta();
+    gravarRetorno(caso, kTitulos, pasta.path());
+    std::vector<double> primeiras;
+    std::vector<double> proximas;
+    for (auto _ : state) {
+        for (int copia = 0; copia < 5; ++copia) {
+            QProcess programa;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QLatin1String(kFilho), QStringLiteral("1"));
+            env.insert(QLatin1String(kPastaFilho), pasta.path());
+            programa.setProcessEnvironment(env);
+            programa.start(QCoreApplication::applicationFilePath(),
+                           {QStringLiteral("--benchmark_filter=^Filho%1/")
+                                .arg(QLatin1String(caso.nome)),
+                            QStringLiteral("--benchmark_format=json")});
+            if (!programa.waitForFinished(600000) || programa.exitCode() != 0) {
+                state.SkipWithError("a cópia do programa falhou");
+                return;
+            }
+            const QJsonArray medidas = QJsonDocument::fromJson(programa.readAllStandardOutput())
+                                           .object()
+                                           .value(QLatin1String("benchmarks"))
+                                           .toArray();
+            if (medidas.size() != 1 || medidas.at(0).toObject().contains(QLatin1String("error_message"))) {
+                state.SkipWithError("a cópia do programa não mediu");
+                return;
+            }
+            primeiras.push_back(medidas.at(0).toObject().value(QLatin1String("primeira_ms")).toDouble());
+            proximas.push_back(medidas.at(0).toObject().value(QLatin1String("proxima_ms")).toDouble());
+        }
+        state.SetIterationTime(mediana(primeiras) / 1000);
+    }
+    state.counters["primeira_ms"] = mediana(primeiras);
+    state.counters["proxima_ms"] = mediana(proximas);
+    state.counters["razao"] = mediana(primeiras) / mediana(proximas);
 }
-BENCHMARK(RetornoSantander240De10000Titulos)->Unit(benchmark::kMillisecond);
 
-void RetornoSicoob240De10000Titulos(benchmark::State &state)
-{
-    retorno(state, TTucaTipoCobranca::cobBancoob, TTucaLayoutRemessa::c240,
-            CnabFixture::retornoSicoob240(kTitulos));
-}
-BENCHMARK(RetornoSicoob240De10000Titulos)->Unit(benchmark::kMillisecond);
-
-void RetornoBancoBrasil240De10000Titulos(benchmark::State &state)
-{
-    retorno(state, TTucaTipoCobranca::cobBancoDoBrasil, TTucaLayoutRemessa::c240,
-            CnabFixture::retornoBancoBrasil240(kTitulos));
-}
-BENCHMARK(RetornoBancoBrasil240De10000Titulos)->Unit(benchmark::kMillisecond);
+const bool kRegistrados = [] {
+    if (qEnvironmentVariableIsSet(kFilho)) {
+        for (const Caso &caso : kCasos) {
+            benchmark::RegisterBenchmark((std::string("Filho") + caso.nome).c_str(), filho, caso)
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+        return true;
+    }
+    for (const Caso &caso : kCasos) {
+        // A CNAB 240 batch numbers its records in five digits: 24,000 titles of up to four
+        // segments are about the most one remittance holds.
+        const bool lote240 = !caso.retorno && caso.layout == TTucaLayoutRemessa::c240;
+        benchmark::RegisterBenchmark(caso.nome, medir, caso)
+            ->ArgName("titulos")
+            ->Arg(1000)
+            ->Arg(10000)
+            ->Arg(lote240 ? 24000 : 100000)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const Caso &caso : kCasos) {
+        const std::string nome = caso.nome;
+        if (nome == "RemessaBradesco400" || nome == "RemessaSantander240"
+            || nome == "RetornoBradesco400" || nome == "RetornoSantander240") {
+            benchmark::RegisterBenchmark(("PrimeiraChamada" + nome).c_str(), primeiraChamada,
+                                         caso)
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    return true;
+}();
 
 } // namespace

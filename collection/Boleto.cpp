@@ -12,6 +12,9 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <cstring>
+#include <vector>
+
 using CollectionText::kCrLf;
 
 TTucaBoleto::TTucaBoleto()
@@ -100,36 +103,61 @@ QString TTucaBoleto::GerarRemessa(int numeroRemessa)
         m_banco->GerarRegistroTrailler400(records);
     }
 
-    // The file is written record by record into one buffer, in the bank's code page, without
-    // accents when asked. A bank file has no empty records (a layout may give an empty text
-    // for a title), and a line break inside a record starts a new line of its own.
-    QByteArray bytes;
-    bytes.reserve(records.size() * (records.isEmpty() ? 0 : records.front().size() + 2));
+    // The file is written record by record, in the bank's code page and without accents when
+    // asked, through one buffer of a fixed size that goes to the file whenever it fills: a
+    // remittance of any size holds little memory besides its records. A bank file has no
+    // empty records (a layout may give an empty text for a title), and a line break inside a
+    // record starts a new line of its own.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(QStringLiteral("Não foi possível gravar o arquivo de remessa:") + kCrLf + path);
+    constexpr qsizetype kBufferSize = 256 * 1024;
+    std::vector<char> buffer(kBufferSize);
+    qsizetype used = 0;
+    qint64 written = 0;
+    const auto flush = [&] {
+        file.write(buffer.data(), used);
+        written += used;
+        used = 0;
+    };
+    // One record's bytes, kept apart while its lines are cut.
+    std::vector<char> encoded;
     for (const QString &record : std::as_const(records)) {
-        const QByteArray encoded = RemoveAcentosArqRemessa ? Cnab::removeAccentsToBytes(record)
-                                                           : Cp1252::encode(record);
+        const qsizetype size = record.size();
+        if (qsizetype(encoded.size()) < size)
+            encoded.resize(size_t(size));
+        const qsizetype n = Cp1252::encode(QStringView(record), encoded.data());
+        if (RemoveAcentosArqRemessa)
+            Cnab::removeAccentsInBytes(encoded.data(), n);
+        const char *in = encoded.data();
         qsizetype start = 0;
-        const qsizetype n = encoded.size();
         for (qsizetype i = 0; i <= n; ++i) {
             const bool end = i == n;
-            if (!end && encoded[i] != '\r' && encoded[i] != '\n')
+            if (!end && in[i] != '\r' && in[i] != '\n')
                 continue;
             if (i > start) {
-                bytes.append(encoded.constData() + start, i - start);
-                bytes.append("\r\n", 2);
+                const qsizetype line = i - start;
+                if (used + line + 2 > qsizetype(buffer.size())) {
+                    flush();
+                    if (line + 2 > qsizetype(buffer.size()))
+                        buffer.resize(size_t(line + 2));
+                }
+                std::memcpy(buffer.data() + used, in + start, size_t(line));
+                used += line;
+                buffer[size_t(used++)] = '\r';
+                buffer[size_t(used++)] = '\n';
             }
-            if (!end && encoded[i] == '\r' && i + 1 < n && encoded[i + 1] == '\n')
+            if (!end && in[i] == '\r' && i + 1 < n && in[i + 1] == '\n')
                 ++i;
             start = i + 1;
         }
     }
-    if (bytes.isEmpty())
-        bytes = "\r\n";
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo de remessa:") + kCrLf + path);
-    file.write(bytes);
+    if (written + used == 0) {
+        buffer[0] = '\r';
+        buffer[1] = '\n';
+        used = 2;
+    }
+    flush();
     if (!file.commit())
         throw Error(QStringLiteral("Não foi possível gravar o arquivo de remessa:") + kCrLf + path);
     return path;

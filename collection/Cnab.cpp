@@ -225,11 +225,17 @@ QString joinAddress(const QString &street, const QString &number, const QString 
 
 QByteArray removeAccentsToBytes(const QString &text)
 {
+    QByteArray bytes = Cp1252::encode(text);
+    removeAccentsInBytes(bytes.data(), bytes.size());
+    return bytes;
+}
+
+void removeAccentsInBytes(char *bytes, qsizetype size)
+{
     // Windows-1252 bytes 192 to 255, in order.
     static const char kMap[] = "AAAAAAACEEEEIIIIDNOOOOOx0UUUUYbBaaaaaaaceeeeiiiionooooo/0uuuuyby";
     static_assert(sizeof(kMap) == 64 + 1);
-    QByteArray bytes = Cp1252::encode(text);
-    for (char &c : bytes) {
+    for (char &c : std::span(bytes, size_t(size))) {
         const auto b = static_cast<unsigned char>(c);
         if (b >= 32 && b <= 126)
             continue;
@@ -241,7 +247,6 @@ QByteArray removeAccentsToBytes(const QString &text)
             out = ' ';
         c = out;
     }
-    return bytes;
 }
 
 QString removeAccents(const QString &text)

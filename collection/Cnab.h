@@ -149,6 +149,8 @@ QString joinAddress(const QString &street, const QString &number, const QString 
 QString removeAccents(const QString &text);
 // The same text as the Windows-1252 bytes of the file.
 QByteArray removeAccentsToBytes(const QString &text);
+// The same done on Windows-1252 bytes where they lie.
+void removeAccentsInBytes(char *bytes, qsizetype size);
 
 // A property that holds a number of the bank's size (agency, account, carteira): a text that
 // reads as a whole number above 0 is written with exactly `size` digits (zeros on the left;

@@ -40,6 +40,24 @@ qint64 centavos(int k)
     return 1000 + (qint64(k) * 7919) % 200000;
 }
 
+// A CNAB 240 batch numbers its records in five digits: a file of more titles than a batch
+// holds goes on in a new batch, the batch's trailer and a new header between them.
+constexpr int kTitulosPorLote = 40000;
+
+// Where title k (from 1) stands in its batch, from 0.
+int noLote(int k)
+{
+    return (k - 1) % kTitulosPorLote;
+}
+
+void novoLote(QStringList &linhas, const char *banco, int k)
+{
+    if (k > 1 && noLote(k) == 0) {
+        linhas << Registro(240).em(1, QLatin1String(banco) + QStringLiteral("00015"));
+        linhas << Registro(240).em(1, QLatin1String(banco) + QStringLiteral("00011"));
+    }
+}
+
 } // namespace
 
 void prepararBanco(TTucaBoleto &boleto, TTucaTipoCobranca banco, const QString &pasta)
@@ -181,10 +199,11 @@ QStringList retornoSantander240(int titulos)
                   .em(143, QStringLiteral("206032025"))
                   .em(158, QStringLiteral("000042"));
     for (int k = 1; k <= titulos; ++k) {
+        novoLote(linhas, "033", k);
         const qint64 valor = centavos(k);
         linhas << Registro(240)
                       .em(1, QStringLiteral("03300013"))
-                      .em(9, zeros(2 * k - 1, 5) + QStringLiteral("T 06"))
+                      .em(9, zeros(2 * noLote(k) + 1, 5) + QStringLiteral("T 06"))
                       .em(41, zeros(k, 13) + QStringLiteral("5") + zeros(k, 6))
                       .em(70, QStringLiteral("10032025") + zeros(valor, 15))
                       .em(101, QString::number(k))
@@ -193,7 +212,7 @@ QStringList retornoSantander240(int titulos)
                       .em(209, QStringLiteral("0400"));
         linhas << Registro(240)
                       .em(1, QStringLiteral("03300013"))
-                      .em(9, zeros(2 * k, 5) + QStringLiteral("U 06"))
+                      .em(9, zeros(2 * noLote(k) + 2, 5) + QStringLiteral("U 06"))
                       .em(18, QStringLiteral("000000000000100"))
                       .em(78, zeros(valor + 100, 15))
                       .em(138, QStringLiteral("0603202507032025"));
@@ -218,9 +237,10 @@ QStringList retornoSicoob240(int titulos)
                   .em(1, QStringLiteral("75600011R01  040 2011222333000181"))
                   .em(200, QStringLiteral("07032025"));
     for (int k = 1; k <= titulos; ++k) {
+        novoLote(linhas, "756", k);
         const qint64 valor = centavos(k);
         linhas << Registro(240)
-                      .em(1, QStringLiteral("75600013") + zeros(2 * k - 1, 5) + QStringLiteral("T 06"))
+                      .em(1, QStringLiteral("75600013") + zeros(2 * noLote(k) + 1, 5) + QStringLiteral("T 06"))
                       .em(38, zeros(k, 10) + QStringLiteral("0102"))
                       .em(58, QStringLiteral("1"))
                       .em(59, zeros(k, 6) + QStringLiteral("         10032025"))
@@ -229,7 +249,7 @@ QStringList retornoSicoob240(int titulos)
                       .em(133, QStringLiteral("1    12345678909Jose da Silva"))
                       .em(199, QStringLiteral("000000000000250"));
         linhas << Registro(240)
-                      .em(1, QStringLiteral("75600013") + zeros(2 * k, 5) + QStringLiteral("U 06"))
+                      .em(1, QStringLiteral("75600013") + zeros(2 * noLote(k) + 2, 5) + QStringLiteral("U 06"))
                       .em(18, QStringLiteral("000000000000100000000000000200000000000000300"
                                              "000000000000040")
                                   + zeros(valor + 100, 15) + zeros(valor, 15)
@@ -253,10 +273,11 @@ QStringList retornoBancoBrasil240(int titulos)
                   .em(158, QStringLiteral("000042"));
     linhas << Registro(240).em(1, QStringLiteral("00100011T01  040 2011222333000181"));
     for (int k = 1; k <= titulos; ++k) {
+        novoLote(linhas, "001", k);
         const qint64 valor = centavos(k);
         // A convênio of seven digits: the nosso número is the convênio and ten digits.
         linhas << Registro(240)
-                      .em(1, QStringLiteral("00100013") + zeros(2 * k - 1, 5) + QStringLiteral("T 06"))
+                      .em(1, QStringLiteral("00100013") + zeros(2 * noLote(k) + 1, 5) + QStringLiteral("T 06"))
                       .em(38, QStringLiteral("1234567") + zeros(k, 10))
                       .em(58, QStringLiteral("1"))
                       .em(59, zeros(k, 6) + QStringLiteral("         10032025"))
@@ -265,7 +286,7 @@ QStringList retornoBancoBrasil240(int titulos)
                       .em(133, QStringLiteral("1    12345678909Jose da Silva"))
                       .em(199, QStringLiteral("000000000000250"));
         linhas << Registro(240)
-                      .em(1, QStringLiteral("00100013") + zeros(2 * k, 5) + QStringLiteral("U 06"))
+                      .em(1, QStringLiteral("00100013") + zeros(2 * noLote(k) + 2, 5) + QStringLiteral("U 06"))
                       .em(18, QStringLiteral("000000000000100000000000000200000000000000300"
                                              "000000000000040")
                                   + zeros(valor + 100, 15) + zeros(valor, 15)

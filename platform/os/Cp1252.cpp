@@ -31,8 +31,14 @@ namespace Cp1252 {
 QByteArray encode(const QString &text)
 {
     QByteArray out(text.size(), Qt::Uninitialized);
-    char *o = out.data();
-    const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
+    out.truncate(encode(QStringView(text), out.data()));
+    return out;
+}
+
+qsizetype encode(QStringView text, char *out)
+{
+    char *o = out;
+    const char16_t *in = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = in[i];
@@ -45,8 +51,7 @@ QByteArray encode(const QString &text)
         const int b = byteFor(c);
         *o++ = b < 0 ? '?' : static_cast<char>(b);
     }
-    out.truncate(o - out.constData());
-    return out;
+    return o - out;
 }
 
 QString decode(const QByteArray &bytes)

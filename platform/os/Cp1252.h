@@ -10,6 +10,9 @@ namespace Cp1252 {
 
 // Characters that the code page cannot hold become '?'.
 QByteArray encode(const QString &text);
+// The same into `out`, which has room for text.size() bytes; answers how many were written
+// (fewer than the characters when a pair of surrogates makes one '?').
+qsizetype encode(QStringView text, char *out);
 QString decode(const QByteArray &bytes);
 
 // True when every character of the text has a Windows-1252 code.
