@@ -4,6 +4,7 @@
 #include "support/BenchDatabase.h"
 
 #include "data/DMClient2.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 
 #include <QSqlQuery>
@@ -64,5 +65,50 @@ void FetchConsultaAReceberRows(benchmark::State &state)
     }
 }
 BENCHMARK(FetchConsultaAReceberRows)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The consultation screen's search of a period holding every instalment (the company's
+// condition, due-date order), as the screen asks for it.
+bool searchEveryInstalment()
+{
+    return DMClient2->SelecionarLancamento_A_Receber_Periodo(
+        QStringLiteral("LAR.DT_VENCIMENTO"), QDate(2024, 1, 1), QDate(2024, 12, 31),
+        QStringLiteral(" And LAR.ID_EMPRESA=1"), QStringLiteral(" Order By LAR.DT_VENCIMENTO,C.NOME"),
+        QStringLiteral("NOME"));
+}
+
+// Until the search returns with the first rows to show (the rest still being read).
+void ConsultaAReceberPeriodoPrimeirasLinhas(benchmark::State &state)
+{
+    database();
+    ClientDataSet *consulta = DMClient2->cdsConsulta_A_Receber;
+    int shown = 0;
+    for (auto _ : state) {
+        if (!searchEveryInstalment())
+            state.SkipWithError("no rows");
+        shown = consulta->fetchedRecordCount();
+        state.PauseTiming();
+        consulta->close(); // the reads still going are let go out of the clock
+        state.ResumeTiming();
+    }
+    state.counters["first rows"] = shown;
+}
+BENCHMARK(ConsultaAReceberPeriodoPrimeirasLinhas)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Until every row is in, calculated.
+void ConsultaAReceberPeriodoTodasAsLinhas(benchmark::State &state)
+{
+    database();
+    ClientDataSet *consulta = DMClient2->cdsConsulta_A_Receber;
+    for (auto _ : state) {
+        if (!searchEveryInstalment())
+            state.SkipWithError("no rows");
+        if (consulta->recordCount() != kInstalments)
+            state.SkipWithError("not every instalment came back");
+    }
+    consulta->last();
+    state.counters["rows"] = consulta->recordCount();
+    state.counters["last balance"] = consulta->fieldByName("xSaldoAPagar")->asFloat();
+}
+BENCHMARK(ConsultaAReceberPeriodoTodasAsLinhas)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -193,10 +193,14 @@ bool TDMClient::VerificaChequeExternoCadastrado(const QString &sCampo, const QSt
     int id = 0;
     QString nome, vencimento, quanto;
     try {
+        // A typed text longer than its column is simply not there (bound as the column's own
+        // type, the engine would refuse it as a truncation instead of finding nothing).
         openValueQuery(QStringLiteral(" Select ID,CPF,CNPJ,CORRENTISTA,VALOR,VENCIMENTO,EMISSAO "
-                                      " From CHEQUE_EXTERNO  Where NUM_CONTA = :pa0 "
-                                      " And NUM_CHEQUE = :pa1  And AGENCIA = :pa2 "
-                                      " And ID_BANCO = :pa3  And %1 = :pa4")
+                                      " From CHEQUE_EXTERNO "
+                                      " Where NUM_CONTA = cast(:pa0 as varchar(255)) "
+                                      " And NUM_CHEQUE = :pa1 "
+                                      " And AGENCIA = cast(:pa2 as varchar(255)) "
+                                      " And ID_BANCO = :pa3  And %1 = cast(:pa4 as varchar(255))")
                                .arg(campo)
                            + sSQLComplemento,
                        {sNumConta, numero, sAgencia, iID_Banco, sCPFouCNPJ});

@@ -15,6 +15,9 @@
 #include <QSqlRecord>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <numeric>
 #include <thread>
 
@@ -55,6 +58,87 @@ struct ClientDataSet::Pending
         if (direct)
             return direct->error();
         return query.lastError().isValid() ? SqlConnection::errorText(query.lastError()) : QString();
+    }
+};
+
+// The sets of openInParts after the first, each read by a thread of its own on a login of its
+// own. A thread only fills its own set's rows and says when it is done; the dataset takes
+// the rows of a set once it is done, in the sets' order.
+struct ClientDataSet::PartReads
+{
+    struct Part
+    {
+        std::vector<std::unique_ptr<Record>> rows;
+        std::exception_ptr failure;
+        bool done = false; // guarded by mutex
+    };
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Part> parts;
+    std::vector<std::thread> threads;
+    std::atomic<bool> stop{false};
+    size_t next = 0;  // the set whose rows join next
+    size_t taken = 0; // rows of it already joined
+
+    // Starts one thread per set of values. recordFrom reads only the fields' definitions,
+    // which stay as they are while the dataset is open.
+    PartReads(const ClientDataSet &ds, const QString &sql, std::vector<SqlParams> values,
+              const RowReader &reader, const SqlConnection &connection)
+        : parts(values.size())
+    {
+        const ConnectionParams login = connection.params();
+        const QString loginName = connection.name();
+        const int timeout = connection.connectTimeout();
+        for (size_t i = 0; i < values.size(); ++i) {
+            threads.emplace_back([this, &ds, sql, params = std::move(values[i]), login, loginName,
+                                  timeout, i, mine = reader]() mutable {
+                Part &part = parts[i];
+                std::exception_ptr failure;
+                try {
+                    SqlConnection own(loginName);
+                    own.setParams(login);
+                    own.setConnectTimeout(timeout);
+                    QSqlQuery q = own.query(sql, params);
+                    const std::unique_ptr<FirebirdRows> direct = FirebirdRows::of(q);
+                    if (direct) {
+                        while (!stop && direct->next())
+                            part.rows.push_back(ds.recordFrom(mine, *direct));
+                        if (!direct->error().isEmpty())
+                            throw DatabaseError(direct->error());
+                    } else {
+                        while (!stop && q.next())
+                            part.rows.push_back(ds.recordFrom(mine, q));
+                        if (q.lastError().isValid())
+                            throw erroDoBanco(q.lastError());
+                    }
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                const std::lock_guard lock(mutex);
+                part.failure = failure;
+                part.done = true;
+                changed.notify_all();
+            });
+        }
+    }
+    ~PartReads()
+    {
+        stop = true;
+        for (std::thread &t : threads)
+            t.join();
+    }
+    // Whether set i is done, waiting for it at most waitMs milliseconds (without end when
+    // negative).
+    bool waitFor(size_t i, int waitMs)
+    {
+        std::unique_lock lock(mutex);
+        const auto isDone = [this, i] { return parts[i].done; };
+        if (waitMs < 0) {
+            changed.wait(lock, isDone);
+            return true;
+        }
+        return changed.wait_for(lock, std::chrono::milliseconds(waitMs), isDone);
     }
 };
 
@@ -373,13 +457,22 @@ void ClientDataSet::loadRows(const QString &sql, const SqlParams &params, bool a
         Pending{connection->query(sql, paramsUsedBy(sql, params)), nullptr, RowReader{}, connection});
     pending->reader = prepareRows(connection->columns(pending->query), append);
     pending->direct = FirebirdRows::of(pending->query);
-    if (pending->read(*this, packet, m_records))
+    keepReading(std::move(pending), packet);
+}
+
+void ClientDataSet::keepReading(std::unique_ptr<Pending> pending, int packet)
+{
+    if (pending->read(*this, packet, m_records)) {
+        // Rows that stopped on a failure are not the whole answer.
+        if (const QString failure = pending->failure(); !failure.isEmpty())
+            throw DatabaseError(failure);
         return;
-    dropPending();
+    }
+    endQuery();
     m_pending = std::move(pending);
     // The query must not outlive its connection: before the connection closes the rest is
     // read, and when it goes for good the query is let go.
-    connection->holdReader(this, [this](bool connectionGoing) {
+    m_pending->connection->holdReader(this, [this](bool connectionGoing) {
         if (connectionGoing) {
             m_pending.reset();
             return;
@@ -388,7 +481,7 @@ void ClientDataSet::loadRows(const QString &sql, const SqlParams &params, bool a
     });
 }
 
-void ClientDataSet::loadParts(const QString &sql, const std::vector<SqlParams> &parts)
+void ClientDataSet::loadParts(const QString &sql, const std::vector<SqlParams> &parts, int packet)
 {
     if (!m_provider || !m_provider->connection())
         throw DataSetError(QStringLiteral("%1: sem provedor de dados").arg(name()));
@@ -411,79 +504,50 @@ void ClientDataSet::loadParts(const QString &sql, const std::vector<SqlParams> &
         return;
     }
 
-    QSqlQuery first = connection->query(sql, values[0]);
-    const RowReader reader = prepareRows(connection->columns(first), false);
-    const ConnectionParams login = connection->params();
-    const QString loginName = connection->name();
-    const int timeout = connection->connectTimeout();
-
+    auto first = std::make_unique<Pending>(
+        Pending{connection->query(sql, values[0]), nullptr, RowReader{}, connection});
+    first->reader = prepareRows(connection->columns(first->query), false);
+    first->direct = FirebirdRows::of(first->query);
     // Each other part on a login of its own, made, used and closed by its thread. Its rows get
     // their values there; they are numbered and calculated here, where the dataset lives.
-    struct Part
-    {
-        std::vector<std::unique_ptr<Record>> rows;
-        std::exception_ptr failure;
-    };
-    std::vector<Part> others(values.size() - 1);
-    std::vector<std::thread> threads;
-    auto joinAll = qScopeGuard([&threads] {
-        for (std::thread &t : threads)
-            t.join();
-    });
-    for (size_t i = 1; i < values.size(); ++i) {
-        threads.emplace_back([this, &sql, &values, &others, login, loginName, timeout, i,
-                              mine = reader]() mutable {
-            Part &part = others[i - 1];
-            try {
-                SqlConnection own(loginName);
-                own.setParams(login);
-                own.setConnectTimeout(timeout);
-                QSqlQuery q = own.query(sql, values[i]);
-                const std::unique_ptr<FirebirdRows> direct = FirebirdRows::of(q);
-                if (direct) {
-                    while (direct->next())
-                        part.rows.push_back(recordFrom(mine, *direct));
-                    if (!direct->error().isEmpty())
-                        throw DatabaseError(direct->error());
-                } else {
-                    while (q.next())
-                        part.rows.push_back(recordFrom(mine, q));
-                    if (q.lastError().isValid())
-                        throw erroDoBanco(q.lastError());
-                }
-            } catch (...) {
-                part.failure = std::current_exception();
-            }
-        });
-    }
+    m_parts = std::make_unique<PartReads>(*this, sql,
+                                          std::vector<SqlParams>(values.begin() + 1, values.end()),
+                                          first->reader, *connection);
+    keepReading(std::move(first), packet);
+    if (packet > 0)
+        return;
+    while (m_parts)
+        takePartRows(-1, -1, m_records);
+}
 
-    RowReader firstReader = reader;
-    const std::unique_ptr<FirebirdRows> direct = FirebirdRows::of(first);
-    if (direct)
-        readRows(firstReader, *direct, -1, m_records);
-    else
-        readRows(firstReader, first, -1, m_records);
-    joinAll.dismiss();
-    for (std::thread &t : threads)
-        t.join();
-    if (direct && !direct->error().isEmpty())
-        throw DatabaseError(direct->error());
-    for (const Part &part : others) {
-        if (part.failure)
-            std::rethrow_exception(part.failure);
+bool ClientDataSet::takePartRows(int limit, int waitMs, std::vector<std::unique_ptr<Record>> &out)
+{
+    PartReads &reads = *m_parts;
+    if (!reads.waitFor(reads.next, waitMs))
+        return false;
+    PartReads::Part &part = reads.parts[reads.next];
+    if (part.failure) {
+        const std::exception_ptr failure = part.failure;
+        m_parts.reset();
+        std::rethrow_exception(failure);
     }
-    size_t total = m_records.size();
-    for (const Part &part : others)
-        total += part.rows.size();
-    m_records.reserve(total);
-    for (Part &part : others) {
-        for (std::unique_ptr<Record> &r : part.rows) {
-            r->seq = m_nextSeq++;
-            if (m_calculateOnArrival)
-                calculate(*r);
-            m_records.push_back(std::move(r));
-        }
+    const size_t rest = part.rows.size() - reads.taken;
+    const size_t count = limit < 0 ? rest : std::min(rest, size_t(limit));
+    out.reserve(out.size() + count);
+    for (size_t i = 0; i < count; ++i) {
+        std::unique_ptr<Record> r = std::move(part.rows[reads.taken++]);
+        r->seq = m_nextSeq++;
+        if (m_calculateOnArrival)
+            calculate(*r);
+        out.push_back(std::move(r));
     }
+    if (reads.taken == part.rows.size()) {
+        std::vector<std::unique_ptr<Record>>().swap(part.rows);
+        reads.taken = 0;
+        if (++reads.next == reads.parts.size())
+            m_parts.reset();
+    }
+    return true;
 }
 
 bool ClientDataSet::mayReadInPackets() const
@@ -502,6 +566,12 @@ bool ClientDataSet::mayReadInPackets() const
 }
 
 void ClientDataSet::dropPending()
+{
+    endQuery();
+    m_parts.reset();
+}
+
+void ClientDataSet::endQuery()
 {
     if (!m_pending)
         return;
@@ -527,30 +597,46 @@ int ClientDataSet::recordCount() const
 
 void ClientDataSet::readPacket(int limit, int milliseconds)
 {
-    if (!m_pending)
+    if (!canFetchMore())
         return;
     std::vector<std::unique_ptr<Record>> rows;
-    bool ended = false;
+    QString failure;
+    std::exception_ptr partFailure;
     m_calculateOnArrival = true;
     QElapsedTimer clock;
     clock.start();
     try {
         // Rows join the view in one step however many packets the time allows: each step
         // costs the grid a pass over what it shows.
-        do
-            ended = m_pending->read(*this, limit, rows);
-        while (!ended && limit > 0 && clock.elapsed() < milliseconds);
+        do {
+            if (m_pending) {
+                if (m_pending->read(*this, limit, rows)) {
+                    failure = m_pending->failure();
+                    endQuery();
+                }
+                continue;
+            }
+            // A set still being read is waited for while the time lasts (every row: to its end).
+            const int wait = limit < 0 || milliseconds <= 0
+                                 ? -1
+                                 : std::max(0, milliseconds - int(clock.elapsed()));
+            try {
+                if (!takePartRows(limit, wait, rows))
+                    break;
+            } catch (...) {
+                // The rows joined before the failing set stay, as those of a failed packet do.
+                partFailure = std::current_exception();
+                break;
+            }
+        } while (failure.isEmpty() && canFetchMore() && (limit < 0 || clock.elapsed() < milliseconds));
     } catch (...) {
         m_calculateOnArrival = false;
         dropPending();
         throw;
     }
     m_calculateOnArrival = false;
-    QString failure;
-    if (ended) {
-        failure = m_pending->failure();
+    if (!failure.isEmpty() || partFailure)
         dropPending();
-    }
     if (!rows.empty()) {
         // The view is plain while rows are still to be read: they join its end in their order.
         const int first = int(m_view.size());
@@ -571,6 +657,8 @@ void ClientDataSet::readPacket(int limit, int milliseconds)
     }
     if (!failure.isEmpty())
         throw DatabaseError(failure);
+    if (partFailure)
+        std::rethrow_exception(partFailure);
 }
 
 namespace {
@@ -772,20 +860,20 @@ std::unique_ptr<ClientDataSet::Record> ClientDataSet::recordFrom(RowReader &read
 
 void ClientDataSet::open()
 {
-    m_parts.clear();
+    m_partValues.clear();
     openWith(nullptr);
 }
 
 void ClientDataSet::openFetched(const FetchedRows &rows)
 {
-    m_parts.clear();
+    m_partValues.clear();
     openWith(&rows);
 }
 
 void ClientDataSet::openInParts(const std::vector<SqlParams> &parts)
 {
-    m_parts = parts;
-    openWith(nullptr, &m_parts);
+    m_partValues = parts;
+    openWith(nullptr, &m_partValues);
 }
 
 int ClientDataSet::concurrentReads()
@@ -817,7 +905,7 @@ void ClientDataSet::openWith(const FetchedRows *fetched, const std::vector<SqlPa
                                     ? m_commandText
                                     : (m_provider->dataSet() ? m_provider->dataSet()->commandText() : QString());
             if (parts && !parts->empty())
-                loadParts(sql, *parts);
+                loadParts(sql, *parts, mayReadInPackets() ? m_packetRecords : -1);
             else
                 loadRows(sql, m_params, false, mayReadInPackets() ? m_packetRecords : -1);
         } else if (!m_persistentFields) {
@@ -923,10 +1011,10 @@ void ClientDataSet::refresh()
     try {
         close();
         // Rows read in parts are read again in the same parts.
-        if (m_parts.empty())
+        if (m_partValues.empty())
             open();
         else
-            openInParts(m_parts);
+            openInParts(m_partValues);
         if (hadRow && !keyNames.isEmpty()
             && !locate(keyNames.join(';'), keyNames.size() == 1 ? keyValues[0] : QVariant(keyValues)))
             setRecNo(qMin(oldRow + 1, recordCount()));

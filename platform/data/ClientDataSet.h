@@ -116,7 +116,10 @@ public:
     // first on a login of its own in a thread of its own, so a long period read in parts
     // comes back in a fraction of the time; each login reads in a transaction of its own.
     // Elsewhere the sets are read one after another on the dataset's connection. A set that
-    // fails fails the whole open; refresh() reads the same sets again.
+    // fails fails the whole open; refresh() reads the same sets again. A dataset that may read
+    // in packets opens with the first set's first packet while the other sets are being read;
+    // their rows join as the rest is asked for (see setPacketRecords), and a set that fails
+    // then fails the reading that reaches it.
     void openInParts(const std::vector<SqlParams> &parts);
     // How many reads at once a caller of openInParts should ask for on this machine.
     static int concurrentReads();
@@ -125,9 +128,10 @@ public:
     // Discards the rows and loads them again (pending changes must be applied first).
     void refresh();
     // Whether rows of the query are still to be read (a dataset reading in packets).
-    bool canFetchMore() const { return m_pending != nullptr; }
+    bool canFetchMore() const { return m_pending != nullptr || m_parts != nullptr; }
     // Reads the next packet of rows; nothing when every row is in. Given a time in
-    // milliseconds, goes on reading packets until that time has passed (reading while idle).
+    // milliseconds, goes on reading packets until that time has passed (reading while idle);
+    // rows of a set of openInParts still being read are waited for that long at most.
     void fetchMore(int milliseconds = 0);
     // Reads every row still to be read.
     void fetchAll();
@@ -264,6 +268,7 @@ private:
     struct Record;
     struct RowReader;
     struct Pending;
+    struct PartReads;
     struct NestedLink
     {
         ClientDataSet *detail;
@@ -283,8 +288,16 @@ private:
     // The columns of the answer that feed each field (the fields made from it first, unless
     // appending or declared).
     RowReader prepareRows(const QSqlRecord &rec, bool append);
-    // Reads the sets of parameter values of openInParts.
-    void loadParts(const QString &sql, const std::vector<SqlParams> &parts);
+    // Reads the sets of parameter values of openInParts; with a packet size above 0, only the
+    // first set's first packet, the other sets going on in their threads.
+    void loadParts(const QString &sql, const std::vector<SqlParams> &parts, int packet = -1);
+    // Goes on reading an open query: its first packet (every row with a packet size below 1)
+    // now, the rest kept for later.
+    void keepReading(std::unique_ptr<Pending> pending, int packet);
+    // Moves rows of the sets the threads of openInParts read into out, numbered and
+    // calculated: up to limit (all of the next set with limit < 0), waiting for that set at
+    // most waitMs milliseconds (without end when negative). False when it was not in.
+    bool takePartRows(int limit, int waitMs, std::vector<std::unique_ptr<Record>> &out);
     // Reads up to limit rows (all with limit < 0) into out; true when the source has ended.
     template <typename Source>
     bool readRows(RowReader &reader, Source &source, int limit,
@@ -300,8 +313,11 @@ private:
     void readPacket(int limit, int milliseconds = 0);
     // Every row in, for the const questions that need them all.
     void readAllRows() const { const_cast<ClientDataSet *>(this)->fetchAll(); }
-    // Lets go of the open query (closing, emptying, the connection going).
+    // Lets go of the open query and of the sets still being read (closing, emptying, a
+    // failure).
     void dropPending();
+    // Lets go of the open query alone (its rows all read, or the connection going).
+    void endQuery();
     void buildFieldsFrom(const class QSqlRecord &rec);
     void rebuildView(const Record *keep);
     bool recordVisible(const Record &r) const;
@@ -336,7 +352,8 @@ private:
     SqlParams m_params;
     int m_packetRecords = -1;
     std::unique_ptr<Pending> m_pending; // the open query of a dataset reading in packets
-    std::vector<SqlParams> m_parts;     // the sets of values of the last openInParts
+    std::unique_ptr<PartReads> m_parts; // the other sets of openInParts, still being read
+    std::vector<SqlParams> m_partValues; // the sets of values of the last openInParts
 
     std::vector<std::unique_ptr<Record>> m_records;
     std::vector<std::unique_ptr<Record>> m_deleted;

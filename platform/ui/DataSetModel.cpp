@@ -5,6 +5,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -56,8 +57,14 @@ void DataSetModel::readRestLater()
     m_readScheduled = true;
     QTimer::singleShot(0, this, [this] {
         m_readScheduled = false;
-        if (m_dataSet && m_dataSet->canFetchMore() && !m_dataSet->controlsDisabled())
+        if (m_dataSet && m_dataSet->canFetchMore() && !m_dataSet->controlsDisabled()) {
+            const QPointer<DataSetModel> self(this);
             Handlers::run([this] { m_dataSet->fetchMore(kIdleReadMs); });
+            // Rows still being read elsewhere may not have come in the time given: the next
+            // idle moment asks again.
+            if (self)
+                readRestLater();
+        }
     });
 }
 

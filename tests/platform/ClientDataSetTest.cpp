@@ -733,3 +733,57 @@ TEST_F(PacketReadingTest, AGridShowsTheFirstPacketAndTheRestArrivesWhileIdle)
     ds->enableControls();
     EXPECT_EQ(model->rowCount(), 25);
 }
+
+TEST_F(PacketReadingTest, PartsReadAtOnceOpenWithAPacketAndJoinInTheirOrderWhileIdle)
+{
+    ds->setCommandText("select ID, CODIGO, NOME, 10 / (ID - cast(:zero as integer)) as COTA "
+                       "from BANCO where ID between :de and :ate order by ID");
+    ds->setParam("zero", 0);
+    auto part = [](int de, int ate) { return SqlParams{{"de", de}, {"ate", ate}}; };
+    const std::vector<SqlParams> parts{part(101, 108), part(109, 118), part(119, 125)};
+    QList<int> expected;
+    for (int i = 1; i <= 25; ++i)
+        expected << i;
+
+    DataGrid grid;
+    DataSetModel *model = grid.dataModel();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    grid.setDataSet(ds.get());
+    grid.resize(400, 200);
+    grid.show();
+    ds->disableControls();
+    ds->openInParts(parts);
+    ds->enableControls();
+    // The first part's rows alone, the others still being read on their logins.
+    EXPECT_EQ(ds->fetchedRecordCount(), 8);
+    EXPECT_TRUE(ds->canFetchMore());
+    for (int round = 0; round < 200 && ds->canFetchMore(); ++round)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(ds->canFetchMore());
+    EXPECT_EQ(model->rowCount(), 25);
+    EXPECT_EQ(model->data(model->index(24, model->columnOf("xNome")), Qt::DisplayRole).toString(),
+              "banco 25");
+    EXPECT_EQ(codes(), expected);
+    ds->refresh(); // the same parts again, the first packet first
+    EXPECT_EQ(codes(), expected);
+
+    // A later part that fails fails the reading that reaches it; the rows before it stay and
+    // the dataset can be closed and opened again.
+    ds->close();
+    ds->setParam("zero", 112);
+    ds->openInParts(parts);
+    EXPECT_EQ(ds->fetchedRecordCount(), 8);
+    EXPECT_THROW(ds->fetchAll(), DatabaseError);
+    EXPECT_FALSE(ds->canFetchMore());
+    EXPECT_EQ(ds->fetchedRecordCount(), 8);
+    ds->close();
+    ds->setParam("zero", 0);
+
+    // Closed before the other parts are in: their reads are let go, nothing joins later.
+    ds->openInParts(parts);
+    ds->close();
+    EXPECT_FALSE(ds->canFetchMore());
+    ds->openInParts(parts);
+    EXPECT_EQ(ds->recordCount(), 25);
+    EXPECT_EQ(codes(), expected);
+}

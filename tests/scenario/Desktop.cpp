@@ -107,17 +107,30 @@ bool Desktop::xdotool(const QStringList &arguments, QString *output) const
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+void Desktop::moveTo(int x, int y) const
+{
+    // "mousemove --sync" waits for the pointer to move, and never returns when it is already
+    // there (a second click on the same button): then there is nothing to move.
+    QString where;
+    if (xdotool({QStringLiteral("getmouselocation"), QStringLiteral("--shell")}, &where)
+        && where.contains(QStringLiteral("X=%1\n").arg(x))
+        && where.contains(QStringLiteral("Y=%1\n").arg(y)))
+        return;
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x),
+             QString::number(y)});
+}
+
 void Desktop::click(int x, int y) const
 {
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x),
-             QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+    moveTo(x, y);
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
 }
 
 void Desktop::doubleClick(int x, int y) const
 {
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x),
-             QString::number(y), QStringLiteral("click"), QStringLiteral("--repeat"),
-             QStringLiteral("2"), QStringLiteral("1")});
+    moveTo(x, y);
+    xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+             QStringLiteral("1")});
 }
 
 void Desktop::type(const QString &text) const

@@ -30,6 +30,7 @@ public:
 
     // xdotool on this display; false when it failed.
     bool xdotool(const QStringList &arguments, QString *output = nullptr) const;
+    void moveTo(int x, int y) const;
     void click(int x, int y) const;
     void doubleClick(int x, int y) const;
     // Types text as a keyboard does, one key at a time.
