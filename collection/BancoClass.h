@@ -53,7 +53,8 @@ class TTucaTitulo;
 //  - Families: a bank that collects through Bradesco's CNAB 400 derives BradescoFamily400,
 //    which holds the check digit, barcode frame, detail (Detalhe400: its differences as
 //    data), message record, trailer and return reading; a Banco do Brasil layout derives
-//    BancoBrasilFamily.
+//    BancoBrasilFamily. A bank whose CNAB 400 trailer is only "9", blanks and the sequence
+//    number derives PlainTrailer400 (the families do) instead of writing it again.
 //  - CNAB 240 remittance: do not override slots 20, 22 and 24. Declare the bank's file once
 //    as a Cnab240::Remittance (Cnab240.h) and point Remessa240 at it in the constructor: each
 //    record is the standard's table (Cnab240::kArquivoHeader ... kArquivoTrailer) with only

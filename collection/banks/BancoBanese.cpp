@@ -148,7 +148,7 @@ QVector<int> algarismos(const QString &text)
 
 } // namespace
 
-TTucaBancoBanese::TTucaBancoBanese(TTucaBanco *owner) : TTucaBancoClass(owner)
+TTucaBancoBanese::TTucaBancoBanese(TTucaBanco *owner) : PlainTrailer400(owner)
 {
     Numero = 47;
     Digito = 7;
@@ -278,12 +278,6 @@ void TTucaBancoBanese::GerarRegistroTransacao400(const TTucaTitulo &titulo,
                                 where);
     }
     aRemessa << upperAscii(buildRecord<D>(kDetalhe400, d, 400, where));
-}
-
-void TTucaBancoBanese::GerarRegistroTrailler400(QStringList &aRemessa)
-{
-    aRemessa << QStringLiteral("9") + QString(393, ' ')
-                    + QString::number(aRemessa.size() + 1).rightJustified(6, '0');
 }
 
 void TTucaBancoBanese::LerRetorno400(const Cnab::ReturnFile &aRetorno)

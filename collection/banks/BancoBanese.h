@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collection/BancoClass.h"
+#include "collection/banks/PlainTrailer400.h"
 #include "platform/Currency.h"
 
 // Banese (047): a nosso número of eight digits and its modulo-11 digit, the ASBACE key that is
@@ -11,7 +11,7 @@
 // Files: BancoBanese.cpp (digit, ASBACE key, barcode, printed fields, CNAB 400),
 // BancoBanese240.cpp (CNAB 240), BancoBaneseCodes.cpp (occurrence, instruction and motive
 // tables; those Banestes publishes alike are in BaneseBanestesCodes.cpp).
-class TTucaBancoBanese : public TTucaBancoClass
+class TTucaBancoBanese : public PlainTrailer400
 {
 public:
     explicit TTucaBancoBanese(TTucaBanco *owner);
@@ -31,7 +31,6 @@ public:
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    void GerarRegistroTrailler400(QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 

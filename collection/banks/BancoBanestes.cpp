@@ -125,16 +125,6 @@ const Field<D> kDetalhe400[] = {
     {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
 };
 
-struct Sequencia
-{
-    int sequencia;
-};
-const Field<Sequencia> kTrailer400[] = {
-    {1, 1, Lit, "9"},
-    {2, 393, A},
-    {395, 6, N, "Sequencial", [](const Sequencia &s) { return QString::number(s.sequencia); }},
-};
-
 // The species of a return detail: the bank sends the code, or the code + 20.
 QString especieRetorno(const QString &codigo)
 {
@@ -157,7 +147,7 @@ QString especieRetorno(const QString &codigo)
 
 } // namespace
 
-TTucaBancoBanestes::TTucaBancoBanestes(TTucaBanco *owner) : TTucaBancoClass(owner)
+TTucaBancoBanestes::TTucaBancoBanestes(TTucaBanco *owner) : PlainTrailer400(owner)
 {
     Numero = 21;
     Digito = 3;
@@ -313,12 +303,6 @@ void TTucaBancoBanestes::GerarRegistroTransacao400(const TTucaTitulo &titulo,
 
     d.sequencia = int(aRemessa.size()) + 1;
     aRemessa << upperAscii(buildRecord<D>(kDetalhe400, d, 400, where));
-}
-
-void TTucaBancoBanestes::GerarRegistroTrailler400(QStringList &aRemessa)
-{
-    const Sequencia s{int(aRemessa.size()) + 1};
-    aRemessa << buildRecord<Sequencia>(kTrailer400, s, 400, QStringLiteral("registro trailer"));
 }
 
 void TTucaBancoBanestes::LerRetorno400(const Cnab::ReturnFile &aRetorno)

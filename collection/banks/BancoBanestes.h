@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collection/BancoClass.h"
+#include "collection/banks/PlainTrailer400.h"
 
 // Banestes (021-3): nosso número of 8 digits with two modulo-11 check digits, the ASBACE key
 // (25 digits with its own two check digits) as the free field of the barcode, and CNAB 400
@@ -9,7 +9,7 @@
 // Files: BancoBanestes.cpp (digits, ASBACE key, barcode, CNAB 400), BancoBanestesCodes.cpp
 // (occurrence, instruction and motive tables; those Banese publishes alike are in
 // BaneseBanestesCodes.cpp).
-class TTucaBancoBanestes : public TTucaBancoClass
+class TTucaBancoBanestes : public PlainTrailer400
 {
 public:
     explicit TTucaBancoBanestes(TTucaBanco *owner);
@@ -20,7 +20,6 @@ public:
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    void GerarRegistroTrailler400(QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
 
     // The ASBACE key of the barcode built last, in groups of four digits; writing stores the

@@ -145,19 +145,9 @@ const Field<D> kDetalhe2[] = {
     {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
 };
 
-struct Sequencia
-{
-    int sequencia;
-};
-const Field<Sequencia> kTrailer[] = {
-    {1, 1, Lit, "9"},
-    {2, 393, A},
-    {395, 6, N, "Sequencial", [](const Sequencia &s) { return QString::number(s.sequencia); }},
-};
-
 } // namespace
 
-TTucaBancoBic::TTucaBancoBic(TTucaBanco *owner) : TTucaBancoClass(owner)
+TTucaBancoBic::TTucaBancoBic(TTucaBanco *owner) : PlainTrailer400(owner)
 {
     Numero = 237;
     Digito = 2;
@@ -304,12 +294,6 @@ void TTucaBancoBic::GerarRegistroTransacao400(const TTucaTitulo &titulo, QString
     d.sequencia += 1;
     const QString registro2 = buildRecord<D>(kDetalhe2, d, 400, where);
     aRemessa << upperAscii(registro1) << upperAscii(registro2);
-}
-
-void TTucaBancoBic::GerarRegistroTrailler400(QStringList &aRemessa)
-{
-    const Sequencia s{int(aRemessa.size()) + 1};
-    aRemessa << buildRecord<Sequencia>(kTrailer, s, 400, QStringLiteral("registro trailer"));
 }
 
 Occurrences::BankCodes BicCodes::tabelas()

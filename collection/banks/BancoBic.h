@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collection/BancoClass.h"
+#include "collection/banks/PlainTrailer400.h"
 
 // Bic Banco through Bradesco: the slips carry Bradesco's number (237) and name, while the
 // CNAB 400 remittance names Bic (320, "BICBANCO") in its header and detail records. Slips
@@ -10,7 +10,7 @@
 //
 // The full nosso número is eleven characters: characters 2 and 3 of the payee's Modalidade,
 // the payee's three-character CodigoCedente and the title's six-digit NossoNumero.
-class TTucaBancoBic : public TTucaBancoClass
+class TTucaBancoBic : public PlainTrailer400
 {
 public:
     explicit TTucaBancoBic(TTucaBanco *owner);
@@ -25,7 +25,6 @@ public:
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    void GerarRegistroTrailler400(QStringList &aRemessa) override;
 
 private:
     // Characters 2 and 3 of the payee's Modalidade and its three-character CodigoCedente,

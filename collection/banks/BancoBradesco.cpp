@@ -125,16 +125,6 @@ const Field<D> kMensagem400[] = {
     {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
 };
 
-struct Sequencia
-{
-    int sequencia;
-};
-const Field<Sequencia> kTrailer400[] = {
-    {1, 1, Lit, "9"},
-    {2, 393, A},
-    {395, 6, N, "Sequencial", [](const Sequencia &s) { return QString::number(s.sequencia); }},
-};
-
 QString instrucaoRemessa400(TTucaTipoOcorrencia tipo)
 {
     using enum TTucaTipoOcorrencia;
@@ -176,7 +166,7 @@ QString especie400(const QString &especieDoc)
 
 } // namespace
 
-TTucaBancoBradesco::TTucaBancoBradesco(TTucaBanco *owner) : TTucaBancoClass(owner)
+TTucaBancoBradesco::TTucaBancoBradesco(TTucaBanco *owner) : PlainTrailer400(owner)
 {
     Numero = 237;
     Digito = 2;
@@ -310,12 +300,6 @@ void TTucaBancoBradesco::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     }
     for (const QString &r : records)
         aRemessa << upperAscii(r);
-}
-
-void TTucaBancoBradesco::GerarRegistroTrailler400(QStringList &aRemessa)
-{
-    const Sequencia s{int(aRemessa.size()) + 1};
-    aRemessa << buildRecord<Sequencia>(kTrailer400, s, 400, QStringLiteral("registro trailer"));
 }
 
 void TTucaBancoBradesco::LerRetorno400(const Cnab::ReturnFile &aRetorno)

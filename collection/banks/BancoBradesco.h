@@ -1,8 +1,8 @@
 #pragma once
 
-#include "collection/BancoClass.h"
 #include "collection/Cnab.h"
 #include "collection/OccurrenceTable.h"
+#include "collection/banks/PlainTrailer400.h"
 
 // Banco Bradesco (237-2): nosso número with its modulo-11 digit (P for remainder 1), the
 // Bradesco barcode, CNAB 400 and CNAB 240 remittance and return. The layout keeps no state:
@@ -10,7 +10,7 @@
 //
 // Files: BancoBradesco.cpp (digit, barcode, printed fields, CNAB 400),
 // BancoBradesco240.cpp (CNAB 240), BancoBradescoCodes.cpp (occurrence and motive tables).
-class TTucaBancoBradesco : public TTucaBancoClass
+class TTucaBancoBradesco : public PlainTrailer400
 {
 public:
     explicit TTucaBancoBradesco(TTucaBanco *owner);
@@ -21,7 +21,6 @@ public:
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    void GerarRegistroTrailler400(QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 

@@ -181,16 +181,6 @@ const Field<D> kMulta400[] = {
     {395, 6, N, "Sequencial", [](const D &d) { return seq(d.sequencia + 1); }},
 };
 
-struct Sequencia
-{
-    int sequencia;
-};
-const Field<Sequencia> kTrailer400[] = {
-    {1, 1, Lit, "9"},
-    {2, 393, A},
-    {395, 6, N, "Sequencial", [](const Sequencia &s) { return seq(s.sequencia); }},
-};
-
 QString especie400(const QString &especieDoc)
 {
     struct Row
@@ -471,12 +461,6 @@ void TTucaBancoBrasil::GerarRegistroTransacao400(const TTucaTitulo &titulo,
            : buildRecordParts<D>({kDetalhe400Convenio6, kDetalhe400}, d, 400, where);
     const QString multa = buildRecord<D>(kMulta400, d, 400, where);
     aRemessa << upperAscii(detalhe) << upperAscii(multa);
-}
-
-void TTucaBancoBrasil::GerarRegistroTrailler400(QStringList &aRemessa)
-{
-    const Sequencia s{int(aRemessa.size()) + 1};
-    aRemessa << buildRecord<Sequencia>(kTrailer400, s, 400, QStringLiteral("registro trailer"));
 }
 
 void TTucaBancoBrasil::LerRetorno400(const Cnab::ReturnFile &aRetorno)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "collection/BancoClass.h"
 #include "collection/Cnab.h"
 #include "collection/Cnab240.h"
 #include "collection/OccurrenceTable.h"
+#include "collection/banks/PlainTrailer400.h"
 
 #include <initializer_list>
 #include <span>
@@ -11,7 +11,7 @@
 // What Banco da Amazônia shares with Banco do Brasil: the CNAB 400 return readers (one for
 // convênios of up to six digits, one for seven), the reading of a CNAB 240 segment T, and the
 // bank's code tables, which Banco da Amazônia answers with as well.
-class BancoBrasilFamily : public TTucaBancoClass
+class BancoBrasilFamily : public PlainTrailer400
 {
 public:
     // The payee that the header of a CNAB 400 return in Banco do Brasil's layout names (name
@@ -21,7 +21,7 @@ public:
     static PayeeFromFile payeeOfHeader400(const Cnab::ReturnLine &header, TTucaBoleto &boleto,
                                           const QString &convenio);
 
-    using TTucaBancoClass::TTucaBancoClass;
+    using PlainTrailer400::PlainTrailer400;
 
 protected:
     // The record builder for layouts declared in parts (Cnab::buildRecordParts).

@@ -127,7 +127,7 @@ const Field<D> kMulta400[] = {
 
 } // namespace
 
-TTucaBancoCecred::TTucaBancoCecred(TTucaBanco *owner) : TTucaBancoClass(owner)
+TTucaBancoCecred::TTucaBancoCecred(TTucaBanco *owner) : PlainTrailer400(owner)
 {
     Numero = 85;
     Digito = 1;
@@ -251,12 +251,6 @@ void TTucaBancoCecred::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     if (titulo.PercentualMulta > 0)
         registro += QStringLiteral("\r\n") + buildRecord<D>(kMulta400, d, 400, where);
     aRemessa << upperAscii(registro).split(QStringLiteral("\r\n"));
-}
-
-void TTucaBancoCecred::GerarRegistroTrailler400(QStringList &aRemessa)
-{
-    aRemessa << QStringLiteral("9") + QString(393, ' ')
-                    + QString::number(aRemessa.size() + 1).rightJustified(6, '0');
 }
 
 void TTucaBancoCecred::LerRetorno400(const Cnab::ReturnFile &aRetorno)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collection/BancoClass.h"
+#include "collection/banks/PlainTrailer400.h"
 
 // Cecred (085): a 17-digit nosso número made of the payee's account and the title's number,
 // its modulo-11 digit, the barcode with the convênio, the CNAB 400 remittance (detail and a
@@ -10,7 +10,7 @@
 // Files: BancoCecred.cpp (nosso número, barcode, printed fields, CNAB 400),
 // BancoCecred240.cpp (CNAB 240), BancoCecredCodes.cpp (occurrence, instruction and motive
 // tables).
-class TTucaBancoCecred : public TTucaBancoClass
+class TTucaBancoCecred : public PlainTrailer400
 {
 public:
     explicit TTucaBancoCecred(TTucaBanco *owner);
@@ -23,7 +23,6 @@ public:
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    void GerarRegistroTrailler400(QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 

@@ -190,16 +190,6 @@ const Field<D> kMulta400[] = {
     {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia + 1); }},
 };
 
-struct Sequencia
-{
-    int sequencia;
-};
-const Field<Sequencia> kTrailer400[] = {
-    {1, 1, Lit, "9"},
-    {2, 393, A},
-    {395, 6, N, "Sequencial", [](const Sequencia &s) { return QString::number(s.sequencia); }},
-};
-
 // Carteiras 11 and 17 say whether the title is bound, discounted or vendor.
 QString caracteristica(qint64 carteira, TTucaCaracTitulo carac)
 {
@@ -217,7 +207,7 @@ QString caracteristica(qint64 carteira, TTucaCaracTitulo carac)
 
 } // namespace
 
-TTucaBancoCredisis::TTucaBancoCredisis(TTucaBanco *owner) : TTucaBancoClass(owner)
+TTucaBancoCredisis::TTucaBancoCredisis(TTucaBanco *owner) : PlainTrailer400(owner)
 {
     Numero = 97;
     Digito = 3;
@@ -385,12 +375,6 @@ void TTucaBancoCredisis::GerarRegistroTransacao400(const TTucaTitulo &titulo,
                                     d, 400, where);
     const QString multa = buildRecord<D>(kMulta400, d, 400, where);
     aRemessa << upperAscii(detalhe) << upperAscii(multa);
-}
-
-void TTucaBancoCredisis::GerarRegistroTrailler400(QStringList &aRemessa)
-{
-    const Sequencia s{int(aRemessa.size()) + 1};
-    aRemessa << buildRecord<Sequencia>(kTrailer400, s, 400, QStringLiteral("trailer"));
 }
 
 // What differs between the two forms of the CNAB 400 return.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collection/BancoClass.h"
+#include "collection/banks/PlainTrailer400.h"
 
 // CrediSIS (097): the nosso número and its modulo-11 digit, the printed nosso número that is
 // also the barcode's free field, the CNAB 400 remittance and return in its two forms (a short
@@ -10,7 +10,7 @@
 //
 // Files: BancoCredisis.cpp (digit, printed fields, barcode, CNAB 400), BancoCredisis240.cpp
 // (CNAB 240), BancoCredisisCodes.cpp (occurrence, instruction and motive tables).
-class TTucaBancoCredisis : public TTucaBancoClass
+class TTucaBancoCredisis : public PlainTrailer400
 {
 public:
     explicit TTucaBancoCredisis(TTucaBanco *owner);
@@ -22,7 +22,6 @@ public:
     QString MontarCampoCarteira(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    void GerarRegistroTrailler400(QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 

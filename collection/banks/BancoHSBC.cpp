@@ -134,16 +134,6 @@ const Field<D> kDetalhe[] = {
     {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
 };
 
-struct Sequencia
-{
-    int sequencia;
-};
-const Field<Sequencia> kTrailer[] = {
-    {1, 1, Lit, "9"},
-    {2, 393, A},
-    {395, 6, N, "Sequencial", [](const Sequencia &s) { return QString::number(s.sequencia); }},
-};
-
 // Positions 206-218: the rebate of a rebate instruction, else the fine that the first
 // instruction asks for, in the form that instruction takes.
 QString multaAbatimento(const TTucaTitulo &t, const QString &ocorrencia, const QString &where)
@@ -182,7 +172,7 @@ QString multaAbatimento(const TTucaTitulo &t, const QString &ocorrencia, const Q
 
 } // namespace
 
-TTucaBancoHSBC::TTucaBancoHSBC(TTucaBanco *owner) : TTucaBancoClass(owner)
+TTucaBancoHSBC::TTucaBancoHSBC(TTucaBanco *owner) : PlainTrailer400(owner)
 {
     Numero = 399;
     Digito = 9;
@@ -329,10 +319,4 @@ void TTucaBancoHSBC::GerarRegistroTransacao400(const TTucaTitulo &titulo, QStrin
     }
     d.sequencia = int(aRemessa.size()) + 1;
     aRemessa << upperAscii(buildRecord<D>(kDetalhe, d, 400, where));
-}
-
-void TTucaBancoHSBC::GerarRegistroTrailler400(QStringList &aRemessa)
-{
-    const Sequencia s{int(aRemessa.size()) + 1};
-    aRemessa << buildRecord<Sequencia>(kTrailer, s, 400, QStringLiteral("registro trailer"));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collection/BancoClass.h"
+#include "collection/banks/PlainTrailer400.h"
 
 // HSBC (399-9). Two kinds of slips, told apart by the title's Carteira: "CSB" (registered
 // collection: five-digit nosso número, sent in the CNAB 400 remittance) and "CNR" (collection
@@ -11,7 +11,7 @@
 //
 // Files: BancoHSBC.cpp (nosso número, barcode, printed fields, CNAB 400 remittance),
 // BancoHSBCRetorno.cpp (return readers, occurrence and motive tables).
-class TTucaBancoHSBC : public TTucaBancoClass
+class TTucaBancoHSBC : public PlainTrailer400
 {
 public:
     explicit TTucaBancoHSBC(TTucaBanco *owner);
@@ -26,7 +26,6 @@ public:
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    void GerarRegistroTrailler400(QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 

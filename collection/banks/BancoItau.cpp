@@ -300,19 +300,9 @@ const Field<D> kRegistro62[] = {
     {395, 6, N, "Sequencial", [](const D &d) { return d.seq(); }},
 };
 
-struct Sequencia
-{
-    int sequencia;
-};
-const Field<Sequencia> kTrailer400[] = {
-    {1, 1, Lit, "9"},
-    {2, 393, A},
-    {395, 6, N, "Sequencial", [](const Sequencia &s) { return QString::number(s.sequencia); }},
-};
-
 } // namespace
 
-TTucaBancoItau::TTucaBancoItau(TTucaBanco *owner) : TTucaBancoClass(owner)
+TTucaBancoItau::TTucaBancoItau(TTucaBanco *owner) : PlainTrailer400(owner)
 {
     Numero = 341;
     Digito = 7;
@@ -427,12 +417,6 @@ void TTucaBancoItau::GerarRegistroTransacao400(const TTucaTitulo &titulo, QStrin
             add(kRegistro5);
     }
     aRemessa << records;
-}
-
-void TTucaBancoItau::GerarRegistroTrailler400(QStringList &aRemessa)
-{
-    const Sequencia s{int(aRemessa.size()) + 1};
-    aRemessa << buildRecord<Sequencia>(kTrailer400, s, 400, QStringLiteral("registro trailer"));
 }
 
 void TTucaBancoItau::LerRetorno400(const Cnab::ReturnFile &aRetorno)

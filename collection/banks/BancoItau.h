@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collection/BancoClass.h"
+#include "collection/banks/PlainTrailer400.h"
 
 // Banco Itaú (341-7): nosso número of 8 digits with a modulo-10 digit, the Itaú barcode,
 // CNAB 400 (records 1, 2, 5 and, for the direct-mail carteiras, 61 and 62) and CNAB 240
@@ -8,7 +8,7 @@
 //
 // Files: BancoItau.cpp (digit, barcode, printed fields, CNAB 400), BancoItau240.cpp
 // (CNAB 240), BancoItauCodes.cpp (occurrence and motive tables).
-class TTucaBancoItau : public TTucaBancoClass
+class TTucaBancoItau : public PlainTrailer400
 {
 public:
     explicit TTucaBancoItau(TTucaBanco *owner);
@@ -19,7 +19,6 @@ public:
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    void GerarRegistroTrailler400(QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 

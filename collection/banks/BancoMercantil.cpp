@@ -117,19 +117,9 @@ const Field<D> kDetalhe[] = {
     {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
 };
 
-struct Sequencia
-{
-    int sequencia;
-};
-const Field<Sequencia> kTrailer400[] = {
-    {1, 1, Lit, "9"},
-    {2, 393, A},
-    {395, 6, N, "Sequencial", [](const Sequencia &s) { return QString::number(s.sequencia); }},
-};
-
 } // namespace
 
-TTucaBancoMercantil::TTucaBancoMercantil(TTucaBanco *owner) : TTucaBancoClass(owner)
+TTucaBancoMercantil::TTucaBancoMercantil(TTucaBanco *owner) : PlainTrailer400(owner)
 {
     Numero = 389;
     Digito = 1;
@@ -211,12 +201,6 @@ void TTucaBancoMercantil::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     d.comando = Occurrences::codeText(row ? row->code : 1);
     d.sequencia = int(aRemessa.size()) + 1;
     aRemessa << upperAscii(buildRecord<D>(kDetalhe, d, 400, where));
-}
-
-void TTucaBancoMercantil::GerarRegistroTrailler400(QStringList &aRemessa)
-{
-    const Sequencia s{int(aRemessa.size()) + 1};
-    aRemessa << buildRecord<Sequencia>(kTrailer400, s, 400, QStringLiteral("registro trailer"));
 }
 
 Occurrences::BankCodes MercantilCodes::tabelas()

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "collection/BancoClass.h"
+#include "collection/banks/PlainTrailer400.h"
 
 // Banco Mercantil (389-1): a six-digit nosso número with a modulo-11 digit over agency,
 // modality, carteira and number, the Mercantil barcode free field, and the CNAB 400
 // remittance. It has no CNAB 240 remittance and no return reader: those fail with the base
 // layout's not-implemented error naming the bank.
-class TTucaBancoMercantil : public TTucaBancoClass
+class TTucaBancoMercantil : public PlainTrailer400
 {
 public:
     explicit TTucaBancoMercantil(TTucaBanco *owner);
@@ -17,7 +17,6 @@ public:
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    void GerarRegistroTrailler400(QStringList &aRemessa) override;
 
 private:
     // Agency, modality, carteira, nosso número and its digit: 15 digits.

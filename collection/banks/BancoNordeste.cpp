@@ -111,16 +111,6 @@ const Field<D> kDetalhe[] = {
     {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
 };
 
-struct Trailer
-{
-    int sequencia;
-};
-const Field<Trailer> kTrailer[] = {
-    {1, 1, Lit, "9"},
-    {2, 393, A},
-    {395, 6, N, "Sequencial", [](const Trailer &t) { return QString::number(t.sequencia); }},
-};
-
 // The fine as a whole percentage of the title; a fixed fine is turned into its percentage.
 QString multa(const TTucaTitulo &t)
 {
@@ -146,7 +136,7 @@ QString codigoCarteira(const TTucaCedente &c)
 
 } // namespace
 
-TTucaBancoNordeste::TTucaBancoNordeste(TTucaBanco *owner) : TTucaBancoClass(owner)
+TTucaBancoNordeste::TTucaBancoNordeste(TTucaBanco *owner) : PlainTrailer400(owner)
 {
     Numero = 4;
     Digito = 3;
@@ -253,12 +243,6 @@ void TTucaBancoNordeste::GerarRegistroTransacao400(const TTucaTitulo &titulo,
 
     d.sequencia = int(aRemessa.size()) + 1;
     aRemessa << upperAscii(buildRecord<D>(kDetalhe, d, 400, where));
-}
-
-void TTucaBancoNordeste::GerarRegistroTrailler400(QStringList &aRemessa)
-{
-    const Trailer t{int(aRemessa.size()) + 1};
-    aRemessa << buildRecord<Trailer>(kTrailer, t, 400, QStringLiteral("registro trailer"));
 }
 
 void TTucaBancoNordeste::LerRetorno400(const Cnab::ReturnFile &aRetorno)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collection/BancoClass.h"
+#include "collection/banks/PlainTrailer400.h"
 
 // Banco do Nordeste (004-3): nosso número with its modulo-11 digit, the bank's barcode, the
 // CNAB 400 remittance (header, one detail per title, trailer) and the CNAB 400 return, whose
@@ -9,7 +9,7 @@
 //
 // Files: BancoNordeste.cpp (slip fields, remittance, return), BancoNordesteCodes.cpp
 // (occurrence table, operation types and the motive texts of the return's columns).
-class TTucaBancoNordeste : public TTucaBancoClass
+class TTucaBancoNordeste : public PlainTrailer400
 {
 public:
     explicit TTucaBancoNordeste(TTucaBanco *owner);
@@ -31,7 +31,6 @@ public:
     QString MontarCampoCarteira(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    void GerarRegistroTrailler400(QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
 
 private:

@@ -3,6 +3,8 @@
 #include "collection/BancoClass.h"
 #include "platform/Currency.h"
 
+#include <span>
+
 // Banco Santander (033-7): nosso número of 12 digits with a modulo-11 digit, the Santander
 // barcode, CNAB 400 (records 1 and 2) and CNAB 240 (segments P, Q, R and S) remittance, and
 // both returns (a CNAB 400 return may also carry the bank number 353).
@@ -47,4 +49,7 @@ private:
 
 namespace SantanderCodes {
 Occurrences::BankCodes tabelas();
+// The rejection motives of a CNAB 240 entry or command, which CrediSIS reads as well with a
+// few texts of its own laid over them.
+extern const std::span<const Occurrences::Motive> kRejeicoes240;
 } // namespace SantanderCodes

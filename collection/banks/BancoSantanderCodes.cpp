@@ -133,7 +133,7 @@ const Retorno240 kRetorno240[] = {
 
 // ---- CNAB 240 motives, by occurrence
 
-const Motive kRejeicoes240[] = {
+const Motive kRejeicoes240Rows[] = {
     {1, "Codigo do banco invalido"},
     {2, "Codigo do registro detalhe invalido"},
     {3, "Codigo do segmento invalido"},
@@ -217,8 +217,8 @@ const Motive kLiquidacoes240[] = {
 };
 
 const Occurrences::MotiveTable kMotivos240[] = {
-    {toRetornoComandoRecusado, kRejeicoes240},
-    {toRetornoRegistroRecusado, kRejeicoes240},
+    {toRetornoComandoRecusado, kRejeicoes240Rows},
+    {toRetornoRegistroRecusado, kRejeicoes240Rows},
     {toRetornoLiquidado, kLiquidacoes240},
     {toRetornoLiquidadoEmCartorio, kLiquidacoes240},
     {toRetornoLiquidadoPorConta, kLiquidacoes240},
@@ -447,6 +447,8 @@ QString TTucaBancoSantander::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia ti
     }
     return QString::number(codMotivo).rightJustified(3, '0') + QStringLiteral(" - Outros Motivos");
 }
+
+const std::span<const Occurrences::Motive> SantanderCodes::kRejeicoes240(kRejeicoes240Rows);
 
 Occurrences::BankCodes SantanderCodes::tabelas()
 {

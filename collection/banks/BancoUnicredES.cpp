@@ -36,15 +36,9 @@ struct Detalhe
 };
 using D = Detalhe;
 
-// Positions 1 to 218; the payer and the sequence follow as both Unicred banks write them.
+// Positions 25 to 218, between the title's identification and the payer, which both Unicred
+// banks write alike.
 const Field<D> kDetalhe[] = {
-    {1, 1, Lit, "1"},
-    {2, 5, N, "Agência", [](const D &d) { return d.controle.agencia; }},
-    {7, 1, A, "Dígito da agência", [](const D &d) { return d.c.AgenciaDigito; }},
-    {8, 12, N, "Conta", [](const D &d) { return d.controle.conta; }},
-    {20, 1, A, "Dígito da conta", [](const D &d) { return d.controle.contaDigito; }},
-    {21, 1, Lit, "0"},
-    {22, 3, N, "Carteira", [](const D &d) { return d.controle.carteira; }},
     {25, 13, N},
     {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
     {63, 3, Lit, "136"},
@@ -157,7 +151,8 @@ void TTucaBancoUnicredES::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto);
     d.sequencia = int(aRemessa.size()) + 1;
     aRemessa << upperAscii(
-        buildRecordParts<D>({kDetalhe, kPagadorUnicred400<D>}, d, 400, where));
+        buildRecordParts<D>({kControleUnicred400<D>, kDetalhe, kPagadorUnicred400<D>}, d,
+                            400, where));
 }
 
 void TTucaBancoUnicredES::LerRetorno400(const Cnab::ReturnFile &aRetorno)

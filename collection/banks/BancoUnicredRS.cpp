@@ -25,15 +25,9 @@ struct Detalhe
 };
 using D = Detalhe;
 
-// Positions 1 to 218; the payer and the sequence follow as both Unicred banks write them.
+// Positions 25 to 218, between the title's identification and the payer, which both Unicred
+// banks write alike.
 const Field<D> kDetalhe[] = {
-    {1, 1, Lit, "1"},
-    {2, 5, N, "Agência", [](const D &d) { return d.controle.agencia; }},
-    {7, 1, A, "Dígito da agência", [](const D &d) { return d.c.AgenciaDigito; }},
-    {8, 12, N, "Conta", [](const D &d) { return d.controle.conta; }},
-    {20, 1, A, "Dígito da conta", [](const D &d) { return d.controle.contaDigito; }},
-    {21, 1, Lit, "0"},
-    {22, 3, N, "Carteira", [](const D &d) { return d.controle.carteira; }},
     {25, 13, N, "Agência e conta", [](const D &d) { return d.agenciaConta; }},
     {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
     {63, 3, Lit, "091"},
@@ -115,7 +109,8 @@ void TTucaBancoUnicredRS::GerarRegistroTransacao400(const TTucaTitulo &titulo,
 
     d.sequencia = int(aRemessa.size()) + 1;
     aRemessa << upperAscii(
-        buildRecordParts<D>({kDetalhe, kPagadorUnicred400<D>}, d, 400, where));
+        buildRecordParts<D>({kControleUnicred400<D>, kDetalhe, kPagadorUnicred400<D>}, d,
+                            400, where));
     if (titulo.Mensagem.size() >= 2) {
         // The message record names the title by its own number, also when the detail sends
         // zeros for the bank to number it.

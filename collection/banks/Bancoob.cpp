@@ -154,7 +154,7 @@ const Field<D> kDetalhe400[] = {
 
 } // namespace
 
-TTucaBancoob::TTucaBancoob(TTucaBanco *owner) : TTucaBancoClass(owner)
+TTucaBancoob::TTucaBancoob(TTucaBanco *owner) : PlainTrailer400(owner)
 {
     Numero = 756;
     Digito = 0;
@@ -240,12 +240,6 @@ void TTucaBancoob::GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringL
     d.ocorrencia = codigoOcorrencia400(titulo.OcorrenciaOriginal.Tipo);
     d.sequencia = int(aRemessa.size()) + 1;
     aRemessa << upperAscii(buildRecord<D>(kDetalhe400, d, 400, where));
-}
-
-void TTucaBancoob::GerarRegistroTrailler400(QStringList &aRemessa)
-{
-    aRemessa << QStringLiteral("9") + QString(393, ' ')
-                    + QString::number(aRemessa.size() + 1).rightJustified(6, '0');
 }
 
 void TTucaBancoob::LerRetorno400(const Cnab::ReturnFile &aRetorno)

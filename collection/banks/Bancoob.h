@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collection/BancoClass.h"
+#include "collection/banks/PlainTrailer400.h"
 
 // SICOOB (756): nosso número with a digit weighted 3, 1, 9, 7 over the cooperative, the payee
 // code and the number, the barcode of carteiras 1 and 3, the CNAB 400 remittance and return,
@@ -9,7 +9,7 @@
 //
 // Files: Bancoob.cpp (digit, barcode, printed fields, CNAB 400), Bancoob240.cpp (CNAB 240),
 // BancoobCodes.cpp (occurrence, instruction and motive tables).
-class TTucaBancoob : public TTucaBancoClass
+class TTucaBancoob : public PlainTrailer400
 {
 public:
     explicit TTucaBancoob(TTucaBanco *owner);
@@ -27,7 +27,6 @@ public:
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    void GerarRegistroTrailler400(QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 

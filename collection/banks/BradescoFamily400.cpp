@@ -121,19 +121,9 @@ const Field<M> kMensagem[] = {
     {395, 6, N, "Sequencial", [](const M &m) { return QString::number(m.sequencia); }},
 };
 
-struct Sequencia
-{
-    int sequencia;
-};
-const Field<Sequencia> kTrailer[] = {
-    {1, 1, Lit, "9"},
-    {2, 393, A},
-    {395, 6, N, "Sequencial", [](const Sequencia &s) { return QString::number(s.sequencia); }},
-};
-
 } // namespace
 
-BradescoFamily400::BradescoFamily400(TTucaBanco *owner) : TTucaBancoClass(owner) {}
+BradescoFamily400::BradescoFamily400(TTucaBanco *owner) : PlainTrailer400(owner) {}
 
 Occurrences::Table BradescoFamily400::bradescoRemittanceInstructions()
 {
@@ -236,12 +226,6 @@ QString BradescoFamily400::messageRecord(const TTucaTitulo &titulo, const TitleC
 QString BradescoFamily400::fullAddress(const TTucaSacado &s)
 {
     return s.Logradouro + ' ' + s.Numero + ' ' + s.Bairro + ' ' + s.Cidade + ' ' + s.UF;
-}
-
-void BradescoFamily400::GerarRegistroTrailler400(QStringList &aRemessa)
-{
-    const Sequencia s{int(aRemessa.size()) + 1};
-    aRemessa << buildRecord<Sequencia>(kTrailer, s, 400, QStringLiteral("registro trailer"));
 }
 
 // ---- return

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "collection/BancoClass.h"
 #include "collection/OccurrenceTable.h"
+#include "collection/banks/PlainTrailer400.h"
 
 #include <span>
 
@@ -17,8 +17,8 @@ class TTucaSacado;
 //  - the barcode frame: bank number, "9", general check digit, due-date factor (the one that
 //    starts over at 1000 on 22 February 2025), amount in cents and the bank's 25-digit free
 //    field;
-//  - the printed agency and account, the CNAB 400 trailer ("9" and the sequence number) and the
-//    message record that carries lines 2 to 5 of a title's messages;
+//  - the printed agency and account, the CNAB 400 trailer (the plain one, PlainTrailer400) and
+//    the message record that carries lines 2 to 5 of a title's messages;
 //  - the reading of the return's detail records (the same positions in every bank of the
 //    family, save where the nosso número and the carteira are), the motives at 319-328 and the
 //    payee taken from the file when the component asks for it;
@@ -27,13 +27,12 @@ class TTucaSacado;
 //
 // None of these layouts keeps anything from one file to the next: records are numbered from
 // the list they are written into, and a writer never changes the titles it writes.
-class BradescoFamily400 : public TTucaBancoClass
+class BradescoFamily400 : public PlainTrailer400
 {
 public:
     explicit BradescoFamily400(TTucaBanco *owner);
 
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
-    void GerarRegistroTrailler400(QStringList &aRemessa) override;
 
     // How a title is identified in the detail and message records: carteira (3), agency (5),
     // account (7) and its digit, nosso número (11) and its check digit.

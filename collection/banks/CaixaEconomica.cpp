@@ -190,16 +190,6 @@ const Field<D> kMensagem400[] = {
     {395, 6, N, "Sequencial", [](const D &d) { return d.seq(); }},
 };
 
-struct Sequencia
-{
-    int sequencia;
-};
-const Field<Sequencia> kTrailer400[] = {
-    {1, 1, Lit, "9"},
-    {2, 393, A},
-    {395, 6, N, "Sequencial", [](const Sequencia &s) { return QString::number(s.sequencia); }},
-};
-
 // The last line of a return is its trailer; a file that ends elsewhere was cut short, and
 // reading it would leave titles out without a word.
 void requireTrailer400(const Cnab::ReturnFile &lines)
@@ -211,7 +201,7 @@ void requireTrailer400(const Cnab::ReturnFile &lines)
 
 } // namespace
 
-TTucaCaixaEconomica::TTucaCaixaEconomica(TTucaBanco *owner) : TTucaBancoClass(owner)
+TTucaCaixaEconomica::TTucaCaixaEconomica(TTucaBanco *owner) : PlainTrailer400(owner)
 {
     Numero = 104;
     Digito = 0;
@@ -385,12 +375,6 @@ void TTucaCaixaEconomica::GerarRegistroTransacao400(const TTucaTitulo &titulo,
         records << upperAscii(buildRecord<D>(kMensagem400, d, 400, where));
     }
     aRemessa << records;
-}
-
-void TTucaCaixaEconomica::GerarRegistroTrailler400(QStringList &aRemessa)
-{
-    const Sequencia s{int(aRemessa.size()) + 1};
-    aRemessa << buildRecord<Sequencia>(kTrailer400, s, 400, QStringLiteral("registro trailer"));
 }
 
 void TTucaCaixaEconomica::LerRetorno400(const Cnab::ReturnFile &aRetorno)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collection/BancoClass.h"
+#include "collection/banks/PlainTrailer400.h"
 #include "platform/Currency.h"
 
 // Caixa Econômica Federal (104-0), collection system SIGCB: a 17-digit nosso número (two
@@ -11,7 +11,7 @@
 // Files: CaixaEconomica.cpp (digits, barcode, printed fields, CNAB 400),
 // CaixaEconomica240.cpp (CNAB 240), CaixaEconomicaCodes.cpp (occurrence, instruction,
 // motive and settlement-channel tables).
-class TTucaCaixaEconomica : public TTucaBancoClass
+class TTucaCaixaEconomica : public PlainTrailer400
 {
 public:
     explicit TTucaCaixaEconomica(TTucaBanco *owner);
@@ -23,7 +23,6 @@ public:
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    void GerarRegistroTrailler400(QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 

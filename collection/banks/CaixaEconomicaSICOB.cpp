@@ -167,7 +167,7 @@ QString CaixaSicobCodes::especie400(const QString &especieDoc)
     return QStringLiteral("00");
 }
 
-TTucaCaixaEconomicaSICOB::TTucaCaixaEconomicaSICOB(TTucaBanco *owner) : TTucaBancoClass(owner)
+TTucaCaixaEconomicaSICOB::TTucaCaixaEconomicaSICOB(TTucaBanco *owner) : PlainTrailer400(owner)
 {
     Numero = 104;
     Digito = 0;
@@ -326,12 +326,6 @@ void TTucaCaixaEconomicaSICOB::GerarRegistroTransacao400(const TTucaTitulo &titu
     }
     d.sequencia = int(aRemessa.size()) + 1;
     aRemessa << upperAscii(buildRecord<D>(kDetalhe400, d, 400, where));
-}
-
-void TTucaCaixaEconomicaSICOB::GerarRegistroTrailler400(QStringList &aRemessa)
-{
-    aRemessa << QStringLiteral("9") + QString(393, ' ')
-                    + QString::number(aRemessa.size() + 1).rightJustified(6, '0');
 }
 
 void TTucaCaixaEconomicaSICOB::LerRetorno400(const Cnab::ReturnFile &aRetorno)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "collection/BancoClass.h"
 #include "collection/OccurrenceTable.h"
+#include "collection/banks/PlainTrailer400.h"
 
 // Caixa Econômica Federal, SICOB (104): nosso números by carteira ("SR", "CR", "CS"), their
 // check digit (the remainder of a modulo 11), the payee-code digits, the barcode, the CNAB 400
@@ -11,7 +11,7 @@
 // Files: CaixaEconomicaSICOB.cpp (numbers, digits, barcode, printed fields, CNAB 400),
 // CaixaEconomicaSICOB240.cpp (CNAB 240), CaixaEconomicaSICOBCodes.cpp (occurrence,
 // instruction and motive tables).
-class TTucaCaixaEconomicaSICOB : public TTucaBancoClass
+class TTucaCaixaEconomicaSICOB : public PlainTrailer400
 {
 public:
     explicit TTucaCaixaEconomicaSICOB(TTucaBanco *owner);
@@ -25,7 +25,6 @@ public:
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    void GerarRegistroTrailler400(QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 

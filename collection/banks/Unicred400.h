@@ -35,6 +35,21 @@ public:
     void readReturn400(const Cnab::ReturnFile &aRetorno, bool checksAccountItself);
 };
 
+// The start of both banks' detail, the title's identification (1 to 24): the record's kind,
+// the agency and account of the title's control with their digits (the agency's is the
+// payee's) and the carteira. The detail's context gives the payee as c and the title's
+// identification as controle.
+template <class D>
+inline const Cnab::Field<D> kControleUnicred400[] = {
+    {1, 1, Cnab::Lit, "1"},
+    {2, 5, Cnab::N, "Agência", [](const D &d) { return d.controle.agencia; }},
+    {7, 1, Cnab::A, "Dígito da agência", [](const D &d) { return d.c.AgenciaDigito; }},
+    {8, 12, Cnab::N, "Conta", [](const D &d) { return d.controle.conta; }},
+    {20, 1, Cnab::A, "Dígito da conta", [](const D &d) { return d.controle.contaDigito; }},
+    {21, 1, Cnab::Lit, "0"},
+    {22, 3, Cnab::N, "Carteira", [](const D &d) { return d.controle.carteira; }},
+};
+
 // The end of both banks' detail, from the payer (219) to the sequence (395). The detail's
 // context gives the payer as s() and the record's number as sequencia.
 template <class D>

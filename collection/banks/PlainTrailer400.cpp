@@ -1,0 +1,26 @@
+#include "collection/banks/PlainTrailer400.h"
+
+#include "collection/Cnab.h"
+
+namespace {
+
+struct PlainTrailerSequence
+{
+    int sequencia;
+};
+
+const Cnab::Field<PlainTrailerSequence> kPlainTrailer400[] = {
+    {1, 1, Cnab::Lit, "9"},
+    {2, 393, Cnab::A},
+    {395, 6, Cnab::N, "Sequencial",
+     [](const PlainTrailerSequence &s) { return QString::number(s.sequencia); }},
+};
+
+} // namespace
+
+void PlainTrailer400::GerarRegistroTrailler400(QStringList &aRemessa)
+{
+    const PlainTrailerSequence s{int(aRemessa.size()) + 1};
+    aRemessa << Cnab::buildRecord<PlainTrailerSequence>(kPlainTrailer400, s, 400,
+                                                        QStringLiteral("registro trailer"));
+}
