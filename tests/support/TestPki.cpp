@@ -122,4 +122,19 @@ QByteArray readFile(const QString &path)
     return file.readAll();
 }
 
+QString verifySignature(const QString &file, const QString &idElement)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("xmlsec1"),
+                  {QStringLiteral("--verify"), QStringLiteral("--pubkey-cert-pem"),
+                   files().companyCert, QStringLiteral("--id-attr:Id"), idElement, file});
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("xmlsec1 não terminou: ") + process.errorString();
+    const QString output = QString::fromLocal8Bit(process.readAll());
+    return process.exitCode() == 0 && output.contains(QLatin1String("OK"))
+               ? QString()
+               : QStringLiteral("xmlsec1: ") + output;
+}
+
 } // namespace TestPki

@@ -40,4 +40,9 @@ const Files &files();
 
 QByteArray readFile(const QString &path);
 
+// xmlsec1's check of the enveloped signature of a file's element idElement against the company
+// certificate: empty when it holds, else what went wrong (a verifier that did not run or
+// finish is a failure, never an empty answer).
+QString verifySignature(const QString &file, const QString &idElement = QStringLiteral("infNFe"));
+
 } // namespace TestPki

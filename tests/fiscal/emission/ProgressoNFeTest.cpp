@@ -13,19 +13,6 @@
 
 namespace {
 
-QString xmlsecVerify(const QString &arquivo)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("xmlsec1"),
-                  {QStringLiteral("--verify"), QStringLiteral("--pubkey-cert-pem"),
-                   TestPki::files().companyCert, QStringLiteral("--id-attr:Id"),
-                   QStringLiteral("infNFe"), arquivo});
-    process.waitForFinished(30000);
-    const QString output = QString::fromLocal8Bit(process.readAll());
-    return process.exitCode() == 0 && output.contains(QLatin1String("OK")) ? QString() : output;
-}
-
 QString procNFeSchema()
 {
     return QStringLiteral(BRENTA_TEST_FIXTURES_DIR "/fiscal/schemas/nfe-4.00/procNFe_v4.00.xsd");
@@ -56,7 +43,7 @@ TEST_F(EmissionTest, TransmittingAnExitNotaStoresTheAuthorisedDocumentAndMailsIt
     EXPECT_TRUE(proc.contains("<nfeProc")) << proc.left(200).toStdString();
     EXPECT_TRUE(proc.contains("<nProt>135190000000002</nProt>"));
     EXPECT_EQ(nfe_teste::problemasXml(proc, procNFeSchema()), QString());
-    EXPECT_EQ(xmlsecVerify(arquivo), QString());
+    EXPECT_EQ(TestPki::verifySignature(arquivo), QString());
 
     // The recipient gets the XML and its DANFE from the issuer's account.
     const auto mensagens = smtp.messages();
@@ -282,7 +269,7 @@ TEST_F(EmissionTest, ASaleIsEmittedAsAnNFCeWithItsQrCode)
     EXPECT_FALSE(proc.contains("<IPI>"));
     EXPECT_TRUE(proc.contains("<tPag>01</tPag>"));
     EXPECT_EQ(nfe_teste::problemasXml(proc, procNFeSchema()), QString());
-    EXPECT_EQ(xmlsecVerify(arquivo), QString());
+    EXPECT_EQ(TestPki::verifySignature(arquivo), QString());
     // The CSC signs the QR code but is never shown.
     EXPECT_FALSE(janela->MemoInfo->toPlainText().contains("0123456789ABCDEF"));
     EXPECT_FALSE(messages->texts().join('\n').contains("0123456789ABCDEF"));
@@ -664,7 +651,7 @@ TEST_F(EmissionTest, VerificationJoinsTheProtocolToTheDocumentSignedAtTransmissi
     const QString proc = lerArquivo(autorizada);
     EXPECT_EQ(nfe_teste::entre(proc, "<SignatureValue>", "</SignatureValue>"), assinaturaOriginal);
     EXPECT_TRUE(proc.contains("<nProt>135190000000002</nProt>"));
-    EXPECT_EQ(xmlsecVerify(autorizada), QString());
+    EXPECT_EQ(TestPki::verifySignature(autorizada), QString());
 }
 
 TEST_F(EmissionTest, VerificationWithoutTheSignedCopyStoresNothing)

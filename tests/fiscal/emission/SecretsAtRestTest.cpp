@@ -181,23 +181,6 @@ protected:
         return janela;
     }
 
-    static QString assinaturaConfere(const QString &arquivo)
-    {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral("xmlsec1"),
-                      {QStringLiteral("--verify"), QStringLiteral("--pubkey-cert-pem"),
-                       TestPki::files().companyCert, QStringLiteral("--id-attr:Id"),
-                       QStringLiteral("infNFe"), arquivo});
-        // A verifier that did not run or finish is a failure, not an empty (passing) answer.
-        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-            return QStringLiteral("xmlsec1 não terminou: ") + process.errorString();
-        const QString output = QString::fromLocal8Bit(process.readAll());
-        return process.exitCode() == 0 && output.contains(QLatin1String("OK"))
-                   ? QString()
-                   : QStringLiteral("xmlsec1: ") + output;
-    }
-
     LoopbackSmtpServer correio{[] {
         LoopbackSmtpServer::Options o;
         o.user = kUsuarioSmtp;
@@ -271,7 +254,7 @@ TEST_F(SecretsAtRest, SecretsTypedInTheirScreensAreNowhereInTheFileAndStillSignM
         ASSERT_TRUE(QFile::exists(arquivo)) << janela->MemoInfo->toPlainText().toStdString()
                                             << messages->texts().join('\n').toStdString();
         EXPECT_EQ(janela->sWS_Protocolo, "135190000000002");
-        EXPECT_EQ(assinaturaConfere(arquivo), QString());
+        EXPECT_EQ(TestPki::verifySignature(arquivo), QString());
     }
     ASSERT_EQ(correio.messages().size(), 1) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(correio.messages().first().user, kUsuarioSmtp);

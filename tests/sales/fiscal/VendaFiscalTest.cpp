@@ -40,19 +40,6 @@ namespace {
 constexpr int kVenda = 31;
 const QDate kDia(2019, 8, 10);
 
-QString xmlsecVerify(const QString &arquivo)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("xmlsec1"),
-                  {QStringLiteral("--verify"), QStringLiteral("--pubkey-cert-pem"),
-                   TestPki::files().companyCert, QStringLiteral("--id-attr:Id"),
-                   QStringLiteral("infNFe"), arquivo});
-    process.waitForFinished(30000);
-    const QString output = QString::fromLocal8Bit(process.readAll());
-    return process.exitCode() == 0 && output.contains(QLatin1String("OK")) ? QString() : output;
-}
-
 // What the sale handed to the in-process window, read before the window runs.
 struct Entregue
 {
@@ -296,7 +283,7 @@ TEST_F(VendaFiscalTest, EmittingAClosedSaleDrawsTheFirstNumberAndStoresTheAuthor
     EXPECT_EQ(nfe_teste::problemasXml(
                   proc, QStringLiteral(BRENTA_TEST_FIXTURES_DIR "/fiscal/schemas/nfe-4.00/procNFe_v4.00.xsd")),
               QString());
-    EXPECT_EQ(xmlsecVerify(xml), QString());
+    EXPECT_EQ(TestPki::verifySignature(xml), QString());
     EXPECT_TRUE(proc.contains("<mod>55</mod>"));
     EXPECT_TRUE(proc.contains("<vProd>100.00</vProd>"));
 
