@@ -16,7 +16,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/PathEdit.h"
 #include "platform/ui/RadioGroup.h"
-#include "sales/ImpTermica.h"
+#include "screens/ImpTermica.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -365,22 +365,6 @@ QString FormataCampoFixo(const QString &texto, int tamanho, QChar preenchimento,
     return result.toUpper();
 }
 
-QString FormataCNPJ(const QString &cnpj)
-{
-    return cnpj.mid(0, 2) + '.' + cnpj.mid(2, 3) + '.' + cnpj.mid(5, 3) + '/' + cnpj.mid(8, 4)
-        + '-' + cnpj.mid(12, 2);
-}
-
-QString FormataCFOP(const QString &cfop)
-{
-    return cfop.mid(0, 1) + '.' + cfop.mid(1, 3);
-}
-
-QString FormataNCM(const QString &ncm)
-{
-    return ncm.mid(0, 4) + '.' + ncm.mid(4, 2) + '.' + ncm.mid(6, 2);
-}
-
 int CalculaIdade(const QDate &referencia, const QDate &nascimento)
 {
     // Years of 365.6 days written with two decimals; the two decimals are read as a part of

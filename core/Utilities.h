@@ -83,10 +83,6 @@ QString CompletaComEspacos(const QString &texto, int tamanho);
 // character (a digit or letter; anything else, or none, fills with blanks).
 QString FormataCampoFixo(const QString &texto, int tamanho, QChar preenchimento,
                          bool alinhadoEsquerda);
-// Masks by position only: "99.999.999/9999-99", "9.999", "9999.99.99".
-QString FormataCNPJ(const QString &cnpj);
-QString FormataCFOP(const QString &cfop);
-QString FormataNCM(const QString &ncm);
 // Whole years of age, counting years of 365.6 days; 12 months of the fraction round up.
 int CalculaIdade(const QDate &referencia, const QDate &nascimento);
 // Whole days from the second to the first, a part of a day counting as a whole day (away

@@ -600,3 +600,19 @@ QString onlyDigits(const QString &text)
 }
 
 } // namespace Format
+
+QString FormataCNPJ(const QString &cnpj)
+{
+    return cnpj.mid(0, 2) + '.' + cnpj.mid(2, 3) + '.' + cnpj.mid(5, 3) + '/' + cnpj.mid(8, 4)
+        + '-' + cnpj.mid(12, 2);
+}
+
+QString FormataCFOP(const QString &cfop)
+{
+    return cfop.mid(0, 1) + '.' + cfop.mid(1, 3);
+}
+
+QString FormataNCM(const QString &ncm)
+{
+    return ncm.mid(0, 4) + '.' + ncm.mid(4, 2) + '.' + ncm.mid(6, 2);
+}

@@ -56,3 +56,9 @@ QString generalText(double value);
 QString onlyDigits(const QString &text);
 
 } // namespace Format
+
+// Masks by position only: "99.999.999/9999-99", "9.999", "9999.99.99". The fiscal documents
+// print them too, so they live here rather than among the program's utilities.
+QString FormataCNPJ(const QString &cnpj);
+QString FormataCFOP(const QString &cfop);
+QString FormataNCM(const QString &ncm);

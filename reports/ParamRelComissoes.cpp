@@ -10,7 +10,6 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "products/registry/ConsultaProduto.h"
 #include "products/stock/ReportSelectors.h"
 #include "reports/DMRelClient.h"
 #include "reports/FiltrosRelCupom.h"
@@ -18,6 +17,7 @@
 #include "reports/RelCupomResumoVendedorComissao.h"
 #include "reports/RelCupomResumoVendedorFPagto.h"
 #include "reports/ReportHelpers.h"
+#include "screens/ConsultaProduto.h"
 
 #include <QApplication>
 #include <QComboBox>

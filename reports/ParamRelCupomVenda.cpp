@@ -3,7 +3,6 @@
 #include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
-#include "customers/ConsultaCliente.h"
 #include "customers/ConsultaVendedor.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
@@ -23,6 +22,7 @@
 #include "reports/RelCupomResumoVendedorFPagto.h"
 #include "reports/RelCupomSetorProduto.h"
 #include "reports/ReportHelpers.h"
+#include "screens/ConsultaCliente.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -15,13 +15,13 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "products/registry/ConsultaProduto.h"
 #include "reports/DMRelClient.h"
 #include "reports/FiltrosRelCupom.h"
 #include "reports/RelNotaDetalhadoPeriodo.h"
 #include "reports/RelNotaResumoPeriodo.h"
 #include "reports/RelNotaSetorProduto.h"
 #include "reports/ReportHelpers.h"
+#include "screens/ConsultaProduto.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

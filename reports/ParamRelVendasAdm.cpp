@@ -3,7 +3,6 @@
 #include "core/GradeExportacaoOffice.h"
 #include "core/Mensagem.h"
 #include "core/ScreenRegistry.h"
-#include "customers/ConsultaCliente.h"
 #include "customers/ConsultaVendedor.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
@@ -20,6 +19,7 @@
 #include "reports/RelMovEntradaSaidaRomaneio.h"
 #include "reports/RelProdutosGiro.h"
 #include "reports/ReportHelpers.h"
+#include "screens/ConsultaCliente.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

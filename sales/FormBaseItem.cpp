@@ -9,10 +9,10 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "products/registry/ConsultaProduto.h"
 #include "sales/CodigoBarraTeclas.h"
 #include "sales/DescontoAcrescimo.h"
 #include "sales/VendaComum.h"
+#include "screens/ConsultaProduto.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -10,7 +10,6 @@
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/AnaliseClienteCompleta.h"
-#include "customers/ConsultaCliente.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMClient3.h"
@@ -34,6 +33,7 @@
 #include "sales/DescontoAcrescimo.h"
 #include "sales/VendaComum.h"
 #include "sales/closing/JanelasFechamento.h"
+#include "screens/ConsultaCliente.h"
 
 #include <QAction>
 #include <QApplication>

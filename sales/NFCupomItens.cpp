@@ -20,7 +20,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "products/registry/ConsultaProduto.h"
+#include "screens/ConsultaProduto.h"
 #include "sales/CodigoBarraTeclas.h"
 #include "sales/NFCupomItem.h"
 #include "sales/VendaComum.h"

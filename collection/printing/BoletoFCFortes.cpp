@@ -4,7 +4,6 @@
 #include "collection/printing/BoletoFCFortesFr.h"
 #include "platform/Exceptions.h"
 #include "platform/report/ReportPreview.h"
-#include "platform/ui/Messages.h"
 
 #include <QApplication>
 #include <QProgressDialog>
@@ -48,7 +47,7 @@ void TTucaBoletoFCFortes::Imprimir()
             ReportPreview preview(std::move(document), QString());
             preview.setDefaultSaveFile(NomeArquivo());
             preview.setPrintSettings(printing);
-            ModalRunner::exec(&preview);
+            preview.showModal();
         } else if (!Report::printDocument(document, printing, &error) && !error.isEmpty()) {
             throw Error(error);
         }

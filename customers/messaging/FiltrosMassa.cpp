@@ -1,6 +1,5 @@
 #include "customers/messaging/FiltrosMassa.h"
 
-#include "customers/ConsultaCliente.h"
 #include "customers/ConsultaVendedor.h"
 #include "customers/crm/DMCRM_Client.h"
 #include "data/DMClient.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
+#include "screens/ConsultaCliente.h"
 
 #include <QCheckBox>
 #include <QComboBox>

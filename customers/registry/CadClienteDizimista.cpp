@@ -4,7 +4,6 @@
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
-#include "customers/ConsultaCliente.h"
 #include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/tabs/AbasComuns.h"
 #include "data/DMClient.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "screens/ConsultaCliente.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -9,7 +9,6 @@
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/AnaliseClienteCompleta.h"
-#include "customers/ConsultaCliente.h"
 #include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/ImportaClientes.h"
 #include "customers/registry/RelClientes.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
+#include "screens/ConsultaCliente.h"
 
 #include <QApplication>
 #include <QCheckBox>

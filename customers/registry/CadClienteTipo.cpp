@@ -7,8 +7,8 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
-#include "products/registry/ReferenceRegistry.h"
 #include "reports/DMRelClient.h"
+#include "screens/ReferenceRegistry.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

@@ -153,8 +153,13 @@ bool Report::printDocument(const Document &document, const PrintSettings &settin
     return true;
 }
 
+int ReportPreview::showModal()
+{
+    return ModalRunner::exec(this);
+}
+
 void previewReport(const Report::Definition &definition, QWidget *parent)
 {
     ReportPreview preview(Report::render(definition), definition.title, parent);
-    ModalRunner::exec(&preview);
+    preview.showModal();
 }

@@ -45,6 +45,8 @@ public:
     // Zooms so that a whole page shows in the window, now and whenever it is resized.
     void fitPage();
     void setFitPage(bool fit) { m_fitOnShow = fit; }
+    // Shows the window modally, through the modal runner (a test drives it there).
+    int showModal();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -19,7 +19,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "products/labels/Etiqueta_ImportarDados.h"
 #include "products/labels/RelEtiquetas5Colunas.h"
-#include "products/registry/ConsultaProduto.h"
+#include "screens/ConsultaProduto.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

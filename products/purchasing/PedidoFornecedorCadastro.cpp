@@ -14,7 +14,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/purchasing/PedidoCompraCalculos.h"
-#include "products/registry/ConsultaProduto.h"
+#include "screens/ConsultaProduto.h"
 
 #include <QComboBox>
 #include <QCompleter>

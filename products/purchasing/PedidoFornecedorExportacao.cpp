@@ -19,7 +19,7 @@
 #include "platform/ui/Messages.h"
 #include "products/purchasing/PedidoCompraExportacao.h"
 #include "products/purchasing/SaldarPedido.h"
-#include "products/registry/ConsultaProduto.h"
+#include "screens/ConsultaProduto.h"
 
 #include <QAction>
 #include <QComboBox>

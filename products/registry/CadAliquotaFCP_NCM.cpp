@@ -7,7 +7,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
-#include "products/registry/ReferenceRegistry.h"
+#include "screens/ReferenceRegistry.h"
 
 #include <QComboBox>
 #include <QDoubleValidator>

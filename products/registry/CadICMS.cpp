@@ -5,9 +5,9 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
-#include "products/registry/ReferenceRegistry.h"
 #include "products/registry/RelICMS.h"
 #include "reports/DMRelClient.h"
+#include "screens/ReferenceRegistry.h"
 
 #include <QDoubleValidator>
 #include <QGridLayout>

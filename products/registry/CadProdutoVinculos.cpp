@@ -12,11 +12,11 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Messages.h"
-#include "products/registry/ConsultaProduto.h"
 #include "products/registry/ProductPricing.h"
 #include "products/registry/ProdutoRelacClonar.h"
 #include "products/registry/Produto_ReferenciaRelacionadas.h"
 #include "reports/DMRelClient.h"
+#include "screens/ConsultaProduto.h"
 
 #include <QApplication>
 #include <QBuffer>

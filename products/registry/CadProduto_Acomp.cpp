@@ -11,8 +11,8 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/ClonarAcomp.h"
-#include "products/registry/ConsultaProduto.h"
-#include "products/registry/ReferenceRegistry.h"
+#include "screens/ConsultaProduto.h"
+#include "screens/ReferenceRegistry.h"
 
 #include <QDateTime>
 #include <QDoubleValidator>

@@ -9,9 +9,9 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/ConsIBPT.h"
-#include "products/registry/ReferenceRegistry.h"
 #include "products/registry/RelProdutoNCN.h"
 #include "reports/DMRelClient.h"
+#include "screens/ReferenceRegistry.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

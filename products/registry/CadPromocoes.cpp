@@ -16,10 +16,10 @@
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "products/registry/ConsultaProduto.h"
 #include "products/registry/ConsultaSetorSubSetor.h"
 #include "products/registry/PromotionSave.h"
 #include "products/registry/TelasProduto.h"
+#include "screens/ConsultaProduto.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -12,7 +12,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "products/registry/ReferenceRegistry.h"
+#include "screens/ReferenceRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,9 +9,9 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "products/registry/ReferenceRegistry.h"
 #include "products/registry/RelUnidadeMedida.h"
 #include "reports/DMRelClient.h"
+#include "screens/ReferenceRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -11,8 +11,8 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "products/registry/ReferenceRegistry.h"
 #include "products/registry/TaxReference.h"
+#include "screens/ReferenceRegistry.h"
 
 #include <QComboBox>
 #include <QDoubleValidator>

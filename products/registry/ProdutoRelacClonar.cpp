@@ -5,8 +5,8 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "products/registry/ConsultaProduto.h"
 #include "reports/DMRelClient.h"
+#include "screens/ConsultaProduto.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -13,8 +13,8 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "products/registry/ConsultaProduto.h"
 #include "products/stock/BarcodeInput.h"
+#include "screens/ConsultaProduto.h"
 
 #include <QDateTime>
 #include <QGridLayout>

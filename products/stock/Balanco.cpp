@@ -15,10 +15,10 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "products/registry/ConsultaProduto.h"
 #include "products/stock/BarcodeInput.h"
 #include "products/stock/RelBalancoInventario.h"
 #include "reports/DMRelClient.h"
+#include "screens/ConsultaProduto.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -13,9 +13,9 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "products/registry/ConsultaProduto.h"
 #include "products/stock/BarcodeInput.h"
 #include "products/stock/InventarioArquivo.h"
+#include "screens/ConsultaProduto.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,8 +11,8 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "products/registry/ConsultaProduto.h"
 #include "products/stock/BarcodeInput.h"
+#include "screens/ConsultaProduto.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>

@@ -9,9 +9,9 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/ConsSetorSubSetor.h"
-#include "products/registry/ConsultaProduto.h"
 #include "products/registry/ConsultaProduto_Marca.h"
 #include "products/registry/ConsultaSetorSubSetor.h"
+#include "screens/ConsultaProduto.h"
 
 #include <QEvent>
 #include <QGridLayout>

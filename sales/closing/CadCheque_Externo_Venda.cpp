@@ -1,5 +1,5 @@
 #include "sales/closing/CadCheque_Externo_Venda.h"
-#include "sales/closing/ConsultaBanco.h"
+#include "screens/ConsultaBanco.h"
 
 #include "core/Principal.h"
 #include "core/Utilities.h"

@@ -12,11 +12,11 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
-#include "sales/ImpTermica.h"
 #include "sales/closing/CupomTermica.h"
 #include "sales/closing/JanelasFechamento.h"
 #include "sales/closing/RelCupom.h"
 #include "sales/closing/RelEtiquetasNFCupom.h"
+#include "screens/ImpTermica.h"
 
 #include <QLineEdit>
 #include <QTabWidget>

@@ -13,12 +13,12 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "products/registry/ConsultaProduto.h"
 #include "reports/DMRelClient.h"
 #include "sales/CodigoBarraTeclas.h"
 #include "sales/NFCupom.h"
 #include "sales/consignment/ConsignadoCalculos.h"
 #include "sales/consignment/FormatoConsignado.h"
+#include "screens/ConsultaProduto.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,7 +5,6 @@
 #include "sales/consignment/ConsignadoVendedor.h"
 
 #include "core/Mensagem.h"
-#include "customers/ConsultaCliente.h"
 #include "customers/ConsultaFornecedor.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
@@ -17,6 +16,7 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 #include "reports/DMRelClient.h"
+#include "screens/ConsultaCliente.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -14,8 +14,8 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "products/registry/ConsultaProduto.h"
 #include "sales/CodigoBarraTeclas.h"
+#include "screens/ConsultaProduto.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -12,7 +12,7 @@
 #include "platform/os/IniFile.h"
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Messages.h"
-#include "sales/ImpTermica.h"
+#include "screens/ImpTermica.h"
 
 #include <QComboBox>
 #include <QDir>

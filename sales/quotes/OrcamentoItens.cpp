@@ -12,10 +12,10 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "products/registry/ConsultaProduto.h"
 #include "sales/CodigoBarraTeclas.h"
 #include "sales/quotes/OrcamentoCalculos.h"
 #include "sales/quotes/Orcamento_Item.h"
+#include "screens/ConsultaProduto.h"
 
 #include <QComboBox>
 #include <QFrame>

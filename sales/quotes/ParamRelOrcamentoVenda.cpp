@@ -2,7 +2,7 @@
 
 #include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
-#include "customers/ConsultaCliente.h"
+#include "screens/ConsultaCliente.h"
 #include "customers/ConsultaVendedor.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"

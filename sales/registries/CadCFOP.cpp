@@ -12,10 +12,10 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "products/registry/ReferenceRegistry.h"
 #include "reports/DMRelClient.h"
 #include "sales/registries/CamposCadastro.h"
 #include "sales/registries/RelCFOP.h"
+#include "screens/ReferenceRegistry.h"
 
 #include <QCheckBox>
 #include <QDateTime>

@@ -8,9 +8,9 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
-#include "products/registry/ReferenceRegistry.h"
 #include "reports/DMRelClient.h"
 #include "sales/registries/RelECF.h"
+#include "screens/ReferenceRegistry.h"
 
 #include <QCheckBox>
 #include <QDate>

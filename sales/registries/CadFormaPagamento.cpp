@@ -11,10 +11,10 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
-#include "products/registry/ReferenceRegistry.h"
 #include "reports/DMRelClient.h"
 #include "sales/registries/CamposCadastro.h"
 #include "sales/registries/RelFormaPagto.h"
+#include "screens/ReferenceRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>

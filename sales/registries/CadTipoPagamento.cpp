@@ -10,10 +10,10 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "products/registry/ReferenceRegistry.h"
 #include "reports/DMRelClient.h"
 #include "sales/registries/CamposCadastro.h"
 #include "sales/registries/RelTipoPagamento.h"
+#include "screens/ReferenceRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
-#include "customers/ConsultaCliente.h"
+#include "screens/ConsultaCliente.h"
 #include "customers/RelOSCupomResumidoPeriodo.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"

@@ -11,8 +11,8 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "products/registry/ConsultaProduto.h"
 #include "sales/CodigoBarraTeclas.h"
+#include "screens/ConsultaProduto.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -3,7 +3,6 @@
 #include "core/GradeExportacaoOffice.h"
 #include "core/ReportBands.h"
 #include "core/ScreenRegistry.h"
-#include "customers/ConsultaCliente.h"
 #include "customers/ConsultaVendedor.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
@@ -13,9 +12,10 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "products/registry/ConsultaProduto.h"
 #include "products/stock/ReportSelectors.h"
 #include "reports/DMRelClient.h"
+#include "screens/ConsultaCliente.h"
+#include "screens/ConsultaProduto.h"
 
 #include <QComboBox>
 #include <QDateEdit>

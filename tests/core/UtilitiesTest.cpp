@@ -4,6 +4,7 @@
 
 #include "core/Utilities.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/os/ProgramFolder.h"
 
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 #include "support/SalesFixture.h"
 
 #include "customers/AnaliseClienteCompleta.h"
-#include "customers/ConsultaCliente.h"
 #include "customers/ConsultaVendedor.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
+#include "screens/ConsultaCliente.h"
 #include "support/Screenshots.h"
 
 #include <QComboBox>

@@ -3,7 +3,6 @@
 #include "support/SalesFixture.h"
 #include "support/Screenshots.h"
 
-#include "customers/ConsultaCliente.h"
 #include "customers/messaging/CadEmpresas_SMS.h"
 #include "customers/messaging/FiltrosMassa.h"
 #include "customers/messaging/SMSMassa.h"
@@ -13,6 +12,7 @@
 #include "platform/data/Field.h"
 #include "platform/report/GridExport.h"
 #include "platform/ui/Handlers.h"
+#include "screens/ConsultaCliente.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,9 +3,9 @@
 
 #include "support/Screenshots.h"
 
-#include "customers/ConsultaCliente.h"
 #include "finance/accounts/receivables/AlterarVariosCR.h"
 #include "platform/ui/DataGrid.h"
+#include "screens/ConsultaCliente.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,8 +9,8 @@
 #include "finance/banking/cheques/CadCheque_Externo.h"
 #include "finance/banking/cheques/LancamentosChequeDevolvidoBaixa.h"
 #include "finance/banking/cheques/LancamentosChequeDevolvidoCad.h"
-#include "customers/ConsultaCliente.h"
-#include "sales/closing/ConsultaBanco.h"
+#include "screens/ConsultaCliente.h"
+#include "screens/ConsultaBanco.h"
 #include "platform/ui/RadioGroup.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "support/Screenshots.h"
 
 #include "customers/AnaliseClienteCompleta.h"
-#include "customers/ConsultaCliente.h"
+#include "screens/ConsultaCliente.h"
 #include "customers/RelClienteAcompanhamento.h"
 #include "customers/RelFichaFornec.h"
 #include "customers/RelVendedor.h"

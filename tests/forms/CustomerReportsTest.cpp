@@ -8,10 +8,10 @@
 
 #include "core/GradeExportacaoOffice.h"
 #include "core/Principal.h"
-#include "customers/ConsultaCliente.h"
 #include "customers/registry/RelClientes.h"
 #include "reports/ParamRelClientes.h"
 #include "reports/RelAnaliseCliente.h"
+#include "screens/ConsultaCliente.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -11,10 +11,10 @@
 #include "fiscal/invoicing/import/ImportaXMLNfe.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
-#include "products/registry/ConsultaProduto.h"
 #include "products/stock/EntradaEstoque.h"
 #include "sales/registries/CadFormaPagamento.h"
 #include "sales/registries/CadTipoPagamento.h"
+#include "screens/ConsultaProduto.h"
 #include "support/Screenshots.h"
 
 #include <QGroupBox>

@@ -11,7 +11,7 @@
 #include "finance/accounts/lots/ReajusteIGPM.h"
 #include "finance/accounts/lots/RelComprovanteValorPresente.h"
 #include "finance/accounts/lots/TransferirLoteCliente.h"
-#include "customers/ConsultaCliente.h"
+#include "screens/ConsultaCliente.h"
 #include "customers/registry/tabs/AbaContasReceber.h"
 #include "finance/accounts/receivables/LancamentosAReceber.h"
 #include "platform/ui/DataGrid.h"

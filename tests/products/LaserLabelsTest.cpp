@@ -11,7 +11,7 @@
 #include "products/labels/Etiqueta_ImportarDados.h"
 #include "products/labels/GerarEtiquetaLaserComCodigo.h"
 #include "products/labels/RelEtiquetas5Colunas.h"
-#include "products/registry/ConsultaProduto.h"
+#include "screens/ConsultaProduto.h"
 
 #include <QApplication>
 #include <QDir>

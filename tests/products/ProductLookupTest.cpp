@@ -6,8 +6,8 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
-#include "products/registry/ConsultaProduto.h"
 #include "products/registry/ConsultaProduto_Marca.h"
+#include "screens/ConsultaProduto.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -17,7 +17,7 @@
 #include "products/purchasing/PedidoFornecedor.h"
 #include "products/purchasing/PracaFaturamento.h"
 #include "products/purchasing/SaldarPedido.h"
-#include "products/registry/ConsultaProduto.h"
+#include "screens/ConsultaProduto.h"
 
 #include <QAction>
 #include <QComboBox>

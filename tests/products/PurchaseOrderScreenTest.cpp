@@ -12,7 +12,7 @@
 #include "fiscal/invoicing/nota/NotaFiscal_QtdParcelasFatura.h"
 #include "platform/ui/RadioGroup.h"
 #include "products/purchasing/ImportarPedido.h"
-#include "products/registry/ConsultaProduto.h"
+#include "screens/ConsultaProduto.h"
 #include "customers/ConsultaFornecedor.h"
 #include "platform/ui/Handlers.h"
 #include "products/purchasing/PedidoFornecedor.h"

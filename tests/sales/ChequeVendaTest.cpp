@@ -99,7 +99,7 @@ TEST_F(ChequeVenda, MissingOrWrongDetailsKeepTheChequeOpen)
 } // namespace
 
 #include "data/DMClient2.h"
-#include "sales/closing/ConsultaBanco.h"
+#include "screens/ConsultaBanco.h"
 
 namespace {
 

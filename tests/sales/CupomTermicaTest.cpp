@@ -4,8 +4,8 @@
 
 #include "core/Utilities.h"
 #include "platform/os/IniFile.h"
-#include "sales/ImpTermica.h"
 #include "sales/closing/CupomTermica.h"
+#include "screens/ImpTermica.h"
 
 #include <QFile>
 #include <QTemporaryDir>

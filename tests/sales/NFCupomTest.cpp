@@ -2,7 +2,6 @@
 
 #include "core/SenhaMaster.h"
 #include "customers/AnaliseClienteCompleta.h"
-#include "customers/ConsultaCliente.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/Exceptions.h"
@@ -16,6 +15,7 @@
 #include "sales/DescontoAcrescimo.h"
 #include "sales/NFCupom.h"
 #include "sales/VisualizaItensCupom.h"
+#include "screens/ConsultaCliente.h"
 #include "support/Screenshots.h"
 
 #include <QAction>

@@ -7,8 +7,8 @@
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
-#include "products/registry/ConsultaProduto.h"
 #include "sales/NFCupom.h"
+#include "screens/ConsultaProduto.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -8,13 +8,13 @@
 #include "core/FormSession.h"
 #include "core/StartupHooks.h"
 #include "core/Usuario.h"
-#include "customers/ConsultaCliente.h"
 #include "data/DMClient.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 #include "platform/os/Processes.h"
 #include "platform/ui/EntryBehaviour.h"
 #include "platform/ui/EventWait.h"
 #include "sales/NFCupom.h"
+#include "screens/ConsultaCliente.h"
 
 #include <QApplication>
 #include <QLocale>

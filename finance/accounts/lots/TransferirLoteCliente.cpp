@@ -1,7 +1,7 @@
 #include "finance/accounts/lots/TransferirLoteCliente.h"
 
 #include "core/Utilities.h"
-#include "customers/ConsultaCliente.h"
+#include "screens/ConsultaCliente.h"
 #include "data/DMClient.h"
 #include "core/ScreenRegistry.h"
 #include "data/DMClient2.h"

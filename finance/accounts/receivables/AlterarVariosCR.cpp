@@ -1,6 +1,5 @@
 #include "finance/accounts/receivables/AlterarVariosCR.h"
 
-#include "customers/ConsultaCliente.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Messages.h"
+#include "screens/ConsultaCliente.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
 
-#include "customers/ConsultaCliente.h"
+#include "screens/ConsultaCliente.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/ConsultaVendedor.h"
 #include "data/DMClient.h"

@@ -29,7 +29,7 @@
 #include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
-#include "sales/closing/ConsultaBanco.h"
+#include "screens/ConsultaBanco.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,6 @@
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
-#include "customers/ConsultaCliente.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -25,7 +24,8 @@
 #include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/WaitCursor.h"
-#include "sales/closing/ConsultaBanco.h"
+#include "screens/ConsultaBanco.h"
+#include "screens/ConsultaCliente.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "core/FormSession.h"
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
-#include "customers/ConsultaCliente.h"
+#include "screens/ConsultaCliente.h"
 #include "customers/ConsultaVendedor.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"

@@ -16,6 +16,7 @@
 #include "platform/Format.h"
 #include "platform/devices/TucaPosPrinter.h"
 #include "fiscal/services/DFeUtilities.h"
+#include "fiscal/services/dfe/DFeWebService.h"
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "fiscal/services/nfe/TucaNFe.h"
 #include "fiscal/printing/danfe/NFeDANFeRL.h"
@@ -50,6 +51,12 @@
 #include <cmath>
 
 TfProgresso_NFe_NFCe *fProgresso_NFe_NFCe = nullptr;
+
+// The tax-authority conversations show an outcome, when their settings ask for it, in the
+// program's message box.
+static const bool registeredDFeVisualizador =
+    (TDFeWebService::SetVisualizador([](const QString &texto) { Messages::information(texto); }),
+     true);
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
-#include "products/registry/ConsultaProduto.h"
 #include "sales/NFCupom.h"
+#include "screens/ConsultaProduto.h"
 
 #include <QApplication>
 #include <QCheckBox>

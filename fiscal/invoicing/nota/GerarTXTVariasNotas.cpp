@@ -1,7 +1,6 @@
 #include "fiscal/invoicing/nota/GerarTXTVariasNotas.h"
 
 #include "core/Utilities.h"
-#include "customers/ConsultaCliente.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/NamedWidgets.h"
 #include "sales/NFCupom.h"
 #include "sales/fiscal/VendaFiscal.h"
+#include "screens/ConsultaCliente.h"
 
 #include <QDateEdit>
 #include <QFile>

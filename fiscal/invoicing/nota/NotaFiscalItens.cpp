@@ -20,9 +20,9 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
-#include "products/registry/ConsultaProduto.h"
 #include "reports/DMRelClient.h"
 #include "sales/CodigoBarraTeclas.h"
+#include "screens/ConsultaProduto.h"
 
 #include <QAction>
 #include <QApplication>

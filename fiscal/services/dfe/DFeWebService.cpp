@@ -6,7 +6,6 @@
 #include "fiscal/services/dfe/TucaDFe.h"
 #include "fiscal/services/integrator/ZODAvOvevivadud.h"
 #include "fiscal/services/security/DFeSSLXmlSignClass.h"
-#include "platform/ui/Messages.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -14,6 +13,7 @@
 #include <cxxabi.h>
 #include <cstdlib>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -160,14 +160,30 @@ bool TDFeWebService::Executar()
     return resultado;
 }
 
+namespace {
+
+TDFeWebService::Visualizador &visualizadorDosServicos()
+{
+    static TDFeWebService::Visualizador visualizador;
+    return visualizador;
+}
+
+} // namespace
+
+TDFeWebService::Visualizador TDFeWebService::SetVisualizador(Visualizador mostrar)
+{
+    return std::exchange(visualizadorDosServicos(), std::move(mostrar));
+}
+
 void TDFeWebService::FazerLog(const QString &Msg, bool Exibir)
 {
     if (Msg.isEmpty())
         return;
     bool tratado = false;
     FPDFeOwner->FazerLog(Msg, tratado);
-    if (!tratado && Exibir && FPConfiguracoes.WebServices().Visualizar())
-        Messages::information(Msg);
+    if (!tratado && Exibir && FPConfiguracoes.WebServices().Visualizar()
+        && visualizadorDosServicos())
+        visualizadorDosServicos()(Msg);
 }
 
 void TDFeWebService::GerarException(const QString &Msg, const Error *E)

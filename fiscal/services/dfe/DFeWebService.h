@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TConfiguracoes;
 class TTucaDFe;
 
@@ -36,6 +38,12 @@ public:
     void AplicarOpcoesGerador(TGeradorOpcoes &Opcoes) const;
     // The run-time class name that the messages name ("TNFeStatusServico").
     virtual QString NomeClasse() const;
+
+    // Where an outcome is shown to the user when the settings ask for it (Visualizar) and the
+    // host's log did not take it. This layer shows no window: the screens set it to the
+    // program's message box. Answers the previous one.
+    using Visualizador = std::function<void(const QString &)>;
+    static Visualizador SetVisualizador(Visualizador mostrar);
 
     QString SoapVersion() const { return FPSoapVersion; }
     QString SoapEnvelopeAtributtes() const { return FPSoapEnvelopeAtributtes; }

@@ -1,6 +1,5 @@
 #include "fiscal/services/reports/TucaDFeDANFeReport.h"
 
-#include "core/Utilities.h"
 #include "fiscal/model/NFe.h"
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "fiscal/services/nfe/TucaNFe.h"

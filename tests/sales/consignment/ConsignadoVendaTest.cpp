@@ -1,7 +1,6 @@
 #include "support/SalesFixture.h"
 #include "support/Screenshots.h"
 
-#include "customers/ConsultaCliente.h"
 #include "customers/ConsultaFornecedor.h"
 #include "data/DMClient.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
@@ -13,6 +12,7 @@
 #include "sales/NFCupom.h"
 #include "sales/consignment/ConsignadoVendedor.h"
 #include "sales/consignment/ConsignadoVendedorImportar.h"
+#include "screens/ConsultaCliente.h"
 
 #include <QAction>
 #include <QApplication>

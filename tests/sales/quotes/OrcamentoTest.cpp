@@ -20,7 +20,7 @@
 #include "sales/quotes/Orcamento_Item.h"
 #include "sales/quotes/RelOrcamentoResumidoPeriodo.h"
 #include "sales/quotes/ParamRelOrcamentoVenda.h"
-#include "products/registry/ConsultaProduto.h"
+#include "screens/ConsultaProduto.h"
 #include "core/GradeExportacaoOffice.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/RadioGroup.h"

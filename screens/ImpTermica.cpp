@@ -1,4 +1,4 @@
-#include "sales/ImpTermica.h"
+#include "screens/ImpTermica.h"
 
 #include "platform/Exceptions.h"
 #include "platform/devices/DevicePort.h"

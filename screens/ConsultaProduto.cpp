@@ -1,4 +1,4 @@
-#include "products/registry/ConsultaProduto.h"
+#include "screens/ConsultaProduto.h"
 
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-const std::pair<const char *, const char *> kCampos[] = {
+const std::pair<const char *, const char *> kCamposProduto[] = {
     {"Descrição Longa", "P.DESCRICAOLONGA"},
     {"Descrição Curta", "P.DESCRICAOECF"},
     {"Referencia do Fabricante", "P.REFFABRICANTE"},
@@ -50,7 +50,7 @@ TfConsultaProduto::TfConsultaProduto(QWidget *owner) : TfFormBaseConsulta(owner)
     pMensagem->setStyleSheet(QStringLiteral(
         "QLabel { background-color: navy; color: white; font-weight: bold; padding: 4px; }"));
 
-    for (const auto &[campo, coluna] : kCampos)
+    for (const auto &[campo, coluna] : kCamposProduto)
         cbxCampos->addItem(QString::fromUtf8(campo));
     cbxCampos->setCurrentIndex(0);
 
@@ -95,7 +95,7 @@ TfConsultaProduto::TfConsultaProduto(QWidget *owner) : TfFormBaseConsulta(owner)
 QString TfConsultaProduto::ColunaDoCampo(const QString &campo)
 {
     const QString escolhido = campo.toUpper();
-    for (const auto &[nome, coluna] : kCampos) {
+    for (const auto &[nome, coluna] : kCamposProduto) {
         if (escolhido == QString::fromUtf8(nome).toUpper())
             return QString::fromLatin1(coluna);
     }

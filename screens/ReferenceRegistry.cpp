@@ -1,4 +1,4 @@
-#include "products/registry/ReferenceRegistry.h"
+#include "screens/ReferenceRegistry.h"
 
 #include "core/FormBase.h"
 #include "core/FormBaseRelatorio.h"

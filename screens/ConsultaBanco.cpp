@@ -1,4 +1,4 @@
-#include "sales/closing/ConsultaBanco.h"
+#include "screens/ConsultaBanco.h"
 
 #include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"

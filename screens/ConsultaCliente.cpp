@@ -1,4 +1,4 @@
-#include "customers/ConsultaCliente.h"
+#include "screens/ConsultaCliente.h"
 
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
@@ -18,7 +18,7 @@
 namespace {
 
 // The search fields and the column each compares, in the list's order.
-const std::pair<const char *, const char *> kCampos[] = {
+const std::pair<const char *, const char *> kCamposCliente[] = {
     {"Código", "C.ID"},      {"Nome do Cliente", "C.NOME"}, {"CPF", "C.CPF"},
     {"RG", "C.RG"},          {"Razão Social", "C.RAZAO"},   {"CNPJ", "C.CNPJ"},
     {"Conjuge", "C.CONJUGE"}, {"Municipio", "M.NOME"},       {"Nome Vendedor(a)", "V.NOME"},
@@ -30,7 +30,7 @@ TfConsultaCliente::TfConsultaCliente(QWidget *owner) : TfFormBaseConsulta(owner)
 {
     setObjectName(QStringLiteral("fConsultaCliente"));
     setWindowTitle(QStringLiteral("Consulta Cliente"));
-    for (const auto &[campo, coluna] : kCampos)
+    for (const auto &[campo, coluna] : kCamposCliente)
         cbxCampos->addItem(QString::fromUtf8(campo));
     cbxCampos->setCurrentIndex(1);
     cbxCampos->setEditable(true);
@@ -64,7 +64,7 @@ TfConsultaCliente::TfConsultaCliente(QWidget *owner) : TfFormBaseConsulta(owner)
 QString TfConsultaCliente::ColunaDoCampo(const QString &campo)
 {
     const QString chosen = campo.toUpper();
-    for (const auto &[nome, coluna] : kCampos) {
+    for (const auto &[nome, coluna] : kCamposCliente) {
         if (chosen == QString::fromUtf8(nome).toUpper())
             return QString::fromLatin1(coluna);
     }
