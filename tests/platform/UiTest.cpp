@@ -173,7 +173,8 @@ TEST(FieldBinding, EnterStillReachesTheBoxOwnHandlerOnce)
     EXPECT_TRUE(depois->hasFocus());
 
     codigo->setFocus();
-    codigo->setText("999");
+    codigo->selectAll();
+    QTest::keyClicks(codigo, "999");
     QTest::keyClick(codigo, Qt::Key_Enter); // the keypad's Enter of a scanner
     EXPECT_EQ(ran, (QStringList{"7891", "999"}));
     EXPECT_TRUE(codigo->hasFocus());

@@ -451,8 +451,9 @@ TEST_F(FechamentoCupom, TheCreditLimitIsAskedOnEveryCloseFromTheViewAndFromTheEd
     auto senha = [](QDialog *d, const QString &texto) {
         auto *s = qobject_cast<TfSenhaMaster *>(d);
         s->show();
-        s->EditSenhaMasterConfirma->setText(texto);
-        s->bbOK->click();
+        s->EditSenhaMasterConfirma->setFocus();
+        QTest::keyClicks(s->EditSenhaMasterConfirma, texto);
+        QTest::mouseClick(s->bbOK, Qt::LeftButton);
         return s->result();
     };
     auto form = openScreen();

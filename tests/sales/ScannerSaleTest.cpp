@@ -76,8 +76,9 @@ TEST_F(ScannerSale, TheProductLookupFillsTheBarcodeAndEnterFillsTheLine)
     auto form = saleToTheConsumer();
     onDialog = [](QDialog *d) {
         if (auto *c = qobject_cast<TfConsultaProduto *>(d)) {
-            c->edtPesquisa->setText("CAMISETA");
-            c->bbLocalizarClick();
+            c->edtPesquisa->setFocus();
+            QTest::keyClicks(c->edtPesquisa, "CAMISETA");
+            QTest::mouseClick(c->bbLocalizar, Qt::LeftButton);
             c->Confirmou = true;
             c->FormClose();
             return int(QDialog::Accepted);
