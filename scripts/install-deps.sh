@@ -14,7 +14,7 @@ PACKAGES=(
     xmlsec1 mariadb-server
     # the NF-e benchmark's peer, measured beside it (benchmarks/peers/nfe_lxml.py)
     python3-lxml python3-xmlsec
-    xvfb xdotool openbox tango-icon-theme qt6-translations-l10n
+    xvfb xdotool x11-utils openbox tango-icon-theme qt6-translations-l10n
 )
 
 missing=()

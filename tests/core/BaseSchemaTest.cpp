@@ -5,6 +5,7 @@
 #include "platform/data/SqlConnection.h"
 
 #include "support/Printers.h"
+#include "support/TestDatabase.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,7 +32,7 @@ class BaseSchemaTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_dir = new QTemporaryDir;
+        s_dir = newDatabaseFolder().release();
         s_path = s_dir->filePath(QStringLiteral("BASE.FDB"));
         const ConnectionParams p = TDMServer::firebirdDefaults();
         FirebirdAdmin::createDatabase(s_path, p.user, p.password);
@@ -126,7 +127,8 @@ protected:
     static QTemporaryDir *s_dir;
     static QString s_path;
     static QStringList s_failed;
-    QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_folder = newDatabaseFolder();
+    QTemporaryDir &m_dir = *m_folder;
     std::unique_ptr<SqlConnection> m_db;
 };
 

@@ -118,7 +118,8 @@ Fault faultOfCheck(const QString &database, QString *message)
 
 TEST(ConnectionFaults, EachFaultIsToldApartAndAServerThatDoesNotAnswerIsGivenUpInSeconds)
 {
-    QTemporaryDir dir;
+    const auto folder = newDatabaseFolder();
+    QTemporaryDir &dir = *folder;
     const QString busy = dir.filePath("OCUPADO.FDB");
     ASSERT_TRUE(QFile::copy(templateDatabasePath(), busy));
     OtherProgram other(busy);

@@ -205,7 +205,8 @@ TEST_F(UpgradeSafety, NoCopyOfACurrentDatabaseAndOnlyTheNewestThreeCopiesStay)
 // the runs repeat until the structure stays as it is.
 TEST_F(UpgradeSafety, OneUpgradeLeavesAnOldDatabaseAsWholeAsANewOne)
 {
-    QTemporaryDir dir;
+    const auto folder = newDatabaseFolder();
+    QTemporaryDir &dir = *folder;
     const QString file = dir.filePath("ANTIGO.FDB");
     makeOldDatabase(file);
     const DatabaseCreator::Report report = DatabaseCreator::upgrade(file);
@@ -240,7 +241,8 @@ TEST_F(UpgradeSafety, OneUpgradeLeavesAnOldDatabaseAsWholeAsANewOne)
 
 TEST(UpgradeOnAFullDisk, TheRunStopsTheDatabaseOpensAndValidatesAndTheCopyIsWhereTheMessageSays)
 {
-    QTemporaryDir dir;
+    const auto folder = newDatabaseFolder();
+    QTemporaryDir &dir = *folder;
     const QString file = dir.filePath("KORVA.FDB");
     makeOldDatabase(file);
     const qint64 size = QFileInfo(file).size();
@@ -279,7 +281,8 @@ TEST(UpgradeOnAFullDisk, TheRunStopsTheDatabaseOpensAndValidatesAndTheCopyIsWher
 
 TEST(DatabaseCreation, ACreateKilledPartWayLeavesNothingAtTheTargetAndTheNextCreateSucceeds)
 {
-    QTemporaryDir dir;
+    const auto folder = newDatabaseFolder();
+    QTemporaryDir &dir = *folder;
     const QString target = dir.filePath("NOVO.FDB");
     // Killed as soon as its file appears, in the middle of the base schema's load, and in
     // the upgrade runs: the creation made statement by statement (as the build makes the
@@ -315,7 +318,8 @@ TEST(DatabaseCreation, ACreateKilledPartWayLeavesNothingAtTheTargetAndTheNextCre
 
 TEST(DatabaseCreation, ACreateOnADiskThatCannotHoldItFailsAtOnceAndLeavesNothing)
 {
-    QTemporaryDir dir;
+    const auto folder = newDatabaseFolder();
+    QTemporaryDir &dir = *folder;
     const QString target = dir.filePath("NOVO.FDB");
     QProcess create;
     create.setProgram(tool("brenta-db"));

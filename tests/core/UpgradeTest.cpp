@@ -324,7 +324,8 @@ TEST_F(UpgradeTest, TheLocalVersionKeyIsWrittenOnlyWhenEmpty)
 
 TEST(DatabaseCreation, ANewDatabaseIsMadeFromNothing)
 {
-    QTemporaryDir dir;
+    const auto folder = newDatabaseFolder();
+    QTemporaryDir &dir = *folder;
     const QString file = dir.filePath("NOVO.FDB");
     const DatabaseCreator::Report report = DatabaseCreator::create(file);
     // Every run reaches its closing statements: the replay of lot transfers finds its table and
@@ -338,7 +339,8 @@ TEST(DatabaseCreation, ANewDatabaseIsMadeFromNothing)
 // user registry's rules makes no database at all.
 TEST(DatabaseCreation, TheToolSetsMastersPasswordFromAFile)
 {
-    QTemporaryDir dir;
+    const auto folder = newDatabaseFolder();
+    QTemporaryDir &dir = *folder;
     // The tool is built beside the test programs.
     const QString tool = QCoreApplication::applicationDirPath() + "/brenta-db";
     ASSERT_TRUE(QFile::exists(tool)) << tool.toStdString();

@@ -195,7 +195,8 @@ QStringList runAlone(const QString &folder, const QString &database, const QStri
 
 TEST(TwoWorkstations, BothDrawTheSameNFeNumberAndOnlyOneRecordsIt)
 {
-    QTemporaryDir dir;
+    const auto folder = newDatabaseFolder();
+    QTemporaryDir &dir = *folder;
     const QString database = dir.filePath("KORVA.FDB");
     ASSERT_TRUE(QFile::copy(templateDatabasePath(), database));
     QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
@@ -225,7 +226,8 @@ TEST(TwoWorkstations, BothDrawTheSameNFeNumberAndOnlyOneRecordsIt)
 
 TEST(TwoWorkstations, TwoReservationsOfALotGetDifferentNumbers)
 {
-    QTemporaryDir dir;
+    const auto folder = newDatabaseFolder();
+    QTemporaryDir &dir = *folder;
     const QString database = dir.filePath("KORVA.FDB");
     ASSERT_TRUE(QFile::copy(templateDatabasePath(), database));
     QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);

@@ -10,7 +10,8 @@
 
 TEST(FirebirdAdmin, PathsAndPasswordsGoInAsTheyAreWhateverTheyHold)
 {
-    QTemporaryDir dir;
+    const auto folder = newDatabaseFolder();
+    QTemporaryDir &dir = *folder;
     ASSERT_TRUE(QDir(dir.path()).mkpath("pct%1dir"));
     // A "%1" or "%2" stays itself (chained placeholders once turned it into the page size),
     // and a quote is doubled as the engine reads literals.

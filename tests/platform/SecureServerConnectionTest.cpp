@@ -1,4 +1,5 @@
 #include "support/FirebirdServer.h"
+#include "support/TestDatabase.h"
 #include "support/Printers.h"
 
 #include "platform/data/FirebirdAdmin.h"
@@ -68,7 +69,8 @@ TEST(SecureServerConnection, OnlySrpLoginsOverAnEncryptedWire)
 
 TEST(SecureServerConnection, AFileWithoutAServerIsRefused)
 {
-    QTemporaryDir dir;
+    const auto folder = newDatabaseFolder();
+    QTemporaryDir &dir = *folder;
     const QString file = dir.filePath("local.fdb");
     FirebirdAdmin::createDatabase(file, "SYSDBA", QString::fromLatin1(kPassword));
     EXPECT_TRUE(reads(on(file, false)));

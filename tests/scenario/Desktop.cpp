@@ -143,6 +143,30 @@ void Desktop::key(const QString &keys) const
     xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"), keys});
 }
 
+bool Desktop::windowOrigin(const QString &id, QPoint *origin) const
+{
+    if (id.isEmpty() || id == QLatin1String("0"))
+        return false;
+    // xwininfo, not xdotool: xdotool's geometry of a window inside a window manager's frame
+    // counts the frame's title bar twice.
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return false;
+    bool haveX = false, haveY = false;
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QString t = line.trimmed();
+        if (t.startsWith(QLatin1String("Absolute upper-left X:")))
+            origin->setX(t.section(QLatin1Char(':'), 1).trimmed().toInt(&haveX));
+        else if (t.startsWith(QLatin1String("Absolute upper-left Y:")))
+            origin->setY(t.section(QLatin1Char(':'), 1).trimmed().toInt(&haveY));
+    }
+    return haveX && haveY;
+}
+
 QStringList Desktop::windowSizes(int *widest, int *tallest) const
 {
     QStringList out;

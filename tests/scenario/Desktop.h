@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QPoint>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,9 @@ public:
     void type(const QString &text) const;
     // Key names as xdotool knows them: "Return", "Tab", "F6", "ctrl+a", "BackSpace".
     void key(const QString &keys) const;
+    // Where the X server shows a window's inside (its top-left corner), by the window's id;
+    // false when it does not know the window.
+    bool windowOrigin(const QString &id, QPoint *origin) const;
     // The size of every window the X server shows (the helper program's too): "title WxH".
     QStringList windowSizes(int *widest = nullptr, int *tallest = nullptr) const;
 

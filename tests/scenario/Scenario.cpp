@@ -21,13 +21,22 @@ QString binFolder()
     return bin.isEmpty() ? QCoreApplication::applicationDirPath() : bin;
 }
 
-QPoint centreOf(const QJsonObject &o)
+} // namespace
+
+QPoint Scenario::onScreen(const QJsonObject &o, int dx, int dy) const
 {
-    return {o.value(QStringLiteral("x")).toInt() + o.value(QStringLiteral("w")).toInt() / 2,
-            o.value(QStringLiteral("y")).toInt() + o.value(QStringLiteral("h")).toInt() / 2};
+    QPoint origin;
+    if (m_desktop.windowOrigin(o.value(QStringLiteral("win")).toString(), &origin))
+        return origin + QPoint(o.value(QStringLiteral("wx")).toInt() + dx,
+                               o.value(QStringLiteral("wy")).toInt() + dy);
+    return {o.value(QStringLiteral("x")).toInt() + dx, o.value(QStringLiteral("y")).toInt() + dy};
 }
 
-} // namespace
+QPoint Scenario::centreOf(const QJsonObject &o) const
+{
+    return onScreen(o, o.value(QStringLiteral("w")).toInt() / 2,
+                    o.value(QStringLiteral("h")).toInt() / 2);
+}
 
 Scenario::Scenario() : m_bin(binFolder()) {}
 
@@ -215,8 +224,8 @@ void Scenario::action(const QString &name)
 void Scenario::tick(const QString &name)
 {
     const QJsonObject c = control(name);
-    m_desktop.click(c.value(QStringLiteral("x")).toInt() + 8,
-                    c.value(QStringLiteral("y")).toInt() + c.value(QStringLiteral("h")).toInt() / 2);
+    const QPoint p = onScreen(c, 8, c.value(QStringLiteral("h")).toInt() / 2);
+    m_desktop.click(p.x(), p.y());
     settle(200);
 }
 
@@ -388,7 +397,14 @@ void Scenario::noBox(const QString &step)
 
 void Scenario::settle(int ms) const
 {
-    QThread::msleep(ulong(ms));
+    // A moment for the X server to hand the program what was typed or clicked, then two
+    // questions the program answers only from its event loop: a handler still busy with a key
+    // holds the answer back until it is done, and what it left for the loop's next turn runs
+    // between the two. Waiting the whole time asked for only made the day longer.
+    QThread::msleep(ulong(qMin(ms, 120)));
+    ask(QStringLiteral("focus"));
+    QThread::msleep(ulong(qMin(ms, 60)));
+    ask(QStringLiteral("focus"));
 }
 
 void Scenario::shot(const QString &step)

@@ -56,6 +56,10 @@ public:
     void tick(const QString &name);
     void doubleClick(const QString &name);
     void clickAt(const QJsonObject &rect);
+    // Where on the screen a place the probe described is (dx, dy from its top-left corner),
+    // placed by the X server's knowledge of its window.
+    QPoint onScreen(const QJsonObject &rect, int dx = 0, int dy = 0) const;
+    QPoint centreOf(const QJsonObject &rect) const;
     void clickTab(const QString &caption);
     void clickButton(const QString &caption);
     void clickCell(const QString &grid, int row, int column);
@@ -77,7 +81,8 @@ public:
     void passBoxes(const QStringList &expected, int quietMs = 2500);
     // Fails the test when a message box is up (its text is reported).
     void noBox(const QString &step);
-    // Lets the program settle after a key or a click.
+    // Lets the program settle after a key or a click: a short pause (ms at the most), then
+    // until it answers from its event loop.
     void settle(int ms = 400) const;
 
     void shot(const QString &step);

@@ -669,9 +669,8 @@ TEST_F(ShopDay, TheOpenInstalmentGoesToTheBankAsABoleto)
     s().shot(QStringLiteral("remessa-conta"));
     // A double click on the account's row chooses it.
     const QJsonObject linha = s().ask(QStringLiteral("cell Grid %1 0").arg(conta));
-    s().desktop().doubleClick(
-        linha.value(QStringLiteral("x")).toInt() + linha.value(QStringLiteral("w")).toInt() / 2,
-        linha.value(QStringLiteral("y")).toInt() + linha.value(QStringLiteral("h")).toInt() / 2);
+    const QPoint centro = s().centreOf(linha);
+    s().desktop().doubleClick(centro.x(), centro.y());
     s().expectBox(QStringLiteral("Deseja definir todos os vencimentos para o banco: BRADESCO"),
                   QStringLiteral("Sim"));
     s().passBoxes({}, 3000);

@@ -60,13 +60,22 @@ QString widgetText(const QWidget *w)
     return QString();
 }
 
+// Where a part of a widget is: on the screen as the toolkit believes it, and within its
+// top-level window with that window's X id. A window the window manager has just placed may
+// not have told the toolkit its position yet (on a busy machine it can stay so), while the X
+// server always knows: the test asks it for the window's place and adds the offset.
 QJsonObject rectOf(const QWidget *w, const QRect &local)
 {
     const QPoint topLeft = w->mapToGlobal(local.topLeft());
+    const QWidget *window = w->window();
+    const QPoint inWindow = w->mapTo(window, local.topLeft());
     return QJsonObject{{QStringLiteral("x"), topLeft.x()},
                        {QStringLiteral("y"), topLeft.y()},
                        {QStringLiteral("w"), local.width()},
-                       {QStringLiteral("h"), local.height()}};
+                       {QStringLiteral("h"), local.height()},
+                       {QStringLiteral("win"), QString::number(window->internalWinId())},
+                       {QStringLiteral("wx"), inWindow.x()},
+                       {QStringLiteral("wy"), inWindow.y()}};
 }
 
 QJsonObject describe(const QWidget *w)
