@@ -7,6 +7,7 @@
 #include "platform/Currency.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -200,6 +201,10 @@ protected:
 
     // Helpers for layouts.
     TTucaCedente &cedente() const;
+    // A text of the bank's tables (UTF-8) as text, made once for the layout and shared after:
+    // a return describes thousands of occurrences and motives with a few dozen texts. Null
+    // for no text.
+    QString tableText(const char *text) const;
     // The payee as a return file gives it, taken only when the component's LeCedenteRetorno
     // asks for it. A null text is a value the file does not give, which stays as it is, and
     // so does the kind of person when the file does not tell it (nullopt).
@@ -280,9 +285,10 @@ protected:
 
 private:
     // The first segment's number of a title, less one.
-    int segmentsBefore240(const TTucaTitulo &titulo) const;
+    int segmentsBefore240(const TTucaTitulo &titulo);
 
     TTucaBanco *m_banco;
+    mutable QHash<const char *, QString> m_tableTexts;
     // The CNAB 240 batch being written: segments, titles and amount since the file header,
     // which starts every file from nothing.
     struct Batch240
@@ -290,5 +296,13 @@ private:
         int segmentos = 0;
         int titulos = 0;
         Currency total{};
+        // Where the next title of the list is expected (titles are written in the list's
+        // order, so the count of segments before a title is found without walking the list
+        // again for each title), and, while a file is being written (from its header to its
+        // trailer), the segments of the titles before it when the segments have conditions
+        // (-1: not known).
+        bool writing = false;
+        int nextIndex = 0;
+        int segmentsBeforeNext = -1;
     } m_batch240;
 };

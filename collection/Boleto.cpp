@@ -17,6 +17,47 @@
 
 using CollectionText::kCrLf;
 
+namespace {
+
+// A record in the file's code page: a run of plain ASCII (nearly all of a bank record) eight
+// characters at a time, anything else through the code page's conversion.
+typedef unsigned short RemittanceChars8 __attribute__((vector_size(16)));
+typedef unsigned char RemittanceBytes8 __attribute__((vector_size(8)));
+
+qsizetype encodeRemittanceRecord(QStringView text, char *out)
+{
+    const char16_t *in = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i + 8 <= n) {
+        RemittanceChars8 v;
+        std::memcpy(&v, in + i, sizeof v);
+        quint64 halves[2];
+        std::memcpy(halves, &v, sizeof halves);
+        if (((halves[0] | halves[1]) & 0xFF80FF80FF80FF80ULL) != 0)
+            break;
+        const RemittanceBytes8 bytes = __builtin_convertvector(v, RemittanceBytes8);
+        std::memcpy(out + i, &bytes, sizeof bytes);
+        i += 8;
+    }
+    // The rest (a short tail, or from the first character outside ASCII on).
+    return i + Cp1252::encode(text.mid(i), out + i);
+}
+
+// The first line break (CR or LF) from `from`, or `end`: the C library's searches, a word at
+// a time.
+const char *nextRemittanceBreak(const char *from, const char *end)
+{
+    if (from >= end)
+        return end;
+    const auto *lf = static_cast<const char *>(std::memchr(from, '\n', size_t(end - from)));
+    const char *upTo = lf ? lf : end;
+    const auto *cr = static_cast<const char *>(std::memchr(from, '\r', size_t(upTo - from)));
+    return cr ? cr : upTo;
+}
+
+} // namespace
+
 TTucaBoleto::TTucaBoleto()
     : m_banco(std::make_unique<TTucaBanco>(this)),
       m_cedente(std::make_unique<TTucaCedente>(this))
@@ -126,30 +167,28 @@ QString TTucaBoleto::GerarRemessa(int numeroRemessa)
         const qsizetype size = record.size();
         if (qsizetype(encoded.size()) < size)
             encoded.resize(size_t(size));
-        const qsizetype n = Cp1252::encode(QStringView(record), encoded.data());
+        const qsizetype n = encodeRemittanceRecord(QStringView(record), encoded.data());
         if (RemoveAcentosArqRemessa)
             Cnab::removeAccentsInBytes(encoded.data(), n);
         const char *in = encoded.data();
-        qsizetype start = 0;
-        for (qsizetype i = 0; i <= n; ++i) {
-            const bool end = i == n;
-            if (!end && in[i] != '\r' && in[i] != '\n')
-                continue;
-            if (i > start) {
-                const qsizetype line = i - start;
+        const char *end = in + n;
+        for (const char *start = in; start <= end;) {
+            const char *lineEnd = nextRemittanceBreak(start, end);
+            if (lineEnd > start) {
+                const qsizetype line = lineEnd - start;
                 if (used + line + 2 > qsizetype(buffer.size())) {
                     flush();
                     if (line + 2 > qsizetype(buffer.size()))
                         buffer.resize(size_t(line + 2));
                 }
-                std::memcpy(buffer.data() + used, in + start, size_t(line));
+                std::memcpy(buffer.data() + used, start, size_t(line));
                 used += line;
                 buffer[size_t(used++)] = '\r';
                 buffer[size_t(used++)] = '\n';
             }
-            if (!end && in[i] == '\r' && i + 1 < n && in[i + 1] == '\n')
-                ++i;
-            start = i + 1;
+            if (lineEnd < end && *lineEnd == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n')
+                ++lineEnd;
+            start = lineEnd + 1;
         }
     }
     if (written + used == 0) {

@@ -85,8 +85,10 @@ private:
 
     int m_length;
     QString m_where;
-    // The record is laid out in place and made into text once, when it is finished.
+    // The record is laid out in place, in room of its length taken once, and made into text
+    // once, when it is finished; m_size is how much of it the fields have filled.
     QVarLengthArray<char16_t, 512> m_text;
+    qsizetype m_size = 0;
 };
 
 // Several field tables laid one after the other as one record: a part that two layouts share
@@ -131,7 +133,10 @@ QString zeroPad(const QString &value, int width, const QString &field, const QSt
 QString digits(const QString &text);
 // value x 10^places as a whole number, halves to the even number (the banks' rounding).
 int64_t scaledHalfEven(Currency value, int places);
-inline QString cents(Currency value) { return QString::number(scaledHalfEven(value, 2)); }
+// A whole number as QString::number writes it ("-" before a negative one), made without the
+// locale machinery: a remittance writes several per title.
+QString decimalText(int64_t value);
+inline QString cents(Currency value) { return decimalText(scaledHalfEven(value, 2)); }
 // A double rounded to a whole number, halves to the even number.
 int64_t roundHalfEven(double value);
 // Date in the given pattern ("ddmmyy", "ddmmyyyy", "yyyymmdd", "hhnnss"); a null date gives
@@ -169,7 +174,9 @@ public:
     int length() const { return int(m_text.size()); }
 
     QString at(int start, int width) const;
-    QChar charAt(int position) const { return at(position, 1).at(0); }
+    // The same without a copy, valid while the line is.
+    QStringView view(int start, int width) const;
+    QChar charAt(int position) const { return view(position, 1).at(0); }
     // A whole number; a field that holds anything else fails the reading.
     int integer(int start, int width, const char *field) const;
     // A whole number, or the fallback when the field is not one (header counters and the

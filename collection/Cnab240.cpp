@@ -106,7 +106,7 @@ using R = Record;
 
 QString number(int n)
 {
-    return QString::number(n);
+    return decimalText(n);
 }
 
 const Row kArquivoHeaderRows[] = {

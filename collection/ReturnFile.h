@@ -45,7 +45,8 @@ private:
     };
     // Finds the lines up to `count` (all of them when negative).
     void index(int count) const;
-    QByteArray bytes(const Span &span) const;
+    // Where the span's bytes lie in the piece last read (read again when it does not hold them).
+    const char *bytes(const Span &span) const;
 
     QStringList m_lines;
     QIODevice *m_device = nullptr;

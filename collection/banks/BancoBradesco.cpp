@@ -298,8 +298,9 @@ void TTucaBancoBradesco::GerarRegistroTransacao400(const TTucaTitulo &titulo,
         d.sequencia += 1;
         records << buildRecord<D>(kMensagem400, d, 400, where);
     }
-    for (const QString &r : records)
-        aRemessa << upperAscii(r);
+    // Each record turned to capitals where it lies, not copied first.
+    for (QString &r : records)
+        aRemessa << upperAscii(std::move(r));
 }
 
 void TTucaBancoBradesco::LerRetorno400(const Cnab::ReturnFile &aRetorno)

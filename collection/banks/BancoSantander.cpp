@@ -329,8 +329,9 @@ void TTucaBancoSantander::GerarRegistroTransacao400(const TTucaTitulo &titulo,
         d.mensagem = linha;
         records << buildRecord<D>(kMensagem400, d, 400, where);
     }
-    for (const QString &r : records)
-        aRemessa << upperAscii(r);
+    // Each record turned to capitals where it lies, not copied first.
+    for (QString &r : records)
+        aRemessa << upperAscii(std::move(r));
     FvTotalTitulos += titulo.ValorDocumento();
 }
 
