@@ -29,19 +29,30 @@ qsizetype encodeRemittanceRecord(QStringView text, char *out)
     const char16_t *in = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype n = text.size();
     qsizetype i = 0;
-    while (i + 8 <= n) {
-        RemittanceChars8 v;
-        std::memcpy(&v, in + i, sizeof v);
-        quint64 halves[2];
-        std::memcpy(halves, &v, sizeof halves);
-        if (((halves[0] | halves[1]) & 0xFF80FF80FF80FF80ULL) != 0)
-            break;
-        const RemittanceBytes8 bytes = __builtin_convertvector(v, RemittanceBytes8);
-        std::memcpy(out + i, &bytes, sizeof bytes);
-        i += 8;
+    qsizetype o = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            RemittanceChars8 v;
+            std::memcpy(&v, in + i, sizeof v);
+            quint64 halves[2];
+            std::memcpy(halves, &v, sizeof halves);
+            if (((halves[0] | halves[1]) & 0xFF80FF80FF80FF80ULL) == 0) {
+                const RemittanceBytes8 bytes = __builtin_convertvector(v, RemittanceBytes8);
+                std::memcpy(out + o, &bytes, sizeof bytes);
+                i += 8;
+                o += 8;
+                continue;
+            }
+        }
+        // A short tail, or eight characters with one outside ASCII (an accented name): the
+        // code page's conversion, never splitting a surrogate pair.
+        qsizetype take = qMin<qsizetype>(8, n - i);
+        if (i + take < n && QChar::isHighSurrogate(in[i + take - 1]))
+            ++take;
+        o += Cp1252::encode(text.mid(i, take), out + o);
+        i += take;
     }
-    // The rest (a short tail, or from the first character outside ASCII on).
-    return i + Cp1252::encode(text.mid(i), out + i);
+    return o;
 }
 
 // The first line break (CR or LF) from `from`, or `end`: the C library's searches, a word at

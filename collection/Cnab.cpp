@@ -11,6 +11,40 @@
 
 namespace Cnab {
 
+namespace {
+
+// Blanks and zeros of a record's filling copied from runs made once, not written one by one:
+// most of a record is filling.
+constexpr qsizetype kFillRun = 256;
+struct RecordFillRuns
+{
+    char16_t blanks[kFillRun];
+    char16_t zeros[kFillRun];
+    RecordFillRuns()
+    {
+        std::fill_n(blanks, kFillRun, u' ');
+        std::fill_n(zeros, kFillRun, u'0');
+    }
+};
+
+} // namespace
+
+void fillRecordRun(char16_t *out, qsizetype count, char16_t filling)
+{
+    static const RecordFillRuns runs;
+    const char16_t *run = filling == u' ' ? runs.blanks : filling == u'0' ? runs.zeros : nullptr;
+    if (!run) {
+        std::fill_n(out, count, filling);
+        return;
+    }
+    while (count > 0) {
+        const qsizetype n = qMin(count, kFillRun);
+        std::memcpy(out, run, size_t(n) * sizeof(char16_t));
+        out += n;
+        count -= n;
+    }
+}
+
 RecordBuilder::RecordBuilder(int length, QString where)
     : m_length(length), m_where(std::move(where))
 {
@@ -56,7 +90,20 @@ void RecordBuilder::putLiteral(int start, int width, const char *label)
 {
     const char *l = label ? label : "";
     const qsizetype n = qsizetype(qstrlen(l));
-    if (std::all_of(l, l + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    const bool ascii =
+        std::all_of(l, l + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // The usual literal (ASCII, in its place, no longer than its field) goes straight into
+    // the record; anything else takes the checks of put().
+    if (ascii && start == m_size + 1 && width > 0 && n <= width) {
+        const qsizetype at = m_size;
+        m_size = at + width;
+        if (m_size > m_text.size())
+            m_text.resize(m_size);
+        char16_t *out = std::copy(l, l + n, m_text.data() + at);
+        fillRecordRun(out, width - n, u' ');
+        return;
+    }
+    if (ascii) {
         QVarLengthArray<char16_t, 64> text(n);
         std::copy(l, l + n, text.begin());
         put(start, width, Fill::Literal, label, QStringView(text.constData(), n));
@@ -74,11 +121,13 @@ void RecordBuilder::append(QStringView text, int width, char16_t filling, bool l
     if (m_size > m_text.size())
         m_text.resize(m_size);
     char16_t *out = m_text.data() + at;
-    if (left)
-        out = std::fill_n(out, padding, filling);
+    if (left) {
+        fillRecordRun(out, padding, filling);
+        out += padding;
+    }
     out = std::copy_n(reinterpret_cast<const char16_t *>(text.utf16()), text.size(), out);
     if (!left)
-        std::fill_n(out, padding, filling);
+        fillRecordRun(out, padding, filling);
 }
 
 void RecordBuilder::refuse(int start, int width, const char *label, QStringView value) const
@@ -108,9 +157,15 @@ QString RecordBuilder::finish() const
 
 QString zeroPad(const QString &value, int width, const QString &field, const QString &where)
 {
-    if (value.size() <= width && width > 0) {
-        QString out(width - value.size(), QLatin1Char('0'));
-        out.append(value);
+    if (value.size() == width && width > 0)
+        return value;
+    if (value.size() < width) {
+        // Made at its length at once: the zeros, then the value.
+        QString out(width, Qt::Uninitialized);
+        char16_t *o = reinterpret_cast<char16_t *>(out.data());
+        fillRecordRun(o, width - value.size(), u'0');
+        std::copy_n(reinterpret_cast<const char16_t *>(value.utf16()), value.size(),
+                    o + (width - value.size()));
         return out;
     }
     // The builder words the refusal.
@@ -135,7 +190,11 @@ namespace {
 // the digits 0 to 9 inside, at least one, and a value that does not fit is not a number).
 bool cnabWholeNumberIn(QStringView field, qlonglong limit, qlonglong &value)
 {
-    const QStringView t = field.trimmed();
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    // A field that starts and ends with a digit has nothing to trim (the usual case).
+    const QStringView t = !field.isEmpty() && isDigit(field.front()) && isDigit(field.back())
+                              ? field
+                              : field.trimmed();
     if (t.isEmpty())
         return false;
     qlonglong n = 0;
@@ -414,17 +473,16 @@ int ReturnLine::integerOr(int start, int width, int fallback) const
 Currency ReturnLine::cents(int start, int width, const char *field) const
 {
     const QStringView v = view(start, width);
+    qlonglong n = 0;
+    if (cnabWholeNumberIn(v, std::numeric_limits<qlonglong>::max(), n))
+        return Currency::fromRaw(n * 100);
     if (v.trimmed().isEmpty())
         return Currency();
-    qlonglong n = 0;
-    if (!cnabWholeNumberIn(v, std::numeric_limits<qlonglong>::max(), n)) {
-        fail(QStringLiteral("%1 (posições %2 a %3) não é um valor: \"%4\".")
-                 .arg(QString::fromUtf8(field))
-                 .arg(start)
-                 .arg(start + width - 1)
-                 .arg(v.toString()));
-    }
-    return Currency::fromRaw(n * 100);
+    fail(QStringLiteral("%1 (posições %2 a %3) não é um valor: \"%4\".")
+             .arg(QString::fromUtf8(field))
+             .arg(start)
+             .arg(start + width - 1)
+             .arg(v.toString()));
 }
 
 QDate ReturnLine::date(int start, const char *pattern) const

@@ -68,6 +68,9 @@ struct Field
     QString (*value)(const Ctx &) = nullptr;
 };
 
+// `count` characters of filling (blanks, zeros or another) written at `out`.
+void fillRecordRun(char16_t *out, qsizetype count, char16_t filling);
+
 // Builds one record field by field; used by buildRecord, and directly by code that has no
 // fixed context (the same checks apply).
 class RecordBuilder
