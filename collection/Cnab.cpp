@@ -31,6 +31,12 @@ struct RecordFillRuns
 
 void fillRecordRun(char16_t *out, qsizetype count, char16_t filling)
 {
+    // A few characters (a digit's zero, a code's blank) are written as they are.
+    if (count <= 8) {
+        for (qsizetype i = 0; i < count; ++i)
+            out[i] = filling;
+        return;
+    }
     static const RecordFillRuns runs;
     const char16_t *run = filling == u' ' ? runs.blanks : filling == u'0' ? runs.zeros : nullptr;
     if (!run) {
@@ -188,26 +194,37 @@ namespace {
 // A return has a dozen numbers on each of thousands of lines: they are read where they lie,
 // with the same rule as isNumber() and QString's conversion (blanks around are allowed, only
 // the digits 0 to 9 inside, at least one, and a value that does not fit is not a number).
-bool cnabWholeNumberIn(QStringView field, qlonglong limit, qlonglong &value)
+enum class CnabNumberField : uint8_t { Number, Blank, Other };
+
+CnabNumberField cnabReadNumber(QStringView field, qlonglong limit, qlonglong &value)
 {
     const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
-    // A field that starts and ends with a digit has nothing to trim (the usual case).
-    const QStringView t = !field.isEmpty() && isDigit(field.front()) && isDigit(field.back())
-                              ? field
-                              : field.trimmed();
-    if (t.isEmpty())
-        return false;
+    QStringView t = field;
+    // A field that starts and ends with a digit has nothing to trim (the usual case), and one
+    // of blanks alone is blank; anything else is trimmed the general way.
+    if (t.isEmpty() || !isDigit(t.front()) || !isDigit(t.back())) {
+        if (std::all_of(t.begin(), t.end(), [](QChar c) { return c == QLatin1Char(' '); }))
+            return CnabNumberField::Blank;
+        t = t.trimmed();
+        if (t.isEmpty())
+            return CnabNumberField::Blank;
+    }
     qlonglong n = 0;
     for (const QChar c : t) {
         const char16_t u = c.unicode();
         if (u < u'0' || u > u'9')
-            return false;
+            return CnabNumberField::Other;
         if (n > (limit - (u - u'0')) / 10)
-            return false;
+            return CnabNumberField::Other;
         n = n * 10 + (u - u'0');
     }
     value = n;
-    return true;
+    return CnabNumberField::Number;
+}
+
+bool cnabWholeNumberIn(QStringView field, qlonglong limit, qlonglong &value)
+{
+    return cnabReadNumber(field, limit, value) == CnabNumberField::Number;
 }
 
 } // namespace
@@ -474,10 +491,14 @@ Currency ReturnLine::cents(int start, int width, const char *field) const
 {
     const QStringView v = view(start, width);
     qlonglong n = 0;
-    if (cnabWholeNumberIn(v, std::numeric_limits<qlonglong>::max(), n))
+    switch (cnabReadNumber(v, std::numeric_limits<qlonglong>::max(), n)) {
+    case CnabNumberField::Number:
         return Currency::fromRaw(n * 100);
-    if (v.trimmed().isEmpty())
+    case CnabNumberField::Blank:
         return Currency();
+    case CnabNumberField::Other:
+        break;
+    }
     fail(QStringLiteral("%1 (posições %2 a %3) não é um valor: \"%4\".")
              .arg(QString::fromUtf8(field))
              .arg(start)

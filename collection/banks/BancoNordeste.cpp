@@ -256,9 +256,9 @@ void TTucaBancoNordeste::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     const QString conta = header.at(33, TamanhoConta).trimmed();
     const QString digito = header.at(40, 1);
     boleto->NumeroArquivo = header.integerOr(109, 5, 0);
-    if (header.at(95, 2) != QLatin1String("00"))
+    if (header.view(95, 2) != QLatin1String("00"))
         boleto->DataArquivo = header.date(95, "ddmmyy");
-    if (header.at(120, 2) != QLatin1String("00"))
+    if (header.view(120, 2) != QLatin1String("00"))
         boleto->DataCreditoLanc = header.date(120, "ddmmyy");
 
     // The payee's document: a natural person (1 or 11) has a CPF in the last eleven
@@ -304,9 +304,9 @@ void TTucaBancoNordeste::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         }
         // Every amount but the other credits.
         readFields(t, line, kTexts, despesasECreditos400().first(7), {});
-        if (line.at(111, 2) != QLatin1String("00"))
+        if (line.view(111, 2) != QLatin1String("00"))
             t.DataOcorrencia = line.date(111, "ddmmyy");
-        if (line.at(147, 2) != QLatin1String("00"))
+        if (line.view(147, 2) != QLatin1String("00"))
             t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
         t.setNossoNumero(line.at(63, 7));

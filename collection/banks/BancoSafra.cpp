@@ -305,10 +305,10 @@ void TTucaBancoSafra::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(
                 TTucaTipoOcorrencia::toRetornoRegistroRecusado, motivo);
         }
-        if (line.at(147, 2) != QLatin1String("00"))
+        if (line.view(147, 2) != QLatin1String("00"))
             t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
-        if (line.at(296, 2) != QLatin1String("00"))
+        if (line.view(296, 2) != QLatin1String("00"))
             t.DataCredito = line.date(296, "ddmmyy");
     }
 }

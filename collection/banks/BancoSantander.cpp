@@ -401,7 +401,7 @@ void TTucaBancoSantander::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         // Interest comes in two parts: the interest of the payment and other additions.
         t.ValorMoraJuros = line.cents(202, 13, "Juros de mora")
                            + line.cents(267, 13, "Outros acréscimos");
-        t.Aceite = line.at(294, 1) == QLatin1String("N") ? TTucaAceiteTitulo::atNao
+        t.Aceite = line.view(294, 1) == QLatin1String("N") ? TTucaAceiteTitulo::atNao
                                                          : TTucaAceiteTitulo::atSim;
         t.Sacado.NomeSacado = line.at(302, 36);
 

@@ -289,7 +289,7 @@ void TTucaBancoSantander::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             t.setCarteira(line.at(54, 1));
             t.setVencimento(line.date(70, "ddmmyyyy"));
             t.setValorDocumento(line.cents(78, 15, "Valor do título"));
-            if (line.at(128, 1) == QLatin1String("1")) {
+            if (line.view(128, 1) == QLatin1String("1")) {
                 t.Sacado.Pessoa = TTucaPessoa::pFisica;
                 t.Sacado.CNPJCPF = line.at(133, 11).trimmed();
             } else {
@@ -305,11 +305,10 @@ void TTucaBancoSantander::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             if (!comMotivos)
                 continue;
             for (int i = 0; i < 5; ++i) {
-                const QString motivo = line.at(209 + 2 * i, 2);
-                const int m = toIntOr(motivo, 0);
+                const int m = line.integerOr(209 + 2 * i, 2, 0);
                 if (m <= 0)
                     continue;
-                t.MotivoRejeicaoComando << motivo;
+                t.MotivoRejeicaoComando << line.at(209 + 2 * i, 2);
                 t.DescricaoMotivoRejeicaoComando
                     << CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, m);
             }

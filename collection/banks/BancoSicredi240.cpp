@@ -223,7 +223,7 @@ void TTucaBancoSicredi::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         if (next.length() >= 14 && next.charAt(14) == 'U') {
             readFields(t, next, {}, kSegmentoUValores, {});
             t.DataOcorrencia = next.date(138, "ddmmyyyy");
-            t.DataCredito = next.at(146, 2).trimmed().isEmpty() ? t.DataOcorrencia
+            t.DataCredito = next.view(146, 2).trimmed().isEmpty() ? t.DataOcorrencia
                                                                  : next.date(146, "ddmmyyyy");
         }
     }

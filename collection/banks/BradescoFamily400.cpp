@@ -320,7 +320,7 @@ void BradescoFamily400::readTitles400(const Cnab::ReturnFile &aRetorno, const De
         TTucaTitulo &t = novoTitulo();
         readFields(t, line, kTexts, despesasECreditos400(), kDates);
         applyReturnOccurrence(t, line, 109);
-        if (line.at(147, 2) != QLatin1String("00"))
+        if (line.view(147, 2) != QLatin1String("00"))
             t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
         // The field may be wider than the bank's nosso número: the number is taken by its
