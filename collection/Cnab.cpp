@@ -268,10 +268,12 @@ int64_t scaledHalfEven(Currency value, int places)
     return q;
 }
 
-QString decimalText(int64_t value)
+namespace {
+
+// The digits of a whole number (with "-" before a negative one) at the end of `text`; answers
+// where they start.
+char16_t *cnabDigitsBefore(char16_t *end, int64_t value)
 {
-    char16_t text[24];
-    char16_t *end = text + 24;
     char16_t *at = end;
     // The magnitude as unsigned, so that the most negative value has one too.
     uint64_t n = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
@@ -281,7 +283,23 @@ QString decimalText(int64_t value)
     } while (n != 0);
     if (value < 0)
         *--at = u'-';
-    return QString(reinterpret_cast<const QChar *>(at), end - at);
+    return at;
+}
+
+} // namespace
+
+QString decimalText(int64_t value)
+{
+    char16_t text[24];
+    const char16_t *at = cnabDigitsBefore(text + 24, value);
+    return QString(reinterpret_cast<const QChar *>(at), text + 24 - at);
+}
+
+void RecordBuilder::putNumber(int start, int width, Fill fill, const char *label, int64_t value)
+{
+    char16_t text[24];
+    const char16_t *at = cnabDigitsBefore(text + 24, value);
+    put(start, width, fill, label, QStringView(at, text + 24 - at));
 }
 
 int64_t roundHalfEven(double value)

@@ -57,7 +57,11 @@ inline constexpr Fill Lit = Fill::Literal;
 inline constexpr Fill AT = Fill::TextCut;
 
 // One row of a record layout. A row without a value getter is pure filling: zeros for N,
-// blanks for A. For a Literal row the label is the text written.
+// blanks for A. For a Literal row the label is the text written. A whole number (amounts in
+// cents, counters) may come from `number` instead of `value`: it is written as
+// QString::number would write it, straight into the record, without a text of its own.
+//
+//     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
 template <class Ctx>
 struct Field
 {
@@ -66,6 +70,7 @@ struct Field
     Fill fill;
     const char *label = nullptr;
     QString (*value)(const Ctx &) = nullptr;
+    int64_t (*number)(const Ctx &) = nullptr;
 };
 
 // `count` characters of filling (blanks, zeros or another) written at `out`.
@@ -78,6 +83,8 @@ class RecordBuilder
 public:
     RecordBuilder(int length, QString where);
     void put(int start, int width, Fill fill, const char *label, QStringView value);
+    // A whole number, written as QString::number writes it, with the checks of put().
+    void putNumber(int start, int width, Fill fill, const char *label, int64_t value);
     // A Literal row: its label is the text.
     void putLiteral(int start, int width, const char *label);
     QString finish() const;
@@ -109,6 +116,8 @@ QString buildRecordParts(std::initializer_list<Part<Ctx>> parts, const Ctx &ctx,
                 b.putLiteral(f.start, f.width, f.label);
             else if (f.value)
                 b.put(f.start, f.width, f.fill, f.label, f.value(ctx));
+            else if (f.number)
+                b.putNumber(f.start, f.width, f.fill, f.label, f.number(ctx));
             else
                 b.put(f.start, f.width, f.fill, f.label, QStringView());
         }
@@ -140,6 +149,10 @@ int64_t scaledHalfEven(Currency value, int places);
 // locale machinery: a remittance writes several per title.
 QString decimalText(int64_t value);
 inline QString cents(Currency value) { return decimalText(scaledHalfEven(value, 2)); }
+// The same as a number, for a row's number getter.
+inline int64_t centsOf(Currency value) { return scaledHalfEven(value, 2); }
+// The amount in cents when above zero, else 0 (which a zero-filled field writes as zeros).
+inline int64_t centsIfAnyOf(Currency value) { return value > Currency() ? centsOf(value) : 0; }
 // A double rounded to a whole number, halves to the even number.
 int64_t roundHalfEven(double value);
 // Date in the given pattern ("ddmmyy", "ddmmyyyy", "yyyymmdd", "hhnnss"); a null date gives

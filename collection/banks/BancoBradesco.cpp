@@ -73,7 +73,7 @@ const Field<D> kDetalhe400[] = {
     {71, 11, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {82, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
     {83, 10, N, "Desconto por dia de antecipação",
-     [](const D &d) { return cents(d.t.ValorDescontoAntDia); }},
+     {}, [](const D &d) { return centsOf(d.t.ValorDescontoAntDia); }},
     {93, 1, A, "Emissão do boleto",
      [](const D &d) {
          return d.t.CarteiraEnvio == TTucaCarteiraEnvio::tceCedente ? QStringLiteral("2")
@@ -88,8 +88,9 @@ const Field<D> kDetalhe400[] = {
 
 // After the title's fields that Bradesco's detail shares (109 to 192).
 const Field<D> kDetalhe400Fim[] = {
-    {193, 13, N, "Valor do IOF", [](const D &d) { return cents(d.t.ValorIOF); }},
-    {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
+    {193, 13, N, "Valor do IOF", {}, [](const D &d) { return centsOf(d.t.ValorIOF); }},
+    {206, 13, N, "Valor do abatimento", {},
+     [](const D &d) { return centsOf(d.t.ValorAbatimento); }},
     {219, 2, A, "Tipo de inscrição do pagador", [](const D &d) { return d.tipoSacado; }},
     {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.t.Sacado.CNPJCPF); }},
     {235, 40, AT, "Nome do pagador", [](const D &d) { return d.t.Sacado.NomeSacado; }},
@@ -101,7 +102,7 @@ const Field<D> kDetalhe400Fim[] = {
     {315, 12, A},
     {327, 8, A, "CEP do pagador", [](const D &d) { return digits(d.t.Sacado.CEP); }},
     {335, 60, AT, "Mensagem", [](const D &d) { return d.mensagem(0); }},
-    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 // Lines two to five of the title's messages.
@@ -122,7 +123,7 @@ const Field<D> kMensagem400[] = {
     {382, 1, A, "Dígito da conta", [](const D &d) { return d.c.ContaDigito; }},
     {383, 11, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {394, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
-    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 QString instrucaoRemessa400(TTucaTipoOcorrencia tipo)

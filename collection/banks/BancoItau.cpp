@@ -181,7 +181,7 @@ const Field<D> kRegistro1[] = {
     {109, 2, A, "Ocorrência", [](const D &d) { return d.instrucao; }},
     {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
-    {127, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
+    {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, N, "Banco", [](const D &d) { return QString::number(d.banco); }},
     {143, 5, N},
     {148, 2, N, "Espécie do título", [](const D &d) { return d.especie; }},
@@ -189,7 +189,7 @@ const Field<D> kRegistro1[] = {
     {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
     {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1.trimmed(); }},
     {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2.trimmed(); }},
-    {161, 13, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
+    {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data do desconto",
      [](const D &d) {
          return d.t.ValorDesconto > Currency() ? date(d.t.DataDesconto, "ddmmyy")
@@ -199,8 +199,9 @@ const Field<D> kRegistro1[] = {
      [](const D &d) {
          return d.t.ValorDesconto > Currency() ? cents(d.t.ValorDesconto) : QString();
      }},
-    {193, 13, N, "Valor do IOF", [](const D &d) { return cents(d.t.ValorIOF); }},
-    {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
+    {193, 13, N, "Valor do IOF", {}, [](const D &d) { return centsOf(d.t.ValorIOF); }},
+    {206, 13, N, "Valor do abatimento", {},
+     [](const D &d) { return centsOf(d.t.ValorAbatimento); }},
     {219, 2, A, "Tipo de inscrição do pagador",
      [](const D &d) { return tipoPessoa400(d.p().Pessoa); }},
     {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.p().CNPJCPF); }},
@@ -262,7 +263,7 @@ const Field<D> kRegistro61[] = {
     {26, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
     {27, 1, Lit, "0"},
     {28, 4, Lit, "R$"},
-    {32, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
+    {32, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {45, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
     {55, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {61, 2, N, "Espécie do título", [](const D &d) { return d.especie; }},

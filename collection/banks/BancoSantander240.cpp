@@ -67,7 +67,7 @@ const Row kSegmentoP[] = {
     {61, 2, A},
     {119, 8, A, "Data de juros", [](const R &r) { return r.dataJuros; }},
     {127, 15, N, "Juros de mora", [](const R &r) { return r.valorJuros; }},
-    {151, 15, N, "Valor do desconto", [](const R &r) { return cents(r.t().ValorDesconto); }},
+    {151, 15, N, "Valor do desconto", {}, [](const R &r) { return centsOf(r.t().ValorDesconto); }},
     {225, 1, Lit, "0"},
     {226, 2, N, "Dias para baixa", [](const R &r) { return r.diasBaixa; }},
     {228, 2, Lit, "00"},
