@@ -11,46 +11,6 @@
 
 namespace Cnab {
 
-namespace {
-
-// Blanks and zeros of a record's filling copied from runs made once, not written one by one:
-// most of a record is filling.
-constexpr qsizetype kFillRun = 256;
-struct RecordFillRuns
-{
-    char16_t blanks[kFillRun];
-    char16_t zeros[kFillRun];
-    RecordFillRuns()
-    {
-        std::fill_n(blanks, kFillRun, u' ');
-        std::fill_n(zeros, kFillRun, u'0');
-    }
-};
-
-} // namespace
-
-void fillRecordRun(char16_t *out, qsizetype count, char16_t filling)
-{
-    // A few characters (a digit's zero, a code's blank) are written as they are.
-    if (count <= 8) {
-        for (qsizetype i = 0; i < count; ++i)
-            out[i] = filling;
-        return;
-    }
-    static const RecordFillRuns runs;
-    const char16_t *run = filling == u' ' ? runs.blanks : filling == u'0' ? runs.zeros : nullptr;
-    if (!run) {
-        std::fill_n(out, count, filling);
-        return;
-    }
-    while (count > 0) {
-        const qsizetype n = qMin(count, kFillRun);
-        std::memcpy(out, run, size_t(n) * sizeof(char16_t));
-        out += n;
-        count -= n;
-    }
-}
-
 RecordBuilder::RecordBuilder(int length, QString where)
     : m_length(length), m_where(std::move(where))
 {
@@ -59,37 +19,13 @@ RecordBuilder::RecordBuilder(int length, QString where)
 
 // Records are written by the ten thousand: the field's name is only made into text for an
 // error, and the value goes into the record with its filling, without a padded copy.
-void RecordBuilder::put(int start, int width, Fill fill, const char *label, QStringView value)
+void RecordBuilder::misplaced(int start, const char *label) const
 {
-    if (start != m_size + 1 || width <= 0) {
-        throw Error(QStringLiteral("Layout de registro mal definido: o campo \"%1\" começa na "
-                                   "posição %2, mas a anterior termina na %3.")
-                        .arg(label ? QString::fromUtf8(label) : QString())
-                        .arg(start)
-                        .arg(m_size));
-    }
-    if (fill == Fill::TextCut) {
-        append(value.left(width), width, u' ', false);
-        return;
-    }
-    if (value.size() > width)
-        refuse(start, width, label, value);
-    switch (fill) {
-    case Fill::Zeros:
-        append(value, width, u'0', true);
-        break;
-    case Fill::BlanksLeft:
-        append(value, width, u' ', true);
-        break;
-    case Fill::ZerosRight:
-        append(value, width, u'0', false);
-        break;
-    case Fill::Blanks:
-    case Fill::Literal:
-    case Fill::TextCut:
-        append(value, width, u' ', false);
-        break;
-    }
+    throw Error(QStringLiteral("Layout de registro mal definido: o campo \"%1\" começa na "
+                               "posição %2, mas a anterior termina na %3.")
+                    .arg(label ? QString::fromUtf8(label) : QString())
+                    .arg(start)
+                    .arg(m_size));
 }
 
 void RecordBuilder::putLiteral(int start, int width, const char *label)
@@ -116,24 +52,6 @@ void RecordBuilder::putLiteral(int start, int width, const char *label)
     } else {
         put(start, width, Fill::Literal, label, QString::fromUtf8(l));
     }
-}
-
-void RecordBuilder::append(QStringView text, int width, char16_t filling, bool left)
-{
-    const qsizetype padding = qMax<qsizetype>(0, width - text.size());
-    const qsizetype at = m_size;
-    m_size = at + padding + text.size();
-    // Only a layout longer than its record grows the room (and is refused when finished).
-    if (m_size > m_text.size())
-        m_text.resize(m_size);
-    char16_t *out = m_text.data() + at;
-    if (left) {
-        fillRecordRun(out, padding, filling);
-        out += padding;
-    }
-    out = std::copy_n(reinterpret_cast<const char16_t *>(text.utf16()), text.size(), out);
-    if (!left)
-        fillRecordRun(out, padding, filling);
 }
 
 void RecordBuilder::refuse(int start, int width, const char *label, QStringView value) const

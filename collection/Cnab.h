@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVarLengthArray>
+#include <array>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 
@@ -73,8 +75,34 @@ struct Field
     int64_t (*number)(const Ctx &) = nullptr;
 };
 
+// Runs of blanks and zeros that a record's filling is copied from: most of a record is
+// filling, and a record has dozens of fields.
+inline constexpr qsizetype kFillRun = 256;
+template <char16_t C>
+inline constexpr auto kFillRunOf = [] {
+    std::array<char16_t, kFillRun> run{};
+    for (char16_t &c : run)
+        c = C;
+    return run;
+}();
+
 // `count` characters of filling (blanks, zeros or another) written at `out`.
-void fillRecordRun(char16_t *out, qsizetype count, char16_t filling);
+inline void fillRecordRun(char16_t *out, qsizetype count, char16_t filling)
+{
+    // A few characters (a digit's zero, a code's blank) are written as they are.
+    if (count <= 8 || (filling != u' ' && filling != u'0')) {
+        for (qsizetype i = 0; i < count; ++i)
+            out[i] = filling;
+        return;
+    }
+    const char16_t *run = filling == u' ' ? kFillRunOf<u' '>.data() : kFillRunOf<u'0'>.data();
+    while (count > 0) {
+        const qsizetype n = qMin(count, kFillRun);
+        std::memcpy(out, run, size_t(n) * sizeof(char16_t));
+        out += n;
+        count -= n;
+    }
+}
 
 // Builds one record field by field; used by buildRecord, and directly by code that has no
 // fixed context (the same checks apply).
@@ -82,7 +110,35 @@ class RecordBuilder
 {
 public:
     RecordBuilder(int length, QString where);
-    void put(int start, int width, Fill fill, const char *label, QStringView value);
+    // Written in the builders' loops (the usual path inline, the refusals apart).
+    void put(int start, int width, Fill fill, const char *label, QStringView value)
+    {
+        if (start != m_size + 1 || width <= 0) [[unlikely]]
+            misplaced(start, label);
+        bool left = false;
+        char16_t filling = u' ';
+        switch (fill) {
+        case Fill::TextCut:
+            value = value.left(width);
+            break;
+        case Fill::Zeros:
+            left = true;
+            filling = u'0';
+            break;
+        case Fill::BlanksLeft:
+            left = true;
+            break;
+        case Fill::ZerosRight:
+            filling = u'0';
+            break;
+        case Fill::Blanks:
+        case Fill::Literal:
+            break;
+        }
+        if (value.size() > width) [[unlikely]]
+            refuse(start, width, label, value);
+        append(value, width, filling, left);
+    }
     // A whole number, written as QString::number writes it, with the checks of put().
     void putNumber(int start, int width, Fill fill, const char *label, int64_t value);
     // A Literal row: its label is the text.
@@ -90,7 +146,25 @@ public:
     QString finish() const;
 
 private:
-    void append(QStringView text, int width, char16_t filling, bool left);
+    void append(QStringView text, int width, char16_t filling, bool left)
+    {
+        const qsizetype padding = qMax<qsizetype>(0, width - text.size());
+        const qsizetype at = m_size;
+        m_size = at + padding + text.size();
+        // Only a layout longer than its record grows the room (and is refused when finished).
+        if (m_size > m_text.size()) [[unlikely]]
+            m_text.resize(m_size);
+        char16_t *out = m_text.data() + at;
+        if (left) {
+            fillRecordRun(out, padding, filling);
+            out += padding;
+        }
+        if (!text.isEmpty())
+            std::memcpy(out, text.utf16(), size_t(text.size()) * sizeof(char16_t));
+        if (!left)
+            fillRecordRun(out + text.size(), padding, filling);
+    }
+    [[noreturn]] void misplaced(int start, const char *label) const;
     [[noreturn]] void refuse(int start, int width, const char *label, QStringView value) const;
 
     int m_length;
