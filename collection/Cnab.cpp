@@ -310,7 +310,12 @@ QString upperAscii(QString text)
 
 QString joinAddress(const QString &street, const QString &number, const QString &complement)
 {
-    return street + ' ' + number + ' ' + complement;
+    // Made at its length at once (a remittance joins one address per title).
+    QString out;
+    out.reserve(street.size() + number.size() + complement.size() + 2);
+    out.append(street).append(QLatin1Char(' ')).append(number).append(QLatin1Char(' '));
+    out.append(complement);
+    return out;
 }
 
 QByteArray removeAccentsToBytes(const QString &text)

@@ -237,9 +237,9 @@ void TTucaBancoBradesco::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     const QString carteira = titulo.Carteira().trimmed();
     if (!carteira.isEmpty() && !isNumber(carteira))
         throw Error(QStringLiteral("Carteira inválida no %1: \"%2\".").arg(where, carteira));
-    d.carteira = QString::number(carteira.toInt());
-    d.agencia = QString::number(digits(c.Agencia()).toLongLong());
-    d.conta = QString::number(digits(c.Conta()).toLongLong());
+    d.carteira = decimalText(carteira.toInt());
+    d.agencia = decimalText(digits(c.Agencia()).toLongLong());
+    d.conta = decimalText(digits(c.Conta()).toLongLong());
 
     // A title that the bank numbers itself goes without nosso número.
     const bool bancoNumera = c.ResponEmissao == TTucaResponEmissao::tbBancoEmite
@@ -288,7 +288,7 @@ void TTucaBancoBradesco::GerarRegistroTransacao400(const TTucaTitulo &titulo,
         const double valor = titulo.ValorDocumento().toDouble();
         percentual = valor == 0 ? 0 : titulo.PercentualMulta / valor * 100.0;
     }
-    d.percentualMulta = QString::number(roundHalfEven(percentual * 100.0));
+    d.percentualMulta = decimalText(roundHalfEven(percentual * 100.0));
     d.codigoMulta = titulo.PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("0");
     d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto);
 

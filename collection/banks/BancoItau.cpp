@@ -157,7 +157,6 @@ struct Detalhe
         return t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
     }
     QString mensagem(int i) const { return i < t.Mensagem.size() ? t.Mensagem.at(i) : QString(); }
-    QString seq() const { return QString::number(sequencia); }
 };
 using D = Detalhe;
 
@@ -182,7 +181,7 @@ const Field<D> kRegistro1[] = {
     {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
-    {140, 3, N, "Banco", [](const D &d) { return QString::number(d.banco); }},
+    {140, 3, N, "Banco", {}, [](const D &d) -> int64_t { return d.banco; }},
     {143, 5, N},
     {148, 2, N, "Espécie do título", [](const D &d) { return d.especie; }},
     {150, 1, A, "Aceite", [](const D &d) { return d.aceite(); }},
@@ -222,7 +221,7 @@ const Field<D> kRegistro1[] = {
      }},
     {392, 2, N, "Dias para protesto", [](const D &d) { return d.diasProtesto; }},
     {394, 1, A},
-    {395, 6, N, "Sequencial", [](const D &d) { return d.seq(); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 // The fine: a fixed amount in cents, or a percentage with two decimals.
@@ -232,9 +231,9 @@ const Field<D> kRegistro2[] = {
      [](const D &d) { return d.t.MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2"); }},
     {3, 8, A, "Data da multa", [](const D &d) { return date(d.t.DataMulta, "ddmmyyyy"); }},
     {11, 13, N, "Multa",
-     [](const D &d) { return QString::number(roundHalfEven(d.t.PercentualMulta * 100.0)); }},
+     {}, [](const D &d) { return roundHalfEven(d.t.PercentualMulta * 100.0); }},
     {24, 371, A},
-    {395, 6, N, "Sequencial", [](const D &d) { return d.seq(); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 const Field<D> kRegistro5[] = {
@@ -249,7 +248,7 @@ const Field<D> kRegistro5[] = {
     {198, 15, AT, "Cidade do sacador/avalista", [](const D &d) { return d.a().Cidade; }},
     {213, 2, A, "UF do sacador/avalista", [](const D &d) { return d.a().UF; }},
     {215, 180, A},
-    {395, 6, N, "Sequencial", [](const D &d) { return d.seq(); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 const Field<D> kRegistro61[] = {
@@ -287,7 +286,7 @@ const Field<D> kRegistro61[] = {
     {347, 2, Lit, "01"},
     {349, 15, NR, "CNPJ/CPF do sacador/avalista", [](const D &d) { return digits(d.a().CNPJCPF); }},
     {364, 31, A},
-    {395, 6, N, "Sequencial", [](const D &d) { return d.seq(); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 const Field<D> kRegistro62[] = {
@@ -298,7 +297,7 @@ const Field<D> kRegistro62[] = {
     {210, 69, AT, "Mensagem 4", [](const D &d) { return d.mensagem(3); }},
     {279, 69, AT, "Mensagem 5", [](const D &d) { return d.mensagem(4); }},
     {348, 47, A},
-    {395, 6, N, "Sequencial", [](const D &d) { return d.seq(); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 } // namespace

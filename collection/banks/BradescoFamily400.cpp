@@ -226,7 +226,16 @@ QString BradescoFamily400::messageRecord(const TTucaTitulo &titulo, const TitleC
 
 QString BradescoFamily400::fullAddress(const TTucaSacado &s)
 {
-    return s.Logradouro + ' ' + s.Numero + ' ' + s.Bairro + ' ' + s.Cidade + ' ' + s.UF;
+    // Made at its length at once (a remittance joins one address per title).
+    QString out;
+    out.reserve(s.Logradouro.size() + s.Numero.size() + s.Bairro.size() + s.Cidade.size()
+                + s.UF.size() + 4);
+    for (const QString *part : {&s.Logradouro, &s.Numero, &s.Bairro, &s.Cidade, &s.UF}) {
+        if (part != &s.Logradouro)
+            out.append(QLatin1Char(' '));
+        out.append(*part);
+    }
+    return out;
 }
 
 // ---- return
