@@ -127,16 +127,24 @@ CnabNumberField cnabReadNumber(QStringView field, qlonglong limit, qlonglong &va
         if (t.isEmpty())
             return CnabNumberField::Blank;
     }
-    qlonglong n = 0;
-    for (const QChar c : t) {
-        const char16_t u = c.unicode();
-        if (u < u'0' || u > u'9')
+    // Eighteen digits always fit in 64 bits: only a longer field (after its leading zeros)
+    // needs the check at each digit.
+    qsizetype first = 0;
+    while (first < t.size() - 1 && t[first] == QLatin1Char('0'))
+        ++first;
+    const bool mayOverflow = t.size() - first > 18;
+    quint64 n = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const unsigned d = unsigned(t[i].unicode()) - u'0';
+        if (d > 9)
             return CnabNumberField::Other;
-        if (n > (limit - (u - u'0')) / 10)
+        if (mayOverflow && n > quint64((limit - qlonglong(d)) / 10))
             return CnabNumberField::Other;
-        n = n * 10 + (u - u'0');
+        n = n * 10 + d;
     }
-    value = n;
+    if (n > quint64(limit))
+        return CnabNumberField::Other;
+    value = qlonglong(n);
     return CnabNumberField::Number;
 }
 

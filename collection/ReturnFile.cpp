@@ -149,10 +149,16 @@ QString ReturnFile::line(int number) const
     // Bank files are plain ASCII almost always, where the code page is Latin-1 and Qt's own
     // conversion (several bytes at once) gives the same text; a line with any byte above 127
     // takes the code page's conversion.
-    quint8 high = 0;
-    for (qsizetype i = 0; i < length; ++i)
+    quint64 high = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= length; i += 8) {
+        quint64 word;
+        std::memcpy(&word, raw + i, sizeof word);
+        high |= word;
+    }
+    for (; i < length; ++i)
         high |= quint8(raw[i]);
-    if (high < 0x80)
+    if ((high & 0x8080808080808080ULL) == 0)
         return QString::fromLatin1(raw, length);
     return Cp1252::decode(QByteArray::fromRawData(raw, length));
 }
