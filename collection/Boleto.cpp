@@ -142,24 +142,11 @@ QString TTucaBoleto::GerarRemessa(int numeroRemessa)
                              ? m_banco->CalcularNomeArquivoRemessa()
                              : QDir(DirArqRemessa).filePath(NomeArqRemessa);
 
-    QStringList records;
-    if (LayoutRemessa == TTucaLayoutRemessa::c240) {
-        records << m_banco->GerarRegistroHeader240(numeroRemessa);
-        for (const auto &titulo : m_lista)
-            records << m_banco->GerarRegistroTransacao240(*titulo);
-        records << m_banco->GerarRegistroTrailler240(records);
-    } else {
-        m_banco->GerarRegistroHeader400(numeroRemessa, records);
-        for (const auto &titulo : m_lista)
-            m_banco->GerarRegistroTransacao400(*titulo, records);
-        m_banco->GerarRegistroTrailler400(records);
-    }
-
     // The file is written record by record, in the bank's code page and without accents when
-    // asked, through one buffer of a fixed size that goes to the file whenever it fills: a
-    // remittance of any size holds little memory besides its records. A bank file has no
-    // empty records (a layout may give an empty text for a title), and a line break inside a
-    // record starts a new line of its own.
+    // asked, through one buffer of a fixed size that goes to the file whenever it fills. A
+    // bank file has no empty records (a layout may give an empty text for a title), and a
+    // line break inside a record starts a new line of its own. Nothing reaches the file's
+    // name unless every record was made (the file is saved whole or not at all).
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(QStringLiteral("Não foi possível gravar o arquivo de remessa:") + kCrLf + path);
@@ -174,7 +161,7 @@ QString TTucaBoleto::GerarRemessa(int numeroRemessa)
     };
     // One record's bytes, kept apart while its lines are cut.
     std::vector<char> encoded;
-    for (const QString &record : std::as_const(records)) {
+    const auto write = [&](const QString &record) {
         const qsizetype size = record.size();
         if (qsizetype(encoded.size()) < size)
             encoded.resize(size_t(size));
@@ -201,6 +188,35 @@ QString TTucaBoleto::GerarRemessa(int numeroRemessa)
                 ++lineEnd;
             start = lineEnd + 1;
         }
+    };
+
+    QStringList records;
+    if (LayoutRemessa == TTucaLayoutRemessa::c240) {
+        // A CNAB 240 trailer may read the records before it: they are kept to the end.
+        records << m_banco->GerarRegistroHeader240(numeroRemessa);
+        for (const auto &titulo : m_lista)
+            records << m_banco->GerarRegistroTransacao240(*titulo);
+        records << m_banco->GerarRegistroTrailler240(records);
+        for (const QString &record : std::as_const(records))
+            write(record);
+    } else {
+        // A CNAB 400 layout numbers its records by the count of the list: each record goes to
+        // the buffer as soon as it is made and its text is let go, its place in the list kept.
+        qsizetype done = 0;
+        const auto writeNew = [&] {
+            for (; done < records.size(); ++done) {
+                write(records.at(done));
+                records[done] = QString();
+            }
+        };
+        m_banco->GerarRegistroHeader400(numeroRemessa, records);
+        writeNew();
+        for (const auto &titulo : m_lista) {
+            m_banco->GerarRegistroTransacao400(*titulo, records);
+            writeNew();
+        }
+        m_banco->GerarRegistroTrailler400(records);
+        writeNew();
     }
     if (written + used == 0) {
         buffer[0] = '\r';
