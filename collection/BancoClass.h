@@ -176,6 +176,11 @@ public:
                                               const QString &aCNPJCPF = QString(),
                                               bool aValidaCodCedente = false);
 
+    // Whether the CNAB 240 remittance is written from the bank's declared file (Remessa240):
+    // its trailer reads only how many records come before it, so the records need not be
+    // kept until the trailer. A layout that declares its file does not override slot 24.
+    bool trailer240CountsOnly() const { return Remessa240 != nullptr; }
+
     // Raises "Função <label> não implementada  para o banco <Nome>".
     [[noreturn]] void ErroNaoImplementado(const QString &label) const;
 

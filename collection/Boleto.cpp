@@ -190,25 +190,30 @@ QString TTucaBoleto::GerarRemessa(int numeroRemessa)
         }
     };
 
+    // Layouts number their records by the count of the list: each record goes to the buffer
+    // as soon as it is made and its text is let go, its place in the list kept. Only a CNAB
+    // 240 trailer that reads the records before it has them kept to the end.
     QStringList records;
+    qsizetype done = 0;
+    const auto writeNew = [&] {
+        for (; done < records.size(); ++done) {
+            write(records.at(done));
+            records[done] = QString();
+        }
+    };
     if (LayoutRemessa == TTucaLayoutRemessa::c240) {
-        // A CNAB 240 trailer may read the records before it: they are kept to the end.
+        const bool keep = !m_banco->BancoClass()->trailer240CountsOnly();
         records << m_banco->GerarRegistroHeader240(numeroRemessa);
-        for (const auto &titulo : m_lista)
+        for (const auto &titulo : m_lista) {
+            if (!keep)
+                writeNew();
             records << m_banco->GerarRegistroTransacao240(*titulo);
+        }
+        if (!keep)
+            writeNew();
         records << m_banco->GerarRegistroTrailler240(records);
-        for (const QString &record : std::as_const(records))
-            write(record);
+        writeNew();
     } else {
-        // A CNAB 400 layout numbers its records by the count of the list: each record goes to
-        // the buffer as soon as it is made and its text is let go, its place in the list kept.
-        qsizetype done = 0;
-        const auto writeNew = [&] {
-            for (; done < records.size(); ++done) {
-                write(records.at(done));
-                records[done] = QString();
-            }
-        };
         m_banco->GerarRegistroHeader400(numeroRemessa, records);
         writeNew();
         for (const auto &titulo : m_lista) {
