@@ -31,21 +31,31 @@ void RecordBuilder::misplaced(int start, const char *label) const
 void RecordBuilder::putLiteral(int start, int width, const char *label)
 {
     const char *l = label ? label : "";
-    const qsizetype n = qsizetype(qstrlen(l));
-    const bool ascii =
-        std::all_of(l, l + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    // The usual literal (ASCII, in its place, no longer than its field) goes straight into
-    // the record; anything else takes the checks of put().
-    if (ascii && start == m_size + 1 && width > 0 && n <= width) {
+    // The usual literal (ASCII, in its place, no longer than its field) is copied straight
+    // into the record in one pass; anything else takes the checks of put().
+    if (start == m_size + 1 && width > 0) {
         const qsizetype at = m_size;
-        m_size = at + width;
-        if (m_size > m_text.size())
-            m_text.resize(m_size);
-        char16_t *out = std::copy(l, l + n, m_text.data() + at);
-        fillRecordRun(out, width - n, u' ');
-        return;
+        if (at + width > m_text.size())
+            m_text.resize(at + width);
+        char16_t *out = m_text.data() + at;
+        qsizetype n = 0;
+        bool plain = true;
+        for (; l[n] != '\0'; ++n) {
+            const auto c = static_cast<unsigned char>(l[n]);
+            if (c >= 0x80 || n >= width) {
+                plain = false;
+                break;
+            }
+            out[n] = char16_t(c);
+        }
+        if (plain) {
+            fillRecordRun(out + n, width - n, u' ');
+            m_size = at + width;
+            return;
+        }
     }
-    if (ascii) {
+    const qsizetype n = qsizetype(qstrlen(l));
+    if (std::all_of(l, l + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         QVarLengthArray<char16_t, 64> text(n);
         std::copy(l, l + n, text.begin());
         put(start, width, Fill::Literal, label, QStringView(text.constData(), n));

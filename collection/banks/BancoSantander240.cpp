@@ -178,10 +178,10 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
                         QStringLiteral("Agência e dígito"), where);
     // Nine digits of account: leading zeros of a longer stored number are dropped, but a
     // number that needs more than nine digits is refused rather than sent cut.
-    const QString conta = QString::number(digits(c.Conta()).toLongLong());
+    const QString conta = decimalText(digits(c.Conta()).toLongLong());
     r.conta = zeroPad(conta, 9, QStringLiteral("Conta"), where)
               + zeroPad(digits(c.ContaDigito), 1, QStringLiteral("Dígito da conta"), where);
-    r.nossoNumero = QString::number(
+    r.nossoNumero = decimalText(
         (titulo.NossoNumero() + CalcularDigitoVerificador(titulo)).toLongLong());
     r.carteira = tipoCobranca(c.CaracTitulo, where);
     r.especie = especie240(titulo.EspecieDoc);
@@ -209,7 +209,7 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
             r.codigoProtesto = QStringLiteral("2");
         else
             r.codigoProtesto = QStringLiteral("1");
-        r.diasProtesto = QString::number(titulo.DiasDeProtesto());
+        r.diasProtesto = decimalText(titulo.DiasDeProtesto());
     } else {
         r.codigoProtesto = QStringLiteral("0");
         r.diasProtesto = QStringLiteral("00");
@@ -227,7 +227,7 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
         throw Error(QStringLiteral("Código de Baixa/Devolução informado incorretamente!"));
     }
     r.diasBaixa = titulo.DataBaixa.isValid()
-                      ? QString::number(daysBetween(titulo.DataBaixa, titulo.Vencimento()))
+                      ? decimalText(daysBetween(titulo.DataBaixa, titulo.Vencimento()))
                       : QStringLiteral("00");
     r.cep = zeroPad(digits(titulo.Sacado.CEP), 8, QStringLiteral("CEP do pagador"), where);
     if (titulo.Mensagem.size() > 2)
