@@ -82,9 +82,14 @@ class TTucaTitulo;
 //    whose fields all move.
 //  - Remittance records are tables of fields (Cnab.h) walked by Cnab::buildRecord, which
 //    refuses a value too long for its field and proves that each record has its full length.
-//    CNAB 400: slots 19, 21 and 23 append their records to the list, each turned to capitals
-//    with Cnab::upperAscii, the sequence number being the list's count + 1. CNAB 240: slots
-//    20, 22 and 24 return one text of one or more records joined by "\r\n".
+//    A whole number (an amount in cents, a sequence) is given by the row's number getter
+//    (Cnab::centsOf), which writes it without making a text. CNAB 400: slots 19, 21 and 23
+//    append their records to the list, each turned to capitals with Cnab::upperAscii, the
+//    sequence number being the list's count + 1; the records already in the list have been
+//    written to the file and let go (empty texts): a layout reads only its count. CNAB 240:
+//    slots 20, 22 and 24 return one text of one or more records joined by "\r\n"; the
+//    standard's trailer reads only the count of the list, and only a layout that overrides
+//    slot 24 (and declares no Remessa240) gets the records themselves.
 //  - No state from one file to the next: a counter or a total kept between the calls of one
 //    remittance is reset by the header slot (19 or 20), which always starts a file; a reader
 //    that needs another nosso-número size while it reads uses NossoNumSizeDuring, which puts

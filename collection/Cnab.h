@@ -30,8 +30,8 @@ class TTucaTitulo;
 //         {21, 1, Cnab::Lit, "0"},
 //         {22, 3, Cnab::N, "Carteira", [](const Detail &d) { return d.titulo.Carteira(); }},
 //         ...
-//         {395, 6, Cnab::N, "Sequencial",
-//          [](const Detail &d) { return QString::number(d.sequencia); }},
+//         {395, 6, Cnab::N, "Sequencial", {},
+//          [](const Detail &d) -> int64_t { return d.sequencia; }},   // a number, no text
 //     };
 //     lines << Cnab::buildRecord<Detail>(kDetail, detail, 400, Cnab::recordOf(titulo));
 //
@@ -63,7 +63,8 @@ inline constexpr Fill AT = Fill::TextCut;
 // cents, counters) may come from `number` instead of `value`: it is written as
 // QString::number would write it, straight into the record, without a text of its own.
 //
-//     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
+//     {127, 13, N, "Valor do título", {},
+//      [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
 template <class Ctx>
 struct Field
 {
