@@ -125,7 +125,7 @@ bool ReturnFile::contains(int number) const
     }
 }
 
-const char *ReturnFile::bytes(const Span &span) const
+QByteArrayView ReturnFile::bytes(const Span &span) const
 {
     if (m_chunkStart < 0 || span.start < m_chunkStart
         || span.start + span.length > m_chunkStart + m_chunk.size()) {
@@ -133,7 +133,10 @@ const char *ReturnFile::bytes(const Span &span) const
         m_chunk = m_device->read(qMax<qint64>(kChunk, span.length));
         m_chunkStart = span.start;
     }
-    return m_chunk.constData() + (span.start - m_chunkStart);
+    // No further than what the device gave (a file cut short while it is read).
+    const qint64 at = qMin<qint64>(span.start - m_chunkStart, m_chunk.size());
+    const qint64 available = m_chunk.size() - at;
+    return QByteArrayView(m_chunk.constData() + at, qMin<qint64>(available, span.length));
 }
 
 QString ReturnFile::line(int number) const
@@ -141,9 +144,9 @@ QString ReturnFile::line(int number) const
     if (!m_device)
         return m_lines.at(number - 1);
     index(number);
-    const Span &span = m_spans.at(size_t(number) - 1);
-    const char *raw = bytes(span);
-    const qsizetype length = span.length;
+    const QByteArrayView piece = bytes(m_spans.at(size_t(number) - 1));
+    const char *raw = piece.data();
+    const qsizetype length = piece.size();
     if (m_utf8)
         return QString::fromUtf8(raw, length);
     // Bank files are plain ASCII almost always, where the code page is Latin-1 and Qt's own
