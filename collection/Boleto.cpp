@@ -55,16 +55,17 @@ qsizetype encodeRemittanceRecord(QStringView text, char *out)
     return o;
 }
 
-// The first line break (CR or LF) from `from`, or `end`: the C library's searches, a word at
-// a time.
-const char *nextRemittanceBreak(const char *from, const char *end)
+// Where the first line break (CR or LF) of bytes[from, end) is, or `end`: the C library's
+// searches, a word at a time.
+qsizetype nextRemittanceBreak(const char *bytes, qsizetype from, qsizetype end)
 {
     if (from >= end)
         return end;
-    const auto *lf = static_cast<const char *>(std::memchr(from, '\n', size_t(end - from)));
-    const char *upTo = lf ? lf : end;
-    const auto *cr = static_cast<const char *>(std::memchr(from, '\r', size_t(upTo - from)));
-    return cr ? cr : upTo;
+    const char *at = bytes + from;
+    const auto *lf = static_cast<const char *>(std::memchr(at, '\n', size_t(end - from)));
+    const qsizetype upTo = lf ? from + (lf - at) : end;
+    const auto *cr = static_cast<const char *>(std::memchr(at, '\r', size_t(upTo - from)));
+    return cr ? from + (cr - at) : upTo;
 }
 
 } // namespace
@@ -169,9 +170,8 @@ QString TTucaBoleto::GerarRemessa(int numeroRemessa)
         if (RemoveAcentosArqRemessa)
             Cnab::removeAccentsInBytes(encoded.data(), n);
         const char *in = encoded.data();
-        const char *end = in + n;
-        for (const char *start = in; start <= end;) {
-            const char *lineEnd = nextRemittanceBreak(start, end);
+        for (qsizetype start = 0; start <= n;) {
+            qsizetype lineEnd = nextRemittanceBreak(in, start, n);
             if (lineEnd > start) {
                 const qsizetype line = lineEnd - start;
                 if (used + line + 2 > qsizetype(buffer.size())) {
@@ -179,12 +179,12 @@ QString TTucaBoleto::GerarRemessa(int numeroRemessa)
                     if (line + 2 > qsizetype(buffer.size()))
                         buffer.resize(size_t(line + 2));
                 }
-                std::memcpy(buffer.data() + used, start, size_t(line));
+                std::memcpy(buffer.data() + used, in + start, size_t(line));
                 used += line;
                 buffer[size_t(used++)] = '\r';
                 buffer[size_t(used++)] = '\n';
             }
-            if (lineEnd < end && *lineEnd == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n')
+            if (lineEnd < n && in[lineEnd] == '\r' && lineEnd + 1 < n && in[lineEnd + 1] == '\n')
                 ++lineEnd;
             start = lineEnd + 1;
         }
