@@ -92,6 +92,30 @@ TEST_F(RemessaRetorno, ARemittanceRefusedAtALaterTitleLeavesTheEarlierFileAsItWa
     }
 }
 
+// A line break that reaches a record (a message typed on several lines) starts a line of
+// its own, whichever break it is, and a bank file gets no empty line from it.
+TEST_F(RemessaRetorno, ALineBreakInsideARecordStartsALineOfItsOwn)
+{
+    useBank(cobBradesco);
+    boleto.NomeArqRemessa = QStringLiteral("remessa.rem");
+    TTucaTitulo &t = titulo(QStringLiteral("1"), QDate(2025, 3, 10), 10);
+    t.setCarteira(QStringLiteral("09"));
+    t.setNossoNumero(QStringLiteral("1"));
+    t.Mensagem = QStringList{QString()};
+    const QStringList plain = records(readFile(boleto.GerarRemessa(1)));
+    ASSERT_EQ(plain.size(), 3);
+    const QString detail = plain[1];
+    ASSERT_EQ(detail.size(), 400);
+
+    // The message lies at 335-394: CR, LF, CR LF and an empty line between A, B, C and D.
+    t.Mensagem = QStringList{QStringLiteral("A\rB\nC\r\n\r\nD")};
+    const QStringList split = records(readFile(boleto.GerarRemessa(1)));
+    const QStringList expected{plain[0],         detail.left(334) + QLatin1Char('A'),
+                               QStringLiteral("B"), QStringLiteral("C"),
+                               QLatin1Char('D') + detail.mid(344), plain[2]};
+    EXPECT_EQ(split, expected);
+}
+
 TEST_F(RemessaRetorno, ReturnFrameRecognisesTheLayoutByTheFirstLine)
 {
     useBank(cobBradesco);
