@@ -125,6 +125,16 @@ void TTucaBancoClass::readMotivesAt319(TTucaTitulo &t, const Cnab::ReturnLine &l
     }
 }
 
+QString TTucaBancoClass::tableText(const char *text) const
+{
+    if (!text)
+        return QString();
+    auto found = m_tableTexts.constFind(text);
+    if (found == m_tableTexts.constEnd())
+        found = m_tableTexts.insert(text, QString::fromUtf8(text));
+    return *found;
+}
+
 TTucaTitulo &TTucaBancoClass::novoTitulo() const
 {
     return *TucaBoleto()->CriarTituloNaLista();
@@ -344,7 +354,7 @@ QString TTucaBancoClass::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
 {
     const Occurrences::Code *row =
         Occurrences::byTipo({codigosRetornoLayout(), Codigos.retornoComum, Codigos.somenteDescricao}, tipo);
-    return row && row->descricao ? QString::fromUtf8(row->descricao) : QString();
+    return row ? tableText(row->descricao) : QString();
 }
 
 TTucaTipoOcorrencia TTucaBancoClass::CodOcorrenciaToTipo(int codOcorrencia)
@@ -374,7 +384,7 @@ QString TTucaBancoClass::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, 
     if (!text)
         text = Occurrences::findMotive(Codigos.motivosComuns, tipo, codMotivo);
     if (text || !Codigos.outrosMotivos)
-        return QString::fromUtf8(text);
+        return tableText(text);
     return Occurrences::codeText(codMotivo) + QStringLiteral(" - Outros Motivos");
 }
 
@@ -454,6 +464,7 @@ QString TTucaBancoClass::GerarRegistroHeader240(int numeroRemessa)
         ErroNaoImplementado(QStringLiteral("GerarRemessa240"));
     // A new file: nothing of an earlier remittance counts in this one.
     m_batch240 = {};
+    m_batch240.writing = true;
     const TTucaBoleto *boleto = TucaBoleto();
     Cnab240::Record r{*this, cedente()};
     r.banco = QString::number(Numero);
@@ -470,27 +481,41 @@ QString TTucaBancoClass::GerarRegistroHeader240(int numeroRemessa)
     return Remessa240->capitals == Cnab240::Capitals::None ? text : Cnab::upperAscii(text);
 }
 
-int TTucaBancoClass::segmentsBefore240(const TTucaTitulo &titulo) const
+int TTucaBancoClass::segmentsBefore240(const TTucaTitulo &titulo)
 {
     const Cnab240::Remittance &remessa = *Remessa240;
     if (remessa.numbering == Cnab240::Numbering::Running)
         return m_batch240.segmentos;
     const TListadeBoletos &lista = TucaBoleto()->ListadeBoletos();
+    // The title the last one written leaves next is found at once; any other is looked for.
+    const int expected = m_batch240.nextIndex;
+    const bool inOrder = expected >= 0 && expected < lista.Count()
+                         && lista.Objects(expected) == &titulo;
+    const int index = inOrder ? expected : lista.IndexOf(&titulo);
+    const auto segmentsOf = [&](const TTucaTitulo &t) {
+        const Cnab240::Record r{*this, cedente(), &t};
+        int n = 0;
+        for (const Cnab240::Segment &s : remessa.segmentos)
+            n += !s.when || s.when(r) ? 1 : 0;
+        return n;
+    };
     const bool fixed = std::none_of(remessa.segmentos.begin(), remessa.segmentos.end(),
                                     [](const Cnab240::Segment &s) { return s.when; });
     // A title outside the list is numbered as the first.
-    if (fixed)
-        return std::max(lista.IndexOf(&titulo), 0) * int(remessa.segmentos.size());
-    if (lista.IndexOf(&titulo) < 0)
-        return 0;
     int before = 0;
-    for (const auto &t : lista) {
-        if (t.get() == &titulo)
-            break;
-        const Cnab240::Record r{*this, cedente(), t.get()};
-        for (const Cnab240::Segment &s : remessa.segmentos)
-            before += !s.when || s.when(r) ? 1 : 0;
+    if (index < 0) {
+        before = 0;
+    } else if (fixed) {
+        before = index * int(remessa.segmentos.size());
+    } else if (inOrder && m_batch240.writing && m_batch240.segmentsBeforeNext >= 0) {
+        before = m_batch240.segmentsBeforeNext;
+    } else {
+        for (int i = 0; i < index; ++i)
+            before += segmentsOf(*lista.Objects(i));
     }
+    m_batch240.nextIndex = index < 0 ? 0 : index + 1;
+    m_batch240.segmentsBeforeNext =
+        index >= 0 && !fixed && m_batch240.writing ? before + segmentsOf(titulo) : -1;
     return before;
 }
 

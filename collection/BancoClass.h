@@ -7,6 +7,7 @@
 #include "platform/Currency.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -81,9 +82,14 @@ class TTucaTitulo;
 //    whose fields all move.
 //  - Remittance records are tables of fields (Cnab.h) walked by Cnab::buildRecord, which
 //    refuses a value too long for its field and proves that each record has its full length.
-//    CNAB 400: slots 19, 21 and 23 append their records to the list, each turned to capitals
-//    with Cnab::upperAscii, the sequence number being the list's count + 1. CNAB 240: slots
-//    20, 22 and 24 return one text of one or more records joined by "\r\n".
+//    A whole number (an amount in cents, a sequence) is given by the row's number getter
+//    (Cnab::centsOf), which writes it without making a text. CNAB 400: slots 19, 21 and 23
+//    append their records to the list, each turned to capitals with Cnab::upperAscii, the
+//    sequence number being the list's count + 1; the records already in the list have been
+//    written to the file and let go (empty texts): a layout reads only its count. CNAB 240:
+//    slots 20, 22 and 24 return one text of one or more records joined by "\r\n"; the
+//    standard's trailer reads only the count of the list, and only a layout that overrides
+//    slot 24 (and declares no Remessa240) gets the records themselves.
 //  - No state from one file to the next: a counter or a total kept between the calls of one
 //    remittance is reset by the header slot (19 or 20), which always starts a file; a reader
 //    that needs another nosso-número size while it reads uses NossoNumSizeDuring, which puts
@@ -175,6 +181,11 @@ public:
                                               const QString &aCNPJCPF = QString(),
                                               bool aValidaCodCedente = false);
 
+    // Whether the CNAB 240 remittance is written from the bank's declared file (Remessa240):
+    // its trailer reads only how many records come before it, so the records need not be
+    // kept until the trailer. A layout that declares its file does not override slot 24.
+    bool trailer240CountsOnly() const { return Remessa240 != nullptr; }
+
     // Raises "Função <label> não implementada  para o banco <Nome>".
     [[noreturn]] void ErroNaoImplementado(const QString &label) const;
 
@@ -200,6 +211,10 @@ protected:
 
     // Helpers for layouts.
     TTucaCedente &cedente() const;
+    // A text of the bank's tables (UTF-8) as text, made once for the layout and shared after:
+    // a return describes thousands of occurrences and motives with a few dozen texts. Null
+    // for no text.
+    QString tableText(const char *text) const;
     // The payee as a return file gives it, taken only when the component's LeCedenteRetorno
     // asks for it. A null text is a value the file does not give, which stays as it is, and
     // so does the kind of person when the file does not tell it (nullopt).
@@ -280,9 +295,10 @@ protected:
 
 private:
     // The first segment's number of a title, less one.
-    int segmentsBefore240(const TTucaTitulo &titulo) const;
+    int segmentsBefore240(const TTucaTitulo &titulo);
 
     TTucaBanco *m_banco;
+    mutable QHash<const char *, QString> m_tableTexts;
     // The CNAB 240 batch being written: segments, titles and amount since the file header,
     // which starts every file from nothing.
     struct Batch240
@@ -290,5 +306,13 @@ private:
         int segmentos = 0;
         int titulos = 0;
         Currency total{};
+        // Where the next title of the list is expected (titles are written in the list's
+        // order, so the count of segments before a title is found without walking the list
+        // again for each title), and, while a file is being written (from its header to its
+        // trailer), the segments of the titles before it when the segments have conditions
+        // (-1: not known).
+        bool writing = false;
+        int nextIndex = 0;
+        int segmentsBeforeNext = -1;
     } m_batch240;
 };

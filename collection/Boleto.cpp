@@ -17,6 +17,59 @@
 
 using CollectionText::kCrLf;
 
+namespace {
+
+// A record in the file's code page: a run of plain ASCII (nearly all of a bank record) eight
+// characters at a time, anything else through the code page's conversion.
+typedef unsigned short RemittanceChars8 __attribute__((vector_size(16)));
+typedef unsigned char RemittanceBytes8 __attribute__((vector_size(8)));
+
+qsizetype encodeRemittanceRecord(QStringView text, char *out)
+{
+    const char16_t *in = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    qsizetype o = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            RemittanceChars8 v;
+            std::memcpy(&v, in + i, sizeof v);
+            quint64 halves[2];
+            std::memcpy(halves, &v, sizeof halves);
+            if (((halves[0] | halves[1]) & 0xFF80FF80FF80FF80ULL) == 0) {
+                const RemittanceBytes8 bytes = __builtin_convertvector(v, RemittanceBytes8);
+                std::memcpy(out + o, &bytes, sizeof bytes);
+                i += 8;
+                o += 8;
+                continue;
+            }
+        }
+        // A short tail, or eight characters with one outside ASCII (an accented name): the
+        // code page's conversion, never splitting a surrogate pair.
+        qsizetype take = qMin<qsizetype>(8, n - i);
+        if (i + take < n && QChar::isHighSurrogate(in[i + take - 1]))
+            ++take;
+        o += Cp1252::encode(text.mid(i, take), out + o);
+        i += take;
+    }
+    return o;
+}
+
+// Where the first line break (CR or LF) of bytes[from, end) is, or `end`: the C library's
+// searches, a word at a time.
+qsizetype nextRemittanceBreak(const char *bytes, qsizetype from, qsizetype end)
+{
+    if (from >= end)
+        return end;
+    const char *at = bytes + from;
+    const auto *lf = static_cast<const char *>(std::memchr(at, '\n', size_t(end - from)));
+    const qsizetype upTo = lf ? from + (lf - at) : end;
+    const auto *cr = static_cast<const char *>(std::memchr(at, '\r', size_t(upTo - from)));
+    return cr ? from + (cr - at) : upTo;
+}
+
+} // namespace
+
 TTucaBoleto::TTucaBoleto()
     : m_banco(std::make_unique<TTucaBanco>(this)),
       m_cedente(std::make_unique<TTucaCedente>(this))
@@ -90,24 +143,11 @@ QString TTucaBoleto::GerarRemessa(int numeroRemessa)
                              ? m_banco->CalcularNomeArquivoRemessa()
                              : QDir(DirArqRemessa).filePath(NomeArqRemessa);
 
-    QStringList records;
-    if (LayoutRemessa == TTucaLayoutRemessa::c240) {
-        records << m_banco->GerarRegistroHeader240(numeroRemessa);
-        for (const auto &titulo : m_lista)
-            records << m_banco->GerarRegistroTransacao240(*titulo);
-        records << m_banco->GerarRegistroTrailler240(records);
-    } else {
-        m_banco->GerarRegistroHeader400(numeroRemessa, records);
-        for (const auto &titulo : m_lista)
-            m_banco->GerarRegistroTransacao400(*titulo, records);
-        m_banco->GerarRegistroTrailler400(records);
-    }
-
     // The file is written record by record, in the bank's code page and without accents when
-    // asked, through one buffer of a fixed size that goes to the file whenever it fills: a
-    // remittance of any size holds little memory besides its records. A bank file has no
-    // empty records (a layout may give an empty text for a title), and a line break inside a
-    // record starts a new line of its own.
+    // asked, through one buffer of a fixed size that goes to the file whenever it fills. A
+    // bank file has no empty records (a layout may give an empty text for a title), and a
+    // line break inside a record starts a new line of its own. Nothing reaches the file's
+    // name unless every record was made (the file is saved whole or not at all).
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(QStringLiteral("Não foi possível gravar o arquivo de remessa:") + kCrLf + path);
@@ -122,21 +162,18 @@ QString TTucaBoleto::GerarRemessa(int numeroRemessa)
     };
     // One record's bytes, kept apart while its lines are cut.
     std::vector<char> encoded;
-    for (const QString &record : std::as_const(records)) {
+    const auto write = [&](const QString &record) {
         const qsizetype size = record.size();
         if (qsizetype(encoded.size()) < size)
             encoded.resize(size_t(size));
-        const qsizetype n = Cp1252::encode(QStringView(record), encoded.data());
+        const qsizetype n = encodeRemittanceRecord(QStringView(record), encoded.data());
         if (RemoveAcentosArqRemessa)
             Cnab::removeAccentsInBytes(encoded.data(), n);
         const char *in = encoded.data();
-        qsizetype start = 0;
-        for (qsizetype i = 0; i <= n; ++i) {
-            const bool end = i == n;
-            if (!end && in[i] != '\r' && in[i] != '\n')
-                continue;
-            if (i > start) {
-                const qsizetype line = i - start;
+        for (qsizetype start = 0; start <= n;) {
+            qsizetype lineEnd = nextRemittanceBreak(in, start, n);
+            if (lineEnd > start) {
+                const qsizetype line = lineEnd - start;
                 if (used + line + 2 > qsizetype(buffer.size())) {
                     flush();
                     if (line + 2 > qsizetype(buffer.size()))
@@ -147,10 +184,44 @@ QString TTucaBoleto::GerarRemessa(int numeroRemessa)
                 buffer[size_t(used++)] = '\r';
                 buffer[size_t(used++)] = '\n';
             }
-            if (!end && in[i] == '\r' && i + 1 < n && in[i + 1] == '\n')
-                ++i;
-            start = i + 1;
+            if (lineEnd < n && in[lineEnd] == '\r' && lineEnd + 1 < n && in[lineEnd + 1] == '\n')
+                ++lineEnd;
+            start = lineEnd + 1;
         }
+    };
+
+    // Layouts number their records by the count of the list: each record goes to the buffer
+    // as soon as it is made and its text is let go, its place in the list kept. Only a CNAB
+    // 240 trailer that reads the records before it has them kept to the end.
+    QStringList records;
+    qsizetype done = 0;
+    const auto writeNew = [&] {
+        for (; done < records.size(); ++done) {
+            write(records.at(done));
+            records[done] = QString();
+        }
+    };
+    if (LayoutRemessa == TTucaLayoutRemessa::c240) {
+        const bool keep = !m_banco->BancoClass()->trailer240CountsOnly();
+        records << m_banco->GerarRegistroHeader240(numeroRemessa);
+        for (const auto &titulo : m_lista) {
+            if (!keep)
+                writeNew();
+            records << m_banco->GerarRegistroTransacao240(*titulo);
+        }
+        if (!keep)
+            writeNew();
+        records << m_banco->GerarRegistroTrailler240(records);
+        writeNew();
+    } else {
+        m_banco->GerarRegistroHeader400(numeroRemessa, records);
+        writeNew();
+        for (const auto &titulo : m_lista) {
+            m_banco->GerarRegistroTransacao400(*titulo, records);
+            writeNew();
+        }
+        m_banco->GerarRegistroTrailler400(records);
+        writeNew();
     }
     if (written + used == 0) {
         buffer[0] = '\r';

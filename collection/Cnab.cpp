@@ -7,53 +7,53 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace Cnab {
 
 RecordBuilder::RecordBuilder(int length, QString where)
     : m_length(length), m_where(std::move(where))
 {
-    m_text.reserve(length);
+    m_text.resize(qMax(length, 0));
 }
 
 // Records are written by the ten thousand: the field's name is only made into text for an
 // error, and the value goes into the record with its filling, without a padded copy.
-void RecordBuilder::put(int start, int width, Fill fill, const char *label, QStringView value)
+void RecordBuilder::misplaced(int start, const char *label) const
 {
-    if (start != m_text.size() + 1 || width <= 0) {
-        throw Error(QStringLiteral("Layout de registro mal definido: o campo \"%1\" começa na "
-                                   "posição %2, mas a anterior termina na %3.")
-                        .arg(label ? QString::fromUtf8(label) : QString())
-                        .arg(start)
-                        .arg(m_text.size()));
-    }
-    if (fill == Fill::TextCut) {
-        append(value.left(width), width, u' ', false);
-        return;
-    }
-    if (value.size() > width)
-        refuse(start, width, label, value);
-    switch (fill) {
-    case Fill::Zeros:
-        append(value, width, u'0', true);
-        break;
-    case Fill::BlanksLeft:
-        append(value, width, u' ', true);
-        break;
-    case Fill::ZerosRight:
-        append(value, width, u'0', false);
-        break;
-    case Fill::Blanks:
-    case Fill::Literal:
-    case Fill::TextCut:
-        append(value, width, u' ', false);
-        break;
-    }
+    throw Error(QStringLiteral("Layout de registro mal definido: o campo \"%1\" começa na "
+                               "posição %2, mas a anterior termina na %3.")
+                    .arg(label ? QString::fromUtf8(label) : QString())
+                    .arg(start)
+                    .arg(m_size));
 }
 
 void RecordBuilder::putLiteral(int start, int width, const char *label)
 {
     const char *l = label ? label : "";
+    // The usual literal (ASCII, in its place, no longer than its field) is copied straight
+    // into the record in one pass; anything else takes the checks of put().
+    if (start == m_size + 1 && width > 0) {
+        const qsizetype at = m_size;
+        if (at + width > m_text.size())
+            m_text.resize(at + width);
+        char16_t *out = m_text.data() + at;
+        qsizetype n = 0;
+        bool plain = true;
+        for (; l[n] != '\0'; ++n) {
+            const auto c = static_cast<unsigned char>(l[n]);
+            if (c >= 0x80 || n >= width) {
+                plain = false;
+                break;
+            }
+            out[n] = char16_t(c);
+        }
+        if (plain) {
+            fillRecordRun(out + n, width - n, u' ');
+            m_size = at + width;
+            return;
+        }
+    }
     const qsizetype n = qsizetype(qstrlen(l));
     if (std::all_of(l, l + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         QVarLengthArray<char16_t, 64> text(n);
@@ -62,19 +62,6 @@ void RecordBuilder::putLiteral(int start, int width, const char *label)
     } else {
         put(start, width, Fill::Literal, label, QString::fromUtf8(l));
     }
-}
-
-void RecordBuilder::append(QStringView text, int width, char16_t filling, bool left)
-{
-    const qsizetype padding = qMax<qsizetype>(0, width - text.size());
-    const qsizetype at = m_text.size();
-    m_text.resize(at + padding + text.size());
-    char16_t *out = m_text.data() + at;
-    if (left)
-        out = std::fill_n(out, padding, filling);
-    out = std::copy_n(reinterpret_cast<const char16_t *>(text.utf16()), text.size(), out);
-    if (!left)
-        std::fill_n(out, padding, filling);
 }
 
 void RecordBuilder::refuse(int start, int width, const char *label, QStringView value) const
@@ -93,20 +80,26 @@ void RecordBuilder::refuse(int start, int width, const char *label, QStringView 
 
 QString RecordBuilder::finish() const
 {
-    if (m_text.size() != m_length) {
+    if (m_size != m_length) {
         throw Error(QStringLiteral("Layout de registro mal definido: o registro tem %1 "
                                    "posições e o layout exige %2.")
-                        .arg(m_text.size())
+                        .arg(m_size)
                         .arg(m_length));
     }
-    return QString(reinterpret_cast<const QChar *>(m_text.constData()), m_text.size());
+    return QString(reinterpret_cast<const QChar *>(m_text.constData()), m_size);
 }
 
 QString zeroPad(const QString &value, int width, const QString &field, const QString &where)
 {
-    if (value.size() <= width && width > 0) {
-        QString out(width - value.size(), QLatin1Char('0'));
-        out.append(value);
+    if (value.size() == width && width > 0)
+        return value;
+    if (value.size() < width) {
+        // Made at its length at once: the zeros, then the value.
+        QString out(width, Qt::Uninitialized);
+        char16_t *o = reinterpret_cast<char16_t *>(out.data());
+        fillRecordRun(o, width - value.size(), u'0');
+        std::copy_n(reinterpret_cast<const char16_t *>(value.utf16()), value.size(),
+                    o + (width - value.size()));
         return out;
     }
     // The builder words the refusal.
@@ -120,12 +113,67 @@ QString recordOf(const TTucaTitulo &titulo)
 {
     const QString doc = titulo.NumeroDocumento.trimmed();
     if (!doc.isEmpty())
-        return QStringLiteral("título %1").arg(doc);
+        return QStringLiteral("título ") + doc;
     return QStringLiteral("título de nosso número %1").arg(titulo.NossoNumero());
 }
 
+namespace {
+
+// A return has a dozen numbers on each of thousands of lines: they are read where they lie,
+// with the same rule as isNumber() and QString's conversion (blanks around are allowed, only
+// the digits 0 to 9 inside, at least one, and a value that does not fit is not a number).
+enum class CnabNumberField : uint8_t { Number, Blank, Other };
+
+CnabNumberField cnabReadNumber(QStringView field, qlonglong limit, qlonglong &value)
+{
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    QStringView t = field;
+    // A field that starts and ends with a digit has nothing to trim (the usual case), and one
+    // of blanks alone is blank; anything else is trimmed the general way.
+    if (t.isEmpty() || !isDigit(t.front()) || !isDigit(t.back())) {
+        if (std::all_of(t.begin(), t.end(), [](QChar c) { return c == QLatin1Char(' '); }))
+            return CnabNumberField::Blank;
+        t = t.trimmed();
+        if (t.isEmpty())
+            return CnabNumberField::Blank;
+    }
+    // Eighteen digits always fit in 64 bits: only a longer field (after its leading zeros)
+    // needs the check at each digit.
+    qsizetype first = 0;
+    while (first < t.size() - 1 && t[first] == QLatin1Char('0'))
+        ++first;
+    const bool mayOverflow = t.size() - first > 18;
+    quint64 n = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const unsigned d = unsigned(t[i].unicode()) - u'0';
+        if (d > 9)
+            return CnabNumberField::Other;
+        if (mayOverflow && n > quint64((limit - qlonglong(d)) / 10))
+            return CnabNumberField::Other;
+        n = n * 10 + d;
+    }
+    if (n > quint64(limit))
+        return CnabNumberField::Other;
+    value = qlonglong(n);
+    return CnabNumberField::Number;
+}
+
+bool cnabWholeNumberIn(QStringView field, qlonglong limit, qlonglong &value)
+{
+    return cnabReadNumber(field, limit, value) == CnabNumberField::Number;
+}
+
+} // namespace
+
 QString digits(const QString &text)
 {
+    // Codes kept as digits already (agencies, accounts, nosso números) are the usual case:
+    // they are shared, not copied.
+    if (!text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        })) {
+        return text;
+    }
     QString out(text.size(), Qt::Uninitialized);
     char16_t *o = reinterpret_cast<char16_t *>(out.data());
     for (const QChar c : text) {
@@ -156,6 +204,40 @@ int64_t scaledHalfEven(Currency value, int places)
     return q;
 }
 
+namespace {
+
+// The digits of a whole number (with "-" before a negative one) at the end of `text`; answers
+// where they start.
+char16_t *cnabDigitsBefore(char16_t *end, int64_t value)
+{
+    char16_t *at = end;
+    // The magnitude as unsigned, so that the most negative value has one too.
+    uint64_t n = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+    do {
+        *--at = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    if (value < 0)
+        *--at = u'-';
+    return at;
+}
+
+} // namespace
+
+QString decimalText(int64_t value)
+{
+    char16_t text[24];
+    const char16_t *at = cnabDigitsBefore(text + 24, value);
+    return QString(reinterpret_cast<const QChar *>(at), text + 24 - at);
+}
+
+void RecordBuilder::putNumber(int start, int width, Fill fill, const char *label, int64_t value)
+{
+    char16_t text[24];
+    const char16_t *at = cnabDigitsBefore(text + 24, value);
+    put(start, width, fill, label, QStringView(at, text + 24 - at));
+}
+
 int64_t roundHalfEven(double value)
 {
     // nearbyint follows the current rounding mode, which is to-nearest-even by default.
@@ -165,37 +247,47 @@ int64_t roundHalfEven(double value)
 QString date(const QDate &d, const char *pattern)
 {
     // Each "dd", "mm", "yyyy" or "yy" of the pattern becomes its two or four digits; any other
-    // character stays. Written straight from the pattern: a file has a date or two per title.
+    // character stays. Written straight from the pattern, the date's parts taken at once: a
+    // file has a date or two per title.
     const qsizetype length = qsizetype(qstrlen(pattern));
     if (!d.isValid())
         return QString(length, '0');
     const bool fourDigitYear = std::strstr(pattern, "yyyy") != nullptr;
-    QString out;
-    out.reserve(length);
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    d.getDate(&year, &month, &day);
+    QVarLengthArray<char16_t, 16> out;
     const auto two = [&out](int v) {
-        out.append(QLatin1Char(char('0' + v / 10 % 10)));
-        out.append(QLatin1Char(char('0' + v % 10)));
+        out.append(char16_t(u'0' + v / 10 % 10));
+        out.append(char16_t(u'0' + v % 10));
     };
     for (qsizetype i = 0; i < length;) {
         const char *at = pattern + i;
-        if (std::strncmp(at, "dd", 2) == 0) {
-            two(d.day());
+        if (at[0] == 'd' && at[1] == 'd') {
+            two(day);
             i += 2;
-        } else if (std::strncmp(at, "mm", 2) == 0) {
-            two(d.month());
+        } else if (at[0] == 'm' && at[1] == 'm') {
+            two(month);
             i += 2;
         } else if (fourDigitYear && std::strncmp(at, "yyyy", 4) == 0) {
-            out.append(QString::number(d.year()).rightJustified(4, '0'));
+            if (year >= 0 && year <= 9999) {
+                two(year / 100);
+                two(year % 100);
+            } else {
+                const QString y = QString::number(year).rightJustified(4, '0');
+                out.append(reinterpret_cast<const char16_t *>(y.utf16()), y.size());
+            }
             i += 4;
-        } else if (!fourDigitYear && std::strncmp(at, "yy", 2) == 0) {
-            two(d.year() % 100);
+        } else if (!fourDigitYear && at[0] == 'y' && at[1] == 'y') {
+            two(year % 100);
             i += 2;
         } else {
-            out.append(QLatin1Char(*at));
+            out.append(char16_t(static_cast<unsigned char>(*at)));
             ++i;
         }
     }
-    return out;
+    return QString(reinterpret_cast<const QChar *>(out.constData()), out.size());
 }
 
 QString time(const QDateTime &t)
@@ -208,19 +300,40 @@ int daysBetween(const QDate &a, const QDate &b)
     return int(std::abs(a.daysTo(b)));
 }
 
+namespace {
+
+// Eight characters at a time (the compiler's vector extension: one SSE register, or its
+// equivalent, on any machine).
+typedef unsigned short CnabChars8 __attribute__((vector_size(16)));
+
+} // namespace
+
 QString upperAscii(QString text)
 {
     char16_t *c = reinterpret_cast<char16_t *>(text.data());
     const qsizetype n = text.size();
-    // Without a branch, so that the loop runs over several characters at once.
-    for (qsizetype i = 0; i < n; ++i)
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        CnabChars8 v;
+        std::memcpy(&v, c + i, sizeof v);
+        const CnabChars8 lower =
+            (CnabChars8)((CnabChars8)(v - (unsigned short)u'a') < (unsigned short)26);
+        v -= lower & (unsigned short)32;
+        std::memcpy(c + i, &v, sizeof v);
+    }
+    for (; i < n; ++i)
         c[i] = char16_t(c[i] - (char16_t(c[i] - u'a') < 26 ? 32 : 0));
     return text;
 }
 
 QString joinAddress(const QString &street, const QString &number, const QString &complement)
 {
-    return street + ' ' + number + ' ' + complement;
+    // Made at its length at once (a remittance joins one address per title).
+    QString out;
+    out.reserve(street.size() + number.size() + complement.size() + 2);
+    out.append(street).append(QLatin1Char(' ')).append(number).append(QLatin1Char(' '));
+    out.append(complement);
+    return out;
 }
 
 QByteArray removeAccentsToBytes(const QString &text)
@@ -256,12 +369,16 @@ QString removeAccents(const QString &text)
 
 QString fitNumber(const QString &value, int size, const QString &what, const QString &bank)
 {
-    const QString t = value.trimmed();
-    bool ok = false;
-    const int n = isNumber(t) ? t.toInt(&ok) : 0;
-    if (!ok || n <= 0)
+    qlonglong n = 0;
+    if (!cnabWholeNumberIn(value, std::numeric_limits<int>::max(), n) || n <= 0)
         return value;
-    const QString number = QString::number(n);
+    // Already the number in `size` digits (or as it is, without a size): kept, not copied.
+    const bool onlyDigits = std::all_of(value.begin(), value.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    if (onlyDigits && value.size() == size)
+        return value;
+    const QString number = decimalText(n);
     if (size <= 0)
         return number;
     if (number.size() > size) {
@@ -275,11 +392,12 @@ QString fitNumber(const QString &value, int size, const QString &what, const QSt
 
 bool isNumber(const QString &text)
 {
-    const QString t = text.trimmed();
+    // Any count of digits is a number here, however large.
+    const QStringView t = QStringView(text).trimmed();
     if (t.isEmpty())
         return false;
     for (const QChar c : t) {
-        if (c < '0' || c > '9')
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
     }
     return true;
@@ -287,58 +405,64 @@ bool isNumber(const QString &text)
 
 int toIntOr(const QString &text, int fallback)
 {
-    if (!isNumber(text))
-        return fallback;
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    return ok ? v : fallback;
+    qlonglong n = 0;
+    return cnabWholeNumberIn(text, std::numeric_limits<int>::max(), n) ? int(n) : fallback;
 }
 
-QString ReturnLine::at(int start, int width) const
+QStringView ReturnLine::view(int start, int width) const
 {
     if (start < 1 || start + width - 1 > m_text.size()) {
         fail(QStringLiteral("a linha tem %1 caracteres e termina antes da posição %2.")
                  .arg(m_text.size())
                  .arg(start + width - 1));
     }
-    return m_text.mid(start - 1, width);
+    return QStringView(m_text).mid(start - 1, width);
 }
+
+QString ReturnLine::at(int start, int width) const
+{
+    return view(start, width).toString();
+}
+
 
 int ReturnLine::integer(int start, int width, const char *field) const
 {
-    const QString v = at(start, width);
-    bool ok = false;
-    const int n = isNumber(v) ? v.trimmed().toInt(&ok) : 0;
-    if (!ok) {
+    const QStringView v = view(start, width);
+    qlonglong n = 0;
+    if (!cnabWholeNumberIn(v, std::numeric_limits<int>::max(), n)) {
         fail(QStringLiteral("%1 (posições %2 a %3) não é um número: \"%4\".")
                  .arg(QString::fromUtf8(field))
                  .arg(start)
                  .arg(start + width - 1)
-                 .arg(v));
+                 .arg(v.toString()));
     }
-    return n;
+    return int(n);
 }
 
 int ReturnLine::integerOr(int start, int width, int fallback) const
 {
-    return toIntOr(at(start, width), fallback);
+    qlonglong n = 0;
+    return cnabWholeNumberIn(view(start, width), std::numeric_limits<int>::max(), n) ? int(n)
+                                                                                    : fallback;
 }
 
 Currency ReturnLine::cents(int start, int width, const char *field) const
 {
-    const QString v = at(start, width);
-    if (v.trimmed().isEmpty())
+    const QStringView v = view(start, width);
+    qlonglong n = 0;
+    switch (cnabReadNumber(v, std::numeric_limits<qlonglong>::max(), n)) {
+    case CnabNumberField::Number:
+        return Currency::fromRaw(n * 100);
+    case CnabNumberField::Blank:
         return Currency();
-    bool ok = isNumber(v);
-    const qlonglong n = ok ? v.trimmed().toLongLong(&ok) : 0;
-    if (!ok) {
-        fail(QStringLiteral("%1 (posições %2 a %3) não é um valor: \"%4\".")
-                 .arg(QString::fromUtf8(field))
-                 .arg(start)
-                 .arg(start + width - 1)
-                 .arg(v));
+    case CnabNumberField::Other:
+        break;
     }
-    return Currency::fromRaw(n * 100);
+    fail(QStringLiteral("%1 (posições %2 a %3) não é um valor: \"%4\".")
+             .arg(QString::fromUtf8(field))
+             .arg(start)
+             .arg(start + width - 1)
+             .arg(v.toString()));
 }
 
 QDate ReturnLine::date(int start, const char *pattern) const

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVarLengthArray>
+#include <array>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 
@@ -28,8 +30,8 @@ class TTucaTitulo;
 //         {21, 1, Cnab::Lit, "0"},
 //         {22, 3, Cnab::N, "Carteira", [](const Detail &d) { return d.titulo.Carteira(); }},
 //         ...
-//         {395, 6, Cnab::N, "Sequencial",
-//          [](const Detail &d) { return QString::number(d.sequencia); }},
+//         {395, 6, Cnab::N, "Sequencial", {},
+//          [](const Detail &d) -> int64_t { return d.sequencia; }},   // a number, no text
 //     };
 //     lines << Cnab::buildRecord<Detail>(kDetail, detail, 400, Cnab::recordOf(titulo));
 //
@@ -57,7 +59,12 @@ inline constexpr Fill Lit = Fill::Literal;
 inline constexpr Fill AT = Fill::TextCut;
 
 // One row of a record layout. A row without a value getter is pure filling: zeros for N,
-// blanks for A. For a Literal row the label is the text written.
+// blanks for A. For a Literal row the label is the text written. A whole number (amounts in
+// cents, counters) may come from `number` instead of `value`: it is written as
+// QString::number would write it, straight into the record, without a text of its own.
+//
+//     {127, 13, N, "Valor do título", {},
+//      [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
 template <class Ctx>
 struct Field
 {
@@ -66,7 +73,37 @@ struct Field
     Fill fill;
     const char *label = nullptr;
     QString (*value)(const Ctx &) = nullptr;
+    int64_t (*number)(const Ctx &) = nullptr;
 };
+
+// Runs of blanks and zeros that a record's filling is copied from: most of a record is
+// filling, and a record has dozens of fields.
+inline constexpr qsizetype kFillRun = 256;
+template <char16_t C>
+inline constexpr auto kFillRunOf = [] {
+    std::array<char16_t, kFillRun> run{};
+    for (char16_t &c : run)
+        c = C;
+    return run;
+}();
+
+// `count` characters of filling (blanks, zeros or another) written at `out`.
+inline void fillRecordRun(char16_t *out, qsizetype count, char16_t filling)
+{
+    // A few characters (a digit's zero, a code's blank) are written as they are.
+    if (count <= 8 || (filling != u' ' && filling != u'0')) {
+        for (qsizetype i = 0; i < count; ++i)
+            out[i] = filling;
+        return;
+    }
+    const char16_t *run = filling == u' ' ? kFillRunOf<u' '>.data() : kFillRunOf<u'0'>.data();
+    while (count > 0) {
+        const qsizetype n = qMin(count, kFillRun);
+        std::memcpy(out, run, size_t(n) * sizeof(char16_t));
+        out += n;
+        count -= n;
+    }
+}
 
 // Builds one record field by field; used by buildRecord, and directly by code that has no
 // fixed context (the same checks apply).
@@ -74,19 +111,69 @@ class RecordBuilder
 {
 public:
     RecordBuilder(int length, QString where);
-    void put(int start, int width, Fill fill, const char *label, QStringView value);
+    // Written in the builders' loops (the usual path inline, the refusals apart).
+    void put(int start, int width, Fill fill, const char *label, QStringView value)
+    {
+        if (start != m_size + 1 || width <= 0) [[unlikely]]
+            misplaced(start, label);
+        bool left = false;
+        char16_t filling = u' ';
+        switch (fill) {
+        case Fill::TextCut:
+            value = value.left(width);
+            break;
+        case Fill::Zeros:
+            left = true;
+            filling = u'0';
+            break;
+        case Fill::BlanksLeft:
+            left = true;
+            break;
+        case Fill::ZerosRight:
+            filling = u'0';
+            break;
+        case Fill::Blanks:
+        case Fill::Literal:
+            break;
+        }
+        if (value.size() > width) [[unlikely]]
+            refuse(start, width, label, value);
+        append(value, width, filling, left);
+    }
+    // A whole number, written as QString::number writes it, with the checks of put().
+    void putNumber(int start, int width, Fill fill, const char *label, int64_t value);
     // A Literal row: its label is the text.
     void putLiteral(int start, int width, const char *label);
     QString finish() const;
 
 private:
-    void append(QStringView text, int width, char16_t filling, bool left);
+    void append(QStringView text, int width, char16_t filling, bool left)
+    {
+        const qsizetype padding = qMax<qsizetype>(0, width - text.size());
+        const qsizetype at = m_size;
+        m_size = at + padding + text.size();
+        // Only a layout longer than its record grows the room (and is refused when finished).
+        if (m_size > m_text.size()) [[unlikely]]
+            m_text.resize(m_size);
+        char16_t *out = m_text.data() + at;
+        if (left) {
+            fillRecordRun(out, padding, filling);
+            out += padding;
+        }
+        if (!text.isEmpty())
+            std::memcpy(out, text.utf16(), size_t(text.size()) * sizeof(char16_t));
+        if (!left)
+            fillRecordRun(out + text.size(), padding, filling);
+    }
+    [[noreturn]] void misplaced(int start, const char *label) const;
     [[noreturn]] void refuse(int start, int width, const char *label, QStringView value) const;
 
     int m_length;
     QString m_where;
-    // The record is laid out in place and made into text once, when it is finished.
+    // The record is laid out in place, in room of its length taken once, and made into text
+    // once, when it is finished; m_size is how much of it the fields have filled.
     QVarLengthArray<char16_t, 512> m_text;
+    qsizetype m_size = 0;
 };
 
 // Several field tables laid one after the other as one record: a part that two layouts share
@@ -104,6 +191,8 @@ QString buildRecordParts(std::initializer_list<Part<Ctx>> parts, const Ctx &ctx,
                 b.putLiteral(f.start, f.width, f.label);
             else if (f.value)
                 b.put(f.start, f.width, f.fill, f.label, f.value(ctx));
+            else if (f.number)
+                b.putNumber(f.start, f.width, f.fill, f.label, f.number(ctx));
             else
                 b.put(f.start, f.width, f.fill, f.label, QStringView());
         }
@@ -131,7 +220,14 @@ QString zeroPad(const QString &value, int width, const QString &field, const QSt
 QString digits(const QString &text);
 // value x 10^places as a whole number, halves to the even number (the banks' rounding).
 int64_t scaledHalfEven(Currency value, int places);
-inline QString cents(Currency value) { return QString::number(scaledHalfEven(value, 2)); }
+// A whole number as QString::number writes it ("-" before a negative one), made without the
+// locale machinery: a remittance writes several per title.
+QString decimalText(int64_t value);
+inline QString cents(Currency value) { return decimalText(scaledHalfEven(value, 2)); }
+// The same as a number, for a row's number getter.
+inline int64_t centsOf(Currency value) { return scaledHalfEven(value, 2); }
+// The amount in cents when above zero, else 0 (which a zero-filled field writes as zeros).
+inline int64_t centsIfAnyOf(Currency value) { return value > Currency() ? centsOf(value) : 0; }
 // A double rounded to a whole number, halves to the even number.
 int64_t roundHalfEven(double value);
 // Date in the given pattern ("ddmmyy", "ddmmyyyy", "yyyymmdd", "hhnnss"); a null date gives
@@ -169,7 +265,9 @@ public:
     int length() const { return int(m_text.size()); }
 
     QString at(int start, int width) const;
-    QChar charAt(int position) const { return at(position, 1).at(0); }
+    // The same without a copy, valid while the line is.
+    QStringView view(int start, int width) const;
+    QChar charAt(int position) const { return view(position, 1).at(0); }
     // A whole number; a field that holds anything else fails the reading.
     int integer(int start, int width, const char *field) const;
     // A whole number, or the fallback when the field is not one (header counters and the

@@ -26,7 +26,7 @@ namespace {
 // depends on the record or that the builder would refuse.
 bool fixedText(const Row &row, std::string &text)
 {
-    if (row.value)
+    if (row.value || row.number)
         return false;
     char fill = ' ';
     if (row.fill == Lit) {
@@ -106,7 +106,7 @@ using R = Record;
 
 QString number(int n)
 {
-    return QString::number(n);
+    return decimalText(n);
 }
 
 const Row kArquivoHeaderRows[] = {
@@ -168,7 +168,7 @@ const Row kSegmentoPRows[] = {
     {1, 3, N, "Banco", [](const R &r) { return r.banco; }},
     {4, 4, Lit, "0001"},
     {8, 1, Lit, "3"},
-    {9, 5, N, "Registro", [](const R &r) { return number(r.registro); }},
+    {9, 5, N, "Registro", {}, [](const R &r) -> int64_t { return r.registro; }},
     {14, 1, Lit, "P"},
     {15, 1, A},
     {16, 2, A, "Movimento", [](const R &r) { return r.movimento; }},
@@ -185,7 +185,7 @@ const Row kSegmentoPRows[] = {
      [](const R &r) { return emissaoDistribuicao(r.c.ResponEmissao); }},
     {63, 15, A, "Número do documento", [](const R &r) { return r.t().NumeroDocumento; }},
     {78, 8, A, "Vencimento", [](const R &r) { return date(r.t().Vencimento(), "ddmmyyyy"); }},
-    {86, 15, N, "Valor do título", [](const R &r) { return cents(r.t().ValorDocumento()); }},
+    {86, 15, N, "Valor do título", {}, [](const R &r) { return centsOf(r.t().ValorDocumento()); }},
     {101, 5, N},
     {106, 1, A},
     {107, 2, A, "Espécie do título", [](const R &r) { return r.especie; }},
@@ -194,13 +194,16 @@ const Row kSegmentoPRows[] = {
     {118, 1, A, "Código de juros", [](const R &r) { return r.codigoJuros; }},
     {119, 8, A, "Data de juros",
      [](const R &r) { return LayoutRules::dataSeValor(r.t().ValorMoraJuros, r.t().DataMoraJuros); }},
-    {127, 15, N, "Juros de mora", [](const R &r) { return centsIfAny(r.t().ValorMoraJuros); }},
+    {127, 15, N, "Juros de mora", {},
+     [](const R &r) { return centsIfAnyOf(r.t().ValorMoraJuros); }},
     {142, 1, A, "Código do desconto", [](const R &r) { return r.codigoDesconto; }},
     {143, 8, A, "Data do desconto",
      [](const R &r) { return LayoutRules::dataSeValor(r.t().ValorDesconto, r.t().DataDesconto); }},
-    {151, 15, N, "Valor do desconto", [](const R &r) { return centsIfAny(r.t().ValorDesconto); }},
-    {166, 15, N, "Valor do IOF", [](const R &r) { return cents(r.t().ValorIOF); }},
-    {181, 15, N, "Valor do abatimento", [](const R &r) { return cents(r.t().ValorAbatimento); }},
+    {151, 15, N, "Valor do desconto", {},
+     [](const R &r) { return centsIfAnyOf(r.t().ValorDesconto); }},
+    {166, 15, N, "Valor do IOF", {}, [](const R &r) { return centsOf(r.t().ValorIOF); }},
+    {181, 15, N, "Valor do abatimento", {},
+     [](const R &r) { return centsOf(r.t().ValorAbatimento); }},
     {196, 25, A, "Seu número", [](const R &r) { return r.t().SeuNumero; }},
     {221, 1, A, "Código de protesto", [](const R &r) { return r.codigoProtesto; }},
     {222, 2, N, "Dias para protesto", [](const R &r) { return r.diasProtesto; }},
@@ -215,7 +218,7 @@ const Row kSegmentoQRows[] = {
     {1, 3, N, "Banco", [](const R &r) { return r.banco; }},
     {4, 4, Lit, "0001"},
     {8, 1, Lit, "3"},
-    {9, 5, N, "Registro", [](const R &r) { return number(r.registro); }},
+    {9, 5, N, "Registro", {}, [](const R &r) -> int64_t { return r.registro; }},
     {14, 1, Lit, "Q"},
     {15, 1, A},
     {16, 2, A, "Movimento", [](const R &r) { return r.movimento; }},
@@ -245,7 +248,7 @@ const Row kSegmentoRRows[] = {
     {1, 3, N, "Banco", [](const R &r) { return r.banco; }},
     {4, 4, Lit, "0001"},
     {8, 1, Lit, "3"},
-    {9, 5, N, "Registro", [](const R &r) { return number(r.registro); }},
+    {9, 5, N, "Registro", {}, [](const R &r) -> int64_t { return r.registro; }},
     {14, 1, Lit, "R"},
     {15, 1, A},
     {16, 2, A, "Movimento", [](const R &r) { return r.movimento; }},
@@ -281,7 +284,7 @@ const Row kSegmentoSRows[] = {
     {1, 3, N, "Banco", [](const R &r) { return r.banco; }},
     {4, 4, Lit, "0001"},
     {8, 1, Lit, "3"},
-    {9, 5, N, "Registro", [](const R &r) { return number(r.registro); }},
+    {9, 5, N, "Registro", {}, [](const R &r) -> int64_t { return r.registro; }},
     {14, 1, Lit, "S"},
     {15, 1, A},
     {16, 2, A, "Movimento", [](const R &r) { return r.movimento; }},
@@ -301,7 +304,7 @@ const Row kLoteTrailerRows[] = {
     {9, 9, A},
     {18, 6, N, "Registros do lote", [](const R &r) { return number(r.segmentos + 2); }},
     {24, 6, N, "Títulos do lote", [](const R &r) { return number(r.titulos); }},
-    {30, 17, N, "Valor dos títulos", [](const R &r) { return cents(r.total); }},
+    {30, 17, N, "Valor dos títulos", {}, [](const R &r) { return centsOf(r.total); }},
     {47, 6, N},
     {53, 17, N},
     {70, 6, N},

@@ -137,7 +137,7 @@ void refuseOtherBank(const TTucaBancoClass &layout)
 
 int codeOrZero(const Cnab::ReturnLine &line, int start, int width, const char *field)
 {
-    if (line.at(start, width).trimmed().isEmpty())
+    if (line.view(start, width).trimmed().isEmpty())
         return 0;
     return line.integer(start, width, field);
 }

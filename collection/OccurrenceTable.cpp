@@ -46,6 +46,11 @@ const Code *byTipo(std::initializer_list<Layers> tables, TTucaTipoOcorrencia tip
 
 QString codeText(int code)
 {
+    // Codes of two digits (nearly all) are made at once; a file writes one per title.
+    if (code >= 0 && code <= 99) {
+        const char16_t text[2] = {char16_t(u'0' + code / 10), char16_t(u'0' + code % 10)};
+        return QString(reinterpret_cast<const QChar *>(text), 2);
+    }
     return QString::number(code).rightJustified(2, '0');
 }
 

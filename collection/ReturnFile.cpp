@@ -5,6 +5,8 @@
 
 #include <QIODevice>
 
+#include <cstring>
+
 namespace Cnab {
 
 namespace {
@@ -50,9 +52,17 @@ void ReturnFile::index(int count) const
                 const qsizetype limit =
                     qMin<qsizetype>(end, i + qMax<qint64>(0, kMaxLineLength - (m_scanStart + i
                                                                              - m_lineStart)));
-                qsizetype j = i;
-                while (j < limit && piece[j] != '\n' && piece[j] != '\r')
-                    ++j;
+                qsizetype j = limit;
+                if (limit > i) {
+                    // Two searches the C library does a word at a time, in place of a test of
+                    // every byte: the line feed first, then a carriage return before it.
+                    const char *from = piece + i;
+                    const auto *lf =
+                        static_cast<const char *>(std::memchr(from, '\n', size_t(limit - i)));
+                    const qsizetype upTo = lf ? qsizetype(lf - from) : limit - i;
+                    const auto *cr = static_cast<const char *>(std::memchr(from, '\r', size_t(upTo)));
+                    j = i + (cr ? qsizetype(cr - from) : upTo);
+                }
                 if (j > i) {
                     m_scanned = m_scanStart + j;
                     i = j;
@@ -115,7 +125,7 @@ bool ReturnFile::contains(int number) const
     }
 }
 
-QByteArray ReturnFile::bytes(const Span &span) const
+QByteArrayView ReturnFile::bytes(const Span &span) const
 {
     if (m_chunkStart < 0 || span.start < m_chunkStart
         || span.start + span.length > m_chunkStart + m_chunk.size()) {
@@ -123,7 +133,10 @@ QByteArray ReturnFile::bytes(const Span &span) const
         m_chunk = m_device->read(qMax<qint64>(kChunk, span.length));
         m_chunkStart = span.start;
     }
-    return m_chunk.mid(span.start - m_chunkStart, span.length);
+    // No further than what the device gave (a file cut short while it is read).
+    const qint64 at = qMin<qint64>(span.start - m_chunkStart, m_chunk.size());
+    const qint64 available = m_chunk.size() - at;
+    return QByteArrayView(m_chunk.constData() + at, qMin<qint64>(available, span.length));
 }
 
 QString ReturnFile::line(int number) const
@@ -131,8 +144,26 @@ QString ReturnFile::line(int number) const
     if (!m_device)
         return m_lines.at(number - 1);
     index(number);
-    const QByteArray raw = bytes(m_spans.at(size_t(number) - 1));
-    return m_utf8 ? QString::fromUtf8(raw) : Cp1252::decode(raw);
+    const QByteArrayView piece = bytes(m_spans.at(size_t(number) - 1));
+    const char *raw = piece.data();
+    const qsizetype length = piece.size();
+    if (m_utf8)
+        return QString::fromUtf8(raw, length);
+    // Bank files are plain ASCII almost always, where the code page is Latin-1 and Qt's own
+    // conversion (several bytes at once) gives the same text; a line with any byte above 127
+    // takes the code page's conversion.
+    quint64 high = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= length; i += 8) {
+        quint64 word;
+        std::memcpy(&word, raw + i, sizeof word);
+        high |= word;
+    }
+    for (; i < length; ++i)
+        high |= quint8(raw[i]);
+    if ((high & 0x8080808080808080ULL) == 0)
+        return QString::fromLatin1(raw, length);
+    return Cp1252::decode(QByteArray::fromRawData(raw, length));
 }
 
 } // namespace Cnab

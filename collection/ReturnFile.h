@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
@@ -45,7 +46,9 @@ private:
     };
     // Finds the lines up to `count` (all of them when negative).
     void index(int count) const;
-    QByteArray bytes(const Span &span) const;
+    // The span's bytes where they lie in the piece last read (read again when it does not
+    // hold them).
+    QByteArrayView bytes(const Span &span) const;
 
     QStringList m_lines;
     QIODevice *m_device = nullptr;

@@ -112,21 +112,22 @@ const Field<D> kDetalhe[] = {
     {154, 4, N, "Convênio", [](const D &d) { return d.convenio; }},
     {158, 30, A},
     {188, 8, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyyyy"); }},
-    {196, 14, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
+    {196, 14, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {210, 12, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {222, 2, A, "Código de juros",
      [](const D &d) {
          return d.t.ValorMoraJuros > Currency() ? QStringLiteral("50") : QStringLiteral("00");
      }},
-    {224, 14, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
-    {238, 14, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
+    {224, 14, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
+    {238, 14, N, "Valor do abatimento", {},
+     [](const D &d) { return centsOf(d.t.ValorAbatimento); }},
     {252, 2, A, "Código de desconto",
      [](const D &d) { return d.comDesconto() ? QStringLiteral("53") : QStringLiteral("00"); }},
     {254, 8, A, "Data limite do desconto",
      [](const D &d) {
          return d.comDesconto() ? date(d.t.DataDesconto, "ddmmyyyy") : QStringLiteral("00000000");
      }},
-    {262, 14, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
+    {262, 14, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
     {276, 2, A, "Instrução 1", [](const D &d) { return d.instrucao1.codigo; }},
     {278, 2, A, "Parâmetro da instrução 1", [](const D &d) { return d.instrucao1.parametro; }},
     {280, 2, A, "Instrução 2", [](const D &d) { return d.instrucao2.codigo; }},

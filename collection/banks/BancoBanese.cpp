@@ -99,7 +99,7 @@ const Field<D> kDetalhe400[] = {
     {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 3, Lit, "000"},
-    {130, 10, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
+    {130, 10, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "047"},
     {143, 5, A, "Código de emissão",
      [](const D &d) { return d.bancoEmite() ? QStringLiteral("00000") : QStringLiteral("00501"); }},
@@ -115,12 +115,13 @@ const Field<D> kDetalhe400[] = {
      [](const D &d) {
          return d.t.ValorMoraJuros > Currency() ? QStringLiteral("0") : QStringLiteral("9");
      }},
-    {162, 12, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
+    {162, 12, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data do desconto",
      [](const D &d) { return LayoutRules::dataDesconto400(d.t.DataDesconto); }},
-    {180, 13, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
-    {193, 13, N, "Valor do IOF", [](const D &d) { return cents(d.t.ValorIOF); }},
-    {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
+    {180, 13, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
+    {193, 13, N, "Valor do IOF", {}, [](const D &d) { return centsOf(d.t.ValorIOF); }},
+    {206, 13, N, "Valor do abatimento", {},
+     [](const D &d) { return centsOf(d.t.ValorAbatimento); }},
     {219, 2, A, "Tipo de inscrição do pagador",
      [](const D &d) { return LayoutRules::inscricao(d.s().Pessoa); }},
     {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.s().CNPJCPF); }},
@@ -134,7 +135,7 @@ const Field<D> kDetalhe400[] = {
     {352, 40, AT, "Mensagem",
      [](const D &d) { return d.t.Mensagem.isEmpty() ? QString() : d.t.Mensagem.first(); }},
     {392, 3, Lit, "000"},
-    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 // The key's digits, from a text the caller has made of digits only.

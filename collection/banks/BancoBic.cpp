@@ -92,19 +92,20 @@ const Field<D> kDetalhe1[] = {
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
     {111, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
-    {127, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
+    {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, kBic},
     {143, 5, Lit, "00900"},
     {148, 2, A, "Espécie do título", [](const D &d) { return d.especie; }},
     {150, 1, Lit, "N"},
     {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
     {157, 4, A, "Instruções", [](const D &d) { return d.instrucoes; }},
-    {161, 13, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
+    {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data limite do desconto",
      [](const D &d) { return LayoutRules::dataDesconto400(d.t.DataDesconto); }},
-    {180, 13, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
-    {193, 13, N, "Valor do IOF", [](const D &d) { return cents(d.t.ValorIOF); }},
-    {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
+    {180, 13, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
+    {193, 13, N, "Valor do IOF", {}, [](const D &d) { return centsOf(d.t.ValorIOF); }},
+    {206, 13, N, "Valor do abatimento", {},
+     [](const D &d) { return centsOf(d.t.ValorAbatimento); }},
     {219, 2, A, "Tipo de inscrição do sacado",
      [](const D &d) { return LayoutRules::inscricao(d.s().Pessoa); }},
     {221, 15, N, "CNPJ/CPF do sacado", [](const D &d) { return digits(d.s().CNPJCPF); }},
@@ -126,7 +127,7 @@ const Field<D> kDetalhe1[] = {
     {373, 19, A},
     {392, 2, A, "Dias para protesto", [](const D &d) { return d.diasProtesto; }},
     {394, 1, Lit, "9"},
-    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 const Field<D> kDetalhe2[] = {
@@ -142,7 +143,7 @@ const Field<D> kDetalhe2[] = {
     {148, 2, A, "Tipo de inscrição do avalista", [](const D &d) { return d.tipoAvalista; }},
     {150, 15, N, "CNPJ/CPF do avalista", [](const D &d) { return digits(d.s().Avalista()); }},
     {165, 230, A},
-    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 } // namespace

@@ -73,7 +73,7 @@ const Field<D> kDetalhe400[] = {
     {71, 11, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {82, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
     {83, 10, N, "Desconto por dia de antecipação",
-     [](const D &d) { return cents(d.t.ValorDescontoAntDia); }},
+     {}, [](const D &d) { return centsOf(d.t.ValorDescontoAntDia); }},
     {93, 1, A, "Emissão do boleto",
      [](const D &d) {
          return d.t.CarteiraEnvio == TTucaCarteiraEnvio::tceCedente ? QStringLiteral("2")
@@ -88,8 +88,9 @@ const Field<D> kDetalhe400[] = {
 
 // After the title's fields that Bradesco's detail shares (109 to 192).
 const Field<D> kDetalhe400Fim[] = {
-    {193, 13, N, "Valor do IOF", [](const D &d) { return cents(d.t.ValorIOF); }},
-    {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
+    {193, 13, N, "Valor do IOF", {}, [](const D &d) { return centsOf(d.t.ValorIOF); }},
+    {206, 13, N, "Valor do abatimento", {},
+     [](const D &d) { return centsOf(d.t.ValorAbatimento); }},
     {219, 2, A, "Tipo de inscrição do pagador", [](const D &d) { return d.tipoSacado; }},
     {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.t.Sacado.CNPJCPF); }},
     {235, 40, AT, "Nome do pagador", [](const D &d) { return d.t.Sacado.NomeSacado; }},
@@ -101,7 +102,7 @@ const Field<D> kDetalhe400Fim[] = {
     {315, 12, A},
     {327, 8, A, "CEP do pagador", [](const D &d) { return digits(d.t.Sacado.CEP); }},
     {335, 60, AT, "Mensagem", [](const D &d) { return d.mensagem(0); }},
-    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 // Lines two to five of the title's messages.
@@ -122,7 +123,7 @@ const Field<D> kMensagem400[] = {
     {382, 1, A, "Dígito da conta", [](const D &d) { return d.c.ContaDigito; }},
     {383, 11, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {394, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
-    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 QString instrucaoRemessa400(TTucaTipoOcorrencia tipo)
@@ -236,9 +237,9 @@ void TTucaBancoBradesco::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     const QString carteira = titulo.Carteira().trimmed();
     if (!carteira.isEmpty() && !isNumber(carteira))
         throw Error(QStringLiteral("Carteira inválida no %1: \"%2\".").arg(where, carteira));
-    d.carteira = QString::number(carteira.toInt());
-    d.agencia = QString::number(digits(c.Agencia()).toLongLong());
-    d.conta = QString::number(digits(c.Conta()).toLongLong());
+    d.carteira = decimalText(carteira.toInt());
+    d.agencia = decimalText(digits(c.Agencia()).toLongLong());
+    d.conta = decimalText(digits(c.Conta()).toLongLong());
 
     // A title that the bank numbers itself goes without nosso número.
     const bool bancoNumera = c.ResponEmissao == TTucaResponEmissao::tbBancoEmite
@@ -287,7 +288,7 @@ void TTucaBancoBradesco::GerarRegistroTransacao400(const TTucaTitulo &titulo,
         const double valor = titulo.ValorDocumento().toDouble();
         percentual = valor == 0 ? 0 : titulo.PercentualMulta / valor * 100.0;
     }
-    d.percentualMulta = QString::number(roundHalfEven(percentual * 100.0));
+    d.percentualMulta = decimalText(roundHalfEven(percentual * 100.0));
     d.codigoMulta = titulo.PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("0");
     d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto);
 
@@ -298,8 +299,9 @@ void TTucaBancoBradesco::GerarRegistroTransacao400(const TTucaTitulo &titulo,
         d.sequencia += 1;
         records << buildRecord<D>(kMensagem400, d, 400, where);
     }
-    for (const QString &r : records)
-        aRemessa << upperAscii(r);
+    // Each record turned to capitals where it lies, not copied first.
+    for (QString &r : records)
+        aRemessa << upperAscii(std::move(r));
 }
 
 void TTucaBancoBradesco::LerRetorno400(const Cnab::ReturnFile &aRetorno)
@@ -369,7 +371,7 @@ void TTucaBancoBradesco::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         TTucaTitulo &t = novoTitulo();
         readFields(t, line, kTexts, kAmounts, kDates);
         applyReturnOccurrence(t, line, 109);
-        if (line.at(147, 2) != QLatin1String("00"))
+        if (line.view(147, 2) != QLatin1String("00"))
             t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
         t.setNossoNumero(line.at(71, 11));

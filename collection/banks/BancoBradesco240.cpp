@@ -171,7 +171,7 @@ void TTucaBancoBradesco::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     ValidarDadosRetorno(QString(), QString(), file.documentoCedente());
     if (boleto->LeCedenteRetorno) {
         TTucaCedente &c = cedente();
-        c.TipoInscricao = header.at(18, 1) == QLatin1String("1") ? TTucaPessoa::pFisica
+        c.TipoInscricao = header.view(18, 1) == QLatin1String("1") ? TTucaPessoa::pFisica
                                                                  : TTucaPessoa::pJuridica;
         c.Nome = file.nomeCedente();
         c.setCNPJCPF(file.documentoCedente());

@@ -132,7 +132,7 @@ const Field<D> kDetalhe[] = {
     {71, 11, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {82, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
     {83, 10, N, "Desconto por dia de antecipação",
-     [](const D &d) { return cents(d.t.ValorDescontoAntDia); }},
+     {}, [](const D &d) { return centsOf(d.t.ValorDescontoAntDia); }},
     {93, 1, A, "Emissão do boleto",
      [](const D &d) {
          return d.c.ResponEmissao == TTucaResponEmissao::tbCliEmite ? QStringLiteral("2")
@@ -145,7 +145,8 @@ const Field<D> kDetalhe[] = {
 // After the title's fields that Bradesco's detail shares (109 to 192).
 const Field<D> kDetalheFim[] = {
     {193, 13, N},
-    {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
+    {206, 13, N, "Valor do abatimento", {},
+     [](const D &d) { return centsOf(d.t.ValorAbatimento); }},
     {219, 2, A, "Tipo de inscrição do pagador",
      [](const D &d) { return LayoutRules::inscricao(d.s().Pessoa, "00"); }},
     {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.s().CNPJCPF); }},
@@ -159,7 +160,7 @@ const Field<D> kDetalheFim[] = {
     {350, 2, A, "Tipo de inscrição do avalista",
      [](const D &d) { return LayoutRules::inscricao(d.avalista().Pessoa, "00"); }},
     {352, 43, AT, "Nome do avalista", [](const D &d) { return d.avalista().NomeAvalista; }},
-    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 // Lines two to five of the title's messages.
@@ -172,7 +173,7 @@ const Field<D> kMensagem[] = {
     {322, 45, A},
     {367, 3, N, "Carteira", [](const D &d) { return d.carteira; }},
     {370, 25, N},
-    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 } // namespace

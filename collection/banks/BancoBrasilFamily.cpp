@@ -82,7 +82,7 @@ void BancoBrasilFamily::datasJurosDesconto240(Cnab240::Record &r)
 
 int BancoBrasilFamily::motiveCode(const ReturnLine &line, int start)
 {
-    if (line.at(start, 2).trimmed().isEmpty())
+    if (line.view(start, 2).trimmed().isEmpty())
         return 0;
     return line.integer(start, 2, "Motivo da ocorrência");
 }

@@ -248,7 +248,7 @@ const Field<S> kSegmentoP[] = {
     {62, 1, A},
     {63, 15, AR, "Seu número", [](const S &s) { return s.t.SeuNumero; }},
     {78, 8, A, "Vencimento", [](const S &s) { return date(s.t.Vencimento(), "ddmmyyyy"); }},
-    {86, 15, N, "Valor do título", [](const S &s) { return cents(s.t.ValorDocumento()); }},
+    {86, 15, N, "Valor do título", {}, [](const S &s) { return centsOf(s.t.ValorDocumento()); }},
     {101, 6, Lit, "000000"},
     {107, 1, A, "Aceite",
      [](const S &s) {
@@ -265,9 +265,10 @@ const Field<S> kSegmentoP[] = {
          return s.t.ValorDesconto > Currency() ? date(s.t.DataDesconto, "ddmmyyyy")
                                                : QStringLiteral("00000000");
      }},
-    {151, 15, N, "Valor do desconto", [](const S &s) { return cents(s.t.ValorDesconto); }},
+    {151, 15, N, "Valor do desconto", {}, [](const S &s) { return centsOf(s.t.ValorDesconto); }},
     {166, 15, A},
-    {181, 15, N, "Valor do abatimento", [](const S &s) { return cents(s.t.ValorAbatimento); }},
+    {181, 15, N, "Valor do abatimento", {},
+     [](const S &s) { return centsOf(s.t.ValorAbatimento); }},
     {196, 25, AR, "Número do documento", [](const S &s) { return s.t.NumeroDocumento; }},
     {221, 1, A, "Código de protesto",
      [](const S &s) { return s.diasProtesto > 0 ? QStringLiteral("1") : QStringLiteral("0"); }},
@@ -344,7 +345,7 @@ const Field<T> kTrailer[] = {
     {1, 8, Lit, "00000005"},
     {9, 9, A},
     {18, 6, N, "Registros do arquivo", [](const T &t) { return QString::number(t.registros); }},
-    {24, 17, N, "Valor dos títulos", [](const T &t) { return cents(t.total); }},
+    {24, 17, N, "Valor dos títulos", {}, [](const T &t) { return centsOf(t.total); }},
     {41, 6, Lit, "000000"},
     {47, 194, A},
 };

@@ -61,14 +61,14 @@ const Row kSegmentoP[] = {
     {73, 5, A},
     {118, 1, Lit, "1"},
     {119, 8, Lit, "00000000"},
-    {127, 15, N, "Juros de mora", [](const R &r) { return cents(r.t().ValorMoraJuros); }},
+    {127, 15, N, "Juros de mora", {}, [](const R &r) { return centsOf(r.t().ValorMoraJuros); }},
     {142, 1, Lit, "1"},
     {143, 8, A, "Data do desconto",
      [](const R &r) {
          return r.t().ValorDesconto.isZero() ? QStringLiteral("00000000")
                                              : date(r.t().Vencimento(), "ddmmyyyy");
      }},
-    {151, 15, N, "Valor do desconto", [](const R &r) { return cents(r.t().ValorDesconto); }},
+    {151, 15, N, "Valor do desconto", {}, [](const R &r) { return centsOf(r.t().ValorDesconto); }},
     {196, 25, A, "Identificação do título", [](const R &r) { return r.t().NumeroDocumento; }},
     {225, 3, A},
 };

@@ -157,7 +157,6 @@ struct Detalhe
         return t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
     }
     QString mensagem(int i) const { return i < t.Mensagem.size() ? t.Mensagem.at(i) : QString(); }
-    QString seq() const { return QString::number(sequencia); }
 };
 using D = Detalhe;
 
@@ -181,15 +180,15 @@ const Field<D> kRegistro1[] = {
     {109, 2, A, "Ocorrência", [](const D &d) { return d.instrucao; }},
     {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
-    {127, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
-    {140, 3, N, "Banco", [](const D &d) { return QString::number(d.banco); }},
+    {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
+    {140, 3, N, "Banco", {}, [](const D &d) -> int64_t { return d.banco; }},
     {143, 5, N},
     {148, 2, N, "Espécie do título", [](const D &d) { return d.especie; }},
     {150, 1, A, "Aceite", [](const D &d) { return d.aceite(); }},
     {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
     {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1.trimmed(); }},
     {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2.trimmed(); }},
-    {161, 13, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
+    {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data do desconto",
      [](const D &d) {
          return d.t.ValorDesconto > Currency() ? date(d.t.DataDesconto, "ddmmyy")
@@ -199,8 +198,9 @@ const Field<D> kRegistro1[] = {
      [](const D &d) {
          return d.t.ValorDesconto > Currency() ? cents(d.t.ValorDesconto) : QString();
      }},
-    {193, 13, N, "Valor do IOF", [](const D &d) { return cents(d.t.ValorIOF); }},
-    {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
+    {193, 13, N, "Valor do IOF", {}, [](const D &d) { return centsOf(d.t.ValorIOF); }},
+    {206, 13, N, "Valor do abatimento", {},
+     [](const D &d) { return centsOf(d.t.ValorAbatimento); }},
     {219, 2, A, "Tipo de inscrição do pagador",
      [](const D &d) { return tipoPessoa400(d.p().Pessoa); }},
     {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.p().CNPJCPF); }},
@@ -221,7 +221,7 @@ const Field<D> kRegistro1[] = {
      }},
     {392, 2, N, "Dias para protesto", [](const D &d) { return d.diasProtesto; }},
     {394, 1, A},
-    {395, 6, N, "Sequencial", [](const D &d) { return d.seq(); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 // The fine: a fixed amount in cents, or a percentage with two decimals.
@@ -231,9 +231,9 @@ const Field<D> kRegistro2[] = {
      [](const D &d) { return d.t.MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2"); }},
     {3, 8, A, "Data da multa", [](const D &d) { return date(d.t.DataMulta, "ddmmyyyy"); }},
     {11, 13, N, "Multa",
-     [](const D &d) { return QString::number(roundHalfEven(d.t.PercentualMulta * 100.0)); }},
+     {}, [](const D &d) { return roundHalfEven(d.t.PercentualMulta * 100.0); }},
     {24, 371, A},
-    {395, 6, N, "Sequencial", [](const D &d) { return d.seq(); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 const Field<D> kRegistro5[] = {
@@ -248,7 +248,7 @@ const Field<D> kRegistro5[] = {
     {198, 15, AT, "Cidade do sacador/avalista", [](const D &d) { return d.a().Cidade; }},
     {213, 2, A, "UF do sacador/avalista", [](const D &d) { return d.a().UF; }},
     {215, 180, A},
-    {395, 6, N, "Sequencial", [](const D &d) { return d.seq(); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 const Field<D> kRegistro61[] = {
@@ -262,7 +262,7 @@ const Field<D> kRegistro61[] = {
     {26, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
     {27, 1, Lit, "0"},
     {28, 4, Lit, "R$"},
-    {32, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
+    {32, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {45, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
     {55, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {61, 2, N, "Espécie do título", [](const D &d) { return d.especie; }},
@@ -286,7 +286,7 @@ const Field<D> kRegistro61[] = {
     {347, 2, Lit, "01"},
     {349, 15, NR, "CNPJ/CPF do sacador/avalista", [](const D &d) { return digits(d.a().CNPJCPF); }},
     {364, 31, A},
-    {395, 6, N, "Sequencial", [](const D &d) { return d.seq(); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 const Field<D> kRegistro62[] = {
@@ -297,7 +297,7 @@ const Field<D> kRegistro62[] = {
     {210, 69, AT, "Mensagem 4", [](const D &d) { return d.mensagem(3); }},
     {279, 69, AT, "Mensagem 5", [](const D &d) { return d.mensagem(4); }},
     {348, 47, A},
-    {395, 6, N, "Sequencial", [](const D &d) { return d.seq(); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 } // namespace

@@ -72,13 +72,13 @@ const Field<D> kDetalhe[] = {
     {70, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
     {71, 10, Lit, "0000000000"},
     {81, 6, Lit, "000000"},
-    {87, 13, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
+    {87, 13, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
     {100, 8, A},
     {108, 1, A, "Código da carteira", [](const D &d) { return d.carteira; }},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
     {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
-    {127, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
+    {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 7, Lit, "0000000"},
     {147, 1, A},
     {148, 2, A, "Espécie do título", [](const D &d) { return d.especie; }},
@@ -88,12 +88,13 @@ const Field<D> kDetalhe[] = {
      }},
     {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
     {157, 4, A, "Instrução", [](const D &d) { return d.instrucao; }},
-    {161, 13, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
+    {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data limite do desconto",
      [](const D &d) { return LayoutRules::dataDesconto400(d.t.DataDesconto); }},
-    {180, 13, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
-    {193, 13, N, "Valor do IOF", [](const D &d) { return cents(d.t.ValorIOF); }},
-    {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
+    {180, 13, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
+    {193, 13, N, "Valor do IOF", {}, [](const D &d) { return centsOf(d.t.ValorIOF); }},
+    {206, 13, N, "Valor do abatimento", {},
+     [](const D &d) { return centsOf(d.t.ValorAbatimento); }},
     {219, 2, A, "Tipo de inscrição do sacado",
      [](const D &d) { return LayoutRules::inscricao(d.s().Pessoa); }},
     {221, 14, N, "CNPJ/CPF do sacado", [](const D &d) { return digits(d.s().CNPJCPF); }},
@@ -108,7 +109,7 @@ const Field<D> kDetalhe[] = {
      [](const D &d) { return d.t.Mensagem.isEmpty() ? QString() : d.t.Mensagem.first(); }},
     {392, 2, A, "Dias para protesto", [](const D &d) { return d.diasProtesto; }},
     {394, 1, Lit, "0"},
-    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 // The fine as a whole percentage of the title; a fixed fine is turned into its percentage.
@@ -256,9 +257,9 @@ void TTucaBancoNordeste::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     const QString conta = header.at(33, TamanhoConta).trimmed();
     const QString digito = header.at(40, 1);
     boleto->NumeroArquivo = header.integerOr(109, 5, 0);
-    if (header.at(95, 2) != QLatin1String("00"))
+    if (header.view(95, 2) != QLatin1String("00"))
         boleto->DataArquivo = header.date(95, "ddmmyy");
-    if (header.at(120, 2) != QLatin1String("00"))
+    if (header.view(120, 2) != QLatin1String("00"))
         boleto->DataCreditoLanc = header.date(120, "ddmmyy");
 
     // The payee's document: a natural person (1 or 11) has a CPF in the last eleven
@@ -304,9 +305,9 @@ void TTucaBancoNordeste::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         }
         // Every amount but the other credits.
         readFields(t, line, kTexts, despesasECreditos400().first(7), {});
-        if (line.at(111, 2) != QLatin1String("00"))
+        if (line.view(111, 2) != QLatin1String("00"))
             t.DataOcorrencia = line.date(111, "ddmmyy");
-        if (line.at(147, 2) != QLatin1String("00"))
+        if (line.view(147, 2) != QLatin1String("00"))
             t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
         t.setNossoNumero(line.at(63, 7));

@@ -75,7 +75,7 @@ const Field<D> kDetalhe[] = {
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
     {111, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
-    {127, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
+    {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "422"},
     {143, 5, Lit, "00000"},
     {148, 2, A, "Espécie do título", [](const D &d) { return d.especie; }},
@@ -87,11 +87,11 @@ const Field<D> kDetalhe[] = {
     {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1.trimmed(); }},
     {159, 2, N, "Instrução 2",
      [](const D &d) { return d.instrucao3 > 0 ? QStringLiteral("10") : d.t.Instrucao2.trimmed(); }},
-    {161, 13, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
+    {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data limite do desconto",
      [](const D &d) { return date(d.t.DataDesconto, "ddmmyy"); }},
-    {180, 13, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
-    {193, 13, N, "Valor do IOF", [](const D &d) { return cents(d.t.ValorIOF); }},
+    {180, 13, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
+    {193, 13, N, "Valor do IOF", {}, [](const D &d) { return centsOf(d.t.ValorIOF); }},
     {206, 13, N, "Abatimento ou multa", [](const D &d) { return d.abatimentoOuMulta; }},
     {219, 2, A, "Tipo de inscrição do sacado",
      [](const D &d) { return LayoutRules::inscricao(d.s().Pessoa, "03"); }},
@@ -108,7 +108,7 @@ const Field<D> kDetalhe[] = {
     {382, 7, A},
     {389, 3, Lit, "422"},
     {392, 3, N, "Número da remessa", [](const D &d) { return QString::number(d.numeroRemessa); }},
-    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 struct Trailer
@@ -124,10 +124,10 @@ const Field<Trailer> kTrailer[] = {
     {2, 367, A},
     {369, 8, N, "Quantidade de títulos",
      [](const Trailer &t) { return QString::number(t.quantidade); }},
-    {377, 15, N, "Valor total dos títulos", [](const Trailer &t) { return cents(t.total); }},
+    {377, 15, N, "Valor total dos títulos", {}, [](const Trailer &t) { return centsOf(t.total); }},
     {392, 3, N, "Número da remessa",
      [](const Trailer &t) { return QString::number(t.numeroRemessa); }},
-    {395, 6, N, "Sequencial", [](const Trailer &t) { return QString::number(t.sequencia); }},
+    {395, 6, N, "Sequencial", {}, [](const Trailer &t) -> int64_t { return t.sequencia; }},
 };
 
 } // namespace
@@ -305,10 +305,10 @@ void TTucaBancoSafra::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(
                 TTucaTipoOcorrencia::toRetornoRegistroRecusado, motivo);
         }
-        if (line.at(147, 2) != QLatin1String("00"))
+        if (line.view(147, 2) != QLatin1String("00"))
             t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
-        if (line.at(296, 2) != QLatin1String("00"))
+        if (line.view(296, 2) != QLatin1String("00"))
             t.DataCredito = line.date(296, "ddmmyy");
     }
 }

@@ -233,7 +233,7 @@ const Field<D> kDetalhe[] = {
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
     {111, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
-    {127, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
+    {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "237"},
     {143, 5, NR, "Agência e dígito", [](const D &d) { return d.c.Agencia() + d.c.AgenciaDigito; }},
     {148, 2, A, "Espécie do título", [](const D &d) { return d.especie; }},
@@ -244,9 +244,9 @@ const Field<D> kDetalhe[] = {
     {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
     {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1.trimmed(); }},
     {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2.trimmed(); }},
-    {161, 13, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
+    {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data limite do desconto", [](const D &d) { return d.dataDesconto; }},
-    {180, 13, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
+    {180, 13, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
     {193, 13, N},
     {206, 13, N, "Abatimento ou multa", [](const D &d) { return d.abatimentoOuMulta; }},
     {219, 2, A, "Tipo de inscrição do sacado",
@@ -264,7 +264,7 @@ const Field<D> kDetalhe[] = {
     {382, 7, A},
     {389, 3, Lit, kSafra},
     {392, 3, N, "Número da remessa", [](const D &d) { return QString::number(d.numeroRemessa); }},
-    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 } // namespace

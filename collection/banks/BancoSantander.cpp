@@ -151,7 +151,7 @@ const Field<D> kDetalhe400[] = {
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
     {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
-    {127, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
+    {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "033"},
     {143, 5, N, "Agência cobradora", [](const D &d) { return d.agencia; }},
     {148, 2, AR, "Espécie do título", [](const D &d) { return d.especie; }},
@@ -159,11 +159,12 @@ const Field<D> kDetalhe400[] = {
     {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
     {157, 2, N, "Instrução 1", [](const D &d) { return d.instrucao1; }},
     {159, 2, N, "Instrução 2", [](const D &d) { return d.instrucao2; }},
-    {161, 13, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
+    {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data limite do desconto", [](const D &d) { return data2000(d.t.DataDesconto); }},
-    {180, 13, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
-    {193, 13, N, "Valor do IOF", [](const D &d) { return cents(d.t.ValorIOF); }},
-    {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
+    {180, 13, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
+    {193, 13, N, "Valor do IOF", {}, [](const D &d) { return centsOf(d.t.ValorIOF); }},
+    {206, 13, N, "Valor do abatimento", {},
+     [](const D &d) { return centsOf(d.t.ValorAbatimento); }},
     {219, 2, A, "Tipo de inscrição do pagador",
      [](const D &d) { return tipoPessoa400(d.p().Pessoa); }},
     {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.p().CNPJCPF); }},
@@ -211,7 +212,7 @@ const Field<Trailer400> kTrailer400[] = {
     {1, 1, Lit, "9"},
     {2, 6, N, "Quantidade de registros",
      [](const Trailer400 &t) { return QString::number(t.registros); }},
-    {8, 13, N, "Valor total dos títulos", [](const Trailer400 &t) { return cents(t.total); }},
+    {8, 13, N, "Valor total dos títulos", {}, [](const Trailer400 &t) { return centsOf(t.total); }},
     {21, 374, N},
     {395, 6, N, "Sequencial", [](const Trailer400 &t) { return QString::number(t.registros); }},
 };
@@ -329,8 +330,9 @@ void TTucaBancoSantander::GerarRegistroTransacao400(const TTucaTitulo &titulo,
         d.mensagem = linha;
         records << buildRecord<D>(kMensagem400, d, 400, where);
     }
-    for (const QString &r : records)
-        aRemessa << upperAscii(r);
+    // Each record turned to capitals where it lies, not copied first.
+    for (QString &r : records)
+        aRemessa << upperAscii(std::move(r));
     FvTotalTitulos += titulo.ValorDocumento();
 }
 
@@ -400,7 +402,7 @@ void TTucaBancoSantander::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         // Interest comes in two parts: the interest of the payment and other additions.
         t.ValorMoraJuros = line.cents(202, 13, "Juros de mora")
                            + line.cents(267, 13, "Outros acréscimos");
-        t.Aceite = line.at(294, 1) == QLatin1String("N") ? TTucaAceiteTitulo::atNao
+        t.Aceite = line.view(294, 1) == QLatin1String("N") ? TTucaAceiteTitulo::atNao
                                                          : TTucaAceiteTitulo::atSim;
         t.Sacado.NomeSacado = line.at(302, 36);
 

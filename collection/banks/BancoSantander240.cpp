@@ -67,7 +67,7 @@ const Row kSegmentoP[] = {
     {61, 2, A},
     {119, 8, A, "Data de juros", [](const R &r) { return r.dataJuros; }},
     {127, 15, N, "Juros de mora", [](const R &r) { return r.valorJuros; }},
-    {151, 15, N, "Valor do desconto", [](const R &r) { return cents(r.t().ValorDesconto); }},
+    {151, 15, N, "Valor do desconto", {}, [](const R &r) { return centsOf(r.t().ValorDesconto); }},
     {225, 1, Lit, "0"},
     {226, 2, N, "Dias para baixa", [](const R &r) { return r.diasBaixa; }},
     {228, 2, Lit, "00"},
@@ -178,10 +178,10 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
                         QStringLiteral("Agência e dígito"), where);
     // Nine digits of account: leading zeros of a longer stored number are dropped, but a
     // number that needs more than nine digits is refused rather than sent cut.
-    const QString conta = QString::number(digits(c.Conta()).toLongLong());
+    const QString conta = decimalText(digits(c.Conta()).toLongLong());
     r.conta = zeroPad(conta, 9, QStringLiteral("Conta"), where)
               + zeroPad(digits(c.ContaDigito), 1, QStringLiteral("Dígito da conta"), where);
-    r.nossoNumero = QString::number(
+    r.nossoNumero = decimalText(
         (titulo.NossoNumero() + CalcularDigitoVerificador(titulo)).toLongLong());
     r.carteira = tipoCobranca(c.CaracTitulo, where);
     r.especie = especie240(titulo.EspecieDoc);
@@ -209,7 +209,7 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
             r.codigoProtesto = QStringLiteral("2");
         else
             r.codigoProtesto = QStringLiteral("1");
-        r.diasProtesto = QString::number(titulo.DiasDeProtesto());
+        r.diasProtesto = decimalText(titulo.DiasDeProtesto());
     } else {
         r.codigoProtesto = QStringLiteral("0");
         r.diasProtesto = QStringLiteral("00");
@@ -227,7 +227,7 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
         throw Error(QStringLiteral("Código de Baixa/Devolução informado incorretamente!"));
     }
     r.diasBaixa = titulo.DataBaixa.isValid()
-                      ? QString::number(daysBetween(titulo.DataBaixa, titulo.Vencimento()))
+                      ? decimalText(daysBetween(titulo.DataBaixa, titulo.Vencimento()))
                       : QStringLiteral("00");
     r.cep = zeroPad(digits(titulo.Sacado.CEP), 8, QStringLiteral("CEP do pagador"), where);
     if (titulo.Mensagem.size() > 2)
@@ -289,7 +289,7 @@ void TTucaBancoSantander::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             t.setCarteira(line.at(54, 1));
             t.setVencimento(line.date(70, "ddmmyyyy"));
             t.setValorDocumento(line.cents(78, 15, "Valor do título"));
-            if (line.at(128, 1) == QLatin1String("1")) {
+            if (line.view(128, 1) == QLatin1String("1")) {
                 t.Sacado.Pessoa = TTucaPessoa::pFisica;
                 t.Sacado.CNPJCPF = line.at(133, 11).trimmed();
             } else {
@@ -305,11 +305,10 @@ void TTucaBancoSantander::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             if (!comMotivos)
                 continue;
             for (int i = 0; i < 5; ++i) {
-                const QString motivo = line.at(209 + 2 * i, 2);
-                const int m = toIntOr(motivo, 0);
+                const int m = line.integerOr(209 + 2 * i, 2, 0);
                 if (m <= 0)
                     continue;
-                t.MotivoRejeicaoComando << motivo;
+                t.MotivoRejeicaoComando << line.at(209 + 2 * i, 2);
                 t.DescricaoMotivoRejeicaoComando
                     << CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, m);
             }

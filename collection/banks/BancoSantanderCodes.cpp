@@ -439,11 +439,14 @@ TTucaTipoOcorrencia TTucaBancoSantander::ocorrenciaRetorno240(int code, bool *co
 QString TTucaBancoSantander::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo,
                                                           int codMotivo)
 {
-    if (reading240())
+    if (reading240()) {
+        if (const char *text = Occurrences::findMotive(kMotivos240, tipo, codMotivo))
+            return tableText(text);
         return Occurrences::motiveText(kMotivos240, tipo, codMotivo);
+    }
     for (const Motive &m : kErros400) {
         if (m.code == codMotivo)
-            return QString::fromUtf8(m.text);
+            return tableText(m.text);
     }
     return QString::number(codMotivo).rightJustified(3, '0') + QStringLiteral(" - Outros Motivos");
 }

@@ -53,12 +53,12 @@ const Row kSegmentoP[] = {
                                                                       : QStringLiteral("99");
      }},
     {119, 8, A, "Data de juros", [](const R &r) { return date(r.t().DataMoraJuros, "ddmmyyyy"); }},
-    {127, 15, N, "Juros de mora", [](const R &r) { return cents(r.t().ValorMoraJuros); }},
+    {127, 15, N, "Juros de mora", {}, [](const R &r) { return centsOf(r.t().ValorMoraJuros); }},
     {143, 8, A, "Data do desconto",
      [](const R &r) {
          return dataDesconto(r.t().ValorDesconto, r.t().DataDesconto, r.t().Vencimento());
      }},
-    {151, 15, N, "Valor do desconto", [](const R &r) { return cents(r.t().ValorDesconto); }},
+    {151, 15, N, "Valor do desconto", {}, [](const R &r) { return centsOf(r.t().ValorDesconto); }},
     {196, 25, A, "Identificação do título", [](const R &r) { return r.t().NumeroDocumento; }},
     {224, 1, Lit, "1"},
     {225, 3, Lit, "060"},
@@ -89,7 +89,8 @@ const Row kSegmentoR[] = {
      [](const R &r) {
          return dataDesconto(r.t().ValorDesconto2, r.t().DataDesconto2, r.t().Vencimento());
      }},
-    {27, 15, N, "Valor do segundo desconto", [](const R &r) { return cents(r.t().ValorDesconto2); }},
+    {27, 15, N, "Valor do segundo desconto", {},
+     [](const R &r) { return centsOf(r.t().ValorDesconto2); }},
     {42, 1, A, "Código do terceiro desconto", [](const R &r) { return r.codigoDesconto2; }},
     {66, 1, A, "Código da multa",
      [](const R &r) {
@@ -223,7 +224,7 @@ void TTucaBancoSicredi::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         if (next.length() >= 14 && next.charAt(14) == 'U') {
             readFields(t, next, {}, kSegmentoUValores, {});
             t.DataOcorrencia = next.date(138, "ddmmyyyy");
-            t.DataCredito = next.at(146, 2).trimmed().isEmpty() ? t.DataOcorrencia
+            t.DataCredito = next.view(146, 2).trimmed().isEmpty() ? t.DataOcorrencia
                                                                  : next.date(146, "ddmmyyyy");
         }
     }

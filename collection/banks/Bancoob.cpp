@@ -109,7 +109,7 @@ const Field<D> kDetalhe400[] = {
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
     {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento.trimmed(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
-    {127, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
+    {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "756"},
     {143, 4, N, "Agência", [](const D &d) { return digits(d.c.Agencia()); }},
     {147, 1, AR, "Dígito da agência", [](const D &d) { return d.c.AgenciaDigito; }},
@@ -131,7 +131,7 @@ const Field<D> kDetalhe400[] = {
                                                                     : QStringLiteral("1");
      }},
     {174, 6, A, "Data do desconto", [](const D &d) { return date(d.t.DataDesconto, "ddmmyy"); }},
-    {180, 13, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
+    {180, 13, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
     {193, 1, Lit, "9"},
     {194, 12, N},
     {206, 13, N},
@@ -149,7 +149,7 @@ const Field<D> kDetalhe400[] = {
     {392, 2, N, "Dias para protesto",
      [](const D &d) { return QString::number(d.t.DiasDeProtesto()); }},
     {394, 1, A},
-    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 } // namespace

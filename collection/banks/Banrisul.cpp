@@ -91,7 +91,7 @@ const Field<D> kDetalhe[] = {
     {109, 2, N, "Ocorrência", [](const D &d) { return d.comando; }},
     {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
     {121, 6, N, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
-    {127, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
+    {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "041"},
     {143, 5, A},
     {148, 2, N, "Tipo do título",
@@ -134,7 +134,7 @@ const Field<D> kDetalhe[] = {
     {352, 18, A},
     {370, 2, AR, "Dias para protesto", [](const D &d) { return d.diasProtesto; }},
     {372, 23, A},
-    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 struct Trailer
@@ -145,9 +145,9 @@ struct Trailer
 const Field<Trailer> kTrailer400[] = {
     {1, 1, Lit, "9"},
     {2, 26, A},
-    {28, 13, N, "Valor total dos títulos", [](const Trailer &t) { return cents(t.total); }},
+    {28, 13, N, "Valor total dos títulos", {}, [](const Trailer &t) { return centsOf(t.total); }},
     {41, 354, A},
-    {395, 6, N, "Sequencial", [](const Trailer &t) { return QString::number(t.sequencia); }},
+    {395, 6, N, "Sequencial", {}, [](const Trailer &t) -> int64_t { return t.sequencia; }},
 };
 
 void requireTrailer400(const Cnab::ReturnFile &lines)

@@ -177,7 +177,7 @@ void TTucaBanrisul::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         boleto->NumeroArquivo = header.integerOr(158, 6, 0);
         boleto->DataArquivo = data(header, 144);
         // The kind of document is the file's own, so that a CPF is never read as a CNPJ.
-        const bool cpf = header.at(18, 1) == QLatin1String("1");
+        const bool cpf = header.view(18, 1) == QLatin1String("1");
         const QString documento = digits(header.at(19, 14)).right(cpf ? 11 : 14);
         const QString convenio = lote.at(34, 13).trimmed();
         const QString agencia = lote.at(55, 4).trimmed();

@@ -62,17 +62,18 @@ const Field<D> kDetalhe[] = {
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
     {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
-    {127, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
+    {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 8, N, "Agência cobradora", [](const D &d) { return d.livre(8); }},
     {148, 2, A, "Espécie do título", [](const D &d) { return d.especie; }},
     {150, 1, A, "Aceite", [](const D &d) { return d.completo ? kAceite : QString(); }},
     {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
     {157, 4, A, "Instruções", [](const D &d) { return d.instrucoes; }},
-    {161, 13, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
+    {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data limite do desconto", [](const D &d) { return d.dataDesconto; }},
-    {180, 13, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
-    {193, 13, N, "Valor do IOF", [](const D &d) { return cents(d.t.ValorIOF); }},
-    {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
+    {180, 13, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
+    {193, 13, N, "Valor do IOF", {}, [](const D &d) { return centsOf(d.t.ValorIOF); }},
+    {206, 13, N, "Valor do abatimento", {},
+     [](const D &d) { return centsOf(d.t.ValorAbatimento); }},
     {219, 2, A, "Tipo de inscrição do pagador",
      [](const D &d) { return LayoutRules::inscricao(d.s().Pessoa); }},
     {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.s().CNPJCPF); }},
@@ -85,7 +86,7 @@ const Field<D> kDetalhe[] = {
      [](const D &d) {
          return d.completo && !d.t.Mensagem.isEmpty() ? d.t.Mensagem.first() : QString();
      }},
-    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 struct Mensagem
@@ -118,7 +119,7 @@ const Field<M> kMensagem[] = {
     {382, 1, A, "Dígito da conta", [](const M &m) { return m.contaDigito; }},
     {383, 11, N, "Nosso número", [](const M &m) { return m.nossoNumero; }},
     {394, 1, A, "Dígito do nosso número", [](const M &m) { return m.digito; }},
-    {395, 6, N, "Sequencial", [](const M &m) { return QString::number(m.sequencia); }},
+    {395, 6, N, "Sequencial", {}, [](const M &m) -> int64_t { return m.sequencia; }},
 };
 
 } // namespace
@@ -225,7 +226,16 @@ QString BradescoFamily400::messageRecord(const TTucaTitulo &titulo, const TitleC
 
 QString BradescoFamily400::fullAddress(const TTucaSacado &s)
 {
-    return s.Logradouro + ' ' + s.Numero + ' ' + s.Bairro + ' ' + s.Cidade + ' ' + s.UF;
+    // Made at its length at once (a remittance joins one address per title).
+    QString out;
+    out.reserve(s.Logradouro.size() + s.Numero.size() + s.Bairro.size() + s.Cidade.size()
+                + s.UF.size() + 4);
+    for (const QString *part : {&s.Logradouro, &s.Numero, &s.Bairro, &s.Cidade, &s.UF}) {
+        if (part != &s.Logradouro)
+            out.append(QLatin1Char(' '));
+        out.append(*part);
+    }
+    return out;
 }
 
 // ---- return
@@ -320,7 +330,7 @@ void BradescoFamily400::readTitles400(const Cnab::ReturnFile &aRetorno, const De
         TTucaTitulo &t = novoTitulo();
         readFields(t, line, kTexts, despesasECreditos400(), kDates);
         applyReturnOccurrence(t, line, 109);
-        if (line.at(147, 2) != QLatin1String("00"))
+        if (line.view(147, 2) != QLatin1String("00"))
             t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
         // The field may be wider than the bank's nosso número: the number is taken by its

@@ -243,7 +243,7 @@ void TTucaCaixaEconomica::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);
-    if (header.at(1, 3) != QLatin1String("104")) {
+    if (header.view(1, 3) != QLatin1String("104")) {
         throw Error(boleto->NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ")
                     + Nome);
     }
@@ -257,7 +257,7 @@ void TTucaCaixaEconomica::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     boleto->DataArquivo = lote.date(192, "ddmmyyyy");
     boleto->DataCreditoLanc = lote.date(200, "ddmmyyyy");
     // The kind of document is the file's own, so that a CPF is never read as a CNPJ.
-    const bool cpf = lote.at(18, 1) == QLatin1String("1");
+    const bool cpf = lote.view(18, 1) == QLatin1String("1");
     const QString documento = cpf ? lote.at(23, 11).trimmed().right(11)
                                   : lote.at(19, 15).trimmed().right(14);
 

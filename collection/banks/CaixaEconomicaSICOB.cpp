@@ -94,7 +94,7 @@ const Field<D> kDetalhe400[] = {
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
     {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
-    {127, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
+    {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "104"},
     {143, 5, Lit, "00000"},
     {148, 2, N, "Espécie do título",
@@ -106,7 +106,7 @@ const Field<D> kDetalhe400[] = {
     {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
     {157, 2, N, "Instrução 1", [](const D &d) { return d.instrucao1; }},
     {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2.trimmed(); }},
-    {161, 13, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
+    {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data do desconto",
      [](const D &d) {
          if (d.t.ValorDesconto <= Currency())
@@ -115,9 +115,10 @@ const Field<D> kDetalhe400[] = {
              return QStringLiteral("777777");
          return date(d.t.DataDesconto, "ddmmyy");
      }},
-    {180, 13, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
-    {193, 13, N, "Valor do IOF", [](const D &d) { return cents(d.t.ValorIOF); }},
-    {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
+    {180, 13, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
+    {193, 13, N, "Valor do IOF", {}, [](const D &d) { return centsOf(d.t.ValorIOF); }},
+    {206, 13, N, "Valor do abatimento", {},
+     [](const D &d) { return centsOf(d.t.ValorAbatimento); }},
     {219, 2, A, "Tipo de inscrição do pagador",
      [](const D &d) {
          return d.s().Pessoa == TTucaPessoa::pFisica ? QStringLiteral("01") : QStringLiteral("02");
@@ -149,7 +150,7 @@ const Field<D> kDetalhe400[] = {
     {390, 2, Lit, "00"},
     {392, 2, N, "Dias para protesto", [](const D &d) { return d.diasProtesto; }},
     {394, 1, Lit, "1"},
-    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
+    {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
 
 } // namespace

@@ -65,7 +65,7 @@ const Row kSegmentoP[] = {
          return r.t().ValorMoraJuros > Currency() ? QStringLiteral("1") : QStringLiteral("0");
      }},
     {119, 8, A, "Data de juros", [](const R &r) { return r.dataJuros; }},
-    {127, 15, N, "Juros de mora", [](const R &r) { return cents(r.t().ValorMoraJuros); }},
+    {127, 15, N, "Juros de mora", {}, [](const R &r) { return centsOf(r.t().ValorMoraJuros); }},
     {142, 1, A, "Código do desconto",
      [](const R &r) {
          return r.t().ValorDesconto > Currency() ? QStringLiteral("1") : QStringLiteral("0");
@@ -76,7 +76,7 @@ const Row kSegmentoP[] = {
                     ? date(r.t().DataDesconto, "ddmmyyyy")
                     : QStringLiteral("00000000");
      }},
-    {151, 15, N, "Valor do desconto", [](const R &r) { return cents(r.t().ValorDesconto); }},
+    {151, 15, N, "Valor do desconto", {}, [](const R &r) { return centsOf(r.t().ValorDesconto); }},
     {196, 25, A, "Uso da empresa",
      [](const R &r) {
          return r.t().SeuNumero.trimmed().isEmpty() ? r.t().NumeroDocumento : r.t().SeuNumero;

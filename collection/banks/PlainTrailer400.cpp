@@ -13,7 +13,7 @@ const Cnab::Field<PlainTrailerSequence> kPlainTrailer400[] = {
     {1, 1, Cnab::Lit, "9"},
     {2, 393, Cnab::A},
     {395, 6, Cnab::N, "Sequencial",
-     [](const PlainTrailerSequence &s) { return QString::number(s.sequencia); }},
+     {}, [](const PlainTrailerSequence &s) -> int64_t { return s.sequencia; }},
 };
 
 } // namespace

@@ -86,7 +86,7 @@ void TTucaUniprime::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     TTucaTitulo *atual = nullptr;
     for (int n = 2; n < aRetorno.size(); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
-        if (line.at(8, 1) != QLatin1String("3"))
+        if (line.view(8, 1) != QLatin1String("3"))
             continue;
         const QString segmento = line.at(14, 1);
         if (segmento == QLatin1String("T")) {

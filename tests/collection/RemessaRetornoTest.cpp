@@ -59,6 +59,63 @@ TEST_F(RemessaRetorno, RemittanceGoesIntoAFolderItCreatesAndCanDropAccents)
     EXPECT_EQ(errorOf([&] { boleto.GerarRemessa(1); }), QStringLiteral("Diretório inválido:\r\n"));
 }
 
+// Records go to the file as they are made: a title refused after others were written must
+// still leave no file of its own, and a file already under the name as it was.
+TEST_F(RemessaRetorno, ARemittanceRefusedAtALaterTitleLeavesTheEarlierFileAsItWas)
+{
+    useBank(cobBradesco);
+    boleto.NomeArqRemessa = QStringLiteral("remessa.rem");
+    const auto add = [&](const QString &documento) {
+        TTucaTitulo &t = titulo(documento, QDate(2025, 3, 10), 10);
+        t.setCarteira(QStringLiteral("09"));
+        t.setNossoNumero(documento.left(5));
+    };
+    for (const TTucaLayoutRemessa layout : {TTucaLayoutRemessa::c400, TTucaLayoutRemessa::c240}) {
+        SCOPED_TRACE(int(layout));
+        boleto.ListadeBoletos().Clear();
+        boleto.LayoutRemessa = layout;
+        for (int n = 1; n <= 300; ++n)
+            add(QString::number(n));
+        const QString path = boleto.GerarRemessa(1);
+        const QByteArray before = readFile(path);
+        ASSERT_FALSE(before.isEmpty());
+
+        // Hundreds of good titles first (more than the writing buffer holds), then one whose
+        // document number does not fit its field.
+        for (int n = 301; n <= 1000; ++n)
+            add(QString::number(n));
+        add(QStringLiteral("1234567890123456"));
+        EXPECT_TRUE(errorOf([&] { boleto.GerarRemessa(1); })
+                        .contains(QStringLiteral("Número do documento")));
+        EXPECT_EQ(readFile(path), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"remessa.rem"});
+    }
+}
+
+// A line break that reaches a record (a message typed on several lines) starts a line of
+// its own, whichever break it is, and a bank file gets no empty line from it.
+TEST_F(RemessaRetorno, ALineBreakInsideARecordStartsALineOfItsOwn)
+{
+    useBank(cobBradesco);
+    boleto.NomeArqRemessa = QStringLiteral("remessa.rem");
+    TTucaTitulo &t = titulo(QStringLiteral("1"), QDate(2025, 3, 10), 10);
+    t.setCarteira(QStringLiteral("09"));
+    t.setNossoNumero(QStringLiteral("1"));
+    t.Mensagem = QStringList{QString()};
+    const QStringList plain = records(readFile(boleto.GerarRemessa(1)));
+    ASSERT_EQ(plain.size(), 3);
+    const QString detail = plain[1];
+    ASSERT_EQ(detail.size(), 400);
+
+    // The message lies at 335-394: CR, LF, CR LF and an empty line between A, B, C and D.
+    t.Mensagem = QStringList{QStringLiteral("A\rB\nC\r\n\r\nD")};
+    const QStringList split = records(readFile(boleto.GerarRemessa(1)));
+    const QStringList expected{plain[0],         detail.left(334) + QLatin1Char('A'),
+                               QStringLiteral("B"), QStringLiteral("C"),
+                               QLatin1Char('D') + detail.mid(344), plain[2]};
+    EXPECT_EQ(split, expected);
+}
+
 TEST_F(RemessaRetorno, ReturnFrameRecognisesTheLayoutByTheFirstLine)
 {
     useBank(cobBradesco);
