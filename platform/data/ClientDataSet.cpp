@@ -514,8 +514,13 @@ void ClientDataSet::loadParts(const QString &sql, const std::vector<SqlParams> &
                                           std::vector<SqlParams>(values.begin() + 1, values.end()),
                                           first->reader, *connection);
     keepReading(std::move(first), packet);
-    if (packet > 0)
+    if (packet > 0) {
+        // An open that reads in packets shows rows when there are any: a first set without a
+        // row would make the whole answer look empty (no current row, at its end).
+        while (m_records.empty() && m_parts)
+            takePartRows(packet, -1, m_records);
         return;
+    }
     while (m_parts)
         takePartRows(-1, -1, m_records);
 }
