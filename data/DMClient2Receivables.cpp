@@ -174,10 +174,21 @@ bool TDMClient2::SelecionarLancamento_A_Receber_Periodo(const QString &sCampoDat
     static const QRegularExpression ordem(QStringLiteral("^\\s*order\\s+by\\s+(\\S+?)\\s*(,|$)"),
                                           QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = ordem.match(sSqlOrdem);
-    if (m.hasMatch() && m.captured(1).compare(sCampoData.trimmed(), Qt::CaseInsensitive) == 0)
-        return openSelectionInParts(cdsConsulta_A_Receber, sql,
-                                    periodParts(Period::DaysOnly, dInicio, dFinal), titulo,
+    if (m.hasMatch() && m.captured(1).compare(sCampoData.trimmed(), Qt::CaseInsensitive) == 0) {
+        // The first run is short, so that its rows are sorted and shown at once; the other runs
+        // share the rest of the period.
+        const qint64 dias = dInicio.daysTo(dFinal) + 1;
+        std::vector<QVariantList> partes;
+        if (dias >= 16) {
+            const QDate fimPrimeira = dInicio.addDays(dias / 8 - 1);
+            partes = periodParts(Period::DaysOnly, fimPrimeira.addDays(1), dFinal);
+            partes.insert(partes.begin(), periodParams(Period::DaysOnly, dInicio, fimPrimeira));
+        } else {
+            partes = periodParts(Period::DaysOnly, dInicio, dFinal);
+        }
+        return openSelectionInParts(cdsConsulta_A_Receber, sql, partes, titulo,
                                     {.disableControls = true});
+    }
     return openSelection(cdsConsulta_A_Receber, sql, periodParams(Period::AsGiven, dInicio, dFinal),
                          titulo, {.disableControls = true});
 }
