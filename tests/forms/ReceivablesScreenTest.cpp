@@ -790,6 +790,7 @@ TEST_F(ReceivablesReadingTest, TheTotalsFollowTheRowsShownAndEndOnTheWholePeriod
     EXPECT_EQ(form.LTotalAReceber->text(), Format::formatFloat("R$ #,##0.00", double(valor)));
     EXPECT_EQ(form.LTotalRecebido->text(), Format::formatFloat("R$ #,##0.00", double(pago)));
     EXPECT_EQ(form.LTotalSaldo->text(), Format::formatFloat("R$ #,##0.00", double(valor - pago)));
+    EXPECT_TRUE(form.StatusPanel1->text().endsWith(" (carregando...)"));
 
     // Idle, the screen reads the rest: 1 + ... + 400 = 80 200,00 listed; the multiples of 4,
     // 4 x (1 + ... + 100) = 20 200,00, received; 60 000,00 still to receive.
@@ -800,6 +801,7 @@ TEST_F(ReceivablesReadingTest, TheTotalsFollowTheRowsShownAndEndOnTheWholePeriod
     EXPECT_EQ(form.LTotalRecebido->text(), "R$ 20.200,00");
     EXPECT_EQ(form.LTotalSaldo->text(), "R$ 60.000,00");
     EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 400");
+    screenshotIfAsked(&form, "LancamentosAReceber-lido");
     // In due-date order, as one reading gives it.
     QDate anterior;
     for (int r = 0; r < kParcelas; ++r) {
