@@ -147,34 +147,43 @@ struct ClientDataSet::PartReads
             t.join();
     }
     // Whether set i is done, waiting for it at most waitMs milliseconds (without end when
-    // negative). Rows handed over meanwhile go through prepare (when given), once each.
+    // negative). Rows handed over meanwhile, of set i first and then of the sets after it,
+    // go through prepare (when given), once each.
     bool waitFor(size_t i, int waitMs, const std::function<void(Record &)> &prepare)
     {
         const auto deadline = std::chrono::steady_clock::now()
                               + std::chrono::milliseconds(std::max(waitMs, 0));
         Part &part = parts[i];
+        // A set at or after i with rows handed over but not yet prepared (the end when none).
+        const auto toPrepare = [this, i, &prepare] {
+            size_t j = i;
+            while (prepare && j < parts.size() && parts[j].prepared == parts[j].rows.size())
+                ++j;
+            return prepare ? j : parts.size();
+        };
         std::unique_lock lock(mutex);
         for (;;) {
-            if (prepare && part.prepared < part.rows.size()) {
+            if (part.done)
+                return true;
+            if (const size_t j = toPrepare(); j < parts.size()) {
+                Part &other = parts[j];
                 std::vector<Record *> handed;
-                for (size_t k = part.prepared; k < part.rows.size(); ++k)
-                    handed.push_back(part.rows[k].get());
+                for (size_t k = other.prepared; k < other.rows.size(); ++k)
+                    handed.push_back(other.rows[k].get());
                 lock.unlock();
                 for (Record *r : handed)
                     prepare(*r);
                 lock.lock();
-                part.prepared += handed.size();
+                other.prepared += handed.size();
                 // The time given holds for the calculating too (the screen stays responsive).
                 if (waitMs >= 0 && !part.done && std::chrono::steady_clock::now() >= deadline)
                     return false;
                 continue;
             }
-            if (part.done)
-                return true;
             if (waitMs < 0)
                 changed.wait(lock);
             else if (changed.wait_until(lock, deadline) == std::cv_status::timeout
-                     && !part.done && !(prepare && part.prepared < part.rows.size()))
+                     && !part.done && toPrepare() == parts.size())
                 return false;
         }
     }
