@@ -683,4 +683,6 @@ void TDMClient2::declareReceivablesAndPayables()
 {
     for (const DataSetDecl &decl : kReceivablesAndPayables)
         declare(decl);
+    // The receivables consultation shows its first screenful while the rest is read.
+    dataSet(QStringLiteral("cdsConsulta_A_Receber"))->setPacketRecords(100);
 }

@@ -165,13 +165,32 @@ bool TDMClient2::SelecionarLancamento_A_Receber_Periodo(const QString &sCampoDat
                                                         const QString &sSqlOrdem,
                                                         const QString &sCampoNome)
 {
-    return openSelection(cdsConsulta_A_Receber,
-                         QStringLiteral("select ") + consultation(sCampoNome) + consultationJoins()
-                             + QStringLiteral(" AND ") + sCampoData
-                             + QStringLiteral(" BETWEEN :pa0 and :pa1 ") + sSqlCompl + sSqlOrdem,
-                         periodParams(Period::AsGiven, dInicio, dFinal),
-                         QStringLiteral("Lançamento A Receber Consulta Periodo."),
-                         {.disableControls = true});
+    const QString sql = QStringLiteral("select ") + consultation(sCampoNome) + consultationJoins()
+                        + QStringLiteral(" AND ") + sCampoData
+                        + QStringLiteral(" BETWEEN :pa0 and :pa1 ") + sSqlCompl + sSqlOrdem;
+    const QString titulo = QStringLiteral("Lançamento A Receber Consulta Periodo.");
+    // Ordered by the period's own date, runs of days read at once and joined in their order
+    // are the same rows in the same order.
+    static const QRegularExpression ordem(QStringLiteral("^\\s*order\\s+by\\s+(\\S+?)\\s*(,|$)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = ordem.match(sSqlOrdem);
+    if (m.hasMatch() && m.captured(1).compare(sCampoData.trimmed(), Qt::CaseInsensitive) == 0) {
+        // The first run is short, so that its rows are sorted and shown at once; the other runs
+        // share the rest of the period.
+        const qint64 dias = dInicio.daysTo(dFinal) + 1;
+        std::vector<QVariantList> partes;
+        if (dias >= 16) {
+            const QDate fimPrimeira = dInicio.addDays(dias / 8 - 1);
+            partes = periodParts(Period::DaysOnly, fimPrimeira.addDays(1), dFinal);
+            partes.insert(partes.begin(), periodParams(Period::DaysOnly, dInicio, fimPrimeira));
+        } else {
+            partes = periodParts(Period::DaysOnly, dInicio, dFinal);
+        }
+        return openSelectionInParts(cdsConsulta_A_Receber, sql, partes, titulo,
+                                    {.disableControls = true});
+    }
+    return openSelection(cdsConsulta_A_Receber, sql, periodParams(Period::AsGiven, dInicio, dFinal),
+                         titulo, {.disableControls = true});
 }
 
 bool TDMClient2::SelecionarLancamento_A_Receber_MesAno(const QString &sCampoData,

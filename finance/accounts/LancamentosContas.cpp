@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 bool vazio(const ClientDataSet *ds)
@@ -418,13 +420,55 @@ void TfLancamentosContas::bbLocalizarClick()
 
 void TfLancamentosContas::totalizarConsulta()
 {
+    for (const QMetaObject::Connection &c : std::as_const(m_somando))
+        disconnect(c);
+    m_somando.clear();
     ClientDataSet *ds = consulta();
-    const bool ativo = ds->active();
-    LQtdLancamentos->setText(QString::number(ativo ? ds->recordCount() : 0));
-    m_totalValor->setText(moeda(ativo ? ds->sum(QStringLiteral("VALOR")) : 0));
-    m_totalPago->setText(moeda(ativo ? ds->sum(QStringLiteral("TOTAL_PAGO")) : 0));
-    LTotalSaldo->setText(moeda(ativo ? ds->sum(QStringLiteral("xSaldoAPagar")) : 0));
+    if (!ds->active() || !ds->canFetchMore()) {
+        const bool ativo = ds->active();
+        escreverTotais(ativo ? ds->recordCount() : 0, ativo ? ds->sum(QStringLiteral("VALOR")) : 0,
+                       ativo ? ds->sum(QStringLiteral("TOTAL_PAGO")) : 0,
+                       ativo ? ds->sum(QStringLiteral("xSaldoAPagar")) : 0);
+        mostraQuantidade();
+        return;
+    }
+    // Summing a list still being read would read it all before it shows: the totals are those
+    // of the rows the list holds, added to as each packet comes (the grid reads the rest while
+    // the screen is idle). Whatever acts on the whole list reads it all first.
+    struct Parcial
+    {
+        int quantidade = 0;
+        double valor = 0, pago = 0, saldo = 0;
+    };
+    auto parcial = std::make_shared<Parcial>();
+    const Field *fValor = campo(ds, "VALOR"), *fPago = campo(ds, "TOTAL_PAGO"),
+                *fSaldo = campo(ds, "xSaldoAPagar");
+    auto somar = [this, ds, parcial, fValor, fPago, fSaldo](int primeira, int ultima) {
+        for (int r = primeira; r <= ultima; ++r) {
+            parcial->valor += ds->valueAt(r, fValor).toDouble();
+            parcial->pago += ds->valueAt(r, fPago).toDouble();
+            parcial->saldo += ds->valueAt(r, fSaldo).toDouble();
+        }
+        parcial->quantidade = ultima + 1;
+        if (!ds->canFetchMore()) {
+            // Every row in: the totals of the whole list, as an open read at once gives them.
+            totalizarConsulta();
+            return;
+        }
+        escreverTotais(parcial->quantidade, parcial->valor, parcial->pago, parcial->saldo);
+    };
+    m_somando << connect(ds, &ClientDataSet::rowsArrived, this, somar)
+              << connect(ds, &ClientDataSet::dataReset, this, [this] { totalizarConsulta(); });
+    somar(0, ds->fetchedRecordCount() - 1);
     mostraQuantidade();
+}
+
+void TfLancamentosContas::escreverTotais(int quantidade, double valor, double pago, double saldo)
+{
+    LQtdLancamentos->setText(QString::number(quantidade));
+    m_totalValor->setText(moeda(valor));
+    m_totalPago->setText(moeda(pago));
+    LTotalSaldo->setText(moeda(saldo));
 }
 
 void TfLancamentosContas::totalizarPagamentos()

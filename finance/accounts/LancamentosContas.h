@@ -128,7 +128,8 @@ protected:
 
     // A balance as two decimals show it: 0,004 is paid.
     static bool emAberto(double saldo);
-    // Sums the browse into the search footer's totals.
+    // Sums the browse into the search footer's totals; a browse still being read is followed
+    // as its rows come.
     void totalizarConsulta();
     // Sums the payments into the payments' totals and fills the amounts and the payment
     // fields' balance of the data page.
@@ -161,4 +162,7 @@ protected:
 
 private:
     void filtroRapido();
+    void escreverTotais(int quantidade, double valor, double pago, double saldo);
+
+    QList<QMetaObject::Connection> m_somando; // following a browse still being read
 };

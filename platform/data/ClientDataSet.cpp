@@ -62,15 +62,17 @@ struct ClientDataSet::Pending
 };
 
 // The sets of openInParts after the first, each read by a thread of its own on a login of its
-// own. A thread only fills its own set's rows and says when it is done; the dataset takes
-// the rows of a set once it is done, in the sets' order.
+// own. A thread only fills its own set's rows, handing them over in runs as it reads them,
+// and says when it is done; the dataset may calculate rows handed over while it waits, and
+// takes the rows of a set once it is done, in the sets' order.
 struct ClientDataSet::PartReads
 {
     struct Part
     {
-        std::vector<std::unique_ptr<Record>> rows;
+        std::vector<std::unique_ptr<Record>> rows; // guarded by mutex until done
         std::exception_ptr failure;
-        bool done = false; // guarded by mutex
+        bool done = false;   // guarded by mutex
+        size_t prepared = 0; // rows the dataset has already calculated (its thread only)
     };
 
     std::mutex mutex;
@@ -95,6 +97,15 @@ struct ClientDataSet::PartReads
                                   timeout, i, mine = reader]() mutable {
                 Part &part = parts[i];
                 std::exception_ptr failure;
+                std::vector<std::unique_ptr<Record>> run;
+                const auto handOver = [&] {
+                    const std::lock_guard lock(mutex);
+                    for (std::unique_ptr<Record> &r : run)
+                        part.rows.push_back(std::move(r));
+                    run.clear();
+                    changed.notify_all();
+                };
+                constexpr size_t kRun = 256;
                 try {
                     SqlConnection own(loginName);
                     own.setParams(login);
@@ -102,19 +113,26 @@ struct ClientDataSet::PartReads
                     QSqlQuery q = own.query(sql, params);
                     const std::unique_ptr<FirebirdRows> direct = FirebirdRows::of(q);
                     if (direct) {
-                        while (!stop && direct->next())
-                            part.rows.push_back(ds.recordFrom(mine, *direct));
+                        while (!stop && direct->next()) {
+                            run.push_back(ds.recordFrom(mine, *direct));
+                            if (run.size() == kRun)
+                                handOver();
+                        }
                         if (!direct->error().isEmpty())
                             throw DatabaseError(direct->error());
                     } else {
-                        while (!stop && q.next())
-                            part.rows.push_back(ds.recordFrom(mine, q));
+                        while (!stop && q.next()) {
+                            run.push_back(ds.recordFrom(mine, q));
+                            if (run.size() == kRun)
+                                handOver();
+                        }
                         if (q.lastError().isValid())
                             throw erroDoBanco(q.lastError());
                     }
                 } catch (...) {
                     failure = std::current_exception();
                 }
+                handOver();
                 const std::lock_guard lock(mutex);
                 part.failure = failure;
                 part.done = true;
@@ -129,16 +147,45 @@ struct ClientDataSet::PartReads
             t.join();
     }
     // Whether set i is done, waiting for it at most waitMs milliseconds (without end when
-    // negative).
-    bool waitFor(size_t i, int waitMs)
+    // negative). Rows handed over meanwhile, of set i first and then of the sets after it,
+    // go through prepare (when given), once each.
+    bool waitFor(size_t i, int waitMs, const std::function<void(Record &)> &prepare)
     {
+        const auto deadline = std::chrono::steady_clock::now()
+                              + std::chrono::milliseconds(std::max(waitMs, 0));
+        Part &part = parts[i];
+        // A set at or after i with rows handed over but not yet prepared (the end when none).
+        const auto toPrepare = [this, i, &prepare] {
+            size_t j = i;
+            while (prepare && j < parts.size() && parts[j].prepared == parts[j].rows.size())
+                ++j;
+            return prepare ? j : parts.size();
+        };
         std::unique_lock lock(mutex);
-        const auto isDone = [this, i] { return parts[i].done; };
-        if (waitMs < 0) {
-            changed.wait(lock, isDone);
-            return true;
+        for (;;) {
+            if (part.done)
+                return true;
+            if (const size_t j = toPrepare(); j < parts.size()) {
+                Part &other = parts[j];
+                std::vector<Record *> handed;
+                for (size_t k = other.prepared; k < other.rows.size(); ++k)
+                    handed.push_back(other.rows[k].get());
+                lock.unlock();
+                for (Record *r : handed)
+                    prepare(*r);
+                lock.lock();
+                other.prepared += handed.size();
+                // The time given holds for the calculating too (the screen stays responsive).
+                if (waitMs >= 0 && !part.done && std::chrono::steady_clock::now() >= deadline)
+                    return false;
+                continue;
+            }
+            if (waitMs < 0)
+                changed.wait(lock);
+            else if (changed.wait_until(lock, deadline) == std::cv_status::timeout
+                     && !part.done && toPrepare() == parts.size())
+                return false;
         }
-        return changed.wait_for(lock, std::chrono::milliseconds(waitMs), isDone);
     }
 };
 
@@ -509,13 +556,19 @@ void ClientDataSet::loadParts(const QString &sql, const std::vector<SqlParams> &
     first->reader = prepareRows(connection->columns(first->query), false);
     first->direct = FirebirdRows::of(first->query);
     // Each other part on a login of its own, made, used and closed by its thread. Its rows get
-    // their values there; they are numbered and calculated here, where the dataset lives.
+    // their values there; they are numbered and calculated here, where the dataset lives (as
+    // they are handed over while it waits for them).
     m_parts = std::make_unique<PartReads>(*this, sql,
                                           std::vector<SqlParams>(values.begin() + 1, values.end()),
                                           first->reader, *connection);
     keepReading(std::move(first), packet);
-    if (packet > 0)
+    if (packet > 0) {
+        // An open that reads in packets shows rows when there are any: a first set without a
+        // row would make the whole answer look empty (no current row, at its end).
+        while (m_records.empty() && m_parts)
+            takePartRows(packet, -1, m_records);
         return;
+    }
     while (m_parts)
         takePartRows(-1, -1, m_records);
 }
@@ -523,7 +576,11 @@ void ClientDataSet::loadParts(const QString &sql, const std::vector<SqlParams> &
 bool ClientDataSet::takePartRows(int limit, int waitMs, std::vector<std::unique_ptr<Record>> &out)
 {
     PartReads &reads = *m_parts;
-    if (!reads.waitFor(reads.next, waitMs))
+    // Rows of the set are calculated as they are handed over, while its thread reads on.
+    std::function<void(Record &)> prepare;
+    if (m_calculateOnArrival)
+        prepare = [this](Record &r) { calculate(r); };
+    if (!reads.waitFor(reads.next, waitMs, prepare))
         return false;
     PartReads::Part &part = reads.parts[reads.next];
     if (part.failure) {
@@ -535,9 +592,10 @@ bool ClientDataSet::takePartRows(int limit, int waitMs, std::vector<std::unique_
     const size_t count = limit < 0 ? rest : std::min(rest, size_t(limit));
     out.reserve(out.size() + count);
     for (size_t i = 0; i < count; ++i) {
+        const bool calculated = reads.taken < part.prepared;
         std::unique_ptr<Record> r = std::move(part.rows[reads.taken++]);
         r->seq = m_nextSeq++;
-        if (m_calculateOnArrival)
+        if (m_calculateOnArrival && !calculated)
             calculate(*r);
         out.push_back(std::move(r));
     }

@@ -12,6 +12,7 @@
 #include "finance/accounts/receivables/PaymentFields.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/banking/bank/CadBancoContaExtrato.h"
+#include "platform/Format.h"
 #include "platform/os/UserDataFolder.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -704,4 +705,168 @@ TEST_F(ReceivablesScreenTest, ABatchRowThatFailsLeavesNothingOfItAndEndsTheBatch
     EXPECT_DOUBLE_EQ(receivable(2, "TOTAL_PAGO").toDouble(), 0);
     EXPECT_TRUE(windowTexts.contains(
         "PROCESSO DE BAIXAR EM LOTE EFETUADO COM SUCESSO !!! \n(1 Registros baixados.)"));
+}
+
+// The list of a long period comes in parts: its first rows show at once and the rest is read
+// while the screen is idle. Whatever a user does at once on it (sums, a batch settlement, a
+// search by key, an order) must work on every listed receivable, never on the part read so far.
+class ReceivablesReadingTest : public ReceivablesScreenTest
+{
+protected:
+    static constexpr int kParcelas = 400;
+
+    // Receivable i (1..400) is worth i reais and falls due on one of the 61 days around today
+    // (day -30 + i mod 61); one in four is settled in full.
+    void aLongPeriod()
+    {
+        db().execute(QString("execute block as declare i integer = 1; begin "
+                             "while (i <= %1) do begin "
+                             "insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, "
+                             "ID_VENDEDOR, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, "
+                             "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, "
+                             "DT_VENCIMENTO, VALOR, TOTAL_PAGO, TOTAL_MULTA, TOTAL_JUROS, "
+                             "TOTAL_DESCONTO, TOTAL_OUTROS, TOTAL_HONORARIOS, QTD_PAGTOS, "
+                             "NUM_DOCUMENTO) values (:i, 1, 1, 1, 1, 0, %2, 'M', 0, 1, 1, "
+                             "date '2026-02-01', dateadd(mod(:i, 61) day to date '2026-03-21'), "
+                             ":i, iif(mod(:i, 4) = 0, :i, 0), 0, 0, 0, 0, 0, 0, 'DOC-' || :i); "
+                             "i = i + 1; end end")
+                         .arg(kParcelas)
+                         .arg(kUsuario));
+    }
+
+    // Types a date into a date box digit by digit, as a user does.
+    static void typeDate(QDateEdit *edit, const QDate &date)
+    {
+        edit->setFocus();
+        edit->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(edit, date.toString("ddMMyyyy"));
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+
+    // Searches the 61 days around today as a user does, and checks the list is still coming.
+    void searchThePeriod(TfLancamentosAReceber &form)
+    {
+        typeDate(form.dtpInicio, kHoje.addDays(-30));
+        typeDate(form.dtpFinal, kHoje.addDays(30));
+        ASSERT_EQ(form.dtpInicio->date(), kHoje.addDays(-30));
+        ASSERT_EQ(form.dtpFinal->date(), kHoje.addDays(30));
+        QTest::mouseClick(form.bbLocalizar, Qt::LeftButton);
+        ClientDataSet *ds = DMClient2->cdsConsulta_A_Receber;
+        ASSERT_TRUE(ds->active());
+        // Without rows still to come this test would prove nothing.
+        ASSERT_TRUE(ds->canFetchMore());
+        ASSERT_LT(ds->fetchedRecordCount(), kParcelas);
+    }
+
+    void openTheScreen(TfLancamentosAReceber &form)
+    {
+        aLongPeriod();
+        openScreen(form, "ac_mov_lancamentosareceber");
+        form.resize(kPageArea);
+    }
+};
+
+TEST_F(ReceivablesReadingTest, TheTotalsFollowTheRowsShownAndEndOnTheWholePeriod)
+{
+    TfLancamentosAReceber form;
+    openTheScreen(form);
+    searchThePeriod(form);
+    ClientDataSet *ds = DMClient2->cdsConsulta_A_Receber;
+    // While the rest comes, the footer speaks of the rows the list shows: worked out here from
+    // their keys (receivable i is worth i, paid in full when i is a multiple of 4).
+    const auto porChave = [ds](int linhas) {
+        qint64 valor = 0, pago = 0;
+        for (int r = 0; r < linhas; ++r) {
+            const int id = ds->valueAt(r, ds->fieldByName("ID")).toInt();
+            valor += id;
+            pago += id % 4 == 0 ? id : 0;
+        }
+        return std::pair{valor, pago};
+    };
+    const int mostradas = form.Grid->model()->rowCount();
+    EXPECT_EQ(mostradas, ds->fetchedRecordCount());
+    EXPECT_EQ(form.LQtdLancamentos->text(), QString::number(mostradas));
+    const auto [valor, pago] = porChave(mostradas);
+    EXPECT_EQ(form.LTotalAReceber->text(), Format::formatFloat("R$ #,##0.00", double(valor)));
+    EXPECT_EQ(form.LTotalRecebido->text(), Format::formatFloat("R$ #,##0.00", double(pago)));
+    EXPECT_EQ(form.LTotalSaldo->text(), Format::formatFloat("R$ #,##0.00", double(valor - pago)));
+    EXPECT_TRUE(form.StatusPanel1->text().endsWith(" (carregando...)"));
+
+    // Idle, the screen reads the rest: 1 + ... + 400 = 80 200,00 listed; the multiples of 4,
+    // 4 x (1 + ... + 100) = 20 200,00, received; 60 000,00 still to receive.
+    QTRY_VERIFY_WITH_TIMEOUT(!ds->canFetchMore(), 20000);
+    EXPECT_EQ(form.Grid->model()->rowCount(), kParcelas);
+    EXPECT_EQ(form.LQtdLancamentos->text(), "400");
+    EXPECT_EQ(form.LTotalAReceber->text(), "R$ 80.200,00");
+    EXPECT_EQ(form.LTotalRecebido->text(), "R$ 20.200,00");
+    EXPECT_EQ(form.LTotalSaldo->text(), "R$ 60.000,00");
+    EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 400");
+    screenshotIfAsked(&form, "LancamentosAReceber-lido");
+    // In due-date order, as one reading gives it.
+    QDate anterior;
+    for (int r = 0; r < kParcelas; ++r) {
+        const QDate d = ds->valueAt(r, ds->fieldByName("DT_VENCIMENTO")).toDate();
+        ASSERT_FALSE(d < anterior) << r;
+        anterior = d;
+    }
+}
+
+TEST_F(ReceivablesReadingTest, ABatchSettlementOpenedAtOnceListsEveryOpenReceivable)
+{
+    // No charges, so that the amounts to receive are the balances.
+    db().execute("update CONFIGURACOES_GERAIS set CONTA_RECEBER_JUROS = 0, "
+                 "CONTA_RECEBER_MULTA = 0 where ID_EMPRESA = 1");
+    TfLancamentosAReceber form;
+    openTheScreen(form);
+    QString totais;
+    onOtherDialog = [&](QDialog *d) {
+        if (auto *lote = qobject_cast<TfLancamentosAReceber_BaixaEmLote *>(d)) {
+            lote->show();
+            totais = lote->lblTotais->text();
+        }
+        return int(QDialog::Rejected);
+    };
+    searchThePeriod(form);
+    QTest::mouseClick(form.sbBaixarEmLote, Qt::LeftButton);
+    // 300 open receivables, 80 200,00 less the 20 200,00 of the settled ones.
+    EXPECT_EQ(totais, "Quantidade Registros (300)  Total Saldo à Receber :R$ 60.000,00");
+}
+
+TEST_F(ReceivablesReadingTest, ASearchByKeyTheReportAndAnOrderAtOnceSeeEveryRow)
+{
+    TfLancamentosAReceber form;
+    openTheScreen(form);
+    ClientDataSet *ds = DMClient2->cdsConsulta_A_Receber;
+
+    // Receivable 60 falls due on the last day: the last part read.
+    searchThePeriod(form);
+    type(form.edtFiltroID, "60");
+    QTest::mouseClick(form.sbFiltraID, Qt::LeftButton);
+    EXPECT_EQ(ds->fieldByName("ID")->asInteger(), 60);
+    EXPECT_FALSE(messages->contains("Nenhum registro encontrado para o Filtro !"));
+
+    // The period's report counts and sums every receivable.
+    searchThePeriod(form);
+    QTest::mouseClick(form.sbRelResumoPeriodo, Qt::LeftButton);
+    ASSERT_EQ(previews, 1);
+    EXPECT_TRUE(lastPreview.contains("Quantidade de registros : 400"));
+    EXPECT_TRUE(lastPreview.contains(QRegularExpression("Saldo a Receber :\\s+60.000,00")));
+    EXPECT_TRUE(lastPreview.contains(QRegularExpression("Total V.Original :\\s+80.200,00")));
+    EXPECT_TRUE(lastPreview.contains(QRegularExpression("Total Recebido :\\s+20.200,00")));
+
+    // Ordered by value with a click on its title: 1,00 first, 400,00 last. (An order kept
+    // on the list reads the next search whole, so this comes last.)
+    searchThePeriod(form);
+    QHeaderView *titulos = form.Grid->horizontalHeader();
+    const int coluna = form.Grid->dataModel()->columnOf("VALOR");
+    ASSERT_GE(coluna, 0);
+    form.Grid->scrollTo(form.Grid->model()->index(0, coluna));
+    QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
+                      QPoint(titulos->sectionViewportPosition(coluna)
+                                 + titulos->sectionSize(coluna) / 2,
+                             titulos->height() / 2));
+    EXPECT_EQ(ds->fieldByName("ID")->asInteger(), 1);
+    EXPECT_EQ(ds->recordCount(), kParcelas);
+    ds->last();
+    EXPECT_EQ(ds->fieldByName("ID")->asInteger(), kParcelas);
 }

@@ -786,4 +786,20 @@ TEST_F(PacketReadingTest, PartsReadAtOnceOpenWithAPacketAndJoinInTheirOrderWhile
     ds->openInParts(parts);
     EXPECT_EQ(ds->recordCount(), 25);
     EXPECT_EQ(codes(), expected);
+    ds->close();
+
+    // First sets without a row (a period whose first days have nothing due) do not make the
+    // answer look empty: the open waits for the first set with rows and stands on its first.
+    ds->openInParts({part(90, 95), part(96, 100), part(101, 108), part(109, 125)});
+    EXPECT_FALSE(ds->isEmpty());
+    EXPECT_FALSE(ds->eof());
+    EXPECT_EQ(ds->fieldByName("ID")->asInteger(), 101);
+    EXPECT_EQ(ds->fetchedRecordCount(), 8);
+    EXPECT_EQ(ds->recordCount(), 25);
+    EXPECT_EQ(codes(), expected);
+    ds->close();
+    ds->openInParts({part(90, 95), part(96, 100)});
+    EXPECT_TRUE(ds->isEmpty());
+    EXPECT_TRUE(ds->eof());
+    EXPECT_FALSE(ds->canFetchMore());
 }
