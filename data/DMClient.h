@@ -132,7 +132,7 @@ public:
                                             const QDate &dtNota);
     int ContarSubSetorProduto(int iSetor);
 
-    // --- products, units, sectors, fiscal tables, stock ---------------------------------------
+    // --- products, units, sectors, fiscal tables -----------------------------------------------
     // Product searches: the full product row (catalogue data, the company stock row's prices,
     // sector, stock and active flag, supplier, tax rate, NCM, brand and sector) for the
     // caller's condition, one row per company stock row (and per supplier link where the
@@ -774,7 +774,7 @@ public:
     ClientDataSet *cdsAuxCarne = nullptr;
     ClientDataSet *cdsItemDePara = nullptr;
 
-    // --- datasets: products, stock and purchasing --------------------------------------------
+    // --- datasets: products and purchasing ----------------------------------------------------
     ClientDataSet *cdsProduto = nullptr;
     ClientDataSet *cdsProdutoSetor = nullptr;
     ClientDataSet *cdsProdutoSubSetor = nullptr;

@@ -1,6 +1,7 @@
 #include "data/DMClient.h"
 
-// The client datasets of the main module for products, stock and purchasing.
+// The client datasets of the main module for products and purchasing (the stock
+// datasets are the stock module's).
 // Each is declared as data: table, provider and server dataset with options and update mode,
 // persistent fields (display formats, edit masks, calculated and lookup fields), design query
 // and index order.
