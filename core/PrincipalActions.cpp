@@ -15,6 +15,8 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/WaitCursor.h"
+#include "products/stock/StockData.h"
 
 #include <QAction>
 #include <QApplication>
@@ -849,7 +851,7 @@ void TfPrincipal::ac_setgeneratorExecute()
 void TfPrincipal::ac_gerar_estoqueExecute()
 {
     // The prices of the new stock come from a company the user picks among those with stock.
-    const QList<QPair<int, QString>> origens = DMClient->EmpresasComEstoque(DMClient->idEmpresa_DM);
+    const QList<QPair<int, QString>> origens = stockData().EmpresasComEstoque(DMClient->idEmpresa_DM);
     if (origens.isEmpty()) {
         Messages::warning(QStringLiteral("Atenção... Nenhuma outra empresa possui estoque para "
                                          "servir de origem dos preços."));
@@ -872,7 +874,15 @@ void TfPrincipal::ac_gerar_estoqueExecute()
         espera.show();
         espera.repaint();
         QApplication::processEvents();
-        DMClient->GerarEstoqueInicialEmpresa(origem);
+        bool gerado = false;
+        {
+            WaitCursor wait(Qt::BusyCursor);
+            gerado = stockData().GerarEstoqueInicialEmpresa(origem);
+        }
+        if (gerado)
+            Messages::information(StockData::kEstoqueGerado);
+        else
+            Messages::warning(StockData::kEstoqueJaIniciado);
     }
     Messages::bringApplicationToFront();
 }

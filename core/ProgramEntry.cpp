@@ -15,19 +15,20 @@
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "data/DMServer3.h"
-#include "products/labels/DMTuca.h"
 #include "platform/Exceptions.h"
-#include "reports/DMRelClient.h"
-#include "reports/DMRelServer.h"
-#include "verticals/lots/DMLoteamentoClient.h"
-#include "verticals/clinic/DMClientClinica.h"
-#include "verticals/events/DMEventosClient.h"
-#include "verticals/realestate/DMImobClient.h"
-#include "verticals/realestate/ServicosAluguelImob.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/AppLook.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TopLevelWindows.h"
+#include "products/labels/DMTuca.h"
+#include "products/stock/StockData.h"
+#include "reports/DMRelClient.h"
+#include "reports/DMRelServer.h"
+#include "verticals/clinic/DMClientClinica.h"
+#include "verticals/events/DMEventosClient.h"
+#include "verticals/lots/DMLoteamentoClient.h"
+#include "verticals/realestate/DMImobClient.h"
+#include "verticals/realestate/ServicosAluguelImob.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -62,6 +63,8 @@ const std::vector<Module> &modules()
          [](QObject *owner) -> QObject * { return DMClient2 = new TDMClient2(owner); }},
         {"DMClient3",
          [](QObject *owner) -> QObject * { return DMClient3 = new TDMClient3(owner); }},
+        // The stock area's data, reached through stockData().
+        {"StockData", [](QObject *owner) -> QObject * { return new StockData(owner); }},
         {"DMRelClient",
          [](QObject *owner) -> QObject * { return DMRelClient = new TDMRelClient(owner); }},
         {"DMLoteamentoClient",

@@ -43,9 +43,9 @@ private:
 // datasets): a new row gets no generated key.
 const char *const kHandKeyed[] = {
     "cdsCFOP", "cdsProdutoSubSetor", "cdsPerfil_Permissao", "cdsCupomItem", "cdsCupomItemRel",
-    "cdsBalancoItem", "cdsBalancoItemRel", "cdsAuxiliar__", "cdsAuxCarne", "cdsNotaFiscalItem",
+    "cdsAuxiliar__", "cdsAuxCarne", "cdsNotaFiscalItem",
     "cdsVendedorConsigItem", "cdsCheque_Externo_Repassado", "cdsCheque_Externo_Devolvido",
-    "cdsAuxiliarMySql", "cdsMunicipiosSQL", "cdsProdutoEstoque", "cdsCupomFiscalCCE",
+    "cdsAuxiliarMySql", "cdsMunicipiosSQL", "cdsCupomFiscalCCE",
     "cdsNotaFiscalCCE", "cdsUsuario_Empresas", "cdsCFOP_CST_IPI", "cdsUnidadeMedida_De_para",
     "cdsItemDePara",
 };
@@ -57,7 +57,7 @@ const char *const kWithoutGenerator[] = {
     "cdsEmpresaConsulta", "cdsClienteLookup", "cdsMunicipoLookup", "cdsFisco_IBPT",
     "cdsFisco_IBPT_KORVA_Web", "cdsMunicipio_KORVA_Web", "cdsClientes_KORVA", "cdsConsCliente",
     "cdsConsFornecedor", "cdsConsVendedor", "cdsConsProduto", "cdsExecSQL__",
-    "cdsProdutoSubSetorCons", "cdsProduto_SetorCad", "cdsProdForn", "cdsEstoque__",
+    "cdsProdutoSubSetorCons", "cdsProduto_SetorCad", "cdsProdForn",
     "cdsConsProdutoRes", "cdsProdutoConsResumo", "cdsPedidoRel", "cdsPedidoItemRel",
     "cdsCupomItem_GrupoRel", "cdsCupomItem_GrupoSel", "cdsCupomRel", "cdsCupomReplicado",
     "cdsCupomItemReplicado", "cdsNotaFiscalRel", "cdsNotaFiscalRel_Resumido",

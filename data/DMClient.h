@@ -123,19 +123,7 @@ public:
     bool RelNotaFiscal(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
                        const QString &pTipoOperacao, bool bUsarData);
 
-    // --- stock and price primitives ---------------------------------------------------------
-    // Moves the stock of a product in a company by a signed quantity, computed by the server.
-    // False when the statement failed or the company has no stock row for the product.
-    bool AlteraEstoque(int iCodigo, int iEmpresa, double fQuantidade, const QString &sSinal);
-    // Overwrites the stock with a count; false as above.
-    bool AjustaEstoque(int iCodigo, int iEmpresa, double fQuantidade);
-    bool CriarEstoqueProduto(int iCodigo, int iEmpresa, double nVlCompra, double nVLCusto,
-                             double nVLVenda, double nVL_Viagem, int idSetor, int idSubSetor,
-                             const QString &sAtivo, const QString &sMostrar_app);
-    bool CriarEstoqueProdutoTodasEmpresa(int iCodigo, double nVlCompra, double nVLCusto,
-                                         double nVLVenda, double nVL_Viagem, int idSetor,
-                                         int idSubSetor, const QString &sAtivo,
-                                         const QString &sMostrar_app);
+    // --- price primitives (the stock postings are the stock module's) -----------------------
     bool AlteraPrecoProduto(int iCodigo, double fPrCompra, double fRateio,
                             double fRedBaseCalcICMS, const QString &sCST, const QString &sCFOP);
     bool Altera_CST_Produto(int iCodigo, const QString &sCST);
@@ -144,7 +132,7 @@ public:
                                             const QDate &dtNota);
     int ContarSubSetorProduto(int iSetor);
 
-    // --- products, units, sectors, fiscal tables, stock ---------------------------------------
+    // --- products, units, sectors, fiscal tables -----------------------------------------------
     // Product searches: the full product row (catalogue data, the company stock row's prices,
     // sector, stock and active flag, supplier, tax rate, NCM, brand and sector) for the
     // caller's condition, one row per company stock row (and per supplier link where the
@@ -209,15 +197,6 @@ public:
     bool SelecionaCFOP_CST_IPI_PorEmpresa(const QString &sID_CFOP, int nID_Empresa);
     bool LocalizaICMS(double vTaxa); // DMServer->sdsICMS
     bool SelecionaFiscoIBPT(const QString &sWhere);
-    // A product's stock in a company (0 without a stock row); the row stays in
-    // DMServer->sdsEtoque.
-    double SelecionaEstoqueProdutoEmpresa(int iCodigo, int iEmpresa);
-    bool SelecionaProdutoEstoque(int iCodigo, int iEmpresa);
-    // What the company's sellers still hold of a product in consignment.
-    double SelecionaEstoqueProdutoEmpresaConsignado(int iCodigo, int iEmpresa);
-    bool SelecionaBalancoItem(int pNumero);
-    int SelecionaBalancoItemCont(int pNumero);
-    bool LocalizaProdutoAjusteEstoque(int iID_Empresa);
     // Whether another product holds the barcode; when one does the user is told which.
     bool LocalizaCodigoBarraProduto(const QString &sBarra, int iID);
 
@@ -307,16 +286,7 @@ public:
     // item, into DMServer->sdsItem_Produto_NFe.
     bool Selecionar_Cupom_NotaFiscal_Dest_NFe(const QString &sNomeTabela, const QString &sWhere);
 
-    // --- stock-wide operations, reference rows of the XML import, apportionment, turnover ----
-    bool ZerarTodoEstoqueEmpresaCorrente(int iEmpresa);
-    // The companies other than the one given that have stock rows: the sources of prices a
-    // new company's initial stock may take (id and trade name, by id).
-    QList<QPair<int, QString>> EmpresasComEstoque(int iEmpresaExcluida);
-    // The selected company's first stock rows: one per product the source company stocks,
-    // with its prices, sector, sub-sector and active flag, and zero stock. Refused (with a
-    // message) when the company has stock rows already; all rows or none are written; a
-    // database error reaches the caller.
-    void GerarEstoqueInicialEmpresa(int iEmpresaOrigem);
+    // --- reference rows of the XML import, apportionment -------------------------------------
     // A unit named by an imported invoice; the new row's key, 0 when it could not be saved.
     int InserirNovaUnidadeMedida(const QString &sUnidade);
     // An NCM code named by an imported invoice, to be checked by the user; a database error
@@ -332,14 +302,6 @@ public:
     // cdsPRODUTO_RATEIO_CUSTO.
     bool ConsultaRateiodoProduto(int iIdPRoduto);
     bool ConsultaRateiodoProdutoPeriodo(int iIdPRoduto, const QDate &Dtini, const QDate &DtFim);
-    // A product's entries (validated entry invoices) and sales (validated sales) of a period,
-    // narrowed by the caller's condition; empty sums are 0.
-    bool GiroEntradaProduto_NotaFiscal(const QDate &pDtInicio, const QDate &pDtFim,
-                                       const QString &pSqlComp, double &dQtd,
-                                       double &dValorCusto);
-    bool GiroSaidaProduto_Cupom(const QDate &pDtInicio, const QDate &pDtFim,
-                                const QString &pSqlComp, double &dQtd, double &dValorCusto,
-                                double &dValorLiquido);
 
     // --- totals -----------------------------------------------------------------------------
     bool SomatorioPeriodoCupom(const QString &pSqlCompl, const QDate &pDtInicio,
@@ -572,8 +534,6 @@ public:
     bool ExcluirRegNotaFiscalItemDifal(int iIDNota, int iIDProduto, int iIDUsuario,
                                        int iIDNotaItem);
     bool ExcluirRegVendedorConsignadoItem(int iID, int iIDConsignado, int iIDUsuario);
-    // No audit row; a missing item is reported as a fatal error.
-    bool ExcluirRegBalancoItem(int iCodigo, int iIDBalanco);
     void ExcluirRegProd_Forn(int iProduto, int iFornecedor, int iIDUsuario);
     void ExcluirRegProd_Relacionado(int iProduto, int iRelacionado, int iIDUsuario);
     // Numbers the items of a sale 1, 2, 3 ... in the order of their ids, without gaps; true
@@ -617,8 +577,6 @@ public:
     // === end of nota items ========================================================================
 
     // --- calculated fields --------------------------------------------------------------------
-    void cdsBalancoCalcFields(ClientDataSet &DataSet);
-    void cdsBalancoItemRelCalcFields(ClientDataSet &DataSet);
     void cdsCFOPCalcFields(ClientDataSet &DataSet);
     void cdsCheque_ExternoCalcFields(ClientDataSet &DataSet);
     void cdsCheque_Externo_DevolvidoCalcFields(ClientDataSet &DataSet);
@@ -636,7 +594,6 @@ public:
     void cdsPEDIDO_COMPRACalcFields(ClientDataSet &DataSet);
     void cdsPedido_Compra_ItemCalcFields(ClientDataSet &DataSet);
     void cdsPEDIDO_COMPRA_PREV_FATCalcFields(ClientDataSet &DataSet);
-    void cdsProdutoAjustaEstoqueCalcFields(ClientDataSet &DataSet);
     void cdsProdutoCalcFields(ClientDataSet &DataSet);
     void cdsProdutoConsResumoCalcFields(ClientDataSet &DataSet);
     void cdsTipoPagamentoCalcFields(ClientDataSet &DataSet);
@@ -817,7 +774,7 @@ public:
     ClientDataSet *cdsAuxCarne = nullptr;
     ClientDataSet *cdsItemDePara = nullptr;
 
-    // --- datasets: products, stock and purchasing --------------------------------------------
+    // --- datasets: products and purchasing ----------------------------------------------------
     ClientDataSet *cdsProduto = nullptr;
     ClientDataSet *cdsProdutoSetor = nullptr;
     ClientDataSet *cdsProdutoSubSetor = nullptr;
@@ -827,12 +784,6 @@ public:
     ClientDataSet *cdsProduto_ncm_sh = nullptr;
     ClientDataSet *cdsProdForn = nullptr;
     ClientDataSet *cdsPRODUTO_RATEIO_CUSTO = nullptr;
-    ClientDataSet *cdsProdutoEstoque = nullptr;
-    ClientDataSet *cdsEstoque__ = nullptr;
-    ClientDataSet *cdsProdutoAjustaEstoque = nullptr;
-    ClientDataSet *cdsBalanco = nullptr;
-    ClientDataSet *cdsBalancoItem = nullptr;
-    ClientDataSet *cdsBalancoItemRel = nullptr;
     ClientDataSet *cdsConsProdutoRes = nullptr;
     ClientDataSet *cdsProdutoConsResumo = nullptr;
     ClientDataSet *cdsPEDIDO_COMPRA = nullptr;
@@ -871,23 +822,6 @@ public:
     ClientDataSet *cdsCheque_Externo_Repassado = nullptr;
     ClientDataSet *cdsCheque_Externo_Devolvido = nullptr;
     ClientDataSet *cdsCheque_Externo_Dev_Pagto = nullptr;
-
-    // --- manual stock movements and the closing of a stock count ----------------------------
-    // The outcome of a manual entry or write-off.
-    enum class MovimentoManual { Gravado, EstoqueNegativo, SemEstoque, Falhou };
-    // Adds fQuantidade (negative for a write-off) to the product's stock in the company as a
-    // server-side increment, with DATA_ALT and DTULTIMABAIXA now, and the audit row of the
-    // change, in one transaction. The row is locked and read first, so a sale or another
-    // workstation's move made since the product was identified still counts and the
-    // negative-stock rule (bPermiteNegativo false) is checked against that fresh stock.
-    // pNovoEstoque receives the stored stock. A database error is shown ("Erro SQL").
-    MovimentoManual MovimentaEstoqueManual(int iCodigo, int iEmpresa, double fQuantidade,
-                                           bool bPermiteNegativo, int pIDUsuario,
-                                           double *pNovoEstoque = nullptr);
-    // Locks every stock row of the company until the caller's transaction ends, so that no
-    // other workstation moves its stock while a stock count is being closed; a database
-    // error reaches the caller.
-    void TravaEstoqueEmpresa(int iEmpresa);
 
     // The select list and joins of the invoice report, shared by its dataset's design text and
     // the invoice report query.

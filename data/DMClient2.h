@@ -399,7 +399,6 @@ public:
     // Adds to a customer's exchange credit (a first grant creates the row).
     bool InserirAlterarTotalTroca(int idCli, int idEmp, double ValorHAver);
     bool SaldaTroca(int idCli, int idEmp, double ValorUsado);
-    bool ExcluirRegItensInventario(int iIDInventario, int iIDEmpresa);
     bool ExcluirRegOrdemServicoItem(int iCodigo, int iIDOS, int iIDUsuario);
     bool ExcluirVinculoContaCobranca(int iID_Empresa_Cobranca, int iID_Lancamento_A_Receber,
                                      int iID_Empresa);
@@ -585,7 +584,6 @@ public:
     bool SelecionaFidelidadeBrindes(int pID_Fidelidade, int pID_Empresa);
     bool SelecionaConsFidelidadeCupomEmpresa(int pID_Empresa, const QString &sWhere,
                                              const QString &sOrder);
-    bool SelecionaTipoLanctoEstoqueDia(const QString &sWhere, const QString &sOrder);
 
     // --- romaneio packages and lots ------------------------------------------------------------
     bool SelecionaProdutoRomaneio();
@@ -620,7 +618,7 @@ public:
     // The labels of several storage batches by their numbers, each bound, never spliced.
     bool RelEtiquetaRomaneioPorLotes(int iIDEmpresa, const QList<int> &lotes);
 
-    // --- requisitions, inventory and purchase-order links ---------------------------------------
+    // --- requisitions and purchase-order links -------------------------------------------------
     bool SelecionaRequisicaoEmpresa(int iID, int iID_Empresa);
     bool ConsultaRequisicaoEmpresa(int iID_Empresa, const QString &sWhere, const QString &sOrder);
     bool SelecionaRequisicaoData(int iID_Empresa, const QString &sWhere, const QDate &dDataIni,
@@ -637,12 +635,6 @@ public:
     bool RelRequisicaoPorPeriodo(int iIDEmpresa, const QString &sStatus, const QDate &dDataIni,
                                  const QDate &dDataFim);
     bool RelRequisicaoMontaSQL(int iIDEmpresa, const QString &sWhere);
-    bool SelecionaInventarioEmpresa(int iID_Empresa);
-    bool SelecionaInventarioItensID(int iID_Inventario, int iID_Empresa);
-    bool SelecionaInventario_ItensPorID(int iID_Item, int iID_Inventario, int iID_Empresa);
-    // Left open in sds_Exec_2Camadas; true when the product is in the inventory already.
-    bool SelecionaInventarioItensID_Produto(int iID_Inventario, int iID_Empresa, int iID_produto);
-    bool ConsInventarioItensID(int iID_Inventario, int iID_Empresa);
     bool SelecionaPedidoItemRelacPorPedido(int iID_Pedido);
     bool SelecionaPedidoItemRelacPorProdutoPedido(int iID_Pedido, int iIDProduto);
     bool SelecionaPedidoItemRelacPorID(int iID);
@@ -700,7 +692,6 @@ public:
     void cdsConsRequisicao_ItemCalcFields(ClientDataSet &DataSet);
     void cdsRelRequisicaoCalcFields(ClientDataSet &DataSet);
     void cdsConsPedidoItemRelacCalcFields(ClientDataSet &DataSet);
-    void cdsTipoEstoqueDiaCalcFields(ClientDataSet &DataSet);
     void cdsConsNF_TrianguloCalcFields(ClientDataSet &DataSet);
     void cdsTrib_UF_ORI_DESCalcFields(ClientDataSet &DataSet);
     void cdsSATCalcFields(ClientDataSet &DataSet);
@@ -812,7 +803,7 @@ public:
     ClientDataSet *cdsConfig_App = nullptr;
     ClientDataSet *cdsEmpresa_Horarios = nullptr;
     ClientDataSet *cdsApp_Mensagens = nullptr;
-    // --- datasets: romaneio, requisitions, inventory and stock
+    // --- datasets: romaneio, requisitions and stock position
     ClientDataSet *cdsProduto_Romaneio = nullptr;
     ClientDataSet *cdsConsProduto_Romaneio = nullptr;
     ClientDataSet *cdsProdutoSeqLote = nullptr;
@@ -826,12 +817,8 @@ public:
     ClientDataSet *cdsRelRequisicao = nullptr;
     ClientDataSet *cdsRelRequisicaoFiltro = nullptr;
     ClientDataSet *cdsColaboradores = nullptr;
-    ClientDataSet *cdsInventario = nullptr;
-    ClientDataSet *cdsInventario_Itens = nullptr;
-    ClientDataSet *cdsConsInventarioItens = nullptr;
     ClientDataSet *cdsPedido_Item_Relac = nullptr;
     ClientDataSet *cdsConsPedidoItemRelac = nullptr;
-    ClientDataSet *cdsTipoEstoqueDia = nullptr;
     ClientDataSet *cdsRelPosicaoEstoque = nullptr;
     ClientDataSet *cdsConsultaSomenteProduto = nullptr;
     ClientDataSet *cdsFOTO = nullptr;

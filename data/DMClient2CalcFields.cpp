@@ -677,13 +677,6 @@ void TDMClient2::cdsConsPedidoItemRelacCalcFields(ClientDataSet &DataSet)
     r.set("xSaldo", r.num("ESTOQUE") - r.num("QUANTIDADE") - r.num("BLOQUEADO_REQUISICAO"));
 }
 
-void TDMClient2::cdsTipoEstoqueDiaCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xAtivo", simNao(r.text("ATIVO")));
-    r.set("xCredito_Debito", eitherOr(r.text("CREDITO_DEBITO"), "D", u"Débito", u"Crédito"));
-}
-
 void TDMClient2::cdsConsNF_TrianguloCalcFields(ClientDataSet &)
 {
     // Nothing of the triangular operation is calculated.

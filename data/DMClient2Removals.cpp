@@ -120,20 +120,6 @@ bool TDMClient2::ExcluirRegOrcamentoPagamentos(int iIDOrcamento, int iIDUsuario)
     return removeAllAudited(r);
 }
 
-bool TDMClient2::ExcluirRegItensInventario(int iIDInventario, int iIDEmpresa)
-{
-    return removeAllAudited(
-        {cdsAuxiliar__,
-         QStringLiteral(" Select * From INVENTARIO_ITENS  Where ID_INVENTARIO = %1"
-                        " and ID_EMPRESA = %2")
-             .arg(iIDInventario)
-             .arg(iIDEmpresa),
-         {{"ID"}, {"ID_INVENTARIO"}, {"ID_EMPRESA"}, {"ID_FORNECEDOR"}, {"ID_PRODUTO"}},
-         QStringLiteral("Inventarios Itens"),
-         DMClient->IDUsuario,
-         QStringLiteral("Auxiliar Excluir Itens Inventario")});
-}
-
 bool TDMClient2::ExcluirRegOrdemServicoItem(int iCodigo, int iIDOS, int iIDUsuario)
 {
     return removeFirstAudited(

@@ -164,57 +164,6 @@ bool TDMClient2::RelRequisicaoMontaSQL(int iIDEmpresa, const QString &sWhere)
                          {iIDEmpresa}, QStringLiteral("Seleciona Rel Requisicao "));
 }
 
-// --- inventory
-// -------------------------------------------------------------------------------------
-
-bool TDMClient2::SelecionaInventarioEmpresa(int iID_Empresa)
-{
-    return openSelection(cdsInventario,
-                         QStringLiteral(" select * from inventario  where ID_EMPRESA = :pa0 "
-                                        "  order by id  "),
-                         {iID_Empresa}, QStringLiteral("Seleciona Inventario Empresa "));
-}
-
-bool TDMClient2::SelecionaInventarioItensID(int iID_Inventario, int iID_Empresa)
-{
-    return openSelection(
-        cdsInventario_Itens,
-        QStringLiteral(" select * from INVENTARIO_ITENS  where ID_INVENTARIO = :pa0 "
-                       " and ID_EMPRESA = :pa1   order by id  "),
-        {iID_Inventario, iID_Empresa}, QStringLiteral("Seleciona Inventario Itens Empresa "));
-}
-
-bool TDMClient2::SelecionaInventario_ItensPorID(int iID_Item, int iID_Inventario, int iID_Empresa)
-{
-    return openSelection(cdsInventario_Itens,
-                         QStringLiteral(" select * from INVENTARIO_ITENS  where ID = :pa0 "
-                                        " and ID_INVENTARIO = :pa1 and ID_EMPRESA = :pa2 "
-                                        "  order by id  "),
-                         {iID_Item, iID_Inventario, iID_Empresa},
-                         QStringLiteral("Seleciona Inventario Itens ID "));
-}
-
-bool TDMClient2::SelecionaInventarioItensID_Produto(int iID_Inventario, int iID_Empresa,
-                                                    int iID_produto)
-{
-    return openSelection(sds_Exec_2Camadas,
-                         QStringLiteral(" select *  from inventario_itens ii "
-                                        " where ii.id_inventario = :pa0 and ii.id_empresa = :pa1 "
-                                        " and ii.id_produto = :pa2 "),
-                         {iID_Inventario, iID_Empresa, iID_produto},
-                         QStringLiteral("Seleciona Inventario Itens Produto "));
-}
-
-bool TDMClient2::ConsInventarioItensID(int iID_Inventario, int iID_Empresa)
-{
-    return openSelection(cdsConsInventarioItens,
-                         QString::fromLatin1(DMClient2Selects::ConsInventarioItens) +
-                             QStringLiteral(" and i.id = :pa0 and i.id_empresa = :pa1 "
-                                            " order by ii.id "),
-                         {iID_Inventario, iID_Empresa},
-                         QStringLiteral("Consulta Inventario Itens Empresa "));
-}
-
 // --- purchase-order links
 // --------------------------------------------------------------------------
 

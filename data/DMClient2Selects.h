@@ -21,14 +21,13 @@ extern const char *const ConsultaPromocao;        // ends with "where 1=1"
 extern const char *const ConsultaPromocaoItem;    // ends with "where 1=1"
 extern const char *const ConsultaConflitosPromocao; // ends with "where 1=1"
 extern const char *const ConsProdutoAcomp;        // ends with a condition
-// Romaneio, requisitions, inventory and purchase-order links.
+// Romaneio, requisitions and purchase-order links.
 extern const char *const ConsProdutoRomaneio;     // ends with "where 1=1"
 extern const char *const ItensSemRomaneioNF;      // ends with a condition
 extern const char *const RelEtiquetaRomaneio;     // ends with "where 1=1"
 extern const char *const ConsRequisicao;          // ends with a condition
 extern const char *const ConsRequisicaoItem;      // ends with "where 1=1"
 extern const char *const RelRequisicao;           // ends with "where 1=1"
-extern const char *const ConsInventarioItens;     // ends with "where 1=1"
 extern const char *const ConsPedidoItemRelac;     // ends with "where 1=1"
 extern const char *const ConsultaSomenteProduto;  // ends with "where 1=1"
 

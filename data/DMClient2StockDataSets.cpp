@@ -1,8 +1,8 @@
 #include "data/DMClient2.h"
 #include "data/DMClient2Selects.h"
 
-// The client datasets of the second module for the romaneio, requisitions, the inventory,
-// purchase-order item links, stock-day types, stock position, product photos and product types.
+// The client datasets of the second module for the romaneio, requisitions, purchase-order
+// item links, stock position, product photos and product types.
 // Each is declared as data: table, provider and server dataset with options and update mode,
 // persistent fields (display formats, calculated and lookup fields), design query and index
 // order.
@@ -99,22 +99,6 @@ const char *const kRelRequisicaoSelect =
     " join COLABORADORES COL on COL.ID = R.ID_COLABORADOR inner join CENTRO_CUSTO CC on CC.ID ="
     " R.ID_CENTRO_CUSTO inner join UNIDADEMEDIDA UE on UE.ID = PR.ID_UNIEMABLAGEM inner join"
     " UNIDADEMEDIDA UM on UM.ID = PR.ID_UNIDADEMEDIDA where 1=1 ";
-
-// Inventory items with the company, the holder of the goods, the product, its stock row, NCM,
-// unit and ICMS rate.
-const char *const kConsInventarioItensSelect =
-    "select E.CNPJ as CNPJ_EMPRESA, I.MES, I.ID as ID_INVENTARIO, N.NCM_SH, P.ID as ID_PRODUTO,"
-    " P.DESCRICAOLONGA, UM.DESCRICAO as UNIDADE_MEDIDA, II.QUANTIDADE, II.VL_UNITARIO,"
-    " cast(II.QUANTIDADE * II.VL_UNITARIO as decimal(18,6)) as VL_TOTAL, F.CNPJ as"
-    " CNPJ_FORNECEDOR, F.RAZAOSOCIAL as RAZAO_POSSUIDOR, F.INSESTADUAL, M.CD_PREVIDENCIA,"
-    " P.TAXA_IPI, P.TAXA_ICMS_ST, ICMS.PORCICMS, II.PRVENDA, P.PERC_PERCA, II.ID as ID_ITEM,"
-    " I.ID_EMPRESA, P.CODBAR from INVENTARIO I inner join INVENTARIO_ITENS II on"
-    " II.ID_INVENTARIO = I.ID and II.ID_EMPRESA = I.ID_EMPRESA inner join EMPRESA E on E.ID ="
-    " I.ID_EMPRESA inner join FORNECEDOR F on F.ID = II.ID_FORNECEDOR inner join PRODUTO P on"
-    " P.ID = II.ID_PRODUTO inner join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID and"
-    " PE.ID_EMPRESA = I.ID_EMPRESA inner join PRODUTO_NCM_SH N on N.ID = P.ID_NCM_SH inner join"
-    " UNIDADEMEDIDA UM on UM.ID = P.ID_UNIDADEMEDIDA left join MUNICIPIO M on M.ID ="
-    " F.ID_MUNICIPIO inner join ICMS on ICMS.ID = P.ID_ICMS where 1=1 ";
 
 // The products of purchase orders with their stock and the quantity requisitions still hold.
 const char *const kConsPedidoItemRelacSelect =
@@ -259,27 +243,6 @@ const DataSetDecl kStockAndRequisitions[] = {
      kRelRequisicaoSelect},
     {"cdsColaboradores", "COLABORADORES", "dspColaboradores", "sdsColaboradores", kText, kAll,
      "ID integer req key; NOME string(100); ATIVO char(1)"},
-    {"cdsInventario", "INVENTARIO", "dspInventario", "sdsInventario", kText | kDetails, kAll,
-     "ID integer req; ID_EMPRESA integer req; MES integer req; ANO integer req; "
-     "DATAGERACAO date; LOCALARQUIVO string(200)"},
-    {"cdsInventario_Itens", "INVENTARIO_ITENS",
-     "dspInventario_Itens", "sdsInventario_Itens", kText | kDetails, kAll,
-     "ID integer req; ID_INVENTARIO integer req; ID_EMPRESA integer req; "
-     "ID_FORNECEDOR integer req; ID_PRODUTO integer req; "
-     "QUANTIDADE decimal(15,6) fmt(#,##0.0000); VL_UNITARIO decimal(15,6) fmt(#,##0.00); "
-     "PRVENDA decimal(15,6) fmt(#,##0.00)"},
-    {"cdsConsInventarioItens", "INVENTARIO_ITENS",
-     "dspConsInventarioItens", "sdsConsInventarioItens", kText | kDetails, kAll,
-     "CNPJ_EMPRESA string(18); MES integer req; ID_INVENTARIO integer req; "
-     "NCM_SH string(10) req; ID_PRODUTO integer req; DESCRICAOLONGA string(2000); "
-     "UNIDADE_MEDIDA string(20) req; QUANTIDADE decimal(15,6) fmt(#,##0.0000); "
-     "VL_UNITARIO decimal(15,6) fmt(#,##0.00); VL_TOTAL decimal(15,12) fmt(#,##0.00); "
-     "CNPJ_FORNECEDOR string(18); RAZAO_POSSUIDOR string(80) req; INSESTADUAL string(20); "
-     "CD_PREVIDENCIA integer; TAXA_IPI decimal(15,2) fmt(##0.00); "
-     "TAXA_ICMS_ST decimal(15,2) fmt(##0.00); PORCICMS decimal(15,2) req fmt(##0.00); "
-     "PRVENDA decimal(15,6) fmt(#,##0.00); PERC_PERCA decimal(15,6) fmt(##0.00); "
-     "ID_ITEM integer req; ID_EMPRESA integer req; CODBAR string(20) req",
-     kConsInventarioItensSelect},
     {"cdsPedido_Item_Relac", "PEDIDO_ITEM_RELAC",
      "dspPedido_Item_Relac", "sdsPedido_Item_Relac", kText | kDetails, kAll,
      "ID integer req; ID_PEDIDO_COMPRA integer req; ID_PRODUTO integer req; "
@@ -295,10 +258,6 @@ const DataSetDecl kStockAndRequisitions[] = {
      "QTDE_RECEBIDO decimal(15,2) fmt(#,##0.00); ID_PEDIDO_ITEM_RELAC integer req; "
      "xSaldo float calc fmt(#,##0.00)",
      kConsPedidoItemRelacSelect},
-    {"cdsTipoEstoqueDia", "TIPOESTOQUEDIA",
-     "dspTipoEstoqueDia", "sdsTipoEstoqueDia", kText | kDetails, kAll,
-     "ID integer req; DESCRICAO string(50) req; DATA_ALT timestamp; ATIVO char(1); "
-     "CREDITO_DEBITO char(1); xAtivo string(50) calc; xCredito_Debito string(50) calc"},
     {"cdsRelPosicaoEstoque", "PEDIDO_ITEM_RELAC",
      "dspRelPosicaoEstoque", "sdsRelPosicaoEstoque", kText, kAll,
      "ID_PRODUTO integer req; ID_UNIDADEMEDIDA integer req; "
@@ -375,6 +334,5 @@ const char *const DMClient2Selects::RelEtiquetaRomaneio = kRelEtiquetaRomaneioSe
 const char *const DMClient2Selects::ConsRequisicao = kConsRequisicaoSelect;
 const char *const DMClient2Selects::ConsRequisicaoItem = kConsRequisicaoItemSelect;
 const char *const DMClient2Selects::RelRequisicao = kRelRequisicaoSelect;
-const char *const DMClient2Selects::ConsInventarioItens = kConsInventarioItensSelect;
 const char *const DMClient2Selects::ConsPedidoItemRelac = kConsPedidoItemRelacSelect;
 const char *const DMClient2Selects::ConsultaSomenteProduto = kConsultaSomenteProdutoSelect;

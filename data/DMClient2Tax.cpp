@@ -342,11 +342,3 @@ bool TDMClient2::SelecionaConsFidelidadeCupomEmpresa(int pID_Empresa, const QStr
             sWhere + sOrder,
         {pID_Empresa}, QStringLiteral("Seleciona Fidelidade Cupom"));
 }
-
-bool TDMClient2::SelecionaTipoLanctoEstoqueDia(const QString &sWhere, const QString &sOrder)
-{
-    return openSelection(cdsTipoEstoqueDia,
-                         QStringLiteral(" select * from tipoestoquedia where 1=1 ") + sWhere +
-                             sOrder,
-                         {}, QStringLiteral("Seleciona Tipo Lancto Estoque Dia"));
-}

@@ -52,8 +52,6 @@ void TDMClient::wireCalcFields()
 {
     using Handler = void (TDMClient::*)(ClientDataSet &);
     const std::pair<ClientDataSet *TDMClient::*, Handler> handlers[] = {
-        {&TDMClient::cdsBalanco, &TDMClient::cdsBalancoCalcFields},
-        {&TDMClient::cdsBalancoItemRel, &TDMClient::cdsBalancoItemRelCalcFields},
         {&TDMClient::cdsCFOP, &TDMClient::cdsCFOPCalcFields},
         {&TDMClient::cdsCheque_Externo, &TDMClient::cdsCheque_ExternoCalcFields},
         {&TDMClient::cdsCheque_Externo_Devolvido, &TDMClient::cdsCheque_Externo_DevolvidoCalcFields},
@@ -71,7 +69,6 @@ void TDMClient::wireCalcFields()
         {&TDMClient::cdsPEDIDO_COMPRA, &TDMClient::cdsPEDIDO_COMPRACalcFields},
         {&TDMClient::cdsPedido_Compra_Item, &TDMClient::cdsPedido_Compra_ItemCalcFields},
         {&TDMClient::cdsPEDIDO_COMPRA_PREV_FAT, &TDMClient::cdsPEDIDO_COMPRA_PREV_FATCalcFields},
-        {&TDMClient::cdsProdutoAjustaEstoque, &TDMClient::cdsProdutoAjustaEstoqueCalcFields},
         {&TDMClient::cdsProduto, &TDMClient::cdsProdutoCalcFields},
         {&TDMClient::cdsProdutoConsResumo, &TDMClient::cdsProdutoConsResumoCalcFields},
         {&TDMClient::cdsTipoPagamento, &TDMClient::cdsTipoPagamentoCalcFields},
@@ -80,27 +77,6 @@ void TDMClient::wireCalcFields()
     for (const auto &[member, handler] : handlers) {
         (this->*member)->onCalcFields = [this, handler](ClientDataSet &ds) { (this->*handler)(ds); };
     }
-}
-
-void TDMClient::cdsBalancoCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xFechado", simNao(r.text("VALIDADO")));
-}
-
-void TDMClient::cdsBalancoItemRelCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    const double quantidade = r.num("QUANTIDADE");
-    const double estoqueDia = r.num("ESTOQUEDIA");
-    r.set("xFechado", word(r.text("VALIDADO") == QLatin1String("S") ? u"Balanço Fechado."
-                                                                     : u"Balanço Aberto."));
-    r.set("xSubTotal", money(quantidade * r.num("PRECOCUSTO")));
-    const double diferenca = estoqueDia - quantidade;
-    r.set("xDiferencaQtd", diferenca);
-    r.set("xDiferencaPorc", estoqueDia == 0 ? 0.0 : diferenca / estoqueDia * 100);
-    r.set("xSubTotalVenda", money(quantidade * r.num("PRECOVENDA")));
-    r.set("xQuantidade", quantidade);
 }
 
 void TDMClient::cdsCFOPCalcFields(ClientDataSet &DataSet)
@@ -289,12 +265,6 @@ void TDMClient::cdsPEDIDO_COMPRA_PREV_FATCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     r.set("xSaldoAFaturar", money(r.num("VALOR") - r.num("VALOR_FATURADO")));
-}
-
-void TDMClient::cdsProdutoAjustaEstoqueCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xDiferenca", r.num("ESTOQUEANTERIOR") - r.num("QUANTIDADE"));
 }
 
 void TDMClient::cdsProdutoCalcFields(ClientDataSet &DataSet)

@@ -420,8 +420,6 @@ void TDMClient::bindMembers()
         DATASET(cdsProduto), DATASET(cdsProdutoSetor), DATASET(cdsProdutoSubSetor),
         DATASET(cdsProdutoSubSetorCons), DATASET(cdsProduto_SetorCad), DATASET(cdsProduto_Marca),
         DATASET(cdsProduto_ncm_sh), DATASET(cdsProdForn), DATASET(cdsPRODUTO_RATEIO_CUSTO),
-        DATASET(cdsProdutoEstoque), DATASET(cdsEstoque__), DATASET(cdsProdutoAjustaEstoque),
-        DATASET(cdsBalanco), DATASET(cdsBalancoItem), DATASET(cdsBalancoItemRel),
         DATASET(cdsConsProdutoRes), DATASET(cdsProdutoConsResumo), DATASET(cdsPEDIDO_COMPRA),
         DATASET(cdsPedido_Compra_Item), DATASET(cdsPedidoRel), DATASET(cdsPedidoItemRel),
         DATASET(cdspraca_faturamento), DATASET(cdsPEDIDO_COMPRA_PREV_FAT),

@@ -1,6 +1,7 @@
 #include "data/DMClient.h"
 
-// The client datasets of the main module for products, stock and purchasing.
+// The client datasets of the main module for products and purchasing (the stock
+// datasets are the stock module's).
 // Each is declared as data: table, provider and server dataset with options and update mode,
 // persistent fields (display formats, edit masks, calculated and lookup fields), design query
 // and index order.
@@ -8,23 +9,6 @@
 namespace {
 
 using namespace DeclShorthands;
-
-// Each product's stock row per company.
-const char *const kEstoqueSelect =
-    " select P.CODBAR, P.DESCRICAOECF, P.DESCRICAOLONGA, P.PRCOMPRA, P.PRCUSTO, P.PRVENDA,"
-    " PE.ID_EMPRESA, PE.ID_PRODUTO, PE.ESTOQUE, PE.ESTOQUEMIN, PE.ULTIMOBALANCO,"
-    " PE.DTULTIMOBALANCO"
-    " from PRODUTO P inner join PRODUTOESTOQUE PE on PE.ID_PRODUTO = P.ID ";
-
-// The counted items of a stock count with the product and its unit.
-const char *const kBalancoItemRelSelect =
-    " select BI.IDBALANCO, BI.ID_PRODUTO, BI.QUANTIDADE, BI.PRECOCUSTO, BI.PRECOVENDA,"
-    " P.DESCRICAOECF, BI.ESTOQUEDIA, BI.STATUS, U.DESCRICAO as UNIDADE, B.DATA, B.VALIDADO,"
-    " B.TOTALPRVENDA, B.TOTALPRCUSTO, P.CODBAR"
-    " from BALANCO B"
-    " inner join BALANCOITEM BI on BI.IDBALANCO = B.IDBALANCO"
-    " inner join PRODUTO P on P.ID = BI.ID_PRODUTO"
-    " inner join UNIDADEMEDIDA U on U.ID = P.ID_UNIDADEMEDIDA ";
 
 // The product summary search: the product, its company's prices and stock, and its brand,
 // through the supplier, tax-rate, NCM and sector links the search conditions refer to.
@@ -133,45 +117,6 @@ const DataSetDecl kProductsAndStock[] = {
      "SERIE char(3); DT_EMISSAO date mask(!99/99/0000;1;_); VL_UNITARIO decimal(15,6); "
      "VL_DESPESAS decimal(15,6); VL_IPI decimal(15,6); VL_ICMS decimal(15,8); "
      "VL_FFRETE decimal(15,8); VL_CUSTO decimal(15,8); VL_ICMS_ST decimal(15,6)"},
-    {"cdsProdutoEstoque", "PRODUTOESTOQUE", "dspProdutoEstoque", "sdsProdutoEstoque",
-     kText, kKeyOnly,
-     "ID_EMPRESA integer key; ID_PRODUTO integer key; ESTOQUE decimal(15,2) req; "
-     "DATA_ALT timestamp; DTULTIMOBALANCO timestamp; ULTIMOBALANCO decimal(15,2); "
-     "ESTOQUEMIN decimal(15,2); DTULTIMABAIXA timestamp; PRCOMPRA decimal(15,6); "
-     "PRCUSTO decimal(15,6); PRVENDA decimal(15,6); PRVIAGEM decimal(15,6); "
-     "ID_PRODUTOSETOR integer; ID_PRODUTOSUBSETOR integer; ATIVO char(1)"},
-    {"cdsEstoque__", "PRODUTO", "dspEstoque", "sdsEtoque", kCascade | kText, kKeyOnly,
-     "CODBAR string(20) req; DESCRICAOECF string(30); DESCRICAOLONGA string(100); "
-     "PRCOMPRA decimal(15,2); PRCUSTO decimal(15,2); PRVENDA decimal(15,2); "
-     "ID_EMPRESA integer req; ID_PRODUTO integer req; ESTOQUE decimal(15,2) req; "
-     "ESTOQUEMIN decimal(15,2); ULTIMOBALANCO decimal(15,2); DTULTIMOBALANCO timestamp",
-     kEstoqueSelect},
-    {"cdsProdutoAjustaEstoque", "PRODUTOAJUSTAESTOQUE",
-     "dspProdutoAjustaEstoque", "sdsProdutoAjustaEstoque", kBlobs | kText, kAll,
-     "ID integer key; ID_EMPRESA integer req; ID_PRODUTO integer req; ID_USUARIO integer req; "
-     "QUANTIDADE decimal(15,2) req; DATA_ALT timestamp; OBS string(80) req; "
-     "ESTOQUEANTERIOR decimal(15,2) req; xDiferenca currency calc fmt(0.0)"},
-    {"cdsBalanco", "BALANCO", "dspBalanco", "sdsBalanco", kCascade | kText, kKeyOnly,
-     "IDBALANCO integer req; ID_EMPRESA integer req; ID_USUARIO integer req; "
-     "DATA date req mask(!99/99/0000;1;_); OBS memo; TOTALPRVENDA decimal(15,2); "
-     "TOTALPRCUSTO decimal(15,2); VALIDADO char(1); "
-     "DATA_VALIDACAO date mask(!99/99/0000;1;_); HORA_VALIDACAO time mask(!90:00:00>LL;1;_); "
-     "xFechado string(5) calc"},
-    {"cdsBalancoItem", "BALANCOITEM", "dspBalancoItem", "sdsBalancoItem", 0, kAll,
-     "IDBALANCO integer req; ID_PRODUTO integer req; QUANTIDADE decimal(15,2) req; "
-     "PRECOCUSTO decimal(15,2); PRECOVENDA decimal(15,2); ESTOQUEDIA decimal(15,2); "
-     "STATUS char(1)"},
-    {"cdsBalancoItemRel", "BALANCO", "dspBalancoItemRel", "sdsBalancoItemRel",
-     kCascade | kText, kKeyOnly,
-     "IDBALANCO integer req; ID_PRODUTO integer req; QUANTIDADE decimal(15,2) req; "
-     "PRECOCUSTO decimal(15,2); PRECOVENDA decimal(15,2); DESCRICAOECF string(30); "
-     "ESTOQUEDIA decimal(15,2); STATUS char(1); UNIDADE string(20) req; DATA date req; "
-     "VALIDADO char(1); "
-     "TOTALPRVENDA decimal(15,2); TOTALPRCUSTO decimal(15,2); CODBAR string(20) req; "
-     "xSubTotal currency calc fmt(#,##0.00); xDiferencaQtd currency calc fmt(0.0); "
-     "xDiferencaPorc currency calc fmt(0.00%); xSubTotalVenda currency calc fmt(#,##0.00); "
-     "xFechado string(20) calc; xQuantidade currency calc fmt(0.0)",
-     kBalancoItemRelSelect},
     {"cdsConsProduto", "", "dspAuxiliar", "sdsAuxiliar", kText, kAll,
      "ID integer; ID_PRODUTOSETOR integer; ID_ICMS integer; CODBAR string(20); "
      "CLAFISC string(12); COFINS decimal(15,2); COMISSAO decimal(15,2); CST char(3); "

@@ -1,7 +1,6 @@
 // The product catalogue as the screens search it: products with their company stock rows,
 // units of measure, brands, sectors and sub-sectors, NCM codes, CFOP rows, ICMS rates, the
-// tax-burden table, stock counts and adjustments, the consignment balance of a product, and
-// the duplicate-barcode check of the product registry.
+// tax-burden table, and the duplicate-barcode check of the product registry.
 //
 // Product searches add no company or active-product condition of their own: a caller that
 // wants one company's rows appends " and PE.id_empresa = " and the company.
@@ -554,83 +553,6 @@ bool TDMClient::SelecionaFiscoIBPT(const QString &sWhere)
                          QStringLiteral(" Select *  From fisco_ibpt  Where 1=1 ") + sWhere
                              + QStringLiteral(" Order by 1"),
                          {}, QStringLiteral("Fisco IBPT"), {.disableControls = true});
-}
-
-// --- stock, stock count and consignment balance --------------------------------------------------
-
-double TDMClient::SelecionaEstoqueProdutoEmpresa(int iCodigo, int iEmpresa)
-{
-    ClientDataSet *ds = DMServer->sdsEtoque;
-    if (!openSelection(ds,
-                       QStringLiteral(" Select P.codbar, P.descricaoecf, P.descricaolonga,"
-                                      " PE.prcompra, PE.prcusto, PE.prvenda, PE.id_empresa,"
-                                      " PE.id_produto, PE.estoque, PE.estoquemin,"
-                                      " PE.dtultimobalanco, PE.ultimobalanco, PE.PRVIAGEM,"
-                                      " PE.ID_PRODUTOSETOR, PE.ID_PRODUTOSUBSETOR, PE.ATIVO,"
-                                      " PE.MOSTRAR_APP  From PRODUTO P, PRODUTOESTOQUE PE "
-                                      " Where P.id = PE.id_produto  and PE.ID_EMPRESA = :pa0"
-                                      " and PE.ID_PRODUTO = :pa1"),
-                       {iEmpresa, iCodigo}, QStringLiteral("Seleciona Estoque de Produto/Empresa")))
-        return 0;
-    return ds->fieldByName(QStringLiteral("ESTOQUE"))->asFloat();
-}
-
-bool TDMClient::SelecionaProdutoEstoque(int iCodigo, int iEmpresa)
-{
-    return openSelection(cdsProdutoEstoque,
-                         QStringLiteral(" select * from produtoestoque p "
-                                        " where p.id_empresa = :pa0 and p.id_produto = :pa1  "),
-                         {iEmpresa, iCodigo}, QStringLiteral("Seleciona Produto Estoque "));
-}
-
-double TDMClient::SelecionaEstoqueProdutoEmpresaConsignado(int iCodigo, int iEmpresa)
-{
-    // What the company's sellers still hold: items in status C (with the seller) only.
-    return selectValue(sds_Con_2Camadas,
-                       QStringLiteral(" Select VCI.id_produto, Sum(VCI.quantidade)As Quantidade,"
-                                      " Sum(VCI.quant_devolvida)As Devolvido,"
-                                      " Sum(VCI.qtd_acertado)As Acertado,"
-                                      " Sum(VCI.quantidade - VCI.quant_devolvida - VCI.qtd_acertado)"
-                                      "As Saldo  From VENDEDOR V, VENDEDORCONSIGNADO VC,"
-                                      " VENDEDORCONSIGNADO_ITEM VCI  Where V.ID = VC.ID_VENDEDOR"
-                                      " and VC.ID = VCI.ID_VENDEDORCONSIGNADO and VCI.status = 'C'"
-                                      " and V.ID_EMPRESA = :pa0 and VCI.ID_PRODUTO = :pa1 "
-                                      " Group By VCI.ID_PRODUTO"),
-                       {iEmpresa, iCodigo}, QStringLiteral("Saldo"),
-                       QStringLiteral("Pegar Saldo Consignado Vendedor do Produto/Empresa"))
-        .toDouble();
-}
-
-bool TDMClient::SelecionaBalancoItem(int pNumero)
-{
-    return openSelection(cdsBalancoItemRel,
-                         QStringLiteral(" Select I.*, P.DESCRICAOECF, (U.DESCRICAO)as Unidade,"
-                                        " B.Data, B.validado, B.TOTALPRVENDA, B.TOTALPRCUSTO,"
-                                        " P.CODBAR  From BALANCO B, BALANCOITEM I, PRODUTO P,"
-                                        " UNIDADEMEDIDA U  Where B.idbalanco = I.idbalanco"
-                                        " and I.ID_PRODUTO = P.ID and P.ID_UNIDADEMEDIDA = U.ID"
-                                        " and I.IDBALANCO = %1 Order by 1")
-                             .arg(pNumero),
-                         {}, QStringLiteral("Item Balanço 1"));
-}
-
-int TDMClient::SelecionaBalancoItemCont(int pNumero)
-{
-    return selectValue(sds_Con_2Camadas,
-                       QStringLiteral(" Select Count(IDBALANCO)As Qtd From BALANCOITEM "
-                                      " Where IDBALANCO = %1")
-                           .arg(pNumero),
-                       {}, QStringLiteral("Qtd"), QStringLiteral("Auxiliar Max Item Balanco"))
-        .toInt();
-}
-
-bool TDMClient::LocalizaProdutoAjusteEstoque(int iID_Empresa)
-{
-    return openSelection(cdsProdutoAjustaEstoque,
-                         QStringLiteral(" select *  from ProdutoAjustaEstoque "
-                                        " where ID_EMPRESA = %1 order by 1")
-                             .arg(iID_Empresa),
-                         {}, QStringLiteral("Seleciona Produto Ajusta Estoque"), {.disableControls = true});
 }
 
 bool TDMClient::LocalizaCodigoBarraProduto(const QString &sBarra, int iID)

@@ -239,20 +239,6 @@ bool TDMClient::ExcluirRegVendedorConsignadoItem(int iID, int iIDConsignado, int
          QStringLiteral("Auxiliar Excluir Item Consignado Vendedor")});
 }
 
-bool TDMClient::ExcluirRegBalancoItem(int iCodigo, int iIDBalanco)
-{
-    // No caption: a stock count's line leaves no audit row.
-    AuditedRemoval r(cdsExecSQL__,
-                     QStringLiteral(" Select * From BALANCOITEM  Where ID_PRODUTO = %1"
-                                    " AND IDBALANCO = %2")
-                         .arg(iCodigo)
-                         .arg(iIDBalanco),
-                     {}, {}, 0, QStringLiteral("Auxiliar Excluir Item Balanco"));
-    r.notFound = QStringLiteral("Erro Faltal : Item Balanco não encontrado, contato o "
-                                "Administrador do Sistema.");
-    return removeFirstAudited(r);
-}
-
 // --- statements ----------------------------------------------------------------------------------
 
 void TDMClient::ExcluirRegProd_Forn(int iProduto, int iFornecedor, int iIDUsuario)

@@ -8,6 +8,7 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
+#include "products/stock/StockData.h"
 
 #include <QtGlobal>
 
@@ -37,6 +38,8 @@ BenchDatabase::BenchDatabase()
     DMClient = new TDMClient();
     DMClient->idEmpresa_DM = 1;
     DMClient2 = new TDMClient2();
+    // The stock module goes with the main one, also where a test deletes that by hand.
+    new StockData(DMClient);
 }
 
 BenchDatabase::~BenchDatabase()

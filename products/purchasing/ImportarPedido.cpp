@@ -1,6 +1,7 @@
 #include "products/purchasing/ImportarPedido.h"
 
 #include "platform/Format.h"
+#include "products/stock/StockData.h"
 
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
@@ -195,7 +196,7 @@ Produto produtoDaCotacao(const Linha &l, double preco, int idFornecedor, int idE
     } catch (const DatabaseError &e) {
         throw Error(QStringLiteral("Ocorreu um erro ao inserir o novo produto. Erro: ") + e.message());
     }
-    if (!DMClient->CriarEstoqueProduto(criado, idEmpresa, preco, preco, preco, 0, 1, 1, QStringLiteral("S"),
+    if (!stockData().CriarEstoqueProduto(criado, idEmpresa, preco, preco, preco, 0, 1, 1, QStringLiteral("S"),
                                        QStringLiteral("S")))
         throw Error(QStringLiteral("Ocorreu um erro ao inserir o novo produto. Erro: ") + l.produto);
     return {criado, QStringLiteral("000"), QStringLiteral("00000000")};

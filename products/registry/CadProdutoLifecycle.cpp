@@ -2,8 +2,9 @@
 // required fields and barcode checks, the save with the company stock rows, cancel, delete and
 // print, and the stock panel of the current company.
 #include "products/registry/CadProduto.h"
-#include "products/registry/ProductTurnover.h"
 #include "products/registry/ProductHistory.h"
+#include "products/registry/ProductTurnover.h"
+#include "products/stock/StockData.h"
 
 #include "core/FormSupport.h"
 #include "core/ScreenProgress_Fechar.h"
@@ -459,7 +460,7 @@ void TfCadProduto::Ver_Dados()
     MostrarEstoque(id);
     CalcularMargemParaVenda();
     aviso.texto(QStringLiteral("Abrindo dados produto...\"Subsetor\""));
-    DMClient->SelecionaEstoqueProdutoEmpresa(id, DMClient->idEmpresa_DM);
+    stockData().SelecionaEstoqueProdutoEmpresa(id, DMClient->idEmpresa_DM);
     ClientDataSet *estoque = DMServer->sdsEtoque;
     if (estoque->active() && !estoque->isEmpty())
         mostraSubSetor(estoque->fieldByName(QStringLiteral("ID_PRODUTOSETOR"))->asInteger(),
@@ -476,7 +477,7 @@ void TfCadProduto::carregaProduto(int id)
     MostrarEstoque(id);
     carregaRelacionados(id);
     CalcularMargemParaVenda();
-    DMClient->SelecionaEstoqueProdutoEmpresa(id, DMClient->idEmpresa_DM);
+    stockData().SelecionaEstoqueProdutoEmpresa(id, DMClient->idEmpresa_DM);
     DMServer->sdsProdutoSubSetorCons->close();
     ClientDataSet *estoque = DMServer->sdsEtoque;
     if (estoque->active() && !estoque->isEmpty())
@@ -548,7 +549,7 @@ void TfCadProduto::MostrarEstoque(int iID)
     bool ativo = false, app = false;
     double consignado = 0;
     if (iID != -1) {
-        DMClient->SelecionaEstoqueProdutoEmpresa(iID, DMClient->idEmpresa_DM);
+        stockData().SelecionaEstoqueProdutoEmpresa(iID, DMClient->idEmpresa_DM);
         ClientDataSet *e = DMServer->sdsEtoque;
         if (e->active() && !e->isEmpty()) {
             auto num = [e](const char *f) { return e->fieldByName(QString::fromLatin1(f))->asFloat(); };
@@ -567,7 +568,7 @@ void TfCadProduto::MostrarEstoque(int iID)
             escolheSetor(e->fieldByName(QStringLiteral("ID_PRODUTOSETOR"))->asInteger());
             edtCodigoSubSetor->setText(e->fieldByName(QStringLiteral("ID_PRODUTOSUBSETOR"))->asString());
         }
-        consignado = DMClient->SelecionaEstoqueProdutoEmpresaConsignado(iID, DMClient->idEmpresa_DM);
+        consignado = stockData().SelecionaEstoqueProdutoEmpresaConsignado(iID, DMClient->idEmpresa_DM);
     }
     LUltimoBalanco->setText(texto(ultimo, "0.0"));
     edtEstoque->setText(texto(estoque, "0.0000"));
@@ -898,7 +899,7 @@ bool TfCadProduto::gravaProduto(int id, const QString &acao, const QString &text
             if (!foto)
                 return false;
         }
-        if (!DMClient->CriarEstoqueProdutoTodasEmpresa(id, compra, custo, venda, viagem, setor,
+        if (!stockData().CriarEstoqueProdutoTodasEmpresa(id, compra, custo, venda, viagem, setor,
                                                        subSetor, ativo, app))
             return false;
         const QString onde = porEmpresa ? QStringLiteral(" WHERE ID_EMPRESA = :pa9 And ID_PRODUTO = :pa10")

@@ -7,6 +7,7 @@
 #include "platform/ui/BarChart.h"
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Messages.h"
+#include "products/stock/StockData.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -150,7 +151,7 @@ void ProductTurnover::CalcularGiroProduto()
                                      .arg(empresa);
         for (int i = 0; i < 5; ++i) {
             double qtd = 0, custo = 0;
-            DMClient->GiroEntradaProduto_NotaFiscal(inicioJanela(fim, i + 1), fim, entradas, qtd,
+            stockData().GiroEntradaProduto_NotaFiscal(inicioJanela(fim, i + 1), fim, entradas, qtd,
                                                     custo);
             mostra(editEntradaQtd[i], qtd);
             mostra(editEntradaValor[i], custo);
@@ -161,7 +162,7 @@ void ProductTurnover::CalcularGiroProduto()
                                    .arg(empresa);
         for (int i = 0; i < 5; ++i) {
             double qtd = 0, custo = 0, liquido = 0;
-            DMClient->GiroSaidaProduto_Cupom(inicioJanela(fim, i + 1), fim, vendas, qtd, custo,
+            stockData().GiroSaidaProduto_Cupom(inicioJanela(fim, i + 1), fim, vendas, qtd, custo,
                                              liquido);
             mostra(editSaidaQtd[i], qtd);
             mostra(editSaidaValor[i], custo);

@@ -14,6 +14,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/stock/BarcodeInput.h"
+#include "products/stock/StockData.h"
 #include "screens/ConsultaProduto.h"
 
 #include <QDateTime>
@@ -42,7 +43,7 @@ TfAjustaEstoque::TfAjustaEstoque(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fAjustaEstoque"));
     setWindowTitle(QStringLiteral("Ajuste de Estoque"));
-    ClientDataSet *ajuste = DMClient->cdsProdutoAjustaEstoque;
+    ClientDataSet *ajuste = stockData().cdsProdutoAjustaEstoque;
     const std::pair<const char *, const char *> rotulos[] = {
         {"ID", "Código"}, {"ID_PRODUTO", "Cód. Produto"}, {"ESTOQUEANTERIOR", "Estoque Anterior"},
         {"QUANTIDADE", "Quantidade"}, {"xDiferenca", "Diferença"}, {"OBS", "Motivo"},
@@ -108,13 +109,13 @@ TfAjustaEstoque::TfAjustaEstoque(QWidget *owner) : TfFormBase(owner)
 void TfAjustaEstoque::FormShow()
 {
     TfFormBase::FormShow();
-    DMClient->LocalizaProdutoAjusteEstoque(DMClient->idEmpresa_DM);
+    stockData().LocalizaProdutoAjusteEstoque(DMClient->idEmpresa_DM);
 }
 
 void TfAjustaEstoque::bbLocalizarClick()
 {
     TfFormBase::bbLocalizarClick();
-    DMClient->LocalizaProdutoAjusteEstoque(DMClient->idEmpresa_DM);
+    stockData().LocalizaProdutoAjusteEstoque(DMClient->idEmpresa_DM);
 }
 
 void TfAjustaEstoque::ac_incluirExecute()
@@ -241,7 +242,7 @@ void TfAjustaEstoque::ac_salvarExecute()
     bool gravado = false;
     try {
         SqlTransaction tx(*DMServer->Conexao);
-        if (ds->applyUpdates(0) == 0 && DMClient->AjustaEstoque(idProduto, empresa, quantidade)) {
+        if (ds->applyUpdates(0) == 0 && stockData().AjustaEstoque(idProduto, empresa, quantidade)) {
             gravaLog(acao, texto);
             tx.commit();
             gravado = true;
@@ -253,7 +254,7 @@ void TfAjustaEstoque::ac_salvarExecute()
     }
     if (!gravado) {
         // The database has neither row nor stock: show what it holds and keep nothing pending.
-        DMClient->LocalizaProdutoAjusteEstoque(empresa);
+        stockData().LocalizaProdutoAjusteEstoque(empresa);
         GroupBox1->setEnabled(false);
         showPage(pagConsulta);
         abortSilently();

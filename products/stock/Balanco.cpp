@@ -17,6 +17,7 @@
 #include "platform/ui/Messages.h"
 #include "products/stock/BarcodeInput.h"
 #include "products/stock/RelBalancoInventario.h"
+#include "products/stock/StockData.h"
 #include "reports/DMRelClient.h"
 #include "screens/ConsultaProduto.h"
 
@@ -55,7 +56,7 @@ TfBalanco::TfBalanco(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fBalanco"));
     setWindowTitle(QStringLiteral("Balanço"));
-    ClientDataSet *balanco = DMClient->cdsBalanco;
+    ClientDataSet *balanco = stockData().cdsBalanco;
     const std::pair<const char *, const char *> rotulos[] = {
         {"IDBALANCO", "Número"}, {"DATA", "Data"}, {"TOTALPRVENDA", "Total Pr.Venda"},
         {"TOTALPRCUSTO", "Total Pr.Custo"}, {"xFechado", "Fechado"}, {"DATA_VALIDACAO", "Data Fechamento"}};
@@ -139,7 +140,7 @@ TfBalanco::TfBalanco(QWidget *owner) : TfFormBase(owner)
     edtTotalPecas->setReadOnly(true);
     edtTotalPecas->setAlignment(Qt::AlignRight);
     edtTotalPecas->setMaximumWidth(140);
-    ClientDataSet *rel = DMClient->cdsBalancoItemRel;
+    ClientDataSet *rel = stockData().cdsBalancoItemRel;
     const std::pair<const char *, const char *> colunas[] = {
         {"ID_PRODUTO", "Cód.Produto"}, {"CODBAR", "Código de Barra"}, {"DESCRICAOECF", "Descrição"},
         {"QUANTIDADE", "Quantidade"}, {"ESTOQUEDIA", "Estoque Dia"}, {"xDiferencaQtd", "Diferença Qtd."},
@@ -243,7 +244,7 @@ void TfBalanco::ac_incluirExecute()
     ds->fieldByName(QStringLiteral("TOTALPRVENDA"))->setAsFloat(0);
     ds->fieldByName(QStringLiteral("TOTALPRCUSTO"))->setAsFloat(0);
     DBMemo1->setFocus();
-    DMClient->SelecionaBalancoItem(numero());
+    stockData().SelecionaBalancoItem(numero());
     SubTotalizaBalanco();
 }
 
@@ -261,7 +262,7 @@ void TfBalanco::ac_alterarExecute()
     TfFormBase::ac_alterarExecute();
     habilitaEdicao(true);
     DBEditData->setFocus();
-    DMClient->SelecionaBalancoItem(numero());
+    stockData().SelecionaBalancoItem(numero());
     SubTotalizaBalanco();
     ImagemValidada();
 }
@@ -288,7 +289,7 @@ void TfBalanco::ac_visualizarExecute()
         return;
     gbItens->setEnabled(true);
     ImagemValidada();
-    DMClient->SelecionaBalancoItem(numero());
+    stockData().SelecionaBalancoItem(numero());
     SubTotalizaBalanco();
 }
 
@@ -306,7 +307,7 @@ void TfBalanco::ac_imprimirExecute()
         Messages::information(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
         return;
     }
-    DMClient->SelecionaBalancoItem(numero());
+    stockData().SelecionaBalancoItem(numero());
     TfRelBalancoInventario rel;
     rel.PreviewModal(this);
 }
@@ -377,7 +378,7 @@ void TfBalanco::InserirProduto()
     const double quantidade = Format::parseDecimal(lblQuantidade->text().trimmed(), &ok);
     if (!ok)
         throw Error(QStringLiteral("'%1' não é um valor numérico válido").arg(lblQuantidade->text()));
-    if (DMClient->SelecionaBalancoItemCont(numero()) == 0)
+    if (stockData().SelecionaBalancoItemCont(numero()) == 0)
         gravaCabecalho();
     try {
         executaProcedimento(produto, quantidade, valor(p, "PRVENDA"), valor(p, "PRCUSTO"), estoque);
@@ -385,9 +386,9 @@ void TfBalanco::InserirProduto()
         Messages::error(QStringLiteral("Erro SQL\n") + e.message());
         abortSilently();
     }
-    DMClient->SelecionaBalancoItem(numero());
+    stockData().SelecionaBalancoItem(numero());
     SubTotalizaBalanco();
-    DMClient->cdsBalancoItemRel->locate(QStringLiteral("ID_PRODUTO"), produto);
+    stockData().cdsBalancoItemRel->locate(QStringLiteral("ID_PRODUTO"), produto);
     EdtCodigoBarra->clear();
     lblQuantidade->setText(QStringLiteral("1"));
     EdtCodigoBarra->setFocus();
@@ -422,20 +423,20 @@ void TfBalanco::GridItensKeyDown()
         Messages::information(kFechado);
         return;
     }
-    ClientDataSet *rel = DMClient->cdsBalancoItemRel;
+    ClientDataSet *rel = stockData().cdsBalancoItemRel;
     if (!rel->active() || rel->isEmpty())
         return;
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir o Item ?")))
         return;
-    DMClient->ExcluirRegBalancoItem(rel->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger(), numero());
-    DMClient->SelecionaBalancoItem(numero());
+    stockData().ExcluirRegBalancoItem(rel->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger(), numero());
+    stockData().SelecionaBalancoItem(numero());
     SubTotalizaBalanco();
     lblProduto->clear();
 }
 
 void TfBalanco::SubTotalizaBalanco()
 {
-    ClientDataSet *rel = DMClient->cdsBalancoItemRel;
+    ClientDataSet *rel = stockData().cdsBalancoItemRel;
     double pecas = 0, venda = 0, custo = 0;
     int itens = 0;
     if (rel->active()) {
@@ -527,7 +528,7 @@ void TfBalanco::fechamento(const QList<QPair<int, double>> &itens)
                  QVariantList{empresa});
     passo(QStringLiteral("Aguarde... Atualizar Estoque com o Balanço."));
     for (const auto &[produto, quantidade] : itens) {
-        if (!DMClient->AjustaEstoque(produto, empresa, quantidade))
+        if (!stockData().AjustaEstoque(produto, empresa, quantidade))
             throw Error(QStringLiteral("Atenção... o Estoque do ID :%1 , não foi baixado.").arg(produto));
     }
 }
@@ -541,10 +542,10 @@ void TfBalanco::sbFecharBalancoClick()
     if (!Messages::confirm(QStringLiteral("Este processo é irreversível. Deseja realmente prosseguir ?")))
         return;
     const int n = numero();
-    DMClient->SelecionaBalancoItem(n);
+    stockData().SelecionaBalancoItem(n);
     SubTotalizaBalanco();
     QList<QPair<int, double>> itens;
-    ClientDataSet *rel = DMClient->cdsBalancoItemRel;
+    ClientDataSet *rel = stockData().cdsBalancoItemRel;
     if (rel->active())
         for (rel->first(); !rel->eof(); rel->next())
             itens.append({rel->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger(), valor(rel, "QUANTIDADE")});
@@ -554,7 +555,7 @@ void TfBalanco::sbFecharBalancoClick()
     QString falha;
     try {
         SqlTransaction tx(*DMServer->Conexao);
-        DMClient->TravaEstoqueEmpresa(DMClient->idEmpresa_DM);
+        stockData().TravaEstoqueEmpresa(DMClient->idEmpresa_DM);
         if (!ValidarBalanco())
             return;
         StatusPanel0->setText(QStringLiteral("Aguarde... iniciando processo de gravar balanço."));
@@ -574,7 +575,7 @@ void TfBalanco::sbFecharBalancoClick()
         ds->locate(QStringLiteral("IDBALANCO"), n);
         if (ds->state() == DataSetState::Browse)
             ds->edit();
-        DMClient->SelecionaBalancoItem(n);
+        stockData().SelecionaBalancoItem(n);
         SubTotalizaBalanco();
         ImagemValidada();
         Messages::bringApplicationToFront();
@@ -585,7 +586,7 @@ void TfBalanco::sbFecharBalancoClick()
     }
     ImagemValidada();
     ac_salvarExecute();
-    DMClient->SelecionaBalancoItem(n);
+    stockData().SelecionaBalancoItem(n);
     Messages::information(QStringLiteral("Balanço Gravado e Fechado com sucesso."));
 }
 

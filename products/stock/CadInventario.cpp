@@ -3,7 +3,6 @@
 #include "core/ScreenProgress_Informar.h"
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Messages.h"
 #include "products/stock/BarcodeInput.h"
 #include "products/stock/InventarioArquivo.h"
+#include "products/stock/StockData.h"
 #include "screens/ConsultaProduto.h"
 
 #include <QAction>
@@ -36,17 +36,17 @@ namespace {
 
 ClientDataSet *cabecalho()
 {
-    return DMClient2->cdsInventario;
+    return stockData().cdsInventario;
 }
 
 ClientDataSet *itens()
 {
-    return DMClient2->cdsInventario_Itens;
+    return stockData().cdsInventario_Itens;
 }
 
 ClientDataSet *vista()
 {
-    return DMClient2->cdsConsInventarioItens;
+    return stockData().cdsConsInventarioItens;
 }
 
 // Writes a dataset's changes; on a refusal the database's message comes back in *erro
@@ -247,8 +247,8 @@ void TfCadInventario::pagCadastroShow()
 void TfCadInventario::recarregaItens()
 {
     const int empresa = DMClient->idEmpresa_DM;
-    DMClient2->SelecionaInventarioItensID(inventario(), empresa);
-    DMClient2->ConsInventarioItensID(inventario(), empresa);
+    stockData().SelecionaInventarioItensID(inventario(), empresa);
+    stockData().ConsInventarioItensID(inventario(), empresa);
 }
 
 void TfCadInventario::limpaItem()
@@ -364,11 +364,11 @@ void TfCadInventario::btGravarItemClick()
     }
     ClientDataSet *c = cabecalho();
     if (c->state() == DataSetState::Insert
-        && DMClient2->SelecionaInventarioItensID_Produto(inventario(), DMClient->idEmpresa_DM, m_produto)) {
+        && stockData().SelecionaInventarioItensID_Produto(inventario(), DMClient->idEmpresa_DM, m_produto)) {
         Messages::information(QStringLiteral("Atenção este item ja foi adicionado a este inventário!"));
         abortSilently();
     }
-    DMClient2->SelecionaInventarioItensID(inventario(), DMClient->idEmpresa_DM);
+    stockData().SelecionaInventarioItensID(inventario(), DMClient->idEmpresa_DM);
     gravaCabecalho();
     ClientDataSet *i = itens();
     i->append();
@@ -386,7 +386,7 @@ void TfCadInventario::btGravarItemClick()
         EdtCodigoBarra->setEnabled(true);
         abortSilently();
     }
-    DMClient2->ConsInventarioItensID(inventario(), DMClient->idEmpresa_DM);
+    stockData().ConsInventarioItensID(inventario(), DMClient->idEmpresa_DM);
     limpaItem();
 }
 
@@ -398,7 +398,7 @@ void TfCadInventario::BtnInserirCCeClick()
     const int empresa = DMClient->idEmpresa_DM;
     {
         Aguarde aguarde(QStringLiteral(" Aguarde localizando os produtos!"));
-        DMClient2->SelecionaInventarioItensID(inventario(), empresa);
+        stockData().SelecionaInventarioItensID(inventario(), empresa);
         if (DMClient->LocalizaProdutoEmpresaComFornecedor(
                 QStringLiteral(" and PE.id_empresa = %1 and p.id_tipoproduto = 3  and P.ATIVO = 'S' ").arg(empresa))) {
             ClientDataSet *p = DMClient->cdsConsProduto;
@@ -421,14 +421,14 @@ void TfCadInventario::BtnInserirCCeClick()
                 QString erro;
                 if (!aplica(i, &erro)) {
                     Messages::information(QStringLiteral("Ocorreu um erro ao inserir o item. Erro: ") + erro);
-                    DMClient2->ConsInventarioItensID(inventario(), empresa);
+                    stockData().ConsInventarioItensID(inventario(), empresa);
                     abortSilently();
                 }
             }
             p->close();
         }
     }
-    DMClient2->ConsInventarioItensID(inventario(), empresa);
+    stockData().ConsInventarioItensID(inventario(), empresa);
     Messages::information(QStringLiteral("Itens inseridos com sucesso!"));
 }
 
@@ -438,7 +438,7 @@ void TfCadInventario::btnExcluirCCeClick()
         return;
     {
         Aguarde aguarde(QStringLiteral(" Aguarde localizando os itens!"));
-        DMClient2->ExcluirRegItensInventario(inventario(), DMClient->idEmpresa_DM);
+        stockData().ExcluirRegItensInventario(inventario(), DMClient->idEmpresa_DM);
     }
     recarregaItens();
 }
@@ -453,12 +453,12 @@ void TfCadInventario::ExcluirItem1Click()
     const int empresa = DMClient->idEmpresa_DM;
     const int item = v->fieldByName(QStringLiteral("ID_ITEM"))->asInteger();
     QString erro;
-    if (DMClient2->SelecionaInventario_ItensPorID(item, inventario(), empresa) && !itens()->isEmpty()) {
+    if (stockData().SelecionaInventario_ItensPorID(item, inventario(), empresa) && !itens()->isEmpty()) {
         itens()->deleteRecord();
         if (!aplica(itens(), &erro))
             Messages::information(QStringLiteral("Ocorreu um erro ao excluir o item no inventário! Erro: ") + erro);
     }
-    DMClient2->ConsInventarioItensID(inventario(), empresa);
+    stockData().ConsInventarioItensID(inventario(), empresa);
 }
 
 void TfCadInventario::ac_exportacaoExecute()
@@ -474,7 +474,7 @@ void TfCadInventario::ac_exportacaoExecute()
     bool gravou = false;
     {
         Aguarde aguarde(QStringLiteral(" Aguarde gerando o arquivo!"));
-        DMClient2->ConsInventarioItensID(inventario(), DMClient->idEmpresa_DM);
+        stockData().ConsInventarioItensID(inventario(), DMClient->idEmpresa_DM);
         gravou = InventarioArquivo::Gravar(arquivo, *vista(), &erro);
     }
     if (gravou)

@@ -2,7 +2,6 @@
 
 #include "core/FormBaseConsulta.h"
 #include "core/ScreenRegistry.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "products/stock/StockData.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +23,7 @@ namespace {
 
 ClientDataSet *tipos()
 {
-    return DMClient2->cdsTipoEstoqueDia;
+    return stockData().cdsTipoEstoqueDia;
 }
 
 const QString kOrdem = QStringLiteral(" Order by DESCRICAO");
@@ -77,7 +77,7 @@ TfCadTipoEstoqueDia::TfCadTipoEstoqueDia(QWidget *owner) : TfFormBase(owner)
 
 void TfCadTipoEstoqueDia::FormShow()
 {
-    DMClient2->SelecionaTipoLanctoEstoqueDia(QString(), kOrdem);
+    stockData().SelecionaTipoLanctoEstoqueDia(QString(), kOrdem);
     TfFormBase::FormShow();
     cbxCampos->clear();
     cbxCampos->addItem(QStringLiteral("Descrição"));
@@ -117,7 +117,7 @@ void TfCadTipoEstoqueDia::bbLocalizarClick()
         condicao = QStringLiteral(" and ")
                    + TfFormBaseConsulta::CondicaoPesquisa(QStringLiteral("DESCRICAO"), tipo,
                                                           edtPesquisa->text());
-    DMClient2->SelecionaTipoLanctoEstoqueDia(condicao, kOrdem);
+    stockData().SelecionaTipoLanctoEstoqueDia(condicao, kOrdem);
 }
 
 static const bool registeredTfCadTipoEstoqueDia = ScreenRegistry::add<TfCadTipoEstoqueDia>();

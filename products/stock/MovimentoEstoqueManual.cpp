@@ -12,6 +12,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/stock/BarcodeInput.h"
+#include "products/stock/StockData.h"
 #include "screens/ConsultaProduto.h"
 
 #include <QFocusEvent>
@@ -41,7 +42,7 @@ double valorDe(const QLineEdit *edit)
 TfMovimentoEstoqueManual::TfMovimentoEstoqueManual(int sinal, QWidget *owner)
     : TfFormBaseLancamentos(owner), m_sinal(sinal)
 {
-    setDataSet(DMClient->cdsProdutoEstoque);
+    setDataSet(stockData().cdsProdutoEstoque);
     const bool entrada = sinal > 0;
     auto edit = [this](const char *name, bool readOnly = false) {
         auto *e = new QLineEdit(this);
@@ -132,7 +133,7 @@ void TfMovimentoEstoqueManual::FormShow()
     // The stock row is edited once a product is identified (identifica): before that the
     // stock set may hold no row at all (a company without products), and there is none to
     // put in edit.
-    ClientDataSet *estoque = DMClient->cdsProdutoEstoque;
+    ClientDataSet *estoque = stockData().cdsProdutoEstoque;
     if (estoque->active() && !estoque->isEmpty())
         TfFormBaseLancamentos::FormShow();
     else
@@ -168,9 +169,9 @@ void TfMovimentoEstoqueManual::identifica(const QString &codbar)
     edtQtdeASerBaixada->setText(Format::formatFloat(kUmDecimal, 1));
     edtSaldoAtualizado->setText(Format::formatFloat(kUmDecimal, estoque + m_sinal));
     edtQtdeASerBaixada->setFocus();
-    DMClient->SelecionaProdutoEstoque(m_produto, empresa);
-    if (DMClient->cdsProdutoEstoque->active() && !DMClient->cdsProdutoEstoque->isEmpty())
-        DMClient->cdsProdutoEstoque->edit();
+    stockData().SelecionaProdutoEstoque(m_produto, empresa);
+    if (stockData().cdsProdutoEstoque->active() && !stockData().cdsProdutoEstoque->isEmpty())
+        stockData().cdsProdutoEstoque->edit();
 }
 
 void TfMovimentoEstoqueManual::EditCodigoBarraKeyPress()
@@ -241,26 +242,26 @@ void TfMovimentoEstoqueManual::bbGravarClick()
         abortSilently();
     }
     double novo = 0;
-    switch (DMClient->MovimentaEstoqueManual(m_produto, DMClient->idEmpresa_DM, quantidade,
+    switch (stockData().MovimentaEstoqueManual(m_produto, DMClient->idEmpresa_DM, quantidade,
                                              permiteNegativo, IDUsuario, &novo)) {
-    case TDMClient::MovimentoManual::Gravado:
+    case StockData::MovimentoManual::Gravado:
         break;
-    case TDMClient::MovimentoManual::EstoqueNegativo:
+    case StockData::MovimentoManual::EstoqueNegativo:
         Messages::information(recusa);
         abortSilently();
-    case TDMClient::MovimentoManual::SemEstoque:
+    case StockData::MovimentoManual::SemEstoque:
         Messages::information(QStringLiteral("Atenção.. código de barra do Produto não localizado."));
         abortSilently();
-    case TDMClient::MovimentoManual::Falhou:
+    case StockData::MovimentoManual::Falhou:
         abortSilently();
     }
     bConfirmar = true;
     const int empresa = DMClient->idEmpresa_DM;
-    if (DMClient->cdsProdutoEstoque->active())
-        DMClient->cdsProdutoEstoque->cancel();
+    if (stockData().cdsProdutoEstoque->active())
+        stockData().cdsProdutoEstoque->cancel();
     DMClient->LocalizaProdutoEmpresa(
         QStringLiteral(" and PE.id_empresa = %1 and p.id = -1").arg(empresa));
-    DMClient->SelecionaProdutoEstoque(-1, empresa);
+    stockData().SelecionaProdutoEstoque(-1, empresa);
     limpa();
     if (bFecharTelaAoGravar)
         accept();

@@ -1,19 +1,19 @@
 #include "products/stock/RelBalancoInventario.h"
 
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
+#include "products/stock/StockData.h"
 
 TfRelBalancoInventario::TfRelBalancoInventario(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     using namespace Report;
     setObjectName(QStringLiteral("fRelBalancoInventario"));
-    setDataSet(DMClient->cdsBalancoItemRel);
+    setDataSet(stockData().cdsBalancoItemRel);
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     // The title prints before the first item: the count's data come from the item view, whose
     // rows all carry them.
     auto doCabecalho = [](const QString &campo) {
         return [campo](const Context &) {
-            ClientDataSet *itens = DMClient->cdsBalancoItemRel;
+            ClientDataSet *itens = stockData().cdsBalancoItemRel;
             return itens->active() && !itens->isEmpty() ? itens->fieldByName(campo)->displayText()
                                                         : QString();
         };

@@ -1,20 +1,21 @@
 #include "sales/closing/FechamentoCupom.h"
 
+#include "core/Principal.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
-#include "core/Principal.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Concorrencia.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
+#include "products/stock/StockData.h"
 #include "sales/closing/CadCheque_Externo_Venda.h"
 #include "sales/closing/FormBaseEfetuaPagamento.h"
 #include "sales/closing/JanelasFechamento.h"
-#include "sales/closing/RelEtiquetasNFCupom.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
+#include "sales/closing/RelEtiquetasNFCupom.h"
 
 #include <QDateTime>
 #include <QLineEdit>
@@ -369,7 +370,7 @@ void TFechamentoCupom::moverEstoque(bool baixar, bool reabrindo)
     const QString sinal = baixar ? QStringLiteral("-") : QStringLiteral("+");
     while (itens.next()) {
         const int produto = itens.value(0).toInt();
-        if (DMClient->AlteraEstoque(produto, IDEmpresa, itens.value(1).toDouble(), sinal))
+        if (stockData().AlteraEstoque(produto, IDEmpresa, itens.value(1).toDouble(), sinal))
             continue;
         if (reabrindo)
             Messages::warning(QStringLiteral("Atenção... o Estoque do ID :%1 , não foi somado.").arg(produto));

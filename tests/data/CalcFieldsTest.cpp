@@ -3,6 +3,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/data/SqlConnection.h"
+#include "products/stock/StockData.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -49,7 +50,8 @@ TEST_F(CalcFields, EveryHandlerComputesABlankRowAndAFullOneOfItsDataSet)
     QStringList failures;
     int handlers = 0;
     for (const DataModule *module : {static_cast<DataModule *>(DMClient),
-                                      static_cast<DataModule *>(DMClient2)}) {
+                                      static_cast<DataModule *>(DMClient2),
+                                      static_cast<DataModule *>(&stockData())}) {
         for (ClientDataSet *ds : module->dataSets()) {
             if (!ds->onCalcFields)
                 continue;
@@ -223,7 +225,7 @@ TEST_F(CalcFields, CasesOfTheCalculatedFields)
         {"a sale sold at no cost", "DMClient.cdsCupomRel",
          {{"TOTALLIQUIDO", 100.0}, {"TOTALCUSTO", 0.0}, {"NFE_SITUACAO", "L"}, {"EXPEDICAO", "OK"}},
          {{"xMargemVendidaCupom", 0.0}, {"xStatusNFe", "Lote em Proc."}, {"xExpedicao", "EXPEDIDO"}}},
-        {"a count against an empty stock", "DMClient.cdsBalancoItemRel",
+        {"a count against an empty stock", "StockData.cdsBalancoItemRel",
          {{"QUANTIDADE", 5.0}, {"ESTOQUEDIA", 0.0}, {"VALIDADO", "S"}},
          {{"xDiferencaPorc", 0.0}, {"xDiferencaQtd", -5.0}, {"xFechado", "Balanço Fechado."}}},
         {"an unknown CFOP operation", "DMClient.cdsCFOP",

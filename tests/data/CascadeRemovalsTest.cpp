@@ -6,6 +6,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
+#include "products/stock/StockData.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -235,7 +236,7 @@ TEST_F(CascadeRemovals, DirectDeletionsAuditOnlyWhatTheyRemoved)
 
 TEST_F(CascadeRemovals, AMissingStockCountLineIsAFatalErrorWithoutAudit)
 {
-    EXPECT_FALSE(DMClient->ExcluirRegBalancoItem(5, 9));
+    EXPECT_FALSE(stockData().ExcluirRegBalancoItem(5, 9));
     EXPECT_EQ(messages->texts(),
               QStringList{"Erro Faltal : Item Balanco não encontrado, contato o Administrador do "
                           "Sistema."});
@@ -245,7 +246,7 @@ TEST_F(CascadeRemovals, AMissingStockCountLineIsAFatalErrorWithoutAudit)
     const int camisa = aProduct("1001");
     db().execute("insert into BALANCOITEM (IDBALANCO, ID_PRODUTO, QUANTIDADE) values (9, :pa0, 4)",
                  {camisa});
-    EXPECT_TRUE(DMClient->ExcluirRegBalancoItem(camisa, 9));
+    EXPECT_TRUE(stockData().ExcluirRegBalancoItem(camisa, 9));
     EXPECT_EQ(count("BALANCOITEM"), 0);
     EXPECT_EQ(count("LOG"), 0);
 }

@@ -5,6 +5,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
+#include "products/stock/StockData.h"
 
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -32,13 +33,22 @@ const std::map<QString, QString> kRuntimeTexts = {
     {"cdsExecSQL__", "select * from EMPRESA"},
 };
 
+// The main module's datasets and the stock module's, most of which it held before.
+std::vector<ClientDataSet *> mainAndStockDataSets()
+{
+    std::vector<ClientDataSet *> all = DMClient->dataSets();
+    const std::vector<ClientDataSet *> &stock = stockData().dataSets();
+    all.insert(all.end(), stock.begin(), stock.end());
+    return all;
+}
+
 } // namespace
 
 TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsColumns)
 {
     QStringList failures;
     int opened = 0;
-    for (ClientDataSet *ds : DMClient->dataSets()) {
+    for (ClientDataSet *ds : mainAndStockDataSets()) {
         const QString name = ds->name();
         if (ds->isNestedDetail())
             continue; // loads with its master, below
@@ -72,9 +82,12 @@ TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsCo
         failures << misfitFields(*ds, conn->query(sql).record());
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
-    // 94 datasets: 2 nested details, 2 in memory and 5 on the maker's database open otherwise.
-    EXPECT_EQ(DMClient->dataSets().size(), 94u);
-    EXPECT_EQ(opened, 85);
+    // 94 datasets of the main module (88) and of the stock module (10) that came from it, 4
+    // from the second one: 2 nested details, 2 in memory and 5 on the maker's database open
+    // otherwise.
+    EXPECT_EQ(DMClient->dataSets().size(), 88u);
+    EXPECT_EQ(stockData().dataSets().size(), 10u);
+    EXPECT_EQ(opened, 89);
     EXPECT_TRUE(DMClient->cdsPerfil_Permissao->active());
     EXPECT_TRUE(DMClient->cdsProdutoSubSetor->active());
 }
@@ -93,17 +106,18 @@ TEST_F(MainModuleDataSets, DeclarationsKeepTheContractOfTypesFormatsMasksAndLook
         bool required;
     };
     TDMClient &m = *DMClient;
+    StockData &estoque = stockData();
     const QString formaCalculo = QString("999/").repeated(45) + ";1;_";
     const Case cases[] = {
         {m.cdsPerfil_Permissao, "NOME", FieldType::String, 50, "", "", true, false},
-        {m.cdsProdutoEstoque, "ID_PRODUTO", FieldType::Integer, 0, "", "", true, false},
-        {m.cdsProdutoEstoque, "ESTOQUE", FieldType::BCD, 2, "", "", false, true},
+        {estoque.cdsProdutoEstoque, "ID_PRODUTO", FieldType::Integer, 0, "", "", true, false},
+        {estoque.cdsProdutoEstoque, "ESTOQUE", FieldType::BCD, 2, "", "", false, true},
         {m.cdsEmpresa, "LOGO", FieldType::Blob, 0, "", "", false, false},
         {m.cdsVendedor, "ID", FieldType::SmallInt, 0, "", "", true, false},
         {m.cdsVendedor, "FONE1", FieldType::String, 18, "", "!\\(999\\)9999-9999;1;_", false,
          false},
         {m.cdsCliente, "CELULAR1", FieldType::String, 18, "", "(999)99999-9999;1;_", false, false},
-        {m.cdsBalanco, "HORA_VALIDACAO", FieldType::Time, 0, "", "!90:00:00>LL;1;_", false, false},
+        {estoque.cdsBalanco, "HORA_VALIDACAO", FieldType::Time, 0, "", "!90:00:00>LL;1;_", false, false},
         {m.cdsNotaFiscal_Item_DI, "VALOR_AFRMM", FieldType::Single, 0, "", "", false, false},
         // A returned cheque's discounts keep their cents.
         {m.cdsCheque_Externo_Devolvido, "TOTAL_DESCONTO", FieldType::BCD, 2, "", "", false, false},
@@ -175,7 +189,7 @@ TEST_F(MainModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
                > 0;
     };
     int generated = 0;
-    for (ClientDataSet *ds : DMClient->dataSets()) {
+    for (ClientDataSet *ds : mainAndStockDataSets()) {
         const std::string name = ds->name().toStdString();
         EXPECT_TRUE(bool(ds->onReconcileError)) << name;
         if (handKeyed.contains(ds->name())) {
@@ -225,7 +239,7 @@ TEST_F(MainModuleDataSets, AProductInsertedThroughTheRegistryGetsAGeneratedKeyAn
     ASSERT_EQ(produto->applyUpdates(0), 0) << messages->texts().join("\n").toStdString();
     EXPECT_EQ(count("PRODUTO", QStringLiteral("ID = %1 and CODBAR = '7891234567895'").arg(id)), 1);
 
-    EXPECT_TRUE(DMClient->CriarEstoqueProdutoTodasEmpresa(id, 20, 22.5, 39.9, 0, 1, 1, "S", "N"));
+    EXPECT_TRUE(stockData().CriarEstoqueProdutoTodasEmpresa(id, 20, 22.5, 39.9, 0, 1, 1, "S", "N"));
     EXPECT_EQ(count("PRODUTOESTOQUE", QStringLiteral("ID_PRODUTO = %1").arg(id)), 3);
     QSqlQuery q = db().query("select ID_EMPRESA, ESTOQUE, PRCOMPRA, PRCUSTO, PRVENDA, ATIVO, "
                              "MOSTRAR_APP, ULTIMOBALANCO, DTULTIMOBALANCO from PRODUTOESTOQUE "
@@ -243,8 +257,8 @@ TEST_F(MainModuleDataSets, AProductInsertedThroughTheRegistryGetsAGeneratedKeyAn
         EXPECT_TRUE(q.value(8).toDateTime().isValid());
     }
     // A second run finds every row in place; a single company never gets a second one.
-    EXPECT_TRUE(DMClient->CriarEstoqueProdutoTodasEmpresa(id, 1, 1, 1, 0, 1, 1, "S", "N"));
-    EXPECT_TRUE(DMClient->CriarEstoqueProduto(id, 2, 1, 1, 1, 0, 1, 1, "S", "N"));
+    EXPECT_TRUE(stockData().CriarEstoqueProdutoTodasEmpresa(id, 1, 1, 1, 0, 1, 1, "S", "N"));
+    EXPECT_TRUE(stockData().CriarEstoqueProduto(id, 2, 1, 1, 1, 0, 1, 1, "S", "N"));
     EXPECT_EQ(count("PRODUTOESTOQUE", QStringLiteral("ID_PRODUTO = %1").arg(id)), 3);
     EXPECT_EQ(scalar("select PRCUSTO from PRODUTOESTOQUE where ID_PRODUTO = :pa0 and ID_EMPRESA = 2",
                      {id}).toDouble(), 22.5);
@@ -304,7 +318,7 @@ TEST_F(MainModuleDataSets, ARefusedRowOfAHandKeyedDataSetGoesToTheSaveErrorHandl
 {
     const int produto = aProduct("0002");
     aStockRow(produto, 1, 5);
-    ClientDataSet *estoque = DMClient->cdsProdutoEstoque;
+    ClientDataSet *estoque = stockData().cdsProdutoEstoque;
     estoque->open();
     estoque->append();
     estoque->fieldByName("ID_EMPRESA")->setAsInteger(1);

@@ -3,6 +3,7 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
+#include "products/stock/StockData.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -215,12 +216,12 @@ TEST_F(ProductQueries, DuplicateBarcodes)
 
 TEST_F(ProductQueries, StockOfACompanyAndWhatItsSellersHoldInConsignment)
 {
-    EXPECT_DOUBLE_EQ(DMClient->SelecionaEstoqueProdutoEmpresa(camisa, 1), 10);
-    EXPECT_DOUBLE_EQ(DMClient->SelecionaEstoqueProdutoEmpresa(meia, 1), 0);
+    EXPECT_DOUBLE_EQ(stockData().SelecionaEstoqueProdutoEmpresa(camisa, 1), 10);
+    EXPECT_DOUBLE_EQ(stockData().SelecionaEstoqueProdutoEmpresa(meia, 1), 0);
     EXPECT_TRUE(DMServer->sdsEtoque->active());
     EXPECT_TRUE(DMServer->sdsEtoque->isEmpty());
-    ASSERT_TRUE(DMClient->SelecionaProdutoEstoque(meia, 2));
-    EXPECT_FALSE(DMClient->SelecionaProdutoEstoque(meia, 1));
+    ASSERT_TRUE(stockData().SelecionaProdutoEstoque(meia, 2));
+    EXPECT_FALSE(stockData().SelecionaProdutoEstoque(meia, 1));
 
     aSeller(1, 1, "ANA");
     aSeller(2, 1, "BIA");
@@ -246,8 +247,8 @@ TEST_F(ProductQueries, StockOfACompanyAndWhatItsSellersHoldInConsignment)
     item(4, 1, "A", 6, 0, 6);  // settled
     item(5, 2, "V", 9, 0, 0);  // sold
     item(6, 3, "C", 50, 0, 0); // a seller of company 2
-    EXPECT_DOUBLE_EQ(DMClient->SelecionaEstoqueProdutoEmpresaConsignado(camisa, 1), 9);
-    EXPECT_DOUBLE_EQ(DMClient->SelecionaEstoqueProdutoEmpresaConsignado(calca, 1), 0);
+    EXPECT_DOUBLE_EQ(stockData().SelecionaEstoqueProdutoEmpresaConsignado(camisa, 1), 9);
+    EXPECT_DOUBLE_EQ(stockData().SelecionaEstoqueProdutoEmpresaConsignado(calca, 1), 0);
     EXPECT_FALSE(DMClient->sds_Con_2Camadas->active());
 }
 
@@ -264,18 +265,18 @@ TEST_F(ProductQueries, StockCountsAndAdjustments)
                  {camisa});
     db().execute("insert into BALANCOITEM (IDBALANCO, ID_PRODUTO, QUANTIDADE) values (1, :pa0, 2)",
                  {calca});
-    EXPECT_EQ(DMClient->SelecionaBalancoItemCont(1), 2);
-    EXPECT_EQ(DMClient->SelecionaBalancoItemCont(2), 0);
-    ASSERT_TRUE(DMClient->SelecionaBalancoItem(1));
-    EXPECT_EQ(DMClient->cdsBalancoItemRel->fieldByName("UNIDADE")->asString(), "UNIDADE");
-    EXPECT_EQ(DMClient->cdsBalancoItemRel->recordCount(), 2);
-    EXPECT_FALSE(DMClient->SelecionaBalancoItem(2));
+    EXPECT_EQ(stockData().SelecionaBalancoItemCont(1), 2);
+    EXPECT_EQ(stockData().SelecionaBalancoItemCont(2), 0);
+    ASSERT_TRUE(stockData().SelecionaBalancoItem(1));
+    EXPECT_EQ(stockData().cdsBalancoItemRel->fieldByName("UNIDADE")->asString(), "UNIDADE");
+    EXPECT_EQ(stockData().cdsBalancoItemRel->recordCount(), 2);
+    EXPECT_FALSE(stockData().SelecionaBalancoItem(2));
 
     db().execute("insert into PRODUTOAJUSTAESTOQUE (ID, ID_EMPRESA, ID_PRODUTO, ID_USUARIO, "
                  "QUANTIDADE, OBS, ESTOQUEANTERIOR) values (1, 2, :pa0, 0, 5, 'CONTAGEM', 4)",
                  {camisa});
-    EXPECT_TRUE(DMClient->LocalizaProdutoAjusteEstoque(2));
-    EXPECT_FALSE(DMClient->LocalizaProdutoAjusteEstoque(1));
+    EXPECT_TRUE(stockData().LocalizaProdutoAjusteEstoque(2));
+    EXPECT_FALSE(stockData().LocalizaProdutoAjusteEstoque(1));
 }
 
 TEST_F(ProductQueries, UnitsBrandsAndAFilterLeftOnByAScreen)

@@ -2,6 +2,7 @@
 
 #include "data/DMClient.h"
 #include "platform/data/SqlConnection.h"
+#include "products/stock/StockData.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -68,18 +69,17 @@ TEST_F(InitialStock, CopiesThePricesOfTheChosenCompanyAndIsRefusedASecondTime)
     priced(meia, 3, {1, 1, 2, 2, 1, 1, "S"});
     DMClient->idEmpresa_DM = 1;
 
-    DMClient->GerarEstoqueInicialEmpresa(2);
-    EXPECT_EQ(messages->texts(), QStringList{"Estoque gerado com sucesso."});
+    EXPECT_TRUE(stockData().GerarEstoqueInicialEmpresa(2));
+    EXPECT_EQ(StockData::kEstoqueGerado, "Estoque gerado com sucesso.");
     EXPECT_EQ(count("PRODUTOESTOQUE", "ID_EMPRESA = 1"), 2);
     EXPECT_EQ(rowOf(camisa, 1), (StockRow{10, 12, 20, 22, 1, 1, "S"}));
     EXPECT_EQ(rowOf(calca, 1), (StockRow{30, 33, 60, 61, 1, 1, "N"}));
     EXPECT_EQ(count("PRODUTOESTOQUE", QStringLiteral("ID_EMPRESA = 1 and ID_PRODUTO = %1").arg(meia)),
               0);
 
-    messages->clear();
-    DMClient->GerarEstoqueInicialEmpresa(3);
-    EXPECT_EQ(messages->texts(),
-              QStringList{"Atenção... Estoque já inciado! Não é permitido iniciar novamente."});
+    EXPECT_FALSE(stockData().GerarEstoqueInicialEmpresa(3));
+    EXPECT_EQ(StockData::kEstoqueJaIniciado,
+              "Atenção... Estoque já inciado! Não é permitido iniciar novamente.");
     EXPECT_EQ(count("PRODUTOESTOQUE", "ID_EMPRESA = 1"), 2);
     EXPECT_EQ(rowOf(camisa, 1), (StockRow{10, 12, 20, 22, 1, 1, "S"}));
 }
@@ -98,12 +98,12 @@ TEST_F(InitialStock, AFailureLeavesNoRowSoTheGenerationCanRunAgain)
                                 "exception E_TESTE; end")
                      .arg(calca));
     DMClient->idEmpresa_DM = 1;
-    EXPECT_THROW(DMClient->GerarEstoqueInicialEmpresa(2), DatabaseError);
+    EXPECT_THROW(stockData().GerarEstoqueInicialEmpresa(2), DatabaseError);
     EXPECT_EQ(count("PRODUTOESTOQUE", "ID_EMPRESA = 1"), 0);
     EXPECT_FALSE(messages->contains("Estoque gerado com sucesso."));
 
     db().execute("drop trigger T_TESTE");
-    DMClient->GerarEstoqueInicialEmpresa(2);
+    stockData().GerarEstoqueInicialEmpresa(2);
     EXPECT_EQ(count("PRODUTOESTOQUE", "ID_EMPRESA = 1"), 2);
 }
 
@@ -113,7 +113,7 @@ TEST_F(StockOperations, ZeroingTouchesOnlyTheGivenCompany)
     const int produto = aProduct("1001");
     aStockRow(produto, 1, 10);
     aStockRow(produto, 2, 7);
-    EXPECT_TRUE(DMClient->ZerarTodoEstoqueEmpresaCorrente(1));
+    EXPECT_TRUE(stockData().ZerarTodoEstoqueEmpresaCorrente(1));
     EXPECT_DOUBLE_EQ(stockOf(produto, 1), 0);
     EXPECT_DOUBLE_EQ(stockOf(produto, 2), 7);
 }
@@ -253,11 +253,11 @@ TEST_F(StockOperations, TurnoverSumsOfAPeriod)
     double qtd = -1, custo = -1, liquido = -1;
 
     // No movement: zeros, and still an answer.
-    EXPECT_TRUE(DMClient->GiroEntradaProduto_NotaFiscal(QDate(2024, 1, 1), QDate(2024, 1, 31),
+    EXPECT_TRUE(stockData().GiroEntradaProduto_NotaFiscal(QDate(2024, 1, 1), QDate(2024, 1, 31),
                                                         deste, qtd, custo));
     EXPECT_DOUBLE_EQ(qtd, 0);
     EXPECT_DOUBLE_EQ(custo, 0);
-    EXPECT_TRUE(DMClient->GiroSaidaProduto_Cupom(QDate(2024, 1, 1), QDate(2024, 1, 31),
+    EXPECT_TRUE(stockData().GiroSaidaProduto_Cupom(QDate(2024, 1, 1), QDate(2024, 1, 31),
                                                  vendaDeste, qtd, custo, liquido));
     EXPECT_DOUBLE_EQ(liquido, 0);
 
@@ -272,7 +272,7 @@ TEST_F(StockOperations, TurnoverSumsOfAPeriod)
     anInvoiceItem(3, 2, produto, 100, 0);
     anInvoiceItem(4, 3, produto, 100, 0);
     db().execute("update NOTAFISCAL_ITEM set VALOR_DESCONTO = 2, VALOR_ACRESCIMO = 1");
-    EXPECT_TRUE(DMClient->GiroEntradaProduto_NotaFiscal(QDate(2024, 1, 1), QDate(2024, 1, 31),
+    EXPECT_TRUE(stockData().GiroEntradaProduto_NotaFiscal(QDate(2024, 1, 1), QDate(2024, 1, 31),
                                                         deste, qtd, custo));
     EXPECT_DOUBLE_EQ(qtd, 4);
     EXPECT_DOUBLE_EQ(custo, 4 * 5 - 2 + 1);
@@ -283,13 +283,13 @@ TEST_F(StockOperations, TurnoverSumsOfAPeriod)
     aSaleItem(1, 1, produto, 3, 4);
     aSaleItem(2, 2, produto, 50, 4);
     db().execute("update CUPOMITEM set PRECO = 10, VALORDESCONTO = 1, VALORACRESCIMO = 0.5");
-    EXPECT_TRUE(DMClient->GiroSaidaProduto_Cupom(QDate(2024, 1, 1), QDate(2024, 1, 31),
+    EXPECT_TRUE(stockData().GiroSaidaProduto_Cupom(QDate(2024, 1, 1), QDate(2024, 1, 31),
                                                  vendaDeste, qtd, custo, liquido));
     EXPECT_DOUBLE_EQ(qtd, 3);
     EXPECT_DOUBLE_EQ(custo, 12);
     EXPECT_DOUBLE_EQ(liquido, 30 - 1 + 0.5);
 
-    EXPECT_FALSE(DMClient->GiroSaidaProduto_Cupom(QDate(2024, 1, 1), QDate(2024, 1, 31),
+    EXPECT_FALSE(stockData().GiroSaidaProduto_Cupom(QDate(2024, 1, 1), QDate(2024, 1, 31),
                                                   " and CUI.NAO_EXISTE = 1", qtd, custo, liquido));
     EXPECT_DOUBLE_EQ(qtd, 0);
     ASSERT_EQ(messages->shown().size(), 1u);

@@ -5,6 +5,7 @@
 #include "data/TaxSituation.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "platform/data/SqlConnection.h"
+#include "products/stock/StockData.h"
 
 #include "support/IssuerConfigurationForTest.h"
 
@@ -35,15 +36,15 @@ TEST_F(MainModuleStock, MovementsAddASignedQuantityToWhateverTheServerHolds)
     aCompany(2);
     aStockRow(produto, 1, 10);
     aStockRow(produto, 2, 4);
-    EXPECT_TRUE(DMClient->AlteraEstoque(produto, 1, 3, "-"));
+    EXPECT_TRUE(stockData().AlteraEstoque(produto, 1, 3, "-"));
     EXPECT_DOUBLE_EQ(stockOf(produto, 1), 7);
     // Another workstation's movement in between is kept: the increment is the server's.
     db().execute("update PRODUTOESTOQUE set ESTOQUE = ESTOQUE + 5 where ID_PRODUTO = :pa0 "
                  "and ID_EMPRESA = 1", {produto});
-    EXPECT_TRUE(DMClient->AlteraEstoque(produto, 1, 2.5, "+"));
+    EXPECT_TRUE(stockData().AlteraEstoque(produto, 1, 2.5, "+"));
     EXPECT_DOUBLE_EQ(stockOf(produto, 1), 14.5);
     // Negative stock is allowed.
-    EXPECT_TRUE(DMClient->AlteraEstoque(produto, 1, 20, "-"));
+    EXPECT_TRUE(stockData().AlteraEstoque(produto, 1, 20, "-"));
     EXPECT_DOUBLE_EQ(stockOf(produto, 1), -5.5);
     EXPECT_DOUBLE_EQ(stockOf(produto, 2), 4);
     EXPECT_TRUE(messages->shown().empty());
@@ -54,14 +55,14 @@ TEST_F(MainModuleStock, AChangeOfStockThatTheCompanyDoesNotHoldIsAFailure)
     const int produto = aProduct("1002");
     aCompany(2);
     aStockRow(produto, 1, 10);
-    EXPECT_FALSE(DMClient->AlteraEstoque(produto, 2, 1, "+"));
-    EXPECT_FALSE(DMClient->AjustaEstoque(produto, 2, 8));
+    EXPECT_FALSE(stockData().AlteraEstoque(produto, 2, 1, "+"));
+    EXPECT_FALSE(stockData().AjustaEstoque(produto, 2, 8));
     EXPECT_EQ(count("PRODUTOESTOQUE", "ID_EMPRESA = 2"), 0);
     EXPECT_DOUBLE_EQ(stockOf(produto, 1), 10);
     EXPECT_TRUE(messages->shown().empty());
 
     // Only "+" and "-" move stock.
-    EXPECT_FALSE(DMClient->AlteraEstoque(produto, 1, 1, "*2"));
+    EXPECT_FALSE(stockData().AlteraEstoque(produto, 1, 1, "*2"));
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_TRUE(messages->texts()[0].startsWith("Erro SQL \"Auxiliar Alterar Estoque sinal ( *2 )\":\n"));
     EXPECT_DOUBLE_EQ(stockOf(produto, 1), 10);
@@ -72,7 +73,7 @@ TEST_F(MainModuleStock, ACountOverwritesTheStockAndIsRecordedAsTheLastCount)
     const int produto = aProduct("1003");
     aStockRow(produto, 1, 10);
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    EXPECT_TRUE(DMClient->AjustaEstoque(produto, 1, 42));
+    EXPECT_TRUE(stockData().AjustaEstoque(produto, 1, 42));
     QSqlQuery q = db().query("select ESTOQUE, ULTIMOBALANCO, DTULTIMOBALANCO, DATA_ALT "
                              "from PRODUTOESTOQUE where ID_PRODUTO = :pa0", {produto});
     ASSERT_TRUE(q.next());

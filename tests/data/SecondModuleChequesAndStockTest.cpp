@@ -4,6 +4,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/data/SqlConnection.h"
+#include "products/stock/StockData.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -365,10 +366,10 @@ TEST_F(ChequesAndStock, OpenRequisitionItemsHoldStockAndPickingListsKeepItemsWit
     EXPECT_FALSE(DMClient2->RelRequisicaoPorPeriodo(1, "V", QDate(2024, 4, 1), QDate(2024, 4, 30)));
 
     db().execute("insert into INVENTARIO (ID, ID_EMPRESA, MES, ANO) values (3, 1, 12, 2023)");
-    EXPECT_FALSE(DMClient2->SelecionaInventarioItensID_Produto(3, 1, camisa));
+    EXPECT_FALSE(stockData().SelecionaInventarioItensID_Produto(3, 1, camisa));
     db().execute("insert into INVENTARIO_ITENS (ID, ID_INVENTARIO, ID_EMPRESA, ID_FORNECEDOR, "
                  "ID_PRODUTO, QUANTIDADE) values (1, 3, 1, 3, :pa0, 1)",
                  {camisa});
-    EXPECT_TRUE(DMClient2->SelecionaInventarioItensID_Produto(3, 1, camisa));
+    EXPECT_TRUE(stockData().SelecionaInventarioItensID_Produto(3, 1, camisa));
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
 }

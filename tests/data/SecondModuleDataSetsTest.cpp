@@ -6,6 +6,7 @@
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "platform/data/SqlConnection.h"
+#include "products/stock/StockData.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -99,8 +100,9 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
-    EXPECT_EQ(DMClient2->dataSets().size(), 144u);
-    EXPECT_EQ(opened, 143); // and the in-memory requisition filter
+    // The inventory and stock-day datasets are the stock module's.
+    EXPECT_EQ(DMClient2->dataSets().size(), 140u);
+    EXPECT_EQ(opened, 139); // and the in-memory requisition filter
 }
 
 TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
@@ -175,7 +177,11 @@ TEST_F(SecondModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
                > 0;
     };
     int generated = 0;
-    for (ClientDataSet *ds : DMClient2->dataSets()) {
+    // The second module's datasets and the stock module's, three of which it held before.
+    std::vector<ClientDataSet *> dataSets = DMClient2->dataSets();
+    const std::vector<ClientDataSet *> &stock = stockData().dataSets();
+    dataSets.insert(dataSets.end(), stock.begin(), stock.end());
+    for (ClientDataSet *ds : dataSets) {
         const std::string name = ds->name().toStdString();
         EXPECT_TRUE(bool(ds->onReconcileError)) << name;
         if (ds->onNewRecord) {

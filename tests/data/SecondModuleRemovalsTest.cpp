@@ -8,6 +8,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/data/SqlConnection.h"
+#include "products/stock/StockData.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -104,7 +105,7 @@ TEST_F(SecondModuleRemovals, LinesOfServiceOrdersInventoriesAndCollectionLinksGo
                      {id, camisa});
     DMClient->IDUsuario = 9;
     ASSERT_TRUE(DMClient2->ExcluirRegOrdemServicoItem(1, 8, 7));
-    ASSERT_TRUE(DMClient2->ExcluirRegItensInventario(3, 1));
+    ASSERT_TRUE(stockData().ExcluirRegItensInventario(3, 1));
     EXPECT_EQ(
         auditTexts("Ordem de Servico Item"),
         QStringList{

@@ -5,6 +5,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/data/SqlConnection.h"
+#include "products/stock/StockData.h"
 
 #include <QSqlQuery>
 #include <functional>
@@ -141,7 +142,7 @@ TEST_F(SecondModuleSelectors, EverySelectorRunsOnANewDatabase)
         {"SelecionaFidelidadeBrindes", [&] { dm->SelecionaFidelidadeBrindes(1, 1); }},
         {"SelecionaConsFidelidadeCupomEmpresa",
          [&] { dm->SelecionaConsFidelidadeCupomEmpresa(1, "", ""); }},
-        {"SelecionaTipoLanctoEstoqueDia", [&] { dm->SelecionaTipoLanctoEstoqueDia("", ""); }},
+        {"SelecionaTipoLanctoEstoqueDia", [&] { stockData().SelecionaTipoLanctoEstoqueDia("", ""); }},
         {"SelecionaProdutoRomaneio", [&] { dm->SelecionaProdutoRomaneio(); }},
         {"SelecionaProdutoRomaneioPorProduto",
          [&] { dm->SelecionaProdutoRomaneioPorProduto(1, 1); }},
@@ -174,12 +175,12 @@ TEST_F(SecondModuleSelectors, EverySelectorRunsOnANewDatabase)
         {"RelRequisicaoTudoNaoConsolidado", [&] { dm->RelRequisicaoTudoNaoConsolidado(1); }},
         {"RelRequisicaoPorPeriodo", [&] { dm->RelRequisicaoPorPeriodo(1, "A", kInicio, kFim); }},
         {"RelRequisicaoMontaSQL", [&] { dm->RelRequisicaoMontaSQL(1, ""); }},
-        {"SelecionaInventarioEmpresa", [&] { dm->SelecionaInventarioEmpresa(1); }},
-        {"SelecionaInventarioItensID", [&] { dm->SelecionaInventarioItensID(1, 1); }},
-        {"SelecionaInventario_ItensPorID", [&] { dm->SelecionaInventario_ItensPorID(1, 1, 1); }},
+        {"SelecionaInventarioEmpresa", [&] { stockData().SelecionaInventarioEmpresa(1); }},
+        {"SelecionaInventarioItensID", [&] { stockData().SelecionaInventarioItensID(1, 1); }},
+        {"SelecionaInventario_ItensPorID", [&] { stockData().SelecionaInventario_ItensPorID(1, 1, 1); }},
         {"SelecionaInventarioItensID_Produto",
-         [&] { dm->SelecionaInventarioItensID_Produto(1, 1, 1); }},
-        {"ConsInventarioItensID", [&] { dm->ConsInventarioItensID(1, 1); }},
+         [&] { stockData().SelecionaInventarioItensID_Produto(1, 1, 1); }},
+        {"ConsInventarioItensID", [&] { stockData().ConsInventarioItensID(1, 1); }},
         {"SelecionaPedidoItemRelacPorPedido", [&] { dm->SelecionaPedidoItemRelacPorPedido(1); }},
         {"SelecionaPedidoItemRelacPorProdutoPedido",
          [&] { dm->SelecionaPedidoItemRelacPorProdutoPedido(1, 1); }},

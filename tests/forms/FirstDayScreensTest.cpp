@@ -12,6 +12,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/EntradaEstoque.h"
+#include "products/stock/StockData.h"
 #include "sales/registries/CadFormaPagamento.h"
 #include "sales/registries/CadTipoPagamento.h"
 #include "screens/ConsultaProduto.h"
@@ -91,7 +92,7 @@ TEST_F(FirstDayScreens, ThePaymentConditionsCountIsThatOfTheListedRows)
 TEST_F(FirstDayScreens, TheManualStockEntryOpensWithoutProducts)
 {
     db().execute("delete from PRODUTOESTOQUE");
-    DMClient->cdsProdutoEstoque->close();
+    stockData().cdsProdutoEstoque->close();
     TfEntradaEstoque form;
     form.bFecharTelaAoGravar = false;
     form.show();

@@ -1,10 +1,9 @@
 #include "ProductsFixture.h"
 
-#include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
 #include "products/stock/CadInventario.h"
+#include "products/stock/StockData.h"
 #include "support/Screenshots.h"
 
 #include <QAction>
@@ -101,7 +100,7 @@ TEST_F(InventoryScreen, AScannedProductIsStoredWithItsStockAndPurchasePriceAndTh
     EXPECT_EQ(count("INVENTARIO_ITENS", "ID_PRODUTO = " + QString::number(id) + " and ID_FORNECEDOR = 5 "
                                         "and QUANTIDADE = 10 and VL_UNITARIO = 5"),
               1);
-    EXPECT_EQ(DMClient2->cdsConsInventarioItens->recordCount(), 1);
+    EXPECT_EQ(stockData().cdsConsInventarioItens->recordCount(), 1);
     EXPECT_TRUE(form.EdtCodigoBarra->text().isEmpty());
     EXPECT_DOUBLE_EQ(form.editItemQuantidade->value(), 0);
 
@@ -124,21 +123,21 @@ TEST_F(InventoryScreen, AllProductsAddsEachActiveTypeThreeProductOncePerSupplier
     EXPECT_TRUE(messages->contains("Itens inseridos com sucesso!")) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(count("INVENTARIO_ITENS"), 2);
     EXPECT_EQ(count("INVENTARIO_ITENS", "ID_PRODUTO = " + QString::number(dois)), 2);
-    EXPECT_EQ(DMClient2->cdsConsInventarioItens->recordCount(), 2);
+    EXPECT_EQ(stockData().cdsConsInventarioItens->recordCount(), 2);
     screenshotIfAsked(&form, "CadInventario");
 
     // One item by the grid's menu, then the rest.
     messages->answerYes();
     form.ExcluirItem1->trigger();
     EXPECT_EQ(count("INVENTARIO_ITENS"), 1);
-    EXPECT_EQ(DMClient2->cdsConsInventarioItens->recordCount(), 1);
+    EXPECT_EQ(stockData().cdsConsInventarioItens->recordCount(), 1);
     messages->answerNo();
     form.btnExcluirCCe->click();
     EXPECT_EQ(count("INVENTARIO_ITENS"), 1);
     messages->answerYes();
     form.btnExcluirCCe->click();
     EXPECT_EQ(count("INVENTARIO_ITENS"), 0);
-    EXPECT_EQ(DMClient2->cdsConsInventarioItens->recordCount(), 0);
+    EXPECT_EQ(stockData().cdsConsInventarioItens->recordCount(), 0);
 }
 
 TEST_F(InventoryScreen, TheExportWritesOneFixedWidthLinePerItem)

@@ -1,8 +1,6 @@
 #include "ProductsFixture.h"
 
 #include "core/Principal.h"
-#include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMClient3.h"
 #include "data/DMServer3.h"
 #include "platform/data/ClientDataSet.h"
@@ -14,6 +12,7 @@
 #include "products/stock/CadTipoEstoqueDia.h"
 #include "products/stock/ParamRelEstoque.h"
 #include "products/stock/ParamRelProdutos.h"
+#include "products/stock/StockData.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
 #include "support/Screenshots.h"
@@ -373,7 +372,7 @@ TEST_F(StockReports, ANewEntryKindIsAnActiveCreditAndNeedsADescription)
     EXPECT_TRUE(form.DBRadioGroupTipo->button(0)->isChecked());
     form.ac_salvar->trigger();
     EXPECT_TRUE(messages->contains("Descrição não pode ser nula!"));
-    EXPECT_TRUE(DMClient2->cdsTipoEstoqueDia->isEditing());
+    EXPECT_TRUE(stockData().cdsTipoEstoqueDia->isEditing());
     QTest::keyClicks(form.DBEditDescricao, "quebra");
     form.DBRadioGroupTipo->button(1)->click();
     form.ac_salvar->trigger();

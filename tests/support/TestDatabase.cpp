@@ -8,6 +8,7 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
+#include "products/stock/StockData.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,6 +65,8 @@ void DatabaseTest::SetUp()
     DMClient = new TDMClient();
     DMClient->idEmpresa_DM = 1;
     DMClient2 = new TDMClient2();
+    // The stock module goes with the main one, also where a test deletes that by hand.
+    new StockData(DMClient);
 }
 
 void DatabaseTest::TearDown()

@@ -19,6 +19,7 @@
 #include "platform/data/Concorrencia.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
+#include "products/stock/StockData.h"
 #include "sales/closing/JanelasFechamento.h"
 
 #include <QApplication>
@@ -340,7 +341,7 @@ void TfNotaFiscal::postarCustos(bool refazerCusto, bool moverEstoque, bool corre
                             + contador(r + 1) + QStringLiteral(" de ") + contador(total));
         }
         if (moverEstoque && flags.moveEstoque
-            && !DMClient->AlteraEstoque(produto, empresa, campoItem(r, "QUANTIDADE").toDouble(),
+            && !stockData().AlteraEstoque(produto, empresa, campoItem(r, "QUANTIDADE").toDouble(),
                                         entrada() ? QStringLiteral("+") : QStringLiteral("-")))
             Messages::warning(QStringLiteral("Atenção... \nO Estoque do ID :%1 , não foi acrescentado ao estoque.")
                                   .arg(produto));
@@ -591,7 +592,7 @@ void TfNotaFiscal::escreverReabertura(bool moverEstoque, JanelasFechamento::Agua
                                        : QStringLiteral("Aguarde... (+)Somar estoque. Item: "))
                             + contador(r + 1) + QStringLiteral(" de ") + contador(total));
             const int p = it->valueAt(r, produto).toInt();
-            if (!DMClient->AlteraEstoque(p, empresa, it->valueAt(r, quantidade).toDouble(),
+            if (!stockData().AlteraEstoque(p, empresa, it->valueAt(r, quantidade).toDouble(),
                                          entrada() ? QStringLiteral("-") : QStringLiteral("+")))
                 Messages::warning(
                     QStringLiteral("Atenção... \nO Estoque do ID :%1 , não foi acrescentado ao estoque.").arg(p));

@@ -51,6 +51,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
+#include "products/stock/StockData.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
 #include "sales/closing/FechamentoCupom.h"
@@ -387,6 +388,8 @@ int main(int argc, char *argv[])
         DMClient = new TDMClient();
         DMClient->idEmpresa_DM = 1;
         DMClient2 = new TDMClient2();
+        // The stock module goes with the main one, also where a test deletes that by hand.
+        new StockData(DMClient);
         const bool servida = args.value(2) == QLatin1String("serve");
         if (servida) {
             DMClient->IDUsuario = args.value(3).toInt();
