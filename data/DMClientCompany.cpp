@@ -3,7 +3,7 @@
 // screen opens, and what the registries and payment screens read of it later.
 #include "data/DMClient.h"
 
-#include "core/DadosPC_Net.h"
+#include "platform/os/DadosPC_Net.h"
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"

@@ -6,7 +6,7 @@
 #include "core/Utilities.h"
 #include "data/DMServer.h"
 #include "data/MessageWindow.h"
-#include "fiscal/invoicing/import/ImportacaoNFeCodigos.h"
+#include "fiscal/model/ImportacaoNFeCodigos.h"
 #include "fiscal/model/NFe.h"
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "fiscal/services/nfe/TucaNFe.h"

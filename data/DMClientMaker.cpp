@@ -3,7 +3,7 @@
 // tables (tax burden, NCM codes, municipalities) copied from the maker's database.
 #include "data/DMClient.h"
 
-#include "core/InstallationSettings.h"
+#include "data/InstallationSettings.h"
 #include "core/Principal.h"
 #include "core/ScreenProgress_Processos.h"
 #include "core/Utilities.h"
