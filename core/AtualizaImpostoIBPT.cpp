@@ -1,6 +1,6 @@
 #include "core/AtualizaImpostoIBPT.h"
 
-#include "core/InstallationSettings.h"
+#include "data/InstallationSettings.h"
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
 #include "data/DMClient.h"

@@ -1,6 +1,6 @@
 #include "core/FormBaseRelatorio.h"
 
-#include "core/InstallationSettings.h"
+#include "data/InstallationSettings.h"
 #include "core/Utilities.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"

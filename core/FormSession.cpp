@@ -15,28 +15,6 @@ bool flagOn(const QVariant &v, const char *on)
 
 } // namespace
 
-LoggedUser loggedUser()
-{
-    if (loggedUserHook)
-        return loggedUserHook();
-    LoggedUser u;
-    if (!DMClient || !DMServer || !DMServer->Conexao)
-        return u;
-    u.id = DMClient->IDUsuario;
-    QSqlQuery q = DMServer->Conexao->query(
-        QStringLiteral("select NOME, IND_AUTORIZACAO, AUDITOR_CAIXA from USUARIO "
-                       "where PKIDUSUARIO = :pa0"),
-        QVariantList{u.id});
-    if (q.next()) {
-        u.nome = q.value(0).toString();
-        u.autorizaPagamentos = flagOn(q.value(1), "S");
-        u.auditaCaixa = flagOn(q.value(2), "S");
-    } else {
-        u.nome = DMClient->NomeUsuario;
-    }
-    return u;
-}
-
 Levels permissions(const QString &actionName)
 {
     if (permissionsHook)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/LoggedUser.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -13,14 +15,6 @@ class QWidget;
 // defaults below read the database directly (user and permissions) or do the plain thing.
 namespace FormSession {
 
-struct LoggedUser
-{
-    int id = 0;
-    QString nome;
-    bool autorizaPagamentos = false;
-    bool auditaCaixa = false;
-};
-
 // The profile's levels on the screen of one ribbon action.
 struct Levels
 {
@@ -32,7 +26,7 @@ struct Levels
 };
 
 // --- installable answers --------------------------------------------------------------------
-inline std::function<LoggedUser()> loggedUserHook;
+// (who is logged in: loggedUserHook and loggedUser() in data/LoggedUser.h)
 inline std::function<Levels(const QString &actionName)> permissionsHook;
 // Closes the main window's page that hosts the screen; false when the screen is not a page.
 inline std::function<bool(QWidget *screen)> closePageHook;
@@ -41,8 +35,6 @@ inline std::function<bool(QWidget *screen)> closePageHook;
 inline std::function<QList<QAction *>()> mainWindowActionsHook;
 
 // --- what the screens call ------------------------------------------------------------------
-// The installed answer, or else the user DMClient->IDUsuario read from USUARIO.
-LoggedUser loggedUser();
 // The installed answer, or else the levels of the logged user's profile on the action:
 // everything for an administrator, nothing without a permission row.
 Levels permissions(const QString &actionName);

@@ -1,6 +1,6 @@
 #include "core/IntegraWebKorva.h"
 
-#include "core/InstallationSettings.h"
+#include "data/InstallationSettings.h"
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
 #include "platform/ui/EventWait.h"

@@ -49,9 +49,6 @@
 #include <memory>
 
 TfPrincipal *fPrincipal = nullptr;
-int iIDEmpresaSelecionada = 0;
-QString sNomeEmpresaSelecionada;
-QString sCNPJEmpresaSelecionada;
 
 namespace {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/SelectedCompany.h"
+
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
@@ -19,11 +21,8 @@ class QTimer;
 class TThread_AbrirCDS;
 class WindowBeacon;
 
-// The selected company, read by the screens: its key, trade name and CNPJ. DMClient's
-// idEmpresa_DM always holds the same key.
-extern int iIDEmpresaSelecionada;
-extern QString sNomeEmpresaSelecionada;
-extern QString sCNPJEmpresaSelecionada;
+// The selected company (iIDEmpresaSelecionada, sNomeEmpresaSelecionada,
+// sCNPJEmpresaSelecionada): data/SelectedCompany.h.
 
 // The main window: its creation connects, makes sure a company exists, logs the user in,
 // selects the company and loads its general settings; its ribbon opens every screen of the

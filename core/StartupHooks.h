@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/StartupHooks.h"
+
 #include <QString>
 #include <functional>
 
@@ -20,7 +22,6 @@ inline std::function<void(QWidget *owner)> firstRunSetup;
 // Empty: no update is reported.
 inline std::function<void(const QString &cnpj)> updateCheck;
 
-// Fills the fiscal issuer's configuration from a company's rows.
-inline std::function<void(int idEmpresa)> configureIssuer;
+// (configureIssuer, which the data modules' loader calls too, is in data/StartupHooks.h.)
 
 } // namespace StartupHooks

@@ -1,6 +1,6 @@
 #include "core/Update.h"
 
-#include "core/InstallationSettings.h"
+#include "data/InstallationSettings.h"
 #include "core/Principal.h"
 #include "core/ScreenRegistry.h"
 #include "core/StartupHooks.h"

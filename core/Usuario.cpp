@@ -2,6 +2,7 @@
 
 #include "core/PasswordHash.h"
 
+#include "data/LoggedUser.h"
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
@@ -264,3 +265,8 @@ bool TUsuario::ChangePassword(const QString &strOldPassword, const QString &strN
     FSenha = stored;
     return true;
 }
+
+// The data routines that act for the login's user ask it through the session.
+static const bool registeredLoginUserId =
+    (FormSession::loginUserIdHook = [] { return TUsuario::GetInstance()->GetIDUsuario().ID; },
+     true);

@@ -3,9 +3,6 @@
 #include "core/Version.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
-#include "platform/net/HttpClient.h"
-#include "platform/os/Drives.h"
-#include "platform/os/IniFile.h"
 #include "platform/os/Processes.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/ui/Messages.h"
@@ -13,35 +10,16 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 
-#include <arpa/inet.h>
 #include <cmath>
-#include <ifaddrs.h>
-#include <malloc.h>
-#include <netdb.h>
-#include <unistd.h>
 
 QString sPastaPrograma;
 
 namespace {
 
-// The probe of an address gives up after this long: a workstation without Internet should
-// not hold the user for the system's full connection timeout.
-constexpr int kConnectionProbeMs = 5000;
-constexpr int kExternalIpTimeoutMs = 10000;
-// An IP-echo page answering the caller's address as plain text; the installation may name
-// another in its settings.
-const char *const kDefaultExternalIpService = "https://api.ipify.org";
-
 const char *const kStateCodes = "SPMGRJRSSCPRESDFMTMSGOTOBASEALPBPEMARNCEPIPAAMAPFNACRRROEX";
 
 // The zero date of the stored values: null dates and date-times stand for it.
 const QDate kZeroDate(1899, 12, 30);
-
-QString formatIPv4(const sockaddr_in *address)
-{
-    const auto *b = reinterpret_cast<const unsigned char *>(&address->sin_addr.s_addr);
-    return QStringLiteral("%1.%2.%3.%4").arg(b[0]).arg(b[1]).arg(b[2]).arg(b[3]);
-}
 
 // The digits of a document before its two check digits, separators skipped. Any other
 // character is a conversion error, as a strict integer conversion would raise.
@@ -82,11 +60,6 @@ bool checkDigitsAgree(const QString &text, W1 firstWeight, W2 secondWeight)
     return QString::number(d1) + QString::number(d2) == text.right(2);
 }
 
-QString localVersionFile()
-{
-    return PastaExecutavel() + QStringLiteral("VersaoLocal.ini");
-}
-
 QDateTime dateTimeValue(const QDateTime &value)
 {
     return value.isValid() ? value : QDateTime(kZeroDate, QTime(0, 0));
@@ -113,73 +86,6 @@ void fillProgramFolderValue()
 
 // ---- Process and system --------------------------------------------------------------------
 
-void LiberarMemoria()
-{
-    malloc_trim(0);
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
-}
-
-bool VerificaConexaoInternet(const QString &url)
-{
-    return HttpClient::canConnect(url, kConnectionProbeMs);
-}
-
-QString PegaIpExterno()
-{
-    const QString errorText = QStringLiteral("ERRO_IP");
-    QString service = IniFile::read(ProgramFolder::path() + QStringLiteral("ConfigCaminhos.ini"),
-                                    QStringLiteral("Internet"),
-                                    QStringLiteral("ServicoIpExterno"));
-    if (service.isEmpty())
-        service = QString::fromLatin1(kDefaultExternalIpService);
-    HttpClient client;
-    client.setTimeoutMs(kExternalIpTimeoutMs);
-    client.setMaxRedirects(5);
-    const HttpClient::Response response = client.get(service);
-    if (!response.ok)
-        return errorText;
-    QString kept;
-    for (const char c : response.body) {
-        if ((c >= '0' && c <= '9') || c == '.')
-            kept += QLatin1Char(c);
-    }
-    return kept.trimmed();
-}
-
-QString PegaIpLocal()
-{
-    // The host name's first IPv4 address, as the network layer resolves it; a host name that
-    // resolves only to the loopback yields the first address of a running interface instead.
-    char host[256] = {};
-    if (gethostname(host, sizeof host - 1) == 0) {
-        addrinfo hints{};
-        hints.ai_family = AF_INET;
-        addrinfo *res = nullptr;
-        if (getaddrinfo(host, nullptr, &hints, &res) == 0 && res) {
-            const QString ip = formatIPv4(reinterpret_cast<const sockaddr_in *>(res->ai_addr));
-            freeaddrinfo(res);
-            if (!ip.startsWith(QLatin1String("127.")))
-                return ip;
-        }
-    }
-    ifaddrs *list = nullptr;
-    QString found = QStringLiteral("127.0.0.1");
-    if (getifaddrs(&list) == 0) {
-        for (ifaddrs *i = list; i; i = i->ifa_next) {
-            if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET)
-                continue;
-            const QString ip = formatIPv4(reinterpret_cast<const sockaddr_in *>(i->ifa_addr));
-            if (ip.startsWith(QLatin1String("127.")))
-                continue;
-            found = ip;
-            break;
-        }
-        freeifaddrs(list);
-    }
-    return found;
-}
-
 int EncerrarProcessoPorNome(const QString &nomeExecutavel)
 {
     return Processes::endByName(nomeExecutavel);
@@ -194,58 +100,12 @@ QString VersaoDoExecutavel()
         .arg(Version::kBuild);
 }
 
-QString SerialVolumeDisco(const QString &letra)
-{
-    const auto serial = Drives::serialNumber(Drives::folderOf(letra));
-    if (!serial)
-        return QString();
-    return QStringLiteral("%1").arg(*serial, 8, 16, QChar('0')).toUpper();
-}
-
 QString PastaSistema()
 {
     return QStringLiteral("/usr/lib");
 }
 
-QString PastaExecutavel()
-{
-    return IncluiBarraFinal(ProgramFolder::path());
-}
-
-QString IncluiBarraFinal(const QString &pasta)
-{
-    return ProgramFolder::withTrailingSlash(pasta);
-}
-
 // ---- Ini files and the local version file ---------------------------------------------------
-
-QString LerValorIni(const QString &arquivo, const QString &secao, const QString &chave)
-{
-    return IniFile::read(arquivo, secao, chave);
-}
-
-void GravarValorIni(const QString &arquivo, const QString &secao, const QString &chave,
-                    const QString &valor)
-{
-    if (!IniFile::write(arquivo, secao, chave, valor))
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivo));
-}
-
-quint16 LerVersaoLocal()
-{
-    QString number = LerValorIni(localVersionFile(), QStringLiteral("VersaoLocal"),
-                                 QStringLiteral("Numero"));
-    number.remove('.');
-    bool ok = false;
-    const int value = number.toInt(&ok);
-    return ok ? static_cast<quint16>(value) : 0;
-}
-
-QString LerNomeVersaoLocal()
-{
-    return LerValorIni(localVersionFile(), QStringLiteral("VersaoLocal"),
-                       QStringLiteral("Nome"));
-}
 
 QString NomeModuloSistema()
 {
@@ -365,25 +225,6 @@ QString FormataCampoFixo(const QString &texto, int tamanho, QChar preenchimento,
     return result.toUpper();
 }
 
-int CalculaIdade(const QDate &referencia, const QDate &nascimento)
-{
-    // Years of 365.6 days written with two decimals; the two decimals are read as a part of
-    // a year and turned into months of 30.47 days, and a twelfth month makes a whole year.
-    const QDate reference = referencia.isValid() ? referencia : kZeroDate;
-    const QDate birth = nascimento.isValid() ? nascimento : kZeroDate;
-    const double years = double(reference.toJulianDay() - birth.toJulianDay()) / 365.6;
-    QString text = Format::roundedText(years, 2);
-    if (text.startsWith('-'))
-        text.remove(0, 1);
-    const int point = text.indexOf('.');
-    const int whole = text.left(point).toInt();
-    const int hundredths = text.mid(point + 1).toInt();
-    int months = 0;
-    if (hundredths != 0)
-        months = int(std::nearbyint(hundredths * 365.6 / 100 / 30.47));
-    return (years < 0 ? -whole : whole) + (months == 12 ? 1 : 0);
-}
-
 int DiasEntreDatas(const QDateTime &primeira, const QDateTime &segunda)
 {
     const qint64 msecs = msecsBetween(primeira, segunda);
@@ -405,15 +246,6 @@ QString NomeMes(int mes)
     if (mes < 1 || mes > 12)
         return QString();
     return QString::fromUtf8(kMonths[mes - 1]);
-}
-
-QString NomeDiaSemana(const QDate &data)
-{
-    if (!data.isValid() || data <= kZeroDate)
-        return QStringLiteral("---");
-    static const char *const kDays[] = {"Domingo", "Segunda", "Terça", "Quarta",
-                                        "Quinta",  "Sexta",   "Sábado"};
-    return QString::fromUtf8(kDays[data.dayOfWeek() % 7]);
 }
 
 QString GerarHashMD5(const QString &texto)

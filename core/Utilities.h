@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Routines.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -17,44 +19,16 @@ void fillProgramFolderValue();
 
 // ---- Process and system ------------------------------------------------------------------
 
-// Gives memory the process no longer uses back to the system, then runs pending events.
-// Never fails.
-void LiberarMemoria();
-// Whether a connection to the address can be opened now (a short connection attempt).
-bool VerificaConexaoInternet(const QString &url);
-// The workstation's public IPv4 address from the IP-echo service of the settings
-// ("ConfigCaminhos.ini", section "Internet", key "ServicoIpExterno"); "ERRO_IP" on any failure.
-QString PegaIpExterno();
-// The workstation's local IPv4 address, as "%d.%d.%d.%d".
-QString PegaIpLocal();
 // Ends every running program this process started under that executable name (case and
 // ".exe" ignored). Answers the number ended: non-zero when at least one was ended.
 int EncerrarProcessoPorNome(const QString &nomeExecutavel);
 // The program's version, "2.0.0.0" style.
 QString VersaoDoExecutavel();
-// Serial number of the volume behind a drive letter, as 8 upper-case hexadecimal digits;
-// empty when the letter names no volume or it cannot be read.
-QString SerialVolumeDisco(const QString &letra);
 // The system's library folder (no trailing "/").
 QString PastaSistema();
-// The program folder, with its trailing "/".
-QString PastaExecutavel();
-// The text with a "/" appended when it is not empty and does not end with one.
-QString IncluiBarraFinal(const QString &pasta);
 
 // ---- Ini files and the local version file -------------------------------------------------
 
-// One key of an ini file; empty when the file, the section or the key is missing.
-QString LerValorIni(const QString &arquivo, const QString &secao, const QString &chave);
-// Writes one key, creating the file, the section and the key as needed. Raises Error when the
-// file cannot be written.
-void GravarValorIni(const QString &arquivo, const QString &secao, const QString &chave,
-                    const QString &valor);
-// "Numero" of VersaoLocal.ini without its full stops, as a number ("2.0.0.0" gives 2000);
-// 0 when missing or not a number. Only the low 16 bits are kept.
-quint16 LerVersaoLocal();
-// "Nome" of VersaoLocal.ini.
-QString LerNomeVersaoLocal();
 // "KORVA": the module name of update archives, the executable and the version table.
 QString NomeModuloSistema();
 
@@ -83,15 +57,11 @@ QString CompletaComEspacos(const QString &texto, int tamanho);
 // character (a digit or letter; anything else, or none, fills with blanks).
 QString FormataCampoFixo(const QString &texto, int tamanho, QChar preenchimento,
                          bool alinhadoEsquerda);
-// Whole years of age, counting years of 365.6 days; 12 months of the fraction round up.
-int CalculaIdade(const QDate &referencia, const QDate &nascimento);
 // Whole days from the second to the first, a part of a day counting as a whole day (away
 // from zero). A null value stands for the zero date 30/12/1899.
 int DiasEntreDatas(const QDateTime &primeira, const QDateTime &segunda);
 int DiasEntreDatas(const QDate &primeira, const QDate &segunda);
 // "Janeiro" .. "Dezembro"; empty for a number outside 1..12.
 QString NomeMes(int mes);
-// "Domingo" .. "Sábado"; "---" for the zero date (a null date) or any date before it.
-QString NomeDiaSemana(const QDate &data);
 // MD5 of the UTF-8 bytes of the text, as 32 lower-case hexadecimal digits (user passwords).
 QString GerarHashMD5(const QString &texto);

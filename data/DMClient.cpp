@@ -1,11 +1,10 @@
 #include "data/DMClient.h"
 
-#include "core/Utilities.h"
-#include "core/upgrade/ReestruturarDBSql.h"
 #include "data/DMServer.h"
+#include "data/UpgradeServices.h"
+#include "data/UserFeedback.h"
+#include "platform/Routines.h"
 #include "platform/data/Concorrencia.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/WaitCursor.h"
 
 #include <stdexcept>
 
@@ -108,7 +107,7 @@ TDMClient::TDMClient(QObject *parent) : DataModule(QStringLiteral("DMClient"), p
 
 TDMClient::~TDMClient()
 {
-    if (&upgradeServices() == m_upgradeServices.get())
+    if (installedUpgradeServices() == m_upgradeServices.get())
         setUpgradeServices(nullptr);
     if (m_valueQuery)
         m_valueQuery->close();
@@ -170,19 +169,19 @@ SqlConnection *TDMClient::connection() const
 
 bool TDMClient::ExecutaSQL(const QString &pTextoSQL)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         connection()->execute(pTextoSQL);
         return true;
     } catch (const DatabaseError &) {
-        Messages::bringApplicationToFront();
+        UserFeedback::bringApplicationToFront();
         return false;
     }
 }
 
 bool TDMClient::ExecutaSQL_Exception(const QString &pTextoSQL)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         connection()->execute(pTextoSQL);
         return true;
@@ -196,7 +195,7 @@ bool TDMClient::ExecutaSQLLog(int pID_Usuario, const QString &pAcao,
                               const QString &pCamposAlterados, const QDateTime &pDataHora,
                               const QString &pTabela)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         // Auditing switched off is no failure: nothing is written and the caller goes on.
         if (generalSetting(QStringLiteral("SALVAR_LOG")) != QLatin1String("S"))
@@ -215,7 +214,7 @@ bool TDMClient::ExecutaSQLLog(int pID_Usuario, const QString &pAcao,
 
 int TDMClient::Obter_ID_GenId(const QString &sGenerator)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         static const QRegularExpression identifier(QStringLiteral("^[A-Za-z0-9_$]+$"));
         if (!identifier.match(sGenerator).hasMatch())
@@ -231,7 +230,7 @@ int TDMClient::Obter_ID_GenId(const QString &sGenerator)
 
 int TDMClient::MaxIDProduto()
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         const QVariant v =
             connection()->value(QStringLiteral(" select max(id) as maxid from produto "));
@@ -244,7 +243,7 @@ int TDMClient::MaxIDProduto()
 
 bool TDMClient::ExisteEstoqueProduto(int iCodigo, int iEmpresa)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         return connection()->exists(
             QStringLiteral(" Select ID_EMPRESA,ID_PRODUTO FROM PRODUTOESTOQUE   Where"
@@ -258,7 +257,7 @@ bool TDMClient::ExisteEstoqueProduto(int iCodigo, int iEmpresa)
 
 bool TDMClient::Verificar_Registro_Existe(const QString &sTextoSQL)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         return connection()->exists(sTextoSQL);
     } catch (const DatabaseError &e) {
@@ -279,16 +278,17 @@ void TDMClient::GetError(ClientDataSet &, const DatabaseError &error, UpdateKind
 
 void TDMClient::ManipulaExcecoes(const std::exception &e)
 {
-    Messages::bringApplicationToFront();
+    UserFeedback::bringApplicationToFront();
     // Another workstation's change of the record: said in the user's words, nothing is wrong
     // with the program.
     if (const auto *banco = dynamic_cast<const DatabaseError *>(&e);
         banco && conflitoDeAtualizacao(*banco)) {
-        Messages::warning(mensagemConcorrencia());
+        UserFeedback::warning(mensagemConcorrencia());
         return;
     }
-    Messages::error(QStringLiteral("Korva - Captura de Erro interno\nError:%1\n"
-                                   ">>>Se o problema persistir reinicie a \"Aplicação-Korva\".<<<")
-                        .arg(QString::fromUtf8(e.what())));
+    UserFeedback::error(
+        QStringLiteral("Korva - Captura de Erro interno\nError:%1\n"
+                       ">>>Se o problema persistir reinicie a \"Aplicação-Korva\".<<<")
+            .arg(QString::fromUtf8(e.what())));
     LiberarMemoria();
 }

@@ -3,8 +3,7 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/WaitCursor.h"
+#include "data/UserFeedback.h"
 
 TDMClient2 *DMClient2 = nullptr;
 
@@ -266,16 +265,16 @@ void TDMClient2::GetError(ClientDataSet &, const DatabaseError &error, UpdateKin
 
 bool TDMClient2::ExecutaSQL_ExceptionDM2(const QString &pTextoSQL)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     sds_Exec_2Camadas->close();
     try {
         DMServer->Conexao->execute(pTextoSQL);
         return true;
     } catch (const DatabaseError &e) {
         reportSqlError(QStringLiteral("Script SQL Direta DM2"), e.message());
-        Messages::error(QStringLiteral("Script Error:\n%1\nFavor mandar um \"Print\" ao "
-                                       "Administrador do Sistema.")
-                            .arg(pTextoSQL));
+        UserFeedback::error(QStringLiteral("Script Error:\n%1\nFavor mandar um \"Print\" ao "
+                                           "Administrador do Sistema.")
+                                .arg(pTextoSQL));
         return false;
     }
 }
@@ -285,9 +284,9 @@ bool TDMClient2::ExecutaSQL_ExceptionDM2(const QString &pTextoSQL, const QVarian
     sds_Exec_2Camadas->close();
     if (runStatement(pTextoSQL, pParametros, QStringLiteral("Script SQL Direta DM2")))
         return true;
-    Messages::error(QStringLiteral("Script Error:\n%1\nFavor mandar um \"Print\" ao "
-                                   "Administrador do Sistema.")
-                        .arg(pTextoSQL));
+    UserFeedback::error(QStringLiteral("Script Error:\n%1\nFavor mandar um \"Print\" ao "
+                                       "Administrador do Sistema.")
+                            .arg(pTextoSQL));
     return false;
 }
 

@@ -3,21 +3,15 @@
 // cash-flow screens.
 #include "data/DMClient2.h"
 
-#include "core/Mensagem.h"
-#include "core/FormSession.h"
 #include "data/DMClient.h"
-#include "platform/Exceptions.h"
-#include "core/Utilities.h"
 #include "data/DMServer.h"
+#include "data/LoggedUser.h"
+#include "data/UserFeedback.h"
+#include "platform/Exceptions.h"
 #include "platform/Format.h"
+#include "platform/Routines.h"
 #include "platform/data/SqlConnection.h"
-#include "platform/ui/EventWait.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/WaitCursor.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QProgressBar>
 #include <QSqlQuery>
 #include <map>
 #include <memory>
@@ -73,23 +67,21 @@ bool TDMClient2::GravaSaldoContaDia(const QDate &pDtInicio, const QDate &pDtFim,
     const int pares = dias->recordCount();
     dias->close();
 
-    std::unique_ptr<TfrmMensagem> janela;
+    std::unique_ptr<UserFeedback::Window> janela;
     if (bMostraMensagem) {
-        janela = std::make_unique<TfrmMensagem>();
-        janela->lblMensagem->setText(QStringLiteral("Aguarde... refazendo o saldo do Período !!!"));
-        janela->sLabelVias->setText(QStringLiteral("Korva - Brenta"));
-        janela->sLabel009Mens->setText(QStringLiteral("Modulo - Contas Bancárias"));
-        janela->Gauge->setRange(0, pares);
-        janela->Gauge->setValue(0);
-        janela->Gauge->setVisible(true);
-        janela->show();
+        UserFeedback::WindowLook look;
+        look.text = QStringLiteral("Aguarde... refazendo o saldo do Período !!!");
+        look.secondLine = QStringLiteral("Korva - Brenta");
+        look.module = QStringLiteral("Modulo - Contas Bancárias");
+        look.steps = pares;
+        janela = UserFeedback::openWindow(look);
     }
 
     // A day's balance is every reconciled row up to its end: the reconciled sum before the
     // range, then each day's reconciled movement added in date order. One pass over the range
     // instead of one sum per day keeps a year of days quick on a long statement.
     try {
-        WaitCursor espera(Qt::WaitCursor);
+        UserFeedback::Busy espera(true);
         SqlConnection &conexao = *DMServer->Conexao;
         SqlTransaction tx(conexao);
         for (const auto &[conta, lista] : porConta) {
@@ -135,8 +127,8 @@ bool TDMClient2::GravaSaldoContaDia(const QDate &pDtInicio, const QDate &pDtFim,
                 if (insercoes.size() == 200)
                     gravar();
                 if (janela) {
-                    janela->Gauge->setValue(janela->Gauge->value() + 1);
-                    QApplication::processEvents();
+                    janela->setProgress(janela->progress() + 1);
+                    janela->refresh(UserFeedback::Events::All);
                 }
             }
             gravar();
@@ -148,10 +140,8 @@ bool TDMClient2::GravaSaldoContaDia(const QDate &pDtInicio, const QDate &pDtFim,
         return false;
     }
     if (janela) {
-        janela->lblMensagem->setText(QStringLiteral("Saldo refeito com sucesso !!!"));
-        janela->repaint();
-        QApplication::processEvents();
-        EventWait::processEventsFor(EventWait::resultPauseMs);
+        janela->setText(QStringLiteral("Saldo refeito com sucesso !!!"));
+        janela->refresh(UserFeedback::Events::ResultPause);
     }
     janela.reset();
     LiberarMemoria();
@@ -228,15 +218,15 @@ double TDMClient2::PegaValorCredDeb_Conta_Dia(int iID_Banco_Conta, const QDate &
 
 bool TDMClient2::ConciliaVencimentoExtrato(int iID_Banco_Conta_Extrato, const QDate &Data)
 {
-    WaitCursor espera(Qt::BusyCursor);
+    UserFeedback::Busy espera;
     try {
         DMServer->Conexao->execute(QStringLiteral(" update banco_conta_extrato  set data = :pa0, "
                                                   " conciliado = 'S'  where (id = :pa1) "),
                                    QVariantList{Data, iID_Banco_Conta_Extrato});
         return true;
     } catch (const DatabaseError &) {
-        Messages::bringApplicationToFront();
-        Messages::error(QStringLiteral("Ocorreu um erro ao conciliar o item"));
+        UserFeedback::bringApplicationToFront();
+        UserFeedback::error(QStringLiteral("Ocorreu um erro ao conciliar o item"));
         return false;
     }
 }
@@ -395,9 +385,10 @@ bool TDMClient2::ExcluirLancamentoExtrato(int iID_Extrato)
                 QStringLiteral(" delete from CHEQUE_INTERNO where ID_BANCO_CONTA_EXTRATO = :pa0 "),
                 {iID_Extrato});
             if (removidos == 0)
-                Messages::warning(QStringLiteral("Atenção o cheque número: %1 não foi encontrado! O "
-                                                 "seu status não será alterado.")
-                                      .arg(numCheque));
+                UserFeedback::warning(
+                    QStringLiteral("Atenção o cheque número: %1 não foi encontrado! O "
+                                   "seu status não será alterado.")
+                        .arg(numCheque));
         }
         DMServer->Conexao->execute(
             QStringLiteral(" delete from banco_conta_extrato where id = :pa0 "), {iID_Extrato});

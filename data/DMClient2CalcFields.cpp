@@ -1,9 +1,9 @@
 #include "data/DMClient2.h"
 
-#include "core/Utilities.h"
 #include "data/CalcFields.h"
 #include "data/DMClient.h"
 #include "platform/Format.h"
+#include "platform/Routines.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,18 +3,12 @@
 // cash screens and the cash-flow summary read.
 #include "data/DMClient2.h"
 
-#include "core/Mensagem.h"
-#include "core/SenhaMaster.h"
 #include "data/CaixaDoDia.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
+#include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
-#include "platform/ui/Messages.h"
-
-#include <QFrame>
-#include <QLabel>
-#include <QPushButton>
 
 namespace {
 
@@ -23,16 +17,14 @@ const QString kTituloCaixaFechado = QStringLiteral("Retorno Caixa Fechado ou Abe
 // The cash book's own message window: modal, with its OK button, on a coloured panel.
 void mostrarAvisoCaixa(const QString &texto, const QColor &cor)
 {
-    Messages::bringApplicationToFront();
-    TfrmMensagem frm;
-    frm.lblMensagem->setText(texto);
-    frm.sLabelVias->setText(QStringLiteral("Korva - Brenta"));
-    frm.sLabel009Mens->setText(QStringLiteral("Modulo - CAIXA TESOURARIA"));
-    frm.BBOK->setVisible(true);
-    QPalette palette = frm.PainelMensagem->palette();
-    palette.setColor(QPalette::Window, cor);
-    frm.PainelMensagem->setPalette(palette);
-    ModalRunner::exec(&frm);
+    UserFeedback::bringApplicationToFront();
+    UserFeedback::WindowLook look;
+    look.text = texto;
+    look.secondLine = QStringLiteral("Korva - Brenta");
+    look.module = QStringLiteral("Modulo - CAIXA TESOURARIA");
+    look.okButton = true;
+    look.panel = cor;
+    UserFeedback::showModal(look);
 }
 
 void avisarCaixaFechado()
@@ -199,11 +191,12 @@ int TDMClient2::VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoConta
 
     const int idCaixa = RetornaID_CaixaDiaPorUsuario(dia, iIDEmpresa, idUsuario);
     if (idCaixa == 0) {
-        Messages::bringApplicationToFront();
-        if (!Messages::confirm(QStringLiteral("Atenção o Caixa precisa ser aberto para este Dia.\n"
-                                              " Deseja baixar sem movimentar o Caixa ?")))
+        UserFeedback::bringApplicationToFront();
+        if (!UserFeedback::confirm(
+                QStringLiteral("Atenção o Caixa precisa ser aberto para este Dia.\n"
+                               " Deseja baixar sem movimentar o Caixa ?")))
             abortSilently();
-        if (!askMasterPassword())
+        if (!UserFeedback::askMasterPassword())
             abortSilently();
         // The settlement goes on only with its audit row: without it, it is undone.
         const bool auditado = DMClient->ExecutaSQLLog(
@@ -227,7 +220,7 @@ int TDMClient2::VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoConta
                                             "id_plano_conta,Descricao) Values(0,%1,0,0,"
                                             "'Não Movimenta Caixa')")
                                  .arg(iIDEmpresa));
-        Messages::bringApplicationToFront();
+        UserFeedback::bringApplicationToFront();
     }
 
     // The screens show the cash's movements, and the workstation's point of sale says how
@@ -340,9 +333,10 @@ void exigirCaixaDoDia(int idCaixa)
 {
     if (idCaixa != 0)
         return;
-    Messages::bringApplicationToFront();
-    Messages::warning(QStringLiteral("Atenção o Caixa precisa ser aberto para este Dia e Usuário. "
-                                     "Erro de Lógica."));
+    UserFeedback::bringApplicationToFront();
+    UserFeedback::warning(
+        QStringLiteral("Atenção o Caixa precisa ser aberto para este Dia e Usuário. "
+                       "Erro de Lógica."));
     abortSilently();
 }
 
@@ -391,9 +385,10 @@ bool TDMClient2::SelecionaCaixaJaExiste(const QDate &dData, int iID, int iID_Emp
     const bool outro = found && ds->fieldByName(QStringLiteral("ID"))->asInteger() != iID;
     ds->close();
     if (outro) {
-        Messages::bringApplicationToFront();
-        Messages::warning(QStringLiteral("Atenção...\nO Caixa já foi aberto para este Dia. (%1)")
-                              .arg(Format::formatDate(QStringLiteral("dd/mm/yyyy"), dData)));
+        UserFeedback::bringApplicationToFront();
+        UserFeedback::warning(
+            QStringLiteral("Atenção...\nO Caixa já foi aberto para este Dia. (%1)")
+                .arg(Format::formatDate(QStringLiteral("dd/mm/yyyy"), dData)));
     }
     return outro;
 }

@@ -4,9 +4,9 @@
 #include "data/DMClient2.h"
 
 #include "data/DMClient.h"
-#include "finance/accounts/BC_IGPM.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/net/BC_IGPM.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
+#include "data/UserFeedback.h"
 #include "platform/data/Concorrencia.h"
-#include "platform/ui/WaitCursor.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ QVariantList daSerie(const QString &serie)
 
 bool TDMClient2::SelecionaSequencialNFe(const QString &sSerie)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     // Not guarded: a last number that is not a number reaches the caller and stops its action.
     sds_Exec_2Camadas->close();
     const QVariant texto =
@@ -73,7 +73,7 @@ bool TDMClient2::NFe_Inserir_Sequencia(const QString &sNumero, const QString &sS
     m_numeroTomado = false;
     const QString titulo = QStringLiteral("Sequencial NFe");
     const QString prefixo = QStringLiteral("Erro SQL INSERIR ->");
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         SqlTransaction tx(*DMServer->Conexao);
         DMServer->Conexao->execute(

@@ -7,7 +7,7 @@
 #include "data/DMClient.h"
 #include "platform/data/SqlConnection.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 namespace {
 
@@ -171,7 +171,7 @@ bool TDMClient2::SelecionarLancamento_Pagar_Notas(const QString &pID_Notas,
 {
     cdsLancamento_A_Pagar->close();
     // The screens repaint before the instalments come back.
-    QApplication::processEvents();
+    QCoreApplication::processEvents();
     return openSelection(cdsLancamento_A_Pagar,
                          QStringLiteral(" Select *  From LANCAMENTO_A_PAGAR  Where NUM_NOTA = %1"
                                         " and SERIE_NOTA = %2 and ID_Empresa = %3"

@@ -5,7 +5,7 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
-#include "platform/ui/WaitCursor.h"
+#include "data/UserFeedback.h"
 
 int TDMClient2::Grava_Controle_Refinanciamento(
     int iID_Empresa, int iID_CLIENTE, int iNUM_NOTA, double dVALOR_PRESENTE_AMORT,
@@ -14,7 +14,7 @@ int TDMClient2::Grava_Controle_Refinanciamento(
     const QDate &dtPRIMEIRO_VENCIMENTO, int iIDUsuario, const QString &sTipoMovimento,
     double dIGPM_Aplicado)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         // The new row's own key, as the insert returns it: the highest key of the customer's
         // document could be another workstation's control row of the same moment.

@@ -3,18 +3,13 @@
 // invoice, product photos, service-order item kinds and customers' exchange credit.
 #include "data/DMClient2.h"
 
-#include "core/Mensagem.h"
-#include "core/Usuario.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
-#include "platform/ui/Messages.h"
+#include "data/LoggedUser.h"
+#include "data/UserFeedback.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QImage>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
 #include <memory>
 
 namespace {
@@ -25,14 +20,11 @@ const char *const kItemOrcamentoNaoEncontrado =
     "Erro Faltal : Item Orçamento não encontrado, contato o Administrador do Sistema.";
 
 // The message window of the romaneio work, shown without blocking.
-std::unique_ptr<TfrmMensagem> janelaRomaneio(const QString &mensagem, const QString &modulo)
+std::unique_ptr<UserFeedback::Window> janelaRomaneio(UserFeedback::WindowLook look)
 {
-    auto frm = std::make_unique<TfrmMensagem>();
-    frm->lblMensagem->setText(mensagem);
-    frm->sLabelVias->setText(QStringLiteral("Korva - Brenta"));
-    frm->sLabel009Mens->setText(modulo);
-    frm->show();
-    QApplication::processEvents();
+    look.secondLine = QStringLiteral("Korva - Brenta");
+    auto frm = UserFeedback::openWindow(look);
+    frm->refresh(UserFeedback::Events::All);
     return frm;
 }
 
@@ -145,17 +137,18 @@ bool TDMClient2::ExtornarPagtoVindoExtrato(int id_Banco_Conta_Extrato)
                            .arg(id_Banco_Conta_Extrato),
                        {}, titulo))
         return pagamento->active(); // nothing to reverse; false when the selection failed
-    const int usuario = TUsuario::GetInstance()->GetIDUsuario().ID;
+    const int usuario = FormSession::loginUserId();
     const int quemBaixou = pagamento->fieldByName(QStringLiteral("ID_USUARIO"))->asInteger();
     if (quemBaixou != usuario) {
         // Only who settled it reverses it, from that user's cash.
-        Messages::bringApplicationToFront();
-        Messages::warning(QStringLiteral("Atenção...\nO USUÁRIO que baixou (Usuário Id:%1) não é o "
-                                         "mesmo que esta tentando Estornar.")
-                              .arg(quemBaixou));
-        Messages::information(QStringLiteral(">>> Observação...\nAbra o Caixo do Usuário Id:%1"
-                                             "para efetuar o procedimento de Estorno.")
-                                  .arg(quemBaixou));
+        UserFeedback::bringApplicationToFront();
+        UserFeedback::warning(
+            QStringLiteral("Atenção...\nO USUÁRIO que baixou (Usuário Id:%1) não é o "
+                           "mesmo que esta tentando Estornar.")
+                .arg(quemBaixou));
+        UserFeedback::information(QStringLiteral(">>> Observação...\nAbra o Caixo do Usuário Id:%1"
+                                                 "para efetuar o procedimento de Estorno.")
+                                      .arg(quemBaixou));
         abortSilently();
     }
     const int lancamento =
@@ -221,12 +214,12 @@ bool TDMClient2::ExcluirVinculoLancamento_Cobranca(int iID_Lancamento_A_Receber,
 
 bool TDMClient2::ExcluirItemNotaRomaneio(int iID_Empresa, int iID_NotaFiscal, int iID_Item)
 {
-    auto frm = janelaRomaneio(QStringLiteral("Aguarde.. Excluindo os itens do romaneio"),
-                              QStringLiteral("Modulo - CONTROLE DE ESTOQUE"));
-    frm->BBOK->setVisible(true);
-    QPalette verde = frm->PainelMensagem->palette();
-    verde.setColor(QPalette::Window, Qt::green);
-    frm->PainelMensagem->setPalette(verde);
+    UserFeedback::WindowLook look;
+    look.text = QStringLiteral("Aguarde.. Excluindo os itens do romaneio");
+    look.module = QStringLiteral("Modulo - CONTROLE DE ESTOQUE");
+    look.okButton = true;
+    look.panel = Qt::green;
+    auto frm = janelaRomaneio(look);
     ExecutaSQL_ExceptionDM2(QStringLiteral(" Delete From PRODUTO_ROMANEIO  Where ID_EMPRESA = %1"
                                            " AND ID_NOTAFISCAL = %2 AND ID_ITEM_NOTAFISCAL = %3")
                                 .arg(iID_Empresa)
@@ -238,12 +231,12 @@ bool TDMClient2::ExcluirItemNotaRomaneio(int iID_Empresa, int iID_NotaFiscal, in
 bool TDMClient2::InserirRomaneioItensNFSemRomaneio(int iID_NotaFiscal, int iID_Empresa)
 {
     ClientDataSet *itens = cdsItensSemRomaneioNF;
-    auto frm = janelaRomaneio(QStringLiteral("Aguarde... Inserindo itens sem romaneio !!!"),
-                              QStringLiteral("Modulo - Comercial"));
-    frm->Gauge->setRange(0, itens->recordCount());
-    frm->Gauge->setValue(0);
-    frm->Gauge->setVisible(true);
-    QApplication::processEvents();
+    UserFeedback::WindowLook look;
+    look.text = QStringLiteral("Aguarde... Inserindo itens sem romaneio !!!");
+    look.module = QStringLiteral("Modulo - Comercial");
+    look.steps = itens->recordCount();
+    auto frm = janelaRomaneio(look);
+    frm->refresh(UserFeedback::Events::All);
 
     GarantirEnderecoNaoAlocado(iID_Empresa);
     SelecionaProdutoRomaneioPorNF(iID_NotaFiscal, iID_Empresa);
@@ -287,16 +280,15 @@ bool TDMClient2::InserirRomaneioItensNFSemRomaneio(int iID_NotaFiscal, int iID_E
         } catch (const Error &e) {
             // Packages applied before this one stay.
             romaneio->cancelUpdates();
-            frm->close();
-            Messages::bringApplicationToFront();
-            Messages::error(
-                QStringLiteral("Ocorreu um erro ao inserir romaneio automatico. Erro: ") +
-                e.message());
+            frm.reset();
+            UserFeedback::bringApplicationToFront();
+            UserFeedback::error(
+                    QStringLiteral("Ocorreu um erro ao inserir romaneio automatico. Erro: ") +
+                    e.message());
             abortSilently();
         }
-        frm->Gauge->setValue(frm->Gauge->value() + 1);
-        frm->repaint();
-        QApplication::processEvents();
+        frm->setProgress(frm->progress() + 1);
+        frm->refresh(UserFeedback::Events::All);
     }
     return true;
 }

@@ -5,9 +5,8 @@
 #include "data/DMClient2.h"
 
 #include "data/DMClient.h"
+#include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/WaitCursor.h"
 
 namespace {
 
@@ -166,10 +165,10 @@ int TDMClient2::RetornaIDFixoPlanoConta_OS_A_Prazo()
     if (id > 0)
         return id;
     // The order would be posted to no account: the whole action stops here.
-    Messages::bringApplicationToFront();
-    Messages::warning(QStringLiteral("Atenção... \nÉ necessário fixar um Plano de Contas.\n"
-                                     "\"Ordem de Serviços À Prazo / Configurações Gerais.\".\n"
-                                     "Contate o Administrador do Sistema."));
+    UserFeedback::bringApplicationToFront();
+    UserFeedback::warning(QStringLiteral("Atenção... \nÉ necessário fixar um Plano de Contas.\n"
+                                         "\"Ordem de Serviços À Prazo / Configurações Gerais.\".\n"
+                                         "Contate o Administrador do Sistema."));
     abortSilently();
 }
 
@@ -188,7 +187,7 @@ bool TDMClient2::SelectTrocaCliente(const QString &pSqlCompl)
 {
     // Its message has a marker of its own before the database's text.
     ClientDataSet *ds = cdsCliente_Troca_Haver;
-    WaitCursor espera(Qt::BusyCursor);
+    UserFeedback::Busy espera;
     try {
         ds->close();
         ds->clearParams();
@@ -198,9 +197,9 @@ bool TDMClient2::SelectTrocaCliente(const QString &pSqlCompl)
         return !ds->isEmpty();
     } catch (const Error &e) {
         ds->close();
-        Messages::bringApplicationToFront();
-        Messages::error(QStringLiteral("Erro SQL \"Seleciona Troca Cliente\": >>> \n")
-                        + e.message());
+        UserFeedback::bringApplicationToFront();
+        UserFeedback::error(QStringLiteral("Erro SQL \"Seleciona Troca Cliente\": >>> \n")
+                            + e.message());
         return false;
     }
 }

@@ -5,7 +5,7 @@
 
 #include "data/DMClient.h"
 #include "data/DMClient2Selects.h"
-#include "platform/ui/Messages.h"
+#include "data/UserFeedback.h"
 
 #include <QRegularExpression>
 
@@ -237,11 +237,12 @@ bool TDMClient2::VerificaChequeTalaoCadastrado(const QString &sNumCheque, const 
     };
     const bool outro = campo("ID")->asInteger() != iID;
     if (outro) {
-        Messages::bringApplicationToFront();
-        Messages::warning(QStringLiteral("Cheque já cadastrado :\nNumero : %1\nVencimento : %2\n"
-                                         "Valor : %3\nNome : %4")
-                              .arg(campo("NUM_CHEQUE")->asString(), campo("VENCIMENTO")->asString(),
-                                   campo("VALOR")->asString(), campo("NOMINAL_A")->asString()));
+        UserFeedback::bringApplicationToFront();
+        UserFeedback::warning(
+            QStringLiteral("Cheque já cadastrado :\nNumero : %1\nVencimento : %2\n"
+                           "Valor : %3\nNome : %4")
+                .arg(campo("NUM_CHEQUE")->asString(), campo("VENCIMENTO")->asString(),
+                     campo("VALOR")->asString(), campo("NOMINAL_A")->asString()));
     }
     sds_Con_2Camadas->close();
     return outro;

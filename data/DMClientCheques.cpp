@@ -3,9 +3,8 @@
 // returned cheque's payments, and the rule that refuses a cheque already registered.
 #include "data/DMClient.h"
 
+#include "data/UserFeedback.h"
 #include "platform/Format.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/WaitCursor.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -61,7 +60,7 @@ bool TDMClient::SelecionarChequeExternoRepassadoID(int iID)
 
 int TDMClient::SelecionarCheque_Externo_Dev_PG_MAX(int iID)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         return connection()
             ->value(QStringLiteral(" Select Max(PARCELA_PG)as Parcela "
@@ -81,7 +80,7 @@ bool TDMClient::PegaSomaChequeExterno(const QString &pSqlCompl, double &dSomaVal
 {
     dSomaValor = dMediaPrazo = 0;
     iQtd = 0;
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         QSqlQuery q = connection()->query(
             QStringLiteral(" Select Sum(VALOR)As SomaValor, Count(id)as ContaQtd  ,"
@@ -107,7 +106,7 @@ bool TDMClient::PegaSomaChequeExternoDevolvido(const QString &pSqlCompl, double 
 {
     dSomaValor = dMediaPrazo = dPago = dMulta = dJuros = dDesconto = 0;
     iQtd = 0;
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         // The caller's condition names the cheque as ch.
         QSqlQuery q = connection()->query(
@@ -189,7 +188,7 @@ bool TDMClient::VerificaChequeExternoCadastrado(const QString &sCampo, const QSt
         reportSqlError(title, QStringLiteral("Número de cheque inválido: %1").arg(sNumCheque));
         return false;
     }
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     int id = 0;
     QString nome, vencimento, quanto;
     try {
@@ -225,10 +224,10 @@ bool TDMClient::VerificaChequeExternoCadastrado(const QString &sCampo, const QSt
     // The cheque being edited finds itself.
     if (id == iID)
         return false;
-    Messages::bringApplicationToFront();
-    Messages::warning(QStringLiteral("Cheque já cadastrado :\nID : %1\nVencimento : %2\n"
-                                     "Valor : %3\nNome : %4")
-                          .arg(id)
-                          .arg(vencimento, quanto, nome));
+    UserFeedback::bringApplicationToFront();
+    UserFeedback::warning(QStringLiteral("Cheque já cadastrado :\nID : %1\nVencimento : %2\n"
+                                         "Valor : %3\nNome : %4")
+                              .arg(id)
+                              .arg(vencimento, quanto, nome));
     return true;
 }

@@ -3,11 +3,10 @@
 // screen opens, and what the registries and payment screens read of it later.
 #include "data/DMClient.h"
 
-#include "core/DadosPC_Net.h"
 #include "data/DMServer.h"
+#include "data/UserFeedback.h"
 #include "platform/data/SqlConnection.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/WaitCursor.h"
+#include "platform/os/DadosPC_Net.h"
 
 #include <QRegularExpression>
 
@@ -41,7 +40,7 @@ bool isHostOrAddress(const QString &text)
 
 bool TDMClient::VerificarConexao()
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     connectionFault = FirebirdConnect::Fault::Other;
     connectionFaultText.clear();
     if (!Tratar_Conexao_Remota())
@@ -66,7 +65,7 @@ bool TDMClient::VerificarConexao()
 
 bool TDMClient::VerificaEmpresasExistentes()
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         return connection()->exists(QStringLiteral(" Select * From EMPRESA  where nomefantasia <> ")
                                     + QuotedStr(QString::fromUtf8(kEmpresaPadrao)));
@@ -78,7 +77,7 @@ bool TDMClient::VerificaEmpresasExistentes()
 
 int TDMClient::Quantidade_Empresa_Cadastradas_SDS()
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         const QVariant v = sds_Exec_2Camadas->connection()->value(
             QStringLiteral(" Select Count(ID)As Qtd From EMPRESA "));
@@ -91,7 +90,7 @@ int TDMClient::Quantidade_Empresa_Cadastradas_SDS()
 
 int TDMClient::ID_Empresa_Unica_SDS()
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         const QVariant v =
             sds_Exec_2Camadas->connection()->value(QStringLiteral(" Select ID From EMPRESA "));
@@ -199,10 +198,11 @@ int TDMClient::fixedAccount(const char *column, const char *area)
     if (id > 0)
         return id;
     // The posting that asked would go to no account: the whole action stops here.
-    Messages::bringApplicationToFront();
-    Messages::warning(QStringLiteral("Atenção... \nÉ necessário fixar um Plano de Contas.\n\"%1\".\n"
-                                     "Contate o Administrador do Sistema.")
-                          .arg(QString::fromUtf8(area)));
+    UserFeedback::bringApplicationToFront();
+    UserFeedback::warning(
+        QStringLiteral("Atenção... \nÉ necessário fixar um Plano de Contas.\n\"%1\".\n"
+                       "Contate o Administrador do Sistema.")
+            .arg(QString::fromUtf8(area)));
     abortSilently();
 }
 

@@ -5,7 +5,7 @@
 #include "data/DMClient.h"
 
 #include "data/MessageWindow.h"
-#include "platform/ui/WaitCursor.h"
+#include "data/UserFeedback.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -83,7 +83,7 @@ bool TDMClient::PegaSaldoVendedorConsignado(const QString &pSqlCompl, double &dV
 {
     dValorCusto = dValorVenda = 0;
     iSaldo = 0;
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         QSqlQuery q = connection()->query(
             QStringLiteral(" Select Sum((VCI.QUANTIDADE - VCI.QUANT_DEVOLVIDA - VCI.QTD_ACERTADO)"

@@ -3,13 +3,11 @@
 // the fiscal file archive and the cost breakdown of an entry nota's products.
 #include "data/DMClient.h"
 
-#include "core/Mensagem.h"
 #include "data/DMServer.h"
+#include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/WaitCursor.h"
 
 #include <QFile>
 
@@ -56,11 +54,10 @@ QByteArray conteudoDoArquivo(const QString &caminho)
 void fecharJanelaDeEspera()
 {
     try {
-        if (frmMensagem)
-            frmMensagem->close();
+        UserFeedback::closeCurrentWindow();
     } catch (const std::exception &e) {
-        Messages::error(QStringLiteral("Erro ao fechar \"Progress NFe-Série\":\n")
-                        + QString::fromUtf8(e.what()));
+        UserFeedback::error(QStringLiteral("Erro ao fechar \"Progress NFe-Série\":\n")
+                            + QString::fromUtf8(e.what()));
     }
 }
 
@@ -151,8 +148,9 @@ bool TDMClient::VerificaNotaFiscalFornecedorNumeroSerie(int iIDForenecedor, cons
     sds_Con_2Camadas->close();
     if (propria)
         return true;
-    Messages::warning(QStringLiteral("Atenção...\nNota Fiscal Numero : %1 e Série : %2 já cadastrada.")
-                          .arg(sNumero, sSerie));
+    UserFeedback::warning(
+        QStringLiteral("Atenção...\nNota Fiscal Numero : %1 e Série : %2 já cadastrada.")
+            .arg(sNumero, sSerie));
     return false;
 }
 
@@ -175,8 +173,9 @@ bool TDMClient::VerificaNotaFiscalFornecedorNumeroSerieSemCompara(int iIDForenec
     }
     sds_Con_2Camadas->close();
     fecharJanelaDeEspera();
-    Messages::warning(QStringLiteral("Atenção...\nNota Fiscal Numero : %1 e Série : %2 já cadastrada.")
-                          .arg(sNumero, sSerie));
+    UserFeedback::warning(
+        QStringLiteral("Atenção...\nNota Fiscal Numero : %1 e Série : %2 já cadastrada.")
+            .arg(sNumero, sSerie));
     return false;
 }
 
@@ -198,8 +197,9 @@ bool TDMClient::VerificaCupomFiscalClienteNumeroSerieSemCompara(int iIDCliente,
         return livre;
     }
     sds_Con_2Camadas->close();
-    Messages::warning(QStringLiteral("Atenção...\nCupom Fiscal Numero : %1 e Série : %2 já cadastrada.")
-                          .arg(sNumero, sSerie));
+    UserFeedback::warning(
+        QStringLiteral("Atenção...\nCupom Fiscal Numero : %1 e Série : %2 já cadastrada.")
+            .arg(sNumero, sSerie));
     return false;
 }
 
@@ -207,7 +207,7 @@ bool TDMClient::VerificaNumeroSerieJaTransmitidos(const QString &sNumero, const 
 {
     // Authorised documents of every company count: the tax authority knows no company here.
     auto autorizado = [&](const char *tabela, const char *titulo) {
-        WaitCursor wait(Qt::BusyCursor);
+        UserFeedback::Busy wait;
         try {
             const QString numero = QString::number(inteiro(sNumero));
             const QString serie = QString::number(inteiro(sSerie));
@@ -238,7 +238,7 @@ bool TDMClient::SalvarArquivoBancoDados(int iEmpresa, int idSubEmp, const QStrin
                                         const QString &Serie, const QDate &DataNf,
                                         const QString &CaminhoArquivo)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         DMServer->ConexaoDBNFe->execute(
             QStringLiteral(" insert into arquivosnfe (id_empresa, id_subempresa,  datanfe, numnfe, "
@@ -260,7 +260,7 @@ bool TDMClient::SalvarArquivoBancoDados_XML_Validado(int iEmpresa, int idSubEmp,
                                                      int Id_NF_Cupom, const QDate &DataNf,
                                                      const QString &CaminhoArquivo)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         DMServer->ConexaoDBNFe->execute(
             QStringLiteral(" insert into arquivosnfe (id_empresa, id_subempresa,  datanfe, numnfe, "

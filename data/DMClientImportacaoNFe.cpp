@@ -1,20 +1,18 @@
 // Received NF-e documents: their issuers as suppliers or customers, and the documents as
 // entry notas or sales.
 #include "data/DMClient.h"
+#include "data/LoggedUser.h"
 
-#include "core/FormSession.h"
-#include "core/Utilities.h"
 #include "data/DMServer.h"
 #include "data/MessageWindow.h"
-#include "fiscal/invoicing/import/ImportacaoNFeCodigos.h"
+#include "data/UserFeedback.h"
+#include "fiscal/model/ImportacaoNFeCodigos.h"
 #include "fiscal/model/NFe.h"
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "fiscal/services/nfe/TucaNFe.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/SqlConnection.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/WaitCursor.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -61,7 +59,7 @@ SqlParams parametrosDoEmitente(const TEmit &Emit, int municipio)
 
 int TDMClient::ImportarFonrcedor(const TEmit &Emit)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     const int municipio = SelecionaMunicipioIBGELocal(Emit.EnderEmit.cMun);
     try {
         SqlParams p = parametrosDoEmitente(Emit, municipio);
@@ -91,7 +89,7 @@ int TDMClient::ImportarFonrcedor(const TEmit &Emit)
 
 int TDMClient::ImportarCliente(const TEmit &Emit)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     const int municipio = SelecionaMunicipioIBGELocal(Emit.EnderEmit.cMun);
     try {
         SqlParams p = parametrosDoEmitente(Emit, municipio);
@@ -170,7 +168,7 @@ QVariant horaDoDocumento(const TIde &ide)
 [[noreturn]] void abandona(MessageWindow &janela, const QString &texto)
 {
     janela.close();
-    Messages::warning(texto);
+    UserFeedback::warning(texto);
     abortSilently();
 }
 
@@ -187,9 +185,10 @@ void confirmaDestinatario(TDMClient &dm, MessageWindow &janela, const TNFe &nfe)
         && Format::onlyDigits(destinatario) == Format::onlyDigits(empresa))
         return;
     janela.close();
-    if (!Messages::confirm(QStringLiteral("O CNPJ do destinatário do XML da NF-e (") + destinatario
-                           + QStringLiteral(") é diferente do CNPJ da empresa atual (") + empresa
-                           + QStringLiteral("). Deseja continuar?")))
+    if (!UserFeedback::confirm(QStringLiteral("O CNPJ do destinatário do XML da NF-e (")
+                               + destinatario
+                               + QStringLiteral(") é diferente do CNPJ da empresa atual (")
+                               + empresa + QStringLiteral("). Deseja continuar?")))
         abortSilently();
 }
 
@@ -354,7 +353,7 @@ int inserirNota(SqlConnection &c, const TNFe &nfe, int empresa, int fornecedor, 
     h[QStringLiteral("ADUANEIRAS")] = aduaneiras;
     h[QStringLiteral("IOF")] = iof;
     h[QStringLiteral("II")] = ii;
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     return c.value(QStringLiteral(
                        "INSERT INTO NOTAFISCAL (ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, "
                        "ID_TRANSPORTADORA, ID_USUARIO, ID_ECF, NUMERO, SERIE, STATUS_NOTA, "
@@ -541,8 +540,8 @@ int TDMClient::ImportaNotaFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca, int
     if (cdsItemDePara->active())
         cdsItemDePara->emptyDataSet();
     cdsItemDePara->close();
-    Messages::information(QStringLiteral("Nota Fiscal de Saída gradava com sucesso Número: ")
-                          + QString::number(idNota));
+    UserFeedback::information(QStringLiteral("Nota Fiscal de Saída gradava com sucesso Número: ")
+                              + QString::number(idNota));
     return idNota;
 }
 
@@ -696,7 +695,7 @@ bool TDMClient::ImportaCupomFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca,
         return false;
     }
     janela.close();
-    Messages::information(QStringLiteral("Cupom Fiscal gradava com sucesso Número: ")
-                          + QString::number(idCupom));
+    UserFeedback::information(QStringLiteral("Cupom Fiscal gradava com sucesso Número: ")
+                              + QString::number(idCupom));
     return true;
 }

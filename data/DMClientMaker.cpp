@@ -3,19 +3,14 @@
 // tables (tax burden, NCM codes, municipalities) copied from the maker's database.
 #include "data/DMClient.h"
 
-#include "core/InstallationSettings.h"
-#include "core/Principal.h"
-#include "core/ScreenProgress_Processos.h"
-#include "core/Utilities.h"
-#include "core/upgrade/ReestruturarDBSql.h"
-#include "core/upgrade/SchemaVersion.h"
 #include "data/DMServer.h"
+#include "data/InstallationSettings.h"
+#include "data/SelectedCompany.h"
+#include "data/UpgradeServices.h"
+#include "data/UserFeedback.h"
+#include "platform/Routines.h"
 #include "platform/data/SqlConnection.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/WaitCursor.h"
 
-#include <QApplication>
-#include <QLabel>
 #include <QDate>
 #include <QSqlQuery>
 
@@ -50,7 +45,7 @@ QString semInternet()
 // The maker's queries answer false on any error and show nothing.
 bool openQuietly(ClientDataSet *target, const QString &sql, const QVariantList &params = {})
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         target->close();
         target->clearParams();
@@ -61,7 +56,7 @@ bool openQuietly(ClientDataSet *target, const QString &sql, const QVariantList &
         return !target->isEmpty();
     } catch (const Error &) {
         target->close();
-        Messages::bringApplicationToFront();
+        UserFeedback::bringApplicationToFront();
         return false;
     }
 }
@@ -145,8 +140,8 @@ bool TDMClient::Tratar_Conexao_Remota()
         bConexaoRemota_Usar = true;
         sCNPJEmpresaSelecionada = ler("cnpj_cliente_korva");
         if (!VerificaConexaoInternet(site)) {
-            Messages::bringApplicationToFront();
-            Messages::warning(semInternet());
+            UserFeedback::bringApplicationToFront();
+            UserFeedback::warning(semInternet());
             return false;
         }
         const QString host = LocalizaClientes_KORVA_Get_Host(sCNPJEmpresaSelecionada);
@@ -165,15 +160,15 @@ bool TDMClient::Tratar_Conexao_Remota()
                                                " IP_DNS_SERVER_EXTERNO = :pa0 WHERE CNPJ = :pa1"),
                                 {ip, sCNPJEmpresaSelecionada});
             } else {
-                Messages::bringApplicationToFront();
-                Messages::warning(QString::fromLatin1(kAviso)
-                                  + QStringLiteral("\n \nNão foi possível atualiar o IP/DNS no "
-                                                   "Servidor Korva.\n \n\"Problemas com a "
-                                                   "conexão com a internet.\""));
+                UserFeedback::bringApplicationToFront();
+                UserFeedback::warning(QString::fromLatin1(kAviso)
+                                      + QStringLiteral("\n \nNão foi possível atualiar o IP/DNS no "
+                                                       "Servidor Korva.\n \n\"Problemas com a "
+                                                       "conexão com a internet.\""));
             }
         } else {
-            Messages::bringApplicationToFront();
-            Messages::warning(semInternet());
+            UserFeedback::bringApplicationToFront();
+            UserFeedback::warning(semInternet());
         }
     }
 
@@ -195,7 +190,7 @@ bool TDMClient::Tratar_Conexao_Remota()
 
 bool TDMClient::ExecutaSQLMySql(const QString &pTextoSQL, const QVariantList &params)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         DMServer->ConexaoMySql->execute(pTextoSQL, params);
         return true;
@@ -256,16 +251,15 @@ void TDMClient::VerificaNecessidadeReestrutura()
 {
     try {
         {
-            TfScreenProgress_Processos espera(nullptr);
-            espera.lblInformacao->setText(
-                QStringLiteral("Aguarde... Reestruturando Banco de Dados."));
-            espera.show();
-            espera.repaint();
-            QApplication::processEvents();
-            ExecutarReestruturacao();
-            SchemaVersion::record(*DMServer->Conexao);
+            UserFeedback::WindowLook look;
+            look.style = UserFeedback::WindowStyle::Process;
+            look.text = QStringLiteral("Aguarde... Reestruturando Banco de Dados.");
+            const auto espera = UserFeedback::openWindow(look);
+            espera->refresh(UserFeedback::Events::All);
+            if (runSchemaUpgrade)
+                runSchemaUpgrade();
         }
-        Messages::bringApplicationToFront();
+        UserFeedback::bringApplicationToFront();
         // By its key: the upgrade may have marked the row of this program's version already,
         // and the dataset still holds what it read before.
         const int id = cdsVersao->fieldByName(QStringLiteral("ID"))->asInteger();
@@ -273,13 +267,13 @@ void TDMClient::VerificaNecessidadeReestrutura()
                                                   "WHERE ID = :pa0"),
                                    {id});
         cdsVersao->refresh();
-        Messages::information(QStringLiteral("Estrutura alterada com sucesso."));
+        UserFeedback::information(QStringLiteral("Estrutura alterada com sucesso."));
     } catch (const AbortError &) {
         throw;
     } catch (const std::exception &e) {
-        Messages::bringApplicationToFront();
-        Messages::error(QStringLiteral("Ocorreu um erro rodar o reestrutura! Erro: ")
-                        + QString::fromUtf8(e.what()));
+        UserFeedback::bringApplicationToFront();
+        UserFeedback::error(QStringLiteral("Ocorreu um erro rodar o reestrutura! Erro: ")
+                            + QString::fromUtf8(e.what()));
         abortSilently();
     }
 }
@@ -302,8 +296,8 @@ void TDMClient::SalvarVersaoAtual(const QString &sModulo, const QString &sVersao
     } catch (const Error &) {
         if (cdsVersao->active())
             cdsVersao->cancelUpdates();
-        Messages::bringApplicationToFront();
-        Messages::error(QStringLiteral("Ocorreu um erro ao inserir a nova versão !"));
+        UserFeedback::bringApplicationToFront();
+        UserFeedback::error(QStringLiteral("Ocorreu um erro ao inserir a nova versão !"));
         abortSilently();
     }
 }
@@ -311,7 +305,7 @@ void TDMClient::SalvarVersaoAtual(const QString &sModulo, const QString &sVersao
 bool TDMClient::VerificaVersao(const QString &sModulo, const QString &sVersaoAtual)
 {
     for (const MakerVersion &v : makerVersions(sModulo, false)) {
-        if (SchemaVersion::compare(v.versao, sVersaoAtual) > 0)
+        if (compareVersions(v.versao, sVersaoAtual) > 0)
             return true;
     }
     return false;
@@ -322,7 +316,7 @@ void TDMClient::VerificaVersaoReestrutura(const QString &sModulo, const QString 
 {
     sExecutarReestrutura = QStringLiteral("N");
     for (const MakerVersion &v : makerVersions(sModulo, false)) {
-        if (SchemaVersion::compare(v.versao, sVersaoAtual) == 0) {
+        if (compareVersions(v.versao, sVersaoAtual) == 0) {
             sExecutarReestrutura = v.executarReestrutura;
             return;
         }
@@ -333,19 +327,19 @@ bool TDMClient::VerificaVersaoSalvaDB()
 {
     const QString local = LerValorIni(PastaExecutavel() + QStringLiteral("VersaoLocal.ini"),
                                       QStringLiteral("VersaoLocal"), QStringLiteral("Numero"));
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         QSqlQuery q = DMServer->Conexao->query(QStringLiteral(" Select VERSAO FROM VERSAO "
                                                               " WHERE MODULO = :pa0 "),
                                                {LerNomeVersaoLocal()});
         while (q.next()) {
-            if (SchemaVersion::compare(q.value(0).toString(), local) >= 0)
+            if (compareVersions(q.value(0).toString(), local) >= 0)
                 return true;
         }
         return false;
     } catch (const Error &e) {
-        Messages::bringApplicationToFront();
-        Messages::error(e.message());
+        UserFeedback::bringApplicationToFront();
+        UserFeedback::error(e.message());
         return false;
     }
 }
@@ -367,7 +361,7 @@ bool TDMClient::VerificaNovaVersaoKORVA()
 QString TDMClient::updateArchiveHash(const QString &sModulo, const QString &sVersao)
 {
     for (const MakerVersion &v : makerVersions(sModulo, true)) {
-        if (SchemaVersion::compare(v.versao, sVersao) == 0)
+        if (compareVersions(v.versao, sVersao) == 0)
             return v.hash;
     }
     return QString();
@@ -381,7 +375,7 @@ bool TDMClient::Insert_IBPT_Local(int ID, int EX, int TABELA, double ALIQ_NACION
                                   const QString &DESCRICAO, const QString &VERSAO,
                                   const QString &CHAVE)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     SqlConnection *conexao = DMServer->Conexao;
     bool inserted = false;
     bool duplicate = false;

@@ -5,11 +5,10 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
+#include "data/UserFeedback.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/data/SqlConnection.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/WaitCursor.h"
 
 #include <QDate>
 
@@ -94,7 +93,7 @@ bool TDMClient::ReplicarNotaFiscal(ClientDataSet *cdsNota)
         SqlConnection &conexao = *DMServer->Conexao;
         bool inserida = false;
         for (int tentativa = 0; tentativa < kTentativas && !inserida; ++tentativa) {
-            WaitCursor espera(Qt::BusyCursor);
+            UserFeedback::Busy espera;
             SqlTransaction tx(conexao);
             qint64 proximo = 1;
             if (DMClient2->SelecionaSequencialNFe(serie))
@@ -116,13 +115,14 @@ bool TDMClient::ReplicarNotaFiscal(ClientDataSet *cdsNota)
         }
         if (!inserida)
             throw DatabaseError(QStringLiteral("não foi possível reservar o próximo número da NF-e"));
-        Messages::information(QStringLiteral("Nota Fiscal de Saída replicada com sucesso Número: \"") + numero);
+        UserFeedback::information(
+            QStringLiteral("Nota Fiscal de Saída replicada com sucesso Número: \"") + numero);
         return true;
     } catch (const AbortError &) {
         return false;
     } catch (const Error &e) {
-        Messages::bringApplicationToFront();
-        Messages::error(QStringLiteral("Erro SQL \"Replicar Nota Fiscal\":\r") + e.message());
+        UserFeedback::bringApplicationToFront();
+        UserFeedback::error(QStringLiteral("Erro SQL \"Replicar Nota Fiscal\":\r") + e.message());
         return false;
     }
 }

@@ -7,14 +7,10 @@
 // by"); documents, names and other values typed by a user are bound or quoted.
 #include "data/DMClient.h"
 
-#include "core/ScreenProgress_Informar.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
-#include "platform/ui/EventWait.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/WaitCursor.h"
+#include "data/UserFeedback.h"
 
-#include <QLabel>
 #include <QRegularExpression>
 #include <QSet>
 #include <memory>
@@ -95,20 +91,15 @@ class JanelaPesquisa
 public:
     explicit JanelaPesquisa(const QString &texto)
     {
-        m_janela = std::make_unique<TfScreenProgress_Informar>();
-        m_janela->lblInformacao->setText(texto);
-        m_janela->show();
-        m_janela->repaint();
-        EventWait::processEventsFor(EventWait::showPauseMs);
-    }
-    ~JanelaPesquisa()
-    {
-        if (m_janela)
-            m_janela->close();
+        UserFeedback::WindowLook look;
+        look.style = UserFeedback::WindowStyle::Search;
+        look.text = texto;
+        m_janela = UserFeedback::openWindow(look);
+        m_janela->refresh(UserFeedback::Events::ShowPause);
     }
 
 private:
-    std::unique_ptr<TfScreenProgress_Informar> m_janela;
+    std::unique_ptr<UserFeedback::Window> m_janela;
 };
 
 } // namespace
@@ -374,7 +365,7 @@ bool TDMClient::LocalizaTransportadora(const QString &pSqlCompl)
 
 void TDMClient::SelecionaTranspID(int iID)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     cdsTransportadora->setFiltered(false);
     cdsTransportadora->close();
     cdsTransportadora->clearParams();
@@ -484,7 +475,7 @@ bool TDMClient::LocalizaDocPessoaDinamico(const QString &sTabela, const QString 
     QString nome;
     {
         JanelaPesquisa janela(QStringLiteral("Pesqisando documento..."));
-        WaitCursor wait(Qt::BusyCursor);
+        UserFeedback::Busy wait;
         try {
             QSet<QString> colunas;
             const QStringList campos = conferirNomes(*connection(), tabela, sCampos, &colunas);
@@ -513,16 +504,16 @@ bool TDMClient::LocalizaDocPessoaDinamico(const QString &sTabela, const QString 
         }
     }
     if (existe) {
-        Messages::bringApplicationToFront();
-        Messages::warning(
-            QStringLiteral("Documento já Existe :\nID : %1\nNome : %2").arg(id).arg(nome));
+        UserFeedback::bringApplicationToFront();
+        UserFeedback::warning(
+                QStringLiteral("Documento já Existe :\nID : %1\nNome : %2").arg(id).arg(nome));
     }
     return existe;
 }
 
 bool TDMClient::VendedorComVendas(int iID_Vendedor)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     QString nome;
     bool comVendas = false;
     try {
@@ -542,9 +533,10 @@ bool TDMClient::VendedorComVendas(int iID_Vendedor)
         return false;
     }
     if (comVendas)
-        Messages::warning(QStringLiteral("Atenção...\nO Vendedor ja possui vendas cadastradas :\n"
-                                         "(%1)\nO Vendedor não será excluida!")
-                              .arg(nome));
+        UserFeedback::warning(
+            QStringLiteral("Atenção...\nO Vendedor ja possui vendas cadastradas :\n"
+                           "(%1)\nO Vendedor não será excluida!")
+                .arg(nome));
     return comVendas;
 }
 

@@ -1,6 +1,5 @@
 #include "data/DMClient.h"
-
-#include "platform/ui/WaitCursor.h"
+#include "data/UserFeedback.h"
 
 bool TDMClient::SelecionaEmpresasProdutoEstoque()
 {
@@ -22,7 +21,7 @@ bool TDMClient::SelecionaCupomItemID_Cupom(int iIDCupom)
 
 QString TDMClient::Retorna_UF_do_Codigo(int iCodigo)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         return connection()
             ->value(QStringLiteral(" select UF_ESTADO  from UF  where ID = :pa0 "), {iCodigo})
@@ -36,7 +35,7 @@ QString TDMClient::Retorna_UF_do_Codigo(int iCodigo)
 
 QString TDMClient::Pega_NCM_Descricao(int pIDNCM)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     return connection()
         ->value(QStringLiteral(" Select NCM_SH From Produto_ncm_sh  where ID = :pa0 "), {pIDNCM})
         .toString()

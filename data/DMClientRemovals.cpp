@@ -3,7 +3,7 @@
 #include "data/DMClient.h"
 
 #include "data/DMServer.h"
-#include "platform/ui/WaitCursor.h"
+#include "data/UserFeedback.h"
 
 namespace {
 
@@ -266,7 +266,7 @@ bool TDMClient::AjustarIDdoItem(int iIDCupom)
 {
     // In the order of their ids, each item takes a number no higher than its own, so no new
     // number meets an item still waiting for its turn.
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         SqlTransaction tx(*connection());
         cdsExecSQL__->close();

@@ -6,8 +6,8 @@
 
 #include "data/DMClient2.h"
 #include "data/MessageWindow.h"
+#include "data/UserFeedback.h"
 #include "platform/Format.h"
-#include "platform/ui/Messages.h"
 
 #include <QCoreApplication>
 
@@ -94,9 +94,9 @@ bool TDMClient::backupInstallments(int nIDCliente, int nNumNota, int idEmpresa, 
         if (backup->active() && backup->isEditing())
             backup->cancel();
         if (reportRefusals) {
-            Messages::bringApplicationToFront();
-            Messages::error(
-                QStringLiteral("Ocorreu um erro ao excluir parcelas do refinanciamento!"));
+            UserFeedback::bringApplicationToFront();
+            UserFeedback::error(
+                    QStringLiteral("Ocorreu um erro ao excluir parcelas do refinanciamento!"));
         }
         return false;
     }
@@ -141,8 +141,8 @@ bool TDMClient::RenegociarVencimentos(int nIDCliente, int nIDTipoDoc, int nIDVen
                                 refinanciamento, false)) {
             // The transaction goes back as the method leaves: nothing of it stays.
             janela.close();
-            Messages::bringApplicationToFront();
-            Messages::error(QStringLiteral("Erro ao fazer o backup da renegociação."));
+            UserFeedback::bringApplicationToFront();
+            UserFeedback::error(QStringLiteral("Erro ao fazer o backup da renegociação."));
             return false;
         }
 

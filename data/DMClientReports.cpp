@@ -7,7 +7,7 @@
 #include "data/RegiaoVendedor.h"
 
 #include "data/DMServer.h"
-#include "platform/ui/WaitCursor.h"
+#include "data/UserFeedback.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -132,7 +132,7 @@ bool TDMClient::PegaSomaCupom(const QString &pSqlCompl, double &dTotalBruto,
 {
     dTotalBruto = dTotalLiquido = dTotalCusto = dQtdPecas = 0;
     iQtdCupom = 0;
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     // The same condition serves both sums, so it may name only the sale (CU).
     try {
         const QSqlRecord linha = primeiraLinha(

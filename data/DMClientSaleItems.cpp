@@ -2,10 +2,10 @@
 // header or a value the user chose.
 #include "data/DMClient.h"
 
+#include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/SqlConnection.h"
-#include "platform/ui/WaitCursor.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ bool TDMClient::ExecutaReajuste(const QString &pSql, const QVariantList &params,
 {
     QString erro;
     {
-        WaitCursor wait(Qt::BusyCursor);
+        UserFeedback::Busy wait;
         try {
             connection()->execute(pSql, params);
         } catch (const DatabaseError &e) {

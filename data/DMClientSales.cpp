@@ -6,7 +6,6 @@
 
 #include "data/DMServer.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
-#include "platform/ui/WaitCursor.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "data/DMClient.h"
 
 #include "data/DMClient2.h"
-#include "platform/ui/WaitCursor.h"
+#include "data/UserFeedback.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -32,7 +32,7 @@ const char *const kVendedorColumns =
 bool TDMClient::SomatorioPeriodoCupom(const QString &pSqlCompl, const QDate &pDtInicio,
                                       const QDate &pDtFim)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         // The sums stay in the value-query dataset for the caller to read.
         openValueQuery(
@@ -57,7 +57,7 @@ bool TDMClient::SomatorioPeriodoCupom(const QString &pSqlCompl, const QDate &pDt
 
 double TDMClient::TotalItensNotaFiscal(int iID_NotaFiscal)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         openValueQuery(QStringLiteral(" select sum(nfi.quantidade) as quantidade "
                                       " from notafiscal_item nfi  where nfi.id_notafiscal = %1")
@@ -77,7 +77,7 @@ bool TDMClient::TotalItensNotaFiscal_Qtd_ValorProdutos(int iID_NotaFiscal, doubl
 {
     dQtd = 0;
     dTotalProduto = 0;
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         openValueQuery(QStringLiteral(" select  sum(quantidade) as quantidade "
                                       " ,sum(valor_total) as totalprodutos "
@@ -122,7 +122,7 @@ double TDMClient::SomaTotalTrocaDevolucoes(int nID_Orcamento, const QDate &dData
 bool TDMClient::copyRowToCompany(ClientDataSet *source, const char *table, const char *columns,
                                  int id, int empresa, const QString &errorTitle)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         const QStringList names = QString::fromLatin1(columns).split(' ', Qt::SkipEmptyParts);
         SqlParams params;

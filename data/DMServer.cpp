@@ -1,6 +1,6 @@
 #include "data/DMServer.h"
 
-#include "core/InstallationSettings.h"
+#include "data/InstallationSettings.h"
 
 #include <QRegularExpression>
 

@@ -2,10 +2,9 @@
 
 #include "data/DMClient.h"
 #include "data/DMServer.h"
+#include "data/UserFeedback.h"
 #include "platform/data/Concorrencia.h"
 #include "platform/data/SqlConnection.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/WaitCursor.h"
 
 #include <QDateTime>
 #include <QList>
@@ -185,12 +184,13 @@ void DataModule::fillGeneratedKey(ClientDataSet &dataSet, int idEmpresa)
 
 void DataModule::reportSaveError(const DatabaseError &error)
 {
-    Messages::bringApplicationToFront();
+    UserFeedback::bringApplicationToFront();
     if (conflitoDeAtualizacao(error)) {
-        Messages::warning(mensagemConcorrencia());
+        UserFeedback::warning(mensagemConcorrencia());
         return;
     }
-    Messages::error(QStringLiteral("Ocorreu um erro ao gravar registro\nErro: ") + error.message());
+    UserFeedback::error(
+        QStringLiteral("Ocorreu um erro ao gravar registro\nErro: ") + error.message());
 }
 
 QString DataModule::sqlErrorText(const QString &title, const QString &message,
@@ -206,12 +206,12 @@ void DataModule::reportSqlError(const QString &title, const QString &message, co
         // alone, the statement is told in the user's words instead of the engine's.
         if (DMServer && DMServer->Conexao->inTransaction())
             throw ConflitoDeAtualizacao();
-        Messages::bringApplicationToFront();
-        Messages::warning(mensagemConcorrencia());
+        UserFeedback::bringApplicationToFront();
+        UserFeedback::warning(mensagemConcorrencia());
         return;
     }
-    Messages::bringApplicationToFront();
-    Messages::error(sqlErrorText(title, message, prefix));
+    UserFeedback::bringApplicationToFront();
+    UserFeedback::error(sqlErrorText(title, message, prefix));
 }
 
 namespace {
@@ -264,7 +264,7 @@ bool DataModule::selectInto(ClientDataSet *target, const QString &sql, const QVa
                             const std::vector<QVariantList> &parts, const QString &errorTitle,
                             const Selection &how)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     if (how.disableControls)
         target->disableControls();
     bool found = false;
@@ -292,7 +292,7 @@ bool DataModule::selectInto(ClientDataSet *target, const QString &sql, const QVa
 void DataModule::openUnguarded(ClientDataSet *target, const QString &sql,
                                const QVariantList &params)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     reopen(target, sql, params);
 }
 
@@ -300,7 +300,7 @@ QVariant DataModule::selectValue(ClientDataSet *target, const QString &sql,
                                  const QVariantList &params, const QString &column,
                                  const QString &errorTitle)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     QVariant value;
     try {
         reopen(target, sql, params);
@@ -318,7 +318,7 @@ QVariant DataModule::selectValue(ClientDataSet *target, const QString &sql,
 bool DataModule::selectExists(ClientDataSet *target, const QString &sql,
                               const QVariantList &params, const QString &errorTitle)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         reopen(target, sql, params);
         const bool found = !target->isEmpty();
@@ -334,7 +334,7 @@ bool DataModule::selectExists(ClientDataSet *target, const QString &sql,
 bool DataModule::runStatement(const QString &sql, const QVariantList &params,
                               const QString &errorTitle, const QString &errorPrefix)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         DMServer->Conexao->execute(sql, params);
         return true;
@@ -416,15 +416,15 @@ bool DataModule::removeFirstAudited(const AuditedRemoval &removal)
 
 bool DataModule::removeAudited(const AuditedRemoval &r, bool everyRow)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     ClientDataSet *ds = r.scratch;
     try {
         SqlTransaction tx(*ds->provider()->connection());
         reopen(ds, r.select, r.params);
         if (ds->isEmpty()) {
             if (!r.notFound.isEmpty()) {
-                Messages::bringApplicationToFront();
-                Messages::error(r.notFound);
+                UserFeedback::bringApplicationToFront();
+                UserFeedback::error(r.notFound);
             }
             return false;
         }
@@ -458,7 +458,7 @@ bool DataModule::removeAudited(const AuditedRemoval &r, bool everyRow)
 bool DataModule::deleteAudited(const QString &sql, const QVariantList &params, const QString &text,
                                const QString &caption, int user, const QString &errorTitle)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         SqlTransaction tx(*DMServer->Conexao);
         if (DMServer->Conexao->execute(sql, params) > 0)

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "core/Mensagem.h"
+#include "data/UserFeedback.h"
 
-#include <QCoreApplication>
-#include <QFont>
-#include <QLabel>
 #include <memory>
 
 // The in-process message window of a long operation of a data module, shown while it lives:
@@ -15,19 +12,14 @@ class MessageWindow
 {
 public:
     explicit MessageWindow(const QString &text, int pointSize = 0)
-        : m_window(std::make_unique<TfrmMensagem>())
     {
-        if (pointSize > 0) {
-            QFont font = m_window->lblMensagem->font();
-            font.setPointSize(pointSize);
-            m_window->lblMensagem->setFont(font);
-        }
-        m_window->lblMensagem->setText(text);
-        m_window->sLabelVias->setText(QStringLiteral("executando..."));
-        frmMensagem = m_window.get();
-        m_window->show();
-        m_window->repaint();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        UserFeedback::WindowLook look;
+        look.text = text;
+        look.secondLine = QStringLiteral("executando...");
+        look.pointSize = pointSize;
+        look.current = true;
+        m_window = UserFeedback::openWindow(look);
+        m_window->refresh(UserFeedback::Events::NoUserInput);
     }
     ~MessageWindow() { close(); }
     MessageWindow(const MessageWindow &) = delete;
@@ -37,22 +29,12 @@ public:
     {
         if (!m_window)
             return;
-        m_window->lblMensagem->setText(text);
-        m_window->sLabelVias->setText(QStringLiteral("executando..."));
-        m_window->repaint();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_window->setText(text, QStringLiteral("executando..."));
+        m_window->refresh(UserFeedback::Events::NoUserInput);
     }
 
-    void close()
-    {
-        if (!m_window)
-            return;
-        if (frmMensagem == m_window.get())
-            frmMensagem = nullptr;
-        m_window->close();
-        m_window.reset();
-    }
+    void close() { m_window.reset(); }
 
 private:
-    std::unique_ptr<TfrmMensagem> m_window;
+    std::unique_ptr<UserFeedback::Window> m_window;
 };

@@ -1,9 +1,9 @@
 #include "data/Thread_AbrirCDS.h"
 
-#include "core/StartupHooks.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/DataModule.h"
+#include "data/StartupHooks.h"
 
 namespace {
 

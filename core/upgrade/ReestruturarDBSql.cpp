@@ -172,18 +172,13 @@ public:
 };
 
 StatementServices g_statementServices;
-UpgradeServices *g_services = &g_statementServices;
 
 } // namespace
 
-void setUpgradeServices(UpgradeServices *services)
-{
-    g_services = services ? services : &g_statementServices;
-}
-
 UpgradeServices &upgradeServices()
 {
-    return *g_services;
+    UpgradeServices *installed = installedUpgradeServices();
+    return installed ? *installed : g_statementServices;
 }
 
 namespace {
@@ -544,3 +539,11 @@ void Upgrade::runScript()
     closingNFeNumericCode();
     closingSealedSecrets();
 }
+
+// The main client data module starts the upgrade when its version row asks for it.
+static const bool registeredRunSchemaUpgrade = (runSchemaUpgrade =
+                                                    [] {
+                                                        ExecutarReestruturacao();
+                                                        SchemaVersion::record(*DMServer->Conexao);
+                                                    },
+                                                true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/UpgradeServices.h"
 #include "platform/Exceptions.h"
 
 #include <QDate>
@@ -52,21 +53,8 @@ bool ExecutarScriptMsg(const QString &texto, SqlConnection *conexao);
 // file damaged: the copy is put back at the database's path and the message says so.
 void ExecutarReestruturacao();
 
-// What the upgrade needs of the client data modules, kept narrow so that the script does not
-// depend on their datasets.
-class UpgradeServices
-{
-public:
-    virtual ~UpgradeServices() = default;
-    // Writes the later of the date and the company's latest entry invoice date for the
-    // product into PRODUTO.DT_ULTIMA_ENTRADA.
-    virtual void aplicaDataUltimaEntradaEstoque(int idEmpresa, int idProduto, const QDate &data) = 0;
-    // Keys of every company, in key order.
-    virtual QList<int> empresas() = 0;
-};
-
-// Replaces the services (nullptr restores the built-in ones, which use plain statements).
-void setUpgradeServices(UpgradeServices *services);
+// What the upgrade needs of the client data modules: UpgradeServices and setUpgradeServices in
+// data/UpgradeServices.h. The installed ones, or else the built-in ones (plain statements).
 UpgradeServices &upgradeServices();
 
 // Helpers of the steps. Every statement goes to the main connection through ExecutarScript.

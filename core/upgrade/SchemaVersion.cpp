@@ -13,15 +13,7 @@ namespace SchemaVersion {
 
 int compare(const QString &a, const QString &b)
 {
-    const QStringList pa = a.trimmed().split(QLatin1Char('.'));
-    const QStringList pb = b.trimmed().split(QLatin1Char('.'));
-    for (int i = 0; i < qMax(pa.size(), pb.size()); ++i) {
-        const int x = i < pa.size() ? pa[i].trimmed().toInt() : 0;
-        const int y = i < pb.size() ? pb[i].trimmed().toInt() : 0;
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return 0;
+    return compareVersions(a, b);
 }
 
 QString fingerprint()

@@ -1,6 +1,6 @@
 // Upgrade pieces that belong to no single area: the placeholder rows that other rows point to
 // when they have no real partner, the local version key, and the restart of a generator.
-#include "core/InstallationSettings.h"
+#include "data/InstallationSettings.h"
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "core/upgrade/UpgradeSteps.h"
 #include "platform/data/SqlConnection.h"

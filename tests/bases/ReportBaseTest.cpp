@@ -1,7 +1,7 @@
 #include "support/TestDatabase.h"
 
 #include "core/FormBaseRelatorio.h"
-#include "core/InstallationSettings.h"
+#include "data/InstallationSettings.h"
 #include "core/Utilities.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"

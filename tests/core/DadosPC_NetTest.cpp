@@ -1,7 +1,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/Printers.h"
 
-#include "core/DadosPC_Net.h"
+#include "platform/os/DadosPC_Net.h"
 #include "core/Utilities.h"
 #include "platform/Exceptions.h"
 #include "platform/os/ProgramFolder.h"

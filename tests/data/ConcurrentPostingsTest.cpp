@@ -6,7 +6,7 @@
 #include "support/FirebirdServer.h"
 #include "support/SalesFixture.h"
 
-#include "core/InstallationSettings.h"
+#include "data/InstallationSettings.h"
 #include "data/DMClient.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "platform/data/Concorrencia.h"

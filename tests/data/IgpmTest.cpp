@@ -1,10 +1,10 @@
 #include "FinanceFixture.h"
 
 #include "data/DMClient2.h"
-#include "finance/accounts/BC_IGPM.h"
-#include "finance/accounts/FachadaWSSGS.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/net/BC_IGPM.h"
+#include "platform/net/FachadaWSSGS.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
 #include "support/LoopbackHttpServer.h"

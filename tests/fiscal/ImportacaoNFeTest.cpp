@@ -6,7 +6,7 @@
 #include "support/TestPki.h"
 
 #include "data/DMClient.h"
-#include "fiscal/invoicing/import/ImportacaoNFeCodigos.h"
+#include "fiscal/model/ImportacaoNFeCodigos.h"
 #include "fiscal/model/NFeRTXT.h"
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "fiscal/services/nfe/TucaNFe.h"

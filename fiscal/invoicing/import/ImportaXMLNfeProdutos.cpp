@@ -8,7 +8,7 @@
 #include "data/DMServer.h"
 #include "data/MessageWindow.h"
 #include "fiscal/invoicing/import/ImportaXMLNfeComum.h"
-#include "fiscal/invoicing/import/ImportacaoNFeCodigos.h"
+#include "fiscal/model/ImportacaoNFeCodigos.h"
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "fiscal/services/nfe/TucaNFe.h"
 #include "platform/Exceptions.h"

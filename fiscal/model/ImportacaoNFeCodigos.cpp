@@ -1,6 +1,5 @@
-#include "fiscal/invoicing/import/ImportacaoNFeCodigos.h"
+#include "fiscal/model/ImportacaoNFeCodigos.h"
 
-#include "core/Utilities.h"
 #include "fiscal/model/NFe.h"
 #include "platform/Format.h"
 

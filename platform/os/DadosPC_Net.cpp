@@ -1,7 +1,7 @@
-#include "core/DadosPC_Net.h"
+#include "platform/os/DadosPC_Net.h"
 
-#include "core/Utilities.h"
 #include "platform/Exceptions.h"
+#include "platform/Routines.h"
 #include "platform/net/HttpClient.h"
 #include "platform/os/Drives.h"
 #include "platform/os/IniFile.h"

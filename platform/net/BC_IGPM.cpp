@@ -1,6 +1,6 @@
-#include "finance/accounts/BC_IGPM.h"
+#include "platform/net/BC_IGPM.h"
 
-#include "finance/accounts/FachadaWSSGS.h"
+#include "platform/net/FachadaWSSGS.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/os/IniFile.h"

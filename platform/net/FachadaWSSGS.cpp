@@ -1,4 +1,4 @@
-#include "finance/accounts/FachadaWSSGS.h"
+#include "platform/net/FachadaWSSGS.h"
 
 #include "platform/Exceptions.h"
 #include "platform/net/HttpClient.h"

@@ -1,0 +1,5 @@
+#include "data/SelectedCompany.h"
+
+int iIDEmpresaSelecionada = 0;
+QString sNomeEmpresaSelecionada;
+QString sCNPJEmpresaSelecionada;
