@@ -50,13 +50,6 @@ bool ValidaPeriodo(const QDate &inicio, const QDate &fim);
 
 // ---- Text, masks and dates -----------------------------------------------------------------
 
-// Blanks appended up to the width; a longer text is cut to its first width characters.
-QString CompletaComEspacos(const QString &texto, int tamanho);
-// A fixed-width upper-case field of a flat file: accents removed, characters outside the
-// layouts' set become blanks, filled on the right (left-aligned) or on the left with the fill
-// character (a digit or letter; anything else, or none, fills with blanks).
-QString FormataCampoFixo(const QString &texto, int tamanho, QChar preenchimento,
-                         bool alinhadoEsquerda);
 // Whole days from the second to the first, a part of a day counting as a whole day (away
 // from zero). A null value stands for the zero date 30/12/1899.
 int DiasEntreDatas(const QDateTime &primeira, const QDateTime &segunda);

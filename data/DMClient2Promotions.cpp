@@ -5,8 +5,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2Selects.h"
 #include "data/RegiaoVendedor.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/WaitCursor.h"
+#include "data/UserFeedback.h"
 
 #include <QRegularExpression>
 
@@ -44,8 +43,8 @@ bool TDMClient2::CidadeJaCadastradaOutraRegiao(int iID_Municipio, int iID_Empres
                     QStringLiteral("Verifica se Cidade já Cadastrada na Região do Vendedor"));
     if (regiao.isNull())
         return false;
-    Messages::bringApplicationToFront();
-    Messages::warning(QStringLiteral("Atenção...\nA Cidade ja existe para outra Região :\n(%1)\n"
+    UserFeedback::bringApplicationToFront();
+    UserFeedback::warning(QStringLiteral("Atenção...\nA Cidade ja existe para outra Região :\n(%1)\n"
                                      "A Cidade não será salva!")
                           .arg(regiao.toString()));
     return true;
@@ -64,8 +63,8 @@ bool TDMClient2::RegiaoComVendas(int iID_Regiao)
                     QStringLiteral("Verifica se Região ja possui vendas"));
     if (regiao.isNull())
         return false;
-    Messages::bringApplicationToFront();
-    Messages::warning(QStringLiteral("Atenção...\nA Região ja possui vendas cadastradas :\n(%1)\n"
+    UserFeedback::bringApplicationToFront();
+    UserFeedback::warning(QStringLiteral("Atenção...\nA Região ja possui vendas cadastradas :\n(%1)\n"
                                      "A Regão não será excluida!")
                           .arg(regiao.toString()));
     return true;
@@ -240,7 +239,7 @@ int TDMClient2::Produtos_Inserir_Promocao_Item(const QString &sWhereTexto)
             .arg(DMClient->idEmpresa_DM);
     int quantos = 0;
     {
-        WaitCursor wait(Qt::BusyCursor);
+        UserFeedback::Busy wait;
         try {
             sds_Exec_2Camadas->close();
             sds_Exec_2Camadas->clearParams();

@@ -4,8 +4,8 @@
 
 #include "data/DMClient2Selects.h"
 #include "data/DMServer.h"
+#include "data/UserFeedback.h"
 #include "platform/data/Concorrencia.h"
-#include "platform/ui/WaitCursor.h"
 
 namespace {
 
@@ -183,7 +183,7 @@ int TDMClient2::SelecionaMaxProdutoSeqLote()
         "  suspend; "
         " end ");
     constexpr int kTentativas = 50;
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     for (int tentativa = 1;; ++tentativa) {
         try {
             cdsProdutoSeqLote->close();

@@ -2,9 +2,9 @@
 #include "data/DMClient.h"
 
 #include "data/DMServer.h"
+#include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
-#include "platform/ui/WaitCursor.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,7 +15,7 @@ int TDMClient::InserirNovoProduto(int id_icms, int id_unidademedida, int id_ncm_
                                   double preco, int id_produto_marca, const QString &ncm,
                                   const QString &sID_CFOP, int idProduto, int idFornecedor)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         // With a supplier, the product, its link and its stock row go in together or not at all.
         SqlTransaction tx(*connection());

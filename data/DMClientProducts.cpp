@@ -6,10 +6,8 @@
 // wants one company's rows appends " and PE.id_empresa = " and the company.
 #include "data/DMClient.h"
 
-#include "core/ScreenProgress_Informar.h"
 #include "data/DMServer.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/WaitCursor.h"
+#include "data/UserFeedback.h"
 
 #include <QRegularExpression>
 
@@ -416,7 +414,7 @@ bool TDMClient::subSetoresDoSetor(int iSetor, const QString &sTextoSQL)
     const QString title = QStringLiteral("Auxiliar Select Sub-Setor");
     SqlDataSet *server = DMServer->dataSet(QStringLiteral("sdsProdutoSubSetor"));
     const QString design = server->commandText();
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     bool found = false;
     try {
         server->setCommandText(QString::fromLatin1(kSubSetorColunas)
@@ -557,7 +555,7 @@ bool TDMClient::SelecionaFiscoIBPT(const QString &sWhere)
 
 bool TDMClient::LocalizaCodigoBarraProduto(const QString &sBarra, int iID)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         // Barcodes are unique across the whole catalogue, compared exactly as typed.
         openValueQuery(QStringLiteral(" Select ID,CODBAR,DESCRICAOECF From PRODUTO  Where CODBAR = ")
@@ -566,22 +564,22 @@ bool TDMClient::LocalizaCodigoBarraProduto(const QString &sBarra, int iID)
             sds_Con_2Camadas->close();
             return false;
         }
-        Messages::bringApplicationToFront();
+        UserFeedback::bringApplicationToFront();
         const int id = sds_Con_2Camadas->fieldByName(QStringLiteral("ID"))->asInteger();
         const QString descricao =
             sds_Con_2Camadas->fieldByName(QStringLiteral("DESCRICAOECF"))->asString();
         sds_Con_2Camadas->close();
         if (id == iID)
             return false;
-        if (fScreenProgress_Informar) {
+        {
             try {
-                fScreenProgress_Informar->close();
+                UserFeedback::closeProgressWindow();
             } catch (const std::exception &e) {
-                Messages::error(QStringLiteral("Erro ao fechar \"Progress Cód.Barra\":\n")
+                UserFeedback::error(QStringLiteral("Erro ao fechar \"Progress Cód.Barra\":\n")
                                 + QString::fromUtf8(e.what()));
             }
         }
-        Messages::warning(QStringLiteral("Código de Barra já Existe :\nID : %1\nDESCRIÇÃO : %2")
+        UserFeedback::warning(QStringLiteral("Código de Barra já Existe :\nID : %1\nDESCRIÇÃO : %2")
                               .arg(id)
                               .arg(descricao));
         return true;

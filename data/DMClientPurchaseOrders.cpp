@@ -3,7 +3,6 @@
 #include "data/DMClient.h"
 
 #include "data/DMServer.h"
-#include "platform/ui/WaitCursor.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "data/DMClient.h"
 
 #include "data/TaxSituation.h"
+#include "data/UserFeedback.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
-#include "platform/ui/WaitCursor.h"
 
 bool TDMClient::AlteraPrecoProduto(int iCodigo, double fPrCompra, double fRateio,
                                    double fRedBaseCalcICMS, const QString &sCST,
@@ -10,7 +10,7 @@ bool TDMClient::AlteraPrecoProduto(int iCodigo, double fPrCompra, double fRateio
 {
     Q_UNUSED(sCFOP) // the CFOP of the entry is not carried into the catalogue
     const QString cst = sCST.trimmed().isEmpty() ? QStringLiteral("000") : sCST;
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         execStatement(QStringLiteral(" UPDATE PRODUTO Set  PRCUSTO = :pa0,  PRCOMPRA = :pa1,"
                                      "  RED_BASE_CALC_ICMS = :pa2,  CST_ENTRADA = :pa3"
@@ -35,7 +35,7 @@ bool TDMClient::AlteraPrecoProduto(int iCodigo, double fPrCompra, double fRateio
 bool TDMClient::Altera_CST_Produto(int iCodigo, const QString &sCST)
 {
     const QString recebido = sCST.trimmed().isEmpty() ? QStringLiteral("000") : sCST;
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         const TaxSituation converted = convertTaxSituation(
             recebido, TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime());
@@ -56,7 +56,7 @@ bool TDMClient::Altera_CST_Produto(int iCodigo, const QString &sCST)
 bool TDMClient::Altera_CST_DosProdutos(const QString &sCST)
 {
     const QString recebido = sCST.trimmed().isEmpty() ? QStringLiteral("000") : sCST;
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         const TaxSituation converted = convertTaxSituation(
             recebido, TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime());
@@ -78,7 +78,7 @@ bool TDMClient::Altera_CST_DosProdutos(const QString &sCST)
 bool TDMClient::Aplica_Data_Ultima_Entrada_Estoque(int iID_Empresa, int iID_Produto,
                                                    const QDate &dtNota)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     bool result = false;
     // The date never moves back: the latest emission date found wins over an older one.
     QDate data = dtNota;
@@ -108,7 +108,7 @@ bool TDMClient::Aplica_Data_Ultima_Entrada_Estoque(int iID_Empresa, int iID_Prod
 
 int TDMClient::ContarSubSetorProduto(int iSetor)
 {
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         openValueQuery(QStringLiteral(" Select Max(IDSUBSETOR)As MAXIMO From PRODUTOSUBSETOR "
                                       " Where IDSETOR = %1")

@@ -1,11 +1,10 @@
 // Reference rows inserted on the fly by the supplier-XML import and the cost apportionment of
 // entry invoices.
 #include "data/DMClient.h"
-
-#include "core/Utilities.h"
 #include "data/DMServer.h"
+#include "data/UserFeedback.h"
+#include "platform/Routines.h"
 #include "platform/data/SqlConnection.h"
-#include "platform/ui/WaitCursor.h"
 
 #include <QSqlQuery>
 
@@ -25,7 +24,7 @@ QString AbreviaturaUnidadeMedida(const QString &sUnidade)
 int TDMClient::InserirNovaUnidadeMedida(const QString &sUnidade)
 {
     const QString title = QStringLiteral("Inserir Nova Unidade de Medida!");
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     ClientDataSet *ds = cdsUnidadeMedida;
     try {
         if (!ds->active()) {
@@ -80,7 +79,7 @@ bool TDMClient::AtualizarEANKorvaProduto_RefFabricante(const QString &sEAN, int 
     const QString barra = sEAN.trimmed().isEmpty()
                               ? QStringLiteral("%1").arg(iID, 6, 10, QLatin1Char('0')).right(6)
                               : sEAN;
-    WaitCursor wait(Qt::BusyCursor);
+    UserFeedback::Busy wait;
     try {
         // The supplier's barcode is a value of the file, bound as it came.
         execStatement(QStringLiteral(" UPDATE PRODUTO SET  CODBAR=:pa0 Where ID=%1").arg(iID),

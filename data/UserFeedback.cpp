@@ -72,6 +72,12 @@ CurrentWindowCloser &userFeedbackCurrentWindowCloser()
     return closer;
 }
 
+CurrentWindowCloser &userFeedbackProgressWindowCloser()
+{
+    static CurrentWindowCloser closer;
+    return closer;
+}
+
 // Where no screen gives the windows a form: nothing shows, the gauge is still counted.
 class SilentWindow final : public Window
 {
@@ -120,6 +126,17 @@ void closeCurrentWindow()
 {
     if (userFeedbackCurrentWindowCloser())
         userFeedbackCurrentWindowCloser()();
+}
+
+CurrentWindowCloser setProgressWindowCloser(CurrentWindowCloser closer)
+{
+    return std::exchange(userFeedbackProgressWindowCloser(), std::move(closer));
+}
+
+void closeProgressWindow()
+{
+    if (userFeedbackProgressWindowCloser())
+        userFeedbackProgressWindowCloser()();
 }
 
 bool confirm(const QString &text)

@@ -100,6 +100,10 @@ void showModal(const WindowLook &look);
 using CurrentWindowCloser = std::function<void()>;
 CurrentWindowCloser setCurrentWindowCloser(CurrentWindowCloser closer);
 void closeCurrentWindow();
+// Closes the progress window a screen left showing over its work, if one shows, before a
+// message that must not go behind it. Answers the previous closer.
+CurrentWindowCloser setProgressWindowCloser(CurrentWindowCloser closer);
+void closeProgressWindow();
 
 // Marks its lifetime as work the user waits for.
 class Busy

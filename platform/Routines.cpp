@@ -207,3 +207,50 @@ int compareVersions(const QString &a, const QString &b)
     }
     return 0;
 }
+
+QString CompletaComEspacos(const QString &texto, int tamanho)
+{
+    const int width = qMax(0, tamanho);
+    return texto.left(width).leftJustified(width, ' ');
+}
+
+QString FormataCampoFixo(const QString &texto, int tamanho, QChar preenchimento,
+                         bool alinhadoEsquerda)
+{
+    const bool alphanumeric = (preenchimento >= '0' && preenchimento <= '9')
+        || (preenchimento >= 'A' && preenchimento <= 'Z')
+        || (preenchimento >= 'a' && preenchimento <= 'z');
+    const QChar fill = alphanumeric ? preenchimento : QChar(' ');
+    static const QString allowed = QStringLiteral(
+        " 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+        "`~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>");
+
+    QString text = texto.toUpper().trimmed();
+    for (QChar &c : text) {
+        if (allowed.contains(c))
+            continue;
+        const char16_t u = c.unicode();
+        if (u >= 0xC0 && u <= 0xC4)
+            c = 'A';
+        else if (u == 0xC7)
+            c = 'C';
+        else if (u >= 0xC8 && u <= 0xCB)
+            c = 'E';
+        else if (u >= 0xCC && u <= 0xCF)
+            c = 'I';
+        else if (u == 0xD1)
+            c = 'N';
+        else if (u >= 0xD2 && u <= 0xD6)
+            c = 'O';
+        else if (u >= 0xD9 && u <= 0xDC)
+            c = 'U';
+        else
+            c = ' ';
+    }
+    const int width = qMax(0, tamanho);
+    const int missing = qMax(0, width - int(text.size()));
+    const QString padding(missing, fill);
+    const QString result = alinhadoEsquerda ? text.left(width) + padding
+                                            : padding + text.right(width);
+    return result.toUpper();
+}

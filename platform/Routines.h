@@ -4,8 +4,8 @@
 #include <QString>
 
 // Free routines of the whole program that show nothing: memory, network probes, the disk's
-// serial, the program folder, ini keys, the local version file and version texts, and date
-// helpers. The program's other routines
+// serial, the program folder, ini keys, the local version file and version texts, date
+// helpers and the fixed-width fields of flat files. The program's other routines
 // (checks that tell the user, the version of the executable) are in core/Utilities.h, which
 // includes this.
 
@@ -57,3 +57,11 @@ QString NomeDiaSemana(const QDate &data);
 // Compares two version texts part by part as numbers ("2.0.10" is later than "2.0.9");
 // negative, zero or positive.
 int compareVersions(const QString &a, const QString &b);
+
+// Blanks appended up to the width; a longer text is cut to its first width characters.
+QString CompletaComEspacos(const QString &texto, int tamanho);
+// A fixed-width upper-case field of a flat file: accents removed, characters outside the
+// layouts' set become blanks, filled on the right (left-aligned) or on the left with the fill
+// character (a digit or letter; anything else, or none, fills with blanks).
+QString FormataCampoFixo(const QString &texto, int tamanho, QChar preenchimento,
+                         bool alinhadoEsquerda);

@@ -177,5 +177,9 @@ static const bool registeredUserFeedbackDisplay = [] {
         if (frmMensagem)
             frmMensagem->close();
     });
+    UserFeedback::setProgressWindowCloser([] {
+        if (fScreenProgress_Informar)
+            fScreenProgress_Informar->close();
+    });
     return true;
 }();
