@@ -169,7 +169,7 @@ QString semPrefixos(const QString &xml, const QSet<QString> &prefixos)
 // the items were always read: a text broken over lines inside an item reads joined.
 QString semQuebrasNosItens(const QString &xml)
 {
-    if (!xml.contains(QLatin1String("\r\n")))
+    if (!xml.contains(QLatin1Char('\r')) || !xml.contains(QLatin1String("\r\n")))
         return xml;
     const qsizetype inicio = xml.indexOf(QLatin1String("det nItem="));
     if (inicio < 0)
@@ -1741,7 +1741,7 @@ void Leitura::ler(const QString &xml, const QString &original)
     // says, a small piece at a time through one buffer, so that no copy of a large document
     // is held.
     xmlCtxtUseOptions(m_contexto, XML_PARSE_NONET | XML_PARSE_IGNORE_ENC);
-    constexpr qsizetype kPedaco = 4 * 1024;
+    constexpr qsizetype kPedaco = 1024;
     QStringEncoder utf8(QStringEncoder::Utf8);
     std::vector<char> pedaco(size_t(utf8.requiredSpace(kPedaco + 1)));
     qsizetype de = 0;
