@@ -1260,8 +1260,6 @@ const TabelaDe<TDetCollectionItem> kImpostoDevol({
     }),
 }, {});
 
-// Items are numbered by their place in the document, whatever number they carry; an item
-// number that is not a number ends the reading.
 const TabelaDe<TDetCollectionItem> kDet({
     campo("infAdProd", [](TDetCollectionItem &d, V v) { d.infAdProd = v.texto(); }),
     grupo<kProd>("prod", [](TDetCollectionItem &d, Leitura &, const Atributos &) {
@@ -1592,6 +1590,8 @@ const TabelaDe<TNFe> kInfNFe({
     grupo<kAutXML>("autXML", [](TNFe &n, Leitura &, const Atributos &) {
         return n.autXML.New();
     }),
+    // Items are numbered by their place in the document, whatever number they carry; an
+    // item number that is not a number ends the reading.
     grupo<kDet>("det", [](TNFe &n, Leitura &r, const Atributos &a) -> TDetCollectionItem * {
         if (!a.tem("nItem"))
             return nullptr;
