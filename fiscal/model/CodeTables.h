@@ -22,7 +22,7 @@ E StrToEnumByTable(bool &ok, const QString &text, std::span<const CodeRow<E>> ta
     ok = false;
     E result = table.front().value;
     for (const CodeRow<E> &row : table) {
-        if (QString::compare(text, QString::fromLatin1(row.code), Qt::CaseInsensitive) == 0) {
+        if (QString::compare(text, QLatin1StringView(row.code), Qt::CaseInsensitive) == 0) {
             result = row.value;
             ok = true;
         }

@@ -270,7 +270,12 @@ QVariant TLeitor::rCampo(TpcnTipoCampo Tipo, const QString &aTAG, const QString 
         if (fim >= inicio)
             conteudo = QStringView(*fonte).mid(inicio, fim - inicio).trimmed().toString();
     }
+    return converterCampo(Tipo, conteudo, aTAG);
+}
 
+QVariant TLeitor::converterCampo(TpcnTipoCampo Tipo, const QString &conteudo,
+                                 const QString &aTAG)
+{
     switch (Tipo) {
     case tcStr:
         return DecodificarTextoXML(conteudo);

@@ -43,6 +43,10 @@ public:
     // A field of Grupo converted by type (tag matched ignoring case). TAGparada keeps a
     // field from being taken out of a later sub-group that starts first.
     QVariant rCampo(TpcnTipoCampo Tipo, const QString &TAG, const QString &TAGparada = QString());
+    // A field's content (trimmed, as it stands in the text) converted as rCampo converts it;
+    // TAG names the field in the message of a content that does not convert.
+    static QVariant converterCampo(TpcnTipoCampo Tipo, const QString &conteudo,
+                                   const QString &TAG);
     QString rCampoCNPJCPF(const QString &TAGparada = QString());
     QVariant rAtributo(const QString &Atributo, const QString &Tag = QString());
     // 1-based position of the last occurrence of SubStr in S; 0 when none.

@@ -2,12 +2,12 @@
 
 #include "fiscal/model/NFe.h"
 
-// The groups that the XML and the TXT readers of an NF-e fill alike: the same fields from
-// tags of the same names (the TXT layout finds a field by its name whatever its case). The
-// reader gives texto, bruto, inteiro, valor, real, data and codigo of a tag, each its own way
-// of finding and converting a field; what the two layouts do apart (version conditions,
-// defaults, fields only one of them has, which part of the text a group is read from) stays
-// with each reader.
+// Groups of an NF-e read field by field from a reader that finds each field by its tag (the
+// TXT layout finds a field by its name whatever its case). The reader gives texto, bruto,
+// inteiro, valor, real, data and codigo of a tag, each its own way of finding and converting
+// a field; what its layout does apart (version conditions, defaults, fields only it has, which
+// part of the text a group is read from) stays with the reader. The XML reader does not find
+// fields: it reads the document in one pass, each group by a table of its elements (NFeR.cpp).
 template <typename Reader>
 class NFeGroupReader
 {

@@ -111,6 +111,15 @@ TEST_F(NFeR, TheListedDifferencesBetweenReadingAndWriting)
                               QStringLiteral("<infAdProd>Li\r\nnha"));
          },
          [](const TNFe &n) { EXPECT_EQ(n.Det[1].infAdProd, QStringLiteral("Linha")); }},
+        {"references and CDATA sections read as XML gives them",
+         [](QString x) {
+             return x.replace(QStringLiteral("<infAdProd>Linha"),
+                              QStringLiteral("<infAdProd>D&apos;Avila &#233; &amp;lt; "
+                                             "<![CDATA[a & <b>]]>"));
+         },
+         [](const TNFe &n) {
+             EXPECT_EQ(n.Det[1].infAdProd, QStringLiteral("D'Avila \u00e9 &lt; a & <b>"));
+         }},
         {"no total: no items",
          [](QString x) {
              return x.replace(QStringLiteral("<total>"), QStringLiteral("<totais>"))

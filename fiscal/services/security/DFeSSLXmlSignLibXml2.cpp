@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -60,19 +61,27 @@ QByteArray semQuebras(QByteArray texto)
     return texto;
 }
 
-// The text after the declaration it starts with (after blanks); the text itself when it
-// starts with none. A document without one is neither searched through nor copied.
-QString semDeclaracao(const QString &xml)
+// Where the text starts after the declaration it starts with (after blanks); 0 when it starts
+// with none.
+qsizetype inicioSemDeclaracao(const QString &xml)
 {
     qsizetype inicio = 0;
     while (inicio < xml.size() && xml.at(inicio).isSpace())
         ++inicio;
     if (!QStringView(xml).mid(inicio).startsWith(QLatin1String("<?")))
-        return xml;
+        return 0;
     const QString declaracao = ObterDeclaracaoXML(xml);
     if (declaracao.isEmpty())
-        return xml;
-    return xml.mid(inicio + declaracao.size());
+        return 0;
+    return inicio + declaracao.size();
+}
+
+// The text after the declaration it starts with (after blanks); the text itself when it
+// starts with none. A document without one is neither searched through nor copied.
+QString semDeclaracao(const QString &xml)
+{
+    const qsizetype inicio = inicioSemDeclaracao(xml);
+    return inicio == 0 ? xml : xml.mid(inicio);
 }
 
 QString nomeLocal(const QString &nome)
@@ -347,11 +356,19 @@ public:
     // The schema of the file; null with the reason in MsgErro when it cannot be read.
     Schema obter(const QString &arquivo, QString &MsgErro)
     {
+        {
+            std::lock_guard<std::mutex> trava(m_trava);
+            const auto lido = m_schemas.find(arquivo);
+            if (lido != m_schemas.end() && !lido->second.conferido.hasExpired(kConferirACadaMs))
+                return lido->second.schema;
+        }
         const Versao versao = versaoDaPasta(arquivo);
         std::lock_guard<std::mutex> trava(m_trava);
         auto lido = m_schemas.find(arquivo);
-        if (lido != m_schemas.end() && lido->second.versao == versao)
+        if (lido != m_schemas.end() && lido->second.versao == versao) {
+            lido->second.conferido.start();
             return lido->second.schema;
+        }
 
         xmlSchemaParserCtxt *parser =
             xmlSchemaNewParserCtxt(QFile::encodeName(arquivo).constData());
@@ -371,7 +388,10 @@ public:
             MsgErro = QStringLiteral("Erro: Schema inválido");
             return nullptr;
         }
-        m_schemas[arquivo] = Lido{versao, schema};
+        Lido &novo = m_schemas[arquivo];
+        novo.versao = versao;
+        novo.schema = schema;
+        novo.conferido.start();
         return schema;
     }
 
@@ -397,14 +417,43 @@ private:
         }
         return v;
     }
+    // The folder is looked at again at most this often: listing it on every validation costs
+    // more than a part of the validation, and a package of schemas replaced while the program
+    // runs counts from the next look on.
+    static constexpr qint64 kConferirACadaMs = 1000;
     struct Lido
     {
         Versao versao;
         Schema schema;
+        QElapsedTimer conferido;
     };
     std::mutex m_trava;
     std::map<QString, Lido> m_schemas;
 };
+
+// The document checked against the schema as the parser reads it. Nothing is reported: the
+// caller reads an invalid document again to tell why.
+bool validoAoLer(xmlSchema *schema, const QByteArray &bytes)
+{
+    xmlSchemaValidCtxt *validacao = xmlSchemaNewValidCtxt(schema);
+    if (!validacao)
+        return false;
+    QString ignorado;
+    xmlSchemaSetValidStructuredErrors(validacao, guardarErro, &ignorado);
+    xmlParserInputBuffer *entrada = xmlParserInputBufferCreateStatic(
+        bytes.constData(), int(bytes.size()), XML_CHAR_ENCODING_UTF8);
+    int resultado = -1;
+    if (entrada) {
+        // The parser inside reports a document that is not well-formed through the thread's
+        // handler: kept quiet as well. The stream owns and frees the input.
+        xmlSetStructuredErrorFunc(&ignorado, guardarErro);
+        resultado = xmlSchemaValidateStream(validacao, entrada, XML_CHAR_ENCODING_UTF8, nullptr,
+                                            nullptr);
+        xmlSetStructuredErrorFunc(nullptr, nullptr);
+    }
+    xmlSchemaFreeValidCtxt(validacao);
+    return resultado == 0;
+}
 
 SchemasLidos &schemasLidos()
 {
@@ -474,9 +523,18 @@ bool TDFeSSLXmlSignLibXml2::Validar(const QString &ConteudoXML, const QString &A
 {
     iniciarLibXml2();
     MsgErro.clear();
+    const QByteArray bytes =
+        QStringView(ConteudoXML).mid(inicioSemDeclaracao(ConteudoXML)).toUtf8();
+    // Most documents are valid: checked as they are read, without building their tree. One
+    // that is not, or that cannot be checked so, is read again as a tree, which names what is
+    // wrong with it.
+    QString ignorado;
+    if (const Schema schema = schemasLidos().obter(ArqSchema, ignorado);
+        schema && validoAoLer(schema.get(), bytes))
+        return true;
     // Only read from: its short texts are kept inside their nodes, which spares the reading
     // many small allocations.
-    Doc doc = lerXML(semDeclaracao(ConteudoXML).toUtf8(), XML_PARSE_COMPACT);
+    Doc doc = lerXML(bytes, XML_PARSE_COMPACT);
     if (!doc || !xmlDocGetRootElement(doc.get())) {
         MsgErro = kFalhaInterpretar;
         return false;
