@@ -5,7 +5,7 @@
 #include "data/DMClient.h"
 
 #include "data/DMServer.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "data/Configuracao_NFe_NFCe.h"
 
 namespace {
 

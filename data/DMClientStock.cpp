@@ -2,7 +2,7 @@
 
 #include "data/TaxSituation.h"
 #include "data/UserFeedback.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "data/Configuracao_NFe_NFCe.h"
 
 bool TDMClient::AlteraPrecoProduto(int iCodigo, double fPrCompra, double fRateio,
                                    double fRedBaseCalcICMS, const QString &sCST,

@@ -3,7 +3,7 @@
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "data/DMClient.h"
 #include "data/TaxSituation.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "data/Configuracao_NFe_NFCe.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
 

@@ -5,7 +5,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "customers/ConsultaFornecedor.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "data/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/nota/ConsNotasFiscaisEntrada.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "fiscal/invoicing/nota/NotaFiscal_QtdParcelasFatura.h"

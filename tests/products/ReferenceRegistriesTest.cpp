@@ -3,7 +3,7 @@
 
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "data/Configuracao_NFe_NFCe.h"
 #include "platform/data/ClientDataSet.h"
 #include "products/registry/CadAliquotaFCP_NCM.h"
 #include "products/registry/CadICMS.h"

@@ -2,7 +2,7 @@
 
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "data/Configuracao_NFe_NFCe.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DelayedWait.h"

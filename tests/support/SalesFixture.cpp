@@ -5,7 +5,7 @@
 #include "data/DMClient3.h"
 #include "data/DMServer.h"
 #include "data/DMServer3.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "data/Configuracao_NFe_NFCe.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
 #include "platform/ui/EventWait.h"

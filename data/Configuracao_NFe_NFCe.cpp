@@ -1,11 +1,10 @@
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "data/Configuracao_NFe_NFCe.h"
 
-#include "core/StartupHooks.h"
-#include "core/Utilities.h"
 #include "data/DMServer.h"
+#include "data/StartupHooks.h"
+#include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
-#include "platform/ui/Messages.h"
 
 #include <QSqlRecord>
 #include <functional>
@@ -244,8 +243,8 @@ bool carregar(const Carga &carga, int id, Registro &registro)
                 carga.depois(registro);
         } catch (const std::exception &e) {
             const auto *erro = dynamic_cast<const Error *>(&e);
-            Messages::information(carga.problema + QStringLiteral(" Erro:")
-                                  + (erro ? erro->message() : QString::fromUtf8(e.what())));
+            UserFeedback::information(carga.problema + QStringLiteral(" Erro:")
+                                      + (erro ? erro->message() : QString::fromUtf8(e.what())));
         }
     }
     q = QSqlQuery();
