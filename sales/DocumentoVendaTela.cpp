@@ -534,6 +534,20 @@ void TfDocumentoVendaTela::limparEntradaItem()
     editItemCST->setText(QStringLiteral("000"));
 }
 
+void TfDocumentoVendaTela::excluirItemSelecionado(ClientDataSet *itens, int idDocumento,
+                                                  const std::function<void(int)> &excluir)
+{
+    if (!itens->active() || itens->isEmpty())
+        return;
+    if (!Messages::confirm(QStringLiteral("Deseja realmente excluir o Item ?")))
+        return;
+    excluir(itens->fieldByName(QStringLiteral("ID"))->asInteger());
+    selecionarItens(idDocumento);
+    SubTotalizaCupomAtual();
+    GravarTotais();
+    labelDescricaoFornecedor->clear();
+}
+
 void TfDocumentoVendaTela::construirResumo(QGroupBox *resumo, const QString &aberto, const QString &fechadoTexto)
 {
     const QString zero = Format::formatFloat(QStringLiteral("R$ #,##0.00"), 0);
@@ -614,7 +628,7 @@ void TfDocumentoVendaTela::aplicarDescontoAcrescimo(const QString &subtotalZero)
 
 // --- saving and showing ------------------------------------------------------------------------------
 
-TfrmMensagem *TfDocumentoVendaTela::janelaEspera(const QString &texto, int pontos)
+std::unique_ptr<TfrmMensagem> TfDocumentoVendaTela::janelaEspera(const QString &texto, int pontos)
 {
     return JanelasFechamento::janelaEspera(texto, pontos, this);
 }

@@ -4,6 +4,7 @@
 #include "core/FormSupport.h"
 
 #include <functional>
+#include <memory>
 
 class ClientDataSet;
 class Field;
@@ -146,6 +147,9 @@ protected:
     // The line entry panel in PanelItem, its first two rows left to the screen from column 2.
     QGridLayout *construirPainelItem(QWidget *pai, const OpcoesItem &opcoes);
     virtual void limparEntradaItem();
+    // After asking, deletes the line the grid `itens` stands on with `excluir(linha)` and shows
+    // document `idDocumento`'s lines and totals again; nothing without a line.
+    void excluirItemSelecionado(ClientDataSet *itens, int idDocumento, const std::function<void(int)> &excluir);
     // The summary's labels, with the captions of an open and a closed document.
     void construirResumo(QGroupBox *resumo, const QString &aberto, const QString &fechado);
     static DataGrid *grade(QWidget *pai, const char *nome, ClientDataSet *ds, const QStringList &campos,
@@ -169,7 +173,7 @@ protected:
     // The list and the header of the document's day, on the document, with its lines.
     void mostrarDoDia(int id, const QDate &data);
     // The window that stays up while a step works.
-    TfrmMensagem *janelaEspera(const QString &texto, int pontos = 0);
+    std::unique_ptr<TfrmMensagem> janelaEspera(const QString &texto, int pontos = 0);
 
     // What each screen does its own way.
     virtual void validarCabecalho() = 0;

@@ -745,7 +745,7 @@ void TfNFCupom::mostrarMensagemModulo(const QString &texto, const QString &modul
 
 TfrmMensagem *TfNFCupom::janelaEspera(const QString &texto, int pontos)
 {
-    return JanelasFechamento::janelaEspera(texto, pontos, this);
+    return JanelasFechamento::janelaEspera(texto, pontos, this).release();
 }
 
 void TfNFCupom::AbrirListaPeriodo(const QDate &inicio, const QDate &fim)

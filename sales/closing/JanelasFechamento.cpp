@@ -57,9 +57,9 @@ void Aguarde::fecha()
     m_janela.reset();
 }
 
-TfrmMensagem *janelaEspera(const QString &texto, int pontos, QWidget *owner)
+std::unique_ptr<TfrmMensagem> janelaEspera(const QString &texto, int pontos, QWidget *owner)
 {
-    auto *frm = new TfrmMensagem(owner);
+    auto frm = std::make_unique<TfrmMensagem>(owner);
     frm->lblMensagem->setText(texto);
     frm->sLabelVias->setText(QStringLiteral("executando..."));
     if (pontos > 0) {

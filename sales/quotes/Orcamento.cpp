@@ -24,6 +24,7 @@
 #include "reports/DMRelClient.h"
 #include "sales/quotes/OrcamentoEfetuaPagamento.h"
 #include "sales/quotes/OrcamentoTransferencia.h"
+#include "sales/CodigoBarraTeclas.h"
 #include "sales/VendaComum.h"
 #include "sales/quotes/RelOrcamento.h"
 #include "sales/quotes/RelOrcamentoResumidoPeriodo.h"
@@ -189,6 +190,9 @@ void TfOrcamento::construirCadastro()
                               {QStringLiteral("lookupDescricao"), QStringLiteral("VALOR")},
                               {QStringLiteral("Tipo Pagamento"), QStringLiteral("Valor")});
     r->addWidget(GridTipoPagamento, 8, 0, 1, 2);
+    // Delete deletes the current line, from the lines' grid and from the payments' too.
+    for (DataGrid *g : {GridItens, GridTipoPagamento})
+        excluirComDelete(g, [this](int key) { GridItensKeyDown(key); });
     r->setRowStretch(8, 1);
 
     ligarCabecalho(QStringLiteral("NUM_COTACAO"));

@@ -308,18 +308,10 @@ void TfOrcamento::GridItensKeyDown(int key)
     if (!pnlCabecalho->isEnabled())
         abortSilently();
     recusarSeFechado(kValidado);
-    ClientDataSet *itens = DMClient2->cdsOrcamentoItemRel;
-    if (!itens->active() || itens->isEmpty())
-        return;
-    if (!Messages::confirm(QStringLiteral("Deseja realmente excluir o Item ?")))
-        return;
     const int idOrcamento = idAtual();
-    DMClient2->ExcluirRegOrcamentoItem(itens->fieldByName(QStringLiteral("ID"))->asInteger(), idOrcamento,
-                                       DMClient->IDUsuario);
-    DMClient2->SelecionaOrcamentoItem(idOrcamento);
-    SubTotalizaCupomAtual();
-    GravarTotais();
-    labelDescricaoFornecedor->clear();
+    excluirItemSelecionado(DMClient2->cdsOrcamentoItemRel, idOrcamento, [idOrcamento](int linha) {
+        DMClient2->ExcluirRegOrcamentoItem(linha, idOrcamento, DMClient->IDUsuario);
+    });
 }
 
 void TfOrcamento::sbNovoItemClick()

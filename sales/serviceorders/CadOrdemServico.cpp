@@ -25,6 +25,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "sales/closing/JanelasFechamento.h"
 #include "sales/serviceorders/FechamentoOS.h"
+#include "sales/CodigoBarraTeclas.h"
 #include "sales/VendaComum.h"
 #include "sales/serviceorders/OSTransferencia.h"
 #include "sales/serviceorders/RelOrdemServico.h"
@@ -196,6 +197,7 @@ void TfCadOrdemServico::construirCadastro()
     Handlers::onTriggered(acRevisao, this, &TfCadOrdemServico::acRevisaoExecute);
     Handlers::onTriggered(acServico, this, &TfCadOrdemServico::acServicoExecute);
     itens->addWidget(GridItens, 1);
+    excluirComDelete(GridItens, [this](int key) { GridItensKeyDown(key); });
     auto *botoes = new QHBoxLayout;
     sbDescAcresc = botao(QStringLiteral("Desconto / Acréscimo - F11"), tshCadastroExtra, "sbDescAcresc");
     sbFecharCupom = botao(QStringLiteral("Fechar Ordem de Serviço - F12"), tshCadastroExtra, "sbFecharCupom");

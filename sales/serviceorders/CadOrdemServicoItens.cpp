@@ -291,18 +291,10 @@ void TfCadOrdemServico::GridItensKeyDown(int key)
     if (!pnlCabecalho->isEnabled())
         return;
     recusarSeFechado(kValidado);
-    ClientDataSet *itens = DMClient2->cdsOrdemServicoItemRel;
-    if (!itens->active() || itens->isEmpty())
-        return;
-    if (!Messages::confirm(QStringLiteral("Deseja realmente excluir o Item ?")))
-        return;
     const int idOS = DBEditID->text().trimmed().toInt();
-    DMClient2->ExcluirRegOrdemServicoItem(itens->fieldByName(QStringLiteral("ID"))->asInteger(), idOS,
-                                          DMClient->IDUsuario);
-    DMClient2->SelecionaOrdemServicoItem(idOS);
-    SubTotalizaCupomAtual();
-    GravarTotais();
-    labelDescricaoFornecedor->clear();
+    excluirItemSelecionado(DMClient2->cdsOrdemServicoItemRel, idOS, [idOS](int linha) {
+        DMClient2->ExcluirRegOrdemServicoItem(linha, idOS, DMClient->IDUsuario);
+    });
 }
 
 void TfCadOrdemServico::definirTipoItem(int tipo)
