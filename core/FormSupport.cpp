@@ -331,6 +331,14 @@ void mostrarTotaisDocumentos(const ClientDataSet *lista, const QString &bruto,
     rotulos.liquidoAbertos->setText(moeda(liquidoAbertos));
 }
 
+void ControlesListaDocumentos::localizarCodigo(ClientDataSet *lista, const QString &chave, const QString &codigo)
+{
+    bool ok = false;
+    const int id = codigo.trimmed().toInt(&ok);
+    if (!lista->active() || !ok || !lista->locate(chave, id))
+        Messages::information(QStringLiteral("Nenhum registro encontrado para o Filtro !"));
+}
+
 void ControlesListaDocumentos::mostrarTotaisLista(const ClientDataSet *lista, const QString &bruto,
                                                   const QString &liquido, const QString &situacao,
                                                   const QString &fechado)

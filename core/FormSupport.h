@@ -120,6 +120,9 @@ struct ControlesListaDocumentos
     void mostrarTotaisLista(const ClientDataSet *lista, const QString &bruto,
                             const QString &liquido, const QString &situacao,
                             const QString &fechado);
+    // The code filter: puts the list on the row whose `chave` is the whole number typed, or
+    // says "Nenhum registro encontrado para o Filtro !".
+    static void localizarCodigo(ClientDataSet *lista, const QString &chave, const QString &codigo);
 };
 
 // The toolbar of a registry whose record page and history swap in place: the record's

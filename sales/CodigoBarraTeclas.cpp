@@ -1,6 +1,7 @@
 #include "sales/CodigoBarraTeclas.h"
 
 #include "platform/ui/EntryBehaviour.h"
+#include "platform/ui/Handlers.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -41,7 +42,34 @@ private:
     bool m_menos;
 };
 
+class TeclaDeleteGrade : public QObject
+{
+public:
+    TeclaDeleteGrade(QObject *parent, std::function<void(int)> fn) : QObject(parent), m_fn(std::move(fn)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Delete) {
+                Handlers::run([this, key] { m_fn(key); });
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(int)> m_fn;
+};
+
 } // namespace
+
+void excluirComDelete(QWidget *grade, std::function<void(int)> fn)
+{
+    grade->installEventFilter(new TeclaDeleteGrade(grade, std::move(fn)));
+}
 
 void filtrarTeclasCodigoBarra(QLineEdit *edit, bool aceitaMenos)
 {

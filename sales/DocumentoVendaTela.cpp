@@ -1,11 +1,18 @@
 #include "sales/DocumentoVendaTela.h"
 
 #include "core/FormSupport.h"
+#include "core/Mensagem.h"
 #include "data/DMClient.h"
+#include "sales/CodigoBarraTeclas.h"
 #include "sales/DescontoAcrescimo.h"
+#include "sales/closing/JanelasFechamento.h"
 #include "sales/quotes/OrcamentoCalculos.h"
+#include "screens/ConsultaCliente.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
@@ -14,17 +21,23 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using NamedWidgets::botao;
 using NamedWidgets::combo;
+using NamedWidgets::edit;
 using NamedWidgets::rotulo;
 
-TfDocumentoVendaTela::TfDocumentoVendaTela(QWidget *owner, ClientDataSet *cabecalho)
-    : TfFormBase(owner), m_cabecalho(cabecalho)
+TfDocumentoVendaTela::TfDocumentoVendaTela(QWidget *owner, ClientDataSet *cabecalho, ClientDataSet *lista,
+                                           const RegrasCliente &regrasCliente)
+    : TfFormBase(owner), m_cabecalho(cabecalho), m_lista(lista), m_regrasCliente(regrasCliente)
 {
 }
 
@@ -181,4 +194,471 @@ bool TfDocumentoVendaTela::pedirDescontoAcrescimo()
     campo("ACRESCIMO")->setValue(vAcrescimo);
     aplicarCabecalho();
     return true;
+}
+
+// --- list page -------------------------------------------------------------------------------------
+
+void TfDocumentoVendaTela::prepararPesquisa(const QStringList &campos)
+{
+    cbxCampos->clear();
+    cbxCampos->addItems(campos);
+    ListarCampo = QVector<int>(campos.size(), -1);
+    cbxCampos->setCurrentIndex(0);
+    cboxTipoConsulta->clear();
+    cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
+                                QStringLiteral("que inicie com a(s) palavra(s)")});
+    cboxTipoConsulta->setCurrentIndex(1);
+    for (ClientDataSet *d : {DMClient->cdsICMS, DMClient->cdsCFOP, DMClient->cdsConfiguracoesGerais}) {
+        d->setFiltered(false);
+        d->close();
+        d->open();
+    }
+}
+
+QString TfDocumentoVendaTela::formaPagamentoPorEmpresa() const
+{
+    DMClient->cdsConfiguracoesGerais->first();
+    return DMClient->cdsConfiguracoesGerais->fieldByName(QStringLiteral("VER_FORMPAGTO_EMPRESA"))->asString();
+}
+
+void TfDocumentoVendaTela::carregarVendedores()
+{
+    DMClient->LocalizaVendedor(QStringLiteral(" and V.ID_EMPRESA=%1 and v.ATIVO = 'S'  Order By V.Nome ")
+                                   .arg(DMClient->idEmpresa_DM));
+    cboxFiltroVendedor->clear();
+    ListarCampoVendedor = {0};
+    cboxFiltroVendedor->addItem(QStringLiteral("Nenhum"));
+    ClientDataSet *vend = DMClient->cdsConsVendedor;
+    if (vend->active()) {
+        for (vend->first(); !vend->eof(); vend->next()) {
+            cboxFiltroVendedor->addItem(vend->fieldByName(QStringLiteral("NOME"))->asString());
+            ListarCampoVendedor.append(vend->fieldByName(QStringLiteral("ID"))->asInteger());
+        }
+        vend->first();
+    }
+}
+
+QString TfDocumentoVendaTela::filtroVendedor(const QString &coluna) const
+{
+    const int vendedor = cboxFiltroVendedor->currentIndex();
+    if (vendedor > 0 && vendedor < ListarCampoVendedor.size())
+        return QStringLiteral(" and %1 = %2").arg(coluna).arg(ListarCampoVendedor[vendedor]);
+    return QString();
+}
+
+void TfDocumentoVendaTela::conferirPeriodo()
+{
+    if (dtpFinal->date() < dtpInicio->date()) {
+        Messages::warning(QStringLiteral("A data inicial deve ser menor ou igual a data final."));
+        dtpInicio->setFocus();
+        abortSilently();
+    }
+}
+
+void TfDocumentoVendaTela::filtrarCodigo()
+{
+    localizarCodigo(m_lista, QStringLiteral("ID"), edtFiltroID->text());
+}
+
+void TfDocumentoVendaTela::totalizarLista()
+{
+    mostrarTotaisLista(m_lista, QStringLiteral("TOTALBRUTO"), QStringLiteral("TOTALLIQUIDO"),
+                       QStringLiteral("VALIDADO"), QStringLiteral("S"));
+}
+
+void TfDocumentoVendaTela::exigirLinhaLista(const QString &mensagem)
+{
+    if (!m_lista->active() || m_lista->isEmpty()) {
+        Messages::warning(mensagem);
+        abortSilently();
+    }
+}
+
+bool TfDocumentoVendaTela::conferirResumoPeriodo()
+{
+    if (rgTipoPesquisa->itemIndex() == 1) {
+        Messages::warning(QStringLiteral("Atenção...\rRelatório para consulta do tipo Período e não Campos."));
+        return false;
+    }
+    exigirLinhaLista(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
+    return true;
+}
+
+void TfDocumentoVendaTela::abrirDaLista()
+{
+    int id = m_lista->active() && !m_lista->isEmpty() ? m_lista->fieldByName(QStringLiteral("ID"))->asInteger() : -1;
+    if (id < 1)
+        id = -1;
+    selecionarDocumento(id);
+    m_cabecalho->locate(QStringLiteral("ID"), id);
+    atualizarStatus();
+    mostrarCliente();
+    selecionarItens(id);
+    SubTotalizaCupomAtual();
+}
+
+void TfDocumentoVendaTela::ac_visualizarExecute()
+{
+    if (Paginas->currentWidget() == pagConsulta) {
+        exigirLinhaLista(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
+        abrirDaLista();
+    }
+    TfFormBase::ac_visualizarExecute();
+    PaginaExtra->setCurrentWidget(tshCadastroExtra);
+}
+
+void TfDocumentoVendaTela::ac_nav_primeiroExecute()
+{
+    TfFormBase::ac_nav_primeiroExecute();
+    aposNavegar();
+}
+
+void TfDocumentoVendaTela::ac_nav_anteriorExecute()
+{
+    TfFormBase::ac_nav_anteriorExecute();
+    aposNavegar();
+}
+
+void TfDocumentoVendaTela::ac_nav_proximoExecute()
+{
+    TfFormBase::ac_nav_proximoExecute();
+    aposNavegar();
+}
+
+void TfDocumentoVendaTela::ac_nav_ultimoExecute()
+{
+    TfFormBase::ac_nav_ultimoExecute();
+    aposNavegar();
+}
+
+// --- header ----------------------------------------------------------------------------------------
+
+QGridLayout *TfDocumentoVendaTela::construirCabecalho(QWidget *grupo, QVBoxLayout *camadas,
+                                                      const QString &rotuloNumero, const QString &rotuloEmissao)
+{
+    pnlCabecalho = new QFrame(grupo);
+    pnlCabecalho->setObjectName(QStringLiteral("pnlCabecalho"));
+    pnlCabecalho2 = new QFrame(grupo);
+    pnlCabecalho2->setObjectName(QStringLiteral("pnlCabecalho2"));
+    camadas->addWidget(pnlCabecalho);
+    camadas->addWidget(pnlCabecalho2);
+    auto *h = new QGridLayout(pnlCabecalho);
+    h->setContentsMargins(0, 0, 0, 0);
+    DBEditID = edit(pnlCabecalho, "DBEditID", true, 80);
+    DBEditIDCliente = edit(pnlCabecalho, "DBEditIDCliente", false, 80);
+    bbLocalizaCliente = botao(QStringLiteral("..."), pnlCabecalho, "bbLocalizaCliente");
+    bbLocalizaCliente->setFixedWidth(32);
+    EditNomeCliente = edit(pnlCabecalho, "EditNomeCliente", true);
+    editCpfCnpj = edit(pnlCabecalho, "editCpfCnpj", true, 150);
+    EditDataEmissao = edit(pnlCabecalho, "EditDataEmissao", true, 90);
+    h->addWidget(rotulo(rotuloNumero, pnlCabecalho), 0, 0);
+    h->addWidget(rotulo(QStringLiteral("Cliente :"), pnlCabecalho), 0, 1);
+    h->addWidget(rotulo(QStringLiteral("Nome do Cliente :"), pnlCabecalho), 0, 3);
+    h->addWidget(rotulo(QStringLiteral("CPF/CNPJ :"), pnlCabecalho), 0, 4);
+    h->addWidget(rotulo(rotuloEmissao, pnlCabecalho), 0, 5);
+    h->addWidget(DBEditID, 1, 0);
+    h->addWidget(DBEditIDCliente, 1, 1);
+    h->addWidget(bbLocalizaCliente, 1, 2);
+    h->addWidget(EditNomeCliente, 1, 3);
+    h->addWidget(editCpfCnpj, 1, 4);
+    h->addWidget(EditDataEmissao, 1, 5);
+    h->setColumnStretch(3, 1);
+    return h;
+}
+
+void TfDocumentoVendaTela::colocarRotulados(QGridLayout *grade, QWidget *pai,
+                                            const QList<QPair<QString, QWidget *>> &controles)
+{
+    int coluna = 0;
+    for (const auto &[texto, controle] : controles) {
+        grade->addWidget(rotulo(texto, pai), 0, coluna);
+        grade->addWidget(controle, 1, coluna++);
+    }
+}
+
+void TfDocumentoVendaTela::ligarCabecalho(const QString &campoNumero)
+{
+    ClientDataSet *cab = m_cabecalho;
+    FieldBinding::bind(DBEditID, cab, QStringLiteral("ID"));
+    FieldBinding::bind(DBEditIDCliente, cab, QStringLiteral("ID_CLIENTE"));
+    FieldBinding::bind(DBEditNum_Orcamento, cab, campoNumero);
+    FieldBinding::bind(DBEditComissao, cab, QStringLiteral("COMISSAO"));
+    FieldBinding::bindLookup(dblID_Vendedor, cab, QStringLiteral("ID_VENDEDOR"), DMClient->cdsConsVendedor,
+                             QStringLiteral("ID"), QStringLiteral("NOME"));
+    FieldBinding::bindLookup(dblID_FormaPagamento, cab, QStringLiteral("ID_FORMAPAGAMENTO"),
+                             DMClient->cdsFormaPagamento, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
+
+    Handlers::connect(DBEditIDCliente, &QLineEdit::returnPressed, this, [this] { DBEditIDClienteKeyPress(); });
+    Handlers::connect(bbLocalizaCliente, &QPushButton::clicked, this, [this] { bbLocalizaClienteClick(); });
+    Handlers::connect(dblID_FormaPagamento, &QComboBox::currentIndexChanged, this, [this] {
+        DBTextDesconto->setText(Format::generalText(percentualForma("DESCONTO")));
+        DBTextAcrescimo->setText(Format::generalText(percentualForma("ACRESCIMO")));
+    });
+    Handlers::onFocusOut(dblID_FormaPagamento, [this] { dblID_FormaPagamentoExit(); });
+    Handlers::connect(DBEditNum_Orcamento, &QLineEdit::editingFinished, this, [this] { DBEditNum_OrcamentoExit(); });
+    Handlers::connect(sbDescAcresc, &QPushButton::clicked, this, [this] { sbDescAcrescClick(); });
+    Handlers::connect(sbFecharCupom, &QPushButton::clicked, this, [this] { sbFecharCupomClick(); });
+    Handlers::connect(sbReabrirCupom, &QPushButton::clicked, this, [this] { sbReabrirCupomClick(); });
+}
+
+void TfDocumentoVendaTela::bbLocalizaClienteClick()
+{
+    ClientDataSet *cli = DMClient->cdsConsCliente;
+    bool confirmou = false;
+    {
+        TfConsultaCliente consulta(this);
+        ModalRunner::exec(&consulta);
+        confirmou = consulta.Confirmou;
+    }
+    if (!confirmou) {
+        DBEditIDCliente->setFocus();
+        return;
+    }
+    if (!cli->active() || cli->isEmpty()) {
+        Messages::information(QStringLiteral("Nenhum registro encontrado."));
+        return;
+    }
+    gravarCliente(cli->fieldByName(QStringLiteral("ID"))->value());
+    mostrarCliente();
+}
+
+void TfDocumentoVendaTela::gravarCliente(const QVariant &id)
+{
+    ClientDataSet *cli = DMClient->cdsConsCliente;
+    bCliente_Ativo = cli->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed() == QStringLiteral("S");
+    if (!bCliente_Ativo)
+        Messages::warning(m_regrasCliente.avisoInativo);
+    if (!emEdicao())
+        return;
+    campo("ID_CLIENTE")->setValue(id);
+    if (!m_regrasCliente.vendedorDoCliente)
+        return;
+    const QVariant vendedor = cli->fieldByName(QStringLiteral("ID_VENDEDOR"))->value();
+    if (m_cabecalho->state() == DataSetState::Insert && vendedor.toInt() > 0)
+        campo("ID_VENDEDOR")->setValue(vendedor);
+}
+
+void TfDocumentoVendaTela::preencherCabecalhoNovo(const QDateTime &agora)
+{
+    auto set = [this](const char *nome, const QVariant &v) { campo(nome)->setValue(v); };
+    set("DATA", agora.date());
+    set("HORA", agora.time());
+    set("DATA_ALT", agora.date());
+    set("ID_USUARIO", DMClient->IDUsuario);
+    for (const char *zero : {"COMISSAO", "TOTICMS", "TOTISS", "TOTPIS", "TOTCOFINS", "TAXAPIS", "TAXACOFINS",
+                             "TAXADESCONTO", "TAXAACRESCIMO", "DESCONTO", "ACRESCIMO"})
+        set(zero, 0);
+    set("VALIDADO", QStringLiteral("N"));
+    set("ID_CFOP", ini_ID_CFOP);
+    set("ID_EMPRESA", DMClient->idEmpresa_DM);
+    EditDataEmissao->setText(agora.date().toString(QStringLiteral("dd/MM/yyyy")));
+    EditNomeCliente->clear();
+    editCpfCnpj->clear();
+}
+
+// --- lines and totals ------------------------------------------------------------------------------
+
+QGridLayout *TfDocumentoVendaTela::construirPainelItem(QWidget *pai, const OpcoesItem &opcoes)
+{
+    PanelItem = new QFrame(pai);
+    PanelItem->setObjectName(QStringLiteral("PanelItem"));
+    auto *g = new QGridLayout(PanelItem);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setHorizontalSpacing(4);
+    g->setVerticalSpacing(1);
+    EdtCodigoBarra = campoItem(PanelItem, "EdtCodigoBarra", 150, false);
+    EdtCodigoBarra->setMaxLength(14);
+    if (!opcoes.dicaCodigo.isEmpty())
+        EdtCodigoBarra->setToolTip(opcoes.dicaCodigo);
+    filtrarTeclasCodigoBarra(EdtCodigoBarra, true);
+    bbLocalizaProduto = new QPushButton(QStringLiteral("..."), PanelItem);
+    bbLocalizaProduto->setObjectName(QStringLiteral("bbLocalizaProduto"));
+    bbLocalizaProduto->setFixedWidth(32);
+    labelDescricaoFornecedor = new QLabel(PanelItem);
+    labelDescricaoFornecedor->setObjectName(QStringLiteral("labelDescricaoFornecedor"));
+    labelDescricaoFornecedor->setStyleSheet(
+        QStringLiteral("QLabel { background: #2f4f6f; color: white; font-weight: bold; padding: 2px 6px; }"));
+    labelDescricaoFornecedor->setMinimumHeight(24);
+    editItemQuantidade = campoItem(PanelItem, "editItemQuantidade", 70);
+    editItemValorItem = campoItem(PanelItem, "editItemValorItem", 90);
+    editItemValorItem->setReadOnly(true);
+    editValorDesconto = campoItem(PanelItem, "editValorDesconto", 80);
+    editValorAcrescimo = campoItem(PanelItem, "editValorAcrescimo", 80);
+    editItemValorTotal = campoItem(PanelItem, "editItemValorTotal", 95);
+    editItemValorTotal->setReadOnly(!opcoes.totalEditavel);
+    editItemAliqICMS = campoItem(PanelItem, "editItemAliqICMS", 55);
+    editItemAliqICMS_ST = campoItem(PanelItem, "editItemAliqICMS_ST", 55);
+    editItemAliqIPI = campoItem(PanelItem, "editItemAliqIPI", 55);
+    editItemValorIPI = campoItem(PanelItem, "editItemValorIPI", 65);
+    editItemNCM = campoItem(PanelItem, "editItemNCM", 80, false);
+    editItemCST = campoItem(PanelItem, "editItemCST", 48, false);
+    editCFOP = campoItem(PanelItem, "editCFOP", 55, false);
+    if (opcoes.camposProprios)
+        opcoes.camposProprios();
+    btGravarItem = new QPushButton(QStringLiteral("Gravar Item"), PanelItem);
+    btGravarItem->setObjectName(QStringLiteral("btGravarItem"));
+
+    g->addWidget(new QLabel(QStringLiteral("Código de Barra"), PanelItem), 0, 0, 1, 2);
+    g->addWidget(EdtCodigoBarra, 1, 0);
+    g->addWidget(bbLocalizaProduto, 1, 1);
+    const std::pair<const char *, QLineEdit *> valores[] = {
+        {"Quantidade", editItemQuantidade}, {"Preço Unit.", editItemValorItem},
+        {"Desc. Unit.", editValorDesconto}, {"Acrésc. Unit.", editValorAcrescimo},
+        {"Valor Total", editItemValorTotal}, {"% ICMS", editItemAliqICMS},
+        {"% ICMS ST", editItemAliqICMS_ST}, {"% IPI", editItemAliqIPI},
+        {"Valor IPI", editItemValorIPI},     {"NCM", editItemNCM},
+        {"CST", editItemCST},               {"CFOP", editCFOP}};
+    int coluna = 0;
+    for (const auto &[rotuloCampo, e] : valores) {
+        g->addWidget(new QLabel(QString::fromUtf8(rotuloCampo), PanelItem), 2, coluna);
+        g->addWidget(e, 3, coluna++);
+    }
+    g->addWidget(btGravarItem, 3, coluna);
+    g->setColumnStretch(coluna + 1, 1);
+    limparEntradaItem();
+
+    connect(EdtCodigoBarra, &QLineEdit::returnPressed, this, [this] { Handlers::run([this] { EdtCodigoBarraKeyPress(); }); });
+    Handlers::connect(bbLocalizaProduto, &QPushButton::clicked, this, [this] { bbLocalizaProdutoClick(); });
+    Handlers::connect(btGravarItem, &QPushButton::clicked, this, [this] { btGravarItemClick(); });
+    Handlers::onFocusOut(editItemValorTotal, [this] { editItemValorTotalExit(); });
+    return g;
+}
+
+void TfDocumentoVendaTela::limparEntradaItem()
+{
+    EdtCodigoBarra->clear();
+    editItemQuantidade->setText(QStringLiteral("1"));
+    for (QLineEdit *e : {editItemValorItem, editValorDesconto, editValorAcrescimo, editItemValorTotal})
+        mostrarNumero(e, 0);
+    editItemNCM->setText(QStringLiteral("00000000"));
+    editItemCST->setText(QStringLiteral("000"));
+}
+
+void TfDocumentoVendaTela::excluirItemSelecionado(ClientDataSet *itens, int idDocumento,
+                                                  const std::function<void(int)> &excluir)
+{
+    if (!itens->active() || itens->isEmpty())
+        return;
+    if (!Messages::confirm(QStringLiteral("Deseja realmente excluir o Item ?")))
+        return;
+    excluir(itens->fieldByName(QStringLiteral("ID"))->asInteger());
+    selecionarItens(idDocumento);
+    SubTotalizaCupomAtual();
+    GravarTotais();
+    labelDescricaoFornecedor->clear();
+}
+
+void TfDocumentoVendaTela::construirResumo(QGroupBox *resumo, const QString &aberto, const QString &fechadoTexto)
+{
+    const QString zero = Format::formatFloat(QStringLiteral("R$ #,##0.00"), 0);
+    lblSubTotal = rotulo(zero, resumo, "lblSubTotal");
+    lblDescrDesc = rotulo(QString(), resumo, "lblDescrDesc");
+    lblDesconto = rotulo(QString(), resumo, "lblDesconto");
+    lblValorTotal = rotulo(zero, resumo, "lblValorTotal");
+    lblValorTotal->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold"));
+    lblTroco = rotulo(zero, resumo, "lblTroco");
+    LMargem = rotulo(QStringLiteral("0,00 %"), resumo, "LMargem");
+    ImageValidadorNao = rotulo(aberto, resumo, "ImageValidadorNao");
+    ImageValidadorNao->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+    ImageValidadorOK = rotulo(fechadoTexto, resumo, "ImageValidadorOK");
+    ImageValidadorOK->setStyleSheet(QStringLiteral("color: #006000; font-weight: bold"));
+    lblCupomTransferido = rotulo(QString(), resumo, "lblCupomTransferido");
+}
+
+DataGrid *TfDocumentoVendaTela::grade(QWidget *pai, const char *nome, ClientDataSet *ds, const QStringList &campos,
+                                      const QStringList &titulos)
+{
+    auto *g = new DataGrid(pai);
+    g->setObjectName(QString::fromLatin1(nome));
+    g->setReadOnly(true);
+    g->setDataSet(ds);
+    g->dataModel()->setColumns(campos, titulos);
+    return g;
+}
+
+double TfDocumentoVendaTela::descontoCabecalho() const
+{
+    return m_cabecalho->active() && !m_cabecalho->isEmpty() ? valorCabecalho("DESCONTO") : 0;
+}
+
+double TfDocumentoVendaTela::acrescimoCabecalho() const
+{
+    return m_cabecalho->active() && !m_cabecalho->isEmpty() ? valorCabecalho("ACRESCIMO") : 0;
+}
+
+void TfDocumentoVendaTela::mostrarTotais(double pecas, double bruto, double liquido, const QString &padraoTaxa,
+                                         const QString &sufixoTaxa)
+{
+    const QString moeda = QStringLiteral("R$ #,##0.00");
+    const double desconto = descontoCabecalho();
+    const double acrescimo = acrescimoCabecalho();
+    LSomaPecas->setText(QStringLiteral("  Total quantidade peças : ") + Format::formatFloat(QStringLiteral("0.0"), pecas));
+    lblSubTotal->setText(Format::formatFloat(moeda, bruto));
+    lblValorTotal->setText(Format::formatFloat(moeda, liquido));
+    if (acrescimo > 0) {
+        lblDescrDesc->setText(QStringLiteral("Acréscimo : ")
+                              + Format::formatFloat(padraoTaxa, valorCabecalho("TAXAACRESCIMO")) + sufixoTaxa);
+        lblDesconto->setText(Format::formatFloat(moeda, acrescimo));
+    } else if (desconto > 0) {
+        lblDescrDesc->setText(QStringLiteral("Desconto : ")
+                              + Format::formatFloat(padraoTaxa, valorCabecalho("TAXADESCONTO")) + sufixoTaxa);
+        lblDesconto->setText(Format::formatFloat(moeda, desconto));
+    } else {
+        lblDescrDesc->clear();
+        lblDesconto->clear();
+    }
+    const bool temCab = m_cabecalho->active() && !m_cabecalho->isEmpty();
+    lblTroco->setText(Format::formatFloat(moeda, temCab ? valorCabecalho("TROCO") : 0));
+    vValorBruto = bruto;
+    vValorLiquido = liquido;
+}
+
+void TfDocumentoVendaTela::aplicarDescontoAcrescimo(const QString &subtotalZero)
+{
+    SubTotalizaCupomAtual();
+    if (vValorBruto <= 0) {
+        Messages::warning(subtotalZero);
+        abortSilently();
+    }
+    if (!pedirDescontoAcrescimo())
+        return;
+    SubTotalizaCupomAtual();
+    GravarTotais();
+}
+
+// --- saving and showing ------------------------------------------------------------------------------
+
+std::unique_ptr<TfrmMensagem> TfDocumentoVendaTela::janelaEspera(const QString &texto, int pontos)
+{
+    return JanelasFechamento::janelaEspera(texto, pontos, this);
+}
+
+void TfDocumentoVendaTela::salvarDocumento(const QString &aguarde,
+                                           const std::function<void(TfrmMensagem *)> &aposRecarregar)
+{
+    if (!emEdicao())
+        return;
+    validarCabecalho();
+    SubTotalizaCupomAtual();
+    GravarTotais();
+    std::unique_ptr<TfrmMensagem> espera(janelaEspera(aguarde, 14));
+    const int id = campo("ID")->asInteger();
+    TfFormBase::ac_salvarExecute();
+    habilitarEdicao(false);
+    espera->lblMensagem->setText(QStringLiteral("Atualizando Dados..."));
+    atualizarStatus();
+    recarregarDia(id, campo("DATA")->asDate());
+    m_cabecalho->locate(QStringLiteral("ID"), id);
+    if (aposRecarregar)
+        aposRecarregar(espera.get());
+    selecionarItens(id);
+    SubTotalizaCupomAtual();
+}
+
+void TfDocumentoVendaTela::mostrarDoDia(int id, const QDate &data)
+{
+    recarregarDia(id, data);
+    atualizarStatus();
+    selecionarItens(id);
+    SubTotalizaCupomAtual();
 }

@@ -745,17 +745,7 @@ void TfNFCupom::mostrarMensagemModulo(const QString &texto, const QString &modul
 
 TfrmMensagem *TfNFCupom::janelaEspera(const QString &texto, int pontos)
 {
-    auto *frm = new TfrmMensagem(this);
-    frm->lblMensagem->setText(texto);
-    frm->sLabelVias->setText(QStringLiteral("executando..."));
-    if (pontos > 0) {
-        QFont f = frm->lblMensagem->font();
-        f.setPointSize(pontos);
-        frm->lblMensagem->setFont(f);
-    }
-    frm->show();
-    frm->repaint();
-    return frm;
+    return JanelasFechamento::janelaEspera(texto, pontos, this).release();
 }
 
 void TfNFCupom::AbrirListaPeriodo(const QDate &inicio, const QDate &fim)
@@ -858,11 +848,7 @@ void TfNFCupom::CalcularRegistrosTela()
 
 void TfNFCupom::sbFiltraIDClick()
 {
-    ClientDataSet *lista = DMClient->cdsCupomRel;
-    bool ok = false;
-    const int id = edtFiltroID->text().trimmed().toInt(&ok);
-    if (!lista->active() || !ok || !lista->locate(QStringLiteral("IDCUPOM"), id))
-        Messages::information(QStringLiteral("Nenhum registro encontrado para o Filtro !"));
+    localizarCodigo(DMClient->cdsCupomRel, QStringLiteral("IDCUPOM"), edtFiltroID->text());
 }
 
 void TfNFCupom::edtFiltroIDKeyPress()

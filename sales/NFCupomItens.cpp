@@ -60,29 +60,6 @@ double divide(double a, double b)
 using VendaComum::texto;
 using VendaComum::valor;
 
-// Delete on the item grid.
-class TeclaGrade : public QObject
-{
-public:
-    TeclaGrade(QObject *parent, std::function<void(int)> fn) : QObject(parent), m_fn(std::move(fn)) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Delete) {
-                Handlers::run([this, key] { m_fn(key); });
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void(int)> m_fn;
-};
-
 } // namespace
 
 // --- building ------------------------------------------------------------------------------------
@@ -172,7 +149,7 @@ void TfNFCupom::construirItem(QWidget *pai)
 
 void TfNFCupom::ligarItens()
 {
-    GridItens->installEventFilter(new TeclaGrade(GridItens, [this](int key) { GridItensKeyDown(key); }));
+    excluirComDelete(GridItens, [this](int key) { GridItensKeyDown(key); });
     GridItens->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto acao = [this](QWidget *alvo, const char *nome, const QString &texto, void (TfNFCupom::*metodo)()) {
         auto *a = new QAction(texto, alvo);

@@ -57,6 +57,21 @@ void Aguarde::fecha()
     m_janela.reset();
 }
 
+std::unique_ptr<TfrmMensagem> janelaEspera(const QString &texto, int pontos, QWidget *owner)
+{
+    auto frm = std::make_unique<TfrmMensagem>(owner);
+    frm->lblMensagem->setText(texto);
+    frm->sLabelVias->setText(QStringLiteral("executando..."));
+    if (pontos > 0) {
+        QFont f = frm->lblMensagem->font();
+        f.setPointSize(pontos);
+        frm->lblMensagem->setFont(f);
+    }
+    frm->show();
+    frm->repaint();
+    return frm;
+}
+
 void mensagemModulo(const QString &texto, const QString &modulo, bool atencao, QWidget *owner)
 {
     Messages::bringApplicationToFront();

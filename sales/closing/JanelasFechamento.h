@@ -31,6 +31,10 @@ private:
     std::unique_ptr<TfrmMensagem> m_janela;
 };
 
+// The same window without the wait for events, for the screens that show it over one step and
+// change its message as they go; `pontos` above 0 sets the message's point size.
+std::unique_ptr<TfrmMensagem> janelaEspera(const QString &texto, int pontos, QWidget *owner);
+
 // The modal message window with its OK button, the caption "Korva - Brenta" and the module
 // line; a warning comes on a yellow panel.
 void mensagemModulo(const QString &texto, const QString &modulo, bool atencao,

@@ -24,6 +24,7 @@
 #include "reports/DMRelClient.h"
 #include "sales/quotes/OrcamentoEfetuaPagamento.h"
 #include "sales/quotes/OrcamentoTransferencia.h"
+#include "sales/CodigoBarraTeclas.h"
 #include "sales/VendaComum.h"
 #include "sales/quotes/RelOrcamento.h"
 #include "sales/quotes/RelOrcamentoResumidoPeriodo.h"
@@ -56,16 +57,14 @@ namespace {
 const QString kAtencao = QStringLiteral("Atenção...\r");
 const QString kValidadoAlterar = QStringLiteral("Atenção...\rOrçamento válidado, não pode ser alterado.");
 
-QString money(double v)
-{
-    return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
-}
-
 } // namespace
 
 // --- creation ------------------------------------------------------------------------------------
 
-TfOrcamento::TfOrcamento(QWidget *owner) : TfDocumentoVendaTela(owner, DMClient2->cdsOrcamento)
+TfOrcamento::TfOrcamento(QWidget *owner)
+    : TfDocumentoVendaTela(owner, DMClient2->cdsOrcamento, DMClient2->cdsOrcamentoRel,
+                           {QStringLiteral("Atenção... o Cliente esta INATIVO, antes de vender atualize o cadastro."),
+                            false})
 {
     setObjectName(QStringLiteral("fOrcamento"));
     setWindowTitle(QStringLiteral("Orçamento Cliente"));
@@ -116,34 +115,7 @@ void TfOrcamento::construirCadastro()
     auto *gb = new QGroupBox(QStringLiteral(" Cabeçalho "), tshCadastroExtra);
     gb->setObjectName(QStringLiteral("gbCabecalho"));
     dados->addWidget(gb);
-    auto *gbl = new QVBoxLayout(gb);
-    pnlCabecalho = new QFrame(gb);
-    pnlCabecalho->setObjectName(QStringLiteral("pnlCabecalho"));
-    pnlCabecalho2 = new QFrame(gb);
-    pnlCabecalho2->setObjectName(QStringLiteral("pnlCabecalho2"));
-    gbl->addWidget(pnlCabecalho);
-    gbl->addWidget(pnlCabecalho2);
-    auto *h = new QGridLayout(pnlCabecalho);
-    h->setContentsMargins(0, 0, 0, 0);
-    DBEditID = edit(pnlCabecalho, "DBEditID", true, 80);
-    DBEditIDCliente = edit(pnlCabecalho, "DBEditIDCliente", false, 80);
-    bbLocalizaCliente = botao(QStringLiteral("..."), pnlCabecalho, "bbLocalizaCliente");
-    bbLocalizaCliente->setFixedWidth(32);
-    EditNomeCliente = edit(pnlCabecalho, "EditNomeCliente", true);
-    editCpfCnpj = edit(pnlCabecalho, "editCpfCnpj", true, 150);
-    EditDataEmissao = edit(pnlCabecalho, "EditDataEmissao", true, 90);
-    h->addWidget(rotulo(QStringLiteral("ID :"), pnlCabecalho), 0, 0);
-    h->addWidget(rotulo(QStringLiteral("Cliente :"), pnlCabecalho), 0, 1);
-    h->addWidget(rotulo(QStringLiteral("Nome do Cliente :"), pnlCabecalho), 0, 3);
-    h->addWidget(rotulo(QStringLiteral("CPF/CNPJ :"), pnlCabecalho), 0, 4);
-    h->addWidget(rotulo(QStringLiteral("Emissão :"), pnlCabecalho), 0, 5);
-    h->addWidget(DBEditID, 1, 0);
-    h->addWidget(DBEditIDCliente, 1, 1);
-    h->addWidget(bbLocalizaCliente, 1, 2);
-    h->addWidget(EditNomeCliente, 1, 3);
-    h->addWidget(editCpfCnpj, 1, 4);
-    h->addWidget(EditDataEmissao, 1, 5);
-    h->setColumnStretch(3, 1);
+    construirCabecalho(gb, new QVBoxLayout(gb), QStringLiteral("ID :"), QStringLiteral("Emissão :"));
 
     auto *h2 = new QGridLayout(pnlCabecalho2);
     h2->setContentsMargins(0, 0, 0, 0);
@@ -155,20 +127,14 @@ void TfOrcamento::construirCadastro()
     DBEditNum_Orcamento->setMaxLength(25);
     DBTextDesconto = rotulo(QStringLiteral("0"), pnlCabecalho2, "DBTextDesconto");
     DBTextAcrescimo = rotulo(QStringLiteral("0"), pnlCabecalho2, "DBTextAcrescimo");
-    h2->addWidget(rotulo(QStringLiteral("Vendedor(a) :"), pnlCabecalho2), 0, 0);
-    h2->addWidget(rotulo(QStringLiteral("Forma de Pagamento :"), pnlCabecalho2), 0, 1);
-    h2->addWidget(rotulo(QStringLiteral("% Desc. :"), pnlCabecalho2), 0, 2);
-    h2->addWidget(rotulo(QStringLiteral("% Acrésc. :"), pnlCabecalho2), 0, 3);
-    h2->addWidget(rotulo(QStringLiteral("Transportadora :"), pnlCabecalho2), 0, 4);
-    h2->addWidget(rotulo(QStringLiteral("Comissão :"), pnlCabecalho2), 0, 5);
-    h2->addWidget(rotulo(QStringLiteral("Nº da Cotação :"), pnlCabecalho2), 0, 6);
-    h2->addWidget(dblID_Vendedor, 1, 0);
-    h2->addWidget(dblID_FormaPagamento, 1, 1);
-    h2->addWidget(DBTextDesconto, 1, 2);
-    h2->addWidget(DBTextAcrescimo, 1, 3);
-    h2->addWidget(dbTransportadora, 1, 4);
-    h2->addWidget(DBEditComissao, 1, 5);
-    h2->addWidget(DBEditNum_Orcamento, 1, 6);
+    colocarRotulados(h2, pnlCabecalho2,
+                     {{QStringLiteral("Vendedor(a) :"), dblID_Vendedor},
+                      {QStringLiteral("Forma de Pagamento :"), dblID_FormaPagamento},
+                      {QStringLiteral("% Desc. :"), DBTextDesconto},
+                      {QStringLiteral("% Acrésc. :"), DBTextAcrescimo},
+                      {QStringLiteral("Transportadora :"), dbTransportadora},
+                      {QStringLiteral("Comissão :"), DBEditComissao},
+                      {QStringLiteral("Nº da Cotação :"), DBEditNum_Orcamento}});
     h2->setColumnStretch(0, 2);
     h2->setColumnStretch(1, 2);
     h2->setColumnStretch(4, 2);
@@ -182,17 +148,13 @@ void TfOrcamento::construirCadastro()
     meio->addLayout(itens, 3);
     LSomaPecas = rotulo(QStringLiteral("  Total quantidade peças : 0,0"), tshCadastroExtra, "LSomaPecas");
     itens->addWidget(LSomaPecas);
-    GridItens = new DataGrid(tshCadastroExtra);
-    GridItens->setObjectName(QStringLiteral("GridItens"));
-    GridItens->setReadOnly(true);
-    GridItens->setDataSet(DMClient2->cdsOrcamentoItemRel);
-    GridItens->dataModel()->setColumns(
-        {QStringLiteral("ID"), QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOECF"),
-         QStringLiteral("QUANTIDADE"), QStringLiteral("PRECO"), QStringLiteral("TAXADESCONTO"),
-         QStringLiteral("TAXAACRESCIMO"), QStringLiteral("xSubTotal")},
-        {QStringLiteral("Item"), QStringLiteral("Código de Barra"), QStringLiteral("Descrição"),
-         QStringLiteral("Quantidade"), QStringLiteral("Preço"), QStringLiteral("% Desconto"),
-         QStringLiteral("% Acréscimo"), QStringLiteral("Sub-Total")});
+    GridItens = grade(tshCadastroExtra, "GridItens", DMClient2->cdsOrcamentoItemRel,
+                      {QStringLiteral("ID"), QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOECF"),
+                       QStringLiteral("QUANTIDADE"), QStringLiteral("PRECO"), QStringLiteral("TAXADESCONTO"),
+                       QStringLiteral("TAXAACRESCIMO"), QStringLiteral("xSubTotal")},
+                      {QStringLiteral("Item"), QStringLiteral("Código de Barra"), QStringLiteral("Descrição"),
+                       QStringLiteral("Quantidade"), QStringLiteral("Preço"), QStringLiteral("% Desconto"),
+                       QStringLiteral("% Acréscimo"), QStringLiteral("Sub-Total")});
     itens->addWidget(GridItens, 1);
     auto *botoes = new QHBoxLayout;
     sbNovoItem = botao(QStringLiteral("Novo Item - F10"), tshCadastroExtra, "sbNovoItem");
@@ -209,18 +171,7 @@ void TfOrcamento::construirCadastro()
     resumo->setObjectName(QStringLiteral("gbResumo"));
     meio->addWidget(resumo, 1);
     auto *r = new QGridLayout(resumo);
-    lblSubTotal = rotulo(money(0), resumo, "lblSubTotal");
-    lblDescrDesc = rotulo(QString(), resumo, "lblDescrDesc");
-    lblDesconto = rotulo(QString(), resumo, "lblDesconto");
-    lblValorTotal = rotulo(money(0), resumo, "lblValorTotal");
-    lblValorTotal->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold"));
-    lblTroco = rotulo(money(0), resumo, "lblTroco");
-    LMargem = rotulo(QStringLiteral("0,00 %"), resumo, "LMargem");
-    ImageValidadorNao = rotulo(QStringLiteral("ORÇAMENTO ABERTO"), resumo, "ImageValidadorNao");
-    ImageValidadorNao->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
-    ImageValidadorOK = rotulo(QStringLiteral("ORÇAMENTO FECHADO"), resumo, "ImageValidadorOK");
-    ImageValidadorOK->setStyleSheet(QStringLiteral("color: #006000; font-weight: bold"));
-    lblCupomTransferido = rotulo(QString(), resumo, "lblCupomTransferido");
+    construirResumo(resumo, QStringLiteral("ORÇAMENTO ABERTO"), QStringLiteral("ORÇAMENTO FECHADO"));
     r->addWidget(rotulo(QStringLiteral("Sub-Total :"), resumo), 0, 0);
     r->addWidget(lblSubTotal, 0, 1);
     r->addWidget(lblDescrDesc, 1, 0);
@@ -235,39 +186,20 @@ void TfOrcamento::construirCadastro()
     r->addWidget(ImageValidadorOK, 6, 0, 1, 2);
     r->addWidget(rotulo(QStringLiteral("Transf. para o Cupom ID :"), resumo), 7, 0);
     r->addWidget(lblCupomTransferido, 7, 1);
-    GridTipoPagamento = new DataGrid(resumo);
-    GridTipoPagamento->setObjectName(QStringLiteral("GridTipoPagamento"));
-    GridTipoPagamento->setReadOnly(true);
-    GridTipoPagamento->setDataSet(DMClient2->cdsOrcamento_Pagamento);
-    GridTipoPagamento->dataModel()->setColumns({QStringLiteral("lookupDescricao"), QStringLiteral("VALOR")},
-                                               {QStringLiteral("Tipo Pagamento"), QStringLiteral("Valor")});
+    GridTipoPagamento = grade(resumo, "GridTipoPagamento", DMClient2->cdsOrcamento_Pagamento,
+                              {QStringLiteral("lookupDescricao"), QStringLiteral("VALOR")},
+                              {QStringLiteral("Tipo Pagamento"), QStringLiteral("Valor")});
     r->addWidget(GridTipoPagamento, 8, 0, 1, 2);
+    // Delete deletes the current line, from the lines' grid and from the payments' too.
+    for (DataGrid *g : {GridItens, GridTipoPagamento})
+        excluirComDelete(g, [this](int key) { GridItensKeyDown(key); });
     r->setRowStretch(8, 1);
 
-    FieldBinding::bind(DBEditID, cab, QStringLiteral("ID"));
-    FieldBinding::bind(DBEditIDCliente, cab, QStringLiteral("ID_CLIENTE"));
-    FieldBinding::bind(DBEditNum_Orcamento, cab, QStringLiteral("NUM_COTACAO"));
-    FieldBinding::bind(DBEditComissao, cab, QStringLiteral("COMISSAO"));
-    FieldBinding::bindLookup(dblID_Vendedor, cab, QStringLiteral("ID_VENDEDOR"), DMClient->cdsConsVendedor,
-                             QStringLiteral("ID"), QStringLiteral("NOME"));
-    FieldBinding::bindLookup(dblID_FormaPagamento, cab, QStringLiteral("ID_FORMAPAGAMENTO"),
-                             DMClient->cdsFormaPagamento, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
+    ligarCabecalho(QStringLiteral("NUM_COTACAO"));
     FieldBinding::bindLookup(dbTransportadora, cab, QStringLiteral("ID_TRANSPORTADORA"),
                              DMClient->cdsTransportadora, QStringLiteral("ID"), QStringLiteral("NOMEFANTASIA"));
-
-    Handlers::connect(DBEditIDCliente, &QLineEdit::returnPressed, this, [this] { DBEditIDClienteKeyPress(); });
-    Handlers::connect(bbLocalizaCliente, &QPushButton::clicked, this, [this] { bbLocalizaClienteClick(); });
-    Handlers::connect(dblID_FormaPagamento, &QComboBox::currentIndexChanged, this, [this] {
-        DBTextDesconto->setText(Format::generalText(percentualForma("DESCONTO")));
-        DBTextAcrescimo->setText(Format::generalText(percentualForma("ACRESCIMO")));
-    });
-    Handlers::onFocusOut(dblID_FormaPagamento, [this] { dblID_FormaPagamentoExit(); });
     Handlers::onFocusOut(dbTransportadora, [this] { dbTransportadoraExit(); });
-    Handlers::connect(DBEditNum_Orcamento, &QLineEdit::editingFinished, this, [this] { DBEditNum_OrcamentoExit(); });
     Handlers::connect(sbNovoItem, &QPushButton::clicked, this, [this] { sbNovoItemClick(); });
-    Handlers::connect(sbDescAcresc, &QPushButton::clicked, this, [this] { sbDescAcrescClick(); });
-    Handlers::connect(sbFecharCupom, &QPushButton::clicked, this, [this] { sbFecharCupomClick(); });
-    Handlers::connect(sbReabrirCupom, &QPushButton::clicked, this, [this] { sbReabrirCupomClick(); });
     Handlers::connect(sbReplicar, &QPushButton::clicked, this, [this] { sbReplicarClick(); });
 }
 
@@ -286,41 +218,15 @@ void TfOrcamento::FormShow()
     bDuasVias = ler("CupomVenda", "2ViasNaoFiscal") == QStringLiteral("SIM");
 
     TfFormBase::FormShow();
-    cbxCampos->clear();
-    cbxCampos->addItems({QStringLiteral("Nome do Cliente"), QStringLiteral("Nome do Vendedor"),
-                         QStringLiteral("Nº da Cotação")});
-    ListarCampo = QVector<int>(3, -1);
-    cbxCampos->setCurrentIndex(0);
-    cboxTipoConsulta->clear();
-    cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
-                                QStringLiteral("que inicie com a(s) palavra(s)")});
-    cboxTipoConsulta->setCurrentIndex(1);
-    for (ClientDataSet *d : {DMClient->cdsICMS, DMClient->cdsCFOP, DMClient->cdsConfiguracoesGerais}) {
-        d->setFiltered(false);
-        d->close();
-        d->open();
-    }
+    prepararPesquisa({QStringLiteral("Nome do Cliente"), QStringLiteral("Nome do Vendedor"),
+                      QStringLiteral("Nº da Cotação")});
     DMClient->LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
-    DMClient->cdsConfiguracoesGerais->first();
-    const QString verFormaEmpresa =
-        DMClient->cdsConfiguracoesGerais->fieldByName(QStringLiteral("VER_FORMPAGTO_EMPRESA"))->asString();
+    // Unless the setting says no, the quote offers only the company's own forms.
     DMClient->SelectFormaPagamento(
-        verFormaEmpresa != QStringLiteral("N")
+        formaPagamentoPorEmpresa() != QStringLiteral("N")
             ? QStringLiteral(" and TIPONOTA = 'N' and ATIVO = 'S' AND ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM)
             : QStringLiteral(" and TIPONOTA = 'N' and ATIVO = 'S' "));
-    DMClient->LocalizaVendedor(QStringLiteral(" and V.ID_EMPRESA=%1 and v.ATIVO = 'S'  Order By V.Nome ")
-                                   .arg(DMClient->idEmpresa_DM));
-    cboxFiltroVendedor->clear();
-    ListarCampoVendedor = {0};
-    cboxFiltroVendedor->addItem(QStringLiteral("Nenhum"));
-    ClientDataSet *vend = DMClient->cdsConsVendedor;
-    if (vend->active()) {
-        for (vend->first(); !vend->eof(); vend->next()) {
-            cboxFiltroVendedor->addItem(vend->fieldByName(QStringLiteral("NOME"))->asString());
-            ListarCampoVendedor.append(vend->fieldByName(QStringLiteral("ID"))->asInteger());
-        }
-        vend->first();
-    }
+    carregarVendedores();
     PaginaExtra->setTabVisible(1, false);
 }
 
@@ -351,21 +257,6 @@ void TfOrcamento::mensagemModulo(const QString &texto)
     ModalRunner::exec(&frm);
 }
 
-TfrmMensagem *TfOrcamento::janelaEspera(const QString &texto, int pontos)
-{
-    auto *frm = new TfrmMensagem(this);
-    frm->lblMensagem->setText(texto);
-    frm->sLabelVias->setText(QStringLiteral("executando..."));
-    if (pontos > 0) {
-        QFont f = frm->lblMensagem->font();
-        f.setPointSize(pontos);
-        frm->lblMensagem->setFont(f);
-    }
-    frm->show();
-    frm->repaint();
-    return frm;
-}
-
 void TfOrcamento::recarregarDia(int id, const QDate &data)
 {
     dtpInicio->setDate(data);
@@ -375,6 +266,11 @@ void TfOrcamento::recarregarDia(int id, const QDate &data)
     DMClient2->SelecionaOrcamentoDia(data, data, QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM));
     DMClient2->cdsOrcamento->locate(QStringLiteral("ID"), id);
     TotalizarConsulta();
+}
+
+void TfOrcamento::selecionarItens(int id)
+{
+    DMClient2->SelecionaOrcamentoItem(id);
 }
 
 // --- list page ---------------------------------------------------------------------------------------
@@ -392,15 +288,9 @@ void TfOrcamento::bbLocalizarClick()
         filtros += QStringLiteral(" and Upper(ORC.VALIDADO) <> 'S' ");
     else if (cboxFiltro->currentIndex() == 2)
         filtros += QStringLiteral(" and Upper(ORC.VALIDADO) = 'S' ");
-    const int vendedor = cboxFiltroVendedor->currentIndex();
-    if (vendedor > 0 && vendedor < ListarCampoVendedor.size())
-        filtros += QStringLiteral(" and ORC.ID_VENDEDOR = %1").arg(ListarCampoVendedor[vendedor]);
+    filtros += filtroVendedor(QStringLiteral("ORC.ID_VENDEDOR"));
     if (rgTipoPesquisa->itemIndex() != 1) {
-        if (dtpFinal->date() < dtpInicio->date()) {
-            Messages::warning(QStringLiteral("A data inicial deve ser menor ou igual a data final."));
-            dtpInicio->setFocus();
-            abortSilently();
-        }
+        conferirPeriodo();
         DMClient2->RelOrcamento(dtpInicio->date(), dtpFinal->date(), filtros, true);
     } else {
         // The typed text goes in quoted; "que inicie com" matches the start of the text.
@@ -413,18 +303,12 @@ void TfOrcamento::bbLocalizarClick()
 
 void TfOrcamento::TotalizarConsulta()
 {
-    ClientDataSet *lista = DMClient2->cdsOrcamentoRel;
-    mostrarTotaisLista(lista, QStringLiteral("TOTALBRUTO"), QStringLiteral("TOTALLIQUIDO"),
-                       QStringLiteral("VALIDADO"), QStringLiteral("S"));
+    totalizarLista();
 }
 
 void TfOrcamento::FiltrarPorID()
 {
-    ClientDataSet *lista = DMClient2->cdsOrcamentoRel;
-    bool ok = false;
-    const int id = edtFiltroID->text().trimmed().toInt(&ok);
-    if (!lista->active() || !ok || !lista->locate(QStringLiteral("ID"), id))
-        Messages::information(QStringLiteral("Nenhum registro encontrado para o Filtro !"));
+    filtrarCodigo();
 }
 
 void TfOrcamento::sbFiltraIDClick()
@@ -439,52 +323,21 @@ void TfOrcamento::edtFiltroIDKeyPress()
 
 // --- opening a quote ----------------------------------------------------------------------------------
 
-void TfOrcamento::abrirDaLista()
+void TfOrcamento::selecionarDocumento(int id)
 {
-    ClientDataSet *lista = DMClient2->cdsOrcamentoRel;
-    int id = lista->fieldByName(QStringLiteral("ID"))->asInteger();
-    if (id < 1)
-        id = -1;
     DMClient2->SelecionaOrcamentoID(id);
-    DMClient2->cdsOrcamento->locate(QStringLiteral("ID"), id);
-    AtualizarStatusOrcamento();
-    MostrarDadosCliente();
-    DMClient2->SelecionaOrcamentoItem(id);
-    SubTotalizaCupomAtual();
 }
 
 void TfOrcamento::GridDblClick()
 {
-    ClientDataSet *lista = DMClient2->cdsOrcamentoRel;
-    if (!lista->active() || lista->isEmpty()) {
-        Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
-        abortSilently();
-    }
+    exigirLinhaLista(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
     ac_visualizarExecute();
-}
-
-void TfOrcamento::ac_visualizarExecute()
-{
-    ClientDataSet *lista = DMClient2->cdsOrcamentoRel;
-    if (Paginas->currentWidget() == pagConsulta) {
-        if (!lista->active() || lista->isEmpty()) {
-            Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
-            abortSilently();
-        }
-        abrirDaLista();
-    }
-    TfFormBase::ac_visualizarExecute();
-    PaginaExtra->setCurrentWidget(tshCadastroExtra);
 }
 
 void TfOrcamento::ac_alterarExecute()
 {
-    ClientDataSet *lista = DMClient2->cdsOrcamentoRel;
     if (Paginas->currentWidget() == pagConsulta) {
-        if (!lista->active() || lista->isEmpty()) {
-            Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser alterado."));
-            abortSilently();
-        }
+        exigirLinhaLista(QStringLiteral("Atenção... Nenhum registro a ser alterado."));
         abrirDaLista();
     }
     if (fechado()) {
@@ -495,30 +348,6 @@ void TfOrcamento::ac_alterarExecute()
     PaginaExtra->setCurrentWidget(tshCadastroExtra);
     habilitarEdicao(true);
     DBEditIDCliente->setFocus();
-}
-
-void TfOrcamento::ac_nav_primeiroExecute()
-{
-    TfFormBase::ac_nav_primeiroExecute();
-    abrirDaLista();
-}
-
-void TfOrcamento::ac_nav_anteriorExecute()
-{
-    TfFormBase::ac_nav_anteriorExecute();
-    abrirDaLista();
-}
-
-void TfOrcamento::ac_nav_proximoExecute()
-{
-    TfFormBase::ac_nav_proximoExecute();
-    abrirDaLista();
-}
-
-void TfOrcamento::ac_nav_ultimoExecute()
-{
-    TfFormBase::ac_nav_ultimoExecute();
-    abrirDaLista();
 }
 
 // --- record actions -------------------------------------------------------------------------------------
@@ -532,26 +361,12 @@ void TfOrcamento::ac_incluirExecute()
     PaginaExtra->setCurrentWidget(tshCadastroExtra);
     habilitarEdicao(true);
     habilitarTransferencia();
-    const QDateTime agora = QDateTime::currentDateTime();
-    auto set = [this](const char *nome, const QVariant &v) { campo(nome)->setValue(v); };
-    set("DATA", agora.date());
-    set("HORA", agora.time());
-    set("DATA_ALT", agora.date());
-    set("ID_CLIENTE", 0);
-    set("ID_ECF", 0);
-    set("ID_USUARIO", DMClient->IDUsuario);
-    set("COO", QStringLiteral("0"));
-    for (const char *zero : {"COMISSAO", "TOTICMS", "TOTISS", "TOTPIS", "TOTCOFINS", "TAXAPIS", "TAXACOFINS",
-                             "TAXADESCONTO", "TAXAACRESCIMO", "DESCONTO", "ACRESCIMO"})
-        set(zero, 0);
-    set("VALIDADO", QStringLiteral("N"));
-    set("ID_CFOP", ini_ID_CFOP);
-    set("ID_ICMS", ini_ID_ICMS.toInt());
-    set("ID_CUPOM_TRANSFERIDO", 0);
-    set("ID_EMPRESA", DMClient->idEmpresa_DM);
-    EditDataEmissao->setText(agora.date().toString(QStringLiteral("dd/MM/yyyy")));
-    EditNomeCliente->clear();
-    editCpfCnpj->clear();
+    preencherCabecalhoNovo(QDateTime::currentDateTime());
+    campo("ID_CLIENTE")->setValue(0);
+    campo("ID_ECF")->setValue(0);
+    campo("COO")->setValue(QStringLiteral("0"));
+    campo("ID_ICMS")->setValue(ini_ID_ICMS.toInt());
+    campo("ID_CUPOM_TRANSFERIDO")->setValue(0);
     AtualizarStatusOrcamento();
     DMClient2->SelecionaOrcamentoItem(campo("ID")->asInteger());
     SubTotalizaCupomAtual();
@@ -573,22 +388,7 @@ void TfOrcamento::ac_excluirExecute()
 
 void TfOrcamento::ac_salvarExecute()
 {
-    ClientDataSet *cab = DMClient2->cdsOrcamento;
-    if (!emEdicao())
-        return;
-    ValidarCabecalhoOrcamento();
-    SubTotalizaCupomAtual();
-    GravarTotais();
-    std::unique_ptr<TfrmMensagem> espera(janelaEspera(QStringLiteral("Aguarde... salvando cupom."), 14));
-    const int id = campo("ID")->asInteger();
-    TfFormBase::ac_salvarExecute();
-    habilitarEdicao(false);
-    espera->lblMensagem->setText(QStringLiteral("Atualizando Dados..."));
-    AtualizarStatusOrcamento();
-    recarregarDia(id, campo("DATA")->asDate());
-    cab->locate(QStringLiteral("ID"), id);
-    DMClient2->SelecionaOrcamentoItem(id);
-    SubTotalizaCupomAtual();
+    salvarDocumento(QStringLiteral("Aguarde... salvando cupom."), {});
 }
 
 void TfOrcamento::ac_cancelarExecute()
@@ -684,31 +484,6 @@ void TfOrcamento::DBEditIDClienteKeyPress()
     if (!bCliente_Ativo)
         Messages::warning(QStringLiteral("Atenção... o Cliente esta INATIVO, antes de vender atualize o cadastro."));
     dblID_Vendedor->setFocus();
-}
-
-void TfOrcamento::bbLocalizaClienteClick()
-{
-    ClientDataSet *cli = DMClient->cdsConsCliente;
-    bool confirmou = false;
-    {
-        TfConsultaCliente consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
-    if (!confirmou) {
-        DBEditIDCliente->setFocus();
-        return;
-    }
-    if (!cli->active() || cli->isEmpty()) {
-        Messages::information(QStringLiteral("Nenhum registro encontrado."));
-        return;
-    }
-    bCliente_Ativo = cli->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed() == QStringLiteral("S");
-    if (!bCliente_Ativo)
-        Messages::warning(QStringLiteral("Atenção... o Cliente esta INATIVO, antes de vender atualize o cadastro."));
-    if (emEdicao())
-        campo("ID_CLIENTE")->setValue(cli->fieldByName(QStringLiteral("ID"))->value());
-    MostrarDadosCliente();
 }
 
 void TfOrcamento::dblID_FormaPagamentoExit()
@@ -862,10 +637,7 @@ void TfOrcamento::sbReabrirCupomClick()
         texto += f->fieldName() + QLatin1Char(':') + f->asString() + QStringLiteral(" | ");
     DMClient->ExecutaSQLLog(DMClient->IDUsuario, QStringLiteral("R"), texto, QDateTime::currentDateTime(),
                             cab->objectName().mid(3, 30));
-    recarregarDia(id, data);
-    AtualizarStatusOrcamento();
-    DMClient2->SelecionaOrcamentoItem(id);
-    SubTotalizaCupomAtual();
+    mostrarDoDia(id, data);
     espera.reset();
     mensagemModulo(QStringLiteral("ORÇAMENTO RE-ABERTO COM SUCESSO !!!"));
 }
@@ -1002,15 +774,8 @@ void TfOrcamento::ac_imprimirExecute()
 
 void TfOrcamento::sbRelResumoPeriodoClick()
 {
-    if (rgTipoPesquisa->itemIndex() == 1) {
-        Messages::warning(QStringLiteral("Atenção...\rRelatório para consulta do tipo Período e não Campos."));
+    if (!conferirResumoPeriodo())
         return;
-    }
-    ClientDataSet *lista = DMClient2->cdsOrcamentoRel;
-    if (!lista->active() || lista->isEmpty()) {
-        Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
-        abortSilently();
-    }
     TfRelOrcamentoResumidoPeriodo rel(this);
     rel.Preparar(dtpInicio->date(), dtpFinal->date());
     rel.Visualizar();

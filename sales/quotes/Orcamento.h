@@ -30,12 +30,12 @@ public:
     void TotalizarConsulta();
     void MostrarDadosCliente();
     void AtualizarStatusOrcamento();
-    void GravarTotais();
+    void GravarTotais() override;
     void ValidarCabecalhoOrcamento(); // aborts on the first failing check
     bool EfetuarPagamentoOrcamento();
     bool DesvalidarOrcamento();
     void FiltrarPorID();
-    void SubTotalizaCupomAtual();
+    void SubTotalizaCupomAtual() override;
     void IncluirItemOrcamento();
     void AbrirItemOrcamento();
     void AplicarDescontoAcrescimo();
@@ -50,14 +50,9 @@ public slots:
     void FormClose() override;
     void ac_incluirExecute() override;
     void ac_alterarExecute() override;
-    void ac_visualizarExecute() override;
     void ac_cancelarExecute() override;
     void ac_excluirExecute() override;
     void ac_salvarExecute() override;
-    void ac_nav_primeiroExecute() override;
-    void ac_nav_anteriorExecute() override;
-    void ac_nav_proximoExecute() override;
-    void ac_nav_ultimoExecute() override;
     void ac_imprimirExecute() override;
     // The form base's enabling rules; the transfer to a sale follows the insert's.
     void ac_incluirUpdat() override;
@@ -68,24 +63,23 @@ public slots:
     void edtFiltroIDKeyPress() override;
     void ac_transferir_para_vendaExecute();
     void sbRelResumoPeriodoClick() override;
-    void bbLocalizaClienteClick();
-    void DBEditIDClienteKeyPress();
-    void dblID_FormaPagamentoExit();
+    void DBEditIDClienteKeyPress() override;
+    void dblID_FormaPagamentoExit() override;
     void dbTransportadoraExit();
-    void sbFecharCupomClick();
-    void sbReabrirCupomClick();
+    void sbFecharCupomClick() override;
+    void sbReabrirCupomClick() override;
     void sbReplicarClick();
     void FormKeyDown(int key);
     // lines
-    void EdtCodigoBarraKeyPress();
-    void bbLocalizaProdutoClick();
+    void EdtCodigoBarraKeyPress() override;
+    void bbLocalizaProdutoClick() override;
     void editItemQuantidadeExit();
     void editItemValorItemExit();
-    void editItemValorTotalExit();
-    void btGravarItemClick();
+    void editItemValorTotalExit() override;
+    void btGravarItemClick() override;
     void GridItensKeyDown(int key);
     void sbNovoItemClick();
-    void sbDescAcrescClick();
+    void sbDescAcrescClick() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -93,13 +87,18 @@ protected:
 private:
     void construirCadastro();
     void construirItem(QWidget *pai);
-    void abrirDaLista();
-    void habilitarEdicao(bool sim);
     void habilitarTransferencia();
-    void recarregarDia(int id, const QDate &data);
-    void limparEntradaItem();
     void normalizarNCM();
     void aplicarPercentualFormaPagamento();
     void mensagemModulo(const QString &texto);
-    TfrmMensagem *janelaEspera(const QString &texto, int pontos = 0);
+    // The base's steps, in the quote's terms.
+    void validarCabecalho() override { ValidarCabecalhoOrcamento(); }
+    void habilitarEdicao(bool sim) override;
+    void atualizarStatus() override { AtualizarStatusOrcamento(); }
+    void mostrarCliente() override { MostrarDadosCliente(); }
+    void selecionarDocumento(int id) override;
+    void selecionarItens(int id) override;
+    void recarregarDia(int id, const QDate &data) override;
+    void aposNavegar() override { abrirDaLista(); }
+    void limparEntradaItem() override;
 };

@@ -45,84 +45,27 @@ double valor(ClientDataSet *ds, const char *campo)
 
 void TfOrcamento::construirItem(QWidget *pai)
 {
-    PanelItem = new QFrame(pai);
-    PanelItem->setObjectName(QStringLiteral("PanelItem"));
-    auto *g = new QGridLayout(PanelItem);
-    g->setContentsMargins(0, 0, 0, 0);
-    g->setHorizontalSpacing(4);
-    g->setVerticalSpacing(1);
-    EdtCodigoBarra = campoItem(PanelItem, "EdtCodigoBarra", 150, false);
-    EdtCodigoBarra->setMaxLength(14);
-    EdtCodigoBarra->setToolTip(QStringLiteral(
-        "Para alterar a quantidade, digite a quantidade desejada e tecle INSERT no teclado"));
-    filtrarTeclasCodigoBarra(EdtCodigoBarra, true);
-    bbLocalizaProduto = new QPushButton(QStringLiteral("..."), PanelItem);
-    bbLocalizaProduto->setObjectName(QStringLiteral("bbLocalizaProduto"));
-    bbLocalizaProduto->setFixedWidth(32);
-    labelDescricaoFornecedor = new QLabel(PanelItem);
-    labelDescricaoFornecedor->setObjectName(QStringLiteral("labelDescricaoFornecedor"));
-    labelDescricaoFornecedor->setStyleSheet(
-        QStringLiteral("QLabel { background: #2f4f6f; color: white; font-weight: bold; padding: 2px 6px; }"));
-    labelDescricaoFornecedor->setMinimumHeight(24);
-    lblQuantidade = new QLabel(QStringLiteral("1"), PanelItem);
-    lblQuantidade->setObjectName(QStringLiteral("lblQuantidade"));
-    lblQuantidade->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold"));
-    editItemQuantidade = campoItem(PanelItem, "editItemQuantidade", 70);
-    editItemValorItem = campoItem(PanelItem, "editItemValorItem", 90);
-    editItemValorItem->setReadOnly(true);
-    editValorDesconto = campoItem(PanelItem, "editValorDesconto", 80);
-    editValorAcrescimo = campoItem(PanelItem, "editValorAcrescimo", 80);
-    editItemValorTotal = campoItem(PanelItem, "editItemValorTotal", 95);
-    editItemAliqICMS = campoItem(PanelItem, "editItemAliqICMS", 55);
-    editItemAliqICMS_ST = campoItem(PanelItem, "editItemAliqICMS_ST", 55);
-    editItemAliqIPI = campoItem(PanelItem, "editItemAliqIPI", 55);
-    editItemValorIPI = campoItem(PanelItem, "editItemValorIPI", 65);
-    editItemNCM = campoItem(PanelItem, "editItemNCM", 80, false);
-    editItemCST = campoItem(PanelItem, "editItemCST", 48, false);
-    editCFOP = campoItem(PanelItem, "editCFOP", 55, false);
-    btGravarItem = new QPushButton(QStringLiteral("Gravar Item"), PanelItem);
-    btGravarItem->setObjectName(QStringLiteral("btGravarItem"));
-
-    g->addWidget(new QLabel(QStringLiteral("Código de Barra"), PanelItem), 0, 0, 1, 2);
+    // The quantity typed before a code with Insert shows beside the code; the line's total
+    // may be typed, and gives the line its discount or surcharge.
+    QGridLayout *g = construirPainelItem(
+        pai, {QStringLiteral("Para alterar a quantidade, digite a quantidade desejada e tecle INSERT no teclado"),
+              true, [this] {
+                  lblQuantidade = new QLabel(QStringLiteral("1"), PanelItem);
+                  lblQuantidade->setObjectName(QStringLiteral("lblQuantidade"));
+                  lblQuantidade->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold"));
+              }});
     g->addWidget(new QLabel(QStringLiteral("Qtd."), PanelItem), 0, 2);
-    g->addWidget(EdtCodigoBarra, 1, 0);
-    g->addWidget(bbLocalizaProduto, 1, 1);
     g->addWidget(lblQuantidade, 1, 2);
     g->addWidget(labelDescricaoFornecedor, 1, 3, 1, 10);
-    const std::pair<const char *, QLineEdit *> valores[] = {
-        {"Quantidade", editItemQuantidade}, {"Preço Unit.", editItemValorItem},
-        {"Desc. Unit.", editValorDesconto}, {"Acrésc. Unit.", editValorAcrescimo},
-        {"Valor Total", editItemValorTotal}, {"% ICMS", editItemAliqICMS},
-        {"% ICMS ST", editItemAliqICMS_ST}, {"% IPI", editItemAliqIPI},
-        {"Valor IPI", editItemValorIPI},     {"NCM", editItemNCM},
-        {"CST", editItemCST},               {"CFOP", editCFOP}};
-    int coluna = 0;
-    for (const auto &[rotulo, e] : valores) {
-        g->addWidget(new QLabel(QString::fromUtf8(rotulo), PanelItem), 2, coluna);
-        g->addWidget(e, 3, coluna++);
-    }
-    g->addWidget(btGravarItem, 3, coluna);
-    g->setColumnStretch(coluna + 1, 1);
-    limparEntradaItem();
-
-    connect(EdtCodigoBarra, &QLineEdit::returnPressed, this, [this] { Handlers::run([this] { EdtCodigoBarraKeyPress(); }); });
-    Handlers::connect(bbLocalizaProduto, &QPushButton::clicked, this, [this] { bbLocalizaProdutoClick(); });
-    Handlers::connect(btGravarItem, &QPushButton::clicked, this, [this] { btGravarItemClick(); });
     Handlers::onFocusOut(editItemQuantidade, [this] { editItemQuantidadeExit(); });
     for (QLineEdit *e : {editValorDesconto, editValorAcrescimo})
         Handlers::onFocusOut(e, [this] { editItemValorItemExit(); });
-    Handlers::onFocusOut(editItemValorTotal, [this] { editItemValorTotalExit(); });
 }
 
 void TfOrcamento::limparEntradaItem()
 {
-    EdtCodigoBarra->clear();
-    editItemQuantidade->setText(QStringLiteral("1"));
-    for (QLineEdit *e : {editItemValorItem, editValorDesconto, editValorAcrescimo, editItemValorTotal})
-        mostrarNumero(e, 0);
+    TfDocumentoVendaTela::limparEntradaItem();
     lblQuantidade->setText(QStringLiteral("1"));
-    editItemNCM->setText(QStringLiteral("00000000"));
-    editItemCST->setText(QStringLiteral("000"));
 }
 
 void TfOrcamento::normalizarNCM()
@@ -365,18 +308,10 @@ void TfOrcamento::GridItensKeyDown(int key)
     if (!pnlCabecalho->isEnabled())
         abortSilently();
     recusarSeFechado(kValidado);
-    ClientDataSet *itens = DMClient2->cdsOrcamentoItemRel;
-    if (!itens->active() || itens->isEmpty())
-        return;
-    if (!Messages::confirm(QStringLiteral("Deseja realmente excluir o Item ?")))
-        return;
     const int idOrcamento = idAtual();
-    DMClient2->ExcluirRegOrcamentoItem(itens->fieldByName(QStringLiteral("ID"))->asInteger(), idOrcamento,
-                                       DMClient->IDUsuario);
-    DMClient2->SelecionaOrcamentoItem(idOrcamento);
-    SubTotalizaCupomAtual();
-    GravarTotais();
-    labelDescricaoFornecedor->clear();
+    excluirItemSelecionado(DMClient2->cdsOrcamentoItemRel, idOrcamento, [idOrcamento](int linha) {
+        DMClient2->ExcluirRegOrcamentoItem(linha, idOrcamento, DMClient->IDUsuario);
+    });
 }
 
 void TfOrcamento::sbNovoItemClick()
@@ -438,15 +373,7 @@ void TfOrcamento::AplicarDescontoAcrescimo()
         Messages::warning(QStringLiteral("Atenção... Orçamento válidado, não pode ser alterado."));
         abortSilently();
     }
-    SubTotalizaCupomAtual();
-    if (vValorBruto <= 0) {
-        Messages::warning(QStringLiteral("Atenção... sub-total do Orçamento menor ou igual a Zero (0) ."));
-        abortSilently();
-    }
-    if (!pedirDescontoAcrescimo())
-        return;
-    SubTotalizaCupomAtual();
-    GravarTotais();
+    aplicarDescontoAcrescimo(QStringLiteral("Atenção... sub-total do Orçamento menor ou igual a Zero (0) ."));
 }
 
 // --- totals ----------------------------------------------------------------------------------------------
@@ -469,27 +396,8 @@ void TfOrcamento::SubTotalizaCupomAtual()
             linhas.append(l);
         }
     }
-    ClientDataSet *cab = DMClient2->cdsOrcamento;
-    const bool temCab = cab->active() && !cab->isEmpty();
-    const double desconto = temCab ? valorCabecalho("DESCONTO") : 0;
-    const double acrescimo = temCab ? valorCabecalho("ACRESCIMO") : 0;
-    const auto t = OrcamentoCalculos::Totalizar(linhas, desconto, acrescimo);
-    LSomaPecas->setText(QStringLiteral("  Total quantidade peças : ") + Format::formatFloat(QStringLiteral("0.0"), t.pecas));
-    lblSubTotal->setText(Format::formatFloat(QStringLiteral("R$ #,##0.00"), t.bruto));
-    lblValorTotal->setText(Format::formatFloat(QStringLiteral("R$ #,##0.00"), t.liquido));
-    if (acrescimo > 0) {
-        lblDescrDesc->setText(QStringLiteral("Acréscimo : ") + Format::formatFloat(QStringLiteral("0.00"), valorCabecalho("TAXAACRESCIMO")) + QStringLiteral("%"));
-        lblDesconto->setText(Format::formatFloat(QStringLiteral("R$ #,##0.00"), acrescimo));
-    } else if (desconto > 0) {
-        lblDescrDesc->setText(QStringLiteral("Desconto : ") + Format::formatFloat(QStringLiteral("0.00"), valorCabecalho("TAXADESCONTO")) + QStringLiteral("%"));
-        lblDesconto->setText(Format::formatFloat(QStringLiteral("R$ #,##0.00"), desconto));
-    } else {
-        lblDescrDesc->clear();
-        lblDesconto->clear();
-    }
-    lblTroco->setText(Format::formatFloat(QStringLiteral("R$ #,##0.00"), temCab ? valorCabecalho("TROCO") : 0));
-    vValorBruto = t.bruto;
-    vValorLiquido = t.liquido;
+    const auto t = OrcamentoCalculos::Totalizar(linhas, descontoCabecalho(), acrescimoCabecalho());
+    mostrarTotais(t.pecas, t.bruto, t.liquido, QStringLiteral("0.00"), QStringLiteral("%"));
     LMargem->setText(Format::formatFloat(QStringLiteral("0.00"), t.margem) + QStringLiteral(" %"));
     const int id = itens->active() && !itens->isEmpty() ? idAtual() : 0;
     DMClient2->SelecionaOrcamentoPagamentos(id);

@@ -25,6 +25,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "sales/closing/JanelasFechamento.h"
 #include "sales/serviceorders/FechamentoOS.h"
+#include "sales/CodigoBarraTeclas.h"
 #include "sales/VendaComum.h"
 #include "sales/serviceorders/OSTransferencia.h"
 #include "sales/serviceorders/RelOrdemServico.h"
@@ -61,17 +62,6 @@ QString money(double v)
     return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
 }
 
-DataGrid *grade(QWidget *parent, const char *nome, ClientDataSet *ds, const QStringList &campos,
-                const QStringList &titulos)
-{
-    auto *g = new DataGrid(parent);
-    g->setObjectName(QString::fromLatin1(nome));
-    g->setReadOnly(true);
-    g->setDataSet(ds);
-    g->dataModel()->setColumns(campos, titulos);
-    return g;
-}
-
 int valorInteiro(const QString &sql, int id)
 {
     return DMServer->Conexao->value(sql, {id}).toInt();
@@ -93,7 +83,10 @@ int codigoDigitado(const QString &texto, const QString &mensagem)
 
 // --- creation ------------------------------------------------------------------------------------
 
-TfCadOrdemServico::TfCadOrdemServico(QWidget *owner) : TfDocumentoVendaTela(owner, DMClient2->cdsOrdemServico)
+TfCadOrdemServico::TfCadOrdemServico(QWidget *owner)
+    : TfDocumentoVendaTela(owner, DMClient2->cdsOrdemServico, DMClient2->cdsOrdemServicoRel,
+                           {QStringLiteral("Atenção...\rO Cliente esta INATIVO, antes de vender atualize o cadastro."),
+                            true})
 {
     setObjectName(QStringLiteral("fCadOrdemServico"));
     setWindowTitle(QStringLiteral("Ordem de Serviço"));
@@ -131,7 +124,6 @@ TfCadOrdemServico::TfCadOrdemServico(QWidget *owner) : TfDocumentoVendaTela(owne
 
 void TfCadOrdemServico::construirCadastro()
 {
-    ClientDataSet *cab = DMClient2->cdsOrdemServico;
     GroupBox1->setVisible(false);
     PaginaExtra->setTabText(0, QStringLiteral("Dados da Ordem de Serviço"));
     PaginaExtra->setVisible(true);
@@ -145,37 +137,12 @@ void TfCadOrdemServico::construirCadastro()
     auto *gbl = new QVBoxLayout(gbCabecalho);
     gbl->setContentsMargins(6, 2, 6, 2);
     gbl->setSpacing(2);
-    pnlCabecalho = new QFrame(gbCabecalho);
-    pnlCabecalho->setObjectName(QStringLiteral("pnlCabecalho"));
-    pnlCabecalho2 = new QFrame(gbCabecalho);
-    pnlCabecalho2->setObjectName(QStringLiteral("pnlCabecalho2"));
-    gbl->addWidget(pnlCabecalho);
-    gbl->addWidget(pnlCabecalho2);
-    auto *h = new QGridLayout(pnlCabecalho);
-    h->setContentsMargins(0, 0, 0, 0);
-    DBEditID = edit(pnlCabecalho, "DBEditID", true, 80);
-    DBEditIDCliente = edit(pnlCabecalho, "DBEditIDCliente", false, 80);
-    bbLocalizaCliente = botao(QStringLiteral("..."), pnlCabecalho, "bbLocalizaCliente");
-    bbLocalizaCliente->setFixedWidth(32);
-    EditNomeCliente = edit(pnlCabecalho, "EditNomeCliente", true);
-    editCpfCnpj = edit(pnlCabecalho, "editCpfCnpj", true, 150);
-    EditDataEmissao = edit(pnlCabecalho, "EditDataEmissao", true, 90);
+    QGridLayout *h =
+        construirCabecalho(gbCabecalho, gbl, QStringLiteral("Número:"), QStringLiteral("Data Emissão:"));
     lblClienteVIP = rotulo(QStringLiteral("Atenção: Cliente VIP"), pnlCabecalho, "lblClienteVIP");
     lblClienteVIP->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
     lblClienteVIP->setVisible(false);
-    h->addWidget(rotulo(QStringLiteral("Número:"), pnlCabecalho), 0, 0);
-    h->addWidget(rotulo(QStringLiteral("Cliente :"), pnlCabecalho), 0, 1);
-    h->addWidget(rotulo(QStringLiteral("Nome do Cliente :"), pnlCabecalho), 0, 3);
-    h->addWidget(rotulo(QStringLiteral("CPF/CNPJ :"), pnlCabecalho), 0, 4);
-    h->addWidget(rotulo(QStringLiteral("Data Emissão:"), pnlCabecalho), 0, 5);
-    h->addWidget(DBEditID, 1, 0);
-    h->addWidget(DBEditIDCliente, 1, 1);
-    h->addWidget(bbLocalizaCliente, 1, 2);
-    h->addWidget(EditNomeCliente, 1, 3);
-    h->addWidget(editCpfCnpj, 1, 4);
-    h->addWidget(EditDataEmissao, 1, 5);
     h->addWidget(lblClienteVIP, 1, 6);
-    h->setColumnStretch(3, 1);
 
     auto *h2 = new QGridLayout(pnlCabecalho2);
     h2->setContentsMargins(0, 0, 0, 0);
@@ -185,18 +152,13 @@ void TfCadOrdemServico::construirCadastro()
     DBEditNum_Orcamento = edit(pnlCabecalho2, "DBEditNum_Orcamento", false, 110);
     DBTextDesconto = rotulo(QStringLiteral("0"), pnlCabecalho2, "DBTextDesconto");
     DBTextAcrescimo = rotulo(QStringLiteral("0"), pnlCabecalho2, "DBTextAcrescimo");
-    h2->addWidget(rotulo(QStringLiteral("Vendedor(a) :"), pnlCabecalho2), 0, 0);
-    h2->addWidget(rotulo(QStringLiteral("Forma de Pagamento :"), pnlCabecalho2), 0, 1);
-    h2->addWidget(rotulo(QStringLiteral("Desconto :%"), pnlCabecalho2), 0, 2);
-    h2->addWidget(rotulo(QStringLiteral("Acréscimo :%"), pnlCabecalho2), 0, 3);
-    h2->addWidget(rotulo(QStringLiteral("Comissão :"), pnlCabecalho2), 0, 4);
-    h2->addWidget(rotulo(QStringLiteral("Nº Orçamento:"), pnlCabecalho2), 0, 5);
-    h2->addWidget(dblID_Vendedor, 1, 0);
-    h2->addWidget(dblID_FormaPagamento, 1, 1);
-    h2->addWidget(DBTextDesconto, 1, 2);
-    h2->addWidget(DBTextAcrescimo, 1, 3);
-    h2->addWidget(DBEditComissao, 1, 4);
-    h2->addWidget(DBEditNum_Orcamento, 1, 5);
+    colocarRotulados(h2, pnlCabecalho2,
+                     {{QStringLiteral("Vendedor(a) :"), dblID_Vendedor},
+                      {QStringLiteral("Forma de Pagamento :"), dblID_FormaPagamento},
+                      {QStringLiteral("Desconto :%"), DBTextDesconto},
+                      {QStringLiteral("Acréscimo :%"), DBTextAcrescimo},
+                      {QStringLiteral("Comissão :"), DBEditComissao},
+                      {QStringLiteral("Nº Orçamento:"), DBEditNum_Orcamento}});
     h2->setColumnStretch(0, 2);
     h2->setColumnStretch(1, 2);
 
@@ -235,6 +197,7 @@ void TfCadOrdemServico::construirCadastro()
     Handlers::onTriggered(acRevisao, this, &TfCadOrdemServico::acRevisaoExecute);
     Handlers::onTriggered(acServico, this, &TfCadOrdemServico::acServicoExecute);
     itens->addWidget(GridItens, 1);
+    excluirComDelete(GridItens, [this](int key) { GridItensKeyDown(key); });
     auto *botoes = new QHBoxLayout;
     sbDescAcresc = botao(QStringLiteral("Desconto / Acréscimo - F11"), tshCadastroExtra, "sbDescAcresc");
     sbFecharCupom = botao(QStringLiteral("Fechar Ordem de Serviço - F12"), tshCadastroExtra, "sbFecharCupom");
@@ -248,19 +211,8 @@ void TfCadOrdemServico::construirCadastro()
     resumo->setObjectName(QStringLiteral("gbResumo"));
     meio->addWidget(resumo, 1);
     auto *r = new QGridLayout(resumo);
-    lblSubTotal = rotulo(money(0), resumo, "lblSubTotal");
-    lblDescrDesc = rotulo(QString(), resumo, "lblDescrDesc");
-    lblDesconto = rotulo(QString(), resumo, "lblDesconto");
-    lblValorTotal = rotulo(money(0), resumo, "lblValorTotal");
-    lblValorTotal->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold"));
-    lblTroco = rotulo(money(0), resumo, "lblTroco");
+    construirResumo(resumo, QStringLiteral("ORDEM DE SERVIÇO ABERTA"), QStringLiteral("ORDEM DE SERVIÇO FECHADA"));
     lblTroca = rotulo(money(0), resumo, "lblTroca");
-    LMargem = rotulo(QStringLiteral("0,00 %"), resumo, "LMargem");
-    ImageValidadorNao = rotulo(QStringLiteral("ORDEM DE SERVIÇO ABERTA"), resumo, "ImageValidadorNao");
-    ImageValidadorNao->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
-    ImageValidadorOK = rotulo(QStringLiteral("ORDEM DE SERVIÇO FECHADA"), resumo, "ImageValidadorOK");
-    ImageValidadorOK->setStyleSheet(QStringLiteral("color: #006000; font-weight: bold"));
-    lblCupomTransferido = rotulo(QString(), resumo, "lblCupomTransferido");
     // Two pairs of caption and value a row, so the block fits beside the lines.
     r->setVerticalSpacing(2);
     r->addWidget(rotulo(QStringLiteral("Sub-Total:"), resumo), 0, 0);
@@ -285,27 +237,8 @@ void TfCadOrdemServico::construirCadastro()
     r->addWidget(GridTipoPagamento, 5, 0, 1, 4);
     r->setRowStretch(5, 1);
 
-    FieldBinding::bind(DBEditID, cab, QStringLiteral("ID"));
-    FieldBinding::bind(DBEditIDCliente, cab, QStringLiteral("ID_CLIENTE"));
-    FieldBinding::bind(DBEditNum_Orcamento, cab, QStringLiteral("NUM_ORCAMENTO"));
-    FieldBinding::bind(DBEditComissao, cab, QStringLiteral("COMISSAO"));
-    FieldBinding::bindLookup(dblID_Vendedor, cab, QStringLiteral("ID_VENDEDOR"), DMClient->cdsConsVendedor,
-                             QStringLiteral("ID"), QStringLiteral("NOME"));
-    FieldBinding::bindLookup(dblID_FormaPagamento, cab, QStringLiteral("ID_FORMAPAGAMENTO"),
-                             DMClient->cdsFormaPagamento, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
-
-    Handlers::connect(DBEditIDCliente, &QLineEdit::returnPressed, this, [this] { DBEditIDClienteKeyPress(); });
-    Handlers::connect(bbLocalizaCliente, &QPushButton::clicked, this, [this] { bbLocalizaClienteClick(); });
-    Handlers::connect(dblID_FormaPagamento, &QComboBox::currentIndexChanged, this, [this] {
-        DBTextDesconto->setText(Format::generalText(percentualForma("DESCONTO")));
-        DBTextAcrescimo->setText(Format::generalText(percentualForma("ACRESCIMO")));
-    });
-    Handlers::onFocusOut(dblID_FormaPagamento, [this] { dblID_FormaPagamentoExit(); });
+    ligarCabecalho(QStringLiteral("NUM_ORCAMENTO"));
     Handlers::connect(DBEditComissao, &QLineEdit::editingFinished, this, [this] { DBEditComissaoExit(); });
-    Handlers::connect(DBEditNum_Orcamento, &QLineEdit::editingFinished, this, [this] { DBEditNum_OrcamentoExit(); });
-    Handlers::connect(sbDescAcresc, &QPushButton::clicked, this, [this] { sbDescAcrescClick(); });
-    Handlers::connect(sbFecharCupom, &QPushButton::clicked, this, [this] { sbFecharCupomClick(); });
-    Handlers::connect(sbReabrirCupom, &QPushButton::clicked, this, [this] { sbReabrirCupomClick(); });
 }
 
 void TfCadOrdemServico::construirAbas()
@@ -410,20 +343,8 @@ void TfCadOrdemServico::FormShow()
     ini_ID_CFOP = VendaComum::cfopDaEstacao();
 
     TfFormBase::FormShow();
-    cbxCampos->clear();
-    cbxCampos->addItems({QStringLiteral("Nome do Cliente"), QStringLiteral("Nome do Vendedor"),
-                         QStringLiteral("Nº do Orçamento")});
-    ListarCampo = QVector<int>(3, -1);
-    cbxCampos->setCurrentIndex(0);
-    cboxTipoConsulta->clear();
-    cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
-                                QStringLiteral("que inicie com a(s) palavra(s)")});
-    cboxTipoConsulta->setCurrentIndex(1);
-    for (ClientDataSet *d : {DMClient->cdsICMS, DMClient->cdsCFOP, DMClient->cdsConfiguracoesGerais}) {
-        d->setFiltered(false);
-        d->close();
-        d->open();
-    }
+    prepararPesquisa({QStringLiteral("Nome do Cliente"), QStringLiteral("Nome do Vendedor"),
+                      QStringLiteral("Nº do Orçamento")});
     if (!DMClient->cdsTipoPagamento->active())
         DMClient->Fitro_TipoPagamento_Todos();
     ClientDataSet *tiposDoc = DMClient2->cdsTipoDocumento;
@@ -433,26 +354,12 @@ void TfCadOrdemServico::FormShow()
     for (int r = 0; r < tiposDoc->recordCount(); ++r)
         cboxTipoDocumento->addItem(tiposDoc->valueAt(r, tiposDoc->fieldByName(QStringLiteral("DESCRICAO"))).toString(),
                                    tiposDoc->valueAt(r, tiposDoc->fieldByName(QStringLiteral("ID"))));
-    DMClient->cdsConfiguracoesGerais->first();
-    const QString verFormaEmpresa =
-        DMClient->cdsConfiguracoesGerais->fieldByName(QStringLiteral("VER_FORMPAGTO_EMPRESA"))->asString();
+    // Only when the setting says so does the order offer only the company's own forms.
     DMClient->SelectFormaPagamento(
-        verFormaEmpresa == QStringLiteral("S")
+        formaPagamentoPorEmpresa() == QStringLiteral("S")
             ? QStringLiteral(" and TIPONOTA <> 'S' and ATIVO = 'S' AND ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM)
             : QStringLiteral(" and TIPONOTA <> 'S' and ATIVO = 'S' "));
-    DMClient->LocalizaVendedor(QStringLiteral(" and V.ID_EMPRESA=%1 and v.ATIVO = 'S'  Order By V.Nome ")
-                                   .arg(DMClient->idEmpresa_DM));
-    cboxFiltroVendedor->clear();
-    ListarCampoVendedor = {0};
-    cboxFiltroVendedor->addItem(QStringLiteral("Nenhum"));
-    ClientDataSet *vend = DMClient->cdsConsVendedor;
-    if (vend->active()) {
-        for (vend->first(); !vend->eof(); vend->next()) {
-            cboxFiltroVendedor->addItem(vend->fieldByName(QStringLiteral("NOME"))->asString());
-            ListarCampoVendedor.append(vend->fieldByName(QStringLiteral("ID"))->asInteger());
-        }
-        vend->first();
-    }
+    carregarVendedores();
     Botoes_EstiloCadastro();
 }
 
@@ -494,21 +401,6 @@ void TfCadOrdemServico::habilitarEdicao(bool sim)
         w->setEnabled(sim);
 }
 
-TfrmMensagem *TfCadOrdemServico::janelaEspera(const QString &texto, int pontos)
-{
-    auto *frm = new TfrmMensagem(this);
-    frm->lblMensagem->setText(texto);
-    frm->sLabelVias->setText(QStringLiteral("executando..."));
-    if (pontos > 0) {
-        QFont f = frm->lblMensagem->font();
-        f.setPointSize(pontos);
-        frm->lblMensagem->setFont(f);
-    }
-    frm->show();
-    frm->repaint();
-    return frm;
-}
-
 void TfCadOrdemServico::recarregarDia(int id, const QDate &data)
 {
     dtpInicio->setDate(data);
@@ -518,6 +410,11 @@ void TfCadOrdemServico::recarregarDia(int id, const QDate &data)
     DMClient2->SelecionaOrdemServicoDia(QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM), data, data);
     DMClient2->cdsOrdemServico->locate(QStringLiteral("ID"), id);
     CalcularRegistrosTela();
+}
+
+void TfCadOrdemServico::selecionarItens(int id)
+{
+    DMClient2->SelecionaOrdemServicoItem(id);
 }
 
 // --- list page ---------------------------------------------------------------------------------------
@@ -536,15 +433,9 @@ void TfCadOrdemServico::bbLocalizarClick()
     else if (cboxFiltro->currentIndex() == 2)
         filtros += QStringLiteral(" and Upper(VALIDADO) = 'S' ");
     filtros += QStringLiteral(" and os.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
-    const int vendedor = cboxFiltroVendedor->currentIndex();
-    if (vendedor > 0 && vendedor < ListarCampoVendedor.size())
-        filtros += QStringLiteral(" and OS.ID_VENDEDOR = %1").arg(ListarCampoVendedor[vendedor]);
+    filtros += filtroVendedor(QStringLiteral("OS.ID_VENDEDOR"));
     if (rgTipoPesquisa->itemIndex() != 1) {
-        if (dtpFinal->date() < dtpInicio->date()) {
-            Messages::warning(QStringLiteral("A data inicial deve ser menor ou igual a data final."));
-            dtpInicio->setFocus();
-            abortSilently();
-        }
+        conferirPeriodo();
         DMClient2->RelOrdemServico(filtros, true, dtpInicio->date(), dtpFinal->date());
     } else {
         // The typed text goes in quoted; "que inicie com" matches the start of the text.
@@ -560,18 +451,12 @@ void TfCadOrdemServico::bbLocalizarClick()
 
 void TfCadOrdemServico::CalcularRegistrosTela()
 {
-    ClientDataSet *lista = DMClient2->cdsOrdemServicoRel;
-    mostrarTotaisLista(lista, QStringLiteral("TOTALBRUTO"), QStringLiteral("TOTALLIQUIDO"),
-                       QStringLiteral("VALIDADO"), QStringLiteral("S"));
+    totalizarLista();
 }
 
 void TfCadOrdemServico::FiltroRapidoOS()
 {
-    ClientDataSet *lista = DMClient2->cdsOrdemServicoRel;
-    bool ok = false;
-    const int id = edtFiltroID->text().trimmed().toInt(&ok);
-    if (!lista->active() || !ok || !lista->locate(QStringLiteral("ID"), id))
-        Messages::information(QStringLiteral("Nenhum registro encontrado para o Filtro !"));
+    filtrarCodigo();
 }
 
 void TfCadOrdemServico::sbFiltraIDClick()
@@ -586,42 +471,20 @@ void TfCadOrdemServico::edtFiltroIDKeyPress()
 
 // --- opening an order ----------------------------------------------------------------------------------
 
-void TfCadOrdemServico::abrirDaLista()
+void TfCadOrdemServico::selecionarDocumento(int id)
 {
-    ClientDataSet *lista = DMClient2->cdsOrdemServicoRel;
-    int id = lista->active() && !lista->isEmpty() ? lista->fieldByName(QStringLiteral("ID"))->asInteger() : -1;
-    if (id < 1)
-        id = -1;
     DMClient2->SelecionaOrdemServicoID(id);
-    DMClient2->cdsOrdemServico->locate(QStringLiteral("ID"), id);
-    ImagemValidada();
-    DadosClienteTela();
-    DMClient2->SelecionaOrdemServicoItem(id);
-    SubTotalizaCupomAtual();
 }
 
 void TfCadOrdemServico::GridDblClick()
 {
-    ClientDataSet *lista = DMClient2->cdsOrdemServicoRel;
-    if (!lista->active() || lista->isEmpty()) {
-        Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
-        abortSilently();
-    }
+    exigirLinhaLista(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
     ac_visualizarExecute();
 }
 
 void TfCadOrdemServico::ac_visualizarExecute()
 {
-    ClientDataSet *lista = DMClient2->cdsOrdemServicoRel;
-    if (Paginas->currentWidget() == pagConsulta) {
-        if (!lista->active() || lista->isEmpty()) {
-            Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
-            abortSilently();
-        }
-        abrirDaLista();
-    }
-    TfFormBase::ac_visualizarExecute();
-    PaginaExtra->setCurrentWidget(tshCadastroExtra);
+    TfDocumentoVendaTela::ac_visualizarExecute();
     ImagemValidada();
 }
 
@@ -629,10 +492,7 @@ void TfCadOrdemServico::ac_alterarExecute()
 {
     ClientDataSet *lista = DMClient2->cdsOrdemServicoRel;
     if (Paginas->currentWidget() == pagConsulta) {
-        if (!lista->active() || lista->isEmpty()) {
-            Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser alterado."));
-            abortSilently();
-        }
+        exigirLinhaLista(QStringLiteral("Atenção... Nenhum registro a ser alterado."));
         if (lista->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed() == QStringLiteral("S")) {
             Messages::warning(kValidadoAlterar);
             abortSilently();
@@ -661,30 +521,6 @@ void TfCadOrdemServico::aposNavegar()
         abrirDaLista();
 }
 
-void TfCadOrdemServico::ac_nav_primeiroExecute()
-{
-    TfFormBase::ac_nav_primeiroExecute();
-    aposNavegar();
-}
-
-void TfCadOrdemServico::ac_nav_anteriorExecute()
-{
-    TfFormBase::ac_nav_anteriorExecute();
-    aposNavegar();
-}
-
-void TfCadOrdemServico::ac_nav_proximoExecute()
-{
-    TfFormBase::ac_nav_proximoExecute();
-    aposNavegar();
-}
-
-void TfCadOrdemServico::ac_nav_ultimoExecute()
-{
-    TfFormBase::ac_nav_ultimoExecute();
-    aposNavegar();
-}
-
 // --- record actions -------------------------------------------------------------------------------------
 
 void TfCadOrdemServico::ac_incluirExecute()
@@ -697,23 +533,9 @@ void TfCadOrdemServico::ac_incluirExecute()
     habilitarEdicao(true);
     lblClienteVIP->setVisible(false);
     tbtnAuxiliar->setEnabled(false);
-    const QDateTime agora = QDateTime::currentDateTime();
-    auto set = [this](const char *nome, const QVariant &v) { campo(nome)->setValue(v); };
-    set("DATA", agora.date());
-    set("HORA", agora.time());
-    set("DATA_ALT", agora.date());
-    set("ID_USUARIO", DMClient->IDUsuario);
-    for (const char *zero : {"COMISSAO", "TOTICMS", "TOTISS", "TOTPIS", "TOTCOFINS", "TAXAPIS", "TAXACOFINS",
-                             "TAXADESCONTO", "TAXAACRESCIMO", "DESCONTO", "ACRESCIMO"})
-        set(zero, 0);
-    set("VALIDADO", QStringLiteral("N"));
-    set("ID_CFOP", ini_ID_CFOP);
-    set("NUM_ORCAMENTO", 0);
-    set("ID_ORCAMENTO_TRANSFERIDO", 0);
-    set("ID_EMPRESA", DMClient->idEmpresa_DM);
-    EditDataEmissao->setText(agora.date().toString(QStringLiteral("dd/MM/yyyy")));
-    EditNomeCliente->clear();
-    editCpfCnpj->clear();
+    preencherCabecalhoNovo(QDateTime::currentDateTime());
+    campo("NUM_ORCAMENTO")->setValue(0);
+    campo("ID_ORCAMENTO_TRANSFERIDO")->setValue(0);
     ImagemValidada();
     DMClient2->SelecionaOrdemServicoItem(campo("ID")->asInteger());
     SubTotalizaCupomAtual();
@@ -754,25 +576,11 @@ void TfCadOrdemServico::ac_excluirExecute()
 
 void TfCadOrdemServico::ac_salvarExecute()
 {
-    ClientDataSet *cab = DMClient2->cdsOrdemServico;
-    if (!emEdicao())
-        return;
-    VerificarCamposObrigatorios();
-    SubTotalizaCupomAtual();
-    GravarTotais();
-    std::unique_ptr<TfrmMensagem> espera(janelaEspera(QStringLiteral("Aguarde... salvando ordem de serviço."), 14));
-    const int id = campo("ID")->asInteger();
-    TfFormBase::ac_salvarExecute();
-    habilitarEdicao(false);
-    espera->lblMensagem->setText(QStringLiteral("Atualizando Dados..."));
-    ImagemValidada();
-    recarregarDia(id, campo("DATA")->asDate());
-    cab->locate(QStringLiteral("ID"), id);
-    espera->lblMensagem->setText(QStringLiteral("Calcula registro tela..."));
-    CalcularRegistrosTela();
-    labelDescricaoFornecedor->clear();
-    DMClient2->SelecionaOrdemServicoItem(id);
-    SubTotalizaCupomAtual();
+    salvarDocumento(QStringLiteral("Aguarde... salvando ordem de serviço."), [this](TfrmMensagem *espera) {
+        espera->lblMensagem->setText(QStringLiteral("Calcula registro tela..."));
+        CalcularRegistrosTela();
+        labelDescricaoFornecedor->clear();
+    });
 }
 
 void TfCadOrdemServico::ac_cancelarExecute()
@@ -850,48 +658,10 @@ void TfCadOrdemServico::DBEditIDClienteKeyPress()
             DBEditIDCliente->setFocus();
         abortSilently();
     }
-    ClientDataSet *cli = DMClient->cdsConsCliente;
-    bCliente_Ativo = cli->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed() == QStringLiteral("S");
-    if (!bCliente_Ativo)
-        Messages::warning(QStringLiteral("Atenção...\rO Cliente esta INATIVO, antes de vender atualize o cadastro."));
-    const QVariant vendedor = cli->fieldByName(QStringLiteral("ID_VENDEDOR"))->value();
-    if (emEdicao()) {
-        campo("ID_CLIENTE")->setValue(id);
-        if (DMClient2->cdsOrdemServico->state() == DataSetState::Insert && vendedor.toInt() > 0)
-            campo("ID_VENDEDOR")->setValue(vendedor);
-    }
+    gravarCliente(id);
     DadosClienteTela();
     if (pnlCabecalho->isEnabled())
         dblID_Vendedor->setFocus();
-}
-
-void TfCadOrdemServico::bbLocalizaClienteClick()
-{
-    ClientDataSet *cli = DMClient->cdsConsCliente;
-    bool confirmou = false;
-    {
-        TfConsultaCliente consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
-    if (!confirmou) {
-        DBEditIDCliente->setFocus();
-        return;
-    }
-    if (!cli->active() || cli->isEmpty()) {
-        Messages::information(QStringLiteral("Nenhum registro encontrado."));
-        return;
-    }
-    bCliente_Ativo = cli->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed() == QStringLiteral("S");
-    if (!bCliente_Ativo)
-        Messages::warning(QStringLiteral("Atenção...\rO Cliente esta INATIVO, antes de vender atualize o cadastro."));
-    const QVariant vendedor = cli->fieldByName(QStringLiteral("ID_VENDEDOR"))->value();
-    if (emEdicao()) {
-        campo("ID_CLIENTE")->setValue(cli->fieldByName(QStringLiteral("ID"))->value());
-        if (DMClient2->cdsOrdemServico->state() == DataSetState::Insert && vendedor.toInt() > 0)
-            campo("ID_VENDEDOR")->setValue(vendedor);
-    }
-    DadosClienteTela();
 }
 
 void TfCadOrdemServico::dblID_FormaPagamentoExit()
@@ -1013,10 +783,7 @@ void TfCadOrdemServico::sbReabrirCupomClick()
     fechamento.Owner = this;
     if (!fechamento.Reabrir())
         return;
-    recarregarDia(id, data);
-    ImagemValidada();
-    DMClient2->SelecionaOrdemServicoItem(id);
-    SubTotalizaCupomAtual();
+    mostrarDoDia(id, data);
     JanelasFechamento::mensagemModulo(QStringLiteral("ORDEM DE SERVIÇO RE-ABERTO COM SUCESSO !!!"),
                                       QStringLiteral("Modulo - CUPOM DE VENDA"), false, this);
 }
@@ -1202,15 +969,8 @@ void TfCadOrdemServico::ac_imprimirExecute()
 
 void TfCadOrdemServico::sbRelResumoPeriodoClick()
 {
-    if (rgTipoPesquisa->itemIndex() == 1) {
-        Messages::warning(QStringLiteral("Atenção...\rRelatório para consulta do tipo Período e não Campos."));
+    if (!conferirResumoPeriodo())
         return;
-    }
-    ClientDataSet *lista = DMClient2->cdsOrdemServicoRel;
-    if (!lista->active() || lista->isEmpty()) {
-        Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
-        abortSilently();
-    }
     TRelOSCupomResumidoPeriodo rel(this);
     rel.RLPeriodo->Caption = QStringLiteral("Período da OS : ") + dtpInicio->date().toString(QStringLiteral("dd/MM/yyyy"))
                              + QStringLiteral(" à ") + dtpFinal->date().toString(QStringLiteral("dd/MM/yyyy"));

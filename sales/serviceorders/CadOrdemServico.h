@@ -38,10 +38,10 @@ public:
     void CalcularRegistrosTela();
     void DadosClienteTela();
     void ImagemValidada();
-    void GravarTotais();
+    void GravarTotais() override;
     bool VerificarCamposObrigatorios(); // aborts on the first failing check
     void FiltroRapidoOS();
-    void SubTotalizaCupomAtual();
+    void SubTotalizaCupomAtual() override;
     void IncluirItem();
     void DescontoAcrescimo();
     void Botoes_EstiloCadastro();
@@ -56,10 +56,6 @@ public slots:
     void ac_cancelarExecute() override;
     void ac_excluirExecute() override;
     void ac_salvarExecute() override;
-    void ac_nav_primeiroExecute() override;
-    void ac_nav_anteriorExecute() override;
-    void ac_nav_proximoExecute() override;
-    void ac_nav_ultimoExecute() override;
     void ac_imprimirExecute() override;
     void bbLocalizarClick() override;
     void GridDblClick() override;
@@ -67,28 +63,27 @@ public slots:
     void edtFiltroIDKeyPress() override;
     void ParaVendaCupom1Click();
     void sbRelResumoPeriodoClick() override;
-    void bbLocalizaClienteClick();
-    void DBEditIDClienteKeyPress();
-    void dblID_FormaPagamentoExit();
+    void DBEditIDClienteKeyPress() override;
+    void dblID_FormaPagamentoExit() override;
     void DBEditComissaoExit();
-    void sbFecharCupomClick();
-    void sbReabrirCupomClick();
+    void sbFecharCupomClick() override;
+    void sbReabrirCupomClick() override;
     void tshHistorioShow();
     void JvDBUltimGrid2CellClick();
     void sbSalvarAlteacaoVencimentosClick();
     void tshChequeCadastradosShow();
     void FormKeyDown(int key);
     // lines
-    void EdtCodigoBarraKeyPress();
-    void bbLocalizaProdutoClick();
+    void EdtCodigoBarraKeyPress() override;
+    void bbLocalizaProdutoClick() override;
     void editItemQuantidadeExit();
-    void editItemValorTotalExit();
+    void editItemValorTotalExit() override;
     void edtDescricaoServicoExit();
-    void btGravarItemClick();
+    void btGravarItemClick() override;
     void GridItensKeyDown(int key);
     void acRevisaoExecute();
     void acServicoExecute();
-    void sbDescAcrescClick();
+    void sbDescAcrescClick() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -97,15 +92,19 @@ private:
     void construirCadastro();
     void construirItem(QWidget *pai);
     void construirAbas();
-    void abrirDaLista();
-    void aposNavegar();
-    void habilitarEdicao(bool sim);
-    void recarregarDia(int id, const QDate &data);
-    void limparEntradaItem();
     void normalizarNCM();
+    // The base's steps, in the order's terms.
+    void validarCabecalho() override { VerificarCamposObrigatorios(); }
+    void habilitarEdicao(bool sim) override;
+    void atualizarStatus() override { ImagemValidada(); }
+    void mostrarCliente() override { DadosClienteTela(); }
+    void selecionarDocumento(int id) override;
+    void selecionarItens(int id) override;
+    void recarregarDia(int id, const QDate &data) override;
+    void aposNavegar() override;
+    void limparEntradaItem() override;
     void preencherParcela();
     void carregarPagamentosReceber();
     void carregarChequeAtual();
     void definirTipoItem(int tipo);
-    TfrmMensagem *janelaEspera(const QString &texto, int pontos = 0);
 };

@@ -52,86 +52,29 @@ bool localizarProduto(const QString &codigo)
 
 void TfCadOrdemServico::construirItem(QWidget *pai)
 {
-    PanelItem = new QFrame(pai);
-    PanelItem->setObjectName(QStringLiteral("PanelItem"));
-    auto *g = new QGridLayout(PanelItem);
-    g->setContentsMargins(0, 0, 0, 0);
-    g->setHorizontalSpacing(4);
-    g->setVerticalSpacing(1);
-    EdtCodigoBarra = campoItem(PanelItem, "EdtCodigoBarra", 150, false);
-    EdtCodigoBarra->setMaxLength(14);
-    filtrarTeclasCodigoBarra(EdtCodigoBarra, true);
-    bbLocalizaProduto = new QPushButton(QStringLiteral("..."), PanelItem);
-    bbLocalizaProduto->setObjectName(QStringLiteral("bbLocalizaProduto"));
-    bbLocalizaProduto->setFixedWidth(32);
-    labelDescricaoFornecedor = new QLabel(PanelItem);
-    labelDescricaoFornecedor->setObjectName(QStringLiteral("labelDescricaoFornecedor"));
-    labelDescricaoFornecedor->setStyleSheet(
-        QStringLiteral("QLabel { background: #2f4f6f; color: white; font-weight: bold; padding: 2px 6px; }"));
-    labelDescricaoFornecedor->setMinimumHeight(24);
-    editItemQuantidade = campoItem(PanelItem, "editItemQuantidade", 70);
-    editItemValorItem = campoItem(PanelItem, "editItemValorItem", 90);
-    editItemValorItem->setReadOnly(true);
-    editValorDesconto = campoItem(PanelItem, "editValorDesconto", 80);
-    editValorAcrescimo = campoItem(PanelItem, "editValorAcrescimo", 80);
-    editItemValorTotal = campoItem(PanelItem, "editItemValorTotal", 95);
-    editItemValorTotal->setReadOnly(true);
-    editItemAliqICMS = campoItem(PanelItem, "editItemAliqICMS", 55);
-    editItemAliqICMS_ST = campoItem(PanelItem, "editItemAliqICMS_ST", 55);
-    editItemAliqIPI = campoItem(PanelItem, "editItemAliqIPI", 55);
-    editItemValorIPI = campoItem(PanelItem, "editItemValorIPI", 65);
+    // The line's total follows its price and rates; the service's own description is typed
+    // after the CFOP.
+    QGridLayout *g = construirPainelItem(pai, {QString(), false, [this] {
+                                                   edtDescricaoServico = new QLineEdit(PanelItem);
+                                                   edtDescricaoServico->setObjectName(
+                                                       QStringLiteral("edtDescricaoServico"));
+                                                   edtDescricaoServico->setMaxLength(244);
+                                               }});
     editItemValorIPI->setReadOnly(true);
-    editItemNCM = campoItem(PanelItem, "editItemNCM", 80, false);
     editItemNCM->setMaxLength(8);
-    editItemCST = campoItem(PanelItem, "editItemCST", 48, false);
     editItemCST->setMaxLength(3);
-    editCFOP = campoItem(PanelItem, "editCFOP", 55, false);
-    edtDescricaoServico = new QLineEdit(PanelItem);
-    edtDescricaoServico->setObjectName(QStringLiteral("edtDescricaoServico"));
-    edtDescricaoServico->setMaxLength(244);
-    btGravarItem = new QPushButton(QStringLiteral("Gravar Item"), PanelItem);
-    btGravarItem->setObjectName(QStringLiteral("btGravarItem"));
-
-    g->addWidget(new QLabel(QStringLiteral("Código de Barra"), PanelItem), 0, 0, 1, 2);
-    g->addWidget(EdtCodigoBarra, 1, 0);
-    g->addWidget(bbLocalizaProduto, 1, 1);
     g->addWidget(labelDescricaoFornecedor, 1, 2, 1, 5);
     g->addWidget(new QLabel(QStringLiteral("Descrição do Serviço"), PanelItem), 0, 7, 1, 3);
     g->addWidget(edtDescricaoServico, 1, 7, 1, 6);
-    const std::pair<const char *, QLineEdit *> valores[] = {
-        {"Quantidade", editItemQuantidade}, {"Preço Unit.", editItemValorItem},
-        {"Desc. Unit.", editValorDesconto}, {"Acrésc. Unit.", editValorAcrescimo},
-        {"Valor Total", editItemValorTotal}, {"% ICMS", editItemAliqICMS},
-        {"% ICMS ST", editItemAliqICMS_ST}, {"% IPI", editItemAliqIPI},
-        {"Valor IPI", editItemValorIPI},     {"NCM", editItemNCM},
-        {"CST", editItemCST},               {"CFOP", editCFOP}};
-    int coluna = 0;
-    for (const auto &[rotulo, e] : valores) {
-        g->addWidget(new QLabel(QString::fromUtf8(rotulo), PanelItem), 2, coluna);
-        g->addWidget(e, 3, coluna++);
-    }
-    g->addWidget(btGravarItem, 3, coluna);
-    g->setColumnStretch(coluna + 1, 1);
-    limparEntradaItem();
-
-    connect(EdtCodigoBarra, &QLineEdit::returnPressed, this, [this] { Handlers::run([this] { EdtCodigoBarraKeyPress(); }); });
-    Handlers::connect(bbLocalizaProduto, &QPushButton::clicked, this, [this] { bbLocalizaProdutoClick(); });
-    Handlers::connect(btGravarItem, &QPushButton::clicked, this, [this] { btGravarItemClick(); });
     for (QLineEdit *e : {editItemQuantidade, editValorDesconto, editValorAcrescimo})
         Handlers::onFocusOut(e, [this] { editItemQuantidadeExit(); });
-    Handlers::onFocusOut(editItemValorTotal, [this] { editItemValorTotalExit(); });
     Handlers::onFocusOut(edtDescricaoServico, [this] { edtDescricaoServicoExit(); });
 }
 
 void TfCadOrdemServico::limparEntradaItem()
 {
-    EdtCodigoBarra->clear();
-    editItemQuantidade->setText(QStringLiteral("1"));
+    TfDocumentoVendaTela::limparEntradaItem();
     edtDescricaoServico->clear();
-    for (QLineEdit *e : {editItemValorItem, editValorDesconto, editValorAcrescimo, editItemValorTotal})
-        mostrarNumero(e, 0);
-    editItemNCM->setText(QStringLiteral("00000000"));
-    editItemCST->setText(QStringLiteral("000"));
 }
 
 void TfCadOrdemServico::normalizarNCM()
@@ -348,18 +291,10 @@ void TfCadOrdemServico::GridItensKeyDown(int key)
     if (!pnlCabecalho->isEnabled())
         return;
     recusarSeFechado(kValidado);
-    ClientDataSet *itens = DMClient2->cdsOrdemServicoItemRel;
-    if (!itens->active() || itens->isEmpty())
-        return;
-    if (!Messages::confirm(QStringLiteral("Deseja realmente excluir o Item ?")))
-        return;
     const int idOS = DBEditID->text().trimmed().toInt();
-    DMClient2->ExcluirRegOrdemServicoItem(itens->fieldByName(QStringLiteral("ID"))->asInteger(), idOS,
-                                          DMClient->IDUsuario);
-    DMClient2->SelecionaOrdemServicoItem(idOS);
-    SubTotalizaCupomAtual();
-    GravarTotais();
-    labelDescricaoFornecedor->clear();
+    excluirItemSelecionado(DMClient2->cdsOrdemServicoItemRel, idOS, [idOS](int linha) {
+        DMClient2->ExcluirRegOrdemServicoItem(linha, idOS, DMClient->IDUsuario);
+    });
 }
 
 void TfCadOrdemServico::definirTipoItem(int tipo)
@@ -404,16 +339,7 @@ void TfCadOrdemServico::sbDescAcrescClick()
 void TfCadOrdemServico::DescontoAcrescimo()
 {
     recusarSeFechado(kValidado);
-    SubTotalizaCupomAtual();
-    if (vValorBruto <= 0) {
-        Messages::warning(QStringLiteral("Atenção... sub-total da Ordem de Serviço menor ou igual a Zero (0) ."));
-        abortSilently();
-    }
-    vDesconto = porcDesconto = vAcrescimo = porcAcrescimo = 0;
-    if (!pedirDescontoAcrescimo())
-        return;
-    SubTotalizaCupomAtual();
-    GravarTotais();
+    aplicarDescontoAcrescimo(QStringLiteral("Atenção... sub-total da Ordem de Serviço menor ou igual a Zero (0) ."));
 }
 
 // --- totals ----------------------------------------------------------------------------------------------
@@ -441,30 +367,9 @@ void TfCadOrdemServico::SubTotalizaCupomAtual()
     }
     bruto = arred2(bruto);
     custo = arred2(custo);
-    ClientDataSet *cab = DMClient2->cdsOrdemServico;
-    const bool temCab = cab->active() && !cab->isEmpty();
-    const double desconto = temCab ? valorCabecalho("DESCONTO") : 0;
-    const double acrescimo = temCab ? valorCabecalho("ACRESCIMO") : 0;
-    const double total = bruto - desconto + acrescimo;
-    LSomaPecas->setText(QStringLiteral("  Total quantidade peças : ") + Format::formatFloat(QStringLiteral("0.0"), pecas));
-    lblSubTotal->setText(Format::formatFloat(QStringLiteral("R$ #,##0.00"), bruto));
-    lblValorTotal->setText(Format::formatFloat(QStringLiteral("R$ #,##0.00"), total));
-    if (acrescimo > 0) {
-        lblDescrDesc->setText(QStringLiteral("Acréscimo : ")
-                              + Format::formatFloat(QStringLiteral("0.00%"), valorCabecalho("TAXAACRESCIMO")));
-        lblDesconto->setText(Format::formatFloat(QStringLiteral("R$ #,##0.00"), acrescimo));
-    } else if (desconto > 0) {
-        lblDescrDesc->setText(QStringLiteral("Desconto : ")
-                              + Format::formatFloat(QStringLiteral("0.00%"), valorCabecalho("TAXADESCONTO")));
-        lblDesconto->setText(Format::formatFloat(QStringLiteral("R$ #,##0.00"), desconto));
-    } else {
-        lblDescrDesc->clear();
-        lblDesconto->clear();
-    }
-    lblTroco->setText(Format::formatFloat(QStringLiteral("R$ #,##0.00"), temCab ? valorCabecalho("TROCO") : 0));
+    const double total = bruto - descontoCabecalho() + acrescimoCabecalho();
+    mostrarTotais(pecas, bruto, total, QStringLiteral("0.00%"), QString());
     lblTroca->setText(Format::formatFloat(QStringLiteral("R$ #,##0.00"), std::abs(troca)));
-    vValorBruto = bruto;
-    vValorLiquido = total;
     vValorTroca = troca;
     const double margem = custo > 0 ? arred2((total / custo - 1.0) * 100.0) : 0;
     LMargem->setText(Format::formatFloat(QStringLiteral("0.00"), std::isfinite(margem) ? margem : 0) + QStringLiteral(" %"));

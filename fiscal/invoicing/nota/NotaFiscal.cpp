@@ -850,11 +850,7 @@ void TfNotaFiscal::AtualizarTotaisConsulta()
 
 void TfNotaFiscal::FiltrarPorID()
 {
-    ClientDataSet *c = consulta();
-    bool ok = false;
-    const int id = edtFiltroID->text().trimmed().toInt(&ok);
-    if (!c->active() || !ok || !c->locate(QStringLiteral("ID"), id))
-        Messages::information(QStringLiteral("Nenhum registro encontrado para o Filtro !"));
+    localizarCodigo(consulta(), QStringLiteral("ID"), edtFiltroID->text());
 }
 
 void TfNotaFiscal::sbFiltraIDClick()

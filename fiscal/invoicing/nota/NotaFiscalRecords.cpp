@@ -10,6 +10,7 @@
 #include "data/DMServer2.h"
 #include "data/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
+#include "sales/closing/JanelasFechamento.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -29,27 +30,12 @@
 
 using notafiscal::kAtencao;
 using notafiscal::set;
+using JanelasFechamento::janelaEspera;
 
 namespace {
 
 // A drawn number is tried this many times when other workstations keep taking it first.
 constexpr int kTentativasNumero = 20;
-
-// The message window of a long step, with its text and "executando...".
-std::unique_ptr<TfrmMensagem> janela(QWidget *owner, const QString &texto, int pontos)
-{
-    auto frm = std::make_unique<TfrmMensagem>(owner);
-    frm->lblMensagem->setText(texto);
-    frm->sLabelVias->setText(QStringLiteral("executando..."));
-    if (pontos > 0) {
-        QFont f = frm->lblMensagem->font();
-        f.setPointSize(pontos);
-        frm->lblMensagem->setFont(f);
-    }
-    frm->show();
-    frm->repaint();
-    return frm;
-}
 
 } // namespace
 
@@ -332,7 +318,7 @@ void TfNotaFiscal::ac_salvarExecute()
     gravaLogNota(sInseriuAlterou == QStringLiteral("I") ? QStringLiteral("I") : QStringLiteral("U"),
                  QStringLiteral("Salvar"));
     {
-        std::unique_ptr<TfrmMensagem> validando = janela(this, QStringLiteral("Validando dados da Nota Fiscal..."), 0);
+        auto validando = janelaEspera(QStringLiteral("Validando dados da Nota Fiscal..."), 0, this);
         EventWait::processEventsFor(qMin(EventWait::showPauseMs, 200));
         if (!ValidarNota())
             abortSilently();
@@ -341,7 +327,7 @@ void TfNotaFiscal::ac_salvarExecute()
     }
     const int id = nf->fieldByName(QStringLiteral("ID"))->asInteger();
     {
-        std::unique_ptr<TfrmMensagem> salvando = janela(this, QStringLiteral("Aguarde... salvando Nota Fiscal."), 14);
+        auto salvando = janelaEspera(QStringLiteral("Aguarde... salvando Nota Fiscal."), 14, this);
         set(nf, "INDICADOR_FORMA_PAGAMENTO", QString::number(qMax(0, cbTipoFormaPagto->currentIndex())));
         GravarImpostosIBPT(id);
         sModoItem = QStringLiteral("I");
@@ -350,7 +336,7 @@ void TfNotaFiscal::ac_salvarExecute()
     const QDate dia = nf->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDate();
     {
         std::unique_ptr<TfrmMensagem> atualizando =
-            janela(this, QStringLiteral("Atualizando consulta Nota Fiscal..."), 0);
+            janelaEspera(QStringLiteral("Atualizando consulta Nota Fiscal..."), 0, this);
         habilitarCabecalho(false);
         AjustarTelaStatusNota();
         dtpInicio->setDate(dia);

@@ -337,6 +337,51 @@ TEST_F(OrcamentoTela, EachKeyOfTheQuoteActsOnlyWhileItIsTypedAndTheTransferFollo
     EXPECT_FALSE(form->ac_transferir_para_venda->isEnabled());
 }
 
+// Delete pressed on the lines' grid of a quote being typed asks, deletes the line clicked and
+// shows and saves the totals again; the payments' grid deletes the current line the same way;
+// once the quote is saved and only shown, the key does nothing.
+TEST_F(OrcamentoTela, DeleteOnTheLinesGridDeletesTheLineWhileTheQuoteIsTyped)
+{
+    auto form = open();
+    newQuote(*form);
+    for (int i = 0; i < 3; ++i) {
+        form->EdtCodigoBarra->setFocus();
+        QTest::keyClicks(form->EdtCodigoBarra, "7890000000017");
+        QTest::keyClick(form->EdtCodigoBarra, Qt::Key_Return);
+        QTest::mouseClick(form->btGravarItem, Qt::LeftButton);
+    }
+    const int id = DMClient2->cdsOrcamento->fieldByName("ID")->asInteger();
+    const QString linhas = "select list(ID, ',') from (select ID from ORCAMENTO_ITEM where ID_ORCAMENTO = :pa0 "
+                           "order by ID)";
+    ASSERT_EQ(db().value(linhas, {id}).toString(), "1,2,3") << messages->texts().join(" | ").toStdString();
+    // Each line: 50,00 less the payment form's 10 %, 45,00; three of them 135,00.
+    EXPECT_EQ(form->lblValorTotal->text(), "R$ 135,00");
+
+    const QRect segunda = form->GridItens->visualRect(form->GridItens->model()->index(1, 0));
+    QTest::mouseClick(form->GridItens->viewport(), Qt::LeftButton, {}, segunda.center());
+    messages->answerYes();
+    QTest::keyClick(form->GridItens, Qt::Key_Delete);
+    EXPECT_TRUE(messages->contains("Deseja realmente excluir o Item ?"));
+    EXPECT_EQ(db().value(linhas, {id}).toString(), "1,3") << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(form->lblValorTotal->text(), "R$ 90,00");
+    EXPECT_EQ(quoteValue(id, "TOTALBRUTO"), "90");
+
+    // The lines come back on the first; Delete on the payments' grid deletes it.
+    messages->answerYes();
+    form->GridTipoPagamento->setFocus();
+    QTest::keyClick(form->GridTipoPagamento, Qt::Key_Delete);
+    EXPECT_EQ(db().value(linhas, {id}).toString(), "3");
+    EXPECT_EQ(form->lblValorTotal->text(), "R$ 45,00");
+
+    form->ac_salvar->trigger();
+    ASSERT_FALSE(DMClient2->cdsOrcamento->isEditing()) << messages->texts().join(" | ").toStdString();
+    messages->clear();
+    form->GridItens->setFocus();
+    QTest::keyClick(form->GridItens, Qt::Key_Delete);
+    EXPECT_FALSE(messages->contains("Deseja realmente excluir o Item ?"));
+    EXPECT_EQ(db().value(linhas, {id}).toString(), "3");
+}
+
 TEST_F(OrcamentoTela, HeaderChecksRefuseAQuoteWithoutCarrier)
 {
     auto form = open();

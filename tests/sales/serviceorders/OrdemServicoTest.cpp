@@ -267,6 +267,41 @@ TEST_F(OrdemServicoTela, AClosedOrderBecomesOneOpenSaleWithItsDiscountedLines)
     EXPECT_EQ(count("select count(*) from CUPOMFISCAL"), 1);
 }
 
+// Delete pressed on the lines' grid of an order being typed asks, deletes the line clicked and
+// shows and saves the totals again; once the order is saved and only shown, the key does nothing.
+TEST_F(OrdemServicoTela, DeleteOnTheLinesGridDeletesTheLineWhileTheOrderIsTyped)
+{
+    auto form = open();
+    const int id = newOrder(*form, 55, "2");
+    form->EdtCodigoBarra->setFocus();
+    QTest::keyClicks(form->EdtCodigoBarra, "7890000000017");
+    QTest::keyClick(form->EdtCodigoBarra, Qt::Key_Return);
+    QTest::keyClicks(form->edtDescricaoServico, "REGULAGEM");
+    QTest::mouseClick(form->btGravarItem, Qt::LeftButton);
+    const QString linhas = "select list(ID || ':' || QUANTIDADE, ',') from (select ID, QUANTIDADE from "
+                           "ORDEMSERVICOITEM where IDOS = :pa0 order by ID)";
+    ASSERT_EQ(db().value(linhas, {id}).toString(), "1:2,2:1") << messages->texts().join(" | ").toStdString();
+    // 2 x 55,00 and 1 x 55,00.
+    EXPECT_EQ(form->lblValorTotal->text(), "R$ 165,00");
+
+    const QRect primeira = form->GridItens->visualRect(form->GridItens->model()->index(0, 0));
+    QTest::mouseClick(form->GridItens->viewport(), Qt::LeftButton, {}, primeira.center());
+    messages->answerYes();
+    QTest::keyClick(form->GridItens, Qt::Key_Delete);
+    EXPECT_TRUE(messages->contains("Deseja realmente excluir o Item ?"));
+    EXPECT_EQ(db().value(linhas, {id}).toString(), "2:1") << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(form->lblValorTotal->text(), "R$ 55,00");
+    EXPECT_EQ(osValue(id, "TOTALLIQUIDO"), "55");
+
+    form->ac_salvar->trigger();
+    ASSERT_FALSE(DMClient2->cdsOrdemServico->isEditing()) << messages->texts().join(" | ").toStdString();
+    messages->clear();
+    form->GridItens->setFocus();
+    QTest::keyClick(form->GridItens, Qt::Key_Delete);
+    EXPECT_FALSE(messages->contains("Deseja realmente excluir o Item ?"));
+    EXPECT_EQ(db().value(linhas, {id}).toString(), "2:1");
+}
+
 TEST_F(OrdemServicoTela, LineRules)
 {
     auto form = open();
