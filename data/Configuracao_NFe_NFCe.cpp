@@ -4,6 +4,7 @@
 #include "data/StartupHooks.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
+#include "platform/Routines.h"
 #include "platform/data/SqlConnection.h"
 
 #include <QSqlRecord>
