@@ -15,6 +15,7 @@
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "data/DMServer3.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/AppLook.h"
@@ -65,6 +66,8 @@ const std::vector<Module> &modules()
          [](QObject *owner) -> QObject * { return DMClient3 = new TDMClient3(owner); }},
         // The stock area's data, reached through stockData().
         {"StockData", [](QObject *owner) -> QObject * { return new StockData(owner); }},
+        // The cheques area's data, reached through chequesData().
+        {"ChequesData", [](QObject *owner) -> QObject * { return new ChequesData(owner); }},
         {"DMRelClient",
          [](QObject *owner) -> QObject * { return DMRelClient = new TDMRelClient(owner); }},
         {"DMLoteamentoClient",

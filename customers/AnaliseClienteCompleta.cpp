@@ -4,6 +4,7 @@
 #include "customers/FormatoDinheiro.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -159,7 +160,7 @@ TfAnaliseClienteCompleta::TfAnaliseClienteCompleta(QWidget *owner) : QDialog(own
     GridChequeMes = new DataGrid(cheques);
     GridChequeMes->setObjectName(QStringLiteral("GridChequeMes"));
     GridChequeMes->setReadOnly(true);
-    GridChequeMes->setDataSet(DMClient2->cdsCheque_Externo_ResumoMes);
+    GridChequeMes->setDataSet(chequesData().cdsCheque_Externo_ResumoMes);
     GridChequeMes->dataModel()->setColumns(
         {QStringLiteral("MES"), QStringLiteral("ANO"), QStringLiteral("SOMAVALOR"),
          QStringLiteral("SOMACHDEPOSITADO"), QStringLiteral("SOMACHREPASSADO"),
@@ -186,7 +187,7 @@ TfAnaliseClienteCompleta::TfAnaliseClienteCompleta(QWidget *owner) : QDialog(own
     GridCheques = new DataGrid(detalhado);
     GridCheques->setObjectName(QStringLiteral("GridCheques"));
     GridCheques->setReadOnly(true);
-    GridCheques->setDataSet(DMClient->cdsCheque_Externo);
+    GridCheques->setDataSet(chequesData().cdsCheque_Externo);
     d->addWidget(GridCheques, 1);
     auto *detalhes = new QHBoxLayout;
     auto *repasse = new QGroupBox(QStringLiteral(" Repasse "), detalhado);
@@ -256,15 +257,15 @@ void TfAnaliseClienteCompleta::PreencherCabecalho(const ClientDataSet &cliente)
 
 void TfAnaliseClienteCompleta::MostrarDetalheCheque()
 {
-    ClientDataSet *cheques = DMClient->cdsCheque_Externo;
+    ClientDataSet *cheques = chequesData().cdsCheque_Externo;
     const bool tem = cheques->active() && !cheques->isEmpty();
     const int id = tem ? cheques->fieldByName(QStringLiteral("ID"))->asInteger() : -1;
     const double valorCheque = tem ? cheques->fieldByName(QStringLiteral("VALOR"))->asFloat() : 0;
-    ClientDataSet *repasse = DMClient->cdsCheque_Externo_Repassado;
-    ClientDataSet *devolvido = DMClient->cdsCheque_Externo_Devolvido;
-    DMClient->SelecionarChequeExternoRepassadoID(id);
-    DMClient->SelecionarChequeExternoDevolvidoID(id);
-    DMClient->SelecionarChequeExternoDevolvido_PG(id);
+    ClientDataSet *repasse = chequesData().cdsCheque_Externo_Repassado;
+    ClientDataSet *devolvido = chequesData().cdsCheque_Externo_Devolvido;
+    chequesData().SelecionarChequeExternoRepassadoID(id);
+    chequesData().SelecionarChequeExternoDevolvidoID(id);
+    chequesData().SelecionarChequeExternoDevolvido_PG(id);
     auto texto = [](ClientDataSet *ds, const char *nome) {
         return ds->active() && !ds->isEmpty() ? ds->fieldByName(QString::fromLatin1(nome))->asString() : QString();
     };
@@ -373,13 +374,13 @@ void TfAnaliseClienteCompleta::Analisar()
     progresso.lblMensagem->setText(QStringLiteral("Aguarde... Somando Cheques do Cliente."));
     QApplication::processEvents();
     const QString empresaCliente = QStringLiteral(" and ID_EMPRESA =%1%2").arg(E, C);
-    DMClient2->SelecionarCheque_Externo_ResumoMes(empresaCliente + QStringLiteral(" and VENCIMENTO >= '%1' ").arg(dia(hoje)));
-    DMClient->SelecionarChequeExterno(empresaCliente, QStringLiteral(" Order By VENCIMENTO, VALOR "));
+    chequesData().SelecionarCheque_Externo_ResumoMes(empresaCliente + QStringLiteral(" and VENCIMENTO >= '%1' ").arg(dia(hoje)));
+    chequesData().SelecionarChequeExterno(empresaCliente, QStringLiteral(" Order By VENCIMENTO, VALOR "));
     MostrarDetalheCheque();
     auto cheques = [&](const QString &cond, QLabel *total, QLabel *media) {
         double v = 0, p = 0;
         int n = 0;
-        DMClient->PegaSomaChequeExterno(empresaCliente + cond, v, p, n);
+        chequesData().PegaSomaChequeExterno(empresaCliente + cond, v, p, n);
         total->setText(totalEContagem(v, n));
         if (media)
             media->setText(Format::formatFloat(QStringLiteral("00"), p));
@@ -400,10 +401,10 @@ void TfAnaliseClienteCompleta::Analisar()
     auto devolvidos = [&](const QString &quitado, QLabel *total) {
         double v = 0, p = 0, pago = 0, multa = 0, juros = 0, desconto = 0;
         int n = 0;
-        DMClient->PegaSomaChequeExternoDevolvido(QStringLiteral(" and ch.ID_EMPRESA =%1 and ch.ID_CLIENTE =%2 and "
-                                                                "ch.CH_DEVOLVIDO = 'S' %3")
-                                                     .arg(E).arg(iID_Cliente).arg(quitado),
-                                                 v, p, pago, multa, juros, desconto, n);
+        chequesData().PegaSomaChequeExternoDevolvido(QStringLiteral(" and ch.ID_EMPRESA =%1 and ch.ID_CLIENTE =%2 and "
+                                                                    "ch.CH_DEVOLVIDO = 'S' %3")
+                                                         .arg(E).arg(iID_Cliente).arg(quitado),
+                                                     v, p, pago, multa, juros, desconto, n);
         total->setText(totalEContagem(v, n));
         return v;
     };

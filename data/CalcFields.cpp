@@ -70,3 +70,15 @@ double margin(double value, double base)
 {
     return base == 0 ? 0.0 : value / base * 100 - 100;
 }
+
+void anticipationControl(const CalcRow &r, const char *total, const char *quantity,
+                         const char *xTotal, const char *xQuantity)
+{
+    const double bruto = r.num("VALORBRUNTO_ANT");
+    const double liquido = r.num("VALORLIQUIDO_ANT");
+    r.set(xTotal, r.num(total));
+    r.set(xQuantity, r.num(quantity));
+    r.set("xValorBruto_Ant", bruto);
+    r.set("xValorLiquido_Ant", liquido);
+    r.set("xDesagio", bruto == 0 ? 0.0 : -margin(liquido, bruto));
+}

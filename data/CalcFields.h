@@ -60,3 +60,8 @@ double money(double value);
 // How far a value stands above its base, in percent (a price over its cost); 0 for a base of 0,
 // the one way such a computation fails.
 double margin(double value, double base);
+
+// Cheques or titles anticipated or deposited in a day: the totals copied for display and the
+// discount the bank kept on the anticipation (0 without one).
+void anticipationControl(const CalcRow &r, const char *total, const char *quantity,
+                         const char *xTotal, const char *xQuantity);

@@ -43,7 +43,7 @@ private:
 const char *const kHandKeyed[] = {
     "cdsCFOP", "cdsProdutoSubSetor", "cdsPerfil_Permissao", "cdsCupomItem", "cdsCupomItemRel",
     "cdsAuxiliar__", "cdsAuxCarne", "cdsNotaFiscalItem",
-    "cdsVendedorConsigItem", "cdsCheque_Externo_Repassado", "cdsCheque_Externo_Devolvido",
+    "cdsVendedorConsigItem",
     "cdsAuxiliarMySql", "cdsMunicipiosSQL", "cdsCupomFiscalCCE",
     "cdsNotaFiscalCCE", "cdsUsuario_Empresas", "cdsCFOP_CST_IPI", "cdsUnidadeMedida_De_para",
     "cdsItemDePara",

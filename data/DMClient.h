@@ -323,10 +323,6 @@ public:
     bool FecharExpedicaoCupom(int iID_Cupom, int iID_Empresa);
     bool AlteraStatusConsignadoVendido(int iConsignado, int iConsignadoItem, int iIDCupom,
                                        int iIDNotaFiscal);
-    bool AtualizarMultaJurosDescontoPagamentoCheque_Devolvido(int pID_Receber, int iQtdPagto,
-                                                               double dMulta, double dJuros,
-                                                               double dDesconto, double dPago,
-                                                               const QDate &dtDataPagto);
     void AcertarPrCustoCupom(int iID_Cupom, int iID_Empresa);
     bool Fitro_TipoPagamento_IDs(const QString &iIDs_lista);
     bool Fitro_TipoPagamento_Todos();
@@ -338,7 +334,7 @@ public:
     // the row is missing. A database error reaches the caller.
     QString Pega_NCM_Descricao(int pIDNCM);
 
-    // === parties and copies, report sums, customer cheques, seller consignment and the
+    // === parties and copies, report sums, seller consignment and the
     // === renegotiation of receivables ==========================================================
     // --- customers ----------------------------------------------------------------------------
     // Searches with the city, customer type and seller (cdsConsCliente), or only the names
@@ -451,29 +447,6 @@ public:
     void SelectFormaPagamentoID(int iID);
     void SelectFormaPagamento_Grupo(const QString &pSqlCompl);
 
-    // --- customers' cheques (of the selected company) ------------------------------------------
-    bool SelecionarChequeExterno(const QString &pSqlCompl, const QString &pSqlOrdem);
-    bool SelecionarChequeExternoDevolvidoID(int iID);
-    bool SelecionarChequeExternoDevolvido_PG(int iID);
-    bool SelecionarChequeExternoRepassadoID(int iID);
-    int SelecionarCheque_Externo_Dev_PG_MAX(int iID); // the last payment's number, 0 for none
-    // Sum, mean term in days and count of the cheques (returned cheques, with what was paid
-    // on them) a condition admits; all 0 when none.
-    bool PegaSomaChequeExterno(const QString &pSqlCompl, double &dSomaValor, double &dMediaPrazo,
-                               int &iQtd);
-    bool PegaSomaChequeExternoDevolvido(const QString &pSqlCompl, double &dSomaValor,
-                                        double &dMediaPrazo, double &dPago, double &dMulta,
-                                        double &dJuros, double &dDesconto, int &iQtd);
-    // Stores the totals of a returned cheque's payments: what was paid, fine, interest,
-    // discount, the number of payments and the latest payment date.
-    void RecalcularTotaisCheque_Externo_Devolvido(int pID);
-    // Whether another cheque (of any company) has the same account, number, agency, bank and
-    // holder's document (sCampo "CPF" or "CNPJ"); the user is told which.
-    bool VerificaChequeExternoCadastrado(const QString &sCampo, const QString &sCPFouCNPJ,
-                                         const QString &sNumConta, const QString &sAgencia,
-                                         const QString &sNumCheque, int iID_Banco, int iID,
-                                         const QString &sSQLComplemento);
-
     // --- seller consignment --------------------------------------------------------------------
     bool SelecionaVendedorConsignadoDia(const QDate &pDtInicio, const QDate &pDtFim,
                                         const QString &pSqlCompl);
@@ -510,7 +483,7 @@ public:
     // written.
     bool Gravar_Bkp_Renegociacao_NumNota(int nIDCliente, int nNumNota, int idEmpresa,
                                          int nParcela, int nParcelaAte, int iID_Refinanciamento);
-    // === end of parties, report sums, cheques, consignment and renegotiation ==================
+    // === end of parties, report sums, consignment and renegotiation ==================
 
     // --- removals of a parent's dependents (sale, service order, invoice, grid lines) ----------
     // Each removes its rows and writes one audit row ("D") per row removed, in one transaction
@@ -578,8 +551,6 @@ public:
 
     // --- calculated fields --------------------------------------------------------------------
     void cdsCFOPCalcFields(ClientDataSet &DataSet);
-    void cdsCheque_ExternoCalcFields(ClientDataSet &DataSet);
-    void cdsCheque_Externo_DevolvidoCalcFields(ClientDataSet &DataSet);
     void cdsClienteCalcFields(ClientDataSet &DataSet);
     void cdsConsClienteCalcFields(ClientDataSet &DataSet);
     void cdsFornecedorCalcFields(ClientDataSet &DataSet);
@@ -793,7 +764,7 @@ public:
     ClientDataSet *cdspraca_faturamento = nullptr;
     ClientDataSet *cdsPEDIDO_COMPRA_PREV_FAT = nullptr;
 
-    // --- datasets: sales, invoices, cheques and consignment ----------------------------------
+    // --- datasets: sales, invoices and consignment ---------------------------------------------
     ClientDataSet *cdsCupomFiscal = nullptr;
     ClientDataSet *cdsCupomItem = nullptr;
     ClientDataSet *cdsCupomPagamento = nullptr;
@@ -818,10 +789,6 @@ public:
     ClientDataSet *cdsVendedorConsignado = nullptr;
     ClientDataSet *cdsVendedorConsigItem = nullptr;
     ClientDataSet *cdsVendedorConsig_Item_Cupom = nullptr;
-    ClientDataSet *cdsCheque_Externo = nullptr;
-    ClientDataSet *cdsCheque_Externo_Repassado = nullptr;
-    ClientDataSet *cdsCheque_Externo_Devolvido = nullptr;
-    ClientDataSet *cdsCheque_Externo_Dev_Pagto = nullptr;
 
     // The select list and joins of the invoice report, shared by its dataset's design text and
     // the invoice report query.

@@ -7,7 +7,7 @@
 
 class QImage;
 
-// The second client data module: the client datasets of the finance, cash book, bank, cheque,
+// The second client data module: the client datasets of the finance, cash book, bank,
 // quote, service-order, promotion, loyalty, romaneio, requisition, inventory and tax tables, their
 // calculated fields, and the methods that query and update them.
 class TDMClient2 : public DataModule
@@ -129,7 +129,6 @@ public:
     bool SelecionaContaBancoExtratoID(int pID);
     bool SelecionaContaBancoSaldoPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
                                          const QString &pSqlCompl);
-    bool SelecionaDadosContaBancaria(int iIDConta);
     bool SelecionarContaBancaria(const QString &sSQL_Where);
     // The latest saved balance before the day.
     double SelecionaUltimoSaldoContaDia(int iID_Banco_Conta, const QDate &dDia);
@@ -459,45 +458,7 @@ public:
                                   QString &sComoTratarPromo);
     QString Verifica_Item_Promocao_Barra(const QString &sCodBarra, int idPromocao);
 
-    // --- customers' and company cheques ------------------------------------------------------
-    bool SelecionarCheque_Externo(const QString &sSqlCompl, const QString &sSqlOrdem);
-    bool SelecionarCheque_Externo_Periodo(const QString &sCampoData, const QDate &dInicio,
-                                          const QDate &dFinal, const QString &sSqlCompl,
-                                          const QString &sSqlOrdem);
-    bool SelecionarCheque_Externo_Periodo_Pagto(const QString &sCampoData, const QDate &dInicio,
-                                                const QDate &dFinal, const QString &sSqlCompl,
-                                                const QString &sSqlOrdem);
-    bool SelecionarCheque_Externo_Depositado(const QString &sSqlCompl, const QString &sSqlOrdem);
-    bool SelecionarCheque_Externo_Antecipado(const QString &sSqlCompl, const QString &sSqlOrdem);
-    bool SelecionarCheque_Externo_ResumoMes(const QString &sSqlCompl);
-    bool SelecionarControle_Cheque_Externo(const QString &sSqlComplCHD,
-                                           const QString &sSqlComplCHA, const QString &sSqlOrdem);
-    bool SelecionarControle_Cheque_Externo_Periodo(const QDate &dInicio, const QDate &dFinal,
-                                                   const QString &sSqlComplCHD,
-                                                   const QString &sSqlComplCHA, int iID_Empresa);
-    bool SelecionarControle_Cheque_Externo_Periodo_SoAntecipado(const QDate &dInicio,
-                                                                const QDate &dFinal,
-                                                                const QString &sSqlComplCHA,
-                                                                int iID_Empresa);
-    bool SelecionarControle_Cheque_Externo_Periodo_SoDeposito(const QDate &dInicio,
-                                                              const QDate &dFinal,
-                                                              const QString &sSqlComplCHD,
-                                                              int iID_Empresa);
-    // Left open in sds_Exec_2Camadas.
-    bool SelecionarLancamento_Cheque_Devolvido_PG_Agrupar(const QDate &dInicio,
-                                                          const QDate &dFinal,
-                                                          const QString &sSqlCompl);
-    bool SelecionaChequeInternoDoTalao(int iIDTalao);
-    bool SelecionaChequeInternoDoTalaoPorDescacao(int iIDTalao, const QDate &dtIni,
-                                                  const QDate &dtFim, const QString &sQlComp);
-    bool SelecionaChequeInternoId_Banco_Conta_Extrato(int iID);
-    // The first argument is the cheque book's key.
-    bool SelecionaChequeInternoId_Banco_NumCheque(int iID_Banco, int nNumCheque);
-    // Marks a company cheque as cleared on the statement's date.
-    bool ConciliaChequeId_Banco_Conta_Extrato(int iID, const QDateTime &Data);
-    bool SelecionaChequeTalao_Crud(const QString &sWhere, const QString &sOrdem);
-    bool VerificarChequeVinculado_APagar(int idEmpresa, int idCheque, int &return_id,
-                                         QDate &return_DtPag, double &return_Valor);
+    // --- banks ------------------------------------------------------------------------------
     int PegarCodigo_BancoPeloID(int iID);
     int PegarID_BancoPeloCodigo(int iCodigo);
 
@@ -568,10 +529,6 @@ public:
                                            const QDate &pDtFinal);
     // The open cash boxes of the day in the company.
     bool SelecionaRateioCaixa(const QDate &pData, int pID_Empresa);
-    // True (after showing its data) when another company cheque of the bank account has the
-    // number; a number that is not digits finds none.
-    bool VerificaChequeTalaoCadastrado(const QString &sNumCheque, const QString &sAgencia,
-                                       const QString &sNumConta, int iID_Banco, int iID);
     bool SelecionaConfigApp_Empresa(int pID_Empresa);
     bool SelecionaEmpresaHorarios(int pID_Empresa);
     bool VerificaHorarioExistenteNoDia(int pID_Empresa, int pID_DIA);
@@ -666,11 +623,6 @@ public:
     void cdsPlano_ContaCalcFields(ClientDataSet &DataSet);
     void cdsBanco_Conta_ExtratoCalcFields(ClientDataSet &DataSet);
     void cdsBanco_Conta_SaldosCalcFields(ClientDataSet &DataSet);
-    void cdsCheque_TalaoDadosCalcFields(ClientDataSet &DataSet);
-    void cdsCheque_InternoCalcFields(ClientDataSet &DataSet);
-    void cdsConsulta_Cheque_ExternoCalcFields(ClientDataSet &DataSet);
-    void cdsConsulta_Cheque_Ext_PagtoCalcFields(ClientDataSet &DataSet);
-    void cdsControle_Cheque_ExternoCalcFields(ClientDataSet &DataSet);
     void cdsOrcamentoRelCalcFields(ClientDataSet &DataSet);
     void cdsOrcamentoItemRelCalcFields(ClientDataSet &DataSet);
     void cdsOrdemServicoItemRelCalcFields(ClientDataSet &DataSet);
@@ -735,7 +687,7 @@ public:
     ClientDataSet *cdsLANCTO_A_REC_REFINAN = nullptr;
     ClientDataSet *cdsLancto_a_rec_contrrefi = nullptr;
     ClientDataSet *cdsIGPM = nullptr;
-    // --- datasets: cash book, chart of accounts, banks and cheques
+    // --- datasets: cash book, chart of accounts and banks
     ClientDataSet *cdsCaixa = nullptr;
     ClientDataSet *cdsCaixa_Movimento = nullptr;
     ClientDataSet *cdsCupomFiscal_Caixa_Movimento = nullptr;
@@ -750,15 +702,6 @@ public:
     ClientDataSet *cdsBanco_Conta = nullptr;
     ClientDataSet *cdsBanco_Conta_Extrato = nullptr;
     ClientDataSet *cdsBanco_Conta_Saldos = nullptr;
-    ClientDataSet *cdsCheque_Talao = nullptr;
-    ClientDataSet *cdsCheque_TalaoDados = nullptr;
-    ClientDataSet *cdsCheque_Interno = nullptr;
-    ClientDataSet *cdsConsulta_Cheque_Externo = nullptr;
-    ClientDataSet *cdsConsulta_Cheque_Ext_Pagto = nullptr;
-    ClientDataSet *cdsControle_Cheque_Externo = nullptr;
-    ClientDataSet *cdsCheque_Externo_Antecipado = nullptr;
-    ClientDataSet *cdsCheque_Externo_Depositado = nullptr;
-    ClientDataSet *cdsCheque_Externo_ResumoMes = nullptr;
     // --- datasets: quotes, service orders, promotions, loyalty and the sales app
     ClientDataSet *cdsOrcamento = nullptr;
     ClientDataSet *cdsOrcamento_Item = nullptr;

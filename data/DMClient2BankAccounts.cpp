@@ -318,16 +318,6 @@ bool TDMClient2::SelecionaContaBancoSaldoPeriodo(const QDate &pDtInicio, const Q
                          QStringLiteral("Relatório Banco Conta Saldo Período 1"));
 }
 
-bool TDMClient2::SelecionaDadosContaBancaria(int iIDConta)
-{
-    return openSelection(cdsCheque_TalaoDados,
-                         QStringLiteral(" Select BC.*  ,(B.NOME)As Banco_Nome,(B.CODIGO)As "
-                                        "Banco_Codigo,B.URL  From BANCO_CONTA BC, BANCO B "
-                                        " Where BC.ID_BANCO = B.ID  and BC.ID =  %1")
-                             .arg(iIDConta),
-                         {}, QStringLiteral("Seleciona Dados da Conta Bancária"));
-}
-
 bool TDMClient2::SelecionarContaBancaria(const QString &sSQL_Where)
 {
     return openSelection(cdsBanco_Conta,
@@ -400,4 +390,23 @@ bool TDMClient2::ExcluirLancamentoExtrato(int iID_Extrato)
         return false;
     }
     return true;
+}
+
+// --- banks ---------------------------------------------------------------------------------------
+
+int TDMClient2::PegarCodigo_BancoPeloID(int iID)
+{
+    return selectValue(sds_Exec_2Camadas,
+                       QStringLiteral(" select CODIGO  from BANCO  where ID = :pa0  "), {iID},
+                       QStringLiteral("CODIGO"), QStringLiteral("Pega Código do Banco pelo ID "))
+        .toInt();
+}
+
+int TDMClient2::PegarID_BancoPeloCodigo(int iCodigo)
+{
+    return selectValue(sds_Exec_2Camadas,
+                       QStringLiteral(" select ID  from BANCO  where CODIGO = :pa0  "), {iCodigo},
+                       QStringLiteral("ID"),
+                       QStringLiteral("Pega ID do Banco pelo Codigo Bancário "))
+        .toInt();
 }

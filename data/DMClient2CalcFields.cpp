@@ -16,8 +16,6 @@ namespace {
 
 const CodeWord kTipoLancamentoReceber[] = {
     {"C", u"Cupom"}, {"O", u"O.S."}, {"M", u"Manual"}, {"L", u"Loteamento"}};
-const CodeWord kStatusChequeInterno[] = {
-    {"C", u"Ch.Compensado"}, {"A", u"Ch.Aberto"}, {"S", u"Ch.Sustado"}, {"X", u"Ch.Cancelado"}};
 const CodeWord kProgRetirada[] = {{"P", u"Programada"}, {"U", u"Urgente"}};
 const CodeWord kDiaSemana[] = {{"1", u"Domingo"}, {"2", u"Segunda"}, {"3", u"Terça"}, {"4", u"Quarta"},
                                {"5", u"Quinta"},  {"6", u"Sexta"},   {"7", u"Sábado"}};
@@ -134,36 +132,6 @@ void creditOrDebit(const CalcRow &r, const char *valueField)
     r.set(valueField, credit ? credito : debito);
     r.set("xCredDeb", credit ? QStringLiteral("C") : QStringLiteral("D"));
     r.set("xTexto", credit ? QStringLiteral("Crédito(s)") : QStringLiteral("Débito(s)"));
-}
-
-// Cheques or titles anticipated or deposited in a day: totals and the discount the bank kept.
-void anticipationControl(const CalcRow &r, const char *total, const char *quantity,
-                         const char *xTotal, const char *xQuantity)
-{
-    const double bruto = r.num("VALORBRUNTO_ANT");
-    const double liquido = r.num("VALORLIQUIDO_ANT");
-    r.set(xTotal, r.num(total));
-    r.set(xQuantity, r.num(quantity));
-    r.set("xValorBruto_Ant", bruto);
-    r.set("xValorLiquido_Ant", liquido);
-    r.set("xDesagio", bruto == 0 ? 0.0 : -margin(liquido, bruto));
-}
-
-// The flags and the amount still owed of a customer's cheque; only a returned cheque owes.
-void customerCheque(const CalcRow &r)
-{
-    const double valor = r.num("VALOR");
-    r.set("xValor", valor);
-    r.set("xTotal_Pago", r.num("TOTAL_PAGO"));
-    r.set("xRepassado", simNao(r.text("CH_REPASSADO")));
-    const QString devolvido = r.text("CH_DEVOLVIDO");
-    r.set("xDevolvido", simNao(devolvido));
-    r.set("xQuitado", simNao(r.text("QUITADO")));
-    const double saldo = devolvido == QLatin1String("S")
-                             ? money(valor + r.num("TOTAL_JUROS") + r.num("TOTAL_MULTA")
-                                     - r.num("TOTAL_DESCONTO") - r.num("TOTAL_PAGO"))
-                             : 0.0;
-    r.set("xSaldoPagar", saldo);
 }
 
 // How a promotion is handled at the sale and how its value applies.
@@ -421,52 +389,6 @@ void TDMClient2::cdsBanco_Conta_SaldosCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     r.set("xSaldo", r.num("SALDO"));
-}
-
-// --- cheques -------------------------------------------------------------------------------------
-
-void TDMClient2::cdsCheque_TalaoDadosCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xTipoConta", eitherOr(r.text("TIPO_CONTA"), "C", u"Conta Corrente", u"Conta Poupança"));
-}
-
-void TDMClient2::cdsCheque_InternoCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    const QString status = wordFor(kStatusChequeInterno, r.text("STATUS"));
-    if (!status.isEmpty())
-        r.set("xStatus", status);
-}
-
-void TDMClient2::cdsConsulta_Cheque_ExternoCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    customerCheque(r);
-    const double juros = r.num("ANT_VALOR_JUROS");
-    r.set("xAnt_Valor_Juros", juros);
-    r.set("xValorLiquidoAntecipacao", money(r.num("VALOR") - juros));
-    r.set("xAntecipado", simNao(r.text("CH_ANTECIPADO")));
-    r.set("xDepositado", simNao(r.text("CH_DEPOSITADO")));
-    // A cheque never anticipated has no anticipation term.
-    const QDate vencimento = r.date("VENCIMENTO");
-    const QDate antecipado = r.date("DATA_ANTECIPADO");
-    r.set("xPrazo_Ant", vencimento.isValid() && antecipado.isValid()
-                            ? double(antecipado.daysTo(vencimento))
-                            : -9999.0);
-}
-
-void TDMClient2::cdsConsulta_Cheque_Ext_PagtoCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    customerCheque(r);
-    r.set("xValorPago", r.num("CHPG_VALORPAGO"));
-}
-
-void TDMClient2::cdsControle_Cheque_ExternoCalcFields(ClientDataSet &DataSet)
-{
-    anticipationControl(CalcRow(DataSet), "TOTALVALORCHEQUE", "QUANTIDADECHEQUE",
-                        "xTotalValorCheque", "xQuantidadeCheque");
 }
 
 // --- quotes, service orders and sales ------------------------------------------------------------

@@ -5,11 +5,9 @@
 // its dataset declares. Each is defined beside its dataset's declaration.
 namespace DMClient2Selects {
 
-// Cash book and cheques.
+// Cash book.
 extern const char *const CaixaValoresAdic;
 extern const char *const RateioCaixa;
-extern const char *const ConsultaChequeExterno;   // ends with the seller's join
-extern const char *const ConsultaChequeExtPagto;  // ends with the seller's join
 // Fiscal references.
 extern const char *const ConsNotaFiscalRef;       // ends with "where 1=1"
 extern const char *const ConsCupomFiscalRef;      // ends with "where 1=1"

@@ -206,48 +206,6 @@ bool TDMClient2::SelecionaRateioCaixa(const QDate &pData, int pID_Empresa)
                          {pData, pID_Empresa}, QStringLiteral("Seleciona Caixas abertos"));
 }
 
-bool TDMClient2::VerificaChequeTalaoCadastrado(const QString &sNumCheque, const QString &sAgencia,
-                                               const QString &sNumConta, int iID_Banco, int iID)
-{
-    // The number is bound as a number: anything else finds no cheque. The cheque being saved
-    // is left out, so another one with its number is found even when both exist.
-    static const QRegularExpression digitos(QStringLiteral("^\\s*\\d{1,9}\\s*$"));
-    if (!digitos.match(sNumCheque).hasMatch())
-        return false;
-    const QString titulo = QStringLiteral("Verifica Cheque Cadastrado");
-    const bool achou = openSelection(
-        sds_Con_2Camadas,
-        QStringLiteral(" select ci.id, ci.num_cheque, ci.vencimento, ci.valor, ci.nominal_a "
-                       " from cheque_interno ci, cheque_talao ct, banco_conta bc, banco b "
-                       " where ci.id_empresa = ct.id_empresa and ci.id_cheque_talao = ct.id and "
-                       "       ct.id_banco_conta = bc.id and bc.id_banco = b.id and "
-                       "       ci.num_cheque = :pa0 "
-                       "      and bc.agencia = :pa1 "
-                       "      and bc.num_conta = :pa2 "
-                       "      and bc.id_banco = :pa3 "
-                       "      and ci.id <> :pa4 "),
-        {sNumCheque.trimmed().toInt(), sAgencia, sNumConta, iID_Banco, iID}, titulo);
-    if (!achou) {
-        sds_Con_2Camadas->close();
-        return false;
-    }
-    sds_Con_2Camadas->first();
-    auto campo = [this](const char *nome) {
-        return sds_Con_2Camadas->fieldByName(QLatin1String(nome));
-    };
-    const bool outro = campo("ID")->asInteger() != iID;
-    if (outro) {
-        UserFeedback::bringApplicationToFront();
-        UserFeedback::warning(
-            QStringLiteral("Cheque já cadastrado :\nNumero : %1\nVencimento : %2\n"
-                           "Valor : %3\nNome : %4")
-                .arg(campo("NUM_CHEQUE")->asString(), campo("VENCIMENTO")->asString(),
-                     campo("VALOR")->asString(), campo("NOMINAL_A")->asString()));
-    }
-    sds_Con_2Camadas->close();
-    return outro;
-}
-
 // --- the mobile app and opening hours
 // --------------------------------------------------------------
 

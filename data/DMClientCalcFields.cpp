@@ -53,8 +53,6 @@ void TDMClient::wireCalcFields()
     using Handler = void (TDMClient::*)(ClientDataSet &);
     const std::pair<ClientDataSet *TDMClient::*, Handler> handlers[] = {
         {&TDMClient::cdsCFOP, &TDMClient::cdsCFOPCalcFields},
-        {&TDMClient::cdsCheque_Externo, &TDMClient::cdsCheque_ExternoCalcFields},
-        {&TDMClient::cdsCheque_Externo_Devolvido, &TDMClient::cdsCheque_Externo_DevolvidoCalcFields},
         {&TDMClient::cdsCliente, &TDMClient::cdsClienteCalcFields},
         {&TDMClient::cdsConsCliente, &TDMClient::cdsConsClienteCalcFields},
         {&TDMClient::cdsFornecedor, &TDMClient::cdsFornecedorCalcFields},
@@ -84,24 +82,6 @@ void TDMClient::cdsCFOPCalcFields(ClientDataSet &DataSet)
     const CalcRow r(DataSet);
     r.set("xOperacao", wordOr(kOperacaoCfop, r.text("OPERACAO"), u"---"));
     r.set("xTipo_Transacao", wordOr(kTipoTransacao, r.text("TIPO_TRANSACAO"), u"---"));
-}
-
-void TDMClient::cdsCheque_ExternoCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xValor", r.num("VALOR"));
-    r.set("xPF_PJ", pessoa(r, u"P. Física", u"P. Juridica"));
-    r.set("xCH_Repassado", simNao(r.text("CH_REPASSADO")));
-    r.set("xCH_Devolvido", simNao(r.text("CH_DEVOLVIDO")));
-    r.set("xDepositado", simNao(r.text("CH_DEPOSITADO")));
-    r.set("xAntecipado", simNao(r.text("CH_ANTECIPADO")));
-}
-
-void TDMClient::cdsCheque_Externo_DevolvidoCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xSaldo", money(r.num("VALOR") + r.num("TOTAL_MULTA") + r.num("TOTAL_JUROS")
-                          - r.num("TOTAL_DESCONTO") - r.num("TOTAL_PAGO")));
 }
 
 void TDMClient::cdsClienteCalcFields(ClientDataSet &DataSet)

@@ -432,8 +432,6 @@ void TDMClient::bindMembers()
         DATASET(cdsNotaFiscalRel), DATASET(cdsNotaFiscalRel_Resumido),
         DATASET(cdsNotaFiscalItemRel), DATASET(cdsArquivosNFe), DATASET(cdsVendedorConsignado),
         DATASET(cdsVendedorConsigItem), DATASET(cdsVendedorConsig_Item_Cupom),
-        DATASET(cdsCheque_Externo), DATASET(cdsCheque_Externo_Repassado),
-        DATASET(cdsCheque_Externo_Devolvido), DATASET(cdsCheque_Externo_Dev_Pagto),
     };
 #undef DATASET
     if (std::size(members) != m_order.size())

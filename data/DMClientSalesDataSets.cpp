@@ -459,48 +459,6 @@ const DataSetDecl kSalesAndInvoices[] = {
      "dspVendedorConsig_Item_Cupom", "sdsVendedorConsig_Item_Cupom", kCascade | kText, kKeyOnly,
      "ID_VENDEDORCONSIGNADO integer req; ID_VENDEDORCONSIGNADO_ITEM integer req; "
      "ID_CUPOM integer req; ID_CUPOM_ITEM integer req; QUANTIDADE decimal(15,2) req"},
-    {"cdsCheque_Externo", "CHEQUE_EXTERNO", "dspCheque_Externo", "sdsCheque_Externo",
-     kBlobs | kCascade | kText, kKeyOnly,
-     "ID integer key; ID_EMPRESA integer req; ID_BANCO integer req; ID_CLIENTE integer req; "
-     "ID_USUARIO integer req; AGENCIA string(10); NUM_CONTA string(10); "
-     "CORRENTISTA string(60); CPF string(14) mask(999.999.999-99); "
-     "CNPJ string(18) mask(99.999.999/9999-99); NUM_CHEQUE integer req; "
-     "EMISSAO date req mask(!99/99/0000;1;_); VENCIMENTO date req mask(!99/99/0000;1;_); "
-     "VALOR decimal(15,2); NOMINAL_A string(60); AVALISTA_TERCEIRO string(60); OBS memo; "
-     "DATA_ALT timestamp; PF_PJ char(1) req; NUM_NOTA integer; ID_VENDEDOR integer req; "
-     "CH_REPASSADO char(1); CH_DEVOLVIDO char(1); NUM_OS integer; "
-     "DTCADASTRO date mask(!99/99/0000;1;_); CH_ANTECIPADO char(1); CH_DEPOSITADO char(1); "
-     "xValor currency calc fmt(#,##0.00); xPF_PJ string(20) calc; "
-     "xCH_Repassado string(5) calc; xCH_Devolvido string(5) calc; xAntecipado string(5) calc; "
-     "xDepositado string(5) calc; "
-     "lookupBanco string(20) lookup(DMClient2.cdsBanco, ID_BANCO=ID, NOME); "
-     "lookupCliente string(20) lookup(cdsClienteLookup, ID_CLIENTE=ID, NOME); "
-     "lookupVendedor string(20) lookup(cdsVendedor, ID_VENDEDOR=ID, NOME)",
-     "", "CPF"},
-    {"cdsCheque_Externo_Repassado", "CHEQUE_EXTERNO_REPASSADO",
-     "dspCheque_Externo_Repassado", "sdsCheque_Externo_Repassado",
-     kBlobs | kCascade | kText, kKeyOnly,
-     "ID_CHEQUE_EXTERNO integer req; ID_EMPRESA integer req; ID_USUARIO integer req; "
-     "DATA_REPASSE date mask(!99/99/0000;1;_); NOME_REPASSE string(60); MOTIVO string(200)"},
-    {"cdsCheque_Externo_Devolvido", "CHEQUE_EXTERNO_DEVOLVIDO",
-     "dspCheque_Externo_Devolvido", "sdsCheque_Externo_Devolvido",
-     kBlobs | kCascade | kText, kKeyOnly,
-     "ID_CHEQUE_EXTERNO integer req; ID_EMPRESA integer req; ID_USUARIO integer req; "
-     "DATA_DEVOLUCAO date mask(!99/99/0000;1;_); TOTAL_PAGO decimal(15,2); QUITADO char(1); "
-     "DATA_QUITACAO date mask(!99/99/0000;1;_); DT_ULT_PAGTO date mask(!99/99/0000;1;_); "
-     "TOTAL_MULTA decimal(15,2); TOTAL_JUROS decimal(15,2); TOTAL_DESCONTO decimal(15,2); "
-     "QTD_PAGTOS integer; VALOR decimal(15,2); xSaldo currency calc fmt(#,##0.00)"},
-    {"cdsCheque_Externo_Dev_Pagto", "CHEQUE_EXTERNO_DEV_PAGTO",
-     "dspCheque_Externo_Dev_Pagto", "sdsCheque_Externo_Dev_Pagto",
-     kBlobs | kCascade | kText, kKeyOnly,
-     "ID integer req; ID_CHEQUE_EXTERNO integer req; ID_EMPRESA integer req; "
-     "ID_TIPO_PAGAMENTO integer req; ID_USUARIO integer req; ID_CAIXA_MOVIMENTO integer req; "
-     "ID_CAIXA integer req; PARCELA_PG integer req; DT_PAGAMENTO date req; "
-     "VALOR decimal(15,2) req; TAXA_DESCONTO decimal(9,2); VALOR_DESCONTO decimal(15,2); "
-     "TAXA_JUROS decimal(9,2); VALOR_JUROS decimal(15,2); TAXA_MULTA decimal(9,2); "
-     "VALOR_MULTA decimal(15,2); "
-     "lookupTipoDePagamento string(20) lookup(cdsTipoPagamento, ID_TIPO_PAGAMENTO=ID, "
-     "DESCRICAO)"},
 };
 // clang-format on
 

@@ -261,22 +261,6 @@ bool TDMClient::AlteraStatusConsignadoVendido(int iConsignado, int iConsignadoIt
                         QStringLiteral("Status Consignado Vendido"));
 }
 
-bool TDMClient::AtualizarMultaJurosDescontoPagamentoCheque_Devolvido(
-    int pID_Receber, int iQtdPagto, double dMulta, double dJuros, double dDesconto, double dPago,
-    const QDate &dtDataPagto)
-{
-    return runStatement(QStringLiteral(" UPDATE   CHEQUE_EXTERNO_DEVOLVIDO  SET"
-                                       "  TOTAL_PAGO =  :pa0,  TOTAL_MULTA =  :pa1,"
-                                       "  TOTAL_JUROS = :pa2,"
-                                       "  TOTAL_DESCONTO = :pa3,  QTD_PAGTOS = :pa4,"
-                                       "  DT_ULT_PAGTO = :pa5  Where  ID_CHEQUE_EXTERNO = %1"
-                                       " and ID_EMPRESA = %2")
-                            .arg(pID_Receber)
-                            .arg(idEmpresa_DM),
-                        {dPago, dMulta, dJuros, dDesconto, iQtdPagto, dtDataPagto},
-                        QStringLiteral("Atualiza - Cheque Cliente Devolvido."));
-}
-
 void TDMClient::AcertarPrCustoCupom(int iID_Cupom, int iID_Empresa)
 {
     SelecionaCupomItemID_Cupom(iID_Cupom);

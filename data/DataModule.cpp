@@ -53,6 +53,10 @@ ClientDataSet *DataModule::findDataSet(const QString &qualifiedName)
 DataModule::~DataModule()
 {
     livingModules().removeAll(this);
+    // Another module's lookups may point into this one (an area's module into the client
+    // modules): they let go before its datasets are freed.
+    for (DataModule *other : livingModules())
+        other->releaseLookupsInto(*this);
     // Details and lookups point at other datasets: close everything before freeing any.
     for (ClientDataSet *ds : m_order) {
         ds->onReconcileError = nullptr;

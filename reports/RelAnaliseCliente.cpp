@@ -2,6 +2,7 @@
 
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
@@ -292,8 +293,8 @@ TfRelAnaliseCliente::Figuras TfRelAnaliseCliente::lerFiguras(int cliente) const
     const QString chequeAVencer = QStringLiteral(" and VENCIMENTO >= '") + T + QStringLiteral("' ");
     const QString chequeVencido = QStringLiteral(" and VENCIMENTO < '") + T + QStringLiteral("' ");
     f.mesesCheque.clear();
-    if (DMClient2->SelecionarCheque_Externo_ResumoMes(empresaCliente + chequeAVencer)) {
-        ClientDataSet *m = DMClient2->cdsCheque_Externo_ResumoMes;
+    if (chequesData().SelecionarCheque_Externo_ResumoMes(empresaCliente + chequeAVencer)) {
+        ClientDataSet *m = chequesData().cdsCheque_Externo_ResumoMes;
         for (m->first(); !m->eof(); m->next())
             f.mesesCheque << QStringLiteral(" Mês: ") + m->fieldByName(QStringLiteral("MES"))->asString()
                                  + QStringLiteral(" Ano: ") + m->fieldByName(QStringLiteral("ANO"))->asString()
@@ -308,7 +309,7 @@ TfRelAnaliseCliente::Figuras TfRelAnaliseCliente::lerFiguras(int cliente) const
     auto cheque = [&](const QString &condicao, QString &total, QString *mediaPrazo = nullptr) {
         double v = 0, p = 0;
         int n = 0;
-        if (!DMClient->PegaSomaChequeExterno(condicao, v, p, n))
+        if (!chequesData().PegaSomaChequeExterno(condicao, v, p, n))
             return;
         total = totalEContagem(v, n);
         if (mediaPrazo)
@@ -329,7 +330,7 @@ TfRelAnaliseCliente::Figuras TfRelAnaliseCliente::lerFiguras(int cliente) const
     auto devolvido = [&](const QString &quitado, QString &total) {
         double v = 0, p = 0, pago = 0, multa = 0, juros = 0, desconto = 0;
         int n = 0;
-        if (DMClient->PegaSomaChequeExternoDevolvido(
+        if (chequesData().PegaSomaChequeExternoDevolvido(
                 QStringLiteral(" and ch.ID_EMPRESA =") + E + QStringLiteral(" and ch.ID_CLIENTE =")
                     + C + QStringLiteral(" and ch.CH_DEVOLVIDO = 'S' ") + quitado,
                 v, p, pago, multa, juros, desconto, n))

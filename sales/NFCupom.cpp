@@ -1,4 +1,5 @@
 #include "sales/NFCupom.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "sales/closing/NFCupomRecebiveis.h"
 
 #include "core/FormSupport.h"
@@ -1521,20 +1522,20 @@ bool TfNFCupom::VerificarSituacaoCliente(int iID_Empresa, int iID_Cliente)
     }
     int n = 0;
     soma = 0;
-    DMClient->PegaSomaChequeExterno(QStringLiteral(" and ID_EMPRESA =%1 and ID_CLIENTE =%2 and VENCIMENTO < '%3' "
-                                                   " and CH_DEPOSITADO <> 'S'  and CH_ANTECIPADO <> 'S' ")
-                                        .arg(iID_Empresa).arg(iID_Cliente).arg(dia),
-                                    soma, prazo, n);
+    chequesData().PegaSomaChequeExterno(QStringLiteral(" and ID_EMPRESA =%1 and ID_CLIENTE =%2 and VENCIMENTO < '%3' "
+                                                       " and CH_DEPOSITADO <> 'S'  and CH_ANTECIPADO <> 'S' ")
+                                            .arg(iID_Empresa).arg(iID_Cliente).arg(dia),
+                                        soma, prazo, n);
     if (soma > 0) {
         resultado = false;
         motivos += QStringLiteral(" (Cheque(s) Vencido)|");
     }
     double pago = 0, multa = 0, juros = 0, desconto = 0;
     soma = 0;
-    DMClient->PegaSomaChequeExternoDevolvido(QStringLiteral(" and ch.ID_EMPRESA =%1 and ch.ID_CLIENTE =%2"
-                                                            " and ch.CH_DEVOLVIDO = 'S'  and chdev.QUITADO <> 'S' ")
-                                                 .arg(iID_Empresa).arg(iID_Cliente),
-                                             soma, prazo, pago, multa, juros, desconto, n);
+    chequesData().PegaSomaChequeExternoDevolvido(QStringLiteral(" and ch.ID_EMPRESA =%1 and ch.ID_CLIENTE =%2"
+                                                                " and ch.CH_DEVOLVIDO = 'S'  and chdev.QUITADO <> 'S' ")
+                                                     .arg(iID_Empresa).arg(iID_Cliente),
+                                                 soma, prazo, pago, multa, juros, desconto, n);
     if (soma > 0) {
         resultado = false;
         motivos += QStringLiteral(" (Cheque(s) Devolvido sem Quitar)");

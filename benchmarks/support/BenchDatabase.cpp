@@ -5,6 +5,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
@@ -38,8 +39,9 @@ BenchDatabase::BenchDatabase()
     DMClient = new TDMClient();
     DMClient->idEmpresa_DM = 1;
     DMClient2 = new TDMClient2();
-    // The stock module goes with the main one, also where a test deletes that by hand.
+    // The stock and cheques modules go with the main one, also where a test deletes that by hand.
     new StockData(DMClient);
+    new ChequesData(DMClient);
 }
 
 BenchDatabase::~BenchDatabase()

@@ -1,4 +1,5 @@
 #include "sales/closing/CadCheque_Externo_Venda.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "screens/ConsultaBanco.h"
 
 #include "core/Principal.h"
@@ -293,10 +294,10 @@ void TfCadCheque_Externo_Venda::bbGravarClick()
             controle->setFocus();
             return;
         }
-        if (DMClient->VerificaChequeExternoCadastrado(campo, texto, DBEditConta->text().trimmed(),
-                                                      DBEditAgencia->text().trimmed(),
-                                                      DBEditNum_Cheque->text().trimmed(), iID_Banco, 0,
-                                                      QStringLiteral(" "))) {
+        if (chequesData().VerificaChequeExternoCadastrado(campo, texto, DBEditConta->text().trimmed(),
+                                                          DBEditAgencia->text().trimmed(),
+                                                          DBEditNum_Cheque->text().trimmed(), iID_Banco, 0,
+                                                          QStringLiteral(" "))) {
             controle->setFocus();
             return;
         }

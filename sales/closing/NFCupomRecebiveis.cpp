@@ -10,6 +10,7 @@
 #include "data/MessageWindow.h"
 #include "finance/accounts/collection/ContaCobranca.h"
 #include "finance/accounts/receivables/LancamentosAReceberBaixa.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -258,14 +259,14 @@ void NFCupomRecebiveis::construirReceber()
 void NFCupomRecebiveis::construirCheques()
 {
     QWidget *aba = m_form.tshChequeCadastrados;
-    ClientDataSet *repassado = DMClient->cdsCheque_Externo_Repassado;
-    ClientDataSet *devolvido = DMClient->cdsCheque_Externo_Devolvido;
+    ClientDataSet *repassado = chequesData().cdsCheque_Externo_Repassado;
+    ClientDataSet *devolvido = chequesData().cdsCheque_Externo_Devolvido;
     auto *layout = new QVBoxLayout(aba);
 
     GridCheques = new DataGrid(aba);
     GridCheques->setObjectName(QStringLiteral("GridCheques"));
     GridCheques->setReadOnly(true);
-    GridCheques->setDataSet(DMClient->cdsCheque_Externo);
+    GridCheques->setDataSet(chequesData().cdsCheque_Externo);
     GridCheques->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("NUM_CHEQUE"), QStringLiteral("EMISSAO"),
          QStringLiteral("VENCIMENTO"), QStringLiteral("xValor"), QStringLiteral("CPF"),
@@ -325,7 +326,7 @@ void NFCupomRecebiveis::construirCheques()
     GridChequeDevolvidoPG = new DataGrid(gbChequeDevolvido);
     GridChequeDevolvidoPG->setObjectName(QStringLiteral("GridChequeDevolvidoPG"));
     GridChequeDevolvidoPG->setReadOnly(true);
-    GridChequeDevolvidoPG->setDataSet(DMClient->cdsCheque_Externo_Dev_Pagto);
+    GridChequeDevolvidoPG->setDataSet(chequesData().cdsCheque_Externo_Dev_Pagto);
     GridChequeDevolvidoPG->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("PARCELA_PG"), QStringLiteral("DT_PAGAMENTO"),
          QStringLiteral("VALOR"), QStringLiteral("TAXA_DESCONTO"), QStringLiteral("VALOR_DESCONTO"),
@@ -397,7 +398,7 @@ void NFCupomRecebiveis::tshChequeCadastradosShow()
 
 void NFCupomRecebiveis::carregarCheques(int idCupom, int idCliente)
 {
-    DMClient->SelecionarChequeExterno(
+    chequesData().SelecionarChequeExterno(
         QStringLiteral(" and ID_EMPRESA =%1 and ID_CLIENTE =%2 and NUM_NOTA =%3")
             .arg(DMClient->idEmpresa_DM)
             .arg(idCliente)
@@ -408,11 +409,11 @@ void NFCupomRecebiveis::carregarCheques(int idCupom, int idCliente)
 
 void NFCupomRecebiveis::carregarDetalhesCheque()
 {
-    ClientDataSet *ds = DMClient->cdsCheque_Externo;
+    ClientDataSet *ds = chequesData().cdsCheque_Externo;
     const int id = ds->active() && !ds->isEmpty() ? campo(ds, "ID")->asInteger() : 0;
-    DMClient->SelecionarChequeExternoRepassadoID(id);
-    DMClient->SelecionarChequeExternoDevolvidoID(id);
-    DMClient->SelecionarChequeExternoDevolvido_PG(id);
+    chequesData().SelecionarChequeExternoRepassadoID(id);
+    chequesData().SelecionarChequeExternoDevolvidoID(id);
+    chequesData().SelecionarChequeExternoDevolvido_PG(id);
 }
 
 // --- instalment edits and settlement --------------------------------------------------------

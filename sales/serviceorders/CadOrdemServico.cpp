@@ -6,6 +6,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "screens/ConsultaCliente.h"
 #include "customers/RelOSCupomResumidoPeriodo.h"
 #include "data/DMClient.h"
@@ -294,7 +295,7 @@ void TfCadOrdemServico::construirAbas()
     tshChequeCadastrados->setObjectName(QStringLiteral("tshChequeCadastrados"));
     PaginaExtra->addTab(tshChequeCadastrados, QStringLiteral("Cheques Cadastrasdos na Ordem de Serviço"));
     auto *lc = new QVBoxLayout(tshChequeCadastrados);
-    GridCheques = grade(tshChequeCadastrados, "GridCheques", DMClient->cdsCheque_Externo,
+    GridCheques = grade(tshChequeCadastrados, "GridCheques", chequesData().cdsCheque_Externo,
                         {QStringLiteral("ID"), QStringLiteral("NUM_CHEQUE"), QStringLiteral("EMISSAO"),
                          QStringLiteral("VENCIMENTO"), QStringLiteral("VALOR"), QStringLiteral("CPF"),
                          QStringLiteral("CNPJ"), QStringLiteral("CORRENTISTA"), QStringLiteral("CH_REPASSADO"),
@@ -314,7 +315,7 @@ void TfCadOrdemServico::construirAbas()
     paineis->addWidget(pr);
     paineis->addWidget(pd);
     lc->addLayout(paineis);
-    GridChequePagamentos = grade(tshChequeCadastrados, "GridChequePagamentos", DMClient->cdsCheque_Externo_Dev_Pagto,
+    GridChequePagamentos = grade(tshChequeCadastrados, "GridChequePagamentos", chequesData().cdsCheque_Externo_Dev_Pagto,
                                  {}, {});
     lc->addWidget(GridChequePagamentos, 1);
     Handlers::connect(GridCheques, &QAbstractItemView::clicked, this, [this] { carregarChequeAtual(); });
@@ -912,31 +913,31 @@ void TfCadOrdemServico::tshChequeCadastradosShow()
     const QString numeroOS = DBEditID->text().trimmed();
     const int id = numeroOS.toInt();
     const int cliente = DBEditIDCliente->text().trimmed().toInt();
-    DMClient->SelecionarChequeExterno(QStringLiteral(" and ID_EMPRESA =%1 and ID_CLIENTE =%2 and NUM_OS =%3")
-                                          .arg(DMClient->idEmpresa_DM)
-                                          .arg(cliente)
-                                          .arg(id > 0 ? id : -1),
-                                      QStringLiteral(" Order By VENCIMENTO, VALOR "));
+    chequesData().SelecionarChequeExterno(QStringLiteral(" and ID_EMPRESA =%1 and ID_CLIENTE =%2 and NUM_OS =%3")
+                                              .arg(DMClient->idEmpresa_DM)
+                                              .arg(cliente)
+                                              .arg(id > 0 ? id : -1),
+                                          QStringLiteral(" Order By VENCIMENTO, VALOR "));
     carregarChequeAtual();
 }
 
 void TfCadOrdemServico::carregarChequeAtual()
 {
-    ClientDataSet *ch = DMClient->cdsCheque_Externo;
+    ClientDataSet *ch = chequesData().cdsCheque_Externo;
     const int id = ch->active() && !ch->isEmpty() ? ch->fieldByName(QStringLiteral("ID"))->asInteger() : 0;
     lblChequeRepassado->clear();
     lblChequeDevolvido->clear();
-    if (DMClient->SelecionarChequeExternoRepassadoID(id)) {
-        ClientDataSet *r = DMClient->cdsCheque_Externo_Repassado;
+    if (chequesData().SelecionarChequeExternoRepassadoID(id)) {
+        ClientDataSet *r = chequesData().cdsCheque_Externo_Repassado;
         lblChequeRepassado->setText(r->fieldByName(QStringLiteral("MOTIVO"))->asString().trimmed() + QStringLiteral(" - ")
                                     + r->fieldByName(QStringLiteral("NOME"))->asString().trimmed());
     }
-    if (DMClient->SelecionarChequeExternoDevolvidoID(id)) {
-        ClientDataSet *d = DMClient->cdsCheque_Externo_Devolvido;
+    if (chequesData().SelecionarChequeExternoDevolvidoID(id)) {
+        ClientDataSet *d = chequesData().cdsCheque_Externo_Devolvido;
         lblChequeDevolvido->setText(d->fieldByName(QStringLiteral("DATA_DEVOLUCAO"))->asString());
-        DMClient->SelecionarChequeExternoDevolvido_PG(d->fieldByName(QStringLiteral("ID"))->asInteger());
+        chequesData().SelecionarChequeExternoDevolvido_PG(d->fieldByName(QStringLiteral("ID"))->asInteger());
     } else {
-        DMClient->SelecionarChequeExternoDevolvido_PG(0);
+        chequesData().SelecionarChequeExternoDevolvido_PG(0);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "finance/banking/cheques/ChequesData.h"
 #include "support/CrmModules.h"
 #include "support/SalesFixture.h"
 
@@ -329,7 +330,7 @@ TEST_F(ClienteAbas, ACustomersChequesShowTheirPassOnReturnAndTheAccountOfTheOper
 
     AbaHistoricoCheques cheques;
     cheques.mostrarCliente(10);
-    ClientDataSet *ds = DMClient->cdsCheque_Externo;
+    ClientDataSet *ds = chequesData().cdsCheque_Externo;
     ASSERT_EQ(ds->recordCount(), 2);
     EXPECT_EQ(ds->fieldByName("ID")->asInteger(), 1);
     EXPECT_TRUE(cheques.chkDepositado->isChecked());

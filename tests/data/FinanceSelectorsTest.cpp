@@ -3,6 +3,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer2.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
 
@@ -254,7 +255,7 @@ TEST_F(Selectors, EveryQueryRunsOnTheRealTables)
         {"ContaBancoExtratoID", [&] { return dm->SelecionaContaBancoExtratoID(1); }},
         {"ContaBancoSaldoPeriodo",
          [&] { return dm->SelecionaContaBancoSaldoPeriodo(de, ate, ""); }},
-        {"DadosContaBancaria", [&] { return dm->SelecionaDadosContaBancaria(1); }},
+        {"DadosContaBancaria", [&] { return chequesData().SelecionaDadosContaBancaria(1); }},
         {"ContaBancaria", [&] { return dm->SelecionarContaBancaria(""); }},
         {"Excluir_Banco_Extrato", [&] { return dm->Excluir_Banco_Extrato(99); }},
         // IGP-M readers
@@ -672,8 +673,8 @@ TEST_F(Selectors, CashAndBankSelectors)
     EXPECT_EQ(ints(dm->cdsBanco_Conta_Extrato, "ID"), QList<int>({1, 2}));
     EXPECT_TRUE(dm->Excluir_Banco_Extrato(2));
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO", "ID = 2"), 0);
-    ASSERT_TRUE(dm->SelecionaDadosContaBancaria(2));
-    EXPECT_EQ(dm->cdsCheque_TalaoDados->fieldByName("BANCO_NOME")->asString(), "BANCO PADRÃO");
+    ASSERT_TRUE(chequesData().SelecionaDadosContaBancaria(2));
+    EXPECT_EQ(chequesData().cdsCheque_TalaoDados->fieldByName("BANCO_NOME")->asString(), "BANCO PADRÃO");
 }
 
 TEST_F(Selectors, ServiceOrdersAndTheChartOfAccounts)

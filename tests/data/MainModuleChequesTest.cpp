@@ -1,6 +1,7 @@
 #include "MainModuleQueriesFixture.h"
 
 #include "data/DMClient.h"
+#include "finance/banking/cheques/ChequesData.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +50,8 @@ TEST_F(Cheques, TheSameChequeIsRefusedWhateverItsCompanyButNotWhenItIsTheOneEdit
         "Cheque já cadastrado :\nID : 7\nVencimento : 31/05/2024\nValor : 1.000,50\n"
         "Nome : JOSE DA SILVA");
 
-    EXPECT_TRUE(DMClient->VerificaChequeExternoCadastrado("CPF", "111.222.333-96", "12345-6",
-                                                          "0001", "850", 0, 0, ""));
+    EXPECT_TRUE(chequesData().VerificaChequeExternoCadastrado("CPF", "111.222.333-96", "12345-6",
+                                                              "0001", "850", 0, 0, ""));
     ASSERT_EQ(messages->texts(), QStringList({refused}));
 
     const struct
@@ -75,9 +76,9 @@ TEST_F(Cheques, TheSameChequeIsRefusedWhateverItsCompanyButNotWhenItIsTheOneEdit
                                                              c.agencia, c.numero, c.complemento)
                          .toStdString());
         messages->clear();
-        EXPECT_FALSE(DMClient->VerificaChequeExternoCadastrado(c.campo, c.documento, c.conta,
-                                                               c.agencia, c.numero, c.banco, c.id,
-                                                               c.complemento));
+        EXPECT_FALSE(chequesData().VerificaChequeExternoCadastrado(c.campo, c.documento, c.conta,
+                                                                   c.agencia, c.numero, c.banco, c.id,
+                                                                   c.complemento));
         EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("\n").toStdString();
     }
 
@@ -85,8 +86,8 @@ TEST_F(Cheques, TheSameChequeIsRefusedWhateverItsCompanyButNotWhenItIsTheOneEdit
     for (const auto &[campo, numero] :
          {std::pair{"CPF", "85O"}, std::pair{"CPF or 1=1 --", "850"}}) {
         messages->clear();
-        EXPECT_FALSE(DMClient->VerificaChequeExternoCadastrado(campo, "111.222.333-96", "12345-6",
-                                                               "0001", numero, 0, 0, ""));
+        EXPECT_FALSE(chequesData().VerificaChequeExternoCadastrado(campo, "111.222.333-96", "12345-6",
+                                                                   "0001", numero, 0, 0, ""));
         ASSERT_EQ(messages->shown().size(), 1u);
         EXPECT_TRUE(messages->texts()[0].startsWith(
             "Erro SQL \"Verifica Cheque Externo Cadastrado\":\n"));
@@ -101,8 +102,8 @@ TEST_F(Cheques, AReturnedChequeStoresWhatWasPaidTheNumberOfPaymentsAndTheLatestD
     aPayment(5, 1, QDate(2024, 6, 10), 300, 5, 2, 0);
     aPayment(5, 3, QDate(2024, 6, 30), 200.25, 0, 0, 1.5);
     aPayment(5, 2, QDate(2024, 6, 20), 100, 2.5, 0, 0);
-    ASSERT_TRUE(DMClient->SelecionarChequeExternoDevolvidoID(5));
-    DMClient->RecalcularTotaisCheque_Externo_Devolvido(5);
+    ASSERT_TRUE(chequesData().SelecionarChequeExternoDevolvidoID(5));
+    chequesData().RecalcularTotaisCheque_Externo_Devolvido(5);
 
     QSqlQuery q = db().query("select TOTAL_PAGO, TOTAL_JUROS, TOTAL_MULTA, TOTAL_DESCONTO, "
                              "QTD_PAGTOS, DT_ULT_PAGTO from CHEQUE_EXTERNO_DEVOLVIDO "
@@ -114,21 +115,21 @@ TEST_F(Cheques, AReturnedChequeStoresWhatWasPaidTheNumberOfPaymentsAndTheLatestD
     EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 1.5);
     EXPECT_EQ(q.value(4).toInt(), 3);
     EXPECT_EQ(q.value(5).toDate(), QDate(2024, 6, 30));
-    EXPECT_EQ(DMClient->cdsCheque_Externo_Dev_Pagto->recNo(), 1);
-    EXPECT_EQ(DMClient->SelecionarCheque_Externo_Dev_PG_MAX(5), 3);
+    EXPECT_EQ(chequesData().cdsCheque_Externo_Dev_Pagto->recNo(), 1);
+    EXPECT_EQ(chequesData().SelecionarCheque_Externo_Dev_PG_MAX(5), 3);
 
     // Without payments: nothing paid, no payment and no day.
     aCheque(6, 1, 101, "111.222.333-96");
     returned(6, 50);
-    ASSERT_TRUE(DMClient->SelecionarChequeExternoDevolvidoID(6));
-    DMClient->RecalcularTotaisCheque_Externo_Devolvido(6);
+    ASSERT_TRUE(chequesData().SelecionarChequeExternoDevolvidoID(6));
+    chequesData().RecalcularTotaisCheque_Externo_Devolvido(6);
     q = db().query("select TOTAL_PAGO, TOTAL_JUROS, TOTAL_MULTA, TOTAL_DESCONTO, QTD_PAGTOS, "
                    "DT_ULT_PAGTO from CHEQUE_EXTERNO_DEVOLVIDO where ID_CHEQUE_EXTERNO = 6");
     ASSERT_TRUE(q.next());
     for (int i = 0; i < 5; ++i)
         EXPECT_DOUBLE_EQ(q.value(i).toDouble(), 0) << i;
     EXPECT_TRUE(q.value(5).isNull());
-    EXPECT_EQ(DMClient->SelecionarCheque_Externo_Dev_PG_MAX(6), 0);
+    EXPECT_EQ(chequesData().SelecionarCheque_Externo_Dev_PG_MAX(6), 0);
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("\n").toStdString();
 }
 
@@ -136,33 +137,33 @@ TEST_F(Cheques, SumsOfACustomersChequesAndOfTheReturnedOnes)
 {
     double soma = -1, prazo = -1, pago = -1, multa = -1, juros = -1, desconto = -1;
     int quantidade = -1;
-    EXPECT_TRUE(DMClient->PegaSomaChequeExterno(" and ID_CLIENTE = 99", soma, prazo, quantidade));
+    EXPECT_TRUE(chequesData().PegaSomaChequeExterno(" and ID_CLIENTE = 99", soma, prazo, quantidade));
     EXPECT_EQ(std::make_tuple(soma, prazo, quantidade), std::make_tuple(0.0, 0.0, 0));
 
     aCompany(2);
     aCheque(1, 1, 10, "111.222.333-96", 30, 100);
     aCheque(2, 1, 11, "111.222.333-96", 60, 200);
     aCheque(3, 2, 12, "111.222.333-96", 90, 400); // another company's
-    EXPECT_TRUE(DMClient->PegaSomaChequeExterno(" and ID_CLIENTE = 1", soma, prazo, quantidade));
+    EXPECT_TRUE(chequesData().PegaSomaChequeExterno(" and ID_CLIENTE = 1", soma, prazo, quantidade));
     EXPECT_EQ(std::make_tuple(soma, prazo, quantidade), std::make_tuple(300.0, 45.0, 2));
 
     returned(2, 200);
     aPayment(2, 1, QDate(2024, 8, 1), 50, 3, 1, 0.5);
-    ASSERT_TRUE(DMClient->SelecionarChequeExternoDevolvidoID(2));
-    DMClient->RecalcularTotaisCheque_Externo_Devolvido(2);
-    EXPECT_TRUE(DMClient->PegaSomaChequeExternoDevolvido(" and ch.ID_CLIENTE = 1", soma, prazo,
-                                                         pago, multa, juros, desconto,
-                                                         quantidade));
+    ASSERT_TRUE(chequesData().SelecionarChequeExternoDevolvidoID(2));
+    chequesData().RecalcularTotaisCheque_Externo_Devolvido(2);
+    EXPECT_TRUE(chequesData().PegaSomaChequeExternoDevolvido(" and ch.ID_CLIENTE = 1", soma, prazo,
+                                                             pago, multa, juros, desconto,
+                                                             quantidade));
     EXPECT_EQ(std::make_tuple(soma, prazo, pago, multa, juros, desconto, quantidade),
               std::make_tuple(200.0, 60.0, 50.0, 1.0, 3.0, 0.5, 1));
 
-    ASSERT_TRUE(DMClient->SelecionarChequeExterno(" and ID_CLIENTE = 1", " order by ID"));
-    EXPECT_EQ(column(DMClient->cdsCheque_Externo, "ID"), QStringList({"1", "2"}));
-    EXPECT_TRUE(DMClient->SelecionarChequeExternoDevolvido_PG(2));
-    EXPECT_FALSE(DMClient->SelecionarChequeExternoRepassadoID(2));
+    ASSERT_TRUE(chequesData().SelecionarChequeExterno(" and ID_CLIENTE = 1", " order by ID"));
+    EXPECT_EQ(column(chequesData().cdsCheque_Externo, "ID"), QStringList({"1", "2"}));
+    EXPECT_TRUE(chequesData().SelecionarChequeExternoDevolvido_PG(2));
+    EXPECT_FALSE(chequesData().SelecionarChequeExternoRepassadoID(2));
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("\n").toStdString();
 
-    EXPECT_FALSE(DMClient->PegaSomaChequeExterno(" and NAO_EXISTE = 1", soma, prazo, quantidade));
+    EXPECT_FALSE(chequesData().PegaSomaChequeExterno(" and NAO_EXISTE = 1", soma, prazo, quantidade));
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_TRUE(
         messages->texts()[0].startsWith("Erro SQL \"Soma Valores - Cheques de Clientes.\":\n"));

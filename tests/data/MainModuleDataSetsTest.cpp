@@ -4,6 +4,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
 
@@ -33,12 +34,15 @@ const std::map<QString, QString> kRuntimeTexts = {
     {"cdsExecSQL__", "select * from EMPRESA"},
 };
 
-// The main module's datasets and the stock module's, most of which it held before.
+// The main module's datasets and the stock and cheques modules', which it held in part before.
 std::vector<ClientDataSet *> mainAndStockDataSets()
 {
     std::vector<ClientDataSet *> all = DMClient->dataSets();
-    const std::vector<ClientDataSet *> &stock = stockData().dataSets();
-    all.insert(all.end(), stock.begin(), stock.end());
+    for (const DataModule *area : {static_cast<const DataModule *>(&stockData()),
+                                   static_cast<const DataModule *>(&chequesData())}) {
+        const std::vector<ClientDataSet *> &more = area->dataSets();
+        all.insert(all.end(), more.begin(), more.end());
+    }
     return all;
 }
 
@@ -82,12 +86,13 @@ TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsCo
         failures << misfitFields(*ds, conn->query(sql).record());
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
-    // 94 datasets of the main module (88) and of the stock module (10) that came from it, 4
-    // from the second one: 2 nested details, 2 in memory and 5 on the maker's database open
-    // otherwise.
-    EXPECT_EQ(DMClient->dataSets().size(), 88u);
+    // 94 datasets of the main module (84) and of the stock (10) and cheques (13) modules that
+    // came from it, 4 and 9 of those from the second one: 2 nested details, 2 in memory and 5
+    // on the maker's database open otherwise.
+    EXPECT_EQ(DMClient->dataSets().size(), 84u);
     EXPECT_EQ(stockData().dataSets().size(), 10u);
-    EXPECT_EQ(opened, 89);
+    EXPECT_EQ(chequesData().dataSets().size(), 13u);
+    EXPECT_EQ(opened, 98);
     EXPECT_TRUE(DMClient->cdsPerfil_Permissao->active());
     EXPECT_TRUE(DMClient->cdsProdutoSubSetor->active());
 }
@@ -120,7 +125,7 @@ TEST_F(MainModuleDataSets, DeclarationsKeepTheContractOfTypesFormatsMasksAndLook
         {estoque.cdsBalanco, "HORA_VALIDACAO", FieldType::Time, 0, "", "!90:00:00>LL;1;_", false, false},
         {m.cdsNotaFiscal_Item_DI, "VALOR_AFRMM", FieldType::Single, 0, "", "", false, false},
         // A returned cheque's discounts keep their cents.
-        {m.cdsCheque_Externo_Devolvido, "TOTAL_DESCONTO", FieldType::BCD, 2, "", "", false, false},
+        {chequesData().cdsCheque_Externo_Devolvido, "TOTAL_DESCONTO", FieldType::BCD, 2, "", "", false, false},
         {m.cdsProduto, "xMarkup", FieldType::Float, 0, "0.00 %", "", false, false},
         {m.cdsCupomRel, "xTotalBruto", FieldType::Currency, 0, "#,##0.00", "", false, false},
         {m.cdsItemDePara, "uQuantDePara", FieldType::Float, 0, "#,##0.0000", "", false, false},

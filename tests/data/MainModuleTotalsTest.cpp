@@ -1,6 +1,7 @@
 #include "MainModuleFixture.h"
 
 #include "data/DMClient.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/SqlConnection.h"
 
 #include <gtest/gtest.h>
@@ -225,7 +226,7 @@ TEST_F(MainModuleTotals, AReturnedChequeKeepsThePaymentTotalsOfTheSelectedCompan
     for (int empresa : {1, 2})
         db().execute("insert into CHEQUE_EXTERNO_DEVOLVIDO (ID_CHEQUE_EXTERNO, ID_EMPRESA, "
                      "ID_USUARIO, VALOR) values (8, :pa0, 0, 100)", {empresa});
-    EXPECT_TRUE(DMClient->AtualizarMultaJurosDescontoPagamentoCheque_Devolvido(
+    EXPECT_TRUE(chequesData().AtualizarMultaJurosDescontoPagamentoCheque_Devolvido(
         8, 2, 2.5, 1.75, 3, 101.25, QDate(2024, 10, 5)));
     QSqlQuery q = db().query("select TOTAL_PAGO, TOTAL_MULTA, TOTAL_JUROS, TOTAL_DESCONTO, "
                              "QTD_PAGTOS, DT_ULT_PAGTO from CHEQUE_EXTERNO_DEVOLVIDO "

@@ -3,6 +3,7 @@
 
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
 
@@ -73,32 +74,32 @@ TEST_F(ChequesAndStock, ADepositedChequeLaterReturnedIsListedOnceWithBothRecords
     db().execute("insert into CHEQUE_EXTERNO_DEVOLVIDO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, "
                  "DATA_DEVOLUCAO) values (1, 1, 0, '2024-03-08')");
 
-    ASSERT_TRUE(DMClient2->SelecionarCheque_Externo(" and CHEX.ID > 0", " order by CHEX.ID"));
-    ClientDataSet *cheques = DMClient2->cdsConsulta_Cheque_Externo;
+    ASSERT_TRUE(chequesData().SelecionarCheque_Externo(" and CHEX.ID > 0", " order by CHEX.ID"));
+    ClientDataSet *cheques = chequesData().cdsConsulta_Cheque_Externo;
     EXPECT_EQ(ids(cheques), QList<int>({1, 2}));
     cheques->first();
     EXPECT_EQ(cheques->fieldByName("DATA_DEPOSITO")->asDate(), QDate(2024, 3, 5));
     EXPECT_EQ(cheques->fieldByName("DATA_DEVOLUCAO")->asDate(), QDate(2024, 3, 8));
     EXPECT_EQ(cheques->fieldByName("DEP_NUM_CONTA")->asString(), "12345-6");
     EXPECT_EQ(cheques->fieldByName("PRAZO")->asInteger(), 31);
-    ASSERT_TRUE(DMClient2->SelecionarCheque_Externo_Periodo(
+    ASSERT_TRUE(chequesData().SelecionarCheque_Externo_Periodo(
         "CHEX.VENCIMENTO", QDate(2024, 4, 1), QDate(2024, 4, 1), " and CHEX.ID > 0", ""));
     EXPECT_EQ(cheques->recordCount(), 2);
 
     // One row per day and account: 300 + 200 deposited together.
-    ASSERT_TRUE(DMClient2->SelecionarControle_Cheque_Externo_Periodo(
+    ASSERT_TRUE(chequesData().SelecionarControle_Cheque_Externo_Periodo(
         QDate(2024, 3, 1), QDate(2024, 3, 31), "", "", 1));
-    ClientDataSet *controle = DMClient2->cdsControle_Cheque_Externo;
+    ClientDataSet *controle = chequesData().cdsControle_Cheque_Externo;
     ASSERT_EQ(controle->recordCount(), 1);
     EXPECT_EQ(controle->fieldByName("TIPOOPERACAO")->asString(), "Depositado");
     EXPECT_DOUBLE_EQ(controle->fieldByName("TOTALVALORCHEQUE")->asFloat(), 500);
     EXPECT_EQ(controle->fieldByName("QUANTIDADECHEQUE")->asInteger(), 2);
-    ASSERT_TRUE(DMClient2->SelecionarControle_Cheque_Externo("", "", ""));
+    ASSERT_TRUE(chequesData().SelecionarControle_Cheque_Externo("", "", ""));
     EXPECT_EQ(controle->recordCount(), 1); // cheques never deposited nor anticipated stay out
-    ASSERT_TRUE(DMClient2->SelecionarControle_Cheque_Externo_Periodo_SoDeposito(
+    ASSERT_TRUE(chequesData().SelecionarControle_Cheque_Externo_Periodo_SoDeposito(
         QDate(2024, 3, 1), QDate(2024, 3, 31), "", 1));
     EXPECT_DOUBLE_EQ(controle->fieldByName("TOTALVALORCHEQUE")->asFloat(), 500);
-    EXPECT_FALSE(DMClient2->SelecionarControle_Cheque_Externo_Periodo_SoAntecipado(
+    EXPECT_FALSE(chequesData().SelecionarControle_Cheque_Externo_Periodo_SoAntecipado(
         QDate(2024, 3, 1), QDate(2024, 3, 31), "", 1));
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
 }
@@ -112,9 +113,9 @@ TEST_F(ChequesAndStock, BanksCompanyChequesAndTheirPayablePayment)
 
     aCompanyCheque(5, 2, 101, "FORNECEDOR X");
     aCompanyCheque(6, 2, 100, "FORNECEDOR Y");
-    ASSERT_TRUE(DMClient2->SelecionaChequeInternoDoTalao(2));
-    EXPECT_EQ(ids(DMClient2->cdsCheque_Interno, "NUM_CHEQUE"), QList<int>({100, 101}));
-    ASSERT_TRUE(DMClient2->ConciliaChequeId_Banco_Conta_Extrato(
+    ASSERT_TRUE(chequesData().SelecionaChequeInternoDoTalao(2));
+    EXPECT_EQ(ids(chequesData().cdsCheque_Interno, "NUM_CHEQUE"), QList<int>({100, 101}));
+    ASSERT_TRUE(chequesData().ConciliaChequeId_Banco_Conta_Extrato(
         5, QDateTime(QDate(2024, 3, 22), QTime(15, 0))));
     EXPECT_EQ(scalar("select STATUS || '/' || DATA_STATUS || '/' || cast(DATA_ALT as date) from "
                      "CHEQUE_INTERNO where ID = 5")
@@ -124,7 +125,7 @@ TEST_F(ChequesAndStock, BanksCompanyChequesAndTheirPayablePayment)
     int id = -1;
     QDate data;
     double valor = -1;
-    EXPECT_FALSE(DMClient2->VerificarChequeVinculado_APagar(1, 5, id, data, valor));
+    EXPECT_FALSE(chequesData().VerificarChequeVinculado_APagar(1, 5, id, data, valor));
     EXPECT_EQ(id, 0);
     EXPECT_EQ(data, QDate::currentDate());
     EXPECT_EQ(valor, 0);
@@ -136,7 +137,7 @@ TEST_F(ChequesAndStock, BanksCompanyChequesAndTheirPayablePayment)
         "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, "
         "ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR) values (4, 8, 1, 1, 0, 0, 0, 0, "
         "5, 1, '2024-03-20', 250.5)");
-    EXPECT_TRUE(DMClient2->VerificarChequeVinculado_APagar(1, 5, id, data, valor));
+    EXPECT_TRUE(chequesData().VerificarChequeVinculado_APagar(1, 5, id, data, valor));
     EXPECT_EQ(id, 4);
     EXPECT_EQ(data, QDate(2024, 3, 20));
     EXPECT_DOUBLE_EQ(valor, 250.5);
@@ -163,17 +164,17 @@ TEST_F(ChequesAndStock, ACompanyChequeNumberIsUsedOncePerBankAccount)
     for (const Case &c : cases) {
         messages->clear();
         EXPECT_EQ(
-            DMClient2->VerificaChequeTalaoCadastrado(c.numero, "0001", "12345-6", 1, c.editando),
+            chequesData().VerificaChequeTalaoCadastrado(c.numero, "0001", "12345-6", 1, c.editando),
             c.duplicado)
             << c.numero.toStdString();
         EXPECT_EQ(messages->texts().isEmpty(), !c.duplicado) << c.numero.toStdString();
     }
     messages->clear();
-    DMClient2->VerificaChequeTalaoCadastrado("101", "0001", "12345-6", 1, 0);
+    chequesData().VerificaChequeTalaoCadastrado("101", "0001", "12345-6", 1, 0);
     EXPECT_EQ(messages->texts(), QStringList{"Cheque já cadastrado :\nNumero : 101\nVencimento : "
                                              "20/03/2024\nValor : 250,5\nNome : FORNECEDOR X"});
     // Another account of the bank is another book.
-    EXPECT_FALSE(DMClient2->VerificaChequeTalaoCadastrado("101", "0001", "99999-9", 1, 0));
+    EXPECT_FALSE(chequesData().VerificaChequeTalaoCadastrado("101", "0001", "99999-9", 1, 0));
 }
 
 // --- registries and document references

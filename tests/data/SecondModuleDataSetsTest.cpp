@@ -5,6 +5,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
 
@@ -59,7 +60,11 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
 {
     QStringList failures;
     int opened = 0;
-    for (ClientDataSet *ds : DMClient2->dataSets()) {
+    // The second module's datasets and the cheques module's, which it held in part before.
+    std::vector<ClientDataSet *> dataSets = DMClient2->dataSets();
+    const std::vector<ClientDataSet *> &cheques = chequesData().dataSets();
+    dataSets.insert(dataSets.end(), cheques.begin(), cheques.end());
+    for (ClientDataSet *ds : dataSets) {
         const QString name = ds->name();
         if (!ds->provider()) {
             EXPECT_TRUE(ds->active()) << name.toStdString() << ": in memory, active from creation";
@@ -100,9 +105,10 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
-    // The inventory and stock-day datasets are the stock module's.
-    EXPECT_EQ(DMClient2->dataSets().size(), 140u);
-    EXPECT_EQ(opened, 139); // and the in-memory requisition filter
+    // The inventory and stock-day datasets are the stock module's; the cheque books, company
+    // cheques and customers' cheque searches (9) the cheques module's (13).
+    EXPECT_EQ(DMClient2->dataSets().size(), 131u);
+    EXPECT_EQ(opened, 143); // and the in-memory requisition filter
 }
 
 TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
@@ -117,7 +123,7 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
         {m.cdsProduto_Acompan_Item, "dspProduto_Acompan_Item", "sdsProduto_Acomp_Item"},
         {m.cdsRateioCaixa, "dspRateioCaixa", "sdsRaeioCaixa"},
         {m.cdsExecSQL__, "dspExcSQL", "sdsExecSQL"},
-        {m.cdsConsulta_Cheque_Externo, "dspConsulta_Cheque_Externo", "sqlConsulta_Cheque_Externo"},
+        {chequesData().cdsConsulta_Cheque_Externo, "dspConsulta_Cheque_Externo", "sqlConsulta_Cheque_Externo"},
         {m.cdsFOTO, "dspFOTO", "sqlFOTO"},
         {m.cdsLRSomenteSaldo, "dslLRSomenteSaldo", "sdsLRSomenteSaldo"},
         {m.cdsCaixa_Valores_Adic, "dspCaixa_Valores_Adic", "sdsCaixa_Valores_Adic"},
@@ -155,7 +161,8 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
     // Every discount of a receivable keeps the cents of its column.
     for (ClientDataSet *ds : {m.cdsLancamento_A_Receber, m.cdsConsulta_A_Receber,
                               m.cdsConsulta_A_Receber_PG, m.cdsConsulta_A_Receber_ANT,
-                              m.cdsConsulta_Titulo_Bancario, m.cdsConsulta_Cheque_Externo}) {
+                              m.cdsConsulta_Titulo_Bancario,
+                              chequesData().cdsConsulta_Cheque_Externo}) {
         const Field *desconto = ds->fieldByName("TOTAL_DESCONTO");
         EXPECT_EQ(desconto->size(), 2) << ds->name().toStdString();
     }
@@ -166,7 +173,7 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
     EXPECT_EQ(m.cdsLancamento_A_Receber->fieldByName("lookupVendedor")->lookupDataSet(),
               DMClient->cdsVendedor);
     EXPECT_EQ(m.cdsLancamento_A_Receber->fieldByName("xlookTipoVencto")->lookupDataSet(), nullptr);
-    EXPECT_EQ(DMClient->cdsCheque_Externo->fieldByName("lookupBanco")->lookupDataSet(), m.cdsBanco);
+    EXPECT_EQ(chequesData().cdsCheque_Externo->fieldByName("lookupBanco")->lookupDataSet(), m.cdsBanco);
 }
 
 TEST_F(SecondModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)

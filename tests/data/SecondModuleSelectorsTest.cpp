@@ -4,6 +4,7 @@
 
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
 
@@ -59,38 +60,38 @@ TEST_F(SecondModuleSelectors, EverySelectorRunsOnANewDatabase)
         {"Seleciona_Promocao_PrecoID", [&] { dm->Seleciona_Promocao_PrecoID(1); }},
         {"Verifica_Item_Promocao_Barra", [&] { dm->Verifica_Item_Promocao_Barra("789", 1); }},
         {"SelecionarCheque_Externo",
-         [&] { dm->SelecionarCheque_Externo("", " order by CHEX.ID"); }},
+         [&] { chequesData().SelecionarCheque_Externo("", " order by CHEX.ID"); }},
         {"SelecionarCheque_Externo_Periodo",
-         [&] { dm->SelecionarCheque_Externo_Periodo("CHEX.VENCIMENTO", kInicio, kFim, "", ""); }},
+         [&] { chequesData().SelecionarCheque_Externo_Periodo("CHEX.VENCIMENTO", kInicio, kFim, "", ""); }},
         {"SelecionarCheque_Externo_Periodo_Pagto",
          [&] {
-             dm->SelecionarCheque_Externo_Periodo_Pagto("CHEX.EMISSAO", kInicio, kFim, "", "");
+             chequesData().SelecionarCheque_Externo_Periodo_Pagto("CHEX.EMISSAO", kInicio, kFim, "", "");
          }},
         {"SelecionarCheque_Externo_Depositado",
-         [&] { dm->SelecionarCheque_Externo_Depositado("", ""); }},
+         [&] { chequesData().SelecionarCheque_Externo_Depositado("", ""); }},
         {"SelecionarCheque_Externo_Antecipado",
-         [&] { dm->SelecionarCheque_Externo_Antecipado("", ""); }},
-        {"SelecionarCheque_Externo_ResumoMes", [&] { dm->SelecionarCheque_Externo_ResumoMes(""); }},
+         [&] { chequesData().SelecionarCheque_Externo_Antecipado("", ""); }},
+        {"SelecionarCheque_Externo_ResumoMes", [&] { chequesData().SelecionarCheque_Externo_ResumoMes(""); }},
         {"SelecionarControle_Cheque_Externo",
-         [&] { dm->SelecionarControle_Cheque_Externo("", "", ""); }},
+         [&] { chequesData().SelecionarControle_Cheque_Externo("", "", ""); }},
         {"SelecionarControle_Cheque_Externo_Periodo",
-         [&] { dm->SelecionarControle_Cheque_Externo_Periodo(kInicio, kFim, "", "", 1); }},
+         [&] { chequesData().SelecionarControle_Cheque_Externo_Periodo(kInicio, kFim, "", "", 1); }},
         {"SelecionarControle_Cheque_Externo_Periodo_SoAntecipado",
-         [&] { dm->SelecionarControle_Cheque_Externo_Periodo_SoAntecipado(kInicio, kFim, "", 1); }},
+         [&] { chequesData().SelecionarControle_Cheque_Externo_Periodo_SoAntecipado(kInicio, kFim, "", 1); }},
         {"SelecionarControle_Cheque_Externo_Periodo_SoDeposito",
-         [&] { dm->SelecionarControle_Cheque_Externo_Periodo_SoDeposito(kInicio, kFim, "", 1); }},
+         [&] { chequesData().SelecionarControle_Cheque_Externo_Periodo_SoDeposito(kInicio, kFim, "", 1); }},
         {"SelecionarLancamento_Cheque_Devolvido_PG_Agrupar",
-         [&] { dm->SelecionarLancamento_Cheque_Devolvido_PG_Agrupar(kInicio, kFim, ""); }},
-        {"SelecionaChequeInternoDoTalao", [&] { dm->SelecionaChequeInternoDoTalao(1); }},
+         [&] { chequesData().SelecionarLancamento_Cheque_Devolvido_PG_Agrupar(kInicio, kFim, ""); }},
+        {"SelecionaChequeInternoDoTalao", [&] { chequesData().SelecionaChequeInternoDoTalao(1); }},
         {"SelecionaChequeInternoDoTalaoPorDescacao",
-         [&] { dm->SelecionaChequeInternoDoTalaoPorDescacao(1, kInicio, kFim, ""); }},
+         [&] { chequesData().SelecionaChequeInternoDoTalaoPorDescacao(1, kInicio, kFim, ""); }},
         {"SelecionaChequeInternoId_Banco_Conta_Extrato",
-         [&] { dm->SelecionaChequeInternoId_Banco_Conta_Extrato(1); }},
+         [&] { chequesData().SelecionaChequeInternoId_Banco_Conta_Extrato(1); }},
         {"SelecionaChequeInternoId_Banco_NumCheque",
-         [&] { dm->SelecionaChequeInternoId_Banco_NumCheque(1, 1); }},
+         [&] { chequesData().SelecionaChequeInternoId_Banco_NumCheque(1, 1); }},
         {"ConciliaChequeId_Banco_Conta_Extrato",
-         [&] { dm->ConciliaChequeId_Banco_Conta_Extrato(1, QDateTime(kInicio, QTime(10, 0))); }},
-        {"SelecionaChequeTalao_Crud", [&] { dm->SelecionaChequeTalao_Crud("", ""); }},
+         [&] { chequesData().ConciliaChequeId_Banco_Conta_Extrato(1, QDateTime(kInicio, QTime(10, 0))); }},
+        {"SelecionaChequeTalao_Crud", [&] { chequesData().SelecionaChequeTalao_Crud("", ""); }},
         {"PegarCodigo_BancoPeloID", [&] { dm->PegarCodigo_BancoPeloID(1); }},
         {"SelecionaFOTO_PRODUTO_ID", [&] { dm->SelecionaFOTO_PRODUTO_ID(1); }},
         {"SelecionaCidadesRegiao", [&] { dm->SelecionaCidadesRegiao(1, 1, 1); }},

@@ -4,6 +4,7 @@
 
 #include "core/GradeExportacaoOffice.h"
 #include "finance/banking/cheques/CadCheque_Externo.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "finance/banking/reports/ParamRelCheque_Externo.h"
 #include "platform/ui/RadioGroup.h"
 
@@ -273,6 +274,6 @@ TEST_F(CustomerChequeReports, TheRegistryPrintsTheChequeSheetAndTheSearchedList)
     EXPECT_FALSE(texto.contains("devolvido em"));
     EXPECT_FALSE(texto.contains("Informações do cheque devolvido :"));
     // The registry is whole again, on the cheque.
-    EXPECT_FALSE(DMClient->cdsCheque_Externo->filtered());
-    EXPECT_EQ(DMClient->cdsCheque_Externo->fieldByName("ID")->asInteger(), 6);
+    EXPECT_FALSE(chequesData().cdsCheque_Externo->filtered());
+    EXPECT_EQ(chequesData().cdsCheque_Externo->fieldByName("ID")->asInteger(), 6);
 }

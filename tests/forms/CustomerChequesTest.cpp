@@ -3,6 +3,7 @@
 // that keep a cheque which left the company's hands.
 #include "ReceivablesFixture.h"
 
+#include "finance/banking/cheques/ChequesData.h"
 #include "support/Screenshots.h"
 
 #include "finance/accounts/receivables/PaymentFields.h"
@@ -115,7 +116,7 @@ protected:
         f.cboxTipoConsulta->setCurrentIndex(0);
         f.edtPesquisa->setText(QString::number(numero));
         f.bbLocalizar->click();
-        ASSERT_TRUE(DMClient->cdsCheque_Externo->locate("NUM_CHEQUE", numero));
+        ASSERT_TRUE(chequesData().cdsCheque_Externo->locate("NUM_CHEQUE", numero));
         f.ac_visualizar->trigger();
         f.PaginaExtra->setCurrentWidget(aba);
     }
@@ -204,8 +205,8 @@ TEST_F(CustomerChequesTest, AReturnedChequeIsPaidInPartsUntilSettledAndReopenedB
     EXPECT_TRUE(messages->contains("Atenção...\nCheque Devolvido já Saldado, não pode ser mais pago."));
 
     // Reversing the last payment reopens it and takes its movement out of the cash book.
-    ASSERT_TRUE(DMClient->cdsCheque_Externo_Dev_Pagto->locate("PARCELA_PG", 2));
-    const int movimento = DMClient->cdsCheque_Externo_Dev_Pagto->fieldByName("ID_CAIXA_MOVIMENTO")->asInteger();
+    ASSERT_TRUE(chequesData().cdsCheque_Externo_Dev_Pagto->locate("PARCELA_PG", 2));
+    const int movimento = chequesData().cdsCheque_Externo_Dev_Pagto->fieldByName("ID_CAIXA_MOVIMENTO")->asInteger();
     f->sbEstornarPagamento->click();
     EXPECT_TRUE(messages->contains("Registro estornado com sucesso.")) << messages->texts().join("|").toStdString();
     EXPECT_EQ(devolvido("TOTAL_PAGO || '|' || TOTAL_MULTA || '|' || QUITADO || '|' || "
@@ -223,7 +224,7 @@ TEST_F(CustomerChequesTest, AReturnedChequeIsPaidInPartsUntilSettledAndReopenedB
     db().execute("update CHEQUE_EXTERNO_DEV_PAGTO set ID_USUARIO = 99 where PARCELA_PG = 1");
     f->PaginaExtra->setCurrentWidget(f->tshCadastroExtra);
     f->PaginaExtra->setCurrentWidget(f->tshDevolvido);
-    ASSERT_TRUE(DMClient->cdsCheque_Externo_Dev_Pagto->locate("PARCELA_PG", 1));
+    ASSERT_TRUE(chequesData().cdsCheque_Externo_Dev_Pagto->locate("PARCELA_PG", 1));
     messages->clear();
     f->sbEstornarPagamento->click();
     EXPECT_TRUE(messages->contains("Atenção...\nO USUÁRIO que baixou (Usuário Id:99) não é o mesmo "
@@ -465,7 +466,7 @@ TEST_F(CustomerChequesTest, SearchesByFieldOrPeriodWithTheFilters)
         f->cboxFiltroRepassado->setCurrentIndex(c.repassado);
         f->bbLocalizar->click();
         QStringList ids;
-        ClientDataSet *ds = DMClient->cdsCheque_Externo;
+        ClientDataSet *ds = chequesData().cdsCheque_Externo;
         for (ds->first(); !ds->eof(); ds->next())
             ids << ds->fieldByName("ID")->asString();
         ids.sort();
@@ -479,7 +480,7 @@ TEST_F(CustomerChequesTest, SearchesByFieldOrPeriodWithTheFilters)
     f->dtpInicio->setDate(kHoje);
     f->dtpFinal->setDate(kHoje.addDays(10));
     f->bbLocalizar->click();
-    EXPECT_EQ(DMClient->cdsCheque_Externo->recordCount(), 2);
+    EXPECT_EQ(chequesData().cdsCheque_Externo->recordCount(), 2);
     EXPECT_EQ(f->StatusPanel1->text(), "Quantidade de Registros : 2");
     messages->clear();
     f->dtpInicio->setDate(kHoje.addDays(100));
@@ -576,7 +577,7 @@ TEST_F(CustomerChequesTest, MovingToAnotherChequeShowsItsOwnReturn)
     f->cbxCampos->setCurrentIndex(3);
     f->edtPesquisa->setText("joao");
     f->bbLocalizar->click();
-    ASSERT_EQ(DMClient->cdsCheque_Externo->recordCount(), 2);
+    ASSERT_EQ(chequesData().cdsCheque_Externo->recordCount(), 2);
     f->ac_visualizar->trigger();
     f->PaginaExtra->setCurrentWidget(f->tshDevolvido);
     EXPECT_EQ(f->DBEditSaldo->text(), "");

@@ -2,6 +2,7 @@
 // and its statement row, deletion, the lookup and the printed cheque.
 #include "ReceivablesFixture.h"
 
+#include "finance/banking/cheques/ChequesData.h"
 #include "support/Screenshots.h"
 
 #include "finance/banking/bank/CadBancoContaExtrato.h"
@@ -65,7 +66,7 @@ protected:
     {
         auto f = std::make_unique<TfCadTalaoCheque>();
         openScreen(*f, "ac_mov_talaocheque");
-        EXPECT_TRUE(DMClient2->cdsCheque_Talao->locate("ID", book));
+        EXPECT_TRUE(chequesData().cdsCheque_Talao->locate("ID", book));
         f->ac_visualizar->trigger();
         f->PaginaExtra->setCurrentWidget(f->tshHistorio);
         return f;
@@ -161,7 +162,7 @@ TEST_F(OwnChequesTest, AnAutomaticChequeDebitsTheStatementAndFollowsItsStatus)
     screenshotIfAsked(f.get(), "CadTalaoCheque");
 
     // Cleared on the 12th: the row reconciled there and counted.
-    ASSERT_TRUE(DMClient2->cdsCheque_Interno->locate("NUM_CHEQUE", 105));
+    ASSERT_TRUE(chequesData().cdsCheque_Interno->locate("NUM_CHEQUE", 105));
     status = 1;
     dataStatus = QDate(2026, 5, 12);
     f->sbStatus->click();
@@ -206,7 +207,7 @@ TEST_F(OwnChequesTest, AChequeUsedByAPaymentCannotBeDeleted)
                  "ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR) "
                  "values (4, 8, 1, 1, 7, 0, 0, 0, :pa0, 1, '2026-04-06', 80)",
                  {usado});
-    ASSERT_TRUE(DMClient2->cdsCheque_Interno->locate("NUM_CHEQUE", 110));
+    ASSERT_TRUE(chequesData().cdsCheque_Interno->locate("NUM_CHEQUE", 110));
     messages->answerYes();
     windowTexts.clear();
     f->sbExcluir->click();
@@ -215,7 +216,7 @@ TEST_F(OwnChequesTest, AChequeUsedByAPaymentCannotBeDeleted)
                                                "Data Pagto. 06/04/2026 | Valor : R$80,00"));
     EXPECT_EQ(count("CHEQUE_INTERNO", "NUM_CHEQUE = 110"), 1);
 
-    ASSERT_TRUE(DMClient2->cdsCheque_Interno->locate("NUM_CHEQUE", 111));
+    ASSERT_TRUE(chequesData().cdsCheque_Interno->locate("NUM_CHEQUE", 111));
     messages->answerYes();
     f->sbExcluir->click();
     EXPECT_EQ(count("CHEQUE_INTERNO", "NUM_CHEQUE = 111"), 0);

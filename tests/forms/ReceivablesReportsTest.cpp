@@ -3,6 +3,7 @@
 // grid of each model, the municipality list and the returned cheques.
 #include "ReceivablesFixture.h"
 
+#include "finance/banking/cheques/ChequesData.h"
 #include "support/Screenshots.h"
 
 #include "core/GradeExportacaoOffice.h"
@@ -380,7 +381,7 @@ TEST_F(ReceivablesReportsTest, ReturnedChequesNotYetSettledOfTheCompany)
     EXPECT_FALSE(p.cboxFiltroSaldo->isVisibleTo(&p));
     exported = nullptr;
     p.bbGradeExportacao->click();
-    EXPECT_EQ(exported, DMClient2->cdsConsulta_Cheque_Externo);
+    EXPECT_EQ(exported, chequesData().cdsConsulta_Cheque_Externo);
     EXPECT_EQ(exportedRows, 2);
 
     // They print on the customer-cheque list grouped by seller and city, with their terms.

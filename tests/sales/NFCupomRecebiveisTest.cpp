@@ -1,6 +1,7 @@
 // The sale screen's receivables and cheques tabs: instalment edits and settlement, ticking,
 // the remittance to a bank and the boleto print, and the period summary of the list page.
 #include "support/SalesFixture.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "support/Screenshots.h"
 
 #include "collection/Boleto.h"
@@ -438,14 +439,14 @@ TEST_F(NFCupomRecebiveisTest, TheChequesTabShowsTheSalesChequesWithTheirReturns)
     auto form = openScreen();
     form->ac_visualizarExecute();
     form->PaginaExtra->setCurrentWidget(form->tshChequeCadastrados);
-    ClientDataSet *cheques = DMClient->cdsCheque_Externo;
+    ClientDataSet *cheques = chequesData().cdsCheque_Externo;
     ASSERT_EQ(cheques->recordCount(), 2);
     EXPECT_EQ(cheques->fieldByName("ID")->asInteger(), 50);
     cheques->next();
     const QModelIndex linha = form->Recebiveis->GridCheques->model()->index(1, 1);
     QTest::mouseClick(form->Recebiveis->GridCheques->viewport(), Qt::LeftButton, {},
                       form->Recebiveis->GridCheques->visualRect(linha).center());
-    EXPECT_EQ(DMClient->cdsCheque_Externo_Devolvido->recordCount(), 1);
+    EXPECT_EQ(chequesData().cdsCheque_Externo_Devolvido->recordCount(), 1);
     EXPECT_EQ(form->Recebiveis->DBEditDataDevolucao->text(), "02/03/2026");
     EXPECT_EQ(form->Recebiveis->DBEditTotalPago->text(), "30");
     EXPECT_FALSE(form->Recebiveis->DBCheckBoxQuitado->isChecked());

@@ -4,6 +4,7 @@
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -49,9 +50,9 @@ QCheckBox *marca(QWidget *parent, const char *nome, const QString &texto, Client
 AbaHistoricoCheques::AbaHistoricoCheques(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("tshChequeExterno"));
-    ClientDataSet *cheques = DMClient->cdsCheque_Externo;
-    ClientDataSet *repassado = DMClient->cdsCheque_Externo_Repassado;
-    ClientDataSet *devolvido = DMClient->cdsCheque_Externo_Devolvido;
+    ClientDataSet *cheques = chequesData().cdsCheque_Externo;
+    ClientDataSet *repassado = chequesData().cdsCheque_Externo_Repassado;
+    ClientDataSet *devolvido = chequesData().cdsCheque_Externo_Devolvido;
     auto *layout = new QVBoxLayout(this);
     lblCliente = rotulo(this, "lblCliente", QStringLiteral("Cliente : "));
     QFont f = lblCliente->font();
@@ -133,7 +134,7 @@ AbaHistoricoCheques::AbaHistoricoCheques(QWidget *parent) : QWidget(parent)
     GridDevolvidoPagamentos = new DataGrid(caixaDevolvido);
     GridDevolvidoPagamentos->setObjectName(QStringLiteral("GridDevolvidoPagamentos"));
     GridDevolvidoPagamentos->setReadOnly(true);
-    GridDevolvidoPagamentos->setDataSet(DMClient->cdsCheque_Externo_Dev_Pagto);
+    GridDevolvidoPagamentos->setDataSet(chequesData().cdsCheque_Externo_Dev_Pagto);
     GridDevolvidoPagamentos->dataModel()->setColumns(
         {QStringLiteral("PARCELA_PG"), QStringLiteral("DT_PAGAMENTO"),
          QStringLiteral("lookupTipoDePagamento"), QStringLiteral("VALOR")},
@@ -156,10 +157,10 @@ void AbaHistoricoCheques::mostrarCliente(int idCliente)
     m_idCliente = idCliente;
     lblCliente->setText(cabecalhoCliente(idCliente));
     ScreenProgressGuard espera;
-    DMClient->SelecionarChequeExterno(QStringLiteral(" and ID_EMPRESA =%1 and ID_CLIENTE =%2")
-                                          .arg(empresa())
-                                          .arg(idCliente),
-                                      QStringLiteral(" Order By VENCIMENTO, VALOR "));
+    chequesData().SelecionarChequeExterno(QStringLiteral(" and ID_EMPRESA =%1 and ID_CLIENTE =%2")
+                                              .arg(empresa())
+                                              .arg(idCliente),
+                                          QStringLiteral(" Order By VENCIMENTO, VALOR "));
     mostrarChequeAtual();
 }
 
@@ -170,11 +171,11 @@ void AbaHistoricoCheques::JvDBUltimGrid4CellClick()
 
 void AbaHistoricoCheques::mostrarChequeAtual()
 {
-    ClientDataSet *ds = DMClient->cdsCheque_Externo;
+    ClientDataSet *ds = chequesData().cdsCheque_Externo;
     const int id = ds->active() && !ds->isEmpty() ? ds->fieldByName(QStringLiteral("ID"))->asInteger() : 0;
-    DMClient->SelecionarChequeExternoRepassadoID(id);
-    DMClient->SelecionarChequeExternoDevolvidoID(id);
-    DMClient->SelecionarChequeExternoDevolvido_PG(id);
+    chequesData().SelecionarChequeExternoRepassadoID(id);
+    chequesData().SelecionarChequeExternoDevolvidoID(id);
+    chequesData().SelecionarChequeExternoDevolvido_PG(id);
     InformacoesOperacao();
 }
 
@@ -183,7 +184,7 @@ void AbaHistoricoCheques::InformacoesOperacao()
     lblContaOperacao->setVisible(false);
     lblNumContaOperacao->setVisible(false);
     lblNumContaOperacao->clear();
-    ClientDataSet *ds = DMClient->cdsCheque_Externo;
+    ClientDataSet *ds = chequesData().cdsCheque_Externo;
     if (!ds->active() || ds->isEmpty())
         return;
     const int id = ds->fieldByName(QStringLiteral("ID"))->asInteger();
@@ -194,9 +195,9 @@ void AbaHistoricoCheques::InformacoesOperacao()
                                  .arg(id)
                                  .arg(empresa())
                                  .arg(QLatin1String(flag));
-        if (!DMClient2->SelecionarControle_Cheque_Externo(cond, cond, QString()))
+        if (!chequesData().SelecionarControle_Cheque_Externo(cond, cond, QString()))
             return;
-        ClientDataSet *c = DMClient2->cdsControle_Cheque_Externo;
+        ClientDataSet *c = chequesData().cdsControle_Cheque_Externo;
         QString numero = c->fieldByName(QStringLiteral("NUM_CONTA"))->asString();
         for (c->first(); !c->eof(); c->next()) {
             if (c->fieldByName(QStringLiteral("TIPOOPERACAO"))->asString().trimmed()

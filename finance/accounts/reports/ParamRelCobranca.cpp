@@ -1,5 +1,6 @@
 #include "finance/accounts/reports/ParamRelCobranca.h"
 
+#include "finance/banking/cheques/ChequesData.h"
 #include "finance/banking/reports/RelCheque_Externo_Lista.h"
 #include "platform/report/ReportPreview.h"
 
@@ -268,7 +269,7 @@ void TfParamRelCobranca::GerarConsultaSQL_Contas()
 void TfParamRelCobranca::GerarConsultaSQL_ChequeDevolvido()
 {
     const CondicaoRelReceber::Condicao c = CondicaoRelReceber::chequeDevolvido(filtros());
-    DMClient2->SelecionarCheque_Externo_Periodo(
+    chequesData().SelecionarCheque_Externo_Periodo(
         QStringLiteral("CHEX.VENCIMENTO"), dtpInicio->date(), dtpFim->date(), c.sql,
         QStringLiteral(" Order by V.NOME, M.NOMEACENTUADO, CHEX.VENCIMENTO "));
 }
@@ -311,7 +312,7 @@ void TfParamRelCobranca::Visualizar_Contas()
 void TfParamRelCobranca::Visualizar_ChequeDevolvido()
 {
     GerarConsultaSQL_ChequeDevolvido();
-    ClientDataSet *cheques = DMClient2->cdsConsulta_Cheque_Externo;
+    ClientDataSet *cheques = chequesData().cdsConsulta_Cheque_Externo;
     const QString filtro = QStringLiteral("( Filtro por Status = \"Cheque Devolvido/Não Quitado\"")
                    + QStringLiteral(" -- Filtro por Municipio = ") + aspas(cboxMunicipios->currentText())
                    + QStringLiteral(" -- por Região = ") + aspas(cboxRegiaoVendedor->currentText())
@@ -338,7 +339,7 @@ void TfParamRelCobranca::bbGradeExportacaoClick()
     TfFormBaseParamRelatorio::bbGradeExportacaoClick();
     if (rgModeloRelatorio->itemIndex() == 2) {
         GerarConsultaSQL_ChequeDevolvido();
-        showGradeExportacaoOffice(DMClient2->cdsConsulta_Cheque_Externo, this);
+        showGradeExportacaoOffice(chequesData().cdsConsulta_Cheque_Externo, this);
     } else {
         ForcaOrdemParaRelEspecifico();
         GerarConsultaSQL_Contas();

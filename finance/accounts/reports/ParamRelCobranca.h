@@ -38,7 +38,7 @@ public:
     QVector<int> ListarCampo, ListarCampoMunicipio, ListarCampoRegiaoVendedor, ListarTiposCliente;
 
     // The returned-cheque list's preview: the filter line, the period line and the eight term
-    // sums of the cheques in DMClient2->cdsConsulta_Cheque_Externo. Set by the customer-cheque
+    // sums of the cheques in chequesData().cdsConsulta_Cheque_Externo. Set by the customer-cheque
     // reports; without it the view says the list cannot be printed.
     CondicaoRelReceber::Filtros filtros() const;
     // The IDs of the municipality list, in its order.

@@ -4,6 +4,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -251,7 +252,7 @@ void TfCadBancoContaExtrato::bbGravarClick()
     if (estado == DataSetState::Insert && bVerificaCheque && numero && numCheque > 0) {
         ClientDataSet *contas = DMClient2->cdsBanco_Conta;
         if (contas->locate(QStringLiteral("ID"), conta)
-            && DMClient2->VerificaChequeTalaoCadastrado(
+            && chequesData().VerificaChequeTalaoCadastrado(
                 cheque, contas->fieldByName(QStringLiteral("AGENCIA"))->asString(),
                 contas->fieldByName(QStringLiteral("NUM_CONTA"))->asString(),
                 contas->fieldByName(QStringLiteral("ID_BANCO"))->asInteger(), 0)) {
@@ -269,8 +270,8 @@ void TfCadBancoContaExtrato::bbGravarClick()
 
     if (eraEdicao && numCheque > 0) {
         // The own cheque written for this row follows its reconciled state.
-        if (DMClient2->SelecionaChequeInternoId_Banco_Conta_Extrato(idLinha)) {
-            ClientDataSet *cheques = DMClient2->cdsCheque_Interno;
+        if (chequesData().SelecionaChequeInternoId_Banco_Conta_Extrato(idLinha)) {
+            ClientDataSet *cheques = chequesData().cdsCheque_Interno;
             cheques->edit();
             cheques->fieldByName(QStringLiteral("STATUS"))
                 ->setAsString(conciliado == QLatin1String("S") ? QStringLiteral("C")

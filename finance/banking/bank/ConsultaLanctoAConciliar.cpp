@@ -5,6 +5,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "finance/banking/bank/DataConciliacao.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -368,7 +369,7 @@ void TfConsultaLanctoAConciliar::bbGravarClick()
                                                    {id})
                                            .toInt();
                     if (cheque > 0)
-                        DMClient2->ConciliaChequeId_Banco_Conta_Extrato(cheque, QDateTime(dia, QTime()));
+                        chequesData().ConciliaChequeId_Banco_Conta_Extrato(cheque, QDateTime(dia, QTime()));
                     // The row leaves its old day (whose saved day may be left without rows)
                     // and counts from the new one.
                     const QDate inicio = antes.isValid() && antes < dia ? antes : dia;

@@ -9,6 +9,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "finance/accounts/receivables/RelComprovantePagtoAReceber.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "finance/banking/cheques/LancamentosChequeDevolvidoBaixa.h"
 #include "finance/banking/cheques/LancamentosChequeDevolvidoCad.h"
 #include "finance/banking/cheques/ReturnedChequeSettlement.h"
@@ -51,22 +52,22 @@ namespace {
 
 ClientDataSet *cheques()
 {
-    return DMClient->cdsCheque_Externo;
+    return chequesData().cdsCheque_Externo;
 }
 
 ClientDataSet *repasse()
 {
-    return DMClient->cdsCheque_Externo_Repassado;
+    return chequesData().cdsCheque_Externo_Repassado;
 }
 
 ClientDataSet *devolvido()
 {
-    return DMClient->cdsCheque_Externo_Devolvido;
+    return chequesData().cdsCheque_Externo_Devolvido;
 }
 
 ClientDataSet *pagamentos()
 {
-    return DMClient->cdsCheque_Externo_Dev_Pagto;
+    return chequesData().cdsCheque_Externo_Dev_Pagto;
 }
 
 Field *campo(ClientDataSet *ds, const char *nome)
@@ -137,7 +138,7 @@ TfCadCheque_Externo::TfCadCheque_Externo(QWidget *owner) : TfFormBase(owner)
         QStringLiteral(" and C.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
         QStringLiteral(" order by C.NOME"));
     // Nothing is listed until the user searches.
-    DMClient->SelecionarChequeExterno(QStringLiteral("and id= -1 and id_empresa = -1"), QString());
+    chequesData().SelecionarChequeExterno(QStringLiteral("and id= -1 and id_empresa = -1"), QString());
     for (const auto &[c, titulo] :
          {std::pair{"NUM_CHEQUE", "Nº Cheque"}, {"EMISSAO", "Emissão"},
           {"VENCIMENTO", "Vencimento"}, {"xValor", "Valor"}, {"CORRENTISTA", "Correntista"},
@@ -655,7 +656,7 @@ void TfCadCheque_Externo::bbLocalizarClick()
     bool achou = false;
     {
         WaitCursor espera(Qt::WaitCursor);
-        achou = DMClient->SelecionarChequeExterno(condicao, ordem);
+        achou = chequesData().SelecionarChequeExterno(condicao, ordem);
     }
     if (!achou) {
         Messages::information(QStringLiteral("Nenhum registro foi localizado."));
@@ -742,7 +743,7 @@ bool TfCadCheque_Externo::documentoValido(QLineEdit *edit, bool cpf)
 bool TfCadCheque_Externo::duplicado(const QString &coluna, QLineEdit *edit)
 {
     ClientDataSet *ds = cheques();
-    const bool achou = DMClient->VerificaChequeExternoCadastrado(
+    const bool achou = chequesData().VerificaChequeExternoCadastrado(
         coluna, campo(ds, coluna == QLatin1String("CPF") ? "CPF" : "CNPJ")->asString(),
         campo(ds, "NUM_CONTA")->asString(), campo(ds, "AGENCIA")->asString(),
         campo(ds, "NUM_CHEQUE")->asString(), campo(ds, "ID_BANCO")->asInteger(),
@@ -881,7 +882,7 @@ void TfCadCheque_Externo::aposNavegar()
     if (aba == tshCadastroExtra) {
         InformacoesOperacao();
     } else if (aba == tshHistorio) {
-        DMClient->SelecionarChequeExternoRepassadoID(idCheque());
+        chequesData().SelecionarChequeExternoRepassadoID(idCheque());
         Controla_Botoes_Repasse(false);
         tshHistorioShow();
     } else if (aba == tshDevolvido) {
@@ -1074,13 +1075,13 @@ void TfCadCheque_Externo::InformacoesOperacao()
     const QString base = QStringLiteral(" and CH.ID=%1 and CH.ID_EMPRESA = %2")
                              .arg(id)
                              .arg(DMClient->idEmpresa_DM);
-    ClientDataSet *controle = DMClient2->cdsControle_Cheque_Externo;
+    ClientDataSet *controle = chequesData().cdsControle_Cheque_Externo;
     for (const auto &[coluna, tipo] : {std::pair{"CH_DEPOSITADO", "Depositado"},
                                        std::pair{"CH_ANTECIPADO", "Antecipado"}}) {
         if (campo(ds, coluna)->asString().trimmed() != QLatin1String("S"))
             continue;
         const QString cond = base + QStringLiteral(" and CH.%1 = 'S' ").arg(QLatin1String(coluna));
-        DMClient2->SelecionarControle_Cheque_Externo(cond, cond, QString());
+        chequesData().SelecionarControle_Cheque_Externo(cond, cond, QString());
         if (!controle->active())
             continue;
         controle->setFilter(QStringLiteral(" TIPOOPERACAO = '%1' ").arg(QLatin1String(tipo)));
@@ -1125,7 +1126,7 @@ void TfCadCheque_Externo::Controla_Botoes_Repasse(bool editando)
 void TfCadCheque_Externo::tshHistorioShow()
 {
     ClientDataSet *ds = cheques();
-    DMClient->SelecionarChequeExternoRepassadoID(idCheque());
+    chequesData().SelecionarChequeExternoRepassadoID(idCheque());
     if (temLinha(ds))
         lblChequeRepasse->setText(
             QStringLiteral("Correntista : %1     Vencimento : %2     Valor : %3     Nº Cheque : %4")
@@ -1144,7 +1145,7 @@ void TfCadCheque_Externo::sbInserirRepasseClick()
         return;
     ClientDataSet *rp = repasse();
     if (!rp->active())
-        DMClient->SelecionarChequeExternoRepassadoID(idCheque());
+        chequesData().SelecionarChequeExternoRepassadoID(idCheque());
     rp->append();
     campo(rp, "DATA_REPASSE")->setAsDate(DMClient2->agora().date());
     painelDadosRepasse->setEnabled(true);
@@ -1270,7 +1271,7 @@ void TfCadCheque_Externo::sbExcluirRepasseClick()
     } catch (const Error &e) {
         recusar(QStringLiteral("Erro ao Gravar : \n") + e.message());
     }
-    DMClient->SelecionarChequeExternoRepassadoID(id);
+    chequesData().SelecionarChequeExternoRepassadoID(id);
     marcarCheque("CH_REPASSADO", QStringLiteral("N"));
     Controla_Botoes_Repasse(false);
     Messages::information(QStringLiteral("Registro excluido com sucesso."));
@@ -1281,8 +1282,8 @@ void TfCadCheque_Externo::sbExcluirRepasseClick()
 void TfCadCheque_Externo::lerDevolvido()
 {
     const int id = idCheque();
-    DMClient->SelecionarChequeExternoDevolvidoID(id);
-    DMClient->SelecionarChequeExternoDevolvido_PG(id);
+    chequesData().SelecionarChequeExternoDevolvidoID(id);
+    chequesData().SelecionarChequeExternoDevolvido_PG(id);
     ClientDataSet *dv = devolvido();
     const bool existe = temLinha(dv);
     for (QLineEdit *e : {DBEditDataDevolvido, DBEditTotalPago, DBEditDataQuitacao, DBEditDtUltPagto,

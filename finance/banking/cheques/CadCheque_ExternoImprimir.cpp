@@ -5,6 +5,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/reports/EstatisticaPrazo.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "finance/banking/reports/RelCheque_Externo_Lista.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -28,7 +29,7 @@ bool temLinhas(const ClientDataSet *ds)
 void TfCadCheque_Externo::ac_imprimirExecute()
 {
     TfFormBase::ac_imprimirExecute();
-    ClientDataSet *cheque = DMClient->cdsCheque_Externo;
+    ClientDataSet *cheque = chequesData().cdsCheque_Externo;
     if (!temLinhas(cheque)) {
         Messages::information(kNenhum);
         abortSilently();
@@ -36,8 +37,8 @@ void TfCadCheque_Externo::ac_imprimirExecute()
     if (Paginas->currentWidget() == pagConsulta) {
         const QString condicao = condicaoPesquisa(QStringLiteral("CHEX."), nullptr)
                                  + QStringLiteral(" and CHEX.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
-        ClientDataSet *lista = DMClient2->cdsConsulta_Cheque_Externo;
-        if (!DMClient2->SelecionarCheque_Externo(
+        ClientDataSet *lista = chequesData().cdsConsulta_Cheque_Externo;
+        if (!chequesData().SelecionarCheque_Externo(
                 condicao, QStringLiteral(" Order by CHEX.VENCIMENTO,CHEX.CORRENTISTA"))
             || !temLinhas(lista)) {
             Messages::information(kNenhum);
@@ -51,11 +52,11 @@ void TfCadCheque_Externo::ac_imprimirExecute()
     }
 
     const int id = cheque->fieldByName(QStringLiteral("ID"))->asInteger();
-    DMClient->SelecionarChequeExternoDevolvidoID(id);
-    DMClient->SelecionarChequeExternoDevolvido_PG(id);
+    chequesData().SelecionarChequeExternoDevolvidoID(id);
+    chequesData().SelecionarChequeExternoDevolvido_PG(id);
     TfRelCheque_Externo_Lista rel(this);
-    rel.setDataSetFicha(cheque, DMClient->cdsCheque_Externo_Devolvido,
-                        DMClient->cdsCheque_Externo_Dev_Pagto);
+    rel.setDataSetFicha(cheque, chequesData().cdsCheque_Externo_Devolvido,
+                        chequesData().cdsCheque_Externo_Dev_Pagto);
     const bool repassado =
         cheque->fieldByName(QStringLiteral("CH_REPASSADO"))->asString().trimmed() == QLatin1String("S");
     const bool devolvido =
@@ -64,8 +65,8 @@ void TfCadCheque_Externo::ac_imprimirExecute()
     rel.rlRepassadoPara->visible = false;
     rel.rlMemoRepasseMotivo->visible = false;
     if (repassado) {
-        DMClient->SelecionarChequeExternoRepassadoID(id);
-        ClientDataSet *rp = DMClient->cdsCheque_Externo_Repassado;
+        chequesData().SelecionarChequeExternoRepassadoID(id);
+        ClientDataSet *rp = chequesData().cdsCheque_Externo_Repassado;
         rel.rlStatusRepasse->Caption = QStringLiteral("O Cheque foi repassado para terceiros.");
         if (temLinhas(rp)) {
             rel.rlRepassadoPara->visible = true;
@@ -76,7 +77,7 @@ void TfCadCheque_Externo::ac_imprimirExecute()
                 QStringLiteral("Motivo: ") + rp->fieldByName(QStringLiteral("MOTIVO"))->asString()};
         }
     }
-    ClientDataSet *dev = DMClient->cdsCheque_Externo_Devolvido;
+    ClientDataSet *dev = chequesData().cdsCheque_Externo_Devolvido;
     rel.rlStatusDevolvido->Caption =
         devolvido && temLinhas(dev)
             ? QStringLiteral("O Cheque foi devolvido em :")

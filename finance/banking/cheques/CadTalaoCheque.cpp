@@ -11,6 +11,7 @@
 #include "data/DMServer.h"
 #include "finance/banking/cheques/ChequeInternoStatus.h"
 #include "finance/banking/cheques/ChequeIntertoCad.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "finance/banking/cheques/RelChequeInternoTalao.h"
 #include "finance/banking/cheques/RelCopiaChequeInterno.h"
 #include "platform/Exceptions.h"
@@ -56,7 +57,7 @@ void recusarTalao(const QString &texto)
 
 ClientDataSet *chequesInternos()
 {
-    return DMClient2->cdsCheque_Interno;
+    return chequesData().cdsCheque_Interno;
 }
 
 int chequeAtual()
@@ -71,10 +72,10 @@ TfCadTalaoCheque::TfCadTalaoCheque(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadTalaoCheque"));
     setWindowTitle(QStringLiteral("Talão de Cheque"));
-    ClientDataSet *ds = DMClient2->cdsCheque_Talao;
+    ClientDataSet *ds = chequesData().cdsCheque_Talao;
     DMClient2->SelecionarContaBancaria(
         QStringLiteral(" and ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM));
-    DMClient2->SelecionaChequeTalao_Crud(
+    chequesData().SelecionaChequeTalao_Crud(
         QStringLiteral(" and ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM),
         QStringLiteral(" Order by ID DESC "));
     for (const auto &[c, titulo] :
@@ -296,8 +297,8 @@ void TfCadTalaoCheque::mostrarDadosConta()
     const int conta = ds->active() && !ds->isEmpty()
                           ? ds->fieldByName(QStringLiteral("ID_BANCO_CONTA"))->asInteger()
                           : 0;
-    ClientDataSet *dados = DMClient2->cdsCheque_TalaoDados;
-    if (conta <= 0 || !DMClient2->SelecionaDadosContaBancaria(conta)) {
+    ClientDataSet *dados = chequesData().cdsCheque_TalaoDados;
+    if (conta <= 0 || !chequesData().SelecionaDadosContaBancaria(conta)) {
         lblDadosConta->clear();
         return;
     }
@@ -330,7 +331,7 @@ void TfCadTalaoCheque::tshCadastroExtraShow()
 
 void TfCadTalaoCheque::lerCheques()
 {
-    DMClient2->SelecionaChequeInternoDoTalao(idTalao());
+    chequesData().SelecionaChequeInternoDoTalao(idTalao());
     AtualizaValoresChequeEmitidos();
 }
 
@@ -400,8 +401,8 @@ void TfCadTalaoCheque::sbFiltraChequesClick()
     // The amount is read as a number first: what was typed never reaches the query.
     if (!edtValor->text().trimmed().isEmpty() && edtValor->value() != 0)
         condicao += QStringLiteral(" and VALOR = ") + Format::roundedText(edtValor->value(), 2);
-    DMClient2->SelecionaChequeInternoDoTalaoPorDescacao(idTalao(), dtpInicio->date(),
-                                                        dtpFinal->date(), condicao);
+    chequesData().SelecionaChequeInternoDoTalaoPorDescacao(idTalao(), dtpInicio->date(),
+                                                           dtpFinal->date(), condicao);
     AtualizaValoresChequeEmitidos();
 }
 
@@ -494,8 +495,8 @@ void TfCadTalaoCheque::sbExcluirClick()
     int pagamento = 0;
     QDate dataPagamento;
     double valorPagamento = 0;
-    if (DMClient2->VerificarChequeVinculado_APagar(DMClient->idEmpresa_DM, id, pagamento,
-                                                   dataPagamento, valorPagamento)) {
+    if (chequesData().VerificarChequeVinculado_APagar(DMClient->idEmpresa_DM, id, pagamento,
+                                                      dataPagamento, valorPagamento)) {
         TfrmMensagem janela(this);
         janela.lblMensagem->setText(
             QStringLiteral("Atenção... Cheque Vinculado ao Pagamento ID:%1 | Data Pagto. %2 | "

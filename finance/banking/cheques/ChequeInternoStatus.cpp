@@ -3,6 +3,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -25,7 +26,7 @@ TfChequeInternoStatus::TfChequeInternoStatus(QWidget *owner) : TfFormBaseLancame
 {
     setObjectName(QStringLiteral("fChequeInternoStatus"));
     setWindowTitle(QStringLiteral("Status do Cheque"));
-    setDataSet(DMClient2->cdsCheque_Interno);
+    setDataSet(chequesData().cdsCheque_Interno);
     auto *corpo = new QWidget(this);
     auto *form = new QFormLayout(corpo);
     rgStatus = new RadioGroup(QStringLiteral("  Status do Cheque : "), corpo);

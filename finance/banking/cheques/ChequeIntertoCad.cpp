@@ -5,6 +5,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "finance/banking/bank/CadBancoContaExtrato.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -53,7 +54,7 @@ TfChequeIntertoCad::TfChequeIntertoCad(QWidget *owner) : TfFormBaseLancamentos(o
 {
     setObjectName(QStringLiteral("fChequeIntertoCad"));
     setWindowTitle(QStringLiteral("Cheque Interno"));
-    ClientDataSet *ds = DMClient2->cdsCheque_Interno;
+    ClientDataSet *ds = chequesData().cdsCheque_Interno;
     setDataSet(ds);
     auto *corpo = new QWidget(this);
     auto *form = new QFormLayout(corpo);
@@ -137,17 +138,18 @@ void TfChequeIntertoCad::bbGravarClick()
     ds->fieldByName(QStringLiteral("VALOR"))->setAsFloat(editValor->value());
 
     // The book's account decides which cheques the number may not repeat.
-    DMClient2->SelecionaDadosContaBancaria(DMServer->Conexao
-                                               ->value(QStringLiteral("select ID_BANCO_CONTA from "
-                                                                      "CHEQUE_TALAO where ID = :pa0"),
-                                                       {iID_Talao})
-                                               .toInt());
-    ClientDataSet *conta = DMClient2->cdsCheque_TalaoDados;
+    const int contaDoTalao =
+        DMServer->Conexao
+            ->value(QStringLiteral("select ID_BANCO_CONTA from CHEQUE_TALAO where ID = :pa0"),
+                    {iID_Talao})
+            .toInt();
+    chequesData().SelecionaDadosContaBancaria(contaDoTalao);
+    ClientDataSet *conta = chequesData().cdsCheque_TalaoDados;
     const int idConta = conta->active() && !conta->isEmpty()
                             ? conta->fieldByName(QStringLiteral("ID"))->asInteger()
                             : 0;
     if (idConta > 0
-        && DMClient2->VerificaChequeTalaoCadastrado(
+        && chequesData().VerificaChequeTalaoCadastrado(
             QString::number(num), conta->fieldByName(QStringLiteral("AGENCIA"))->asString(),
             conta->fieldByName(QStringLiteral("NUM_CONTA"))->asString(),
             conta->fieldByName(QStringLiteral("ID_BANCO"))->asInteger(),
@@ -210,7 +212,8 @@ void TfChequeIntertoCad::bbGravarClick()
         const int novaLinha =
             DMClient2->cdsBanco_Conta_Extrato->fieldByName(QStringLiteral("ID"))->asInteger();
         if (!ds->locate(QStringLiteral("ID"), idCheque))
-            DMClient2->SelecionaChequeInternoDoTalao(iID_Talao), ds->locate(QStringLiteral("ID"), idCheque);
+            chequesData().SelecionaChequeInternoDoTalao(iID_Talao),
+                ds->locate(QStringLiteral("ID"), idCheque);
         ds->edit();
         ds->fieldByName(QStringLiteral("ID_BANCO_CONTA_EXTRATO"))->setAsInteger(novaLinha);
         ds->post();

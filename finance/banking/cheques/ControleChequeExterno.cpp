@@ -3,6 +3,7 @@
 #include "core/FormSession.h"
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "screens/ConsultaCliente.h"
 #include "customers/ConsultaVendedor.h"
 #include "data/DMClient.h"
@@ -51,12 +52,12 @@ const QString kModulo = QStringLiteral("Modulo - Controle de Cheques");
 
 ClientDataSet *chequesConsultados()
 {
-    return DMClient2->cdsConsulta_Cheque_Externo;
+    return chequesData().cdsConsulta_Cheque_Externo;
 }
 
 ClientDataSet *operacoes()
 {
-    return DMClient2->cdsControle_Cheque_Externo;
+    return chequesData().cdsControle_Cheque_Externo;
 }
 
 QString contagem(const QString &formato, int n)
@@ -449,7 +450,7 @@ void TfControleChequeExterno::mostrarConta(const AbaNova &aba)
 
 void TfControleChequeExterno::recarregarOperacoes()
 {
-    DMClient2->SelecionarControle_Cheque_Externo_Periodo(
+    chequesData().SelecionarControle_Cheque_Externo_Periodo(
         dtpInicio->date(), dtpFinal->date(), QString(), QString(), DMClient->idEmpresa_DM);
     ClientDataSet *ds = operacoes();
     switch (CboxTipoOperacao->currentIndex()) {
@@ -511,7 +512,7 @@ void TfControleChequeExterno::ac_incluirExecute()
 void TfControleChequeExterno::carregarVazio()
 {
     const QDate hoje = DMClient2->agora().date();
-    DMClient2->SelecionarCheque_Externo_Periodo(
+    chequesData().SelecionarCheque_Externo_Periodo(
         QStringLiteral("CHEX.VENCIMENTO"), hoje, hoje,
         QStringLiteral(" and CHEX.ID=-1") + QString::fromLatin1(kCandidatos), QString());
     CalcularRegistrosTelaMarcacao();
@@ -570,8 +571,8 @@ void TfControleChequeExterno::sbFiltrarClick(bool antecipacao)
         JanelasFechamento::Aguarde aguarde(
             QStringLiteral("Aguarde... iniciando processo de pesquisa."),
             QStringLiteral("executando..."), this);
-        DMClient2->SelecionarCheque_Externo_Periodo(coluna, aba.inicio->date(), aba.fim->date(),
-                                                    condicao, ordem);
+        chequesData().SelecionarCheque_Externo_Periodo(coluna, aba.inicio->date(), aba.fim->date(),
+                                                       condicao, ordem);
         CalcularRegistrosTelaMarcacao();
         aguarde.mensagem(QStringLiteral("Filtro executado com sucesso !!!"));
         aguarde.linha(QStringLiteral("..."));
@@ -691,13 +692,13 @@ void TfControleChequeExterno::gravarNovaOperacao(bool antecipacao)
     const double taxa = antecipacao ? edtTaxaJuros->value() : 0;
     ClientDataSet *linhas;
     if (antecipacao) {
-        DMClient2->SelecionarCheque_Externo_Antecipado(
+        chequesData().SelecionarCheque_Externo_Antecipado(
             QStringLiteral(" AND ID_CHEQUE_EXTERNO = 0 AND ID_EMPRESA = 0 "), QString());
-        linhas = DMClient2->cdsCheque_Externo_Antecipado;
+        linhas = chequesData().cdsCheque_Externo_Antecipado;
     } else {
-        DMClient2->SelecionarCheque_Externo_Depositado(
+        chequesData().SelecionarCheque_Externo_Depositado(
             QStringLiteral(" AND ID_CHEQUE_EXTERNO = 0 AND ID_EMPRESA = 0 "), QString());
-        linhas = DMClient2->cdsCheque_Externo_Depositado;
+        linhas = chequesData().cdsCheque_Externo_Depositado;
     }
     QList<OperacaoBancaria::Comando> marcas;
     ClientDataSet *ds = chequesConsultados();
@@ -792,7 +793,7 @@ void TfControleChequeExterno::MostrarOperacao(const QString &tipo, int idBancoCo
                              : QString());
     ver.correntista->setText(achou ? contas->fieldByName(QStringLiteral("CORRENTISTA"))->asString()
                                    : QString());
-    DMClient2->SelecionarCheque_Externo_Periodo(
+    chequesData().SelecionarCheque_Externo_Periodo(
         antecipado ? QStringLiteral("CHEXANT.DATA_ANTECIPADO")
                    : QStringLiteral("CHEXDEP.DATA_DEPOSITO"),
         dia, dia, condicaoOperacao(tipo, idBancoConta, semDevolvidos),

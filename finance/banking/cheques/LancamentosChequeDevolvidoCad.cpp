@@ -3,6 +3,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -20,7 +21,7 @@ TfLancamentosChequeDevolvidoCad::TfLancamentosChequeDevolvidoCad(QWidget *owner)
 {
     setObjectName(QStringLiteral("fLancamentosChequeDevolvidoCad"));
     setWindowTitle(QStringLiteral("Cheque Devolvido Cliente"));
-    ClientDataSet *ds = DMClient->cdsCheque_Externo_Devolvido;
+    ClientDataSet *ds = chequesData().cdsCheque_Externo_Devolvido;
     setDataSet(ds);
     // The cheque joins the return in one transaction: the dialog closes after it.
     bFecharTelaAoGravar = false;
@@ -58,7 +59,7 @@ void TfLancamentosChequeDevolvidoCad::FormShow()
 {
     ClientDataSet *ds = dsPrinc();
     if (!ds->active())
-        DMClient->SelecionarChequeExternoDevolvidoID(id_cheque);
+        chequesData().SelecionarChequeExternoDevolvidoID(id_cheque);
     TfFormBaseLancamentos::FormShow();
     QSqlQuery q = DMServer->Conexao->query(
         QStringLiteral("select C.NUM_CHEQUE, C.CORRENTISTA, C.AGENCIA, C.NUM_CONTA, B.NOME, C.VALOR "

@@ -4,6 +4,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/SqlConnection.h"
@@ -24,8 +25,8 @@ const QString kTabelaPagamentos = QStringLiteral("Cheque_Externo_Dev_Pagto");
 // follows what is left to pay.
 void recalcular(int idCheque)
 {
-    DMClient->SelecionarChequeExternoDevolvidoID(idCheque);
-    DMClient->RecalcularTotaisCheque_Externo_Devolvido(idCheque);
+    chequesData().SelecionarChequeExternoDevolvidoID(idCheque);
+    chequesData().RecalcularTotaisCheque_Externo_Devolvido(idCheque);
     SqlConnection &conexao = *DMServer->Conexao;
     const int empresa = DMClient->idEmpresa_DM;
     // The update reports its own failure; the payment must not stand without its totals.
@@ -113,7 +114,7 @@ int baixar(int idCheque, int idCliente, const Pagamento &pagamento, Destino dest
                                                       .arg(empresa),
                                                   false);
             }
-            const int parcelaPg = DMClient->SelecionarCheque_Externo_Dev_PG_MAX(idCheque) + 1;
+            const int parcelaPg = chequesData().SelecionarCheque_Externo_Dev_PG_MAX(idCheque) + 1;
             const int idPagamento = DMServer->GenID(QStringLiteral("CHEQUE_EXTERNO_DEV_PAGTO"));
             // Rates are typed with four places; their columns keep two.
             conexao.execute(

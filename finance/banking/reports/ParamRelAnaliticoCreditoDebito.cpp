@@ -5,6 +5,7 @@
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "finance/banking/reports/ListagemCreditoDebitos.h"
 #include "finance/banking/reports/RelAnaliticoCreditoDebito.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
@@ -167,7 +168,7 @@ void TfParamRelAnaliticoCreditoDebito::GerarConsultaSQL()
         linhas(DMClient2->sds_Exec_2Camadas, QStringLiteral("Crédito"), kReceber,
                "V_TIPODEPAGAMENTO", "VVL_PAGO", true);
     if (cboxCreditoPagtoChequeDevolvido->isChecked()
-        && DMClient2->SelecionarLancamento_Cheque_Devolvido_PG_Agrupar(
+        && chequesData().SelecionarLancamento_Cheque_Devolvido_PG_Agrupar(
             inicio, fim, QStringLiteral(" and CHE_PG.ID_EMPRESA=") + empresa))
         linhas(DMClient2->sds_Exec_2Camadas, QStringLiteral("Crédito"), kChequeDevolvido,
                "V_TIPODEPAGAMENTO", "VVL_PAGO", true);
@@ -212,12 +213,12 @@ void TfParamRelAnaliticoCreditoDebito::PosicoesEmAberto()
     };
     auto cheques = [&](const QString &w) {
         double v = 0;
-        DMClient->PegaSomaChequeExterno(w, v, mediaPrazo, qtd);
+        chequesData().PegaSomaChequeExterno(w, v, mediaPrazo, qtd);
         return v;
     };
     auto devolvidos = [&](const QString &w) {
         double v = 0, pago = 0, multa = 0, juros = 0, desconto = 0;
-        DMClient->PegaSomaChequeExternoDevolvido(w, v, mediaPrazo, pago, multa, juros, desconto, qtd);
+        chequesData().PegaSomaChequeExternoDevolvido(w, v, mediaPrazo, pago, multa, juros, desconto, qtd);
         return v;
     };
     dContaReceber_TotalVencer = receber(vencer + c + aberto);

@@ -7,6 +7,7 @@
 #include "data/DMClient2.h"
 #include "finance/accounts/reports/EstatisticaPrazo.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "finance/banking/reports/RelCheque_Externo_Dev_Pagamentos.h"
 #include "finance/banking/reports/RelCheque_Externo_Lista.h"
 #include "platform/Exceptions.h"
@@ -258,20 +259,20 @@ void TfParamRelCheque_Externo::GerarConsultaSQL()
     const QString condicao = montarCondicao(f);
     if (rgModeloRelatorio->itemIndex() == 5) {
         rgTipoData->setItemIndex(4);
-        DMClient2->SelecionarCheque_Externo_Periodo_Pagto(
+        chequesData().SelecionarCheque_Externo_Periodo_Pagto(
             QStringLiteral("CHEXDEVPG.DT_PAGAMENTO"), dtpInicio->date(), dtpFim->date(), condicao,
             QStringLiteral(" Order by CHEXDEVPG.DT_PAGAMENTO, CHEX.CORRENTISTA, CHEX.VENCIMENTO "));
         return;
     }
-    DMClient2->SelecionarCheque_Externo_Periodo(campoData(rgTipoData->itemIndex()),
-                                                dtpInicio->date(), dtpFim->date(), condicao,
-                                                ordemSql(rgOrdem->itemIndex()));
+    chequesData().SelecionarCheque_Externo_Periodo(campoData(rgTipoData->itemIndex()),
+                                                   dtpInicio->date(), dtpFim->date(), condicao,
+                                                   ordemSql(rgOrdem->itemIndex()));
 }
 
 ClientDataSet *TfParamRelCheque_Externo::dataSetDoModelo() const
 {
-    return rgModeloRelatorio->itemIndex() == 5 ? DMClient2->cdsConsulta_Cheque_Ext_Pagto
-                                               : DMClient2->cdsConsulta_Cheque_Externo;
+    return rgModeloRelatorio->itemIndex() == 5 ? chequesData().cdsConsulta_Cheque_Ext_Pagto
+                                               : chequesData().cdsConsulta_Cheque_Externo;
 }
 
 QString TfParamRelCheque_Externo::textoFiltro() const

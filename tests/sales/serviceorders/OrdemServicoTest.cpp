@@ -1,3 +1,4 @@
+#include "finance/banking/cheques/ChequesData.h"
 #include "support/SalesFixture.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
@@ -723,7 +724,7 @@ TEST_F(OrdemServicoTela, ChequesBelongToTheOrderThroughItsNumberAndGoWithItsReop
     // The order's cheques tab lists it.
     form->Paginas->setCurrentWidget(form->pagCadastro);
     form->PaginaExtra->setCurrentWidget(form->tshChequeCadastrados);
-    EXPECT_EQ(DMClient->cdsCheque_Externo->recordCount(), 1);
+    EXPECT_EQ(chequesData().cdsCheque_Externo->recordCount(), 1);
 
     // Reopening the sale of the same number leaves the order's cheque.
     DMClient->ExcluirRegCupomCheques(id, 7);

@@ -42,6 +42,7 @@
 #include "finance/accounts/payables/PayableSettlement.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/banking/bank/RetornoCobranca.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -388,8 +389,10 @@ int main(int argc, char *argv[])
         DMClient = new TDMClient();
         DMClient->idEmpresa_DM = 1;
         DMClient2 = new TDMClient2();
-        // The stock module goes with the main one, also where a test deletes that by hand.
+        // The stock and cheques modules go with the main one, also where a test deletes that
+        // by hand.
         new StockData(DMClient);
+        new ChequesData(DMClient);
         const bool servida = args.value(2) == QLatin1String("serve");
         if (servida) {
             DMClient->IDUsuario = args.value(3).toInt();
