@@ -2,6 +2,7 @@
 
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
 
@@ -51,7 +52,8 @@ TEST_F(CalcFields, EveryHandlerComputesABlankRowAndAFullOneOfItsDataSet)
     int handlers = 0;
     for (const DataModule *module : {static_cast<DataModule *>(DMClient),
                                       static_cast<DataModule *>(DMClient2),
-                                      static_cast<DataModule *>(&stockData())}) {
+                                      static_cast<DataModule *>(&stockData()),
+                                      static_cast<DataModule *>(&chequesData())}) {
         for (ClientDataSet *ds : module->dataSets()) {
             if (!ds->onCalcFields)
                 continue;

@@ -1,6 +1,5 @@
 #include "MainModuleQueriesFixture.h"
 
-#include "data/DMClient.h"
 #include "finance/banking/cheques/ChequesData.h"
 
 #include <gtest/gtest.h>

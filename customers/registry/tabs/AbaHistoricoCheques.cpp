@@ -2,8 +2,6 @@
 #include "customers/registry/tabs/ClienteAbas.h"
 
 #include "core/WaitScreenProgram.h"
-#include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"

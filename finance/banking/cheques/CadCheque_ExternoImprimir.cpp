@@ -3,7 +3,6 @@
 #include "finance/banking/cheques/CadCheque_Externo.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/reports/EstatisticaPrazo.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "finance/banking/reports/RelCheque_Externo_Lista.h"
