@@ -11,6 +11,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace ReceivableColumns;
 
 namespace {
@@ -176,12 +178,18 @@ bool TDMClient2::SelecionarLancamento_A_Receber_Periodo(const QString &sCampoDat
     const QRegularExpressionMatch m = ordem.match(sSqlOrdem);
     if (m.hasMatch() && m.captured(1).compare(sCampoData.trimmed(), Qt::CaseInsensitive) == 0) {
         // The first run is short, so that its rows are sorted and shown at once; the other runs
-        // share the rest of the period.
+        // share the rest of the period, about two weeks each: the engine sorts each run's rows
+        // with every column, and the sorts of the runs read at once stay in its memory only
+        // while they are that short (longer ones go through files).
         const qint64 dias = dInicio.daysTo(dFinal) + 1;
         std::vector<QVariantList> partes;
         if (dias >= 16) {
             const QDate fimPrimeira = dInicio.addDays(dias / 8 - 1);
-            partes = periodParts(Period::DaysOnly, fimPrimeira.addDays(1), dFinal);
+            constexpr qint64 kDiasPorLeitura = 14;
+            const qint64 resto = fimPrimeira.daysTo(dFinal);
+            partes = periodParts(Period::DaysOnly, fimPrimeira.addDays(1), dFinal,
+                                 int(std::max<qint64>(ClientDataSet::concurrentReads(),
+                                                      resto / kDiasPorLeitura)));
             partes.insert(partes.begin(), periodParams(Period::DaysOnly, dInicio, fimPrimeira));
         } else {
             partes = periodParts(Period::DaysOnly, dInicio, dFinal);

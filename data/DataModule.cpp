@@ -371,13 +371,14 @@ QVariantList DataModule::periodParams(Period form, const QDateTime &start, const
     return {};
 }
 
-std::vector<QVariantList> DataModule::periodParts(Period form, const QDate &start, const QDate &end)
+std::vector<QVariantList> DataModule::periodParts(Period form, const QDate &start, const QDate &end,
+                                                  int runs)
 {
     const qint64 days = start.daysTo(end) + 1;
     const bool wholeDays = form == Period::DaysOnly || form == Period::WholeDays;
     if (!wholeDays || !start.isValid() || !end.isValid() || days < 2)
         return {periodParams(form, start, end)};
-    const qint64 count = std::min<qint64>(days, ClientDataSet::concurrentReads());
+    const qint64 count = std::min<qint64>(days, runs > 0 ? runs : ClientDataSet::concurrentReads());
     std::vector<QVariantList> parts;
     for (qint64 i = 0; i < count; ++i)
         parts.push_back(periodParams(form, start.addDays(days * i / count),

@@ -174,11 +174,13 @@ protected:
     // The values of a period's two parameters, bound the way given.
     static QVariantList periodParams(Period form, const QDate &start, const QDate &end);
     static QVariantList periodParams(Period form, const QDateTime &start, const QDateTime &end);
-    // A period's days in as many runs of whole days as the machine reads at once, each bound
-    // as periodParams binds a period, for a selector whose only period is these two values:
-    // together the runs select what the whole period does. A single day, dates out of order
-    // and forms whose ends are not whole days give the whole period alone.
-    static std::vector<QVariantList> periodParts(Period form, const QDate &start, const QDate &end);
+    // A period's days in as many runs of whole days as the machine reads at once (or as many
+    // as asked, at most one a day), each bound as periodParams binds a period, for a selector
+    // whose only period is these two values: together the runs select what the whole period
+    // does. A single day, dates out of order and forms whose ends are not whole days give the
+    // whole period alone.
+    static std::vector<QVariantList> periodParts(Period form, const QDate &start, const QDate &end,
+                                                 int runs = 0);
 
     // --- removals of dependent rows -----------------------------------------------------------
     // Each removes what it selects and writes the audit rows of the rows it removed, all in one

@@ -538,6 +538,7 @@ void Upgrade::runScript()
     closingDefaultCustomerType();
     closingNFeNumericCode();
     closingSealedSecrets();
+    closingReceivableDueDateIndex();
 }
 
 // The main client data module starts the upgrade when its version row asks for it.

@@ -1,6 +1,7 @@
 // Upgrade steps of receivables, bank collection and IGP-M: the monthly IGP-M index, the
 // bank-collection settings of a bank account, the collection history of a receivable, the
-// refinanced and the anticipated receivables, and the keys of payable settlements.
+// refinanced and the anticipated receivables, the keys of payable settlements and the index of
+// the receivables' due dates.
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "core/upgrade/UpgradeSteps.h"
 
@@ -366,4 +367,13 @@ void ReestruturarContasReceber()
          "ALTER TABLE LANCTO_A_REC_CONTRREFI ADD REFINANCIAR_TUDO CHAR(1)",
          "CREATE INDEX IDX_LANCTO_A_REC_CONTRREFI ON LANCTO_A_REC_CONTRREFI (REFINANCIAR_TUDO)",
          "UPDATE LANCTO_A_REC_CONTRREFI SET REFINANCIAR_TUDO = 'N' WHERE REFINANCIAR_TUDO IS NULL"});
+}
+
+void closingReceivableDueDateIndex()
+{
+    // The consultation and the report read a period of due dates in runs of days: each run
+    // reads its own days instead of every instalment. The date alone: with the company in
+    // front the engine joins from the customers and reads the company's range once per
+    // customer.
+    run("CREATE INDEX IDX_LANC_A_RECEBER_VENCIMENTO ON LANCAMENTO_A_RECEBER (DT_VENCIMENTO)");
 }

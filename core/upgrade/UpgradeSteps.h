@@ -158,3 +158,5 @@ void closingMunicipalities();
 void closingDefaultCustomerType();
 // The sales reports read sales by date and their lines and payments by sale.
 void closingSalesReportIndexes();
+// The receivables of a period are read by their due date.
+void closingReceivableDueDateIndex();

@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <thread>
 
 struct ClientDataSet::Record
@@ -61,10 +62,12 @@ struct ClientDataSet::Pending
     }
 };
 
-// The sets of openInParts after the first, each read by a thread of its own on a login of its
-// own. A thread only fills its own set's rows, handing them over in runs as it reads them,
-// and says when it is done; the dataset may calculate rows handed over while it waits, and
-// takes the rows of a set once it is done, in the sets' order.
+// The sets of openInParts after the first, read by a few threads, each on a login of its own
+// and taking the next set not yet begun when it has read one: at most concurrentReads() sets
+// are read at once, so the engine's sorts of a long period split in many sets stay in its
+// memory. A thread only fills the rows of the set it reads, handing them over in runs as it
+// reads them, and says when the set is done; the dataset may calculate rows handed over while
+// it waits, and takes the rows of a set once it is done, in the sets' order.
 struct ClientDataSet::PartReads
 {
     struct Part
@@ -78,65 +81,74 @@ struct ClientDataSet::PartReads
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<Part> parts;
+    std::vector<SqlParams> values; // each set's parameter values
     std::vector<std::thread> threads;
     std::atomic<bool> stop{false};
+    std::atomic<size_t> begun{0}; // sets a thread has taken
     size_t next = 0;  // the set whose rows join next
     size_t taken = 0; // rows of it already joined
 
-    // Starts one thread per set of values. recordFrom reads only the fields' definitions,
-    // which stay as they are while the dataset is open.
-    PartReads(const ClientDataSet &ds, const QString &sql, std::vector<SqlParams> values,
+    // Starts the threads. recordFrom reads only the fields' definitions, which stay as they
+    // are while the dataset is open.
+    PartReads(const ClientDataSet &ds, const QString &sql, std::vector<SqlParams> sets,
               const RowReader &reader, const SqlConnection &connection)
-        : parts(values.size())
+        : parts(sets.size()), values(std::move(sets))
     {
         const ConnectionParams login = connection.params();
         const QString loginName = connection.name();
         const int timeout = connection.connectTimeout();
-        for (size_t i = 0; i < values.size(); ++i) {
-            threads.emplace_back([this, &ds, sql, params = std::move(values[i]), login, loginName,
-                                  timeout, i, mine = reader]() mutable {
-                Part &part = parts[i];
-                std::exception_ptr failure;
-                std::vector<std::unique_ptr<Record>> run;
-                const auto handOver = [&] {
-                    const std::lock_guard lock(mutex);
-                    for (std::unique_ptr<Record> &r : run)
-                        part.rows.push_back(std::move(r));
-                    run.clear();
-                    changed.notify_all();
-                };
-                constexpr size_t kRun = 256;
-                try {
-                    SqlConnection own(loginName);
-                    own.setParams(login);
-                    own.setConnectTimeout(timeout);
-                    QSqlQuery q = own.query(sql, params);
-                    const std::unique_ptr<FirebirdRows> direct = FirebirdRows::of(q);
-                    if (direct) {
-                        while (!stop && direct->next()) {
-                            run.push_back(ds.recordFrom(mine, *direct));
-                            if (run.size() == kRun)
-                                handOver();
+        const size_t count = std::min(values.size(), size_t(ClientDataSet::concurrentReads()));
+        for (size_t t = 0; t < count; ++t) {
+            threads.emplace_back([this, &ds, sql, login, loginName, timeout,
+                                  mine = reader]() mutable {
+                std::optional<SqlConnection> own;
+                for (size_t i = begun++; i < parts.size() && !stop; i = begun++) {
+                    Part &part = parts[i];
+                    std::exception_ptr failure;
+                    std::vector<std::unique_ptr<Record>> run;
+                    const auto handOver = [&] {
+                        const std::lock_guard lock(mutex);
+                        for (std::unique_ptr<Record> &r : run)
+                            part.rows.push_back(std::move(r));
+                        run.clear();
+                        changed.notify_all();
+                    };
+                    constexpr size_t kRun = 256;
+                    try {
+                        if (!own) {
+                            own.emplace(loginName);
+                            own->setParams(login);
+                            own->setConnectTimeout(timeout);
                         }
-                        if (!direct->error().isEmpty())
-                            throw DatabaseError(direct->error());
-                    } else {
-                        while (!stop && q.next()) {
-                            run.push_back(ds.recordFrom(mine, q));
-                            if (run.size() == kRun)
-                                handOver();
+                        QSqlQuery q = own->query(sql, values[i]);
+                        const std::unique_ptr<FirebirdRows> direct = FirebirdRows::of(q);
+                        if (direct) {
+                            while (!stop && direct->next()) {
+                                run.push_back(ds.recordFrom(mine, *direct));
+                                if (run.size() == kRun)
+                                    handOver();
+                            }
+                            if (!direct->error().isEmpty())
+                                throw DatabaseError(direct->error());
+                        } else {
+                            while (!stop && q.next()) {
+                                run.push_back(ds.recordFrom(mine, q));
+                                if (run.size() == kRun)
+                                    handOver();
+                            }
+                            if (q.lastError().isValid())
+                                throw erroDoBanco(q.lastError());
                         }
-                        if (q.lastError().isValid())
-                            throw erroDoBanco(q.lastError());
+                    } catch (...) {
+                        failure = std::current_exception();
+                        own.reset(); // the next set tries a login of its own again
                     }
-                } catch (...) {
-                    failure = std::current_exception();
+                    handOver();
+                    const std::lock_guard lock(mutex);
+                    part.failure = failure;
+                    part.done = true;
+                    changed.notify_all();
                 }
-                handOver();
-                const std::lock_guard lock(mutex);
-                part.failure = failure;
-                part.done = true;
-                changed.notify_all();
             });
         }
     }

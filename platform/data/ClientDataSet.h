@@ -112,9 +112,10 @@ public:
     void openFetched(const FetchedRows &rows);
     // Opens with the rows of the command text run once for each set of parameter values
     // (each set over the dataset's own parameters), the sets' rows joined in their order.
-    // On a Firebird connection outside a transaction the sets are read at once, each but the
-    // first on a login of its own in a thread of its own, so a long period read in parts
-    // comes back in a fraction of the time; each login reads in a transaction of its own.
+    // On a Firebird connection outside a transaction the sets are read at once, the first on
+    // the dataset's connection and the others by up to concurrentReads() threads, each on a
+    // login of its own taking the next set in order, so a long period read in parts comes back
+    // in a fraction of the time; each login reads in a transaction of its own.
     // Elsewhere the sets are read one after another on the dataset's connection. A set that
     // fails fails the whole open; refresh() reads the same sets again. A dataset that may read
     // in packets opens with the first set's first packet while the other sets are being read;

@@ -96,6 +96,7 @@ TEST_F(UpgradeTest, ObjectsGoneSinceTheLastRunAreMadeAgain)
     db().execute("alter table PLANO_CONTA drop constraint FK_PLANO_CONTA_EMPRESA");
     db().execute("alter table PLANO_CONTA drop ID_EMPRESA");
     db().execute("drop index IDX_BANCO_CONTA_EXTRATO_DIA");
+    db().execute("drop index IDX_LANC_A_RECEBER_VENCIMENTO");
     upgrade();
     EXPECT_EQ(count("rdb$relation_fields",
                     "rdb$relation_name = 'PLANO_CONTA' and rdb$field_name = 'ID_EMPRESA'"),
@@ -104,6 +105,9 @@ TEST_F(UpgradeTest, ObjectsGoneSinceTheLastRunAreMadeAgain)
                     "rdb$constraint_name = 'FK_PLANO_CONTA_EMPRESA'"),
               1);
     EXPECT_EQ(count("rdb$indices", "rdb$index_name = 'IDX_BANCO_CONTA_EXTRATO_DIA'"), 1);
+    EXPECT_EQ(count("rdb$indices", "rdb$index_name = 'IDX_LANC_A_RECEBER_VENCIMENTO' and "
+                                   "rdb$relation_name = 'LANCAMENTO_A_RECEBER'"),
+              1);
 }
 
 TEST_F(UpgradeTest, PlaceholderRowsExistOnceAndKeepTheirEdits)

@@ -500,6 +500,39 @@ TEST_F(ClientDataSetDbTest, PartsReadAtOnceJoinInTheirOrderCalculatedAndFailAsAW
     db().rollback();
 }
 
+// More sets than the reads at once: the few logins take the sets in turn, and the rows still
+// join in the sets' order; a set failing after others on the same login fails the whole.
+TEST_F(ClientDataSetDbTest, MoreSetsThanReadsAtOnceStillJoinInTheirOrder)
+{
+    const int sets = 2 * ClientDataSet::concurrentReads() + 3;
+    for (int id = 1; id <= 2 * sets; ++id)
+        db().execute("insert into BANCO (ID, CODIGO, NOME) values (:pa0, :pa0, :pa1)",
+                     {200 + id, QStringLiteral("BANCO %1").arg(id)});
+    SqlDataSet bancos("sdsBancos", &db(), "");
+    DataSetProvider dsp("dspBancos", &bancos);
+    ClientDataSet ds("cdsBancos");
+    ds.setProvider(&dsp);
+    ds.setCommandText("select ID, 10 / (ID - cast(:zero as integer)) as COTA from BANCO "
+                      "where ID between :de and :ate order by ID desc");
+    ds.setParam("zero", 0);
+    std::vector<SqlParams> parts;
+    QList<int> expected;
+    for (int i = 0; i < sets; ++i) {
+        parts.push_back(SqlParams{{"de", 201 + 2 * i}, {"ate", 202 + 2 * i}});
+        expected << 202 + 2 * i << 201 + 2 * i;
+    }
+    ds.openInParts(parts);
+    QList<int> ids;
+    for (ds.first(); !ds.eof(); ds.next())
+        ids << ds.fieldByName("ID")->asInteger();
+    EXPECT_EQ(ids, expected);
+
+    ds.close();
+    ds.setParam("zero", 200 + 2 * sets - 1); // in the last set
+    EXPECT_THROW(ds.openInParts(parts), DatabaseError);
+    EXPECT_FALSE(ds.active());
+}
+
 namespace {
 
 // Twenty-five banks read ten at a time, each row calculated as it arrives.
