@@ -209,6 +209,9 @@ public:
         CnabFixture::prepararBanco(m_boleto, caso.banco, pasta);
         m_boleto.LayoutRemessa = caso.layout;
         if (caso.retorno) {
+            // A return is read on the computer's clock, as the program reads it: only the
+            // remittance's bytes need a fixed moment.
+            m_boleto.setClock(QDateTime());
             m_boleto.NomeArqRetorno = nomeDoRetorno(caso, titulos);
         } else {
             CnabFixture::criarTitulos(m_boleto, titulos);

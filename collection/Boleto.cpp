@@ -301,6 +301,22 @@ void TTucaBoleto::LerRetorno(QIODevice *aStream)
         m_banco->setTipoCobranca(GetTipoCobranca(Cnab::toIntOr(bankText, 0)));
     }
 
+    // Every title of a return is stamped with the moment the reading began: the clock is read
+    // once, not for each of thousands of titles (reading the local time costs more than
+    // reading a detail line). A clock the caller fixed stays fixed.
+    struct ReturnClock
+    {
+        QDateTime &fixed;
+        const bool wasFixed = fixed.isValid();
+        ~ReturnClock()
+        {
+            if (!wasFixed)
+                fixed = QDateTime();
+        }
+    } returnClock{m_fixedNow};
+    if (!returnClock.wasFixed)
+        m_fixedNow = QDateTime::currentDateTime();
+
     // A file read in part is not a reading: the screen would reconcile half a return.
     try {
         if (LayoutRemessa == TTucaLayoutRemessa::c240)

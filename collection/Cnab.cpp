@@ -469,11 +469,23 @@ QDate ReturnLine::date(int start, const char *pattern) const
 {
     // A return has a few dates on each of thousands of lines: a field of digits alone is read
     // in place; anything else (blanks, signs) the general way below.
-    const qsizetype width = qsizetype(qstrlen(pattern));
-    const char *yAt = std::strchr(pattern, 'y');
-    const char *mAt = std::strstr(pattern, "mm");
-    const char *dAt = std::strstr(pattern, "dd");
-    if (yAt && mAt && dAt && start >= 1 && start + width - 1 <= m_text.size()) {
+    // The pattern is looked at once, character by character: the library's searches cost
+    // more on these few characters than the reading of the date.
+    qsizetype width = 0;
+    qsizetype yAt = -1, mAt = -1, dAt = -1, yearWidth = 0;
+    for (; pattern[width]; ++width) {
+        const char c = pattern[width];
+        if (c == 'y') {
+            if (yAt < 0)
+                yAt = width;
+            ++yearWidth;
+        } else if (c == 'm' && mAt < 0 && pattern[width + 1] == 'm') {
+            mAt = width;
+        } else if (c == 'd' && dAt < 0 && pattern[width + 1] == 'd') {
+            dAt = width;
+        }
+    }
+    if (yAt >= 0 && mAt >= 0 && dAt >= 0 && start >= 1 && start + width - 1 <= m_text.size()) {
         const QStringView v = QStringView(m_text).mid(start - 1, width);
         const bool digitsOnly = std::all_of(v.begin(), v.end(), [](QChar c) {
             return c >= QLatin1Char('0') && c <= QLatin1Char('9');
@@ -487,11 +499,10 @@ QDate ReturnLine::date(int start, const char *pattern) const
                     value = value * 10 + (v[i].unicode() - u'0');
                 return value;
             };
-            const qsizetype yearWidth = std::count(pattern, pattern + width, 'y');
-            int year = number(yAt - pattern, yearWidth);
+            int year = number(yAt, yearWidth);
             if (yearWidth == 2)
                 year += 2000;
-            const QDate date(year, number(mAt - pattern, 2), number(dAt - pattern, 2));
+            const QDate date(year, number(mAt, 2), number(dAt, 2));
             return date.isValid() ? date : QDate();
         }
     }
@@ -499,9 +510,7 @@ QDate ReturnLine::date(int start, const char *pattern) const
     const QString v = at(start, int(p.size()));
     if (!isNumber(v) || v.toLongLong() == 0)
         return QDate();
-    const int yearAt = int(p.indexOf('y'));
-    const int yearWidth = int(p.count('y'));
-    int year = v.mid(yearAt, yearWidth).toInt();
+    int year = v.mid(yAt, yearWidth).toInt();
     if (yearWidth == 2)
         year += 2000;
     const QDate d(year, v.mid(int(p.indexOf(QLatin1String("mm"))), 2).toInt(),

@@ -3,6 +3,8 @@
 #include "collection/ReturnFile.h"
 
 #include <QBuffer>
+#include <QDateTime>
+#include <QThread>
 
 namespace {
 
@@ -128,4 +130,43 @@ TEST_F(ReturnFileTest, AFileIsRefusedAtItsFirstBadLineWithoutReadingTheRest)
                             .toLatin1());
     EXPECT_EQ(errorOf([&] { boleto.LerRetorno(&good); }), QString());
     EXPECT_EQ(boleto.ListadeBoletos().Count(), 2);
+}
+
+TEST_F(ReturnFileTest, TheTitlesOfAReturnBearTheMomentTheReadingBeganAndTheClockRunsOnAfterIt)
+{
+    useBank(cobBradesco);
+    const QString trailer = RecordText(240).at(1, QStringLiteral("23799999"));
+    const QByteArray sound = (bradescoHeader() + "\r\n" + segmentT(1) + "\r\n" + segmentT(2)
+                              + "\r\n" + trailer + "\r\n")
+                                 .toLatin1();
+    const QByteArray refused = (bradescoHeader() + "\r\n").toLatin1() + QByteArray(5000, 'Y');
+
+    // A clock the caller fixed stays fixed through the reading.
+    CountingBuffer fixedFile(sound);
+    boleto.LerRetorno(&fixedFile);
+    ASSERT_EQ(boleto.ListadeBoletos().Count(), 2);
+    EXPECT_EQ(boleto.ListadeBoletos()[1]->DataProcessamento, fixedNow());
+    EXPECT_EQ(boleto.now(), fixedNow());
+
+    // On the computer's clock: one moment for every title of the return, taken when the
+    // reading began; after the reading, good or refused, the clock is the computer's again.
+    boleto.setClock(QDateTime());
+    for (const QByteArray *bytes : {&sound, &refused}) {
+        const QDateTime before = QDateTime::currentDateTime();
+        CountingBuffer file(*bytes);
+        try {
+            boleto.LerRetorno(&file);
+        } catch (const std::exception &) {
+            EXPECT_EQ(bytes, &refused);
+        }
+        if (bytes == &sound) {
+            ASSERT_EQ(boleto.ListadeBoletos().Count(), 2);
+            const QDateTime stamp = boleto.ListadeBoletos()[0]->DataProcessamento;
+            EXPECT_GE(stamp, before);
+            EXPECT_LE(stamp, QDateTime::currentDateTime());
+            EXPECT_EQ(boleto.ListadeBoletos()[1]->DataProcessamento, stamp);
+        }
+        QThread::msleep(20);
+        EXPECT_GT(boleto.now(), before.addMSecs(15));
+    }
 }
