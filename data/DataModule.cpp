@@ -476,3 +476,19 @@ bool DataModule::deleteAudited(const QString &sql, const QVariantList &params, c
         return false;
     }
 }
+
+void DataModule::joinClientModules(const QStringList &noGeneratedKey)
+{
+    std::vector<const DataModule *> clients;
+    for (const char *name : {"DMClient", "DMClient2"}) {
+        if (const DataModule *m = find(QString::fromLatin1(name)))
+            clients.push_back(m);
+    }
+    resolveLookups(clients);
+    wireHandlers(
+        noGeneratedKey,
+        [](ClientDataSet &d) { fillGeneratedKey(d, DMClient ? DMClient->idEmpresa_DM : 0); },
+        [](ClientDataSet &, const DatabaseError &e, UpdateKind, ReconcileAction &) {
+            reportSaveError(e);
+        });
+}

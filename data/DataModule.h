@@ -4,8 +4,10 @@
 #include "platform/data/Provider.h"
 
 #include <QObject>
+#include <QPointer>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 // One client dataset of a data module, declared as data: its name, the table its changes go
@@ -131,6 +133,12 @@ protected:
     // (another workstation's change of the row with the one conflict message).
     static void reportSaveError(const DatabaseError &error);
 
+    // The frame of an area's data module, made after the client modules: its lookup fields
+    // resolved against theirs, and their new-record rule (the company of the main module) and
+    // save-error rule on its datasets, those whose keys are set by hand or have no generator
+    // excepted.
+    void joinClientModules(const QStringList &noGeneratedKey);
+
     // The server dataset a declared provider reads (made on first use with its design text).
     virtual SqlDataSet *serverDataSet(const QString &name, const QString &commandText);
 
@@ -207,3 +215,17 @@ protected:
     std::map<QString, std::unique_ptr<ClientDataSet>> m_dataSets;
     std::vector<ClientDataSet *> m_order;
 };
+
+// The living area data module of that class and name, for its accessor; looked up again only
+// when the one it knew is gone (a test makes one per case). A module not made at start is a
+// programming error.
+template <typename Module>
+Module &areaDataModule(const QString &name)
+{
+    static QPointer<Module> module;
+    if (!module)
+        module = qobject_cast<Module *>(DataModule::find(name));
+    if (!module)
+        throw std::logic_error(name.toStdString() + ": the module was not made at start");
+    return *module;
+}

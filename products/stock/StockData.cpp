@@ -6,8 +6,6 @@
 #include "data/CalcFields.h"
 #include "data/DMClient.h"
 
-#include <QPointer>
-#include <stdexcept>
 
 namespace {
 
@@ -143,14 +141,6 @@ StockData::StockData(QObject *parent) : DataModule(QStringLiteral("StockData"), 
     for (const auto &[member, name] : members)
         this->*member = dataSet(QString::fromLatin1(name));
 
-    // Lookup fields may point into the main modules, made before this one.
-    std::vector<const DataModule *> others;
-    for (const char *name : {"DMClient", "DMClient2"}) {
-        if (const DataModule *m = find(QString::fromLatin1(name)))
-            others.push_back(m);
-    }
-    resolveLookups(others);
-
     using Handler = void (StockData::*)(ClientDataSet &);
     const std::pair<ClientDataSet *StockData::*, Handler> handlers[] = {
         {&StockData::cdsBalanco, &StockData::cdsBalancoCalcFields},
@@ -166,23 +156,11 @@ StockData::StockData(QObject *parent) : DataModule(QStringLiteral("StockData"), 
         noKey << QString::fromLatin1(name);
     for (const char *name : kStockWithoutGenerator)
         noKey << QString::fromLatin1(name);
-    wireHandlers(noKey, [this](ClientDataSet &d) { GetID(d); },
-                 [this](ClientDataSet &d, const DatabaseError &e, UpdateKind k, ReconcileAction &a) {
-                     GetError(d, e, k, a);
-                 });
+    // Lookup fields point into the client modules, made before this one.
+    joinClientModules(noKey);
 }
 
 StockData::~StockData() = default;
-
-void StockData::GetID(ClientDataSet &dataSet)
-{
-    fillGeneratedKey(dataSet, DMClient ? DMClient->idEmpresa_DM : 0);
-}
-
-void StockData::GetError(ClientDataSet &, const DatabaseError &error, UpdateKind, ReconcileAction &)
-{
-    reportSaveError(error);
-}
 
 // --- calculated fields ---------------------------------------------------------------------------
 
@@ -225,11 +203,5 @@ void StockData::cdsTipoEstoqueDiaCalcFields(ClientDataSet &DataSet)
 
 StockData &stockData()
 {
-    // Looked up again only when the module it knew is gone (a test makes one per case).
-    static QPointer<StockData> module;
-    if (!module)
-        module = qobject_cast<StockData *>(DataModule::find(QStringLiteral("StockData")));
-    if (!module)
-        throw std::logic_error("StockData: the stock module was not made at start");
-    return *module;
+    return areaDataModule<StockData>(QStringLiteral("StockData"));
 }

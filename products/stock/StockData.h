@@ -100,12 +100,6 @@ public:
     void cdsProdutoAjustaEstoqueCalcFields(ClientDataSet &DataSet);
     void cdsTipoEstoqueDiaCalcFields(ClientDataSet &DataSet);
 
-    // New-record handler: the key from the table's generator into the first field, and the
-    // selected company into ID_EMPRESA. Save-error handler: reports the refused row.
-    void GetID(ClientDataSet &dataSet);
-    void GetError(ClientDataSet &dataSet, const DatabaseError &error, UpdateKind kind,
-                  ReconcileAction &action);
-
     // --- datasets -----------------------------------------------------------------------------
     ClientDataSet *cdsProdutoEstoque = nullptr;
     ClientDataSet *cdsEstoque__ = nullptr;

@@ -7,8 +7,6 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 
-#include <QPointer>
-#include <stdexcept>
 
 namespace {
 
@@ -319,15 +317,6 @@ ChequesData::ChequesData(QObject *parent) : DataModule(QStringLiteral("ChequesDa
     for (const auto &[member, name] : members)
         this->*member = dataSet(QString::fromLatin1(name));
 
-    // Lookup fields point into the main modules (banks, bank accounts, customers, sellers and
-    // payment types), made before this one.
-    std::vector<const DataModule *> others;
-    for (const char *name : {"DMClient", "DMClient2"}) {
-        if (const DataModule *m = find(QString::fromLatin1(name)))
-            others.push_back(m);
-    }
-    resolveLookups(others);
-
     using Handler = void (ChequesData::*)(ClientDataSet &);
     const std::pair<ClientDataSet *ChequesData::*, Handler> handlers[] = {
         {&ChequesData::cdsCheque_Externo, &ChequesData::cdsCheque_ExternoCalcFields},
@@ -352,23 +341,12 @@ ChequesData::ChequesData(QObject *parent) : DataModule(QStringLiteral("ChequesDa
         noKey << QString::fromLatin1(name);
     for (const char *name : kChequesWithoutGenerator)
         noKey << QString::fromLatin1(name);
-    wireHandlers(noKey, [this](ClientDataSet &d) { GetID(d); },
-                 [this](ClientDataSet &d, const DatabaseError &e, UpdateKind k,
-                        ReconcileAction &a) { GetError(d, e, k, a); });
+    // Lookup fields point into the client modules (banks, bank accounts, customers, sellers
+    // and payment types), made before this one.
+    joinClientModules(noKey);
 }
 
 ChequesData::~ChequesData() = default;
-
-void ChequesData::GetID(ClientDataSet &dataSet)
-{
-    fillGeneratedKey(dataSet, DMClient ? DMClient->idEmpresa_DM : 0);
-}
-
-void ChequesData::GetError(ClientDataSet &, const DatabaseError &error, UpdateKind,
-                           ReconcileAction &)
-{
-    reportSaveError(error);
-}
 
 // --- calculated fields ---------------------------------------------------------------------------
 
@@ -439,11 +417,5 @@ void ChequesData::cdsControle_Cheque_ExternoCalcFields(ClientDataSet &DataSet)
 
 ChequesData &chequesData()
 {
-    // Looked up again only when the module it knew is gone (a test makes one per case).
-    static QPointer<ChequesData> module;
-    if (!module)
-        module = qobject_cast<ChequesData *>(DataModule::find(QStringLiteral("ChequesData")));
-    if (!module)
-        throw std::logic_error("ChequesData: the cheques module was not made at start");
-    return *module;
+    return areaDataModule<ChequesData>(QStringLiteral("ChequesData"));
 }

@@ -102,12 +102,6 @@ public:
     void cdsConsulta_Cheque_Ext_PagtoCalcFields(ClientDataSet &DataSet);
     void cdsControle_Cheque_ExternoCalcFields(ClientDataSet &DataSet);
 
-    // New-record handler: the key from the table's generator into the first field, and the
-    // selected company into ID_EMPRESA. Save-error handler: reports the refused row.
-    void GetID(ClientDataSet &dataSet);
-    void GetError(ClientDataSet &dataSet, const DatabaseError &error, UpdateKind kind,
-                  ReconcileAction &action);
-
     // --- datasets -----------------------------------------------------------------------------
     // Customers' cheques and their follow-up rows.
     ClientDataSet *cdsCheque_Externo = nullptr;
