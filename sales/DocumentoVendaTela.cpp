@@ -404,12 +404,7 @@ void TfDocumentoVendaTela::ligarCabecalho(const QString &campoNumero)
 void TfDocumentoVendaTela::bbLocalizaClienteClick()
 {
     ClientDataSet *cli = DMClient->cdsConsCliente;
-    bool confirmou = false;
-    {
-        TfConsultaCliente consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
+    const bool confirmou = TfConsultaCliente::escolher(this);
     if (!confirmou) {
         DBEditIDCliente->setFocus();
         return;

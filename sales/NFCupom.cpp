@@ -1369,12 +1369,7 @@ void TfNFCupom::DBEditIDClienteKeyPress()
 void TfNFCupom::bbLocalizaClienteClick()
 {
     ClientDataSet *cli = DMClient->cdsConsCliente;
-    bool confirmou = false;
-    {
-        TfConsultaCliente consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
+    const bool confirmou = TfConsultaCliente::escolher(this);
     if (!confirmou) {
         DBEditIDCliente->setFocus();
         return;

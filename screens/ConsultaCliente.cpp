@@ -116,3 +116,10 @@ void TfConsultaCliente::btnCadClientesClick()
     if (AbrirCadastroClientes)
         AbrirCadastroClientes(this);
 }
+
+bool TfConsultaCliente::escolher(QWidget *owner)
+{
+    TfConsultaCliente consulta(owner);
+    ModalRunner::exec(&consulta);
+    return consulta.Confirmou;
+}

@@ -15,6 +15,10 @@ class TfConsultaCliente : public TfFormBaseConsulta
 public:
     explicit TfConsultaCliente(QWidget *owner = nullptr);
 
+    // Shows the look-up modally over the owner; true when a customer was confirmed (its row
+    // is then the current one of DMClient->cdsConsCliente).
+    static bool escolher(QWidget *owner);
+
     QPushButton *btnCadClientes;
 
     // The column behind a search-field entry ("" when the entry matches none).

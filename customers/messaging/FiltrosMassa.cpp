@@ -220,12 +220,7 @@ QString FiltrosClienteMassa::condicao(int idEmpresa) const
 bool FiltrosClienteMassa::localizarCliente()
 {
     ClientDataSet *cli = DMClient->cdsConsCliente;
-    bool confirmou = false;
-    {
-        TfConsultaCliente consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
+    const bool confirmou = TfConsultaCliente::escolher(this);
     if (!confirmou)
         return false;
     if (cli->active() && !cli->isEmpty()) {

@@ -114,12 +114,7 @@ void TfTransferirLoteCliente::FormShow()
 void TfTransferirLoteCliente::bbLocalizaClienteClick()
 {
     ClientDataSet *cli = DMClient->cdsConsCliente;
-    bool confirmou = false;
-    {
-        TfConsultaCliente consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
+    const bool confirmou = TfConsultaCliente::escolher(this);
     if (!confirmou)
         return;
     if (cli->active() && !cli->isEmpty()) {

@@ -235,12 +235,7 @@ void TfAlterarVariosCR::bbLocalizarClick()
 void TfAlterarVariosCR::bbLocalizaClienteClick()
 {
     ClientDataSet *cli = DMClient->cdsConsCliente;
-    bool confirmou = false;
-    {
-        TfConsultaCliente consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
+    const bool confirmou = TfConsultaCliente::escolher(this);
     if (!confirmou)
         return;
     if (cli->active() && !cli->isEmpty()) {

@@ -261,12 +261,7 @@ void TfrmGerarTXTVariasNotas::FormShow()
 void TfrmGerarTXTVariasNotas::bbLocalizaClienteClick()
 {
     ClientDataSet *cli = DMClient->cdsConsCliente;
-    bool confirmou = false;
-    {
-        TfConsultaCliente consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
+    const bool confirmou = TfConsultaCliente::escolher(this);
     if (confirmou && cli->active() && !cli->isEmpty()) {
         edtCliente->setText(txt(cli, "ID"));
         lblNomeCliente->setText(txt(cli, "NOME"));
