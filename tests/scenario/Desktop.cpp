@@ -95,11 +95,16 @@ QProcessEnvironment Desktop::environment(const QString &probeLibrary) const
 
 bool Desktop::xdotool(const QStringList &arguments, QString *output) const
 {
+    return runTool(QStringLiteral("xdotool"), arguments, output);
+}
+
+bool Desktop::runTool(const QString &program, const QStringList &arguments, QString *output) const
+{
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display());
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral("xdotool"), arguments);
+    p.start(program, arguments);
     if (!p.waitForFinished(20000))
         return false;
     if (output)
@@ -149,15 +154,11 @@ bool Desktop::windowOrigin(const QString &id, QPoint *origin) const
         return false;
     // xwininfo, not xdotool: xdotool's geometry of a window inside a window manager's frame
     // counts the frame's title bar twice.
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display());
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
-    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    QString info;
+    if (!runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, &info))
         return false;
     bool haveX = false, haveY = false;
-    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    for (const QString &line : info.split(QLatin1Char('\n'))) {
         const QString t = line.trimmed();
         if (t.startsWith(QLatin1String("Absolute upper-left X:")))
             origin->setX(t.section(QLatin1Char(':'), 1).trimmed().toInt(&haveX));

@@ -45,6 +45,9 @@ public:
     QStringList windowSizes(int *widest = nullptr, int *tallest = nullptr) const;
 
 private:
+    // A program of the X tools on this display; false when it failed.
+    bool runTool(const QString &program, const QStringList &arguments, QString *output) const;
+
     QProcess m_server;
     QProcess m_windowManager;
     int m_number = 0;
