@@ -1,6 +1,8 @@
 #include "TestPki.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -58,12 +60,9 @@ void pfx(const QString &folder, const QString &name, const QStringList &extra = 
                         + extra);
 }
 
-Files make()
+// Makes the authority, the keys and the certificates in folder f.
+void makeIn(const QString &f)
 {
-    static QTemporaryDir dir;
-    if (!dir.isValid())
-        throw std::runtime_error("no temporary folder");
-    const QString f = dir.path();
     QFile ext(f + "/ext.cnf");
     if (!ext.open(QIODevice::WriteOnly) || ext.write(kExtensions) < 0)
         throw std::runtime_error("ext.cnf");
@@ -90,7 +89,41 @@ Files make()
     pfx(f, "other");
     openssl(f, {"pkcs12", "-export", "-legacy", "-inkey", "company.key", "-in", "company.crt",
                 "-passout", QStringLiteral("pass:") + kSenha, "-out", "legacy.pfx"});
+}
 
+// The folder of the certificates. A test run that names a folder of its own
+// (BRENTA_TEST_DB_DIR) makes them once there for all its test processes, the first one
+// making them while the others wait: six RSA keys cost a second or two of CPU. Otherwise
+// each process makes them in a temporary folder of its own.
+QString folder()
+{
+    const QString run = qEnvironmentVariable("BRENTA_TEST_DB_DIR");
+    if (!run.isEmpty() && QDir().mkpath(run + QStringLiteral("/pki"))) {
+        const QString f = run + QStringLiteral("/pki");
+        QLockFile lock(run + QStringLiteral("/pki.lock"));
+        // Making them takes seconds; a lock left by a process that died is taken over.
+        lock.setStaleLockTime(600000);
+        if (!lock.lock())
+            throw std::runtime_error("pki.lock");
+        const QString done = f + QStringLiteral("/made");
+        if (!QFile::exists(done)) {
+            makeIn(f);
+            QFile marker(done);
+            if (!marker.open(QIODevice::WriteOnly))
+                throw std::runtime_error("pki/made");
+        }
+        return f;
+    }
+    static QTemporaryDir dir;
+    if (!dir.isValid())
+        throw std::runtime_error("no temporary folder");
+    makeIn(dir.path());
+    return dir.path();
+}
+
+Files make()
+{
+    const QString f = folder();
     Files files;
     files.folder = f;
     files.caCert = f + "/ca.crt";

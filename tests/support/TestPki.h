@@ -3,10 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
-// Certificates for tests, made once per test process with the openssl command in a
-// temporary folder: a test authority, a server certificate for 127.0.0.1/localhost, a
-// self-signed server certificate nobody trusts, and PKCS#12 files of certificate holders
-// in the ICP-Brasil form (name and number in the common name, the number also in the
+// Certificates for tests, made once per test run (or per test process when the run names no
+// folder of its own) with the openssl command: a test authority, a server certificate for
+// 127.0.0.1/localhost, a self-signed server certificate nobody trusts, and PKCS#12 files of
+// certificate holders in the ICP-Brasil form (name and number in the common name, the number also in the
 // 2.16.76.1.3.3 / 2.16.76.1.3.1 other names).
 namespace TestPki {
 
