@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QLocalSocket>
+#include <QSize>
 #include <QThread>
 #include <signal.h>
 
@@ -170,26 +171,35 @@ bool Desktop::windowOrigin(const QString &id, QPoint *origin) const
 
 QStringList Desktop::windowSizes(int *widest, int *tallest) const
 {
-    QStringList out;
-    QString ids;
+    // One call for every window: their geometries in the order found, then their names in the
+    // same order, one a line (a window without a name gives an empty line).
+    QString listing;
     xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-             QStringLiteral(".*")},
-            &ids);
+             QStringLiteral(".*"), QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
+             QStringLiteral("%@"), QStringLiteral("getwindowname"), QStringLiteral("%@")},
+            &listing);
+    QList<QSize> sizes;
+    QStringList names;
+    for (const QString &line : listing.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("WINDOW=")))
+            sizes << QSize();
+        else if (line.startsWith(QLatin1String("WIDTH=")) && !sizes.isEmpty())
+            sizes.last().setWidth(line.mid(6).toInt());
+        else if (line.startsWith(QLatin1String("HEIGHT=")) && !sizes.isEmpty())
+            sizes.last().setHeight(line.mid(7).toInt());
+        else if (!line.startsWith(QLatin1String("X=")) && !line.startsWith(QLatin1String("Y="))
+                 && !line.startsWith(QLatin1String("SCREEN=")))
+            names << line;
+    }
+    QStringList out;
     int w = 0, h = 0;
-    for (const QString &id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        QString geometry, name;
-        xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}, &geometry);
-        xdotool({QStringLiteral("getwindowname"), id}, &name);
-        int width = 0, height = 0;
-        for (const QString &line : geometry.split(QLatin1Char('\n'))) {
-            if (line.startsWith(QLatin1String("WIDTH=")))
-                width = line.mid(6).toInt();
-            else if (line.startsWith(QLatin1String("HEIGHT=")))
-                height = line.mid(7).toInt();
-        }
-        w = std::max(w, width);
-        h = std::max(h, height);
-        out << QStringLiteral("%1 %2x%3").arg(name.trimmed()).arg(width).arg(height);
+    for (int i = 0; i < sizes.size(); ++i) {
+        w = std::max(w, sizes[i].width());
+        h = std::max(h, sizes[i].height());
+        out << QStringLiteral("%1 %2x%3")
+                   .arg(names.value(i).trimmed())
+                   .arg(sizes[i].width())
+                   .arg(sizes[i].height());
     }
     if (widest)
         *widest = w;

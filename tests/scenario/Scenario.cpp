@@ -137,7 +137,7 @@ bool Scenario::waitUntil(const std::function<bool()> &test, int ms) const
     while (clock.elapsed() < ms) {
         if (test())
             return true;
-        QThread::msleep(100);
+        QThread::msleep(25);
     }
     return test();
 }
@@ -416,6 +416,8 @@ void Scenario::shot(const QString &step)
     // taller than the screen, frame included.
     int widest = 0, tallest = 0;
     const QStringList sizes = m_desktop.windowSizes(&widest, &tallest);
+    // The program's own window at least: an empty listing would pass the check unseen.
+    EXPECT_GT(widest, 0) << step.toStdString() << ": no window listed";
     EXPECT_LE(widest, Desktop::kWidth) << step.toStdString() << ": " << sizes.join(", ").toStdString();
     EXPECT_LE(tallest, Desktop::kHeight) << step.toStdString() << ": " << sizes.join(", ").toStdString();
     const QJsonArray windows = ask(QStringLiteral("windows")).value(QStringLiteral("windows")).toArray();
