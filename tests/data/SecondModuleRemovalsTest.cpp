@@ -4,6 +4,7 @@
 #include "ModuleRowsFixture.h"
 
 #include "core/PasswordHash.h"
+#include "support/StoredPasswords.h"
 #include "core/Usuario.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
@@ -230,7 +231,7 @@ TEST_F(SecondModuleRemovals, OnlyWhoSettledAPaymentFromAStatementReversesIt)
         db().execute("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, ATIVO, "
                      "ADMINISTRADOR, DT_ALT) values (:pa0, 1, :pa1, :pa1, :pa2, 'S', 'S', "
                      "current_date)",
-                     {id, QStringLiteral("USUARIO%1").arg(id), PasswordHash::hash("segredo")});
+                     {id, QStringLiteral("USUARIO%1").arg(id), StoredPasswords::user("segredo")});
     TUsuario::Reset();
     ASSERT_TRUE(TUsuario::GetInstance()->Login("USUARIO3", "segredo", {}));
     aSupplier(3);

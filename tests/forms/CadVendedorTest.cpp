@@ -1,4 +1,5 @@
 #include "RegistriesFixture.h"
+#include "support/StoredPasswords.h"
 #include "support/Screenshots.h"
 
 #include "core/MasterPassword.h"
@@ -70,7 +71,7 @@ protected:
         aCompany(3, "DEPOSITO");
         settings("CLIENTE_MUNICIPIO_PADRAO = 'S', CLIENTE_ID_MUNICIPIO_PADRAO = 900001, "
                  "VER_CLIENTE_EMPRESA = 'S', VENDEDOR_CPFCNPJ = 'N'");
-        db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0", {MasterPassword::hash("4321")});
+        db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0", {StoredPasswords::master("4321")});
         onDialog = [](QDialog *d) {
             if (auto *s = qobject_cast<TfSenhaMaster *>(d)) {
                 s->show();

@@ -3,6 +3,7 @@
 #include "RegistriesFixture.h"
 
 #include "core/MasterPassword.h"
+#include "support/StoredPasswords.h"
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
 #include "data/DMClient.h"
@@ -40,7 +41,7 @@ protected:
             "CONTA_PAGAR_ID_PLANO_CONTA = 3, CHEQUE_DEV_PG_ID_PLANO_CONTA = 2, "
             "VENDA_A_VISTA_ID_PLANO_CONTA = 2, VENDA_A_PRAZO_ID_PLANO_CONTA = 2, "
             "ORDEMSERVICO_ID_PLANO_CONTA = 2, OS_ID_PLANO_CONTA_A_PRAZO = 2 where ID_EMPRESA = 1",
-            {MasterPassword::hash("4321")});
+            {StoredPasswords::master("4321")});
         DMClient->SelecionaConfig_Gerais_Empresa(1);
         onDialog = [this](QDialog *d) {
             if (auto *janela = qobject_cast<TfrmMensagem *>(d)) {

@@ -1,6 +1,7 @@
 #include "ProductScreens.h"
 
 #include "data/DMClient.h"
+#include "support/StoredPasswords.h"
 #include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -334,7 +335,7 @@ TEST_F(RequisitionScreens, EveryChangeOfARequisitionIsAuditedAndLongStepsShowThe
 {
     // Reopening is an administrator's: JOANA logs in.
     db().execute("update USUARIO set LOGIN = 'JOANA', SENHA = :pa0 where PKIDUSUARIO = 7",
-                 {PasswordHash::hash("segredo")});
+                 {StoredPasswords::user("segredo")});
     ASSERT_TRUE(TUsuario::GetInstance()->Login("JOANA", "segredo", {}));
     auto log = [this](int desde) {
         QStringList linhas;

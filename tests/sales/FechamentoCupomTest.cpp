@@ -1,3 +1,4 @@
+#include "support/StoredPasswords.h"
 #include "support/SalesFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/Screenshots.h"
@@ -447,7 +448,7 @@ TEST_F(FechamentoCupom, TheCreditLimitIsAskedOnEveryCloseFromTheViewAndFromTheEd
     aSale(901, "N", "E", 500, 500);
     anItem(901, 1, 10, 50);
     db().execute("update PRODUTOESTOQUE set ESTOQUE = 50");
-    db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0", {MasterPassword::hash("4321")});
+    db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0", {StoredPasswords::master("4321")});
     auto senha = [](QDialog *d, const QString &texto) {
         auto *s = qobject_cast<TfSenhaMaster *>(d);
         s->show();

@@ -13,6 +13,7 @@
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "platform/os/Cp1252.h"
 #include "platform/ui/DataGrid.h"
+#include "support/StoredPasswords.h"
 #include "support/Screenshots.h"
 
 #include <QAction>
@@ -54,7 +55,7 @@ protected:
         setting("FORMA_EMITIR_NFE", 1);
         setting("FORMA_VISUALIZAR_PREDANFE", 1);
         db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0 where ID_EMPRESA = 1",
-                     {MasterPassword::hash("4321")});
+                     {StoredPasswords::master("4321")});
         db().execute("update NOTAFISCAL set STATUS_NOTA = 'V', NFE_SITUACAO = 'E', SERIE = '001', "
                      "TIPO_NOTA = '1', INDICADOR_FORMA_PAGAMENTO = '0' where ID = :pa0",
                      {kNota});

@@ -1,3 +1,4 @@
+#include "support/StoredPasswords.h"
 #include "support/SalesFixture.h"
 #include "support/Screenshots.h"
 
@@ -36,7 +37,7 @@ protected:
         DMRelServer = new TDMRelServer();
         DMRelClient = new TDMRelClient();
         db().execute("update PRODUTO set CST = '0102'");
-        db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0", {MasterPassword::hash("4321")});
+        db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0", {StoredPasswords::master("4321")});
         answerPassword();
     }
 

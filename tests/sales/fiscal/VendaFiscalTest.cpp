@@ -11,6 +11,7 @@
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 #include "sales/fiscal/VendaFiscal.h"
+#include "support/StoredPasswords.h"
 #include "support/LoopbackRawPrinter.h"
 #include "support/ScriptedFiscalIntegrator.h"
 #include "platform/ui/DataGrid.h"
@@ -585,7 +586,7 @@ TEST_F(VendaFiscalTest, CancellationIsTakenOnlyFromTheEventsOwnAcceptance)
     db().execute("update CFOP set MOV_ESTOQUE = 'S' where ID = '5.102'");
     db().execute("update CUPOMFISCAL set VALIDADO = 'N' where IDCUPOM = :pa0", {kVenda});
     db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0 where ID_EMPRESA = 1",
-                 {MasterPassword::hash("4321")});
+                 {StoredPasswords::master("4321")});
     auto estoque = [this] {
         return scalar("select ESTOQUE from PRODUTOESTOQUE where ID_EMPRESA = 1 and ID_PRODUTO = :pa0",
                       {m_product}).toDouble();
@@ -929,7 +930,7 @@ TEST_F(VendaFiscalTest, AReturnsCancellationTouchesNoMoneyAndTheIntegratorSendsL
     // A return: authorised, then cancelled without any cash book.
     db().execute("update CUPOMFISCAL set TIPO_OPERACAO = 'T', NUMERO = '00000001' where IDCUPOM = :pa0", {kVenda});
     db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0 where ID_EMPRESA = 1",
-                 {MasterPassword::hash("4321")});
+                 {StoredPasswords::master("4321")});
     const QString k = chave(1);
     autorizarEmLote(k);
     auto form = abrir("T");
