@@ -260,7 +260,6 @@ public:
     // A deletion removes its rows with one audit row ("D") each, in one transaction that joins
     // the caller's; database errors are shown under the method's title and answer false.
     bool ExcluirRegContasAPagar(int iID, int iID_Empresa, int iIDUsuario);
-    bool ExcluirRegContasAReceber(int iID, int iID_Empresa, int iIDUsuario);
     bool ExcluirRegOrcamentoItem(int iCodigo, int iIDOrcamento, int iIDUsuario);
     bool ExcluirRegOrcamentoPagamentos(int iIDOrcamento, int iIDUsuario);
     // Reverses the payable payment that came from a bank statement line, when the logged-in

@@ -416,7 +416,7 @@ void TfLancamentosAReceber::ac_excluirExecute()
     }
     if (!askMasterPassword())
         abortSilently();
-    DMClient2->ExcluirRegContasAReceber(campo(ds, "ID")->asInteger(),
+    receivablesData().ExcluirRegContasAReceber(campo(ds, "ID")->asInteger(),
                                         campo(ds, "ID_EMPRESA")->asInteger(), IDUsuario);
     VisualizarEditsPagamentos(false);
     showPage(pagConsulta);

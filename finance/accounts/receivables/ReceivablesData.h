@@ -96,6 +96,9 @@ public:
     QDate Pegar_Primeiro_VencimentoCliente(int idEmpresa, int idCliente, int NumNota);
     QDate Pegar_Primeiro_VencimentoCliente_Sem_Entrada(int idEmpresa, int idCliente, int NumNota,
                                                        int Parcela_De);
+    // Removes the instalment with one audit row ("D"), in one transaction that joins the
+    // caller's; database errors are shown under the method's title and answer false.
+    bool ExcluirRegContasAReceber(int iID, int iID_Empresa, int iIDUsuario);
 
     // --- instalment totals, bank titles and anticipation ------------------------------------
     // Store the totals of the instalment's payments (as the database holds them when the

@@ -749,3 +749,32 @@ double ReceivablesData::VerificaLanctoRecRefinanciamento_TotalPago(int nID_Refin
                        QStringLiteral("Verifica se Refinanciamento já ocorreu pagamento."))
         .toDouble();
 }
+
+// --- removal -----------------------------------------------------------------------------------
+
+bool ReceivablesData::ExcluirRegContasAReceber(int iID, int iID_Empresa, int iIDUsuario)
+{
+    return removeFirstAudited(
+        {DMClient2->cdsExecSQL__,
+         QStringLiteral(" Select * From LANCAMENTO_A_RECEBER  Where ID = %1 AND ID_EMPRESA = %2")
+             .arg(iID)
+             .arg(iID_Empresa),
+         {{"ID"},
+          {"ID_EMPRESA"},
+          {"ID_CLIENTE"},
+          {"ID_TIPO_DOCUMENTO"},
+          {"ID_CHEQUE_EXT"},
+          {"ID_VENDEDOR"},
+          {"ID_USUARIO"},
+          {"TIPO_LANCAMENTO"},
+          {"NUM_NOTA"},
+          {"PARCELA"},
+          {"DT_EMISSAO"},
+          {"DT_VENCIMENTO"},
+          {"VALOR"},
+          {"NUM_DOCUMENTO"},
+          {"DT_ULT_PAGTO"}},
+         QStringLiteral("Contas a Receber"),
+         iIDUsuario,
+         QStringLiteral("Auxiliar Excluir Contas a Receber")});
+}
