@@ -3,7 +3,7 @@
 #include "support/BenchCleanup.h"
 #include "support/BenchDatabase.h"
 
-#include "data/DMClient2.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 
@@ -33,7 +33,7 @@ BenchDatabase &database()
 void OpenConsultaAReceber(benchmark::State &state)
 {
     database();
-    ClientDataSet *consulta = DMClient2->cdsConsulta_A_Receber;
+    ClientDataSet *consulta = receivablesData().cdsConsulta_A_Receber;
     for (auto _ : state) {
         consulta->close();
         consulta->open();
@@ -50,7 +50,8 @@ BENCHMARK(OpenConsultaAReceber)->Unit(benchmark::kMillisecond)->Iterations(5);
 void FetchConsultaAReceberRows(benchmark::State &state)
 {
     SqlConnection &db = database().db();
-    const QString sql = DMClient2->cdsConsulta_A_Receber->provider()->dataSet()->commandText();
+    const QString sql =
+        receivablesData().cdsConsulta_A_Receber->provider()->dataSet()->commandText();
     for (auto _ : state) {
         QSqlQuery q = db.query(sql);
         const int columns = q.record().count();
@@ -70,17 +71,17 @@ BENCHMARK(FetchConsultaAReceberRows)->Unit(benchmark::kMillisecond)->Iterations(
 // condition, due-date order), as the screen asks for it.
 bool searchEveryInstalment()
 {
-    return DMClient2->SelecionarLancamento_A_Receber_Periodo(
+    return receivablesData().SelecionarLancamento_A_Receber_Periodo(
         QStringLiteral("LAR.DT_VENCIMENTO"), QDate(2024, 1, 1), QDate(2024, 12, 31),
-        QStringLiteral(" And LAR.ID_EMPRESA=1"), QStringLiteral(" Order By LAR.DT_VENCIMENTO,C.NOME"),
-        QStringLiteral("NOME"));
+        QStringLiteral(" And LAR.ID_EMPRESA=1"),
+        QStringLiteral(" Order By LAR.DT_VENCIMENTO,C.NOME"), QStringLiteral("NOME"));
 }
 
 // Until the search returns with the first rows to show (the rest still being read).
 void ConsultaAReceberPeriodoPrimeirasLinhas(benchmark::State &state)
 {
     database();
-    ClientDataSet *consulta = DMClient2->cdsConsulta_A_Receber;
+    ClientDataSet *consulta = receivablesData().cdsConsulta_A_Receber;
     int shown = 0;
     for (auto _ : state) {
         if (!searchEveryInstalment())
@@ -98,7 +99,7 @@ BENCHMARK(ConsultaAReceberPeriodoPrimeirasLinhas)->Unit(benchmark::kMillisecond)
 void ConsultaAReceberPeriodoTodasAsLinhas(benchmark::State &state)
 {
     database();
-    ClientDataSet *consulta = DMClient2->cdsConsulta_A_Receber;
+    ClientDataSet *consulta = receivablesData().cdsConsulta_A_Receber;
     for (auto _ : state) {
         if (!searchEveryInstalment())
             state.SkipWithError("no rows");

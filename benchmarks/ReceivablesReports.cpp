@@ -3,8 +3,7 @@
 #include "support/BenchCleanup.h"
 #include "support/BenchDatabase.h"
 
-#include "data/DMClient.h"
-#include "data/DMClient2.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/accounts/reports/CondicaoRelReceber.h"
 #include "finance/accounts/reports/EstatisticaPrazo.h"
 #include "platform/data/ClientDataSet.h"
@@ -38,10 +37,10 @@ void ListagemDetalhadaComPrazos(benchmark::State &state)
     const CondicaoRelReceber::Condicao c = CondicaoRelReceber::receber(f);
     const QDate inicio(2024, 2, 1);
     const QDate fim = inicio.addDays(int(state.range(0)) - 1);
-    ClientDataSet *lista = DMClient2->cdsConsulta_A_Receber;
+    ClientDataSet *lista = receivablesData().cdsConsulta_A_Receber;
     double soma = 0;
     for (auto _ : state) {
-        if (!DMClient2->SelecionarLancamento_A_Receber_Periodo(
+        if (!receivablesData().SelecionarLancamento_A_Receber_Periodo(
                 QStringLiteral("LAR.DT_VENCIMENTO"), inicio, fim, c.sql,
                 CondicaoRelReceber::ordem(3, QStringLiteral("NOME")), QStringLiteral("NOME")))
             state.SkipWithError("no rows");

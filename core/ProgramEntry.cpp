@@ -15,6 +15,7 @@
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "data/DMServer3.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/AppLifecycle.h"
@@ -68,6 +69,8 @@ const std::vector<Module> &modules()
         {"StockData", [](QObject *owner) -> QObject * { return new StockData(owner); }},
         // The cheques area's data, reached through chequesData().
         {"ChequesData", [](QObject *owner) -> QObject * { return new ChequesData(owner); }},
+        // The receivables area's data, reached through receivablesData().
+        {"ReceivablesData", [](QObject *owner) -> QObject * { return new ReceivablesData(owner); }},
         {"DMRelClient",
          [](QObject *owner) -> QObject * { return DMRelClient = new TDMRelClient(owner); }},
         {"DMLoteamentoClient",

@@ -3,7 +3,7 @@
 #include "core/Mensagem.h"
 #include "customers/FormatoDinheiro.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -127,7 +127,7 @@ TfAnaliseClienteCompleta::TfAnaliseClienteCompleta(QWidget *owner) : QDialog(own
     GridReceberMes = new DataGrid(receber);
     GridReceberMes->setObjectName(QStringLiteral("GridReceberMes"));
     GridReceberMes->setReadOnly(true);
-    GridReceberMes->setDataSet(DMClient2->cdsConta_a_Receber_ResumoMes);
+    GridReceberMes->setDataSet(receivablesData().cdsConta_a_Receber_ResumoMes);
     GridReceberMes->dataModel()->setColumns(
         {QStringLiteral("MES"), QStringLiteral("ANO"), QStringLiteral("SOMAVALORORIGINAL"),
          QStringLiteral("SOMAVALORPAGAR"), QStringLiteral("SOMAVALORPAGO"), QStringLiteral("SALDO"),
@@ -181,7 +181,7 @@ TfAnaliseClienteCompleta::TfAnaliseClienteCompleta(QWidget *owner) : QDialog(own
     GridReceber = new DataGrid(detalhado);
     GridReceber->setObjectName(QStringLiteral("GridReceber"));
     GridReceber->setReadOnly(true);
-    GridReceber->setDataSet(DMClient2->cdsConsulta_A_Receber);
+    GridReceber->setDataSet(receivablesData().cdsConsulta_A_Receber);
     d->addWidget(GridReceber, 1);
     d->addWidget(new QLabel(QStringLiteral("Cheques"), detalhado));
     GridCheques = new DataGrid(detalhado);
@@ -343,29 +343,34 @@ void TfAnaliseClienteCompleta::Analisar()
     QApplication::processEvents();
     const QString saldo = QStringLiteral(" (VALOR + TOTAL_MULTA + TOTAL_JUROS - TOTAL_DESCONTO - TOTAL_PAGO)");
     // The receivable list joins the customer: its columns are named by the receivable's alias.
-    DMClient2->SelecionarLancamento_A_Receber(
-        QStringLiteral("  and LAR.ID_EMPRESA = %1 and LAR.ID_CLIENTE = %2 and (LAR.VALOR + LAR.TOTAL_MULTA + "
-                       "LAR.TOTAL_JUROS + LAR.TOTAL_OUTROS + LAR.TOTAL_HONORARIOS - LAR.TOTAL_DESCONTO - "
-                       "LAR.TOTAL_PAGO) > 0 ")
+    receivablesData().SelecionarLancamento_A_Receber(
+        QStringLiteral(
+            "  and LAR.ID_EMPRESA = %1 and LAR.ID_CLIENTE = %2 and (LAR.VALOR + LAR.TOTAL_MULTA + "
+            "LAR.TOTAL_JUROS + LAR.TOTAL_OUTROS + LAR.TOTAL_HONORARIOS - LAR.TOTAL_DESCONTO - "
+            "LAR.TOTAL_PAGO) > 0 ")
             .arg(E)
             .arg(iID_Cliente),
         QStringLiteral(" Order By LAR.DT_VENCIMENTO "), QStringLiteral("NOME"));
-    DMClient2->SelecionarLancamento_A_ReceberResumoMes(QStringLiteral(" and ID_EMPRESA =%1%2 and%3 > 0").arg(E, C, saldo));
+    receivablesData().SelecionarLancamento_A_ReceberResumoMes(
+        QStringLiteral(" and ID_EMPRESA =%1%2 and%3 > 0").arg(E, C, saldo));
     double soma = 0, prazo = 0, atraso = 0, qtd = 0;
-    DMClient2->PegaSomaLancamento_A_Receber(QStringLiteral(" and DT_VENCIMENTO >= '%1'  and ID_EMPRESA = %2%3 and%4 <= 0 ")
-                                                .arg(dia(hoje), E, C, saldo),
-                                            soma, prazo, atraso, qtd);
+    receivablesData().PegaSomaLancamento_A_Receber(
+        QStringLiteral(" and DT_VENCIMENTO >= '%1'  and ID_EMPRESA = %2%3 and%4 <= 0 ")
+            .arg(dia(hoje), E, C, saldo),
+        soma, prazo, atraso, qtd);
     lblMediaAtraso->setText(Format::formatFloat(QStringLiteral("00"), atraso));
     soma = prazo = atraso = qtd = 0;
-    DMClient2->PegaSomaLancamento_A_Receber(QStringLiteral(" and DT_VENCIMENTO >= '%1'  and ID_EMPRESA = %2%3 and%4 > 0 ")
-                                                .arg(dia(hoje), E, C, saldo),
-                                            soma, prazo, atraso, qtd);
+    receivablesData().PegaSomaLancamento_A_Receber(
+        QStringLiteral(" and DT_VENCIMENTO >= '%1'  and ID_EMPRESA = %2%3 and%4 > 0 ")
+            .arg(dia(hoje), E, C, saldo),
+        soma, prazo, atraso, qtd);
     lblReceberVencer->setText(totalEContagem(soma, qtd, QStringLiteral("000")));
     lblMediaPrazoVencer->setText(Format::formatFloat(QStringLiteral("00"), prazo));
     soma = prazo = atraso = qtd = 0;
-    DMClient2->PegaSomaLancamento_A_Receber(QStringLiteral(" and DT_VENCIMENTO < '%1'  and ID_EMPRESA = %2%3 and%4 > 0 ")
-                                                .arg(dia(hoje), E, C, saldo),
-                                            soma, prazo, atraso, qtd);
+    receivablesData().PegaSomaLancamento_A_Receber(
+        QStringLiteral(" and DT_VENCIMENTO < '%1'  and ID_EMPRESA = %2%3 and%4 > 0 ")
+            .arg(dia(hoje), E, C, saldo),
+        soma, prazo, atraso, qtd);
     lblReceberVencido->setText(totalEContagem(soma, qtd));
     if (soma > 0)
         bPendente = true;

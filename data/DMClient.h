@@ -467,22 +467,6 @@ public:
     bool SaldarConsignadoVendedor(const QString &pSqlCondicao);
     bool ExcluirConsignadoVendedor(const QString &pSqlCondicao);
 
-    // --- renegotiation of receivables through a collection agency -----------------------------
-    // Replaces a customer's instalments nParcela..nParcelaAte of a document by nTotalParcela
-    // monthly instalments of dValor (interest, fees and expenses included) linked to one new
-    // agreement with the agency, keeping the replaced ones as backup: all of it or nothing.
-    // The last instalment carries what rounding each to the cent left of the series' total
-    // dTotalRenegociado (0: dValor times the count).
-    bool RenegociarVencimentos(int nIDCliente, int nIDTipoDoc, int nIDVendedor, int nNumNota,
-                               int nParcela, int nParcelaAte, int nTotalParcela,
-                               const QString &sTipoLancto, const QString &sNumDoc,
-                               const QDateTime &dDataVencoVencto, double dValor,
-                               int iID_Empresa_Cobranca, double vJuros, double vlHonorarios,
-                               double vlDespesasCobr, double dTotalRenegociado = 0);
-    // Copies the instalments into the backup of a refinancing; false when they were not all
-    // written.
-    bool Gravar_Bkp_Renegociacao_NumNota(int nIDCliente, int nNumNota, int idEmpresa,
-                                         int nParcela, int nParcelaAte, int iID_Refinanciamento);
     // === end of parties, report sums, consignment and renegotiation ==================
 
     // --- removals of a parent's dependents (sale, service order, invoice, grid lines) ----------
@@ -856,10 +840,6 @@ private:
     bool relNotaFiscalTriangulo(const char *flag, const QDate &pDtInicio, const QDate &pDtFim,
                                 const QString &pSqlCompl, const QString &pTipoOperacao,
                                 bool bUsarData);
-    // The backup of a renegotiation; with reportRefusals off a refused row is not shown (the
-    // renegotiation says what failed).
-    bool backupInstallments(int nIDCliente, int nNumNota, int idEmpresa, int nParcela,
-                            int nParcelaAte, int iID_Refinanciamento, bool reportRefusals);
 
     std::unique_ptr<ClientDataSet> m_valueQuery, m_produtoKorva;
     std::unique_ptr<SqlDataSet> m_conDataSet, m_execDataSet, m_genIdDataSet, m_produtoKorvaDataSet;

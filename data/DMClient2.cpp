@@ -29,9 +29,7 @@ const char *const kHandKeyedClient2[] = {
 // their callers. A new row in them would fail on the missing generator, so it gets no
 // generated key either.
 const char *const kWithoutGeneratorClient2[] = {
-    "cdsConsulta_A_Receber", "cdsConsulta_A_Receber_PG", "cdsLRSomenteSaldo",
-    "cdsLanctoARecTitulos", "cdsConta_a_Receber_ResumoMes", "cdsConsulta_A_Pagar_PG",
-    "cdsConsulta_A_Receber_ANT", "cdsConsulta_Lanc_Antecipado", "cdsContas_Acordo",
+    "cdsConsulta_A_Pagar_PG", "cdsConsulta_Lanc_Antecipado", "cdsContas_Acordo",
     "cdsRateioCaixa", "cdsCupom_ResumoPagto", "cdsConsPlanoContas", "cdsBanco_Conta_Saldos",
     "cdsOrcamentoRel", "cdsOrdemServicoItemRel",
     "cdsOrdemServicoRel", "cdsNFCupomInsert", "cdsNFCupomItemInsert", "cdsCupomAnaliseCliente",
@@ -113,20 +111,16 @@ void TDMClient2::bindMembers()
     // Every dataset is a public member under its own name.
 #define DATASET(name) {&TDMClient2::name, #name}
     const std::pair<ClientDataSet *TDMClient2::*, const char *> members[] = {
-        DATASET(cdsLancamento_A_Receber), DATASET(cdsLancamento_A_Receber_PG),
-        DATASET(cdsConsulta_A_Receber), DATASET(cdsConsulta_A_Receber_PG),
-        DATASET(cdsLRSomenteSaldo), DATASET(cdsLanctoARecTitulos),
-        DATASET(cdsConta_a_Receber_ResumoMes), DATASET(cdsTipoDocumento),
+        DATASET(cdsTipoDocumento),
         DATASET(cdsLancamento_A_Pagar), DATASET(cdsLancamento_A_Pagar_PG),
         DATASET(cdsConsulta_A_Pagar), DATASET(cdsConsulta_A_Pagar_PG),
-        DATASET(cdsConsulta_A_Receber_ANT), DATASET(cdsConsulta_Lanc_Antecipado),
+        DATASET(cdsConsulta_Lanc_Antecipado),
         DATASET(cdsLancamento_antecipacao), DATASET(cdsLancamento_A_Receber_Antecipado),
         DATASET(cdsAntecipacao_Recebiveis), DATASET(cdsAntecipacao_RecebiveisRel),
         DATASET(cdsControle_Titulo_Bancario), DATASET(cdsConsulta_Titulo_Bancario),
         DATASET(cdsEmpresa_Cobranca), DATASET(cdsTipo_Cobranca), DATASET(cdsContas_Cobranca),
         DATASET(cdsCobranca_Lancamento_a_Receber), DATASET(cdsCobranca_Acordo),
         DATASET(cdsContas_Acordo), DATASET(cdsHistorico_Cobranca),
-        DATASET(cdsLANCTO_A_REC_REFINAN), DATASET(cdsLancto_a_rec_contrrefi), DATASET(cdsIGPM),
         DATASET(cdsCaixa), DATASET(cdsCaixa_Movimento), DATASET(cdsCupomFiscal_Caixa_Movimento),
         DATASET(cdsOrdemServico_Caixa_Movimento), DATASET(cdsCaixa_Valores_Adic),
         DATASET(cdsRateioCaixa), DATASET(cdsCupom_ResumoPagto), DATASET(cdsPlano_Conta),
@@ -175,24 +169,15 @@ void TDMClient2::wireCalcFields()
 {
     using Handler = void (TDMClient2::*)(ClientDataSet &);
     const std::pair<ClientDataSet *TDMClient2::*, Handler> handlers[] = {
-        {&TDMClient2::cdsLancamento_A_Receber, &TDMClient2::cdsLancamento_A_ReceberCalcFields},
-        {&TDMClient2::cdsLancamento_A_Receber_PG, &TDMClient2::cdsLancamento_A_Receber_PGCalcFields},
-        {&TDMClient2::cdsConsulta_A_Receber, &TDMClient2::cdsConsulta_A_ReceberCalcFields},
-        {&TDMClient2::cdsConsulta_A_Receber_PG, &TDMClient2::cdsConsulta_A_Receber_PGCalcFields},
-        {&TDMClient2::cdsLRSomenteSaldo, &TDMClient2::cdsLRSomenteSaldoCalcFields},
-        {&TDMClient2::cdsLanctoARecTitulos, &TDMClient2::cdsLanctoARecTitulosCalcFields},
         {&TDMClient2::cdsLancamento_A_Pagar, &TDMClient2::cdsLancamento_A_PagarCalcFields},
         {&TDMClient2::cdsLancamento_A_Pagar_PG, &TDMClient2::cdsLancamento_A_Pagar_PGCalcFields},
         {&TDMClient2::cdsConsulta_A_Pagar, &TDMClient2::cdsConsulta_A_PagarCalcFields},
         {&TDMClient2::cdsConsulta_A_Pagar_PG, &TDMClient2::cdsConsulta_A_Pagar_PGCalcFields},
-        {&TDMClient2::cdsConsulta_A_Receber_ANT, &TDMClient2::cdsConsulta_A_Receber_ANTCalcFields},
         {&TDMClient2::cdsConsulta_Lanc_Antecipado, &TDMClient2::cdsConsulta_Lanc_AntecipadoCalcFields},
         {&TDMClient2::cdsControle_Titulo_Bancario, &TDMClient2::cdsControle_Titulo_BancarioCalcFields},
         {&TDMClient2::cdsConsulta_Titulo_Bancario, &TDMClient2::cdsConsulta_Titulo_BancarioCalcFields},
         {&TDMClient2::cdsContas_Cobranca, &TDMClient2::cdsContas_CobrancaCalcFields},
         {&TDMClient2::cdsContas_Acordo, &TDMClient2::cdsContas_AcordoCalcFields},
-        {&TDMClient2::cdsLancto_a_rec_contrrefi, &TDMClient2::cdsLancto_a_rec_contrrefiCalcFields},
-        {&TDMClient2::cdsIGPM, &TDMClient2::cdsIGPMCalcFields},
         {&TDMClient2::cdsCaixa, &TDMClient2::cdsCaixaCalcFields},
         {&TDMClient2::cdsCaixa_Movimento, &TDMClient2::cdsCaixa_MovimentoCalcFields},
         {&TDMClient2::cdsCaixa_Valores_Adic, &TDMClient2::cdsCaixa_Valores_AdicCalcFields},

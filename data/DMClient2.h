@@ -42,21 +42,6 @@ public:
     // user and day), not cancelled; 0 when there are none.
     double ValorVendaTipoPagto();
 
-    // === refinancing control and the instalments a renegotiation reads ======================
-    // Writes a refinancing control row; its key, or -1 after the error message.
-    int Grava_Controle_Refinanciamento(int iID_Empresa, int iID_CLIENTE, int iNUM_NOTA,
-                                       double dVALOR_PRESENTE_AMORT, int iPARC_INIC_AMORT,
-                                       int iPARC_FIM_AMORT, double dVALOR_PAGO_AMORT,
-                                       double dSALDO_DEVEDOR, int iQUANT_PARC_REFIN,
-                                       double dCOEFICIENTE, double dVALOR_PRESTACAO,
-                                       const QDate &dtPRIMEIRO_VENCIMENTO, int iIDUsuario,
-                                       const QString &sTipoMovimento, double dIGPM_Aplicado);
-    // A customer's instalments under a condition, by due date, into cdsLancamento_A_Receber.
-    bool SelecionarLancamento_Receber_Cupom_IDCliente(int pID_Cliente, const QString &pFiltroSql);
-    // The backup rows of a refinancing into cdsLANCTO_A_REC_REFINAN (-1: none, for appending).
-    bool SelecionaLanctoRecRefinanciamento(int nID_Refinanciamento);
-    // === end of refinancing control =========================================================
-
     // === cash book, bank accounts, receivables, payables, collection and IGP-M ==============
     // Selectors answer whether a row came back; getters answer 0 (or a null date) when none
     // did; statements answer whether they ran. Database errors show "Erro SQL" with the
@@ -150,107 +135,23 @@ public:
     // The audit text lists every field of the current row of cdsBanco_Conta_Extrato.
     bool ExcluirLancamentoExtrato(int iID_Extrato);
 
-    // --- receivables: consultation, instalments and payments --------------------------------
-    // Sum, count, average term and average lateness of the receivables (payables) the
-    // condition picks.
-    bool PegaSomaLancamento_A_Receber(const QString &sSQLWhere, double &dSomaValor,
-                                      double &dMediaPrazo, double &dMediaAtrazo,
-                                      double &iQuantidade);
+    // --- payables: sums ----------------------------------------------------------------------
+    // Sum, count, average term and average lateness of the payables the condition picks.
     bool PegaSomaLancamento_A_Pagar(const QString &sSQLWhere, double &dSomaValor,
                                     double &dMediaPrazo, double &dMediaAtrazo,
                                     double &iQuantidade);
-    bool SelecionarLancamento_A_Receber(const QString &sSqlCompl, const QString &sSqlOrdem,
-                                        const QString &sCampoNome);
-    bool SelecionarLancamento_A_Receber_Periodo(const QString &sCampoData, const QDate &dInicio,
-                                                const QDate &dFinal, const QString &sSqlCompl,
-                                                const QString &sSqlOrdem,
-                                                const QString &sCampoNome);
-    bool SelecionarLancamento_A_Receber_MesAno(const QString &sCampoData, const QDate &dMesAno,
-                                               const QString &sSqlCompl, const QString &sSqlOrdem,
-                                               const QString &sCampoNome);
-    bool SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc(
-        const QString &sCampoData, const QDate &dInicio, const QDate &dFinal,
-        const QString &sSqlCompl, const QString &sSqlOrdem, const QString &sCampoNome,
-        const QString &sWhereSubSelect);
-    bool SelecionarLancamento_A_Receber_ANT(const QString &sSqlCompl, const QString &sSqlOrdem);
-    bool SelecionarLancamento_A_Receber_ANT_Periodo(const QString &sCampoData,
-                                                    const QDate &dInicio, const QDate &dFinal,
-                                                    const QString &sSqlCompl,
-                                                    const QString &sSqlOrdem);
-    bool SelecionarLancamento_A_ReceberResumoMes(const QString &sSqlCompl);
-    bool SelecionarLancamento_A_Receber_Periodo_PG(const QDate &dInicio, const QDate &dFinal,
-                                                   const QString &sSqlCompl,
-                                                   const QString &sSqlOrdem);
-    bool SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(const QDate &dInicio,
-                                                           const QDate &dFinal,
-                                                           const QString &sSqlCompl);
-    bool SelecionaResumoTipoPagtoContaRecebida(const QDate &dInicio, const QDate &dFinal,
-                                               const QString &sSqlCompl);
-    bool SelecionarLanctoRecTitulos_Periodo(const QDateTime &dDataIni, const QDateTime &dDataFim,
-                                            const QString &sSQLWhere, const QString &sCampo);
-    bool SelecionarLancamento_Receber_PeriodoValores(const QDateTime &dDataIni,
-                                                     const QDateTime &dDataFim,
-                                                     const QString &sSQLWhere, double &nQtde,
-                                                     double &nValor);
-    bool SelecionarLancamento_Receber_Cupom(int pID_Cupom, int pID_Cliente);
-    bool SelecionarLancamento_Receber_CupomOrderVencto(int pID_Cupom);
-    bool SelecionarLancamento_Receber_CupomOrderVencto_SDS(int pID_Cupom);
-    bool SelecionarLancamento_Receber_Pedido(int pID_Pedido, int pID_Cliente);
-    bool SelecionarLancamento_Receber_OS(int pID_OS);
-    bool SelecionarLancamento_Receber_Aluguel(int pID_Cupom, int pID_Cliente);
-    bool SelecionarLancamento_Receber_AluguelPorAdic(int pID_Cupom, int pID_Cliente,
-                                                     const QString &sTipo, const QDate &dDataIni,
-                                                     const QDate &dDataFim);
-    // Deletes the unpaid rental instalments of the type and period (answers false).
-    bool DeletarLancamento_Receber_AluguelPorAdic(int pID_Cupom, int pID_Cliente,
-                                                  const QString &sTipo, const QDate &dDataIni,
-                                                  const QDate &dDataFim);
-    bool SelecionarLancamento_Receber_Lote(int pID_Empresa, int pID_Lote);
-    bool SelecionarLancamento_Receber_PorID(int pID, int pID_Empresa);
-    // The instalments of a bank number: a quoted literal or digits; anything else is refused
-    // before it reaches the database.
-    bool SelecionaLancamento_A_Receber_NossoNumero(const QString &sNossoNumero);
-    bool SelecionaLancamento_A_Receber_IDs(int nID_Empresa, int nID_CLiente,
-                                           const QString &nNum_Documento);
-    bool SelecionarLancamento_Receber_Periodo(const QDateTime &dDataIni,
-                                              const QDateTime &dDataFim,
-                                              const QString &sSQLWhere);
-    bool SelecionarParcelasAPartir(const QString &pSqlCompl);
-    bool SelecionarLancamento_Receber_Cupom_PG(int pID_Receber, int pID_Empresa);
-    int SelecionarLancamento_Receber_Cupom_PG_MAX(int pID_Receber, int pID_Empresa);
-    QDate Pegar_Primeiro_VencimentoCliente(int idEmpresa, int idCliente, int NumNota);
-    QDate Pegar_Primeiro_VencimentoCliente_Sem_Entrada(int idEmpresa, int idCliente, int NumNota,
-                                                       int Parcela_De);
 
     // --- instalment totals, bank titles and anticipation ------------------------------------
     // Store the totals of the instalment's payments (as the database holds them when the
     // consultation is open, else as the payment set holds them).
     // Whether the totals were written (a failure is reported).
-    bool RecalcularTotaisLancamento_A_Receber(int pID);
     bool RecalcularTotaisLancamento_A_Pagar(int pID);
-
-    // --- receivables screen -------------------------------------------------------------------
-    // The consultation with a condition whose typed values go in as parameters (:pa0, ...).
-    bool SelecionarLancamento_A_Receber(const QString &sSqlCompl, const QString &sSqlOrdem,
-                                        const QString &sCampoNome, const QVariantList &params);
     // A null payment date stores no date of last payment.
-    bool AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(int pID_Receber, int iQtdPagto,
-                                                             double dMulta, double dJuros,
-                                                             double dOutros, double dDesconto,
-                                                             double dPago,
-                                                             const QDate &dtDataPagto,
-                                                             int iID_Empresa);
     bool AtualizarMultaJurosDescontoPagamento_Lanc_A_Pagar(int pID_Pagar, int iQtdPagto,
                                                            double dMulta, double dJuros,
                                                            double dOutros, double dDesconto,
                                                            double dPago,
                                                            const QDate &dtDataPagto);
-    bool TrocarTituloBanco_Lanc_A_Receber(int pID_Receber, int pID_Empresa, int pIdBancoConta,
-                                          const QString &pNossoNumero);
-    bool GravarLancamentosAntecipados(int iID_LANC_RECEBER, int iID_LANC_ANTECIPADO,
-                                      const QString &iNossoNumero, double dValorJuros,
-                                      double dValorTitulo);
-    bool GravarTotalJurosAntecipacao(int iID, double dTotalJuros);
 
     // --- payables ---------------------------------------------------------------------------
     bool SelecionarLancamento_A_Pagar(const QString &sSqlCompl, const QString &sSqlOrdem);
@@ -315,28 +216,6 @@ public:
     bool SelecionaAntecipacoesPeriodo_Relatorio(const QDate &dInicio, const QDate &dFinal,
                                                 const QString &sSqlCompl);
 
-    // --- IGP-M and refinancing --------------------------------------------------------------
-    // Stores the latest month the central bank published (a month already stored is kept).
-    // A failure of the service reaches the caller.
-    bool Gravar_IGPM_BancoCentral();
-    double Pegar_IGPM_MesAno(int iMes, int iAno);
-    double Pegar_IGPM_AcumuladoDozeMeses(int iMes, int iAno);
-    double Pegar_IGPM_Ultimos_12meses();
-    double Pegar_IGPM_Ultimo_MesAno(int &iMes, int &iAno);
-    // The compound index from the month of the last readjustment to the latest stored month.
-    double Pegar_IGPM_Nao_Aplicado(int iMesUlt_Reajuste, int iAnoUlt_Reajuste);
-    bool Verifica_IGPM_Mes_Lancado();
-    bool Verifica_IGPM_Mes_Lancado_BaseLocal();
-    // The open readjustable receivables of this month not yet readjusted in it.
-    bool VerificaNecessidadeReajuste_IGPM();
-    int SelecionaMaxRefinanciamento();
-    bool SelecionaLancamento_A_Receber_ListaRefinanciamento(int nID_Empresa, int nID_CLiente,
-                                                            int Parcela,
-                                                            const QString &nNum_Documento);
-    bool Selecionar_Controle_Refinanciado(int iID_Empresa, int iID_CLIENTE);
-    bool Selecionar_Controle_Refinanciado_Mov_Banco(int iRefinanciamento);
-    double VerificaLanctoRecRefinanciamento_TotalPago(int nID_Refinanciamento);
-
     // --- service orders, chart of accounts and small lookups --------------------------------
     bool SelecionaOrdemServicoID(int pID);
     bool SelecionaOSDia(const QString &pSqlComp, const QDate &pDtInicio, const QDate &pDtFim);
@@ -369,10 +248,10 @@ public:
     void setClock(const QDateTime &fixed) { m_fixedNow = fixed; }
     // "Now": the clock, or the moment setClock fixed.
     QDateTime agora() const;
-
-private:
     // A general setting of the selected company (its settings row opened when closed).
     QString configuracaoGeral(const char *campo) const;
+
+private:
     QDateTime m_fixedNow;
 
 public:
@@ -381,7 +260,6 @@ public:
     // A deletion removes its rows with one audit row ("D") each, in one transaction that joins
     // the caller's; database errors are shown under the method's title and answer false.
     bool ExcluirRegContasAPagar(int iID, int iID_Empresa, int iIDUsuario);
-    bool ExcluirRegContasAReceber(int iID, int iID_Empresa, int iIDUsuario);
     bool ExcluirRegOrcamentoItem(int iCodigo, int iIDOrcamento, int iIDUsuario);
     bool ExcluirRegOrcamentoPagamentos(int iIDOrcamento, int iIDUsuario);
     // Reverses the payable payment that came from a bank statement line, when the logged-in
@@ -599,24 +477,15 @@ public:
     bool ConsultaPedidoItemRelac(const QString &sSQLCompl);
 
     // --- calculated fields ------------------------------------------------------------------
-    void cdsLancamento_A_ReceberCalcFields(ClientDataSet &DataSet);
-    void cdsLancamento_A_Receber_PGCalcFields(ClientDataSet &DataSet);
-    void cdsConsulta_A_ReceberCalcFields(ClientDataSet &DataSet);
-    void cdsConsulta_A_Receber_PGCalcFields(ClientDataSet &DataSet);
-    void cdsLRSomenteSaldoCalcFields(ClientDataSet &DataSet);
-    void cdsLanctoARecTitulosCalcFields(ClientDataSet &DataSet);
     void cdsLancamento_A_PagarCalcFields(ClientDataSet &DataSet);
     void cdsLancamento_A_Pagar_PGCalcFields(ClientDataSet &DataSet);
     void cdsConsulta_A_PagarCalcFields(ClientDataSet &DataSet);
     void cdsConsulta_A_Pagar_PGCalcFields(ClientDataSet &DataSet);
-    void cdsConsulta_A_Receber_ANTCalcFields(ClientDataSet &DataSet);
     void cdsConsulta_Lanc_AntecipadoCalcFields(ClientDataSet &DataSet);
     void cdsControle_Titulo_BancarioCalcFields(ClientDataSet &DataSet);
     void cdsConsulta_Titulo_BancarioCalcFields(ClientDataSet &DataSet);
     void cdsContas_CobrancaCalcFields(ClientDataSet &DataSet);
     void cdsContas_AcordoCalcFields(ClientDataSet &DataSet);
-    void cdsLancto_a_rec_contrrefiCalcFields(ClientDataSet &DataSet);
-    void cdsIGPMCalcFields(ClientDataSet &DataSet);
     void cdsCaixaCalcFields(ClientDataSet &DataSet);
     void cdsCaixa_MovimentoCalcFields(ClientDataSet &DataSet);
     void cdsCaixa_Valores_AdicCalcFields(ClientDataSet &DataSet);
@@ -656,20 +525,12 @@ public:
     // Statements, single values and existence checks (and a few summaries left open).
     ClientDataSet *sds_Exec_2Camadas = nullptr;
 
-    // --- datasets: receivables, payables, collection and anticipation
-    ClientDataSet *cdsLancamento_A_Receber = nullptr;
-    ClientDataSet *cdsLancamento_A_Receber_PG = nullptr;
-    ClientDataSet *cdsConsulta_A_Receber = nullptr;
-    ClientDataSet *cdsConsulta_A_Receber_PG = nullptr;
-    ClientDataSet *cdsLRSomenteSaldo = nullptr;
-    ClientDataSet *cdsLanctoARecTitulos = nullptr;
-    ClientDataSet *cdsConta_a_Receber_ResumoMes = nullptr;
+    // --- datasets: payables, collection and anticipation
     ClientDataSet *cdsTipoDocumento = nullptr;
     ClientDataSet *cdsLancamento_A_Pagar = nullptr;
     ClientDataSet *cdsLancamento_A_Pagar_PG = nullptr;
     ClientDataSet *cdsConsulta_A_Pagar = nullptr;
     ClientDataSet *cdsConsulta_A_Pagar_PG = nullptr;
-    ClientDataSet *cdsConsulta_A_Receber_ANT = nullptr;
     ClientDataSet *cdsConsulta_Lanc_Antecipado = nullptr;
     ClientDataSet *cdsLancamento_antecipacao = nullptr;
     ClientDataSet *cdsLancamento_A_Receber_Antecipado = nullptr;
@@ -684,9 +545,6 @@ public:
     ClientDataSet *cdsCobranca_Acordo = nullptr;
     ClientDataSet *cdsContas_Acordo = nullptr;
     ClientDataSet *cdsHistorico_Cobranca = nullptr;
-    ClientDataSet *cdsLANCTO_A_REC_REFINAN = nullptr;
-    ClientDataSet *cdsLancto_a_rec_contrrefi = nullptr;
-    ClientDataSet *cdsIGPM = nullptr;
     // --- datasets: cash book, chart of accounts and banks
     ClientDataSet *cdsCaixa = nullptr;
     ClientDataSet *cdsCaixa_Movimento = nullptr;

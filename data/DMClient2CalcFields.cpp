@@ -2,6 +2,7 @@
 
 #include "data/CalcFields.h"
 #include "data/DMClient.h"
+#include "data/Instalments.h"
 #include "platform/Format.h"
 #include "platform/Routines.h"
 
@@ -12,10 +13,10 @@
 // instalments, copies of decimal columns for display and sums, margins and differences. A
 // handler writes only the fields it knows for the row; the rest show empty.
 
+using namespace Instalments;
+
 namespace {
 
-const CodeWord kTipoLancamentoReceber[] = {
-    {"C", u"Cupom"}, {"O", u"O.S."}, {"M", u"Manual"}, {"L", u"Loteamento"}};
 const CodeWord kProgRetirada[] = {{"P", u"Programada"}, {"U", u"Urgente"}};
 const CodeWord kDiaSemana[] = {{"1", u"Domingo"}, {"2", u"Segunda"}, {"3", u"Terça"}, {"4", u"Quarta"},
                                {"5", u"Quinta"},  {"6", u"Sexta"},   {"7", u"Sábado"}};
@@ -25,100 +26,6 @@ QString eitherOr(const QString &code, const char *letter, const char16_t *when,
                  const char16_t *otherwise)
 {
     return word(code == QLatin1String(letter) ? when : otherwise);
-}
-
-// "2/5": the instalment and how many there are.
-QString instalmentOf(const CalcRow &r)
-{
-    char text[32];
-    const int n = std::snprintf(text, sizeof text, "%d/%d", r.integer("PARCELA"),
-                                r.integer("PARCELA_DE"));
-    return QString::fromLatin1(text, n);
-}
-
-// The shared rule of the receivable instalment datasets. The members differ in which charges the
-// total to pay adds and in which fields they carry.
-struct ReceivableRule
-{
-    bool honorarios = true;    // the total adds the collection fees
-    bool outros = true;        // the total adds the other charges
-    bool original = true;      // the original value and the IGP-M readjustment are shown
-    bool saldado = true;       // "Sim"/"Não" for a settled balance
-    const char *saldo = "xSaldoAPagar";
-    const char *perc = "xPercReajusteIGPM";
-};
-
-void receivableInstalment(const CalcRow &r, const ReceivableRule &rule)
-{
-    const double valor = r.num("VALOR");
-    r.set("xValor", valor);
-    if (rule.original) {
-        r.set("xValorOriginal", r.num("VALOR_ORIGINAL"));
-        r.set(rule.perc, (r.num("INDICE_REAJUSTE") - 1) * 100);
-    }
-    r.set("xParcelaDe", instalmentOf(r));
-    const double pago = r.num("TOTAL_PAGO");
-    r.set("xTotal_Pago", pago);
-    double total = valor + r.num("TOTAL_JUROS") + r.num("TOTAL_MULTA") - r.num("TOTAL_DESCONTO");
-    if (rule.honorarios)
-        total += r.num("TOTAL_HONORARIOS");
-    if (rule.outros)
-        total += r.num("TOTAL_OUTROS");
-    total = money(total);
-    r.set("xTotalAPagar", total);
-    const double saldo = money(total - pago);
-    r.set(rule.saldo, saldo);
-    if (rule.saldado)
-        r.set("xSaldado", saldo > 0 ? QStringLiteral("Não") : QStringLiteral("Sim"));
-    r.set("xAntecipado", simNao(r.text("ANTECIPADO")));
-    const QString tipo = wordFor(kTipoLancamentoReceber, r.text("TIPO_LANCAMENTO"));
-    if (!tipo.isEmpty())
-        r.set("xTipo_Lancamento", tipo);
-}
-
-// A payment of an instalment: its amounts copied, and what it paid in all.
-void instalmentPayment(const CalcRow &r, bool honorarios)
-{
-    const double valor = r.num("VALOR");
-    const double desconto = r.num("VALOR_DESCONTO");
-    const double juros = r.num("VALOR_JUROS");
-    const double multa = r.num("VALOR_MULTA");
-    const double outros = r.num("VALOR_OUTROS");
-    r.set("xValor", valor);
-    r.set("xValor_Desconto", desconto);
-    r.set("xValor_Juros", juros);
-    r.set("xValor_Multa", multa);
-    r.set("xValor_Outros", outros);
-    double pago = valor + juros + multa + outros - desconto;
-    if (honorarios) {
-        const double fees = r.num("VALOR_HONORARIOS");
-        r.set("xValor_Honorarios", fees);
-        pago += fees;
-    }
-    r.set("xValorPago", money(pago));
-}
-
-// The payments query of receivables or payables: the payment's amounts beside its instalment's.
-void paymentQuery(const CalcRow &r, bool honorarios)
-{
-    const double valor = r.num("VALOR");
-    r.set("xValor", valor);
-    r.set("xValor_Pago", r.num("VVL_PAGO"));
-    r.set("xValor_Juros", r.num("VVL_JUROS"));
-    r.set("xValor_Mora", r.num("VVL_MORA"));
-    r.set("xValor_Outros", r.num("VV_OUTROS"));
-    r.set("xValor_Desconto", r.num("VVL_DESCONTO"));
-    const double pago = r.num("TOTAL_PAGO");
-    r.set("xTotal_Pago", pago);
-    double total = valor + r.num("TOTAL_JUROS") + r.num("TOTAL_MULTA") + r.num("TOTAL_OUTROS")
-                   - r.num("TOTAL_DESCONTO");
-    if (honorarios) {
-        r.set("xValor_Honorarios", r.num("VVL_HONORARIOS"));
-        total += r.num("TOTAL_HONORARIOS");
-    }
-    total = money(total);
-    r.set("xTotalAPagar", total);
-    r.set("xSaldoAPagar", money(total - pago));
 }
 
 // Credit or debit of a cash movement or a statement line, by its type letter.
@@ -164,60 +71,9 @@ QString requisitionItemStatus(const CalcRow &r)
     return eitherOr(r.text("STATUS_ITEM"), "A", u"Não Consolidado", u"Consolidado");
 }
 
-// Whole days between two moments, counted as a calendar would (a part of a day drops).
-int wholeDaysBetween(const QDateTime &a, const QDateTime &b)
-{
-    return int(std::llabs(a.msecsTo(b)) / 86400000);
-}
-
 } // namespace
 
 // --- receivables and payables --------------------------------------------------------------------
-
-void TDMClient2::cdsLancamento_A_ReceberCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    ReceivableRule rule;
-    rule.original = false;
-    rule.saldado = false;
-    rule.saldo = "xSaldo";
-    receivableInstalment(r, rule);
-    // An instalment never readjusted (index 0) shows no readjustment rather than -100 %.
-    const double indice = r.num("INDICE_REAJUSTE");
-    r.set("xPercReajusteIGPM", indice > 0 ? (indice - 1) * 100 : 0.0);
-}
-
-void TDMClient2::cdsLancamento_A_Receber_PGCalcFields(ClientDataSet &DataSet)
-{
-    instalmentPayment(CalcRow(DataSet), true);
-}
-
-void TDMClient2::cdsConsulta_A_ReceberCalcFields(ClientDataSet &DataSet)
-{
-    receivableInstalment(CalcRow(DataSet), ReceivableRule());
-}
-
-void TDMClient2::cdsConsulta_A_Receber_PGCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xParc_De", instalmentOf(r));
-    paymentQuery(r, true);
-}
-
-void TDMClient2::cdsLRSomenteSaldoCalcFields(ClientDataSet &DataSet)
-{
-    ReceivableRule rule;
-    rule.honorarios = false;
-    rule.saldo = "xSaldoAPAgar";
-    receivableInstalment(CalcRow(DataSet), rule);
-}
-
-void TDMClient2::cdsLanctoARecTitulosCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xSaldo", money(r.num("VALOR") + r.num("TOTAL_JUROS") + r.num("TOTAL_MULTA")
-                          + r.num("TOTAL_OUTROS") - r.num("TOTAL_DESCONTO") - r.num("TOTAL_PAGO")));
-}
 
 void TDMClient2::cdsLancamento_A_PagarCalcFields(ClientDataSet &DataSet)
 {
@@ -254,29 +110,6 @@ void TDMClient2::cdsConsulta_A_PagarCalcFields(ClientDataSet &DataSet)
 void TDMClient2::cdsConsulta_A_Pagar_PGCalcFields(ClientDataSet &DataSet)
 {
     paymentQuery(CalcRow(DataSet), false);
-}
-
-void TDMClient2::cdsConsulta_A_Receber_ANTCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    ReceivableRule rule;
-    rule.honorarios = false;
-    rule.outros = false;
-    rule.original = false;
-    receivableInstalment(r, rule);
-    r.set("xCustoEnvio", money(r.num("QUANTIDADE_TITULOS") * r.num("VALOR_EMISSAO_TITULO")));
-    r.set("xValor_Titulo", r.num("VALOR_TITULO"));
-    r.set("xRemessa_Enviada", simNao(r.text("REMESSA_ENVIADA")));
-    // A title not yet sent has no days and no interest of its own.
-    const QDate vencimento = r.date("DT_VENCIMENTO");
-    const QDateTime envio = r.dateTime("DATA_ENVIO");
-    if (vencimento.isValid() && envio.isValid()) {
-        const int dias = wholeDaysBetween(vencimento.startOfDay(), envio);
-        r.set("xDias", dias);
-        r.set("xJurosIndividual", money(dias * (r.num("TAXA_JUROS") / 30) * r.num("VALOR") / 100));
-    } else {
-        r.set("xJurosIndividual", 0.0);
-    }
 }
 
 void TDMClient2::cdsConsulta_Lanc_AntecipadoCalcFields(ClientDataSet &DataSet)
@@ -322,17 +155,6 @@ void TDMClient2::cdsContas_AcordoCalcFields(ClientDataSet &DataSet)
     r.set("xTotalOutros", r.num("TOTAL_OUTROS"));
     r.set("xTotalHonorarios", r.num("TOTAL_HONORARIOS"));
     r.set("xTotalDesconto", r.num("TOTAL_DESCONTO"));
-}
-
-void TDMClient2::cdsLancto_a_rec_contrrefiCalcFields(ClientDataSet &)
-{
-    // Its one calculated field is a mark the refinancing screen sets.
-}
-
-void TDMClient2::cdsIGPMCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xANOMES", QStringLiteral("%1/%2").arg(r.integer("MES")).arg(r.integer("ANO")));
 }
 
 // --- cash book and banks -------------------------------------------------------------------------

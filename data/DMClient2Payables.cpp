@@ -5,9 +5,12 @@
 #include "data/DMClient2.h"
 
 #include "data/DMClient.h"
+#include "data/Instalments.h"
 #include "platform/data/SqlConnection.h"
 
 #include <QCoreApplication>
+
+using namespace Instalments;
 
 namespace {
 
@@ -237,4 +240,46 @@ bool TDMClient2::GerarLanctosPagarPorPlanoContas(int iIDNotaFiscal, int iIDEmpre
                        " where nfi.id_notafiscal = :pa0 "
                        " Group by tp.id_plano_contas "),
         {iIDNotaFiscal}, QStringLiteral("Lançamento A Pagar Pagamento Consulta Agrupada Periodo."));
+}
+
+// --- sums and totals ---------------------------------------------------------------------------
+
+bool TDMClient2::PegaSomaLancamento_A_Pagar(const QString &sSQLWhere, double &dSomaValor,
+                                            double &dMediaPrazo, double &dMediaAtrazo,
+                                            double &iQuantidade)
+{
+    const bool achou = openSelection(
+        sds_Con_2Camadas,
+        QString::fromLatin1(kSomaLancamentos).arg(QStringLiteral("lancamento_a_pagar")) + sSQLWhere,
+        {}, QStringLiteral("Soma Valores - Contas a Pagar."));
+    return lerSomaLancamentos(sds_Con_2Camadas, achou, dSomaValor, dMediaPrazo, dMediaAtrazo,
+                              iQuantidade);
+}
+
+bool TDMClient2::RecalcularTotaisLancamento_A_Pagar(int pID)
+{
+    // As for receivables: the latest payment's date and one payment per row. False when the
+    // update failed (reported by it).
+    if (!cdsLancamento_A_Pagar->isEmpty())
+        SelecionarLancamento_Pagar_Notas_PG(pID);
+    const TotaisPagamentos t = somarPagamentos(cdsLancamento_A_Pagar_PG, false);
+    const bool gravou = AtualizarMultaJurosDescontoPagamento_Lanc_A_Pagar(
+        pID, t.quantidade, t.multa, t.juros, t.outros, t.desconto, t.pago, t.ultimoPagamento);
+    cdsLancamento_A_Pagar_PG->first();
+    return gravou;
+}
+
+bool TDMClient2::AtualizarMultaJurosDescontoPagamento_Lanc_A_Pagar(int pID_Pagar, int iQtdPagto,
+                                                                   double dMulta, double dJuros,
+                                                                   double dOutros, double dDesconto,
+                                                                   double dPago,
+                                                                   const QDate &dtDataPagto)
+{
+    const bool comData = dtDataPagto.isValid();
+    QVariantList params{dPago, dMulta, dJuros, dOutros, dDesconto, iQtdPagto};
+    if (comData)
+        params << dtDataPagto;
+    return runStatement(
+        totaisSql("LANCAMENTO_A_PAGAR", comData, QStringLiteral("  Where  ID = %1").arg(pID_Pagar)),
+        params, QStringLiteral("Atualiza-Lançamento A Pagar."));
 }

@@ -59,33 +59,6 @@ bool TDMClient2::ExcluirRegContasAPagar(int iID, int iID_Empresa, int iIDUsuario
          QStringLiteral("Auxiliar Excluir Contas a Pagar")});
 }
 
-bool TDMClient2::ExcluirRegContasAReceber(int iID, int iID_Empresa, int iIDUsuario)
-{
-    return removeFirstAudited(
-        {cdsExecSQL__,
-         QStringLiteral(" Select * From LANCAMENTO_A_RECEBER  Where ID = %1 AND ID_EMPRESA = %2")
-             .arg(iID)
-             .arg(iID_Empresa),
-         {{"ID"},
-          {"ID_EMPRESA"},
-          {"ID_CLIENTE"},
-          {"ID_TIPO_DOCUMENTO"},
-          {"ID_CHEQUE_EXT"},
-          {"ID_VENDEDOR"},
-          {"ID_USUARIO"},
-          {"TIPO_LANCAMENTO"},
-          {"NUM_NOTA"},
-          {"PARCELA"},
-          {"DT_EMISSAO"},
-          {"DT_VENCIMENTO"},
-          {"VALOR"},
-          {"NUM_DOCUMENTO"},
-          {"DT_ULT_PAGTO"}},
-         QStringLiteral("Contas a Receber"),
-         iIDUsuario,
-         QStringLiteral("Auxiliar Excluir Contas a Receber")});
-}
-
 bool TDMClient2::ExcluirRegOrcamentoItem(int iCodigo, int iIDOrcamento, int iIDUsuario)
 {
     AuditedRemoval r(

@@ -2,6 +2,7 @@
 
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -260,8 +261,8 @@ TfRelAnaliseCliente::Figuras TfRelAnaliseCliente::lerFiguras(int cliente) const
 
     // Receivables open per due month.
     f.mesesReceber.clear();
-    if (DMClient2->SelecionarLancamento_A_ReceberResumoMes(empresaCliente + kEmAberto)) {
-        ClientDataSet *m = DMClient2->cdsConta_a_Receber_ResumoMes;
+    if (receivablesData().SelecionarLancamento_A_ReceberResumoMes(empresaCliente + kEmAberto)) {
+        ClientDataSet *m = receivablesData().cdsConta_a_Receber_ResumoMes;
         for (m->first(); !m->eof(); m->next())
             f.mesesReceber << QStringLiteral(" Mês: ") + m->fieldByName(QStringLiteral("MES"))->asString()
                                   + QStringLiteral(" Ano: ") + m->fieldByName(QStringLiteral("ANO"))->asString()
@@ -276,17 +277,17 @@ TfRelAnaliseCliente::Figuras TfRelAnaliseCliente::lerFiguras(int cliente) const
     double soma = 0, prazo = 0, atraso = 0, qtd = 0;
     const QString empresaClienteReceber =
         QStringLiteral(" and ID_EMPRESA = ") + E + QStringLiteral(" and ID_CLIENTE =") + C;
-    if (DMClient2->PegaSomaLancamento_A_Receber(vencido + empresaClienteReceber + kEmAberto, soma,
-                                                prazo, atraso, qtd))
+    if (receivablesData().PegaSomaLancamento_A_Receber(vencido + empresaClienteReceber + kEmAberto,
+                                                       soma, prazo, atraso, qtd))
         f.receberVencido = totalEContagem(soma, qtd);
     // Due today counts as falling due.
-    if (DMClient2->PegaSomaLancamento_A_Receber(aVencer + empresaClienteReceber + kEmAberto, soma,
-                                                prazo, atraso, qtd)) {
+    if (receivablesData().PegaSomaLancamento_A_Receber(aVencer + empresaClienteReceber + kEmAberto,
+                                                       soma, prazo, atraso, qtd)) {
         f.receberVencer = totalEContagem(soma, qtd);
         f.receberMediaPrazo = media(prazo);
     }
-    if (DMClient2->PegaSomaLancamento_A_Receber(aVencer + empresaClienteReceber + kQuitado, soma,
-                                                prazo, atraso, qtd))
+    if (receivablesData().PegaSomaLancamento_A_Receber(aVencer + empresaClienteReceber + kQuitado,
+                                                       soma, prazo, atraso, qtd))
         f.receberMediaAtraso = media(atraso);
 
     // Cheques falling due per month.

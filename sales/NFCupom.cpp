@@ -17,6 +17,7 @@
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "data/Configuracao_NFe_NFCe.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -1506,10 +1507,13 @@ bool TfNFCupom::VerificarSituacaoCliente(int iID_Empresa, int iID_Cliente)
     QString motivos;
     const QString dia = hoje();
     double soma = 0, prazo = 0, atraso = 0, qtd = 0;
-    DMClient2->PegaSomaLancamento_A_Receber(
-        QStringLiteral(" and DT_VENCIMENTO < '%1'  and ID_EMPRESA = %2 and ID_CLIENTE =%3"
-                       " and (VALOR + TOTAL_MULTA + TOTAL_JUROS - TOTAL_DESCONTO - TOTAL_PAGO) > 0 ")
-            .arg(dia).arg(iID_Empresa).arg(iID_Cliente),
+    receivablesData().PegaSomaLancamento_A_Receber(
+        QStringLiteral(
+            " and DT_VENCIMENTO < '%1'  and ID_EMPRESA = %2 and ID_CLIENTE =%3"
+            " and (VALOR + TOTAL_MULTA + TOTAL_JUROS - TOTAL_DESCONTO - TOTAL_PAGO) > 0 ")
+            .arg(dia)
+            .arg(iID_Empresa)
+            .arg(iID_Cliente),
         soma, prazo, atraso, qtd);
     if (soma > 0) {
         resultado = false;

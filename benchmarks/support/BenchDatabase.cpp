@@ -5,6 +5,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
@@ -42,6 +43,7 @@ BenchDatabase::BenchDatabase()
     // The stock and cheques modules go with the main one, also where a test deletes that by hand.
     new StockData(DMClient);
     new ChequesData(DMClient);
+    new ReceivablesData(DMClient);
 }
 
 BenchDatabase::~BenchDatabase()

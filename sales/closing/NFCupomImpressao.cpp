@@ -5,7 +5,7 @@
 
 #include "core/ParamRelDinamico.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -156,8 +156,8 @@ void TfNFCupom::ac_imprimirExecute()
                           + Format::formatFloat(QStringLiteral("#,##0.00"),
                                                 pag->fieldByName(QStringLiteral("VALOR"))->asFloat());
     QStringList parcelas{QStringLiteral("Vencimento  Parcela   Valor  ")};
-    if (DMClient2->SelecionarLancamento_Receber_Cupom(id, cliente)) {
-        ClientDataSet *rec = DMClient2->cdsLancamento_A_Receber;
+    if (receivablesData().SelecionarLancamento_Receber_Cupom(id, cliente)) {
+        ClientDataSet *rec = receivablesData().cdsLancamento_A_Receber;
         for (rec->first(); !rec->eof(); rec->next())
             parcelas << rec->fieldByName(QStringLiteral("DT_VENCIMENTO"))->asDate().toString(QStringLiteral("dd/MM/yyyy"))
                             + QStringLiteral(" | ")

@@ -10,6 +10,7 @@
 #include "data/MessageWindow.h"
 #include "finance/accounts/collection/ContaCobranca.h"
 #include "finance/accounts/receivables/LancamentosAReceberBaixa.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -110,7 +111,7 @@ NFCupomRecebiveis::~NFCupomRecebiveis()
 void NFCupomRecebiveis::construirReceber()
 {
     QWidget *aba = m_form.tshHistorio;
-    ClientDataSet *receber = DMClient2->cdsLancamento_A_Receber;
+    ClientDataSet *receber = receivablesData().cdsLancamento_A_Receber;
     auto *layout = new QVBoxLayout(aba);
 
     GridReceber = new DataGrid(aba);
@@ -150,7 +151,7 @@ void NFCupomRecebiveis::construirReceber()
         *n.botao = b;
         navegador->addWidget(b);
         Handlers::connect(b, &QToolButton::clicked, this, [this, mover = n.mover] {
-            ClientDataSet *ds = DMClient2->cdsLancamento_A_Receber;
+            ClientDataSet *ds = receivablesData().cdsLancamento_A_Receber;
             if (!ds->active() || ds->isEmpty())
                 return;
             (ds->*mover)();
@@ -209,7 +210,7 @@ void NFCupomRecebiveis::construirReceber()
     GridReceberPG = new DataGrid(aba);
     GridReceberPG->setObjectName(QStringLiteral("GridReceberPG"));
     GridReceberPG->setReadOnly(true);
-    GridReceberPG->setDataSet(DMClient2->cdsLancamento_A_Receber_PG);
+    GridReceberPG->setDataSet(receivablesData().cdsLancamento_A_Receber_PG);
     GridReceberPG->dataModel()->setColumns(
         {QStringLiteral("DT_PAGAMENTO"), QStringLiteral("PARCELA_PG"), QStringLiteral("VALOR"),
          QStringLiteral("TAXA_DESCONTO"), QStringLiteral("VALOR_DESCONTO"),
@@ -232,7 +233,7 @@ void NFCupomRecebiveis::construirReceber()
         Handlers::run([this, index] {
             // The check column ticks the instalments that the remittance and boleto take.
             if (index.column() == GridReceber->dataModel()->columnOf(QStringLiteral("xCheck"))) {
-                ClientDataSet *ds = DMClient2->cdsLancamento_A_Receber;
+                ClientDataSet *ds = receivablesData().cdsLancamento_A_Receber;
                 if (ds->active() && !ds->isEmpty()) {
                     Field *marca = campo(ds, "xCheck");
                     ds->edit();
@@ -372,7 +373,7 @@ void NFCupomRecebiveis::carregarContasReceber(int idCupom, int idCliente)
     m_idCliente = idCliente;
     if (!DMClient2->cdsTipoDocumento->active())
         DMClient2->cdsTipoDocumento->open();
-    if (!DMClient2->SelecionarLancamento_Receber_Cupom(idCupom, idCliente))
+    if (!receivablesData().SelecionarLancamento_Receber_Cupom(idCupom, idCliente))
         return;
     carregarPagamentos();
     for (QPushButton *b : {sbMarcar, sbDesmarcar, sbInverter})
@@ -381,10 +382,10 @@ void NFCupomRecebiveis::carregarContasReceber(int idCupom, int idCliente)
 
 void NFCupomRecebiveis::carregarPagamentos()
 {
-    ClientDataSet *receber = DMClient2->cdsLancamento_A_Receber;
+    ClientDataSet *receber = receivablesData().cdsLancamento_A_Receber;
     if (receber->active() && !receber->isEmpty())
-        DMClient2->SelecionarLancamento_Receber_Cupom_PG(campo(receber, "ID")->asInteger(),
-                                                         DMClient->idEmpresa_DM);
+        receivablesData().SelecionarLancamento_Receber_Cupom_PG(campo(receber, "ID")->asInteger(),
+                                                                DMClient->idEmpresa_DM);
 }
 
 void NFCupomRecebiveis::tshChequeCadastradosShow()
@@ -422,7 +423,7 @@ void NFCupomRecebiveis::sbSalvarAlteacaoVencimentosClick()
 {
     MessageWindow janela(QStringLiteral("Salvar Contas à Receber..."));
     EventWait::processEventsFor(EventWait::showPauseMs);
-    ClientDataSet *receber = DMClient2->cdsLancamento_A_Receber;
+    ClientDataSet *receber = receivablesData().cdsLancamento_A_Receber;
     try {
         if (receber->isEditing())
             receber->post();
@@ -437,7 +438,7 @@ void NFCupomRecebiveis::sbSalvarAlteacaoVencimentosClick()
 
 void NFCupomRecebiveis::sbPagarAReceberClick()
 {
-    ClientDataSet *receber = DMClient2->cdsLancamento_A_Receber;
+    ClientDataSet *receber = receivablesData().cdsLancamento_A_Receber;
     if (!receber->active() || receber->isEmpty()) {
         Messages::bringApplicationToFront();
         Messages::warning(kModuloReceber + QStringLiteral("Nenhum Registro para ser Pago / Baixado."));
@@ -472,7 +473,7 @@ void NFCupomRecebiveis::sbPagarAReceberClick()
         return;
     // The settlement wrote the receivable's totals: read the list again on the same row.
     const int id = baixa.iID_Lancamentos;
-    DMClient2->SelecionarLancamento_Receber_Cupom(m_idCupom, m_idCliente);
+    receivablesData().SelecionarLancamento_Receber_Cupom(m_idCupom, m_idCliente);
     receber->locate(QStringLiteral("ID"), id);
     if (receber->active() && !receber->isEmpty())
         carregarPagamentos();
@@ -484,7 +485,7 @@ void NFCupomRecebiveis::sbPagarAReceberClick()
 
 void NFCupomRecebiveis::marcar(Marca marca)
 {
-    ClientDataSet *ds = DMClient2->cdsLancamento_A_Receber;
+    ClientDataSet *ds = receivablesData().cdsLancamento_A_Receber;
     if (ds->active()) {
         ds->first();
         const int total = ds->recordCount();
@@ -530,7 +531,7 @@ void NFCupomRecebiveis::preencherTitulo(TTucaTitulo &t, ClientDataSet &receber, 
 {
     const int idReceber = receber.fieldByName(QStringLiteral("ID"))->asInteger();
     const int idEmpresa = receber.fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger();
-    DMClient2->TrocarTituloBanco_Lanc_A_Receber(
+    receivablesData().TrocarTituloBanco_Lanc_A_Receber(
         idReceber, idEmpresa, campo(DMClient2->cdsBanco_Conta, "ID")->asInteger(), numero);
     ContaCobranca::preencherTitulo(t, receber, numero);
 }
@@ -538,7 +539,7 @@ void NFCupomRecebiveis::preencherTitulo(TTucaTitulo &t, ClientDataSet &receber, 
 void NFCupomRecebiveis::criarTitulos(const std::function<QString(ClientDataSet &)> &numero,
                                      const std::function<void(const QString &)> &progresso)
 {
-    ClientDataSet *receber = DMClient2->cdsLancamento_A_Receber;
+    ClientDataSet *receber = receivablesData().cdsLancamento_A_Receber;
     for (receber->first(); !receber->eof(); receber->next()) {
         if (texto(receber, "xCheck") != QLatin1String("S"))
             continue;
@@ -552,7 +553,7 @@ void NFCupomRecebiveis::criarTitulos(const std::function<QString(ClientDataSet &
 
 void NFCupomRecebiveis::btnGerarRemessaClick()
 {
-    ClientDataSet *receber = DMClient2->cdsLancamento_A_Receber;
+    ClientDataSet *receber = receivablesData().cdsLancamento_A_Receber;
     if (!receber->active() || receber->isEmpty())
         return;
     if (!texto(receber, "ID_BANCO_CONTA").trimmed().isEmpty()
@@ -604,7 +605,7 @@ void NFCupomRecebiveis::btnGerarRemessaClick()
 
 void NFCupomRecebiveis::sbImprimirBoletoClick()
 {
-    ClientDataSet *receber = DMClient2->cdsLancamento_A_Receber;
+    ClientDataSet *receber = receivablesData().cdsLancamento_A_Receber;
     if (!receber->active() || receber->isEmpty())
         return;
     // Each instalment is printed on the account it was handed to: one run per account.
@@ -654,7 +655,7 @@ void NFCupomRecebiveis::recarregarMantendoMarcas()
 {
     // The titles were written straight to the database: the list shows them again, with the
     // user's ticks and current row kept.
-    ClientDataSet *ds = DMClient2->cdsLancamento_A_Receber;
+    ClientDataSet *ds = receivablesData().cdsLancamento_A_Receber;
     if (!ds->active() || ds->isEmpty())
         return;
     const int atual = campo(ds, "ID")->asInteger();
@@ -662,7 +663,7 @@ void NFCupomRecebiveis::recarregarMantendoMarcas()
     for (ds->first(); !ds->eof(); ds->next())
         if (texto(ds, "xCheck") == QLatin1String("S"))
             marcados.insert(campo(ds, "ID")->asInteger());
-    DMClient2->SelecionarLancamento_Receber_Cupom(m_idCupom, m_idCliente);
+    receivablesData().SelecionarLancamento_Receber_Cupom(m_idCupom, m_idCliente);
     for (ds->first(); !ds->eof(); ds->next()) {
         if (!marcados.contains(campo(ds, "ID")->asInteger()))
             continue;

@@ -9,6 +9,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer2.h"
 #include "data/Configuracao_NFe_NFCe.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 #include "platform/Exceptions.h"
@@ -360,7 +361,7 @@ bool preencherJanelaTuca(TfNFCupom &tela, TfProgresso_NFe_NFCe &j, Acao acao, Nu
             cob->createDataSet();
         cob->emptyDataSet();
         if (!tela.DBEditIDCupom->text().trimmed().isEmpty()
-            && DMClient2->SelecionarLancamento_Receber_CupomOrderVencto_SDS(idCupom)) {
+            && receivablesData().SelecionarLancamento_Receber_CupomOrderVencto_SDS(idCupom)) {
             const FormaDocumento formaDoc = acao == Acao::Emissao ? FormaDocumento::Parcela
                                             : acao == Acao::Contingencia || acao == Acao::Previa
                                                 ? FormaDocumento::NumeroParcela
@@ -593,9 +594,9 @@ void TfNFCupom::VerificarNFeIntegrador()
     gravarDocumento(*this, r, Janela::Integrador, Numeracao());
     AjustarTelaConfigNFe();
     // The sale's receivables carry the document's number from now on.
-    DMClient2->SelecionarLancamento_Receber_Cupom(DBEditIDCupom->text().trimmed().toInt(),
-                                                  DBEditIDCliente->text().trimmed().toInt());
-    ClientDataSet *receber = DMClient2->cdsLancamento_A_Receber;
+    receivablesData().SelecionarLancamento_Receber_Cupom(DBEditIDCupom->text().trimmed().toInt(),
+                                                         DBEditIDCliente->text().trimmed().toInt());
+    ClientDataSet *receber = receivablesData().cdsLancamento_A_Receber;
     const QDateTime agora = QDateTime::currentDateTime();
     for (receber->first(); !receber->eof(); receber->next()) {
         receber->edit();

@@ -6,6 +6,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "screens/ConsultaCliente.h"
 #include "customers/RelOSCupomResumidoPeriodo.h"
@@ -247,7 +248,7 @@ void TfCadOrdemServico::construirAbas()
     // Receivables of the order.
     PaginaExtra->setTabText(PaginaExtra->indexOf(tshHistorio), QStringLiteral("Contas à Receber"));
     auto *lh = new QVBoxLayout(tshHistorio);
-    ClientDataSet *rec = DMClient2->cdsLancamento_A_Receber;
+    ClientDataSet *rec = receivablesData().cdsLancamento_A_Receber;
     JvDBUltimGrid2 = grade(tshHistorio, "JvDBUltimGrid2", rec,
                            {QStringLiteral("DT_VENCIMENTO"), QStringLiteral("PARCELA"), QStringLiteral("PARCELA_DE"),
                             QStringLiteral("VALOR"), QStringLiteral("NUM_DOCUMENTO"), QStringLiteral("loockupTipoDocumento"),
@@ -277,14 +278,15 @@ void TfCadOrdemServico::construirAbas()
     ga->addWidget(sbSalvarAlteacaoVencimentos, 1, 4);
     ga->setColumnStretch(5, 1);
     lh->addWidget(alterar);
-    GridPagamentosReceber = grade(tshHistorio, "GridPagamentosReceber", DMClient2->cdsLancamento_A_Receber_PG,
-                                  {QStringLiteral("DT_PAGAMENTO"), QStringLiteral("PARCELA"), QStringLiteral("VALOR"),
-                                   QStringLiteral("TAXA_DESCONTO"), QStringLiteral("VALOR_DESCONTO"),
-                                   QStringLiteral("TAXA_JUROS"), QStringLiteral("VALOR_JUROS"),
-                                   QStringLiteral("TAXA_MULTA"), QStringLiteral("VALOR_MULTA")},
-                                  {QStringLiteral("Pagamento"), QStringLiteral("Parcela"), QStringLiteral("Valor"),
-                                   QStringLiteral("% Desc."), QStringLiteral("Desconto"), QStringLiteral("% Juros"),
-                                   QStringLiteral("Juros"), QStringLiteral("% Multa"), QStringLiteral("Multa")});
+    GridPagamentosReceber =
+        grade(tshHistorio, "GridPagamentosReceber", receivablesData().cdsLancamento_A_Receber_PG,
+              {QStringLiteral("DT_PAGAMENTO"), QStringLiteral("PARCELA"), QStringLiteral("VALOR"),
+               QStringLiteral("TAXA_DESCONTO"), QStringLiteral("VALOR_DESCONTO"),
+               QStringLiteral("TAXA_JUROS"), QStringLiteral("VALOR_JUROS"),
+               QStringLiteral("TAXA_MULTA"), QStringLiteral("VALOR_MULTA")},
+              {QStringLiteral("Pagamento"), QStringLiteral("Parcela"), QStringLiteral("Valor"),
+               QStringLiteral("% Desc."), QStringLiteral("Desconto"), QStringLiteral("% Juros"),
+               QStringLiteral("Juros"), QStringLiteral("% Multa"), QStringLiteral("Multa")});
     lh->addWidget(GridPagamentosReceber, 1);
     Handlers::connect(JvDBUltimGrid2, &QAbstractItemView::clicked, this, [this] { JvDBUltimGrid2CellClick(); });
     Handlers::connect(sbSalvarAlteacaoVencimentos, &QPushButton::clicked, this,
@@ -822,24 +824,24 @@ void TfCadOrdemServico::tshHistorioShow()
     const QString numeroOS = DBEditID->text().trimmed();
     if (numeroOS.isEmpty())
         return;
-    DMClient2->SelecionarLancamento_Receber_OS(numeroOS.toInt());
+    receivablesData().SelecionarLancamento_Receber_OS(numeroOS.toInt());
     carregarPagamentosReceber();
 }
 
 void TfCadOrdemServico::carregarPagamentosReceber()
 {
-    ClientDataSet *rec = DMClient2->cdsLancamento_A_Receber;
+    ClientDataSet *rec = receivablesData().cdsLancamento_A_Receber;
     if (rec->active() && !rec->isEmpty())
-        DMClient2->SelecionarLancamento_Receber_Cupom_PG(rec->fieldByName(QStringLiteral("ID"))->asInteger(),
-                                                         DMClient->idEmpresa_DM);
+        receivablesData().SelecionarLancamento_Receber_Cupom_PG(
+            rec->fieldByName(QStringLiteral("ID"))->asInteger(), DMClient->idEmpresa_DM);
     else
-        DMClient2->SelecionarLancamento_Receber_Cupom_PG(0, DMClient->idEmpresa_DM);
+        receivablesData().SelecionarLancamento_Receber_Cupom_PG(0, DMClient->idEmpresa_DM);
     preencherParcela();
 }
 
 void TfCadOrdemServico::preencherParcela()
 {
-    ClientDataSet *rec = DMClient2->cdsLancamento_A_Receber;
+    ClientDataSet *rec = receivablesData().cdsLancamento_A_Receber;
     const bool tem = rec->active() && !rec->isEmpty();
     editVencimento->setText(tem ? rec->fieldByName(QStringLiteral("DT_VENCIMENTO"))->asDate().toString(QStringLiteral("dd/MM/yyyy"))
                                 : QString());
@@ -858,7 +860,7 @@ void TfCadOrdemServico::JvDBUltimGrid2CellClick()
 
 void TfCadOrdemServico::sbSalvarAlteacaoVencimentosClick()
 {
-    ClientDataSet *rec = DMClient2->cdsLancamento_A_Receber;
+    ClientDataSet *rec = receivablesData().cdsLancamento_A_Receber;
     if (!rec->active() || rec->isEmpty())
         return;
     const QDate vencimento = QDate::fromString(editVencimento->text().trimmed(), QStringLiteral("dd/MM/yyyy"));

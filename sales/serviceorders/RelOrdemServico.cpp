@@ -1,8 +1,8 @@
 #include "sales/serviceorders/RelOrdemServico.h"
 
 #include "core/ParamRelDinamico.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
@@ -453,8 +453,8 @@ void TfRelOrdemServico::PreencherPagamentos(int idOS)
                                                     pag->valueAt(r, pag->fieldByName(QStringLiteral("VALOR"))).toDouble());
     RLMemoPagamentos->Lines = pagamentos;
     QStringList fatura{QStringLiteral("Vencimento  Parcela   Valor  ")};
-    DMClient2->SelecionarLancamento_Receber_OS(idOS);
-    ClientDataSet *rec = DMClient2->cdsLancamento_A_Receber;
+    receivablesData().SelecionarLancamento_Receber_OS(idOS);
+    ClientDataSet *rec = receivablesData().cdsLancamento_A_Receber;
     if (rec->active())
         for (int r = 0; r < rec->recordCount(); ++r) {
             auto v = [&](const char *c) { return rec->valueAt(r, rec->fieldByName(QString::fromLatin1(c))); };

@@ -3,6 +3,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer2.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
@@ -111,69 +112,92 @@ TEST_F(Selectors, EveryQueryRunsOnTheRealTables)
     int m = 0, y = 0;
     const std::pair<const char *, std::function<bool()>> chamadas[] = {
         // receivable consultation
-        {"A_Receber", [&] { return dm->SelecionarLancamento_A_Receber("", "", "NOME"); }},
+        {"A_Receber",
+         [&] { return receivablesData().SelecionarLancamento_A_Receber("", "", "NOME"); }},
         {"A_Receber_Periodo",
          [&] {
-             return dm->SelecionarLancamento_A_Receber_Periodo("LAR.DT_VENCIMENTO", de, ate, "", "",
-                                                               "NOME");
+             return receivablesData().SelecionarLancamento_A_Receber_Periodo(
+                 "LAR.DT_VENCIMENTO", de, ate, "", "", "NOME");
          }},
         {"A_Receber_MesAno",
          [&] {
-             return dm->SelecionarLancamento_A_Receber_MesAno("LAR.DT_VENCIMENTO", de, "", "",
-                                                              "NOME");
+             return receivablesData().SelecionarLancamento_A_Receber_MesAno("LAR.DT_VENCIMENTO", de,
+                                                                            "", "", "NOME");
          }},
         {"AgrupadoPorQtdeParc",
          [&] {
-             return dm->SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc("LAR.DT_VENCIMENTO", de,
-                                                                           ate, "", "", "NOME", "");
+             return receivablesData().SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc(
+                 "LAR.DT_VENCIMENTO", de, ate, "", "", "NOME", "");
          }},
-        {"A_Receber_ANT", [&] { return dm->SelecionarLancamento_A_Receber_ANT("", ""); }},
+        {"A_Receber_ANT",
+         [&] { return receivablesData().SelecionarLancamento_A_Receber_ANT("", ""); }},
         {"A_Receber_ANT_Periodo",
          [&] {
-             return dm->SelecionarLancamento_A_Receber_ANT_Periodo("LAR.DT_VENCIMENTO", de, ate, "",
-                                                                   "");
+             return receivablesData().SelecionarLancamento_A_Receber_ANT_Periodo(
+                 "LAR.DT_VENCIMENTO", de, ate, "", "");
          }},
-        {"ResumoMes", [&] { return dm->SelecionarLancamento_A_ReceberResumoMes(""); }},
+        {"ResumoMes",
+         [&] { return receivablesData().SelecionarLancamento_A_ReceberResumoMes(""); }},
         {"Periodo_PG",
-         [&] { return dm->SelecionarLancamento_A_Receber_Periodo_PG(de, ate, "", ""); }},
+         [&] {
+             return receivablesData().SelecionarLancamento_A_Receber_Periodo_PG(de, ate, "", "");
+         }},
         {"Periodo_PG_Agrupar",
-         [&] { return dm->SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(de, ate, ""); }},
+         [&] {
+             return receivablesData().SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(de, ate,
+                                                                                        "");
+         }},
         {"ResumoTipoPagtoContaRecebida",
-         [&] { return dm->SelecionaResumoTipoPagtoContaRecebida(de, ate, ""); }},
+         [&] { return receivablesData().SelecionaResumoTipoPagtoContaRecebida(de, ate, ""); }},
         {"LanctoRecTitulos_Periodo",
-         [&] { return dm->SelecionarLanctoRecTitulos_Periodo(deH, ateH, "", "NOME"); }},
+         [&] {
+             return receivablesData().SelecionarLanctoRecTitulos_Periodo(deH, ateH, "", "NOME");
+         }},
         {"PeriodoValores",
-         [&] { return dm->SelecionarLancamento_Receber_PeriodoValores(deH, ateH, "", a, b); }},
+         [&] {
+             return receivablesData().SelecionarLancamento_Receber_PeriodoValores(deH, ateH, "", a,
+                                                                                  b);
+         }},
         {"PegaSomaLancamento_A_Receber",
-         [&] { return dm->PegaSomaLancamento_A_Receber("", a, b, c, d); }},
+         [&] { return receivablesData().PegaSomaLancamento_A_Receber("", a, b, c, d); }},
         {"PegaSomaLancamento_A_Pagar",
          [&] { return dm->PegaSomaLancamento_A_Pagar("", a, b, c, d); }},
         // instalments and payments
-        {"Cupom", [&] { return dm->SelecionarLancamento_Receber_Cupom(1, 1); }},
-        {"CupomOrderVencto", [&] { return dm->SelecionarLancamento_Receber_CupomOrderVencto(1); }},
+        {"Cupom", [&] { return receivablesData().SelecionarLancamento_Receber_Cupom(1, 1); }},
+        {"CupomOrderVencto",
+         [&] { return receivablesData().SelecionarLancamento_Receber_CupomOrderVencto(1); }},
         {"CupomOrderVencto_SDS",
-         [&] { return dm->SelecionarLancamento_Receber_CupomOrderVencto_SDS(1); }},
-        {"Pedido", [&] { return !dm->SelecionarLancamento_Receber_Pedido(1, 1); }},
-        {"OS", [&] { return !dm->SelecionarLancamento_Receber_OS(1); }},
-        {"Aluguel", [&] { return dm->SelecionarLancamento_Receber_Aluguel(1, 1); }},
+         [&] { return receivablesData().SelecionarLancamento_Receber_CupomOrderVencto_SDS(1); }},
+        {"Pedido", [&] { return !receivablesData().SelecionarLancamento_Receber_Pedido(1, 1); }},
+        {"OS", [&] { return !receivablesData().SelecionarLancamento_Receber_OS(1); }},
+        {"Aluguel", [&] { return receivablesData().SelecionarLancamento_Receber_Aluguel(1, 1); }},
         {"AluguelPorAdic",
-         [&] { return dm->SelecionarLancamento_Receber_AluguelPorAdic(1, 1, "C", de, ate); }},
-        {"Lote", [&] { return !dm->SelecionarLancamento_Receber_Lote(1, 1); }},
-        {"PorID", [&] { return dm->SelecionarLancamento_Receber_PorID(1, 1); }},
-        {"NossoNumero", [&] { return !dm->SelecionaLancamento_A_Receber_NossoNumero("'123'"); }},
-        {"IDs", [&] { return !dm->SelecionaLancamento_A_Receber_IDs(1, 1, "X"); }},
+         [&] {
+             return receivablesData().SelecionarLancamento_Receber_AluguelPorAdic(1, 1, "C", de,
+                                                                                  ate);
+         }},
+        {"Lote", [&] { return !receivablesData().SelecionarLancamento_Receber_Lote(1, 1); }},
+        {"PorID", [&] { return receivablesData().SelecionarLancamento_Receber_PorID(1, 1); }},
+        {"NossoNumero",
+         [&] { return !receivablesData().SelecionaLancamento_A_Receber_NossoNumero("'123'"); }},
+        {"IDs", [&] { return !receivablesData().SelecionaLancamento_A_Receber_IDs(1, 1, "X"); }},
         {"Receber_Periodo",
-         [&] { return dm->SelecionarLancamento_Receber_Periodo(deH, ateH, ""); }},
-        {"ParcelasAPartir", [&] { return dm->SelecionarParcelasAPartir(""); }},
-        {"Cupom_PG", [&] { return dm->SelecionarLancamento_Receber_Cupom_PG(2, 1); }},
-        {"Cupom_PG_MAX", [&] { return dm->SelecionarLancamento_Receber_Cupom_PG_MAX(2, 1) == 2; }},
+         [&] { return receivablesData().SelecionarLancamento_Receber_Periodo(deH, ateH, ""); }},
+        {"ParcelasAPartir", [&] { return receivablesData().SelecionarParcelasAPartir(""); }},
+        {"Cupom_PG", [&] { return receivablesData().SelecionarLancamento_Receber_Cupom_PG(2, 1); }},
+        {"Cupom_PG_MAX",
+         [&] { return receivablesData().SelecionarLancamento_Receber_Cupom_PG_MAX(2, 1) == 2; }},
         {"Primeiro_Vencimento",
-         [&] { return dm->Pegar_Primeiro_VencimentoCliente(1, 1, 1) == marco(10); }},
+         [&] { return receivablesData().Pegar_Primeiro_VencimentoCliente(1, 1, 1) == marco(10); }},
         {"ListaRefinanciamento",
-         [&] { return !dm->SelecionaLancamento_A_Receber_ListaRefinanciamento(1, 1, 1, "X"); }},
-        {"Controle_Refinanciado", [&] { return !dm->Selecionar_Controle_Refinanciado(1, 1); }},
+         [&] {
+             return !receivablesData().SelecionaLancamento_A_Receber_ListaRefinanciamento(1, 1, 1,
+                                                                                          "X");
+         }},
+        {"Controle_Refinanciado",
+         [&] { return !receivablesData().Selecionar_Controle_Refinanciado(1, 1); }},
         {"Controle_Refinanciado_Mov_Banco",
-         [&] { return !dm->Selecionar_Controle_Refinanciado_Mov_Banco(1); }},
+         [&] { return !receivablesData().Selecionar_Controle_Refinanciado_Mov_Banco(1); }},
         // payables
         {"A_Pagar", [&] { return dm->SelecionarLancamento_A_Pagar("", ""); }},
         {"A_Pagar_Periodo",
@@ -259,9 +283,9 @@ TEST_F(Selectors, EveryQueryRunsOnTheRealTables)
         {"ContaBancaria", [&] { return dm->SelecionarContaBancaria(""); }},
         {"Excluir_Banco_Extrato", [&] { return dm->Excluir_Banco_Extrato(99); }},
         // IGP-M readers
-        {"IGPM_MesAno", [&] { return dm->Pegar_IGPM_MesAno(1, 2016) != 0; }},
+        {"IGPM_MesAno", [&] { return receivablesData().Pegar_IGPM_MesAno(1, 2016) != 0; }},
         {"IGPM_Ultimo_MesAno",
-         [&] { return dm->Pegar_IGPM_Ultimo_MesAno(m, y) != 0 && y == 2016; }},
+         [&] { return receivablesData().Pegar_IGPM_Ultimo_MesAno(m, y) != 0 && y == 2016; }},
         // service orders, chart of accounts, lookups
         {"OrdemServicoID", [&] { return dm->SelecionaOrdemServicoID(1); }},
         {"OSDia", [&] { return dm->SelecionaOSDia("", de, ate); }},
@@ -294,26 +318,28 @@ TEST_F(Selectors, ReceivableConsultation)
     auto *dm = DMClient2;
     // The legal name comes as the name and again as itself; an instalment of a missing
     // customer is not listed.
-    ASSERT_TRUE(dm->SelecionarLancamento_A_Receber("", " Order by LAR.ID", "RAZAO"));
-    EXPECT_EQ(ints(dm->cdsConsulta_A_Receber, "ID"), QList<int>({1, 2, 3, 4}));
-    EXPECT_EQ(texts(dm->cdsConsulta_A_Receber, "NOME").value(0), "CLIENTE UM LTDA");
-    EXPECT_EQ(texts(dm->cdsConsulta_A_Receber, "RAZAO").value(0), "CLIENTE UM LTDA");
-    ASSERT_TRUE(dm->SelecionarLancamento_A_Receber(" and LAR.ID = 1", "", "NOME"));
-    EXPECT_EQ(dm->cdsConsulta_A_Receber->fieldByName("NOME")->asString(), "CLIENTE UM");
-    EXPECT_EQ(dm->cdsConsulta_A_Receber->fieldByName("NOMEVENDEDOR")->asString(), "VENDEDOR UM");
-    EXPECT_EQ(dm->cdsConsulta_A_Receber->fieldByName("PRAZO")->asInteger(), 9);
+    ASSERT_TRUE(receivablesData().SelecionarLancamento_A_Receber("", " Order by LAR.ID", "RAZAO"));
+    EXPECT_EQ(ints(receivablesData().cdsConsulta_A_Receber, "ID"), QList<int>({1, 2, 3, 4}));
+    EXPECT_EQ(texts(receivablesData().cdsConsulta_A_Receber, "NOME").value(0), "CLIENTE UM LTDA");
+    EXPECT_EQ(texts(receivablesData().cdsConsulta_A_Receber, "RAZAO").value(0), "CLIENTE UM LTDA");
+    ASSERT_TRUE(receivablesData().SelecionarLancamento_A_Receber(" and LAR.ID = 1", "", "NOME"));
+    EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->fieldByName("NOME")->asString(),
+              "CLIENTE UM");
+    EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->fieldByName("NOMEVENDEDOR")->asString(),
+              "VENDEDOR UM");
+    EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->fieldByName("PRAZO")->asInteger(), 9);
 
     // March 2019 only, month and year written into the text.
-    ASSERT_TRUE(dm->SelecionarLancamento_A_Receber_MesAno("LAR.DT_VENCIMENTO", marco(15), "",
-                                                          " Order by LAR.ID", "NOME"));
-    EXPECT_EQ(ints(dm->cdsConsulta_A_Receber, "ID"), QList<int>({1, 2}));
-    ASSERT_TRUE(dm->SelecionarLancamento_A_Receber_Periodo("LAR.DT_VENCIMENTO", marco(1), marco(15),
-                                                           "", "", "NOME"));
-    EXPECT_EQ(ints(dm->cdsConsulta_A_Receber, "ID"), QList<int>({1}));
+    ASSERT_TRUE(receivablesData().SelecionarLancamento_A_Receber_MesAno(
+        "LAR.DT_VENCIMENTO", marco(15), "", " Order by LAR.ID", "NOME"));
+    EXPECT_EQ(ints(receivablesData().cdsConsulta_A_Receber, "ID"), QList<int>({1, 2}));
+    ASSERT_TRUE(receivablesData().SelecionarLancamento_A_Receber_Periodo(
+        "LAR.DT_VENCIMENTO", marco(1), marco(15), "", "", "NOME"));
+    EXPECT_EQ(ints(receivablesData().cdsConsulta_A_Receber, "ID"), QList<int>({1}));
 
     // Months without instalments have no row.
-    ASSERT_TRUE(dm->SelecionarLancamento_A_ReceberResumoMes(""));
-    ClientDataSet *resumo = dm->cdsConta_a_Receber_ResumoMes;
+    ASSERT_TRUE(receivablesData().SelecionarLancamento_A_ReceberResumoMes(""));
+    ClientDataSet *resumo = receivablesData().cdsConta_a_Receber_ResumoMes;
     EXPECT_EQ(ints(resumo, "MES"), QList<int>({3, 4, 6}));
     resumo->first();
     EXPECT_DOUBLE_EQ(resumo->fieldByName("SOMAVALORORIGINAL")->asFloat(), 300);
@@ -322,32 +348,34 @@ TEST_F(Selectors, ReceivableConsultation)
 
     // Titles: the open balance leaves other charges out, so the paid instalment carrying
     // 3.00 of them is not open; the sum of the open ones counts them.
-    ASSERT_TRUE(dm->SelecionarLanctoRecTitulos_Periodo(QDateTime(marco(1), QTime()),
-                                                       QDateTime(marco(31), QTime()), "", "RAZAO"));
-    EXPECT_EQ(ints(dm->cdsLanctoARecTitulos, "ID"), QList<int>({1}));
-    EXPECT_EQ(texts(dm->cdsLanctoARecTitulos, "NOME_CLIENTE"), QStringList({"CLIENTE UM LTDA"}));
+    ASSERT_TRUE(receivablesData().SelecionarLanctoRecTitulos_Periodo(
+        QDateTime(marco(1), QTime()), QDateTime(marco(31), QTime()), "", "RAZAO"));
+    EXPECT_EQ(ints(receivablesData().cdsLanctoARecTitulos, "ID"), QList<int>({1}));
+    EXPECT_EQ(texts(receivablesData().cdsLanctoARecTitulos, "NOME_CLIENTE"),
+              QStringList({"CLIENTE UM LTDA"}));
     double qtde = -1, saldo = -1;
-    EXPECT_TRUE(dm->SelecionarLancamento_Receber_PeriodoValores(
+    EXPECT_TRUE(receivablesData().SelecionarLancamento_Receber_PeriodoValores(
         QDateTime(marco(1), QTime()), QDateTime(marco(31), QTime()), "", qtde, saldo));
     EXPECT_DOUBLE_EQ(qtde, 1);
     EXPECT_DOUBLE_EQ(saldo, 95);
 
     // How many of the customer's instalments of the period the condition picks, per row.
-    ASSERT_TRUE(dm->SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc(
+    ASSERT_TRUE(receivablesData().SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc(
         "LAR.DT_VENCIMENTO", marco(1), marco(31), "", " Order by LAR.ID", "NOME",
         " and LR.TOTAL_PAGO < LR.VALOR"));
-    EXPECT_EQ(ints(dm->cdsLRSomenteSaldo, "ID"), QList<int>({1, 2}));
-    EXPECT_EQ(ints(dm->cdsLRSomenteSaldo, "QTDEEMATRASO"), QList<int>({1, 1}));
+    EXPECT_EQ(ints(receivablesData().cdsLRSomenteSaldo, "ID"), QList<int>({1, 2}));
+    EXPECT_EQ(ints(receivablesData().cdsLRSomenteSaldo, "QTDEEMATRASO"), QList<int>({1, 1}));
 
     // Payments of the period, one row each, and summed per payment type.
-    ASSERT_TRUE(dm->SelecionarLancamento_A_Receber_Periodo_PG(marco(1), marco(15), "",
-                                                              " Order by LARPG.ID"));
-    EXPECT_EQ(ints(dm->cdsConsulta_A_Receber_PG, "ID"), QList<int>({1, 2}));
-    EXPECT_EQ(texts(dm->cdsConsulta_A_Receber_PG, "CLIENTERAZAO").value(0), "CLIENTE UM LTDA");
-    EXPECT_EQ(texts(dm->cdsConsulta_A_Receber_PG, "V_TIPODEPAGAMENTO"),
+    ASSERT_TRUE(receivablesData().SelecionarLancamento_A_Receber_Periodo_PG(marco(1), marco(15), "",
+                                                                            " Order by LARPG.ID"));
+    EXPECT_EQ(ints(receivablesData().cdsConsulta_A_Receber_PG, "ID"), QList<int>({1, 2}));
+    EXPECT_EQ(texts(receivablesData().cdsConsulta_A_Receber_PG, "CLIENTERAZAO").value(0),
+              "CLIENTE UM LTDA");
+    EXPECT_EQ(texts(receivablesData().cdsConsulta_A_Receber_PG, "V_TIPODEPAGAMENTO"),
               QStringList({"DINHEIRO", "CARTAO"}));
-    ASSERT_TRUE(dm->SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(marco(1), marco(31),
-                                                                      " and LAR.ID_EMPRESA = 1"));
+    ASSERT_TRUE(receivablesData().SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(
+        marco(1), marco(31), " and LAR.ID_EMPRESA = 1"));
     ClientDataSet *grupos = dm->sds_Exec_2Camadas;
     EXPECT_TRUE(grupos->active()) << "left open for the caller";
     EXPECT_EQ(texts(grupos, "V_TIPODEPAGAMENTO"), QStringList({"CARTAO", "DINHEIRO"}));
@@ -355,8 +383,8 @@ TEST_F(Selectors, ReceivableConsultation)
     EXPECT_DOUBLE_EQ(grupos->sum("VVL_PAGO"), 110);
 
     double soma = -1, prazo = -1, atraso = -1, quantidade = -1;
-    ASSERT_TRUE(
-        dm->PegaSomaLancamento_A_Receber(" and ID_CLIENTE = 1", soma, prazo, atraso, quantidade));
+    ASSERT_TRUE(receivablesData().PegaSomaLancamento_A_Receber(" and ID_CLIENTE = 1", soma, prazo,
+                                                               atraso, quantidade));
     EXPECT_DOUBLE_EQ(soma, 320);
     EXPECT_DOUBLE_EQ(quantidade, 4);
     ASSERT_TRUE(dm->PegaSomaLancamento_A_Pagar("", soma, prazo, atraso, quantidade));
@@ -380,25 +408,27 @@ TEST_F(Selectors, TheInstalmentsOfOneDocument)
                      .vencimento = vencimento});
     }
     aReceivable({.id = 20, .tipo = "O", .numNota = 50}); // a service order with the same number
-    ASSERT_TRUE(dm->SelecionarLancamento_Receber_Cupom(50, 1));
-    EXPECT_EQ(ints(dm->cdsLancamento_A_Receber, "PARCELA"), QList<int>({0, 1, 2, 3}));
-    ASSERT_TRUE(dm->SelecionarLancamento_Receber_OS(50));
-    EXPECT_EQ(ints(dm->cdsLancamento_A_Receber, "ID"), QList<int>({20}));
-    EXPECT_EQ(dm->Pegar_Primeiro_VencimentoCliente(1, 1, 50), QDate(2019, 3, 10));
-    EXPECT_EQ(dm->Pegar_Primeiro_VencimentoCliente_Sem_Entrada(1, 1, 50, 3), QDate(2019, 3, 10));
+    ASSERT_TRUE(receivablesData().SelecionarLancamento_Receber_Cupom(50, 1));
+    EXPECT_EQ(ints(receivablesData().cdsLancamento_A_Receber, "PARCELA"), QList<int>({0, 1, 2, 3}));
+    ASSERT_TRUE(receivablesData().SelecionarLancamento_Receber_OS(50));
+    EXPECT_EQ(ints(receivablesData().cdsLancamento_A_Receber, "ID"), QList<int>({20}));
+    EXPECT_EQ(receivablesData().Pegar_Primeiro_VencimentoCliente(1, 1, 50), QDate(2019, 3, 10));
+    EXPECT_EQ(receivablesData().Pegar_Primeiro_VencimentoCliente_Sem_Entrada(1, 1, 50, 3),
+              QDate(2019, 3, 10));
     db().execute("update LANCAMENTO_A_RECEBER set DT_VENCIMENTO = '2019-03-01' where ID = 11");
-    EXPECT_EQ(dm->Pegar_Primeiro_VencimentoCliente(1, 1, 50), QDate(2019, 3, 1));
-    EXPECT_EQ(dm->Pegar_Primeiro_VencimentoCliente_Sem_Entrada(1, 1, 50, 3), QDate(2019, 3, 10));
-    EXPECT_EQ(dm->Pegar_Primeiro_VencimentoCliente(1, 1, 51), QDate());
+    EXPECT_EQ(receivablesData().Pegar_Primeiro_VencimentoCliente(1, 1, 50), QDate(2019, 3, 1));
+    EXPECT_EQ(receivablesData().Pegar_Primeiro_VencimentoCliente_Sem_Entrada(1, 1, 50, 3),
+              QDate(2019, 3, 10));
+    EXPECT_EQ(receivablesData().Pegar_Primeiro_VencimentoCliente(1, 1, 51), QDate());
 
     // Payments: numbered 1 and 2 gives 2, none 0; a filter left on hides none.
-    EXPECT_EQ(dm->SelecionarLancamento_Receber_Cupom_PG_MAX(2, 1), 2);
-    EXPECT_EQ(dm->SelecionarLancamento_Receber_Cupom_PG_MAX(3, 1), 0);
-    ClientDataSet *pg = dm->cdsLancamento_A_Receber_PG;
-    ASSERT_TRUE(dm->SelecionarLancamento_Receber_Cupom_PG(2, 1));
+    EXPECT_EQ(receivablesData().SelecionarLancamento_Receber_Cupom_PG_MAX(2, 1), 2);
+    EXPECT_EQ(receivablesData().SelecionarLancamento_Receber_Cupom_PG_MAX(3, 1), 0);
+    ClientDataSet *pg = receivablesData().cdsLancamento_A_Receber_PG;
+    ASSERT_TRUE(receivablesData().SelecionarLancamento_Receber_Cupom_PG(2, 1));
     pg->setFilter("PARCELA_PG = 1");
     pg->setFiltered(true);
-    ASSERT_TRUE(dm->SelecionarLancamento_Receber_Cupom_PG(2, 1));
+    ASSERT_TRUE(receivablesData().SelecionarLancamento_Receber_Cupom_PG(2, 1));
     EXPECT_EQ(ints(pg, "PARCELA_PG"), QList<int>({1, 2}));
 
     // Rental charges of a period: the unpaid ones go, one with anything paid stays.
@@ -406,15 +436,15 @@ TEST_F(Selectors, TheInstalmentsOfOneDocument)
     aReceivable({.id = 31, .tipo = "A", .numNota = 60, .vencimento = QDate(2019, 4, 5), .pago = 1});
     aReceivable({.id = 32, .tipo = "A", .numNota = 60, .vencimento = QDate(2019, 5, 5)});
     aReceivable({.id = 33, .tipo = "B", .numNota = 60, .vencimento = QDate(2019, 3, 5)});
-    ASSERT_TRUE(
-        dm->SelecionarLancamento_Receber_AluguelPorAdic(60, 1, "A", marco(1), QDate(2019, 4, 30)));
-    EXPECT_EQ(ints(dm->cdsLancamento_A_Receber, "ID"), QList<int>({30, 31}));
-    EXPECT_FALSE(
-        dm->DeletarLancamento_Receber_AluguelPorAdic(60, 1, "A", marco(1), QDate(2019, 4, 30)));
+    ASSERT_TRUE(receivablesData().SelecionarLancamento_Receber_AluguelPorAdic(60, 1, "A", marco(1),
+                                                                              QDate(2019, 4, 30)));
+    EXPECT_EQ(ints(receivablesData().cdsLancamento_A_Receber, "ID"), QList<int>({30, 31}));
+    EXPECT_FALSE(receivablesData().DeletarLancamento_Receber_AluguelPorAdic(60, 1, "A", marco(1),
+                                                                            QDate(2019, 4, 30)));
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "NUM_NOTA = 60"), 3);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "ID = 30"), 0);
-    ASSERT_TRUE(dm->SelecionarLancamento_Receber_Aluguel(60, 1));
-    EXPECT_EQ(dm->cdsLancamento_A_Receber->recordCount(), 3);
+    ASSERT_TRUE(receivablesData().SelecionarLancamento_Receber_Aluguel(60, 1));
+    EXPECT_EQ(receivablesData().cdsLancamento_A_Receber->recordCount(), 3);
 
     // Land lots by instalment; renegotiated ones by document.
     aReceivable({.id = 40,
@@ -430,12 +460,13 @@ TEST_F(Selectors, TheInstalmentsOfOneDocument)
                  .parcelaDe = 2,
                  .numDocumento = "Q1L2"});
     aReceivable({.id = 42, .tipo = "R", .numNota = 70, .numDocumento = "O'BRIEN"});
-    ASSERT_TRUE(dm->SelecionarLancamento_Receber_Lote(1, 70));
-    EXPECT_EQ(ints(dm->cdsLancamento_A_Receber, "ID"), QList<int>({41, 40}));
-    ASSERT_TRUE(dm->SelecionaLancamento_A_Receber_ListaRefinanciamento(1, 1, 2, "Q1L2"));
-    EXPECT_EQ(ints(dm->cdsLancamento_A_Receber, "ID"), QList<int>({40}));
-    ASSERT_TRUE(dm->SelecionaLancamento_A_Receber_IDs(1, 1, "O'BRIEN"));
-    EXPECT_EQ(ints(dm->cdsLancamento_A_Receber, "ID"), QList<int>({42}));
+    ASSERT_TRUE(receivablesData().SelecionarLancamento_Receber_Lote(1, 70));
+    EXPECT_EQ(ints(receivablesData().cdsLancamento_A_Receber, "ID"), QList<int>({41, 40}));
+    ASSERT_TRUE(
+        receivablesData().SelecionaLancamento_A_Receber_ListaRefinanciamento(1, 1, 2, "Q1L2"));
+    EXPECT_EQ(ints(receivablesData().cdsLancamento_A_Receber, "ID"), QList<int>({40}));
+    ASSERT_TRUE(receivablesData().SelecionaLancamento_A_Receber_IDs(1, 1, "O'BRIEN"));
+    EXPECT_EQ(ints(receivablesData().cdsLancamento_A_Receber, "ID"), QList<int>({42}));
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
 }
 
@@ -443,8 +474,8 @@ TEST_F(Selectors, ABankNumberIsADigitStringOrOneQuotedLiteral)
 {
     aReceivable({.id = 50, .nossoNumero = "000123"});
     // Digits go as a number: the column's texts are compared as numbers.
-    ASSERT_TRUE(DMClient2->SelecionaLancamento_A_Receber_NossoNumero("123"));
-    EXPECT_EQ(ints(DMClient2->cdsLancamento_A_Receber, "ID"), QList<int>({50}));
+    ASSERT_TRUE(receivablesData().SelecionaLancamento_A_Receber_NossoNumero("123"));
+    EXPECT_EQ(ints(receivablesData().cdsLancamento_A_Receber, "ID"), QList<int>({50}));
     aReceivable({.id = 51, .nossoNumero = "12'3"});
     const struct
     {
@@ -463,16 +494,16 @@ TEST_F(Selectors, ABankNumberIsADigitStringOrOneQuotedLiteral)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.numero);
         messages->clear();
-        const bool achou = DMClient2->SelecionaLancamento_A_Receber_NossoNumero(c.numero);
+        const bool achou = receivablesData().SelecionaLancamento_A_Receber_NossoNumero(c.numero);
         EXPECT_EQ(achou, !c.ids.isEmpty());
         if (achou) {
-            EXPECT_EQ(ints(DMClient2->cdsLancamento_A_Receber, "ID"), c.ids);
+            EXPECT_EQ(ints(receivablesData().cdsLancamento_A_Receber, "ID"), c.ids);
         }
         if (c.recusado) {
             ASSERT_EQ(messages->texts().size(), 1);
             EXPECT_TRUE(messages->texts()[0].startsWith(
                 "Erro SQL \"Lançamento a Receber Nosso Numero - CRUD.\":\n"));
-            EXPECT_FALSE(DMClient2->cdsLancamento_A_Receber->active());
+            EXPECT_FALSE(receivablesData().cdsLancamento_A_Receber->active());
         } else {
             EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
         }

@@ -1,6 +1,7 @@
 #include "FinanceFixture.h"
 
 #include "data/DMClient2.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/net/BC_IGPM.h"
@@ -170,8 +171,8 @@ TEST_F(Igpm, FailuresOfTheServiceReachTheCaller)
     ini.writeString("Internet", "ServicoIGPM",
                     QStringLiteral("http://127.0.0.1:%1/").arg(LoopbackHttpServer::closedPort()));
     ASSERT_TRUE(ini.save());
-    EXPECT_THROW(DMClient2->Gravar_IGPM_BancoCentral(), Error);
-    EXPECT_THROW(DMClient2->Verifica_IGPM_Mes_Lancado(), Error);
+    EXPECT_THROW(receivablesData().Gravar_IGPM_BancoCentral(), Error);
+    EXPECT_THROW(receivablesData().Verifica_IGPM_Mes_Lancado(), Error);
     EXPECT_EQ(count("IGPM"), 0);
     EXPECT_TRUE(messages->texts().isEmpty());
 
@@ -193,19 +194,19 @@ TEST_F(Igpm, TheNewMonthCompoundsItsYearAndTheElevenCalendarMonthsBeforeIt)
     aMonth(2023, 3, 10); // twelve months before: in neither index
     aMonth(2023, 12, 3); // stored last, highest key: in the twelve months only
     publicado("0,5", 1, 3, 2024);
-    ASSERT_TRUE(DMClient2->Gravar_IGPM_BancoCentral());
+    ASSERT_TRUE(receivablesData().Gravar_IGPM_BancoCentral());
     EXPECT_NEAR(stored("INDICE_ANO", 2024, 3), 3.5351, 0.00005);
     EXPECT_NEAR(stored("INDICE_DOZEMESES", 2024, 3), (1.03 * 1.01 * 1.02 * 1.005 - 1) * 100,
                 0.000001);
     EXPECT_DOUBLE_EQ(stored("INDICE_MES", 2024, 3), 0.5);
     EXPECT_EQ(scalar("select DT_CAD_IGPM from IGPM where ANO = 2024 and MES = 3").toDate(),
               QDate(2024, 3, 1));
-    EXPECT_NEAR(DMClient2->Pegar_IGPM_MesAno(3, 2024), 3.5351, 0.00005);
+    EXPECT_NEAR(receivablesData().Pegar_IGPM_MesAno(3, 2024), 3.5351, 0.00005);
 
     // The service answers the same month until the next one: it is not stored twice.
-    EXPECT_TRUE(DMClient2->Gravar_IGPM_BancoCentral());
+    EXPECT_TRUE(receivablesData().Gravar_IGPM_BancoCentral());
     EXPECT_EQ(count("IGPM", "ANO = 2024 and MES = 3"), 1);
-    EXPECT_TRUE(DMClient2->Verifica_IGPM_Mes_Lancado());
+    EXPECT_TRUE(receivablesData().Verifica_IGPM_Mes_Lancado());
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
 }
 
@@ -215,7 +216,7 @@ TEST_F(Igpm, AprilAfterThreeMonthsAtOnePercentCompoundsTheYear)
     for (int mes = 1; mes <= 3; ++mes)
         aMonth(2024, mes, 1);
     publicado("1,0", 1, 4, 2024);
-    ASSERT_TRUE(DMClient2->Gravar_IGPM_BancoCentral());
+    ASSERT_TRUE(receivablesData().Gravar_IGPM_BancoCentral());
     EXPECT_NEAR(stored("INDICE_ANO", 2024, 4), 4.060401, 0.0000005);
 }
 
@@ -225,18 +226,18 @@ TEST_F(Igpm, ADecemberFetchedInJanuaryCompoundsItsOwnYear)
     for (int mes = 1; mes <= 11; ++mes)
         aMonth(2024, mes, 1);
     publicado("1,00", 1, 12, 2024);
-    EXPECT_FALSE(DMClient2->Verifica_IGPM_Mes_Lancado());
-    EXPECT_FALSE(DMClient2->Verifica_IGPM_Mes_Lancado_BaseLocal());
-    ASSERT_TRUE(DMClient2->Gravar_IGPM_BancoCentral());
+    EXPECT_FALSE(receivablesData().Verifica_IGPM_Mes_Lancado());
+    EXPECT_FALSE(receivablesData().Verifica_IGPM_Mes_Lancado_BaseLocal());
+    ASSERT_TRUE(receivablesData().Gravar_IGPM_BancoCentral());
     const double doze = (std::pow(1.01, 12) - 1) * 100;
     EXPECT_NEAR(stored("INDICE_ANO", 2024, 12), doze, 0.000001);
     EXPECT_NEAR(stored("INDICE_DOZEMESES", 2024, 12), doze, 0.000001);
-    EXPECT_TRUE(DMClient2->Verifica_IGPM_Mes_Lancado_BaseLocal());
+    EXPECT_TRUE(receivablesData().Verifica_IGPM_Mes_Lancado_BaseLocal());
     int mes = 0, ano = 0;
-    EXPECT_NEAR(DMClient2->Pegar_IGPM_Ultimo_MesAno(mes, ano), doze, 0.000001);
+    EXPECT_NEAR(receivablesData().Pegar_IGPM_Ultimo_MesAno(mes, ano), doze, 0.000001);
     EXPECT_EQ(QList<int>({mes, ano}), QList<int>({12, 2024}));
-    EXPECT_NEAR(DMClient2->Pegar_IGPM_Ultimos_12meses(), doze, 0.000001);
-    EXPECT_NEAR(DMClient2->Pegar_IGPM_AcumuladoDozeMeses(12, 2024), doze, 0.000001);
+    EXPECT_NEAR(receivablesData().Pegar_IGPM_Ultimos_12meses(), doze, 0.000001);
+    EXPECT_NEAR(receivablesData().Pegar_IGPM_AcumuladoDozeMeses(12, 2024), doze, 0.000001);
 }
 
 TEST_F(Igpm, TheIndexNotYetAppliedCompoundsFromTheLastReadjustment)
@@ -258,12 +259,13 @@ TEST_F(Igpm, TheIndexNotYetAppliedCompoundsFromTheLastReadjustment)
         db().execute("delete from IGPM");
         for (int i = 0; i < c.meses.size(); ++i)
             aMonth(2024, i + 1, c.meses[i]);
-        EXPECT_NEAR(DMClient2->Pegar_IGPM_Nao_Aplicado(c.mesReajuste, 2024), c.esperado, 0.0000001);
+        EXPECT_NEAR(receivablesData().Pegar_IGPM_Nao_Aplicado(c.mesReajuste, 2024), c.esperado,
+                    0.0000001);
     }
-    EXPECT_EQ(DMClient2->Pegar_IGPM_Ultimos_12meses(), 0);
+    EXPECT_EQ(receivablesData().Pegar_IGPM_Ultimos_12meses(), 0);
     db().execute("delete from IGPM");
     int mes = 7, ano = 7;
-    EXPECT_EQ(DMClient2->Pegar_IGPM_Ultimo_MesAno(mes, ano), 0);
+    EXPECT_EQ(receivablesData().Pegar_IGPM_Ultimo_MesAno(mes, ano), 0);
     EXPECT_EQ(mes + ano, 0);
 }
 
@@ -277,17 +279,18 @@ TEST_F(Igpm, RefinancingPaymentsAndReadjustmentsStillDueThisMonth)
     db().execute("update LANCAMENTO_A_RECEBER set LT_REAJUSTE_IGPM = 'S', MES_ANO_REAJUSTE = "
                  "'02/2024', ID_REFINANCIAMENTO = 7");
     db().execute("update LANCAMENTO_A_RECEBER set MES_ANO_REAJUSTE = '03/2024' where ID = 2");
-    EXPECT_TRUE(DMClient2->VerificaNecessidadeReajuste_IGPM());
-    EXPECT_EQ(ints(DMClient2->cdsConsulta_A_Receber, "ID"), QList<int>({1}));
+    EXPECT_TRUE(receivablesData().VerificaNecessidadeReajuste_IGPM());
+    EXPECT_EQ(ints(receivablesData().cdsConsulta_A_Receber, "ID"), QList<int>({1}));
     setting("CONTA_RECEBER_VER_RAZAO", "S");
-    EXPECT_TRUE(DMClient2->VerificaNecessidadeReajuste_IGPM());
-    EXPECT_EQ(texts(DMClient2->cdsConsulta_A_Receber, "NOME"), QStringList({"CLIENTE UM LTDA"}));
+    EXPECT_TRUE(receivablesData().VerificaNecessidadeReajuste_IGPM());
+    EXPECT_EQ(texts(receivablesData().cdsConsulta_A_Receber, "NOME"),
+              QStringList({"CLIENTE UM LTDA"}));
 
-    EXPECT_DOUBLE_EQ(DMClient2->VerificaLanctoRecRefinanciamento_TotalPago(8), 0);
-    EXPECT_DOUBLE_EQ(DMClient2->VerificaLanctoRecRefinanciamento_TotalPago(7), 100);
+    EXPECT_DOUBLE_EQ(receivablesData().VerificaLanctoRecRefinanciamento_TotalPago(8), 0);
+    EXPECT_DOUBLE_EQ(receivablesData().VerificaLanctoRecRefinanciamento_TotalPago(7), 100);
     db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 120 where ID = 4");
-    EXPECT_DOUBLE_EQ(DMClient2->VerificaLanctoRecRefinanciamento_TotalPago(7), 120);
-    EXPECT_EQ(DMClient2->SelecionaMaxRefinanciamento(), 7);
+    EXPECT_DOUBLE_EQ(receivablesData().VerificaLanctoRecRefinanciamento_TotalPago(7), 120);
+    EXPECT_EQ(receivablesData().SelecionaMaxRefinanciamento(), 7);
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
 }
 

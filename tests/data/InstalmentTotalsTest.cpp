@@ -1,6 +1,7 @@
 #include "FinanceFixture.h"
 
 #include "data/DMClient2.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/data/SqlConnection.h"
 
 #include <gtest/gtest.h>
@@ -38,21 +39,21 @@ TEST_F(InstalmentTotals, AReceivableStoresItsLatestPaymentAndThePaymentCount)
     aReceivablePayment(11, 1, 2, QDate(2024, 3, 10), 20);
     aReceivable({.id = 2, .pago = 50});
     // The consultation is open: the payments are read again from the database.
-    ASSERT_TRUE(DMClient2->SelecionarLancamento_A_Receber(" and LAR.ID = 1", "", "NOME"));
-    DMClient2->RecalcularTotaisLancamento_A_Receber(1);
+    ASSERT_TRUE(receivablesData().SelecionarLancamento_A_Receber(" and LAR.ID = 1", "", "NOME"));
+    receivablesData().RecalcularTotaisLancamento_A_Receber(1);
     // Paid 20/03, due 25/03: five days before.
     EXPECT_EQ(totais("LANCAMENTO_A_RECEBER", 1), "90|1.5|3|20/03|5");
-    EXPECT_EQ(DMClient2->cdsLancamento_A_Receber_PG->recNo(), 1);
+    EXPECT_EQ(receivablesData().cdsLancamento_A_Receber_PG->recNo(), 1);
 
     // No payment: zeros and no date.
-    DMClient2->RecalcularTotaisLancamento_A_Receber(2);
+    receivablesData().RecalcularTotaisLancamento_A_Receber(2);
     EXPECT_EQ(totais("LANCAMENTO_A_RECEBER", 2), "0|0|0||null");
 
     // Without the consultation the payment set the screen holds is summed.
-    ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_Cupom_PG(1, 1));
+    ASSERT_TRUE(receivablesData().SelecionarLancamento_Receber_Cupom_PG(1, 1));
     aReceivablePayment(13, 1, 4, QDate(2024, 3, 22), 10);
-    DMClient2->cdsConsulta_A_Receber->close();
-    DMClient2->RecalcularTotaisLancamento_A_Receber(1);
+    receivablesData().cdsConsulta_A_Receber->close();
+    receivablesData().RecalcularTotaisLancamento_A_Receber(1);
     EXPECT_EQ(totais("LANCAMENTO_A_RECEBER", 1), "90|1.5|3|20/03|5");
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
 }
@@ -74,7 +75,7 @@ TEST_F(InstalmentTotals, BankTitleAndAnticipationStatements)
     aReceivable({.id = 1});
     aBankAccount(3);
     DMClient2->setClock(QDateTime(QDate(2024, 4, 2), QTime(9, 0)));
-    ASSERT_TRUE(DMClient2->TrocarTituloBanco_Lanc_A_Receber(1, 1, 3, "00012345"));
+    ASSERT_TRUE(receivablesData().TrocarTituloBanco_Lanc_A_Receber(1, 1, 3, "00012345"));
     EXPECT_EQ(scalar("select GEROUBOLETO || TITULOENVIADO || '|' || ID_BANCO_CONTA || '|' || "
                      "NOSSONUMERO || '|' || DATADEFINIUTITULO from LANCAMENTO_A_RECEBER")
                   .toString(),
@@ -82,8 +83,8 @@ TEST_F(InstalmentTotals, BankTitleAndAnticipationStatements)
 
     db().execute("insert into LANCAMENTO_ANTECIPACAO (ID, ID_BANCO_CONTA, ID_EMPRESA, ID_USUARIO) "
                  "values (4, 3, 1, 0)");
-    EXPECT_TRUE(DMClient2->GravarLancamentosAntecipados(1, 4, "12345", 2.5, 100));
-    EXPECT_TRUE(DMClient2->GravarTotalJurosAntecipacao(4, 2.5));
+    EXPECT_TRUE(receivablesData().GravarLancamentosAntecipados(1, 4, "12345", 2.5, 100));
+    EXPECT_TRUE(receivablesData().GravarTotalJurosAntecipacao(4, 2.5));
     EXPECT_EQ(scalar("select NOSSO_NUMERO from LANCAMENTO_A_RECEBER_ANT").toInt(), 12345);
     EXPECT_DOUBLE_EQ(scalar("select TOTAL_TITULOS_JUROS from LANCAMENTO_ANTECIPACAO").toDouble(),
                      2.5);

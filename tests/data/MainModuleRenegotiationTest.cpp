@@ -2,7 +2,7 @@
 
 #include "core/Mensagem.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Format.h"
 
 #include <QApplication>
@@ -46,9 +46,9 @@ protected:
     // from 31 January 2024.
     bool renegotiate(int agency = 1)
     {
-        return DMClient->RenegociarVencimentos(5, 2, 1, 77, 2, 4, 3, "R", "77-REN",
-                                               QDateTime(QDate(2024, 1, 31), QTime(10, 30)), 110,
-                                               agency, 5, 3, 2);
+        return receivablesData().RenegociarVencimentos(5, 2, 1, 77, 2, 4, 3, "R", "77-REN",
+                                                       QDateTime(QDate(2024, 1, 31), QTime(10, 30)),
+                                                       110, agency, 5, 3, 2);
     }
     // Every row of the tables a renegotiation writes, as text.
     QStringList snapshot()
@@ -126,8 +126,8 @@ TEST_F(Renegotiation, InstalmentsTwoToFourBecomeThreeMonthlyOnesLinkedToOneAgree
                      "order by PARCELA"),
               QStringList({"2/5 2023-09-10 NN2 C", "3/5 2023-10-10 NN3 C",
                            "4/5 2023-11-10 NN4 C"}));
-    ASSERT_TRUE(DMClient2->SelecionaLanctoRecRefinanciamento(refinanciamento));
-    EXPECT_EQ(DMClient2->cdsLANCTO_A_REC_REFINAN->recordCount(), 3);
+    ASSERT_TRUE(receivablesData().SelecionaLanctoRecRefinanciamento(refinanciamento));
+    EXPECT_EQ(receivablesData().cdsLANCTO_A_REC_REFINAN->recordCount(), 3);
 
     // The document now has instalments 1 and 5 of the old plan and 1 to 3 of the new one,
     // each due on the first due date's day or the last day of a shorter month.
@@ -174,8 +174,9 @@ TEST_F(Renegotiation, InstalmentsTwoToFourBecomeThreeMonthlyOnesLinkedToOneAgree
     // The other customer's instalment of the same number stays.
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "ID_CLIENTE = 6"), 1);
 
-    ASSERT_TRUE(DMClient2->SelecionarLancamento_Receber_Cupom_IDCliente(5, " and NUM_NOTA = 77"));
-    EXPECT_EQ(DMClient2->cdsLancamento_A_Receber->recordCount(), 5);
+    ASSERT_TRUE(
+        receivablesData().SelecionarLancamento_Receber_Cupom_IDCliente(5, " and NUM_NOTA = 77"));
+    EXPECT_EQ(receivablesData().cdsLancamento_A_Receber->recordCount(), 5);
 }
 
 TEST_F(Renegotiation, ALinkNamesItsOwnRowsWhenOtherWorkstationsTakeKeysMeanwhile)
@@ -216,7 +217,7 @@ TEST_F(Renegotiation, AFailureLeavesEveryTableAsItWas)
     db().execute("update LANCAMENTO_A_RECEBER set ID_TIPO_DOCUMENTO = 99 where ID = :pa0",
                  {m_ids[2].toInt()});
     messages->clear();
-    EXPECT_FALSE(DMClient->Gravar_Bkp_Renegociacao_NumNota(5, 77, 1, 2, 4, 1));
+    EXPECT_FALSE(receivablesData().Gravar_Bkp_Renegociacao_NumNota(5, 77, 1, 2, 4, 1));
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_TRUE(messages->texts()[0].startsWith("Ocorreu um erro ao gravar registro\nErro: "));
     EXPECT_EQ(count("LANCTO_A_REC_REFINAN"), 0);

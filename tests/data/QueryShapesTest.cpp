@@ -2,6 +2,7 @@
 
 #include "data/DMClient2.h"
 #include "data/DMServer2.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/data/SqlConnection.h"
 
 #include <algorithm>
@@ -218,7 +219,7 @@ TEST_F(QueryShapes, ASelectorPreparesItsTargetAsAsked)
     ClientDataSet *direto = DMServer2->sdsLancamentos_A_Receber;
     direto->setCommandText("select * from LANCAMENTO_A_RECEBER");
     direto->open();
-    Shapes::openSelection(DMClient2->cdsLancamento_A_Receber,
+    Shapes::openSelection(receivablesData().cdsLancamento_A_Receber,
                           " select * from LANCAMENTO_A_RECEBER where ID = 0 ", {}, "Receber",
                           {.closeFirst = direto});
     EXPECT_FALSE(direto->active());

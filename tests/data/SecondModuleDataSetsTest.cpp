@@ -5,6 +5,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
@@ -60,10 +61,13 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
 {
     QStringList failures;
     int opened = 0;
-    // The second module's datasets and the cheques module's, which it held in part before.
+    // The second module's datasets and the cheques and receivables modules', which it held in
+    // part before.
     std::vector<ClientDataSet *> dataSets = DMClient2->dataSets();
     const std::vector<ClientDataSet *> &cheques = chequesData().dataSets();
     dataSets.insert(dataSets.end(), cheques.begin(), cheques.end());
+    const std::vector<ClientDataSet *> &receivables = receivablesData().dataSets();
+    dataSets.insert(dataSets.end(), receivables.begin(), receivables.end());
     for (ClientDataSet *ds : dataSets) {
         const QString name = ds->name();
         if (!ds->provider()) {
@@ -106,8 +110,9 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
     // The inventory and stock-day datasets are the stock module's; the cheque books, company
-    // cheques and customers' cheque searches (9) the cheques module's (13).
-    EXPECT_EQ(DMClient2->dataSets().size(), 131u);
+    // cheques and customers' cheque searches (9) the cheques module's (13); the instalments,
+    // their payments, consultations, refinancing rows and IGP-M (11) the receivables module's.
+    EXPECT_EQ(DMClient2->dataSets().size(), 120u);
     EXPECT_EQ(opened, 143); // and the in-memory requisition filter
 }
 
@@ -116,16 +121,19 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
     TDMClient2 &m = *DMClient2;
     // The names that break the pattern, and the provider that reads the first server module.
     const std::tuple<ClientDataSet *, const char *, const char *> irregular[] = {
-        {m.cdsLancamento_A_Receber, "dspLancamento_A_Receber", "sdsLancamentos_A_Receber"},
-        {m.cdsConsulta_Lanc_Antecipado, "dspConsulta__Lanc_Antecipado", "sdsConsulta_Lanc_Antecipado"},
+        {receivablesData().cdsLancamento_A_Receber, "dspLancamento_A_Receber",
+         "sdsLancamentos_A_Receber"},
+        {m.cdsConsulta_Lanc_Antecipado, "dspConsulta__Lanc_Antecipado",
+         "sdsConsulta_Lanc_Antecipado"},
         {m.cdsOrcamento_Pagamento, "dspOrcamento_Pagamento", "sdsOrcamento_Pagamentos"},
         {m.cdsLotesNFe, "dspLotesNFe", "sdsLoteNFe"},
         {m.cdsProduto_Acompan_Item, "dspProduto_Acompan_Item", "sdsProduto_Acomp_Item"},
         {m.cdsRateioCaixa, "dspRateioCaixa", "sdsRaeioCaixa"},
         {m.cdsExecSQL__, "dspExcSQL", "sdsExecSQL"},
-        {chequesData().cdsConsulta_Cheque_Externo, "dspConsulta_Cheque_Externo", "sqlConsulta_Cheque_Externo"},
+        {chequesData().cdsConsulta_Cheque_Externo, "dspConsulta_Cheque_Externo",
+         "sqlConsulta_Cheque_Externo"},
         {m.cdsFOTO, "dspFOTO", "sqlFOTO"},
-        {m.cdsLRSomenteSaldo, "dslLRSomenteSaldo", "sdsLRSomenteSaldo"},
+        {receivablesData().cdsLRSomenteSaldo, "dslLRSomenteSaldo", "sdsLRSomenteSaldo"},
         {m.cdsCaixa_Valores_Adic, "dspCaixa_Valores_Adic", "sdsCaixa_Valores_Adic"},
     };
     for (const auto &[ds, provider, server] : irregular) {
@@ -135,34 +143,37 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
         EXPECT_TRUE(ds->provider()->hasOption(ProviderOption::AllowCommandText));
         EXPECT_TRUE(ds->provider()->hasOption(ProviderOption::UseQuoteChar));
     }
-    EXPECT_EQ(m.cdsLRSomenteSaldo->provider()->dataSet(), DMServer->dataSet("sdsLRSomenteSaldo"));
+    EXPECT_EQ(receivablesData().cdsLRSomenteSaldo->provider()->dataSet(),
+              DMServer->dataSet("sdsLRSomenteSaldo"));
     EXPECT_EQ(m.cdsCaixa->provider()->dataSet(), DMServer2->dataSet("sdsCaixa"));
     EXPECT_EQ(m.cdsCaixa->provider()->connection(), DMServer->Conexao);
     // The server datasets that methods open directly read what the providers read.
     EXPECT_EQ(DMServer2->sdsLancamentos_A_Receber->provider()->dataSet(),
-              m.cdsLancamento_A_Receber->provider()->dataSet());
+              receivablesData().cdsLancamento_A_Receber->provider()->dataSet());
     EXPECT_EQ(DMServer2->sdsSequencial_Nfe->provider()->dataSet(),
               m.cdsSequencial_NFe->provider()->dataSet());
 
     EXPECT_EQ(m.cdsConsulta_A_Pagar->provider()->options(),
               unsigned(ProviderOption::AllowCommandText | ProviderOption::UseQuoteChar
                        | ProviderOption::CascadeDeletes | ProviderOption::CascadeUpdates));
-    EXPECT_EQ(m.cdsLancamento_A_Receber->provider()->updateMode(), UpdateMode::WhereKeyOnly);
+    EXPECT_EQ(receivablesData().cdsLancamento_A_Receber->provider()->updateMode(),
+              UpdateMode::WhereKeyOnly);
     EXPECT_EQ(m.cdsCaixa_Movimento->provider()->updateMode(), UpdateMode::WhereAll);
-    EXPECT_EQ(m.cdsLancamento_A_Receber->indexFieldNames(), "Parcela");
-    EXPECT_EQ(m.cdsLancamento_A_Receber_PG->indexFieldNames(), "Parcela_PG");
+    EXPECT_EQ(receivablesData().cdsLancamento_A_Receber->indexFieldNames(), "Parcela");
+    EXPECT_EQ(receivablesData().cdsLancamento_A_Receber_PG->indexFieldNames(), "Parcela_PG");
     EXPECT_TRUE(m.cdsBanco->fieldByName("CODIGO")->inKey());
     EXPECT_TRUE(m.cdsBanco_Conta->fieldByName("TIPO_CONTA")->required());
-    EXPECT_TRUE(m.cdsLancamento_A_Receber->fieldByName("xCheck")->isInternalCalc());
-    EXPECT_FALSE(m.cdsLancamento_A_Receber->fieldByName("xSaldo")->isInternalCalc());
+    EXPECT_TRUE(receivablesData().cdsLancamento_A_Receber->fieldByName("xCheck")->isInternalCalc());
+    EXPECT_FALSE(
+        receivablesData().cdsLancamento_A_Receber->fieldByName("xSaldo")->isInternalCalc());
     EXPECT_TRUE(m.cdsRelRequisicaoFiltro->active());
     EXPECT_EQ(m.cdsRelRequisicaoFiltro->provider(), nullptr);
 
     // Every discount of a receivable keeps the cents of its column.
-    for (ClientDataSet *ds : {m.cdsLancamento_A_Receber, m.cdsConsulta_A_Receber,
-                              m.cdsConsulta_A_Receber_PG, m.cdsConsulta_A_Receber_ANT,
-                              m.cdsConsulta_Titulo_Bancario,
-                              chequesData().cdsConsulta_Cheque_Externo}) {
+    for (ClientDataSet *ds :
+         {receivablesData().cdsLancamento_A_Receber, receivablesData().cdsConsulta_A_Receber,
+          receivablesData().cdsConsulta_A_Receber_PG, receivablesData().cdsConsulta_A_Receber_ANT,
+          m.cdsConsulta_Titulo_Bancario, chequesData().cdsConsulta_Cheque_Externo}) {
         const Field *desconto = ds->fieldByName("TOTAL_DESCONTO");
         EXPECT_EQ(desconto->size(), 2) << ds->name().toStdString();
     }
@@ -170,9 +181,12 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
     // Lookups reach this module, the main module both ways, and stay unresolved into modules
     // that do not exist yet.
     EXPECT_EQ(m.cdsBanco_Conta->fieldByName("lookupBanco")->lookupDataSet(), m.cdsBanco);
-    EXPECT_EQ(m.cdsLancamento_A_Receber->fieldByName("lookupVendedor")->lookupDataSet(),
-              DMClient->cdsVendedor);
-    EXPECT_EQ(m.cdsLancamento_A_Receber->fieldByName("xlookTipoVencto")->lookupDataSet(), nullptr);
+    EXPECT_EQ(
+        receivablesData().cdsLancamento_A_Receber->fieldByName("lookupVendedor")->lookupDataSet(),
+        DMClient->cdsVendedor);
+    EXPECT_EQ(
+        receivablesData().cdsLancamento_A_Receber->fieldByName("xlookTipoVencto")->lookupDataSet(),
+        nullptr);
     EXPECT_EQ(chequesData().cdsCheque_Externo->fieldByName("lookupBanco")->lookupDataSet(), m.cdsBanco);
 }
 
@@ -184,10 +198,13 @@ TEST_F(SecondModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
                > 0;
     };
     int generated = 0;
-    // The second module's datasets and the stock module's, three of which it held before.
+    // The second module's datasets and the stock and receivables modules', which it held
+    // in part before.
     std::vector<ClientDataSet *> dataSets = DMClient2->dataSets();
     const std::vector<ClientDataSet *> &stock = stockData().dataSets();
     dataSets.insert(dataSets.end(), stock.begin(), stock.end());
+    const std::vector<ClientDataSet *> &receivables = receivablesData().dataSets();
+    dataSets.insert(dataSets.end(), receivables.begin(), receivables.end());
     for (ClientDataSet *ds : dataSets) {
         const std::string name = ds->name().toStdString();
         EXPECT_TRUE(bool(ds->onReconcileError)) << name;

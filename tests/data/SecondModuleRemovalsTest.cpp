@@ -8,6 +8,7 @@
 #include "core/Usuario.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
 
@@ -59,7 +60,7 @@ TEST_F(SecondModuleRemovals, APayableOrReceivableGoesOnlyFromItsCompanyWithItsAu
                           "DT_ULT_PAGTO="});
 
     aReceivable(6, 1, 15, "C", 50);
-    ASSERT_TRUE(DMClient2->ExcluirRegContasAReceber(6, 1, 7));
+    ASSERT_TRUE(receivablesData().ExcluirRegContasAReceber(6, 1, 7));
     EXPECT_EQ(auditTexts("Contas a Receber"),
               QStringList{"ID=6 | ID_EMPRESA=1 | ID_CLIENTE=1 | ID_TIPO_DOCUMENTO=1 | "
                           "ID_CHEQUE_EXT=0 | ID_VENDEDOR= | ID_USUARIO=0 | TIPO_LANCAMENTO=C | "

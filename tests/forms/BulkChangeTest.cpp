@@ -4,6 +4,7 @@
 #include "support/Screenshots.h"
 
 #include "finance/accounts/receivables/AlterarVariosCR.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/ui/DataGrid.h"
 #include "screens/ConsultaCliente.h"
 
@@ -47,7 +48,7 @@ TEST_F(BulkChangeTest, TheMarkedRowsMoveTogetherAndTheOthersStay)
     TfAlterarVariosCR d;
     d.show();
     d.bbLocalizar->click();
-    ASSERT_EQ(DMClient2->cdsConsulta_A_Receber->recordCount(), 3);
+    ASSERT_EQ(receivablesData().cdsConsulta_A_Receber->recordCount(), 3);
     d.sbMTodos->click();
     d.GridMarcarCellClick(1); // unmarks the May row
     screenshotIfAsked(&d, "AlterarVariosCR");
@@ -94,8 +95,8 @@ TEST_F(BulkChangeTest, TheCustomerLookupNarrowsTheListAndTheStarWidensItAgain)
     EXPECT_EQ(d.edtCodCliente->text(), "2");
     EXPECT_EQ(d.lblNomeCliente->text(), "OUTRO CLIENTE");
     d.bbLocalizar->click();
-    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->recordCount(), 1);
+    EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->recordCount(), 1);
     d.LabelCliente->click();
     d.bbLocalizar->click();
-    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->recordCount(), 2);
+    EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->recordCount(), 2);
 }

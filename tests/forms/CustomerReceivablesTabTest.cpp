@@ -22,6 +22,7 @@
 #include "finance/accounts/receivables/LancamentosAReceberCad.h"
 #include "finance/accounts/receivables/PaymentFields.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/os/IniFile.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/DataGrid.h"
@@ -67,7 +68,7 @@ protected:
         aba->mostrarCliente(1);
         return *aba;
     }
-    ClientDataSet *lista() { return DMClient2->cdsLancamento_A_Receber; }
+    ClientDataSet *lista() { return receivablesData().cdsLancamento_A_Receber; }
     QString totais() { return aba->LTotaisLancamentosAReceber->text(); }
     int movimentos() { return count("CAIXA_MOVIMENTO", "ID > 0"); }
 
@@ -178,7 +179,7 @@ TEST_F(CustomerReceivablesTabTest, TheClerkEntersPaysAndOnlyThePayingUserReverse
     EXPECT_FALSE(t.sbMostrarSaldo->isEnabled());
     ASSERT_TRUE(lista()->locate("ID", id));
     EXPECT_DOUBLE_EQ(lista()->fieldByName("xSaldo")->asFloat(), 50);
-    ASSERT_EQ(DMClient2->cdsLancamento_A_Receber_PG->recordCount(), 1);
+    ASSERT_EQ(receivablesData().cdsLancamento_A_Receber_PG->recordCount(), 1);
     EXPECT_EQ(totais(), "Valor Total da Divida : R$ 100,00           Total Pago :R$ 50,00");
     t.sbMostrarSaldado->click();
     EXPECT_TRUE(lista()->isEmpty());
@@ -206,7 +207,7 @@ TEST_F(CustomerReceivablesTabTest, TheClerkEntersPaysAndOnlyThePayingUserReverse
     EXPECT_EQ(receivable(id, "QTD_PAGTOS").toInt(), 0);
     EXPECT_TRUE(receivable(id, "DT_ULT_PAGTO").isNull());
     EXPECT_EQ(totais(), "Valor Total da Divida : R$ 100,00           Total Pago :R$ 0,00");
-    EXPECT_TRUE(DMClient2->cdsLancamento_A_Receber_PG->isEmpty());
+    EXPECT_TRUE(receivablesData().cdsLancamento_A_Receber_PG->isEmpty());
     // The audit lists the payment, not the customer.
     EXPECT_EQ(auditRows().filter("D|Lancamento_A_Receber_PG|ID:").size(), 1);
 }
@@ -539,7 +540,7 @@ TEST_F(CustomerReceivablesTabTest, PaymentAndCollectionReceipts)
     ASSERT_TRUE(lista()->locate("ID", 2));
     QTest::keyClick(t.JvDBUltimGridAReceber, Qt::Key_Up);
     EXPECT_EQ(lista()->fieldByName("ID")->asInteger(), 1);
-    EXPECT_EQ(DMClient2->cdsLancamento_A_Receber_PG->recordCount(), 1);
+    EXPECT_EQ(receivablesData().cdsLancamento_A_Receber_PG->recordCount(), 1);
 
     // The clinic receipt of a payment.
     ASSERT_TRUE(lista()->locate("ID", 1));
@@ -654,7 +655,7 @@ TEST_F(CustomerReceivablesTabTest, TheRegistryShowsTheTabFilledForItsCustomer)
     EXPECT_EQ(lista()->recordCount(), 3);
     EXPECT_EQ(t->LTotaisLancamentosAReceber->text(),
               "Valor Total da Divida : R$ 300,00           Total Pago :R$ 50,00");
-    EXPECT_EQ(DMClient2->cdsLancamento_A_Receber_PG->recordCount(), 1);
+    EXPECT_EQ(receivablesData().cdsLancamento_A_Receber_PG->recordCount(), 1);
     screenshotIfAsked(&form, "CadClienteDizimista_ContasReceber");
     form.PaginaExtra->setCurrentWidget(form.tbsOrcamentoEventos);
     screenshotIfAsked(&form, "CadClienteDizimista_PedidosContratos");

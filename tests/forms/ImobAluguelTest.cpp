@@ -8,6 +8,7 @@
 
 #include "finance/accounts/receivables/LancamentosAReceber.h"
 #include "finance/accounts/receivables/PaymentFields.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/Report.h"
 #include "verticals/realestate/DMImobClient.h"
@@ -100,7 +101,7 @@ protected:
     // Pays the receivable as the user types it (empty: the whole balance), in cash.
     void pay(TfLancamentosAReceber &form, int receivable, const QString &valor = {})
     {
-        ASSERT_TRUE(DMClient2->cdsConsulta_A_Receber->locate("ID", receivable));
+        ASSERT_TRUE(receivablesData().cdsConsulta_A_Receber->locate("ID", receivable));
         form.ac_incluir->trigger();
         choose(form.dblTipoPagamento, "DINHEIRO");
         if (!valor.isEmpty())
@@ -112,9 +113,9 @@ protected:
     // Reverses the receivable's newest payment with the master password.
     void reverseLast(TfLancamentosAReceber &form, int receivable)
     {
-        ASSERT_TRUE(DMClient2->cdsConsulta_A_Receber->locate("ID", receivable));
+        ASSERT_TRUE(receivablesData().cdsConsulta_A_Receber->locate("ID", receivable));
         form.ac_visualizar->trigger();
-        DMClient2->cdsLancamento_A_Receber_PG->last();
+        receivablesData().cdsLancamento_A_Receber_PG->last();
         form.sbEstornarPagamento->click();
     }
 
@@ -302,7 +303,7 @@ TEST_F(ImobAluguelTest, TheReceivablesScreenPrintsTheRentReceiptOfThePaymentsDay
     TfLancamentosAReceber form;
     openOn(form);
     pay(form, 1);
-    ASSERT_TRUE(DMClient2->cdsConsulta_A_Receber->locate("ID", 1));
+    ASSERT_TRUE(receivablesData().cdsConsulta_A_Receber->locate("ID", 1));
     form.ac_visualizar->trigger();
     form.ac_imprimir->trigger();
     EXPECT_EQ(previews, 1);

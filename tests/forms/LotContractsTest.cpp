@@ -11,6 +11,7 @@
 #include "finance/accounts/lots/ReajusteIGPM.h"
 #include "finance/accounts/lots/RelComprovanteValorPresente.h"
 #include "finance/accounts/lots/TransferirLoteCliente.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "screens/ConsultaCliente.h"
 #include "customers/registry/tabs/AbaContasReceber.h"
 #include "finance/accounts/receivables/LancamentosAReceber.h"
@@ -64,7 +65,7 @@ protected:
     // The customer's open receivables, by due date, as the registry lists them.
     void openList()
     {
-        ClientDataSet *ds = DMClient2->cdsLancamento_A_Receber;
+        ClientDataSet *ds = receivablesData().cdsLancamento_A_Receber;
         ds->close();
         ds->setCommandText("select * from LANCAMENTO_A_RECEBER where ID_CLIENTE = 1 and "
                            "ID_EMPRESA = 1 and (VALOR + TOTAL_MULTA + TOTAL_JUROS - "
@@ -76,7 +77,7 @@ protected:
     std::unique_ptr<TfCalcularValorPresente> opened(int parcela)
     {
         openList();
-        ClientDataSet *ds = DMClient2->cdsLancamento_A_Receber;
+        ClientDataSet *ds = receivablesData().cdsLancamento_A_Receber;
         EXPECT_TRUE(ds->locate("PARCELA", parcela));
         auto d = std::make_unique<TfCalcularValorPresente>();
         d->id_Empreendimento = 1;
@@ -485,7 +486,7 @@ TEST_F(LotSettlementTest, TheSettledPaymentsAreListedPrintedAndExported)
     bool exportou = false;
     onScreenDialog = [&exportou](QDialog *dialog) {
         if (auto *g = qobject_cast<TfGradeExportacaoOffice *>(dialog))
-            exportou = g->dsPrinc() == DMClient2->cdsConsulta_A_Receber_PG
+            exportou = g->dsPrinc() == receivablesData().cdsConsulta_A_Receber_PG
                        && g->dsPrinc()->recordCount() == 10;
         return int(QDialog::Rejected);
     };
@@ -561,10 +562,10 @@ TEST_F(LotSettlementTest, ReversingOnePaymentOnTheRegistryUndoesTheWholeSettleme
     aba.show();
     aba.mostrarCliente(1);
     QTest::mouseClick(aba.sbMostrarTudo, Qt::LeftButton);
-    const int linha = rowOf(DMClient2->cdsLancamento_A_Receber, "PARCELA", 5);
+    const int linha = rowOf(receivablesData().cdsLancamento_A_Receber, "PARCELA", 5);
     ASSERT_GE(linha, 0);
     clickRow(aba.JvDBUltimGridAReceber, linha);
-    ASSERT_EQ(DMClient2->cdsLancamento_A_Receber_PG->recordCount(), 1);
+    ASSERT_EQ(receivablesData().cdsLancamento_A_Receber_PG->recordCount(), 1);
     clickRow(aba.JvDBUltimGridPagamentos, 0);
 
     // Said No first: nothing changes.
@@ -606,9 +607,9 @@ TEST_F(LotSettlementTest, ReversingOnTheReceivablesScreenTakesTheBankCreditAndIt
     form.dtpInicio->setDate(QDate(2026, 1, 1));
     form.dtpFinal->setDate(QDate(2026, 12, 31));
     QTest::mouseClick(form.bbLocalizar, Qt::LeftButton);
-    ASSERT_TRUE(DMClient2->cdsConsulta_A_Receber->locate("PARCELA", 8));
+    ASSERT_TRUE(receivablesData().cdsConsulta_A_Receber->locate("PARCELA", 8));
     form.ac_visualizar->trigger();
-    ASSERT_EQ(DMClient2->cdsLancamento_A_Receber_PG->recordCount(), 1);
+    ASSERT_EQ(receivablesData().cdsLancamento_A_Receber_PG->recordCount(), 1);
     messages->clear();
     messages->answerYes();
     QTest::mouseClick(form.sbEstornarPagamento, Qt::LeftButton);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReceivablesFixture.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 
 #include "support/LotModules.h"
 
@@ -47,7 +48,7 @@ protected:
     // registry filters them for a lot dialog).
     void openContract()
     {
-        ClientDataSet *ds = DMClient2->cdsLancamento_A_Receber;
+        ClientDataSet *ds = receivablesData().cdsLancamento_A_Receber;
         ds->close();
         ds->setFiltered(false);
         ds->setCommandText("select * from LANCAMENTO_A_RECEBER where ID_CLIENTE = 1 and "

@@ -6,6 +6,7 @@
 #include "finance/accounts/lots/ConsultaRefinanciamento.h"
 #include "finance/accounts/lots/LanctoARecRefinanciamento.h"
 #include "finance/accounts/lots/Refinanciamento.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DecimalEdit.h"
@@ -211,10 +212,11 @@ TEST_F(RefinancingRunTest, TheUndoRestoresTheContractAndIsRefusedTwice)
     ASSERT_TRUE(refinance());
     const int f = scalar("select ID from LANCTO_A_REC_CONTRREFI").toInt();
 
-    ASSERT_TRUE(DMClient2->Selecionar_Controle_Refinanciado(1, 1));
+    ASSERT_TRUE(receivablesData().Selecionar_Controle_Refinanciado(1, 1));
     TfConsultaRefinanciamento tela;
     tela.show();
-    EXPECT_EQ(DMClient2->cdsLancto_a_rec_contrrefi->fieldByName("xDesfazer")->asString(), "Sim");
+    EXPECT_EQ(receivablesData().cdsLancto_a_rec_contrrefi->fieldByName("xDesfazer")->asString(),
+              "Sim");
     screenshotIfAsked(&tela, "ConsultaRefinanciamento");
 
     // A forced failure in the middle changes nothing.
@@ -239,7 +241,7 @@ TEST_F(RefinancingRunTest, TheUndoRestoresTheContractAndIsRefusedTwice)
     EXPECT_EQ(count("LANCTO_A_REC_REFINAN"), 0);
     EXPECT_EQ(scalar("select DESFEITO || ID_USUARIO_DESFEZ from LANCTO_A_REC_CONTRREFI").toString(),
               QString("S%1").arg(kUsuario));
-    EXPECT_EQ(DMClient2->cdsLancto_a_rec_contrrefi->fieldByName("xDesfazer")->asString(),
+    EXPECT_EQ(receivablesData().cdsLancto_a_rec_contrrefi->fieldByName("xDesfazer")->asString(),
               "Estornado");
 
     messages->clear();
@@ -256,11 +258,12 @@ TEST_F(RefinancingRunTest, PaymentsOnTheNewInstalmentsBlockTheUndoAndBankCredits
     // Its own payments do not block it.
     EXPECT_DOUBLE_EQ(TfConsultaRefinanciamento::totalPagoBloqueante(f), 0);
     db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 40 where PARCELA = 4");
-    ASSERT_TRUE(DMClient2->Selecionar_Controle_Refinanciado(1, 1));
+    ASSERT_TRUE(receivablesData().Selecionar_Controle_Refinanciado(1, 1));
     {
         TfConsultaRefinanciamento tela;
         tela.show();
-        EXPECT_EQ(DMClient2->cdsLancto_a_rec_contrrefi->fieldByName("xDesfazer")->asString(), "Não");
+        EXPECT_EQ(receivablesData().cdsLancto_a_rec_contrrefi->fieldByName("xDesfazer")->asString(),
+                  "Não");
         tela.BitBtn1->click();
         EXPECT_TRUE(messages->contains("As parcelas refinanciadas já ocorreu pagamento no "
                                        "valor.R$ 40,00"));

@@ -4,6 +4,7 @@
 #include "support/Screenshots.h"
 
 #include "finance/accounts/lots/Refinanciamento.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DecimalEdit.h"
@@ -39,7 +40,7 @@ protected:
     std::unique_ptr<TfrmRefinanciamento> opened()
     {
         openContract();
-        ClientDataSet *ds = DMClient2->cdsLancamento_A_Receber;
+        ClientDataSet *ds = receivablesData().cdsLancamento_A_Receber;
         auto d = std::make_unique<TfrmRefinanciamento>();
         d->EditTaxaDeJuros->setValue(1);
         d->edtTaxaAplicar->setValue(1);

@@ -6,6 +6,7 @@
 #include "finance/accounts/lots/ConsultaRefinanciamento.h"
 #include "finance/accounts/lots/RenegociarDivida.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
@@ -30,7 +31,7 @@ protected:
     std::unique_ptr<TfRenegociarDivida> opened()
     {
         openContract();
-        ClientDataSet *ds = DMClient2->cdsLancamento_A_Receber;
+        ClientDataSet *ds = receivablesData().cdsLancamento_A_Receber;
         auto d = std::make_unique<TfRenegociarDivida>();
         const int parcela = ds->fieldByName("PARCELA")->asInteger();
         const int de = ds->fieldByName("PARCELA_DE")->asInteger();
@@ -224,7 +225,7 @@ TEST_F(RenegotiationTest, TheAgreedInterestAndExpensesStayOwedUntilPaid)
     paga(65);
     EXPECT_DOUBLE_EQ(scalar("select " + saldo + " from LANCAMENTO_A_RECEBER").toDouble(), 0);
     // Recomputing from the payments ("Recalcular") keeps what was agreed as well.
-    ASSERT_TRUE(DMClient2->RecalcularTotaisLancamento_A_Receber(id));
+    ASSERT_TRUE(receivablesData().RecalcularTotaisLancamento_A_Receber(id));
     EXPECT_DOUBLE_EQ(scalar("select " + saldo + " from LANCAMENTO_A_RECEBER").toDouble(), 0);
 }
 

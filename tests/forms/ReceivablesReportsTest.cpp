@@ -7,6 +7,7 @@
 #include "support/Screenshots.h"
 
 #include "core/GradeExportacaoOffice.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/accounts/reports/ParamRelCobranca.h"
 #include "finance/accounts/reports/ParamRelLancamentosAReceber.h"
 #include "platform/report/ReportPreview.h"
@@ -228,8 +229,8 @@ TEST_F(ReceivablesReportsTest, TheExportShowsTheRowsTheModelRead)
         int modelo;
         ClientDataSet *dataSet;
         int linhas;
-    } casos[] = {{1, DMClient2->cdsConsulta_A_Receber, 5},
-                 {8, DMClient2->cdsConsulta_A_Receber_PG, 1},
+    } casos[] = {{1, receivablesData().cdsConsulta_A_Receber, 5},
+                 {8, receivablesData().cdsConsulta_A_Receber_PG, 1},
                  {11, DMRelClient->cdsRelLanctoRecCLienteResumo, 3}};
     for (const auto &c : casos) {
         p.rgModeloRelatorio->setItemIndex(c.modelo);
@@ -316,7 +317,7 @@ TEST_F(ReceivablesReportsTest, TheCollectionSheetListsTheChosenMunicipalitiesOfT
     EXPECT_TRUE(lastPreview.contains("Quantidade de registros : 1"));
     exported = nullptr;
     p.bbGradeExportacao->click();
-    EXPECT_EQ(exported, DMClient2->cdsConsulta_A_Receber);
+    EXPECT_EQ(exported, receivablesData().cdsConsulta_A_Receber);
     EXPECT_EQ(exportedRows, 1);
 }
 
@@ -348,7 +349,7 @@ TEST_F(ReceivablesReportsTest, TheCollectionSheetOffersTheCompanysRegionsAndFilt
     choose(p.cboxRegiaoVendedor, "REGIAO NORTE");
     exported = nullptr;
     p.bbGradeExportacao->click();
-    EXPECT_EQ(exported, DMClient2->cdsConsulta_A_Receber);
+    EXPECT_EQ(exported, receivablesData().cdsConsulta_A_Receber);
     EXPECT_EQ(exportedRows, daCidade);
 }
 

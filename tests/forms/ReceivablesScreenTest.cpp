@@ -11,6 +11,7 @@
 #include "finance/accounts/receivables/LancamentosAReceber_BaixaEmLote.h"
 #include "finance/accounts/receivables/PaymentFields.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/bank/CadBancoContaExtrato.h"
 #include "platform/Format.h"
 #include "platform/os/UserDataFolder.h"
@@ -88,7 +89,7 @@ TEST_F(ReceivablesScreenTest, ASettlementIntoTheCashProposesChargesCapsTheAmount
     aReceivable(1, 100, kHoje.addDays(-10));
     TfLancamentosAReceber form;
     openOn(form);
-    ASSERT_EQ(DMClient2->cdsConsulta_A_Receber->recordCount(), 1);
+    ASSERT_EQ(receivablesData().cdsConsulta_A_Receber->recordCount(), 1);
     EXPECT_EQ(form.LTotalSaldo->text(), "R$ 100,00");
 
     form.ac_incluir->trigger();
@@ -109,7 +110,7 @@ TEST_F(ReceivablesScreenTest, ASettlementIntoTheCashProposesChargesCapsTheAmount
     destino = -1;
     form.ac_salvar->trigger();
     EXPECT_EQ(payments(1), 0);
-    EXPECT_TRUE(DMClient2->cdsLancamento_A_Receber_PG->isEditing());
+    EXPECT_TRUE(receivablesData().cdsLancamento_A_Receber_PG->isEditing());
     destino = 0;
     form.ac_salvar->trigger();
     ASSERT_EQ(payments(1), 1) << messages->texts().join("|").toStdString();
@@ -120,8 +121,8 @@ TEST_F(ReceivablesScreenTest, ASettlementIntoTheCashProposesChargesCapsTheAmount
               "1|50.00|C");
     EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 50);
     EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_JUROS").toDouble(), 1);
-    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->fieldByName("xSaldoAPagar")->asFloat(), 53);
-    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->fieldByName("xSaldado")->asString(), "Não");
+    EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->fieldByName("xSaldoAPagar")->asFloat(), 53);
+    EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->fieldByName("xSaldado")->asString(), "Não");
     EXPECT_EQ(form.LTotalRecebido->text(), "R$ 50,00");
 
     // The rest without charges pays it in full.
@@ -132,7 +133,7 @@ TEST_F(ReceivablesScreenTest, ASettlementIntoTheCashProposesChargesCapsTheAmount
     choose(form.dblTipoPagamento, "DINHEIRO");
     form.ac_salvar->trigger();
     EXPECT_EQ(payments(1), 2);
-    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->fieldByName("xSaldado")->asString(), "Sim");
+    EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->fieldByName("xSaldado")->asString(), "Sim");
     form.ac_visualizar->trigger();
     EXPECT_EQ(form.lblStatus->text(), "Vencimento Pago.");
     EXPECT_EQ(form.LTotalPago->text(), "103,00");
@@ -290,7 +291,7 @@ TEST_F(ReceivablesScreenTest, OnlyItsUserReversesAPaymentAndTheNextOneTakesItsNu
     pay(form, "20,00");
     ASSERT_EQ(payments(1), 2);
     form.ac_visualizar->trigger();
-    ClientDataSet *pg = DMClient2->cdsLancamento_A_Receber_PG;
+    ClientDataSet *pg = receivablesData().cdsLancamento_A_Receber_PG;
     ASSERT_EQ(pg->recordCount(), 2);
     pg->last();
     const int segundo = pg->fieldByName("ID")->asInteger();
@@ -331,7 +332,7 @@ TEST_F(ReceivablesScreenTest, TheFieldSearchBindsItsTextAndStartsWithMatchesTheS
     TfLancamentosAReceber form;
     openScreen(form, "ac_mov_lancamentosareceber");
     // Opening lists the receivables due today.
-    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->recordCount(), 1);
+    EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->recordCount(), 1);
     form.rgTipoPesquisa->setItemIndex(1);
     struct Caso
     {
@@ -353,7 +354,7 @@ TEST_F(ReceivablesScreenTest, TheFieldSearchBindsItsTextAndStartsWithMatchesTheS
         choose(form.cboxTipoConsulta, QString::fromUtf8(c.tipo));
         form.edtPesquisa->setText(QString::fromUtf8(c.texto));
         form.bbLocalizar->click();
-        EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->recordCount(), c.linhas)
+        EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->recordCount(), c.linhas)
             << c.campo << " " << c.texto << " " << messages->texts().join("|").toStdString();
     }
     EXPECT_EQ(form.LQtdLancamentos->text(), "2");
@@ -367,19 +368,19 @@ TEST_F(ReceivablesScreenTest, TheFieldSearchBindsItsTextAndStartsWithMatchesTheS
     form.dtpFinal->setDate(kHoje.addDays(-1));
     form.bbLocalizar->click();
     EXPECT_TRUE(messages->contains("A data inicial deve ser menor ou igual a data final."));
-    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->recordCount(), 2);
+    EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->recordCount(), 2);
 
     // A receivable closed by a discount counts as settled.
     db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 90, TOTAL_DESCONTO = 10 where ID = 1");
     form.dtpFinal->setDate(kHoje.addDays(60));
     choose(form.cboxFiltroSaldo, "Somente Saldados");
     form.bbLocalizar->click();
-    ASSERT_EQ(DMClient2->cdsConsulta_A_Receber->recordCount(), 1);
-    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->fieldByName("ID")->asInteger(), 1);
+    ASSERT_EQ(receivablesData().cdsConsulta_A_Receber->recordCount(), 1);
+    EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->fieldByName("ID")->asInteger(), 1);
     choose(form.cboxFiltroSaldo, "Somente com Saldo");
     choose(form.cboxFiltro, "DOC. DUPLICATA");
     form.bbLocalizar->click();
-    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->recordCount(), 0);
+    EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->recordCount(), 0);
 
     // The quick filter finds a listed receivable by its key.
     choose(form.cboxFiltro, "Nenhum");
@@ -387,7 +388,7 @@ TEST_F(ReceivablesScreenTest, TheFieldSearchBindsItsTextAndStartsWithMatchesTheS
     form.bbLocalizar->click();
     form.edtFiltroID->setText("2");
     form.sbFiltraID->click();
-    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->fieldByName("ID")->asInteger(), 2);
+    EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->fieldByName("ID")->asInteger(), 2);
     form.edtFiltroID->setText("9");
     form.sbFiltraID->click();
     EXPECT_TRUE(messages->contains("Nenhum registro encontrado para o Filtro !"));
@@ -399,7 +400,7 @@ TEST_F(ReceivablesScreenTest, DeletingAsksThePasswordAndRecalculatingMendsTheTot
     aReceivable(2, 50, kHoje);
     TfLancamentosAReceber form;
     openOn(form);
-    ASSERT_TRUE(DMClient2->cdsConsulta_A_Receber->locate("ID", 2));
+    ASSERT_TRUE(receivablesData().cdsConsulta_A_Receber->locate("ID", 2));
     masterPassword = "";
     form.ac_excluir->trigger();
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER"), 2);
@@ -407,7 +408,7 @@ TEST_F(ReceivablesScreenTest, DeletingAsksThePasswordAndRecalculatingMendsTheTot
     form.ac_excluir->trigger();
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER"), 1);
     EXPECT_TRUE(messages->contains("Atenção...\nRegistro excluido com sucesso."));
-    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->recordCount(), 1);
+    EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->recordCount(), 1);
 
     pay(form, "40,00");
     db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 0, QTD_PAGTOS = 0 where ID = 1");
@@ -415,7 +416,7 @@ TEST_F(ReceivablesScreenTest, DeletingAsksThePasswordAndRecalculatingMendsTheTot
     form.ac_recalculartotais->trigger();
     EXPECT_TRUE(messages->contains("Totais recalculados com sucesso."));
     EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 40);
-    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->fieldByName("xSaldoAPagar")->asFloat(), 60);
+    EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->fieldByName("xSaldoAPagar")->asFloat(), 60);
 }
 
 TEST_F(ReceivablesScreenTest, TheReceiptAndBothReportsPrint)
@@ -427,14 +428,14 @@ TEST_F(ReceivablesScreenTest, TheReceiptAndBothReportsPrint)
     form.dtpInicio->setDate(kHoje.addDays(-60));
     form.dtpFinal->setDate(kHoje.addDays(10));
     form.bbLocalizar->click();
-    ASSERT_TRUE(DMClient2->cdsConsulta_A_Receber->locate("ID", 1));
+    ASSERT_TRUE(receivablesData().cdsConsulta_A_Receber->locate("ID", 1));
     pay(form, QString());
     ASSERT_EQ(payments(1), 1) << messages->texts().join("|").toStdString();
     // 45 days at 3 % a month over 1 000,00, and the fine.
     EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_JUROS").toDouble(), 45);
     EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_MULTA").toDouble(), 20);
 
-    ASSERT_TRUE(DMClient2->cdsConsulta_A_Receber->locate("ID", 1));
+    ASSERT_TRUE(receivablesData().cdsConsulta_A_Receber->locate("ID", 1));
     form.ac_visualizar->trigger();
     form.ac_imprimir->trigger();
     ASSERT_EQ(previews, 1);
@@ -589,7 +590,7 @@ TEST_F(ReceivablesScreenTest, TheBulkChangeOpensFromTheScreenAndTheListFollows)
     };
     form.sbAlterarVariosCR->click();
     EXPECT_EQ(receivable(1, "DT_VENCIMENTO").toDate(), kHoje.addDays(20));
-    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->fieldByName("DT_VENCIMENTO")->asDate(),
+    EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->fieldByName("DT_VENCIMENTO")->asDate(),
               kHoje.addDays(20));
 }
 
@@ -659,9 +660,9 @@ TEST_F(ReceivablesScreenTest, ARentReceivablePrintsTheRentReceiptAndAnOrdinaryOn
     TfLancamentosAReceber form;
     openOn(form);
     for (int id : {1, 2}) {
-        ASSERT_TRUE(DMClient2->cdsConsulta_A_Receber->locate("ID", id));
+        ASSERT_TRUE(receivablesData().cdsConsulta_A_Receber->locate("ID", id));
         pay(form, QString());
-        ASSERT_TRUE(DMClient2->cdsConsulta_A_Receber->locate("ID", id));
+        ASSERT_TRUE(receivablesData().cdsConsulta_A_Receber->locate("ID", id));
         form.ac_visualizar->trigger();
         form.ac_imprimir->trigger();
         form.ac_visualizar->trigger();
@@ -751,7 +752,7 @@ protected:
         ASSERT_EQ(form.dtpInicio->date(), kHoje.addDays(-30));
         ASSERT_EQ(form.dtpFinal->date(), kHoje.addDays(30));
         QTest::mouseClick(form.bbLocalizar, Qt::LeftButton);
-        ClientDataSet *ds = DMClient2->cdsConsulta_A_Receber;
+        ClientDataSet *ds = receivablesData().cdsConsulta_A_Receber;
         ASSERT_TRUE(ds->active());
         // Without rows still to come this test would prove nothing.
         ASSERT_TRUE(ds->canFetchMore());
@@ -771,7 +772,7 @@ TEST_F(ReceivablesReadingTest, TheTotalsFollowTheRowsShownAndEndOnTheWholePeriod
     TfLancamentosAReceber form;
     openTheScreen(form);
     searchThePeriod(form);
-    ClientDataSet *ds = DMClient2->cdsConsulta_A_Receber;
+    ClientDataSet *ds = receivablesData().cdsConsulta_A_Receber;
     // While the rest comes, the footer speaks of the rows the list shows: worked out here from
     // their keys (receivable i is worth i, paid in full when i is a multiple of 4).
     const auto porChave = [ds](int linhas) {
@@ -836,7 +837,7 @@ TEST_F(ReceivablesReadingTest, ASearchByKeyTheReportAndAnOrderAtOnceSeeEveryRow)
 {
     TfLancamentosAReceber form;
     openTheScreen(form);
-    ClientDataSet *ds = DMClient2->cdsConsulta_A_Receber;
+    ClientDataSet *ds = receivablesData().cdsConsulta_A_Receber;
 
     // Receivable 60 falls due on the last day: the last part read.
     searchThePeriod(form);

@@ -9,6 +9,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/receivables/LancamentosAReceberBaixa.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/os/Cp1252.h"
 #include "platform/os/IniFile.h"
@@ -184,7 +185,7 @@ TEST_F(NFCupomRecebiveisTest, ARemittanceNumbersTheTickedInstalmentsAndKeepsTheL
 {
     auto form = receivablesTab();
     NFCupomRecebiveis &r = *form->Recebiveis;
-    ASSERT_EQ(DMClient2->cdsLancamento_A_Receber->recordCount(), 3);
+    ASSERT_EQ(receivablesData().cdsLancamento_A_Receber->recordCount(), 3);
     EXPECT_TRUE(r.sbMarcar->isEnabled());
     EXPECT_FALSE(r.btnGerarRemessa->isEnabled());
     screenshotIfAsked(form.get(), "NFCupomContasReceber");
@@ -315,7 +316,7 @@ TEST_F(NFCupomRecebiveisTest, TheBoletoPrintUsesEachInstalmentsOwnAccountAndNumb
     anAccount(6, bank(237, "BRADESCO"));
     db().execute("update BANCO_CONTA set AGENCIA = '4321' where ID = 6");
     db().execute("update LANCAMENTO_A_RECEBER set ID_BANCO_CONTA = 6, NOSSONUMERO = '77' where ID = 3");
-    DMClient2->SelecionarLancamento_Receber_Cupom(900, 10);
+    receivablesData().SelecionarLancamento_Receber_Cupom(900, 10);
     r.sbMarcar->click();
     r.sbImprimirBoleto->click();
     ASSERT_EQ(pdfs.size(), 2) << messages->texts().join("|").toStdString();
@@ -335,7 +336,7 @@ TEST_F(NFCupomRecebiveisTest, TickingMarksClearsAndInvertsEveryRow)
 {
     auto form = receivablesTab();
     NFCupomRecebiveis &r = *form->Recebiveis;
-    ClientDataSet *ds = DMClient2->cdsLancamento_A_Receber;
+    ClientDataSet *ds = receivablesData().cdsLancamento_A_Receber;
     auto marcas = [ds] {
         QString s;
         for (ds->first(); !ds->eof(); ds->next())
@@ -368,7 +369,7 @@ TEST_F(NFCupomRecebiveisTest, AnEditedInstalmentIsSavedAndOnePaidIsSettledThroug
     anInstalment(4, 4, 20, QDate::currentDate().addDays(120), 20); // paid in full
     auto form = receivablesTab();
     NFCupomRecebiveis &r = *form->Recebiveis;
-    ClientDataSet *ds = DMClient2->cdsLancamento_A_Receber;
+    ClientDataSet *ds = receivablesData().cdsLancamento_A_Receber;
 
     // Ticks are the screen's own: saving them writes nothing and refuses nothing.
     r.sbMarcar->click();
@@ -424,7 +425,7 @@ TEST_F(NFCupomRecebiveisTest, AnEditedInstalmentIsSavedAndOnePaidIsSettledThroug
     EXPECT_EQ(saldo, "33,34");
     EXPECT_DOUBLE_EQ(instalment(1, "TOTAL_PAGO").toDouble(), 33.34);
     EXPECT_EQ(ds->fieldByName("ID")->asInteger(), 1);
-    EXPECT_EQ(DMClient2->cdsLancamento_A_Receber_PG->recordCount(), 1);
+    EXPECT_EQ(receivablesData().cdsLancamento_A_Receber_PG->recordCount(), 1);
 }
 
 TEST_F(NFCupomRecebiveisTest, TheChequesTabShowsTheSalesChequesWithTheirReturns)

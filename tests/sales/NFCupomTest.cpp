@@ -4,6 +4,7 @@
 #include "customers/AnaliseClienteCompleta.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -655,19 +656,19 @@ TEST_F(NFCupom, NavigationRefreshesTheActiveTabForTheListRow)
     auto form = openScreen();
     form->PaginaExtra->setCurrentWidget(form->tshHistorio);
     form->ac_nav_primeiroExecute();
-    EXPECT_EQ(DMClient2->cdsLancamento_A_Receber->recordCount(), 1);
+    EXPECT_EQ(receivablesData().cdsLancamento_A_Receber->recordCount(), 1);
     // A click on the check column marks the instalment in memory, a second one clears it.
     const QModelIndex marca = form->GridReceber->model()->index(
         0, form->GridReceber->dataModel()->columnOf("xCheck"));
     form->GridReceber->scrollTo(marca);
     QTest::mouseClick(form->GridReceber->viewport(), Qt::LeftButton, {},
                       form->GridReceber->visualRect(marca).center());
-    EXPECT_EQ(DMClient2->cdsLancamento_A_Receber->fieldByName("xCheck")->asString(), "S");
+    EXPECT_EQ(receivablesData().cdsLancamento_A_Receber->fieldByName("xCheck")->asString(), "S");
     QTest::mouseClick(form->GridReceber->viewport(), Qt::LeftButton, {},
                       form->GridReceber->visualRect(marca).center());
-    EXPECT_EQ(DMClient2->cdsLancamento_A_Receber->fieldByName("xCheck")->asString(), "N");
+    EXPECT_EQ(receivablesData().cdsLancamento_A_Receber->fieldByName("xCheck")->asString(), "N");
     form->ac_nav_proximoExecute();
-    EXPECT_EQ(DMClient2->cdsLancamento_A_Receber->recordCount(), 0);
+    EXPECT_EQ(receivablesData().cdsLancamento_A_Receber->recordCount(), 0);
     form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
     form->ac_nav_primeiroExecute();
     EXPECT_EQ(DMClient->cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger(), 1);

@@ -2,7 +2,6 @@
 
 #include "data/CalcFields.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -288,8 +287,8 @@ TDM_Imob_Client::TDM_Imob_Client(QObject *parent)
     sdsAuxiliar = ds("sdsAuxiliar");
     resolveLookups({DMClient});
     // The receivables show a rent receivable's charge kind through this module's kinds.
-    if (DMClient2)
-        DMClient2->resolveLookups({this});
+    if (DataModule *receivables = DataModule::find(QStringLiteral("ReceivablesData")))
+        receivables->resolveLookups({this});
 
     // The link tables and a rental's charges are keyed by hand.
     DataModuleCreate({QStringLiteral("cdsIM_Imovel_Caract"), QStringLiteral("cdsIm_Aluguel_Cliente"),
@@ -336,8 +335,7 @@ TDM_Imob_Client::TDM_Imob_Client(QObject *parent)
 
 TDM_Imob_Client::~TDM_Imob_Client()
 {
-    if (DMClient2)
-        DMClient2->releaseLookupsInto(*this);
+    // The receivables' lookups into this module let go as the module goes (the base does it).
     if (DM_Imob_Client == this)
         DM_Imob_Client = nullptr;
 }

@@ -17,6 +17,7 @@
 #include "finance/accounts/receivables/LancamentosAReceberCad.h"
 #include "finance/accounts/receivables/PaymentFields.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -308,7 +309,7 @@ void AbaContasReceber::carregar(Lista lista)
         complemento = QStringLiteral(" and ID_EMPRESA = %1  ").arg(empresa());
         break;
     }
-    DMClient2->SelecionarLancamento_Receber_Cupom_IDCliente(m_idCliente, complemento);
+    receivablesData().SelecionarLancamento_Receber_Cupom_IDCliente(m_idCliente, complemento);
     if (lista == Lista::Saldo && receber()->active())
         receber()->first();
     if (!listaVazia())
@@ -399,7 +400,7 @@ int AbaContasReceber::idAtual() const
 
 void AbaContasReceber::carregarPagamentos()
 {
-    DMClient2->SelecionarLancamento_Receber_Cupom_PG(idAtual(), empresa());
+    receivablesData().SelecionarLancamento_Receber_Cupom_PG(idAtual(), empresa());
 }
 
 void AbaContasReceber::JvDBUltimGridAReceberCellClick()
@@ -459,7 +460,7 @@ void AbaContasReceber::sbExluirAReceberClick()
     }
     // Deleting it would leave its payments and their cash movements without a receivable.
     const int id = idAtual();
-    if (DMClient2->SelecionarLancamento_Receber_Cupom_PG(id, empresa())) {
+    if (receivablesData().SelecionarLancamento_Receber_Cupom_PG(id, empresa())) {
         Messages::warning(QStringLiteral(
             "Atenção...\nLançamento possui pagamentos. Estorne-os antes de excluir."));
         return;
@@ -559,8 +560,8 @@ void AbaContasReceber::RecalcularTotaisdoItemselecionado1Click()
     if (listaVazia())
         return;
     const int id = idAtual();
-    DMClient2->SelecionarLancamento_Receber_Cupom_PG(id, empresa());
-    DMClient2->RecalcularTotaisLancamento_A_Receber(id);
+    receivablesData().SelecionarLancamento_Receber_Cupom_PG(id, empresa());
+    receivablesData().RecalcularTotaisLancamento_A_Receber(id);
     recarregarEm(id);
     Messages::information(QStringLiteral("Registro recalculado com sucesso."));
 }

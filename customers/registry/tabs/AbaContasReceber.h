@@ -1,12 +1,13 @@
 #pragma once
 
 // "Histórico Contas a Receber" of the customer registry: the customer's receivables
-// (DMClient2->cdsLancamento_A_Receber) with the payments of the selected one
+// (receivablesData().cdsLancamento_A_Receber) with the payments of the selected one
 // (cdsLancamento_A_Receber_PG). From here the clerk enters, corrects, deletes, settles and
 // reverses them, hands land-lot contracts to their dialogs, prints receipts and reprints a
 // registered boleto. The registry calls mostrarCliente with the customer of its data page.
 
 #include "customers/registry/tabs/RepassesContasReceber.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 
 #include <QWidget>
 

@@ -10,6 +10,7 @@
 #include "data/DMClient2.h"
 #include "finance/accounts/collection/ContaCobranca.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/accounts/receivables/RelComprovantePagtoAReceber.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -215,7 +216,7 @@ void AbaContasReceber::sbHistoricoRefinanciamentoClick()
     const RepassesLote::Dialogos &d = RepassesLote::dialogos();
     if (!d.historicoRefinanciamento)
         return;
-    if (!DMClient2->Selecionar_Controle_Refinanciado(empresa(), m_idCliente)) {
+    if (!receivablesData().Selecionar_Controle_Refinanciado(empresa(), m_idCliente)) {
         Messages::warning(QStringLiteral("Atenção...\nNenhum Refinanciamento encontrado."));
         return;
     }

@@ -3,7 +3,7 @@
 // The receivables the customer's receivables tab and its hand-offs work on, and the small
 // readers several tab pages share.
 
-#include "data/DMClient2.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 
@@ -14,13 +14,13 @@ namespace AbasDados {
 // The customer's receivables.
 inline ClientDataSet *receber()
 {
-    return DMClient2->cdsLancamento_A_Receber;
+    return receivablesData().cdsLancamento_A_Receber;
 }
 
 // The payments made on them.
 inline ClientDataSet *pagamentos()
 {
-    return DMClient2->cdsLancamento_A_Receber_PG;
+    return receivablesData().cdsLancamento_A_Receber_PG;
 }
 
 inline Field *campo(ClientDataSet *ds, const char *nome)

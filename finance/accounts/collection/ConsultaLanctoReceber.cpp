@@ -10,6 +10,7 @@
 #include "data/DMServer.h"
 #include "data/MessageWindow.h"
 #include "finance/accounts/collection/ContaCobranca.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Currency.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -56,7 +57,7 @@ QLabel *rotulo(QWidget *pai, const char *nome, const QString &texto)
 
 ClientDataSet *lista()
 {
-    return DMClient2->cdsLanctoARecTitulos;
+    return receivablesData().cdsLanctoARecTitulos;
 }
 
 QString texto(ClientDataSet *ds, const char *nome)
@@ -266,7 +267,7 @@ void TfConsultaLanctoReceber::carregar(const QString &condicao)
                              ? QStringLiteral("RAZAO")
                              : QStringLiteral("NOME");
     // Only the current company's receivables: the remittance issues them under its name.
-    DMClient2->SelecionarLanctoRecTitulos_Periodo(
+    receivablesData().SelecionarLanctoRecTitulos_Periodo(
         QDateTime(dtIni->date(), QTime(0, 0)), QDateTime(dtFim->date(), QTime(23, 59, 59, 999)),
         QStringLiteral(" and lr.ID_EMPRESA = %1 ").arg(DMClient->idEmpresa_DM) + condicao, nome);
     ClientDataSet *ds = lista();
@@ -307,7 +308,7 @@ void TfConsultaLanctoReceber::bbLocalizarClick()
 void TfConsultaLanctoReceber::CalculaTotais()
 {
     double qtde = 0, valor = 0;
-    DMClient2->SelecionarLancamento_Receber_PeriodoValores(
+    receivablesData().SelecionarLancamento_Receber_PeriodoValores(
         QDateTime(dtIni->date(), QTime(0, 0)), QDateTime(dtFim->date(), QTime(23, 59, 59, 999)),
         condicaoSituacao() + condicaoTipoDoc()
             + QStringLiteral(" and lr.ID_EMPRESA = %1 ").arg(DMClient->idEmpresa_DM),

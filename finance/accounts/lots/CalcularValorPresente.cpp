@@ -5,9 +5,9 @@
 #include "core/ScreenProgress_Informar.h"
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/lots/LancamentosAReceberBaixa_LotesQuitar.h"
 #include "finance/accounts/lots/RelComprovanteValorPresente.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -191,7 +191,7 @@ void TfCalcularValorPresente::FormShow()
 
 void TfCalcularValorPresente::AtualizarSaldoRestante()
 {
-    ClientDataSet *ds = DMClient2->cdsLancamento_A_Receber;
+    ClientDataSet *ds = receivablesData().cdsLancamento_A_Receber;
     if (!ds->active())
         return;
     const QVariant atual = ds->fieldByName(QStringLiteral("ID"))->value();
@@ -237,7 +237,7 @@ void TfCalcularValorPresente::AtualizarSaldoRestante()
 
 void TfCalcularValorPresente::localizarParcela(int parcela)
 {
-    ClientDataSet *ds = DMClient2->cdsLancamento_A_Receber;
+    ClientDataSet *ds = receivablesData().cdsLancamento_A_Receber;
     if (!ds->active()
         || !ds->locate(QStringLiteral("NUM_NOTA;PARCELA"),
                        QVariantList{iNum_Nota_Lancamento, parcela})) {
@@ -260,7 +260,7 @@ void TfCalcularValorPresente::EditTaxaDeIGPMExit()
 
 void TfCalcularValorPresente::calcular()
 {
-    ClientDataSet *ds = DMClient2->cdsLancamento_A_Receber;
+    ClientDataSet *ds = receivablesData().cdsLancamento_A_Receber;
     const int n = ds->fieldByName(QStringLiteral("PARCELA_DE"))->asInteger() - parcelaApartir() + 1;
     const int m = EditParcelasRestante->text().trimmed().toInt();
     const double p = EditValorParcela->value();
@@ -360,7 +360,7 @@ void TfCalcularValorPresente::bbPagarClick()
         ModalRunner::exec(&aviso);
     }
     localizarParcela(parcelaApartir());
-    ClientDataSet *ds = DMClient2->cdsLancamento_A_Receber;
+    ClientDataSet *ds = receivablesData().cdsLancamento_A_Receber;
     const int id = ds->fieldByName(QStringLiteral("ID"))->asInteger();
 
     TfLancamentosAReceberBaixa_LotesQuitar baixa(this);

@@ -7,6 +7,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "finance/accounts/lots/Refinanciamento.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -32,7 +33,7 @@ namespace {
 
 ClientDataSet *lista()
 {
-    return DMClient2->cdsLancto_a_rec_contrrefi;
+    return receivablesData().cdsLancto_a_rec_contrrefi;
 }
 
 // A column drawn in its own colour and weight (the refinanced balance, whether it can be undone).
@@ -180,7 +181,7 @@ void TfConsultaRefinanciamento::BitBtn1Click()
     const int cliente = ds->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
     auto atualizar = [&] {
         WaitCursor espera;
-        DMClient2->Selecionar_Controle_Refinanciado(empresa, cliente);
+        receivablesData().Selecionar_Controle_Refinanciado(empresa, cliente);
         Verificar_Pode_Desfazer();
         lista()->locate(QStringLiteral("ID"), f);
     };

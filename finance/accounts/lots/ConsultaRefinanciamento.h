@@ -1,10 +1,11 @@
 #pragma once
 
 #include "core/FormBaseConsulta.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 
 // "Refinanciamento / Renegociações Ocorridas": a customer's refinancings and renegotiations,
 // whether each can still be undone, and the undo of the selected one after the master
-// password. The opener selects them into DMClient2->cdsLancto_a_rec_contrrefi.
+// password. The opener selects them into receivablesData().cdsLancto_a_rec_contrrefi.
 class TfConsultaRefinanciamento : public TfFormBaseConsulta
 {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -143,7 +144,7 @@ QList<TfLancamentosAReceberBaixa_LotesQuitar::Parcela>
 TfLancamentosAReceberBaixa_LotesQuitar::parcelasAbertas(bool travar) const
 {
     // The contract's own instalments, whatever else the customer owes.
-    const ClientDataSet *lista = DMClient2->cdsLancamento_A_Receber;
+    const ClientDataSet *lista = receivablesData().cdsLancamento_A_Receber;
     const int idEmpresa = lista->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger();
     const int idCliente = lista->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
     const QList<QSqlRecord> linhas = lerTodasComTrava(
@@ -308,21 +309,23 @@ bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcel
                     return saldo != 0 ? Format::roundHalfAway(valor / saldo * 100, 4) : 0.0;
                 };
                 const int idPagamento = DMServer->GenID(QStringLiteral("LANCAMENTO_A_RECEBER_PG"));
-                c.execute(QStringLiteral(
-                              "INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, "
-                              "ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA, "
-                              "ID_CAIXA_MOVIMENTO, PARCELA_PG, DT_PAGAMENTO, VALOR, TAXA_DESCONTO, "
-                              "VALOR_DESCONTO, TAXA_JUROS, VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, "
-                              "TAXA_OUTROS, VALOR_OUTROS, DIAS_PG, ID_BANCO_CONTA_EXTRATO) VALUES "
-                              "(:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, :pa7, :pa8, :pa9, :pa10, "
-                              ":pa11, :pa12, :pa13, 0, 0, 0, 0, :pa14, :pa15)"),
-                          {idPagamento, p.id, p.idEmpresa, tipoPagamento, usuario,
-                           idMovimento == 0 ? 0 : idCaixa, idMovimento,
-                           DMClient2->SelecionarLancamento_Receber_Cupom_PG_MAX(p.id, p.idEmpresa) + 1,
-                           dataPagamento, pago, taxa(desconto), desconto, taxa(juros), juros,
-                           DiasEntreDatas(p.vencimento, dataPagamento), idExtrato});
-                DMClient2->SelecionarLancamento_Receber_Cupom_PG(p.id, p.idEmpresa);
-                if (!DMClient2->RecalcularTotaisLancamento_A_Receber(p.id))
+                c.execute(
+                    QStringLiteral(
+                        "INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, "
+                        "ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA, "
+                        "ID_CAIXA_MOVIMENTO, PARCELA_PG, DT_PAGAMENTO, VALOR, TAXA_DESCONTO, "
+                        "VALOR_DESCONTO, TAXA_JUROS, VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, "
+                        "TAXA_OUTROS, VALOR_OUTROS, DIAS_PG, ID_BANCO_CONTA_EXTRATO) VALUES "
+                        "(:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, :pa7, :pa8, :pa9, :pa10, "
+                        ":pa11, :pa12, :pa13, 0, 0, 0, 0, :pa14, :pa15)"),
+                    {idPagamento, p.id, p.idEmpresa, tipoPagamento, usuario,
+                     idMovimento == 0 ? 0 : idCaixa, idMovimento,
+                     receivablesData().SelecionarLancamento_Receber_Cupom_PG_MAX(p.id, p.idEmpresa)
+                         + 1,
+                     dataPagamento, pago, taxa(desconto), desconto, taxa(juros), juros,
+                     DiasEntreDatas(p.vencimento, dataPagamento), idExtrato});
+                receivablesData().SelecionarLancamento_Receber_Cupom_PG(p.id, p.idEmpresa);
+                if (!receivablesData().RecalcularTotaisLancamento_A_Receber(p.id))
                     abortSilently(); // reported by the update
             }
             Gauge->setValue(std::min(Gauge->value() + 1, Gauge->maximum()));

@@ -7,6 +7,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -321,10 +322,11 @@ void TfLanctoARecRefinanciamento::BaixarParcela_Vencimento(double valor, double 
         {DMServer->GenID(QStringLiteral("LANCAMENTO_A_RECEBER_PG")), idReceber, dados.idEmpresa,
          dblTipoPagamento->key().toInt(), FormSession::loggedUser().id,
          idMovimento == 0 ? 0 : idCaixa, idMovimento,
-         DMClient2->SelecionarLancamento_Receber_Cupom_PG_MAX(idReceber, dados.idEmpresa) + 1,
+         receivablesData().SelecionarLancamento_Receber_Cupom_PG_MAX(idReceber, dados.idEmpresa)
+             + 1,
          pagamento, pago, taxaDesconto, descontoCentavos, DiasEntreDatas(vencimento, pagamento)});
-    DMClient2->SelecionarLancamento_Receber_Cupom_PG(idReceber, dados.idEmpresa);
-    if (!DMClient2->RecalcularTotaisLancamento_A_Receber(idReceber))
+    receivablesData().SelecionarLancamento_Receber_Cupom_PG(idReceber, dados.idEmpresa);
+    if (!receivablesData().RecalcularTotaisLancamento_A_Receber(idReceber))
         abortSilently(); // reported by the update
 }
 
@@ -337,7 +339,7 @@ void TfLanctoARecRefinanciamento::processar()
     // another workstation may have paid one since the table was worked out.
     for (const DadosRefinanciamento::Linha &linha : dados.baixa)
         ReceivableSettlement::travarSaldoReceber(linha.id, dados.idEmpresa);
-    const int f = DMClient2->Grava_Controle_Refinanciamento(
+    const int f = receivablesData().Grava_Controle_Refinanciamento(
         dados.idEmpresa, dados.idCliente, dados.numNota, dados.valorPresente, dados.parcelaApartir,
         dados.parcelaFimBaixa, dados.valorPago, dados.saldoDevedor, dados.parcelasRestantes,
         dados.coeficiente, dados.valorParcelasNovas, dados.primeiroVencto, usuario,
@@ -348,7 +350,7 @@ void TfLanctoARecRefinanciamento::processar()
     // The contract's open instalments as they stand before this run pays any of them.
     progresso(QStringLiteral("Aguarde... Backup dos lançamentos."));
     const QString colunas = colunasReceberCopiadas();
-    ClientDataSet *lista = DMClient2->cdsLancamento_A_Receber;
+    ClientDataSet *lista = receivablesData().cdsLancamento_A_Receber;
     QList<int> abertas;
     QString numDocumento;
     if (lista->active()) {

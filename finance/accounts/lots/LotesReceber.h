@@ -2,7 +2,7 @@
 
 // The receivables the refinancing and renegotiation screens of the lots work on.
 
-#include "data/DMClient2.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 
 class ClientDataSet;
 
@@ -11,7 +11,7 @@ namespace LotesReceber {
 // The receivables listed on the screen.
 inline ClientDataSet *receber()
 {
-    return DMClient2->cdsLancamento_A_Receber;
+    return receivablesData().cdsLancamento_A_Receber;
 }
 
 } // namespace LotesReceber

@@ -2,8 +2,8 @@
 
 #include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/lots/RelCarta_QuitacaoAmortizacao_Lote.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -85,7 +85,7 @@ bool TfMostrar_Dados_Lotes_QuitadosAmortizados::Carregar_Pagamentos_Lote()
     const int contrato = (QString::number(empreendimento)
                           + lotes->fieldByName(QStringLiteral("ID"))->asString())
                              .toInt();
-    const bool achou = DMClient2->SelecionarLancamento_A_Receber_Periodo_PG(
+    const bool achou = receivablesData().SelecionarLancamento_A_Receber_Periodo_PG(
         dtpInicio->date(), dtpFim->date(),
         QStringLiteral(" and LAR.ID_EMPRESA = %1 and LAR.ID_CLIENTE = %2 and LAR.NUM_NOTA = %3 "
                        "and LAR.IND_QUITADO = 'S' ")
@@ -122,5 +122,5 @@ void TfMostrar_Dados_Lotes_QuitadosAmortizados::bbGradeExportacaoClick()
 {
     TfFormBaseParamRelatorio::bbGradeExportacaoClick();
     Carregar_Pagamentos_Lote();
-    showGradeExportacaoOffice(DMClient2->cdsConsulta_A_Receber_PG, this);
+    showGradeExportacaoOffice(receivablesData().cdsConsulta_A_Receber_PG, this);
 }

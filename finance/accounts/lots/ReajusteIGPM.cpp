@@ -4,6 +4,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -136,7 +137,7 @@ void TfReajusteIGPM::FormShow()
                                                              {id_Empreendimento})));
     lblQuadra->setText(sQuadra);
     lblLote->setText(sNumero_Lote);
-    edtPercentual->setValue(DMClient2->Pegar_IGPM_Ultimos_12meses());
+    edtPercentual->setValue(receivablesData().Pegar_IGPM_Ultimos_12meses());
     edtPercentualExit();
     dtReajuste->setDate(DMClient2->agora().date());
     btnCarregar->setVisible(true);
@@ -150,7 +151,8 @@ void TfReajusteIGPM::edtPercentualExit()
 void TfReajusteIGPM::btnCarregarClick()
 {
     const QDate mes = dtReajuste->date();
-    edtPercentual->setValue(DMClient2->Pegar_IGPM_AcumuladoDozeMeses(mes.month(), mes.year()));
+    edtPercentual->setValue(
+        receivablesData().Pegar_IGPM_AcumuladoDozeMeses(mes.month(), mes.year()));
     edtPercentualExit();
 }
 

@@ -2,10 +2,10 @@
 
 #include "core/Mensagem.h"
 #include "core/Money.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/lots/LotesReceber.h"
 #include "finance/accounts/lots/RelComprovanteValorPresente.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -487,7 +487,7 @@ void TfrmRefinanciamento::Aplicar_Taxa_IGPM()
         ano = seguinte.year();
     } else {
         // No readjustment yet: from the month of the contract's first due date.
-        const QDate d = DMClient2->Pegar_Primeiro_VencimentoCliente_Sem_Entrada(
+        const QDate d = receivablesData().Pegar_Primeiro_VencimentoCliente_Sem_Entrada(
             iID_Empresa, iID_Cliente, iNum_Nota_Lancamento, iParcela_De_geral);
         mes = d.month();
         ano = d.year();
@@ -495,7 +495,7 @@ void TfrmRefinanciamento::Aplicar_Taxa_IGPM()
     lbl_DataIGPM->setText(QStringLiteral("Acumulado desde:")
                           + Format::formatFloat(QStringLiteral("00"), mes) + QStringLiteral("/")
                           + Format::formatFloat(QStringLiteral("0000"), ano));
-    edtTaxaIGPM->setValue(DMClient2->Pegar_IGPM_Nao_Aplicado(mes, ano));
+    edtTaxaIGPM->setValue(receivablesData().Pegar_IGPM_Nao_Aplicado(mes, ano));
 }
 
 void TfrmRefinanciamento::DBGrid1CellClick()
@@ -548,7 +548,7 @@ void TfrmRefinanciamento::sbSomarIGPMClick()
     const QString texto = edtAnoMesIGPM_Aplicado->text();
     const int mes = texto.mid(0, 2).toInt();
     const int ano = texto.mid(3, 4).toInt();
-    edtTaxaIGPM->setValue(DMClient2->Pegar_IGPM_Nao_Aplicado(mes, ano));
+    edtTaxaIGPM->setValue(receivablesData().Pegar_IGPM_Nao_Aplicado(mes, ano));
     Aplicar_IGPM_Informado();
     Messages::information(QStringLiteral("Soma do IGP-M a partir do Mês/Ano: ") + texto
                           + QStringLiteral(" realizado com sucesso."));

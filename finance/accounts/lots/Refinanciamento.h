@@ -58,8 +58,8 @@ struct DadosRefinanciamento
 // "Refinanciamento": the rest of a land-lot contract laid out as a Price table at the lot's
 // rate; the user picks the instalment up to which the customer pays the accumulated
 // amortisation now, and the rest of the present value becomes new equal instalments. The
-// opener filters DMClient2's open-receivables list to the contract and positions it on the
-// first open instalment before showing it.
+// opener filters the receivables module's open-receivables list to the contract and positions
+// it on the first open instalment before showing it.
 class TfrmRefinanciamento : public QDialog
 {
     Q_OBJECT

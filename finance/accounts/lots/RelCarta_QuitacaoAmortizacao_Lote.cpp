@@ -1,6 +1,6 @@
 #include "finance/accounts/lots/RelCarta_QuitacaoAmortizacao_Lote.h"
 
-#include "data/DMClient2.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/data/ClientDataSet.h"
 
 namespace {
@@ -34,7 +34,7 @@ TfRelCarta_QuitacaoAmortizacao_Lote::TfRelCarta_QuitacaoAmortizacao_Lote(QObject
     : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelCarta_QuitacaoAmortizacao_Lote"));
-    setDataSet(DMClient2->cdsConsulta_A_Receber_PG);
+    setDataSet(receivablesData().cdsConsulta_A_Receber_PG);
 
     Band &titulo = RLReport.addBand(BandType::Title, 40);
     imgEmpreendimento = &titulo.picture({0, 1, 40, 22});
@@ -57,11 +57,14 @@ TfRelCarta_QuitacaoAmortizacao_Lote::TfRelCarta_QuitacaoAmortizacao_Lote(QObject
                                               : Qt::AlignLeft | Qt::AlignVCenter;
         cabecalho.text({c.x, 0, c.largura, 6}, QString::fromUtf8(c.titulo), bold(8, alinhar));
         if (!c.campo) {
-            linha.expression({c.x, 0, c.largura, 5}, [](const Context &) {
-                const ClientDataSet *ds = DMClient2->cdsConsulta_A_Receber_PG;
-                return ds->fieldByName(QStringLiteral("PARCELA"))->asString() + QLatin1Char('/')
-                       + ds->fieldByName(QStringLiteral("PARCELA_DE"))->asString();
-            }, plain(8));
+            linha.expression(
+                {c.x, 0, c.largura, 5},
+                [](const Context &) {
+                    const ClientDataSet *ds = receivablesData().cdsConsulta_A_Receber_PG;
+                    return ds->fieldByName(QStringLiteral("PARCELA"))->asString() + QLatin1Char('/')
+                           + ds->fieldByName(QStringLiteral("PARCELA_DE"))->asString();
+                },
+                plain(8));
         } else if (c.valor) {
             linha.field({c.x, 0, c.largura, 5}, QString::fromLatin1(c.campo), plain(8, alinhar),
                         QStringLiteral("#,##0.00"));
@@ -72,8 +75,11 @@ TfRelCarta_QuitacaoAmortizacao_Lote::TfRelCarta_QuitacaoAmortizacao_Lote(QObject
         }
     }
     resumo.text({0, 2, 35, 5}, QStringLiteral("Total :       "), bold(8));
-    resumo.expression({0, 8, 120, 5}, [](const Context &) {
-        return QStringLiteral("Quantidade de registros : %1")
-            .arg(DMClient2->cdsConsulta_A_Receber_PG->recordCount());
-    }, plain(8));
+    resumo.expression(
+        {0, 8, 120, 5},
+        [](const Context &) {
+            return QStringLiteral("Quantidade de registros : %1")
+                .arg(receivablesData().cdsConsulta_A_Receber_PG->recordCount());
+        },
+        plain(8));
 }

@@ -3,8 +3,8 @@
 #include "core/FormBaseRelatorio.h"
 
 // "Demonstrativo de Pagamentos": the payments of a land lot's settled instalments, one line a
-// payment, over DMClient2's cdsConsulta_A_Receber_PG, under the company header with the
-// development's picture and the lot's customer, quadra and number.
+// payment, over the receivables module's cdsConsulta_A_Receber_PG, under the company header
+// with the development's picture and the lot's customer, quadra and number.
 class TfRelCarta_QuitacaoAmortizacao_Lote : public TfFormBaseRelatorio
 {
     Q_OBJECT

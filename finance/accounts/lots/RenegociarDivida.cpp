@@ -6,6 +6,7 @@
 #include "data/DMClient2.h"
 #include "finance/accounts/lots/LotesReceber.h"
 #include "finance/accounts/lots/RelComprovanteValorPresente.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -392,7 +393,7 @@ void TfRenegociarDivida::bbGravarClick()
                                           "realmente renegociar os vencimetos?")))
         return;
     ClientDataSet *ds = receber();
-    const bool ok = DMClient->RenegociarVencimentos(
+    const bool ok = receivablesData().RenegociarVencimentos(
         ds->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(),
         ds->fieldByName(QStringLiteral("ID_TIPO_DOCUMENTO"))->asInteger(),
         ds->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger(),

@@ -10,7 +10,8 @@ class QLineEdit;
 // "Renegociação": a run of a contract's instalments replaced by a new series handed to a
 // collection agency. The range's balance takes the agreement fine and interest of what is
 // overdue; the new series comes from a rate or from a typed instalment, with the agency's fees
-// per instalment. The opener filters DMClient2's open-receivables list to the contract.
+// per instalment. The opener filters the receivables module's open-receivables list to the
+// contract.
 class TfRenegociarDivida : public TfFormBaseLancamentos
 {
     Q_OBJECT

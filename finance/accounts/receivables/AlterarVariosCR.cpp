@@ -3,6 +3,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -108,7 +109,7 @@ TfAlterarVariosCR::TfAlterarVariosCR(QWidget *owner) : TfFormBaseLancamentos(own
 
     GridMarcar = new DataGrid(corpo);
     GridMarcar->setObjectName(QStringLiteral("GridMarcar"));
-    ClientDataSet *lista = DMClient2->cdsConsulta_A_Receber;
+    ClientDataSet *lista = receivablesData().cdsConsulta_A_Receber;
     for (const auto &[campo, titulo] :
          {std::pair{"xCheck", "Marcar"}, {"NOME", "Nome"}, {"NUM_DOCUMENTO", "Nº Documento"},
           {"PARCELA", "Parcela"}, {"PARCELA_DE", "/ De"}, {"DT_VENCIMENTO", "Vencimento"},
@@ -227,9 +228,10 @@ void TfAlterarVariosCR::bbLocalizarClick()
     if (lerData(edtDtFim).isValid())
         sql += QStringLiteral(" and LAR.DT_VENCIMENTO <= ") + dataSql(lerData(edtDtFim));
     const Field *razao = DMClient->cdsConfiguracoesGerais->findField(QStringLiteral("CONTA_RECEBER_VER_RAZAO"));
-    DMClient2->SelecionarLancamento_A_Receber(
+    receivablesData().SelecionarLancamento_A_Receber(
         sql, QStringLiteral(" order by C.id, LAR.DT_VENCIMENTO"),
-        razao && razao->asString() == QLatin1String("S") ? QStringLiteral("RAZAO") : QStringLiteral("NOME"));
+        razao && razao->asString() == QLatin1String("S") ? QStringLiteral("RAZAO")
+                                                         : QStringLiteral("NOME"));
 }
 
 void TfAlterarVariosCR::bbLocalizaClienteClick()
@@ -255,7 +257,7 @@ void TfAlterarVariosCR::LabelClienteClick()
 
 void TfAlterarVariosCR::GridMarcarCellClick(int row)
 {
-    ClientDataSet *ds = DMClient2->cdsConsulta_A_Receber;
+    ClientDataSet *ds = receivablesData().cdsConsulta_A_Receber;
     if (!ds->active() || ds->isEmpty())
         return;
     ds->setRecNo(row + 1);
@@ -267,7 +269,7 @@ void TfAlterarVariosCR::GridMarcarCellClick(int row)
 
 void TfAlterarVariosCR::MarcarDesmarcarTodos(bool marcar)
 {
-    ClientDataSet *ds = DMClient2->cdsConsulta_A_Receber;
+    ClientDataSet *ds = receivablesData().cdsConsulta_A_Receber;
     if (!ds->active())
         return;
     for (ds->first(); !ds->eof(); ds->next()) {
@@ -283,7 +285,7 @@ void TfAlterarVariosCR::sbDTodosClick() { MarcarDesmarcarTodos(false); }
 
 void TfAlterarVariosCR::sbInverterClick()
 {
-    ClientDataSet *ds = DMClient2->cdsConsulta_A_Receber;
+    ClientDataSet *ds = receivablesData().cdsConsulta_A_Receber;
     if (!ds->active())
         return;
     for (ds->first(); !ds->eof(); ds->next()) {
@@ -334,7 +336,7 @@ bool TfAlterarVariosCR::aplicar(const QList<int> &ids, int idEmpresa, const Alte
 
 void TfAlterarVariosCR::bbGravarClick()
 {
-    ClientDataSet *ds = DMClient2->cdsConsulta_A_Receber;
+    ClientDataSet *ds = receivablesData().cdsConsulta_A_Receber;
     QList<int> ids;
     if (ds->active()) {
         Gauge->setRange(0, ds->recordCount());

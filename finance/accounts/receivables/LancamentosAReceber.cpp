@@ -10,6 +10,7 @@
 #include "finance/accounts/receivables/LancamentosAReceber_BaixaEmLote.h"
 #include "finance/accounts/receivables/PaymentFields.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/accounts/receivables/RelComprovantePagtoAReceber.h"
 #include "finance/accounts/receivables/RelLancamentosAReceber.h"
 #include "finance/accounts/receivables/RelLancamentosAReceberPagamentos.h"
@@ -81,8 +82,8 @@ TfLancamentosAReceber::TfLancamentosAReceber(QWidget *owner)
     : TfLancamentosContas(
           [] {
               Config c;
-              c.consulta = DMClient2->cdsConsulta_A_Receber;
-              c.pagamentos = DMClient2->cdsLancamento_A_Receber_PG;
+              c.consulta = receivablesData().cdsConsulta_A_Receber;
+              c.pagamentos = receivablesData().cdsLancamento_A_Receber_PG;
               c.alias = QStringLiteral("LAR");
               c.saldoSql = kSaldo;
               c.campos = kCampos;
@@ -168,7 +169,7 @@ TfLancamentosAReceber::TfLancamentosAReceber(QWidget *owner)
     // Creation: the receivables due today.
     const QDate hoje = dtpInicio->date();
     DMClient->SelecionaConfig_Gerais_Empresa(empresa());
-    DMClient2->SelecionarLancamento_A_Receber_Periodo(
+    receivablesData().SelecionarLancamento_A_Receber_Periodo(
         QStringLiteral("LAR.DT_VENCIMENTO"), hoje, hoje,
         QStringLiteral(" And LAR.ID_EMPRESA=%1").arg(empresa()),
         QStringLiteral(" Order By LAR.DT_VENCIMENTO,C.NOME,TP.descricao "), campoNome());
@@ -198,16 +199,15 @@ void TfLancamentosAReceber::FormShow()
 
 void TfLancamentosAReceber::pesquisarPeriodo(const QString &filtros)
 {
-    DMClient2->SelecionarLancamento_A_Receber_Periodo(
+    receivablesData().SelecionarLancamento_A_Receber_Periodo(
         QStringLiteral("LAR.DT_VENCIMENTO"), dtpInicio->date(), dtpFinal->date(), filtros,
         QStringLiteral(" Order By LAR.DT_VENCIMENTO,C.NOME"), campoNome());
 }
 
 void TfLancamentosAReceber::pesquisarCampos(const QString &condicao, const QVariantList &parametros)
 {
-    DMClient2->SelecionarLancamento_A_Receber(condicao,
-                                              QStringLiteral(" Order By LAR.DT_VENCIMENTO,C.NOME "),
-                                              campoNome(), parametros);
+    receivablesData().SelecionarLancamento_A_Receber(
+        condicao, QStringLiteral(" Order By LAR.DT_VENCIMENTO,C.NOME "), campoNome(), parametros);
 }
 
 void TfLancamentosAReceber::AtualizarTotais()
@@ -223,8 +223,8 @@ void TfLancamentosAReceber::carregarPagamentos()
             pagamentos()->close();
         return;
     }
-    DMClient2->SelecionarLancamento_Receber_Cupom_PG(campo(ds, "ID")->asInteger(),
-                                                     campo(ds, "ID_EMPRESA")->asInteger());
+    receivablesData().SelecionarLancamento_Receber_Cupom_PG(campo(ds, "ID")->asInteger(),
+                                                            campo(ds, "ID_EMPRESA")->asInteger());
 }
 
 void TfLancamentosAReceber::AtualizarTelaCadastro()
@@ -382,7 +382,7 @@ void TfLancamentosAReceber::ac_alterarExecute()
     }
     const int id = campo(ds, "ID")->asInteger();
     const int cliente = campo(ds, "ID_CLIENTE")->asInteger();
-    DMClient2->SelecionarLancamento_Receber_PorID(id, campo(ds, "ID_EMPRESA")->asInteger());
+    receivablesData().SelecionarLancamento_Receber_PorID(id, campo(ds, "ID_EMPRESA")->asInteger());
     bool confirmou = false;
     {
         TfLancamentosAReceberCad cad(this);
@@ -393,11 +393,12 @@ void TfLancamentosAReceber::ac_alterarExecute()
         confirmou = cad.bConfirmar;
     }
     if (confirmou) {
-        DMClient2->SelecionarLancamento_Receber_Cupom_IDCliente(
-            cliente, QStringLiteral("  and ID_EMPRESA = %1 and (VALOR + TOTAL_MULTA + TOTAL_JUROS + "
-                                    "TOTAL_OUTROS + TOTAL_HONORARIOS - TOTAL_DESCONTO - "
-                                    "TOTAL_PAGO) > 0  ")
-                         .arg(empresa()));
+        receivablesData().SelecionarLancamento_Receber_Cupom_IDCliente(
+            cliente,
+            QStringLiteral("  and ID_EMPRESA = %1 and (VALOR + TOTAL_MULTA + TOTAL_JUROS + "
+                           "TOTAL_OUTROS + TOTAL_HONORARIOS - TOTAL_DESCONTO - "
+                           "TOTAL_PAGO) > 0  ")
+                .arg(empresa()));
         Messages::information(QStringLiteral("Registro alterado com sucesso."));
     }
     bbLocalizarClick();
@@ -415,7 +416,7 @@ void TfLancamentosAReceber::ac_excluirExecute()
     }
     if (!askMasterPassword())
         abortSilently();
-    DMClient2->ExcluirRegContasAReceber(campo(ds, "ID")->asInteger(),
+    receivablesData().ExcluirRegContasAReceber(campo(ds, "ID")->asInteger(),
                                         campo(ds, "ID_EMPRESA")->asInteger(), IDUsuario);
     VisualizarEditsPagamentos(false);
     showPage(pagConsulta);
@@ -429,8 +430,9 @@ void TfLancamentosAReceber::ac_recalculartotaisExecute()
     if (vazio(ds))
         return;
     const int id = campo(ds, "ID")->asInteger();
-    DMClient2->SelecionarLancamento_Receber_Cupom_PG(id, campo(ds, "ID_EMPRESA")->asInteger());
-    if (!DMClient2->RecalcularTotaisLancamento_A_Receber(id))
+    receivablesData().SelecionarLancamento_Receber_Cupom_PG(id,
+                                                            campo(ds, "ID_EMPRESA")->asInteger());
+    if (!receivablesData().RecalcularTotaisLancamento_A_Receber(id))
         abortSilently();
     reabrirConsulta(id);
     Messages::information(QStringLiteral("Totais recalculados com sucesso."));

@@ -3,6 +3,7 @@
 #include "core/FormSupport.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/FieldBinding.h"
@@ -23,7 +24,7 @@ TfLancamentosAReceberCad::TfLancamentosAReceberCad(QWidget *owner) : TfFormBaseL
 {
     setObjectName(QStringLiteral("fLancamentosAReceberCad"));
     setWindowTitle(QStringLiteral("Contas à Receber"));
-    ClientDataSet *ds = DMClient2->cdsLancamento_A_Receber;
+    ClientDataSet *ds = receivablesData().cdsLancamento_A_Receber;
     setDataSet(ds);
 
     auto *corpo = new QWidget(this);

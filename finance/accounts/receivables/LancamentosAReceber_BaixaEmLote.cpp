@@ -5,6 +5,7 @@
 #include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivableCharges.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/RadioGroup.h"
@@ -66,7 +67,7 @@ void TfLancamentosAReceber_BaixaEmLote::FormShow()
 
     // One row for every listed receivable that still has a balance.
     m_tipoLancamento.clear();
-    ClientDataSet *lista = DMClient2->cdsConsulta_A_Receber;
+    ClientDataSet *lista = receivablesData().cdsConsulta_A_Receber;
     carregarLinhas(lista, "NOME", [this, lista](int r) {
         auto valor = [lista, r](const char *nome) {
             return lista->valueAt(r, lista->fieldByName(QString::fromLatin1(nome)));

@@ -9,6 +9,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "finance/accounts/receivables/ReceivableCharges.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "finance/banking/bank/CadBancoContaExtrato.h"
 #include "platform/Exceptions.h"
@@ -64,8 +65,8 @@ ServicosAluguel *g_servicos = nullptr;
 // screen's browse holds.
 void recalcular(int idReceber, int idEmpresa)
 {
-    DMClient2->SelecionarLancamento_Receber_Cupom_PG(idReceber, idEmpresa);
-    if (!DMClient2->RecalcularTotaisLancamento_A_Receber(idReceber))
+    receivablesData().SelecionarLancamento_Receber_Cupom_PG(idReceber, idEmpresa);
+    if (!receivablesData().RecalcularTotaisLancamento_A_Receber(idReceber))
         abortSilently(); // reported by the update
 }
 
@@ -371,8 +372,9 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
                                                       .arg(titulo.idEmpresa),
                                                   false);
             }
-            const int parcelaPg =
-                DMClient2->SelecionarLancamento_Receber_Cupom_PG_MAX(titulo.id, titulo.idEmpresa) + 1;
+            const int parcelaPg = receivablesData().SelecionarLancamento_Receber_Cupom_PG_MAX(
+                                      titulo.id, titulo.idEmpresa)
+                                  + 1;
             const int idPagamento = DMServer->GenID(QStringLiteral("LANCAMENTO_A_RECEBER_PG"));
             conexao.execute(
                 QStringLiteral(

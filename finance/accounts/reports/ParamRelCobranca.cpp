@@ -9,6 +9,7 @@
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "finance/accounts/reports/RelLancamentosAReceber.h"
 #include "platform/Exceptions.h"
@@ -261,7 +262,7 @@ void TfParamRelCobranca::GerarConsultaSQL_Contas()
 {
     const CondicaoRelReceber::Condicao c = CondicaoRelReceber::cobranca(filtros());
     const QString nome = campoNomeCliente();
-    DMClient2->SelecionarLancamento_A_Receber_Periodo(
+    receivablesData().SelecionarLancamento_A_Receber_Periodo(
         QStringLiteral("LAR.DT_VENCIMENTO"), dtpInicio->date(), dtpFim->date(), c.sql,
         CondicaoRelReceber::ordem(rgOrdem->itemIndex(), nome), nome);
 }
@@ -291,7 +292,7 @@ void TfParamRelCobranca::Visualizar_Contas()
 {
     ForcaOrdemParaRelEspecifico();
     GerarConsultaSQL_Contas();
-    ClientDataSet *lista = DMClient2->cdsConsulta_A_Receber;
+    ClientDataSet *lista = receivablesData().cdsConsulta_A_Receber;
     if (vazio(lista)) {
         Messages::bringApplicationToFront();
         Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
@@ -343,7 +344,7 @@ void TfParamRelCobranca::bbGradeExportacaoClick()
     } else {
         ForcaOrdemParaRelEspecifico();
         GerarConsultaSQL_Contas();
-        showGradeExportacaoOffice(DMClient2->cdsConsulta_A_Receber, this);
+        showGradeExportacaoOffice(receivablesData().cdsConsulta_A_Receber, this);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "finance/accounts/reports/RelLancamentosAReceber.h"
 #include "platform/Exceptions.h"
@@ -260,10 +261,11 @@ void TfParamRelLancamentosAReceber::GerarConsultaSQL()
     const QDate inicio = dtpInicio->date();
     const QDate fim = dtpFim->date();
     if (m == 10) {
-        DMClient2->SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc(
+        receivablesData().SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc(
             campoData, inicio, fim, c.sql,
             QStringLiteral(" Order by qtdeematraso desc, C.NOME, LAR.DT_VENCIMENTO "),
-            QStringLiteral("NOME"), CondicaoRelReceber::subCondicaoQtdeParcelas(cboxFiltroSaldo->currentIndex()));
+            QStringLiteral("NOME"),
+            CondicaoRelReceber::subCondicaoQtdeParcelas(cboxFiltroSaldo->currentIndex()));
     }
     if (m == 11) {
         // The sums come grouped per customer and document: they sort by those.
@@ -271,12 +273,12 @@ void TfParamRelLancamentosAReceber::GerarConsultaSQL()
             campoData, inicio, fim, c.sql,
             QStringLiteral(" Order by C.%1, lar.num_documento ").arg(campoNome), campoNome);
     } else if (m == 8 || m == 9) {
-        DMClient2->SelecionarLancamento_A_Receber_Periodo_PG(
+        receivablesData().SelecionarLancamento_A_Receber_Periodo_PG(
             inicio, fim, c.sql, QStringLiteral(" Order By LARPG.DT_PAGAMENTO, C.NOME "));
-        DMClient2->SelecionaResumoTipoPagtoContaRecebida(inicio, fim, c.sql);
+        receivablesData().SelecionaResumoTipoPagtoContaRecebida(inicio, fim, c.sql);
     } else {
-        DMClient2->SelecionarLancamento_A_Receber_Periodo(campoData, inicio, fim, c.sql, ordem,
-                                                          campoNome);
+        receivablesData().SelecionarLancamento_A_Receber_Periodo(campoData, inicio, fim, c.sql,
+                                                                 ordem, campoNome);
     }
 }
 
@@ -285,17 +287,17 @@ ClientDataSet *TfParamRelLancamentosAReceber::dataSetDoModelo() const
     switch (rgModeloRelatorio->itemIndex()) {
     case 8:
     case 9:
-        return DMClient2->cdsConsulta_A_Receber_PG;
+        return receivablesData().cdsConsulta_A_Receber_PG;
     case 11:
         return DMRelClient->cdsRelLanctoRecCLienteResumo;
     default:
-        return DMClient2->cdsConsulta_A_Receber;
+        return receivablesData().cdsConsulta_A_Receber;
     }
 }
 
 EstatisticaPrazo::Somas TfParamRelLancamentosAReceber::prazos() const
 {
-    return EstatisticaPrazo::somar(DMClient2->cdsConsulta_A_Receber, QStringLiteral("VALOR"),
+    return EstatisticaPrazo::somar(receivablesData().cdsConsulta_A_Receber, QStringLiteral("VALOR"),
                                    QStringLiteral("PRAZO"));
 }
 
@@ -323,7 +325,7 @@ void TfParamRelLancamentosAReceber::bbVisualizarClick()
     const QString clienteVendedor = textoClienteVendedor(edtCodigoCliente, LClienteDescricao,
                                                          edtCodigoVendedor, LVendedorDescricao);
     const EstatisticaPrazo::Somas somas = prazos();
-    ClientDataSet *lista = DMClient2->cdsConsulta_A_Receber;
+    ClientDataSet *lista = receivablesData().cdsConsulta_A_Receber;
     auto textos = [&](const RotulosListaReceber &r, bool comPrazos) {
         r.periodo->Caption = periodo;
         r.filtro->Caption = filtro;
@@ -379,7 +381,7 @@ void TfParamRelLancamentosAReceber::bbVisualizarClick()
             rel = std::make_unique<TfRelLancamentoAReceberPagos>(this);
         else
             rel = std::make_unique<TfRelLancamentoAReceberPagosContabil>(this);
-        rel->setDataSet(DMClient2->cdsConsulta_A_Receber_PG);
+        rel->setDataSet(receivablesData().cdsConsulta_A_Receber_PG);
         rel->RLPeriodoDetalhadoCobrancaPagos->Caption = periodo;
         rel->rlFiltroCobrancaPagos->Caption = filtro;
         rel->rlClienteVendedorCobrancaPagos->Caption = clienteVendedor;
@@ -391,7 +393,7 @@ void TfParamRelLancamentosAReceber::bbVisualizarClick()
     }
     case 10: {
         TRelLRSomenteSaldo rel(this);
-        rel.setDataSet(DMClient2->cdsLRSomenteSaldo);
+        rel.setDataSet(receivablesData().cdsLRSomenteSaldo);
         textos(rel.rotulos, true);
         rel.PreviewModal(this);
         break;

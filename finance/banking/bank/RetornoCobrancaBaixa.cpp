@@ -9,6 +9,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -397,8 +398,8 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
         std::sort(ids.begin(), ids.end());
         // The totals are read from the payments this transaction wrote.
         for (const int id : ids) {
-            DMClient2->SelecionarLancamento_Receber_Cupom_PG(id, empresa);
-            if (!DMClient2->RecalcularTotaisLancamento_A_Receber(id))
+            receivablesData().SelecionarLancamento_Receber_Cupom_PG(id, empresa);
+            if (!receivablesData().RecalcularTotaisLancamento_A_Receber(id))
                 abortSilently(); // the update told the user
         }
         // Every day from the first occurrence on gets its saved balance rebuilt.

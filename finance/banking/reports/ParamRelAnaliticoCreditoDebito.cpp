@@ -5,6 +5,7 @@
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "finance/banking/reports/ListagemCreditoDebitos.h"
 #include "finance/banking/reports/RelAnaliticoCreditoDebito.h"
@@ -163,7 +164,7 @@ void TfParamRelAnaliticoCreditoDebito::GerarConsultaSQL()
                      QStringLiteral("-"), 0, troco, 0);
     }
     if (cboxCreditoContasAReceber->isChecked()
-        && DMClient2->SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(
+        && receivablesData().SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(
             inicio, fim, QStringLiteral(" and LAR.ID_EMPRESA=") + empresa))
         linhas(DMClient2->sds_Exec_2Camadas, QStringLiteral("Crédito"), kReceber,
                "V_TIPODEPAGAMENTO", "VVL_PAGO", true);
@@ -203,7 +204,7 @@ void TfParamRelAnaliticoCreditoDebito::PosicoesEmAberto()
     int qtd = 0;
     auto receber = [&](const QString &w) {
         double v = 0;
-        DMClient2->PegaSomaLancamento_A_Receber(w, v, mediaPrazo, mediaAtraso, qtdReal);
+        receivablesData().PegaSomaLancamento_A_Receber(w, v, mediaPrazo, mediaAtraso, qtdReal);
         return v;
     };
     auto pagar = [&](const QString &w) {

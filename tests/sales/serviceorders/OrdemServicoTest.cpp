@@ -7,6 +7,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
@@ -747,7 +748,7 @@ TEST_F(OrdemServicoTela, AnInstalmentEditedOnTheReceivablesTabIsAudited)
     ASSERT_EQ(osValue(id, "VALIDADO"), "S") << messages->texts().join(" | ").toStdString();
     form->Paginas->setCurrentWidget(form->pagCadastro);
     form->PaginaExtra->setCurrentWidget(form->tshHistorio);
-    ASSERT_EQ(DMClient2->cdsLancamento_A_Receber->recordCount(), 2);
+    ASSERT_EQ(receivablesData().cdsLancamento_A_Receber->recordCount(), 2);
     EXPECT_EQ(form->editValorParcela->text(), "50,00");
     form->editValorParcela->setText("45,00");
     form->editNumDocumento->setText("DOC-1");

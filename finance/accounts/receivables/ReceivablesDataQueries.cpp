@@ -1,18 +1,23 @@
-// Receivables of the second module: the consultation of instalments with their customers,
+// The receivables module's queries: the consultation of instalments with their customers,
 // sellers and anticipation batches, the summaries by month and payment type, the instalments of
-// one sale, order, service order, rental or land lot, their payments, and the sums of the
-// customer analysis.
-#include "data/DMClient2.h"
+// one sale, order, service order, rental or land lot, their payments, the sums of the customer
+// analysis, the totals of an instalment recomputed from its payments, its bank title and
+// anticipation marks, and the refinancing lookups.
+#include "finance/accounts/receivables/ReceivablesData.h"
 
 #include "data/DMClient.h"
+#include "data/DMClient2.h"
 #include "data/DMServer2.h"
+#include "data/Instalments.h"
 #include "data/ReceivableColumns.h"
+#include "platform/Format.h"
 #include "platform/data/SqlConnection.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
 
+using namespace Instalments;
 using namespace ReceivableColumns;
 
 namespace {
@@ -77,7 +82,7 @@ const char *const kTitulosFrom =
     " where lr.DT_VENCIMENTO Between :pa0 and :pa1 ";
 
 // A sum or average that came back empty reads as 0.
-double numero(ClientDataSet *ds, const char *coluna)
+double receivablesFigure(ClientDataSet *ds, const char *coluna)
 {
     return ds->fieldByName(QString::fromLatin1(coluna))->asFloat();
 }
@@ -86,62 +91,24 @@ double numero(ClientDataSet *ds, const char *coluna)
 
 // --- sums of the customer analysis -------------------------------------------------------------
 
-namespace {
-
-const char *const kSomaLancamentos =
-    " Select Sum(VALOR)As SomaValor, Count(id)as ContaQtd  , Avg((dt_vencimento-dt_emissao))as"
-    " MediaPrazo   , Avg(DIAS_PG)as MediaAtrazo  from %1  Where 1=1 ";
-
-// Reads the four figures of an opened sum query; false when it failed (the figures are then
-// left as they were).
-bool lerSomaLancamentos(ClientDataSet *ds, bool achou, double &dSomaValor, double &dMediaPrazo,
-                        double &dMediaAtrazo, double &iQuantidade)
-{
-    if (!ds->active())
-        return false;
-    if (achou) {
-        dSomaValor = numero(ds, "SOMAVALOR");
-        dMediaPrazo = numero(ds, "MEDIAPRAZO");
-        iQuantidade = numero(ds, "CONTAQTD");
-        dMediaAtrazo = numero(ds, "MEDIAATRAZO");
-    } else {
-        dSomaValor = dMediaPrazo = iQuantidade = dMediaAtrazo = 0;
-    }
-    ds->close();
-    return true;
-}
-
-} // namespace
-
-bool TDMClient2::PegaSomaLancamento_A_Receber(const QString &sSQLWhere, double &dSomaValor,
-                                              double &dMediaPrazo, double &dMediaAtrazo,
-                                              double &iQuantidade)
+bool ReceivablesData::PegaSomaLancamento_A_Receber(const QString &sSQLWhere, double &dSomaValor,
+                                                   double &dMediaPrazo, double &dMediaAtrazo,
+                                                   double &iQuantidade)
 {
     const bool achou = openSelection(
-        sds_Con_2Camadas,
+        DMClient2->sds_Con_2Camadas,
         QString::fromLatin1(kSomaLancamentos).arg(QStringLiteral("lancamento_a_receber"))
             + sSQLWhere,
         {}, QStringLiteral("Soma Valores - Contas a Receber."));
-    return lerSomaLancamentos(sds_Con_2Camadas, achou, dSomaValor, dMediaPrazo, dMediaAtrazo,
-                              iQuantidade);
-}
-
-bool TDMClient2::PegaSomaLancamento_A_Pagar(const QString &sSQLWhere, double &dSomaValor,
-                                            double &dMediaPrazo, double &dMediaAtrazo,
-                                            double &iQuantidade)
-{
-    const bool achou = openSelection(
-        sds_Con_2Camadas,
-        QString::fromLatin1(kSomaLancamentos).arg(QStringLiteral("lancamento_a_pagar")) + sSQLWhere,
-        {}, QStringLiteral("Soma Valores - Contas a Pagar."));
-    return lerSomaLancamentos(sds_Con_2Camadas, achou, dSomaValor, dMediaPrazo, dMediaAtrazo,
-                              iQuantidade);
+    return lerSomaLancamentos(DMClient2->sds_Con_2Camadas, achou, dSomaValor, dMediaPrazo,
+                              dMediaAtrazo, iQuantidade);
 }
 
 // --- consultation ------------------------------------------------------------------------------
 
-bool TDMClient2::SelecionarLancamento_A_Receber(const QString &sSqlCompl, const QString &sSqlOrdem,
-                                                const QString &sCampoNome)
+bool ReceivablesData::SelecionarLancamento_A_Receber(const QString &sSqlCompl,
+                                                     const QString &sSqlOrdem,
+                                                     const QString &sCampoNome)
 {
     return openSelection(cdsConsulta_A_Receber,
                          QStringLiteral("select ") + consultation(sCampoNome) + consultationJoins()
@@ -150,9 +117,10 @@ bool TDMClient2::SelecionarLancamento_A_Receber(const QString &sSqlCompl, const 
                          {.disableControls = true});
 }
 
-bool TDMClient2::SelecionarLancamento_A_Receber(const QString &sSqlCompl, const QString &sSqlOrdem,
-                                                const QString &sCampoNome,
-                                                const QVariantList &params)
+bool ReceivablesData::SelecionarLancamento_A_Receber(const QString &sSqlCompl,
+                                                     const QString &sSqlOrdem,
+                                                     const QString &sCampoNome,
+                                                     const QVariantList &params)
 {
     return openSelection(cdsConsulta_A_Receber,
                          QStringLiteral("select ") + consultation(sCampoNome) + consultationJoins()
@@ -161,11 +129,9 @@ bool TDMClient2::SelecionarLancamento_A_Receber(const QString &sSqlCompl, const 
                          {.disableControls = true});
 }
 
-bool TDMClient2::SelecionarLancamento_A_Receber_Periodo(const QString &sCampoData,
-                                                        const QDate &dInicio, const QDate &dFinal,
-                                                        const QString &sSqlCompl,
-                                                        const QString &sSqlOrdem,
-                                                        const QString &sCampoNome)
+bool ReceivablesData::SelecionarLancamento_A_Receber_Periodo(
+    const QString &sCampoData, const QDate &dInicio, const QDate &dFinal, const QString &sSqlCompl,
+    const QString &sSqlOrdem, const QString &sCampoNome)
 {
     const QString sql = QStringLiteral("select ") + consultation(sCampoNome) + consultationJoins()
                         + QStringLiteral(" AND ") + sCampoData
@@ -187,9 +153,9 @@ bool TDMClient2::SelecionarLancamento_A_Receber_Periodo(const QString &sCampoDat
             const QDate fimPrimeira = dInicio.addDays(dias / 8 - 1);
             constexpr qint64 kDiasPorLeitura = 14;
             const qint64 resto = fimPrimeira.daysTo(dFinal);
-            partes = periodParts(Period::DaysOnly, fimPrimeira.addDays(1), dFinal,
-                                 int(std::max<qint64>(ClientDataSet::concurrentReads(),
-                                                      resto / kDiasPorLeitura)));
+            partes = periodParts(
+                Period::DaysOnly, fimPrimeira.addDays(1), dFinal,
+                int(std::max<qint64>(ClientDataSet::concurrentReads(), resto / kDiasPorLeitura)));
             partes.insert(partes.begin(), periodParams(Period::DaysOnly, dInicio, fimPrimeira));
         } else {
             partes = periodParts(Period::DaysOnly, dInicio, dFinal);
@@ -201,11 +167,11 @@ bool TDMClient2::SelecionarLancamento_A_Receber_Periodo(const QString &sCampoDat
                          titulo, {.disableControls = true});
 }
 
-bool TDMClient2::SelecionarLancamento_A_Receber_MesAno(const QString &sCampoData,
-                                                       const QDate &dMesAno,
-                                                       const QString &sSqlCompl,
-                                                       const QString &sSqlOrdem,
-                                                       const QString &sCampoNome)
+bool ReceivablesData::SelecionarLancamento_A_Receber_MesAno(const QString &sCampoData,
+                                                            const QDate &dMesAno,
+                                                            const QString &sSqlCompl,
+                                                            const QString &sSqlOrdem,
+                                                            const QString &sCampoNome)
 {
     return openSelection(cdsConsulta_A_Receber,
                          QStringLiteral("select ") + consultation(sCampoNome) + consultationJoins()
@@ -218,7 +184,7 @@ bool TDMClient2::SelecionarLancamento_A_Receber_MesAno(const QString &sCampoData
                          {.disableControls = true});
 }
 
-bool TDMClient2::SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc(
+bool ReceivablesData::SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc(
     const QString &sCampoData, const QDate &dInicio, const QDate &dFinal, const QString &sSqlCompl,
     const QString &sSqlOrdem, const QString &sCampoNome, const QString &sWhereSubSelect)
 {
@@ -238,19 +204,19 @@ bool TDMClient2::SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc(
         QStringLiteral("Lançamento A Receber Consulta Somente Saldo."), {.disableControls = true});
 }
 
-bool TDMClient2::SelecionarLancamento_A_Receber_ANT(const QString &sSqlCompl,
-                                                    const QString &sSqlOrdem)
+bool ReceivablesData::SelecionarLancamento_A_Receber_ANT(const QString &sSqlCompl,
+                                                         const QString &sSqlOrdem)
 {
     return openSelection(cdsConsulta_A_Receber_ANT,
                          antecipados() + QStringLiteral(" Where 1=1 ") + sSqlCompl + sSqlOrdem, {},
                          QStringLiteral("Lançamento A Receber Antecipados Consulta ."));
 }
 
-bool TDMClient2::SelecionarLancamento_A_Receber_ANT_Periodo(const QString &sCampoData,
-                                                            const QDate &dInicio,
-                                                            const QDate &dFinal,
-                                                            const QString &sSqlCompl,
-                                                            const QString &sSqlOrdem)
+bool ReceivablesData::SelecionarLancamento_A_Receber_ANT_Periodo(const QString &sCampoData,
+                                                                 const QDate &dInicio,
+                                                                 const QDate &dFinal,
+                                                                 const QString &sSqlCompl,
+                                                                 const QString &sSqlOrdem)
 {
     return openSelection(cdsConsulta_A_Receber_ANT,
                          antecipados() + QStringLiteral(" Where ") + sCampoData
@@ -259,7 +225,7 @@ bool TDMClient2::SelecionarLancamento_A_Receber_ANT_Periodo(const QString &sCamp
                          QStringLiteral("Lançamento A Receber Antecipados Consulta Periodo."));
 }
 
-bool TDMClient2::SelecionarLancamento_A_ReceberResumoMes(const QString &sSqlCompl)
+bool ReceivablesData::SelecionarLancamento_A_ReceberResumoMes(const QString &sSqlCompl)
 {
     // Months without instalments have no row.
     return openSelection(
@@ -276,10 +242,10 @@ bool TDMClient2::SelecionarLancamento_A_ReceberResumoMes(const QString &sSqlComp
         {}, QStringLiteral("Consulta Contas a Receber Resumo Mês."));
 }
 
-bool TDMClient2::SelecionarLancamento_A_Receber_Periodo_PG(const QDate &dInicio,
-                                                           const QDate &dFinal,
-                                                           const QString &sSqlCompl,
-                                                           const QString &sSqlOrdem)
+bool ReceivablesData::SelecionarLancamento_A_Receber_Periodo_PG(const QDate &dInicio,
+                                                                const QDate &dFinal,
+                                                                const QString &sSqlCompl,
+                                                                const QString &sSqlOrdem)
 {
     return openSelection(cdsConsulta_A_Receber_PG,
                          QString::fromLatin1(kPagamentosSelect) + sSqlCompl + sSqlOrdem,
@@ -288,13 +254,13 @@ bool TDMClient2::SelecionarLancamento_A_Receber_Periodo_PG(const QDate &dInicio,
                          {.disableControls = true});
 }
 
-bool TDMClient2::SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(const QDate &dInicio,
-                                                                   const QDate &dFinal,
-                                                                   const QString &sSqlCompl)
+bool ReceivablesData::SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(const QDate &dInicio,
+                                                                        const QDate &dFinal,
+                                                                        const QString &sSqlCompl)
 {
     // Left open for the caller.
     return openSelection(
-        sds_Exec_2Camadas,
+        DMClient2->sds_Exec_2Camadas,
         QStringLiteral(" select TPTO.descricao as V_TipoDePagamento,"
                        " TPTO.descricao, Sum(LARPG.VALOR)as VVL_PAGO,"
                        " Sum(LARPG.VALOR_JUROS)as VVL_JUROS,"
@@ -312,12 +278,13 @@ bool TDMClient2::SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(const QDate &
         QStringLiteral("Lançamento A Receber Pagamento Consulta Agrupada Periodo."));
 }
 
-bool TDMClient2::SelecionaResumoTipoPagtoContaRecebida(const QDate &dInicio, const QDate &dFinal,
-                                                       const QString &sSqlCompl)
+bool ReceivablesData::SelecionaResumoTipoPagtoContaRecebida(const QDate &dInicio,
+                                                            const QDate &dFinal,
+                                                            const QString &sSqlCompl)
 {
     // Left open for the caller.
     return openSelection(
-        sds_Con_2Camadas,
+        DMClient2->sds_Con_2Camadas,
         QStringLiteral(" select Sum(LARPG.VALOR)as VVL_PAGO,"
                        " Sum(LARPG.VALOR_JUROS)as VVL_JUROS,"
                        " Sum(LARPG.VALOR_MULTA)as VVL_MORA,"
@@ -339,9 +306,10 @@ bool TDMClient2::SelecionaResumoTipoPagtoContaRecebida(const QDate &dInicio, con
         QStringLiteral("Resumo Contas a Receber - Pago Documento."));
 }
 
-bool TDMClient2::SelecionarLanctoRecTitulos_Periodo(const QDateTime &dDataIni,
-                                                    const QDateTime &dDataFim,
-                                                    const QString &sSQLWhere, const QString &sCampo)
+bool ReceivablesData::SelecionarLanctoRecTitulos_Periodo(const QDateTime &dDataIni,
+                                                         const QDateTime &dDataFim,
+                                                         const QString &sSQLWhere,
+                                                         const QString &sCampo)
 {
     return openSelection(cdsLanctoARecTitulos,
                          QStringLiteral(" select cli.%1 as nome_cliente, lr.dt_vencimento,"
@@ -357,10 +325,10 @@ bool TDMClient2::SelecionarLanctoRecTitulos_Periodo(const QDateTime &dDataIni,
                          QStringLiteral("Lançamento A Receber Seleciona Titulo."));
 }
 
-bool TDMClient2::SelecionarLancamento_Receber_PeriodoValores(const QDateTime &dDataIni,
-                                                             const QDateTime &dDataFim,
-                                                             const QString &sSQLWhere,
-                                                             double &nQtde, double &nValor)
+bool ReceivablesData::SelecionarLancamento_Receber_PeriodoValores(const QDateTime &dDataIni,
+                                                                  const QDateTime &dDataFim,
+                                                                  const QString &sSQLWhere,
+                                                                  double &nQtde, double &nValor)
 {
     ClientDataSet *ds = DMClient->cdsAuxiliar__;
     const bool achou = openSelection(
@@ -370,8 +338,8 @@ bool TDMClient2::SelecionarLancamento_Receber_PeriodoValores(const QDateTime &dD
             + QString::fromLatin1(kTitulosFrom) + sSQLWhere + openBalance("lr"),
         periodParams(Period::AsGiven, dDataIni, dDataFim), kTituloCupom);
     if (achou) {
-        nQtde = numero(ds, "QTDE");
-        nValor = numero(ds, "SALDO");
+        nQtde = receivablesFigure(ds, "QTDE");
+        nValor = receivablesFigure(ds, "SALDO");
         return true;
     }
     if (ds->active()) {
@@ -386,87 +354,89 @@ bool TDMClient2::SelecionarLancamento_Receber_PeriodoValores(const QDateTime &dD
 namespace {
 
 // All columns of the instalments, under fixed conditions (already joined into the text).
-QString parcelas(const QString &condicoes)
+QString receivablesRows(const QString &condicoes)
 {
     return QStringLiteral(" Select *  From LANCAMENTO_A_RECEBER  Where ") + condicoes;
 }
 
 } // namespace
 
-bool TDMClient2::SelecionarLancamento_Receber_Cupom(int pID_Cupom, int pID_Cliente)
+bool ReceivablesData::SelecionarLancamento_Receber_Cupom(int pID_Cupom, int pID_Cliente)
 {
     return openSelection(
         cdsLancamento_A_Receber,
-        parcelas(QStringLiteral("NUM_NOTA = %1 and ID_CLIENTE = %2"
-                                " and ID_EMPRESA = %3 and TIPO_LANCAMENTO = 'C'"
-                                " Order by DT_VENCIMENTO")
-                     .arg(pID_Cupom)
-                     .arg(pID_Cliente)
-                     .arg(DMClient->idEmpresa_DM)),
+        receivablesRows(QStringLiteral("NUM_NOTA = %1 and ID_CLIENTE = %2"
+                                       " and ID_EMPRESA = %3 and TIPO_LANCAMENTO = 'C'"
+                                       " Order by DT_VENCIMENTO")
+                            .arg(pID_Cupom)
+                            .arg(pID_Cliente)
+                            .arg(DMClient->idEmpresa_DM)),
         {}, kTituloCupom,
         {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
 }
 
 namespace {
 
-QString parcelasDoCupom(int idCupom)
+QString receivablesRowsOfSale(int idCupom)
 {
-    return parcelas(QStringLiteral("NUM_NOTA = %1 and TIPO_LANCAMENTO = 'C' and ID_EMPRESA = %2"
-                                   " Order by DT_VENCIMENTO")
-                        .arg(idCupom)
-                        .arg(DMClient->idEmpresa_DM));
+    return receivablesRows(
+        QStringLiteral("NUM_NOTA = %1 and TIPO_LANCAMENTO = 'C' and ID_EMPRESA = %2"
+                       " Order by DT_VENCIMENTO")
+            .arg(idCupom)
+            .arg(DMClient->idEmpresa_DM));
 }
 
 } // namespace
 
-bool TDMClient2::SelecionarLancamento_Receber_CupomOrderVencto(int pID_Cupom)
+bool ReceivablesData::SelecionarLancamento_Receber_CupomOrderVencto(int pID_Cupom)
 {
     return openSelection(
-        cdsLancamento_A_Receber, parcelasDoCupom(pID_Cupom), {}, kTituloCupom,
+        cdsLancamento_A_Receber, receivablesRowsOfSale(pID_Cupom), {}, kTituloCupom,
         {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
 }
 
-bool TDMClient2::SelecionarLancamento_Receber_CupomOrderVencto_SDS(int pID_Cupom)
+bool ReceivablesData::SelecionarLancamento_Receber_CupomOrderVencto_SDS(int pID_Cupom)
 {
     // Left open on the server dataset for the caller.
-    return openSelection(DMServer2->sdsLancamentos_A_Receber, parcelasDoCupom(pID_Cupom), {},
+    return openSelection(DMServer2->sdsLancamentos_A_Receber, receivablesRowsOfSale(pID_Cupom), {},
                          QStringLiteral("Lançamento A Receber Seleciona Cupom (SDS)."));
 }
 
-bool TDMClient2::SelecionarLancamento_Receber_Pedido(int pID_Pedido, int pID_Cliente)
+bool ReceivablesData::SelecionarLancamento_Receber_Pedido(int pID_Pedido, int pID_Cliente)
 {
     return openSelection(
         cdsLancamento_A_Receber,
-        parcelas(QStringLiteral("NUM_NOTA = %1 and ID_CLIENTE = %2"
-                                " and ID_EMPRESA = %3 and TIPO_LANCAMENTO = 'P'"
-                                " Order by DT_VENCIMENTO")
-                     .arg(pID_Pedido)
-                     .arg(pID_Cliente)
-                     .arg(DMClient->idEmpresa_DM)),
+        receivablesRows(QStringLiteral("NUM_NOTA = %1 and ID_CLIENTE = %2"
+                                       " and ID_EMPRESA = %3 and TIPO_LANCAMENTO = 'P'"
+                                       " Order by DT_VENCIMENTO")
+                            .arg(pID_Pedido)
+                            .arg(pID_Cliente)
+                            .arg(DMClient->idEmpresa_DM)),
         {}, QStringLiteral("Lançamento A Receber Seleciona Pedidos."),
         {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
 }
 
-bool TDMClient2::SelecionarLancamento_Receber_OS(int pID_OS)
-{
-    return openSelection(cdsLancamento_A_Receber,
-                         parcelas(QStringLiteral("NUM_NOTA = %1 and TIPO_LANCAMENTO = 'O'"
-                                                 " and ID_EMPRESA = %2 Order by DT_VENCIMENTO")
-                                      .arg(pID_OS)
-                                      .arg(DMClient->idEmpresa_DM)),
-                         {}, QStringLiteral("Lançamento A Receber Seleciona O.S."),
-                         {.closeFirst = DMServer2->sdsLancamentos_A_Receber});
-}
-
-bool TDMClient2::SelecionarLancamento_Receber_Aluguel(int pID_Cupom, int pID_Cliente)
+bool ReceivablesData::SelecionarLancamento_Receber_OS(int pID_OS)
 {
     return openSelection(
         cdsLancamento_A_Receber,
-        parcelas(QStringLiteral("NUM_NOTA = %1 and ID_CLIENTE = %2"
-                                " and ID_EMPRESA = %3 Order by DT_VENCIMENTO")
-                     .arg(pID_Cupom)
-                     .arg(pID_Cliente)
-                     .arg(DMClient->idEmpresa_DM)),
+        receivablesRows(QStringLiteral("NUM_NOTA = %1 and TIPO_LANCAMENTO = 'O'"
+                                       " and ID_EMPRESA = %2 Order by DT_VENCIMENTO")
+                            .arg(pID_OS)
+                            .arg(DMClient->idEmpresa_DM)),
+        {}, QStringLiteral("Lançamento A Receber Seleciona O.S."),
+        {.closeFirst = DMServer2->sdsLancamentos_A_Receber});
+}
+
+bool ReceivablesData::SelecionarLancamento_Receber_Aluguel(int pID_Cupom, int pID_Cliente)
+{
+    return openSelection(
+        cdsLancamento_A_Receber,
+        receivablesRows(QStringLiteral("NUM_NOTA = %1 and ID_CLIENTE = %2"
+                                       " and ID_EMPRESA = %3 Order by DT_VENCIMENTO")
+                            .arg(pID_Cupom)
+                            .arg(pID_Cliente)
+                            .arg(DMClient->idEmpresa_DM)),
         {}, QStringLiteral("Lançamento A Receber Seleciona Aluguel."),
         {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
 }
@@ -486,24 +456,24 @@ QString condicoesAluguel(int idCupom, int idCliente, const QString &sTipo)
 
 } // namespace
 
-bool TDMClient2::SelecionarLancamento_Receber_AluguelPorAdic(int pID_Cupom, int pID_Cliente,
-                                                             const QString &sTipo,
-                                                             const QDate &dDataIni,
-                                                             const QDate &dDataFim)
+bool ReceivablesData::SelecionarLancamento_Receber_AluguelPorAdic(int pID_Cupom, int pID_Cliente,
+                                                                  const QString &sTipo,
+                                                                  const QDate &dDataIni,
+                                                                  const QDate &dDataFim)
 {
     return openSelection(
         cdsLancamento_A_Receber,
-        parcelas(condicoesAluguel(pID_Cupom, pID_Cliente, sTipo))
+        receivablesRows(condicoesAluguel(pID_Cupom, pID_Cliente, sTipo))
             + QStringLiteral(" Order by DT_VENCIMENTO"),
         periodParams(Period::AsGiven, dDataIni, dDataFim),
         QStringLiteral("Lançamento A Receber Seleciona Aluguel."),
         {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
 }
 
-bool TDMClient2::DeletarLancamento_Receber_AluguelPorAdic(int pID_Cupom, int pID_Cliente,
-                                                          const QString &sTipo,
-                                                          const QDate &dDataIni,
-                                                          const QDate &dDataFim)
+bool ReceivablesData::DeletarLancamento_Receber_AluguelPorAdic(int pID_Cupom, int pID_Cliente,
+                                                               const QString &sTipo,
+                                                               const QDate &dDataIni,
+                                                               const QDate &dDataFim)
 {
     // Instalments with anything paid stay. Callers do not read the answer.
     runStatement(QStringLiteral(" Delete From LANCAMENTO_A_RECEBER  Where ")
@@ -514,25 +484,25 @@ bool TDMClient2::DeletarLancamento_Receber_AluguelPorAdic(int pID_Cupom, int pID
     return false;
 }
 
-bool TDMClient2::SelecionarLancamento_Receber_Lote(int pID_Empresa, int pID_Lote)
+bool ReceivablesData::SelecionarLancamento_Receber_Lote(int pID_Empresa, int pID_Lote)
 {
     return openSelection(
         cdsLancamento_A_Receber,
-        parcelas(QStringLiteral("ID_EMPRESA = %1 and NUM_NOTA = %2"
-                                " and TIPO_LANCAMENTO = 'L'"
-                                " Order by PARCELA, PARCELA_DE, DT_VENCIMENTO")
-                     .arg(pID_Empresa)
-                     .arg(pID_Lote)),
+        receivablesRows(QStringLiteral("ID_EMPRESA = %1 and NUM_NOTA = %2"
+                                       " and TIPO_LANCAMENTO = 'L'"
+                                       " Order by PARCELA, PARCELA_DE, DT_VENCIMENTO")
+                            .arg(pID_Empresa)
+                            .arg(pID_Lote)),
         {}, QStringLiteral("Lançamento A Receber Seleciona Lotes."),
         {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
 }
 
-bool TDMClient2::SelecionarLancamento_Receber_PorID(int pID, int pID_Empresa)
+bool ReceivablesData::SelecionarLancamento_Receber_PorID(int pID, int pID_Empresa)
 {
     return openSelection(
         cdsLancamento_A_Receber,
-        parcelas(QStringLiteral("ID = %1 and ID_EMPRESA = %2").arg(pID).arg(pID_Empresa)), {},
-        QStringLiteral("Lançamento A Receber Seleciona por ID ."));
+        receivablesRows(QStringLiteral("ID = %1 and ID_EMPRESA = %2").arg(pID).arg(pID_Empresa)),
+        {}, QStringLiteral("Lançamento A Receber Seleciona por ID ."));
 }
 
 namespace {
@@ -556,7 +526,7 @@ QString nossoNumeroSql(const QString &texto)
 
 } // namespace
 
-bool TDMClient2::SelecionaLancamento_A_Receber_NossoNumero(const QString &sNossoNumero)
+bool ReceivablesData::SelecionaLancamento_A_Receber_NossoNumero(const QString &sNossoNumero)
 {
     const QString valor = nossoNumeroSql(sNossoNumero);
     if (valor.isEmpty()) {
@@ -566,38 +536,38 @@ bool TDMClient2::SelecionaLancamento_A_Receber_NossoNumero(const QString &sNosso
         return false;
     }
     return openSelection(cdsLancamento_A_Receber,
-                         parcelas(QStringLiteral("NOSSONUMERO = ") + valor), {},
+                         receivablesRows(QStringLiteral("NOSSONUMERO = ") + valor), {},
                          kTituloNossoNumero);
 }
 
-bool TDMClient2::SelecionaLancamento_A_Receber_IDs(int nID_Empresa, int nID_CLiente,
-                                                   const QString &nNum_Documento)
+bool ReceivablesData::SelecionaLancamento_A_Receber_IDs(int nID_Empresa, int nID_CLiente,
+                                                        const QString &nNum_Documento)
 {
     return openSelection(
         cdsLancamento_A_Receber,
-        parcelas(QStringLiteral("ID_EMPRESA = %1 and ID_CLIENTE = %2"
-                                " and NUM_DOCUMENTO = %3 and TIPO_LANCAMENTO = 'R'")
-                     .arg(nID_Empresa)
-                     .arg(nID_CLiente)
-                     .arg(QuotedStr(nNum_Documento))),
+        receivablesRows(QStringLiteral("ID_EMPRESA = %1 and ID_CLIENTE = %2"
+                                       " and NUM_DOCUMENTO = %3 and TIPO_LANCAMENTO = 'R'")
+                            .arg(nID_Empresa)
+                            .arg(nID_CLiente)
+                            .arg(QuotedStr(nNum_Documento))),
         {}, kTituloNossoNumero);
 }
 
-bool TDMClient2::SelecionarLancamento_Receber_Periodo(const QDateTime &dDataIni,
-                                                      const QDateTime &dDataFim,
-                                                      const QString &sSQLWhere)
+bool ReceivablesData::SelecionarLancamento_Receber_Periodo(const QDateTime &dDataIni,
+                                                           const QDateTime &dDataFim,
+                                                           const QString &sSQLWhere)
 {
     return openSelection(cdsLancamento_A_Receber,
-                         parcelas(QStringLiteral("DT_VENCIMENTO Between :pa0 and :pa1 "))
+                         receivablesRows(QStringLiteral("DT_VENCIMENTO Between :pa0 and :pa1 "))
                              + sSQLWhere + QStringLiteral(" Order by DT_VENCIMENTO"),
                          periodParams(Period::AsGiven, dDataIni, dDataFim), kTituloCupom,
                          {.closeFirst = DMServer2->sdsLancamentos_A_Receber});
 }
 
-bool TDMClient2::SelecionarParcelasAPartir(const QString &pSqlCompl)
+bool ReceivablesData::SelecionarParcelasAPartir(const QString &pSqlCompl)
 {
     // Left open for the caller.
-    return openSelection(sds_Con_2Camadas,
+    return openSelection(DMClient2->sds_Con_2Camadas,
                          QStringLiteral(" Select *  From LANCAMENTO_A_RECEBER  where 1=1 ")
                              + pSqlCompl,
                          {}, QStringLiteral("Seleciona Contas a Receber AMORTIZAÇÃO/QUITAÇÃO"));
@@ -605,7 +575,7 @@ bool TDMClient2::SelecionarParcelasAPartir(const QString &pSqlCompl)
 
 // --- payments of an instalment -----------------------------------------------------------------
 
-bool TDMClient2::SelecionarLancamento_Receber_Cupom_PG(int pID_Receber, int pID_Empresa)
+bool ReceivablesData::SelecionarLancamento_Receber_Cupom_PG(int pID_Receber, int pID_Empresa)
 {
     // A filter a screen left on never hides payments.
     return openSelection(cdsLancamento_A_Receber_PG,
@@ -618,10 +588,10 @@ bool TDMClient2::SelecionarLancamento_Receber_Cupom_PG(int pID_Receber, int pID_
                          {.disableControls = true, .filterOff = true});
 }
 
-int TDMClient2::SelecionarLancamento_Receber_Cupom_PG_MAX(int pID_Receber, int pID_Empresa)
+int ReceivablesData::SelecionarLancamento_Receber_Cupom_PG_MAX(int pID_Receber, int pID_Empresa)
 {
     return selectValue(
-               sds_Exec_2Camadas,
+               DMClient2->sds_Exec_2Camadas,
                QStringLiteral(" Select MAX(PARCELA_PG)as Parcela From LANCAMENTO_A_RECEBER_PG "
                               " Where  ID_LANCAMENTO_A_RECEBER = %1 and  ID_EMPRESA = %2")
                    .arg(pID_Receber)
@@ -630,9 +600,9 @@ int TDMClient2::SelecionarLancamento_Receber_Cupom_PG_MAX(int pID_Receber, int p
         .toInt();
 }
 
-QDate TDMClient2::Pegar_Primeiro_VencimentoCliente(int idEmpresa, int idCliente, int NumNota)
+QDate ReceivablesData::Pegar_Primeiro_VencimentoCliente(int idEmpresa, int idCliente, int NumNota)
 {
-    return selectValue(sds_Exec_2Camadas,
+    return selectValue(DMClient2->sds_Exec_2Camadas,
                        QStringLiteral(" Select Min(dt_vencimento)as Vencimento "
                                       " From LANCAMENTO_A_RECEBER  Where id_empresa = :pa0 "
                                       " and id_cliente = :pa1  and num_nota = :pa2 "),
@@ -641,11 +611,11 @@ QDate TDMClient2::Pegar_Primeiro_VencimentoCliente(int idEmpresa, int idCliente,
         .toDate();
 }
 
-QDate TDMClient2::Pegar_Primeiro_VencimentoCliente_Sem_Entrada(int idEmpresa, int idCliente,
-                                                               int NumNota, int Parcela_De)
+QDate ReceivablesData::Pegar_Primeiro_VencimentoCliente_Sem_Entrada(int idEmpresa, int idCliente,
+                                                                    int NumNota, int Parcela_De)
 {
     // The down payment (instalment 0) does not count.
-    return selectValue(sds_Exec_2Camadas,
+    return selectValue(DMClient2->sds_Exec_2Camadas,
                        QStringLiteral(" Select Min(dt_vencimento)as Vencimento "
                                       " From LANCAMENTO_A_RECEBER  Where id_empresa = :pa0 "
                                       " and id_cliente = :pa1  and num_nota = :pa2 "
@@ -653,4 +623,158 @@ QDate TDMClient2::Pegar_Primeiro_VencimentoCliente_Sem_Entrada(int idEmpresa, in
                        {idEmpresa, idCliente, NumNota, Parcela_De}, QStringLiteral("VENCIMENTO"),
                        QStringLiteral("Pegar Primeiro Vencimento Cliente sem contar Entrada."))
         .toDate();
+}
+
+// --- totals ------------------------------------------------------------------------------------
+
+bool ReceivablesData::RecalcularTotaisLancamento_A_Receber(int pID)
+{
+    if (!cdsConsulta_A_Receber->isEmpty())
+        SelecionarLancamento_Receber_Cupom_PG(pID, DMClient->idEmpresa_DM);
+    const TotaisPagamentos t = somarPagamentos(cdsLancamento_A_Receber_PG, true);
+    const bool gravou = AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(
+        pID, t.quantidade, t.multa, t.juros, t.outros, t.desconto, t.pago, t.ultimoPagamento,
+        DMClient->idEmpresa_DM);
+    cdsLancamento_A_Receber_PG->first();
+    return gravou;
+}
+
+bool ReceivablesData::AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(
+    int pID_Receber, int iQtdPagto, double dMulta, double dJuros, double dOutros, double dDesconto,
+    double dPago, const QDate &dtDataPagto, int iID_Empresa)
+{
+    const bool comData = dtDataPagto.isValid();
+    QVariantList params{dPago, dMulta, dJuros, dOutros, dDesconto, iQtdPagto};
+    if (comData)
+        params << dtDataPagto;
+    return runStatement(totaisSql("LANCAMENTO_A_RECEBER", comData,
+                                  QStringLiteral(",  data_alt = current_timestamp "
+                                                 " Where  ID = %1       and ID_EMPRESA = %2")
+                                      .arg(pID_Receber)
+                                      .arg(iID_Empresa),
+                                  true),
+                        params, QStringLiteral("Atualiza-Lançamento A Receber."));
+}
+
+// --- bank titles and anticipation --------------------------------------------------------------
+
+bool ReceivablesData::TrocarTituloBanco_Lanc_A_Receber(int pID_Receber, int pID_Empresa,
+                                                       int pIdBancoConta,
+                                                       const QString &pNossoNumero)
+{
+    return runStatement(
+        QStringLiteral(" UPDATE   LANCAMENTO_A_RECEBER  SET  GEROUBOLETO = 'S', "
+                       " TITULOENVIADO = 'N',  ID_BANCO_CONTA = :pa0, "
+                       " NOSSONUMERO = :pa1,  DATADEFINIUTITULO = :pa2 "
+                       " Where ID = :pa3 AND ID_EMPRESA = :pa4 "),
+        {pIdBancoConta, pNossoNumero, DMClient2->agora().date(), pID_Receber, pID_Empresa},
+        QStringLiteral("Atualiza-Lançamento A Receber Titulos."));
+}
+
+bool ReceivablesData::GravarLancamentosAntecipados(int iID_LANC_RECEBER, int iID_LANC_ANTECIPADO,
+                                                   const QString &iNossoNumero, double dValorJuros,
+                                                   double dValorTitulo)
+{
+    return runStatement(
+        QStringLiteral(" Insert Into LANCAMENTO_A_RECEBER_ANT "
+                       "  (ID_LANCAMENTO_A_RECEBER,ID_LANCAMENTO_ANTECIPACAO,"
+                       "NOSSO_NUMERO,VALOR_JUROS,VALOR_TITULO) "
+                       " Values(:pa0,:pa1,:pa2,:pa3,:pa4)"),
+        {iID_LANC_RECEBER, iID_LANC_ANTECIPADO, iNossoNumero, dValorJuros, dValorTitulo},
+        QStringLiteral("Lançamento A Receber Antecipado."), QStringLiteral("Erro Insert SQL"));
+}
+
+bool ReceivablesData::GravarTotalJurosAntecipacao(int iID, double dTotalJuros)
+{
+    return runStatement(QStringLiteral(" Update LANCAMENTO_ANTECIPACAO "
+                                       "   SET TOTAL_TITULOS_JUROS = :pa0  Where ID = :pa1"),
+                        {dTotalJuros, iID},
+                        QStringLiteral("Lançamento Antecipado Total juros titulos."),
+                        QStringLiteral("Erro UPDATE SQL"));
+}
+
+// --- refinancing -------------------------------------------------------------------------------
+
+int ReceivablesData::SelecionaMaxRefinanciamento()
+{
+    return selectValue(DMClient2->sds_Exec_2Camadas,
+                       QStringLiteral(" select max(ID_REFINANCIAMENTO) as max_refin "
+                                      " from lancamento_a_receber "),
+                       {}, QStringLiteral("MAX_REFIN"),
+                       QStringLiteral("Auxiliar Max Refinanciamento"))
+        .toInt();
+}
+
+bool ReceivablesData::SelecionaLancamento_A_Receber_ListaRefinanciamento(
+    int nID_Empresa, int nID_CLiente, int Parcela, const QString &nNum_Documento)
+{
+    return openSelection(cdsLancamento_A_Receber,
+                         QStringLiteral(" Select *  From LANCAMENTO_A_RECEBER "
+                                        " Where ID_EMPRESA = %1 and ID_CLIENTE = %2"
+                                        " and NUM_DOCUMENTO = %3 and TIPO_LANCAMENTO = 'L'"
+                                        " and PARCELA >= %4")
+                             .arg(nID_Empresa)
+                             .arg(nID_CLiente)
+                             .arg(QuotedStr(nNum_Documento))
+                             .arg(Parcela),
+                         {}, QStringLiteral("Lançamento a Receber Nosso Numero - CRUD."));
+}
+
+bool ReceivablesData::Selecionar_Controle_Refinanciado(int iID_Empresa, int iID_CLIENTE)
+{
+    return openSelection(cdsLancto_a_rec_contrrefi,
+                         QStringLiteral(" Select *  From Lancto_A_Rec_ContrRefi  "
+                                        " Where  ID_CLIENTE= %1 and ID_EMPRESA=%2 Order By ID  ")
+                             .arg(iID_CLIENTE)
+                             .arg(iID_Empresa),
+                         {}, QStringLiteral("Controle Refinanciamento."));
+}
+
+bool ReceivablesData::Selecionar_Controle_Refinanciado_Mov_Banco(int iRefinanciamento)
+{
+    // Left open for the caller.
+    return openSelection(DMClient2->sds_Con_2Camadas,
+                         QStringLiteral(" Select *  From lancto_a_rec_refin_banco  "
+                                        " Where  id_refinanciamento= %1 Order By id_extrato  ")
+                             .arg(iRefinanciamento),
+                         {}, QStringLiteral("Refinanciamentos lançados no Extrato Bancário."));
+}
+
+double ReceivablesData::VerificaLanctoRecRefinanciamento_TotalPago(int nID_Refinanciamento)
+{
+    return selectValue(DMClient2->sds_Exec_2Camadas,
+                       QStringLiteral(" Select sum(total_pago)as pago From LANCAMENTO_A_RECEBER  "
+                                      " Where ID_REFINANCIAMENTO = :pa0 "),
+                       {nID_Refinanciamento}, QStringLiteral("PAGO"),
+                       QStringLiteral("Verifica se Refinanciamento já ocorreu pagamento."))
+        .toDouble();
+}
+
+// --- removal -----------------------------------------------------------------------------------
+
+bool ReceivablesData::ExcluirRegContasAReceber(int iID, int iID_Empresa, int iIDUsuario)
+{
+    return removeFirstAudited(
+        {DMClient2->cdsExecSQL__,
+         QStringLiteral(" Select * From LANCAMENTO_A_RECEBER  Where ID = %1 AND ID_EMPRESA = %2")
+             .arg(iID)
+             .arg(iID_Empresa),
+         {{"ID"},
+          {"ID_EMPRESA"},
+          {"ID_CLIENTE"},
+          {"ID_TIPO_DOCUMENTO"},
+          {"ID_CHEQUE_EXT"},
+          {"ID_VENDEDOR"},
+          {"ID_USUARIO"},
+          {"TIPO_LANCAMENTO"},
+          {"NUM_NOTA"},
+          {"PARCELA"},
+          {"DT_EMISSAO"},
+          {"DT_VENCIMENTO"},
+          {"VALOR"},
+          {"NUM_DOCUMENTO"},
+          {"DT_ULT_PAGTO"}},
+         QStringLiteral("Contas a Receber"),
+         iIDUsuario,
+         QStringLiteral("Auxiliar Excluir Contas a Receber")});
 }

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "data/CalcFields.h"
+#include "platform/data/ClientDataSet.h"
+
+#include <QDate>
+#include <QString>
+
+// What receivable and payable instalments share, whichever module holds them: the sums of an
+// instalment table, the totals of an instalment recomputed from its payments, and the
+// calculated fields of instalments and their payments.
+namespace Instalments {
+
+// --- sums and totals ----------------------------------------------------------------------------
+
+// Sum, count, average term and average lateness of an instalment table (%1); conditions follow.
+extern const char *const kSomaLancamentos;
+
+// Reads the four figures of an opened sum query; false when it failed (the figures are then
+// left as they were).
+bool lerSomaLancamentos(ClientDataSet *ds, bool achou, double &dSomaValor, double &dMediaPrazo,
+                        double &dMediaAtrazo, double &iQuantidade);
+
+// What the payments of one instalment add up to.
+struct TotaisPagamentos
+{
+    double pago = 0, multa = 0, juros = 0, outros = 0, desconto = 0;
+    int quantidade = 0;
+    QDate ultimoPagamento; // null when there was no payment
+};
+
+// Walks the payment set from its first row to its last. The latest payment is the row the
+// walk ends on (receivables: the set is ordered by payment number) or, where the set comes
+// newest first, the latest date of all.
+TotaisPagamentos somarPagamentos(ClientDataSet *pagamentos, bool ultimaLinha);
+
+// The totals statement of an instalment table; the days between due date and last payment
+// are counted from the date being stored (the database would count from the row's previous
+// one: SET expressions see the row as it was).
+QString totaisSql(const char *tabela, bool comData, const QString &depois, bool comAcordo = false);
+
+// --- calculated fields --------------------------------------------------------------------------
+
+// "2/5": the instalment and how many there are.
+QString instalmentOf(const CalcRow &r);
+
+// The shared rule of the receivable instalment datasets. The members differ in which charges
+// the total to pay adds and in which fields they carry.
+struct ReceivableRule
+{
+    bool honorarios = true; // the total adds the collection fees
+    bool outros = true;     // the total adds the other charges
+    bool original = true;   // the original value and the IGP-M readjustment are shown
+    bool saldado = true;    // "Sim"/"Não" for a settled balance
+    const char *saldo = "xSaldoAPagar";
+    const char *perc = "xPercReajusteIGPM";
+};
+
+void receivableInstalment(const CalcRow &r, const ReceivableRule &rule);
+
+// A payment of an instalment: its amounts copied, and what it paid in all.
+void instalmentPayment(const CalcRow &r, bool honorarios);
+
+// The payments query of receivables or payables: the payment's amounts beside its instalment's.
+void paymentQuery(const CalcRow &r, bool honorarios);
+
+} // namespace Instalments

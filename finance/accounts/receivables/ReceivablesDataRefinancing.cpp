@@ -1,0 +1,550 @@
+// The refinancing control row of a renegotiation, a customer's instalments and the backup rows
+// of one refinancing; the renegotiation of a customer's overdue instalments through a collection
+// agency (the instalments kept as backup under a new refinancing control row and removed, an
+// agreement with the agency recorded, and a new series of monthly instalments, each linked to that
+// agreement, in their place, all in one transaction); and the monthly IGP-M (the latest month
+// taken from the central bank and stored with its accumulated indexes, the readers of the stored
+// months, and the receivables that still wait for this month's readjustment).
+#include "finance/accounts/receivables/ReceivablesData.h"
+
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "data/DMServer.h"
+#include "data/DMServer2.h"
+#include "data/MessageWindow.h"
+#include "data/UserFeedback.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/net/BC_IGPM.h"
+
+#include <QCoreApplication>
+
+// --- refinancing --------------------------------------------------------------------------------
+
+int ReceivablesData::Grava_Controle_Refinanciamento(
+    int iID_Empresa, int iID_CLIENTE, int iNUM_NOTA, double dVALOR_PRESENTE_AMORT,
+    int iPARC_INIC_AMORT, int iPARC_FIM_AMORT, double dVALOR_PAGO_AMORT, double dSALDO_DEVEDOR,
+    int iQUANT_PARC_REFIN, double dCOEFICIENTE, double dVALOR_PRESTACAO,
+    const QDate &dtPRIMEIRO_VENCIMENTO, int iIDUsuario, const QString &sTipoMovimento,
+    double dIGPM_Aplicado)
+{
+    UserFeedback::Busy wait;
+    try {
+        // The new row's own key, as the insert returns it: the highest key of the customer's
+        // document could be another workstation's control row of the same moment.
+        const QVariant id = DMServer->Conexao->value(
+            QStringLiteral(" Insert Into  LANCTO_A_REC_CONTRREFI    (ID_EMPRESA, ID_CLIENTE,"
+                           " NUM_NOTA, VALOR_PRESENTE_AMORT,PARC_INIC_AMORT,  PARC_FIM_AMORT,"
+                           " VALOR_PAGO_AMORT, SALDO_DEVEDOR,QUANT_PARC_REFIN, COEFICIENTE,"
+                           " VALOR_PRESTACAO,PRIMEIRO_VENCIMENTO,DATA_ALT,ID_USUARIO_REFIN,"
+                           " DESFEITO,CAIXA_OU_BANCO, IGPM_APLICADO )  Values (:pa0,:pa1,:pa2,"
+                           ":pa3,:pa4,:pa5,:pa6,:pa7,:pa8,:pa9, :pa10,:pa11,:pa12,:pa13,'N',"
+                           ":pa14,:pa15) returning ID"),
+            QVariantList{iID_Empresa, iID_CLIENTE, iNUM_NOTA, dVALOR_PRESENTE_AMORT,
+                         iPARC_INIC_AMORT, iPARC_FIM_AMORT, dVALOR_PAGO_AMORT, dSALDO_DEVEDOR,
+                         iQUANT_PARC_REFIN, dCOEFICIENTE, dVALOR_PRESTACAO, dtPRIMEIRO_VENCIMENTO,
+                         DMClient2->agora().date(), iIDUsuario, sTipoMovimento, dIGPM_Aplicado});
+        return id.toInt();
+    } catch (const Error &e) {
+        reportSqlError(QStringLiteral("Gravar Controle de Refinanciamento."), e.message());
+        return -1;
+    }
+}
+
+bool ReceivablesData::SelecionarLancamento_Receber_Cupom_IDCliente(int pID_Cliente,
+                                                                   const QString &pFiltroSql)
+{
+    return openSelection(cdsLancamento_A_Receber,
+                         QStringLiteral(" Select *  From LANCAMENTO_A_RECEBER   Where "
+                                        " ID_CLIENTE = %1")
+                                 .arg(pID_Cliente)
+                             + pFiltroSql + QStringLiteral(" Order By DT_VENCIMENTO ASC "),
+                         {}, QStringLiteral("Lançamento A Receber ID Cliente"),
+                         {.disableControls = true,
+                          .filterOff = true,
+                          .closeFirst = DMServer2->sdsLancamentos_A_Receber});
+}
+
+bool ReceivablesData::SelecionaLanctoRecRefinanciamento(int nID_Refinanciamento)
+{
+    // With -1 the set comes empty, ready for the backup rows of a new refinancing.
+    return openSelection(cdsLANCTO_A_REC_REFINAN,
+                         QStringLiteral(" select * from LANCTO_A_REC_REFINAN "
+                                        " where ID_REFINANCIAMENTO = %1")
+                             .arg(nID_Refinanciamento),
+                         {}, QStringLiteral("Lançamento a Receber Nosso Numero - CRUD."));
+}
+
+// --- renegotiation ------------------------------------------------------------------------------
+
+namespace {
+
+// The backup keeps these columns of each instalment as they are; its own key, the replaced
+// instalment's key and the refinancing are set apart.
+const char *const kColunasCopiadas[] = {
+    "ID_EMPRESA",
+    "ID_CLIENTE",
+    "ID_TIPO_DOCUMENTO",
+    "ID_CHEQUE_EXT",
+    "ID_VENDEDOR",
+    "ID_USUARIO",
+    "TIPO_LANCAMENTO",
+    "NUM_NOTA",
+    "PARCELA",
+    "PARCELA_DE",
+    "DT_EMISSAO",
+    "DT_VENCIMENTO",
+    "VALOR",
+    "NUM_DOCUMENTO",
+    "DT_ULT_PAGTO",
+    "TOTAL_PAGO",
+    "TOTAL_MULTA",
+    "TOTAL_JUROS",
+    "TOTAL_DESCONTO",
+    "QTD_PAGTOS",
+    "ANTECIPADO",
+    "TOTAL_OUTROS",
+    "DIAS_PG",
+    "INDICE_REAJUSTE",
+    "VALOR_ORIGINAL",
+    "OBS",
+    "IND_QUITADO",
+    "MES_ANO_REAJUSTE",
+    "GEROUBOLETO",
+    "TITULOENVIADO",
+    "ID_BANCO_CONTA",
+    "DATA_ENVIO",
+    "NOSSONUMERO",
+    "NUMARQREMESSA",
+    "DATADEFINIUTITULO",
+    "LT_ENTRADA",
+    "LT_REAJUSTE_IGPM",
+    "JUROS_ACORDO",
+    "OUTROS_ACORDO",
+};
+
+// While it lives, the refused rows of a dataset's apply are counted instead of shown.
+class RecusasContadas
+{
+public:
+    explicit RecusasContadas(ClientDataSet *ds, bool ativo)
+        : m_ds(ds), m_anterior(ds->onReconcileError), m_ativo(ativo)
+    {
+        if (m_ativo)
+            m_ds->onReconcileError = [](ClientDataSet &, const DatabaseError &, UpdateKind,
+                                        ReconcileAction &) {};
+    }
+    ~RecusasContadas()
+    {
+        if (m_ativo)
+            m_ds->onReconcileError = m_anterior;
+    }
+
+private:
+    ClientDataSet *m_ds;
+    ClientDataSet::ReconcileHandler m_anterior;
+    bool m_ativo;
+};
+
+} // namespace
+
+bool ReceivablesData::Gravar_Bkp_Renegociacao_NumNota(int nIDCliente, int nNumNota, int idEmpresa,
+                                                      int nParcela, int nParcelaAte,
+                                                      int iID_Refinanciamento)
+{
+    return backupInstallments(nIDCliente, nNumNota, idEmpresa, nParcela, nParcelaAte,
+                              iID_Refinanciamento, true);
+}
+
+bool ReceivablesData::backupInstallments(int nIDCliente, int nNumNota, int idEmpresa, int nParcela,
+                                         int nParcelaAte, int iID_Refinanciamento,
+                                         bool reportRefusals)
+{
+    ClientDataSet *parcelas = cdsLancamento_A_Receber;
+    ClientDataSet *backup = cdsLANCTO_A_REC_REFINAN;
+    try {
+        SelecionarLancamento_Receber_Cupom_IDCliente(
+            nIDCliente, QStringLiteral(" and ID_EMPRESA = %1 and NUM_NOTA = %2"
+                                       " and parcela >= %3 and parcela <= %4")
+                            .arg(idEmpresa)
+                            .arg(nNumNota)
+                            .arg(nParcela)
+                            .arg(nParcelaAte));
+        SelecionaLanctoRecRefinanciamento(-1);
+        if (!parcelas->active() || !backup->active())
+            throw DataSetError(QStringLiteral("As parcelas não puderam ser lidas."));
+        for (parcelas->first(); !parcelas->eof(); parcelas->next()) {
+            backup->append();
+            for (const char *coluna : kColunasCopiadas) {
+                const QString nome = QString::fromLatin1(coluna);
+                backup->fieldByName(nome)->setValue(parcelas->fieldByName(nome)->value());
+            }
+            backup->fieldByName(QStringLiteral("ID_LANCTO"))
+                ->setValue(parcelas->fieldByName(QStringLiteral("ID"))->value());
+            backup->fieldByName(QStringLiteral("ID_REFINANCIAMENTO"))
+                ->setValue(iID_Refinanciamento);
+            backup->post();
+        }
+        // A refused row means the backup is not whole: the caller must not go on.
+        RecusasContadas recusas(backup, !reportRefusals);
+        return backup->applyUpdates(0) == 0;
+    } catch (const Error &e) {
+        if (backup->active() && backup->isEditing())
+            backup->cancel();
+        if (reportRefusals) {
+            UserFeedback::bringApplicationToFront();
+            UserFeedback::error(
+                QStringLiteral("Ocorreu um erro ao excluir parcelas do refinanciamento!"));
+        }
+        return false;
+    }
+}
+
+bool ReceivablesData::RenegociarVencimentos(
+    int nIDCliente, int nIDTipoDoc, int nIDVendedor, int nNumNota, int nParcela, int nParcelaAte,
+    int nTotalParcela, const QString &sTipoLancto, const QString &sNumDoc,
+    const QDateTime &dDataVencoVencto, double dValor, int iID_Empresa_Cobranca, double vJuros,
+    double vlHonorarios, double vlDespesasCobr, double dTotalRenegociado)
+{
+    MessageWindow janela(QStringLiteral("Selecionando Vencimentos a serem renegociados"), 14);
+    const QString mesAno = Format::formatDate(QStringLiteral("mm/yyyy"), QDate::currentDate());
+    // Interest, fees and expenses are kept apart from the instalment's own value. Each is
+    // rounded to the cent; the last instalment carries what the rounding left, so the series
+    // adds up to the renegotiated total (1.000,00 in three: 333,33, 333,33 and 333,34).
+    const double honorarios = Format::roundHalfAway(vlHonorarios, 2);
+    const double despesas = Format::roundHalfAway(vlDespesasCobr, 2);
+    const double principal =
+        Format::roundHalfAway(dValor - vJuros - vlHonorarios - vlDespesasCobr, 2);
+    const double juros = Format::roundHalfAway(vJuros, 2);
+    const double total = dTotalRenegociado > 0 ? dTotalRenegociado : dValor * nTotalParcela;
+    const double totalJuros = Format::roundHalfAway(vJuros * nTotalParcela, 2);
+    const double totalPrincipal = Format::roundHalfAway(
+        total - (vlHonorarios + vlDespesasCobr) * nTotalParcela - vJuros * nTotalParcela, 2);
+    const double ultimoPrincipal =
+        Format::roundHalfAway(totalPrincipal - principal * (nTotalParcela - 1), 2);
+    const double ultimosJuros = Format::roundHalfAway(totalJuros - juros * (nTotalParcela - 1), 2);
+    const QDate primeiroVencimento = dDataVencoVencto.date();
+    SqlConnection &conexao = *DMClient->connection();
+    try {
+        SqlTransaction transacao(conexao);
+        const int refinanciamento = Grava_Controle_Refinanciamento(
+            DMClient->idEmpresa_DM, nIDCliente, nNumNota, 0, nParcela, nParcelaAte, 0, 0,
+            nTotalParcela, 0, principal, primeiroVencimento, DMClient->IDUsuario,
+            QStringLiteral("X"), 0);
+        if (refinanciamento < 0)
+            throw DatabaseError(QStringLiteral("O controle do refinanciamento não foi gravado."));
+
+        if (!backupInstallments(nIDCliente, nNumNota, DMClient->idEmpresa_DM, nParcela, nParcelaAte,
+                                refinanciamento, false)) {
+            // The transaction goes back as the method leaves: nothing of it stays.
+            janela.close();
+            UserFeedback::bringApplicationToFront();
+            UserFeedback::error(QStringLiteral("Erro ao fazer o backup da renegociação."));
+            return false;
+        }
+
+        conexao.execute(QStringLiteral(" delete From LANCAMENTO_A_RECEBER  Where NUM_NOTA = %1"
+                                       " AND ID_EMPRESA=%2 and ID_CLIENTE = %3"
+                                       " and parcela >= %4 and parcela <= %5")
+                            .arg(nNumNota)
+                            .arg(DMClient->idEmpresa_DM)
+                            .arg(nIDCliente)
+                            .arg(nParcela)
+                            .arg(nParcelaAte));
+
+        // Each link names this operation's own agreement and instalment, as the inserts
+        // return them: other workstations may take keys from the same generators meanwhile.
+        const QDateTime agora = QDateTime::currentDateTime();
+        const int acordo =
+            conexao
+                .value(QStringLiteral(" insert into COBRANCA_ACORDO  (ID_EMPRESA_COBRANCA,"
+                                      "ID_EMPRESA,  DATA_ACORDO,ID_USUARIO)  values"
+                                      " (:pa0,:pa1,  :pa2,:pa3) returning ID"),
+                       {iID_Empresa_Cobranca, DMClient->idEmpresa_DM, agora, DMClient->IDUsuario})
+                .toInt();
+
+        for (int n = 1; n <= nTotalParcela; ++n) {
+            // Every due date is counted from the first one, so a month without that day
+            // moves only its own instalment to its last day.
+            const QDate vencimento = primeiroVencimento.addMonths(n - 1);
+            const bool ultima = n == nTotalParcela;
+            const double valor = ultima ? ultimoPrincipal : principal;
+            const double jurosParcela = ultima ? ultimosJuros : juros;
+            const int parcela =
+                conexao
+                    .value(QStringLiteral(
+                               " insert into lancamento_a_receber (id_empresa, id_cliente,"
+                               " id_tipo_documento,  id_cheque_ext, id_vendedor, id_usuario,"
+                               " tipo_lancamento, num_nota, parcela,  parcela_de, dt_emissao,"
+                               " dt_vencimento, valor, num_documento,   total_pago, total_multa,"
+                               " total_juros, total_desconto, qtd_pagtos, antecipado, "
+                               " total_outros, indice_reajuste, valor_original, "
+                               " mes_ano_reajuste, total_honorarios, id_refinanciamento,"
+                               " juros_acordo, outros_acordo)"
+                               " values (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, :pa7, :pa8,"
+                               " :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, :pa15, :pa16, :pa17,"
+                               " :pa18, :pa19, :pa20, :pa21, :pa22, :pa23, :pa24, :pa25, :pa16,"
+                               " :pa20)"
+                               " returning ID"),
+                           {DMClient->idEmpresa_DM,
+                            nIDCliente,
+                            nIDTipoDoc,
+                            0,
+                            nIDVendedor,
+                            DMClient->IDUsuario,
+                            sTipoLancto,
+                            nNumNota,
+                            n,
+                            nTotalParcela,
+                            QDate::currentDate(),
+                            vencimento,
+                            valor,
+                            sNumDoc,
+                            0,
+                            0,
+                            jurosParcela,
+                            0,
+                            0,
+                            QStringLiteral("N"),
+                            despesas,
+                            0,
+                            valor,
+                            mesAno,
+                            honorarios,
+                            refinanciamento})
+                    .toInt();
+            conexao.execute(QStringLiteral(" insert into COBRANCA_LANCAMENTO_A_RECEBER "
+                                           " (ID_EMPRESA_COBRANCA,ID_LANCAMENTO_A_RECEBER, "
+                                           " ID_EMPRESA,DATA_COBRANCA,SALDO_COBRADO,ID_USUARIO, "
+                                           " ID_COBRANCA_ACORDO)  values (:pa0,:pa1, :pa2,:pa3,"
+                                           ":pa4,:pa5,  :pa6)"),
+                            {iID_Empresa_Cobranca, parcela, DMClient->idEmpresa_DM,
+                             QDateTime::currentDateTime(),
+                             Format::roundHalfAway(valor + jurosParcela + honorarios + despesas, 2),
+                             DMClient->IDUsuario, acordo});
+            janela.setText(QStringLiteral("Renegociando a parcela: %1").arg(n));
+        }
+        transacao.commit();
+    } catch (const Error &e) {
+        janela.close();
+        reportSqlError(QStringLiteral("Renegociar vencimentos"), e.message());
+        return false;
+    }
+    return true;
+}
+
+// --- IGP-M --------------------------------------------------------------------------------------
+
+namespace {
+
+const QString kTituloSomar = QStringLiteral("Somar IGP-M do Ano.");
+const QString kTituloGravar = QStringLiteral("Gravar IGP-M do Mês.");
+
+// Indexes compound from a base of 50: each month adds its percentage of the base so far.
+double compor(double base, double indiceMes)
+{
+    return base + indiceMes * base / 100;
+}
+
+double percentual(double base)
+{
+    return (base / 50 - 1) * 100;
+}
+
+// A month as a single count, so that months compare across years.
+int mesCorrido(int ano, int mes)
+{
+    return ano * 12 + mes;
+}
+
+} // namespace
+
+bool ReceivablesData::Gravar_IGPM_BancoCentral()
+{
+    int dia = 0, mes = 0, ano = 0;
+    const double valor = TBC_IGPM::GetInstance()->getUltimoIGPM(dia, mes, ano);
+    const QDate data(ano, mes, dia);
+    if (!data.isValid()) {
+        throw ConversionError(QStringLiteral("'%1/%2/%3' não é uma data válida (IGP-M).")
+                                  .arg(dia, 2, 10, QLatin1Char('0'))
+                                  .arg(mes, 2, 10, QLatin1Char('0'))
+                                  .arg(ano, 4, 10, QLatin1Char('0')));
+    }
+
+    // The service answers the same month until the next one is published: a month already
+    // stored keeps its row.
+    ClientDataSet *ds = DMClient2->sds_Exec_2Camadas;
+    const bool guardado = openSelection(ds,
+                                        QStringLiteral(" Select ANO,MES  From IGPM "
+                                                       "  Where ANO = :pa0  and MES = :pa1 "),
+                                        {ano, mes}, kTituloGravar);
+    if (!ds->active())
+        return false;
+    ds->close();
+    if (guardado)
+        return true;
+
+    // The year index compounds the stored months of the value's own year before it (a
+    // December fetched in January belongs to the year before); the twelve-month index the
+    // eleven calendar months before it.
+    double baseAno = 50;
+    if (openSelection(
+            ds,
+            QStringLiteral(" select ID, MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES"
+                           " from IGPM   Where ANO = :pa0  and MES < :pa1 "),
+            {ano, mes}, kTituloSomar)) {
+        for (ds->first(); !ds->eof(); ds->next())
+            baseAno = compor(baseAno, ds->fieldByName(QStringLiteral("INDICE_MES"))->asFloat());
+    }
+    ds->close();
+    baseAno = compor(baseAno, valor);
+
+    double baseDozeMeses = 50;
+    if (openSelection(
+            ds,
+            QStringLiteral(" select ID, MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES"
+                           " from IGPM   Where (ANO * 12 + MES) Between :pa0 and :pa1 "
+                           " Order By ANO, MES "),
+            {mesCorrido(ano, mes) - 11, mesCorrido(ano, mes) - 1}, kTituloSomar)) {
+        for (ds->first(); !ds->eof(); ds->next()) {
+            baseDozeMeses =
+                compor(baseDozeMeses, ds->fieldByName(QStringLiteral("INDICE_MES"))->asFloat());
+        }
+    }
+    ds->close();
+    baseDozeMeses = compor(baseDozeMeses, valor);
+
+    return runStatement(QStringLiteral(" INSERT INTO IGPM (MES, ANO, INDICE_MES, INDICE_ANO,"
+                                       "DT_CAD_IGPM,INDICE_DOZEMESES) "
+                                       "  VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5)  "),
+                        {mes, ano, valor, percentual(baseAno), data, percentual(baseDozeMeses)},
+                        kTituloGravar);
+}
+
+// --- readers of the stored months --------------------------------------------------------------
+
+double ReceivablesData::Pegar_IGPM_MesAno(int iMes, int iAno)
+{
+    return selectValue(DMClient2->sds_Exec_2Camadas,
+                       QStringLiteral(" Select ANO,MES,INDICE_MES,INDICE_ANO  From IGPM  "
+                                      " Where ANO = :pa0  and MES = :pa1 "),
+                       {iAno, iMes}, QStringLiteral("INDICE_ANO"),
+                       QStringLiteral("Pegar IGP-M do Mês/Ano."))
+        .toDouble();
+}
+
+double ReceivablesData::Pegar_IGPM_AcumuladoDozeMeses(int iMes, int iAno)
+{
+    return selectValue(DMClient2->sds_Exec_2Camadas,
+                       QStringLiteral(" Select ANO,MES,INDICE_MES,INDICE_ANO,INDICE_DOZEMESES "
+                                      " From IGPM   Where ANO = :pa0  and MES = :pa1 "),
+                       {iAno, iMes}, QStringLiteral("INDICE_DOZEMESES"),
+                       QStringLiteral("Pegar IGP-M do Mês/Ano."))
+        .toDouble();
+}
+
+double ReceivablesData::Pegar_IGPM_Ultimos_12meses()
+{
+    const int id =
+        selectValue(DMClient2->sds_Exec_2Camadas,
+                    QStringLiteral(" Select Max(ID)as xID From IGPM  "), {}, QStringLiteral("XID"),
+                    QStringLiteral("Pegar Max IGP-M do 12 Meses."))
+            .toInt();
+    if (id == 0)
+        return 0;
+    return selectValue(DMClient2->sds_Exec_2Camadas,
+                       QStringLiteral(" Select ANO,MES,INDICE_MES,INDICE_ANO,INDICE_DOZEMESES "
+                                      " From IGPM   Where ID = :pa0 "),
+                       {id}, QStringLiteral("INDICE_DOZEMESES"),
+                       QStringLiteral("Pegar IGP-M acumulado 12 meses."))
+        .toDouble();
+}
+
+double ReceivablesData::Pegar_IGPM_Ultimo_MesAno(int &iMes, int &iAno)
+{
+    iMes = 0;
+    iAno = 0;
+    const int id = selectValue(DMClient2->sds_Exec_2Camadas,
+                               QStringLiteral(" Select Max(ID)as xID From IGPM  "), {},
+                               QStringLiteral("XID"), QStringLiteral("Pegar Max IGP-M do Mês/Ano."))
+                       .toInt();
+    if (id == 0)
+        return 0;
+    ClientDataSet *ds = DMClient2->sds_Exec_2Camadas;
+    double indice = 0;
+    if (openSelection(ds,
+                      QStringLiteral(" Select ANO,MES,INDICE_MES,INDICE_ANO  From IGPM  "
+                                     " Where ID = :pa0 "),
+                      {id}, QStringLiteral("Pegar Último IGP-M do Mês/Ano."))) {
+        iAno = ds->fieldByName(QStringLiteral("ANO"))->asInteger();
+        iMes = ds->fieldByName(QStringLiteral("MES"))->asInteger();
+        indice = ds->fieldByName(QStringLiteral("INDICE_ANO"))->asFloat();
+    }
+    ds->close();
+    return indice;
+}
+
+double ReceivablesData::Pegar_IGPM_Nao_Aplicado(int iMesUlt_Reajuste, int iAnoUlt_Reajuste)
+{
+    const QString titulo = QStringLiteral("Pegar IGP-M Não aplicado.");
+    const int id = selectValue(DMClient2->sds_Exec_2Camadas,
+                               QStringLiteral(" Select ID From IGPM   Where ANO = :pa0 "
+                                              " and MES = :pa1 "),
+                               {iAnoUlt_Reajuste, iMesUlt_Reajuste}, QStringLiteral("ID"), titulo)
+                       .toInt();
+    // A month that was never stored gives nothing, whatever came after it.
+    if (id == 0)
+        return 0;
+    ClientDataSet *ds = DMClient2->sds_Exec_2Camadas;
+    double base = 50;
+    if (openSelection(ds,
+                      QStringLiteral(" Select ID,ANO,MES,INDICE_MES  From IGPM   Where ID >= :pa0 "
+                                     " Order by ID "),
+                      {id}, titulo)) {
+        for (ds->first(); !ds->eof(); ds->next())
+            base = compor(base, ds->fieldByName(QStringLiteral("INDICE_MES"))->asFloat());
+    }
+    ds->close();
+    return percentual(base);
+}
+
+bool ReceivablesData::Verifica_IGPM_Mes_Lancado()
+{
+    // The service's failure reaches the caller.
+    int dia = 0, mes = 0, ano = 0;
+    TBC_IGPM::GetInstance()->getUltimoIGPM(dia, mes, ano);
+    return selectExists(DMClient2->sds_Exec_2Camadas,
+                        QStringLiteral(" Select ANO,MES  From IGPM   Where ANO = :pa0 "
+                                       " and MES = :pa1 "),
+                        {ano, mes}, QStringLiteral("Verifica se IGP-M do Mês foi cadastrado."));
+}
+
+bool ReceivablesData::Verifica_IGPM_Mes_Lancado_BaseLocal()
+{
+    const QDate anterior = DMClient2->agora().date().addMonths(-1);
+    return selectExists(DMClient2->sds_Exec_2Camadas,
+                        QStringLiteral(" Select ANO,MES  From IGPM   Where ANO = :pa0 "
+                                       " and MES = :pa1 "),
+                        {anterior.year(), anterior.month()},
+                        QStringLiteral("Verifica se IGP-M do Mês foi cadastrado base local."));
+}
+
+bool ReceivablesData::VerificaNecessidadeReajuste_IGPM()
+{
+    const QDate hoje = DMClient2->agora().date();
+    const QString complemento =
+        QStringLiteral(" and (LAR.VALOR + LAR.TOTAL_MULTA + LAR.TOTAL_JUROS - LAR.TOTAL_DESCONTO"
+                       " - LAR.TOTAL_PAGO) > 0 ")
+        + QStringLiteral(" And LAR.ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM)
+        + QStringLiteral(" and LAR.LT_REAJUSTE_IGPM = 'S' ")
+        + QStringLiteral(" and LAR.MES_ANO_REAJUSTE <> %1")
+              .arg(QuotedStr(hoje.toString(QStringLiteral("MM/yyyy"))));
+    const QString nome =
+        DMClient2->configuracaoGeral("CONTA_RECEBER_VER_RAZAO") == QLatin1String("S")
+            ? QStringLiteral("RAZAO")
+            : QStringLiteral("NOME");
+    return SelecionarLancamento_A_Receber_MesAno(
+        QStringLiteral("LAR.DT_VENCIMENTO"), hoje, complemento,
+        QStringLiteral(" Order By LAR.DT_VENCIMENTO,C.NOME"), nome);
+}
