@@ -184,24 +184,24 @@ TTucaTitulo &TTucaBancoClass::readSegmentT240(const Cnab::ReturnLine &line,
                                           : kept(line, layout.nossoNumero));
 
     if (layout.pagador == SegmentT::Payer::Name) {
-        t.Sacado.NomeSacado = line.at(149, 40);
+        t.Sacado().NomeSacado = line.at(149, 40);
     } else if (layout.pagador != SegmentT::Payer::None) {
         switch (line.charAt(133).unicode()) {
         case '1':
-            t.Sacado.Pessoa = TTucaPessoa::pFisica;
-            t.Sacado.CNPJCPF = line.at(138, 11);
+            t.Sacado().Pessoa = TTucaPessoa::pFisica;
+            t.Sacado().CNPJCPF = line.at(138, 11);
             break;
         case '2':
-            t.Sacado.Pessoa = TTucaPessoa::pJuridica;
-            t.Sacado.CNPJCPF = line.at(135, 14);
+            t.Sacado().Pessoa = TTucaPessoa::pJuridica;
+            t.Sacado().CNPJCPF = line.at(135, 14);
             break;
         default:
-            t.Sacado.Pessoa = TTucaPessoa::pOutras;
+            t.Sacado().Pessoa = TTucaPessoa::pOutras;
             if (layout.pagador == SegmentT::Payer::DocumentOrOther)
-                t.Sacado.CNPJCPF = line.at(134, 15);
+                t.Sacado().CNPJCPF = line.at(134, 15);
             break;
         }
-        t.Sacado.NomeSacado = line.at(149, 40).trimmed();
+        t.Sacado().NomeSacado = line.at(149, 40).trimmed();
     }
     t.ValorDespesaCobranca = line.cents(layout.tarifa, 15, layout.tarifaLabel);
     applyReturnOccurrence(t, line, layout.ocorrencia);

@@ -16,7 +16,7 @@ namespace Cnab240 {
 
 QString Record::mensagem(int i) const
 {
-    const QStringList &m = titulo->Mensagem;
+    const QStringList &m = titulo->Mensagem();
     return i < m.size() ? m.at(i) : QString();
 }
 

@@ -191,6 +191,6 @@ void TTucaTitulo::setTotalParcelas(int value)
 
 void TTucaTitulo::CarregaLogoEmp(QImage &pictureLogo) const
 {
-    if (!ArquivoLogoEmp.isEmpty() && QFileInfo::exists(ArquivoLogoEmp))
-        pictureLogo.load(ArquivoLogoEmp);
+    if (!ArquivoLogoEmp().isEmpty() && QFileInfo::exists(ArquivoLogoEmp()))
+        pictureLogo.load(ArquivoLogoEmp());
 }

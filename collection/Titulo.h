@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collection/BoletoTypes.h"
+#include "collection/OnDemand.h"
 #include "collection/Sacado.h"
 #include "platform/Currency.h"
 
@@ -47,7 +48,8 @@ private:
 };
 
 // One title: a receivable collected through the bank. Plain properties are public members;
-// those whose writers apply a rule are a getter and a setX(). The bank (and, for the nosso
+// those whose writers apply a rule are a getter and a setX(), and those a return seldom fills
+// (the payer, messages, instructions) are an accessor to a part made when first written. The bank (and, for the nosso
 // número, the carteira and the payee's convênio) must be set before the values it sizes.
 class TTucaTitulo
 {
@@ -64,25 +66,14 @@ public:
     QString EspecieDoc = QStringLiteral("DM");
     TTucaAceiteTitulo Aceite = TTucaAceiteTitulo::atNao;
     QDateTime DataProcessamento;
-    QString UsoBanco;
     TTucaCarteiraEnvio CarteiraEnvio = TTucaCarteiraEnvio::tceCedente;
     TTucaCodigoDesconto CodigoDesconto = TTucaCodigoDesconto::cdSemDesconto;
     TTucaCodigoJuros CodigoMoraJuros = TTucaCodigoJuros::cjValorDia;
     TTucaCodigoMulta CodigoMulta = TTucaCodigoMulta::cmValorFixo;
     TTucaCodigoNegativacao CodigoNegativacao = TTucaCodigoNegativacao::cnNenhum;
-    QString EspecieMod;
-    QStringList Mensagem;
-    QStringList Informativo;
-    QString Instrucao1;
-    QString Instrucao2;
-    QString Instrucao3;
-    TTucaSacado Sacado;
     QString CodigoLiquidacao;
     QString CodigoLiquidacaoDescricao;
-    QStringList Detalhamento;
     bool Verso = false;
-    QString ArquivoLogoEmp;
-    QString Competencia;
     TTucaOcorrencia OcorrenciaOriginal{this};
     TTucaTipoDesconto TipoDesconto = TTucaTipoDesconto::tdNaoConcederDesconto;
     TTucaTipoDesconto TipoDesconto2 = TTucaTipoDesconto::tdNaoConcederDesconto;
@@ -107,16 +98,45 @@ public:
     Currency ValorOutrosCreditos;
     Currency ValorPago;
     Currency ValorRecebido;
-    QString Referencia;
-    QString Versao;
     QString SeuNumero;
     double PercentualMulta = 0;
     bool MultaValorFixo = false;
     Currency ValorDescontoAntDia;
-    QString TextoLivre;
     TTucaTipoImpressao TipoImpressao = TTucaTipoImpressao::tipNormal;
     TTucaTituloLiquidacao Liquidacao;
     TTucaCaracTitulo CaracTitulo = TTucaCaracTitulo::tcSimples;
+
+    // The payer, the messages and instructions of the boleto and the texts only a remittance or
+    // a printed boleto uses: made when first written (a title read from a return seldom has
+    // any of them), read as empty before.
+    TTucaSacado &Sacado() { return m_sacado.get(); }
+    const TTucaSacado &Sacado() const { return m_sacado.get(); }
+    QString &UsoBanco() { return m_frio.get().UsoBanco; }
+    const QString &UsoBanco() const { return m_frio.get().UsoBanco; }
+    QString &EspecieMod() { return m_frio.get().EspecieMod; }
+    const QString &EspecieMod() const { return m_frio.get().EspecieMod; }
+    QStringList &Mensagem() { return m_frio.get().Mensagem; }
+    const QStringList &Mensagem() const { return m_frio.get().Mensagem; }
+    QStringList &Informativo() { return m_frio.get().Informativo; }
+    const QStringList &Informativo() const { return m_frio.get().Informativo; }
+    QString &Instrucao1() { return m_frio.get().Instrucao1; }
+    const QString &Instrucao1() const { return m_frio.get().Instrucao1; }
+    QString &Instrucao2() { return m_frio.get().Instrucao2; }
+    const QString &Instrucao2() const { return m_frio.get().Instrucao2; }
+    QString &Instrucao3() { return m_frio.get().Instrucao3; }
+    const QString &Instrucao3() const { return m_frio.get().Instrucao3; }
+    QStringList &Detalhamento() { return m_frio.get().Detalhamento; }
+    const QStringList &Detalhamento() const { return m_frio.get().Detalhamento; }
+    QString &ArquivoLogoEmp() { return m_frio.get().ArquivoLogoEmp; }
+    const QString &ArquivoLogoEmp() const { return m_frio.get().ArquivoLogoEmp; }
+    QString &Competencia() { return m_frio.get().Competencia; }
+    const QString &Competencia() const { return m_frio.get().Competencia; }
+    QString &Referencia() { return m_frio.get().Referencia; }
+    const QString &Referencia() const { return m_frio.get().Referencia; }
+    QString &Versao() { return m_frio.get().Versao; }
+    const QString &Versao() const { return m_frio.get().Versao; }
+    QString &TextoLivre() { return m_frio.get().TextoLivre; }
+    const QString &TextoLivre() const { return m_frio.get().TextoLivre; }
 
     // Due date and protest: Vencimento, DataProtesto, DiasDeProtesto and TipoDiasProtesto are
     // kept consistent with each other after every write (business days are Monday to Friday).
@@ -154,6 +174,23 @@ public:
     void CarregaLogoEmp(QImage &pictureLogo) const;
 
 private:
+    struct Frio
+    {
+        QString UsoBanco;
+        QString EspecieMod;
+        QStringList Mensagem;
+        QStringList Informativo;
+        QString Instrucao1;
+        QString Instrucao2;
+        QString Instrucao3;
+        QStringList Detalhamento;
+        QString ArquivoLogoEmp;
+        QString Competencia;
+        QString Referencia;
+        QString Versao;
+        QString TextoLivre;
+    };
+
     void AjustarDiasProtesto();
     bool isBooklet() const;
 
@@ -169,6 +206,9 @@ private:
     Currency m_valorDocumento;
     int m_parcela = 0;
     int m_totalParcelas = 0;
+    // Apart: the returns that give the payer give none of the rest.
+    OnDemand<TTucaSacado> m_sacado;
+    OnDemand<Frio> m_frio;
 };
 
 // A remittance instruction with its text, for screens that let the user pick one.

@@ -102,8 +102,8 @@ void criarTitulos(TTucaBoleto &boleto, int quantidade)
             t.DataDesconto = t.Vencimento().addDays(-5);
         }
         if (k % 5 == 0)
-            t.Mensagem = {QStringLiteral("Pagável em qualquer banco até o vencimento")};
-        TTucaSacado &s = t.Sacado;
+            t.Mensagem() = {QStringLiteral("Pagável em qualquer banco até o vencimento")};
+        TTucaSacado &s = t.Sacado();
         if (k % 2 == 0) {
             s.Pessoa = TTucaPessoa::pFisica;
             s.CNPJCPF = QStringLiteral("123.456.789-09");

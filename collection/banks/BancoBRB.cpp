@@ -62,7 +62,7 @@ struct Detalhe
     Instrucao instrucao1{};
     Instrucao instrucao2{};
 
-    const TTucaSacado &s() const { return t.Sacado; }
+    const TTucaSacado &s() const { return t.Sacado(); }
     bool comDesconto() const { return t.ValorDesconto > Currency(); }
 };
 using D = Detalhe;

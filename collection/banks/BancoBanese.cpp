@@ -52,8 +52,8 @@ struct Detalhe400
     QString instrucao{};
     int sequencia = 0;
 
-    const TTucaSacado &s() const { return t.Sacado; }
-    const TTucaSacadoAvalista &a() const { return t.Sacado.SacadoAvalista; }
+    const TTucaSacado &s() const { return t.Sacado(); }
+    const TTucaSacadoAvalista &a() const { return t.Sacado().SacadoAvalista(); }
     bool bancoEmite() const
     {
         return c.ResponEmissao == TTucaResponEmissao::tbBancoEmite
@@ -133,7 +133,7 @@ const Field<D> kDetalhe400[] = {
     {335, 15, AT, "Cidade do pagador", [](const D &d) { return d.s().Cidade; }},
     {350, 2, A, "UF do pagador", [](const D &d) { return d.s().UF; }},
     {352, 40, AT, "Mensagem",
-     [](const D &d) { return d.t.Mensagem.isEmpty() ? QString() : d.t.Mensagem.first(); }},
+     [](const D &d) { return d.t.Mensagem().isEmpty() ? QString() : d.t.Mensagem().first(); }},
     {392, 3, Lit, "000"},
     {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
@@ -274,8 +274,8 @@ void TTucaBancoBanese::GerarRegistroTransacao400(const TTucaTitulo &titulo,
                       + zeroPad(QString::number(daysBetween(titulo.Vencimento(), protesto)), 2,
                                 QStringLiteral("Dias para protesto"), where);
     } else {
-        d.instrucao = zeroPad(titulo.Instrucao1.trimmed(), 2, QStringLiteral("Instrução 1"), where)
-                      + zeroPad(titulo.Instrucao2.trimmed(), 2, QStringLiteral("Instrução 2"),
+        d.instrucao = zeroPad(titulo.Instrucao1().trimmed(), 2, QStringLiteral("Instrução 1"), where)
+                      + zeroPad(titulo.Instrucao2().trimmed(), 2, QStringLiteral("Instrução 2"),
                                 where);
     }
     aRemessa << upperAscii(buildRecord<D>(kDetalhe400, d, 400, where));

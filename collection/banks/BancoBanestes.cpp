@@ -56,7 +56,7 @@ struct Detalhe400
     QString tipoSacado{};
     int sequencia = 0;
 
-    const TTucaSacado &p() const { return t.Sacado; }
+    const TTucaSacado &p() const { return t.Sacado(); }
 };
 using D = Detalhe400;
 
@@ -83,7 +83,7 @@ const Field<D> kDetalhe400[] = {
     {91, 2, Lit, "00"},
     {93, 1, A, "Tipo de inscrição do sacador/avalista", [](const D &d) { return d.tipoAvalista; }},
     {94, 14, N, "CNPJ/CPF do sacador/avalista",
-     [](const D &d) { return digits(d.p().SacadoAvalista.CNPJCPF); }},
+     [](const D &d) { return digits(d.p().SacadoAvalista().CNPJCPF); }},
     {108, 1, A, "Carteira", [](const D &d) { return d.carteira; }},
     {109, 2, A, "Movimento", [](const D &d) { return d.movimento; }},
     {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
@@ -120,7 +120,7 @@ const Field<D> kDetalhe400[] = {
     {335, 15, AT, "Cidade do pagador", [](const D &d) { return d.p().Cidade; }},
     {350, 2, A, "UF do pagador", [](const D &d) { return d.p().UF; }},
     {352, 40, AT, "Mensagem",
-     [](const D &d) { return d.t.Mensagem.isEmpty() ? QString() : d.t.Mensagem.first(); }},
+     [](const D &d) { return d.t.Mensagem().isEmpty() ? QString() : d.t.Mensagem().first(); }},
     {392, 2, Lit, "00"},
     {394, 1, Lit, "0"},
     {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
@@ -286,11 +286,11 @@ void TTucaBancoBanestes::GerarRegistroTransacao400(const TTucaTitulo &titulo,
                                  QStringLiteral("Dias para protesto"), where);
     } else {
         d.instrucoes =
-            zeroPad(titulo.Instrucao1.trimmed(), 2, QStringLiteral("Instrução 1"), where)
-            + zeroPad(titulo.Instrucao2.trimmed(), 2, QStringLiteral("Instrução 2"), where);
+            zeroPad(titulo.Instrucao1().trimmed(), 2, QStringLiteral("Instrução 1"), where)
+            + zeroPad(titulo.Instrucao2().trimmed(), 2, QStringLiteral("Instrução 2"), where);
     }
 
-    const TTucaSacadoAvalista &avalista = titulo.Sacado.SacadoAvalista;
+    const TTucaSacadoAvalista &avalista = titulo.Sacado().SacadoAvalista();
     if (avalista.CNPJCPF.isEmpty())
         d.tipoAvalista = QStringLiteral("0");
     else if (avalista.Pessoa == TTucaPessoa::pFisica)
@@ -300,7 +300,7 @@ void TTucaBancoBanestes::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     else
         d.tipoAvalista = QStringLiteral("9");
 
-    d.tipoSacado = LayoutRules::inscricao(titulo.Sacado.Pessoa);
+    d.tipoSacado = LayoutRules::inscricao(titulo.Sacado().Pessoa);
 
     d.sequencia = int(aRemessa.size()) + 1;
     aRemessa << upperAscii(buildRecord<D>(kDetalhe400, d, 400, where));

@@ -70,7 +70,7 @@ struct Detalhe
     QString tipoAvalista{};
     int sequencia = 0;
 
-    const TTucaSacado &s() const { return t.Sacado; }
+    const TTucaSacado &s() const { return t.Sacado(); }
 };
 using D = Detalhe;
 
@@ -280,12 +280,12 @@ void TTucaBancoBic::GerarRegistroTransacao400(const TTucaTitulo &titulo, QString
     } else if (d.ocorrencia == QLatin1String("31")) {
         d.instrucoes = QStringLiteral("9999");
     } else {
-        d.instrucoes = zeroPad(titulo.Instrucao1.trimmed(), 2, QStringLiteral("Instrução 1"), where)
-                       + zeroPad(titulo.Instrucao2.trimmed(), 2, QStringLiteral("Instrução 2"),
+        d.instrucoes = zeroPad(titulo.Instrucao1().trimmed(), 2, QStringLiteral("Instrução 1"), where)
+                       + zeroPad(titulo.Instrucao2().trimmed(), 2, QStringLiteral("Instrução 2"),
                                  where);
     }
 
-    const QString avalista = titulo.Sacado.Avalista().trimmed();
+    const QString avalista = titulo.Sacado().Avalista().trimmed();
     if (!avalista.isEmpty())
         d.tipoAvalista =
             digits(avalista).size() == 14 ? QStringLiteral("02") : QStringLiteral("01");

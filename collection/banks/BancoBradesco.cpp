@@ -30,7 +30,7 @@ struct Detalhe400
     QString dataDesconto{};
     int sequencia = 0;
 
-    QString mensagem(int i) const { return i < t.Mensagem.size() ? t.Mensagem.at(i) : QString(); }
+    QString mensagem(int i) const { return i < t.Mensagem().size() ? t.Mensagem().at(i) : QString(); }
 };
 using D = Detalhe400;
 
@@ -92,15 +92,15 @@ const Field<D> kDetalhe400Fim[] = {
     {206, 13, N, "Valor do abatimento", {},
      [](const D &d) { return centsOf(d.t.ValorAbatimento); }},
     {219, 2, A, "Tipo de inscrição do pagador", [](const D &d) { return d.tipoSacado; }},
-    {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.t.Sacado.CNPJCPF); }},
-    {235, 40, AT, "Nome do pagador", [](const D &d) { return d.t.Sacado.NomeSacado; }},
+    {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.t.Sacado().CNPJCPF); }},
+    {235, 40, AT, "Nome do pagador", [](const D &d) { return d.t.Sacado().NomeSacado; }},
     {275, 40, AT, "Endereço do pagador",
      [](const D &d) {
-         const TTucaSacado &s = d.t.Sacado;
+         const TTucaSacado &s = d.t.Sacado();
          return joinAddress(s.Logradouro, s.Numero, s.Complemento);
      }},
     {315, 12, A},
-    {327, 8, A, "CEP do pagador", [](const D &d) { return digits(d.t.Sacado.CEP); }},
+    {327, 8, A, "CEP do pagador", [](const D &d) { return digits(d.t.Sacado().CEP); }},
     {335, 60, AT, "Mensagem", [](const D &d) { return d.mensagem(0); }},
     {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
@@ -260,7 +260,7 @@ void TTucaBancoBradesco::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     };
     const QDate venc = titulo.Vencimento();
     if (titulo.DataProtesto().isValid() && titulo.DataProtesto() > venc) {
-        QString instrucao = two(titulo.Instrucao1, QStringLiteral("Instrução 1"));
+        QString instrucao = two(titulo.Instrucao1(), QStringLiteral("Instrução 1"));
         if (instrucao == QLatin1String("00"))
             instrucao = QStringLiteral("06");
         d.instrucoes = instrucao
@@ -269,15 +269,15 @@ void TTucaBancoBradesco::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     } else if (d.ocorrencia == QLatin1String("31")) {
         d.instrucoes = QStringLiteral("9999");
     } else if (titulo.DataBaixa.isValid() && titulo.DataBaixa > venc) {
-        d.instrucoes = two(titulo.Instrucao2, QStringLiteral("Instrução 2"))
+        d.instrucoes = two(titulo.Instrucao2(), QStringLiteral("Instrução 2"))
                        + two(QString::number(daysBetween(venc, titulo.DataBaixa)),
                              QStringLiteral("Dias para baixa"));
     } else {
-        d.instrucoes = two(titulo.Instrucao1, QStringLiteral("Instrução 1"))
-                       + two(titulo.Instrucao2, QStringLiteral("Instrução 2"));
+        d.instrucoes = two(titulo.Instrucao1(), QStringLiteral("Instrução 1"))
+                       + two(titulo.Instrucao2(), QStringLiteral("Instrução 2"));
     }
 
-    switch (titulo.Sacado.Pessoa) {
+    switch (titulo.Sacado().Pessoa) {
     case TTucaPessoa::pFisica: d.tipoSacado = QStringLiteral("01"); break;
     case TTucaPessoa::pJuridica: d.tipoSacado = QStringLiteral("02"); break;
     case TTucaPessoa::pOutras: d.tipoSacado = QStringLiteral("99"); break;
@@ -295,7 +295,7 @@ void TTucaBancoBradesco::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     d.sequencia = int(aRemessa.size()) + 1;
     QStringList records{buildRecordParts<D>(
         {kDetalhe400, kTituloBradesco400<D>, kDetalhe400Fim}, d, 400, where)};
-    if (titulo.Mensagem.size() >= 2) {
+    if (titulo.Mensagem().size() >= 2) {
         d.sequencia += 1;
         records << buildRecord<D>(kMensagem400, d, 400, where);
     }

@@ -222,8 +222,8 @@ struct Segmentos
     QString dataMulta{};
     QString multa{};
 
-    const TTucaSacado &s() const { return t.Sacado; }
-    const TTucaSacadoAvalista &a() const { return t.Sacado.SacadoAvalista; }
+    const TTucaSacado &s() const { return t.Sacado(); }
+    const TTucaSacadoAvalista &a() const { return t.Sacado().SacadoAvalista(); }
     QString numero(int offset) const { return QString::number(primeiro + offset); }
 };
 using S = Segmentos;

@@ -58,7 +58,7 @@ struct Detalhe400
     QString diasProtesto{};
     int sequencia = 0;
 
-    const TTucaSacado &s() const { return t.Sacado; }
+    const TTucaSacado &s() const { return t.Sacado(); }
 };
 using D = Detalhe400;
 

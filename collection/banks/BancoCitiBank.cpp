@@ -193,5 +193,5 @@ void TTucaBancoCitiBank::prepareTitle240(Cnab240::Record &r)
     }
     r.codigoBaixa = titulo.DataBaixa.isValid() && titulo.DataBaixa > venc ? QStringLiteral("1")
                                                                           : QStringLiteral("2");
-    r.cep = digits(titulo.Sacado.CEP).rightJustified(8, '0');
+    r.cep = digits(titulo.Sacado().CEP).rightJustified(8, '0');
 }

@@ -79,7 +79,7 @@ struct Detalhe400
     QString diasProtesto{};
     int sequencia = 0;
 
-    const TTucaSacado &s() const { return t.Sacado; }
+    const TTucaSacado &s() const { return t.Sacado(); }
 };
 using D = Detalhe400;
 
@@ -343,8 +343,8 @@ void TTucaBancoCredisis::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     const auto dois = [&where](const QString &v, const QString &what) {
         return zeroPad(v.trimmed(), 2, what, where);
     };
-    const QString i1 = titulo.Instrucao1.trimmed();
-    const QString i2 = dois(titulo.Instrucao2, QStringLiteral("Instrução 2"));
+    const QString i1 = titulo.Instrucao1().trimmed();
+    const QString i2 = dois(titulo.Instrucao2(), QStringLiteral("Instrução 2"));
     const QDate venc = titulo.Vencimento();
     d.diasProtesto = QStringLiteral("  ");
     if (titulo.DataProtesto().isValid() && titulo.DataProtesto() > venc) {

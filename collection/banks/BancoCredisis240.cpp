@@ -151,7 +151,7 @@ void TTucaBancoCredisis::prepareTitle240(Cnab240::Record &r)
         {"DMI", "03"}, {"DSI", "05"}, {"NP", "12"}, {"RC", "17"}, {"NE", "21"}, {"NF", "23"},
     };
     r.especie = LayoutRules::especieCode(kEspecies, titulo.EspecieDoc);
-    r.cep = zeroPad(digits(titulo.Sacado.CEP), 8, QStringLiteral("CEP do pagador"), where);
+    r.cep = zeroPad(digits(titulo.Sacado().CEP), 8, QStringLiteral("CEP do pagador"), where);
 
     const QDate protesto = titulo.DataProtesto();
     r.diasProtesto =

@@ -150,13 +150,13 @@ struct Detalhe
     QString localPagamento{};
     int sequencia = 0;
 
-    const TTucaSacado &p() const { return t.Sacado; }
-    const TTucaSacadoAvalista &a() const { return t.Sacado.SacadoAvalista; }
+    const TTucaSacado &p() const { return t.Sacado(); }
+    const TTucaSacadoAvalista &a() const { return t.Sacado().SacadoAvalista(); }
     QString aceite() const
     {
         return t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
     }
-    QString mensagem(int i) const { return i < t.Mensagem.size() ? t.Mensagem.at(i) : QString(); }
+    QString mensagem(int i) const { return i < t.Mensagem().size() ? t.Mensagem().at(i) : QString(); }
 };
 using D = Detalhe;
 
@@ -186,8 +186,8 @@ const Field<D> kRegistro1[] = {
     {148, 2, N, "Espécie do título", [](const D &d) { return d.especie; }},
     {150, 1, A, "Aceite", [](const D &d) { return d.aceite(); }},
     {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
-    {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1.trimmed(); }},
-    {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2.trimmed(); }},
+    {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1().trimmed(); }},
+    {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2().trimmed(); }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data do desconto",
      [](const D &d) {
@@ -407,13 +407,13 @@ void TTucaBancoItau::GerarRegistroTransacao400(const TTucaTitulo &titulo, QStrin
     };
     if (carteiraDireta(titulo.Carteira().trimmed())) {
         add(kRegistro61);
-        if (!titulo.Mensagem.isEmpty())
+        if (!titulo.Mensagem().isEmpty())
             add(kRegistro62);
     } else {
         add(kRegistro1);
         if (titulo.PercentualMulta > 0)
             add(kRegistro2);
-        if (!titulo.Sacado.SacadoAvalista.Email.isEmpty())
+        if (!titulo.Sacado().SacadoAvalista().Email.isEmpty())
             add(kRegistro5);
     }
     aRemessa << records;

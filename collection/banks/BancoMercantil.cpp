@@ -60,7 +60,7 @@ struct Detalhe
     QString comando{};
     int sequencia = 0;
 
-    const TTucaSacado &p() const { return t.Sacado; }
+    const TTucaSacado &p() const { return t.Sacado(); }
 };
 using D = Detalhe;
 
@@ -92,8 +92,8 @@ const Field<D> kDetalhe[] = {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("S") : QStringLiteral("N");
      }},
     {151, 6, N, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
-    {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1.trimmed(); }},
-    {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2.trimmed(); }},
+    {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1().trimmed(); }},
+    {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2().trimmed(); }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, N, "Data do desconto", [](const D &d) { return date(d.t.DataDesconto, "ddmmyy"); }},
     {180, 13, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},

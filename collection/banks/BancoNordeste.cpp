@@ -52,7 +52,7 @@ struct Detalhe
     QString diasProtesto{};
     int sequencia = 0;
 
-    const TTucaSacado &s() const { return t.Sacado; }
+    const TTucaSacado &s() const { return t.Sacado(); }
 };
 using D = Detalhe;
 
@@ -106,7 +106,7 @@ const Field<D> kDetalhe[] = {
     {335, 15, AT, "Cidade do sacado", [](const D &d) { return d.s().Cidade; }},
     {350, 2, A, "UF do sacado", [](const D &d) { return d.s().UF; }},
     {352, 40, AT, "Mensagem",
-     [](const D &d) { return d.t.Mensagem.isEmpty() ? QString() : d.t.Mensagem.first(); }},
+     [](const D &d) { return d.t.Mensagem().isEmpty() ? QString() : d.t.Mensagem().first(); }},
     {392, 2, A, "Dias para protesto", [](const D &d) { return d.diasProtesto; }},
     {394, 1, Lit, "0"},
     {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
@@ -233,8 +233,8 @@ void TTucaBancoNordeste::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     } else if (d.ocorrencia == QLatin1String("31")) {
         d.instrucao = QStringLiteral("9999");
     } else {
-        d.instrucao = two(titulo.Instrucao1.trimmed(), QStringLiteral("Instrução 1"))
-                      + two(titulo.Instrucao2.trimmed(), QStringLiteral("Instrução 2"));
+        d.instrucao = two(titulo.Instrucao1().trimmed(), QStringLiteral("Instrução 1"))
+                      + two(titulo.Instrucao2().trimmed(), QStringLiteral("Instrução 2"));
     }
     // "99" tells the bank that the title is not to be protested.
     d.diasProtesto = titulo.DiasDeProtesto() > 0

@@ -48,7 +48,7 @@ struct Detalhe
     int numeroRemessa = 0;
     int sequencia = 0;
 
-    const TTucaSacado &s() const { return t.Sacado; }
+    const TTucaSacado &s() const { return t.Sacado(); }
 };
 using D = Detalhe;
 
@@ -84,9 +84,9 @@ const Field<D> kDetalhe[] = {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
      }},
     {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
-    {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1.trimmed(); }},
+    {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1().trimmed(); }},
     {159, 2, N, "Instrução 2",
-     [](const D &d) { return d.instrucao3 > 0 ? QStringLiteral("10") : d.t.Instrucao2.trimmed(); }},
+     [](const D &d) { return d.instrucao3 > 0 ? QStringLiteral("10") : d.t.Instrucao2().trimmed(); }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data limite do desconto",
      [](const D &d) { return date(d.t.DataDesconto, "ddmmyy"); }},
@@ -213,7 +213,7 @@ void TTucaBancoSafra::GerarRegistroTransacao400(const TTucaTitulo &titulo, QStri
     d.nossoNumero = titulo.NossoNumero() == QLatin1String("000000000")
                         ? QStringLiteral("000000000")
                         : nossoNumeroBanco(titulo) + CalcularDigitoVerificador(titulo);
-    const QString instrucao3 = titulo.Instrucao3.trimmed();
+    const QString instrucao3 = titulo.Instrucao3().trimmed();
     d.instrucao3 = instrucao3.isEmpty()
                        ? 0
                        : int(LayoutRules::requireNumber(instrucao3, QStringLiteral("A instrução 3"),
@@ -224,8 +224,8 @@ void TTucaBancoSafra::GerarRegistroTransacao400(const TTucaTitulo &titulo, QStri
     // A registration whose instructions ask for a fine (16) sends the fine where the rebate
     // would go.
     const bool multa = d.ocorrencia == QLatin1String("01") && titulo.PercentualMulta > 0
-                       && (titulo.Instrucao1.left(2) == QLatin1String("16")
-                           || titulo.Instrucao2.left(2) == QLatin1String("16"));
+                       && (titulo.Instrucao1().left(2) == QLatin1String("16")
+                           || titulo.Instrucao2().left(2) == QLatin1String("16"));
     d.abatimentoOuMulta =
         multa ? date(titulo.DataMulta, "ddmmyy")
                     + zeroPad(LayoutRules::hundredths(titulo.PercentualMulta), 4,

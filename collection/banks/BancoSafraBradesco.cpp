@@ -212,7 +212,7 @@ struct Detalhe
     int numeroRemessa = 0;
     int sequencia = 0;
 
-    const TTucaSacado &s() const { return t.Sacado; }
+    const TTucaSacado &s() const { return t.Sacado(); }
 };
 using D = Detalhe;
 
@@ -242,8 +242,8 @@ const Field<D> kDetalhe[] = {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
      }},
     {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
-    {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1.trimmed(); }},
-    {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2.trimmed(); }},
+    {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1().trimmed(); }},
+    {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2().trimmed(); }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data limite do desconto", [](const D &d) { return d.dataDesconto; }},
     {180, 13, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
@@ -322,7 +322,7 @@ void TTucaBancoSafraBradesco::GerarRegistroTransacao400(const TTucaTitulo &titul
 
     // Protest days go with the second instruction "10" only.
     const QDate venc = titulo.Vencimento();
-    d.diasProtesto = titulo.Instrucao2.trimmed() == QLatin1String("10")
+    d.diasProtesto = titulo.Instrucao2().trimmed() == QLatin1String("10")
                              && titulo.DataProtesto().isValid() && titulo.DataProtesto() > venc
                          ? QString::number(daysBetween(venc, titulo.DataProtesto()))
                          : QString();

@@ -103,7 +103,7 @@ struct Detalhe400
     QString mensagem{};
     int sequencia = 0;
 
-    const TTucaSacado &p() const { return t.Sacado; }
+    const TTucaSacado &p() const { return t.Sacado(); }
     QString seq() const { return QString::number(sequencia); }
 };
 using D = Detalhe400;
@@ -307,8 +307,8 @@ void TTucaBancoSantander::GerarRegistroTransacao400(const TTucaTitulo &titulo,
 
     // A protest asks for instruction 06 in the first free instruction, on this record only:
     // the title keeps its instructions as written.
-    d.instrucao1 = titulo.Instrucao1.trimmed();
-    d.instrucao2 = titulo.Instrucao2.trimmed();
+    d.instrucao1 = titulo.Instrucao1().trimmed();
+    d.instrucao2 = titulo.Instrucao2().trimmed();
     const QDate venc = titulo.Vencimento();
     if (titulo.DataProtesto().isValid() && titulo.DataProtesto() > venc) {
         d.diasProtesto = QString::number(daysBetween(venc, titulo.DataProtesto()));
@@ -325,7 +325,7 @@ void TTucaBancoSantander::GerarRegistroTransacao400(const TTucaTitulo &titulo,
 
     d.sequencia = int(aRemessa.size()) + 1;
     QStringList records{buildRecord<D>(kDetalhe400, d, 400, where)};
-    for (const QString &linha : titulo.Mensagem) {
+    for (const QString &linha : titulo.Mensagem()) {
         ++d.sequencia;
         d.mensagem = linha;
         records << buildRecord<D>(kMensagem400, d, 400, where);
@@ -404,7 +404,7 @@ void TTucaBancoSantander::LerRetorno400(const Cnab::ReturnFile &aRetorno)
                            + line.cents(267, 13, "Outros acréscimos");
         t.Aceite = line.view(294, 1) == QLatin1String("N") ? TTucaAceiteTitulo::atNao
                                                          : TTucaAceiteTitulo::atSim;
-        t.Sacado.NomeSacado = line.at(302, 36);
+        t.Sacado().NomeSacado = line.at(302, 36);
 
         if (line.integerOr(135, 2, 0) > 0) {
             for (int start : {137, 140, 143}) {

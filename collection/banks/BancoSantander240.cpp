@@ -199,8 +199,8 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
 
     // Protest and write-off codes are worked out for this file only; the title keeps the
     // instructions the caller wrote.
-    const QString instrucao1 = titulo.Instrucao1.trimmed();
-    const QString instrucao2 = titulo.Instrucao2.trimmed();
+    const QString instrucao1 = titulo.Instrucao1().trimmed();
+    const QString instrucao2 = titulo.Instrucao2().trimmed();
     if (titulo.DataProtesto().isValid() && titulo.DiasDeProtesto() > 0) {
         static const QStringList kProtestos{"0", "1", "2", "3", "9"};
         if (kProtestos.contains(instrucao1))
@@ -229,9 +229,9 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
     r.diasBaixa = titulo.DataBaixa.isValid()
                       ? decimalText(daysBetween(titulo.DataBaixa, titulo.Vencimento()))
                       : QStringLiteral("00");
-    r.cep = zeroPad(digits(titulo.Sacado.CEP), 8, QStringLiteral("CEP do pagador"), where);
-    if (titulo.Mensagem.size() > 2)
-        r.mensagens = titulo.Mensagem.mid(2);
+    r.cep = zeroPad(digits(titulo.Sacado().CEP), 8, QStringLiteral("CEP do pagador"), where);
+    if (titulo.Mensagem().size() > 2)
+        r.mensagens = titulo.Mensagem().mid(2);
 }
 
 void TTucaBancoSantander::LerRetorno240(const Cnab::ReturnFile &aRetorno)
@@ -290,13 +290,13 @@ void TTucaBancoSantander::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             t.setVencimento(line.date(70, "ddmmyyyy"));
             t.setValorDocumento(line.cents(78, 15, "Valor do título"));
             if (line.view(128, 1) == QLatin1String("1")) {
-                t.Sacado.Pessoa = TTucaPessoa::pFisica;
-                t.Sacado.CNPJCPF = line.at(133, 11).trimmed();
+                t.Sacado().Pessoa = TTucaPessoa::pFisica;
+                t.Sacado().CNPJCPF = line.at(133, 11).trimmed();
             } else {
-                t.Sacado.Pessoa = TTucaPessoa::pJuridica;
-                t.Sacado.CNPJCPF = line.at(129, 15).trimmed();
+                t.Sacado().Pessoa = TTucaPessoa::pJuridica;
+                t.Sacado().CNPJCPF = line.at(129, 15).trimmed();
             }
-            t.Sacado.NomeSacado = line.at(144, 40).trimmed();
+            t.Sacado().NomeSacado = line.at(144, 40).trimmed();
 
             const int code = line.integer(16, 2, "Código de ocorrência");
             bool comMotivos = false;

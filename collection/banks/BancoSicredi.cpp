@@ -69,8 +69,8 @@ struct Detalhe400
     int informativo = 0; // first informative line of a 5E record
     int sequencia = 0;
 
-    const TTucaSacado &p() const { return t.Sacado; }
-    const TTucaSacadoAvalista &a() const { return t.Sacado.SacadoAvalista; }
+    const TTucaSacado &p() const { return t.Sacado(); }
+    const TTucaSacadoAvalista &a() const { return t.Sacado().SacadoAvalista(); }
     QString tipo() const { return tipoA ? QStringLiteral("A") : QStringLiteral("C"); }
     // A field that only a type "A" record fills.
     QString soA(const QString &value) const { return tipoA ? value : QString(); }
@@ -87,7 +87,7 @@ struct Detalhe400
     QString linha(int k) const
     {
         const int i = informativo + k;
-        return i < t.Informativo.size() ? t.Informativo.at(i) : QString();
+        return i < t.Informativo().size() ? t.Informativo().at(i) : QString();
     }
     QString seq() const { return QString::number(sequencia); }
 };
@@ -434,12 +434,12 @@ void TTucaBancoSicredi::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     };
     add(d.tipoA ? std::span<const Field<D>>(kRegistro1A) : std::span<const Field<D>>(kRegistro1C));
     // Up to eight informative lines, four to a record.
-    const int informativos = int(titulo.Informativo.size());
+    const int informativos = int(titulo.Informativo().size());
     for (int base = 0; base < 8 && base < informativos; base += 4) {
         d.informativo = base;
         add(kRegistro5E);
     }
-    const TTucaSacadoAvalista &a = titulo.Sacado.SacadoAvalista;
+    const TTucaSacadoAvalista &a = titulo.Sacado().SacadoAvalista();
     if (preenchido(a.NomeAvalista) && preenchido(a.CNPJCPF) && preenchido(a.Logradouro)
         && preenchido(a.CEP) && preenchido(a.UF) && preenchido(a.Cidade)) {
         add(kRegistro6);

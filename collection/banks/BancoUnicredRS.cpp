@@ -21,7 +21,7 @@ struct Detalhe
     QString dataDesconto{};
     int sequencia = 0;
 
-    const TTucaSacado &s() const { return t.Sacado; }
+    const TTucaSacado &s() const { return t.Sacado(); }
 };
 using D = Detalhe;
 
@@ -112,7 +112,7 @@ void TTucaBancoUnicredRS::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     aRemessa << upperAscii(
         buildRecordParts<D>({kControleUnicred400<D>, kDetalhe, kPagadorUnicred400<D>}, d,
                             400, where));
-    if (titulo.Mensagem.size() >= 2) {
+    if (titulo.Mensagem().size() >= 2) {
         // The message record names the title by its own number, also when the detail sends
         // zeros for the bank to number it.
         TitleControl controle = d.controle;

@@ -52,11 +52,11 @@ struct Detalhe400
     QString ocorrencia{};
     int sequencia = 0;
 
-    const TTucaSacado &s() const { return t.Sacado; }
+    const TTucaSacado &s() const { return t.Sacado(); }
     QString mensagem() const
     {
         QString texto;
-        for (const QString &linha : t.Mensagem)
+        for (const QString &linha : t.Mensagem())
             texto += linha.trimmed();
         return texto.left(40).trimmed();
     }
@@ -119,8 +119,8 @@ const Field<D> kDetalhe400[] = {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("1") : QStringLiteral("0");
      }},
     {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
-    {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1.trimmed(); }},
-    {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2.trimmed(); }},
+    {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1().trimmed(); }},
+    {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2().trimmed(); }},
     {161, 6, N, "Taxa de juros de mora",
      [](const D &d) { return QString::number(scaledHalfEven(d.t.ValorMoraJuros, 4)); }},
     {167, 6, N, "Percentual de multa",

@@ -131,11 +131,11 @@ void TTucaBanrisul::prepareTitle240(Cnab240::Record &r)
 
     // The write-off instruction sent; the title keeps what it holds.
     const QDate baixa = titulo.DataBaixa;
-    if (titulo.Instrucao1.isEmpty()) {
+    if (titulo.Instrucao1().isEmpty()) {
         r.codigoBaixa = baixa.isValid() && baixa > venc ? QStringLiteral("1") : QString();
-    } else if (titulo.Instrucao1 == QLatin1String("0") || titulo.Instrucao1 == QLatin1String("1")
-               || titulo.Instrucao1 == QLatin1String("2")) {
-        r.codigoBaixa = titulo.Instrucao1;
+    } else if (titulo.Instrucao1() == QLatin1String("0") || titulo.Instrucao1() == QLatin1String("1")
+               || titulo.Instrucao1() == QLatin1String("2")) {
+        r.codigoBaixa = titulo.Instrucao1();
     } else {
         throw Error(QStringLiteral("Código de Baixa/Devolução informado incorretamente!"));
     }

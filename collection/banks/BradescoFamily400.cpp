@@ -84,7 +84,7 @@ const Field<D> kDetalhe[] = {
     {327, 8, A, "CEP do pagador", [](const D &d) { return digits(d.s().CEP); }},
     {335, 60, AT, "Mensagem",
      [](const D &d) {
-         return d.completo && !d.t.Mensagem.isEmpty() ? d.t.Mensagem.first() : QString();
+         return d.completo && !d.t.Mensagem().isEmpty() ? d.t.Mensagem().first() : QString();
      }},
     {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
@@ -101,7 +101,7 @@ struct Mensagem
     QString digito;
     int sequencia = 0;
 
-    QString linha(int i) const { return i < t.Mensagem.size() ? t.Mensagem.at(i) : QString(); }
+    QString linha(int i) const { return i < t.Mensagem().size() ? t.Mensagem().at(i) : QString(); }
 };
 using M = Mensagem;
 
@@ -262,8 +262,8 @@ QString BradescoFamily400::instrucoes400(const TTucaTitulo &titulo, const QStrin
     }
     if (ocorrencia == QLatin1String("31"))
         return QStringLiteral("9999");
-    return two(titulo.Instrucao1, QStringLiteral("Instrução 1"))
-           + two(titulo.Instrucao2, QStringLiteral("Instrução 2"));
+    return two(titulo.Instrucao1(), QStringLiteral("Instrução 1"))
+           + two(titulo.Instrucao2(), QStringLiteral("Instrução 2"));
 }
 
 TTucaBancoClass::PayeeFromFile BradescoFamily400::payeeOfFirstDetail(const ReturnLine &first,
@@ -349,7 +349,7 @@ void BradescoFamily400::readMotives400(TTucaTitulo &titulo, const ReturnLine &li
 
 const TTucaSacado &BradescoFamily400::Detalhe400::s() const
 {
-    return t.Sacado;
+    return t.Sacado();
 }
 
 QString BradescoFamily400::Detalhe400::livre(int width) const

@@ -97,8 +97,8 @@ struct Detalhe
     QString prazo{};
     int sequencia = 0;
 
-    const TTucaSacado &p() const { return t.Sacado; }
-    QString mensagem(int i) const { return i < t.Mensagem.size() ? t.Mensagem.at(i) : QString(); }
+    const TTucaSacado &p() const { return t.Sacado(); }
+    QString mensagem(int i) const { return i < t.Mensagem().size() ? t.Mensagem().at(i) : QString(); }
     QString seq() const { return QString::number(sequencia); }
 };
 using D = Detalhe;
@@ -158,7 +158,7 @@ const Field<D> kDetalhe[] = {
     {350, 2, A, "UF do pagador", [](const D &d) { return d.p().UF; }},
     {352, 6, N, "Data da multa", [](const D &d) { return d.dataMulta; }},
     {358, 10, N, "Valor da multa", [](const D &d) { return d.valorMulta; }},
-    {368, 22, AT, "Sacador/avalista", [](const D &d) { return d.p().SacadoAvalista.NomeAvalista; }},
+    {368, 22, AT, "Sacador/avalista", [](const D &d) { return d.p().SacadoAvalista().NomeAvalista; }},
     {390, 2, Lit, "00"},
     {392, 2, N, "Prazo de protesto ou devolução", [](const D &d) { return d.prazo; }},
     {394, 1, Lit, "1"},
@@ -318,11 +318,11 @@ void TTucaCaixaEconomica::GerarRegistroTransacao400(const TTucaTitulo &titulo,
 {
     const QString where = recordOf(titulo);
     // Six message fields: a seventh line would be lost on its way to the bank.
-    if (titulo.Mensagem.size() > 6) {
+    if (titulo.Mensagem().size() > 6) {
         throw Error(QStringLiteral("O %1 tem %2 linhas de mensagem e o arquivo CNAB 400 da "
                                    "Caixa leva no máximo 6.")
                         .arg(where)
-                        .arg(titulo.Mensagem.size()));
+                        .arg(titulo.Mensagem().size()));
     }
     D d{titulo, cedente()};
     d.agencia = fitDigits(d.c.Agencia(), 4, QStringLiteral("Agência"), where);
@@ -371,7 +371,7 @@ void TTucaCaixaEconomica::GerarRegistroTransacao400(const TTucaTitulo &titulo,
 
     QStringList records;
     records << upperAscii(buildRecord<D>(kDetalhe, d, 400, where));
-    if (!titulo.Mensagem.isEmpty()) {
+    if (!titulo.Mensagem().isEmpty()) {
         ++d.sequencia;
         records << upperAscii(buildRecord<D>(kMensagem400, d, 400, where));
     }

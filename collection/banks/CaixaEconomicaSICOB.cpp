@@ -66,7 +66,7 @@ struct Detalhe400
     QString diasProtesto{};
     int sequencia = 0;
 
-    const TTucaSacado &s() const { return t.Sacado; }
+    const TTucaSacado &s() const { return t.Sacado(); }
 };
 using D = Detalhe400;
 
@@ -86,7 +86,7 @@ const Field<D> kDetalhe400[] = {
     {73, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
     {74, 3, A},
     {77, 30, AT, "Mensagem",
-     [](const D &d) { return d.t.Mensagem.isEmpty() ? QString() : d.t.Mensagem.first(); }},
+     [](const D &d) { return d.t.Mensagem().isEmpty() ? QString() : d.t.Mensagem().first(); }},
     {107, 2, N, "Carteira",
      [](const D &d) {
          return QString::number(TTucaCaixaEconomicaSICOB::CarteiraToCod(d.t.Carteira()));
@@ -105,7 +105,7 @@ const Field<D> kDetalhe400[] = {
      }},
     {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
     {157, 2, N, "Instrução 1", [](const D &d) { return d.instrucao1; }},
-    {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2.trimmed(); }},
+    {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2().trimmed(); }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data do desconto",
      [](const D &d) {
@@ -318,7 +318,7 @@ void TTucaCaixaEconomicaSICOB::GerarRegistroTransacao400(const TTucaTitulo &titu
     const QDate protesto = titulo.DataProtesto();
     if (protesto.isValid() && protesto > titulo.Vencimento()) {
         d.diasProtesto = QString::number(daysBetween(titulo.Vencimento(), protesto));
-        d.instrucao1 = titulo.Instrucao1.trimmed();
+        d.instrucao1 = titulo.Instrucao1().trimmed();
     } else {
         // No protest: instruction 07 ("do not protest") goes in the file; the title keeps
         // its own instruction.

@@ -51,7 +51,7 @@ protected:
         a.DataMulta = QDate(2025, 3, 11);
         a.ValorDesconto = Currency::fromDouble(5);
         a.DataDesconto = QDate(2025, 3, 8);
-        TTucaSacado &s = a.Sacado;
+        TTucaSacado &s = a.Sacado();
         s.CNPJCPF = QStringLiteral("123.456.789-09");
         s.NomeSacado = QStringLiteral("José da Conceição");
         s.Logradouro = QStringLiteral("Rua das Flores");
@@ -69,7 +69,7 @@ protected:
         b.Aceite = TTucaAceiteTitulo::atSim;
         b.setDataProtesto(QDate(2025, 3, 30));
         b.ValorAbatimento = Currency::fromDouble(5);
-        TTucaSacado &p = b.Sacado;
+        TTucaSacado &p = b.Sacado();
         p.Pessoa = TTucaPessoa::pJuridica;
         p.CNPJCPF = QStringLiteral("11.444.777/0001-61");
         p.NomeSacado = QStringLiteral("Comercio Beta Ltda");
@@ -84,7 +84,7 @@ protected:
                                   QStringLiteral("2"), QStringLiteral("27182818284"));
         c.OcorrenciaOriginal.Tipo = toRemessaBaixar;
         c.setDataProtesto(QDate(2025, 2, 24));
-        TTucaSacado &m = c.Sacado;
+        TTucaSacado &m = c.Sacado();
         m.CNPJCPF = QStringLiteral("529.982.247-25");
         m.NomeSacado = QStringLiteral("Maria Souza");
         m.Logradouro = QStringLiteral("Rua Um");
@@ -214,8 +214,8 @@ TEST_F(BancoDaAmazonia, Cnab240SegmentPForTitlesTheBankNumbersAndKindsItDoesNotK
 
     // The payer's texts, right-aligned, keep their first characters when too long.
     t.EspecieDoc = QStringLiteral("DM");
-    t.Sacado.NomeSacado = QString(40, 'N') + QStringLiteral("XYZ");
-    t.Sacado.Cidade = QStringLiteral("Sao Gabriel da Cachoeira");
+    t.Sacado().NomeSacado = QString(40, 'N') + QStringLiteral("XYZ");
+    t.Sacado().Cidade = QStringLiteral("Sao Gabriel da Cachoeira");
     const QString q =
         boleto.Banco()->GerarRegistroTransacao240(t).split(QStringLiteral("\r\n")).at(1);
     EXPECT_EQ(q.mid(33, 40), QString(40, 'N'));

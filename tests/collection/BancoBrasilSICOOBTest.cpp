@@ -134,7 +134,7 @@ TEST_F(BrasilSICOOB, ValuesTooLongForTheirFieldsAreRefused)
                     .contains(QStringLiteral("\"Dias para protesto\"")));
     t.setDataProtesto(QDate());
     // A long name is shortened, as the bank expects.
-    t.Sacado.NomeSacado = QString(50, 'X');
+    t.Sacado().NomeSacado = QString(50, 'X');
     const QString q = boleto.Banco()->GerarRegistroTransacao240(t).split(QStringLiteral("\r\n"))[1];
     EXPECT_EQ(q.mid(33, 40), QString(40, 'X'));
 }

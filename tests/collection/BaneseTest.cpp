@@ -348,7 +348,7 @@ TEST_F(Banese, Cnab240ReturnReadsSegmentsTUAndW)
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(pago.ValorDespesaCobranca, Currency::fromDouble(2.5));
-    EXPECT_EQ(pago.Sacado.NomeSacado.trimmed(), QStringLiteral("Jose da Silva"));
+    EXPECT_EQ(pago.Sacado().NomeSacado.trimmed(), QStringLiteral("Jose da Silva"));
     EXPECT_EQ(pago.ValorPago, Currency::fromDouble(151));
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(148.5));
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));

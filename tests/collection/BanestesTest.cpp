@@ -50,8 +50,8 @@ protected:
         a.PercentualMulta = 2;
         a.ValorDesconto = Currency::fromDouble(5);
         a.DataDesconto = QDate(2025, 3, 8);
-        a.Mensagem = QStringList{QStringLiteral("Nao receber apos 30 dias")};
-        TTucaSacado &s = a.Sacado;
+        a.Mensagem() = QStringList{QStringLiteral("Nao receber apos 30 dias")};
+        TTucaSacado &s = a.Sacado();
         s.CNPJCPF = QStringLiteral("123.456.789-09");
         s.NomeSacado = QStringLiteral("Jose da Silva");
         s.Logradouro = QStringLiteral("Rua das Flores");
@@ -67,7 +67,7 @@ protected:
         b.Aceite = TTucaAceiteTitulo::atSim;
         b.setDataProtesto(QDate(2025, 4, 4));
         b.ValorAbatimento = Currency::fromDouble(5);
-        TTucaSacado &p = b.Sacado;
+        TTucaSacado &p = b.Sacado();
         p.Pessoa = TTucaPessoa::pJuridica;
         p.CNPJCPF = QStringLiteral("11.444.777/0001-61");
         p.NomeSacado = QStringLiteral("Comercio Beta Ltda");
@@ -77,13 +77,13 @@ protected:
         p.Cidade = QStringLiteral("Campinas");
         p.UF = QStringLiteral("SP");
         p.CEP = QStringLiteral("13010-000");
-        p.SacadoAvalista.CNPJCPF = QStringLiteral("123.456.789-09");
+        p.SacadoAvalista().CNPJCPF = QStringLiteral("123.456.789-09");
 
         TTucaTitulo &c = numerado(QStringLiteral("000125"), QDate(2025, 2, 21), 99.90,
                                   QStringLiteral("11"));
         c.OcorrenciaOriginal.Tipo = toRemessaBaixar;
-        c.Instrucao1 = QStringLiteral("6");
-        TTucaSacado &m = c.Sacado;
+        c.Instrucao1() = QStringLiteral("6");
+        TTucaSacado &m = c.Sacado();
         m.CNPJCPF = QStringLiteral("529.982.247-25");
         m.NomeSacado = QStringLiteral("Maria Souza");
         m.Logradouro = QStringLiteral("Rua Um");
@@ -193,7 +193,7 @@ TEST_F(Banestes, Cnab400InstructionsAndDiscountDate)
         boleto.Banco()->GerarRegistroTransacao400(t, lines);
         return lines.first();
     };
-    t.Instrucao1 = QStringLiteral("6");
+    t.Instrucao1() = QStringLiteral("6");
     EXPECT_EQ(detalhe().mid(156, 4), QStringLiteral("0600"));
     t.setDataProtesto(QDate(2025, 3, 25));
     EXPECT_EQ(detalhe().mid(156, 4), QStringLiteral("P615"));
@@ -208,8 +208,8 @@ TEST_F(Banestes, Cnab400InstructionsAndDiscountDate)
     EXPECT_EQ(detalhe().mid(173, 6), QStringLiteral("000000"));
 
     // Free text longer than its field is shortened; the record keeps its length.
-    t.Sacado.NomeSacado = QString(40, 'N') + QStringLiteral("XYZ");
-    t.Sacado.Cidade = QStringLiteral("Cachoeiro de Itapemirim");
+    t.Sacado().NomeSacado = QString(40, 'N') + QStringLiteral("XYZ");
+    t.Sacado().Cidade = QStringLiteral("Cachoeiro de Itapemirim");
     EXPECT_EQ(detalhe().mid(234, 40), QString(40, 'N'));
     EXPECT_EQ(detalhe().mid(334, 15), QStringLiteral("CACHOEIRO DE IT"));
     EXPECT_EQ(detalhe().size(), 400);

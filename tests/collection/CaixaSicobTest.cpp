@@ -195,7 +195,7 @@ TEST_F(CaixaSicob, ThreeTitlesGiveTheCnab400Remittance)
     EXPECT_EQ(lines[1].mid(357, 10), QStringLiteral("0000000300"));
     // "Do not protest" goes in the file, not into the title: a second file is the same.
     EXPECT_EQ(lines[1].mid(156, 2), QStringLiteral("07"));
-    EXPECT_EQ(boleto.ListadeBoletos()[0]->Instrucao1, QString());
+    EXPECT_EQ(boleto.ListadeBoletos()[0]->Instrucao1(), QString());
     EXPECT_EQ(escrever(TTucaLayoutRemessa::c400, QStringLiteral("c400.rem")), written);
 
     // Titles the bank numbers go without a number; a short convênio makes records of type 1.
@@ -222,8 +222,8 @@ TEST_F(CaixaSicob, ThreeTitlesGiveTheCnab240Remittance)
     EXPECT_EQ(lines[12].mid(23, 6), QStringLiteral("000013"));
     // The guarantor's kind is the guarantor's own, not the payer's.
     EXPECT_EQ(lines[6].mid(153, 1), QStringLiteral("2"));
-    boleto.ListadeBoletos()[1]->Sacado.SacadoAvalista.Pessoa = TTucaPessoa::pFisica;
-    boleto.ListadeBoletos()[1]->Sacado.SacadoAvalista.CNPJCPF = QStringLiteral("12345678909");
+    boleto.ListadeBoletos()[1]->Sacado().SacadoAvalista().Pessoa = TTucaPessoa::pFisica;
+    boleto.ListadeBoletos()[1]->Sacado().SacadoAvalista().CNPJCPF = QStringLiteral("12345678909");
     const QStringList outro =
         records(escrever(TTucaLayoutRemessa::c240, QStringLiteral("c240.rem")));
     EXPECT_EQ(outro[6].mid(153, 1), QStringLiteral("1"));

@@ -245,7 +245,7 @@ TEST_F(Credisis, Cnab400RemittanceOfAShortConvenioMatchesTheGoldenFile)
 
     // The same titles give the same file, and the titles keep their instructions.
     EXPECT_EQ(escrever(TTucaLayoutRemessa::c400, QStringLiteral("c400.rem")), written);
-    EXPECT_TRUE(boleto.ListadeBoletos()[0]->Instrucao1.isEmpty());
+    EXPECT_TRUE(boleto.ListadeBoletos()[0]->Instrucao1().isEmpty());
 }
 
 TEST_F(Credisis, Cnab400RemittanceOfALongConvenioMatchesTheGoldenFile)
@@ -296,7 +296,7 @@ TEST_F(Credisis, Cnab400DetailNossoNumeroFormsAndInstructions)
 
     // Instructions 157-160 and protest days 392-393.
     TTucaTitulo &t = comNumero(QStringLiteral("1"));
-    t.Instrucao2 = QStringLiteral("10");
+    t.Instrucao2() = QStringLiteral("10");
     const auto instrucoes = [&] {
         const QString d = detalhe400(t);
         return d.mid(156, 4) + '|' + d.mid(391, 2);
@@ -305,14 +305,14 @@ TEST_F(Credisis, Cnab400DetailNossoNumeroFormsAndInstructions)
     EXPECT_EQ(instrucoes(), QStringLiteral("0310|  "));
     t.setDataProtesto(QDate(2025, 3, 30));
     EXPECT_EQ(instrucoes(), QStringLiteral("0610|20"));
-    t.Instrucao1 = QStringLiteral("06");
+    t.Instrucao1() = QStringLiteral("06");
     EXPECT_EQ(instrucoes(), QStringLiteral("0610|20"));
     // A first instruction of the title's own is kept.
-    t.Instrucao1 = QStringLiteral("88");
+    t.Instrucao1() = QStringLiteral("88");
     EXPECT_EQ(instrucoes(), QStringLiteral("8810|20"));
     t.setDataProtesto(QDate());
     EXPECT_EQ(instrucoes(), QStringLiteral("0710|  "));
-    EXPECT_EQ(t.Instrucao1, QStringLiteral("88"));
+    EXPECT_EQ(t.Instrucao1(), QStringLiteral("88"));
     // More days than the field holds are refused: 120 days are not 12.
     t.setDataProtesto(QDate(2025, 7, 8));
     EXPECT_TRUE(errorOf(instrucoes).contains(QStringLiteral("Dias para protesto")));
@@ -366,7 +366,7 @@ TEST_F(Credisis, Cnab240SegmentRules)
 {
     TTucaTitulo &t = comNumero(QStringLiteral("1"));
     t.ValorMoraJuros = Currency::fromDouble(1.5);
-    t.Sacado.CEP = QStringLiteral("71234-567");
+    t.Sacado().CEP = QStringLiteral("71234-567");
     t.setDataProtesto(QDate(2025, 3, 10));
     t.setTipoDiasProtesto(TTucaTipoDiasIntrucao::diUteis);
     const QStringList s =
@@ -377,7 +377,7 @@ TEST_F(Credisis, Cnab240SegmentRules)
     EXPECT_EQ(s[1].mid(128, 5) + '|' + s[1].mid(133, 3), QStringLiteral("71234|567"));
     EXPECT_EQ(s[1].mid(209, 23), QStringLiteral("097") + QStringLiteral("81234123456000001   "));
     EXPECT_EQ(s[2].mid(65, 24), QStringLiteral("000000000000000000000000"));
-    t.Sacado.CEP = QStringLiteral("712345678");
+    t.Sacado().CEP = QStringLiteral("712345678");
     EXPECT_TRUE(errorOf([&] { boleto.Banco()->GerarRegistroTransacao240(t); })
                     .startsWith(QStringLiteral("O campo \"CEP do pagador\"")));
 }

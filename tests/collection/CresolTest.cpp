@@ -57,7 +57,7 @@ TEST_F(Cresol, FixedFineBankNumberedTitlesAndMessages)
     EXPECT_EQ(detalhe(t)[0].mid(70, 12), QStringLiteral("000000000000"));
 
     // Three lines: lines 2 and 3 in the message record and two blank slots.
-    t.Mensagem = {QStringLiteral("um"), QStringLiteral("dois"), QStringLiteral("tres")};
+    t.Mensagem() = {QStringLiteral("um"), QStringLiteral("dois"), QStringLiteral("tres")};
     r = detalhe(t);
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(r[1].mid(1, 80).trimmed(), QStringLiteral("DOIS"));

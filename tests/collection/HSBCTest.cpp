@@ -26,19 +26,19 @@ protected:
                              QStringLiteral("123"));
         a.SeuNumero = QStringLiteral("123");
         a.ValorMoraJuros = Currency::fromDouble(0.05);
-        a.Instrucao1 = QStringLiteral("15");
+        a.Instrucao1() = QStringLiteral("15");
         a.PercentualMulta = 2;
         a.DataMoraJuros = QDate(2025, 3, 11);
-        a.Sacado.Pessoa = TTucaPessoa::pFisica;
-        a.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        a.Sacado.NomeSacado = QStringLiteral("Jose da Silva");
-        a.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        a.Sacado.Numero = QStringLiteral("10");
-        a.Sacado.Complemento = QStringLiteral("Apto 1");
-        a.Sacado.Bairro = QStringLiteral("Centro");
-        a.Sacado.Cidade = QStringLiteral("Sao Paulo");
-        a.Sacado.UF = QStringLiteral("SP");
-        a.Sacado.CEP = QStringLiteral("01310-100");
+        a.Sacado().Pessoa = TTucaPessoa::pFisica;
+        a.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+        a.Sacado().NomeSacado = QStringLiteral("Jose da Silva");
+        a.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        a.Sacado().Numero = QStringLiteral("10");
+        a.Sacado().Complemento = QStringLiteral("Apto 1");
+        a.Sacado().Bairro = QStringLiteral("Centro");
+        a.Sacado().Cidade = QStringLiteral("Sao Paulo");
+        a.Sacado().UF = QStringLiteral("SP");
+        a.Sacado().CEP = QStringLiteral("01310-100");
 
         TTucaTitulo &b = csb(QStringLiteral("000124"), QDate(2025, 3, 20), 1234.56,
                              QStringLiteral("456"));
@@ -49,28 +49,28 @@ protected:
         b.ValorDesconto = Currency::fromDouble(10);
         b.DataDesconto = QDate(2025, 3, 15);
         b.EspecieDoc = QStringLiteral("NP");
-        b.Sacado.Pessoa = TTucaPessoa::pJuridica;
-        b.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        b.Sacado.NomeSacado = QStringLiteral("Comercio Beta Ltda");
-        b.Sacado.Logradouro = QStringLiteral("Av. Brasil");
-        b.Sacado.Numero = QStringLiteral("500");
-        b.Sacado.Bairro = QStringLiteral("Jardim");
-        b.Sacado.Cidade = QStringLiteral("Campinas");
-        b.Sacado.UF = QStringLiteral("SP");
-        b.Sacado.CEP = QStringLiteral("13010-000");
-        b.Sacado.setAvalista(QStringLiteral("Fiador Exemplo"));
+        b.Sacado().Pessoa = TTucaPessoa::pJuridica;
+        b.Sacado().CNPJCPF = QStringLiteral("11.444.777/0001-61");
+        b.Sacado().NomeSacado = QStringLiteral("Comercio Beta Ltda");
+        b.Sacado().Logradouro = QStringLiteral("Av. Brasil");
+        b.Sacado().Numero = QStringLiteral("500");
+        b.Sacado().Bairro = QStringLiteral("Jardim");
+        b.Sacado().Cidade = QStringLiteral("Campinas");
+        b.Sacado().UF = QStringLiteral("SP");
+        b.Sacado().CEP = QStringLiteral("13010-000");
+        b.Sacado().setAvalista(QStringLiteral("Fiador Exemplo"));
 
         // A write-off whose first instruction asks for the fine as an amount and days.
         TTucaTitulo &c = csb(QStringLiteral("000125"), QDate(2025, 2, 21), 99.90,
                              QStringLiteral("789"));
         c.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaBaixar;
-        c.Instrucao1 = QStringLiteral("22");
+        c.Instrucao1() = QStringLiteral("22");
         c.PercentualMulta = 2;
         c.DataMoraJuros = QDate(2025, 2, 22);
         c.ValorDesconto = Currency::fromDouble(1);
         c.DataDesconto = QDate(1999, 12, 31);
-        c.Sacado.Pessoa = TTucaPessoa::pOutras;
-        c.Sacado.NomeSacado = QStringLiteral("Maria Souza");
+        c.Sacado().Pessoa = TTucaPessoa::pOutras;
+        c.Sacado().NomeSacado = QStringLiteral("Maria Souza");
     }
 
     static QString header400(const QString &produto = QStringLiteral("COBRANCA"))
@@ -218,12 +218,12 @@ TEST_F(HSBC, FineFieldFollowsTheFirstInstruction)
         {"73", "      0200005"},   {"01", "0000000000000"},
     };
     for (const auto &[instrucao, campo] : cases) {
-        t.Instrucao1 = QString::fromLatin1(instrucao);
+        t.Instrucao1() = QString::fromLatin1(instrucao);
         EXPECT_EQ(multa(), QLatin1String(campo)) << instrucao;
     }
     // A rebate instruction without a rebate falls through to the fine.
     t.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaCancelarAbatimento;
-    t.Instrucao1 = QStringLiteral("24");
+    t.Instrucao1() = QStringLiteral("24");
     EXPECT_EQ(multa(), QStringLiteral("0000000300000"));
 }
 

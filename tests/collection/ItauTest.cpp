@@ -12,10 +12,10 @@ protected:
         TTucaTitulo &t = titulo(documento, QDate(2025, 3, 10), 150.00);
         t.setCarteira(QStringLiteral("109"));
         t.setNossoNumero(nossoNumero);
-        t.Sacado.Pessoa = TTucaPessoa::pFisica;
-        t.Sacado.CNPJCPF = QStringLiteral("12345678909");
-        t.Sacado.NomeSacado = QStringLiteral("Jose da Silva");
-        t.Sacado.CEP = QStringLiteral("01310-100");
+        t.Sacado().Pessoa = TTucaPessoa::pFisica;
+        t.Sacado().CNPJCPF = QStringLiteral("12345678909");
+        t.Sacado().NomeSacado = QStringLiteral("Jose da Silva");
+        t.Sacado().CEP = QStringLiteral("01310-100");
         return t;
     }
 
@@ -107,7 +107,7 @@ TEST_F(Itau, Cnab400WritesFineAndGuarantorRecordsInSequence)
 {
     TTucaTitulo &t = titulo109(QStringLiteral("000123"), QStringLiteral("123"));
     t.PercentualMulta = 2;
-    t.Sacado.SacadoAvalista.Email = QStringLiteral("avalista@exemplo.com.br");
+    t.Sacado().SacadoAvalista().Email = QStringLiteral("avalista@exemplo.com.br");
     t.setDataProtesto(QDate(2025, 3, 20));
     t.EspecieDoc = QStringLiteral("dm"); // kinds compare exactly: lower case is no kind
     const QStringList lines = escrever(TTucaLayoutRemessa::c400);
@@ -141,7 +141,7 @@ TEST_F(Itau, DirectMailCarteiraWritesRecords61And62WithFiveMessageLines)
     QStringList mensagens;
     for (int i = 1; i <= 7; ++i)
         mensagens << QStringLiteral("Mensagem %1").arg(i);
-    t.Mensagem = mensagens;
+    t.Mensagem() = mensagens;
     QStringList lines = escrever(TTucaLayoutRemessa::c400);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[1].left(17), QStringLiteral("6112340012345610" "2"));
@@ -153,7 +153,7 @@ TEST_F(Itau, DirectMailCarteiraWritesRecords61And62WithFiveMessageLines)
     EXPECT_EQ(lines[2].mid(347, 47).trimmed(), QString());
     EXPECT_EQ(lines[2].right(6), QStringLiteral("000003"));
 
-    t.Mensagem.clear();
+    t.Mensagem().clear();
     lines = escrever(TTucaLayoutRemessa::c400);
     EXPECT_EQ(lines.size(), 3);
 }
@@ -203,8 +203,8 @@ TEST_F(Itau, Cnab240SegmentFields)
     t.CodigoNegativacao = TTucaCodigoNegativacao::cnProtestarCorrido;
     t.PercentualMulta = 2;
     t.DataMulta = QDate(2025, 3, 11);
-    t.Sacado.SacadoAvalista.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-    t.Sacado.SacadoAvalista.Pessoa = TTucaPessoa::pJuridica;
+    t.Sacado().SacadoAvalista().CNPJCPF = QStringLiteral("11.444.777/0001-61");
+    t.Sacado().SacadoAvalista().Pessoa = TTucaPessoa::pJuridica;
     const QStringList lines = escrever(TTucaLayoutRemessa::c240);
     ASSERT_EQ(lines.size(), 7);
     EXPECT_EQ(lines[0].mid(143, 14), QStringLiteral("05032025143015"));

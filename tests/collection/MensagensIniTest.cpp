@@ -82,11 +82,11 @@ TEST_F(MensagensIni, IniTextLoadsPayeeAndTitlesWhoseStandardMessagesReadRight)
     const TTucaTitulo &a = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(a.Carteira(), QStringLiteral("09"));
     EXPECT_EQ(a.NossoNumero(), QStringLiteral("00000000001"));
-    EXPECT_EQ(a.Sacado.NomeSacado, QStringLiteral("José da Silva"));
-    EXPECT_EQ(a.Sacado.CEP, QStringLiteral("01310100"));
-    EXPECT_EQ(a.Mensagem.size(), 3);
-    EXPECT_EQ(a.Instrucao1, QStringLiteral(" 6"));
-    EXPECT_EQ(a.Instrucao2, QStringLiteral("12"));
+    EXPECT_EQ(a.Sacado().NomeSacado, QStringLiteral("José da Silva"));
+    EXPECT_EQ(a.Sacado().CEP, QStringLiteral("01310100"));
+    EXPECT_EQ(a.Mensagem().size(), 3);
+    EXPECT_EQ(a.Instrucao1(), QStringLiteral(" 6"));
+    EXPECT_EQ(a.Instrucao2(), QStringLiteral("12"));
     EXPECT_EQ(a.DataDocumento, QDate(2025, 2, 1));
     EXPECT_EQ(mensagens(a),
               (QStringList{"Protestar em 10 dias corridos após o vencimento",
@@ -170,7 +170,7 @@ TEST_F(MensagensIni, IniSectionsAndTheirDefaults)
     EXPECT_EQ(boleto.ListadeBoletos()[0]->NumeroDocumento, QStringLiteral("A"));
     EXPECT_EQ(boleto.ListadeBoletos()[1]->NumeroDocumento, QStringLiteral("C"));
     EXPECT_EQ(boleto.ListadeBoletos()[1]->Vencimento(), fixedNow().date());
-    EXPECT_EQ(boleto.ListadeBoletos()[1]->Sacado.Pessoa, TTucaPessoa::pOutras);
+    EXPECT_EQ(boleto.ListadeBoletos()[1]->Sacado().Pessoa, TTucaPessoa::pOutras);
     EXPECT_EQ(boleto.ListadeBoletos()[1]->CodigoMora(), QStringLiteral("1"));
 }
 

@@ -70,9 +70,9 @@ TEST_F(SafraBradesco, ProtestDaysAbatementAndFine)
     TTucaTitulo &t = titulo(QStringLiteral("1"), QDate(2025, 3, 10), 100);
     t.setNossoNumero(QStringLiteral("1"));
     t.setDataProtesto(QDate(2025, 3, 15));
-    t.Instrucao2 = QStringLiteral("10");
+    t.Instrucao2() = QStringLiteral("10");
     EXPECT_EQ(detalhe(t)[0].mid(105, 2), QStringLiteral("05"));
-    t.Instrucao2 = QStringLiteral("06");
+    t.Instrucao2() = QStringLiteral("06");
     EXPECT_EQ(detalhe(t)[0].mid(105, 2), QStringLiteral("00"));
 
     // The abatement goes in the whole field, never cut to its last three digits.

@@ -21,38 +21,38 @@ protected:
         TTucaTitulo &a = tituloSafra(QStringLiteral("000123"), QDate(2025, 3, 10), 10.00,
                                      QStringLiteral("1"));
         a.SeuNumero = QStringLiteral("123");
-        a.Instrucao1 = QStringLiteral("16");
+        a.Instrucao1() = QStringLiteral("16");
         a.PercentualMulta = 2;
         a.DataMulta = QDate(2024, 3, 10);
         a.ValorAbatimento = Currency::fromDouble(1); // the fine takes its place
-        a.Sacado.Pessoa = TTucaPessoa::pFisica;
-        a.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        a.Sacado.NomeSacado = QStringLiteral("Jose da Silva");
-        a.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        a.Sacado.Numero = QStringLiteral("10");
-        a.Sacado.Bairro = QStringLiteral("Centro");
-        a.Sacado.Cidade = QStringLiteral("Sao Paulo");
-        a.Sacado.UF = QStringLiteral("SP");
-        a.Sacado.CEP = QStringLiteral("01310-100");
+        a.Sacado().Pessoa = TTucaPessoa::pFisica;
+        a.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+        a.Sacado().NomeSacado = QStringLiteral("Jose da Silva");
+        a.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        a.Sacado().Numero = QStringLiteral("10");
+        a.Sacado().Bairro = QStringLiteral("Centro");
+        a.Sacado().Cidade = QStringLiteral("Sao Paulo");
+        a.Sacado().UF = QStringLiteral("SP");
+        a.Sacado().CEP = QStringLiteral("01310-100");
 
         TTucaTitulo &b = tituloSafra(QStringLiteral("000124"), QDate(2025, 3, 20), 5.50,
                                      QStringLiteral("12345678"));
         b.SeuNumero = QStringLiteral("124");
-        b.Instrucao3 = QStringLiteral("5");
+        b.Instrucao3() = QStringLiteral("5");
         b.ValorAbatimento = Currency::fromDouble(0.5);
         b.Aceite = TTucaAceiteTitulo::atSim;
         b.EspecieDoc = QStringLiteral("DS");
         b.DataDesconto = QDate(2025, 3, 15);
         b.ValorDesconto = Currency::fromDouble(0.25);
-        b.Sacado.Pessoa = TTucaPessoa::pOutras;
-        b.Sacado.NomeSacado = QStringLiteral("Comércio Beta Ltda");
-        b.Sacado.Logradouro = QStringLiteral("Av. Brasil");
-        b.Sacado.Numero = QStringLiteral("500");
-        b.Sacado.Bairro = QStringLiteral("Jardim");
-        b.Sacado.Cidade = QStringLiteral("Campinas");
-        b.Sacado.UF = QStringLiteral("SP");
-        b.Sacado.CEP = QStringLiteral("13010-000");
-        b.Sacado.setAvalista(QStringLiteral("Fiador Exemplo"));
+        b.Sacado().Pessoa = TTucaPessoa::pOutras;
+        b.Sacado().NomeSacado = QStringLiteral("Comércio Beta Ltda");
+        b.Sacado().Logradouro = QStringLiteral("Av. Brasil");
+        b.Sacado().Numero = QStringLiteral("500");
+        b.Sacado().Bairro = QStringLiteral("Jardim");
+        b.Sacado().Cidade = QStringLiteral("Campinas");
+        b.Sacado().UF = QStringLiteral("SP");
+        b.Sacado().CEP = QStringLiteral("13010-000");
+        b.Sacado().setAvalista(QStringLiteral("Fiador Exemplo"));
     }
 
     static QString header()

@@ -77,7 +77,7 @@ TEST_F(SegmentTReader, StandardPositionsGiveTheTitle)
     EXPECT_EQ(t.OcorrenciaOriginal.codeRead(), QStringLiteral("06"));
     EXPECT_TRUE(t.MotivoRejeicaoComando.isEmpty());
     // Payer and receiving bank only when the bank gives them.
-    EXPECT_TRUE(t.Sacado.NomeSacado.isEmpty());
+    EXPECT_TRUE(t.Sacado().NomeSacado.isEmpty());
     EXPECT_EQ(t.Liquidacao.Banco, 0);
 }
 
@@ -135,15 +135,15 @@ TEST_F(SegmentTReader, PayerAndReceivingBank)
         SegmentT layout;
         layout.pagador = c.payer;
         const TTucaTitulo &t = read(line, layout);
-        EXPECT_EQ(t.Sacado.Pessoa, c.pessoa);
-        EXPECT_EQ(t.Sacado.CNPJCPF, QString::fromLatin1(c.documento));
-        EXPECT_EQ(t.Sacado.NomeSacado, QString::fromUtf8(c.nome));
+        EXPECT_EQ(t.Sacado().Pessoa, c.pessoa);
+        EXPECT_EQ(t.Sacado().CNPJCPF, QString::fromLatin1(c.documento));
+        EXPECT_EQ(t.Sacado().NomeSacado, QString::fromUtf8(c.nome));
     }
 
     // The name alone is kept as read, blanks and all.
     SegmentT soNome;
     soNome.pagador = SegmentT::Payer::Name;
-    EXPECT_EQ(read(standard(), soNome).Sacado.NomeSacado,
+    EXPECT_EQ(read(standard(), soNome).Sacado().NomeSacado,
               QStringLiteral("Maria de Souza").leftJustified(40));
 
     // A receiving bank of zeros is the one the layout names.

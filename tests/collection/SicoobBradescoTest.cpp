@@ -76,11 +76,11 @@ TEST_F(SicoobBradesco, InstructionsAndMessageLines)
 
     t.setDataProtesto(QDate());
     t.OcorrenciaOriginal.Tipo = toRemessaRegistrar;
-    t.Mensagem = {QStringLiteral("uma linha mais longa que doze")};
+    t.Mensagem() = {QStringLiteral("uma linha mais longa que doze")};
     QStringList r = detalhe(t);
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].mid(314, 12), QStringLiteral("UMA LINHA MA"));
-    t.Mensagem << QStringLiteral("segunda");
+    t.Mensagem() << QStringLiteral("segunda");
     r = detalhe(t);
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(r[1].mid(1, 80).trimmed(), QStringLiteral("SEGUNDA"));

@@ -228,7 +228,7 @@ TEST_F(Sicoob, Cnab240SegmentValues)
     }
 
     // Line breaks of the message are dropped and the text runs through five pieces of 40.
-    t.Mensagem = QStringList{QString(30, 'a'), QString(250, 'b')};
+    t.Mensagem() = QStringList{QString(30, 'a'), QString(250, 'b')};
     const QString s = segmentos()[3];
     EXPECT_EQ(s.mid(18, 40), QString(30, 'a') + QString(10, 'b'));
     EXPECT_EQ(s.mid(178, 40), QString(40, 'b'));
@@ -309,9 +309,9 @@ TEST_F(Sicoob, Cnab240ReturnReadsSegmentsTUAndW)
     EXPECT_EQ(pago.SeuNumero, QStringLiteral("SEU-123"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
-    EXPECT_EQ(pago.Sacado.Pessoa, TTucaPessoa::pFisica);
-    EXPECT_EQ(pago.Sacado.CNPJCPF, QStringLiteral("12345678909"));
-    EXPECT_EQ(pago.Sacado.NomeSacado, QStringLiteral("Jose da Silva"));
+    EXPECT_EQ(pago.Sacado().Pessoa, TTucaPessoa::pFisica);
+    EXPECT_EQ(pago.Sacado().CNPJCPF, QStringLiteral("12345678909"));
+    EXPECT_EQ(pago.Sacado().NomeSacado, QStringLiteral("Jose da Silva"));
     EXPECT_EQ(pago.ValorPago, Currency::fromDouble(151));
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(148.5));
     EXPECT_EQ(pago.ValorOutrasDespesas, Currency::fromDouble(0.7));

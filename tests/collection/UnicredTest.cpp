@@ -80,7 +80,7 @@ TEST_F(UnicredRS, BankNumberedTitlesInstructionsAndFiveMessageLines)
     t.setCarteira(QStringLiteral("09"));
     t.setNossoNumero(QStringLiteral("2"));
     t.OcorrenciaOriginal.Tipo = toRemessaNaoProtestar;
-    t.Mensagem = {"linha 1", "linha 2", "linha 3", "linha 4", "linha 5"};
+    t.Mensagem() = {"linha 1", "linha 2", "linha 3", "linha 4", "linha 5"};
     boleto.Cedente()->ResponEmissao = TTucaResponEmissao::tbBancoEmite;
     const QStringList r = detalhe(t);
     ASSERT_EQ(r.size(), 2);
