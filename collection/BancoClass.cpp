@@ -118,7 +118,7 @@ void TTucaBancoClass::readMotivesAt319(TTucaTitulo &t, const Cnab::ReturnLine &l
         if (i == 0 && !alwaysFirst && motive == 0) {
             add(QStringLiteral("00"), QStringLiteral("Sem Motivo"));
         } else if ((i == 0 && alwaysFirst) || motive != 0) {
-            const QString text = line.at(start, 2);
+            const QString text = Cnab::code2(line.view(start, 2));
             add(blanksAreZero && text.trimmed().isEmpty() ? QStringLiteral("00") : text,
                 CodMotivoRejeicaoToDescricao(tipo, motive));
         }
@@ -145,7 +145,7 @@ void TTucaBancoClass::applyReturnOccurrence(TTucaTitulo &titulo, const Cnab::Ret
 {
     const int code = line.integer(start, width, "Código de ocorrência");
     titulo.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(code);
-    titulo.OcorrenciaOriginal.setCodeRead(line.at(start, width).trimmed());
+    titulo.OcorrenciaOriginal.keepCodeRead(line.view(start, width).trimmed());
 }
 
 namespace {
@@ -163,6 +163,24 @@ QString kept(const Cnab::ReturnLine &line, const Cnab::SegmentT::Text &field)
     return text;
 }
 
+// The same for a text the title keeps as characters.
+QStringView keptChars(const Cnab::ReturnLine &line, const Cnab::SegmentT::Text &field)
+{
+    const QStringView text = line.view(field.start, field.width);
+    switch (field.keep) {
+    case Cnab::SegmentT::Keep::AsRead: return text;
+    case Cnab::SegmentT::Keep::Trimmed: return text.trimmed();
+    case Cnab::SegmentT::Keep::WithoutLeadingZeros: {
+        const QStringView trimmed = text.trimmed();
+        qsizetype i = 0;
+        while (i < trimmed.size() && trimmed[i] == QLatin1Char('0'))
+            ++i;
+        return trimmed.mid(i);
+    }
+    }
+    return text;
+}
+
 } // namespace
 
 TTucaTitulo &TTucaBancoClass::readSegmentT240(const Cnab::ReturnLine &line,
@@ -171,10 +189,11 @@ TTucaTitulo &TTucaBancoClass::readSegmentT240(const Cnab::ReturnLine &line,
     using Cnab::SegmentT;
     TTucaTitulo &t = novoTitulo();
     if (layout.seuNumero.width > 0)
-        t.SeuNumero = kept(line, layout.seuNumero);
-    t.NumeroDocumento = kept(line, layout.documento);
+        t.keepSeuNumero(keptChars(line, layout.seuNumero));
+    const QStringView documento = keptChars(line, layout.documento);
+    t.keepNumeroDocumento(documento);
     if (layout.seuNumero.width == 0)
-        t.SeuNumero = t.NumeroDocumento.trimmed();
+        t.keepSeuNumero(documento.trimmed());
     // The carteira before the nosso número, whose size may depend on it.
     if (layout.carteira.width > 0)
         t.setCarteira(kept(line, layout.carteira));
@@ -222,7 +241,7 @@ void TTucaBancoClass::readMotives(TTucaTitulo &titulo, const Cnab::ReturnLine &l
     using Cnab::MotiveColumns;
     for (int i = 0; i < columns.count; ++i) {
         const int at = columns.start + 2 * i;
-        const QString motivo = line.at(at, 2);
+        const QString motivo = Cnab::code2(line.view(at, 2));
         // Most columns are blank: looked at in place before any text is made of them.
         if (QStringView(motivo).trimmed().isEmpty())
             continue;
@@ -261,7 +280,7 @@ void TTucaBancoClass::readSegmentW240(TTucaTitulo &titulo, const Cnab::ReturnLin
     const TTucaTipoOcorrencia tipo =
         CodOcorrenciaToTipo(line.integer(16, 2, "Código de ocorrência"));
     const int motivo = line.integer(29, 2, motivoLabel);
-    titulo.MotivoRejeicaoComando << line.at(29, 2);
+    titulo.MotivoRejeicaoComando << Cnab::code2(line.view(29, 2));
     titulo.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(tipo, motivo);
 }
 

@@ -256,7 +256,7 @@ void TTucaBoleto::readIniTitle(const IniFile &ini, const QString &section)
     const QString local = s.text("LocalPagamento");
     if (!local.trimmed().isEmpty())
         t.LocalPagamento = local;
-    t.NumeroDocumento = s.text("NumeroDocumento", t.NumeroDocumento);
+    t.setNumeroDocumento(s.text("NumeroDocumento", t.NumeroDocumento()));
     t.EspecieDoc = s.text("Especie", t.EspecieDoc);
     t.setCarteira(s.text("Carteira").trimmed());
     t.setNossoNumero(s.text("NossoNumero"));
@@ -293,7 +293,7 @@ void TTucaBoleto::readIniTitle(const IniFile &ini, const QString &section)
     t.ValorMoraJuros = s.amount("ValorMoraJuros", t.ValorMoraJuros);
     t.ValorIOF = s.amount("ValorIOF", t.ValorIOF);
     t.ValorOutrasDespesas = s.amount("ValorOutrasDespesas", t.ValorOutrasDespesas);
-    t.SeuNumero = s.text("SeuNumero", t.SeuNumero);
+    t.setSeuNumero(s.text("SeuNumero", t.SeuNumero()));
     t.PercentualMulta = s.decimal("PercentualMulta", t.PercentualMulta);
     t.setCodigoMora(s.text("CodigoMora", QStringLiteral("1")));
     t.setCodigoGeracao(s.text("CodigoGeracao", QStringLiteral("2")));
@@ -352,7 +352,7 @@ void TTucaBoleto::GravarArqIni(const QString &dirIniRetorno, const QString &nome
         put("Sacado.CNPJCPF", t.Sacado().CNPJCPF);
         put("Vencimento", iniDate(t.Vencimento()));
         put("DataDocumento", iniDate(t.DataDocumento));
-        put("NumeroDocumento", t.NumeroDocumento);
+        put("NumeroDocumento", t.NumeroDocumento());
         put("DataProcessamento", iniDate(t.DataProcessamento.date()));
         put("NossoNumero", t.NossoNumero());
         put("Carteira", t.Carteira());
@@ -369,7 +369,7 @@ void TTucaBoleto::GravarArqIni(const QString &dirIniRetorno, const QString &nome
         put("ValorOutrasDespesas", iniNumber(t.ValorOutrasDespesas));
         put("ValorOutrosCreditos", iniNumber(t.ValorOutrosCreditos));
         put("ValorRecebido", iniNumber(t.ValorRecebido));
-        put("SeuNumero", t.SeuNumero);
+        put("SeuNumero", t.SeuNumero());
         put("CodTipoOcorrencia", TipoOcorrenciaNome(t.OcorrenciaOriginal.Tipo));
         put("DescricaoTipoOcorrencia", t.OcorrenciaOriginal.Descricao());
         for (int i = 0; i < t.DescricaoMotivoRejeicaoComando.size(); ++i) {

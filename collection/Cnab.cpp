@@ -111,7 +111,7 @@ QString zeroPad(const QString &value, int width, const QString &field, const QSt
 
 QString recordOf(const TTucaTitulo &titulo)
 {
-    const QString doc = titulo.NumeroDocumento.trimmed();
+    const QString doc = titulo.NumeroDocumento().trimmed();
     if (!doc.isEmpty())
         return QStringLiteral("título ") + doc;
     return QStringLiteral("título de nosso número %1").arg(titulo.NossoNumero());
@@ -126,6 +126,24 @@ enum class CnabNumberField : uint8_t { Number, Blank, Other };
 
 CnabNumberField cnabReadNumber(QStringView field, qlonglong limit, qlonglong &value)
 {
+    // The usual field: digits alone, few enough that they fit in 64 bits, read in one pass.
+    if (!field.isEmpty() && field.size() <= 18) {
+        const char16_t *c = field.utf16();
+        quint64 n = 0;
+        qsizetype i = 0;
+        for (; i < field.size(); ++i) {
+            const unsigned d = unsigned(c[i]) - u'0';
+            if (d > 9)
+                break;
+            n = n * 10 + d;
+        }
+        if (i == field.size()) {
+            if (n > quint64(limit))
+                return CnabNumberField::Other;
+            value = qlonglong(n);
+            return CnabNumberField::Number;
+        }
+    }
     const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
     QStringView t = field;
     // A field that starts and ends with a digit has nothing to trim (the usual case), and one
@@ -378,6 +396,12 @@ QString fitNumber(const QString &value, int size, const QString &what, const QSt
     });
     if (onlyDigits && value.size() == size)
         return value;
+    // More digits than the size, all zeros in front (a return's "009" for carteira 09): the
+    // last `size` digits are the number's.
+    if (onlyDigits && size > 0 && value.size() > size
+        && std::all_of(value.begin(), value.end() - size, [](QChar c) { return c == u'0'; })) {
+        return value.right(size);
+    }
     const QString number = decimalText(n);
     if (size <= 0)
         return number;
@@ -388,6 +412,33 @@ QString fitNumber(const QString &value, int size, const QString &what, const QSt
                         .arg(bank));
     }
     return number.rightJustified(size, '0');
+}
+
+QString code2(QStringView text)
+{
+    // The hundred codes "00" to "99", made once: static characters that every copy shares.
+    static const auto kCodes = [] {
+        struct Codes
+        {
+            char16_t chars[200];
+            QString text[100];
+        };
+        auto *codes = new Codes;
+        for (int i = 0; i < 100; ++i) {
+            codes->chars[2 * i] = char16_t(u'0' + i / 10);
+            codes->chars[2 * i + 1] = char16_t(u'0' + i % 10);
+            codes->text[i] =
+                QString::fromRawData(reinterpret_cast<const QChar *>(codes->chars + 2 * i), 2);
+        }
+        return codes;
+    }();
+    if (text.size() == 2) {
+        const unsigned tens = unsigned(text[0].unicode()) - u'0';
+        const unsigned units = unsigned(text[1].unicode()) - u'0';
+        if (tens <= 9 && units <= 9)
+            return kCodes->text[tens * 10 + units];
+    }
+    return text.toString();
 }
 
 bool isNumber(const QString &text)
@@ -409,14 +460,11 @@ int toIntOr(const QString &text, int fallback)
     return cnabWholeNumberIn(text, std::numeric_limits<int>::max(), n) ? int(n) : fallback;
 }
 
-QStringView ReturnLine::view(int start, int width) const
+void ReturnLine::endsBefore(int position) const
 {
-    if (start < 1 || start + width - 1 > m_text.size()) {
-        fail(QStringLiteral("a linha tem %1 caracteres e termina antes da posição %2.")
-                 .arg(m_text.size())
-                 .arg(start + width - 1));
-    }
-    return QStringView(m_text).mid(start - 1, width);
+    fail(QStringLiteral("a linha tem %1 caracteres e termina antes da posição %2.")
+             .arg(m_text.size())
+             .arg(position));
 }
 
 QString ReturnLine::at(int start, int width) const
@@ -536,8 +584,12 @@ void ReturnLine::fail(const QString &what) const
 void readFields(TTucaTitulo &titulo, const ReturnLine &line, std::span<const TextField> texts,
                 std::span<const AmountField> amounts, std::span<const DateField> dates)
 {
-    for (const TextField &f : texts)
-        titulo.*(f.member) = line.at(f.start, f.width);
+    for (const TextField &f : texts) {
+        if (f.keep)
+            (titulo.*(f.keep))(line.view(f.start, f.width));
+        else
+            titulo.*(f.member) = line.at(f.start, f.width);
+    }
     for (const AmountField &f : amounts)
         titulo.*(f.member) = line.cents(f.start, f.width, f.label);
     for (const DateField &f : dates)

@@ -266,7 +266,12 @@ public:
 
     QString at(int start, int width) const;
     // The same without a copy, valid while the line is.
-    QStringView view(int start, int width) const;
+    QStringView view(int start, int width) const
+    {
+        if (start < 1 || start + width - 1 > m_text.size()) [[unlikely]]
+            endsBefore(start + width - 1);
+        return QStringView(m_text.constData() + (start - 1), width);
+    }
     QChar charAt(int position) const { return view(position, 1).at(0); }
     // A whole number; a field that holds anything else fails the reading.
     int integer(int start, int width, const char *field) const;
@@ -282,12 +287,18 @@ public:
     [[noreturn]] void fail(const QString &what) const;
 
 private:
+    [[noreturn]] void endsBefore(int position) const;
+
     QString m_text;
     int m_number;
 };
 
 // Line `number` (from 1) of a file, failing the reading when the file is shorter.
 ReturnLine lineAt(const ReturnFile &lines, int number);
+
+// The text of a two-character code; a code of two digits is shared, not made again (a return
+// gives a code or more for each title).
+QString code2(QStringView text);
 
 // Whole-number text check: only the digits 0 to 9 (after trimming), at least one.
 bool isNumber(const QString &text);
@@ -302,6 +313,9 @@ struct TextField
     int start;
     int width;
     QString TTucaTitulo::*member;
+    // Where the title keeps the characters themselves (keepSeuNumero, keepNumeroDocumento),
+    // in place of a member.
+    void (TTucaTitulo::*keep)(QStringView) = nullptr;
 };
 struct AmountField
 {

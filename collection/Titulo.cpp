@@ -23,21 +23,47 @@ QDate nextBusinessDay(QDate d)
     return d;
 }
 
+QStringView keptByTheList(TTucaBoleto *boleto, QStringView chars)
+{
+    return boleto->ListadeBoletos().keepText(chars);
+}
+
 } // namespace
+
+void TTucaTituloTexto::make() const
+{
+    m_text = QString(reinterpret_cast<const QChar *>(m_kept), m_size);
+    m_kept = nullptr;
+}
+
+void TTucaOcorrencia::keepCodeRead(QStringView code)
+{
+    m_codeRead.keep(keptByTheList(m_titulo->TucaBoleto(), code));
+}
+
+void TTucaTitulo::keepNumeroDocumento(QStringView chars)
+{
+    m_numeroDocumento.keep(keptByTheList(m_boleto, chars));
+}
+
+void TTucaTitulo::keepSeuNumero(QStringView chars)
+{
+    m_seuNumero.keep(keptByTheList(m_boleto, chars));
+}
 
 QString TTucaOcorrencia::Descricao() const
 {
     const QString text =
         m_titulo->TucaBoleto()->Banco()->TipoOcorrenciaToDescricao(Tipo);
-    if (text.isEmpty() && !m_codeRead.isEmpty())
-        return m_codeRead + QStringLiteral("-Ocorrência desconhecida");
+    if (text.isEmpty() && !codeRead().isEmpty())
+        return codeRead() + QStringLiteral("-Ocorrência desconhecida");
     return text;
 }
 
 QString TTucaOcorrencia::CodigoBanco() const
 {
     const QString code = m_titulo->TucaBoleto()->Banco()->TipoOCorrenciaToCod(Tipo);
-    return code.isEmpty() ? m_codeRead : code;
+    return code.isEmpty() ? codeRead() : code;
 }
 
 TTucaTitulo::TTucaTitulo(TTucaBoleto *owner) : m_boleto(owner)

@@ -14,6 +14,38 @@ class QImage;
 class TTucaBoleto;
 class TTucaTitulo;
 
+// A text property of a title: the value written, or characters that the list of titles keeps
+// for a return (TListadeBoletos::keepText), made into the text the first time it is read.
+class TTucaTituloTexto
+{
+public:
+    const QString &get() const
+    {
+        if (m_kept) [[unlikely]]
+            make();
+        return m_text;
+    }
+    void set(const QString &value)
+    {
+        m_text = value;
+        m_kept = nullptr;
+    }
+    // The characters must stay where they are while the title lives.
+    void keep(QStringView chars)
+    {
+        m_text = QString();
+        m_kept = chars.utf16();
+        m_size = qint32(chars.size());
+    }
+
+private:
+    void make() const;
+
+    mutable QString m_text;
+    mutable const char16_t *m_kept = nullptr;
+    qint32 m_size = 0;
+};
+
 // How a title was paid, as a return file tells it.
 class TTucaTituloLiquidacao
 {
@@ -39,12 +71,14 @@ public:
     // The occurrence code exactly as a return file gave it. When the bank has no text for the
     // occurrence, the description says that this code is unknown instead of borrowing the
     // text of another occurrence.
-    const QString &codeRead() const { return m_codeRead; }
-    void setCodeRead(const QString &code) { m_codeRead = code; }
+    const QString &codeRead() const { return m_codeRead.get(); }
+    void setCodeRead(const QString &code) { m_codeRead.set(code); }
+    // The same from a return's line, kept by the title list.
+    void keepCodeRead(QStringView code);
 
 private:
     TTucaTitulo *m_titulo;
-    QString m_codeRead;
+    TTucaTituloTexto m_codeRead;
 };
 
 // One title: a receivable collected through the bank. Plain properties are public members;
@@ -62,7 +96,6 @@ public:
 
     QString LocalPagamento;
     QDate DataDocumento;
-    QString NumeroDocumento;
     QString EspecieDoc = QStringLiteral("DM");
     TTucaAceiteTitulo Aceite = TTucaAceiteTitulo::atNao;
     QDateTime DataProcessamento;
@@ -98,13 +131,21 @@ public:
     Currency ValorOutrosCreditos;
     Currency ValorPago;
     Currency ValorRecebido;
-    QString SeuNumero;
     double PercentualMulta = 0;
     bool MultaValorFixo = false;
     Currency ValorDescontoAntDia;
     TTucaTipoImpressao TipoImpressao = TTucaTipoImpressao::tipNormal;
     TTucaTituloLiquidacao Liquidacao;
     TTucaCaracTitulo CaracTitulo = TTucaCaracTitulo::tcSimples;
+
+    // Texts that a return reads from every detail: kept by the title list as characters and
+    // made into text when first read (keepX, for return readers), or written (setX).
+    const QString &NumeroDocumento() const { return m_numeroDocumento.get(); }
+    void setNumeroDocumento(const QString &value) { m_numeroDocumento.set(value); }
+    void keepNumeroDocumento(QStringView chars);
+    const QString &SeuNumero() const { return m_seuNumero.get(); }
+    void setSeuNumero(const QString &value) { m_seuNumero.set(value); }
+    void keepSeuNumero(QStringView chars);
 
     // The payer, the messages and instructions of the boleto and the texts only a remittance or
     // a printed boleto uses: made when first written (a title read from a return seldom has
@@ -207,6 +248,8 @@ private:
     int m_parcela = 0;
     int m_totalParcelas = 0;
     // Apart: the returns that give the payer give none of the rest.
+    TTucaTituloTexto m_numeroDocumento;
+    TTucaTituloTexto m_seuNumero;
     OnDemand<TTucaSacado> m_sacado;
     OnDemand<Frio> m_frio;
 };

@@ -81,7 +81,7 @@ const Field<D> kDetalhe400[] = {
     {4, 14, NR, "CNPJ/CPF do beneficiário", [](const D &d) { return digits(d.c.CNPJCPF()); }},
     {18, 11, N, "Conta", [](const D &d) { return conta11(d.c, d.where); }},
     {29, 9, A},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {63, 10, NR, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {73, 1, A, "Multa",
      [](const D &d) {
@@ -96,7 +96,7 @@ const Field<D> kDetalhe400[] = {
     {108, 1, N, "Carteira",
      [](const D &d) { return QString::number(toIntOr(d.t.Carteira().trimmed(), 0)); }},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 3, Lit, "000"},
     {130, 10, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
@@ -311,8 +311,8 @@ void TTucaBancoBanese::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     }
 
     static const TextField kTexts[] = {
-        {38, 25, &TTucaTitulo::SeuNumero},
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {38, 25, nullptr, &TTucaTitulo::keepSeuNumero},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
         {83, 2, &TTucaTitulo::CodigoLiquidacao},
     };
     static const AmountField kAmounts[] = {

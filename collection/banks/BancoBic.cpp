@@ -90,7 +90,7 @@ const Field<D> kDetalhe1[] = {
     {71, 37, A},
     {108, 1, A, "Código da carteira", [](const D &d) { return d.carteira; }},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {111, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, kBic},

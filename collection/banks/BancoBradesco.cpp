@@ -66,7 +66,7 @@ const Field<D> kDetalhe400[] = {
     {25, 5, N, "Agência", [](const D &d) { return d.agencia; }},
     {30, 7, N, "Conta", [](const D &d) { return d.conta; }},
     {37, 1, A, "Dígito da conta", [](const D &d) { return d.c.ContaDigito; }},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {63, 3, Lit, "000"},
     {66, 1, A, "Código da multa", [](const D &d) { return d.codigoMulta; }},
     {67, 4, N, "Percentual de multa", [](const D &d) { return d.percentualMulta; }},
@@ -346,8 +346,8 @@ void TTucaBancoBradesco::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     }
 
     static const TextField kTexts[] = {
-        {38, 25, &TTucaTitulo::SeuNumero},
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {38, 25, nullptr, &TTucaTitulo::keepSeuNumero},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
     };
     static const AmountField kAmounts[] = {
         {215, 13, &TTucaTitulo::ValorIOF, "Valor do IOF"},

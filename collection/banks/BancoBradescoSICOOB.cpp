@@ -127,7 +127,7 @@ const Field<D> kDetalhe[] = {
     {2, 19, N},
     {21, 10, N, "Agência e dígito", [](const D &d) { return d.c.Agencia() + d.c.AgenciaDigito; }},
     {31, 7, N, "Código do cedente", [](const D &d) { return d.c.CodigoCedente; }},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {63, 8, N},
     {71, 11, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {82, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},

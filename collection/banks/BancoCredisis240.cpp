@@ -191,8 +191,8 @@ void TTucaBancoCredisis::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     file.readTitles(
         [&](const ReturnLine &line) -> TTucaTitulo & {
             TTucaTitulo &t = readSegmentT240(line, segmentoT);
-            if (t.NumeroDocumento.trimmed().isEmpty())
-                t.NumeroDocumento = t.NossoNumero();
+            if (t.NumeroDocumento().trimmed().isEmpty())
+                t.setNumeroDocumento(t.NossoNumero());
             return t;
         },
         [](TTucaTitulo &t, const ReturnLine &line) {

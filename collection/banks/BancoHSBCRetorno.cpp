@@ -91,7 +91,7 @@ void TTucaBancoHSBC::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     }
 
     static const TextField kTexts[] = {
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
     };
     static const AmountField kAmounts[] = {
         {228, 13, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
@@ -109,7 +109,7 @@ void TTucaBancoHSBC::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         if (!line.text().startsWith('1'))
             continue;
         TTucaTitulo &t = novoTitulo();
-        t.SeuNumero = cnr ? line.at(117, 6) : line.at(38, 25);
+        t.setSeuNumero(cnr ? line.at(117, 6) : line.at(38, 25));
         applyReturnOccurrence(t, line, 109);
         readMotives400(t, line, line.integer(109, 2, "Código de ocorrência"));
         readFields(t, line, kTexts, kAmounts, kDates);

@@ -171,14 +171,14 @@ const Field<D> kRegistro1[] = {
     {29, 1, A, "Dígito da conta", [](const D &d) { return d.c.ContaDigito; }},
     {30, 4, A},
     {34, 4, Lit, "0000"},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {63, 8, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {71, 13, N},
     {84, 3, AR, "Carteira", [](const D &d) { return d.t.Carteira(); }},
     {87, 21, A},
     {108, 1, Lit, "I"},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.instrucao; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, N, "Banco", {}, [](const D &d) -> int64_t { return d.banco; }},
@@ -263,7 +263,7 @@ const Field<D> kRegistro61[] = {
     {27, 1, Lit, "0"},
     {28, 4, Lit, "R$"},
     {32, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
-    {45, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {45, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {55, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {61, 2, N, "Espécie do título", [](const D &d) { return d.especie; }},
     {63, 1, A, "Aceite", [](const D &d) { return d.aceite(); }},
@@ -339,7 +339,7 @@ QString TTucaBancoItau::MontarCodigoBarras(const TTucaTitulo &titulo)
     if (carteiraComSeuNumero(carteira.trimmed())) {
         // Carteira, nosso número, the document number (7), the client code (5), the
         // modulo-10 digit of those 23 digits and a zero: the bank refuses the ordinary field.
-        const QString documento = digits(titulo.NumeroDocumento);
+        const QString documento = digits(titulo.NumeroDocumento());
         if (documento.isEmpty()) {
             throw Error(QStringLiteral("O código de barras da carteira %1 do Itaú leva o número "
                                        "do documento: informe-o no %2.")
@@ -445,8 +445,8 @@ void TTucaBancoItau::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         takePayee(payee);
 
     static const TextField kTexts[] = {
-        {38, 25, &TTucaTitulo::SeuNumero},
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {38, 25, nullptr, &TTucaTitulo::keepSeuNumero},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
         {393, 2, &TTucaTitulo::CodigoLiquidacao},
     };
     static const AmountField kAmounts[] = {

@@ -67,7 +67,7 @@ const Field<D> kDetalhe[] = {
     {31, 1, N, "Dígito da conta", [](const D &d) { return d.digitoConta; }},
     {32, 2, N, "Multa", [](const D &d) { return d.multa; }},
     {34, 4, A},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {63, 7, N, "Nosso número", [](const D &d) { return d.t.NossoNumero(); }},
     {70, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
     {71, 10, Lit, "0000000000"},
@@ -76,7 +76,7 @@ const Field<D> kDetalhe[] = {
     {100, 8, A},
     {108, 1, A, "Código da carteira", [](const D &d) { return d.carteira; }},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 7, Lit, "0000000"},
@@ -285,8 +285,8 @@ void TTucaBancoNordeste::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     }
 
     static const TextField kTexts[] = {
-        {38, 25, &TTucaTitulo::SeuNumero},
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {38, 25, nullptr, &TTucaTitulo::keepSeuNumero},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
     };
 
     for (int n = 2; n < aRetorno.size(); ++n) {

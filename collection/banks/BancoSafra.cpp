@@ -73,7 +73,7 @@ const Field<D> kDetalhe[] = {
     {106, 2, N, "Instrução 3", [](const D &d) { return QString::number(d.instrucao3); }},
     {108, 1, A, "Carteira", [](const D &d) { return d.t.Carteira(); }},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {111, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "422"},
@@ -283,7 +283,7 @@ void TTucaBancoSafra::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     }
 
     static const TextField kTexts[] = {
-        {117, 10, &TTucaTitulo::SeuNumero},
+        {117, 10, nullptr, &TTucaTitulo::keepSeuNumero},
         {174, 2, &TTucaTitulo::EspecieDoc},
     };
     static const DateField kDates[] = {

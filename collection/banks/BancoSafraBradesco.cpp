@@ -231,7 +231,7 @@ const Field<D> kDetalhe[] = {
     {106, 2, N, "Dias para protesto", [](const D &d) { return d.diasProtesto; }},
     {108, 1, A, "Tipo de carteira", [](const D &d) { return d.caracteristica; }},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {111, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "237"},

@@ -128,7 +128,7 @@ const Field<D> kDetalhe400[] = {
     {4, 14, N, "CNPJ/CPF do beneficiário", [](const D &d) { return digits(d.c.CNPJCPF()); }},
     {18, 20, NR, "Código de transmissão",
      [](const D &d) { return d.c.CodigoTransmissao.trimmed(); }},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {63, 7, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {70, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
     {71, 6, A, "Data limite do abatimento",
@@ -149,7 +149,7 @@ const Field<D> kDetalhe400[] = {
      }},
     {108, 1, A, "Carteira", [](const D &d) { return d.carteira; }},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "033"},
@@ -370,8 +370,8 @@ void TTucaBancoSantander::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         takePayee(payee);
 
     static const TextField kTexts[] = {
-        {38, 25, &TTucaTitulo::SeuNumero},
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {38, 25, nullptr, &TTucaTitulo::keepSeuNumero},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
     };
     static const AmountField kAmounts[] = {
         {176, 13, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},

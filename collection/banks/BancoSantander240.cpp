@@ -270,8 +270,8 @@ void TTucaBancoSantander::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     const NossoNumSizeDuring size(*this, 13);
 
     static const TextField kTextsT[] = {
-        {55, 15, &TTucaTitulo::NumeroDocumento},
-        {101, 25, &TTucaTitulo::SeuNumero},
+        {55, 15, nullptr, &TTucaTitulo::keepNumeroDocumento},
+        {101, 25, nullptr, &TTucaTitulo::keepSeuNumero},
     };
     static const AmountField kAmountsT[] = {
         {194, 15, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},

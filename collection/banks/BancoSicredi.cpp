@@ -162,7 +162,7 @@ constexpr Field<D> kRegistro1[] = {
      [](const D &d) { return QString::number(roundHalfEven(d.t.PercentualMulta * 100.0)); }},
     {97, 12, A},
     {109, 2, A, "Instrução", [](const D &d) { return d.instrucao; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 9, A},
@@ -231,7 +231,7 @@ const Field<D> kRegistro5E[] = {
     {3, 5, N, "Código do beneficiário", [](const D &d) { return d.c.CodigoCedente; }},
     {8, 10, A, "Identificação do título",
      [](const D &d) {
-         return d.tipoA ? d.t.NumeroDocumento : d.nossoNumero.rightJustified(10, '0');
+         return d.tipoA ? d.t.NumeroDocumento() : d.nossoNumero.rightJustified(10, '0');
      }},
     {18, 1, A},
     {19, 1, A, "Tipo",
@@ -252,7 +252,7 @@ const Field<D> kRegistro5E[] = {
 const Field<D> kRegistro6[] = {
     {1, 1, Lit, "6"},
     {2, 15, AR, "Nosso número", [](const D &d) { return d.nossoNumero; }},
-    {17, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {17, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {27, 5, Lit, "00000"},
     {32, 14, N, "CNPJ/CPF do sacador/avalista", [](const D &d) { return digits(d.a().CNPJCPF); }},
     {46, 41, AT, "Sacador/avalista", [](const D &d) { return removeAccents(d.a().NomeAvalista); }},
@@ -489,8 +489,8 @@ void TTucaBancoSicredi::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     const NossoNumSizeDuring size(*this, 9);
 
     static const TextField kTexts[] = {
-        {117, 10, &TTucaTitulo::SeuNumero},
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {117, 10, nullptr, &TTucaTitulo::keepSeuNumero},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
     };
     static const AmountField kAmounts[] = {
         {228, 13, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},

@@ -89,7 +89,7 @@ const Field<D> kDetalhe400[] = {
     {23, 8, N, "Conta", [](const D &d) { return numberField(d.c.Conta(), 8, "Conta", d.where); }},
     {31, 1, AR, "Dígito da conta", [](const D &d) { return d.c.ContaDigito; }},
     {32, 6, Lit, "000000"},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero.trimmed(); }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero().trimmed(); }},
     {63, 12, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {75, 2, N, "Parcela", [](const D &d) { return parcela(d.t); }},
     {77, 2, Lit, "00"},
@@ -107,7 +107,7 @@ const Field<D> kDetalhe400[] = {
      }},
     {107, 2, N, "Modalidade", [](const D &d) { return d.c.Modalidade.trimmed(); }},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento.trimmed(); }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento().trimmed(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "756"},
@@ -275,8 +275,8 @@ void TTucaBancoob::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     }
 
     static const TextField kTexts[] = {
-        {38, 25, &TTucaTitulo::SeuNumero},
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {38, 25, nullptr, &TTucaTitulo::keepSeuNumero},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
     };
     static const DateField kDates[] = {
         {111, "ddmmyy", &TTucaTitulo::DataOcorrencia},

@@ -89,7 +89,7 @@ const Field<D> kDetalhe[] = {
     {105, 3, A},
     {108, 1, A, "Carteira", [](const D &d) { return carteira400(d.t.CaracTitulo); }},
     {109, 2, N, "Ocorrência", [](const D &d) { return d.comando; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, N, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "041"},
@@ -369,8 +369,8 @@ void TTucaBanrisul::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         TTucaTitulo &t = novoTitulo();
         readFields(t, line, {}, kAmounts, kDates);
         t.setNossoNumero(line.at(63, 8));
-        t.NumeroDocumento = line.at(117, 10);
-        t.SeuNumero = t.NumeroDocumento;
+        t.setNumeroDocumento(line.at(117, 10));
+        t.setSeuNumero(t.NumeroDocumento());
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
         t.setVencimento(line.date(147, "ddmmyy"));
         applyReturnOccurrence(t, line, 109);

@@ -53,7 +53,7 @@ const Row kSegmentoP[] = {
     {142, 1, N, "Código do desconto", [](const R &r) { return r.codigoDesconto; }},
     {143, 8, N, "Data do desconto", [](const R &r) { return r.dataDesconto; }},
     {151, 15, N, "Valor do desconto", [](const R &r) { return r.valorDesconto; }},
-    {196, 15, A, "Número do documento", [](const R &r) { return r.t().NumeroDocumento; }},
+    {196, 15, A, "Número do documento", [](const R &r) { return r.t().NumeroDocumento(); }},
     {211, 10, A},
     {221, 1, N, "Código de protesto", [](const R &r) { return r.codigoProtesto; }},
     {225, 3, AR, "Dias para baixa/devolução", [](const R &r) { return r.diasBaixa; }},

@@ -40,7 +40,7 @@ const Field<D> kDetalhe[] = {
     {25, 5, N, "Agência", [](const D &d) { return d.controle.agencia; }},
     {30, 7, N, "Conta", [](const D &d) { return d.controle.conta; }},
     {37, 1, A, "Dígito da conta", [](const D &d) { return d.controle.contaDigito; }},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {63, 3, N, "Banco da câmara", [](const D &d) { return d.livre(3); }},
     {66, 1, A, "Código da multa",
      [](const D &d) {
@@ -60,7 +60,7 @@ const Field<D> kDetalhe[] = {
     {106, 1, Lit, "2"},
     {107, 2, A},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 8, N, "Agência cobradora", [](const D &d) { return d.livre(8); }},
@@ -314,8 +314,8 @@ void BradescoFamily400::readCooperativeReturn400(const Cnab::ReturnFile &aRetorn
 void BradescoFamily400::readTitles400(const Cnab::ReturnFile &aRetorno, const DetailPositions &p)
 {
     static const TextField kTexts[] = {
-        {38, 25, &TTucaTitulo::SeuNumero},
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {38, 25, nullptr, &TTucaTitulo::keepSeuNumero},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
     };
     // Zeros (no date) and impossible dates read as no date.
     static const DateField kDates[] = {

@@ -115,7 +115,7 @@ const Field<D> kDetalhe[] = {
     {22, 6, N, "Código do beneficiário", [](const D &d) { return d.codigo; }},
     {28, 2, N, "Emissão e distribuição", [](const D &d) { return emissao(d.c.ResponEmissao); }},
     {30, 2, Lit, "00"},
-    {32, 25, AR, "Seu número", [](const D &d) { return digits(d.t.SeuNumero); }},
+    {32, 25, AR, "Seu número", [](const D &d) { return digits(d.t.SeuNumero()); }},
     {57, 2, N, "Modalidade", [](const D &d) { return d.modalidade; }},
     {59, 15, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {74, 4, A},
@@ -124,7 +124,7 @@ const Field<D> kDetalhe[] = {
     {85, 22, A},
     {107, 2, Lit, "01"},
     {109, 2, N, "Ocorrência", [](const D &d) { return d.comando; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, N, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "104"},
@@ -404,7 +404,7 @@ void TTucaCaixaEconomica::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     }
 
     static const TextField kTexts[] = {
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
     };
     static const AmountField kAmounts[] = {
         {215, 13, &TTucaTitulo::ValorIOF, "Valor do IOF"},
@@ -427,7 +427,7 @@ void TTucaCaixaEconomica::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         TTucaTitulo &t = novoTitulo();
         readFields(t, line, kTexts, kAmounts, kDates);
         // The payee's own number comes back where the remittance sent it.
-        t.SeuNumero = line.at(32, 25).trimmed();
+        t.setSeuNumero(line.at(32, 25).trimmed());
         applyReturnOccurrence(t, line, 109);
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));

@@ -61,7 +61,7 @@ const Row kSegmentoP[] = {
     {59, 1, Lit, "1"},
     {60, 1, Lit, "2"},
     {61, 2, N, "Emissão e distribuição", [](const R &r) { return r.emissao; }},
-    {63, 11, A, "Número do documento", [](const R &r) { return r.t().NumeroDocumento; }},
+    {63, 11, A, "Número do documento", [](const R &r) { return r.t().NumeroDocumento(); }},
     {74, 4, A},
     {78, 8, N, "Vencimento", [](const R &r) { return date(r.t().Vencimento(), "ddmmyyyy"); }},
     {106, 1, Lit, "0"},
@@ -72,7 +72,7 @@ const Row kSegmentoP[] = {
     {143, 8, N, "Data do desconto", [](const R &r) { return r.dataDesconto; }},
     {151, 15, N, "Valor do desconto", [](const R &r) { return r.valorDesconto; }},
     {196, 25, A, "Uso da empresa",
-     [](const R &r) { return r.t().SeuNumero.isEmpty() ? r.t().NumeroDocumento : r.t().SeuNumero; }},
+     [](const R &r) { return r.t().SeuNumero().isEmpty() ? r.t().NumeroDocumento() : r.t().SeuNumero(); }},
     {221, 1, N, "Código de protesto", [](const R &r) { return r.codigoProtesto; }},
     {224, 1, N, "Código de baixa", [](const R &r) { return r.codigoBaixa; }},
 };

@@ -81,7 +81,7 @@ const Field<D> kDetalhe400[] = {
     {18, 16, N, "Código do beneficiário", [](const D &d) { return d.codigoCedente; }},
     {34, 2, A},
     {36, 2, Lit, "00"},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {63, 10, AR, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {73, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
     {74, 3, A},
@@ -92,7 +92,7 @@ const Field<D> kDetalhe400[] = {
          return QString::number(TTucaCaixaEconomicaSICOB::CarteiraToCod(d.t.Carteira()));
      }},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "104"},
@@ -343,8 +343,8 @@ void TTucaCaixaEconomicaSICOB::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         takePayee(payee);
 
     static const TextField kTexts[] = {
-        {39, 25, &TTucaTitulo::SeuNumero},
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {39, 25, nullptr, &TTucaTitulo::keepSeuNumero},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
     };
     static const DateField kDates[] = {
         {111, "ddmmyy", &TTucaTitulo::DataOcorrencia},

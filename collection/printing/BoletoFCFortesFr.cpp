@@ -179,7 +179,7 @@ void TTucaBoletoFCFortesFr::preencherCampos(CamposFicha &f, const TTucaTitulo &t
     f.cedente->Caption = payeeIdentification(*b.Cedente());
     f.agenciaCodigo->Caption = banco.MontarCampoCodigoCedente(t);
     f.dataDocumento->Caption = date(t.DataDocumento);
-    f.numeroDocumento->Caption = t.NumeroDocumento;
+    f.numeroDocumento->Caption = t.NumeroDocumento();
     f.especieDoc->Caption = t.EspecieDoc;
     f.aceite->Caption = aceite(t.Aceite);
     f.dataProcessamento->Caption = textos.dataProcessamento;

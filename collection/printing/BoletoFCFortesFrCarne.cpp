@@ -185,7 +185,7 @@ void TTucaBoletoFCFortesFr::RLBand3BeforePrint(bool &)
     c.vencimentoCanhoto->Caption = date(t.Vencimento());
     c.agenciaCodigoCanhoto->Caption = banco.MontarCampoCodigoCedente(t);
     c.valorCanhoto->Caption = money(t.ValorDocumento(), QStringLiteral(",0.00"));
-    c.numeroDocumentoCanhoto->Caption = t.NumeroDocumento;
+    c.numeroDocumentoCanhoto->Caption = t.NumeroDocumento();
     c.nossoNumeroCanhoto->Caption = banco.MontarCampoNossoNumero(t);
     c.cedenteCanhoto->Lines.clear();
     c.cedenteCanhoto->Lines << QStringLiteral("Beneficiário: ") + ced.Nome + QStringLiteral(" - ")
@@ -366,7 +366,7 @@ void TTucaBoletoFCFortesFr::RLBand5BeforePrint(bool &)
     r.pagadorRecibo->Caption = t.Sacado().NomeSacado;
     r.nossoNumeroRecibo->Caption = banco.MontarCampoNossoNumero(t);
     r.vencimentoRecibo->Caption = date(t.Vencimento());
-    r.numeroDocumentoRecibo->Caption = t.NumeroDocumento;
+    r.numeroDocumentoRecibo->Caption = t.NumeroDocumento();
     r.especieDocRecibo->Caption = t.EspecieDoc;
     r.valorRecibo->Caption = money(t.ValorDocumento(), QStringLiteral("###,###,##0.00"));
     r.orientacoes->Lines = banco.OrientacoesBanco();

@@ -268,7 +268,7 @@ void TTucaBoletoFCFortesFr::RLBandReciboPagDetalBeforePrint(bool &)
     h.competencia->Caption = t.Competencia();
     h.valorDocumento->Caption = money(t.ValorDocumento(), QStringLiteral("R$ ###,###,##0.00"));
     h.vencimento->Caption = date(t.Vencimento());
-    h.numeroDocumento->Caption = t.NumeroDocumento;
+    h.numeroDocumento->Caption = t.NumeroDocumento();
     const TTucaSacado &s = t.Sacado();
     h.pagador->Caption = s.NomeSacado;
     h.enderecoPagador->Caption = join({s.Logradouro, QStringLiteral(" "), s.Numero, s.Complemento});
@@ -313,7 +313,7 @@ void TTucaBoletoFCFortesFr::RLBand6BeforePrint(bool &)
                                        s.Bairro, QStringLiteral(", "), s.Cidade,
                                        QStringLiteral(" "), s.UF});
     r.dataDocumento->Caption = date(t.DataDocumento);
-    r.numeroDocumento->Caption = t.NumeroDocumento;
+    r.numeroDocumento->Caption = t.NumeroDocumento();
     r.especieDoc->Caption = t.EspecieDoc;
     r.carteira->Caption = t.Carteira();
     r.agenciaCodigo->Caption = banco.MontarCampoCodigoCedente(t);

@@ -385,7 +385,7 @@ void TTucaBoletoFCFortesFr::rlbndComprovanteEntrega2BeforePrint(bool &)
     e.nossoNumero->Caption = banco.MontarCampoNossoNumero(t);
     e.valorDocumento->Caption = money(t.ValorDocumento(), QStringLiteral(",0.00"));
     e.dataDocumento->Caption = date(t.DataDocumento);
-    e.numeroDocumento->Caption = t.NumeroDocumento;
+    e.numeroDocumento->Caption = t.NumeroDocumento();
     e.agenciaCodigo->Caption = banco.MontarCampoCodigoCedente(t);
     e.dataProcessamento->Caption = processingDate(t);
 }
@@ -402,7 +402,7 @@ void TTucaBoletoFCFortesFr::RLBand4BeforePrint(bool &)
     e.pagador->Caption = t.Sacado().NomeSacado;
     e.nossoNumero->Caption = banco.MontarCampoNossoNumero(t);
     e.vencimento->Caption = date(t.Vencimento());
-    e.numeroDocumento->Caption = t.NumeroDocumento;
+    e.numeroDocumento->Caption = t.NumeroDocumento();
     e.valorDocumento->Caption = money(t.ValorDocumento(), QStringLiteral(",0.00"));
     e.localPagamento->Caption = t.LocalPagamento;
     e.dataProcessamento->Caption = processingDate(t);

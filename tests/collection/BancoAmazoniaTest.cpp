@@ -44,7 +44,7 @@ protected:
     {
         TTucaTitulo &a = numerado(QStringLiteral("000123"), QDate(2025, 3, 10), 150.00,
                                   QStringLiteral("2"), QStringLiteral("31415926535"));
-        a.SeuNumero = QStringLiteral("123");
+        a.setSeuNumero(QStringLiteral("123"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
         a.DataMoraJuros = QDate(2025, 3, 11);
         a.PercentualMulta = 2;
@@ -64,7 +64,7 @@ protected:
 
         TTucaTitulo &b = numerado(QStringLiteral("000124"), QDate(2025, 3, 20), 1234.56,
                                   QStringLiteral("2"), QStringLiteral("4242"));
-        b.SeuNumero = QStringLiteral("124");
+        b.setSeuNumero(QStringLiteral("124"));
         b.EspecieDoc = QStringLiteral("DS");
         b.Aceite = TTucaAceiteTitulo::atSim;
         b.setDataProtesto(QDate(2025, 3, 30));

@@ -153,8 +153,8 @@ TEST_F(BrasilSICOOB, ReturnReadsSegmentUForThePaidAmounts)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("00000012345670000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("17"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
-    EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("SEU-123"));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("SEU-123"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(pago.ValorDespesaCobranca, Currency::fromDouble(2.5));

@@ -71,7 +71,7 @@ protected:
     {
         TTucaTitulo &a = numerado(QStringLiteral("000123"), QDate(2025, 3, 10), 150.00,
                                   QStringLiteral("17"), QStringLiteral("1"));
-        a.SeuNumero = QStringLiteral("123");
+        a.setSeuNumero(QStringLiteral("123"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
         a.DataMoraJuros = QDate(2025, 3, 11);
         a.PercentualMulta = 2;
@@ -83,7 +83,7 @@ protected:
 
         TTucaTitulo &b = numerado(QStringLiteral("000124"), QDate(2025, 3, 20), 1234.56,
                                   QStringLiteral("17"), QStringLiteral("2"));
-        b.SeuNumero = QStringLiteral("124");
+        b.setSeuNumero(QStringLiteral("124"));
         b.EspecieDoc = QStringLiteral("DS");
         b.Aceite = TTucaAceiteTitulo::atSim;
         b.setDataProtesto(QDate(2025, 3, 30));
@@ -260,11 +260,11 @@ TEST_F(BancoDoBrasil, ConvenioOfSixDigitsGivesTheCnab400RemittanceByteForByte)
     boleto.Cedente()->Convenio = QStringLiteral("123456");
     TTucaTitulo &d = numerado(QStringLiteral("000200"), QDate(2025, 4, 15), 500.00,
                               QStringLiteral("11"), QString());
-    d.SeuNumero = QStringLiteral("200");
+    d.setSeuNumero(QStringLiteral("200"));
     beta(d.Sacado());
     TTucaTitulo &e = numerado(QStringLiteral("000201"), QDate(2025, 4, 15), 75.25,
                               QStringLiteral("17"), QStringLiteral("42"));
-    e.SeuNumero = QStringLiteral("201");
+    e.setSeuNumero(QStringLiteral("201"));
     e.EspecieDoc = QStringLiteral("NP");
     e.setDataProtesto(QDate(2025, 4, 19));
     maria(e.Sacado());
@@ -382,8 +382,8 @@ TEST_F(BancoDoBrasil, Cnab400ReturnOfASevenDigitConvenio)
               QStringList{QStringLiteral("01-Liquidação normal")});
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("0000000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("17"));
-    EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("123"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("123"));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));

@@ -268,8 +268,8 @@ TEST_F(Banese, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("000000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("01"));
-    EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("SEU-123"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("SEU-123"));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 7));
@@ -343,8 +343,8 @@ TEST_F(Banese, Cnab240ReturnReadsSegmentsTUAndW)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("000000002"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("01"));
-    EXPECT_EQ(pago.SeuNumero, QStringLiteral("SEU-123"));
-    EXPECT_EQ(pago.NumeroDocumento, QStringLiteral("000123     "));
+    EXPECT_EQ(pago.SeuNumero(), QStringLiteral("SEU-123"));
+    EXPECT_EQ(pago.NumeroDocumento(), QStringLiteral("000123     "));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(pago.ValorDespesaCobranca, Currency::fromDouble(2.5));
@@ -362,8 +362,8 @@ TEST_F(Banese, Cnab240ReturnReadsSegmentsTUAndW)
 
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
     // Without a number of its own the title is known by its nosso número.
-    EXPECT_EQ(recusado.SeuNumero, QStringLiteral("000000002"));
-    EXPECT_EQ(recusado.NumeroDocumento, QStringLiteral("000000002"));
+    EXPECT_EQ(recusado.SeuNumero(), QStringLiteral("000000002"));
+    EXPECT_EQ(recusado.NumeroDocumento(), QStringLiteral("000000002"));
     EXPECT_EQ(recusado.Liquidacao.Banco, 47);
     EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"48", "09"}));
     EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,

@@ -45,7 +45,7 @@ protected:
     {
         TTucaTitulo &a = numerado(QStringLiteral("000123"), QDate(2025, 3, 10), 150.00,
                                   QStringLiteral("4711"));
-        a.SeuNumero = QStringLiteral("123");
+        a.setSeuNumero(QStringLiteral("123"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
         a.PercentualMulta = 2;
         a.ValorDesconto = Currency::fromDouble(5);
@@ -63,7 +63,7 @@ protected:
 
         TTucaTitulo &b = numerado(QStringLiteral("000124"), QDate(2025, 3, 20), 1234.56,
                                   QStringLiteral("4712"));
-        b.SeuNumero = QStringLiteral("124");
+        b.setSeuNumero(QStringLiteral("124"));
         b.Aceite = TTucaAceiteTitulo::atSim;
         b.setDataProtesto(QDate(2025, 4, 4));
         b.ValorAbatimento = Currency::fromDouble(5);

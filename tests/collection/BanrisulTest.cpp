@@ -260,8 +260,8 @@ TEST_F(Banrisul, Cnab400ReturnReadsTitlesAndOnlyTheMotivesOfItsCodes)
     EXPECT_EQ(rejeitado.DescricaoMotivoRejeicaoComando,
               QStringList{QStringLiteral("08-Nosso Número inválido")});
     EXPECT_EQ(rejeitado.NossoNumero(), QStringLiteral("00001234"));
-    EXPECT_EQ(rejeitado.SeuNumero, QStringLiteral("000123    "));
-    EXPECT_EQ(rejeitado.NumeroDocumento, rejeitado.SeuNumero);
+    EXPECT_EQ(rejeitado.SeuNumero(), QStringLiteral("000123    "));
+    EXPECT_EQ(rejeitado.NumeroDocumento(), rejeitado.SeuNumero());
     EXPECT_EQ(rejeitado.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(rejeitado.ValorDocumento(), Currency::fromDouble(100));
     EXPECT_EQ(rejeitado.ValorOutrasDespesas, Currency::fromDouble(1));
@@ -359,7 +359,7 @@ TEST_F(Banrisul, Cnab240ReturnReadsPairsOfSegmentsTAndU)
     EXPECT_EQ(pago.Sacado().Pessoa, TTucaPessoa::pFisica);
     EXPECT_EQ(pago.Sacado().CNPJCPF, QStringLiteral("12345678909"));
     EXPECT_EQ(pago.Sacado().NomeSacado, QStringLiteral("PAGADOR"));
-    EXPECT_EQ(pago.NumeroDocumento, QStringLiteral("000123"));
+    EXPECT_EQ(pago.NumeroDocumento(), QStringLiteral("000123"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("1"));
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("00001234"));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(100));

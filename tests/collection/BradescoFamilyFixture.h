@@ -18,7 +18,7 @@ protected:
     void tresTitulos()
     {
         TTucaTitulo &a = titulo(QStringLiteral("000123"), QDate(2025, 3, 10), 150.00);
-        a.SeuNumero = QStringLiteral("123");
+        a.setSeuNumero(QStringLiteral("123"));
         a.setCarteira(QStringLiteral("09"));
         a.setNossoNumero(QStringLiteral("1"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
@@ -39,7 +39,7 @@ protected:
         a.Sacado().CEP = QStringLiteral("01310-100");
 
         TTucaTitulo &b = titulo(QStringLiteral("000124"), QDate(2025, 3, 20), 1234.56);
-        b.SeuNumero = QStringLiteral("124");
+        b.setSeuNumero(QStringLiteral("124"));
         b.setCarteira(QStringLiteral("09"));
         b.setNossoNumero(QStringLiteral("2"));
         b.EspecieDoc = QStringLiteral("DS");

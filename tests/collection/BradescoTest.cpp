@@ -11,7 +11,7 @@ protected:
     void doisTitulos()
     {
         TTucaTitulo &a = titulo(QStringLiteral("000123"), QDate(2025, 3, 10), 150.00);
-        a.SeuNumero = QStringLiteral("123");
+        a.setSeuNumero(QStringLiteral("123"));
         a.setCarteira(QStringLiteral("9"));
         a.setNossoNumero(QStringLiteral("1"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
@@ -29,7 +29,7 @@ protected:
         a.Sacado().CEP = QStringLiteral("01310-100");
 
         TTucaTitulo &b = titulo(QStringLiteral("000124"), QDate(2025, 3, 20), 1234.56);
-        b.SeuNumero = QStringLiteral("124");
+        b.setSeuNumero(QStringLiteral("124"));
         b.setCarteira(QStringLiteral("09"));
         b.setNossoNumero(QStringLiteral("2"));
         b.EspecieDoc = QStringLiteral("DS");
@@ -229,8 +229,8 @@ TEST_F(Bradesco, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação Normal"));
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("00000000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("09"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
-    EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("123"));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("123"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));

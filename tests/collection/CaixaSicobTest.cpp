@@ -244,7 +244,7 @@ TEST_F(CaixaSicob, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(pago.Carteira(), QStringLiteral("SR"));
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("8200000001"));
     // The bank's own number shares position 63 with the end of SeuNumero.
-    EXPECT_EQ(pago.SeuNumero, QStringLiteral("SEU-123") + QString(17, ' ') + '0');
+    EXPECT_EQ(pago.SeuNumero(), QStringLiteral("SEU-123") + QString(17, ' ') + '0');
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(148.5));
@@ -301,8 +301,8 @@ TEST_F(CaixaSicob, Cnab240ReturnReadsSegmentsTAndU)
 
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("8200000001"));
-    EXPECT_EQ(pago.SeuNumero, QStringLiteral("SEU-123    "));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.SeuNumero(), QStringLiteral("SEU-123    "));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(148.5));

@@ -27,7 +27,7 @@ protected:
     void tresTitulos()
     {
         TTucaTitulo &a = tituloRG(QStringLiteral("000123"), QStringLiteral("123"));
-        a.SeuNumero = QStringLiteral("123");
+        a.setSeuNumero(QStringLiteral("123"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
         a.DataMoraJuros = QDate(2025, 3, 11);
         a.PercentualMulta = 2;
@@ -46,7 +46,7 @@ protected:
         TTucaTitulo &b = titulo(QStringLiteral("000124"), QDate(2025, 3, 20), 1234.56);
         b.setCarteira(QStringLiteral("SR"));
         b.setNossoNumero(QStringLiteral("2"));
-        b.SeuNumero = QStringLiteral("124");
+        b.setSeuNumero(QStringLiteral("124"));
         b.EspecieDoc = QStringLiteral("DS");
         b.Aceite = TTucaAceiteTitulo::atSim;
         b.setDataProtesto(QDate(2025, 3, 25));
@@ -338,8 +338,8 @@ TEST_F(Caixa, Cnab400ReturnGivesTitlesWithTheirOccurrences)
     EXPECT_EQ(a.OcorrenciaOriginal.Descricao(), QStringLiteral("01-Entrada Confirmada"));
     EXPECT_EQ(a.NossoNumero(), QStringLiteral("000000000000123"));
     EXPECT_EQ(a.Carteira(), QStringLiteral("14"));
-    EXPECT_EQ(a.SeuNumero, QStringLiteral("SEU123"));
-    EXPECT_EQ(a.NumeroDocumento, QStringLiteral("000123    "));
+    EXPECT_EQ(a.SeuNumero(), QStringLiteral("SEU123"));
+    EXPECT_EQ(a.NumeroDocumento(), QStringLiteral("000123    "));
     EXPECT_EQ(a.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(a.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(a.ValorDespesaCobranca, Currency::fromDouble(2.5));
@@ -447,7 +447,7 @@ TEST_F(Caixa, Cnab240ReturnReadsSegmentsTUAndW)
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação"));
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("000000000000123"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("14"));
-    EXPECT_EQ(pago.SeuNumero, QStringLiteral("SEU123"));
+    EXPECT_EQ(pago.SeuNumero(), QStringLiteral("SEU123"));
     EXPECT_EQ(pago.Sacado().NomeSacado.trimmed(), QStringLiteral("JOSE DA SILVA"));
     EXPECT_EQ(pago.ValorPago, Currency::fromDouble(151));
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(150));

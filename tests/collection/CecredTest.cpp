@@ -233,8 +233,8 @@ TEST_F(Cecred, Cnab400ReturnFollowsTheLayoutsOccurrenceTable)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("00123456000000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("01"));
-    EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("SEU-123"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("SEU-123"));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
@@ -294,7 +294,7 @@ TEST_F(Cecred, Cnab240ReturnTakesItsSegmentU)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("00123456000000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("01"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(pago.ValorDespesaCobranca, Currency::fromDouble(2.5));
     EXPECT_EQ(pago.ValorMoraJuros, Currency::fromDouble(1));

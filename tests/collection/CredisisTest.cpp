@@ -333,7 +333,7 @@ TEST_F(Credisis, Cnab400DetailNossoNumeroFormsAndInstructions)
               QStringLiteral("Carteira \"A\" do título 1 não é um número."));
     // A document number longer than its field is refused, not cut.
     t.setCarteira(QStringLiteral("1"));
-    t.NumeroDocumento = QStringLiteral("12345678901");
+    t.setNumeroDocumento(QStringLiteral("12345678901"));
     EXPECT_TRUE(errorOf([&] { detalhe400(t); })
                     .startsWith(QStringLiteral("O campo \"Número do documento\"")));
 }
@@ -449,8 +449,8 @@ TEST_F(Credisis, Cnab400ReturnInBothForms)
         EXPECT_EQ(pago.NossoNumero(), longo ? QStringLiteral("00000000000000000001")
                                             : QStringLiteral("12345600001"));
         EXPECT_EQ(pago.Carteira(), QStringLiteral("01"));
-        EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("SEU-123"));
-        EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
+        EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("SEU-123"));
+        EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
         EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
         EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
         EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
@@ -537,8 +537,8 @@ TEST_F(Credisis, Cnab240ReturnTakesSegmentsTAndU)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("01"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
-    EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("SEU-123"));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("SEU-123"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(pago.ValorDespesaCobranca, Currency::fromDouble(2.5));
@@ -559,7 +559,7 @@ TEST_F(Credisis, Cnab240ReturnTakesSegmentsTAndU)
     EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"01", "08"}));
     EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
               (QStringList{"Codigo do banco invalido", "Nosso numero invalido"}));
-    EXPECT_EQ(recusado.NumeroDocumento, QStringLiteral("000001"));
+    EXPECT_EQ(recusado.NumeroDocumento(), QStringLiteral("000001"));
     EXPECT_EQ(boleto.ListadeBoletos()[2]->OcorrenciaOriginal.Descricao(),
               QStringLiteral("02 – Entrada confirmada"));
     const TTucaTitulo &desconhecido = *boleto.ListadeBoletos()[3];

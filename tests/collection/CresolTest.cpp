@@ -90,8 +90,8 @@ TEST_F(Cresol, ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(pago.MotivoRejeicaoComando, QStringList{QStringLiteral("00")});
     EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
               QStringList{QStringLiteral("00-Titulo pago com dinheiro")});
-    EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("123"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("123"));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("09"));
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("00000000001"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));

@@ -24,7 +24,7 @@ protected:
     {
         TTucaTitulo &a = csb(QStringLiteral("000123"), QDate(2025, 3, 10), 150.00,
                              QStringLiteral("123"));
-        a.SeuNumero = QStringLiteral("123");
+        a.setSeuNumero(QStringLiteral("123"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
         a.Instrucao1() = QStringLiteral("15");
         a.PercentualMulta = 2;
@@ -42,7 +42,7 @@ protected:
 
         TTucaTitulo &b = csb(QStringLiteral("000124"), QDate(2025, 3, 20), 1234.56,
                              QStringLiteral("456"));
-        b.SeuNumero = QStringLiteral("124");
+        b.setSeuNumero(QStringLiteral("124"));
         b.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaConcederAbatimento;
         b.ValorAbatimento = Currency::fromDouble(5);
         b.setDataProtesto(QDate(2025, 3, 25));
@@ -256,8 +256,8 @@ TEST_F(HSBC, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(entrada.MotivoRejeicaoComando, QStringList{QStringLiteral("00")});
     EXPECT_EQ(entrada.DescricaoMotivoRejeicaoComando,
               QStringList{QStringLiteral("00-Ocorrencia aceita")});
-    EXPECT_EQ(entrada.SeuNumero.trimmed(), QStringLiteral("123"));
-    EXPECT_EQ(entrada.NumeroDocumento, QStringLiteral("000123    "));
+    EXPECT_EQ(entrada.SeuNumero().trimmed(), QStringLiteral("123"));
+    EXPECT_EQ(entrada.NumeroDocumento(), QStringLiteral("000123    "));
     EXPECT_EQ(entrada.Carteira(), QStringLiteral("001"));
     EXPECT_EQ(entrada.NossoNumero(), QStringLiteral("0012345001237"));
     EXPECT_EQ(entrada.Vencimento(), QDate(2025, 3, 10));
@@ -305,7 +305,7 @@ TEST_F(HSBC, Cnab400CnrFileReadsItsOwnPositions)
     lerRetorno({header400(QStringLiteral("COBRANCA CNR")), detalhe, trailer400()});
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
     const TTucaTitulo &t = *boleto.ListadeBoletos()[0];
-    EXPECT_EQ(t.SeuNumero, QStringLiteral("000777"));
+    EXPECT_EQ(t.SeuNumero(), QStringLiteral("000777"));
     EXPECT_EQ(t.NossoNumero(), QStringLiteral("1234567890123"));
     EXPECT_EQ(t.DataCredito, QDate(2025, 3, 7));
     EXPECT_EQ(t.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação normal"));
@@ -414,7 +414,7 @@ TEST_F(HSBC, Cnab240ReturnReadsSegmentsTAndU)
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 2);
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.OcorrenciaOriginal.Tipo, TTucaTipoOcorrencia::toRetornoLiquidado);
-    EXPECT_EQ(pago.SeuNumero, QStringLiteral("000123"));
+    EXPECT_EQ(pago.SeuNumero(), QStringLiteral("000123"));
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("0000000001234"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));

@@ -94,11 +94,11 @@ TEST_F(Itau, SeuNumeroCarteirasBuildTheirOwnFreeField)
               QStringLiteral("O código de barras da carteira 198 do Itaú leva o código do cliente "
                              "do beneficiário: informe-o no cadastro do beneficiário."));
     boleto.Cedente()->CodigoCedente = QStringLiteral("12345");
-    t.NumeroDocumento.clear();
+    t.setNumeroDocumento(QString());
     EXPECT_EQ(errorOf([&] { boleto.Banco()->MontarCodigoBarras(t); }),
               QStringLiteral("O código de barras da carteira 198 do Itaú leva o número do "
                              "documento: informe-o no título de nosso número 00000123."));
-    t.NumeroDocumento = QStringLiteral("12345678"); // more than seven digits is refused
+    t.setNumeroDocumento(QStringLiteral("12345678")); // more than seven digits is refused
     EXPECT_TRUE(errorOf([&] { boleto.Banco()->MontarCodigoBarras(t); })
                     .startsWith(QStringLiteral("O campo \"Número do documento\"")));
 }
@@ -333,7 +333,7 @@ TEST_F(Itau, Cnab240ReturnReadsSegmentsTAndU)
     EXPECT_EQ(pago.OcorrenciaOriginal.Tipo, TTucaTipoOcorrencia::toRetornoLiquidado);
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("00000123"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("109"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(pago.ValorDespesaCobranca, Currency::fromDouble(2.5));
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(151));

@@ -167,8 +167,8 @@ TEST_F(MensagensIni, IniSectionsAndTheirDefaults)
                                         "C\n[Titulo2]\nNumeroDocumento=FIM\n"
                                         "[Titulo3]\nNumeroDocumento=D\n")));
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 2);
-    EXPECT_EQ(boleto.ListadeBoletos()[0]->NumeroDocumento, QStringLiteral("A"));
-    EXPECT_EQ(boleto.ListadeBoletos()[1]->NumeroDocumento, QStringLiteral("C"));
+    EXPECT_EQ(boleto.ListadeBoletos()[0]->NumeroDocumento(), QStringLiteral("A"));
+    EXPECT_EQ(boleto.ListadeBoletos()[1]->NumeroDocumento(), QStringLiteral("C"));
     EXPECT_EQ(boleto.ListadeBoletos()[1]->Vencimento(), fixedNow().date());
     EXPECT_EQ(boleto.ListadeBoletos()[1]->Sacado().Pessoa, TTucaPessoa::pOutras);
     EXPECT_EQ(boleto.ListadeBoletos()[1]->CodigoMora(), QStringLiteral("1"));

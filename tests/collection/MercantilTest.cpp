@@ -22,7 +22,7 @@ protected:
     {
         TTucaTitulo &a = titulo01(QStringLiteral("000123"), QStringLiteral("45"),
                                   QDate(2025, 3, 10), 150.00);
-        a.SeuNumero = QStringLiteral("123");
+        a.setSeuNumero(QStringLiteral("123"));
         a.PercentualMulta = 2;
         a.ValorMoraJuros = Currency::fromDouble(0.05);
         a.Instrucao1() = QStringLiteral("06");
@@ -38,7 +38,7 @@ protected:
 
         TTucaTitulo &b = titulo01(QStringLiteral("000124"), QStringLiteral("46"),
                                   QDate(2025, 3, 20), 1234.56);
-        b.SeuNumero = QStringLiteral("124");
+        b.setSeuNumero(QStringLiteral("124"));
         b.OcorrenciaOriginal.Tipo = toRemessaBaixar;
         b.Aceite = TTucaAceiteTitulo::atSim;
         b.ValorDesconto = Currency::fromDouble(10);

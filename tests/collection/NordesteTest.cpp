@@ -17,7 +17,7 @@ protected:
     void tresTitulos()
     {
         TTucaTitulo &a = titulo(QStringLiteral("000123"), QDate(2025, 3, 10), 150.00);
-        a.SeuNumero = QStringLiteral("123");
+        a.setSeuNumero(QStringLiteral("123"));
         a.setNossoNumero(QStringLiteral("1"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
         a.PercentualMulta = 2.75;
@@ -35,7 +35,7 @@ protected:
         a.Sacado().CEP = QStringLiteral("01310-100");
 
         TTucaTitulo &b = titulo(QStringLiteral("000124"), QDate(2025, 3, 20), 1234.56);
-        b.SeuNumero = QStringLiteral("124");
+        b.setSeuNumero(QStringLiteral("124"));
         b.setNossoNumero(QStringLiteral("2"));
         b.EspecieDoc = QStringLiteral(" DM ");
         b.Aceite = TTucaAceiteTitulo::atSim;
@@ -220,8 +220,8 @@ TEST_F(Nordeste, ReturnReadsTitlesAndTheMotivesFlaggedByColumn)
     EXPECT_TRUE(pago.MotivoRejeicaoComando.isEmpty());
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("0000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("04"));
-    EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("123"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("123"));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));

@@ -20,7 +20,7 @@ protected:
     {
         TTucaTitulo &a = tituloSafra(QStringLiteral("000123"), QDate(2025, 3, 10), 10.00,
                                      QStringLiteral("1"));
-        a.SeuNumero = QStringLiteral("123");
+        a.setSeuNumero(QStringLiteral("123"));
         a.Instrucao1() = QStringLiteral("16");
         a.PercentualMulta = 2;
         a.DataMulta = QDate(2024, 3, 10);
@@ -37,7 +37,7 @@ protected:
 
         TTucaTitulo &b = tituloSafra(QStringLiteral("000124"), QDate(2025, 3, 20), 5.50,
                                      QStringLiteral("12345678"));
-        b.SeuNumero = QStringLiteral("124");
+        b.setSeuNumero(QStringLiteral("124"));
         b.Instrucao3() = QStringLiteral("5");
         b.ValorAbatimento = Currency::fromDouble(0.5);
         b.Aceite = TTucaAceiteTitulo::atSim;
@@ -175,7 +175,7 @@ TEST_F(Safra, ReturnReadsTitlesOccurrencesAndRejections)
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-LIQUIDAÇÃO NORMAL"));
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("000000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("1"));
-    EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("123"));
+    EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("123"));
     EXPECT_EQ(pago.EspecieDoc, QStringLiteral("01"));
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));

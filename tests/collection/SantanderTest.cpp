@@ -17,7 +17,7 @@ protected:
     void tresTitulos()
     {
         TTucaTitulo &a = titulo(QStringLiteral("000123"), QDate(2025, 3, 10), 150.00);
-        a.SeuNumero = QStringLiteral("123");
+        a.setSeuNumero(QStringLiteral("123"));
         a.setCarteira(QStringLiteral("101"));
         a.setNossoNumero(QStringLiteral("1"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
@@ -37,7 +37,7 @@ protected:
         a.Sacado().CEP = QStringLiteral("01310-100");
 
         TTucaTitulo &b = titulo(QStringLiteral("000124"), QDate(2025, 3, 20), 1234.56);
-        b.SeuNumero = QStringLiteral("124");
+        b.setSeuNumero(QStringLiteral("124"));
         b.setCarteira(QStringLiteral("102"));
         b.setNossoNumero(QStringLiteral("2"));
         b.EspecieDoc = QStringLiteral("DS");
@@ -61,7 +61,7 @@ protected:
         b.Sacado().CEP = QStringLiteral("13010-000");
 
         TTucaTitulo &c = titulo(QStringLiteral("000125"), QDate(2025, 3, 25), 50.50);
-        c.SeuNumero = QStringLiteral("125");
+        c.setSeuNumero(QStringLiteral("125"));
         c.setCarteira(QStringLiteral("101"));
         c.setNossoNumero(QStringLiteral("3"));
         c.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaBaixar;
@@ -338,8 +338,8 @@ TEST_F(Santander, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação"));
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("000000000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("005"));
-    EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("123"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("123"));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
     EXPECT_EQ(pago.EspecieDoc, QStringLiteral("DS"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
@@ -433,7 +433,7 @@ TEST_F(Santander, Cnab240ReturnReadsSegmentsTAndU)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("0000000000019"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("005"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
     EXPECT_EQ(pago.Sacado().Pessoa, TTucaPessoa::pFisica);
     EXPECT_EQ(pago.Sacado().CNPJCPF, QStringLiteral("12345678909"));
     EXPECT_EQ(pago.Sacado().NomeSacado, QStringLiteral("Jose da Silva"));

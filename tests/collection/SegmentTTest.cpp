@@ -67,8 +67,8 @@ TEST_F(SegmentTReader, StandardPositionsGiveTheTitle)
 {
     const TTucaTitulo &t = read(standard(), SegmentT{});
     EXPECT_EQ(boleto.ListadeBoletos().Count(), 1);
-    EXPECT_EQ(t.SeuNumero, QStringLiteral("  SEU-9").leftJustified(25));
-    EXPECT_EQ(t.NumeroDocumento, QStringLiteral("  DOC-77").leftJustified(15));
+    EXPECT_EQ(t.SeuNumero(), QStringLiteral("  SEU-9").leftJustified(25));
+    EXPECT_EQ(t.NumeroDocumento(), QStringLiteral("  DOC-77").leftJustified(15));
     EXPECT_EQ(t.Carteira(), QStringLiteral("1"));
     EXPECT_EQ(t.NossoNumero(), QStringLiteral("0001234"));
     EXPECT_EQ(t.Vencimento(), QDate(2025, 3, 10));
@@ -95,8 +95,8 @@ TEST_F(SegmentTReader, ABankMovesFieldsAndKeepsTextsItsOwnWay)
     moved.valor = 83;
     moved.tarifa = 200;
     const TTucaTitulo &t = read(line, moved);
-    EXPECT_EQ(t.NumeroDocumento, QStringLiteral("DOC-77"));
-    EXPECT_EQ(t.SeuNumero, QStringLiteral("DOC-77"));
+    EXPECT_EQ(t.NumeroDocumento(), QStringLiteral("DOC-77"));
+    EXPECT_EQ(t.SeuNumero(), QStringLiteral("DOC-77"));
     EXPECT_TRUE(t.Carteira().isEmpty());
     // Seventeen digits fit a seven-digit nosso número once the zeros in front are gone.
     EXPECT_EQ(t.NossoNumero(), QStringLiteral("0000045"));

@@ -251,7 +251,7 @@ TEST_F(Sicoob, Cnab400ReturnGivesTitlesAndTheirOccurrences)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("0000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("1"));
-    EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("SEU-123"));
+    EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("SEU-123"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 7));
@@ -306,7 +306,7 @@ TEST_F(Sicoob, Cnab240ReturnReadsSegmentsTUAndW)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("0000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("1"));
-    EXPECT_EQ(pago.SeuNumero, QStringLiteral("SEU-123"));
+    EXPECT_EQ(pago.SeuNumero(), QStringLiteral("SEU-123"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(pago.Sacado().Pessoa, TTucaPessoa::pFisica);

@@ -371,8 +371,8 @@ TEST_F(Sicredi, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.Carteira(), QStringLiteral("A"));
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("252000010"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
-    EXPECT_EQ(pago.SeuNumero, pago.NumeroDocumento);
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.SeuNumero(), pago.NumeroDocumento());
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.EspecieDoc, QStringLiteral("NP"));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
@@ -456,7 +456,7 @@ TEST_F(Sicredi, Cnab240ReturnTakesSegmentUOnlyWhenItFollows)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("25200001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("1"));
-    EXPECT_EQ(pago.NumeroDocumento, QStringLiteral("000123"));
+    EXPECT_EQ(pago.NumeroDocumento(), QStringLiteral("000123"));
     EXPECT_EQ(pago.Sacado().Pessoa, TTucaPessoa::pFisica);
     EXPECT_EQ(pago.Sacado().CNPJCPF, QStringLiteral("12345678909"));
     EXPECT_EQ(pago.Sacado().NomeSacado, QStringLiteral("Jose da Silva"));

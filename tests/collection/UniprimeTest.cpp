@@ -127,7 +127,7 @@ TEST_F(Uniprime, Cnab240ReturnReadsSegmentsTAndU)
     EXPECT_EQ(recusado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-Entrada Rejeitada"));
     EXPECT_EQ(recusado.NossoNumero(), QStringLiteral("12345678901"));
     EXPECT_EQ(recusado.Carteira(), QStringLiteral("09"));
-    EXPECT_EQ(recusado.NumeroDocumento.trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(recusado.NumeroDocumento().trimmed(), QStringLiteral("000123"));
     EXPECT_EQ(recusado.ValorDespesaCobranca, Currency::fromDouble(2.5));
     EXPECT_EQ(recusado.ValorMoraJuros, Currency::fromDouble(1));
     EXPECT_EQ(recusado.ValorRecebido, Currency::fromDouble(151));

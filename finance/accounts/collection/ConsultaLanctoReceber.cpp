@@ -477,8 +477,8 @@ void TfConsultaLanctoReceber::gerarRemessa()
             t.setVencimento(m.vencimento);
             t.DataDocumento = m.emissao;
             if (individual)
-                t.SeuNumero = QString::number(numero);
-            t.NumeroDocumento = m.documento;
+                t.setSeuNumero(QString::number(numero));
+            t.setNumeroDocumento(m.documento);
             t.EspecieDoc = texto(conta, "ESPECIE_DOC").trimmed();
             t.Aceite = texto(conta, "ACEITE").trimmed() == QLatin1String("Sim")
                            ? TTucaAceiteTitulo::atSim

@@ -142,8 +142,8 @@ void preencherTitulo(TTucaTitulo &t, ClientDataSet &receber, const QString &nume
     const QDate vencimento = receber.fieldByName(QStringLiteral("DT_VENCIMENTO"))->asDate();
     t.setVencimento(vencimento);
     t.DataDocumento = receber.fieldByName(QStringLiteral("DT_EMISSAO"))->asDate();
-    t.SeuNumero = numero;
-    t.NumeroDocumento = receber.fieldByName(QStringLiteral("NUM_DOCUMENTO"))->asString();
+    t.setSeuNumero(numero);
+    t.setNumeroDocumento(receber.fieldByName(QStringLiteral("NUM_DOCUMENTO"))->asString());
     t.EspecieDoc = texto(conta, "ESPECIE_DOC").trimmed();
     t.Aceite = texto(conta, "ACEITE").trimmed() == QLatin1String("Sim") ? TTucaAceiteTitulo::atSim
                                                                         : TTucaAceiteTitulo::atNao;
