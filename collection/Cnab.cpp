@@ -396,11 +396,21 @@ QString fitNumber(const QString &value, int size, const QString &what, const QSt
     });
     if (onlyDigits && value.size() == size)
         return value;
-    // More digits than the size, all zeros in front (a return's "009" for carteira 09): the
-    // last `size` digits are the number's.
-    if (onlyDigits && size > 0 && value.size() > size
-        && std::all_of(value.begin(), value.end() - size, [](QChar c) { return c == u'0'; })) {
-        return value.right(size);
+    // Digits alone (a return's "009" for carteira 09, "5" for carteira 005): the significant
+    // digits with zeros in front, made at once.
+    if (onlyDigits && size > 0) {
+        qsizetype first = 0;
+        while (value[first] == u'0')
+            ++first;
+        const qsizetype significant = value.size() - first;
+        if (significant <= size) {
+            QString out(size, Qt::Uninitialized);
+            char16_t *o = reinterpret_cast<char16_t *>(out.data());
+            fillRecordRun(o, size - significant, u'0');
+            std::copy_n(reinterpret_cast<const char16_t *>(value.constData()) + first, significant,
+                        o + (size - significant));
+            return out;
+        }
     }
     const QString number = decimalText(n);
     if (size <= 0)

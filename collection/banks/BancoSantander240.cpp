@@ -301,14 +301,14 @@ void TTucaBancoSantander::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             const int code = line.integer(16, 2, "Código de ocorrência");
             bool comMotivos = false;
             t.OcorrenciaOriginal.Tipo = ocorrenciaRetorno240(code, &comMotivos);
-            t.OcorrenciaOriginal.setCodeRead(line.at(16, 2));
+            t.OcorrenciaOriginal.keepCodeRead(line.view(16, 2));
             if (!comMotivos)
                 continue;
             for (int i = 0; i < 5; ++i) {
                 const int m = line.integerOr(209 + 2 * i, 2, 0);
                 if (m <= 0)
                     continue;
-                t.MotivoRejeicaoComando << line.at(209 + 2 * i, 2);
+                t.MotivoRejeicaoComando << code2(line.view(209 + 2 * i, 2));
                 t.DescricaoMotivoRejeicaoComando
                     << CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, m);
             }
