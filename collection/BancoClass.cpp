@@ -96,8 +96,7 @@ void TTucaBancoClass::readMotivesAt319(TTucaTitulo &t, const Cnab::ReturnLine &l
                                          bool blanksAreZero)
 {
     const auto add = [&t](const QString &motive, const QString &text) {
-        t.MotivoRejeicaoComando << motive;
-        t.DescricaoMotivoRejeicaoComando << text;
+        t.keepMotivo(motive, text);
     };
     if (code == 19) {
         const QString flag = line.at(295, 1);
@@ -251,26 +250,25 @@ void TTucaBancoClass::readMotives(TTucaTitulo &titulo, const Cnab::ReturnLine &l
             continue;
         if (columns.unused == MotiveColumns::Unused::BlankOr00 && codigo == QLatin1String("00"))
             continue;
-        titulo.MotivoRejeicaoComando << (columns.trimmed ? codigo : motivo);
         const TTucaTipoOcorrencia tipo = titulo.OcorrenciaOriginal.Tipo;
+        QString descricao;
         switch (columns.code) {
         case MotiveColumns::Code::NumberOrOther:
-            titulo.DescricaoMotivoRejeicaoComando
-                << (numero ? CodMotivoRejeicaoToDescricao(tipo, codigo.toInt())
-                           : codigo + QStringLiteral(" - Outros Motivos"));
+            descricao = numero ? CodMotivoRejeicaoToDescricao(tipo, codigo.toInt())
+                               : codigo + QStringLiteral(" - Outros Motivos");
             break;
         case MotiveColumns::Code::NumberOrZero:
-            titulo.DescricaoMotivoRejeicaoComando
-                << CodMotivoRejeicaoToDescricao(tipo, numero ? codigo.toInt() : 0);
+            descricao = CodMotivoRejeicaoToDescricao(tipo, numero ? codigo.toInt() : 0);
             break;
         case MotiveColumns::Code::Number:
-            titulo.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(
+            descricao = CodMotivoRejeicaoToDescricao(
                 tipo, line.integer(at, 2, "Motivo da ocorrência"));
             break;
         case MotiveColumns::Code::Text:
-            titulo.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(tipo, codigo);
+            descricao = CodMotivoRejeicaoToDescricao(tipo, codigo);
             break;
         }
+        titulo.keepMotivo(columns.trimmed ? codigo : motivo, descricao);
     }
 }
 
@@ -280,8 +278,7 @@ void TTucaBancoClass::readSegmentW240(TTucaTitulo &titulo, const Cnab::ReturnLin
     const TTucaTipoOcorrencia tipo =
         CodOcorrenciaToTipo(line.integer(16, 2, "Código de ocorrência"));
     const int motivo = line.integer(29, 2, motivoLabel);
-    titulo.MotivoRejeicaoComando << Cnab::code2(line.view(29, 2));
-    titulo.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(tipo, motivo);
+    titulo.keepMotivo(Cnab::code2(line.view(29, 2)), CodMotivoRejeicaoToDescricao(tipo, motivo));
 }
 
 int TTucaBancoClass::modulo10(const QString &digits)

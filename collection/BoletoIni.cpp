@@ -372,9 +372,9 @@ void TTucaBoleto::GravarArqIni(const QString &dirIniRetorno, const QString &nome
         put("SeuNumero", t.SeuNumero());
         put("CodTipoOcorrencia", TipoOcorrenciaNome(t.OcorrenciaOriginal.Tipo));
         put("DescricaoTipoOcorrencia", t.OcorrenciaOriginal.Descricao());
-        for (int i = 0; i < t.DescricaoMotivoRejeicaoComando.size(); ++i) {
+        for (int i = 0; i < t.DescricaoMotivoRejeicaoComando().size(); ++i) {
             ini.writeString(sec, QStringLiteral("MotivoRejeicao%1").arg(i + 1),
-                            t.DescricaoMotivoRejeicaoComando.at(i));
+                            t.DescricaoMotivoRejeicaoComando().at(i));
         }
     }
     if (!ini.save())

@@ -41,6 +41,7 @@ void TListadeBoletos::Clear()
     m_items.clear();
     m_textBlocks.clear();
     m_textUsed = m_textSize = 0;
+    m_motives.clear();
 }
 
 QStringView TListadeBoletos::keepText(QStringView text)

@@ -51,6 +51,37 @@ void TTucaTitulo::keepSeuNumero(QStringView chars)
     m_seuNumero.keep(keptByTheList(m_boleto, chars));
 }
 
+void TTucaTitulo::keepMotivo(const QString &codigo, const QString &descricao)
+{
+    TListadeBoletos &lista = m_boleto->ListadeBoletos();
+    // The motives of a title follow each other in the list's store while no other title's
+    // come between them; otherwise they go to the title's own lists.
+    if (m_motivosKept == 0 && m_motivos.isEmpty() && m_descricoesMotivos.isEmpty()) {
+        m_motivosAt = lista.keepMotive(codigo, descricao);
+        m_motivosKept = 1;
+    } else if (m_motivosKept > 0 && m_motivosAt + m_motivosKept == lista.keptMotives()) {
+        lista.keepMotive(codigo, descricao);
+        ++m_motivosKept;
+    } else {
+        makeMotivos();
+        m_motivos << codigo;
+        m_descricoesMotivos << descricao;
+    }
+}
+
+void TTucaTitulo::makeKeptMotivos() const
+{
+    const TListadeBoletos &lista = m_boleto->ListadeBoletos();
+    m_motivos.reserve(m_motivos.size() + m_motivosKept);
+    m_descricoesMotivos.reserve(m_descricoesMotivos.size() + m_motivosKept);
+    for (quint32 i = 0; i < m_motivosKept; ++i) {
+        const auto &[codigo, descricao] = lista.keptMotive(m_motivosAt + i);
+        m_motivos << codigo;
+        m_descricoesMotivos << descricao;
+    }
+    m_motivosKept = 0;
+}
+
 QString TTucaOcorrencia::Descricao() const
 {
     const QString text =

@@ -110,8 +110,6 @@ public:
     TTucaOcorrencia OcorrenciaOriginal{this};
     TTucaTipoDesconto TipoDesconto = TTucaTipoDesconto::tdNaoConcederDesconto;
     TTucaTipoDesconto TipoDesconto2 = TTucaTipoDesconto::tdNaoConcederDesconto;
-    QStringList MotivoRejeicaoComando;
-    QStringList DescricaoMotivoRejeicaoComando;
     QDate DataOcorrencia;
     QDate DataCredito;
     QDate DataAbatimento;
@@ -146,6 +144,31 @@ public:
     const QString &SeuNumero() const { return m_seuNumero.get(); }
     void setSeuNumero(const QString &value) { m_seuNumero.set(value); }
     void keepSeuNumero(QStringView chars);
+
+    // The motives of the occurrence as the return gave them, and their texts. A return reader
+    // hands each motive to keepMotivo, which leaves it with the list of titles until the
+    // lists are first reached.
+    QStringList &MotivoRejeicaoComando()
+    {
+        makeMotivos();
+        return m_motivos;
+    }
+    const QStringList &MotivoRejeicaoComando() const
+    {
+        makeMotivos();
+        return m_motivos;
+    }
+    QStringList &DescricaoMotivoRejeicaoComando()
+    {
+        makeMotivos();
+        return m_descricoesMotivos;
+    }
+    const QStringList &DescricaoMotivoRejeicaoComando() const
+    {
+        makeMotivos();
+        return m_descricoesMotivos;
+    }
+    void keepMotivo(const QString &codigo, const QString &descricao);
 
     // The payer, the messages and instructions of the boleto and the texts only a remittance or
     // a printed boleto uses: made when first written (a title read from a return seldom has
@@ -215,6 +238,13 @@ public:
     void CarregaLogoEmp(QImage &pictureLogo) const;
 
 private:
+    void makeMotivos() const
+    {
+        if (m_motivosKept) [[unlikely]]
+            makeKeptMotivos();
+    }
+    void makeKeptMotivos() const;
+
     struct Frio
     {
         QString UsoBanco;
@@ -248,6 +278,11 @@ private:
     int m_parcela = 0;
     int m_totalParcelas = 0;
     // Apart: the returns that give the payer give none of the rest.
+    mutable QStringList m_motivos;
+    mutable QStringList m_descricoesMotivos;
+    // Motives kept by the list of titles: how many, from which.
+    mutable quint32 m_motivosAt = 0;
+    mutable quint32 m_motivosKept = 0;
     TTucaTituloTexto m_numeroDocumento;
     TTucaTituloTexto m_seuNumero;
     OnDemand<TTucaSacado> m_sacado;

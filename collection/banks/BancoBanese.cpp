@@ -358,9 +358,9 @@ void TTucaBancoBanese::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             QString motivo = line.at(378 + 2 * coluna, 2);
             if (motivo.trimmed().isEmpty())
                 motivo = QStringLiteral("00");
-            t.MotivoRejeicaoComando << motivo;
+            t.MotivoRejeicaoComando() << motivo;
             if (motivo != QLatin1String("00")) {
-                t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(
+                t.DescricaoMotivoRejeicaoComando() << CodMotivoRejeicaoToDescricao(
                     t.OcorrenciaOriginal.Tipo, line.integer(378 + 2 * coluna, 2, "Motivo"));
             }
         }

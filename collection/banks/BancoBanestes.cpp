@@ -374,9 +374,9 @@ void TTucaBancoBanestes::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             QString motivo = line.at(at, 2);
             if (motivo.trimmed().isEmpty())
                 motivo = QStringLiteral("00");
-            t.MotivoRejeicaoComando << motivo;
+            t.MotivoRejeicaoComando() << motivo;
             if (motivo != QLatin1String("00")) {
-                t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(
+                t.DescricaoMotivoRejeicaoComando() << CodMotivoRejeicaoToDescricao(
                     t.OcorrenciaOriginal.Tipo, line.integer(at, 2, "Motivo da ocorrência"));
             }
         }

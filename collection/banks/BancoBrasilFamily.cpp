@@ -166,8 +166,8 @@ void BancoBrasilFamily::readReturn400(const Cnab::ReturnFile &aRetorno, const Re
         }
         if (codigo >= 2 && codigo <= 10) {
             const int at = layout.convenio7 ? 87 : 81;
-            t.MotivoRejeicaoComando << line.at(at, 2);
-            t.DescricaoMotivoRejeicaoComando
+            t.MotivoRejeicaoComando() << line.at(at, 2);
+            t.DescricaoMotivoRejeicaoComando()
                 << CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motiveCode(line, at));
         }
         t.setVencimento(line.date(147, "ddmmyy"));

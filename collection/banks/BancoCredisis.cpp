@@ -453,8 +453,8 @@ void TTucaBancoCredisis::lerRetorno400(const Cnab::ReturnFile &aRetorno, const R
         }
         if (codigo >= 2 && codigo <= 10) {
             // Blanks are motive 00; anything else that is not a number fails the line.
-            t.MotivoRejeicaoComando << line.at(forma.motivoStart, 2);
-            t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(
+            t.MotivoRejeicaoComando() << line.at(forma.motivoStart, 2);
+            t.DescricaoMotivoRejeicaoComando() << CodMotivoRejeicaoToDescricao(
                 tipo, LayoutRules::codeOrZero(line, forma.motivoStart, 2, "Motivo"));
         }
         t.setVencimento(line.date(147, "ddmmyy"));

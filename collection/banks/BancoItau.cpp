@@ -484,8 +484,8 @@ void TTucaBancoItau::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             const int n = toIntOr(code, 0);
             if (n == 0)
                 return;
-            t.MotivoRejeicaoComando << code;
-            t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(tipo, n);
+            t.MotivoRejeicaoComando() << code;
+            t.DescricaoMotivoRejeicaoComando() << CodMotivoRejeicaoToDescricao(tipo, n);
         };
         // Payer claims and protest and instruction results carry one four-digit motive.
         if (tipo == toRetornoAlegacaoDoSacado || tipo == toRetornoInstrucaoCancelada

@@ -301,7 +301,7 @@ void TTucaBancoNordeste::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             if (liquidado && coluna >= 296 && coluna <= 301)
                 continue;
             if (line.charAt(coluna) == '1')
-                t.DescricaoMotivoRejeicaoComando << MotivoRejeicaoColuna(coluna);
+                t.DescricaoMotivoRejeicaoComando() << MotivoRejeicaoColuna(coluna);
         }
         // Every amount but the other credits.
         readFields(t, line, kTexts, despesasECreditos400().first(7), {});

@@ -301,8 +301,8 @@ void TTucaBancoSafra::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         readFields(t, line, kTexts, despesasECreditos400(), kDates);
         if (line.integer(109, 2, "Código de ocorrência") == 3) {
             const int motivo = LayoutRules::codeOrZero(line, 105, 3, "Motivo da rejeição");
-            t.MotivoRejeicaoComando << line.at(105, 3);
-            t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(
+            t.MotivoRejeicaoComando() << line.at(105, 3);
+            t.DescricaoMotivoRejeicaoComando() << CodMotivoRejeicaoToDescricao(
                 TTucaTipoOcorrencia::toRetornoRegistroRecusado, motivo);
         }
         if (line.view(147, 2) != QLatin1String("00"))

@@ -412,8 +412,8 @@ void TTucaBancoSafraBradesco::readMotives400(TTucaTitulo &titulo, const ReturnLi
 {
     const int motivo = LayoutRules::codeOrZero(line, 105, 3, "Motivo da rejeição");
     if (motivo > 0) {
-        titulo.MotivoRejeicaoComando << line.at(105, 3);
-        titulo.DescricaoMotivoRejeicaoComando
+        titulo.MotivoRejeicaoComando() << line.at(105, 3);
+        titulo.DescricaoMotivoRejeicaoComando()
             << CodMotivoRejeicaoToDescricao(titulo.OcorrenciaOriginal.Tipo, motivo);
     }
 }

@@ -411,8 +411,8 @@ void TTucaBancoSantander::LerRetorno400(const Cnab::ReturnFile &aRetorno)
                 const QString motivo = line.at(start, 3);
                 if (motivo.trimmed().isEmpty())
                     continue;
-                t.MotivoRejeicaoComando << motivo;
-                t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(
+                t.MotivoRejeicaoComando() << motivo;
+                t.DescricaoMotivoRejeicaoComando() << CodMotivoRejeicaoToDescricao(
                     t.OcorrenciaOriginal.Tipo, toIntOr(motivo, 0));
             }
         }

@@ -308,9 +308,8 @@ void TTucaBancoSantander::LerRetorno240(const Cnab::ReturnFile &aRetorno)
                 const int m = line.integerOr(209 + 2 * i, 2, 0);
                 if (m <= 0)
                     continue;
-                t.MotivoRejeicaoComando << code2(line.view(209 + 2 * i, 2));
-                t.DescricaoMotivoRejeicaoComando
-                    << CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, m);
+                t.keepMotivo(code2(line.view(209 + 2 * i, 2)),
+                             CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, m));
             }
         } else if (segmento == 'U' && titulo) {
             // The face value stays the title's own; what was paid goes to ValorPago.

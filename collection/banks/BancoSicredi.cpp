@@ -531,8 +531,8 @@ void TTucaBancoSicredi::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         // The protest confirmation says whether the protest was accepted.
         if (line.integer(109, 2, "Código de ocorrência") == 19) {
             const QString flag = line.at(295, 1);
-            t.MotivoRejeicaoComando << flag;
-            t.DescricaoMotivoRejeicaoComando << (flag == QLatin1String("A")
+            t.MotivoRejeicaoComando() << flag;
+            t.DescricaoMotivoRejeicaoComando() << (flag == QLatin1String("A")
                                                      ? QStringLiteral("A - Aceito")
                                                      : QStringLiteral("D - Desprezado"));
             continue;
@@ -541,8 +541,8 @@ void TTucaBancoSicredi::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             const QString motivo = line.at(319 + 2 * i, 2);
             if (i > 0 && (motivo == QLatin1String("00") || motivo.trimmed().isEmpty()))
                 continue;
-            t.MotivoRejeicaoComando << motivo;
-            t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(tipo, motivo);
+            t.MotivoRejeicaoComando() << motivo;
+            t.DescricaoMotivoRejeicaoComando() << CodMotivoRejeicaoToDescricao(tipo, motivo);
         }
     }
 }

@@ -381,8 +381,8 @@ void TTucaBanrisul::LerRetorno400(const Cnab::ReturnFile &aRetorno)
                 const QString motivo = line.at(383 + 2 * i, 2);
                 if (motivo == QLatin1String("  "))
                     continue;
-                t.MotivoRejeicaoComando << motivo;
-                t.DescricaoMotivoRejeicaoComando
+                t.MotivoRejeicaoComando() << motivo;
+                t.DescricaoMotivoRejeicaoComando()
                     << CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo.trimmed());
             }
         }

@@ -317,8 +317,8 @@ void CaixaCodes::liquidacao240(TTucaBancoClass &layout, TTucaTitulo &t, const Re
     } else if (ocorrencia == 2 || ocorrencia == 3 || ocorrencia == 26 || ocorrencia == 30) {
         const int motivo = line.integerOr(214, 2, 0);
         if (motivo != 0) {
-            t.MotivoRejeicaoComando << QString::number(motivo);
-            t.DescricaoMotivoRejeicaoComando
+            t.MotivoRejeicaoComando() << QString::number(motivo);
+            t.DescricaoMotivoRejeicaoComando()
                 << layout.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo);
         }
     }

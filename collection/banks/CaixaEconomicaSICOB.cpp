@@ -362,8 +362,8 @@ void TTucaCaixaEconomicaSICOB::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         applyReturnOccurrence(t, line, 109);
         const int codigo = line.integer(109, 2, "Código de ocorrência");
         if (codigo >= 2 && codigo <= 10) {
-            t.MotivoRejeicaoComando << line.at(87, 2);
-            t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(
+            t.MotivoRejeicaoComando() << line.at(87, 2);
+            t.DescricaoMotivoRejeicaoComando() << CodMotivoRejeicaoToDescricao(
                 t.OcorrenciaOriginal.Tipo, line.integer(87, 2, "Motivo"));
         }
         t.setVencimento(line.date(147, "ddmmyy"));

@@ -234,8 +234,8 @@ void TTucaCaixaEconomicaSICOB::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             // One motive, recorded unless it is "00" (blanks too).
             const QString motivo = line.at(214, 2);
             if (motivo.trimmed() != QLatin1String("00")) {
-                t.MotivoRejeicaoComando << motivo;
-                t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(
+                t.MotivoRejeicaoComando() << motivo;
+                t.DescricaoMotivoRejeicaoComando() << CodMotivoRejeicaoToDescricao(
                     t.OcorrenciaOriginal.Tipo, toIntOr(motivo, 0));
             }
             return t;

@@ -270,7 +270,7 @@ TEST_F(BancoDaAmazonia, Cnab240ReturnChecksThePayeeAndLeavesItUnlessAskedToTakeI
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("0000031415926535"));
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(151));
     EXPECT_EQ(pago.ValorPago, Currency());
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("01-Liquidação normal")});
     EXPECT_EQ(boleto.Banco()->TamanhoMaximoNossoNum(), 16);
 
@@ -317,7 +317,7 @@ TEST_F(BancoDaAmazonia, Cnab400ReturnIsReadAsBancoDoBrasilsWithItsOwnCodes)
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(recusado.OcorrenciaOriginal.Tipo, toRetornoRegistroRecusado);
     EXPECT_EQ(recusado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-Comando recusado"));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("08 - Outros Motivos")});
     EXPECT_EQ(recusado.NossoNumero(), QStringLiteral("0000031415926535"));
     const TTucaTitulo &baixa = *boleto.ListadeBoletos()[1];

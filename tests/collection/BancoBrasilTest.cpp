@@ -377,8 +377,8 @@ TEST_F(BancoDoBrasil, Cnab400ReturnOfASevenDigitConvenio)
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação Normal"));
     EXPECT_EQ(pago.CodigoLiquidacao, QStringLiteral("06"));
     EXPECT_EQ(pago.CodigoLiquidacaoDescricao, QStringLiteral("06-Liquidação Normal"));
-    EXPECT_EQ(pago.MotivoRejeicaoComando, QStringList{QStringLiteral("01")});
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.MotivoRejeicaoComando(), QStringList{QStringLiteral("01")});
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("01-Liquidação normal")});
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("0000000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("17"));
@@ -394,7 +394,7 @@ TEST_F(BancoDoBrasil, Cnab400ReturnOfASevenDigitConvenio)
 
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(recusado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-Comando recusado"));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("63-DV do nosso número inválido")});
 
     const TTucaTitulo &desconhecido = *boleto.ListadeBoletos()[2];
@@ -423,7 +423,7 @@ TEST_F(BancoDoBrasil, Cnab400ReturnOfASixDigitConvenioReadsTheFiveDigitNumber)
     EXPECT_EQ(t.NossoNumero(), QStringLiteral("00042"));
     EXPECT_EQ(t.OcorrenciaOriginal.Descricao(),
               QStringLiteral("02-Confirmação de Entrada de Título"));
-    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("05 - Outros Motivos")});
     EXPECT_EQ(boleto.Banco()->MontarCampoNossoNumero(t), QStringLiteral("12345600042-4"));
 
@@ -512,13 +512,13 @@ TEST_F(BancoDoBrasil, Cnab240ReturnReadsSegmentsTAndUOfASevenDigitConvenio)
     EXPECT_EQ(pago.ValorPago, Currency::fromDouble(151));
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(150));
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("04-Compensacao eletronica")});
     // A write-off motive of its own replaces the channel's text; the others keep it.
     const TTucaTitulo &baixado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(baixado.OcorrenciaOriginal.Descricao(), QStringLiteral("09 – Baixa"));
-    EXPECT_EQ(baixado.MotivoRejeicaoComando, (QStringList{"14", "10"}));
-    EXPECT_EQ(baixado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(baixado.MotivoRejeicaoComando(), (QStringList{"14", "10"}));
+    EXPECT_EQ(baixado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"14-Protestado", "10-Comandada cliente arquivo"}));
 
     boleto.Cedente()->setCNPJCPF(QStringLiteral("11.444.777/0001-61"));

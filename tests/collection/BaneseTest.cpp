@@ -281,14 +281,14 @@ TEST_F(Banese, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(pago.CodigoLiquidacao, QStringLiteral("03"));
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação"));
     // Blank motive columns are "00" and have no text.
-    EXPECT_EQ(pago.MotivoRejeicaoComando, (QStringList{"04", "00", "00", "00"}));
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.MotivoRejeicaoComando(), (QStringList{"04", "00", "00", "00"}));
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("COMPENSAÇÃO ELETRONICA")});
 
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(recusado.EspecieDoc, QStringLiteral("99"));
     EXPECT_EQ(recusado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-Entrada Rejeitada"));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"NOSSO NUMERO INVALIDO", "CEP INVALIDO"}));
 
     // Code 29 is the CNAB 240 layout's: in a CNAB 400 return it is unknown.
@@ -365,8 +365,8 @@ TEST_F(Banese, Cnab240ReturnReadsSegmentsTUAndW)
     EXPECT_EQ(recusado.SeuNumero(), QStringLiteral("000000002"));
     EXPECT_EQ(recusado.NumeroDocumento(), QStringLiteral("000000002"));
     EXPECT_EQ(recusado.Liquidacao.Banco, 47);
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"48", "09"}));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), (QStringList{"48", "09"}));
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"CEP INVALIDO", "NOSSO NUMERO DUPLICADO"}));
 
     // Code 29 counts in a CNAB 240 return.

@@ -228,8 +228,8 @@ TEST_F(Banestes, Cnab400ReturnGivesTitlesMotivesAndKinds)
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 4);
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(recusado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-Entrada Rejeitada"));
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"08", "00", "00", "00"}));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), (QStringList{"08", "00", "00", "00"}));
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("NOSSO NUMERO INVALIDO")});
     EXPECT_EQ(recusado.EspecieDoc, QStringLiteral("DM"));
     EXPECT_EQ(recusado.NossoNumero(), QStringLiteral("00004711"));
@@ -245,18 +245,18 @@ TEST_F(Banestes, Cnab400ReturnGivesTitlesMotivesAndKinds)
     EXPECT_EQ(recusado.DataBaixa, QDate(2025, 3, 6));
 
     const TTucaTitulo &outro = *boleto.ListadeBoletos()[1];
-    EXPECT_EQ(outro.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(outro.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("99 - Outros Motivos")});
     EXPECT_EQ(outro.EspecieDoc, QStringLiteral("99"));
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[2];
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("COMPENSAÇÃO ELETRONICA")});
     EXPECT_EQ(pago.EspecieDoc, QStringLiteral("DV"));
     // Tariff texts belong to the tariff occurrence, not to the debit of tariffs.
     const TTucaTitulo &tarifa = *boleto.ListadeBoletos()[3];
     EXPECT_EQ(tarifa.OcorrenciaOriginal.Descricao(),
               QStringLiteral("28-Débito de Tarifas/Custas"));
-    EXPECT_EQ(tarifa.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(tarifa.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("05 - Outros Motivos")});
 }
 

@@ -256,8 +256,8 @@ TEST_F(Banrisul, Cnab400ReturnReadsTitlesAndOnlyTheMotivesOfItsCodes)
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 3);
     const TTucaTitulo &rejeitado = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(rejeitado.OcorrenciaOriginal.Descricao(), QStringLiteral("03–Entrada Rejeitada"));
-    EXPECT_EQ(rejeitado.MotivoRejeicaoComando, QStringList{QStringLiteral("08")});
-    EXPECT_EQ(rejeitado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(rejeitado.MotivoRejeicaoComando(), QStringList{QStringLiteral("08")});
+    EXPECT_EQ(rejeitado.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("08-Nosso Número inválido")});
     EXPECT_EQ(rejeitado.NossoNumero(), QStringLiteral("00001234"));
     EXPECT_EQ(rejeitado.SeuNumero(), QStringLiteral("000123    "));
@@ -270,7 +270,7 @@ TEST_F(Banrisul, Cnab400ReturnReadsTitlesAndOnlyTheMotivesOfItsCodes)
 
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação Normal"));
-    EXPECT_TRUE(pago.MotivoRejeicaoComando.isEmpty());
+    EXPECT_TRUE(pago.MotivoRejeicaoComando().isEmpty());
 
     // A code the bank does not list is unknown, not an "entrada confirmada".
     const TTucaTitulo &desconhecido = *boleto.ListadeBoletos()[2];
@@ -366,13 +366,13 @@ TEST_F(Banrisul, Cnab240ReturnReadsPairsOfSegmentsTAndU)
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(101));
     EXPECT_EQ(pago.ValorPago, Currency()); // the amount paid is not read
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("No próprio banco")});
 
     const TTucaTitulo &baixado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(baixado.Sacado().CNPJCPF, QStringLiteral("11444777000161"));
-    EXPECT_EQ(baixado.MotivoRejeicaoComando, (QStringList{"AA", "09"}));
-    EXPECT_EQ(baixado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(baixado.MotivoRejeicaoComando(), (QStringList{"AA", "09"}));
+    EXPECT_EQ(baixado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"Baixa por pagamento", "Comandado Banco"}));
 
     // A T without its U is a damaged file, named with the line, not a title of zeros.

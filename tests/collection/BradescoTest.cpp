@@ -238,14 +238,14 @@ TEST_F(Bradesco, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(151));
     EXPECT_EQ(pago.ValorMoraJuros, Currency::fromDouble(1));
     EXPECT_EQ(pago.ValorDespesaCobranca, Currency::fromDouble(2.5));
-    EXPECT_EQ(pago.MotivoRejeicaoComando, QStringList{QStringLiteral("00")});
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.MotivoRejeicaoComando(), QStringList{QStringLiteral("00")});
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("00-Titulo pago com dinheiro")});
 
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(recusado.OcorrenciaOriginal.Tipo, TTucaTipoOcorrencia::toRetornoRegistroRecusado);
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"08", "10"}));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), (QStringList{"08", "10"}));
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"Nosso número invalido", "Carteira invalida"}));
 
     // A code the bank's table lacks is not passed off as another occurrence.
@@ -255,7 +255,7 @@ TEST_F(Bradesco, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(desconhecido.OcorrenciaOriginal.Descricao(),
               QStringLiteral("58-Ocorrência desconhecida"));
     EXPECT_EQ(desconhecido.OcorrenciaOriginal.CodigoBanco(), QStringLiteral("58"));
-    EXPECT_EQ(desconhecido.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(desconhecido.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("Sem Motivo")});
 }
 
@@ -348,7 +348,7 @@ TEST_F(Bradesco, Cnab240ReturnReadsSegmentsTAndU)
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(151));
     EXPECT_EQ(pago.ValorMoraJuros, Currency::fromDouble(1));
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
-    EXPECT_EQ(pago.MotivoRejeicaoComando, QStringList{QStringLiteral("00")});
+    EXPECT_EQ(pago.MotivoRejeicaoComando(), QStringList{QStringLiteral("00")});
     // Code 10 exists only in the CNAB 400 table.
     const TTucaTitulo &outro = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(outro.OcorrenciaOriginal.Tipo, TTucaTipoOcorrencia::toRetornoOutrasOcorrencias);

@@ -256,8 +256,8 @@ TEST_F(CaixaSicob, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
 
     const TTucaTitulo &baixa = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(baixa.OcorrenciaOriginal.Descricao(), QStringLiteral("02-Baixa Confirmada"));
-    EXPECT_EQ(baixa.MotivoRejeicaoComando, QStringList{QStringLiteral("09")});
-    EXPECT_EQ(baixa.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(baixa.MotivoRejeicaoComando(), QStringList{QStringLiteral("09")});
+    EXPECT_EQ(baixa.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("09-Comandada Banco.")});
 
     EXPECT_EQ(boleto.ListadeBoletos()[2]->OcorrenciaOriginal.Descricao(),
@@ -309,14 +309,14 @@ TEST_F(CaixaSicob, Cnab240ReturnReadsSegmentsTAndU)
     EXPECT_EQ(pago.ValorOutrosCreditos, Currency::fromDouble(0.8));
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação"));
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("04-Compensação Eletrônica.")});
 
     // Blank motive positions are kept as read, with no text.
     const TTucaTitulo &branco = *boleto.ListadeBoletos()[1];
-    EXPECT_EQ(branco.MotivoRejeicaoComando, QStringList{QStringLiteral("  ")});
-    EXPECT_EQ(branco.DescricaoMotivoRejeicaoComando, QStringList{QString()});
-    EXPECT_TRUE(boleto.ListadeBoletos()[2]->DescricaoMotivoRejeicaoComando.first().startsWith(
+    EXPECT_EQ(branco.MotivoRejeicaoComando(), QStringList{QStringLiteral("  ")});
+    EXPECT_EQ(branco.DescricaoMotivoRejeicaoComando(), QStringList{QString()});
+    EXPECT_TRUE(boleto.ListadeBoletos()[2]->DescricaoMotivoRejeicaoComando().first().startsWith(
         QStringLiteral("60-Movimento para título não cadastrado.")));
 
     boleto.NomeArqRetorno = QStringLiteral("retorno.ret");

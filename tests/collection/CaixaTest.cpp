@@ -461,12 +461,12 @@ TEST_F(Caixa, Cnab240ReturnReadsSegmentsTUAndW)
 
     const TTucaTitulo &rejeitado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(rejeitado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-Entrada Rejeitada"));
-    EXPECT_EQ(rejeitado.MotivoRejeicaoComando, (QStringList{"8", "48"}));
-    EXPECT_EQ(rejeitado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(rejeitado.MotivoRejeicaoComando(), (QStringList{"8", "48"}));
+    EXPECT_EQ(rejeitado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"08-Nosso Número Inválido", "48-CEP Inválido"}));
     EXPECT_FALSE(rejeitado.DataCredito.isValid());
 
-    EXPECT_TRUE(boleto.ListadeBoletos()[2]->MotivoRejeicaoComando.isEmpty()); // motive 00
+    EXPECT_TRUE(boleto.ListadeBoletos()[2]->MotivoRejeicaoComando().isEmpty()); // motive 00
     EXPECT_EQ(boleto.ListadeBoletos()[3]->OcorrenciaOriginal.Descricao(),
               QStringLiteral("17-Liquidação Após Baixa ou Liquidação Título Não Registrado"));
     EXPECT_EQ(boleto.ListadeBoletos()[3]->CodigoLiquidacaoDescricao, QString());

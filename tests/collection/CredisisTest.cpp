@@ -466,17 +466,17 @@ TEST_F(Credisis, Cnab400ReturnInBothForms)
         EXPECT_EQ(pago.CodigoLiquidacao, longo ? QStringLiteral("06") : QStringLiteral("6"));
         EXPECT_EQ(pago.CodigoLiquidacaoDescricao, QStringLiteral("06-Liquidação Normal"));
         EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação Normal"));
-        EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+        EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
                   QStringList{QStringLiteral("00 - Outros Motivos")});
 
         const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
         EXPECT_EQ(recusado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-Comando recusado"));
-        EXPECT_EQ(recusado.MotivoRejeicaoComando, QStringList{QStringLiteral("09")});
-        EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+        EXPECT_EQ(recusado.MotivoRejeicaoComando(), QStringList{QStringLiteral("09")});
+        EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
                   QStringList{QStringLiteral("09-Data de vencimento inválida")});
         const TTucaTitulo &baixa = *boleto.ListadeBoletos()[2];
         EXPECT_EQ(baixa.OcorrenciaOriginal.Descricao(), QStringLiteral("09-Baixa de Título"));
-        EXPECT_EQ(baixa.DescricaoMotivoRejeicaoComando,
+        EXPECT_EQ(baixa.DescricaoMotivoRejeicaoComando(),
                   QStringList{QStringLiteral("15-Protestado")});
         EXPECT_EQ(boleto.ListadeBoletos()[3]->OcorrenciaOriginal.Descricao(),
                   QStringLiteral("45-Ocorrência desconhecida"));
@@ -552,12 +552,12 @@ TEST_F(Credisis, Cnab240ReturnTakesSegmentsTAndU)
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06 – Liquidação"));
-    EXPECT_TRUE(pago.MotivoRejeicaoComando.isEmpty());
+    EXPECT_TRUE(pago.MotivoRejeicaoComando().isEmpty());
 
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(recusado.OcorrenciaOriginal.Descricao(), QStringLiteral("03 – Entrada Rejeitada"));
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"01", "08"}));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), (QStringList{"01", "08"}));
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"Codigo do banco invalido", "Nosso numero invalido"}));
     EXPECT_EQ(recusado.NumeroDocumento(), QStringLiteral("000001"));
     EXPECT_EQ(boleto.ListadeBoletos()[2]->OcorrenciaOriginal.Descricao(),
@@ -565,7 +565,7 @@ TEST_F(Credisis, Cnab240ReturnTakesSegmentsTAndU)
     const TTucaTitulo &desconhecido = *boleto.ListadeBoletos()[3];
     EXPECT_EQ(desconhecido.OcorrenciaOriginal.Descricao(),
               QStringLiteral("77-Ocorrência desconhecida"));
-    EXPECT_EQ(desconhecido.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(desconhecido.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("99 - Outros Motivos")});
     EXPECT_EQ(boleto.Cedente()->Nome, QStringLiteral("Loja Exemplo Ltda"));
 }

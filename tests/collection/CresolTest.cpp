@@ -87,8 +87,8 @@ TEST_F(Cresol, ReturnGivesTitlesOccurrencesAndMotives)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.OcorrenciaOriginal.Tipo, toRetornoLiquidado);
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação Normal"));
-    EXPECT_EQ(pago.MotivoRejeicaoComando, QStringList{QStringLiteral("00")});
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.MotivoRejeicaoComando(), QStringList{QStringLiteral("00")});
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("00-Titulo pago com dinheiro")});
     EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("123"));
     EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
@@ -104,14 +104,14 @@ TEST_F(Cresol, ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(151));
     EXPECT_EQ(pago.ValorMoraJuros, Currency::fromDouble(1));
 
-    EXPECT_EQ(boleto.ListadeBoletos()[1]->DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(boleto.ListadeBoletos()[1]->DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("Sem Motivo")});
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[2];
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"07", "08"}));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), (QStringList{"07", "08"}));
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"Agencia\\Conta\\Digito invalido", "Nosso numero invalido"}));
     const TTucaTitulo &protesto = *boleto.ListadeBoletos()[3];
-    EXPECT_EQ(protesto.DescricaoMotivoRejeicaoComando, QStringList{QStringLiteral("A - Aceito")});
+    EXPECT_EQ(protesto.DescricaoMotivoRejeicaoComando(), QStringList{QStringLiteral("A - Aceito")});
     // A code no table has is described as unknown, not as an entry confirmed.
     const TTucaTitulo &desconhecido = *boleto.ListadeBoletos()[4];
     EXPECT_EQ(desconhecido.OcorrenciaOriginal.Tipo, toRetornoOutrasOcorrencias);

@@ -253,8 +253,8 @@ TEST_F(HSBC, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
 
     const TTucaTitulo &entrada = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(entrada.OcorrenciaOriginal.Descricao(), QStringLiteral("02-Entrada Confirmada"));
-    EXPECT_EQ(entrada.MotivoRejeicaoComando, QStringList{QStringLiteral("00")});
-    EXPECT_EQ(entrada.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(entrada.MotivoRejeicaoComando(), QStringList{QStringLiteral("00")});
+    EXPECT_EQ(entrada.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("00-Ocorrencia aceita")});
     EXPECT_EQ(entrada.SeuNumero().trimmed(), QStringLiteral("123"));
     EXPECT_EQ(entrada.NumeroDocumento(), QStringLiteral("000123    "));
@@ -271,15 +271,15 @@ TEST_F(HSBC, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_FALSE(entrada.DataCredito.isValid());
 
     const TTucaTitulo &semMotivo = *boleto.ListadeBoletos()[1];
-    EXPECT_EQ(semMotivo.MotivoRejeicaoComando, QStringList{QStringLiteral("00")});
-    EXPECT_EQ(semMotivo.DescricaoMotivoRejeicaoComando, QStringList{QStringLiteral("Sem Motivo")});
+    EXPECT_EQ(semMotivo.MotivoRejeicaoComando(), QStringList{QStringLiteral("00")});
+    EXPECT_EQ(semMotivo.DescricaoMotivoRejeicaoComando(), QStringList{QStringLiteral("Sem Motivo")});
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[2];
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"08", "10"}));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), (QStringList{"08", "10"}));
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"Nosso numero invalido", "Carteira invalida"}));
     const TTucaTitulo &protesto = *boleto.ListadeBoletos()[3];
-    EXPECT_EQ(protesto.MotivoRejeicaoComando, QStringList{QStringLiteral("A")});
-    EXPECT_EQ(protesto.DescricaoMotivoRejeicaoComando, QStringList{QStringLiteral("A - Aceito")});
+    EXPECT_EQ(protesto.MotivoRejeicaoComando(), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(protesto.DescricaoMotivoRejeicaoComando(), QStringList{QStringLiteral("A - Aceito")});
     EXPECT_EQ(boleto.ListadeBoletos()[4]->OcorrenciaOriginal.Descricao(),
               QStringLiteral("33-Confirmação Pedido Alteração Outros Dados"));
     const TTucaTitulo &desconhecido = *boleto.ListadeBoletos()[5];
@@ -309,7 +309,7 @@ TEST_F(HSBC, Cnab400CnrFileReadsItsOwnPositions)
     EXPECT_EQ(t.NossoNumero(), QStringLiteral("1234567890123"));
     EXPECT_EQ(t.DataCredito, QDate(2025, 3, 7));
     EXPECT_EQ(t.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação normal"));
-    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("00-Titulo pago com dinheiro")});
     EXPECT_FALSE(boleto.DataCreditoLanc.isValid());
 }
@@ -426,14 +426,14 @@ TEST_F(HSBC, Cnab240ReturnReadsSegmentsTAndU)
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
     EXPECT_EQ(pago.Liquidacao.Banco, 399);
     EXPECT_EQ(pago.Liquidacao.Agencia, QStringLiteral("01234"));
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("00-Titulo pago com dinheiro")});
 
     const TTucaTitulo &entrada = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(entrada.Liquidacao.Banco, -1);
     EXPECT_FALSE(entrada.Vencimento().isValid());
-    EXPECT_EQ(entrada.MotivoRejeicaoComando, (QStringList{"00", "48", "A1"}));
-    EXPECT_EQ(entrada.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(entrada.MotivoRejeicaoComando(), (QStringList{"00", "48", "A1"}));
+    EXPECT_EQ(entrada.DescricaoMotivoRejeicaoComando(),
               (QStringList{"00-Ocorrencia aceita", "48-CEP invalido", "A1 - Outros Motivos"}));
 }
 

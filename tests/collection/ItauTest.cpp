@@ -264,12 +264,12 @@ TEST_F(Itau, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(151));
     EXPECT_EQ(pago.DataBaixa, QDate(2025, 3, 6));
     EXPECT_EQ(pago.CodigoLiquidacao, QStringLiteral("AA"));
-    EXPECT_TRUE(pago.MotivoRejeicaoComando.isEmpty());
+    EXPECT_TRUE(pago.MotivoRejeicaoComando().isEmpty());
 
     const TTucaTitulo &rejeitado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(rejeitado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-Entrada Rejeitada"));
-    EXPECT_EQ(rejeitado.MotivoRejeicaoComando, (QStringList{"03", "05"}));
-    EXPECT_EQ(rejeitado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(rejeitado.MotivoRejeicaoComando(), (QStringList{"03", "05"}));
+    EXPECT_EQ(rejeitado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"AG. COBRADORA -NÃO FOI POSSÍVEL ATRIBUIR A AGÊNCIA PELO CEP OU CEP "
                            "INVÁLIDO",
                            "DATA VENCIMENTO -PRAZO DA OPERAÇÃO MENOR QUE PRAZO MÍNIMO OU MAIOR "
@@ -277,8 +277,8 @@ TEST_F(Itau, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
 
     const TTucaTitulo &alegou = *boleto.ListadeBoletos()[2];
     EXPECT_EQ(alegou.OcorrenciaOriginal.Descricao(), QStringLiteral("25-Alegações do Pagador"));
-    EXPECT_EQ(alegou.MotivoRejeicaoComando, QStringList{QStringLiteral("1313")});
-    EXPECT_EQ(alegou.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(alegou.MotivoRejeicaoComando(), QStringList{QStringLiteral("1313")});
+    EXPECT_EQ(alegou.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("SOLICITA A PRORROGAÇÃO DO VENCIMENTO PARA")});
 
     const TTucaTitulo &desconhecido = *boleto.ListadeBoletos()[3];
@@ -340,13 +340,13 @@ TEST_F(Itau, Cnab240ReturnReadsSegmentsTAndU)
     EXPECT_EQ(pago.ValorMoraJuros, Currency::fromDouble(1));
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
-    EXPECT_TRUE(pago.MotivoRejeicaoComando.isEmpty());
+    EXPECT_TRUE(pago.MotivoRejeicaoComando().isEmpty());
 
     const TTucaTitulo &rejeitado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(rejeitado.OcorrenciaOriginal.Tipo,
               TTucaTipoOcorrencia::toRetornoAlteracaoDadosRejeitados);
-    EXPECT_EQ(rejeitado.MotivoRejeicaoComando, (QStringList{"09", "61"}));
-    EXPECT_EQ(rejeitado.DescricaoMotivoRejeicaoComando[1],
+    EXPECT_EQ(rejeitado.MotivoRejeicaoComando(), (QStringList{"09", "61"}));
+    EXPECT_EQ(rejeitado.DescricaoMotivoRejeicaoComando()[1],
               QStringLiteral("TÍTULO JÁ BAIXADO OU LIQUIDADO OU NÃO EXISTE TÍTULO CORRESPONDENTE "
                              "NO SISTEMA"));
     EXPECT_FALSE(rejeitado.DataCredito.isValid()); // its U segment was not in the file

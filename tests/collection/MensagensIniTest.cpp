@@ -179,7 +179,7 @@ TEST_F(MensagensIni, IniFileWithReturnDataForEachTitle)
     useBank(cobBradesco);
     TTucaTitulo &t = titulo(QStringLiteral("000123"), QDate(2025, 3, 10), 150.5);
     t.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRetornoLiquidado;
-    t.DescricaoMotivoRejeicaoComando = QStringList{"um", "dois", "três"};
+    t.DescricaoMotivoRejeicaoComando() = QStringList{"um", "dois", "três"};
     t.ValorRecebido = Currency::fromDouble(151.25);
     boleto.GravarArqIni(dir.path(), QString());
 

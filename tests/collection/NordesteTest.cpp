@@ -214,10 +214,10 @@ TEST_F(Nordeste, ReturnReadsTitlesAndTheMotivesFlaggedByColumn)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação normal"));
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 11));
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               (QStringList{"01-Falta valor do IOC.",
                            "77-Dias vencidos superior ao prazo de devolução."}));
-    EXPECT_TRUE(pago.MotivoRejeicaoComando.isEmpty());
+    EXPECT_TRUE(pago.MotivoRejeicaoComando().isEmpty());
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("0000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("04"));
     EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("123"));
@@ -232,7 +232,7 @@ TEST_F(Nordeste, ReturnReadsTitlesAndTheMotivesFlaggedByColumn)
     EXPECT_EQ(pago.ValorMoraJuros, Currency::fromDouble(1));
 
     const TTucaTitulo &rejeitadoTitulo = *boleto.ListadeBoletos()[1];
-    EXPECT_EQ(rejeitadoTitulo.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(rejeitadoTitulo.DescricaoMotivoRejeicaoComando(),
               (QStringList{"17-Falta Valor do Título.", "41-Dígito Nosso Número com Erro."}));
     EXPECT_FALSE(rejeitadoTitulo.DataCredito.isValid());
     EXPECT_EQ(boleto.ListadeBoletos()[2]->OcorrenciaOriginal.Descricao(),

@@ -189,14 +189,14 @@ TEST_F(Safra, ReturnReadsTitlesOccurrencesAndRejections)
     EXPECT_EQ(pago.ValorMoraJuros, Currency::fromDouble(0.4));
     EXPECT_EQ(pago.ValorOutrosCreditos, Currency::fromDouble(0.6));
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
-    EXPECT_TRUE(pago.MotivoRejeicaoComando.isEmpty());
+    EXPECT_TRUE(pago.MotivoRejeicaoComando().isEmpty());
 
     const TTucaTitulo &rejeitado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(rejeitado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-ENTRADA REJEITADA"));
-    EXPECT_EQ(rejeitado.MotivoRejeicaoComando, QStringList{QStringLiteral("011")});
-    EXPECT_EQ(rejeitado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(rejeitado.MotivoRejeicaoComando(), QStringList{QStringLiteral("011")});
+    EXPECT_EQ(rejeitado.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("011-NOSSO NÚMERO FORA DA FAIXA")});
-    EXPECT_EQ(boleto.ListadeBoletos()[2]->DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(boleto.ListadeBoletos()[2]->DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("000 - Outros Motivos")});
     EXPECT_EQ(boleto.ListadeBoletos()[3]->OcorrenciaOriginal.Descricao(),
               QStringLiteral("58-Ocorrência desconhecida"));

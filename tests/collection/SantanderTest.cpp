@@ -350,13 +350,13 @@ TEST_F(Santander, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(pago.ValorMoraJuros, Currency::fromDouble(1.2)); // interest plus other additions
     EXPECT_EQ(pago.Aceite, TTucaAceiteTitulo::atNao);
     EXPECT_EQ(pago.Sacado().NomeSacado.trimmed(), QStringLiteral("JOSE DA SILVA"));
-    EXPECT_TRUE(pago.MotivoRejeicaoComando.isEmpty());
+    EXPECT_TRUE(pago.MotivoRejeicaoComando().isEmpty());
 
     // Blanks at 140-142 are no motive.
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(recusado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-Entrada Tít.Rejeitada"));
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"001", "006"}));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), (QStringList{"001", "006"}));
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"001-NOSSO NUMERO NAO NUMERICO", "006-CODIGO DA CARTEIRA INVALIDO"}));
 
     const TTucaTitulo &desconhecido = *boleto.ListadeBoletos()[2];
@@ -445,14 +445,14 @@ TEST_F(Santander, Cnab240ReturnReadsSegmentsTAndU)
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação"));
-    EXPECT_EQ(pago.MotivoRejeicaoComando, QStringList{QStringLiteral("04")});
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.MotivoRejeicaoComando(), QStringList{QStringLiteral("04")});
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("04-Compensação eletrônica")});
 
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(recusado.ValorDocumento(), Currency::fromDouble(150)); // no U segment
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"08", "09", "63"}));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), (QStringList{"08", "09", "63"}));
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"Nosso numero invalido", "Nosso numero duplicado",
                            "Entrada para titulo ja cadastrado"}));
 

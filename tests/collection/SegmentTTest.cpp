@@ -75,7 +75,7 @@ TEST_F(SegmentTReader, StandardPositionsGiveTheTitle)
     EXPECT_EQ(t.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(t.ValorDespesaCobranca, Currency::fromDouble(2.5));
     EXPECT_EQ(t.OcorrenciaOriginal.codeRead(), QStringLiteral("06"));
-    EXPECT_TRUE(t.MotivoRejeicaoComando.isEmpty());
+    EXPECT_TRUE(t.MotivoRejeicaoComando().isEmpty());
     // Payer and receiving bank only when the bank gives them.
     EXPECT_TRUE(t.Sacado().NomeSacado.isEmpty());
     EXPECT_EQ(t.Liquidacao.Banco, 0);
@@ -191,8 +191,8 @@ TEST_F(SegmentTReader, MotiveColumnsByTheBanksRules)
         SegmentT layout;
         layout.motivos = c.columns;
         const TTucaTitulo &t = read(line, layout);
-        EXPECT_EQ(t.MotivoRejeicaoComando, c.kept);
-        EXPECT_EQ(t.DescricaoMotivoRejeicaoComando, c.described);
+        EXPECT_EQ(t.MotivoRejeicaoComando(), c.kept);
+        EXPECT_EQ(t.DescricaoMotivoRejeicaoComando(), c.described);
     }
 }
 

@@ -319,17 +319,17 @@ TEST_F(Sicoob, Cnab240ReturnReadsSegmentsTUAndW)
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
     EXPECT_EQ(pago.CodigoLiquidacao, QStringLiteral("01"));
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando, QStringList{QStringLiteral("Por Saldo")});
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(), QStringList{QStringLiteral("Por Saldo")});
 
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(recusado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-COMANDO RECUSADO"));
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"03", "48"}));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), (QStringList{"03", "48"}));
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"Código do Segmento Inválido", "CEP Inválido"}));
     EXPECT_EQ(recusado.ValorPago, Currency());
 
     const TTucaTitulo &tarifa = *boleto.ListadeBoletos()[2];
-    EXPECT_EQ(tarifa.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(tarifa.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("Tarifa de Protesto")});
     EXPECT_EQ(tarifa.OcorrenciaOriginal.Descricao(),
               QStringLiteral("28-Ocorrência desconhecida"));

@@ -385,8 +385,8 @@ TEST_F(Sicredi, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação"));
     // The first motive always; later ones unless blank or 00.
-    EXPECT_EQ(pago.MotivoRejeicaoComando, (QStringList{"00", "X6", "H5"}));
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.MotivoRejeicaoComando(), (QStringList{"00", "X6", "H5"}));
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               (QStringList{"00-Ocorrência aceita, liquidação normal",
                            "X6-Pago com cheque - bloqueado 24 horas",
                            "H5-Recebimento de liquidação fora da rede Sicredi - VLB inferior - "
@@ -396,18 +396,18 @@ TEST_F(Sicredi, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(recusado.NossoNumero(), QStringLiteral("252000028"));
     EXPECT_EQ(recusado.EspecieDoc, QStringLiteral("DM"));
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, QStringList{QStringLiteral("00")});
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), QStringList{QStringLiteral("00")});
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("00 - Outros Motivos")});
 
     const TTucaTitulo &protesto = *boleto.ListadeBoletos()[2];
-    EXPECT_EQ(protesto.MotivoRejeicaoComando, QStringList{QStringLiteral("A")});
-    EXPECT_EQ(protesto.DescricaoMotivoRejeicaoComando, QStringList{QStringLiteral("A - Aceito")});
+    EXPECT_EQ(protesto.MotivoRejeicaoComando(), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(protesto.DescricaoMotivoRejeicaoComando(), QStringList{QStringLiteral("A - Aceito")});
 
     const TTucaTitulo &cep = *boleto.ListadeBoletos()[3];
     EXPECT_EQ(cep.OcorrenciaOriginal.Descricao(),
               QStringLiteral("24-Entrada Rejeitada Por Cep Irregular"));
-    EXPECT_EQ(cep.DescricaoMotivoRejeicaoComando, QStringList{QStringLiteral("48-CEP irregular")});
+    EXPECT_EQ(cep.DescricaoMotivoRejeicaoComando(), QStringList{QStringLiteral("48-CEP irregular")});
 }
 
 TEST_F(Sicredi, Cnab400ReturnOfAnotherPayeeOrWithAnOverlongNumberIsRefused)
@@ -467,19 +467,19 @@ TEST_F(Sicredi, Cnab240ReturnTakesSegmentUOnlyWhenItFollows)
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 6)); // left blank by the bank
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação"));
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando, QStringList{QStringLiteral("01 - Por saldo")});
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(), QStringList{QStringLiteral("01 - Por saldo")});
 
     // The tariff debit reaches the caller with its tariff, motive and date.
     const TTucaTitulo &tarifa = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(tarifa.OcorrenciaOriginal.Tipo, TTucaTipoOcorrencia::toRetornoDebitoTarifas);
     EXPECT_EQ(tarifa.ValorDespesaCobranca, Currency::fromDouble(2.5));
-    EXPECT_EQ(tarifa.MotivoRejeicaoComando, QStringList{QStringLiteral("03")});
-    EXPECT_EQ(tarifa.DescricaoMotivoRejeicaoComando.size(), 1);
+    EXPECT_EQ(tarifa.MotivoRejeicaoComando(), QStringList{QStringLiteral("03")});
+    EXPECT_EQ(tarifa.DescricaoMotivoRejeicaoComando().size(), 1);
     EXPECT_EQ(tarifa.DataCredito, QDate(2025, 3, 7));
 
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[2];
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"A4", "48", "7"}));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), (QStringList{"A4", "48", "7"}));
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"A4 - Sacado DDA", "48 - CEP inválido",
                            "07 - Agência/conta/DV inválido"}));
     // Followed by another T segment: no amounts or dates of its own.
