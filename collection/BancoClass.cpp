@@ -195,7 +195,7 @@ TTucaTitulo &TTucaBancoClass::readSegmentT240(const Cnab::ReturnLine &line,
         t.keepSeuNumero(documento.trimmed());
     // The carteira before the nosso número, whose size may depend on it.
     if (layout.carteira.width > 0)
-        t.setCarteira(kept(line, layout.carteira));
+        t.setCarteira(keptChars(line, layout.carteira));
     t.setVencimento(line.date(layout.vencimento, "ddmmyyyy"));
     t.setValorDocumento(line.cents(layout.valor, 15, "Valor do título"));
     t.setNossoNumero(layout.nossoNumeroDe ? layout.nossoNumeroDe(line)

@@ -523,6 +523,29 @@ Currency ReturnLine::cents(int start, int width, const char *field) const
              .arg(v.toString()));
 }
 
+namespace {
+
+// The date of a year from 1 on, a month and a day, or a null date when there is no such day:
+// what QDate(year, month, day) gives, worked out here from the day number (a return has a few
+// dates on each of thousands of lines).
+QDate cnabGregorianDate(int year, int month, int day)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || month < 1 || month > 12 || day < 1)
+        return QDate();
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0))
+        return QDate();
+    // The Julian day of a Gregorian date (Fliegel and Van Flandern).
+    const qint64 a = (14 - month) / 12;
+    const qint64 y = qint64(year) + 4800 - a;
+    const qint64 m = month + 12 * a - 3;
+    return QDate::fromJulianDay(day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400
+                                - 32045);
+}
+
+} // namespace
+
 QDate ReturnLine::date(int start, const char *pattern) const
 {
     // A return has a few dates on each of thousands of lines: a field of digits alone is read
@@ -560,8 +583,7 @@ QDate ReturnLine::date(int start, const char *pattern) const
             int year = number(yAt, yearWidth);
             if (yearWidth == 2)
                 year += 2000;
-            const QDate date(year, number(mAt, 2), number(dAt, 2));
-            return date.isValid() ? date : QDate();
+            return cnabGregorianDate(year, number(mAt, 2), number(dAt, 2));
         }
     }
     const QString p = QString::fromLatin1(pattern);

@@ -6,8 +6,10 @@
 
 namespace {
 
-// Characters of one block of kept texts: some 2,000 titles' worth.
-constexpr qsizetype kTextBlock = 64 * 1024;
+// Characters of one block of kept texts: some 400 titles' worth, in 32 KB that the
+// allocator takes from its heap and gives back to it for the next reading (larger blocks
+// would be mapped fresh from the system, and every page of them faulted in, at each reading).
+constexpr qsizetype kTextBlock = 16 * 1024;
 
 } // namespace
 

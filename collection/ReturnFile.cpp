@@ -127,6 +127,10 @@ bool ReturnFile::contains(int number) const
 
 QByteArrayView ReturnFile::bytes(const Span &span) const
 {
+    // A reader asks for the lines just found: the piece looked at for their ends holds them,
+    // and the file is not read a second time.
+    if (span.start >= m_scanStart && span.start + span.length <= m_scanStart + m_scanPiece.size())
+        return QByteArrayView(m_scanPiece.constData() + (span.start - m_scanStart), span.length);
     if (m_chunkStart < 0 || span.start < m_chunkStart
         || span.start + span.length > m_chunkStart + m_chunk.size()) {
         m_device->seek(span.start);

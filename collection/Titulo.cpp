@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <algorithm>
+
 namespace {
 
 bool isBusinessDay(const QDate &d)
@@ -192,6 +194,26 @@ void TTucaTitulo::setCarteira(const QString &value)
     const TTucaBanco *banco = m_boleto->Banco();
     m_carteira = Cnab::fitNumber(value, banco->TamanhoCarteira(), QStringLiteral("Carteira"),
                                  banco->Nome());
+}
+
+void TTucaTitulo::setCarteira(QStringView value)
+{
+    // Digits alone, as returns give the carteira: fitted to the bank's size in one text, made
+    // straight from the line.
+    const int size = m_boleto->Banco()->TamanhoCarteira();
+    const bool digitsOnly = !value.isEmpty() && std::all_of(value.begin(), value.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    qsizetype first = 0;
+    while (first < value.size() && value[first] == QLatin1Char('0'))
+        ++first;
+    if (!digitsOnly || size <= 0 || first == value.size() || value.size() - first > size) {
+        setCarteira(value.toString());
+        return;
+    }
+    QString fitted(size, QLatin1Char('0'));
+    std::copy(value.begin() + first, value.end(), fitted.begin() + (size - (value.size() - first)));
+    m_carteira = fitted;
 }
 
 void TTucaTitulo::setCodigoMora(const QString &value)

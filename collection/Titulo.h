@@ -220,6 +220,8 @@ public:
     // A number is zero-filled to the bank's carteira size; other texts are kept as written.
     const QString &Carteira() const { return m_carteira; }
     void setCarteira(const QString &value);
+    // The same from a return's line.
+    void setCarteira(QStringView value);
     // Accepted only when the bank lists it.
     const QString &CodigoMora() const { return m_codigoMora; }
     void setCodigoMora(const QString &value);

@@ -335,7 +335,7 @@ void TTucaBancoBanese::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(156, 10, "Valor do título"));
         t.setNossoNumero(LayoutRules::withoutLeadingZeros(line.at(63, 8)));
-        t.setCarteira(line.at(108, 1).trimmed());
+        t.setCarteira(line.view(108, 1).trimmed());
 
         const QString especie = line.at(174, 2).trimmed();
         if (especie.isEmpty()) {

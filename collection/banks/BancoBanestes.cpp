@@ -384,6 +384,6 @@ void TTucaBancoBanestes::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(156, 10, "Valor do título"));
         t.setNossoNumero(line.at(63, 8));
-        t.setCarteira(line.at(108, 1));
+        t.setCarteira(line.view(108, 1));
     }
 }

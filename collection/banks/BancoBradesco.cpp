@@ -375,7 +375,7 @@ void TTucaBancoBradesco::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
         t.setNossoNumero(line.at(71, 11));
-        t.setCarteira(line.at(22, 3));
+        t.setCarteira(line.view(22, 3));
         readMotives400(t, line, line.integer(109, 2, "Código de ocorrência"));
     }
 }

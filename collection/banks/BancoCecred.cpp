@@ -294,7 +294,7 @@ void TTucaBancoCecred::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
         t.setNossoNumero(line.at(64, 17));
-        t.setCarteira(line.at(107, 2));
+        t.setCarteira(line.view(107, 2));
         applyReturnOccurrence(t, line, 109);
         const int codigo = line.integer(109, 2, "Código de ocorrência");
         if (codigo == 5 || codigo == 6 || codigo == 7 || codigo == 8 || codigo == 15

@@ -115,7 +115,7 @@ void TTucaBancoHSBC::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         readFields(t, line, kTexts, kAmounts, kDates);
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
-        t.setCarteira(line.at(108, 1));
+        t.setCarteira(line.view(108, 1));
         t.setNossoNumero(cnr ? line.at(63, 13) : line.at(127, 11));
         if (cnr && toLongOr(line.at(83, 6), 0) != 0)
             t.DataCredito = line.date(83, "ddmmyy");

@@ -470,7 +470,7 @@ void TTucaBancoItau::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             continue;
         TTucaTitulo &t = novoTitulo();
         readFields(t, line, kTexts, kAmounts, kDates);
-        t.setCarteira(line.at(83, 3));
+        t.setCarteira(line.view(83, 3));
         applyReturnOccurrence(t, line, 109);
         t.EspecieDoc = especieDoRetorno(line.at(174, 2));
         t.setVencimento(line.date(147, "ddmmyy"));

@@ -297,7 +297,7 @@ void TTucaBancoSafra::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         TTucaTitulo &t = novoTitulo();
         t.setNossoNumero(line.at(63, 8));
         applyReturnOccurrence(t, line, 109);
-        t.setCarteira(line.at(108, 1));
+        t.setCarteira(line.view(108, 1));
         readFields(t, line, kTexts, despesasECreditos400(), kDates);
         if (line.integer(109, 2, "Código de ocorrência") == 3) {
             const int motivo = LayoutRules::codeOrZero(line, 105, 3, "Motivo da rejeição");

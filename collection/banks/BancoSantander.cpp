@@ -394,7 +394,7 @@ void TTucaBancoSantander::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         TTucaTitulo &t = novoTitulo();
         readFields(t, line, kTexts, kAmounts, kDates);
         t.setNossoNumero(line.at(63, 7));
-        t.setCarteira(line.at(108, 1));
+        t.setCarteira(line.view(108, 1));
         applyReturnOccurrence(t, line, 109);
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));

@@ -286,7 +286,7 @@ void TTucaBancoSantander::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             titulo = &t;
             readFields(t, line, kTextsT, kAmountsT, {});
             t.setNossoNumero(line.at(41, 13));
-            t.setCarteira(line.at(54, 1));
+            t.setCarteira(line.view(54, 1));
             t.setVencimento(line.date(70, "ddmmyyyy"));
             t.setValorDocumento(line.cents(78, 15, "Valor do título"));
             if (line.view(128, 1) == QLatin1String("1")) {

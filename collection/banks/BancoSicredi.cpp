@@ -509,7 +509,7 @@ void TTucaBancoSicredi::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         if (!line.text().startsWith('1'))
             continue;
         TTucaTitulo &t = novoTitulo();
-        t.setCarteira(line.at(14, 1));
+        t.setCarteira(line.view(14, 1));
         const bool simples =
             t.Carteira() == QLatin1String("1") || t.Carteira() == QLatin1String("A");
         int motivos = 1;

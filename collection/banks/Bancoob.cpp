@@ -295,6 +295,6 @@ void TTucaBancoob::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
         // The nosso número with its digit, zero-filled: the number is before the digit.
         t.setNossoNumero(line.at(63, 11).right(TamanhoMaximoNossoNum));
-        t.setCarteira(line.at(86, 3));
+        t.setCarteira(line.view(86, 3));
     }
 }

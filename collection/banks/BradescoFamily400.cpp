@@ -337,7 +337,7 @@ void BradescoFamily400::readTitles400(const Cnab::ReturnFile &aRetorno, const De
         // value, and one too long for the bank is refused by the title.
         t.setNossoNumero(
             LayoutRules::withoutLeadingZeros(digits(line.at(p.nossoNumero, p.nossoNumeroWidth))));
-        t.setCarteira(line.at(p.carteira, p.carteiraWidth));
+        t.setCarteira(line.view(p.carteira, p.carteiraWidth));
         readMotives400(t, line, line.integer(109, 2, "Código de ocorrência"));
     }
 }

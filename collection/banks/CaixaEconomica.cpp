@@ -431,7 +431,7 @@ void TTucaCaixaEconomica::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         applyReturnOccurrence(t, line, 109);
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
-        t.setCarteira(line.at(57, 2));
+        t.setCarteira(line.view(57, 2));
         t.setNossoNumero(line.at(59, 15));
     }
 }

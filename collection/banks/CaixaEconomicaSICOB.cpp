@@ -356,7 +356,7 @@ void TTucaCaixaEconomicaSICOB::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             continue;
         TTucaTitulo &t = novoTitulo();
         // The carteira first: it sets the size of the nosso número.
-        t.setCarteira(line.at(107, 2));
+        t.setCarteira(line.view(107, 2));
         readFields(t, line, kTexts, creditos400(), {});
         readFields(t, line, {}, despesas400(), kDates);
         applyReturnOccurrence(t, line, 109);

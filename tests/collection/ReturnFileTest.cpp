@@ -1,5 +1,6 @@
 #include "CollectionFixture.h"
 
+#include "collection/Cnab.h"
 #include "collection/ReturnFile.h"
 
 #include <QBuffer>
@@ -244,4 +245,37 @@ TEST_F(ReturnFileTest, MotivesAndTextsOfInterleavedTitlesStayWithTheirTitle)
     EXPECT_EQ(a.SeuNumero(), QStringLiteral("X"));
     a.keepSeuNumero(QStringView(linha).mid(3, 3));
     EXPECT_EQ(a.SeuNumero(), QStringLiteral("123"));
+}
+
+TEST(ReturnLineDate, DatesOfEveryPatternAndDaysThatDoNotExist)
+{
+    struct Case
+    {
+        const char *text;
+        const char *pattern;
+        QDate expected; // null: no date
+    };
+    const Case cases[] = {
+        {"010125", "ddmmyy", QDate(2025, 1, 1)},
+        {"311299", "ddmmyy", QDate(2099, 12, 31)},
+        {"29022024", "ddmmyyyy", QDate(2024, 2, 29)},
+        {"29022025", "ddmmyyyy", QDate()},
+        {"29022000", "ddmmyyyy", QDate(2000, 2, 29)},
+        {"29022100", "ddmmyyyy", QDate()},
+        {"31042025", "ddmmyyyy", QDate()},
+        {"30042025", "ddmmyyyy", QDate(2025, 4, 30)},
+        {"00012025", "ddmmyyyy", QDate()},
+        {"01132025", "ddmmyyyy", QDate()},
+        {"01010000", "ddmmyyyy", QDate()},
+        {"01010001", "ddmmyyyy", QDate(1, 1, 1)},
+        {"31129999", "ddmmyyyy", QDate(9999, 12, 31)},
+        {"20250310", "yyyymmdd", QDate(2025, 3, 10)},
+        {"00000000", "yyyymmdd", QDate()},
+        {"      ", "ddmmyy", QDate()},
+        {"1003 5", "ddmmyy", QDate()},
+    };
+    for (const Case &c : cases) {
+        const Cnab::ReturnLine line(QStringLiteral("X") + QLatin1String(c.text), 1);
+        EXPECT_EQ(line.date(2, c.pattern), c.expected) << c.text << " " << c.pattern;
+    }
 }
