@@ -483,7 +483,7 @@ QString ReturnLine::at(int start, int width) const
 }
 
 
-int ReturnLine::integer(int start, int width, const char *field) const
+int ReturnLine::integerOther(int start, int width, const char *field) const
 {
     const QStringView v = view(start, width);
     qlonglong n = 0;
@@ -504,7 +504,7 @@ int ReturnLine::integerOr(int start, int width, int fallback) const
                                                                                     : fallback;
 }
 
-Currency ReturnLine::cents(int start, int width, const char *field) const
+Currency ReturnLine::centsOther(int start, int width, const char *field) const
 {
     const QStringView v = view(start, width);
     qlonglong n = 0;

@@ -274,12 +274,24 @@ public:
     }
     QChar charAt(int position) const { return view(position, 1).at(0); }
     // A whole number; a field that holds anything else fails the reading.
-    int integer(int start, int width, const char *field) const;
+    int integer(int start, int width, const char *field) const
+    {
+        qint64 n = 0;
+        if (width <= 9 && digitsIn(view(start, width), n))
+            return int(n);
+        return integerOther(start, width, field);
+    }
     // A whole number, or the fallback when the field is not one (header counters and the
     // like, where the banks are known to leave blanks).
     int integerOr(int start, int width, int fallback) const;
     // An amount in cents; blanks read as 0, anything else that is not a number fails.
-    Currency cents(int start, int width, const char *field) const;
+    Currency cents(int start, int width, const char *field) const
+    {
+        qint64 n = 0;
+        if (width <= 18 && digitsIn(view(start, width), n))
+            return Currency::fromRaw(n * 100);
+        return centsOther(start, width, field);
+    }
     // "ddmmyy" (years 20yy), "ddmmyyyy" or "yyyymmdd"; zeros, blanks or an impossible date
     // give a null date.
     QDate date(int start, const char *pattern) const;
@@ -288,6 +300,23 @@ public:
 
 private:
     [[noreturn]] void endsBefore(int position) const;
+    // The usual number field, digits alone (a return has a dozen on each line), read where it
+    // lies; anything else (blanks, signs, no digits) goes the general way.
+    static bool digitsIn(QStringView field, qint64 &value)
+    {
+        const char16_t *c = field.utf16();
+        qint64 n = 0;
+        for (qsizetype i = 0; i < field.size(); ++i) {
+            const unsigned d = unsigned(c[i]) - u'0';
+            if (d > 9)
+                return false;
+            n = n * 10 + d;
+        }
+        value = n;
+        return !field.isEmpty();
+    }
+    int integerOther(int start, int width, const char *field) const;
+    Currency centsOther(int start, int width, const char *field) const;
 
     QString m_text;
     int m_number;
