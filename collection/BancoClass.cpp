@@ -240,10 +240,11 @@ void TTucaBancoClass::readMotives(TTucaTitulo &titulo, const Cnab::ReturnLine &l
     using Cnab::MotiveColumns;
     for (int i = 0; i < columns.count; ++i) {
         const int at = columns.start + 2 * i;
-        const QString motivo = Cnab::code2(line.view(at, 2));
         // Most columns are blank: looked at in place before any text is made of them.
-        if (QStringView(motivo).trimmed().isEmpty())
+        const QStringView coluna = line.view(at, 2);
+        if (coluna.trimmed().isEmpty())
             continue;
+        const QString motivo = Cnab::code2(coluna);
         const QString codigo = motivo.trimmed();
         const bool numero = Cnab::isNumber(codigo);
         if (columns.unused == MotiveColumns::Unused::BlankOrZero && numero && codigo.toInt() == 0)
