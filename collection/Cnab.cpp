@@ -554,30 +554,44 @@ QDate ReturnLine::date(int start, const char *pattern) const
     // more on these few characters than the reading of the date.
     qsizetype width = 0;
     qsizetype yAt = -1, mAt = -1, dAt = -1, yearWidth = 0;
-    for (; pattern[width]; ++width) {
-        const char c = pattern[width];
-        if (c == 'y') {
-            if (yAt < 0)
-                yAt = width;
-            ++yearWidth;
-        } else if (c == 'm' && mAt < 0 && pattern[width + 1] == 'm') {
-            mAt = width;
-        } else if (c == 'd' && dAt < 0 && pattern[width + 1] == 'd') {
-            dAt = width;
+    if (pattern[0] == 'd' && pattern[1] == 'd' && pattern[2] == 'm' && pattern[3] == 'm'
+        && pattern[4] == 'y' && pattern[5] == 'y'
+        && (pattern[6] == '\0' || (pattern[6] == 'y' && pattern[7] == 'y' && pattern[8] == '\0'))) {
+        // "ddmmyy" and "ddmmyyyy", the banks' usual dates, known at once.
+        dAt = 0;
+        mAt = 2;
+        yAt = 4;
+        yearWidth = pattern[6] == '\0' ? 2 : 4;
+        width = 4 + yearWidth;
+    } else {
+        for (; pattern[width]; ++width) {
+            const char c = pattern[width];
+            if (c == 'y') {
+                if (yAt < 0)
+                    yAt = width;
+                ++yearWidth;
+            } else if (c == 'm' && mAt < 0 && pattern[width + 1] == 'm') {
+                mAt = width;
+            } else if (c == 'd' && dAt < 0 && pattern[width + 1] == 'd') {
+                dAt = width;
+            }
         }
     }
-    if (yAt >= 0 && mAt >= 0 && dAt >= 0 && start >= 1 && start + width - 1 <= m_text.size()) {
-        const QStringView v = QStringView(m_text).mid(start - 1, width);
-        const bool digitsOnly = std::all_of(v.begin(), v.end(), [](QChar c) {
-            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        });
+    if (yAt >= 0 && mAt >= 0 && dAt >= 0 && width <= 8 && start >= 1
+        && start + width - 1 <= m_text.size()) {
+        // The digits in one pass; zeros (no date) give a month 0, which is no date either.
+        const char16_t *c = reinterpret_cast<const char16_t *>(m_text.constData()) + (start - 1);
+        int digit[8];
+        bool digitsOnly = true;
+        for (qsizetype i = 0; i < width; ++i) {
+            digit[i] = int(c[i]) - u'0';
+            digitsOnly = digitsOnly && unsigned(digit[i]) <= 9;
+        }
         if (digitsOnly) {
-            if (std::all_of(v.begin(), v.end(), [](QChar c) { return c == QLatin1Char('0'); }))
-                return QDate();
-            const auto number = [&v](qsizetype at, qsizetype n) {
+            const auto number = [&digit](qsizetype at, qsizetype n) {
                 int value = 0;
                 for (qsizetype i = at; i < at + n; ++i)
-                    value = value * 10 + (v[i].unicode() - u'0');
+                    value = value * 10 + digit[i];
                 return value;
             };
             int year = number(yAt, yearWidth);
