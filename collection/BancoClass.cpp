@@ -96,8 +96,7 @@ void TTucaBancoClass::readMotivesAt319(TTucaTitulo &t, const Cnab::ReturnLine &l
                                          bool blanksAreZero)
 {
     const auto add = [&t](const QString &motive, const QString &text) {
-        t.MotivoRejeicaoComando << motive;
-        t.DescricaoMotivoRejeicaoComando << text;
+        t.keepMotivo(motive, text);
     };
     if (code == 19) {
         const QString flag = line.at(295, 1);
@@ -118,7 +117,7 @@ void TTucaBancoClass::readMotivesAt319(TTucaTitulo &t, const Cnab::ReturnLine &l
         if (i == 0 && !alwaysFirst && motive == 0) {
             add(QStringLiteral("00"), QStringLiteral("Sem Motivo"));
         } else if ((i == 0 && alwaysFirst) || motive != 0) {
-            const QString text = line.at(start, 2);
+            const QString text = Cnab::code2(line.view(start, 2));
             add(blanksAreZero && text.trimmed().isEmpty() ? QStringLiteral("00") : text,
                 CodMotivoRejeicaoToDescricao(tipo, motive));
         }
@@ -145,7 +144,7 @@ void TTucaBancoClass::applyReturnOccurrence(TTucaTitulo &titulo, const Cnab::Ret
 {
     const int code = line.integer(start, width, "Código de ocorrência");
     titulo.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(code);
-    titulo.OcorrenciaOriginal.setCodeRead(line.at(start, width).trimmed());
+    titulo.OcorrenciaOriginal.keepCodeRead(line.view(start, width).trimmed());
 }
 
 namespace {
@@ -163,6 +162,24 @@ QString kept(const Cnab::ReturnLine &line, const Cnab::SegmentT::Text &field)
     return text;
 }
 
+// The same for a text the title keeps as characters.
+QStringView keptChars(const Cnab::ReturnLine &line, const Cnab::SegmentT::Text &field)
+{
+    const QStringView text = line.view(field.start, field.width);
+    switch (field.keep) {
+    case Cnab::SegmentT::Keep::AsRead: return text;
+    case Cnab::SegmentT::Keep::Trimmed: return text.trimmed();
+    case Cnab::SegmentT::Keep::WithoutLeadingZeros: {
+        const QStringView trimmed = text.trimmed();
+        qsizetype i = 0;
+        while (i < trimmed.size() && trimmed[i] == QLatin1Char('0'))
+            ++i;
+        return trimmed.mid(i);
+    }
+    }
+    return text;
+}
+
 } // namespace
 
 TTucaTitulo &TTucaBancoClass::readSegmentT240(const Cnab::ReturnLine &line,
@@ -171,37 +188,38 @@ TTucaTitulo &TTucaBancoClass::readSegmentT240(const Cnab::ReturnLine &line,
     using Cnab::SegmentT;
     TTucaTitulo &t = novoTitulo();
     if (layout.seuNumero.width > 0)
-        t.SeuNumero = kept(line, layout.seuNumero);
-    t.NumeroDocumento = kept(line, layout.documento);
+        t.keepSeuNumero(keptChars(line, layout.seuNumero));
+    const QStringView documento = keptChars(line, layout.documento);
+    t.keepNumeroDocumento(documento);
     if (layout.seuNumero.width == 0)
-        t.SeuNumero = t.NumeroDocumento.trimmed();
+        t.keepSeuNumero(documento.trimmed());
     // The carteira before the nosso número, whose size may depend on it.
     if (layout.carteira.width > 0)
-        t.setCarteira(kept(line, layout.carteira));
+        t.setCarteira(keptChars(line, layout.carteira));
     t.setVencimento(line.date(layout.vencimento, "ddmmyyyy"));
     t.setValorDocumento(line.cents(layout.valor, 15, "Valor do título"));
     t.setNossoNumero(layout.nossoNumeroDe ? layout.nossoNumeroDe(line)
                                           : kept(line, layout.nossoNumero));
 
     if (layout.pagador == SegmentT::Payer::Name) {
-        t.Sacado.NomeSacado = line.at(149, 40);
+        t.Sacado().NomeSacado = line.at(149, 40);
     } else if (layout.pagador != SegmentT::Payer::None) {
         switch (line.charAt(133).unicode()) {
         case '1':
-            t.Sacado.Pessoa = TTucaPessoa::pFisica;
-            t.Sacado.CNPJCPF = line.at(138, 11);
+            t.Sacado().Pessoa = TTucaPessoa::pFisica;
+            t.Sacado().CNPJCPF = line.at(138, 11);
             break;
         case '2':
-            t.Sacado.Pessoa = TTucaPessoa::pJuridica;
-            t.Sacado.CNPJCPF = line.at(135, 14);
+            t.Sacado().Pessoa = TTucaPessoa::pJuridica;
+            t.Sacado().CNPJCPF = line.at(135, 14);
             break;
         default:
-            t.Sacado.Pessoa = TTucaPessoa::pOutras;
+            t.Sacado().Pessoa = TTucaPessoa::pOutras;
             if (layout.pagador == SegmentT::Payer::DocumentOrOther)
-                t.Sacado.CNPJCPF = line.at(134, 15);
+                t.Sacado().CNPJCPF = line.at(134, 15);
             break;
         }
-        t.Sacado.NomeSacado = line.at(149, 40).trimmed();
+        t.Sacado().NomeSacado = line.at(149, 40).trimmed();
     }
     t.ValorDespesaCobranca = line.cents(layout.tarifa, 15, layout.tarifaLabel);
     applyReturnOccurrence(t, line, layout.ocorrencia);
@@ -222,36 +240,36 @@ void TTucaBancoClass::readMotives(TTucaTitulo &titulo, const Cnab::ReturnLine &l
     using Cnab::MotiveColumns;
     for (int i = 0; i < columns.count; ++i) {
         const int at = columns.start + 2 * i;
-        const QString motivo = line.at(at, 2);
         // Most columns are blank: looked at in place before any text is made of them.
-        if (QStringView(motivo).trimmed().isEmpty())
+        const QStringView coluna = line.view(at, 2);
+        if (coluna.trimmed().isEmpty())
             continue;
+        const QString motivo = Cnab::code2(coluna);
         const QString codigo = motivo.trimmed();
         const bool numero = Cnab::isNumber(codigo);
         if (columns.unused == MotiveColumns::Unused::BlankOrZero && numero && codigo.toInt() == 0)
             continue;
         if (columns.unused == MotiveColumns::Unused::BlankOr00 && codigo == QLatin1String("00"))
             continue;
-        titulo.MotivoRejeicaoComando << (columns.trimmed ? codigo : motivo);
         const TTucaTipoOcorrencia tipo = titulo.OcorrenciaOriginal.Tipo;
+        QString descricao;
         switch (columns.code) {
         case MotiveColumns::Code::NumberOrOther:
-            titulo.DescricaoMotivoRejeicaoComando
-                << (numero ? CodMotivoRejeicaoToDescricao(tipo, codigo.toInt())
-                           : codigo + QStringLiteral(" - Outros Motivos"));
+            descricao = numero ? CodMotivoRejeicaoToDescricao(tipo, codigo.toInt())
+                               : codigo + QStringLiteral(" - Outros Motivos");
             break;
         case MotiveColumns::Code::NumberOrZero:
-            titulo.DescricaoMotivoRejeicaoComando
-                << CodMotivoRejeicaoToDescricao(tipo, numero ? codigo.toInt() : 0);
+            descricao = CodMotivoRejeicaoToDescricao(tipo, numero ? codigo.toInt() : 0);
             break;
         case MotiveColumns::Code::Number:
-            titulo.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(
+            descricao = CodMotivoRejeicaoToDescricao(
                 tipo, line.integer(at, 2, "Motivo da ocorrência"));
             break;
         case MotiveColumns::Code::Text:
-            titulo.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(tipo, codigo);
+            descricao = CodMotivoRejeicaoToDescricao(tipo, codigo);
             break;
         }
+        titulo.keepMotivo(columns.trimmed ? codigo : motivo, descricao);
     }
 }
 
@@ -261,8 +279,7 @@ void TTucaBancoClass::readSegmentW240(TTucaTitulo &titulo, const Cnab::ReturnLin
     const TTucaTipoOcorrencia tipo =
         CodOcorrenciaToTipo(line.integer(16, 2, "Código de ocorrência"));
     const int motivo = line.integer(29, 2, motivoLabel);
-    titulo.MotivoRejeicaoComando << line.at(29, 2);
-    titulo.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(tipo, motivo);
+    titulo.keepMotivo(Cnab::code2(line.view(29, 2)), CodMotivoRejeicaoToDescricao(tipo, motivo));
 }
 
 int TTucaBancoClass::modulo10(const QString &digits)

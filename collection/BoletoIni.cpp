@@ -228,7 +228,7 @@ void TTucaBoleto::readIniTitle(const IniFile &ini, const QString &section)
     const QDateTime reading = now();
 
     t.Aceite = s.ordinal("Aceite", TTucaAceiteTitulo::atNao, TTucaAceiteTitulo::atNao);
-    t.Sacado.Pessoa = s.ordinal("Sacado.Pessoa", TTucaPessoa::pOutras, TTucaPessoa::pOutras);
+    t.Sacado().Pessoa = s.ordinal("Sacado.Pessoa", TTucaPessoa::pOutras, TTucaPessoa::pOutras);
     t.OcorrenciaOriginal.Tipo =
         s.ordinal("OcorrenciaOriginal.TipoOcorrencia", TTucaTipoOcorrencia::toRemessaRegistrar,
                   TTucaTipoOcorrencia::toRetornoOcorrenciaInfOutrosMotivos);
@@ -256,13 +256,13 @@ void TTucaBoleto::readIniTitle(const IniFile &ini, const QString &section)
     const QString local = s.text("LocalPagamento");
     if (!local.trimmed().isEmpty())
         t.LocalPagamento = local;
-    t.NumeroDocumento = s.text("NumeroDocumento", t.NumeroDocumento);
+    t.setNumeroDocumento(s.text("NumeroDocumento", t.NumeroDocumento()));
     t.EspecieDoc = s.text("Especie", t.EspecieDoc);
     t.setCarteira(s.text("Carteira").trimmed());
     t.setNossoNumero(s.text("NossoNumero"));
     t.setValorDocumento(s.amount("ValorDocumento", t.ValorDocumento()));
 
-    TTucaSacado &p = t.Sacado;
+    TTucaSacado &p = t.Sacado();
     p.NomeSacado = s.text("Sacado.NomeSacado");
     p.Logradouro = s.text("Sacado.Logradouro");
     p.Numero = s.text("Sacado.Numero");
@@ -273,9 +273,9 @@ void TTucaBoleto::readIniTitle(const IniFile &ini, const QString &section)
     p.CNPJCPF = Cnab::digits(s.text("Sacado.CNPJCPF"));
     p.CEP = Cnab::digits(s.text("Sacado.CEP"));
     p.Email = s.text("Sacado.Email", p.Email);
-    t.EspecieMod = s.text("EspecieMod", t.EspecieMod);
+    t.EspecieMod() = s.text("EspecieMod", t.EspecieMod());
     const QString mensagem = s.text("Mensagem");
-    t.Mensagem = mensagem.isEmpty() ? QStringList() : mensagem.split('|');
+    t.Mensagem() = mensagem.isEmpty() ? QStringList() : mensagem.split('|');
 
     // Instruction codes travel as two characters, right-aligned.
     const auto instrucao = [&s](const char *key, const QString &current) {
@@ -283,8 +283,8 @@ void TTucaBoleto::readIniTitle(const IniFile &ini, const QString &section)
             return current;
         return s.text(key).rightJustified(2, ' ', true);
     };
-    t.Instrucao1 = instrucao("Instrucao1", t.Instrucao1);
-    t.Instrucao2 = instrucao("Instrucao2", t.Instrucao2);
+    t.Instrucao1() = instrucao("Instrucao1", t.Instrucao1());
+    t.Instrucao2() = instrucao("Instrucao2", t.Instrucao2());
 
     t.setTotalParcelas(s.integer("TotalParcelas", t.TotalParcelas()));
     t.setParcela(s.integer("Parcela", t.Parcela()));
@@ -293,24 +293,24 @@ void TTucaBoleto::readIniTitle(const IniFile &ini, const QString &section)
     t.ValorMoraJuros = s.amount("ValorMoraJuros", t.ValorMoraJuros);
     t.ValorIOF = s.amount("ValorIOF", t.ValorIOF);
     t.ValorOutrasDespesas = s.amount("ValorOutrasDespesas", t.ValorOutrasDespesas);
-    t.SeuNumero = s.text("SeuNumero", t.SeuNumero);
+    t.setSeuNumero(s.text("SeuNumero", t.SeuNumero()));
     t.PercentualMulta = s.decimal("PercentualMulta", t.PercentualMulta);
     t.setCodigoMora(s.text("CodigoMora", QStringLiteral("1")));
     t.setCodigoGeracao(s.text("CodigoGeracao", QStringLiteral("2")));
 
-    TTucaSacadoAvalista &a = p.SacadoAvalista;
-    a.NomeAvalista = s.text("Sacado.SacadoAvalista.NomeAvalista");
-    a.CNPJCPF = s.text("Sacado.SacadoAvalista.CNPJCPF");
-    a.Logradouro = s.text("Sacado.SacadoAvalista.Logradouro");
-    a.Numero = s.text("Sacado.SacadoAvalista.Numero");
-    a.Complemento = s.text("Sacado.SacadoAvalista.Complemento");
-    a.Bairro = s.text("Sacado.SacadoAvalista.Bairro");
-    a.Cidade = s.text("Sacado.SacadoAvalista.Cidade");
-    a.UF = s.text("Sacado.SacadoAvalista.UF");
-    a.CEP = s.text("Sacado.SacadoAvalista.CEP");
-    a.Email = s.text("Sacado.SacadoAvalista.Email");
-    a.Fone = s.text("Sacado.SacadoAvalista.Fone");
-    a.InscricaoNr = s.text("Sacado.SacadoAvalista.InscricaoNr");
+    TTucaSacadoAvalista &a = p.SacadoAvalista();
+    a.NomeAvalista = s.text("Sacado.SacadoAvalista().NomeAvalista");
+    a.CNPJCPF = s.text("Sacado.SacadoAvalista().CNPJCPF");
+    a.Logradouro = s.text("Sacado.SacadoAvalista().Logradouro");
+    a.Numero = s.text("Sacado.SacadoAvalista().Numero");
+    a.Complemento = s.text("Sacado.SacadoAvalista().Complemento");
+    a.Bairro = s.text("Sacado.SacadoAvalista().Bairro");
+    a.Cidade = s.text("Sacado.SacadoAvalista().Cidade");
+    a.UF = s.text("Sacado.SacadoAvalista().UF");
+    a.CEP = s.text("Sacado.SacadoAvalista().CEP");
+    a.Email = s.text("Sacado.SacadoAvalista().Email");
+    a.Fone = s.text("Sacado.SacadoAvalista().Fone");
+    a.InscricaoNr = s.text("Sacado.SacadoAvalista().InscricaoNr");
 }
 
 void TTucaBoleto::GravarArqIni(const QString &dirIniRetorno, const QString &nomeArquivo)
@@ -348,11 +348,11 @@ void TTucaBoleto::GravarArqIni(const QString &dirIniRetorno, const QString &nome
         const auto put = [&ini, &sec](const char *key, const QString &value) {
             ini.writeString(sec, QString::fromLatin1(key), value);
         };
-        put("Sacado.Nome", t.Sacado.NomeSacado);
-        put("Sacado.CNPJCPF", t.Sacado.CNPJCPF);
+        put("Sacado.Nome", t.Sacado().NomeSacado);
+        put("Sacado.CNPJCPF", t.Sacado().CNPJCPF);
         put("Vencimento", iniDate(t.Vencimento()));
         put("DataDocumento", iniDate(t.DataDocumento));
-        put("NumeroDocumento", t.NumeroDocumento);
+        put("NumeroDocumento", t.NumeroDocumento());
         put("DataProcessamento", iniDate(t.DataProcessamento.date()));
         put("NossoNumero", t.NossoNumero());
         put("Carteira", t.Carteira());
@@ -369,12 +369,12 @@ void TTucaBoleto::GravarArqIni(const QString &dirIniRetorno, const QString &nome
         put("ValorOutrasDespesas", iniNumber(t.ValorOutrasDespesas));
         put("ValorOutrosCreditos", iniNumber(t.ValorOutrosCreditos));
         put("ValorRecebido", iniNumber(t.ValorRecebido));
-        put("SeuNumero", t.SeuNumero);
+        put("SeuNumero", t.SeuNumero());
         put("CodTipoOcorrencia", TipoOcorrenciaNome(t.OcorrenciaOriginal.Tipo));
         put("DescricaoTipoOcorrencia", t.OcorrenciaOriginal.Descricao());
-        for (int i = 0; i < t.DescricaoMotivoRejeicaoComando.size(); ++i) {
+        for (int i = 0; i < t.DescricaoMotivoRejeicaoComando().size(); ++i) {
             ini.writeString(sec, QStringLiteral("MotivoRejeicao%1").arg(i + 1),
-                            t.DescricaoMotivoRejeicaoComando.at(i));
+                            t.DescricaoMotivoRejeicaoComando().at(i));
         }
     }
     if (!ini.save())

@@ -111,7 +111,7 @@ QString zeroPad(const QString &value, int width, const QString &field, const QSt
 
 QString recordOf(const TTucaTitulo &titulo)
 {
-    const QString doc = titulo.NumeroDocumento.trimmed();
+    const QString doc = titulo.NumeroDocumento().trimmed();
     if (!doc.isEmpty())
         return QStringLiteral("título ") + doc;
     return QStringLiteral("título de nosso número %1").arg(titulo.NossoNumero());
@@ -126,6 +126,24 @@ enum class CnabNumberField : uint8_t { Number, Blank, Other };
 
 CnabNumberField cnabReadNumber(QStringView field, qlonglong limit, qlonglong &value)
 {
+    // The usual field: digits alone, few enough that they fit in 64 bits, read in one pass.
+    if (!field.isEmpty() && field.size() <= 18) {
+        const char16_t *c = field.utf16();
+        quint64 n = 0;
+        qsizetype i = 0;
+        for (; i < field.size(); ++i) {
+            const unsigned d = unsigned(c[i]) - u'0';
+            if (d > 9)
+                break;
+            n = n * 10 + d;
+        }
+        if (i == field.size()) {
+            if (n > quint64(limit))
+                return CnabNumberField::Other;
+            value = qlonglong(n);
+            return CnabNumberField::Number;
+        }
+    }
     const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
     QStringView t = field;
     // A field that starts and ends with a digit has nothing to trim (the usual case), and one
@@ -378,6 +396,22 @@ QString fitNumber(const QString &value, int size, const QString &what, const QSt
     });
     if (onlyDigits && value.size() == size)
         return value;
+    // Digits alone (a return's "009" for carteira 09, "5" for carteira 005): the significant
+    // digits with zeros in front, made at once.
+    if (onlyDigits && size > 0) {
+        qsizetype first = 0;
+        while (value[first] == u'0')
+            ++first;
+        const qsizetype significant = value.size() - first;
+        if (significant <= size) {
+            QString out(size, Qt::Uninitialized);
+            char16_t *o = reinterpret_cast<char16_t *>(out.data());
+            fillRecordRun(o, size - significant, u'0');
+            std::copy_n(reinterpret_cast<const char16_t *>(value.constData()) + first, significant,
+                        o + (size - significant));
+            return out;
+        }
+    }
     const QString number = decimalText(n);
     if (size <= 0)
         return number;
@@ -388,6 +422,33 @@ QString fitNumber(const QString &value, int size, const QString &what, const QSt
                         .arg(bank));
     }
     return number.rightJustified(size, '0');
+}
+
+QString code2(QStringView text)
+{
+    // The hundred codes "00" to "99", made once: static characters that every copy shares.
+    static const auto kCodes = [] {
+        struct Codes
+        {
+            char16_t chars[200];
+            QString text[100];
+        };
+        auto *codes = new Codes;
+        for (int i = 0; i < 100; ++i) {
+            codes->chars[2 * i] = char16_t(u'0' + i / 10);
+            codes->chars[2 * i + 1] = char16_t(u'0' + i % 10);
+            codes->text[i] =
+                QString::fromRawData(reinterpret_cast<const QChar *>(codes->chars + 2 * i), 2);
+        }
+        return codes;
+    }();
+    if (text.size() == 2) {
+        const unsigned tens = unsigned(text[0].unicode()) - u'0';
+        const unsigned units = unsigned(text[1].unicode()) - u'0';
+        if (tens <= 9 && units <= 9)
+            return kCodes->text[tens * 10 + units];
+    }
+    return text.toString();
 }
 
 bool isNumber(const QString &text)
@@ -409,14 +470,11 @@ int toIntOr(const QString &text, int fallback)
     return cnabWholeNumberIn(text, std::numeric_limits<int>::max(), n) ? int(n) : fallback;
 }
 
-QStringView ReturnLine::view(int start, int width) const
+void ReturnLine::endsBefore(int position) const
 {
-    if (start < 1 || start + width - 1 > m_text.size()) {
-        fail(QStringLiteral("a linha tem %1 caracteres e termina antes da posição %2.")
-                 .arg(m_text.size())
-                 .arg(start + width - 1));
-    }
-    return QStringView(m_text).mid(start - 1, width);
+    fail(QStringLiteral("a linha tem %1 caracteres e termina antes da posição %2.")
+             .arg(m_text.size())
+             .arg(position));
 }
 
 QString ReturnLine::at(int start, int width) const
@@ -425,7 +483,7 @@ QString ReturnLine::at(int start, int width) const
 }
 
 
-int ReturnLine::integer(int start, int width, const char *field) const
+int ReturnLine::integerOther(int start, int width, const char *field) const
 {
     const QStringView v = view(start, width);
     qlonglong n = 0;
@@ -446,7 +504,7 @@ int ReturnLine::integerOr(int start, int width, int fallback) const
                                                                                     : fallback;
 }
 
-Currency ReturnLine::cents(int start, int width, const char *field) const
+Currency ReturnLine::centsOther(int start, int width, const char *field) const
 {
     const QStringView v = view(start, width);
     qlonglong n = 0;
@@ -465,6 +523,29 @@ Currency ReturnLine::cents(int start, int width, const char *field) const
              .arg(v.toString()));
 }
 
+namespace {
+
+// The date of a year from 1 on, a month and a day, or a null date when there is no such day:
+// what QDate(year, month, day) gives, worked out here from the day number (a return has a few
+// dates on each of thousands of lines).
+QDate cnabGregorianDate(int year, int month, int day)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || month < 1 || month > 12 || day < 1)
+        return QDate();
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0))
+        return QDate();
+    // The Julian day of a Gregorian date (Fliegel and Van Flandern).
+    const qint64 a = (14 - month) / 12;
+    const qint64 y = qint64(year) + 4800 - a;
+    const qint64 m = month + 12 * a - 3;
+    return QDate::fromJulianDay(day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400
+                                - 32045);
+}
+
+} // namespace
+
 QDate ReturnLine::date(int start, const char *pattern) const
 {
     // A return has a few dates on each of thousands of lines: a field of digits alone is read
@@ -473,37 +554,50 @@ QDate ReturnLine::date(int start, const char *pattern) const
     // more on these few characters than the reading of the date.
     qsizetype width = 0;
     qsizetype yAt = -1, mAt = -1, dAt = -1, yearWidth = 0;
-    for (; pattern[width]; ++width) {
-        const char c = pattern[width];
-        if (c == 'y') {
-            if (yAt < 0)
-                yAt = width;
-            ++yearWidth;
-        } else if (c == 'm' && mAt < 0 && pattern[width + 1] == 'm') {
-            mAt = width;
-        } else if (c == 'd' && dAt < 0 && pattern[width + 1] == 'd') {
-            dAt = width;
+    if (pattern[0] == 'd' && pattern[1] == 'd' && pattern[2] == 'm' && pattern[3] == 'm'
+        && pattern[4] == 'y' && pattern[5] == 'y'
+        && (pattern[6] == '\0' || (pattern[6] == 'y' && pattern[7] == 'y' && pattern[8] == '\0'))) {
+        // "ddmmyy" and "ddmmyyyy", the banks' usual dates, known at once.
+        dAt = 0;
+        mAt = 2;
+        yAt = 4;
+        yearWidth = pattern[6] == '\0' ? 2 : 4;
+        width = 4 + yearWidth;
+    } else {
+        for (; pattern[width]; ++width) {
+            const char c = pattern[width];
+            if (c == 'y') {
+                if (yAt < 0)
+                    yAt = width;
+                ++yearWidth;
+            } else if (c == 'm' && mAt < 0 && pattern[width + 1] == 'm') {
+                mAt = width;
+            } else if (c == 'd' && dAt < 0 && pattern[width + 1] == 'd') {
+                dAt = width;
+            }
         }
     }
-    if (yAt >= 0 && mAt >= 0 && dAt >= 0 && start >= 1 && start + width - 1 <= m_text.size()) {
-        const QStringView v = QStringView(m_text).mid(start - 1, width);
-        const bool digitsOnly = std::all_of(v.begin(), v.end(), [](QChar c) {
-            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        });
+    if (yAt >= 0 && mAt >= 0 && dAt >= 0 && width <= 8 && start >= 1
+        && start + width - 1 <= m_text.size()) {
+        // The digits in one pass; zeros (no date) give a month 0, which is no date either.
+        const char16_t *c = reinterpret_cast<const char16_t *>(m_text.constData()) + (start - 1);
+        int digit[8];
+        bool digitsOnly = true;
+        for (qsizetype i = 0; i < width; ++i) {
+            digit[i] = int(c[i]) - u'0';
+            digitsOnly = digitsOnly && unsigned(digit[i]) <= 9;
+        }
         if (digitsOnly) {
-            if (std::all_of(v.begin(), v.end(), [](QChar c) { return c == QLatin1Char('0'); }))
-                return QDate();
-            const auto number = [&v](qsizetype at, qsizetype n) {
+            const auto number = [&digit](qsizetype at, qsizetype n) {
                 int value = 0;
                 for (qsizetype i = at; i < at + n; ++i)
-                    value = value * 10 + (v[i].unicode() - u'0');
+                    value = value * 10 + digit[i];
                 return value;
             };
             int year = number(yAt, yearWidth);
             if (yearWidth == 2)
                 year += 2000;
-            const QDate date(year, number(mAt, 2), number(dAt, 2));
-            return date.isValid() ? date : QDate();
+            return cnabGregorianDate(year, number(mAt, 2), number(dAt, 2));
         }
     }
     const QString p = QString::fromLatin1(pattern);
@@ -536,8 +630,12 @@ void ReturnLine::fail(const QString &what) const
 void readFields(TTucaTitulo &titulo, const ReturnLine &line, std::span<const TextField> texts,
                 std::span<const AmountField> amounts, std::span<const DateField> dates)
 {
-    for (const TextField &f : texts)
-        titulo.*(f.member) = line.at(f.start, f.width);
+    for (const TextField &f : texts) {
+        if (f.keep)
+            (titulo.*(f.keep))(line.view(f.start, f.width));
+        else
+            titulo.*(f.member) = line.at(f.start, f.width);
+    }
     for (const AmountField &f : amounts)
         titulo.*(f.member) = line.cents(f.start, f.width, f.label);
     for (const DateField &f : dates)

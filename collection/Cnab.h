@@ -266,15 +266,32 @@ public:
 
     QString at(int start, int width) const;
     // The same without a copy, valid while the line is.
-    QStringView view(int start, int width) const;
+    QStringView view(int start, int width) const
+    {
+        if (start < 1 || start + width - 1 > m_text.size()) [[unlikely]]
+            endsBefore(start + width - 1);
+        return QStringView(m_text.constData() + (start - 1), width);
+    }
     QChar charAt(int position) const { return view(position, 1).at(0); }
     // A whole number; a field that holds anything else fails the reading.
-    int integer(int start, int width, const char *field) const;
+    int integer(int start, int width, const char *field) const
+    {
+        qint64 n = 0;
+        if (width <= 9 && digitsIn(view(start, width), n))
+            return int(n);
+        return integerOther(start, width, field);
+    }
     // A whole number, or the fallback when the field is not one (header counters and the
     // like, where the banks are known to leave blanks).
     int integerOr(int start, int width, int fallback) const;
     // An amount in cents; blanks read as 0, anything else that is not a number fails.
-    Currency cents(int start, int width, const char *field) const;
+    Currency cents(int start, int width, const char *field) const
+    {
+        qint64 n = 0;
+        if (width <= 18 && digitsIn(view(start, width), n))
+            return Currency::fromRaw(n * 100);
+        return centsOther(start, width, field);
+    }
     // "ddmmyy" (years 20yy), "ddmmyyyy" or "yyyymmdd"; zeros, blanks or an impossible date
     // give a null date.
     QDate date(int start, const char *pattern) const;
@@ -282,12 +299,35 @@ public:
     [[noreturn]] void fail(const QString &what) const;
 
 private:
+    [[noreturn]] void endsBefore(int position) const;
+    // The usual number field, digits alone (a return has a dozen on each line), read where it
+    // lies; anything else (blanks, signs, no digits) goes the general way.
+    static bool digitsIn(QStringView field, qint64 &value)
+    {
+        const char16_t *c = field.utf16();
+        qint64 n = 0;
+        for (qsizetype i = 0; i < field.size(); ++i) {
+            const unsigned d = unsigned(c[i]) - u'0';
+            if (d > 9)
+                return false;
+            n = n * 10 + d;
+        }
+        value = n;
+        return !field.isEmpty();
+    }
+    int integerOther(int start, int width, const char *field) const;
+    Currency centsOther(int start, int width, const char *field) const;
+
     QString m_text;
     int m_number;
 };
 
 // Line `number` (from 1) of a file, failing the reading when the file is shorter.
 ReturnLine lineAt(const ReturnFile &lines, int number);
+
+// The text of a two-character code; a code of two digits is shared, not made again (a return
+// gives a code or more for each title).
+QString code2(QStringView text);
 
 // Whole-number text check: only the digits 0 to 9 (after trimming), at least one.
 bool isNumber(const QString &text);
@@ -302,6 +342,9 @@ struct TextField
     int start;
     int width;
     QString TTucaTitulo::*member;
+    // Where the title keeps the characters themselves (keepSeuNumero, keepNumeroDocumento),
+    // in place of a member.
+    void (TTucaTitulo::*keep)(QStringView) = nullptr;
 };
 struct AmountField
 {

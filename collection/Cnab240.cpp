@@ -16,7 +16,7 @@ namespace Cnab240 {
 
 QString Record::mensagem(int i) const
 {
-    const QStringList &m = titulo->Mensagem;
+    const QStringList &m = titulo->Mensagem();
     return i < m.size() ? m.at(i) : QString();
 }
 
@@ -183,7 +183,7 @@ const Row kSegmentoPRows[] = {
     {60, 1, Lit, "1"},
     {61, 2, A, "Emissão e distribuição",
      [](const R &r) { return emissaoDistribuicao(r.c.ResponEmissao); }},
-    {63, 15, A, "Número do documento", [](const R &r) { return r.t().NumeroDocumento; }},
+    {63, 15, A, "Número do documento", [](const R &r) { return r.t().NumeroDocumento(); }},
     {78, 8, A, "Vencimento", [](const R &r) { return date(r.t().Vencimento(), "ddmmyyyy"); }},
     {86, 15, N, "Valor do título", {}, [](const R &r) { return centsOf(r.t().ValorDocumento()); }},
     {101, 5, N},
@@ -204,7 +204,7 @@ const Row kSegmentoPRows[] = {
     {166, 15, N, "Valor do IOF", {}, [](const R &r) { return centsOf(r.t().ValorIOF); }},
     {181, 15, N, "Valor do abatimento", {},
      [](const R &r) { return centsOf(r.t().ValorAbatimento); }},
-    {196, 25, A, "Seu número", [](const R &r) { return r.t().SeuNumero; }},
+    {196, 25, A, "Seu número", [](const R &r) { return r.t().SeuNumero(); }},
     {221, 1, A, "Código de protesto", [](const R &r) { return r.codigoProtesto; }},
     {222, 2, N, "Dias para protesto", [](const R &r) { return r.diasProtesto; }},
     {224, 1, A, "Código de baixa", [](const R &r) { return r.codigoBaixa; }},

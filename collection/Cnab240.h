@@ -95,8 +95,8 @@ struct Record
     Currency total{};
 
     const TTucaTitulo &t() const { return *titulo; }
-    const TTucaSacado &p() const { return titulo->Sacado; }
-    const TTucaSacadoAvalista &a() const { return titulo->Sacado.SacadoAvalista; }
+    const TTucaSacado &p() const { return titulo->Sacado(); }
+    const TTucaSacadoAvalista &a() const { return titulo->Sacado().SacadoAvalista(); }
     // Line i of the title's message (from 0), empty beyond the last.
     QString mensagem(int i) const;
     // Piece i of the lines the bank prepared for segment S, empty beyond the last.

@@ -2,6 +2,17 @@
 
 #include "platform/Exceptions.h"
 
+#include <cstring>
+
+namespace {
+
+// Characters of one block of kept texts: some 400 titles' worth, in 32 KB that the
+// allocator takes from its heap and gives back to it for the next reading (larger blocks
+// would be mapped fresh from the system, and every page of them faulted in, at each reading).
+constexpr qsizetype kTextBlock = 16 * 1024;
+
+} // namespace
+
 int TListadeBoletos::Add(TTucaTitulo *titulo)
 {
     m_items.emplace_back(titulo);
@@ -25,4 +36,27 @@ int TListadeBoletos::IndexOf(const TTucaTitulo *titulo) const
             return int(i);
     }
     return -1;
+}
+
+void TListadeBoletos::Clear()
+{
+    m_items.clear();
+    m_textBlocks.clear();
+    m_textUsed = m_textSize = 0;
+    m_motives.clear();
+}
+
+QStringView TListadeBoletos::keepText(QStringView text)
+{
+    const qsizetype n = text.size();
+    if (m_textBlocks.empty() || n > m_textSize - m_textUsed) {
+        m_textSize = qMax(kTextBlock, n);
+        m_textBlocks.push_back(std::make_unique_for_overwrite<char16_t[]>(size_t(m_textSize)));
+        m_textUsed = 0;
+    }
+    char16_t *at = m_textBlocks.back().get() + m_textUsed;
+    if (n > 0)
+        std::memcpy(at, text.utf16(), size_t(n) * sizeof(char16_t));
+    m_textUsed += n;
+    return QStringView(at, n);
 }

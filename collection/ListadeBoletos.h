@@ -3,6 +3,7 @@
 #include "collection/Titulo.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The titles of a boleto component, in the order they were added; owns them.
@@ -15,11 +16,31 @@ public:
     int Count() const { return int(m_items.size()); }
     // Position from 0, or -1 when the title is not in the list.
     int IndexOf(const TTucaTitulo *titulo) const;
-    void Clear() { m_items.clear(); }
+    void Clear();
+
+    // Keeps characters read from a return for the titles of the list, side by side with the
+    // others of the same reading, until the list is cleared: a return cuts a few short texts
+    // from each of thousands of lines, and a text object for each would cost more than the
+    // line. The title makes its text from them when the property is first read.
+    QStringView keepText(QStringView text);
+    // The same for the motives of the titles' occurrences (code and text), one after the
+    // other: answers where the motive is kept.
+    quint32 keepMotive(const QString &codigo, const QString &descricao)
+    {
+        m_motives.emplace_back(codigo, descricao);
+        return quint32(m_motives.size() - 1);
+    }
+    quint32 keptMotives() const { return quint32(m_motives.size()); }
+    const std::pair<QString, QString> &keptMotive(quint32 index) const { return m_motives[index]; }
 
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
 
 private:
+    // Before the titles, so that the titles go first.
+    std::vector<std::unique_ptr<char16_t[]>> m_textBlocks;
+    qsizetype m_textSize = 0; // characters of the last block
+    qsizetype m_textUsed = 0; // of which in use
+    std::vector<std::pair<QString, QString>> m_motives;
     std::vector<std::unique_ptr<TTucaTitulo>> m_items;
 };

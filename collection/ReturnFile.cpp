@@ -127,6 +127,10 @@ bool ReturnFile::contains(int number) const
 
 QByteArrayView ReturnFile::bytes(const Span &span) const
 {
+    // A reader asks for the lines just found: the piece looked at for their ends holds them,
+    // and the file is not read a second time.
+    if (span.start >= m_scanStart && span.start + span.length <= m_scanStart + m_scanPiece.size())
+        return QByteArrayView(m_scanPiece.constData() + (span.start - m_scanStart), span.length);
     if (m_chunkStart < 0 || span.start < m_chunkStart
         || span.start + span.length > m_chunkStart + m_chunk.size()) {
         m_device->seek(span.start);
@@ -161,8 +165,15 @@ QString ReturnFile::line(int number) const
     }
     for (; i < length; ++i)
         high |= quint8(raw[i]);
-    if ((high & 0x8080808080808080ULL) == 0)
-        return QString::fromLatin1(raw, length);
+    if ((high & 0x8080808080808080ULL) == 0) {
+        // Written over the last line's text when nobody holds that any more (a reader takes
+        // one line after the other): no new text for each of thousands of lines.
+        if (!m_line.isDetached() || m_line.capacity() < length)
+            return m_line = QString::fromLatin1(raw, length);
+        m_line.resize(0);
+        m_line.append(QLatin1StringView(raw, length));
+        return m_line;
+    }
     return Cp1252::decode(QByteArray::fromRawData(raw, length));
 }
 

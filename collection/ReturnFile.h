@@ -62,6 +62,7 @@ private:
     mutable qint64 m_scanStart = 0;
     mutable QByteArray m_chunk;        // the last piece read for the lines' text
     mutable qint64 m_chunkStart = -1;
+    mutable QString m_line;            // the text of the line read last
 };
 
 } // namespace Cnab

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collection/BoletoTypes.h"
+#include "collection/OnDemand.h"
 
 #include <QString>
 
@@ -23,11 +24,12 @@ public:
     QString InscricaoNr;
 };
 
-// The payer (sacado) of a title; owns its guarantor.
+// The payer (sacado) of a title; owns its guarantor, which is made when it is first written.
 class TTucaSacado
 {
 public:
-    TTucaSacadoAvalista SacadoAvalista;
+    TTucaSacadoAvalista &SacadoAvalista() { return m_avalista.get(); }
+    const TTucaSacadoAvalista &SacadoAvalista() const { return m_avalista.get(); }
     TTucaPessoa Pessoa = TTucaPessoa::pFisica;
     QString NomeSacado;
     QString CNPJCPF;
@@ -42,6 +44,9 @@ public:
     QString Fone;
 
     // The guarantor's name.
-    const QString &Avalista() const { return SacadoAvalista.NomeAvalista; }
-    void setAvalista(const QString &nome) { SacadoAvalista.NomeAvalista = nome; }
+    const QString &Avalista() const { return SacadoAvalista().NomeAvalista; }
+    void setAvalista(const QString &nome) { SacadoAvalista().NomeAvalista = nome; }
+
+private:
+    OnDemand<TTucaSacadoAvalista> m_avalista;
 };

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <algorithm>
+
 namespace {
 
 bool isBusinessDay(const QDate &d)
@@ -23,21 +25,78 @@ QDate nextBusinessDay(QDate d)
     return d;
 }
 
+QStringView keptByTheList(TTucaBoleto *boleto, QStringView chars)
+{
+    return boleto->ListadeBoletos().keepText(chars);
+}
+
 } // namespace
+
+void TTucaTituloTexto::make() const
+{
+    m_text = QString(reinterpret_cast<const QChar *>(m_kept), m_size);
+    m_kept = nullptr;
+}
+
+void TTucaOcorrencia::keepCodeRead(QStringView code)
+{
+    m_codeRead.keep(keptByTheList(m_titulo->TucaBoleto(), code));
+}
+
+void TTucaTitulo::keepNumeroDocumento(QStringView chars)
+{
+    m_numeroDocumento.keep(keptByTheList(m_boleto, chars));
+}
+
+void TTucaTitulo::keepSeuNumero(QStringView chars)
+{
+    m_seuNumero.keep(keptByTheList(m_boleto, chars));
+}
+
+void TTucaTitulo::keepMotivo(const QString &codigo, const QString &descricao)
+{
+    TListadeBoletos &lista = m_boleto->ListadeBoletos();
+    // The motives of a title follow each other in the list's store while no other title's
+    // come between them; otherwise they go to the title's own lists.
+    if (m_motivosKept == 0 && m_motivos.isEmpty() && m_descricoesMotivos.isEmpty()) {
+        m_motivosAt = lista.keepMotive(codigo, descricao);
+        m_motivosKept = 1;
+    } else if (m_motivosKept > 0 && m_motivosAt + m_motivosKept == lista.keptMotives()) {
+        lista.keepMotive(codigo, descricao);
+        ++m_motivosKept;
+    } else {
+        makeMotivos();
+        m_motivos << codigo;
+        m_descricoesMotivos << descricao;
+    }
+}
+
+void TTucaTitulo::makeKeptMotivos() const
+{
+    const TListadeBoletos &lista = m_boleto->ListadeBoletos();
+    m_motivos.reserve(m_motivos.size() + m_motivosKept);
+    m_descricoesMotivos.reserve(m_descricoesMotivos.size() + m_motivosKept);
+    for (quint32 i = 0; i < m_motivosKept; ++i) {
+        const auto &[codigo, descricao] = lista.keptMotive(m_motivosAt + i);
+        m_motivos << codigo;
+        m_descricoesMotivos << descricao;
+    }
+    m_motivosKept = 0;
+}
 
 QString TTucaOcorrencia::Descricao() const
 {
     const QString text =
         m_titulo->TucaBoleto()->Banco()->TipoOcorrenciaToDescricao(Tipo);
-    if (text.isEmpty() && !m_codeRead.isEmpty())
-        return m_codeRead + QStringLiteral("-Ocorrência desconhecida");
+    if (text.isEmpty() && !codeRead().isEmpty())
+        return codeRead() + QStringLiteral("-Ocorrência desconhecida");
     return text;
 }
 
 QString TTucaOcorrencia::CodigoBanco() const
 {
     const QString code = m_titulo->TucaBoleto()->Banco()->TipoOCorrenciaToCod(Tipo);
-    return code.isEmpty() ? m_codeRead : code;
+    return code.isEmpty() ? codeRead() : code;
 }
 
 TTucaTitulo::TTucaTitulo(TTucaBoleto *owner) : m_boleto(owner)
@@ -137,6 +196,26 @@ void TTucaTitulo::setCarteira(const QString &value)
                                  banco->Nome());
 }
 
+void TTucaTitulo::setCarteira(QStringView value)
+{
+    // Digits alone, as returns give the carteira: fitted to the bank's size in one text, made
+    // straight from the line.
+    const int size = m_boleto->Banco()->TamanhoCarteira();
+    const bool digitsOnly = !value.isEmpty() && std::all_of(value.begin(), value.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    qsizetype first = 0;
+    while (first < value.size() && value[first] == QLatin1Char('0'))
+        ++first;
+    if (!digitsOnly || size <= 0 || first == value.size() || value.size() - first > size) {
+        setCarteira(value.toString());
+        return;
+    }
+    QString fitted(size, QLatin1Char('0'));
+    std::copy(value.begin() + first, value.end(), fitted.begin() + (size - (value.size() - first)));
+    m_carteira = fitted;
+}
+
 void TTucaTitulo::setCodigoMora(const QString &value)
 {
     if (value == m_codigoMora)
@@ -191,6 +270,6 @@ void TTucaTitulo::setTotalParcelas(int value)
 
 void TTucaTitulo::CarregaLogoEmp(QImage &pictureLogo) const
 {
-    if (!ArquivoLogoEmp.isEmpty() && QFileInfo::exists(ArquivoLogoEmp))
-        pictureLogo.load(ArquivoLogoEmp);
+    if (!ArquivoLogoEmp().isEmpty() && QFileInfo::exists(ArquivoLogoEmp()))
+        pictureLogo.load(ArquivoLogoEmp());
 }

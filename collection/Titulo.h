@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collection/BoletoTypes.h"
+#include "collection/OnDemand.h"
 #include "collection/Sacado.h"
 #include "platform/Currency.h"
 
@@ -12,6 +13,38 @@
 class QImage;
 class TTucaBoleto;
 class TTucaTitulo;
+
+// A text property of a title: the value written, or characters that the list of titles keeps
+// for a return (TListadeBoletos::keepText), made into the text the first time it is read.
+class TTucaTituloTexto
+{
+public:
+    const QString &get() const
+    {
+        if (m_kept) [[unlikely]]
+            make();
+        return m_text;
+    }
+    void set(const QString &value)
+    {
+        m_text = value;
+        m_kept = nullptr;
+    }
+    // The characters must stay where they are while the title lives.
+    void keep(QStringView chars)
+    {
+        m_text = QString();
+        m_kept = chars.utf16();
+        m_size = qint32(chars.size());
+    }
+
+private:
+    void make() const;
+
+    mutable QString m_text;
+    mutable const char16_t *m_kept = nullptr;
+    qint32 m_size = 0;
+};
 
 // How a title was paid, as a return file tells it.
 class TTucaTituloLiquidacao
@@ -38,16 +71,19 @@ public:
     // The occurrence code exactly as a return file gave it. When the bank has no text for the
     // occurrence, the description says that this code is unknown instead of borrowing the
     // text of another occurrence.
-    const QString &codeRead() const { return m_codeRead; }
-    void setCodeRead(const QString &code) { m_codeRead = code; }
+    const QString &codeRead() const { return m_codeRead.get(); }
+    void setCodeRead(const QString &code) { m_codeRead.set(code); }
+    // The same from a return's line, kept by the title list.
+    void keepCodeRead(QStringView code);
 
 private:
     TTucaTitulo *m_titulo;
-    QString m_codeRead;
+    TTucaTituloTexto m_codeRead;
 };
 
 // One title: a receivable collected through the bank. Plain properties are public members;
-// those whose writers apply a rule are a getter and a setX(). The bank (and, for the nosso
+// those whose writers apply a rule are a getter and a setX(), and those a return seldom fills
+// (the payer, messages, instructions) are an accessor to a part made when first written. The bank (and, for the nosso
 // número, the carteira and the payee's convênio) must be set before the values it sizes.
 class TTucaTitulo
 {
@@ -60,34 +96,20 @@ public:
 
     QString LocalPagamento;
     QDate DataDocumento;
-    QString NumeroDocumento;
     QString EspecieDoc = QStringLiteral("DM");
     TTucaAceiteTitulo Aceite = TTucaAceiteTitulo::atNao;
     QDateTime DataProcessamento;
-    QString UsoBanco;
     TTucaCarteiraEnvio CarteiraEnvio = TTucaCarteiraEnvio::tceCedente;
     TTucaCodigoDesconto CodigoDesconto = TTucaCodigoDesconto::cdSemDesconto;
     TTucaCodigoJuros CodigoMoraJuros = TTucaCodigoJuros::cjValorDia;
     TTucaCodigoMulta CodigoMulta = TTucaCodigoMulta::cmValorFixo;
     TTucaCodigoNegativacao CodigoNegativacao = TTucaCodigoNegativacao::cnNenhum;
-    QString EspecieMod;
-    QStringList Mensagem;
-    QStringList Informativo;
-    QString Instrucao1;
-    QString Instrucao2;
-    QString Instrucao3;
-    TTucaSacado Sacado;
     QString CodigoLiquidacao;
     QString CodigoLiquidacaoDescricao;
-    QStringList Detalhamento;
     bool Verso = false;
-    QString ArquivoLogoEmp;
-    QString Competencia;
     TTucaOcorrencia OcorrenciaOriginal{this};
     TTucaTipoDesconto TipoDesconto = TTucaTipoDesconto::tdNaoConcederDesconto;
     TTucaTipoDesconto TipoDesconto2 = TTucaTipoDesconto::tdNaoConcederDesconto;
-    QStringList MotivoRejeicaoComando;
-    QStringList DescricaoMotivoRejeicaoComando;
     QDate DataOcorrencia;
     QDate DataCredito;
     QDate DataAbatimento;
@@ -107,16 +129,78 @@ public:
     Currency ValorOutrosCreditos;
     Currency ValorPago;
     Currency ValorRecebido;
-    QString Referencia;
-    QString Versao;
-    QString SeuNumero;
     double PercentualMulta = 0;
     bool MultaValorFixo = false;
     Currency ValorDescontoAntDia;
-    QString TextoLivre;
     TTucaTipoImpressao TipoImpressao = TTucaTipoImpressao::tipNormal;
     TTucaTituloLiquidacao Liquidacao;
     TTucaCaracTitulo CaracTitulo = TTucaCaracTitulo::tcSimples;
+
+    // Texts that a return reads from every detail: kept by the title list as characters and
+    // made into text when first read (keepX, for return readers), or written (setX).
+    const QString &NumeroDocumento() const { return m_numeroDocumento.get(); }
+    void setNumeroDocumento(const QString &value) { m_numeroDocumento.set(value); }
+    void keepNumeroDocumento(QStringView chars);
+    const QString &SeuNumero() const { return m_seuNumero.get(); }
+    void setSeuNumero(const QString &value) { m_seuNumero.set(value); }
+    void keepSeuNumero(QStringView chars);
+
+    // The motives of the occurrence as the return gave them, and their texts. A return reader
+    // hands each motive to keepMotivo, which leaves it with the list of titles until the
+    // lists are first reached.
+    QStringList &MotivoRejeicaoComando()
+    {
+        makeMotivos();
+        return m_motivos;
+    }
+    const QStringList &MotivoRejeicaoComando() const
+    {
+        makeMotivos();
+        return m_motivos;
+    }
+    QStringList &DescricaoMotivoRejeicaoComando()
+    {
+        makeMotivos();
+        return m_descricoesMotivos;
+    }
+    const QStringList &DescricaoMotivoRejeicaoComando() const
+    {
+        makeMotivos();
+        return m_descricoesMotivos;
+    }
+    void keepMotivo(const QString &codigo, const QString &descricao);
+
+    // The payer, the messages and instructions of the boleto and the texts only a remittance or
+    // a printed boleto uses: made when first written (a title read from a return seldom has
+    // any of them), read as empty before.
+    TTucaSacado &Sacado() { return m_sacado.get(); }
+    const TTucaSacado &Sacado() const { return m_sacado.get(); }
+    QString &UsoBanco() { return m_frio.get().UsoBanco; }
+    const QString &UsoBanco() const { return m_frio.get().UsoBanco; }
+    QString &EspecieMod() { return m_frio.get().EspecieMod; }
+    const QString &EspecieMod() const { return m_frio.get().EspecieMod; }
+    QStringList &Mensagem() { return m_frio.get().Mensagem; }
+    const QStringList &Mensagem() const { return m_frio.get().Mensagem; }
+    QStringList &Informativo() { return m_frio.get().Informativo; }
+    const QStringList &Informativo() const { return m_frio.get().Informativo; }
+    QString &Instrucao1() { return m_frio.get().Instrucao1; }
+    const QString &Instrucao1() const { return m_frio.get().Instrucao1; }
+    QString &Instrucao2() { return m_frio.get().Instrucao2; }
+    const QString &Instrucao2() const { return m_frio.get().Instrucao2; }
+    QString &Instrucao3() { return m_frio.get().Instrucao3; }
+    const QString &Instrucao3() const { return m_frio.get().Instrucao3; }
+    QStringList &Detalhamento() { return m_frio.get().Detalhamento; }
+    const QStringList &Detalhamento() const { return m_frio.get().Detalhamento; }
+    QString &ArquivoLogoEmp() { return m_frio.get().ArquivoLogoEmp; }
+    const QString &ArquivoLogoEmp() const { return m_frio.get().ArquivoLogoEmp; }
+    QString &Competencia() { return m_frio.get().Competencia; }
+    const QString &Competencia() const { return m_frio.get().Competencia; }
+    QString &Referencia() { return m_frio.get().Referencia; }
+    const QString &Referencia() const { return m_frio.get().Referencia; }
+    QString &Versao() { return m_frio.get().Versao; }
+    const QString &Versao() const { return m_frio.get().Versao; }
+    QString &TextoLivre() { return m_frio.get().TextoLivre; }
+    const QString &TextoLivre() const { return m_frio.get().TextoLivre; }
 
     // Due date and protest: Vencimento, DataProtesto, DiasDeProtesto and TipoDiasProtesto are
     // kept consistent with each other after every write (business days are Monday to Friday).
@@ -136,6 +220,8 @@ public:
     // A number is zero-filled to the bank's carteira size; other texts are kept as written.
     const QString &Carteira() const { return m_carteira; }
     void setCarteira(const QString &value);
+    // The same from a return's line.
+    void setCarteira(QStringView value);
     // Accepted only when the bank lists it.
     const QString &CodigoMora() const { return m_codigoMora; }
     void setCodigoMora(const QString &value);
@@ -154,6 +240,30 @@ public:
     void CarregaLogoEmp(QImage &pictureLogo) const;
 
 private:
+    void makeMotivos() const
+    {
+        if (m_motivosKept) [[unlikely]]
+            makeKeptMotivos();
+    }
+    void makeKeptMotivos() const;
+
+    struct Frio
+    {
+        QString UsoBanco;
+        QString EspecieMod;
+        QStringList Mensagem;
+        QStringList Informativo;
+        QString Instrucao1;
+        QString Instrucao2;
+        QString Instrucao3;
+        QStringList Detalhamento;
+        QString ArquivoLogoEmp;
+        QString Competencia;
+        QString Referencia;
+        QString Versao;
+        QString TextoLivre;
+    };
+
     void AjustarDiasProtesto();
     bool isBooklet() const;
 
@@ -169,6 +279,16 @@ private:
     Currency m_valorDocumento;
     int m_parcela = 0;
     int m_totalParcelas = 0;
+    // Apart: the returns that give the payer give none of the rest.
+    mutable QStringList m_motivos;
+    mutable QStringList m_descricoesMotivos;
+    // Motives kept by the list of titles: how many, from which.
+    mutable quint32 m_motivosAt = 0;
+    mutable quint32 m_motivosKept = 0;
+    TTucaTituloTexto m_numeroDocumento;
+    TTucaTituloTexto m_seuNumero;
+    OnDemand<TTucaSacado> m_sacado;
+    OnDemand<Frio> m_frio;
 };
 
 // A remittance instruction with its text, for screens that let the user pick one.

@@ -85,8 +85,8 @@ void criarTitulos(TTucaBoleto &boleto, int quantidade)
     const bool itau = boleto.Banco()->TipoCobranca() == TTucaTipoCobranca::cobItau;
     for (int k = 1; k <= quantidade; ++k) {
         TTucaTitulo &t = *boleto.CriarTituloNaLista();
-        t.NumeroDocumento = zeros(k, 6);
-        t.SeuNumero = QString::number(k);
+        t.setNumeroDocumento(zeros(k, 6));
+        t.setSeuNumero(QString::number(k));
         t.setVencimento(QDate(2025, 3, 10).addDays(k % 60));
         t.DataDocumento = QDate(2025, 2, 1);
         t.setValorDocumento(Currency::fromRaw(centavos(k) * 100));
@@ -102,8 +102,8 @@ void criarTitulos(TTucaBoleto &boleto, int quantidade)
             t.DataDesconto = t.Vencimento().addDays(-5);
         }
         if (k % 5 == 0)
-            t.Mensagem = {QStringLiteral("Pagável em qualquer banco até o vencimento")};
-        TTucaSacado &s = t.Sacado;
+            t.Mensagem() = {QStringLiteral("Pagável em qualquer banco até o vencimento")};
+        TTucaSacado &s = t.Sacado();
         if (k % 2 == 0) {
             s.Pessoa = TTucaPessoa::pFisica;
             s.CNPJCPF = QStringLiteral("123.456.789-09");

@@ -62,7 +62,7 @@ struct Detalhe
     Instrucao instrucao1{};
     Instrucao instrucao2{};
 
-    const TTucaSacado &s() const { return t.Sacado; }
+    const TTucaSacado &s() const { return t.Sacado(); }
     bool comDesconto() const { return t.ValorDesconto > Currency(); }
 };
 using D = Detalhe;
@@ -92,7 +92,7 @@ const Field<D> kDetalhe[] = {
          }
          return QStringLiteral("9");
      }},
-    {123, 13, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {123, 13, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {136, 1, A, "Modalidade", [](const D &d) { return d.modalidade; }},
     {137, 8, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyyyy"); }},
     {145, 2, A, "Espécie do título",
@@ -326,8 +326,8 @@ void TTucaBancoBRB::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     boleto->DataArquivo = header.date(95, "ddmmyyyy");
 
     static const TextField kTexts[] = {
-        {93, 13, &TTucaTitulo::SeuNumero},
-        {129, 12, &TTucaTitulo::NumeroDocumento},
+        {93, 13, nullptr, &TTucaTitulo::keepSeuNumero},
+        {129, 12, nullptr, &TTucaTitulo::keepNumeroDocumento},
     };
     static const AmountField kAmounts[] = {
         {219, 13, &TTucaTitulo::ValorIOF, "Valor do IOF"},

@@ -52,8 +52,8 @@ struct Detalhe400
     QString instrucao{};
     int sequencia = 0;
 
-    const TTucaSacado &s() const { return t.Sacado; }
-    const TTucaSacadoAvalista &a() const { return t.Sacado.SacadoAvalista; }
+    const TTucaSacado &s() const { return t.Sacado(); }
+    const TTucaSacadoAvalista &a() const { return t.Sacado().SacadoAvalista(); }
     bool bancoEmite() const
     {
         return c.ResponEmissao == TTucaResponEmissao::tbBancoEmite
@@ -81,7 +81,7 @@ const Field<D> kDetalhe400[] = {
     {4, 14, NR, "CNPJ/CPF do beneficiário", [](const D &d) { return digits(d.c.CNPJCPF()); }},
     {18, 11, N, "Conta", [](const D &d) { return conta11(d.c, d.where); }},
     {29, 9, A},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {63, 10, NR, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {73, 1, A, "Multa",
      [](const D &d) {
@@ -96,7 +96,7 @@ const Field<D> kDetalhe400[] = {
     {108, 1, N, "Carteira",
      [](const D &d) { return QString::number(toIntOr(d.t.Carteira().trimmed(), 0)); }},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 3, Lit, "000"},
     {130, 10, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
@@ -133,7 +133,7 @@ const Field<D> kDetalhe400[] = {
     {335, 15, AT, "Cidade do pagador", [](const D &d) { return d.s().Cidade; }},
     {350, 2, A, "UF do pagador", [](const D &d) { return d.s().UF; }},
     {352, 40, AT, "Mensagem",
-     [](const D &d) { return d.t.Mensagem.isEmpty() ? QString() : d.t.Mensagem.first(); }},
+     [](const D &d) { return d.t.Mensagem().isEmpty() ? QString() : d.t.Mensagem().first(); }},
     {392, 3, Lit, "000"},
     {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
@@ -274,8 +274,8 @@ void TTucaBancoBanese::GerarRegistroTransacao400(const TTucaTitulo &titulo,
                       + zeroPad(QString::number(daysBetween(titulo.Vencimento(), protesto)), 2,
                                 QStringLiteral("Dias para protesto"), where);
     } else {
-        d.instrucao = zeroPad(titulo.Instrucao1.trimmed(), 2, QStringLiteral("Instrução 1"), where)
-                      + zeroPad(titulo.Instrucao2.trimmed(), 2, QStringLiteral("Instrução 2"),
+        d.instrucao = zeroPad(titulo.Instrucao1().trimmed(), 2, QStringLiteral("Instrução 1"), where)
+                      + zeroPad(titulo.Instrucao2().trimmed(), 2, QStringLiteral("Instrução 2"),
                                 where);
     }
     aRemessa << upperAscii(buildRecord<D>(kDetalhe400, d, 400, where));
@@ -311,8 +311,8 @@ void TTucaBancoBanese::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     }
 
     static const TextField kTexts[] = {
-        {38, 25, &TTucaTitulo::SeuNumero},
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {38, 25, nullptr, &TTucaTitulo::keepSeuNumero},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
         {83, 2, &TTucaTitulo::CodigoLiquidacao},
     };
     static const AmountField kAmounts[] = {
@@ -335,7 +335,7 @@ void TTucaBancoBanese::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(156, 10, "Valor do título"));
         t.setNossoNumero(LayoutRules::withoutLeadingZeros(line.at(63, 8)));
-        t.setCarteira(line.at(108, 1).trimmed());
+        t.setCarteira(line.view(108, 1).trimmed());
 
         const QString especie = line.at(174, 2).trimmed();
         if (especie.isEmpty()) {
@@ -358,9 +358,9 @@ void TTucaBancoBanese::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             QString motivo = line.at(378 + 2 * coluna, 2);
             if (motivo.trimmed().isEmpty())
                 motivo = QStringLiteral("00");
-            t.MotivoRejeicaoComando << motivo;
+            t.MotivoRejeicaoComando() << motivo;
             if (motivo != QLatin1String("00")) {
-                t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(
+                t.DescricaoMotivoRejeicaoComando() << CodMotivoRejeicaoToDescricao(
                     t.OcorrenciaOriginal.Tipo, line.integer(378 + 2 * coluna, 2, "Motivo"));
             }
         }

@@ -63,7 +63,7 @@ const Row kSegmentoP[] = {
      }},
     {196, 25, N, "Uso da empresa",
      [](const R &r) {
-         return r.t().SeuNumero.isEmpty() ? r.t().NumeroDocumento : r.t().SeuNumero;
+         return r.t().SeuNumero().isEmpty() ? r.t().NumeroDocumento() : r.t().SeuNumero();
      }},
     {240, 1, Lit, "1"},
 };
@@ -187,9 +187,9 @@ void TTucaBancoBanese::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             TTucaTitulo &t = readSegmentT240(line, segmentoT);
             CaixaCodes::liquidacao240(*this, t, line, &CodigoLiquidacao_Descricao);
             // A title without a number of the payee's goes by the bank's.
-            if (QString(t.SeuNumero).remove('0').isEmpty()) {
-                t.SeuNumero = t.NossoNumero();
-                t.NumeroDocumento = t.NossoNumero();
+            if (QString(t.SeuNumero()).remove('0').isEmpty()) {
+                t.setSeuNumero(t.NossoNumero());
+                t.setNumeroDocumento(t.NossoNumero());
             }
             return t;
         },

@@ -56,7 +56,7 @@ struct Detalhe400
     QString tipoSacado{};
     int sequencia = 0;
 
-    const TTucaSacado &p() const { return t.Sacado; }
+    const TTucaSacado &p() const { return t.Sacado(); }
 };
 using D = Detalhe400;
 
@@ -70,7 +70,7 @@ const Field<D> kDetalhe400[] = {
     {4, 14, NR, "CNPJ/CPF do beneficiário", [](const D &d) { return digits(d.c.CNPJCPF()); }},
     {18, 11, N, "Conta com dígito", [](const D &d) { return d.conta; }},
     {29, 9, A},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {63, 10, NR, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {73, 1, A, "Código da multa",
      [](const D &d) {
@@ -83,10 +83,10 @@ const Field<D> kDetalhe400[] = {
     {91, 2, Lit, "00"},
     {93, 1, A, "Tipo de inscrição do sacador/avalista", [](const D &d) { return d.tipoAvalista; }},
     {94, 14, N, "CNPJ/CPF do sacador/avalista",
-     [](const D &d) { return digits(d.p().SacadoAvalista.CNPJCPF); }},
+     [](const D &d) { return digits(d.p().SacadoAvalista().CNPJCPF); }},
     {108, 1, A, "Carteira", [](const D &d) { return d.carteira; }},
     {109, 2, A, "Movimento", [](const D &d) { return d.movimento; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 3, Lit, "000"},
     {130, 10, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
@@ -120,7 +120,7 @@ const Field<D> kDetalhe400[] = {
     {335, 15, AT, "Cidade do pagador", [](const D &d) { return d.p().Cidade; }},
     {350, 2, A, "UF do pagador", [](const D &d) { return d.p().UF; }},
     {352, 40, AT, "Mensagem",
-     [](const D &d) { return d.t.Mensagem.isEmpty() ? QString() : d.t.Mensagem.first(); }},
+     [](const D &d) { return d.t.Mensagem().isEmpty() ? QString() : d.t.Mensagem().first(); }},
     {392, 2, Lit, "00"},
     {394, 1, Lit, "0"},
     {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
@@ -286,11 +286,11 @@ void TTucaBancoBanestes::GerarRegistroTransacao400(const TTucaTitulo &titulo,
                                  QStringLiteral("Dias para protesto"), where);
     } else {
         d.instrucoes =
-            zeroPad(titulo.Instrucao1.trimmed(), 2, QStringLiteral("Instrução 1"), where)
-            + zeroPad(titulo.Instrucao2.trimmed(), 2, QStringLiteral("Instrução 2"), where);
+            zeroPad(titulo.Instrucao1().trimmed(), 2, QStringLiteral("Instrução 1"), where)
+            + zeroPad(titulo.Instrucao2().trimmed(), 2, QStringLiteral("Instrução 2"), where);
     }
 
-    const TTucaSacadoAvalista &avalista = titulo.Sacado.SacadoAvalista;
+    const TTucaSacadoAvalista &avalista = titulo.Sacado().SacadoAvalista();
     if (avalista.CNPJCPF.isEmpty())
         d.tipoAvalista = QStringLiteral("0");
     else if (avalista.Pessoa == TTucaPessoa::pFisica)
@@ -300,7 +300,7 @@ void TTucaBancoBanestes::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     else
         d.tipoAvalista = QStringLiteral("9");
 
-    d.tipoSacado = LayoutRules::inscricao(titulo.Sacado.Pessoa);
+    d.tipoSacado = LayoutRules::inscricao(titulo.Sacado().Pessoa);
 
     d.sequencia = int(aRemessa.size()) + 1;
     aRemessa << upperAscii(buildRecord<D>(kDetalhe400, d, 400, where));
@@ -342,8 +342,8 @@ void TTucaBancoBanestes::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     }
 
     static const TextField kTexts[] = {
-        {38, 25, &TTucaTitulo::SeuNumero},
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {38, 25, nullptr, &TTucaTitulo::keepSeuNumero},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
         {83, 2, &TTucaTitulo::CodigoLiquidacao},
     };
     static const AmountField kAmounts[] = {
@@ -374,9 +374,9 @@ void TTucaBancoBanestes::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             QString motivo = line.at(at, 2);
             if (motivo.trimmed().isEmpty())
                 motivo = QStringLiteral("00");
-            t.MotivoRejeicaoComando << motivo;
+            t.MotivoRejeicaoComando() << motivo;
             if (motivo != QLatin1String("00")) {
-                t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(
+                t.DescricaoMotivoRejeicaoComando() << CodMotivoRejeicaoToDescricao(
                     t.OcorrenciaOriginal.Tipo, line.integer(at, 2, "Motivo da ocorrência"));
             }
         }
@@ -384,6 +384,6 @@ void TTucaBancoBanestes::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(156, 10, "Valor do título"));
         t.setNossoNumero(line.at(63, 8));
-        t.setCarteira(line.at(108, 1));
+        t.setCarteira(line.view(108, 1));
     }
 }

@@ -70,7 +70,7 @@ struct Detalhe
     QString tipoAvalista{};
     int sequencia = 0;
 
-    const TTucaSacado &s() const { return t.Sacado; }
+    const TTucaSacado &s() const { return t.Sacado(); }
 };
 using D = Detalhe;
 
@@ -90,7 +90,7 @@ const Field<D> kDetalhe1[] = {
     {71, 37, A},
     {108, 1, A, "Código da carteira", [](const D &d) { return d.carteira; }},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {111, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, kBic},
@@ -280,12 +280,12 @@ void TTucaBancoBic::GerarRegistroTransacao400(const TTucaTitulo &titulo, QString
     } else if (d.ocorrencia == QLatin1String("31")) {
         d.instrucoes = QStringLiteral("9999");
     } else {
-        d.instrucoes = zeroPad(titulo.Instrucao1.trimmed(), 2, QStringLiteral("Instrução 1"), where)
-                       + zeroPad(titulo.Instrucao2.trimmed(), 2, QStringLiteral("Instrução 2"),
+        d.instrucoes = zeroPad(titulo.Instrucao1().trimmed(), 2, QStringLiteral("Instrução 1"), where)
+                       + zeroPad(titulo.Instrucao2().trimmed(), 2, QStringLiteral("Instrução 2"),
                                  where);
     }
 
-    const QString avalista = titulo.Sacado.Avalista().trimmed();
+    const QString avalista = titulo.Sacado().Avalista().trimmed();
     if (!avalista.isEmpty())
         d.tipoAvalista =
             digits(avalista).size() == 14 ? QStringLiteral("02") : QStringLiteral("01");

@@ -30,7 +30,7 @@ struct Detalhe400
     QString dataDesconto{};
     int sequencia = 0;
 
-    QString mensagem(int i) const { return i < t.Mensagem.size() ? t.Mensagem.at(i) : QString(); }
+    QString mensagem(int i) const { return i < t.Mensagem().size() ? t.Mensagem().at(i) : QString(); }
 };
 using D = Detalhe400;
 
@@ -66,7 +66,7 @@ const Field<D> kDetalhe400[] = {
     {25, 5, N, "Agência", [](const D &d) { return d.agencia; }},
     {30, 7, N, "Conta", [](const D &d) { return d.conta; }},
     {37, 1, A, "Dígito da conta", [](const D &d) { return d.c.ContaDigito; }},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {63, 3, Lit, "000"},
     {66, 1, A, "Código da multa", [](const D &d) { return d.codigoMulta; }},
     {67, 4, N, "Percentual de multa", [](const D &d) { return d.percentualMulta; }},
@@ -92,15 +92,15 @@ const Field<D> kDetalhe400Fim[] = {
     {206, 13, N, "Valor do abatimento", {},
      [](const D &d) { return centsOf(d.t.ValorAbatimento); }},
     {219, 2, A, "Tipo de inscrição do pagador", [](const D &d) { return d.tipoSacado; }},
-    {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.t.Sacado.CNPJCPF); }},
-    {235, 40, AT, "Nome do pagador", [](const D &d) { return d.t.Sacado.NomeSacado; }},
+    {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.t.Sacado().CNPJCPF); }},
+    {235, 40, AT, "Nome do pagador", [](const D &d) { return d.t.Sacado().NomeSacado; }},
     {275, 40, AT, "Endereço do pagador",
      [](const D &d) {
-         const TTucaSacado &s = d.t.Sacado;
+         const TTucaSacado &s = d.t.Sacado();
          return joinAddress(s.Logradouro, s.Numero, s.Complemento);
      }},
     {315, 12, A},
-    {327, 8, A, "CEP do pagador", [](const D &d) { return digits(d.t.Sacado.CEP); }},
+    {327, 8, A, "CEP do pagador", [](const D &d) { return digits(d.t.Sacado().CEP); }},
     {335, 60, AT, "Mensagem", [](const D &d) { return d.mensagem(0); }},
     {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
@@ -260,7 +260,7 @@ void TTucaBancoBradesco::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     };
     const QDate venc = titulo.Vencimento();
     if (titulo.DataProtesto().isValid() && titulo.DataProtesto() > venc) {
-        QString instrucao = two(titulo.Instrucao1, QStringLiteral("Instrução 1"));
+        QString instrucao = two(titulo.Instrucao1(), QStringLiteral("Instrução 1"));
         if (instrucao == QLatin1String("00"))
             instrucao = QStringLiteral("06");
         d.instrucoes = instrucao
@@ -269,15 +269,15 @@ void TTucaBancoBradesco::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     } else if (d.ocorrencia == QLatin1String("31")) {
         d.instrucoes = QStringLiteral("9999");
     } else if (titulo.DataBaixa.isValid() && titulo.DataBaixa > venc) {
-        d.instrucoes = two(titulo.Instrucao2, QStringLiteral("Instrução 2"))
+        d.instrucoes = two(titulo.Instrucao2(), QStringLiteral("Instrução 2"))
                        + two(QString::number(daysBetween(venc, titulo.DataBaixa)),
                              QStringLiteral("Dias para baixa"));
     } else {
-        d.instrucoes = two(titulo.Instrucao1, QStringLiteral("Instrução 1"))
-                       + two(titulo.Instrucao2, QStringLiteral("Instrução 2"));
+        d.instrucoes = two(titulo.Instrucao1(), QStringLiteral("Instrução 1"))
+                       + two(titulo.Instrucao2(), QStringLiteral("Instrução 2"));
     }
 
-    switch (titulo.Sacado.Pessoa) {
+    switch (titulo.Sacado().Pessoa) {
     case TTucaPessoa::pFisica: d.tipoSacado = QStringLiteral("01"); break;
     case TTucaPessoa::pJuridica: d.tipoSacado = QStringLiteral("02"); break;
     case TTucaPessoa::pOutras: d.tipoSacado = QStringLiteral("99"); break;
@@ -295,7 +295,7 @@ void TTucaBancoBradesco::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     d.sequencia = int(aRemessa.size()) + 1;
     QStringList records{buildRecordParts<D>(
         {kDetalhe400, kTituloBradesco400<D>, kDetalhe400Fim}, d, 400, where)};
-    if (titulo.Mensagem.size() >= 2) {
+    if (titulo.Mensagem().size() >= 2) {
         d.sequencia += 1;
         records << buildRecord<D>(kMensagem400, d, 400, where);
     }
@@ -346,8 +346,8 @@ void TTucaBancoBradesco::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     }
 
     static const TextField kTexts[] = {
-        {38, 25, &TTucaTitulo::SeuNumero},
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {38, 25, nullptr, &TTucaTitulo::keepSeuNumero},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
     };
     static const AmountField kAmounts[] = {
         {215, 13, &TTucaTitulo::ValorIOF, "Valor do IOF"},
@@ -375,7 +375,7 @@ void TTucaBancoBradesco::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
         t.setNossoNumero(line.at(71, 11));
-        t.setCarteira(line.at(22, 3));
+        t.setCarteira(line.view(22, 3));
         readMotives400(t, line, line.integer(109, 2, "Código de ocorrência"));
     }
 }

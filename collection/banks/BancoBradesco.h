@@ -46,7 +46,7 @@ Occurrences::BankCodes tabelas();
 template <class D>
 inline const Cnab::Field<D> kTituloBradesco400[] = {
     {109, 2, Cnab::A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, Cnab::A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, Cnab::A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, Cnab::A, "Vencimento",
      [](const D &d) { return Cnab::date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, Cnab::N, "Valor do título",

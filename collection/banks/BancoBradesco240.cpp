@@ -67,7 +67,7 @@ const Row kSegmentoP[] = {
     {106, 1, Lit, "0"},
     {196, 25, A, "Identificação do título na empresa",
      [](const R &r) {
-         return r.t().SeuNumero.isEmpty() ? r.t().NumeroDocumento : r.t().SeuNumero;
+         return r.t().SeuNumero().isEmpty() ? r.t().NumeroDocumento() : r.t().SeuNumero();
      }},
 };
 

@@ -116,9 +116,9 @@ struct Detalhe
     QString carteira{};
     int sequencia = 0;
 
-    const TTucaSacado &s() const { return t.Sacado; }
-    const TTucaSacadoAvalista &avalista() const { return t.Sacado.SacadoAvalista; }
-    QString linha(int i) const { return i < t.Mensagem.size() ? t.Mensagem.at(i) : QString(); }
+    const TTucaSacado &s() const { return t.Sacado(); }
+    const TTucaSacadoAvalista &avalista() const { return t.Sacado().SacadoAvalista(); }
+    QString linha(int i) const { return i < t.Mensagem().size() ? t.Mensagem().at(i) : QString(); }
 };
 using D = Detalhe;
 
@@ -127,7 +127,7 @@ const Field<D> kDetalhe[] = {
     {2, 19, N},
     {21, 10, N, "Agência e dígito", [](const D &d) { return d.c.Agencia() + d.c.AgenciaDigito; }},
     {31, 7, N, "Código do cedente", [](const D &d) { return d.c.CodigoCedente; }},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {63, 8, N},
     {71, 11, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {82, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
@@ -253,7 +253,7 @@ void TTucaBancoBradescoSICOOB::GerarRegistroTransacao400(const TTucaTitulo &titu
     d.sequencia = int(aRemessa.size()) + 1;
     aRemessa << upperAscii(
         buildRecordParts<D>({kDetalhe, kTituloBradesco400<D>, kDetalheFim}, d, 400, where));
-    if (titulo.Mensagem.size() >= 2) {
+    if (titulo.Mensagem().size() >= 2) {
         d.sequencia += 1;
         aRemessa << upperAscii(buildRecord<D>(kMensagem, d, 400, where));
     }

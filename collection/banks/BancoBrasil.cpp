@@ -99,7 +99,7 @@ const Field<D> kDetalhe400Convenio7[] = {
     {23, 8, N, "Conta", [](const D &d) { return d.conta; }},
     {31, 1, A, "Dígito da conta", [](const D &d) { return d.c.ContaDigito; }},
     {32, 7, AR, "Convênio", [](const D &d) { return d.convenio; }},
-    {39, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {39, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {64, 17, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {81, 4, Lit, "0000"},
     {85, 7, A},
@@ -117,7 +117,7 @@ const Field<D> kDetalhe400Convenio6[] = {
     {23, 8, N, "Conta", [](const D &d) { return d.conta; }},
     {31, 1, A, "Dígito da conta", [](const D &d) { return d.c.ContaDigito; }},
     {32, 6, AR, "Convênio", [](const D &d) { return d.convenio; }},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {63, 11, AR, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {74, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
     {75, 4, Lit, "0000"},
@@ -131,7 +131,7 @@ const Field<D> kDetalhe400[] = {
     {102, 5, A, "Tipo de cobrança", [](const D &d) { return d.tipoCobranca; }},
     {107, 2, N, "Carteira", [](const D &d) { return d.t.Carteira(); }},
     {109, 2, A, "Comando", [](const D &d) { return d.comando; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "001"},
@@ -151,21 +151,21 @@ const Field<D> kDetalhe400[] = {
     {206, 13, N, "Valor do abatimento", {},
      [](const D &d) { return centsOf(d.t.ValorAbatimento); }},
     {219, 2, A, "Tipo de inscrição do pagador", [](const D &d) { return d.tipoSacado; }},
-    {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.t.Sacado.CNPJCPF); }},
-    {235, 37, AT, "Nome do pagador", [](const D &d) { return d.t.Sacado.NomeSacado; }},
+    {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.t.Sacado().CNPJCPF); }},
+    {235, 37, AT, "Nome do pagador", [](const D &d) { return d.t.Sacado().NomeSacado; }},
     {272, 3, A},
     {275, 40, AT, "Endereço do pagador",
      [](const D &d) {
-         const TTucaSacado &s = d.t.Sacado;
+         const TTucaSacado &s = d.t.Sacado();
          return s.Logradouro.trimmed() + QStringLiteral(", ") + s.Numero.trimmed()
                 + QStringLiteral(", ") + s.Complemento.trimmed();
      }},
-    {315, 12, AT, "Bairro do pagador", [](const D &d) { return d.t.Sacado.Bairro.trimmed(); }},
-    {327, 8, AR, "CEP do pagador", [](const D &d) { return digits(d.t.Sacado.CEP); }},
-    {335, 15, AT, "Cidade do pagador", [](const D &d) { return d.t.Sacado.Cidade.trimmed(); }},
-    {350, 2, A, "UF do pagador", [](const D &d) { return d.t.Sacado.UF; }},
+    {315, 12, AT, "Bairro do pagador", [](const D &d) { return d.t.Sacado().Bairro.trimmed(); }},
+    {327, 8, AR, "CEP do pagador", [](const D &d) { return digits(d.t.Sacado().CEP); }},
+    {335, 15, AT, "Cidade do pagador", [](const D &d) { return d.t.Sacado().Cidade.trimmed(); }},
+    {350, 2, A, "UF do pagador", [](const D &d) { return d.t.Sacado().UF; }},
     {352, 40, AT, "Mensagem",
-     [](const D &d) { return d.t.Mensagem.isEmpty() ? QString() : d.t.Mensagem.first(); }},
+     [](const D &d) { return d.t.Mensagem().isEmpty() ? QString() : d.t.Mensagem().first(); }},
     {392, 2, N, "Dias para protesto", [](const D &d) { return d.diasProtesto; }},
     {394, 1, A},
     {395, 6, N, "Sequencial", [](const D &d) { return seq(d.sequencia); }},
@@ -412,11 +412,11 @@ void TTucaBancoBrasil::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     const auto two = [&where](const QString &v, const QString &field) {
         return zeroPad(v.trimmed(), 2, field, where);
     };
-    const QString i1 = two(titulo.Instrucao1, QStringLiteral("Instrução 1"));
-    const QString i2 = two(titulo.Instrucao2, QStringLiteral("Instrução 2"));
+    const QString i1 = two(titulo.Instrucao1(), QStringLiteral("Instrução 1"));
+    const QString i2 = two(titulo.Instrucao2(), QStringLiteral("Instrução 2"));
     const QDate venc = titulo.Vencimento();
     d.diasProtesto = QStringLiteral("  ");
-    if (titulo.Instrucao1 == QLatin1String("88") || titulo.Instrucao2 == QLatin1String("88")) {
+    if (titulo.Instrucao1() == QLatin1String("88") || titulo.Instrucao2() == QLatin1String("88")) {
         d.instrucoes = i1 + i2;
         d.diasProtesto = QString::number(titulo.DiasDeProtesto());
     } else if (titulo.DataProtesto().isValid() && titulo.DataProtesto() > venc) {
@@ -429,7 +429,7 @@ void TTucaBancoBrasil::GerarRegistroTransacao400(const TTucaTitulo &titulo,
             k = QStringLiteral("06");
             d.diasProtesto = QString::number(dias);
         }
-        d.instrucoes = titulo.Instrucao1.trimmed().isEmpty() || i1 == k ? k + i2 : i1 + i2;
+        d.instrucoes = titulo.Instrucao1().trimmed().isEmpty() || i1 == k ? k + i2 : i1 + i2;
     } else {
         // No protest: the first instruction is "do not protest", whatever the title says.
         d.instrucoes = QStringLiteral("07") + i2;
@@ -444,7 +444,7 @@ void TTucaBancoBrasil::GerarRegistroTransacao400(const TTucaTitulo &titulo,
 
     d.tipoCedente = c.TipoInscricao == TTucaPessoa::pFisica ? QStringLiteral("01")
                                                             : QStringLiteral("02");
-    d.tipoSacado = LayoutRules::inscricao(titulo.Sacado.Pessoa, "00");
+    d.tipoSacado = LayoutRules::inscricao(titulo.Sacado().Pessoa, "00");
 
     if (titulo.PercentualMulta > 0) {
         d.codigoMulta = titulo.MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2");

@@ -87,7 +87,7 @@ bool email(const R &r)
 // Messages beyond the first, or the e-mail, need a segment S.
 bool mensagens(const R &r)
 {
-    return !email(r) && r.t().Mensagem.size() >= 2;
+    return !email(r) && r.t().Mensagem().size() >= 2;
 }
 
 QString especie240(const QString &especieDoc)
@@ -194,8 +194,8 @@ void TTucaBancoBrasil::prepareTitle240(Cnab240::Record &r)
         r.diasProtesto = QStringLiteral("00");
     }
     // Lines 2 to 6 of the messages go in segment S.
-    if (titulo.Mensagem.size() > 1)
-        r.mensagens = titulo.Mensagem.mid(1);
+    if (titulo.Mensagem().size() > 1)
+        r.mensagens = titulo.Mensagem().mid(1);
 }
 
 void TTucaBancoBrasil::LerRetorno240(const Cnab::ReturnFile &aRetorno)

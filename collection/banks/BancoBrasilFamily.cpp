@@ -135,7 +135,7 @@ void BancoBrasilFamily::readReturn400(const Cnab::ReturnFile &aRetorno, const Re
         takePayee(payee);
 
     static const TextField kTexts[] = {
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
     };
     // After the credits that most banks share: the collection tariff.
     static const AmountField kAmounts[] = {
@@ -154,7 +154,7 @@ void BancoBrasilFamily::readReturn400(const Cnab::ReturnFile &aRetorno, const Re
         if (text.isEmpty() || !(text.at(0) == '1' || (layout.convenio7 && text.at(0) == '7')))
             continue;
         TTucaTitulo &t = novoTitulo();
-        t.SeuNumero = line.at(layout.convenio7 ? 39 : 38, 25);
+        t.setSeuNumero(line.at(layout.convenio7 ? 39 : 38, 25));
         readFields(t, line, kTexts, creditos400(), {});
         readFields(t, line, {}, kAmounts, kDates);
         applyReturnOccurrence(t, line, 109);
@@ -166,13 +166,13 @@ void BancoBrasilFamily::readReturn400(const Cnab::ReturnFile &aRetorno, const Re
         }
         if (codigo >= 2 && codigo <= 10) {
             const int at = layout.convenio7 ? 87 : 81;
-            t.MotivoRejeicaoComando << line.at(at, 2);
-            t.DescricaoMotivoRejeicaoComando
+            t.MotivoRejeicaoComando() << line.at(at, 2);
+            t.DescricaoMotivoRejeicaoComando()
                 << CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motiveCode(line, at));
         }
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
-        t.setCarteira(line.at(107, 2));
+        t.setCarteira(line.view(107, 2));
         t.setNossoNumero(line.at(layout.nossoNumeroStart, layout.nossoNumeroWidth));
     }
 }

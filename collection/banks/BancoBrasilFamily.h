@@ -113,7 +113,7 @@ inline const Cnab::Field<D> kFimDetalheCooperativa400[] = {
     {335, 15, Cnab::AT, "Cidade do pagador", [](const D &d) { return d.s().Cidade.trimmed(); }},
     {350, 2, Cnab::A, "UF do pagador", [](const D &d) { return d.s().UF; }},
     {352, 40, Cnab::AT, "Mensagem",
-     [](const D &d) { return d.t.Mensagem.isEmpty() ? QString() : d.t.Mensagem.first(); }},
+     [](const D &d) { return d.t.Mensagem().isEmpty() ? QString() : d.t.Mensagem().first(); }},
     {392, 2, Cnab::AR, "Dias para protesto", [](const D &d) { return d.diasProtesto; }},
     {394, 1, Cnab::A},
     {395, 6, Cnab::N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},

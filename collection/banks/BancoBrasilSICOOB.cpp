@@ -222,8 +222,8 @@ struct Segmentos
     QString dataMulta{};
     QString multa{};
 
-    const TTucaSacado &s() const { return t.Sacado; }
-    const TTucaSacadoAvalista &a() const { return t.Sacado.SacadoAvalista; }
+    const TTucaSacado &s() const { return t.Sacado(); }
+    const TTucaSacadoAvalista &a() const { return t.Sacado().SacadoAvalista(); }
     QString numero(int offset) const { return QString::number(primeiro + offset); }
 };
 using S = Segmentos;
@@ -246,7 +246,7 @@ const Field<S> kSegmentoP[] = {
     {59, 2, A, "Espécie do título", [](const S &s) { return s.especie; }},
     {61, 1, Lit, "2"},
     {62, 1, A},
-    {63, 15, AR, "Seu número", [](const S &s) { return s.t.SeuNumero; }},
+    {63, 15, AR, "Seu número", [](const S &s) { return s.t.SeuNumero(); }},
     {78, 8, A, "Vencimento", [](const S &s) { return date(s.t.Vencimento(), "ddmmyyyy"); }},
     {86, 15, N, "Valor do título", {}, [](const S &s) { return centsOf(s.t.ValorDocumento()); }},
     {101, 6, Lit, "000000"},
@@ -269,7 +269,7 @@ const Field<S> kSegmentoP[] = {
     {166, 15, A},
     {181, 15, N, "Valor do abatimento", {},
      [](const S &s) { return centsOf(s.t.ValorAbatimento); }},
-    {196, 25, AR, "Número do documento", [](const S &s) { return s.t.NumeroDocumento; }},
+    {196, 25, AR, "Número do documento", [](const S &s) { return s.t.NumeroDocumento(); }},
     {221, 1, A, "Código de protesto",
      [](const S &s) { return s.diasProtesto > 0 ? QStringLiteral("1") : QStringLiteral("0"); }},
     {222, 2, N, "Dias para protesto", [](const S &s) { return QString::number(s.diasProtesto); }},

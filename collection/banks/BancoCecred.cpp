@@ -58,7 +58,7 @@ struct Detalhe400
     QString diasProtesto{};
     int sequencia = 0;
 
-    const TTucaSacado &s() const { return t.Sacado; }
+    const TTucaSacado &s() const { return t.Sacado(); }
 };
 using D = Detalhe400;
 
@@ -73,7 +73,7 @@ const Field<D> kDetalhe400[] = {
     {23, 8, N, "Conta", [](const D &d) { return numberField(d.c.Conta(), 8, "Conta", d.where); }},
     {31, 1, A, "Dígito da conta", [](const D &d) { return d.c.ContaDigito; }},
     {32, 7, N, "Convênio", [](const D &d) { return digits(d.c.Convenio); }},
-    {39, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {39, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {64, 17, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {81, 4, Lit, "0000"},
     {85, 7, A},
@@ -83,7 +83,7 @@ const Field<D> kDetalhe400[] = {
     {102, 5, A, "Variação da carteira", [](const D &d) { return d.variacao; }},
     {107, 2, A, "Carteira", [](const D &d) { return d.t.Carteira(); }},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "085"},
@@ -267,8 +267,8 @@ void TTucaBancoCecred::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         takePayee(payee);
 
     static const TextField kTexts[] = {
-        {39, 25, &TTucaTitulo::SeuNumero},
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {39, 25, nullptr, &TTucaTitulo::keepSeuNumero},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
     };
     static const AmountField kAmounts[] = {
         {215, 13, &TTucaTitulo::ValorIOF, "Valor do IOF"},
@@ -294,7 +294,7 @@ void TTucaBancoCecred::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
         t.setNossoNumero(line.at(64, 17));
-        t.setCarteira(line.at(107, 2));
+        t.setCarteira(line.view(107, 2));
         applyReturnOccurrence(t, line, 109);
         const int codigo = line.integer(109, 2, "Código de ocorrência");
         if (codigo == 5 || codigo == 6 || codigo == 7 || codigo == 8 || codigo == 15

@@ -57,7 +57,7 @@ const Row kSegmentoP[] = {
     {60, 1, A},
     {61, 1, A, "Emissão do boleto", [](const R &r) { return r.emissao; }},
     {62, 1, A},
-    {63, 10, A, "Número do documento", [](const R &r) { return r.t().NumeroDocumento; }},
+    {63, 10, A, "Número do documento", [](const R &r) { return r.t().NumeroDocumento(); }},
     {73, 5, A},
     {118, 1, Lit, "1"},
     {119, 8, Lit, "00000000"},
@@ -69,7 +69,7 @@ const Row kSegmentoP[] = {
                                              : date(r.t().Vencimento(), "ddmmyyyy");
      }},
     {151, 15, N, "Valor do desconto", {}, [](const R &r) { return centsOf(r.t().ValorDesconto); }},
-    {196, 25, A, "Identificação do título", [](const R &r) { return r.t().NumeroDocumento; }},
+    {196, 25, A, "Identificação do título", [](const R &r) { return r.t().NumeroDocumento(); }},
     {225, 3, A},
 };
 
@@ -193,5 +193,5 @@ void TTucaBancoCitiBank::prepareTitle240(Cnab240::Record &r)
     }
     r.codigoBaixa = titulo.DataBaixa.isValid() && titulo.DataBaixa > venc ? QStringLiteral("1")
                                                                           : QStringLiteral("2");
-    r.cep = digits(titulo.Sacado.CEP).rightJustified(8, '0');
+    r.cep = digits(titulo.Sacado().CEP).rightJustified(8, '0');
 }

@@ -79,7 +79,7 @@ struct Detalhe400
     QString diasProtesto{};
     int sequencia = 0;
 
-    const TTucaSacado &s() const { return t.Sacado; }
+    const TTucaSacado &s() const { return t.Sacado(); }
 };
 using D = Detalhe400;
 
@@ -100,7 +100,7 @@ const Field<D> kTipoCurto[] = {{1, 1, Lit, "1"}};
 
 const Field<D> kDetalhe400Longo[] = {
     {32, 7, AR, "Convênio", [](const D &d) { return convenioCurto(d.c); }},
-    {39, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {39, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {64, 17, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {81, 4, Lit, "0000"},
     {85, 7, A},
@@ -110,7 +110,7 @@ const Field<D> kDetalhe400Longo[] = {
 
 const Field<D> kDetalhe400Curto[] = {
     {32, 6, AR, "Convênio", [](const D &d) { return convenioCurto(d.c); }},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {63, 11, AR, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {74, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
     {75, 4, Lit, "0000"},
@@ -139,7 +139,7 @@ const Field<D> kDetalhe400Fim[] = {
     {102, 5, A, "Característica", [](const D &d) { return d.caracteristica; }},
     {107, 2, A, "Carteira", [](const D &d) { return d.t.Carteira(); }},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "001"},
@@ -343,8 +343,8 @@ void TTucaBancoCredisis::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     const auto dois = [&where](const QString &v, const QString &what) {
         return zeroPad(v.trimmed(), 2, what, where);
     };
-    const QString i1 = titulo.Instrucao1.trimmed();
-    const QString i2 = dois(titulo.Instrucao2, QStringLiteral("Instrução 2"));
+    const QString i1 = titulo.Instrucao1().trimmed();
+    const QString i2 = dois(titulo.Instrucao2(), QStringLiteral("Instrução 2"));
     const QDate venc = titulo.Vencimento();
     d.diasProtesto = QStringLiteral("  ");
     if (titulo.DataProtesto().isValid() && titulo.DataProtesto() > venc) {
@@ -426,7 +426,7 @@ void TTucaBancoCredisis::lerRetorno400(const Cnab::ReturnFile &aRetorno, const R
         takePayee(payee);
 
     static const TextField kTexts[] = {
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
     };
     static const DateField kDates[] = {
         {111, "ddmmyy", &TTucaTitulo::DataOcorrencia},
@@ -440,7 +440,7 @@ void TTucaBancoCredisis::lerRetorno400(const Cnab::ReturnFile &aRetorno, const R
         if (line.text().isEmpty() || !tipos.contains(line.charAt(1)))
             continue;
         TTucaTitulo &t = novoTitulo();
-        t.SeuNumero = line.at(forma.seuNumeroStart, 25);
+        t.setSeuNumero(line.at(forma.seuNumeroStart, 25));
         readFields(t, line, kTexts, creditos400(), {});
         readFields(t, line, {}, despesas400(), kDates);
         applyReturnOccurrence(t, line, 109);
@@ -453,13 +453,13 @@ void TTucaBancoCredisis::lerRetorno400(const Cnab::ReturnFile &aRetorno, const R
         }
         if (codigo >= 2 && codigo <= 10) {
             // Blanks are motive 00; anything else that is not a number fails the line.
-            t.MotivoRejeicaoComando << line.at(forma.motivoStart, 2);
-            t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(
+            t.MotivoRejeicaoComando() << line.at(forma.motivoStart, 2);
+            t.DescricaoMotivoRejeicaoComando() << CodMotivoRejeicaoToDescricao(
                 tipo, LayoutRules::codeOrZero(line, forma.motivoStart, 2, "Motivo"));
         }
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
-        t.setCarteira(line.at(107, 2));
+        t.setCarteira(line.view(107, 2));
         t.setNossoNumero(line.at(forma.nossoNumeroStart, forma.nossoNumeroWidth));
     }
 }

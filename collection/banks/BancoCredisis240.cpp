@@ -151,7 +151,7 @@ void TTucaBancoCredisis::prepareTitle240(Cnab240::Record &r)
         {"DMI", "03"}, {"DSI", "05"}, {"NP", "12"}, {"RC", "17"}, {"NE", "21"}, {"NF", "23"},
     };
     r.especie = LayoutRules::especieCode(kEspecies, titulo.EspecieDoc);
-    r.cep = zeroPad(digits(titulo.Sacado.CEP), 8, QStringLiteral("CEP do pagador"), where);
+    r.cep = zeroPad(digits(titulo.Sacado().CEP), 8, QStringLiteral("CEP do pagador"), where);
 
     const QDate protesto = titulo.DataProtesto();
     r.diasProtesto =
@@ -191,8 +191,8 @@ void TTucaBancoCredisis::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     file.readTitles(
         [&](const ReturnLine &line) -> TTucaTitulo & {
             TTucaTitulo &t = readSegmentT240(line, segmentoT);
-            if (t.NumeroDocumento.trimmed().isEmpty())
-                t.NumeroDocumento = t.NossoNumero();
+            if (t.NumeroDocumento().trimmed().isEmpty())
+                t.setNumeroDocumento(t.NossoNumero());
             return t;
         },
         [](TTucaTitulo &t, const ReturnLine &line) {

@@ -101,7 +101,7 @@ void TTucaBancoCresol::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     aRemessa << upperAscii(detailRecord(d, where));
     // The first message line has no place in the file; lines 2 to 5 go in a record of their
     // own.
-    if (titulo.Mensagem.size() >= 2)
+    if (titulo.Mensagem().size() >= 2)
         aRemessa << upperAscii(messageRecord(titulo, d.controle, true, d.sequencia + 1));
 }
 

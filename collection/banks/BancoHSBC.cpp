@@ -73,7 +73,7 @@ struct Detalhe
     QString diasProtesto{};
     int sequencia = 0;
 
-    const TTucaSacado &s() const { return t.Sacado; }
+    const TTucaSacado &s() const { return t.Sacado(); }
 };
 using D = Detalhe;
 
@@ -86,7 +86,7 @@ const Field<D> kDetalhe[] = {
     {25, 4, N, "Agência", [](const D &d) { return d.conta.agencia; }},
     {29, 7, N, "Conta", [](const D &d) { return d.conta.conta; }},
     {36, 2, A},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {63, 11, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {74, 6, A, "Data do desconto", [](const D &d) { return d.dataDesconto; }},
     {80, 11, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
@@ -94,7 +94,7 @@ const Field<D> kDetalhe[] = {
     {97, 11, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
     {108, 1, Lit, "1"},
     {109, 2, N, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "399"},
@@ -102,8 +102,8 @@ const Field<D> kDetalhe[] = {
     {148, 2, A, "Espécie do título", [](const D &d) { return d.especie; }},
     {150, 1, Lit, "N"},
     {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
-    {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1.trimmed(); }},
-    {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2.trimmed(); }},
+    {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1().trimmed(); }},
+    {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2().trimmed(); }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data do desconto", [](const D &d) { return d.dataDesconto; }},
     {180, 13, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
@@ -145,7 +145,7 @@ QString multaAbatimento(const TTucaTitulo &t, const QString &ocorrencia, const Q
         && t.ValorAbatimento > Currency())
         return pad(cents(t.ValorAbatimento), 13, "Valor do abatimento");
     const double m = t.PercentualMulta;
-    const QString instrucao = t.Instrucao1.trimmed();
+    const QString instrucao = t.Instrucao1().trimmed();
     if (m <= 0)
         return QString(13, '0');
     const auto percentual = [&] {
@@ -311,7 +311,7 @@ void TTucaBancoHSBC::GerarRegistroTransacao400(const TTucaTitulo &titulo, QStrin
         LayoutRules::remittanceCode(ClassicCnab400::instrucoes(), titulo.OcorrenciaOriginal.Tipo);
     d.especie = LayoutRules::especieCode(kEspecies, titulo.EspecieDoc);
     d.multaAbatimento = multaAbatimento(titulo, d.ocorrencia, where);
-    d.cep = digits(titulo.Sacado.CEP);
+    d.cep = digits(titulo.Sacado().CEP);
     if (titulo.DataProtesto().isValid()) {
         d.diasProtesto =
             zeroPad(QString::number(daysBetween(titulo.Vencimento(), titulo.DataProtesto())), 2,

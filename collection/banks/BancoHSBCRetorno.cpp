@@ -91,7 +91,7 @@ void TTucaBancoHSBC::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     }
 
     static const TextField kTexts[] = {
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
     };
     static const AmountField kAmounts[] = {
         {228, 13, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
@@ -109,13 +109,13 @@ void TTucaBancoHSBC::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         if (!line.text().startsWith('1'))
             continue;
         TTucaTitulo &t = novoTitulo();
-        t.SeuNumero = cnr ? line.at(117, 6) : line.at(38, 25);
+        t.setSeuNumero(cnr ? line.at(117, 6) : line.at(38, 25));
         applyReturnOccurrence(t, line, 109);
         readMotives400(t, line, line.integer(109, 2, "Código de ocorrência"));
         readFields(t, line, kTexts, kAmounts, kDates);
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
-        t.setCarteira(line.at(108, 1));
+        t.setCarteira(line.view(108, 1));
         t.setNossoNumero(cnr ? line.at(63, 13) : line.at(127, 11));
         if (cnr && toLongOr(line.at(83, 6), 0) != 0)
             t.DataCredito = line.date(83, "ddmmyy");

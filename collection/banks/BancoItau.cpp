@@ -150,13 +150,13 @@ struct Detalhe
     QString localPagamento{};
     int sequencia = 0;
 
-    const TTucaSacado &p() const { return t.Sacado; }
-    const TTucaSacadoAvalista &a() const { return t.Sacado.SacadoAvalista; }
+    const TTucaSacado &p() const { return t.Sacado(); }
+    const TTucaSacadoAvalista &a() const { return t.Sacado().SacadoAvalista(); }
     QString aceite() const
     {
         return t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
     }
-    QString mensagem(int i) const { return i < t.Mensagem.size() ? t.Mensagem.at(i) : QString(); }
+    QString mensagem(int i) const { return i < t.Mensagem().size() ? t.Mensagem().at(i) : QString(); }
 };
 using D = Detalhe;
 
@@ -171,14 +171,14 @@ const Field<D> kRegistro1[] = {
     {29, 1, A, "Dígito da conta", [](const D &d) { return d.c.ContaDigito; }},
     {30, 4, A},
     {34, 4, Lit, "0000"},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {63, 8, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {71, 13, N},
     {84, 3, AR, "Carteira", [](const D &d) { return d.t.Carteira(); }},
     {87, 21, A},
     {108, 1, Lit, "I"},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.instrucao; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, N, "Banco", {}, [](const D &d) -> int64_t { return d.banco; }},
@@ -186,8 +186,8 @@ const Field<D> kRegistro1[] = {
     {148, 2, N, "Espécie do título", [](const D &d) { return d.especie; }},
     {150, 1, A, "Aceite", [](const D &d) { return d.aceite(); }},
     {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
-    {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1.trimmed(); }},
-    {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2.trimmed(); }},
+    {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1().trimmed(); }},
+    {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2().trimmed(); }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data do desconto",
      [](const D &d) {
@@ -263,7 +263,7 @@ const Field<D> kRegistro61[] = {
     {27, 1, Lit, "0"},
     {28, 4, Lit, "R$"},
     {32, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
-    {45, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {45, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {55, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {61, 2, N, "Espécie do título", [](const D &d) { return d.especie; }},
     {63, 1, A, "Aceite", [](const D &d) { return d.aceite(); }},
@@ -339,7 +339,7 @@ QString TTucaBancoItau::MontarCodigoBarras(const TTucaTitulo &titulo)
     if (carteiraComSeuNumero(carteira.trimmed())) {
         // Carteira, nosso número, the document number (7), the client code (5), the
         // modulo-10 digit of those 23 digits and a zero: the bank refuses the ordinary field.
-        const QString documento = digits(titulo.NumeroDocumento);
+        const QString documento = digits(titulo.NumeroDocumento());
         if (documento.isEmpty()) {
             throw Error(QStringLiteral("O código de barras da carteira %1 do Itaú leva o número "
                                        "do documento: informe-o no %2.")
@@ -407,13 +407,13 @@ void TTucaBancoItau::GerarRegistroTransacao400(const TTucaTitulo &titulo, QStrin
     };
     if (carteiraDireta(titulo.Carteira().trimmed())) {
         add(kRegistro61);
-        if (!titulo.Mensagem.isEmpty())
+        if (!titulo.Mensagem().isEmpty())
             add(kRegistro62);
     } else {
         add(kRegistro1);
         if (titulo.PercentualMulta > 0)
             add(kRegistro2);
-        if (!titulo.Sacado.SacadoAvalista.Email.isEmpty())
+        if (!titulo.Sacado().SacadoAvalista().Email.isEmpty())
             add(kRegistro5);
     }
     aRemessa << records;
@@ -445,8 +445,8 @@ void TTucaBancoItau::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         takePayee(payee);
 
     static const TextField kTexts[] = {
-        {38, 25, &TTucaTitulo::SeuNumero},
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {38, 25, nullptr, &TTucaTitulo::keepSeuNumero},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
         {393, 2, &TTucaTitulo::CodigoLiquidacao},
     };
     static const AmountField kAmounts[] = {
@@ -470,7 +470,7 @@ void TTucaBancoItau::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             continue;
         TTucaTitulo &t = novoTitulo();
         readFields(t, line, kTexts, kAmounts, kDates);
-        t.setCarteira(line.at(83, 3));
+        t.setCarteira(line.view(83, 3));
         applyReturnOccurrence(t, line, 109);
         t.EspecieDoc = especieDoRetorno(line.at(174, 2));
         t.setVencimento(line.date(147, "ddmmyy"));
@@ -484,8 +484,8 @@ void TTucaBancoItau::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             const int n = toIntOr(code, 0);
             if (n == 0)
                 return;
-            t.MotivoRejeicaoComando << code;
-            t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(tipo, n);
+            t.MotivoRejeicaoComando() << code;
+            t.DescricaoMotivoRejeicaoComando() << CodMotivoRejeicaoToDescricao(tipo, n);
         };
         // Payer claims and protest and instruction results carry one four-digit motive.
         if (tipo == toRetornoAlegacaoDoSacado || tipo == toRetornoInstrucaoCancelada

@@ -63,7 +63,7 @@ const Row kSegmentoP[] = {
     {49, 1, A, "Dígito do nosso número", [](const R &r) { return r.digitoNossoNumero; }},
     {50, 8, A},
     {58, 5, Lit, "00000"},
-    {63, 10, A, "Número do documento", [](const R &r) { return r.t().NumeroDocumento; }},
+    {63, 10, A, "Número do documento", [](const R &r) { return r.t().NumeroDocumento(); }},
     {73, 5, A},
     {106, 1, Lit, "0"},
     {118, 1, Lit, "0"},

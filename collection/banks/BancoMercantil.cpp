@@ -60,7 +60,7 @@ struct Detalhe
     QString comando{};
     int sequencia = 0;
 
-    const TTucaSacado &p() const { return t.Sacado; }
+    const TTucaSacado &p() const { return t.Sacado(); }
 };
 using D = Detalhe;
 
@@ -74,14 +74,14 @@ const Field<D> kDetalhe[] = {
      [](const D &d) { return date(d.t.Vencimento().addDays(1), "ddmmyy"); }},
     {24, 5, A},
     {29, 9, N, "Código do beneficiário", [](const D &d) { return d.codigo; }},
-    {38, 25, N, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {38, 25, N, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {63, 15, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {78, 5, A},
     {83, 15, N, "CNPJ/CPF do beneficiário", [](const D &d) { return digits(d.c.CNPJCPF()); }},
     {98, 10, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {108, 1, Lit, "1"},
     {109, 2, N, "Ocorrência", [](const D &d) { return d.comando; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, N, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "389"},
@@ -92,8 +92,8 @@ const Field<D> kDetalhe[] = {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("S") : QStringLiteral("N");
      }},
     {151, 6, N, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
-    {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1.trimmed(); }},
-    {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2.trimmed(); }},
+    {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1().trimmed(); }},
+    {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2().trimmed(); }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, N, "Data do desconto", [](const D &d) { return date(d.t.DataDesconto, "ddmmyy"); }},
     {180, 13, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},

@@ -52,7 +52,7 @@ struct Detalhe
     QString diasProtesto{};
     int sequencia = 0;
 
-    const TTucaSacado &s() const { return t.Sacado; }
+    const TTucaSacado &s() const { return t.Sacado(); }
 };
 using D = Detalhe;
 
@@ -67,7 +67,7 @@ const Field<D> kDetalhe[] = {
     {31, 1, N, "Dígito da conta", [](const D &d) { return d.digitoConta; }},
     {32, 2, N, "Multa", [](const D &d) { return d.multa; }},
     {34, 4, A},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {63, 7, N, "Nosso número", [](const D &d) { return d.t.NossoNumero(); }},
     {70, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
     {71, 10, Lit, "0000000000"},
@@ -76,7 +76,7 @@ const Field<D> kDetalhe[] = {
     {100, 8, A},
     {108, 1, A, "Código da carteira", [](const D &d) { return d.carteira; }},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 7, Lit, "0000000"},
@@ -106,7 +106,7 @@ const Field<D> kDetalhe[] = {
     {335, 15, AT, "Cidade do sacado", [](const D &d) { return d.s().Cidade; }},
     {350, 2, A, "UF do sacado", [](const D &d) { return d.s().UF; }},
     {352, 40, AT, "Mensagem",
-     [](const D &d) { return d.t.Mensagem.isEmpty() ? QString() : d.t.Mensagem.first(); }},
+     [](const D &d) { return d.t.Mensagem().isEmpty() ? QString() : d.t.Mensagem().first(); }},
     {392, 2, A, "Dias para protesto", [](const D &d) { return d.diasProtesto; }},
     {394, 1, Lit, "0"},
     {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
@@ -233,8 +233,8 @@ void TTucaBancoNordeste::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     } else if (d.ocorrencia == QLatin1String("31")) {
         d.instrucao = QStringLiteral("9999");
     } else {
-        d.instrucao = two(titulo.Instrucao1.trimmed(), QStringLiteral("Instrução 1"))
-                      + two(titulo.Instrucao2.trimmed(), QStringLiteral("Instrução 2"));
+        d.instrucao = two(titulo.Instrucao1().trimmed(), QStringLiteral("Instrução 1"))
+                      + two(titulo.Instrucao2().trimmed(), QStringLiteral("Instrução 2"));
     }
     // "99" tells the bank that the title is not to be protested.
     d.diasProtesto = titulo.DiasDeProtesto() > 0
@@ -285,8 +285,8 @@ void TTucaBancoNordeste::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     }
 
     static const TextField kTexts[] = {
-        {38, 25, &TTucaTitulo::SeuNumero},
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {38, 25, nullptr, &TTucaTitulo::keepSeuNumero},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
     };
 
     for (int n = 2; n < aRetorno.size(); ++n) {
@@ -301,7 +301,7 @@ void TTucaBancoNordeste::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             if (liquidado && coluna >= 296 && coluna <= 301)
                 continue;
             if (line.charAt(coluna) == '1')
-                t.DescricaoMotivoRejeicaoComando << MotivoRejeicaoColuna(coluna);
+                t.DescricaoMotivoRejeicaoComando() << MotivoRejeicaoColuna(coluna);
         }
         // Every amount but the other credits.
         readFields(t, line, kTexts, despesasECreditos400().first(7), {});
@@ -311,7 +311,7 @@ void TTucaBancoNordeste::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
         t.setNossoNumero(line.at(63, 7));
-        t.setCarteira(line.at(108, 1));
+        t.setCarteira(line.view(108, 1));
         if (liquidado && line.integerOr(296, 6, 0) != 0)
             t.DataCredito = line.date(296, "ddmmyy");
     }

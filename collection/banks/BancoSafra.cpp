@@ -48,7 +48,7 @@ struct Detalhe
     int numeroRemessa = 0;
     int sequencia = 0;
 
-    const TTucaSacado &s() const { return t.Sacado; }
+    const TTucaSacado &s() const { return t.Sacado(); }
 };
 using D = Detalhe;
 
@@ -73,7 +73,7 @@ const Field<D> kDetalhe[] = {
     {106, 2, N, "Instrução 3", [](const D &d) { return QString::number(d.instrucao3); }},
     {108, 1, A, "Carteira", [](const D &d) { return d.t.Carteira(); }},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {111, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "422"},
@@ -84,9 +84,9 @@ const Field<D> kDetalhe[] = {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
      }},
     {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
-    {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1.trimmed(); }},
+    {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1().trimmed(); }},
     {159, 2, N, "Instrução 2",
-     [](const D &d) { return d.instrucao3 > 0 ? QStringLiteral("10") : d.t.Instrucao2.trimmed(); }},
+     [](const D &d) { return d.instrucao3 > 0 ? QStringLiteral("10") : d.t.Instrucao2().trimmed(); }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data limite do desconto",
      [](const D &d) { return date(d.t.DataDesconto, "ddmmyy"); }},
@@ -213,7 +213,7 @@ void TTucaBancoSafra::GerarRegistroTransacao400(const TTucaTitulo &titulo, QStri
     d.nossoNumero = titulo.NossoNumero() == QLatin1String("000000000")
                         ? QStringLiteral("000000000")
                         : nossoNumeroBanco(titulo) + CalcularDigitoVerificador(titulo);
-    const QString instrucao3 = titulo.Instrucao3.trimmed();
+    const QString instrucao3 = titulo.Instrucao3().trimmed();
     d.instrucao3 = instrucao3.isEmpty()
                        ? 0
                        : int(LayoutRules::requireNumber(instrucao3, QStringLiteral("A instrução 3"),
@@ -224,8 +224,8 @@ void TTucaBancoSafra::GerarRegistroTransacao400(const TTucaTitulo &titulo, QStri
     // A registration whose instructions ask for a fine (16) sends the fine where the rebate
     // would go.
     const bool multa = d.ocorrencia == QLatin1String("01") && titulo.PercentualMulta > 0
-                       && (titulo.Instrucao1.left(2) == QLatin1String("16")
-                           || titulo.Instrucao2.left(2) == QLatin1String("16"));
+                       && (titulo.Instrucao1().left(2) == QLatin1String("16")
+                           || titulo.Instrucao2().left(2) == QLatin1String("16"));
     d.abatimentoOuMulta =
         multa ? date(titulo.DataMulta, "ddmmyy")
                     + zeroPad(LayoutRules::hundredths(titulo.PercentualMulta), 4,
@@ -283,7 +283,7 @@ void TTucaBancoSafra::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     }
 
     static const TextField kTexts[] = {
-        {117, 10, &TTucaTitulo::SeuNumero},
+        {117, 10, nullptr, &TTucaTitulo::keepSeuNumero},
         {174, 2, &TTucaTitulo::EspecieDoc},
     };
     static const DateField kDates[] = {
@@ -297,12 +297,12 @@ void TTucaBancoSafra::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         TTucaTitulo &t = novoTitulo();
         t.setNossoNumero(line.at(63, 8));
         applyReturnOccurrence(t, line, 109);
-        t.setCarteira(line.at(108, 1));
+        t.setCarteira(line.view(108, 1));
         readFields(t, line, kTexts, despesasECreditos400(), kDates);
         if (line.integer(109, 2, "Código de ocorrência") == 3) {
             const int motivo = LayoutRules::codeOrZero(line, 105, 3, "Motivo da rejeição");
-            t.MotivoRejeicaoComando << line.at(105, 3);
-            t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(
+            t.MotivoRejeicaoComando() << line.at(105, 3);
+            t.DescricaoMotivoRejeicaoComando() << CodMotivoRejeicaoToDescricao(
                 TTucaTipoOcorrencia::toRetornoRegistroRecusado, motivo);
         }
         if (line.view(147, 2) != QLatin1String("00"))

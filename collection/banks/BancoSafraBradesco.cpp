@@ -212,7 +212,7 @@ struct Detalhe
     int numeroRemessa = 0;
     int sequencia = 0;
 
-    const TTucaSacado &s() const { return t.Sacado; }
+    const TTucaSacado &s() const { return t.Sacado(); }
 };
 using D = Detalhe;
 
@@ -231,7 +231,7 @@ const Field<D> kDetalhe[] = {
     {106, 2, N, "Dias para protesto", [](const D &d) { return d.diasProtesto; }},
     {108, 1, A, "Tipo de carteira", [](const D &d) { return d.caracteristica; }},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {111, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "237"},
@@ -242,8 +242,8 @@ const Field<D> kDetalhe[] = {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
      }},
     {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
-    {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1.trimmed(); }},
-    {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2.trimmed(); }},
+    {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1().trimmed(); }},
+    {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2().trimmed(); }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data limite do desconto", [](const D &d) { return d.dataDesconto; }},
     {180, 13, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
@@ -322,7 +322,7 @@ void TTucaBancoSafraBradesco::GerarRegistroTransacao400(const TTucaTitulo &titul
 
     // Protest days go with the second instruction "10" only.
     const QDate venc = titulo.Vencimento();
-    d.diasProtesto = titulo.Instrucao2.trimmed() == QLatin1String("10")
+    d.diasProtesto = titulo.Instrucao2().trimmed() == QLatin1String("10")
                              && titulo.DataProtesto().isValid() && titulo.DataProtesto() > venc
                          ? QString::number(daysBetween(venc, titulo.DataProtesto()))
                          : QString();
@@ -412,8 +412,8 @@ void TTucaBancoSafraBradesco::readMotives400(TTucaTitulo &titulo, const ReturnLi
 {
     const int motivo = LayoutRules::codeOrZero(line, 105, 3, "Motivo da rejeição");
     if (motivo > 0) {
-        titulo.MotivoRejeicaoComando << line.at(105, 3);
-        titulo.DescricaoMotivoRejeicaoComando
+        titulo.MotivoRejeicaoComando() << line.at(105, 3);
+        titulo.DescricaoMotivoRejeicaoComando()
             << CodMotivoRejeicaoToDescricao(titulo.OcorrenciaOriginal.Tipo, motivo);
     }
 }

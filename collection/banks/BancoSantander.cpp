@@ -103,7 +103,7 @@ struct Detalhe400
     QString mensagem{};
     int sequencia = 0;
 
-    const TTucaSacado &p() const { return t.Sacado; }
+    const TTucaSacado &p() const { return t.Sacado(); }
     QString seq() const { return QString::number(sequencia); }
 };
 using D = Detalhe400;
@@ -128,7 +128,7 @@ const Field<D> kDetalhe400[] = {
     {4, 14, N, "CNPJ/CPF do beneficiário", [](const D &d) { return digits(d.c.CNPJCPF()); }},
     {18, 20, NR, "Código de transmissão",
      [](const D &d) { return d.c.CodigoTransmissao.trimmed(); }},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {63, 7, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {70, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
     {71, 6, A, "Data limite do abatimento",
@@ -149,7 +149,7 @@ const Field<D> kDetalhe400[] = {
      }},
     {108, 1, A, "Carteira", [](const D &d) { return d.carteira; }},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "033"},
@@ -307,8 +307,8 @@ void TTucaBancoSantander::GerarRegistroTransacao400(const TTucaTitulo &titulo,
 
     // A protest asks for instruction 06 in the first free instruction, on this record only:
     // the title keeps its instructions as written.
-    d.instrucao1 = titulo.Instrucao1.trimmed();
-    d.instrucao2 = titulo.Instrucao2.trimmed();
+    d.instrucao1 = titulo.Instrucao1().trimmed();
+    d.instrucao2 = titulo.Instrucao2().trimmed();
     const QDate venc = titulo.Vencimento();
     if (titulo.DataProtesto().isValid() && titulo.DataProtesto() > venc) {
         d.diasProtesto = QString::number(daysBetween(venc, titulo.DataProtesto()));
@@ -325,7 +325,7 @@ void TTucaBancoSantander::GerarRegistroTransacao400(const TTucaTitulo &titulo,
 
     d.sequencia = int(aRemessa.size()) + 1;
     QStringList records{buildRecord<D>(kDetalhe400, d, 400, where)};
-    for (const QString &linha : titulo.Mensagem) {
+    for (const QString &linha : titulo.Mensagem()) {
         ++d.sequencia;
         d.mensagem = linha;
         records << buildRecord<D>(kMensagem400, d, 400, where);
@@ -370,8 +370,8 @@ void TTucaBancoSantander::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         takePayee(payee);
 
     static const TextField kTexts[] = {
-        {38, 25, &TTucaTitulo::SeuNumero},
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {38, 25, nullptr, &TTucaTitulo::keepSeuNumero},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
     };
     static const AmountField kAmounts[] = {
         {176, 13, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
@@ -394,7 +394,7 @@ void TTucaBancoSantander::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         TTucaTitulo &t = novoTitulo();
         readFields(t, line, kTexts, kAmounts, kDates);
         t.setNossoNumero(line.at(63, 7));
-        t.setCarteira(line.at(108, 1));
+        t.setCarteira(line.view(108, 1));
         applyReturnOccurrence(t, line, 109);
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
@@ -404,15 +404,15 @@ void TTucaBancoSantander::LerRetorno400(const Cnab::ReturnFile &aRetorno)
                            + line.cents(267, 13, "Outros acréscimos");
         t.Aceite = line.view(294, 1) == QLatin1String("N") ? TTucaAceiteTitulo::atNao
                                                          : TTucaAceiteTitulo::atSim;
-        t.Sacado.NomeSacado = line.at(302, 36);
+        t.Sacado().NomeSacado = line.at(302, 36);
 
         if (line.integerOr(135, 2, 0) > 0) {
             for (int start : {137, 140, 143}) {
                 const QString motivo = line.at(start, 3);
                 if (motivo.trimmed().isEmpty())
                     continue;
-                t.MotivoRejeicaoComando << motivo;
-                t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(
+                t.MotivoRejeicaoComando() << motivo;
+                t.DescricaoMotivoRejeicaoComando() << CodMotivoRejeicaoToDescricao(
                     t.OcorrenciaOriginal.Tipo, toIntOr(motivo, 0));
             }
         }

@@ -199,8 +199,8 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
 
     // Protest and write-off codes are worked out for this file only; the title keeps the
     // instructions the caller wrote.
-    const QString instrucao1 = titulo.Instrucao1.trimmed();
-    const QString instrucao2 = titulo.Instrucao2.trimmed();
+    const QString instrucao1 = titulo.Instrucao1().trimmed();
+    const QString instrucao2 = titulo.Instrucao2().trimmed();
     if (titulo.DataProtesto().isValid() && titulo.DiasDeProtesto() > 0) {
         static const QStringList kProtestos{"0", "1", "2", "3", "9"};
         if (kProtestos.contains(instrucao1))
@@ -229,9 +229,9 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
     r.diasBaixa = titulo.DataBaixa.isValid()
                       ? decimalText(daysBetween(titulo.DataBaixa, titulo.Vencimento()))
                       : QStringLiteral("00");
-    r.cep = zeroPad(digits(titulo.Sacado.CEP), 8, QStringLiteral("CEP do pagador"), where);
-    if (titulo.Mensagem.size() > 2)
-        r.mensagens = titulo.Mensagem.mid(2);
+    r.cep = zeroPad(digits(titulo.Sacado().CEP), 8, QStringLiteral("CEP do pagador"), where);
+    if (titulo.Mensagem().size() > 2)
+        r.mensagens = titulo.Mensagem().mid(2);
 }
 
 void TTucaBancoSantander::LerRetorno240(const Cnab::ReturnFile &aRetorno)
@@ -270,8 +270,8 @@ void TTucaBancoSantander::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     const NossoNumSizeDuring size(*this, 13);
 
     static const TextField kTextsT[] = {
-        {55, 15, &TTucaTitulo::NumeroDocumento},
-        {101, 25, &TTucaTitulo::SeuNumero},
+        {55, 15, nullptr, &TTucaTitulo::keepNumeroDocumento},
+        {101, 25, nullptr, &TTucaTitulo::keepSeuNumero},
     };
     static const AmountField kAmountsT[] = {
         {194, 15, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
@@ -286,31 +286,30 @@ void TTucaBancoSantander::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             titulo = &t;
             readFields(t, line, kTextsT, kAmountsT, {});
             t.setNossoNumero(line.at(41, 13));
-            t.setCarteira(line.at(54, 1));
+            t.setCarteira(line.view(54, 1));
             t.setVencimento(line.date(70, "ddmmyyyy"));
             t.setValorDocumento(line.cents(78, 15, "Valor do título"));
             if (line.view(128, 1) == QLatin1String("1")) {
-                t.Sacado.Pessoa = TTucaPessoa::pFisica;
-                t.Sacado.CNPJCPF = line.at(133, 11).trimmed();
+                t.Sacado().Pessoa = TTucaPessoa::pFisica;
+                t.Sacado().CNPJCPF = line.at(133, 11).trimmed();
             } else {
-                t.Sacado.Pessoa = TTucaPessoa::pJuridica;
-                t.Sacado.CNPJCPF = line.at(129, 15).trimmed();
+                t.Sacado().Pessoa = TTucaPessoa::pJuridica;
+                t.Sacado().CNPJCPF = line.at(129, 15).trimmed();
             }
-            t.Sacado.NomeSacado = line.at(144, 40).trimmed();
+            t.Sacado().NomeSacado = line.at(144, 40).trimmed();
 
             const int code = line.integer(16, 2, "Código de ocorrência");
             bool comMotivos = false;
             t.OcorrenciaOriginal.Tipo = ocorrenciaRetorno240(code, &comMotivos);
-            t.OcorrenciaOriginal.setCodeRead(line.at(16, 2));
+            t.OcorrenciaOriginal.keepCodeRead(line.view(16, 2));
             if (!comMotivos)
                 continue;
             for (int i = 0; i < 5; ++i) {
                 const int m = line.integerOr(209 + 2 * i, 2, 0);
                 if (m <= 0)
                     continue;
-                t.MotivoRejeicaoComando << line.at(209 + 2 * i, 2);
-                t.DescricaoMotivoRejeicaoComando
-                    << CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, m);
+                t.keepMotivo(code2(line.view(209 + 2 * i, 2)),
+                             CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, m));
             }
         } else if (segmento == 'U' && titulo) {
             // The face value stays the title's own; what was paid goes to ValorPago.

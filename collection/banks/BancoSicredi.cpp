@@ -69,8 +69,8 @@ struct Detalhe400
     int informativo = 0; // first informative line of a 5E record
     int sequencia = 0;
 
-    const TTucaSacado &p() const { return t.Sacado; }
-    const TTucaSacadoAvalista &a() const { return t.Sacado.SacadoAvalista; }
+    const TTucaSacado &p() const { return t.Sacado(); }
+    const TTucaSacadoAvalista &a() const { return t.Sacado().SacadoAvalista(); }
     QString tipo() const { return tipoA ? QStringLiteral("A") : QStringLiteral("C"); }
     // A field that only a type "A" record fills.
     QString soA(const QString &value) const { return tipoA ? value : QString(); }
@@ -87,7 +87,7 @@ struct Detalhe400
     QString linha(int k) const
     {
         const int i = informativo + k;
-        return i < t.Informativo.size() ? t.Informativo.at(i) : QString();
+        return i < t.Informativo().size() ? t.Informativo().at(i) : QString();
     }
     QString seq() const { return QString::number(sequencia); }
 };
@@ -162,7 +162,7 @@ constexpr Field<D> kRegistro1[] = {
      [](const D &d) { return QString::number(roundHalfEven(d.t.PercentualMulta * 100.0)); }},
     {97, 12, A},
     {109, 2, A, "Instrução", [](const D &d) { return d.instrucao; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 9, A},
@@ -231,7 +231,7 @@ const Field<D> kRegistro5E[] = {
     {3, 5, N, "Código do beneficiário", [](const D &d) { return d.c.CodigoCedente; }},
     {8, 10, A, "Identificação do título",
      [](const D &d) {
-         return d.tipoA ? d.t.NumeroDocumento : d.nossoNumero.rightJustified(10, '0');
+         return d.tipoA ? d.t.NumeroDocumento() : d.nossoNumero.rightJustified(10, '0');
      }},
     {18, 1, A},
     {19, 1, A, "Tipo",
@@ -252,7 +252,7 @@ const Field<D> kRegistro5E[] = {
 const Field<D> kRegistro6[] = {
     {1, 1, Lit, "6"},
     {2, 15, AR, "Nosso número", [](const D &d) { return d.nossoNumero; }},
-    {17, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {17, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {27, 5, Lit, "00000"},
     {32, 14, N, "CNPJ/CPF do sacador/avalista", [](const D &d) { return digits(d.a().CNPJCPF); }},
     {46, 41, AT, "Sacador/avalista", [](const D &d) { return removeAccents(d.a().NomeAvalista); }},
@@ -434,12 +434,12 @@ void TTucaBancoSicredi::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     };
     add(d.tipoA ? std::span<const Field<D>>(kRegistro1A) : std::span<const Field<D>>(kRegistro1C));
     // Up to eight informative lines, four to a record.
-    const int informativos = int(titulo.Informativo.size());
+    const int informativos = int(titulo.Informativo().size());
     for (int base = 0; base < 8 && base < informativos; base += 4) {
         d.informativo = base;
         add(kRegistro5E);
     }
-    const TTucaSacadoAvalista &a = titulo.Sacado.SacadoAvalista;
+    const TTucaSacadoAvalista &a = titulo.Sacado().SacadoAvalista();
     if (preenchido(a.NomeAvalista) && preenchido(a.CNPJCPF) && preenchido(a.Logradouro)
         && preenchido(a.CEP) && preenchido(a.UF) && preenchido(a.Cidade)) {
         add(kRegistro6);
@@ -489,8 +489,8 @@ void TTucaBancoSicredi::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     const NossoNumSizeDuring size(*this, 9);
 
     static const TextField kTexts[] = {
-        {117, 10, &TTucaTitulo::SeuNumero},
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {117, 10, nullptr, &TTucaTitulo::keepSeuNumero},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
     };
     static const AmountField kAmounts[] = {
         {228, 13, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
@@ -509,7 +509,7 @@ void TTucaBancoSicredi::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         if (!line.text().startsWith('1'))
             continue;
         TTucaTitulo &t = novoTitulo();
-        t.setCarteira(line.at(14, 1));
+        t.setCarteira(line.view(14, 1));
         const bool simples =
             t.Carteira() == QLatin1String("1") || t.Carteira() == QLatin1String("A");
         int motivos = 1;
@@ -531,8 +531,8 @@ void TTucaBancoSicredi::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         // The protest confirmation says whether the protest was accepted.
         if (line.integer(109, 2, "Código de ocorrência") == 19) {
             const QString flag = line.at(295, 1);
-            t.MotivoRejeicaoComando << flag;
-            t.DescricaoMotivoRejeicaoComando << (flag == QLatin1String("A")
+            t.MotivoRejeicaoComando() << flag;
+            t.DescricaoMotivoRejeicaoComando() << (flag == QLatin1String("A")
                                                      ? QStringLiteral("A - Aceito")
                                                      : QStringLiteral("D - Desprezado"));
             continue;
@@ -541,8 +541,8 @@ void TTucaBancoSicredi::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             const QString motivo = line.at(319 + 2 * i, 2);
             if (i > 0 && (motivo == QLatin1String("00") || motivo.trimmed().isEmpty()))
                 continue;
-            t.MotivoRejeicaoComando << motivo;
-            t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(tipo, motivo);
+            t.MotivoRejeicaoComando() << motivo;
+            t.DescricaoMotivoRejeicaoComando() << CodMotivoRejeicaoToDescricao(tipo, motivo);
         }
     }
 }

@@ -59,7 +59,7 @@ const Row kSegmentoP[] = {
          return dataDesconto(r.t().ValorDesconto, r.t().DataDesconto, r.t().Vencimento());
      }},
     {151, 15, N, "Valor do desconto", {}, [](const R &r) { return centsOf(r.t().ValorDesconto); }},
-    {196, 25, A, "Identificação do título", [](const R &r) { return r.t().NumeroDocumento; }},
+    {196, 25, A, "Identificação do título", [](const R &r) { return r.t().NumeroDocumento(); }},
     {224, 1, Lit, "1"},
     {225, 3, Lit, "060"},
 };
@@ -160,7 +160,7 @@ void TTucaBancoSicredi::prepareTitle240(Cnab240::Record &r)
         r.codigoJuros = mora.left(1);
     r.codigoDesconto = TipoDescontoToString(titulo.TipoDesconto);
     r.codigoDesconto2 = TipoDescontoToString(titulo.TipoDesconto2);
-    r.cep = zeroPad(digits(titulo.Sacado.CEP), 8, QStringLiteral("CEP do pagador"), r.where);
+    r.cep = zeroPad(digits(titulo.Sacado().CEP), 8, QStringLiteral("CEP do pagador"), r.where);
 }
 
 void TTucaBancoSicredi::LerRetorno240(const Cnab::ReturnFile &aRetorno)

@@ -32,7 +32,7 @@ struct Detalhe
     QString dataDesconto{};
     int sequencia = 0;
 
-    const TTucaSacado &s() const { return t.Sacado; }
+    const TTucaSacado &s() const { return t.Sacado(); }
 };
 using D = Detalhe;
 
@@ -40,7 +40,7 @@ using D = Detalhe;
 // banks write alike.
 const Field<D> kDetalhe[] = {
     {25, 13, N},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {63, 3, Lit, "136"},
     {66, 2, N},
     {68, 25, A},
@@ -51,7 +51,7 @@ const Field<D> kDetalhe[] = {
     {106, 1, Lit, "0"},
     {107, 2, A},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {111, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 10, N},

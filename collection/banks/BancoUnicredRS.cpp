@@ -21,7 +21,7 @@ struct Detalhe
     QString dataDesconto{};
     int sequencia = 0;
 
-    const TTucaSacado &s() const { return t.Sacado; }
+    const TTucaSacado &s() const { return t.Sacado(); }
 };
 using D = Detalhe;
 
@@ -29,7 +29,7 @@ using D = Detalhe;
 // banks write alike.
 const Field<D> kDetalhe[] = {
     {25, 13, N, "Agência e conta", [](const D &d) { return d.agenciaConta; }},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {63, 3, Lit, "091"},
     {66, 2, Lit, "00"},
     {68, 15, N, "Nosso número",
@@ -41,7 +41,7 @@ const Field<D> kDetalhe[] = {
     {106, 1, Lit, "0"},
     {107, 2, A},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 11, N},
@@ -112,7 +112,7 @@ void TTucaBancoUnicredRS::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     aRemessa << upperAscii(
         buildRecordParts<D>({kControleUnicred400<D>, kDetalhe, kPagadorUnicred400<D>}, d,
                             400, where));
-    if (titulo.Mensagem.size() >= 2) {
+    if (titulo.Mensagem().size() >= 2) {
         // The message record names the title by its own number, also when the detail sends
         // zeros for the bank to number it.
         TitleControl controle = d.controle;

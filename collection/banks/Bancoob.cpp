@@ -52,11 +52,11 @@ struct Detalhe400
     QString ocorrencia{};
     int sequencia = 0;
 
-    const TTucaSacado &s() const { return t.Sacado; }
+    const TTucaSacado &s() const { return t.Sacado(); }
     QString mensagem() const
     {
         QString texto;
-        for (const QString &linha : t.Mensagem)
+        for (const QString &linha : t.Mensagem())
             texto += linha.trimmed();
         return texto.left(40).trimmed();
     }
@@ -89,7 +89,7 @@ const Field<D> kDetalhe400[] = {
     {23, 8, N, "Conta", [](const D &d) { return numberField(d.c.Conta(), 8, "Conta", d.where); }},
     {31, 1, AR, "Dígito da conta", [](const D &d) { return d.c.ContaDigito; }},
     {32, 6, Lit, "000000"},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero.trimmed(); }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero().trimmed(); }},
     {63, 12, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {75, 2, N, "Parcela", [](const D &d) { return parcela(d.t); }},
     {77, 2, Lit, "00"},
@@ -107,7 +107,7 @@ const Field<D> kDetalhe400[] = {
      }},
     {107, 2, N, "Modalidade", [](const D &d) { return d.c.Modalidade.trimmed(); }},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento.trimmed(); }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento().trimmed(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "756"},
@@ -119,8 +119,8 @@ const Field<D> kDetalhe400[] = {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("1") : QStringLiteral("0");
      }},
     {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
-    {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1.trimmed(); }},
-    {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2.trimmed(); }},
+    {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1().trimmed(); }},
+    {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2().trimmed(); }},
     {161, 6, N, "Taxa de juros de mora",
      [](const D &d) { return QString::number(scaledHalfEven(d.t.ValorMoraJuros, 4)); }},
     {167, 6, N, "Percentual de multa",
@@ -275,8 +275,8 @@ void TTucaBancoob::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     }
 
     static const TextField kTexts[] = {
-        {38, 25, &TTucaTitulo::SeuNumero},
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {38, 25, nullptr, &TTucaTitulo::keepSeuNumero},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
     };
     static const DateField kDates[] = {
         {111, "ddmmyy", &TTucaTitulo::DataOcorrencia},
@@ -295,6 +295,6 @@ void TTucaBancoob::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
         // The nosso número with its digit, zero-filled: the number is before the digit.
         t.setNossoNumero(line.at(63, 11).right(TamanhoMaximoNossoNum));
-        t.setCarteira(line.at(86, 3));
+        t.setCarteira(line.view(86, 3));
     }
 }

@@ -164,7 +164,7 @@ void TTucaBancoob::prepareTitle240(Cnab240::Record &r)
     r.codigoProtesto = titulo.DataProtesto().isValid() ? QStringLiteral("1") : QStringLiteral("3");
     r.diasProtesto = QString::number(titulo.DiasDeProtesto());
     // Segment S carries the message as one text in five pieces of 40, its line breaks left out.
-    QString texto = titulo.Mensagem.join(QString());
+    QString texto = titulo.Mensagem().join(QString());
     texto.remove('\r');
     texto.remove('\n');
     for (int i = 0; i < 5; ++i)

@@ -68,7 +68,7 @@ struct Detalhe
     QString diasProtesto{};
     int sequencia = 0;
 
-    const TTucaSacado &p() const { return t.Sacado; }
+    const TTucaSacado &p() const { return t.Sacado(); }
     // An amount that is sent only when there is one: blanks otherwise.
     static QString seHouver(Currency v, int width)
     {
@@ -85,11 +85,11 @@ const Field<D> kDetalhe[] = {
     {63, 8, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {71, 2, N, "NC do nosso número", [](const D &d) { return d.nc; }},
     {73, 32, AT, "Mensagem",
-     [](const D &d) { return d.t.Mensagem.isEmpty() ? QString() : d.t.Mensagem.first(); }},
+     [](const D &d) { return d.t.Mensagem().isEmpty() ? QString() : d.t.Mensagem().first(); }},
     {105, 3, A},
     {108, 1, A, "Carteira", [](const D &d) { return carteira400(d.t.CaracTitulo); }},
     {109, 2, N, "Ocorrência", [](const D &d) { return d.comando; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, N, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "041"},
@@ -281,12 +281,12 @@ void TTucaBanrisul::GerarRegistroTransacao400(const TTucaTitulo &titulo, QString
     const QDate venc = titulo.Vencimento();
     const QDate protesto = titulo.DataProtesto();
     const bool protestar = protesto.isValid() && protesto > venc;
-    const QString instrucao1 = titulo.Instrucao1.trimmed();
+    const QString instrucao1 = titulo.Instrucao1().trimmed();
     if (!protestar)
         d.instrucao1 = QStringLiteral("23");
     else
         d.instrucao1 = instrucao1.isEmpty() ? QStringLiteral("09") : instrucao1;
-    d.instrucao2 = titulo.Instrucao2.trimmed();
+    d.instrucao2 = titulo.Instrucao2().trimmed();
     if (titulo.PercentualMulta > 0 && d.instrucao2.isEmpty())
         d.instrucao2 = QStringLiteral("18");
     d.codigoMora = titulo.CodigoMora().trimmed();
@@ -369,8 +369,8 @@ void TTucaBanrisul::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         TTucaTitulo &t = novoTitulo();
         readFields(t, line, {}, kAmounts, kDates);
         t.setNossoNumero(line.at(63, 8));
-        t.NumeroDocumento = line.at(117, 10);
-        t.SeuNumero = t.NumeroDocumento;
+        t.setNumeroDocumento(line.at(117, 10));
+        t.setSeuNumero(t.NumeroDocumento());
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
         t.setVencimento(line.date(147, "ddmmyy"));
         applyReturnOccurrence(t, line, 109);
@@ -381,8 +381,8 @@ void TTucaBanrisul::LerRetorno400(const Cnab::ReturnFile &aRetorno)
                 const QString motivo = line.at(383 + 2 * i, 2);
                 if (motivo == QLatin1String("  "))
                     continue;
-                t.MotivoRejeicaoComando << motivo;
-                t.DescricaoMotivoRejeicaoComando
+                t.MotivoRejeicaoComando() << motivo;
+                t.DescricaoMotivoRejeicaoComando()
                     << CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo.trimmed());
             }
         }

@@ -53,7 +53,7 @@ const Row kSegmentoP[] = {
     {142, 1, N, "Código do desconto", [](const R &r) { return r.codigoDesconto; }},
     {143, 8, N, "Data do desconto", [](const R &r) { return r.dataDesconto; }},
     {151, 15, N, "Valor do desconto", [](const R &r) { return r.valorDesconto; }},
-    {196, 15, A, "Número do documento", [](const R &r) { return r.t().NumeroDocumento; }},
+    {196, 15, A, "Número do documento", [](const R &r) { return r.t().NumeroDocumento(); }},
     {211, 10, A},
     {221, 1, N, "Código de protesto", [](const R &r) { return r.codigoProtesto; }},
     {225, 3, AR, "Dias para baixa/devolução", [](const R &r) { return r.diasBaixa; }},
@@ -131,11 +131,11 @@ void TTucaBanrisul::prepareTitle240(Cnab240::Record &r)
 
     // The write-off instruction sent; the title keeps what it holds.
     const QDate baixa = titulo.DataBaixa;
-    if (titulo.Instrucao1.isEmpty()) {
+    if (titulo.Instrucao1().isEmpty()) {
         r.codigoBaixa = baixa.isValid() && baixa > venc ? QStringLiteral("1") : QString();
-    } else if (titulo.Instrucao1 == QLatin1String("0") || titulo.Instrucao1 == QLatin1String("1")
-               || titulo.Instrucao1 == QLatin1String("2")) {
-        r.codigoBaixa = titulo.Instrucao1;
+    } else if (titulo.Instrucao1() == QLatin1String("0") || titulo.Instrucao1() == QLatin1String("1")
+               || titulo.Instrucao1() == QLatin1String("2")) {
+        r.codigoBaixa = titulo.Instrucao1();
     } else {
         throw Error(QStringLiteral("Código de Baixa/Devolução informado incorretamente!"));
     }

@@ -40,7 +40,7 @@ const Field<D> kDetalhe[] = {
     {25, 5, N, "Agência", [](const D &d) { return d.controle.agencia; }},
     {30, 7, N, "Conta", [](const D &d) { return d.controle.conta; }},
     {37, 1, A, "Dígito da conta", [](const D &d) { return d.controle.contaDigito; }},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {63, 3, N, "Banco da câmara", [](const D &d) { return d.livre(3); }},
     {66, 1, A, "Código da multa",
      [](const D &d) {
@@ -60,7 +60,7 @@ const Field<D> kDetalhe[] = {
     {106, 1, Lit, "2"},
     {107, 2, A},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 8, N, "Agência cobradora", [](const D &d) { return d.livre(8); }},
@@ -84,7 +84,7 @@ const Field<D> kDetalhe[] = {
     {327, 8, A, "CEP do pagador", [](const D &d) { return digits(d.s().CEP); }},
     {335, 60, AT, "Mensagem",
      [](const D &d) {
-         return d.completo && !d.t.Mensagem.isEmpty() ? d.t.Mensagem.first() : QString();
+         return d.completo && !d.t.Mensagem().isEmpty() ? d.t.Mensagem().first() : QString();
      }},
     {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
@@ -101,7 +101,7 @@ struct Mensagem
     QString digito;
     int sequencia = 0;
 
-    QString linha(int i) const { return i < t.Mensagem.size() ? t.Mensagem.at(i) : QString(); }
+    QString linha(int i) const { return i < t.Mensagem().size() ? t.Mensagem().at(i) : QString(); }
 };
 using M = Mensagem;
 
@@ -262,8 +262,8 @@ QString BradescoFamily400::instrucoes400(const TTucaTitulo &titulo, const QStrin
     }
     if (ocorrencia == QLatin1String("31"))
         return QStringLiteral("9999");
-    return two(titulo.Instrucao1, QStringLiteral("Instrução 1"))
-           + two(titulo.Instrucao2, QStringLiteral("Instrução 2"));
+    return two(titulo.Instrucao1(), QStringLiteral("Instrução 1"))
+           + two(titulo.Instrucao2(), QStringLiteral("Instrução 2"));
 }
 
 TTucaBancoClass::PayeeFromFile BradescoFamily400::payeeOfFirstDetail(const ReturnLine &first,
@@ -314,8 +314,8 @@ void BradescoFamily400::readCooperativeReturn400(const Cnab::ReturnFile &aRetorn
 void BradescoFamily400::readTitles400(const Cnab::ReturnFile &aRetorno, const DetailPositions &p)
 {
     static const TextField kTexts[] = {
-        {38, 25, &TTucaTitulo::SeuNumero},
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {38, 25, nullptr, &TTucaTitulo::keepSeuNumero},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
     };
     // Zeros (no date) and impossible dates read as no date.
     static const DateField kDates[] = {
@@ -337,7 +337,7 @@ void BradescoFamily400::readTitles400(const Cnab::ReturnFile &aRetorno, const De
         // value, and one too long for the bank is refused by the title.
         t.setNossoNumero(
             LayoutRules::withoutLeadingZeros(digits(line.at(p.nossoNumero, p.nossoNumeroWidth))));
-        t.setCarteira(line.at(p.carteira, p.carteiraWidth));
+        t.setCarteira(line.view(p.carteira, p.carteiraWidth));
         readMotives400(t, line, line.integer(109, 2, "Código de ocorrência"));
     }
 }
@@ -349,7 +349,7 @@ void BradescoFamily400::readMotives400(TTucaTitulo &titulo, const ReturnLine &li
 
 const TTucaSacado &BradescoFamily400::Detalhe400::s() const
 {
-    return t.Sacado;
+    return t.Sacado();
 }
 
 QString BradescoFamily400::Detalhe400::livre(int width) const

@@ -97,8 +97,8 @@ struct Detalhe
     QString prazo{};
     int sequencia = 0;
 
-    const TTucaSacado &p() const { return t.Sacado; }
-    QString mensagem(int i) const { return i < t.Mensagem.size() ? t.Mensagem.at(i) : QString(); }
+    const TTucaSacado &p() const { return t.Sacado(); }
+    QString mensagem(int i) const { return i < t.Mensagem().size() ? t.Mensagem().at(i) : QString(); }
     QString seq() const { return QString::number(sequencia); }
 };
 using D = Detalhe;
@@ -115,7 +115,7 @@ const Field<D> kDetalhe[] = {
     {22, 6, N, "Código do beneficiário", [](const D &d) { return d.codigo; }},
     {28, 2, N, "Emissão e distribuição", [](const D &d) { return emissao(d.c.ResponEmissao); }},
     {30, 2, Lit, "00"},
-    {32, 25, AR, "Seu número", [](const D &d) { return digits(d.t.SeuNumero); }},
+    {32, 25, AR, "Seu número", [](const D &d) { return digits(d.t.SeuNumero()); }},
     {57, 2, N, "Modalidade", [](const D &d) { return d.modalidade; }},
     {59, 15, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {74, 4, A},
@@ -124,7 +124,7 @@ const Field<D> kDetalhe[] = {
     {85, 22, A},
     {107, 2, Lit, "01"},
     {109, 2, N, "Ocorrência", [](const D &d) { return d.comando; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, N, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "104"},
@@ -158,7 +158,7 @@ const Field<D> kDetalhe[] = {
     {350, 2, A, "UF do pagador", [](const D &d) { return d.p().UF; }},
     {352, 6, N, "Data da multa", [](const D &d) { return d.dataMulta; }},
     {358, 10, N, "Valor da multa", [](const D &d) { return d.valorMulta; }},
-    {368, 22, AT, "Sacador/avalista", [](const D &d) { return d.p().SacadoAvalista.NomeAvalista; }},
+    {368, 22, AT, "Sacador/avalista", [](const D &d) { return d.p().SacadoAvalista().NomeAvalista; }},
     {390, 2, Lit, "00"},
     {392, 2, N, "Prazo de protesto ou devolução", [](const D &d) { return d.prazo; }},
     {394, 1, Lit, "1"},
@@ -318,11 +318,11 @@ void TTucaCaixaEconomica::GerarRegistroTransacao400(const TTucaTitulo &titulo,
 {
     const QString where = recordOf(titulo);
     // Six message fields: a seventh line would be lost on its way to the bank.
-    if (titulo.Mensagem.size() > 6) {
+    if (titulo.Mensagem().size() > 6) {
         throw Error(QStringLiteral("O %1 tem %2 linhas de mensagem e o arquivo CNAB 400 da "
                                    "Caixa leva no máximo 6.")
                         .arg(where)
-                        .arg(titulo.Mensagem.size()));
+                        .arg(titulo.Mensagem().size()));
     }
     D d{titulo, cedente()};
     d.agencia = fitDigits(d.c.Agencia(), 4, QStringLiteral("Agência"), where);
@@ -371,7 +371,7 @@ void TTucaCaixaEconomica::GerarRegistroTransacao400(const TTucaTitulo &titulo,
 
     QStringList records;
     records << upperAscii(buildRecord<D>(kDetalhe, d, 400, where));
-    if (!titulo.Mensagem.isEmpty()) {
+    if (!titulo.Mensagem().isEmpty()) {
         ++d.sequencia;
         records << upperAscii(buildRecord<D>(kMensagem400, d, 400, where));
     }
@@ -404,7 +404,7 @@ void TTucaCaixaEconomica::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     }
 
     static const TextField kTexts[] = {
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
     };
     static const AmountField kAmounts[] = {
         {215, 13, &TTucaTitulo::ValorIOF, "Valor do IOF"},
@@ -427,11 +427,11 @@ void TTucaCaixaEconomica::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         TTucaTitulo &t = novoTitulo();
         readFields(t, line, kTexts, kAmounts, kDates);
         // The payee's own number comes back where the remittance sent it.
-        t.SeuNumero = line.at(32, 25).trimmed();
+        t.setSeuNumero(line.at(32, 25).trimmed());
         applyReturnOccurrence(t, line, 109);
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
-        t.setCarteira(line.at(57, 2));
+        t.setCarteira(line.view(57, 2));
         t.setNossoNumero(line.at(59, 15));
     }
 }

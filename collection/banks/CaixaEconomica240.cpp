@@ -61,7 +61,7 @@ const Row kSegmentoP[] = {
     {59, 1, Lit, "1"},
     {60, 1, Lit, "2"},
     {61, 2, N, "Emissão e distribuição", [](const R &r) { return r.emissao; }},
-    {63, 11, A, "Número do documento", [](const R &r) { return r.t().NumeroDocumento; }},
+    {63, 11, A, "Número do documento", [](const R &r) { return r.t().NumeroDocumento(); }},
     {74, 4, A},
     {78, 8, N, "Vencimento", [](const R &r) { return date(r.t().Vencimento(), "ddmmyyyy"); }},
     {106, 1, Lit, "0"},
@@ -72,7 +72,7 @@ const Row kSegmentoP[] = {
     {143, 8, N, "Data do desconto", [](const R &r) { return r.dataDesconto; }},
     {151, 15, N, "Valor do desconto", [](const R &r) { return r.valorDesconto; }},
     {196, 25, A, "Uso da empresa",
-     [](const R &r) { return r.t().SeuNumero.isEmpty() ? r.t().NumeroDocumento : r.t().SeuNumero; }},
+     [](const R &r) { return r.t().SeuNumero().isEmpty() ? r.t().NumeroDocumento() : r.t().SeuNumero(); }},
     {221, 1, N, "Código de protesto", [](const R &r) { return r.codigoProtesto; }},
     {224, 1, N, "Código de baixa", [](const R &r) { return r.codigoBaixa; }},
 };
@@ -94,12 +94,12 @@ const Row kSegmentoQ[] = {
 // With three message lines or more, the first two travel in segment R and the others in S.
 bool mensagemLonga(const R &r)
 {
-    return r.t().Mensagem.size() >= 3;
+    return r.t().Mensagem().size() >= 3;
 }
 
 bool mensagemCurta(const R &r)
 {
-    return !r.t().Mensagem.isEmpty() && !mensagemLonga(r);
+    return !r.t().Mensagem().isEmpty() && !mensagemLonga(r);
 }
 
 const Row kSegmentoR[] = {
@@ -118,7 +118,7 @@ const Row kSegmentoSCurto[] = {
     {19, 2, Lit, "00"},
     {21, 140, AT, "Mensagem",
      [](const R &r) {
-         return r.t().Mensagem.size() == 1 ? r.mensagem(0)
+         return r.t().Mensagem().size() == 1 ? r.mensagem(0)
                                            : r.mensagem(0) + QStringLiteral(" / ") + r.mensagem(1);
      }},
     {161, 2, Lit, "00"},
@@ -172,11 +172,11 @@ void TTucaCaixaEconomica::prepareTitle240(Cnab240::Record &r)
 {
     const TTucaTitulo &titulo = r.t();
     const QString &where = r.where;
-    if (titulo.Mensagem.size() > kMaxMensagens) {
+    if (titulo.Mensagem().size() > kMaxMensagens) {
         throw Error(QStringLiteral("O %1 tem %2 linhas de mensagem e o arquivo CNAB 240 da "
                                    "Caixa leva no máximo %3.")
                         .arg(where)
-                        .arg(titulo.Mensagem.size())
+                        .arg(titulo.Mensagem().size())
                         .arg(kMaxMensagens));
     }
     r.agencia = zeroPad(digits(r.c.Agencia()), 5, QStringLiteral("Agência"), where);
@@ -193,7 +193,7 @@ void TTucaCaixaEconomica::prepareTitle240(Cnab240::Record &r)
                     ? QStringLiteral("20")
                     : Cnab240::emissaoDistribuicao(r.c.ResponEmissao);
     // From the third line on, the message goes in segment S.
-    r.mensagens = titulo.Mensagem.mid(2);
+    r.mensagens = titulo.Mensagem().mid(2);
 
     const bool comJuros = titulo.ValorMoraJuros > Currency();
     const QString codigoMora = titulo.CodigoMora();
@@ -317,8 +317,8 @@ void CaixaCodes::liquidacao240(TTucaBancoClass &layout, TTucaTitulo &t, const Re
     } else if (ocorrencia == 2 || ocorrencia == 3 || ocorrencia == 26 || ocorrencia == 30) {
         const int motivo = line.integerOr(214, 2, 0);
         if (motivo != 0) {
-            t.MotivoRejeicaoComando << QString::number(motivo);
-            t.DescricaoMotivoRejeicaoComando
+            t.MotivoRejeicaoComando() << QString::number(motivo);
+            t.DescricaoMotivoRejeicaoComando()
                 << layout.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo);
         }
     }

@@ -66,7 +66,7 @@ struct Detalhe400
     QString diasProtesto{};
     int sequencia = 0;
 
-    const TTucaSacado &s() const { return t.Sacado; }
+    const TTucaSacado &s() const { return t.Sacado(); }
 };
 using D = Detalhe400;
 
@@ -81,18 +81,18 @@ const Field<D> kDetalhe400[] = {
     {18, 16, N, "Código do beneficiário", [](const D &d) { return d.codigoCedente; }},
     {34, 2, A},
     {36, 2, Lit, "00"},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {63, 10, AR, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {73, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
     {74, 3, A},
     {77, 30, AT, "Mensagem",
-     [](const D &d) { return d.t.Mensagem.isEmpty() ? QString() : d.t.Mensagem.first(); }},
+     [](const D &d) { return d.t.Mensagem().isEmpty() ? QString() : d.t.Mensagem().first(); }},
     {107, 2, N, "Carteira",
      [](const D &d) {
          return QString::number(TTucaCaixaEconomicaSICOB::CarteiraToCod(d.t.Carteira()));
      }},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, Lit, "104"},
@@ -105,7 +105,7 @@ const Field<D> kDetalhe400[] = {
      }},
     {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
     {157, 2, N, "Instrução 1", [](const D &d) { return d.instrucao1; }},
-    {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2.trimmed(); }},
+    {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2().trimmed(); }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data do desconto",
      [](const D &d) {
@@ -318,7 +318,7 @@ void TTucaCaixaEconomicaSICOB::GerarRegistroTransacao400(const TTucaTitulo &titu
     const QDate protesto = titulo.DataProtesto();
     if (protesto.isValid() && protesto > titulo.Vencimento()) {
         d.diasProtesto = QString::number(daysBetween(titulo.Vencimento(), protesto));
-        d.instrucao1 = titulo.Instrucao1.trimmed();
+        d.instrucao1 = titulo.Instrucao1().trimmed();
     } else {
         // No protest: instruction 07 ("do not protest") goes in the file; the title keeps
         // its own instruction.
@@ -343,8 +343,8 @@ void TTucaCaixaEconomicaSICOB::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         takePayee(payee);
 
     static const TextField kTexts[] = {
-        {39, 25, &TTucaTitulo::SeuNumero},
-        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {39, 25, nullptr, &TTucaTitulo::keepSeuNumero},
+        {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
     };
     static const DateField kDates[] = {
         {111, "ddmmyy", &TTucaTitulo::DataOcorrencia},
@@ -356,14 +356,14 @@ void TTucaCaixaEconomicaSICOB::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             continue;
         TTucaTitulo &t = novoTitulo();
         // The carteira first: it sets the size of the nosso número.
-        t.setCarteira(line.at(107, 2));
+        t.setCarteira(line.view(107, 2));
         readFields(t, line, kTexts, creditos400(), {});
         readFields(t, line, {}, despesas400(), kDates);
         applyReturnOccurrence(t, line, 109);
         const int codigo = line.integer(109, 2, "Código de ocorrência");
         if (codigo >= 2 && codigo <= 10) {
-            t.MotivoRejeicaoComando << line.at(87, 2);
-            t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(
+            t.MotivoRejeicaoComando() << line.at(87, 2);
+            t.DescricaoMotivoRejeicaoComando() << CodMotivoRejeicaoToDescricao(
                 t.OcorrenciaOriginal.Tipo, line.integer(87, 2, "Motivo"));
         }
         t.setVencimento(line.date(147, "ddmmyy"));

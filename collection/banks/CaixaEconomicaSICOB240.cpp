@@ -57,7 +57,7 @@ const Row kSegmentoP[] = {
     {38, 9, A},
     {47, 11, N, "Nosso número", [](const R &r) { return r.nossoNumero; }},
     {58, 3, Lit, "112"},
-    {63, 11, A, "Número do documento", [](const R &r) { return r.t().NumeroDocumento; }},
+    {63, 11, A, "Número do documento", [](const R &r) { return r.t().NumeroDocumento(); }},
     {74, 4, A},
     {106, 1, Lit, "0"},
     {118, 1, A, "Código de juros",
@@ -79,7 +79,7 @@ const Row kSegmentoP[] = {
     {151, 15, N, "Valor do desconto", {}, [](const R &r) { return centsOf(r.t().ValorDesconto); }},
     {196, 25, A, "Uso da empresa",
      [](const R &r) {
-         return r.t().SeuNumero.trimmed().isEmpty() ? r.t().NumeroDocumento : r.t().SeuNumero;
+         return r.t().SeuNumero().trimmed().isEmpty() ? r.t().NumeroDocumento() : r.t().SeuNumero();
      }},
     {230, 11, A},
 };
@@ -234,8 +234,8 @@ void TTucaCaixaEconomicaSICOB::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             // One motive, recorded unless it is "00" (blanks too).
             const QString motivo = line.at(214, 2);
             if (motivo.trimmed() != QLatin1String("00")) {
-                t.MotivoRejeicaoComando << motivo;
-                t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(
+                t.MotivoRejeicaoComando() << motivo;
+                t.DescricaoMotivoRejeicaoComando() << CodMotivoRejeicaoToDescricao(
                     t.OcorrenciaOriginal.Tipo, toIntOr(motivo, 0));
             }
             return t;

@@ -91,6 +91,6 @@ void TTucaUniprime::GerarRegistroTransacao400(const TTucaTitulo &titulo, QString
 
     d.sequencia = int(aRemessa.size()) + 1;
     aRemessa << upperAscii(detailRecord(d, where));
-    if (titulo.Mensagem.size() >= 2)
+    if (titulo.Mensagem().size() >= 2)
         aRemessa << upperAscii(messageRecord(titulo, d.controle, false, d.sequencia + 1));
 }

@@ -155,7 +155,7 @@ bool TTucaBoletoFCFortesFr::LayoutFaturaDetalDataRecord(int RecNo, int CopyNo)
 void TTucaBoletoFCFortesFr::montarInstrucoes(const TTucaTitulo &titulo)
 {
     MensagemPadrao.clear();
-    MensagemPadrao << titulo.Mensagem;
+    MensagemPadrao << titulo.Mensagem();
     boleto().AdicionarMensagensPadroes(titulo, MensagemPadrao);
 }
 
@@ -179,21 +179,21 @@ void TTucaBoletoFCFortesFr::preencherCampos(CamposFicha &f, const TTucaTitulo &t
     f.cedente->Caption = payeeIdentification(*b.Cedente());
     f.agenciaCodigo->Caption = banco.MontarCampoCodigoCedente(t);
     f.dataDocumento->Caption = date(t.DataDocumento);
-    f.numeroDocumento->Caption = t.NumeroDocumento;
+    f.numeroDocumento->Caption = t.NumeroDocumento();
     f.especieDoc->Caption = t.EspecieDoc;
     f.aceite->Caption = aceite(t.Aceite);
     f.dataProcessamento->Caption = textos.dataProcessamento;
     f.nossoNumero->Caption = banco.MontarCampoNossoNumero(t);
     if (f.usoBanco)
-        f.usoBanco->Caption = t.UsoBanco;
+        f.usoBanco->Caption = t.UsoBanco();
     f.carteira->Caption = textos.carteira;
     if (f.especie)
         f.especie->Caption = currencyKind(t);
     f.valorDocumento->Caption = textos.valorDocumento;
     f.instrucoes->Lines = MensagemPadrao;
-    f.pagador->Caption = t.Sacado.NomeSacado;
+    f.pagador->Caption = t.Sacado().NomeSacado;
     f.enderecoPagador->Caption = textos.enderecoPagador;
-    f.cpfCnpj->Caption = t.Sacado.CNPJCPF;
+    f.cpfCnpj->Caption = t.Sacado().CNPJCPF;
     f.avalista->Caption = textos.avalista;
 }
 

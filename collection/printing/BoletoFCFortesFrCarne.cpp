@@ -185,18 +185,18 @@ void TTucaBoletoFCFortesFr::RLBand3BeforePrint(bool &)
     c.vencimentoCanhoto->Caption = date(t.Vencimento());
     c.agenciaCodigoCanhoto->Caption = banco.MontarCampoCodigoCedente(t);
     c.valorCanhoto->Caption = money(t.ValorDocumento(), QStringLiteral(",0.00"));
-    c.numeroDocumentoCanhoto->Caption = t.NumeroDocumento;
+    c.numeroDocumentoCanhoto->Caption = t.NumeroDocumento();
     c.nossoNumeroCanhoto->Caption = banco.MontarCampoNossoNumero(t);
     c.cedenteCanhoto->Lines.clear();
     c.cedenteCanhoto->Lines << QStringLiteral("Beneficiário: ") + ced.Nome + QStringLiteral(" - ")
                                    + payeeAddress(ced) + QLatin1Char(' ')
                                    + documentLabel(ced.TipoInscricao) + ced.CNPJCPF();
-    c.pagadorCanhoto->Lines = {QStringLiteral("Pagador: ") + t.Sacado.NomeSacado};
-    c.cpfCnpjCanhoto->Caption = QStringLiteral("CPF/CNPJ: ") + t.Sacado.CNPJCPF;
+    c.pagadorCanhoto->Lines = {QStringLiteral("Pagador: ") + t.Sacado().NomeSacado};
+    c.cpfCnpjCanhoto->Caption = QStringLiteral("CPF/CNPJ: ") + t.Sacado().CNPJCPF;
     c.orientacoes->Lines = banco.OrientacoesBanco();
 
-    const TTucaSacado &s = t.Sacado;
-    const TTucaSacadoAvalista &a = s.SacadoAvalista;
+    const TTucaSacado &s = t.Sacado();
+    const TTucaSacadoAvalista &a = s.SacadoAvalista();
     preencherFicha(
         c, t,
         {.dataProcessamento = processingDate(t),
@@ -363,15 +363,15 @@ void TTucaBoletoFCFortesFr::RLBand5BeforePrint(bool &)
         banco.MontarLinhaDigitavel(banco.MontarCodigoBarras(t), t);
     r.cedenteRecibo->Caption = payeeIdentification(ced);
     r.agenciaCodigoRecibo->Caption = banco.MontarCampoCodigoCedente(t);
-    r.pagadorRecibo->Caption = t.Sacado.NomeSacado;
+    r.pagadorRecibo->Caption = t.Sacado().NomeSacado;
     r.nossoNumeroRecibo->Caption = banco.MontarCampoNossoNumero(t);
     r.vencimentoRecibo->Caption = date(t.Vencimento());
-    r.numeroDocumentoRecibo->Caption = t.NumeroDocumento;
+    r.numeroDocumentoRecibo->Caption = t.NumeroDocumento();
     r.especieDocRecibo->Caption = t.EspecieDoc;
     r.valorRecibo->Caption = money(t.ValorDocumento(), QStringLiteral("###,###,##0.00"));
     r.orientacoes->Lines = banco.OrientacoesBanco();
 
-    const TTucaSacado &s = t.Sacado;
+    const TTucaSacado &s = t.Sacado();
     // This ficha leaves the processing date blank when the title has none.
     preencherFicha(r, t,
                    {.dataProcessamento = t.DataProcessamento.isValid()
@@ -380,7 +380,7 @@ void TTucaBoletoFCFortesFr::RLBand5BeforePrint(bool &)
                     .carteira = carteiraComModalidade(t, banco, ced),
                     .valorDocumento = money(t.ValorDocumento(), QStringLiteral("###,###,##0.00")),
                     .enderecoPagador = payerStreet(s),
-                    .avalista = s.SacadoAvalista.NomeAvalista,
+                    .avalista = s.SacadoAvalista().NomeAvalista,
                     .enderecoCedente = payeeAddress(ced),
                     .cidadePagador = payerCity(s)});
     // A long address prints a point smaller.

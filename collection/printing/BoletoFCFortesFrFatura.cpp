@@ -265,11 +265,11 @@ void TTucaBoletoFCFortesFr::RLBandReciboPagDetalBeforePrint(bool &)
     h.cidadeCedente->Caption = join({QStringLiteral("CEP: "), c.CEP, QStringLiteral(", "), c.Bairro,
                                      QStringLiteral(", "), c.Cidade, QStringLiteral(" - "), c.UF});
     h.dataDocumento->Caption = date(t.DataDocumento);
-    h.competencia->Caption = t.Competencia;
+    h.competencia->Caption = t.Competencia();
     h.valorDocumento->Caption = money(t.ValorDocumento(), QStringLiteral("R$ ###,###,##0.00"));
     h.vencimento->Caption = date(t.Vencimento());
-    h.numeroDocumento->Caption = t.NumeroDocumento;
-    const TTucaSacado &s = t.Sacado;
+    h.numeroDocumento->Caption = t.NumeroDocumento();
+    const TTucaSacado &s = t.Sacado();
     h.pagador->Caption = s.NomeSacado;
     h.enderecoPagador->Caption = join({s.Logradouro, QStringLiteral(" "), s.Numero, s.Complemento});
     h.cidadePagador->Caption = join({QStringLiteral("CEP: "), s.CEP, QStringLiteral(", "), s.Bairro,
@@ -284,7 +284,7 @@ void TTucaBoletoFCFortesFr::RLBandReciboPagDetalBeforePrint(bool &)
 void TTucaBoletoFCFortesFr::RLBandDetalhamentoBeforePrint(bool &)
 {
     m_detalhamento->Lines.clear();
-    m_detalhamento->Lines << Titulo()->Detalhamento;
+    m_detalhamento->Lines << Titulo()->Detalhamento();
 }
 
 void TTucaBoletoFCFortesFr::RLBand6BeforePrint(bool &)
@@ -303,7 +303,7 @@ void TTucaBoletoFCFortesFr::RLBand6BeforePrint(bool &)
                                    QStringLiteral(", "), c.Cidade, QStringLiteral(" "), c.UF});
     r.enderecoCedente->Caption = endereco;
     r.enderecoCedente->style.pointSize = endereco.size() > 73 ? 8 : 9;
-    const TTucaSacado &s = t.Sacado;
+    const TTucaSacado &s = t.Sacado();
     r.pagador->Caption = join({s.NomeSacado, QStringLiteral("  "),
                                s.Pessoa == TTucaPessoa::pJuridica ? QStringLiteral("CNPJ: ")
                                                                   : QStringLiteral("CPF: "),
@@ -313,7 +313,7 @@ void TTucaBoletoFCFortesFr::RLBand6BeforePrint(bool &)
                                        s.Bairro, QStringLiteral(", "), s.Cidade,
                                        QStringLiteral(" "), s.UF});
     r.dataDocumento->Caption = date(t.DataDocumento);
-    r.numeroDocumento->Caption = t.NumeroDocumento;
+    r.numeroDocumento->Caption = t.NumeroDocumento();
     r.especieDoc->Caption = t.EspecieDoc;
     r.carteira->Caption = t.Carteira();
     r.agenciaCodigo->Caption = banco.MontarCampoCodigoCedente(t);
@@ -326,14 +326,14 @@ void TTucaBoletoFCFortesFr::RLBand8BeforePrint(bool &)
 {
     const TTucaTitulo &t = *Titulo();
     const TTucaCedente &c = *boleto().Cedente();
-    const TTucaSacado &s = t.Sacado;
+    const TTucaSacado &s = t.Sacado();
     preencherFicha(
         *m_faturaFicha, t,
         {.dataProcessamento = processingDate(t),
          .carteira = t.Carteira(),
          .valorDocumento = moneyIfPositive(t.ValorDocumento(), QStringLiteral("###,###,##0.00")),
          .enderecoPagador = join({s.Logradouro, QStringLiteral(" "), s.Numero, s.Complemento}),
-         .avalista = s.SacadoAvalista.NomeAvalista,
+         .avalista = s.SacadoAvalista().NomeAvalista,
          .enderecoCedente = join({c.Logradouro, QStringLiteral(" "), c.NumeroRes,
                                   QStringLiteral(" "), c.Complemento, QStringLiteral(" "),
                                   QStringLiteral("CEP: "), c.CEP, QStringLiteral(", "), c.Bairro,
@@ -352,7 +352,7 @@ void TTucaBoletoFCFortesFr::Verso()
     v.logoMeio->Image = v.logoTopo->Image;
     v.fantasiaTopo->Caption = c.FantasiaCedente;
     v.fantasiaMeio->Caption = c.FantasiaCedente;
-    const TTucaSacado &s = t.Sacado;
+    const TTucaSacado &s = t.Sacado();
     v.destinatario->Lines = {s.NomeSacado,
                              join({s.Logradouro, QStringLiteral("  "), s.Numero,
                                    QStringLiteral("  "), s.Complemento}),

@@ -374,7 +374,7 @@ void TTucaBoletoFCFortesFr::rlbndComprovanteEntrega2BeforePrint(bool &)
                                   QStringLiteral(" - "), c.Complemento, QStringLiteral(" "),
                                   c.Bairro, QStringLiteral(", "), c.Cidade,
                                   QStringLiteral(" / "), c.UF, QStringLiteral(" - "), c.CEP});
-    const TTucaSacado &s = t.Sacado;
+    const TTucaSacado &s = t.Sacado();
     // The payer's document is told by its length: more than eleven digits is a CNPJ.
     const QString digits = Format::onlyDigits(s.CNPJCPF);
     const QString label = digits.size() > 11 ? QStringLiteral("CNPJ: ") : QStringLiteral("CPF: ");
@@ -385,7 +385,7 @@ void TTucaBoletoFCFortesFr::rlbndComprovanteEntrega2BeforePrint(bool &)
     e.nossoNumero->Caption = banco.MontarCampoNossoNumero(t);
     e.valorDocumento->Caption = money(t.ValorDocumento(), QStringLiteral(",0.00"));
     e.dataDocumento->Caption = date(t.DataDocumento);
-    e.numeroDocumento->Caption = t.NumeroDocumento;
+    e.numeroDocumento->Caption = t.NumeroDocumento();
     e.agenciaCodigo->Caption = banco.MontarCampoCodigoCedente(t);
     e.dataProcessamento->Caption = processingDate(t);
 }
@@ -399,10 +399,10 @@ void TTucaBoletoFCFortesFr::RLBand4BeforePrint(bool &)
     mostrarBanco(*e.logo, *e.codigoBanco);
     e.cedente->Caption = payeeIdentification(*b.Cedente());
     e.agenciaCodigo->Caption = banco.MontarCampoCodigoCedente(t);
-    e.pagador->Caption = t.Sacado.NomeSacado;
+    e.pagador->Caption = t.Sacado().NomeSacado;
     e.nossoNumero->Caption = banco.MontarCampoNossoNumero(t);
     e.vencimento->Caption = date(t.Vencimento());
-    e.numeroDocumento->Caption = t.NumeroDocumento;
+    e.numeroDocumento->Caption = t.NumeroDocumento();
     e.valorDocumento->Caption = money(t.ValorDocumento(), QStringLiteral(",0.00"));
     e.localPagamento->Caption = t.LocalPagamento;
     e.dataProcessamento->Caption = processingDate(t);
@@ -414,8 +414,8 @@ void TTucaBoletoFCFortesFr::RLBand1BeforePrint(bool &)
     TTucaBoleto &b = boleto();
     TTucaBanco &banco = *b.Banco();
     Recibo &r = *m_recibo;
-    const TTucaSacado &s = t.Sacado;
-    const TTucaSacadoAvalista &a = s.SacadoAvalista;
+    const TTucaSacado &s = t.Sacado();
+    const TTucaSacadoAvalista &a = s.SacadoAvalista();
     const bool comAvalista = !a.NomeAvalista.isEmpty();
     preencherCampos(r, t,
                     {.dataProcessamento = processingDate(t),

@@ -71,7 +71,7 @@ QString aceite(TTucaAceiteTitulo value)
 
 QString currencyKind(const TTucaTitulo &titulo)
 {
-    return titulo.EspecieMod.trimmed().isEmpty() ? QStringLiteral("R$") : titulo.EspecieMod;
+    return titulo.EspecieMod().trimmed().isEmpty() ? QStringLiteral("R$") : titulo.EspecieMod();
 }
 
 QStringList lines(const QString &text)

@@ -30,41 +30,41 @@ protected:
     void doisTitulos()
     {
         TTucaTitulo &a = titulo(QStringLiteral("000123"), QDate(2025, 3, 10), 150.00);
-        a.SeuNumero = QStringLiteral("123");
+        a.setSeuNumero(QStringLiteral("123"));
         a.setNossoNumero(QStringLiteral("1"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
         a.PercentualMulta = 2;
         // Interest and fine take both instructions: the limit and the protest are left out.
         a.DataLimitePagto = QDate(2025, 3, 15);
         a.setDataProtesto(QDate(2025, 3, 25));
-        a.Instrucao1 = QStringLiteral("77");
-        a.Instrucao2 = QStringLiteral("88");
-        a.Sacado.Pessoa = TTucaPessoa::pFisica;
-        a.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        a.Sacado.NomeSacado = QStringLiteral("Jose da Silva");
-        a.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        a.Sacado.Numero = QStringLiteral("10");
-        a.Sacado.Complemento = QStringLiteral("Apto 1");
-        a.Sacado.Cidade = QStringLiteral("Sao Paulo");
-        a.Sacado.UF = QStringLiteral("SP");
-        a.Sacado.CEP = QStringLiteral("01310-100");
+        a.Instrucao1() = QStringLiteral("77");
+        a.Instrucao2() = QStringLiteral("88");
+        a.Sacado().Pessoa = TTucaPessoa::pFisica;
+        a.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+        a.Sacado().NomeSacado = QStringLiteral("Jose da Silva");
+        a.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        a.Sacado().Numero = QStringLiteral("10");
+        a.Sacado().Complemento = QStringLiteral("Apto 1");
+        a.Sacado().Cidade = QStringLiteral("Sao Paulo");
+        a.Sacado().UF = QStringLiteral("SP");
+        a.Sacado().CEP = QStringLiteral("01310-100");
 
         TTucaTitulo &b = titulo(QStringLiteral("000124"), QDate(2025, 3, 20), 1234.56);
-        b.SeuNumero = QStringLiteral("124");
+        b.setSeuNumero(QStringLiteral("124"));
         b.setNossoNumero(QStringLiteral("2"));
         b.EspecieDoc = QStringLiteral("NP");
         b.setDataProtesto(QDate(2025, 3, 25));
         b.ValorAbatimento = Currency::fromDouble(5);
         b.ValorDesconto = Currency::fromDouble(10);
         b.DataDesconto = QDate(2025, 3, 15);
-        b.Sacado.Pessoa = TTucaPessoa::pJuridica;
-        b.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        b.Sacado.NomeSacado = QStringLiteral("Comercio Beta Ltda");
-        b.Sacado.Logradouro = QStringLiteral("Av. Brasil");
-        b.Sacado.Numero = QStringLiteral("500");
-        b.Sacado.Cidade = QStringLiteral("Brasília");
-        b.Sacado.UF = QStringLiteral("DF");
-        b.Sacado.CEP = QStringLiteral("70000-000");
+        b.Sacado().Pessoa = TTucaPessoa::pJuridica;
+        b.Sacado().CNPJCPF = QStringLiteral("11.444.777/0001-61");
+        b.Sacado().NomeSacado = QStringLiteral("Comercio Beta Ltda");
+        b.Sacado().Logradouro = QStringLiteral("Av. Brasil");
+        b.Sacado().Numero = QStringLiteral("500");
+        b.Sacado().Cidade = QStringLiteral("Brasília");
+        b.Sacado().UF = QStringLiteral("DF");
+        b.Sacado().CEP = QStringLiteral("70000-000");
     }
 
     QString detalhe(const TTucaTitulo &t)
@@ -167,8 +167,8 @@ TEST_F(BRB, TwoTitlesGiveTheDcbFileByteForByteAndStayAsTheyWere)
     EXPECT_EQ(lines[0].size(), 39);
     EXPECT_EQ(lines[1].size(), 400);
     // The titles keep their own instructions, so a second file is the same.
-    EXPECT_EQ(boleto.ListadeBoletos()[0]->Instrucao1, QStringLiteral("77"));
-    EXPECT_EQ(boleto.ListadeBoletos()[0]->Instrucao2, QStringLiteral("88"));
+    EXPECT_EQ(boleto.ListadeBoletos()[0]->Instrucao1(), QStringLiteral("77"));
+    EXPECT_EQ(boleto.ListadeBoletos()[0]->Instrucao2(), QStringLiteral("88"));
     boleto.GerarRemessa(1);
     EXPECT_EQ(readFile(path), written);
 }
@@ -218,8 +218,8 @@ TEST_F(BRB, ReturnReadsTitlesAndChecksTheBank)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.OcorrenciaOriginal.Tipo, toRetornoLiquidado);
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("000000000001"));
-    EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("123"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("123"));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));

@@ -44,14 +44,14 @@ protected:
     {
         TTucaTitulo &a = numerado(QStringLiteral("000123"), QDate(2025, 3, 10), 150.00,
                                   QStringLiteral("2"), QStringLiteral("31415926535"));
-        a.SeuNumero = QStringLiteral("123");
+        a.setSeuNumero(QStringLiteral("123"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
         a.DataMoraJuros = QDate(2025, 3, 11);
         a.PercentualMulta = 2;
         a.DataMulta = QDate(2025, 3, 11);
         a.ValorDesconto = Currency::fromDouble(5);
         a.DataDesconto = QDate(2025, 3, 8);
-        TTucaSacado &s = a.Sacado;
+        TTucaSacado &s = a.Sacado();
         s.CNPJCPF = QStringLiteral("123.456.789-09");
         s.NomeSacado = QStringLiteral("José da Conceição");
         s.Logradouro = QStringLiteral("Rua das Flores");
@@ -64,12 +64,12 @@ protected:
 
         TTucaTitulo &b = numerado(QStringLiteral("000124"), QDate(2025, 3, 20), 1234.56,
                                   QStringLiteral("2"), QStringLiteral("4242"));
-        b.SeuNumero = QStringLiteral("124");
+        b.setSeuNumero(QStringLiteral("124"));
         b.EspecieDoc = QStringLiteral("DS");
         b.Aceite = TTucaAceiteTitulo::atSim;
         b.setDataProtesto(QDate(2025, 3, 30));
         b.ValorAbatimento = Currency::fromDouble(5);
-        TTucaSacado &p = b.Sacado;
+        TTucaSacado &p = b.Sacado();
         p.Pessoa = TTucaPessoa::pJuridica;
         p.CNPJCPF = QStringLiteral("11.444.777/0001-61");
         p.NomeSacado = QStringLiteral("Comercio Beta Ltda");
@@ -84,7 +84,7 @@ protected:
                                   QStringLiteral("2"), QStringLiteral("27182818284"));
         c.OcorrenciaOriginal.Tipo = toRemessaBaixar;
         c.setDataProtesto(QDate(2025, 2, 24));
-        TTucaSacado &m = c.Sacado;
+        TTucaSacado &m = c.Sacado();
         m.CNPJCPF = QStringLiteral("529.982.247-25");
         m.NomeSacado = QStringLiteral("Maria Souza");
         m.Logradouro = QStringLiteral("Rua Um");
@@ -214,8 +214,8 @@ TEST_F(BancoDaAmazonia, Cnab240SegmentPForTitlesTheBankNumbersAndKindsItDoesNotK
 
     // The payer's texts, right-aligned, keep their first characters when too long.
     t.EspecieDoc = QStringLiteral("DM");
-    t.Sacado.NomeSacado = QString(40, 'N') + QStringLiteral("XYZ");
-    t.Sacado.Cidade = QStringLiteral("Sao Gabriel da Cachoeira");
+    t.Sacado().NomeSacado = QString(40, 'N') + QStringLiteral("XYZ");
+    t.Sacado().Cidade = QStringLiteral("Sao Gabriel da Cachoeira");
     const QString q =
         boleto.Banco()->GerarRegistroTransacao240(t).split(QStringLiteral("\r\n")).at(1);
     EXPECT_EQ(q.mid(33, 40), QString(40, 'N'));
@@ -270,7 +270,7 @@ TEST_F(BancoDaAmazonia, Cnab240ReturnChecksThePayeeAndLeavesItUnlessAskedToTakeI
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("0000031415926535"));
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(151));
     EXPECT_EQ(pago.ValorPago, Currency());
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("01-Liquidação normal")});
     EXPECT_EQ(boleto.Banco()->TamanhoMaximoNossoNum(), 16);
 
@@ -317,7 +317,7 @@ TEST_F(BancoDaAmazonia, Cnab400ReturnIsReadAsBancoDoBrasilsWithItsOwnCodes)
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(recusado.OcorrenciaOriginal.Tipo, toRetornoRegistroRecusado);
     EXPECT_EQ(recusado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-Comando recusado"));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("08 - Outros Motivos")});
     EXPECT_EQ(recusado.NossoNumero(), QStringLiteral("0000031415926535"));
     const TTucaTitulo &baixa = *boleto.ListadeBoletos()[1];

@@ -134,7 +134,7 @@ TEST_F(BrasilSICOOB, ValuesTooLongForTheirFieldsAreRefused)
                     .contains(QStringLiteral("\"Dias para protesto\"")));
     t.setDataProtesto(QDate());
     // A long name is shortened, as the bank expects.
-    t.Sacado.NomeSacado = QString(50, 'X');
+    t.Sacado().NomeSacado = QString(50, 'X');
     const QString q = boleto.Banco()->GerarRegistroTransacao240(t).split(QStringLiteral("\r\n"))[1];
     EXPECT_EQ(q.mid(33, 40), QString(40, 'X'));
 }
@@ -153,8 +153,8 @@ TEST_F(BrasilSICOOB, ReturnReadsSegmentUForThePaidAmounts)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("00000012345670000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("17"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
-    EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("SEU-123"));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("SEU-123"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(pago.ValorDespesaCobranca, Currency::fromDouble(2.5));
@@ -170,13 +170,13 @@ TEST_F(BrasilSICOOB, ReturnReadsSegmentUForThePaidAmounts)
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
     EXPECT_EQ(pago.OcorrenciaOriginal.Tipo, TTucaTipoOcorrencia::toRetornoLiquidado);
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação Normal"));
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("01-Liquidação normal")});
 
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(recusado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-Comando recusado"));
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"48", "14"}));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), (QStringList{"48", "14"}));
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"48 – CEP inválido",
                            "14 - Identificação da distribuição do bloqueto inválida"}));
     // A title without a segment U has no paid amounts.
@@ -185,7 +185,7 @@ TEST_F(BrasilSICOOB, ReturnReadsSegmentUForThePaidAmounts)
     const TTucaTitulo &entrada = *boleto.ListadeBoletos()[2];
     EXPECT_EQ(entrada.OcorrenciaOriginal.Descricao(),
               QStringLiteral("02-Confirmação de Entrada de Título"));
-    EXPECT_EQ(entrada.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(entrada.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("05 - Outros Motivos")});
 
     // A code the bank's table lacks is not taken for an entry confirmation.

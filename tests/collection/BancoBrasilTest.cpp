@@ -71,32 +71,32 @@ protected:
     {
         TTucaTitulo &a = numerado(QStringLiteral("000123"), QDate(2025, 3, 10), 150.00,
                                   QStringLiteral("17"), QStringLiteral("1"));
-        a.SeuNumero = QStringLiteral("123");
+        a.setSeuNumero(QStringLiteral("123"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
         a.DataMoraJuros = QDate(2025, 3, 11);
         a.PercentualMulta = 2;
         a.DataMulta = QDate(2025, 3, 11);
         a.ValorDesconto = Currency::fromDouble(5);
         a.DataDesconto = QDate(2025, 3, 8);
-        a.Mensagem = QStringList{QStringLiteral("Nao receber apos 30 dias")};
-        jose(a.Sacado);
+        a.Mensagem() = QStringList{QStringLiteral("Nao receber apos 30 dias")};
+        jose(a.Sacado());
 
         TTucaTitulo &b = numerado(QStringLiteral("000124"), QDate(2025, 3, 20), 1234.56,
                                   QStringLiteral("17"), QStringLiteral("2"));
-        b.SeuNumero = QStringLiteral("124");
+        b.setSeuNumero(QStringLiteral("124"));
         b.EspecieDoc = QStringLiteral("DS");
         b.Aceite = TTucaAceiteTitulo::atSim;
         b.setDataProtesto(QDate(2025, 3, 30));
         b.ValorAbatimento = Currency::fromDouble(5);
-        b.Mensagem = QStringList{QStringLiteral("Linha 1"), QStringLiteral("Linha 2"),
+        b.Mensagem() = QStringList{QStringLiteral("Linha 1"), QStringLiteral("Linha 2"),
                                  QStringLiteral("Linha 3")};
-        beta(b.Sacado);
+        beta(b.Sacado());
 
         TTucaTitulo &c = numerado(QStringLiteral("000125"), QDate(2025, 2, 21), 99.90,
                                   QStringLiteral("17"), QStringLiteral("3"));
         c.OcorrenciaOriginal.Tipo = toRemessaBaixar;
         c.CarteiraEnvio = TTucaCarteiraEnvio::tceBancoEmail;
-        maria(c.Sacado);
+        maria(c.Sacado());
     }
 
     QString cnab400Header(const QString &convenioCurto, const QString &convenioLongo) const
@@ -252,7 +252,7 @@ TEST_F(BancoDoBrasil, ConvenioOfSevenDigitsGivesTheCnab400RemittanceByteForByte)
     EXPECT_EQ(written, fixture(QStringLiteral("bb-remessa-400-convenio7.rem")));
     // Writing the same titles again gives the same file; the titles keep their instructions.
     EXPECT_EQ(readFile(boleto.GerarRemessa(7)), written);
-    EXPECT_EQ(boleto.ListadeBoletos()[0]->Instrucao1, QString());
+    EXPECT_EQ(boleto.ListadeBoletos()[0]->Instrucao1(), QString());
 }
 
 TEST_F(BancoDoBrasil, ConvenioOfSixDigitsGivesTheCnab400RemittanceByteForByte)
@@ -260,14 +260,14 @@ TEST_F(BancoDoBrasil, ConvenioOfSixDigitsGivesTheCnab400RemittanceByteForByte)
     boleto.Cedente()->Convenio = QStringLiteral("123456");
     TTucaTitulo &d = numerado(QStringLiteral("000200"), QDate(2025, 4, 15), 500.00,
                               QStringLiteral("11"), QString());
-    d.SeuNumero = QStringLiteral("200");
-    beta(d.Sacado);
+    d.setSeuNumero(QStringLiteral("200"));
+    beta(d.Sacado());
     TTucaTitulo &e = numerado(QStringLiteral("000201"), QDate(2025, 4, 15), 75.25,
                               QStringLiteral("17"), QStringLiteral("42"));
-    e.SeuNumero = QStringLiteral("201");
+    e.setSeuNumero(QStringLiteral("201"));
     e.EspecieDoc = QStringLiteral("NP");
     e.setDataProtesto(QDate(2025, 4, 19));
-    maria(e.Sacado);
+    maria(e.Sacado());
     boleto.NomeArqRemessa = QStringLiteral("remessa6.rem");
     EXPECT_EQ(readFile(boleto.GerarRemessa(8)),
               fixture(QStringLiteral("bb-remessa-400-convenio6.rem")));
@@ -302,15 +302,15 @@ TEST_F(BancoDoBrasil, Cnab400InstructionsProtestDaysAndDiscountDate)
         {"88", "", 15, "8800", "15"},
     };
     for (const Case &c : cases) {
-        t.Instrucao1 = QString::fromLatin1(c.instrucao1);
-        t.Instrucao2 = QString::fromLatin1(c.instrucao2);
+        t.Instrucao1() = QString::fromLatin1(c.instrucao1);
+        t.Instrucao2() = QString::fromLatin1(c.instrucao2);
         t.setDataProtesto(c.diasProtesto ? t.Vencimento().addDays(c.diasProtesto) : QDate());
         const QString d = detalhe();
         EXPECT_EQ(d.mid(156, 4), QLatin1String(c.instrucoes)) << c.instrucao1 << c.diasProtesto;
         EXPECT_EQ(d.mid(391, 2), QLatin1String(c.dias)) << c.instrucao1 << c.diasProtesto;
     }
     // 120 protest days are not 12.
-    t.Instrucao1 = QStringLiteral("88");
+    t.Instrucao1() = QStringLiteral("88");
     t.setDiasDeProtesto(120);
     EXPECT_TRUE(errorOf(detalhe).contains(QStringLiteral("Dias para protesto")));
 
@@ -319,8 +319,8 @@ TEST_F(BancoDoBrasil, Cnab400InstructionsProtestDaysAndDiscountDate)
     EXPECT_EQ(detalhe().mid(173, 6), QStringLiteral("777777")); // a discount without a date
 
     // Free text longer than its field is shortened; the record keeps its length.
-    t.Sacado.NomeSacado = QString(37, 'N') + QStringLiteral("XYZ");
-    t.Sacado.Logradouro = QString(45, 'R');
+    t.Sacado().NomeSacado = QString(37, 'N') + QStringLiteral("XYZ");
+    t.Sacado().Logradouro = QString(45, 'R');
     EXPECT_EQ(detalhe().mid(234, 37), QString(37, 'N'));
     EXPECT_EQ(detalhe().mid(274, 40), QString(40, 'R'));
     EXPECT_EQ(detalhe().size(), 400);
@@ -353,10 +353,10 @@ TEST_F(BancoDoBrasil, AFailedCnab240RemittanceLeavesNoCountForTheNextFile)
     boleto.LayoutRemessa = TTucaLayoutRemessa::c240;
     boleto.NomeArqRemessa = QStringLiteral("remessa240.rem");
     TTucaTitulo &ruim = *boleto.ListadeBoletos()[2];
-    ruim.Sacado.Email = QString(141, 'x');
+    ruim.Sacado().Email = QString(141, 'x');
     EXPECT_TRUE(errorOf([&] { boleto.GerarRemessa(7); })
                     .contains(QStringLiteral("E-mail do pagador")));
-    ruim.Sacado.Email = QStringLiteral("maria@exemplo.com.br");
+    ruim.Sacado().Email = QStringLiteral("maria@exemplo.com.br");
     EXPECT_EQ(readFile(boleto.GerarRemessa(7)), fixture(QStringLiteral("bb-remessa-240.rem")));
 }
 
@@ -377,13 +377,13 @@ TEST_F(BancoDoBrasil, Cnab400ReturnOfASevenDigitConvenio)
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação Normal"));
     EXPECT_EQ(pago.CodigoLiquidacao, QStringLiteral("06"));
     EXPECT_EQ(pago.CodigoLiquidacaoDescricao, QStringLiteral("06-Liquidação Normal"));
-    EXPECT_EQ(pago.MotivoRejeicaoComando, QStringList{QStringLiteral("01")});
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.MotivoRejeicaoComando(), QStringList{QStringLiteral("01")});
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("01-Liquidação normal")});
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("0000000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("17"));
-    EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("123"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("123"));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
@@ -394,7 +394,7 @@ TEST_F(BancoDoBrasil, Cnab400ReturnOfASevenDigitConvenio)
 
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(recusado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-Comando recusado"));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("63-DV do nosso número inválido")});
 
     const TTucaTitulo &desconhecido = *boleto.ListadeBoletos()[2];
@@ -423,7 +423,7 @@ TEST_F(BancoDoBrasil, Cnab400ReturnOfASixDigitConvenioReadsTheFiveDigitNumber)
     EXPECT_EQ(t.NossoNumero(), QStringLiteral("00042"));
     EXPECT_EQ(t.OcorrenciaOriginal.Descricao(),
               QStringLiteral("02-Confirmação de Entrada de Título"));
-    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("05 - Outros Motivos")});
     EXPECT_EQ(boleto.Banco()->MontarCampoNossoNumero(t), QStringLiteral("12345600042-4"));
 
@@ -512,13 +512,13 @@ TEST_F(BancoDoBrasil, Cnab240ReturnReadsSegmentsTAndUOfASevenDigitConvenio)
     EXPECT_EQ(pago.ValorPago, Currency::fromDouble(151));
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(150));
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("04-Compensacao eletronica")});
     // A write-off motive of its own replaces the channel's text; the others keep it.
     const TTucaTitulo &baixado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(baixado.OcorrenciaOriginal.Descricao(), QStringLiteral("09 – Baixa"));
-    EXPECT_EQ(baixado.MotivoRejeicaoComando, (QStringList{"14", "10"}));
-    EXPECT_EQ(baixado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(baixado.MotivoRejeicaoComando(), (QStringList{"14", "10"}));
+    EXPECT_EQ(baixado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"14-Protestado", "10-Comandada cliente arquivo"}));
 
     boleto.Cedente()->setCNPJCPF(QStringLiteral("11.444.777/0001-61"));

@@ -268,8 +268,8 @@ TEST_F(Banese, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("000000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("01"));
-    EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("SEU-123"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("SEU-123"));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 7));
@@ -281,14 +281,14 @@ TEST_F(Banese, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(pago.CodigoLiquidacao, QStringLiteral("03"));
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação"));
     // Blank motive columns are "00" and have no text.
-    EXPECT_EQ(pago.MotivoRejeicaoComando, (QStringList{"04", "00", "00", "00"}));
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.MotivoRejeicaoComando(), (QStringList{"04", "00", "00", "00"}));
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("COMPENSAÇÃO ELETRONICA")});
 
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(recusado.EspecieDoc, QStringLiteral("99"));
     EXPECT_EQ(recusado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-Entrada Rejeitada"));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"NOSSO NUMERO INVALIDO", "CEP INVALIDO"}));
 
     // Code 29 is the CNAB 240 layout's: in a CNAB 400 return it is unknown.
@@ -343,12 +343,12 @@ TEST_F(Banese, Cnab240ReturnReadsSegmentsTUAndW)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("000000002"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("01"));
-    EXPECT_EQ(pago.SeuNumero, QStringLiteral("SEU-123"));
-    EXPECT_EQ(pago.NumeroDocumento, QStringLiteral("000123     "));
+    EXPECT_EQ(pago.SeuNumero(), QStringLiteral("SEU-123"));
+    EXPECT_EQ(pago.NumeroDocumento(), QStringLiteral("000123     "));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(pago.ValorDespesaCobranca, Currency::fromDouble(2.5));
-    EXPECT_EQ(pago.Sacado.NomeSacado.trimmed(), QStringLiteral("Jose da Silva"));
+    EXPECT_EQ(pago.Sacado().NomeSacado.trimmed(), QStringLiteral("Jose da Silva"));
     EXPECT_EQ(pago.ValorPago, Currency::fromDouble(151));
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(148.5));
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
@@ -362,11 +362,11 @@ TEST_F(Banese, Cnab240ReturnReadsSegmentsTUAndW)
 
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
     // Without a number of its own the title is known by its nosso número.
-    EXPECT_EQ(recusado.SeuNumero, QStringLiteral("000000002"));
-    EXPECT_EQ(recusado.NumeroDocumento, QStringLiteral("000000002"));
+    EXPECT_EQ(recusado.SeuNumero(), QStringLiteral("000000002"));
+    EXPECT_EQ(recusado.NumeroDocumento(), QStringLiteral("000000002"));
     EXPECT_EQ(recusado.Liquidacao.Banco, 47);
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"48", "09"}));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), (QStringList{"48", "09"}));
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"CEP INVALIDO", "NOSSO NUMERO DUPLICADO"}));
 
     // Code 29 counts in a CNAB 240 return.

@@ -45,13 +45,13 @@ protected:
     {
         TTucaTitulo &a = numerado(QStringLiteral("000123"), QDate(2025, 3, 10), 150.00,
                                   QStringLiteral("4711"));
-        a.SeuNumero = QStringLiteral("123");
+        a.setSeuNumero(QStringLiteral("123"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
         a.PercentualMulta = 2;
         a.ValorDesconto = Currency::fromDouble(5);
         a.DataDesconto = QDate(2025, 3, 8);
-        a.Mensagem = QStringList{QStringLiteral("Nao receber apos 30 dias")};
-        TTucaSacado &s = a.Sacado;
+        a.Mensagem() = QStringList{QStringLiteral("Nao receber apos 30 dias")};
+        TTucaSacado &s = a.Sacado();
         s.CNPJCPF = QStringLiteral("123.456.789-09");
         s.NomeSacado = QStringLiteral("Jose da Silva");
         s.Logradouro = QStringLiteral("Rua das Flores");
@@ -63,11 +63,11 @@ protected:
 
         TTucaTitulo &b = numerado(QStringLiteral("000124"), QDate(2025, 3, 20), 1234.56,
                                   QStringLiteral("4712"));
-        b.SeuNumero = QStringLiteral("124");
+        b.setSeuNumero(QStringLiteral("124"));
         b.Aceite = TTucaAceiteTitulo::atSim;
         b.setDataProtesto(QDate(2025, 4, 4));
         b.ValorAbatimento = Currency::fromDouble(5);
-        TTucaSacado &p = b.Sacado;
+        TTucaSacado &p = b.Sacado();
         p.Pessoa = TTucaPessoa::pJuridica;
         p.CNPJCPF = QStringLiteral("11.444.777/0001-61");
         p.NomeSacado = QStringLiteral("Comercio Beta Ltda");
@@ -77,13 +77,13 @@ protected:
         p.Cidade = QStringLiteral("Campinas");
         p.UF = QStringLiteral("SP");
         p.CEP = QStringLiteral("13010-000");
-        p.SacadoAvalista.CNPJCPF = QStringLiteral("123.456.789-09");
+        p.SacadoAvalista().CNPJCPF = QStringLiteral("123.456.789-09");
 
         TTucaTitulo &c = numerado(QStringLiteral("000125"), QDate(2025, 2, 21), 99.90,
                                   QStringLiteral("11"));
         c.OcorrenciaOriginal.Tipo = toRemessaBaixar;
-        c.Instrucao1 = QStringLiteral("6");
-        TTucaSacado &m = c.Sacado;
+        c.Instrucao1() = QStringLiteral("6");
+        TTucaSacado &m = c.Sacado();
         m.CNPJCPF = QStringLiteral("529.982.247-25");
         m.NomeSacado = QStringLiteral("Maria Souza");
         m.Logradouro = QStringLiteral("Rua Um");
@@ -193,7 +193,7 @@ TEST_F(Banestes, Cnab400InstructionsAndDiscountDate)
         boleto.Banco()->GerarRegistroTransacao400(t, lines);
         return lines.first();
     };
-    t.Instrucao1 = QStringLiteral("6");
+    t.Instrucao1() = QStringLiteral("6");
     EXPECT_EQ(detalhe().mid(156, 4), QStringLiteral("0600"));
     t.setDataProtesto(QDate(2025, 3, 25));
     EXPECT_EQ(detalhe().mid(156, 4), QStringLiteral("P615"));
@@ -208,8 +208,8 @@ TEST_F(Banestes, Cnab400InstructionsAndDiscountDate)
     EXPECT_EQ(detalhe().mid(173, 6), QStringLiteral("000000"));
 
     // Free text longer than its field is shortened; the record keeps its length.
-    t.Sacado.NomeSacado = QString(40, 'N') + QStringLiteral("XYZ");
-    t.Sacado.Cidade = QStringLiteral("Cachoeiro de Itapemirim");
+    t.Sacado().NomeSacado = QString(40, 'N') + QStringLiteral("XYZ");
+    t.Sacado().Cidade = QStringLiteral("Cachoeiro de Itapemirim");
     EXPECT_EQ(detalhe().mid(234, 40), QString(40, 'N'));
     EXPECT_EQ(detalhe().mid(334, 15), QStringLiteral("CACHOEIRO DE IT"));
     EXPECT_EQ(detalhe().size(), 400);
@@ -228,8 +228,8 @@ TEST_F(Banestes, Cnab400ReturnGivesTitlesMotivesAndKinds)
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 4);
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(recusado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-Entrada Rejeitada"));
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"08", "00", "00", "00"}));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), (QStringList{"08", "00", "00", "00"}));
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("NOSSO NUMERO INVALIDO")});
     EXPECT_EQ(recusado.EspecieDoc, QStringLiteral("DM"));
     EXPECT_EQ(recusado.NossoNumero(), QStringLiteral("00004711"));
@@ -245,18 +245,18 @@ TEST_F(Banestes, Cnab400ReturnGivesTitlesMotivesAndKinds)
     EXPECT_EQ(recusado.DataBaixa, QDate(2025, 3, 6));
 
     const TTucaTitulo &outro = *boleto.ListadeBoletos()[1];
-    EXPECT_EQ(outro.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(outro.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("99 - Outros Motivos")});
     EXPECT_EQ(outro.EspecieDoc, QStringLiteral("99"));
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[2];
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("COMPENSAÇÃO ELETRONICA")});
     EXPECT_EQ(pago.EspecieDoc, QStringLiteral("DV"));
     // Tariff texts belong to the tariff occurrence, not to the debit of tariffs.
     const TTucaTitulo &tarifa = *boleto.ListadeBoletos()[3];
     EXPECT_EQ(tarifa.OcorrenciaOriginal.Descricao(),
               QStringLiteral("28-Débito de Tarifas/Custas"));
-    EXPECT_EQ(tarifa.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(tarifa.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("05 - Outros Motivos")});
 }
 

@@ -24,17 +24,17 @@ protected:
         a.ValorMoraJuros = Currency::fromDouble(0.05);
         a.DataMoraJuros = QDate(2025, 3, 12);
         a.PercentualMulta = 2.5;
-        a.Mensagem = QStringList{QStringLiteral("Nao receber apos 30 dias")};
-        a.Sacado.Pessoa = TTucaPessoa::pFisica;
-        a.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        a.Sacado.NomeSacado = QStringLiteral("Jose da Silva");
-        a.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        a.Sacado.Numero = QStringLiteral("10");
-        a.Sacado.Complemento = QStringLiteral("Apto 1");
-        a.Sacado.Bairro = QStringLiteral("Centro");
-        a.Sacado.Cidade = QStringLiteral("Sao Paulo");
-        a.Sacado.UF = QStringLiteral("SP");
-        a.Sacado.CEP = QStringLiteral("01310-100");
+        a.Mensagem() = QStringList{QStringLiteral("Nao receber apos 30 dias")};
+        a.Sacado().Pessoa = TTucaPessoa::pFisica;
+        a.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+        a.Sacado().NomeSacado = QStringLiteral("Jose da Silva");
+        a.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        a.Sacado().Numero = QStringLiteral("10");
+        a.Sacado().Complemento = QStringLiteral("Apto 1");
+        a.Sacado().Bairro = QStringLiteral("Centro");
+        a.Sacado().Cidade = QStringLiteral("Sao Paulo");
+        a.Sacado().UF = QStringLiteral("SP");
+        a.Sacado().CEP = QStringLiteral("01310-100");
 
         TTucaTitulo &b = titulo(QStringLiteral("000124"), QDate(2025, 3, 20), 50.25);
         b.setNossoNumero(QStringLiteral("16"));
@@ -45,15 +45,15 @@ protected:
         b.ValorDesconto = Currency::fromDouble(1);
         b.DataDesconto = QDate(2025, 3, 15);
         b.ValorAbatimento = Currency::fromDouble(0.5);
-        b.Sacado.Pessoa = TTucaPessoa::pJuridica;
-        b.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        b.Sacado.NomeSacado = QStringLiteral("Comercio Beta Ltda");
-        b.Sacado.Logradouro = QStringLiteral("Av. Brasil");
-        b.Sacado.Numero = QStringLiteral("500");
-        b.Sacado.Bairro = QStringLiteral("Jardim");
-        b.Sacado.Cidade = QStringLiteral("Campinas");
-        b.Sacado.UF = QStringLiteral("SP");
-        b.Sacado.CEP = QStringLiteral("13010-000");
+        b.Sacado().Pessoa = TTucaPessoa::pJuridica;
+        b.Sacado().CNPJCPF = QStringLiteral("11.444.777/0001-61");
+        b.Sacado().NomeSacado = QStringLiteral("Comercio Beta Ltda");
+        b.Sacado().Logradouro = QStringLiteral("Av. Brasil");
+        b.Sacado().Numero = QStringLiteral("500");
+        b.Sacado().Bairro = QStringLiteral("Jardim");
+        b.Sacado().Cidade = QStringLiteral("Campinas");
+        b.Sacado().UF = QStringLiteral("SP");
+        b.Sacado().CEP = QStringLiteral("13010-000");
     }
 
     QByteArray escrever(TTucaLayoutRemessa layout)
@@ -171,8 +171,8 @@ TEST_F(Banrisul, TwoTitlesGiveTheCnab400RemittanceWithTheirOwnTotal)
     // The instructions sent are not stored back: the titles are as they were, and the next
     // file, with its total started again, is the same file.
     const TTucaTitulo &a = *boleto.ListadeBoletos()[0];
-    EXPECT_TRUE(a.Instrucao1.isEmpty());
-    EXPECT_TRUE(a.Instrucao2.isEmpty());
+    EXPECT_TRUE(a.Instrucao1().isEmpty());
+    EXPECT_TRUE(a.Instrucao2().isEmpty());
     EXPECT_TRUE(a.CodigoMora().isEmpty());
     EXPECT_EQ(escrever(TTucaLayoutRemessa::c400), written);
 }
@@ -181,8 +181,8 @@ TEST_F(Banrisul, Cnab400DetailRules)
 {
     TTucaTitulo &t = titulo(QStringLiteral("000123"), QDate(2025, 3, 10), 10);
     t.setNossoNumero(QStringLiteral("1"));
-    t.Instrucao1 = QStringLiteral("15"); // kept when there is a protest date
-    t.Instrucao2 = QStringLiteral("20");
+    t.Instrucao1() = QStringLiteral("15"); // kept when there is a protest date
+    t.Instrucao2() = QStringLiteral("20");
     t.setCodigoMora(QStringLiteral("1"));
     t.PercentualMulta = 12.25;
     t.setDataProtesto(QDate(2025, 3, 13));
@@ -232,11 +232,11 @@ TEST_F(Banrisul, Cnab240WriteOffAndProtestFields)
     t.DataBaixa = QDate(2025, 4, 9);
     p = records(escrever(TTucaLayoutRemessa::c240))[2];
     EXPECT_EQ(p.mid(220, 7), QStringLiteral("1051030"));
-    EXPECT_TRUE(t.Instrucao1.isEmpty());
+    EXPECT_TRUE(t.Instrucao1().isEmpty());
 
-    t.Instrucao1 = QStringLiteral("2");
+    t.Instrucao1() = QStringLiteral("2");
     EXPECT_EQ(records(escrever(TTucaLayoutRemessa::c240))[2].mid(223, 1), QStringLiteral("2"));
-    t.Instrucao1 = QStringLiteral("09");
+    t.Instrucao1() = QStringLiteral("09");
     EXPECT_EQ(errorOf([&] { escrever(TTucaLayoutRemessa::c240); }),
               QStringLiteral("Código de Baixa/Devolução informado incorretamente!"));
 }
@@ -256,12 +256,12 @@ TEST_F(Banrisul, Cnab400ReturnReadsTitlesAndOnlyTheMotivesOfItsCodes)
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 3);
     const TTucaTitulo &rejeitado = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(rejeitado.OcorrenciaOriginal.Descricao(), QStringLiteral("03–Entrada Rejeitada"));
-    EXPECT_EQ(rejeitado.MotivoRejeicaoComando, QStringList{QStringLiteral("08")});
-    EXPECT_EQ(rejeitado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(rejeitado.MotivoRejeicaoComando(), QStringList{QStringLiteral("08")});
+    EXPECT_EQ(rejeitado.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("08-Nosso Número inválido")});
     EXPECT_EQ(rejeitado.NossoNumero(), QStringLiteral("00001234"));
-    EXPECT_EQ(rejeitado.SeuNumero, QStringLiteral("000123    "));
-    EXPECT_EQ(rejeitado.NumeroDocumento, rejeitado.SeuNumero);
+    EXPECT_EQ(rejeitado.SeuNumero(), QStringLiteral("000123    "));
+    EXPECT_EQ(rejeitado.NumeroDocumento(), rejeitado.SeuNumero());
     EXPECT_EQ(rejeitado.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(rejeitado.ValorDocumento(), Currency::fromDouble(100));
     EXPECT_EQ(rejeitado.ValorOutrasDespesas, Currency::fromDouble(1));
@@ -270,7 +270,7 @@ TEST_F(Banrisul, Cnab400ReturnReadsTitlesAndOnlyTheMotivesOfItsCodes)
 
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação Normal"));
-    EXPECT_TRUE(pago.MotivoRejeicaoComando.isEmpty());
+    EXPECT_TRUE(pago.MotivoRejeicaoComando().isEmpty());
 
     // A code the bank does not list is unknown, not an "entrada confirmada".
     const TTucaTitulo &desconhecido = *boleto.ListadeBoletos()[2];
@@ -356,23 +356,23 @@ TEST_F(Banrisul, Cnab240ReturnReadsPairsOfSegmentsTAndU)
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 2);
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06–Liquidação"));
-    EXPECT_EQ(pago.Sacado.Pessoa, TTucaPessoa::pFisica);
-    EXPECT_EQ(pago.Sacado.CNPJCPF, QStringLiteral("12345678909"));
-    EXPECT_EQ(pago.Sacado.NomeSacado, QStringLiteral("PAGADOR"));
-    EXPECT_EQ(pago.NumeroDocumento, QStringLiteral("000123"));
+    EXPECT_EQ(pago.Sacado().Pessoa, TTucaPessoa::pFisica);
+    EXPECT_EQ(pago.Sacado().CNPJCPF, QStringLiteral("12345678909"));
+    EXPECT_EQ(pago.Sacado().NomeSacado, QStringLiteral("PAGADOR"));
+    EXPECT_EQ(pago.NumeroDocumento(), QStringLiteral("000123"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("1"));
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("00001234"));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(100));
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(101));
     EXPECT_EQ(pago.ValorPago, Currency()); // the amount paid is not read
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("No próprio banco")});
 
     const TTucaTitulo &baixado = *boleto.ListadeBoletos()[1];
-    EXPECT_EQ(baixado.Sacado.CNPJCPF, QStringLiteral("11444777000161"));
-    EXPECT_EQ(baixado.MotivoRejeicaoComando, (QStringList{"AA", "09"}));
-    EXPECT_EQ(baixado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(baixado.Sacado().CNPJCPF, QStringLiteral("11444777000161"));
+    EXPECT_EQ(baixado.MotivoRejeicaoComando(), (QStringList{"AA", "09"}));
+    EXPECT_EQ(baixado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"Baixa por pagamento", "Comandado Banco"}));
 
     // A T without its U is a damaged file, named with the line, not a title of zeros.

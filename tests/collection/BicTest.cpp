@@ -22,49 +22,49 @@ protected:
     void tresTitulos()
     {
         TTucaTitulo &a = titulo(QStringLiteral("000123"), QDate(2025, 3, 10), 150.00);
-        a.SeuNumero = QStringLiteral("123");
+        a.setSeuNumero(QStringLiteral("123"));
         a.setCarteira(QStringLiteral("9"));
         a.setNossoNumero(QStringLiteral("1"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
         a.PercentualMulta = 2;
-        a.Sacado.Pessoa = TTucaPessoa::pFisica;
-        a.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        a.Sacado.NomeSacado = QStringLiteral("Jose da Silva");
-        a.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        a.Sacado.Numero = QStringLiteral("10");
-        a.Sacado.Bairro = QStringLiteral("Centro");
-        a.Sacado.Cidade = QStringLiteral("Sao Paulo");
-        a.Sacado.UF = QStringLiteral("SP");
-        a.Sacado.CEP = QStringLiteral("01310-100");
+        a.Sacado().Pessoa = TTucaPessoa::pFisica;
+        a.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+        a.Sacado().NomeSacado = QStringLiteral("Jose da Silva");
+        a.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        a.Sacado().Numero = QStringLiteral("10");
+        a.Sacado().Bairro = QStringLiteral("Centro");
+        a.Sacado().Cidade = QStringLiteral("Sao Paulo");
+        a.Sacado().UF = QStringLiteral("SP");
+        a.Sacado().CEP = QStringLiteral("01310-100");
 
         TTucaTitulo &b = titulo(QStringLiteral("000124"), QDate(2025, 3, 20), 1234.56);
-        b.SeuNumero = QStringLiteral("124");
+        b.setSeuNumero(QStringLiteral("124"));
         b.setCarteira(QStringLiteral("06"));
         b.setNossoNumero(QStringLiteral("2"));
         b.EspecieDoc = QStringLiteral("DS");
-        b.Instrucao1 = QStringLiteral("5");
+        b.Instrucao1() = QStringLiteral("5");
         b.setDataProtesto(QDate(2025, 3, 30));
         b.ValorDesconto = Currency::fromDouble(10);
         b.DataDesconto = QDate(2025, 3, 15);
         b.ValorAbatimento = Currency::fromDouble(5);
-        b.Sacado.Pessoa = TTucaPessoa::pJuridica;
-        b.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        b.Sacado.NomeSacado = QStringLiteral("Comercio Beta Ltda");
-        b.Sacado.Logradouro = QStringLiteral("Av. Brasil");
-        b.Sacado.Numero = QStringLiteral("500");
-        b.Sacado.Bairro = QStringLiteral("Jardim");
-        b.Sacado.Cidade = QStringLiteral("Campinas");
-        b.Sacado.UF = QStringLiteral("SP");
-        b.Sacado.CEP = QStringLiteral("13010-000");
-        b.Sacado.setAvalista(QStringLiteral("12.345.678/0001-95"));
+        b.Sacado().Pessoa = TTucaPessoa::pJuridica;
+        b.Sacado().CNPJCPF = QStringLiteral("11.444.777/0001-61");
+        b.Sacado().NomeSacado = QStringLiteral("Comercio Beta Ltda");
+        b.Sacado().Logradouro = QStringLiteral("Av. Brasil");
+        b.Sacado().Numero = QStringLiteral("500");
+        b.Sacado().Bairro = QStringLiteral("Jardim");
+        b.Sacado().Cidade = QStringLiteral("Campinas");
+        b.Sacado().UF = QStringLiteral("SP");
+        b.Sacado().CEP = QStringLiteral("13010-000");
+        b.Sacado().setAvalista(QStringLiteral("12.345.678/0001-95"));
 
         TTucaTitulo &c = titulo(QStringLiteral(""), QDate(2025, 2, 21), 99.90);
         c.setCarteira(QStringLiteral("09"));
         c.setNossoNumero(QStringLiteral("3"));
         c.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaBaixar;
-        c.Instrucao1 = QStringLiteral("3");
-        c.Sacado.Pessoa = TTucaPessoa::pOutras;
-        c.Sacado.NomeSacado = QStringLiteral("Maria Souza");
+        c.Instrucao1() = QStringLiteral("3");
+        c.Sacado().Pessoa = TTucaPessoa::pOutras;
+        c.Sacado().NomeSacado = QStringLiteral("Maria Souza");
     }
 
     QString detalhe(TTucaTitulo &t)
@@ -147,7 +147,7 @@ TEST_F(Bic, InstructionsComeFromProtestOccurrenceOrTheTitle)
     TTucaTitulo &t = titulo(QStringLiteral("1"), QDate(2025, 3, 10), 10);
     t.setCarteira(QStringLiteral("09"));
     t.setNossoNumero(QStringLiteral("1"));
-    t.Instrucao1 = QStringLiteral("6");
+    t.Instrucao1() = QStringLiteral("6");
     t.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaOutrasOcorrencias;
     QString r = detalhe(t);
     EXPECT_EQ(r.mid(108, 2), QStringLiteral("31"));
@@ -166,7 +166,7 @@ TEST_F(Bic, InstructionsComeFromProtestOccurrenceOrTheTitle)
     t.setDataProtesto(QDate());
     t.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaRegistrar;
     t.DataDesconto = QDate(1999, 12, 31);
-    t.Sacado.setAvalista(QStringLiteral("123.456.789-09"));
+    t.Sacado().setAvalista(QStringLiteral("123.456.789-09"));
     r = detalhe(t);
     EXPECT_EQ(r.mid(156, 4), QStringLiteral("0600"));
     EXPECT_EQ(r.mid(173, 6), QStringLiteral("000000"));

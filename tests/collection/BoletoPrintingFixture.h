@@ -62,15 +62,15 @@ protected:
 
     static void pagador(TTucaTitulo &t)
     {
-        t.Sacado.Pessoa = TTucaPessoa::pFisica;
-        t.Sacado.NomeSacado = QStringLiteral("José da Silva");
-        t.Sacado.CNPJCPF = QStringLiteral("12345678909");
-        t.Sacado.Logradouro = QStringLiteral("Avenida Paulista");
-        t.Sacado.Numero = QStringLiteral("1000");
-        t.Sacado.Bairro = QStringLiteral("Bela Vista");
-        t.Sacado.Cidade = QStringLiteral("São Paulo");
-        t.Sacado.UF = QStringLiteral("SP");
-        t.Sacado.CEP = QStringLiteral("01310-100");
+        t.Sacado().Pessoa = TTucaPessoa::pFisica;
+        t.Sacado().NomeSacado = QStringLiteral("José da Silva");
+        t.Sacado().CNPJCPF = QStringLiteral("12345678909");
+        t.Sacado().Logradouro = QStringLiteral("Avenida Paulista");
+        t.Sacado().Numero = QStringLiteral("1000");
+        t.Sacado().Bairro = QStringLiteral("Bela Vista");
+        t.Sacado().Cidade = QStringLiteral("São Paulo");
+        t.Sacado().UF = QStringLiteral("SP");
+        t.Sacado().CEP = QStringLiteral("01310-100");
     }
 
     // Prints the list to a PDF in the temporary folder and answers its path.

@@ -259,10 +259,10 @@ TEST_F(BoletoPrintingTest, StandardLayoutFieldRules)
 {
     TTucaTitulo &t = bradesco(QStringLiteral("77"), 0);
     t.setVencimento(QDate());
-    t.EspecieMod = QStringLiteral("US$");
-    t.Sacado.CNPJCPF = QStringLiteral("11222333000181");
+    t.EspecieMod() = QStringLiteral("US$");
+    t.Sacado().CNPJCPF = QStringLiteral("11222333000181");
     // A guarantor without a name prints nothing, whatever else is filled.
-    t.Sacado.SacadoAvalista.Cidade = QStringLiteral("Osvaldo Cruz");
+    t.Sacado().SacadoAvalista().Cidade = QStringLiteral("Osvaldo Cruz");
     boleto.Banco()->setOrientacoesBanco({QStringLiteral("Pagável em qualquer banco até o vencimento")});
     boleto.Banco()->BancoClass()->Digito = 10;
 
@@ -282,7 +282,7 @@ TEST_F(BoletoPrintingTest, StandardLayoutFieldRules)
     EXPECT_TRUE(entrega2.contains(QStringLiteral("0,00")));
     EXPECT_TRUE(entrega2.contains(QStringLiteral("José da Silva - CNPJ: 11222333000181")));
     EXPECT_TRUE(pdfText(pdf(lPadraoEntrega), 1).contains(QStringLiteral("0,00")));
-    t.Sacado.CNPJCPF = QStringLiteral("12345678909");
+    t.Sacado().CNPJCPF = QStringLiteral("12345678909");
     EXPECT_TRUE(pdfText(pdf(lPadraoEntrega2), 1)
                     .contains(QStringLiteral("José da Silva - CPF: 12345678909")));
 
@@ -290,7 +290,7 @@ TEST_F(BoletoPrintingTest, StandardLayoutFieldRules)
     TTucaCedente &c = *boleto.Cedente();
     c.TipoInscricao = TTucaPessoa::pFisica;
     c.setCNPJCPF(QStringLiteral("52998224725"));
-    t.EspecieMod = QStringLiteral("  ");
+    t.EspecieMod() = QStringLiteral("  ");
     const QString fisica = pdfText(pdf(lPadrao));
     EXPECT_TRUE(fisica.contains(QStringLiteral("Loja Exemplo Ltda - CPF: 529.982.247-25")));
     EXPECT_TRUE(fisica.contains(QStringLiteral("R$")));

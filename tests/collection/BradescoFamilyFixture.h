@@ -18,7 +18,7 @@ protected:
     void tresTitulos()
     {
         TTucaTitulo &a = titulo(QStringLiteral("000123"), QDate(2025, 3, 10), 150.00);
-        a.SeuNumero = QStringLiteral("123");
+        a.setSeuNumero(QStringLiteral("123"));
         a.setCarteira(QStringLiteral("09"));
         a.setNossoNumero(QStringLiteral("1"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
@@ -27,52 +27,52 @@ protected:
         a.ValorDesconto = Currency::fromDouble(5);
         a.DataDesconto = QDate(2025, 3, 5);
         a.setDataProtesto(QDate(2025, 3, 20));
-        a.Mensagem = {QStringLiteral("Pagavel em qualquer banco")};
-        a.Sacado.Pessoa = TTucaPessoa::pFisica;
-        a.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        a.Sacado.NomeSacado = QStringLiteral("Jose da Silva");
-        a.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        a.Sacado.Numero = QStringLiteral("10");
-        a.Sacado.Bairro = QStringLiteral("Centro");
-        a.Sacado.Cidade = QStringLiteral("Sao Paulo");
-        a.Sacado.UF = QStringLiteral("SP");
-        a.Sacado.CEP = QStringLiteral("01310-100");
+        a.Mensagem() = {QStringLiteral("Pagavel em qualquer banco")};
+        a.Sacado().Pessoa = TTucaPessoa::pFisica;
+        a.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+        a.Sacado().NomeSacado = QStringLiteral("Jose da Silva");
+        a.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        a.Sacado().Numero = QStringLiteral("10");
+        a.Sacado().Bairro = QStringLiteral("Centro");
+        a.Sacado().Cidade = QStringLiteral("Sao Paulo");
+        a.Sacado().UF = QStringLiteral("SP");
+        a.Sacado().CEP = QStringLiteral("01310-100");
 
         TTucaTitulo &b = titulo(QStringLiteral("000124"), QDate(2025, 3, 20), 1234.56);
-        b.SeuNumero = QStringLiteral("124");
+        b.setSeuNumero(QStringLiteral("124"));
         b.setCarteira(QStringLiteral("09"));
         b.setNossoNumero(QStringLiteral("2"));
         b.EspecieDoc = QStringLiteral("DS");
-        b.Instrucao1 = QStringLiteral("05");
-        b.Instrucao2 = QStringLiteral("10");
+        b.Instrucao1() = QStringLiteral("05");
+        b.Instrucao2() = QStringLiteral("10");
         b.ValorAbatimento = Currency::fromDouble(5);
-        b.Mensagem = {QStringLiteral("Linha 1"), QStringLiteral("Linha 2"),
+        b.Mensagem() = {QStringLiteral("Linha 1"), QStringLiteral("Linha 2"),
                       QStringLiteral("Linha 3")};
-        b.Sacado.Pessoa = TTucaPessoa::pJuridica;
-        b.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        b.Sacado.NomeSacado = QStringLiteral("Comercio Beta Ltda");
-        b.Sacado.Logradouro = QStringLiteral("Av. Brasil");
-        b.Sacado.Numero = QStringLiteral("500");
-        b.Sacado.Bairro = QStringLiteral("Jardim");
-        b.Sacado.Cidade = QStringLiteral("Campinas");
-        b.Sacado.UF = QStringLiteral("SP");
-        b.Sacado.CEP = QStringLiteral("13010-000");
-        b.Sacado.SacadoAvalista.Pessoa = TTucaPessoa::pJuridica;
-        b.Sacado.SacadoAvalista.CNPJCPF = QStringLiteral("12.345.678/0001-95");
-        b.Sacado.setAvalista(QStringLiteral("Fiador Garantidor SA"));
+        b.Sacado().Pessoa = TTucaPessoa::pJuridica;
+        b.Sacado().CNPJCPF = QStringLiteral("11.444.777/0001-61");
+        b.Sacado().NomeSacado = QStringLiteral("Comercio Beta Ltda");
+        b.Sacado().Logradouro = QStringLiteral("Av. Brasil");
+        b.Sacado().Numero = QStringLiteral("500");
+        b.Sacado().Bairro = QStringLiteral("Jardim");
+        b.Sacado().Cidade = QStringLiteral("Campinas");
+        b.Sacado().UF = QStringLiteral("SP");
+        b.Sacado().CEP = QStringLiteral("13010-000");
+        b.Sacado().SacadoAvalista().Pessoa = TTucaPessoa::pJuridica;
+        b.Sacado().SacadoAvalista().CNPJCPF = QStringLiteral("12.345.678/0001-95");
+        b.Sacado().setAvalista(QStringLiteral("Fiador Garantidor SA"));
 
         TTucaTitulo &c = titulo(QStringLiteral("000125"), QDate(2025, 2, 21), 99.90);
         c.setCarteira(QStringLiteral("09"));
         c.setNossoNumero(QStringLiteral("3"));
         c.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaBaixar;
-        c.Sacado.Pessoa = TTucaPessoa::pOutras;
-        c.Sacado.NomeSacado = QStringLiteral("Maria Aparecida dos Santos Souza Oliveira Lima");
-        c.Sacado.Logradouro = QStringLiteral("Rua Professor Doutor Joaquim Nabuco de Avila");
-        c.Sacado.Numero = QStringLiteral("1500");
-        c.Sacado.Bairro = QStringLiteral("Vila Mariana");
-        c.Sacado.Cidade = QStringLiteral("Sao Paulo");
-        c.Sacado.UF = QStringLiteral("SP");
-        c.Sacado.CEP = QStringLiteral("04101-000");
+        c.Sacado().Pessoa = TTucaPessoa::pOutras;
+        c.Sacado().NomeSacado = QStringLiteral("Maria Aparecida dos Santos Souza Oliveira Lima");
+        c.Sacado().Logradouro = QStringLiteral("Rua Professor Doutor Joaquim Nabuco de Avila");
+        c.Sacado().Numero = QStringLiteral("1500");
+        c.Sacado().Bairro = QStringLiteral("Vila Mariana");
+        c.Sacado().Cidade = QStringLiteral("Sao Paulo");
+        c.Sacado().UF = QStringLiteral("SP");
+        c.Sacado().CEP = QStringLiteral("04101-000");
     }
 
     // Writes the remittance of the titles in the list and checks it against the golden file,

@@ -11,25 +11,25 @@ protected:
     void doisTitulos()
     {
         TTucaTitulo &a = titulo(QStringLiteral("000123"), QDate(2025, 3, 10), 150.00);
-        a.SeuNumero = QStringLiteral("123");
+        a.setSeuNumero(QStringLiteral("123"));
         a.setCarteira(QStringLiteral("9"));
         a.setNossoNumero(QStringLiteral("1"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
         a.PercentualMulta = 2;
-        a.Mensagem = QStringList{QStringLiteral("Nao receber apos 30 dias")};
-        a.Sacado.Pessoa = TTucaPessoa::pFisica;
-        a.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        a.Sacado.NomeSacado = QStringLiteral("Jose da Silva");
-        a.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        a.Sacado.Numero = QStringLiteral("10");
-        a.Sacado.Complemento = QStringLiteral("Apto 1");
-        a.Sacado.Bairro = QStringLiteral("Centro");
-        a.Sacado.Cidade = QStringLiteral("Sao Paulo");
-        a.Sacado.UF = QStringLiteral("SP");
-        a.Sacado.CEP = QStringLiteral("01310-100");
+        a.Mensagem() = QStringList{QStringLiteral("Nao receber apos 30 dias")};
+        a.Sacado().Pessoa = TTucaPessoa::pFisica;
+        a.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+        a.Sacado().NomeSacado = QStringLiteral("Jose da Silva");
+        a.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        a.Sacado().Numero = QStringLiteral("10");
+        a.Sacado().Complemento = QStringLiteral("Apto 1");
+        a.Sacado().Bairro = QStringLiteral("Centro");
+        a.Sacado().Cidade = QStringLiteral("Sao Paulo");
+        a.Sacado().UF = QStringLiteral("SP");
+        a.Sacado().CEP = QStringLiteral("01310-100");
 
         TTucaTitulo &b = titulo(QStringLiteral("000124"), QDate(2025, 3, 20), 1234.56);
-        b.SeuNumero = QStringLiteral("124");
+        b.setSeuNumero(QStringLiteral("124"));
         b.setCarteira(QStringLiteral("09"));
         b.setNossoNumero(QStringLiteral("2"));
         b.EspecieDoc = QStringLiteral("DS");
@@ -38,17 +38,17 @@ protected:
         b.ValorDesconto = Currency::fromDouble(10);
         b.DataDesconto = QDate(2025, 3, 15);
         b.ValorAbatimento = Currency::fromDouble(5);
-        b.Mensagem = QStringList{QStringLiteral("Linha 1"), QStringLiteral("Linha 2"),
+        b.Mensagem() = QStringList{QStringLiteral("Linha 1"), QStringLiteral("Linha 2"),
                                  QStringLiteral("Linha 3")};
-        b.Sacado.Pessoa = TTucaPessoa::pJuridica;
-        b.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        b.Sacado.NomeSacado = QStringLiteral("Comercio Beta Ltda");
-        b.Sacado.Logradouro = QStringLiteral("Av. Brasil");
-        b.Sacado.Numero = QStringLiteral("500");
-        b.Sacado.Bairro = QStringLiteral("Jardim");
-        b.Sacado.Cidade = QStringLiteral("Campinas");
-        b.Sacado.UF = QStringLiteral("SP");
-        b.Sacado.CEP = QStringLiteral("13010-000");
+        b.Sacado().Pessoa = TTucaPessoa::pJuridica;
+        b.Sacado().CNPJCPF = QStringLiteral("11.444.777/0001-61");
+        b.Sacado().NomeSacado = QStringLiteral("Comercio Beta Ltda");
+        b.Sacado().Logradouro = QStringLiteral("Av. Brasil");
+        b.Sacado().Numero = QStringLiteral("500");
+        b.Sacado().Bairro = QStringLiteral("Jardim");
+        b.Sacado().Cidade = QStringLiteral("Campinas");
+        b.Sacado().UF = QStringLiteral("SP");
+        b.Sacado().CEP = QStringLiteral("13010-000");
     }
 
     QString cnab400Header() const
@@ -157,14 +157,14 @@ TEST_F(Bradesco, CodesThatDoNotFitAreRefusedAndLongNamesAreShortened)
     TTucaTitulo &t = titulo(QStringLiteral("000125"), QDate(2025, 3, 10), 10);
     t.setCarteira(QStringLiteral("09"));
     t.setNossoNumero(QStringLiteral("5"));
-    t.Sacado.NomeSacado = QStringLiteral("Ana");
+    t.Sacado().NomeSacado = QStringLiteral("Ana");
     t.EspecieDoc = QStringLiteral("DMI"); // not a Bradesco kind: two positions cannot hold it
     EXPECT_TRUE(
         errorOf([&] { boleto.GerarRemessa(1); }).contains(QStringLiteral("Espécie do título")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
     // A payer's name longer than its field goes as far as the field holds, as banks expect.
     t.EspecieDoc = QStringLiteral("DM");
-    t.Sacado.NomeSacado = QString(40, 'N') + QStringLiteral("XYZ");
+    t.Sacado().NomeSacado = QString(40, 'N') + QStringLiteral("XYZ");
     QString path;
     EXPECT_EQ(errorOf([&] { path = boleto.GerarRemessa(1); }), QString());
     const QStringList lines = records(readFile(path));
@@ -182,11 +182,11 @@ TEST_F(Bradesco, Cnab400DetailChoosesInstructionsFromProtestWriteOffAndOccurrenc
         boleto.Banco()->GerarRegistroTransacao400(t, lines);
         return lines.first().mid(156, 4);
     };
-    t.Instrucao1 = QStringLiteral("7");
-    t.Instrucao2 = QStringLiteral("8");
+    t.Instrucao1() = QStringLiteral("7");
+    t.Instrucao2() = QStringLiteral("8");
     EXPECT_EQ(instrucoes(), QStringLiteral("0708"));
     t.setDataProtesto(QDate(2025, 3, 15));
-    t.Instrucao1.clear();
+    t.Instrucao1().clear();
     EXPECT_EQ(instrucoes(), QStringLiteral("0605"));
     t.setDataProtesto(QDate());
     t.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaOutrasOcorrencias;
@@ -229,8 +229,8 @@ TEST_F(Bradesco, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação Normal"));
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("00000000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("09"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
-    EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("123"));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("123"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
@@ -238,14 +238,14 @@ TEST_F(Bradesco, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(151));
     EXPECT_EQ(pago.ValorMoraJuros, Currency::fromDouble(1));
     EXPECT_EQ(pago.ValorDespesaCobranca, Currency::fromDouble(2.5));
-    EXPECT_EQ(pago.MotivoRejeicaoComando, QStringList{QStringLiteral("00")});
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.MotivoRejeicaoComando(), QStringList{QStringLiteral("00")});
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("00-Titulo pago com dinheiro")});
 
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(recusado.OcorrenciaOriginal.Tipo, TTucaTipoOcorrencia::toRetornoRegistroRecusado);
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"08", "10"}));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), (QStringList{"08", "10"}));
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"Nosso número invalido", "Carteira invalida"}));
 
     // A code the bank's table lacks is not passed off as another occurrence.
@@ -255,7 +255,7 @@ TEST_F(Bradesco, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(desconhecido.OcorrenciaOriginal.Descricao(),
               QStringLiteral("58-Ocorrência desconhecida"));
     EXPECT_EQ(desconhecido.OcorrenciaOriginal.CodigoBanco(), QStringLiteral("58"));
-    EXPECT_EQ(desconhecido.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(desconhecido.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("Sem Motivo")});
 }
 
@@ -348,7 +348,7 @@ TEST_F(Bradesco, Cnab240ReturnReadsSegmentsTAndU)
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(151));
     EXPECT_EQ(pago.ValorMoraJuros, Currency::fromDouble(1));
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
-    EXPECT_EQ(pago.MotivoRejeicaoComando, QStringList{QStringLiteral("00")});
+    EXPECT_EQ(pago.MotivoRejeicaoComando(), QStringList{QStringLiteral("00")});
     // Code 10 exists only in the CNAB 400 table.
     const TTucaTitulo &outro = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(outro.OcorrenciaOriginal.Tipo, TTucaTipoOcorrencia::toRetornoOutrasOcorrencias);

@@ -195,7 +195,7 @@ TEST_F(CaixaSicob, ThreeTitlesGiveTheCnab400Remittance)
     EXPECT_EQ(lines[1].mid(357, 10), QStringLiteral("0000000300"));
     // "Do not protest" goes in the file, not into the title: a second file is the same.
     EXPECT_EQ(lines[1].mid(156, 2), QStringLiteral("07"));
-    EXPECT_EQ(boleto.ListadeBoletos()[0]->Instrucao1, QString());
+    EXPECT_EQ(boleto.ListadeBoletos()[0]->Instrucao1(), QString());
     EXPECT_EQ(escrever(TTucaLayoutRemessa::c400, QStringLiteral("c400.rem")), written);
 
     // Titles the bank numbers go without a number; a short convênio makes records of type 1.
@@ -222,8 +222,8 @@ TEST_F(CaixaSicob, ThreeTitlesGiveTheCnab240Remittance)
     EXPECT_EQ(lines[12].mid(23, 6), QStringLiteral("000013"));
     // The guarantor's kind is the guarantor's own, not the payer's.
     EXPECT_EQ(lines[6].mid(153, 1), QStringLiteral("2"));
-    boleto.ListadeBoletos()[1]->Sacado.SacadoAvalista.Pessoa = TTucaPessoa::pFisica;
-    boleto.ListadeBoletos()[1]->Sacado.SacadoAvalista.CNPJCPF = QStringLiteral("12345678909");
+    boleto.ListadeBoletos()[1]->Sacado().SacadoAvalista().Pessoa = TTucaPessoa::pFisica;
+    boleto.ListadeBoletos()[1]->Sacado().SacadoAvalista().CNPJCPF = QStringLiteral("12345678909");
     const QStringList outro =
         records(escrever(TTucaLayoutRemessa::c240, QStringLiteral("c240.rem")));
     EXPECT_EQ(outro[6].mid(153, 1), QStringLiteral("1"));
@@ -244,7 +244,7 @@ TEST_F(CaixaSicob, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(pago.Carteira(), QStringLiteral("SR"));
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("8200000001"));
     // The bank's own number shares position 63 with the end of SeuNumero.
-    EXPECT_EQ(pago.SeuNumero, QStringLiteral("SEU-123") + QString(17, ' ') + '0');
+    EXPECT_EQ(pago.SeuNumero(), QStringLiteral("SEU-123") + QString(17, ' ') + '0');
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(148.5));
@@ -256,8 +256,8 @@ TEST_F(CaixaSicob, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
 
     const TTucaTitulo &baixa = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(baixa.OcorrenciaOriginal.Descricao(), QStringLiteral("02-Baixa Confirmada"));
-    EXPECT_EQ(baixa.MotivoRejeicaoComando, QStringList{QStringLiteral("09")});
-    EXPECT_EQ(baixa.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(baixa.MotivoRejeicaoComando(), QStringList{QStringLiteral("09")});
+    EXPECT_EQ(baixa.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("09-Comandada Banco.")});
 
     EXPECT_EQ(boleto.ListadeBoletos()[2]->OcorrenciaOriginal.Descricao(),
@@ -301,22 +301,22 @@ TEST_F(CaixaSicob, Cnab240ReturnReadsSegmentsTAndU)
 
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("8200000001"));
-    EXPECT_EQ(pago.SeuNumero, QStringLiteral("SEU-123    "));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.SeuNumero(), QStringLiteral("SEU-123    "));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(148.5));
     EXPECT_EQ(pago.ValorOutrosCreditos, Currency::fromDouble(0.8));
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação"));
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("04-Compensação Eletrônica.")});
 
     // Blank motive positions are kept as read, with no text.
     const TTucaTitulo &branco = *boleto.ListadeBoletos()[1];
-    EXPECT_EQ(branco.MotivoRejeicaoComando, QStringList{QStringLiteral("  ")});
-    EXPECT_EQ(branco.DescricaoMotivoRejeicaoComando, QStringList{QString()});
-    EXPECT_TRUE(boleto.ListadeBoletos()[2]->DescricaoMotivoRejeicaoComando.first().startsWith(
+    EXPECT_EQ(branco.MotivoRejeicaoComando(), QStringList{QStringLiteral("  ")});
+    EXPECT_EQ(branco.DescricaoMotivoRejeicaoComando(), QStringList{QString()});
+    EXPECT_TRUE(boleto.ListadeBoletos()[2]->DescricaoMotivoRejeicaoComando().first().startsWith(
         QStringLiteral("60-Movimento para título não cadastrado.")));
 
     boleto.NomeArqRetorno = QStringLiteral("retorno.ret");

@@ -27,26 +27,26 @@ protected:
     void tresTitulos()
     {
         TTucaTitulo &a = tituloRG(QStringLiteral("000123"), QStringLiteral("123"));
-        a.SeuNumero = QStringLiteral("123");
+        a.setSeuNumero(QStringLiteral("123"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
         a.DataMoraJuros = QDate(2025, 3, 11);
         a.PercentualMulta = 2;
-        a.Mensagem = QStringList{QStringLiteral("Nao receber apos 30 dias")};
-        a.Sacado.Pessoa = TTucaPessoa::pFisica;
-        a.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        a.Sacado.NomeSacado = QStringLiteral("Jose da Silva");
-        a.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        a.Sacado.Numero = QStringLiteral("10");
-        a.Sacado.Complemento = QStringLiteral("Apto 1");
-        a.Sacado.Bairro = QStringLiteral("Centro");
-        a.Sacado.Cidade = QStringLiteral("Sao Paulo");
-        a.Sacado.UF = QStringLiteral("SP");
-        a.Sacado.CEP = QStringLiteral("01310-100");
+        a.Mensagem() = QStringList{QStringLiteral("Nao receber apos 30 dias")};
+        a.Sacado().Pessoa = TTucaPessoa::pFisica;
+        a.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+        a.Sacado().NomeSacado = QStringLiteral("Jose da Silva");
+        a.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        a.Sacado().Numero = QStringLiteral("10");
+        a.Sacado().Complemento = QStringLiteral("Apto 1");
+        a.Sacado().Bairro = QStringLiteral("Centro");
+        a.Sacado().Cidade = QStringLiteral("Sao Paulo");
+        a.Sacado().UF = QStringLiteral("SP");
+        a.Sacado().CEP = QStringLiteral("01310-100");
 
         TTucaTitulo &b = titulo(QStringLiteral("000124"), QDate(2025, 3, 20), 1234.56);
         b.setCarteira(QStringLiteral("SR"));
         b.setNossoNumero(QStringLiteral("2"));
-        b.SeuNumero = QStringLiteral("124");
+        b.setSeuNumero(QStringLiteral("124"));
         b.EspecieDoc = QStringLiteral("DS");
         b.Aceite = TTucaAceiteTitulo::atSim;
         b.setDataProtesto(QDate(2025, 3, 25));
@@ -54,17 +54,17 @@ protected:
         b.DataDesconto = QDate(2025, 3, 15);
         b.TipoDesconto = TTucaTipoDesconto::tdValorFixoAteDataInformada;
         b.ValorAbatimento = Currency::fromDouble(5);
-        b.Mensagem = QStringList{QStringLiteral("Linha 1"), QStringLiteral("Linha 2"),
+        b.Mensagem() = QStringList{QStringLiteral("Linha 1"), QStringLiteral("Linha 2"),
                                  QStringLiteral("Linha 3")};
-        b.Sacado.Pessoa = TTucaPessoa::pJuridica;
-        b.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        b.Sacado.NomeSacado = QStringLiteral("Comercio Beta Ltda");
-        b.Sacado.Logradouro = QStringLiteral("Av. Brasil");
-        b.Sacado.Numero = QStringLiteral("500");
-        b.Sacado.Bairro = QStringLiteral("Jardim");
-        b.Sacado.Cidade = QStringLiteral("Campinas");
-        b.Sacado.UF = QStringLiteral("SP");
-        b.Sacado.CEP = QStringLiteral("13010-000");
+        b.Sacado().Pessoa = TTucaPessoa::pJuridica;
+        b.Sacado().CNPJCPF = QStringLiteral("11.444.777/0001-61");
+        b.Sacado().NomeSacado = QStringLiteral("Comercio Beta Ltda");
+        b.Sacado().Logradouro = QStringLiteral("Av. Brasil");
+        b.Sacado().Numero = QStringLiteral("500");
+        b.Sacado().Bairro = QStringLiteral("Jardim");
+        b.Sacado().Cidade = QStringLiteral("Campinas");
+        b.Sacado().UF = QStringLiteral("SP");
+        b.Sacado().CEP = QStringLiteral("13010-000");
 
         TTucaTitulo &c = titulo(QStringLiteral("000125"), QDate(2025, 3, 25), 99.90);
         c.setCarteira(QStringLiteral("RG"));
@@ -72,15 +72,15 @@ protected:
         c.setNossoNumero(QStringLiteral("3"));
         c.OcorrenciaOriginal.Tipo = toRemessaBaixar;
         c.DataBaixa = QDate(2025, 4, 24);
-        c.Sacado.Pessoa = TTucaPessoa::pFisica;
-        c.Sacado.CNPJCPF = QStringLiteral("987.654.321-00");
-        c.Sacado.NomeSacado = QStringLiteral("Maria Souza");
-        c.Sacado.Logradouro = QStringLiteral("Rua A");
-        c.Sacado.Numero = QStringLiteral("1");
-        c.Sacado.Bairro = QStringLiteral("Bela Vista");
-        c.Sacado.Cidade = QStringLiteral("Curitiba");
-        c.Sacado.UF = QStringLiteral("PR");
-        c.Sacado.CEP = QStringLiteral("80010-000");
+        c.Sacado().Pessoa = TTucaPessoa::pFisica;
+        c.Sacado().CNPJCPF = QStringLiteral("987.654.321-00");
+        c.Sacado().NomeSacado = QStringLiteral("Maria Souza");
+        c.Sacado().Logradouro = QStringLiteral("Rua A");
+        c.Sacado().Numero = QStringLiteral("1");
+        c.Sacado().Bairro = QStringLiteral("Bela Vista");
+        c.Sacado().Cidade = QStringLiteral("Curitiba");
+        c.Sacado().UF = QStringLiteral("PR");
+        c.Sacado().CEP = QStringLiteral("80010-000");
     }
 
     QByteArray escrever(TTucaLayoutRemessa layout)
@@ -211,7 +211,7 @@ TEST_F(Caixa, ThreeTitlesGiveTheCnab400RemittanceByteForByte)
     for (const QString &r : lines)
         EXPECT_EQ(r.size(), 400);
     // The writer leaves the titles as they were: the same titles give the same file.
-    EXPECT_TRUE(boleto.ListadeBoletos()[0]->Instrucao1.isEmpty());
+    EXPECT_TRUE(boleto.ListadeBoletos()[0]->Instrucao1().isEmpty());
     EXPECT_EQ(escrever(TTucaLayoutRemessa::c400), written);
 }
 
@@ -240,7 +240,7 @@ TEST_F(Caixa, Cnab400DetailRules)
 
     t.setDataProtesto(QDate());
     for (int i = 1; i <= 7; ++i)
-        t.Mensagem << QStringLiteral("Linha %1").arg(i);
+        t.Mensagem() << QStringLiteral("Linha %1").arg(i);
     EXPECT_EQ(errorOf([&] { escrever(TTucaLayoutRemessa::c400); }),
               QStringLiteral("O título 000123 tem 7 linhas de mensagem e o arquivo CNAB 400 da "
                              "Caixa leva no máximo 6."));
@@ -271,7 +271,7 @@ TEST_F(Caixa, Cnab240SegmentRules)
     t.PercentualMulta = 2;
     t.setDataProtesto(QDate(2025, 3, 20));
     t.DataBaixa = QDate(2025, 4, 9);
-    t.Mensagem = QStringList{QStringLiteral("Um"), QStringLiteral("Dois")};
+    t.Mensagem() = QStringList{QStringLiteral("Um"), QStringLiteral("Dois")};
     boleto.Homologacao = true;
     const QStringList lines = records(escrever(TTucaLayoutRemessa::c240));
     ASSERT_EQ(lines.size(), 2 + 4 + 2);
@@ -290,7 +290,7 @@ TEST_F(Caixa, Cnab240SegmentRules)
     t.DataBaixa = QDate();
     t.setCodigoMora(QStringLiteral("1"));
     t.ValorMoraJuros = Currency();
-    t.Mensagem.clear();
+    t.Mensagem().clear();
     QStringList again = records(escrever(TTucaLayoutRemessa::c240));
     EXPECT_EQ(again[2].mid(117, 1), QStringLiteral("1"));
     EXPECT_EQ(again[2].mid(220, 7), QStringLiteral("1102000")); // protest: no write-off
@@ -305,17 +305,17 @@ TEST_F(Caixa, Cnab240RefusesWhatItCannotCarryAndStartsEachFileAfresh)
     // A title that fails after others were built leaves no count behind for the next file.
     TTucaTitulo &bad = tituloRG(QStringLiteral("000126"), QStringLiteral("4"));
     for (int i = 1; i <= 8; ++i)
-        bad.Mensagem << QStringLiteral("Linha %1").arg(i);
+        bad.Mensagem() << QStringLiteral("Linha %1").arg(i);
     EXPECT_EQ(errorOf([&] { escrever(TTucaLayoutRemessa::c240); }),
               QStringLiteral("O título 000126 tem 8 linhas de mensagem e o arquivo CNAB 240 da "
                              "Caixa leva no máximo 7."));
     // Free text longer than its field is cut to it, and the file is still written.
-    bad.Mensagem = QStringList{QString(141, 'x')};
+    bad.Mensagem() = QStringList{QString(141, 'x')};
     const QStringList cut = records(escrever(TTucaLayoutRemessa::c240));
     ASSERT_EQ(cut.size(), 2 + 15 + 2);
     EXPECT_EQ(cut[16].mid(13, 1), QStringLiteral("S"));
     EXPECT_EQ(cut[16].mid(20, 142), QString(140, 'x') + QStringLiteral("00"));
-    bad.Mensagem.clear();
+    bad.Mensagem().clear();
     const QStringList again = records(escrever(TTucaLayoutRemessa::c240));
     ASSERT_EQ(again.size(), 2 + 14 + 2);
     EXPECT_EQ(again.mid(0, 13), records(good).mid(0, 13));
@@ -338,8 +338,8 @@ TEST_F(Caixa, Cnab400ReturnGivesTitlesWithTheirOccurrences)
     EXPECT_EQ(a.OcorrenciaOriginal.Descricao(), QStringLiteral("01-Entrada Confirmada"));
     EXPECT_EQ(a.NossoNumero(), QStringLiteral("000000000000123"));
     EXPECT_EQ(a.Carteira(), QStringLiteral("14"));
-    EXPECT_EQ(a.SeuNumero, QStringLiteral("SEU123"));
-    EXPECT_EQ(a.NumeroDocumento, QStringLiteral("000123    "));
+    EXPECT_EQ(a.SeuNumero(), QStringLiteral("SEU123"));
+    EXPECT_EQ(a.NumeroDocumento(), QStringLiteral("000123    "));
     EXPECT_EQ(a.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(a.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(a.ValorDespesaCobranca, Currency::fromDouble(2.5));
@@ -447,8 +447,8 @@ TEST_F(Caixa, Cnab240ReturnReadsSegmentsTUAndW)
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação"));
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("000000000000123"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("14"));
-    EXPECT_EQ(pago.SeuNumero, QStringLiteral("SEU123"));
-    EXPECT_EQ(pago.Sacado.NomeSacado.trimmed(), QStringLiteral("JOSE DA SILVA"));
+    EXPECT_EQ(pago.SeuNumero(), QStringLiteral("SEU123"));
+    EXPECT_EQ(pago.Sacado().NomeSacado.trimmed(), QStringLiteral("JOSE DA SILVA"));
     EXPECT_EQ(pago.ValorPago, Currency::fromDouble(151));
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(150));
     EXPECT_EQ(pago.ValorMoraJuros, Currency::fromDouble(1));
@@ -461,12 +461,12 @@ TEST_F(Caixa, Cnab240ReturnReadsSegmentsTUAndW)
 
     const TTucaTitulo &rejeitado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(rejeitado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-Entrada Rejeitada"));
-    EXPECT_EQ(rejeitado.MotivoRejeicaoComando, (QStringList{"8", "48"}));
-    EXPECT_EQ(rejeitado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(rejeitado.MotivoRejeicaoComando(), (QStringList{"8", "48"}));
+    EXPECT_EQ(rejeitado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"08-Nosso Número Inválido", "48-CEP Inválido"}));
     EXPECT_FALSE(rejeitado.DataCredito.isValid());
 
-    EXPECT_TRUE(boleto.ListadeBoletos()[2]->MotivoRejeicaoComando.isEmpty()); // motive 00
+    EXPECT_TRUE(boleto.ListadeBoletos()[2]->MotivoRejeicaoComando().isEmpty()); // motive 00
     EXPECT_EQ(boleto.ListadeBoletos()[3]->OcorrenciaOriginal.Descricao(),
               QStringLiteral("17-Liquidação Após Baixa ou Liquidação Título Não Registrado"));
     EXPECT_EQ(boleto.ListadeBoletos()[3]->CodigoLiquidacaoDescricao, QString());

@@ -233,8 +233,8 @@ TEST_F(Cecred, Cnab400ReturnFollowsTheLayoutsOccurrenceTable)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("00123456000000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("01"));
-    EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("SEU-123"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("SEU-123"));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
@@ -252,10 +252,10 @@ TEST_F(Cecred, Cnab400ReturnFollowsTheLayoutsOccurrenceTable)
 
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(recusado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-Comando Recusado"));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("09-Data de vencimento inválida")});
     const TTucaTitulo &baixa = *boleto.ListadeBoletos()[2];
-    EXPECT_EQ(baixa.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(baixa.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("15-Protestado")});
     EXPECT_EQ(boleto.ListadeBoletos()[3]->OcorrenciaOriginal.Descricao(),
               QStringLiteral("33-Ocorrência desconhecida"));
@@ -294,7 +294,7 @@ TEST_F(Cecred, Cnab240ReturnTakesItsSegmentU)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("00123456000000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("01"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(pago.ValorDespesaCobranca, Currency::fromDouble(2.5));
     EXPECT_EQ(pago.ValorMoraJuros, Currency::fromDouble(1));
@@ -306,7 +306,7 @@ TEST_F(Cecred, Cnab240ReturnTakesItsSegmentU)
 
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(recusado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-Entrada Rejeitada"));
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"01", "08"}));
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), (QStringList{"01", "08"}));
     EXPECT_EQ(recusado.ValorRecebido, Currency());
 
     // Another payee's file is refused, and the payee left as it was.

@@ -114,7 +114,7 @@ TEST_F(CitiBank, SegmentCodesFollowTheTitle)
     EXPECT_EQ(segmentos(t)[1].mid(15, 2), QStringLiteral("11"));
 
     // A guarantor's CPF goes as a number, zeros in front.
-    t.Sacado.SacadoAvalista.CNPJCPF = QStringLiteral("123.456.789-09");
+    t.Sacado().SacadoAvalista().CNPJCPF = QStringLiteral("123.456.789-09");
     EXPECT_EQ(segmentos(t)[1].mid(153, 16), QStringLiteral("1000012345678909"));
 }
 

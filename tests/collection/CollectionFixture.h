@@ -43,7 +43,7 @@ protected:
     TTucaTitulo &titulo(const QString &documento, const QDate &vencimento, double valor)
     {
         TTucaTitulo &t = *boleto.CriarTituloNaLista();
-        t.NumeroDocumento = documento;
+        t.setNumeroDocumento(documento);
         t.setVencimento(vencimento);
         t.DataDocumento = QDate(2025, 2, 1);
         t.setValorDocumento(Currency::fromDouble(valor));

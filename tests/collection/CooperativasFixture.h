@@ -17,16 +17,16 @@ protected:
         a.DataMoraJuros = QDate(2025, 3, 11);
         a.PercentualMulta = 2;
         a.DataMulta = QDate(2025, 3, 11);
-        a.Mensagem = QStringList{QStringLiteral("Nao receber apos 30 dias")};
-        a.Sacado.Pessoa = TTucaPessoa::pFisica;
-        a.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        a.Sacado.NomeSacado = QStringLiteral("José da Silva");
-        a.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        a.Sacado.Numero = QStringLiteral("10");
-        a.Sacado.Bairro = QStringLiteral("Centro");
-        a.Sacado.Cidade = QStringLiteral("São Paulo");
-        a.Sacado.UF = QStringLiteral("SP");
-        a.Sacado.CEP = QStringLiteral("01310-100");
+        a.Mensagem() = QStringList{QStringLiteral("Nao receber apos 30 dias")};
+        a.Sacado().Pessoa = TTucaPessoa::pFisica;
+        a.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+        a.Sacado().NomeSacado = QStringLiteral("José da Silva");
+        a.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        a.Sacado().Numero = QStringLiteral("10");
+        a.Sacado().Bairro = QStringLiteral("Centro");
+        a.Sacado().Cidade = QStringLiteral("São Paulo");
+        a.Sacado().UF = QStringLiteral("SP");
+        a.Sacado().CEP = QStringLiteral("01310-100");
 
         TTucaTitulo &b = titulo(QStringLiteral("000124"), QDate(2025, 3, 20), 1234.56);
         b.setNossoNumero(QStringLiteral("2"));
@@ -39,18 +39,18 @@ protected:
         b.CodigoDesconto = TTucaCodigoDesconto::cdValorFixo;
         b.TipoDesconto = TTucaTipoDesconto::tdValorFixoAteDataInformada;
         b.ValorAbatimento = Currency::fromDouble(5);
-        b.Mensagem = QStringList{QStringLiteral("Linha 1"), QStringLiteral("Linha 2")};
-        b.Sacado.Pessoa = TTucaPessoa::pJuridica;
-        b.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        b.Sacado.NomeSacado = QStringLiteral("Comercio Beta Ltda");
-        b.Sacado.Logradouro = QStringLiteral("Av. Brasil");
-        b.Sacado.Numero = QStringLiteral("500");
-        b.Sacado.Complemento = QStringLiteral("Sala 2");
-        b.Sacado.Bairro = QStringLiteral("Jardim");
-        b.Sacado.Cidade = QStringLiteral("Campinas");
-        b.Sacado.UF = QStringLiteral("SP");
-        b.Sacado.CEP = QStringLiteral("13010-000");
-        TTucaSacadoAvalista &g = b.Sacado.SacadoAvalista;
+        b.Mensagem() = QStringList{QStringLiteral("Linha 1"), QStringLiteral("Linha 2")};
+        b.Sacado().Pessoa = TTucaPessoa::pJuridica;
+        b.Sacado().CNPJCPF = QStringLiteral("11.444.777/0001-61");
+        b.Sacado().NomeSacado = QStringLiteral("Comercio Beta Ltda");
+        b.Sacado().Logradouro = QStringLiteral("Av. Brasil");
+        b.Sacado().Numero = QStringLiteral("500");
+        b.Sacado().Complemento = QStringLiteral("Sala 2");
+        b.Sacado().Bairro = QStringLiteral("Jardim");
+        b.Sacado().Cidade = QStringLiteral("Campinas");
+        b.Sacado().UF = QStringLiteral("SP");
+        b.Sacado().CEP = QStringLiteral("13010-000");
+        TTucaSacadoAvalista &g = b.Sacado().SacadoAvalista();
         g.Pessoa = TTucaPessoa::pJuridica;
         g.NomeAvalista = QStringLiteral("Avalista Ltda");
         g.CNPJCPF = QStringLiteral("11.444.777/0001-61");
@@ -59,8 +59,8 @@ protected:
         c.setNossoNumero(QStringLiteral("3"));
         c.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaBaixar;
         c.CodigoMoraJuros = TTucaCodigoJuros::cjIsento;
-        c.Sacado.CNPJCPF = QStringLiteral("98765432100");
-        c.Sacado.NomeSacado = QStringLiteral("Maria Souza");
+        c.Sacado().CNPJCPF = QStringLiteral("98765432100");
+        c.Sacado().NomeSacado = QStringLiteral("Maria Souza");
     }
 
     QByteArray escrever(TTucaLayoutRemessa layout, const QString &nome)

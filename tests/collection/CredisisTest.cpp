@@ -245,7 +245,7 @@ TEST_F(Credisis, Cnab400RemittanceOfAShortConvenioMatchesTheGoldenFile)
 
     // The same titles give the same file, and the titles keep their instructions.
     EXPECT_EQ(escrever(TTucaLayoutRemessa::c400, QStringLiteral("c400.rem")), written);
-    EXPECT_TRUE(boleto.ListadeBoletos()[0]->Instrucao1.isEmpty());
+    EXPECT_TRUE(boleto.ListadeBoletos()[0]->Instrucao1().isEmpty());
 }
 
 TEST_F(Credisis, Cnab400RemittanceOfALongConvenioMatchesTheGoldenFile)
@@ -296,7 +296,7 @@ TEST_F(Credisis, Cnab400DetailNossoNumeroFormsAndInstructions)
 
     // Instructions 157-160 and protest days 392-393.
     TTucaTitulo &t = comNumero(QStringLiteral("1"));
-    t.Instrucao2 = QStringLiteral("10");
+    t.Instrucao2() = QStringLiteral("10");
     const auto instrucoes = [&] {
         const QString d = detalhe400(t);
         return d.mid(156, 4) + '|' + d.mid(391, 2);
@@ -305,14 +305,14 @@ TEST_F(Credisis, Cnab400DetailNossoNumeroFormsAndInstructions)
     EXPECT_EQ(instrucoes(), QStringLiteral("0310|  "));
     t.setDataProtesto(QDate(2025, 3, 30));
     EXPECT_EQ(instrucoes(), QStringLiteral("0610|20"));
-    t.Instrucao1 = QStringLiteral("06");
+    t.Instrucao1() = QStringLiteral("06");
     EXPECT_EQ(instrucoes(), QStringLiteral("0610|20"));
     // A first instruction of the title's own is kept.
-    t.Instrucao1 = QStringLiteral("88");
+    t.Instrucao1() = QStringLiteral("88");
     EXPECT_EQ(instrucoes(), QStringLiteral("8810|20"));
     t.setDataProtesto(QDate());
     EXPECT_EQ(instrucoes(), QStringLiteral("0710|  "));
-    EXPECT_EQ(t.Instrucao1, QStringLiteral("88"));
+    EXPECT_EQ(t.Instrucao1(), QStringLiteral("88"));
     // More days than the field holds are refused: 120 days are not 12.
     t.setDataProtesto(QDate(2025, 7, 8));
     EXPECT_TRUE(errorOf(instrucoes).contains(QStringLiteral("Dias para protesto")));
@@ -333,7 +333,7 @@ TEST_F(Credisis, Cnab400DetailNossoNumeroFormsAndInstructions)
               QStringLiteral("Carteira \"A\" do título 1 não é um número."));
     // A document number longer than its field is refused, not cut.
     t.setCarteira(QStringLiteral("1"));
-    t.NumeroDocumento = QStringLiteral("12345678901");
+    t.setNumeroDocumento(QStringLiteral("12345678901"));
     EXPECT_TRUE(errorOf([&] { detalhe400(t); })
                     .startsWith(QStringLiteral("O campo \"Número do documento\"")));
 }
@@ -366,7 +366,7 @@ TEST_F(Credisis, Cnab240SegmentRules)
 {
     TTucaTitulo &t = comNumero(QStringLiteral("1"));
     t.ValorMoraJuros = Currency::fromDouble(1.5);
-    t.Sacado.CEP = QStringLiteral("71234-567");
+    t.Sacado().CEP = QStringLiteral("71234-567");
     t.setDataProtesto(QDate(2025, 3, 10));
     t.setTipoDiasProtesto(TTucaTipoDiasIntrucao::diUteis);
     const QStringList s =
@@ -377,7 +377,7 @@ TEST_F(Credisis, Cnab240SegmentRules)
     EXPECT_EQ(s[1].mid(128, 5) + '|' + s[1].mid(133, 3), QStringLiteral("71234|567"));
     EXPECT_EQ(s[1].mid(209, 23), QStringLiteral("097") + QStringLiteral("81234123456000001   "));
     EXPECT_EQ(s[2].mid(65, 24), QStringLiteral("000000000000000000000000"));
-    t.Sacado.CEP = QStringLiteral("712345678");
+    t.Sacado().CEP = QStringLiteral("712345678");
     EXPECT_TRUE(errorOf([&] { boleto.Banco()->GerarRegistroTransacao240(t); })
                     .startsWith(QStringLiteral("O campo \"CEP do pagador\"")));
 }
@@ -449,8 +449,8 @@ TEST_F(Credisis, Cnab400ReturnInBothForms)
         EXPECT_EQ(pago.NossoNumero(), longo ? QStringLiteral("00000000000000000001")
                                             : QStringLiteral("12345600001"));
         EXPECT_EQ(pago.Carteira(), QStringLiteral("01"));
-        EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("SEU-123"));
-        EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
+        EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("SEU-123"));
+        EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
         EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
         EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
         EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
@@ -466,17 +466,17 @@ TEST_F(Credisis, Cnab400ReturnInBothForms)
         EXPECT_EQ(pago.CodigoLiquidacao, longo ? QStringLiteral("06") : QStringLiteral("6"));
         EXPECT_EQ(pago.CodigoLiquidacaoDescricao, QStringLiteral("06-Liquidação Normal"));
         EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação Normal"));
-        EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+        EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
                   QStringList{QStringLiteral("00 - Outros Motivos")});
 
         const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
         EXPECT_EQ(recusado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-Comando recusado"));
-        EXPECT_EQ(recusado.MotivoRejeicaoComando, QStringList{QStringLiteral("09")});
-        EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+        EXPECT_EQ(recusado.MotivoRejeicaoComando(), QStringList{QStringLiteral("09")});
+        EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
                   QStringList{QStringLiteral("09-Data de vencimento inválida")});
         const TTucaTitulo &baixa = *boleto.ListadeBoletos()[2];
         EXPECT_EQ(baixa.OcorrenciaOriginal.Descricao(), QStringLiteral("09-Baixa de Título"));
-        EXPECT_EQ(baixa.DescricaoMotivoRejeicaoComando,
+        EXPECT_EQ(baixa.DescricaoMotivoRejeicaoComando(),
                   QStringList{QStringLiteral("15-Protestado")});
         EXPECT_EQ(boleto.ListadeBoletos()[3]->OcorrenciaOriginal.Descricao(),
                   QStringLiteral("45-Ocorrência desconhecida"));
@@ -537,8 +537,8 @@ TEST_F(Credisis, Cnab240ReturnTakesSegmentsTAndU)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("01"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
-    EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("SEU-123"));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("SEU-123"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(pago.ValorDespesaCobranca, Currency::fromDouble(2.5));
@@ -552,20 +552,20 @@ TEST_F(Credisis, Cnab240ReturnTakesSegmentsTAndU)
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06 – Liquidação"));
-    EXPECT_TRUE(pago.MotivoRejeicaoComando.isEmpty());
+    EXPECT_TRUE(pago.MotivoRejeicaoComando().isEmpty());
 
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(recusado.OcorrenciaOriginal.Descricao(), QStringLiteral("03 – Entrada Rejeitada"));
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"01", "08"}));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), (QStringList{"01", "08"}));
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"Codigo do banco invalido", "Nosso numero invalido"}));
-    EXPECT_EQ(recusado.NumeroDocumento, QStringLiteral("000001"));
+    EXPECT_EQ(recusado.NumeroDocumento(), QStringLiteral("000001"));
     EXPECT_EQ(boleto.ListadeBoletos()[2]->OcorrenciaOriginal.Descricao(),
               QStringLiteral("02 – Entrada confirmada"));
     const TTucaTitulo &desconhecido = *boleto.ListadeBoletos()[3];
     EXPECT_EQ(desconhecido.OcorrenciaOriginal.Descricao(),
               QStringLiteral("77-Ocorrência desconhecida"));
-    EXPECT_EQ(desconhecido.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(desconhecido.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("99 - Outros Motivos")});
     EXPECT_EQ(boleto.Cedente()->Nome, QStringLiteral("Loja Exemplo Ltda"));
 }

@@ -57,7 +57,7 @@ TEST_F(Cresol, FixedFineBankNumberedTitlesAndMessages)
     EXPECT_EQ(detalhe(t)[0].mid(70, 12), QStringLiteral("000000000000"));
 
     // Three lines: lines 2 and 3 in the message record and two blank slots.
-    t.Mensagem = {QStringLiteral("um"), QStringLiteral("dois"), QStringLiteral("tres")};
+    t.Mensagem() = {QStringLiteral("um"), QStringLiteral("dois"), QStringLiteral("tres")};
     r = detalhe(t);
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(r[1].mid(1, 80).trimmed(), QStringLiteral("DOIS"));
@@ -87,11 +87,11 @@ TEST_F(Cresol, ReturnGivesTitlesOccurrencesAndMotives)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.OcorrenciaOriginal.Tipo, toRetornoLiquidado);
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação Normal"));
-    EXPECT_EQ(pago.MotivoRejeicaoComando, QStringList{QStringLiteral("00")});
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.MotivoRejeicaoComando(), QStringList{QStringLiteral("00")});
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("00-Titulo pago com dinheiro")});
-    EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("123"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("123"));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("09"));
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("00000000001"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
@@ -104,14 +104,14 @@ TEST_F(Cresol, ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(151));
     EXPECT_EQ(pago.ValorMoraJuros, Currency::fromDouble(1));
 
-    EXPECT_EQ(boleto.ListadeBoletos()[1]->DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(boleto.ListadeBoletos()[1]->DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("Sem Motivo")});
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[2];
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"07", "08"}));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), (QStringList{"07", "08"}));
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"Agencia\\Conta\\Digito invalido", "Nosso numero invalido"}));
     const TTucaTitulo &protesto = *boleto.ListadeBoletos()[3];
-    EXPECT_EQ(protesto.DescricaoMotivoRejeicaoComando, QStringList{QStringLiteral("A - Aceito")});
+    EXPECT_EQ(protesto.DescricaoMotivoRejeicaoComando(), QStringList{QStringLiteral("A - Aceito")});
     // A code no table has is described as unknown, not as an entry confirmed.
     const TTucaTitulo &desconhecido = *boleto.ListadeBoletos()[4];
     EXPECT_EQ(desconhecido.OcorrenciaOriginal.Tipo, toRetornoOutrasOcorrencias);

@@ -24,53 +24,53 @@ protected:
     {
         TTucaTitulo &a = csb(QStringLiteral("000123"), QDate(2025, 3, 10), 150.00,
                              QStringLiteral("123"));
-        a.SeuNumero = QStringLiteral("123");
+        a.setSeuNumero(QStringLiteral("123"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
-        a.Instrucao1 = QStringLiteral("15");
+        a.Instrucao1() = QStringLiteral("15");
         a.PercentualMulta = 2;
         a.DataMoraJuros = QDate(2025, 3, 11);
-        a.Sacado.Pessoa = TTucaPessoa::pFisica;
-        a.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        a.Sacado.NomeSacado = QStringLiteral("Jose da Silva");
-        a.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        a.Sacado.Numero = QStringLiteral("10");
-        a.Sacado.Complemento = QStringLiteral("Apto 1");
-        a.Sacado.Bairro = QStringLiteral("Centro");
-        a.Sacado.Cidade = QStringLiteral("Sao Paulo");
-        a.Sacado.UF = QStringLiteral("SP");
-        a.Sacado.CEP = QStringLiteral("01310-100");
+        a.Sacado().Pessoa = TTucaPessoa::pFisica;
+        a.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+        a.Sacado().NomeSacado = QStringLiteral("Jose da Silva");
+        a.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        a.Sacado().Numero = QStringLiteral("10");
+        a.Sacado().Complemento = QStringLiteral("Apto 1");
+        a.Sacado().Bairro = QStringLiteral("Centro");
+        a.Sacado().Cidade = QStringLiteral("Sao Paulo");
+        a.Sacado().UF = QStringLiteral("SP");
+        a.Sacado().CEP = QStringLiteral("01310-100");
 
         TTucaTitulo &b = csb(QStringLiteral("000124"), QDate(2025, 3, 20), 1234.56,
                              QStringLiteral("456"));
-        b.SeuNumero = QStringLiteral("124");
+        b.setSeuNumero(QStringLiteral("124"));
         b.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaConcederAbatimento;
         b.ValorAbatimento = Currency::fromDouble(5);
         b.setDataProtesto(QDate(2025, 3, 25));
         b.ValorDesconto = Currency::fromDouble(10);
         b.DataDesconto = QDate(2025, 3, 15);
         b.EspecieDoc = QStringLiteral("NP");
-        b.Sacado.Pessoa = TTucaPessoa::pJuridica;
-        b.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        b.Sacado.NomeSacado = QStringLiteral("Comercio Beta Ltda");
-        b.Sacado.Logradouro = QStringLiteral("Av. Brasil");
-        b.Sacado.Numero = QStringLiteral("500");
-        b.Sacado.Bairro = QStringLiteral("Jardim");
-        b.Sacado.Cidade = QStringLiteral("Campinas");
-        b.Sacado.UF = QStringLiteral("SP");
-        b.Sacado.CEP = QStringLiteral("13010-000");
-        b.Sacado.setAvalista(QStringLiteral("Fiador Exemplo"));
+        b.Sacado().Pessoa = TTucaPessoa::pJuridica;
+        b.Sacado().CNPJCPF = QStringLiteral("11.444.777/0001-61");
+        b.Sacado().NomeSacado = QStringLiteral("Comercio Beta Ltda");
+        b.Sacado().Logradouro = QStringLiteral("Av. Brasil");
+        b.Sacado().Numero = QStringLiteral("500");
+        b.Sacado().Bairro = QStringLiteral("Jardim");
+        b.Sacado().Cidade = QStringLiteral("Campinas");
+        b.Sacado().UF = QStringLiteral("SP");
+        b.Sacado().CEP = QStringLiteral("13010-000");
+        b.Sacado().setAvalista(QStringLiteral("Fiador Exemplo"));
 
         // A write-off whose first instruction asks for the fine as an amount and days.
         TTucaTitulo &c = csb(QStringLiteral("000125"), QDate(2025, 2, 21), 99.90,
                              QStringLiteral("789"));
         c.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaBaixar;
-        c.Instrucao1 = QStringLiteral("22");
+        c.Instrucao1() = QStringLiteral("22");
         c.PercentualMulta = 2;
         c.DataMoraJuros = QDate(2025, 2, 22);
         c.ValorDesconto = Currency::fromDouble(1);
         c.DataDesconto = QDate(1999, 12, 31);
-        c.Sacado.Pessoa = TTucaPessoa::pOutras;
-        c.Sacado.NomeSacado = QStringLiteral("Maria Souza");
+        c.Sacado().Pessoa = TTucaPessoa::pOutras;
+        c.Sacado().NomeSacado = QStringLiteral("Maria Souza");
     }
 
     static QString header400(const QString &produto = QStringLiteral("COBRANCA"))
@@ -218,12 +218,12 @@ TEST_F(HSBC, FineFieldFollowsTheFirstInstruction)
         {"73", "      0200005"},   {"01", "0000000000000"},
     };
     for (const auto &[instrucao, campo] : cases) {
-        t.Instrucao1 = QString::fromLatin1(instrucao);
+        t.Instrucao1() = QString::fromLatin1(instrucao);
         EXPECT_EQ(multa(), QLatin1String(campo)) << instrucao;
     }
     // A rebate instruction without a rebate falls through to the fine.
     t.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaCancelarAbatimento;
-    t.Instrucao1 = QStringLiteral("24");
+    t.Instrucao1() = QStringLiteral("24");
     EXPECT_EQ(multa(), QStringLiteral("0000000300000"));
 }
 
@@ -253,11 +253,11 @@ TEST_F(HSBC, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
 
     const TTucaTitulo &entrada = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(entrada.OcorrenciaOriginal.Descricao(), QStringLiteral("02-Entrada Confirmada"));
-    EXPECT_EQ(entrada.MotivoRejeicaoComando, QStringList{QStringLiteral("00")});
-    EXPECT_EQ(entrada.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(entrada.MotivoRejeicaoComando(), QStringList{QStringLiteral("00")});
+    EXPECT_EQ(entrada.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("00-Ocorrencia aceita")});
-    EXPECT_EQ(entrada.SeuNumero.trimmed(), QStringLiteral("123"));
-    EXPECT_EQ(entrada.NumeroDocumento, QStringLiteral("000123    "));
+    EXPECT_EQ(entrada.SeuNumero().trimmed(), QStringLiteral("123"));
+    EXPECT_EQ(entrada.NumeroDocumento(), QStringLiteral("000123    "));
     EXPECT_EQ(entrada.Carteira(), QStringLiteral("001"));
     EXPECT_EQ(entrada.NossoNumero(), QStringLiteral("0012345001237"));
     EXPECT_EQ(entrada.Vencimento(), QDate(2025, 3, 10));
@@ -271,15 +271,15 @@ TEST_F(HSBC, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_FALSE(entrada.DataCredito.isValid());
 
     const TTucaTitulo &semMotivo = *boleto.ListadeBoletos()[1];
-    EXPECT_EQ(semMotivo.MotivoRejeicaoComando, QStringList{QStringLiteral("00")});
-    EXPECT_EQ(semMotivo.DescricaoMotivoRejeicaoComando, QStringList{QStringLiteral("Sem Motivo")});
+    EXPECT_EQ(semMotivo.MotivoRejeicaoComando(), QStringList{QStringLiteral("00")});
+    EXPECT_EQ(semMotivo.DescricaoMotivoRejeicaoComando(), QStringList{QStringLiteral("Sem Motivo")});
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[2];
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"08", "10"}));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), (QStringList{"08", "10"}));
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"Nosso numero invalido", "Carteira invalida"}));
     const TTucaTitulo &protesto = *boleto.ListadeBoletos()[3];
-    EXPECT_EQ(protesto.MotivoRejeicaoComando, QStringList{QStringLiteral("A")});
-    EXPECT_EQ(protesto.DescricaoMotivoRejeicaoComando, QStringList{QStringLiteral("A - Aceito")});
+    EXPECT_EQ(protesto.MotivoRejeicaoComando(), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(protesto.DescricaoMotivoRejeicaoComando(), QStringList{QStringLiteral("A - Aceito")});
     EXPECT_EQ(boleto.ListadeBoletos()[4]->OcorrenciaOriginal.Descricao(),
               QStringLiteral("33-Confirmação Pedido Alteração Outros Dados"));
     const TTucaTitulo &desconhecido = *boleto.ListadeBoletos()[5];
@@ -305,11 +305,11 @@ TEST_F(HSBC, Cnab400CnrFileReadsItsOwnPositions)
     lerRetorno({header400(QStringLiteral("COBRANCA CNR")), detalhe, trailer400()});
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
     const TTucaTitulo &t = *boleto.ListadeBoletos()[0];
-    EXPECT_EQ(t.SeuNumero, QStringLiteral("000777"));
+    EXPECT_EQ(t.SeuNumero(), QStringLiteral("000777"));
     EXPECT_EQ(t.NossoNumero(), QStringLiteral("1234567890123"));
     EXPECT_EQ(t.DataCredito, QDate(2025, 3, 7));
     EXPECT_EQ(t.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação normal"));
-    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("00-Titulo pago com dinheiro")});
     EXPECT_FALSE(boleto.DataCreditoLanc.isValid());
 }
@@ -414,7 +414,7 @@ TEST_F(HSBC, Cnab240ReturnReadsSegmentsTAndU)
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 2);
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.OcorrenciaOriginal.Tipo, TTucaTipoOcorrencia::toRetornoLiquidado);
-    EXPECT_EQ(pago.SeuNumero, QStringLiteral("000123"));
+    EXPECT_EQ(pago.SeuNumero(), QStringLiteral("000123"));
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("0000000001234"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
@@ -426,14 +426,14 @@ TEST_F(HSBC, Cnab240ReturnReadsSegmentsTAndU)
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
     EXPECT_EQ(pago.Liquidacao.Banco, 399);
     EXPECT_EQ(pago.Liquidacao.Agencia, QStringLiteral("01234"));
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("00-Titulo pago com dinheiro")});
 
     const TTucaTitulo &entrada = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(entrada.Liquidacao.Banco, -1);
     EXPECT_FALSE(entrada.Vencimento().isValid());
-    EXPECT_EQ(entrada.MotivoRejeicaoComando, (QStringList{"00", "48", "A1"}));
-    EXPECT_EQ(entrada.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(entrada.MotivoRejeicaoComando(), (QStringList{"00", "48", "A1"}));
+    EXPECT_EQ(entrada.DescricaoMotivoRejeicaoComando(),
               (QStringList{"00-Ocorrencia aceita", "48-CEP invalido", "A1 - Outros Motivos"}));
 }
 

@@ -12,10 +12,10 @@ protected:
         TTucaTitulo &t = titulo(documento, QDate(2025, 3, 10), 150.00);
         t.setCarteira(QStringLiteral("109"));
         t.setNossoNumero(nossoNumero);
-        t.Sacado.Pessoa = TTucaPessoa::pFisica;
-        t.Sacado.CNPJCPF = QStringLiteral("12345678909");
-        t.Sacado.NomeSacado = QStringLiteral("Jose da Silva");
-        t.Sacado.CEP = QStringLiteral("01310-100");
+        t.Sacado().Pessoa = TTucaPessoa::pFisica;
+        t.Sacado().CNPJCPF = QStringLiteral("12345678909");
+        t.Sacado().NomeSacado = QStringLiteral("Jose da Silva");
+        t.Sacado().CEP = QStringLiteral("01310-100");
         return t;
     }
 
@@ -94,11 +94,11 @@ TEST_F(Itau, SeuNumeroCarteirasBuildTheirOwnFreeField)
               QStringLiteral("O código de barras da carteira 198 do Itaú leva o código do cliente "
                              "do beneficiário: informe-o no cadastro do beneficiário."));
     boleto.Cedente()->CodigoCedente = QStringLiteral("12345");
-    t.NumeroDocumento.clear();
+    t.setNumeroDocumento(QString());
     EXPECT_EQ(errorOf([&] { boleto.Banco()->MontarCodigoBarras(t); }),
               QStringLiteral("O código de barras da carteira 198 do Itaú leva o número do "
                              "documento: informe-o no título de nosso número 00000123."));
-    t.NumeroDocumento = QStringLiteral("12345678"); // more than seven digits is refused
+    t.setNumeroDocumento(QStringLiteral("12345678")); // more than seven digits is refused
     EXPECT_TRUE(errorOf([&] { boleto.Banco()->MontarCodigoBarras(t); })
                     .startsWith(QStringLiteral("O campo \"Número do documento\"")));
 }
@@ -107,7 +107,7 @@ TEST_F(Itau, Cnab400WritesFineAndGuarantorRecordsInSequence)
 {
     TTucaTitulo &t = titulo109(QStringLiteral("000123"), QStringLiteral("123"));
     t.PercentualMulta = 2;
-    t.Sacado.SacadoAvalista.Email = QStringLiteral("avalista@exemplo.com.br");
+    t.Sacado().SacadoAvalista().Email = QStringLiteral("avalista@exemplo.com.br");
     t.setDataProtesto(QDate(2025, 3, 20));
     t.EspecieDoc = QStringLiteral("dm"); // kinds compare exactly: lower case is no kind
     const QStringList lines = escrever(TTucaLayoutRemessa::c400);
@@ -141,7 +141,7 @@ TEST_F(Itau, DirectMailCarteiraWritesRecords61And62WithFiveMessageLines)
     QStringList mensagens;
     for (int i = 1; i <= 7; ++i)
         mensagens << QStringLiteral("Mensagem %1").arg(i);
-    t.Mensagem = mensagens;
+    t.Mensagem() = mensagens;
     QStringList lines = escrever(TTucaLayoutRemessa::c400);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[1].left(17), QStringLiteral("6112340012345610" "2"));
@@ -153,7 +153,7 @@ TEST_F(Itau, DirectMailCarteiraWritesRecords61And62WithFiveMessageLines)
     EXPECT_EQ(lines[2].mid(347, 47).trimmed(), QString());
     EXPECT_EQ(lines[2].right(6), QStringLiteral("000003"));
 
-    t.Mensagem.clear();
+    t.Mensagem().clear();
     lines = escrever(TTucaLayoutRemessa::c400);
     EXPECT_EQ(lines.size(), 3);
 }
@@ -203,8 +203,8 @@ TEST_F(Itau, Cnab240SegmentFields)
     t.CodigoNegativacao = TTucaCodigoNegativacao::cnProtestarCorrido;
     t.PercentualMulta = 2;
     t.DataMulta = QDate(2025, 3, 11);
-    t.Sacado.SacadoAvalista.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-    t.Sacado.SacadoAvalista.Pessoa = TTucaPessoa::pJuridica;
+    t.Sacado().SacadoAvalista().CNPJCPF = QStringLiteral("11.444.777/0001-61");
+    t.Sacado().SacadoAvalista().Pessoa = TTucaPessoa::pJuridica;
     const QStringList lines = escrever(TTucaLayoutRemessa::c240);
     ASSERT_EQ(lines.size(), 7);
     EXPECT_EQ(lines[0].mid(143, 14), QStringLiteral("05032025143015"));
@@ -264,12 +264,12 @@ TEST_F(Itau, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(151));
     EXPECT_EQ(pago.DataBaixa, QDate(2025, 3, 6));
     EXPECT_EQ(pago.CodigoLiquidacao, QStringLiteral("AA"));
-    EXPECT_TRUE(pago.MotivoRejeicaoComando.isEmpty());
+    EXPECT_TRUE(pago.MotivoRejeicaoComando().isEmpty());
 
     const TTucaTitulo &rejeitado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(rejeitado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-Entrada Rejeitada"));
-    EXPECT_EQ(rejeitado.MotivoRejeicaoComando, (QStringList{"03", "05"}));
-    EXPECT_EQ(rejeitado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(rejeitado.MotivoRejeicaoComando(), (QStringList{"03", "05"}));
+    EXPECT_EQ(rejeitado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"AG. COBRADORA -NÃO FOI POSSÍVEL ATRIBUIR A AGÊNCIA PELO CEP OU CEP "
                            "INVÁLIDO",
                            "DATA VENCIMENTO -PRAZO DA OPERAÇÃO MENOR QUE PRAZO MÍNIMO OU MAIOR "
@@ -277,8 +277,8 @@ TEST_F(Itau, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
 
     const TTucaTitulo &alegou = *boleto.ListadeBoletos()[2];
     EXPECT_EQ(alegou.OcorrenciaOriginal.Descricao(), QStringLiteral("25-Alegações do Pagador"));
-    EXPECT_EQ(alegou.MotivoRejeicaoComando, QStringList{QStringLiteral("1313")});
-    EXPECT_EQ(alegou.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(alegou.MotivoRejeicaoComando(), QStringList{QStringLiteral("1313")});
+    EXPECT_EQ(alegou.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("SOLICITA A PRORROGAÇÃO DO VENCIMENTO PARA")});
 
     const TTucaTitulo &desconhecido = *boleto.ListadeBoletos()[3];
@@ -333,20 +333,20 @@ TEST_F(Itau, Cnab240ReturnReadsSegmentsTAndU)
     EXPECT_EQ(pago.OcorrenciaOriginal.Tipo, TTucaTipoOcorrencia::toRetornoLiquidado);
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("00000123"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("109"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(pago.ValorDespesaCobranca, Currency::fromDouble(2.5));
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(151));
     EXPECT_EQ(pago.ValorMoraJuros, Currency::fromDouble(1));
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
-    EXPECT_TRUE(pago.MotivoRejeicaoComando.isEmpty());
+    EXPECT_TRUE(pago.MotivoRejeicaoComando().isEmpty());
 
     const TTucaTitulo &rejeitado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(rejeitado.OcorrenciaOriginal.Tipo,
               TTucaTipoOcorrencia::toRetornoAlteracaoDadosRejeitados);
-    EXPECT_EQ(rejeitado.MotivoRejeicaoComando, (QStringList{"09", "61"}));
-    EXPECT_EQ(rejeitado.DescricaoMotivoRejeicaoComando[1],
+    EXPECT_EQ(rejeitado.MotivoRejeicaoComando(), (QStringList{"09", "61"}));
+    EXPECT_EQ(rejeitado.DescricaoMotivoRejeicaoComando()[1],
               QStringLiteral("TÍTULO JÁ BAIXADO OU LIQUIDADO OU NÃO EXISTE TÍTULO CORRESPONDENTE "
                              "NO SISTEMA"));
     EXPECT_FALSE(rejeitado.DataCredito.isValid()); // its U segment was not in the file

@@ -82,11 +82,11 @@ TEST_F(MensagensIni, IniTextLoadsPayeeAndTitlesWhoseStandardMessagesReadRight)
     const TTucaTitulo &a = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(a.Carteira(), QStringLiteral("09"));
     EXPECT_EQ(a.NossoNumero(), QStringLiteral("00000000001"));
-    EXPECT_EQ(a.Sacado.NomeSacado, QStringLiteral("José da Silva"));
-    EXPECT_EQ(a.Sacado.CEP, QStringLiteral("01310100"));
-    EXPECT_EQ(a.Mensagem.size(), 3);
-    EXPECT_EQ(a.Instrucao1, QStringLiteral(" 6"));
-    EXPECT_EQ(a.Instrucao2, QStringLiteral("12"));
+    EXPECT_EQ(a.Sacado().NomeSacado, QStringLiteral("José da Silva"));
+    EXPECT_EQ(a.Sacado().CEP, QStringLiteral("01310100"));
+    EXPECT_EQ(a.Mensagem().size(), 3);
+    EXPECT_EQ(a.Instrucao1(), QStringLiteral(" 6"));
+    EXPECT_EQ(a.Instrucao2(), QStringLiteral("12"));
     EXPECT_EQ(a.DataDocumento, QDate(2025, 2, 1));
     EXPECT_EQ(mensagens(a),
               (QStringList{"Protestar em 10 dias corridos após o vencimento",
@@ -167,10 +167,10 @@ TEST_F(MensagensIni, IniSectionsAndTheirDefaults)
                                         "C\n[Titulo2]\nNumeroDocumento=FIM\n"
                                         "[Titulo3]\nNumeroDocumento=D\n")));
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 2);
-    EXPECT_EQ(boleto.ListadeBoletos()[0]->NumeroDocumento, QStringLiteral("A"));
-    EXPECT_EQ(boleto.ListadeBoletos()[1]->NumeroDocumento, QStringLiteral("C"));
+    EXPECT_EQ(boleto.ListadeBoletos()[0]->NumeroDocumento(), QStringLiteral("A"));
+    EXPECT_EQ(boleto.ListadeBoletos()[1]->NumeroDocumento(), QStringLiteral("C"));
     EXPECT_EQ(boleto.ListadeBoletos()[1]->Vencimento(), fixedNow().date());
-    EXPECT_EQ(boleto.ListadeBoletos()[1]->Sacado.Pessoa, TTucaPessoa::pOutras);
+    EXPECT_EQ(boleto.ListadeBoletos()[1]->Sacado().Pessoa, TTucaPessoa::pOutras);
     EXPECT_EQ(boleto.ListadeBoletos()[1]->CodigoMora(), QStringLiteral("1"));
 }
 
@@ -179,7 +179,7 @@ TEST_F(MensagensIni, IniFileWithReturnDataForEachTitle)
     useBank(cobBradesco);
     TTucaTitulo &t = titulo(QStringLiteral("000123"), QDate(2025, 3, 10), 150.5);
     t.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRetornoLiquidado;
-    t.DescricaoMotivoRejeicaoComando = QStringList{"um", "dois", "três"};
+    t.DescricaoMotivoRejeicaoComando() = QStringList{"um", "dois", "três"};
     t.ValorRecebido = Currency::fromDouble(151.25);
     boleto.GravarArqIni(dir.path(), QString());
 

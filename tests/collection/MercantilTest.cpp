@@ -22,37 +22,37 @@ protected:
     {
         TTucaTitulo &a = titulo01(QStringLiteral("000123"), QStringLiteral("45"),
                                   QDate(2025, 3, 10), 150.00);
-        a.SeuNumero = QStringLiteral("123");
+        a.setSeuNumero(QStringLiteral("123"));
         a.PercentualMulta = 2;
         a.ValorMoraJuros = Currency::fromDouble(0.05);
-        a.Instrucao1 = QStringLiteral("06");
-        a.Sacado.Pessoa = TTucaPessoa::pFisica;
-        a.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        a.Sacado.NomeSacado = QStringLiteral("Jose da Silva");
-        a.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        a.Sacado.Numero = QStringLiteral("10");
-        a.Sacado.Bairro = QStringLiteral("Centro");
-        a.Sacado.Cidade = QStringLiteral("Sao Paulo");
-        a.Sacado.UF = QStringLiteral("SP");
-        a.Sacado.CEP = QStringLiteral("01310-100");
+        a.Instrucao1() = QStringLiteral("06");
+        a.Sacado().Pessoa = TTucaPessoa::pFisica;
+        a.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+        a.Sacado().NomeSacado = QStringLiteral("Jose da Silva");
+        a.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        a.Sacado().Numero = QStringLiteral("10");
+        a.Sacado().Bairro = QStringLiteral("Centro");
+        a.Sacado().Cidade = QStringLiteral("Sao Paulo");
+        a.Sacado().UF = QStringLiteral("SP");
+        a.Sacado().CEP = QStringLiteral("01310-100");
 
         TTucaTitulo &b = titulo01(QStringLiteral("000124"), QStringLiteral("46"),
                                   QDate(2025, 3, 20), 1234.56);
-        b.SeuNumero = QStringLiteral("124");
+        b.setSeuNumero(QStringLiteral("124"));
         b.OcorrenciaOriginal.Tipo = toRemessaBaixar;
         b.Aceite = TTucaAceiteTitulo::atSim;
         b.ValorDesconto = Currency::fromDouble(10);
         b.DataDesconto = QDate(2025, 3, 15);
-        b.Sacado.Pessoa = TTucaPessoa::pJuridica;
-        b.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        b.Sacado.NomeSacado = QStringLiteral("Comercio Beta Ltda");
-        b.Sacado.Logradouro = QStringLiteral("Av. Brasil");
-        b.Sacado.Numero = QStringLiteral("500");
-        b.Sacado.Bairro = QStringLiteral("Jardim");
-        b.Sacado.Cidade = QStringLiteral("Campinas");
-        b.Sacado.UF = QStringLiteral("SP");
-        b.Sacado.CEP = QStringLiteral("13010-000");
-        b.Sacado.setAvalista(QStringLiteral("Garantidora SA"));
+        b.Sacado().Pessoa = TTucaPessoa::pJuridica;
+        b.Sacado().CNPJCPF = QStringLiteral("11.444.777/0001-61");
+        b.Sacado().NomeSacado = QStringLiteral("Comercio Beta Ltda");
+        b.Sacado().Logradouro = QStringLiteral("Av. Brasil");
+        b.Sacado().Numero = QStringLiteral("500");
+        b.Sacado().Bairro = QStringLiteral("Jardim");
+        b.Sacado().Cidade = QStringLiteral("Campinas");
+        b.Sacado().UF = QStringLiteral("SP");
+        b.Sacado().CEP = QStringLiteral("13010-000");
+        b.Sacado().setAvalista(QStringLiteral("Garantidora SA"));
     }
 
     QByteArray escrever(TTucaLayoutRemessa layout)
@@ -132,8 +132,8 @@ TEST_F(Mercantil, TwoTitlesGiveTheCnab400RemittanceByteForByte)
 TEST_F(Mercantil, Cnab400DetailWritesInstructionsAsNumbers)
 {
     TTucaTitulo &t = titulo01(QStringLiteral("000123"), QStringLiteral("45"), QDate(2025, 3, 10), 10);
-    t.Instrucao1 = QStringLiteral("1");
-    t.Instrucao2 = QStringLiteral("9");
+    t.Instrucao1() = QStringLiteral("1");
+    t.Instrucao2() = QStringLiteral("9");
     const QString d = records(escrever(TTucaLayoutRemessa::c400))[1];
     EXPECT_EQ(d.mid(1, 22), QStringLiteral("0000000000000000110325")); // no fine, still a date
     EXPECT_EQ(d.mid(156, 4), QStringLiteral("0109"));

@@ -17,25 +17,25 @@ protected:
     void tresTitulos()
     {
         TTucaTitulo &a = titulo(QStringLiteral("000123"), QDate(2025, 3, 10), 150.00);
-        a.SeuNumero = QStringLiteral("123");
+        a.setSeuNumero(QStringLiteral("123"));
         a.setNossoNumero(QStringLiteral("1"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
         a.PercentualMulta = 2.75;
-        a.Instrucao1 = QStringLiteral("1");
-        a.Mensagem = QStringList{QStringLiteral("Nao receber apos 30 dias"),
+        a.Instrucao1() = QStringLiteral("1");
+        a.Mensagem() = QStringList{QStringLiteral("Nao receber apos 30 dias"),
                                  QStringLiteral("Segunda linha")};
-        a.Sacado.Pessoa = TTucaPessoa::pFisica;
-        a.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        a.Sacado.NomeSacado = QStringLiteral("Jose da Silva");
-        a.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        a.Sacado.Numero = QStringLiteral("10");
-        a.Sacado.Complemento = QStringLiteral("Apto 1");
-        a.Sacado.Cidade = QStringLiteral("Sao Paulo");
-        a.Sacado.UF = QStringLiteral("SP");
-        a.Sacado.CEP = QStringLiteral("01310-100");
+        a.Sacado().Pessoa = TTucaPessoa::pFisica;
+        a.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+        a.Sacado().NomeSacado = QStringLiteral("Jose da Silva");
+        a.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        a.Sacado().Numero = QStringLiteral("10");
+        a.Sacado().Complemento = QStringLiteral("Apto 1");
+        a.Sacado().Cidade = QStringLiteral("Sao Paulo");
+        a.Sacado().UF = QStringLiteral("SP");
+        a.Sacado().CEP = QStringLiteral("01310-100");
 
         TTucaTitulo &b = titulo(QStringLiteral("000124"), QDate(2025, 3, 20), 1234.56);
-        b.SeuNumero = QStringLiteral("124");
+        b.setSeuNumero(QStringLiteral("124"));
         b.setNossoNumero(QStringLiteral("2"));
         b.EspecieDoc = QStringLiteral(" DM ");
         b.Aceite = TTucaAceiteTitulo::atSim;
@@ -43,14 +43,14 @@ protected:
         b.ValorDesconto = Currency::fromDouble(10);
         b.DataDesconto = QDate(2025, 3, 15);
         b.ValorAbatimento = Currency::fromDouble(5);
-        b.Sacado.Pessoa = TTucaPessoa::pJuridica;
-        b.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        b.Sacado.NomeSacado = QStringLiteral("Comercio Beta Ltda");
-        b.Sacado.Logradouro = QStringLiteral("Av. Brasil");
-        b.Sacado.Numero = QStringLiteral("500");
-        b.Sacado.Cidade = QStringLiteral("Campinas");
-        b.Sacado.UF = QStringLiteral("SP");
-        b.Sacado.CEP = QStringLiteral("13010-000");
+        b.Sacado().Pessoa = TTucaPessoa::pJuridica;
+        b.Sacado().CNPJCPF = QStringLiteral("11.444.777/0001-61");
+        b.Sacado().NomeSacado = QStringLiteral("Comercio Beta Ltda");
+        b.Sacado().Logradouro = QStringLiteral("Av. Brasil");
+        b.Sacado().Numero = QStringLiteral("500");
+        b.Sacado().Cidade = QStringLiteral("Campinas");
+        b.Sacado().UF = QStringLiteral("SP");
+        b.Sacado().CEP = QStringLiteral("13010-000");
 
         // A write-off with a fixed fine of 3.00, which goes as 2 % of 150.00.
         TTucaTitulo &c = titulo(QStringLiteral("000125"), QDate(2025, 2, 21), 150.00);
@@ -60,8 +60,8 @@ protected:
         c.PercentualMulta = 3;
         c.EspecieDoc = QStringLiteral("RC");
         c.DataDesconto = QDate(1999, 12, 31);
-        c.Sacado.Pessoa = TTucaPessoa::pOutras;
-        c.Sacado.NomeSacado = QStringLiteral("Maria Souza");
+        c.Sacado().Pessoa = TTucaPessoa::pOutras;
+        c.Sacado().NomeSacado = QStringLiteral("Maria Souza");
     }
 
     QString detalhe(const TTucaTitulo &t)
@@ -214,14 +214,14 @@ TEST_F(Nordeste, ReturnReadsTitlesAndTheMotivesFlaggedByColumn)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação normal"));
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 11));
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               (QStringList{"01-Falta valor do IOC.",
                            "77-Dias vencidos superior ao prazo de devolução."}));
-    EXPECT_TRUE(pago.MotivoRejeicaoComando.isEmpty());
+    EXPECT_TRUE(pago.MotivoRejeicaoComando().isEmpty());
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("0000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("04"));
-    EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("123"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("123"));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
@@ -232,7 +232,7 @@ TEST_F(Nordeste, ReturnReadsTitlesAndTheMotivesFlaggedByColumn)
     EXPECT_EQ(pago.ValorMoraJuros, Currency::fromDouble(1));
 
     const TTucaTitulo &rejeitadoTitulo = *boleto.ListadeBoletos()[1];
-    EXPECT_EQ(rejeitadoTitulo.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(rejeitadoTitulo.DescricaoMotivoRejeicaoComando(),
               (QStringList{"17-Falta Valor do Título.", "41-Dígito Nosso Número com Erro."}));
     EXPECT_FALSE(rejeitadoTitulo.DataCredito.isValid());
     EXPECT_EQ(boleto.ListadeBoletos()[2]->OcorrenciaOriginal.Descricao(),

@@ -41,7 +41,7 @@ TEST_F(RemessaRetorno, RemittanceGoesIntoAFolderItCreatesAndCanDropAccents)
     TTucaTitulo &t = titulo(QStringLiteral("1"), QDate(2025, 3, 10), 10);
     t.setCarteira(QStringLiteral("09"));
     t.setNossoNumero(QStringLiteral("1"));
-    t.Sacado.NomeSacado = QStringLiteral("Conceição");
+    t.Sacado().NomeSacado = QStringLiteral("Conceição");
     boleto.DirArqRemessa = dir.filePath(QStringLiteral("novas/remessas"));
     const QString path = boleto.GerarRemessa(1);
     EXPECT_EQ(path, dir.filePath(QStringLiteral("novas/remessas/cb050301.rem")));
@@ -101,14 +101,14 @@ TEST_F(RemessaRetorno, ALineBreakInsideARecordStartsALineOfItsOwn)
     TTucaTitulo &t = titulo(QStringLiteral("1"), QDate(2025, 3, 10), 10);
     t.setCarteira(QStringLiteral("09"));
     t.setNossoNumero(QStringLiteral("1"));
-    t.Mensagem = QStringList{QString()};
+    t.Mensagem() = QStringList{QString()};
     const QStringList plain = records(readFile(boleto.GerarRemessa(1)));
     ASSERT_EQ(plain.size(), 3);
     const QString detail = plain[1];
     ASSERT_EQ(detail.size(), 400);
 
     // The message lies at 335-394: CR, LF, CR LF and an empty line between A, B, C and D.
-    t.Mensagem = QStringList{QStringLiteral("A\rB\nC\r\n\r\nD")};
+    t.Mensagem() = QStringList{QStringLiteral("A\rB\nC\r\n\r\nD")};
     const QStringList split = records(readFile(boleto.GerarRemessa(1)));
     const QStringList expected{plain[0],         detail.left(334) + QLatin1Char('A'),
                                QStringLiteral("B"), QStringLiteral("C"),

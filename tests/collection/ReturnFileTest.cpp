@@ -1,5 +1,6 @@
 #include "CollectionFixture.h"
 
+#include "collection/Cnab.h"
 #include "collection/ReturnFile.h"
 
 #include <QBuffer>
@@ -168,5 +169,113 @@ TEST_F(ReturnFileTest, TheTitlesOfAReturnBearTheMomentTheReadingBeganAndTheClock
         }
         QThread::msleep(20);
         EXPECT_GT(boleto.now(), before.addMSecs(15));
+    }
+}
+
+TEST_F(ReturnFileTest, EachTitleOfALargeReturnKeepsItsOwnTextsCodesAndMotives)
+{
+    // Enough titles that their texts fill several of the list's blocks.
+    useBank(cobBradesco);
+    const int titulos = 5000;
+    const char *motivos[] = {"15", "17", "21"};
+    QString file = bradescoHeader() + "\r\n";
+    for (int n = 1; n <= titulos; ++n) {
+        QString motivo;
+        for (int i = 0; i < n % 4; ++i)
+            motivo += QLatin1String(motivos[i]);
+        file += RecordText(240)
+                    .at(1, QStringLiteral("23700013"))
+                    .at(9, QStringLiteral("%1T %2").arg(n, 5, 10, QLatin1Char('0'))
+                               .arg(n % 2 ? QStringLiteral("03") : QStringLiteral("06")))
+                    .at(46, QStringLiteral("0000000000119"))
+                    .at(59, QStringLiteral("DOC%1").arg(n))
+                    .at(74, QStringLiteral("10032025000000000015000"))
+                    .at(106, QStringLiteral("SEU%1").arg(n))
+                    .at(214, motivo)
+                    .operator QString()
+                + "\r\n";
+    }
+    file += RecordText(240).at(1, QStringLiteral("23799999")).operator QString() + "\r\n";
+    QBuffer buffer;
+    buffer.setData(file.toLatin1());
+    buffer.open(QIODevice::ReadOnly);
+    boleto.LerRetorno(&buffer);
+
+    const TListadeBoletos &lista = boleto.ListadeBoletos();
+    ASSERT_EQ(lista.Count(), titulos);
+    // Read from the last title back, so no title is read in the order it was kept.
+    for (int n = titulos; n >= 1; --n) {
+        const TTucaTitulo &t = *lista[n - 1];
+        ASSERT_EQ(t.NumeroDocumento(), QStringLiteral("DOC%1").arg(n).leftJustified(15)) << n;
+        ASSERT_EQ(t.SeuNumero(), QStringLiteral("SEU%1").arg(n).leftJustified(25)) << n;
+        ASSERT_EQ(t.OcorrenciaOriginal.codeRead(), n % 2 ? QStringLiteral("03") : QStringLiteral("06"));
+        QStringList esperados;
+        for (int i = 0; i < n % 4; ++i)
+            esperados << QLatin1String(motivos[i]);
+        ASSERT_EQ(t.MotivoRejeicaoComando(), esperados) << n;
+        ASSERT_EQ(t.DescricaoMotivoRejeicaoComando().size(), esperados.size()) << n;
+    }
+    // Title 3 (rejected) and title 7's first motive, in the bank's words.
+    EXPECT_EQ(lista[2]->DescricaoMotivoRejeicaoComando().value(0),
+              lista[6]->DescricaoMotivoRejeicaoComando().value(0));
+    EXPECT_FALSE(lista[2]->DescricaoMotivoRejeicaoComando().value(0).isEmpty());
+}
+
+TEST_F(ReturnFileTest, MotivesAndTextsOfInterleavedTitlesStayWithTheirTitle)
+{
+    useBank(cobBradesco);
+    TTucaTitulo &a = *boleto.CriarTituloNaLista();
+    TTucaTitulo &b = *boleto.CriarTituloNaLista();
+    a.keepMotivo(QStringLiteral("01"), QStringLiteral("um"));
+    b.keepMotivo(QStringLiteral("02"), QStringLiteral("dois"));
+    a.keepMotivo(QStringLiteral("03"), QStringLiteral("três"));
+    b.MotivoRejeicaoComando() << QStringLiteral("04");
+    b.DescricaoMotivoRejeicaoComando() << QStringLiteral("quatro");
+    b.keepMotivo(QStringLiteral("05"), QStringLiteral("cinco"));
+    EXPECT_EQ(a.MotivoRejeicaoComando(), QStringList({"01", "03"}));
+    EXPECT_EQ(a.DescricaoMotivoRejeicaoComando(), QStringList({"um", "três"}));
+    EXPECT_EQ(b.MotivoRejeicaoComando(), QStringList({"02", "04", "05"}));
+    EXPECT_EQ(b.DescricaoMotivoRejeicaoComando(), QStringList({"dois", "quatro", "cinco"}));
+
+    // The last write wins, kept characters or a text.
+    const QString linha = QStringLiteral("ABC123");
+    a.keepSeuNumero(QStringView(linha).mid(0, 3));
+    EXPECT_EQ(a.SeuNumero(), QStringLiteral("ABC"));
+    a.setSeuNumero(QStringLiteral("X"));
+    EXPECT_EQ(a.SeuNumero(), QStringLiteral("X"));
+    a.keepSeuNumero(QStringView(linha).mid(3, 3));
+    EXPECT_EQ(a.SeuNumero(), QStringLiteral("123"));
+}
+
+TEST(ReturnLineDate, DatesOfEveryPatternAndDaysThatDoNotExist)
+{
+    struct Case
+    {
+        const char *text;
+        const char *pattern;
+        QDate expected; // null: no date
+    };
+    const Case cases[] = {
+        {"010125", "ddmmyy", QDate(2025, 1, 1)},
+        {"311299", "ddmmyy", QDate(2099, 12, 31)},
+        {"29022024", "ddmmyyyy", QDate(2024, 2, 29)},
+        {"29022025", "ddmmyyyy", QDate()},
+        {"29022000", "ddmmyyyy", QDate(2000, 2, 29)},
+        {"29022100", "ddmmyyyy", QDate()},
+        {"31042025", "ddmmyyyy", QDate()},
+        {"30042025", "ddmmyyyy", QDate(2025, 4, 30)},
+        {"00012025", "ddmmyyyy", QDate()},
+        {"01132025", "ddmmyyyy", QDate()},
+        {"01010000", "ddmmyyyy", QDate()},
+        {"01010001", "ddmmyyyy", QDate(1, 1, 1)},
+        {"31129999", "ddmmyyyy", QDate(9999, 12, 31)},
+        {"20250310", "yyyymmdd", QDate(2025, 3, 10)},
+        {"00000000", "yyyymmdd", QDate()},
+        {"      ", "ddmmyy", QDate()},
+        {"1003 5", "ddmmyy", QDate()},
+    };
+    for (const Case &c : cases) {
+        const Cnab::ReturnLine line(QStringLiteral("X") + QLatin1String(c.text), 1);
+        EXPECT_EQ(line.date(2, c.pattern), c.expected) << c.text << " " << c.pattern;
     }
 }

@@ -70,9 +70,9 @@ TEST_F(SafraBradesco, ProtestDaysAbatementAndFine)
     TTucaTitulo &t = titulo(QStringLiteral("1"), QDate(2025, 3, 10), 100);
     t.setNossoNumero(QStringLiteral("1"));
     t.setDataProtesto(QDate(2025, 3, 15));
-    t.Instrucao2 = QStringLiteral("10");
+    t.Instrucao2() = QStringLiteral("10");
     EXPECT_EQ(detalhe(t)[0].mid(105, 2), QStringLiteral("05"));
-    t.Instrucao2 = QStringLiteral("06");
+    t.Instrucao2() = QStringLiteral("06");
     EXPECT_EQ(detalhe(t)[0].mid(105, 2), QStringLiteral("00"));
 
     // The abatement goes in the whole field, never cut to its last three digits.
@@ -110,7 +110,7 @@ TEST_F(SafraBradesco, ReturnGivesTitlesOccurrencesAndMotives)
 
     const TTucaTitulo &entrada = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(entrada.OcorrenciaOriginal.Descricao(), QStringLiteral("02-Entrada Confirmada"));
-    EXPECT_TRUE(entrada.MotivoRejeicaoComando.isEmpty());
+    EXPECT_TRUE(entrada.MotivoRejeicaoComando().isEmpty());
     EXPECT_EQ(entrada.NossoNumero(), QStringLiteral("000000001"));
     EXPECT_EQ(entrada.Carteira(), QStringLiteral("01"));
     EXPECT_EQ(entrada.ValorRecebido, Currency::fromDouble(151));
@@ -118,10 +118,10 @@ TEST_F(SafraBradesco, ReturnGivesTitlesOccurrencesAndMotives)
 
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(recusado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-Entrada Rejeitada"));
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, QStringList{QStringLiteral("029")});
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), QStringList{QStringLiteral("029")});
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("029-Nosso Numero com Digito de Controle Errado")});
-    EXPECT_EQ(boleto.ListadeBoletos()[2]->DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(boleto.ListadeBoletos()[2]->DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("120 - Outros Motivos")});
     EXPECT_EQ(boleto.ListadeBoletos()[3]->OcorrenciaOriginal.Descricao(),
               QStringLiteral("01-Ocorrência desconhecida"));

@@ -20,39 +20,39 @@ protected:
     {
         TTucaTitulo &a = tituloSafra(QStringLiteral("000123"), QDate(2025, 3, 10), 10.00,
                                      QStringLiteral("1"));
-        a.SeuNumero = QStringLiteral("123");
-        a.Instrucao1 = QStringLiteral("16");
+        a.setSeuNumero(QStringLiteral("123"));
+        a.Instrucao1() = QStringLiteral("16");
         a.PercentualMulta = 2;
         a.DataMulta = QDate(2024, 3, 10);
         a.ValorAbatimento = Currency::fromDouble(1); // the fine takes its place
-        a.Sacado.Pessoa = TTucaPessoa::pFisica;
-        a.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        a.Sacado.NomeSacado = QStringLiteral("Jose da Silva");
-        a.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        a.Sacado.Numero = QStringLiteral("10");
-        a.Sacado.Bairro = QStringLiteral("Centro");
-        a.Sacado.Cidade = QStringLiteral("Sao Paulo");
-        a.Sacado.UF = QStringLiteral("SP");
-        a.Sacado.CEP = QStringLiteral("01310-100");
+        a.Sacado().Pessoa = TTucaPessoa::pFisica;
+        a.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+        a.Sacado().NomeSacado = QStringLiteral("Jose da Silva");
+        a.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        a.Sacado().Numero = QStringLiteral("10");
+        a.Sacado().Bairro = QStringLiteral("Centro");
+        a.Sacado().Cidade = QStringLiteral("Sao Paulo");
+        a.Sacado().UF = QStringLiteral("SP");
+        a.Sacado().CEP = QStringLiteral("01310-100");
 
         TTucaTitulo &b = tituloSafra(QStringLiteral("000124"), QDate(2025, 3, 20), 5.50,
                                      QStringLiteral("12345678"));
-        b.SeuNumero = QStringLiteral("124");
-        b.Instrucao3 = QStringLiteral("5");
+        b.setSeuNumero(QStringLiteral("124"));
+        b.Instrucao3() = QStringLiteral("5");
         b.ValorAbatimento = Currency::fromDouble(0.5);
         b.Aceite = TTucaAceiteTitulo::atSim;
         b.EspecieDoc = QStringLiteral("DS");
         b.DataDesconto = QDate(2025, 3, 15);
         b.ValorDesconto = Currency::fromDouble(0.25);
-        b.Sacado.Pessoa = TTucaPessoa::pOutras;
-        b.Sacado.NomeSacado = QStringLiteral("Comércio Beta Ltda");
-        b.Sacado.Logradouro = QStringLiteral("Av. Brasil");
-        b.Sacado.Numero = QStringLiteral("500");
-        b.Sacado.Bairro = QStringLiteral("Jardim");
-        b.Sacado.Cidade = QStringLiteral("Campinas");
-        b.Sacado.UF = QStringLiteral("SP");
-        b.Sacado.CEP = QStringLiteral("13010-000");
-        b.Sacado.setAvalista(QStringLiteral("Fiador Exemplo"));
+        b.Sacado().Pessoa = TTucaPessoa::pOutras;
+        b.Sacado().NomeSacado = QStringLiteral("Comércio Beta Ltda");
+        b.Sacado().Logradouro = QStringLiteral("Av. Brasil");
+        b.Sacado().Numero = QStringLiteral("500");
+        b.Sacado().Bairro = QStringLiteral("Jardim");
+        b.Sacado().Cidade = QStringLiteral("Campinas");
+        b.Sacado().UF = QStringLiteral("SP");
+        b.Sacado().CEP = QStringLiteral("13010-000");
+        b.Sacado().setAvalista(QStringLiteral("Fiador Exemplo"));
     }
 
     static QString header()
@@ -175,7 +175,7 @@ TEST_F(Safra, ReturnReadsTitlesOccurrencesAndRejections)
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-LIQUIDAÇÃO NORMAL"));
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("000000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("1"));
-    EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("123"));
+    EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("123"));
     EXPECT_EQ(pago.EspecieDoc, QStringLiteral("01"));
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
@@ -189,14 +189,14 @@ TEST_F(Safra, ReturnReadsTitlesOccurrencesAndRejections)
     EXPECT_EQ(pago.ValorMoraJuros, Currency::fromDouble(0.4));
     EXPECT_EQ(pago.ValorOutrosCreditos, Currency::fromDouble(0.6));
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
-    EXPECT_TRUE(pago.MotivoRejeicaoComando.isEmpty());
+    EXPECT_TRUE(pago.MotivoRejeicaoComando().isEmpty());
 
     const TTucaTitulo &rejeitado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(rejeitado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-ENTRADA REJEITADA"));
-    EXPECT_EQ(rejeitado.MotivoRejeicaoComando, QStringList{QStringLiteral("011")});
-    EXPECT_EQ(rejeitado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(rejeitado.MotivoRejeicaoComando(), QStringList{QStringLiteral("011")});
+    EXPECT_EQ(rejeitado.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("011-NOSSO NÚMERO FORA DA FAIXA")});
-    EXPECT_EQ(boleto.ListadeBoletos()[2]->DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(boleto.ListadeBoletos()[2]->DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("000 - Outros Motivos")});
     EXPECT_EQ(boleto.ListadeBoletos()[3]->OcorrenciaOriginal.Descricao(),
               QStringLiteral("58-Ocorrência desconhecida"));

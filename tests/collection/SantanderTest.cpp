@@ -17,27 +17,27 @@ protected:
     void tresTitulos()
     {
         TTucaTitulo &a = titulo(QStringLiteral("000123"), QDate(2025, 3, 10), 150.00);
-        a.SeuNumero = QStringLiteral("123");
+        a.setSeuNumero(QStringLiteral("123"));
         a.setCarteira(QStringLiteral("101"));
         a.setNossoNumero(QStringLiteral("1"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
         a.DataMoraJuros = QDate(2025, 3, 11);
         a.PercentualMulta = 2;
         a.DataMulta = QDate(2025, 3, 11);
-        a.Mensagem = QStringList{QStringLiteral("Nao receber apos 30 dias")};
-        a.Sacado.Pessoa = TTucaPessoa::pFisica;
-        a.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        a.Sacado.NomeSacado = QStringLiteral("Jose da Silva");
-        a.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        a.Sacado.Numero = QStringLiteral("10");
-        a.Sacado.Complemento = QStringLiteral("Apto 1");
-        a.Sacado.Bairro = QStringLiteral("Centro");
-        a.Sacado.Cidade = QStringLiteral("Sao Paulo");
-        a.Sacado.UF = QStringLiteral("SP");
-        a.Sacado.CEP = QStringLiteral("01310-100");
+        a.Mensagem() = QStringList{QStringLiteral("Nao receber apos 30 dias")};
+        a.Sacado().Pessoa = TTucaPessoa::pFisica;
+        a.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+        a.Sacado().NomeSacado = QStringLiteral("Jose da Silva");
+        a.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        a.Sacado().Numero = QStringLiteral("10");
+        a.Sacado().Complemento = QStringLiteral("Apto 1");
+        a.Sacado().Bairro = QStringLiteral("Centro");
+        a.Sacado().Cidade = QStringLiteral("Sao Paulo");
+        a.Sacado().UF = QStringLiteral("SP");
+        a.Sacado().CEP = QStringLiteral("01310-100");
 
         TTucaTitulo &b = titulo(QStringLiteral("000124"), QDate(2025, 3, 20), 1234.56);
-        b.SeuNumero = QStringLiteral("124");
+        b.setSeuNumero(QStringLiteral("124"));
         b.setCarteira(QStringLiteral("102"));
         b.setNossoNumero(QStringLiteral("2"));
         b.EspecieDoc = QStringLiteral("DS");
@@ -48,25 +48,25 @@ protected:
         b.TipoDesconto = TTucaTipoDesconto::tdValorFixoAteDataInformada;
         b.ValorAbatimento = Currency::fromDouble(5);
         b.DataAbatimento = QDate(2025, 3, 12);
-        b.Mensagem = QStringList{QStringLiteral("Linha 1"), QStringLiteral("Linha 2"),
+        b.Mensagem() = QStringList{QStringLiteral("Linha 1"), QStringLiteral("Linha 2"),
                                  QStringLiteral("Linha 3")};
-        b.Sacado.Pessoa = TTucaPessoa::pJuridica;
-        b.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        b.Sacado.NomeSacado = QStringLiteral("Comercio Beta Ltda");
-        b.Sacado.Logradouro = QStringLiteral("Av. Brasil");
-        b.Sacado.Numero = QStringLiteral("500");
-        b.Sacado.Bairro = QStringLiteral("Jardim");
-        b.Sacado.Cidade = QStringLiteral("Campinas");
-        b.Sacado.UF = QStringLiteral("SP");
-        b.Sacado.CEP = QStringLiteral("13010-000");
+        b.Sacado().Pessoa = TTucaPessoa::pJuridica;
+        b.Sacado().CNPJCPF = QStringLiteral("11.444.777/0001-61");
+        b.Sacado().NomeSacado = QStringLiteral("Comercio Beta Ltda");
+        b.Sacado().Logradouro = QStringLiteral("Av. Brasil");
+        b.Sacado().Numero = QStringLiteral("500");
+        b.Sacado().Bairro = QStringLiteral("Jardim");
+        b.Sacado().Cidade = QStringLiteral("Campinas");
+        b.Sacado().UF = QStringLiteral("SP");
+        b.Sacado().CEP = QStringLiteral("13010-000");
 
         TTucaTitulo &c = titulo(QStringLiteral("000125"), QDate(2025, 3, 25), 50.50);
-        c.SeuNumero = QStringLiteral("125");
+        c.setSeuNumero(QStringLiteral("125"));
         c.setCarteira(QStringLiteral("101"));
         c.setNossoNumero(QStringLiteral("3"));
         c.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaBaixar;
-        c.Sacado.CNPJCPF = QStringLiteral("98765432100");
-        c.Sacado.NomeSacado = QStringLiteral("Maria Souza");
+        c.Sacado().CNPJCPF = QStringLiteral("98765432100");
+        c.Sacado().NomeSacado = QStringLiteral("Maria Souza");
     }
 
     QByteArray escrever(TTucaLayoutRemessa layout, const QString &nome)
@@ -222,7 +222,7 @@ TEST_F(Santander, ThreeTitlesGiveTheCnab400RemittanceByteForByte)
 
     // Writing again gives the same file: the total starts over and no title was changed.
     EXPECT_EQ(escrever(TTucaLayoutRemessa::c400, QStringLiteral("s400.rem")), written);
-    EXPECT_TRUE(boleto.ListadeBoletos()[1]->Instrucao1.isEmpty());
+    EXPECT_TRUE(boleto.ListadeBoletos()[1]->Instrucao1().isEmpty());
 }
 
 TEST_F(Santander, ProtestAsksForInstruction06InTheFirstFreeInstruction)
@@ -237,11 +237,11 @@ TEST_F(Santander, ProtestAsksForInstruction06InTheFirstFreeInstruction)
     EXPECT_EQ(instrucoes(), QStringLiteral("0000/00"));
     t.setDataProtesto(QDate(2025, 3, 20));
     EXPECT_EQ(instrucoes(), QStringLiteral("0600/10"));
-    t.Instrucao1 = QStringLiteral("2");
+    t.Instrucao1() = QStringLiteral("2");
     EXPECT_EQ(instrucoes(), QStringLiteral("0206/10"));
-    t.Instrucao2 = QStringLiteral("06");
+    t.Instrucao2() = QStringLiteral("06");
     EXPECT_EQ(instrucoes(), QStringLiteral("0206/10"));
-    EXPECT_EQ(t.Instrucao1, QStringLiteral("2"));
+    EXPECT_EQ(t.Instrucao1(), QStringLiteral("2"));
     t.setDiasDeProtesto(120); // three digits cannot go in two places
     EXPECT_TRUE(errorOf(instrucoes).contains(QStringLiteral("Dias para protesto")));
 }
@@ -276,7 +276,7 @@ TEST_F(Santander, ThreeTitlesGiveTheCnab240RemittanceCountingTheSegmentsWritten)
     EXPECT_EQ(lines[12].mid(23, 6), QStringLiteral("000013"));
 
     EXPECT_EQ(escrever(TTucaLayoutRemessa::c240, QStringLiteral("s240.rem")), written);
-    EXPECT_TRUE(boleto.ListadeBoletos()[0]->Instrucao2.isEmpty());
+    EXPECT_TRUE(boleto.ListadeBoletos()[0]->Instrucao2().isEmpty());
 }
 
 TEST_F(Santander, Cnab240SegmentPCodes)
@@ -294,17 +294,17 @@ TEST_F(Santander, Cnab240SegmentPCodes)
     t.setTipoDiasProtesto(TTucaTipoDiasIntrucao::diUteis);
     t.setDiasDeProtesto(5);
     EXPECT_EQ(p().mid(220, 3), QStringLiteral("205"));
-    t.Instrucao1 = QStringLiteral("9");
+    t.Instrucao1() = QStringLiteral("9");
     EXPECT_EQ(p().mid(220, 3), QStringLiteral("905"));
     t.setDataProtesto(QDate());
     EXPECT_EQ(p().mid(220, 3), QStringLiteral("000"));
 
-    t.Instrucao2 = QStringLiteral("1");
+    t.Instrucao2() = QStringLiteral("1");
     t.DataBaixa = QDate(2025, 4, 9);
     EXPECT_EQ(p().mid(223, 4), QStringLiteral("1030"));
-    t.Instrucao2 = QStringLiteral("4");
+    t.Instrucao2() = QStringLiteral("4");
     EXPECT_EQ(errorOf(p), QStringLiteral("Código de Baixa/Devolução informado incorretamente!"));
-    t.Instrucao2.clear();
+    t.Instrucao2().clear();
 
     t.ValorMoraJuros = Currency::fromDouble(1.5);
     t.setCodigoMora(QStringLiteral("2"));
@@ -338,8 +338,8 @@ TEST_F(Santander, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação"));
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("000000000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("005"));
-    EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("123"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("123"));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
     EXPECT_EQ(pago.EspecieDoc, QStringLiteral("DS"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
@@ -349,14 +349,14 @@ TEST_F(Santander, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(151));
     EXPECT_EQ(pago.ValorMoraJuros, Currency::fromDouble(1.2)); // interest plus other additions
     EXPECT_EQ(pago.Aceite, TTucaAceiteTitulo::atNao);
-    EXPECT_EQ(pago.Sacado.NomeSacado.trimmed(), QStringLiteral("JOSE DA SILVA"));
-    EXPECT_TRUE(pago.MotivoRejeicaoComando.isEmpty());
+    EXPECT_EQ(pago.Sacado().NomeSacado.trimmed(), QStringLiteral("JOSE DA SILVA"));
+    EXPECT_TRUE(pago.MotivoRejeicaoComando().isEmpty());
 
     // Blanks at 140-142 are no motive.
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(recusado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-Entrada Tít.Rejeitada"));
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"001", "006"}));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), (QStringList{"001", "006"}));
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"001-NOSSO NUMERO NAO NUMERICO", "006-CODIGO DA CARTEIRA INVALIDO"}));
 
     const TTucaTitulo &desconhecido = *boleto.ListadeBoletos()[2];
@@ -433,10 +433,10 @@ TEST_F(Santander, Cnab240ReturnReadsSegmentsTAndU)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("0000000000019"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("005"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
-    EXPECT_EQ(pago.Sacado.Pessoa, TTucaPessoa::pFisica);
-    EXPECT_EQ(pago.Sacado.CNPJCPF, QStringLiteral("12345678909"));
-    EXPECT_EQ(pago.Sacado.NomeSacado, QStringLiteral("Jose da Silva"));
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.Sacado().Pessoa, TTucaPessoa::pFisica);
+    EXPECT_EQ(pago.Sacado().CNPJCPF, QStringLiteral("12345678909"));
+    EXPECT_EQ(pago.Sacado().NomeSacado, QStringLiteral("Jose da Silva"));
     EXPECT_EQ(pago.ValorDespesaCobranca, Currency::fromDouble(2.5));
     // Paid above the face value (interest): both are kept.
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
@@ -445,14 +445,14 @@ TEST_F(Santander, Cnab240ReturnReadsSegmentsTAndU)
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação"));
-    EXPECT_EQ(pago.MotivoRejeicaoComando, QStringList{QStringLiteral("04")});
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.MotivoRejeicaoComando(), QStringList{QStringLiteral("04")});
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("04-Compensação eletrônica")});
 
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(recusado.ValorDocumento(), Currency::fromDouble(150)); // no U segment
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"08", "09", "63"}));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), (QStringList{"08", "09", "63"}));
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"Nosso numero invalido", "Nosso numero duplicado",
                            "Entrada para titulo ja cadastrado"}));
 

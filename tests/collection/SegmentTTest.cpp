@@ -67,17 +67,17 @@ TEST_F(SegmentTReader, StandardPositionsGiveTheTitle)
 {
     const TTucaTitulo &t = read(standard(), SegmentT{});
     EXPECT_EQ(boleto.ListadeBoletos().Count(), 1);
-    EXPECT_EQ(t.SeuNumero, QStringLiteral("  SEU-9").leftJustified(25));
-    EXPECT_EQ(t.NumeroDocumento, QStringLiteral("  DOC-77").leftJustified(15));
+    EXPECT_EQ(t.SeuNumero(), QStringLiteral("  SEU-9").leftJustified(25));
+    EXPECT_EQ(t.NumeroDocumento(), QStringLiteral("  DOC-77").leftJustified(15));
     EXPECT_EQ(t.Carteira(), QStringLiteral("1"));
     EXPECT_EQ(t.NossoNumero(), QStringLiteral("0001234"));
     EXPECT_EQ(t.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(t.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(t.ValorDespesaCobranca, Currency::fromDouble(2.5));
     EXPECT_EQ(t.OcorrenciaOriginal.codeRead(), QStringLiteral("06"));
-    EXPECT_TRUE(t.MotivoRejeicaoComando.isEmpty());
+    EXPECT_TRUE(t.MotivoRejeicaoComando().isEmpty());
     // Payer and receiving bank only when the bank gives them.
-    EXPECT_TRUE(t.Sacado.NomeSacado.isEmpty());
+    EXPECT_TRUE(t.Sacado().NomeSacado.isEmpty());
     EXPECT_EQ(t.Liquidacao.Banco, 0);
 }
 
@@ -95,8 +95,8 @@ TEST_F(SegmentTReader, ABankMovesFieldsAndKeepsTextsItsOwnWay)
     moved.valor = 83;
     moved.tarifa = 200;
     const TTucaTitulo &t = read(line, moved);
-    EXPECT_EQ(t.NumeroDocumento, QStringLiteral("DOC-77"));
-    EXPECT_EQ(t.SeuNumero, QStringLiteral("DOC-77"));
+    EXPECT_EQ(t.NumeroDocumento(), QStringLiteral("DOC-77"));
+    EXPECT_EQ(t.SeuNumero(), QStringLiteral("DOC-77"));
     EXPECT_TRUE(t.Carteira().isEmpty());
     // Seventeen digits fit a seven-digit nosso número once the zeros in front are gone.
     EXPECT_EQ(t.NossoNumero(), QStringLiteral("0000045"));
@@ -135,15 +135,15 @@ TEST_F(SegmentTReader, PayerAndReceivingBank)
         SegmentT layout;
         layout.pagador = c.payer;
         const TTucaTitulo &t = read(line, layout);
-        EXPECT_EQ(t.Sacado.Pessoa, c.pessoa);
-        EXPECT_EQ(t.Sacado.CNPJCPF, QString::fromLatin1(c.documento));
-        EXPECT_EQ(t.Sacado.NomeSacado, QString::fromUtf8(c.nome));
+        EXPECT_EQ(t.Sacado().Pessoa, c.pessoa);
+        EXPECT_EQ(t.Sacado().CNPJCPF, QString::fromLatin1(c.documento));
+        EXPECT_EQ(t.Sacado().NomeSacado, QString::fromUtf8(c.nome));
     }
 
     // The name alone is kept as read, blanks and all.
     SegmentT soNome;
     soNome.pagador = SegmentT::Payer::Name;
-    EXPECT_EQ(read(standard(), soNome).Sacado.NomeSacado,
+    EXPECT_EQ(read(standard(), soNome).Sacado().NomeSacado,
               QStringLiteral("Maria de Souza").leftJustified(40));
 
     // A receiving bank of zeros is the one the layout names.
@@ -191,8 +191,8 @@ TEST_F(SegmentTReader, MotiveColumnsByTheBanksRules)
         SegmentT layout;
         layout.motivos = c.columns;
         const TTucaTitulo &t = read(line, layout);
-        EXPECT_EQ(t.MotivoRejeicaoComando, c.kept);
-        EXPECT_EQ(t.DescricaoMotivoRejeicaoComando, c.described);
+        EXPECT_EQ(t.MotivoRejeicaoComando(), c.kept);
+        EXPECT_EQ(t.DescricaoMotivoRejeicaoComando(), c.described);
     }
 }
 

@@ -76,11 +76,11 @@ TEST_F(SicoobBradesco, InstructionsAndMessageLines)
 
     t.setDataProtesto(QDate());
     t.OcorrenciaOriginal.Tipo = toRemessaRegistrar;
-    t.Mensagem = {QStringLiteral("uma linha mais longa que doze")};
+    t.Mensagem() = {QStringLiteral("uma linha mais longa que doze")};
     QStringList r = detalhe(t);
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].mid(314, 12), QStringLiteral("UMA LINHA MA"));
-    t.Mensagem << QStringLiteral("segunda");
+    t.Mensagem() << QStringLiteral("segunda");
     r = detalhe(t);
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(r[1].mid(1, 80).trimmed(), QStringLiteral("SEGUNDA"));
@@ -99,7 +99,7 @@ TEST_F(SicoobBradesco, ReturnGivesTitlesOccurrencesAndMotivesAndLeavesThePayeeAl
     const TTucaTitulo &baixado = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(baixado.OcorrenciaOriginal.Descricao(),
               QStringLiteral("10-Baixado conforme instruções da Agência"));
-    EXPECT_EQ(baixado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(baixado.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("00-Baixa Comandada")});
     EXPECT_EQ(baixado.NossoNumero(), QStringLiteral("000001"));
     EXPECT_EQ(baixado.Carteira(), QStringLiteral("09"));
@@ -107,8 +107,8 @@ TEST_F(SicoobBradesco, ReturnGivesTitlesOccurrencesAndMotivesAndLeavesThePayeeAl
 
     // Motive 13 is not one SICOOB reports for a refused entry.
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"07", "13"}));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), (QStringList{"07", "13"}));
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"Agencia\\Conta\\Digito invalido", "13 - Outros Motivos"}));
     EXPECT_EQ(boleto.ListadeBoletos()[2]->OcorrenciaOriginal.Descricao(),
               QStringLiteral("29-Ocorrência desconhecida"));

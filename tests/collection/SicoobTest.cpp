@@ -228,7 +228,7 @@ TEST_F(Sicoob, Cnab240SegmentValues)
     }
 
     // Line breaks of the message are dropped and the text runs through five pieces of 40.
-    t.Mensagem = QStringList{QString(30, 'a'), QString(250, 'b')};
+    t.Mensagem() = QStringList{QString(30, 'a'), QString(250, 'b')};
     const QString s = segmentos()[3];
     EXPECT_EQ(s.mid(18, 40), QString(30, 'a') + QString(10, 'b'));
     EXPECT_EQ(s.mid(178, 40), QString(40, 'b'));
@@ -251,7 +251,7 @@ TEST_F(Sicoob, Cnab400ReturnGivesTitlesAndTheirOccurrences)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("0000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("1"));
-    EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("SEU-123"));
+    EXPECT_EQ(pago.SeuNumero().trimmed(), QStringLiteral("SEU-123"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 7));
@@ -306,12 +306,12 @@ TEST_F(Sicoob, Cnab240ReturnReadsSegmentsTUAndW)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("0000001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("1"));
-    EXPECT_EQ(pago.SeuNumero, QStringLiteral("SEU-123"));
+    EXPECT_EQ(pago.SeuNumero(), QStringLiteral("SEU-123"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
-    EXPECT_EQ(pago.Sacado.Pessoa, TTucaPessoa::pFisica);
-    EXPECT_EQ(pago.Sacado.CNPJCPF, QStringLiteral("12345678909"));
-    EXPECT_EQ(pago.Sacado.NomeSacado, QStringLiteral("Jose da Silva"));
+    EXPECT_EQ(pago.Sacado().Pessoa, TTucaPessoa::pFisica);
+    EXPECT_EQ(pago.Sacado().CNPJCPF, QStringLiteral("12345678909"));
+    EXPECT_EQ(pago.Sacado().NomeSacado, QStringLiteral("Jose da Silva"));
     EXPECT_EQ(pago.ValorPago, Currency::fromDouble(151));
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(148.5));
     EXPECT_EQ(pago.ValorOutrasDespesas, Currency::fromDouble(0.7));
@@ -319,17 +319,17 @@ TEST_F(Sicoob, Cnab240ReturnReadsSegmentsTUAndW)
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
     EXPECT_EQ(pago.CodigoLiquidacao, QStringLiteral("01"));
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando, QStringList{QStringLiteral("Por Saldo")});
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(), QStringList{QStringLiteral("Por Saldo")});
 
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(recusado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-COMANDO RECUSADO"));
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"03", "48"}));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), (QStringList{"03", "48"}));
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"Código do Segmento Inválido", "CEP Inválido"}));
     EXPECT_EQ(recusado.ValorPago, Currency());
 
     const TTucaTitulo &tarifa = *boleto.ListadeBoletos()[2];
-    EXPECT_EQ(tarifa.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(tarifa.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("Tarifa de Protesto")});
     EXPECT_EQ(tarifa.OcorrenciaOriginal.Descricao(),
               QStringLiteral("28-Ocorrência desconhecida"));

@@ -25,17 +25,17 @@ protected:
         a.DataMoraJuros = QDate(2025, 3, 11);
         a.PercentualMulta = 2;
         a.DataMulta = QDate(2025, 3, 11);
-        a.Mensagem = QStringList{QStringLiteral("Nao receber apos 30 dias")};
-        a.Informativo = QStringList{QStringLiteral("Pagavel em qualquer agencia")};
-        a.Sacado.Pessoa = TTucaPessoa::pFisica;
-        a.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        a.Sacado.NomeSacado = QStringLiteral("José da Silva");
-        a.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        a.Sacado.Numero = QStringLiteral("10");
-        a.Sacado.Bairro = QStringLiteral("Centro");
-        a.Sacado.Cidade = QStringLiteral("São Paulo");
-        a.Sacado.UF = QStringLiteral("SP");
-        a.Sacado.CEP = QStringLiteral("01310-100");
+        a.Mensagem() = QStringList{QStringLiteral("Nao receber apos 30 dias")};
+        a.Informativo() = QStringList{QStringLiteral("Pagavel em qualquer agencia")};
+        a.Sacado().Pessoa = TTucaPessoa::pFisica;
+        a.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
+        a.Sacado().NomeSacado = QStringLiteral("José da Silva");
+        a.Sacado().Logradouro = QStringLiteral("Rua das Flores");
+        a.Sacado().Numero = QStringLiteral("10");
+        a.Sacado().Bairro = QStringLiteral("Centro");
+        a.Sacado().Cidade = QStringLiteral("São Paulo");
+        a.Sacado().UF = QStringLiteral("SP");
+        a.Sacado().CEP = QStringLiteral("01310-100");
 
         TTucaTitulo &b = titulo(QStringLiteral("000124"), QDate(2025, 3, 20), 1234.56);
         b.setNossoNumero(QStringLiteral("2"));
@@ -46,19 +46,19 @@ protected:
         b.DataDesconto = QDate(2025, 3, 15);
         b.TipoDesconto = TTucaTipoDesconto::tdValorFixoAteDataInformada;
         b.ValorAbatimento = Currency::fromDouble(5);
-        b.Mensagem = QStringList{QStringLiteral("Linha 1"), QStringLiteral("Linha 2")};
+        b.Mensagem() = QStringList{QStringLiteral("Linha 1"), QStringLiteral("Linha 2")};
         for (int i = 1; i <= 5; ++i)
-            b.Informativo << QStringLiteral("Info %1").arg(i);
-        b.Sacado.Pessoa = TTucaPessoa::pJuridica;
-        b.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        b.Sacado.NomeSacado = QStringLiteral("Comercio Beta Ltda");
-        b.Sacado.Logradouro = QStringLiteral("Av. Brasil");
-        b.Sacado.Numero = QStringLiteral("500");
-        b.Sacado.Bairro = QStringLiteral("Jardim");
-        b.Sacado.Cidade = QStringLiteral("Campinas");
-        b.Sacado.UF = QStringLiteral("SP");
-        b.Sacado.CEP = QStringLiteral("13010-000");
-        TTucaSacadoAvalista &g = b.Sacado.SacadoAvalista;
+            b.Informativo() << QStringLiteral("Info %1").arg(i);
+        b.Sacado().Pessoa = TTucaPessoa::pJuridica;
+        b.Sacado().CNPJCPF = QStringLiteral("11.444.777/0001-61");
+        b.Sacado().NomeSacado = QStringLiteral("Comercio Beta Ltda");
+        b.Sacado().Logradouro = QStringLiteral("Av. Brasil");
+        b.Sacado().Numero = QStringLiteral("500");
+        b.Sacado().Bairro = QStringLiteral("Jardim");
+        b.Sacado().Cidade = QStringLiteral("Campinas");
+        b.Sacado().UF = QStringLiteral("SP");
+        b.Sacado().CEP = QStringLiteral("13010-000");
+        TTucaSacadoAvalista &g = b.Sacado().SacadoAvalista();
         g.Pessoa = TTucaPessoa::pJuridica;
         g.NomeAvalista = QStringLiteral("Avalista Ltda");
         g.CNPJCPF = QStringLiteral("11.444.777/0001-61");
@@ -72,8 +72,8 @@ protected:
         TTucaTitulo &c = titulo(QStringLiteral("000125"), QDate(2025, 3, 25), 50.50);
         c.setNossoNumero(QStringLiteral("3"));
         c.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaBaixar;
-        c.Sacado.CNPJCPF = QStringLiteral("98765432100");
-        c.Sacado.NomeSacado = QStringLiteral("Maria Souza");
+        c.Sacado().CNPJCPF = QStringLiteral("98765432100");
+        c.Sacado().NomeSacado = QStringLiteral("Maria Souza");
     }
 
     QByteArray escrever(TTucaLayoutRemessa layout, const QString &nome)
@@ -267,8 +267,8 @@ TEST_F(Sicredi, Cnab400TypeCRecordLeavesOutRegistrationProtestAndRebate)
     t.setNossoNumero(QStringLiteral("1"));
     t.setDataProtesto(QDate(2025, 3, 20));
     t.ValorAbatimento = Currency::fromDouble(5);
-    t.Sacado.Cidade = QStringLiteral("Gramado");
-    t.Sacado.UF = QStringLiteral("RS");
+    t.Sacado().Cidade = QStringLiteral("Gramado");
+    t.Sacado().UF = QStringLiteral("RS");
     const QString r = registros400(t).first();
     EXPECT_EQ(r.left(4), QStringLiteral("1C A"));
     EXPECT_EQ(r.mid(56, 14), QStringLiteral(" B            "));
@@ -297,12 +297,12 @@ TEST_F(Sicredi, Cnab400ProtestNeedsThreeDaysAndInformativeLinesStopAtEight)
     EXPECT_EQ(registros400(t).first().mid(156, 4), QStringLiteral("0603"));
 
     for (int i = 1; i <= 9; ++i)
-        t.Informativo << QStringLiteral("Linha %1").arg(i);
-    t.Sacado.SacadoAvalista.NomeAvalista = QStringLiteral("Avalista");
-    t.Sacado.SacadoAvalista.CNPJCPF = QStringLiteral("12345678909");
-    t.Sacado.SacadoAvalista.Logradouro = QStringLiteral("Rua B");
-    t.Sacado.SacadoAvalista.CEP = QStringLiteral("90000000");
-    t.Sacado.SacadoAvalista.Cidade = QStringLiteral("Canoas");
+        t.Informativo() << QStringLiteral("Linha %1").arg(i);
+    t.Sacado().SacadoAvalista().NomeAvalista = QStringLiteral("Avalista");
+    t.Sacado().SacadoAvalista().CNPJCPF = QStringLiteral("12345678909");
+    t.Sacado().SacadoAvalista().Logradouro = QStringLiteral("Rua B");
+    t.Sacado().SacadoAvalista().CEP = QStringLiteral("90000000");
+    t.Sacado().SacadoAvalista().Cidade = QStringLiteral("Canoas");
     const QStringList lines = registros400(t); // no UF: no guarantor record
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[1].left(19), QStringLiteral("5E40721000126     A"));
@@ -311,7 +311,7 @@ TEST_F(Sicredi, Cnab400ProtestNeedsThreeDaysAndInformativeLinesStopAtEight)
     EXPECT_FALSE(lines.join(QString()).contains(QStringLiteral("LINHA 9")));
     EXPECT_EQ(lines[2].right(6), QStringLiteral("000003"));
 
-    t.Sacado.SacadoAvalista.UF = QStringLiteral("RS");
+    t.Sacado().SacadoAvalista().UF = QStringLiteral("RS");
     EXPECT_EQ(registros400(t).last().left(16), QStringLiteral("6      252000010"));
 }
 
@@ -371,8 +371,8 @@ TEST_F(Sicredi, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.Carteira(), QStringLiteral("A"));
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("252000010"));
-    EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
-    EXPECT_EQ(pago.SeuNumero, pago.NumeroDocumento);
+    EXPECT_EQ(pago.NumeroDocumento().trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.SeuNumero(), pago.NumeroDocumento());
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.EspecieDoc, QStringLiteral("NP"));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
@@ -385,8 +385,8 @@ TEST_F(Sicredi, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação"));
     // The first motive always; later ones unless blank or 00.
-    EXPECT_EQ(pago.MotivoRejeicaoComando, (QStringList{"00", "X6", "H5"}));
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(pago.MotivoRejeicaoComando(), (QStringList{"00", "X6", "H5"}));
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               (QStringList{"00-Ocorrência aceita, liquidação normal",
                            "X6-Pago com cheque - bloqueado 24 horas",
                            "H5-Recebimento de liquidação fora da rede Sicredi - VLB inferior - "
@@ -396,18 +396,18 @@ TEST_F(Sicredi, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(recusado.NossoNumero(), QStringLiteral("252000028"));
     EXPECT_EQ(recusado.EspecieDoc, QStringLiteral("DM"));
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, QStringList{QStringLiteral("00")});
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), QStringList{QStringLiteral("00")});
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("00 - Outros Motivos")});
 
     const TTucaTitulo &protesto = *boleto.ListadeBoletos()[2];
-    EXPECT_EQ(protesto.MotivoRejeicaoComando, QStringList{QStringLiteral("A")});
-    EXPECT_EQ(protesto.DescricaoMotivoRejeicaoComando, QStringList{QStringLiteral("A - Aceito")});
+    EXPECT_EQ(protesto.MotivoRejeicaoComando(), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(protesto.DescricaoMotivoRejeicaoComando(), QStringList{QStringLiteral("A - Aceito")});
 
     const TTucaTitulo &cep = *boleto.ListadeBoletos()[3];
     EXPECT_EQ(cep.OcorrenciaOriginal.Descricao(),
               QStringLiteral("24-Entrada Rejeitada Por Cep Irregular"));
-    EXPECT_EQ(cep.DescricaoMotivoRejeicaoComando, QStringList{QStringLiteral("48-CEP irregular")});
+    EXPECT_EQ(cep.DescricaoMotivoRejeicaoComando(), QStringList{QStringLiteral("48-CEP irregular")});
 }
 
 TEST_F(Sicredi, Cnab400ReturnOfAnotherPayeeOrWithAnOverlongNumberIsRefused)
@@ -456,10 +456,10 @@ TEST_F(Sicredi, Cnab240ReturnTakesSegmentUOnlyWhenItFollows)
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("25200001"));
     EXPECT_EQ(pago.Carteira(), QStringLiteral("1"));
-    EXPECT_EQ(pago.NumeroDocumento, QStringLiteral("000123"));
-    EXPECT_EQ(pago.Sacado.Pessoa, TTucaPessoa::pFisica);
-    EXPECT_EQ(pago.Sacado.CNPJCPF, QStringLiteral("12345678909"));
-    EXPECT_EQ(pago.Sacado.NomeSacado, QStringLiteral("Jose da Silva"));
+    EXPECT_EQ(pago.NumeroDocumento(), QStringLiteral("000123"));
+    EXPECT_EQ(pago.Sacado().Pessoa, TTucaPessoa::pFisica);
+    EXPECT_EQ(pago.Sacado().CNPJCPF, QStringLiteral("12345678909"));
+    EXPECT_EQ(pago.Sacado().NomeSacado, QStringLiteral("Jose da Silva"));
     EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(pago.ValorPago, Currency::fromDouble(151));
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(150));
@@ -467,19 +467,19 @@ TEST_F(Sicredi, Cnab240ReturnTakesSegmentUOnlyWhenItFollows)
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 6)); // left blank by the bank
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação"));
-    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando, QStringList{QStringLiteral("01 - Por saldo")});
+    EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(), QStringList{QStringLiteral("01 - Por saldo")});
 
     // The tariff debit reaches the caller with its tariff, motive and date.
     const TTucaTitulo &tarifa = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(tarifa.OcorrenciaOriginal.Tipo, TTucaTipoOcorrencia::toRetornoDebitoTarifas);
     EXPECT_EQ(tarifa.ValorDespesaCobranca, Currency::fromDouble(2.5));
-    EXPECT_EQ(tarifa.MotivoRejeicaoComando, QStringList{QStringLiteral("03")});
-    EXPECT_EQ(tarifa.DescricaoMotivoRejeicaoComando.size(), 1);
+    EXPECT_EQ(tarifa.MotivoRejeicaoComando(), QStringList{QStringLiteral("03")});
+    EXPECT_EQ(tarifa.DescricaoMotivoRejeicaoComando().size(), 1);
     EXPECT_EQ(tarifa.DataCredito, QDate(2025, 3, 7));
 
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[2];
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"A4", "48", "7"}));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), (QStringList{"A4", "48", "7"}));
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"A4 - Sacado DDA", "48 - CEP inválido",
                            "07 - Agência/conta/DV inválido"}));
     // Followed by another T segment: no amounts or dates of its own.

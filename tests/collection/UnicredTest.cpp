@@ -80,7 +80,7 @@ TEST_F(UnicredRS, BankNumberedTitlesInstructionsAndFiveMessageLines)
     t.setCarteira(QStringLiteral("09"));
     t.setNossoNumero(QStringLiteral("2"));
     t.OcorrenciaOriginal.Tipo = toRemessaNaoProtestar;
-    t.Mensagem = {"linha 1", "linha 2", "linha 3", "linha 4", "linha 5"};
+    t.Mensagem() = {"linha 1", "linha 2", "linha 3", "linha 4", "linha 5"};
     boleto.Cedente()->ResponEmissao = TTucaResponEmissao::tbBancoEmite;
     const QStringList r = detalhe(t);
     ASSERT_EQ(r.size(), 2);
@@ -126,13 +126,13 @@ TEST_F(UnicredRS, ReturnGivesTitlesOccurrencesAndMotives)
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 3);
     const TTucaTitulo &instrucao = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(instrucao.OcorrenciaOriginal.Descricao(), QStringLiteral("32-Instrução Rejeitada"));
-    EXPECT_EQ(instrucao.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(instrucao.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("28-Código de desconto inválido")});
     EXPECT_EQ(instrucao.NossoNumero(), QStringLiteral("0000000001"));
     EXPECT_EQ(instrucao.Carteira(), QStringLiteral("09"));
-    EXPECT_EQ(boleto.ListadeBoletos()[1]->DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(boleto.ListadeBoletos()[1]->DescricaoMotivoRejeicaoComando(),
               (QStringList{"09-Nosso numero duplicado", "45-Nome Sacado nao informado"}));
-    EXPECT_EQ(boleto.ListadeBoletos()[2]->DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(boleto.ListadeBoletos()[2]->DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("Sem Motivo")});
     EXPECT_EQ(boleto.Banco()->CodMotivoRejeicaoToDescricao(toRetornoEntradaRejeitaCEPIrregular, 0),
               QStringLiteral("00-CEP invalido"));

@@ -66,12 +66,12 @@ TEST_F(Uniprime, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 4);
     const TTucaTitulo &tarifa = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(tarifa.OcorrenciaOriginal.Descricao(), QStringLiteral("28-Débito de tarifas/custas"));
-    EXPECT_EQ(tarifa.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(tarifa.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("13-Tarifa titulo pago no Uniprime")});
     // Blank motives read as "00".
     const TTucaTitulo &entrada = *boleto.ListadeBoletos()[1];
-    EXPECT_EQ(entrada.MotivoRejeicaoComando, QStringList{QStringLiteral("00")});
-    EXPECT_EQ(entrada.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(entrada.MotivoRejeicaoComando(), QStringList{QStringLiteral("00")});
+    EXPECT_EQ(entrada.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("00-Ocorrencia aceita")});
     const TTucaTitulo &cartorio = *boleto.ListadeBoletos()[2];
     EXPECT_EQ(cartorio.OcorrenciaOriginal.Tipo, toRetornoLiquidadoEmCartorio);
@@ -127,13 +127,13 @@ TEST_F(Uniprime, Cnab240ReturnReadsSegmentsTAndU)
     EXPECT_EQ(recusado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-Entrada Rejeitada"));
     EXPECT_EQ(recusado.NossoNumero(), QStringLiteral("12345678901"));
     EXPECT_EQ(recusado.Carteira(), QStringLiteral("09"));
-    EXPECT_EQ(recusado.NumeroDocumento.trimmed(), QStringLiteral("000123"));
+    EXPECT_EQ(recusado.NumeroDocumento().trimmed(), QStringLiteral("000123"));
     EXPECT_EQ(recusado.ValorDespesaCobranca, Currency::fromDouble(2.5));
     EXPECT_EQ(recusado.ValorMoraJuros, Currency::fromDouble(1));
     EXPECT_EQ(recusado.ValorRecebido, Currency::fromDouble(151));
     EXPECT_EQ(recusado.DataCredito, QDate(2025, 3, 7));
-    EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"08", "A1"}));
-    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(recusado.MotivoRejeicaoComando(), (QStringList{"08", "A1"}));
+    EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"Nosso numero invalido", "A1 - Outros Motivos"}));
     // The 240 tables follow the file read; nothing of it stays in the layout.
     EXPECT_EQ(boleto.Banco()->CodOcorrenciaToTipo(15), toRetornoBaixadoFrancoPagamento);

@@ -110,8 +110,8 @@ TEST_F(BankRemittanceTest, AGroupedRunIssuesOneTitleOfTheSumUnderOneNumber)
     EXPECT_EQ(t.ValorDocumento(), Currency::fromDouble(500.5));
     // The title is the first marked receivable's, not the list's first row.
     EXPECT_EQ(t.Vencimento(), QDate(2026, 5, 20));
-    EXPECT_EQ(t.NumeroDocumento, "DOC-2");
-    EXPECT_TRUE(t.SeuNumero.isEmpty());
+    EXPECT_EQ(t.NumeroDocumento(), "DOC-2");
+    EXPECT_TRUE(t.SeuNumero().isEmpty());
 }
 
 TEST_F(BankRemittanceTest, AGroupedClickOnAnotherCustomerIsRefused)

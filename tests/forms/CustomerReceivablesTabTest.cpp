@@ -607,8 +607,8 @@ TEST_F(CustomerReceivablesTabTest, ARegisteredInstalmentsBoletoIsPrintedAgainAsI
     ASSERT_EQ(t.TucaBoleto().ListadeBoletos().Count(), 1) << messages->texts().join("|").toStdString();
     const TTucaTitulo &titulo = *t.TucaBoleto().ListadeBoletos()[0];
     EXPECT_EQ(titulo.DataMoraJuros, QDate(2019, 5, 11));
-    EXPECT_EQ(titulo.Sacado.NomeSacado, "CLIENTE UM LTDA");
-    EXPECT_EQ(titulo.Sacado.CNPJCPF, "11444777000161");
+    EXPECT_EQ(titulo.Sacado().NomeSacado, "CLIENTE UM LTDA");
+    EXPECT_EQ(titulo.Sacado().CNPJCPF, "11444777000161");
     ASSERT_EQ(previews, 1);
     const QString pdf = lastPreview;
     EXPECT_TRUE(pdf.contains("09/00000000042-")) << pdf.toStdString();

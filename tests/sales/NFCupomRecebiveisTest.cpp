@@ -221,11 +221,11 @@ TEST_F(NFCupomRecebiveisTest, ARemittanceNumbersTheTickedInstalmentsAndKeepsTheL
     const TTucaTitulo &t = *r.TucaBoleto().ListadeBoletos()[0];
     EXPECT_EQ(t.DataDesconto, hoje.addDays(30 - 5));
     EXPECT_EQ(t.DataMoraJuros, hoje.addDays(31));
-    EXPECT_EQ(t.Instrucao1, "08");
-    EXPECT_EQ(t.Instrucao2, "12");
-    EXPECT_EQ(t.Sacado.NomeSacado, "MARIA SOUZA");
-    EXPECT_EQ(t.Sacado.CNPJCPF, "12345678909");
-    EXPECT_EQ(t.Mensagem, QStringList{"NAO RECEBER APOS 30 DIAS"});
+    EXPECT_EQ(t.Instrucao1(), "08");
+    EXPECT_EQ(t.Instrucao2(), "12");
+    EXPECT_EQ(t.Sacado().NomeSacado, "MARIA SOUZA");
+    EXPECT_EQ(t.Sacado().CNPJCPF, "12345678909");
+    EXPECT_EQ(t.Mensagem(), QStringList{"NAO RECEBER APOS 30 DIAS"});
 
     // A second remittance of one instalment already handed asks first, starts after 44 and
     // sends only that title.

@@ -478,8 +478,8 @@ void TfConsultaLanctoReceber::gerarRemessa()
             t.setVencimento(m.vencimento);
             t.DataDocumento = m.emissao;
             if (individual)
-                t.SeuNumero = QString::number(numero);
-            t.NumeroDocumento = m.documento;
+                t.setSeuNumero(QString::number(numero));
+            t.setNumeroDocumento(m.documento);
             t.EspecieDoc = texto(conta, "ESPECIE_DOC").trimmed();
             t.Aceite = texto(conta, "ACEITE").trimmed() == QLatin1String("Sim")
                            ? TTucaAceiteTitulo::atSim
@@ -493,28 +493,28 @@ void TfConsultaLanctoReceber::gerarRemessa()
                                                   .arg(m.idCliente))) {
                 ClientDataSet *cli = DMClient->sds_Con_2Camadas;
                 const QString nome = texto(cli, "NOME");
-                t.Sacado.NomeSacado = nome.trimmed().isEmpty() ? texto(cli, "RAZAO") : nome;
+                t.Sacado().NomeSacado = nome.trimmed().isEmpty() ? texto(cli, "RAZAO") : nome;
                 const bool fisica = texto(cli, "PF_PJ") == QLatin1String("F");
-                t.Sacado.Pessoa = fisica ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-                t.Sacado.CNPJCPF =
+                t.Sacado().Pessoa = fisica ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+                t.Sacado().CNPJCPF =
                     Format::onlyDigits(fisica ? texto(cli, "CPF") : texto(cli, "CNPJ"));
-                t.Sacado.Logradouro = texto(cli, "ENDERECO");
-                t.Sacado.Numero = texto(cli, "ENDERECONUM");
-                t.Sacado.Bairro = texto(cli, "BAIRRO");
-                t.Sacado.UF = texto(cli, "UF");
-                t.Sacado.Cidade = texto(cli, "CIDADE");
-                t.Sacado.CEP = Format::onlyDigits(texto(cli, "CEP"));
+                t.Sacado().Logradouro = texto(cli, "ENDERECO");
+                t.Sacado().Numero = texto(cli, "ENDERECONUM");
+                t.Sacado().Bairro = texto(cli, "BAIRRO");
+                t.Sacado().UF = texto(cli, "UF");
+                t.Sacado().Cidade = texto(cli, "CIDADE");
+                t.Sacado().CEP = Format::onlyDigits(texto(cli, "CEP"));
             }
             t.ValorAbatimento = Currency::fromDouble(conta->fieldByName(QStringLiteral("VALOR_ABATIMENTO"))->asFloat());
             t.ValorMoraJuros = Currency::fromDouble(conta->fieldByName(QStringLiteral("VALOR_MORA_JUROS"))->asFloat());
             t.ValorDesconto = Currency::fromDouble(conta->fieldByName(QStringLiteral("VALOR_DESCONTO"))->asFloat());
             t.PercentualMulta = conta->fieldByName(QStringLiteral("VALOR_MULTA"))->asFloat();
             t.LocalPagamento = texto(conta, "MENS_LOCAL_PAGTO").trimmed();
-            t.Mensagem = texto(conta, "MENSAGEM_INSTRUCOES")
+            t.Mensagem() = texto(conta, "MENSAGEM_INSTRUCOES")
                              .split(QRegularExpression(QStringLiteral("\r\n|\n|\r")), Qt::SkipEmptyParts);
             t.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaRegistrar;
-            t.Instrucao1 = instrucao(texto(conta, "INSTRUCAO_1"));
-            t.Instrucao2 = instrucao(texto(conta, "INSTRUCAO_2"));
+            t.Instrucao1() = instrucao(texto(conta, "INSTRUCAO_1"));
+            t.Instrucao2() = instrucao(texto(conta, "INSTRUCAO_2"));
         };
 
         if (!agrupar) {

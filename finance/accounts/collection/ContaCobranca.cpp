@@ -142,8 +142,8 @@ void preencherTitulo(TTucaTitulo &t, ClientDataSet &receber, const QString &nume
     const QDate vencimento = receber.fieldByName(QStringLiteral("DT_VENCIMENTO"))->asDate();
     t.setVencimento(vencimento);
     t.DataDocumento = receber.fieldByName(QStringLiteral("DT_EMISSAO"))->asDate();
-    t.SeuNumero = numero;
-    t.NumeroDocumento = receber.fieldByName(QStringLiteral("NUM_DOCUMENTO"))->asString();
+    t.setSeuNumero(numero);
+    t.setNumeroDocumento(receber.fieldByName(QStringLiteral("NUM_DOCUMENTO"))->asString());
     t.EspecieDoc = texto(conta, "ESPECIE_DOC").trimmed();
     t.Aceite = texto(conta, "ACEITE").trimmed() == QLatin1String("Sim") ? TTucaAceiteTitulo::atSim
                                                                         : TTucaAceiteTitulo::atNao;
@@ -158,16 +158,16 @@ void preencherTitulo(TTucaTitulo &t, ClientDataSet &receber, const QString &nume
                                           .arg(idCliente))) {
         ClientDataSet *cli = DMClient->sds_Con_2Camadas;
         const QString nome = texto(cli, "NOME");
-        t.Sacado.NomeSacado = nome.trimmed().isEmpty() ? texto(cli, "RAZAO") : nome;
+        t.Sacado().NomeSacado = nome.trimmed().isEmpty() ? texto(cli, "RAZAO") : nome;
         const bool fisica = texto(cli, "PF_PJ") == QLatin1String("F");
-        t.Sacado.Pessoa = fisica ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-        t.Sacado.CNPJCPF = Format::onlyDigits(fisica ? texto(cli, "CPF") : texto(cli, "CNPJ"));
-        t.Sacado.Logradouro = texto(cli, "ENDERECO");
-        t.Sacado.Numero = texto(cli, "ENDERECONUM");
-        t.Sacado.Bairro = texto(cli, "BAIRRO");
-        t.Sacado.Cidade = texto(cli, "CIDADE");
-        t.Sacado.UF = texto(cli, "UF");
-        t.Sacado.CEP = Format::onlyDigits(texto(cli, "CEP"));
+        t.Sacado().Pessoa = fisica ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+        t.Sacado().CNPJCPF = Format::onlyDigits(fisica ? texto(cli, "CPF") : texto(cli, "CNPJ"));
+        t.Sacado().Logradouro = texto(cli, "ENDERECO");
+        t.Sacado().Numero = texto(cli, "ENDERECONUM");
+        t.Sacado().Bairro = texto(cli, "BAIRRO");
+        t.Sacado().Cidade = texto(cli, "CIDADE");
+        t.Sacado().UF = texto(cli, "UF");
+        t.Sacado().CEP = Format::onlyDigits(texto(cli, "CEP"));
     }
 
     t.ValorAbatimento = Currency::fromDouble(campo(conta, "VALOR_ABATIMENTO")->asFloat());
@@ -179,11 +179,11 @@ void preencherTitulo(TTucaTitulo &t, ClientDataSet &receber, const QString &nume
     t.DataDesconto = vencimento.addDays(-campo(conta, "DIAS_DESCONTO")->asInteger());
     t.DataAbatimento = vencimento.addDays(campo(conta, "DIAS_ABATIMENTO")->asInteger());
     t.setDataProtesto(vencimento.addDays(campo(conta, "PROTESTAR_APOS")->asInteger()));
-    t.Mensagem = texto(conta, "MENSAGEM_INSTRUCOES").split(QRegularExpression(QStringLiteral("\r\n|\n|\r")),
+    t.Mensagem() = texto(conta, "MENSAGEM_INSTRUCOES").split(QRegularExpression(QStringLiteral("\r\n|\n|\r")),
                                                             Qt::SkipEmptyParts);
     t.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaRegistrar;
-    t.Instrucao1 = instrucao(texto(conta, "INSTRUCAO_1"));
-    t.Instrucao2 = instrucao(texto(conta, "INSTRUCAO_2"));
+    t.Instrucao1() = instrucao(texto(conta, "INSTRUCAO_1"));
+    t.Instrucao2() = instrucao(texto(conta, "INSTRUCAO_2"));
 }
 
 void semCobranca()

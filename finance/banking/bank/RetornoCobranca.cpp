@@ -202,10 +202,10 @@ void TfrmRetornoCobranca::btnLerClick()
             cdsBoletos->fieldByName(QStringLiteral("NOSSO_NUMERO"))->setValue(numero);
             cdsBoletos->fieldByName(QStringLiteral("VALOR"))->setValue(t.ValorDocumento().toDouble());
             cdsBoletos->fieldByName(QStringLiteral("NOME_CLIENTE"))
-                ->setValue(t.Sacado.NomeSacado.trimmed().isEmpty() ? titulos.nomeCliente(numero)
-                                                                   : t.Sacado.NomeSacado);
-            cdsBoletos->fieldByName(QStringLiteral("CIDADE"))->setValue(t.Sacado.Cidade);
-            cdsBoletos->fieldByName(QStringLiteral("UF"))->setValue(t.Sacado.UF.left(2));
+                ->setValue(t.Sacado().NomeSacado.trimmed().isEmpty() ? titulos.nomeCliente(numero)
+                                                                   : t.Sacado().NomeSacado);
+            cdsBoletos->fieldByName(QStringLiteral("CIDADE"))->setValue(t.Sacado().Cidade);
+            cdsBoletos->fieldByName(QStringLiteral("UF"))->setValue(t.Sacado().UF.left(2));
             cdsBoletos->fieldByName(QStringLiteral("VALOR_MORA_JUROS"))
                 ->setValue(t.ValorMoraJuros.toDouble());
             cdsBoletos->fieldByName(QStringLiteral("VALOR_DESCONTO"))

@@ -279,7 +279,7 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
             const QList<double> partesJuros = partilhar(juros, receber);
             const QList<double> partesPago =
                 pagamentosDoTitulo(centavos(pago), receber, partesJuros, partesDesconto);
-            const QString pagador = t.Sacado.NomeSacado.trimmed();
+            const QString pagador = t.Sacado().NomeSacado.trimmed();
             // The money of an anticipated receivable came in when the bank anticipated it:
             // the return settles it without crediting it again.
             const double recebido = centavos(t.ValorRecebido.toDouble());
@@ -307,7 +307,7 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
                                    "(:pa0, :pa1, :pa2, 'C', :pa3, :pa4, :pa5, 0, :pa6, 0, 'S', "
                                    ":pa7)"),
                     {idCredito, idBancoConta, planoConta,
-                     (pagador.isEmpty() ? titulos.nomeCliente(numero) : t.Sacado.NomeSacado).left(80),
+                     (pagador.isEmpty() ? titulos.nomeCliente(numero) : t.Sacado().NomeSacado).left(80),
                      numero.left(30), dia, credito, agora});
                 dataMovimento(dia);
             }
@@ -328,7 +328,7 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
                 const Receber &r = receber[k];
                 const int movimento = DMClient2->VincularAOCaixa(
                     usuario, empresa, planoConta, agora,
-                    QStringLiteral("EXTRATO BANCO-") + t.Sacado.NomeSacado,
+                    QStringLiteral("EXTRATO BANCO-") + t.Sacado().NomeSacado,
                     QStringLiteral("Nosso Nº ") + t.NossoNumero(), QStringLiteral("C"), 0, 0);
                 // The first movement may have opened the user's cash of the day.
                 if (idCaixa == 0 && movimento != 0)
