@@ -15,8 +15,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QMutex>
+
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString templateDatabasePath()
 {
@@ -47,13 +56,126 @@ std::unique_ptr<QTemporaryDir> newDatabaseFolder()
     return std::make_unique<QTemporaryDir>();
 }
 
+namespace {
+
+// The database file of the last test of this process, put back to the template's bytes so that
+// the next test takes it instead of copying the template: comparing the file with the template
+// in memory and writing back the few pages a test changed costs less than copying the whole
+// file and freeing it again. One per process, kept beside the test folders (taking it is then
+// a rename).
+class SpareDatabase
+{
+public:
+    static SpareDatabase &instance()
+    {
+        static SpareDatabase spare;
+        return spare;
+    }
+
+    // Moves the spare file to path; false when there is none (the caller copies the template).
+    bool takeInto(const QString &path)
+    {
+        if (m_path.isEmpty())
+            return false;
+        const QString spare = m_path;
+        m_path.clear();
+        if (::rename(QFile::encodeName(spare).constData(), QFile::encodeName(path).constData())
+            == 0)
+            return true;
+        // Another file system (a database server's folder): the caller copies there.
+        QFile::remove(spare);
+        return false;
+    }
+
+    // Takes back the file of a finished test when no database engine holds it any more (an
+    // engine locks the files it has open): its pages that differ from the template's are
+    // written back and it leaves the test's folder. Otherwise it goes with the folder.
+    void giveBack(const QString &path)
+    {
+        discard();
+        if (!mapTemplate())
+            return;
+        const QByteArray name = QFile::encodeName(path);
+        const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        const QString spare = QFileInfo(path).dir().absoluteFilePath(
+            QStringLiteral("../spare-%1.fdb").arg(QCoreApplication::applicationPid()));
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && restore(fd)
+            && ::rename(name.constData(), QFile::encodeName(spare).constData()) == 0)
+            m_path = QDir::cleanPath(spare);
+        ::close(fd);
+    }
+
+    ~SpareDatabase()
+    {
+        discard();
+        if (m_template)
+            ::munmap(const_cast<char *>(m_template), m_size);
+    }
+
+private:
+    void discard()
+    {
+        if (!m_path.isEmpty())
+            QFile::remove(m_path);
+        m_path.clear();
+    }
+
+    bool mapTemplate()
+    {
+        if (m_template)
+            return true;
+        const int fd =
+            ::open(QFile::encodeName(templateDatabasePath()).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+            void *map = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
+            if (map != MAP_FAILED) {
+                m_template = static_cast<const char *>(map);
+                m_size = size_t(st.st_size);
+            }
+        }
+        ::close(fd);
+        return m_template != nullptr;
+    }
+
+    // Gives the file the template's size and bytes, page by page through a mapping (nothing is
+    // copied where the two agree); true when done.
+    bool restore(int fd)
+    {
+        if (::ftruncate(fd, off_t(m_size)) != 0)
+            return false;
+        void *map = ::mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (map == MAP_FAILED)
+            return false;
+        char *file = static_cast<char *>(map);
+        constexpr size_t kPage = 4096;
+        for (size_t offset = 0; offset < m_size; offset += kPage) {
+            const size_t length = std::min(kPage, m_size - offset);
+            if (std::memcmp(file + offset, m_template + offset, length) != 0)
+                std::memcpy(file + offset, m_template + offset, length);
+        }
+        return ::munmap(map, m_size) == 0;
+    }
+
+    QString m_path;
+    const char *m_template = nullptr;
+    size_t m_size = 0;
+};
+
+} // namespace
+
 void DatabaseTest::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
     m_databaseDir = databaseFolder();
     ASSERT_TRUE(m_databaseDir->isValid());
     m_databasePath = m_databaseDir->filePath(QStringLiteral("KORVA.FDB"));
-    ASSERT_TRUE(QFile::copy(templateDatabasePath(), m_databasePath));
+    if (!SpareDatabase::instance().takeInto(m_databasePath))
+        ASSERT_TRUE(QFile::copy(templateDatabasePath(), m_databasePath));
     QFile::setPermissions(m_databasePath, QFile::ReadOwner | QFile::WriteOwner);
     ProgramFolder::setPath(m_dir.path());
     IniFile ini(m_dir.filePath(QStringLiteral("dbxconnections.ini")));
@@ -81,6 +203,8 @@ void DatabaseTest::TearDown()
     delete DMServer;
     messages.reset();
     ProgramFolder::setPath(QString());
+    if (m_databaseDir)
+        SpareDatabase::instance().giveBack(m_databasePath);
     m_databaseDir.reset();
 }
 
