@@ -16,6 +16,7 @@
 #include "data/DMServer2.h"
 #include "data/DMServer3.h"
 #include "finance/banking/cheques/ChequesData.h"
+#include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/AppLook.h"
@@ -68,6 +69,8 @@ const std::vector<Module> &modules()
         {"StockData", [](QObject *owner) -> QObject * { return new StockData(owner); }},
         // The cheques area's data, reached through chequesData().
         {"ChequesData", [](QObject *owner) -> QObject * { return new ChequesData(owner); }},
+        // The banking area's data (cash book and bank statements), reached through bankingData().
+        {"BankingData", [](QObject *owner) -> QObject * { return new BankingData(owner); }},
         {"DMRelClient",
          [](QObject *owner) -> QObject * { return DMRelClient = new TDMRelClient(owner); }},
         {"DMLoteamentoClient",

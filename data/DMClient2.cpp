@@ -12,8 +12,8 @@ namespace {
 // Datasets whose keys the caller sets (natural or composite keys, rows copied from elsewhere):
 // a new row gets no generated key.
 const char *const kHandKeyedClient2[] = {
-    "cdsOrcamento_Item", "cdsOrcamentoItemRel", "cdsAcessos", "cdsCupomFiscal_Caixa_Movimento",
-    "cdsFOTO", "cdsVendedor_Regiao_Municipio", "cdsOrdemServico_Caixa_Movimento",
+    "cdsOrcamento_Item", "cdsOrcamentoItemRel", "cdsAcessos",
+    "cdsFOTO", "cdsVendedor_Regiao_Municipio",
     "cdsAntecipacao_Recebiveis", "cdsAntecipacao_RecebiveisRel", "cdsCliente_Troca_Haver",
     "cdsConsulta_A_Pagar", "cdsConsulta_Titulo_Bancario", "cdsControle_Titulo_Bancario",
     "cdsLancamento_A_Receber_Antecipado", "cdsTrib_UF_ORI_DES", "cdsPromocao",
@@ -32,7 +32,7 @@ const char *const kWithoutGeneratorClient2[] = {
     "cdsConsulta_A_Receber", "cdsConsulta_A_Receber_PG", "cdsLRSomenteSaldo",
     "cdsLanctoARecTitulos", "cdsConta_a_Receber_ResumoMes", "cdsConsulta_A_Pagar_PG",
     "cdsConsulta_A_Receber_ANT", "cdsConsulta_Lanc_Antecipado", "cdsContas_Acordo",
-    "cdsRateioCaixa", "cdsCupom_ResumoPagto", "cdsConsPlanoContas", "cdsBanco_Conta_Saldos",
+    "cdsCupom_ResumoPagto", "cdsConsPlanoContas",
     "cdsOrcamentoRel", "cdsOrdemServicoItemRel",
     "cdsOrdemServicoRel", "cdsNFCupomInsert", "cdsNFCupomItemInsert", "cdsCupomAnaliseCliente",
     "cdsConsulta_Promocao_Item", "cdsConsulta_Conflitos_Promocao", "cdsConsProdutoDescontoVIP",
@@ -127,11 +127,9 @@ void TDMClient2::bindMembers()
         DATASET(cdsCobranca_Lancamento_a_Receber), DATASET(cdsCobranca_Acordo),
         DATASET(cdsContas_Acordo), DATASET(cdsHistorico_Cobranca),
         DATASET(cdsLANCTO_A_REC_REFINAN), DATASET(cdsLancto_a_rec_contrrefi), DATASET(cdsIGPM),
-        DATASET(cdsCaixa), DATASET(cdsCaixa_Movimento), DATASET(cdsCupomFiscal_Caixa_Movimento),
-        DATASET(cdsOrdemServico_Caixa_Movimento), DATASET(cdsCaixa_Valores_Adic),
-        DATASET(cdsRateioCaixa), DATASET(cdsCupom_ResumoPagto), DATASET(cdsPlano_Conta),
+        DATASET(cdsCupom_ResumoPagto), DATASET(cdsPlano_Conta),
         DATASET(cdsConsPlanoContas), DATASET(cdsCentro_Custo), DATASET(cdsBanco),
-        DATASET(cdsBanco_Conta), DATASET(cdsBanco_Conta_Extrato), DATASET(cdsBanco_Conta_Saldos),
+        DATASET(cdsBanco_Conta),
         DATASET(cdsOrcamento), DATASET(cdsOrcamento_Item), DATASET(cdsOrcamentoRel),
         DATASET(cdsOrcamentoItemRel), DATASET(cdsOrcamento_Pagamento), DATASET(cdsOrdemServico),
         DATASET(cdsOrdemServicoItem), DATASET(cdsOrdemServicoItemRel), DATASET(cdsOSPagamento),
@@ -193,12 +191,7 @@ void TDMClient2::wireCalcFields()
         {&TDMClient2::cdsContas_Acordo, &TDMClient2::cdsContas_AcordoCalcFields},
         {&TDMClient2::cdsLancto_a_rec_contrrefi, &TDMClient2::cdsLancto_a_rec_contrrefiCalcFields},
         {&TDMClient2::cdsIGPM, &TDMClient2::cdsIGPMCalcFields},
-        {&TDMClient2::cdsCaixa, &TDMClient2::cdsCaixaCalcFields},
-        {&TDMClient2::cdsCaixa_Movimento, &TDMClient2::cdsCaixa_MovimentoCalcFields},
-        {&TDMClient2::cdsCaixa_Valores_Adic, &TDMClient2::cdsCaixa_Valores_AdicCalcFields},
         {&TDMClient2::cdsPlano_Conta, &TDMClient2::cdsPlano_ContaCalcFields},
-        {&TDMClient2::cdsBanco_Conta_Extrato, &TDMClient2::cdsBanco_Conta_ExtratoCalcFields},
-        {&TDMClient2::cdsBanco_Conta_Saldos, &TDMClient2::cdsBanco_Conta_SaldosCalcFields},
         {&TDMClient2::cdsOrcamentoRel, &TDMClient2::cdsOrcamentoRelCalcFields},
         {&TDMClient2::cdsOrcamentoItemRel, &TDMClient2::cdsOrcamentoItemRelCalcFields},
         {&TDMClient2::cdsOrdemServicoItemRel, &TDMClient2::cdsOrdemServicoItemRelCalcFields},
@@ -279,6 +272,22 @@ bool TDMClient2::ExecutaSQL_ExceptionDM2(const QString &pTextoSQL, const QVarian
     return false;
 }
 
+QDateTime TDMClient2::agora() const
+{
+    return m_fixedNow.isValid() ? m_fixedNow : QDateTime::currentDateTime();
+}
+
+QString TDMClient2::configuracaoGeral(const char *campo) const
+{
+    ClientDataSet *config = DMClient->cdsConfiguracoesGerais;
+    if (!config->active())
+        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    if (!config->active() || config->isEmpty())
+        return {};
+    const Field *f = config->findField(QString::fromLatin1(campo));
+    return f ? f->asString().trimmed() : QString();
+}
+
 bool TDMClient2::SelecionaFormularios()
 {
     return openSelection(cdsAcessos,
@@ -287,28 +296,3 @@ bool TDMClient2::SelecionaFormularios()
                          {}, QStringLiteral("Acessos"));
 }
 
-double TDMClient2::ValorVendaTipoPagto()
-{
-    // The cash box and the extra value are their current rows (inside a calculation, the row
-    // being calculated). Only sales (operation "C") that were not cancelled count.
-    const QVariantList params = {
-        cdsCaixa->fieldByName(QStringLiteral("ID_EMPRESA"))->value(),
-        cdsCaixa->fieldByName(QStringLiteral("ID_USUARIO"))->value(),
-        cdsCaixa->fieldByName(QStringLiteral("DATA"))->value(),
-        cdsCaixa_Valores_Adic->fieldByName(QStringLiteral("ID_TIPOPAGTO"))->value(),
-    };
-    return selectValue(DMClient->cdsAuxiliar__,
-                       QStringLiteral(
-                           " Select Sum(CPG.VALOR)as Valor  From CUPOMFISCAL CUP "
-                           " Inner Join CUPOMPAGAMENTO CPG "
-                           "  on(CUP.IDCUPOM = CPG.IDCUPOM and CUP.ID_EMPRESA = CPG.ID_EMPRESA) "
-                           " Inner Join TIPOPAGAMENTO TP   on(CPG.ID_TIPOPAGAMENTO = TP.ID) "
-                           " Where CUP.TIPO_OPERACAO = 'C' "
-                           " and CUP.ID_Empresa = :pa0 and CUP.ID_Usuario = :pa1 "
-                           " and CUP.DT_CAIXA = :pa2 and CUP.PDV_CANCELADO = 'N' "
-                           " and TP.ID = :pa3 "
-                           " Group By CPG.ID_TIPOPAGAMENTO,TP.DESCRICAO ,TP.SOMAR_CAIXA "
-                           " Order BY TP.DESCRICAO "),
-                       params, QStringLiteral("VALOR"), QStringLiteral("Seleciona Valor Total Venda"))
-        .toDouble();
-}

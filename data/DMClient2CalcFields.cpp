@@ -121,19 +121,6 @@ void paymentQuery(const CalcRow &r, bool honorarios)
     r.set("xSaldoAPagar", money(total - pago));
 }
 
-// Credit or debit of a cash movement or a statement line, by its type letter.
-void creditOrDebit(const CalcRow &r, const char *valueField)
-{
-    const double credito = r.num("VALOR_CREDITO");
-    const double debito = r.num("VALOR_DEBITO");
-    r.set("xValor_Credito", credito);
-    r.set("xValor_Debito", debito);
-    const bool credit = r.text("TIPO") == QLatin1String("C");
-    r.set(valueField, credit ? credito : debito);
-    r.set("xCredDeb", credit ? QStringLiteral("C") : QStringLiteral("D"));
-    r.set("xTexto", credit ? QStringLiteral("Crédito(s)") : QStringLiteral("Débito(s)"));
-}
-
 // How a promotion is handled at the sale and how its value applies.
 void promotionWords(const CalcRow &r, const char *comoTratar, const char *tipoAplicacao)
 {
@@ -335,60 +322,13 @@ void TDMClient2::cdsIGPMCalcFields(ClientDataSet &DataSet)
     r.set("xANOMES", QStringLiteral("%1/%2").arg(r.integer("MES")).arg(r.integer("ANO")));
 }
 
-// --- cash book and banks -------------------------------------------------------------------------
-
-void TDMClient2::cdsCaixaCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xTipo_Caixa", eitherOr(r.text("TIPO_CAIXA"), "T", u"Tesouraria", u"PDV"));
-    r.set("xFechado", eitherOr(r.text("FECHADO"), "S", u"Caixa Fechado", u"Caixa Aberto"));
-    const double moeda = r.num("MOEDA");
-    const double dinheiro = r.num("DINHEIRO");
-    const double cheque = r.num("CHEQUE_AVISTA");
-    r.set("xSoma_Gaveta", money(dinheiro + moeda + cheque));
-    r.set("xMoeda", moeda);
-    r.set("xDinheiro", dinheiro);
-    r.set("xCheque_AVista", cheque);
-    r.set("xDiferenca", r.num("DIFERENCA"));
-    r.set("xCredito_Movimento", r.num("CREDITO_MOVIMENTO"));
-    r.set("xDebito_Movimento", r.num("DEBITO_MOVIMENTO"));
-    r.set("xFaturamento_Dinheiro", r.num("FATURAMENTO_DINHEIRO"));
-    r.set("xSaldoInicial", r.num("SALDO_INICIAL"));
-    r.set("xSaldoFinal", r.num("SALDO_FINAL"));
-    r.set("xSemana", NomeDiaSemana(r.date("DATA")));
-}
-
-void TDMClient2::cdsCaixa_MovimentoCalcFields(ClientDataSet &DataSet)
-{
-    creditOrDebit(CalcRow(DataSet), "xVALOR");
-}
-
-void TDMClient2::cdsCaixa_Valores_AdicCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    const double venda = ValorVendaTipoPagto();
-    r.set("xValorVenda", venda);
-    r.set("xValorDif", money(r.num("VALOR") - venda));
-}
+// --- chart of accounts -----------------------------------------------------------------------------
 
 void TDMClient2::cdsPlano_ContaCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     r.set("xSinal", r.text("SINAL"));
     r.set("xTipo", eitherOr(r.text("TIPO"), "A", u"Analitico", u"Sintético"));
-}
-
-void TDMClient2::cdsBanco_Conta_ExtratoCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    creditOrDebit(r, "xValor");
-    r.set("xConciliado", eitherOr(r.text("CONCILIADO"), "S", u"Conciliado", u"A Conciliar"));
-}
-
-void TDMClient2::cdsBanco_Conta_SaldosCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xSaldo", r.num("SALDO"));
 }
 
 // --- quotes, service orders and sales ------------------------------------------------------------

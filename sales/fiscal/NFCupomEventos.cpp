@@ -6,9 +6,9 @@
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/Configuracao_NFe_NFCe.h"
+#include "finance/banking/BankingData.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 #include "platform/Exceptions.h"
@@ -147,7 +147,7 @@ bool TfNFCupom::CancelarNFe()
     const QDate data = venda()->fieldByName(QStringLiteral("DATA"))->asDate();
     // The cash movements go with the cancellation, so the user's cash book of the sale's day
     // must be open before anything is sent.
-    if (venda_ && DMClient2->RetornaID_CaixaDiaPorUsuario(data, DMClient->idEmpresa_DM, IDUsuario) == 0) {
+    if (venda_ && bankingData().RetornaID_CaixaDiaPorUsuario(data, DMClient->idEmpresa_DM, IDUsuario) == 0) {
         Messages::bringApplicationToFront();
         Messages::warning(QStringLiteral("Atenção o Caixa precisa ser aberto para este Dia e Usuário. "
                                          "Erro de Lógica."));

@@ -2,6 +2,7 @@
 
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
@@ -53,7 +54,8 @@ TEST_F(CalcFields, EveryHandlerComputesABlankRowAndAFullOneOfItsDataSet)
     for (const DataModule *module : {static_cast<DataModule *>(DMClient),
                                       static_cast<DataModule *>(DMClient2),
                                       static_cast<DataModule *>(&stockData()),
-                                      static_cast<DataModule *>(&chequesData())}) {
+                                      static_cast<DataModule *>(&chequesData()),
+                                      static_cast<DataModule *>(&bankingData())}) {
         for (ClientDataSet *ds : module->dataSets()) {
             if (!ds->onCalcFields)
                 continue;
@@ -158,13 +160,13 @@ TEST_F(CalcFields, CasesOfTheCalculatedFields)
         {"titles anticipated at 90 of 100", "DMClient2.cdsControle_Titulo_Bancario",
          {{"VALORBRUNTO_ANT", 100.0}, {"VALORLIQUIDO_ANT", 90.0}, {"QUANTIDADETITULOS", 2}},
          {{"xDesagio", 10.0}, {"xQuantidadeTitulos", 2.0}}},
-        {"a cash credit", "DMClient2.cdsCaixa_Movimento",
+        {"a cash credit", "BankingData.cdsCaixa_Movimento",
          {{"TIPO", "C"}, {"VALOR_CREDITO", 30.0}, {"VALOR_DEBITO", 0.0}},
          {{"xVALOR", 30.0}, {"xCredDeb", "C"}, {"xTexto", "Crédito(s)"}}},
-        {"a reconciled statement debit", "DMClient2.cdsBanco_Conta_Extrato",
+        {"a reconciled statement debit", "BankingData.cdsBanco_Conta_Extrato",
          {{"TIPO", "D"}, {"VALOR_DEBITO", 12.5}, {"CONCILIADO", "S"}},
          {{"xValor", 12.5}, {"xCredDeb", "D"}, {"xTexto", "Débito(s)"}, {"xConciliado", "Conciliado"}}},
-        {"a closed treasury cash", "DMClient2.cdsCaixa",
+        {"a closed treasury cash", "BankingData.cdsCaixa",
          {{"TIPO_CAIXA", "T"}, {"FECHADO", "S"}, {"DINHEIRO", 100.0}, {"MOEDA", 5.5},
           {"CHEQUE_AVISTA", 20.0}, {"DATA", QDate(2024, 3, 5)}},
          {{"xTipo_Caixa", "Tesouraria"}, {"xFechado", "Caixa Fechado"}, {"xSoma_Gaveta", 125.5},
@@ -334,9 +336,9 @@ TEST_F(CalcFields, ExtraCashValuesFaceTheSalesOfTheirPaymentTypeInThatCash)
     db().execute("insert into CAIXA_VALORES_ADIC (ID, ID_EMPRESA, ID_CAIXA, ID_TIPOPAGTO, VALOR) "
                  "values (2, 1, 5, 2, 20)");
 
-    DMClient2->cdsCaixa->setCommandText("select * from CAIXA where ID = 5");
-    DMClient2->cdsCaixa->open();
-    ClientDataSet *adic = DMClient2->cdsCaixa_Valores_Adic;
+    bankingData().cdsCaixa->setCommandText("select * from CAIXA where ID = 5");
+    bankingData().cdsCaixa->open();
+    ClientDataSet *adic = bankingData().cdsCaixa_Valores_Adic;
     adic->setCommandText(adic->provider()->dataSet()->commandText() + " and CVA.ID_CAIXA = 5 order by CVA.ID");
     adic->open();
     ASSERT_EQ(adic->recordCount(), 2);

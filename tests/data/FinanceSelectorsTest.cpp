@@ -3,6 +3,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer2.h"
+#include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
@@ -233,31 +234,31 @@ TEST_F(Selectors, EveryQueryRunsOnTheRealTables)
         {"AntecipacoesPeriodo_Relatorio",
          [&] { return dm->SelecionaAntecipacoesPeriodo_Relatorio(de, ate, ""); }},
         // cash book and bank accounts
-        {"CaixaMovimento", [&] { return dm->SelecionaCaixaMovimento("", ""); }},
+        {"CaixaMovimento", [&] { return bankingData().SelecionaCaixaMovimento("", ""); }},
         {"CaixaMovimentoPeriodo",
-         [&] { return dm->SelecionaCaixaMovimentoPeriodo(de, ate, "", ""); }},
-        {"CaixaPeriodo", [&] { return dm->SelecionaCaixaPeriodo(de, ate, ""); }},
-        {"CaixaPeriodo_APartir_De", [&] { return dm->SelecionaCaixaPeriodo_APartir_De(de, ""); }},
-        {"CupomCaixaMovimento", [&] { return !dm->SelecionaCupomCaixaMovimento(""); }},
-        {"OSCaixaMovimento", [&] { return !dm->SelecionaOSCaixaMovimento(""); }},
+         [&] { return bankingData().SelecionaCaixaMovimentoPeriodo(de, ate, "", ""); }},
+        {"CaixaPeriodo", [&] { return bankingData().SelecionaCaixaPeriodo(de, ate, ""); }},
+        {"CaixaPeriodo_APartir_De", [&] { return bankingData().SelecionaCaixaPeriodo_APartir_De(de, ""); }},
+        {"CupomCaixaMovimento", [&] { return !bankingData().SelecionaCupomCaixaMovimento(""); }},
+        {"OSCaixaMovimento", [&] { return !bankingData().SelecionaOSCaixaMovimento(""); }},
         {"SomaCaixaMovimento",
-         [&] { return dm->SomaCaixaMovimentoPeriodo_PlanoConta(de, ate, 1, "") == 10; }},
+         [&] { return bankingData().SomaCaixaMovimentoPeriodo_PlanoConta(de, ate, 1, "") == 10; }},
         {"SomaOS",
-         [&] { return dm->SomaOS_CaixaMovimentoPeriodo_PlanoConta(de, ate, 1, "") == 0; }},
+         [&] { return bankingData().SomaOS_CaixaMovimentoPeriodo_PlanoConta(de, ate, 1, "") == 0; }},
         {"SomaCupom",
-         [&] { return dm->SomaCupom_CaixaMovimentoPeriodo_PlanoConta(de, ate, 1, "") == 0; }},
+         [&] { return bankingData().SomaCupom_CaixaMovimentoPeriodo_PlanoConta(de, ate, 1, "") == 0; }},
         {"SomaExtrato",
-         [&] { return dm->SomaCaixaBancoExtratoPeriodo_PlanoConta(de, ate, 1, "") == 100; }},
+         [&] { return bankingData().SomaCaixaBancoExtratoPeriodo_PlanoConta(de, ate, 1, "") == 100; }},
         {"SomaUltimoSaldo",
-         [&] { return dm->SomaCaixaUltimoSaldoBancoPeriodo_PlanoConta(de, ate, 1, "") == 100; }},
+         [&] { return bankingData().SomaCaixaUltimoSaldoBancoPeriodo_PlanoConta(de, ate, 1, "") == 100; }},
         {"ContaBancoExtratoPeriodo",
-         [&] { return dm->SelecionaContaBancoExtratoPeriodo(de, ate, ""); }},
-        {"ContaBancoExtratoID", [&] { return dm->SelecionaContaBancoExtratoID(1); }},
+         [&] { return bankingData().SelecionaContaBancoExtratoPeriodo(de, ate, ""); }},
+        {"ContaBancoExtratoID", [&] { return bankingData().SelecionaContaBancoExtratoID(1); }},
         {"ContaBancoSaldoPeriodo",
-         [&] { return dm->SelecionaContaBancoSaldoPeriodo(de, ate, ""); }},
+         [&] { return bankingData().SelecionaContaBancoSaldoPeriodo(de, ate, ""); }},
         {"DadosContaBancaria", [&] { return chequesData().SelecionaDadosContaBancaria(1); }},
         {"ContaBancaria", [&] { return dm->SelecionarContaBancaria(""); }},
-        {"Excluir_Banco_Extrato", [&] { return dm->Excluir_Banco_Extrato(99); }},
+        {"Excluir_Banco_Extrato", [&] { return bankingData().Excluir_Banco_Extrato(99); }},
         // IGP-M readers
         {"IGPM_MesAno", [&] { return dm->Pegar_IGPM_MesAno(1, 2016) != 0; }},
         {"IGPM_Ultimo_MesAno",
@@ -610,16 +611,16 @@ TEST_F(Selectors, CashAndBankSelectors)
     db().execute("insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, FECHADO) "
                  "values (6, 1, 0, '2019-03-06', 'T', 'S')");
     // While the day's only cash is edited nothing is said; a second one for the day is refused.
-    EXPECT_FALSE(dm->SelecionaCaixaJaExiste(marco(5), 5, 1, 0));
+    EXPECT_FALSE(bankingData().SelecionaCaixaJaExiste(marco(5), 5, 1, 0));
     EXPECT_TRUE(messages->texts().isEmpty());
-    EXPECT_TRUE(dm->SelecionaCaixaJaExiste(marco(5), 0, 1, 0));
+    EXPECT_TRUE(bankingData().SelecionaCaixaJaExiste(marco(5), 0, 1, 0));
     EXPECT_EQ(messages->texts(),
               QStringList({"Atenção...\nO Caixa já foi aberto para este Dia. (05/03/2019)"}));
-    EXPECT_FALSE(dm->SelecionaCaixaJaExiste(marco(7), 0, 1, 0));
-    ASSERT_TRUE(dm->SelecionaCaixaPeriodo(marco(1), marco(31), ""));
-    EXPECT_EQ(ints(dm->cdsCaixa, "ID"), QList<int>({6, 5}));
-    ASSERT_TRUE(dm->SelecionaCaixaPeriodo_APartir_De(marco(5), ""));
-    EXPECT_EQ(ints(dm->cdsCaixa, "ID"), QList<int>({5, 6}));
+    EXPECT_FALSE(bankingData().SelecionaCaixaJaExiste(marco(7), 0, 1, 0));
+    ASSERT_TRUE(bankingData().SelecionaCaixaPeriodo(marco(1), marco(31), ""));
+    EXPECT_EQ(ints(bankingData().cdsCaixa, "ID"), QList<int>({6, 5}));
+    ASSERT_TRUE(bankingData().SelecionaCaixaPeriodo_APartir_De(marco(5), ""));
+    EXPECT_EQ(ints(bankingData().cdsCaixa, "ID"), QList<int>({5, 6}));
 
     // Movements: one of zero and one in the period's first minute are never listed.
     const struct
@@ -639,18 +640,18 @@ TEST_F(Selectors, CashAndBankSelectors)
                      "'MOV', :pa1, :pa2, :pa3)",
                      {mv.id, QString::fromLatin1(mv.quando), mv.credito, mv.debito});
     }
-    ASSERT_TRUE(dm->SelecionaCaixaMovimentoPeriodo(marco(1), marco(31), "", " order by ID"));
-    EXPECT_EQ(ints(dm->cdsCaixa_Movimento, "ID"), QList<int>({1, 2}));
-    EXPECT_DOUBLE_EQ(dm->SomaCaixaMovimentoPeriodo_PlanoConta(marco(1), marco(31), 1, ""), 70);
+    ASSERT_TRUE(bankingData().SelecionaCaixaMovimentoPeriodo(marco(1), marco(31), "", " order by ID"));
+    EXPECT_EQ(ints(bankingData().cdsCaixa_Movimento, "ID"), QList<int>({1, 2}));
+    EXPECT_DOUBLE_EQ(bankingData().SomaCaixaMovimentoPeriodo_PlanoConta(marco(1), marco(31), 1, ""), 70);
     db().execute(
         "insert into CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, ID_CAIXA_MOVIMENTO, ID_EMPRESA, "
         "ID_PLANO_CONTA, ID_CAIXA, VALOR) values (1, 1, 1, 1, 5, 30)");
     db().execute("insert into ORDEMSERVICO_CAIXA_MOVIMENTO (ID_OS, ID_CAIXA_MOVIMENTO, ID_EMPRESA, "
                  "ID_PLANO_CONTA, ID_CAIXA, VALOR) values (1, 1, 1, 1, 5, 20)");
-    EXPECT_DOUBLE_EQ(dm->SomaCupom_CaixaMovimentoPeriodo_PlanoConta(marco(1), marco(31), 1, ""),
+    EXPECT_DOUBLE_EQ(bankingData().SomaCupom_CaixaMovimentoPeriodo_PlanoConta(marco(1), marco(31), 1, ""),
                      30);
-    EXPECT_DOUBLE_EQ(dm->SomaOS_CaixaMovimentoPeriodo_PlanoConta(marco(1), marco(31), 1, ""), 20);
-    EXPECT_DOUBLE_EQ(dm->SomaOS_CaixaMovimentoPeriodo_PlanoConta(marco(1), marco(31), 2, ""), 0);
+    EXPECT_DOUBLE_EQ(bankingData().SomaOS_CaixaMovimentoPeriodo_PlanoConta(marco(1), marco(31), 1, ""), 20);
+    EXPECT_DOUBLE_EQ(bankingData().SomaOS_CaixaMovimentoPeriodo_PlanoConta(marco(1), marco(31), 2, ""), 0);
 
     // Statement lines and saved balances per account of the chart.
     anAccount(2, "1.2", "BANCO");
@@ -658,20 +659,20 @@ TEST_F(Selectors, CashAndBankSelectors)
     aStatementLine(1, 2, marco(3), 100, 0, true, 2);
     aStatementLine(2, 2, marco(4), 0, 40, true, 2);
     aStatementLine(3, 2, QDate(2019, 4, 4), 0, 5, true, 2);
-    EXPECT_DOUBLE_EQ(dm->SomaCaixaBancoExtratoPeriodo_PlanoConta(marco(1), marco(31), 2, ""), 140);
-    EXPECT_DOUBLE_EQ(dm->SomaCaixaBancoExtratoPeriodo_PlanoConta(marco(1), marco(31), 3, ""), 0);
-    ASSERT_TRUE(dm->GravaSaldoContaDia(marco(1), QDate(2019, 4, 30), " and bc.ID = 2", false));
-    EXPECT_DOUBLE_EQ(dm->SomaCaixaUltimoSaldoBancoPeriodo_PlanoConta(marco(1), marco(31), 2, ""),
+    EXPECT_DOUBLE_EQ(bankingData().SomaCaixaBancoExtratoPeriodo_PlanoConta(marco(1), marco(31), 2, ""), 140);
+    EXPECT_DOUBLE_EQ(bankingData().SomaCaixaBancoExtratoPeriodo_PlanoConta(marco(1), marco(31), 3, ""), 0);
+    ASSERT_TRUE(bankingData().GravaSaldoContaDia(marco(1), QDate(2019, 4, 30), " and bc.ID = 2", false));
+    EXPECT_DOUBLE_EQ(bankingData().SomaCaixaUltimoSaldoBancoPeriodo_PlanoConta(marco(1), marco(31), 2, ""),
                      60);
-    ASSERT_TRUE(dm->SelecionaContaBancoSaldoPeriodo(marco(1), QDate(2019, 4, 30), ""));
+    ASSERT_TRUE(bankingData().SelecionaContaBancoSaldoPeriodo(marco(1), QDate(2019, 4, 30), ""));
     QList<double> saldos;
-    for (ClientDataSet *ds = dm->cdsBanco_Conta_Saldos; !ds->eof(); ds->next())
+    for (ClientDataSet *ds = bankingData().cdsBanco_Conta_Saldos; !ds->eof(); ds->next())
         saldos << ds->fieldByName("SALDO")->asFloat();
     EXPECT_EQ(saldos, QList<double>({100, 60, 55}));
     ASSERT_TRUE(
-        dm->SelecionaContaBancoExtratoPeriodo(marco(1), marco(31), " and ID_BANCO_CONTA = 2"));
-    EXPECT_EQ(ints(dm->cdsBanco_Conta_Extrato, "ID"), QList<int>({1, 2}));
-    EXPECT_TRUE(dm->Excluir_Banco_Extrato(2));
+        bankingData().SelecionaContaBancoExtratoPeriodo(marco(1), marco(31), " and ID_BANCO_CONTA = 2"));
+    EXPECT_EQ(ints(bankingData().cdsBanco_Conta_Extrato, "ID"), QList<int>({1, 2}));
+    EXPECT_TRUE(bankingData().Excluir_Banco_Extrato(2));
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO", "ID = 2"), 0);
     ASSERT_TRUE(chequesData().SelecionaDadosContaBancaria(2));
     EXPECT_EQ(chequesData().cdsCheque_TalaoDados->fieldByName("BANCO_NOME")->asString(), "BANCO PADRÃO");

@@ -1,4 +1,5 @@
 #include "DataSetColumns.h"
+#include "finance/banking/BankingData.h"
 #include "support/TestDatabase.h"
 
 #include "data/DMClient.h"
@@ -60,10 +61,13 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
 {
     QStringList failures;
     int opened = 0;
-    // The second module's datasets and the cheques module's, which it held in part before.
+    // The second module's datasets and the cheques and banking modules', which it held in part
+    // before.
     std::vector<ClientDataSet *> dataSets = DMClient2->dataSets();
     const std::vector<ClientDataSet *> &cheques = chequesData().dataSets();
     dataSets.insert(dataSets.end(), cheques.begin(), cheques.end());
+    const std::vector<ClientDataSet *> &banking = bankingData().dataSets();
+    dataSets.insert(dataSets.end(), banking.begin(), banking.end());
     for (ClientDataSet *ds : dataSets) {
         const QString name = ds->name();
         if (!ds->provider()) {
@@ -106,8 +110,9 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
     // The inventory and stock-day datasets are the stock module's; the cheque books, company
-    // cheques and customers' cheque searches (9) the cheques module's (13).
-    EXPECT_EQ(DMClient2->dataSets().size(), 131u);
+    // cheques and customers' cheque searches (9) the cheques module's (13); the cash book and
+    // the bank statements (8) the banking module's.
+    EXPECT_EQ(DMClient2->dataSets().size(), 123u);
     EXPECT_EQ(opened, 143); // and the in-memory requisition filter
 }
 
@@ -121,12 +126,12 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
         {m.cdsOrcamento_Pagamento, "dspOrcamento_Pagamento", "sdsOrcamento_Pagamentos"},
         {m.cdsLotesNFe, "dspLotesNFe", "sdsLoteNFe"},
         {m.cdsProduto_Acompan_Item, "dspProduto_Acompan_Item", "sdsProduto_Acomp_Item"},
-        {m.cdsRateioCaixa, "dspRateioCaixa", "sdsRaeioCaixa"},
+        {bankingData().cdsRateioCaixa, "dspRateioCaixa", "sdsRaeioCaixa"},
         {m.cdsExecSQL__, "dspExcSQL", "sdsExecSQL"},
         {chequesData().cdsConsulta_Cheque_Externo, "dspConsulta_Cheque_Externo", "sqlConsulta_Cheque_Externo"},
         {m.cdsFOTO, "dspFOTO", "sqlFOTO"},
         {m.cdsLRSomenteSaldo, "dslLRSomenteSaldo", "sdsLRSomenteSaldo"},
-        {m.cdsCaixa_Valores_Adic, "dspCaixa_Valores_Adic", "sdsCaixa_Valores_Adic"},
+        {bankingData().cdsCaixa_Valores_Adic, "dspCaixa_Valores_Adic", "sdsCaixa_Valores_Adic"},
     };
     for (const auto &[ds, provider, server] : irregular) {
         SCOPED_TRACE(ds->name().toStdString());
@@ -136,8 +141,8 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
         EXPECT_TRUE(ds->provider()->hasOption(ProviderOption::UseQuoteChar));
     }
     EXPECT_EQ(m.cdsLRSomenteSaldo->provider()->dataSet(), DMServer->dataSet("sdsLRSomenteSaldo"));
-    EXPECT_EQ(m.cdsCaixa->provider()->dataSet(), DMServer2->dataSet("sdsCaixa"));
-    EXPECT_EQ(m.cdsCaixa->provider()->connection(), DMServer->Conexao);
+    EXPECT_EQ(bankingData().cdsCaixa->provider()->dataSet(), DMServer2->dataSet("sdsCaixa"));
+    EXPECT_EQ(bankingData().cdsCaixa->provider()->connection(), DMServer->Conexao);
     // The server datasets that methods open directly read what the providers read.
     EXPECT_EQ(DMServer2->sdsLancamentos_A_Receber->provider()->dataSet(),
               m.cdsLancamento_A_Receber->provider()->dataSet());
@@ -148,7 +153,7 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
               unsigned(ProviderOption::AllowCommandText | ProviderOption::UseQuoteChar
                        | ProviderOption::CascadeDeletes | ProviderOption::CascadeUpdates));
     EXPECT_EQ(m.cdsLancamento_A_Receber->provider()->updateMode(), UpdateMode::WhereKeyOnly);
-    EXPECT_EQ(m.cdsCaixa_Movimento->provider()->updateMode(), UpdateMode::WhereAll);
+    EXPECT_EQ(bankingData().cdsCaixa_Movimento->provider()->updateMode(), UpdateMode::WhereAll);
     EXPECT_EQ(m.cdsLancamento_A_Receber->indexFieldNames(), "Parcela");
     EXPECT_EQ(m.cdsLancamento_A_Receber_PG->indexFieldNames(), "Parcela_PG");
     EXPECT_TRUE(m.cdsBanco->fieldByName("CODIGO")->inKey());
@@ -184,10 +189,13 @@ TEST_F(SecondModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
                > 0;
     };
     int generated = 0;
-    // The second module's datasets and the stock module's, three of which it held before.
+    // The second module's datasets and the stock and banking modules', which it held in part
+    // before.
     std::vector<ClientDataSet *> dataSets = DMClient2->dataSets();
     const std::vector<ClientDataSet *> &stock = stockData().dataSets();
     dataSets.insert(dataSets.end(), stock.begin(), stock.end());
+    const std::vector<ClientDataSet *> &banking = bankingData().dataSets();
+    dataSets.insert(dataSets.end(), banking.begin(), banking.end());
     for (ClientDataSet *ds : dataSets) {
         const std::string name = ds->name().toStdString();
         EXPECT_TRUE(bool(ds->onReconcileError)) << name;
@@ -201,7 +209,7 @@ TEST_F(SecondModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
     // A cash movement takes its key from its generator and the company of the login; a
     // promotion waits for the keys its screen gives it.
     DMClient->idEmpresa_DM = 7;
-    ClientDataSet *movimento = DMClient2->cdsCaixa_Movimento;
+    ClientDataSet *movimento = bankingData().cdsCaixa_Movimento;
     movimento->open();
     movimento->append();
     EXPECT_EQ(movimento->fieldByName("ID")->asInteger(),

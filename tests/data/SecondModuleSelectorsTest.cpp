@@ -4,6 +4,7 @@
 
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
@@ -127,10 +128,10 @@ TEST_F(SecondModuleSelectors, EverySelectorRunsOnANewDatabase)
         {"SelecionarDescontoVIP_ProdutoID", [&] { dm->SelecionarDescontoVIP_ProdutoID(1); }},
         {"SelecionarDescontoVIPProdDescontoID",
          [&] { dm->SelecionarDescontoVIPProdDescontoID(1, 1); }},
-        {"SelecionaCaixaValoresAdic_Caixa", [&] { dm->SelecionaCaixaValoresAdic_Caixa(1, 1); }},
+        {"SelecionaCaixaValoresAdic_Caixa", [&] { bankingData().SelecionaCaixaValoresAdic_Caixa(1, 1); }},
         {"SelecionaCaixaValoresAdic_Periodo",
-         [&] { dm->SelecionaCaixaValoresAdic_Periodo(1, kInicio, kFim); }},
-        {"SelecionaRateioCaixa", [&] { dm->SelecionaRateioCaixa(kInicio, 1); }},
+         [&] { bankingData().SelecionaCaixaValoresAdic_Periodo(1, kInicio, kFim); }},
+        {"SelecionaRateioCaixa", [&] { bankingData().SelecionaRateioCaixa(kInicio, 1); }},
         {"SelecionaConfigApp_Empresa", [&] { dm->SelecionaConfigApp_Empresa(1); }},
         {"SelecionaEmpresaHorarios", [&] { dm->SelecionaEmpresaHorarios(1); }},
         {"VerificaHorarioExistenteNoDia", [&] { dm->VerificaHorarioExistenteNoDia(1, 2); }},

@@ -6,6 +6,7 @@
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "finance/banking/cheques/ChequesData.h"
+#include "finance/banking/BankingData.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
@@ -69,6 +70,7 @@ void DatabaseTest::SetUp()
     // The stock and cheques modules go with the main one, also where a test deletes that by hand.
     new StockData(DMClient);
     new ChequesData(DMClient);
+    new BankingData(DMClient);
 }
 
 void DatabaseTest::TearDown()

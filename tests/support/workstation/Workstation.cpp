@@ -43,6 +43,7 @@
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/banking/bank/RetornoCobranca.h"
 #include "finance/banking/cheques/ChequesData.h"
+#include "finance/banking/BankingData.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -393,6 +394,7 @@ int main(int argc, char *argv[])
         // by hand.
         new StockData(DMClient);
         new ChequesData(DMClient);
+        new BankingData(DMClient);
         const bool servida = args.value(2) == QLatin1String("serve");
         if (servida) {
             DMClient->IDUsuario = args.value(3).toInt();
