@@ -2,6 +2,7 @@
 
 #include "platform/Format.h"
 
+#include <cstdio>
 #include <string>
 
 Field *CalcRow::field(const char *name) const
@@ -81,4 +82,48 @@ void anticipationControl(const CalcRow &r, const char *total, const char *quanti
     r.set("xValorBruto_Ant", bruto);
     r.set("xValorLiquido_Ant", liquido);
     r.set("xDesagio", bruto == 0 ? 0.0 : -margin(liquido, bruto));
+}
+
+namespace {
+
+// The kinds of receivable instalment by their letter.
+const CodeWord kCalcReceivableEntryTypes[] = {
+    {"C", u"Cupom"}, {"O", u"O.S."}, {"M", u"Manual"}, {"L", u"Loteamento"}};
+
+} // namespace
+
+QString instalmentOf(const CalcRow &r)
+{
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%d/%d", r.integer("PARCELA"),
+                                r.integer("PARCELA_DE"));
+    return QString::fromLatin1(text, n);
+}
+
+void receivableInstalment(const CalcRow &r, const ReceivableRule &rule)
+{
+    const double valor = r.num("VALOR");
+    r.set("xValor", valor);
+    if (rule.original) {
+        r.set("xValorOriginal", r.num("VALOR_ORIGINAL"));
+        r.set(rule.perc, (r.num("INDICE_REAJUSTE") - 1) * 100);
+    }
+    r.set("xParcelaDe", instalmentOf(r));
+    const double pago = r.num("TOTAL_PAGO");
+    r.set("xTotal_Pago", pago);
+    double total = valor + r.num("TOTAL_JUROS") + r.num("TOTAL_MULTA") - r.num("TOTAL_DESCONTO");
+    if (rule.honorarios)
+        total += r.num("TOTAL_HONORARIOS");
+    if (rule.outros)
+        total += r.num("TOTAL_OUTROS");
+    total = money(total);
+    r.set("xTotalAPagar", total);
+    const double saldo = money(total - pago);
+    r.set(rule.saldo, saldo);
+    if (rule.saldado)
+        r.set("xSaldado", saldo > 0 ? QStringLiteral("Não") : QStringLiteral("Sim"));
+    r.set("xAntecipado", simNao(r.text("ANTECIPADO")));
+    const QString tipo = wordFor(kCalcReceivableEntryTypes, r.text("TIPO_LANCAMENTO"));
+    if (!tipo.isEmpty())
+        r.set("xTipo_Lancamento", tipo);
 }

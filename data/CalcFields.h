@@ -65,3 +65,21 @@ double margin(double value, double base);
 // discount the bank kept on the anticipation (0 without one).
 void anticipationControl(const CalcRow &r, const char *total, const char *quantity,
                          const char *xTotal, const char *xQuantity);
+
+// "2/5": the instalment and how many there are.
+QString instalmentOf(const CalcRow &r);
+
+// The shared rule of the receivable instalment datasets. The members differ in which charges the
+// total to pay adds and in which fields they carry.
+struct ReceivableRule
+{
+    bool honorarios = true;    // the total adds the collection fees
+    bool outros = true;        // the total adds the other charges
+    bool original = true;      // the original value and the IGP-M readjustment are shown
+    bool saldado = true;       // "Sim"/"Não" for a settled balance
+    const char *saldo = "xSaldoAPagar";
+    const char *perc = "xPercReajusteIGPM";
+};
+
+// An instalment's value, charges, what was paid and the balance, by the rule given.
+void receivableInstalment(const CalcRow &r, const ReceivableRule &rule);

@@ -52,7 +52,7 @@ public:
     bool SelecionaLanctoRecRefinanciamento(int nID_Refinanciamento);
     // === end of refinancing control =========================================================
 
-    // === bank accounts, receivables, payables, collection and IGP-M =========================
+    // === bank accounts, receivables, payables and IGP-M =====================================
     // Selectors answer whether a row came back; getters answer 0 (or a null date) when none
     // did; statements answer whether they ran. Database errors show "Erro SQL" with the
     // method's title and never reach the caller.
@@ -188,42 +188,6 @@ public:
     bool SelecionarLancamento_Pagar_Notas_PG(int pID_Pagar);
     int SelecionarLancamento_Pagar_Notas_PG_MAX(int pID_Pagar);
     bool GerarLanctosPagarPorPlanoContas(int iIDNotaFiscal, int iIDEmpresa);
-
-    // --- collection agencies, agreements, bank titles and anticipation ----------------------
-    // The typed search text goes in params (:pa0 ...), never into the condition's text.
-    bool SelecionarCobrancaContasAReceber(const QString &sSqlCompl, const QString &sSqlOrdem,
-                                          const QString &sCampoNome, bool bInnerJoin,
-                                          const QVariantList &params = {});
-    bool SelecionarCobrancaContasAReceber_Periodo(const QString &sCampoData, const QDate &dInicio,
-                                                  const QDate &dFinal, const QString &sSqlCompl,
-                                                  const QString &sSqlOrdem,
-                                                  const QString &sCampoNome, bool bInnerJoin,
-                                                  bool bAcordo);
-    bool SelecionarAcordoContasAReceber_Periodo(const QString &sCampoData, const QDate &dInicio,
-                                                const QDate &dFinal, const QString &sSqlCompl,
-                                                const QString &sSqlOrdem,
-                                                const QString &sCampoNome);
-    bool SelecionarCobrancaAcordo(const QString &sSqlCompl);
-    bool SelecionarEmpresaCobranca(const QString &sSqlCompl);
-    bool SelecionarVinculoContaCobranca(const QString &sSqlCompl);
-    bool VerificaVinculoContaCobranca(const QString &sSqlCompl);
-    // Store an account's title and remittance counters (answer false).
-    bool AtualizaUltimoNossoNumero(int nNossoNumero, int nIDBancoConta);
-    bool AtualizaUltimoNumeroRemessa(int nRemessa, int nIDBancoConta);
-    bool SelecionarTitulo_Bancario_Periodo(const QString &sCampoData, const QDate &dInicio,
-                                           const QDate &dFinal, const QString &sSqlCompl,
-                                           const QString &sSqlOrdem, const QString &sCampoNome);
-    bool SelecionarControle_Titulos_Bancario_Periodo(const QDate &dInicio, const QDate &dFinal,
-                                                     const QString &sSqlCompl, int iID_Empresa);
-    bool SelecionarLancamento_Antecipacao_ID(int pID);
-    bool SelecionarLancamento_Antecipado_Periodo(const QString &sCampoData, const QDate &dInicio,
-                                                 const QDate &dFinal, const QString &sSqlCompl,
-                                                 const QString &sSqlOrdem);
-    bool SelecionaLancamento_A_Receber_Antecipado_CRUD(const QString &sSqlCompl);
-    bool SelecionaAntecipacoesPeriodo_CRUD(const QDate &dInicio, const QDate &dFinal,
-                                           const QString &sSqlCompl);
-    bool SelecionaAntecipacoesPeriodo_Relatorio(const QDate &dInicio, const QDate &dFinal,
-                                                const QString &sSqlCompl);
 
     // --- IGP-M and refinancing --------------------------------------------------------------
     // Stores the latest month the central bank published (a month already stored is kept).
@@ -515,11 +479,6 @@ public:
     void cdsConsulta_A_PagarCalcFields(ClientDataSet &DataSet);
     void cdsConsulta_A_Pagar_PGCalcFields(ClientDataSet &DataSet);
     void cdsConsulta_A_Receber_ANTCalcFields(ClientDataSet &DataSet);
-    void cdsConsulta_Lanc_AntecipadoCalcFields(ClientDataSet &DataSet);
-    void cdsControle_Titulo_BancarioCalcFields(ClientDataSet &DataSet);
-    void cdsConsulta_Titulo_BancarioCalcFields(ClientDataSet &DataSet);
-    void cdsContas_CobrancaCalcFields(ClientDataSet &DataSet);
-    void cdsContas_AcordoCalcFields(ClientDataSet &DataSet);
     void cdsLancto_a_rec_contrrefiCalcFields(ClientDataSet &DataSet);
     void cdsIGPMCalcFields(ClientDataSet &DataSet);
     void cdsPlano_ContaCalcFields(ClientDataSet &DataSet);
@@ -556,7 +515,7 @@ public:
     // Statements, single values and existence checks (and a few summaries left open).
     ClientDataSet *sds_Exec_2Camadas = nullptr;
 
-    // --- datasets: receivables, payables, collection and anticipation
+    // --- datasets: receivables, payables, refinancing and IGP-M
     ClientDataSet *cdsLancamento_A_Receber = nullptr;
     ClientDataSet *cdsLancamento_A_Receber_PG = nullptr;
     ClientDataSet *cdsConsulta_A_Receber = nullptr;
@@ -570,19 +529,6 @@ public:
     ClientDataSet *cdsConsulta_A_Pagar = nullptr;
     ClientDataSet *cdsConsulta_A_Pagar_PG = nullptr;
     ClientDataSet *cdsConsulta_A_Receber_ANT = nullptr;
-    ClientDataSet *cdsConsulta_Lanc_Antecipado = nullptr;
-    ClientDataSet *cdsLancamento_antecipacao = nullptr;
-    ClientDataSet *cdsLancamento_A_Receber_Antecipado = nullptr;
-    ClientDataSet *cdsAntecipacao_Recebiveis = nullptr;
-    ClientDataSet *cdsAntecipacao_RecebiveisRel = nullptr;
-    ClientDataSet *cdsControle_Titulo_Bancario = nullptr;
-    ClientDataSet *cdsConsulta_Titulo_Bancario = nullptr;
-    ClientDataSet *cdsEmpresa_Cobranca = nullptr;
-    ClientDataSet *cdsTipo_Cobranca = nullptr;
-    ClientDataSet *cdsContas_Cobranca = nullptr;
-    ClientDataSet *cdsCobranca_Lancamento_a_Receber = nullptr;
-    ClientDataSet *cdsCobranca_Acordo = nullptr;
-    ClientDataSet *cdsContas_Acordo = nullptr;
     ClientDataSet *cdsHistorico_Cobranca = nullptr;
     ClientDataSet *cdsLANCTO_A_REC_REFINAN = nullptr;
     ClientDataSet *cdsLancto_a_rec_contrrefi = nullptr;

@@ -14,8 +14,6 @@
 
 namespace {
 
-const CodeWord kTipoLancamentoReceber[] = {
-    {"C", u"Cupom"}, {"O", u"O.S."}, {"M", u"Manual"}, {"L", u"Loteamento"}};
 const CodeWord kProgRetirada[] = {{"P", u"Programada"}, {"U", u"Urgente"}};
 const CodeWord kDiaSemana[] = {{"1", u"Domingo"}, {"2", u"Segunda"}, {"3", u"Terça"}, {"4", u"Quarta"},
                                {"5", u"Quinta"},  {"6", u"Sexta"},   {"7", u"Sábado"}};
@@ -25,55 +23,6 @@ QString eitherOr(const QString &code, const char *letter, const char16_t *when,
                  const char16_t *otherwise)
 {
     return word(code == QLatin1String(letter) ? when : otherwise);
-}
-
-// "2/5": the instalment and how many there are.
-QString instalmentOf(const CalcRow &r)
-{
-    char text[32];
-    const int n = std::snprintf(text, sizeof text, "%d/%d", r.integer("PARCELA"),
-                                r.integer("PARCELA_DE"));
-    return QString::fromLatin1(text, n);
-}
-
-// The shared rule of the receivable instalment datasets. The members differ in which charges the
-// total to pay adds and in which fields they carry.
-struct ReceivableRule
-{
-    bool honorarios = true;    // the total adds the collection fees
-    bool outros = true;        // the total adds the other charges
-    bool original = true;      // the original value and the IGP-M readjustment are shown
-    bool saldado = true;       // "Sim"/"Não" for a settled balance
-    const char *saldo = "xSaldoAPagar";
-    const char *perc = "xPercReajusteIGPM";
-};
-
-void receivableInstalment(const CalcRow &r, const ReceivableRule &rule)
-{
-    const double valor = r.num("VALOR");
-    r.set("xValor", valor);
-    if (rule.original) {
-        r.set("xValorOriginal", r.num("VALOR_ORIGINAL"));
-        r.set(rule.perc, (r.num("INDICE_REAJUSTE") - 1) * 100);
-    }
-    r.set("xParcelaDe", instalmentOf(r));
-    const double pago = r.num("TOTAL_PAGO");
-    r.set("xTotal_Pago", pago);
-    double total = valor + r.num("TOTAL_JUROS") + r.num("TOTAL_MULTA") - r.num("TOTAL_DESCONTO");
-    if (rule.honorarios)
-        total += r.num("TOTAL_HONORARIOS");
-    if (rule.outros)
-        total += r.num("TOTAL_OUTROS");
-    total = money(total);
-    r.set("xTotalAPagar", total);
-    const double saldo = money(total - pago);
-    r.set(rule.saldo, saldo);
-    if (rule.saldado)
-        r.set("xSaldado", saldo > 0 ? QStringLiteral("Não") : QStringLiteral("Sim"));
-    r.set("xAntecipado", simNao(r.text("ANTECIPADO")));
-    const QString tipo = wordFor(kTipoLancamentoReceber, r.text("TIPO_LANCAMENTO"));
-    if (!tipo.isEmpty())
-        r.set("xTipo_Lancamento", tipo);
 }
 
 // A payment of an instalment: its amounts copied, and what it paid in all.
@@ -264,51 +213,6 @@ void TDMClient2::cdsConsulta_A_Receber_ANTCalcFields(ClientDataSet &DataSet)
     } else {
         r.set("xJurosIndividual", 0.0);
     }
-}
-
-void TDMClient2::cdsConsulta_Lanc_AntecipadoCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    const double envio = money(r.num("QUANTIDADE_TITULOS") * r.num("VALOR_EMISSAO_TITULO"));
-    r.set("xCustoEnvioTitulo", envio);
-    r.set("xCustoOperacao", money(envio + r.num("TOTAL_TITULOS_JUROS")));
-    r.set("xRemessa_enviada", simNao(r.text("REMESSA_ENVIADA")));
-}
-
-void TDMClient2::cdsControle_Titulo_BancarioCalcFields(ClientDataSet &DataSet)
-{
-    anticipationControl(CalcRow(DataSet), "TOTALVALORTITULOS", "QUANTIDADETITULOS",
-                        "xTotalValorTitulos", "xQuantidadeTitulos");
-}
-
-void TDMClient2::cdsConsulta_Titulo_BancarioCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    ReceivableRule rule;
-    rule.honorarios = false;
-    rule.original = false;
-    receivableInstalment(r, rule);
-    const double juros = r.num("VALOR_JUROS");
-    r.set("xValor_Juros", juros);
-    r.set("xValorLiquidoAntecipacao", money(r.num("VALOR") - juros));
-}
-
-void TDMClient2::cdsContas_CobrancaCalcFields(ClientDataSet &DataSet)
-{
-    receivableInstalment(CalcRow(DataSet), ReceivableRule());
-}
-
-void TDMClient2::cdsContas_AcordoCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    ReceivableRule rule;
-    rule.perc = "xPercReajustIGPM";
-    receivableInstalment(r, rule);
-    r.set("xTotalJuros", r.num("TOTAL_JUROS"));
-    r.set("xTotalMulta", r.num("TOTAL_MULTA"));
-    r.set("xTotalOutros", r.num("TOTAL_OUTROS"));
-    r.set("xTotalHonorarios", r.num("TOTAL_HONORARIOS"));
-    r.set("xTotalDesconto", r.num("TOTAL_DESCONTO"));
 }
 
 void TDMClient2::cdsLancto_a_rec_contrrefiCalcFields(ClientDataSet &)

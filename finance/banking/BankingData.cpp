@@ -102,15 +102,19 @@ const DataSetDecl kBankingDataSets[] = {
 // clang-format on
 
 // Datasets whose keys the code that fills them sets (the links of a sale's or a service order's
-// payment to the cash movement it posted): a new row gets no generated key.
+// payment to the cash movement it posted, the rows keyed by an instalment, a bank account and a
+// day, and the title searches and summaries): a new row gets no generated key.
 const char *const kBankingHandKeyed[] = {
     "cdsCupomFiscal_Caixa_Movimento", "cdsOrdemServico_Caixa_Movimento",
+    "cdsAntecipacao_Recebiveis", "cdsAntecipacao_RecebiveisRel", "cdsConsulta_Titulo_Bancario",
+    "cdsControle_Titulo_Bancario", "cdsLancamento_A_Receber_Antecipado", "cdsContas_Cobranca",
+    "cdsCobranca_Lancamento_a_Receber",
 };
 
 // Datasets whose name does not lead to a generator (a query's or a summary's rows): a new row
 // would fail on the missing generator, so it gets no generated key either.
 const char *const kBankingWithoutGenerator[] = {
-    "cdsRateioCaixa", "cdsBanco_Conta_Saldos",
+    "cdsRateioCaixa", "cdsBanco_Conta_Saldos", "cdsConsulta_Lanc_Antecipado", "cdsContas_Acordo",
 };
 
 // One letter that reads as one word, any other letter as a second one.
@@ -142,13 +146,22 @@ BankingData::BankingData(QObject *parent) : DataModule(QStringLiteral("BankingDa
 {
     for (const DataSetDecl &decl : kBankingDataSets)
         declare(decl);
+    declareBankTitles();
+    declareCollection();
 #define BANKING_DATASET(name) {&BankingData::name, #name}
     const std::pair<ClientDataSet *BankingData::*, const char *> members[] = {
         BANKING_DATASET(cdsCaixa), BANKING_DATASET(cdsCaixa_Movimento),
         BANKING_DATASET(cdsCupomFiscal_Caixa_Movimento),
         BANKING_DATASET(cdsOrdemServico_Caixa_Movimento), BANKING_DATASET(cdsCaixa_Valores_Adic),
         BANKING_DATASET(cdsRateioCaixa), BANKING_DATASET(cdsBanco_Conta_Extrato),
-        BANKING_DATASET(cdsBanco_Conta_Saldos),
+        BANKING_DATASET(cdsBanco_Conta_Saldos), BANKING_DATASET(cdsConsulta_Lanc_Antecipado),
+        BANKING_DATASET(cdsLancamento_antecipacao),
+        BANKING_DATASET(cdsLancamento_A_Receber_Antecipado),
+        BANKING_DATASET(cdsAntecipacao_Recebiveis), BANKING_DATASET(cdsAntecipacao_RecebiveisRel),
+        BANKING_DATASET(cdsControle_Titulo_Bancario), BANKING_DATASET(cdsConsulta_Titulo_Bancario),
+        BANKING_DATASET(cdsEmpresa_Cobranca), BANKING_DATASET(cdsTipo_Cobranca),
+        BANKING_DATASET(cdsContas_Cobranca), BANKING_DATASET(cdsCobranca_Lancamento_a_Receber),
+        BANKING_DATASET(cdsCobranca_Acordo), BANKING_DATASET(cdsContas_Acordo),
     };
 #undef BANKING_DATASET
     for (const auto &[member, name] : members)
@@ -161,6 +174,14 @@ BankingData::BankingData(QObject *parent) : DataModule(QStringLiteral("BankingDa
         {&BankingData::cdsCaixa_Valores_Adic, &BankingData::cdsCaixa_Valores_AdicCalcFields},
         {&BankingData::cdsBanco_Conta_Extrato, &BankingData::cdsBanco_Conta_ExtratoCalcFields},
         {&BankingData::cdsBanco_Conta_Saldos, &BankingData::cdsBanco_Conta_SaldosCalcFields},
+        {&BankingData::cdsConsulta_Lanc_Antecipado,
+         &BankingData::cdsConsulta_Lanc_AntecipadoCalcFields},
+        {&BankingData::cdsControle_Titulo_Bancario,
+         &BankingData::cdsControle_Titulo_BancarioCalcFields},
+        {&BankingData::cdsConsulta_Titulo_Bancario,
+         &BankingData::cdsConsulta_Titulo_BancarioCalcFields},
+        {&BankingData::cdsContas_Cobranca, &BankingData::cdsContas_CobrancaCalcFields},
+        {&BankingData::cdsContas_Acordo, &BankingData::cdsContas_AcordoCalcFields},
     };
     for (const auto &[member, handler] : handlers)
         (this->*member)->onCalcFields = [this, handler](ClientDataSet &ds) {

@@ -8,7 +8,9 @@
 
 // The banking area's data: the cash book (the cash of the day of each company and user, the
 // movements settlements post into it and take out again, the extra values counted in a cash box
-// and the open cash boxes), and the bank accounts' statements with their saved day balances.
+// and the open cash boxes), the bank accounts' statements with their saved day balances, the
+// instalments issued as bank titles and their anticipation by a bank, and the collection
+// agencies with the instalments handed to them and the agreements made through them.
 // Made at start with the other data modules and reached through bankingData(). It shows nothing
 // itself: a database error, a closed cash or a refusal is told through the data layer's display.
 // The banks, the bank accounts and the chart of accounts stay with the second client module:
@@ -122,12 +124,53 @@ public:
     // The audit text lists every field of the current row of cdsBanco_Conta_Extrato.
     bool ExcluirLancamentoExtrato(int iID_Extrato);
 
+    // --- collection agencies, agreements, bank titles and anticipation ------------------------
+    // The typed search text goes in params (:pa0 ...), never into the condition's text.
+    bool SelecionarCobrancaContasAReceber(const QString &sSqlCompl, const QString &sSqlOrdem,
+                                          const QString &sCampoNome, bool bInnerJoin,
+                                          const QVariantList &params = {});
+    bool SelecionarCobrancaContasAReceber_Periodo(const QString &sCampoData, const QDate &dInicio,
+                                                  const QDate &dFinal, const QString &sSqlCompl,
+                                                  const QString &sSqlOrdem,
+                                                  const QString &sCampoNome, bool bInnerJoin,
+                                                  bool bAcordo);
+    bool SelecionarAcordoContasAReceber_Periodo(const QString &sCampoData, const QDate &dInicio,
+                                                const QDate &dFinal, const QString &sSqlCompl,
+                                                const QString &sSqlOrdem,
+                                                const QString &sCampoNome);
+    bool SelecionarCobrancaAcordo(const QString &sSqlCompl);
+    bool SelecionarEmpresaCobranca(const QString &sSqlCompl);
+    bool SelecionarVinculoContaCobranca(const QString &sSqlCompl);
+    bool VerificaVinculoContaCobranca(const QString &sSqlCompl);
+    // Store an account's title and remittance counters (answer false).
+    bool AtualizaUltimoNossoNumero(int nNossoNumero, int nIDBancoConta);
+    bool AtualizaUltimoNumeroRemessa(int nRemessa, int nIDBancoConta);
+    bool SelecionarTitulo_Bancario_Periodo(const QString &sCampoData, const QDate &dInicio,
+                                           const QDate &dFinal, const QString &sSqlCompl,
+                                           const QString &sSqlOrdem, const QString &sCampoNome);
+    bool SelecionarControle_Titulos_Bancario_Periodo(const QDate &dInicio, const QDate &dFinal,
+                                                     const QString &sSqlCompl, int iID_Empresa);
+    bool SelecionarLancamento_Antecipacao_ID(int pID);
+    bool SelecionarLancamento_Antecipado_Periodo(const QString &sCampoData, const QDate &dInicio,
+                                                 const QDate &dFinal, const QString &sSqlCompl,
+                                                 const QString &sSqlOrdem);
+    bool SelecionaLancamento_A_Receber_Antecipado_CRUD(const QString &sSqlCompl);
+    bool SelecionaAntecipacoesPeriodo_CRUD(const QDate &dInicio, const QDate &dFinal,
+                                           const QString &sSqlCompl);
+    bool SelecionaAntecipacoesPeriodo_Relatorio(const QDate &dInicio, const QDate &dFinal,
+                                                const QString &sSqlCompl);
+
     // --- calculated fields ----------------------------------------------------------------------
     void cdsCaixaCalcFields(ClientDataSet &DataSet);
     void cdsCaixa_MovimentoCalcFields(ClientDataSet &DataSet);
     void cdsCaixa_Valores_AdicCalcFields(ClientDataSet &DataSet);
     void cdsBanco_Conta_ExtratoCalcFields(ClientDataSet &DataSet);
     void cdsBanco_Conta_SaldosCalcFields(ClientDataSet &DataSet);
+    void cdsConsulta_Lanc_AntecipadoCalcFields(ClientDataSet &DataSet);
+    void cdsControle_Titulo_BancarioCalcFields(ClientDataSet &DataSet);
+    void cdsConsulta_Titulo_BancarioCalcFields(ClientDataSet &DataSet);
+    void cdsContas_CobrancaCalcFields(ClientDataSet &DataSet);
+    void cdsContas_AcordoCalcFields(ClientDataSet &DataSet);
 
     // --- datasets -----------------------------------------------------------------------------
     // The cash book: cash boxes, their movements, the movements' links to the sales and service
@@ -141,6 +184,22 @@ public:
     // The bank accounts' statement rows and saved day balances.
     ClientDataSet *cdsBanco_Conta_Extrato = nullptr;
     ClientDataSet *cdsBanco_Conta_Saldos = nullptr;
+    // Bank titles and their anticipation: the anticipation batches, the anticipated instalments,
+    // the anticipations of receivables, and the title searches and control summaries.
+    ClientDataSet *cdsConsulta_Lanc_Antecipado = nullptr;
+    ClientDataSet *cdsLancamento_antecipacao = nullptr;
+    ClientDataSet *cdsLancamento_A_Receber_Antecipado = nullptr;
+    ClientDataSet *cdsAntecipacao_Recebiveis = nullptr;
+    ClientDataSet *cdsAntecipacao_RecebiveisRel = nullptr;
+    ClientDataSet *cdsControle_Titulo_Bancario = nullptr;
+    ClientDataSet *cdsConsulta_Titulo_Bancario = nullptr;
+    // Collection agencies and types, the instalments handed to them and the agreements.
+    ClientDataSet *cdsEmpresa_Cobranca = nullptr;
+    ClientDataSet *cdsTipo_Cobranca = nullptr;
+    ClientDataSet *cdsContas_Cobranca = nullptr;
+    ClientDataSet *cdsCobranca_Lancamento_a_Receber = nullptr;
+    ClientDataSet *cdsCobranca_Acordo = nullptr;
+    ClientDataSet *cdsContas_Acordo = nullptr;
 
 protected:
     // The server datasets these read are the second server module's, as they always were.
@@ -149,6 +208,9 @@ protected:
 private:
     // The transaction in which cdsCaixa_Movimento last read a cash for a settlement.
     quint64 m_transacaoCaixaMovimento = 0;
+    // The declarations kept beside the screens of their theme.
+    void declareBankTitles();
+    void declareCollection();
 };
 
 // The banking module made at start (looked up by its name once per module).

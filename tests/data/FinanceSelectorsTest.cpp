@@ -197,42 +197,42 @@ TEST_F(Selectors, EveryQueryRunsOnTheRealTables)
         {"LanctosPagarPorPlanoContas", [&] { return !dm->GerarLanctosPagarPorPlanoContas(1, 1); }},
         // collection, bank titles and anticipation
         {"CobrancaContasAReceber",
-         [&] { return dm->SelecionarCobrancaContasAReceber("", "", "NOME", true); }},
+         [&] { return bankingData().SelecionarCobrancaContasAReceber("", "", "NOME", true); }},
         {"CobrancaContasAReceber_Periodo",
          [&] {
-             return dm->SelecionarCobrancaContasAReceber_Periodo("COB.DATA_COBRANCA", de, ate, "",
+             return bankingData().SelecionarCobrancaContasAReceber_Periodo("COB.DATA_COBRANCA", de, ate, "",
                                                                  "", "NOME", true, false);
          }},
         {"AcordoContasAReceber_Periodo",
          [&] {
-             return !dm->SelecionarAcordoContasAReceber_Periodo("COB.DATA_COBRANCA", de, ate, "",
+             return !bankingData().SelecionarAcordoContasAReceber_Periodo("COB.DATA_COBRANCA", de, ate, "",
                                                                 "", "NOME");
          }},
-        {"CobrancaAcordo", [&] { return !dm->SelecionarCobrancaAcordo(""); }},
-        {"EmpresaCobranca", [&] { return dm->SelecionarEmpresaCobranca(""); }},
-        {"VinculoContaCobranca", [&] { return dm->SelecionarVinculoContaCobranca(""); }},
+        {"CobrancaAcordo", [&] { return !bankingData().SelecionarCobrancaAcordo(""); }},
+        {"EmpresaCobranca", [&] { return bankingData().SelecionarEmpresaCobranca(""); }},
+        {"VinculoContaCobranca", [&] { return bankingData().SelecionarVinculoContaCobranca(""); }},
         {"VerificaVinculoContaCobranca",
-         [&] { return dm->VerificaVinculoContaCobranca(" and ID_LANCAMENTO_A_RECEBER = 1"); }},
-        {"AtualizaUltimoNossoNumero", [&] { return !dm->AtualizaUltimoNossoNumero(9, 1); }},
-        {"AtualizaUltimoNumeroRemessa", [&] { return !dm->AtualizaUltimoNumeroRemessa(4, 1); }},
+         [&] { return bankingData().VerificaVinculoContaCobranca(" and ID_LANCAMENTO_A_RECEBER = 1"); }},
+        {"AtualizaUltimoNossoNumero", [&] { return !bankingData().AtualizaUltimoNossoNumero(9, 1); }},
+        {"AtualizaUltimoNumeroRemessa", [&] { return !bankingData().AtualizaUltimoNumeroRemessa(4, 1); }},
         {"Titulo_Bancario_Periodo",
          [&] {
-             return dm->SelecionarTitulo_Bancario_Periodo("LAR_ANT.DATA_ANTECIPADO", de, ate, "",
+             return bankingData().SelecionarTitulo_Bancario_Periodo("LAR_ANT.DATA_ANTECIPADO", de, ate, "",
                                                           "", "NOME");
          }},
         {"Controle_Titulos_Bancario_Periodo",
-         [&] { return dm->SelecionarControle_Titulos_Bancario_Periodo(de, ate, "", 1); }},
-        {"Antecipacao_ID", [&] { return dm->SelecionarLancamento_Antecipacao_ID(1); }},
+         [&] { return bankingData().SelecionarControle_Titulos_Bancario_Periodo(de, ate, "", 1); }},
+        {"Antecipacao_ID", [&] { return bankingData().SelecionarLancamento_Antecipacao_ID(1); }},
         {"Antecipado_Periodo",
          [&] {
-             return dm->SelecionarLancamento_Antecipado_Periodo("LAR_ANT.DATA_MARCADO_ANTECIPADO",
+             return bankingData().SelecionarLancamento_Antecipado_Periodo("LAR_ANT.DATA_MARCADO_ANTECIPADO",
                                                                 de, ate, "", "");
          }},
-        {"Antecipado_CRUD", [&] { return dm->SelecionaLancamento_A_Receber_Antecipado_CRUD(""); }},
+        {"Antecipado_CRUD", [&] { return bankingData().SelecionaLancamento_A_Receber_Antecipado_CRUD(""); }},
         {"AntecipacoesPeriodo_CRUD",
-         [&] { return dm->SelecionaAntecipacoesPeriodo_CRUD(de, ate, ""); }},
+         [&] { return bankingData().SelecionaAntecipacoesPeriodo_CRUD(de, ate, ""); }},
         {"AntecipacoesPeriodo_Relatorio",
-         [&] { return dm->SelecionaAntecipacoesPeriodo_Relatorio(de, ate, ""); }},
+         [&] { return bankingData().SelecionaAntecipacoesPeriodo_Relatorio(de, ate, ""); }},
         // cash book and bank accounts
         {"CaixaMovimento", [&] { return bankingData().SelecionaCaixaMovimento("", ""); }},
         {"CaixaMovimentoPeriodo",
@@ -550,25 +550,25 @@ TEST_F(Selectors, CollectionAgreementsAndAnticipation)
                  "ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, DATA_COBRANCA, ID_COBRANCA_ACORDO) "
                  "values (1, 2, 1, '2019-03-13 10:00', 5)");
     const QString ordem = " Order by LAR.ID";
-    ASSERT_TRUE(dm->SelecionarCobrancaContasAReceber("", ordem, "NOME", true));
-    EXPECT_EQ(ints(dm->cdsContas_Cobranca, "ID"), QList<int>({1}));
-    EXPECT_EQ(texts(dm->cdsContas_Cobranca, "EMP_COBRANCA"), QStringList({"COBRA"}));
-    ASSERT_TRUE(dm->SelecionarCobrancaContasAReceber("", ordem, "NOME", false));
-    EXPECT_EQ(ints(dm->cdsContas_Cobranca, "ID"), QList<int>({1, 2, 3, 4}));
-    EXPECT_EQ(texts(dm->cdsContas_Cobranca, "EMP_COBRANCA").value(2), QString());
+    ASSERT_TRUE(bankingData().SelecionarCobrancaContasAReceber("", ordem, "NOME", true));
+    EXPECT_EQ(ints(bankingData().cdsContas_Cobranca, "ID"), QList<int>({1}));
+    EXPECT_EQ(texts(bankingData().cdsContas_Cobranca, "EMP_COBRANCA"), QStringList({"COBRA"}));
+    ASSERT_TRUE(bankingData().SelecionarCobrancaContasAReceber("", ordem, "NOME", false));
+    EXPECT_EQ(ints(bankingData().cdsContas_Cobranca, "ID"), QList<int>({1, 2, 3, 4}));
+    EXPECT_EQ(texts(bankingData().cdsContas_Cobranca, "EMP_COBRANCA").value(2), QString());
     // By due date, outer joins, not in an agreement: never-handed instalments come too.
-    ASSERT_TRUE(dm->SelecionarCobrancaContasAReceber_Periodo(
+    ASSERT_TRUE(bankingData().SelecionarCobrancaContasAReceber_Periodo(
         "LAR.DT_VENCIMENTO", marco(1), QDate(2019, 4, 30), "", ordem, "NOME", false, false));
-    EXPECT_EQ(ints(dm->cdsContas_Cobranca, "ID"), QList<int>({1, 3}));
-    ASSERT_TRUE(dm->SelecionarCobrancaContasAReceber_Periodo(
+    EXPECT_EQ(ints(bankingData().cdsContas_Cobranca, "ID"), QList<int>({1, 3}));
+    ASSERT_TRUE(bankingData().SelecionarCobrancaContasAReceber_Periodo(
         "COB.DATA_COBRANCA", marco(13), marco(13), "", ordem, "NOME", true, true));
-    EXPECT_EQ(ints(dm->cdsContas_Cobranca, "ID"), QList<int>({2}));
-    ASSERT_TRUE(dm->SelecionarAcordoContasAReceber_Periodo("COB.DATA_COBRANCA", marco(1), marco(31),
+    EXPECT_EQ(ints(bankingData().cdsContas_Cobranca, "ID"), QList<int>({2}));
+    ASSERT_TRUE(bankingData().SelecionarAcordoContasAReceber_Periodo("COB.DATA_COBRANCA", marco(1), marco(31),
                                                            "", ordem, "NOME"));
-    EXPECT_EQ(ints(dm->cdsContas_Acordo, "ID"), QList<int>({2}));
-    EXPECT_EQ(ints(dm->cdsContas_Acordo, "NR_ACORDO"), QList<int>({5}));
-    EXPECT_TRUE(dm->VerificaVinculoContaCobranca(" and ID_LANCAMENTO_A_RECEBER = 2"));
-    EXPECT_FALSE(dm->VerificaVinculoContaCobranca(" and ID_LANCAMENTO_A_RECEBER = 3"));
+    EXPECT_EQ(ints(bankingData().cdsContas_Acordo, "ID"), QList<int>({2}));
+    EXPECT_EQ(ints(bankingData().cdsContas_Acordo, "NR_ACORDO"), QList<int>({5}));
+    EXPECT_TRUE(bankingData().VerificaVinculoContaCobranca(" and ID_LANCAMENTO_A_RECEBER = 2"));
+    EXPECT_FALSE(bankingData().VerificaVinculoContaCobranca(" and ID_LANCAMENTO_A_RECEBER = 3"));
     EXPECT_FALSE(dm->sds_Exec_2Camadas->active());
 
     // Two titles of 100.00 and 50.00 anticipated on one day and account, with the day's gross
@@ -584,8 +584,8 @@ TEST_F(Selectors, CollectionAgreementsAndAnticipation)
     db().execute("insert into ANTECIPACAO_RECEBIVEIS (ID_EMPRESA, ID_BANCO_CONTA, ID_PLANO_CONTA, "
                  "DATA, ID_USUARIO, TIPO_RECEBIVEL, VALOR_BRUTO, VALOR_LIQUIDO) values "
                  "(1, 2, 1, '2019-03-02', 0, 'ANTECIPAÇÃO TITULO', 150, 140)");
-    ASSERT_TRUE(dm->SelecionarControle_Titulos_Bancario_Periodo(marco(1), marco(31), "", 1));
-    ClientDataSet *controle = dm->cdsControle_Titulo_Bancario;
+    ASSERT_TRUE(bankingData().SelecionarControle_Titulos_Bancario_Periodo(marco(1), marco(31), "", 1));
+    ClientDataSet *controle = bankingData().cdsControle_Titulo_Bancario;
     ASSERT_EQ(controle->recordCount(), 2);
     controle->first(); // newest day first
     EXPECT_EQ(controle->fieldByName("DATAOPERACAO")->asDate(), marco(9));
@@ -596,10 +596,10 @@ TEST_F(Selectors, CollectionAgreementsAndAnticipation)
     EXPECT_EQ(controle->fieldByName("QUANTIDADETITULOS")->asInteger(), 2);
     EXPECT_DOUBLE_EQ(controle->fieldByName("VALORBRUNTO_ANT")->asFloat(), 150);
     EXPECT_DOUBLE_EQ(controle->fieldByName("VALORLIQUIDO_ANT")->asFloat(), 140);
-    ASSERT_TRUE(dm->SelecionarTitulo_Bancario_Periodo("LAR_ANT.DATA_ANTECIPADO", marco(2), marco(2),
+    ASSERT_TRUE(bankingData().SelecionarTitulo_Bancario_Periodo("LAR_ANT.DATA_ANTECIPADO", marco(2), marco(2),
                                                       "", ordem, "NOME"));
-    EXPECT_EQ(ints(dm->cdsConsulta_Titulo_Bancario, "ID"), QList<int>({1, 3}));
-    EXPECT_EQ(ints(dm->cdsConsulta_Titulo_Bancario, "PRAZO_ANTECIPACAO"), QList<int>({8, 34}));
+    EXPECT_EQ(ints(bankingData().cdsConsulta_Titulo_Bancario, "ID"), QList<int>({1, 3}));
+    EXPECT_EQ(ints(bankingData().cdsConsulta_Titulo_Bancario, "PRAZO_ANTECIPACAO"), QList<int>({8, 34}));
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
 }
 

@@ -110,9 +110,9 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
     // The inventory and stock-day datasets are the stock module's; the cheque books, company
-    // cheques and customers' cheque searches (9) the cheques module's (13); the cash book and
-    // the bank statements (8) the banking module's.
-    EXPECT_EQ(DMClient2->dataSets().size(), 123u);
+    // cheques and customers' cheque searches (9) the cheques module's (13); the cash book, the
+    // bank statements, the bank titles and the collection agencies (21) the banking module's.
+    EXPECT_EQ(DMClient2->dataSets().size(), 110u);
     EXPECT_EQ(opened, 143); // and the in-memory requisition filter
 }
 
@@ -122,7 +122,7 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
     // The names that break the pattern, and the provider that reads the first server module.
     const std::tuple<ClientDataSet *, const char *, const char *> irregular[] = {
         {m.cdsLancamento_A_Receber, "dspLancamento_A_Receber", "sdsLancamentos_A_Receber"},
-        {m.cdsConsulta_Lanc_Antecipado, "dspConsulta__Lanc_Antecipado", "sdsConsulta_Lanc_Antecipado"},
+        {bankingData().cdsConsulta_Lanc_Antecipado, "dspConsulta__Lanc_Antecipado", "sdsConsulta_Lanc_Antecipado"},
         {m.cdsOrcamento_Pagamento, "dspOrcamento_Pagamento", "sdsOrcamento_Pagamentos"},
         {m.cdsLotesNFe, "dspLotesNFe", "sdsLoteNFe"},
         {m.cdsProduto_Acompan_Item, "dspProduto_Acompan_Item", "sdsProduto_Acomp_Item"},
@@ -166,7 +166,7 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
     // Every discount of a receivable keeps the cents of its column.
     for (ClientDataSet *ds : {m.cdsLancamento_A_Receber, m.cdsConsulta_A_Receber,
                               m.cdsConsulta_A_Receber_PG, m.cdsConsulta_A_Receber_ANT,
-                              m.cdsConsulta_Titulo_Bancario,
+                              bankingData().cdsConsulta_Titulo_Bancario,
                               chequesData().cdsConsulta_Cheque_Externo}) {
         const Field *desconto = ds->fieldByName("TOTAL_DESCONTO");
         EXPECT_EQ(desconto->size(), 2) << ds->name().toStdString();
