@@ -17,6 +17,7 @@
 #include "data/DMServer3.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "finance/banking/BankingData.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/AppLook.h"
@@ -71,6 +72,8 @@ const std::vector<Module> &modules()
         {"ChequesData", [](QObject *owner) -> QObject * { return new ChequesData(owner); }},
         // The banking area's data (cash book and bank statements), reached through bankingData().
         {"BankingData", [](QObject *owner) -> QObject * { return new BankingData(owner); }},
+        // The invoicing area's data, reached through invoicingData().
+        {"InvoicingData", [](QObject *owner) -> QObject * { return new InvoicingData(owner); }},
         {"DMRelClient",
          [](QObject *owner) -> QObject * { return DMRelClient = new TDMRelClient(owner); }},
         {"DMLoteamentoClient",

@@ -362,22 +362,6 @@ public:
                             const QString &sCampoNomeCupom, const QString &sCampoNomeSaida);
     bool VerificaExisteItemSemRomaneioNF(int iIDNotaFiscal, int iIDEmpresa);
 
-    // --- NF-e numbers ------------------------------------------------------------------------
-    // Numbers are used per company and series; the unique key of SEQUENCIAL_NFE keeps two
-    // workstations from recording the same one. A caller records a drawn number at once
-    // (NFe_Inserir_Sequencia), draws the next when the insert answers false, and never inserts
-    // a number its document already recorded.
-    // The row of the last number used in the selected company's series, left open in
-    // DMServer2->sdsSequencial_Nfe (empty when the series has none). A number that is not a
-    // number reaches the caller as a DatabaseError.
-    bool SelecionaSequencialNFe(const QString &sSerie);
-    // Records the number with its audit row; false when it was not recorded. A number another
-    // workstation recorded first is refused without a word (numberTakenElsewhere() then says
-    // so, and the caller draws the next); any other failure is told and undoes the record.
-    bool NFe_Inserir_Sequencia(const QString &sNumero, const QString &sSerie);
-    bool NFe_Ecluir_Sequencia(const QString &sNumero, const QString &sSerie);
-    // Whether the last NFe_Inserir_Sequencia was refused because the number was taken.
-    bool numberTakenElsewhere() const { return m_numeroTomado; }
 
     // --- tax tables, SAT, side items, VIP, app and loyalty -----------------------------------
     bool LocalizaSomenteProdutoEmpresa(const QString &pSqlCompl);
@@ -635,7 +619,6 @@ protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
 private:
-    bool m_numeroTomado = false;
     void declareReceivablesAndPayables();
     void declareCashBookAndBanks();
     void declareSalesAndPromotions();

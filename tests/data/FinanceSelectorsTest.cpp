@@ -605,7 +605,6 @@ TEST_F(Selectors, CollectionAgreementsAndAnticipation)
 
 TEST_F(Selectors, CashAndBankSelectors)
 {
-    auto *dm = DMClient2;
     db().execute("insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, FECHADO) "
                  "values (5, 1, 0, '2019-03-05', 'T', 'N')");
     db().execute("insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, FECHADO) "
