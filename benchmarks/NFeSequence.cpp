@@ -1,10 +1,10 @@
 // The next NF-e number of a series that has used a million numbers: what the sale and invoice
 // screens ask before every emission.
 #include "support/BenchCleanup.h"
-#include "fiscal/invoicing/InvoicingData.h"
 #include "support/BenchDatabase.h"
 
 #include "data/DMServer2.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"
 
 #include <benchmark/benchmark.h>

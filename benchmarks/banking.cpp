@@ -1,9 +1,9 @@
 // The saved daily balances of a bank account with a long statement: a row dated a year back
 // rebuilds every saved day from its day through the last one.
 #include "support/BenchCleanup.h"
-#include "finance/banking/BankingData.h"
 #include "support/BenchDatabase.h"
 
+#include "finance/banking/BankingData.h"
 #include "platform/data/SqlConnection.h"
 
 #include <QDate>

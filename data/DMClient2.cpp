@@ -39,7 +39,7 @@ const char *const kWithoutGeneratorClient2[] = {
     "cdsConsPedidoItemRelac", "cdsRelPosicaoEstoque",
     "cdsConsultaSomenteProduto", "cdsExecSQL__", "cdsAuxiliar__", "cdsLotesNFe",
     "cdsConsNotaFiscal_Ref", "cdsConsCupomFiscal_Ref", "cdsConsNF_Triangulo",
-    "cdsTRIB_DIFAL_ORI_DES", "cdsTrib_CRT", "cdsTrib_CST_A", "cdsTrib_CST_B", "cdsTrib_CSOSN",
+    "cdsTrib_CRT", "cdsTrib_CST_A", "cdsTrib_CST_B", "cdsTrib_CSOSN",
     "cdsUF", "cdsNFCE_FORMAPAGTO", "cdsNFCE_BANDEIRACARTAO", "cdsPDV",
 };
 
@@ -149,8 +149,7 @@ void TDMClient2::bindMembers()
         DATASET(cdsNotaFiscal_Referenciada), DATASET(cdsConsNotaFiscal_Ref),
         DATASET(cdsCupomFiscal_Referenciado), DATASET(cdsConsCupomFiscal_Ref),
         DATASET(cdsNotaFiscal_Triangulo), DATASET(cdsConsNF_Triangulo),
-        DATASET(cdsNotaFiscal_Item_Difal), DATASET(cdsCupomItem_Difal),
-        DATASET(cdsTRIB_DIFAL_ORI_DES), DATASET(cdsTrib_Difal_FCP), DATASET(cdsTrib_CRT),
+        DATASET(cdsTrib_CRT),
         DATASET(cdsTrib_CST_A), DATASET(cdsTrib_CST_B), DATASET(cdsTrib_CSOSN),
         DATASET(cdsTrib_UF_ORI_DES), DATASET(cdsUF), DATASET(cdsNFCE_FORMAPAGTO),
         DATASET(cdsNFCE_BANDEIRACARTAO), DATASET(cdsSAT), DATASET(cdsPDV),

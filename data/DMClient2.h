@@ -363,14 +363,8 @@ public:
     bool VerificaExisteItemSemRomaneioNF(int iIDNotaFiscal, int iIDEmpresa);
 
 
-    // --- tax tables, SAT, side items, VIP, app and loyalty -----------------------------------
+    // --- tax tables, SAT, side items, VIP, app and loyalty (DIFAL: the invoicing module) ----
     bool LocalizaSomenteProdutoEmpresa(const QString &pSqlCompl);
-    bool LocalizaDifalOrigemDestino(const QString &pSqlCompl);
-    bool LocalizaDifalUFOrigem_Destino(int nID_UF_Origem, int nID_UF_Destino);
-    bool LocalizaDifalFCP(const QString &pSqlCompl);
-    bool LocalizaDifalFCPNCM(int nID_NCM, int nID_UF);
-    bool SelecionaCupomItemDifal(int nIDCupom, int nID_Empresa);
-    bool SelecionaNotaItemDifal(int nIDNota);
     bool SelecionaUF(const QString &sUF);
     bool SelecionaEquipamentosSat(const QString &sWhere);
     bool SelecionaConsNotasFiscalTriangulo(int pID_Cupom, int pID_Empresa);
@@ -600,10 +594,6 @@ public:
     ClientDataSet *cdsConsCupomFiscal_Ref = nullptr;
     ClientDataSet *cdsNotaFiscal_Triangulo = nullptr;
     ClientDataSet *cdsConsNF_Triangulo = nullptr;
-    ClientDataSet *cdsNotaFiscal_Item_Difal = nullptr;
-    ClientDataSet *cdsCupomItem_Difal = nullptr;
-    ClientDataSet *cdsTRIB_DIFAL_ORI_DES = nullptr;
-    ClientDataSet *cdsTrib_Difal_FCP = nullptr;
     ClientDataSet *cdsTrib_CRT = nullptr;
     ClientDataSet *cdsTrib_CST_A = nullptr;
     ClientDataSet *cdsTrib_CST_B = nullptr;

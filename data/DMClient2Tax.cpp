@@ -1,6 +1,6 @@
-// Interstate tax difference tables, SAT devices and states, side items and VIP discounts, the
-// extra values of a cash box, the company cheque-number check, the mobile app's settings, opening
-// hours and messages, the loyalty programme and the kinds of daily stock entry.
+// SAT devices and states, side items and VIP discounts, the company cheque-number check, the
+// mobile app's settings, opening hours and messages, the loyalty programme and the kinds of daily
+// stock entry.
 #include "data/DMClient2.h"
 
 #include "data/DMClient2Selects.h"
@@ -16,54 +16,6 @@ bool TDMClient2::LocalizaSomenteProdutoEmpresa(const QString &pSqlCompl)
     return openSelection(cdsConsultaSomenteProduto,
                          QString::fromLatin1(DMClient2Selects::ConsultaSomenteProduto) + pSqlCompl,
                          {}, QStringLiteral("Localiza Produto"));
-}
-
-bool TDMClient2::LocalizaDifalOrigemDestino(const QString &pSqlCompl)
-{
-    return openSelection(cdsTRIB_DIFAL_ORI_DES,
-                         QStringLiteral(" select *  from TRIB_DIFAL_ORI_DES t  where 1=1 ") +
-                             pSqlCompl,
-                         {}, QStringLiteral("Localiza Difal Origem Destino"));
-}
-
-bool TDMClient2::LocalizaDifalUFOrigem_Destino(int nID_UF_Origem, int nID_UF_Destino)
-{
-    return openSelection(cdsTRIB_DIFAL_ORI_DES,
-                         QStringLiteral("select * from TRIB_DIFAL_ORI_DES t "
-                                        "where t.id_uf_origem = :pa0 and t.id_uf_destino = :pa1 "),
-                         {nID_UF_Origem, nID_UF_Destino},
-                         QStringLiteral("Localiza Difal Origem Destino"));
-}
-
-bool TDMClient2::LocalizaDifalFCP(const QString &pSqlCompl)
-{
-    return openSelection(cdsTrib_Difal_FCP,
-                         QStringLiteral(" select *  from TRIB_DIFAL_FCP t  where 1=1 ") + pSqlCompl,
-                         {}, QStringLiteral("Localiza Difal Origem Destino"));
-}
-
-bool TDMClient2::LocalizaDifalFCPNCM(int nID_NCM, int nID_UF)
-{
-    return openSelection(cdsTrib_Difal_FCP,
-                         QStringLiteral(" select *  from Trib_Difal_FCP t "
-                                        " where t.ID_NCM_SH = :pa0 and t.ID_UF = :pa1 "),
-                         {nID_NCM, nID_UF}, QStringLiteral("Localiza Difal Origem Destino"));
-}
-
-bool TDMClient2::SelecionaCupomItemDifal(int nIDCupom, int nID_Empresa)
-{
-    return openSelection(cdsCupomItem_Difal,
-                         QStringLiteral(" select *  from cupomitem_difal cd "
-                                        " where cd.idcupom = :pa0 and cd.id_empresa = :pa1 "),
-                         {nIDCupom, nID_Empresa}, QStringLiteral("Localiza Cupom Item Difal"));
-}
-
-bool TDMClient2::SelecionaNotaItemDifal(int nIDNota)
-{
-    return openSelection(
-        cdsNotaFiscal_Item_Difal,
-        QStringLiteral(" select *  from NOTAFISCAL_ITEM_DIFAL ni  where ni.IDNOTA = :pa0  "),
-        {nIDNota}, QStringLiteral("Localiza Nota Item Difal"));
 }
 
 bool TDMClient2::SelecionaUF(const QString &sUF)

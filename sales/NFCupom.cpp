@@ -1,6 +1,5 @@
 #include "sales/NFCupom.h"
 #include "finance/banking/cheques/ChequesData.h"
-#include "fiscal/invoicing/InvoicingData.h"
 #include "sales/closing/NFCupomRecebiveis.h"
 
 #include "core/FormSupport.h"
@@ -18,6 +17,7 @@
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"

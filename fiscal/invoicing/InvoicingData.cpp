@@ -4,6 +4,7 @@
 #include "fiscal/invoicing/InvoicingData.h"
 
 #include "data/DMClient.h"
+#include "data/DMServer2.h"
 
 namespace {
 
@@ -17,12 +18,52 @@ const DataSetDecl kInvoicingDataSets[] = {
     {"cdsNotaFiscalCCE", "NOTAFISCAL_CCE", "dspNotaFiscalCCE", "sdsNotaFiscalCCe", kText, kAll,
      "ID_NOTA integer req; ID_EMPRESA integer req; NUMERO integer req; "
      "CARTA_CORRECAO string(500)"},
+    {"cdsNotaFiscal_Item_Difal", "NOTAFISCAL_ITEM_DIFAL",
+     "dspNotaFiscal_Item_Difal", "sdsNotaFiscal_Item_Difal", kText, kAll,
+     "ID integer req; IDNOTAITEM integer req; IDNOTA integer req; ID_PRODUTO integer req; "
+     "ALIQUOTA_FCP decimal(15,2) fmt(##0.00); ALIQUOTA_ICMS_DEST decimal(15,2) fmt(##0.00); "
+     "ALIQUOTA_ICMS_INTER decimal(15,2) fmt(##0.00); "
+     "ALIQUOTA_ICMS_PART decimal(15,2) fmt(##0.00); VALOR_FCP decimal(15,2) fmt(#,##0.00); "
+     "VALOR_ICMS_DEST decimal(15,2) fmt(#,##0.00); "
+     "VALOR_ICMS_REMET decimal(15,2) fmt(#,##0.00); ICMS_BC decimal(15,2) fmt(#,##0.00); "
+     "lookProduto string(100) lookup(DMClient.cdsProduto, ID_PRODUTO=ID, DESCRICAOLONGA)"},
+    {"cdsCupomItem_Difal", "CUPOMITEM_DIFAL",
+     "dspCupomItem_Difal", "sdsCupomItem_Difal", kText, kAll,
+     "ID integer req key; IDCUPOMITEM integer req key; IDCUPOM integer req key; "
+     "ID_EMPRESA integer req key; ID_PRODUTO integer req; "
+     "ALIQUOTA_FCP decimal(15,2) fmt(##0.00); ALIQUOTA_ICMS_DEST decimal(15,2) fmt(##0.00); "
+     "ALIQUOTA_ICMS_INTER decimal(15,2) fmt(##0.00); "
+     "ALIQUOTA_ICMS_PART decimal(15,2) fmt(##0.00); VALOR_FCP decimal(15,2) fmt(#,##0.00); "
+     "VALOR_ICMS_DEST decimal(15,2) fmt(#,##0.00); "
+     "VALOR_ICMS_REMET decimal(15,2) fmt(#,##0.00); ICMS_BC decimal(15,2) fmt(#,##0.00); "
+     "lookProduto string(100) lookup(DMClient.cdsProduto, ID_PRODUTO=ID, DESCRICAOLONGA)"},
+    {"cdsTRIB_DIFAL_ORI_DES", "TRIB_DIFAL_ORI_DES",
+     "dspTRIB_DIFAL_ORI_DES", "sdsTRIB_DIFAL_ORI_DES", kText, kAll,
+     "ID_UF_ORIGEM integer req; ID_UF_DESTINO integer req; "
+     "ALIQUOTA_INTERNA decimal(15,2) fmt(##0.00); "
+     "ALIQUOTA_INTERESTADUAL decimal(15,2) fmt(##0.00); "
+     "xUF_Origem string(50) lookup(cdsUF, ID_UF_ORIGEM=ID, ESTADO); "
+     "xUF_Destino string(50) lookup(cdsUF, ID_UF_DESTINO=ID, ESTADO)"},
+    {"cdsTrib_Difal_FCP", "TRIB_DIFAL_FCP", "dspTrib_Difal_FCP", "sdsTrib_Difal_FCP", kText, kAll,
+     "ID integer req; ID_NCM_SH integer req; ID_UF integer req; "
+     "ALIQUOTA_FCP decimal(15,2) fmt(##0.00); "
+     "lookNCM string(50) lookup(DMClient.cdsProduto_ncm_sh, ID_NCM_SH=ID, NCM_SH); "
+     "lookUF string(50) lookup(cdsUF, ID_UF=ID, ESTADO)"},
 };
 // clang-format on
 
 // Datasets whose keys the code that fills them sets (a letter is keyed by its document and its
 // number): a new row gets no generated key.
 const char *const kInvoicingHandKeyed[] = {"cdsCupomFiscalCCE", "cdsNotaFiscalCCE"};
+
+// Datasets whose name does not lead to a generator (the DIFAL rates are keyed by their two
+// states): a new row gets no generated key either.
+const char *const kInvoicingWithoutGenerator[] = {"cdsTRIB_DIFAL_ORI_DES"};
+
+// The server datasets of the second server module.
+const char *const kInvoicingSecondServer[] = {
+    "sdsNotaFiscal_Item_Difal", "sdsCupomItem_Difal", "sdsTRIB_DIFAL_ORI_DES", "sdsTrib_Difal_FCP",
+};
 
 // The tax burden the IBPT query left in ds (temLinha: it gave a row), then ds is closed. No
 // row: an empty version and zeros; a failed statement leaves them as they were.
@@ -56,13 +97,29 @@ InvoicingData::InvoicingData(QObject *parent) : DataModule(QStringLiteral("Invoi
         declare(decl);
     cdsCupomFiscalCCE = dataSet(QStringLiteral("cdsCupomFiscalCCE"));
     cdsNotaFiscalCCE = dataSet(QStringLiteral("cdsNotaFiscalCCE"));
+    cdsNotaFiscal_Item_Difal = dataSet(QStringLiteral("cdsNotaFiscal_Item_Difal"));
+    cdsCupomItem_Difal = dataSet(QStringLiteral("cdsCupomItem_Difal"));
+    cdsTRIB_DIFAL_ORI_DES = dataSet(QStringLiteral("cdsTRIB_DIFAL_ORI_DES"));
+    cdsTrib_Difal_FCP = dataSet(QStringLiteral("cdsTrib_Difal_FCP"));
     QStringList noKey;
     for (const char *name : kInvoicingHandKeyed)
         noKey << QString::fromLatin1(name);
+    for (const char *name : kInvoicingWithoutGenerator)
+        noKey << QString::fromLatin1(name);
+    // Lookup fields point into the client modules (products, NCM codes and states).
     joinClientModules(noKey);
 }
 
 InvoicingData::~InvoicingData() = default;
+
+SqlDataSet *InvoicingData::serverDataSet(const QString &name, const QString &commandText)
+{
+    for (const char *second : kInvoicingSecondServer) {
+        if (name == QLatin1String(second))
+            return DMServer2->dataSet(name, commandText);
+    }
+    return DataModule::serverDataSet(name, commandText);
+}
 
 bool InvoicingData::CalculaIBPT_Cupom(int iIDCupom, double &dNacional_Federal,
                                   double &dImportado_Federal, double &dEstadual,
@@ -189,6 +246,56 @@ bool InvoicingData::InserirRateioProduto(int iIDNotaFiscal, int iIDProduto, cons
          fVl_Despesas, fVL_IPI, fVL_ICMS, fVL_Frete, fVL_Custo, fVL_ICMS_ST, fVL_DescGlobal,
          fVL_DescItem},
         QStringLiteral("Criar - Produto Rateio"));
+}
+
+// --- interstate tax difference ------------------------------------------------------------------
+
+bool InvoicingData::LocalizaDifalOrigemDestino(const QString &pSqlCompl)
+{
+    return openSelection(cdsTRIB_DIFAL_ORI_DES,
+                         QStringLiteral(" select *  from TRIB_DIFAL_ORI_DES t  where 1=1 ") +
+                             pSqlCompl,
+                         {}, QStringLiteral("Localiza Difal Origem Destino"));
+}
+
+bool InvoicingData::LocalizaDifalUFOrigem_Destino(int nID_UF_Origem, int nID_UF_Destino)
+{
+    return openSelection(cdsTRIB_DIFAL_ORI_DES,
+                         QStringLiteral("select * from TRIB_DIFAL_ORI_DES t "
+                                        "where t.id_uf_origem = :pa0 and t.id_uf_destino = :pa1 "),
+                         {nID_UF_Origem, nID_UF_Destino},
+                         QStringLiteral("Localiza Difal Origem Destino"));
+}
+
+bool InvoicingData::LocalizaDifalFCP(const QString &pSqlCompl)
+{
+    return openSelection(cdsTrib_Difal_FCP,
+                         QStringLiteral(" select *  from TRIB_DIFAL_FCP t  where 1=1 ") + pSqlCompl,
+                         {}, QStringLiteral("Localiza Difal Origem Destino"));
+}
+
+bool InvoicingData::LocalizaDifalFCPNCM(int nID_NCM, int nID_UF)
+{
+    return openSelection(cdsTrib_Difal_FCP,
+                         QStringLiteral(" select *  from Trib_Difal_FCP t "
+                                        " where t.ID_NCM_SH = :pa0 and t.ID_UF = :pa1 "),
+                         {nID_NCM, nID_UF}, QStringLiteral("Localiza Difal Origem Destino"));
+}
+
+bool InvoicingData::SelecionaCupomItemDifal(int nIDCupom, int nID_Empresa)
+{
+    return openSelection(cdsCupomItem_Difal,
+                         QStringLiteral(" select *  from cupomitem_difal cd "
+                                        " where cd.idcupom = :pa0 and cd.id_empresa = :pa1 "),
+                         {nIDCupom, nID_Empresa}, QStringLiteral("Localiza Cupom Item Difal"));
+}
+
+bool InvoicingData::SelecionaNotaItemDifal(int nIDNota)
+{
+    return openSelection(
+        cdsNotaFiscal_Item_Difal,
+        QStringLiteral(" select *  from NOTAFISCAL_ITEM_DIFAL ni  where ni.IDNOTA = :pa0  "),
+        {nIDNota}, QStringLiteral("Localiza Nota Item Difal"));
 }
 
 // --- the accessor --------------------------------------------------------------------------------

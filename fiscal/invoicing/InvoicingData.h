@@ -6,7 +6,8 @@
 #include <QString>
 
 // The invoicing area's data: the correction letters of a sale or a nota, the approximate tax
-// burden of their items, the CFOP check, the cost breakdown of an entry nota's products, the NF-e
+// burden of their items, the interstate tax difference of their items and its rates, the CFOP
+// check, the cost breakdown of an entry nota's products, the NF-e
 // and NFC-e numbers used per company and series, and the copy of a nota as a new one. Made at
 // start with the other data modules and reached through invoicingData(). It shows nothing itself
 // but the outcome of a nota copy, told through the data layer's display as before. The checks
@@ -51,6 +52,14 @@ public:
     // Whether the CFOP exists ("5.102").
     bool VerificarCFOPExite(const QString &sCFOP);
 
+    // --- interstate tax difference (DIFAL) and the poverty fund (FCP) ------------------------
+    bool LocalizaDifalOrigemDestino(const QString &pSqlCompl);
+    bool LocalizaDifalUFOrigem_Destino(int nID_UF_Origem, int nID_UF_Destino);
+    bool LocalizaDifalFCP(const QString &pSqlCompl);
+    bool LocalizaDifalFCPNCM(int nID_NCM, int nID_UF);
+    bool SelecionaCupomItemDifal(int nIDCupom, int nID_Empresa);
+    bool SelecionaNotaItemDifal(int nIDNota);
+
     // --- NF-e numbers ------------------------------------------------------------------------
     // Numbers are used per company and series; the unique key of SEQUENCIAL_NFE keeps two
     // workstations from recording the same one. A caller records a drawn number at once
@@ -78,6 +87,16 @@ public:
     // The correction letters of a sale and of a nota.
     ClientDataSet *cdsCupomFiscalCCE = nullptr;
     ClientDataSet *cdsNotaFiscalCCE = nullptr;
+    // The DIFAL of a nota's and a sale's items, and the DIFAL and FCP rates.
+    ClientDataSet *cdsNotaFiscal_Item_Difal = nullptr;
+    ClientDataSet *cdsCupomItem_Difal = nullptr;
+    ClientDataSet *cdsTRIB_DIFAL_ORI_DES = nullptr;
+    ClientDataSet *cdsTrib_Difal_FCP = nullptr;
+
+protected:
+    // The DIFAL datasets read the second server module's datasets, as they always did; the
+    // correction letters the first one's.
+    SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
 private:
     bool m_numeroTomado = false;

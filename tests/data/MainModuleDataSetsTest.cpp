@@ -89,14 +89,14 @@ TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsCo
         failures << misfitFields(*ds, conn->query(sql).record());
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
-    // 94 datasets of the main module (82) and of the stock (10), cheques (13) and invoicing (2)
-    // modules that came from it, 4 and 9 of those from the second one: 2 nested details, 2 in
-    // memory and 5 on the maker's database open otherwise.
+    // 94 datasets of the main module (82) and of the stock (10), cheques (13) and invoicing (6)
+    // modules that came from it, 4, 9 and 4 of those from the second one: 2 nested details, 2
+    // in memory and 5 on the maker's database open otherwise.
     EXPECT_EQ(DMClient->dataSets().size(), 82u);
     EXPECT_EQ(stockData().dataSets().size(), 10u);
     EXPECT_EQ(chequesData().dataSets().size(), 13u);
-    EXPECT_EQ(invoicingData().dataSets().size(), 2u);
-    EXPECT_EQ(opened, 98);
+    EXPECT_EQ(invoicingData().dataSets().size(), 6u);
+    EXPECT_EQ(opened, 102);
     EXPECT_TRUE(DMClient->cdsPerfil_Permissao->active());
     EXPECT_TRUE(DMClient->cdsProdutoSubSetor->active());
 }

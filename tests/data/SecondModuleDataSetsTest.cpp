@@ -1,12 +1,13 @@
 #include "DataSetColumns.h"
-#include "finance/banking/BankingData.h"
 #include "support/TestDatabase.h"
 
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
+#include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
 
@@ -61,13 +62,15 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
 {
     QStringList failures;
     int opened = 0;
-    // The second module's datasets and the cheques and banking modules', which it held in part
-    // before.
+    // The second module's datasets and the cheques, banking and invoicing modules', which it
+    // held in part before.
     std::vector<ClientDataSet *> dataSets = DMClient2->dataSets();
     const std::vector<ClientDataSet *> &cheques = chequesData().dataSets();
     dataSets.insert(dataSets.end(), cheques.begin(), cheques.end());
     const std::vector<ClientDataSet *> &banking = bankingData().dataSets();
     dataSets.insert(dataSets.end(), banking.begin(), banking.end());
+    const std::vector<ClientDataSet *> &invoicing = invoicingData().dataSets();
+    dataSets.insert(dataSets.end(), invoicing.begin(), invoicing.end());
     for (ClientDataSet *ds : dataSets) {
         const QString name = ds->name();
         if (!ds->provider()) {
@@ -111,9 +114,11 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
     // The inventory and stock-day datasets are the stock module's; the cheque books, company
     // cheques and customers' cheque searches (9) the cheques module's (13); the cash book, the
-    // bank statements, the bank titles and the collection agencies (21) the banking module's.
-    EXPECT_EQ(DMClient2->dataSets().size(), 110u);
-    EXPECT_EQ(opened, 143); // and the in-memory requisition filter
+    // bank statements, the bank titles and the collection agencies (21) the banking module's;
+    // the DIFAL datasets (4) the invoicing module's (6, with the main module's correction
+    // letters).
+    EXPECT_EQ(DMClient2->dataSets().size(), 106u);
+    EXPECT_EQ(opened, 145); // and the in-memory requisition filter
 }
 
 TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
@@ -189,13 +194,15 @@ TEST_F(SecondModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
                > 0;
     };
     int generated = 0;
-    // The second module's datasets and the stock and banking modules', which it held in part
-    // before.
+    // The second module's datasets and the stock, banking and invoicing modules', which it held
+    // in part before.
     std::vector<ClientDataSet *> dataSets = DMClient2->dataSets();
     const std::vector<ClientDataSet *> &stock = stockData().dataSets();
     dataSets.insert(dataSets.end(), stock.begin(), stock.end());
     const std::vector<ClientDataSet *> &banking = bankingData().dataSets();
     dataSets.insert(dataSets.end(), banking.begin(), banking.end());
+    const std::vector<ClientDataSet *> &invoicing = invoicingData().dataSets();
+    dataSets.insert(dataSets.end(), invoicing.begin(), invoicing.end());
     for (ClientDataSet *ds : dataSets) {
         const std::string name = ds->name().toStdString();
         EXPECT_TRUE(bool(ds->onReconcileError)) << name;
