@@ -3,8 +3,8 @@
 #include "support/BenchCleanup.h"
 #include "support/BenchDatabase.h"
 
-#include "data/DMClient2.h"
 #include "data/DMServer2.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"
 
 #include <benchmark/benchmark.h>
@@ -43,7 +43,7 @@ BenchDatabase &database()
 // What a caller does: the last number's row, read and added to.
 QString nextNumber(const QString &serie)
 {
-    DMClient2->SelecionaSequencialNFe(serie);
+    invoicingData().SelecionaSequencialNFe(serie);
     ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
     const int last =
         ultimo->isEmpty() ? 0 : ultimo->fieldByName(QStringLiteral("NUM_NOTA"))->asInteger();

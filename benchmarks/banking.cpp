@@ -3,7 +3,7 @@
 #include "support/BenchCleanup.h"
 #include "support/BenchDatabase.h"
 
-#include "data/DMClient2.h"
+#include "finance/banking/BankingData.h"
 #include "platform/data/SqlConnection.h"
 
 #include <QDate>
@@ -41,7 +41,7 @@ BenchDatabase &database()
                             .arg(kRows)
                             .arg(kDias));
         c.execute("set generator GEN_BANCO_CONTA_EXTRATO_ID to 100000");
-        DMClient2->GravaSaldoContaDia(kPrimeiroDia, kPrimeiroDia.addDays(kDias),
+        bankingData().GravaSaldoContaDia(kPrimeiroDia, kPrimeiroDia.addDays(kDias),
                                       " and bc.ID = 1 and bc.ID_EMPRESA = 1", false);
         atBenchmarksEnd([] {
             delete db;
@@ -65,7 +65,7 @@ void RebuildFromAYearBack(benchmark::State &state)
                   "(:pa0, 1, :pa1, 'DOC', 'ATRASADO', 100, 0, 'C', 2, 0, 'S')",
                   {++id, dia});
         state.ResumeTiming();
-        if (!DMClient2->RefazSaldoContaAPartirDe(1, 1, dia))
+        if (!bankingData().RefazSaldoContaAPartirDe(1, 1, dia))
             state.SkipWithError("nothing was rebuilt");
     }
     state.counters["saved days"] =

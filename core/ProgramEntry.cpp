@@ -17,6 +17,8 @@
 #include "data/DMServer3.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/cheques/ChequesData.h"
+#include "finance/banking/BankingData.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/AppLook.h"
@@ -71,6 +73,10 @@ const std::vector<Module> &modules()
         {"ChequesData", [](QObject *owner) -> QObject * { return new ChequesData(owner); }},
         // The receivables area's data, reached through receivablesData().
         {"ReceivablesData", [](QObject *owner) -> QObject * { return new ReceivablesData(owner); }},
+        // The banking area's data (cash book and bank statements), reached through bankingData().
+        {"BankingData", [](QObject *owner) -> QObject * { return new BankingData(owner); }},
+        // The invoicing area's data, reached through invoicingData().
+        {"InvoicingData", [](QObject *owner) -> QObject * { return new InvoicingData(owner); }},
         {"DMRelClient",
          [](QObject *owner) -> QObject * { return DMRelClient = new TDMRelClient(owner); }},
         {"DMLoteamentoClient",

@@ -2,6 +2,7 @@
 
 #include "platform/Format.h"
 
+#include <cstdio>
 #include <string>
 
 Field *CalcRow::field(const char *name) const

@@ -44,8 +44,8 @@ const char *const kHandKeyed[] = {
     "cdsCFOP", "cdsProdutoSubSetor", "cdsPerfil_Permissao", "cdsCupomItem", "cdsCupomItemRel",
     "cdsAuxiliar__", "cdsAuxCarne", "cdsNotaFiscalItem",
     "cdsVendedorConsigItem",
-    "cdsAuxiliarMySql", "cdsMunicipiosSQL", "cdsCupomFiscalCCE",
-    "cdsNotaFiscalCCE", "cdsUsuario_Empresas", "cdsCFOP_CST_IPI", "cdsUnidadeMedida_De_para",
+    "cdsAuxiliarMySql", "cdsMunicipiosSQL",
+    "cdsUsuario_Empresas", "cdsCFOP_CST_IPI", "cdsUnidadeMedida_De_para",
     "cdsItemDePara",
 };
 

@@ -275,10 +275,6 @@ public:
     bool SelecionaNotaFiscalPagamentoNFCe(int iIDNota);
     bool SelecionaNotaFiscal_Item_DI(int iIDNota);
     bool SelecionaNF_Item_DI_Adicao_ID(int iIDDI);
-    // A new nota in edition copied from the nota on which the dataset (the nota search list)
-    // stands: header and items, the next number of the company's main NF-e series (recorded
-    // as used), today's issue date, the NF-e flags "N". All or nothing; true once it is in.
-    bool ReplicarNotaFiscal(ClientDataSet *cdsNota);
     // The recipient of an NF-e or NFC-e from CLIENTE or (any other name) FORNECEDOR, into
     // DMServer->sdsClienteFornecedor_Dest_NFe.
     bool Selecionar_ClienteFonrecedor_Dest_NFe(const QString &sNomeTabela, const QString &sWhere);
@@ -616,16 +612,7 @@ public:
                            double MUNICIPAL, const QString &DESCRICAO, const QString &VERSAO,
                            const QString &CHAVE);
 
-    // --- sale tax burden and correction letters ---------------------------------------------
-    // The approximate tax burden of one sale of the selected company, summed over its items
-    // whose product's NCM has an IBPT row (each sum cast to two decimals); the first version
-    // group only. False with an empty version and zeros when no item has a row.
-    bool CalculaIBPT_Cupom(int iIDCupom, double &dNacional_Federal, double &dImportado_Federal,
-                           double &dEstadual, double &dMunicipal, QString &sVersao);
-    // The correction letters of a sale into cdsCupomFiscalCCE; whether it has any.
-    bool SelecionaCartaCorrecaoNFe(int nIDCupom, int nIDEmpresa);
-
-    // --- fiscal numbers, archive, correction letters, tax burden, cost breakdown ------------
+    // --- fiscal numbers and archive (the other fiscal services: the invoicing module) -------
     // Whether a nota's number and series are free for the nota being saved (iIDCompara) of
     // that partner, operation ("E"/"S") and the selected company. Numbers and series compare
     // as numbers ("42" is "000000042"). A taken pair is told here; the caller only stops.
@@ -644,8 +631,6 @@ public:
     // Whether a sale or a nota of any company is authorised ("A", with a key) with that number
     // and series; a number or series that is not a whole number is an error (false).
     bool VerificaNumeroSerieJaTransmitidos(const QString &sNumero, const QString &sSerie);
-    // Whether the CFOP exists ("5.102").
-    bool VerificarCFOPExite(const QString &sCFOP);
 
     // A fiscal file as one row of the archive database (ARQUIVOSNFE): the integration TXT into
     // ARQUIVO, a validated XML into XML with the situation, kind ("NFE"/"NFS"), protocol,
@@ -660,24 +645,6 @@ public:
                                               const QString &Protocolo, int CodigoRetorno,
                                               int Id_NF_Cupom, const QDate &DataNf,
                                               const QString &CaminhoArquivo);
-    // A nota's correction letters into cdsNotaFiscalCCE; whether it has any.
-    bool SelecionaCartaCorrecaoNotaNFe(int nIDNota, int nIDEmpresa);
-    // The highest letter number of a nota or a sale (the next is that + 1); 0 when none.
-    int SelecionaMaxCartaCorrecaoNotaNFe(int nIDNota, int nIDEmpresa);
-    int SelecionaMaxCartaCorrecaoNFe(int nIDCupom, int nIDEmpresa);
-    // The correction text onto the nota's or the sale's own row (selected company).
-    bool CartadeCorrecaoNFESaida(int iID, const QString &sTexto);
-    bool CartadeCorrecaoNFE(int iIDCupom, const QString &sTexto);
-    // The approximate tax burden of a nota, as CalculaIBPT_Cupom does for a sale (uncast sums).
-    bool CalculaIBPT_NotaFiscal(int iIDNota, double &dNacional_Federal,
-                                double &dImportado_Federal, double &dEstadual, double &dMunicipal,
-                                QString &sVersao);
-    // How the cost of one product of an entry nota was made up, stored as given.
-    bool InserirRateioProduto(int iIDNotaFiscal, int iIDProduto, const QString &sNumero,
-                              const QString &sSerie, const QDate &DataEmissao, double fVL_Unit,
-                              double fVl_Despesas, double fVL_IPI, double fVL_ICMS,
-                              double fVL_Frete, double fVL_Custo, double fVL_ICMS_ST,
-                              double fVL_DescGlobal, double fVL_DescItem);
 
     // --- datasets: access, audit, versions ---------------------------------------------------
     ClientDataSet *cdsPerfil = nullptr;
@@ -759,13 +726,11 @@ public:
     ClientDataSet *cdsCupomItemRel = nullptr;
     ClientDataSet *cdsCupomReplicado = nullptr;
     ClientDataSet *cdsCupomItemReplicado = nullptr;
-    ClientDataSet *cdsCupomFiscalCCE = nullptr;
     ClientDataSet *cdsNotaFiscal = nullptr;
     ClientDataSet *cdsNotaFiscalItem = nullptr;
     ClientDataSet *cdsNOTAFISCALPAGAMENTO = nullptr;
     ClientDataSet *cdsNotaFiscal_Item_DI = nullptr;
     ClientDataSet *cdsNF_Item_DI_Adicao = nullptr;
-    ClientDataSet *cdsNotaFiscalCCE = nullptr;
     ClientDataSet *cdsNotaFiscalRel = nullptr;
     ClientDataSet *cdsNotaFiscalRel_Resumido = nullptr;
     ClientDataSet *cdsNotaFiscalItemRel = nullptr;

@@ -12,15 +12,13 @@ namespace {
 // Datasets whose keys the caller sets (natural or composite keys, rows copied from elsewhere):
 // a new row gets no generated key.
 const char *const kHandKeyedClient2[] = {
-    "cdsOrcamento_Item", "cdsOrcamentoItemRel", "cdsAcessos", "cdsCupomFiscal_Caixa_Movimento",
-    "cdsFOTO", "cdsVendedor_Regiao_Municipio", "cdsOrdemServico_Caixa_Movimento",
-    "cdsAntecipacao_Recebiveis", "cdsAntecipacao_RecebiveisRel", "cdsCliente_Troca_Haver",
-    "cdsConsulta_A_Pagar", "cdsConsulta_Titulo_Bancario", "cdsControle_Titulo_Bancario",
-    "cdsLancamento_A_Receber_Antecipado", "cdsTrib_UF_ORI_DES", "cdsPromocao",
+    "cdsOrcamento_Item", "cdsOrcamentoItemRel", "cdsAcessos",
+    "cdsFOTO", "cdsVendedor_Regiao_Municipio",
+    "cdsCliente_Troca_Haver", "cdsConsulta_A_Pagar", "cdsTrib_UF_ORI_DES", "cdsPromocao",
     "cdsConsulta_Promocao", "cdsPromocao_Item", "cdsPromocao_Preco", "cdsNotaFiscal_Referenciada",
     "cdsPromocao_Empresa", "cdsFormaPagamento_TipoPagamento", "cdsCupomFiscal_Referenciado",
     "cdsProduto_Acompan", "cdsProduto_Acompan_Item", "cdsProduto_Desconto_VIP",
-    "cdsContas_Cobranca", "cdsCobranca_Lancamento_a_Receber", "cdsApp_Mensagens",
+    "cdsApp_Mensagens",
     "cdsFidelidade_Produto", "cdsFidelidade_Brindes", "cdsRelRequisicaoFiltro",
 };
 
@@ -29,8 +27,7 @@ const char *const kHandKeyedClient2[] = {
 // their callers. A new row in them would fail on the missing generator, so it gets no
 // generated key either.
 const char *const kWithoutGeneratorClient2[] = {
-    "cdsConsulta_A_Pagar_PG", "cdsConsulta_Lanc_Antecipado", "cdsContas_Acordo",
-    "cdsRateioCaixa", "cdsCupom_ResumoPagto", "cdsConsPlanoContas", "cdsBanco_Conta_Saldos",
+    "cdsConsulta_A_Pagar_PG", "cdsCupom_ResumoPagto", "cdsConsPlanoContas",
     "cdsOrcamentoRel", "cdsOrdemServicoItemRel",
     "cdsOrdemServicoRel", "cdsNFCupomInsert", "cdsNFCupomItemInsert", "cdsCupomAnaliseCliente",
     "cdsConsulta_Promocao_Item", "cdsConsulta_Conflitos_Promocao", "cdsConsProdutoDescontoVIP",
@@ -40,7 +37,7 @@ const char *const kWithoutGeneratorClient2[] = {
     "cdsConsPedidoItemRelac", "cdsRelPosicaoEstoque",
     "cdsConsultaSomenteProduto", "cdsExecSQL__", "cdsAuxiliar__", "cdsLotesNFe",
     "cdsConsNotaFiscal_Ref", "cdsConsCupomFiscal_Ref", "cdsConsNF_Triangulo",
-    "cdsTRIB_DIFAL_ORI_DES", "cdsTrib_CRT", "cdsTrib_CST_A", "cdsTrib_CST_B", "cdsTrib_CSOSN",
+    "cdsTrib_CRT", "cdsTrib_CST_A", "cdsTrib_CST_B", "cdsTrib_CSOSN",
     "cdsUF", "cdsNFCE_FORMAPAGTO", "cdsNFCE_BANDEIRACARTAO", "cdsPDV",
 };
 
@@ -114,18 +111,10 @@ void TDMClient2::bindMembers()
         DATASET(cdsTipoDocumento),
         DATASET(cdsLancamento_A_Pagar), DATASET(cdsLancamento_A_Pagar_PG),
         DATASET(cdsConsulta_A_Pagar), DATASET(cdsConsulta_A_Pagar_PG),
-        DATASET(cdsConsulta_Lanc_Antecipado),
-        DATASET(cdsLancamento_antecipacao), DATASET(cdsLancamento_A_Receber_Antecipado),
-        DATASET(cdsAntecipacao_Recebiveis), DATASET(cdsAntecipacao_RecebiveisRel),
-        DATASET(cdsControle_Titulo_Bancario), DATASET(cdsConsulta_Titulo_Bancario),
-        DATASET(cdsEmpresa_Cobranca), DATASET(cdsTipo_Cobranca), DATASET(cdsContas_Cobranca),
-        DATASET(cdsCobranca_Lancamento_a_Receber), DATASET(cdsCobranca_Acordo),
-        DATASET(cdsContas_Acordo), DATASET(cdsHistorico_Cobranca),
-        DATASET(cdsCaixa), DATASET(cdsCaixa_Movimento), DATASET(cdsCupomFiscal_Caixa_Movimento),
-        DATASET(cdsOrdemServico_Caixa_Movimento), DATASET(cdsCaixa_Valores_Adic),
-        DATASET(cdsRateioCaixa), DATASET(cdsCupom_ResumoPagto), DATASET(cdsPlano_Conta),
+        DATASET(cdsHistorico_Cobranca),
+        DATASET(cdsCupom_ResumoPagto), DATASET(cdsPlano_Conta),
         DATASET(cdsConsPlanoContas), DATASET(cdsCentro_Custo), DATASET(cdsBanco),
-        DATASET(cdsBanco_Conta), DATASET(cdsBanco_Conta_Extrato), DATASET(cdsBanco_Conta_Saldos),
+        DATASET(cdsBanco_Conta),
         DATASET(cdsOrcamento), DATASET(cdsOrcamento_Item), DATASET(cdsOrcamentoRel),
         DATASET(cdsOrcamentoItemRel), DATASET(cdsOrcamento_Pagamento), DATASET(cdsOrdemServico),
         DATASET(cdsOrdemServicoItem), DATASET(cdsOrdemServicoItemRel), DATASET(cdsOSPagamento),
@@ -154,8 +143,7 @@ void TDMClient2::bindMembers()
         DATASET(cdsNotaFiscal_Referenciada), DATASET(cdsConsNotaFiscal_Ref),
         DATASET(cdsCupomFiscal_Referenciado), DATASET(cdsConsCupomFiscal_Ref),
         DATASET(cdsNotaFiscal_Triangulo), DATASET(cdsConsNF_Triangulo),
-        DATASET(cdsNotaFiscal_Item_Difal), DATASET(cdsCupomItem_Difal),
-        DATASET(cdsTRIB_DIFAL_ORI_DES), DATASET(cdsTrib_Difal_FCP), DATASET(cdsTrib_CRT),
+        DATASET(cdsTrib_CRT),
         DATASET(cdsTrib_CST_A), DATASET(cdsTrib_CST_B), DATASET(cdsTrib_CSOSN),
         DATASET(cdsTrib_UF_ORI_DES), DATASET(cdsUF), DATASET(cdsNFCE_FORMAPAGTO),
         DATASET(cdsNFCE_BANDEIRACARTAO), DATASET(cdsSAT), DATASET(cdsPDV),
@@ -173,17 +161,7 @@ void TDMClient2::wireCalcFields()
         {&TDMClient2::cdsLancamento_A_Pagar_PG, &TDMClient2::cdsLancamento_A_Pagar_PGCalcFields},
         {&TDMClient2::cdsConsulta_A_Pagar, &TDMClient2::cdsConsulta_A_PagarCalcFields},
         {&TDMClient2::cdsConsulta_A_Pagar_PG, &TDMClient2::cdsConsulta_A_Pagar_PGCalcFields},
-        {&TDMClient2::cdsConsulta_Lanc_Antecipado, &TDMClient2::cdsConsulta_Lanc_AntecipadoCalcFields},
-        {&TDMClient2::cdsControle_Titulo_Bancario, &TDMClient2::cdsControle_Titulo_BancarioCalcFields},
-        {&TDMClient2::cdsConsulta_Titulo_Bancario, &TDMClient2::cdsConsulta_Titulo_BancarioCalcFields},
-        {&TDMClient2::cdsContas_Cobranca, &TDMClient2::cdsContas_CobrancaCalcFields},
-        {&TDMClient2::cdsContas_Acordo, &TDMClient2::cdsContas_AcordoCalcFields},
-        {&TDMClient2::cdsCaixa, &TDMClient2::cdsCaixaCalcFields},
-        {&TDMClient2::cdsCaixa_Movimento, &TDMClient2::cdsCaixa_MovimentoCalcFields},
-        {&TDMClient2::cdsCaixa_Valores_Adic, &TDMClient2::cdsCaixa_Valores_AdicCalcFields},
         {&TDMClient2::cdsPlano_Conta, &TDMClient2::cdsPlano_ContaCalcFields},
-        {&TDMClient2::cdsBanco_Conta_Extrato, &TDMClient2::cdsBanco_Conta_ExtratoCalcFields},
-        {&TDMClient2::cdsBanco_Conta_Saldos, &TDMClient2::cdsBanco_Conta_SaldosCalcFields},
         {&TDMClient2::cdsOrcamentoRel, &TDMClient2::cdsOrcamentoRelCalcFields},
         {&TDMClient2::cdsOrcamentoItemRel, &TDMClient2::cdsOrcamentoItemRelCalcFields},
         {&TDMClient2::cdsOrdemServicoItemRel, &TDMClient2::cdsOrdemServicoItemRelCalcFields},
@@ -264,6 +242,22 @@ bool TDMClient2::ExecutaSQL_ExceptionDM2(const QString &pTextoSQL, const QVarian
     return false;
 }
 
+QDateTime TDMClient2::agora() const
+{
+    return m_fixedNow.isValid() ? m_fixedNow : QDateTime::currentDateTime();
+}
+
+QString TDMClient2::configuracaoGeral(const char *campo) const
+{
+    ClientDataSet *config = DMClient->cdsConfiguracoesGerais;
+    if (!config->active())
+        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    if (!config->active() || config->isEmpty())
+        return {};
+    const Field *f = config->findField(QString::fromLatin1(campo));
+    return f ? f->asString().trimmed() : QString();
+}
+
 bool TDMClient2::SelecionaFormularios()
 {
     return openSelection(cdsAcessos,
@@ -272,28 +266,3 @@ bool TDMClient2::SelecionaFormularios()
                          {}, QStringLiteral("Acessos"));
 }
 
-double TDMClient2::ValorVendaTipoPagto()
-{
-    // The cash box and the extra value are their current rows (inside a calculation, the row
-    // being calculated). Only sales (operation "C") that were not cancelled count.
-    const QVariantList params = {
-        cdsCaixa->fieldByName(QStringLiteral("ID_EMPRESA"))->value(),
-        cdsCaixa->fieldByName(QStringLiteral("ID_USUARIO"))->value(),
-        cdsCaixa->fieldByName(QStringLiteral("DATA"))->value(),
-        cdsCaixa_Valores_Adic->fieldByName(QStringLiteral("ID_TIPOPAGTO"))->value(),
-    };
-    return selectValue(DMClient->cdsAuxiliar__,
-                       QStringLiteral(
-                           " Select Sum(CPG.VALOR)as Valor  From CUPOMFISCAL CUP "
-                           " Inner Join CUPOMPAGAMENTO CPG "
-                           "  on(CUP.IDCUPOM = CPG.IDCUPOM and CUP.ID_EMPRESA = CPG.ID_EMPRESA) "
-                           " Inner Join TIPOPAGAMENTO TP   on(CPG.ID_TIPOPAGAMENTO = TP.ID) "
-                           " Where CUP.TIPO_OPERACAO = 'C' "
-                           " and CUP.ID_Empresa = :pa0 and CUP.ID_Usuario = :pa1 "
-                           " and CUP.DT_CAIXA = :pa2 and CUP.PDV_CANCELADO = 'N' "
-                           " and TP.ID = :pa3 "
-                           " Group By CPG.ID_TIPOPAGAMENTO,TP.DESCRICAO ,TP.SOMAR_CAIXA "
-                           " Order BY TP.DESCRICAO "),
-                       params, QStringLiteral("VALOR"), QStringLiteral("Seleciona Valor Total Venda"))
-        .toDouble();
-}

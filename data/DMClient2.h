@@ -37,103 +37,13 @@ public:
     // Every row of the per-user, per-screen access table, into cdsAcessos.
     bool SelecionaFormularios();
 
-    // --- cash extra values ------------------------------------------------------------------
-    // The sales of the current extra value's payment type in the current cash box (its company,
-    // user and day), not cancelled; 0 when there are none.
-    double ValorVendaTipoPagto();
-
-    // === cash book, bank accounts, receivables, payables, collection and IGP-M ==============
+    // === bank accounts and payables (receivables, cash book and statements: area modules) ====
     // Selectors answer whether a row came back; getters answer 0 (or a null date) when none
     // did; statements answer whether they ran. Database errors show "Erro SQL" with the
     // method's title and never reach the caller.
 
-    // --- the cash of the day and its movements ----------------------------------------------
-    // Whether that cash may be used: open, missing or the placeholder 0.
-    bool CaixaFechado(int iIDUsuario, int iIDEmpresa, int iIDCaixa);
-    // Whether the user's cash of that day is open, opening it when the company opens cashes
-    // automatically.
-    bool CaixaFechadoData(int iIDUsuario, int iIDEmpresa, const QDate &dtData);
-    bool Caixa_Movimento_No_Banco(int iIDUsuario, int iIDEmpresa, int iIDCaixa,
-                                  int iIDCaixaMovimento);
-    // Opens the user's treasury cash of the day with zero amounts; its id, 0 on failure.
-    int IncluirCaixaAutomatico(const QDate &dData, int iID_Empresa, int iID_Usuario);
-    int RetornaID_CaixaDia(const QDate &dData, int iID_Empresa);
-    int RetornaID_CaixaDiaPorUsuario(const QDate &dData, int iID_Empresa, int iID_Usuario);
-    // Posts a credit or debit into the user's cash of that day; the movement's id, or 0 when
-    // the supervisor let the settlement skip the cash. A closed cash, a refusal or a movement
-    // the database refuses ends the caller's action silently (after telling the user).
-    int VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoConta,
-                        const QDateTime &dtDataHora, const QString &sDescricao,
-                        const QString &sNumDoc, const QString &sTipoCD, double dVCredito,
-                        double dVDebito);
-    bool DesvincularAOCaixa(int iIDUsuario, int iIDEmpresa, int iIDCaixa, int iIDCaixaMovimento,
-                            const QString &sTipoCD, double dValor);
-    // Remove the cash movements a sale or service order posted (one per money type it was
-    // paid in); its link rows are left for the caller.
-    bool ExcluirCupom_Caixa_Movimento(int iIDUsuario, int iIDEmpresa, int iIDCupom,
-                                      const QDateTime &dtDataHora);
-    bool ExcluirOS_Caixa_Movimento(int iIDUsuario, int iIDEmpresa, int iIDOS,
-                                   const QDateTime &dtDataHora);
-    bool SelecionaCaixaDiaJaExiste(const QDate &dData, int iID_Empresa, int iID_Usuario);
-    // Whether another cash of that day, company and user exists (told to the user).
-    bool SelecionaCaixaJaExiste(const QDate &dData, int iID, int iID_Empresa, int iID_Usuario);
-    bool SelecionaCaixaMovimento(const QString &pSqlCompl, const QString &pSqlOrdem);
-    bool SelecionaCaixaMovimentoPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
-                                        const QString &pSqlCompl, const QString &pSqlOrdem);
-    bool SelecionaCaixaPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
-                               const QString &pSqlCompl);
-    bool SelecionaCaixaPeriodo_APartir_De(const QDate &pDtInicio, const QString &pSqlCompl);
-    bool SelecionaCupomCaixaMovimento(const QString &sSqlTexto);
-    bool SelecionaOSCaixaMovimento(const QString &sSqlTexto);
-    double SomaCaixaMovimentoPeriodo_PlanoConta(const QDate &pDtInicio, const QDate &pDtFim,
-                                                int iID_Plano_Conta, const QString &pSqlCompl);
-    double SomaOS_CaixaMovimentoPeriodo_PlanoConta(const QDate &pDtInicio, const QDate &pDtFim,
-                                                   int iID_Plano_Conta, const QString &pSqlCompl);
-    double SomaCupom_CaixaMovimentoPeriodo_PlanoConta(const QDate &pDtInicio, const QDate &pDtFim,
-                                                      int iID_Plano_Conta,
-                                                      const QString &pSqlCompl);
-
-    // --- bank accounts, statements and daily balances ----------------------------------------
-    // Rebuilds the saved day balances of one account (the condition names it) over a range;
-    // whether the range held statement rows.
-    bool GravaSaldoContaDia(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
-                            bool bMostraMensagem);
-    // Reconciled credits minus debits up to the end of the day.
-    double PegaSaldoContaDia(int iID_Banco_Conta, const QDate &dDia);
-    double PegaSaldoConta(int iID_Banco_Conta);
-    double PegaValorCredDeb_Conta_Dia(int iID_Banco_Conta, const QDate &dDia);
-    bool ConciliaVencimentoExtrato(int iID_Banco_Conta_Extrato, const QDate &Data);
-    double SomaCaixaBancoExtratoPeriodo_PlanoConta(const QDate &pDtInicio, const QDate &pDtFim,
-                                                   int iID_Plano_Conta, const QString &pSqlCompl);
-    double SomaCaixaUltimoSaldoBancoPeriodo_PlanoConta(const QDate &pDtInicio,
-                                                       const QDate &pDtFim, int iID_Plano_Conta,
-                                                       const QString &pSqlCompl);
-    bool Excluir_Banco_Extrato(int iID_Extrato);
-    bool SelecionaContaBancoExtratoPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
-                                           const QString &pSqlCompl);
-    bool SelecionaContaBancoExtratoID(int pID);
-    bool SelecionaContaBancoSaldoPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
-                                         const QString &pSqlCompl);
+    // --- bank accounts (the cash book and the statements are the banking module's) ----------
     bool SelecionarContaBancaria(const QString &sSQL_Where);
-    // The latest saved balance before the day.
-    double SelecionaUltimoSaldoContaDia(int iID_Banco_Conta, const QDate &dDia);
-    bool VerSaldoContaDiaExiste(int iID_Banco_Conta, const QDate &dDia, const QString &pSqlCompl);
-
-    // --- statement upkeep shared by the bank screens -------------------------------------------
-    // A change on a day before the account's last saved day: rebuilds the account's saved
-    // balances from that day through the last saved one (or that day alone when it is the
-    // latest), so no later day keeps a stale balance; a saved day of that range left without
-    // statement rows is deleted.
-    // dAte: a later day the change reached (a row moved forward), rebuilt as well.
-    bool RefazSaldoContaAPartirDe(int iID_Banco_Conta, int iID_Empresa, const QDate &dDia,
-                                  const QDate &dAte = QDate());
-    // The latest day with a saved balance of the account (null when none).
-    QDate UltimoDiaSaldoConta(int iID_Banco_Conta);
-    // Removes a statement row with what hangs on it, in one transaction: the payable payment
-    // that came from it (only its own user may reverse it), the own cheque it debits, the row
-    // itself and its audit row "D". A refused reversal changes nothing and aborts silently.
-    // The audit text lists every field of the current row of cdsBanco_Conta_Extrato.
-    bool ExcluirLancamentoExtrato(int iID_Extrato);
 
     // --- payables: sums ----------------------------------------------------------------------
     // Sum, count, average term and average lateness of the payables the condition picks.
@@ -179,42 +89,6 @@ public:
     bool SelecionarLancamento_Pagar_Notas_PG(int pID_Pagar);
     int SelecionarLancamento_Pagar_Notas_PG_MAX(int pID_Pagar);
     bool GerarLanctosPagarPorPlanoContas(int iIDNotaFiscal, int iIDEmpresa);
-
-    // --- collection agencies, agreements, bank titles and anticipation ----------------------
-    // The typed search text goes in params (:pa0 ...), never into the condition's text.
-    bool SelecionarCobrancaContasAReceber(const QString &sSqlCompl, const QString &sSqlOrdem,
-                                          const QString &sCampoNome, bool bInnerJoin,
-                                          const QVariantList &params = {});
-    bool SelecionarCobrancaContasAReceber_Periodo(const QString &sCampoData, const QDate &dInicio,
-                                                  const QDate &dFinal, const QString &sSqlCompl,
-                                                  const QString &sSqlOrdem,
-                                                  const QString &sCampoNome, bool bInnerJoin,
-                                                  bool bAcordo);
-    bool SelecionarAcordoContasAReceber_Periodo(const QString &sCampoData, const QDate &dInicio,
-                                                const QDate &dFinal, const QString &sSqlCompl,
-                                                const QString &sSqlOrdem,
-                                                const QString &sCampoNome);
-    bool SelecionarCobrancaAcordo(const QString &sSqlCompl);
-    bool SelecionarEmpresaCobranca(const QString &sSqlCompl);
-    bool SelecionarVinculoContaCobranca(const QString &sSqlCompl);
-    bool VerificaVinculoContaCobranca(const QString &sSqlCompl);
-    // Store an account's title and remittance counters (answer false).
-    bool AtualizaUltimoNossoNumero(int nNossoNumero, int nIDBancoConta);
-    bool AtualizaUltimoNumeroRemessa(int nRemessa, int nIDBancoConta);
-    bool SelecionarTitulo_Bancario_Periodo(const QString &sCampoData, const QDate &dInicio,
-                                           const QDate &dFinal, const QString &sSqlCompl,
-                                           const QString &sSqlOrdem, const QString &sCampoNome);
-    bool SelecionarControle_Titulos_Bancario_Periodo(const QDate &dInicio, const QDate &dFinal,
-                                                     const QString &sSqlCompl, int iID_Empresa);
-    bool SelecionarLancamento_Antecipacao_ID(int pID);
-    bool SelecionarLancamento_Antecipado_Periodo(const QString &sCampoData, const QDate &dInicio,
-                                                 const QDate &dFinal, const QString &sSqlCompl,
-                                                 const QString &sSqlOrdem);
-    bool SelecionaLancamento_A_Receber_Antecipado_CRUD(const QString &sSqlCompl);
-    bool SelecionaAntecipacoesPeriodo_CRUD(const QDate &dInicio, const QDate &dFinal,
-                                           const QString &sSqlCompl);
-    bool SelecionaAntecipacoesPeriodo_Relatorio(const QDate &dInicio, const QDate &dFinal,
-                                                const QString &sSqlCompl);
 
     // --- service orders, chart of accounts and small lookups --------------------------------
     bool SelecionaOrdemServicoID(int pID);
@@ -366,31 +240,9 @@ public:
                             const QString &sCampoNomeCupom, const QString &sCampoNomeSaida);
     bool VerificaExisteItemSemRomaneioNF(int iIDNotaFiscal, int iIDEmpresa);
 
-    // --- NF-e numbers ------------------------------------------------------------------------
-    // Numbers are used per company and series; the unique key of SEQUENCIAL_NFE keeps two
-    // workstations from recording the same one. A caller records a drawn number at once
-    // (NFe_Inserir_Sequencia), draws the next when the insert answers false, and never inserts
-    // a number its document already recorded.
-    // The row of the last number used in the selected company's series, left open in
-    // DMServer2->sdsSequencial_Nfe (empty when the series has none). A number that is not a
-    // number reaches the caller as a DatabaseError.
-    bool SelecionaSequencialNFe(const QString &sSerie);
-    // Records the number with its audit row; false when it was not recorded. A number another
-    // workstation recorded first is refused without a word (numberTakenElsewhere() then says
-    // so, and the caller draws the next); any other failure is told and undoes the record.
-    bool NFe_Inserir_Sequencia(const QString &sNumero, const QString &sSerie);
-    bool NFe_Ecluir_Sequencia(const QString &sNumero, const QString &sSerie);
-    // Whether the last NFe_Inserir_Sequencia was refused because the number was taken.
-    bool numberTakenElsewhere() const { return m_numeroTomado; }
 
-    // --- tax tables, SAT, side items, VIP, cash extras, app and loyalty ----------------------
+    // --- tax tables, SAT, side items, VIP, app and loyalty (DIFAL: the invoicing module) ----
     bool LocalizaSomenteProdutoEmpresa(const QString &pSqlCompl);
-    bool LocalizaDifalOrigemDestino(const QString &pSqlCompl);
-    bool LocalizaDifalUFOrigem_Destino(int nID_UF_Origem, int nID_UF_Destino);
-    bool LocalizaDifalFCP(const QString &pSqlCompl);
-    bool LocalizaDifalFCPNCM(int nID_NCM, int nID_UF);
-    bool SelecionaCupomItemDifal(int nIDCupom, int nID_Empresa);
-    bool SelecionaNotaItemDifal(int nIDNota);
     bool SelecionaUF(const QString &sUF);
     bool SelecionaEquipamentosSat(const QString &sWhere);
     bool SelecionaConsNotasFiscalTriangulo(int pID_Cupom, int pID_Empresa);
@@ -402,11 +254,6 @@ public:
     bool SelecionaDescontoVIP(const QString &sWhere);
     bool SelecionarDescontoVIP_ProdutoID(int pID_Produto);
     bool SelecionarDescontoVIPProdDescontoID(int pID_Produto, int pIDDesconto);
-    bool SelecionaCaixaValoresAdic_Caixa(int pID_Caixa, int pID_Empresa);
-    bool SelecionaCaixaValoresAdic_Periodo(int pID_Empresa, const QDate &pDtInicial,
-                                           const QDate &pDtFinal);
-    // The open cash boxes of the day in the company.
-    bool SelecionaRateioCaixa(const QDate &pData, int pID_Empresa);
     bool SelecionaConfigApp_Empresa(int pID_Empresa);
     bool SelecionaEmpresaHorarios(int pID_Empresa);
     bool VerificaHorarioExistenteNoDia(int pID_Empresa, int pID_DIA);
@@ -481,17 +328,7 @@ public:
     void cdsLancamento_A_Pagar_PGCalcFields(ClientDataSet &DataSet);
     void cdsConsulta_A_PagarCalcFields(ClientDataSet &DataSet);
     void cdsConsulta_A_Pagar_PGCalcFields(ClientDataSet &DataSet);
-    void cdsConsulta_Lanc_AntecipadoCalcFields(ClientDataSet &DataSet);
-    void cdsControle_Titulo_BancarioCalcFields(ClientDataSet &DataSet);
-    void cdsConsulta_Titulo_BancarioCalcFields(ClientDataSet &DataSet);
-    void cdsContas_CobrancaCalcFields(ClientDataSet &DataSet);
-    void cdsContas_AcordoCalcFields(ClientDataSet &DataSet);
-    void cdsCaixaCalcFields(ClientDataSet &DataSet);
-    void cdsCaixa_MovimentoCalcFields(ClientDataSet &DataSet);
-    void cdsCaixa_Valores_AdicCalcFields(ClientDataSet &DataSet);
     void cdsPlano_ContaCalcFields(ClientDataSet &DataSet);
-    void cdsBanco_Conta_ExtratoCalcFields(ClientDataSet &DataSet);
-    void cdsBanco_Conta_SaldosCalcFields(ClientDataSet &DataSet);
     void cdsOrcamentoRelCalcFields(ClientDataSet &DataSet);
     void cdsOrcamentoItemRelCalcFields(ClientDataSet &DataSet);
     void cdsOrdemServicoItemRelCalcFields(ClientDataSet &DataSet);
@@ -525,41 +362,20 @@ public:
     // Statements, single values and existence checks (and a few summaries left open).
     ClientDataSet *sds_Exec_2Camadas = nullptr;
 
-    // --- datasets: payables, collection and anticipation
+    // --- datasets: document types, payables and the collection history
     ClientDataSet *cdsTipoDocumento = nullptr;
     ClientDataSet *cdsLancamento_A_Pagar = nullptr;
     ClientDataSet *cdsLancamento_A_Pagar_PG = nullptr;
     ClientDataSet *cdsConsulta_A_Pagar = nullptr;
     ClientDataSet *cdsConsulta_A_Pagar_PG = nullptr;
-    ClientDataSet *cdsConsulta_Lanc_Antecipado = nullptr;
-    ClientDataSet *cdsLancamento_antecipacao = nullptr;
-    ClientDataSet *cdsLancamento_A_Receber_Antecipado = nullptr;
-    ClientDataSet *cdsAntecipacao_Recebiveis = nullptr;
-    ClientDataSet *cdsAntecipacao_RecebiveisRel = nullptr;
-    ClientDataSet *cdsControle_Titulo_Bancario = nullptr;
-    ClientDataSet *cdsConsulta_Titulo_Bancario = nullptr;
-    ClientDataSet *cdsEmpresa_Cobranca = nullptr;
-    ClientDataSet *cdsTipo_Cobranca = nullptr;
-    ClientDataSet *cdsContas_Cobranca = nullptr;
-    ClientDataSet *cdsCobranca_Lancamento_a_Receber = nullptr;
-    ClientDataSet *cdsCobranca_Acordo = nullptr;
-    ClientDataSet *cdsContas_Acordo = nullptr;
     ClientDataSet *cdsHistorico_Cobranca = nullptr;
-    // --- datasets: cash book, chart of accounts and banks
-    ClientDataSet *cdsCaixa = nullptr;
-    ClientDataSet *cdsCaixa_Movimento = nullptr;
-    ClientDataSet *cdsCupomFiscal_Caixa_Movimento = nullptr;
-    ClientDataSet *cdsOrdemServico_Caixa_Movimento = nullptr;
-    ClientDataSet *cdsCaixa_Valores_Adic = nullptr;
-    ClientDataSet *cdsRateioCaixa = nullptr;
+    // --- datasets: sales payment mix, chart of accounts and banks
     ClientDataSet *cdsCupom_ResumoPagto = nullptr;
     ClientDataSet *cdsPlano_Conta = nullptr;
     ClientDataSet *cdsConsPlanoContas = nullptr;
     ClientDataSet *cdsCentro_Custo = nullptr;
     ClientDataSet *cdsBanco = nullptr;
     ClientDataSet *cdsBanco_Conta = nullptr;
-    ClientDataSet *cdsBanco_Conta_Extrato = nullptr;
-    ClientDataSet *cdsBanco_Conta_Saldos = nullptr;
     // --- datasets: quotes, service orders, promotions, loyalty and the sales app
     ClientDataSet *cdsOrcamento = nullptr;
     ClientDataSet *cdsOrcamento_Item = nullptr;
@@ -636,10 +452,6 @@ public:
     ClientDataSet *cdsConsCupomFiscal_Ref = nullptr;
     ClientDataSet *cdsNotaFiscal_Triangulo = nullptr;
     ClientDataSet *cdsConsNF_Triangulo = nullptr;
-    ClientDataSet *cdsNotaFiscal_Item_Difal = nullptr;
-    ClientDataSet *cdsCupomItem_Difal = nullptr;
-    ClientDataSet *cdsTRIB_DIFAL_ORI_DES = nullptr;
-    ClientDataSet *cdsTrib_Difal_FCP = nullptr;
     ClientDataSet *cdsTrib_CRT = nullptr;
     ClientDataSet *cdsTrib_CST_A = nullptr;
     ClientDataSet *cdsTrib_CST_B = nullptr;
@@ -655,9 +467,6 @@ protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
 private:
-    // The transaction in which cdsCaixa_Movimento last read a cash for a settlement.
-    quint64 m_transacaoCaixaMovimento = 0;
-    bool m_numeroTomado = false;
     void declareReceivablesAndPayables();
     void declareCashBookAndBanks();
     void declareSalesAndPromotions();

@@ -28,19 +28,6 @@ QString eitherOr(const QString &code, const char *letter, const char16_t *when,
     return word(code == QLatin1String(letter) ? when : otherwise);
 }
 
-// Credit or debit of a cash movement or a statement line, by its type letter.
-void creditOrDebit(const CalcRow &r, const char *valueField)
-{
-    const double credito = r.num("VALOR_CREDITO");
-    const double debito = r.num("VALOR_DEBITO");
-    r.set("xValor_Credito", credito);
-    r.set("xValor_Debito", debito);
-    const bool credit = r.text("TIPO") == QLatin1String("C");
-    r.set(valueField, credit ? credito : debito);
-    r.set("xCredDeb", credit ? QStringLiteral("C") : QStringLiteral("D"));
-    r.set("xTexto", credit ? QStringLiteral("Crédito(s)") : QStringLiteral("Débito(s)"));
-}
-
 // How a promotion is handled at the sale and how its value applies.
 void promotionWords(const CalcRow &r, const char *comoTratar, const char *tipoAplicacao)
 {
@@ -112,105 +99,13 @@ void TDMClient2::cdsConsulta_A_Pagar_PGCalcFields(ClientDataSet &DataSet)
     paymentQuery(CalcRow(DataSet), false);
 }
 
-void TDMClient2::cdsConsulta_Lanc_AntecipadoCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    const double envio = money(r.num("QUANTIDADE_TITULOS") * r.num("VALOR_EMISSAO_TITULO"));
-    r.set("xCustoEnvioTitulo", envio);
-    r.set("xCustoOperacao", money(envio + r.num("TOTAL_TITULOS_JUROS")));
-    r.set("xRemessa_enviada", simNao(r.text("REMESSA_ENVIADA")));
-}
-
-void TDMClient2::cdsControle_Titulo_BancarioCalcFields(ClientDataSet &DataSet)
-{
-    anticipationControl(CalcRow(DataSet), "TOTALVALORTITULOS", "QUANTIDADETITULOS",
-                        "xTotalValorTitulos", "xQuantidadeTitulos");
-}
-
-void TDMClient2::cdsConsulta_Titulo_BancarioCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    ReceivableRule rule;
-    rule.honorarios = false;
-    rule.original = false;
-    receivableInstalment(r, rule);
-    const double juros = r.num("VALOR_JUROS");
-    r.set("xValor_Juros", juros);
-    r.set("xValorLiquidoAntecipacao", money(r.num("VALOR") - juros));
-}
-
-void TDMClient2::cdsContas_CobrancaCalcFields(ClientDataSet &DataSet)
-{
-    receivableInstalment(CalcRow(DataSet), ReceivableRule());
-}
-
-void TDMClient2::cdsContas_AcordoCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    ReceivableRule rule;
-    rule.perc = "xPercReajustIGPM";
-    receivableInstalment(r, rule);
-    r.set("xTotalJuros", r.num("TOTAL_JUROS"));
-    r.set("xTotalMulta", r.num("TOTAL_MULTA"));
-    r.set("xTotalOutros", r.num("TOTAL_OUTROS"));
-    r.set("xTotalHonorarios", r.num("TOTAL_HONORARIOS"));
-    r.set("xTotalDesconto", r.num("TOTAL_DESCONTO"));
-}
-
-// --- cash book and banks -------------------------------------------------------------------------
-
-void TDMClient2::cdsCaixaCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xTipo_Caixa", eitherOr(r.text("TIPO_CAIXA"), "T", u"Tesouraria", u"PDV"));
-    r.set("xFechado", eitherOr(r.text("FECHADO"), "S", u"Caixa Fechado", u"Caixa Aberto"));
-    const double moeda = r.num("MOEDA");
-    const double dinheiro = r.num("DINHEIRO");
-    const double cheque = r.num("CHEQUE_AVISTA");
-    r.set("xSoma_Gaveta", money(dinheiro + moeda + cheque));
-    r.set("xMoeda", moeda);
-    r.set("xDinheiro", dinheiro);
-    r.set("xCheque_AVista", cheque);
-    r.set("xDiferenca", r.num("DIFERENCA"));
-    r.set("xCredito_Movimento", r.num("CREDITO_MOVIMENTO"));
-    r.set("xDebito_Movimento", r.num("DEBITO_MOVIMENTO"));
-    r.set("xFaturamento_Dinheiro", r.num("FATURAMENTO_DINHEIRO"));
-    r.set("xSaldoInicial", r.num("SALDO_INICIAL"));
-    r.set("xSaldoFinal", r.num("SALDO_FINAL"));
-    r.set("xSemana", NomeDiaSemana(r.date("DATA")));
-}
-
-void TDMClient2::cdsCaixa_MovimentoCalcFields(ClientDataSet &DataSet)
-{
-    creditOrDebit(CalcRow(DataSet), "xVALOR");
-}
-
-void TDMClient2::cdsCaixa_Valores_AdicCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    const double venda = ValorVendaTipoPagto();
-    r.set("xValorVenda", venda);
-    r.set("xValorDif", money(r.num("VALOR") - venda));
-}
+// --- chart of accounts -----------------------------------------------------------------------------
 
 void TDMClient2::cdsPlano_ContaCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     r.set("xSinal", r.text("SINAL"));
     r.set("xTipo", eitherOr(r.text("TIPO"), "A", u"Analitico", u"Sintético"));
-}
-
-void TDMClient2::cdsBanco_Conta_ExtratoCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    creditOrDebit(r, "xValor");
-    r.set("xConciliado", eitherOr(r.text("CONCILIADO"), "S", u"Conciliado", u"A Conciliar"));
-}
-
-void TDMClient2::cdsBanco_Conta_SaldosCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xSaldo", r.num("SALDO"));
 }
 
 // --- quotes, service orders and sales ------------------------------------------------------------

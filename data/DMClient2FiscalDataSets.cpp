@@ -1,9 +1,9 @@
 #include "data/DMClient2.h"
 #include "data/DMClient2Selects.h"
 
-// The client datasets of the second module for NF-e sequences, document references, DIFAL and FCP,
-// tax code tables and rules, states, NFC-e codes, SAT devices, points of sale, per-screen access
-// and the two general-purpose datasets.
+// The client datasets of the second module for NF-e sequences, document references, tax code
+// tables and rules, states, NFC-e codes, SAT devices, points of sale, per-screen access and the
+// two general-purpose datasets (DIFAL and FCP are the invoicing module's).
 // Each is declared as data: table, provider and server dataset with options and update mode,
 // persistent fields (display formats, calculated and lookup fields), design query and index
 // order.
@@ -91,37 +91,6 @@ const DataSetDecl kFiscalAndAuxiliary[] = {
      "ID integer req; ID_NOTAFISCAL integer req; ID_EMPRESA integer req; NUMERO string(9); "
      "SERIE char(3); ID_CUPOMFISCAL integer req; ID_NOTAFISCAL_1 integer req",
      kConsNFTrianguloSelect},
-    {"cdsNotaFiscal_Item_Difal", "NOTAFISCAL_ITEM_DIFAL",
-     "dspNotaFiscal_Item_Difal", "sdsNotaFiscal_Item_Difal", kText, kAll,
-     "ID integer req; IDNOTAITEM integer req; IDNOTA integer req; ID_PRODUTO integer req; "
-     "ALIQUOTA_FCP decimal(15,2) fmt(##0.00); ALIQUOTA_ICMS_DEST decimal(15,2) fmt(##0.00); "
-     "ALIQUOTA_ICMS_INTER decimal(15,2) fmt(##0.00); "
-     "ALIQUOTA_ICMS_PART decimal(15,2) fmt(##0.00); VALOR_FCP decimal(15,2) fmt(#,##0.00); "
-     "VALOR_ICMS_DEST decimal(15,2) fmt(#,##0.00); "
-     "VALOR_ICMS_REMET decimal(15,2) fmt(#,##0.00); ICMS_BC decimal(15,2) fmt(#,##0.00); "
-     "lookProduto string(100) lookup(DMClient.cdsProduto, ID_PRODUTO=ID, DESCRICAOLONGA)"},
-    {"cdsCupomItem_Difal", "CUPOMITEM_DIFAL",
-     "dspCupomItem_Difal", "sdsCupomItem_Difal", kText, kAll,
-     "ID integer req key; IDCUPOMITEM integer req key; IDCUPOM integer req key; "
-     "ID_EMPRESA integer req key; ID_PRODUTO integer req; "
-     "ALIQUOTA_FCP decimal(15,2) fmt(##0.00); ALIQUOTA_ICMS_DEST decimal(15,2) fmt(##0.00); "
-     "ALIQUOTA_ICMS_INTER decimal(15,2) fmt(##0.00); "
-     "ALIQUOTA_ICMS_PART decimal(15,2) fmt(##0.00); VALOR_FCP decimal(15,2) fmt(#,##0.00); "
-     "VALOR_ICMS_DEST decimal(15,2) fmt(#,##0.00); "
-     "VALOR_ICMS_REMET decimal(15,2) fmt(#,##0.00); ICMS_BC decimal(15,2) fmt(#,##0.00); "
-     "lookProduto string(100) lookup(DMClient.cdsProduto, ID_PRODUTO=ID, DESCRICAOLONGA)"},
-    {"cdsTRIB_DIFAL_ORI_DES", "TRIB_DIFAL_ORI_DES",
-     "dspTRIB_DIFAL_ORI_DES", "sdsTRIB_DIFAL_ORI_DES", kText, kAll,
-     "ID_UF_ORIGEM integer req; ID_UF_DESTINO integer req; "
-     "ALIQUOTA_INTERNA decimal(15,2) fmt(##0.00); "
-     "ALIQUOTA_INTERESTADUAL decimal(15,2) fmt(##0.00); "
-     "xUF_Origem string(50) lookup(cdsUF, ID_UF_ORIGEM=ID, ESTADO); "
-     "xUF_Destino string(50) lookup(cdsUF, ID_UF_DESTINO=ID, ESTADO)"},
-    {"cdsTrib_Difal_FCP", "TRIB_DIFAL_FCP", "dspTrib_Difal_FCP", "sdsTrib_Difal_FCP", kText, kAll,
-     "ID integer req; ID_NCM_SH integer req; ID_UF integer req; "
-     "ALIQUOTA_FCP decimal(15,2) fmt(##0.00); "
-     "lookNCM string(50) lookup(DMClient.cdsProduto_ncm_sh, ID_NCM_SH=ID, NCM_SH); "
-     "lookUF string(50) lookup(cdsUF, ID_UF=ID, ESTADO)"},
     {"cdsTrib_CRT", "TRIB_CRT", "dspTrib_CRT", "sdsTrib_CRT", kText, kAll,
      "ID integer req; CRT string(80)",
      "select * from TRIB_CRT order by ID"},

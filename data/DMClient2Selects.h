@@ -5,9 +5,6 @@
 // its dataset declares. Each is defined beside its dataset's declaration.
 namespace DMClient2Selects {
 
-// Cash book.
-extern const char *const CaixaValoresAdic;
-extern const char *const RateioCaixa;
 // Fiscal references.
 extern const char *const ConsNotaFiscalRef;       // ends with "where 1=1"
 extern const char *const ConsCupomFiscalRef;      // ends with "where 1=1"

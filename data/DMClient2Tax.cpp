@@ -1,9 +1,8 @@
-// Interstate tax difference tables, SAT devices and states, side items and VIP discounts, the
-// extra values of a cash box, the company cheque-number check, the mobile app's settings, opening
-// hours and messages, the loyalty programme and the kinds of daily stock entry.
+// SAT devices and states, side items and VIP discounts, the company cheque-number check, the
+// mobile app's settings, opening hours and messages, the loyalty programme and the kinds of daily
+// stock entry.
 #include "data/DMClient2.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2Selects.h"
 #include "data/UserFeedback.h"
 
@@ -17,54 +16,6 @@ bool TDMClient2::LocalizaSomenteProdutoEmpresa(const QString &pSqlCompl)
     return openSelection(cdsConsultaSomenteProduto,
                          QString::fromLatin1(DMClient2Selects::ConsultaSomenteProduto) + pSqlCompl,
                          {}, QStringLiteral("Localiza Produto"));
-}
-
-bool TDMClient2::LocalizaDifalOrigemDestino(const QString &pSqlCompl)
-{
-    return openSelection(cdsTRIB_DIFAL_ORI_DES,
-                         QStringLiteral(" select *  from TRIB_DIFAL_ORI_DES t  where 1=1 ") +
-                             pSqlCompl,
-                         {}, QStringLiteral("Localiza Difal Origem Destino"));
-}
-
-bool TDMClient2::LocalizaDifalUFOrigem_Destino(int nID_UF_Origem, int nID_UF_Destino)
-{
-    return openSelection(cdsTRIB_DIFAL_ORI_DES,
-                         QStringLiteral("select * from TRIB_DIFAL_ORI_DES t "
-                                        "where t.id_uf_origem = :pa0 and t.id_uf_destino = :pa1 "),
-                         {nID_UF_Origem, nID_UF_Destino},
-                         QStringLiteral("Localiza Difal Origem Destino"));
-}
-
-bool TDMClient2::LocalizaDifalFCP(const QString &pSqlCompl)
-{
-    return openSelection(cdsTrib_Difal_FCP,
-                         QStringLiteral(" select *  from TRIB_DIFAL_FCP t  where 1=1 ") + pSqlCompl,
-                         {}, QStringLiteral("Localiza Difal Origem Destino"));
-}
-
-bool TDMClient2::LocalizaDifalFCPNCM(int nID_NCM, int nID_UF)
-{
-    return openSelection(cdsTrib_Difal_FCP,
-                         QStringLiteral(" select *  from Trib_Difal_FCP t "
-                                        " where t.ID_NCM_SH = :pa0 and t.ID_UF = :pa1 "),
-                         {nID_NCM, nID_UF}, QStringLiteral("Localiza Difal Origem Destino"));
-}
-
-bool TDMClient2::SelecionaCupomItemDifal(int nIDCupom, int nID_Empresa)
-{
-    return openSelection(cdsCupomItem_Difal,
-                         QStringLiteral(" select *  from cupomitem_difal cd "
-                                        " where cd.idcupom = :pa0 and cd.id_empresa = :pa1 "),
-                         {nIDCupom, nID_Empresa}, QStringLiteral("Localiza Cupom Item Difal"));
-}
-
-bool TDMClient2::SelecionaNotaItemDifal(int nIDNota)
-{
-    return openSelection(
-        cdsNotaFiscal_Item_Difal,
-        QStringLiteral(" select *  from NOTAFISCAL_ITEM_DIFAL ni  where ni.IDNOTA = :pa0  "),
-        {nIDNota}, QStringLiteral("Localiza Nota Item Difal"));
 }
 
 bool TDMClient2::SelecionaUF(const QString &sUF)
@@ -159,51 +110,6 @@ bool TDMClient2::SelecionarDescontoVIPProdDescontoID(int pID_Produto, int pIDDes
                                         " where p.id_produto = :pa0 and p.id_desconto_vip = :pa1"),
                          {pID_Produto, pIDDesconto},
                          QStringLiteral("Seleciona Desconto VIP Produto Desconto ID"), how);
-}
-
-// --- cash extras and company cheques -------------------------------------------------------------
-
-bool TDMClient2::SelecionaCaixaValoresAdic_Caixa(int pID_Caixa, int pID_Empresa)
-{
-    Selection how;
-    how.disableControls = true;
-    return openSelection(cdsCaixa_Valores_Adic,
-                         QString::fromLatin1(DMClient2Selects::CaixaValoresAdic) +
-                             QStringLiteral(" and cva.id_empresa = :pa0 and cva.id_caixa = :pa1 "),
-                         {pID_Empresa, pID_Caixa},
-                         QStringLiteral("Seleciona Caixa Valores Adicionais (Caixa)"), how);
-}
-
-bool TDMClient2::SelecionaCaixaValoresAdic_Periodo(int pID_Empresa, const QDate &pDtInicial,
-                                                   const QDate &pDtFinal)
-{
-    // The extra values counted in the period's cash boxes against the sales of those boxes.
-    return openSelection(
-        DMClient->cdsAuxiliar__,
-        QStringLiteral(
-            " SELECT cva.id_empresa, cva.id_tipopagto, sum(cva.valor) as valor, "
-            "        tp.descricao as tipo_pagamento, sum(cf.totalliquido) as valor_venda, "
-            "        sum(cva.valor - cf.totalliquido ) as diferenca "
-            " FROM caixa_valores_adic CVA, tipopagamento tp, caixa c, caixa_movimento cm, "
-            "      cupomfiscal_caixa_movimento ccm, cupomfiscal cf, cupompagamento cp "
-            " where cva.id_tipopagto = tp.id and cva.id_empresa = :pa0 and "
-            "       cva.id_empresa = c.id_empresa and cva.id_caixa = c.id and "
-            "       c.data between :pa1 and :pa2 and c.id = cm.id_caixa and "
-            "       c.id_empresa = cm.id_empresa and cm.id = ccm.id_caixa_movimento and "
-            "       cm.id_empresa = ccm.id_empresa and ccm.id_cupom = cf.idcupom and "
-            "       ccm.id_empresa = cf.id_empresa and cf.idcupom = cp.idcupom and "
-            "       cf.id_empresa = cp.id_empresa and tp.id = cp.id_tipopagamento "
-            " group by cva.id_empresa, cva.id_tipopagto, tp.descricao "),
-        QVariantList{pID_Empresa} + periodParams(Period::AsGiven, pDtInicial, pDtFinal),
-        QStringLiteral("Seleciona Caixa Valores Adicionais (Data)"));
-}
-
-bool TDMClient2::SelecionaRateioCaixa(const QDate &pData, int pID_Empresa)
-{
-    return openSelection(cdsRateioCaixa,
-                         QString::fromLatin1(DMClient2Selects::RateioCaixa) +
-                             QStringLiteral(" and c.data = :pa0 and c.id_empresa = :pa1 "),
-                         {pData, pID_Empresa}, QStringLiteral("Seleciona Caixas abertos"));
 }
 
 // --- the mobile app and opening hours

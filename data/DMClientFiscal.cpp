@@ -1,6 +1,5 @@
-// The fiscal services of the main client module: the approximate tax burden of a sale or a
-// nota, their correction letters, the checks that a document's number and series are free,
-// the fiscal file archive and the cost breakdown of an entry nota's products.
+// The fiscal services of the main client module: the checks that a document's number and series
+// are free (the NF-e import reads them too) and the fiscal file archive.
 #include "data/DMClient.h"
 
 #include "data/DMServer.h"
@@ -61,66 +60,9 @@ void fecharJanelaDeEspera()
     }
 }
 
-// The tax burden the IBPT query left in ds (temLinha: it gave a row), then ds is closed. No
-// row: an empty version and zeros; a failed statement leaves them as they were.
-bool lerTributosIBPT(ClientDataSet *ds, bool temLinha, double &dNacional_Federal,
-                     double &dImportado_Federal, double &dEstadual, double &dMunicipal,
-                     QString &sVersao)
-{
-    if (!temLinha) {
-        if (ds->active()) {
-            sVersao.clear();
-            dNacional_Federal = dImportado_Federal = dEstadual = dMunicipal = 0;
-        }
-        ds->close();
-        return false;
-    }
-    ds->first();
-    sVersao = ds->fieldByName(QStringLiteral("VERSAO"))->asString().trimmed();
-    dNacional_Federal = ds->fieldByName(QStringLiteral("IBPT_NACIONAL_FED"))->asFloat();
-    dImportado_Federal = ds->fieldByName(QStringLiteral("IBPT_IMPORTADO_FED"))->asFloat();
-    dEstadual = ds->fieldByName(QStringLiteral("IBPT_ESTADUAL"))->asFloat();
-    dMunicipal = ds->fieldByName(QStringLiteral("IBPT_MUNICIPAL"))->asFloat();
-    ds->close();
-    return true;
-}
-
 } // namespace
 
-bool TDMClient::CalculaIBPT_Cupom(int iIDCupom, double &dNacional_Federal,
-                                  double &dImportado_Federal, double &dEstadual,
-                                  double &dMunicipal, QString &sVersao)
-{
-    // Per item the base is price times quantity plus its surcharge minus its discount; items
-    // without an IBPT row for their NCM are left out.
-    const QString base = QStringLiteral("((cui.preco * cui.quantidade) + cui.valoracrescimo - cui.valordesconto)");
-    auto soma = [&](const char *taxa, const char *nome) {
-        return QStringLiteral("   , cast(Sum((%1 * ibpt.%2)/100)as decimal(18,2))as %3")
-            .arg(base, QLatin1String(taxa), QLatin1String(nome));
-    };
-    const QString sql = QStringLiteral(" Select ibpt.versao    , cast(Sum( %1)as decimal(18,2))as subtotal")
-                            .arg(base)
-                        + soma("nacional_federal", "IBPT_Nacional_Fed")
-                        + soma("importado_federal", "IBPT_Importado_Fed")
-                        + soma("estadual", "IBPT_Estadual") + soma("municipal", "IBPT_Municipal")
-                        + QStringLiteral("  From cupomitem cui , produto p, produto_ncm_sh ncm, fisco_ibpt ibpt "
-                                         " where cui.id_produto = p.id  and p.id_ncm_sh = ncm.id "
-                                         " and ncm.id_fisco_ibpt = ibpt.id  and cui.idcupom = :pa0"
-                                         " and cui.ID_EMPRESA = :pa1 group by ibpt.versao ");
-    const bool temLinha = openSelection(sds_Con_2Camadas, sql, {iIDCupom, idEmpresa_DM},
-                                        QStringLiteral("Cupom Item Tributo IBPT"));
-    return lerTributosIBPT(sds_Con_2Camadas, temLinha, dNacional_Federal, dImportado_Federal, dEstadual, dMunicipal, sVersao);
-}
-
-bool TDMClient::SelecionaCartaCorrecaoNFe(int nIDCupom, int nIDEmpresa)
-{
-    return openSelection(cdsCupomFiscalCCE,
-                         QStringLiteral(" select * from CUPOMFISCAL_CCE where idcupom = :pa0 and "
-                                        " id_empresa = :pa1 "),
-                         {nIDCupom, nIDEmpresa}, QStringLiteral("Carta de correção"));
-}
-
-// --- number, series and CFOP checks --------------------------------------------------------------
+// --- number and series checks --------------------------------------------------------------------
 
 bool TDMClient::VerificaNotaFiscalFornecedorNumeroSerie(int iIDForenecedor, const QString &sNumero,
                                                         const QString &sSerie,
@@ -226,12 +168,6 @@ bool TDMClient::VerificaNumeroSerieJaTransmitidos(const QString &sNumero, const 
            || autorizado("notafiscal", "Verifica se existe Nota Já Transferida...");
 }
 
-bool TDMClient::VerificarCFOPExite(const QString &sCFOP)
-{
-    return selectExists(sds_Con_2Camadas, QStringLiteral(" Select * FROM CFOP  WHERE ID = :pa0"),
-                        {sCFOP}, QStringLiteral("Verifica se existe a CFOP..."));
-}
-
 // --- the fiscal file archive ---------------------------------------------------------------------
 
 bool TDMClient::SalvarArquivoBancoDados(int iEmpresa, int idSubEmp, const QString &NumNF,
@@ -275,94 +211,4 @@ bool TDMClient::SalvarArquivoBancoDados_XML_Validado(int iEmpresa, int idSubEmp,
         reportSqlError(QStringLiteral("Salvar Arquivo da NF-e no Banco de Dados"), e.message());
         return false;
     }
-}
-
-// --- correction letters --------------------------------------------------------------------------
-
-bool TDMClient::SelecionaCartaCorrecaoNotaNFe(int nIDNota, int nIDEmpresa)
-{
-    return openSelection(cdsNotaFiscalCCE,
-                         QStringLiteral(" select * from NOTAFISCAL_CCE where ID_NOTA = :pa0 and "
-                                        " id_empresa = :pa1 "),
-                         {nIDNota, nIDEmpresa}, QStringLiteral("Carta de correção"));
-}
-
-int TDMClient::SelecionaMaxCartaCorrecaoNotaNFe(int nIDNota, int nIDEmpresa)
-{
-    return selectValue(sds_Con_2Camadas,
-                       QStringLiteral(" select coalesce( max(numero),0) as maximo  from "
-                                      "NOTAFISCAL_CCE where ID_NOTA = :pa0 and  id_empresa = :pa1 "),
-                       {nIDNota, nIDEmpresa}, QStringLiteral("MAXIMO"),
-                       QStringLiteral("Max Carta de correção"))
-        .toInt();
-}
-
-int TDMClient::SelecionaMaxCartaCorrecaoNFe(int nIDCupom, int nIDEmpresa)
-{
-    return selectValue(sds_Con_2Camadas,
-                       QStringLiteral(" select coalesce( max(numero),0) as maximo  from "
-                                      "CUPOMFISCAL_CCE where idcupom = :pa0 and  id_empresa = :pa1 "),
-                       {nIDCupom, nIDEmpresa}, QStringLiteral("MAXIMO"),
-                       QStringLiteral("Max Carta de correção"))
-        .toInt();
-}
-
-bool TDMClient::CartadeCorrecaoNFESaida(int iID, const QString &sTexto)
-{
-    return runStatement(QStringLiteral(" update notafiscal set carta_correcao = :pa0 where "
-                                       "id_empresa = :pa1 and id = :pa2 "),
-                        {sTexto, idEmpresa_DM, iID},
-                        QStringLiteral("Auxiliar Carta de Correção Saída"));
-}
-
-bool TDMClient::CartadeCorrecaoNFE(int iIDCupom, const QString &sTexto)
-{
-    return runStatement(QStringLiteral(" update cupomfiscal set carta_correcao = :pa0 where "
-                                       "id_empresa = :pa1 and idcupom = :pa2 "),
-                        {sTexto, idEmpresa_DM, iIDCupom},
-                        QStringLiteral("Auxiliar Carta de Correção"));
-}
-
-// --- tax burden of a nota ------------------------------------------------------------------------
-
-bool TDMClient::CalculaIBPT_NotaFiscal(int iIDNota, double &dNacional_Federal,
-                                       double &dImportado_Federal, double &dEstadual,
-                                       double &dMunicipal, QString &sVersao)
-{
-    const QString base = QStringLiteral(
-        "((cui.valor_unitario * cui.quantidade) + cui.valor_acrescimo - cui.valor_desconto)");
-    auto soma = [&](const char *taxa, const char *nome) {
-        return QStringLiteral("   , Sum((%1 * ibpt.%2)/100)as %3")
-            .arg(base, QLatin1String(taxa), QLatin1String(nome));
-    };
-    const QString sql = QStringLiteral(" Select ibpt.versao    , Sum( %1)as subtotal").arg(base)
-                        + soma("nacional_federal", "IBPT_Nacional_Fed")
-                        + soma("importado_federal", "IBPT_Importado_Fed")
-                        + soma("estadual", "IBPT_Estadual") + soma("municipal", "IBPT_Municipal")
-                        + QStringLiteral("  From notafiscal_item cui , produto p, produto_ncm_sh "
-                                         "ncm, fisco_ibpt ibpt  where cui.id_produto = p.id  and "
-                                         "p.id_ncm_sh = ncm.id  and ncm.id_fisco_ibpt = ibpt.id "
-                                         " and cui.id_notafiscal = :pa0 group by ibpt.versao ");
-    const bool temLinha = openSelection(sds_Con_2Camadas, sql, {iIDNota},
-                                        QStringLiteral("Nota Fiscal Item Tributo IBPT"));
-    return lerTributosIBPT(sds_Con_2Camadas, temLinha, dNacional_Federal, dImportado_Federal, dEstadual, dMunicipal, sVersao);
-}
-
-// --- cost breakdown of an entry nota -------------------------------------------------------------
-
-bool TDMClient::InserirRateioProduto(int iIDNotaFiscal, int iIDProduto, const QString &sNumero,
-                                     const QString &sSerie, const QDate &DataEmissao,
-                                     double fVL_Unit, double fVl_Despesas, double fVL_IPI,
-                                     double fVL_ICMS, double fVL_Frete, double fVL_Custo,
-                                     double fVL_ICMS_ST, double fVL_DescGlobal, double fVL_DescItem)
-{
-    return runStatement(
-        QStringLiteral(" insert into PRODUTO_RATEIO_CUSTO (ID_NOTAFISCAL, ID_PRODUTO, NUMERO, SERIE, "
-                       "DT_EMISSAO, VL_UNITARIO, VL_DESPESAS, VL_IPI, VL_ICMS, VL_FFRETE, VL_CUSTO, "
-                       "VL_ICMS_ST, VL_DESCGLOBAL, VL_DESCITEM) values (:pa0, :pa1, :pa2, :pa3, "
-                       ":pa4, :pa5, :pa6, :pa7, :pa8, :pa9, :pa10, :pa11, :pa12, :pa13)"),
-        {iIDNotaFiscal, iIDProduto, sNumero, sSerie, DataEmissao, fVL_Unit,
-         fVl_Despesas, fVL_IPI, fVL_ICMS, fVL_Frete, fVL_Custo, fVL_ICMS_ST, fVL_DescGlobal,
-         fVL_DescItem},
-        QStringLiteral("Criar - Produto Rateio"));
 }

@@ -258,9 +258,6 @@ const DataSetDecl kSalesAndInvoices[] = {
      "RED_BASE_CALC_ICMS decimal(15,6); QTDE_EXPEDIDO decimal(15,4); DESCRICAOECF string(30); "
      "CODBAR string(20) req",
      kCupomItemReplicadoSelect},
-    {"cdsCupomFiscalCCE", "CUPOMFISCAL_CCE", "dspCupomFiscalCCE", "sdsCupomFiscalCCE", kText, kAll,
-     "IDCUPOM integer req; ID_EMPRESA integer req; NUMERO integer req; "
-     "CARTA_CORRECAO string(500)"},
     {"cdsNotaFiscal", "NOTAFISCAL", "dspNotaFiscal", "sdsNotaFiscal", kCascade | kText, kKeyOnly,
      "ID integer req; ID_EMPRESA integer req; ID_FORNECEDOR integer req; "
      "ID_CFOP string(8) req; ID_TRANSPORTADORA integer req; ID_USUARIO smallint req; "
@@ -327,9 +324,6 @@ const DataSetDecl kSalesAndInvoices[] = {
      kText, kAll,
      "ID smallint req; ID_DI integer req; RELACIONADOR string(21); NUM_ADICAO integer; "
      "SEQ_ADICAO integer; DESCONTO single; DRAWBACK string(11); COD_FABRICANTE string(60)"},
-    {"cdsNotaFiscalCCE", "NOTAFISCAL_CCE", "dspNotaFiscalCCE", "sdsNotaFiscalCCe", kText, kAll,
-     "ID_NOTA integer req; ID_EMPRESA integer req; NUMERO integer req; "
-     "CARTA_CORRECAO string(500)"},
     {"cdsNotaFiscalRel", "NOTAFISCAL", "dspNotaFiscalRel", "sdsNotaFiscalRel",
      kBlobs | kCascade | kText, kKeyOnly,
      "ID integer req; ID_EMPRESA integer req; ID_FORNECEDOR integer req; "

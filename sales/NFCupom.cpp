@@ -18,6 +18,7 @@
 #include "data/DMServer2.h"
 #include "data/Configuracao_NFe_NFCe.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -995,7 +996,7 @@ void TfNFCupom::ac_incluirExecute()
         const QString serieConfig =
             geral->fieldByName(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA"))->asString().trimmed();
         for (int tentativa = 0; tentativa < 20; ++tentativa) {
-            DMClient2->SelecionaSequencialNFe(serieConfig);
+            invoicingData().SelecionaSequencialNFe(serieConfig);
             ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
             qint64 proximo = 1;
             QString serie = serieConfig;
@@ -1004,12 +1005,12 @@ void TfNFCupom::ac_incluirExecute()
                 serie = ultimo->fieldByName(QStringLiteral("SERIE"))->asString().trimmed();
             }
             const QString numero = QStringLiteral("%1").arg(proximo, 8, 10, QLatin1Char('0'));
-            if (DMClient2->NFe_Inserir_Sequencia(numero, serie)) {
+            if (invoicingData().NFe_Inserir_Sequencia(numero, serie)) {
                 set("NUMERO", numero);
                 set("SERIE", serie);
                 break;
             }
-            if (!DMClient2->numberTakenElsewhere())
+            if (!invoicingData().numberTakenElsewhere())
                 break; // told by the sequence: drawing again would fail again
         }
     }
@@ -1120,7 +1121,7 @@ void TfNFCupom::ac_cancelarExecute()
     if (geral->fieldByName(QStringLiteral("INCLUIR_NF_JA_COM_NUMERO"))->asString() == QStringLiteral("S")
         && cab->active() && cab->state() == DataSetState::Insert
         && !DBEditNUMERO->text().trimmed().isEmpty())
-        DMClient2->NFe_Ecluir_Sequencia(DBEditNUMERO->text(), DBEditSERIE->text());
+        invoicingData().NFe_Ecluir_Sequencia(DBEditNUMERO->text(), DBEditSERIE->text());
     const int id = cab->active() ? cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger() : 0;
     TfFormBase::ac_cancelarExecute();
     mostrarAbasMovimento(true);
@@ -1197,7 +1198,7 @@ void TfNFCupom::ac_excluirExecute()
                                             {id}))
             falhou();
         links->close();
-        if (!numero.trimmed().isEmpty() && !DMClient2->NFe_Ecluir_Sequencia(numero, serie))
+        if (!numero.trimmed().isEmpty() && !invoicingData().NFe_Ecluir_Sequencia(numero, serie))
             falhou();
         gravaLogCupom(QStringLiteral("D"), QStringLiteral("Excluir"));
         cab->deleteRecord();
@@ -1846,7 +1847,7 @@ void TfNFCupom::GravarDadosIBPT(int iIDCupom)
 {
     double nacional = 0, importado = 0, estadual = 0, municipal = 0;
     QString versao;
-    DMClient->CalculaIBPT_Cupom(iIDCupom, nacional, importado, estadual, municipal, versao);
+    invoicingData().CalculaIBPT_Cupom(iIDCupom, nacional, importado, estadual, municipal, versao);
     if (campo("DESCONTO") > 0 || campo("ACRESCIMO") > 0) {
         const double bruto = campo("TOTALBRUTO");
         const double liquido = campo("TOTALLIQUIDO");
@@ -1873,7 +1874,7 @@ void TfNFCupom::tbsTributacaoShow()
         return;
     const int id = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     DMClient2->SelecionaCupomFiscaisRefPorID(id, DMClient->idEmpresa_DM);
-    btnVisualizarCCe->setEnabled(DMClient->SelecionaCartaCorrecaoNFe(id, DMClient->idEmpresa_DM));
+    btnVisualizarCCe->setEnabled(invoicingData().SelecionaCartaCorrecaoNFe(id, DMClient->idEmpresa_DM));
     lblBaseICMS->setText(money(campo("BASE_CALC_ICMS")));
     lblTotICMS->setText(money(campo("TOTICMS")));
     lblTotPIS->setText(money(campo("TOTPIS")));

@@ -11,6 +11,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -179,7 +180,7 @@ void TfNFCupom::ligarItens()
     GridDifal = new DataGrid(TabDifal);
     GridDifal->setObjectName(QStringLiteral("GridDifal"));
     GridDifal->setReadOnly(true);
-    GridDifal->setDataSet(DMClient2->cdsCupomItem_Difal);
+    GridDifal->setDataSet(invoicingData().cdsCupomItem_Difal);
     GridDifal->dataModel()->setColumns(
         {QStringLiteral("IDCUPOMITEM"), QStringLiteral("ID_PRODUTO"), QStringLiteral("ICMS_BC"),
          QStringLiteral("ALIQUOTA_FCP"), QStringLiteral("VALOR_FCP"), QStringLiteral("ALIQUOTA_ICMS_DEST"),
@@ -901,9 +902,9 @@ bool TfNFCupom::InserirDifal(int nIdCupomItem, int nIdProduto, double nValor)
     ClientDataSet *cab = DMClient->cdsCupomFiscal;
     const int idCupom = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     const int empresa = DMClient->idEmpresa_DM;
-    ClientDataSet *difal = DMClient2->cdsCupomItem_Difal;
+    ClientDataSet *difal = invoicingData().cdsCupomItem_Difal;
     try {
-        if (!DMClient2->SelecionaCupomItemDifal(idCupom, empresa) && !difal->active())
+        if (!invoicingData().SelecionaCupomItemDifal(idCupom, empresa) && !difal->active())
             throw Error(QStringLiteral("as linhas do Difal não foram lidas"));
         difal->append();
         auto set = [difal](const char *nome, const QVariant &v) {
@@ -926,8 +927,8 @@ bool TfNFCupom::InserirDifal(int nIdCupomItem, int nIdProduto, double nValor)
         if (DMClient2->SelecionaUF(ufCliente))
             destino = DMClient2->cdsUF->fieldByName(QStringLiteral("ID"))->asInteger();
         double aliqFcp = 0;
-        if (DMClient2->LocalizaDifalFCPNCM(ncm, destino))
-            aliqFcp = valor(DMClient2->cdsTrib_Difal_FCP, "ALIQUOTA_FCP");
+        if (invoicingData().LocalizaDifalFCPNCM(ncm, destino))
+            aliqFcp = valor(invoicingData().cdsTrib_Difal_FCP, "ALIQUOTA_FCP");
         set("ALIQUOTA_FCP", aliqFcp);
         set("VALOR_FCP", aliqFcp / 100 * nValor);
         DMClient->SelecionaEmpresa(empresa);
@@ -935,9 +936,9 @@ bool TfNFCupom::InserirDifal(int nIdCupomItem, int nIdProduto, double nValor)
         if (DMClient2->SelecionaUF(texto(DMClient->cdsEmpresa, "UF").trimmed()))
             origem = DMClient2->cdsUF->fieldByName(QStringLiteral("ID"))->asInteger();
         double interna = 0, interestadual = 0;
-        if (DMClient2->LocalizaDifalUFOrigem_Destino(origem, destino)) {
-            interna = valor(DMClient2->cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERNA");
-            interestadual = valor(DMClient2->cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERESTADUAL");
+        if (invoicingData().LocalizaDifalUFOrigem_Destino(origem, destino)) {
+            interna = valor(invoicingData().cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERNA");
+            interestadual = valor(invoicingData().cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERESTADUAL");
         }
         set("ALIQUOTA_ICMS_DEST", interna);
         set("ALIQUOTA_ICMS_INTER", interestadual);
@@ -1119,7 +1120,7 @@ void TfNFCupom::TabDifalShow()
     ClientDataSet *cab = DMClient->cdsCupomFiscal;
     if (!cab->active() || cab->isEmpty())
         return;
-    DMClient2->SelecionaCupomItemDifal(cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger(),
+    invoicingData().SelecionaCupomItemDifal(cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger(),
                                        DMClient->idEmpresa_DM);
 }
 

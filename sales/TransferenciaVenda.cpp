@@ -1,9 +1,9 @@
 #include "sales/TransferenciaVenda.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
 
 #include <QSqlQuery>
@@ -75,7 +75,7 @@ QString seriePrincipal()
 
 std::pair<QString, QString> reservarNumero(const QString &serieConfig)
 {
-    DMClient2->SelecionaSequencialNFe(serieConfig);
+    invoicingData().SelecionaSequencialNFe(serieConfig);
     ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
     qint64 proximo = 1;
     QString serie = serieConfig;

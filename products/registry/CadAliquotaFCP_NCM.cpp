@@ -3,6 +3,7 @@
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -21,7 +22,7 @@ TfCadAliquotaFCP_NCM::TfCadAliquotaFCP_NCM(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadAliquotaFCP_NCM"));
     setWindowTitle(QStringLiteral("Aliquota FCP por NCM"));
-    ClientDataSet *ds = DMClient2->cdsTrib_Difal_FCP;
+    ClientDataSet *ds = invoicingData().cdsTrib_Difal_FCP;
     for (const auto &[campo, titulo] :
          {std::pair{"ID", "Código"}, {"lookUF", "Estado"}, {"lookNCM", "NCM"},
           {"ALIQUOTA_FCP", "Alíquota FCP"}})

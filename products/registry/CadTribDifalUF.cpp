@@ -2,6 +2,7 @@
 
 #include "core/ScreenRegistry.h"
 #include "data/DMClient2.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -20,7 +21,7 @@ TfCadTribDifalUF::TfCadTribDifalUF(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadTribDifalUF"));
     setWindowTitle(QStringLiteral("Tributação DIFAL UF Origem e Destino"));
-    ClientDataSet *ds = DMClient2->cdsTRIB_DIFAL_ORI_DES;
+    ClientDataSet *ds = invoicingData().cdsTRIB_DIFAL_ORI_DES;
     for (const auto &[campo, titulo] :
          {std::pair{"xUF_Origem", "UF Origem"}, {"xUF_Destino", "UF Destino"},
           {"ALIQUOTA_INTERNA", "Aliquota Interna"},

@@ -4,6 +4,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -180,7 +181,7 @@ bool TFechamentoCupom::Fechar()
         todos = forma.value(3).toString().trimmed();
     }
     if (Modo == QLatin1String("C")) {
-        if (!DMClient2->CaixaFechadoData(IDUsuario, IDEmpresa, dataVenda())) {
+        if (!bankingData().CaixaFechadoData(IDUsuario, IDEmpresa, dataVenda())) {
             JanelasFechamento::mensagemModulo(
                 QStringLiteral("Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\n"
                                "(Para efetuar este procedimento o mesmo tem que ser aberto ou "
@@ -434,13 +435,13 @@ void TFechamentoCupom::escreverCaixa(double totalDinheiro, double totalOutros)
     const int contaVista = DMClient->RetornaIDFixoPlanoConta_Venda_A_Vista();
     const double dinheiro = totalDinheiro - valor("TROCO");
     const int idCliente = venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
-    const int movimento = DMClient2->VincularAOCaixa(
+    const int movimento = bankingData().VincularAOCaixa(
         IDUsuario, IDEmpresa, contaVista, QDateTime(dataVenda(), QTime::currentTime()),
         QStringLiteral("CUPOM DE VENDA"), QStringLiteral("Nº %1 Cód.Cli.Nº %2").arg(IDCupom).arg(idCliente),
         QStringLiteral("C"), dinheiro, 0);
     // The links name the company's cash row of the day; the movement itself sits in the
     // user's cash book.
-    const int caixa = DMClient2->RetornaID_CaixaDia(dataVenda(), IDEmpresa);
+    const int caixa = bankingData().RetornaID_CaixaDia(dataVenda(), IDEmpresa);
     const int contaPrazo = DMClient->RetornaIDFixoPlanoConta_Venda_A_Prazo();
     for (const auto &[conta, v] : {std::pair{contaVista, dinheiro}, std::pair{contaPrazo, totalOutros}})
         conexao().execute(QStringLiteral("insert into CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, "

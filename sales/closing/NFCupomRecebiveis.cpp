@@ -11,6 +11,7 @@
 #include "finance/accounts/collection/ContaCobranca.h"
 #include "finance/accounts/receivables/LancamentosAReceberBaixa.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
+#include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -597,10 +598,10 @@ void NFCupomRecebiveis::btnGerarRemessaClick()
     }
     recarregarMantendoMarcas();
     // The account keeps the last number given, so the next remittance starts right after it.
-    DMClient2->AtualizaUltimoNossoNumero(ultimoDado, idConta);
+    bankingData().AtualizaUltimoNossoNumero(ultimoDado, idConta);
     const int remessa = ultimaRemessa + 1;
     m_boleto->GerarRemessa(remessa);
-    DMClient2->AtualizaUltimoNumeroRemessa(remessa, idConta);
+    bankingData().AtualizaUltimoNumeroRemessa(remessa, idConta);
 }
 
 void NFCupomRecebiveis::sbImprimirBoletoClick()

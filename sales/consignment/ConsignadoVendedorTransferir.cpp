@@ -7,9 +7,9 @@
 #include "core/Mensagem.h"
 #include "customers/ConsultaFornecedor.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -123,7 +123,7 @@ void sortearNumero(SqlConnection &conexao, QString &numero, QString &serie)
                                   : QString();
     serie = principal;
     qint64 proximo = 1;
-    if (DMClient2->SelecionaSequencialNFe(principal)) {
+    if (invoicingData().SelecionaSequencialNFe(principal)) {
         ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
         proximo = ultimo->fieldByName(QStringLiteral("NUM_NOTA"))->asString().trimmed().toLongLong() + 1;
         serie = ultimo->fieldByName(QStringLiteral("SERIE"))->asString().trimmed();

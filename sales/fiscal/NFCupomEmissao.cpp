@@ -12,6 +12,7 @@
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -713,7 +714,7 @@ void TfNFCupom::GerarArquivoTXTNFe()
     const QString numero = texto("NUMERO").trimmed();
     const QString serie = texto("SERIE").trimmed();
     if (!n.novo && !DMClient2->SelecionarSequencialNFe_PorNumeroSerie(numero, serie))
-        DMClient2->NFe_Inserir_Sequencia(numero, serie);
+        invoicingData().NFe_Inserir_Sequencia(numero, serie);
 }
 
 // --- the number menu ------------------------------------------------------------------------------

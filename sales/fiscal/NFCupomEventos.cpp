@@ -6,11 +6,12 @@
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/Configuracao_NFe_NFCe.h"
+#include "finance/banking/BankingData.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -55,7 +56,7 @@ void finalidadeDaVenda()
 
 QString cartaAtual(const char *coluna)
 {
-    return DMClient->cdsCupomFiscalCCE->fieldByName(QString::fromLatin1(coluna))->asString();
+    return invoicingData().cdsCupomFiscalCCE->fieldByName(QString::fromLatin1(coluna))->asString();
 }
 
 // Shows the window; the screen's controls follow whatever happened.
@@ -113,7 +114,7 @@ void TfNFCupom::EnviarCCeTuca()
     j->sChaveAcessoNFe = chaveDaVenda();
     j->EditChave->setText(j->sChaveAcessoNFe);
     j->EditJustificativa->setText(cartaAtual("CARTA_CORRECAO"));
-    j->nIDCarta = DMClient->cdsCupomFiscalCCE->fieldByName(QStringLiteral("NUMERO"))->asInteger();
+    j->nIDCarta = invoicingData().cdsCupomFiscalCCE->fieldByName(QStringLiteral("NUMERO"))->asInteger();
     j->sCNPJ = cnpjDaEmpresa();
     finalidadeDaVenda();
     mostrarEAjustar(*this, std::move(j));
@@ -131,7 +132,7 @@ void TfNFCupom::VisualizarCCe()
     j->iID_Nota_ou_Cupom = idCupom();
     j->sNumNF = texto("NUMERO");
     j->iSerie = texto("SERIE").trimmed().toInt();
-    ClientDataSet *cartas = DMClient->cdsCupomFiscalCCE;
+    ClientDataSet *cartas = invoicingData().cdsCupomFiscalCCE;
     if (cartas->active() && !cartas->isEmpty())
         j->nIDCarta = cartas->fieldByName(QStringLiteral("NUMERO"))->asInteger();
     j->bbDANFE->setText(QStringLiteral("Visualizar CCe"));
@@ -147,7 +148,7 @@ bool TfNFCupom::CancelarNFe()
     const QDate data = venda()->fieldByName(QStringLiteral("DATA"))->asDate();
     // The cash movements go with the cancellation, so the user's cash book of the sale's day
     // must be open before anything is sent.
-    if (venda_ && DMClient2->RetornaID_CaixaDiaPorUsuario(data, DMClient->idEmpresa_DM, IDUsuario) == 0) {
+    if (venda_ && bankingData().RetornaID_CaixaDiaPorUsuario(data, DMClient->idEmpresa_DM, IDUsuario) == 0) {
         Messages::bringApplicationToFront();
         Messages::warning(QStringLiteral("Atenção o Caixa precisa ser aberto para este Dia e Usuário. "
                                          "Erro de Lógica."));

@@ -5,6 +5,7 @@
 
 #include "data/DMClient.h"
 #include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ui/DataGrid.h"
@@ -137,7 +138,7 @@ void TfNFCupom::construirFiscal()
     GridCCe = new DataGrid(cce);
     GridCCe->setObjectName(QStringLiteral("GridCCe"));
     GridCCe->setReadOnly(true);
-    GridCCe->setDataSet(DMClient->cdsCupomFiscalCCE);
+    GridCCe->setDataSet(invoicingData().cdsCupomFiscalCCE);
     GridCCe->dataModel()->setColumns({QStringLiteral("NUMERO"), QStringLiteral("CARTA_CORRECAO")},
                                      {QStringLiteral("Nº"), QStringLiteral("Correção")});
     GridCCe->horizontalHeader()->setStretchLastSection(true);
@@ -146,7 +147,7 @@ void TfNFCupom::construirFiscal()
     edtCCe->setPlaceholderText(QStringLiteral("Texto da correção"));
     edtCCe->setReadOnly(true);
     edtCCe->setMaximumHeight(90);
-    FieldBinding::bind(edtCCe, DMClient->cdsCupomFiscalCCE, QStringLiteral("CARTA_CORRECAO"));
+    FieldBinding::bind(edtCCe, invoicingData().cdsCupomFiscalCCE, QStringLiteral("CARTA_CORRECAO"));
     BtnInserirCCe = botaoFiscal(QStringLiteral("Inserir"), cce, "BtnInserirCCe");
     btnAlterarCCe = botaoFiscal(QStringLiteral("Alterar"), cce, "btnAlterarCCe");
     btnExcluirCCe = botaoFiscal(QStringLiteral("Excluir"), cce, "btnExcluirCCe");
@@ -346,7 +347,7 @@ void TfNFCupom::bbReimprimirDANFEClick()
 
 void TfNFCupom::ebEnviarCCeClick()
 {
-    ClientDataSet *cartas = DMClient->cdsCupomFiscalCCE;
+    ClientDataSet *cartas = invoicingData().cdsCupomFiscalCCE;
     if (!cartas->active() || cartas->isEmpty()) {
         Messages::warning(QStringLiteral("Não existe nenhum registro para ser enviado para o Sefaz!"));
         return;
@@ -418,16 +419,16 @@ void guardaCCe(Fn &&fn)
 void TfNFCupom::BtnInserirCCeClick()
 {
     guardaCCe([this] {
-        ClientDataSet *cartas = DMClient->cdsCupomFiscalCCE;
+        ClientDataSet *cartas = invoicingData().cdsCupomFiscalCCE;
         const int idCupom = DBEditIDCupom->text().trimmed().toInt();
         if (!cartas->active())
-            DMClient->SelecionaCartaCorrecaoNFe(idCupom, DMClient->idEmpresa_DM);
+            invoicingData().SelecionaCartaCorrecaoNFe(idCupom, DMClient->idEmpresa_DM);
         modoEdicaoCCe(true);
         cartas->append();
         cartas->fieldByName(QStringLiteral("IDCUPOM"))->setValue(idCupom);
         cartas->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
         cartas->fieldByName(QStringLiteral("NUMERO"))
-            ->setValue(DMClient->SelecionaMaxCartaCorrecaoNFe(idCupom, DMClient->idEmpresa_DM) + 1);
+            ->setValue(invoicingData().SelecionaMaxCartaCorrecaoNFe(idCupom, DMClient->idEmpresa_DM) + 1);
         edtCCe->setFocus();
     });
 }
@@ -435,7 +436,7 @@ void TfNFCupom::BtnInserirCCeClick()
 void TfNFCupom::btnAlterarCCeClick()
 {
     guardaCCe([this] {
-        ClientDataSet *cartas = DMClient->cdsCupomFiscalCCE;
+        ClientDataSet *cartas = invoicingData().cdsCupomFiscalCCE;
         if (!cartas->active() || cartas->isEmpty()) {
             Messages::information(QStringLiteral("Não existe nenhum registro para ser alterado!"));
             return;
@@ -449,7 +450,7 @@ void TfNFCupom::btnAlterarCCeClick()
 void TfNFCupom::btnExcluirCCeClick()
 {
     guardaCCe([this] {
-        ClientDataSet *cartas = DMClient->cdsCupomFiscalCCE;
+        ClientDataSet *cartas = invoicingData().cdsCupomFiscalCCE;
         if (!cartas->active() || cartas->isEmpty()) {
             Messages::information(QStringLiteral("Não existe nenhum registro para ser excluido!"));
             return;
@@ -463,7 +464,7 @@ void TfNFCupom::btnExcluirCCeClick()
 void TfNFCupom::sbSalvarCCeClick()
 {
     guardaCCe([this] {
-        ClientDataSet *cartas = DMClient->cdsCupomFiscalCCE;
+        ClientDataSet *cartas = invoicingData().cdsCupomFiscalCCE;
         modoEdicaoCCe(false);
         if (cartas->isEditing())
             cartas->post();
@@ -476,6 +477,6 @@ void TfNFCupom::sbCancelarCCeClick()
 {
     guardaCCe([this] {
         modoEdicaoCCe(false);
-        DMClient->cdsCupomFiscalCCE->cancel();
+        invoicingData().cdsCupomFiscalCCE->cancel();
     });
 }

@@ -2,8 +2,8 @@
 
 #include "core/Utilities.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer2.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 
@@ -62,7 +62,7 @@ QString proximoNumero(const QString &serieConsulta, QString &serieDaLinha)
 {
     qint64 proximo = 1;
     serieDaLinha = serieConsulta;
-    if (DMClient2->SelecionaSequencialNFe(serieConsulta)) {
+    if (invoicingData().SelecionaSequencialNFe(serieConsulta)) {
         ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
         proximo = ultimo->fieldByName(QStringLiteral("NUM_NOTA"))->asString().trimmed().toLongLong() + 1;
         serieDaLinha = ultimo->fieldByName(QStringLiteral("SERIE"))->asString().trimmed();
@@ -78,12 +78,12 @@ bool SortearNumero(QString &numero, QString &serie)
     for (int tentativa = 0; tentativa < kTentativas; ++tentativa) {
         QString daSerie;
         const QString texto = proximoNumero(principal, daSerie);
-        if (DMClient2->NFe_Inserir_Sequencia(texto, daSerie)) {
+        if (invoicingData().NFe_Inserir_Sequencia(texto, daSerie)) {
             numero = texto;
             serie = daSerie;
             return true;
         }
-        if (!DMClient2->numberTakenElsewhere())
+        if (!invoicingData().numberTakenElsewhere())
             return false; // told by the sequence: drawing again would fail again
     }
     return false;
@@ -94,11 +94,11 @@ bool SortearNumeroDaSerie(const QString &serieConsulta, const QString &serieGrav
     for (int tentativa = 0; tentativa < kTentativas; ++tentativa) {
         QString daSerie;
         const QString texto = proximoNumero(serieConsulta, daSerie);
-        if (DMClient2->NFe_Inserir_Sequencia(texto, serieGravar)) {
+        if (invoicingData().NFe_Inserir_Sequencia(texto, serieGravar)) {
             numero = texto;
             return true;
         }
-        if (!DMClient2->numberTakenElsewhere())
+        if (!invoicingData().numberTakenElsewhere())
             return false; // told by the sequence: drawing again would fail again
     }
     return false;

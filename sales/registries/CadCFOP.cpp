@@ -3,6 +3,7 @@
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -161,7 +162,7 @@ void TfCadCFOP::DBEditIDKeyPress()
 {
     ClientDataSet *ds = DMClient->cdsCFOP;
     const QString codigo = DBEditID->text().trimmed();
-    if (ds->state() == DataSetState::Insert && !codigo.isEmpty() && DMClient->VerificarCFOPExite(codigo))
+    if (ds->state() == DataSetState::Insert && !codigo.isEmpty() && invoicingData().VerificarCFOPExite(codigo))
         Messages::warning(kJaExiste);
 }
 
@@ -172,7 +173,7 @@ void TfCadCFOP::ac_salvarExecute()
         return;
     auto texto = [ds](const char *campo) { return ds->fieldByName(QString::fromLatin1(campo))->asString(); };
     const QString codigo = texto("ID").trimmed();
-    if (ds->state() == DataSetState::Insert && !codigo.isEmpty() && DMClient->VerificarCFOPExite(codigo)) {
+    if (ds->state() == DataSetState::Insert && !codigo.isEmpty() && invoicingData().VerificarCFOPExite(codigo)) {
         Messages::warning(kJaExiste);
         DBEditID->setFocus();
         abortSilently();
@@ -243,7 +244,7 @@ void TfCadCFOP::ac_excluirExecute()
     }
     ds->locate(QStringLiteral("ID"), codigo);
     TfFormBase::ac_excluirExecute();
-    if (!DMClient->VerificarCFOPExite(codigo))
+    if (!invoicingData().VerificarCFOPExite(codigo))
         tx.commit();
 }
 

@@ -7,6 +7,7 @@
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
+#include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "screens/ConsultaCliente.h"
 #include "customers/RelOSCupomResumidoPeriodo.h"
@@ -734,7 +735,7 @@ void TfCadOrdemServico::sbFecharCupomClick()
 {
     ClientDataSet *cab = DMClient2->cdsOrdemServico;
     const QDate data = campo("DATA")->asDate();
-    if (!DMClient2->CaixaFechadoData(DMClient->IDUsuario, DMClient->idEmpresa_DM, data)) {
+    if (!bankingData().CaixaFechadoData(DMClient->IDUsuario, DMClient->idEmpresa_DM, data)) {
         JanelasFechamento::mensagemModulo(
             QStringLiteral("Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\r"
                            "(Para efetuar este procedimento o mesmo tem que ser aberto ou reaberto.)"),

@@ -4,6 +4,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -142,7 +143,7 @@ bool TFechamentoOS::Fechar()
     auto valor = [cab](const char *c) { return cab->fieldByName(QString::fromLatin1(c))->asFloat(); };
     const QDate data = cab->fieldByName(QStringLiteral("DATA"))->asDate();
     // Everything the closing needs is checked before any payment is taken.
-    if (!DMClient2->CaixaFechadoData(IDUsuario, IDEmpresa, data)) {
+    if (!bankingData().CaixaFechadoData(IDUsuario, IDEmpresa, data)) {
         JanelasFechamento::mensagemModulo(
             QStringLiteral("Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\r"
                            "(Para efetuar este procedimento o mesmo tem que ser aberto ou reaberto.)"),
@@ -263,10 +264,10 @@ bool TFechamentoOS::Fechar()
         while (itens.next())
             linhas.append({itens.value(0).toString(), itens.value(1).toString()});
         const QString descricao = DescricaoMovimento(configuracao("SALVAR_DESCR_OS_CAIXA") == QLatin1String("S"), linhas);
-        const int movimento = DMClient2->VincularAOCaixa(
+        const int movimento = bankingData().VincularAOCaixa(
             IDUsuario, IDEmpresa, contaVista, QDateTime(data, QTime::currentTime()), descricao,
             QStringLiteral("Nº %1 Cód.Cli.Nº %2").arg(IDOS).arg(idCliente), QStringLiteral("C"), dinheiro, 0);
-        const int caixa = DMClient2->RetornaID_CaixaDiaPorUsuario(data, IDEmpresa, IDUsuario);
+        const int caixa = bankingData().RetornaID_CaixaDiaPorUsuario(data, IDEmpresa, IDUsuario);
         for (const auto &[conta, v] : {std::pair{contaVista, dinheiro}, std::pair{contaPrazo, outros}})
             conexao().execute(QStringLiteral("insert into ORDEMSERVICO_CAIXA_MOVIMENTO (ID_OS, ID_CAIXA_MOVIMENTO, "
                                              "ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) values (:pa0, :pa1, :pa2, "
@@ -309,7 +310,7 @@ bool TFechamentoOS::Reabrir()
     const QDate data = cab->fieldByName(QStringLiteral("DATA"))->asDate();
     // Checked before anything changes: the cash book that takes the movement back, and
     // instalments the customer has already paid.
-    if (DMClient2->RetornaID_CaixaDiaPorUsuario(data, IDEmpresa, IDUsuario) == 0) {
+    if (bankingData().RetornaID_CaixaDiaPorUsuario(data, IDEmpresa, IDUsuario) == 0) {
         Messages::warning(QStringLiteral("Atenção o Caixa precisa ser aberto para este Dia e Usuário. Erro de Lógica."));
         return false;
     }

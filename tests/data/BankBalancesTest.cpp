@@ -2,6 +2,7 @@
 
 #include "core/Mensagem.h"
 #include "data/DMClient2.h"
+#include "finance/banking/BankingData.h"
 #include "platform/data/SqlConnection.h"
 
 #include <QApplication>
@@ -39,7 +40,7 @@ protected:
     }
     bool rebuild(int conta, int de, int ate, bool janela = false)
     {
-        return DMClient2->GravaSaldoContaDia(
+        return bankingData().GravaSaldoContaDia(
             marco(de), marco(ate),
             QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = 1").arg(conta), janela);
     }
@@ -67,7 +68,7 @@ TEST_F(BankBalances, RebuildingWritesOneRowPerDayWithStatementLinesAndDropsTheOt
     EXPECT_EQ(saved(1), QStringList({"3=100", "7=70", "12=999"}));
     // Asked for reconciled days only, a day whose lines are all unreconciled gets no row.
     aStatementLine(5, 1, marco(9), 40, 0, false);
-    EXPECT_TRUE(DMClient2->GravaSaldoContaDia(marco(1), marco(10),
+    EXPECT_TRUE(bankingData().GravaSaldoContaDia(marco(1), marco(10),
                                               " and bc.ID = 1 and bc.ID_EMPRESA = 1 "
                                               " and bce.CONCILIADO = 'S' ",
                                               false));
@@ -102,27 +103,27 @@ TEST_F(BankBalances, BalancesOfTheStatement)
         double valor;
         double esperado;
     } cases[] = {
-        {"reconciled up to the 5th", DMClient2->PegaSaldoContaDia(1, marco(5)), 70},
-        {"reconciled up to the 2nd", DMClient2->PegaSaldoContaDia(1, marco(2)), 0},
-        {"every line", DMClient2->PegaSaldoConta(1), 140},
-        {"the 5th alone", DMClient2->PegaValorCredDeb_Conta_Dia(1, marco(5)), 20},
-        {"an account without lines", DMClient2->PegaSaldoConta(2), 0},
+        {"reconciled up to the 5th", bankingData().PegaSaldoContaDia(1, marco(5)), 70},
+        {"reconciled up to the 2nd", bankingData().PegaSaldoContaDia(1, marco(2)), 0},
+        {"every line", bankingData().PegaSaldoConta(1), 140},
+        {"the 5th alone", bankingData().PegaValorCredDeb_Conta_Dia(1, marco(5)), 20},
+        {"an account without lines", bankingData().PegaSaldoConta(2), 0},
     };
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(c.valor, c.esperado) << c.nome;
 
     // Reconciling moves the line to the reconciliation day.
-    EXPECT_TRUE(DMClient2->ConciliaVencimentoExtrato(3, marco(6)));
+    EXPECT_TRUE(bankingData().ConciliaVencimentoExtrato(3, marco(6)));
     EXPECT_EQ(scalar("select CONCILIADO from BANCO_CONTA_EXTRATO where ID = 3"), "S");
     EXPECT_EQ(scalar("select DATA from BANCO_CONTA_EXTRATO where ID = 3").toDate(), marco(6));
-    EXPECT_DOUBLE_EQ(DMClient2->PegaSaldoContaDia(1, marco(6)), 120);
+    EXPECT_DOUBLE_EQ(bankingData().PegaSaldoContaDia(1, marco(6)), 120);
 
     // The latest saved balance before a day.
     aSavedBalance(1, 8, 11);
     aSavedBalance(1, 10, 22);
-    EXPECT_DOUBLE_EQ(DMClient2->SelecionaUltimoSaldoContaDia(1, marco(10)), 11);
-    EXPECT_DOUBLE_EQ(DMClient2->SelecionaUltimoSaldoContaDia(1, marco(8)), 0);
-    EXPECT_TRUE(DMClient2->VerSaldoContaDiaExiste(1, marco(10), " and NADA = 1"));
-    EXPECT_FALSE(DMClient2->VerSaldoContaDiaExiste(1, marco(9), QString()));
+    EXPECT_DOUBLE_EQ(bankingData().SelecionaUltimoSaldoContaDia(1, marco(10)), 11);
+    EXPECT_DOUBLE_EQ(bankingData().SelecionaUltimoSaldoContaDia(1, marco(8)), 0);
+    EXPECT_TRUE(bankingData().VerSaldoContaDiaExiste(1, marco(10), " and NADA = 1"));
+    EXPECT_FALSE(bankingData().VerSaldoContaDiaExiste(1, marco(9), QString()));
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
 }

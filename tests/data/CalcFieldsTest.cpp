@@ -3,6 +3,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
+#include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
@@ -55,7 +56,8 @@ TEST_F(CalcFields, EveryHandlerComputesABlankRowAndAFullOneOfItsDataSet)
                                       static_cast<DataModule *>(DMClient2),
                                       static_cast<DataModule *>(&stockData()),
                                       static_cast<DataModule *>(&chequesData()),
-                                      static_cast<DataModule *>(&receivablesData())}) {
+                                      static_cast<DataModule *>(&receivablesData()),
+                                      static_cast<DataModule *>(&bankingData())}) {
         for (ClientDataSet *ds : module->dataSets()) {
             if (!ds->onCalcFields)
                 continue;
@@ -135,11 +137,11 @@ TEST_F(CalcFields, CasesOfTheCalculatedFields)
          with({{"INDICE_REAJUSTE", 0.0}}),
          {{"xPercReajusteIGPM", 0.0}}},
         {"collection agreements name the readjustment apart",
-         "DMClient2.cdsContas_Acordo",
+         "BankingData.cdsContas_Acordo",
          receivable,
          {{"xPercReajustIGPM", 5.0}, {"xTotalJuros", 5.0}, {"xSaldoAPagar", 51.0}}},
         {"bank titles leave the fees out",
-         "DMClient2.cdsConsulta_Titulo_Bancario",
+         "BankingData.cdsConsulta_Titulo_Bancario",
          {{"VALOR", 100.0},
           {"TOTAL_JUROS", 5.0},
           {"TOTAL_MULTA", 2.0},
@@ -222,22 +224,22 @@ TEST_F(CalcFields, CasesOfTheCalculatedFields)
          {{"VALORBRUNTO_ANT", 0.0}, {"VALORLIQUIDO_ANT", 90.0}},
          {{"xDesagio", 0.0}}},
         {"titles anticipated at 90 of 100",
-         "DMClient2.cdsControle_Titulo_Bancario",
+         "BankingData.cdsControle_Titulo_Bancario",
          {{"VALORBRUNTO_ANT", 100.0}, {"VALORLIQUIDO_ANT", 90.0}, {"QUANTIDADETITULOS", 2}},
          {{"xDesagio", 10.0}, {"xQuantidadeTitulos", 2.0}}},
         {"a cash credit",
-         "DMClient2.cdsCaixa_Movimento",
+         "BankingData.cdsCaixa_Movimento",
          {{"TIPO", "C"}, {"VALOR_CREDITO", 30.0}, {"VALOR_DEBITO", 0.0}},
          {{"xVALOR", 30.0}, {"xCredDeb", "C"}, {"xTexto", "Crédito(s)"}}},
         {"a reconciled statement debit",
-         "DMClient2.cdsBanco_Conta_Extrato",
+         "BankingData.cdsBanco_Conta_Extrato",
          {{"TIPO", "D"}, {"VALOR_DEBITO", 12.5}, {"CONCILIADO", "S"}},
          {{"xValor", 12.5},
           {"xCredDeb", "D"},
           {"xTexto", "Débito(s)"},
           {"xConciliado", "Conciliado"}}},
         {"a closed treasury cash",
-         "DMClient2.cdsCaixa",
+         "BankingData.cdsCaixa",
          {{"TIPO_CAIXA", "T"},
           {"FECHADO", "S"},
           {"DINHEIRO", 100.0},
@@ -473,9 +475,9 @@ TEST_F(CalcFields, ExtraCashValuesFaceTheSalesOfTheirPaymentTypeInThatCash)
     db().execute("insert into CAIXA_VALORES_ADIC (ID, ID_EMPRESA, ID_CAIXA, ID_TIPOPAGTO, VALOR) "
                  "values (2, 1, 5, 2, 20)");
 
-    DMClient2->cdsCaixa->setCommandText("select * from CAIXA where ID = 5");
-    DMClient2->cdsCaixa->open();
-    ClientDataSet *adic = DMClient2->cdsCaixa_Valores_Adic;
+    bankingData().cdsCaixa->setCommandText("select * from CAIXA where ID = 5");
+    bankingData().cdsCaixa->open();
+    ClientDataSet *adic = bankingData().cdsCaixa_Valores_Adic;
     adic->setCommandText(adic->provider()->dataSet()->commandText() + " and CVA.ID_CAIXA = 5 order by CVA.ID");
     adic->open();
     ASSERT_EQ(adic->recordCount(), 2);

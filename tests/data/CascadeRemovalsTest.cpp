@@ -3,8 +3,8 @@
 #include "ModuleRowsFixture.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "finance/banking/BankingData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
 
@@ -32,7 +32,7 @@ protected:
     {
         db().execute("update CONFIGURACOES_GERAIS set UTILIZA_CAIXA_TESOURARIA = 'N'");
         DMClient->cdsConfiguracoesGerais->close();
-        movimento = DMClient2->VincularAOCaixa(0, 1, 1, agora, "VENDA 15", "15", "C", 20, 0);
+        movimento = bankingData().VincularAOCaixa(0, 1, 1, agora, "VENDA 15", "15", "C", 20, 0);
         ASSERT_GT(movimento, 0);
         db().execute("insert into CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, ID_CAIXA_MOVIMENTO, "
                      "ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) select 15, ID, 1, 1, ID_CAIXA, "
@@ -52,7 +52,7 @@ protected:
     // instalments and cheques; a removal that answers false ends the reopening.
     bool reabrir(int cupom)
     {
-        return DMClient2->ExcluirCupom_Caixa_Movimento(0, 1, cupom, agora) &&
+        return bankingData().ExcluirCupom_Caixa_Movimento(0, 1, cupom, agora) &&
                DMClient->ExcluirRegCupomPagamentos(cupom, 7) &&
                DMClient->ExcluirRegCupomAReceber(cupom, 7) &&
                DMClient->ExcluirRegCupomCheques(cupom, 7);

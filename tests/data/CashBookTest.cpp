@@ -1,7 +1,7 @@
 #include "FinanceFixture.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
+#include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
 
@@ -22,7 +22,7 @@ protected:
     int receber(int empresa = 1, const QString &descricao = "RECEBIMENTO",
                 const QString &documento = "DOC1")
     {
-        return DMClient2->VincularAOCaixa(0, empresa, 1, agora, descricao, documento, "C", 50, 0);
+        return bankingData().VincularAOCaixa(0, empresa, 1, agora, descricao, documento, "C", 50, 0);
     }
     int caixasDoDia(int empresa = 1)
     {
@@ -67,8 +67,8 @@ TEST_F(CashBook, WithoutTheTreasuryTheFirstSettlementOpensTheCashOfTheDayAndTheN
     EXPECT_EQ(caixasDoDia(), 1);
     EXPECT_EQ(scalar("select ID_CAIXA from CAIXA_MOVIMENTO where ID = :pa0", {segundo}).toInt(),
               caixa);
-    EXPECT_EQ(DMClient2->RetornaID_CaixaDia(agora.date(), 1), caixa);
-    EXPECT_TRUE(DMClient2->SelecionaCaixaDiaJaExiste(agora.date(), 1, 0));
+    EXPECT_EQ(bankingData().RetornaID_CaixaDia(agora.date(), 1), caixa);
+    EXPECT_TRUE(bankingData().SelecionaCaixaDiaJaExiste(agora.date(), 1, 0));
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
     EXPECT_TRUE(windowTexts.isEmpty());
 }
@@ -83,8 +83,8 @@ TEST_F(CashBook, WithTheTreasuryAMissingOrClosedCashShowsTheWindowAndPostsNothin
     EXPECT_EQ(windowColours.value(0), QColor(Qt::yellow));
     EXPECT_EQ(caixasDoDia(), 1); // the closed one only
     EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID <> 0"), 0);
-    EXPECT_EQ(DMClient2->RetornaID_CaixaDiaPorUsuario(agora.date(), 1, 0), 7);
-    EXPECT_EQ(DMClient2->RetornaID_CaixaDiaPorUsuario(agora.date(), 1, 5), 0);
+    EXPECT_EQ(bankingData().RetornaID_CaixaDiaPorUsuario(agora.date(), 1, 0), 7);
+    EXPECT_EQ(bankingData().RetornaID_CaixaDiaPorUsuario(agora.date(), 1, 5), 0);
 }
 
 TEST_F(CashBook, ACashIdOfZeroPostsNothingOnlyWithTheSupervisorAndLeavesOneSkipAuditRow)
@@ -150,7 +150,7 @@ TEST_F(CashBook, AMovementTheDatabaseRefusesStopsTheActionAndGivesNoId)
     EXPECT_THROW(receber(), AbortError);
     EXPECT_EQ(messages->count("Ocorreu um erro ao gravar registro"), 1);
     EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID <> 0"), 1);
-    EXPECT_EQ(DMClient2->cdsCaixa_Movimento->changeCount(), 0);
+    EXPECT_EQ(bankingData().cdsCaixa_Movimento->changeCount(), 0);
     // The next settlement gets the following key.
     EXPECT_EQ(receber(), proximo + 1);
 }
@@ -159,8 +159,8 @@ TEST_F(CashBook, ReversingAPaymentRemovesItsMovementAndLeavesAnAuditRow)
 {
     const int mov = receber();
     const int caixa = scalar("select ID_CAIXA from CAIXA_MOVIMENTO where ID = :pa0", {mov}).toInt();
-    EXPECT_TRUE(DMClient2->Caixa_Movimento_No_Banco(0, 1, caixa, mov));
-    EXPECT_TRUE(DMClient2->DesvincularAOCaixa(0, 1, caixa, mov, "C", 12.5));
+    EXPECT_TRUE(bankingData().Caixa_Movimento_No_Banco(0, 1, caixa, mov));
+    EXPECT_TRUE(bankingData().DesvincularAOCaixa(0, 1, caixa, mov, "C", 12.5));
     EXPECT_EQ(count("CAIXA_MOVIMENTO", QStringLiteral("ID = %1").arg(mov)), 0);
     EXPECT_EQ(scalar("select ACAO || '|' || TABELA || '|' || CAMPOS from LOG").toString(),
               QStringLiteral("D|Caixa Movimento| ID=%1 | ID_CAIXA=%2 | ID_EMPRESA=1 | TIPO=C"
@@ -170,14 +170,14 @@ TEST_F(CashBook, ReversingAPaymentRemovesItsMovementAndLeavesAnAuditRow)
     EXPECT_TRUE(windowTexts.isEmpty());
 
     // A movement that went straight to the bank is pointed out, and the reversal goes on.
-    EXPECT_TRUE(DMClient2->DesvincularAOCaixa(0, 1, caixa, mov, "C", 12.5));
+    EXPECT_TRUE(bankingData().DesvincularAOCaixa(0, 1, caixa, mov, "C", 12.5));
     ASSERT_EQ(windowTexts.size(), 1);
     EXPECT_TRUE(windowTexts[0].startsWith("Atenção... Não lançado no Caixa para o Usuário !!!\n"));
     EXPECT_EQ(windowColours.value(0), QColor(Qt::green));
 
     // A closed cash cannot lose a movement.
     db().execute("update CAIXA set FECHADO = 'S' where ID = :pa0", {caixa});
-    EXPECT_THROW(DMClient2->DesvincularAOCaixa(0, 1, caixa, mov, "C", 12.5), AbortError);
+    EXPECT_THROW(bankingData().DesvincularAOCaixa(0, 1, caixa, mov, "C", 12.5), AbortError);
     EXPECT_EQ(windowTexts.value(1), kCaixaFechado);
 }
 
@@ -196,10 +196,10 @@ TEST_F(CashBook, WhetherACashMayBeUsed)
         {99, true}, // missing
     };
     for (const auto &c : cases)
-        EXPECT_EQ(DMClient2->CaixaFechado(0, 1, c.caixa), c.usavel) << c.caixa;
-    EXPECT_TRUE(DMClient2->CaixaFechadoData(0, 1, QDate(2024, 3, 5)));
+        EXPECT_EQ(bankingData().CaixaFechado(0, 1, c.caixa), c.usavel) << c.caixa;
+    EXPECT_TRUE(bankingData().CaixaFechadoData(0, 1, QDate(2024, 3, 5)));
     db().execute("update CAIXA set FECHADO = 'S' where ID = 7");
-    EXPECT_FALSE(DMClient2->CaixaFechadoData(0, 1, QDate(2024, 3, 5)));
+    EXPECT_FALSE(bankingData().CaixaFechadoData(0, 1, QDate(2024, 3, 5)));
 }
 
 TEST_F(CashBook, RemovingASaleOrOrderPaidInTwoMoneyTypesDeletesBothMovements)
@@ -219,23 +219,23 @@ TEST_F(CashBook, RemovingASaleOrOrderPaidInTwoMoneyTypesDeletesBothMovements)
                 {mov, caixa});
         }
     }
-    EXPECT_TRUE(DMClient2->ExcluirCupom_Caixa_Movimento(0, 1, 10, agora));
+    EXPECT_TRUE(bankingData().ExcluirCupom_Caixa_Movimento(0, 1, 10, agora));
     EXPECT_EQ(count("CAIXA_MOVIMENTO", QStringLiteral("ID in (%1, %2)").arg(a).arg(b)), 0);
     EXPECT_EQ(count("CUPOMFISCAL_CAIXA_MOVIMENTO"), 2); // the caller's
     EXPECT_EQ(count("CAIXA_MOVIMENTO", QStringLiteral("ID = %1").arg(c)), 1);
     db().execute("delete from ORDEMSERVICO_CAIXA_MOVIMENTO where ID_CAIXA_MOVIMENTO = :pa0", {b});
-    EXPECT_TRUE(DMClient2->ExcluirOS_Caixa_Movimento(0, 1, 10, agora));
+    EXPECT_TRUE(bankingData().ExcluirOS_Caixa_Movimento(0, 1, 10, agora));
     EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID <> 0"), 0);
 
     // Without link rows nothing is deleted and nothing is said.
     const int d = receber();
-    EXPECT_TRUE(DMClient2->ExcluirCupom_Caixa_Movimento(0, 1, 11, agora));
+    EXPECT_TRUE(bankingData().ExcluirCupom_Caixa_Movimento(0, 1, 11, agora));
     EXPECT_EQ(count("CAIXA_MOVIMENTO", QStringLiteral("ID = %1").arg(d)), 1);
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
 
     // No cash of the day (and none opened automatically): a logic error, the action stops.
     setting("UTILIZA_CAIXA_TESOURARIA", "S");
-    EXPECT_THROW(DMClient2->ExcluirCupom_Caixa_Movimento(0, 1, 10, agora.addDays(1)), AbortError);
+    EXPECT_THROW(bankingData().ExcluirCupom_Caixa_Movimento(0, 1, 10, agora.addDays(1)), AbortError);
     EXPECT_EQ(messages->count("Atenção o Caixa precisa ser aberto para este Dia e Usuário. Erro de "
                               "Lógica."),
               1);
@@ -244,7 +244,7 @@ TEST_F(CashBook, RemovingASaleOrOrderPaidInTwoMoneyTypesDeletesBothMovements)
 TEST_F(CashBook, ARunInOneTransactionKeepsItsListAndARolledBackRunLeavesNoRowInIt)
 {
     receber();
-    const int lidas = DMClient2->cdsCaixa_Movimento->recordCount();
+    const int lidas = bankingData().cdsCaixa_Movimento->recordCount();
     {
         SqlTransaction tx(db());
         receber();
@@ -255,10 +255,10 @@ TEST_F(CashBook, ARunInOneTransactionKeepsItsListAndARolledBackRunLeavesNoRowInI
                      "1, 'OUTRA' from CAIXA_MOVIMENTO where ID = (select max(ID) from "
                      "CAIXA_MOVIMENTO)");
         receber();
-        EXPECT_EQ(DMClient2->cdsCaixa_Movimento->recordCount(), lidas + 2);
+        EXPECT_EQ(bankingData().cdsCaixa_Movimento->recordCount(), lidas + 2);
         // Not committed: the run is undone.
     }
     // The next settlement reads the cash again: the undone rows are gone from its list.
     receber();
-    EXPECT_EQ(DMClient2->cdsCaixa_Movimento->recordCount(), lidas + 1);
+    EXPECT_EQ(bankingData().cdsCaixa_Movimento->recordCount(), lidas + 1);
 }

@@ -4,6 +4,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
+#include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
@@ -220,68 +221,68 @@ TEST_F(Selectors, EveryQueryRunsOnTheRealTables)
         {"LanctosPagarPorPlanoContas", [&] { return !dm->GerarLanctosPagarPorPlanoContas(1, 1); }},
         // collection, bank titles and anticipation
         {"CobrancaContasAReceber",
-         [&] { return dm->SelecionarCobrancaContasAReceber("", "", "NOME", true); }},
+         [&] { return bankingData().SelecionarCobrancaContasAReceber("", "", "NOME", true); }},
         {"CobrancaContasAReceber_Periodo",
          [&] {
-             return dm->SelecionarCobrancaContasAReceber_Periodo("COB.DATA_COBRANCA", de, ate, "",
+             return bankingData().SelecionarCobrancaContasAReceber_Periodo("COB.DATA_COBRANCA", de, ate, "",
                                                                  "", "NOME", true, false);
          }},
         {"AcordoContasAReceber_Periodo",
          [&] {
-             return !dm->SelecionarAcordoContasAReceber_Periodo("COB.DATA_COBRANCA", de, ate, "",
+             return !bankingData().SelecionarAcordoContasAReceber_Periodo("COB.DATA_COBRANCA", de, ate, "",
                                                                 "", "NOME");
          }},
-        {"CobrancaAcordo", [&] { return !dm->SelecionarCobrancaAcordo(""); }},
-        {"EmpresaCobranca", [&] { return dm->SelecionarEmpresaCobranca(""); }},
-        {"VinculoContaCobranca", [&] { return dm->SelecionarVinculoContaCobranca(""); }},
+        {"CobrancaAcordo", [&] { return !bankingData().SelecionarCobrancaAcordo(""); }},
+        {"EmpresaCobranca", [&] { return bankingData().SelecionarEmpresaCobranca(""); }},
+        {"VinculoContaCobranca", [&] { return bankingData().SelecionarVinculoContaCobranca(""); }},
         {"VerificaVinculoContaCobranca",
-         [&] { return dm->VerificaVinculoContaCobranca(" and ID_LANCAMENTO_A_RECEBER = 1"); }},
-        {"AtualizaUltimoNossoNumero", [&] { return !dm->AtualizaUltimoNossoNumero(9, 1); }},
-        {"AtualizaUltimoNumeroRemessa", [&] { return !dm->AtualizaUltimoNumeroRemessa(4, 1); }},
+         [&] { return bankingData().VerificaVinculoContaCobranca(" and ID_LANCAMENTO_A_RECEBER = 1"); }},
+        {"AtualizaUltimoNossoNumero", [&] { return !bankingData().AtualizaUltimoNossoNumero(9, 1); }},
+        {"AtualizaUltimoNumeroRemessa", [&] { return !bankingData().AtualizaUltimoNumeroRemessa(4, 1); }},
         {"Titulo_Bancario_Periodo",
          [&] {
-             return dm->SelecionarTitulo_Bancario_Periodo("LAR_ANT.DATA_ANTECIPADO", de, ate, "",
+             return bankingData().SelecionarTitulo_Bancario_Periodo("LAR_ANT.DATA_ANTECIPADO", de, ate, "",
                                                           "", "NOME");
          }},
         {"Controle_Titulos_Bancario_Periodo",
-         [&] { return dm->SelecionarControle_Titulos_Bancario_Periodo(de, ate, "", 1); }},
-        {"Antecipacao_ID", [&] { return dm->SelecionarLancamento_Antecipacao_ID(1); }},
+         [&] { return bankingData().SelecionarControle_Titulos_Bancario_Periodo(de, ate, "", 1); }},
+        {"Antecipacao_ID", [&] { return bankingData().SelecionarLancamento_Antecipacao_ID(1); }},
         {"Antecipado_Periodo",
          [&] {
-             return dm->SelecionarLancamento_Antecipado_Periodo("LAR_ANT.DATA_MARCADO_ANTECIPADO",
+             return bankingData().SelecionarLancamento_Antecipado_Periodo("LAR_ANT.DATA_MARCADO_ANTECIPADO",
                                                                 de, ate, "", "");
          }},
-        {"Antecipado_CRUD", [&] { return dm->SelecionaLancamento_A_Receber_Antecipado_CRUD(""); }},
+        {"Antecipado_CRUD", [&] { return bankingData().SelecionaLancamento_A_Receber_Antecipado_CRUD(""); }},
         {"AntecipacoesPeriodo_CRUD",
-         [&] { return dm->SelecionaAntecipacoesPeriodo_CRUD(de, ate, ""); }},
+         [&] { return bankingData().SelecionaAntecipacoesPeriodo_CRUD(de, ate, ""); }},
         {"AntecipacoesPeriodo_Relatorio",
-         [&] { return dm->SelecionaAntecipacoesPeriodo_Relatorio(de, ate, ""); }},
+         [&] { return bankingData().SelecionaAntecipacoesPeriodo_Relatorio(de, ate, ""); }},
         // cash book and bank accounts
-        {"CaixaMovimento", [&] { return dm->SelecionaCaixaMovimento("", ""); }},
+        {"CaixaMovimento", [&] { return bankingData().SelecionaCaixaMovimento("", ""); }},
         {"CaixaMovimentoPeriodo",
-         [&] { return dm->SelecionaCaixaMovimentoPeriodo(de, ate, "", ""); }},
-        {"CaixaPeriodo", [&] { return dm->SelecionaCaixaPeriodo(de, ate, ""); }},
-        {"CaixaPeriodo_APartir_De", [&] { return dm->SelecionaCaixaPeriodo_APartir_De(de, ""); }},
-        {"CupomCaixaMovimento", [&] { return !dm->SelecionaCupomCaixaMovimento(""); }},
-        {"OSCaixaMovimento", [&] { return !dm->SelecionaOSCaixaMovimento(""); }},
+         [&] { return bankingData().SelecionaCaixaMovimentoPeriodo(de, ate, "", ""); }},
+        {"CaixaPeriodo", [&] { return bankingData().SelecionaCaixaPeriodo(de, ate, ""); }},
+        {"CaixaPeriodo_APartir_De", [&] { return bankingData().SelecionaCaixaPeriodo_APartir_De(de, ""); }},
+        {"CupomCaixaMovimento", [&] { return !bankingData().SelecionaCupomCaixaMovimento(""); }},
+        {"OSCaixaMovimento", [&] { return !bankingData().SelecionaOSCaixaMovimento(""); }},
         {"SomaCaixaMovimento",
-         [&] { return dm->SomaCaixaMovimentoPeriodo_PlanoConta(de, ate, 1, "") == 10; }},
+         [&] { return bankingData().SomaCaixaMovimentoPeriodo_PlanoConta(de, ate, 1, "") == 10; }},
         {"SomaOS",
-         [&] { return dm->SomaOS_CaixaMovimentoPeriodo_PlanoConta(de, ate, 1, "") == 0; }},
+         [&] { return bankingData().SomaOS_CaixaMovimentoPeriodo_PlanoConta(de, ate, 1, "") == 0; }},
         {"SomaCupom",
-         [&] { return dm->SomaCupom_CaixaMovimentoPeriodo_PlanoConta(de, ate, 1, "") == 0; }},
+         [&] { return bankingData().SomaCupom_CaixaMovimentoPeriodo_PlanoConta(de, ate, 1, "") == 0; }},
         {"SomaExtrato",
-         [&] { return dm->SomaCaixaBancoExtratoPeriodo_PlanoConta(de, ate, 1, "") == 100; }},
+         [&] { return bankingData().SomaCaixaBancoExtratoPeriodo_PlanoConta(de, ate, 1, "") == 100; }},
         {"SomaUltimoSaldo",
-         [&] { return dm->SomaCaixaUltimoSaldoBancoPeriodo_PlanoConta(de, ate, 1, "") == 100; }},
+         [&] { return bankingData().SomaCaixaUltimoSaldoBancoPeriodo_PlanoConta(de, ate, 1, "") == 100; }},
         {"ContaBancoExtratoPeriodo",
-         [&] { return dm->SelecionaContaBancoExtratoPeriodo(de, ate, ""); }},
-        {"ContaBancoExtratoID", [&] { return dm->SelecionaContaBancoExtratoID(1); }},
+         [&] { return bankingData().SelecionaContaBancoExtratoPeriodo(de, ate, ""); }},
+        {"ContaBancoExtratoID", [&] { return bankingData().SelecionaContaBancoExtratoID(1); }},
         {"ContaBancoSaldoPeriodo",
-         [&] { return dm->SelecionaContaBancoSaldoPeriodo(de, ate, ""); }},
+         [&] { return bankingData().SelecionaContaBancoSaldoPeriodo(de, ate, ""); }},
         {"DadosContaBancaria", [&] { return chequesData().SelecionaDadosContaBancaria(1); }},
         {"ContaBancaria", [&] { return dm->SelecionarContaBancaria(""); }},
-        {"Excluir_Banco_Extrato", [&] { return dm->Excluir_Banco_Extrato(99); }},
+        {"Excluir_Banco_Extrato", [&] { return bankingData().Excluir_Banco_Extrato(99); }},
         // IGP-M readers
         {"IGPM_MesAno", [&] { return receivablesData().Pegar_IGPM_MesAno(1, 2016) != 0; }},
         {"IGPM_Ultimo_MesAno",
@@ -580,25 +581,25 @@ TEST_F(Selectors, CollectionAgreementsAndAnticipation)
                  "ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, DATA_COBRANCA, ID_COBRANCA_ACORDO) "
                  "values (1, 2, 1, '2019-03-13 10:00', 5)");
     const QString ordem = " Order by LAR.ID";
-    ASSERT_TRUE(dm->SelecionarCobrancaContasAReceber("", ordem, "NOME", true));
-    EXPECT_EQ(ints(dm->cdsContas_Cobranca, "ID"), QList<int>({1}));
-    EXPECT_EQ(texts(dm->cdsContas_Cobranca, "EMP_COBRANCA"), QStringList({"COBRA"}));
-    ASSERT_TRUE(dm->SelecionarCobrancaContasAReceber("", ordem, "NOME", false));
-    EXPECT_EQ(ints(dm->cdsContas_Cobranca, "ID"), QList<int>({1, 2, 3, 4}));
-    EXPECT_EQ(texts(dm->cdsContas_Cobranca, "EMP_COBRANCA").value(2), QString());
+    ASSERT_TRUE(bankingData().SelecionarCobrancaContasAReceber("", ordem, "NOME", true));
+    EXPECT_EQ(ints(bankingData().cdsContas_Cobranca, "ID"), QList<int>({1}));
+    EXPECT_EQ(texts(bankingData().cdsContas_Cobranca, "EMP_COBRANCA"), QStringList({"COBRA"}));
+    ASSERT_TRUE(bankingData().SelecionarCobrancaContasAReceber("", ordem, "NOME", false));
+    EXPECT_EQ(ints(bankingData().cdsContas_Cobranca, "ID"), QList<int>({1, 2, 3, 4}));
+    EXPECT_EQ(texts(bankingData().cdsContas_Cobranca, "EMP_COBRANCA").value(2), QString());
     // By due date, outer joins, not in an agreement: never-handed instalments come too.
-    ASSERT_TRUE(dm->SelecionarCobrancaContasAReceber_Periodo(
+    ASSERT_TRUE(bankingData().SelecionarCobrancaContasAReceber_Periodo(
         "LAR.DT_VENCIMENTO", marco(1), QDate(2019, 4, 30), "", ordem, "NOME", false, false));
-    EXPECT_EQ(ints(dm->cdsContas_Cobranca, "ID"), QList<int>({1, 3}));
-    ASSERT_TRUE(dm->SelecionarCobrancaContasAReceber_Periodo(
+    EXPECT_EQ(ints(bankingData().cdsContas_Cobranca, "ID"), QList<int>({1, 3}));
+    ASSERT_TRUE(bankingData().SelecionarCobrancaContasAReceber_Periodo(
         "COB.DATA_COBRANCA", marco(13), marco(13), "", ordem, "NOME", true, true));
-    EXPECT_EQ(ints(dm->cdsContas_Cobranca, "ID"), QList<int>({2}));
-    ASSERT_TRUE(dm->SelecionarAcordoContasAReceber_Periodo("COB.DATA_COBRANCA", marco(1), marco(31),
+    EXPECT_EQ(ints(bankingData().cdsContas_Cobranca, "ID"), QList<int>({2}));
+    ASSERT_TRUE(bankingData().SelecionarAcordoContasAReceber_Periodo("COB.DATA_COBRANCA", marco(1), marco(31),
                                                            "", ordem, "NOME"));
-    EXPECT_EQ(ints(dm->cdsContas_Acordo, "ID"), QList<int>({2}));
-    EXPECT_EQ(ints(dm->cdsContas_Acordo, "NR_ACORDO"), QList<int>({5}));
-    EXPECT_TRUE(dm->VerificaVinculoContaCobranca(" and ID_LANCAMENTO_A_RECEBER = 2"));
-    EXPECT_FALSE(dm->VerificaVinculoContaCobranca(" and ID_LANCAMENTO_A_RECEBER = 3"));
+    EXPECT_EQ(ints(bankingData().cdsContas_Acordo, "ID"), QList<int>({2}));
+    EXPECT_EQ(ints(bankingData().cdsContas_Acordo, "NR_ACORDO"), QList<int>({5}));
+    EXPECT_TRUE(bankingData().VerificaVinculoContaCobranca(" and ID_LANCAMENTO_A_RECEBER = 2"));
+    EXPECT_FALSE(bankingData().VerificaVinculoContaCobranca(" and ID_LANCAMENTO_A_RECEBER = 3"));
     EXPECT_FALSE(dm->sds_Exec_2Camadas->active());
 
     // Two titles of 100.00 and 50.00 anticipated on one day and account, with the day's gross
@@ -614,8 +615,8 @@ TEST_F(Selectors, CollectionAgreementsAndAnticipation)
     db().execute("insert into ANTECIPACAO_RECEBIVEIS (ID_EMPRESA, ID_BANCO_CONTA, ID_PLANO_CONTA, "
                  "DATA, ID_USUARIO, TIPO_RECEBIVEL, VALOR_BRUTO, VALOR_LIQUIDO) values "
                  "(1, 2, 1, '2019-03-02', 0, 'ANTECIPAÇÃO TITULO', 150, 140)");
-    ASSERT_TRUE(dm->SelecionarControle_Titulos_Bancario_Periodo(marco(1), marco(31), "", 1));
-    ClientDataSet *controle = dm->cdsControle_Titulo_Bancario;
+    ASSERT_TRUE(bankingData().SelecionarControle_Titulos_Bancario_Periodo(marco(1), marco(31), "", 1));
+    ClientDataSet *controle = bankingData().cdsControle_Titulo_Bancario;
     ASSERT_EQ(controle->recordCount(), 2);
     controle->first(); // newest day first
     EXPECT_EQ(controle->fieldByName("DATAOPERACAO")->asDate(), marco(9));
@@ -626,31 +627,30 @@ TEST_F(Selectors, CollectionAgreementsAndAnticipation)
     EXPECT_EQ(controle->fieldByName("QUANTIDADETITULOS")->asInteger(), 2);
     EXPECT_DOUBLE_EQ(controle->fieldByName("VALORBRUNTO_ANT")->asFloat(), 150);
     EXPECT_DOUBLE_EQ(controle->fieldByName("VALORLIQUIDO_ANT")->asFloat(), 140);
-    ASSERT_TRUE(dm->SelecionarTitulo_Bancario_Periodo("LAR_ANT.DATA_ANTECIPADO", marco(2), marco(2),
+    ASSERT_TRUE(bankingData().SelecionarTitulo_Bancario_Periodo("LAR_ANT.DATA_ANTECIPADO", marco(2), marco(2),
                                                       "", ordem, "NOME"));
-    EXPECT_EQ(ints(dm->cdsConsulta_Titulo_Bancario, "ID"), QList<int>({1, 3}));
-    EXPECT_EQ(ints(dm->cdsConsulta_Titulo_Bancario, "PRAZO_ANTECIPACAO"), QList<int>({8, 34}));
+    EXPECT_EQ(ints(bankingData().cdsConsulta_Titulo_Bancario, "ID"), QList<int>({1, 3}));
+    EXPECT_EQ(ints(bankingData().cdsConsulta_Titulo_Bancario, "PRAZO_ANTECIPACAO"), QList<int>({8, 34}));
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
 }
 
 TEST_F(Selectors, CashAndBankSelectors)
 {
-    auto *dm = DMClient2;
     db().execute("insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, FECHADO) "
                  "values (5, 1, 0, '2019-03-05', 'T', 'N')");
     db().execute("insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, FECHADO) "
                  "values (6, 1, 0, '2019-03-06', 'T', 'S')");
     // While the day's only cash is edited nothing is said; a second one for the day is refused.
-    EXPECT_FALSE(dm->SelecionaCaixaJaExiste(marco(5), 5, 1, 0));
+    EXPECT_FALSE(bankingData().SelecionaCaixaJaExiste(marco(5), 5, 1, 0));
     EXPECT_TRUE(messages->texts().isEmpty());
-    EXPECT_TRUE(dm->SelecionaCaixaJaExiste(marco(5), 0, 1, 0));
+    EXPECT_TRUE(bankingData().SelecionaCaixaJaExiste(marco(5), 0, 1, 0));
     EXPECT_EQ(messages->texts(),
               QStringList({"Atenção...\nO Caixa já foi aberto para este Dia. (05/03/2019)"}));
-    EXPECT_FALSE(dm->SelecionaCaixaJaExiste(marco(7), 0, 1, 0));
-    ASSERT_TRUE(dm->SelecionaCaixaPeriodo(marco(1), marco(31), ""));
-    EXPECT_EQ(ints(dm->cdsCaixa, "ID"), QList<int>({6, 5}));
-    ASSERT_TRUE(dm->SelecionaCaixaPeriodo_APartir_De(marco(5), ""));
-    EXPECT_EQ(ints(dm->cdsCaixa, "ID"), QList<int>({5, 6}));
+    EXPECT_FALSE(bankingData().SelecionaCaixaJaExiste(marco(7), 0, 1, 0));
+    ASSERT_TRUE(bankingData().SelecionaCaixaPeriodo(marco(1), marco(31), ""));
+    EXPECT_EQ(ints(bankingData().cdsCaixa, "ID"), QList<int>({6, 5}));
+    ASSERT_TRUE(bankingData().SelecionaCaixaPeriodo_APartir_De(marco(5), ""));
+    EXPECT_EQ(ints(bankingData().cdsCaixa, "ID"), QList<int>({5, 6}));
 
     // Movements: one of zero and one in the period's first minute are never listed.
     const struct
@@ -670,18 +670,18 @@ TEST_F(Selectors, CashAndBankSelectors)
                      "'MOV', :pa1, :pa2, :pa3)",
                      {mv.id, QString::fromLatin1(mv.quando), mv.credito, mv.debito});
     }
-    ASSERT_TRUE(dm->SelecionaCaixaMovimentoPeriodo(marco(1), marco(31), "", " order by ID"));
-    EXPECT_EQ(ints(dm->cdsCaixa_Movimento, "ID"), QList<int>({1, 2}));
-    EXPECT_DOUBLE_EQ(dm->SomaCaixaMovimentoPeriodo_PlanoConta(marco(1), marco(31), 1, ""), 70);
+    ASSERT_TRUE(bankingData().SelecionaCaixaMovimentoPeriodo(marco(1), marco(31), "", " order by ID"));
+    EXPECT_EQ(ints(bankingData().cdsCaixa_Movimento, "ID"), QList<int>({1, 2}));
+    EXPECT_DOUBLE_EQ(bankingData().SomaCaixaMovimentoPeriodo_PlanoConta(marco(1), marco(31), 1, ""), 70);
     db().execute(
         "insert into CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, ID_CAIXA_MOVIMENTO, ID_EMPRESA, "
         "ID_PLANO_CONTA, ID_CAIXA, VALOR) values (1, 1, 1, 1, 5, 30)");
     db().execute("insert into ORDEMSERVICO_CAIXA_MOVIMENTO (ID_OS, ID_CAIXA_MOVIMENTO, ID_EMPRESA, "
                  "ID_PLANO_CONTA, ID_CAIXA, VALOR) values (1, 1, 1, 1, 5, 20)");
-    EXPECT_DOUBLE_EQ(dm->SomaCupom_CaixaMovimentoPeriodo_PlanoConta(marco(1), marco(31), 1, ""),
+    EXPECT_DOUBLE_EQ(bankingData().SomaCupom_CaixaMovimentoPeriodo_PlanoConta(marco(1), marco(31), 1, ""),
                      30);
-    EXPECT_DOUBLE_EQ(dm->SomaOS_CaixaMovimentoPeriodo_PlanoConta(marco(1), marco(31), 1, ""), 20);
-    EXPECT_DOUBLE_EQ(dm->SomaOS_CaixaMovimentoPeriodo_PlanoConta(marco(1), marco(31), 2, ""), 0);
+    EXPECT_DOUBLE_EQ(bankingData().SomaOS_CaixaMovimentoPeriodo_PlanoConta(marco(1), marco(31), 1, ""), 20);
+    EXPECT_DOUBLE_EQ(bankingData().SomaOS_CaixaMovimentoPeriodo_PlanoConta(marco(1), marco(31), 2, ""), 0);
 
     // Statement lines and saved balances per account of the chart.
     anAccount(2, "1.2", "BANCO");
@@ -689,20 +689,20 @@ TEST_F(Selectors, CashAndBankSelectors)
     aStatementLine(1, 2, marco(3), 100, 0, true, 2);
     aStatementLine(2, 2, marco(4), 0, 40, true, 2);
     aStatementLine(3, 2, QDate(2019, 4, 4), 0, 5, true, 2);
-    EXPECT_DOUBLE_EQ(dm->SomaCaixaBancoExtratoPeriodo_PlanoConta(marco(1), marco(31), 2, ""), 140);
-    EXPECT_DOUBLE_EQ(dm->SomaCaixaBancoExtratoPeriodo_PlanoConta(marco(1), marco(31), 3, ""), 0);
-    ASSERT_TRUE(dm->GravaSaldoContaDia(marco(1), QDate(2019, 4, 30), " and bc.ID = 2", false));
-    EXPECT_DOUBLE_EQ(dm->SomaCaixaUltimoSaldoBancoPeriodo_PlanoConta(marco(1), marco(31), 2, ""),
+    EXPECT_DOUBLE_EQ(bankingData().SomaCaixaBancoExtratoPeriodo_PlanoConta(marco(1), marco(31), 2, ""), 140);
+    EXPECT_DOUBLE_EQ(bankingData().SomaCaixaBancoExtratoPeriodo_PlanoConta(marco(1), marco(31), 3, ""), 0);
+    ASSERT_TRUE(bankingData().GravaSaldoContaDia(marco(1), QDate(2019, 4, 30), " and bc.ID = 2", false));
+    EXPECT_DOUBLE_EQ(bankingData().SomaCaixaUltimoSaldoBancoPeriodo_PlanoConta(marco(1), marco(31), 2, ""),
                      60);
-    ASSERT_TRUE(dm->SelecionaContaBancoSaldoPeriodo(marco(1), QDate(2019, 4, 30), ""));
+    ASSERT_TRUE(bankingData().SelecionaContaBancoSaldoPeriodo(marco(1), QDate(2019, 4, 30), ""));
     QList<double> saldos;
-    for (ClientDataSet *ds = dm->cdsBanco_Conta_Saldos; !ds->eof(); ds->next())
+    for (ClientDataSet *ds = bankingData().cdsBanco_Conta_Saldos; !ds->eof(); ds->next())
         saldos << ds->fieldByName("SALDO")->asFloat();
     EXPECT_EQ(saldos, QList<double>({100, 60, 55}));
     ASSERT_TRUE(
-        dm->SelecionaContaBancoExtratoPeriodo(marco(1), marco(31), " and ID_BANCO_CONTA = 2"));
-    EXPECT_EQ(ints(dm->cdsBanco_Conta_Extrato, "ID"), QList<int>({1, 2}));
-    EXPECT_TRUE(dm->Excluir_Banco_Extrato(2));
+        bankingData().SelecionaContaBancoExtratoPeriodo(marco(1), marco(31), " and ID_BANCO_CONTA = 2"));
+    EXPECT_EQ(ints(bankingData().cdsBanco_Conta_Extrato, "ID"), QList<int>({1, 2}));
+    EXPECT_TRUE(bankingData().Excluir_Banco_Extrato(2));
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO", "ID = 2"), 0);
     ASSERT_TRUE(chequesData().SelecionaDadosContaBancaria(2));
     EXPECT_EQ(chequesData().cdsCheque_TalaoDados->fieldByName("BANCO_NOME")->asString(), "BANCO PADRÃO");

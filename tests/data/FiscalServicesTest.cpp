@@ -3,6 +3,7 @@
 #include "core/Mensagem.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 
@@ -113,10 +114,10 @@ TEST_F(FiscalServices, AuthorisedNumbersOfAnyCompanyAreTaken)
 
 TEST_F(FiscalServices, ACfopExistsByItsCode)
 {
-    EXPECT_TRUE(::DMClient->VerificarCFOPExite("5.102"));
-    EXPECT_FALSE(::DMClient->VerificarCFOPExite("9.999"));
+    EXPECT_TRUE(::invoicingData().VerificarCFOPExite("5.102"));
+    EXPECT_FALSE(::invoicingData().VerificarCFOPExite("9.999"));
     // Typed text is a value, never part of the statement.
-    EXPECT_FALSE(::DMClient->VerificarCFOPExite("x' or '"));
+    EXPECT_FALSE(::invoicingData().VerificarCFOPExite("x' or '"));
     EXPECT_TRUE(messages->texts().isEmpty());
 }
 
@@ -161,29 +162,28 @@ TEST_F(FiscalServices, TheArchiveKeepsFilesWithNumbersWithoutZeros)
 
 TEST_F(FiscalServices, CorrectionLettersAreNumberedPerDocument)
 {
-    TDMClient *dm = ::DMClient;
     aNota(10, 1, "1", "1");
     aNota(11, 1, "2", "1");
-    EXPECT_FALSE(dm->SelecionaCartaCorrecaoNotaNFe(10, 1));
-    EXPECT_EQ(dm->SelecionaMaxCartaCorrecaoNotaNFe(10, 1), 0);
+    EXPECT_FALSE(invoicingData().SelecionaCartaCorrecaoNotaNFe(10, 1));
+    EXPECT_EQ(invoicingData().SelecionaMaxCartaCorrecaoNotaNFe(10, 1), 0);
     db().execute("insert into NOTAFISCAL_CCE (ID_NOTA, ID_EMPRESA, NUMERO, CARTA_CORRECAO) "
                  "values (10, 1, 1, 'PRIMEIRA')");
     db().execute("insert into NOTAFISCAL_CCE (ID_NOTA, ID_EMPRESA, NUMERO, CARTA_CORRECAO) "
                  "values (10, 1, 2, 'SEGUNDA')");
-    EXPECT_TRUE(dm->SelecionaCartaCorrecaoNotaNFe(10, 1));
-    EXPECT_EQ(dm->cdsNotaFiscalCCE->recordCount(), 2);
-    EXPECT_EQ(dm->SelecionaMaxCartaCorrecaoNotaNFe(10, 1), 2);
-    EXPECT_EQ(dm->SelecionaMaxCartaCorrecaoNotaNFe(11, 1), 0);
+    EXPECT_TRUE(invoicingData().SelecionaCartaCorrecaoNotaNFe(10, 1));
+    EXPECT_EQ(invoicingData().cdsNotaFiscalCCE->recordCount(), 2);
+    EXPECT_EQ(invoicingData().SelecionaMaxCartaCorrecaoNotaNFe(10, 1), 2);
+    EXPECT_EQ(invoicingData().SelecionaMaxCartaCorrecaoNotaNFe(11, 1), 0);
 
     aSale(5, QDate(2026, 5, 4), 10, 0, 10);
     db().execute("insert into CUPOMFISCAL_CCE (IDCUPOM, ID_EMPRESA, NUMERO, CARTA_CORRECAO) "
                  "values (5, 1, 3, 'TEXTO')");
-    EXPECT_EQ(dm->SelecionaMaxCartaCorrecaoNFe(5, 1), 3);
-    EXPECT_EQ(dm->SelecionaMaxCartaCorrecaoNFe(5, 2), 0);
+    EXPECT_EQ(invoicingData().SelecionaMaxCartaCorrecaoNFe(5, 1), 3);
+    EXPECT_EQ(invoicingData().SelecionaMaxCartaCorrecaoNFe(5, 2), 0);
 
     // The text onto the document's own row of the selected company.
-    EXPECT_TRUE(dm->CartadeCorrecaoNFESaida(10, "Onde se lê 'A', leia-se B"));
-    EXPECT_TRUE(dm->CartadeCorrecaoNFE(5, "CORRIGIDO"));
+    EXPECT_TRUE(invoicingData().CartadeCorrecaoNFESaida(10, "Onde se lê 'A', leia-se B"));
+    EXPECT_TRUE(invoicingData().CartadeCorrecaoNFE(5, "CORRIGIDO"));
     EXPECT_EQ(db().value("select CARTA_CORRECAO from NOTAFISCAL where ID = 10").toString(),
               "Onde se lê 'A', leia-se B");
     EXPECT_TRUE(db().value("select CARTA_CORRECAO from NOTAFISCAL where ID = 11").isNull());
@@ -194,7 +194,6 @@ TEST_F(FiscalServices, CorrectionLettersAreNumberedPerDocument)
 
 TEST_F(FiscalServices, TaxBurdenOfANotaByItsFirstVersion)
 {
-    TDMClient *dm = ::DMClient;
     aNota(10, 1, "1", "1");
     const int linked = aProduct("7891000000011");
     const int unlinked = aProduct("7891000000028");
@@ -204,7 +203,7 @@ TEST_F(FiscalServices, TaxBurdenOfANotaByItsFirstVersion)
     double nac = -1, imp = -1, est = -1, mun = -1;
     QString versao = "x";
     // No item with an IBPT row: false, empty version and zeros.
-    EXPECT_FALSE(dm->CalculaIBPT_NotaFiscal(10, nac, imp, est, mun, versao));
+    EXPECT_FALSE(invoicingData().CalculaIBPT_NotaFiscal(10, nac, imp, est, mun, versao));
     EXPECT_EQ(versao, "");
     EXPECT_EQ(nac + imp + est + mun, 0);
 
@@ -218,7 +217,7 @@ TEST_F(FiscalServices, TaxBurdenOfANotaByItsFirstVersion)
     db().execute("insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (2, '0101.21.00', "
                  "'CAVALOS')");
     db().execute("update PRODUTO set ID_NCM_SH = 2 where ID = :pa0", {unlinked});
-    ASSERT_TRUE(dm->CalculaIBPT_NotaFiscal(10, nac, imp, est, mun, versao));
+    ASSERT_TRUE(invoicingData().CalculaIBPT_NotaFiscal(10, nac, imp, est, mun, versao));
     EXPECT_EQ(versao, "24.1.A");
     // The nota's sums are not cast: 29.00 x 13.45 % = 3.9005.
     EXPECT_NEAR(nac, 3.9005, 1e-9);
@@ -237,7 +236,7 @@ TEST_F(FiscalServices, TaxBurdenOfANotaByItsFirstVersion)
     anInvoiceItem(3, 10, outraVersao, 2, 100);
     db().execute("update NOTAFISCAL_ITEM set VALOR_UNITARIO = 50, VALOR_ACRESCIMO = 0, "
                  "VALOR_DESCONTO = 0 where ID = 3");
-    ASSERT_TRUE(dm->CalculaIBPT_NotaFiscal(10, nac, imp, est, mun, versao));
+    ASSERT_TRUE(invoicingData().CalculaIBPT_NotaFiscal(10, nac, imp, est, mun, versao));
     if (versao == "24.1.A")
         EXPECT_NEAR(nac, 3.9005, 1e-9);
     else
@@ -248,10 +247,10 @@ TEST_F(FiscalServices, CostBreakdownRowsAreStoredAsGiven)
 {
     aNota(10, 1, "000000042", "001", "E");
     const int product = aProduct("7891000000011");
-    ASSERT_TRUE(::DMClient->InserirRateioProduto(10, product, "000000042", "001",
+    ASSERT_TRUE(::invoicingData().InserirRateioProduto(10, product, "000000042", "001",
                                                  QDate(2026, 5, 4), 10.5, 1.25, 0.5, 1.8, 2,
                                                  15.05, 0.3, 0.2, 0.1));
-    ASSERT_TRUE(::DMClient->InserirRateioProduto(10, product, "000000042", "001",
+    ASSERT_TRUE(::invoicingData().InserirRateioProduto(10, product, "000000042", "001",
                                                  QDate(2026, 5, 4), 1, 0, 0, 0, 0, 1, 0, 0, 0));
     QSqlQuery q = db().query("select ID, NUMERO, SERIE, DT_EMISSAO, VL_UNITARIO, VL_DESPESAS, "
                              "VL_IPI, VL_ICMS, VL_FFRETE, VL_CUSTO, VL_ICMS_ST, VL_DESCGLOBAL, "
@@ -267,7 +266,7 @@ TEST_F(FiscalServices, CostBreakdownRowsAreStoredAsGiven)
     EXPECT_FALSE(q.next());
 
     // A nota that does not exist: refused by its key, told, false.
-    EXPECT_FALSE(::DMClient->InserirRateioProduto(999, product, "1", "1", QDate(2026, 5, 4), 1, 0,
+    EXPECT_FALSE(::invoicingData().InserirRateioProduto(999, product, "1", "1", QDate(2026, 5, 4), 1, 0,
                                                   0, 0, 0, 1, 0, 0, 0));
     EXPECT_TRUE(messages->contains("Erro SQL \"Criar - Produto Rateio\":\n"));
 }

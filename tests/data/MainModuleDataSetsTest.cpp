@@ -5,6 +5,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "finance/banking/cheques/ChequesData.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
 
@@ -34,12 +35,14 @@ const std::map<QString, QString> kRuntimeTexts = {
     {"cdsExecSQL__", "select * from EMPRESA"},
 };
 
-// The main module's datasets and the stock and cheques modules', which it held in part before.
+// The main module's datasets and the stock, cheques and invoicing modules', which it held in
+// part before.
 std::vector<ClientDataSet *> mainAndStockDataSets()
 {
     std::vector<ClientDataSet *> all = DMClient->dataSets();
     for (const DataModule *area : {static_cast<const DataModule *>(&stockData()),
-                                   static_cast<const DataModule *>(&chequesData())}) {
+                                   static_cast<const DataModule *>(&chequesData()),
+                                   static_cast<const DataModule *>(&invoicingData())}) {
         const std::vector<ClientDataSet *> &more = area->dataSets();
         all.insert(all.end(), more.begin(), more.end());
     }
@@ -86,13 +89,14 @@ TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsCo
         failures << misfitFields(*ds, conn->query(sql).record());
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
-    // 94 datasets of the main module (84) and of the stock (10) and cheques (13) modules that
-    // came from it, 4 and 9 of those from the second one: 2 nested details, 2 in memory and 5
-    // on the maker's database open otherwise.
-    EXPECT_EQ(DMClient->dataSets().size(), 84u);
+    // 94 datasets of the main module (82) and of the stock (10), cheques (13) and invoicing (6)
+    // modules that came from it, 4, 9 and 4 of those from the second one: 2 nested details, 2
+    // in memory and 5 on the maker's database open otherwise.
+    EXPECT_EQ(DMClient->dataSets().size(), 82u);
     EXPECT_EQ(stockData().dataSets().size(), 10u);
     EXPECT_EQ(chequesData().dataSets().size(), 13u);
-    EXPECT_EQ(opened, 98);
+    EXPECT_EQ(invoicingData().dataSets().size(), 6u);
+    EXPECT_EQ(opened, 102);
     EXPECT_TRUE(DMClient->cdsPerfil_Permissao->active());
     EXPECT_TRUE(DMClient->cdsProdutoSubSetor->active());
 }

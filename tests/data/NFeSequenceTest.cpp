@@ -1,6 +1,7 @@
 // NF-e numbers used per company and series: the last one found whatever zeros it was stored
 // with, a number recorded once, given back, and two workstations that draw the same number.
 #include "support/ClassicEngine.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "support/TestDatabase.h"
 
 #include "data/DMClient.h"
@@ -30,7 +31,7 @@ protected:
     // What a caller reads after SelecionaSequencialNFe: the last number's text, empty for none.
     QString last(const QString &serie)
     {
-        DMClient2->SelecionaSequencialNFe(serie);
+        invoicingData().SelecionaSequencialNFe(serie);
         ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
         return ultimo->isEmpty() ? QString() : ultimo->fieldByName("NUM_NOTA")->asString();
     }
@@ -46,10 +47,10 @@ TEST_F(NFeSequence, TheLastNumberIsTheLargestValueOfTheCompanysSeries)
     number("00000010", "1");
     number("00000099", "2");
     number("00000500", "1", 2);
-    EXPECT_TRUE(DMClient2->SelecionaSequencialNFe("1"));
+    EXPECT_TRUE(invoicingData().SelecionaSequencialNFe("1"));
     EXPECT_EQ(last("1"), "00000010");
     // An empty series: no row, and the caller starts at 1.
-    EXPECT_FALSE(DMClient2->SelecionaSequencialNFe("3"));
+    EXPECT_FALSE(invoicingData().SelecionaSequencialNFe("3"));
     EXPECT_EQ(last("3"), QString());
 
     // Whatever zeros a number was stored with, the value decides.
@@ -82,21 +83,21 @@ TEST_F(NFeSequence, ANumberIsRecordedOnceAndGivenBackWithAuditRows)
     DMClient->IDUsuario = 4;
     number("00000009", "1");
     number("00000010", "1");
-    ASSERT_TRUE(DMClient2->NFe_Inserir_Sequencia("00000011", "1"));
+    ASSERT_TRUE(invoicingData().NFe_Inserir_Sequencia("00000011", "1"));
     EXPECT_EQ(last("1"), "00000011");
     // The key comes from the generator.
     EXPECT_GT(scalar("select ID from SEQUENCIAL_NFE where NUM_NOTA = '00000011'").toInt(), 0);
 
-    EXPECT_FALSE(DMClient2->numberTakenElsewhere());
+    EXPECT_FALSE(invoicingData().numberTakenElsewhere());
     // The same number again is refused without a word: the caller draws the next one.
-    EXPECT_FALSE(DMClient2->NFe_Inserir_Sequencia("00000011", "1"));
-    EXPECT_TRUE(DMClient2->numberTakenElsewhere());
+    EXPECT_FALSE(invoicingData().NFe_Inserir_Sequencia("00000011", "1"));
+    EXPECT_TRUE(invoicingData().numberTakenElsewhere());
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
     EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000011'"), 1);
     // Another series or company may use it.
-    EXPECT_TRUE(DMClient2->NFe_Inserir_Sequencia("00000011", "2"));
+    EXPECT_TRUE(invoicingData().NFe_Inserir_Sequencia("00000011", "2"));
 
-    ASSERT_TRUE(DMClient2->NFe_Ecluir_Sequencia("00000011", "1"));
+    ASSERT_TRUE(invoicingData().NFe_Ecluir_Sequencia("00000011", "1"));
     EXPECT_EQ(last("1"), "00000010");
     QSqlQuery q = db().query("select ACAO, TABELA, CAMPOS, ID_USUARIO from LOG order by ID");
     QStringList log;
@@ -115,10 +116,10 @@ TEST_F(NFeSequence, ANumberIsRecordedOnceAndGivenBackWithAuditRows)
 TEST_F(NFeSequence, ANumberThatIsNoNumberStopsTheCallerAndQuotesStayInTheirPlace)
 {
     number("ABC", "1");
-    EXPECT_THROW(DMClient2->SelecionaSequencialNFe("1"), DatabaseError);
+    EXPECT_THROW(invoicingData().SelecionaSequencialNFe("1"), DatabaseError);
     number("00000007", "A'1");
     EXPECT_EQ(last("A'1"), "00000007");
-    EXPECT_TRUE(DMClient2->NFe_Inserir_Sequencia("00000008", "A'1"));
+    EXPECT_TRUE(invoicingData().NFe_Inserir_Sequencia("00000008", "A'1"));
     EXPECT_EQ(last("A'1"), "00000008");
 }
 

@@ -3,6 +3,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
+#include "finance/banking/BankingData.h"
 #include "platform/data/SqlConnection.h"
 
 #include <algorithm>
@@ -132,7 +133,7 @@ TEST_F(QueryShapes, AWholeDaysPeriodHoldsBothDaysFromTheirFirstToTheirLastMoment
     aMovement(3, QDateTime(QDate(2024, 3, 15), QTime(12, 0)));
     aMovement(4, QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59, 500)));
     aMovement(5, QDateTime(QDate(2024, 4, 1), QTime(0, 0)));
-    ClientDataSet *movimento = DMClient2->cdsCaixa_Movimento;
+    ClientDataSet *movimento = bankingData().cdsCaixa_Movimento;
     const QString sql = " select * from CAIXA_MOVIMENTO where DATA_HORA between :pa0 and :pa1 "
                         " order by DATA_HORA ";
     ASSERT_TRUE(Shapes::openSelection(
@@ -170,7 +171,7 @@ TEST_F(QueryShapes, APeriodReadInPartsSelectsWhatTheWholePeriodDoes)
         std::sort(out.begin(), out.end());
         return out;
     };
-    ClientDataSet *movimento = DMClient2->cdsCaixa_Movimento;
+    ClientDataSet *movimento = bankingData().cdsCaixa_Movimento;
     ASSERT_TRUE(Shapes::openSelection(movimento, sql, Shapes::periodParams(Period::WholeDays, first, last),
                                       "Movimento"));
     const QList<int> whole = ids(movimento);
@@ -225,7 +226,7 @@ TEST_F(QueryShapes, ASelectorPreparesItsTargetAsAsked)
     EXPECT_FALSE(direto->active());
 
     // Without its indexes the target keeps the order the query gives.
-    ClientDataSet *caixa = DMClient2->cdsCaixa;
+    ClientDataSet *caixa = bankingData().cdsCaixa;
     caixa->open();
     caixa->addIndex({"PorData", "DATA", {}});
     caixa->setIndexName("PorData");

@@ -3,6 +3,7 @@
 
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
@@ -263,10 +264,10 @@ TEST_F(ChequesAndStock, TheOpenCashBoxesOfTheDayAreThoseOfTheCompanyGiven)
     aCashBox(1, 1, 3, "N");
     aCashBox(2, 2, 4, "N");
     aCashBox(3, 1, 3, "S");
-    ASSERT_TRUE(DMClient2->SelecionaRateioCaixa(QDate(2024, 3, 5), 1));
-    EXPECT_EQ(ids(DMClient2->cdsRateioCaixa), QList<int>{1});
-    EXPECT_EQ(DMClient2->cdsRateioCaixa->fieldByName("NOME")->asString(), "CAIXA UM");
-    EXPECT_FALSE(DMClient2->SelecionaRateioCaixa(QDate(2024, 3, 6), 1));
+    ASSERT_TRUE(bankingData().SelecionaRateioCaixa(QDate(2024, 3, 5), 1));
+    EXPECT_EQ(ids(bankingData().cdsRateioCaixa), QList<int>{1});
+    EXPECT_EQ(bankingData().cdsRateioCaixa->fieldByName("NOME")->asString(), "CAIXA UM");
+    EXPECT_FALSE(bankingData().SelecionaRateioCaixa(QDate(2024, 3, 6), 1));
 }
 
 // --- romaneio, lots, requisitions and purchase-order links

@@ -6,7 +6,9 @@
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
+#include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
 
@@ -61,13 +63,17 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
 {
     QStringList failures;
     int opened = 0;
-    // The second module's datasets and the cheques and receivables modules', which it held in
-    // part before.
+    // The second module's datasets and the cheques, receivables, banking and invoicing modules',
+    // which it held in part before.
     std::vector<ClientDataSet *> dataSets = DMClient2->dataSets();
     const std::vector<ClientDataSet *> &cheques = chequesData().dataSets();
     dataSets.insert(dataSets.end(), cheques.begin(), cheques.end());
     const std::vector<ClientDataSet *> &receivables = receivablesData().dataSets();
     dataSets.insert(dataSets.end(), receivables.begin(), receivables.end());
+    const std::vector<ClientDataSet *> &banking = bankingData().dataSets();
+    dataSets.insert(dataSets.end(), banking.begin(), banking.end());
+    const std::vector<ClientDataSet *> &invoicing = invoicingData().dataSets();
+    dataSets.insert(dataSets.end(), invoicing.begin(), invoicing.end());
     for (ClientDataSet *ds : dataSets) {
         const QString name = ds->name();
         if (!ds->provider()) {
@@ -111,9 +117,12 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
     // The inventory and stock-day datasets are the stock module's; the cheque books, company
     // cheques and customers' cheque searches (9) the cheques module's (13); the instalments,
-    // their payments, consultations, refinancing rows and IGP-M (11) the receivables module's.
-    EXPECT_EQ(DMClient2->dataSets().size(), 120u);
-    EXPECT_EQ(opened, 143); // and the in-memory requisition filter
+    // their payments, consultations, refinancing rows and IGP-M (11) the receivables module's;
+    // the cash book, the bank statements, the bank titles and the collection agencies (21) the
+    // banking module's; the DIFAL datasets (4) the invoicing module's (6, with the main
+    // module's correction letters).
+    EXPECT_EQ(DMClient2->dataSets().size(), 95u);
+    EXPECT_EQ(opened, 145); // and the in-memory requisition filter
 }
 
 TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
@@ -123,18 +132,18 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
     const std::tuple<ClientDataSet *, const char *, const char *> irregular[] = {
         {receivablesData().cdsLancamento_A_Receber, "dspLancamento_A_Receber",
          "sdsLancamentos_A_Receber"},
-        {m.cdsConsulta_Lanc_Antecipado, "dspConsulta__Lanc_Antecipado",
+        {bankingData().cdsConsulta_Lanc_Antecipado, "dspConsulta__Lanc_Antecipado",
          "sdsConsulta_Lanc_Antecipado"},
         {m.cdsOrcamento_Pagamento, "dspOrcamento_Pagamento", "sdsOrcamento_Pagamentos"},
         {m.cdsLotesNFe, "dspLotesNFe", "sdsLoteNFe"},
         {m.cdsProduto_Acompan_Item, "dspProduto_Acompan_Item", "sdsProduto_Acomp_Item"},
-        {m.cdsRateioCaixa, "dspRateioCaixa", "sdsRaeioCaixa"},
+        {bankingData().cdsRateioCaixa, "dspRateioCaixa", "sdsRaeioCaixa"},
         {m.cdsExecSQL__, "dspExcSQL", "sdsExecSQL"},
         {chequesData().cdsConsulta_Cheque_Externo, "dspConsulta_Cheque_Externo",
          "sqlConsulta_Cheque_Externo"},
         {m.cdsFOTO, "dspFOTO", "sqlFOTO"},
         {receivablesData().cdsLRSomenteSaldo, "dslLRSomenteSaldo", "sdsLRSomenteSaldo"},
-        {m.cdsCaixa_Valores_Adic, "dspCaixa_Valores_Adic", "sdsCaixa_Valores_Adic"},
+        {bankingData().cdsCaixa_Valores_Adic, "dspCaixa_Valores_Adic", "sdsCaixa_Valores_Adic"},
     };
     for (const auto &[ds, provider, server] : irregular) {
         SCOPED_TRACE(ds->name().toStdString());
@@ -145,8 +154,8 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
     }
     EXPECT_EQ(receivablesData().cdsLRSomenteSaldo->provider()->dataSet(),
               DMServer->dataSet("sdsLRSomenteSaldo"));
-    EXPECT_EQ(m.cdsCaixa->provider()->dataSet(), DMServer2->dataSet("sdsCaixa"));
-    EXPECT_EQ(m.cdsCaixa->provider()->connection(), DMServer->Conexao);
+    EXPECT_EQ(bankingData().cdsCaixa->provider()->dataSet(), DMServer2->dataSet("sdsCaixa"));
+    EXPECT_EQ(bankingData().cdsCaixa->provider()->connection(), DMServer->Conexao);
     // The server datasets that methods open directly read what the providers read.
     EXPECT_EQ(DMServer2->sdsLancamentos_A_Receber->provider()->dataSet(),
               receivablesData().cdsLancamento_A_Receber->provider()->dataSet());
@@ -158,7 +167,7 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
                        | ProviderOption::CascadeDeletes | ProviderOption::CascadeUpdates));
     EXPECT_EQ(receivablesData().cdsLancamento_A_Receber->provider()->updateMode(),
               UpdateMode::WhereKeyOnly);
-    EXPECT_EQ(m.cdsCaixa_Movimento->provider()->updateMode(), UpdateMode::WhereAll);
+    EXPECT_EQ(bankingData().cdsCaixa_Movimento->provider()->updateMode(), UpdateMode::WhereAll);
     EXPECT_EQ(receivablesData().cdsLancamento_A_Receber->indexFieldNames(), "Parcela");
     EXPECT_EQ(receivablesData().cdsLancamento_A_Receber_PG->indexFieldNames(), "Parcela_PG");
     EXPECT_TRUE(m.cdsBanco->fieldByName("CODIGO")->inKey());
@@ -173,7 +182,7 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
     for (ClientDataSet *ds :
          {receivablesData().cdsLancamento_A_Receber, receivablesData().cdsConsulta_A_Receber,
           receivablesData().cdsConsulta_A_Receber_PG, receivablesData().cdsConsulta_A_Receber_ANT,
-          m.cdsConsulta_Titulo_Bancario, chequesData().cdsConsulta_Cheque_Externo}) {
+          bankingData().cdsConsulta_Titulo_Bancario, chequesData().cdsConsulta_Cheque_Externo}) {
         const Field *desconto = ds->fieldByName("TOTAL_DESCONTO");
         EXPECT_EQ(desconto->size(), 2) << ds->name().toStdString();
     }
@@ -198,13 +207,17 @@ TEST_F(SecondModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
                > 0;
     };
     int generated = 0;
-    // The second module's datasets and the stock and receivables modules', which it held
-    // in part before.
+    // The second module's datasets and the stock, receivables, banking and invoicing modules',
+    // which it held in part before.
     std::vector<ClientDataSet *> dataSets = DMClient2->dataSets();
     const std::vector<ClientDataSet *> &stock = stockData().dataSets();
     dataSets.insert(dataSets.end(), stock.begin(), stock.end());
     const std::vector<ClientDataSet *> &receivables = receivablesData().dataSets();
     dataSets.insert(dataSets.end(), receivables.begin(), receivables.end());
+    const std::vector<ClientDataSet *> &banking = bankingData().dataSets();
+    dataSets.insert(dataSets.end(), banking.begin(), banking.end());
+    const std::vector<ClientDataSet *> &invoicing = invoicingData().dataSets();
+    dataSets.insert(dataSets.end(), invoicing.begin(), invoicing.end());
     for (ClientDataSet *ds : dataSets) {
         const std::string name = ds->name().toStdString();
         EXPECT_TRUE(bool(ds->onReconcileError)) << name;
@@ -218,7 +231,7 @@ TEST_F(SecondModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
     // A cash movement takes its key from its generator and the company of the login; a
     // promotion waits for the keys its screen gives it.
     DMClient->idEmpresa_DM = 7;
-    ClientDataSet *movimento = DMClient2->cdsCaixa_Movimento;
+    ClientDataSet *movimento = bankingData().cdsCaixa_Movimento;
     movimento->open();
     movimento->append();
     EXPECT_EQ(movimento->fieldByName("ID")->asInteger(),

@@ -4,7 +4,9 @@
 
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
 
@@ -110,12 +112,12 @@ TEST_F(SecondModuleSelectors, EverySelectorRunsOnANewDatabase)
         {"SelecionarLotesNFe",
          [&] { dm->SelecionarLotesNFe(kInicio, kFim, "", "", "NOME", "RAZAOSOCIAL"); }},
         {"LocalizaSomenteProdutoEmpresa", [&] { dm->LocalizaSomenteProdutoEmpresa(""); }},
-        {"LocalizaDifalOrigemDestino", [&] { dm->LocalizaDifalOrigemDestino(""); }},
-        {"LocalizaDifalUFOrigem_Destino", [&] { dm->LocalizaDifalUFOrigem_Destino(1, 2); }},
-        {"LocalizaDifalFCP", [&] { dm->LocalizaDifalFCP(""); }},
-        {"LocalizaDifalFCPNCM", [&] { dm->LocalizaDifalFCPNCM(1, 1); }},
-        {"SelecionaCupomItemDifal", [&] { dm->SelecionaCupomItemDifal(1, 1); }},
-        {"SelecionaNotaItemDifal", [&] { dm->SelecionaNotaItemDifal(1); }},
+        {"LocalizaDifalOrigemDestino", [&] { invoicingData().LocalizaDifalOrigemDestino(""); }},
+        {"LocalizaDifalUFOrigem_Destino", [&] { invoicingData().LocalizaDifalUFOrigem_Destino(1, 2); }},
+        {"LocalizaDifalFCP", [&] { invoicingData().LocalizaDifalFCP(""); }},
+        {"LocalizaDifalFCPNCM", [&] { invoicingData().LocalizaDifalFCPNCM(1, 1); }},
+        {"SelecionaCupomItemDifal", [&] { invoicingData().SelecionaCupomItemDifal(1, 1); }},
+        {"SelecionaNotaItemDifal", [&] { invoicingData().SelecionaNotaItemDifal(1); }},
         {"SelecionaUF", [&] { dm->SelecionaUF("SP"); }},
         {"SelecionaEquipamentosSat", [&] { dm->SelecionaEquipamentosSat(""); }},
         {"SelecionaConsNotasFiscalTriangulo", [&] { dm->SelecionaConsNotasFiscalTriangulo(1, 1); }},
@@ -127,10 +129,10 @@ TEST_F(SecondModuleSelectors, EverySelectorRunsOnANewDatabase)
         {"SelecionarDescontoVIP_ProdutoID", [&] { dm->SelecionarDescontoVIP_ProdutoID(1); }},
         {"SelecionarDescontoVIPProdDescontoID",
          [&] { dm->SelecionarDescontoVIPProdDescontoID(1, 1); }},
-        {"SelecionaCaixaValoresAdic_Caixa", [&] { dm->SelecionaCaixaValoresAdic_Caixa(1, 1); }},
+        {"SelecionaCaixaValoresAdic_Caixa", [&] { bankingData().SelecionaCaixaValoresAdic_Caixa(1, 1); }},
         {"SelecionaCaixaValoresAdic_Periodo",
-         [&] { dm->SelecionaCaixaValoresAdic_Periodo(1, kInicio, kFim); }},
-        {"SelecionaRateioCaixa", [&] { dm->SelecionaRateioCaixa(kInicio, 1); }},
+         [&] { bankingData().SelecionaCaixaValoresAdic_Periodo(1, kInicio, kFim); }},
+        {"SelecionaRateioCaixa", [&] { bankingData().SelecionaRateioCaixa(kInicio, 1); }},
         {"SelecionaConfigApp_Empresa", [&] { dm->SelecionaConfigApp_Empresa(1); }},
         {"SelecionaEmpresaHorarios", [&] { dm->SelecionaEmpresaHorarios(1); }},
         {"VerificaHorarioExistenteNoDia", [&] { dm->VerificaHorarioExistenteNoDia(1, 2); }},

@@ -1,8 +1,8 @@
 #include "support/SalesFixture.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "fiscal/invoicing/nota/NotaFiscalItemCalculo.h"
 #include "fiscal/invoicing/nota/NotaFiscal_Ajustar_RedBCICMS.h"
@@ -413,7 +413,7 @@ TEST_F(NotaFiscalItens, ExitItemStoresItsDifalRow)
     EXPECT_DOUBLE_EQ(difal("VALOR_ICMS_DEST"), 36);
     EXPECT_DOUBLE_EQ(difal("VALOR_ICMS_REMET"), 24);
     form->PaginaExtra->setCurrentWidget(form->tbsDifal);
-    EXPECT_EQ(DMClient2->cdsNotaFiscal_Item_Difal->recordCount(), 1);
+    EXPECT_EQ(invoicingData().cdsNotaFiscal_Item_Difal->recordCount(), 1);
 
     // Editing keeps the row until the save, which replaces it.
     ASSERT_TRUE(DMClient->cdsNotaFiscalItemRel->locate("ID", 1));

@@ -3,6 +3,7 @@
 // and its text file.
 #include "ReceivablesFixture.h"
 
+#include "finance/banking/BankingData.h"
 #include "support/Screenshots.h"
 
 #include "finance/banking/bank/CadBancoContaExtrato.h"
@@ -127,7 +128,7 @@ TEST_F(BankAccountsTest, CreditsDebitsReconciliationAndBackDatedRowsKeepTheSaved
     conciliar.show();
     conciliar.dtIni->setDate({2026, 4, 1});
     conciliar.bbLocalizar->click();
-    ClientDataSet *lista = DMClient2->cdsBanco_Conta_Extrato;
+    ClientDataSet *lista = bankingData().cdsBanco_Conta_Extrato;
     ASSERT_EQ(lista->recordCount(), 1);
     conciliar.Acao_Marcacao();
     screenshotIfAsked(&conciliar, "ConsultaLanctoAConciliar");
@@ -159,7 +160,7 @@ TEST_F(BankAccountsTest, ReconcilingAndUnreconcilingRebuildEveryLaterSavedDay)
 {
     aRow(1, 1, {2026, 4, 10}, 100, 0, "N");
     aRow(2, 1, {2026, 4, 15}, 50, 0, "S");
-    DMClient2->GravaSaldoContaDia({2026, 4, 1}, {2026, 4, 30}, " and bc.ID = 1 and bc.ID_EMPRESA = 1",
+    bankingData().GravaSaldoContaDia({2026, 4, 1}, {2026, 4, 30}, " and bc.ID = 1 and bc.ID_EMPRESA = 1",
                                   false);
     ASSERT_DOUBLE_EQ(saldoDia({2026, 4, 10}).toDouble(), 0);
     ASSERT_DOUBLE_EQ(saldoDia({2026, 4, 15}).toDouble(), 50);
@@ -169,17 +170,17 @@ TEST_F(BankAccountsTest, ReconcilingAndUnreconcilingRebuildEveryLaterSavedDay)
     conciliar.show();
     conciliar.dtIni->setDate({2026, 4, 1});
     QTest::mouseClick(conciliar.bbLocalizar, Qt::LeftButton);
-    ASSERT_EQ(DMClient2->cdsBanco_Conta_Extrato->recordCount(), 1);
+    ASSERT_EQ(bankingData().cdsBanco_Conta_Extrato->recordCount(), 1);
     conciliar.Acao_Marcacao();
     QTest::mouseClick(conciliar.bbGravar, Qt::LeftButton);
     EXPECT_FALSE(saldoDia({2026, 4, 10}).isValid());
     EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 12}).toDouble(), 100);
     EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 15}).toDouble(), 150);
-    EXPECT_DOUBLE_EQ(DMClient2->SelecionaUltimoSaldoContaDia(1, {2026, 4, 20}), 150);
+    EXPECT_DOUBLE_EQ(bankingData().SelecionaUltimoSaldoContaDia(1, {2026, 4, 20}), 150);
 
     auto f = statementPage();
     QTest::mouseClick(f->sbFiltrar, Qt::LeftButton);
-    ASSERT_TRUE(DMClient2->cdsBanco_Conta_Extrato->locate("ID", 1));
+    ASSERT_TRUE(bankingData().cdsBanco_Conta_Extrato->locate("ID", 1));
     lancamento = [](TfCadBancoContaExtrato &e) {
         if (e.DBcBoxAtivo->isChecked())
             QTest::mouseClick(e.DBcBoxAtivo, Qt::LeftButton, {},
@@ -190,7 +191,7 @@ TEST_F(BankAccountsTest, ReconcilingAndUnreconcilingRebuildEveryLaterSavedDay)
         << messages->texts().join("|").toStdString();
     EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 12}).toDouble(), 0);
     EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 15}).toDouble(), 50);
-    EXPECT_DOUBLE_EQ(DMClient2->SelecionaUltimoSaldoContaDia(1, {2026, 4, 20}), 50);
+    EXPECT_DOUBLE_EQ(bankingData().SelecionaUltimoSaldoContaDia(1, {2026, 4, 20}), 50);
 }
 
 TEST_F(BankAccountsTest, ReconcilingSeveralAccountsRebuildsEach)
@@ -200,7 +201,7 @@ TEST_F(BankAccountsTest, ReconcilingSeveralAccountsRebuildsEach)
     aRow(1, 1, {2026, 4, 15}, 300, 0, "N");
     aRow(2, 2, {2026, 4, 16}, 0, 80, "N");
     aRow(3, 2, {2026, 4, 19}, 10, 0, "S");
-    DMClient2->GravaSaldoContaDia({2026, 4, 1}, {2026, 4, 30}, " and bc.ID = 2 and bc.ID_EMPRESA = 1", false);
+    bankingData().GravaSaldoContaDia({2026, 4, 1}, {2026, 4, 30}, " and bc.ID = 2 and bc.ID_EMPRESA = 1", false);
     dataConciliacao = QDate(2026, 4, 18);
     TfConsultaLanctoAConciliar conciliar;
     conciliar.show();
@@ -286,10 +287,10 @@ TEST_F(BankAccountsTest, DeletingARowTakesItsChequeAndIsRefusedForAnotherUsersPa
                  "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, "
                  "ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR, ID_BANCO_CONTA_EXTRATO) "
                  "values (1, 8, 1, 1, 99, 0, 0, 0, 0, 1, '2026-04-06', 70, 2)");
-    DMClient2->GravaSaldoContaDia({2026, 4, 1}, {2026, 4, 30}, " and bc.ID = 1 and bc.ID_EMPRESA = 1", false);
+    bankingData().GravaSaldoContaDia({2026, 4, 1}, {2026, 4, 30}, " and bc.ID = 1 and bc.ID_EMPRESA = 1", false);
     ASSERT_DOUBLE_EQ(saldoDia({2026, 4, 18}).toDouble(), 390);
     auto f = statementPage();
-    ClientDataSet *lista = DMClient2->cdsBanco_Conta_Extrato;
+    ClientDataSet *lista = bankingData().cdsBanco_Conta_Extrato;
 
     ASSERT_TRUE(lista->locate("ID", 2));
     messages->answerYes();
@@ -320,7 +321,7 @@ TEST_F(BankAccountsTest, RecalculatingThePeriodKeepsReconciledDaysOnly)
     auto f = statementPage();
     f->PaginaExtra->setCurrentWidget(f->tsbSaldoDiario);
     f->sbRecalcularSaldos->click();
-    EXPECT_EQ(DMClient2->cdsBanco_Conta_Saldos->recordCount(), 2);
+    EXPECT_EQ(bankingData().cdsBanco_Conta_Saldos->recordCount(), 2);
     EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 7}).toDouble(), 80);
     EXPECT_TRUE(saldoDia({2026, 4, 6}).isNull());
     f->resize(kPageArea);
@@ -362,7 +363,7 @@ TEST_F(BankAccountsTest, TheFiveStatementLayoutsPrintTheirBalances)
     aRow(2, 1, {2026, 4, 10}, 200, 0, "S");
     aRow(3, 1, {2026, 4, 11}, 0, 50, "S");
     aRow(4, 1, {2026, 4, 12}, 0, 30, "N", 0, "A-CONCILIAR");
-    DMClient2->GravaSaldoContaDia({2026, 3, 1}, {2026, 4, 30}, " and bc.ID = 1 and bc.ID_EMPRESA = 1", false);
+    bankingData().GravaSaldoContaDia({2026, 3, 1}, {2026, 4, 30}, " and bc.ID = 1 and bc.ID_EMPRESA = 1", false);
 
     for (int opcao = 0; opcao < 5; ++opcao) {
         SCOPED_TRACE(opcao);
@@ -410,14 +411,14 @@ TEST_F(BankAccountsTest, AnEmptyPeriodPrintsNothing)
     TfRelExtratoBancario rel;
     EXPECT_FALSE(rel.Preparar(0, {2026, 4, 1}, {2026, 4, 30}, 1, 1));
     EXPECT_TRUE(messages->contains("Nenhum registro foi localizado."));
-    DMClient2->GravaSaldoContaDia({2026, 4, 1}, {2026, 4, 30}, " and bc.ID = 1 and bc.ID_EMPRESA = 1", false);
+    bankingData().GravaSaldoContaDia({2026, 4, 1}, {2026, 4, 30}, " and bc.ID = 1 and bc.ID_EMPRESA = 1", false);
     EXPECT_TRUE(rel.Preparar(0, {2026, 4, 1}, {2026, 4, 30}, 1, 1));
 }
 
 TEST_F(BankAccountsTest, DeletingAnAccountTakesWhatHangsOnItTogether)
 {
     aRow(1, 1, {2026, 4, 10}, 200, 0, "S");
-    DMClient2->GravaSaldoContaDia({2026, 4, 1}, {2026, 4, 30}, " and bc.ID = 1 and bc.ID_EMPRESA = 1", false);
+    bankingData().GravaSaldoContaDia({2026, 4, 1}, {2026, 4, 30}, " and bc.ID = 1 and bc.ID_EMPRESA = 1", false);
     auto f = std::make_unique<TfCadBancoContas>();
     openScreen(*f, "ac_pcad_contasbancarias");
     ASSERT_TRUE(DMClient2->cdsBanco_Conta->locate("ID", 1));

@@ -2,6 +2,7 @@
 // the gross/net summary of each operation, its reversal and its reports.
 #include "ReceivablesFixture.h"
 
+#include "finance/banking/BankingData.h"
 #include "support/Screenshots.h"
 
 #include "finance/accounts/collection/AntecipacaoRecebeiveis.h"
@@ -434,7 +435,7 @@ TEST_F(BankOperationsTest, TheSummaryDialogRefusesWhatTheBankCannotHavePaid)
     };
     for (const Caso &c : casos) {
         messages->clear();
-        DMClient2->SelecionaAntecipacoesPeriodo_CRUD(kHoje, kHoje, " and 1=0");
+        bankingData().SelecionaAntecipacoesPeriodo_CRUD(kHoje, kHoje, " and 1=0");
         TfAntecipacaoRecebeiveis dialogo;
         dialogo.bInserir = true;
         dialogo.iID_Empresa = 1;

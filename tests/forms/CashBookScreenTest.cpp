@@ -1,5 +1,6 @@
 #include "CashBookFixture.h"
 
+#include "finance/banking/BankingData.h"
 #include "finance/banking/cash/CadCaixaMovimento.h"
 #include "finance/banking/cash/Caixa.h"
 #include "platform/ui/DataGrid.h"
@@ -64,7 +65,7 @@ protected:
     {
         form.ac_incluir->trigger();
         form.ac_salvar->trigger();
-        return DMClient2->cdsCaixa->fieldByName("ID")->asInteger();
+        return bankingData().cdsCaixa->fieldByName("ID")->asInteger();
     }
 
     void countDrawer(TfCaixa &form, const QString &dinheiro)
@@ -89,10 +90,10 @@ TEST_F(CashBookScreen, AUsersCashesChainTheirDrawerAndCloseWithTheDifference)
     today(QDate(2024, 3, 4));
     form.ac_incluir->trigger();
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("|").toStdString();
-    EXPECT_DOUBLE_EQ(DMClient2->cdsCaixa->fieldByName("SALDO_INICIAL")->asFloat(), 0);
+    EXPECT_DOUBLE_EQ(bankingData().cdsCaixa->fieldByName("SALDO_INICIAL")->asFloat(), 0);
     form.ac_salvar->trigger();
     EXPECT_TRUE(messages->contains(">>>  Caixa salvo com sucesso !!! <<<"));
-    const int primeiro = DMClient2->cdsCaixa->fieldByName("ID")->asInteger();
+    const int primeiro = bankingData().cdsCaixa->fieldByName("ID")->asInteger();
     EXPECT_EQ(cash(primeiro, "FECHADO").toString(), "N");
     EXPECT_EQ(cash(primeiro, "ID_USUARIO").toInt(), kUsuario);
     countDrawer(form, "50,00");
@@ -114,11 +115,11 @@ TEST_F(CashBookScreen, AUsersCashesChainTheirDrawerAndCloseWithTheDifference)
         messages->texts(),
         QStringList(
             {"O Caixa será inciado com o Saldo Final do dia 04/03/2024  no Valor de R$ 50,00"}));
-    EXPECT_DOUBLE_EQ(DMClient2->cdsCaixa->fieldByName("SALDO_INICIAL")->asFloat(), 50);
+    EXPECT_DOUBLE_EQ(bankingData().cdsCaixa->fieldByName("SALDO_INICIAL")->asFloat(), 50);
     EXPECT_TRUE(form.PaginaExtra->isTabVisible(0));
     EXPECT_FALSE(form.PaginaExtra->isTabVisible(form.PaginaExtra->indexOf(form.tshHistorio)));
     form.ac_salvar->trigger();
-    const int segundo = DMClient2->cdsCaixa->fieldByName("ID")->asInteger();
+    const int segundo = bankingData().cdsCaixa->fieldByName("ID")->asInteger();
 
     // A credit of 70.00 and a debit of 30.00 go in through the dialog.
     form.PaginaExtra->setCurrentWidget(form.tshHistorio);
@@ -183,7 +184,7 @@ TEST_F(CashBookScreen, ClosingAnEarlierDayRewritesTheOpeningBalancesOfTheLaterDa
     form.dtpInicio->setDate(QDate(2024, 3, 1));
     form.bbLocalizar->click();
     ASSERT_EQ(form.LQtdCaixa->text(), "4");
-    ASSERT_TRUE(DMClient2->cdsCaixa->locate("ID", 101));
+    ASSERT_TRUE(bankingData().cdsCaixa->locate("ID", 101));
     countDrawer(form, "20");
     form.ac_pad_fecharcaixa->trigger();
 
@@ -205,8 +206,8 @@ TEST_F(CashBookScreen, ClosingAnEarlierDayRewritesTheOpeningBalancesOfTheLaterDa
     EXPECT_DOUBLE_EQ(cash(105, "SALDO_INICIAL").toDouble(), 999);
     // The list now holds the user's cashes from the closed day on, on the closed cash.
     EXPECT_EQ(form.dtpInicio->date(), QDate(2024, 3, 1));
-    EXPECT_EQ(DMClient2->cdsCaixa->recordCount(), 4);
-    EXPECT_EQ(DMClient2->cdsCaixa->fieldByName("ID")->asInteger(), 101);
+    EXPECT_EQ(bankingData().cdsCaixa->recordCount(), 4);
+    EXPECT_EQ(bankingData().cdsCaixa->fieldByName("ID")->asInteger(), 101);
 }
 
 TEST_F(CashBookScreen,
@@ -225,16 +226,16 @@ TEST_F(CashBookScreen,
     form.ac_salvar->trigger();
     EXPECT_TRUE(
         messages->contains("Atenção...\nO Caixa já foi aberto para este Dia. (04/03/2024)"));
-    EXPECT_TRUE(DMClient2->cdsCaixa->isEditing());
+    EXPECT_TRUE(bankingData().cdsCaixa->isEditing());
     form.ac_cancelar->trigger();
     EXPECT_EQ(count("CAIXA", "ID_USUARIO = 7"), 1);
 
-    ASSERT_TRUE(DMClient2->cdsCaixa->locate("ID", id));
+    ASSERT_TRUE(bankingData().cdsCaixa->locate("ID", id));
     messages->clear();
     form.ac_alterar->trigger();
     EXPECT_EQ(messages->texts(), QStringList({"Atenção...\nO Caixa se encontra FECHADO, para "
                                               "altera-lo o mesmo tem que ser reaberto."}));
-    EXPECT_FALSE(DMClient2->cdsCaixa->isEditing());
+    EXPECT_FALSE(bankingData().cdsCaixa->isEditing());
 
     // A movement of a closed cash is refused too.
     messages->clear();
@@ -261,7 +262,7 @@ TEST_F(CashBookScreen,
     EXPECT_EQ(
         messages->texts(),
         QStringList({"O Caixa anterior deve estar FECHADO, para você abrir um novo Caixa. "}));
-    EXPECT_FALSE(DMClient2->cdsCaixa->isEditing());
+    EXPECT_FALSE(bankingData().cdsCaixa->isEditing());
 
     // Deleting asks the master password as well.
     masterPassword.clear();
@@ -288,7 +289,7 @@ TEST_F(CashBookScreen, TheMovementFilterChangesTheListButNotTheStoredTotals)
     choose(form.cboxFiltroCaixaExtrato, "Valores lançados na conta banco");
     form.sbFiltrar->click();
     EXPECT_EQ(form.LQtdMovimento->text(), "1");
-    EXPECT_EQ(DMClient2->cdsCaixa_Movimento->fieldByName("ID")->asInteger(), 601);
+    EXPECT_EQ(bankingData().cdsCaixa_Movimento->fieldByName("ID")->asInteger(), 601);
     EXPECT_EQ(form.editReposicaoCaixa->text(), "12,50");
     // A change stored while the list is filtered keeps every movement in the totals.
     form.PaginaExtra->setCurrentWidget(form.tshCadastroExtra);
@@ -376,7 +377,7 @@ TEST_F(CashBookScreen, AMovementThatCarriesAPaymentIsNotDeletedHere)
                  "ID_CAIXA, DT_PAGAMENTO, VALOR) values (1, 1, 1, 1, :pa0, 1, :pa1, 0, "
                  "'2024-03-04', 10)",
                  {kUsuario, movimento});
-    ASSERT_TRUE(DMClient2->cdsCaixa_Movimento->locate("ID", movimento));
+    ASSERT_TRUE(bankingData().cdsCaixa_Movimento->locate("ID", movimento));
     messages->clear();
     messages->answerYes();
     QTest::mouseClick(form.sbExluirLancamento, Qt::LeftButton);
@@ -480,12 +481,12 @@ TEST_F(CashBookScreen,
         messages->texts(),
         QStringList(
             {"O Caixa será inciado com o Saldo Final do dia 20/03/2024  no Valor de R$ 35,00"}));
-    EXPECT_DOUBLE_EQ(DMClient2->cdsCaixa->fieldByName("SALDO_INICIAL")->asFloat(), 35);
+    EXPECT_DOUBLE_EQ(bankingData().cdsCaixa->fieldByName("SALDO_INICIAL")->asFloat(), 35);
     form.ac_cancelar->trigger();
 
     form.dtpFinal->setDate(QDate(2024, 3, 31));
     form.bbLocalizar->click();
-    ASSERT_TRUE(DMClient2->cdsCaixa->locate("ID", 90));
+    ASSERT_TRUE(bankingData().cdsCaixa->locate("ID", 90));
     form.ac_visualizar->trigger();
     messages->clear();
     form.sbRecalcular->click();

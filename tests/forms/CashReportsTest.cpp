@@ -1,6 +1,7 @@
 #include "CashBookFixture.h"
 
 #include "core/GradeExportacaoOffice.h"
+#include "finance/banking/BankingData.h"
 #include "finance/banking/cash/Caixa.h"
 #include "finance/banking/reports/ParamRelCaixaTesouraria.h"
 #include "platform/ui/RadioGroup.h"
@@ -67,7 +68,7 @@ protected:
         form.resize(kPageArea);
         form.dtpInicio->setDate(QDate(2024, 3, 1));
         form.bbLocalizar->click();
-        ASSERT_TRUE(DMClient2->cdsCaixa->locate("ID", id));
+        ASSERT_TRUE(bankingData().cdsCaixa->locate("ID", id));
     }
 };
 
@@ -91,9 +92,9 @@ TEST_F(CashReports, TheCashSheetPrintsTheChosenCashAloneWithItsFiguresAndSummari
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("Saldo Final\\s+100,00")));
     EXPECT_FALSE(lastPreview.contains("04/03/2024"));
     // The list is whole again, on the same cash.
-    EXPECT_EQ(DMClient2->cdsCaixa->recordCount(), 2);
-    EXPECT_FALSE(DMClient2->cdsCaixa->filtered());
-    EXPECT_EQ(DMClient2->cdsCaixa->fieldByName("ID")->asInteger(), 302);
+    EXPECT_EQ(bankingData().cdsCaixa->recordCount(), 2);
+    EXPECT_FALSE(bankingData().cdsCaixa->filtered());
+    EXPECT_EQ(bankingData().cdsCaixa->fieldByName("ID")->asInteger(), 302);
 }
 
 TEST_F(CashReports, ThePeriodSummaryAndTheDayMovementsRender)
@@ -144,10 +145,10 @@ TEST_F(CashReports, TheTreasuryReportsFilterCashesAndMovementsByStatusAndAccount
     // Report 0: every user's cash of the period; the status filter restricts the cashes.
     param.bbVisualizar->click();
     EXPECT_TRUE(lastPreview.contains("Relação de Caixa"));
-    EXPECT_EQ(DMClient2->cdsCaixa->recordCount(), 2);
+    EXPECT_EQ(bankingData().cdsCaixa->recordCount(), 2);
     choose(param.cboxFiltro, "Caixa Aberto");
     param.bbVisualizar->click();
-    EXPECT_EQ(DMClient2->cdsCaixa->recordCount(), 1);
+    EXPECT_EQ(bankingData().cdsCaixa->recordCount(), 1);
 
     // Report 1: the movements of closed cashes, grouped; the zero posting and the movement
     // before 00:01:01 are left out.

@@ -2,6 +2,7 @@
 // rules and the closing rule.
 #include "ReceivablesFixture.h"
 
+#include "finance/banking/BankingData.h"
 #include "support/Screenshots.h"
 
 #include "finance/banking/bank/CadBancoContaExtrato.h"
@@ -128,7 +129,7 @@ TEST_F(StatementEntryDialogTest, OwnChequesAreCheckedOnInsertAndFollowTheRowOnEd
     EXPECT_EQ(scalar("select TIPO || VALOR_DEBITO from BANCO_CONTA_EXTRATO").toString(), "D40.00");
     const int linha = scalar("select ID from BANCO_CONTA_EXTRATO").toInt();
     db().execute("update CHEQUE_INTERNO set ID_BANCO_CONTA_EXTRATO = :pa0 where ID = 5", {linha});
-    DMClient2->SelecionaContaBancoExtratoID(linha);
+    bankingData().SelecionaContaBancoExtratoID(linha);
     auto e = std::make_unique<TfCadBancoContaExtrato>();
     e->sSinal = "-";
     e->show();

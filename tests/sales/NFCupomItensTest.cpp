@@ -1,8 +1,8 @@
 #include "support/SalesFixture.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DelayedWait.h"
@@ -379,7 +379,7 @@ TEST_F(NFCupomItens, DifalRowsCarryTheDestinationShareOfTheSalesYear)
         EXPECT_DOUBLE_EQ(difal("ALIQUOTA_ICMS_DEST"), 20) << ano;
         if (ano == 2019) {
             form->PaginaExtra->setCurrentWidget(form->TabDifal);
-            EXPECT_EQ(DMClient2->cdsCupomItem_Difal->recordCount(), 1);
+            EXPECT_EQ(invoicingData().cdsCupomItem_Difal->recordCount(), 1);
             form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
         }
         Handlers::run([&] { form->ac_cancelarExecute(); });

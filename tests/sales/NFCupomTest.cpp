@@ -5,6 +5,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -373,7 +374,7 @@ TEST_F(NFCupom, TaxesGoToTheCalculatorRowByRowAndTheBurdenIsScaled)
     double nac = 0, imp = 0, est = 0, mun = 0;
     QString versao;
     db().execute("delete from CUPOMITEM where ID = 2");
-    ASSERT_TRUE(DMClient->CalculaIBPT_Cupom(id, nac, imp, est, mun, versao));
+    ASSERT_TRUE(invoicingData().CalculaIBPT_Cupom(id, nac, imp, est, mun, versao));
     EXPECT_DOUBLE_EQ(nac, 3.90);
     anItem(id, 2, 1, 171, 0, 0, "0102");
     db().execute("update CUPOMITEM set VALORDESCONTO = 0, VALORACRESCIMO = 0, QUANTIDADE = 1, PRECO = 29 where ID = 1");
@@ -390,7 +391,7 @@ TEST_F(NFCupom, TaxesGoToTheCalculatorRowByRowAndTheBurdenIsScaled)
     EXPECT_TRUE(messages->contains("Cálculo dos tributos indisponível"));
     // A sale without a row with an IBPT link: empty version and zeros.
     db().execute("delete from CUPOMITEM");
-    EXPECT_FALSE(DMClient->CalculaIBPT_Cupom(id, nac, imp, est, mun, versao));
+    EXPECT_FALSE(invoicingData().CalculaIBPT_Cupom(id, nac, imp, est, mun, versao));
     EXPECT_EQ(versao, "");
     EXPECT_EQ(nac + imp + est + mun, 0);
 }

@@ -7,6 +7,8 @@
 #include "data/DMServer2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/cheques/ChequesData.h"
+#include "finance/banking/BankingData.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
@@ -193,6 +195,8 @@ void DatabaseTest::SetUp()
     new StockData(DMClient);
     new ChequesData(DMClient);
     new ReceivablesData(DMClient);
+    new BankingData(DMClient);
+    new InvoicingData(DMClient);
 }
 
 void DatabaseTest::TearDown()

@@ -2,9 +2,9 @@
 // consents), the patient's history of them, and the deletes of a treatment's postings.
 #include "verticals/clinic/DMClientClinica.h"
 
-#include "data/CaixaDoDia.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/banking/BankingData.h"
 #include "platform/data/ClientDataSet.h"
 #include "verticals/clinic/ClinicaTexto.h"
 
@@ -155,7 +155,7 @@ bool TDM_Client_Clinica::ExcluirTratam_Caixa_Movimento(int iIDUsuario, int iIDEm
 {
     // A movement leaves the cash book only while the user's cash book of that day exists.
     exigirCaixaDoDia(
-        DMClient2->RetornaID_CaixaDiaPorUsuario(dtDataHora.date(), iIDEmpresa, iIDUsuario));
+        bankingData().RetornaID_CaixaDiaPorUsuario(dtDataHora.date(), iIDEmpresa, iIDUsuario));
     if (!SelecionaTratamCaixaMovimento(" and ID_TRATAMENTO=" + n(iIDTratam)
                                        + " and ID_EMPRESA=" + n(iIDEmpresa)))
         return cdsCL_Tratamentos_Caixa_Mov->active(); // nothing linked, or the error was told

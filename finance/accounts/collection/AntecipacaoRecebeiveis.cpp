@@ -4,6 +4,7 @@
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "data/DMServer.h"
@@ -42,7 +43,7 @@ TfAntecipacaoRecebeiveis::TfAntecipacaoRecebeiveis(QWidget *owner) : TfFormBaseL
 {
     setObjectName(QStringLiteral("fAntecipacaoRecebeiveis"));
     setWindowTitle(QStringLiteral("Antecipação de Recebiveis"));
-    ClientDataSet *ds = DMClient2->cdsAntecipacao_Recebiveis;
+    ClientDataSet *ds = bankingData().cdsAntecipacao_Recebiveis;
     setDataSet(ds);
 
     auto *corpo = new QWidget(this);
@@ -164,8 +165,8 @@ void TfAntecipacaoRecebeiveis::bbGravarClick()
 
 bool TfAntecipacaoRecebeiveis::ConfirmarTotais(const Operacao &operacao, QWidget *owner)
 {
-    ClientDataSet *ar = DMClient2->cdsAntecipacao_Recebiveis;
-    DMClient2->SelecionaAntecipacoesPeriodo_CRUD(
+    ClientDataSet *ar = bankingData().cdsAntecipacao_Recebiveis;
+    bankingData().SelecionaAntecipacoesPeriodo_CRUD(
         operacao.data, operacao.data,
         QStringLiteral(" and TIPO_RECEBIVEL='%1'  and ID_BANCO_CONTA=%2")
             .arg(operacao.tipo)

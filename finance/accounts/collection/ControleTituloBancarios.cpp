@@ -3,6 +3,7 @@
 #include "core/FormSession.h"
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
+#include "finance/banking/BankingData.h"
 #include "screens/ConsultaCliente.h"
 #include "customers/ConsultaVendedor.h"
 #include "data/DMClient.h"
@@ -45,12 +46,12 @@ namespace {
 
 ClientDataSet *titulos()
 {
-    return DMClient2->cdsConsulta_Titulo_Bancario;
+    return bankingData().cdsConsulta_Titulo_Bancario;
 }
 
 ClientDataSet *operacoes()
 {
-    return DMClient2->cdsControle_Titulo_Bancario;
+    return bankingData().cdsControle_Titulo_Bancario;
 }
 
 const QString kTipo = QStringLiteral("ANTECIPAÇÃO TITULO");
@@ -352,7 +353,7 @@ void TfControleTituloBancarios::mostrarConta()
 
 void TfControleTituloBancarios::recarregarOperacoes()
 {
-    DMClient2->SelecionarControle_Titulos_Bancario_Periodo(dtpInicio->date(), dtpFinal->date(),
+    bankingData().SelecionarControle_Titulos_Bancario_Periodo(dtpInicio->date(), dtpFinal->date(),
                                                            QString(), DMClient->idEmpresa_DM);
     CalcularRegistrosTela();
     mostraQuantidade();
@@ -386,7 +387,7 @@ void TfControleTituloBancarios::ac_incluirExecute()
     tshHistorio->setEnabled(true);
     PaginaExtra->setCurrentWidget(tshCadastroExtra);
     const QDate hoje = DMClient2->agora().date();
-    DMClient2->SelecionarTitulo_Bancario_Periodo(QStringLiteral("LAR.DT_VENCIMENTO"), hoje, hoje,
+    bankingData().SelecionarTitulo_Bancario_Periodo(QStringLiteral("LAR.DT_VENCIMENTO"), hoje, hoje,
                                                  QStringLiteral(" and LAR.ID = -1"), QString(),
                                                  QStringLiteral("NOME"));
     CalcularRegistrosTelaMarcacao();
@@ -429,7 +430,7 @@ void TfControleTituloBancarios::sbFiltrarAntecipacaoClick()
     const bool porEmissao = rgTipoDataAntecipacao->itemIndex() == 1;
     JanelasFechamento::Aguarde aguarde(QStringLiteral("Aguarde... iniciando processo de pesquisa."),
                                        QStringLiteral("executando..."), this);
-    DMClient2->SelecionarTitulo_Bancario_Periodo(
+    bankingData().SelecionarTitulo_Bancario_Periodo(
         porEmissao ? QStringLiteral("LAR.DT_EMISSAO") : QStringLiteral("LAR.DT_VENCIMENTO"),
         dtpAntecipacaoInicio->date(), dtpAntecipacaoFim->date(), condicao,
         porEmissao ? QStringLiteral(" Order by LAR.DT_EMISSAO, LAR.ID ")
@@ -505,9 +506,9 @@ void TfControleTituloBancarios::ac_salvarExecute()
     if (!Messages::confirm(QStringLiteral("Deseja realmente Gravar a Antecipação para dia :")
                            + dataCurta(dia)))
         return;
-    DMClient2->SelecionaLancamento_A_Receber_Antecipado_CRUD(
+    bankingData().SelecionaLancamento_A_Receber_Antecipado_CRUD(
         QStringLiteral(" AND ID_LANCAMENTO_A_RECEBER = 0 AND ID_EMPRESA = 0 "));
-    ClientDataSet *linhas = DMClient2->cdsLancamento_A_Receber_Antecipado;
+    ClientDataSet *linhas = bankingData().cdsLancamento_A_Receber_Antecipado;
     const int conta = dblContaAntecipacao->currentData().toInt();
     const int empresa = DMClient->idEmpresa_DM;
     const int usuario = FormSession::loggedUser().id;
@@ -596,7 +597,7 @@ void TfControleTituloBancarios::MostrarOperacao(int idBancoConta, const QDate &d
                              : QString());
     LVerCorrentista->setText(achou ? contas->fieldByName(QStringLiteral("CORRENTISTA"))->asString()
                                    : QString());
-    DMClient2->SelecionarTitulo_Bancario_Periodo(
+    bankingData().SelecionarTitulo_Bancario_Periodo(
         QStringLiteral("LAR_ANT.DATA_ANTECIPADO"), dia, dia,
         QStringLiteral(" and LAR.ID_EMPRESA = %1 and LAR.ANTECIPADO = 'S'  and "
                        "LAR_ANT.ID_BANCO_CONTA = %2")

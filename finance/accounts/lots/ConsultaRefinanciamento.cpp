@@ -8,6 +8,7 @@
 #include "data/DMServer.h"
 #include "finance/accounts/lots/Refinanciamento.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
+#include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -245,7 +246,7 @@ bool TfConsultaRefinanciamento::Desfazer_Refinanciamento(int f)
                 {f, empresa, cliente});
             while (q.next()) {
                 const int idCaixa = q.value(1).toInt();
-                if (idCaixa != 0 && !DMClient2->CaixaFechado(q.value(3).toInt(), empresa, idCaixa)) {
+                if (idCaixa != 0 && !bankingData().CaixaFechado(q.value(3).toInt(), empresa, idCaixa)) {
                     // The cash of that day was closed since: its entries stay as they are.
                     Messages::warning(QStringLiteral(
                         "Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\n"
@@ -352,7 +353,7 @@ bool TfConsultaRefinanciamento::Desfazer_Refinanciamento(int f)
         // From each day through the account's last saved one: a day left without rows keeps
         // no saved balance, and the later days no longer count the credits.
         for (const auto &[conta, dia] : dias)
-            DMClient2->RefazSaldoContaAPartirDe(conta, empresa, dia);
+            bankingData().RefazSaldoContaAPartirDe(conta, empresa, dia);
 
         c.execute(QStringLiteral(" Update LANCTO_A_REC_CONTRREFI SET  ID_USUARIO_DESFEZ = :pa0, "
                                  "DESFEITO = 'S' Where ID = :pa1"),

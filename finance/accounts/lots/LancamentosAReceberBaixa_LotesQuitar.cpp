@@ -9,6 +9,7 @@
 #include "data/DMServer.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
+#include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -256,14 +257,14 @@ bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcel
                                     DMClient2->agora(),
                                     QStringLiteral("Contas a Receber/Quitação VPL")));
 
-        const int idCaixa = DMClient2->RetornaID_CaixaDiaPorUsuario(dataPagamento, idEmpresa,
+        const int idCaixa = bankingData().RetornaID_CaixaDiaPorUsuario(dataPagamento, idEmpresa,
                                                                    usuario);
         const QString descricao =
             ((bQuitar ? QStringLiteral("Quitado") : QStringLiteral("Amortizado"))
              + QStringLiteral("-") + sNomeCliente)
                 .left(50);
         const QDateTime quando(dataPagamento, DMClient2->agora().time());
-        const int idMovimento = DMClient2->VincularAOCaixa(
+        const int idMovimento = bankingData().VincularAOCaixa(
             usuario, idEmpresa, idPlanoConta, quando, descricao, documento, QStringLiteral("C"),
             banco ? 0 : dValor_Presente_Total, 0);
         // Every payment names the statement credit of the whole amount: reversing the
@@ -282,7 +283,7 @@ bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcel
                         + QStringLiteral("/") + sNomeCliente)
                            .left(80),
                        documento.left(30), dValor_Presente_Total, DMClient2->agora()});
-            if (!DMClient2->GravaSaldoContaDia(
+            if (!bankingData().GravaSaldoContaDia(
                     dataPagamento, dataPagamento,
                     QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2").arg(conta).arg(idEmpresa),
                     false))

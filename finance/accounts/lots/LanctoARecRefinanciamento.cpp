@@ -8,6 +8,7 @@
 #include "data/DMServer.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
+#include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -263,8 +264,8 @@ void TfLanctoARecRefinanciamento::lancar(double valor, int parcela, int idRefina
     const QString documento =
         dados.quadraLote + QStringLiteral(" -PARC.") + QString::number(parcela)
         + QStringLiteral(" DE ") + QString::number(igpm ? 0 : dados.parcelaDe);
-    idCaixa = DMClient2->RetornaID_CaixaDiaPorUsuario(pagamento, dados.idEmpresa, usuario);
-    idMovimento = DMClient2->VincularAOCaixa(
+    idCaixa = bankingData().RetornaID_CaixaDiaPorUsuario(pagamento, dados.idEmpresa, usuario);
+    idMovimento = bankingData().VincularAOCaixa(
         usuario, dados.idEmpresa, DMClient->RetornaIDFixoPlanoConta_Conta_Receber(),
         QDateTime(pagamento, DMClient2->agora().time()),
         ((igpm ? QStringLiteral("IGP-M Aplicado.-") : QStringLiteral("Quitação Parc.-"))
@@ -278,7 +279,7 @@ void TfLanctoARecRefinanciamento::lancar(double valor, int parcela, int idRefina
                            + dados.nomeCliente,
                        igpm ? dados.quadraLote : documento, idRefinanciamento);
     const int conta = dblBancoConta->key().toInt();
-    DMClient2->GravaSaldoContaDia(
+    bankingData().GravaSaldoContaDia(
         pagamento, pagamento,
         QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2").arg(conta).arg(dados.idEmpresa),
         false);

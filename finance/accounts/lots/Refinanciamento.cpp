@@ -6,6 +6,7 @@
 #include "finance/accounts/lots/LotesReceber.h"
 #include "finance/accounts/lots/RelComprovanteValorPresente.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
+#include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -565,7 +566,7 @@ void TfrmRefinanciamento::BitBtn1Click()
             QStringLiteral("Atenção...\nA quantidade de parcelas deve ser maior que zero (0)."));
         return;
     }
-    if (!DMClient2->CaixaFechadoData(iID_Usuario, iID_Empresa, DMClient2->agora().date())) {
+    if (!bankingData().CaixaFechadoData(iID_Usuario, iID_Empresa, DMClient2->agora().date())) {
         TfrmMensagem aviso(this);
         aviso.lblMensagem->setText(
             QStringLiteral("Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\n"

@@ -7,6 +7,7 @@
 #include "finance/accounts/lots/LotesReceber.h"
 #include "finance/accounts/lots/RelComprovanteValorPresente.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
+#include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -220,20 +221,20 @@ void TfRenegociarDivida::FormShow()
     lblEmpreendimento->setText(QStringLiteral("%1-%2").arg(id_Empreendimento).arg(nome));
 
     iID_Empresa_Cobranca = 0;
-    if (!DMClient2->SelecionarEmpresaCobranca(QStringLiteral(" and ID_EMPRESA = %1").arg(empresa))) {
+    if (!bankingData().SelecionarEmpresaCobranca(QStringLiteral(" and ID_EMPRESA = %1").arg(empresa))) {
         Messages::warning(kSemCobranca);
         return;
     }
-    dblEmpresa_Cobranca->setList(DMClient2->cdsEmpresa_Cobranca, QStringLiteral("ID"),
+    dblEmpresa_Cobranca->setList(bankingData().cdsEmpresa_Cobranca, QStringLiteral("ID"),
                                  QStringLiteral("NOME"));
     dblEmpresa_Cobranca->clearKey();
     ClientDataSet *ds = receber();
     if (ds->active() && !ds->isEmpty()
-        && DMClient2->SelecionarVinculoContaCobranca(
+        && bankingData().SelecionarVinculoContaCobranca(
             QStringLiteral(" and ID_EMPRESA=%1 and ID_LANCAMENTO_A_RECEBER=%2")
                 .arg(empresa)
                 .arg(ds->fieldByName(QStringLiteral("ID"))->asInteger()))) {
-        iID_Empresa_Cobranca = DMClient2->cdsCobranca_Lancamento_a_Receber
+        iID_Empresa_Cobranca = bankingData().cdsCobranca_Lancamento_a_Receber
                                    ->fieldByName(QStringLiteral("ID_EMPRESA_COBRANCA"))
                                    ->asInteger();
         dblEmpresa_Cobranca->setKey(iID_Empresa_Cobranca);

@@ -10,6 +10,7 @@
 #include "finance/accounts/receivables/ReceivableCharges.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "finance/banking/bank/CadBancoContaExtrato.h"
+#include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -217,21 +218,21 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
                                                 pagamento.desconto);
             const QDateTime quando(pagamento.data, DMClient2->agora().time());
             const int idCaixa =
-                DMClient2->RetornaID_CaixaDiaPorUsuario(pagamento.data, titulo.idEmpresa, usuario);
+                bankingData().RetornaID_CaixaDiaPorUsuario(pagamento.data, titulo.idEmpresa, usuario);
             int idMovimento = 0;
             Extrato extrato;
             if (destino == Destino::Caixa) {
-                idMovimento = DMClient2->VincularAOCaixa(
+                idMovimento = bankingData().VincularAOCaixa(
                     usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoCaixa,
                     textos.historicoCaixa, QStringLiteral("D"), 0, pagamento.valor);
             } else {
-                idMovimento = DMClient2->VincularAOCaixa(
+                idMovimento = bankingData().VincularAOCaixa(
                     usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoBanco,
                     textos.historicoBanco, QStringLiteral("D"), 0, 0);
                 if (lancarExtrato)
                     extrato = lancarExtrato();
                 if (extrato.conta > 0)
-                    DMClient2->GravaSaldoContaDia(pagamento.data, pagamento.data,
+                    bankingData().GravaSaldoContaDia(pagamento.data, pagamento.data,
                                                   QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2")
                                                       .arg(extrato.conta)
                                                       .arg(titulo.idEmpresa),
@@ -295,7 +296,7 @@ bool estornar(int idPagamento)
             conexao.execute(QStringLiteral("DELETE FROM LANCAMENTO_A_PAGAR_PG WHERE ID = :pa0"),
                             {idPagamento});
             if (pg->idMovimento != 0
-                && !DMClient2->DesvincularAOCaixa(pg->usuario, empresa, pg->idCaixa,
+                && !bankingData().DesvincularAOCaixa(pg->usuario, empresa, pg->idCaixa,
                                                   pg->idMovimento, QStringLiteral("D"),
                                                   pg->valor)) {
                 return false; // told by the cash book (closed cash)
@@ -307,11 +308,11 @@ bool estornar(int idPagamento)
                 const bool existe = linha.next();
                 const int conta = existe ? linha.value(0).toInt() : 0;
                 const QDate dia = existe ? linha.value(1).toDate() : QDate();
-                DMClient2->Excluir_Banco_Extrato(idExtrato);
+                bankingData().Excluir_Banco_Extrato(idExtrato);
                 // The saved balances from that day on no longer hold the deleted debit; a day left
                 // without rows keeps no saved balance, as a rebuild from scratch would leave it.
                 if (existe) {
-                    DMClient2->RefazSaldoContaAPartirDe(conta, empresa, dia);
+                    bankingData().RefazSaldoContaAPartirDe(conta, empresa, dia);
                     conexao.execute(
                         QStringLiteral("DELETE FROM BANCO_CONTA_SALDO_DIA WHERE ID_BANCO_CONTA = :pa0 "
                                        "AND DATA = :pa1 AND NOT EXISTS (SELECT 1 FROM "

@@ -12,6 +12,7 @@
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "finance/banking/bank/CadBancoContaExtrato.h"
+#include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -353,20 +354,20 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
                           pagamento.desconto);
             const QDateTime quando(pagamento.data, DMClient2->agora().time());
             const int idCaixa =
-                DMClient2->RetornaID_CaixaDiaPorUsuario(pagamento.data, titulo.idEmpresa, usuario);
+                bankingData().RetornaID_CaixaDiaPorUsuario(pagamento.data, titulo.idEmpresa, usuario);
             int idMovimento = 0;
             Extrato extrato;
             if (destino == Destino::Caixa) {
-                idMovimento = DMClient2->VincularAOCaixa(
+                idMovimento = bankingData().VincularAOCaixa(
                     usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoCaixa,
                     textos.historicoCaixa, QStringLiteral("C"), pagamento.valor, 0);
             } else {
-                idMovimento = DMClient2->VincularAOCaixa(
+                idMovimento = bankingData().VincularAOCaixa(
                     usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoBanco,
                     textos.historicoBanco, QStringLiteral("C"), 0, 0);
                 extrato = lancarExtrato ? lancarExtrato() : Extrato{};
                 if (extrato.conta > 0)
-                    DMClient2->GravaSaldoContaDia(pagamento.data, pagamento.data,
+                    bankingData().GravaSaldoContaDia(pagamento.data, pagamento.data,
                                                   QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2")
                                                       .arg(extrato.conta)
                                                       .arg(titulo.idEmpresa),
@@ -477,7 +478,7 @@ void excluirExtratoDoPagamento(SqlConnection &conexao, int idExtrato, int empres
     if (companheira.isValid() && !companheira.isNull())
         conexao.execute(QStringLiteral("DELETE FROM BANCO_CONTA_EXTRATO WHERE ID = :pa0"),
                         {companheira});
-    DMClient2->RefazSaldoContaAPartirDe(conta, empresa, dia);
+    bankingData().RefazSaldoContaAPartirDe(conta, empresa, dia);
 }
 
 } // namespace
@@ -583,7 +584,7 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
                 double valor = 0;
                 for (const PagamentoEstornado &p : pagamentos)
                     valor += p.valor;
-                DMClient2->DesvincularAOCaixa(pg->usuario, empresa, pg->idCaixa, pg->idMovimento,
+                bankingData().DesvincularAOCaixa(pg->usuario, empresa, pg->idCaixa, pg->idMovimento,
                                               QStringLiteral("D"), Format::roundHalfAway(valor, 2));
             }
             for (int idExtrato : extratos)

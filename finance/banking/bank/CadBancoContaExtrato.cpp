@@ -4,6 +4,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -37,7 +38,7 @@ TfCadBancoContaExtrato::TfCadBancoContaExtrato(QWidget *owner) : TfFormBaseLanca
 {
     setObjectName(QStringLiteral("fCadBancoContaExtrato"));
     setWindowTitle(QStringLiteral("Movimento de Conta Bancária  ( Crédito ou Débito )"));
-    ClientDataSet *ds = DMClient2->cdsBanco_Conta_Extrato;
+    ClientDataSet *ds = bankingData().cdsBanco_Conta_Extrato;
     setDataSet(ds);
 
     auto *corpo = new QWidget(this);
@@ -288,7 +289,7 @@ void TfCadBancoContaExtrato::bbGravarClick()
     // A row moved to another day leaves both days (and every saved day after the earlier
     // one) to be worked out again.
     const QDate desde = m_dataOriginal.isValid() && m_dataOriginal < dia ? m_dataOriginal : dia;
-    DMClient2->RefazSaldoContaAPartirDe(conta, DMClient->idEmpresa_DM, desde, dia);
+    bankingData().RefazSaldoContaAPartirDe(conta, DMClient->idEmpresa_DM, desde, dia);
     bPodeFecharTela = true;
     accept();
 }

@@ -14,6 +14,7 @@
 #include "finance/banking/bank/CadBancoContaExtrato.h"
 #include "finance/banking/bank/RelBanco.h"
 #include "finance/banking/bank/RelExtratoBancario.h"
+#include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -361,7 +362,7 @@ TfCadBancoContas::TfCadBancoContas(QWidget *owner) : TfFormBase(owner)
         botoes->addWidget(b);
     botoes->addStretch(1);
     mov->addLayout(botoes);
-    ClientDataSet *extrato = DMClient2->cdsBanco_Conta_Extrato;
+    ClientDataSet *extrato = bankingData().cdsBanco_Conta_Extrato;
     for (const auto &[c, titulo] :
          {std::pair{"xCredDeb", "Tipo"}, {"DATA", "Data"}, {"DOCUMENTO", "Nº Documento"},
           {"DESCRICAO", "Descrição"}, {"xValor_Credito", "Crédito"}, {"xValor_Debito", "Débito"},
@@ -432,7 +433,7 @@ TfCadBancoContas::TfCadBancoContas(QWidget *owner) : TfFormBase(owner)
     fs->addStretch(1);
     fs->addWidget(sbExportarExcel);
     saldo->addLayout(fs);
-    ClientDataSet *saldos = DMClient2->cdsBanco_Conta_Saldos;
+    ClientDataSet *saldos = bankingData().cdsBanco_Conta_Saldos;
     for (const auto &[c, titulo] :
          {std::pair{"CODIGO", "Código Banco"}, {"NOME", "Banco"}, {"ID_EMPRESA", "ID Empresa"},
           {"ID_BANCO", "Id Banco"}, {"AGENCIA", "Agência"}, {"NUM_CONTA", "Nº da Conta"},
@@ -656,10 +657,10 @@ void TfCadBancoContas::aposNavegar()
         return;
     if (PaginaExtra->currentWidget() == tshHistorio) {
         sFiltroMovimento = QStringLiteral(" and ID_BANCO_CONTA=%1").arg(idConta());
-        DMClient2->SelecionaContaBancoExtratoPeriodo(dtpInicio->date(), dtpFinal->date(),
+        bankingData().SelecionaContaBancoExtratoPeriodo(dtpInicio->date(), dtpFinal->date(),
                                                      sFiltroMovimento);
         AtualizarValoresMovimento();
-        LSaldoFinal->setText(dinheiro(DMClient2->PegaSaldoConta(idConta())));
+        LSaldoFinal->setText(dinheiro(bankingData().PegaSaldoConta(idConta())));
     } else if (PaginaExtra->currentWidget() == tsbSaldoDiario) {
         lerSaldosDiarios(false);
     }
@@ -716,7 +717,7 @@ void TfCadBancoContas::tshHistorioShow()
     sbInserirDebito->setVisible(NivelIncluir);
     sbExcluir->setVisible(NivelExcluir);
     sbAlterar->setVisible(NivelAlterar);
-    LSaldoFinal->setText(dinheiro(DMClient2->PegaSaldoConta(idConta())));
+    LSaldoFinal->setText(dinheiro(bankingData().PegaSaldoConta(idConta())));
     ExecutaFiltroMovimento();
 }
 
@@ -726,7 +727,7 @@ void TfCadBancoContas::lerSaldosDiarios(bool avisar)
     const int empresa = ds->active() && !ds->isEmpty()
                             ? ds->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger()
                             : DMClient->idEmpresa_DM;
-    const bool achou = DMClient2->SelecionaContaBancoSaldoPeriodo(
+    const bool achou = bankingData().SelecionaContaBancoSaldoPeriodo(
         dtpInicioSaldoDia->date(), dtpFinalSaldoDia->date(),
         QStringLiteral(" and BC.id_empresa = %1 and bc.ID=%2").arg(empresa).arg(idConta()));
     if (!achou && avisar)
@@ -783,7 +784,7 @@ bool TfCadBancoContas::ExecutaFiltroMovimento()
     if (credito != 0)
         filtro += QStringLiteral(" and VALOR_CREDITO = ") + Format::roundedText(credito, 2);
     const bool achou =
-        DMClient2->SelecionaContaBancoExtratoPeriodo(dtpInicio->date(), dtpFinal->date(), filtro);
+        bankingData().SelecionaContaBancoExtratoPeriodo(dtpInicio->date(), dtpFinal->date(), filtro);
     sFiltroMovimento = filtro;
     AtualizarValoresMovimento();
     if (!achou)
@@ -793,7 +794,7 @@ bool TfCadBancoContas::ExecutaFiltroMovimento()
 
 void TfCadBancoContas::AtualizarValoresMovimento()
 {
-    ClientDataSet *ds = DMClient2->cdsBanco_Conta_Extrato;
+    ClientDataSet *ds = bankingData().cdsBanco_Conta_Extrato;
     int qtd = 0;
     double creditos = 0, debitos = 0;
     if (ds->active()) {
@@ -830,7 +831,7 @@ bool TfCadBancoContas::abrirLancamento(bool inserir, bool credito)
         dialogo.iID_Plano_Conta = 0;
         dialogo.iNum_Cheque_Emitido = 0;
     } else {
-        ClientDataSet *ds = DMClient2->cdsBanco_Conta_Extrato;
+        ClientDataSet *ds = bankingData().cdsBanco_Conta_Extrato;
         dialogo.setValor(ds->fieldByName(QStringLiteral("VALOR_CREDITO"))->asFloat()
                          + ds->fieldByName(QStringLiteral("VALOR_DEBITO"))->asFloat());
     }
@@ -846,18 +847,18 @@ void TfCadBancoContas::aposLancamento(int idLinha)
 {
     lerPlanoContas();
     const int conta = idConta();
-    DMClient2->SelecionaContaBancoExtratoPeriodo(dtpInicio->date(), dtpFinal->date(),
+    bankingData().SelecionaContaBancoExtratoPeriodo(dtpInicio->date(), dtpFinal->date(),
                                                  sFiltroMovimento);
     AtualizarValoresMovimento();
-    LSaldoFinal->setText(dinheiro(DMClient2->PegaSaldoConta(conta)));
-    DMClient2->GravaSaldoContaDia(dtpInicioSaldoDia->date(), dtpFinalSaldoDia->date(),
+    LSaldoFinal->setText(dinheiro(bankingData().PegaSaldoConta(conta)));
+    bankingData().GravaSaldoContaDia(dtpInicioSaldoDia->date(), dtpFinalSaldoDia->date(),
                                   QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2")
                                       .arg(conta)
                                       .arg(DMClient->idEmpresa_DM),
                                   false);
     ExecutaFiltroMovimento();
     if (idLinha > 0)
-        DMClient2->cdsBanco_Conta_Extrato->locate(QStringLiteral("ID"), idLinha);
+        bankingData().cdsBanco_Conta_Extrato->locate(QStringLiteral("ID"), idLinha);
     Messages::information(QStringLiteral("Registro inserido com sucesso."));
 }
 
@@ -881,7 +882,7 @@ void TfCadBancoContas::sbAlterarClick()
 {
     if (idConta() <= 0)
         recusar(QStringLiteral("Atenção...\nA Conta deve ser preenchida."));
-    ClientDataSet *ds = DMClient2->cdsBanco_Conta_Extrato;
+    ClientDataSet *ds = bankingData().cdsBanco_Conta_Extrato;
     if (!ds->active() || ds->isEmpty()) {
         janela(QStringLiteral("Atenção...Nenhum Registro para ser Alterado."), kModuloContas);
         abortSilently();
@@ -894,7 +895,7 @@ void TfCadBancoContas::sbAlterarClick()
 
 void TfCadBancoContas::sbExcluirClick()
 {
-    ClientDataSet *ds = DMClient2->cdsBanco_Conta_Extrato;
+    ClientDataSet *ds = bankingData().cdsBanco_Conta_Extrato;
     if (!ds->active() || ds->isEmpty()) {
         janela(QStringLiteral("Atenção...Nenhum Registro para ser Excluido."), kModuloContas);
         abortSilently();
@@ -905,20 +906,20 @@ void TfCadBancoContas::sbExcluirClick()
         abortSilently();
     const int linha = ds->fieldByName(QStringLiteral("ID"))->asInteger();
     const QDate dia = ds->fieldByName(QStringLiteral("DATA"))->asDate();
-    if (!DMClient2->ExcluirLancamentoExtrato(linha))
+    if (!bankingData().ExcluirLancamentoExtrato(linha))
         abortSilently();
     const int conta = idConta();
-    DMClient2->SelecionaContaBancoExtratoPeriodo(dtpInicio->date(), dtpFinal->date(),
+    bankingData().SelecionaContaBancoExtratoPeriodo(dtpInicio->date(), dtpFinal->date(),
                                                  sFiltroMovimento);
     AtualizarValoresMovimento();
-    LSaldoFinal->setText(dinheiro(DMClient2->PegaSaldoConta(conta)));
-    DMClient2->GravaSaldoContaDia(dtpInicio->date(), dtpFinal->date(),
+    LSaldoFinal->setText(dinheiro(bankingData().PegaSaldoConta(conta)));
+    bankingData().GravaSaldoContaDia(dtpInicio->date(), dtpFinal->date(),
                                   QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2")
                                       .arg(conta)
                                       .arg(DMClient->idEmpresa_DM),
                                   false);
     // The days after the removed row's keep no stale balance.
-    DMClient2->RefazSaldoContaAPartirDe(conta, DMClient->idEmpresa_DM, dia);
+    bankingData().RefazSaldoContaAPartirDe(conta, DMClient->idEmpresa_DM, dia);
     ExecutaFiltroMovimento();
     Messages::information(QStringLiteral("Registro excluido com sucesso."));
     janela(QStringLiteral("ATENÇÃO...Caso tenha lançamentos futuros favor usar o processo de "
@@ -937,7 +938,7 @@ void TfCadBancoContas::sbRecalcularSaldosClick()
 {
     if (dtpInicioSaldoDia->date() > dtpFinalSaldoDia->date())
         recusar(QStringLiteral("Atenção...\nA data inicial deve ser menor ou igual a data final."));
-    DMClient2->GravaSaldoContaDia(dtpInicioSaldoDia->date(), dtpFinalSaldoDia->date(),
+    bankingData().GravaSaldoContaDia(dtpInicioSaldoDia->date(), dtpFinalSaldoDia->date(),
                                   QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2 "
                                                  " and bce.CONCILIADO = 'S' ")
                                       .arg(idConta())
@@ -1004,7 +1005,7 @@ QString escolherArquivo(QWidget *owner, const QString &filtro, const QString &pr
 
 void TfCadBancoContas::ExportarTXT1Click()
 {
-    ClientDataSet *ds = DMClient2->cdsBanco_Conta_Extrato;
+    ClientDataSet *ds = bankingData().cdsBanco_Conta_Extrato;
     if (!ds->active() || ds->isEmpty())
         recusar(QStringLiteral("Nenhum registro a ser visualizado!"));
     const QString escolhido = escolherArquivo(this, QStringLiteral("TXT (*.txt)"));
@@ -1024,7 +1025,7 @@ void TfCadBancoContas::ExportarTXT1Click()
 
 void TfCadBancoContas::ExportarExcel1Click()
 {
-    showGradeExportacaoOffice(DMClient2->cdsBanco_Conta_Extrato, this);
+    showGradeExportacaoOffice(bankingData().cdsBanco_Conta_Extrato, this);
 }
 
 void TfCadBancoContas::sbExportarExcelClick()

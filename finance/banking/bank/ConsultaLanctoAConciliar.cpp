@@ -5,6 +5,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "finance/banking/bank/DataConciliacao.h"
+#include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -53,7 +54,7 @@ QPushButton *botaoConsulta(QWidget *pai, const char *nome, const QString &texto)
 
 ClientDataSet *lista()
 {
-    return DMClient2->cdsBanco_Conta_Extrato;
+    return bankingData().cdsBanco_Conta_Extrato;
 }
 
 // The tick of the current row (kept in memory only).
@@ -278,7 +279,7 @@ void TfConsultaLanctoAConciliar::bbLocalizarClick()
         condicao += QStringLiteral(" and Upper(DESCRICAO) like ")
                     + QuotedStr(QLatin1Char('%') + descricao + QLatin1Char('%'));
     }
-    DMClient2->SelecionaContaBancoExtratoPeriodo(dtIni->date(), dtFim->date(), condicao);
+    bankingData().SelecionaContaBancoExtratoPeriodo(dtIni->date(), dtFim->date(), condicao);
 }
 
 void TfConsultaLanctoAConciliar::MarcarDesmarcarTodos(bool marcar)
@@ -362,7 +363,7 @@ void TfConsultaLanctoAConciliar::bbGravarClick()
             if (ds->fieldByName(QStringLiteral("xCheck"))->asString() == QLatin1String("S")) {
                 const int id = ds->fieldByName(QStringLiteral("ID"))->asInteger();
                 const QDate antes = ds->fieldByName(QStringLiteral("DATA"))->asDate();
-                if (DMClient2->ConciliaVencimentoExtrato(id, dia)) {
+                if (bankingData().ConciliaVencimentoExtrato(id, dia)) {
                     const int cheque = DMServer->Conexao
                                            ->value(QStringLiteral("select ID from CHEQUE_INTERNO "
                                                                   "where ID_BANCO_CONTA_EXTRATO = :pa0"),
@@ -390,7 +391,7 @@ void TfConsultaLanctoAConciliar::bbGravarClick()
         if (desde.empty() && ultimaConta > 0)
             desde[ultimaConta] = dia;
         for (const auto &[conta, inicio] : desde)
-            DMClient2->RefazSaldoContaAPartirDe(conta, DMClient->idEmpresa_DM, inicio, dia);
+            bankingData().RefazSaldoContaAPartirDe(conta, DMClient->idEmpresa_DM, inicio, dia);
         Messages::information(QStringLiteral("Processo concluído com sucesso!"));
         bbLocalizarClick();
     } catch (const std::exception &e) {

@@ -1,7 +1,7 @@
 #include "finance/banking/bank/RelExtratoBancario.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
+#include "finance/banking/BankingData.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
@@ -312,7 +312,7 @@ bool TfRelExtratoBancario::Preparar(int opcao, const QDate &inicio, const QDate 
                                     int idEmpresa)
 {
     m_opcao = opcao;
-    vSaldoAnteior = DMClient2->SelecionaUltimoSaldoContaDia(idConta, inicio);
+    vSaldoAnteior = bankingData().SelecionaUltimoSaldoContaDia(idConta, inicio);
     vChequeACompensar = DMRelClient->PegarValorChequeACompensarConta(idConta, idEmpresa, fim);
     const QString conta =
         QStringLiteral(" and BC.id_empresa = %1 and BC.ID = %2").arg(idEmpresa).arg(idConta);

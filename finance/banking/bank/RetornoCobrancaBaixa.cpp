@@ -10,6 +10,7 @@
 #include "data/DMServer.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
+#include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -198,7 +199,7 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
     const int tipoPagamento = conta.value(1).toInt();
 
     const int planoConta = DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
-    int idCaixa = DMClient2->RetornaID_CaixaDiaPorUsuario(agora.date(), empresa, usuario);
+    int idCaixa = bankingData().RetornaID_CaixaDiaPorUsuario(agora.date(), empresa, usuario);
     const Titulos titulos(idBancoConta);
 
     // What the account's receivables already hold, read once: their collection history (a
@@ -326,13 +327,13 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
 
             for (qsizetype k = 0; k < receber.size() && recusa.isEmpty(); ++k) {
                 const Receber &r = receber[k];
-                const int movimento = DMClient2->VincularAOCaixa(
+                const int movimento = bankingData().VincularAOCaixa(
                     usuario, empresa, planoConta, agora,
                     QStringLiteral("EXTRATO BANCO-") + t.Sacado().NomeSacado,
                     QStringLiteral("Nosso Nº ") + t.NossoNumero(), QStringLiteral("C"), 0, 0);
                 // The first movement may have opened the user's cash of the day.
                 if (idCaixa == 0 && movimento != 0)
-                    idCaixa = DMClient2->RetornaID_CaixaDiaPorUsuario(agora.date(), empresa, usuario);
+                    idCaixa = bankingData().RetornaID_CaixaDiaPorUsuario(agora.date(), empresa, usuario);
                 const int parcelaPg = ++ultimaParcela[r.id];
                 conexao.execute(
                     QStringLiteral(
@@ -404,8 +405,8 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
         }
         // Every day from the first occurrence on gets its saved balance rebuilt.
         if (primeiroDia.isValid()) {
-            const QDate salvo = DMClient2->UltimoDiaSaldoConta(idBancoConta);
-            DMClient2->GravaSaldoContaDia(
+            const QDate salvo = bankingData().UltimoDiaSaldoConta(idBancoConta);
+            bankingData().GravaSaldoContaDia(
                 primeiroDia, salvo.isValid() && salvo > ultimoDia ? salvo : ultimoDia,
                 QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2").arg(idBancoConta).arg(empresa),
                 false);

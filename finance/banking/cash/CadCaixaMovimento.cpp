@@ -2,6 +2,7 @@
 
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -21,7 +22,7 @@ TfCadCaixaMovimento::TfCadCaixaMovimento(QWidget *owner) : TfFormBaseLancamentos
 {
     setObjectName(QStringLiteral("fCadCaixaMovimento"));
     setWindowTitle(QStringLiteral("Movimento de Caixa ( Crédito ou Débito )"));
-    ClientDataSet *ds = DMClient2->cdsCaixa_Movimento;
+    ClientDataSet *ds = bankingData().cdsCaixa_Movimento;
     setDataSet(ds);
 
     auto *corpo = new QWidget(this);

@@ -7,6 +7,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "finance/banking/BankingData.h"
 #include "finance/banking/cash/CadCaixaMovimento.h"
 #include "finance/banking/reports/RelCaixa.h"
 #include "finance/banking/reports/RelCaixaResumoPeriodo.h"
@@ -162,7 +163,7 @@ TfCaixa::TfCaixa(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCaixa"));
     setWindowTitle(QStringLiteral("Caixa"));
-    ClientDataSet *ds = DMClient2->cdsCaixa;
+    ClientDataSet *ds = bankingData().cdsCaixa;
     setDsPrinc(ds);
     Grid->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("DATA"), QStringLiteral("xSemana"),
@@ -405,7 +406,7 @@ TfCaixa::TfCaixa(QWidget *owner) : TfFormBase(owner)
     GridMov = new DataGrid(tshHistorio);
     GridMov->setObjectName(QStringLiteral("GridMov"));
     GridMov->setReadOnly(true);
-    GridMov->setDataSet(DMClient2->cdsCaixa_Movimento);
+    GridMov->setDataSet(bankingData().cdsCaixa_Movimento);
     GridMov->dataModel()->setColumns(
         {QStringLiteral("DATA_HORA"), QStringLiteral("lookupPlanoContas"),
          QStringLiteral("DESCRICAO"), QStringLiteral("NUM_DOCUMENTO"), QStringLiteral("xVALOR"),
@@ -452,7 +453,7 @@ TfCaixa::TfCaixa(QWidget *owner) : TfFormBase(owner)
     GridConciliacao = new DataGrid(tshConciliacao);
     GridConciliacao->setObjectName(QStringLiteral("GridConciliacao"));
     GridConciliacao->setReadOnly(true);
-    GridConciliacao->setDataSet(DMClient2->cdsBanco_Conta_Saldos);
+    GridConciliacao->setDataSet(bankingData().cdsBanco_Conta_Saldos);
     GridConciliacao->dataModel()->setColumns(
         {QStringLiteral("NOME"), QStringLiteral("CODIGO"), QStringLiteral("AGENCIA"),
          QStringLiteral("NUM_CONTA"), QStringLiteral("CORRENTISTA"), QStringLiteral("DATA"),
@@ -501,7 +502,7 @@ TfCaixa::TfCaixa(QWidget *owner) : TfFormBase(owner)
     GridValoresAdic = new DataGrid(TabSheet1);
     GridValoresAdic->setObjectName(QStringLiteral("GridValoresAdic"));
     GridValoresAdic->setReadOnly(true);
-    GridValoresAdic->setDataSet(DMClient2->cdsCaixa_Valores_Adic);
+    GridValoresAdic->setDataSet(bankingData().cdsCaixa_Valores_Adic);
     GridValoresAdic->dataModel()->setColumns(
         {QStringLiteral("TIPO_PAGAMENTO"), QStringLiteral("VALOR"), QStringLiteral("xValorVenda"),
          QStringLiteral("xValorDif")},
@@ -632,7 +633,7 @@ void TfCaixa::FormShow()
     const QDate hoje = DMClient2->agora().date();
     dtpInicio->setDate(hoje.addDays(-5));
     dtpFinal->setDate(hoje);
-    DMClient2->SelecionaCaixaPeriodo(
+    bankingData().SelecionaCaixaPeriodo(
         dtpInicio->date(), dtpFinal->date(),
         QStringLiteral(" and ID_EMPRESA = %1 and ID_USUARIO = %2").arg(empresa()).arg(IDUsuario));
     LQtdCaixa->setText(QString::number(DsPrinc()->recordCount()));
@@ -686,7 +687,7 @@ void TfCaixa::bbLocalizarClick()
     }
     {
         EsperaPrograma espera;
-        DMClient2->SelecionaCaixaPeriodo(dtpInicio->date(), dtpFinal->date(), condicao);
+        bankingData().SelecionaCaixaPeriodo(dtpInicio->date(), dtpFinal->date(), condicao);
     }
     LQtdCaixa->setText(QString::number(DsPrinc()->active() ? DsPrinc()->recordCount() : 0));
     mostraQuantidade();
@@ -786,7 +787,7 @@ void TfCaixa::ac_salvarExecute()
     if (!ds || !ds->isEditing())
         return;
     esperaBreve(this, QStringLiteral("Validando informações..."), EventWait::showPauseMs);
-    if (DMClient2->SelecionaCaixaJaExiste(ds->fieldByName(QStringLiteral("DATA"))->asDate(),
+    if (bankingData().SelecionaCaixaJaExiste(ds->fieldByName(QStringLiteral("DATA"))->asDate(),
                                           idCaixa(), empresa(), IDUsuario))
         abortSilently();
     AtualizaInfoTelaCadastro();
@@ -842,7 +843,7 @@ void TfCaixa::ac_pad_fecharcaixaExecute()
     if (caixaFechado())
         return;
     if (ds->state() == DataSetState::Insert
-        && DMClient2->SelecionaCaixaJaExiste(ds->fieldByName(QStringLiteral("DATA"))->asDate(),
+        && bankingData().SelecionaCaixaJaExiste(ds->fieldByName(QStringLiteral("DATA"))->asDate(),
                                              idCaixa(), empresa(), IDUsuario))
         abortSilently();
     AtualizaInfoTelaCadastro();
@@ -873,7 +874,7 @@ void TfCaixa::RefazerSaldosPosteriores()
     const int usuario = ds->fieldByName(QStringLiteral("ID_USUARIO"))->asInteger();
     const QDate dia = ds->fieldByName(QStringLiteral("DATA"))->asDate();
     double saldo = ds->fieldByName(QStringLiteral("SALDO_FINAL"))->asFloat();
-    DMClient2->SelecionaCaixaPeriodo_APartir_De(
+    bankingData().SelecionaCaixaPeriodo_APartir_De(
         dia,
         QStringLiteral(" and ID_EMPRESA = %1 and ID_USUARIO = %2").arg(empresa()).arg(usuario));
     if (ds->active() && ds->recordCount() > 1) {
@@ -1035,7 +1036,7 @@ void TfCaixa::Selecionar_Dados_Caixa_Movimento(int idCaixaMov)
         filtro = QStringLiteral("and (VALOR_CREDITO + VALOR_DEBITO) <> 0 ");
     else if (cboxFiltroCaixaExtrato->currentIndex() == 2)
         filtro = QStringLiteral("and (VALOR_CREDITO + VALOR_DEBITO) = 0 ");
-    DMClient2->SelecionaCaixaMovimento(
+    bankingData().SelecionaCaixaMovimento(
         QStringLiteral(" and ID_EMPRESA = %1 and ID_CAIXA = %2 ").arg(empresa()).arg(idCaixaMov)
             + filtro,
         QStringLiteral(" Order by TIPO,VALOR_CREDITO,VALOR_DEBITO"));
@@ -1119,7 +1120,7 @@ void TfCaixa::CalcularSaldoFinal()
 
 void TfCaixa::AtualizarValoresMovimento()
 {
-    ClientDataSet *mov = DMClient2->cdsCaixa_Movimento;
+    ClientDataSet *mov = bankingData().cdsCaixa_Movimento;
     double creditosLista = 0, debitosLista = 0;
     int quantidade = 0;
     if (mov->active()) {
@@ -1162,7 +1163,7 @@ void TfCaixa::EditDataCaixaExit()
 {
     ClientDataSet *ds = DsPrinc();
     if (ds->isEditing())
-        DMClient2->SelecionaCaixaJaExiste(ds->fieldByName(QStringLiteral("DATA"))->asDate(),
+        bankingData().SelecionaCaixaJaExiste(ds->fieldByName(QStringLiteral("DATA"))->asDate(),
                                           idCaixa(), empresa(), IDUsuario);
 }
 
@@ -1236,20 +1237,20 @@ void TfCaixa::tbsRecebiveisShow()
 void TfCaixa::TabSheet1Show()
 {
     if (temCaixa())
-        DMClient2->SelecionaCaixaValoresAdic_Caixa(idCaixa(), empresa());
+        bankingData().SelecionaCaixaValoresAdic_Caixa(idCaixa(), empresa());
 }
 
 void TfCaixa::Conciliar_Banco_Caixa()
 {
     const QDate dia = DsPrinc()->fieldByName(QStringLiteral("DATA"))->asDate();
-    DMClient2->SelecionaContaBancoSaldoPeriodo(
+    bankingData().SelecionaContaBancoSaldoPeriodo(
         dia, dia, QStringLiteral(" and BC.id_empresa = %1").arg(empresa()));
     AtualizaSaldoDiaGeral();
 }
 
 void TfCaixa::AtualizaSaldoDiaGeral()
 {
-    ClientDataSet *saldos = DMClient2->cdsBanco_Conta_Saldos;
+    ClientDataSet *saldos = bankingData().cdsBanco_Conta_Saldos;
     const double banco = saldos->active() ? saldos->sum(QStringLiteral("SALDO")) : 0;
     const double caixa = DsPrinc()->fieldByName(QStringLiteral("SALDO_FINAL"))->asFloat();
     LTotalSaldoBancario->setText(moeda(banco));
@@ -1289,7 +1290,7 @@ void TfCaixa::abrirMovimento(bool inserir, bool credito)
 {
     recusaCaixaFechado();
     ClientDataSet *ds = DsPrinc();
-    ClientDataSet *mov = DMClient2->cdsCaixa_Movimento;
+    ClientDataSet *mov = bankingData().cdsCaixa_Movimento;
     if (!inserir && (!mov->active() || mov->isEmpty())) {
         Messages::warning(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
         abortSilently();
@@ -1335,7 +1336,7 @@ void TfCaixa::sbInserirDebitoClick()
 void TfCaixa::sbAlterarLancamentoClick()
 {
     recusaCaixaFechado();
-    ClientDataSet *mov = DMClient2->cdsCaixa_Movimento;
+    ClientDataSet *mov = bankingData().cdsCaixa_Movimento;
     const bool credito =
         mov->active() && !mov->isEmpty()
         && mov->fieldByName(QStringLiteral("TIPO"))->asString().trimmed() == QLatin1String("C");
@@ -1345,7 +1346,7 @@ void TfCaixa::sbAlterarLancamentoClick()
 void TfCaixa::sbExluirLancamentoClick()
 {
     recusaCaixaFechado();
-    ClientDataSet *mov = DMClient2->cdsCaixa_Movimento;
+    ClientDataSet *mov = bankingData().cdsCaixa_Movimento;
     if (!mov->active() || mov->isEmpty()) {
         Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
         abortSilently();
@@ -1462,7 +1463,7 @@ void TfCaixa::sbRelCaixaPeriodoClick()
 
 void TfCaixa::sbRelMovimentoCaixaClick()
 {
-    ClientDataSet *mov = DMClient2->cdsCaixa_Movimento;
+    ClientDataSet *mov = bankingData().cdsCaixa_Movimento;
     if (!temCaixa() || !mov->active() || mov->isEmpty()) {
         Messages::warning(QStringLiteral("Nenhum registro a ser visualizado!"));
         abortSilently();

@@ -9,6 +9,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequeInternoStatus.h"
 #include "finance/banking/cheques/ChequeIntertoCad.h"
 #include "finance/banking/cheques/ChequesData.h"
@@ -551,7 +552,7 @@ void TfCadTalaoCheque::sbExcluirClick()
         abortSilently();
     }
     if (conta > 0)
-        DMClient2->RefazSaldoContaAPartirDe(conta, DMClient->idEmpresa_DM, dia);
+        bankingData().RefazSaldoContaAPartirDe(conta, DMClient->idEmpresa_DM, dia);
     lerCheques();
     Messages::information(QStringLiteral("Registro excluido com sucesso."));
 }

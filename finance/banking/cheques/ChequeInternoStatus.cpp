@@ -3,6 +3,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -104,6 +105,6 @@ void TfChequeInternoStatus::bbGravarClick()
         abortSilently();
     }
     if (conta > 0)
-        DMClient2->RefazSaldoContaAPartirDe(conta, DMClient->idEmpresa_DM, desde);
+        bankingData().RefazSaldoContaAPartirDe(conta, DMClient->idEmpresa_DM, desde);
     accept();
 }

@@ -5,6 +5,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "finance/banking/bank/CadBancoContaExtrato.h"
+#include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -169,10 +170,10 @@ void TfChequeIntertoCad::bbGravarClick()
     if (automatico) {
         const int usuario = IDUsuario;
         const int empresa = DMClient->idEmpresa_DM;
-        DMClient2->RetornaID_CaixaDiaPorUsuario(vencimento, empresa, usuario);
+        bankingData().RetornaID_CaixaDiaPorUsuario(vencimento, empresa, usuario);
         planoConta = DMClient->RetornaIDFixoPlanoConta_Conta_Pagar();
         // The cheque's money leaves through the bank: the cash book only keeps the link.
-        DMClient2->VincularAOCaixa(usuario, empresa, planoConta, DMClient2->agora(), nominal,
+        bankingData().VincularAOCaixa(usuario, empresa, planoConta, DMClient2->agora(), nominal,
                                    documento, QStringLiteral("D"), 0, 0);
         ds->fieldByName(QStringLiteral("DATA_ALT"))->setAsDateTime(DMClient2->agora());
     }
@@ -201,7 +202,7 @@ void TfChequeIntertoCad::bbGravarClick()
         extrato.bInserir = true;
         extrato.iID = idConta;
     } else {
-        if (!DMClient2->SelecionaContaBancoExtratoID(linha)) {
+        if (!bankingData().SelecionaContaBancoExtratoID(linha)) {
             accept();
             return;
         }
@@ -210,7 +211,7 @@ void TfChequeIntertoCad::bbGravarClick()
     ModalRunner::exec(&extrato);
     if (extrato.bConfirmar && (novo || linha <= 0)) {
         const int novaLinha =
-            DMClient2->cdsBanco_Conta_Extrato->fieldByName(QStringLiteral("ID"))->asInteger();
+            bankingData().cdsBanco_Conta_Extrato->fieldByName(QStringLiteral("ID"))->asInteger();
         if (!ds->locate(QStringLiteral("ID"), idCheque))
             chequesData().SelecionaChequeInternoDoTalao(iID_Talao),
                 ds->locate(QStringLiteral("ID"), idCheque);

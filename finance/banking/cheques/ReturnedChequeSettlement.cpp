@@ -4,6 +4,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -94,21 +95,21 @@ int baixar(int idCheque, int idCliente, const Pagamento &pagamento, Destino dest
                                                 pagamento.juros + pagamento.multa,
                                                 pagamento.desconto);
             const QDateTime quando(pagamento.data, DMClient2->agora().time());
-            const int idCaixa = DMClient2->RetornaID_CaixaDiaPorUsuario(pagamento.data, empresa, usuario);
+            const int idCaixa = bankingData().RetornaID_CaixaDiaPorUsuario(pagamento.data, empresa, usuario);
             int idMovimento = 0;
             if (destino == Destino::Caixa) {
-                idMovimento = DMClient2->VincularAOCaixa(
+                idMovimento = bankingData().VincularAOCaixa(
                     usuario, empresa, idPlanoConta, quando,
                     QStringLiteral("PAGAMENTO DE CHEQUE DEVOLVIDO"), doc, QStringLiteral("C"),
                     pagamento.valor, 0);
             } else {
-                idMovimento = DMClient2->VincularAOCaixa(
+                idMovimento = bankingData().VincularAOCaixa(
                     usuario, empresa, idPlanoConta, quando,
                     QStringLiteral("PAGTO.CHEQUE DEVOLVIDO/EXTRATO BANCO"), doc, QStringLiteral("C"),
                     0, 0);
                 const int conta = lancarExtrato ? lancarExtrato().conta : 0;
                 if (conta > 0)
-                    DMClient2->GravaSaldoContaDia(pagamento.data, pagamento.data,
+                    bankingData().GravaSaldoContaDia(pagamento.data, pagamento.data,
                                                   QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2")
                                                       .arg(conta)
                                                       .arg(empresa),
@@ -168,7 +169,7 @@ bool estornar(int idPagamento)
             // The placeholder movement 0 carries every payment made without the cash book: it
             // stays, only this payment goes.
             if (pg->idMovimento != 0)
-                DMClient2->DesvincularAOCaixa(pg->usuario, empresa, pg->idCaixa, pg->idMovimento,
+                bankingData().DesvincularAOCaixa(pg->usuario, empresa, pg->idCaixa, pg->idMovimento,
                                               QStringLiteral("D"), pg->valor);
             conexao.execute(QStringLiteral("DELETE FROM CHEQUE_EXTERNO_DEV_PAGTO WHERE ID = :pa0"),
                             {idPagamento});

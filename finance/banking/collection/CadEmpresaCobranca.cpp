@@ -4,7 +4,7 @@
 #include "core/IntegraWeb_Korva_Municipios.h"
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
+#include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -28,7 +28,7 @@ namespace {
 
 ClientDataSet *agencias()
 {
-    return DMClient2->cdsEmpresa_Cobranca;
+    return bankingData().cdsEmpresa_Cobranca;
 }
 
 QString configuracao(const char *campo)
@@ -57,8 +57,8 @@ void abrirAuxiliares()
 {
     if (!DMClient->cdsMunicipio->active())
         DMClient->cdsMunicipio->open();
-    if (!DMClient2->cdsTipo_Cobranca->active())
-        DMClient2->cdsTipo_Cobranca->open();
+    if (!bankingData().cdsTipo_Cobranca->active())
+        bankingData().cdsTipo_Cobranca->open();
 }
 
 } // namespace
@@ -126,7 +126,7 @@ TfCadEmpresaCobranca::TfCadEmpresaCobranca(QWidget *owner) : TfFormBase(owner)
     dblTipoCobranca = new QComboBox(GroupBox1);
     dblTipoCobranca->setObjectName(QStringLiteral("dblTipoCobranca"));
     FieldBinding::bindLookup(dblTipoCobranca, ds, QStringLiteral("ID_TIPO_COBRANCA"),
-                             DMClient2->cdsTipo_Cobranca, QStringLiteral("ID"),
+                             bankingData().cdsTipo_Cobranca, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
 
     par(dados, GroupBox1, 0, 0, QStringLiteral("ID"), DBEditID);
@@ -178,7 +178,7 @@ void TfCadEmpresaCobranca::FormShow()
 {
     TfFormBase::FormShow();
     abrirAuxiliares();
-    DMClient2->SelecionarEmpresaCobranca(
+    bankingData().SelecionarEmpresaCobranca(
         QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM));
     mostraQuantidade();
 }

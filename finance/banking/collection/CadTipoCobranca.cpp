@@ -2,7 +2,7 @@
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
-#include "data/DMClient2.h"
+#include "finance/banking/BankingData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -16,7 +16,7 @@ TfCadTipoCobranca::TfCadTipoCobranca(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadTipoCobranca"));
     setWindowTitle(QStringLiteral("Cadastro Tipo Cobrança"));
-    ClientDataSet *ds = DMClient2->cdsTipo_Cobranca;
+    ClientDataSet *ds = bankingData().cdsTipo_Cobranca;
     setDsPrinc(ds);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO")},
                                   {QStringLiteral("ID"), QStringLiteral("DESCRICAO")});

@@ -5,6 +5,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "finance/banking/BankingData.h"
 #include "finance/banking/collection/RelLancamentosAReceberCobranca.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -30,7 +31,7 @@ namespace {
 
 ClientDataSet *lista()
 {
-    return DMClient2->cdsContas_Cobranca;
+    return bankingData().cdsContas_Cobranca;
 }
 
 Field *campo(ClientDataSet *ds, const char *nome)
@@ -215,12 +216,12 @@ TfLancamentos_Cobranca::TfLancamentos_Cobranca(QWidget *owner) : TfFormBase(owne
     dtpInicio->setDate(hoje);
     dtpFinal->setDate(hoje);
     DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
-    DMClient2->SelecionarCobrancaContasAReceber_Periodo(
+    bankingData().SelecionarCobrancaContasAReceber_Periodo(
         QStringLiteral("LAR.DT_VENCIMENTO"), hoje, hoje,
         QStringLiteral(" and") + QString::fromLatin1(kSaldo)
             + QStringLiteral("> 0  And LAR.ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM),
         QStringLiteral(" Order By LAR.DT_VENCIMENTO,C.NOME"), campoNome(), false, false);
-    DMClient2->SelecionarVinculoContaCobranca(
+    bankingData().SelecionarVinculoContaCobranca(
         QStringLiteral(" and ID_EMPRESA=0  and ID_EMPRESA_COBRANCA=0  and ID_LANCAMENTO_A_RECEBER=0 "));
     CalcularRegistrosTela();
     rgTipoPesquisaClick();
@@ -261,8 +262,8 @@ void TfLancamentos_Cobranca::FormShow()
     cbxCampos->setCurrentIndex(0);
 
     dblEmpresa_Cobranca->clear();
-    DMClient2->SelecionarEmpresaCobranca(QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM));
-    ClientDataSet *agencias = DMClient2->cdsEmpresa_Cobranca;
+    bankingData().SelecionarEmpresaCobranca(QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM));
+    ClientDataSet *agencias = bankingData().cdsEmpresa_Cobranca;
     if (agencias->active())
         for (agencias->first(); !agencias->eof(); agencias->next())
             dblEmpresa_Cobranca->addItem(campo(agencias, "NOME")->asString(), campo(agencias, "ID")->asInteger());
@@ -314,7 +315,7 @@ void TfLancamentos_Cobranca::Pesquisar(bool agruparPorCobrador)
             dtpInicio->setFocus();
             abortSilently();
         }
-        DMClient2->SelecionarCobrancaContasAReceber_Periodo(
+        bankingData().SelecionarCobrancaContasAReceber_Periodo(
             porCobranca ? QStringLiteral("COB.DATA_COBRANCA") : QStringLiteral("LAR.DT_VENCIMENTO"),
             dtpInicio->date(), dtpFinal->date(), filtros, ordem, campoNome(), interna,
             cboxFiltroAcordo->currentIndex() == 1);
@@ -343,7 +344,7 @@ void TfLancamentos_Cobranca::Pesquisar(bool agruparPorCobrador)
                 break;
             }
         }
-        DMClient2->SelecionarCobrancaContasAReceber(condicao + filtros, ordem, campoNome(),
+        bankingData().SelecionarCobrancaContasAReceber(condicao + filtros, ordem, campoNome(),
                                                     interna, parametros);
     }
 }

@@ -5,6 +5,7 @@
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/banking/BankingData.h"
 #include "finance/banking/reports/RelCaixaResumoPeriodo.h"
 #include "finance/banking/reports/RelCaixa_Movimento.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
@@ -109,7 +110,7 @@ void TfParamRelCaixaTesouraria::GerarConsultaSQL()
         // The status is the cash's own; the account filter has no meaning for the cashes.
         if (status > 0)
             condicao += QStringLiteral(" and Upper(FECHADO)") + fechado;
-        DMClient2->SelecionaCaixaPeriodo(dtpInicio->date(), dtpFim->date(),
+        bankingData().SelecionaCaixaPeriodo(dtpInicio->date(), dtpFim->date(),
                                          QStringLiteral(" and ID_EMPRESA = %1").arg(empresa)
                                              + condicao);
         return;
@@ -123,7 +124,7 @@ void TfParamRelCaixaTesouraria::GerarConsultaSQL()
     const int item = cboxPlanoContas->currentIndex();
     if (item > 0 && item < ListarCampoPlanoContas.size())
         condicao += QStringLiteral(" and ID_PLANO_CONTA = %1").arg(ListarCampoPlanoContas[item]);
-    DMClient2->SelecionaCaixaMovimentoPeriodo(
+    bankingData().SelecionaCaixaMovimentoPeriodo(
         dtpInicio->date(), dtpFim->date(),
         QStringLiteral(" and ID_EMPRESA = %1").arg(empresa) + condicao,
         modelo == 1 ? QStringLiteral(" Order by  TIPO,DATA_HORA,VALOR_CREDITO,VALOR_DEBITO")
@@ -137,7 +138,7 @@ void TfParamRelCaixaTesouraria::bbVisualizarClick()
     const int empresa = DMClient->idEmpresa_DM;
     const int modelo = rgModeloRelatorio->itemIndex();
     if (modelo <= 0) {
-        ClientDataSet *caixas = DMClient2->cdsCaixa;
+        ClientDataSet *caixas = bankingData().cdsCaixa;
         if (!caixas->active() || caixas->isEmpty()) {
             Messages::warning(kNenhumRegistro);
             abortSilently();
@@ -145,13 +146,13 @@ void TfParamRelCaixaTesouraria::bbVisualizarClick()
         TfRelCaixaResumoPeriodo relatorio;
         relatorio.setDataSet(caixas);
         relatorio.setMensagem(periodo());
-        if (DMClient2->SelecionaCaixaValoresAdic_Periodo(empresa, dtpInicio->date(),
+        if (bankingData().SelecionaCaixaValoresAdic_Periodo(empresa, dtpInicio->date(),
                                                          dtpFim->date()))
             relatorio.preencherAdicionais(DMClient->cdsAuxiliar__);
         relatorio.PreviewModal(this);
         return;
     }
-    ClientDataSet *movimentos = DMClient2->cdsCaixa_Movimento;
+    ClientDataSet *movimentos = bankingData().cdsCaixa_Movimento;
     if (!movimentos->active() || movimentos->isEmpty()) {
         Messages::warning(modelo == 1
                               ? kNenhumRegistro
@@ -195,8 +196,8 @@ void TfParamRelCaixaTesouraria::bbGradeExportacaoClick()
 {
     TfFormBaseParamRelatorio::bbGradeExportacaoClick();
     GerarConsultaSQL();
-    showGradeExportacaoOffice(rgModeloRelatorio->itemIndex() <= 0 ? DMClient2->cdsCaixa
-                                                                  : DMClient2->cdsCaixa_Movimento,
+    showGradeExportacaoOffice(rgModeloRelatorio->itemIndex() <= 0 ? bankingData().cdsCaixa
+                                                                  : bankingData().cdsCaixa_Movimento,
                               this);
 }
 

@@ -5,6 +5,7 @@
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/banking/BankingData.h"
 #include "finance/banking/reports/RelDRESimples.h"
 #include "finance/banking/reports/RelPlanoDeContasAdministrativo.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
@@ -93,13 +94,13 @@ void TfParamRelPlanoContasAdmin::CalcularValoresContas()
         const QString conta = plano->fieldByName(QStringLiteral("CONTA"))->asString();
         const QString descricao = plano->fieldByName(QStringLiteral("DESCRICAO"))->asString();
         const double caixa =
-            DMClient2->SomaCaixaMovimentoPeriodo_PlanoConta(inicio, fim, id, empresaMov)
-            + DMClient2->SomaCupom_CaixaMovimentoPeriodo_PlanoConta(inicio, fim, id, empresaLigacao)
-            + DMClient2->SomaOS_CaixaMovimentoPeriodo_PlanoConta(inicio, fim, id, empresaLigacao);
+            bankingData().SomaCaixaMovimentoPeriodo_PlanoConta(inicio, fim, id, empresaMov)
+            + bankingData().SomaCupom_CaixaMovimentoPeriodo_PlanoConta(inicio, fim, id, empresaLigacao)
+            + bankingData().SomaOS_CaixaMovimentoPeriodo_PlanoConta(inicio, fim, id, empresaLigacao);
         const double saldoBanco =
-            DMClient2->SomaCaixaUltimoSaldoBancoPeriodo_PlanoConta(inicio, fim, id, empresaBanco);
+            bankingData().SomaCaixaUltimoSaldoBancoPeriodo_PlanoConta(inicio, fim, id, empresaBanco);
         const double extrato =
-            DMClient2->SomaCaixaBancoExtratoPeriodo_PlanoConta(inicio, fim, id, empresaBanco);
+            bankingData().SomaCaixaBancoExtratoPeriodo_PlanoConta(inicio, fim, id, empresaBanco);
         if (saldoBanco > 0 && caixa > 0) {
             Messages::information(
                 QStringLiteral("Atenção...\nExiste valores no Plano de Conta Bancário lançado no "

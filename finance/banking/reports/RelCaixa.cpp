@@ -1,6 +1,6 @@
 #include "finance/banking/reports/RelCaixa.h"
 
-#include "data/DMClient2.h"
+#include "finance/banking/BankingData.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "reports/DMRelClient.h"
@@ -11,7 +11,7 @@ using namespace Report;
 
 QString caixa(const char *campo)
 {
-    ClientDataSet *ds = DMClient2->cdsCaixa;
+    ClientDataSet *ds = bankingData().cdsCaixa;
     if (!ds->active() || ds->isEmpty())
         return {};
     return ds->fieldByName(QString::fromLatin1(campo))->displayText();
@@ -19,7 +19,7 @@ QString caixa(const char *campo)
 
 QString valorCaixa(const char *campo)
 {
-    ClientDataSet *ds = DMClient2->cdsCaixa;
+    ClientDataSet *ds = bankingData().cdsCaixa;
     if (!ds->active() || ds->isEmpty())
         return {};
     return Format::formatFloat(QStringLiteral("#,##0.00"),
@@ -158,8 +158,8 @@ void TfRelCaixa::prepararFicha(int idCaixa, int idEmpresa, const QString &totalV
     RLMemoContasPagar->Lines =
         linhasResumo(DMRelClient->cdsRelContaPagarPagtoAgrupado,
                      QStringLiteral("V_TIPODEPAGAMENTO"), QStringLiteral("VVL_PAGO"), totalPagar);
-    ClientDataSet *adic = DMClient2->cdsCaixa_Valores_Adic;
-    if (DMClient2->SelecionaCaixaValoresAdic_Caixa(idCaixa, idEmpresa)) {
+    ClientDataSet *adic = bankingData().cdsCaixa_Valores_Adic;
+    if (bankingData().SelecionaCaixaValoresAdic_Caixa(idCaixa, idEmpresa)) {
         adic->first();
         while (!adic->eof()) {
             auto valor = [&](const char *campo) {
@@ -180,7 +180,7 @@ void TfRelCaixa::prepararFicha(int idCaixa, int idEmpresa, const QString &totalV
 void TfRelCaixa::prepararConciliacao(const QString &totalCaixa, const QString &totalBanco,
                                      const QString &totalGeral)
 {
-    setDataSet(DMClient2->cdsBanco_Conta_Saldos);
+    setDataSet(bankingData().cdsBanco_Conta_Saldos);
     Band &titulo = RLReport.addBand(BandType::Title, 82);
     titulo.text({0, 1, 190, 7}, QStringLiteral("Conciliação Caixa + Banco"),
                 bold(13, Qt::AlignCenter));

@@ -1,7 +1,7 @@
 #include "finance/banking/reports/RelCaixa_Movimento.h"
 
 #include "core/Utilities.h"
-#include "data/DMClient2.h"
+#include "finance/banking/BankingData.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 
@@ -10,7 +10,7 @@ using namespace Report;
 TfRelCaixa_Movimento::TfRelCaixa_Movimento(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelCaixa_Movimento"));
-    setDataSet(DMClient2->cdsCaixa_Movimento);
+    setDataSet(bankingData().cdsCaixa_Movimento);
 }
 
 double TfRelCaixa_Movimento::resultado() const

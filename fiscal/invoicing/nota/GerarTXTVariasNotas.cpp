@@ -6,6 +6,7 @@
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/ScreenProgress_IntegraNFe.h"
 #include "fiscal/invoicing/txtexport/NFe.h"
 #include "fiscal/services/DFeUtilities.h"
@@ -80,7 +81,7 @@ QString seriePrincipal()
 QString proximoNumero(const QString &serie)
 {
     qint64 ultimo = 0;
-    if (DMClient2->SelecionaSequencialNFe(serie))
+    if (invoicingData().SelecionaSequencialNFe(serie))
         ultimo = txt(DMServer2->sdsSequencial_Nfe, "NUM_NOTA").toLongLong();
     return QStringLiteral("%1").arg(ultimo + 1, 8, 10, QLatin1Char('0'));
 }
@@ -655,7 +656,7 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
         bool numeroAceito = false;
         try {
             SqlTransaction tx(*DMServer->Conexao);
-            if (DMClient2->NFe_Inserir_Sequencia(numero, serie)) {
+            if (invoicingData().NFe_Inserir_Sequencia(numero, serie)) {
                 numeroAceito = true;
                 for (int idCupom : vendas) {
                     DMClient->SelecionaCupomID(idCupom);

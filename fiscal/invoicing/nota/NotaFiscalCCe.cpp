@@ -10,6 +10,7 @@
 #include "data/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -40,7 +41,7 @@ namespace {
 
 ClientDataSet *cartas()
 {
-    return DMClient->cdsNotaFiscalCCE;
+    return invoicingData().cdsNotaFiscalCCE;
 }
 
 bool temNota()
@@ -170,7 +171,7 @@ void TfNotaFiscal::TabCCeShow()
 {
     if (!temNota())
         return;
-    if (DMClient->SelecionaCartaCorrecaoNotaNFe(idNotaCarregada(), DMClient->idEmpresa_DM)
+    if (invoicingData().SelecionaCartaCorrecaoNotaNFe(idNotaCarregada(), DMClient->idEmpresa_DM)
         && !semCartas())
         spbVisualizarCCE->setEnabled(true);
 }
@@ -181,14 +182,14 @@ void TfNotaFiscal::BtnInserirCCeClick()
         if (!temNota())
             return;
         if (!cartas()->active())
-            DMClient->SelecionaCartaCorrecaoNotaNFe(idNotaCarregada(), DMClient->idEmpresa_DM);
+            invoicingData().SelecionaCartaCorrecaoNotaNFe(idNotaCarregada(), DMClient->idEmpresa_DM);
         modoEdicao(*this, true);
         const int id = idNotaCarregada();
         cartas()->append();
         cartas()->fieldByName(QStringLiteral("ID_NOTA"))->setValue(id);
         cartas()->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
         cartas()->fieldByName(QStringLiteral("NUMERO"))
-            ->setValue(DMClient->SelecionaMaxCartaCorrecaoNotaNFe(id, DMClient->idEmpresa_DM) + 1);
+            ->setValue(invoicingData().SelecionaMaxCartaCorrecaoNotaNFe(id, DMClient->idEmpresa_DM) + 1);
         edtCCe->setFocus();
     });
 }

@@ -6,6 +6,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/NotaFiscalItensDados.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
 #include "fiscal/invoicing/nota/NotaFiscalItemCalculo.h"
 #include "platform/Exceptions.h"
@@ -276,7 +277,7 @@ void TfNotaFiscal::construirDeclaracoes()
     GridDifal = new DataGrid(tbsDifal);
     GridDifal->setObjectName(QStringLiteral("GridDifal"));
     GridDifal->setReadOnly(true);
-    GridDifal->setDataSet(DMClient2->cdsNotaFiscal_Item_Difal);
+    GridDifal->setDataSet(invoicingData().cdsNotaFiscal_Item_Difal);
     GridDifal->dataModel()->setColumns(
         {QStringLiteral("IDNOTAITEM"), QStringLiteral("ID_PRODUTO"), QStringLiteral("ICMS_BC"),
          QStringLiteral("ALIQUOTA_FCP"), QStringLiteral("VALOR_FCP"), QStringLiteral("ALIQUOTA_ICMS_DEST"),
@@ -303,7 +304,7 @@ void TfNotaFiscal::construirDeclaracoes()
         auto *e = NamedWidgets::edit(tbsDifal, (QByteArray("DBEditDifal_") + coluna).constData());
         e->setReadOnly(true);
         e->setAlignment(Qt::AlignRight);
-        FieldBinding::bind(e, DMClient2->cdsNotaFiscal_Item_Difal, QString::fromLatin1(coluna));
+        FieldBinding::bind(e, invoicingData().cdsNotaFiscal_Item_Difal, QString::fromLatin1(coluna));
         linha->addWidget(new QLabel(QString::fromUtf8(rotulo), tbsDifal), 0, c);
         linha->addWidget(e, 1, c++);
     }
@@ -365,7 +366,7 @@ void TfNotaFiscal::TabImposto_ImportShow()
 void TfNotaFiscal::TabDifalShow()
 {
     ClientDataSet *nf = nota();
-    DMClient2->SelecionaNotaItemDifal(temLinha(nf) ? nf->fieldByName(QStringLiteral("ID"))->asInteger() : -1);
+    invoicingData().SelecionaNotaItemDifal(temLinha(nf) ? nf->fieldByName(QStringLiteral("ID"))->asInteger() : -1);
 }
 
 // --- saving --------------------------------------------------------------------------------------
@@ -458,10 +459,10 @@ void TfNotaFiscal::ExcluirDeclaracao()
 void TfNotaFiscal::InserirDifalItem(int iIDItem, int iIDProduto, double base)
 {
     ClientDataSet *nf = nota();
-    ClientDataSet *difal = DMClient2->cdsNotaFiscal_Item_Difal;
+    ClientDataSet *difal = invoicingData().cdsNotaFiscal_Item_Difal;
     try {
         const int idNota = nf->fieldByName(QStringLiteral("ID"))->asInteger();
-        if (!DMClient2->SelecionaNotaItemDifal(idNota) && !difal->active())
+        if (!invoicingData().SelecionaNotaItemDifal(idNota) && !difal->active())
             throw Error(QStringLiteral("as linhas do Difal não foram lidas"));
         difal->append();
         set(difal, "IDNOTAITEM", iIDItem);
@@ -480,16 +481,16 @@ void TfNotaFiscal::InserirDifalItem(int iIDItem, int iIDProduto, double base)
         if (DMClient2->SelecionaUF(ufParceiro) && temLinha(DMClient2->cdsUF))
             destino = DMClient2->cdsUF->fieldByName(QStringLiteral("ID"))->asInteger();
         double aliqFCP = 0;
-        if (DMClient2->LocalizaDifalFCPNCM(ncm, destino) && temLinha(DMClient2->cdsTrib_Difal_FCP))
-            aliqFCP = valor(DMClient2->cdsTrib_Difal_FCP, "ALIQUOTA_FCP");
+        if (invoicingData().LocalizaDifalFCPNCM(ncm, destino) && temLinha(invoicingData().cdsTrib_Difal_FCP))
+            aliqFCP = valor(invoicingData().cdsTrib_Difal_FCP, "ALIQUOTA_FCP");
         DMClient->SelecionaEmpresa(DMClient->idEmpresa_DM);
         int origem = 0;
         if (DMClient2->SelecionaUF(texto(DMClient->cdsEmpresa, "UF").trimmed()) && temLinha(DMClient2->cdsUF))
             origem = DMClient2->cdsUF->fieldByName(QStringLiteral("ID"))->asInteger();
         double interna = 0, interestadual = 0;
-        if (DMClient2->LocalizaDifalUFOrigem_Destino(origem, destino) && temLinha(DMClient2->cdsTRIB_DIFAL_ORI_DES)) {
-            interna = valor(DMClient2->cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERNA");
-            interestadual = valor(DMClient2->cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERESTADUAL");
+        if (invoicingData().LocalizaDifalUFOrigem_Destino(origem, destino) && temLinha(invoicingData().cdsTRIB_DIFAL_ORI_DES)) {
+            interna = valor(invoicingData().cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERNA");
+            interestadual = valor(invoicingData().cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERESTADUAL");
         }
         const DifalItem d = CalcularDifalItem(base, aliqFCP, interna, interestadual, DBEditDataEmissao->date().year());
         set(difal, "ALIQUOTA_FCP", d.aliqFCP);

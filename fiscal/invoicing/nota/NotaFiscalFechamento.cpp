@@ -8,6 +8,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/CustoNotaFiscal.h"
 #include "fiscal/invoicing/nota/NFEntradaEfetuaPagto.h"
 #include "fiscal/invoicing/nota/NotaFiscalEspera.h"
@@ -364,7 +365,7 @@ void TfNotaFiscal::postarCustos(bool refazerCusto, bool moverEstoque, bool corre
                                   : QStringLiteral("Atenção... o Produto ID :%1 , não foi alterado o Preço de Compra."))
                             .arg(produto));
                 } else {
-                    exigir(DMClient->InserirRateioProduto(
+                    exigir(invoicingData().InserirRateioProduto(
                         id, produto, nf->fieldByName(QStringLiteral("NUMERO"))->asString(),
                         nf->fieldByName(QStringLiteral("SERIE"))->asString(),
                         nf->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDate(), item.unitario,

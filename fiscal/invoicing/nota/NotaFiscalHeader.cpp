@@ -9,6 +9,7 @@
 #include "customers/ConsultaFornecedor.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscalEspera.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
 #include "fiscal/invoicing/nota/RelEtiquetaRomaneio.h"
@@ -59,7 +60,7 @@ void cargaTributaria(int idNota, double &nacional, double &importado, double &es
 {
     nacional = importado = estadual = municipal = 0;
     versao.clear();
-    DMClient->CalculaIBPT_NotaFiscal(idNota, nacional, importado, estadual, municipal, versao);
+    invoicingData().CalculaIBPT_NotaFiscal(idNota, nacional, importado, estadual, municipal, versao);
 }
 
 } // namespace

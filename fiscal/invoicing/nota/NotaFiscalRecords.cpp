@@ -5,10 +5,10 @@
 #include "core/Mensagem.h"
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
 #include "sales/closing/JanelasFechamento.h"
 #include "platform/Exceptions.h"
@@ -61,17 +61,17 @@ void TfNotaFiscal::reservarNumero()
                               : QString();
     for (int tentativa = 0; tentativa < kTentativasNumero; ++tentativa) {
         qint64 proximo = 1;
-        if (DMClient2->SelecionaSequencialNFe(serie)) {
+        if (invoicingData().SelecionaSequencialNFe(serie)) {
             proximo = DMServer2->sdsSequencial_Nfe->fieldByName(QStringLiteral("NUM_NOTA"))
                           ->asString().trimmed().toLongLong() + 1;
         }
         const QString numero = FormatarNumeroNota(QString::number(proximo));
-        if (DMClient2->NFe_Inserir_Sequencia(numero, serie)) {
+        if (invoicingData().NFe_Inserir_Sequencia(numero, serie)) {
             set(nf, "NUMERO", numero);
             set(nf, "SERIE", serie);
             return;
         }
-        if (!DMClient2->numberTakenElsewhere())
+        if (!invoicingData().numberTakenElsewhere())
             break; // told by the sequence: drawing again would fail again
     }
     // Nothing could be reserved: the nota keeps no number and the user types one.
@@ -87,7 +87,7 @@ void TfNotaFiscal::registrarNumeroDigitado()
     const QString serie = nf->fieldByName(QStringLiteral("SERIE"))->asString().trimmed();
     if (numero.isEmpty() || numero.toLongLong() <= 0 || numeroReservado(numero, serie))
         return;
-    DMClient2->NFe_Inserir_Sequencia(numero, serie);
+    invoicingData().NFe_Inserir_Sequencia(numero, serie);
 }
 
 void TfNotaFiscal::ac_incluirExecute()
@@ -230,7 +230,7 @@ void TfNotaFiscal::ac_cancelarExecute()
     const QDate dia = nf->active() ? nf->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDate() : QDate();
     const int id = nf->active() ? nf->fieldByName(QStringLiteral("ID"))->asInteger() : 0;
     if (devolve && inserindo && vTipo_Operacao == QStringLiteral("S") && !numero.trimmed().isEmpty())
-        DMClient2->NFe_Ecluir_Sequencia(numero, serie);
+        invoicingData().NFe_Ecluir_Sequencia(numero, serie);
     TfFormBase::ac_cancelarExecute();
     habilitarCabecalho(false);
     lblDescricaoProduto->clear();

@@ -3,6 +3,7 @@
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
 #include "data/DMClient.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/Messages.h"
 
@@ -13,7 +14,7 @@ void TfNotaFiscal::spImportaXMLClick()
     if (!Messages::confirm(QStringLiteral("Deseja replicar esta nota ?")))
         return;
     try {
-        DMClient->ReplicarNotaFiscal(DMClient->cdsNotaFiscalRel_Resumido);
+        invoicingData().ReplicarNotaFiscal(DMClient->cdsNotaFiscalRel_Resumido);
     } catch (const Error &e) {
         Messages::error(QStringLiteral("Erro ao replicar a nota fiscal : ") + e.message());
     }

@@ -8,6 +8,7 @@
 #include "core/SenhaMaster.h"
 #include "data/DMClient2.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/GerarTXTVariasNotas.h"
 #include "fiscal/invoicing/nota/InutilizarNFe.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
@@ -367,14 +368,14 @@ TEST_F(NotaFiscalOperacoesTest, CorrectionLettersAreNumberedPerNotaAndSentForThe
     inserir("Endereço de entrega: Rua das Flores, 100");
     inserir("Transportadora: Rápido Sul");
     EXPECT_EQ(numeros(), (QStringList{"1", "2"}));
-    ASSERT_TRUE(DMClient->cdsNotaFiscalCCE->locate(QStringLiteral("NUMERO"), 1));
+    ASSERT_TRUE(invoicingData().cdsNotaFiscalCCE->locate(QStringLiteral("NUMERO"), 1));
     form->btnExcluirCCe->click();
     inserir("Volume: 2 caixas");
     EXPECT_EQ(numeros(), (QStringList{"2", "3"}));
     screenshotIfAsked(form.get(), "NotaFiscal_CCe");
 
     // In process: the current letter's number and the nota's key.
-    ASSERT_TRUE(DMClient->cdsNotaFiscalCCE->locate(QStringLiteral("NUMERO"), 3));
+    ASSERT_TRUE(invoicingData().cdsNotaFiscalCCE->locate(QStringLiteral("NUMERO"), 3));
     antes = [](TfProgresso_NFe_NFCe &) { return false; };
     form->ebEnviarCCe->click();
     EXPECT_EQ(entregue.job, obCartaCorrecaoNFe);

@@ -5,8 +5,8 @@
 
 #include "core/MasterPassword.h"
 #include "core/SenhaMaster.h"
-#include "data/DMClient2.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "sales/NFCupom.h"
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
@@ -726,7 +726,7 @@ TEST_F(VendaFiscalTest, CorrectionLettersAreNumberedFromTheHighestOfTheSale)
         return n;
     };
     EXPECT_EQ(numeros(), (QStringList{"1", "2"}));
-    ASSERT_TRUE(DMClient->cdsCupomFiscalCCE->locate(QStringLiteral("NUMERO"), 1));
+    ASSERT_TRUE(invoicingData().cdsCupomFiscalCCE->locate(QStringLiteral("NUMERO"), 1));
     form->btnExcluirCCe->click();
     inserir("Volume: 2 caixas");
     EXPECT_EQ(numeros(), (QStringList{"2", "3"}));
@@ -737,7 +737,7 @@ TEST_F(VendaFiscalTest, CorrectionLettersAreNumberedFromTheHighestOfTheSale)
                  "where IDCUPOM = :pa0",
                  {kVenda, chave(1).left(43), chave(1).right(1)});
     DMClient->SelecionaCupomID(kVenda);
-    ASSERT_TRUE(DMClient->cdsCupomFiscalCCE->locate(QStringLiteral("NUMERO"), 3));
+    ASSERT_TRUE(invoicingData().cdsCupomFiscalCCE->locate(QStringLiteral("NUMERO"), 3));
     int carta = 0;
     QString texto;
     antes = [&](TfProgresso_NFe_NFCe &j) {
@@ -957,7 +957,7 @@ TEST_F(VendaFiscalTest, AReturnsCancellationTouchesNoMoneyAndTheIntegratorSendsL
                  "values (:pa0, 1, 4, 'Quantidade de volumes: 3')",
                  {kVenda});
     DMClient->SelecionaCupomID(kVenda);
-    DMClient->SelecionaCartaCorrecaoNFe(kVenda, 1);
+    invoicingData().SelecionaCartaCorrecaoNFe(kVenda, 1);
     form->bSAT = true;
     form->ebEnviarCCeClick();
     EXPECT_EQ(vinco, k);

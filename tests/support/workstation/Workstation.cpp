@@ -44,6 +44,8 @@
 #include "finance/banking/bank/RetornoCobranca.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/cheques/ChequesData.h"
+#include "finance/banking/BankingData.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -92,7 +94,7 @@ void sayMessages(ScriptedMessages &messages)
 // The next number of the series as the sale and invoice screens draw it.
 QString nextNumber(const QString &serie)
 {
-    DMClient2->SelecionaSequencialNFe(serie);
+    invoicingData().SelecionaSequencialNFe(serie);
     ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
     const int last =
         ultimo->isEmpty() ? 0 : ultimo->fieldByName(QStringLiteral("NUM_NOTA"))->asInteger();
@@ -103,13 +105,13 @@ int run(const QStringList &args, ScriptedMessages &messages)
 {
     const QString command = args.value(2);
     if (command == QLatin1String("insert")) {
-        const bool ok = DMClient2->NFe_Inserir_Sequencia(args.value(3), args.value(4));
+        const bool ok = invoicingData().NFe_Inserir_Sequencia(args.value(3), args.value(4));
         say(QStringLiteral("recorded %1 %2").arg(args.value(3), ok ? "true" : "false"));
     } else if (command == QLatin1String("record")) {
         for (int tries = 0; tries < 5; ++tries) {
             const QString numero = nextNumber(args.value(3));
             say(QStringLiteral("drew ") + numero);
-            const bool ok = DMClient2->NFe_Inserir_Sequencia(numero, args.value(3));
+            const bool ok = invoicingData().NFe_Inserir_Sequencia(numero, args.value(3));
             say(QStringLiteral("recorded %1 %2").arg(numero, ok ? "true" : "false"));
             sayMessages(messages);
             if (ok)
@@ -308,11 +310,11 @@ bool servir(const QStringList &partes, Respostas &respostas, ScriptedMessages &m
         for (int i = 0; i < partes.value(2).toInt(); ++i) {
             for (int tentativa = 0; tentativa < 50; ++tentativa) {
                 const QString numero = nextNumber(partes.value(1));
-                if (DMClient2->NFe_Inserir_Sequencia(numero, partes.value(1))) {
+                if (invoicingData().NFe_Inserir_Sequencia(numero, partes.value(1))) {
                     numeros << numero;
                     break;
                 }
-                if (!DMClient2->numberTakenElsewhere())
+                if (!invoicingData().numberTakenElsewhere())
                     break;
             }
         }
@@ -395,6 +397,8 @@ int main(int argc, char *argv[])
         new StockData(DMClient);
         new ChequesData(DMClient);
         new ReceivablesData(DMClient);
+        new BankingData(DMClient);
+        new InvoicingData(DMClient);
         const bool servida = args.value(2) == QLatin1String("serve");
         if (servida) {
             DMClient->IDUsuario = args.value(3).toInt();

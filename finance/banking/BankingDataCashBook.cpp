@@ -1,12 +1,13 @@
-// The cash book of the second module: the cash of the day of each company and user, the
-// movements settlements post into it and take out again, and the cash selectors and sums the
-// cash screens and the cash-flow summary read.
-#include "data/DMClient2.h"
+// The cash book of the banking module: the cash of the day of each company and user, the
+// movements settlements post into it and take out again, the cash selectors and sums the cash
+// screens and the cash-flow summary read, and the extra values counted in a cash box.
+#include "finance/banking/BankingData.h"
 
-#include "data/CaixaDoDia.h"
 #include "data/DMClient.h"
+#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/UserFeedback.h"
+#include "finance/banking/BankingDataShared.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 
@@ -48,31 +49,15 @@ QString valorTexto(double valor)
 
 } // namespace
 
-QDateTime TDMClient2::agora() const
-{
-    return m_fixedNow.isValid() ? m_fixedNow : QDateTime::currentDateTime();
-}
-
-QString TDMClient2::configuracaoGeral(const char *campo) const
-{
-    ClientDataSet *config = DMClient->cdsConfiguracoesGerais;
-    if (!config->active())
-        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
-    if (!config->active() || config->isEmpty())
-        return {};
-    const Field *f = config->findField(QString::fromLatin1(campo));
-    return f ? f->asString().trimmed() : QString();
-}
-
 // --- the cash of the day -----------------------------------------------------------------------
 
-bool TDMClient2::CaixaFechado(int iIDUsuario, int iIDEmpresa, int iIDCaixa)
+bool BankingData::CaixaFechado(int iIDUsuario, int iIDEmpresa, int iIDCaixa)
 {
     // The placeholder cash 0 stands for settlements that skip the cash: always usable,
     // although its row is closed.
     if (iIDCaixa == 0)
         return true;
-    ClientDataSet *ds = sds_Exec_2Camadas;
+    ClientDataSet *ds = DMClient2->sds_Exec_2Camadas;
     const bool found = openSelection(ds,
                                      QStringLiteral(" Select FECHADO  from CAIXA "
                                                     " Where ID = :pa0  and ID_Empresa = :pa1 "
@@ -87,9 +72,9 @@ bool TDMClient2::CaixaFechado(int iIDUsuario, int iIDEmpresa, int iIDCaixa)
     return usavel;
 }
 
-bool TDMClient2::CaixaFechadoData(int iIDUsuario, int iIDEmpresa, const QDate &dtData)
+bool BankingData::CaixaFechadoData(int iIDUsuario, int iIDEmpresa, const QDate &dtData)
 {
-    ClientDataSet *ds = sds_Exec_2Camadas;
+    ClientDataSet *ds = DMClient2->sds_Exec_2Camadas;
     const bool found =
         openSelection(ds,
                       QStringLiteral(" Select FECHADO  from CAIXA "
@@ -105,16 +90,16 @@ bool TDMClient2::CaixaFechadoData(int iIDUsuario, int iIDEmpresa, const QDate &d
         return aberto;
     }
     ds->close();
-    if (configuracaoGeral("UTILIZA_CAIXA_TESOURARIA") == QLatin1String("N"))
+    if (DMClient2->configuracaoGeral("UTILIZA_CAIXA_TESOURARIA") == QLatin1String("N"))
         return IncluirCaixaAutomatico(dtData, iIDEmpresa, iIDUsuario) != 0;
     return false;
 }
 
-bool TDMClient2::Caixa_Movimento_No_Banco(int iIDUsuario, int iIDEmpresa, int iIDCaixa,
-                                          int iIDCaixaMovimento)
+bool BankingData::Caixa_Movimento_No_Banco(int iIDUsuario, int iIDEmpresa, int iIDCaixa,
+                                           int iIDCaixaMovimento)
 {
     Q_UNUSED(iIDUsuario);
-    return selectExists(sds_Exec_2Camadas,
+    return selectExists(DMClient2->sds_Exec_2Camadas,
                         QStringLiteral(" Select VALOR_CREDITO, VALOR_DEBITO  From CAIXA_MOVIMENTO "
                                        " Where ID = :pa0  and ID_Empresa = :pa1 "
                                        " and ID_CAIXA = :pa2 "),
@@ -122,7 +107,7 @@ bool TDMClient2::Caixa_Movimento_No_Banco(int iIDUsuario, int iIDEmpresa, int iI
                         QStringLiteral("Retorno Caixa Movimento Banco S/N "));
 }
 
-int TDMClient2::IncluirCaixaAutomatico(const QDate &dData, int iID_Empresa, int iID_Usuario)
+int BankingData::IncluirCaixaAutomatico(const QDate &dData, int iID_Empresa, int iID_Usuario)
 {
     const QString titulo = QStringLiteral("Abrir o caixa automaticamente.");
     // The automatic cash starts from zero: it never carries the previous day's balance. The
@@ -133,9 +118,9 @@ int TDMClient2::IncluirCaixaAutomatico(const QDate &dData, int iID_Empresa, int 
                           " saldo_final, credito_movimento, debito_movimento,"
                           " faturamento_dinheiro, diferenca, fechado) "
                           " Values (:pa0, :pa1, :pa2, :pa3, 'T', 0, 0, 0, 0, 0, 0, 0, 0, 0, 'N') "),
-                      {iID_Empresa, iID_Usuario, dData, agora().time()}, titulo))
+                      {iID_Empresa, iID_Usuario, dData, DMClient2->agora().time()}, titulo))
         return 0;
-    return selectValue(sds_Exec_2Camadas,
+    return selectValue(DMClient2->sds_Exec_2Camadas,
                        QStringLiteral(" select c.id  from caixa c  where c.id_empresa = :pa0 "
                                       " and c.id_usuario = :pa1  and c.data = :pa2 "
                                       " order by c.id "),
@@ -143,9 +128,9 @@ int TDMClient2::IncluirCaixaAutomatico(const QDate &dData, int iID_Empresa, int 
         .toInt();
 }
 
-int TDMClient2::RetornaID_CaixaDia(const QDate &dData, int iID_Empresa)
+int BankingData::RetornaID_CaixaDia(const QDate &dData, int iID_Empresa)
 {
-    return selectValue(sds_Exec_2Camadas,
+    return selectValue(DMClient2->sds_Exec_2Camadas,
                        QStringLiteral(" select ID  from CAIXA  where DATA = :pa0 "
                                       " and ID_Empresa = :pa1  order by ID "),
                        {dData, iID_Empresa}, QStringLiteral("ID"),
@@ -153,9 +138,9 @@ int TDMClient2::RetornaID_CaixaDia(const QDate &dData, int iID_Empresa)
         .toInt();
 }
 
-int TDMClient2::RetornaID_CaixaDiaPorUsuario(const QDate &dData, int iID_Empresa, int iID_Usuario)
+int BankingData::RetornaID_CaixaDiaPorUsuario(const QDate &dData, int iID_Empresa, int iID_Usuario)
 {
-    ClientDataSet *ds = sds_Exec_2Camadas;
+    ClientDataSet *ds = DMClient2->sds_Exec_2Camadas;
     const bool found = openSelection(ds,
                                      QStringLiteral(" select ID  from CAIXA  where DATA = :pa0 "
                                                     " and ID_Empresa = :pa1  and ID_USUARIO = :pa2 "
@@ -171,17 +156,17 @@ int TDMClient2::RetornaID_CaixaDiaPorUsuario(const QDate &dData, int iID_Empresa
         return id;
     }
     ds->close();
-    if (configuracaoGeral("UTILIZA_CAIXA_TESOURARIA") == QLatin1String("N"))
+    if (DMClient2->configuracaoGeral("UTILIZA_CAIXA_TESOURARIA") == QLatin1String("N"))
         return IncluirCaixaAutomatico(dData, iID_Empresa, iID_Usuario);
     return 0;
 }
 
 // --- movements ---------------------------------------------------------------------------------
 
-int TDMClient2::VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoConta,
-                                const QDateTime &dtDataHora, const QString &sDescricao,
-                                const QString &sNumDoc, const QString &sTipoCD, double dVCredito,
-                                double dVDebito)
+int BankingData::VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoConta,
+                                 const QDateTime &dtDataHora, const QString &sDescricao,
+                                 const QString &sNumDoc, const QString &sTipoCD, double dVCredito,
+                                 double dVDebito)
 {
     const QDate dia = dtDataHora.date();
     if (!CaixaFechadoData(idUsuario, iIDEmpresa, dia)) {
@@ -207,7 +192,7 @@ int TDMClient2::VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoConta
                 .arg(QString::number(iIDEmpresa), QString::number(iIDPlanoConta), sDescricao,
                      sNumDoc, QString::number(idUsuario), sTipoCD, valor2Casas(dVCredito),
                      valor2Casas(dVDebito), Format::formatDate(QStringLiteral("dd/mm/yyyy"), dia)),
-            agora(), QStringLiteral("Não Movimentou o Caixa"));
+            DMClient2->agora(), QStringLiteral("Não Movimentou o Caixa"));
         if (!auditado)
             abortSilently();
         // The placeholders the settlement points at normally exist: these only bring back a
@@ -243,15 +228,16 @@ int TDMClient2::VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoConta
         SelecionaCaixaMovimento(condicao, ordem);
         m_transacaoCaixaMovimento = transacao;
     }
-    SelecinaPDVPadrao();
+    DMClient2->SelecinaPDVPadrao();
     if (idCaixa == 0)
         return 0;
 
     ClientDataSet *mov = cdsCaixa_Movimento;
     if (!mov->active())
         abortSilently(); // the movements could not be read: already told
-    const int tipoConexao = cdsPDV->active() && !cdsPDV->isEmpty()
-                                ? cdsPDV->fieldByName(QStringLiteral("TIPO_CONEXAO"))->asInteger()
+    ClientDataSet *pdv = DMClient2->cdsPDV;
+    const int tipoConexao = pdv->active() && !pdv->isEmpty()
+                                ? pdv->fieldByName(QStringLiteral("TIPO_CONEXAO"))->asInteger()
                                 : 0;
     mov->append();
     if (tipoConexao >= 1) {
@@ -278,8 +264,8 @@ int TDMClient2::VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoConta
     return idMovimento;
 }
 
-bool TDMClient2::DesvincularAOCaixa(int iIDUsuario, int iIDEmpresa, int iIDCaixa,
-                                    int iIDCaixaMovimento, const QString &sTipoCD, double dValor)
+bool BankingData::DesvincularAOCaixa(int iIDUsuario, int iIDEmpresa, int iIDCaixa,
+                                     int iIDCaixaMovimento, const QString &sTipoCD, double dValor)
 {
     if (!CaixaFechado(iIDUsuario, iIDEmpresa, iIDCaixa)) {
         avisarCaixaFechado();
@@ -294,11 +280,12 @@ bool TDMClient2::DesvincularAOCaixa(int iIDUsuario, int iIDEmpresa, int iIDCaixa
     }
     // A reversal stands only whole: a movement left in the cash, or one gone without its audit
     // row, undoes it (each step told the user).
-    if (!ExecutaSQL_ExceptionDM2(QStringLiteral(" Delete From CAIXA_MOVIMENTO  Where ID = %1"
-                                                " AND ID_CAIXA = %2 AND ID_EMPRESA = %3")
-                                     .arg(iIDCaixaMovimento)
-                                     .arg(iIDCaixa)
-                                     .arg(iIDEmpresa)))
+    if (!DMClient2->ExecutaSQL_ExceptionDM2(
+            QStringLiteral(" Delete From CAIXA_MOVIMENTO  Where ID = %1"
+                           " AND ID_CAIXA = %2 AND ID_EMPRESA = %3")
+                .arg(iIDCaixaMovimento)
+                .arg(iIDCaixa)
+                .arg(iIDEmpresa)))
         abortSilently();
     if (!DMClient->ExecutaSQLLog(iIDUsuario, QStringLiteral("D"),
                                  QStringLiteral(" ID=%1 | ID_CAIXA=%2 | ID_EMPRESA=%3 | TIPO=%4"
@@ -306,7 +293,7 @@ bool TDMClient2::DesvincularAOCaixa(int iIDUsuario, int iIDEmpresa, int iIDCaixa
                                      .arg(QString::number(iIDCaixaMovimento),
                                           QString::number(iIDCaixa), QString::number(iIDEmpresa),
                                           sTipoCD, valorTexto(dValor)),
-                                 agora(), QStringLiteral("Caixa Movimento")))
+                                 DMClient2->agora(), QStringLiteral("Caixa Movimento")))
         abortSilently();
     return true;
 }
@@ -340,42 +327,42 @@ void exigirCaixaDoDia(int idCaixa)
     abortSilently();
 }
 
-bool TDMClient2::ExcluirCupom_Caixa_Movimento(int iIDUsuario, int iIDEmpresa, int iIDCupom,
-                                              const QDateTime &dtDataHora)
+bool BankingData::ExcluirCupom_Caixa_Movimento(int iIDUsuario, int iIDEmpresa, int iIDCupom,
+                                               const QDateTime &dtDataHora)
 {
     exigirCaixaDoDia(RetornaID_CaixaDiaPorUsuario(dtDataHora.date(), iIDEmpresa, iIDUsuario));
     if (SelecionaCupomCaixaMovimento(
             QStringLiteral(" and ID_CUPOM=%1 and ID_EMPRESA=%2").arg(iIDCupom).arg(iIDEmpresa)))
-        excluirMovimentosVinculados(cdsCupomFiscal_Caixa_Movimento, *this);
+        excluirMovimentosVinculados(cdsCupomFiscal_Caixa_Movimento, *DMClient2);
     return true;
 }
 
-bool TDMClient2::ExcluirOS_Caixa_Movimento(int iIDUsuario, int iIDEmpresa, int iIDOS,
-                                           const QDateTime &dtDataHora)
+bool BankingData::ExcluirOS_Caixa_Movimento(int iIDUsuario, int iIDEmpresa, int iIDOS,
+                                            const QDateTime &dtDataHora)
 {
     exigirCaixaDoDia(RetornaID_CaixaDiaPorUsuario(dtDataHora.date(), iIDEmpresa, iIDUsuario));
     if (SelecionaOSCaixaMovimento(
             QStringLiteral(" and ID_OS=%1 and ID_EMPRESA=%2").arg(iIDOS).arg(iIDEmpresa)))
-        excluirMovimentosVinculados(cdsOrdemServico_Caixa_Movimento, *this);
+        excluirMovimentosVinculados(cdsOrdemServico_Caixa_Movimento, *DMClient2);
     return true;
 }
 
 // --- cash selectors and sums -------------------------------------------------------------------
 
-bool TDMClient2::SelecionaCaixaDiaJaExiste(const QDate &dData, int iID_Empresa, int iID_Usuario)
+bool BankingData::SelecionaCaixaDiaJaExiste(const QDate &dData, int iID_Empresa, int iID_Usuario)
 {
     return selectExists(
-        sds_Exec_2Camadas,
+        DMClient2->sds_Exec_2Camadas,
         QStringLiteral(" select ID  from CAIXA  where DATA = :pa0 "
                        "  and ID_Empresa = :pa1  and ID_USUARIO = :pa2 "),
         {periodParams(Period::DaysOnly, dData, dData).first(), iID_Empresa, iID_Usuario},
         QStringLiteral("Relatório Caixa Dia Existe "));
 }
 
-bool TDMClient2::SelecionaCaixaJaExiste(const QDate &dData, int iID, int iID_Empresa,
-                                        int iID_Usuario)
+bool BankingData::SelecionaCaixaJaExiste(const QDate &dData, int iID, int iID_Empresa,
+                                         int iID_Usuario)
 {
-    ClientDataSet *ds = sds_Exec_2Camadas;
+    ClientDataSet *ds = DMClient2->sds_Exec_2Camadas;
     const bool found = openSelection(
         ds,
         QStringLiteral(" select ID  from CAIXA  where DATA = :pa0 "
@@ -393,7 +380,7 @@ bool TDMClient2::SelecionaCaixaJaExiste(const QDate &dData, int iID, int iID_Emp
     return outro;
 }
 
-bool TDMClient2::SelecionaCaixaMovimento(const QString &pSqlCompl, const QString &pSqlOrdem)
+bool BankingData::SelecionaCaixaMovimento(const QString &pSqlCompl, const QString &pSqlOrdem)
 {
     return openSelection(cdsCaixa_Movimento,
                          QStringLiteral(" select *  from CAIXA_MOVIMENTO  where 1=1 ") + pSqlCompl
@@ -401,8 +388,8 @@ bool TDMClient2::SelecionaCaixaMovimento(const QString &pSqlCompl, const QString
                          {}, QStringLiteral("Relatório Caixa Movimento Dinamico"));
 }
 
-bool TDMClient2::SelecionaCaixaMovimentoPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
-                                                const QString &pSqlCompl, const QString &pSqlOrdem)
+bool BankingData::SelecionaCaixaMovimentoPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
+                                                 const QString &pSqlCompl, const QString &pSqlOrdem)
 {
     return openSelection(cdsCaixa_Movimento,
                          QStringLiteral(" select *  from CAIXA_MOVIMENTO "
@@ -413,8 +400,8 @@ bool TDMClient2::SelecionaCaixaMovimentoPeriodo(const QDate &pDtInicio, const QD
                          QStringLiteral("Relatório Caixa Movimento Data"));
 }
 
-bool TDMClient2::SelecionaCaixaPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
-                                       const QString &pSqlCompl)
+bool BankingData::SelecionaCaixaPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
+                                        const QString &pSqlCompl)
 {
     // The screen sees the query's order (newest day first), not an index of the dataset.
     return openSelection(cdsCaixa,
@@ -424,7 +411,7 @@ bool TDMClient2::SelecionaCaixaPeriodo(const QDate &pDtInicio, const QDate &pDtF
                          QStringLiteral("Relatório Caixa 1"), {.resetIndex = true});
 }
 
-bool TDMClient2::SelecionaCaixaPeriodo_APartir_De(const QDate &pDtInicio, const QString &pSqlCompl)
+bool BankingData::SelecionaCaixaPeriodo_APartir_De(const QDate &pDtInicio, const QString &pSqlCompl)
 {
     // Oldest first: the following balances are recomputed in that order.
     return openSelection(cdsCaixa,
@@ -434,7 +421,7 @@ bool TDMClient2::SelecionaCaixaPeriodo_APartir_De(const QDate &pDtInicio, const 
                          QStringLiteral("Processar novos saldos de caixa"), {.resetIndex = true});
 }
 
-bool TDMClient2::SelecionaCupomCaixaMovimento(const QString &sSqlTexto)
+bool BankingData::SelecionaCupomCaixaMovimento(const QString &sSqlTexto)
 {
     return openSelection(cdsCupomFiscal_Caixa_Movimento,
                          QStringLiteral(" select *  from CUPOMFISCAL_CAIXA_MOVIMENTO  where 1=1 ")
@@ -442,7 +429,7 @@ bool TDMClient2::SelecionaCupomCaixaMovimento(const QString &sSqlTexto)
                          {}, QStringLiteral("Seleciona Cupom Caixa Movimento"));
 }
 
-bool TDMClient2::SelecionaOSCaixaMovimento(const QString &sSqlTexto)
+bool BankingData::SelecionaOSCaixaMovimento(const QString &sSqlTexto)
 {
     return openSelection(cdsOrdemServico_Caixa_Movimento,
                          QStringLiteral(" select *  from ORDEMSERVICO_CAIXA_MOVIMENTO  where 1=1 ")
@@ -456,11 +443,11 @@ const QString kTituloSomaCaixa = QStringLiteral("Soma Valor Caixa Movimento Data
 
 } // namespace
 
-double TDMClient2::SomaCaixaMovimentoPeriodo_PlanoConta(const QDate &pDtInicio, const QDate &pDtFim,
-                                                        int iID_Plano_Conta,
-                                                        const QString &pSqlCompl)
+double BankingData::SomaCaixaMovimentoPeriodo_PlanoConta(const QDate &pDtInicio,
+                                                         const QDate &pDtFim, int iID_Plano_Conta,
+                                                         const QString &pSqlCompl)
 {
-    return selectValue(sds_Con_2Camadas,
+    return selectValue(DMClient2->sds_Con_2Camadas,
                        QStringLiteral(" select Sum(VALOR_CREDITO + VALOR_DEBITO)as VALOR "
                                       " from CAIXA_MOVIMENTO "
                                       " where DATA_HORA Between :pa0 and :pa1 "
@@ -472,11 +459,12 @@ double TDMClient2::SomaCaixaMovimentoPeriodo_PlanoConta(const QDate &pDtInicio, 
         .toDouble();
 }
 
-double TDMClient2::SomaOS_CaixaMovimentoPeriodo_PlanoConta(const QDate &pDtInicio,
-                                                           const QDate &pDtFim, int iID_Plano_Conta,
-                                                           const QString &pSqlCompl)
+double BankingData::SomaOS_CaixaMovimentoPeriodo_PlanoConta(const QDate &pDtInicio,
+                                                            const QDate &pDtFim,
+                                                            int iID_Plano_Conta,
+                                                            const QString &pSqlCompl)
 {
-    return selectValue(sds_Con_2Camadas,
+    return selectValue(DMClient2->sds_Con_2Camadas,
                        QStringLiteral(" select Sum(os.VALOR)as VALOR "
                                       " from ORDEMSERVICO_CAIXA_MOVIMENTO os "
                                       " inner join CAIXA_MOVIMENTO cm "
@@ -490,12 +478,12 @@ double TDMClient2::SomaOS_CaixaMovimentoPeriodo_PlanoConta(const QDate &pDtInici
         .toDouble();
 }
 
-double TDMClient2::SomaCupom_CaixaMovimentoPeriodo_PlanoConta(const QDate &pDtInicio,
-                                                              const QDate &pDtFim,
-                                                              int iID_Plano_Conta,
-                                                              const QString &pSqlCompl)
+double BankingData::SomaCupom_CaixaMovimentoPeriodo_PlanoConta(const QDate &pDtInicio,
+                                                               const QDate &pDtFim,
+                                                               int iID_Plano_Conta,
+                                                               const QString &pSqlCompl)
 {
-    return selectValue(sds_Con_2Camadas,
+    return selectValue(DMClient2->sds_Con_2Camadas,
                        QStringLiteral(" select Sum(cf.VALOR)as VALOR "
                                       " from CUPOMFISCAL_CAIXA_MOVIMENTO cf "
                                       " inner join CAIXA_MOVIMENTO cm "
@@ -506,5 +494,77 @@ double TDMClient2::SomaCupom_CaixaMovimentoPeriodo_PlanoConta(const QDate &pDtIn
                            + pSqlCompl,
                        periodParams(Period::WholeDays, pDtInicio, pDtFim) << iID_Plano_Conta,
                        QStringLiteral("VALOR"), kTituloSomaCaixa)
+        .toDouble();
+}
+
+// --- cash extra values and the open cash boxes -------------------------------------------------
+
+bool BankingData::SelecionaCaixaValoresAdic_Caixa(int pID_Caixa, int pID_Empresa)
+{
+    Selection how;
+    how.disableControls = true;
+    return openSelection(cdsCaixa_Valores_Adic,
+                         QString::fromLatin1(BankingSelects::CaixaValoresAdic) +
+                             QStringLiteral(" and cva.id_empresa = :pa0 and cva.id_caixa = :pa1 "),
+                         {pID_Empresa, pID_Caixa},
+                         QStringLiteral("Seleciona Caixa Valores Adicionais (Caixa)"), how);
+}
+
+bool BankingData::SelecionaCaixaValoresAdic_Periodo(int pID_Empresa, const QDate &pDtInicial,
+                                                    const QDate &pDtFinal)
+{
+    // The extra values counted in the period's cash boxes against the sales of those boxes.
+    return openSelection(
+        DMClient->cdsAuxiliar__,
+        QStringLiteral(
+            " SELECT cva.id_empresa, cva.id_tipopagto, sum(cva.valor) as valor, "
+            "        tp.descricao as tipo_pagamento, sum(cf.totalliquido) as valor_venda, "
+            "        sum(cva.valor - cf.totalliquido ) as diferenca "
+            " FROM caixa_valores_adic CVA, tipopagamento tp, caixa c, caixa_movimento cm, "
+            "      cupomfiscal_caixa_movimento ccm, cupomfiscal cf, cupompagamento cp "
+            " where cva.id_tipopagto = tp.id and cva.id_empresa = :pa0 and "
+            "       cva.id_empresa = c.id_empresa and cva.id_caixa = c.id and "
+            "       c.data between :pa1 and :pa2 and c.id = cm.id_caixa and "
+            "       c.id_empresa = cm.id_empresa and cm.id = ccm.id_caixa_movimento and "
+            "       cm.id_empresa = ccm.id_empresa and ccm.id_cupom = cf.idcupom and "
+            "       ccm.id_empresa = cf.id_empresa and cf.idcupom = cp.idcupom and "
+            "       cf.id_empresa = cp.id_empresa and tp.id = cp.id_tipopagamento "
+            " group by cva.id_empresa, cva.id_tipopagto, tp.descricao "),
+        QVariantList{pID_Empresa} + periodParams(Period::AsGiven, pDtInicial, pDtFinal),
+        QStringLiteral("Seleciona Caixa Valores Adicionais (Data)"));
+}
+
+bool BankingData::SelecionaRateioCaixa(const QDate &pData, int pID_Empresa)
+{
+    return openSelection(cdsRateioCaixa,
+                         QString::fromLatin1(BankingSelects::RateioCaixa) +
+                             QStringLiteral(" and c.data = :pa0 and c.id_empresa = :pa1 "),
+                         {pData, pID_Empresa}, QStringLiteral("Seleciona Caixas abertos"));
+}
+
+double BankingData::ValorVendaTipoPagto()
+{
+    // The cash box and the extra value are their current rows (inside a calculation, the row
+    // being calculated). Only sales (operation "C") that were not cancelled count.
+    const QVariantList params = {
+        cdsCaixa->fieldByName(QStringLiteral("ID_EMPRESA"))->value(),
+        cdsCaixa->fieldByName(QStringLiteral("ID_USUARIO"))->value(),
+        cdsCaixa->fieldByName(QStringLiteral("DATA"))->value(),
+        cdsCaixa_Valores_Adic->fieldByName(QStringLiteral("ID_TIPOPAGTO"))->value(),
+    };
+    return selectValue(DMClient->cdsAuxiliar__,
+                       QStringLiteral(
+                           " Select Sum(CPG.VALOR)as Valor  From CUPOMFISCAL CUP "
+                           " Inner Join CUPOMPAGAMENTO CPG "
+                           "  on(CUP.IDCUPOM = CPG.IDCUPOM and CUP.ID_EMPRESA = CPG.ID_EMPRESA) "
+                           " Inner Join TIPOPAGAMENTO TP   on(CPG.ID_TIPOPAGAMENTO = TP.ID) "
+                           " Where CUP.TIPO_OPERACAO = 'C' "
+                           " and CUP.ID_Empresa = :pa0 and CUP.ID_Usuario = :pa1 "
+                           " and CUP.DT_CAIXA = :pa2 and CUP.PDV_CANCELADO = 'N' "
+                           " and TP.ID = :pa3 "
+                           " Group By CPG.ID_TIPOPAGAMENTO,TP.DESCRICAO ,TP.SOMAR_CAIXA "
+                           " Order BY TP.DESCRICAO "),
+                       params, QStringLiteral("VALOR"),
+                       QStringLiteral("Seleciona Valor Total Venda"))
         .toDouble();
 }

@@ -1,8 +1,7 @@
-// A copy of a nota as a new nota in edition.
+// The invoicing module's copy of a nota as a new nota in edition.
+#include "fiscal/invoicing/InvoicingData.h"
 
 #include "data/DMClient.h"
-
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "data/UserFeedback.h"
@@ -39,14 +38,14 @@ const char *const kColunasItem =
 
 } // namespace
 
-bool TDMClient::ReplicarNotaFiscal(ClientDataSet *cdsNota)
+bool InvoicingData::ReplicarNotaFiscal(ClientDataSet *cdsNota)
 {
     QString numero;
     try {
         if (!cdsNota || !cdsNota->active() || cdsNota->isEmpty())
             return false;
-        SelecionaConfig_Gerais_Empresa(idEmpresa_DM);
-        ClientDataSet *geral = cdsConfiguracoesGerais;
+        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+        ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
         const QString serie = geral->active() && !geral->isEmpty()
                                   ? geral->fieldByName(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA"))->asString().trimmed()
                                   : QString();
@@ -96,12 +95,12 @@ bool TDMClient::ReplicarNotaFiscal(ClientDataSet *cdsNota)
             UserFeedback::Busy espera;
             SqlTransaction tx(conexao);
             qint64 proximo = 1;
-            if (DMClient2->SelecionaSequencialNFe(serie))
+            if (SelecionaSequencialNFe(serie))
                 proximo = DMServer2->sdsSequencial_Nfe->fieldByName(QStringLiteral("NUM_NOTA"))
                               ->asString().trimmed().toLongLong() + 1;
             numero = QStringLiteral("%1").arg(proximo, 8, 10, QLatin1Char('0'));
-            if (!DMClient2->NFe_Inserir_Sequencia(numero, serie)) {
-                if (DMClient2->numberTakenElsewhere())
+            if (!NFe_Inserir_Sequencia(numero, serie)) {
+                if (numberTakenElsewhere())
                     continue;
                 abortSilently(); // the sequence told why
             }

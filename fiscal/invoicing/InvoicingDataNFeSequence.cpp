@@ -1,8 +1,9 @@
-// The NF-e and NFC-e numbers used per company and series: the last one, using a number and
-// giving one back.
-#include "data/DMClient2.h"
+// The invoicing module's NF-e and NFC-e numbers used per company and series: the last one, using
+// a number and giving one back.
+#include "fiscal/invoicing/InvoicingData.h"
 
 #include "data/DMClient.h"
+#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "data/UserFeedback.h"
@@ -14,19 +15,20 @@ namespace {
 // the column's nine characters, so that text order is numeric order whatever zeros a number was
 // stored with. An index of the database follows the same expression, so the last number is
 // found without reading the series.
-const char *const kOrdem = "(ID_EMPRESA || '/' || SERIE || '/' || LPAD(TRIM(NUM_NOTA), 9, '0'))";
+const char *const kInvoicingOrdem =
+    "(ID_EMPRESA || '/' || SERIE || '/' || LPAD(TRIM(NUM_NOTA), 9, '0'))";
 
-QString ultimoDaSerie(const QString &colunas)
+QString invoicingUltimoDaSerie(const QString &colunas)
 {
     // The company and series compared again without an index, so that only the expression's
     // index is walked, from the top of the series down.
     return QStringLiteral(" select first 1 %1 from SEQUENCIAL_NFE "
                           " where %2 starting with :pa0 and ID_EMPRESA + 0 = :pa1 "
                           " and SERIE || '' = :pa2  order by %2 desc ")
-        .arg(colunas, QLatin1String(kOrdem));
+        .arg(colunas, QLatin1String(kInvoicingOrdem));
 }
 
-QVariantList daSerie(const QString &serie)
+QVariantList invoicingDaSerie(const QString &serie)
 {
     const int empresa = DMClient->idEmpresa_DM;
     return {QStringLiteral("%1/%2/").arg(empresa).arg(serie), empresa, serie};
@@ -34,13 +36,14 @@ QVariantList daSerie(const QString &serie)
 
 } // namespace
 
-bool TDMClient2::SelecionaSequencialNFe(const QString &sSerie)
+bool InvoicingData::SelecionaSequencialNFe(const QString &sSerie)
 {
     UserFeedback::Busy wait;
     // Not guarded: a last number that is not a number reaches the caller and stops its action.
-    sds_Exec_2Camadas->close();
+    DMClient2->sds_Exec_2Camadas->close();
     const QVariant texto =
-        DMServer->Conexao->value(ultimoDaSerie(QStringLiteral("NUM_NOTA")), daSerie(sSerie));
+        DMServer->Conexao->value(invoicingUltimoDaSerie(QStringLiteral("NUM_NOTA")),
+                                 invoicingDaSerie(sSerie));
     if (texto.isValid() && !texto.isNull()) {
         bool numero = false;
         texto.toString().trimmed().toLongLong(&numero);
@@ -50,11 +53,11 @@ bool TDMClient2::SelecionaSequencialNFe(const QString &sSerie)
     }
     ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
     try {
-        cdsSequencial_NFe->close();
+        DMClient2->cdsSequencial_NFe->close();
         ultimo->close();
         ultimo->clearParams();
-        ultimo->setCommandText(ultimoDaSerie(QStringLiteral("*")));
-        const QVariantList params = daSerie(sSerie);
+        ultimo->setCommandText(invoicingUltimoDaSerie(QStringLiteral("*")));
+        const QVariantList params = invoicingDaSerie(sSerie);
         for (int i = 0; i < params.size(); ++i)
             ultimo->setParam(QStringLiteral("pa%1").arg(i), params[i]);
         ultimo->open();
@@ -66,7 +69,7 @@ bool TDMClient2::SelecionaSequencialNFe(const QString &sSerie)
     }
 }
 
-bool TDMClient2::NFe_Inserir_Sequencia(const QString &sNumero, const QString &sSerie)
+bool InvoicingData::NFe_Inserir_Sequencia(const QString &sNumero, const QString &sSerie)
 {
     // The unique key refuses a number another workstation recorded first: the caller then draws
     // the next one, and nobody needs to hear of it.
@@ -104,7 +107,7 @@ bool TDMClient2::NFe_Inserir_Sequencia(const QString &sNumero, const QString &sS
     }
 }
 
-bool TDMClient2::NFe_Ecluir_Sequencia(const QString &sNumero, const QString &sSerie)
+bool InvoicingData::NFe_Ecluir_Sequencia(const QString &sNumero, const QString &sSerie)
 {
     const QString titulo = QStringLiteral("Sequencial NFe");
     const QString prefixo = QStringLiteral("Erro SQL EXCLUIR ->");

@@ -1,0 +1,306 @@
+// The invoicing module's frame and its fiscal services: the correction letters of a sale or a
+// nota, the approximate tax burden of their items, the CFOP check and the cost breakdown of an
+// entry nota's products.
+#include "fiscal/invoicing/InvoicingData.h"
+
+#include "data/DMClient.h"
+#include "data/DMServer2.h"
+
+namespace {
+
+using namespace DeclShorthands;
+
+// clang-format off
+const DataSetDecl kInvoicingDataSets[] = {
+    {"cdsCupomFiscalCCE", "CUPOMFISCAL_CCE", "dspCupomFiscalCCE", "sdsCupomFiscalCCE", kText, kAll,
+     "IDCUPOM integer req; ID_EMPRESA integer req; NUMERO integer req; "
+     "CARTA_CORRECAO string(500)"},
+    {"cdsNotaFiscalCCE", "NOTAFISCAL_CCE", "dspNotaFiscalCCE", "sdsNotaFiscalCCe", kText, kAll,
+     "ID_NOTA integer req; ID_EMPRESA integer req; NUMERO integer req; "
+     "CARTA_CORRECAO string(500)"},
+    {"cdsNotaFiscal_Item_Difal", "NOTAFISCAL_ITEM_DIFAL",
+     "dspNotaFiscal_Item_Difal", "sdsNotaFiscal_Item_Difal", kText, kAll,
+     "ID integer req; IDNOTAITEM integer req; IDNOTA integer req; ID_PRODUTO integer req; "
+     "ALIQUOTA_FCP decimal(15,2) fmt(##0.00); ALIQUOTA_ICMS_DEST decimal(15,2) fmt(##0.00); "
+     "ALIQUOTA_ICMS_INTER decimal(15,2) fmt(##0.00); "
+     "ALIQUOTA_ICMS_PART decimal(15,2) fmt(##0.00); VALOR_FCP decimal(15,2) fmt(#,##0.00); "
+     "VALOR_ICMS_DEST decimal(15,2) fmt(#,##0.00); "
+     "VALOR_ICMS_REMET decimal(15,2) fmt(#,##0.00); ICMS_BC decimal(15,2) fmt(#,##0.00); "
+     "lookProduto string(100) lookup(DMClient.cdsProduto, ID_PRODUTO=ID, DESCRICAOLONGA)"},
+    {"cdsCupomItem_Difal", "CUPOMITEM_DIFAL",
+     "dspCupomItem_Difal", "sdsCupomItem_Difal", kText, kAll,
+     "ID integer req key; IDCUPOMITEM integer req key; IDCUPOM integer req key; "
+     "ID_EMPRESA integer req key; ID_PRODUTO integer req; "
+     "ALIQUOTA_FCP decimal(15,2) fmt(##0.00); ALIQUOTA_ICMS_DEST decimal(15,2) fmt(##0.00); "
+     "ALIQUOTA_ICMS_INTER decimal(15,2) fmt(##0.00); "
+     "ALIQUOTA_ICMS_PART decimal(15,2) fmt(##0.00); VALOR_FCP decimal(15,2) fmt(#,##0.00); "
+     "VALOR_ICMS_DEST decimal(15,2) fmt(#,##0.00); "
+     "VALOR_ICMS_REMET decimal(15,2) fmt(#,##0.00); ICMS_BC decimal(15,2) fmt(#,##0.00); "
+     "lookProduto string(100) lookup(DMClient.cdsProduto, ID_PRODUTO=ID, DESCRICAOLONGA)"},
+    {"cdsTRIB_DIFAL_ORI_DES", "TRIB_DIFAL_ORI_DES",
+     "dspTRIB_DIFAL_ORI_DES", "sdsTRIB_DIFAL_ORI_DES", kText, kAll,
+     "ID_UF_ORIGEM integer req; ID_UF_DESTINO integer req; "
+     "ALIQUOTA_INTERNA decimal(15,2) fmt(##0.00); "
+     "ALIQUOTA_INTERESTADUAL decimal(15,2) fmt(##0.00); "
+     "xUF_Origem string(50) lookup(cdsUF, ID_UF_ORIGEM=ID, ESTADO); "
+     "xUF_Destino string(50) lookup(cdsUF, ID_UF_DESTINO=ID, ESTADO)"},
+    {"cdsTrib_Difal_FCP", "TRIB_DIFAL_FCP", "dspTrib_Difal_FCP", "sdsTrib_Difal_FCP", kText, kAll,
+     "ID integer req; ID_NCM_SH integer req; ID_UF integer req; "
+     "ALIQUOTA_FCP decimal(15,2) fmt(##0.00); "
+     "lookNCM string(50) lookup(DMClient.cdsProduto_ncm_sh, ID_NCM_SH=ID, NCM_SH); "
+     "lookUF string(50) lookup(cdsUF, ID_UF=ID, ESTADO)"},
+};
+// clang-format on
+
+// Datasets whose keys the code that fills them sets (a letter is keyed by its document and its
+// number): a new row gets no generated key.
+const char *const kInvoicingHandKeyed[] = {"cdsCupomFiscalCCE", "cdsNotaFiscalCCE"};
+
+// Datasets whose name does not lead to a generator (the DIFAL rates are keyed by their two
+// states): a new row gets no generated key either.
+const char *const kInvoicingWithoutGenerator[] = {"cdsTRIB_DIFAL_ORI_DES"};
+
+// The server datasets of the second server module.
+const char *const kInvoicingSecondServer[] = {
+    "sdsNotaFiscal_Item_Difal", "sdsCupomItem_Difal", "sdsTRIB_DIFAL_ORI_DES", "sdsTrib_Difal_FCP",
+};
+
+// The tax burden the IBPT query left in ds (temLinha: it gave a row), then ds is closed. No
+// row: an empty version and zeros; a failed statement leaves them as they were.
+bool lerTributosIBPT(ClientDataSet *ds, bool temLinha, double &dNacional_Federal,
+                     double &dImportado_Federal, double &dEstadual, double &dMunicipal,
+                     QString &sVersao)
+{
+    if (!temLinha) {
+        if (ds->active()) {
+            sVersao.clear();
+            dNacional_Federal = dImportado_Federal = dEstadual = dMunicipal = 0;
+        }
+        ds->close();
+        return false;
+    }
+    ds->first();
+    sVersao = ds->fieldByName(QStringLiteral("VERSAO"))->asString().trimmed();
+    dNacional_Federal = ds->fieldByName(QStringLiteral("IBPT_NACIONAL_FED"))->asFloat();
+    dImportado_Federal = ds->fieldByName(QStringLiteral("IBPT_IMPORTADO_FED"))->asFloat();
+    dEstadual = ds->fieldByName(QStringLiteral("IBPT_ESTADUAL"))->asFloat();
+    dMunicipal = ds->fieldByName(QStringLiteral("IBPT_MUNICIPAL"))->asFloat();
+    ds->close();
+    return true;
+}
+
+} // namespace
+
+InvoicingData::InvoicingData(QObject *parent) : DataModule(QStringLiteral("InvoicingData"), parent)
+{
+    for (const DataSetDecl &decl : kInvoicingDataSets)
+        declare(decl);
+    cdsCupomFiscalCCE = dataSet(QStringLiteral("cdsCupomFiscalCCE"));
+    cdsNotaFiscalCCE = dataSet(QStringLiteral("cdsNotaFiscalCCE"));
+    cdsNotaFiscal_Item_Difal = dataSet(QStringLiteral("cdsNotaFiscal_Item_Difal"));
+    cdsCupomItem_Difal = dataSet(QStringLiteral("cdsCupomItem_Difal"));
+    cdsTRIB_DIFAL_ORI_DES = dataSet(QStringLiteral("cdsTRIB_DIFAL_ORI_DES"));
+    cdsTrib_Difal_FCP = dataSet(QStringLiteral("cdsTrib_Difal_FCP"));
+    QStringList noKey;
+    for (const char *name : kInvoicingHandKeyed)
+        noKey << QString::fromLatin1(name);
+    for (const char *name : kInvoicingWithoutGenerator)
+        noKey << QString::fromLatin1(name);
+    // Lookup fields point into the client modules (products, NCM codes and states).
+    joinClientModules(noKey);
+}
+
+InvoicingData::~InvoicingData() = default;
+
+SqlDataSet *InvoicingData::serverDataSet(const QString &name, const QString &commandText)
+{
+    for (const char *second : kInvoicingSecondServer) {
+        if (name == QLatin1String(second))
+            return DMServer2->dataSet(name, commandText);
+    }
+    return DataModule::serverDataSet(name, commandText);
+}
+
+bool InvoicingData::CalculaIBPT_Cupom(int iIDCupom, double &dNacional_Federal,
+                                  double &dImportado_Federal, double &dEstadual,
+                                  double &dMunicipal, QString &sVersao)
+{
+    // Per item the base is price times quantity plus its surcharge minus its discount; items
+    // without an IBPT row for their NCM are left out.
+    const QString base = QStringLiteral("((cui.preco * cui.quantidade) + cui.valoracrescimo - cui.valordesconto)");
+    auto soma = [&](const char *taxa, const char *nome) {
+        return QStringLiteral("   , cast(Sum((%1 * ibpt.%2)/100)as decimal(18,2))as %3")
+            .arg(base, QLatin1String(taxa), QLatin1String(nome));
+    };
+    const QString sql = QStringLiteral(" Select ibpt.versao    , cast(Sum( %1)as decimal(18,2))as subtotal")
+                            .arg(base)
+                        + soma("nacional_federal", "IBPT_Nacional_Fed")
+                        + soma("importado_federal", "IBPT_Importado_Fed")
+                        + soma("estadual", "IBPT_Estadual") + soma("municipal", "IBPT_Municipal")
+                        + QStringLiteral("  From cupomitem cui , produto p, produto_ncm_sh ncm, fisco_ibpt ibpt "
+                                         " where cui.id_produto = p.id  and p.id_ncm_sh = ncm.id "
+                                         " and ncm.id_fisco_ibpt = ibpt.id  and cui.idcupom = :pa0"
+                                         " and cui.ID_EMPRESA = :pa1 group by ibpt.versao ");
+    const bool temLinha =
+        openSelection(DMClient->sds_Con_2Camadas, sql, {iIDCupom, DMClient->idEmpresa_DM},
+                      QStringLiteral("Cupom Item Tributo IBPT"));
+    return lerTributosIBPT(DMClient->sds_Con_2Camadas, temLinha, dNacional_Federal,
+                           dImportado_Federal, dEstadual, dMunicipal, sVersao);
+}
+
+bool InvoicingData::SelecionaCartaCorrecaoNFe(int nIDCupom, int nIDEmpresa)
+{
+    return openSelection(cdsCupomFiscalCCE,
+                         QStringLiteral(" select * from CUPOMFISCAL_CCE where idcupom = :pa0 and "
+                                        " id_empresa = :pa1 "),
+                         {nIDCupom, nIDEmpresa}, QStringLiteral("Carta de correção"));
+}
+
+bool InvoicingData::VerificarCFOPExite(const QString &sCFOP)
+{
+    return selectExists(DMClient->sds_Con_2Camadas,
+                        QStringLiteral(" Select * FROM CFOP  WHERE ID = :pa0"), {sCFOP},
+                        QStringLiteral("Verifica se existe a CFOP..."));
+}
+
+bool InvoicingData::SelecionaCartaCorrecaoNotaNFe(int nIDNota, int nIDEmpresa)
+{
+    return openSelection(cdsNotaFiscalCCE,
+                         QStringLiteral(" select * from NOTAFISCAL_CCE where ID_NOTA = :pa0 and "
+                                        " id_empresa = :pa1 "),
+                         {nIDNota, nIDEmpresa}, QStringLiteral("Carta de correção"));
+}
+
+int InvoicingData::SelecionaMaxCartaCorrecaoNotaNFe(int nIDNota, int nIDEmpresa)
+{
+    return selectValue(DMClient->sds_Con_2Camadas,
+                       QStringLiteral(" select coalesce( max(numero),0) as maximo  from "
+                                      "NOTAFISCAL_CCE where ID_NOTA = :pa0 and  id_empresa = :pa1 "),
+                       {nIDNota, nIDEmpresa}, QStringLiteral("MAXIMO"),
+                       QStringLiteral("Max Carta de correção"))
+        .toInt();
+}
+
+int InvoicingData::SelecionaMaxCartaCorrecaoNFe(int nIDCupom, int nIDEmpresa)
+{
+    return selectValue(DMClient->sds_Con_2Camadas,
+                       QStringLiteral(" select coalesce( max(numero),0) as maximo  from "
+                                      "CUPOMFISCAL_CCE where idcupom = :pa0 and  id_empresa = :pa1 "),
+                       {nIDCupom, nIDEmpresa}, QStringLiteral("MAXIMO"),
+                       QStringLiteral("Max Carta de correção"))
+        .toInt();
+}
+
+bool InvoicingData::CartadeCorrecaoNFESaida(int iID, const QString &sTexto)
+{
+    return runStatement(QStringLiteral(" update notafiscal set carta_correcao = :pa0 where "
+                                       "id_empresa = :pa1 and id = :pa2 "),
+                        {sTexto, DMClient->idEmpresa_DM, iID},
+                        QStringLiteral("Auxiliar Carta de Correção Saída"));
+}
+
+bool InvoicingData::CartadeCorrecaoNFE(int iIDCupom, const QString &sTexto)
+{
+    return runStatement(QStringLiteral(" update cupomfiscal set carta_correcao = :pa0 where "
+                                       "id_empresa = :pa1 and idcupom = :pa2 "),
+                        {sTexto, DMClient->idEmpresa_DM, iIDCupom},
+                        QStringLiteral("Auxiliar Carta de Correção"));
+}
+
+bool InvoicingData::CalculaIBPT_NotaFiscal(int iIDNota, double &dNacional_Federal,
+                                       double &dImportado_Federal, double &dEstadual,
+                                       double &dMunicipal, QString &sVersao)
+{
+    const QString base = QStringLiteral(
+        "((cui.valor_unitario * cui.quantidade) + cui.valor_acrescimo - cui.valor_desconto)");
+    auto soma = [&](const char *taxa, const char *nome) {
+        return QStringLiteral("   , Sum((%1 * ibpt.%2)/100)as %3")
+            .arg(base, QLatin1String(taxa), QLatin1String(nome));
+    };
+    const QString sql = QStringLiteral(" Select ibpt.versao    , Sum( %1)as subtotal").arg(base)
+                        + soma("nacional_federal", "IBPT_Nacional_Fed")
+                        + soma("importado_federal", "IBPT_Importado_Fed")
+                        + soma("estadual", "IBPT_Estadual") + soma("municipal", "IBPT_Municipal")
+                        + QStringLiteral("  From notafiscal_item cui , produto p, produto_ncm_sh "
+                                         "ncm, fisco_ibpt ibpt  where cui.id_produto = p.id  and "
+                                         "p.id_ncm_sh = ncm.id  and ncm.id_fisco_ibpt = ibpt.id "
+                                         " and cui.id_notafiscal = :pa0 group by ibpt.versao ");
+    const bool temLinha = openSelection(DMClient->sds_Con_2Camadas, sql, {iIDNota},
+                                        QStringLiteral("Nota Fiscal Item Tributo IBPT"));
+    return lerTributosIBPT(DMClient->sds_Con_2Camadas, temLinha, dNacional_Federal,
+                           dImportado_Federal, dEstadual, dMunicipal, sVersao);
+}
+
+bool InvoicingData::InserirRateioProduto(int iIDNotaFiscal, int iIDProduto, const QString &sNumero,
+                                     const QString &sSerie, const QDate &DataEmissao,
+                                     double fVL_Unit, double fVl_Despesas, double fVL_IPI,
+                                     double fVL_ICMS, double fVL_Frete, double fVL_Custo,
+                                     double fVL_ICMS_ST, double fVL_DescGlobal, double fVL_DescItem)
+{
+    return runStatement(
+        QStringLiteral(" insert into PRODUTO_RATEIO_CUSTO (ID_NOTAFISCAL, ID_PRODUTO, NUMERO, SERIE, "
+                       "DT_EMISSAO, VL_UNITARIO, VL_DESPESAS, VL_IPI, VL_ICMS, VL_FFRETE, VL_CUSTO, "
+                       "VL_ICMS_ST, VL_DESCGLOBAL, VL_DESCITEM) values (:pa0, :pa1, :pa2, :pa3, "
+                       ":pa4, :pa5, :pa6, :pa7, :pa8, :pa9, :pa10, :pa11, :pa12, :pa13)"),
+        {iIDNotaFiscal, iIDProduto, sNumero, sSerie, DataEmissao, fVL_Unit,
+         fVl_Despesas, fVL_IPI, fVL_ICMS, fVL_Frete, fVL_Custo, fVL_ICMS_ST, fVL_DescGlobal,
+         fVL_DescItem},
+        QStringLiteral("Criar - Produto Rateio"));
+}
+
+// --- interstate tax difference ------------------------------------------------------------------
+
+bool InvoicingData::LocalizaDifalOrigemDestino(const QString &pSqlCompl)
+{
+    return openSelection(cdsTRIB_DIFAL_ORI_DES,
+                         QStringLiteral(" select *  from TRIB_DIFAL_ORI_DES t  where 1=1 ") +
+                             pSqlCompl,
+                         {}, QStringLiteral("Localiza Difal Origem Destino"));
+}
+
+bool InvoicingData::LocalizaDifalUFOrigem_Destino(int nID_UF_Origem, int nID_UF_Destino)
+{
+    return openSelection(cdsTRIB_DIFAL_ORI_DES,
+                         QStringLiteral("select * from TRIB_DIFAL_ORI_DES t "
+                                        "where t.id_uf_origem = :pa0 and t.id_uf_destino = :pa1 "),
+                         {nID_UF_Origem, nID_UF_Destino},
+                         QStringLiteral("Localiza Difal Origem Destino"));
+}
+
+bool InvoicingData::LocalizaDifalFCP(const QString &pSqlCompl)
+{
+    return openSelection(cdsTrib_Difal_FCP,
+                         QStringLiteral(" select *  from TRIB_DIFAL_FCP t  where 1=1 ") + pSqlCompl,
+                         {}, QStringLiteral("Localiza Difal Origem Destino"));
+}
+
+bool InvoicingData::LocalizaDifalFCPNCM(int nID_NCM, int nID_UF)
+{
+    return openSelection(cdsTrib_Difal_FCP,
+                         QStringLiteral(" select *  from Trib_Difal_FCP t "
+                                        " where t.ID_NCM_SH = :pa0 and t.ID_UF = :pa1 "),
+                         {nID_NCM, nID_UF}, QStringLiteral("Localiza Difal Origem Destino"));
+}
+
+bool InvoicingData::SelecionaCupomItemDifal(int nIDCupom, int nID_Empresa)
+{
+    return openSelection(cdsCupomItem_Difal,
+                         QStringLiteral(" select *  from cupomitem_difal cd "
+                                        " where cd.idcupom = :pa0 and cd.id_empresa = :pa1 "),
+                         {nIDCupom, nID_Empresa}, QStringLiteral("Localiza Cupom Item Difal"));
+}
+
+bool InvoicingData::SelecionaNotaItemDifal(int nIDNota)
+{
+    return openSelection(
+        cdsNotaFiscal_Item_Difal,
+        QStringLiteral(" select *  from NOTAFISCAL_ITEM_DIFAL ni  where ni.IDNOTA = :pa0  "),
+        {nIDNota}, QStringLiteral("Localiza Nota Item Difal"));
+}
+
+// --- the accessor --------------------------------------------------------------------------------
+
+InvoicingData &invoicingData()
+{
+    return areaDataModule<InvoicingData>(QStringLiteral("InvoicingData"));
+}
