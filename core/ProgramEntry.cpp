@@ -22,6 +22,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/TopLevelWindows.h"
 #include "products/labels/DMTuca.h"
+#include "products/purchasing/PurchasingData.h"
+#include "products/registry/ProductsData.h"
 #include "products/stock/StockData.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
@@ -68,6 +70,10 @@ const std::vector<Module> &modules()
         {"StockData", [](QObject *owner) -> QObject * { return new StockData(owner); }},
         // The cheques area's data, reached through chequesData().
         {"ChequesData", [](QObject *owner) -> QObject * { return new ChequesData(owner); }},
+        // The products area's data, reached through productsData().
+        {"ProductsData", [](QObject *owner) -> QObject * { return new ProductsData(owner); }},
+        // The purchasing area's data, reached through purchasingData().
+        {"PurchasingData", [](QObject *owner) -> QObject * { return new PurchasingData(owner); }},
         {"DMRelClient",
          [](QObject *owner) -> QObject * { return DMRelClient = new TDMRelClient(owner); }},
         {"DMLoteamentoClient",

@@ -9,6 +9,8 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
+#include "products/purchasing/PurchasingData.h"
+#include "products/registry/ProductsData.h"
 #include "products/stock/StockData.h"
 
 #include <QtGlobal>
@@ -42,6 +44,8 @@ BenchDatabase::BenchDatabase()
     // The stock and cheques modules go with the main one, also where a test deletes that by hand.
     new StockData(DMClient);
     new ChequesData(DMClient);
+    new ProductsData(DMClient);
+    new PurchasingData(DMClient);
 }
 
 BenchDatabase::~BenchDatabase()

@@ -13,6 +13,7 @@
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/ProductPricing.h"
+#include "products/registry/ProductsData.h"
 #include "products/registry/ProdutoRelacClonar.h"
 #include "products/registry/Produto_ReferenciaRelacionadas.h"
 #include "reports/DMRelClient.h"
@@ -398,7 +399,7 @@ void TfCadProduto::sbConsultaRefFabricanteClick()
     const int marca = p->fieldByName(QStringLiteral("ID_PRODUTO_MARCA"))->asInteger();
     Pesquisando aviso(this, QStringLiteral("Pesqisando referências relacionadas..."));
     ClientDataSet *achados = DMClient->sds_Con_2Camadas;
-    if (!DMClient->LocalizaRefFabricante_Produto(QLatin1Char('%') + referencia + QLatin1Char('%'),
+    if (!productsData().LocalizaRefFabricante_Produto(QLatin1Char('%') + referencia + QLatin1Char('%'),
                                                  marca, QStringLiteral("LIKE"))) {
         aviso.close();
         Messages::information(QStringLiteral("Essa refência é unica para a Marca / Fabricante."));

@@ -4,6 +4,8 @@
 #include "data/DMClient2.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/SqlConnection.h"
+#include "products/purchasing/PurchasingData.h"
+#include "products/registry/ProductsData.h"
 #include "products/stock/StockData.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +55,9 @@ TEST_F(CalcFields, EveryHandlerComputesABlankRowAndAFullOneOfItsDataSet)
     for (const DataModule *module : {static_cast<DataModule *>(DMClient),
                                       static_cast<DataModule *>(DMClient2),
                                       static_cast<DataModule *>(&stockData()),
-                                      static_cast<DataModule *>(&chequesData())}) {
+                                      static_cast<DataModule *>(&chequesData()),
+                                      static_cast<DataModule *>(&productsData()),
+                                      static_cast<DataModule *>(&purchasingData())}) {
         for (ClientDataSet *ds : module->dataSets()) {
             if (!ds->onCalcFields)
                 continue;
@@ -212,11 +216,11 @@ TEST_F(CalcFields, CasesOfTheCalculatedFields)
          {{"xMarkup", 0.0}}},
         {"a product over its cost", "DMClient.cdsProduto", {{"PRVENDA", 50.0}, {"PRCUSTO", 40.0}},
          {{"xMarkup", 25.0}}},
-        {"an order item partly delivered", "DMClient.cdsPedidoItemRel",
+        {"an order item partly delivered", "PurchasingData.cdsPedidoItemRel",
          {{"QUANTIDADE", 10.0}, {"QUANTIDADE_ENTREGUE", 4.0}, {"MULTIPLICADOR", 1.0},
           {"VALOR_UNITARIO", 2.0}, {"IND_AUTORIZACAO", "S"}},
          {{"xSaldoAEntregar", 6.0}, {"xSubTotal", 20.0}, {"xAutoriazado", "Autorizado"}}},
-        {"a purchase order item partly delivered", "DMClient.cdsPedido_Compra_Item",
+        {"a purchase order item partly delivered", "PurchasingData.cdsPedido_Compra_Item",
          {{"QUANTIDADE", 10.0}, {"QUANTIDADE_ENTREGUE", 4.0}}, {{"xSaldoAEntregar", 6.0}}},
         {"a sale item charged by value", "DMClient.cdsCupomItemRel",
          {{"QUANTIDADE", 0.0}, {"VALORTOTAL", 10.005}, {"VALORDESCONTO", 0.0}},
@@ -238,7 +242,7 @@ TEST_F(CalcFields, CasesOfTheCalculatedFields)
         {"an invoice whose situation has no word", "DMClient.cdsNotaFiscalRel_Resumido",
          {{"NFE_SITUACAO", "Z"}, {"TIPO_OPERACAO", "S"}, {"STATUS_NOTA", "V"}},
          {{"xNFe_Situacao", "Em digitação"}, {"xTipo_Operacao", "Saida"}, {"xStatus_Nota", "Validada"}}},
-        {"a partly authorised order", "DMClient.cdsPedidoRel", {{"STATUS_AUTORIZACAO", "P"}},
+        {"a partly authorised order", "PurchasingData.cdsPedidoRel", {{"STATUS_AUTORIZACAO", "P"}},
          {{"xStatus_Autorizacao", "Parcialmente Autorizado"}}},
         {"a consignment with pieces left", "DMClient.cdsVendedorConsignado",
          {{"TOTAL_PECAS_SALDO", 2.0}, {"FECHADO", "N"}}, {{"xStatus", "Acertar"}, {"xFechado", "Não"}}},

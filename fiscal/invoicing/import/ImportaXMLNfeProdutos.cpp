@@ -18,6 +18,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
+#include "products/registry/ProductsData.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -46,11 +47,11 @@ int idDe(ClientDataSet *ds, const char *campo = "ID")
 int ncmDoItem(const QString &ncm)
 {
     const QString codigo = FormataNCM(ncm);
-    DMClient->SelecionaNcmProdutoPorNcm(codigo);
+    productsData().SelecionaNcmProdutoPorNcm(codigo);
     int id = idDe(DMServer->sdsProduto_ncm_sh);
     if (id == 0) {
         DMClient->InserirNovoNCM(codigo);
-        DMClient->SelecionaNcmProdutoPorNcm(codigo);
+        productsData().SelecionaNcmProdutoPorNcm(codigo);
         id = idDe(DMServer->sdsProduto_ncm_sh);
     }
     return id;
@@ -59,10 +60,10 @@ int ncmDoItem(const QString &ncm)
 int unidadeDoItem(const QString &uCom)
 {
     const QString unidade = uCom.trimmed().toUpper();
-    DMClient->LocalizaUnidadeMedida(unidade);
+    productsData().LocalizaUnidadeMedida(unidade);
     if (const int id = idDe(DMServer->sdsUnidadeMedida))
         return id;
-    DMClient->LocalizaUnidadeMedidaAbreviado(unidade);
+    productsData().LocalizaUnidadeMedidaAbreviado(unidade);
     if (const int id = idDe(DMServer->sdsUnidadeMedida))
         return id;
     return DMClient->InserirNovaUnidadeMedida(unidade);
@@ -70,7 +71,7 @@ int unidadeDoItem(const QString &uCom)
 
 int icmsDoItem(double pICMS)
 {
-    DMClient->LocalizaICMS(pICMS);
+    productsData().LocalizaICMS(pICMS);
     return idDe(DMServer->sdsICMS);
 }
 
@@ -112,7 +113,7 @@ int TfrmImportaXMLNfe::fornecedorDoEmitente(const NotaFiscal &nota) const
 void TfrmImportaXMLNfe::atualizarGradeProdutos()
 {
     if (!sListaProdutosCriados.trimmed().isEmpty())
-        DMClient->SelecionaProdutos_Lista(sListaProdutosCriados);
+        productsData().SelecionaProdutos_Lista(sListaProdutosCriados);
 }
 
 void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
@@ -172,7 +173,7 @@ void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
                         const int idIcms = icmsDoItem(det.Imposto.ICMS.pICMS.toDouble());
                         const QString cst = ImportacaoNFe::codigoCST(det.Imposto.ICMS);
                         const QString codbar = semGtin(prod.cEAN) ? QString() : prod.cEAN.trimmed();
-                        const int id = DMClient->InserirNovoProduto(
+                        const int id = productsData().InserirNovoProduto(
                             idIcms, idUnidade, idNcm, codbar, cst, c.descricao, c.referencia,
                             Format::roundHalfAway(c.preco, 4), marca, prod.NCM, prod.CFOP, 0, fornecedor);
                         if (id > 0) {
@@ -248,7 +249,7 @@ void TfrmImportaXMLNfe::aplicarSetor(const QString &campo, int valor)
     ClientDataSet *produto = DMClient->cdsProduto;
     for (cdsNovosProdutosCad->first(); !cdsNovosProdutosCad->eof(); cdsNovosProdutosCad->next()) {
         const int id = cdsNovosProdutosCad->fieldByName(QStringLiteral("IdProduto"))->asInteger();
-        if (!DMClient->SelecionaProdutos_CRUD(id) || produto->isEmpty())
+        if (!productsData().SelecionaProdutos_CRUD(id) || produto->isEmpty())
             continue;
         produto->edit();
         produto->fieldByName(campo)->setValue(valor);

@@ -52,6 +52,8 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
+#include "products/purchasing/PurchasingData.h"
+#include "products/registry/ProductsData.h"
 #include "products/stock/StockData.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
@@ -393,6 +395,8 @@ int main(int argc, char *argv[])
         // by hand.
         new StockData(DMClient);
         new ChequesData(DMClient);
+        new ProductsData(DMClient);
+        new PurchasingData(DMClient);
         const bool servida = args.value(2) == QLatin1String("serve");
         if (servida) {
             DMClient->IDUsuario = args.value(3).toInt();
