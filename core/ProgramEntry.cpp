@@ -16,6 +16,7 @@
 #include "data/DMServer2.h"
 #include "data/DMServer3.h"
 #include "finance/banking/cheques/ChequesData.h"
+#include "fiscal/invoicing/import/NFeImportData.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/AppLook.h"
@@ -74,6 +75,8 @@ const std::vector<Module> &modules()
         {"ProductsData", [](QObject *owner) -> QObject * { return new ProductsData(owner); }},
         // The purchasing area's data, reached through purchasingData().
         {"PurchasingData", [](QObject *owner) -> QObject * { return new PurchasingData(owner); }},
+        // The entry of received NF-e documents, reached through nfeImportData().
+        {"NFeImportData", [](QObject *owner) -> QObject * { return new NFeImportData(owner); }},
         {"DMRelClient",
          [](QObject *owner) -> QObject * { return DMRelClient = new TDMRelClient(owner); }},
         {"DMLoteamentoClient",

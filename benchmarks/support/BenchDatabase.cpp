@@ -6,6 +6,7 @@
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "finance/banking/cheques/ChequesData.h"
+#include "fiscal/invoicing/import/NFeImportData.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
@@ -46,6 +47,7 @@ BenchDatabase::BenchDatabase()
     new ChequesData(DMClient);
     new ProductsData(DMClient);
     new PurchasingData(DMClient);
+    new NFeImportData(DMClient);
 }
 
 BenchDatabase::~BenchDatabase()

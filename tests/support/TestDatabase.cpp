@@ -6,6 +6,7 @@
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "finance/banking/cheques/ChequesData.h"
+#include "fiscal/invoicing/import/NFeImportData.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
@@ -73,6 +74,7 @@ void DatabaseTest::SetUp()
     new ChequesData(DMClient);
     new ProductsData(DMClient);
     new PurchasingData(DMClient);
+    new NFeImportData(DMClient);
 }
 
 void DatabaseTest::TearDown()

@@ -8,6 +8,7 @@
 #include "data/DMServer.h"
 #include "data/MessageWindow.h"
 #include "fiscal/invoicing/import/ImportaXMLNfeComum.h"
+#include "fiscal/invoicing/import/NFeImportData.h"
 #include "fiscal/model/ImportacaoNFeCodigos.h"
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "fiscal/services/nfe/TucaNFe.h"
@@ -107,7 +108,7 @@ int TfrmImportaXMLNfe::fornecedorDoEmitente(const NotaFiscal &nota) const
 {
     if (m_idFornecedorEscolhido > 0)
         return m_idFornecedorEscolhido;
-    return DMClient->FornecedorDoDocumento(nota.NFe().Emit.CNPJCPF);
+    return nfeImportData().FornecedorDoDocumento(nota.NFe().Emit.CNPJCPF);
 }
 
 void TfrmImportaXMLNfe::atualizarGradeProdutos()
@@ -149,7 +150,7 @@ void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
             const TNFe &nfe = nota->NFe();
             int fornecedor = fornecedorDoEmitente(*nota);
             if (fornecedor == 0)
-                fornecedor = DMClient->ImportarFonrcedor(nfe.Emit);
+                fornecedor = nfeImportData().ImportarFonrcedor(nfe.Emit);
             // Products are written with their supplier link: without a supplier there is
             // nothing sound to link them to (the creation has told the user why).
             if (fornecedor == 0)
@@ -300,8 +301,8 @@ void TfrmImportaXMLNfe::ac_importarNfeExecute()
     if (DMClient->cdsItemDePara->active())
         DMClient->cdsItemDePara->setFiltered(false);
     if (sTipoNota == QLatin1String("N"))
-        nIdNotaImportada = DMClient->ImportaNotaFiscalTucaNFe(*m_tucaNFe, marcaSelecionada(),
+        nIdNotaImportada = nfeImportData().ImportaNotaFiscalTucaNFe(*m_tucaNFe, marcaSelecionada(),
                                                               m_idFornecedorEscolhido);
     else
-        DMClient->ImportaCupomFiscalTucaNFe(*m_tucaNFe, marcaSelecionada(), sTipoNota);
+        nfeImportData().ImportaCupomFiscalTucaNFe(*m_tucaNFe, marcaSelecionada(), sTipoNota);
 }

@@ -43,6 +43,7 @@
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/banking/bank/RetornoCobranca.h"
 #include "finance/banking/cheques/ChequesData.h"
+#include "fiscal/invoicing/import/NFeImportData.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -397,6 +398,7 @@ int main(int argc, char *argv[])
         new ChequesData(DMClient);
         new ProductsData(DMClient);
         new PurchasingData(DMClient);
+        new NFeImportData(DMClient);
         const bool servida = args.value(2) == QLatin1String("serve");
         if (servida) {
             DMClient->IDUsuario = args.value(3).toInt();
