@@ -40,6 +40,9 @@ public:
     int SelecionaPedidoItemMax(int pNumero); // 0 for an order without items
     bool SelecionarPedidoCompraPrevFat(int pID_Pedido);
     void ExcluirPreFaturasPedido(int iIDPedido);
+    // Removes one line of an order (the first that matches) with its audit row; true when it
+    // was found and removed.
+    bool ExcluirRegPedidoItem(int iCodigo, int iIDPedido, int iIDUsuario);
     // Billing places into cdspraca_faturamento; a database error reaches the caller.
     void SelecionaPracaID(int pID);
     void SelecionaPracaID_Empresa(int pID_Empresa);

@@ -194,6 +194,20 @@ void PurchasingData::ExcluirPreFaturasPedido(int iIDPedido)
                  {}, QStringLiteral("Auxiliar Excluir Pré Faturas Pedido"));
 }
 
+bool PurchasingData::ExcluirRegPedidoItem(int iCodigo, int iIDPedido, int iIDUsuario)
+{
+    return removeFirstAudited(
+        {DMClient->cdsExecSQL__,
+         QStringLiteral(
+             " Select * From PEDIDO_COMPRA_ITEM  Where ID = %1 AND ID_PEDIDO_COMPRA = %2")
+             .arg(iCodigo)
+             .arg(iIDPedido),
+         {{"ID"}, {"ID_PEDIDO_COMPRA"}, {"ID_PRODUTO"}, {"QUANTIDADE"}, {"VALOR_UNITARIO"}},
+         QStringLiteral("Pedido Compras"),
+         iIDUsuario,
+         QStringLiteral("Auxiliar Excluir Item Pedido")});
+}
+
 namespace {
 
 // The billing places keep no failure handling of their own: an error reaches the caller.

@@ -484,7 +484,8 @@ void TfCadProduto::carregaProduto(int id)
     if (estoque->active() && !estoque->isEmpty())
         mostraSubSetor(estoque->fieldByName(QStringLiteral("ID_PRODUTOSETOR"))->asInteger(),
                        estoque->fieldByName(QStringLiteral("ID_PRODUTOSUBSETOR"))->asInteger());
-    productsData().SelecionarSetorProduto(produto()->fieldByName(QStringLiteral("ID_PRODUTOSETOR"))->asInteger());
+    productsData().SelecionarSetorProduto(
+        produto()->fieldByName(QStringLiteral("ID_PRODUTOSETOR"))->asInteger());
     carregaFoto(id);
 }
 
@@ -748,8 +749,9 @@ void TfCadProduto::VerificarCamposObrigatorios()
 bool TfCadProduto::codigoBarraDuplicado()
 {
     ClientDataSet *p = produto();
-    return productsData().LocalizaCodigoBarraProduto(p->fieldByName(QStringLiteral("CODBAR"))->asString(),
-                                                p->fieldByName(QStringLiteral("ID"))->asInteger());
+    return productsData().LocalizaCodigoBarraProduto(
+        p->fieldByName(QStringLiteral("CODBAR"))->asString(),
+        p->fieldByName(QStringLiteral("ID"))->asInteger());
 }
 
 void TfCadProduto::DBEditCodigoBarraEnter()
@@ -963,7 +965,9 @@ void TfCadProduto::mostraProdutoGravado(int id, bool inserido)
 {
     if (inserido || m_ultimaConsulta.isEmpty()) {
         productsData().LocalizaProdutoEmpresa_SemFornecedor(
-            QStringLiteral("and P.ID=%1 and PE.id_empresa = %2").arg(id).arg(DMClient->idEmpresa_DM));
+            QStringLiteral("and P.ID=%1 and PE.id_empresa = %2")
+                .arg(id)
+                .arg(DMClient->idEmpresa_DM));
         return;
     }
     ClientDataSet *r = resumo();

@@ -612,8 +612,10 @@ void TfCadPromocoes::FormShow()
             d->open();
     DMClient->SelecionaEmpresaConsulta();
     cbxEmpresa->setList(DMClient->cdsEmpresaConsulta, QStringLiteral("ID"), QStringLiteral("NOMEFANTASIA"));
-    dblMarca->setList(productsData().cdsProduto_Marca, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
-    dblSetor->setList(productsData().cdsProdutoSetor, QStringLiteral("IDSETOR"), QStringLiteral("DESCRICAO"));
+    dblMarca->setList(productsData().cdsProduto_Marca, QStringLiteral("ID"),
+                      QStringLiteral("DESCRICAO"));
+    dblSetor->setList(productsData().cdsProdutoSetor, QStringLiteral("IDSETOR"),
+                      QStringLiteral("DESCRICAO"));
     dblEstacao->setList(DMClient2->cdsProduto_Estacao, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
     auto preenche = [](QComboBox *combo, QVector<int> &ids, ClientDataSet *d, const char *id) {
         combo->clear();

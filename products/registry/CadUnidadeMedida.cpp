@@ -148,7 +148,8 @@ void TfCadUnidadeMedida::tshDeParaShow()
     FieldBinding::bindLookup(dblUnidadePara, DMClient->cdsUnidadeMedida_De_para,
                              QStringLiteral("ID_UNIDADE_PARA"), DMClient->cdsAuxiliar__,
                              QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
-    productsData().LocalizaUnidadesdeMedidasDePara(ds->fieldByName(QStringLiteral("ID"))->asInteger());
+    productsData().LocalizaUnidadesdeMedidasDePara(
+        ds->fieldByName(QStringLiteral("ID"))->asInteger());
     edtUnidadeDe->setText(ds->fieldByName(QStringLiteral("DESCRICAO"))->asString());
     fimDePara();
 }

@@ -26,5 +26,6 @@ TfConsIBPT::TfConsIBPT(QWidget *owner) : TfFormBaseConsulta(owner)
 void TfConsIBPT::bbLocalizarClick()
 {
     TfFormBaseConsulta::bbLocalizarClick();
-    productsData().SelecionaFiscoIBPT(QStringLiteral(" and ") + CondicaoPesquisa(QStringLiteral("DESCRICAO")));
+    productsData().SelecionaFiscoIBPT(QStringLiteral(" and ")
+                                      + CondicaoPesquisa(QStringLiteral("DESCRICAO")));
 }

@@ -40,7 +40,7 @@ public:
     bool SelecionaProdutos_Lista(const QString &sLista);
     bool SelecionaProdutos_SDS(int pIDPRoduto); // DMServer->sdsProdutoResumo
 
-    // --- units of measure, brands, sectors and sub-sectors ----------------------------------------
+    // --- units of measure, brands, sectors and sub-sectors --------------------------------------
     bool LocalizaUnidadeMedida(const QString &sUnidade);         // DMServer->sdsUnidadeMedida
     bool LocalizaUnidadeMedidaAbreviado(const QString &sUnidade); // DMServer->sdsUnidadeMedida
     bool LocalizaUnidadesdeMedidas();                            // DMClient->cdsUnidadeMedida
@@ -84,6 +84,11 @@ public:
     bool SelecionaFiscoIBPT(const QString &sWhere);
     // Whether another product holds the barcode; when one does the user is told which.
     bool LocalizaCodigoBarraProduto(const QString &sBarra, int iID);
+
+    // --- the links of a product -----------------------------------------------------------------
+    // Removes a product's supplier link or related product, with the audit row of the removal.
+    void ExcluirRegProd_Forn(int iProduto, int iFornecedor, int iIDUsuario);
+    void ExcluirRegProd_Relacionado(int iProduto, int iRelacionado, int iIDUsuario);
 
     // --- products created from imported data ---------------------------------------------------
     // Writes a new product (active, not a service) and answers its key, 0 when the database

@@ -527,3 +527,26 @@ bool ProductsData::LocalizaCodigoBarraProduto(const QString &sBarra, int iID)
         return false;
     }
 }
+
+// --- the links of a product, removed with their audit rows ---------------------------------------
+
+void ProductsData::ExcluirRegProd_Forn(int iProduto, int iFornecedor, int iIDUsuario)
+{
+    deleteAudited(QStringLiteral(" DELETE FROM PRODUTO_FORNECEDOR  Where ID_PRODUTO = :pa0"
+                                 " AND ID_FORNECEDOR = :pa1"),
+                  {iProduto, iFornecedor},
+                  QStringLiteral("ID_PRODUTO=%1 | ID_FORNECEDOR=%2").arg(iProduto).arg(iFornecedor),
+                  QStringLiteral("Produto-Fornecedor"), iIDUsuario,
+                  QStringLiteral("Auxiliar Excluir Produto/Fornecedor"));
+}
+
+void ProductsData::ExcluirRegProd_Relacionado(int iProduto, int iRelacionado, int iIDUsuario)
+{
+    deleteAudited(
+        QStringLiteral(" DELETE FROM PRODUTO_RELACIONADO  Where ID_PRODUTO = :pa0"
+                       " AND ID_PRODUTO_RELACIONADO = :pa1"),
+        {iProduto, iRelacionado},
+        QStringLiteral("ID_PRODUTO=%1 | ID_PRODUTO_RELACIONADO=%2").arg(iProduto).arg(iRelacionado),
+        QStringLiteral("Produto-Relacionado"), iIDUsuario,
+        QStringLiteral("Auxiliar Excluir Produtos Relacionados"));
+}

@@ -168,7 +168,8 @@ void TfrmConsProdutoRomaneio::bbLocalizarClick()
     const int campo = cbxCampos->currentIndex();
     if (!edtPesquisa->text().trimmed().isEmpty() && campo >= 0 && campo < int(std::size(kCampos)))
         cond += QStringLiteral(" and ") + CondicaoPesquisa(QLatin1String(kCampos[campo].coluna));
-    productsData().LocalizaProdutoEmpresaCDS_ResumoRomaneio(cond, QStringLiteral(" Order by P.DESCRICAOLONGA"));
+    productsData().LocalizaProdutoEmpresaCDS_ResumoRomaneio(
+        cond, QStringLiteral(" Order by P.DESCRICAOLONGA"));
     if (dsPrinc()->active() && !dsPrinc()->isEmpty()) {
         dsPrinc()->first();
         listarRomaneios();

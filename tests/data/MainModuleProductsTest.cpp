@@ -86,7 +86,9 @@ TEST_F(ProductQueries, SearchesByCompanyAndSupplierLinks)
          [&] { return DMClient->LocalizaProdutoEmpresaSemFornec_SDS(empresa1 + " order by P.ID"); },
          DMServer->sdsConsProduto, {camisa, calca}},
         {"summary: suppliers grouped away, products without one kept",
-         [&] { return productsData().LocalizaProdutoEmpresaCDS_Resumo(empresa1, " order by P.ID"); },
+         [&] {
+             return productsData().LocalizaProdutoEmpresaCDS_Resumo(empresa1, " order by P.ID");
+         },
          productsData().cdsConsProdutoRes, {camisa, calca}},
         {"summary by supplier name",
          [&] {
@@ -96,7 +98,8 @@ TEST_F(ProductQueries, SearchesByCompanyAndSupplierLinks)
          productsData().cdsConsProdutoRes, {camisa}},
         {"summary of romaneio: only products with a supplier",
          [&] {
-             return productsData().LocalizaProdutoEmpresaCDS_ResumoRomaneio(empresa1, " order by P.ID");
+             return productsData().LocalizaProdutoEmpresaCDS_ResumoRomaneio(empresa1,
+                                                                            " order by P.ID");
          },
          productsData().cdsConsProdutoRes, {camisa}},
         {"selected company's stock rows only",
@@ -165,7 +168,8 @@ TEST_F(ProductQueries, TheRegistryRowAndItsSelections)
     EXPECT_EQ(DMClient->cdsProduto->fieldByName("CODBAR")->asString(), "7891000000011");
     ASSERT_TRUE(productsData().SelecionaProdutos(" and REFFABRICANTE like 'C%' order by ID"));
     EXPECT_EQ(ids(DMClient->cdsProduto), QList<int>({camisa, calca}));
-    ASSERT_TRUE(productsData().SelecionaProdutos_Lista(QStringLiteral("%1,%2").arg(calca).arg(meia)));
+    ASSERT_TRUE(
+        productsData().SelecionaProdutos_Lista(QStringLiteral("%1,%2").arg(calca).arg(meia)));
     EXPECT_EQ(DMClient->cdsProduto->recordCount(), 2);
     db().execute("update PRODUTO set ATIVO = 'S' where ID <> :pa0", {meia});
     db().execute("update PRODUTO set ATIVO = 'N' where ID = :pa0", {meia});
@@ -181,7 +185,8 @@ TEST_F(ProductQueries, TheRegistryRowAndItsSelections)
     EXPECT_EQ(DMClient->sds_Con_2Camadas->recordCount(), 2);
     EXPECT_FALSE(productsData().LocalizaRefFabricante_Produto("CM-01' or '1'='1", 1, "="));
     EXPECT_TRUE(messages->shown().empty());
-    EXPECT_FALSE(productsData().LocalizaRefFabricante_Produto("x", 1, "= 'CM-01' or 1=1 or REFFABRICANTE ="));
+    EXPECT_FALSE(productsData().LocalizaRefFabricante_Produto(
+        "x", 1, "= 'CM-01' or 1=1 or REFFABRICANTE ="));
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_TRUE(messages->texts()[0].startsWith("Erro SQL \"Consulta Ref.Fabricante\":\n"));
 
@@ -299,7 +304,8 @@ TEST_F(ProductQueries, UnitsBrandsAndAFilterLeftOnByAScreen)
     ASSERT_TRUE(productsData().LocalizaUnidadesdeMedidas());
     EXPECT_EQ(unidades->recordCount(), todas);
     EXPECT_EQ(ids(unidades).last(), 902); // by key
-    ASSERT_TRUE(productsData().LocalizaUnidadesdeMedidasSQL(" and MULTIPLICADOR = 12 and ID > 900"));
+    ASSERT_TRUE(
+        productsData().LocalizaUnidadesdeMedidasSQL(" and MULTIPLICADOR = 12 and ID > 900"));
     EXPECT_EQ(ids(unidades), QList<int>({902}));
     ASSERT_TRUE(productsData().LocalizaUnidadesdeMedidasDePara(902));
     EXPECT_EQ(ids(DMClient->cdsUnidadeMedida_De_para, "ID_UNIDADE_PARA"), QList<int>({1}));

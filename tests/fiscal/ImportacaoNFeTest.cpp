@@ -260,8 +260,9 @@ protected:
                            const QStringList &refs = {"1001", "1002", "1003", "KV-A", "KV-B"})
     {
         for (const QString &ref : refs)
-            ASSERT_GT(productsData().InserirNovoProduto(18, 1, 40, "", "000", "PRODUTO " + ref, ref, 5,
-                                                   kMarca, "22021000", "5102", 0, idFornecedor),
+            ASSERT_GT(productsData().InserirNovoProduto(18, 1, 40, "", "000", "PRODUTO " + ref, ref,
+                                                        5, kMarca, "22021000", "5102", 0,
+                                                        idFornecedor),
                       0);
     }
 
@@ -356,8 +357,8 @@ TEST_F(ImportacaoNFeTest, ANewProductComesWithItsSupplierLinkAndStockRow)
     // A stock row that cannot be written (no sector 0) takes the product back with it.
     db().execute("delete from PRODUTOSETOR where IDSETOR = 0");
     const int antes = count("PRODUTO");
-    EXPECT_EQ(productsData().InserirNovoProduto(18, 1, 40, "", "000", "LAPIS", "REF-2", 1, kMarca, "22021000",
-                                           "1102", 0, idFornecedor),
+    EXPECT_EQ(productsData().InserirNovoProduto(18, 1, 40, "", "000", "LAPIS", "REF-2", 1, kMarca,
+                                                "22021000", "1102", 0, idFornecedor),
               0);
     EXPECT_EQ(count("PRODUTO"), antes);
     EXPECT_EQ(count("PRODUTO_FORNECEDOR"), 0);
@@ -365,8 +366,8 @@ TEST_F(ImportacaoNFeTest, ANewProductComesWithItsSupplierLinkAndStockRow)
 
     db().execute("insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'GERAL')");
     db().execute("alter sequence GEN_PRODUTO_ID restart with 41");
-    const int id = productsData().InserirNovoProduto(18, 1, 40, " ", "010", "CANETA", "REF-1", 2.5, kMarca,
-                                                "22021000", "1102", 0, idFornecedor);
+    const int id = productsData().InserirNovoProduto(18, 1, 40, " ", "010", "CANETA", "REF-1", 2.5,
+                                                     kMarca, "22021000", "1102", 0, idFornecedor);
     ASSERT_EQ(id, 42);
     EXPECT_EQ(scalar("select CODBAR from PRODUTO where ID = 42").toString(), "000042");
     EXPECT_EQ(scalar("select ID_CFOP from PRODUTO where ID = 42").toString(), "1.102");

@@ -249,7 +249,8 @@ TEST_F(CadProduto, PricesReachTheStockRowsAsTheSettingSays)
         aLink(id, 3);
         TfCadProduto form;
         open(form);
-        productsData().LocalizaProdutoEmpresa_SemFornecedor(QStringLiteral(" and P.ID = %1").arg(id));
+        productsData().LocalizaProdutoEmpresa_SemFornecedor(
+            QStringLiteral(" and P.ID = %1").arg(id));
         form.ac_alterar->trigger();
         ASSERT_TRUE(DMClient->cdsProduto->isEditing());
         EXPECT_EQ(form.edtEstoquePRVenda->text(), "20,00");

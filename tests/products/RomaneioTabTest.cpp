@@ -81,7 +81,8 @@ TEST_F(RomaneioTab, BatchesAreEnteredPlacedAndMadeAvailableOnce)
     form.setNameMenuAction("ac_cad_produto");
     form.resize(1366, 768);
     form.show();
-    productsData().LocalizaProdutoEmpresa_SemFornecedor(QStringLiteral(" and P.ID = %1").arg(produto));
+    productsData().LocalizaProdutoEmpresa_SemFornecedor(
+        QStringLiteral(" and P.ID = %1").arg(produto));
     form.ac_visualizar->trigger();
     form.PaginaExtra->setCurrentWidget(form.tabRomaneio);
     AbaRomaneio *aba = form.abaRomaneio;
@@ -181,7 +182,8 @@ TEST_F(RomaneioTab, MarksInvertAndOpenBatchesAreDeletedWithoutAStockChange)
     TfCadProduto form;
     form.setNameMenuAction("ac_cad_produto");
     form.show();
-    productsData().LocalizaProdutoEmpresa_SemFornecedor(QStringLiteral(" and P.ID = %1").arg(produto));
+    productsData().LocalizaProdutoEmpresa_SemFornecedor(
+        QStringLiteral(" and P.ID = %1").arg(produto));
     form.ac_visualizar->trigger();
     form.PaginaExtra->setCurrentWidget(form.tabRomaneio);
     ClientDataSet *ds = DMClient2->cdsConsProduto_Romaneio;

@@ -142,7 +142,8 @@ TfrmImportaXMLNfe::TfrmImportaXMLNfe(QWidget *owner)
     auto *topo = new QHBoxLayout;
     topo->addWidget(rotulo(QStringLiteral("Definir Marca para todos os itens:"), this, "lblMarca"));
     cbMarca = nomeado(new LookupCombo(this), "cbMarca");
-    cbMarca->setList(productsData().cdsProduto_Marca, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
+    cbMarca->setList(productsData().cdsProduto_Marca, QStringLiteral("ID"),
+                     QStringLiteral("DESCRICAO"));
     topo->addWidget(cbMarca);
     btnAplicarMarca = botao(QStringLiteral("Aplicar"), this, "btnAplicarMarca");
     topo->addWidget(btnAplicarMarca);
@@ -505,7 +506,8 @@ void TfrmImportaXMLNfe::FormShow()
     productsData().Localiza_Produto_Marca(QString());
     cbMarca->refill();
     if (!productsData().cdsProduto_Marca->isEmpty())
-        cbMarca->setKey(productsData().cdsProduto_Marca->fieldByName(QStringLiteral("ID"))->value());
+        cbMarca->setKey(
+            productsData().cdsProduto_Marca->fieldByName(QStringLiteral("ID"))->value());
     SqlConnection &conexao = *DMServer->Conexao;
     cdsProduto_Marca->openFetched(ClientDataSet::fetch(
         conexao, {QStringLiteral("select ID, DESCRICAO from PRODUTO_MARCA order by DESCRICAO"), {}}));

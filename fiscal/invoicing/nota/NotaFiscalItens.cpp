@@ -455,7 +455,8 @@ void TfNotaFiscal::PreencherItemProduto()
     editItemCST->setText(texto(prod, "CST").trimmed());
     editItemAliqIPI->setText(Format::generalText(valor(prod, "TAXA_IPI")));
     editItemAliqICMS_ST->setText(Format::generalText(valor(prod, "TAXA_ICMS_ST")));
-    if (productsData().SelecionaCFOP_CST_IPI_PorEmpresa(texto(nota(), "ID_CFOP"), DMClient->idEmpresa_DM)
+    if (productsData().SelecionaCFOP_CST_IPI_PorEmpresa(texto(nota(), "ID_CFOP"),
+                                                        DMClient->idEmpresa_DM)
         && temLinha(DMClient->cdsCFOP_CST_IPI))
         edtItemCST_IPI->setText(texto(DMClient->cdsCFOP_CST_IPI, "CST").trimmed());
     else
