@@ -199,10 +199,6 @@ public:
     bool SetarItemComoRomanio_Completo(int iID, int iCod_Prod, int iNumNota,
                                        const QString &sStatus);
     bool RemoverRateioProduto(int iIDNotaFiscal);
-    // The cost apportionment of a product's entry invoices, newest first, in
-    // cdsPRODUTO_RATEIO_CUSTO.
-    bool ConsultaRateiodoProduto(int iIdPRoduto);
-    bool ConsultaRateiodoProdutoPeriodo(int iIdPRoduto, const QDate &Dtini, const QDate &DtFim);
 
     // --- totals -----------------------------------------------------------------------------
     bool SomatorioPeriodoCupom(const QString &pSqlCompl, const QDate &pDtInicio,
@@ -640,7 +636,6 @@ public:
     // --- datasets: products and purchasing ----------------------------------------------------
     ClientDataSet *cdsProduto = nullptr;
     ClientDataSet *cdsProduto_ncm_sh = nullptr;
-    ClientDataSet *cdsPRODUTO_RATEIO_CUSTO = nullptr;
 
     // --- datasets: sales, invoices and consignment ---------------------------------------------
     ClientDataSet *cdsCupomFiscal = nullptr;

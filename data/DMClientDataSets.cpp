@@ -418,7 +418,7 @@ void TDMClient::bindMembers()
         DATASET(cdsAuxiliar__), DATASET(cdsExecSQL__), DATASET(cdsAuxCarne),
         DATASET(cdsItemDePara),
         DATASET(cdsProduto),
-        DATASET(cdsProduto_ncm_sh), DATASET(cdsPRODUTO_RATEIO_CUSTO),
+        DATASET(cdsProduto_ncm_sh),
         DATASET(cdsCupomFiscal), DATASET(cdsCupomItem), DATASET(cdsCupomPagamento),
         DATASET(cdsCupomItem_Grupo), DATASET(cdsCupomItem_GrupoRel),
         DATASET(cdsCupomItem_GrupoSel), DATASET(cdsCupomRel), DATASET(cdsCupomItemRel),

@@ -1,7 +1,7 @@
 #include "data/DMClient.h"
 
 // The client datasets of the main module for products that every area reads (the product row,
-// its NCM rows, the full-row search and the cost apportionment); the registry's own are the
+// its NCM rows and the full-row search); the registry's own are the
 // products module's, the stock datasets the stock module's, the purchase orders' the
 // purchasing module's.
 // Each is declared as data: table, provider and server dataset with options and update mode,
@@ -38,12 +38,6 @@ const DataSetDecl kProductsAndStock[] = {
      "ID integer req; NCM_SH string(10) key mask(9999.99.99;1;_); DESCRICAO string(250); "
      "DATA_ALT timestamp; ID_FISCO_IBPT integer",
      "", "NCM_SH"},
-    {"cdsPRODUTO_RATEIO_CUSTO", "PRODUTO_RATEIO_CUSTO",
-     "dspPRODUTO_RATEIO_CUSTO", "sdsPRODUTO_RATEIO_CUSTO", kText, kAll,
-     "ID integer req; ID_NOTAFISCAL integer req; ID_PRODUTO integer req; NUMERO string(9); "
-     "SERIE char(3); DT_EMISSAO date mask(!99/99/0000;1;_); VL_UNITARIO decimal(15,6); "
-     "VL_DESPESAS decimal(15,6); VL_IPI decimal(15,6); VL_ICMS decimal(15,8); "
-     "VL_FFRETE decimal(15,8); VL_CUSTO decimal(15,8); VL_ICMS_ST decimal(15,6)"},
     {"cdsConsProduto", "", "dspAuxiliar", "sdsAuxiliar", kText, kAll,
      "ID integer; ID_PRODUTOSETOR integer; ID_ICMS integer; CODBAR string(20); "
      "CLAFISC string(12); COFINS decimal(15,2); COMISSAO decimal(15,2); CST char(3); "

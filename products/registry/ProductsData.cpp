@@ -85,6 +85,12 @@ const DataSetDecl kProductsDataSets[] = {
      "COMISSAO decimal(15,2); MARCA string(50) req; SETOR string(50) req; "
      "ESTOQUE decimal(15,2); xMarkup float calc fmt(0.00%)",
      kProductsProdutoConsResumoSelect},
+    {"cdsPRODUTO_RATEIO_CUSTO", "PRODUTO_RATEIO_CUSTO",
+     "dspPRODUTO_RATEIO_CUSTO", "sdsPRODUTO_RATEIO_CUSTO", kText, kAll,
+     "ID integer req; ID_NOTAFISCAL integer req; ID_PRODUTO integer req; NUMERO string(9); "
+     "SERIE char(3); DT_EMISSAO date mask(!99/99/0000;1;_); VL_UNITARIO decimal(15,6); "
+     "VL_DESPESAS decimal(15,6); VL_IPI decimal(15,6); VL_ICMS decimal(15,8); "
+     "VL_FFRETE decimal(15,8); VL_CUSTO decimal(15,8); VL_ICMS_ST decimal(15,6)"},
 };
 // clang-format on
 
@@ -115,6 +121,7 @@ ProductsData::ProductsData(QObject *parent) : DataModule(QStringLiteral("Product
         PRODUCTS_DATASET(cdsProdutoSubSetorCons), PRODUCTS_DATASET(cdsProduto_SetorCad),
         PRODUCTS_DATASET(cdsProduto_Marca),       PRODUCTS_DATASET(cdsProdForn),
         PRODUCTS_DATASET(cdsConsProdutoRes),      PRODUCTS_DATASET(cdsProdutoConsResumo),
+        PRODUCTS_DATASET(cdsPRODUTO_RATEIO_CUSTO),
     };
 #undef PRODUCTS_DATASET
     for (const auto &[member, name] : members)

@@ -2,13 +2,15 @@
 
 #include "data/DataModule.h"
 
+#include <QDate>
 #include <QString>
 
 // The products area's data: the registry's searches and lists of products, units of measure,
 // brands, sectors and sub-sectors, NCM codes, CFOP rows, ICMS rates and the tax-burden table,
-// the duplicate-barcode check, and the products created from imported data. Made at start with
-// the other data modules and reached through productsData(). It shows nothing itself: a
-// database error or a duplicate barcode is told through the data layer's display.
+// the duplicate-barcode check, the cost apportionment of the entry invoices, the removal of a
+// product's links, and the products created from imported data. Made at start with the other
+// data modules and reached through productsData(). It shows nothing itself: a database error
+// or a duplicate barcode is told through the data layer's display.
 //
 // The product row (cdsProduto), the NCM rows (cdsProduto_ncm_sh) and the full-row product
 // search (LocalizaProdutoEmpresa into cdsConsProduto) stay in the main module: the sales and
@@ -85,6 +87,11 @@ public:
     // Whether another product holds the barcode; when one does the user is told which.
     bool LocalizaCodigoBarraProduto(const QString &sBarra, int iID);
 
+    // --- the cost apportionment of a product's entry invoices -------------------------------------
+    // Newest first, into cdsPRODUTO_RATEIO_CUSTO.
+    bool ConsultaRateiodoProduto(int iIdPRoduto);
+    bool ConsultaRateiodoProdutoPeriodo(int iIdPRoduto, const QDate &Dtini, const QDate &DtFim);
+
     // --- the links of a product -----------------------------------------------------------------
     // Removes a product's supplier link or related product, with the audit row of the removal.
     void ExcluirRegProd_Forn(int iProduto, int iFornecedor, int iIDUsuario);
@@ -116,6 +123,7 @@ public:
     ClientDataSet *cdsProdForn = nullptr;
     ClientDataSet *cdsConsProdutoRes = nullptr;
     ClientDataSet *cdsProdutoConsResumo = nullptr;
+    ClientDataSet *cdsPRODUTO_RATEIO_CUSTO = nullptr;
 
 private:
     // Reads a sector's sub-sectors again under a condition (see SelecionarSubSetorProdutoPorSetor).

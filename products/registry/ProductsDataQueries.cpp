@@ -550,3 +550,30 @@ void ProductsData::ExcluirRegProd_Relacionado(int iProduto, int iRelacionado, in
         QStringLiteral("Produto-Relacionado"), iIDUsuario,
         QStringLiteral("Auxiliar Excluir Produtos Relacionados"));
 }
+
+// --- the cost apportionment of a product's entry invoices ---------------------------------------
+
+namespace {
+
+const char *const kProductsRateioSelect = " select p.*  from PRODUTO_RATEIO_CUSTO p  where p.ID_PRODUTO = ";
+
+} // namespace
+
+bool ProductsData::ConsultaRateiodoProduto(int iIdPRoduto)
+{
+    return openSelection(cdsPRODUTO_RATEIO_CUSTO,
+                         QString::fromLatin1(kProductsRateioSelect) + QString::number(iIdPRoduto)
+                             + QStringLiteral(" order by p.dt_emissao desc "),
+                         {}, QStringLiteral("Consulta rateio do produto"));
+}
+
+bool ProductsData::ConsultaRateiodoProdutoPeriodo(int iIdPRoduto, const QDate &Dtini,
+                                                  const QDate &DtFim)
+{
+    return openSelection(cdsPRODUTO_RATEIO_CUSTO,
+                         QString::fromLatin1(kProductsRateioSelect) + QString::number(iIdPRoduto)
+                             + QStringLiteral(" and p.dt_emissao between :pa0 and :pa1 "
+                                              " order by p.dt_emissao desc "),
+                         periodParams(Period::AsGiven, Dtini, DtFim),
+                         QStringLiteral("Consulta rateio do produto por período"));
+}

@@ -91,13 +91,13 @@ TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsCo
         failures << misfitFields(*ds, conn->query(sql).record());
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
-    // 94 datasets of the main module (70) and of the stock (10), cheques (13), products (8) and
+    // 94 datasets of the main module (69) and of the stock (10), cheques (13), products (9) and
     // purchasing (6) modules that came from it, 4 and 9 of those from the second one: 2 nested
     // details, 2 in memory and 5 on the maker's database open otherwise.
-    EXPECT_EQ(DMClient->dataSets().size(), 70u);
+    EXPECT_EQ(DMClient->dataSets().size(), 69u);
     EXPECT_EQ(stockData().dataSets().size(), 10u);
     EXPECT_EQ(chequesData().dataSets().size(), 13u);
-    EXPECT_EQ(productsData().dataSets().size(), 8u);
+    EXPECT_EQ(productsData().dataSets().size(), 9u);
     EXPECT_EQ(purchasingData().dataSets().size(), 6u);
     EXPECT_EQ(opened, 98);
     EXPECT_TRUE(DMClient->cdsPerfil_Permissao->active());
