@@ -1,6 +1,7 @@
 // The product registry over a catalogue of 100,000 products: the search page's list of active
 // products until the grid shows its rows, a word search on the long description, and the
 // counter's barcode reading (a barcode to its product row of the current company).
+#include "products/registry/ProductsData.h"
 #include "support/BenchCleanup.h"
 #include "support/BenchDatabase.h"
 #include "support/ProductCatalogue.h"
@@ -95,7 +96,7 @@ void ListaProdutosAtivosAteAUltimaLinha(benchmark::State &state)
     TfCadProduto &form = screen();
     form.cbxCampos->setCurrentText(QStringLiteral("Produto Ativos"));
     form.edtPesquisa->clear();
-    ClientDataSet *lista = DMClient->cdsProdutoConsResumo;
+    ClientDataSet *lista = productsData().cdsProdutoConsResumo;
     int rows = 0;
     for (auto _ : state) {
         form.bbLocalizar->click();
@@ -142,7 +143,7 @@ void ListaProdutosAtivosSomenteBanco(benchmark::State &state)
     TfCadProduto &form = screen();
     form.cbxCampos->setCurrentText(QStringLiteral("Produto Ativos"));
     form.bbLocalizar->click();
-    const QString sql = DMClient->cdsProdutoConsResumo->commandText();
+    const QString sql = productsData().cdsProdutoConsResumo->commandText();
     int rows = 0;
     for (auto _ : state) {
         QSqlQuery q = database().db().query(sql);

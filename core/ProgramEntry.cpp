@@ -19,12 +19,15 @@
 #include "finance/banking/cheques/ChequesData.h"
 #include "finance/banking/BankingData.h"
 #include "fiscal/invoicing/InvoicingData.h"
+#include "fiscal/invoicing/import/NFeImportData.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/AppLook.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TopLevelWindows.h"
 #include "products/labels/DMTuca.h"
+#include "products/purchasing/PurchasingData.h"
+#include "products/registry/ProductsData.h"
 #include "products/stock/StockData.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
@@ -41,6 +44,29 @@
 #include <memory>
 
 namespace ProgramEntry {
+
+const std::vector<Module> &areaDataModules()
+{
+    static const std::vector<Module> list = {
+        // The stock area's data, reached through stockData().
+        {"StockData", [](QObject *owner) -> QObject * { return new StockData(owner); }},
+        // The cheques area's data, reached through chequesData().
+        {"ChequesData", [](QObject *owner) -> QObject * { return new ChequesData(owner); }},
+        // The receivables area's data, reached through receivablesData().
+        {"ReceivablesData", [](QObject *owner) -> QObject * { return new ReceivablesData(owner); }},
+        // The banking area's data (cash book and bank statements), reached through bankingData().
+        {"BankingData", [](QObject *owner) -> QObject * { return new BankingData(owner); }},
+        // The invoicing area's data, reached through invoicingData().
+        {"InvoicingData", [](QObject *owner) -> QObject * { return new InvoicingData(owner); }},
+        // The products area's data, reached through productsData().
+        {"ProductsData", [](QObject *owner) -> QObject * { return new ProductsData(owner); }},
+        // The purchasing area's data, reached through purchasingData().
+        {"PurchasingData", [](QObject *owner) -> QObject * { return new PurchasingData(owner); }},
+        // The entry of received NF-e documents, reached through nfeImportData().
+        {"NFeImportData", [](QObject *owner) -> QObject * { return new NFeImportData(owner); }},
+    };
+    return list;
+}
 
 const std::vector<Module> &modules()
 {
@@ -67,16 +93,14 @@ const std::vector<Module> &modules()
          [](QObject *owner) -> QObject * { return DMClient2 = new TDMClient2(owner); }},
         {"DMClient3",
          [](QObject *owner) -> QObject * { return DMClient3 = new TDMClient3(owner); }},
-        // The stock area's data, reached through stockData().
-        {"StockData", [](QObject *owner) -> QObject * { return new StockData(owner); }},
-        // The cheques area's data, reached through chequesData().
-        {"ChequesData", [](QObject *owner) -> QObject * { return new ChequesData(owner); }},
-        // The receivables area's data, reached through receivablesData().
-        {"ReceivablesData", [](QObject *owner) -> QObject * { return new ReceivablesData(owner); }},
-        // The banking area's data (cash book and bank statements), reached through bankingData().
-        {"BankingData", [](QObject *owner) -> QObject * { return new BankingData(owner); }},
-        // The invoicing area's data, reached through invoicingData().
-        {"InvoicingData", [](QObject *owner) -> QObject * { return new InvoicingData(owner); }},
+        // The area data modules, after the client modules they join.
+        {"AreaData",
+         [](QObject *owner) -> QObject * {
+             QObject *last = nullptr;
+             for (const Module &m : areaDataModules())
+                 last = m.create(owner);
+             return last;
+         }},
         {"DMRelClient",
          [](QObject *owner) -> QObject * { return DMRelClient = new TDMRelClient(owner); }},
         {"DMLoteamentoClient",

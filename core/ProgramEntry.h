@@ -23,6 +23,10 @@ struct Module
 // The data modules in their creation order. Each part that adds a module puts it in its
 // place in this list.
 const std::vector<Module> &modules();
+// The business areas' data modules (stock, cheques, receivables...), made together after the
+// client modules they join, each reached through its accessor; test and benchmark fixtures
+// make them from this list too.
+const std::vector<Module> &areaDataModules();
 
 // The whole run; answers the process's exit code.
 int run();

@@ -41,7 +41,7 @@ private:
 // Datasets whose keys the code that fills them sets (natural or composite keys, scratch
 // datasets): a new row gets no generated key.
 const char *const kHandKeyed[] = {
-    "cdsCFOP", "cdsProdutoSubSetor", "cdsPerfil_Permissao", "cdsCupomItem", "cdsCupomItemRel",
+    "cdsCFOP", "cdsPerfil_Permissao", "cdsCupomItem", "cdsCupomItemRel",
     "cdsAuxiliar__", "cdsAuxCarne", "cdsNotaFiscalItem",
     "cdsVendedorConsigItem",
     "cdsAuxiliarMySql", "cdsMunicipiosSQL",
@@ -56,8 +56,6 @@ const char *const kWithoutGenerator[] = {
     "cdsEmpresaConsulta", "cdsClienteLookup", "cdsMunicipoLookup", "cdsFisco_IBPT",
     "cdsFisco_IBPT_KORVA_Web", "cdsMunicipio_KORVA_Web", "cdsClientes_KORVA", "cdsConsCliente",
     "cdsConsFornecedor", "cdsConsVendedor", "cdsConsProduto", "cdsExecSQL__",
-    "cdsProdutoSubSetorCons", "cdsProduto_SetorCad", "cdsProdForn",
-    "cdsConsProdutoRes", "cdsProdutoConsResumo", "cdsPedidoRel", "cdsPedidoItemRel",
     "cdsCupomItem_GrupoRel", "cdsCupomItem_GrupoSel", "cdsCupomRel", "cdsCupomReplicado",
     "cdsCupomItemReplicado", "cdsNotaFiscalRel", "cdsNotaFiscalRel_Resumido",
     "cdsNotaFiscalItemRel", "cdsArquivosNFe", "cdsVendedorConsig_Item_Cupom",

@@ -12,8 +12,6 @@
 
 class SqlConnection;
 class UpgradeServices;
-class TTucaNFe;
-struct TEmit;
 
 // The main client data module: the datasets of the core business tables, the scratch
 // datasets, and the services every screen uses to reach the database outside the datasets.
@@ -132,7 +130,7 @@ public:
                                             const QDate &dtNota);
     int ContarSubSetorProduto(int iSetor);
 
-    // --- products, units, sectors, fiscal tables -----------------------------------------------
+    // --- the full-row product search (the registry's other searches are the products module's) -
     // Product searches: the full product row (catalogue data, the company stock row's prices,
     // sector, stock and active flag, supplier, tax rate, NCM, brand and sector) for the
     // caller's condition, one row per company stock row (and per supplier link where the
@@ -144,103 +142,6 @@ public:
     bool LocalizaProdutoEmpresa_SDS(const QString &pSqlCompl,
                                     const QVariantList &params = {}); // DMServer->sdsConsProduto
     bool LocalizaProdutoEmpresaSemFornec_SDS(const QString &pSqlCompl);
-    // The summary row into cdsConsProdutoRes, once per product and stock row.
-    bool LocalizaProdutoEmpresaCDS_Resumo(const QString &sWhere, const QString &sOrdem);
-    bool LocalizaProdutoEmpresaCDS_ResumoRomaneio(const QString &sWhere, const QString &sOrdem);
-    // Products with a stock row in the selected company, into cdsProdutoConsResumo.
-    bool LocalizaProdutoEmpresa_SemFornecedor(const QString &pSqlCompl);
-    // Products of a brand whose manufacturer reference compares with the operator given
-    // ("=", "like", ...; any other is an error), left in sds_Con_2Camadas.
-    bool LocalizaRefFabricante_Produto(const QString &sReferencia, int iID_Marca,
-                                       const QString &sCondicaoParam);
-    // Into sqlProdutoKorva; a database error reaches the caller.
-    void PegaKorvaProduto_RefFabricante(const QString &sRef, int iID_Marca);
-    // The registry row (PRODUTO's columns) into cdsProduto.
-    bool SelecionaProdutos_CRUD(int pIDPRoduto);
-    bool SelecionaProdutos(const QString &sWhere);
-    bool SelecionaProdutos_Setor(int pIDSetor); // the sector's active products
-    bool SelecionaProdutos_Lista(const QString &sLista);
-    bool SelecionaProdutos_SDS(int pIDPRoduto); // DMServer->sdsProdutoResumo
-    bool LocalizaUnidadeMedida(const QString &sUnidade);         // DMServer->sdsUnidadeMedida
-    bool LocalizaUnidadeMedidaAbreviado(const QString &sUnidade); // DMServer->sdsUnidadeMedida
-    bool LocalizaUnidadesdeMedidas();                            // cdsUnidadeMedida
-    bool LocalizaUnidadesdeMedidasSQL(const QString &sWhere);
-    bool LocalizaUnidadesdeMedidasAbreviadasSQL(const QString &sUnidade);
-    bool LocalizaUnidadesdeMedidasDePara(int iID_De);
-    bool ListaAuxiliarUnidadeDePara(); // cdsAuxiliar__
-    bool ListaAuxiliarUnidadeMostrarAtributos(int iIDUnidade);
-    bool Localiza_Produto_Marca(const QString &pSqlCompl);
-    bool SelecionarSetorProduto(int iSetor); // DMServer->sdsProdutoSetor
-    bool SelecionarSetorProdutoID(int nIdSetor);
-    bool SelecionarTodosSetorProduto();
-    bool SelecionarTodosSetorProdutoCDS();
-    bool SelecionarSetorProdutoSQL(const QString &sTextoSQL);
-    bool SelecionarTodosSetorProduto_SDS();
-    bool SelecionarSubSetorProduto(int iSetor); // cdsProdutoSubSetorCons
-    // The sector's sub-sectors in cdsProdutoSubSetor, the nested rows of cdsProdutoSetor, which
-    // is read again and left on that sector.
-    bool SelecionarSubSetorProdutoPorSetor(int iSetor);
-    bool SelecionarSubSetorPorSetorSQL(int iSetor, const QString &StextoSQL);
-    bool SelecionarSubSetorTodosProduto();
-    bool SelecionarSubSetorProdutounico(int iSetor, int iSubSetor);
-    bool SelecionarSubSetorProduto_SDS(int iSetor);
-    // The first sub-sector of that description; 0 when none.
-    int SelecionarSubSetorPorProduto_SDS(const QString &sSetor);
-    // NCM rows; a database error reaches the caller.
-    void SelecionaNcmProduto(int pIDNCM);
-    void SelecionaNcmProduto_SDS(int pIDNCM);
-    void SelecionaListaNcmProduto();
-    int SelecionaNcmProdutoPorDescNCM(const QString &pNCM); // the row's key, 0 when none
-    void SelecionaNcmProdutoPorNcm(const QString &pNCM);
-    bool SelecionaCFOP(const QString &IDCFOP);
-    bool SelecionaListaCFOP();
-    bool SelecionaCFOP_CST_IPI_PorEmpresa(const QString &sID_CFOP, int nID_Empresa);
-    bool LocalizaICMS(double vTaxa); // DMServer->sdsICMS
-    bool SelecionaFiscoIBPT(const QString &sWhere);
-    // Whether another product holds the barcode; when one does the user is told which.
-    bool LocalizaCodigoBarraProduto(const QString &sBarra, int iID);
-
-    // --- products created from imported data ---------------------------------------------------
-    // Writes a new product (active, not a service) and answers its key, 0 when the database
-    // refused it (the user is told why). The key is idProduto when given, else the product
-    // generator's next; a blank barcode becomes that key in six digits. sID_CFOP is the
-    // four-digit CFOP ("1102" is stored "1.102"). Without idFornecedor the product has no
-    // stock, sector or supplier (the caller adds them); with it, the supplier link and the
-    // selected company's stock row (the price as purchase, cost and sale price, sector 0,
-    // sub-sector 1) are written with the product, all or nothing.
-    int InserirNovoProduto(int id_icms, int id_unidademedida, int id_ncm_sh, const QString &codbar,
-                           const QString &cst, const QString &descricao,
-                           const QString &reffabricante, double preco, int id_produto_marca,
-                           const QString &ncm, const QString &sID_CFOP, int idProduto = 0,
-                           int idFornecedor = 0);
-
-    // --- purchase orders ----------------------------------------------------------------------
-    // The order report into cdsPedidoRel: every order the condition admits (in the period of
-    // its emission, delivery or named date column when bUsarData), with its supplier's trade
-    // name, its user's name, the cost and pieces of its items and its payment form's text
-    // (DESCR_FORMA_PAGTO_1). An order without supplier or user row is not listed. The date
-    // column of RelPedidoComplStrData must be one of the order's ("pc." may lead).
-    bool RelPedido(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
-                   bool bUsarData);
-    bool RelPedidoDTEntrega(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
-                            bool bUsarData);
-    bool RelPedidoComplStrData(const QDate &pDtInicio, const QDate &pDtFim,
-                               const QString &pSqlCompl, bool bUsarData,
-                               const QString &sTipoData);
-    bool SelecionaPedidoDia(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlComp);
-    bool SelecionaPedidoID(int pID);
-    bool SelecionaPedidoItem(int pNumero); // with product and unit, into cdsPedidoItemRel
-    bool SelecionaPedidoItemID(int iID, int iIDPedido);
-    bool SelecionaPedidoItemIDProduto(int iIDPedido, int IdProduto);
-    bool SelecionaPedidoItemID_Pedido(int iIDPedido);
-    // The items still to be received.
-    bool SelecionaPedidoItemID_PedidoSomenteComSaldo(int iIDPedido);
-    int SelecionaPedidoItemMax(int pNumero); // 0 for an order without items
-    bool SelecionarPedidoCompraPrevFat(int pID_Pedido);
-    void ExcluirPreFaturasPedido(int iIDPedido);
-    // Billing places into cdspraca_faturamento; a database error reaches the caller.
-    void SelecionaPracaID(int pID);
-    void SelecionaPracaID_Empresa(int pID_Empresa);
 
     // --- sales and notas ----------------------------------------------------------------------
     // Sales of the selected company. Item lists show the long description under DESCRICAOECF
@@ -294,10 +195,6 @@ public:
     bool SetarItemComoRomanio_Completo(int iID, int iCod_Prod, int iNumNota,
                                        const QString &sStatus);
     bool RemoverRateioProduto(int iIDNotaFiscal);
-    // The cost apportionment of a product's entry invoices, newest first, in
-    // cdsPRODUTO_RATEIO_CUSTO.
-    bool ConsultaRateiodoProduto(int iIdPRoduto);
-    bool ConsultaRateiodoProdutoPeriodo(int iIdPRoduto, const QDate &Dtini, const QDate &DtFim);
 
     // --- totals -----------------------------------------------------------------------------
     bool SomatorioPeriodoCupom(const QString &pSqlCompl, const QDate &pDtInicio,
@@ -482,13 +379,10 @@ public:
     bool ExcluirRegNotaFiscalPagamentos(int iIDNF, int iIDUsuario);
     // One line of a grid: the first row that matches.
     bool ExcluirRegCupomItem(int iCodigo, int iIDCupom, int iIDUsuario);
-    bool ExcluirRegPedidoItem(int iCodigo, int iIDPedido, int iIDUsuario);
     bool ExcluirRegNotaFiscalItem(int iIDNota, int iIDProduto, int iIDUsuario);
     bool ExcluirRegNotaFiscalItemDifal(int iIDNota, int iIDProduto, int iIDUsuario,
                                        int iIDNotaItem);
     bool ExcluirRegVendedorConsignadoItem(int iID, int iIDConsignado, int iIDUsuario);
-    void ExcluirRegProd_Forn(int iProduto, int iFornecedor, int iIDUsuario);
-    void ExcluirRegProd_Relacionado(int iProduto, int iRelacionado, int iIDUsuario);
     // Numbers the items of a sale 1, 2, 3 ... in the order of their ids, without gaps; true
     // when the sale had items.
     bool AjustarIDdoItem(int iIDCupom);
@@ -540,13 +434,7 @@ public:
     void cdsNotaFiscalRelCalcFields(ClientDataSet &DataSet);
     void cdsNotaFiscalRel_ResumidoCalcFields(ClientDataSet &DataSet);
     void cdsNotaFiscalItemRelCalcFields(ClientDataSet &DataSet);
-    void cdsPedidoItemRelCalcFields(ClientDataSet &DataSet);
-    void cdsPedidoRelCalcFields(ClientDataSet &DataSet);
-    void cdsPEDIDO_COMPRACalcFields(ClientDataSet &DataSet);
-    void cdsPedido_Compra_ItemCalcFields(ClientDataSet &DataSet);
-    void cdsPEDIDO_COMPRA_PREV_FATCalcFields(ClientDataSet &DataSet);
     void cdsProdutoCalcFields(ClientDataSet &DataSet);
-    void cdsProdutoConsResumoCalcFields(ClientDataSet &DataSet);
     void cdsTipoPagamentoCalcFields(ClientDataSet &DataSet);
     void cdsVendedorConsignadoCalcFields(ClientDataSet &DataSet);
 
@@ -698,22 +586,7 @@ public:
 
     // --- datasets: products and purchasing ----------------------------------------------------
     ClientDataSet *cdsProduto = nullptr;
-    ClientDataSet *cdsProdutoSetor = nullptr;
-    ClientDataSet *cdsProdutoSubSetor = nullptr;
-    ClientDataSet *cdsProdutoSubSetorCons = nullptr;
-    ClientDataSet *cdsProduto_SetorCad = nullptr;
-    ClientDataSet *cdsProduto_Marca = nullptr;
     ClientDataSet *cdsProduto_ncm_sh = nullptr;
-    ClientDataSet *cdsProdForn = nullptr;
-    ClientDataSet *cdsPRODUTO_RATEIO_CUSTO = nullptr;
-    ClientDataSet *cdsConsProdutoRes = nullptr;
-    ClientDataSet *cdsProdutoConsResumo = nullptr;
-    ClientDataSet *cdsPEDIDO_COMPRA = nullptr;
-    ClientDataSet *cdsPedido_Compra_Item = nullptr;
-    ClientDataSet *cdsPedidoRel = nullptr;
-    ClientDataSet *cdsPedidoItemRel = nullptr;
-    ClientDataSet *cdspraca_faturamento = nullptr;
-    ClientDataSet *cdsPEDIDO_COMPRA_PREV_FAT = nullptr;
 
     // --- datasets: sales, invoices and consignment ---------------------------------------------
     ClientDataSet *cdsCupomFiscal = nullptr;
@@ -746,30 +619,6 @@ public:
     // sale report query; conditions follow "where 1=1".
     static const char *const kCupomRelSelect;
 
-    // --- received NF-e documents: the parties, and the documents as entry notas or sales ----
-    // A supplier, or a customer of the selected company, from a document's issuer: the CPF or
-    // the CNPJ formatted as the registries keep it, the municipality by its IBGE code (1 when
-    // none), the CEP "01.310-100". The new key, 0 when the database refused the row (the user
-    // is told why). They join the caller's transaction when there is one.
-    int ImportarFonrcedor(const TEmit &Emit);
-    int ImportarCliente(const TEmit &Emit);
-    // The supplier, or the selected company's customer, whose CNPJ or CPF is this document
-    // number (digits, or already formatted); 0 when none. A row without a document is never
-    // matched: a number of fewer than 11 digits matches nothing.
-    int FornecedorDoDocumento(const QString &sCNPJCPF);
-    int ClienteDoDocumento(const QString &sCNPJCPF);
-    // Every document of the component's list as an entry nota of the selected company, in one
-    // transaction: the supplier is nIdFornecedor when the user chose one for the file (it
-    // must have a CNPJ or a CPF), else the one of the issuer's CNPJ or CPF; each item is the
-    // product of its supplier code under the brand nIdProdMarca, or the lines of its rows in
-    // cdsItemDePara. The new nota's key (of the last document), 0 when nothing was written
-    // (the user was told why); on success cdsItemDePara is emptied.
-    int ImportaNotaFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca, int nIdFornecedor = 0);
-    // Every document of the list as a sale of the selected company with operation sTipoCupom,
-    // its issuer as the customer (created when missing), in one transaction. True when the
-    // sales were written.
-    bool ImportaCupomFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca, const QString &sTipoCupom);
-
 protected:
     // Runs a statement on the statement dataset; the number of rows it touched.
     int execStatement(const QString &sql, const QVariantList &params = {});
@@ -779,8 +628,6 @@ protected:
     QString generalSetting(const QString &field);
     // Reopens the value-query dataset with a text.
     void openValueQuery(const QString &sql, const QVariantList &params = {});
-    // Reads a sector's sub-sectors again under a condition (see SelecionarSubSetorProdutoPorSetor).
-    bool subSetoresDoSetor(int iSetor, const QString &sTextoSQL);
     // The account id a general setting fixes, or the user told and the action ended.
     int fixedAccount(const char *column, const char *area);
 

@@ -21,8 +21,6 @@ const CodeWord kExpedicao[] = {{"S", u"SIM"}, {"N", u"NÃO"}, {"OK", u"EXPEDIDO"
 const CodeWord kAcaoLog[] = {{"I", u"Insert/Inserir"}, {"U", u"Update/Alterar"},
                              {"D", u"Delete/Excluir"}, {"R", u"Reabrir"}, {"V", u"Validado"}};
 const CodeWord kStatusNota[] = {{"E", u"Edição"}, {"V", u"Validada"}};
-const CodeWord kStatusAutorizacao[] = {
-    {"A", u"Autorizado"}, {"P", u"Parcialmente Autorizado"}, {"N", u"NÃO Autorizado"}};
 
 // The word of a code, or the text given when the table has none.
 template <std::size_t N>
@@ -62,13 +60,7 @@ void TDMClient::wireCalcFields()
         {&TDMClient::cdsNotaFiscalRel, &TDMClient::cdsNotaFiscalRelCalcFields},
         {&TDMClient::cdsNotaFiscalRel_Resumido, &TDMClient::cdsNotaFiscalRel_ResumidoCalcFields},
         {&TDMClient::cdsNotaFiscalItemRel, &TDMClient::cdsNotaFiscalItemRelCalcFields},
-        {&TDMClient::cdsPedidoItemRel, &TDMClient::cdsPedidoItemRelCalcFields},
-        {&TDMClient::cdsPedidoRel, &TDMClient::cdsPedidoRelCalcFields},
-        {&TDMClient::cdsPEDIDO_COMPRA, &TDMClient::cdsPEDIDO_COMPRACalcFields},
-        {&TDMClient::cdsPedido_Compra_Item, &TDMClient::cdsPedido_Compra_ItemCalcFields},
-        {&TDMClient::cdsPEDIDO_COMPRA_PREV_FAT, &TDMClient::cdsPEDIDO_COMPRA_PREV_FATCalcFields},
         {&TDMClient::cdsProduto, &TDMClient::cdsProdutoCalcFields},
-        {&TDMClient::cdsProdutoConsResumo, &TDMClient::cdsProdutoConsResumoCalcFields},
         {&TDMClient::cdsTipoPagamento, &TDMClient::cdsTipoPagamentoCalcFields},
         {&TDMClient::cdsVendedorConsignado, &TDMClient::cdsVendedorConsignadoCalcFields},
     };
@@ -203,59 +195,10 @@ void TDMClient::cdsNotaFiscalItemRelCalcFields(ClientDataSet &)
     // The invoice items show their stored columns only.
 }
 
-void TDMClient::cdsPedidoItemRelCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    const double quantidade = r.num("QUANTIDADE");
-    const double bruto = quantidade * r.num("MULTIPLICADOR") * r.num("VALOR_UNITARIO");
-    const double desconto = r.num("VALOR_DESCONTO");
-    r.set("xSubTotal", money(desconto > 0 ? bruto - desconto : bruto + r.num("VALOR_ACRESCIMO")));
-    r.set("xSaldoAEntregar", quantidade - r.num("QUANTIDADE_ENTREGUE"));
-    r.set("xAutoriazado", word(r.text("IND_AUTORIZACAO") == QLatin1String("S")
-                                   ? u"Autorizado"
-                                   : u"Não Autorizado"));
-}
-
-void TDMClient::cdsPedidoRelCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xFechado", simNao(r.text("STATUS_PEDIDO")));
-    r.set("sSaldado", simNao(r.text("SALDADO")));
-    r.set("xTotalProduto", r.num("VALOR_TOTAL_PRODUTOS"));
-    r.set("xTotalPedido", r.num("VALOR_TOTAL_NOTA"));
-    r.set("xAcrescimo", r.num("VALOR_ACRESCIMO"));
-    r.set("xDesconto", r.num("VALOR_DESCONTO"));
-    r.set("xQuantidade", r.num("QUANTIDADEPECAS"));
-    setWord(r, "xStatus_Autorizacao", kStatusAutorizacao, r.text("STATUS_AUTORIZACAO"));
-}
-
-void TDMClient::cdsPEDIDO_COMPRACalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    setWord(r, "xStatus_Autorizacao", kStatusAutorizacao, r.text("STATUS_AUTORIZACAO"));
-}
-
-void TDMClient::cdsPedido_Compra_ItemCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xSaldoAEntregar", r.num("QUANTIDADE") - r.num("QUANTIDADE_ENTREGUE"));
-}
-
-void TDMClient::cdsPEDIDO_COMPRA_PREV_FATCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xSaldoAFaturar", money(r.num("VALOR") - r.num("VALOR_FATURADO")));
-}
-
 void TDMClient::cdsProdutoCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     r.set("xMarkup", margin(r.num("PRVENDA"), r.num("PRCUSTO")));
-}
-
-void TDMClient::cdsProdutoConsResumoCalcFields(ClientDataSet &DataSet)
-{
-    cdsProdutoCalcFields(DataSet);
 }
 
 void TDMClient::cdsTipoPagamentoCalcFields(ClientDataSet &DataSet)

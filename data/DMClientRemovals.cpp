@@ -169,20 +169,6 @@ bool TDMClient::ExcluirRegCupomItem(int iCodigo, int iIDCupom, int iIDUsuario)
          QStringLiteral("Auxiliar Excluir Item Cupom")});
 }
 
-bool TDMClient::ExcluirRegPedidoItem(int iCodigo, int iIDPedido, int iIDUsuario)
-{
-    return removeFirstAudited(
-        {cdsExecSQL__,
-         QStringLiteral(
-             " Select * From PEDIDO_COMPRA_ITEM  Where ID = %1 AND ID_PEDIDO_COMPRA = %2")
-             .arg(iCodigo)
-             .arg(iIDPedido),
-         {{"ID"}, {"ID_PEDIDO_COMPRA"}, {"ID_PRODUTO"}, {"QUANTIDADE"}, {"VALOR_UNITARIO"}},
-         QStringLiteral("Pedido Compras"),
-         iIDUsuario,
-         QStringLiteral("Auxiliar Excluir Item Pedido")});
-}
-
 bool TDMClient::ExcluirRegNotaFiscalItem(int iIDNota, int iIDProduto, int iIDUsuario)
 {
     // An invoice may hold the product on two lines: one of them goes.
@@ -240,27 +226,6 @@ bool TDMClient::ExcluirRegVendedorConsignadoItem(int iID, int iIDConsignado, int
 }
 
 // --- statements ----------------------------------------------------------------------------------
-
-void TDMClient::ExcluirRegProd_Forn(int iProduto, int iFornecedor, int iIDUsuario)
-{
-    deleteAudited(QStringLiteral(" DELETE FROM PRODUTO_FORNECEDOR  Where ID_PRODUTO = :pa0"
-                                 " AND ID_FORNECEDOR = :pa1"),
-                  {iProduto, iFornecedor},
-                  QStringLiteral("ID_PRODUTO=%1 | ID_FORNECEDOR=%2").arg(iProduto).arg(iFornecedor),
-                  QStringLiteral("Produto-Fornecedor"), iIDUsuario,
-                  QStringLiteral("Auxiliar Excluir Produto/Fornecedor"));
-}
-
-void TDMClient::ExcluirRegProd_Relacionado(int iProduto, int iRelacionado, int iIDUsuario)
-{
-    deleteAudited(
-        QStringLiteral(" DELETE FROM PRODUTO_RELACIONADO  Where ID_PRODUTO = :pa0"
-                       " AND ID_PRODUTO_RELACIONADO = :pa1"),
-        {iProduto, iRelacionado},
-        QStringLiteral("ID_PRODUTO=%1 | ID_PRODUTO_RELACIONADO=%2").arg(iProduto).arg(iRelacionado),
-        QStringLiteral("Produto-Relacionado"), iIDUsuario,
-        QStringLiteral("Auxiliar Excluir Produtos Relacionados"));
-}
 
 bool TDMClient::AjustarIDdoItem(int iIDCupom)
 {

@@ -106,28 +106,3 @@ bool TDMClient::RemoverRateioProduto(int iIDNotaFiscal)
                                        " where id_notafiscal = :pa0  "),
                         {iIDNotaFiscal}, QStringLiteral("Remover - Produto Rateio"));
 }
-
-namespace {
-
-const char *const kRateioSelect = " select p.*  from PRODUTO_RATEIO_CUSTO p  where p.ID_PRODUTO = ";
-
-} // namespace
-
-bool TDMClient::ConsultaRateiodoProduto(int iIdPRoduto)
-{
-    return openSelection(cdsPRODUTO_RATEIO_CUSTO,
-                         QString::fromLatin1(kRateioSelect) + QString::number(iIdPRoduto)
-                             + QStringLiteral(" order by p.dt_emissao desc "),
-                         {}, QStringLiteral("Consulta rateio do produto"));
-}
-
-bool TDMClient::ConsultaRateiodoProdutoPeriodo(int iIdPRoduto, const QDate &Dtini,
-                                               const QDate &DtFim)
-{
-    return openSelection(cdsPRODUTO_RATEIO_CUSTO,
-                         QString::fromLatin1(kRateioSelect) + QString::number(iIdPRoduto)
-                             + QStringLiteral(" and p.dt_emissao between :pa0 and :pa1 "
-                                              " order by p.dt_emissao desc "),
-                         periodParams(Period::AsGiven, Dtini, DtFim),
-                         QStringLiteral("Consulta rateio do produto por período"));
-}

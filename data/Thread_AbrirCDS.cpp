@@ -23,7 +23,7 @@ const std::vector<StepDecl> &stepDecls()
         {"Aguarde... abrindo tabelas básicas - ICMS", {"DMClient.cdsICMS"}},
         {"Aguarde... abrindo tabelas básicas - Vendedor", {"DMClient.cdsVendedor"}},
         {"Aguarde... abrindo tabelas básicas - Municipio", {"DMClient.cdsMunicipio"}},
-        {"Aguarde... abrindo tabelas básicas - Produto Setor", {"DMClient.cdsProduto_SetorCad"},
+        {"Aguarde... abrindo tabelas básicas - Produto Setor", {"ProductsData.cdsProduto_SetorCad"},
          true},
         {"Aguarde... abrindo tabelas básicas - CFOP", {"DMClient.cdsCFOP"}},
         {"Aguarde... abrindo tabelas básicas - Transportadora", {"DMClient.cdsTransportadora"}},

@@ -1,3 +1,4 @@
+#include "products/registry/ProductsData.h"
 #include "sales/NFCupom.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "sales/closing/NFCupomRecebiveis.h"
@@ -625,7 +626,7 @@ void TfNFCupom::FormShow()
     AbrirListaPeriodo(dtpInicio->date(), dtpFinal->date());
     CalcularRegistrosTela();
     DMClient->cdsCFOP->setFiltered(false);
-    DMClient->SelecionaListaCFOP();
+    productsData().SelecionaListaCFOP();
     PaginaExtra->setTabVisible(5, false);
 }
 
@@ -913,7 +914,7 @@ void TfNFCupom::ac_incluirExecute()
     }
     TfFormBase::ac_incluirExecute();
     DMClient->cdsCFOP->setFiltered(false);
-    DMClient->SelecionaListaCFOP();
+    productsData().SelecionaListaCFOP();
     lblClienteVIP->setVisible(false);
     DMClient2->SelecinaPDVPadrao();
     ClientDataSet *pdv = DMClient2->cdsPDV;
@@ -1047,7 +1048,7 @@ void TfNFCupom::ac_alterarExecute()
     if (naLista)
         carregarCupomDaLista(id);
     TfFormBase::ac_alterarExecute();
-    DMClient->SelecionaListaCFOP();
+    productsData().SelecionaListaCFOP();
     PaginaExtra->setCurrentWidget(tshCadastroExtra);
     for (int i = 1; i <= 4; ++i)
         PaginaExtra->setTabVisible(i, false);

@@ -2,6 +2,7 @@
 // the customer's VIP class, the payment form and the promotion in force; the stored row with
 // its tax columns by the company's regime and its DIFAL row; deleting, renumbering and
 // adjusting lines; the DIFAL tab.
+#include "products/registry/ProductsData.h"
 #include "sales/NFCupom.h"
 
 #include "core/Mensagem.h"
@@ -322,7 +323,7 @@ bool TfNFCupom::PreencherDadosItem()
     editItemNCM->setText(texto(prod, "NCM_SH_1").remove(QLatin1Char('.')));
     editItemCST->setText(texto(prod, "CST").trimmed());
     ClientDataSet *cstIpi = DMClient->cdsCFOP_CST_IPI;
-    if (DMClient->SelecionaCFOP_CST_IPI_PorEmpresa(cfopCabecalho, DMClient->idEmpresa_DM))
+    if (productsData().SelecionaCFOP_CST_IPI_PorEmpresa(cfopCabecalho, DMClient->idEmpresa_DM))
         edtItemCST_IPI->setText(texto(cstIpi, "CST").trimmed());
     else
         edtItemCST_IPI->setText(QStringLiteral("01"));
@@ -914,7 +915,7 @@ bool TfNFCupom::InserirDifal(int nIdCupomItem, int nIdProduto, double nValor)
         set("IDCUPOM", idCupom);
         set("ID_EMPRESA", empresa);
         set("ID_PRODUTO", nIdProduto);
-        DMClient->SelecionaProdutos_SDS(nIdProduto);
+        productsData().SelecionaProdutos_SDS(nIdProduto);
         const int ncm = DMServer->sdsProdutoResumo->active() && !DMServer->sdsProdutoResumo->isEmpty()
                             ? DMServer->sdsProdutoResumo->fieldByName(QStringLiteral("ID_NCM_SH"))->asInteger()
                             : 0;
@@ -1054,7 +1055,7 @@ void TfNFCupom::AjustarCSTdosItens1Click()
     ClientDataSet *itens = DMClient->cdsCupomItem;
     for (itens->first(); !itens->eof(); itens->next()) {
         const int produto = itens->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger();
-        if (!DMClient->SelecionaProdutos_SDS(produto))
+        if (!productsData().SelecionaProdutos_SDS(produto))
             continue;
         DMClient->ReajustarCSTCupomProduto(itens->fieldByName(QStringLiteral("ID"))->asInteger(),
                                            DMClient->idEmpresa_DM, idCupom, produto,
@@ -1073,7 +1074,7 @@ void TfNFCupom::AjustarNCMdosItens1Click()
     ClientDataSet *itens = DMClient->cdsCupomItem;
     for (itens->first(); !itens->eof(); itens->next()) {
         const int produto = itens->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger();
-        if (!DMClient->SelecionaProdutos_SDS(produto))
+        if (!productsData().SelecionaProdutos_SDS(produto))
             continue;
         DMClient->ReajustarNCMCupomProduto(itens->fieldByName(QStringLiteral("ID"))->asInteger(),
                                            DMClient->idEmpresa_DM, idCupom, produto,
@@ -1104,7 +1105,7 @@ void TfNFCupom::ImportarExplicacaoCFOP1Click()
     ClientDataSet *cfop = DMClient->cdsCFOP;
     const QString codigo = texto(cab, "ID_CFOP").trimmed();
     if (!cfop->active() || !cfop->locate(QStringLiteral("ID"), codigo)) {
-        if (!DMClient->SelecionaCFOP(codigo))
+        if (!productsData().SelecionaCFOP(codigo))
             return;
     }
     const QString explicacao = texto(cfop, "EXPLICACAO");
@@ -1112,7 +1113,7 @@ void TfNFCupom::ImportarExplicacaoCFOP1Click()
         cab->edit();
     cab->fieldByName(QStringLiteral("INFORMACOES_ADD_COMPLEMENTARES"))->setValue(explicacao);
     aplicarCabecalho();
-    DMClient->SelecionaListaCFOP();
+    productsData().SelecionaListaCFOP();
 }
 
 void TfNFCupom::TabDifalShow()

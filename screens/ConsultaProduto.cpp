@@ -1,3 +1,4 @@
+#include "products/registry/ProductsData.h"
 #include "screens/ConsultaProduto.h"
 
 #include "core/ScreenRegistry.h"
@@ -77,7 +78,7 @@ TfConsultaProduto::TfConsultaProduto(QWidget *owner) : TfFormBaseConsulta(owner)
         layout->insertLayout(2, filtros);
     }
 
-    setDataSet(DMClient->cdsConsProdutoRes);
+    setDataSet(productsData().cdsConsProdutoRes);
     Grid->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOLONGA"),
          QStringLiteral("REFFABRICANTE"), QStringLiteral("PRVENDA"), QStringLiteral("ESTOQUE"),
@@ -147,7 +148,7 @@ void TfConsultaProduto::LocalizarInformacoes()
     EventWait::processEventsFor(EventWait::showPauseMs);
     const QString complemento =
         condicao.isEmpty() ? filtro : filtro + QStringLiteral(" and ") + condicao;
-    if (!DMClient->LocalizaProdutoEmpresaCDS_Resumo(complemento, ordem)) {
+    if (!productsData().LocalizaProdutoEmpresaCDS_Resumo(complemento, ordem)) {
         Messages::bringApplicationToFront();
         Messages::information(QStringLiteral("Nenhum registro de produto foi localizado."));
     }
@@ -164,7 +165,7 @@ void TfConsultaProduto::FormShow()
     TfFormBaseConsulta::FormShow();
     // The rows an earlier search left show the stock and prices of then (a sale or a stock
     // adjustment may have moved them since): they are read again, on the same product.
-    if (ClientDataSet *resumo = DMClient->cdsConsProdutoRes;
+    if (ClientDataSet *resumo = productsData().cdsConsProdutoRes;
         resumo->active() && resumo->state() == DataSetState::Browse && resumo->changeCount() == 0)
         resumo->refresh();
     cboxFiltroTipoProduto->setCurrentIndex(0);
@@ -207,7 +208,7 @@ void TfConsultaProduto::FormClose()
 {
     // The chosen product's full row, of the company the search was made in: the summary row
     // was that company's, and the caller reads that company's stock and prices.
-    ClientDataSet *resumo = DMClient->cdsConsProdutoRes;
+    ClientDataSet *resumo = productsData().cdsConsProdutoRes;
     if (resumo->active() && !resumo->isEmpty()) {
         DMClient->LocalizaProdutoEmpresa(
             QStringLiteral(" and P.ID=%1 and PE.id_empresa = %2")

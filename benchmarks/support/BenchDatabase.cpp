@@ -1,18 +1,14 @@
 #include "support/BenchDatabase.h"
 
 #include "core/upgrade/DatabaseCreator.h"
+#include "core/ProgramEntry.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
-#include "finance/accounts/receivables/ReceivablesData.h"
-#include "finance/banking/cheques/ChequesData.h"
-#include "finance/banking/BankingData.h"
-#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
-#include "products/stock/StockData.h"
 
 #include <QtGlobal>
 
@@ -42,12 +38,9 @@ BenchDatabase::BenchDatabase()
     DMClient = new TDMClient();
     DMClient->idEmpresa_DM = 1;
     DMClient2 = new TDMClient2();
-    // The stock and cheques modules go with the main one, also where a test deletes that by hand.
-    new StockData(DMClient);
-    new ChequesData(DMClient);
-    new ReceivablesData(DMClient);
-    new BankingData(DMClient);
-    new InvoicingData(DMClient);
+    // The area modules go with the main one, also where a test deletes that by hand.
+    for (const ProgramEntry::Module &m : ProgramEntry::areaDataModules())
+        m.create(DMClient);
 }
 
 BenchDatabase::~BenchDatabase()

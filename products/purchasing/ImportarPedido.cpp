@@ -1,6 +1,7 @@
 #include "products/purchasing/ImportarPedido.h"
 
 #include "platform/Format.h"
+#include "products/registry/ProductsData.h"
 #include "products/stock/StockData.h"
 
 #include "data/DMClient.h"
@@ -184,9 +185,9 @@ Produto produtoDaCotacao(const Linha &l, double preco, int idFornecedor, int idE
     // A new product: its key from the generator and that key, seven digits, as its barcode.
     const int id = DMServer->Conexao->value(QStringLiteral("SELECT GEN_ID(GEN_PRODUTO_ID, 1) FROM RDB$DATABASE")).toInt();
     const QString barra = QStringLiteral("%1").arg(id, 7, 10, QLatin1Char('0'));
-    const int criado = DMClient->InserirNovoProduto(1, unidadePelaDescricao(l.unidade), 0, barra,
-                                                    QStringLiteral("000"), l.produto, QString(), preco,
-                                                    1, QStringLiteral("00000000"), QStringLiteral("1102"), id);
+    const int criado = productsData().InserirNovoProduto(
+        1, unidadePelaDescricao(l.unidade), 0, barra, QStringLiteral("000"), l.produto, QString(),
+        preco, 1, QStringLiteral("00000000"), QStringLiteral("1102"), id);
     if (criado == 0)
         throw Error(QStringLiteral("Ocorreu um erro ao inserir o novo produto. Erro: ") + l.produto);
     try {

@@ -2,11 +2,11 @@
 
 #include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "products/purchasing/PurchasingData.h"
 #include "products/purchasing/RelPedidoCompraDetal.h"
 #include "products/purchasing/RelPedidoResumidoPeriodo.h"
 #include "reports/DMRelClient.h"
@@ -137,9 +137,9 @@ bool TfParamRelPedidoCompra::GerarConsulta()
         return DMRelClient->SelecionaRelPedidoItem(inicio, fim, condicao,
                                                    QStringLiteral(" Order By co.nome, c.ID "));
     case 4:
-        return DMClient->RelPedidoDTEntrega(inicio, fim, condicao, true);
+        return purchasingData().RelPedidoDTEntrega(inicio, fim, condicao, true);
     default:
-        return DMClient->RelPedido(inicio, fim, condicao, true);
+        return purchasingData().RelPedido(inicio, fim, condicao, true);
     }
 }
 
@@ -174,8 +174,9 @@ void TfParamRelPedidoCompra::bbGradeExportacaoClick()
     TfFormBaseParamRelatorio::bbGradeExportacaoClick();
     GerarConsulta();
     // The detailed listings export their items, the simple ones their orders.
-    showGradeExportacaoOffice(listagemDeItens(rgTipoRelatorio->itemIndex()) ? DMRelClient->cdsRelPedidoItem
-                                                                            : DMClient->cdsPedidoRel,
+    showGradeExportacaoOffice(listagemDeItens(rgTipoRelatorio->itemIndex())
+                                  ? DMRelClient->cdsRelPedidoItem
+                                  : purchasingData().cdsPedidoRel,
                               this);
 }
 

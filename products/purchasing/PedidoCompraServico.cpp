@@ -7,6 +7,7 @@
 #include "platform/data/SqlConnection.h"
 #include "products/purchasing/ConexaoCompras.h"
 #include "products/purchasing/PedidoCompraCalculos.h"
+#include "products/purchasing/PurchasingData.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -244,7 +245,7 @@ void ExcluirItemPedido(int idPedido, int idLinha, int idUsuario)
                                   {idLinha, idPedido});
     if (q.next())
         moverRelacionados(idPedido, q.value(0).toInt(), -q.value(1).toDouble());
-    DMClient->ExcluirRegPedidoItem(idLinha, idPedido, idUsuario);
+    purchasingData().ExcluirRegPedidoItem(idLinha, idPedido, idUsuario);
     GravarTotaisPedido(idPedido);
     tx.commit();
 }

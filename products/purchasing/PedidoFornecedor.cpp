@@ -19,6 +19,8 @@
 #include "products/purchasing/PedidoCompraServico.h"
 #include "fiscal/invoicing/nota/NotaFiscal_QtdParcelasFatura.h"
 #include "platform/ui/RadioGroup.h"
+#include "products/purchasing/PurchasingData.h"
+#include "products/registry/ProductsData.h"
 #include "sales/DescontoAcrescimo.h"
 
 #include <QAction>
@@ -98,7 +100,7 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fPedidoFornecedor"));
     setWindowTitle(QStringLiteral("Pedido Fornecedor"));
-    ClientDataSet *ds = DMClient->cdsPEDIDO_COMPRA;
+    ClientDataSet *ds = purchasingData().cdsPEDIDO_COMPRA;
     const QList<QPair<const char *, const char *>> titulos = {
         {"ID", "Pedido"}, {"ID_FORNECEDOR", "Fornecedor"}, {"DATA_EMISSAO", "Emissão"},
         {"DATA_FATURAMENTO", "Faturamento"}, {"VALOR_TOTAL_PRODUTOS", "Total Bruto"},
@@ -216,7 +218,7 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
     GridItens->setObjectName(QStringLiteral("GridItens"));
     GridItens->setReadOnly(true);
     GridItens->setMinimumHeight(160); // several lines in view; the record page scrolls
-    GridItens->setDataSet(DMClient->cdsPedidoItemRel);
+    GridItens->setDataSet(purchasingData().cdsPedidoItemRel);
     GridItens->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("CODBAR"),
                                         QStringLiteral("DESCRICAOECF"), QStringLiteral("QUANTIDADE"),
                                         QStringLiteral("DESCRICAO"), QStringLiteral("VALOR_UNITARIO"),
@@ -226,7 +228,7 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
         {"QUANTIDADE", "Qtde."}, {"DESCRICAO", "Unidade"}, {"VALOR_UNITARIO", "Pr. Unitário"},
         {"VALOR_DESCONTO", "Desconto"}, {"VALOR_TOTAL", "Total"}};
     for (const auto &t : titulosItens)
-        if (Field *f = DMClient->cdsPedidoItemRel->findField(QString::fromLatin1(t.first)))
+        if (Field *f = purchasingData().cdsPedidoItemRel->findField(QString::fromLatin1(t.first)))
             f->setDisplayLabel(QString::fromUtf8(t.second));
     grid->addWidget(GridItens, r++, 0, 1, 5);
     grid->setRowStretch(r - 1, 1);
@@ -317,7 +319,7 @@ void TfPedidoFornecedor::FormShow()
 {
     TfFormBase::FormShow();
     DMClient->LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
-    DMClient->LocalizaUnidadesdeMedidas();
+    productsData().LocalizaUnidadesdeMedidas();
     cBoxUnidade->clear();
     QSqlQuery q = DMServer->Conexao->query(QStringLiteral(
         "SELECT ID, DESCRICAO, COALESCE(MULTIPLICADOR, 1) FROM UNIDADEMEDIDA ORDER BY ID"));
@@ -331,9 +333,9 @@ void TfPedidoFornecedor::FormShow()
     const QDate hoje = DMClient2->agora().date();
     dtpInicio->setDate(hoje);
     dtpFinal->setDate(hoje);
-    DMClient->SelecionaPedidoDia(hoje, hoje,
+    purchasingData().SelecionaPedidoDia(hoje, hoje,
                                  QStringLiteral(" and ID_EMPRESA = %1 ").arg(DMClient->idEmpresa_DM));
-    DMClient->RelPedido(hoje, hoje, daEmpresa(), true);
+    purchasingData().RelPedido(hoje, hoje, daEmpresa(), true);
     CalcularRegistrosTela();
     comboStatus->setCurrentIndex(0);
     const Field *conf =
@@ -353,8 +355,8 @@ int TfPedidoFornecedor::pedidoAtual() const
 
 void TfPedidoFornecedor::abrirPedido(int id)
 {
-    DMClient->SelecionaPedidoID(id);
-    DMClient->SelecionaPedidoItem(id);
+    purchasingData().SelecionaPedidoID(id);
+    purchasingData().SelecionaPedidoItem(id);
     DBEditID->setText(QString::number(id));
     cBoxTipoFormaPagamento->setCurrentIndex(
         qBound(0, campoTexto(DsPrinc(), "FORMA_PAGAMENTO").toInt(), 2));
@@ -500,7 +502,7 @@ void TfPedidoFornecedor::ac_incluirExecute()
     set("ID_EMPRESA", DMClient->idEmpresa_DM);
     set("TIPO_OPERACAO", QStringLiteral("P"));
     DBEditID->setText(ds->fieldByName(QStringLiteral("ID"))->asString());
-    DMClient->SelecionaPedidoItem(pedidoAtual());
+    purchasingData().SelecionaPedidoItem(pedidoAtual());
     MostrarStatusPedido();
     habilitarEdicao(true);
     cBoxItemCFOP->setText(QStringLiteral("5.102"));
@@ -516,7 +518,7 @@ void TfPedidoFornecedor::ac_alterarExecute()
         Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser alterado."));
         return;
     }
-    if (campoTexto(DMClient->cdsPedidoRel, "STATUS_PEDIDO") == QLatin1String("S")) {
+    if (campoTexto(purchasingData().cdsPedidoRel, "STATUS_PEDIDO") == QLatin1String("S")) {
         Messages::warning(QStringLiteral("Atenção...\rPedido fechado, não pode ser alterado."));
         return;
     }
@@ -535,7 +537,7 @@ void TfPedidoFornecedor::ac_excluirExecute()
         Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser Excluido."));
         return;
     }
-    if (campoTexto(DMClient->cdsPedidoRel, "STATUS_PEDIDO") == QLatin1String("S")) {
+    if (campoTexto(purchasingData().cdsPedidoRel, "STATUS_PEDIDO") == QLatin1String("S")) {
         Messages::warning(QStringLiteral("Atenção...\r Pedido fechado, não pode ser excluido."));
         return;
     }
@@ -548,7 +550,7 @@ void TfPedidoFornecedor::ac_excluirExecute()
     }
     gravaLog(QStringLiteral("D"), QStringLiteral("ID Excluido: ID:%1").arg(id));
     const QDate hoje = DMClient2->agora().date();
-    DMClient->SelecionaPedidoDia(hoje, hoje, QStringLiteral(" "));
+    purchasingData().SelecionaPedidoDia(hoje, hoje, QStringLiteral(" "));
     bbLocalizarClick();
 }
 
@@ -580,7 +582,7 @@ void TfPedidoFornecedor::ac_salvarExecute()
     habilitarEdicao(false);
     espera.setText(QStringLiteral("Atualizando Dados..."));
     listarDia(emissao, id);
-    DMClient->SelecionaPedidoDia(emissao, emissao, QStringLiteral(" "));
+    purchasingData().SelecionaPedidoDia(emissao, emissao, QStringLiteral(" "));
     DsPrinc()->locate(QStringLiteral("ID"), id);
     abrirPedido(id);
     lblProduto->clear();
@@ -732,10 +734,10 @@ void TfPedidoFornecedor::btGravarItemClick()
     sInserirAlterarItem = QStringLiteral("I");
     iID_Item_Alterar = 0;
     EdtCodigoBarra->setEnabled(true);
-    DMClient->SelecionaPedidoID(id);
+    purchasingData().SelecionaPedidoID(id);
     DsPrinc()->edit();
-    DMClient->SelecionaPedidoItem(id);
-    DMClient->cdsPedidoItemRel->locate(QStringLiteral("ID"), linha);
+    purchasingData().SelecionaPedidoItem(id);
+    purchasingData().cdsPedidoItemRel->locate(QStringLiteral("ID"), linha);
     RecalcularTotaisPedido();
     m_idProduto = 0;
     EdtCodigoBarra->clear();
@@ -762,7 +764,7 @@ void TfPedidoFornecedor::sbFecharCupomClick()
     gravarCabecalho();
     const int id = pedidoAtual();
     PedidoCompraServico::GravarTotaisPedido(id);
-    DMClient->SelecionaPedidoID(id);
+    purchasingData().SelecionaPedidoID(id);
     RecalcularTotaisPedido();
     if (totais.liquido <= 0) {
         Messages::warning(QStringLiteral(
@@ -797,7 +799,7 @@ void TfPedidoFornecedor::sbReabrirCupomClick()
             return;
         abrirPedido(id);
     }
-    DMClient->RelPedido(QDate(), QDate(), QStringLiteral(" and pc.id = %1").arg(id), false);
+    purchasingData().RelPedido(QDate(), QDate(), QStringLiteral(" and pc.id = %1").arg(id), false);
     CalcularRegistrosTela();
     Messages::information(QStringLiteral("PEDIDO RE-ABERTO COM SUCESSO !!!"));
 }
@@ -833,7 +835,7 @@ void TfPedidoFornecedor::sbDescAcrescClick()
     gravarCabecalho();
     const int id = pedidoAtual();
     PedidoCompraServico::GravarTotaisPedido(id);
-    DMClient->SelecionaPedidoID(id);
+    purchasingData().SelecionaPedidoID(id);
     ds->edit();
     RecalcularTotaisPedido();
 }
@@ -845,7 +847,7 @@ void TfPedidoFornecedor::AlterarItem1Click()
             QStringLiteral("Atenção...\rÉ necessário que a Nota Fiscal esteja em mode de Edição."));
         return;
     }
-    ClientDataSet *itens = DMClient->cdsPedidoItemRel;
+    ClientDataSet *itens = purchasingData().cdsPedidoItemRel;
     if (!itens->active() || itens->isEmpty())
         return;
     EdtCodigoBarra->setText(campoTexto(itens, "CODBAR"));
@@ -883,7 +885,7 @@ void TfPedidoFornecedor::ExcluirItem()
         Messages::warning(QStringLiteral("Atenção...\rPedido validado, não pode ser alterado."));
         return;
     }
-    ClientDataSet *itens = DMClient->cdsPedidoItemRel;
+    ClientDataSet *itens = purchasingData().cdsPedidoItemRel;
     if (!itens->active() || itens->isEmpty())
         return;
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir o Item ?")))
@@ -891,7 +893,7 @@ void TfPedidoFornecedor::ExcluirItem()
     const int id = pedidoAtual();
     PedidoCompraServico::ExcluirItemPedido(id, itens->fieldByName(QStringLiteral("ID"))->asInteger(),
                                            DMClient->IDUsuario);
-    DMClient->SelecionaPedidoItem(id);
+    purchasingData().SelecionaPedidoItem(id);
     RecalcularTotaisPedido();
     lblProduto->clear();
 }

@@ -14,6 +14,8 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/purchasing/PedidoCompraCalculos.h"
+#include "products/purchasing/PurchasingData.h"
+#include "products/registry/ProductsData.h"
 #include "screens/ConsultaProduto.h"
 
 #include <QComboBox>
@@ -61,7 +63,7 @@ QString codigoFiscal(const QString &texto, int largura)
 
 QWidget *TfPedidoFornecedor::construirCadastroExtra()
 {
-    ClientDataSet *ds = DMClient->cdsPEDIDO_COMPRA;
+    ClientDataSet *ds = purchasingData().cdsPEDIDO_COMPRA;
     auto *painel = new QWidget(GroupBox1);
     painel->setObjectName(QStringLiteral("pnlCabecalhoExtra"));
     auto *g = new QGridLayout(painel);
@@ -69,7 +71,7 @@ QWidget *TfPedidoFornecedor::construirCadastroExtra()
     dbPracaFaturamento = new QComboBox(painel);
     dbPracaFaturamento->setObjectName(QStringLiteral("dbPracaFaturamento"));
     FieldBinding::bindLookup(dbPracaFaturamento, ds, QStringLiteral("ID_PRACA_FATURAMENTO_EMPRESA"),
-                             DMClient->cdspraca_faturamento, QStringLiteral("ID"),
+                             purchasingData().cdspraca_faturamento, QStringLiteral("ID"),
                              QStringLiteral("LOCAL_EMPRESA"));
     DBLCBoxColaborador = new QComboBox(painel);
     DBLCBoxColaborador->setObjectName(QStringLiteral("DBLCBoxColaborador"));
@@ -151,11 +153,11 @@ QWidget *TfPedidoFornecedor::construirCadastroExtra()
 
 void TfPedidoFornecedor::carregarListasCabecalho()
 {
-    DMClient->SelecionaPracaID_Empresa(DMClient->idEmpresa_DM);
+    purchasingData().SelecionaPracaID_Empresa(DMClient->idEmpresa_DM);
     DMClient2->LocalizaColaboradores(QStringLiteral(" and ativo = 'S'"));
     // The CFOP boxes offer every registered CFOP as it is typed.
     QStringList cfops;
-    if (DMClient->SelecionaListaCFOP()) {
+    if (productsData().SelecionaListaCFOP()) {
         ClientDataSet *lista = DMClient->cdsCFOP;
         const Field *id = lista->fieldByName(QStringLiteral("ID"));
         for (int r = 0; r < lista->recordCount(); ++r)

@@ -18,6 +18,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/purchasing/PedidoCompraExportacao.h"
+#include "products/purchasing/PurchasingData.h"
 #include "products/purchasing/SaldarPedido.h"
 #include "screens/ConsultaProduto.h"
 
@@ -181,7 +182,7 @@ void TfPedidoFornecedor::criarAbasExportacao()
     Handlers::connect(EdtCodBarRelac, &QLineEdit::returnPressed, this, [this] { EdtCodBarRelacKeyPress(); });
     Handlers::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 
-    ClientDataSet *prev = DMClient->cdsPEDIDO_COMPRA_PREV_FAT;
+    ClientDataSet *prev = purchasingData().cdsPEDIDO_COMPRA_PREV_FAT;
     for (const char *campo : {"VALOR", "VALOR_FATURADO"})
         if (Field *f = prev->findField(QString::fromLatin1(campo)))
             f->setDisplayFormat(QStringLiteral("#,##0.00"));
@@ -298,7 +299,7 @@ void TfPedidoFornecedor::ac_replicarExecute()
     }
     if (!Messages::confirm(QStringLiteral("Deseja replicar este pedido ?")))
         return;
-    if (!DMClient->RelPedido({}, {}, QStringLiteral(" and pc.id = %1").arg(origem), false))
+    if (!purchasingData().RelPedido({}, {}, QStringLiteral(" and pc.id = %1").arg(origem), false))
         return;
     TfConsultaFornecedor consulta(this);
     ModalRunner::exec(&consulta);
@@ -370,7 +371,7 @@ void TfPedidoFornecedor::riNFEntradaClick()
     }
     if (!Messages::confirm(QStringLiteral("Deseja realmente exportar para Nota Fiscal de Entrada?")))
         return;
-    DMClient->SelecionaPedidoItemID_PedidoSomenteComSaldo(id);
+    purchasingData().SelecionaPedidoItemID_PedidoSomenteComSaldo(id);
     TFSaldarPedido saldar(this);
     saldar.iIDPedido = id;
     ModalRunner::exec(&saldar);
@@ -567,7 +568,7 @@ void TfPedidoFornecedor::sbSalvarRelacClick()
     ClientDataSet *ds = DsPrinc();
     if (ds->active() && !ds->isEmpty() && ds->fieldByName(QStringLiteral("ID"))->asInteger() == pedido) {
         if (ds->state() == DataSetState::Browse)
-            DMClient->SelecionaPedidoID(pedido);
+            purchasingData().SelecionaPedidoID(pedido);
         else
             ds->fieldByName(QStringLiteral("SALDADO"))->setValue(saldado);
         MostrarStatusPedido();
@@ -591,12 +592,12 @@ void TfPedidoFornecedor::tshHistorioShow()
 {
     const int id = pedidoDaTela();
     if (id > 0)
-        DMClient->SelecionarPedidoCompraPrevFat(id);
+        purchasingData().SelecionarPedidoCompraPrevFat(id);
 }
 
 void TfPedidoFornecedor::sbSalvarAlteacaoVencimentosClick()
 {
-    ClientDataSet *prev = DMClient->cdsPEDIDO_COMPRA_PREV_FAT;
+    ClientDataSet *prev = purchasingData().cdsPEDIDO_COMPRA_PREV_FAT;
     for (const char *campo : {"VALOR", "VALOR_FATURADO"})
         if (Field *f = prev->findField(QString::fromLatin1(campo)))
             f->setDisplayFormat(QStringLiteral("#,##0.00"));

@@ -17,6 +17,7 @@
 #include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
 #include "products/purchasing/ImportarPedido.h"
+#include "products/purchasing/PurchasingData.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -61,7 +62,7 @@ bool usaAutorizacao()
 
 void TfPedidoFornecedor::construirPesquisa()
 {
-    Grid->setDataSet(DMClient->cdsPedidoRel);
+    Grid->setDataSet(purchasingData().cdsPedidoRel);
     const QList<QPair<const char *, const char *>> titulos = {
         {"ID", "Pedido"},
         {"DATA_EMISSAO", "Emissão"},
@@ -77,7 +78,7 @@ void TfPedidoFornecedor::construirPesquisa()
     QStringList colunas;
     for (const auto &t : titulos) {
         colunas << QString::fromLatin1(t.first);
-        if (Field *f = DMClient->cdsPedidoRel->findField(QString::fromLatin1(t.first)))
+        if (Field *f = purchasingData().cdsPedidoRel->findField(QString::fromLatin1(t.first)))
             f->setDisplayLabel(QString::fromUtf8(t.second));
     }
     Grid->dataModel()->setColumns(colunas);
@@ -175,21 +176,22 @@ void TfPedidoFornecedor::bbLocalizarClick()
             dtpInicio->setFocus();
             return;
         }
-        DMClient->RelPedidoComplStrData(dtpInicio->date(), dtpFinal->date(), filtros, true,
+        purchasingData().RelPedidoComplStrData(dtpInicio->date(), dtpFinal->date(), filtros, true,
                                         QString::fromLatin1(kColunasData[qBound(0, rbTipoData->itemIndex(), 3)]));
     } else {
         // The typed text goes in quoted; "que inicie com" matches the start of the name.
         const QString campo = TfFormBaseConsulta::CondicaoPesquisa(
             QStringLiteral("f.nomefantasia"), kTiposConsulta[qBound(0, cboxTipoConsulta->currentIndex(), 2)],
             edtPesquisa->text().trimmed());
-        DMClient->RelPedido(QDate(), QDate(), QStringLiteral(" and ") + campo + filtros, false);
+        purchasingData().RelPedido(QDate(), QDate(), QStringLiteral(" and ") + campo + filtros,
+                                   false);
     }
     CalcularRegistrosTela();
 }
 
 void TfPedidoFornecedor::CalcularRegistrosTela()
 {
-    ClientDataSet *lista = DMClient->cdsPedidoRel;
+    ClientDataSet *lista = purchasingData().cdsPedidoRel;
     QList<PedidoCompra::LinhaContador> linhas;
     if (lista->active()) {
         Field *bruto = lista->fieldByName(QStringLiteral("VALOR_TOTAL_PRODUTOS"));
@@ -216,7 +218,7 @@ QString TfPedidoFornecedor::daEmpresa()
 
 int TfPedidoFornecedor::pedidoDaLista() const
 {
-    ClientDataSet *lista = DMClient->cdsPedidoRel;
+    ClientDataSet *lista = purchasingData().cdsPedidoRel;
     if (!lista->active() || lista->isEmpty())
         return 0;
     return lista->fieldByName(QStringLiteral("ID"))->asInteger();
@@ -224,17 +226,17 @@ int TfPedidoFornecedor::pedidoDaLista() const
 
 void TfPedidoFornecedor::listarDia(const QDate &dia, int idPedido)
 {
-    DMClient->RelPedido(dia, dia, daEmpresa(), true);
+    purchasingData().RelPedido(dia, dia, daEmpresa(), true);
     if (idPedido > 0)
-        DMClient->cdsPedidoRel->locate(QStringLiteral("ID"), idPedido);
+        purchasingData().cdsPedidoRel->locate(QStringLiteral("ID"), idPedido);
     CalcularRegistrosTela();
     if (idPedido > 0)
-        DMClient->cdsPedidoRel->locate(QStringLiteral("ID"), idPedido);
+        purchasingData().cdsPedidoRel->locate(QStringLiteral("ID"), idPedido);
 }
 
 void TfPedidoFornecedor::sbFiltraIDClick()
 {
-    ClientDataSet *lista = DMClient->cdsPedidoRel;
+    ClientDataSet *lista = purchasingData().cdsPedidoRel;
     bool ok = false;
     const int id = edtFiltroID->text().trimmed().toInt(&ok);
     if (!lista->active() || !ok || !lista->locate(QStringLiteral("ID"), id))
@@ -248,7 +250,7 @@ void TfPedidoFornecedor::edtFiltroIDKeyPress()
 
 void TfPedidoFornecedor::navegar(void (ClientDataSet::*mover)())
 {
-    ClientDataSet *lista = DMClient->cdsPedidoRel;
+    ClientDataSet *lista = purchasingData().cdsPedidoRel;
     if (!lista->active() || lista->isEmpty())
         return;
     (lista->*mover)();

@@ -13,6 +13,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "products/purchasing/PurchasingData.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -26,7 +27,7 @@ namespace {
 
 ClientDataSet *pracas()
 {
-    return DMClient->cdspraca_faturamento;
+    return purchasingData().cdspraca_faturamento;
 }
 
 [[noreturn]] void recusa(const QString &texto, QWidget *foco)

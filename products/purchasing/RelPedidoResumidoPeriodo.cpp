@@ -1,6 +1,6 @@
+#include "products/purchasing/PurchasingData.h"
 #include "products/purchasing/RelPedidoResumidoPeriodo.h"
 
-#include "data/DMClient.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 
@@ -9,7 +9,7 @@ TfRelPedidoResumidoPeriodo::TfRelPedidoResumidoPeriodo(bool porDataEntrega, QObj
 {
     using namespace Report;
     setObjectName(QStringLiteral("fRelPedidoResumidoPeriodo"));
-    setDataSet(DMClient->cdsPedidoRel);
+    setDataSet(purchasingData().cdsPedidoRel);
     const QString titulo = porDataEntrega
                                ? QStringLiteral("Relatório de Pedido de Compra Resumido - Por Data de Entrega")
                                : QStringLiteral("Relatório de Pedido de Compra Resumido");
@@ -73,7 +73,7 @@ TfRelPedidoResumidoPeriodo::TfRelPedidoResumidoPeriodo(bool porDataEntrega, QObj
     res.sum({30, 7, 25, 4.5}, QStringLiteral("VALOR_TOTAL_NOTA"), QStringLiteral("#,##0.00"), bold(7, dir));
     res.expression({60, 7, 80, 4.5},
                    [](const Context &) {
-                       ClientDataSet *ds = DMClient->cdsPedidoRel;
+                       ClientDataSet *ds = purchasingData().cdsPedidoRel;
                        return QStringLiteral("Quantidade de Pedidos : ")
                               + QString::number(ds->active() ? ds->recordCount() : 0);
                    },

@@ -2,9 +2,9 @@
 
 #include "core/FormBaseRelatorio.h"
 
-// "Relatório de Pedido de Compra Resumido": one line per order of DMClient->cdsPedidoRel, by
-// issue date or, for the delivery-date listing, by delivery date, with the period's sums and
-// the count of orders.
+// "Relatório de Pedido de Compra Resumido": one line per order of purchasingData().cdsPedidoRel,
+// by issue date or, for the delivery-date listing, by delivery date, with the period's sums
+// and the count of orders.
 class TfRelPedidoResumidoPeriodo : public TfFormBaseRelatorio
 {
     Q_OBJECT

@@ -1,3 +1,4 @@
+#include "products/purchasing/PurchasingData.h"
 #include "products/purchasing/SaldarPedido.h"
 
 #include "core/FormBase.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/purchasing/PedidoCompraExportacao.h"
+#include "products/registry/ProductsData.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,7 +27,7 @@ namespace {
 
 ClientDataSet *itens()
 {
-    return DMClient->cdsPedido_Compra_Item;
+    return purchasingData().cdsPedido_Compra_Item;
 }
 
 } // namespace
@@ -89,11 +91,11 @@ void TFSaldarPedido::showEvent(QShowEvent *event)
 void TFSaldarPedido::FormShow()
 {
     // The grid's description and unit come from the order's products and the units.
-    DMClient->SelecionaProdutos(QStringLiteral(" and ID in (select ID_PRODUTO from "
+    productsData().SelecionaProdutos(QStringLiteral(" and ID in (select ID_PRODUTO from "
                                                "PEDIDO_COMPRA_ITEM where ID_PEDIDO_COMPRA = %1)")
                                     .arg(iIDPedido));
     if (!DMClient->cdsUnidadeMedida->active())
-        DMClient->LocalizaUnidadesdeMedidas();
+        productsData().LocalizaUnidadesdeMedidas();
 }
 
 const QMap<int, double> &TFSaldarPedido::entregueAntes()
@@ -123,8 +125,8 @@ void TFSaldarPedido::btnSaldarTodosClick()
     } catch (const std::exception &e) {
         Messages::error(QStringLiteral("Erro Salvar Alterações dos Itens : ") + QString::fromUtf8(e.what()));
     }
-    DMClient->SelecionaPedidoItemID_Pedido(iIDPedido);
-    DMClient->SelecionaPedidoItem(iIDPedido);
+    purchasingData().SelecionaPedidoItemID_Pedido(iIDPedido);
+    purchasingData().SelecionaPedidoItem(iIDPedido);
 }
 
 void TFSaldarPedido::bbOKClick()
@@ -158,7 +160,7 @@ void TFSaldarPedido::bbOKClick()
                                    {r.idNota})
                            .toDouble();
     // The typed quantities are written now: the item set is read again from the database.
-    DMClient->SelecionaPedidoItemID_Pedido(iIDPedido);
+    purchasingData().SelecionaPedidoItemID_Pedido(iIDPedido);
     bConfirmado = true;
     accept();
 }

@@ -9,7 +9,7 @@ class QPushButton;
 
 // "Saldar Pedido": the buyer states what of an order was delivered, line by line or every line
 // at once, and turns what arrived since the last export into a new entry nota. The caller
-// selects the order's lines still to receive into DMClient->cdsPedido_Compra_Item, sets
+// selects the order's lines still to receive into purchasingData().cdsPedido_Compra_Item, sets
 // iIDPedido and shows the dialog modally; bConfirmado tells whether a nota was made.
 class TFSaldarPedido : public QDialog
 {

@@ -8,6 +8,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
+#include "products/registry/ProductsData.h"
 #include "screens/ReferenceRegistry.h"
 
 #include <QComboBox>
@@ -57,7 +58,7 @@ TfCadAliquotaFCP_NCM::TfCadAliquotaFCP_NCM(QWidget *owner) : TfFormBase(owner)
 
 void TfCadAliquotaFCP_NCM::FormShow()
 {
-    DMClient->SelecionaListaNcmProduto();
+    productsData().SelecionaListaNcmProduto();
     DMClient2->cdsUF->close();
     DMClient2->cdsUF->open();
     TfFormBase::FormShow();

@@ -5,6 +5,7 @@
 #include "products/registry/ImportarProdutos.h"
 #include "products/registry/ProductHistory.h"
 #include "products/registry/ProductTurnover.h"
+#include "products/registry/ProductsData.h"
 #include "products/registry/PromocaoAtivaProduto.h"
 #include "platform/ui/Messages.h"
 #include <QLabel>
@@ -133,7 +134,7 @@ TfCadProduto::TfCadProduto(QWidget *owner) : TfFormBase(owner)
     setWindowTitle(QStringLiteral("Produto"));
     ClientDataSet *p = produto();
     p->setFiltered(true);
-    DMClient->cdsProduto_SetorCad->setFiltered(false);
+    productsData().cdsProduto_SetorCad->setFiltered(false);
     setDsPrinc(p);
 
     buildSearchPage();
@@ -183,9 +184,9 @@ TfCadProduto::TfCadProduto(QWidget *owner) : TfFormBase(owner)
     Handlers::connect(tbtnAuxiliar, &QToolButton::clicked, this, [this] { tbtnAuxiliarClick(); });
 
     // An empty search result and an empty product row until the user searches.
-    DMClient->LocalizaProdutoEmpresa_SemFornecedor(QStringLiteral(" and P.id = -1 "));
+    productsData().LocalizaProdutoEmpresa_SemFornecedor(QStringLiteral(" and P.id = -1 "));
     if (!p->active())
-        DMClient->SelecionaProdutos_CRUD(-1);
+        productsData().SelecionaProdutos_CRUD(-1);
     MostrarEstoque(-1);
 
     connect(PaginaExtra, &QTabWidget::currentChanged, this, [this](int index) {
@@ -222,7 +223,7 @@ ClientDataSet *TfCadProduto::produto() const
 
 ClientDataSet *TfCadProduto::resumo() const
 {
-    return DMClient->cdsProdutoConsResumo;
+    return productsData().cdsProdutoConsResumo;
 }
 
 EditHooks *TfCadProduto::gancho(QWidget *control, std::function<bool(QKeyEvent *)> onKey,
@@ -313,7 +314,7 @@ void TfCadProduto::buildDataTab()
                                          QStringLiteral("Verifica Ref.Fabr."), dados, "edit-find");
     dblID_Produto_Marca = combo("dblID_Produto_Marca", dados);
     FieldBinding::bindLookup(dblID_Produto_Marca, p, QStringLiteral("ID_PRODUTO_MARCA"),
-                             DMClient->cdsProduto_Marca, QStringLiteral("ID"),
+                             productsData().cdsProduto_Marca, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
 
     dblID_ProdutoSetor = combo("dblID_ProdutoSetor", dados);
@@ -557,7 +558,7 @@ void TfCadProduto::buildDataTab()
     const auto preencheSetores = [this] {
         const int atual = setorEscolhido();
         dblID_ProdutoSetor->clear();
-        ClientDataSet *setores = DMClient->cdsProduto_SetorCad;
+        ClientDataSet *setores = productsData().cdsProduto_SetorCad;
         if (!setores->active())
             return;
         Field *id = setores->fieldByName(QStringLiteral("IDSETOR"));
@@ -567,7 +568,7 @@ void TfCadProduto::buildDataTab()
                                         setores->valueAt(row, id));
         escolheSetor(atual);
     };
-    connect(DMClient->cdsProduto_SetorCad, &ClientDataSet::dataReset, this, preencheSetores);
+    connect(productsData().cdsProduto_SetorCad, &ClientDataSet::dataReset, this, preencheSetores);
     preencheSetores();
 }
 

@@ -23,7 +23,7 @@ class ProductTurnover;
 
 // The product registry ("Produto"): one PRODUTO row shared by every company, and per company a
 // PRODUTOESTOQUE row with its stock, minimum, the four prices, sector, sub-sector and flags.
-// The search page lists DMClient->cdsProdutoConsResumo; the record page edits
+// The search page lists productsData().cdsProdutoConsResumo; the record page edits
 // DMClient->cdsProduto on the data tab, with side tabs for the additional information (price
 // simulations), taxes, VIP discounts, photo, related products and the product's history.
 //

@@ -4,6 +4,7 @@
 #include "products/registry/CadProduto.h"
 #include "products/registry/ProductHistory.h"
 #include "products/registry/ProductTurnover.h"
+#include "products/registry/ProductsData.h"
 #include "products/stock/StockData.h"
 
 #include "core/FormSupport.h"
@@ -122,19 +123,19 @@ void TfCadProduto::FormShow()
     if (!DMClient->cdsICMS->active())
         DMClient->cdsICMS->open();
     if (!DMClient->cdsUnidadeMedida->active())
-        DMClient->LocalizaUnidadesdeMedidas();
+        productsData().LocalizaUnidadesdeMedidas();
     DMClient->cdsProduto_ncm_sh->setFiltered(false);
     if (!DMClient->cdsProduto_ncm_sh->active())
-        DMClient->SelecionaListaNcmProduto();
-    if (!DMClient->cdsProduto_Marca->active())
-        DMClient->cdsProduto_Marca->open();
+        productsData().SelecionaListaNcmProduto();
+    if (!productsData().cdsProduto_Marca->active())
+        productsData().cdsProduto_Marca->open();
     if (!DMClient2->cdsTIPOPRODUTO->active())
         DMClient2->cdsTIPOPRODUTO->open();
     DMClient2->cdsProduto_Estacao->setFiltered(false);
     if (!DMClient2->cdsProduto_Estacao->active())
         DMClient2->cdsProduto_Estacao->open();
-    if (!DMClient->cdsProduto_SetorCad->active())
-        DMClient->SelecionarTodosSetorProduto();
+    if (!productsData().cdsProduto_SetorCad->active())
+        productsData().SelecionarTodosSetorProduto();
 
     bNaoAbrirDsPrincipal = true;
     TfFormBase::FormShow();
@@ -180,13 +181,13 @@ void TfCadProduto::FormClose()
     if (alterou) {
         DMClient->cdsICMS->close();
         DMClient->cdsICMS->open();
-        DMClient->LocalizaUnidadesdeMedidas();
-        DMClient->cdsProduto_Marca->close();
-        DMClient->cdsProduto_Marca->open();
+        productsData().LocalizaUnidadesdeMedidas();
+        productsData().cdsProduto_Marca->close();
+        productsData().cdsProduto_Marca->open();
         DMClient2->cdsTIPOPRODUTO->close();
         DMClient2->cdsTIPOPRODUTO->open();
     }
-    DMClient->cdsProduto_SetorCad->setFiltered(false);
+    productsData().cdsProduto_SetorCad->setFiltered(false);
 }
 
 // --- search ------------------------------------------------------------------------------------------
@@ -250,7 +251,7 @@ void TfCadProduto::bbLocalizarClick()
     m_ultimaConsulta = complemento;
     {
         ScreenProgressGuard espera;
-        if (!DMClient->LocalizaProdutoEmpresa_SemFornecedor(complemento))
+        if (!productsData().LocalizaProdutoEmpresa_SemFornecedor(complemento))
             Messages::information(QStringLiteral("Nenhum registro de produto foi localizado."));
     }
     mostraQuantidade();
@@ -317,10 +318,10 @@ void TfCadProduto::ac_incluirExecute()
     EventWait::processEventsFor(EventWait::showPauseMs / 2);
     ClientDataSet *p = produto();
     if (!p->active())
-        DMClient->SelecionaProdutos_CRUD(-1);
+        productsData().SelecionaProdutos_CRUD(-1);
     TfFormBase::ac_incluirExecute();
-    if (!DMClient->cdsProduto_SetorCad->active())
-        DMClient->SelecionarTodosSetorProduto();
+    if (!productsData().cdsProduto_SetorCad->active())
+        productsData().SelecionarTodosSetorProduto();
     m_gravadoAntecipado = false;
     m_idGravadoAntecipado = 0;
     m_fotoAlterada = false;
@@ -352,9 +353,9 @@ void TfCadProduto::ac_incluirExecute()
         ClientDataSet *lista;
         const char *chave;
     } listas[] = {
-        {"ID_PRODUTO_MARCA", DMClient->cdsProduto_Marca, "ID"},
+        {"ID_PRODUTO_MARCA", productsData().cdsProduto_Marca, "ID"},
         {"ID_TIPOPRODUTO", DMClient2->cdsTIPOPRODUTO, "ID"},
-        {"ID_PRODUTOSETOR", DMClient->cdsProduto_SetorCad, "IDSETOR"},
+        {"ID_PRODUTOSETOR", productsData().cdsProduto_SetorCad, "IDSETOR"},
         {"ID_UNIDADEMEDIDA", DMClient->cdsUnidadeMedida, "ID"},
         {"ID_NCM_SH", DMClient->cdsProduto_ncm_sh, "ID"},
         {"ID_ICMS", DMClient->cdsICMS, "ID"},
@@ -390,15 +391,15 @@ void TfCadProduto::ac_incluirExecute()
 void TfCadProduto::ac_alterarExecute()
 {
     ScreenProgressGuard espera;
-    if (!DMClient->cdsProduto_SetorCad->active())
-        DMClient->SelecionarTodosSetorProduto();
+    if (!productsData().cdsProduto_SetorCad->active())
+        productsData().SelecionarTodosSetorProduto();
     if (Paginas->currentWidget() == pagConsulta) {
         if (!resumo()->active() || resumo()->isEmpty()) {
             Messages::information(QStringLiteral("Nenhum registro a ser Alterado."));
             return;
         }
         const int id = resumo()->fieldByName(QStringLiteral("ID"))->asInteger();
-        DMClient->SelecionaProdutos_CRUD(id);
+        productsData().SelecionaProdutos_CRUD(id);
         TfFormBase::ac_alterarExecute();
         if (!produto()->isEditing())
             return;
@@ -429,7 +430,7 @@ void TfCadProduto::ac_alterarExecute()
 void TfCadProduto::ac_visualizarExecute()
 {
     modoCadastro();
-    DMClient->cdsProduto_SetorCad->setFiltered(false);
+    productsData().cdsProduto_SetorCad->setFiltered(false);
     TfFormBase::ac_visualizarExecute();
     if (Paginas->currentWidget() == pagCadastro) {
         const int dados = PaginaExtra->indexOf(tshCadastroExtra);
@@ -449,13 +450,13 @@ void TfCadProduto::Ver_Dados()
     }
     Aviso aviso(this, QStringLiteral("Abrindo dados produto"));
     modoCadastro();
-    if (!DMClient->cdsProduto_SetorCad->active())
-        DMClient->SelecionarTodosSetorProduto();
+    if (!productsData().cdsProduto_SetorCad->active())
+        productsData().SelecionarTodosSetorProduto();
     const int id = resumo()->active() && !resumo()->isEmpty()
                        ? resumo()->fieldByName(QStringLiteral("ID"))->asInteger()
                        : -1;
     aviso.texto(QStringLiteral("Abrindo dados produto...\"Info\""));
-    DMClient->SelecionaProdutos_CRUD(id);
+    productsData().SelecionaProdutos_CRUD(id);
     aviso.texto(QStringLiteral("Abrindo dados produto...\"Estoque\""));
     MostrarEstoque(id);
     CalcularMargemParaVenda();
@@ -472,7 +473,7 @@ void TfCadProduto::Ver_Dados()
 
 void TfCadProduto::carregaProduto(int id)
 {
-    DMClient->SelecionaProdutos_CRUD(id);
+    productsData().SelecionaProdutos_CRUD(id);
     carregaFornecedores(id);
     MostrarEstoque(id);
     carregaRelacionados(id);
@@ -483,7 +484,8 @@ void TfCadProduto::carregaProduto(int id)
     if (estoque->active() && !estoque->isEmpty())
         mostraSubSetor(estoque->fieldByName(QStringLiteral("ID_PRODUTOSETOR"))->asInteger(),
                        estoque->fieldByName(QStringLiteral("ID_PRODUTOSUBSETOR"))->asInteger());
-    DMClient->SelecionarSetorProduto(produto()->fieldByName(QStringLiteral("ID_PRODUTOSETOR"))->asInteger());
+    productsData().SelecionarSetorProduto(
+        produto()->fieldByName(QStringLiteral("ID_PRODUTOSETOR"))->asInteger());
     carregaFoto(id);
 }
 
@@ -528,7 +530,7 @@ void TfCadProduto::mostraProdutoNavegado()
         carregaProduto(idProdutoAtual());
     } else if (aba == historico->tbsUltimasCompras) {
         // The history lists the invoices of the product the record page holds.
-        DMClient->SelecionaProdutos_CRUD(idProdutoAtual());
+        productsData().SelecionaProdutos_CRUD(idProdutoAtual());
         historico->tbsUltimasComprasShow();
     }
 }
@@ -597,7 +599,7 @@ void TfCadProduto::MostrarEstoque(int iID)
 
 void TfCadProduto::mostraSubSetor(int idSetor, int idSubSetor)
 {
-    DMClient->SelecionarSubSetorProdutounico(idSetor, idSubSetor);
+    productsData().SelecionarSubSetorProdutounico(idSetor, idSubSetor);
     edtCodigoSubSetor->setText(QString::number(idSubSetor));
     atualizaRotuloSubSetor();
 }
@@ -621,7 +623,7 @@ void TfCadProduto::atualizaRotuloSubSetor()
 void TfCadProduto::bbLocalizarSetorClick()
 {
     const int setor = setorEscolhido();
-    DMClient->SelecionarSetorProduto(setor);
+    productsData().SelecionarSetorProduto(setor);
     TfConsultaSetorSubSetor picker(this);
     picker.ID_Setor = setor;
     ModalRunner::exec(&picker);
@@ -649,8 +651,8 @@ void TfCadProduto::bbLocalizarSetorClick()
         if (ok)
             p->fieldByName(QStringLiteral("ID_PRODUTOSUBSETOR"))->setAsInteger(sub);
     }
-    if (!DMClient->cdsProduto_SetorCad->active())
-        DMClient->SelecionarTodosSetorProduto();
+    if (!productsData().cdsProduto_SetorCad->active())
+        productsData().SelecionarTodosSetorProduto();
 }
 
 // --- field rules ---------------------------------------------------------------------------------------
@@ -747,8 +749,9 @@ void TfCadProduto::VerificarCamposObrigatorios()
 bool TfCadProduto::codigoBarraDuplicado()
 {
     ClientDataSet *p = produto();
-    return DMClient->LocalizaCodigoBarraProduto(p->fieldByName(QStringLiteral("CODBAR"))->asString(),
-                                                p->fieldByName(QStringLiteral("ID"))->asInteger());
+    return productsData().LocalizaCodigoBarraProduto(
+        p->fieldByName(QStringLiteral("CODBAR"))->asString(),
+        p->fieldByName(QStringLiteral("ID"))->asInteger());
 }
 
 void TfCadProduto::DBEditCodigoBarraEnter()
@@ -942,13 +945,13 @@ void TfCadProduto::restauraRegistro(const QVariantMap &valores, bool inserindo)
         return;
     const int id = valores.value(QStringLiteral("ID")).toInt();
     if (inserindo && !m_gravadoAntecipado) {
-        DMClient->SelecionaProdutos_CRUD(-1);
+        productsData().SelecionaProdutos_CRUD(-1);
         const auto novo = p->onNewRecord;
         p->onNewRecord = nullptr;
         p->append();
         p->onNewRecord = novo;
     } else {
-        DMClient->SelecionaProdutos_CRUD(id);
+        productsData().SelecionaProdutos_CRUD(id);
         p->edit();
     }
     for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
@@ -961,8 +964,10 @@ void TfCadProduto::restauraRegistro(const QVariantMap &valores, bool inserindo)
 void TfCadProduto::mostraProdutoGravado(int id, bool inserido)
 {
     if (inserido || m_ultimaConsulta.isEmpty()) {
-        DMClient->LocalizaProdutoEmpresa_SemFornecedor(
-            QStringLiteral("and P.ID=%1 and PE.id_empresa = %2").arg(id).arg(DMClient->idEmpresa_DM));
+        productsData().LocalizaProdutoEmpresa_SemFornecedor(
+            QStringLiteral("and P.ID=%1 and PE.id_empresa = %2")
+                .arg(id)
+                .arg(DMClient->idEmpresa_DM));
         return;
     }
     ClientDataSet *r = resumo();
@@ -1001,7 +1006,7 @@ void TfCadProduto::ac_cancelarExecute()
         Messages::bringApplicationToFront();
         Messages::error(QStringLiteral("Erro SQL \"Cancelar Produto\":\n") + e.message());
     }
-    DMClient->SelecionaProdutos_CRUD(-1);
+    productsData().SelecionaProdutos_CRUD(-1);
     carregaFornecedores(-1);
 }
 
@@ -1009,7 +1014,7 @@ void TfCadProduto::ac_excluirExecute()
 {
     // The product deleted is the one the user sees: the search row on the search page.
     if (Paginas->currentWidget() == pagConsulta)
-        DMClient->SelecionaProdutos_CRUD(idProdutoAtual());
+        productsData().SelecionaProdutos_CRUD(idProdutoAtual());
     TfFormBase::ac_excluirExecute();
     if (resumo()->active()) {
         resumo()->close();

@@ -15,6 +15,7 @@
 #include "platform/ui/Messages.h"
 #include "products/registry/ProductPricing.h"
 #include "products/registry/ProductTaxCode.h"
+#include "products/registry/ProductsData.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -156,7 +157,7 @@ void TfCadProduto::tbsImpostoShow()
             DMClient2->cdsTrib_CST_B->open();
         }
     }
-    DMClient->SelecionaListaCFOP();
+    productsData().SelecionaListaCFOP();
 }
 
 void TfCadProduto::Compor_Campo_CST()

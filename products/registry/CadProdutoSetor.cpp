@@ -12,6 +12,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "products/registry/ProductsData.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -187,12 +188,12 @@ TfCadProdutoSetor::TfCadProdutoSetor(QWidget *owner) : TfFormBase(owner)
 
 ClientDataSet *TfCadProdutoSetor::setores() const
 {
-    return DMClient->cdsProdutoSetor;
+    return productsData().cdsProdutoSetor;
 }
 
 ClientDataSet *TfCadProdutoSetor::subSetores() const
 {
-    return DMClient->cdsProdutoSubSetor;
+    return productsData().cdsProdutoSubSetor;
 }
 
 void TfCadProdutoSetor::FormShow()
@@ -201,7 +202,7 @@ void TfCadProdutoSetor::FormShow()
     ClientDataSet *setor = setores();
     setor->close();
     setor->setFiltered(false);
-    DMClient->SelecionarTodosSetorProdutoCDS();
+    productsData().SelecionarTodosSetorProdutoCDS();
     cbxCampos->clear();
     ListarCampo.clear();
     cbxCampos->addItem(QStringLiteral("Descrição"));
@@ -222,9 +223,9 @@ void TfCadProdutoSetor::FormClose()
     // Other screens list the sectors from these datasets: they see the changes made here.
     if (alterou) {
         setores()->close();
-        DMClient->SelecionarTodosSetorProdutoCDS();
-        DMClient->cdsProduto_SetorCad->close();
-        DMClient->SelecionarTodosSetorProduto();
+        productsData().SelecionarTodosSetorProdutoCDS();
+        productsData().cdsProduto_SetorCad->close();
+        productsData().SelecionarTodosSetorProduto();
     }
 }
 
@@ -237,7 +238,7 @@ void TfCadProdutoSetor::bbLocalizarClick()
         condicao = QStringLiteral(" and ")
                    + TfFormBaseConsulta::CondicaoPesquisa(QStringLiteral("DESCRICAO"), tipo,
                                                           edtPesquisa->text());
-    DMClient->SelecionarSetorProdutoSQL(condicao);
+    productsData().SelecionarSetorProdutoSQL(condicao);
     mostraQuantidade();
 }
 
@@ -271,7 +272,7 @@ void TfCadProdutoSetor::ac_salvarExecute()
     setor->onReconcileError = nullptr;
     subSetores()->onReconcileError = nullptr;
     try {
-        DMClient->SelecionarSubSetorProdutoPorSetor(id);
+        productsData().SelecionarSubSetorProdutoPorSetor(id);
         ClientDataSet *sub = subSetores();
         sub->setFiltered(false);
         sub->append();

@@ -9,7 +9,7 @@ class QPushButton;
 
 // Product sectors ("Setor do Produto") and, for the sector on the record page, its
 // sub-sectors with their sale margin. The sub-sectors are the nested rows of the sector
-// (DMClient->cdsProdutoSubSetor inside cdsProdutoSetor) and are written with it.
+// (productsData().cdsProdutoSubSetor inside cdsProdutoSetor) and are written with it.
 class TfCadProdutoSetor : public TfFormBase
 {
     Q_OBJECT

@@ -13,6 +13,7 @@
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/ProductPricing.h"
+#include "products/registry/ProductsData.h"
 #include "products/registry/ProdutoRelacClonar.h"
 #include "products/registry/Produto_ReferenciaRelacionadas.h"
 #include "reports/DMRelClient.h"
@@ -165,9 +166,8 @@ void TfCadProduto::sbExcluirFornecedorClick()
     const int idProduto = grade->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger();
     {
         ScreenProgressGuard espera;
-        DMClient->ExcluirRegProd_Forn(idProduto,
-                                      grade->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger(),
-                                      IDUsuario);
+        productsData().ExcluirRegProd_Forn(
+            idProduto, grade->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger(), IDUsuario);
         carregaFornecedores(idProduto);
     }
     Messages::information(QStringLiteral("Fornecedor Excluido com sucesso."));
@@ -254,7 +254,7 @@ void TfCadProduto::sbExcluirProdRelacionadoClick()
         return;
     ScreenProgressGuard espera;
     const int idProduto = lista->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger();
-    DMClient->ExcluirRegProd_Relacionado(
+    productsData().ExcluirRegProd_Relacionado(
         idProduto, lista->fieldByName(QStringLiteral("ID_PRODUTO_RELACIONADO"))->asInteger(),
         IDUsuario);
     carregaRelacionados(idProduto);
@@ -398,8 +398,8 @@ void TfCadProduto::sbConsultaRefFabricanteClick()
     const int marca = p->fieldByName(QStringLiteral("ID_PRODUTO_MARCA"))->asInteger();
     Pesquisando aviso(this, QStringLiteral("Pesqisando referências relacionadas..."));
     ClientDataSet *achados = DMClient->sds_Con_2Camadas;
-    if (!DMClient->LocalizaRefFabricante_Produto(QLatin1Char('%') + referencia + QLatin1Char('%'),
-                                                 marca, QStringLiteral("LIKE"))) {
+    if (!productsData().LocalizaRefFabricante_Produto(
+            QLatin1Char('%') + referencia + QLatin1Char('%'), marca, QStringLiteral("LIKE"))) {
         aviso.close();
         Messages::information(QStringLiteral("Essa refência é unica para a Marca / Fabricante."));
         return;

@@ -11,6 +11,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/ClonarAcomp.h"
+#include "products/registry/ProductsData.h"
 #include "screens/ConsultaProduto.h"
 #include "screens/ReferenceRegistry.h"
 
@@ -190,7 +191,7 @@ int TfCadProduto_Acomp::produtoAtual() const
 
 void TfCadProduto_Acomp::FormShow()
 {
-    DMClient->SelecionaProdutos(QString());
+    productsData().SelecionaProdutos(QString());
     DMClient2->SelecionaProduto_Acomp(QString());
     TfFormBase::FormShow();
 }

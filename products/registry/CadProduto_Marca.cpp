@@ -1,10 +1,10 @@
 #include "products/registry/CadProduto_Marca.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "products/registry/ProductsData.h"
 #include "screens/ReferenceRegistry.h"
 
 #include <QGroupBox>
@@ -15,7 +15,7 @@ TfCadProduto_Marca::TfCadProduto_Marca(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadProduto_Marca"));
     setWindowTitle(QStringLiteral("Marca do Produto"));
-    ClientDataSet *ds = DMClient->cdsProduto_Marca;
+    ClientDataSet *ds = productsData().cdsProduto_Marca;
     ds->fieldByName(QStringLiteral("DESCRICAO"))
         ->setDisplayLabel(QStringLiteral("Descrição da Marca / Fabricante"));
     ds->fieldByName(QStringLiteral("DATA_ALT"))->setDisplayLabel(QStringLiteral("Data Alteração"));

@@ -17,6 +17,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "products/registry/ConsultaSetorSubSetor.h"
+#include "products/registry/ProductsData.h"
 #include "products/registry/PromotionSave.h"
 #include "products/registry/TelasProduto.h"
 #include "screens/ConsultaProduto.h"
@@ -541,7 +542,7 @@ void TfCadPromocoes::escolheProduto(QLineEdit *codigo, QLabel *descricao)
 void TfCadPromocoes::btnSetorClick()
 {
     const int setor = dblSetor->hasKey() ? dblSetor->key().toInt() : -1;
-    DMClient->SelecionarSetorProduto(setor);
+    productsData().SelecionarSetorProduto(setor);
     TfConsultaSetorSubSetor picker(this);
     picker.ID_Setor = setor;
     ModalRunner::exec(&picker);
@@ -564,8 +565,8 @@ void TfCadPromocoes::btnSetorClick()
     if (promocao()->state() != DataSetState::Browse)
         promocao()->fieldByName(QStringLiteral("ID_PRODUTO_SUBSETOR"))
             ->setValue(edtCodigoSubSetor->text().toInt());
-    DMClient->cdsProdutoSetor->close();
-    DMClient->cdsProdutoSetor->open();
+    productsData().cdsProdutoSetor->close();
+    productsData().cdsProdutoSetor->open();
 }
 
 void TfCadPromocoes::BarraPorPagina()
@@ -605,14 +606,16 @@ void TfCadPromocoes::FormShow()
                                      .arg(hojeQuoted())
                                      .arg(empresa),
                                  QStringLiteral(" Order by prom.Id DESC "));
-    for (ClientDataSet *d : {DMClient->cdsProduto_Marca, DMClient->cdsProdutoSetor,
+    for (ClientDataSet *d : {productsData().cdsProduto_Marca, productsData().cdsProdutoSetor,
                              DMClient2->cdsProduto_Estacao, DMClient->cdsFormaPagamento_Grupo})
         if (!d->active())
             d->open();
     DMClient->SelecionaEmpresaConsulta();
     cbxEmpresa->setList(DMClient->cdsEmpresaConsulta, QStringLiteral("ID"), QStringLiteral("NOMEFANTASIA"));
-    dblMarca->setList(DMClient->cdsProduto_Marca, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
-    dblSetor->setList(DMClient->cdsProdutoSetor, QStringLiteral("IDSETOR"), QStringLiteral("DESCRICAO"));
+    dblMarca->setList(productsData().cdsProduto_Marca, QStringLiteral("ID"),
+                      QStringLiteral("DESCRICAO"));
+    dblSetor->setList(productsData().cdsProdutoSetor, QStringLiteral("IDSETOR"),
+                      QStringLiteral("DESCRICAO"));
     dblEstacao->setList(DMClient2->cdsProduto_Estacao, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
     auto preenche = [](QComboBox *combo, QVector<int> &ids, ClientDataSet *d, const char *id) {
         combo->clear();
@@ -625,8 +628,8 @@ void TfCadPromocoes::FormShow()
         }
         combo->setCurrentIndex(0);
     };
-    preenche(cbxFiltroMarca, ListarCampoMarca, DMClient->cdsProduto_Marca, "ID");
-    preenche(cbxFiltroSetor, ListarCampoSetor, DMClient->cdsProdutoSetor, "IDSETOR");
+    preenche(cbxFiltroMarca, ListarCampoMarca, productsData().cdsProduto_Marca, "ID");
+    preenche(cbxFiltroSetor, ListarCampoSetor, productsData().cdsProdutoSetor, "IDSETOR");
     preenche(cbxFiltroEstacao, ListarCampoEstacao, DMClient2->cdsProduto_Estacao, "ID");
     if (QFile::exists(arquivoPrecoFixo())) {
         try {

@@ -9,6 +9,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "products/registry/ProductsData.h"
 #include "products/registry/RelUnidadeMedida.h"
 #include "reports/DMRelClient.h"
 #include "screens/ReferenceRegistry.h"
@@ -142,12 +143,13 @@ void TfCadUnidadeMedida::tshDeParaShow()
     ClientDataSet *ds = DsPrinc();
     if (!ds->active() || ds->isEmpty())
         return;
-    DMClient->ListaAuxiliarUnidadeDePara();
+    productsData().ListaAuxiliarUnidadeDePara();
     dblUnidadePara->clear();
     FieldBinding::bindLookup(dblUnidadePara, DMClient->cdsUnidadeMedida_De_para,
                              QStringLiteral("ID_UNIDADE_PARA"), DMClient->cdsAuxiliar__,
                              QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
-    DMClient->LocalizaUnidadesdeMedidasDePara(ds->fieldByName(QStringLiteral("ID"))->asInteger());
+    productsData().LocalizaUnidadesdeMedidasDePara(
+        ds->fieldByName(QStringLiteral("ID"))->asInteger());
     edtUnidadeDe->setText(ds->fieldByName(QStringLiteral("DESCRICAO"))->asString());
     fimDePara();
 }

@@ -4,6 +4,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "products/registry/ProductsData.h"
 
 #include <QComboBox>
 
@@ -25,5 +26,6 @@ TfConsIBPT::TfConsIBPT(QWidget *owner) : TfFormBaseConsulta(owner)
 void TfConsIBPT::bbLocalizarClick()
 {
     TfFormBaseConsulta::bbLocalizarClick();
-    DMClient->SelecionaFiscoIBPT(QStringLiteral(" and ") + CondicaoPesquisa(QStringLiteral("DESCRICAO")));
+    productsData().SelecionaFiscoIBPT(QStringLiteral(" and ")
+                                      + CondicaoPesquisa(QStringLiteral("DESCRICAO")));
 }

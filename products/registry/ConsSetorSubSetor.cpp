@@ -2,13 +2,13 @@
 
 #include "core/FormBaseConsulta.h"
 #include "core/FormBase.h"
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "products/registry/ProductsData.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -66,7 +66,7 @@ TfrmConsSetorSubSetor::TfrmConsSetorSubSetor(QWidget *owner) : QDialog(owner)
     DBGridSetor = new DataGrid(this);
     DBGridSetor->setObjectName(QStringLiteral("DBGridSetor"));
     DBGridSetor->setReadOnly(true);
-    DBGridSetor->setDataSet(DMClient->cdsProdutoSetor);
+    DBGridSetor->setDataSet(productsData().cdsProdutoSetor);
     DBGridSetor->dataModel()->setColumns({QStringLiteral("IDSETOR"), QStringLiteral("DESCRICAO")},
                                          {QStringLiteral("Id do Setor"),
                                           QStringLiteral("Descrição")});
@@ -129,17 +129,17 @@ void TfrmConsSetorSubSetor::showEvent(QShowEvent *event)
 void TfrmConsSetorSubSetor::FormShow()
 {
     edtIDSetor->setFocus();
-    ClientDataSet *setores = DMClient->cdsProdutoSetor;
+    ClientDataSet *setores = productsData().cdsProdutoSetor;
     setores->close();
     setores->setFiltered(false);
-    DMClient->cdsProdutoSubSetor->setFiltered(false);
+    productsData().cdsProdutoSubSetor->setFiltered(false);
     DBGridSubSetor->setDataSet(nullptr);
     m_subListado = false;
 }
 
 void TfrmConsSetorSubSetor::bbLocalizarSetorClick()
 {
-    DMClient->SelecionarSetorProdutoSQL(condicao("IDSETOR", edtIDSetor, edtDescricaoSetor));
+    productsData().SelecionarSetorProdutoSQL(condicao("IDSETOR", edtIDSetor, edtDescricaoSetor));
     // The sub-sectors are listed again for the sector the user picks.
     DBGridSubSetor->setDataSet(nullptr);
     m_subListado = false;
@@ -147,16 +147,16 @@ void TfrmConsSetorSubSetor::bbLocalizarSetorClick()
 
 void TfrmConsSetorSubSetor::bbLocalizarSubSetorClick()
 {
-    ClientDataSet *setores = DMClient->cdsProdutoSetor;
+    ClientDataSet *setores = productsData().cdsProdutoSetor;
     if (!setores->active() || setores->isEmpty()) {
         Messages::warning(
             QStringLiteral(" Nenhum SETOR localizado! Antes pesquise um setor válido. "));
         return;
     }
     const int setor = setores->fieldByName(QStringLiteral("IDSETOR"))->asInteger();
-    DMClient->SelecionarSubSetorPorSetorSQL(
+    productsData().SelecionarSubSetorPorSetorSQL(
         setor, condicao("IDSUBSETOR", edtIDSubSetor, edtDescricaoSubSetor));
-    DBGridSubSetor->setDataSet(DMClient->cdsProdutoSubSetor);
+    DBGridSubSetor->setDataSet(productsData().cdsProdutoSubSetor);
     DBGridSubSetor->dataModel()->setColumns(
         {QStringLiteral("IDSUBSETOR"), QStringLiteral("DESCRICAO")},
         {QStringLiteral("Id do Sub-Setor"), QStringLiteral("Descrição")});
@@ -165,7 +165,7 @@ void TfrmConsSetorSubSetor::bbLocalizarSubSetorClick()
 
 void TfrmConsSetorSubSetor::bbOKClick()
 {
-    ClientDataSet *setores = DMClient->cdsProdutoSetor;
+    ClientDataSet *setores = productsData().cdsProdutoSetor;
     if (!setores->active() || setores->isEmpty()) {
         Confirmou = false;
         QDialog::reject();
@@ -173,7 +173,7 @@ void TfrmConsSetorSubSetor::bbOKClick()
     }
     ID_Setor = setores->fieldByName(QStringLiteral("IDSETOR"))->asInteger();
     NomeSetor = setores->fieldByName(QStringLiteral("DESCRICAO"))->asString();
-    ClientDataSet *subs = DMClient->cdsProdutoSubSetor;
+    ClientDataSet *subs = productsData().cdsProdutoSubSetor;
     if (m_subListado && subs->active() && !subs->isEmpty()) {
         ID_SubSetor = subs->fieldByName(QStringLiteral("IDSUBSETOR"))->asInteger();
         NomeSubSetor = subs->fieldByName(QStringLiteral("DESCRICAO"))->asString();

@@ -1,12 +1,12 @@
 #include "products/registry/ConsultaProduto_Marca.h"
 
 #include "core/WaitScreenProgram.h"
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Messages.h"
+#include "products/registry/ProductsData.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,7 +18,7 @@ TfConsultaProduto_Marca::TfConsultaProduto_Marca(QWidget *owner) : TfFormBaseCon
     resize(560, 440);
     cbxCampos->addItem(QStringLiteral("Descricao"));
     cbxCampos->setCurrentIndex(0);
-    setDataSet(DMClient->cdsProduto_Marca);
+    setDataSet(productsData().cdsProduto_Marca);
     Grid->dataModel()->setColumns({QStringLiteral("DESCRICAO")},
                                   {QStringLiteral("Marca / Fabricante")});
 }
@@ -28,15 +28,15 @@ void TfConsultaProduto_Marca::FormShow()
     TfFormBaseConsulta::FormShow();
     ScreenProgressGuard espera;
     EventWait::processEventsFor(EventWait::showPauseMs / 2);
-    ClientDataSet *marcas = DMClient->cdsProduto_Marca;
+    ClientDataSet *marcas = productsData().cdsProduto_Marca;
     marcas->close();
-    DMClient->Localiza_Produto_Marca(QString());
+    productsData().Localiza_Produto_Marca(QString());
 }
 
 void TfConsultaProduto_Marca::bbLocalizarClick()
 {
     TfFormBaseConsulta::bbLocalizarClick();
-    if (!DMClient->Localiza_Produto_Marca(QStringLiteral(" and ")
+    if (!productsData().Localiza_Produto_Marca(QStringLiteral(" and ")
                                           + CondicaoPesquisa(QStringLiteral("DESCRICAO")))) {
         Messages::bringApplicationToFront();
         Messages::information(QStringLiteral("Nenhum registro foi localizado."));

@@ -3,7 +3,7 @@
 #include "core/FormBaseConsulta.h"
 
 // The brand lookup ("Consultar Marca / Fabricante"): brands by description. The caller reads
-// ID and DESCRICAO of the current row of DMClient->cdsProduto_Marca when Confirmou.
+// ID and DESCRICAO of the current row of productsData().cdsProduto_Marca when Confirmou.
 class TfConsultaProduto_Marca : public TfFormBaseConsulta
 {
     Q_OBJECT

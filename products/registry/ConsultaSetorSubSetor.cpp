@@ -1,10 +1,10 @@
 #include "products/registry/ConsultaSetorSubSetor.h"
 
-#include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "products/registry/ProductsData.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -68,7 +68,7 @@ void TfConsultaSetorSubSetor::showEvent(QShowEvent *event)
 void TfConsultaSetorSubSetor::FormShow()
 {
     if (ID_Setor == -1)
-        DMClient->SelecionarTodosSetorProduto_SDS();
+        productsData().SelecionarTodosSetorProduto_SDS();
     try {
         MontarArvore();
     } catch (const Error &) {
@@ -95,7 +95,7 @@ void TfConsultaSetorSubSetor::MontarArvore()
             auto *setor = new QTreeWidgetItem(raiz, {texto});
             setor->setData(0, kKindRole, Setor);
             setor->setData(0, kIdRole, id);
-            if (!DMClient->SelecionarSubSetorProduto_SDS(id))
+            if (!productsData().SelecionarSubSetorProduto_SDS(id))
                 continue;
             for (subs->first(); !subs->eof(); subs->next()) {
                 auto *sub = new QTreeWidgetItem(setor, {textoNo(subs, "IDSUBSETOR")});

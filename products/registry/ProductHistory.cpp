@@ -20,6 +20,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "products/registry/ProductsData.h"
 #include "products/registry/TelasProduto.h"
 #include "reports/DMRelClient.h"
 #include "reports/RelCupomDetalhadoPeriodo.h"
@@ -313,7 +314,7 @@ ProductHistory::ProductHistory(QTabWidget *PaginaExtra, QWidget *historico,
     dtFimPrCusto = data(TabDetailPrCusto, "dtFimPrCusto", hoje);
     sbFiltarPrCusto = botao(TabDetailPrCusto, "sbFiltarPrCusto", QStringLiteral("Filtrar"));
     barra(custo, dtiniPrCusto, dtFimPrCusto, {sbFiltarPrCusto});
-    JvDBUltimGrid3 = grade(TabDetailPrCusto, "JvDBUltimGrid3", DMClient->cdsPRODUTO_RATEIO_CUSTO,
+    JvDBUltimGrid3 = grade(TabDetailPrCusto, "JvDBUltimGrid3", productsData().cdsPRODUTO_RATEIO_CUSTO,
                            {QStringLiteral("NUMERO"), QStringLiteral("SERIE"),
                             QStringLiteral("DT_EMISSAO"), QStringLiteral("VL_UNITARIO"),
                             QStringLiteral("VL_FFRETE"), QStringLiteral("VL_IPI"),
@@ -721,10 +722,10 @@ void ProductHistory::sbRelResumoPeriodoClick()
 
 void ProductHistory::TabDetailPrCustoShow()
 {
-    DMClient->ConsultaRateiodoProduto(m_produto());
+    productsData().ConsultaRateiodoProduto(m_produto());
 }
 
 void ProductHistory::sbFiltarPrCustoClick()
 {
-    DMClient->ConsultaRateiodoProdutoPeriodo(m_produto(), dtiniPrCusto->date(), dtFimPrCusto->date());
+    productsData().ConsultaRateiodoProdutoPeriodo(m_produto(), dtiniPrCusto->date(), dtFimPrCusto->date());
 }

@@ -1,3 +1,4 @@
+#include "products/registry/ProductsData.h"
 #include "products/registry/ProdutoRelacClonar.h"
 
 #include "core/Mensagem.h"
@@ -81,7 +82,7 @@ void TfrmProdutoRelacClonar::bbClonarClick()
         Messages::warning(QStringLiteral("Por favor informe o produto novo!"));
         return;
     }
-    ClientDataSet *resultado = DMClient->cdsProdutoConsResumo;
+    ClientDataSet *resultado = productsData().cdsProdutoConsResumo;
     if (!resultado->active() || resultado->isEmpty()) {
         Messages::warning(QStringLiteral("Por favor selecione o produto a ser clonado!"));
         return;

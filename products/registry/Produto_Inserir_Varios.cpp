@@ -1,3 +1,4 @@
+#include "products/registry/ProductsData.h"
 #include "products/registry/Produto_Inserir_Varios.h"
 
 #include "core/ScreenRegistry.h"
@@ -381,7 +382,7 @@ void TfProduto_Inserir_Varios::sbLocMarcaClick()
 {
     TfConsultaProduto_Marca dialogo(this);
     ModalRunner::exec(&dialogo);
-    ClientDataSet *marcas = DMClient->cdsProduto_Marca;
+    ClientDataSet *marcas = productsData().cdsProduto_Marca;
     if (!dialogo.Confirmou)
         return;
     if (!marcas->active() || marcas->isEmpty()) {

@@ -1,3 +1,4 @@
+#include "products/registry/ProductsData.h"
 #include "products/stock/AjustaEstoque.h"
 
 #include "core/ScreenRegistry.h"
@@ -175,7 +176,7 @@ void TfAjustaEstoque::bbLocalizaProdutoBarraClick()
 {
     TfConsultaProduto consulta(this);
     ModalRunner::exec(&consulta);
-    ClientDataSet *res = DMClient->cdsConsProdutoRes;
+    ClientDataSet *res = productsData().cdsConsProdutoRes;
     if (!consulta.Confirmou) {
         EditCodigoBarra->setFocus();
         return;

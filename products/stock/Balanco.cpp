@@ -1,3 +1,4 @@
+#include "products/registry/ProductsData.h"
 #include "products/stock/Balanco.h"
 
 #include "core/FormSupport.h"
@@ -400,7 +401,7 @@ void TfBalanco::bbLocalizaProdutoClick()
         return;
     TfConsultaProduto consulta(this);
     ModalRunner::exec(&consulta);
-    ClientDataSet *res = DMClient->cdsConsProdutoRes;
+    ClientDataSet *res = productsData().cdsConsProdutoRes;
     if (!consulta.Confirmou) {
         EdtCodigoBarra->setFocus();
     } else if (!res->active() || res->isEmpty()) {

@@ -1,3 +1,4 @@
+#include "products/registry/ProductsData.h"
 #include "products/stock/MovimentoEstoqueManual.h"
 
 #include "core/FormBaseConsulta.h"
@@ -188,7 +189,7 @@ void TfMovimentoEstoqueManual::bbLocalizaProdutoBarraClick()
     if (generalSettingIs(QStringLiteral("PR_COMPRA_NO_PEDIDO")))
         consulta.bNotaEntrada = true;
     ModalRunner::exec(&consulta);
-    ClientDataSet *res = DMClient->cdsConsProdutoRes;
+    ClientDataSet *res = productsData().cdsConsProdutoRes;
     if (!consulta.Confirmou) {
         EditCodigoBarra->setFocus();
         return;

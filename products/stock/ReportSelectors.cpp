@@ -1,3 +1,4 @@
+#include "products/registry/ProductsData.h"
 #include "products/stock/ReportSelectors.h"
 
 #include "core/FormBaseConsulta.h"
@@ -129,7 +130,7 @@ void ReportSelectors::localizaMarca(QWidget *parent)
     TfConsultaProduto_Marca dialog(parent);
     dialog.setWindowTitle(QStringLiteral("Consultar Marca / Fabricante"));
     ModalRunner::exec(&dialog);
-    ClientDataSet *ds = DMClient->cdsProduto_Marca;
+    ClientDataSet *ds = productsData().cdsProduto_Marca;
     if (!dialog.Confirmou)
         return;
     if (ds->active() && !ds->isEmpty()) {

@@ -1,3 +1,4 @@
+#include "products/registry/ProductsData.h"
 #include "products/warehouse/CadRequisicao.h"
 
 #include "core/ScreenRegistry.h"
@@ -495,7 +496,7 @@ void TfrmCadRequisicao::btnInserirItensClick()
         DMClient2->SelecionaRequisicaoEmpresa(req()->fieldByName("ID")->asInteger(), empresa());
         req()->edit();
     }
-    DMClient->cdsConsProdutoRes->close();
+    productsData().cdsConsProdutoRes->close();
     TfrmConsProdutoRomaneio consulta(this);
     consulta.idRequisicao = idRequisicao();
     ModalRunner::exec(&consulta);

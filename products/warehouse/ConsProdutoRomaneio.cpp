@@ -1,3 +1,4 @@
+#include "products/registry/ProductsData.h"
 #include "products/warehouse/ConsProdutoRomaneio.h"
 
 #include "core/ScreenRegistry.h"
@@ -55,7 +56,7 @@ TfrmConsProdutoRomaneio::TfrmConsProdutoRomaneio(QWidget *owner) : TfFormBaseCon
     for (const Campo &c : kCampos)
         cbxCampos->addItem(QString::fromUtf8(c.titulo));
     cbxCampos->setCurrentIndex(2);
-    setDataSet(DMClient->cdsConsProdutoRes);
+    setDataSet(productsData().cdsConsProdutoRes);
     Grid->dataModel()->setColumns({"ID", "CODBAR", "DESCRICAOLONGA", "REFFABRICANTE", "ESTOQUE"},
                                   {"Código", "Cód. Barras", "Descrição", "Ref. Fabricante",
                                    "Estoque Total"});
@@ -167,7 +168,8 @@ void TfrmConsProdutoRomaneio::bbLocalizarClick()
     const int campo = cbxCampos->currentIndex();
     if (!edtPesquisa->text().trimmed().isEmpty() && campo >= 0 && campo < int(std::size(kCampos)))
         cond += QStringLiteral(" and ") + CondicaoPesquisa(QLatin1String(kCampos[campo].coluna));
-    DMClient->LocalizaProdutoEmpresaCDS_ResumoRomaneio(cond, QStringLiteral(" Order by P.DESCRICAOLONGA"));
+    productsData().LocalizaProdutoEmpresaCDS_ResumoRomaneio(
+        cond, QStringLiteral(" Order by P.DESCRICAOLONGA"));
     if (dsPrinc()->active() && !dsPrinc()->isEmpty()) {
         dsPrinc()->first();
         listarRomaneios();

@@ -1,3 +1,4 @@
+#include "products/registry/ProductsData.h"
 #include "products/warehouse/RomaneioProduto.h"
 
 #include "data/DMClient.h"
@@ -193,7 +194,7 @@ void TfrmRomaneioProdutoBase::FormShow()
     TfFormBaseLancamentos::FormShow();
     bConfirmou = false;
     ClientDataSet *ds = dsPrinc();
-    DMClient->LocalizaUnidadesdeMedidasSQL(
+    productsData().LocalizaUnidadesdeMedidasSQL(
         QStringLiteral(" and ATIVO = 'S' AND MOSTRAR_ROMANEIO = 'S' "));
     const int produto = ds->fieldByName("ID_PRODUTO")->asInteger();
     const int empresa = ds->fieldByName("ID_EMPRESA")->asInteger();
@@ -223,12 +224,12 @@ void TfrmRomaneioProdutoBase::dblkUnidadeExit()
     const int unidade = ds->fieldByName("ID_UNIDADEMEDIDA")->asInteger();
     const bool editando =
         ds->state() == DataSetState::Insert || ds->state() == DataSetState::Edit;
-    if (editando && DMClient->LocalizaUnidadesdeMedidasDePara(unidade) &&
+    if (editando && productsData().LocalizaUnidadesdeMedidasDePara(unidade) &&
         !DMClient->cdsUnidadeMedida_De_para->isEmpty())
         ds->fieldByName("ID_UNIEMABLAGEM")
             ->setValue(DMClient->cdsUnidadeMedida_De_para->fieldByName("ID_UNIDADE_PARA")->value());
     bool atributos = false;
-    if (unidade > 0 && DMClient->ListaAuxiliarUnidadeMostrarAtributos(unidade))
+    if (unidade > 0 && productsData().ListaAuxiliarUnidadeMostrarAtributos(unidade))
         atributos = DMClient->cdsAuxiliar__->fieldByName("MOSTRAR_ATRIBUTOS_ENTRADA")->asString() ==
                     QLatin1String("S");
     gbAtributos->setVisible(atributos);

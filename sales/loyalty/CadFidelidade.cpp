@@ -1,3 +1,4 @@
+#include "products/registry/ProductsData.h"
 #include "sales/loyalty/CadFidelidade.h"
 
 #include "core/FormBaseConsulta.h"
@@ -581,9 +582,9 @@ void TfrmCadFidelidade::lblInserirProdutoClick()
             QLabel *l;
             ~Reativa() { l->setEnabled(true); }
         } reativa{lblInserirProduto};
-        DMClient->LocalizaProdutoEmpresa_SemFornecedor(QStringLiteral(" and pe.ativo = 'S' "));
+        productsData().LocalizaProdutoEmpresa_SemFornecedor(QStringLiteral(" and pe.ativo = 'S' "));
         tshHistorioShow();
-        ClientDataSet *prod = DMClient->cdsProdutoConsResumo;
+        ClientDataSet *prod = productsData().cdsProdutoConsResumo;
         ClientDataSet *ds = Produtos.ds;
         for (int r = 0; prod->active() && r < prod->recordCount(); ++r) {
             ds->append();

@@ -1,3 +1,4 @@
+#include "products/registry/ProductsData.h"
 #include "sales/registries/CadCFOP.h"
 
 #include "core/ScreenRegistry.h"
@@ -110,7 +111,7 @@ void TfCadCFOP::FormShow()
     TfFormBase::FormShow();
     PaginaExtra->setVisible(false);
     DMClient->cdsCFOP->setFiltered(false);
-    DMClient->SelecionaListaCFOP();
+    productsData().SelecionaListaCFOP();
 }
 
 void TfCadCFOP::FormClose()
@@ -129,7 +130,7 @@ void TfCadCFOP::pagCadastroShow()
 void TfCadCFOP::carregarCstIpi()
 {
     ClientDataSet *ds = DMClient->cdsCFOP;
-    DMClient->SelecionaCFOP_CST_IPI_PorEmpresa(
+    productsData().SelecionaCFOP_CST_IPI_PorEmpresa(
         ds->active() && !ds->isEmpty() ? ds->fieldByName(QStringLiteral("ID"))->asString() : QStringLiteral("0"),
         DMClient->idEmpresa_DM);
 }
@@ -143,7 +144,7 @@ void TfCadCFOP::ac_incluirExecute()
     ds->fieldByName(QStringLiteral("MOV_ESTOQUE"))->setValue(QStringLiteral("S"));
     ds->fieldByName(QStringLiteral("TIPO_TRANSACAO"))->setValue(QStringLiteral("INTER"));
     DBEditID->setFocus();
-    DMClient->SelecionaCFOP_CST_IPI_PorEmpresa(QStringLiteral("0"), DMClient->idEmpresa_DM);
+    productsData().SelecionaCFOP_CST_IPI_PorEmpresa(QStringLiteral("0"), DMClient->idEmpresa_DM);
     DMClient->cdsCFOP_CST_IPI->append();
 }
 
@@ -229,7 +230,7 @@ void TfCadCFOP::ac_excluirExecute()
     SqlTransaction tx(*DMServer->Conexao);
     ClientDataSet *cst = DMClient->cdsCFOP_CST_IPI;
     try {
-        if (DMClient->SelecionaCFOP_CST_IPI_PorEmpresa(codigo, DMClient->idEmpresa_DM)) {
+        if (productsData().SelecionaCFOP_CST_IPI_PorEmpresa(codigo, DMClient->idEmpresa_DM)) {
             cst->deleteRecord();
             if (cst->applyUpdates(0) > 0) {
                 cst->cancelUpdates();

@@ -1,4 +1,5 @@
 #include "StartupFixture.h"
+#include "products/registry/ProductsData.h"
 #include "support/ChoosingMessages.h"
 
 #include "core/CadPerfil.h"
@@ -499,7 +500,7 @@ TEST_F(PrincipalTest, LoaderOpensTheReferenceDataWhileTheWindowKeepsWorking)
                      [&](int v) { gaugeMax = qMax(gaugeMax, v); });
     waitForLoader(w);
     for (ClientDataSet *ds : {DMClient->cdsPAIS, DMClient->cdsICMS, DMClient->cdsVendedor,
-                              DMClient->cdsMunicipio, DMClient->cdsProduto_SetorCad,
+                              DMClient->cdsMunicipio, productsData().cdsProduto_SetorCad,
                               DMClient->cdsTransportadora, DMClient->cdsProduto_ncm_sh,
                               DMClient->cdsUnidadeMedida, DMClient->cdsClienteTipo,
                               DMClient->cdsEmpresa})
@@ -519,7 +520,7 @@ TEST_F(PrincipalTest, LoaderFailureLeavesTheLaterTablesClosedAndTheRibbonBack)
     TfPrincipal *w = startMainWindow();
     waitForLoader(w);
     EXPECT_TRUE(DMClient->cdsVendedor->active());
-    for (ClientDataSet *ds : {DMClient->cdsMunicipio, DMClient->cdsProduto_SetorCad,
+    for (ClientDataSet *ds : {DMClient->cdsMunicipio, productsData().cdsProduto_SetorCad,
                               DMClient->cdsCFOP, DMClient->cdsClienteTipo, DMClient->cdsEmpresa})
         EXPECT_FALSE(ds->active()) << ds->name().toStdString();
     EXPECT_TRUE(w->RibbonMenu->isVisible());

@@ -6,6 +6,8 @@
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/SqlConnection.h"
+#include "products/purchasing/PurchasingData.h"
+#include "products/registry/ProductsData.h"
 #include "products/stock/StockData.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +59,9 @@ TEST_F(CalcFields, EveryHandlerComputesABlankRowAndAFullOneOfItsDataSet)
                                       static_cast<DataModule *>(&stockData()),
                                       static_cast<DataModule *>(&chequesData()),
                                       static_cast<DataModule *>(&receivablesData()),
-                                      static_cast<DataModule *>(&bankingData())}) {
+                                      static_cast<DataModule *>(&bankingData()),
+                                      static_cast<DataModule *>(&productsData()),
+                                      static_cast<DataModule *>(&purchasingData())}) {
         for (ClientDataSet *ds : module->dataSets()) {
             if (!ds->onCalcFields)
                 continue;
@@ -330,20 +334,13 @@ TEST_F(CalcFields, CasesOfTheCalculatedFields)
          "DMClient.cdsProduto",
          {{"PRVENDA", 50.0}, {"PRCUSTO", 40.0}},
          {{"xMarkup", 25.0}}},
-        {"an order item partly delivered",
-         "DMClient.cdsPedidoItemRel",
-         {{"QUANTIDADE", 10.0},
-          {"QUANTIDADE_ENTREGUE", 4.0},
-          {"MULTIPLICADOR", 1.0},
-          {"VALOR_UNITARIO", 2.0},
-          {"IND_AUTORIZACAO", "S"}},
+        {"an order item partly delivered", "PurchasingData.cdsPedidoItemRel",
+         {{"QUANTIDADE", 10.0}, {"QUANTIDADE_ENTREGUE", 4.0}, {"MULTIPLICADOR", 1.0},
+          {"VALOR_UNITARIO", 2.0}, {"IND_AUTORIZACAO", "S"}},
          {{"xSaldoAEntregar", 6.0}, {"xSubTotal", 20.0}, {"xAutoriazado", "Autorizado"}}},
-        {"a purchase order item partly delivered",
-         "DMClient.cdsPedido_Compra_Item",
-         {{"QUANTIDADE", 10.0}, {"QUANTIDADE_ENTREGUE", 4.0}},
-         {{"xSaldoAEntregar", 6.0}}},
-        {"a sale item charged by value",
-         "DMClient.cdsCupomItemRel",
+        {"a purchase order item partly delivered", "PurchasingData.cdsPedido_Compra_Item",
+         {{"QUANTIDADE", 10.0}, {"QUANTIDADE_ENTREGUE", 4.0}}, {{"xSaldoAEntregar", 6.0}}},
+        {"a sale item charged by value", "DMClient.cdsCupomItemRel",
          {{"QUANTIDADE", 0.0}, {"VALORTOTAL", 10.005}, {"VALORDESCONTO", 0.0}},
          {{"xSubTotal", 10.01}, {"xPrecoMascara", 0.0}}},
         {"a sale item with a discount",
@@ -371,12 +368,8 @@ TEST_F(CalcFields, CasesOfTheCalculatedFields)
         {"an invoice whose situation has no word",
          "DMClient.cdsNotaFiscalRel_Resumido",
          {{"NFE_SITUACAO", "Z"}, {"TIPO_OPERACAO", "S"}, {"STATUS_NOTA", "V"}},
-         {{"xNFe_Situacao", "Em digitação"},
-          {"xTipo_Operacao", "Saida"},
-          {"xStatus_Nota", "Validada"}}},
-        {"a partly authorised order",
-         "DMClient.cdsPedidoRel",
-         {{"STATUS_AUTORIZACAO", "P"}},
+         {{"xNFe_Situacao", "Em digitação"}, {"xTipo_Operacao", "Saida"}, {"xStatus_Nota", "Validada"}}},
+        {"a partly authorised order", "PurchasingData.cdsPedidoRel", {{"STATUS_AUTORIZACAO", "P"}},
          {{"xStatus_Autorizacao", "Parcialmente Autorizado"}}},
         {"a consignment with pieces left",
          "DMClient.cdsVendedorConsignado",

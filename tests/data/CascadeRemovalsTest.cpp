@@ -6,6 +6,7 @@
 #include "data/DMServer.h"
 #include "finance/banking/BankingData.h"
 #include "platform/data/SqlConnection.h"
+#include "products/registry/ProductsData.h"
 #include "products/stock/StockData.h"
 
 #include <QSqlQuery>
@@ -225,9 +226,9 @@ TEST_F(CascadeRemovals, DirectDeletionsAuditOnlyWhatTheyRemoved)
     aSupplier(3);
     db().execute("insert into PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) values (:pa0, 3)",
                  {camisa});
-    DMClient->ExcluirRegProd_Forn(camisa, 4, 7); // no such link
-    DMClient->ExcluirRegProd_Forn(camisa, 3, 7);
-    DMClient->ExcluirRegProd_Relacionado(camisa, 99, 7);
+    productsData().ExcluirRegProd_Forn(camisa, 4, 7); // no such link
+    productsData().ExcluirRegProd_Forn(camisa, 3, 7);
+    productsData().ExcluirRegProd_Relacionado(camisa, 99, 7);
     EXPECT_EQ(count("PRODUTO_FORNECEDOR"), 0);
     EXPECT_EQ(auditTexts("Produto-Fornecedor"),
               QStringList{QStringLiteral("ID_PRODUTO=%1 | ID_FORNECEDOR=3").arg(camisa)});

@@ -7,6 +7,8 @@
 #include "finance/banking/cheques/ChequesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"
+#include "products/purchasing/PurchasingData.h"
+#include "products/registry/ProductsData.h"
 #include "products/stock/StockData.h"
 
 #include <QSqlRecord>
@@ -35,14 +37,16 @@ const std::map<QString, QString> kRuntimeTexts = {
     {"cdsExecSQL__", "select * from EMPRESA"},
 };
 
-// The main module's datasets and the stock, cheques and invoicing modules', which it held in
-// part before.
+// The main module's datasets and the stock, cheques, invoicing, products and purchasing
+// modules', which it held in part before.
 std::vector<ClientDataSet *> mainAndStockDataSets()
 {
     std::vector<ClientDataSet *> all = DMClient->dataSets();
     for (const DataModule *area : {static_cast<const DataModule *>(&stockData()),
                                    static_cast<const DataModule *>(&chequesData()),
-                                   static_cast<const DataModule *>(&invoicingData())}) {
+                                   static_cast<const DataModule *>(&invoicingData()),
+                                   static_cast<const DataModule *>(&productsData()),
+                                   static_cast<const DataModule *>(&purchasingData())}) {
         const std::vector<ClientDataSet *> &more = area->dataSets();
         all.insert(all.end(), more.begin(), more.end());
     }
@@ -89,16 +93,18 @@ TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsCo
         failures << misfitFields(*ds, conn->query(sql).record());
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
-    // 94 datasets of the main module (82) and of the stock (10), cheques (13) and invoicing (6)
-    // modules that came from it, 4, 9 and 4 of those from the second one: 2 nested details, 2
-    // in memory and 5 on the maker's database open otherwise.
-    EXPECT_EQ(DMClient->dataSets().size(), 82u);
+    // 94 datasets of the main module (67) and of the stock (10), cheques (13), invoicing (6),
+    // products (9) and purchasing (6) modules that came from it, 4, 9 and 4 of those from the
+    // second one: 2 nested details, 2 in memory and 5 on the maker's database open otherwise.
+    EXPECT_EQ(DMClient->dataSets().size(), 67u);
     EXPECT_EQ(stockData().dataSets().size(), 10u);
     EXPECT_EQ(chequesData().dataSets().size(), 13u);
     EXPECT_EQ(invoicingData().dataSets().size(), 6u);
+    EXPECT_EQ(productsData().dataSets().size(), 9u);
+    EXPECT_EQ(purchasingData().dataSets().size(), 6u);
     EXPECT_EQ(opened, 102);
     EXPECT_TRUE(DMClient->cdsPerfil_Permissao->active());
-    EXPECT_TRUE(DMClient->cdsProdutoSubSetor->active());
+    EXPECT_TRUE(productsData().cdsProdutoSubSetor->active());
 }
 
 TEST_F(MainModuleDataSets, DeclarationsKeepTheContractOfTypesFormatsMasksAndLookups)
@@ -133,7 +139,8 @@ TEST_F(MainModuleDataSets, DeclarationsKeepTheContractOfTypesFormatsMasksAndLook
         {m.cdsProduto, "xMarkup", FieldType::Float, 0, "0.00 %", "", false, false},
         {m.cdsCupomRel, "xTotalBruto", FieldType::Currency, 0, "#,##0.00", "", false, false},
         {m.cdsItemDePara, "uQuantDePara", FieldType::Float, 0, "#,##0.0000", "", false, false},
-        {m.cdsPedidoRel, "DESCR_FORMA_PAGTO_1", FieldType::FixedChar, 34, "", "", false, true},
+        {purchasingData().cdsPedidoRel, "DESCR_FORMA_PAGTO_1", FieldType::FixedChar, 34, "", "",
+         false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.ds->name().toStdString() + "." + c.field);
@@ -174,7 +181,7 @@ TEST_F(MainModuleDataSets, DeclarationsKeepTheContractOfTypesFormatsMasksAndLook
                               m.cdsClientes_KORVA, m.cdsAuxiliarMySql, m.cdsMunicipiosSQL})
         EXPECT_EQ(ds->provider()->connection(), DMServer->ConexaoMySql) << ds->name().toStdString();
     EXPECT_EQ(m.cdsCliente->indexFieldNames(), "NOME");
-    EXPECT_EQ(m.cdsProdutoSubSetor->indexFieldNames(), "Descricao");
+    EXPECT_EQ(productsData().cdsProdutoSubSetor->indexFieldNames(), "Descricao");
     EXPECT_EQ(m.cdsEmpresa->packetRecords(), 30);
 }
 
@@ -302,7 +309,7 @@ TEST_F(MainModuleDataSets, NestedDetailsAreWrittenAndDeletedWithTheirMaster)
     EXPECT_EQ(count("PERFIL_PERMISSAO", QStringLiteral("PKIDPERFIL = %1").arg(id)), 0);
 
     // A sector's sub-sectors travel the same way, numbered from the sub-sector maximum.
-    ClientDataSet *setor = DMClient->cdsProdutoSetor;
+    ClientDataSet *setor = productsData().cdsProdutoSetor;
     setor->open();
     setor->append();
     const int idSetor = setor->fieldByName("IDSETOR")->asInteger();
@@ -312,11 +319,11 @@ TEST_F(MainModuleDataSets, NestedDetailsAreWrittenAndDeletedWithTheirMaster)
     EXPECT_EQ(DMClient->ContarSubSetorProduto(idSetor), 0);
     int numero = DMClient->ContarSubSetorProduto(idSetor);
     for (const char *descricao : {"CERVEJAS", "REFRIGERANTES"}) {
-        DMClient->cdsProdutoSubSetor->append();
-        EXPECT_EQ(DMClient->cdsProdutoSubSetor->fieldByName("IDSETOR")->asInteger(), idSetor);
-        DMClient->cdsProdutoSubSetor->fieldByName("IDSUBSETOR")->setAsInteger(++numero);
-        DMClient->cdsProdutoSubSetor->fieldByName("DESCRICAO")->setAsString(descricao);
-        DMClient->cdsProdutoSubSetor->post();
+        productsData().cdsProdutoSubSetor->append();
+        EXPECT_EQ(productsData().cdsProdutoSubSetor->fieldByName("IDSETOR")->asInteger(), idSetor);
+        productsData().cdsProdutoSubSetor->fieldByName("IDSUBSETOR")->setAsInteger(++numero);
+        productsData().cdsProdutoSubSetor->fieldByName("DESCRICAO")->setAsString(descricao);
+        productsData().cdsProdutoSubSetor->post();
     }
     ASSERT_EQ(setor->applyUpdates(0), 0) << messages->texts().join("\n").toStdString();
     EXPECT_EQ(DMClient->ContarSubSetorProduto(idSetor), 2);

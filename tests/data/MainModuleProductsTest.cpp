@@ -3,6 +3,7 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
+#include "products/registry/ProductsData.h"
 #include "products/stock/StockData.h"
 
 #include <functional>
@@ -85,22 +86,25 @@ TEST_F(ProductQueries, SearchesByCompanyAndSupplierLinks)
          [&] { return DMClient->LocalizaProdutoEmpresaSemFornec_SDS(empresa1 + " order by P.ID"); },
          DMServer->sdsConsProduto, {camisa, calca}},
         {"summary: suppliers grouped away, products without one kept",
-         [&] { return DMClient->LocalizaProdutoEmpresaCDS_Resumo(empresa1, " order by P.ID"); },
-         DMClient->cdsConsProdutoRes, {camisa, calca}},
+         [&] {
+             return productsData().LocalizaProdutoEmpresaCDS_Resumo(empresa1, " order by P.ID");
+         },
+         productsData().cdsConsProdutoRes, {camisa, calca}},
         {"summary by supplier name",
          [&] {
-             return DMClient->LocalizaProdutoEmpresaCDS_Resumo(
+             return productsData().LocalizaProdutoEmpresaCDS_Resumo(
                  empresa1 + " and F.NomeFantasia = 'FORN B'", "");
          },
-         DMClient->cdsConsProdutoRes, {camisa}},
+         productsData().cdsConsProdutoRes, {camisa}},
         {"summary of romaneio: only products with a supplier",
          [&] {
-             return DMClient->LocalizaProdutoEmpresaCDS_ResumoRomaneio(empresa1, " order by P.ID");
+             return productsData().LocalizaProdutoEmpresaCDS_ResumoRomaneio(empresa1,
+                                                                            " order by P.ID");
          },
-         DMClient->cdsConsProdutoRes, {camisa}},
+         productsData().cdsConsProdutoRes, {camisa}},
         {"selected company's stock rows only",
-         [&] { return DMClient->LocalizaProdutoEmpresa_SemFornecedor(" order by P.ID"); },
-         DMClient->cdsProdutoConsResumo, {camisa, calca}},
+         [&] { return productsData().LocalizaProdutoEmpresa_SemFornecedor(" order by P.ID"); },
+         productsData().cdsProdutoConsResumo, {camisa, calca}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.caso);
@@ -153,38 +157,40 @@ TEST_F(ProductQueries, AWrongComplementTellsTheDatabasesMessageAndLeavesNothingO
     EXPECT_FALSE(DMClient->cdsConsProduto->controlsDisabled());
 
     messages->clear();
-    EXPECT_FALSE(DMClient->SelecionaProdutos(" and NAO_EXISTE = 7"));
+    EXPECT_FALSE(productsData().SelecionaProdutos(" and NAO_EXISTE = 7"));
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_TRUE(messages->texts()[0].startsWith("Erro SQL \"Produto ID\":\n"));
 }
 
 TEST_F(ProductQueries, TheRegistryRowAndItsSelections)
 {
-    ASSERT_TRUE(DMClient->SelecionaProdutos_CRUD(camisa));
+    ASSERT_TRUE(productsData().SelecionaProdutos_CRUD(camisa));
     EXPECT_EQ(DMClient->cdsProduto->fieldByName("CODBAR")->asString(), "7891000000011");
-    ASSERT_TRUE(DMClient->SelecionaProdutos(" and REFFABRICANTE like 'C%' order by ID"));
+    ASSERT_TRUE(productsData().SelecionaProdutos(" and REFFABRICANTE like 'C%' order by ID"));
     EXPECT_EQ(ids(DMClient->cdsProduto), QList<int>({camisa, calca}));
-    ASSERT_TRUE(DMClient->SelecionaProdutos_Lista(QStringLiteral("%1,%2").arg(calca).arg(meia)));
+    ASSERT_TRUE(
+        productsData().SelecionaProdutos_Lista(QStringLiteral("%1,%2").arg(calca).arg(meia)));
     EXPECT_EQ(DMClient->cdsProduto->recordCount(), 2);
     db().execute("update PRODUTO set ATIVO = 'S' where ID <> :pa0", {meia});
     db().execute("update PRODUTO set ATIVO = 'N' where ID = :pa0", {meia});
-    ASSERT_TRUE(DMClient->SelecionaProdutos_Setor(1));
+    ASSERT_TRUE(productsData().SelecionaProdutos_Setor(1));
     EXPECT_EQ(DMClient->cdsProduto->recordCount(), 2);
-    ASSERT_TRUE(DMClient->SelecionaProdutos_SDS(calca));
+    ASSERT_TRUE(productsData().SelecionaProdutos_SDS(calca));
     EXPECT_EQ(DMServer->sdsProdutoResumo->fieldByName("NCM")->asString(), "CAMISETAS");
 
     // Manufacturer references, by an operator from the list only.
-    ASSERT_TRUE(DMClient->LocalizaRefFabricante_Produto("CM-01", 1, " = "));
+    ASSERT_TRUE(productsData().LocalizaRefFabricante_Produto("CM-01", 1, " = "));
     EXPECT_EQ(DMClient->sds_Con_2Camadas->fieldByName("ID")->asInteger(), camisa);
-    ASSERT_TRUE(DMClient->LocalizaRefFabricante_Produto("C%", 1, "like"));
+    ASSERT_TRUE(productsData().LocalizaRefFabricante_Produto("C%", 1, "like"));
     EXPECT_EQ(DMClient->sds_Con_2Camadas->recordCount(), 2);
-    EXPECT_FALSE(DMClient->LocalizaRefFabricante_Produto("CM-01' or '1'='1", 1, "="));
+    EXPECT_FALSE(productsData().LocalizaRefFabricante_Produto("CM-01' or '1'='1", 1, "="));
     EXPECT_TRUE(messages->shown().empty());
-    EXPECT_FALSE(DMClient->LocalizaRefFabricante_Produto("x", 1, "= 'CM-01' or 1=1 or REFFABRICANTE ="));
+    EXPECT_FALSE(productsData().LocalizaRefFabricante_Produto(
+        "x", 1, "= 'CM-01' or 1=1 or REFFABRICANTE ="));
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_TRUE(messages->texts()[0].startsWith("Erro SQL \"Consulta Ref.Fabricante\":\n"));
 
-    DMClient->PegaKorvaProduto_RefFabricante("CL-01", 1);
+    productsData().PegaKorvaProduto_RefFabricante("CL-01", 1);
     EXPECT_EQ(ids(DMClient->sqlProdutoKorva), QList<int>({calca}));
 }
 
@@ -205,7 +211,7 @@ TEST_F(ProductQueries, DuplicateBarcodes)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.barra);
         messages->clear();
-        EXPECT_EQ(DMClient->LocalizaCodigoBarraProduto(c.barra, calca), c.outro);
+        EXPECT_EQ(productsData().LocalizaCodigoBarraProduto(c.barra, calca), c.outro);
         if (c.mensagem)
             EXPECT_EQ(messages->texts(), QStringList{QString::fromUtf8(c.mensagem).arg(camisa)});
         else
@@ -284,32 +290,33 @@ TEST_F(ProductQueries, UnitsBrandsAndAFilterLeftOnByAScreen)
     db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO, MULTIPLICADOR, UN_MED_ABREVIATURA) "
                  "values (902, 'CAIXA DE 12', 12, 'CXD')");
     db().execute("insert into UNIDADEMEDIDA_DE_PARA (ID_UNIDADE_DE, ID_UNIDADE_PARA) values (902, 1)");
-    ASSERT_TRUE(DMClient->LocalizaUnidadeMedida("CAIXA DE 12"));
+    ASSERT_TRUE(productsData().LocalizaUnidadeMedida("CAIXA DE 12"));
     EXPECT_EQ(DMServer->sdsUnidadeMedida->fieldByName("ID")->asInteger(), 902);
-    ASSERT_TRUE(DMClient->LocalizaUnidadeMedidaAbreviado("UN"));
+    ASSERT_TRUE(productsData().LocalizaUnidadeMedidaAbreviado("UN"));
     EXPECT_EQ(DMServer->sdsUnidadeMedida->fieldByName("ID")->asInteger(), 1);
-    EXPECT_FALSE(DMClient->LocalizaUnidadeMedida("CAIXA' or '1'='1"));
+    EXPECT_FALSE(productsData().LocalizaUnidadeMedida("CAIXA' or '1'='1"));
     const int todas = count("UNIDADEMEDIDA");
 
     ClientDataSet *unidades = DMClient->cdsUnidadeMedida;
-    ASSERT_TRUE(DMClient->LocalizaUnidadesdeMedidasAbreviadasSQL("CXD"));
+    ASSERT_TRUE(productsData().LocalizaUnidadesdeMedidasAbreviadasSQL("CXD"));
     unidades->setFilter("ID = 902");
     unidades->setFiltered(true);
-    ASSERT_TRUE(DMClient->LocalizaUnidadesdeMedidas());
+    ASSERT_TRUE(productsData().LocalizaUnidadesdeMedidas());
     EXPECT_EQ(unidades->recordCount(), todas);
     EXPECT_EQ(ids(unidades).last(), 902); // by key
-    ASSERT_TRUE(DMClient->LocalizaUnidadesdeMedidasSQL(" and MULTIPLICADOR = 12 and ID > 900"));
+    ASSERT_TRUE(
+        productsData().LocalizaUnidadesdeMedidasSQL(" and MULTIPLICADOR = 12 and ID > 900"));
     EXPECT_EQ(ids(unidades), QList<int>({902}));
-    ASSERT_TRUE(DMClient->LocalizaUnidadesdeMedidasDePara(902));
+    ASSERT_TRUE(productsData().LocalizaUnidadesdeMedidasDePara(902));
     EXPECT_EQ(ids(DMClient->cdsUnidadeMedida_De_para, "ID_UNIDADE_PARA"), QList<int>({1}));
-    ASSERT_TRUE(DMClient->ListaAuxiliarUnidadeDePara());
+    ASSERT_TRUE(productsData().ListaAuxiliarUnidadeDePara());
     EXPECT_EQ(DMClient->cdsAuxiliar__->recordCount(), todas);
-    ASSERT_TRUE(DMClient->ListaAuxiliarUnidadeMostrarAtributos(1));
+    ASSERT_TRUE(productsData().ListaAuxiliarUnidadeMostrarAtributos(1));
     EXPECT_EQ(DMClient->cdsAuxiliar__->recordCount(), 1);
 
     db().execute("insert into PRODUTO_MARCA (ID, DESCRICAO) values (2, 'ACME')");
-    ASSERT_TRUE(DMClient->Localiza_Produto_Marca(""));
-    EXPECT_EQ(ids(DMClient->cdsProduto_Marca), QList<int>({2, 1}));
+    ASSERT_TRUE(productsData().Localiza_Produto_Marca(""));
+    EXPECT_EQ(ids(productsData().cdsProduto_Marca), QList<int>({2, 1}));
 }
 
 TEST_F(ProductQueries, SectorsAndSubSectors)
@@ -319,75 +326,75 @@ TEST_F(ProductQueries, SectorsAndSubSectors)
     db().execute("insert into PRODUTOSUBSETOR (IDSUBSETOR, IDSETOR, DESCRICAO) values (2, 2, 'BOTAS')");
     db().execute("insert into PRODUTOSUBSETOR (IDSUBSETOR, IDSETOR, DESCRICAO) values (5, 2, 'GERAL')");
 
-    ASSERT_TRUE(DMClient->SelecionarSetorProduto(2));
+    ASSERT_TRUE(productsData().SelecionarSetorProduto(2));
     EXPECT_EQ(DMServer->sdsProdutoSetor->fieldByName("DESCRICAO")->asString(), "CALCADOS");
-    ASSERT_TRUE(DMClient->SelecionarTodosSetorProduto_SDS());
+    ASSERT_TRUE(productsData().SelecionarTodosSetorProduto_SDS());
     EXPECT_EQ(ids(DMServer->sdsProdutoSetor, "IDSETOR"), QList<int>({2, 1}));
-    ASSERT_TRUE(DMClient->SelecionarSetorProdutoID(1));
-    ASSERT_TRUE(DMClient->SelecionarTodosSetorProduto());
-    EXPECT_EQ(DMClient->cdsProduto_SetorCad->recordCount(), 2);
-    ASSERT_TRUE(DMClient->SelecionarSetorProdutoSQL(" and IDSETOR = 2"));
-    EXPECT_EQ(DMClient->cdsProdutoSetor->recordCount(), 1);
+    ASSERT_TRUE(productsData().SelecionarSetorProdutoID(1));
+    ASSERT_TRUE(productsData().SelecionarTodosSetorProduto());
+    EXPECT_EQ(productsData().cdsProduto_SetorCad->recordCount(), 2);
+    ASSERT_TRUE(productsData().SelecionarSetorProdutoSQL(" and IDSETOR = 2"));
+    EXPECT_EQ(productsData().cdsProdutoSetor->recordCount(), 1);
 
     // The sub-sectors of a sector, in description order, as the sector's nested rows.
-    ASSERT_TRUE(DMClient->SelecionarTodosSetorProdutoCDS());
-    ASSERT_TRUE(DMClient->SelecionarSubSetorProdutoPorSetor(2));
-    EXPECT_EQ(DMClient->cdsProdutoSetor->recordCount(), 2); // the sectors listed stay
-    EXPECT_EQ(DMClient->cdsProdutoSetor->fieldByName("IDSETOR")->asInteger(), 2);
-    EXPECT_EQ(ids(DMClient->cdsProdutoSubSetor, "IDSUBSETOR"), QList<int>({2, 5, 3}));
-    ASSERT_TRUE(DMClient->SelecionarSubSetorPorSetorSQL(2, " and DESCRICAO like '%S'"));
-    EXPECT_EQ(ids(DMClient->cdsProdutoSubSetor, "IDSUBSETOR"), QList<int>({2, 3}));
-    EXPECT_FALSE(DMClient->SelecionarSubSetorPorSetorSQL(2, " and DESCRICAO = 'NADA'"));
+    ASSERT_TRUE(productsData().SelecionarTodosSetorProdutoCDS());
+    ASSERT_TRUE(productsData().SelecionarSubSetorProdutoPorSetor(2));
+    EXPECT_EQ(productsData().cdsProdutoSetor->recordCount(), 2); // the sectors listed stay
+    EXPECT_EQ(productsData().cdsProdutoSetor->fieldByName("IDSETOR")->asInteger(), 2);
+    EXPECT_EQ(ids(productsData().cdsProdutoSubSetor, "IDSUBSETOR"), QList<int>({2, 5, 3}));
+    ASSERT_TRUE(productsData().SelecionarSubSetorPorSetorSQL(2, " and DESCRICAO like '%S'"));
+    EXPECT_EQ(ids(productsData().cdsProdutoSubSetor, "IDSUBSETOR"), QList<int>({2, 3}));
+    EXPECT_FALSE(productsData().SelecionarSubSetorPorSetorSQL(2, " and DESCRICAO = 'NADA'"));
     // The next read of the nested rows is back to all of them.
-    ASSERT_TRUE(DMClient->SelecionarSubSetorProdutoPorSetor(2));
-    EXPECT_EQ(DMClient->cdsProdutoSubSetor->recordCount(), 3);
+    ASSERT_TRUE(productsData().SelecionarSubSetorProdutoPorSetor(2));
+    EXPECT_EQ(productsData().cdsProdutoSubSetor->recordCount(), 3);
 
-    ASSERT_TRUE(DMClient->SelecionarSubSetorProduto_SDS(2));
+    ASSERT_TRUE(productsData().SelecionarSubSetorProduto_SDS(2));
     EXPECT_EQ(ids(DMServer->sdsProdutoSubSetorCons, "IDSUBSETOR"), QList<int>({2, 3, 5}));
-    ASSERT_TRUE(DMClient->SelecionarSubSetorProdutounico(2, 5));
-    EXPECT_FALSE(DMClient->SelecionarSubSetorProdutounico(1, 5));
-    ASSERT_TRUE(DMClient->SelecionarSubSetorProduto(2));
-    EXPECT_EQ(DMClient->cdsProdutoSubSetorCons->recordCount(), 3);
-    ASSERT_TRUE(DMClient->SelecionarSubSetorTodosProduto());
-    EXPECT_EQ(DMClient->cdsProdutoSubSetorCons->recordCount(), 4);
+    ASSERT_TRUE(productsData().SelecionarSubSetorProdutounico(2, 5));
+    EXPECT_FALSE(productsData().SelecionarSubSetorProdutounico(1, 5));
+    ASSERT_TRUE(productsData().SelecionarSubSetorProduto(2));
+    EXPECT_EQ(productsData().cdsProdutoSubSetorCons->recordCount(), 3);
+    ASSERT_TRUE(productsData().SelecionarSubSetorTodosProduto());
+    EXPECT_EQ(productsData().cdsProdutoSubSetorCons->recordCount(), 4);
 
     // Two sectors with a sub-sector of one description: the first one found.
-    const int primeiro = DMClient->SelecionarSubSetorPorProduto_SDS("GERAL");
+    const int primeiro = productsData().SelecionarSubSetorPorProduto_SDS("GERAL");
     EXPECT_TRUE(primeiro == 1 || primeiro == 5);
-    EXPECT_EQ(DMClient->SelecionarSubSetorPorProduto_SDS("TENIS"), 3);
-    EXPECT_EQ(DMClient->SelecionarSubSetorPorProduto_SDS("NENHUM"), 0);
+    EXPECT_EQ(productsData().SelecionarSubSetorPorProduto_SDS("TENIS"), 3);
+    EXPECT_EQ(productsData().SelecionarSubSetorPorProduto_SDS("NENHUM"), 0);
     EXPECT_TRUE(messages->shown().empty());
 }
 
 TEST_F(ProductQueries, FiscalTables)
 {
     db().execute("insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (2, '6203.42.00', 'CALCAS')");
-    EXPECT_EQ(DMClient->SelecionaNcmProdutoPorDescNCM("6203.42.00"), 2);
-    EXPECT_EQ(DMClient->SelecionaNcmProdutoPorDescNCM("0000.00.00"), 0);
-    DMClient->SelecionaNcmProduto(1);
+    EXPECT_EQ(productsData().SelecionaNcmProdutoPorDescNCM("6203.42.00"), 2);
+    EXPECT_EQ(productsData().SelecionaNcmProdutoPorDescNCM("0000.00.00"), 0);
+    productsData().SelecionaNcmProduto(1);
     EXPECT_EQ(DMClient->cdsProduto_ncm_sh->fieldByName("NCM_SH")->asString(), "6109.10.00");
-    DMClient->SelecionaListaNcmProduto();
+    productsData().SelecionaListaNcmProduto();
     EXPECT_EQ(DMClient->cdsProduto_ncm_sh->recordCount(), 2);
-    DMClient->SelecionaNcmProdutoPorNcm("6203.42.00");
+    productsData().SelecionaNcmProdutoPorNcm("6203.42.00");
     EXPECT_EQ(DMServer->sdsProduto_ncm_sh->fieldByName("ID")->asInteger(), 2);
-    DMClient->SelecionaNcmProduto_SDS(1);
+    productsData().SelecionaNcmProduto_SDS(1);
     EXPECT_FALSE(DMServer->sdsProduto_ncm_sh->isEmpty());
 
     db().execute("update or insert into ICMS (ID, PORCICMS) values (2, 7.5)");
-    ASSERT_TRUE(DMClient->LocalizaICMS(7.5));
+    ASSERT_TRUE(productsData().LocalizaICMS(7.5));
     EXPECT_EQ(DMServer->sdsICMS->fieldByName("ID")->asInteger(), 2);
-    EXPECT_FALSE(DMClient->LocalizaICMS(99));
+    EXPECT_FALSE(productsData().LocalizaICMS(99));
 
-    ASSERT_TRUE(DMClient->SelecionaCFOP("5.102"));
+    ASSERT_TRUE(productsData().SelecionaCFOP("5.102"));
     EXPECT_EQ(DMClient->cdsCFOP->recordCount(), 1);
     DMClient->cdsCFOP->setFilter("ID = '5.102'");
     DMClient->cdsCFOP->setFiltered(true);
-    ASSERT_TRUE(DMClient->SelecionaListaCFOP());
+    ASSERT_TRUE(productsData().SelecionaListaCFOP());
     EXPECT_GT(DMClient->cdsCFOP->recordCount(), 100);
     db().execute("insert into CFOP_CST_IPI (ID_CFOP, ID_EMPRESA, CST) values ('5.102', 2, '50')");
-    EXPECT_TRUE(DMClient->SelecionaCFOP_CST_IPI_PorEmpresa("5.102", 2));
-    EXPECT_FALSE(DMClient->SelecionaCFOP_CST_IPI_PorEmpresa("5.102", 1));
-    EXPECT_FALSE(DMClient->SelecionaFiscoIBPT(" and 1=0"));
+    EXPECT_TRUE(productsData().SelecionaCFOP_CST_IPI_PorEmpresa("5.102", 2));
+    EXPECT_FALSE(productsData().SelecionaCFOP_CST_IPI_PorEmpresa("5.102", 1));
+    EXPECT_FALSE(productsData().SelecionaFiscoIBPT(" and 1=0"));
     EXPECT_TRUE(messages->shown().empty());
 
     // The NCM selections let a database error reach the caller.
@@ -395,7 +402,7 @@ TEST_F(ProductQueries, FiscalTables)
     perdida.database = m_dir.filePath("nao-existe.fdb");
     DMServer->Conexao->close();
     DMServer->Conexao->setParams(perdida);
-    EXPECT_THROW(DMClient->SelecionaNcmProdutoPorDescNCM("6203.42.00"), DatabaseError);
-    EXPECT_THROW(DMClient->SelecionaNcmProduto_SDS(1), DatabaseError);
+    EXPECT_THROW(productsData().SelecionaNcmProdutoPorDescNCM("6203.42.00"), DatabaseError);
+    EXPECT_THROW(productsData().SelecionaNcmProduto_SDS(1), DatabaseError);
     EXPECT_TRUE(messages->shown().empty());
 }

@@ -1,7 +1,7 @@
 #include "MainModuleFixture.h"
 
-#include "data/DMClient.h"
 #include "platform/data/SqlConnection.h"
+#include "products/purchasing/PurchasingData.h"
 
 #include <gtest/gtest.h>
 
@@ -60,8 +60,8 @@ TEST_F(PurchaseOrders, TheOrderReportSumsItsItemsAndNamesItsPaymentForm)
     anOrder(4, "X", QDate(2024, 4, 30));
     anOrder(5, "2", QDate(2024, 5, 4), QDate(), 9999); // its user is gone: not listed
 
-    ASSERT_TRUE(DMClient->RelPedido(QDate(), QDate(), "", false));
-    ClientDataSet *rel = DMClient->cdsPedidoRel;
+    ASSERT_TRUE(purchasingData().RelPedido(QDate(), QDate(), "", false));
+    ClientDataSet *rel = purchasingData().cdsPedidoRel;
     EXPECT_EQ(ids(rel), QList<int>({1, 2, 3, 4}));
     const struct
     {
@@ -84,12 +84,15 @@ TEST_F(PurchaseOrders, TheOrderReportSumsItsItemsAndNamesItsPaymentForm)
     EXPECT_TRUE(rel->fieldByName("QUANTIDADEPECAS")->isNull());
 
     // The period and the complement narrow it down; both period ends belong to it.
-    ASSERT_TRUE(DMClient->RelPedido(QDate(2024, 5, 2), QDate(2024, 5, 3), " and pc.ID <> 2", true));
+    ASSERT_TRUE(purchasingData().RelPedido(QDate(2024, 5, 2), QDate(2024, 5, 3), " and pc.ID <> 2",
+                                           true));
     EXPECT_EQ(ids(rel), QList<int>({1, 3}));
-    ASSERT_TRUE(DMClient->RelPedidoDTEntrega(QDate(2024, 6, 1), QDate(2024, 6, 1), "", true));
+    ASSERT_TRUE(
+        purchasingData().RelPedidoDTEntrega(QDate(2024, 6, 1), QDate(2024, 6, 1), "", true));
     EXPECT_EQ(ids(rel), QList<int>({1}));
     EXPECT_DOUBLE_EQ(rel->fieldByName("TOTALCUSTO")->asFloat(), 40);
-    EXPECT_FALSE(DMClient->RelPedidoDTEntrega(QDate(2024, 6, 2), QDate(2024, 7, 1), "", true));
+    EXPECT_FALSE(
+        purchasingData().RelPedidoDTEntrega(QDate(2024, 6, 2), QDate(2024, 7, 1), "", true));
     EXPECT_TRUE(messages->shown().empty());
 }
 
@@ -99,21 +102,22 @@ TEST_F(PurchaseOrders, AReportByANamedDateColumnTakesOnlyTheOrdersDateColumns)
     anOrder(2, "0", QDate(2024, 5, 9));
     db().execute("update PEDIDO_COMPRA set DATA_FATURAMENTO = '2024-05-10', "
                  "DATA_AUTORIZACAO = '2024-05-31 18:30:00' where ID = 2");
-    ClientDataSet *rel = DMClient->cdsPedidoRel;
-    ASSERT_TRUE(DMClient->RelPedidoComplStrData(QDate(2024, 5, 10), QDate(2024, 5, 10), "", true,
-                                                " pc.DATA_FATURAMENTO "));
+    ClientDataSet *rel = purchasingData().cdsPedidoRel;
+    ASSERT_TRUE(purchasingData().RelPedidoComplStrData(QDate(2024, 5, 10), QDate(2024, 5, 10), "",
+                                                       true, " pc.DATA_FATURAMENTO "));
     EXPECT_EQ(ids(rel), QList<int>({2}));
     // A timestamp column keeps the whole of the last day.
-    ASSERT_TRUE(DMClient->RelPedidoComplStrData(QDate(2024, 5, 1), QDate(2024, 5, 31), "", true,
-                                                "DATA_AUTORIZACAO"));
+    ASSERT_TRUE(purchasingData().RelPedidoComplStrData(QDate(2024, 5, 1), QDate(2024, 5, 31), "",
+                                                       true, "DATA_AUTORIZACAO"));
     EXPECT_EQ(ids(rel), QList<int>({2}));
-    ASSERT_TRUE(DMClient->RelPedidoComplStrData(QDate(), QDate(), "", false, "qualquer coisa"));
+    ASSERT_TRUE(
+        purchasingData().RelPedidoComplStrData(QDate(), QDate(), "", false, "qualquer coisa"));
     EXPECT_EQ(ids(rel), QList<int>({1, 2}));
 
     for (const char *coluna : {"DATA_EMISSAO = DATA_EMISSAO or 1=1 --", "ID", "f.DATA_ALT", ""}) {
         messages->clear();
-        EXPECT_FALSE(DMClient->RelPedidoComplStrData(QDate(2024, 5, 1), QDate(2024, 5, 31), "",
-                                                     true, coluna));
+        EXPECT_FALSE(purchasingData().RelPedidoComplStrData(QDate(2024, 5, 1), QDate(2024, 5, 31),
+                                                            "", true, coluna));
         ASSERT_EQ(messages->shown().size(), 1u) << coluna;
         EXPECT_TRUE(messages->texts()[0].startsWith("Erro SQL \"Relatório Pedido 2\":\n"));
         EXPECT_FALSE(rel->active());
@@ -129,31 +133,32 @@ TEST_F(PurchaseOrders, ItemsWithProductAndUnitAndThoseStillToBeReceived)
     anItem(1, 1, camisa, 10, 5, 4);
     anItem(2, 1, calca, 6, 7, 0);  // fully received
     anItem(3, 1, camisa, 2, 5, -1); // more received than ordered
-    EXPECT_EQ(DMClient->SelecionaPedidoItemMax(1), 3);
-    EXPECT_EQ(DMClient->SelecionaPedidoItemMax(2), 0);
+    EXPECT_EQ(purchasingData().SelecionaPedidoItemMax(1), 3);
+    EXPECT_EQ(purchasingData().SelecionaPedidoItemMax(2), 0);
 
-    ASSERT_TRUE(DMClient->SelecionaPedidoItem(1));
-    ClientDataSet *rel = DMClient->cdsPedidoItemRel;
+    ASSERT_TRUE(purchasingData().SelecionaPedidoItem(1));
+    ClientDataSet *rel = purchasingData().cdsPedidoItemRel;
     EXPECT_EQ(ids(rel), QList<int>({1, 2, 3}));
     EXPECT_EQ(rel->fieldByName("CODBAR")->asString(), "1001");
     EXPECT_EQ(rel->fieldByName("DESCRICAO")->asString(), "CAIXA");
     EXPECT_DOUBLE_EQ(rel->fieldByName("MULTIPLICADOR")->asFloat(), 12);
 
-    ClientDataSet *itens = DMClient->cdsPedido_Compra_Item;
-    ASSERT_TRUE(DMClient->SelecionaPedidoItemID_PedidoSomenteComSaldo(1));
+    ClientDataSet *itens = purchasingData().cdsPedido_Compra_Item;
+    ASSERT_TRUE(purchasingData().SelecionaPedidoItemID_PedidoSomenteComSaldo(1));
     EXPECT_EQ(ids(itens), QList<int>({1}));
-    ASSERT_TRUE(DMClient->SelecionaPedidoItemID_Pedido(1));
+    ASSERT_TRUE(purchasingData().SelecionaPedidoItemID_Pedido(1));
     EXPECT_EQ(itens->recordCount(), 3);
-    ASSERT_TRUE(DMClient->SelecionaPedidoItemIDProduto(1, camisa));
+    ASSERT_TRUE(purchasingData().SelecionaPedidoItemIDProduto(1, camisa));
     EXPECT_EQ(itens->recordCount(), 2);
-    ASSERT_TRUE(DMClient->SelecionaPedidoItemID(2, 1));
+    ASSERT_TRUE(purchasingData().SelecionaPedidoItemID(2, 1));
     EXPECT_EQ(itens->fieldByName("ID_PRODUTO")->asInteger(), calca);
-    EXPECT_FALSE(DMClient->SelecionaPedidoItemID_Pedido(2));
+    EXPECT_FALSE(purchasingData().SelecionaPedidoItemID_Pedido(2));
 
-    ASSERT_TRUE(DMClient->SelecionaPedidoDia(QDate(2024, 5, 2), QDate(2024, 5, 2), " and ID = 2"));
-    EXPECT_EQ(ids(DMClient->cdsPEDIDO_COMPRA), QList<int>({2}));
-    ASSERT_TRUE(DMClient->SelecionaPedidoID(1));
-    EXPECT_EQ(DMClient->cdsPEDIDO_COMPRA->recordCount(), 1);
+    ASSERT_TRUE(
+        purchasingData().SelecionaPedidoDia(QDate(2024, 5, 2), QDate(2024, 5, 2), " and ID = 2"));
+    EXPECT_EQ(ids(purchasingData().cdsPEDIDO_COMPRA), QList<int>({2}));
+    ASSERT_TRUE(purchasingData().SelecionaPedidoID(1));
+    EXPECT_EQ(purchasingData().cdsPEDIDO_COMPRA->recordCount(), 1);
 }
 
 TEST_F(PurchaseOrders, BillingForecastAndBillingPlaces)
@@ -170,11 +175,11 @@ TEST_F(PurchaseOrders, BillingForecastAndBillingPlaces)
     parcela(1, 1, QDate(2024, 7, 2));
     parcela(2, 1, QDate(2024, 6, 2));
     parcela(3, 2, QDate(2024, 6, 2));
-    ASSERT_TRUE(DMClient->SelecionarPedidoCompraPrevFat(1));
-    EXPECT_EQ(ids(DMClient->cdsPEDIDO_COMPRA_PREV_FAT), QList<int>({2, 1}));
-    DMClient->ExcluirPreFaturasPedido(1);
+    ASSERT_TRUE(purchasingData().SelecionarPedidoCompraPrevFat(1));
+    EXPECT_EQ(ids(purchasingData().cdsPEDIDO_COMPRA_PREV_FAT), QList<int>({2, 1}));
+    purchasingData().ExcluirPreFaturasPedido(1);
     EXPECT_EQ(count("PEDIDO_COMPRA_PREV_FAT"), 1);
-    EXPECT_FALSE(DMClient->SelecionarPedidoCompraPrevFat(1));
+    EXPECT_FALSE(purchasingData().SelecionarPedidoCompraPrevFat(1));
 
     aCompany(2);
     auto praca = [&](int id, int empresa, const char *local) {
@@ -185,9 +190,10 @@ TEST_F(PurchaseOrders, BillingForecastAndBillingPlaces)
     praca(1, 1, "MATRIZ");
     praca(2, 2, "FILIAL");
     praca(3, 1, "DEPOSITO");
-    DMClient->SelecionaPracaID(2);
-    EXPECT_EQ(DMClient->cdspraca_faturamento->fieldByName("LOCAL_EMPRESA")->asString(), "FILIAL");
-    DMClient->SelecionaPracaID_Empresa(1);
-    EXPECT_EQ(ids(DMClient->cdspraca_faturamento), QList<int>({1, 3}));
+    purchasingData().SelecionaPracaID(2);
+    EXPECT_EQ(purchasingData().cdspraca_faturamento->fieldByName("LOCAL_EMPRESA")->asString(),
+              "FILIAL");
+    purchasingData().SelecionaPracaID_Empresa(1);
+    EXPECT_EQ(ids(purchasingData().cdspraca_faturamento), QList<int>({1, 3}));
     EXPECT_TRUE(messages->shown().empty());
 }

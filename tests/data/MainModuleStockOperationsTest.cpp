@@ -2,6 +2,7 @@
 
 #include "data/DMClient.h"
 #include "platform/data/SqlConnection.h"
+#include "products/registry/ProductsData.h"
 #include "products/stock/StockData.h"
 
 #include <QSqlQuery>
@@ -231,14 +232,14 @@ TEST_F(StockOperations, RomaneioFlagAndApportionmentOfAnInvoice)
     rateio(1, 10, QDate(2024, 1, 10), 11);
     rateio(2, 11, QDate(2024, 3, 5), 12);
     rateio(3, 12, QDate(2024, 2, 1), 13);
-    ASSERT_TRUE(DMClient->ConsultaRateiodoProduto(produto));
+    ASSERT_TRUE(productsData().ConsultaRateiodoProduto(produto));
     QList<int> ids;
-    for (auto *ds = DMClient->cdsPRODUTO_RATEIO_CUSTO; !ds->eof(); ds->next())
+    for (auto *ds = productsData().cdsPRODUTO_RATEIO_CUSTO; !ds->eof(); ds->next())
         ids << ds->fieldByName("ID")->asInteger();
     EXPECT_EQ(ids, QList<int>({2, 3, 1})); // newest first
-    ASSERT_TRUE(DMClient->ConsultaRateiodoProdutoPeriodo(produto, QDate(2024, 1, 10),
+    ASSERT_TRUE(productsData().ConsultaRateiodoProdutoPeriodo(produto, QDate(2024, 1, 10),
                                                          QDate(2024, 2, 1)));
-    EXPECT_EQ(DMClient->cdsPRODUTO_RATEIO_CUSTO->recordCount(), 2); // both ends inclusive
+    EXPECT_EQ(productsData().cdsPRODUTO_RATEIO_CUSTO->recordCount(), 2); // both ends inclusive
 
     EXPECT_TRUE(DMClient->RemoverRateioProduto(10));
     EXPECT_EQ(count("PRODUTO_RATEIO_CUSTO"), 2);

@@ -2,6 +2,8 @@
 // items the catalogue's products, split among several where the user said so, in one
 // transaction.
 #include "NFeDocumentos.h"
+#include "fiscal/invoicing/import/NFeImportData.h"
+#include "products/registry/ProductsData.h"
 #include "support/TestDatabase.h"
 #include "support/TestPki.h"
 
@@ -250,7 +252,7 @@ protected:
 
     int fornecedor()
     {
-        return DMClient->ImportarFonrcedor(recebido.NotasFiscais().Items(0).NFe().Emit);
+        return nfeImportData().ImportarFonrcedor(recebido.NotasFiscais().Items(0).NFe().Emit);
     }
 
     // The catalogue products of the supplier's codes (and of the split item's two products).
@@ -258,8 +260,9 @@ protected:
                            const QStringList &refs = {"1001", "1002", "1003", "KV-A", "KV-B"})
     {
         for (const QString &ref : refs)
-            ASSERT_GT(DMClient->InserirNovoProduto(18, 1, 40, "", "000", "PRODUTO " + ref, ref, 5,
-                                                   kMarca, "22021000", "5102", 0, idFornecedor),
+            ASSERT_GT(productsData().InserirNovoProduto(18, 1, 40, "", "000", "PRODUTO " + ref, ref,
+                                                        5, kMarca, "22021000", "5102", 0,
+                                                        idFornecedor),
                       0);
     }
 
@@ -279,7 +282,7 @@ protected:
 
     int importar(int escolhido = 0)
     {
-        return DMClient->ImportaNotaFiscalTucaNFe(recebido, kMarca, escolhido);
+        return nfeImportData().ImportaNotaFiscalTucaNFe(recebido, kMarca, escolhido);
     }
 
     TTucaNFe emissor;
@@ -298,7 +301,7 @@ TEST_F(ImportacaoNFeTest, ASupplierOrCustomerIsWrittenFromTheIssuer)
     e.EnderEmit.UF = "SPX";
     e.EnderEmit.CEP = 1310100;
     e.EnderEmit.fone = "11999998888";
-    const int id = DMClient->ImportarFonrcedor(e);
+    const int id = nfeImportData().ImportarFonrcedor(e);
     ASSERT_GT(id, 0);
     QSqlQuery q = db().query("select PF_PJ, CPF, CNPJ, CEP, ID_MUNICIPIO, char_length(RAZAOSOCIAL), "
                              "char_length(NOMEFANTASIA), ENDERECONUM, UF from FORNECEDOR where ID = :pa0",
@@ -314,13 +317,13 @@ TEST_F(ImportacaoNFeTest, ASupplierOrCustomerIsWrittenFromTheIssuer)
     EXPECT_EQ(q.value(7).toString(), "1234567890");
     EXPECT_EQ(q.value(8).toString().trimmed(), "SP");
     // A person is found again by the CPF, however it is written.
-    EXPECT_EQ(DMClient->FornecedorDoDocumento("529.982.247-25"), id);
-    EXPECT_EQ(DMClient->FornecedorDoDocumento("52998224725"), id);
+    EXPECT_EQ(nfeImportData().FornecedorDoDocumento("529.982.247-25"), id);
+    EXPECT_EQ(nfeImportData().FornecedorDoDocumento("52998224725"), id);
 
     e.CNPJCPF = "11222333000181";
     e.xFant.clear();
     e.EnderEmit.cMun = 999;
-    const int cliente = DMClient->ImportarCliente(e);
+    const int cliente = nfeImportData().ImportarCliente(e);
     ASSERT_GT(cliente, 0) << messages->texts().join('\n').toStdString();
     q = db().query("select PF_PJ, CPF, CNPJ, ID_MUNICIPIO, NOME, ID_EMPRESA, char_length(RAZAO), "
                    "ID_MUNICIPIO_COBR from CLIENTE where ID = :pa0",
@@ -334,28 +337,28 @@ TEST_F(ImportacaoNFeTest, ASupplierOrCustomerIsWrittenFromTheIssuer)
     EXPECT_EQ(q.value(5).toInt(), 1);
     EXPECT_EQ(q.value(6).toInt(), 49);
     EXPECT_EQ(q.value(7).toInt(), 1);
-    EXPECT_EQ(DMClient->ClienteDoDocumento("11222333000181"), cliente);
+    EXPECT_EQ(nfeImportData().ClienteDoDocumento("11222333000181"), cliente);
 }
 
 TEST_F(ImportacaoNFeTest, ARowWithoutADocumentIsNeverMatched)
 {
-    ASSERT_GT(DMClient->ImportarFonrcedor(TEmit()), 0);
-    EXPECT_EQ(DMClient->FornecedorDoDocumento(""), 0);
-    EXPECT_EQ(DMClient->FornecedorDoDocumento("123"), 0);
+    ASSERT_GT(nfeImportData().ImportarFonrcedor(TEmit()), 0);
+    EXPECT_EQ(nfeImportData().FornecedorDoDocumento(""), 0);
+    EXPECT_EQ(nfeImportData().FornecedorDoDocumento("123"), 0);
 }
 
 TEST_F(ImportacaoNFeTest, ANewProductComesWithItsSupplierLinkAndStockRow)
 {
     TEmit e;
     e.CNPJCPF = kCNPJFornecedor;
-    const int idFornecedor = DMClient->ImportarFonrcedor(e);
+    const int idFornecedor = nfeImportData().ImportarFonrcedor(e);
     ASSERT_GT(idFornecedor, 0);
 
     // A stock row that cannot be written (no sector 0) takes the product back with it.
     db().execute("delete from PRODUTOSETOR where IDSETOR = 0");
     const int antes = count("PRODUTO");
-    EXPECT_EQ(DMClient->InserirNovoProduto(18, 1, 40, "", "000", "LAPIS", "REF-2", 1, kMarca, "22021000",
-                                           "1102", 0, idFornecedor),
+    EXPECT_EQ(productsData().InserirNovoProduto(18, 1, 40, "", "000", "LAPIS", "REF-2", 1, kMarca,
+                                                "22021000", "1102", 0, idFornecedor),
               0);
     EXPECT_EQ(count("PRODUTO"), antes);
     EXPECT_EQ(count("PRODUTO_FORNECEDOR"), 0);
@@ -363,8 +366,8 @@ TEST_F(ImportacaoNFeTest, ANewProductComesWithItsSupplierLinkAndStockRow)
 
     db().execute("insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'GERAL')");
     db().execute("alter sequence GEN_PRODUTO_ID restart with 41");
-    const int id = DMClient->InserirNovoProduto(18, 1, 40, " ", "010", "CANETA", "REF-1", 2.5, kMarca,
-                                                "22021000", "1102", 0, idFornecedor);
+    const int id = productsData().InserirNovoProduto(18, 1, 40, " ", "010", "CANETA", "REF-1", 2.5,
+                                                     kMarca, "22021000", "1102", 0, idFornecedor);
     ASSERT_EQ(id, 42);
     EXPECT_EQ(scalar("select CODBAR from PRODUTO where ID = 42").toString(), "000042");
     EXPECT_EQ(scalar("select ID_CFOP from PRODUTO where ID = 42").toString(), "1.102");
@@ -518,7 +521,7 @@ TEST_F(ImportacaoNFeTest, AnItemWithoutAProductOfTheCompanyTakesEverythingBack)
 TEST_F(ImportacaoNFeTest, TheSupplierIsTheChosenOneOrTheIssuersAndNeverOneWithoutADocument)
 {
     carregarAssinado();
-    const int semDocumento = DMClient->ImportarFonrcedor(TEmit());
+    const int semDocumento = nfeImportData().ImportarFonrcedor(TEmit());
     ASSERT_GT(semDocumento, 0);
     EXPECT_EQ(importar(), 0);
     EXPECT_TRUE(messages->contains("Fornecedor não encontrado! O processo será abortado"));
@@ -530,7 +533,7 @@ TEST_F(ImportacaoNFeTest, TheSupplierIsTheChosenOneOrTheIssuersAndNeverOneWithou
     // The supplier the user switched to is the nota's, though the file names another.
     TEmit distribuidor;
     distribuidor.CNPJCPF = "52998224725";
-    const int escolhido = DMClient->ImportarFonrcedor(distribuidor);
+    const int escolhido = nfeImportData().ImportarFonrcedor(distribuidor);
     cadastrarProdutos(escolhido);
     const int id = importar(escolhido);
     ASSERT_GT(id, 0);
@@ -558,10 +561,10 @@ TEST_F(ImportacaoNFeTest, ASaleIsWrittenForTheIssuerCreatedOnce)
     const QString chave = digitosChave(recebido.NotasFiscais().Items(0).NFe().infNFe.ID);
     ASSERT_EQ(chave.size(), 44);
 
-    ASSERT_TRUE(DMClient->ImportaCupomFiscalTucaNFe(recebido, kMarca, "C"))
+    ASSERT_TRUE(nfeImportData().ImportaCupomFiscalTucaNFe(recebido, kMarca, "C"))
         << messages->texts().join('\n').toStdString();
     EXPECT_EQ(count("CLIENTE", "CNPJ = '11.222.333/0001-81'"), 1);
-    const int cliente = DMClient->ClienteDoDocumento(kCNPJFornecedor);
+    const int cliente = nfeImportData().ClienteDoDocumento(kCNPJFornecedor);
     QSqlQuery h = db().query("select IDCUPOM, ID_CLIENTE, NUMERO, SERIE, TIPO_OPERACAO, CHAVE_ACESSO, "
                              "DIGITO_CHAVE_ACESSO, CPF_CNPJ_CLIENTE, MODELO_NF, TIPO_FRETE, TOTALLIQUIDO, "
                              "DESCONTO from CUPOMFISCAL");
@@ -591,11 +594,11 @@ TEST_F(ImportacaoNFeTest, ASaleIsWrittenForTheIssuerCreatedOnce)
 
     // The issuer's next document finds its customer; the same one again is refused.
     carregarAssinado(58);
-    EXPECT_TRUE(DMClient->ImportaCupomFiscalTucaNFe(recebido, kMarca, "C"));
+    EXPECT_TRUE(nfeImportData().ImportaCupomFiscalTucaNFe(recebido, kMarca, "C"));
     EXPECT_EQ(count("CLIENTE", "CNPJ = '11.222.333/0001-81'"), 1);
     EXPECT_EQ(count("CUPOMFISCAL", QString("ID_CLIENTE = %1").arg(cliente)), 2);
     messages->clear();
-    EXPECT_FALSE(DMClient->ImportaCupomFiscalTucaNFe(recebido, kMarca, "C"));
+    EXPECT_FALSE(nfeImportData().ImportaCupomFiscalTucaNFe(recebido, kMarca, "C"));
     EXPECT_TRUE(messages->contains("Cupom Fiscal Numero : 000000058 e Série : 001 já cadastrada."));
     EXPECT_EQ(count("CUPOMFISCAL"), 2);
 }
@@ -604,7 +607,7 @@ TEST_F(ImportacaoNFeTest, ASaleFromAPersonFindsTheCustomerByItsCPF)
 {
     TEmit fornecedora;
     fornecedora.CNPJCPF = kCNPJFornecedor;
-    cadastrarProdutos(DMClient->ImportarFonrcedor(fornecedora));
+    cadastrarProdutos(nfeImportData().ImportarFonrcedor(fornecedora));
     for (int numero : {70, 71}) {
         recebido.NotasFiscais().Clear();
         TNFe &nfe = recebido.NotasFiscais().Add().NFe();
@@ -613,11 +616,11 @@ TEST_F(ImportacaoNFeTest, ASaleFromAPersonFindsTheCustomerByItsCPF)
         // A document without an issue date is dated the day it comes in.
         if (numero == 71)
             nfe.Ide.dEmi = QDateTime();
-        ASSERT_TRUE(DMClient->ImportaCupomFiscalTucaNFe(recebido, kMarca, "C"))
+        ASSERT_TRUE(nfeImportData().ImportaCupomFiscalTucaNFe(recebido, kMarca, "C"))
             << messages->texts().join('\n').toStdString();
     }
     EXPECT_EQ(count("CLIENTE", "CPF = '529.982.247-25'"), 1);
-    const int cliente = DMClient->ClienteDoDocumento("52998224725");
+    const int cliente = nfeImportData().ClienteDoDocumento("52998224725");
     EXPECT_GT(cliente, 0);
     EXPECT_EQ(count("CUPOMFISCAL", QString("ID_CLIENTE = %1 and CPF_CNPJ_CLIENTE = '529.982.247-25'")
                                        .arg(cliente)),
@@ -642,7 +645,7 @@ TEST_F(ImportacaoNFeTest, TheDocumentReadFromItsTXTLayoutImportsAlike)
 
     TEmit fornecedora;
     fornecedora.CNPJCPF = kCNPJFornecedor;
-    cadastrarProdutos(DMClient->ImportarFonrcedor(fornecedora));
+    cadastrarProdutos(nfeImportData().ImportarFonrcedor(fornecedora));
     dePara(1, "KV-A", 2, 10);
     dePara(1, "KV-B", 3, 4);
     const int id = importar();

@@ -1,3 +1,4 @@
+#include "products/registry/ProductsData.h"
 #include "support/IssuerConfigurationForTest.h"
 #include "ProductsFixture.h"
 #include "support/Screenshots.h"
@@ -220,7 +221,7 @@ TEST_F(CadProduto, ANewProductWithSupplierSectorAndTaxCodeReachesEveryCompany)
     EXPECT_EQ(stockRow(42, 1), "7 8 12 13 2 2 S 0 1");
     EXPECT_EQ(stockRow(42, 2), "7 8 12 13 2 2 S 0 0");
     // The search result shows the new product alone.
-    EXPECT_EQ(column(DMClient->cdsProdutoConsResumo, "ID"), QStringList{"42"});
+    EXPECT_EQ(column(productsData().cdsProdutoConsResumo, "ID"), QStringList{"42"});
 }
 
 TEST_F(CadProduto, PricesReachTheStockRowsAsTheSettingSays)
@@ -248,7 +249,8 @@ TEST_F(CadProduto, PricesReachTheStockRowsAsTheSettingSays)
         aLink(id, 3);
         TfCadProduto form;
         open(form);
-        DMClient->LocalizaProdutoEmpresa_SemFornecedor(QStringLiteral(" and P.ID = %1").arg(id));
+        productsData().LocalizaProdutoEmpresa_SemFornecedor(
+            QStringLiteral(" and P.ID = %1").arg(id));
         form.ac_alterar->trigger();
         ASSERT_TRUE(DMClient->cdsProduto->isEditing());
         EXPECT_EQ(form.edtEstoquePRVenda->text(), "20,00");
@@ -274,7 +276,7 @@ TEST_F(CadProduto, ALaterSectorReachesOnlyTheStockRowsOfTheCompany)
     aLink(id, 3);
     TfCadProduto form;
     open(form);
-    DMClient->LocalizaProdutoEmpresa_SemFornecedor(QStringLiteral(" and P.ID = %1").arg(id));
+    productsData().LocalizaProdutoEmpresa_SemFornecedor(QStringLiteral(" and P.ID = %1").arg(id));
     form.Grid->setFocus();
     QTest::keyClick(form.Grid, Qt::Key_F2);
     ASSERT_TRUE(DMClient->cdsProduto->isEditing());
@@ -489,7 +491,7 @@ TEST_F(CadProduto, ALongListShowsItsFirstRowsAndCountsOnUntilTheLastArrives)
     open(form);
     form.cbxCampos->setCurrentText("Produto Ativos");
     form.bbLocalizar->click();
-    ClientDataSet *lista = DMClient->cdsProdutoConsResumo;
+    ClientDataSet *lista = productsData().cdsProdutoConsResumo;
     EXPECT_EQ(form.Grid->model()->rowCount(), 100);
     EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 100 (carregando...)");
     EXPECT_EQ(lista->fieldByName("DESCRICAOLONGA")->asString(), "ITEM 001");

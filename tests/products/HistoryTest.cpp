@@ -9,6 +9,7 @@
 #include "products/registry/ProductHistory.h"
 #include "products/registry/ProductTurnover.h"
 #include "platform/ui/BarChart.h"
+#include "products/registry/ProductsData.h"
 #include "reports/DMRelClient.h"
 
 #include <QComboBox>
@@ -288,9 +289,9 @@ TEST_F(History, MovingToAnotherProductReloadsTheInvoiceTab)
     anInvoice(5, QDate::currentDate().addDays(-4), "E", "1.102", "V", 6);
     TfCadProduto form;
     open(form, "ac_cad_produto");
-    DMClient->LocalizaProdutoEmpresa_SemFornecedor(
+    productsData().LocalizaProdutoEmpresa_SemFornecedor(
         QStringLiteral(" and P.ID in (%1, %2) Order by P.ID").arg(primeiro).arg(segundo));
-    ASSERT_EQ(DMClient->cdsProdutoConsResumo->recordCount(), 2);
+    ASSERT_EQ(productsData().cdsProdutoConsResumo->recordCount(), 2);
     form.Grid->setFocus();
     QTest::keyClick(form.Grid, Qt::Key_F4);
     ASSERT_EQ(form.Paginas->currentWidget(), form.pagCadastro);

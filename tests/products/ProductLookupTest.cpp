@@ -7,6 +7,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "products/registry/ConsultaProduto_Marca.h"
+#include "products/registry/ProductsData.h"
 #include "screens/ConsultaProduto.h"
 
 #include <QCheckBox>
@@ -44,7 +45,7 @@ protected:
         dialog.cboxTipoConsulta->setCurrentIndex(tipo);
         dialog.edtPesquisa->setText(texto.toUpper());
         dialog.bbLocalizar->click();
-        return column(DMClient->cdsConsProdutoRes, "DESCRICAOLONGA");
+        return column(productsData().cdsConsProdutoRes, "DESCRICAOLONGA");
     }
 
     int agua = 0, camisa = 0, servico = 0, materia = 0;
@@ -122,9 +123,9 @@ TEST_F(ProductLookup, TheConfirmedRowIsTheCurrentCompanysStockRow)
     TfConsultaProduto dialog;
     dialog.show();
     search(dialog, "Descrição Longa", 1, "camiseta branca");
-    ASSERT_EQ(DMClient->cdsConsProdutoRes->recordCount(), 1);
+    ASSERT_EQ(productsData().cdsConsProdutoRes->recordCount(), 1);
     // Company 2's stock row: its price and its stock.
-    EXPECT_EQ(DMClient->cdsConsProdutoRes->fieldByName("PRVENDA")->asFloat(), 80);
+    EXPECT_EQ(productsData().cdsConsProdutoRes->fieldByName("PRVENDA")->asFloat(), 80);
     QTest::keyClick(dialog.Grid, Qt::Key_Return);
     EXPECT_TRUE(dialog.Confirmou);
     EXPECT_FALSE(dialog.isVisible());
@@ -155,11 +156,11 @@ TEST_F(ProductLookup, ACallersSearchBeforeShowingKeepsItsRowsAndSkipsTheFilters)
     dialog.cboxTipoConsulta->setCurrentIndex(0);
     dialog.edtPesquisa->setText("10");
     dialog.LocalizarInformacoes();
-    EXPECT_EQ(column(DMClient->cdsConsProdutoRes, "DESCRICAOLONGA"),
+    EXPECT_EQ(column(productsData().cdsConsProdutoRes, "DESCRICAOLONGA"),
               (QStringList{"CAIXA D'AGUA 500 L", "CAMISETA BRANCA"}));
     EXPECT_EQ(dialog.pMensagem->text(), " Pesquisa produtos em geral. ");
     dialog.show();
-    EXPECT_EQ(DMClient->cdsConsProdutoRes->recordCount(), 2);
+    EXPECT_EQ(productsData().cdsConsProdutoRes->recordCount(), 2);
     EXPECT_TRUE(dialog.edtPesquisa->text().isEmpty());
     EXPECT_EQ(dialog.cboxTipoConsulta->currentText(), "que contenha a(s) palavra(s)");
     EXPECT_EQ(dialog.Grid->dataModel()->fieldAt(4)->fieldName(), "PRCOMPRA");
@@ -170,11 +171,11 @@ TEST_F(ProductLookup, BrandsByDescription)
     TfConsultaProduto_Marca dialog;
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Consultar Marca / Fabricante");
-    EXPECT_EQ(DMClient->cdsProduto_Marca->recordCount(), 2);
+    EXPECT_EQ(productsData().cdsProduto_Marca->recordCount(), 2);
     dialog.cboxTipoConsulta->setCurrentIndex(2);
     dialog.edtPesquisa->setText("OUTRA");
     dialog.bbLocalizar->click();
-    EXPECT_EQ(column(DMClient->cdsProduto_Marca, "DESCRICAO"), QStringList{"OUTRA MARCA"});
+    EXPECT_EQ(column(productsData().cdsProduto_Marca, "DESCRICAO"), QStringList{"OUTRA MARCA"});
     dialog.edtPesquisa->setText("NADA");
     dialog.bbLocalizar->click();
     EXPECT_TRUE(messages->contains("Nenhum registro foi localizado."));

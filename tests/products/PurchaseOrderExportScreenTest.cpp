@@ -1,12 +1,12 @@
 // The purchase order screen's replication, entry nota exports, related items and pre-billing
 // tabs, driven as the buyer does; and the billing places registry.
 #include "ProductScreens.h"
+#include "products/purchasing/PurchasingData.h"
 #include "support/Printers.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 
 #include "customers/ConsultaFornecedor.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "platform/data/ClientDataSet.h"
@@ -149,7 +149,7 @@ TEST_F(PurchaseOrderExportScreen, APartialExportGoesThroughTheSettlementDialog)
         if (!dlg)
             return int(QDialog::Rejected);
         EXPECT_EQ(dlg->iIDPedido, pedido);
-        ClientDataSet *itens = DMClient->cdsPedido_Compra_Item;
+        ClientDataSet *itens = purchasingData().cdsPedido_Compra_Item;
         for (itens->first(); !itens->eof(); itens->next())
             linhas << itens->fieldByName("ID")->asString();
         // One box of the two arrived.
@@ -177,7 +177,7 @@ TEST_F(PurchaseOrderExportScreen, APartialExportGoesThroughTheSettlementDialog)
     linhas.clear();
     onDialog = [&](QDialog *d) {
         auto *dlg = qobject_cast<TFSaldarPedido *>(d);
-        ClientDataSet *itens = DMClient->cdsPedido_Compra_Item;
+        ClientDataSet *itens = purchasingData().cdsPedido_Compra_Item;
         for (itens->first(); !itens->eof(); itens->next())
             linhas << itens->fieldByName("ID")->asString();
         messages->answerYes();
@@ -265,7 +265,7 @@ TEST_F(PurchaseOrderExportScreen, RelatedItemsAreEnteredReceivedAndSettleTheOrde
     QTest::keyClick(form.EdtCodBarRelac, Qt::Key_Return);
     EXPECT_TRUE(messages->contains("Pedido fechado, não pode ser alterado."));
     ASSERT_EQ(ReabrirPedido(pedido, 7), "");
-    DMClient->SelecionaPedidoID(pedido);
+    purchasingData().SelecionaPedidoID(pedido);
     messages->clear();
     type(form.EdtCodBarRelac, "9999");
     QTest::keyClick(form.EdtCodBarRelac, Qt::Key_Return);
@@ -316,7 +316,7 @@ TEST_F(PurchaseOrderExportScreen, TheProductLookupChoosesARelatedItem)
     form.BitBtn1->click();
     EXPECT_TRUE(messages->contains("Pedido Validado, não pode ser alterado."));
     ASSERT_EQ(ReabrirPedido(pedido, 7), "");
-    DMClient->SelecionaPedidoID(pedido);
+    purchasingData().SelecionaPedidoID(pedido);
 
     // Confirmed without rows: nothing chosen.
     onDialog = [](QDialog *d) {
@@ -363,7 +363,7 @@ TEST_F(PurchaseOrderExportScreen, ThePreBillingTabEditsTheForecast)
     DMClient2->cdsTipoDocumento->close();
     DMClient2->cdsTipoDocumento->open();
     form.PaginaExtra->setCurrentWidget(form.tshHistorio);
-    ClientDataSet *prev = DMClient->cdsPEDIDO_COMPRA_PREV_FAT;
+    ClientDataSet *prev = purchasingData().cdsPEDIDO_COMPRA_PREV_FAT;
     ASSERT_EQ(prev->recordCount(), 2);
     EXPECT_EQ(form.PaginaExtra->tabText(form.PaginaExtra->indexOf(form.tshHistorio)), "Pré Faturamento");
     screenshot(&form, "pedido-pre-faturamento");

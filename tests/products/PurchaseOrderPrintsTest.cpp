@@ -1,12 +1,12 @@
 // The purchase order's prints, the period summary of its billing forecasts and the purchase
 // report screen's five listings, read back from their PDFs.
 #include "ProductScreens.h"
+#include "products/purchasing/PurchasingData.h"
 #include "support/Printers.h"
 #include "support/ScriptedMessages.h"
 
 #include "core/GradeExportacaoOffice.h"
 #include "core/ParamRelDinamico.h"
-#include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -203,9 +203,9 @@ TEST_F(PurchaseOrderPrints, ThePeriodSummaryAddsTheForecastsByPaymentType)
     TfPedidoFornecedor form;
     open(form, "ac_pedido_compras");
     screenshot(&form, "pedido-pesquisa");
-    EXPECT_EQ(DMClient->cdsPedidoRel->recordCount(), 3);
+    EXPECT_EQ(purchasingData().cdsPedidoRel->recordCount(), 3);
     form.bbLocalizar->click();
-    EXPECT_EQ(DMClient->cdsPedidoRel->recordCount(), 3);
+    EXPECT_EQ(purchasingData().cdsPedidoRel->recordCount(), 3);
     form.sbRelResumoPeriodo->click();
     ASSERT_EQ(previews, 1) << messages->texts().join('|').toStdString();
     EXPECT_TRUE(lastPreview.contains("Período de Pedido : " + hoje.toString("dd/MM/yyyy"))) << lastPreview.toStdString();
@@ -310,7 +310,7 @@ TEST_F(PurchaseReportScreen, FiltersByListing)
     // Only the open order of supplier 3, in the simple listing too.
     form.rgTipoRelatorio->setItemIndex(0);
     EXPECT_TRUE(form.GerarConsulta());
-    EXPECT_EQ(column(DMClient->cdsPedidoRel, "ID"), QStringList({QString::number(aberto)}));
+    EXPECT_EQ(column(purchasingData().cdsPedidoRel, "ID"), QStringList({QString::number(aberto)}));
     form.cboxStatusPedido->setCurrentIndex(2);
     EXPECT_FALSE(form.GerarConsulta());
 
@@ -327,8 +327,8 @@ TEST_F(PurchaseReportScreen, TheOfficeExportTakesTheListingsRows)
     {
         int tipo;
         ClientDataSet *dados;
-    } casos[] = {{0, DMClient->cdsPedidoRel}, {1, DMRelClient->cdsRelPedidoItem},
-                 {3, DMRelClient->cdsRelPedidoItem}, {4, DMClient->cdsPedidoRel}};
+    } casos[] = {{0, purchasingData().cdsPedidoRel}, {1, DMRelClient->cdsRelPedidoItem},
+                 {3, DMRelClient->cdsRelPedidoItem}, {4, purchasingData().cdsPedidoRel}};
     for (const auto &c : casos) {
         ClientDataSet *exportado = nullptr;
         onDialog = [&exportado](QDialog *d) {

@@ -1,6 +1,8 @@
 // The purchase order screen driven as the buyer does: a new order, its lines from the item
 // panel, the order discount, closing with the billing forecast and reopening.
 #include "ProductScreens.h"
+#include "products/purchasing/PurchasingData.h"
+#include "products/registry/ProductsData.h"
 #include "support/Printers.h"
 #include "support/ScriptedMessages.h"
 
@@ -196,7 +198,7 @@ TEST_F(PurchaseOrderScreenTest, AClosedOrderIsNeitherAlteredNorDeleted)
     EXPECT_EQ(count("PEDIDO_COMPRA_PREV_FAT"), 1);
     EXPECT_DOUBLE_EQ(scalar("select VALOR from PEDIDO_COMPRA_PREV_FAT").toDouble(), 50.00);
     form.ac_cancelar->trigger();
-    ASSERT_TRUE(DMClient->cdsPedidoRel->locate("ID", pedido));
+    ASSERT_TRUE(purchasingData().cdsPedidoRel->locate("ID", pedido));
     messages->clear();
     form.ac_alterar->trigger();
     EXPECT_TRUE(messages->contains("Pedido fechado, não pode ser alterado."))
@@ -234,7 +236,7 @@ TEST_F(PurchaseOrderScreenTest, ALineIsAlteredFromTheGridAndDeletedWithItsKey)
     novoPedido(form);
     item(form, "7890001", "2", "CAIXA", "1,50", "0,10");
     const int pedido = scalar("select max(ID) from PEDIDO_COMPRA").toInt();
-    ASSERT_TRUE(DMClient->cdsPedidoItemRel->locate("ID", 1));
+    ASSERT_TRUE(purchasingData().cdsPedidoItemRel->locate("ID", 1));
     form.AlterarItem1Click();
     // The discount comes back per base unit.
     EXPECT_EQ(form.edtDesconto->text(), "0,10");
@@ -271,7 +273,7 @@ TEST_F(PurchaseOrderScreenTest, TheSearchPageFiltersAndCountsTheOrders)
     TfPedidoFornecedor form;
     open(form, "ac_pedido_compras");
     // The net sum adds each order's total, already net of its discount.
-    EXPECT_EQ(DMClient->cdsPedidoRel->recordCount(), 2);
+    EXPECT_EQ(purchasingData().cdsPedidoRel->recordCount(), 2);
     EXPECT_EQ(form.LQuantidade->text(), "2");
     EXPECT_EQ(form.LTotalValorBruto->text(), "R$ 150,00");
     EXPECT_EQ(form.LTotalValorLiquido->text(), "R$ 145,00");
@@ -282,7 +284,7 @@ TEST_F(PurchaseOrderScreenTest, TheSearchPageFiltersAndCountsTheOrders)
 
     choose(form.cboxFiltro, "Pedido Saldado");
     form.bbLocalizar->click();
-    EXPECT_EQ(column(DMClient->cdsPedidoRel, "ID"), QStringList({"71"}));
+    EXPECT_EQ(column(purchasingData().cdsPedidoRel, "ID"), QStringList({"71"}));
     EXPECT_EQ(form.LTotalValorLiquido->text(), "R$ 45,00");
     EXPECT_EQ(form.LQuantidadeNaoFechado->text(), "0");
     choose(form.cboxFiltro, "Nenhum");
@@ -305,7 +307,7 @@ TEST_F(PurchaseOrderScreenTest, TheSearchPageFiltersAndCountsTheOrders)
         choose(form.cboxTipoConsulta, QString::fromUtf8(c.tipo));
         form.edtPesquisa->setText(QString::fromUtf8(c.texto));
         form.bbLocalizar->click();
-        QStringList ids = column(DMClient->cdsPedidoRel, "ID");
+        QStringList ids = column(purchasingData().cdsPedidoRel, "ID");
         ids.sort();
         EXPECT_EQ(ids, c.pedidos) << c.tipo << " " << c.texto;
     }
@@ -383,7 +385,7 @@ TEST_F(PurchaseOrderScreenTest, ALineCarriesItsNcmCstAndIpiAndAPrazoAsksTheInsta
     EXPECT_EQ(order(pedido, "STATUS_PEDIDO").toString(), "S");
     EXPECT_EQ(count("PEDIDO_COMPRA_PREV_FAT", QString("ID_PEDIDO_COMPRA = %1").arg(pedido)), 2);
     // The closed order is in the list, under the cursor.
-    EXPECT_EQ(DMClient->cdsPedidoRel->fieldByName("ID")->asInteger(), pedido);
+    EXPECT_EQ(purchasingData().cdsPedidoRel->fieldByName("ID")->asInteger(), pedido);
 }
 
 TEST_F(PurchaseOrderScreenTest, TheProductLookupListsTheSuppliersProductsAndFillsTheBarcode)
@@ -397,7 +399,7 @@ TEST_F(PurchaseOrderScreenTest, TheProductLookupListsTheSuppliersProductsAndFill
         auto *c = qobject_cast<TfConsultaProduto *>(d);
         if (!c)
             return int(QDialog::Rejected);
-        listados = column(DMClient->cdsConsProdutoRes, "DESCRICAOLONGA");
+        listados = column(productsData().cdsConsProdutoRes, "DESCRICAOLONGA");
         c->Confirmou = true;
         c->accept(); // OK closes the dialog, which loads the chosen product's row
         return int(QDialog::Accepted);
@@ -463,7 +465,7 @@ TEST_F(PurchaseOrderScreenTest, TheDeliveryDateSetsTheBillingDateAndTheAuthorisa
 
     form.dtPrevisaoEntrega->setDate(QDate(2026, 12, 25));
     form.dtPrevisaoEntregaExit();
-    ClientDataSet *ds = DMClient->cdsPEDIDO_COMPRA;
+    ClientDataSet *ds = purchasingData().cdsPEDIDO_COMPRA;
     EXPECT_EQ(ds->fieldByName("DATA_FATURAMENTO")->asDate(), QDate(2027, 1, 10));
     EXPECT_EQ(ds->fieldByName("DATA_ENTREGA")->asDate(), QDate(2026, 12, 25));
     item(form, "7890002", "1", "UNIDADE", "10,00");
@@ -475,7 +477,7 @@ TEST_F(PurchaseOrderScreenTest, TheDeliveryDateSetsTheBillingDateAndTheAuthorisa
     for (const auto &[status, achados] : {std::pair{"Não Autorizado", 1}, std::pair{"Autorizado", 0}}) {
         choose(form.comboStatus, QString::fromUtf8(status));
         form.bbLocalizar->click();
-        EXPECT_EQ(DMClient->cdsPedidoRel->recordCount(), achados) << status;
+        EXPECT_EQ(purchasingData().cdsPedidoRel->recordCount(), achados) << status;
     }
 }
 
@@ -487,7 +489,7 @@ TEST_F(PurchaseOrderScreenTest, F12ClosesOnlyAnOrderBeingEdited)
     item(form, "7890002", "1", "UNIDADE", "50,00");
     form.ac_salvar->trigger();
     const int pedido = scalar("select max(ID) from PEDIDO_COMPRA").toInt();
-    ASSERT_TRUE(DMClient->cdsPedidoRel->locate("ID", pedido));
+    ASSERT_TRUE(purchasingData().cdsPedidoRel->locate("ID", pedido));
     // A wait window may have taken the activation; the user is back on the screen.
     const auto f12 = [&form] {
         QApplication::setActiveWindow(&form);
@@ -523,5 +525,5 @@ TEST_F(PurchaseOrderScreenTest, TheSupplierLookupFillsTheOrdersSupplier)
     form.bbLocalizaCliente->click();
     EXPECT_EQ(form.DBEditIDFornecedor->text(), "4");
     EXPECT_EQ(form.edtNomeFornecedor->text(), "FORNECEDOR QUATRO");
-    EXPECT_EQ(DMClient->cdsPEDIDO_COMPRA->fieldByName("ID_FORNECEDOR")->asInteger(), 4);
+    EXPECT_EQ(purchasingData().cdsPEDIDO_COMPRA->fieldByName("ID_FORNECEDOR")->asInteger(), 4);
 }

@@ -2,9 +2,9 @@
 // read as the spreadsheet program hands its used range over, the cheapest supplier proposed,
 // suppliers and products created when missing, all written at once.
 #include "ProductScreens.h"
+#include "products/registry/ProductsData.h"
 #include "support/ScriptedMessages.h"
 
-#include "data/DMClient.h"
 #include "platform/XlsxPlanilha.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/os/UserDataFolder.h"
@@ -246,7 +246,8 @@ TEST_F(PurchaseQuotationImportTest, ANewProductTakesItsOwnKeyAndCutsItsTexts)
     db().execute("insert into PRODUTO (ID, CODBAR, DESCRICAOECF, ID_PRODUTOSUBSETOR, ID_NCM_SH, "
                  "ID_PRODUTO_MARCA, ID_TIPOPRODUTO, ID_CFOP, ID_ESTACAO) values (900000, '900000', 'OUTRO', 1, 1, 1, 1, '5.102', 0)");
     const QString longa = QString("X").repeated(120);
-    const int id = DMClient->InserirNovoProduto(1, 7, 0, "  ", "000", longa, "REF", 4.5, 1, "00000000", "1102");
+    const int id = productsData().InserirNovoProduto(1, 7, 0, "  ", "000", longa, "REF", 4.5, 1,
+                                                     "00000000", "1102");
     ASSERT_GT(id, 0);
     EXPECT_NE(id, 900000);
     EXPECT_EQ(scalar("select CODBAR from PRODUTO where ID = :pa0", {id}).toString(),

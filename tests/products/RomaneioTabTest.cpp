@@ -1,6 +1,5 @@
 #include "ProductScreens.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMClient3.h"
 #include "data/DMServer3.h"
@@ -8,6 +7,7 @@
 #include "platform/data/Field.h"
 #include "platform/ui/LookupCombo.h"
 #include "products/registry/CadProduto.h"
+#include "products/registry/ProductsData.h"
 #include "products/stock/QtdeEntradaProduto.h"
 #include "products/warehouse/AbaRomaneio.h"
 #include "products/warehouse/ConsEnderecoEst.h"
@@ -81,7 +81,8 @@ TEST_F(RomaneioTab, BatchesAreEnteredPlacedAndMadeAvailableOnce)
     form.setNameMenuAction("ac_cad_produto");
     form.resize(1366, 768);
     form.show();
-    DMClient->LocalizaProdutoEmpresa_SemFornecedor(QStringLiteral(" and P.ID = %1").arg(produto));
+    productsData().LocalizaProdutoEmpresa_SemFornecedor(
+        QStringLiteral(" and P.ID = %1").arg(produto));
     form.ac_visualizar->trigger();
     form.PaginaExtra->setCurrentWidget(form.tabRomaneio);
     AbaRomaneio *aba = form.abaRomaneio;
@@ -181,7 +182,8 @@ TEST_F(RomaneioTab, MarksInvertAndOpenBatchesAreDeletedWithoutAStockChange)
     TfCadProduto form;
     form.setNameMenuAction("ac_cad_produto");
     form.show();
-    DMClient->LocalizaProdutoEmpresa_SemFornecedor(QStringLiteral(" and P.ID = %1").arg(produto));
+    productsData().LocalizaProdutoEmpresa_SemFornecedor(
+        QStringLiteral(" and P.ID = %1").arg(produto));
     form.ac_visualizar->trigger();
     form.PaginaExtra->setCurrentWidget(form.tabRomaneio);
     ClientDataSet *ds = DMClient2->cdsConsProduto_Romaneio;

@@ -1,12 +1,12 @@
 #include "ProductsFixture.h"
 
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/CadProdutoSetor.h"
 #include "products/registry/ConsSetorSubSetor.h"
 #include "products/registry/ConsultaSetorSubSetor.h"
+#include "products/registry/ProductsData.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,7 +92,7 @@ TEST_F(Sectors, ANewSubSectorTakesTheHighestNumberPlusOne)
     db().execute("delete from PRODUTOSUBSETOR where IDSETOR = 5 and IDSUBSETOR between 3 and 6");
     TfCadProdutoSetor form;
     open(form);
-    ASSERT_TRUE(DMClient->cdsProdutoSetor->locate("IDSETOR", 5));
+    ASSERT_TRUE(productsData().cdsProdutoSetor->locate("IDSETOR", 5));
     form.ac_visualizar->trigger();
     ASSERT_TRUE(form.gbSubSetor->isEnabled());
     EXPECT_TRUE(form.sbPrimeiroSubSetor->text().isEmpty());
@@ -108,7 +108,7 @@ TEST_F(Sectors, ANewSubSectorTakesTheHighestNumberPlusOne)
     EXPECT_FALSE(form.sbSalvarSubSetor->isEnabled());
 
     // A sub-sector goes after the question.
-    ASSERT_TRUE(DMClient->cdsProdutoSubSetor->locate("IDSUBSETOR", 2));
+    ASSERT_TRUE(productsData().cdsProdutoSubSetor->locate("IDSUBSETOR", 2));
     messages->answerNo();
     form.sbExcluirSubSetor->click();
     EXPECT_EQ(subSectorsOf(5).size(), 4);
@@ -128,7 +128,7 @@ TEST_F(Sectors, SearchingComparesTheDescriptionAsChosen)
         form.cboxTipoConsulta->setCurrentIndex(tipo);
         form.edtPesquisa->setText(texto);
         form.bbLocalizar->click();
-        QStringList out = column(DMClient->cdsProdutoSetor, "DESCRICAO");
+        QStringList out = column(productsData().cdsProdutoSetor, "DESCRICAO");
         out.sort();
         return out;
     };

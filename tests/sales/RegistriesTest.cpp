@@ -1,3 +1,4 @@
+#include "products/registry/ProductsData.h"
 #include "support/TestDatabase.h"
 
 #include "data/DMClient.h"
@@ -223,7 +224,7 @@ TEST_F(Registries, ACfopKeepsItsTypeFromItsOperationAndTheCompanysIpiCst)
     db().execute("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO) select 2, 'FILIAL', "
                  "'FILIAL', ID_MUNICIPIO from EMPRESA where ID = 1");
     db().execute("insert into CFOP_CST_IPI (ID_CFOP, ID_EMPRESA, CST) values ('1.999', 2, '53')");
-    DMClient->SelecionaListaCFOP();
+    productsData().SelecionaListaCFOP();
     ds->locate("ID", "1.999");
     messages->answerNo();
     run([&] { f->ac_excluirExecute(); });

@@ -1,18 +1,14 @@
 #include "TestDatabase.h"
 
 #include "core/upgrade/DatabaseCreator.h"
+#include "core/ProgramEntry.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
-#include "finance/accounts/receivables/ReceivablesData.h"
-#include "finance/banking/cheques/ChequesData.h"
-#include "finance/banking/BankingData.h"
-#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
-#include "products/stock/StockData.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -191,12 +187,9 @@ void DatabaseTest::SetUp()
     DMClient = new TDMClient();
     DMClient->idEmpresa_DM = 1;
     DMClient2 = new TDMClient2();
-    // The stock and cheques modules go with the main one, also where a test deletes that by hand.
-    new StockData(DMClient);
-    new ChequesData(DMClient);
-    new ReceivablesData(DMClient);
-    new BankingData(DMClient);
-    new InvoicingData(DMClient);
+    // The area modules go with the main one, also where a test deletes that by hand.
+    for (const ProgramEntry::Module &m : ProgramEntry::areaDataModules())
+        m.create(DMClient);
 }
 
 void DatabaseTest::TearDown()

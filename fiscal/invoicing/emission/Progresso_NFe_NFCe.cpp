@@ -31,6 +31,7 @@
 #include "platform/ui/BusyAnimation.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "products/registry/ProductsData.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -1017,7 +1018,7 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
             TIPI &ipi = det.Imposto.IPI;
             const QString cfop = texto(itens, "CFOP_ITEM");
             ipi.cEnq = QStringLiteral("999");
-            if (DMClient->SelecionaCFOP_CST_IPI_PorEmpresa(cfop, DMClient->idEmpresa_DM)) {
+            if (productsData().SelecionaCFOP_CST_IPI_PorEmpresa(cfop, DMClient->idEmpresa_DM)) {
                 const QString cenq = texto(DMClient->cdsCFOP_CST_IPI, "CENQ").trimmed();
                 if (!cenq.isEmpty())
                     ipi.cEnq = cenq;

@@ -21,6 +21,7 @@
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
+#include "products/registry/ProductsData.h"
 #include "sales/NFCupom.h"
 #include "screens/ConsultaProduto.h"
 
@@ -141,7 +142,8 @@ TfrmImportaXMLNfe::TfrmImportaXMLNfe(QWidget *owner)
     auto *topo = new QHBoxLayout;
     topo->addWidget(rotulo(QStringLiteral("Definir Marca para todos os itens:"), this, "lblMarca"));
     cbMarca = nomeado(new LookupCombo(this), "cbMarca");
-    cbMarca->setList(DMClient->cdsProduto_Marca, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
+    cbMarca->setList(productsData().cdsProduto_Marca, QStringLiteral("ID"),
+                     QStringLiteral("DESCRICAO"));
     topo->addWidget(cbMarca);
     btnAplicarMarca = botao(QStringLiteral("Aplicar"), this, "btnAplicarMarca");
     topo->addWidget(btnAplicarMarca);
@@ -190,7 +192,7 @@ TfrmImportaXMLNfe::TfrmImportaXMLNfe(QWidget *owner)
         ClientDataSet *itens = cdsNFeItens;
         if (!cbMarca->hasKey())
             return;
-        DMClient->cdsProduto_Marca->locate(QStringLiteral("ID"), cbMarca->key());
+        productsData().cdsProduto_Marca->locate(QStringLiteral("ID"), cbMarca->key());
         if (!itens->active() || itens->isEmpty())
             return;
         if (itens->fieldByName(QStringLiteral("ID"))->asInteger() == marcaSelecionada())
@@ -501,15 +503,16 @@ void TfrmImportaXMLNfe::showEvent(QShowEvent *event)
 void TfrmImportaXMLNfe::FormShow()
 {
     PageControl->setCurrentIndex(0);
-    DMClient->Localiza_Produto_Marca(QString());
+    productsData().Localiza_Produto_Marca(QString());
     cbMarca->refill();
-    if (!DMClient->cdsProduto_Marca->isEmpty())
-        cbMarca->setKey(DMClient->cdsProduto_Marca->fieldByName(QStringLiteral("ID"))->value());
+    if (!productsData().cdsProduto_Marca->isEmpty())
+        cbMarca->setKey(
+            productsData().cdsProduto_Marca->fieldByName(QStringLiteral("ID"))->value());
     SqlConnection &conexao = *DMServer->Conexao;
     cdsProduto_Marca->openFetched(ClientDataSet::fetch(
         conexao, {QStringLiteral("select ID, DESCRICAO from PRODUTO_MARCA order by DESCRICAO"), {}}));
     cbMarcaGrid->refill();
-    DMClient->SelecionarTodosSetorProdutoCDS();
+    productsData().SelecionarTodosSetorProdutoCDS();
     cdsSetorLista->openFetched(ClientDataSet::fetch(
         conexao, {QStringLiteral("select IDSETOR, DESCRICAO from PRODUTOSETOR order by DESCRICAO"), {}}));
     cbSetor->refill();

@@ -8,6 +8,7 @@
 #include "data/DMServer.h"
 #include "data/MessageWindow.h"
 #include "fiscal/invoicing/import/ImportaXMLNfeComum.h"
+#include "fiscal/invoicing/import/NFeImportData.h"
 #include "fiscal/model/ImportacaoNFeCodigos.h"
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "fiscal/services/nfe/TucaNFe.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
+#include "products/registry/ProductsData.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -46,11 +48,11 @@ int idDe(ClientDataSet *ds, const char *campo = "ID")
 int ncmDoItem(const QString &ncm)
 {
     const QString codigo = FormataNCM(ncm);
-    DMClient->SelecionaNcmProdutoPorNcm(codigo);
+    productsData().SelecionaNcmProdutoPorNcm(codigo);
     int id = idDe(DMServer->sdsProduto_ncm_sh);
     if (id == 0) {
         DMClient->InserirNovoNCM(codigo);
-        DMClient->SelecionaNcmProdutoPorNcm(codigo);
+        productsData().SelecionaNcmProdutoPorNcm(codigo);
         id = idDe(DMServer->sdsProduto_ncm_sh);
     }
     return id;
@@ -59,10 +61,10 @@ int ncmDoItem(const QString &ncm)
 int unidadeDoItem(const QString &uCom)
 {
     const QString unidade = uCom.trimmed().toUpper();
-    DMClient->LocalizaUnidadeMedida(unidade);
+    productsData().LocalizaUnidadeMedida(unidade);
     if (const int id = idDe(DMServer->sdsUnidadeMedida))
         return id;
-    DMClient->LocalizaUnidadeMedidaAbreviado(unidade);
+    productsData().LocalizaUnidadeMedidaAbreviado(unidade);
     if (const int id = idDe(DMServer->sdsUnidadeMedida))
         return id;
     return DMClient->InserirNovaUnidadeMedida(unidade);
@@ -70,7 +72,7 @@ int unidadeDoItem(const QString &uCom)
 
 int icmsDoItem(double pICMS)
 {
-    DMClient->LocalizaICMS(pICMS);
+    productsData().LocalizaICMS(pICMS);
     return idDe(DMServer->sdsICMS);
 }
 
@@ -106,13 +108,13 @@ int TfrmImportaXMLNfe::fornecedorDoEmitente(const NotaFiscal &nota) const
 {
     if (m_idFornecedorEscolhido > 0)
         return m_idFornecedorEscolhido;
-    return DMClient->FornecedorDoDocumento(nota.NFe().Emit.CNPJCPF);
+    return nfeImportData().FornecedorDoDocumento(nota.NFe().Emit.CNPJCPF);
 }
 
 void TfrmImportaXMLNfe::atualizarGradeProdutos()
 {
     if (!sListaProdutosCriados.trimmed().isEmpty())
-        DMClient->SelecionaProdutos_Lista(sListaProdutosCriados);
+        productsData().SelecionaProdutos_Lista(sListaProdutosCriados);
 }
 
 void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
@@ -148,7 +150,7 @@ void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
             const TNFe &nfe = nota->NFe();
             int fornecedor = fornecedorDoEmitente(*nota);
             if (fornecedor == 0)
-                fornecedor = DMClient->ImportarFonrcedor(nfe.Emit);
+                fornecedor = nfeImportData().ImportarFonrcedor(nfe.Emit);
             // Products are written with their supplier link: without a supplier there is
             // nothing sound to link them to (the creation has told the user why).
             if (fornecedor == 0)
@@ -172,7 +174,7 @@ void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
                         const int idIcms = icmsDoItem(det.Imposto.ICMS.pICMS.toDouble());
                         const QString cst = ImportacaoNFe::codigoCST(det.Imposto.ICMS);
                         const QString codbar = semGtin(prod.cEAN) ? QString() : prod.cEAN.trimmed();
-                        const int id = DMClient->InserirNovoProduto(
+                        const int id = productsData().InserirNovoProduto(
                             idIcms, idUnidade, idNcm, codbar, cst, c.descricao, c.referencia,
                             Format::roundHalfAway(c.preco, 4), marca, prod.NCM, prod.CFOP, 0, fornecedor);
                         if (id > 0) {
@@ -248,7 +250,7 @@ void TfrmImportaXMLNfe::aplicarSetor(const QString &campo, int valor)
     ClientDataSet *produto = DMClient->cdsProduto;
     for (cdsNovosProdutosCad->first(); !cdsNovosProdutosCad->eof(); cdsNovosProdutosCad->next()) {
         const int id = cdsNovosProdutosCad->fieldByName(QStringLiteral("IdProduto"))->asInteger();
-        if (!DMClient->SelecionaProdutos_CRUD(id) || produto->isEmpty())
+        if (!productsData().SelecionaProdutos_CRUD(id) || produto->isEmpty())
             continue;
         produto->edit();
         produto->fieldByName(campo)->setValue(valor);
@@ -299,8 +301,8 @@ void TfrmImportaXMLNfe::ac_importarNfeExecute()
     if (DMClient->cdsItemDePara->active())
         DMClient->cdsItemDePara->setFiltered(false);
     if (sTipoNota == QLatin1String("N"))
-        nIdNotaImportada = DMClient->ImportaNotaFiscalTucaNFe(*m_tucaNFe, marcaSelecionada(),
+        nIdNotaImportada = nfeImportData().ImportaNotaFiscalTucaNFe(*m_tucaNFe, marcaSelecionada(),
                                                               m_idFornecedorEscolhido);
     else
-        DMClient->ImportaCupomFiscalTucaNFe(*m_tucaNFe, marcaSelecionada(), sTipoNota);
+        nfeImportData().ImportaCupomFiscalTucaNFe(*m_tucaNFe, marcaSelecionada(), sTipoNota);
 }

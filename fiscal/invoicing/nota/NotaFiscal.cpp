@@ -29,6 +29,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
+#include "products/registry/ProductsData.h"
 #include "reports/DMRelClient.h"
 
 #include <QAction>
@@ -664,7 +665,7 @@ void TfNotaFiscal::FormShow()
         nomeEmpresa = DMClient->cdsEmpresa->fieldByName(QStringLiteral("NOMEFANTASIA"))->asString();
     lblEmpresa->setText(QStringLiteral("ID %1-%2").arg(DMClient->idEmpresa_DM).arg(nomeEmpresa));
     DMClient->cdsCFOP->setFiltered(false);
-    DMClient->SelecionaListaCFOP();
+    productsData().SelecionaListaCFOP();
     cBoxItemCFOP->clear();
     ClientDataSet *cfop = DMClient->cdsCFOP;
     if (cfop->active()) {

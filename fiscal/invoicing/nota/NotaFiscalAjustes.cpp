@@ -14,6 +14,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "products/registry/ProductsData.h"
 #include "sales/DescontoAcrescimo.h"
 
 #include <QComboBox>
@@ -66,7 +67,7 @@ private:
 // The product's defaults for an adjustment (empty when the product cannot be read).
 bool produtoResumo(int idProduto)
 {
-    return DMClient->SelecionaProdutos_SDS(idProduto) && temLinha(DMServer->sdsProdutoResumo);
+    return productsData().SelecionaProdutos_SDS(idProduto) && temLinha(DMServer->sdsProdutoResumo);
 }
 
 } // namespace
@@ -367,8 +368,8 @@ void TfNotaFiscal::ImportarExplicacaoCFOP()
     const QString codigo = texto(nf, "ID_CFOP").trimmed();
     if (!cfop->active() || !cfop->locate(QStringLiteral("ID"), codigo)) {
         // The header's list stays the whole list.
-        const bool achou = DMClient->SelecionaCFOP(codigo) && temLinha(cfop);
-        DMClient->SelecionaListaCFOP();
+        const bool achou = productsData().SelecionaCFOP(codigo) && temLinha(cfop);
+        productsData().SelecionaListaCFOP();
         if (!achou)
             return;
         cfop->locate(QStringLiteral("ID"), codigo);

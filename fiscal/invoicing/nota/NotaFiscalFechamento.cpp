@@ -20,6 +20,8 @@
 #include "platform/data/Concorrencia.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
+#include "products/purchasing/PurchasingData.h"
+#include "products/registry/ProductsData.h"
 #include "products/stock/StockData.h"
 #include "sales/closing/JanelasFechamento.h"
 
@@ -432,13 +434,15 @@ void TfNotaFiscal::escreverFaturas(int parcelas)
 void TfNotaFiscal::atualizarPedidoCompra(int idPedido, bool reabrindo)
 {
     if (!DMClient->cdsUnidadeMedida->active())
-        DMClient->LocalizaUnidadesdeMedidas();
+        productsData().LocalizaUnidadesdeMedidas();
     ClientDataSet *it = DMClient->cdsNotaFiscalItemRel;
     Field *produto = it->fieldByName(QStringLiteral("ID_PRODUTO"));
     Field *quantidade = it->fieldByName(QStringLiteral("QUANTIDADE"));
-    ClientDataSet *pi = DMClient->cdsPedido_Compra_Item;
+    ClientDataSet *pi = purchasingData().cdsPedido_Compra_Item;
     for (int r = 0; r < it->recordCount(); ++r) {
-        if (!DMClient->SelecionaPedidoItemIDProduto(idPedido, it->valueAt(r, produto).toInt()) || pi->isEmpty())
+        if (!purchasingData().SelecionaPedidoItemIDProduto(idPedido,
+                                                           it->valueAt(r, produto).toInt())
+            || pi->isEmpty())
             continue;
         double multiplicador = pi->fieldByName(QStringLiteral("xMultiplicador"))->asFloat();
         // A unit without its multiplier counts one by one.
@@ -454,10 +458,11 @@ void TfNotaFiscal::atualizarPedidoCompra(int idPedido, bool reabrindo)
         if (pi->applyUpdates(0) > 0)
             abortSilently();
     }
-    DMClient->RelPedido(QDate(), QDate(), QStringLiteral(" and pc.id = %1").arg(idPedido), false);
-    ClientDataSet *rel = DMClient->cdsPedidoRel;
-    DMClient->SelecionarPedidoCompraPrevFat(idPedido);
-    ClientDataSet *prev = DMClient->cdsPEDIDO_COMPRA_PREV_FAT;
+    purchasingData().RelPedido(QDate(), QDate(), QStringLiteral(" and pc.id = %1").arg(idPedido),
+                               false);
+    ClientDataSet *rel = purchasingData().cdsPedidoRel;
+    purchasingData().SelecionarPedidoCompraPrevFat(idPedido);
+    ClientDataSet *prev = purchasingData().cdsPEDIDO_COMPRA_PREV_FAT;
     // An order without a billing forecast has nothing to bill.
     if (!rel->active() || rel->isEmpty() || !prev->active() || prev->isEmpty())
         return;

@@ -20,6 +20,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
+#include "products/registry/ProductsData.h"
 #include "reports/DMRelClient.h"
 #include "sales/CodigoBarraTeclas.h"
 #include "screens/ConsultaProduto.h"
@@ -454,7 +455,8 @@ void TfNotaFiscal::PreencherItemProduto()
     editItemCST->setText(texto(prod, "CST").trimmed());
     editItemAliqIPI->setText(Format::generalText(valor(prod, "TAXA_IPI")));
     editItemAliqICMS_ST->setText(Format::generalText(valor(prod, "TAXA_ICMS_ST")));
-    if (DMClient->SelecionaCFOP_CST_IPI_PorEmpresa(texto(nota(), "ID_CFOP"), DMClient->idEmpresa_DM)
+    if (productsData().SelecionaCFOP_CST_IPI_PorEmpresa(texto(nota(), "ID_CFOP"),
+                                                        DMClient->idEmpresa_DM)
         && temLinha(DMClient->cdsCFOP_CST_IPI))
         edtItemCST_IPI->setText(texto(DMClient->cdsCFOP_CST_IPI, "CST").trimmed());
     else

@@ -10,6 +10,7 @@
 #include "data/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
+#include "products/registry/ProductsData.h"
 #include "sales/closing/JanelasFechamento.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -166,7 +167,7 @@ void TfNotaFiscal::ac_incluirExecute()
     sModoItem = QStringLiteral("I");
     DBEditIDFornecedor->setFocus();
     DMClient->cdsCFOP->setFiltered(false);
-    DMClient->SelecionaListaCFOP();
+    productsData().SelecionaListaCFOP();
     if (vTipo_Operacao == QStringLiteral("E")) {
         mostrarAbasImportacao(false);
         PaginaExtra->setTabVisible(PaginaExtra->indexOf(tbsRomaneio), true);
@@ -202,7 +203,7 @@ void TfNotaFiscal::ac_alterarExecute()
     habilitarCabecalho(true);
     sModoItem = QStringLiteral("I");
     DBEditIDFornecedor->setFocus();
-    DMClient->SelecionaListaCFOP();
+    productsData().SelecionaListaCFOP();
     mostrarFrete(nota()->fieldByName(QStringLiteral("FRETE_POR_CONTA"))->asString());
     // An "EX" partner makes the nota an import again.
     bNotaImportacao = false;

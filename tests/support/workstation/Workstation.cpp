@@ -33,6 +33,7 @@
 #include "support/ScriptedMessages.h"
 
 #include "core/Mensagem.h"
+#include "core/ProgramEntry.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMClient3.h"
@@ -42,9 +43,6 @@
 #include "finance/accounts/payables/PayableSettlement.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/banking/bank/RetornoCobranca.h"
-#include "finance/accounts/receivables/ReceivablesData.h"
-#include "finance/banking/cheques/ChequesData.h"
-#include "finance/banking/BankingData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "platform/data/ClientDataSet.h"
@@ -55,7 +53,6 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
-#include "products/stock/StockData.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
 #include "sales/closing/FechamentoCupom.h"
@@ -392,13 +389,9 @@ int main(int argc, char *argv[])
         DMClient = new TDMClient();
         DMClient->idEmpresa_DM = 1;
         DMClient2 = new TDMClient2();
-        // The stock and cheques modules go with the main one, also where a test deletes that
-        // by hand.
-        new StockData(DMClient);
-        new ChequesData(DMClient);
-        new ReceivablesData(DMClient);
-        new BankingData(DMClient);
-        new InvoicingData(DMClient);
+        // The area modules go with the main one, also where a test deletes that by hand.
+        for (const ProgramEntry::Module &m : ProgramEntry::areaDataModules())
+            m.create(DMClient);
         const bool servida = args.value(2) == QLatin1String("serve");
         if (servida) {
             DMClient->IDUsuario = args.value(3).toInt();

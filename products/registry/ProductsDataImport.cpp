@@ -1,7 +1,7 @@
 // Products created from the data of an imported document or workbook.
-#include "data/DMClient.h"
+#include "products/registry/ProductsData.h"
 
-#include "data/DMServer.h"
+#include "data/DMClient.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
@@ -9,20 +9,20 @@
 #include <QDate>
 #include <QDateTime>
 
-int TDMClient::InserirNovoProduto(int id_icms, int id_unidademedida, int id_ncm_sh,
-                                  const QString &codbar, const QString &cst,
-                                  const QString &descricao, const QString &reffabricante,
-                                  double preco, int id_produto_marca, const QString &ncm,
-                                  const QString &sID_CFOP, int idProduto, int idFornecedor)
+int ProductsData::InserirNovoProduto(int id_icms, int id_unidademedida, int id_ncm_sh,
+                                     const QString &codbar, const QString &cst,
+                                     const QString &descricao, const QString &reffabricante,
+                                     double preco, int id_produto_marca, const QString &ncm,
+                                     const QString &sID_CFOP, int idProduto, int idFornecedor)
 {
     UserFeedback::Busy wait;
     try {
         // With a supplier, the product, its link and its stock row go in together or not at all.
-        SqlTransaction tx(*connection());
+        SqlTransaction tx(*DMClient->connection());
         // The key is taken first, so the barcode that falls back on it is the product's own.
         const int id = idProduto > 0
                            ? idProduto
-                           : connection()->value(QStringLiteral("SELECT GEN_ID(GEN_PRODUTO_ID, 1) FROM RDB$DATABASE")).toInt();
+                           : DMClient->connection()->value(QStringLiteral("SELECT GEN_ID(GEN_PRODUTO_ID, 1) FROM RDB$DATABASE")).toInt();
         QString barra = codbar.trimmed();
         if (barra.isEmpty())
             barra = QStringLiteral("%1").arg(id % 1000000, 6, 10, QLatin1Char('0'));
@@ -42,7 +42,7 @@ int TDMClient::InserirNovoProduto(int id_icms, int id_unidademedida, int id_ncm_
         p[QStringLiteral("NCM")] = ncm;
         p[QStringLiteral("MARCA")] = id_produto_marca;
         p[QStringLiteral("CFOP")] = cfop;
-        const QVariant chave = connection()->value(
+        const QVariant chave = DMClient->connection()->value(
             QStringLiteral(
                 "INSERT INTO PRODUTO (ID, ID_PRODUTOSETOR, ID_ICMS, ID_UNIDADEMEDIDA, "
                 "ID_PRODUTOSUBSETOR, ID_NCM_SH, CODBAR, COFINS, COMISSAO, CST, DESCRICAOECF, "
@@ -55,16 +55,16 @@ int TDMClient::InserirNovoProduto(int id_icms, int id_unidademedida, int id_ncm_
                 "0, 0, :NCM, :MARCA, 'N', 'S', 0, 0, 0, 0, 0, 0, 1, 0, :CFOP) RETURNING ID"),
             p);
         if (idFornecedor > 0) {
-            connection()->execute(
+            DMClient->connection()->execute(
                 QStringLiteral("INSERT INTO PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) VALUES (:pa0, :pa1)"),
                 {chave, idFornecedor});
-            connection()->execute(
+            DMClient->connection()->execute(
                 QStringLiteral(
                     "INSERT INTO PRODUTOESTOQUE (ID_PRODUTO, ID_EMPRESA, ESTOQUE, DATA_ALT, "
                     "ULTIMOBALANCO, DTULTIMOBALANCO, ESTOQUEMIN, PRCOMPRA, PRCUSTO, PRVENDA, "
                     "PRVIAGEM, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ATIVO, MOSTRAR_APP) "
                     "VALUES (:pa0, :pa1, 0, :pa2, 0, :pa2, 0, :pa3, :pa3, :pa3, 0, 0, 1, 'S', 'S')"),
-                {chave, idEmpresa_DM, QDateTime::currentDateTime(), preco});
+                {chave, DMClient->idEmpresa_DM, QDateTime::currentDateTime(), preco});
         }
         tx.commit();
         return chave.toInt();

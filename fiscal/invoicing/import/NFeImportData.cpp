@@ -1,5 +1,7 @@
 // Received NF-e documents: their issuers as suppliers or customers, and the documents as
 // entry notas or sales.
+#include "fiscal/invoicing/import/NFeImportData.h"
+
 #include "data/DMClient.h"
 #include "data/LoggedUser.h"
 
@@ -57,15 +59,15 @@ SqlParams parametrosDoEmitente(const TEmit &Emit, int municipio)
 
 } // namespace
 
-int TDMClient::ImportarFonrcedor(const TEmit &Emit)
+int NFeImportData::ImportarFonrcedor(const TEmit &Emit)
 {
     UserFeedback::Busy wait;
-    const int municipio = SelecionaMunicipioIBGELocal(Emit.EnderEmit.cMun);
+    const int municipio = DMClient->SelecionaMunicipioIBGELocal(Emit.EnderEmit.cMun);
     try {
         SqlParams p = parametrosDoEmitente(Emit, municipio);
         p[QStringLiteral("FANTASIA")] = Emit.xFant.left(49);
         p[QStringLiteral("RAZAO")] = Emit.xNome.left(79);
-        return connection()
+        return DMClient->connection()
             ->value(QStringLiteral(
                         "INSERT INTO FORNECEDOR (ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, "
                         "ENDERECO, ENDERECONUM, COMPLEMENTO, BAIRRO, ID_MUNICIPIO, CEP, UF, FONE1, "
@@ -87,17 +89,17 @@ int TDMClient::ImportarFonrcedor(const TEmit &Emit)
     }
 }
 
-int TDMClient::ImportarCliente(const TEmit &Emit)
+int NFeImportData::ImportarCliente(const TEmit &Emit)
 {
     UserFeedback::Busy wait;
-    const int municipio = SelecionaMunicipioIBGELocal(Emit.EnderEmit.cMun);
+    const int municipio = DMClient->SelecionaMunicipioIBGELocal(Emit.EnderEmit.cMun);
     try {
         SqlParams p = parametrosDoEmitente(Emit, municipio);
-        p[QStringLiteral("EMPRESA")] = idEmpresa_DM;
+        p[QStringLiteral("EMPRESA")] = DMClient->idEmpresa_DM;
         p[QStringLiteral("NOME")] = Emit.xFant.left(49);
         p[QStringLiteral("RAZAO")] = Emit.xNome.left(49);
         p[QStringLiteral("AGORA")] = QDateTime::currentDateTime();
-        return connection()
+        return DMClient->connection()
             ->value(QStringLiteral(
                         "INSERT INTO CLIENTE (ID_EMPRESA, ID_CLIENTETIPO, ID_VENDEDOR, NOME, RAZAO, "
                         "ENDERECO, ENDERECONUM, COMPLEMENTO, BAIRRO, ID_MUNICIPIO, CEP, UF, FONE1, "
@@ -114,30 +116,30 @@ int TDMClient::ImportarCliente(const TEmit &Emit)
     }
 }
 
-int TDMClient::FornecedorDoDocumento(const QString &sCNPJCPF)
+int NFeImportData::FornecedorDoDocumento(const QString &sCNPJCPF)
 {
     const DocumentoParte doc = documentoDoNumero(sCNPJCPF);
     if (doc.cpf.isEmpty() && doc.cnpj.isEmpty())
         return 0;
     const QString coluna = doc.cpf.isEmpty() ? QStringLiteral("CNPJ") : QStringLiteral("CPF");
-    return connection()
+    return DMClient->connection()
         ->value(QStringLiteral("SELECT FIRST 1 ID FROM FORNECEDOR WHERE %1 = :pa0 ORDER BY ID")
                     .arg(coluna),
                 {doc.cpf.isEmpty() ? doc.cnpj : doc.cpf})
         .toInt();
 }
 
-int TDMClient::ClienteDoDocumento(const QString &sCNPJCPF)
+int NFeImportData::ClienteDoDocumento(const QString &sCNPJCPF)
 {
     const DocumentoParte doc = documentoDoNumero(sCNPJCPF);
     if (doc.cpf.isEmpty() && doc.cnpj.isEmpty())
         return 0;
     const QString coluna = doc.cpf.isEmpty() ? QStringLiteral("CNPJ") : QStringLiteral("CPF");
-    return connection()
+    return DMClient->connection()
         ->value(QStringLiteral("SELECT FIRST 1 ID FROM CLIENTE WHERE ID_EMPRESA = :pa0 AND %1 = :pa1 "
                                "ORDER BY ID")
                     .arg(coluna),
-                {idEmpresa_DM, doc.cpf.isEmpty() ? doc.cnpj : doc.cpf})
+                {DMClient->idEmpresa_DM, doc.cpf.isEmpty() ? doc.cnpj : doc.cpf})
         .toInt();
 }
 
@@ -206,7 +208,7 @@ int fornecedorDaNota(TDMClient &dm, MessageWindow &janela, int escolhido, const 
                 || !Format::onlyDigits(q.value(2).toString()).isEmpty()))
             id = q.value(0).toInt();
     } else {
-        id = dm.FornecedorDoDocumento(nfe.Emit.CNPJCPF);
+        id = nfeImportData().FornecedorDoDocumento(nfe.Emit.CNPJCPF);
     }
     if (id == 0)
         abandona(janela, QStringLiteral("Fornecedor não encontrado! O processo será abortado"));
@@ -486,7 +488,8 @@ void inserirDeclaracoes(SqlConnection &c, MessageWindow &janela, int idNota, int
 
 } // namespace
 
-int TDMClient::ImportaNotaFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca, int nIdFornecedor)
+int NFeImportData::ImportaNotaFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca,
+                                            int nIdFornecedor)
 {
     if (TucaNFe.NotasFiscais().Count() == 0)
         return 0;
@@ -494,21 +497,22 @@ int TDMClient::ImportaNotaFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca, int
     const QString aguarde = QStringLiteral("Aguarde...Atualizando Item...");
     int idNota = 0;
     try {
-        SqlTransaction tx(*connection());
-        const QMap<int, QList<DePara>> dePara = linhasDePara(cdsItemDePara);
+        SqlTransaction tx(*DMClient->connection());
+        const QMap<int, QList<DePara>> dePara = linhasDePara(DMClient->cdsItemDePara);
         const int usuario = FormSession::loggedUser().id;
         TNotasFiscais &notas = TucaNFe.NotasFiscais();
         QString frete;
         for (int n = 0; n < notas.Count(); ++n) {
             const TNFe &nfe = notas.Items(n).NFe();
-            confirmaDestinatario(*this, janela, nfe);
-            const int idFornecedor = fornecedorDaNota(*this, janela, nIdFornecedor, nfe);
-            if (!VerificaNotaFiscalFornecedorNumeroSerieSemCompara(
+            confirmaDestinatario(*DMClient, janela, nfe);
+            const int idFornecedor = fornecedorDaNota(*DMClient, janela, nIdFornecedor, nfe);
+            if (!DMClient->VerificaNotaFiscalFornecedorNumeroSerieSemCompara(
                     idFornecedor, numeroNota(nfe.Ide.nNF), serieNota(nfe.Ide.serie),
                     QStringLiteral("E")))
                 abortSilently();
             frete = codigoFrete(nfe.Transp.modFrete, frete);
-            idNota = inserirNota(*connection(), nfe, idEmpresa_DM, idFornecedor, usuario, frete);
+            idNota = inserirNota(*DMClient->connection(), nfe, DMClient->idEmpresa_DM, idFornecedor,
+                                 usuario, frete);
 
             // Lines are numbered within their nota, as the nota screen numbers them.
             int linha = 0;
@@ -518,15 +522,15 @@ int TDMClient::ImportaNotaFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca, int
                 const QList<DePara> deParaItem = dePara.value(posicao);
                 int ultimoProduto = 0;
                 for (LinhaNota &l : linhasDoItem(det, deParaItem)) {
-                    l.idProduto = produtoDaReferencia(*this, l.referencia, nIdProdMarca);
+                    l.idProduto = produtoDaReferencia(*DMClient, l.referencia, nIdProdMarca);
                     if (l.idProduto == 0)
                         abandona(janela, QStringLiteral("Item não cadastrado! Código de Barras EAN: ")
                                              + det.Prod.cEAN);
-                    inserirLinha(*connection(), idNota, ++linha, posicao, l, det);
+                    inserirLinha(*DMClient->connection(), idNota, ++linha, posicao, l, det);
                     ultimoProduto = l.idProduto;
                     janela.setText(aguarde + (deParaItem.isEmpty() ? det.Prod.cEAN : l.referencia));
                 }
-                inserirDeclaracoes(*connection(), janela, idNota, linha, ultimoProduto,
+                inserirDeclaracoes(*DMClient->connection(), janela, idNota, linha, ultimoProduto,
                                    relacionador(posicao, idNota, ultimoProduto), det.Prod);
             }
         }
@@ -537,9 +541,9 @@ int TDMClient::ImportaNotaFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca, int
         return 0;
     }
     janela.close();
-    if (cdsItemDePara->active())
-        cdsItemDePara->emptyDataSet();
-    cdsItemDePara->close();
+    if (DMClient->cdsItemDePara->active())
+        DMClient->cdsItemDePara->emptyDataSet();
+    DMClient->cdsItemDePara->close();
     UserFeedback::information(QStringLiteral("Nota Fiscal de Saída gradava com sucesso Número: ")
                               + QString::number(idNota));
     return idNota;
@@ -649,7 +653,7 @@ void inserirItemVenda(SqlConnection &c, int idCupom, int empresa, int posicao, i
 
 } // namespace
 
-bool TDMClient::ImportaCupomFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca,
+bool NFeImportData::ImportaCupomFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca,
                                           const QString &sTipoCupom)
 {
     if (TucaNFe.NotasFiscais().Count() == 0)
@@ -658,7 +662,7 @@ bool TDMClient::ImportaCupomFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca,
     const QString aguarde = QStringLiteral("Aguarde...Atualizando Item...");
     int idCupom = 0;
     try {
-        SqlTransaction tx(*connection());
+        SqlTransaction tx(*DMClient->connection());
         const int usuario = FormSession::loggedUser().id;
         TNotasFiscais &notas = TucaNFe.NotasFiscais();
         QString frete;
@@ -670,21 +674,22 @@ bool TDMClient::ImportaCupomFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca,
                 idCliente = ImportarCliente(nfe.Emit);
             if (idCliente == 0)
                 abortSilently();
-            if (!VerificaCupomFiscalClienteNumeroSerieSemCompara(
+            if (!DMClient->VerificaCupomFiscalClienteNumeroSerieSemCompara(
                     idCliente, numeroVenda(nfe.Ide.nNF), serieNota(nfe.Ide.serie),
                     QStringLiteral("C")))
                 abortSilently();
             frete = codigoFrete(nfe.Transp.modFrete, frete);
             idCupom = DMServer->GenID(QStringLiteral("CUPOMFISCAL"));
-            inserirVenda(*connection(), nfe, idCupom, idEmpresa_DM, idCliente, usuario, frete,
-                         sTipoCupom);
+            inserirVenda(*DMClient->connection(), nfe, idCupom, DMClient->idEmpresa_DM, idCliente,
+                         usuario, frete, sTipoCupom);
             for (int i = 0; i < nfe.Det.Count(); ++i) {
                 const TDetCollectionItem &det = nfe.Det.Items(i);
-                const int idProduto = produtoDaReferencia(*this, det.Prod.cProd, nIdProdMarca);
+                const int idProduto = produtoDaReferencia(*DMClient, det.Prod.cProd, nIdProdMarca);
                 if (idProduto == 0)
                     abandona(janela, QStringLiteral("Item não cadastrado! Código de Barras EAN: ")
                                          + det.Prod.cEAN);
-                inserirItemVenda(*connection(), idCupom, idEmpresa_DM, i + 1, idProduto, det);
+                inserirItemVenda(*DMClient->connection(), idCupom, DMClient->idEmpresa_DM, i + 1,
+                                 idProduto, det);
                 janela.setText(aguarde + det.Prod.cEAN);
             }
         }
@@ -698,4 +703,17 @@ bool TDMClient::ImportaCupomFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca,
     UserFeedback::information(QStringLiteral("Cupom Fiscal gradava com sucesso Número: ")
                               + QString::number(idCupom));
     return true;
+}
+
+// --- the module and its accessor ---------------------------------------------------------------
+
+NFeImportData::NFeImportData(QObject *parent) : DataModule(QStringLiteral("NFeImportData"), parent)
+{
+}
+
+NFeImportData::~NFeImportData() = default;
+
+NFeImportData &nfeImportData()
+{
+    return areaDataModule<NFeImportData>(QStringLiteral("NFeImportData"));
 }

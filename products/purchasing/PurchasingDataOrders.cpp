@@ -1,15 +1,15 @@
 // Purchase orders to suppliers: the order report, orders and their items, the billing
 // forecast and the billing places.
-#include "data/DMClient.h"
+#include "products/purchasing/PurchasingData.h"
 
-#include "data/DMServer.h"
+#include "data/DMClient.h"
 
 namespace {
 
 // The order report: the order, its supplier's trade name and its user's name, the cost and
 // pieces of its items and the text of its payment form (the order's own free text keeps the
 // name DESCR_FORMA_PAGTO, so the form's text comes second, as DESCR_FORMA_PAGTO_1).
-QString pedidoRelSelect(bool castTotals)
+QString purchasingPedidoRelSelect(bool castTotals)
 {
     const QString custo = QStringLiteral("(select Sum(I.QUANTIDADE * I.PRECO_CUSTO) "
                                          "from PEDIDO_COMPRA_ITEM I where I.ID_PEDIDO_COMPRA = pc.ID)");
@@ -28,70 +28,70 @@ QString pedidoRelSelect(bool castTotals)
         .arg(cast(custo), cast(pecas));
 }
 
-const char *const kPedidoRelOrdem = " Order By 10 DESC,1";
+const char *const kPurchasingPedidoRelOrdem = " Order By 10 DESC,1";
 
 // The date columns of an order a report may filter on; the timestamp ones take the whole of
 // their last day.
-struct DateColumn
+struct PurchasingDateColumn
 {
     const char *name;
     bool timestamp;
 };
-const DateColumn kPedidoDateColumns[] = {
+const PurchasingDateColumn kPurchasingPedidoDateColumns[] = {
     {"DATA_EMISSAO", false}, {"DATA_FATURAMENTO", false}, {"DATA_PREVISTA_ENTREGA", false},
     {"DATA_ENTREGA", false}, {"DATA_ALT", false},         {"DATA_AUTORIZACAO", true},
 };
 
-const DateColumn *pedidoDateColumn(const QString &given)
+const PurchasingDateColumn *purchasingPedidoDateColumn(const QString &given)
 {
     QString name = given.trimmed().toUpper();
     if (name.startsWith(QLatin1String("PC.")))
         name = name.mid(3);
-    for (const DateColumn &c : kPedidoDateColumns) {
+    for (const PurchasingDateColumn &c : kPurchasingPedidoDateColumns) {
         if (name == QLatin1String(c.name))
             return &c;
     }
     return nullptr;
 }
 
-const char *const kPedidoItemSelect = " select *  from PEDIDO_COMPRA_ITEM  where ID_PEDIDO_COMPRA = ";
+const char *const kPurchasingPedidoItemSelect = " select *  from PEDIDO_COMPRA_ITEM  where ID_PEDIDO_COMPRA = ";
 
 } // namespace
 
-bool TDMClient::RelPedido(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
-                          bool bUsarData)
+bool PurchasingData::RelPedido(const QDate &pDtInicio, const QDate &pDtFim,
+                               const QString &pSqlCompl, bool bUsarData)
 {
     return openSelection(cdsPedidoRel,
-                         pedidoRelSelect(true)
+                         purchasingPedidoRelSelect(true)
                              + (bUsarData ? QStringLiteral(" and pc.DATA_EMISSAO Between :pa0 and :pa1 ")
                                           : QStringLiteral(" "))
-                             + pSqlCompl + QString::fromLatin1(kPedidoRelOrdem),
+                             + pSqlCompl + QString::fromLatin1(kPurchasingPedidoRelOrdem),
                          bUsarData ? periodParams(Period::DaysOnly, pDtInicio, pDtFim) : QVariantList{},
                          QStringLiteral("Relatório Pedido 2"));
 }
 
-bool TDMClient::RelPedidoDTEntrega(const QDate &pDtInicio, const QDate &pDtFim,
-                                   const QString &pSqlCompl, bool bUsarData)
+bool PurchasingData::RelPedidoDTEntrega(const QDate &pDtInicio, const QDate &pDtFim,
+                                        const QString &pSqlCompl, bool bUsarData)
 {
     return openSelection(cdsPedidoRel,
-                         pedidoRelSelect(false)
+                         purchasingPedidoRelSelect(false)
                              + (bUsarData ? QStringLiteral(" and pc.DATA_ENTREGA Between :pa0 and :pa1 ")
                                           : QStringLiteral(" "))
-                             + pSqlCompl + QString::fromLatin1(kPedidoRelOrdem),
+                             + pSqlCompl + QString::fromLatin1(kPurchasingPedidoRelOrdem),
                          bUsarData ? periodParams(Period::DaysOnly, pDtInicio, pDtFim) : QVariantList{},
                          QStringLiteral("Relatório Pedido 2"));
 }
 
-bool TDMClient::RelPedidoComplStrData(const QDate &pDtInicio, const QDate &pDtFim,
-                                      const QString &pSqlCompl, bool bUsarData,
-                                      const QString &sTipoData)
+bool PurchasingData::RelPedidoComplStrData(const QDate &pDtInicio, const QDate &pDtFim,
+                                           const QString &pSqlCompl, bool bUsarData,
+                                           const QString &sTipoData)
 {
     const QString title = QStringLiteral("Relatório Pedido 2");
     QString condicao = QStringLiteral(" ");
     QVariantList params;
     if (bUsarData) {
         // The column goes into the text, so only an order's date column may.
-        const DateColumn *coluna = pedidoDateColumn(sTipoData);
+        const PurchasingDateColumn *coluna = purchasingPedidoDateColumn(sTipoData);
         if (!coluna) {
             cdsPedidoRel->close();
             reportSqlError(title, QStringLiteral("Coluna de data inválida: %1").arg(sTipoData));
@@ -102,13 +102,13 @@ bool TDMClient::RelPedidoComplStrData(const QDate &pDtInicio, const QDate &pDtFi
                               pDtFim);
     }
     return openSelection(cdsPedidoRel,
-                         pedidoRelSelect(true) + condicao + pSqlCompl
-                             + QString::fromLatin1(kPedidoRelOrdem),
+                         purchasingPedidoRelSelect(true) + condicao + pSqlCompl
+                             + QString::fromLatin1(kPurchasingPedidoRelOrdem),
                          params, title);
 }
 
-bool TDMClient::SelecionaPedidoDia(const QDate &pDtInicio, const QDate &pDtFim,
-                                   const QString &pSqlComp)
+bool PurchasingData::SelecionaPedidoDia(const QDate &pDtInicio, const QDate &pDtFim,
+                                        const QString &pSqlComp)
 {
     return openSelection(cdsPEDIDO_COMPRA,
                          QStringLiteral(" select *  from PEDIDO_COMPRA "
@@ -118,14 +118,14 @@ bool TDMClient::SelecionaPedidoDia(const QDate &pDtInicio, const QDate &pDtFim,
                          QStringLiteral("Relatório Pedido 1"));
 }
 
-bool TDMClient::SelecionaPedidoID(int pID)
+bool PurchasingData::SelecionaPedidoID(int pID)
 {
     return openSelection(cdsPEDIDO_COMPRA,
                          QStringLiteral(" Select * From PEDIDO_COMPRA Where ID= %1").arg(pID), {},
                          QStringLiteral("Relatório Pedido ID 1"));
 }
 
-bool TDMClient::SelecionaPedidoItem(int pNumero)
+bool PurchasingData::SelecionaPedidoItem(int pNumero)
 {
     return openSelection(cdsPedidoItemRel,
                          QStringLiteral(" Select I.*,P.DESCRICAOECF,P.CODBAR,U.DESCRICAO,"
@@ -137,40 +137,40 @@ bool TDMClient::SelecionaPedidoItem(int pNumero)
                          {}, QStringLiteral("Item Pedido 1"));
 }
 
-bool TDMClient::SelecionaPedidoItemID(int iID, int iIDPedido)
+bool PurchasingData::SelecionaPedidoItemID(int iID, int iIDPedido)
 {
     return openSelection(cdsPedido_Compra_Item,
-                         QString::fromLatin1(kPedidoItemSelect)
+                         QString::fromLatin1(kPurchasingPedidoItemSelect)
                              + QStringLiteral("%1 and ID = %2").arg(iIDPedido).arg(iID),
                          {}, QStringLiteral("Pedido Item ID_CUPOM - ID"));
 }
 
-bool TDMClient::SelecionaPedidoItemIDProduto(int iIDPedido, int IdProduto)
+bool PurchasingData::SelecionaPedidoItemIDProduto(int iIDPedido, int IdProduto)
 {
     return openSelection(cdsPedido_Compra_Item,
-                         QString::fromLatin1(kPedidoItemSelect)
+                         QString::fromLatin1(kPurchasingPedidoItemSelect)
                              + QStringLiteral("%1 and ID_PRODUTO = %2").arg(iIDPedido).arg(IdProduto),
                          {}, QStringLiteral("Pedido Item ID_CUPOM - ID"));
 }
 
-bool TDMClient::SelecionaPedidoItemID_Pedido(int iIDPedido)
+bool PurchasingData::SelecionaPedidoItemID_Pedido(int iIDPedido)
 {
     return openSelection(cdsPedido_Compra_Item,
-                         QString::fromLatin1(kPedidoItemSelect) + QString::number(iIDPedido), {},
+                         QString::fromLatin1(kPurchasingPedidoItemSelect) + QString::number(iIDPedido), {},
                          QStringLiteral("Relatório Pedido Item ID_PEDIDO 1"));
 }
 
-bool TDMClient::SelecionaPedidoItemID_PedidoSomenteComSaldo(int iIDPedido)
+bool PurchasingData::SelecionaPedidoItemID_PedidoSomenteComSaldo(int iIDPedido)
 {
     return openSelection(cdsPedido_Compra_Item,
-                         QString::fromLatin1(kPedidoItemSelect) + QString::number(iIDPedido)
+                         QString::fromLatin1(kPurchasingPedidoItemSelect) + QString::number(iIDPedido)
                              + QStringLiteral(" and SALDO_RECEBER > 0 "),
                          {}, QStringLiteral("Relatório Pedido Item ID_PEDIDO 3"));
 }
 
-int TDMClient::SelecionaPedidoItemMax(int pNumero)
+int PurchasingData::SelecionaPedidoItemMax(int pNumero)
 {
-    return selectValue(sds_Con_2Camadas,
+    return selectValue(DMClient->sds_Con_2Camadas,
                        QStringLiteral(" Select MAX(ID)As Qtd From PEDIDO_COMPRA_ITEM "
                                       " Where ID_PEDIDO_COMPRA = %1")
                            .arg(pNumero),
@@ -178,7 +178,7 @@ int TDMClient::SelecionaPedidoItemMax(int pNumero)
         .toInt();
 }
 
-bool TDMClient::SelecionarPedidoCompraPrevFat(int pID_Pedido)
+bool PurchasingData::SelecionarPedidoCompraPrevFat(int pID_Pedido)
 {
     return openSelection(cdsPEDIDO_COMPRA_PREV_FAT,
                          QStringLiteral(" Select *  From PEDIDO_COMPRA_PREV_FAT  "
@@ -187,17 +187,31 @@ bool TDMClient::SelecionarPedidoCompraPrevFat(int pID_Pedido)
                          {}, QStringLiteral("Seleciona Previsão de Faturamento."));
 }
 
-void TDMClient::ExcluirPreFaturasPedido(int iIDPedido)
+void PurchasingData::ExcluirPreFaturasPedido(int iIDPedido)
 {
     runStatement(QStringLiteral(" delete from pedido_compra_prev_fat  where id_pedido_compra = %1")
                      .arg(iIDPedido),
                  {}, QStringLiteral("Auxiliar Excluir Pré Faturas Pedido"));
 }
 
+bool PurchasingData::ExcluirRegPedidoItem(int iCodigo, int iIDPedido, int iIDUsuario)
+{
+    return removeFirstAudited(
+        {DMClient->cdsExecSQL__,
+         QStringLiteral(
+             " Select * From PEDIDO_COMPRA_ITEM  Where ID = %1 AND ID_PEDIDO_COMPRA = %2")
+             .arg(iCodigo)
+             .arg(iIDPedido),
+         {{"ID"}, {"ID_PEDIDO_COMPRA"}, {"ID_PRODUTO"}, {"QUANTIDADE"}, {"VALOR_UNITARIO"}},
+         QStringLiteral("Pedido Compras"),
+         iIDUsuario,
+         QStringLiteral("Auxiliar Excluir Item Pedido")});
+}
+
 namespace {
 
 // The billing places keep no failure handling of their own: an error reaches the caller.
-void reopenPracas(ClientDataSet *ds, const QString &sql, int value)
+void purchasingReopenPracas(ClientDataSet *ds, const QString &sql, int value)
 {
     ds->close();
     ds->clearParams();
@@ -208,16 +222,16 @@ void reopenPracas(ClientDataSet *ds, const QString &sql, int value)
 
 } // namespace
 
-void TDMClient::SelecionaPracaID(int pID)
+void PurchasingData::SelecionaPracaID(int pID)
 {
     // An order's ID_PRACA_FATURAMENTO_EMPRESA names a row of PRACA_FATURAMENTO.
-    reopenPracas(cdspraca_faturamento,
+    purchasingReopenPracas(cdspraca_faturamento,
                  QStringLiteral(" select *  from praca_faturamento  where ID = :pa0  order by 1 "), pID);
 }
 
-void TDMClient::SelecionaPracaID_Empresa(int pID_Empresa)
+void PurchasingData::SelecionaPracaID_Empresa(int pID_Empresa)
 {
-    reopenPracas(cdspraca_faturamento,
+    purchasingReopenPracas(cdspraca_faturamento,
                  QStringLiteral(" select *  from praca_faturamento  where ID_EMPRESA = :pa0 "
                                 " order by 1 "),
                  pID_Empresa);
