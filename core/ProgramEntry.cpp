@@ -25,6 +25,7 @@
 #include "products/stock/StockData.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
+#include "sales/SalesData.h"
 #include "verticals/clinic/DMClientClinica.h"
 #include "verticals/events/DMEventosClient.h"
 #include "verticals/lots/DMLoteamentoClient.h"
@@ -68,6 +69,8 @@ const std::vector<Module> &modules()
         {"StockData", [](QObject *owner) -> QObject * { return new StockData(owner); }},
         // The cheques area's data, reached through chequesData().
         {"ChequesData", [](QObject *owner) -> QObject * { return new ChequesData(owner); }},
+        // The sales area's data, reached through salesData().
+        {"SalesData", [](QObject *owner) -> QObject * { return new SalesData(owner); }},
         {"DMRelClient",
          [](QObject *owner) -> QObject * { return DMRelClient = new TDMRelClient(owner); }},
         {"DMLoteamentoClient",

@@ -20,6 +20,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "sales/SalesData.h"
 #include "screens/ConsultaProduto.h"
 #include "sales/CodigoBarraTeclas.h"
 #include "sales/NFCupomItem.h"
@@ -380,7 +381,7 @@ void TfNFCupom::Verifica_Aplica_Promocao_Vigente()
                           : 0;
     double taxa = 0;
     QString tipo, comoTratar;
-    if (!DMClient2->Verificar_Promocao_Venda(DMClient->idEmpresa_DM,
+    if (!salesData().Verificar_Promocao_Venda(DMClient->idEmpresa_DM,
                                              prod->fieldByName(QStringLiteral("ID"))->asInteger(), grupo,
                                              taxa, tipo, comoTratar))
         return;

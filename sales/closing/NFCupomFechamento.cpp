@@ -4,11 +4,11 @@
 
 #include "core/SenhaMaster.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/Format.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
+#include "sales/SalesData.h"
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/JanelasFechamento.h"
 
@@ -104,7 +104,7 @@ void TfNFCupom::Funcao_da_Troca_Devolucao()
         return;
     auto dec2 = [](double v) { return Format::roundHalfAway(v, 2); };
     auto campo = [cab](const char *nome) { return cab->fieldByName(QString::fromLatin1(nome))->asFloat(); };
-    const double saldo = dec2(DMClient2->TotalTrocaCliente(
+    const double saldo = dec2(salesData().TotalTrocaCliente(
         cab->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(), DMClient->idEmpresa_DM));
     lblInformacao->setText(QStringLiteral(">>>> SALDO DE TROCAS/DEVOLUÇÕES EM HAVER : ")
                            + Format::formatFloat(QStringLiteral("R$ #,##0.00"), saldo)

@@ -1,4 +1,5 @@
 #include "finance/banking/cheques/ChequesData.h"
+#include "sales/SalesData.h"
 #include "support/CrmModules.h"
 #include "support/SalesFixture.h"
 
@@ -238,7 +239,7 @@ TEST_F(ClienteAbas, TheServiceOrderViewerTotalsItsItemsWithTheirOwnRates)
     EXPECT_EQ(viewer.lblSubTotal->text(), "R$ 26,00");
     EXPECT_EQ(viewer.lblValorTotal->text(), "R$ 26,00");
     EXPECT_TRUE(viewer.lblDescAcrescDescricao->text().isEmpty());
-    EXPECT_EQ(DMClient2->cdsOSPagamento->recordCount(), 1);
+    EXPECT_EQ(salesData().cdsOSPagamento->recordCount(), 1);
 
     // The order's own discount comes off the total, shown with its rate.
     db().execute("update ORDEMSERVICO set DESCONTO = 2.60, TAXADESCONTO = 10 where ID = 40");
@@ -258,7 +259,7 @@ TEST_F(ClienteAbas, TheServiceOrderViewerTotalsItsItemsWithTheirOwnRates)
     viewer.FormShow();
     EXPECT_EQ(viewer.LSomaPecas->text(), "  Total quantidade peças : 0,0");
     EXPECT_EQ(viewer.lblSubTotal->text(), "R$ 0,00");
-    EXPECT_EQ(DMClient2->cdsOSPagamento->recordCount(), 0) << "no items: no payments";
+    EXPECT_EQ(salesData().cdsOSPagamento->recordCount(), 0) << "no items: no payments";
 }
 
 TEST_F(ClienteAbas, TheSummaryReportsListThePaymentsOfThisCustomerOnly)

@@ -5,6 +5,7 @@
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
+#include "sales/SalesData.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -53,7 +54,8 @@ TEST_F(CalcFields, EveryHandlerComputesABlankRowAndAFullOneOfItsDataSet)
     for (const DataModule *module : {static_cast<DataModule *>(DMClient),
                                       static_cast<DataModule *>(DMClient2),
                                       static_cast<DataModule *>(&stockData()),
-                                      static_cast<DataModule *>(&chequesData())}) {
+                                      static_cast<DataModule *>(&chequesData()),
+                                      static_cast<DataModule *>(&salesData())}) {
         for (ClientDataSet *ds : module->dataSets()) {
             if (!ds->onCalcFields)
                 continue;
@@ -171,22 +173,22 @@ TEST_F(CalcFields, CasesOfTheCalculatedFields)
           {"xSemana", "Terça"}}},
         {"a synthetic account", "DMClient2.cdsPlano_Conta", {{"TIPO", "S"}, {"SINAL", "+"}},
          {{"xTipo", "Sintético"}, {"xSinal", "+"}}},
-        {"a quote item at 3.333 % off", "DMClient2.cdsOrcamentoItemRel",
+        {"a quote item at 3.333 % off", "SalesData.cdsOrcamentoItemRel",
          {{"PRECO", 10.0}, {"TAXADESCONTO", 3.333}, {"QUANTIDADE", 1}}, {{"xSubTotal", 9.67}}},
-        {"a quote item with an increase", "DMClient2.cdsOrcamentoItemRel",
+        {"a quote item with an increase", "SalesData.cdsOrcamentoItemRel",
          {{"PRECO", 10.0}, {"TAXAACRESCIMO", 10.0}, {"QUANTIDADE", 3}}, {{"xSubTotal", 33.0}}},
-        {"a service order sold for nothing", "DMClient2.cdsOrdemServicoRel",
+        {"a service order sold for nothing", "SalesData.cdsOrdemServicoRel",
          {{"TOTALBRUTO", 0.0}, {"TOTALLIQUIDO", 10.0}, {"VALIDADO", "S"}},
          {{"xMargemOS", 0.0}, {"xFechado", "Sim"}}},
-        {"a quote's commission", "DMClient2.cdsOrcamentoRel",
+        {"a quote's commission", "SalesData.cdsOrcamentoRel",
          {{"COMISSAO", 5.0}, {"TOTALLIQUIDO", 200.0}}, {{"xCalculoComissao", 10.0}}},
         {"a Tuesday opening", "DMClient2.cdsEmpresa_Horarios", {{"ID_DIA", 3}}, {{"xDia", "Terça"}}},
-        {"a percentage promotion over a zero cost", "DMClient2.cdsConsulta_Promocao_Item",
+        {"a percentage promotion over a zero cost", "SalesData.cdsConsulta_Promocao_Item",
          {{"PRVENDA", 10.0}, {"VALOR_TAXA_PROMO", 3.333}, {"PRCUSTO", 0.0},
           {"TIPO_APLICACAO_VLTX", "P"}, {"COMO_TRATAR_PROMO", "D"}},
          {{"xValorTaxa", 9.67}, {"xMargemFinal", 0.0}, {"xComo_Tratar_Promo", "Desc.Direto"},
           {"xTipo_Aplicacao_VLTX", "Percentual"}}},
-        {"a fixed-price conflict", "DMClient2.cdsConsulta_Conflitos_Promocao",
+        {"a fixed-price conflict", "SalesData.cdsConsulta_Conflitos_Promocao",
          {{"PRVENDA", 12.0}, {"PRCUSTO", 10.0}, {"TIPO_APLICACAO_VLTX", "V"}, {"PRECO_FIXO", "S"}},
          {{"xValorTaxa", 12.0}, {"xMargemFinal", 20.0}, {"xPrecoFixo", "Preço Fixo"}}},
         {"a package with a requisition marked", "DMClient2.cdsConsProduto_Romaneio",

@@ -8,6 +8,7 @@
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
+#include "sales/SalesData.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -60,10 +61,13 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
 {
     QStringList failures;
     int opened = 0;
-    // The second module's datasets and the cheques module's, which it held in part before.
+    // The second module's datasets and the cheques and sales modules', which it held in part
+    // before.
     std::vector<ClientDataSet *> dataSets = DMClient2->dataSets();
     const std::vector<ClientDataSet *> &cheques = chequesData().dataSets();
     dataSets.insert(dataSets.end(), cheques.begin(), cheques.end());
+    const std::vector<ClientDataSet *> &sales = salesData().dataSets();
+    dataSets.insert(dataSets.end(), sales.begin(), sales.end());
     for (ClientDataSet *ds : dataSets) {
         const QString name = ds->name();
         if (!ds->provider()) {
@@ -106,8 +110,9 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
     // The inventory and stock-day datasets are the stock module's; the cheque books, company
-    // cheques and customers' cheque searches (9) the cheques module's (13).
-    EXPECT_EQ(DMClient2->dataSets().size(), 131u);
+    // cheques and customers' cheque searches (9) the cheques module's (13); the quotes, service
+    // orders and promotions (22) the sales module's.
+    EXPECT_EQ(DMClient2->dataSets().size(), 109u);
     EXPECT_EQ(opened, 143); // and the in-memory requisition filter
 }
 
@@ -118,7 +123,7 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
     const std::tuple<ClientDataSet *, const char *, const char *> irregular[] = {
         {m.cdsLancamento_A_Receber, "dspLancamento_A_Receber", "sdsLancamentos_A_Receber"},
         {m.cdsConsulta_Lanc_Antecipado, "dspConsulta__Lanc_Antecipado", "sdsConsulta_Lanc_Antecipado"},
-        {m.cdsOrcamento_Pagamento, "dspOrcamento_Pagamento", "sdsOrcamento_Pagamentos"},
+        {salesData().cdsOrcamento_Pagamento, "dspOrcamento_Pagamento", "sdsOrcamento_Pagamentos"},
         {m.cdsLotesNFe, "dspLotesNFe", "sdsLoteNFe"},
         {m.cdsProduto_Acompan_Item, "dspProduto_Acompan_Item", "sdsProduto_Acomp_Item"},
         {m.cdsRateioCaixa, "dspRateioCaixa", "sdsRaeioCaixa"},
@@ -184,10 +189,13 @@ TEST_F(SecondModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
                > 0;
     };
     int generated = 0;
-    // The second module's datasets and the stock module's, three of which it held before.
+    // The second module's datasets and the stock and sales modules', which it held in part
+    // before.
     std::vector<ClientDataSet *> dataSets = DMClient2->dataSets();
     const std::vector<ClientDataSet *> &stock = stockData().dataSets();
     dataSets.insert(dataSets.end(), stock.begin(), stock.end());
+    const std::vector<ClientDataSet *> &sales = salesData().dataSets();
+    dataSets.insert(dataSets.end(), sales.begin(), sales.end());
     for (ClientDataSet *ds : dataSets) {
         const std::string name = ds->name().toStdString();
         EXPECT_TRUE(bool(ds->onReconcileError)) << name;
@@ -209,7 +217,7 @@ TEST_F(SecondModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
     EXPECT_GT(movimento->fieldByName("ID")->asInteger(), 0);
     EXPECT_EQ(movimento->fieldByName("ID_EMPRESA")->asInteger(), 7);
     movimento->cancel();
-    ClientDataSet *promocao = DMClient2->cdsPromocao;
+    ClientDataSet *promocao = salesData().cdsPromocao;
     promocao->open();
     promocao->append();
     EXPECT_TRUE(promocao->fieldByName("ID")->isNull());

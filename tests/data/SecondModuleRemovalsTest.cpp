@@ -9,6 +9,7 @@
 #include "data/DMClient2.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
+#include "sales/SalesData.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -130,13 +131,13 @@ TEST_F(SecondModuleRemovals, AGrantedExchangeCreditAddsUpAndUsingItLowersTheBala
     ASSERT_TRUE(DMClient2->InserirAlterarTotalTroca(1, 1, 30));
     EXPECT_EQ(count("CLIENTE_TROCA_HAVER"), 1);
     EXPECT_DOUBLE_EQ(scalar("select VALOR_HAVER from CLIENTE_TROCA_HAVER").toDouble(), 80);
-    EXPECT_DOUBLE_EQ(DMClient2->TotalTrocaCliente(1, 1), 80);
+    EXPECT_DOUBLE_EQ(salesData().TotalTrocaCliente(1, 1), 80);
     ASSERT_TRUE(DMClient2->SaldaTroca(1, 1, 30));
-    EXPECT_DOUBLE_EQ(DMClient2->TotalTrocaCliente(1, 1), 50);
+    EXPECT_DOUBLE_EQ(salesData().TotalTrocaCliente(1, 1), 50);
     ASSERT_TRUE(DMClient2->SaldaTroca(1, 1, 50));
-    EXPECT_DOUBLE_EQ(DMClient2->TotalTrocaCliente(1, 1), 0);
+    EXPECT_DOUBLE_EQ(salesData().TotalTrocaCliente(1, 1), 0);
     // Another company's credit is its own.
-    EXPECT_DOUBLE_EQ(DMClient2->TotalTrocaCliente(1, 2), 0);
+    EXPECT_DOUBLE_EQ(salesData().TotalTrocaCliente(1, 2), 0);
     EXPECT_TRUE(messages->texts().isEmpty());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
 #include "products/stock/StockData.h"
+#include "sales/SalesData.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,6 +70,7 @@ void DatabaseTest::SetUp()
     // The stock and cheques modules go with the main one, also where a test deletes that by hand.
     new StockData(DMClient);
     new ChequesData(DMClient);
+    new SalesData(DMClient);
 }
 
 void DatabaseTest::TearDown()

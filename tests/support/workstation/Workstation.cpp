@@ -55,6 +55,7 @@
 #include "products/stock/StockData.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
+#include "sales/SalesData.h"
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 #include "sales/registries/ConsultaContaCorrente.h"
@@ -393,6 +394,7 @@ int main(int argc, char *argv[])
         // by hand.
         new StockData(DMClient);
         new ChequesData(DMClient);
+        new SalesData(DMClient);
         const bool servida = args.value(2) == QLatin1String("serve");
         if (servida) {
             DMClient->IDUsuario = args.value(3).toInt();

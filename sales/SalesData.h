@@ -1,0 +1,151 @@
+#pragma once
+
+#include "data/DataModule.h"
+
+#include <QDate>
+#include <QString>
+
+// The sales area's data: quotes and service orders with their items and payments, their
+// reports and period summaries, the sale's insert sets, the customer analysis by payment type,
+// the promotions (with their companies, items, prices, searches and conflicts) and the promotion
+// that applies to an item sold, the payment types of a payment form, and the side-item search.
+// Made at start with the other data modules and reached through salesData(). It shows nothing
+// itself: a database error is told through the data layer's display. The value and summary
+// queries that leave their rows open for the caller use the client modules' own datasets
+// (DMClient2->sds_Exec_2Camadas, sds_Con_2Camadas; DMClient->sds_Con_2Camadas), as before.
+class SalesData : public DataModule
+{
+    Q_OBJECT
+public:
+    explicit SalesData(QObject *parent = nullptr);
+    ~SalesData() override;
+
+    // --- quotes -------------------------------------------------------------------------------
+    bool RelOrcamento(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
+                      bool bUsarData);
+    bool RelOrcamentoRelatorio(const QDate &pDtInicio, const QDate &pDtFim,
+                               const QString &pSqlCompl, const QString &pSqlOrdem);
+    bool SelecionaOrcamentoDia(const QDate &pDtInicio, const QDate &pDtFim,
+                               const QString &pSqlComp);
+    bool SelecionaOrcamentoID(int pID);
+    bool SelecionaOrcamentoItem(int pNumero);
+    int SelecionaOrcamentoItemMax(int pNumero);
+    bool SelecionaOrcamentoPagamentos(int pNumero);
+    bool SelecionaOrcamentoPagamentosPeriodo(const QDate &dInicio, const QDate &dFim,
+                                             const QString &pSqlCompl, bool bUsarData);
+    bool SomatorioPeriodoOrcamento(const QDate &pDtInicio, const QDate &pDtFim,
+                                   const QString &pSqlCompl);
+
+    // --- service orders -----------------------------------------------------------------------
+    bool SelecionaOrdemServicoID(int pID);
+    bool SelecionaOSDia(const QString &pSqlComp, const QDate &pDtInicio, const QDate &pDtFim);
+    bool SelecionaOrdemServicoDia(const QString &pSqlComp, const QDate &pDtInicio,
+                                  const QDate &pDtFim);
+    bool SelecionaOrdemServicoItem(int pNumero);
+    bool SelecionaOrdemServicoItemID_OS(int iIDOS);
+    int SelecionaOrdemServicoItemMax(int pNumero);
+    bool SelecionaOSPagamentos(int pNumero);
+    // Summaries per payment form left open in DMClient->sds_Con_2Camadas for the caller.
+    bool SelecionaOSPagamentosPeriodo(const QString &pSqlCompl, bool bUsarData,
+                                      const QDate &dInicio, const QDate &dFim);
+    bool SelecionaOSTipoPagamentosPeriodo(const QString &pSqlCompl, bool bUsarData,
+                                          const QDate &dInicio, const QDate &dFim);
+    bool RelOrdemServico(const QString &pSqlCompl, bool bUsarData, const QDate &pDtInicio,
+                         const QDate &pDtFim);
+
+    // --- sales: customer analysis, exchange credit and payment forms ---------------------------
+    bool SelecionarCupom_AnaliseClientePagto(const QString &sSqlCompl);
+    // The customer's exchange credit still to use; 0 when none or not positive.
+    double TotalTrocaCliente(int idCli, int idEmp);
+    bool Seleciona_FormaPagamento_TipoPagamentoID(int iID);
+
+    // --- promotions and side items --------------------------------------------------------------
+    bool ConsultaProduto_Acomp(const QString &sWhere);
+    bool Consulta_Promocao(const QString &sWhereTexto, const QString &sOrdem);
+    // Left open in DMClient2->sds_Exec_2Camadas.
+    bool Consulta_Promocao_Empresa(int iID_Promocao);
+    bool Consulta_Promocao_Item(const QString &sWhereTexto);
+    int Consulta_Promocao_Item_Count(int idPromocao);
+    // Left open in DMClient2->sds_Con_2Camadas.
+    bool Consulta_Promocao_Item_PrecoFixo(int idPromocao);
+    // Items of other promotions that collide with the promotion's items (same payment-form
+    // group and company, stock-entry window holding the product's last entry). The lists are
+    // comma-separated ids.
+    bool Consulta_Conflitos_Promocao_Item(int iID_Promocao, const QString &sListaFormaPagamento,
+                                          const QString &sListaEmpresa,
+                                          const QString &sWhereTexto);
+    bool Consulta_Conflitos_Promocao_ItemSDS(int iID_Promocao,
+                                             const QString &sListaFormaPagamento,
+                                             const QString &sListaEmpresa,
+                                             const QString &sWhereTexto);
+    // The number of matching products; their ids and bar codes left open in
+    // DMClient2->sds_Exec_2Camadas.
+    int Produtos_Inserir_Promocao_Item(const QString &sWhereTexto);
+    bool Seleciona_PromocaoID(int iID);
+    bool Seleciona_Promocao_EmpresaID(int iID_Promocao);
+    bool Seleciona_Promocao_ItemID(int iID_Promocao);
+    bool Seleciona_Promocao_PrecoID(int iID_Promocao);
+    // The promotion that applies now (DMClient2->agora(): the clock, or the moment its setClock
+    // fixed) to a product sold in a company with a payment-form group.
+    bool Verificar_Promocao_Venda(int iID_Empresa, int iID_Produto, int iID_FormaPagamento_grupo,
+                                  double &dValorTaxa, QString &sTipoValorTaxa,
+                                  QString &sComoTratarPromo);
+    QString Verifica_Item_Promocao_Barra(const QString &sCodBarra, int idPromocao);
+
+    // --- calculated fields ------------------------------------------------------------------
+    void cdsOrcamentoRelCalcFields(ClientDataSet &DataSet);
+    void cdsOrcamentoItemRelCalcFields(ClientDataSet &DataSet);
+    void cdsOrdemServicoItemRelCalcFields(ClientDataSet &DataSet);
+    void cdsOrdemServicoRelCalcFields(ClientDataSet &DataSet);
+    void cdsCupomAnaliseClienteCalcFields(ClientDataSet &DataSet);
+    void cdsFormaPagamento_TipoPagamentoCalcFields(ClientDataSet &DataSet);
+    void cdsPromocaoCalcFields(ClientDataSet &DataSet);
+    void cdsConsulta_PromocaoCalcFields(ClientDataSet &DataSet);
+    void cdsConsulta_Promocao_ItemCalcFields(ClientDataSet &DataSet);
+    void cdsConsulta_Conflitos_PromocaoCalcFields(ClientDataSet &DataSet);
+    // Stamps the change time of a promotion price being edited.
+    void cdsPromocao_PrecoAfterEdit(ClientDataSet &DataSet);
+
+    // --- datasets -----------------------------------------------------------------------------
+    // Quotes and service orders.
+    ClientDataSet *cdsOrcamento = nullptr;
+    ClientDataSet *cdsOrcamento_Item = nullptr;
+    ClientDataSet *cdsOrcamentoRel = nullptr;
+    ClientDataSet *cdsOrcamentoItemRel = nullptr;
+    ClientDataSet *cdsOrcamento_Pagamento = nullptr;
+    ClientDataSet *cdsOrdemServico = nullptr;
+    ClientDataSet *cdsOrdemServicoItem = nullptr;
+    ClientDataSet *cdsOrdemServicoItemRel = nullptr;
+    ClientDataSet *cdsOSPagamento = nullptr;
+    ClientDataSet *cdsOrdemServicoRel = nullptr;
+    // The sale's insert sets, the customer analysis and the payment types of a payment form.
+    ClientDataSet *cdsNFCupomInsert = nullptr;
+    ClientDataSet *cdsNFCupomItemInsert = nullptr;
+    ClientDataSet *cdsCupomAnaliseCliente = nullptr;
+    ClientDataSet *cdsFormaPagamento_TipoPagamento = nullptr;
+    // Promotions and their searches, and the side-item search.
+    ClientDataSet *cdsPromocao = nullptr;
+    ClientDataSet *cdsPromocao_Item = nullptr;
+    ClientDataSet *cdsPromocao_Empresa = nullptr;
+    ClientDataSet *cdsPromocao_Preco = nullptr;
+    ClientDataSet *cdsConsulta_Promocao = nullptr;
+    ClientDataSet *cdsConsulta_Promocao_Item = nullptr;
+    ClientDataSet *cdsConsulta_Conflitos_Promocao = nullptr;
+    ClientDataSet *cdsConsProduto_Acomp = nullptr;
+
+protected:
+    SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
+
+private:
+    // The design texts that the query methods extend with conditions and an order, so that a
+    // query answers the columns its dataset declares.
+    static const char *const kOrcamentoRel;              // ends with a condition
+    static const char *const kOrcamentoItemRel;          // ends with a condition
+    static const char *const kConsultaPromocao;          // ends with "where 1=1"
+    static const char *const kConsultaPromocaoItem;      // ends with "where 1=1"
+    static const char *const kConsultaConflitosPromocao; // ends with "where 1=1"
+    static const char *const kConsProdutoAcomp;          // ends with a condition
+};
+
+// The sales module made at start (looked up by its name once per module).
+SalesData &salesData();
