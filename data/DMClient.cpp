@@ -41,9 +41,8 @@ private:
 // Datasets whose keys the code that fills them sets (natural or composite keys, scratch
 // datasets): a new row gets no generated key.
 const char *const kHandKeyed[] = {
-    "cdsCFOP", "cdsProdutoSubSetor", "cdsPerfil_Permissao", "cdsCupomItem", "cdsCupomItemRel",
+    "cdsCFOP", "cdsProdutoSubSetor", "cdsPerfil_Permissao", "cdsCupomItem",
     "cdsAuxiliar__", "cdsAuxCarne", "cdsNotaFiscalItem",
-    "cdsVendedorConsigItem",
     "cdsAuxiliarMySql", "cdsMunicipiosSQL", "cdsCupomFiscalCCE",
     "cdsNotaFiscalCCE", "cdsUsuario_Empresas", "cdsCFOP_CST_IPI", "cdsUnidadeMedida_De_para",
     "cdsItemDePara",
@@ -58,9 +57,8 @@ const char *const kWithoutGenerator[] = {
     "cdsConsFornecedor", "cdsConsVendedor", "cdsConsProduto", "cdsExecSQL__",
     "cdsProdutoSubSetorCons", "cdsProduto_SetorCad", "cdsProdForn",
     "cdsConsProdutoRes", "cdsProdutoConsResumo", "cdsPedidoRel", "cdsPedidoItemRel",
-    "cdsCupomItem_GrupoRel", "cdsCupomItem_GrupoSel", "cdsCupomRel", "cdsCupomReplicado",
-    "cdsCupomItemReplicado", "cdsNotaFiscalRel", "cdsNotaFiscalRel_Resumido",
-    "cdsNotaFiscalItemRel", "cdsArquivosNFe", "cdsVendedorConsig_Item_Cupom",
+    "cdsCupomRel", "cdsNotaFiscalRel", "cdsNotaFiscalRel_Resumido",
+    "cdsNotaFiscalItemRel", "cdsArquivosNFe",
 };
 
 } // namespace

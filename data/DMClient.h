@@ -242,24 +242,9 @@ public:
     void SelecionaPracaID(int pID);
     void SelecionaPracaID_Empresa(int pID_Empresa);
 
-    // --- sales and notas ----------------------------------------------------------------------
-    // Sales of the selected company. Item lists show the long description under DESCRICAOECF
-    // when the issuer's settings ask for it. The maximum ids are 0 without rows, and the sales'
-    // and notas' maximum look across every company.
-    bool SelecionaCupomDia(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlComp);
-    bool SelecionaCupomID(int iIDCupom);
-    bool SelecionaCupomReplicado(int iIDCupom);
-    bool SelecionaCupomItem(int iIDCupom); // with description, barcode and sector
-    bool SelecionaCupomItemReplicado(int iIDCupom);
-    bool SelecionaCupomItemID(int iID, int iIDCupom);
-    int SelecionaCupomItemMax(int iIDCupom);
-    bool SelecionaCupomPagamentos(int iIDCupom);
-    // The NFC-e payment groups of a sale (tPag, VALOR, tBand) into cdsAuxiliar__, in payment
-    // order; a payment whose type lacks either fiscal mapping gives none.
-    bool SelecionaCupomPagamentosNFCe(int iIDCupom);
-    int SelecionaMaxCupomFiscal();
-    bool SelecionaCupomGrupo(int iIDCupom, int iIDEmpresa);
-    bool SelecionaCupomGrupoIDCupom(int iIDCupom, int iIDEmpresa, int iIDGrupo);
+    // --- notas ----------------------------------------------------------------------------------
+    // Item lists show the long description under DESCRICAOECF when the issuer's settings ask
+    // for it. The maximum ids are 0 without rows and look across every company.
     bool SelecionaNotaFiscalDia(const QDate &pDtInicio, const QDate &pDtFim,
                                 const QString &pSqlComp);
     bool SelecionaNotaFiscalID(int iID);
@@ -447,26 +432,6 @@ public:
     void SelectFormaPagamentoID(int iID);
     void SelectFormaPagamento_Grupo(const QString &pSqlCompl);
 
-    // --- seller consignment --------------------------------------------------------------------
-    bool SelecionaVendedorConsignadoDia(const QDate &pDtInicio, const QDate &pDtFim,
-                                        const QString &pSqlCompl);
-    bool RelVendedorConsignado(const QDate &pDtInicio, const QDate &pDtFim,
-                               const QString &pSqlCompl);
-    bool SelecionaVendedorConsignadoID(int iID);
-    bool SelecionaVendedorConsignadoItems(int iIDConsignado);
-    bool SelecionaVendedorConsignadoItemID(int iIDConsignado, int iIDItem);
-    bool SelecionaVendedorConsignadoItemCupom(const QString &pSqlCompl);
-    int SelecionaVendedorConsignadoItemMax(int iIDConsignado); // 0 without items
-    // Cost and sale value and pieces still open of the consignments (VC) and items (VCI) a
-    // condition admits.
-    bool PegaSaldoVendedorConsignado(const QString &pSqlCompl, double &dValorCusto,
-                                     double &dValorVenda, int &iSaldo);
-    // Over the consignments a condition on VENDEDORCONSIGNADO selects, each in one
-    // transaction: "settle" returns every open item and leaves nothing open; "delete" removes
-    // the open items and sets the totals to the items that remain.
-    bool SaldarConsignadoVendedor(const QString &pSqlCondicao);
-    bool ExcluirConsignadoVendedor(const QString &pSqlCondicao);
-
     // --- renegotiation of receivables through a collection agency -----------------------------
     // Replaces a customer's instalments nParcela..nParcelaAte of a document by nTotalParcela
     // monthly instalments of dValor (interest, fees and expenses included) linked to one new
@@ -521,13 +486,6 @@ public:
     // === end of product registry =================================================================
 
     // === sale items: one tax column of a line rewritten =========================================
-    // The line is named by its number, company, sale and product; the new value is bound.
-    bool ReajustarCSTCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto,
-                                  const QString &sCST);
-    bool ReajustarNCMCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto,
-                                  const QString &sNCM);
-    bool ReajustarCFOPCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto,
-                                   const QString &sCFOP);
     // === end of sale items =======================================================================
 
     // === nota items: tax columns rewritten ========================================================
@@ -554,7 +512,6 @@ public:
     void cdsClienteCalcFields(ClientDataSet &DataSet);
     void cdsConsClienteCalcFields(ClientDataSet &DataSet);
     void cdsFornecedorCalcFields(ClientDataSet &DataSet);
-    void cdsCupomItemRelCalcFields(ClientDataSet &DataSet);
     void cdsCupomRelCalcFields(ClientDataSet &DataSet);
     void cdsLogCalcFields(ClientDataSet &DataSet);
     void cdsNotaFiscalRelCalcFields(ClientDataSet &DataSet);
@@ -568,7 +525,6 @@ public:
     void cdsProdutoCalcFields(ClientDataSet &DataSet);
     void cdsProdutoConsResumoCalcFields(ClientDataSet &DataSet);
     void cdsTipoPagamentoCalcFields(ClientDataSet &DataSet);
-    void cdsVendedorConsignadoCalcFields(ClientDataSet &DataSet);
 
     // --- access registries and the audit log ---------------------------------------------------
     // The companies a user may work in, into cdsUsuario_Empresas.
@@ -764,17 +720,9 @@ public:
     ClientDataSet *cdspraca_faturamento = nullptr;
     ClientDataSet *cdsPEDIDO_COMPRA_PREV_FAT = nullptr;
 
-    // --- datasets: sales, invoices and consignment ---------------------------------------------
-    ClientDataSet *cdsCupomFiscal = nullptr;
+    // --- datasets: sale items and reports, invoices ---------------------------------------------
     ClientDataSet *cdsCupomItem = nullptr;
-    ClientDataSet *cdsCupomPagamento = nullptr;
-    ClientDataSet *cdsCupomItem_Grupo = nullptr;
-    ClientDataSet *cdsCupomItem_GrupoRel = nullptr;
-    ClientDataSet *cdsCupomItem_GrupoSel = nullptr;
     ClientDataSet *cdsCupomRel = nullptr;
-    ClientDataSet *cdsCupomItemRel = nullptr;
-    ClientDataSet *cdsCupomReplicado = nullptr;
-    ClientDataSet *cdsCupomItemReplicado = nullptr;
     ClientDataSet *cdsCupomFiscalCCE = nullptr;
     ClientDataSet *cdsNotaFiscal = nullptr;
     ClientDataSet *cdsNotaFiscalItem = nullptr;
@@ -786,9 +734,6 @@ public:
     ClientDataSet *cdsNotaFiscalRel_Resumido = nullptr;
     ClientDataSet *cdsNotaFiscalItemRel = nullptr;
     ClientDataSet *cdsArquivosNFe = nullptr;
-    ClientDataSet *cdsVendedorConsignado = nullptr;
-    ClientDataSet *cdsVendedorConsigItem = nullptr;
-    ClientDataSet *cdsVendedorConsig_Item_Cupom = nullptr;
 
     // The select list and joins of the invoice report, shared by its dataset's design text and
     // the invoice report query.

@@ -56,7 +56,6 @@ void TDMClient::wireCalcFields()
         {&TDMClient::cdsCliente, &TDMClient::cdsClienteCalcFields},
         {&TDMClient::cdsConsCliente, &TDMClient::cdsConsClienteCalcFields},
         {&TDMClient::cdsFornecedor, &TDMClient::cdsFornecedorCalcFields},
-        {&TDMClient::cdsCupomItemRel, &TDMClient::cdsCupomItemRelCalcFields},
         {&TDMClient::cdsCupomRel, &TDMClient::cdsCupomRelCalcFields},
         {&TDMClient::cdsLog, &TDMClient::cdsLogCalcFields},
         {&TDMClient::cdsNotaFiscalRel, &TDMClient::cdsNotaFiscalRelCalcFields},
@@ -70,7 +69,6 @@ void TDMClient::wireCalcFields()
         {&TDMClient::cdsProduto, &TDMClient::cdsProdutoCalcFields},
         {&TDMClient::cdsProdutoConsResumo, &TDMClient::cdsProdutoConsResumoCalcFields},
         {&TDMClient::cdsTipoPagamento, &TDMClient::cdsTipoPagamentoCalcFields},
-        {&TDMClient::cdsVendedorConsignado, &TDMClient::cdsVendedorConsignadoCalcFields},
     };
     for (const auto &[member, handler] : handlers) {
         (this->*member)->onCalcFields = [this, handler](ClientDataSet &ds) { (this->*handler)(ds); };
@@ -101,25 +99,6 @@ void TDMClient::cdsFornecedorCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     r.set("xPF_PJ", pessoa(r, u"P.Fisica", u"P.Jurídica"));
-}
-
-void TDMClient::cdsCupomItemRelCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    const double quantidade = r.num("QUANTIDADE");
-    const double desconto = r.num("VALORDESCONTO");
-    double subTotal = 0;
-    if (quantidade > 0) {
-        const double bruto = r.num("PRECO") * quantidade;
-        subTotal = desconto > 0 ? bruto - desconto : bruto + r.num("VALORACRESCIMO");
-    } else if (quantidade == 0) {
-        // An item without quantity (a service charged by value) is worth its total.
-        subTotal = money(r.num("VALORTOTAL") - desconto);
-    }
-    if (quantidade >= 0)
-        r.set("xSubTotal", subTotal);
-    r.set("xPrecoMascara", quantidade > 0 ? subTotal / quantidade : 0.0);
-    r.set("xSaldoExpedir", quantidade - r.num("QTDE_EXPEDIDO"));
 }
 
 void TDMClient::cdsCupomRelCalcFields(ClientDataSet &DataSet)
@@ -266,12 +245,4 @@ void TDMClient::cdsTipoPagamentoCalcFields(ClientDataSet &DataSet)
     r.set("xSomar_Caixa", simNao(r.text("SOMAR_CAIXA")));
     r.set("xChama_Cheque", simNao(r.text("CHAMA_CAD_CHEQUE_EXTERNO")));
     r.set("xGera_Cobranca", simNao(r.text("GERAR_COBRANCA")));
-}
-
-void TDMClient::cdsVendedorConsignadoCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xFechado", simNao(r.text("FECHADO")));
-    r.set("xStatus", r.num("TOTAL_PECAS_SALDO") > 0 ? QStringLiteral("Acertar")
-                                                    : QStringLiteral("Tudo OK"));
 }

@@ -423,15 +423,11 @@ void TDMClient::bindMembers()
         DATASET(cdsConsProdutoRes), DATASET(cdsProdutoConsResumo), DATASET(cdsPEDIDO_COMPRA),
         DATASET(cdsPedido_Compra_Item), DATASET(cdsPedidoRel), DATASET(cdsPedidoItemRel),
         DATASET(cdspraca_faturamento), DATASET(cdsPEDIDO_COMPRA_PREV_FAT),
-        DATASET(cdsCupomFiscal), DATASET(cdsCupomItem), DATASET(cdsCupomPagamento),
-        DATASET(cdsCupomItem_Grupo), DATASET(cdsCupomItem_GrupoRel),
-        DATASET(cdsCupomItem_GrupoSel), DATASET(cdsCupomRel), DATASET(cdsCupomItemRel),
-        DATASET(cdsCupomReplicado), DATASET(cdsCupomItemReplicado), DATASET(cdsCupomFiscalCCE),
+        DATASET(cdsCupomItem), DATASET(cdsCupomRel), DATASET(cdsCupomFiscalCCE),
         DATASET(cdsNotaFiscal), DATASET(cdsNotaFiscalItem), DATASET(cdsNOTAFISCALPAGAMENTO),
         DATASET(cdsNotaFiscal_Item_DI), DATASET(cdsNF_Item_DI_Adicao), DATASET(cdsNotaFiscalCCE),
         DATASET(cdsNotaFiscalRel), DATASET(cdsNotaFiscalRel_Resumido),
-        DATASET(cdsNotaFiscalItemRel), DATASET(cdsArquivosNFe), DATASET(cdsVendedorConsignado),
-        DATASET(cdsVendedorConsigItem), DATASET(cdsVendedorConsig_Item_Cupom),
+        DATASET(cdsNotaFiscalItemRel), DATASET(cdsArquivosNFe),
     };
 #undef DATASET
     if (std::size(members) != m_order.size())

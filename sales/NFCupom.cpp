@@ -1,5 +1,6 @@
 #include "sales/NFCupom.h"
 #include "finance/banking/cheques/ChequesData.h"
+#include "sales/SalesData.h"
 #include "sales/closing/NFCupomRecebiveis.h"
 
 #include "core/FormSupport.h"
@@ -127,7 +128,7 @@ TfNFCupom::TfNFCupom(QWidget *owner, const QString &modo) : TfFormBase(owner)
     setWindowTitle(QStringLiteral("Venda Cliente"));
     construirConsulta();
     construirCadastro();
-    setDsPrinc(DMClient->cdsCupomFiscal);
+    setDsPrinc(salesData().cdsCupomFiscal);
     // The list page shows the sales with their names and sums; the header dataset holds the
     // record being typed.
     Grid->setDataSet(DMClient->cdsCupomRel);
@@ -204,7 +205,7 @@ void TfNFCupom::construirConsulta()
 
 void TfNFCupom::construirCadastro()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     GroupBox1->setTitle(QStringLiteral("  Venda  "));
     GroupBox1->setVisible(false);
     PaginaExtra->setTabText(0, QStringLiteral("Dados Cupom"));
@@ -298,7 +299,7 @@ void TfNFCupom::construirCadastro()
     GridItens = new DataGrid(tshCadastroExtra);
     GridItens->setObjectName(QStringLiteral("GridItens"));
     GridItens->setReadOnly(true);
-    GridItens->setDataSet(DMClient->cdsCupomItemRel);
+    GridItens->setDataSet(salesData().cdsCupomItemRel);
     GridItens->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("ID_PRODUTO"), QStringLiteral("DESCRICAOECF"),
          QStringLiteral("QUANTIDADE"), QStringLiteral("PRECO"), QStringLiteral("TAXADESCONTO"),
@@ -364,7 +365,7 @@ void TfNFCupom::construirCadastro()
     GridTipoPagamento = new DataGrid(resumo);
     GridTipoPagamento->setObjectName(QStringLiteral("GridTipoPagamento"));
     GridTipoPagamento->setReadOnly(true);
-    GridTipoPagamento->setDataSet(DMClient->cdsCupomPagamento);
+    GridTipoPagamento->setDataSet(salesData().cdsCupomPagamento);
     GridTipoPagamento->dataModel()->setColumns({QStringLiteral("ID_TIPOPAGAMENTO"), QStringLiteral("VALOR")},
                                                {QStringLiteral("Tipo Pagamento"), QStringLiteral("Valor")});
     r->addWidget(GridTipoPagamento, 9, 0, 1, 2);
@@ -482,7 +483,7 @@ void TfNFCupom::construirCadastro()
             if (m_abaAnterior == TabInfoAdicionais && aba != TabInfoAdicionais && emEdicao()
                 && lista->active() && !lista->isEmpty()
                 && lista->fieldByName(QStringLiteral("VALIDADO"))->asString() == QStringLiteral("S")) {
-                DMClient->cdsCupomFiscal->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDate::currentDate());
+                salesData().cdsCupomFiscal->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDate::currentDate());
                 aplicarCabecalho();
             }
             m_abaAnterior = aba;
@@ -536,7 +537,7 @@ void TfNFCupom::FormCreate()
     PaginaExtra->setCurrentWidget(tshHistorio);
     tbtnExportacao->setVisible(false);
     habilitarEdicao(false);
-    DMClient->SelecionaCupomDia(QDate::currentDate(), QDate::currentDate(),
+    salesData().SelecionaCupomDia(QDate::currentDate(), QDate::currentDate(),
                                 QStringLiteral(" and ID_EMPRESA = %1 and TIPO_OPERACAO = %2")
                                     .arg(DMClient->idEmpresa_DM)
                                     .arg(QuotedStr(vTipoCupomCouT)));
@@ -644,17 +645,17 @@ void TfNFCupom::FormClose()
 
 double TfNFCupom::campo(const char *nome) const
 {
-    return DMClient->cdsCupomFiscal->fieldByName(QString::fromLatin1(nome))->asFloat();
+    return salesData().cdsCupomFiscal->fieldByName(QString::fromLatin1(nome))->asFloat();
 }
 
 bool TfNFCupom::emEdicao() const
 {
-    return DMClient->cdsCupomFiscal->active() && DMClient->cdsCupomFiscal->isEditing();
+    return salesData().cdsCupomFiscal->active() && salesData().cdsCupomFiscal->isEditing();
 }
 
 void TfNFCupom::gravaLogCupom(const QString &acao, const QString &clicou)
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     const QString id = cab->active() ? cab->fieldByName(QStringLiteral("IDCUPOM"))->asString() : QString();
     const QString numero = cab->active() ? cab->fieldByName(QStringLiteral("NUMERO"))->asString() : QString();
     gravaLog(acao, QStringLiteral("Clicou %1 Cupom ID: %2 Número: %3").arg(clicou, id, numero));
@@ -665,7 +666,7 @@ void TfNFCupom::aplicarCabecalho()
     // Post, write to the database and go on editing the same row. While a close of the sale
     // being typed waits for its payment, the row is kept in memory: it is written with the
     // save that follows a confirmed payment, and a cancelled one leaves it unwritten.
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     cab->post();
     if (!m_cabecalhoAteOPagamento && cab->applyUpdates(0) > 0)
         abortSilently();
@@ -760,21 +761,21 @@ void TfNFCupom::AbrirListaPeriodo(const QDate &inicio, const QDate &fim)
 
 void TfNFCupom::carregarCupomDaLista(int idCupom)
 {
-    DMClient->SelecionaCupomID(idCupom);
-    DMClient->SelecionaCupomItem(idCupom);
+    salesData().SelecionaCupomID(idCupom);
+    salesData().SelecionaCupomItem(idCupom);
     MostrarSituacaoFechamento();
     MostrarBotoesFiscais();
     CarregarClienteCupom();
     mostrarFrete();
     SubTotalizaCupomAtual();
-    DMClient->SelecionaCupomPagamentos(idCupom);
+    salesData().SelecionaCupomPagamentos(idCupom);
 }
 
 void TfNFCupom::mostrarFrete()
 {
     // The freight choice shows the sale's own mode, so saving never changes a mode that the
     // user did not touch.
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     const int frete = cab->active() && !cab->isEmpty() ? static_cast<int>(campo("TIPO_FRETE")) : -1;
     if (frete == 0 || frete == 1 || frete == 2)
         cbModalidadeFrete->setCurrentIndex(frete);
@@ -878,7 +879,7 @@ void TfNFCupom::GridDblClick()
 
 void TfNFCupom::cfopPorModo()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (vTipoCupomCouT == QStringLiteral("T")) {
         DMClient->cdsConfiguracoesGerais->close();
         DMClient->cdsConfiguracoesGerais->open();
@@ -904,10 +905,10 @@ void TfNFCupom::ac_incluirExecute()
     // Marks of the previous sale's customer never reach a new sale.
     bClienteEstrangeiro = false;
     bCalcularDifal = false;
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (!cab->active()) {
-        DMClient->SelecionaCupomID(-1);
-        DMClient->SelecionaCupomItem(-1);
+        salesData().SelecionaCupomID(-1);
+        salesData().SelecionaCupomItem(-1);
     }
     TfFormBase::ac_incluirExecute();
     DMClient->cdsCFOP->setFiltered(false);
@@ -970,7 +971,7 @@ void TfNFCupom::ac_incluirExecute()
     set("ID_ICMS", ini_ID_ICMS.trimmed().toInt());
     set("NUM_ORCAMENTO", 0);
     set("ID_ORCAMENTO_TRANSFERIDO", 0);
-    DMClient->SelecionaCupomItem(cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
+    salesData().SelecionaCupomItem(cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
     set("ID_EMPRESA", DMClient->idEmpresa_DM);
     set("XMLNFEGERADO", QStringLiteral("N"));
     set("XMLNFEENVIADO", QStringLiteral("N"));
@@ -1022,7 +1023,7 @@ void TfNFCupom::ac_incluirExecute()
     EditNomeCliente->clear();
     editCpfCnpj->clear();
     SubTotalizaCupomAtual();
-    DMClient->SelecionaCupomPagamentos(cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
+    salesData().SelecionaCupomPagamentos(cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
     DBEditIDCliente->setFocus();
     gravaLogCupom(QStringLiteral("I"), QStringLiteral("Incluir"));
 }
@@ -1037,7 +1038,7 @@ void TfNFCupom::ac_alterarExecute()
     }
     const int id = lista->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     if (naLista)
-        DMClient->SelecionaCupomID(id);
+        salesData().SelecionaCupomID(id);
     if (lista->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed() == QStringLiteral("S")) {
         Messages::warning(kAtencao + QStringLiteral("Cupom válidado, não pode ser alterado."));
         abortSilently();
@@ -1063,7 +1064,7 @@ void TfNFCupom::ac_alterarExecute()
 
 void TfNFCupom::ac_salvarExecute()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (!emEdicao())
         return;
     gravaLogCupom(cab->state() == DataSetState::Insert ? QStringLiteral("I") : QStringLiteral("U"),
@@ -1093,7 +1094,7 @@ void TfNFCupom::ac_salvarExecute()
     dtpFinal->setDate(data);
     AbrirListaPeriodo(data, data);
     DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
-    DMClient->SelecionaCupomDia(data, data,
+    salesData().SelecionaCupomDia(data, data,
                                 QStringLiteral(" and ID_EMPRESA = %1 and TIPO_OPERACAO = %2")
                                     .arg(DMClient->idEmpresa_DM)
                                     .arg(QuotedStr(vTipoCupomCouT)));
@@ -1112,7 +1113,7 @@ void TfNFCupom::ac_salvarExecute()
 
 void TfNFCupom::ac_cancelarExecute()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
     if (!geral->active())
         geral->open();
@@ -1141,7 +1142,7 @@ void TfNFCupom::ac_excluirExecute()
         abortSilently();
     }
     const int id = lista->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
-    DMClient->SelecionaCupomID(id);
+    salesData().SelecionaCupomID(id);
     if (lista->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed() == QStringLiteral("S")) {
         Messages::warning(kAtencao + QStringLiteral(" Cupom válidado, não pode ser excluido."));
         abortSilently();
@@ -1157,7 +1158,7 @@ void TfNFCupom::ac_excluirExecute()
     // a Yes every step runs in one transaction, so a failing step undoes them all.
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
         return;
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     QString texto;
     for (Field *f : cab->fields())
         texto += f->fieldName() + QLatin1Char(':') + f->asString() + QStringLiteral(" | ");
@@ -1165,13 +1166,13 @@ void TfNFCupom::ac_excluirExecute()
     const QString serie = cab->fieldByName(QStringLiteral("SERIE"))->asString();
     {
         SqlTransaction tx(*DMServer->Conexao);
-        ClientDataSet *itens = DMClient->cdsCupomItemRel;
-        ClientDataSet *links = DMClient->cdsVendedorConsig_Item_Cupom;
+        ClientDataSet *itens = salesData().cdsCupomItemRel;
+        ClientDataSet *links = salesData().cdsVendedorConsig_Item_Cupom;
         auto falhou = [] { abortSilently(); };
         if (itens->active()) {
             for (int r = 0; r < itens->recordCount(); ++r) {
                 const int linha = itens->valueAt(r, itens->fieldByName(QStringLiteral("ID"))).toInt();
-                DMClient->SelecionaVendedorConsignadoItemCupom(
+                salesData().SelecionaVendedorConsignadoItemCupom(
                     QStringLiteral(" and ID_CUPOM = %1 and ID_CUPOM_ITEM = %2").arg(id).arg(linha));
                 if (links->active()) {
                     for (links->first(); !links->eof(); links->next()) {
@@ -1234,7 +1235,7 @@ void TfNFCupom::ac_visualizarExecute()
         MostrarBotoesFiscais();
         bbLocalizarClick();
     }
-    cbTipoComplemento->setVisible(DMClient->cdsCupomFiscal->active() && campo("FINALIDADE") == 2);
+    cbTipoComplemento->setVisible(salesData().cdsCupomFiscal->active() && campo("FINALIDADE") == 2);
 }
 
 void TfNFCupom::AbrirDadosCupomAtual()
@@ -1358,7 +1359,7 @@ void TfNFCupom::DBEditIDClienteKeyPress()
     }
     bClienta_NaoExiste = false;
     if (emEdicao())
-        DMClient->cdsCupomFiscal->fieldByName(QStringLiteral("ID_CLIENTE"))->setValue(id);
+        salesData().cdsCupomFiscal->fieldByName(QStringLiteral("ID_CLIENTE"))->setValue(id);
     bCliente_Ativo = DMClient->cdsConsCliente->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed()
                      == QStringLiteral("S");
     if (!bCliente_Ativo)
@@ -1385,7 +1386,7 @@ void TfNFCupom::bbLocalizaClienteClick()
     bCliente_Ativo = cli->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed() == QStringLiteral("S");
     if (!bCliente_Ativo)
         Messages::warning(kAtencao + QStringLiteral("O Cliente esta INATIVO, antes de vender atualize o cadastro."));
-    DMClient->cdsCupomFiscal->fieldByName(QStringLiteral("ID_CLIENTE"))->setValue(
+    salesData().cdsCupomFiscal->fieldByName(QStringLiteral("ID_CLIENTE"))->setValue(
         cli->fieldByName(QStringLiteral("ID"))->value());
     passosComunsCliente(true);
 }
@@ -1393,7 +1394,7 @@ void TfNFCupom::bbLocalizaClienteClick()
 void TfNFCupom::passosComunsCliente(bool pelaConsulta)
 {
     ClientDataSet *cli = DMClient->cdsConsCliente;
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     auto texto = [cli](const char *nome) { return cli->fieldByName(QString::fromLatin1(nome))->asString(); };
     EditNomeCliente->setText(texto("NOME").toUpper().left(100));
     editCpfCnpj->setText(texto("PF_PJ") == QStringLiteral("J") ? texto("CNPJ") : texto("CPF"));
@@ -1452,7 +1453,7 @@ void TfNFCupom::passosComunsCliente(bool pelaConsulta)
 
 bool TfNFCupom::ValidarCabecalhoCupom()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     auto falha = [this](const QString &texto, QWidget *foco) {
         Messages::warning(kAtencao + texto);
         PaginaExtra->setCurrentWidget(tshCadastroExtra);
@@ -1481,7 +1482,7 @@ bool TfNFCupom::ValidarCabecalhoCupom()
 void TfNFCupom::VerificarLimiteCliente()
 {
     ClientDataSet *formas = DMClient->cdsFormaPagamento;
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (!formas->active() || !formas->locate(QStringLiteral("ID"), cab->fieldByName(QStringLiteral("ID_FORMAPAGAMENTO"))->value()))
         return;
     if (formas->fieldByName(QStringLiteral("GERACREDIARIO"))->asString().trimmed() != QStringLiteral("S"))
@@ -1570,8 +1571,8 @@ void TfNFCupom::sbAnaliseClienteClick()
 
 void TfNFCupom::SubTotalizaCupomAtual()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     vValorBaseICMS = vValorICMS = vValorPIS = vValorCOFINS = vValorIPI = 0;
     double pecas = 0, custo = 0, bruto = 0, descItens = 0, acrescItens = 0;
     if (!cab->active() || cab->isEmpty())
@@ -1641,7 +1642,7 @@ void TfNFCupom::SubTotalizaCupomAtual()
 
 void TfNFCupom::sbDescAcrescClick()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (cab->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed() == QStringLiteral("S")) {
         Messages::warning(kAtencao + QStringLiteral("Cupom válidado, não pode ser alterado."));
         abortSilently();
@@ -1652,7 +1653,7 @@ void TfNFCupom::sbDescAcrescClick()
 
 void TfNFCupom::AplicarDescontoAcrescimo()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (cab->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed() == QStringLiteral("S")) {
         Messages::warning(kAtencao + QStringLiteral("Cupom válidado, não pode ser alterado."));
         abortSilently();
@@ -1746,7 +1747,7 @@ QString TfNFCupom::CstIcmsDoItem(const QString &cst)
 
 void TfNFCupom::GravarTotaisCupom()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (cab->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed() == QStringLiteral("S"))
         return;
     if (!cab->isEditing())
@@ -1756,7 +1757,7 @@ void TfNFCupom::GravarTotaisCupom()
                         && formas->locate(QStringLiteral("ID"), cab->fieldByName(QStringLiteral("ID_FORMAPAGAMENTO"))->value())
                         && formas->fieldByName(QStringLiteral("TIPOAVISTA"))->asString() == QStringLiteral("N");
     cab->fieldByName(QStringLiteral("INDICADOR_FORMA_PAGAMENTO"))->setValue(aPrazo ? QStringLiteral("1") : QStringLiteral("0"));
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     if (itens->active() && !itens->isEmpty())
         CalcularImpostosItens();
     auto set = [cab](const char *nome, const QVariant &v) { cab->fieldByName(QString::fromLatin1(nome))->setValue(v); };
@@ -1785,7 +1786,7 @@ void TfNFCupom::CalcularImpostosItens()
                                                     "A venda não pode ser totalizada."));
         abortSilently();
     }
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     const int cliente = cab->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
     DMClient->Selecionar_ClienteFonrecedor_Dest_NFe(QStringLiteral("CLIENTE"),
                                                     QStringLiteral(" And CF.ID=%1").arg(cliente));
@@ -1806,7 +1807,7 @@ void TfNFCupom::CalcularImpostosItens()
         doc.DestinatarioNome = dest->fieldByName(QStringLiteral("RAZAOSOCIAL"))->asString();
         doc.DestinatarioEstado = dest->fieldByName(QStringLiteral("UF"))->asString();
     }
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     auto v = [itens](int r, const char *nome) { return itens->valueAt(r, itens->fieldByName(QString::fromLatin1(nome))); };
     for (int r = 0; r < itens->recordCount(); ++r) {
         ItemCalculo item;
@@ -1851,7 +1852,7 @@ void TfNFCupom::GravarDadosIBPT(int iIDCupom)
             for (double *x : {&nacional, &importado, &estadual, &municipal})
                 *x = liquido * (*x / bruto * 100) / 100;
     }
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (!cab->isEditing())
         cab->edit();
     cab->fieldByName(QStringLiteral("TOTAL_IBPT_NACIONAL_FEDERAL"))->setValue(nacional);
@@ -1864,7 +1865,7 @@ void TfNFCupom::GravarDadosIBPT(int iIDCupom)
 
 void TfNFCupom::tbsTributacaoShow()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (!cab->active() || cab->isEmpty())
         return;
     const int id = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
@@ -1882,7 +1883,7 @@ void TfNFCupom::tbsTributacaoShow()
 
 void TfNFCupom::BitBtn1Click()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     const int id = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     bool confirmou = false;
     {

@@ -220,8 +220,8 @@ void TfNFCupom::EdtCodigoBarraKeyPress()
     // A closed sale takes no new line.
     ClientDataSet *lista = DMClient->cdsCupomRel;
     const bool validado =
-        (DMClient->cdsCupomFiscal->active() && !DMClient->cdsCupomFiscal->isEmpty()
-         && texto(DMClient->cdsCupomFiscal, "VALIDADO").trimmed() == QStringLiteral("S"))
+        (salesData().cdsCupomFiscal->active() && !salesData().cdsCupomFiscal->isEmpty()
+         && texto(salesData().cdsCupomFiscal, "VALIDADO").trimmed() == QStringLiteral("S"))
         || (!emEdicao() && lista->active() && !lista->isEmpty()
             && texto(lista, "VALIDADO").trimmed() == QStringLiteral("S"));
     if (validado) {
@@ -315,7 +315,7 @@ bool TfNFCupom::PreencherDadosItem()
     }
     mostrarNumero(editItemValorItem, prVenda, 2);
     ClientDataSet *cfop = DMClient->cdsCFOP;
-    const QString cfopCabecalho = texto(DMClient->cdsCupomFiscal, "ID_CFOP").trimmed();
+    const QString cfopCabecalho = texto(salesData().cdsCupomFiscal, "ID_CFOP").trimmed();
     const bool credito = cfop->active() && cfop->locate(QStringLiteral("ID"), cfopCabecalho)
                          && texto(cfop, "CFOP_CREDITO_ATIVO_IMOB") == QStringLiteral("S");
     mostrarNumero(editItemAliqICMS, credito ? 0 : TConfiguracao_NFe_NFCe::GetInstance()->Emit_ICMS(), 2);
@@ -522,7 +522,7 @@ void TfNFCupom::editItemCSTExit()
 
 void TfNFCupom::bbLocalizaProdutoClick()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (cab->active() && !cab->isEmpty() && texto(cab, "VALIDADO").trimmed() == QStringLiteral("S")) {
         Messages::warning(kCupomValidado);
         return;
@@ -580,7 +580,7 @@ void TfNFCupom::btGravarItemClick()
             foco->setFocus();
         abortSilently();
     };
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (texto(cab, "VALIDADO").trimmed() == QStringLiteral("S"))
         recusa(kCupomValidado, nullptr);
     ClientDataSet *cfop = DMClient->cdsCFOP;
@@ -598,7 +598,7 @@ void TfNFCupom::btGravarItemClick()
         if (valor(prod, "PRCOMPRA") <= 0)
             recusa(kAtencao + QStringLiteral("Não é permitido a venda com o Preço de Compra Zero ( 0 )."), EdtCodigoBarra);
     }
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     ClientDataSet *cli = DMClient->cdsConsCliente;
     if ((!itens->active() || itens->isEmpty()) && cli->active() && !cli->isEmpty()
         && !texto(cli, "LEMBRETE").trimmed().isEmpty()) {
@@ -621,7 +621,7 @@ void TfNFCupom::AlterarItem1Click()
         Messages::warning(kAtencao + QStringLiteral("É necessário que a Nota esteja em mode de Edição."));
         return;
     }
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     if (!itens->active() || itens->isEmpty())
         return;
     EdtCodigoBarra->setEnabled(false);
@@ -658,7 +658,7 @@ void TfNFCupom::AlterarItem1Click()
 
 void TfNFCupom::CarregarClienteCupom()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     bClienta_NaoExiste = true;
     bCliente_Ativo = false;
     bClienteEstrangeiro = false;
@@ -738,12 +738,12 @@ void TfNFCupom::IncluirItem(int iIDConsignado, int iIDItemConsignado)
     }
     const int idProduto = prod->fieldByName(QStringLiteral("ID"))->asInteger();
     const double prCusto = valor(prod, "PRCUSTO");
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     const int idCupom = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     const bool nova = sInserirAlterarItem != QStringLiteral("A");
     int linha = iIDItemAlterado;
     if (nova) {
-        linha = DMClient->SelecionaCupomItemMax(idCupom) + 1;
+        linha = salesData().SelecionaCupomItemMax(idCupom) + 1;
         // The sale's row exists before its first line.
         if (linha == 1) {
             if (!cab->isEditing())
@@ -787,14 +787,14 @@ void TfNFCupom::IncluirItem(int iIDConsignado, int iIDItemConsignado)
     {
         SqlTransaction tx(*DMServer->Conexao);
         if (nova) {
-            DMClient->SelecionaCupomItemID(-1, idCupom);
+            salesData().SelecionaCupomItemID(-1, idCupom);
             item->append();
             item->fieldByName(QStringLiteral("ID"))->setValue(linha);
             item->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(empresa);
             item->fieldByName(QStringLiteral("IDCUPOM"))->setValue(idCupom);
             item->fieldByName(QStringLiteral("ID_PRODUTO"))->setValue(idProduto);
         } else {
-            DMClient->SelecionaCupomItemID(iIDItemAlterado, idCupom);
+            salesData().SelecionaCupomItemID(iIDItemAlterado, idCupom);
             if (item->isEmpty())
                 abortSilently();
             item->edit();
@@ -885,7 +885,7 @@ void TfNFCupom::IncluirItem(int iIDConsignado, int iIDItemConsignado)
     }
     DelayedWait::pulseActive();
     DMClient->SelecionaCupomItemID_Cupom(idCupom);
-    DMClient->SelecionaCupomItem(idCupom);
+    salesData().SelecionaCupomItem(idCupom);
     DelayedWait::pulseActive();
     SubTotalizaCupomAtual();
     GravarTotaisCupom();
@@ -893,13 +893,13 @@ void TfNFCupom::IncluirItem(int iIDConsignado, int iIDItemConsignado)
     edtItemCST_IPI->setText(QStringLiteral("000"));
     sInserirAlterarItem = QStringLiteral("I");
     EdtCodigoBarra->setEnabled(true);
-    DMClient->cdsCupomItemRel->locate(QStringLiteral("ID"), linha);
+    salesData().cdsCupomItemRel->locate(QStringLiteral("ID"), linha);
     EdtCodigoBarra->setFocus();
 }
 
 bool TfNFCupom::InserirDifal(int nIdCupomItem, int nIdProduto, double nValor)
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     const int idCupom = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     const int empresa = DMClient->idEmpresa_DM;
     ClientDataSet *difal = DMClient2->cdsCupomItem_Difal;
@@ -977,12 +977,12 @@ void TfNFCupom::GridItensKeyDown(int key)
 {
     if (key != Qt::Key_Delete || !pnlItem->isEnabled())
         return;
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (texto(cab, "VALIDADO").trimmed() == QStringLiteral("S")) {
         Messages::warning(kCupomValidado);
         return;
     }
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     if (!itens->active() || itens->isEmpty())
         return;
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir o Item ?")))
@@ -993,8 +993,8 @@ void TfNFCupom::GridItensKeyDown(int key)
         // The consignment undone, the line gone (its DIFAL row with it) and the lines numbered
         // again with their DIFAL rows and consignment links: all or nothing.
         SqlTransaction tx(*DMServer->Conexao);
-        ClientDataSet *links = DMClient->cdsVendedorConsig_Item_Cupom;
-        DMClient->SelecionaVendedorConsignadoItemCupom(
+        ClientDataSet *links = salesData().cdsVendedorConsig_Item_Cupom;
+        salesData().SelecionaVendedorConsignadoItemCupom(
             QStringLiteral(" and ID_CUPOM = %1 and ID_CUPOM_ITEM = %2").arg(idCupom).arg(linha));
         if (links->active()) {
             for (links->first(); !links->eof(); links->next()) {
@@ -1017,7 +1017,7 @@ void TfNFCupom::GridItensKeyDown(int key)
         DMClient->AjustarIDdoItem(idCupom);
         tx.commit();
     }
-    DMClient->SelecionaCupomItem(idCupom);
+    salesData().SelecionaCupomItem(idCupom);
     SubTotalizaCupomAtual();
     GravarTotaisCupom();
     labelDescricaoFornecedor->clear();
@@ -1031,14 +1031,14 @@ void TfNFCupom::AjustarCFOPdoitens1Click()
         return;
     ClientDataSet *lista = DMClient->cdsCupomRel;
     const int idCupom = lista->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
-    const QString cfop = texto(DMClient->cdsCupomFiscal, "ID_CFOP").trimmed();
+    const QString cfop = texto(salesData().cdsCupomFiscal, "ID_CFOP").trimmed();
     DMClient->SelecionaCupomItemID_Cupom(idCupom);
     ClientDataSet *itens = DMClient->cdsCupomItem;
     for (itens->first(); !itens->eof(); itens->next())
-        DMClient->ReajustarCFOPCupomProduto(itens->fieldByName(QStringLiteral("ID"))->asInteger(),
+        salesData().ReajustarCFOPCupomProduto(itens->fieldByName(QStringLiteral("ID"))->asInteger(),
                                             DMClient->idEmpresa_DM, idCupom,
                                             itens->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger(), cfop);
-    DMClient->SelecionaCupomItem(DMClient->cdsCupomFiscal->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
+    salesData().SelecionaCupomItem(salesData().cdsCupomFiscal->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
     Messages::information(QStringLiteral("CFOP reajustados com sucesso!"));
 }
 
@@ -1046,7 +1046,7 @@ void TfNFCupom::AjustarCSTdosItens1Click()
 {
     if (!Messages::confirm(QStringLiteral("Deseja ajustar todos os CST destes itens ?")))
         return;
-    ClientDataSet *itensLista = DMClient->cdsCupomItemRel;
+    ClientDataSet *itensLista = salesData().cdsCupomItemRel;
     if (!itensLista->active() || itensLista->isEmpty())
         return;
     const int idCupom = itensLista->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
@@ -1056,11 +1056,11 @@ void TfNFCupom::AjustarCSTdosItens1Click()
         const int produto = itens->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger();
         if (!DMClient->SelecionaProdutos_SDS(produto))
             continue;
-        DMClient->ReajustarCSTCupomProduto(itens->fieldByName(QStringLiteral("ID"))->asInteger(),
+        salesData().ReajustarCSTCupomProduto(itens->fieldByName(QStringLiteral("ID"))->asInteger(),
                                            DMClient->idEmpresa_DM, idCupom, produto,
                                            texto(DMServer->sdsProdutoResumo, "CST").trimmed());
     }
-    DMClient->SelecionaCupomItem(DMClient->cdsCupomFiscal->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
+    salesData().SelecionaCupomItem(salesData().cdsCupomFiscal->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
     Messages::information(QStringLiteral("CST reajustados com sucesso!"));
 }
 
@@ -1075,22 +1075,22 @@ void TfNFCupom::AjustarNCMdosItens1Click()
         const int produto = itens->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger();
         if (!DMClient->SelecionaProdutos_SDS(produto))
             continue;
-        DMClient->ReajustarNCMCupomProduto(itens->fieldByName(QStringLiteral("ID"))->asInteger(),
+        salesData().ReajustarNCMCupomProduto(itens->fieldByName(QStringLiteral("ID"))->asInteger(),
                                            DMClient->idEmpresa_DM, idCupom, produto,
                                            texto(DMServer->sdsProdutoResumo, "NCM_SH").remove(QLatin1Char('.')));
     }
-    DMClient->SelecionaCupomItem(DMClient->cdsCupomFiscal->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
+    salesData().SelecionaCupomItem(salesData().cdsCupomFiscal->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
     Messages::information(QStringLiteral("NCM reajustados com sucesso!"));
 }
 
 void TfNFCupom::AjustarIDdosItens1Click()
 {
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     if (!itens->active() || itens->isEmpty())
         return;
     const int idCupom = itens->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     DMClient->AjustarIDdoItem(idCupom);
-    DMClient->SelecionaCupomItem(idCupom);
+    salesData().SelecionaCupomItem(idCupom);
 }
 
 void TfNFCupom::ImportarExplicacaoCFOP1Click()
@@ -1100,7 +1100,7 @@ void TfNFCupom::ImportarExplicacaoCFOP1Click()
         Messages::warning(kCupomValidado);
         return;
     }
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     ClientDataSet *cfop = DMClient->cdsCFOP;
     const QString codigo = texto(cab, "ID_CFOP").trimmed();
     if (!cfop->active() || !cfop->locate(QStringLiteral("ID"), codigo)) {
@@ -1117,7 +1117,7 @@ void TfNFCupom::ImportarExplicacaoCFOP1Click()
 
 void TfNFCupom::TabDifalShow()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (!cab->active() || cab->isEmpty())
         return;
     DMClient2->SelecionaCupomItemDifal(cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger(),
@@ -1128,7 +1128,7 @@ void TfNFCupom::TabDifalShow()
 
 void TfNFCupom::sbNovoItemClick()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     struct AoFim
     {
         TfNFCupom *f;
@@ -1164,5 +1164,5 @@ void TfNFCupom::sbNovoItemClick()
         }
         ModalRunner::exec(&dialogo);
     }
-    DMClient->SelecionaCupomItem(idCupom);
+    salesData().SelecionaCupomItem(idCupom);
 }

@@ -109,7 +109,164 @@ const char *const kConsProdutoAcompSelect =
     "select PA.ID_PRODUTO, P.DESCRICAOECF, P.DESCRICAOLONGA, PA.QTDE_ACOMPAN from"
     " PRODUTO_ACOMPAN PA, PRODUTO P where PA.ID_PRODUTO = P.ID ";
 
+// The group of each sale item, with the item's quantity and value and the product.
+const char *const kCupomItemGrupoRelSelect =
+    " select CI.QUANTIDADE, CI.VALORTOTAL, P.DESCRICAOECF, G.ID, G.IDCUPOMITEM, G.IDCUPOM,"
+    " G.ID_EMPRESA, G.ID_PRODUTO, G.ID_GRUPO"
+    " from CUPOMITEM_GRUPO G"
+    " inner join CUPOMITEM CI on CI.ID = G.IDCUPOMITEM and CI.IDCUPOM = G.IDCUPOM"
+    "   and CI.ID_EMPRESA = G.ID_EMPRESA"
+    " inner join PRODUTO P on P.ID = G.ID_PRODUTO ";
+
+// Sale items with the product and its sector.
+const char *const kCupomItemRelSelect =
+    " select CI.*, P.DESCRICAOECF, P.CODBAR, S.DESCRICAO as SETOR"
+    " from CUPOMITEM CI"
+    " inner join PRODUTO P on P.ID = CI.ID_PRODUTO"
+    " inner join PRODUTOSETOR S on S.IDSETOR = P.ID_PRODUTOSETOR ";
+
+const char *const kCupomItemReplicadoSelect =
+    " select CI.*, P.DESCRICAOECF, P.CODBAR"
+    " from CUPOMITEM CI inner join PRODUTO P on P.ID = CI.ID_PRODUTO ";
+
 // clang-format off
+// From the main client module: sales and seller consignment.
+const DataSetDecl kSalesMainDataSets[] = {
+    {"cdsCupomFiscal", "CUPOMFISCAL", "dspCupomFiscal", "sdsCupomFiscal",
+     kCascade | kText, kKeyOnly,
+     "IDCUPOM integer key; ID_EMPRESA integer key; ID_CLIENTE integer req; "
+     "ID_FORMAPAGAMENTO integer req; ID_ICMS integer req; ID_VENDEDOR integer req; "
+     "ID_CFOP string(8) req; ID_USUARIO smallint req; ID_ECF smallint req; COO string(10); "
+     "DATA date req; TOTALBRUTO decimal(15,8); TAXAACRESCIMO decimal(15,8); "
+     "TAXADESCONTO decimal(15,8); TOTALLIQUIDO decimal(15,8); TOTICMS decimal(15,8); "
+     "TOTISS decimal(12,8); TOTPIS decimal(12,8); TOTCOFINS decimal(12,8); "
+     "TAXAPIS decimal(12,8); TAXACOFINS decimal(12,8); VALIDADO char(1); "
+     "COMISSAO decimal(9,2); DATA_ALT date; HORA time req; DESCONTO decimal(15,8); "
+     "ACRESCIMO decimal(15,8); VALORFINAL decimal(15,8); VALORRECEBIDO decimal(15,8); "
+     "TROCO decimal(15,2); NUM_ORCAMENTO integer; ID_ORCAMENTO_TRANSFERIDO integer; "
+     "NUMERO string(9); SERIE string(3); BASE_CALC_ICMS_ST decimal(15,8); "
+     "VALOR_ICMS_ST decimal(15,8); XMLNFEGERADO char(1); XMLNFEENVIADO char(1); "
+     "TROCA decimal(15,2); ID_TRANSPORTADORA integer; TIPO_FRETE integer; "
+     "PLACAVEICULO char(7); UFVEICULO char(2); QTDEVOLUME integer; ESPECIEVOLUME string(60); "
+     "MARCAVOLUME string(60); NUMERACAOVOLUME string(60); PESOLIQUIDO decimal(15,3); "
+     "PESOBRUTO decimal(15,3); NUMEROLACRES string(60); TOTALTROCA decimal(15,2); "
+     "TIPO_OPERACAO char(1); QTDVOLUME integer; DESCONTO_NO_ITEM decimal(15,2); "
+     "ACRESCIMO_NO_ITEM decimal(15,2); CHAVE_ACESSO string(44); "
+     "DIGITO_CHAVE_ACESSO string(1); UF_EMBARQUE string(2); LOCAL_EMBARQUE string(60); "
+     "INFORMACOES_ADD_FISCO memo; INFORMACOES_ADD_CONTRIBUINTE memo; "
+     "INFORMACOES_ADD_COMPLEMENTARES memo; TAXA_ICMS decimal(12,8); "
+     "BASE_CALC_ICMS decimal(15,8); TOTIPI decimal(12,8); TOTAL_FRETE decimal(15,2); "
+     "TOTAL_SEGURO decimal(15,2); NFE_SITUACAO string(1); RESPOSTA_SEFAZ memo; "
+     "TOTAL_IBPT_NACIONAL_FEDERAL decimal(15,2); TOTAL_IBPT_IMPORTADO_FEDERAL decimal(15,2); "
+     "TOTAL_IBPT_ESTADUAL decimal(15,2); TOTAL_IBPT_MUNICIPAL decimal(15,2); "
+     "VERSAO_IBPT string(15); TRANSP_RNTC char(20); EXPEDICAO char(2); DT_INICIO_EXP date; "
+     "HR_INICIO_EXP time; DT_FIM_EXP date; HR_FIM_EXP time; ID_USER_EXP integer; "
+     "INDICADOR_FORMA_PAGAMENTO char(1); OUTRAS_DESPESAS_ACESSORIAS decimal(15,8); "
+     "UF_SAIDAPAIS string(2); LOCAL_EXPORTA string(60); LOCAL_DESPACHO string(60); "
+     "MODELO_NF integer; TRANSFERIU_CENTRAL char(1); CPF_CNPJ_CLIENTE string(18); "
+     "CARTA_CORRECAO string(500); FINALIDADE integer; PDV_CANCELADO char(1); ID_PDV integer; "
+     "TIPO_COMPLEMENTO integer; DT_CAIXA date"},
+    {"cdsCupomPagamento", "CUPOMPAGAMENTO", "dspCupomPagamento", "sdsCupomFiscalPagamentos",
+     kBlobs | kCascade | kText, kKeyOnly,
+     "ID integer key; IDCUPOM integer req; ID_EMPRESA integer req; "
+     "ID_TIPOPAGAMENTO integer req; VALOR decimal(15,2); DATA date; "
+     "lookupDescricao string(30) lookup(cdsTipoPagamento, ID_TIPOPAGAMENTO=ID, DESCRICAO); "
+     "lookupgerarareceber string(1) lookup(cdsTipoPagamento, ID_TIPOPAGAMENTO=ID, "
+     "GERAR_A_RECEBER); "
+     "lookupChamaCheque string(1) lookup(cdsTipoPagamento, ID_TIPOPAGAMENTO=ID, "
+     "CHAMA_CAD_CHEQUE_EXTERNO); "
+     "lookupSomaCaixa string(1) lookup(cdsTipoPagamento, ID_TIPOPAGAMENTO=ID, SOMAR_CAIXA)"},
+    {"cdsCupomItem_Grupo", "CUPOMITEM_GRUPO", "dspCupomItem_Grupo", "sdsCupomItem_Grupo",
+     kText, kAll,
+     "ID integer req; IDCUPOMITEM integer req; IDCUPOM integer req; ID_EMPRESA integer req; "
+     "ID_PRODUTO integer req"},
+    {"cdsCupomItem_GrupoRel", "CUPOMITEM_GRUPO", "dspCupomItem_GrupoRel", "sdsCupomItem_GrupoRel",
+     kText, kAll,
+     "QUANTIDADE decimal(15,4); VALORTOTAL decimal(15,8); DESCRICAOECF string(30); "
+     "ID integer req; IDCUPOMITEM integer req; IDCUPOM integer req; ID_EMPRESA integer req; "
+     "ID_PRODUTO integer req; ID_GRUPO integer req",
+     kCupomItemGrupoRelSelect},
+    {"cdsCupomItem_GrupoSel", "CUPOMITEM_GRUPO", "dspCupomItem_GrupoSel", "sdsCupomItem_GrupoSel",
+     kText, kAll,
+     "IDCUPOM integer req; ID_EMPRESA integer req; ID_GRUPO integer req"},
+    {"cdsCupomItemRel", "CUPOMITEM", "dspCupomItemRel", "sdsCupomItemRel",
+     kBlobs | kCascade | kText, kAll,
+     "ID integer req; IDCUPOM integer req; ID_EMPRESA integer req; ID_PRODUTO integer req; "
+     "QUANTIDADE decimal(15,4); PRECO decimal(15,8); PRECOCUSTO decimal(15,8); "
+     "ICMS decimal(15,8); ISS decimal(15,8); IPI decimal(15,8); PIS decimal(15,8); "
+     "COFINS decimal(15,8); DESCRICAOECF string(30); TAXADESCONTO decimal(15,8); "
+     "TAXAACRESCIMO decimal(15,8); CODBAR string(20) req; VALORDESCONTO decimal(15,8); "
+     "VALORACRESCIMO decimal(15,8); VALORTOTAL decimal(15,8); VALOR_ICMS decimal(15,8); "
+     "BASE_ICMS decimal(15,8); VALOR_ISS decimal(15,8); VALOR_IPI decimal(15,8); "
+     "VALOR_PIS decimal(15,8); VALOR_COFINS decimal(15,8); CST char(4); NCM string(8); "
+     "VALOR_ICMS_ST decimal(15,8); TAXA_ICMS_ST decimal(15,8); "
+     "RED_BASE_CALC_ICMS decimal(15,8); QTDE_EXPEDIDO decimal(15,4); BASE_ICMS_ST decimal(15,8); "
+     "ID_CFOP string(8) req; NUM_ORCAMENTO integer; MVA_IVA decimal(15,2); "
+     "SETOR string(50) req; CST_IPI string(4); xSubTotal currency calc fmt(#,##0.0000); "
+     "xPrecoMascara float calc fmt(0.00); xSaldoExpedir float calc",
+     kCupomItemRelSelect},
+    {"cdsCupomReplicado", "CUPOMFISCAL", "dspCupomReplicado", "sdsCupomReplicado", kText, kAll,
+     "IDCUPOM integer req; ID_EMPRESA integer req; ID_CLIENTE integer req; "
+     "ID_FORMAPAGAMENTO integer req; ID_ICMS integer req; ID_VENDEDOR integer req; "
+     "ID_CFOP string(8) req; ID_USUARIO smallint req; ID_ECF smallint req; COO string(10); "
+     "DATA date req; TOTALBRUTO decimal(15,2); TAXAACRESCIMO decimal(15,5); "
+     "TAXADESCONTO decimal(15,5); TOTALLIQUIDO decimal(15,2); TOTICMS decimal(15,2); "
+     "TOTISS decimal(9,2); TOTPIS decimal(9,2); TOTCOFINS decimal(9,2); TAXAPIS decimal(9,2); "
+     "TAXACOFINS decimal(9,2); VALIDADO char(1); COMISSAO decimal(9,2); DATA_ALT date; "
+     "HORA time req; DESCONTO decimal(15,2); ACRESCIMO decimal(15,2); "
+     "VALORFINAL decimal(15,2); VALORRECEBIDO decimal(15,2); TROCO decimal(15,2); "
+     "NUM_ORCAMENTO integer; ID_ORCAMENTO_TRANSFERIDO integer; NUMERO string(9); "
+     "SERIE string(3); BASE_CALC_ICMS_ST decimal(15,6); VALOR_ICMS_ST decimal(15,6); "
+     "XMLNFEGERADO char(1); XMLNFEENVIADO char(1); TROCA decimal(15,2); "
+     "ID_TRANSPORTADORA integer; TIPO_FRETE integer; PLACAVEICULO char(7); UFVEICULO char(2); "
+     "QTDEVOLUME integer; ESPECIEVOLUME string(60); MARCAVOLUME string(60); "
+     "NUMERACAOVOLUME string(60); PESOLIQUIDO decimal(15,3); PESOBRUTO decimal(15,3); "
+     "NUMEROLACRES string(60); TOTALTROCA decimal(15,2); TIPO_OPERACAO char(1); "
+     "QTDVOLUME integer; DESCONTO_NO_ITEM decimal(15,2); ACRESCIMO_NO_ITEM decimal(15,2); "
+     "TOTAL_IBPT_NACIONAL_FEDERAL decimal(15,2); TOTAL_IBPT_IMPORTADO_FEDERAL decimal(15,2); "
+     "TOTAL_IBPT_ESTADUAL decimal(15,2); TOTAL_IBPT_MUNICIPAL decimal(15,2); "
+     "VERSAO_IBPT string(15); CHAVE_ACESSO string(44); DIGITO_CHAVE_ACESSO string(1); "
+     "UF_EMBARQUE string(2); LOCAL_EMBARQUE string(60); INFORMACOES_ADD_FISCO memo; "
+     "INFORMACOES_ADD_CONTRIBUINTE memo; INFORMACOES_ADD_COMPLEMENTARES memo; "
+     "NFE_SITUACAO string(1); RESPOSTA_SEFAZ memo; TAXA_ICMS decimal(9,2); "
+     "BASE_CALC_ICMS decimal(15,2); TOTIPI decimal(9,2); TOTAL_FRETE decimal(15,2); "
+     "TOTAL_SEGURO decimal(15,2); TRANSP_RNTC char(20); EXPEDICAO char(2); "
+     "DT_INICIO_EXP date; HR_INICIO_EXP time; DT_FIM_EXP date; HR_FIM_EXP time; "
+     "ID_USER_EXP integer"},
+    {"cdsCupomItemReplicado", "CUPOMITEM", "dspCupomItemReplicado", "sdsCupomItemReplicado",
+     kText, kAll,
+     "ID integer req; IDCUPOM integer req; ID_EMPRESA integer req; ID_PRODUTO integer req; "
+     "QUANTIDADE integer; PRECO decimal(15,2); PRECOCUSTO decimal(15,2); "
+     "TAXADESCONTO decimal(15,5); TAXAACRESCIMO decimal(15,5); ICMS decimal(15,2); "
+     "ISS decimal(15,2); IPI decimal(15,2); PIS decimal(15,2); COFINS decimal(15,2); "
+     "VALORDESCONTO decimal(15,2); VALORACRESCIMO decimal(15,2); VALORTOTAL decimal(15,2); "
+     "VALOR_ICMS decimal(15,6); BASE_ICMS decimal(15,6); VALOR_ISS decimal(15,6); "
+     "VALOR_IPI decimal(15,6); VALOR_PIS decimal(15,6); VALOR_COFINS decimal(15,6); "
+     "CST char(3); NCM string(8); TAXA_ICMS_ST decimal(15,6); VALOR_ICMS_ST decimal(15,6); "
+     "RED_BASE_CALC_ICMS decimal(15,6); QTDE_EXPEDIDO decimal(15,4); DESCRICAOECF string(30); "
+     "CODBAR string(20) req",
+     kCupomItemReplicadoSelect},
+    {"cdsVendedorConsignado", "VENDEDORCONSIGNADO", "dspVendedorConsig", "sdsVendedorConsignado",
+     kCascade | kText, kKeyOnly,
+     "ID integer req; ID_VENDEDOR integer req; ID_USUARIO integer req; DATA_SAIDA date; "
+     "HORA_SAIDA time; FECHADO char(1); TOTAL decimal(15,2); TOTAL_SALDO decimal(15,2); "
+     "TOTAL_PECAS decimal(15,2); TOTAL_PECAS_SALDO decimal(15,2); "
+     "ID_NOTA_FISCAL_TRANSF integer; ID_CUPOM_TRANSF integer; ID_EMPRESA integer req; "
+     "xFechado string(5) calc; xStatus string(20) calc; "
+     "LookupVendedor string(50) lookup(cdsVendedor, ID_VENDEDOR=ID, NOME)"},
+    {"cdsVendedorConsigItem", "VENDEDORCONSIGNADO_ITEM",
+     "dspVendedorConsigItem", "sdsVendedorConsignado_Item", kCascade | kText, kKeyOnly,
+     "ID integer req; ID_VENDEDORCONSIGNADO integer req; ID_PRODUTO integer req; "
+     "DATA_ACERTO date; STATUS char(1); QUANTIDADE decimal(15,2); "
+     "QUANT_DEVOLVIDA decimal(15,2); PRECO decimal(15,2); PRECOCUSTO decimal(15,2); "
+     "QTD_ACERTADO decimal(15,2)"},
+    {"cdsVendedorConsig_Item_Cupom", "VENDEDORCONSIG_ITEM_CUPOM",
+     "dspVendedorConsig_Item_Cupom", "sdsVendedorConsig_Item_Cupom", kCascade | kText, kKeyOnly,
+     "ID_VENDEDORCONSIGNADO integer req; ID_VENDEDORCONSIGNADO_ITEM integer req; "
+     "ID_CUPOM integer req; ID_CUPOM_ITEM integer req; QUANTIDADE decimal(15,2) req"},
+};
+
+// From the second client module: quotes, service orders, promotions and the sale's insert sets.
 const DataSetDecl kSalesDataSets[] = {
     {"cdsOrcamento", "ORCAMENTO", "dspOrcamento", "sdsOrcamento", kText, kKeyOnly,
      "ID integer req; ID_EMPRESA integer req; ID_CLIENTE integer req; "
@@ -413,7 +570,7 @@ const DataSetDecl kSalesDataSets[] = {
 // Datasets whose keys the caller sets (composite keys, rows copied from elsewhere): a new row
 // gets no generated key.
 const char *const kSalesHandKeyed[] = {
-    "cdsOrcamento_Item", "cdsOrcamentoItemRel", "cdsPromocao", "cdsConsulta_Promocao",
+    "cdsCupomItemRel", "cdsVendedorConsigItem", "cdsOrcamento_Item", "cdsOrcamentoItemRel", "cdsPromocao", "cdsConsulta_Promocao",
     "cdsPromocao_Item", "cdsPromocao_Preco", "cdsPromocao_Empresa",
     "cdsFormaPagamento_TipoPagamento",
 };
@@ -421,6 +578,8 @@ const char *const kSalesHandKeyed[] = {
 // Datasets whose name does not lead to a generator (the queries, reports and insert sets): a
 // new row would fail on the missing generator, so it gets no generated key either.
 const char *const kSalesWithoutGenerator[] = {
+    "cdsCupomItem_GrupoRel", "cdsCupomItem_GrupoSel", "cdsCupomReplicado", "cdsCupomItemReplicado",
+    "cdsVendedorConsig_Item_Cupom",
     "cdsOrcamentoRel", "cdsOrdemServicoItemRel", "cdsOrdemServicoRel", "cdsNFCupomInsert",
     "cdsNFCupomItemInsert", "cdsCupomAnaliseCliente", "cdsConsulta_Promocao_Item",
     "cdsConsulta_Conflitos_Promocao", "cdsConsProduto_Acomp",
@@ -465,10 +624,20 @@ const char *const SalesData::kConsProdutoAcomp = kConsProdutoAcompSelect;
 
 SalesData::SalesData(QObject *parent) : DataModule(QStringLiteral("SalesData"), parent)
 {
+    for (const DataSetDecl &decl : kSalesMainDataSets)
+        declare(decl);
+    m_declaringSecond = true;
     for (const DataSetDecl &decl : kSalesDataSets)
         declare(decl);
+    m_declaringSecond = false;
 #define SALES_DATASET(name) {&SalesData::name, #name}
     const std::pair<ClientDataSet *SalesData::*, const char *> members[] = {
+        SALES_DATASET(cdsCupomFiscal), SALES_DATASET(cdsCupomPagamento),
+        SALES_DATASET(cdsCupomItem_Grupo), SALES_DATASET(cdsCupomItem_GrupoRel),
+        SALES_DATASET(cdsCupomItem_GrupoSel), SALES_DATASET(cdsCupomItemRel),
+        SALES_DATASET(cdsCupomReplicado), SALES_DATASET(cdsCupomItemReplicado),
+        SALES_DATASET(cdsVendedorConsignado), SALES_DATASET(cdsVendedorConsigItem),
+        SALES_DATASET(cdsVendedorConsig_Item_Cupom),
         SALES_DATASET(cdsOrcamento), SALES_DATASET(cdsOrcamento_Item),
         SALES_DATASET(cdsOrcamentoRel), SALES_DATASET(cdsOrcamentoItemRel),
         SALES_DATASET(cdsOrcamento_Pagamento), SALES_DATASET(cdsOrdemServico),
@@ -487,6 +656,8 @@ SalesData::SalesData(QObject *parent) : DataModule(QStringLiteral("SalesData"), 
 
     using Handler = void (SalesData::*)(ClientDataSet &);
     const std::pair<ClientDataSet *SalesData::*, Handler> handlers[] = {
+        {&SalesData::cdsCupomItemRel, &SalesData::cdsCupomItemRelCalcFields},
+        {&SalesData::cdsVendedorConsignado, &SalesData::cdsVendedorConsignadoCalcFields},
         {&SalesData::cdsOrcamentoRel, &SalesData::cdsOrcamentoRelCalcFields},
         {&SalesData::cdsOrcamentoItemRel, &SalesData::cdsOrcamentoItemRelCalcFields},
         {&SalesData::cdsOrdemServicoItemRel, &SalesData::cdsOrdemServicoItemRelCalcFields},
@@ -511,8 +682,8 @@ SalesData::SalesData(QObject *parent) : DataModule(QStringLiteral("SalesData"), 
         noKey << QString::fromLatin1(name);
     for (const char *name : kSalesWithoutGenerator)
         noKey << QString::fromLatin1(name);
-    // Lookup fields point into the main client module (payment types, payment-form groups),
-    // made before this one.
+    // Lookup fields point into the main client module (payment types, payment-form groups,
+    // sellers), made before this one.
     joinClientModules(noKey);
 }
 
@@ -520,11 +691,40 @@ SalesData::~SalesData() = default;
 
 SqlDataSet *SalesData::serverDataSet(const QString &name, const QString &commandText)
 {
-    // The server datasets stay those of the second server module, where they were made before.
-    return DMServer2->dataSet(name, commandText);
+    // The server datasets stay those of the server module they were made in before.
+    if (m_declaringSecond)
+        return DMServer2->dataSet(name, commandText);
+    return DataModule::serverDataSet(name, commandText);
 }
 
 // --- calculated fields ---------------------------------------------------------------------------
+
+void SalesData::cdsCupomItemRelCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    const double quantidade = r.num("QUANTIDADE");
+    const double desconto = r.num("VALORDESCONTO");
+    double subTotal = 0;
+    if (quantidade > 0) {
+        const double bruto = r.num("PRECO") * quantidade;
+        subTotal = desconto > 0 ? bruto - desconto : bruto + r.num("VALORACRESCIMO");
+    } else if (quantidade == 0) {
+        // An item without quantity (a service charged by value) is worth its total.
+        subTotal = money(r.num("VALORTOTAL") - desconto);
+    }
+    if (quantidade >= 0)
+        r.set("xSubTotal", subTotal);
+    r.set("xPrecoMascara", quantidade > 0 ? subTotal / quantidade : 0.0);
+    r.set("xSaldoExpedir", quantidade - r.num("QTDE_EXPEDIDO"));
+}
+
+void SalesData::cdsVendedorConsignadoCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    r.set("xFechado", simNao(r.text("FECHADO")));
+    r.set("xStatus", r.num("TOTAL_PECAS_SALDO") > 0 ? QStringLiteral("Acertar")
+                                                    : QStringLiteral("Tudo OK"));
+}
 
 void SalesData::cdsOrcamentoRelCalcFields(ClientDataSet &DataSet)
 {

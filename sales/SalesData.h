@@ -5,20 +5,68 @@
 #include <QDate>
 #include <QString>
 
-// The sales area's data: quotes and service orders with their items and payments, their
-// reports and period summaries, the sale's insert sets, the customer analysis by payment type,
-// the promotions (with their companies, items, prices, searches and conflicts) and the promotion
-// that applies to an item sold, the payment types of a payment form, and the side-item search.
-// Made at start with the other data modules and reached through salesData(). It shows nothing
-// itself: a database error is told through the data layer's display. The value and summary
-// queries that leave their rows open for the caller use the client modules' own datasets
-// (DMClient2->sds_Exec_2Camadas, sds_Con_2Camadas; DMClient->sds_Con_2Camadas), as before.
+// The sales area's data: the sales (cupons) with their payments, item groups and replicated
+// copies, the sellers' consignments, the quotes and service orders with their items and
+// payments, their reports and period summaries, the sale's insert sets, the customer analysis by
+// payment type, the promotions (with their companies, items, prices, searches and conflicts) and
+// the promotion that applies to an item sold, the payment types of a payment form, and the
+// side-item search. Made at start with the other data modules and reached through salesData().
+// It shows nothing itself: a database error is told through the data layer's display. The value
+// and summary queries that leave their rows open for the caller use the client modules' own
+// datasets (DMClient2->sds_Exec_2Camadas, sds_Con_2Camadas; DMClient->sds_Con_2Camadas,
+// cdsAuxiliar__), as before.
 class SalesData : public DataModule
 {
     Q_OBJECT
 public:
     explicit SalesData(QObject *parent = nullptr);
     ~SalesData() override;
+
+    // --- sales ----------------------------------------------------------------------------------
+    // Sales of the selected company. Item lists show the long description under DESCRICAOECF
+    // when the issuer's settings ask for it. The maximum ids are 0 without rows, and the sales'
+    // maximum looks across every company. The items by id go to the main module's cdsCupomItem.
+    bool SelecionaCupomDia(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlComp);
+    bool SelecionaCupomID(int iIDCupom);
+    bool SelecionaCupomReplicado(int iIDCupom);
+    bool SelecionaCupomItem(int iIDCupom); // with description, barcode and sector
+    bool SelecionaCupomItemReplicado(int iIDCupom);
+    bool SelecionaCupomItemID(int iID, int iIDCupom);
+    int SelecionaCupomItemMax(int iIDCupom);
+    bool SelecionaCupomPagamentos(int iIDCupom);
+    // The NFC-e payment groups of a sale (tPag, VALOR, tBand) into cdsAuxiliar__, in payment
+    // order; a payment whose type lacks either fiscal mapping gives none.
+    bool SelecionaCupomPagamentosNFCe(int iIDCupom);
+    int SelecionaMaxCupomFiscal();
+    bool SelecionaCupomGrupo(int iIDCupom, int iIDEmpresa);
+    bool SelecionaCupomGrupoIDCupom(int iIDCupom, int iIDEmpresa, int iIDGrupo);
+    // The line is named by its number, company, sale and product; the new value is bound.
+    bool ReajustarCSTCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto,
+                                  const QString &sCST);
+    bool ReajustarNCMCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto,
+                                  const QString &sNCM);
+    bool ReajustarCFOPCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto,
+                                   const QString &sCFOP);
+
+    // --- seller consignment ---------------------------------------------------------------------
+    bool SelecionaVendedorConsignadoDia(const QDate &pDtInicio, const QDate &pDtFim,
+                                        const QString &pSqlCompl);
+    bool RelVendedorConsignado(const QDate &pDtInicio, const QDate &pDtFim,
+                               const QString &pSqlCompl);
+    bool SelecionaVendedorConsignadoID(int iID);
+    bool SelecionaVendedorConsignadoItems(int iIDConsignado);
+    bool SelecionaVendedorConsignadoItemID(int iIDConsignado, int iIDItem);
+    bool SelecionaVendedorConsignadoItemCupom(const QString &pSqlCompl);
+    int SelecionaVendedorConsignadoItemMax(int iIDConsignado); // 0 without items
+    // Cost and sale value and pieces still open of the consignments (VC) and items (VCI) a
+    // condition admits.
+    bool PegaSaldoVendedorConsignado(const QString &pSqlCompl, double &dValorCusto,
+                                     double &dValorVenda, int &iSaldo);
+    // Over the consignments a condition on VENDEDORCONSIGNADO selects, each in one
+    // transaction: "settle" returns every open item and leaves nothing open; "delete" removes
+    // the open items and sets the totals to the items that remain.
+    bool SaldarConsignadoVendedor(const QString &pSqlCondicao);
+    bool ExcluirConsignadoVendedor(const QString &pSqlCondicao);
 
     // --- quotes -------------------------------------------------------------------------------
     bool RelOrcamento(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
@@ -93,6 +141,8 @@ public:
     QString Verifica_Item_Promocao_Barra(const QString &sCodBarra, int idPromocao);
 
     // --- calculated fields ------------------------------------------------------------------
+    void cdsCupomItemRelCalcFields(ClientDataSet &DataSet);
+    void cdsVendedorConsignadoCalcFields(ClientDataSet &DataSet);
     void cdsOrcamentoRelCalcFields(ClientDataSet &DataSet);
     void cdsOrcamentoItemRelCalcFields(ClientDataSet &DataSet);
     void cdsOrdemServicoItemRelCalcFields(ClientDataSet &DataSet);
@@ -107,6 +157,18 @@ public:
     void cdsPromocao_PrecoAfterEdit(ClientDataSet &DataSet);
 
     // --- datasets -----------------------------------------------------------------------------
+    // Sales (the items are the main module's cdsCupomItem) and seller consignment.
+    ClientDataSet *cdsCupomFiscal = nullptr;
+    ClientDataSet *cdsCupomPagamento = nullptr;
+    ClientDataSet *cdsCupomItem_Grupo = nullptr;
+    ClientDataSet *cdsCupomItem_GrupoRel = nullptr;
+    ClientDataSet *cdsCupomItem_GrupoSel = nullptr;
+    ClientDataSet *cdsCupomItemRel = nullptr;
+    ClientDataSet *cdsCupomReplicado = nullptr;
+    ClientDataSet *cdsCupomItemReplicado = nullptr;
+    ClientDataSet *cdsVendedorConsignado = nullptr;
+    ClientDataSet *cdsVendedorConsigItem = nullptr;
+    ClientDataSet *cdsVendedorConsig_Item_Cupom = nullptr;
     // Quotes and service orders.
     ClientDataSet *cdsOrcamento = nullptr;
     ClientDataSet *cdsOrcamento_Item = nullptr;
@@ -137,6 +199,10 @@ protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
 private:
+    // Whether the datasets being declared came from the second client module, whose server
+    // datasets are the second server module's (the others' are the first one's).
+    bool m_declaringSecond = false;
+
     // The design texts that the query methods extend with conditions and an order, so that a
     // query answers the columns its dataset declares.
     static const char *const kOrcamentoRel;              // ends with a condition

@@ -15,6 +15,7 @@
 #include "products/stock/BarcodeInput.h"
 #include "products/warehouse/RelPedidoExpedicao.h"
 #include "reports/DMRelClient.h"
+#include "sales/SalesData.h"
 
 #include <QAction>
 #include <QColor>
@@ -65,7 +66,7 @@ TfrmFecharExpedicao::TfrmFecharExpedicao(QWidget *owner) : QDialog(owner)
     p->addWidget(lblExpedicao, 1, 4);
     p->setColumnStretch(2, 1);
 
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     GridItens = new DataGrid(this);
     GridItens->setObjectName(QStringLiteral("GridItens"));
     GridItens->setReadOnly(true);
@@ -168,7 +169,7 @@ TfrmFecharExpedicao::~TfrmFecharExpedicao()
 {
     if (DMClient) {
         DMClient->cdsCupomRel->close();
-        DMClient->cdsCupomItemRel->close();
+        salesData().cdsCupomItemRel->close();
     }
 }
 
@@ -192,8 +193,8 @@ void TfrmFecharExpedicao::btnPesquisarClick()
     lblData->setText(cupons->fieldByName(QStringLiteral("DATA"))->asString());
     if (auto *dia = cupons->findField(QStringLiteral("DT_INICIO_EXP")))
         lblExpedicao->setText(dia->asString());
-    DMClient->SelecionaCupomItem(m_cupom);
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    salesData().SelecionaCupomItem(m_cupom);
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     double quantidade = 0, expedido = 0, saldo = 0;
     for (itens->first(); !itens->eof(); itens->next()) {
         quantidade += valor(itens, "QUANTIDADE");
@@ -208,7 +209,7 @@ void TfrmFecharExpedicao::btnPesquisarClick()
 
 double TfrmFecharExpedicao::saldoDoItem() const
 {
-    return valor(DMClient->cdsCupomItemRel, "xSaldoExpedir");
+    return valor(salesData().cdsCupomItemRel, "xSaldoExpedir");
 }
 
 void TfrmFecharExpedicao::EdtCodigoBarraExit()
@@ -217,7 +218,7 @@ void TfrmFecharExpedicao::EdtCodigoBarraExit()
     if (texto.isEmpty() || m_cupom == 0)
         return;
     btnGravarItem->setEnabled(true);
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     if (texto.startsWith(QLatin1Char('X'), Qt::CaseInsensitive)) {
         bool ok = false;
         const double quantidade = Format::parseDecimal(texto.mid(1), &ok);
@@ -263,7 +264,7 @@ void TfrmFecharExpedicao::EdtCodigoBarraExit()
 
 void TfrmFecharExpedicao::btnGravarItemClick()
 {
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     if (m_produto == 0 || nQtdeItens <= 0 || !itens->active()
         || !itens->locate(QStringLiteral("ID_PRODUTO"), m_produto))
         return;
@@ -280,7 +281,7 @@ void TfrmFecharExpedicao::btnGravarItemClick()
 
 void TfrmFecharExpedicao::ExtornarLancamentoClick()
 {
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     if (!itens->active() || itens->isEmpty())
         return;
     DMClient->ExpedirItemCupom(m_cupom, DMClient->idEmpresa_DM,
@@ -290,7 +291,7 @@ void TfrmFecharExpedicao::ExtornarLancamentoClick()
 
 void TfrmFecharExpedicao::btnFecharExpedicaoClick()
 {
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     if (m_cupom == 0 || !itens->active())
         return;
     double saldo = 0;

@@ -8,7 +8,7 @@
 #include <QStringList>
 
 TfNFCupomEfetuaPagamento::TfNFCupomEfetuaPagamento(QWidget *owner)
-    : TfFormBaseEfetuaPagamento(DMClient->cdsCupomPagamento, DMClient->cdsCupomFiscal, owner)
+    : TfFormBaseEfetuaPagamento(salesData().cdsCupomPagamento, salesData().cdsCupomFiscal, owner)
 {
     setObjectName(QStringLiteral("fNFCupomEfetuaPagamento"));
     sID = QStringLiteral("IDCUPOM");

@@ -20,7 +20,7 @@
 
 void TfNFCupom::sbFecharCupomClick()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (!cab->active() || cab->isEmpty())
         return;
     if (cab->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed() == QLatin1String("S")) {
@@ -67,7 +67,7 @@ void TfNFCupom::sbFecharCupomClick()
         return;
     AbrirListaPeriodo(data, data);
     DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
-    DMClient->SelecionaCupomID(id);
+    salesData().SelecionaCupomID(id);
     MostrarSituacaoFechamento();
     if (fechou)
         MostrarBotoesFiscais();
@@ -75,7 +75,7 @@ void TfNFCupom::sbFecharCupomClick()
 
 void TfNFCupom::sbReabrirCupomClick()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (!cab->active() || cab->isEmpty())
         return;
     if (cab->fieldByName(QStringLiteral("NFE_SITUACAO"))->asString().trimmed() == QLatin1String("C")) {
@@ -92,14 +92,14 @@ void TfNFCupom::sbReabrirCupomClick()
     fechamento.Reabrir();
     AbrirListaPeriodo(data, data);
     DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
-    DMClient->SelecionaCupomID(id);
+    salesData().SelecionaCupomID(id);
     MostrarSituacaoFechamento();
     MostrarBotoesFiscais();
 }
 
 void TfNFCupom::Funcao_da_Troca_Devolucao()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (vTipoCupomCouT != QLatin1String("C") || !emEdicao())
         return;
     auto dec2 = [](double v) { return Format::roundHalfAway(v, 2); };
@@ -138,7 +138,7 @@ void TfNFCupom::Funcao_da_Troca_Devolucao()
 // reopening buttons.
 void TfNFCupom::MostrarSituacaoFechamento()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     const bool fechado = cab->active() && !cab->isEmpty()
                          && cab->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed()
                                 == QLatin1String("S");

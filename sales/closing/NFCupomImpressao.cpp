@@ -12,6 +12,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
+#include "sales/SalesData.h"
 #include "sales/closing/CupomTermica.h"
 #include "sales/closing/JanelasFechamento.h"
 #include "sales/closing/RelCupom.h"
@@ -85,7 +86,7 @@ void TfNFCupom::ac_reimpressaoExecute()
         Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser alterado."));
         return;
     }
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     ClientDataSet *venda = cab->active() && !cab->isEmpty() ? cab : lista;
     if (venda->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed() != QLatin1String("S")) {
         Messages::warning(QStringLiteral("Atenção...\rCupom não está válidado, não pode ser reimpresso."));
@@ -111,7 +112,7 @@ void TfNFCupom::ac_imprimirExecute()
     QDate data;
     int cliente = 0;
     ClientDataSet *lista = DMClient->cdsCupomRel;
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (Paginas->currentWidget() == pagConsulta) {
         if (lista->active() && !lista->isEmpty()) {
             id = lista->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
@@ -147,7 +148,7 @@ void TfNFCupom::ac_imprimirExecute()
     carregarCupomDaLista(id);
 
     QStringList pagamentos{QStringLiteral("Tipo de Pagamento :")};
-    ClientDataSet *pag = DMClient->cdsCupomPagamento;
+    ClientDataSet *pag = salesData().cdsCupomPagamento;
     if (!DMClient->cdsTipoPagamento->active())
         DMClient->cdsTipoPagamento->open();
     for (pag->first(); !pag->eof(); pag->next())

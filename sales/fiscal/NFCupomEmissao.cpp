@@ -16,6 +16,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ui/Messages.h"
+#include "sales/SalesData.h"
 #include "sales/fiscal/CupomAtual.h"
 #include "sales/fiscal/VendaFiscal.h"
 
@@ -400,7 +401,7 @@ bool preencherJanelaTuca(TfNFCupom &tela, TfProgresso_NFe_NFCe &j, Acao acao, Nu
             pag->emptyDataSet();
         pag->close();
         pag->createDataSet();
-        if (DMClient->SelecionaCupomPagamentosNFCe(idCupom)) {
+        if (salesData().SelecionaCupomPagamentosNFCe(idCupom)) {
             ClientDataSet *linhas = DMClient->cdsAuxiliar__;
             for (linhas->first(); !linhas->eof(); linhas->next()) {
                 pag->append();

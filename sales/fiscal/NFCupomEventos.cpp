@@ -16,6 +16,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
+#include "sales/SalesData.h"
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/fiscal/CupomAtual.h"
 #include "sales/fiscal/VendaFiscal.h"
@@ -230,10 +231,10 @@ bool TfNFCupom::CancelarNFe()
             aceito = true;
         } catch (const AbortError &) {
             venda()->cancelUpdates();
-            DMClient->SelecionaCupomID(id);
+            salesData().SelecionaCupomID(id);
         } catch (const Error &e) {
             venda()->cancelUpdates();
-            DMClient->SelecionaCupomID(id);
+            salesData().SelecionaCupomID(id);
             Messages::error(QStringLiteral("Atenção...\rO cancelamento não foi gravado na venda.\rErro :")
                             + e.message());
         }
@@ -262,7 +263,7 @@ void TfNFCupom::RetornarEstoqueCupom()
     fechamento.Reabrir();
     AbrirListaPeriodo(data, data);
     DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
-    DMClient->SelecionaCupomID(id);
+    salesData().SelecionaCupomID(id);
     AjustarTelaConfigNFe();
 }
 

@@ -7,6 +7,7 @@
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
+#include "sales/SalesData.h"
 
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -86,13 +87,14 @@ TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsCo
         failures << misfitFields(*ds, conn->query(sql).record());
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
-    // 94 datasets of the main module (84) and of the stock (10) and cheques (13) modules that
+    // 83 datasets of the main module (73) and of the stock (10) and cheques (13) modules that
     // came from it, 4 and 9 of those from the second one: 2 nested details, 2 in memory and 5
-    // on the maker's database open otherwise.
-    EXPECT_EQ(DMClient->dataSets().size(), 84u);
+    // on the maker's database open otherwise. The sales and consignment datasets that came from
+    // it (11) are the sales module's, opened with the second module's.
+    EXPECT_EQ(DMClient->dataSets().size(), 73u);
     EXPECT_EQ(stockData().dataSets().size(), 10u);
     EXPECT_EQ(chequesData().dataSets().size(), 13u);
-    EXPECT_EQ(opened, 98);
+    EXPECT_EQ(opened, 87);
     EXPECT_TRUE(DMClient->cdsPerfil_Permissao->active());
     EXPECT_TRUE(DMClient->cdsProdutoSubSetor->active());
 }
@@ -155,9 +157,10 @@ TEST_F(MainModuleDataSets, DeclarationsKeepTheContractOfTypesFormatsMasksAndLook
     EXPECT_EQ(planoConta->lookupDataSet(), DMClient2->cdsPlano_Conta);
 
     // Providers, update modes, shared providers, connections, order and packets.
-    EXPECT_EQ(m.cdsCupomPagamento->provider()->name(), "dspCupomPagamento");
-    EXPECT_EQ(m.cdsCupomPagamento->provider()->dataSet()->name(), "sdsCupomFiscalPagamentos");
-    EXPECT_EQ(m.cdsCupomPagamento->provider()->updateMode(), UpdateMode::WhereKeyOnly);
+    EXPECT_EQ(salesData().cdsCupomPagamento->provider()->name(), "dspCupomPagamento");
+    EXPECT_EQ(salesData().cdsCupomPagamento->provider()->dataSet()->name(),
+              "sdsCupomFiscalPagamentos");
+    EXPECT_EQ(salesData().cdsCupomPagamento->provider()->updateMode(), UpdateMode::WhereKeyOnly);
     EXPECT_EQ(m.cdsVendedor->provider()->updateMode(), UpdateMode::WhereAll);
     EXPECT_EQ(m.cdsUsuario->provider()->options(), 0u);
     EXPECT_EQ(m.cdsCFOP_CST_IPI->provider()->options(),

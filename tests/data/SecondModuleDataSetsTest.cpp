@@ -111,9 +111,10 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
     // The inventory and stock-day datasets are the stock module's; the cheque books, company
     // cheques and customers' cheque searches (9) the cheques module's (13); the quotes, service
-    // orders and promotions (22) the sales module's.
+    // orders and promotions (22) the sales module's, which also opens the sales and consignment
+    // datasets of the main module (11).
     EXPECT_EQ(DMClient2->dataSets().size(), 109u);
-    EXPECT_EQ(opened, 143); // and the in-memory requisition filter
+    EXPECT_EQ(opened, 154); // and the in-memory requisition filter
 }
 
 TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)

@@ -1,3 +1,4 @@
+#include "sales/SalesData.h"
 #include "support/PdfText.h"
 #include "support/SalesFixture.h"
 #include "support/ScriptedMessages.h"
@@ -266,7 +267,7 @@ TEST_F(ReciboVenda, TheReprintSendsTheReceiptToThePortInTheModelsOwnForm)
     EXPECT_TRUE(messages->contains("Impressora Termica não selecionada para impressão."));
     db().execute("update CUPOMFISCAL set VALIDADO = 'N' where IDCUPOM = 900");
     form->AbrirListaPeriodo(QDate::currentDate(), QDate::currentDate());
-    DMClient->SelecionaCupomID(900);
+    salesData().SelecionaCupomID(900);
     form->ac_reimpressaoExecute();
     EXPECT_TRUE(messages->contains("Cupom não está válidado, não pode ser reimpresso."));
 }
@@ -278,7 +279,7 @@ TEST_F(ReciboVenda, TheStoreCreditNeverPaysTheWholeSale)
     auto form = openScreen();
     ASSERT_TRUE(DMClient->cdsCupomRel->locate("IDCUPOM", 900));
     form->ac_alterarExecute();
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     ASSERT_TRUE(cab->isEditing());
     struct Caso
     {

@@ -5,9 +5,9 @@
 
 #include "core/MasterPassword.h"
 #include "core/SenhaMaster.h"
-#include "data/DMClient2.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 #include "sales/NFCupom.h"
+#include "sales/SalesData.h"
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 #include "sales/fiscal/VendaFiscal.h"
@@ -112,7 +112,7 @@ protected:
     {
         form.AbrirListaPeriodo(kDia, kDia);
         DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), kVenda);
-        DMClient->SelecionaCupomID(kVenda);
+        salesData().SelecionaCupomID(kVenda);
         form.Paginas->setCurrentWidget(form.pagCadastro);
         form.AjustarTelaConfigNFe();
     }
@@ -315,7 +315,7 @@ TEST_F(VendaFiscalTest, TheAuthoritysCodeBecomesTheSalesStatus)
         SCOPED_TRACE(c.cStat);
         ++numero;
         db().execute("update CUPOMFISCAL set NUMERO = null, NFE_SITUACAO = 'E' where IDCUPOM = :pa0", {kVenda});
-        DMClient->SelecionaCupomID(kVenda);
+        salesData().SelecionaCupomID(kVenda);
         responder(numero, c.cStat, c.motivo);
         form->sbEmitirNFeClick();
         EXPECT_EQ(daVenda("NUMERO"), QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0')));
@@ -342,7 +342,7 @@ TEST_F(VendaFiscalTest, EachActionHandsOverItsOwnNumberInstalmentsFreightAndTota
     db().execute("update LANCAMENTO_A_RECEBER set NUM_NOTA = 152, TIPO_LANCAMENTO = 'C', PARCELA = ID + 1");
     umPagamentoEmDinheiro(152);
     auto form = abrir();
-    DMClient->SelecionaCupomID(152);
+    salesData().SelecionaCupomID(152);
     antes = [](TfProgresso_NFe_NFCe &) { return false; }; // read what was handed over, run nothing
 
     struct Caso
@@ -394,7 +394,7 @@ TEST_F(VendaFiscalTest, EachActionHandsOverItsOwnNumberInstalmentsFreightAndTota
     // Any freight mode but 0, 1 and 2 is handed over as 9 (no freight).
     for (int tipo : {3, 7}) {
         db().execute("update CUPOMFISCAL set TIPO_FRETE = :pa0 where IDCUPOM = 152", {tipo});
-        DMClient->SelecionaCupomID(152);
+        salesData().SelecionaCupomID(152);
         form->EmitirNFeTuca();
         EXPECT_EQ(entregue.modalidadeFrete, 9) << tipo;
     }
@@ -433,13 +433,13 @@ TEST_F(VendaFiscalTest, NumbersAreKeptAskedOrDrawnByTheActionsScheme)
     EXPECT_EQ(messages->texts(), QStringList{pergunta});
     messages->clear();
     db().execute("update CUPOMFISCAL set SERIE = null where IDCUPOM = :pa0", {kVenda});
-    DMClient->SelecionaCupomID(kVenda);
+    salesData().SelecionaCupomID(kVenda);
     messages->answerNo();
     form->EmitirNFeIntegrador();
     EXPECT_TRUE(messages->contains("Atenção...\rNúmero de série inválido ou inexistente."));
     EXPECT_EQ(abertas, 0);
     db().execute("update CUPOMFISCAL set SERIE = '1' where IDCUPOM = :pa0", {kVenda});
-    DMClient->SelecionaCupomID(kVenda);
+    salesData().SelecionaCupomID(kVenda);
 
     // Keep silently (in-process emission): no question.
     messages->clear();
@@ -481,7 +481,7 @@ TEST_F(VendaFiscalTest, NumbersAreKeptAskedOrDrawnByTheActionsScheme)
     // The in-process preview of a sale without number stores the drawn number on the sale at
     // once, whatever the preview does.
     db().execute("update CUPOMFISCAL set NUMERO = null where IDCUPOM = :pa0", {kVenda});
-    DMClient->SelecionaCupomID(kVenda);
+    salesData().SelecionaCupomID(kVenda);
     form->PreVisualizarDANFETuca();
     EXPECT_EQ(entregue.numero, "00000042");
     EXPECT_EQ(daVenda("NUMERO"), "00000042");
@@ -735,7 +735,7 @@ TEST_F(VendaFiscalTest, CorrectionLettersAreNumberedFromTheHighestOfTheSale)
     db().execute("update CUPOMFISCAL set NFE_SITUACAO = 'A', CHAVE_ACESSO = :pa1, DIGITO_CHAVE_ACESSO = :pa2 "
                  "where IDCUPOM = :pa0",
                  {kVenda, chave(1).left(43), chave(1).right(1)});
-    DMClient->SelecionaCupomID(kVenda);
+    salesData().SelecionaCupomID(kVenda);
     ASSERT_TRUE(DMClient->cdsCupomFiscalCCE->locate(QStringLiteral("NUMERO"), 3));
     int carta = 0;
     QString texto;
@@ -761,13 +761,13 @@ TEST_F(VendaFiscalTest, TheTxtFileIsCheckedNamedAndMarksTheSale)
     EXPECT_TRUE(messages->contains("Atenção...\rÉ necessário ir para aba de Cadastro de Venda de Cliente."));
     form->Paginas->setCurrentWidget(form->pagCadastro);
     db().execute("update CUPOMFISCAL set VALIDADO = 'N' where IDCUPOM = :pa0", {kVenda});
-    DMClient->SelecionaCupomID(kVenda);
+    salesData().SelecionaCupomID(kVenda);
     form->ac_GerarNFe->trigger();
     EXPECT_TRUE(messages->contains("Atenção...\rVenda deve ser validada para Gerar a NF-e."));
     EXPECT_EQ(abertas, 0);
 
     db().execute("update CUPOMFISCAL set VALIDADO = 'S' where IDCUPOM = :pa0", {kVenda});
-    DMClient->SelecionaCupomID(kVenda);
+    salesData().SelecionaCupomID(kVenda);
     messages->answerNo(); // "Deseja realmente gerar..."
     form->ac_GerarNFe->trigger();
     EXPECT_EQ(abertas, 0);
@@ -869,7 +869,7 @@ TEST_F(VendaFiscalTest, TheFiscalControlsFollowTheIssuerTheModeAndTheSale)
         form->btnEmitirNFCe->setVisible(true);
         form->bbReimprimirDANFE->setEnabled(false);
         form->bbCancelarNFe->setEnabled(false);
-        DMClient->SelecionaCupomID(kVenda);
+        salesData().SelecionaCupomID(kVenda);
         form->AjustarTelaConfigNFe();
         EXPECT_EQ(!form->btnEmitirNFe->isHidden(), c.nfeVisivel);
         EXPECT_EQ(!form->btnEmitirNFCe->isHidden(), c.nfceVisivel);
@@ -955,7 +955,7 @@ TEST_F(VendaFiscalTest, AReturnsCancellationTouchesNoMoneyAndTheIntegratorSendsL
     db().execute("insert into CUPOMFISCAL_CCE (IDCUPOM, ID_EMPRESA, NUMERO, CARTA_CORRECAO) "
                  "values (:pa0, 1, 4, 'Quantidade de volumes: 3')",
                  {kVenda});
-    DMClient->SelecionaCupomID(kVenda);
+    salesData().SelecionaCupomID(kVenda);
     DMClient->SelecionaCartaCorrecaoNFe(kVenda, 1);
     form->bSAT = true;
     form->ebEnviarCCeClick();
@@ -997,7 +997,7 @@ TEST_F(VendaFiscalTest, EachFunctionKeyOfTheSaleScreenDoesWhatItsButtonSaysInEac
     };
     // Back on the list, the sale located and opened with F4 (view) or F2 (edit).
     auto naLista = [&] {
-        if (DMClient->cdsCupomFiscal->isEditing())
+        if (salesData().cdsCupomFiscal->isEditing())
             pressionar(Qt::Key_F5);
         if (form->Paginas->currentWidget() == form->pagCadastro)
             pressionar(Qt::Key_F4);
@@ -1042,7 +1042,7 @@ TEST_F(VendaFiscalTest, EachFunctionKeyOfTheSaleScreenDoesWhatItsButtonSaysInEac
         if (c.abrir != Qt::Key_unknown)
             pressionar(c.abrir);
         ASSERT_EQ(form->Paginas->currentWidget() == form->pagCadastro, c.abrir != Qt::Key_unknown);
-        ASSERT_EQ(DMClient->cdsCupomFiscal->isEditing(), c.abrir == Qt::Key_F2);
+        ASSERT_EQ(salesData().cdsCupomFiscal->isEditing(), c.abrir == Qt::Key_F2);
         for (int i = 0; i < teclas.size(); ++i) {
             SCOPED_TRACE(QKeySequence(teclas[i]).toString().toStdString());
             visto.clear();
