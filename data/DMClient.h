@@ -466,17 +466,12 @@ public:
     bool ExcluirRegOSPagamentos(int iIDOS, int iIDUsuario);
     bool ExcluirRegNotaFiscalPagamentos(int iIDNF, int iIDUsuario);
     // One line of a grid: the first row that matches.
-    bool ExcluirRegCupomItem(int iCodigo, int iIDCupom, int iIDUsuario);
     bool ExcluirRegPedidoItem(int iCodigo, int iIDPedido, int iIDUsuario);
     bool ExcluirRegNotaFiscalItem(int iIDNota, int iIDProduto, int iIDUsuario);
     bool ExcluirRegNotaFiscalItemDifal(int iIDNota, int iIDProduto, int iIDUsuario,
                                        int iIDNotaItem);
-    bool ExcluirRegVendedorConsignadoItem(int iID, int iIDConsignado, int iIDUsuario);
     void ExcluirRegProd_Forn(int iProduto, int iFornecedor, int iIDUsuario);
     void ExcluirRegProd_Relacionado(int iProduto, int iRelacionado, int iIDUsuario);
-    // Numbers the items of a sale 1, 2, 3 ... in the order of their ids, without gaps; true
-    // when the sale had items.
-    bool AjustarIDdoItem(int iIDCupom);
 
     // === product registry ========================================================================
     // The statement routines with values bound to :pa0, :pa1, ... in order, for statements whose

@@ -367,8 +367,6 @@ public:
     // the caller's; database errors are shown under the method's title and answer false.
     bool ExcluirRegContasAPagar(int iID, int iID_Empresa, int iIDUsuario);
     bool ExcluirRegContasAReceber(int iID, int iID_Empresa, int iIDUsuario);
-    bool ExcluirRegOrcamentoItem(int iCodigo, int iIDOrcamento, int iIDUsuario);
-    bool ExcluirRegOrcamentoPagamentos(int iIDOrcamento, int iIDUsuario);
     // Reverses the payable payment that came from a bank statement line, when the logged-in
     // user is the one who made it; true also when there was nothing to reverse.
     bool ExtornarPagtoVindoExtrato(int id_Banco_Conta_Extrato);
@@ -378,12 +376,9 @@ public:
     bool ExcluirFotoProduto(int iID);
     // Stores the picture as JPEG bytes; a null picture stores nothing and answers false.
     bool GravarFotoProduto(int iID, const QImage &xImagem);
-    bool DefinirItemComoServico(int pID, int pID_OS, int pID_Empresa, int pID_Produto);
-    bool DefinirItemComoRevisao(int pID, int pID_OS, int pID_Empresa, int pID_Produto);
     // Adds to a customer's exchange credit (a first grant creates the row).
     bool InserirAlterarTotalTroca(int idCli, int idEmp, double ValorHAver);
     bool SaldaTroca(int idCli, int idEmp, double ValorUsado);
-    bool ExcluirRegOrdemServicoItem(int iCodigo, int iIDOS, int iIDUsuario);
     bool ExcluirVinculoContaCobranca(int iID_Empresa_Cobranca, int iID_Lancamento_A_Receber,
                                      int iID_Empresa);
     bool ExcluirVinculoLancamento_Cobranca(int iID_Lancamento_A_Receber, int iID_Empresa);

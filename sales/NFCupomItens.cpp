@@ -1012,9 +1012,9 @@ void TfNFCupom::GridItensKeyDown(int key)
                                                            " and ID_CUPOM_ITEM = :pa1"),
                                             {idCupom, linha}))
             abortSilently();
-        if (!DMClient->ExcluirRegCupomItem(linha, idCupom, IDUsuario))
+        if (!salesData().ExcluirRegCupomItem(linha, idCupom, IDUsuario))
             abortSilently();
-        DMClient->AjustarIDdoItem(idCupom);
+        salesData().AjustarIDdoItem(idCupom);
         tx.commit();
     }
     salesData().SelecionaCupomItem(idCupom);
@@ -1089,7 +1089,7 @@ void TfNFCupom::AjustarIDdosItens1Click()
     if (!itens->active() || itens->isEmpty())
         return;
     const int idCupom = itens->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
-    DMClient->AjustarIDdoItem(idCupom);
+    salesData().AjustarIDdoItem(idCupom);
     salesData().SelecionaCupomItem(idCupom);
 }
 

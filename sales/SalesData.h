@@ -140,6 +140,22 @@ public:
                                   QString &sComoTratarPromo);
     QString Verifica_Item_Promocao_Barra(const QString &sCodBarra, int idPromocao);
 
+    // --- lines removed or retyped ----------------------------------------------------------------
+    // A removal writes one audit row ("D") per row it removes, in one transaction that joins the
+    // caller's; database errors are shown under the method's title and answer false. An item's
+    // removal takes the first row that matches, the quote payments' every row. The kind of a
+    // service-order item is 1 for a service, 2 for a revision.
+    bool ExcluirRegOrcamentoItem(int iCodigo, int iIDOrcamento, int iIDUsuario);
+    bool ExcluirRegOrcamentoPagamentos(int iIDOrcamento, int iIDUsuario);
+    bool ExcluirRegOrdemServicoItem(int iCodigo, int iIDOS, int iIDUsuario);
+    bool DefinirItemComoServico(int pID, int pID_OS, int pID_Empresa, int pID_Produto);
+    bool DefinirItemComoRevisao(int pID, int pID_OS, int pID_Empresa, int pID_Produto);
+    bool ExcluirRegVendedorConsignadoItem(int iID, int iIDConsignado, int iIDUsuario);
+    bool ExcluirRegCupomItem(int iCodigo, int iIDCupom, int iIDUsuario);
+    // Numbers the items of a sale 1, 2, 3 ... in the order of their ids, without gaps; true
+    // when the sale had items.
+    bool AjustarIDdoItem(int iIDCupom);
+
     // --- calculated fields ------------------------------------------------------------------
     void cdsCupomItemRelCalcFields(ClientDataSet &DataSet);
     void cdsVendedorConsignadoCalcFields(ClientDataSet &DataSet);

@@ -801,7 +801,7 @@ void TfConsignadoVendedor::GridItensDelete()
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir o Item ?")))
         return;
     const int id = idConsignado();
-    if (!DMClient->ExcluirRegVendedorConsignadoItem(ds->fieldByName(QStringLiteral("ID_1"))->asInteger(), id,
+    if (!salesData().ExcluirRegVendedorConsignadoItem(ds->fieldByName(QStringLiteral("ID_1"))->asInteger(), id,
                                                     DMClient->IDUsuario))
         return;
     carregaItens();

@@ -9,7 +9,6 @@
 #include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -630,7 +629,7 @@ void TfOrcamento::sbReabrirCupomClick()
     std::unique_ptr<TfrmMensagem> espera(janelaEspera(QStringLiteral("Aguarde... iniciando processo de reabrir o Orçamento.")));
     EventWait::processEventsFor(qMin(EventWait::showPauseMs, 1000));
     espera->lblMensagem->setText(QStringLiteral("Aguarde... atualizando tela."));
-    DMClient2->ExcluirRegOrcamentoPagamentos(id, DMClient->IDUsuario);
+    salesData().ExcluirRegOrcamentoPagamentos(id, DMClient->IDUsuario);
     // The whole header goes into the audit row of the reopening.
     ClientDataSet *cab = salesData().cdsOrcamento;
     QString texto;

@@ -5,7 +5,6 @@
 
 #include "core/Mensagem.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -311,7 +310,7 @@ void TfOrcamento::GridItensKeyDown(int key)
     recusarSeFechado(kValidado);
     const int idOrcamento = idAtual();
     excluirItemSelecionado(salesData().cdsOrcamentoItemRel, idOrcamento, [idOrcamento](int linha) {
-        DMClient2->ExcluirRegOrcamentoItem(linha, idOrcamento, DMClient->IDUsuario);
+        salesData().ExcluirRegOrcamentoItem(linha, idOrcamento, DMClient->IDUsuario);
     });
 }
 

@@ -294,7 +294,7 @@ void TfCadOrdemServico::GridItensKeyDown(int key)
     recusarSeFechado(kValidado);
     const int idOS = DBEditID->text().trimmed().toInt();
     excluirItemSelecionado(salesData().cdsOrdemServicoItemRel, idOS, [idOS](int linha) {
-        DMClient2->ExcluirRegOrdemServicoItem(linha, idOS, DMClient->IDUsuario);
+        salesData().ExcluirRegOrdemServicoItem(linha, idOS, DMClient->IDUsuario);
     });
 }
 
@@ -308,8 +308,8 @@ void TfCadOrdemServico::definirTipoItem(int tipo)
     if (!itens->active() || itens->isEmpty())
         return;
     auto i = [itens](const char *c) { return itens->fieldByName(QString::fromLatin1(c))->asInteger(); };
-    const bool ok = tipo == 2 ? DMClient2->DefinirItemComoRevisao(i("ID"), i("IDOS"), i("ID_EMPRESA"), i("ID_PRODUTO"))
-                              : DMClient2->DefinirItemComoServico(i("ID"), i("IDOS"), i("ID_EMPRESA"), i("ID_PRODUTO"));
+    const bool ok = tipo == 2 ? salesData().DefinirItemComoRevisao(i("ID"), i("IDOS"), i("ID_EMPRESA"), i("ID_PRODUTO"))
+                              : salesData().DefinirItemComoServico(i("ID"), i("IDOS"), i("ID_EMPRESA"), i("ID_PRODUTO"));
     if (!ok) {
         Messages::warning(QStringLiteral("Atenção... Nenhum registro foi alterado."));
         return;
