@@ -57,7 +57,7 @@ const char *const kWithoutGenerator[] = {
     "cdsConsFornecedor", "cdsConsVendedor", "cdsConsProduto", "cdsExecSQL__",
     "cdsProdutoSubSetorCons", "cdsProduto_SetorCad", "cdsProdForn",
     "cdsConsProdutoRes", "cdsProdutoConsResumo", "cdsPedidoRel", "cdsPedidoItemRel",
-    "cdsCupomRel", "cdsNotaFiscalRel", "cdsNotaFiscalRel_Resumido",
+    "cdsNotaFiscalRel", "cdsNotaFiscalRel_Resumido",
     "cdsNotaFiscalItemRel", "cdsArquivosNFe",
 };
 

@@ -393,14 +393,7 @@ public:
     void ClonarTODOSClientesEmpresa(int nIDEmpresaCorrente);
     void ClonarTODOSVendedoresEmpresa(int nIDEmpresaCorrente);
 
-    // --- sale and nota reports, period sums and payment forms ----------------------------------
-    // Sales with the names of customer, user, seller and payment form and the cost and pieces
-    // of their items, into cdsCupomRel; RelCupomRelatorio keeps the sales of sellers with a
-    // region (the condition may name the region as vr) by sale or cash-book date.
-    bool RelCupom(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
-                  bool bUsarData);
-    bool RelCupomRelatorio(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
-                           const QString &pSqlOrdem, bool bDataCaixa);
+    // --- nota reports, period sums and payment forms ---------------------------------------------
     // Triangular-operation notas whose customer nota has not come, or whose stock has not been
     // consumed, yet.
     bool RelNotaFiscalTrianguloCLienteEnviou(const QDate &pDtInicio, const QDate &pDtFim,
@@ -413,17 +406,7 @@ public:
     bool RelNotaFiscal_Resumido(const QDate &pDtInicio, const QDate &pDtFim,
                                 const QString &pSqlCompl, const QString &pTipoOperacao,
                                 bool bUsarData);
-    // Totals of the sales a condition on CU admits; all 0 when none. False only when the sums
-    // of the items could not be read.
-    bool PegaSomaCupom(const QString &pSqlCompl, double &dTotalBruto, double &dTotalLiquido,
-                       double &dTotalCusto, double &dQtdPecas, int &iQtdCupom);
-    // Payment totals per payment-type description (and cash flag, for sales), left in
-    // sds_Con_2Camadas.
-    bool SelecionaCupomPagamentosPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
-                                         const QString &pSqlCompl, bool bUsarData,
-                                         bool bDataCaixa);
-    bool SelecionaCupomPagamentosPeriodoPorRegiao(const QDate &pDtInicio, const QDate &pDtFim,
-                                                  const QString &pSqlCompl, bool bUsarData);
+    // Payment totals per payment-type description, left in sds_Con_2Camadas.
     bool SelecionaNotaPagamentosPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
                                         const QString &pSqlCompl, bool bUsarData);
     // Payment forms of the selected company and payment-form groups; a database error reaches
@@ -507,7 +490,6 @@ public:
     void cdsClienteCalcFields(ClientDataSet &DataSet);
     void cdsConsClienteCalcFields(ClientDataSet &DataSet);
     void cdsFornecedorCalcFields(ClientDataSet &DataSet);
-    void cdsCupomRelCalcFields(ClientDataSet &DataSet);
     void cdsLogCalcFields(ClientDataSet &DataSet);
     void cdsNotaFiscalRelCalcFields(ClientDataSet &DataSet);
     void cdsNotaFiscalRel_ResumidoCalcFields(ClientDataSet &DataSet);
@@ -717,7 +699,6 @@ public:
 
     // --- datasets: sale items and reports, invoices ---------------------------------------------
     ClientDataSet *cdsCupomItem = nullptr;
-    ClientDataSet *cdsCupomRel = nullptr;
     ClientDataSet *cdsCupomFiscalCCE = nullptr;
     ClientDataSet *cdsNotaFiscal = nullptr;
     ClientDataSet *cdsNotaFiscalItem = nullptr;
@@ -733,9 +714,6 @@ public:
     // The select list and joins of the invoice report, shared by its dataset's design text and
     // the invoice report query.
     static const char *const kNotaFiscalRelSelect;
-    // The sale report's select list and joins, shared by its dataset's design text and the
-    // sale report query; conditions follow "where 1=1".
-    static const char *const kCupomRelSelect;
 
     // --- received NF-e documents: the parties, and the documents as entry notas or sales ----
     // A supplier, or a customer of the selected company, from a document's issuer: the CPF or

@@ -30,22 +30,6 @@ const char *const TDMClient::kNotaFiscalRelSelect =
     " left join MUNICIPIO M on M.ID = E.ID_MUNICIPIO"
     " where 1=1 ";
 
-// Sales with the names of customer, user, seller and payment form, and the cost and pieces of
-// their items; a sale whose customer, user, payment form or seller row is missing is left out.
-const char *const TDMClient::kCupomRelSelect =
-    " select CU.*, C.NOME as NOMEDIZIMISTA, U.NOME as NOMEUSUARIO, V.NOME as NOMEVENDEDOR,"
-    " F.DESCRICAO as FORMAPAGAMENTO,"
-    " (select cast(sum(CI.QUANTIDADE * CI.PRECOCUSTO) as decimal(18,6)) from CUPOMITEM CI"
-    "   where CI.IDCUPOM = CU.IDCUPOM and CI.ID_EMPRESA = CU.ID_EMPRESA) as TOTALCUSTO,"
-    " (select sum(CI.QUANTIDADE) from CUPOMITEM CI"
-    "   where CI.IDCUPOM = CU.IDCUPOM and CI.ID_EMPRESA = CU.ID_EMPRESA) as QUANTIDADEPECAS"
-    " from CUPOMFISCAL CU"
-    " inner join CLIENTE C on C.ID = CU.ID_CLIENTE and C.ID_EMPRESA = CU.ID_EMPRESA"
-    " inner join USUARIO U on U.PKIDUSUARIO = CU.ID_USUARIO"
-    " inner join FORMAPAGAMENTO F on F.ID = CU.ID_FORMAPAGAMENTO and F.ID_EMPRESA = CU.ID_EMPRESA"
-    " inner join VENDEDOR V on V.ID = CU.ID_VENDEDOR and V.ID_EMPRESA = CU.ID_EMPRESA"
-    " where 1=1 ";
-
 namespace {
 
 using namespace DeclShorthands;
@@ -79,51 +63,6 @@ const DataSetDecl kSalesAndInvoices[] = {
      "CST char(4); NCM string(8); TAXA_ICMS_ST decimal(15,8); VALOR_ICMS_ST decimal(15,8); "
      "RED_BASE_CALC_ICMS decimal(15,8); QTDE_EXPEDIDO decimal(15,4); BASE_ICMS_ST decimal(15,8); "
      "ID_CFOP string(8) req; NUM_ORCAMENTO integer; MVA_IVA decimal(15,2); CST_IPI string(4)"},
-    {"cdsCupomRel", "CUPOMFISCAL", "dspCupomRel", "sdsCupomRel", kBlobs | kCascade | kText, kAll,
-     "IDCUPOM integer req; ID_EMPRESA integer req; ID_CLIENTE integer req; "
-     "ID_FORMAPAGAMENTO integer req; ID_ICMS integer req; ID_VENDEDOR integer req; "
-     "ID_CFOP string(8) req; ID_USUARIO smallint req; ID_ECF smallint req; COO string(10); "
-     "DATA date req; TOTALBRUTO decimal(15,8); TAXAACRESCIMO decimal(15,8); "
-     "TAXADESCONTO decimal(15,8); TOTALLIQUIDO decimal(15,8); TOTICMS decimal(15,8); "
-     "TOTISS decimal(15,8); TOTPIS decimal(15,8); TOTCOFINS decimal(15,8); "
-     "TAXAPIS decimal(15,8); TAXACOFINS decimal(15,8); VALIDADO char(1); "
-     "COMISSAO decimal(9,2); DATA_ALT date; HORA time req; DESCONTO decimal(15,8); "
-     "ACRESCIMO decimal(15,8); VALORFINAL decimal(15,8); VALORRECEBIDO decimal(15,8); "
-     "TROCO decimal(15,8); NUM_ORCAMENTO integer; ID_ORCAMENTO_TRANSFERIDO integer; "
-     "NUMERO string(9); SERIE string(3); BASE_CALC_ICMS_ST decimal(15,8); "
-     "VALOR_ICMS_ST decimal(15,8); XMLNFEGERADO char(1); XMLNFEENVIADO char(1); "
-     "TROCA decimal(15,2); NOMEDIZIMISTA string(50); NOMEUSUARIO string(50); "
-     "NOMEVENDEDOR string(50) req; FORMAPAGAMENTO string(30) req; TOTALCUSTO decimal(15,8); "
-     "ID_TRANSPORTADORA integer; TIPO_FRETE integer; PLACAVEICULO char(7); UFVEICULO char(2); "
-     "ESPECIEVOLUME string(60); MARCAVOLUME string(60); NUMERACAOVOLUME string(60); "
-     "PESOLIQUIDO decimal(15,3); PESOBRUTO decimal(15,3); NUMEROLACRES string(60); "
-     "TOTALTROCA decimal(15,8); TIPO_OPERACAO char(1); DESCONTO_NO_ITEM decimal(15,2); "
-     "ACRESCIMO_NO_ITEM decimal(15,2); QTDVOLUME integer; QTDEVOLUME integer; "
-     "CHAVE_ACESSO string(44); DIGITO_CHAVE_ACESSO string(1); UF_EMBARQUE string(2); "
-     "LOCAL_EMBARQUE string(60); TAXA_ICMS decimal(9,2); BASE_CALC_ICMS decimal(15,8); "
-     "TOTIPI decimal(15,8); TOTAL_FRETE decimal(15,8); TOTAL_SEGURO decimal(15,8); "
-     "NFE_SITUACAO string(1); RESPOSTA_SEFAZ memo; TOTAL_IBPT_NACIONAL_FEDERAL decimal(15,2); "
-     "TOTAL_IBPT_IMPORTADO_FEDERAL decimal(15,2); TOTAL_IBPT_ESTADUAL decimal(15,2); "
-     "TOTAL_IBPT_MUNICIPAL decimal(15,2); VERSAO_IBPT string(15); EXPEDICAO char(2); "
-     "DT_INICIO_EXP date; HR_INICIO_EXP time; DT_FIM_EXP date; HR_FIM_EXP time; "
-     "ID_USER_EXP integer; TRANSP_RNTC char(20); OUTRAS_DESPESAS_ACESSORIAS decimal(15,8); "
-     "UF_SAIDAPAIS string(2); LOCAL_EXPORTA string(60); LOCAL_DESPACHO string(60); "
-     "MODELO_NF integer; INDICADOR_FORMA_PAGAMENTO char(1); TRANSFERIU_CENTRAL char(1); "
-     "CPF_CNPJ_CLIENTE string(18); QUANTIDADEPECAS decimal(15,2); CARTA_CORRECAO string(500); "
-     "FINALIDADE integer; INFORMACOES_ADD_FISCO memo; INFORMACOES_ADD_CONTRIBUINTE memo; "
-     "INFORMACOES_ADD_COMPLEMENTARES memo; xXMLNFEGERADO string(10) calc; "
-     "xXMLNFEENVIADO string(10) calc; xFechado string(5) calc; "
-     "xTotalBruto currency calc fmt(#,##0.00); xDesconto currency calc fmt(#,##0.00); "
-     "xAcrescimo float calc fmt(#,##0.00); xTotalLiquido currency calc fmt(#,##0.00); "
-     "xTroco currency calc fmt(#,##0.00); xCalculoComissao currency calc fmt(#,##0.00); "
-     "xTroca float calc fmt(#,##0.00); xTotalCusto float calc fmt(#,##0.00); "
-     "xQuantidadePecas float calc fmt(0.0); xMargemVendidaCupom float calc fmt(0.00 %); "
-     "xDesconto_Item currency calc fmt(#,##0.00); "
-     "xAcrescimo_Item currency calc fmt(#,##0.00); "
-     "xDesconto_Global currency calc fmt(#,##0.00); "
-     "xAcrescimo_Global currency calc fmt(#,##0.00); xStatusNFe string(25) calc; "
-     "xExpedicao string(20) calc; xCheck string(1) internal",
-     TDMClient::kCupomRelSelect},
     {"cdsCupomFiscalCCE", "CUPOMFISCAL_CCE", "dspCupomFiscalCCE", "sdsCupomFiscalCCE", kText, kAll,
      "IDCUPOM integer req; ID_EMPRESA integer req; NUMERO integer req; "
      "CARTA_CORRECAO string(500)"},

@@ -131,7 +131,7 @@ TfNFCupom::TfNFCupom(QWidget *owner, const QString &modo) : TfFormBase(owner)
     setDsPrinc(salesData().cdsCupomFiscal);
     // The list page shows the sales with their names and sums; the header dataset holds the
     // record being typed.
-    Grid->setDataSet(DMClient->cdsCupomRel);
+    Grid->setDataSet(salesData().cdsCupomRel);
     Grid->dataModel()->setColumns(
         {QStringLiteral("IDCUPOM"), QStringLiteral("NUM_ORCAMENTO"), QStringLiteral("DATA"),
          QStringLiteral("NUMERO"), QStringLiteral("SERIE"), QStringLiteral("TOTALBRUTO"),
@@ -479,7 +479,7 @@ void TfNFCupom::construirCadastro()
     connect(PaginaExtra, &QTabWidget::currentChanged, this, [this](int) {
         Handlers::run([this] {
             QWidget *aba = PaginaExtra->currentWidget();
-            ClientDataSet *lista = DMClient->cdsCupomRel;
+            ClientDataSet *lista = salesData().cdsCupomRel;
             if (m_abaAnterior == TabInfoAdicionais && aba != TabInfoAdicionais && emEdicao()
                 && lista->active() && !lista->isEmpty()
                 && lista->fieldByName(QStringLiteral("VALIDADO"))->asString() == QStringLiteral("S")) {
@@ -752,7 +752,7 @@ TfrmMensagem *TfNFCupom::janelaEspera(const QString &texto, int pontos)
 
 void TfNFCupom::AbrirListaPeriodo(const QDate &inicio, const QDate &fim)
 {
-    DMClient->RelCupom(inicio, fim,
+    salesData().RelCupom(inicio, fim,
                        QStringLiteral(" and CU.ID_EMPRESA = %1 and CU.TIPO_OPERACAO = %2")
                            .arg(DMClient->idEmpresa_DM)
                            .arg(QuotedStr(vTipoCupomCouT)),
@@ -829,20 +829,20 @@ void TfNFCupom::bbLocalizarClick()
             dtpInicio->setFocus();
             abortSilently();
         }
-        DMClient->RelCupom(dtpInicio->date(), dtpFinal->date(), filtros, true);
+        salesData().RelCupom(dtpInicio->date(), dtpFinal->date(), filtros, true);
     } else {
         // The typed text goes in quoted; a choice without a column makes the query fail and
         // the data module tell why.
         const QString condicao =
             TfFormBaseConsulta::CondicaoPesquisa(coluna, cboxTipoConsulta->currentIndex(), edtPesquisa->text());
-        DMClient->RelCupom(QDate(), QDate(), QStringLiteral(" and ") + condicao + filtros, false);
+        salesData().RelCupom(QDate(), QDate(), QStringLiteral(" and ") + condicao + filtros, false);
     }
     CalcularRegistrosTela();
 }
 
 void TfNFCupom::CalcularRegistrosTela()
 {
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     mostrarTotaisLista(lista, QStringLiteral("TOTALBRUTO"), QStringLiteral("TOTALLIQUIDO"),
                        QStringLiteral("VALIDADO"), QStringLiteral("S"));
     mostraQuantidade();
@@ -850,7 +850,7 @@ void TfNFCupom::CalcularRegistrosTela()
 
 void TfNFCupom::sbFiltraIDClick()
 {
-    localizarCodigo(DMClient->cdsCupomRel, QStringLiteral("IDCUPOM"), edtFiltroID->text());
+    localizarCodigo(salesData().cdsCupomRel, QStringLiteral("IDCUPOM"), edtFiltroID->text());
 }
 
 void TfNFCupom::edtFiltroIDKeyPress()
@@ -866,7 +866,7 @@ void TfNFCupom::pagConsultaShow()
 
 void TfNFCupom::GridDblClick()
 {
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     if (!lista->active() || lista->isEmpty()) {
         Messages::warning(kAtencao + QStringLiteral("Nenhum registro a ser visualizado."));
         abortSilently();
@@ -1030,7 +1030,7 @@ void TfNFCupom::ac_incluirExecute()
 
 void TfNFCupom::ac_alterarExecute()
 {
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     const bool naLista = Paginas->currentWidget() == pagConsulta;
     if (naLista && (!lista->active() || lista->isEmpty())) {
         Messages::warning(kAtencao + QStringLiteral("Nenhum registro a ser alterado."));
@@ -1093,14 +1093,14 @@ void TfNFCupom::ac_salvarExecute()
     dtpInicio->setDate(data);
     dtpFinal->setDate(data);
     AbrirListaPeriodo(data, data);
-    DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
+    salesData().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
     salesData().SelecionaCupomDia(data, data,
                                 QStringLiteral(" and ID_EMPRESA = %1 and TIPO_OPERACAO = %2")
                                     .arg(DMClient->idEmpresa_DM)
                                     .arg(QuotedStr(vTipoCupomCouT)));
     cab->locate(QStringLiteral("IDCUPOM"), id);
     CalcularRegistrosTela();
-    DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
+    salesData().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
     labelDescricaoFornecedor->clear();
     salvando.reset();
     TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
@@ -1126,7 +1126,7 @@ void TfNFCupom::ac_cancelarExecute()
     mostrarAbasMovimento(true);
     habilitarEdicao(false);
     labelDescricaoFornecedor->clear();
-    if (DMClient->cdsCupomRel->active() && !DMClient->cdsCupomRel->isEmpty()) {
+    if (salesData().cdsCupomRel->active() && !salesData().cdsCupomRel->isEmpty()) {
         Handlers::run([this] { bbLocalizarClick(); });
         if (cab->active())
             cab->locate(QStringLiteral("IDCUPOM"), id);
@@ -1136,7 +1136,7 @@ void TfNFCupom::ac_cancelarExecute()
 
 void TfNFCupom::ac_excluirExecute()
 {
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     if (!lista->active() || lista->isEmpty()) {
         Messages::warning(kAtencao + QStringLiteral("Nenhum registro a ser Excluido."));
         abortSilently();
@@ -1217,7 +1217,7 @@ void TfNFCupom::ac_excluirExecute()
 void TfNFCupom::ac_visualizarExecute()
 {
     ConfigurarBotoesCadastro();
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     if (Paginas->currentWidget() == pagConsulta && (!lista->active() || lista->isEmpty())) {
         Messages::warning(kAtencao + QStringLiteral("Nenhum registro a ser visualizado."));
         abortSilently();
@@ -1245,7 +1245,7 @@ void TfNFCupom::AbrirDadosCupomAtual()
         return;
     }
     ConfigurarBotoesCadastro();
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     if (!lista->active() || lista->isEmpty())
         return;
     carregarCupomDaLista(lista->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
@@ -1254,7 +1254,7 @@ void TfNFCupom::AbrirDadosCupomAtual()
 void TfNFCupom::atualizarAbaAtiva()
 {
     // The list row moved: the active tab shows that sale.
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     if (!lista->active() || lista->isEmpty())
         return;
     QWidget *aba = PaginaExtra->currentWidget();
@@ -1271,25 +1271,25 @@ void TfNFCupom::atualizarAbaAtiva()
 
 void TfNFCupom::ac_nav_primeiroExecute()
 {
-    DMClient->cdsCupomRel->first();
+    salesData().cdsCupomRel->first();
     atualizarAbaAtiva();
 }
 
 void TfNFCupom::ac_nav_anteriorExecute()
 {
-    DMClient->cdsCupomRel->prior();
+    salesData().cdsCupomRel->prior();
     atualizarAbaAtiva();
 }
 
 void TfNFCupom::ac_nav_proximoExecute()
 {
-    DMClient->cdsCupomRel->next();
+    salesData().cdsCupomRel->next();
     atualizarAbaAtiva();
 }
 
 void TfNFCupom::ac_nav_ultimoExecute()
 {
-    DMClient->cdsCupomRel->last();
+    salesData().cdsCupomRel->last();
     atualizarAbaAtiva();
 }
 
@@ -1891,7 +1891,7 @@ void TfNFCupom::BitBtn1Click()
         ModalRunner::exec(&consulta);
         confirmou = consulta.Confirmou;
     }
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     if (!confirmou || !lista->active() || lista->isEmpty())
         return;
     DMClient2->SelecionaCupomFiscaisRef(-1, -1, -1);

@@ -218,7 +218,7 @@ void TfNFCupom::mostrarNumero(QLineEdit *edit, double valor, int casas)
 void TfNFCupom::EdtCodigoBarraKeyPress()
 {
     // A closed sale takes no new line.
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     const bool validado =
         (salesData().cdsCupomFiscal->active() && !salesData().cdsCupomFiscal->isEmpty()
          && texto(salesData().cdsCupomFiscal, "VALIDADO").trimmed() == QStringLiteral("S"))
@@ -680,7 +680,7 @@ void TfNFCupom::CarregarClienteCupom()
     EditNomeCliente->setText(texto(cli, "NOME"));
     bCliente_Ativo = texto(cli, "ATIVO").trimmed() == QStringLiteral("S");
     lblClienteVIP->setVisible(texto(cli, "VIP") == QStringLiteral("S"));
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     if (lista->active() && !lista->isEmpty() && lista->findField(QStringLiteral("CPF_CNPJ_CLIENTE")))
         editCpfCnpj->setText(texto(lista, "CPF_CNPJ_CLIENTE"));
     if (editCpfCnpj->text().trimmed().isEmpty())
@@ -1029,7 +1029,7 @@ void TfNFCupom::AjustarCFOPdoitens1Click()
 {
     if (!Messages::confirm(QStringLiteral("Deseja ajustar todos os CFOP deste Cupom ?")))
         return;
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     const int idCupom = lista->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     const QString cfop = texto(salesData().cdsCupomFiscal, "ID_CFOP").trimmed();
     DMClient->SelecionaCupomItemID_Cupom(idCupom);
@@ -1068,7 +1068,7 @@ void TfNFCupom::AjustarNCMdosItens1Click()
 {
     if (!Messages::confirm(QStringLiteral("Deseja ajustar todos os NCM deste Cupom ?")))
         return;
-    const int idCupom = DMClient->cdsCupomRel->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
+    const int idCupom = salesData().cdsCupomRel->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     DMClient->SelecionaCupomItemID_Cupom(idCupom);
     ClientDataSet *itens = DMClient->cdsCupomItem;
     for (itens->first(); !itens->eof(); itens->next()) {
@@ -1095,7 +1095,7 @@ void TfNFCupom::AjustarIDdosItens1Click()
 
 void TfNFCupom::ImportarExplicacaoCFOP1Click()
 {
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     if (lista->active() && !lista->isEmpty() && texto(lista, "VALIDADO").trimmed() == QStringLiteral("S")) {
         Messages::warning(kCupomValidado);
         return;

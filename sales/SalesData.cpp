@@ -129,6 +129,22 @@ const char *const kCupomItemReplicadoSelect =
     " select CI.*, P.DESCRICAOECF, P.CODBAR"
     " from CUPOMITEM CI inner join PRODUTO P on P.ID = CI.ID_PRODUTO ";
 
+// Sales with the names of customer, user, seller and payment form, and the cost and pieces of
+// their items; a sale whose customer, user, payment form or seller row is missing is left out.
+const char *const kSalesCupomRelSelect =
+    " select CU.*, C.NOME as NOMEDIZIMISTA, U.NOME as NOMEUSUARIO, V.NOME as NOMEVENDEDOR,"
+    " F.DESCRICAO as FORMAPAGAMENTO,"
+    " (select cast(sum(CI.QUANTIDADE * CI.PRECOCUSTO) as decimal(18,6)) from CUPOMITEM CI"
+    "   where CI.IDCUPOM = CU.IDCUPOM and CI.ID_EMPRESA = CU.ID_EMPRESA) as TOTALCUSTO,"
+    " (select sum(CI.QUANTIDADE) from CUPOMITEM CI"
+    "   where CI.IDCUPOM = CU.IDCUPOM and CI.ID_EMPRESA = CU.ID_EMPRESA) as QUANTIDADEPECAS"
+    " from CUPOMFISCAL CU"
+    " inner join CLIENTE C on C.ID = CU.ID_CLIENTE and C.ID_EMPRESA = CU.ID_EMPRESA"
+    " inner join USUARIO U on U.PKIDUSUARIO = CU.ID_USUARIO"
+    " inner join FORMAPAGAMENTO F on F.ID = CU.ID_FORMAPAGAMENTO and F.ID_EMPRESA = CU.ID_EMPRESA"
+    " inner join VENDEDOR V on V.ID = CU.ID_VENDEDOR and V.ID_EMPRESA = CU.ID_EMPRESA"
+    " where 1=1 ";
+
 // clang-format off
 // From the main client module: sales and seller consignment.
 const DataSetDecl kSalesMainDataSets[] = {
@@ -189,6 +205,51 @@ const DataSetDecl kSalesMainDataSets[] = {
     {"cdsCupomItem_GrupoSel", "CUPOMITEM_GRUPO", "dspCupomItem_GrupoSel", "sdsCupomItem_GrupoSel",
      kText, kAll,
      "IDCUPOM integer req; ID_EMPRESA integer req; ID_GRUPO integer req"},
+    {"cdsCupomRel", "CUPOMFISCAL", "dspCupomRel", "sdsCupomRel", kBlobs | kCascade | kText, kAll,
+     "IDCUPOM integer req; ID_EMPRESA integer req; ID_CLIENTE integer req; "
+     "ID_FORMAPAGAMENTO integer req; ID_ICMS integer req; ID_VENDEDOR integer req; "
+     "ID_CFOP string(8) req; ID_USUARIO smallint req; ID_ECF smallint req; COO string(10); "
+     "DATA date req; TOTALBRUTO decimal(15,8); TAXAACRESCIMO decimal(15,8); "
+     "TAXADESCONTO decimal(15,8); TOTALLIQUIDO decimal(15,8); TOTICMS decimal(15,8); "
+     "TOTISS decimal(15,8); TOTPIS decimal(15,8); TOTCOFINS decimal(15,8); "
+     "TAXAPIS decimal(15,8); TAXACOFINS decimal(15,8); VALIDADO char(1); "
+     "COMISSAO decimal(9,2); DATA_ALT date; HORA time req; DESCONTO decimal(15,8); "
+     "ACRESCIMO decimal(15,8); VALORFINAL decimal(15,8); VALORRECEBIDO decimal(15,8); "
+     "TROCO decimal(15,8); NUM_ORCAMENTO integer; ID_ORCAMENTO_TRANSFERIDO integer; "
+     "NUMERO string(9); SERIE string(3); BASE_CALC_ICMS_ST decimal(15,8); "
+     "VALOR_ICMS_ST decimal(15,8); XMLNFEGERADO char(1); XMLNFEENVIADO char(1); "
+     "TROCA decimal(15,2); NOMEDIZIMISTA string(50); NOMEUSUARIO string(50); "
+     "NOMEVENDEDOR string(50) req; FORMAPAGAMENTO string(30) req; TOTALCUSTO decimal(15,8); "
+     "ID_TRANSPORTADORA integer; TIPO_FRETE integer; PLACAVEICULO char(7); UFVEICULO char(2); "
+     "ESPECIEVOLUME string(60); MARCAVOLUME string(60); NUMERACAOVOLUME string(60); "
+     "PESOLIQUIDO decimal(15,3); PESOBRUTO decimal(15,3); NUMEROLACRES string(60); "
+     "TOTALTROCA decimal(15,8); TIPO_OPERACAO char(1); DESCONTO_NO_ITEM decimal(15,2); "
+     "ACRESCIMO_NO_ITEM decimal(15,2); QTDVOLUME integer; QTDEVOLUME integer; "
+     "CHAVE_ACESSO string(44); DIGITO_CHAVE_ACESSO string(1); UF_EMBARQUE string(2); "
+     "LOCAL_EMBARQUE string(60); TAXA_ICMS decimal(9,2); BASE_CALC_ICMS decimal(15,8); "
+     "TOTIPI decimal(15,8); TOTAL_FRETE decimal(15,8); TOTAL_SEGURO decimal(15,8); "
+     "NFE_SITUACAO string(1); RESPOSTA_SEFAZ memo; TOTAL_IBPT_NACIONAL_FEDERAL decimal(15,2); "
+     "TOTAL_IBPT_IMPORTADO_FEDERAL decimal(15,2); TOTAL_IBPT_ESTADUAL decimal(15,2); "
+     "TOTAL_IBPT_MUNICIPAL decimal(15,2); VERSAO_IBPT string(15); EXPEDICAO char(2); "
+     "DT_INICIO_EXP date; HR_INICIO_EXP time; DT_FIM_EXP date; HR_FIM_EXP time; "
+     "ID_USER_EXP integer; TRANSP_RNTC char(20); OUTRAS_DESPESAS_ACESSORIAS decimal(15,8); "
+     "UF_SAIDAPAIS string(2); LOCAL_EXPORTA string(60); LOCAL_DESPACHO string(60); "
+     "MODELO_NF integer; INDICADOR_FORMA_PAGAMENTO char(1); TRANSFERIU_CENTRAL char(1); "
+     "CPF_CNPJ_CLIENTE string(18); QUANTIDADEPECAS decimal(15,2); CARTA_CORRECAO string(500); "
+     "FINALIDADE integer; INFORMACOES_ADD_FISCO memo; INFORMACOES_ADD_CONTRIBUINTE memo; "
+     "INFORMACOES_ADD_COMPLEMENTARES memo; xXMLNFEGERADO string(10) calc; "
+     "xXMLNFEENVIADO string(10) calc; xFechado string(5) calc; "
+     "xTotalBruto currency calc fmt(#,##0.00); xDesconto currency calc fmt(#,##0.00); "
+     "xAcrescimo float calc fmt(#,##0.00); xTotalLiquido currency calc fmt(#,##0.00); "
+     "xTroco currency calc fmt(#,##0.00); xCalculoComissao currency calc fmt(#,##0.00); "
+     "xTroca float calc fmt(#,##0.00); xTotalCusto float calc fmt(#,##0.00); "
+     "xQuantidadePecas float calc fmt(0.0); xMargemVendidaCupom float calc fmt(0.00 %); "
+     "xDesconto_Item currency calc fmt(#,##0.00); "
+     "xAcrescimo_Item currency calc fmt(#,##0.00); "
+     "xDesconto_Global currency calc fmt(#,##0.00); "
+     "xAcrescimo_Global currency calc fmt(#,##0.00); xStatusNFe string(25) calc; "
+     "xExpedicao string(20) calc; xCheck string(1) internal",
+     kSalesCupomRelSelect},
     {"cdsCupomItemRel", "CUPOMITEM", "dspCupomItemRel", "sdsCupomItemRel",
      kBlobs | kCascade | kText, kAll,
      "ID integer req; IDCUPOM integer req; ID_EMPRESA integer req; ID_PRODUTO integer req; "
@@ -578,12 +639,19 @@ const char *const kSalesHandKeyed[] = {
 // Datasets whose name does not lead to a generator (the queries, reports and insert sets): a
 // new row would fail on the missing generator, so it gets no generated key either.
 const char *const kSalesWithoutGenerator[] = {
-    "cdsCupomItem_GrupoRel", "cdsCupomItem_GrupoSel", "cdsCupomReplicado", "cdsCupomItemReplicado",
-    "cdsVendedorConsig_Item_Cupom",
+    "cdsCupomItem_GrupoRel", "cdsCupomItem_GrupoSel", "cdsCupomRel", "cdsCupomReplicado",
+    "cdsCupomItemReplicado", "cdsVendedorConsig_Item_Cupom",
     "cdsOrcamentoRel", "cdsOrdemServicoItemRel", "cdsOrdemServicoRel", "cdsNFCupomInsert",
     "cdsNFCupomItemInsert", "cdsCupomAnaliseCliente", "cdsConsulta_Promocao_Item",
     "cdsConsulta_Conflitos_Promocao", "cdsConsProduto_Acomp",
 };
+
+// The NF-e situation of a sale and its expedition, as words.
+const CodeWord kSalesSituacaoNFeCupom[] = {
+    {"A", u"Autorizada"}, {"R", u"Rejeitada"}, {"I", u"Integra txt"}, {"D", u"Denegada"},
+    {"C", u"Cancelada"},  {"X", u"Contingência"}, {"E", u"Em Digitação"}, {"L", u"Lote em Proc."},
+    {"N", u"Inutilizada"}};
+const CodeWord kSalesExpedicao[] = {{"S", u"SIM"}, {"N", u"NÃO"}, {"OK", u"EXPEDIDO"}};
 
 // One letter that reads as one word, any other letter as a second one.
 QString salesEitherOr(const QString &code, const char *letter, const char16_t *when,
@@ -615,6 +683,7 @@ void promotionPrice(const CalcRow &r)
 
 } // namespace
 
+const char *const SalesData::kCupomRel = kSalesCupomRelSelect;
 const char *const SalesData::kOrcamentoRel = kOrcamentoRelSelect;
 const char *const SalesData::kOrcamentoItemRel = kOrcamentoItemRelSelect;
 const char *const SalesData::kConsultaPromocao = kConsultaPromocaoSelect;
@@ -634,7 +703,8 @@ SalesData::SalesData(QObject *parent) : DataModule(QStringLiteral("SalesData"), 
     const std::pair<ClientDataSet *SalesData::*, const char *> members[] = {
         SALES_DATASET(cdsCupomFiscal), SALES_DATASET(cdsCupomPagamento),
         SALES_DATASET(cdsCupomItem_Grupo), SALES_DATASET(cdsCupomItem_GrupoRel),
-        SALES_DATASET(cdsCupomItem_GrupoSel), SALES_DATASET(cdsCupomItemRel),
+        SALES_DATASET(cdsCupomItem_GrupoSel), SALES_DATASET(cdsCupomRel),
+        SALES_DATASET(cdsCupomItemRel),
         SALES_DATASET(cdsCupomReplicado), SALES_DATASET(cdsCupomItemReplicado),
         SALES_DATASET(cdsVendedorConsignado), SALES_DATASET(cdsVendedorConsigItem),
         SALES_DATASET(cdsVendedorConsig_Item_Cupom),
@@ -656,6 +726,7 @@ SalesData::SalesData(QObject *parent) : DataModule(QStringLiteral("SalesData"), 
 
     using Handler = void (SalesData::*)(ClientDataSet &);
     const std::pair<ClientDataSet *SalesData::*, Handler> handlers[] = {
+        {&SalesData::cdsCupomRel, &SalesData::cdsCupomRelCalcFields},
         {&SalesData::cdsCupomItemRel, &SalesData::cdsCupomItemRelCalcFields},
         {&SalesData::cdsVendedorConsignado, &SalesData::cdsVendedorConsignadoCalcFields},
         {&SalesData::cdsOrcamentoRel, &SalesData::cdsOrcamentoRelCalcFields},
@@ -698,6 +769,42 @@ SqlDataSet *SalesData::serverDataSet(const QString &name, const QString &command
 }
 
 // --- calculated fields ---------------------------------------------------------------------------
+
+void SalesData::cdsCupomRelCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    const double liquido = r.num("TOTALLIQUIDO");
+    const double troca = r.num("TOTALTROCA");
+    const double custo = r.num("TOTALCUSTO");
+    const double descontoItem = r.num("DESCONTO_NO_ITEM");
+    const double desconto = r.num("DESCONTO");
+    const double acrescimoItem = r.num("ACRESCIMO_NO_ITEM");
+    const double acrescimo = r.num("ACRESCIMO");
+    r.set("xTotalBruto", r.num("TOTALBRUTO"));
+    r.set("xDesconto", money(desconto + descontoItem));
+    r.set("xAcrescimo", money(acrescimo + acrescimoItem));
+    r.set("xTotalLiquido", liquido);
+    r.set("xTroco", r.num("TROCO"));
+    r.set("xTroca", troca);
+    r.set("xDesconto_Item", descontoItem);
+    r.set("xDesconto_Global", desconto);
+    r.set("xAcrescimo_Item", acrescimoItem);
+    r.set("xAcrescimo_Global", acrescimo);
+    r.set("xTotalCusto", custo);
+    r.set("xQuantidadePecas", r.num("QUANTIDADEPECAS"));
+    r.set("xFechado", simNao(r.text("VALIDADO")));
+    r.set("xXMLNFEGERADO", simNao(r.text("XMLNFEGERADO")));
+    r.set("xXMLNFEENVIADO", simNao(r.text("XMLNFEENVIADO")));
+    const QString situacao = wordFor(kSalesSituacaoNFeCupom, r.text("NFE_SITUACAO"));
+    if (!situacao.isEmpty())
+        r.set("xStatusNFe", situacao);
+    r.set("xCalculoComissao", money(r.num("COMISSAO") * liquido / 100));
+    r.set("xMargemVendidaCupom", margin(troca + liquido, custo));
+    // A code the table lacks leaves the field empty.
+    const QString expedicao = wordFor(kSalesExpedicao, r.text("EXPEDICAO"));
+    if (!expedicao.isEmpty())
+        r.set("xExpedicao", expedicao);
+}
 
 void SalesData::cdsCupomItemRelCalcFields(ClientDataSet &DataSet)
 {

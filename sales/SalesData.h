@@ -48,6 +48,26 @@ public:
     bool ReajustarCFOPCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto,
                                    const QString &sCFOP);
 
+    // --- sale reports and period sums -----------------------------------------------------------
+    // Sales with the names of customer, user, seller and payment form and the cost and pieces
+    // of their items, into cdsCupomRel; RelCupomRelatorio keeps the sales of sellers with a
+    // region (the condition may name the region as vr) by sale or cash-book date.
+    bool RelCupom(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
+                  bool bUsarData);
+    bool RelCupomRelatorio(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
+                           const QString &pSqlOrdem, bool bDataCaixa);
+    // Totals of the sales a condition on CU admits; all 0 when none. False only when the sums
+    // of the items could not be read.
+    bool PegaSomaCupom(const QString &pSqlCompl, double &dTotalBruto, double &dTotalLiquido,
+                       double &dTotalCusto, double &dQtdPecas, int &iQtdCupom);
+    // Payment totals per payment-type description and cash flag, left in
+    // DMClient->sds_Con_2Camadas.
+    bool SelecionaCupomPagamentosPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
+                                         const QString &pSqlCompl, bool bUsarData,
+                                         bool bDataCaixa);
+    bool SelecionaCupomPagamentosPeriodoPorRegiao(const QDate &pDtInicio, const QDate &pDtFim,
+                                                  const QString &pSqlCompl, bool bUsarData);
+
     // --- seller consignment ---------------------------------------------------------------------
     bool SelecionaVendedorConsignadoDia(const QDate &pDtInicio, const QDate &pDtFim,
                                         const QString &pSqlCompl);
@@ -157,6 +177,7 @@ public:
     bool AjustarIDdoItem(int iIDCupom);
 
     // --- calculated fields ------------------------------------------------------------------
+    void cdsCupomRelCalcFields(ClientDataSet &DataSet);
     void cdsCupomItemRelCalcFields(ClientDataSet &DataSet);
     void cdsVendedorConsignadoCalcFields(ClientDataSet &DataSet);
     void cdsOrcamentoRelCalcFields(ClientDataSet &DataSet);
@@ -180,6 +201,7 @@ public:
     ClientDataSet *cdsCupomItem_GrupoRel = nullptr;
     ClientDataSet *cdsCupomItem_GrupoSel = nullptr;
     ClientDataSet *cdsCupomItemRel = nullptr;
+    ClientDataSet *cdsCupomRel = nullptr;
     ClientDataSet *cdsCupomReplicado = nullptr;
     ClientDataSet *cdsCupomItemReplicado = nullptr;
     ClientDataSet *cdsVendedorConsignado = nullptr;
@@ -221,6 +243,7 @@ private:
 
     // The design texts that the query methods extend with conditions and an order, so that a
     // query answers the columns its dataset declares.
+    static const char *const kCupomRel;                  // ends with "where 1=1"
     static const char *const kOrcamentoRel;              // ends with a condition
     static const char *const kOrcamentoItemRel;          // ends with a condition
     static const char *const kConsultaPromocao;          // ends with "where 1=1"

@@ -158,7 +158,7 @@ TfrmFecharExpedicao::TfrmFecharExpedicao(QWidget *owner) : QDialog(owner)
     Handlers::connect(EdtCodigoBarra, &QLineEdit::editingFinished, this,
                       [this] { EdtCodigoBarraExit(); });
     Handlers::connect(edtPesquisa, &QLineEdit::editingFinished, this, [this] {
-        if (!edtPesquisa->text().trimmed().isEmpty() && !DMClient->cdsCupomRel->active()) {
+        if (!edtPesquisa->text().trimmed().isEmpty() && !salesData().cdsCupomRel->active()) {
             btnPesquisarClick();
             EdtCodigoBarra->setFocus();
         }
@@ -168,7 +168,7 @@ TfrmFecharExpedicao::TfrmFecharExpedicao(QWidget *owner) : QDialog(owner)
 TfrmFecharExpedicao::~TfrmFecharExpedicao()
 {
     if (DMClient) {
-        DMClient->cdsCupomRel->close();
+        salesData().cdsCupomRel->close();
         salesData().cdsCupomItemRel->close();
     }
 }
@@ -182,8 +182,8 @@ void TfrmFecharExpedicao::btnPesquisarClick()
         const int cupom = digitado.toInt(&ok);
         condicao += QStringLiteral(" and CU.IDCUPOM = %1").arg(ok ? cupom : -1);
     }
-    ClientDataSet *cupons = DMClient->cdsCupomRel;
-    if (!DMClient->RelCupom(QDate(), QDate(), condicao, false)) {
+    ClientDataSet *cupons = salesData().cdsCupomRel;
+    if (!salesData().RelCupom(QDate(), QDate(), condicao, false)) {
         Messages::information(QStringLiteral("Pedido não encotrado ou ja expedido!"));
         return;
     }

@@ -66,7 +66,7 @@ void TfNFCupom::sbFecharCupomClick()
     if (digitando && emEdicao())
         return;
     AbrirListaPeriodo(data, data);
-    DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
+    salesData().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
     salesData().SelecionaCupomID(id);
     MostrarSituacaoFechamento();
     if (fechou)
@@ -91,7 +91,7 @@ void TfNFCupom::sbReabrirCupomClick()
     TFechamentoCupom fechamento(id, vTipoCupomCouT);
     fechamento.Reabrir();
     AbrirListaPeriodo(data, data);
-    DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
+    salesData().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
     salesData().SelecionaCupomID(id);
     MostrarSituacaoFechamento();
     MostrarBotoesFiscais();

@@ -81,7 +81,7 @@ void TfNFCupom::imprimirCupom(int idCupom)
 
 void TfNFCupom::ac_reimpressaoExecute()
 {
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     if (!lista->active() || lista->isEmpty()) {
         Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser alterado."));
         return;
@@ -111,7 +111,7 @@ void TfNFCupom::ac_imprimirExecute()
     int id = -1;
     QDate data;
     int cliente = 0;
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (Paginas->currentWidget() == pagConsulta) {
         if (lista->active() && !lista->isEmpty()) {

@@ -665,7 +665,7 @@ void TfNFCupom::ac_GerarNFeExecute()
                       : QStringLiteral("Atenção...\rÉ necessário ir para aba de Cadastro de Trocas/Devoluções de Cliente."));
         return;
     }
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     if (!lista->active() || lista->isEmpty() || !venda()->active() || venda()->isEmpty()) {
         Messages::warning(venda_ ? QStringLiteral("Atenção...\rNão existe nenhum cupom fiscal para gerar o arquivo da NF-e")
                                  : QStringLiteral("Atenção...\rNão existe nenhuma Troca/Devolução para gerar o arquivo da NF-e"));
@@ -723,7 +723,7 @@ void TfNFCupom::AjustarnmerodessaNFeSeroprximovalordasequencia1Click()
     if (!Messages::confirm(QStringLiteral(
             "Deseja realmente alterar o número desse cupom fiscal, esse processo é irreversivel!")))
         return;
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     if (!lista->active() || lista->isEmpty()
         || lista->fieldByName(QStringLiteral("NFE_SITUACAO"))->asString().trimmed() != QLatin1String("E")) {
         avisar(QStringLiteral("Atenção...\r Cupom ja foi enviado a Sefaz, não pode ser alterado!"));

@@ -262,7 +262,7 @@ void TfNFCupom::RetornarEstoqueCupom()
     fechamento.bAposCancelamento = true;
     fechamento.Reabrir();
     AbrirListaPeriodo(data, data);
-    DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
+    salesData().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
     salesData().SelecionaCupomID(id);
     AjustarTelaConfigNFe();
 }

@@ -172,7 +172,7 @@ TEST_F(ClienteAbas, SalesAndExchangesShareTheListAndItsSixTotals)
     AbaHistoricoTrocas trocas;
     vendas.mostrarCliente(10);
     EXPECT_EQ(text(&vendas, "lblCliente"), "Cliente : 10 - MARIA SOUZA");
-    EXPECT_EQ(DMClient->cdsCupomRel->recordCount(), 3);
+    EXPECT_EQ(salesData().cdsCupomRel->recordCount(), 3);
     EXPECT_EQ(totals(&vendas), QStringList({"3", "R$ 190,00", "R$ 175,50", "1", "R$ 40,00", "R$ 35,50"}));
     EXPECT_EQ(totals(&trocas, "Trocas"), totals(&vendas)) << "the exchanges page shows the same totals";
 
@@ -189,7 +189,7 @@ TEST_F(ClienteAbas, SalesAndExchangesShareTheListAndItsSixTotals)
 
     // Without a customer nothing is loaded.
     vendas.mostrarCliente(0);
-    EXPECT_EQ(DMClient->cdsCupomRel->recordCount(), 0);
+    EXPECT_EQ(salesData().cdsCupomRel->recordCount(), 0);
 }
 
 TEST_F(ClienteAbas, ADoubleClickOpensTheItemsOfTheSaleOrServiceOrderUnderTheCursor)
@@ -208,7 +208,7 @@ TEST_F(ClienteAbas, ADoubleClickOpensTheItemsOfTheSaleOrServiceOrderUnderTheCurs
     AbaHistoricoVendas vendas;
     AbaHistoricoOS os;
     vendas.mostrarCliente(10);
-    DMClient->cdsCupomRel->last();
+    salesData().cdsCupomRel->last();
     emit vendas.JvDBUltimGridVendas->rowActivated();
     os.mostrarCliente(10);
     emit os.JvDBUltimGrid7->rowActivated();

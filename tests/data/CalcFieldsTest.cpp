@@ -226,7 +226,7 @@ TEST_F(CalcFields, CasesOfTheCalculatedFields)
         {"a sale item with a discount", "SalesData.cdsCupomItemRel",
          {{"QUANTIDADE", 2.0}, {"PRECO", 5.0}, {"VALORDESCONTO", 1.0}, {"QTDE_EXPEDIDO", 1.0}},
          {{"xSubTotal", 9.0}, {"xPrecoMascara", 4.5}, {"xSaldoExpedir", 1.0}}},
-        {"a sale sold at no cost", "DMClient.cdsCupomRel",
+        {"a sale sold at no cost", "SalesData.cdsCupomRel",
          {{"TOTALLIQUIDO", 100.0}, {"TOTALCUSTO", 0.0}, {"NFE_SITUACAO", "L"}, {"EXPEDICAO", "OK"}},
          {{"xMargemVendidaCupom", 0.0}, {"xStatusNFe", "Lote em Proc."}, {"xExpedicao", "EXPEDIDO"}}},
         {"a count against an empty stock", "StockData.cdsBalancoItemRel",

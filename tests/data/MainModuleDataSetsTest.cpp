@@ -87,14 +87,14 @@ TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsCo
         failures << misfitFields(*ds, conn->query(sql).record());
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
-    // 83 datasets of the main module (73) and of the stock (10) and cheques (13) modules that
+    // 82 datasets of the main module (72) and of the stock (10) and cheques (13) modules that
     // came from it, 4 and 9 of those from the second one: 2 nested details, 2 in memory and 5
     // on the maker's database open otherwise. The sales and consignment datasets that came from
-    // it (11) are the sales module's, opened with the second module's.
-    EXPECT_EQ(DMClient->dataSets().size(), 73u);
+    // it (12) are the sales module's, opened with the second module's.
+    EXPECT_EQ(DMClient->dataSets().size(), 72u);
     EXPECT_EQ(stockData().dataSets().size(), 10u);
     EXPECT_EQ(chequesData().dataSets().size(), 13u);
-    EXPECT_EQ(opened, 87);
+    EXPECT_EQ(opened, 86);
     EXPECT_TRUE(DMClient->cdsPerfil_Permissao->active());
     EXPECT_TRUE(DMClient->cdsProdutoSubSetor->active());
 }
@@ -129,7 +129,7 @@ TEST_F(MainModuleDataSets, DeclarationsKeepTheContractOfTypesFormatsMasksAndLook
         // A returned cheque's discounts keep their cents.
         {chequesData().cdsCheque_Externo_Devolvido, "TOTAL_DESCONTO", FieldType::BCD, 2, "", "", false, false},
         {m.cdsProduto, "xMarkup", FieldType::Float, 0, "0.00 %", "", false, false},
-        {m.cdsCupomRel, "xTotalBruto", FieldType::Currency, 0, "#,##0.00", "", false, false},
+        {salesData().cdsCupomRel, "xTotalBruto", FieldType::Currency, 0, "#,##0.00", "", false, false},
         {m.cdsItemDePara, "uQuantDePara", FieldType::Float, 0, "#,##0.0000", "", false, false},
         {m.cdsPedidoRel, "DESCR_FORMA_PAGTO_1", FieldType::FixedChar, 34, "", "", false, true},
     };

@@ -291,7 +291,7 @@ TEST_F(FechamentoCupom, F12OnTheScreenClosesPrintsTheReceiptAndTheLabel)
     ini.writeString("ConfiguracaoImpressoras", "PORTA", porta);
     ASSERT_TRUE(ini.save());
     auto form = openScreen();
-    ASSERT_TRUE(DMClient->cdsCupomRel->locate("IDCUPOM", 900));
+    ASSERT_TRUE(salesData().cdsCupomRel->locate("IDCUPOM", 900));
     form->ac_alterarExecute();
     ASSERT_TRUE(salesData().cdsCupomFiscal->isEditing());
 
@@ -477,7 +477,7 @@ TEST_F(FechamentoCupom, TheCreditLimitIsAskedOnEveryCloseFromTheViewAndFromTheEd
         if (form->Paginas->currentWidget() == form->pagCadastro)
             QTest::keyClick(form->DBEditIDCliente, Qt::Key_F4); // back to the list
         form->bbLocalizarClick();
-        ASSERT_TRUE(DMClient->cdsCupomRel->locate("IDCUPOM", c.venda));
+        ASSERT_TRUE(salesData().cdsCupomRel->locate("IDCUPOM", c.venda));
         form->Grid->setFocus();
         QTest::keyClick(form->Grid, c.editando ? Qt::Key_F2 : Qt::Key_F4);
         ASSERT_EQ(salesData().cdsCupomFiscal->isEditing(), c.editando);
@@ -530,7 +530,7 @@ TEST_F(FechamentoCupom, TheCreditLimitIsAskedOnEveryCloseFromTheViewAndFromTheEd
 TEST_F(FechamentoCupom, ACancelledPaymentLeavesTheTypedSaleUnsavedOnTheScreen)
 {
     auto form = openScreen();
-    ASSERT_TRUE(DMClient->cdsCupomRel->locate("IDCUPOM", 900));
+    ASSERT_TRUE(salesData().cdsCupomRel->locate("IDCUPOM", 900));
     form->Grid->setFocus();
     QTest::keyClick(form->Grid, Qt::Key_F2);
     ASSERT_TRUE(salesData().cdsCupomFiscal->isEditing());

@@ -442,8 +442,8 @@ TEST_F(NFCupomItens, TheAdjustMenusRewriteEveryLineFromItsProductOrTheHeader)
                  {saleId()});
     db().execute("update PRODUTO set CST = '0500' where CODBAR = '7890000000801'");
     form->GravarTotaisCupom();
-    DMClient->RelCupom(QDate::currentDate(), QDate::currentDate(), QStringLiteral(" and CU.ID_EMPRESA = 1"), true);
-    DMClient->cdsCupomRel->locate("IDCUPOM", saleId());
+    salesData().RelCupom(QDate::currentDate(), QDate::currentDate(), QStringLiteral(" and CU.ID_EMPRESA = 1"), true);
+    salesData().cdsCupomRel->locate("IDCUPOM", saleId());
     salesData().SelecionaCupomItem(saleId());
     messages->answerYes(3);
     Handlers::run([&] { form->AjustarCFOPdoitens1Click(); });

@@ -448,12 +448,12 @@ TEST_F(NFCupom, OnlyOpenSalesBeingTypedAreDeletedAndNoChangesNothing)
     auto form = openScreen();
     for (const auto &[id, recusa] : {std::pair{1, "Cupom válidado, não pode ser excluido."},
                                      std::pair{2, "Cupom com status do SEFAZ difrente de \"Em Digitação\""}}) {
-        DMClient->cdsCupomRel->locate("IDCUPOM", id);
+        salesData().cdsCupomRel->locate("IDCUPOM", id);
         messages->clear();
         Handlers::run([&] { form->ac_excluirExecute(); });
         EXPECT_TRUE(messages->contains(recusa)) << id;
     }
-    DMClient->cdsCupomRel->locate("IDCUPOM", 3);
+    salesData().cdsCupomRel->locate("IDCUPOM", 3);
     messages->answerNo();
     Handlers::run([&] { form->ac_excluirExecute(); });
     EXPECT_EQ(count("CUPOMFISCAL", "IDCUPOM = 3"), 1);
@@ -461,7 +461,7 @@ TEST_F(NFCupom, OnlyOpenSalesBeingTypedAreDeletedAndNoChangesNothing)
     EXPECT_EQ(count("VENDEDORCONSIG_ITEM_CUPOM"), 1);
     EXPECT_EQ(scalar("select QTD_ACERTADO from VENDEDORCONSIGNADO_ITEM").toDouble(), 2);
 
-    DMClient->cdsCupomRel->locate("IDCUPOM", 3);
+    salesData().cdsCupomRel->locate("IDCUPOM", 3);
     messages->answerYes();
     Handlers::run([&] { form->ac_excluirExecute(); });
     EXPECT_EQ(count("CUPOMFISCAL", "IDCUPOM = 3"), 0);
@@ -536,7 +536,7 @@ TEST_F(NFCupom, FunctionKeysOfTheSaleActOnlyWhileEditing)
     // Editing a closed sale is refused.
     aSale(5, "S");
     form->bbLocalizarClick();
-    DMClient->cdsCupomRel->locate("IDCUPOM", 5);
+    salesData().cdsCupomRel->locate("IDCUPOM", 5);
     Handlers::run([&] { form->ac_alterarExecute(); });
     EXPECT_TRUE(messages->contains("Cupom válidado, não pode ser alterado."));
     EXPECT_FALSE(salesData().cdsCupomFiscal->isEditing());
@@ -582,7 +582,7 @@ TEST_F(NFCupom, EditingASaleKeepsItsFreightModeAndIsAuditedAsAnUpdate)
     aSale(4);
     db().execute("update CUPOMFISCAL set TIPO_FRETE = 0 where IDCUPOM = 4");
     auto form = openScreen();
-    ASSERT_TRUE(DMClient->cdsCupomRel->locate("IDCUPOM", 4));
+    ASSERT_TRUE(salesData().cdsCupomRel->locate("IDCUPOM", 4));
     form->ac_alterarExecute();
     ASSERT_TRUE(salesData().cdsCupomFiscal->isEditing());
     EXPECT_EQ(form->EditNomeCliente->text(), "MARIA SOUZA");

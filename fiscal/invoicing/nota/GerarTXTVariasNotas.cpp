@@ -52,7 +52,7 @@ constexpr int kTentativas = 5;
 
 ClientDataSet *lista()
 {
-    return DMClient->cdsCupomRel;
+    return salesData().cdsCupomRel;
 }
 
 ClientDataSet *venda()
@@ -296,7 +296,7 @@ void TfrmGerarTXTVariasNotas::bbLocalizarClick()
     const qint64 cliente = edtCliente->text().trimmed().toLongLong(&ok);
     if (!ok)
         return;
-    DMClient->RelCupom(edtDataInicial->date(), edtDataFinal->date(),
+    salesData().RelCupom(edtDataInicial->date(), edtDataFinal->date(),
                        QStringLiteral(" and CU.ID_EMPRESA = %1 and Upper(CU.VALIDADO) = 'S' and "
                                       "CU.NFE_SITUACAO = 'E'  and  cu.ID_CLIENTE = %2")
                            .arg(DMClient->idEmpresa_DM)

@@ -3,7 +3,6 @@
 #include "support/Screenshots.h"
 
 #include "customers/ConsultaFornecedor.h"
-#include "data/DMClient.h"
 #include "data/Configuracao_NFe_NFCe.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -300,7 +299,7 @@ TEST_F(ConsignadoVenda, TheRestOfAConsignmentBecomesASaleInOneUnitOfWork)
 
     // Deleting the sale gives the pieces back and frees the consignment.
     auto venda = openScreen();
-    ASSERT_TRUE(DMClient->cdsCupomRel->locate("IDCUPOM", cupom));
+    ASSERT_TRUE(salesData().cdsCupomRel->locate("IDCUPOM", cupom));
     messages->answerYes();
     venda->ac_excluirExecute();
     EXPECT_EQ(count("CUPOMFISCAL"), 0);

@@ -111,7 +111,7 @@ protected:
     void mostrarVenda(TfNFCupom &form)
     {
         form.AbrirListaPeriodo(kDia, kDia);
-        DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), kVenda);
+        salesData().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), kVenda);
         salesData().SelecionaCupomID(kVenda);
         form.Paginas->setCurrentWidget(form.pagCadastro);
         form.AjustarTelaConfigNFe();
@@ -1003,7 +1003,7 @@ TEST_F(VendaFiscalTest, EachFunctionKeyOfTheSaleScreenDoesWhatItsButtonSaysInEac
             pressionar(Qt::Key_F4);
         ASSERT_EQ(form->Paginas->currentWidget(), form->pagConsulta);
         form->AbrirListaPeriodo(kDia, kDia);
-        ASSERT_TRUE(DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), kVenda));
+        ASSERT_TRUE(salesData().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), kVenda));
         form->Grid->setFocus();
     };
     const QList<Qt::Key> teclas = {Qt::Key_F8, Qt::Key_F9, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12};
