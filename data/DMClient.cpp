@@ -41,7 +41,7 @@ private:
 // Datasets whose keys the code that fills them sets (natural or composite keys, scratch
 // datasets): a new row gets no generated key.
 const char *const kHandKeyed[] = {
-    "cdsCFOP", "cdsProdutoSubSetor", "cdsPerfil_Permissao", "cdsCupomItem",
+    "cdsCFOP", "cdsProdutoSubSetor", "cdsPerfil_Permissao",
     "cdsAuxiliar__", "cdsAuxCarne", "cdsNotaFiscalItem",
     "cdsAuxiliarMySql", "cdsMunicipiosSQL", "cdsCupomFiscalCCE",
     "cdsNotaFiscalCCE", "cdsUsuario_Empresas", "cdsCFOP_CST_IPI", "cdsUnidadeMedida_De_para",

@@ -119,7 +119,6 @@ public:
 
     // --- queries the services below build on -------------------------------------------------
     bool SelecionaEmpresasProdutoEstoque();
-    bool SelecionaCupomItemID_Cupom(int iIDCupom);
     bool RelNotaFiscal(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
                        const QString &pTipoOperacao, bool bUsarData);
 
@@ -303,12 +302,6 @@ public:
     bool AlteraNCMProduto(const QString &idNCM, int pID, int pIDNotaFiscal);
     bool AlteraValorRateio(double ValorRateio, double ValorCustoAtual, int pID, int pIDNF,
                            int pIDPRoduto);
-    bool AtualizarPrCustoCupom(int iID_Cupom, int iID_Empresa, int iID_Produto, double dPrCusto);
-    bool ExpedirItemCupom(int iID_Cupom, int iID_Empresa, int iID_Produto, double nQtde);
-    bool FecharExpedicaoCupom(int iID_Cupom, int iID_Empresa);
-    bool AlteraStatusConsignadoVendido(int iConsignado, int iConsignadoItem, int iIDCupom,
-                                       int iIDNotaFiscal);
-    void AcertarPrCustoCupom(int iID_Cupom, int iID_Empresa);
     bool Fitro_TipoPagamento_IDs(const QString &iIDs_lista);
     bool Fitro_TipoPagamento_Todos();
 
@@ -698,7 +691,6 @@ public:
     ClientDataSet *cdsPEDIDO_COMPRA_PREV_FAT = nullptr;
 
     // --- datasets: sale items and reports, invoices ---------------------------------------------
-    ClientDataSet *cdsCupomItem = nullptr;
     ClientDataSet *cdsCupomFiscalCCE = nullptr;
     ClientDataSet *cdsNotaFiscal = nullptr;
     ClientDataSet *cdsNotaFiscalItem = nullptr;

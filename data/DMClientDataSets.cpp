@@ -423,7 +423,7 @@ void TDMClient::bindMembers()
         DATASET(cdsConsProdutoRes), DATASET(cdsProdutoConsResumo), DATASET(cdsPEDIDO_COMPRA),
         DATASET(cdsPedido_Compra_Item), DATASET(cdsPedidoRel), DATASET(cdsPedidoItemRel),
         DATASET(cdspraca_faturamento), DATASET(cdsPEDIDO_COMPRA_PREV_FAT),
-        DATASET(cdsCupomItem), DATASET(cdsCupomFiscalCCE),
+        DATASET(cdsCupomFiscalCCE),
         DATASET(cdsNotaFiscal), DATASET(cdsNotaFiscalItem), DATASET(cdsNOTAFISCALPAGAMENTO),
         DATASET(cdsNotaFiscal_Item_DI), DATASET(cdsNF_Item_DI_Adicao), DATASET(cdsNotaFiscalCCE),
         DATASET(cdsNotaFiscalRel), DATASET(cdsNotaFiscalRel_Resumido),

@@ -52,17 +52,6 @@ const char *const kNotaFiscalItemRelSelect =
 
 // clang-format off
 const DataSetDecl kSalesAndInvoices[] = {
-    {"cdsCupomItem", "CUPOMITEM", "dspCupomItem", "sdsCupomItem", kCascade | kText, kKeyOnly,
-     "ID integer key; IDCUPOM integer key; ID_EMPRESA integer key; ID_PRODUTO integer req; "
-     "QUANTIDADE decimal(15,4); PRECO decimal(15,8); PRECOCUSTO decimal(15,8); "
-     "ICMS decimal(15,8); ISS decimal(15,8); IPI decimal(15,8); PIS decimal(15,8); "
-     "COFINS decimal(15,8); TAXADESCONTO decimal(15,8); TAXAACRESCIMO decimal(15,8); "
-     "VALORDESCONTO decimal(15,8); VALORACRESCIMO decimal(15,8); VALORTOTAL decimal(15,8); "
-     "VALOR_ICMS decimal(15,8); BASE_ICMS decimal(15,8); VALOR_ISS decimal(15,8); "
-     "VALOR_IPI decimal(15,8); VALOR_PIS decimal(15,8); VALOR_COFINS decimal(15,8); "
-     "CST char(4); NCM string(8); TAXA_ICMS_ST decimal(15,8); VALOR_ICMS_ST decimal(15,8); "
-     "RED_BASE_CALC_ICMS decimal(15,8); QTDE_EXPEDIDO decimal(15,4); BASE_ICMS_ST decimal(15,8); "
-     "ID_CFOP string(8) req; NUM_ORCAMENTO integer; MVA_IVA decimal(15,2); CST_IPI string(4)"},
     {"cdsCupomFiscalCCE", "CUPOMFISCAL_CCE", "dspCupomFiscalCCE", "sdsCupomFiscalCCE", kText, kAll,
      "IDCUPOM integer req; ID_EMPRESA integer req; NUMERO integer req; "
      "CARTA_CORRECAO string(500)"},

@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-TfNFCupomItem::TfNFCupomItem(QWidget *owner) : TfFormBaseItem(owner, DMClient->cdsCupomItem)
+TfNFCupomItem::TfNFCupomItem(QWidget *owner) : TfFormBaseItem(owner, salesData().cdsCupomItem)
 {
     setObjectName(QStringLiteral("fNFCupomItem"));
     setWindowTitle(QStringLiteral("Item Cupom ( TROCA )"));

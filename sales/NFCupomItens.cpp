@@ -783,7 +783,7 @@ void TfNFCupom::IncluirItem(int iIDConsignado, int iIDItemConsignado)
     TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
     const QString regime = cfg->Emit_TipoRegime().trimmed();
 
-    ClientDataSet *item = DMClient->cdsCupomItem;
+    ClientDataSet *item = salesData().cdsCupomItem;
     {
         SqlTransaction tx(*DMServer->Conexao);
         if (nova) {
@@ -884,7 +884,7 @@ void TfNFCupom::IncluirItem(int iIDConsignado, int iIDItemConsignado)
         tx.commit();
     }
     DelayedWait::pulseActive();
-    DMClient->SelecionaCupomItemID_Cupom(idCupom);
+    salesData().SelecionaCupomItemID_Cupom(idCupom);
     salesData().SelecionaCupomItem(idCupom);
     DelayedWait::pulseActive();
     SubTotalizaCupomAtual();
@@ -1032,8 +1032,8 @@ void TfNFCupom::AjustarCFOPdoitens1Click()
     ClientDataSet *lista = salesData().cdsCupomRel;
     const int idCupom = lista->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     const QString cfop = texto(salesData().cdsCupomFiscal, "ID_CFOP").trimmed();
-    DMClient->SelecionaCupomItemID_Cupom(idCupom);
-    ClientDataSet *itens = DMClient->cdsCupomItem;
+    salesData().SelecionaCupomItemID_Cupom(idCupom);
+    ClientDataSet *itens = salesData().cdsCupomItem;
     for (itens->first(); !itens->eof(); itens->next())
         salesData().ReajustarCFOPCupomProduto(itens->fieldByName(QStringLiteral("ID"))->asInteger(),
                                             DMClient->idEmpresa_DM, idCupom,
@@ -1050,8 +1050,8 @@ void TfNFCupom::AjustarCSTdosItens1Click()
     if (!itensLista->active() || itensLista->isEmpty())
         return;
     const int idCupom = itensLista->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
-    DMClient->SelecionaCupomItemID_Cupom(idCupom);
-    ClientDataSet *itens = DMClient->cdsCupomItem;
+    salesData().SelecionaCupomItemID_Cupom(idCupom);
+    ClientDataSet *itens = salesData().cdsCupomItem;
     for (itens->first(); !itens->eof(); itens->next()) {
         const int produto = itens->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger();
         if (!DMClient->SelecionaProdutos_SDS(produto))
@@ -1069,8 +1069,8 @@ void TfNFCupom::AjustarNCMdosItens1Click()
     if (!Messages::confirm(QStringLiteral("Deseja ajustar todos os NCM deste Cupom ?")))
         return;
     const int idCupom = salesData().cdsCupomRel->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
-    DMClient->SelecionaCupomItemID_Cupom(idCupom);
-    ClientDataSet *itens = DMClient->cdsCupomItem;
+    salesData().SelecionaCupomItemID_Cupom(idCupom);
+    ClientDataSet *itens = salesData().cdsCupomItem;
     for (itens->first(); !itens->eof(); itens->next()) {
         const int produto = itens->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger();
         if (!DMClient->SelecionaProdutos_SDS(produto))

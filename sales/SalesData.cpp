@@ -182,6 +182,17 @@ const DataSetDecl kSalesMainDataSets[] = {
      "MODELO_NF integer; TRANSFERIU_CENTRAL char(1); CPF_CNPJ_CLIENTE string(18); "
      "CARTA_CORRECAO string(500); FINALIDADE integer; PDV_CANCELADO char(1); ID_PDV integer; "
      "TIPO_COMPLEMENTO integer; DT_CAIXA date"},
+    {"cdsCupomItem", "CUPOMITEM", "dspCupomItem", "sdsCupomItem", kCascade | kText, kKeyOnly,
+     "ID integer key; IDCUPOM integer key; ID_EMPRESA integer key; ID_PRODUTO integer req; "
+     "QUANTIDADE decimal(15,4); PRECO decimal(15,8); PRECOCUSTO decimal(15,8); "
+     "ICMS decimal(15,8); ISS decimal(15,8); IPI decimal(15,8); PIS decimal(15,8); "
+     "COFINS decimal(15,8); TAXADESCONTO decimal(15,8); TAXAACRESCIMO decimal(15,8); "
+     "VALORDESCONTO decimal(15,8); VALORACRESCIMO decimal(15,8); VALORTOTAL decimal(15,8); "
+     "VALOR_ICMS decimal(15,8); BASE_ICMS decimal(15,8); VALOR_ISS decimal(15,8); "
+     "VALOR_IPI decimal(15,8); VALOR_PIS decimal(15,8); VALOR_COFINS decimal(15,8); "
+     "CST char(4); NCM string(8); TAXA_ICMS_ST decimal(15,8); VALOR_ICMS_ST decimal(15,8); "
+     "RED_BASE_CALC_ICMS decimal(15,8); QTDE_EXPEDIDO decimal(15,4); BASE_ICMS_ST decimal(15,8); "
+     "ID_CFOP string(8) req; NUM_ORCAMENTO integer; MVA_IVA decimal(15,2); CST_IPI string(4)"},
     {"cdsCupomPagamento", "CUPOMPAGAMENTO", "dspCupomPagamento", "sdsCupomFiscalPagamentos",
      kBlobs | kCascade | kText, kKeyOnly,
      "ID integer key; IDCUPOM integer req; ID_EMPRESA integer req; "
@@ -631,9 +642,9 @@ const DataSetDecl kSalesDataSets[] = {
 // Datasets whose keys the caller sets (composite keys, rows copied from elsewhere): a new row
 // gets no generated key.
 const char *const kSalesHandKeyed[] = {
-    "cdsCupomItemRel", "cdsVendedorConsigItem", "cdsOrcamento_Item", "cdsOrcamentoItemRel", "cdsPromocao", "cdsConsulta_Promocao",
-    "cdsPromocao_Item", "cdsPromocao_Preco", "cdsPromocao_Empresa",
-    "cdsFormaPagamento_TipoPagamento",
+    "cdsCupomItem", "cdsCupomItemRel", "cdsVendedorConsigItem", "cdsOrcamento_Item",
+    "cdsOrcamentoItemRel", "cdsPromocao", "cdsConsulta_Promocao", "cdsPromocao_Item",
+    "cdsPromocao_Preco", "cdsPromocao_Empresa", "cdsFormaPagamento_TipoPagamento",
 };
 
 // Datasets whose name does not lead to a generator (the queries, reports and insert sets): a
@@ -701,7 +712,8 @@ SalesData::SalesData(QObject *parent) : DataModule(QStringLiteral("SalesData"), 
     m_declaringSecond = false;
 #define SALES_DATASET(name) {&SalesData::name, #name}
     const std::pair<ClientDataSet *SalesData::*, const char *> members[] = {
-        SALES_DATASET(cdsCupomFiscal), SALES_DATASET(cdsCupomPagamento),
+        SALES_DATASET(cdsCupomFiscal), SALES_DATASET(cdsCupomItem),
+        SALES_DATASET(cdsCupomPagamento),
         SALES_DATASET(cdsCupomItem_Grupo), SALES_DATASET(cdsCupomItem_GrupoRel),
         SALES_DATASET(cdsCupomItem_GrupoSel), SALES_DATASET(cdsCupomRel),
         SALES_DATASET(cdsCupomItemRel),

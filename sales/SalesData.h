@@ -25,13 +25,14 @@ public:
     // --- sales ----------------------------------------------------------------------------------
     // Sales of the selected company. Item lists show the long description under DESCRICAOECF
     // when the issuer's settings ask for it. The maximum ids are 0 without rows, and the sales'
-    // maximum looks across every company. The items by id go to the main module's cdsCupomItem.
+    // maximum looks across every company.
     bool SelecionaCupomDia(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlComp);
     bool SelecionaCupomID(int iIDCupom);
     bool SelecionaCupomReplicado(int iIDCupom);
     bool SelecionaCupomItem(int iIDCupom); // with description, barcode and sector
     bool SelecionaCupomItemReplicado(int iIDCupom);
     bool SelecionaCupomItemID(int iID, int iIDCupom);
+    bool SelecionaCupomItemID_Cupom(int iIDCupom);
     int SelecionaCupomItemMax(int iIDCupom);
     bool SelecionaCupomPagamentos(int iIDCupom);
     // The NFC-e payment groups of a sale (tPag, VALOR, tBand) into cdsAuxiliar__, in payment
@@ -47,6 +48,16 @@ public:
                                   const QString &sNCM);
     bool ReajustarCFOPCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto,
                                    const QString &sCFOP);
+
+    // --- sale-line postings (a database error is shown and answers false) ----------------------
+    bool AtualizarPrCustoCupom(int iID_Cupom, int iID_Empresa, int iID_Produto, double dPrCusto);
+    bool ExpedirItemCupom(int iID_Cupom, int iID_Empresa, int iID_Produto, double nQtde);
+    bool FecharExpedicaoCupom(int iID_Cupom, int iID_Empresa);
+    bool AlteraStatusConsignadoVendido(int iConsignado, int iConsignadoItem, int iIDCupom,
+                                       int iIDNotaFiscal);
+    // The cost of each item from its product's stock row in the sale's company; a product
+    // without one keeps the cost the item has.
+    void AcertarPrCustoCupom(int iID_Cupom, int iID_Empresa);
 
     // --- sale reports and period sums -----------------------------------------------------------
     // Sales with the names of customer, user, seller and payment form and the cost and pieces
@@ -194,8 +205,9 @@ public:
     void cdsPromocao_PrecoAfterEdit(ClientDataSet &DataSet);
 
     // --- datasets -----------------------------------------------------------------------------
-    // Sales (the items are the main module's cdsCupomItem) and seller consignment.
+    // Sales and seller consignment.
     ClientDataSet *cdsCupomFiscal = nullptr;
+    ClientDataSet *cdsCupomItem = nullptr;
     ClientDataSet *cdsCupomPagamento = nullptr;
     ClientDataSet *cdsCupomItem_Grupo = nullptr;
     ClientDataSet *cdsCupomItem_GrupoRel = nullptr;

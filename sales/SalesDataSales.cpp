@@ -1,6 +1,7 @@
 // One sale (cupom) of the sales module: the sale, its items, payments and item groups, the copies
-// kept for replication, the next free ids, the NFC-e payment groups, and the tax columns of a
-// sale line rewritten from a value the user chose. The selections keep to the selected company.
+// kept for replication, the next free ids, the NFC-e payment groups, the postings on a sale's
+// lines (cost, expedition, consignment status) and the tax columns of a sale line rewritten from
+// a value the user chose. The selections keep to the selected company.
 #include "sales/SalesData.h"
 
 #include "data/Configuracao_NFe_NFCe.h"
@@ -92,13 +93,23 @@ bool SalesData::SelecionaCupomItemReplicado(int iIDCupom)
 
 bool SalesData::SelecionaCupomItemID(int iID, int iIDCupom)
 {
-    return openSelection(DMClient->cdsCupomItem,
+    return openSelection(cdsCupomItem,
                          QStringLiteral(" select *  from CUPOMITEM  where IDCUPOM = %1"
                                         " and ID_EMPRESA = %2 And ID = %3")
                              .arg(iIDCupom)
                              .arg(DMClient->idEmpresa_DM)
                              .arg(iID),
                          {}, QStringLiteral("Cupom Item ID_CUPOM - ID"));
+}
+
+bool SalesData::SelecionaCupomItemID_Cupom(int iIDCupom)
+{
+    return openSelection(cdsCupomItem,
+                         QStringLiteral(" select *  from CUPOMITEM  where IDCUPOM = %1"
+                                        " and ID_EMPRESA = %2")
+                             .arg(iIDCupom)
+                             .arg(DMClient->idEmpresa_DM),
+                         {}, QStringLiteral("Relatório Cupom Item ID_CUPOM 1"), {.disableControls = true});
 }
 
 int SalesData::SelecionaCupomItemMax(int iIDCupom)
@@ -169,6 +180,68 @@ bool SalesData::SelecionaCupomGrupoIDCupom(int iIDCupom, int iIDEmpresa, int iID
                                         "   cg.id_grupo = :pa2 "),
                          {iIDCupom, iIDEmpresa, iIDGrupo},
                          QStringLiteral("Localiza Cupom Item Grupo"));
+}
+
+// --- sale-line postings --------------------------------------------------------------------------
+
+bool SalesData::AtualizarPrCustoCupom(int iID_Cupom, int iID_Empresa, int iID_Produto,
+                                      double dPrCusto)
+{
+    return runStatement(QStringLiteral(" UPDATE CUPOMITEM Set PRECOCUSTO = :pa0 "
+                                       " Where ID_PRODUTO = %1 AND IDCUPOM = %2"
+                                       " AND ID_EMPRESA = %3")
+                            .arg(iID_Produto)
+                            .arg(iID_Cupom)
+                            .arg(iID_Empresa),
+                        {dPrCusto}, QStringLiteral("Auxiliar Ajustar Pr.Custo Cupom Item"));
+}
+
+bool SalesData::ExpedirItemCupom(int iID_Cupom, int iID_Empresa, int iID_Produto, double nQtde)
+{
+    return runStatement(QStringLiteral(" UPDATE CUPOMITEM Set QTDE_EXPEDIDO = :pa0 "
+                                       " Where ID_PRODUTO = %1 AND IDCUPOM = %2"
+                                       " AND ID_EMPRESA = %3")
+                            .arg(iID_Produto)
+                            .arg(iID_Cupom)
+                            .arg(iID_Empresa),
+                        {nQtde}, QStringLiteral("Auxiliar Expedir Cupom Item"));
+}
+
+bool SalesData::FecharExpedicaoCupom(int iID_Cupom, int iID_Empresa)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return runStatement(QStringLiteral(" update cupomfiscal set expedicao = 'OK',"
+                                       " DT_FIM_EXP = :pa0,  HR_FIM_EXP = :pa1,"
+                                       " ID_USER_EXP = :pa2 where idcupom = :pa3"
+                                       " and id_empresa = :pa4 "),
+                        {now.date(), now.time(), DMClient->IDUsuario, iID_Cupom, iID_Empresa},
+                        QStringLiteral("Auxiliar Fechar Expedição Cupom "));
+}
+
+bool SalesData::AlteraStatusConsignadoVendido(int iConsignado, int iConsignadoItem,
+                                              int iIDCupom, int iIDNotaFiscal)
+{
+    return runStatement(QStringLiteral(" UPDATE VENDEDORCONSIGNADO_ITEM Set STATUS = 'V' ,"
+                                       " ID_CUPOM = :pa0, ID_NOTAFISCAL = :pa1  Where ID = :pa2"
+                                       " and ID_VENDEDORCONSIGNADO = :pa3 "),
+                        {iIDCupom, iIDNotaFiscal, iConsignadoItem, iConsignado},
+                        QStringLiteral("Status Consignado Vendido"));
+}
+
+void SalesData::AcertarPrCustoCupom(int iID_Cupom, int iID_Empresa)
+{
+    SelecionaCupomItemID_Cupom(iID_Cupom);
+    for (cdsCupomItem->first(); !cdsCupomItem->eof(); cdsCupomItem->next()) {
+        const int produto = cdsCupomItem->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger();
+        // The cost of the product's stock row in the sale's company; a product without one
+        // keeps the cost the item has.
+        if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and P.ID=%1 and PE.id_empresa = %2")
+                                        .arg(produto)
+                                        .arg(iID_Empresa)))
+            continue;
+        AtualizarPrCustoCupom(iID_Cupom, iID_Empresa, produto,
+                              DMClient->cdsConsProduto->fieldByName(QStringLiteral("PRCUSTO"))->asFloat());
+    }
 }
 
 // --- tax columns of a sale line ------------------------------------------------------------------

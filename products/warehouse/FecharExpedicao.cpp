@@ -269,7 +269,7 @@ void TfrmFecharExpedicao::btnGravarItemClick()
         || !itens->locate(QStringLiteral("ID_PRODUTO"), m_produto))
         return;
     const double expedido = valor(itens, "QTDE_EXPEDIDO") + nQtdeItens;
-    DMClient->ExpedirItemCupom(m_cupom, DMClient->idEmpresa_DM, m_produto, expedido);
+    salesData().ExpedirItemCupom(m_cupom, DMClient->idEmpresa_DM, m_produto, expedido);
     btnPesquisarClick();
     EdtCodigoBarra->clear();
     lblDescricao->clear();
@@ -284,7 +284,7 @@ void TfrmFecharExpedicao::ExtornarLancamentoClick()
     ClientDataSet *itens = salesData().cdsCupomItemRel;
     if (!itens->active() || itens->isEmpty())
         return;
-    DMClient->ExpedirItemCupom(m_cupom, DMClient->idEmpresa_DM,
+    salesData().ExpedirItemCupom(m_cupom, DMClient->idEmpresa_DM,
                                itens->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger(), 0);
     btnPesquisarClick();
 }
@@ -302,7 +302,7 @@ void TfrmFecharExpedicao::btnFecharExpedicaoClick()
                               + QStringLiteral(" item(ns) para ser expedido! "));
         return;
     }
-    if (!DMClient->FecharExpedicaoCupom(m_cupom, DMClient->idEmpresa_DM))
+    if (!salesData().FecharExpedicaoCupom(m_cupom, DMClient->idEmpresa_DM))
         return;
     Messages::information(QStringLiteral("Pedido expedido com sucesso!"));
     accept();

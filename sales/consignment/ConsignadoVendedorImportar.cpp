@@ -64,7 +64,7 @@ using FormatoConsignado::dinheiro;
 } // namespace
 
 TfConsignadoVendedorImportar::TfConsignadoVendedorImportar(QWidget *owner)
-    : TfFormBaseItem(owner, DMClient->cdsCupomItem)
+    : TfFormBaseItem(owner, salesData().cdsCupomItem)
 {
     setObjectName(QStringLiteral("fConsignadoVendedorImportar"));
     setWindowTitle(QStringLiteral("Importar dados do consignado"));
@@ -588,7 +588,7 @@ int TfConsignadoVendedorImportar::IncluirItem()
     }
     const QList<Consignado::Abatimento> abatimentos = Consignado::abaterItemConsignado(abertas, q);
 
-    ClientDataSet *item = DMClient->cdsCupomItem;
+    ClientDataSet *item = salesData().cdsCupomItem;
     int linha = 0;
     {
         // The sale line, its settlements and their links: all or nothing.
@@ -655,7 +655,7 @@ int TfConsignadoVendedorImportar::IncluirItem()
         tx.commit();
         desfaz.ok = true;
     }
-    DMClient->SelecionaCupomItemID_Cupom(iID_Cupom);
+    salesData().SelecionaCupomItemID_Cupom(iID_Cupom);
     salesData().SelecionaCupomItem(iID_Cupom);
     salesData().cdsCupomItemRel->locate(QStringLiteral("ID"), linha);
 

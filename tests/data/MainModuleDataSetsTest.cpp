@@ -87,14 +87,14 @@ TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsCo
         failures << misfitFields(*ds, conn->query(sql).record());
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
-    // 82 datasets of the main module (72) and of the stock (10) and cheques (13) modules that
+    // 81 datasets of the main module (71) and of the stock (10) and cheques (13) modules that
     // came from it, 4 and 9 of those from the second one: 2 nested details, 2 in memory and 5
     // on the maker's database open otherwise. The sales and consignment datasets that came from
-    // it (12) are the sales module's, opened with the second module's.
-    EXPECT_EQ(DMClient->dataSets().size(), 72u);
+    // it (13) are the sales module's, opened with the second module's.
+    EXPECT_EQ(DMClient->dataSets().size(), 71u);
     EXPECT_EQ(stockData().dataSets().size(), 10u);
     EXPECT_EQ(chequesData().dataSets().size(), 13u);
-    EXPECT_EQ(opened, 86);
+    EXPECT_EQ(opened, 85);
     EXPECT_TRUE(DMClient->cdsPerfil_Permissao->active());
     EXPECT_TRUE(DMClient->cdsProdutoSubSetor->active());
 }
@@ -212,12 +212,12 @@ TEST_F(MainModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
     EXPECT_GT(generated, 40);
 
     // A new row of a hand-keyed dataset waits for its key; elsewhere the generator gives one.
-    DMClient->cdsCupomItem->setCommandText("select * from CUPOMITEM where 1=0");
-    DMClient->cdsCupomItem->open();
-    DMClient->cdsCupomItem->append();
-    EXPECT_TRUE(DMClient->cdsCupomItem->fieldByName("ID")->isNull());
-    EXPECT_TRUE(DMClient->cdsCupomItem->fieldByName("ID_EMPRESA")->isNull());
-    DMClient->cdsCupomItem->cancel();
+    salesData().cdsCupomItem->setCommandText("select * from CUPOMITEM where 1=0");
+    salesData().cdsCupomItem->open();
+    salesData().cdsCupomItem->append();
+    EXPECT_TRUE(salesData().cdsCupomItem->fieldByName("ID")->isNull());
+    EXPECT_TRUE(salesData().cdsCupomItem->fieldByName("ID_EMPRESA")->isNull());
+    salesData().cdsCupomItem->cancel();
     DMClient->cdsFormaPagamento->open();
     DMClient->cdsFormaPagamento->append();
     EXPECT_EQ(DMClient->cdsFormaPagamento->fieldByName("ID")->asInteger(),

@@ -177,7 +177,7 @@ TEST_F(SalesAndNotas, SalesKeepToTheSelectedCompanyAndMaximumIdsLookAcrossCompan
     EXPECT_EQ(salesData().SelecionaCupomItemMax(9), 0); // another company's sale
     EXPECT_EQ(salesData().SelecionaMaxCupomFiscal(), 9);
     ASSERT_TRUE(salesData().SelecionaCupomItemID(2, 1));
-    EXPECT_EQ(DMClient->cdsCupomItem->recordCount(), 1);
+    EXPECT_EQ(salesData().cdsCupomItem->recordCount(), 1);
     EXPECT_FALSE(salesData().SelecionaCupomItemID(5, 9));
 
     EXPECT_EQ(DMClient->SelecionaMaxNotaFiscal(), 0);

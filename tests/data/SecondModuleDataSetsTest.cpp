@@ -112,9 +112,9 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
     // The inventory and stock-day datasets are the stock module's; the cheque books, company
     // cheques and customers' cheque searches (9) the cheques module's (13); the quotes, service
     // orders and promotions (22) the sales module's, which also opens the sales and consignment
-    // datasets of the main module (12).
+    // datasets of the main module (13).
     EXPECT_EQ(DMClient2->dataSets().size(), 109u);
-    EXPECT_EQ(opened, 155); // and the in-memory requisition filter
+    EXPECT_EQ(opened, 156); // and the in-memory requisition filter
 }
 
 TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)

@@ -1,6 +1,5 @@
 #include "support/SalesFixture.h"
 
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
@@ -66,13 +65,13 @@ TEST_F(NFCupomItem, TheNextLineIsOneAboveTheHighestEvenAfterGaps)
 {
     {
         auto d = dialog();
-        EXPECT_EQ(DMClient->cdsCupomItem->fieldByName("ID")->asInteger(), 1);
+        EXPECT_EQ(salesData().cdsCupomItem->fieldByName("ID")->asInteger(), 1);
     }
     anItem(900, 1, 1, 50);
     anItem(900, 5, 1, 50);
     salesData().SelecionaCupomItemID(-1, 900);
     auto d = dialog();
-    EXPECT_EQ(DMClient->cdsCupomItem->fieldByName("ID")->asInteger(), 6);
+    EXPECT_EQ(salesData().cdsCupomItem->fieldByName("ID")->asInteger(), 6);
 }
 
 TEST_F(NFCupomItem, DiscountAndSurchargeRatesAreCheckedAndTruncated)
