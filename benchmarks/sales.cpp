@@ -3,13 +3,13 @@
 // the header check and the subtotal written back to the sale); and the whole line: the barcode
 // and Enter filling the entry, "Gravar Item" writing the row with its taxes, the item list
 // read again, the tax calculator and the totals written to the sale.
+#include "sales/SalesData.h"
 #include "support/BenchCleanup.h"
 #include "support/BenchDatabase.h"
 #include "support/BenchMessages.h"
 #include "support/ProductCatalogue.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
@@ -86,14 +86,14 @@ TfNFCupom &openSale()
     form->DBEditIDCliente->setText(QStringLiteral("1"));
     form->DBEditIDClienteKeyPress();
     form->GravarTotaisCupom();
-    const int sale = DMClient->cdsCupomFiscal->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
+    const int sale = salesData().cdsCupomFiscal->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     for (int line = 1; line <= kLines; ++line)
         c.execute(QStringLiteral("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, "
                                  "QUANTIDADE, PRECO, PRECOCUSTO, VALORDESCONTO, VALORACRESCIMO, "
                                  "VALORTOTAL, CST, ICMS) values (:pa0, :pa1, 1, :pa2, '5.102', 1, 10, "
                                  "5, 0, 0, 10, '0102', 18)"),
                   {line, sale, line * 37});
-    DMClient->SelecionaCupomItem(sale);
+    salesData().SelecionaCupomItem(sale);
     form->SubTotalizaCupomAtual();
     atBenchmarksEnd([] {
         delete form;
@@ -107,7 +107,7 @@ TfNFCupom &openSale()
 void CodigoBarraNaVendaAberta(benchmark::State &state)
 {
     TfNFCupom &form = openSale();
-    if (DMClient->cdsCupomItemRel->recordCount() != kLines || !messages()->shown.isEmpty()) {
+    if (salesData().cdsCupomItemRel->recordCount() != kLines || !messages()->shown.isEmpty()) {
         static std::string why;
         why = ("the sale was not opened: " + messages()->shown.join(" | ")).toStdString();
         state.SkipWithError(why.c_str());
@@ -122,7 +122,7 @@ void CodigoBarraNaVendaAberta(benchmark::State &state)
             state.SkipWithError("the product was not found or the header was refused");
         form.SubTotalizaCupomAtual();
     }
-    state.counters["lines"] = DMClient->cdsCupomItemRel->recordCount();
+    state.counters["lines"] = salesData().cdsCupomItemRel->recordCount();
     if (!messages()->shown.isEmpty()) {
         static std::string why;
         why = messages()->shown.join(" | ").toStdString();
@@ -145,7 +145,7 @@ void LinhaCompletaNaVendaAberta(benchmark::State &state)
     // Modal windows (the stock warning) close at once.
     ModalRunner::setRunner([](QDialog *) { return int(QDialog::Rejected); });
     messages()->shown.clear();
-    const int antes = DMClient->cdsCupomItemRel->recordCount();
+    const int antes = salesData().cdsCupomItemRel->recordCount();
     int i = 777;
     qint64 leitura = 0, gravacao = 0;
     QElapsedTimer relogio;
@@ -162,7 +162,7 @@ void LinhaCompletaNaVendaAberta(benchmark::State &state)
     // Where the time goes: the read up to the filled entry, and "Gravar Item" to the totals.
     state.counters["leitura_ms"] = leitura / 1e6 / state.iterations();
     state.counters["gravacao_ms"] = gravacao / 1e6 / state.iterations();
-    const int linhas = DMClient->cdsCupomItemRel->recordCount() - antes;
+    const int linhas = salesData().cdsCupomItemRel->recordCount() - antes;
     state.counters["lines"] = linhas;
     if (linhas != static_cast<int>(state.iterations()) || !messages()->shown.isEmpty()) {
         static std::string why;

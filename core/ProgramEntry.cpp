@@ -31,6 +31,7 @@
 #include "products/stock/StockData.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
+#include "sales/SalesData.h"
 #include "verticals/clinic/DMClientClinica.h"
 #include "verticals/events/DMEventosClient.h"
 #include "verticals/lots/DMLoteamentoClient.h"
@@ -52,6 +53,8 @@ const std::vector<Module> &areaDataModules()
         {"StockData", [](QObject *owner) -> QObject * { return new StockData(owner); }},
         // The cheques area's data, reached through chequesData().
         {"ChequesData", [](QObject *owner) -> QObject * { return new ChequesData(owner); }},
+        // The sales area's data, reached through salesData().
+        {"SalesData", [](QObject *owner) -> QObject * { return new SalesData(owner); }},
         // The receivables area's data, reached through receivablesData().
         {"ReceivablesData", [](QObject *owner) -> QObject * { return new ReceivablesData(owner); }},
         // The banking area's data (cash book and bank statements), reached through bankingData().

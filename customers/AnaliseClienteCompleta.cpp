@@ -11,6 +11,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
+#include "sales/SalesData.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -323,11 +324,11 @@ void TfAnaliseClienteCompleta::Analisar()
                                 .arg(E).arg(iID_Cliente).arg(dia(hoje.addMonths(-36)));
     double bruto = 0, liquido = 0, custo = 0, pecas = 0;
     int vendas = 0;
-    DMClient->PegaSomaCupom(compras, bruto, liquido, custo, pecas, vendas);
+    salesData().PegaSomaCupom(compras, bruto, liquido, custo, pecas, vendas);
     lblTotalCompras->setText(totalEContagem(liquido, vendas));
     lblTotalPecas->setText(Format::formatFloat(QStringLiteral("00"), pecas));
     GridTipoPagamento->setRowCount(0);
-    if (DMClient->SelecionaCupomPagamentosPeriodo(QDate(), QDate(), compras, false, false)) {
+    if (salesData().SelecionaCupomPagamentosPeriodo(QDate(), QDate(), compras, false, false)) {
         ClientDataSet *p = DMClient->sds_Con_2Camadas;
         for (p->first(); !p->eof(); p->next()) {
             const int row = GridTipoPagamento->rowCount();

@@ -18,6 +18,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "reports/DMRelClient.h"
+#include "sales/SalesData.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -429,7 +430,7 @@ QWidget *TfCadVendedor::montaAbaVendas()
     auto *l = new QVBoxLayout(aba);
     GridVendas = new DataGrid(aba);
     GridVendas->setObjectName(QStringLiteral("GridVendas"));
-    GridVendas->setDataSet(DMClient->cdsCupomRel);
+    GridVendas->setDataSet(salesData().cdsCupomRel);
     l->addWidget(GridVendas, 1);
     auto *totais = new QGridLayout;
     auto linha = [&](int r, int c, const QString &texto, const char *nome) {
@@ -453,10 +454,10 @@ QWidget *TfCadVendedor::montaAbaVendas()
 void TfCadVendedor::tsVendasVendedorShow()
 {
     const int id = idVendedor();
-    const bool vendas = id != 0 && DMClient->RelCupom(QDate::currentDate(), QDate::currentDate(),
+    const bool vendas = id != 0 && salesData().RelCupom(QDate::currentDate(), QDate::currentDate(),
                                                       QStringLiteral(" and CU.ID_VENDEDOR = %1").arg(id),
                                                       false);
-    mostrarTotaisDocumentos(vendas ? DMClient->cdsCupomRel : nullptr, QStringLiteral("TOTALBRUTO"),
+    mostrarTotaisDocumentos(vendas ? salesData().cdsCupomRel : nullptr, QStringLiteral("TOTALBRUTO"),
                             QStringLiteral("TOTALLIQUIDO"), QStringLiteral("VALIDADO"),
                             QStringLiteral("S"),
                             {lblQtdCupons, lblTotalBruto, lblTotalLiquido, lblQtdCuponsAbertos,

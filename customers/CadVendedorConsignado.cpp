@@ -20,6 +20,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
+#include "sales/SalesData.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -313,9 +314,9 @@ void TfCadVendedor::saldarOuExcluir(bool saldar)
         condicao += QStringLiteral(" and id not in ( ") + numeros.join(QLatin1Char(',')) + QStringLiteral(")");
     }
     if (saldar)
-        DMClient->SaldarConsignadoVendedor(condicao);
+        salesData().SaldarConsignadoVendedor(condicao);
     else
-        DMClient->ExcluirConsignadoVendedor(condicao);
+        salesData().ExcluirConsignadoVendedor(condicao);
 }
 
 void TfCadVendedor::sbRelResumoPeriodoClick()

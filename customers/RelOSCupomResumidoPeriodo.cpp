@@ -1,7 +1,7 @@
 #include "customers/RelOSCupomResumidoPeriodo.h"
 
 #include "core/ReportBands.h"
-#include "data/DMClient2.h"
+#include "sales/SalesData.h"
 
 TRelOSCupomResumidoPeriodo::TRelOSCupomResumidoPeriodo(QObject *owner) : TfFormBaseRelatorio(owner)
 {
@@ -9,7 +9,7 @@ TRelOSCupomResumidoPeriodo::TRelOSCupomResumidoPeriodo(QObject *owner) : TfFormB
     setObjectName(QStringLiteral("RelOSCupomResumidoPeriodo"));
     // One row per order of the list the opener shows; the payment sums go in the memos.
     RLReport.orientation = QPageLayout::Landscape;
-    setDataSet(DMClient2->cdsOrdemServicoRel);
+    setDataSet(salesData().cdsOrdemServicoRel);
     const TituloPeriodo t = adicionarTituloPeriodo(RLReport, QStringLiteral("Relatório de Ordem de Serviço Resumido"));
     t.titulo->rect.setWidth(277);
     t.periodo->rect.setWidth(277);

@@ -2,7 +2,7 @@
 
 #include "core/FormBaseRelatorio.h"
 
-// The service orders of a list (DMClient2.cdsOrdemServicoRel), one row each with their totals,
+// The service orders of a list (salesData().cdsOrdemServicoRel), one row each with their totals,
 // and the sums per payment condition that the opener puts in the two memos.
 class TRelOSCupomResumidoPeriodo : public TfFormBaseRelatorio
 {

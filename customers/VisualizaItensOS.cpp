@@ -1,17 +1,17 @@
 #include "customers/VisualizaItensOS.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Handlers.h"
+#include "sales/SalesData.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
 TfVisualizaItensOS::TfVisualizaItensOS(QWidget *owner)
-    : TfVisualizaItens(owner, DMClient2->cdsOrdemServicoItemRel, DMClient2->cdsOSPagamento,
+    : TfVisualizaItens(owner, salesData().cdsOrdemServicoItemRel, salesData().cdsOSPagamento,
                        QStringLiteral("Resumo da Ordem de Serviço"))
 {
     setObjectName(QStringLiteral("fVisualizaItensOS"));
@@ -33,28 +33,28 @@ void TfVisualizaItensOS::FormShow()
     // The payments name their type through the payment types' list.
     if (!DMClient->cdsTipoPagamento->active())
         DMClient->cdsTipoPagamento->open();
-    DMClient2->SelecionaOrdemServicoItem(pID_OS);
+    salesData().SelecionaOrdemServicoItem(pID_OS);
     SubTotalizaOSAtual();
 }
 
 void TfVisualizaItensOS::SubTotalizaOSAtual()
 {
-    ClientDataSet *itens = DMClient2->cdsOrdemServicoItemRel;
+    ClientDataSet *itens = salesData().cdsOrdemServicoItemRel;
     int idOS = 0;
     const double subtotal = somarItens(itens, "IDOS", idOS);
     QApplication::processEvents();
 
     // The order's own discount and surcharge come from its header (the list the viewer was
     // opened from holds it; otherwise it is read), as the sale viewer does with the sale's.
-    ClientDataSet *lista = DMClient2->cdsOrdemServicoRel;
+    ClientDataSet *lista = salesData().cdsOrdemServicoRel;
     ClientDataSet *cab = nullptr;
     if (lista->active() && lista->locate(QStringLiteral("ID"), pID_OS))
         cab = lista;
-    else if (DMClient2->SelecionaOrdemServicoID(pID_OS))
-        cab = DMClient2->cdsOrdemServico;
+    else if (salesData().SelecionaOrdemServicoID(pID_OS))
+        cab = salesData().cdsOrdemServico;
     mostrarTotais(subtotal, [cab](const char *nome) {
         return cab ? cab->fieldByName(QString::fromLatin1(nome))->asFloat() : 0.0;
     });
     // Without items there is no order number: 0 shows no payments.
-    DMClient2->SelecionaOSPagamentos(itens->active() && itens->recordCount() > 0 ? idOS : 0);
+    salesData().SelecionaOSPagamentos(itens->active() && itens->recordCount() > 0 ? idOS : 0);
 }

@@ -41,12 +41,9 @@ private:
 // Datasets whose keys the code that fills them sets (natural or composite keys, scratch
 // datasets): a new row gets no generated key.
 const char *const kHandKeyed[] = {
-    "cdsCFOP", "cdsPerfil_Permissao", "cdsCupomItem", "cdsCupomItemRel",
-    "cdsAuxiliar__", "cdsAuxCarne", "cdsNotaFiscalItem",
-    "cdsVendedorConsigItem",
-    "cdsAuxiliarMySql", "cdsMunicipiosSQL",
-    "cdsUsuario_Empresas", "cdsCFOP_CST_IPI", "cdsUnidadeMedida_De_para",
-    "cdsItemDePara",
+    "cdsCFOP", "cdsPerfil_Permissao", "cdsAuxiliar__", "cdsAuxCarne", "cdsNotaFiscalItem",
+    "cdsAuxiliarMySql", "cdsMunicipiosSQL", "cdsUsuario_Empresas", "cdsCFOP_CST_IPI",
+    "cdsUnidadeMedida_De_para", "cdsItemDePara",
 };
 
 // Datasets whose name does not lead to a generator (GEN_ + the name without "cds" + _ID): the
@@ -55,10 +52,8 @@ const char *const kHandKeyed[] = {
 const char *const kWithoutGenerator[] = {
     "cdsEmpresaConsulta", "cdsClienteLookup", "cdsMunicipoLookup", "cdsFisco_IBPT",
     "cdsFisco_IBPT_KORVA_Web", "cdsMunicipio_KORVA_Web", "cdsClientes_KORVA", "cdsConsCliente",
-    "cdsConsFornecedor", "cdsConsVendedor", "cdsConsProduto", "cdsExecSQL__",
-    "cdsCupomItem_GrupoRel", "cdsCupomItem_GrupoSel", "cdsCupomRel", "cdsCupomReplicado",
-    "cdsCupomItemReplicado", "cdsNotaFiscalRel", "cdsNotaFiscalRel_Resumido",
-    "cdsNotaFiscalItemRel", "cdsArquivosNFe", "cdsVendedorConsig_Item_Cupom",
+    "cdsConsFornecedor", "cdsConsVendedor", "cdsConsProduto", "cdsExecSQL__", "cdsNotaFiscalRel",
+    "cdsNotaFiscalRel_Resumido", "cdsNotaFiscalItemRel", "cdsArquivosNFe",
 };
 
 } // namespace

@@ -117,7 +117,6 @@ public:
 
     // --- queries the services below build on -------------------------------------------------
     bool SelecionaEmpresasProdutoEstoque();
-    bool SelecionaCupomItemID_Cupom(int iIDCupom);
     bool RelNotaFiscal(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
                        const QString &pTipoOperacao, bool bUsarData);
 
@@ -143,24 +142,9 @@ public:
                                     const QVariantList &params = {}); // DMServer->sdsConsProduto
     bool LocalizaProdutoEmpresaSemFornec_SDS(const QString &pSqlCompl);
 
-    // --- sales and notas ----------------------------------------------------------------------
-    // Sales of the selected company. Item lists show the long description under DESCRICAOECF
-    // when the issuer's settings ask for it. The maximum ids are 0 without rows, and the sales'
-    // and notas' maximum look across every company.
-    bool SelecionaCupomDia(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlComp);
-    bool SelecionaCupomID(int iIDCupom);
-    bool SelecionaCupomReplicado(int iIDCupom);
-    bool SelecionaCupomItem(int iIDCupom); // with description, barcode and sector
-    bool SelecionaCupomItemReplicado(int iIDCupom);
-    bool SelecionaCupomItemID(int iID, int iIDCupom);
-    int SelecionaCupomItemMax(int iIDCupom);
-    bool SelecionaCupomPagamentos(int iIDCupom);
-    // The NFC-e payment groups of a sale (tPag, VALOR, tBand) into cdsAuxiliar__, in payment
-    // order; a payment whose type lacks either fiscal mapping gives none.
-    bool SelecionaCupomPagamentosNFCe(int iIDCupom);
-    int SelecionaMaxCupomFiscal();
-    bool SelecionaCupomGrupo(int iIDCupom, int iIDEmpresa);
-    bool SelecionaCupomGrupoIDCupom(int iIDCupom, int iIDEmpresa, int iIDGrupo);
+    // --- notas ----------------------------------------------------------------------------------
+    // Item lists show the long description under DESCRICAOECF when the issuer's settings ask
+    // for it. The maximum ids are 0 without rows and look across every company.
     bool SelecionaNotaFiscalDia(const QDate &pDtInicio, const QDate &pDtFim,
                                 const QString &pSqlComp);
     bool SelecionaNotaFiscalID(int iID);
@@ -211,12 +195,6 @@ public:
     bool AlteraNCMProduto(const QString &idNCM, int pID, int pIDNotaFiscal);
     bool AlteraValorRateio(double ValorRateio, double ValorCustoAtual, int pID, int pIDNF,
                            int pIDPRoduto);
-    bool AtualizarPrCustoCupom(int iID_Cupom, int iID_Empresa, int iID_Produto, double dPrCusto);
-    bool ExpedirItemCupom(int iID_Cupom, int iID_Empresa, int iID_Produto, double nQtde);
-    bool FecharExpedicaoCupom(int iID_Cupom, int iID_Empresa);
-    bool AlteraStatusConsignadoVendido(int iConsignado, int iConsignadoItem, int iIDCupom,
-                                       int iIDNotaFiscal);
-    void AcertarPrCustoCupom(int iID_Cupom, int iID_Empresa);
     bool Fitro_TipoPagamento_IDs(const QString &iIDs_lista);
     bool Fitro_TipoPagamento_Todos();
 
@@ -301,14 +279,7 @@ public:
     void ClonarTODOSClientesEmpresa(int nIDEmpresaCorrente);
     void ClonarTODOSVendedoresEmpresa(int nIDEmpresaCorrente);
 
-    // --- sale and nota reports, period sums and payment forms ----------------------------------
-    // Sales with the names of customer, user, seller and payment form and the cost and pieces
-    // of their items, into cdsCupomRel; RelCupomRelatorio keeps the sales of sellers with a
-    // region (the condition may name the region as vr) by sale or cash-book date.
-    bool RelCupom(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
-                  bool bUsarData);
-    bool RelCupomRelatorio(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
-                           const QString &pSqlOrdem, bool bDataCaixa);
+    // --- nota reports, period sums and payment forms ---------------------------------------------
     // Triangular-operation notas whose customer nota has not come, or whose stock has not been
     // consumed, yet.
     bool RelNotaFiscalTrianguloCLienteEnviou(const QDate &pDtInicio, const QDate &pDtFim,
@@ -321,17 +292,7 @@ public:
     bool RelNotaFiscal_Resumido(const QDate &pDtInicio, const QDate &pDtFim,
                                 const QString &pSqlCompl, const QString &pTipoOperacao,
                                 bool bUsarData);
-    // Totals of the sales a condition on CU admits; all 0 when none. False only when the sums
-    // of the items could not be read.
-    bool PegaSomaCupom(const QString &pSqlCompl, double &dTotalBruto, double &dTotalLiquido,
-                       double &dTotalCusto, double &dQtdPecas, int &iQtdCupom);
-    // Payment totals per payment-type description (and cash flag, for sales), left in
-    // sds_Con_2Camadas.
-    bool SelecionaCupomPagamentosPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
-                                         const QString &pSqlCompl, bool bUsarData,
-                                         bool bDataCaixa);
-    bool SelecionaCupomPagamentosPeriodoPorRegiao(const QDate &pDtInicio, const QDate &pDtFim,
-                                                  const QString &pSqlCompl, bool bUsarData);
+    // Payment totals per payment-type description, left in sds_Con_2Camadas.
     bool SelecionaNotaPagamentosPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
                                         const QString &pSqlCompl, bool bUsarData);
     // Payment forms of the selected company and payment-form groups; a database error reaches
@@ -339,26 +300,6 @@ public:
     void SelectFormaPagamento(const QString &pSqlCompl);
     void SelectFormaPagamentoID(int iID);
     void SelectFormaPagamento_Grupo(const QString &pSqlCompl);
-
-    // --- seller consignment --------------------------------------------------------------------
-    bool SelecionaVendedorConsignadoDia(const QDate &pDtInicio, const QDate &pDtFim,
-                                        const QString &pSqlCompl);
-    bool RelVendedorConsignado(const QDate &pDtInicio, const QDate &pDtFim,
-                               const QString &pSqlCompl);
-    bool SelecionaVendedorConsignadoID(int iID);
-    bool SelecionaVendedorConsignadoItems(int iIDConsignado);
-    bool SelecionaVendedorConsignadoItemID(int iIDConsignado, int iIDItem);
-    bool SelecionaVendedorConsignadoItemCupom(const QString &pSqlCompl);
-    int SelecionaVendedorConsignadoItemMax(int iIDConsignado); // 0 without items
-    // Cost and sale value and pieces still open of the consignments (VC) and items (VCI) a
-    // condition admits.
-    bool PegaSaldoVendedorConsignado(const QString &pSqlCompl, double &dValorCusto,
-                                     double &dValorVenda, int &iSaldo);
-    // Over the consignments a condition on VENDEDORCONSIGNADO selects, each in one
-    // transaction: "settle" returns every open item and leaves nothing open; "delete" removes
-    // the open items and sets the totals to the items that remain.
-    bool SaldarConsignadoVendedor(const QString &pSqlCondicao);
-    bool ExcluirConsignadoVendedor(const QString &pSqlCondicao);
 
     // === end of parties, report sums, consignment and renegotiation ==================
 
@@ -378,14 +319,9 @@ public:
     bool ExcluirRegOSPagamentos(int iIDOS, int iIDUsuario);
     bool ExcluirRegNotaFiscalPagamentos(int iIDNF, int iIDUsuario);
     // One line of a grid: the first row that matches.
-    bool ExcluirRegCupomItem(int iCodigo, int iIDCupom, int iIDUsuario);
     bool ExcluirRegNotaFiscalItem(int iIDNota, int iIDProduto, int iIDUsuario);
     bool ExcluirRegNotaFiscalItemDifal(int iIDNota, int iIDProduto, int iIDUsuario,
                                        int iIDNotaItem);
-    bool ExcluirRegVendedorConsignadoItem(int iID, int iIDConsignado, int iIDUsuario);
-    // Numbers the items of a sale 1, 2, 3 ... in the order of their ids, without gaps; true
-    // when the sale had items.
-    bool AjustarIDdoItem(int iIDCupom);
 
     // === product registry ========================================================================
     // The statement routines with values bound to :pa0, :pa1, ... in order, for statements whose
@@ -395,13 +331,6 @@ public:
     // === end of product registry =================================================================
 
     // === sale items: one tax column of a line rewritten =========================================
-    // The line is named by its number, company, sale and product; the new value is bound.
-    bool ReajustarCSTCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto,
-                                  const QString &sCST);
-    bool ReajustarNCMCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto,
-                                  const QString &sNCM);
-    bool ReajustarCFOPCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto,
-                                   const QString &sCFOP);
     // === end of sale items =======================================================================
 
     // === nota items: tax columns rewritten ========================================================
@@ -428,15 +357,12 @@ public:
     void cdsClienteCalcFields(ClientDataSet &DataSet);
     void cdsConsClienteCalcFields(ClientDataSet &DataSet);
     void cdsFornecedorCalcFields(ClientDataSet &DataSet);
-    void cdsCupomItemRelCalcFields(ClientDataSet &DataSet);
-    void cdsCupomRelCalcFields(ClientDataSet &DataSet);
     void cdsLogCalcFields(ClientDataSet &DataSet);
     void cdsNotaFiscalRelCalcFields(ClientDataSet &DataSet);
     void cdsNotaFiscalRel_ResumidoCalcFields(ClientDataSet &DataSet);
     void cdsNotaFiscalItemRelCalcFields(ClientDataSet &DataSet);
     void cdsProdutoCalcFields(ClientDataSet &DataSet);
     void cdsTipoPagamentoCalcFields(ClientDataSet &DataSet);
-    void cdsVendedorConsignadoCalcFields(ClientDataSet &DataSet);
 
     // --- access registries and the audit log ---------------------------------------------------
     // The companies a user may work in, into cdsUsuario_Empresas.
@@ -588,17 +514,7 @@ public:
     ClientDataSet *cdsProduto = nullptr;
     ClientDataSet *cdsProduto_ncm_sh = nullptr;
 
-    // --- datasets: sales, invoices and consignment ---------------------------------------------
-    ClientDataSet *cdsCupomFiscal = nullptr;
-    ClientDataSet *cdsCupomItem = nullptr;
-    ClientDataSet *cdsCupomPagamento = nullptr;
-    ClientDataSet *cdsCupomItem_Grupo = nullptr;
-    ClientDataSet *cdsCupomItem_GrupoRel = nullptr;
-    ClientDataSet *cdsCupomItem_GrupoSel = nullptr;
-    ClientDataSet *cdsCupomRel = nullptr;
-    ClientDataSet *cdsCupomItemRel = nullptr;
-    ClientDataSet *cdsCupomReplicado = nullptr;
-    ClientDataSet *cdsCupomItemReplicado = nullptr;
+    // --- datasets: sale items and reports, invoices ---------------------------------------------
     ClientDataSet *cdsNotaFiscal = nullptr;
     ClientDataSet *cdsNotaFiscalItem = nullptr;
     ClientDataSet *cdsNOTAFISCALPAGAMENTO = nullptr;
@@ -608,16 +524,10 @@ public:
     ClientDataSet *cdsNotaFiscalRel_Resumido = nullptr;
     ClientDataSet *cdsNotaFiscalItemRel = nullptr;
     ClientDataSet *cdsArquivosNFe = nullptr;
-    ClientDataSet *cdsVendedorConsignado = nullptr;
-    ClientDataSet *cdsVendedorConsigItem = nullptr;
-    ClientDataSet *cdsVendedorConsig_Item_Cupom = nullptr;
 
     // The select list and joins of the invoice report, shared by its dataset's design text and
     // the invoice report query.
     static const char *const kNotaFiscalRelSelect;
-    // The sale report's select list and joins, shared by its dataset's design text and the
-    // sale report query; conditions follow "where 1=1".
-    static const char *const kCupomRelSelect;
 
 protected:
     // Runs a statement on the statement dataset; the number of rows it touched.

@@ -12,14 +12,11 @@ namespace {
 // Datasets whose keys the caller sets (natural or composite keys, rows copied from elsewhere):
 // a new row gets no generated key.
 const char *const kHandKeyedClient2[] = {
-    "cdsOrcamento_Item", "cdsOrcamentoItemRel", "cdsAcessos",
-    "cdsFOTO", "cdsVendedor_Regiao_Municipio",
-    "cdsCliente_Troca_Haver", "cdsConsulta_A_Pagar", "cdsTrib_UF_ORI_DES", "cdsPromocao",
-    "cdsConsulta_Promocao", "cdsPromocao_Item", "cdsPromocao_Preco", "cdsNotaFiscal_Referenciada",
-    "cdsPromocao_Empresa", "cdsFormaPagamento_TipoPagamento", "cdsCupomFiscal_Referenciado",
-    "cdsProduto_Acompan", "cdsProduto_Acompan_Item", "cdsProduto_Desconto_VIP",
-    "cdsApp_Mensagens",
-    "cdsFidelidade_Produto", "cdsFidelidade_Brindes", "cdsRelRequisicaoFiltro",
+    "cdsAcessos", "cdsFOTO", "cdsVendedor_Regiao_Municipio", "cdsCliente_Troca_Haver",
+    "cdsConsulta_A_Pagar", "cdsTrib_UF_ORI_DES", "cdsNotaFiscal_Referenciada",
+    "cdsCupomFiscal_Referenciado", "cdsProduto_Acompan", "cdsProduto_Acompan_Item",
+    "cdsProduto_Desconto_VIP", "cdsApp_Mensagens", "cdsFidelidade_Produto",
+    "cdsFidelidade_Brindes", "cdsRelRequisicaoFiltro",
 };
 
 // Datasets whose name does not lead to a generator (GEN_ + the name without "cds" + _ID): the
@@ -28,17 +25,14 @@ const char *const kHandKeyedClient2[] = {
 // generated key either.
 const char *const kWithoutGeneratorClient2[] = {
     "cdsConsulta_A_Pagar_PG", "cdsCupom_ResumoPagto", "cdsConsPlanoContas",
-    "cdsOrcamentoRel", "cdsOrdemServicoItemRel",
-    "cdsOrdemServicoRel", "cdsNFCupomInsert", "cdsNFCupomItemInsert", "cdsCupomAnaliseCliente",
-    "cdsConsulta_Promocao_Item", "cdsConsulta_Conflitos_Promocao", "cdsConsProdutoDescontoVIP",
-    "cdsFidelidade_Cupom", "cdsConsFidelidade", "cdsConsProduto_Acomp", "cdsConsProduto_Romaneio",
-    "cdsProdutoSeqLote", "cdsProdutoRomaneioSomaItem", "cdsItensSemRomaneioNF",
-    "cdsRelEtiquetaRomaneio", "cdsConsRequisicao", "cdsConsRequisicao_Item", "cdsRelRequisicao",
-    "cdsConsPedidoItemRelac", "cdsRelPosicaoEstoque",
+    "cdsConsProdutoDescontoVIP", "cdsFidelidade_Cupom", "cdsConsFidelidade",
+    "cdsConsProduto_Romaneio", "cdsProdutoSeqLote", "cdsProdutoRomaneioSomaItem",
+    "cdsItensSemRomaneioNF", "cdsRelEtiquetaRomaneio", "cdsConsRequisicao",
+    "cdsConsRequisicao_Item", "cdsRelRequisicao", "cdsConsPedidoItemRelac", "cdsRelPosicaoEstoque",
     "cdsConsultaSomenteProduto", "cdsExecSQL__", "cdsAuxiliar__", "cdsLotesNFe",
-    "cdsConsNotaFiscal_Ref", "cdsConsCupomFiscal_Ref", "cdsConsNF_Triangulo",
-    "cdsTrib_CRT", "cdsTrib_CST_A", "cdsTrib_CST_B", "cdsTrib_CSOSN",
-    "cdsUF", "cdsNFCE_FORMAPAGTO", "cdsNFCE_BANDEIRACARTAO", "cdsPDV",
+    "cdsConsNotaFiscal_Ref", "cdsConsCupomFiscal_Ref", "cdsConsNF_Triangulo", "cdsTrib_CRT",
+    "cdsTrib_CST_A", "cdsTrib_CST_B", "cdsTrib_CSOSN", "cdsUF", "cdsNFCE_FORMAPAGTO",
+    "cdsNFCE_BANDEIRACARTAO", "cdsPDV",
 };
 
 // A dataset of the module's own on the main connection, whose columns the text of each use
@@ -115,22 +109,15 @@ void TDMClient2::bindMembers()
         DATASET(cdsCupom_ResumoPagto), DATASET(cdsPlano_Conta),
         DATASET(cdsConsPlanoContas), DATASET(cdsCentro_Custo), DATASET(cdsBanco),
         DATASET(cdsBanco_Conta),
-        DATASET(cdsOrcamento), DATASET(cdsOrcamento_Item), DATASET(cdsOrcamentoRel),
-        DATASET(cdsOrcamentoItemRel), DATASET(cdsOrcamento_Pagamento), DATASET(cdsOrdemServico),
-        DATASET(cdsOrdemServicoItem), DATASET(cdsOrdemServicoItemRel), DATASET(cdsOSPagamento),
-        DATASET(cdsOrdemServicoRel), DATASET(cdsNFCupomInsert), DATASET(cdsNFCupomItemInsert),
-        DATASET(cdsCupomAnaliseCliente), DATASET(cdsVendedor_Regiao),
+        DATASET(cdsVendedor_Regiao),
         DATASET(cdsVendedor_Regiao_Municipio), DATASET(cdsCliente_Troca_Haver),
         DATASET(cdsClienteFilhos), DATASET(cdsEmpresas_SMS), DATASET(cdsSMS_CLIENTES),
-        DATASET(cdsSMS_FORNECEDORES), DATASET(cdsPromocao), DATASET(cdsPromocao_Item),
-        DATASET(cdsPromocao_Empresa), DATASET(cdsPromocao_Preco), DATASET(cdsConsulta_Promocao),
-        DATASET(cdsConsulta_Promocao_Item), DATASET(cdsConsulta_Conflitos_Promocao),
-        DATASET(cdsProduto_Estacao), DATASET(cdsFormaPagamento_TipoPagamento),
+        DATASET(cdsSMS_FORNECEDORES), DATASET(cdsProduto_Estacao),
         DATASET(cdsDesconto_VIP), DATASET(cdsProduto_Desconto_VIP),
         DATASET(cdsConsProdutoDescontoVIP), DATASET(cdsFidelidade), DATASET(cdsFidelidade_Produto),
         DATASET(cdsFidelidade_Brindes), DATASET(cdsFidelidade_Cupom), DATASET(cdsConsFidelidade),
         DATASET(cdsProduto_Acompan), DATASET(cdsProduto_Acompan_Item),
-        DATASET(cdsConsProduto_Acomp), DATASET(cdsConfig_App), DATASET(cdsEmpresa_Horarios),
+        DATASET(cdsConfig_App), DATASET(cdsEmpresa_Horarios),
         DATASET(cdsApp_Mensagens), DATASET(cdsProduto_Romaneio), DATASET(cdsConsProduto_Romaneio),
         DATASET(cdsProdutoSeqLote), DATASET(cdsProdutoRomaneioSomaItem),
         DATASET(cdsItensSemRomaneioNF), DATASET(cdsRelEtiquetaRomaneio), DATASET(cdsRequisicao),
@@ -162,18 +149,8 @@ void TDMClient2::wireCalcFields()
         {&TDMClient2::cdsConsulta_A_Pagar, &TDMClient2::cdsConsulta_A_PagarCalcFields},
         {&TDMClient2::cdsConsulta_A_Pagar_PG, &TDMClient2::cdsConsulta_A_Pagar_PGCalcFields},
         {&TDMClient2::cdsPlano_Conta, &TDMClient2::cdsPlano_ContaCalcFields},
-        {&TDMClient2::cdsOrcamentoRel, &TDMClient2::cdsOrcamentoRelCalcFields},
-        {&TDMClient2::cdsOrcamentoItemRel, &TDMClient2::cdsOrcamentoItemRelCalcFields},
-        {&TDMClient2::cdsOrdemServicoItemRel, &TDMClient2::cdsOrdemServicoItemRelCalcFields},
-        {&TDMClient2::cdsOrdemServicoRel, &TDMClient2::cdsOrdemServicoRelCalcFields},
-        {&TDMClient2::cdsCupomAnaliseCliente, &TDMClient2::cdsCupomAnaliseClienteCalcFields},
         {&TDMClient2::cdsCliente_Troca_Haver, &TDMClient2::cdsCliente_Troca_HaverCalcFields},
         {&TDMClient2::cdsClienteFilhos, &TDMClient2::cdsClienteFilhosCalcFields},
-        {&TDMClient2::cdsPromocao, &TDMClient2::cdsPromocaoCalcFields},
-        {&TDMClient2::cdsConsulta_Promocao, &TDMClient2::cdsConsulta_PromocaoCalcFields},
-        {&TDMClient2::cdsConsulta_Promocao_Item, &TDMClient2::cdsConsulta_Promocao_ItemCalcFields},
-        {&TDMClient2::cdsConsulta_Conflitos_Promocao, &TDMClient2::cdsConsulta_Conflitos_PromocaoCalcFields},
-        {&TDMClient2::cdsFormaPagamento_TipoPagamento, &TDMClient2::cdsFormaPagamento_TipoPagamentoCalcFields},
         {&TDMClient2::cdsDesconto_VIP, &TDMClient2::cdsDesconto_VIPCalcFields},
         {&TDMClient2::cdsProduto_Desconto_VIP, &TDMClient2::cdsProduto_Desconto_VIPCalcFields},
         {&TDMClient2::cdsEmpresa_Horarios, &TDMClient2::cdsEmpresa_HorariosCalcFields},
@@ -189,7 +166,6 @@ void TDMClient2::wireCalcFields()
     };
     for (const auto &[member, handler] : handlers)
         (this->*member)->onCalcFields = [this, handler](ClientDataSet &ds) { (this->*handler)(ds); };
-    cdsPromocao_Preco->afterEdit = [this](ClientDataSet &ds) { cdsPromocao_PrecoAfterEdit(ds); };
 }
 
 void TDMClient2::DataModuleCreate()

@@ -90,22 +90,7 @@ public:
     int SelecionarLancamento_Pagar_Notas_PG_MAX(int pID_Pagar);
     bool GerarLanctosPagarPorPlanoContas(int iIDNotaFiscal, int iIDEmpresa);
 
-    // --- service orders, chart of accounts and small lookups --------------------------------
-    bool SelecionaOrdemServicoID(int pID);
-    bool SelecionaOSDia(const QString &pSqlComp, const QDate &pDtInicio, const QDate &pDtFim);
-    bool SelecionaOrdemServicoDia(const QString &pSqlComp, const QDate &pDtInicio,
-                                  const QDate &pDtFim);
-    bool SelecionaOrdemServicoItem(int pNumero);
-    bool SelecionaOrdemServicoItemID_OS(int iIDOS);
-    int SelecionaOrdemServicoItemMax(int pNumero);
-    bool SelecionaOSPagamentos(int pNumero);
-    // Summaries per payment form left open in DMClient->sds_Con_2Camadas for the caller.
-    bool SelecionaOSPagamentosPeriodo(const QString &pSqlCompl, bool bUsarData,
-                                      const QDate &dInicio, const QDate &dFim);
-    bool SelecionaOSTipoPagamentosPeriodo(const QString &pSqlCompl, bool bUsarData,
-                                          const QDate &dInicio, const QDate &dFim);
-    bool RelOrdemServico(const QString &pSqlCompl, bool bUsarData, const QDate &pDtInicio,
-                         const QDate &pDtFim);
+    // --- chart of accounts and small lookups ----------------------------------------------
     bool SelecionaPlano_de_Contas_Crud(const QString &sWhere, const QString &sOrdem);
     int SelecionaPlano_de_Contas_Contar(const QString &sWhere);
     bool LocalizaPlanoContas(const QString &pSqlCompl);
@@ -134,8 +119,6 @@ public:
     // A deletion removes its rows with one audit row ("D") each, in one transaction that joins
     // the caller's; database errors are shown under the method's title and answer false.
     bool ExcluirRegContasAPagar(int iID, int iID_Empresa, int iIDUsuario);
-    bool ExcluirRegOrcamentoItem(int iCodigo, int iIDOrcamento, int iIDUsuario);
-    bool ExcluirRegOrcamentoPagamentos(int iIDOrcamento, int iIDUsuario);
     // Reverses the payable payment that came from a bank statement line, when the logged-in
     // user is the one who made it; true also when there was nothing to reverse.
     bool ExtornarPagtoVindoExtrato(int id_Banco_Conta_Extrato);
@@ -145,70 +128,21 @@ public:
     bool ExcluirFotoProduto(int iID);
     // Stores the picture as JPEG bytes; a null picture stores nothing and answers false.
     bool GravarFotoProduto(int iID, const QImage &xImagem);
-    bool DefinirItemComoServico(int pID, int pID_OS, int pID_Empresa, int pID_Produto);
-    bool DefinirItemComoRevisao(int pID, int pID_OS, int pID_Empresa, int pID_Produto);
     // Adds to a customer's exchange credit (a first grant creates the row).
     bool InserirAlterarTotalTroca(int idCli, int idEmp, double ValorHAver);
     bool SaldaTroca(int idCli, int idEmp, double ValorUsado);
-    bool ExcluirRegOrdemServicoItem(int iCodigo, int iIDOS, int iIDUsuario);
     bool ExcluirVinculoContaCobranca(int iID_Empresa_Cobranca, int iID_Lancamento_A_Receber,
                                      int iID_Empresa);
     bool ExcluirVinculoLancamento_Cobranca(int iID_Lancamento_A_Receber, int iID_Empresa);
 
-    // --- regions, promotions, side items and quotes ------------------------------------------
+    // --- regions and the payment mix of sales -----------------------------------------------
     // True (after telling the user) when the city is in a region of the company already.
     bool CidadeJaCadastradaOutraRegiao(int iID_Municipio, int iID_Empresa);
     // True (after telling the user) when the region's seller has sales.
     bool RegiaoComVendas(int iID_Regiao);
     // The region's city ids as "7,12,31"; "0" when it has none.
     QString RetornaIDCidadesRegiao(int iID_Regiao, int iID_Empresa);
-    bool ConsultaProduto_Acomp(const QString &sWhere);
-    bool Consulta_Promocao(const QString &sWhereTexto, const QString &sOrdem);
-    bool Consulta_Promocao_Empresa(int iID_Promocao); // left open in sds_Exec_2Camadas
-    bool Consulta_Promocao_Item(const QString &sWhereTexto);
-    int Consulta_Promocao_Item_Count(int idPromocao);
-    bool Consulta_Promocao_Item_PrecoFixo(int idPromocao); // left open in sds_Con_2Camadas
-    // Items of other promotions that collide with the promotion's items (same payment-form
-    // group and company, stock-entry window holding the product's last entry). The lists are
-    // comma-separated ids.
-    bool Consulta_Conflitos_Promocao_Item(int iID_Promocao, const QString &sListaFormaPagamento,
-                                          const QString &sListaEmpresa,
-                                          const QString &sWhereTexto);
-    bool Consulta_Conflitos_Promocao_ItemSDS(int iID_Promocao,
-                                             const QString &sListaFormaPagamento,
-                                             const QString &sListaEmpresa,
-                                             const QString &sWhereTexto);
-    // The number of matching products; their ids and bar codes left open in sds_Exec_2Camadas.
-    int Produtos_Inserir_Promocao_Item(const QString &sWhereTexto);
-    bool RelOrcamento(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
-                      bool bUsarData);
-    bool RelOrcamentoRelatorio(const QDate &pDtInicio, const QDate &pDtFim,
-                               const QString &pSqlCompl, const QString &pSqlOrdem);
-    bool SelecionaOrcamentoDia(const QDate &pDtInicio, const QDate &pDtFim,
-                               const QString &pSqlComp);
-    bool SelecionaOrcamentoID(int pID);
-    bool SelecionaOrcamentoItem(int pNumero);
-    int SelecionaOrcamentoItemMax(int pNumero);
-    bool SelecionaOrcamentoPagamentos(int pNumero);
-    bool SelecionaOrcamentoPagamentosPeriodo(const QDate &dInicio, const QDate &dFim,
-                                             const QString &pSqlCompl, bool bUsarData);
-    bool SomatorioPeriodoOrcamento(const QDate &pDtInicio, const QDate &pDtFim,
-                                   const QString &pSqlCompl);
     bool SelecionarCupom_ResumoPagto(const QString &sSqlCompl);
-    bool SelecionarCupom_AnaliseClientePagto(const QString &sSqlCompl);
-    // The customer's exchange credit still to use; 0 when none or not positive.
-    double TotalTrocaCliente(int idCli, int idEmp);
-    bool Seleciona_FormaPagamento_TipoPagamentoID(int iID);
-    bool Seleciona_PromocaoID(int iID);
-    bool Seleciona_Promocao_EmpresaID(int iID_Promocao);
-    bool Seleciona_Promocao_ItemID(int iID_Promocao);
-    bool Seleciona_Promocao_PrecoID(int iID_Promocao);
-    // The promotion that applies now (agora(): the clock, or the moment setClock fixed) to a
-    // product sold in a company with a payment-form group.
-    bool Verificar_Promocao_Venda(int iID_Empresa, int iID_Produto, int iID_FormaPagamento_grupo,
-                                  double &dValorTaxa, QString &sTipoValorTaxa,
-                                  QString &sComoTratarPromo);
-    QString Verifica_Item_Promocao_Barra(const QString &sCodBarra, int idPromocao);
 
     // --- banks ------------------------------------------------------------------------------
     int PegarCodigo_BancoPeloID(int iID);
@@ -329,18 +263,8 @@ public:
     void cdsConsulta_A_PagarCalcFields(ClientDataSet &DataSet);
     void cdsConsulta_A_Pagar_PGCalcFields(ClientDataSet &DataSet);
     void cdsPlano_ContaCalcFields(ClientDataSet &DataSet);
-    void cdsOrcamentoRelCalcFields(ClientDataSet &DataSet);
-    void cdsOrcamentoItemRelCalcFields(ClientDataSet &DataSet);
-    void cdsOrdemServicoItemRelCalcFields(ClientDataSet &DataSet);
-    void cdsOrdemServicoRelCalcFields(ClientDataSet &DataSet);
-    void cdsCupomAnaliseClienteCalcFields(ClientDataSet &DataSet);
     void cdsCliente_Troca_HaverCalcFields(ClientDataSet &DataSet);
     void cdsClienteFilhosCalcFields(ClientDataSet &DataSet);
-    void cdsPromocaoCalcFields(ClientDataSet &DataSet);
-    void cdsConsulta_PromocaoCalcFields(ClientDataSet &DataSet);
-    void cdsConsulta_Promocao_ItemCalcFields(ClientDataSet &DataSet);
-    void cdsConsulta_Conflitos_PromocaoCalcFields(ClientDataSet &DataSet);
-    void cdsFormaPagamento_TipoPagamentoCalcFields(ClientDataSet &DataSet);
     void cdsDesconto_VIPCalcFields(ClientDataSet &DataSet);
     void cdsProduto_Desconto_VIPCalcFields(ClientDataSet &DataSet);
     void cdsEmpresa_HorariosCalcFields(ClientDataSet &DataSet);
@@ -353,8 +277,6 @@ public:
     void cdsConsNF_TrianguloCalcFields(ClientDataSet &DataSet);
     void cdsTrib_UF_ORI_DESCalcFields(ClientDataSet &DataSet);
     void cdsSATCalcFields(ClientDataSet &DataSet);
-    // Stamps the change time of a promotion price being edited.
-    void cdsPromocao_PrecoAfterEdit(ClientDataSet &DataSet);
 
     // --- own SQL datasets on the main connection --------------------------------------------
     // Value and summary queries; a method that leaves one open leaves it for its caller to read.
@@ -376,20 +298,7 @@ public:
     ClientDataSet *cdsCentro_Custo = nullptr;
     ClientDataSet *cdsBanco = nullptr;
     ClientDataSet *cdsBanco_Conta = nullptr;
-    // --- datasets: quotes, service orders, promotions, loyalty and the sales app
-    ClientDataSet *cdsOrcamento = nullptr;
-    ClientDataSet *cdsOrcamento_Item = nullptr;
-    ClientDataSet *cdsOrcamentoRel = nullptr;
-    ClientDataSet *cdsOrcamentoItemRel = nullptr;
-    ClientDataSet *cdsOrcamento_Pagamento = nullptr;
-    ClientDataSet *cdsOrdemServico = nullptr;
-    ClientDataSet *cdsOrdemServicoItem = nullptr;
-    ClientDataSet *cdsOrdemServicoItemRel = nullptr;
-    ClientDataSet *cdsOSPagamento = nullptr;
-    ClientDataSet *cdsOrdemServicoRel = nullptr;
-    ClientDataSet *cdsNFCupomInsert = nullptr;
-    ClientDataSet *cdsNFCupomItemInsert = nullptr;
-    ClientDataSet *cdsCupomAnaliseCliente = nullptr;
+    // --- datasets: regions, exchange credit, SMS, VIP discounts, loyalty and the sales app
     ClientDataSet *cdsVendedor_Regiao = nullptr;
     ClientDataSet *cdsVendedor_Regiao_Municipio = nullptr;
     ClientDataSet *cdsCliente_Troca_Haver = nullptr;
@@ -397,15 +306,7 @@ public:
     ClientDataSet *cdsEmpresas_SMS = nullptr;
     ClientDataSet *cdsSMS_CLIENTES = nullptr;
     ClientDataSet *cdsSMS_FORNECEDORES = nullptr;
-    ClientDataSet *cdsPromocao = nullptr;
-    ClientDataSet *cdsPromocao_Item = nullptr;
-    ClientDataSet *cdsPromocao_Empresa = nullptr;
-    ClientDataSet *cdsPromocao_Preco = nullptr;
-    ClientDataSet *cdsConsulta_Promocao = nullptr;
-    ClientDataSet *cdsConsulta_Promocao_Item = nullptr;
-    ClientDataSet *cdsConsulta_Conflitos_Promocao = nullptr;
     ClientDataSet *cdsProduto_Estacao = nullptr;
-    ClientDataSet *cdsFormaPagamento_TipoPagamento = nullptr;
     ClientDataSet *cdsDesconto_VIP = nullptr;
     ClientDataSet *cdsProduto_Desconto_VIP = nullptr;
     ClientDataSet *cdsConsProdutoDescontoVIP = nullptr;
@@ -416,7 +317,6 @@ public:
     ClientDataSet *cdsConsFidelidade = nullptr;
     ClientDataSet *cdsProduto_Acompan = nullptr;
     ClientDataSet *cdsProduto_Acompan_Item = nullptr;
-    ClientDataSet *cdsConsProduto_Acomp = nullptr;
     ClientDataSet *cdsConfig_App = nullptr;
     ClientDataSet *cdsEmpresa_Horarios = nullptr;
     ClientDataSet *cdsApp_Mensagens = nullptr;

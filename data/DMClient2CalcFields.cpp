@@ -28,26 +28,6 @@ QString eitherOr(const QString &code, const char *letter, const char16_t *when,
     return word(code == QLatin1String(letter) ? when : otherwise);
 }
 
-// How a promotion is handled at the sale and how its value applies.
-void promotionWords(const CalcRow &r, const char *comoTratar, const char *tipoAplicacao)
-{
-    r.set(comoTratar, eitherOr(r.text("COMO_TRATAR_PROMO"), "D", u"Desc.Direto", u"Bônus"));
-    r.set(tipoAplicacao, eitherOr(r.text("TIPO_APLICACAO_VLTX"), "V", u"Valor", u"Percentual"));
-}
-
-// The promotional price of an item and the margin it leaves over the cost.
-void promotionPrice(const CalcRow &r)
-{
-    promotionWords(r, "xComo_Tratar_Promo", "xTipo_Aplicacao_VLTX");
-    const double venda = r.num("PRVENDA");
-    // A value promotion keeps the sale price; a percentage takes the rate off, to the cent.
-    const double preco = r.text("TIPO_APLICACAO_VLTX") == QLatin1String("V")
-                             ? venda
-                             : money(venda - venda * r.num("VALOR_TAXA_PROMO") / 100);
-    r.set("xValorTaxa", preco);
-    r.set("xMargemFinal", margin(preco, r.num("PRCUSTO")));
-}
-
 QString requisitionSituation(const CalcRow &r)
 {
     return eitherOr(r.text("SITUACAO"), "D", u"Digitação", u"Fechada");
@@ -108,62 +88,7 @@ void TDMClient2::cdsPlano_ContaCalcFields(ClientDataSet &DataSet)
     r.set("xTipo", eitherOr(r.text("TIPO"), "A", u"Analitico", u"Sintético"));
 }
 
-// --- quotes, service orders and sales ------------------------------------------------------------
-
-void TDMClient2::cdsOrcamentoRelCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    const double liquido = r.num("TOTALLIQUIDO");
-    r.set("xTotalBruto", r.num("TOTALBRUTO"));
-    r.set("xDesconto", r.num("DESCONTO"));
-    r.set("xAcrescimo", r.num("ACRESCIMO"));
-    r.set("xTotalLiquido", liquido);
-    r.set("xTroco", r.num("TROCO"));
-    r.set("xFechado", simNao(r.text("VALIDADO")));
-    r.set("xCalculoComissao", money(r.num("COMISSAO") * liquido / 100));
-}
-
-void TDMClient2::cdsOrcamentoItemRelCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    const double preco = r.num("PRECO");
-    const double desconto = r.num("TAXADESCONTO");
-    // The rate's amount is taken to the cent before it changes the price.
-    const double unitario = desconto > 0 ? preco - money(desconto * preco / 100)
-                                         : preco + money(r.num("TAXAACRESCIMO") * preco / 100);
-    r.set("xSubTotal", money(r.num("QUANTIDADE") * unitario));
-}
-
-void TDMClient2::cdsOrdemServicoItemRelCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    const double bruto = r.num("QUANTIDADE") * r.num("PRECO");
-    const double desconto = r.num("VALORDESCONTO");
-    r.set("xSubTotal", money(desconto > 0 ? bruto - desconto : bruto + r.num("VALORACRESCIMO")));
-}
-
-void TDMClient2::cdsOrdemServicoRelCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    const double bruto = r.num("TOTALBRUTO");
-    const double liquido = r.num("TOTALLIQUIDO");
-    r.set("xFechado", simNao(r.text("VALIDADO")));
-    r.set("xMargemOS", margin(liquido, bruto));
-    r.set("xTotalCusto", bruto);
-    r.set("xTotalBruto", bruto);
-    r.set("xDesconto", r.num("DESCONTO"));
-    r.set("xAcrescimo", r.num("ACRESCIMO"));
-    r.set("xTotalLiquido", liquido);
-    r.set("xTroco", r.num("TROCO"));
-    r.set("xCalculoComissao", money(r.num("COMISSAO") * liquido / 100));
-}
-
-void TDMClient2::cdsCupomAnaliseClienteCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xSomaPagto", r.num("VALORPAGTO"));
-    r.set("xItens", r.num("ITENS"));
-}
+// --- exchange credit, customers' children and opening hours --------------------------------------
 
 void TDMClient2::cdsCliente_Troca_HaverCalcFields(ClientDataSet &DataSet)
 {
@@ -185,43 +110,7 @@ void TDMClient2::cdsEmpresa_HorariosCalcFields(ClientDataSet &DataSet)
         r.set("xDia", dia);
 }
 
-void TDMClient2::cdsFormaPagamento_TipoPagamentoCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("ID", r.integer("ID_TIPOPAGAMENTO"));
-    r.set("DESCRICAO", r.text("lookupTipoPagamento"));
-}
-
-// --- promotions and VIP discounts ----------------------------------------------------------------
-
-void TDMClient2::cdsPromocaoCalcFields(ClientDataSet &DataSet)
-{
-    promotionWords(CalcRow(DataSet), "xComo_Tratar", "xTipo_Aplicacao");
-}
-
-void TDMClient2::cdsPromocao_PrecoAfterEdit(ClientDataSet &DataSet)
-{
-    DataSet.fieldByName(QStringLiteral("DATA_ALT"))->setAsDateTime(QDateTime::currentDateTime());
-}
-
-void TDMClient2::cdsConsulta_PromocaoCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    promotionWords(r, "xComo_Tratar_Promo", "xTipo_Aplicacao_VLTX");
-    r.set("xPrecoFixo", eitherOr(r.text("PRECO_FIXO"), "S", u"Preço Fixo", u"Promoção"));
-}
-
-void TDMClient2::cdsConsulta_Promocao_ItemCalcFields(ClientDataSet &DataSet)
-{
-    promotionPrice(CalcRow(DataSet));
-}
-
-void TDMClient2::cdsConsulta_Conflitos_PromocaoCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    promotionPrice(r);
-    r.set("xPrecoFixo", eitherOr(r.text("PRECO_FIXO"), "S", u"Preço Fixo", u"Promoção"));
-}
+// --- VIP discounts -------------------------------------------------------------------------------
 
 void TDMClient2::cdsDesconto_VIPCalcFields(ClientDataSet &DataSet)
 {

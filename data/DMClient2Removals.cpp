@@ -1,6 +1,6 @@
-// Deletions and small updates the screens ask of the second module: payables, receivables, quote
-// items and payments, inventory and service-order lines, collection links, the romaneio rows of an
-// invoice, product photos, service-order item kinds and customers' exchange credit.
+// Deletions and small updates the screens ask of the second module: payables, receivables,
+// collection links, the romaneio rows of an invoice, product photos and customers' exchange
+// credit.
 #include "data/DMClient2.h"
 
 #include "data/DMClient.h"
@@ -15,9 +15,6 @@
 namespace {
 
 using L = AuditLabel;
-
-const char *const kItemOrcamentoNaoEncontrado =
-    "Erro Faltal : Item Orçamento não encontrado, contato o Administrador do Sistema.";
 
 // The message window of the romaneio work, shown without blocking.
 std::unique_ptr<UserFeedback::Window> janelaRomaneio(UserFeedback::WindowLook look)
@@ -57,45 +54,6 @@ bool TDMClient2::ExcluirRegContasAPagar(int iID, int iID_Empresa, int iIDUsuario
          QStringLiteral("Contas a Pagar"),
          iIDUsuario,
          QStringLiteral("Auxiliar Excluir Contas a Pagar")});
-}
-
-bool TDMClient2::ExcluirRegOrcamentoItem(int iCodigo, int iIDOrcamento, int iIDUsuario)
-{
-    AuditedRemoval r(
-        cdsExecSQL__,
-        QStringLiteral(" Select * From ORCAMENTO_ITEM  Where ID = %1 AND ID_ORCAMENTO = %2")
-            .arg(iCodigo)
-            .arg(iIDOrcamento),
-        {{"ID"}, {"ID_ORCAMENTO"}, {"ID_PRODUTO"}, {"QUANTIDADE"}, {"PRECO"}},
-        QStringLiteral("Orçamento Item"), iIDUsuario,
-        QStringLiteral("Auxiliar Excluir Item Orçamento"));
-    r.notFound = QString::fromUtf8(kItemOrcamentoNaoEncontrado);
-    return removeFirstAudited(r);
-}
-
-bool TDMClient2::ExcluirRegOrcamentoPagamentos(int iIDOrcamento, int iIDUsuario)
-{
-    AuditedRemoval r(cdsExecSQL__,
-                     QStringLiteral(" Select * From ORCAMENTO_PAGAMENTO  Where ID_ORCAMENTO = %1")
-                         .arg(iIDOrcamento),
-                     {{"ID"}, {"ID_ORCAMENTO"}, {"ID_TIPOPAGAMENTO"}, {"DATA"}, {"VALOR"}},
-                     QStringLiteral("Orçamento Pagamentos"), iIDUsuario,
-                     QStringLiteral("Auxiliar Excluir Orçamento Pagamentos"));
-    r.notFound = QString::fromUtf8(kItemOrcamentoNaoEncontrado);
-    return removeAllAudited(r);
-}
-
-bool TDMClient2::ExcluirRegOrdemServicoItem(int iCodigo, int iIDOS, int iIDUsuario)
-{
-    return removeFirstAudited(
-        {cdsExecSQL__,
-         QStringLiteral(" Select * From ORDEMSERVICOITEM  Where ID = %1 AND IDOS = %2")
-             .arg(iCodigo)
-             .arg(iIDOS),
-         {{"ID"}, {"IDOS"}, {"ID_PRODUTO"}, {"QUANTIDADE"}, {"PRECO"}},
-         QStringLiteral("Ordem de Servico Item"),
-         iIDUsuario,
-         QStringLiteral("Auxiliar Excluir Item Ordem de Serviço")});
 }
 
 // --- a payable payment that came from a bank statement -------------------------------------------
@@ -289,29 +247,6 @@ bool TDMClient2::GravarFotoProduto(int iID, const QImage &xImagem)
     return runStatement(QStringLiteral(" UPDATE PRODUTO SET FOTO = :pa0   Where ID = :pa1"),
                         {jpeg, iID}, QStringLiteral("Gravar Foto Produto."),
                         QStringLiteral("Erro UPDATE SQL"));
-}
-
-// --- service-order item kind
-// -----------------------------------------------------------------------
-
-bool TDMClient2::DefinirItemComoServico(int pID, int pID_OS, int pID_Empresa, int pID_Produto)
-{
-    return runStatement(
-        QStringLiteral(" UPDATE ORDEMSERVICOITEM SET TIPOITEM = 1   Where ID = :pa0 "
-                       " and IDOS = :pa1  and ID_EMPRESA = :pa2 "
-                       " and ID_PRODUTO = :pa3"),
-        {pID, pID_OS, pID_Empresa, pID_Produto}, QStringLiteral("Definir Item como Serviço."),
-        QStringLiteral("Erro UPDATE SQL"));
-}
-
-bool TDMClient2::DefinirItemComoRevisao(int pID, int pID_OS, int pID_Empresa, int pID_Produto)
-{
-    return runStatement(
-        QStringLiteral(" UPDATE ORDEMSERVICOITEM SET TIPOITEM = 2   Where ID = :pa0 "
-                       " and IDOS = :pa1  and ID_EMPRESA = :pa2 "
-                       " and ID_PRODUTO = :pa3"),
-        {pID, pID_OS, pID_Empresa, pID_Produto}, QStringLiteral("Definir Item como Revisão."),
-        QStringLiteral("Erro UPDATE SQL"));
 }
 
 // --- exchange credit

@@ -9,13 +9,6 @@ namespace DMClient2Selects {
 extern const char *const ConsNotaFiscalRef;       // ends with "where 1=1"
 extern const char *const ConsCupomFiscalRef;      // ends with "where 1=1"
 extern const char *const ConsNFTriangulo;         // ends with a condition
-// Quotes, promotions and side items.
-extern const char *const OrcamentoRel;            // ends with a condition
-extern const char *const OrcamentoItemRel;        // ends with a condition
-extern const char *const ConsultaPromocao;        // ends with "where 1=1"
-extern const char *const ConsultaPromocaoItem;    // ends with "where 1=1"
-extern const char *const ConsultaConflitosPromocao; // ends with "where 1=1"
-extern const char *const ConsProdutoAcomp;        // ends with a condition
 // Romaneio, requisitions and purchase-order links.
 extern const char *const ConsProdutoRomaneio;     // ends with "where 1=1"
 extern const char *const ItensSemRomaneioNF;      // ends with a condition

@@ -10,14 +10,9 @@ namespace {
 const CodeWord kOperacaoCfop[] = {{"E", u"Entrada"}, {"S", u"Saída"}};
 const CodeWord kTipoTransacao[] = {
     {"INTER", u"Interna"}, {"INEST", u"Interestadual"}, {"IMPOR", u"Importação"}};
-const CodeWord kSituacaoNFeCupom[] = {
-    {"A", u"Autorizada"}, {"R", u"Rejeitada"}, {"I", u"Integra txt"}, {"D", u"Denegada"},
-    {"C", u"Cancelada"},  {"X", u"Contingência"}, {"E", u"Em Digitação"}, {"L", u"Lote em Proc."},
-    {"N", u"Inutilizada"}};
 const CodeWord kSituacaoNFeNota[] = {
     {"E", u"Em digitação"}, {"A", u"Autorizada"}, {"C", u"Cancelada"}, {"R", u"Rejeitada"},
     {"I", u"Integra txt"}};
-const CodeWord kExpedicao[] = {{"S", u"SIM"}, {"N", u"NÃO"}, {"OK", u"EXPEDIDO"}};
 const CodeWord kAcaoLog[] = {{"I", u"Insert/Inserir"}, {"U", u"Update/Alterar"},
                              {"D", u"Delete/Excluir"}, {"R", u"Reabrir"}, {"V", u"Validado"}};
 const CodeWord kStatusNota[] = {{"E", u"Edição"}, {"V", u"Validada"}};
@@ -54,15 +49,12 @@ void TDMClient::wireCalcFields()
         {&TDMClient::cdsCliente, &TDMClient::cdsClienteCalcFields},
         {&TDMClient::cdsConsCliente, &TDMClient::cdsConsClienteCalcFields},
         {&TDMClient::cdsFornecedor, &TDMClient::cdsFornecedorCalcFields},
-        {&TDMClient::cdsCupomItemRel, &TDMClient::cdsCupomItemRelCalcFields},
-        {&TDMClient::cdsCupomRel, &TDMClient::cdsCupomRelCalcFields},
         {&TDMClient::cdsLog, &TDMClient::cdsLogCalcFields},
         {&TDMClient::cdsNotaFiscalRel, &TDMClient::cdsNotaFiscalRelCalcFields},
         {&TDMClient::cdsNotaFiscalRel_Resumido, &TDMClient::cdsNotaFiscalRel_ResumidoCalcFields},
         {&TDMClient::cdsNotaFiscalItemRel, &TDMClient::cdsNotaFiscalItemRelCalcFields},
         {&TDMClient::cdsProduto, &TDMClient::cdsProdutoCalcFields},
         {&TDMClient::cdsTipoPagamento, &TDMClient::cdsTipoPagamentoCalcFields},
-        {&TDMClient::cdsVendedorConsignado, &TDMClient::cdsVendedorConsignadoCalcFields},
     };
     for (const auto &[member, handler] : handlers) {
         (this->*member)->onCalcFields = [this, handler](ClientDataSet &ds) { (this->*handler)(ds); };
@@ -93,56 +85,6 @@ void TDMClient::cdsFornecedorCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     r.set("xPF_PJ", pessoa(r, u"P.Fisica", u"P.Jurídica"));
-}
-
-void TDMClient::cdsCupomItemRelCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    const double quantidade = r.num("QUANTIDADE");
-    const double desconto = r.num("VALORDESCONTO");
-    double subTotal = 0;
-    if (quantidade > 0) {
-        const double bruto = r.num("PRECO") * quantidade;
-        subTotal = desconto > 0 ? bruto - desconto : bruto + r.num("VALORACRESCIMO");
-    } else if (quantidade == 0) {
-        // An item without quantity (a service charged by value) is worth its total.
-        subTotal = money(r.num("VALORTOTAL") - desconto);
-    }
-    if (quantidade >= 0)
-        r.set("xSubTotal", subTotal);
-    r.set("xPrecoMascara", quantidade > 0 ? subTotal / quantidade : 0.0);
-    r.set("xSaldoExpedir", quantidade - r.num("QTDE_EXPEDIDO"));
-}
-
-void TDMClient::cdsCupomRelCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    const double liquido = r.num("TOTALLIQUIDO");
-    const double troca = r.num("TOTALTROCA");
-    const double custo = r.num("TOTALCUSTO");
-    const double descontoItem = r.num("DESCONTO_NO_ITEM");
-    const double desconto = r.num("DESCONTO");
-    const double acrescimoItem = r.num("ACRESCIMO_NO_ITEM");
-    const double acrescimo = r.num("ACRESCIMO");
-    r.set("xTotalBruto", r.num("TOTALBRUTO"));
-    r.set("xDesconto", money(desconto + descontoItem));
-    r.set("xAcrescimo", money(acrescimo + acrescimoItem));
-    r.set("xTotalLiquido", liquido);
-    r.set("xTroco", r.num("TROCO"));
-    r.set("xTroca", troca);
-    r.set("xDesconto_Item", descontoItem);
-    r.set("xDesconto_Global", desconto);
-    r.set("xAcrescimo_Item", acrescimoItem);
-    r.set("xAcrescimo_Global", acrescimo);
-    r.set("xTotalCusto", custo);
-    r.set("xQuantidadePecas", r.num("QUANTIDADEPECAS"));
-    r.set("xFechado", simNao(r.text("VALIDADO")));
-    r.set("xXMLNFEGERADO", simNao(r.text("XMLNFEGERADO")));
-    r.set("xXMLNFEENVIADO", simNao(r.text("XMLNFEENVIADO")));
-    setWord(r, "xStatusNFe", kSituacaoNFeCupom, r.text("NFE_SITUACAO"));
-    r.set("xCalculoComissao", money(r.num("COMISSAO") * liquido / 100));
-    r.set("xMargemVendidaCupom", margin(troca + liquido, custo));
-    setWord(r, "xExpedicao", kExpedicao, r.text("EXPEDICAO"));
 }
 
 void TDMClient::cdsLogCalcFields(ClientDataSet &DataSet)
@@ -209,12 +151,4 @@ void TDMClient::cdsTipoPagamentoCalcFields(ClientDataSet &DataSet)
     r.set("xSomar_Caixa", simNao(r.text("SOMAR_CAIXA")));
     r.set("xChama_Cheque", simNao(r.text("CHAMA_CAD_CHEQUE_EXTERNO")));
     r.set("xGera_Cobranca", simNao(r.text("GERAR_COBRANCA")));
-}
-
-void TDMClient::cdsVendedorConsignadoCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xFechado", simNao(r.text("FECHADO")));
-    r.set("xStatus", r.num("TOTAL_PECAS_SALDO") > 0 ? QStringLiteral("Acertar")
-                                                    : QStringLiteral("Tudo OK"));
 }

@@ -416,18 +416,11 @@ void TDMClient::bindMembers()
         DATASET(cdsClientes_KORVA), DATASET(cdsAuxiliarMySql), DATASET(cdsConsCliente),
         DATASET(cdsConsFornecedor), DATASET(cdsConsVendedor), DATASET(cdsConsProduto),
         DATASET(cdsAuxiliar__), DATASET(cdsExecSQL__), DATASET(cdsAuxCarne),
-        DATASET(cdsItemDePara),
-        DATASET(cdsProduto),
-        DATASET(cdsProduto_ncm_sh),
-        DATASET(cdsCupomFiscal), DATASET(cdsCupomItem), DATASET(cdsCupomPagamento),
-        DATASET(cdsCupomItem_Grupo), DATASET(cdsCupomItem_GrupoRel),
-        DATASET(cdsCupomItem_GrupoSel), DATASET(cdsCupomRel), DATASET(cdsCupomItemRel),
-        DATASET(cdsCupomReplicado), DATASET(cdsCupomItemReplicado),
+        DATASET(cdsItemDePara), DATASET(cdsProduto), DATASET(cdsProduto_ncm_sh),
         DATASET(cdsNotaFiscal), DATASET(cdsNotaFiscalItem), DATASET(cdsNOTAFISCALPAGAMENTO),
         DATASET(cdsNotaFiscal_Item_DI), DATASET(cdsNF_Item_DI_Adicao),
         DATASET(cdsNotaFiscalRel), DATASET(cdsNotaFiscalRel_Resumido),
-        DATASET(cdsNotaFiscalItemRel), DATASET(cdsArquivosNFe), DATASET(cdsVendedorConsignado),
-        DATASET(cdsVendedorConsigItem), DATASET(cdsVendedorConsig_Item_Cupom),
+        DATASET(cdsNotaFiscalItemRel), DATASET(cdsArquivosNFe),
     };
 #undef DATASET
     if (std::size(members) != m_order.size())

@@ -9,16 +9,6 @@ bool TDMClient::SelecionaEmpresasProdutoEstoque()
                          {}, QStringLiteral("Empresa Consulta"));
 }
 
-bool TDMClient::SelecionaCupomItemID_Cupom(int iIDCupom)
-{
-    return openSelection(cdsCupomItem,
-                         QStringLiteral(" select *  from CUPOMITEM  where IDCUPOM = %1"
-                                        " and ID_EMPRESA = %2")
-                             .arg(iIDCupom)
-                             .arg(idEmpresa_DM),
-                         {}, QStringLiteral("Relatório Cupom Item ID_CUPOM 1"), {.disableControls = true});
-}
-
 QString TDMClient::Retorna_UF_do_Codigo(int iCodigo)
 {
     UserFeedback::Busy wait;

@@ -154,21 +154,6 @@ bool TDMClient::ExcluirRegNotaFiscalPagamentos(int iIDNF, int iIDUsuario)
 // --- one line of a grid
 // ----------------------------------------------------------------------------
 
-bool TDMClient::ExcluirRegCupomItem(int iCodigo, int iIDCupom, int iIDUsuario)
-{
-    return removeFirstAudited(
-        {cdsExecSQL__,
-         QStringLiteral(" Select * From CUPOMITEM  Where ID = %1 AND IDCUPOM = %2"
-                        " and ID_EMPRESA = %3")
-             .arg(iCodigo)
-             .arg(iIDCupom)
-             .arg(idEmpresa_DM),
-         {{"ID"}, {"IDCUPOM"}, {"ID_PRODUTO"}, {"QUANTIDADE"}, {"PRECO"}},
-         QStringLiteral("Cupom Item"),
-         iIDUsuario,
-         QStringLiteral("Auxiliar Excluir Item Cupom")});
-}
-
 bool TDMClient::ExcluirRegNotaFiscalItem(int iIDNota, int iIDProduto, int iIDUsuario)
 {
     // An invoice may hold the product on two lines: one of them goes.
@@ -202,69 +187,5 @@ bool TDMClient::ExcluirRegNotaFiscalItemDifal(int iIDNota, int iIDProduto, int i
          QStringLiteral("Auxiliar Excluir Item Difal Nota Fiscal")});
 }
 
-bool TDMClient::ExcluirRegVendedorConsignadoItem(int iID, int iIDConsignado, int iIDUsuario)
-{
-    return removeFirstAudited(
-        {cdsExecSQL__,
-         QStringLiteral(" Select * From VENDEDORCONSIGNADO_ITEM  Where ID = %1"
-                        " AND ID_VENDEDORCONSIGNADO = %2")
-             .arg(iID)
-             .arg(iIDConsignado),
-         {{"ID"},
-          {"ID_VENDEDORCONSIGNADO"},
-          {"ID_PRODUTO"},
-          {"DATA_ACERTO"},
-          {"STATUS"},
-          {"QUANTIDADE"},
-          {"QUANT_DEVOLVIDA"},
-          {"PRECO"},
-          {"PRECOCUSTO"},
-          {"QTD_ACERTADO"}},
-         QStringLiteral("Vendedor Consignado Item"),
-         iIDUsuario,
-         QStringLiteral("Auxiliar Excluir Item Consignado Vendedor")});
-}
-
 // --- statements ----------------------------------------------------------------------------------
 
-bool TDMClient::AjustarIDdoItem(int iIDCupom)
-{
-    // In the order of their ids, each item takes a number no higher than its own, so no new
-    // number meets an item still waiting for its turn.
-    UserFeedback::Busy wait;
-    try {
-        SqlTransaction tx(*connection());
-        cdsExecSQL__->close();
-        cdsExecSQL__->clearParams();
-        cdsExecSQL__->setCommandText(
-            QStringLiteral(" Select * From CUPOMITEM  Where IDCUPOM = %1 and ID_EMPRESA = %2"
-                           " order by ID")
-                .arg(iIDCupom)
-                .arg(idEmpresa_DM));
-        cdsExecSQL__->open();
-        if (cdsExecSQL__->isEmpty())
-            return false;
-        int numero = 1;
-        for (cdsExecSQL__->first(); !cdsExecSQL__->eof(); cdsExecSQL__->next(), ++numero) {
-            const QVariant antigo = cdsExecSQL__->fieldByName(QStringLiteral("ID"))->value();
-            if (antigo.toInt() == numero)
-                continue;
-            // The line's DIFAL row follows it through the table's cascade; its consignment
-            // links are moved here, so no link points at another line.
-            connection()->execute(
-                QStringLiteral(" update cupomitem set id = :pa0 where id = :pa1 and idcupom = :pa2"
-                               " and id_empresa = :pa3 "),
-                {numero, antigo, cdsExecSQL__->fieldByName(QStringLiteral("IDCUPOM"))->value(),
-                 cdsExecSQL__->fieldByName(QStringLiteral("ID_EMPRESA"))->value()});
-            connection()->execute(
-                QStringLiteral(" update VENDEDORCONSIG_ITEM_CUPOM set ID_CUPOM_ITEM = :pa0"
-                               " where ID_CUPOM = :pa1 and ID_CUPOM_ITEM = :pa2 "),
-                {numero, cdsExecSQL__->fieldByName(QStringLiteral("IDCUPOM"))->value(), antigo});
-        }
-        tx.commit();
-        return true;
-    } catch (const Error &e) {
-        reportSqlError(QStringLiteral("Auxiliar Excluir Item Cupom"), e.message());
-        return false;
-    }
-}

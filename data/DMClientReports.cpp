@@ -1,42 +1,15 @@
-// What the list and report screens read of sales and notas: sale rows with their names, cost
-// and pieces, nota rows with the partner and the issuing company, the two triangular-operation
-// views, the totals of a set of sales, payment totals per payment type, and the payment forms.
+// What the list and report screens read of notas: nota rows with the partner and the issuing
+// company, the two triangular-operation views, payment totals per payment type, and the payment
+// forms.
 //
 // Periods are whole days, both ends included; callers' conditions begin with " and".
 #include "data/DMClient.h"
-#include "data/RegiaoVendedor.h"
 
 #include "data/DMServer.h"
-#include "data/UserFeedback.h"
 
 #include <QRegularExpression>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
-
-// The sale columns of the grouped sale report, each one also a group-by column.
-const char *const kColunasCupomAgrupado =
-    "CU.IDCUPOM, CU.ID_EMPRESA, CU.ID_CLIENTE, CU.ID_FORMAPAGAMENTO, CU.ID_ICMS, CU.ID_VENDEDOR,"
-    " CU.ID_CFOP, CU.ID_USUARIO, CU.ID_ECF, CU.COO, CU.DATA, CU.TOTALBRUTO, CU.TAXAACRESCIMO,"
-    " CU.TAXADESCONTO, CU.TOTALLIQUIDO, CU.TOTICMS, CU.TOTISS, CU.TOTPIS, CU.TOTCOFINS,"
-    " CU.TAXAPIS, CU.TAXACOFINS, CU.VALIDADO, CU.COMISSAO, CU.DATA_ALT, CU.HORA, CU.DESCONTO,"
-    " CU.ACRESCIMO, CU.VALORFINAL, CU.VALORRECEBIDO, CU.TROCO, CU.NUM_ORCAMENTO,"
-    " CU.ID_ORCAMENTO_TRANSFERIDO, CU.NUMERO, CU.SERIE, CU.BASE_CALC_ICMS_ST, CU.VALOR_ICMS_ST,"
-    " CU.XMLNFEGERADO, CU.XMLNFEENVIADO, CU.TROCA, CU.ID_TRANSPORTADORA, CU.TIPO_FRETE,"
-    " CU.PLACAVEICULO, CU.UFVEICULO, CU.QTDEVOLUME, CU.ESPECIEVOLUME, CU.MARCAVOLUME,"
-    " CU.NUMERACAOVOLUME, CU.PESOLIQUIDO, CU.PESOBRUTO, CU.NUMEROLACRES, CU.TOTALTROCA,"
-    " CU.TIPO_OPERACAO, CU.QTDVOLUME, CU.DESCONTO_NO_ITEM, CU.ACRESCIMO_NO_ITEM,"
-    " CU.CHAVE_ACESSO, CU.DIGITO_CHAVE_ACESSO, CU.UF_EMBARQUE, CU.LOCAL_EMBARQUE,"
-    " CU.INFORMACOES_ADD_FISCO, CU.INFORMACOES_ADD_CONTRIBUINTE,"
-    " CU.INFORMACOES_ADD_COMPLEMENTARES, CU.TAXA_ICMS, CU.BASE_CALC_ICMS, CU.TOTIPI,"
-    " CU.TOTAL_FRETE, CU.TOTAL_SEGURO, CU.NFE_SITUACAO, CU.RESPOSTA_SEFAZ,"
-    " CU.TOTAL_IBPT_NACIONAL_FEDERAL, CU.TOTAL_IBPT_IMPORTADO_FEDERAL, CU.TOTAL_IBPT_ESTADUAL,"
-    " CU.TOTAL_IBPT_MUNICIPAL, CU.VERSAO_IBPT, CU.TRANSP_RNTC, CU.EXPEDICAO, CU.DT_INICIO_EXP,"
-    " CU.HR_INICIO_EXP, CU.DT_FIM_EXP, CU.HR_FIM_EXP, CU.ID_USER_EXP, CU.UF_SAIDAPAIS,"
-    " CU.LOCAL_EXPORTA, CU.LOCAL_DESPACHO, CU.MODELO_NF, CU.OUTRAS_DESPESAS_ACESSORIAS,"
-    " CU.INDICADOR_FORMA_PAGAMENTO, CU.TRANSFERIU_CENTRAL, CU.CPF_CNPJ_CLIENTE, CU.FINALIDADE,"
-    " CU.CARTA_CORRECAO, C.NOME, U.NOME, V.NOME, F.DESCRICAO";
 
 // The short nota rows: the partner's names, documents and phones, its town, the user and the
 // CFOP.
@@ -61,161 +34,7 @@ QString condicaoNota(bool bUsarData, const QString &pTipoOperacao)
            + QStringLiteral(" ");
 }
 
-// The first row of a value query on the connection (columns by name); empty when none came.
-QSqlRecord primeiraLinha(SqlConnection &conexao, const QString &sql)
-{
-    QSqlQuery q = conexao.query(sql);
-    return q.next() ? q.record() : QSqlRecord();
-}
-
-double numero(const QSqlRecord &linha, const char *coluna)
-{
-    return linha.isEmpty() ? 0 : linha.value(QLatin1String(coluna)).toDouble();
-}
-
 } // namespace
-
-// --- sales --------------------------------------------------------------------------------------
-
-bool TDMClient::RelCupom(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
-                         bool bUsarData)
-{
-    QString sql = QString::fromLatin1(kCupomRelSelect);
-    QVariantList params;
-    if (bUsarData) {
-        sql += QStringLiteral(" and CU.DATA Between :pa0 and :pa1 ");
-        params = periodParams(Period::DaysOnly, pDtInicio, pDtFim);
-    }
-    return openSelection(cdsCupomRel, sql + pSqlCompl + QStringLiteral(" Order By cu.idcupom "),
-                         params, QStringLiteral("Relatório Cupom 2"));
-}
-
-bool TDMClient::RelCupomRelatorio(const QDate &pDtInicio, const QDate &pDtFim,
-                                  const QString &pSqlCompl, const QString &pSqlOrdem,
-                                  bool bDataCaixa)
-{
-    // Only sales of sellers with a region are listed, each once. The region rows are joined
-    // when the condition names them (vr), and the rows are then grouped by every column they
-    // show, so a seller with several regions still lists a sale once; otherwise the seller is
-    // only asked to have one.
-    const bool regiao = nomeiaRegiaoVendedor(pSqlCompl);
-    const QString colunas = QString::fromLatin1(kColunasCupomAgrupado);
-    const QString sql =
-        QStringLiteral(" select ") + colunas.left(colunas.indexOf(QStringLiteral(", C.NOME")))
-        + QStringLiteral(", C.NOME as NomeDizimista, U.NOME as NomeUsuario,"
-                         " V.NOME as NomeVendedor, F.DESCRICAO as FormaPagamento,"
-                         " (select sum(cast(CI.QUANTIDADE as decimal(18,2))"
-                         " * cast(CI.PRECOCUSTO as decimal(18,2))) from CUPOMITEM CI"
-                         " where CI.IDCUPOM = CU.IDCUPOM and CI.ID_EMPRESA = CU.ID_EMPRESA)"
-                         " as TotalCusto,"
-                         " (select sum(cast(CI.QUANTIDADE as decimal(18,2))) from CUPOMITEM CI"
-                         " where CI.IDCUPOM = CU.IDCUPOM and CI.ID_EMPRESA = CU.ID_EMPRESA)"
-                         " as QuantidadePecas"
-                         " from CUPOMFISCAL CU, CLIENTE C, USUARIO U, FORMAPAGAMENTO F, VENDEDOR V")
-        + (regiao ? QStringLiteral(", VENDEDOR_REGIAO vr") : QString())
-        + QStringLiteral(" where CU.ID_Cliente = C.ID and CU.ID_EMPRESA = C.ID_EMPRESA"
-                         " and CU.ID_FORMAPAGAMENTO = F.ID and CU.ID_EMPRESA = F.ID_EMPRESA"
-                         " and CU.ID_VENDEDOR = V.ID and CU.ID_EMPRESA = V.ID_EMPRESA"
-                         " and CU.ID_Usuario = U.PKIDUSUARIO")
-        + (regiao ? QStringLiteral(" and V.ID_EMPRESA = vr.ID_EMPRESA and V.ID = vr.ID_VENDEDOR")
-                  : exigeRegiaoVendedor(QStringLiteral("V")))
-        + (bDataCaixa ? QStringLiteral(" and CU.DT_CAIXA") : QStringLiteral(" and CU.DATA"))
-        + QStringLiteral(" Between :pa0 and :pa1 ") + pSqlCompl
-        + (regiao ? QStringLiteral(" Group By ") + colunas : QString()) + QLatin1Char(' ') + pSqlOrdem;
-    return openSelection(cdsCupomRel, sql, periodParams(Period::DaysOnly, pDtInicio, pDtFim),
-                         QStringLiteral("Relatório Cupom Consulta"));
-}
-
-bool TDMClient::PegaSomaCupom(const QString &pSqlCompl, double &dTotalBruto,
-                              double &dTotalLiquido, double &dTotalCusto, double &dQtdPecas,
-                              int &iQtdCupom)
-{
-    dTotalBruto = dTotalLiquido = dTotalCusto = dQtdPecas = 0;
-    iQtdCupom = 0;
-    UserFeedback::Busy wait;
-    // The same condition serves both sums, so it may name only the sale (CU).
-    try {
-        const QSqlRecord linha = primeiraLinha(
-            *connection(),
-            QStringLiteral(" select Sum(CU.TOTALBRUTO)As TOTALBRUTO  ,Sum(CU.DESCONTO)As DESCONTO "
-                           " ,Sum(CU.ACRESCIMO)As ACRESCIMO  ,Sum(CU.TOTALLIQUIDO)As TOTALLIQUIDO "
-                           " ,Sum(CU.VALORFINAL)As VALORFINAL "
-                           " ,Sum(CU.VALORRECEBIDO)As VALORRECEBIDO  ,Sum(CU.TROCO)As TROCO "
-                           " ,Count(CU.IDCUPOM)As ContaQtd  From CupomFiscal CU  Where 1=1 ")
-                + pSqlCompl);
-        dTotalBruto = numero(linha, "TOTALBRUTO");
-        dTotalLiquido = numero(linha, "TOTALLIQUIDO");
-        iQtdCupom = int(numero(linha, "CONTAQTD"));
-    } catch (const Error &e) {
-        reportSqlError(QStringLiteral("Soma Valores - Cupom de Venda."), e.message());
-    }
-    try {
-        const QSqlRecord linha = primeiraLinha(
-            *connection(),
-            QStringLiteral(" select Sum(CI.QUANTIDADE)As QtdPecas "
-                           " ,Sum(CI.QUANTIDADE * CI.PRECOCUSTO)As TotalPrCusto "
-                           " ,Count(CI.ID)As ContaQtd  From CupomFiscal CU, CupomItem CI "
-                           " Where CU.idcupom = CI.idcupom  and CU.id_empresa = CI.id_empresa ")
-                + pSqlCompl);
-        dTotalCusto = numero(linha, "TOTALPRCUSTO");
-        dQtdPecas = numero(linha, "QTDPECAS");
-        return true;
-    } catch (const Error &e) {
-        reportSqlError(QStringLiteral("Soma Valores - Cupom de Venda/Itens..."), e.message());
-        return false;
-    }
-}
-
-bool TDMClient::SelecionaCupomPagamentosPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
-                                                const QString &pSqlCompl, bool bUsarData,
-                                                bool bDataCaixa)
-{
-    QString periodo = QStringLiteral(" ");
-    QVariantList params;
-    if (bUsarData) {
-        periodo = bDataCaixa ? QStringLiteral(" and CU.DT_CAIXA Between :pa0 and :pa1 ")
-                             : QStringLiteral(" and CU.DATA Between :pa0 and :pa1 ");
-        params = periodParams(Period::DaysOnly, pDtInicio, pDtFim);
-    }
-    return openSelection(sds_Con_2Camadas,
-                         QStringLiteral("select TP.DESCRICAO,SUM(CP.VALOR)As ValorPagto,"
-                                        " TP.SOMAR_CAIXA  from CUPOMFISCAL CU, CUPOMPAGAMENTO  CP,"
-                                        " TIPOPAGAMENTO TP, Vendedor V  where"
-                                        " CU.IDCUPOM = CP.IDCUPOM and CU.ID_EMPRESA = CP.ID_EMPRESA"
-                                        " and CP.ID_TIPOPAGAMENTO = TP.ID"
-                                        " and CU.ID_VENDEDOR = V.ID"
-                                        " and CU.ID_EMPRESA = V.ID_EMPRESA")
-                             + periodo + pSqlCompl
-                             + QStringLiteral(" Group By TP.DESCRICAO, TP.SOMAR_CAIXA"),
-                         params, QStringLiteral("Cupom Pagamentos Período"));
-}
-
-bool TDMClient::SelecionaCupomPagamentosPeriodoPorRegiao(const QDate &pDtInicio,
-                                                         const QDate &pDtFim,
-                                                         const QString &pSqlCompl, bool bUsarData)
-{
-    // The condition names the region through vr; without one, a seller with several regions
-    // counts its payments once per region.
-    QString periodo = QStringLiteral(" ");
-    QVariantList params;
-    if (bUsarData) {
-        periodo = QStringLiteral(" and CU.DATA Between :pa0 and :pa1 ");
-        params = periodParams(Period::DaysOnly, pDtInicio, pDtFim);
-    }
-    return openSelection(sds_Con_2Camadas,
-                         QStringLiteral("select TP.DESCRICAO,SUM(CP.VALOR)As ValorPagto,"
-                                        " TP.SOMAR_CAIXA  from CUPOMFISCAL CU, CUPOMPAGAMENTO  CP,"
-                                        " TIPOPAGAMENTO TP, Vendedor V, vendedor_regiao vr  where"
-                                        " CU.IDCUPOM = CP.IDCUPOM and CU.ID_EMPRESA = CP.ID_EMPRESA"
-                                        " and CP.ID_TIPOPAGAMENTO = TP.ID"
-                                        " and CU.ID_VENDEDOR = V.ID"
-                                        " and CU.ID_EMPRESA = V.ID_EMPRESA"
-                                        " and V.ID_EMPRESA = vr.ID_EMPRESA"
-                                        " and V.ID = vr.ID_VENDEDOR")
-                             + periodo + pSqlCompl
-                             + QStringLiteral(" Group By TP.DESCRICAO, TP.SOMAR_CAIXA"),
-                         params, QStringLiteral("Cupom Pagamentos Período"));
-}
 
 // --- notas --------------------------------------------------------------------------------------
 

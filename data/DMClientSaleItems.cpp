@@ -1,5 +1,5 @@
-// Tax columns of sale lines and nota lines rewritten from their product, their document's
-// header or a value the user chose.
+// Tax columns of nota lines rewritten from their product, their document's header or a value the
+// user chose, through the one statement runner the sale lines' rewrites share.
 #include "data/DMClient.h"
 
 #include "data/UserFeedback.h"
@@ -8,15 +8,6 @@
 #include "platform/data/SqlConnection.h"
 
 namespace {
-
-bool reajustarCupomItem(const char *coluna, int iID, int IdEmpresa, int iIDCupom, int iIDProduto,
-                        const QString &valor, const QString &titulo)
-{
-    return DMClient->ExecutaReajuste(QStringLiteral(" update cupomitem set %1 = :pa0 where id = :pa1 and idcupom = :pa2"
-                                    " and id_empresa = :pa3 and id_produto = :pa4")
-                         .arg(QString::fromLatin1(coluna)),
-                     {valor, iID, iIDCupom, IdEmpresa, iIDProduto}, titulo);
-}
 
 bool reajustarNotaItem(const char *coluna, int iID, int iIDNotaFiscal, int iIDProduto,
                        const QString &valor, const QString &titulo)
@@ -49,27 +40,6 @@ bool TDMClient::ExecutaReajuste(const QString &pSql, const QVariantList &params,
     if (!erro.isEmpty())
         reportSqlError(pTitulo, erro);
     return erro.isEmpty();
-}
-
-bool TDMClient::ReajustarCSTCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto,
-                                         const QString &sCST)
-{
-    return reajustarCupomItem("CST", iID, IdEmpresa, iIDCupom, iIDProduto, sCST,
-                              QStringLiteral("Auxiliar Reajustar CST"));
-}
-
-bool TDMClient::ReajustarNCMCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto,
-                                         const QString &sNCM)
-{
-    return reajustarCupomItem("ncm", iID, IdEmpresa, iIDCupom, iIDProduto, sNCM,
-                              QStringLiteral("Auxiliar Reajustar NCM"));
-}
-
-bool TDMClient::ReajustarCFOPCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto,
-                                          const QString &sCFOP)
-{
-    return reajustarCupomItem("ID_CFOP", iID, IdEmpresa, iIDCupom, iIDProduto, sCFOP,
-                              QStringLiteral("Auxiliar Reajustar CFOP"));
 }
 
 bool TDMClient::ReajustarCSTProduto(int iID, int iIDNotaFiscal, int iIDProduto, const QString &sCST)

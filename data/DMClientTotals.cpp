@@ -217,66 +217,6 @@ bool TDMClient::AlteraValorRateio(double ValorRateio, double ValorCustoAtual, in
                         QStringLiteral("Auxiliar Alterar Valor o Rateio"));
 }
 
-bool TDMClient::AtualizarPrCustoCupom(int iID_Cupom, int iID_Empresa, int iID_Produto,
-                                      double dPrCusto)
-{
-    return runStatement(QStringLiteral(" UPDATE CUPOMITEM Set PRECOCUSTO = :pa0 "
-                                       " Where ID_PRODUTO = %1 AND IDCUPOM = %2"
-                                       " AND ID_EMPRESA = %3")
-                            .arg(iID_Produto)
-                            .arg(iID_Cupom)
-                            .arg(iID_Empresa),
-                        {dPrCusto}, QStringLiteral("Auxiliar Ajustar Pr.Custo Cupom Item"));
-}
-
-bool TDMClient::ExpedirItemCupom(int iID_Cupom, int iID_Empresa, int iID_Produto, double nQtde)
-{
-    return runStatement(QStringLiteral(" UPDATE CUPOMITEM Set QTDE_EXPEDIDO = :pa0 "
-                                       " Where ID_PRODUTO = %1 AND IDCUPOM = %2"
-                                       " AND ID_EMPRESA = %3")
-                            .arg(iID_Produto)
-                            .arg(iID_Cupom)
-                            .arg(iID_Empresa),
-                        {nQtde}, QStringLiteral("Auxiliar Expedir Cupom Item"));
-}
-
-bool TDMClient::FecharExpedicaoCupom(int iID_Cupom, int iID_Empresa)
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    return runStatement(QStringLiteral(" update cupomfiscal set expedicao = 'OK',"
-                                       " DT_FIM_EXP = :pa0,  HR_FIM_EXP = :pa1,"
-                                       " ID_USER_EXP = :pa2 where idcupom = :pa3"
-                                       " and id_empresa = :pa4 "),
-                        {now.date(), now.time(), IDUsuario, iID_Cupom, iID_Empresa},
-                        QStringLiteral("Auxiliar Fechar Expedição Cupom "));
-}
-
-bool TDMClient::AlteraStatusConsignadoVendido(int iConsignado, int iConsignadoItem,
-                                              int iIDCupom, int iIDNotaFiscal)
-{
-    return runStatement(QStringLiteral(" UPDATE VENDEDORCONSIGNADO_ITEM Set STATUS = 'V' ,"
-                                       " ID_CUPOM = :pa0, ID_NOTAFISCAL = :pa1  Where ID = :pa2"
-                                       " and ID_VENDEDORCONSIGNADO = :pa3 "),
-                        {iIDCupom, iIDNotaFiscal, iConsignadoItem, iConsignado},
-                        QStringLiteral("Status Consignado Vendido"));
-}
-
-void TDMClient::AcertarPrCustoCupom(int iID_Cupom, int iID_Empresa)
-{
-    SelecionaCupomItemID_Cupom(iID_Cupom);
-    for (cdsCupomItem->first(); !cdsCupomItem->eof(); cdsCupomItem->next()) {
-        const int produto = cdsCupomItem->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger();
-        // The cost of the product's stock row in the sale's company; a product without one
-        // keeps the cost the item has.
-        if (!LocalizaProdutoEmpresa(QStringLiteral(" and P.ID=%1 and PE.id_empresa = %2")
-                                        .arg(produto)
-                                        .arg(iID_Empresa)))
-            continue;
-        AtualizarPrCustoCupom(iID_Cupom, iID_Empresa, produto,
-                              cdsConsProduto->fieldByName(QStringLiteral("PRCUSTO"))->asFloat());
-    }
-}
-
 bool TDMClient::Fitro_TipoPagamento_IDs(const QString &iIDs_lista)
 {
     const QString title = QStringLiteral("Tipo de Pagamento Filtro (IN)");

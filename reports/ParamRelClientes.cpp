@@ -15,6 +15,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "reports/FiltrosRelCupom.h"
 #include "reports/RelAnaliseCliente.h"
+#include "sales/SalesData.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -314,7 +315,7 @@ void TfParamRelClientes::GerarConsultaSQL()
     const int modelo = rgModeloRelatorio->itemIndex();
     if (modelo == 3 || modelo == 4) {
         // The analysis joins the seller's regions (vr): a chosen region keeps only its row.
-        DMClient2->SelecionarCupom_AnaliseClientePagto(
+        salesData().SelecionarCupom_AnaliseClientePagto(
             f.regiao ? condicao + QStringLiteral(" and vr.ID = %1").arg(*f.regiao) : condicao);
     }
 }
@@ -363,7 +364,7 @@ void TfParamRelClientes::bbVisualizarClick()
     if (modelo == 3 || modelo == 4) {
         // Customers without sales (or whose seller has no region) have no analysis rows: an
         // empty analysis is said so rather than shown as a blank page.
-        if (ParamRelFinanceiro::vazio(DMClient2->cdsCupomAnaliseCliente)) {
+        if (ParamRelFinanceiro::vazio(salesData().cdsCupomAnaliseCliente)) {
             avisaNenhumRegistroVisualizado();
             return;
         }

@@ -17,6 +17,7 @@
 #include "reports/RelCupomResumoVendedorComissao.h"
 #include "reports/RelCupomResumoVendedorFPagto.h"
 #include "reports/ReportHelpers.h"
+#include "sales/SalesData.h"
 #include "screens/ConsultaProduto.h"
 
 #include <QApplication>
@@ -124,7 +125,7 @@ ClientDataSet *TfParamRelComissoes::dataSetDoModelo() const
     switch (rgModeloRelatorio->itemIndex()) {
     case 0: return DMRelClient->cdsResumoCupomVendedor;
     case 1: return DMRelClient->cdsResumoCupomVendedorFPagto;
-    case 2: return DMClient->cdsCupomRel;
+    case 2: return salesData().cdsCupomRel;
     default: return DMRelClient->cdsRelComissaoVendedorItens;
     }
 }
@@ -140,7 +141,7 @@ ClientDataSet *TfParamRelComissoes::GerarConsultaSQL()
     case 1: DMRelClient->SelecionaRelCupomResumoVendedorFPagto(inicio, fim, w, false); break;
     // Grouped by seller: the rows in seller, date and sale order.
     case 2:
-        DMClient->RelCupomRelatorio(inicio, fim, w, QStringLiteral(" Order By V.NOME, CU.DATA, CU.IDCUPOM "),
+        salesData().RelCupomRelatorio(inicio, fim, w, QStringLiteral(" Order By V.NOME, CU.DATA, CU.IDCUPOM "),
                                     false);
         break;
     default: DMRelClient->SelecionaRelCupomResumoVendedorProduto(inicio, fim, w); break;

@@ -22,6 +22,7 @@
 #include "reports/RelCupomResumoVendedorFPagto.h"
 #include "reports/RelCupomSetorProduto.h"
 #include "reports/ReportHelpers.h"
+#include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
 
 #include <QCheckBox>
@@ -443,7 +444,7 @@ ClientDataSet *TfParamRelCupomVenda::dataSetDoModelo() const
     case PorHora:
     case PorDia:
     case PorDiaSemana: return DMRelClient->cdsRelCupomHora;
-    default: return DMClient->cdsCupomRel;
+    default: return salesData().cdsCupomRel;
     }
 }
 
@@ -464,7 +465,7 @@ ClientDataSet *TfParamRelCupomVenda::GerarConsultaSQL()
     case VendedorFormaPagto:
         DMRelClient->SelecionaRelCupomResumoVendedorFPagto(inicio, fim, w, caixa);
         break;
-    case VendedorCupom: DMClient->RelCupomRelatorio(inicio, fim, w, kOrdemVendedor, caixa); break;
+    case VendedorCupom: salesData().RelCupomRelatorio(inicio, fim, w, kOrdemVendedor, caixa); break;
     case SetorResumido: DMRelClient->SelecionaRelCupomResumoSetorProduto(inicio, fim, w, caixa); break;
     case SetorDetalhado: DMRelClient->SelecionaRelCupomDetalheSetorProduto(inicio, fim, w, caixa); break;
     case SubSetorResumido:
@@ -474,17 +475,17 @@ ClientDataSet *TfParamRelCupomVenda::GerarConsultaSQL()
         DMRelClient->SelecionaRelCupomDetalheSubSetorProduto(inicio, fim, w, caixa);
         break;
     case SemXml:
-        DMClient->RelCupomRelatorio(inicio, fim, w + QStringLiteral(" and CU.XMLNFEGERADO is null "),
+        salesData().RelCupomRelatorio(inicio, fim, w + QStringLiteral(" and CU.XMLNFEGERADO is null "),
                                     kOrdemListagem, caixa);
         break;
     case XmlNaoTransmitido:
-        DMClient->RelCupomRelatorio(inicio, fim,
+        salesData().RelCupomRelatorio(inicio, fim,
                                     w + QStringLiteral(" and CU.XMLNFEGERADO = 'S' and (CU.XMLNFEENVIADO is null "
                                                        "or CU.XMLNFEENVIADO = 'N') "),
                                     kOrdemListagem, caixa);
         break;
     case Autorizadas:
-        DMClient->RelCupomRelatorio(inicio, fim, w + QStringLiteral(" and cu.nfe_situacao = 'A' "),
+        salesData().RelCupomRelatorio(inicio, fim, w + QStringLiteral(" and cu.nfe_situacao = 'A' "),
                                     kOrdemListagem, caixa);
         break;
     case PorHora: DMRelClient->SelecionaRelCupomResumoHora(inicio, fim, w, caixa, ordemTempo); break;
@@ -492,7 +493,7 @@ ClientDataSet *TfParamRelCupomVenda::GerarConsultaSQL()
     case PorDiaSemana:
         DMRelClient->SelecionaRelCupomResumoDiaSemana(inicio, fim, w, caixa, ordemTempo);
         break;
-    default: DMClient->RelCupomRelatorio(inicio, fim, w, kOrdemListagem, caixa); break;
+    default: salesData().RelCupomRelatorio(inicio, fim, w, kOrdemListagem, caixa); break;
     }
     return dataSetDoModelo();
 }
@@ -528,9 +529,9 @@ QPair<QStringList, QStringList> TfParamRelCupomVenda::resumoPagamentos(int largu
     QStringList valores{QStringLiteral("   Valor ")};
     const QString w = CondicaoPagamentos();
     const bool achou = ListarCampoRegiao.value(comboRegiao->currentIndex()) > 0
-                           ? DMClient->SelecionaCupomPagamentosPeriodoPorRegiao(
+                           ? salesData().SelecionaCupomPagamentosPeriodoPorRegiao(
                                  dtpInicio->date(), dtpFim->date(), w, true)
-                           : DMClient->SelecionaCupomPagamentosPeriodo(
+                           : salesData().SelecionaCupomPagamentosPeriodo(
                                  dtpInicio->date(), dtpFim->date(), w, true, cbDT_CAIXA->isChecked());
     if (achou) {
         ClientDataSet *p = DMClient->sds_Con_2Camadas;
@@ -566,8 +567,8 @@ void TfParamRelCupomVenda::bbVisualizarClick()
                pecas = 0, trocas = 0;
     } t;
     if (m == ListagemDetalhada || m == VendedorTipoPagto) {
-        DMClient->RelCupomRelatorio(dtpInicio->date(), dtpFim->date(), CondicaoPagamentos(), QString(), false);
-        SomarTotaisVendasDataSet(DMClient->cdsCupomRel, t.bruto, t.desconto, t.acrescimo, t.liquido,
+        salesData().RelCupomRelatorio(dtpInicio->date(), dtpFim->date(), CondicaoPagamentos(), QString(), false);
+        SomarTotaisVendasDataSet(salesData().cdsCupomRel, t.bruto, t.desconto, t.acrescimo, t.liquido,
                                  t.troco, t.custo, t.pecas, t.trocas);
     }
     auto pagamentos = [this](Report::Memo *tipos, Report::Memo *valores, int largura, int larguraValor) {

@@ -5,7 +5,7 @@
 #include <QHash>
 #include <QStringList>
 
-// The customer analysis (DMClient2.cdsCupomAnaliseCliente): for each customer its data, its
+// The customer analysis (salesData().cdsCupomAnaliseCliente): for each customer its data, its
 // purchases summed by payment type and its credit picture — receivables open per due month,
 // overdue and falling-due totals with counts and average terms, the average delay, and the
 // customer's cheques falling due, overdue, passed on, anticipated and returned. RLReport is

@@ -7,7 +7,7 @@
 #include <QPair>
 #include <QStringList>
 
-// The sales of a period (DMClient.cdsCupomRel), one line each, with their sums, the average
+// The sales of a period (salesData().cdsCupomRel), one line each, with their sums, the average
 // margin, the surcharge and discount rates, the average ticket and the payment summary lines
 // (RLMemo: payment type, RLMemoValor: amount) that the opener fills. Besides RLReport it
 // holds the listings grouped by seller, the NF-e XML control, the exchanges and the listing

@@ -1,8 +1,8 @@
 #include "reports/RelCupomResumoVendedorComissao.h"
 
-#include "data/DMClient.h"
 #include "reports/DMRelClient.h"
 #include "reports/RelCupomBandas.h"
+#include "sales/SalesData.h"
 
 using namespace Report;
 
@@ -10,7 +10,7 @@ TfRelCupomResumoVendedorComissao::TfRelCupomResumoVendedorComissao(QObject *owne
     : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelCupomResumoVendedorComissao"));
-    setDataSet(DMClient->cdsCupomRel);
+    setDataSet(salesData().cdsCupomRel);
     rlSistema1 = rlSistema;
     RLReport.orientation = QPageLayout::Portrait;
 

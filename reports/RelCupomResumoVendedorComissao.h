@@ -2,7 +2,7 @@
 
 #include "core/FormBaseRelatorio.h"
 
-// The sellers' commission of a period: by sale (RLReport, DMClient.cdsCupomRel, each sale's own
+// The sellers' commission of a period: by sale (RLReport, salesData().cdsCupomRel, each sale's own
 // rate over its net total) or by product sold (RLReportComissaoProdutoVendedor,
 // DMRelClient.cdsRelComissaoVendedorItens, the product's rate over its net sales).
 class TfRelCupomResumoVendedorComissao : public TfFormBaseRelatorio

@@ -4,6 +4,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "sales/SalesData.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -22,7 +23,7 @@ TfConsCupomFiscal::TfConsCupomFiscal(QWidget *owner) : TfFormBaseConsulta(owner)
     for (const auto &[campo, coluna] : kCampos)
         cbxCampos->addItem(QString::fromUtf8(campo));
     cbxCampos->setCurrentIndex(0);
-    setDataSet(DMClient->cdsCupomRel);
+    setDataSet(salesData().cdsCupomRel);
     Grid->dataModel()->setColumns({QStringLiteral("IDCUPOM"), QStringLiteral("NOMEDIZIMISTA"),
                                    QStringLiteral("DATA"), QStringLiteral("TOTALBRUTO"),
                                    QStringLiteral("TOTALLIQUIDO"), QStringLiteral("CHAVE_ACESSO")},
@@ -44,7 +45,7 @@ QString TfConsCupomFiscal::ColunaDoCampo(const QString &campo)
 void TfConsCupomFiscal::bbLocalizarClick()
 {
     TfFormBaseConsulta::bbLocalizarClick();
-    DMClient->RelCupom(QDate(), QDate(),
+    salesData().RelCupom(QDate(), QDate(),
                        QStringLiteral(" and ") + CondicaoPesquisa(ColunaDoCampo(cbxCampos->currentText()))
                            + QStringLiteral(" and cu.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
                        false);

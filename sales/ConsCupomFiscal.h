@@ -3,7 +3,7 @@
 #include "core/FormBaseConsulta.h"
 
 // "Consulta Cupom Fiscal": issued sales of the selected company by access key, number,
-// customer or CNPJ, for a sale to refer to. It fills the sale list (DMClient->cdsCupomRel);
+// customer or CNPJ, for a sale to refer to. It fills the sale list (salesData().cdsCupomRel);
 // the caller reads the chosen sale from its current row when Confirmou.
 class TfConsCupomFiscal : public TfFormBaseConsulta
 {

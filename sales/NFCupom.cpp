@@ -1,6 +1,7 @@
 #include "products/registry/ProductsData.h"
 #include "sales/NFCupom.h"
 #include "finance/banking/cheques/ChequesData.h"
+#include "sales/SalesData.h"
 #include "sales/closing/NFCupomRecebiveis.h"
 
 #include "core/FormSupport.h"
@@ -130,10 +131,10 @@ TfNFCupom::TfNFCupom(QWidget *owner, const QString &modo) : TfFormBase(owner)
     setWindowTitle(QStringLiteral("Venda Cliente"));
     construirConsulta();
     construirCadastro();
-    setDsPrinc(DMClient->cdsCupomFiscal);
+    setDsPrinc(salesData().cdsCupomFiscal);
     // The list page shows the sales with their names and sums; the header dataset holds the
     // record being typed.
-    Grid->setDataSet(DMClient->cdsCupomRel);
+    Grid->setDataSet(salesData().cdsCupomRel);
     Grid->dataModel()->setColumns(
         {QStringLiteral("IDCUPOM"), QStringLiteral("NUM_ORCAMENTO"), QStringLiteral("DATA"),
          QStringLiteral("NUMERO"), QStringLiteral("SERIE"), QStringLiteral("TOTALBRUTO"),
@@ -207,7 +208,7 @@ void TfNFCupom::construirConsulta()
 
 void TfNFCupom::construirCadastro()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     GroupBox1->setTitle(QStringLiteral("  Venda  "));
     GroupBox1->setVisible(false);
     PaginaExtra->setTabText(0, QStringLiteral("Dados Cupom"));
@@ -301,7 +302,7 @@ void TfNFCupom::construirCadastro()
     GridItens = new DataGrid(tshCadastroExtra);
     GridItens->setObjectName(QStringLiteral("GridItens"));
     GridItens->setReadOnly(true);
-    GridItens->setDataSet(DMClient->cdsCupomItemRel);
+    GridItens->setDataSet(salesData().cdsCupomItemRel);
     GridItens->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("ID_PRODUTO"), QStringLiteral("DESCRICAOECF"),
          QStringLiteral("QUANTIDADE"), QStringLiteral("PRECO"), QStringLiteral("TAXADESCONTO"),
@@ -367,7 +368,7 @@ void TfNFCupom::construirCadastro()
     GridTipoPagamento = new DataGrid(resumo);
     GridTipoPagamento->setObjectName(QStringLiteral("GridTipoPagamento"));
     GridTipoPagamento->setReadOnly(true);
-    GridTipoPagamento->setDataSet(DMClient->cdsCupomPagamento);
+    GridTipoPagamento->setDataSet(salesData().cdsCupomPagamento);
     GridTipoPagamento->dataModel()->setColumns({QStringLiteral("ID_TIPOPAGAMENTO"), QStringLiteral("VALOR")},
                                                {QStringLiteral("Tipo Pagamento"), QStringLiteral("Valor")});
     r->addWidget(GridTipoPagamento, 9, 0, 1, 2);
@@ -481,11 +482,11 @@ void TfNFCupom::construirCadastro()
     connect(PaginaExtra, &QTabWidget::currentChanged, this, [this](int) {
         Handlers::run([this] {
             QWidget *aba = PaginaExtra->currentWidget();
-            ClientDataSet *lista = DMClient->cdsCupomRel;
+            ClientDataSet *lista = salesData().cdsCupomRel;
             if (m_abaAnterior == TabInfoAdicionais && aba != TabInfoAdicionais && emEdicao()
                 && lista->active() && !lista->isEmpty()
                 && lista->fieldByName(QStringLiteral("VALIDADO"))->asString() == QStringLiteral("S")) {
-                DMClient->cdsCupomFiscal->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDate::currentDate());
+                salesData().cdsCupomFiscal->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDate::currentDate());
                 aplicarCabecalho();
             }
             m_abaAnterior = aba;
@@ -539,7 +540,7 @@ void TfNFCupom::FormCreate()
     PaginaExtra->setCurrentWidget(tshHistorio);
     tbtnExportacao->setVisible(false);
     habilitarEdicao(false);
-    DMClient->SelecionaCupomDia(QDate::currentDate(), QDate::currentDate(),
+    salesData().SelecionaCupomDia(QDate::currentDate(), QDate::currentDate(),
                                 QStringLiteral(" and ID_EMPRESA = %1 and TIPO_OPERACAO = %2")
                                     .arg(DMClient->idEmpresa_DM)
                                     .arg(QuotedStr(vTipoCupomCouT)));
@@ -647,17 +648,17 @@ void TfNFCupom::FormClose()
 
 double TfNFCupom::campo(const char *nome) const
 {
-    return DMClient->cdsCupomFiscal->fieldByName(QString::fromLatin1(nome))->asFloat();
+    return salesData().cdsCupomFiscal->fieldByName(QString::fromLatin1(nome))->asFloat();
 }
 
 bool TfNFCupom::emEdicao() const
 {
-    return DMClient->cdsCupomFiscal->active() && DMClient->cdsCupomFiscal->isEditing();
+    return salesData().cdsCupomFiscal->active() && salesData().cdsCupomFiscal->isEditing();
 }
 
 void TfNFCupom::gravaLogCupom(const QString &acao, const QString &clicou)
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     const QString id = cab->active() ? cab->fieldByName(QStringLiteral("IDCUPOM"))->asString() : QString();
     const QString numero = cab->active() ? cab->fieldByName(QStringLiteral("NUMERO"))->asString() : QString();
     gravaLog(acao, QStringLiteral("Clicou %1 Cupom ID: %2 Número: %3").arg(clicou, id, numero));
@@ -668,7 +669,7 @@ void TfNFCupom::aplicarCabecalho()
     // Post, write to the database and go on editing the same row. While a close of the sale
     // being typed waits for its payment, the row is kept in memory: it is written with the
     // save that follows a confirmed payment, and a cancelled one leaves it unwritten.
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     cab->post();
     if (!m_cabecalhoAteOPagamento && cab->applyUpdates(0) > 0)
         abortSilently();
@@ -754,7 +755,7 @@ TfrmMensagem *TfNFCupom::janelaEspera(const QString &texto, int pontos)
 
 void TfNFCupom::AbrirListaPeriodo(const QDate &inicio, const QDate &fim)
 {
-    DMClient->RelCupom(inicio, fim,
+    salesData().RelCupom(inicio, fim,
                        QStringLiteral(" and CU.ID_EMPRESA = %1 and CU.TIPO_OPERACAO = %2")
                            .arg(DMClient->idEmpresa_DM)
                            .arg(QuotedStr(vTipoCupomCouT)),
@@ -763,21 +764,21 @@ void TfNFCupom::AbrirListaPeriodo(const QDate &inicio, const QDate &fim)
 
 void TfNFCupom::carregarCupomDaLista(int idCupom)
 {
-    DMClient->SelecionaCupomID(idCupom);
-    DMClient->SelecionaCupomItem(idCupom);
+    salesData().SelecionaCupomID(idCupom);
+    salesData().SelecionaCupomItem(idCupom);
     MostrarSituacaoFechamento();
     MostrarBotoesFiscais();
     CarregarClienteCupom();
     mostrarFrete();
     SubTotalizaCupomAtual();
-    DMClient->SelecionaCupomPagamentos(idCupom);
+    salesData().SelecionaCupomPagamentos(idCupom);
 }
 
 void TfNFCupom::mostrarFrete()
 {
     // The freight choice shows the sale's own mode, so saving never changes a mode that the
     // user did not touch.
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     const int frete = cab->active() && !cab->isEmpty() ? static_cast<int>(campo("TIPO_FRETE")) : -1;
     if (frete == 0 || frete == 1 || frete == 2)
         cbModalidadeFrete->setCurrentIndex(frete);
@@ -831,20 +832,20 @@ void TfNFCupom::bbLocalizarClick()
             dtpInicio->setFocus();
             abortSilently();
         }
-        DMClient->RelCupom(dtpInicio->date(), dtpFinal->date(), filtros, true);
+        salesData().RelCupom(dtpInicio->date(), dtpFinal->date(), filtros, true);
     } else {
         // The typed text goes in quoted; a choice without a column makes the query fail and
         // the data module tell why.
         const QString condicao =
             TfFormBaseConsulta::CondicaoPesquisa(coluna, cboxTipoConsulta->currentIndex(), edtPesquisa->text());
-        DMClient->RelCupom(QDate(), QDate(), QStringLiteral(" and ") + condicao + filtros, false);
+        salesData().RelCupom(QDate(), QDate(), QStringLiteral(" and ") + condicao + filtros, false);
     }
     CalcularRegistrosTela();
 }
 
 void TfNFCupom::CalcularRegistrosTela()
 {
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     mostrarTotaisLista(lista, QStringLiteral("TOTALBRUTO"), QStringLiteral("TOTALLIQUIDO"),
                        QStringLiteral("VALIDADO"), QStringLiteral("S"));
     mostraQuantidade();
@@ -852,7 +853,7 @@ void TfNFCupom::CalcularRegistrosTela()
 
 void TfNFCupom::sbFiltraIDClick()
 {
-    localizarCodigo(DMClient->cdsCupomRel, QStringLiteral("IDCUPOM"), edtFiltroID->text());
+    localizarCodigo(salesData().cdsCupomRel, QStringLiteral("IDCUPOM"), edtFiltroID->text());
 }
 
 void TfNFCupom::edtFiltroIDKeyPress()
@@ -868,7 +869,7 @@ void TfNFCupom::pagConsultaShow()
 
 void TfNFCupom::GridDblClick()
 {
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     if (!lista->active() || lista->isEmpty()) {
         Messages::warning(kAtencao + QStringLiteral("Nenhum registro a ser visualizado."));
         abortSilently();
@@ -881,7 +882,7 @@ void TfNFCupom::GridDblClick()
 
 void TfNFCupom::cfopPorModo()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (vTipoCupomCouT == QStringLiteral("T")) {
         DMClient->cdsConfiguracoesGerais->close();
         DMClient->cdsConfiguracoesGerais->open();
@@ -907,10 +908,10 @@ void TfNFCupom::ac_incluirExecute()
     // Marks of the previous sale's customer never reach a new sale.
     bClienteEstrangeiro = false;
     bCalcularDifal = false;
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (!cab->active()) {
-        DMClient->SelecionaCupomID(-1);
-        DMClient->SelecionaCupomItem(-1);
+        salesData().SelecionaCupomID(-1);
+        salesData().SelecionaCupomItem(-1);
     }
     TfFormBase::ac_incluirExecute();
     DMClient->cdsCFOP->setFiltered(false);
@@ -973,7 +974,7 @@ void TfNFCupom::ac_incluirExecute()
     set("ID_ICMS", ini_ID_ICMS.trimmed().toInt());
     set("NUM_ORCAMENTO", 0);
     set("ID_ORCAMENTO_TRANSFERIDO", 0);
-    DMClient->SelecionaCupomItem(cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
+    salesData().SelecionaCupomItem(cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
     set("ID_EMPRESA", DMClient->idEmpresa_DM);
     set("XMLNFEGERADO", QStringLiteral("N"));
     set("XMLNFEENVIADO", QStringLiteral("N"));
@@ -1025,14 +1026,14 @@ void TfNFCupom::ac_incluirExecute()
     EditNomeCliente->clear();
     editCpfCnpj->clear();
     SubTotalizaCupomAtual();
-    DMClient->SelecionaCupomPagamentos(cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
+    salesData().SelecionaCupomPagamentos(cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
     DBEditIDCliente->setFocus();
     gravaLogCupom(QStringLiteral("I"), QStringLiteral("Incluir"));
 }
 
 void TfNFCupom::ac_alterarExecute()
 {
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     const bool naLista = Paginas->currentWidget() == pagConsulta;
     if (naLista && (!lista->active() || lista->isEmpty())) {
         Messages::warning(kAtencao + QStringLiteral("Nenhum registro a ser alterado."));
@@ -1040,7 +1041,7 @@ void TfNFCupom::ac_alterarExecute()
     }
     const int id = lista->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     if (naLista)
-        DMClient->SelecionaCupomID(id);
+        salesData().SelecionaCupomID(id);
     if (lista->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed() == QStringLiteral("S")) {
         Messages::warning(kAtencao + QStringLiteral("Cupom válidado, não pode ser alterado."));
         abortSilently();
@@ -1066,7 +1067,7 @@ void TfNFCupom::ac_alterarExecute()
 
 void TfNFCupom::ac_salvarExecute()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (!emEdicao())
         return;
     gravaLogCupom(cab->state() == DataSetState::Insert ? QStringLiteral("I") : QStringLiteral("U"),
@@ -1095,14 +1096,14 @@ void TfNFCupom::ac_salvarExecute()
     dtpInicio->setDate(data);
     dtpFinal->setDate(data);
     AbrirListaPeriodo(data, data);
-    DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
-    DMClient->SelecionaCupomDia(data, data,
+    salesData().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
+    salesData().SelecionaCupomDia(data, data,
                                 QStringLiteral(" and ID_EMPRESA = %1 and TIPO_OPERACAO = %2")
                                     .arg(DMClient->idEmpresa_DM)
                                     .arg(QuotedStr(vTipoCupomCouT)));
     cab->locate(QStringLiteral("IDCUPOM"), id);
     CalcularRegistrosTela();
-    DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
+    salesData().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
     labelDescricaoFornecedor->clear();
     salvando.reset();
     TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
@@ -1115,7 +1116,7 @@ void TfNFCupom::ac_salvarExecute()
 
 void TfNFCupom::ac_cancelarExecute()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
     if (!geral->active())
         geral->open();
@@ -1128,7 +1129,7 @@ void TfNFCupom::ac_cancelarExecute()
     mostrarAbasMovimento(true);
     habilitarEdicao(false);
     labelDescricaoFornecedor->clear();
-    if (DMClient->cdsCupomRel->active() && !DMClient->cdsCupomRel->isEmpty()) {
+    if (salesData().cdsCupomRel->active() && !salesData().cdsCupomRel->isEmpty()) {
         Handlers::run([this] { bbLocalizarClick(); });
         if (cab->active())
             cab->locate(QStringLiteral("IDCUPOM"), id);
@@ -1138,13 +1139,13 @@ void TfNFCupom::ac_cancelarExecute()
 
 void TfNFCupom::ac_excluirExecute()
 {
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     if (!lista->active() || lista->isEmpty()) {
         Messages::warning(kAtencao + QStringLiteral("Nenhum registro a ser Excluido."));
         abortSilently();
     }
     const int id = lista->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
-    DMClient->SelecionaCupomID(id);
+    salesData().SelecionaCupomID(id);
     if (lista->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed() == QStringLiteral("S")) {
         Messages::warning(kAtencao + QStringLiteral(" Cupom válidado, não pode ser excluido."));
         abortSilently();
@@ -1160,7 +1161,7 @@ void TfNFCupom::ac_excluirExecute()
     // a Yes every step runs in one transaction, so a failing step undoes them all.
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
         return;
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     QString texto;
     for (Field *f : cab->fields())
         texto += f->fieldName() + QLatin1Char(':') + f->asString() + QStringLiteral(" | ");
@@ -1168,13 +1169,13 @@ void TfNFCupom::ac_excluirExecute()
     const QString serie = cab->fieldByName(QStringLiteral("SERIE"))->asString();
     {
         SqlTransaction tx(*DMServer->Conexao);
-        ClientDataSet *itens = DMClient->cdsCupomItemRel;
-        ClientDataSet *links = DMClient->cdsVendedorConsig_Item_Cupom;
+        ClientDataSet *itens = salesData().cdsCupomItemRel;
+        ClientDataSet *links = salesData().cdsVendedorConsig_Item_Cupom;
         auto falhou = [] { abortSilently(); };
         if (itens->active()) {
             for (int r = 0; r < itens->recordCount(); ++r) {
                 const int linha = itens->valueAt(r, itens->fieldByName(QStringLiteral("ID"))).toInt();
-                DMClient->SelecionaVendedorConsignadoItemCupom(
+                salesData().SelecionaVendedorConsignadoItemCupom(
                     QStringLiteral(" and ID_CUPOM = %1 and ID_CUPOM_ITEM = %2").arg(id).arg(linha));
                 if (links->active()) {
                     for (links->first(); !links->eof(); links->next()) {
@@ -1219,7 +1220,7 @@ void TfNFCupom::ac_excluirExecute()
 void TfNFCupom::ac_visualizarExecute()
 {
     ConfigurarBotoesCadastro();
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     if (Paginas->currentWidget() == pagConsulta && (!lista->active() || lista->isEmpty())) {
         Messages::warning(kAtencao + QStringLiteral("Nenhum registro a ser visualizado."));
         abortSilently();
@@ -1237,7 +1238,7 @@ void TfNFCupom::ac_visualizarExecute()
         MostrarBotoesFiscais();
         bbLocalizarClick();
     }
-    cbTipoComplemento->setVisible(DMClient->cdsCupomFiscal->active() && campo("FINALIDADE") == 2);
+    cbTipoComplemento->setVisible(salesData().cdsCupomFiscal->active() && campo("FINALIDADE") == 2);
 }
 
 void TfNFCupom::AbrirDadosCupomAtual()
@@ -1247,7 +1248,7 @@ void TfNFCupom::AbrirDadosCupomAtual()
         return;
     }
     ConfigurarBotoesCadastro();
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     if (!lista->active() || lista->isEmpty())
         return;
     carregarCupomDaLista(lista->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
@@ -1256,7 +1257,7 @@ void TfNFCupom::AbrirDadosCupomAtual()
 void TfNFCupom::atualizarAbaAtiva()
 {
     // The list row moved: the active tab shows that sale.
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     if (!lista->active() || lista->isEmpty())
         return;
     QWidget *aba = PaginaExtra->currentWidget();
@@ -1273,25 +1274,25 @@ void TfNFCupom::atualizarAbaAtiva()
 
 void TfNFCupom::ac_nav_primeiroExecute()
 {
-    DMClient->cdsCupomRel->first();
+    salesData().cdsCupomRel->first();
     atualizarAbaAtiva();
 }
 
 void TfNFCupom::ac_nav_anteriorExecute()
 {
-    DMClient->cdsCupomRel->prior();
+    salesData().cdsCupomRel->prior();
     atualizarAbaAtiva();
 }
 
 void TfNFCupom::ac_nav_proximoExecute()
 {
-    DMClient->cdsCupomRel->next();
+    salesData().cdsCupomRel->next();
     atualizarAbaAtiva();
 }
 
 void TfNFCupom::ac_nav_ultimoExecute()
 {
-    DMClient->cdsCupomRel->last();
+    salesData().cdsCupomRel->last();
     atualizarAbaAtiva();
 }
 
@@ -1361,7 +1362,7 @@ void TfNFCupom::DBEditIDClienteKeyPress()
     }
     bClienta_NaoExiste = false;
     if (emEdicao())
-        DMClient->cdsCupomFiscal->fieldByName(QStringLiteral("ID_CLIENTE"))->setValue(id);
+        salesData().cdsCupomFiscal->fieldByName(QStringLiteral("ID_CLIENTE"))->setValue(id);
     bCliente_Ativo = DMClient->cdsConsCliente->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed()
                      == QStringLiteral("S");
     if (!bCliente_Ativo)
@@ -1388,7 +1389,7 @@ void TfNFCupom::bbLocalizaClienteClick()
     bCliente_Ativo = cli->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed() == QStringLiteral("S");
     if (!bCliente_Ativo)
         Messages::warning(kAtencao + QStringLiteral("O Cliente esta INATIVO, antes de vender atualize o cadastro."));
-    DMClient->cdsCupomFiscal->fieldByName(QStringLiteral("ID_CLIENTE"))->setValue(
+    salesData().cdsCupomFiscal->fieldByName(QStringLiteral("ID_CLIENTE"))->setValue(
         cli->fieldByName(QStringLiteral("ID"))->value());
     passosComunsCliente(true);
 }
@@ -1396,7 +1397,7 @@ void TfNFCupom::bbLocalizaClienteClick()
 void TfNFCupom::passosComunsCliente(bool pelaConsulta)
 {
     ClientDataSet *cli = DMClient->cdsConsCliente;
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     auto texto = [cli](const char *nome) { return cli->fieldByName(QString::fromLatin1(nome))->asString(); };
     EditNomeCliente->setText(texto("NOME").toUpper().left(100));
     editCpfCnpj->setText(texto("PF_PJ") == QStringLiteral("J") ? texto("CNPJ") : texto("CPF"));
@@ -1455,7 +1456,7 @@ void TfNFCupom::passosComunsCliente(bool pelaConsulta)
 
 bool TfNFCupom::ValidarCabecalhoCupom()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     auto falha = [this](const QString &texto, QWidget *foco) {
         Messages::warning(kAtencao + texto);
         PaginaExtra->setCurrentWidget(tshCadastroExtra);
@@ -1484,7 +1485,7 @@ bool TfNFCupom::ValidarCabecalhoCupom()
 void TfNFCupom::VerificarLimiteCliente()
 {
     ClientDataSet *formas = DMClient->cdsFormaPagamento;
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (!formas->active() || !formas->locate(QStringLiteral("ID"), cab->fieldByName(QStringLiteral("ID_FORMAPAGAMENTO"))->value()))
         return;
     if (formas->fieldByName(QStringLiteral("GERACREDIARIO"))->asString().trimmed() != QStringLiteral("S"))
@@ -1576,8 +1577,8 @@ void TfNFCupom::sbAnaliseClienteClick()
 
 void TfNFCupom::SubTotalizaCupomAtual()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     vValorBaseICMS = vValorICMS = vValorPIS = vValorCOFINS = vValorIPI = 0;
     double pecas = 0, custo = 0, bruto = 0, descItens = 0, acrescItens = 0;
     if (!cab->active() || cab->isEmpty())
@@ -1647,7 +1648,7 @@ void TfNFCupom::SubTotalizaCupomAtual()
 
 void TfNFCupom::sbDescAcrescClick()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (cab->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed() == QStringLiteral("S")) {
         Messages::warning(kAtencao + QStringLiteral("Cupom válidado, não pode ser alterado."));
         abortSilently();
@@ -1658,7 +1659,7 @@ void TfNFCupom::sbDescAcrescClick()
 
 void TfNFCupom::AplicarDescontoAcrescimo()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (cab->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed() == QStringLiteral("S")) {
         Messages::warning(kAtencao + QStringLiteral("Cupom válidado, não pode ser alterado."));
         abortSilently();
@@ -1752,7 +1753,7 @@ QString TfNFCupom::CstIcmsDoItem(const QString &cst)
 
 void TfNFCupom::GravarTotaisCupom()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (cab->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed() == QStringLiteral("S"))
         return;
     if (!cab->isEditing())
@@ -1762,7 +1763,7 @@ void TfNFCupom::GravarTotaisCupom()
                         && formas->locate(QStringLiteral("ID"), cab->fieldByName(QStringLiteral("ID_FORMAPAGAMENTO"))->value())
                         && formas->fieldByName(QStringLiteral("TIPOAVISTA"))->asString() == QStringLiteral("N");
     cab->fieldByName(QStringLiteral("INDICADOR_FORMA_PAGAMENTO"))->setValue(aPrazo ? QStringLiteral("1") : QStringLiteral("0"));
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     if (itens->active() && !itens->isEmpty())
         CalcularImpostosItens();
     auto set = [cab](const char *nome, const QVariant &v) { cab->fieldByName(QString::fromLatin1(nome))->setValue(v); };
@@ -1791,7 +1792,7 @@ void TfNFCupom::CalcularImpostosItens()
                                                     "A venda não pode ser totalizada."));
         abortSilently();
     }
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     const int cliente = cab->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
     DMClient->Selecionar_ClienteFonrecedor_Dest_NFe(QStringLiteral("CLIENTE"),
                                                     QStringLiteral(" And CF.ID=%1").arg(cliente));
@@ -1812,7 +1813,7 @@ void TfNFCupom::CalcularImpostosItens()
         doc.DestinatarioNome = dest->fieldByName(QStringLiteral("RAZAOSOCIAL"))->asString();
         doc.DestinatarioEstado = dest->fieldByName(QStringLiteral("UF"))->asString();
     }
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     auto v = [itens](int r, const char *nome) { return itens->valueAt(r, itens->fieldByName(QString::fromLatin1(nome))); };
     for (int r = 0; r < itens->recordCount(); ++r) {
         ItemCalculo item;
@@ -1857,7 +1858,7 @@ void TfNFCupom::GravarDadosIBPT(int iIDCupom)
             for (double *x : {&nacional, &importado, &estadual, &municipal})
                 *x = liquido * (*x / bruto * 100) / 100;
     }
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (!cab->isEditing())
         cab->edit();
     cab->fieldByName(QStringLiteral("TOTAL_IBPT_NACIONAL_FEDERAL"))->setValue(nacional);
@@ -1870,7 +1871,7 @@ void TfNFCupom::GravarDadosIBPT(int iIDCupom)
 
 void TfNFCupom::tbsTributacaoShow()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (!cab->active() || cab->isEmpty())
         return;
     const int id = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
@@ -1888,7 +1889,7 @@ void TfNFCupom::tbsTributacaoShow()
 
 void TfNFCupom::BitBtn1Click()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     const int id = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     bool confirmou = false;
     {
@@ -1896,7 +1897,7 @@ void TfNFCupom::BitBtn1Click()
         ModalRunner::exec(&consulta);
         confirmou = consulta.Confirmou;
     }
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     if (!confirmou || !lista->active() || lista->isEmpty())
         return;
     DMClient2->SelecionaCupomFiscaisRef(-1, -1, -1);

@@ -22,6 +22,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "sales/SalesData.h"
 #include "screens/ConsultaProduto.h"
 #include "sales/CodigoBarraTeclas.h"
 #include "sales/NFCupomItem.h"
@@ -219,10 +220,10 @@ void TfNFCupom::mostrarNumero(QLineEdit *edit, double valor, int casas)
 void TfNFCupom::EdtCodigoBarraKeyPress()
 {
     // A closed sale takes no new line.
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     const bool validado =
-        (DMClient->cdsCupomFiscal->active() && !DMClient->cdsCupomFiscal->isEmpty()
-         && texto(DMClient->cdsCupomFiscal, "VALIDADO").trimmed() == QStringLiteral("S"))
+        (salesData().cdsCupomFiscal->active() && !salesData().cdsCupomFiscal->isEmpty()
+         && texto(salesData().cdsCupomFiscal, "VALIDADO").trimmed() == QStringLiteral("S"))
         || (!emEdicao() && lista->active() && !lista->isEmpty()
             && texto(lista, "VALIDADO").trimmed() == QStringLiteral("S"));
     if (validado) {
@@ -316,7 +317,7 @@ bool TfNFCupom::PreencherDadosItem()
     }
     mostrarNumero(editItemValorItem, prVenda, 2);
     ClientDataSet *cfop = DMClient->cdsCFOP;
-    const QString cfopCabecalho = texto(DMClient->cdsCupomFiscal, "ID_CFOP").trimmed();
+    const QString cfopCabecalho = texto(salesData().cdsCupomFiscal, "ID_CFOP").trimmed();
     const bool credito = cfop->active() && cfop->locate(QStringLiteral("ID"), cfopCabecalho)
                          && texto(cfop, "CFOP_CREDITO_ATIVO_IMOB") == QStringLiteral("S");
     mostrarNumero(editItemAliqICMS, credito ? 0 : TConfiguracao_NFe_NFCe::GetInstance()->Emit_ICMS(), 2);
@@ -382,7 +383,7 @@ void TfNFCupom::Verifica_Aplica_Promocao_Vigente()
                           : 0;
     double taxa = 0;
     QString tipo, comoTratar;
-    if (!DMClient2->Verificar_Promocao_Venda(DMClient->idEmpresa_DM,
+    if (!salesData().Verificar_Promocao_Venda(DMClient->idEmpresa_DM,
                                              prod->fieldByName(QStringLiteral("ID"))->asInteger(), grupo,
                                              taxa, tipo, comoTratar))
         return;
@@ -523,7 +524,7 @@ void TfNFCupom::editItemCSTExit()
 
 void TfNFCupom::bbLocalizaProdutoClick()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (cab->active() && !cab->isEmpty() && texto(cab, "VALIDADO").trimmed() == QStringLiteral("S")) {
         Messages::warning(kCupomValidado);
         return;
@@ -581,7 +582,7 @@ void TfNFCupom::btGravarItemClick()
             foco->setFocus();
         abortSilently();
     };
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (texto(cab, "VALIDADO").trimmed() == QStringLiteral("S"))
         recusa(kCupomValidado, nullptr);
     ClientDataSet *cfop = DMClient->cdsCFOP;
@@ -599,7 +600,7 @@ void TfNFCupom::btGravarItemClick()
         if (valor(prod, "PRCOMPRA") <= 0)
             recusa(kAtencao + QStringLiteral("Não é permitido a venda com o Preço de Compra Zero ( 0 )."), EdtCodigoBarra);
     }
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     ClientDataSet *cli = DMClient->cdsConsCliente;
     if ((!itens->active() || itens->isEmpty()) && cli->active() && !cli->isEmpty()
         && !texto(cli, "LEMBRETE").trimmed().isEmpty()) {
@@ -622,7 +623,7 @@ void TfNFCupom::AlterarItem1Click()
         Messages::warning(kAtencao + QStringLiteral("É necessário que a Nota esteja em mode de Edição."));
         return;
     }
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     if (!itens->active() || itens->isEmpty())
         return;
     EdtCodigoBarra->setEnabled(false);
@@ -659,7 +660,7 @@ void TfNFCupom::AlterarItem1Click()
 
 void TfNFCupom::CarregarClienteCupom()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     bClienta_NaoExiste = true;
     bCliente_Ativo = false;
     bClienteEstrangeiro = false;
@@ -681,7 +682,7 @@ void TfNFCupom::CarregarClienteCupom()
     EditNomeCliente->setText(texto(cli, "NOME"));
     bCliente_Ativo = texto(cli, "ATIVO").trimmed() == QStringLiteral("S");
     lblClienteVIP->setVisible(texto(cli, "VIP") == QStringLiteral("S"));
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     if (lista->active() && !lista->isEmpty() && lista->findField(QStringLiteral("CPF_CNPJ_CLIENTE")))
         editCpfCnpj->setText(texto(lista, "CPF_CNPJ_CLIENTE"));
     if (editCpfCnpj->text().trimmed().isEmpty())
@@ -739,12 +740,12 @@ void TfNFCupom::IncluirItem(int iIDConsignado, int iIDItemConsignado)
     }
     const int idProduto = prod->fieldByName(QStringLiteral("ID"))->asInteger();
     const double prCusto = valor(prod, "PRCUSTO");
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     const int idCupom = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     const bool nova = sInserirAlterarItem != QStringLiteral("A");
     int linha = iIDItemAlterado;
     if (nova) {
-        linha = DMClient->SelecionaCupomItemMax(idCupom) + 1;
+        linha = salesData().SelecionaCupomItemMax(idCupom) + 1;
         // The sale's row exists before its first line.
         if (linha == 1) {
             if (!cab->isEditing())
@@ -784,18 +785,18 @@ void TfNFCupom::IncluirItem(int iIDConsignado, int iIDItemConsignado)
     TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
     const QString regime = cfg->Emit_TipoRegime().trimmed();
 
-    ClientDataSet *item = DMClient->cdsCupomItem;
+    ClientDataSet *item = salesData().cdsCupomItem;
     {
         SqlTransaction tx(*DMServer->Conexao);
         if (nova) {
-            DMClient->SelecionaCupomItemID(-1, idCupom);
+            salesData().SelecionaCupomItemID(-1, idCupom);
             item->append();
             item->fieldByName(QStringLiteral("ID"))->setValue(linha);
             item->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(empresa);
             item->fieldByName(QStringLiteral("IDCUPOM"))->setValue(idCupom);
             item->fieldByName(QStringLiteral("ID_PRODUTO"))->setValue(idProduto);
         } else {
-            DMClient->SelecionaCupomItemID(iIDItemAlterado, idCupom);
+            salesData().SelecionaCupomItemID(iIDItemAlterado, idCupom);
             if (item->isEmpty())
                 abortSilently();
             item->edit();
@@ -885,8 +886,8 @@ void TfNFCupom::IncluirItem(int iIDConsignado, int iIDItemConsignado)
         tx.commit();
     }
     DelayedWait::pulseActive();
-    DMClient->SelecionaCupomItemID_Cupom(idCupom);
-    DMClient->SelecionaCupomItem(idCupom);
+    salesData().SelecionaCupomItemID_Cupom(idCupom);
+    salesData().SelecionaCupomItem(idCupom);
     DelayedWait::pulseActive();
     SubTotalizaCupomAtual();
     GravarTotaisCupom();
@@ -894,13 +895,13 @@ void TfNFCupom::IncluirItem(int iIDConsignado, int iIDItemConsignado)
     edtItemCST_IPI->setText(QStringLiteral("000"));
     sInserirAlterarItem = QStringLiteral("I");
     EdtCodigoBarra->setEnabled(true);
-    DMClient->cdsCupomItemRel->locate(QStringLiteral("ID"), linha);
+    salesData().cdsCupomItemRel->locate(QStringLiteral("ID"), linha);
     EdtCodigoBarra->setFocus();
 }
 
 bool TfNFCupom::InserirDifal(int nIdCupomItem, int nIdProduto, double nValor)
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     const int idCupom = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     const int empresa = DMClient->idEmpresa_DM;
     ClientDataSet *difal = invoicingData().cdsCupomItem_Difal;
@@ -978,12 +979,12 @@ void TfNFCupom::GridItensKeyDown(int key)
 {
     if (key != Qt::Key_Delete || !pnlItem->isEnabled())
         return;
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (texto(cab, "VALIDADO").trimmed() == QStringLiteral("S")) {
         Messages::warning(kCupomValidado);
         return;
     }
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     if (!itens->active() || itens->isEmpty())
         return;
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir o Item ?")))
@@ -994,8 +995,8 @@ void TfNFCupom::GridItensKeyDown(int key)
         // The consignment undone, the line gone (its DIFAL row with it) and the lines numbered
         // again with their DIFAL rows and consignment links: all or nothing.
         SqlTransaction tx(*DMServer->Conexao);
-        ClientDataSet *links = DMClient->cdsVendedorConsig_Item_Cupom;
-        DMClient->SelecionaVendedorConsignadoItemCupom(
+        ClientDataSet *links = salesData().cdsVendedorConsig_Item_Cupom;
+        salesData().SelecionaVendedorConsignadoItemCupom(
             QStringLiteral(" and ID_CUPOM = %1 and ID_CUPOM_ITEM = %2").arg(idCupom).arg(linha));
         if (links->active()) {
             for (links->first(); !links->eof(); links->next()) {
@@ -1013,12 +1014,12 @@ void TfNFCupom::GridItensKeyDown(int key)
                                                            " and ID_CUPOM_ITEM = :pa1"),
                                             {idCupom, linha}))
             abortSilently();
-        if (!DMClient->ExcluirRegCupomItem(linha, idCupom, IDUsuario))
+        if (!salesData().ExcluirRegCupomItem(linha, idCupom, IDUsuario))
             abortSilently();
-        DMClient->AjustarIDdoItem(idCupom);
+        salesData().AjustarIDdoItem(idCupom);
         tx.commit();
     }
-    DMClient->SelecionaCupomItem(idCupom);
+    salesData().SelecionaCupomItem(idCupom);
     SubTotalizaCupomAtual();
     GravarTotaisCupom();
     labelDescricaoFornecedor->clear();
@@ -1030,16 +1031,16 @@ void TfNFCupom::AjustarCFOPdoitens1Click()
 {
     if (!Messages::confirm(QStringLiteral("Deseja ajustar todos os CFOP deste Cupom ?")))
         return;
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     const int idCupom = lista->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
-    const QString cfop = texto(DMClient->cdsCupomFiscal, "ID_CFOP").trimmed();
-    DMClient->SelecionaCupomItemID_Cupom(idCupom);
-    ClientDataSet *itens = DMClient->cdsCupomItem;
+    const QString cfop = texto(salesData().cdsCupomFiscal, "ID_CFOP").trimmed();
+    salesData().SelecionaCupomItemID_Cupom(idCupom);
+    ClientDataSet *itens = salesData().cdsCupomItem;
     for (itens->first(); !itens->eof(); itens->next())
-        DMClient->ReajustarCFOPCupomProduto(itens->fieldByName(QStringLiteral("ID"))->asInteger(),
+        salesData().ReajustarCFOPCupomProduto(itens->fieldByName(QStringLiteral("ID"))->asInteger(),
                                             DMClient->idEmpresa_DM, idCupom,
                                             itens->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger(), cfop);
-    DMClient->SelecionaCupomItem(DMClient->cdsCupomFiscal->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
+    salesData().SelecionaCupomItem(salesData().cdsCupomFiscal->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
     Messages::information(QStringLiteral("CFOP reajustados com sucesso!"));
 }
 
@@ -1047,21 +1048,21 @@ void TfNFCupom::AjustarCSTdosItens1Click()
 {
     if (!Messages::confirm(QStringLiteral("Deseja ajustar todos os CST destes itens ?")))
         return;
-    ClientDataSet *itensLista = DMClient->cdsCupomItemRel;
+    ClientDataSet *itensLista = salesData().cdsCupomItemRel;
     if (!itensLista->active() || itensLista->isEmpty())
         return;
     const int idCupom = itensLista->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
-    DMClient->SelecionaCupomItemID_Cupom(idCupom);
-    ClientDataSet *itens = DMClient->cdsCupomItem;
+    salesData().SelecionaCupomItemID_Cupom(idCupom);
+    ClientDataSet *itens = salesData().cdsCupomItem;
     for (itens->first(); !itens->eof(); itens->next()) {
         const int produto = itens->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger();
         if (!productsData().SelecionaProdutos_SDS(produto))
             continue;
-        DMClient->ReajustarCSTCupomProduto(itens->fieldByName(QStringLiteral("ID"))->asInteger(),
+        salesData().ReajustarCSTCupomProduto(itens->fieldByName(QStringLiteral("ID"))->asInteger(),
                                            DMClient->idEmpresa_DM, idCupom, produto,
                                            texto(DMServer->sdsProdutoResumo, "CST").trimmed());
     }
-    DMClient->SelecionaCupomItem(DMClient->cdsCupomFiscal->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
+    salesData().SelecionaCupomItem(salesData().cdsCupomFiscal->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
     Messages::information(QStringLiteral("CST reajustados com sucesso!"));
 }
 
@@ -1069,39 +1070,39 @@ void TfNFCupom::AjustarNCMdosItens1Click()
 {
     if (!Messages::confirm(QStringLiteral("Deseja ajustar todos os NCM deste Cupom ?")))
         return;
-    const int idCupom = DMClient->cdsCupomRel->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
-    DMClient->SelecionaCupomItemID_Cupom(idCupom);
-    ClientDataSet *itens = DMClient->cdsCupomItem;
+    const int idCupom = salesData().cdsCupomRel->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
+    salesData().SelecionaCupomItemID_Cupom(idCupom);
+    ClientDataSet *itens = salesData().cdsCupomItem;
     for (itens->first(); !itens->eof(); itens->next()) {
         const int produto = itens->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger();
         if (!productsData().SelecionaProdutos_SDS(produto))
             continue;
-        DMClient->ReajustarNCMCupomProduto(itens->fieldByName(QStringLiteral("ID"))->asInteger(),
+        salesData().ReajustarNCMCupomProduto(itens->fieldByName(QStringLiteral("ID"))->asInteger(),
                                            DMClient->idEmpresa_DM, idCupom, produto,
                                            texto(DMServer->sdsProdutoResumo, "NCM_SH").remove(QLatin1Char('.')));
     }
-    DMClient->SelecionaCupomItem(DMClient->cdsCupomFiscal->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
+    salesData().SelecionaCupomItem(salesData().cdsCupomFiscal->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
     Messages::information(QStringLiteral("NCM reajustados com sucesso!"));
 }
 
 void TfNFCupom::AjustarIDdosItens1Click()
 {
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     if (!itens->active() || itens->isEmpty())
         return;
     const int idCupom = itens->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
-    DMClient->AjustarIDdoItem(idCupom);
-    DMClient->SelecionaCupomItem(idCupom);
+    salesData().AjustarIDdoItem(idCupom);
+    salesData().SelecionaCupomItem(idCupom);
 }
 
 void TfNFCupom::ImportarExplicacaoCFOP1Click()
 {
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     if (lista->active() && !lista->isEmpty() && texto(lista, "VALIDADO").trimmed() == QStringLiteral("S")) {
         Messages::warning(kCupomValidado);
         return;
     }
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     ClientDataSet *cfop = DMClient->cdsCFOP;
     const QString codigo = texto(cab, "ID_CFOP").trimmed();
     if (!cfop->active() || !cfop->locate(QStringLiteral("ID"), codigo)) {
@@ -1118,7 +1119,7 @@ void TfNFCupom::ImportarExplicacaoCFOP1Click()
 
 void TfNFCupom::TabDifalShow()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (!cab->active() || cab->isEmpty())
         return;
     invoicingData().SelecionaCupomItemDifal(cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger(),
@@ -1129,7 +1130,7 @@ void TfNFCupom::TabDifalShow()
 
 void TfNFCupom::sbNovoItemClick()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     struct AoFim
     {
         TfNFCupom *f;
@@ -1165,5 +1166,5 @@ void TfNFCupom::sbNovoItemClick()
         }
         ModalRunner::exec(&dialogo);
     }
-    DMClient->SelecionaCupomItem(idCupom);
+    salesData().SelecionaCupomItem(idCupom);
 }

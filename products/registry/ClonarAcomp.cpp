@@ -4,6 +4,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
+#include "sales/SalesData.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,8 +48,8 @@ void TfrmClonarAcomp::showEvent(QShowEvent *event)
 
 void TfrmClonarAcomp::FormShow()
 {
-    DMClient2->ConsultaProduto_Acomp(QString());
-    cboProdutoAcomp->setList(DMClient2->cdsConsProduto_Acomp, QStringLiteral("ID_PRODUTO"),
+    salesData().ConsultaProduto_Acomp(QString());
+    cboProdutoAcomp->setList(salesData().cdsConsProduto_Acomp, QStringLiteral("ID_PRODUTO"),
                              QStringLiteral("DESCRICAOLONGA"));
 }
 

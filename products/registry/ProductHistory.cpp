@@ -25,6 +25,7 @@
 #include "reports/DMRelClient.h"
 #include "reports/RelCupomDetalhadoPeriodo.h"
 #include "reports/RelNotaDetalhadoPeriodo.h"
+#include "sales/SalesData.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -561,8 +562,8 @@ void ProductHistory::sbRelCupomListaClick(bool troca)
                                    + fim->date().toString(QStringLiteral("dd/MM/yyyy"));
     relatorio.RLTexto->Caption = troca ? QStringLiteral("Relatório de Cupom de Troca Detalhado")
                                        : QStringLiteral("Relatório de Cupom de Venda Detalhado");
-    DMClient->RelCupomRelatorio(inicio->date(), fim->date(), condicao, QString(), false);
-    ClientDataSet *cupons = DMClient->cdsCupomRel;
+    salesData().RelCupomRelatorio(inicio->date(), fim->date(), condicao, QString(), false);
+    ClientDataSet *cupons = salesData().cdsCupomRel;
     double soma[5] = {0, 0, 0, 0, 0};
     const char *const campos[5] = {"TOTALBRUTO", "DESCONTO", "ACRESCIMO", "TOTALLIQUIDO", "TROCO"};
     if (cupons->active()) {
@@ -581,7 +582,7 @@ void ProductHistory::sbRelCupomListaClick(bool troca)
     relatorio.dValorLiquido = soma[3];
     relatorio.RLMemo->Lines = {QStringLiteral("     Tipo de Pagamento ")};
     relatorio.RLMemoValor->Lines = {QStringLiteral("   Valor ")};
-    if (DMClient->SelecionaCupomPagamentosPeriodo(inicio->date(), fim->date(), condicao, true, false)) {
+    if (salesData().SelecionaCupomPagamentosPeriodo(inicio->date(), fim->date(), condicao, true, false)) {
         ClientDataSet *pagamentos = DMClient->sds_Con_2Camadas;
         for (pagamentos->first(); !pagamentos->eof(); pagamentos->next()) {
             relatorio.RLMemo->Lines << CompletaComEspacos(

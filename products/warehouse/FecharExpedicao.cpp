@@ -15,6 +15,7 @@
 #include "products/stock/BarcodeInput.h"
 #include "products/warehouse/RelPedidoExpedicao.h"
 #include "reports/DMRelClient.h"
+#include "sales/SalesData.h"
 
 #include <QAction>
 #include <QColor>
@@ -65,7 +66,7 @@ TfrmFecharExpedicao::TfrmFecharExpedicao(QWidget *owner) : QDialog(owner)
     p->addWidget(lblExpedicao, 1, 4);
     p->setColumnStretch(2, 1);
 
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     GridItens = new DataGrid(this);
     GridItens->setObjectName(QStringLiteral("GridItens"));
     GridItens->setReadOnly(true);
@@ -157,7 +158,7 @@ TfrmFecharExpedicao::TfrmFecharExpedicao(QWidget *owner) : QDialog(owner)
     Handlers::connect(EdtCodigoBarra, &QLineEdit::editingFinished, this,
                       [this] { EdtCodigoBarraExit(); });
     Handlers::connect(edtPesquisa, &QLineEdit::editingFinished, this, [this] {
-        if (!edtPesquisa->text().trimmed().isEmpty() && !DMClient->cdsCupomRel->active()) {
+        if (!edtPesquisa->text().trimmed().isEmpty() && !salesData().cdsCupomRel->active()) {
             btnPesquisarClick();
             EdtCodigoBarra->setFocus();
         }
@@ -167,8 +168,8 @@ TfrmFecharExpedicao::TfrmFecharExpedicao(QWidget *owner) : QDialog(owner)
 TfrmFecharExpedicao::~TfrmFecharExpedicao()
 {
     if (DMClient) {
-        DMClient->cdsCupomRel->close();
-        DMClient->cdsCupomItemRel->close();
+        salesData().cdsCupomRel->close();
+        salesData().cdsCupomItemRel->close();
     }
 }
 
@@ -181,8 +182,8 @@ void TfrmFecharExpedicao::btnPesquisarClick()
         const int cupom = digitado.toInt(&ok);
         condicao += QStringLiteral(" and CU.IDCUPOM = %1").arg(ok ? cupom : -1);
     }
-    ClientDataSet *cupons = DMClient->cdsCupomRel;
-    if (!DMClient->RelCupom(QDate(), QDate(), condicao, false)) {
+    ClientDataSet *cupons = salesData().cdsCupomRel;
+    if (!salesData().RelCupom(QDate(), QDate(), condicao, false)) {
         Messages::information(QStringLiteral("Pedido não encotrado ou ja expedido!"));
         return;
     }
@@ -192,8 +193,8 @@ void TfrmFecharExpedicao::btnPesquisarClick()
     lblData->setText(cupons->fieldByName(QStringLiteral("DATA"))->asString());
     if (auto *dia = cupons->findField(QStringLiteral("DT_INICIO_EXP")))
         lblExpedicao->setText(dia->asString());
-    DMClient->SelecionaCupomItem(m_cupom);
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    salesData().SelecionaCupomItem(m_cupom);
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     double quantidade = 0, expedido = 0, saldo = 0;
     for (itens->first(); !itens->eof(); itens->next()) {
         quantidade += valor(itens, "QUANTIDADE");
@@ -208,7 +209,7 @@ void TfrmFecharExpedicao::btnPesquisarClick()
 
 double TfrmFecharExpedicao::saldoDoItem() const
 {
-    return valor(DMClient->cdsCupomItemRel, "xSaldoExpedir");
+    return valor(salesData().cdsCupomItemRel, "xSaldoExpedir");
 }
 
 void TfrmFecharExpedicao::EdtCodigoBarraExit()
@@ -217,7 +218,7 @@ void TfrmFecharExpedicao::EdtCodigoBarraExit()
     if (texto.isEmpty() || m_cupom == 0)
         return;
     btnGravarItem->setEnabled(true);
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     if (texto.startsWith(QLatin1Char('X'), Qt::CaseInsensitive)) {
         bool ok = false;
         const double quantidade = Format::parseDecimal(texto.mid(1), &ok);
@@ -263,12 +264,12 @@ void TfrmFecharExpedicao::EdtCodigoBarraExit()
 
 void TfrmFecharExpedicao::btnGravarItemClick()
 {
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     if (m_produto == 0 || nQtdeItens <= 0 || !itens->active()
         || !itens->locate(QStringLiteral("ID_PRODUTO"), m_produto))
         return;
     const double expedido = valor(itens, "QTDE_EXPEDIDO") + nQtdeItens;
-    DMClient->ExpedirItemCupom(m_cupom, DMClient->idEmpresa_DM, m_produto, expedido);
+    salesData().ExpedirItemCupom(m_cupom, DMClient->idEmpresa_DM, m_produto, expedido);
     btnPesquisarClick();
     EdtCodigoBarra->clear();
     lblDescricao->clear();
@@ -280,17 +281,17 @@ void TfrmFecharExpedicao::btnGravarItemClick()
 
 void TfrmFecharExpedicao::ExtornarLancamentoClick()
 {
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     if (!itens->active() || itens->isEmpty())
         return;
-    DMClient->ExpedirItemCupom(m_cupom, DMClient->idEmpresa_DM,
+    salesData().ExpedirItemCupom(m_cupom, DMClient->idEmpresa_DM,
                                itens->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger(), 0);
     btnPesquisarClick();
 }
 
 void TfrmFecharExpedicao::btnFecharExpedicaoClick()
 {
-    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
     if (m_cupom == 0 || !itens->active())
         return;
     double saldo = 0;
@@ -301,7 +302,7 @@ void TfrmFecharExpedicao::btnFecharExpedicaoClick()
                               + QStringLiteral(" item(ns) para ser expedido! "));
         return;
     }
-    if (!DMClient->FecharExpedicaoCupom(m_cupom, DMClient->idEmpresa_DM))
+    if (!salesData().FecharExpedicaoCupom(m_cupom, DMClient->idEmpresa_DM))
         return;
     Messages::information(QStringLiteral("Pedido expedido com sucesso!"));
     accept();

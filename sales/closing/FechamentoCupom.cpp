@@ -12,6 +12,7 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 #include "products/stock/StockData.h"
+#include "sales/SalesData.h"
 #include "sales/closing/CadCheque_Externo_Venda.h"
 #include "sales/closing/FormBaseEfetuaPagamento.h"
 #include "sales/closing/JanelasFechamento.h"
@@ -33,7 +34,7 @@ double dec2(double v)
 
 ClientDataSet *venda()
 {
-    return DMClient->cdsCupomFiscal;
+    return salesData().cdsCupomFiscal;
 }
 
 QString campoVenda(const char *nome)
@@ -155,7 +156,7 @@ QDate TFechamentoCupom::dataVenda() const
 bool TFechamentoCupom::Fechar()
 {
     if (!GravarVenda)
-        DMClient->SelecionaCupomID(IDCupom);
+        salesData().SelecionaCupomID(IDCupom);
     if (venda()->isEmpty())
         return false;
     if (campoVenda("VALIDADO") == QLatin1String("S")) {
@@ -210,11 +211,11 @@ bool TFechamentoCupom::Fechar()
         dialogo.Desconto = dec2(valor("DESCONTO") + valor("DESCONTO_NO_ITEM") + valor("TOTALTROCA"));
         // The rows are written below, together with everything else the closing writes.
         dialogo.bAplicarLinhas = false;
-        if (!DMClient->cdsCupomPagamento->active())
-            DMClient->SelecionaCupomPagamentos(IDCupom);
+        if (!salesData().cdsCupomPagamento->active())
+            salesData().SelecionaCupomPagamentos(IDCupom);
         ModalRunner::exec(&dialogo);
         if (dialogo.CupomCancelado) {
-            DMClient->cdsCupomPagamento->cancelUpdates();
+            salesData().cdsCupomPagamento->cancelUpdates();
             if (!GravarVenda)
                 venda()->cancelUpdates();
             Messages::warning(QStringLiteral("Atenção...\rOperação de Fechamento Cancelada."));
@@ -225,10 +226,10 @@ bool TFechamentoCupom::Fechar()
         try {
             GravarVenda();
         } catch (...) {
-            DMClient->cdsCupomPagamento->cancelUpdates();
+            salesData().cdsCupomPagamento->cancelUpdates();
             throw;
         }
-        DMClient->SelecionaCupomID(IDCupom);
+        salesData().SelecionaCupomID(IDCupom);
     }
 
     double totalCheque = 0;
@@ -246,14 +247,14 @@ bool TFechamentoCupom::Fechar()
         escreverFechamento(totalCheque);
         tx.commit();
     } catch (const Error &e) {
-        DMClient->cdsCupomPagamento->cancelUpdates();
+        salesData().cdsCupomPagamento->cancelUpdates();
         venda()->cancelUpdates();
-        DMClient->SelecionaCupomID(IDCupom);
+        salesData().SelecionaCupomID(IDCupom);
         Messages::postingFailed(e, QStringLiteral("Atenção...\rO Cupom não foi fechado.\rErro :"));
         return false;
     }
     espera.fecha();
-    DMClient->SelecionaCupomID(IDCupom);
+    salesData().SelecionaCupomID(IDCupom);
     if (AposFechar)
         AposFechar();
     if (totalCheque > 0)
@@ -293,7 +294,7 @@ QString TFechamentoCupom::InformacoesAdicionais(double percRA, double percServic
 
 void TFechamentoCupom::escreverFechamento(double &totalCheque)
 {
-    ClientDataSet *pagamentos = DMClient->cdsCupomPagamento;
+    ClientDataSet *pagamentos = salesData().cdsCupomPagamento;
     if (pagamentos->active() && pagamentos->applyUpdates(0) > 0)
         abortSilently();
     const QDateTime agora = QDateTime::currentDateTime();
@@ -475,7 +476,7 @@ void TFechamentoCupom::registrarCheques(double totalCheque)
 
 bool TFechamentoCupom::Reabrir()
 {
-    DMClient->SelecionaCupomID(IDCupom);
+    salesData().SelecionaCupomID(IDCupom);
     if (venda()->isEmpty())
         return false;
     if (campoVenda("NFE_SITUACAO") == QLatin1String("C") && !bAposCancelamento) {
@@ -546,12 +547,12 @@ bool TFechamentoCupom::Reabrir()
         tx.commit();
     } catch (const Error &e) {
         venda()->cancelUpdates();
-        DMClient->SelecionaCupomID(IDCupom);
+        salesData().SelecionaCupomID(IDCupom);
         Messages::postingFailed(e, QStringLiteral("Atenção...\rO Cupom não foi reaberto.\rErro :"));
         return false;
     }
     espera.fecha();
-    DMClient->SelecionaCupomID(IDCupom);
+    salesData().SelecionaCupomID(IDCupom);
     JanelasFechamento::mensagemModulo(QStringLiteral("CUPOM RE-ABERTO COM SUCESSO !!!"), kModuloCupom,
                                       false);
     return true;

@@ -12,7 +12,7 @@
 class TFechamentoCupom
 {
 public:
-    // Sale (selected into DMClient->cdsCupomFiscal by the caller or by the constructor).
+    // Sale (selected into salesData().cdsCupomFiscal by the caller or by the constructor).
     TFechamentoCupom(int idCupom, const QString &modo);
 
     int IDCupom;

@@ -1,14 +1,14 @@
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/LookupCombo.h"
+#include "sales/SalesData.h"
 
 #include <QStringList>
 
 TfNFCupomEfetuaPagamento::TfNFCupomEfetuaPagamento(QWidget *owner)
-    : TfFormBaseEfetuaPagamento(DMClient->cdsCupomPagamento, DMClient->cdsCupomFiscal, owner)
+    : TfFormBaseEfetuaPagamento(salesData().cdsCupomPagamento, salesData().cdsCupomFiscal, owner)
 {
     setObjectName(QStringLiteral("fNFCupomEfetuaPagamento"));
     sID = QStringLiteral("IDCUPOM");
@@ -29,8 +29,8 @@ void TfNFCupomEfetuaPagamento::FormShow()
         DMClient->Fitro_TipoPagamento_Todos();
     if (!bTodos_TipoPagamento) {
         QStringList ids;
-        if (DMClient2->Seleciona_FormaPagamento_TipoPagamentoID(iID_FormaPagamento)) {
-            ClientDataSet *ligados = DMClient2->cdsFormaPagamento_TipoPagamento;
+        if (salesData().Seleciona_FormaPagamento_TipoPagamentoID(iID_FormaPagamento)) {
+            ClientDataSet *ligados = salesData().cdsFormaPagamento_TipoPagamento;
             for (ligados->first(); !ligados->eof(); ligados->next())
                 ids << ligados->fieldByName(QStringLiteral("ID_TIPOPAGAMENTO"))->asString();
         }

@@ -4,11 +4,11 @@
 
 #include "core/SenhaMaster.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/Format.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
+#include "sales/SalesData.h"
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/JanelasFechamento.h"
 
@@ -20,7 +20,7 @@
 
 void TfNFCupom::sbFecharCupomClick()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (!cab->active() || cab->isEmpty())
         return;
     if (cab->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed() == QLatin1String("S")) {
@@ -66,8 +66,8 @@ void TfNFCupom::sbFecharCupomClick()
     if (digitando && emEdicao())
         return;
     AbrirListaPeriodo(data, data);
-    DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
-    DMClient->SelecionaCupomID(id);
+    salesData().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
+    salesData().SelecionaCupomID(id);
     MostrarSituacaoFechamento();
     if (fechou)
         MostrarBotoesFiscais();
@@ -75,7 +75,7 @@ void TfNFCupom::sbFecharCupomClick()
 
 void TfNFCupom::sbReabrirCupomClick()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (!cab->active() || cab->isEmpty())
         return;
     if (cab->fieldByName(QStringLiteral("NFE_SITUACAO"))->asString().trimmed() == QLatin1String("C")) {
@@ -91,20 +91,20 @@ void TfNFCupom::sbReabrirCupomClick()
     TFechamentoCupom fechamento(id, vTipoCupomCouT);
     fechamento.Reabrir();
     AbrirListaPeriodo(data, data);
-    DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
-    DMClient->SelecionaCupomID(id);
+    salesData().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
+    salesData().SelecionaCupomID(id);
     MostrarSituacaoFechamento();
     MostrarBotoesFiscais();
 }
 
 void TfNFCupom::Funcao_da_Troca_Devolucao()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (vTipoCupomCouT != QLatin1String("C") || !emEdicao())
         return;
     auto dec2 = [](double v) { return Format::roundHalfAway(v, 2); };
     auto campo = [cab](const char *nome) { return cab->fieldByName(QString::fromLatin1(nome))->asFloat(); };
-    const double saldo = dec2(DMClient2->TotalTrocaCliente(
+    const double saldo = dec2(salesData().TotalTrocaCliente(
         cab->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(), DMClient->idEmpresa_DM));
     lblInformacao->setText(QStringLiteral(">>>> SALDO DE TROCAS/DEVOLUÇÕES EM HAVER : ")
                            + Format::formatFloat(QStringLiteral("R$ #,##0.00"), saldo)
@@ -138,7 +138,7 @@ void TfNFCupom::Funcao_da_Troca_Devolucao()
 // reopening buttons.
 void TfNFCupom::MostrarSituacaoFechamento()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     const bool fechado = cab->active() && !cab->isEmpty()
                          && cab->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed()
                                 == QLatin1String("S");

@@ -12,6 +12,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
+#include "sales/SalesData.h"
 #include "sales/closing/CupomTermica.h"
 #include "sales/closing/JanelasFechamento.h"
 #include "sales/closing/RelCupom.h"
@@ -80,12 +81,12 @@ void TfNFCupom::imprimirCupom(int idCupom)
 
 void TfNFCupom::ac_reimpressaoExecute()
 {
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     if (!lista->active() || lista->isEmpty()) {
         Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser alterado."));
         return;
     }
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     ClientDataSet *venda = cab->active() && !cab->isEmpty() ? cab : lista;
     if (venda->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed() != QLatin1String("S")) {
         Messages::warning(QStringLiteral("Atenção...\rCupom não está válidado, não pode ser reimpresso."));
@@ -110,8 +111,8 @@ void TfNFCupom::ac_imprimirExecute()
     int id = -1;
     QDate data;
     int cliente = 0;
-    ClientDataSet *lista = DMClient->cdsCupomRel;
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *lista = salesData().cdsCupomRel;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (Paginas->currentWidget() == pagConsulta) {
         if (lista->active() && !lista->isEmpty()) {
             id = lista->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
@@ -147,7 +148,7 @@ void TfNFCupom::ac_imprimirExecute()
     carregarCupomDaLista(id);
 
     QStringList pagamentos{QStringLiteral("Tipo de Pagamento :")};
-    ClientDataSet *pag = DMClient->cdsCupomPagamento;
+    ClientDataSet *pag = salesData().cdsCupomPagamento;
     if (!DMClient->cdsTipoPagamento->active())
         DMClient->cdsTipoPagamento->open();
     for (pag->first(); !pag->eof(); pag->next())

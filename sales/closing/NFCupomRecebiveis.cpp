@@ -25,6 +25,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "reports/RelCupomResumidoPeriodo.h"
 #include "sales/NFCupom.h"
+#include "sales/SalesData.h"
 #include "sales/registries/ConsultaContaCorrente.h"
 
 #include <QCheckBox>
@@ -684,7 +685,7 @@ void NFCupomRecebiveis::sbRelResumoPeriodoClick()
                           + QStringLiteral("Relatório para consulta do tipo Período e não Campos."));
         return;
     }
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     if (!lista->active() || lista->isEmpty()) {
         Messages::bringApplicationToFront();
         Messages::warning(kModuloReceber + QStringLiteral("Nenhum registro a ser visualizado."));
@@ -710,7 +711,7 @@ void NFCupomRecebiveis::sbRelResumoPeriodoClick()
     rel.RLMemoValor->Lines.clear();
     rel.RLMemo->Lines << QStringLiteral("     Tipo de Pagamento ");
     rel.RLMemoValor->Lines << QStringLiteral("   Valor ");
-    if (DMClient->SelecionaCupomPagamentosPeriodo(inicio, fim, tipo, true, false))
+    if (salesData().SelecionaCupomPagamentosPeriodo(inicio, fim, tipo, true, false))
         AbasCliente::listarPagamentos(DMClient->sds_Con_2Camadas, rel.RLMemo->Lines,
                                       rel.RLMemoValor->Lines, 18);
     lista->first();

@@ -6,6 +6,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/WaitScreenProgram.h"
+#include "sales/SalesData.h"
 #include "sales/consignment/ConsignadoVendedorDevolver.h"
 #include "sales/consignment/FormatoConsignado.h"
 #include "customers/RelConsignadoVendedor.h"
@@ -47,7 +48,7 @@ namespace {
 
 ClientDataSet *consignado()
 {
-    return DMClient->cdsVendedorConsignado;
+    return salesData().cdsVendedorConsignado;
 }
 
 ClientDataSet *itens()
@@ -131,7 +132,7 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget *owner) : TfFormBase(owner)
     setWindowTitle(QStringLiteral("Consignado Vendedor"));
     dtpInicio = new QDateEdit(QDate::currentDate(), this);
     dtpFinal = new QDateEdit(QDate::currentDate(), this);
-    DMClient->SelecionaVendedorConsignadoDia(dtpInicio->date(), dtpFinal->date(), QString());
+    salesData().SelecionaVendedorConsignadoDia(dtpInicio->date(), dtpFinal->date(), QString());
     ClientDataSet *ds = consignado();
     for (const auto &[campo, titulo] :
          {std::pair{"ID", "Número"}, {"DATA_SAIDA", "Data Saída"}, {"HORA_SAIDA", "Hora Saída"},
@@ -392,7 +393,7 @@ void TfConsignadoVendedor::FormShow()
 
 void TfConsignadoVendedor::AtualizaSaldoTotal()
 {
-    DMClient->PegaSaldoVendedorConsignado(QStringLiteral(" and VCI.Status = 'C' "), dSaldoCusto, dSaldoVenda,
+    salesData().PegaSaldoVendedorConsignado(QStringLiteral(" and VCI.Status = 'C' "), dSaldoCusto, dSaldoVenda,
                                           iSaldoPecas);
     lblSaldoTotal->setText(QStringLiteral("Pr.Custo ") + dinheiro(dSaldoCusto) + QStringLiteral(" | Pr.Venda ")
                            + dinheiro(dSaldoVenda) + QStringLiteral(" | Qtd.: ")
@@ -523,7 +524,7 @@ void TfConsignadoVendedor::gravaCabecalho()
 
 void TfConsignadoVendedor::recarregaLista(const QDate &dia, int id)
 {
-    DMClient->SelecionaVendedorConsignadoDia(dia, dia, QString());
+    salesData().SelecionaVendedorConsignadoDia(dia, dia, QString());
     consignado()->locate(QStringLiteral("ID"), id);
 }
 
@@ -670,7 +671,7 @@ void TfConsignadoVendedor::bbLocalizarClick()
     }
     ScreenProgressGuard espera;
     QApplication::processEvents();
-    DMClient->SelecionaVendedorConsignadoDia(dtpInicio->date(), dtpFinal->date(), QStringLiteral(" ") + condicao);
+    salesData().SelecionaVendedorConsignadoDia(dtpInicio->date(), dtpFinal->date(), QStringLiteral(" ") + condicao);
 }
 
 bool TfConsignadoVendedor::eventFilter(QObject *watched, QEvent *event)
@@ -772,7 +773,7 @@ void TfConsignadoVendedor::EdtCodigoBarraEnter()
                                            " where ID_VENDEDORCONSIGNADO = :pa1 and ID = :pa2"),
                             {quantidade, id, linha});
         } else {
-            linha = DMClient->SelecionaVendedorConsignadoItemMax(id) + 1;
+            linha = salesData().SelecionaVendedorConsignadoItemMax(id) + 1;
             conexao.execute(QStringLiteral("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO,"
                                            " ID_PRODUTO, PRECO, PRECOCUSTO, QUANTIDADE, QUANT_DEVOLVIDA,"
                                            " QTD_ACERTADO, STATUS) values (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5,"
@@ -800,7 +801,7 @@ void TfConsignadoVendedor::GridItensDelete()
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir o Item ?")))
         return;
     const int id = idConsignado();
-    if (!DMClient->ExcluirRegVendedorConsignadoItem(ds->fieldByName(QStringLiteral("ID_1"))->asInteger(), id,
+    if (!salesData().ExcluirRegVendedorConsignadoItem(ds->fieldByName(QStringLiteral("ID_1"))->asInteger(), id,
                                                     DMClient->IDUsuario))
         return;
     carregaItens();

@@ -16,6 +16,7 @@
 #include "reports/DMRelClient.h"
 #include "sales/CodigoBarraTeclas.h"
 #include "sales/NFCupom.h"
+#include "sales/SalesData.h"
 #include "sales/consignment/ConsignadoCalculos.h"
 #include "sales/consignment/FormatoConsignado.h"
 #include "screens/ConsultaProduto.h"
@@ -63,7 +64,7 @@ using FormatoConsignado::dinheiro;
 } // namespace
 
 TfConsignadoVendedorImportar::TfConsignadoVendedorImportar(QWidget *owner)
-    : TfFormBaseItem(owner, DMClient->cdsCupomItem)
+    : TfFormBaseItem(owner, salesData().cdsCupomItem)
 {
     setObjectName(QStringLiteral("fConsignadoVendedorImportar"));
     setWindowTitle(QStringLiteral("Importar dados do consignado"));
@@ -288,7 +289,7 @@ void TfConsignadoVendedorImportar::done(int result)
 
 bool TfConsignadoVendedorImportar::produtoNoCupom(const QString &barra) const
 {
-    ClientDataSet *linhas = DMClient->cdsCupomItemRel;
+    ClientDataSet *linhas = salesData().cdsCupomItemRel;
     if (!linhas->active())
         return false;
     const Field *f = linhas->fieldByName(QStringLiteral("CODBAR"));
@@ -414,7 +415,7 @@ void TfConsignadoVendedorImportar::CalculaTotaisConsignado()
 void TfConsignadoVendedorImportar::CalculaTotaisCupom()
 {
     double pecas = 0, bruto = 0, descontoItens = 0, acrescimoItens = 0;
-    ClientDataSet *linhas = DMClient->cdsCupomItemRel;
+    ClientDataSet *linhas = salesData().cdsCupomItemRel;
     if (linhas->active()) {
         const Field *q = linhas->fieldByName(QStringLiteral("QUANTIDADE"));
         const Field *p = linhas->fieldByName(QStringLiteral("PRECO"));
@@ -431,7 +432,7 @@ void TfConsignadoVendedorImportar::CalculaTotaisCupom()
     // The lines' own discounts and surcharges as they stand now: the header's copies of them are
     // rewritten only when the dialog closes.
     double liquido = bruto + acrescimoItens - descontoItens;
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (cab->active() && !cab->isEmpty())
         liquido += valor(cab, "ACRESCIMO") - valor(cab, "DESCONTO") - valor(cab, "TOTALTROCA");
     lblSubTotal->setText(dinheiro(bruto));
@@ -523,7 +524,7 @@ void TfConsignadoVendedorImportar::btGravarItemClick()
         editItemQuantidade->setText(q);
         calcularTotal();
     }
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (cab->active() && texto(cab, "VALIDADO").trimmed() == QStringLiteral("S"))
         recusa(QStringLiteral("Cupom válidado, não pode ser alterado."));
     ClientDataSet *prod = DMClient->cdsConsProduto;
@@ -587,7 +588,7 @@ int TfConsignadoVendedorImportar::IncluirItem()
     }
     const QList<Consignado::Abatimento> abatimentos = Consignado::abaterItemConsignado(abertas, q);
 
-    ClientDataSet *item = DMClient->cdsCupomItem;
+    ClientDataSet *item = salesData().cdsCupomItem;
     int linha = 0;
     {
         // The sale line, its settlements and their links: all or nothing.
@@ -602,8 +603,8 @@ int TfConsignadoVendedorImportar::IncluirItem()
                     item->cancelUpdates();
             }
         } desfaz{item};
-        linha = DMClient->SelecionaCupomItemMax(iID_Cupom) + 1;
-        DMClient->SelecionaCupomItemID(-1, iID_Cupom);
+        linha = salesData().SelecionaCupomItemMax(iID_Cupom) + 1;
+        salesData().SelecionaCupomItemID(-1, iID_Cupom);
         item->append();
         auto set = [item](const char *nome, const QVariant &v) {
             item->fieldByName(QString::fromLatin1(nome))->setValue(v);
@@ -654,9 +655,9 @@ int TfConsignadoVendedorImportar::IncluirItem()
         tx.commit();
         desfaz.ok = true;
     }
-    DMClient->SelecionaCupomItemID_Cupom(iID_Cupom);
-    DMClient->SelecionaCupomItem(iID_Cupom);
-    DMClient->cdsCupomItemRel->locate(QStringLiteral("ID"), linha);
+    salesData().SelecionaCupomItemID_Cupom(iID_Cupom);
+    salesData().SelecionaCupomItem(iID_Cupom);
+    salesData().cdsCupomItemRel->locate(QStringLiteral("ID"), linha);
 
     // The settled lines leave the list; the balance shown is the seller's whole balance again.
     DMRelClient->SelecionaRelVendedorConsignadoItensDinamico(
@@ -699,7 +700,7 @@ void TfConsignadoVendedorImportar::BitBtn1Click()
 
 void TfNFCupom::sbImportaConsignadoClick()
 {
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
     const int vendedor = cab->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger();
     auto espera = std::make_unique<TfScreenProgress_Informar>(this);
     espera->lblInformacao->setText(QStringLiteral("Verificando Consignado Vendedor..."));
@@ -719,7 +720,7 @@ void TfNFCupom::sbImportaConsignadoClick()
     if (!ValidarCabecalhoCupom())
         return;
     const int idCupom = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
-    if (DMClient->SelecionaCupomItemMax(idCupom) == 0) {
+    if (salesData().SelecionaCupomItemMax(idCupom) == 0) {
         if (!cab->isEditing())
             cab->edit();
         aplicarCabecalho();
@@ -745,7 +746,7 @@ void TfNFCupom::sbImportaConsignadoClick()
         espera.reset();
         ModalRunner::exec(&dialogo);
     }
-    DMClient->SelecionaCupomItem(idCupom);
+    salesData().SelecionaCupomItem(idCupom);
     SubTotalizaCupomAtual();
     GravarTotaisCupom();
     EdtCodigoBarra->clear();

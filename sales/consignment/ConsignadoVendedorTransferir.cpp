@@ -16,6 +16,7 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 #include "reports/DMRelClient.h"
+#include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
 
 #include <QApplication>
@@ -152,7 +153,7 @@ bool TfConsignadoVendedor::podeTransferir(bool paraCupom)
 {
     if (Paginas->currentWidget() == pagConsulta)
         recusaTransf(QStringLiteral("É necessário ir para aba de Cadastro do Consignado."));
-    ClientDataSet *ds = DMClient->cdsVendedorConsignado;
+    ClientDataSet *ds = salesData().cdsVendedorConsignado;
     if (!ds->active() || ds->isEmpty())
         recusaTransf(QStringLiteral("É necessário ir para aba de Cadastro do Consignado."));
     if (!fechado())
@@ -189,7 +190,7 @@ void TfConsignadoVendedor::ac_TransCupomExecute()
 
     const int id = idConsignado();
     const int empresa = DMClient->idEmpresa_DM;
-    const int vendedor = DMClient->cdsVendedorConsignado->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger();
+    const int vendedor = salesData().cdsVendedorConsignado->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger();
     SqlConnection &conexao = *DMServer->Conexao;
     int idCupom = 0;
     const bool ok = gravarTransferencia(conexao, janela, [&] {
@@ -248,7 +249,7 @@ void TfConsignadoVendedor::ac_TransCupomExecute()
     });
     if (!ok)
         return;
-    recarregaLista(DMClient->cdsVendedorConsignado->fieldByName(QStringLiteral("DATA_SAIDA"))->asDate(), id);
+    recarregaLista(salesData().cdsVendedorConsignado->fieldByName(QStringLiteral("DATA_SAIDA"))->asDate(), id);
     Navegar();
     AtualizaSaldoTotal();
     Messages::information(QStringLiteral("Processo Finalizado:\nTransferência para o Cupom Nº %1 , efetuada com sucesso.")
@@ -267,7 +268,7 @@ void TfConsignadoVendedor::ac_TransNFExecute()
     TfrmMensagem janela(this);
     mostrarAguarde(janela, QStringLiteral("Aguarde... Exportando Consignado para a Nota de Saída."));
 
-    ClientDataSet *cab = DMClient->cdsVendedorConsignado;
+    ClientDataSet *cab = salesData().cdsVendedorConsignado;
     const int id = idConsignado();
     const int empresa = DMClient->idEmpresa_DM;
     const QDate saida = cab->fieldByName(QStringLiteral("DATA_SAIDA"))->asDate();

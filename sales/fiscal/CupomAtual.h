@@ -2,8 +2,8 @@
 
 // The sale the fiscal emission and the fiscal events of the sale screen work on.
 
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
+#include "sales/SalesData.h"
 
 #include <QString>
 
@@ -11,7 +11,7 @@ namespace CupomAtual {
 
 inline ClientDataSet *venda()
 {
-    return DMClient->cdsCupomFiscal;
+    return salesData().cdsCupomFiscal;
 }
 
 // A column of the sale, as text.

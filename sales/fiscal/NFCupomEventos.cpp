@@ -17,6 +17,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
+#include "sales/SalesData.h"
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/fiscal/CupomAtual.h"
 #include "sales/fiscal/VendaFiscal.h"
@@ -231,10 +232,10 @@ bool TfNFCupom::CancelarNFe()
             aceito = true;
         } catch (const AbortError &) {
             venda()->cancelUpdates();
-            DMClient->SelecionaCupomID(id);
+            salesData().SelecionaCupomID(id);
         } catch (const Error &e) {
             venda()->cancelUpdates();
-            DMClient->SelecionaCupomID(id);
+            salesData().SelecionaCupomID(id);
             Messages::error(QStringLiteral("Atenção...\rO cancelamento não foi gravado na venda.\rErro :")
                             + e.message());
         }
@@ -262,8 +263,8 @@ void TfNFCupom::RetornarEstoqueCupom()
     fechamento.bAposCancelamento = true;
     fechamento.Reabrir();
     AbrirListaPeriodo(data, data);
-    DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
-    DMClient->SelecionaCupomID(id);
+    salesData().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
+    salesData().SelecionaCupomID(id);
     AjustarTelaConfigNFe();
 }
 

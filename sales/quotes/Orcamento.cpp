@@ -6,9 +6,9 @@
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
+#include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -62,7 +62,7 @@ const QString kValidadoAlterar = QStringLiteral("Atenção...\rOrçamento válid
 // --- creation ------------------------------------------------------------------------------------
 
 TfOrcamento::TfOrcamento(QWidget *owner)
-    : TfDocumentoVendaTela(owner, DMClient2->cdsOrcamento, DMClient2->cdsOrcamentoRel,
+    : TfDocumentoVendaTela(owner, salesData().cdsOrcamento, salesData().cdsOrcamentoRel,
                            {QStringLiteral("Atenção... o Cliente esta INATIVO, antes de vender atualize o cadastro."),
                             false})
 {
@@ -73,8 +73,8 @@ TfOrcamento::TfOrcamento(QWidget *owner)
                         QStringLiteral("Orçamento Fechado")},
                        QStringLiteral("ID Orçamento :"), QStringLiteral("Quantidade de Orçamentos :")});
     construirCadastro();
-    setDsPrinc(DMClient2->cdsOrcamento);
-    Grid->setDataSet(DMClient2->cdsOrcamentoRel);
+    setDsPrinc(salesData().cdsOrcamento);
+    Grid->setDataSet(salesData().cdsOrcamentoRel);
     Grid->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("DATA"), QStringLiteral("NUM_COTACAO"),
          QStringLiteral("TOTALBRUTO"), QStringLiteral("TAXADESCONTO"), QStringLiteral("TAXAACRESCIMO"),
@@ -89,7 +89,7 @@ TfOrcamento::TfOrcamento(QWidget *owner)
 
     dtpInicio->setDate(QDate::currentDate());
     dtpFinal->setDate(QDate::currentDate());
-    DMClient2->RelOrcamento(dtpInicio->date(), dtpFinal->date(),
+    salesData().RelOrcamento(dtpInicio->date(), dtpFinal->date(),
                             QStringLiteral(" and ORC.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM), true);
     TotalizarConsulta();
     ac_transferir_para_venda = new QAction(QStringLiteral("Transferir para Venda"), this);
@@ -99,13 +99,13 @@ TfOrcamento::TfOrcamento(QWidget *owner)
     tbtnAuxiliar->setVisible(true);
     tbtnExportacao->setVisible(false);
     habilitarEdicao(false);
-    DMClient2->SelecionaOrcamentoDia(QDate::currentDate(), QDate::currentDate(),
+    salesData().SelecionaOrcamentoDia(QDate::currentDate(), QDate::currentDate(),
                                      QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM));
 }
 
 void TfOrcamento::construirCadastro()
 {
-    ClientDataSet *cab = DMClient2->cdsOrcamento;
+    ClientDataSet *cab = salesData().cdsOrcamento;
     GroupBox1->setVisible(false);
     PaginaExtra->setTabText(0, QStringLiteral("Dados Orçamento"));
     PaginaExtra->setTabText(1, QStringLiteral("Histórico"));
@@ -148,7 +148,7 @@ void TfOrcamento::construirCadastro()
     meio->addLayout(itens, 3);
     LSomaPecas = rotulo(QStringLiteral("  Total quantidade peças : 0,0"), tshCadastroExtra, "LSomaPecas");
     itens->addWidget(LSomaPecas);
-    GridItens = grade(tshCadastroExtra, "GridItens", DMClient2->cdsOrcamentoItemRel,
+    GridItens = grade(tshCadastroExtra, "GridItens", salesData().cdsOrcamentoItemRel,
                       {QStringLiteral("ID"), QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOECF"),
                        QStringLiteral("QUANTIDADE"), QStringLiteral("PRECO"), QStringLiteral("TAXADESCONTO"),
                        QStringLiteral("TAXAACRESCIMO"), QStringLiteral("xSubTotal")},
@@ -186,7 +186,7 @@ void TfOrcamento::construirCadastro()
     r->addWidget(ImageValidadorOK, 6, 0, 1, 2);
     r->addWidget(rotulo(QStringLiteral("Transf. para o Cupom ID :"), resumo), 7, 0);
     r->addWidget(lblCupomTransferido, 7, 1);
-    GridTipoPagamento = grade(resumo, "GridTipoPagamento", DMClient2->cdsOrcamento_Pagamento,
+    GridTipoPagamento = grade(resumo, "GridTipoPagamento", salesData().cdsOrcamento_Pagamento,
                               {QStringLiteral("lookupDescricao"), QStringLiteral("VALOR")},
                               {QStringLiteral("Tipo Pagamento"), QStringLiteral("Valor")});
     r->addWidget(GridTipoPagamento, 8, 0, 1, 2);
@@ -261,16 +261,16 @@ void TfOrcamento::recarregarDia(int id, const QDate &data)
 {
     dtpInicio->setDate(data);
     dtpFinal->setDate(data);
-    DMClient2->RelOrcamento(data, data, QStringLiteral(" and ORC.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM), true);
-    DMClient2->cdsOrcamentoRel->locate(QStringLiteral("ID"), id);
-    DMClient2->SelecionaOrcamentoDia(data, data, QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM));
-    DMClient2->cdsOrcamento->locate(QStringLiteral("ID"), id);
+    salesData().RelOrcamento(data, data, QStringLiteral(" and ORC.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM), true);
+    salesData().cdsOrcamentoRel->locate(QStringLiteral("ID"), id);
+    salesData().SelecionaOrcamentoDia(data, data, QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM));
+    salesData().cdsOrcamento->locate(QStringLiteral("ID"), id);
     TotalizarConsulta();
 }
 
 void TfOrcamento::selecionarItens(int id)
 {
-    DMClient2->SelecionaOrcamentoItem(id);
+    salesData().SelecionaOrcamentoItem(id);
 }
 
 // --- list page ---------------------------------------------------------------------------------------
@@ -291,12 +291,12 @@ void TfOrcamento::bbLocalizarClick()
     filtros += filtroVendedor(QStringLiteral("ORC.ID_VENDEDOR"));
     if (rgTipoPesquisa->itemIndex() != 1) {
         conferirPeriodo();
-        DMClient2->RelOrcamento(dtpInicio->date(), dtpFinal->date(), filtros, true);
+        salesData().RelOrcamento(dtpInicio->date(), dtpFinal->date(), filtros, true);
     } else {
         // The typed text goes in quoted; "que inicie com" matches the start of the text.
         const QString condicao = TfFormBaseConsulta::CondicaoPesquisa(
             coluna, cboxTipoConsulta->currentIndex(), edtPesquisa->text());
-        DMClient2->RelOrcamento(QDate(), QDate(), QStringLiteral(" and ") + condicao + filtros, false);
+        salesData().RelOrcamento(QDate(), QDate(), QStringLiteral(" and ") + condicao + filtros, false);
     }
     TotalizarConsulta();
 }
@@ -325,7 +325,7 @@ void TfOrcamento::edtFiltroIDKeyPress()
 
 void TfOrcamento::selecionarDocumento(int id)
 {
-    DMClient2->SelecionaOrcamentoID(id);
+    salesData().SelecionaOrcamentoID(id);
 }
 
 void TfOrcamento::GridDblClick()
@@ -354,9 +354,9 @@ void TfOrcamento::ac_alterarExecute()
 
 void TfOrcamento::ac_incluirExecute()
 {
-    ClientDataSet *cab = DMClient2->cdsOrcamento;
+    ClientDataSet *cab = salesData().cdsOrcamento;
     if (!cab->active())
-        DMClient2->SelecionaOrcamentoID(-1);
+        salesData().SelecionaOrcamentoID(-1);
     TfFormBase::ac_incluirExecute();
     PaginaExtra->setCurrentWidget(tshCadastroExtra);
     habilitarEdicao(true);
@@ -368,14 +368,14 @@ void TfOrcamento::ac_incluirExecute()
     campo("ID_ICMS")->setValue(ini_ID_ICMS.toInt());
     campo("ID_CUPOM_TRANSFERIDO")->setValue(0);
     AtualizarStatusOrcamento();
-    DMClient2->SelecionaOrcamentoItem(campo("ID")->asInteger());
+    salesData().SelecionaOrcamentoItem(campo("ID")->asInteger());
     SubTotalizaCupomAtual();
     DBEditIDCliente->setFocus();
 }
 
 void TfOrcamento::ac_excluirExecute()
 {
-    ClientDataSet *lista = DMClient2->cdsOrcamentoRel;
+    ClientDataSet *lista = salesData().cdsOrcamentoRel;
     if (Paginas->currentWidget() == pagConsulta && lista->active() && !lista->isEmpty())
         abrirDaLista();
     if (fechado()) {
@@ -394,14 +394,14 @@ void TfOrcamento::ac_salvarExecute()
 void TfOrcamento::ac_cancelarExecute()
 {
     const int id = idAtual();
-    const QDate data = DMClient2->cdsOrcamento->active() ? campo("DATA")->asDate() : QDate();
+    const QDate data = salesData().cdsOrcamento->active() ? campo("DATA")->asDate() : QDate();
     TfFormBase::ac_cancelarExecute();
     habilitarEdicao(false);
     labelDescricaoFornecedor->clear();
     AtualizarStatusOrcamento();
-    if (DMClient2->cdsOrcamentoRel->active() && !DMClient2->cdsOrcamentoRel->isEmpty() && data.isValid()) {
-        DMClient2->SelecionaOrcamentoDia(data, data, QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM));
-        DMClient2->cdsOrcamento->locate(QStringLiteral("ID"), id);
+    if (salesData().cdsOrcamentoRel->active() && !salesData().cdsOrcamentoRel->isEmpty() && data.isValid()) {
+        salesData().SelecionaOrcamentoDia(data, data, QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM));
+        salesData().cdsOrcamento->locate(QStringLiteral("ID"), id);
     }
 }
 
@@ -436,7 +436,7 @@ void TfOrcamento::AtualizarStatusOrcamento()
     sbFecharCupom->setVisible(!validado);
     sbReabrirCupom->setVisible(validado);
     sbReplicar->setEnabled(validado);
-    ClientDataSet *cab = DMClient2->cdsOrcamento;
+    ClientDataSet *cab = salesData().cdsOrcamento;
     lblCupomTransferido->setText(cab->active() && !cab->isEmpty() ? campo("ID_CUPOM_TRANSFERIDO")->asString()
                                                                    : QString());
     if (cab->active() && !cab->isEmpty())
@@ -520,7 +520,7 @@ void TfOrcamento::ValidarCabecalhoOrcamento()
         falha(DBEditIDCliente, QStringLiteral("Código do Cliente não localizado."));
     if (id < 0)
         falha(DBEditIDCliente, QStringLiteral("É necessário informar o ID do Cliente."));
-    ClientDataSet *cab = DMClient2->cdsOrcamento;
+    ClientDataSet *cab = salesData().cdsOrcamento;
     auto vazio = [cab](const char *nome) {
         Field *f = cab->fieldByName(QString::fromLatin1(nome));
         return f->isNull() || f->asString().trimmed().isEmpty();
@@ -562,7 +562,7 @@ bool TfOrcamento::EfetuarPagamentoOrcamento()
             abortSilently();
         }
         if (campo("VALIDADO")->asString() != QStringLiteral("S")) {
-            ClientDataSet *cab = DMClient2->cdsOrcamento;
+            ClientDataSet *cab = salesData().cdsOrcamento;
             if (!cab->isEditing())
                 cab->edit();
             campo("VALIDADO")->setValue(QStringLiteral("S"));
@@ -604,7 +604,7 @@ void TfOrcamento::sbFecharCupomClick()
 bool TfOrcamento::DesvalidarOrcamento()
 {
     try {
-        ClientDataSet *cab = DMClient2->cdsOrcamento;
+        ClientDataSet *cab = salesData().cdsOrcamento;
         if (campo("VALIDADO")->asString() == QStringLiteral("N"))
             return false;
         cab->edit();
@@ -629,9 +629,9 @@ void TfOrcamento::sbReabrirCupomClick()
     std::unique_ptr<TfrmMensagem> espera(janelaEspera(QStringLiteral("Aguarde... iniciando processo de reabrir o Orçamento.")));
     EventWait::processEventsFor(qMin(EventWait::showPauseMs, 1000));
     espera->lblMensagem->setText(QStringLiteral("Aguarde... atualizando tela."));
-    DMClient2->ExcluirRegOrcamentoPagamentos(id, DMClient->IDUsuario);
+    salesData().ExcluirRegOrcamentoPagamentos(id, DMClient->IDUsuario);
     // The whole header goes into the audit row of the reopening.
-    ClientDataSet *cab = DMClient2->cdsOrcamento;
+    ClientDataSet *cab = salesData().cdsOrcamento;
     QString texto;
     for (Field *f : cab->fields())
         texto += f->fieldName() + QLatin1Char(':') + f->asString() + QStringLiteral(" | ");
@@ -660,7 +660,7 @@ void TfOrcamento::ac_transferir_para_vendaExecute()
     const int id = campo("ID")->asInteger();
     const auto r = OrcamentoTransferencia::TransferirParaVenda(id, ini_ID_CFOP, editCpfCnpj->text());
     // Shown as stored: after a failure the quote is not marked.
-    DMClient2->SelecionaOrcamentoID(id);
+    salesData().SelecionaOrcamentoID(id);
     AtualizarStatusOrcamento();
     if (r.ok)
         Messages::information(r.mensagem);
@@ -677,7 +677,7 @@ void TfOrcamento::sbReplicarClick()
         ModalRunner::exec(&replicar);
     }
     const int id = idAtual();
-    DMClient2->SelecionaOrcamentoID(id);
+    salesData().SelecionaOrcamentoID(id);
     AtualizarStatusOrcamento();
 }
 
@@ -729,7 +729,7 @@ void TfOrcamento::ac_imprimirExecute()
 {
     int id = -1;
     QDate data = QDate::currentDate();
-    ClientDataSet *lista = DMClient2->cdsOrcamentoRel;
+    ClientDataSet *lista = salesData().cdsOrcamentoRel;
     if (Paginas->currentWidget() == pagConsulta) {
         if (lista->active() && !lista->isEmpty()) {
             id = lista->fieldByName(QStringLiteral("ID"))->asInteger();
@@ -757,10 +757,10 @@ void TfOrcamento::ac_imprimirExecute()
             return;
         layout = escolha.rgTipoParam->itemIndex();
     }
-    DMClient2->SelecionaOrcamentoItem(id);
+    salesData().SelecionaOrcamentoItem(id);
     SubTotalizaCupomAtual();
     QStringList pagamentos{QStringLiteral("Tipo de Pagamento :")};
-    ClientDataSet *pag = DMClient2->cdsOrcamento_Pagamento;
+    ClientDataSet *pag = salesData().cdsOrcamento_Pagamento;
     if (pag->active()) {
         for (int r = 0; r < pag->recordCount(); ++r)
             pagamentos << pag->valueAt(r, pag->fieldByName(QStringLiteral("lookupDescricao"))).toString()

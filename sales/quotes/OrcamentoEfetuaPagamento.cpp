@@ -1,12 +1,12 @@
 #include "sales/quotes/OrcamentoEfetuaPagamento.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/LookupCombo.h"
+#include "sales/SalesData.h"
 
 TfOrcamentoEfetuaPagamento::TfOrcamentoEfetuaPagamento(QWidget *owner)
-    : TfFormBaseEfetuaPagamento(DMClient2->cdsOrcamento_Pagamento, DMClient2->cdsOrcamento, owner)
+    : TfFormBaseEfetuaPagamento(salesData().cdsOrcamento_Pagamento, salesData().cdsOrcamento, owner)
 {
     setObjectName(QStringLiteral("fOrcamentoEfetuaPagamento"));
     sID = QStringLiteral("ID_ORCAMENTO");

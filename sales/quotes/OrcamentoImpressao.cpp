@@ -3,8 +3,6 @@
 
 #include "core/Mensagem.h"
 #include "core/Utilities.h"
-#include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -12,6 +10,7 @@
 #include "platform/os/IniFile.h"
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Messages.h"
+#include "sales/SalesData.h"
 #include "screens/ImpTermica.h"
 
 #include <QComboBox>
@@ -33,7 +32,7 @@ const QString kNoveBrancos(9, QLatin1Char(' '));
 QStringList TfOrcamento::LinhasReciboOrcamento() const
 {
     const IniFile ini(PastaExecutavel() + QStringLiteral("ConfigCaminhos.ini"));
-    ClientDataSet *cab = DMClient2->cdsOrcamento;
+    ClientDataSet *cab = salesData().cdsOrcamento;
     QStringList l;
     for (int i = 1; i <= 5; ++i)
         l << ini.readString(QStringLiteral("CabecalhoCupom"), QStringLiteral("Cabecalho%1").arg(i), QString());
@@ -44,7 +43,7 @@ QStringList TfOrcamento::LinhasReciboOrcamento() const
     l << QStringLiteral("          ORÇAMENTO DE VENDA                  ");
     l << kNaoFiscal;
     l << QStringLiteral("CÓDIGO    DESCRICAO      QTD  PRECO  SUB-TOTAL");
-    ClientDataSet *itens = DMClient2->cdsOrcamentoItemRel;
+    ClientDataSet *itens = salesData().cdsOrcamentoItemRel;
     double pecas = 0;
     int linhas = 0;
     if (itens->active()) {
@@ -67,7 +66,7 @@ QStringList TfOrcamento::LinhasReciboOrcamento() const
     l << CompletaComEspacos(QStringLiteral("SUB-TOTAL.........."), 24) + lblSubTotal->text();
     l << CompletaComEspacos(lblDescrDesc->text(), 24) + lblDesconto->text();
     l << QStringLiteral("Tipos de Pagamentos :");
-    ClientDataSet *pag = DMClient2->cdsOrcamento_Pagamento;
+    ClientDataSet *pag = salesData().cdsOrcamento_Pagamento;
     if (pag->active()) {
         for (int r = 0; r < pag->recordCount(); ++r)
             l << CompletaComEspacos(pag->valueAt(r, pag->fieldByName(QStringLiteral("lookupDescricao"))).toString(), 22)

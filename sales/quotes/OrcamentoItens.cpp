@@ -5,7 +5,6 @@
 
 #include "core/Mensagem.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "sales/CodigoBarraTeclas.h"
+#include "sales/SalesData.h"
 #include "sales/quotes/OrcamentoCalculos.h"
 #include "sales/quotes/Orcamento_Item.h"
 #include "screens/ConsultaProduto.h"
@@ -266,7 +266,7 @@ void TfOrcamento::IncluirItemOrcamento()
         abortSilently();
     }
     const int idOrcamento = idAtual();
-    const int n = DMClient2->SelecionaOrcamentoItemMax(idOrcamento);
+    const int n = salesData().SelecionaOrcamentoItemMax(idOrcamento);
     // The quote exists in the database before its first line.
     if (n == 0 && emEdicao())
         aplicarCabecalho();
@@ -275,7 +275,7 @@ void TfOrcamento::IncluirItemOrcamento()
     if (tabIcms->active() && tabIcms->locate(QStringLiteral("ID"), ini_ID_ICMS.toInt()))
         icms = valor(tabIcms, "PORCICMS");
     const double q = std::floor(numero(editItemQuantidade));
-    ClientDataSet *itens = DMClient2->cdsOrcamento_Item;
+    ClientDataSet *itens = salesData().cdsOrcamento_Item;
     if (!itens->active())
         itens->open();
     itens->append();
@@ -294,7 +294,7 @@ void TfOrcamento::IncluirItemOrcamento()
     itens->post();
     if (itens->applyUpdates(0) > 0)
         abortSilently();
-    DMClient2->SelecionaOrcamentoItem(idOrcamento);
+    salesData().SelecionaOrcamentoItem(idOrcamento);
     SubTotalizaCupomAtual();
     GravarTotais();
     limparEntradaItem();
@@ -309,8 +309,8 @@ void TfOrcamento::GridItensKeyDown(int key)
         abortSilently();
     recusarSeFechado(kValidado);
     const int idOrcamento = idAtual();
-    excluirItemSelecionado(DMClient2->cdsOrcamentoItemRel, idOrcamento, [idOrcamento](int linha) {
-        DMClient2->ExcluirRegOrcamentoItem(linha, idOrcamento, DMClient->IDUsuario);
+    excluirItemSelecionado(salesData().cdsOrcamentoItemRel, idOrcamento, [idOrcamento](int linha) {
+        salesData().ExcluirRegOrcamentoItem(linha, idOrcamento, DMClient->IDUsuario);
     });
 }
 
@@ -335,7 +335,7 @@ void TfOrcamento::sbNovoItemClick()
 void TfOrcamento::AbrirItemOrcamento()
 {
     const int idOrcamento = idAtual();
-    if (DMClient2->SelecionaOrcamentoItemMax(idOrcamento) == 0 && emEdicao())
+    if (salesData().SelecionaOrcamentoItemMax(idOrcamento) == 0 && emEdicao())
         aplicarCabecalho();
     {
         TfOrcamento_Item dialogo(this);
@@ -355,7 +355,7 @@ void TfOrcamento::AbrirItemOrcamento()
             dialogo.edtDescAcresc->setText(Format::formatFloat(QStringLiteral("0.00"), acrescimo));
         ModalRunner::exec(&dialogo);
     }
-    DMClient2->SelecionaOrcamentoItem(idOrcamento);
+    salesData().SelecionaOrcamentoItem(idOrcamento);
 }
 
 // --- whole-quote discount or surcharge ----------------------------------------------------------------
@@ -380,7 +380,7 @@ void TfOrcamento::AplicarDescontoAcrescimo()
 
 void TfOrcamento::SubTotalizaCupomAtual()
 {
-    ClientDataSet *itens = DMClient2->cdsOrcamentoItemRel;
+    ClientDataSet *itens = salesData().cdsOrcamentoItemRel;
     QList<OrcamentoCalculos::Linha> linhas;
     if (itens->active()) {
         for (int r = 0; r < itens->recordCount(); ++r) {
@@ -400,5 +400,5 @@ void TfOrcamento::SubTotalizaCupomAtual()
     mostrarTotais(t.pecas, t.bruto, t.liquido, QStringLiteral("0.00"), QStringLiteral("%"));
     LMargem->setText(Format::formatFloat(QStringLiteral("0.00"), t.margem) + QStringLiteral(" %"));
     const int id = itens->active() && !itens->isEmpty() ? idAtual() : 0;
-    DMClient2->SelecionaOrcamentoPagamentos(id);
+    salesData().SelecionaOrcamentoPagamentos(id);
 }

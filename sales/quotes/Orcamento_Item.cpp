@@ -1,10 +1,10 @@
 #include "sales/quotes/Orcamento_Item.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
+#include "sales/SalesData.h"
 
-TfOrcamento_Item::TfOrcamento_Item(QWidget *owner) : TfFormBaseItem(owner, DMClient2->cdsOrcamento_Item)
+TfOrcamento_Item::TfOrcamento_Item(QWidget *owner) : TfFormBaseItem(owner, salesData().cdsOrcamento_Item)
 {
     setObjectName(QStringLiteral("fOrcamento_Item"));
     setWindowTitle(QStringLiteral("Item Orçamento"));
@@ -20,7 +20,7 @@ void TfOrcamento_Item::FormShow()
         itens->open();
     TfFormBaseItem::FormShow();
     // A quote's line number is its place in that quote.
-    itens->fieldByName(QStringLiteral("ID"))->setValue(DMClient2->SelecionaOrcamentoItemMax(NumeroItem) + 1);
+    itens->fieldByName(QStringLiteral("ID"))->setValue(salesData().SelecionaOrcamentoItemMax(NumeroItem) + 1);
     itens->fieldByName(QStringLiteral("ID_ORCAMENTO"))->setValue(NumeroItem);
     for (const char *zero : {"ICMS", "ISS", "IPI", "PIS", "COFINS", "TAXADESCONTO", "TAXAACRESCIMO"})
         itens->fieldByName(QString::fromLatin1(zero))->setValue(0);

@@ -2,10 +2,10 @@
 
 #include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
+#include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
 #include "customers/ConsultaVendedor.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
@@ -208,8 +208,8 @@ ClientDataSet *TfParamRelOrcamentoVenda::GerarConsultaSQL()
         DMRelClient->SelecionaRelOrcamentoResumoVendedorFPagto(inicio, fim, w);
         return DMRelClient->cdsResumoOrcamentoVendedorFPagto;
     case 4:
-        DMClient2->RelOrcamentoRelatorio(inicio, fim, w, QStringLiteral(" Order By V.Nome, ORC.DATA, ORC.ID "));
-        return DMClient2->cdsOrcamentoRel;
+        salesData().RelOrcamentoRelatorio(inicio, fim, w, QStringLiteral(" Order By V.Nome, ORC.DATA, ORC.ID "));
+        return salesData().cdsOrcamentoRel;
     case 5:
         DMRelClient->SelecionaRelOrcamentoResumoSetorProduto(inicio, fim, w);
         return DMRelClient->cdsOrcamentoVendaSetorResumo;
@@ -223,8 +223,8 @@ ClientDataSet *TfParamRelOrcamentoVenda::GerarConsultaSQL()
         DMRelClient->SelecionaRelOrcamentoDetalheSubSetorProduto(inicio, fim, w);
         return DMRelClient->cdsOrcamentoVendaSubSetorDetalhe;
     default:
-        DMClient2->RelOrcamentoRelatorio(inicio, fim, w, QStringLiteral(" Order By ORC.DATA, ORC.ID, V.Nome  "));
-        return DMClient2->cdsOrcamentoRel;
+        salesData().RelOrcamentoRelatorio(inicio, fim, w, QStringLiteral(" Order By ORC.DATA, ORC.ID, V.Nome  "));
+        return salesData().cdsOrcamentoRel;
     }
 }
 
@@ -290,9 +290,9 @@ void TfParamRelOrcamentoVenda::bbVisualizarClick()
         // The period's totals and payments keep to the customer and seller chosen, whatever the
         // status of the quotes.
         const QString w2 = CondicaoW2();
-        DMClient2->RelOrcamentoRelatorio(inicio, fim, w2, QString());
+        salesData().RelOrcamentoRelatorio(inicio, fim, w2, QString());
         double bruto, desconto, acrescimo, liquido, troco;
-        SomarTotaisVendasDataSet(DMClient2->cdsOrcamentoRel, bruto, desconto, acrescimo, liquido, troco);
+        SomarTotaisVendasDataSet(salesData().cdsOrcamentoRel, bruto, desconto, acrescimo, liquido, troco);
         const QString dinheiro = QStringLiteral("R$ #,##0.00");
         rel.rlTotalBruto->Caption = Format::formatFloat(dinheiro, bruto);
         rel.rlTotalAcrescimo->Caption = Format::formatFloat(dinheiro, acrescimo);

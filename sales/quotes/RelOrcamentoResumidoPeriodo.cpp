@@ -6,6 +6,7 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
+#include "sales/SalesData.h"
 
 #include <tuple>
 
@@ -69,7 +70,7 @@ std::pair<Memo *, Memo *> blocoPagamentos(Band &resumo)
 TfRelOrcamentoResumidoPeriodo::TfRelOrcamentoResumidoPeriodo(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelOrcamentoResumidoPeriodo"));
-    setDataSet(DMClient2->cdsOrcamentoRel);
+    setDataSet(salesData().cdsOrcamentoRel);
     const TituloPeriodo titulo =
         adicionarTituloPeriodo(RLReport, QStringLiteral("Relatório de Orçamento de Venda Resumido"));
     RLTexto = titulo.titulo;
@@ -83,7 +84,7 @@ TfRelOrcamentoResumidoPeriodo::TfRelOrcamentoResumidoPeriodo(QObject *owner) : T
     Definition &g = RLReportAgrupaVendedor;
     g.title = RLReport.title;
     g.margins = RLReport.margins;
-    g.dataSet = DMClient2->cdsOrcamentoRel;
+    g.dataSet = salesData().cdsOrcamentoRel;
     rlSistema1 = rlSistema;
     adicionarCabecalho(g, 190);
     adicionarRodape(g, 190, &rlSistema1);
@@ -135,7 +136,7 @@ void TfRelOrcamentoResumidoPeriodo::PreencherPagamentos(Report::Memo &tipos, Rep
     valores.Lines.clear();
     tipos.Lines << QStringLiteral("     Tipo de Pagamento ");
     valores.Lines << QStringLiteral("   Valor ");
-    if (DMClient2->SelecionaOrcamentoPagamentosPeriodo(inicio, fim, condicao, true)) {
+    if (salesData().SelecionaOrcamentoPagamentosPeriodo(inicio, fim, condicao, true)) {
         ClientDataSet *pag = DMClient2->sds_Exec_2Camadas;
         for (pag->first(); !pag->eof(); pag->next()) {
             tipos.Lines << LinhaDescricao(pag->fieldByName(QStringLiteral("DESCRICAO"))->asString());
@@ -151,7 +152,7 @@ void TfRelOrcamentoResumidoPeriodo::AgruparPorVendedor()
 
 void TfRelOrcamentoResumidoPeriodo::Visualizar(QWidget *parent)
 {
-    DMClient2->cdsOrcamentoRel->first();
+    salesData().cdsOrcamentoRel->first();
     RLPeriodoAgrupaVendedor->Caption = RLPeriodo->Caption;
     if (m_agrupado)
         previewReport(RLReportAgrupaVendedor, parent);

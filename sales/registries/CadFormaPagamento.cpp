@@ -2,7 +2,6 @@
 
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
 #include "reports/DMRelClient.h"
+#include "sales/SalesData.h"
 #include "sales/registries/CamposCadastro.h"
 #include "sales/registries/RelFormaPagto.h"
 #include "screens/ReferenceRegistry.h"
@@ -129,7 +129,7 @@ TfCadFormaPagamento::TfCadFormaPagamento(QWidget *owner) : TfFormBase(owner)
     GridTipoPagamento = new DataGrid(gbTiposPagamento);
     GridTipoPagamento->setObjectName(QStringLiteral("GridTipoPagamento"));
     GridTipoPagamento->setReadOnly(true);
-    GridTipoPagamento->setDataSet(DMClient2->cdsFormaPagamento_TipoPagamento);
+    GridTipoPagamento->setDataSet(salesData().cdsFormaPagamento_TipoPagamento);
     GridTipoPagamento->dataModel()->setColumns({QStringLiteral("lookupTipoPagamento")},
                                                {QStringLiteral("Tipo de Pagamento / Recebimento")});
     tl->addWidget(GridTipoPagamento, 1);
@@ -171,7 +171,7 @@ void TfCadFormaPagamento::DBCheckBoxTodosTiposPgtosClick()
 void TfCadFormaPagamento::carregarVinculos()
 {
     ClientDataSet *ds = DMClient->cdsFormaPagamento;
-    DMClient2->Seleciona_FormaPagamento_TipoPagamentoID(
+    salesData().Seleciona_FormaPagamento_TipoPagamentoID(
         ds->active() && !ds->isEmpty() ? ds->fieldByName(QStringLiteral("ID"))->asInteger() : -1);
 }
 
@@ -258,7 +258,7 @@ void TfCadFormaPagamento::bbAplicaTipoPagamentoClick()
         ds->locate(QStringLiteral("ID"), id);
         carregarVinculos();
     }
-    ClientDataSet *links = DMClient2->cdsFormaPagamento_TipoPagamento;
+    ClientDataSet *links = salesData().cdsFormaPagamento_TipoPagamento;
     if (!links->active())
         carregarVinculos();
     try {

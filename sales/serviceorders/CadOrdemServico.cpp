@@ -9,6 +9,7 @@
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
+#include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
 #include "customers/RelOSCupomResumidoPeriodo.h"
 #include "data/DMClient.h"
@@ -87,7 +88,7 @@ int codigoDigitado(const QString &texto, const QString &mensagem)
 // --- creation ------------------------------------------------------------------------------------
 
 TfCadOrdemServico::TfCadOrdemServico(QWidget *owner)
-    : TfDocumentoVendaTela(owner, DMClient2->cdsOrdemServico, DMClient2->cdsOrdemServicoRel,
+    : TfDocumentoVendaTela(owner, salesData().cdsOrdemServico, salesData().cdsOrdemServicoRel,
                            {QStringLiteral("Atenção...\rO Cliente esta INATIVO, antes de vender atualize o cadastro."),
                             true})
 {
@@ -98,8 +99,8 @@ TfCadOrdemServico::TfCadOrdemServico(QWidget *owner)
                        QStringLiteral("Número :"), QStringLiteral("Quantidade de Ordem de Serviço :")});
     construirCadastro();
     construirAbas();
-    setDsPrinc(DMClient2->cdsOrdemServico);
-    Grid->setDataSet(DMClient2->cdsOrdemServicoRel);
+    setDsPrinc(salesData().cdsOrdemServico);
+    Grid->setDataSet(salesData().cdsOrdemServicoRel);
     Grid->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("DATA"), QStringLiteral("TOTALBRUTO"), QStringLiteral("TAXAACRESCIMO"),
          QStringLiteral("TOTALLIQUIDO"), QStringLiteral("xFechado"), QStringLiteral("NOMEDIZIMISTA"),
@@ -111,7 +112,7 @@ TfCadOrdemServico::TfCadOrdemServico(QWidget *owner)
 
     dtpInicio->setDate(QDate::currentDate());
     dtpFinal->setDate(QDate::currentDate());
-    DMClient2->RelOrdemServico(QStringLiteral(" and os.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM), true,
+    salesData().RelOrdemServico(QStringLiteral(" and os.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM), true,
                                dtpInicio->date(), dtpFinal->date());
     CalcularRegistrosTela();
     tbtnAuxiliar->setVisible(true);
@@ -122,7 +123,7 @@ TfCadOrdemServico::TfCadOrdemServico(QWidget *owner)
     Handlers::onTriggered(ParaVendaCupom1, this, &TfCadOrdemServico::ParaVendaCupom1Click);
     tbtnExportacao->setVisible(false);
     habilitarEdicao(false);
-    DMClient2->SelecionaOrdemServicoDia(QString(), QDate::currentDate(), QDate::currentDate());
+    salesData().SelecionaOrdemServicoDia(QString(), QDate::currentDate(), QDate::currentDate());
 }
 
 void TfCadOrdemServico::construirCadastro()
@@ -174,7 +175,7 @@ void TfCadOrdemServico::construirCadastro()
     meio->addLayout(itens, 3);
     LSomaPecas = rotulo(QStringLiteral("  Total quantidade peças : 0,0"), tshCadastroExtra, "LSomaPecas");
     itens->addWidget(LSomaPecas);
-    GridItens = grade(tshCadastroExtra, "GridItens", DMClient2->cdsOrdemServicoItemRel,
+    GridItens = grade(tshCadastroExtra, "GridItens", salesData().cdsOrdemServicoItemRel,
                       {QStringLiteral("ID"), QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOECF"),
                        QStringLiteral("DESCRICAOSERVICO"), QStringLiteral("QUANTIDADE"), QStringLiteral("PRECO"),
                        QStringLiteral("TAXADESCONTO"), QStringLiteral("TAXAACRESCIMO"), QStringLiteral("xSubTotal")},
@@ -234,7 +235,7 @@ void TfCadOrdemServico::construirCadastro()
     r->addWidget(lblCupomTransferido, 3, 3);
     r->addWidget(ImageValidadorNao, 4, 0, 1, 4);
     r->addWidget(ImageValidadorOK, 4, 0, 1, 4);
-    GridTipoPagamento = grade(resumo, "GridTipoPagamento", DMClient2->cdsOSPagamento,
+    GridTipoPagamento = grade(resumo, "GridTipoPagamento", salesData().cdsOSPagamento,
                               {QStringLiteral("lookupDescricao"), QStringLiteral("VALOR")},
                               {QStringLiteral("Tipo Pagamento"), QStringLiteral("Valor")});
     r->addWidget(GridTipoPagamento, 5, 0, 1, 4);
@@ -409,16 +410,16 @@ void TfCadOrdemServico::recarregarDia(int id, const QDate &data)
 {
     dtpInicio->setDate(data);
     dtpFinal->setDate(data);
-    DMClient2->RelOrdemServico(QStringLiteral(" and os.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM), true, data, data);
-    DMClient2->cdsOrdemServicoRel->locate(QStringLiteral("ID"), id);
-    DMClient2->SelecionaOrdemServicoDia(QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM), data, data);
-    DMClient2->cdsOrdemServico->locate(QStringLiteral("ID"), id);
+    salesData().RelOrdemServico(QStringLiteral(" and os.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM), true, data, data);
+    salesData().cdsOrdemServicoRel->locate(QStringLiteral("ID"), id);
+    salesData().SelecionaOrdemServicoDia(QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM), data, data);
+    salesData().cdsOrdemServico->locate(QStringLiteral("ID"), id);
     CalcularRegistrosTela();
 }
 
 void TfCadOrdemServico::selecionarItens(int id)
 {
-    DMClient2->SelecionaOrdemServicoItem(id);
+    salesData().SelecionaOrdemServicoItem(id);
 }
 
 // --- list page ---------------------------------------------------------------------------------------
@@ -440,7 +441,7 @@ void TfCadOrdemServico::bbLocalizarClick()
     filtros += filtroVendedor(QStringLiteral("OS.ID_VENDEDOR"));
     if (rgTipoPesquisa->itemIndex() != 1) {
         conferirPeriodo();
-        DMClient2->RelOrdemServico(filtros, true, dtpInicio->date(), dtpFinal->date());
+        salesData().RelOrdemServico(filtros, true, dtpInicio->date(), dtpFinal->date());
     } else {
         // The typed text goes in quoted; "que inicie com" matches the start of the text.
         QString c = coluna;
@@ -448,7 +449,7 @@ void TfCadOrdemServico::bbLocalizarClick()
             c = QStringLiteral("cast(os.NUM_ORCAMENTO as varchar(20))");
         const QString condicao =
             TfFormBaseConsulta::CondicaoPesquisa(c, cboxTipoConsulta->currentIndex(), edtPesquisa->text());
-        DMClient2->RelOrdemServico(QStringLiteral(" and ") + condicao + filtros, false, QDate(), QDate());
+        salesData().RelOrdemServico(QStringLiteral(" and ") + condicao + filtros, false, QDate(), QDate());
     }
     CalcularRegistrosTela();
 }
@@ -477,7 +478,7 @@ void TfCadOrdemServico::edtFiltroIDKeyPress()
 
 void TfCadOrdemServico::selecionarDocumento(int id)
 {
-    DMClient2->SelecionaOrdemServicoID(id);
+    salesData().SelecionaOrdemServicoID(id);
 }
 
 void TfCadOrdemServico::GridDblClick()
@@ -494,7 +495,7 @@ void TfCadOrdemServico::ac_visualizarExecute()
 
 void TfCadOrdemServico::ac_alterarExecute()
 {
-    ClientDataSet *lista = DMClient2->cdsOrdemServicoRel;
+    ClientDataSet *lista = salesData().cdsOrdemServicoRel;
     if (Paginas->currentWidget() == pagConsulta) {
         exigirLinhaLista(QStringLiteral("Atenção... Nenhum registro a ser alterado."));
         if (lista->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed() == QStringLiteral("S")) {
@@ -529,9 +530,9 @@ void TfCadOrdemServico::aposNavegar()
 
 void TfCadOrdemServico::ac_incluirExecute()
 {
-    ClientDataSet *cab = DMClient2->cdsOrdemServico;
+    ClientDataSet *cab = salesData().cdsOrdemServico;
     if (!cab->active())
-        DMClient2->SelecionaOrdemServicoID(-1);
+        salesData().SelecionaOrdemServicoID(-1);
     TfFormBase::ac_incluirExecute();
     PaginaExtra->setCurrentWidget(tshCadastroExtra);
     habilitarEdicao(true);
@@ -541,7 +542,7 @@ void TfCadOrdemServico::ac_incluirExecute()
     campo("NUM_ORCAMENTO")->setValue(0);
     campo("ID_ORCAMENTO_TRANSFERIDO")->setValue(0);
     ImagemValidada();
-    DMClient2->SelecionaOrdemServicoItem(campo("ID")->asInteger());
+    salesData().SelecionaOrdemServicoItem(campo("ID")->asInteger());
     SubTotalizaCupomAtual();
     DBEditIDCliente->setFocus();
     editItemValorItem->setReadOnly(DMClient->cdsConfiguracoesGerais->active()
@@ -552,7 +553,7 @@ void TfCadOrdemServico::ac_incluirExecute()
 
 void TfCadOrdemServico::ac_excluirExecute()
 {
-    ClientDataSet *lista = DMClient2->cdsOrdemServicoRel;
+    ClientDataSet *lista = salesData().cdsOrdemServicoRel;
     if (Paginas->currentWidget() == pagConsulta) {
         if (!lista->active() || lista->isEmpty()) {
             Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser Excluido."));
@@ -590,14 +591,14 @@ void TfCadOrdemServico::ac_salvarExecute()
 void TfCadOrdemServico::ac_cancelarExecute()
 {
     const int id = idAtual();
-    const QDate data = DMClient2->cdsOrdemServico->active() ? campo("DATA")->asDate() : QDate();
-    const bool temLinhas = DMClient2->cdsOrdemServicoItemRel->active() && !DMClient2->cdsOrdemServicoItemRel->isEmpty();
+    const QDate data = salesData().cdsOrdemServico->active() ? campo("DATA")->asDate() : QDate();
+    const bool temLinhas = salesData().cdsOrdemServicoItemRel->active() && !salesData().cdsOrdemServicoItemRel->isEmpty();
     TfFormBase::ac_cancelarExecute();
     habilitarEdicao(false);
     labelDescricaoFornecedor->clear();
     if (temLinhas && data.isValid()) {
-        DMClient2->SelecionaOSDia(QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM), data, data);
-        DMClient2->cdsOrdemServico->locate(QStringLiteral("ID"), id);
+        salesData().SelecionaOSDia(QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM), data, data);
+        salesData().cdsOrdemServico->locate(QStringLiteral("ID"), id);
     }
     ImagemValidada();
 }
@@ -610,7 +611,7 @@ void TfCadOrdemServico::ImagemValidada()
     tbtnAuxiliar->setEnabled(validado);
     sbFecharCupom->setVisible(!validado);
     sbReabrirCupom->setVisible(validado);
-    ClientDataSet *cab = DMClient2->cdsOrdemServico;
+    ClientDataSet *cab = salesData().cdsOrdemServico;
     QString transferido;
     if (cab->active() && !cab->isEmpty()) {
         EditDataEmissao->setText(campo("DATA")->asDate().toString(QStringLiteral("dd/MM/yyyy")));
@@ -700,7 +701,7 @@ bool TfCadOrdemServico::VerificarCamposObrigatorios()
         falha(DBEditIDCliente, QStringLiteral("Atenção.. código do Cliente não localizado."));
     if (id < 0)
         falha(DBEditIDCliente, QStringLiteral("Atenção... é necessário informar o ID do Cliente."));
-    ClientDataSet *cab = DMClient2->cdsOrdemServico;
+    ClientDataSet *cab = salesData().cdsOrdemServico;
     auto vazio = [cab](const char *nome) {
         Field *f = cab->fieldByName(QString::fromLatin1(nome));
         return f->isNull() || f->asString().trimmed().isEmpty();
@@ -719,7 +720,7 @@ void TfCadOrdemServico::GravarTotais()
 {
     if (fechado())
         return;
-    ClientDataSet *cab = DMClient2->cdsOrdemServico;
+    ClientDataSet *cab = salesData().cdsOrdemServico;
     if (!cab->active() || cab->isEmpty())
         return;
     if (!cab->isEditing())
@@ -733,7 +734,7 @@ void TfCadOrdemServico::GravarTotais()
 
 void TfCadOrdemServico::sbFecharCupomClick()
 {
-    ClientDataSet *cab = DMClient2->cdsOrdemServico;
+    ClientDataSet *cab = salesData().cdsOrdemServico;
     const QDate data = campo("DATA")->asDate();
     if (!bankingData().CaixaFechadoData(DMClient->IDUsuario, DMClient->idEmpresa_DM, data)) {
         JanelasFechamento::mensagemModulo(
@@ -764,13 +765,13 @@ void TfCadOrdemServico::sbFecharCupomClick()
     Paginas->setCurrentWidget(pagCadastro);
     ImagemValidada();
     DadosClienteTela();
-    DMClient2->SelecionaOrdemServicoItem(id);
+    salesData().SelecionaOrdemServicoItem(id);
     SubTotalizaCupomAtual();
     if (ok)
         Messages::information(QStringLiteral("Ordem de Serviço Gravado e Fechado com sucesso."));
     else if (!fechado()) {
         // Still open: back to editing it.
-        DMClient2->cdsOrdemServico->edit();
+        salesData().cdsOrdemServico->edit();
         habilitarEdicao(true);
     }
 }
@@ -979,7 +980,7 @@ void TfCadOrdemServico::sbRelResumoPeriodoClick()
     rel.RLPeriodo->Caption = QStringLiteral("Período da OS : ") + dtpInicio->date().toString(QStringLiteral("dd/MM/yyyy"))
                              + QStringLiteral(" à ") + dtpFinal->date().toString(QStringLiteral("dd/MM/yyyy"));
     // The sums keep to the current company, as the rows do.
-    DMClient2->SelecionaOSPagamentosPeriodo(QStringLiteral(" and os.id_empresa = %1").arg(DMClient->idEmpresa_DM), true,
+    salesData().SelecionaOSPagamentosPeriodo(QStringLiteral(" and os.id_empresa = %1").arg(DMClient->idEmpresa_DM), true,
                                             dtpInicio->date(), dtpFinal->date());
     QStringList formas{QStringLiteral("     Tipo de Pagamento ")}, valores{QStringLiteral("   Valor ")};
     ClientDataSet *somas = DMClient->sds_Con_2Camadas;

@@ -12,6 +12,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "sales/CodigoBarraTeclas.h"
+#include "sales/SalesData.h"
 #include "screens/ConsultaProduto.h"
 
 #include <QComboBox>
@@ -235,13 +236,13 @@ void TfCadOrdemServico::IncluirItem()
         abortSilently();
     }
     const int idOS = idAtual();
-    const int n = DMClient2->SelecionaOrdemServicoItemMax(idOS);
+    const int n = salesData().SelecionaOrdemServicoItemMax(idOS);
     // The order exists in the database before its first line.
     if (n == 0 && emEdicao())
         aplicarCabecalho();
-    ClientDataSet *itens = DMClient2->cdsOrdemServicoItem;
+    ClientDataSet *itens = salesData().cdsOrdemServicoItem;
     if (!itens->active())
-        DMClient2->SelecionaOrdemServicoItemID_OS(idOS);
+        salesData().SelecionaOrdemServicoItemID_OS(idOS);
     itens->setFiltered(false);
     itens->append();
     auto set = [itens](const char *nome, const QVariant &v) { itens->fieldByName(QString::fromLatin1(nome))->setValue(v); };
@@ -276,8 +277,8 @@ void TfCadOrdemServico::IncluirItem()
         Messages::warning(QStringLiteral("Atenção...\rO Item não foi gravado. Tente novamente."));
         abortSilently();
     }
-    DMClient2->SelecionaOrdemServicoItemID_OS(idOS);
-    DMClient2->SelecionaOrdemServicoItem(idOS);
+    salesData().SelecionaOrdemServicoItemID_OS(idOS);
+    salesData().SelecionaOrdemServicoItem(idOS);
     SubTotalizaCupomAtual();
     GravarTotais();
     limparEntradaItem();
@@ -292,23 +293,23 @@ void TfCadOrdemServico::GridItensKeyDown(int key)
         return;
     recusarSeFechado(kValidado);
     const int idOS = DBEditID->text().trimmed().toInt();
-    excluirItemSelecionado(DMClient2->cdsOrdemServicoItemRel, idOS, [idOS](int linha) {
-        DMClient2->ExcluirRegOrdemServicoItem(linha, idOS, DMClient->IDUsuario);
+    excluirItemSelecionado(salesData().cdsOrdemServicoItemRel, idOS, [idOS](int linha) {
+        salesData().ExcluirRegOrdemServicoItem(linha, idOS, DMClient->IDUsuario);
     });
 }
 
 void TfCadOrdemServico::definirTipoItem(int tipo)
 {
-    ClientDataSet *lista = DMClient2->cdsOrdemServicoRel;
-    ClientDataSet *itens = DMClient2->cdsOrdemServicoItemRel;
+    ClientDataSet *lista = salesData().cdsOrdemServicoRel;
+    ClientDataSet *itens = salesData().cdsOrdemServicoItemRel;
     if (!emEdicao() && lista->active() && !lista->isEmpty() && Paginas->currentWidget() == pagConsulta)
-        DMClient2->SelecionaOrdemServicoID(lista->fieldByName(QStringLiteral("ID"))->asInteger());
+        salesData().SelecionaOrdemServicoID(lista->fieldByName(QStringLiteral("ID"))->asInteger());
     recusarSeFechado(kValidado);
     if (!itens->active() || itens->isEmpty())
         return;
     auto i = [itens](const char *c) { return itens->fieldByName(QString::fromLatin1(c))->asInteger(); };
-    const bool ok = tipo == 2 ? DMClient2->DefinirItemComoRevisao(i("ID"), i("IDOS"), i("ID_EMPRESA"), i("ID_PRODUTO"))
-                              : DMClient2->DefinirItemComoServico(i("ID"), i("IDOS"), i("ID_EMPRESA"), i("ID_PRODUTO"));
+    const bool ok = tipo == 2 ? salesData().DefinirItemComoRevisao(i("ID"), i("IDOS"), i("ID_EMPRESA"), i("ID_PRODUTO"))
+                              : salesData().DefinirItemComoServico(i("ID"), i("IDOS"), i("ID_EMPRESA"), i("ID_PRODUTO"));
     if (!ok) {
         Messages::warning(QStringLiteral("Atenção... Nenhum registro foi alterado."));
         return;
@@ -346,7 +347,7 @@ void TfCadOrdemServico::DescontoAcrescimo()
 
 void TfCadOrdemServico::SubTotalizaCupomAtual()
 {
-    ClientDataSet *itens = DMClient2->cdsOrdemServicoItemRel;
+    ClientDataSet *itens = salesData().cdsOrdemServicoItemRel;
     double pecas = 0, troca = 0, custo = 0, bruto = 0;
     if (itens->active()) {
         for (int r = 0; r < itens->recordCount(); ++r) {
@@ -376,5 +377,5 @@ void TfCadOrdemServico::SubTotalizaCupomAtual()
     const int id = itens->active() && !itens->isEmpty()
                        ? itens->fieldByName(QStringLiteral("IDOS"))->asInteger()
                        : 0;
-    DMClient2->SelecionaOSPagamentos(id);
+    salesData().SelecionaOSPagamentos(id);
 }

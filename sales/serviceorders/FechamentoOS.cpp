@@ -12,6 +12,7 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "sales/SalesData.h"
 #include "sales/closing/CadCheque_Externo_Venda.h"
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/JanelasFechamento.h"
@@ -35,7 +36,7 @@ SqlConnection &conexao()
 
 ClientDataSet *cabecalho()
 {
-    return DMClient2->cdsOrdemServico;
+    return salesData().cdsOrdemServico;
 }
 
 double dec2(double v)
@@ -135,7 +136,7 @@ QString TFechamentoOS::DescricaoMovimento(bool listarItens, const QList<std::pai
 
 bool TFechamentoOS::Fechar()
 {
-    DMClient2->SelecionaOrdemServicoID(IDOS);
+    salesData().SelecionaOrdemServicoID(IDOS);
     ClientDataSet *cab = cabecalho();
     if (cab->isEmpty())
         return false;
@@ -184,8 +185,8 @@ bool TFechamentoOS::Fechar()
         return false;
     }
 
-    DMClient2->SelecionaOSPagamentos(IDOS);
-    ClientDataSet *pagamentos = DMClient2->cdsOSPagamento;
+    salesData().SelecionaOSPagamentos(IDOS);
+    ClientDataSet *pagamentos = salesData().cdsOSPagamento;
     {
         TfNFCupomEfetuaPagamento dialogo(pagamentos, cab, Owner);
         dialogo.sID = QStringLiteral("IDOS");
@@ -277,12 +278,12 @@ bool TFechamentoOS::Fechar()
         tx.commit();
     } catch (const Error &e) {
         pagamentos->cancelUpdates();
-        DMClient2->SelecionaOrdemServicoID(IDOS);
+        salesData().SelecionaOrdemServicoID(IDOS);
         Messages::postingFailed(
             e, QStringLiteral("Atenção...\rA Ordem de Serviço não foi fechada.\rErro :"));
         return false;
     }
-    DMClient2->SelecionaOrdemServicoID(IDOS);
+    salesData().SelecionaOrdemServicoID(IDOS);
     if (totalCheque > 0) {
         TfCadCheque_Externo_Venda cheques(Owner);
         cheques.iNum_OS = IDOS;
@@ -303,7 +304,7 @@ bool TFechamentoOS::Fechar()
 
 bool TFechamentoOS::Reabrir()
 {
-    DMClient2->SelecionaOrdemServicoID(IDOS);
+    salesData().SelecionaOrdemServicoID(IDOS);
     ClientDataSet *cab = cabecalho();
     if (cab->isEmpty() || cab->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed() == QLatin1String("N"))
         return false;
@@ -360,12 +361,12 @@ bool TFechamentoOS::Reabrir()
         auditar(IDUsuario, QStringLiteral("R"), colunasOS(IDOS));
         tx.commit();
     } catch (const Error &e) {
-        DMClient2->SelecionaOrdemServicoID(IDOS);
+        salesData().SelecionaOrdemServicoID(IDOS);
         Messages::postingFailed(
             e, QStringLiteral("Atenção...\rA Ordem de Serviço não foi reaberta.\rErro :"));
         return false;
     }
     espera.fecha();
-    DMClient2->SelecionaOrdemServicoID(IDOS);
+    salesData().SelecionaOrdemServicoID(IDOS);
     return true;
 }

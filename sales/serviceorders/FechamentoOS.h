@@ -22,7 +22,7 @@ public:
     QString sNomeCliente, sCPF, sCNPJ;
     QWidget *Owner = nullptr;
 
-    // Closing of the order selected into DMClient2->cdsOrdemServico; false when a check, the
+    // Closing of the order selected into salesData().cdsOrdemServico; false when a check, the
     // payment dialog or the writing stopped it (the user was told).
     bool Fechar();
     // Reopening (after the master password, asked by the caller); false when refused.

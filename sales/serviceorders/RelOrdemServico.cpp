@@ -9,6 +9,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
+#include "sales/SalesData.h"
 #include "sales/serviceorders/CadOrdemServico.h"
 
 #include <QDateEdit>
@@ -444,7 +445,7 @@ void TfRelOrdemServico::RLBand25BeforePrint()
 void TfRelOrdemServico::PreencherPagamentos(int idOS)
 {
     QStringList pagamentos{QStringLiteral("Tipo de Pagamento :")};
-    ClientDataSet *pag = DMClient2->cdsOSPagamento;
+    ClientDataSet *pag = salesData().cdsOSPagamento;
     if (pag->active())
         for (int r = 0; r < pag->recordCount(); ++r)
             pagamentos << pag->valueAt(r, pag->fieldByName(QStringLiteral("lookupDescricao"))).toString()
@@ -483,7 +484,7 @@ void TfRelOrdemServico::ImprimirDaTela(TfCadOrdemServico *tela)
 {
     int id = -1;
     QDate data = QDate::currentDate();
-    ClientDataSet *lista = DMClient2->cdsOrdemServicoRel;
+    ClientDataSet *lista = salesData().cdsOrdemServicoRel;
     if (tela->Paginas->currentWidget() == tela->pagConsulta) {
         if (lista->active() && !lista->isEmpty()) {
             id = lista->fieldByName(QStringLiteral("ID"))->asInteger();
@@ -498,7 +499,7 @@ void TfRelOrdemServico::ImprimirDaTela(TfCadOrdemServico *tela)
         Messages::information(QStringLiteral("Nenhum registro foi localizado para o relatório."));
         return;
     }
-    DMClient2->SelecionaOrdemServicoItem(id);
+    salesData().SelecionaOrdemServicoItem(id);
     tela->SubTotalizaCupomAtual();
     int layout = 0;
     {

@@ -1,4 +1,5 @@
 #include "finance/banking/cheques/ChequesData.h"
+#include "sales/SalesData.h"
 #include "support/CrmModules.h"
 #include "support/SalesFixture.h"
 
@@ -171,7 +172,7 @@ TEST_F(ClienteAbas, SalesAndExchangesShareTheListAndItsSixTotals)
     AbaHistoricoTrocas trocas;
     vendas.mostrarCliente(10);
     EXPECT_EQ(text(&vendas, "lblCliente"), "Cliente : 10 - MARIA SOUZA");
-    EXPECT_EQ(DMClient->cdsCupomRel->recordCount(), 3);
+    EXPECT_EQ(salesData().cdsCupomRel->recordCount(), 3);
     EXPECT_EQ(totals(&vendas), QStringList({"3", "R$ 190,00", "R$ 175,50", "1", "R$ 40,00", "R$ 35,50"}));
     EXPECT_EQ(totals(&trocas, "Trocas"), totals(&vendas)) << "the exchanges page shows the same totals";
 
@@ -188,7 +189,7 @@ TEST_F(ClienteAbas, SalesAndExchangesShareTheListAndItsSixTotals)
 
     // Without a customer nothing is loaded.
     vendas.mostrarCliente(0);
-    EXPECT_EQ(DMClient->cdsCupomRel->recordCount(), 0);
+    EXPECT_EQ(salesData().cdsCupomRel->recordCount(), 0);
 }
 
 TEST_F(ClienteAbas, ADoubleClickOpensTheItemsOfTheSaleOrServiceOrderUnderTheCursor)
@@ -207,7 +208,7 @@ TEST_F(ClienteAbas, ADoubleClickOpensTheItemsOfTheSaleOrServiceOrderUnderTheCurs
     AbaHistoricoVendas vendas;
     AbaHistoricoOS os;
     vendas.mostrarCliente(10);
-    DMClient->cdsCupomRel->last();
+    salesData().cdsCupomRel->last();
     emit vendas.JvDBUltimGridVendas->rowActivated();
     os.mostrarCliente(10);
     emit os.JvDBUltimGrid7->rowActivated();
@@ -238,7 +239,7 @@ TEST_F(ClienteAbas, TheServiceOrderViewerTotalsItsItemsWithTheirOwnRates)
     EXPECT_EQ(viewer.lblSubTotal->text(), "R$ 26,00");
     EXPECT_EQ(viewer.lblValorTotal->text(), "R$ 26,00");
     EXPECT_TRUE(viewer.lblDescAcrescDescricao->text().isEmpty());
-    EXPECT_EQ(DMClient2->cdsOSPagamento->recordCount(), 1);
+    EXPECT_EQ(salesData().cdsOSPagamento->recordCount(), 1);
 
     // The order's own discount comes off the total, shown with its rate.
     db().execute("update ORDEMSERVICO set DESCONTO = 2.60, TAXADESCONTO = 10 where ID = 40");
@@ -258,7 +259,7 @@ TEST_F(ClienteAbas, TheServiceOrderViewerTotalsItsItemsWithTheirOwnRates)
     viewer.FormShow();
     EXPECT_EQ(viewer.LSomaPecas->text(), "  Total quantidade peças : 0,0");
     EXPECT_EQ(viewer.lblSubTotal->text(), "R$ 0,00");
-    EXPECT_EQ(DMClient2->cdsOSPagamento->recordCount(), 0) << "no items: no payments";
+    EXPECT_EQ(salesData().cdsOSPagamento->recordCount(), 0) << "no items: no payments";
 }
 
 TEST_F(ClienteAbas, TheSummaryReportsListThePaymentsOfThisCustomerOnly)

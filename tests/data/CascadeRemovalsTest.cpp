@@ -8,6 +8,7 @@
 #include "platform/data/SqlConnection.h"
 #include "products/registry/ProductsData.h"
 #include "products/stock/StockData.h"
+#include "sales/SalesData.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -135,7 +136,7 @@ TEST_F(CascadeRemovals, NothingToRemoveAnswersFalseSilently)
     EXPECT_FALSE(DMClient->ExcluirRegCupomCheques(15, 7));
     EXPECT_FALSE(DMClient->ExcluirRegOSPagamentos(15, 7));
     EXPECT_FALSE(DMClient->ExcluirRegNotaFiscalPagamentos(15, 7));
-    EXPECT_FALSE(DMClient->ExcluirRegCupomItem(1, 15, 7));
+    EXPECT_FALSE(salesData().ExcluirRegCupomItem(1, 15, 7));
     EXPECT_TRUE(messages->texts().isEmpty());
     EXPECT_EQ(count("LOG"), 0);
 }
@@ -180,8 +181,8 @@ TEST_F(CascadeRemovals, RemovingTheMiddleItemOfASaleLeavesItemsOneAndTwo)
     aSaleItem(2, 15, calca, 2, 20);
     aSaleItem(3, 15, meia, 3, 5);
 
-    ASSERT_TRUE(DMClient->ExcluirRegCupomItem(2, 15, 7));
-    ASSERT_TRUE(DMClient->AjustarIDdoItem(15));
+    ASSERT_TRUE(salesData().ExcluirRegCupomItem(2, 15, 7));
+    ASSERT_TRUE(salesData().AjustarIDdoItem(15));
     QSqlQuery q = db().query("select ID, ID_PRODUTO from CUPOMITEM order by ID");
     QList<QPair<int, int>> itens;
     while (q.next())
@@ -191,7 +192,7 @@ TEST_F(CascadeRemovals, RemovingTheMiddleItemOfASaleLeavesItemsOneAndTwo)
         auditTexts("Cupom Item"),
         QStringList{QStringLiteral("ID=2 | IDCUPOM=15 | ID_PRODUTO=%1 | QUANTIDADE=2 | PRECO=")
                         .arg(calca)});
-    EXPECT_FALSE(DMClient->AjustarIDdoItem(16)); // a sale without items
+    EXPECT_FALSE(salesData().AjustarIDdoItem(16)); // a sale without items
     EXPECT_TRUE(messages->texts().isEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
+#include "sales/SalesData.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -288,17 +289,17 @@ TEST_F(Selectors, EveryQueryRunsOnTheRealTables)
         {"IGPM_Ultimo_MesAno",
          [&] { return receivablesData().Pegar_IGPM_Ultimo_MesAno(m, y) != 0 && y == 2016; }},
         // service orders, chart of accounts, lookups
-        {"OrdemServicoID", [&] { return dm->SelecionaOrdemServicoID(1); }},
-        {"OSDia", [&] { return dm->SelecionaOSDia("", de, ate); }},
-        {"OrdemServicoDia", [&] { return dm->SelecionaOrdemServicoDia("", de, ate); }},
-        {"OrdemServicoItem", [&] { return dm->SelecionaOrdemServicoItem(1); }},
-        {"OrdemServicoItemID_OS", [&] { return dm->SelecionaOrdemServicoItemID_OS(1); }},
-        {"OSPagamentos", [&] { return dm->SelecionaOSPagamentos(1); }},
+        {"OrdemServicoID", [&] { return salesData().SelecionaOrdemServicoID(1); }},
+        {"OSDia", [&] { return salesData().SelecionaOSDia("", de, ate); }},
+        {"OrdemServicoDia", [&] { return salesData().SelecionaOrdemServicoDia("", de, ate); }},
+        {"OrdemServicoItem", [&] { return salesData().SelecionaOrdemServicoItem(1); }},
+        {"OrdemServicoItemID_OS", [&] { return salesData().SelecionaOrdemServicoItemID_OS(1); }},
+        {"OSPagamentos", [&] { return salesData().SelecionaOSPagamentos(1); }},
         {"OSPagamentosPeriodo",
-         [&] { return dm->SelecionaOSPagamentosPeriodo("", true, de, ate); }},
+         [&] { return salesData().SelecionaOSPagamentosPeriodo("", true, de, ate); }},
         {"OSTipoPagamentosPeriodo",
-         [&] { return dm->SelecionaOSTipoPagamentosPeriodo("", true, de, ate); }},
-        {"RelOrdemServico", [&] { return dm->RelOrdemServico("", true, de, ate); }},
+         [&] { return salesData().SelecionaOSTipoPagamentosPeriodo("", true, de, ate); }},
+        {"RelOrdemServico", [&] { return salesData().RelOrdemServico("", true, de, ate); }},
         {"Plano_de_Contas_Crud", [&] { return dm->SelecionaPlano_de_Contas_Crud("", ""); }},
         {"Plano_de_Contas_Contar", [&] { return dm->SelecionaPlano_de_Contas_Contar("") == 1; }},
         {"LocalizaPlanoContas", [&] { return dm->LocalizaPlanoContas(" where ID = 1"); }},
@@ -711,7 +712,7 @@ TEST_F(Selectors, CashAndBankSelectors)
 TEST_F(Selectors, ServiceOrdersAndTheChartOfAccounts)
 {
     auto *dm = DMClient2;
-    EXPECT_EQ(dm->SelecionaOrdemServicoItemMax(1), 0);
+    EXPECT_EQ(salesData().SelecionaOrdemServicoItemMax(1), 0);
     const int produto = aProduct("1001");
     // Three orders; the report orders by its tenth column (the surcharge rate), then the key.
     for (const auto &[id, dia, taxa] : {std::tuple{1, 5, 2.0}, {2, 6, 7.0}, {3, 7, 2.0}}) {
@@ -725,13 +726,13 @@ TEST_F(Selectors, ServiceOrdersAndTheChartOfAccounts)
                      "values (:pa0, 1, 1, :pa1, 10)",
                      {item, produto});
     }
-    EXPECT_EQ(dm->SelecionaOrdemServicoItemMax(1), 2);
-    ASSERT_TRUE(dm->RelOrdemServico(" and OS.ID_EMPRESA = 1", false, QDate(), QDate()));
-    EXPECT_EQ(ints(dm->cdsOrdemServicoRel, "ID"), QList<int>({2, 1, 3}));
-    EXPECT_EQ(texts(dm->cdsOrdemServicoRel, "NOMEDIZIMISTA").value(0), "CLIENTE UM");
-    ASSERT_TRUE(dm->RelOrdemServico("", true, marco(6), marco(7)));
-    EXPECT_EQ(ints(dm->cdsOrdemServicoRel, "ID"), QList<int>({2, 3}));
-    ASSERT_TRUE(dm->SelecionaOSPagamentosPeriodo("", false, QDate(), QDate()));
+    EXPECT_EQ(salesData().SelecionaOrdemServicoItemMax(1), 2);
+    ASSERT_TRUE(salesData().RelOrdemServico(" and OS.ID_EMPRESA = 1", false, QDate(), QDate()));
+    EXPECT_EQ(ints(salesData().cdsOrdemServicoRel, "ID"), QList<int>({2, 1, 3}));
+    EXPECT_EQ(texts(salesData().cdsOrdemServicoRel, "NOMEDIZIMISTA").value(0), "CLIENTE UM");
+    ASSERT_TRUE(salesData().RelOrdemServico("", true, marco(6), marco(7)));
+    EXPECT_EQ(ints(salesData().cdsOrdemServicoRel, "ID"), QList<int>({2, 3}));
+    ASSERT_TRUE(salesData().SelecionaOSPagamentosPeriodo("", false, QDate(), QDate()));
     EXPECT_DOUBLE_EQ(DMClient->sds_Con_2Camadas->fieldByName("VALORPAGTO")->asFloat(), 20);
 
     // Credit orders need their account fixed in the settings.

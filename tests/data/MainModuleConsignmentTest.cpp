@@ -1,7 +1,7 @@
 #include "MainModuleQueriesFixture.h"
 
 #include "core/Mensagem.h"
-#include "data/DMClient.h"
+#include "sales/SalesData.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -83,21 +83,21 @@ protected:
 TEST_F(Consignment, SelectionsByDepartureDateIdAndItem)
 {
     twoSellersConsignments();
-    ClientDataSet *vc = DMClient->cdsVendedorConsignado;
-    ASSERT_TRUE(DMClient->SelecionaVendedorConsignadoDia(QDate(2024, 4, 1), QDate(2024, 4, 1), ""));
+    ClientDataSet *vc = salesData().cdsVendedorConsignado;
+    ASSERT_TRUE(salesData().SelecionaVendedorConsignadoDia(QDate(2024, 4, 1), QDate(2024, 4, 1), ""));
     EXPECT_EQ(column(vc, "ID"), QStringList({"1"}));
-    ASSERT_TRUE(DMClient->RelVendedorConsignado(QDate(2024, 4, 1), QDate(2024, 4, 30),
+    ASSERT_TRUE(salesData().RelVendedorConsignado(QDate(2024, 4, 1), QDate(2024, 4, 30),
                                                 " and ID_EMPRESA = 1"));
     EXPECT_EQ(column(vc, "ID"), QStringList({"1", "2"}));
-    ASSERT_TRUE(DMClient->SelecionaVendedorConsignadoID(2));
-    ASSERT_TRUE(DMClient->SelecionaVendedorConsignadoItems(1));
-    EXPECT_EQ(DMClient->cdsVendedorConsigItem->recordCount(), 4);
-    ASSERT_TRUE(DMClient->SelecionaVendedorConsignadoItemID(1, 3));
-    EXPECT_EQ(column(DMClient->cdsVendedorConsigItem, "STATUS"), QStringList({"D"}));
-    EXPECT_FALSE(DMClient->SelecionaVendedorConsignadoItemCupom(" and ID_CUPOM = 1"));
-    EXPECT_EQ(DMClient->SelecionaVendedorConsignadoItemMax(1), 4);
+    ASSERT_TRUE(salesData().SelecionaVendedorConsignadoID(2));
+    ASSERT_TRUE(salesData().SelecionaVendedorConsignadoItems(1));
+    EXPECT_EQ(salesData().cdsVendedorConsigItem->recordCount(), 4);
+    ASSERT_TRUE(salesData().SelecionaVendedorConsignadoItemID(1, 3));
+    EXPECT_EQ(column(salesData().cdsVendedorConsigItem, "STATUS"), QStringList({"D"}));
+    EXPECT_FALSE(salesData().SelecionaVendedorConsignadoItemCupom(" and ID_CUPOM = 1"));
+    EXPECT_EQ(salesData().SelecionaVendedorConsignadoItemMax(1), 4);
     aConsignment(3, 1, QDate(2024, 4, 3));
-    EXPECT_EQ(DMClient->SelecionaVendedorConsignadoItemMax(3), 0);
+    EXPECT_EQ(salesData().SelecionaVendedorConsignadoItemMax(3), 0);
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("\n").toStdString();
 }
 
@@ -106,13 +106,13 @@ TEST_F(Consignment, WhatIsStillOpenOfTheConsignmentsAConditionAdmits)
     twoSellersConsignments();
     double custo = -1, venda = -1;
     int saldo = -1;
-    ASSERT_TRUE(DMClient->PegaSaldoVendedorConsignado(" and VC.ID_VENDEDOR = 1", custo, venda,
+    ASSERT_TRUE(salesData().PegaSaldoVendedorConsignado(" and VC.ID_VENDEDOR = 1", custo, venda,
                                                       saldo));
     // Open: 5 of item 1 and 10 - 2 - 3 of item 2.
     EXPECT_DOUBLE_EQ(custo, 5 * 8 + 5 * 4);
     EXPECT_DOUBLE_EQ(venda, 5 * 20 + 5 * 10);
     EXPECT_EQ(saldo, 10);
-    ASSERT_TRUE(DMClient->PegaSaldoVendedorConsignado(" and VC.ID_VENDEDOR = 9", custo, venda,
+    ASSERT_TRUE(salesData().PegaSaldoVendedorConsignado(" and VC.ID_VENDEDOR = 9", custo, venda,
                                                       saldo));
     EXPECT_EQ(std::make_tuple(custo, venda, saldo), std::make_tuple(0.0, 0.0, 0));
 }
@@ -121,7 +121,7 @@ TEST_F(Consignment, SettlingReturnsEveryOpenItemAndLeavesNothingOpen)
 {
     twoSellersConsignments();
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    EXPECT_TRUE(DMClient->SaldarConsignadoVendedor(" ID_VENDEDOR = 1"));
+    EXPECT_TRUE(salesData().SaldarConsignadoVendedor(" ID_VENDEDOR = 1"));
     expectWindowShownAndGone(before);
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("\n").toStdString();
     // What was not settled came back; returned and sold items stay as they were.
@@ -129,14 +129,14 @@ TEST_F(Consignment, SettlingReturnsEveryOpenItemAndLeavesNothingOpen)
     EXPECT_EQ(header(1), "1 0 1 0");
     double custo, venda;
     int saldo;
-    ASSERT_TRUE(DMClient->PegaSaldoVendedorConsignado(" and VC.ID = 1", custo, venda, saldo));
+    ASSERT_TRUE(salesData().PegaSaldoVendedorConsignado(" and VC.ID = 1", custo, venda, saldo));
     EXPECT_EQ(saldo, 0);
     // Another seller's consignment is untouched.
     EXPECT_EQ(items(2), QStringList({"1:C:0"}));
 
     // A condition that selects nothing changes nothing.
-    EXPECT_TRUE(DMClient->SaldarConsignadoVendedor(" ID_VENDEDOR = 99"));
-    EXPECT_TRUE(DMClient->ExcluirConsignadoVendedor(" ID_VENDEDOR = 99"));
+    EXPECT_TRUE(salesData().SaldarConsignadoVendedor(" ID_VENDEDOR = 99"));
+    EXPECT_TRUE(salesData().ExcluirConsignadoVendedor(" ID_VENDEDOR = 99"));
     EXPECT_EQ(items(2), QStringList({"1:C:0"}));
 }
 
@@ -146,7 +146,7 @@ TEST_F(Consignment, DeletingTheOpenItemsLeavesTotalsOfTheItemsThatRemain)
     aConsignment(3, 1, QDate(2024, 4, 3));
     anItem(3, 1, "C", 1, 0, 0, 10, 5); // a consignment left without items
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    EXPECT_TRUE(DMClient->ExcluirConsignadoVendedor(" ID_VENDEDOR = 1"));
+    EXPECT_TRUE(salesData().ExcluirConsignadoVendedor(" ID_VENDEDOR = 1"));
     expectWindowShownAndGone(before);
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("\n").toStdString();
     EXPECT_EQ(items(1), QStringList({"3:D:4", "4:V:0"}));
@@ -169,8 +169,8 @@ TEST_F(Consignment, ABulkOperationThatFailsLeavesNothingHalfDone)
         SCOPED_TRACE(operation);
         messages->clear();
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-        EXPECT_FALSE(operation == 0 ? DMClient->SaldarConsignadoVendedor(" ID_VENDEDOR = 1")
-                                    : DMClient->ExcluirConsignadoVendedor(" ID_VENDEDOR = 1"));
+        EXPECT_FALSE(operation == 0 ? salesData().SaldarConsignadoVendedor(" ID_VENDEDOR = 1")
+                                    : salesData().ExcluirConsignadoVendedor(" ID_VENDEDOR = 1"));
         expectWindowShownAndGone(before);
         ASSERT_EQ(messages->shown().size(), 1u);
         EXPECT_TRUE(messages->texts()[0].startsWith("Erro SQL \"Saldar Vendedor Consignado.\":\n"));

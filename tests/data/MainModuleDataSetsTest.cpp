@@ -10,6 +10,7 @@
 #include "products/purchasing/PurchasingData.h"
 #include "products/registry/ProductsData.h"
 #include "products/stock/StockData.h"
+#include "sales/SalesData.h"
 
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -93,16 +94,18 @@ TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsCo
         failures << misfitFields(*ds, conn->query(sql).record());
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
-    // 94 datasets of the main module (67) and of the stock (10), cheques (13), invoicing (6),
+    // 81 datasets of the main module (54) and of the stock (10), cheques (13), invoicing (6),
     // products (9) and purchasing (6) modules that came from it, 4, 9 and 4 of those from the
     // second one: 2 nested details, 2 in memory and 5 on the maker's database open otherwise.
-    EXPECT_EQ(DMClient->dataSets().size(), 67u);
+    // The sales and consignment datasets that came from it (13) are the sales module's, opened
+    // with the second module's.
+    EXPECT_EQ(DMClient->dataSets().size(), 54u);
     EXPECT_EQ(stockData().dataSets().size(), 10u);
     EXPECT_EQ(chequesData().dataSets().size(), 13u);
     EXPECT_EQ(invoicingData().dataSets().size(), 6u);
     EXPECT_EQ(productsData().dataSets().size(), 9u);
     EXPECT_EQ(purchasingData().dataSets().size(), 6u);
-    EXPECT_EQ(opened, 102);
+    EXPECT_EQ(opened, 89);
     EXPECT_TRUE(DMClient->cdsPerfil_Permissao->active());
     EXPECT_TRUE(productsData().cdsProdutoSubSetor->active());
 }
@@ -137,7 +140,7 @@ TEST_F(MainModuleDataSets, DeclarationsKeepTheContractOfTypesFormatsMasksAndLook
         // A returned cheque's discounts keep their cents.
         {chequesData().cdsCheque_Externo_Devolvido, "TOTAL_DESCONTO", FieldType::BCD, 2, "", "", false, false},
         {m.cdsProduto, "xMarkup", FieldType::Float, 0, "0.00 %", "", false, false},
-        {m.cdsCupomRel, "xTotalBruto", FieldType::Currency, 0, "#,##0.00", "", false, false},
+        {salesData().cdsCupomRel, "xTotalBruto", FieldType::Currency, 0, "#,##0.00", "", false, false},
         {m.cdsItemDePara, "uQuantDePara", FieldType::Float, 0, "#,##0.0000", "", false, false},
         {purchasingData().cdsPedidoRel, "DESCR_FORMA_PAGTO_1", FieldType::FixedChar, 34, "", "",
          false, true},
@@ -166,9 +169,10 @@ TEST_F(MainModuleDataSets, DeclarationsKeepTheContractOfTypesFormatsMasksAndLook
     EXPECT_EQ(planoConta->lookupDataSet(), DMClient2->cdsPlano_Conta);
 
     // Providers, update modes, shared providers, connections, order and packets.
-    EXPECT_EQ(m.cdsCupomPagamento->provider()->name(), "dspCupomPagamento");
-    EXPECT_EQ(m.cdsCupomPagamento->provider()->dataSet()->name(), "sdsCupomFiscalPagamentos");
-    EXPECT_EQ(m.cdsCupomPagamento->provider()->updateMode(), UpdateMode::WhereKeyOnly);
+    EXPECT_EQ(salesData().cdsCupomPagamento->provider()->name(), "dspCupomPagamento");
+    EXPECT_EQ(salesData().cdsCupomPagamento->provider()->dataSet()->name(),
+              "sdsCupomFiscalPagamentos");
+    EXPECT_EQ(salesData().cdsCupomPagamento->provider()->updateMode(), UpdateMode::WhereKeyOnly);
     EXPECT_EQ(m.cdsVendedor->provider()->updateMode(), UpdateMode::WhereAll);
     EXPECT_EQ(m.cdsUsuario->provider()->options(), 0u);
     EXPECT_EQ(m.cdsCFOP_CST_IPI->provider()->options(),
@@ -220,12 +224,12 @@ TEST_F(MainModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
     EXPECT_GT(generated, 40);
 
     // A new row of a hand-keyed dataset waits for its key; elsewhere the generator gives one.
-    DMClient->cdsCupomItem->setCommandText("select * from CUPOMITEM where 1=0");
-    DMClient->cdsCupomItem->open();
-    DMClient->cdsCupomItem->append();
-    EXPECT_TRUE(DMClient->cdsCupomItem->fieldByName("ID")->isNull());
-    EXPECT_TRUE(DMClient->cdsCupomItem->fieldByName("ID_EMPRESA")->isNull());
-    DMClient->cdsCupomItem->cancel();
+    salesData().cdsCupomItem->setCommandText("select * from CUPOMITEM where 1=0");
+    salesData().cdsCupomItem->open();
+    salesData().cdsCupomItem->append();
+    EXPECT_TRUE(salesData().cdsCupomItem->fieldByName("ID")->isNull());
+    EXPECT_TRUE(salesData().cdsCupomItem->fieldByName("ID_EMPRESA")->isNull());
+    salesData().cdsCupomItem->cancel();
     DMClient->cdsFormaPagamento->open();
     DMClient->cdsFormaPagamento->append();
     EXPECT_EQ(DMClient->cdsFormaPagamento->fieldByName("ID")->asInteger(),

@@ -1,6 +1,7 @@
 #include "MainModuleQueriesFixture.h"
 
 #include "data/DMClient.h"
+#include "sales/SalesData.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +65,8 @@ TEST_F(Reports, SaleRowsCarryTheirNamesCostAndPiecesAndNeedEveryOneOfTheirRows)
     aSale(4, QDate(2024, 3, 5), 30, 0, 30);
     db().execute("update CUPOMFISCAL set ID_USUARIO = 99 where IDCUPOM = 4"); // no such user
 
-    ASSERT_TRUE(DMClient->RelCupom(QDate(2024, 3, 1), QDate(2024, 3, 31), "", true));
-    ClientDataSet *rel = DMClient->cdsCupomRel;
+    ASSERT_TRUE(salesData().RelCupom(QDate(2024, 3, 1), QDate(2024, 3, 31), "", true));
+    ClientDataSet *rel = salesData().cdsCupomRel;
     EXPECT_EQ(column(rel, "IDCUPOM"), QStringList({"1", "2"}));
     rel->first();
     EXPECT_EQ(rel->fieldByName("NOMEDIZIMISTA")->asString(), "CONSUMIDOR");
@@ -75,7 +76,7 @@ TEST_F(Reports, SaleRowsCarryTheirNamesCostAndPiecesAndNeedEveryOneOfTheirRows)
     EXPECT_DOUBLE_EQ(rel->fieldByName("TOTALCUSTO")->asFloat(), 40);
     EXPECT_DOUBLE_EQ(rel->fieldByName("QUANTIDADEPECAS")->asFloat(), 3.5);
     // Without dates every sale the condition admits.
-    ASSERT_TRUE(DMClient->RelCupom(QDate(), QDate(), " and CU.TOTALLIQUIDO >= 50", false));
+    ASSERT_TRUE(salesData().RelCupom(QDate(), QDate(), " and CU.TOTALLIQUIDO >= 50", false));
     EXPECT_EQ(column(rel, "IDCUPOM"), QStringList({"1", "2", "3"}));
     EXPECT_TRUE(messages->shown().empty());
 }
@@ -90,18 +91,18 @@ TEST_F(Reports, TheGroupedSaleReportKeepsSalesOfSellersWithARegionOnceByEitherDa
     aRegion(1, 1, "SUL");
     db().execute("update CUPOMFISCAL set INFORMACOES_ADD_FISCO = 'TEXTO LONGO' where IDCUPOM = 1");
 
-    ClientDataSet *rel = DMClient->cdsCupomRel;
-    ASSERT_TRUE(DMClient->RelCupomRelatorio(QDate(2024, 3, 1), QDate(2024, 3, 31), "",
+    ClientDataSet *rel = salesData().cdsCupomRel;
+    ASSERT_TRUE(salesData().RelCupomRelatorio(QDate(2024, 3, 1), QDate(2024, 3, 31), "",
                                             " order by CU.IDCUPOM", false))
         << messages->texts().join("\n").toStdString();
     EXPECT_EQ(column(rel, "IDCUPOM"), QStringList({"1", "3"}));
     rel->first();
     EXPECT_EQ(rel->fieldByName("INFORMACOES_ADD_FISCO")->asString(), "TEXTO LONGO");
-    ASSERT_TRUE(DMClient->RelCupomRelatorio(QDate(2024, 3, 1), QDate(2024, 3, 31), "",
+    ASSERT_TRUE(salesData().RelCupomRelatorio(QDate(2024, 3, 1), QDate(2024, 3, 31), "",
                                             " order by CU.IDCUPOM", true));
     EXPECT_EQ(column(rel, "IDCUPOM"), QStringList({"1"}));
     const int sul = scalar("select ID from VENDEDOR_REGIAO where DESCRICAO = 'SUL'").toInt();
-    ASSERT_TRUE(DMClient->RelCupomRelatorio(QDate(2024, 3, 1), QDate(2024, 3, 31),
+    ASSERT_TRUE(salesData().RelCupomRelatorio(QDate(2024, 3, 1), QDate(2024, 3, 31),
                                             QStringLiteral(" and vr.ID = %1").arg(sul), "",
                                             false));
     EXPECT_EQ(rel->recordCount(), 2);
@@ -112,7 +113,7 @@ TEST_F(Reports, SaleTotalsOfACondition)
 {
     double bruto = -1, liquido = -1, custo = -1, pecas = -1;
     int quantidade = -1;
-    EXPECT_TRUE(DMClient->PegaSomaCupom(" and CU.IDCUPOM = 999", bruto, liquido, custo, pecas,
+    EXPECT_TRUE(salesData().PegaSomaCupom(" and CU.IDCUPOM = 999", bruto, liquido, custo, pecas,
                                         quantidade));
     EXPECT_EQ(std::make_tuple(bruto, liquido, custo, pecas, quantidade),
               std::make_tuple(0.0, 0.0, 0.0, 0.0, 0));
@@ -122,14 +123,14 @@ TEST_F(Reports, SaleTotalsOfACondition)
     aSaleItem(1, 1, produto, 2, 12.5);
     aSale(2, QDate(2024, 3, 2), 50, 0, 50);
     aSaleItem(1, 2, produto, 1, 10);
-    EXPECT_TRUE(DMClient->PegaSomaCupom(" and CU.ID_EMPRESA = 1", bruto, liquido, custo, pecas,
+    EXPECT_TRUE(salesData().PegaSomaCupom(" and CU.ID_EMPRESA = 1", bruto, liquido, custo, pecas,
                                         quantidade));
     EXPECT_EQ(std::make_tuple(bruto, liquido, custo, pecas, quantidade),
               std::make_tuple(150.0, 140.0, 35.0, 3.0, 2));
     EXPECT_TRUE(messages->shown().empty());
 
     // Only the sale may be named: a condition the item sum cannot take answers false.
-    EXPECT_FALSE(DMClient->PegaSomaCupom(" and NAO_EXISTE = 1", bruto, liquido, custo, pecas,
+    EXPECT_FALSE(salesData().PegaSomaCupom(" and NAO_EXISTE = 1", bruto, liquido, custo, pecas,
                                          quantidade));
     EXPECT_EQ(messages->shown().size(), 2u);
     EXPECT_TRUE(messages->texts()[1].startsWith(
@@ -204,22 +205,22 @@ TEST_F(Reports, PaymentTotalsComeOnePerDescriptionAndCashFlag)
     aSaleBy(2, 1, QDate(2024, 3, 31), 5); // its cash-book day is 1 April
     aSalePayment(2, 1, 5);
 
-    ASSERT_TRUE(DMClient->SelecionaCupomPagamentosPeriodo(QDate(2024, 3, 1), QDate(2024, 3, 31),
+    ASSERT_TRUE(salesData().SelecionaCupomPagamentosPeriodo(QDate(2024, 3, 1), QDate(2024, 3, 31),
                                                           "", true, false));
     EXPECT_EQ(paymentTotals(true), QStringList({"CARTAO=10/S", "CARTAO=40/N", "DINHEIRO=55/S"}));
-    ASSERT_TRUE(DMClient->SelecionaCupomPagamentosPeriodo(QDate(2024, 3, 1), QDate(2024, 3, 31),
+    ASSERT_TRUE(salesData().SelecionaCupomPagamentosPeriodo(QDate(2024, 3, 1), QDate(2024, 3, 31),
                                                           "", true, true));
     EXPECT_EQ(paymentTotals(true), QStringList({"CARTAO=10/S", "CARTAO=40/N", "DINHEIRO=50/S"}));
-    ASSERT_TRUE(DMClient->SelecionaCupomPagamentosPeriodo(QDate(), QDate(), " and CU.IDCUPOM = 2",
+    ASSERT_TRUE(salesData().SelecionaCupomPagamentosPeriodo(QDate(), QDate(), " and CU.IDCUPOM = 2",
                                                           false, false));
     EXPECT_EQ(paymentTotals(true), QStringList({"DINHEIRO=5/S"}));
 
     // By region: only sellers with a region count, the condition naming it.
-    EXPECT_FALSE(DMClient->SelecionaCupomPagamentosPeriodoPorRegiao(QDate(2024, 3, 1),
+    EXPECT_FALSE(salesData().SelecionaCupomPagamentosPeriodoPorRegiao(QDate(2024, 3, 1),
                                                                    QDate(2024, 3, 31), "", true));
     aRegion(1, 1, "NORTE");
     const int norte = scalar("select ID from VENDEDOR_REGIAO").toInt();
-    ASSERT_TRUE(DMClient->SelecionaCupomPagamentosPeriodoPorRegiao(
+    ASSERT_TRUE(salesData().SelecionaCupomPagamentosPeriodoPorRegiao(
         QDate(2024, 3, 1), QDate(2024, 3, 31), QStringLiteral(" and vr.ID = %1").arg(norte), true));
     EXPECT_EQ(paymentTotals(true), QStringList({"CARTAO=10/S", "CARTAO=40/N", "DINHEIRO=55/S"}));
 

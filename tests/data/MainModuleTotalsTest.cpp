@@ -3,6 +3,7 @@
 #include "data/DMClient.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/SqlConnection.h"
+#include "sales/SalesData.h"
 
 #include <gtest/gtest.h>
 
@@ -146,17 +147,17 @@ TEST_F(MainModuleTotals, SaleItemsTakeTheirCompanysCostAndTheShipmentIsClosedByI
     aSale(1, QDate(2024, 8, 1), 100, 0, 100);
     aSaleItem(1, 1, camisa, 2, 0);
     aSaleItem(2, 1, calca, 1, 0);
-    DMClient->AcertarPrCustoCupom(1, 1);
+    salesData().AcertarPrCustoCupom(1, 1);
     const QString cost = "select PRECOCUSTO from CUPOMITEM where IDCUPOM = 1 and ID_PRODUTO = %1";
     EXPECT_DOUBLE_EQ(scalar(cost.arg(camisa)).toDouble(), 12.5);
     EXPECT_DOUBLE_EQ(scalar(cost.arg(calca)).toDouble(), 40);
 
-    EXPECT_TRUE(DMClient->ExpedirItemCupom(1, 1, camisa, 2));
+    EXPECT_TRUE(salesData().ExpedirItemCupom(1, 1, camisa, 2));
     EXPECT_EQ(count("CUPOMITEM", QStringLiteral("ID_PRODUTO = %1 and QTDE_EXPEDIDO = 2").arg(camisa)),
               1);
     DMClient->IDUsuario = 7;
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    EXPECT_TRUE(DMClient->FecharExpedicaoCupom(1, 1));
+    EXPECT_TRUE(salesData().FecharExpedicaoCupom(1, 1));
     QSqlQuery q = db().query("select EXPEDICAO, DT_FIM_EXP, HR_FIM_EXP, ID_USER_EXP "
                              "from CUPOMFISCAL where IDCUPOM = 1 and ID_EMPRESA = 1");
     ASSERT_TRUE(q.next());

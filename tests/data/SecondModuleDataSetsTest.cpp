@@ -11,6 +11,7 @@
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
+#include "sales/SalesData.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -63,8 +64,8 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
 {
     QStringList failures;
     int opened = 0;
-    // The second module's datasets and the cheques, receivables, banking and invoicing modules',
-    // which it held in part before.
+    // The second module's datasets and the cheques, receivables, banking, invoicing and sales
+    // modules', which it held in part before.
     std::vector<ClientDataSet *> dataSets = DMClient2->dataSets();
     const std::vector<ClientDataSet *> &cheques = chequesData().dataSets();
     dataSets.insert(dataSets.end(), cheques.begin(), cheques.end());
@@ -74,6 +75,8 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
     dataSets.insert(dataSets.end(), banking.begin(), banking.end());
     const std::vector<ClientDataSet *> &invoicing = invoicingData().dataSets();
     dataSets.insert(dataSets.end(), invoicing.begin(), invoicing.end());
+    const std::vector<ClientDataSet *> &sales = salesData().dataSets();
+    dataSets.insert(dataSets.end(), sales.begin(), sales.end());
     for (ClientDataSet *ds : dataSets) {
         const QString name = ds->name();
         if (!ds->provider()) {
@@ -120,9 +123,10 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
     // their payments, consultations, refinancing rows and IGP-M (11) the receivables module's;
     // the cash book, the bank statements, the bank titles and the collection agencies (21) the
     // banking module's; the DIFAL datasets (4) the invoicing module's (6, with the main
-    // module's correction letters).
-    EXPECT_EQ(DMClient2->dataSets().size(), 95u);
-    EXPECT_EQ(opened, 145); // and the in-memory requisition filter
+    // module's correction letters); the quotes, service orders and promotions (22) the sales
+    // module's, which also opens the sales and consignment datasets of the main module (13).
+    EXPECT_EQ(DMClient2->dataSets().size(), 73u);
+    EXPECT_EQ(opened, 158); // and the in-memory requisition filter
 }
 
 TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
@@ -134,7 +138,7 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
          "sdsLancamentos_A_Receber"},
         {bankingData().cdsConsulta_Lanc_Antecipado, "dspConsulta__Lanc_Antecipado",
          "sdsConsulta_Lanc_Antecipado"},
-        {m.cdsOrcamento_Pagamento, "dspOrcamento_Pagamento", "sdsOrcamento_Pagamentos"},
+        {salesData().cdsOrcamento_Pagamento, "dspOrcamento_Pagamento", "sdsOrcamento_Pagamentos"},
         {m.cdsLotesNFe, "dspLotesNFe", "sdsLoteNFe"},
         {m.cdsProduto_Acompan_Item, "dspProduto_Acompan_Item", "sdsProduto_Acomp_Item"},
         {bankingData().cdsRateioCaixa, "dspRateioCaixa", "sdsRaeioCaixa"},
@@ -207,8 +211,8 @@ TEST_F(SecondModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
                > 0;
     };
     int generated = 0;
-    // The second module's datasets and the stock, receivables, banking and invoicing modules',
-    // which it held in part before.
+    // The second module's datasets and the stock, receivables, banking, invoicing and sales
+    // modules', which it held in part before.
     std::vector<ClientDataSet *> dataSets = DMClient2->dataSets();
     const std::vector<ClientDataSet *> &stock = stockData().dataSets();
     dataSets.insert(dataSets.end(), stock.begin(), stock.end());
@@ -218,6 +222,8 @@ TEST_F(SecondModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
     dataSets.insert(dataSets.end(), banking.begin(), banking.end());
     const std::vector<ClientDataSet *> &invoicing = invoicingData().dataSets();
     dataSets.insert(dataSets.end(), invoicing.begin(), invoicing.end());
+    const std::vector<ClientDataSet *> &sales = salesData().dataSets();
+    dataSets.insert(dataSets.end(), sales.begin(), sales.end());
     for (ClientDataSet *ds : dataSets) {
         const std::string name = ds->name().toStdString();
         EXPECT_TRUE(bool(ds->onReconcileError)) << name;
@@ -239,7 +245,7 @@ TEST_F(SecondModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
     EXPECT_GT(movimento->fieldByName("ID")->asInteger(), 0);
     EXPECT_EQ(movimento->fieldByName("ID_EMPRESA")->asInteger(), 7);
     movimento->cancel();
-    ClientDataSet *promocao = DMClient2->cdsPromocao;
+    ClientDataSet *promocao = salesData().cdsPromocao;
     promocao->open();
     promocao->append();
     EXPECT_TRUE(promocao->fieldByName("ID")->isNull());

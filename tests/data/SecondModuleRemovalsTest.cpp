@@ -11,6 +11,7 @@
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
+#include "sales/SalesData.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -76,7 +77,7 @@ TEST_F(SecondModuleRemovals, AQuotesThreePaymentsGoInOneApplyWithThreeAuditRows)
     aQuotePayment(12, 4, 1, 20);
     aQuotePayment(13, 4, 1, 30);
     aQuotePayment(14, 5, 1, 40);
-    ASSERT_TRUE(DMClient2->ExcluirRegOrcamentoPagamentos(4, 7));
+    ASSERT_TRUE(salesData().ExcluirRegOrcamentoPagamentos(4, 7));
     EXPECT_EQ(scalar("select list(ID) from ORCAMENTO_PAGAMENTO").toString(), "14");
     EXPECT_EQ(
         auditTexts("Orçamento Pagamentos"),
@@ -87,8 +88,8 @@ TEST_F(SecondModuleRemovals, AQuotesThreePaymentsGoInOneApplyWithThreeAuditRows)
     // A quote without payments, or a missing quote item, is reported as a fatal error.
     const QString fatal =
         "Erro Faltal : Item Orçamento não encontrado, contato o Administrador do Sistema.";
-    EXPECT_FALSE(DMClient2->ExcluirRegOrcamentoPagamentos(4, 7));
-    EXPECT_FALSE(DMClient2->ExcluirRegOrcamentoItem(1, 4, 7));
+    EXPECT_FALSE(salesData().ExcluirRegOrcamentoPagamentos(4, 7));
+    EXPECT_FALSE(salesData().ExcluirRegOrcamentoItem(1, 4, 7));
     EXPECT_EQ(messages->texts(), QStringList({fatal, fatal}));
 }
 
@@ -106,7 +107,7 @@ TEST_F(SecondModuleRemovals, LinesOfServiceOrdersInventoriesAndCollectionLinksGo
                      "ID_PRODUTO, QUANTIDADE) values (:pa0, 3, 1, 3, :pa1, 1)",
                      {id, camisa});
     DMClient->IDUsuario = 9;
-    ASSERT_TRUE(DMClient2->ExcluirRegOrdemServicoItem(1, 8, 7));
+    ASSERT_TRUE(salesData().ExcluirRegOrdemServicoItem(1, 8, 7));
     ASSERT_TRUE(stockData().ExcluirRegItensInventario(3, 1));
     EXPECT_EQ(
         auditTexts("Ordem de Servico Item"),
@@ -132,13 +133,13 @@ TEST_F(SecondModuleRemovals, AGrantedExchangeCreditAddsUpAndUsingItLowersTheBala
     ASSERT_TRUE(DMClient2->InserirAlterarTotalTroca(1, 1, 30));
     EXPECT_EQ(count("CLIENTE_TROCA_HAVER"), 1);
     EXPECT_DOUBLE_EQ(scalar("select VALOR_HAVER from CLIENTE_TROCA_HAVER").toDouble(), 80);
-    EXPECT_DOUBLE_EQ(DMClient2->TotalTrocaCliente(1, 1), 80);
+    EXPECT_DOUBLE_EQ(salesData().TotalTrocaCliente(1, 1), 80);
     ASSERT_TRUE(DMClient2->SaldaTroca(1, 1, 30));
-    EXPECT_DOUBLE_EQ(DMClient2->TotalTrocaCliente(1, 1), 50);
+    EXPECT_DOUBLE_EQ(salesData().TotalTrocaCliente(1, 1), 50);
     ASSERT_TRUE(DMClient2->SaldaTroca(1, 1, 50));
-    EXPECT_DOUBLE_EQ(DMClient2->TotalTrocaCliente(1, 1), 0);
+    EXPECT_DOUBLE_EQ(salesData().TotalTrocaCliente(1, 1), 0);
     // Another company's credit is its own.
-    EXPECT_DOUBLE_EQ(DMClient2->TotalTrocaCliente(1, 2), 0);
+    EXPECT_DOUBLE_EQ(salesData().TotalTrocaCliente(1, 2), 0);
     EXPECT_TRUE(messages->texts().isEmpty());
 }
 
@@ -171,8 +172,8 @@ TEST_F(SecondModuleRemovals, AServiceOrderItemBecomesServiceOrRevision)
     db().execute(
         "insert into ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO) values (2, 8, 1, :pa0)",
         {camisa});
-    ASSERT_TRUE(DMClient2->DefinirItemComoServico(1, 8, 1, camisa));
-    ASSERT_TRUE(DMClient2->DefinirItemComoRevisao(2, 8, 1, camisa));
+    ASSERT_TRUE(salesData().DefinirItemComoServico(1, 8, 1, camisa));
+    ASSERT_TRUE(salesData().DefinirItemComoRevisao(2, 8, 1, camisa));
     EXPECT_EQ(
         scalar("select list(TIPOITEM) from (select TIPOITEM from ORDEMSERVICOITEM order by ID)")
             .toString(),

@@ -2,13 +2,13 @@
 // and the cases their screens rely on come back as the screens expect.
 #include "ModuleRowsFixture.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
+#include "sales/SalesData.h"
 
 #include <QSqlQuery>
 #include <functional>
@@ -29,38 +29,38 @@ TEST_F(SecondModuleSelectors, EverySelectorRunsOnANewDatabase)
     // caller's empty complement.
     TDMClient2 *dm = DMClient2;
     const std::vector<std::pair<const char *, std::function<void()>>> selectors = {
-        {"ConsultaProduto_Acomp", [&] { dm->ConsultaProduto_Acomp(""); }},
-        {"Consulta_Promocao", [&] { dm->Consulta_Promocao("", " order by prom.id"); }},
-        {"Consulta_Promocao_Empresa", [&] { dm->Consulta_Promocao_Empresa(1); }},
-        {"Consulta_Promocao_Item", [&] { dm->Consulta_Promocao_Item(""); }},
-        {"Consulta_Promocao_Item_Count", [&] { dm->Consulta_Promocao_Item_Count(1); }},
-        {"Consulta_Promocao_Item_PrecoFixo", [&] { dm->Consulta_Promocao_Item_PrecoFixo(1); }},
+        {"ConsultaProduto_Acomp", [&] { salesData().ConsultaProduto_Acomp(""); }},
+        {"Consulta_Promocao", [&] { salesData().Consulta_Promocao("", " order by prom.id"); }},
+        {"Consulta_Promocao_Empresa", [&] { salesData().Consulta_Promocao_Empresa(1); }},
+        {"Consulta_Promocao_Item", [&] { salesData().Consulta_Promocao_Item(""); }},
+        {"Consulta_Promocao_Item_Count", [&] { salesData().Consulta_Promocao_Item_Count(1); }},
+        {"Consulta_Promocao_Item_PrecoFixo", [&] { salesData().Consulta_Promocao_Item_PrecoFixo(1); }},
         {"Consulta_Conflitos_Promocao_Item",
-         [&] { dm->Consulta_Conflitos_Promocao_Item(1, "1,2", "1", ""); }},
+         [&] { salesData().Consulta_Conflitos_Promocao_Item(1, "1,2", "1", ""); }},
         {"Consulta_Conflitos_Promocao_ItemSDS",
-         [&] { dm->Consulta_Conflitos_Promocao_ItemSDS(1, "1", "1", ""); }},
-        {"Produtos_Inserir_Promocao_Item", [&] { dm->Produtos_Inserir_Promocao_Item(""); }},
-        {"RelOrcamento", [&] { dm->RelOrcamento(kInicio, kFim, "", true); }},
+         [&] { salesData().Consulta_Conflitos_Promocao_ItemSDS(1, "1", "1", ""); }},
+        {"Produtos_Inserir_Promocao_Item", [&] { salesData().Produtos_Inserir_Promocao_Item(""); }},
+        {"RelOrcamento", [&] { salesData().RelOrcamento(kInicio, kFim, "", true); }},
         {"RelOrcamentoRelatorio",
-         [&] { dm->RelOrcamentoRelatorio(kInicio, kFim, "", " order by 1"); }},
-        {"SelecionaOrcamentoDia", [&] { dm->SelecionaOrcamentoDia(kInicio, kFim, ""); }},
-        {"SelecionaOrcamentoID", [&] { dm->SelecionaOrcamentoID(1); }},
-        {"SelecionaOrcamentoItem", [&] { dm->SelecionaOrcamentoItem(1); }},
-        {"SelecionaOrcamentoItemMax", [&] { dm->SelecionaOrcamentoItemMax(1); }},
-        {"SelecionaOrcamentoPagamentos", [&] { dm->SelecionaOrcamentoPagamentos(1); }},
+         [&] { salesData().RelOrcamentoRelatorio(kInicio, kFim, "", " order by 1"); }},
+        {"SelecionaOrcamentoDia", [&] { salesData().SelecionaOrcamentoDia(kInicio, kFim, ""); }},
+        {"SelecionaOrcamentoID", [&] { salesData().SelecionaOrcamentoID(1); }},
+        {"SelecionaOrcamentoItem", [&] { salesData().SelecionaOrcamentoItem(1); }},
+        {"SelecionaOrcamentoItemMax", [&] { salesData().SelecionaOrcamentoItemMax(1); }},
+        {"SelecionaOrcamentoPagamentos", [&] { salesData().SelecionaOrcamentoPagamentos(1); }},
         {"SelecionaOrcamentoPagamentosPeriodo",
-         [&] { dm->SelecionaOrcamentoPagamentosPeriodo(kInicio, kFim, "", true); }},
-        {"SomatorioPeriodoOrcamento", [&] { dm->SomatorioPeriodoOrcamento(kInicio, kFim, ""); }},
+         [&] { salesData().SelecionaOrcamentoPagamentosPeriodo(kInicio, kFim, "", true); }},
+        {"SomatorioPeriodoOrcamento", [&] { salesData().SomatorioPeriodoOrcamento(kInicio, kFim, ""); }},
         {"SelecionarCupom_ResumoPagto", [&] { dm->SelecionarCupom_ResumoPagto(""); }},
         {"SelecionarCupom_AnaliseClientePagto",
-         [&] { dm->SelecionarCupom_AnaliseClientePagto(""); }},
+         [&] { salesData().SelecionarCupom_AnaliseClientePagto(""); }},
         {"Seleciona_FormaPagamento_TipoPagamentoID",
-         [&] { dm->Seleciona_FormaPagamento_TipoPagamentoID(1); }},
-        {"Seleciona_PromocaoID", [&] { dm->Seleciona_PromocaoID(1); }},
-        {"Seleciona_Promocao_EmpresaID", [&] { dm->Seleciona_Promocao_EmpresaID(1); }},
-        {"Seleciona_Promocao_ItemID", [&] { dm->Seleciona_Promocao_ItemID(1); }},
-        {"Seleciona_Promocao_PrecoID", [&] { dm->Seleciona_Promocao_PrecoID(1); }},
-        {"Verifica_Item_Promocao_Barra", [&] { dm->Verifica_Item_Promocao_Barra("789", 1); }},
+         [&] { salesData().Seleciona_FormaPagamento_TipoPagamentoID(1); }},
+        {"Seleciona_PromocaoID", [&] { salesData().Seleciona_PromocaoID(1); }},
+        {"Seleciona_Promocao_EmpresaID", [&] { salesData().Seleciona_Promocao_EmpresaID(1); }},
+        {"Seleciona_Promocao_ItemID", [&] { salesData().Seleciona_Promocao_ItemID(1); }},
+        {"Seleciona_Promocao_PrecoID", [&] { salesData().Seleciona_Promocao_PrecoID(1); }},
+        {"Verifica_Item_Promocao_Barra", [&] { salesData().Verifica_Item_Promocao_Barra("789", 1); }},
         {"SelecionarCheque_Externo",
          [&] { chequesData().SelecionarCheque_Externo("", " order by CHEX.ID"); }},
         {"SelecionarCheque_Externo_Periodo",
@@ -206,16 +206,16 @@ TEST_F(SecondModuleSelectors, EverySelectorRunsOnANewDatabase)
 
 TEST_F(SecondModuleSelectors, ABrokenComplementIsReportedUnderTheTitleAndTheNextCallWorks)
 {
-    EXPECT_FALSE(DMClient2->Consulta_Promocao(" and nao_existe = 1", ""));
+    EXPECT_FALSE(salesData().Consulta_Promocao(" and nao_existe = 1", ""));
     ASSERT_EQ(messages->texts().size(), 1);
     EXPECT_TRUE(messages->texts()[0].startsWith("Erro SQL \"Consulta Promoções\":\n"));
-    EXPECT_FALSE(DMClient2->cdsConsulta_Promocao->active());
+    EXPECT_FALSE(salesData().cdsConsulta_Promocao->active());
     messages->clear();
-    EXPECT_FALSE(DMClient2->Consulta_Promocao("", ""));
-    EXPECT_TRUE(DMClient2->cdsConsulta_Promocao->active());
+    EXPECT_FALSE(salesData().Consulta_Promocao("", ""));
+    EXPECT_TRUE(salesData().cdsConsulta_Promocao->active());
     EXPECT_TRUE(messages->texts().isEmpty());
     // A list that is not a list of ids never reaches the database.
-    EXPECT_FALSE(DMClient2->Consulta_Conflitos_Promocao_Item(1, "1) or (1=1", "1", ""));
+    EXPECT_FALSE(salesData().Consulta_Conflitos_Promocao_Item(1, "1) or (1=1", "1", ""));
     ASSERT_EQ(messages->texts().size(), 1);
     EXPECT_TRUE(
         messages->texts()[0].startsWith("Erro SQL \"Consulta Conflitos Promoções e Itens\":\n"));
@@ -324,7 +324,7 @@ TEST_F(Promotions, APromotionAppliesFromItsStartToItsEndIncluded)
         DMClient2->setClock(QDateTime(hoje, c.hora));
         double taxa = -1;
         QString tipo = "x", tratar = "x";
-        const bool aplica = DMClient2->Verificar_Promocao_Venda(
+        const bool aplica = salesData().Verificar_Promocao_Venda(
             c.empresa, c.produto ? calca : camisa, c.grupo, taxa, tipo, tratar);
         EXPECT_EQ(aplica, c.aplica) << c.hora.toString().toStdString() << " " << c.empresa;
         EXPECT_DOUBLE_EQ(taxa, c.aplica ? 9.9 : 0);
@@ -332,9 +332,9 @@ TEST_F(Promotions, APromotionAppliesFromItsStartToItsEndIncluded)
         EXPECT_EQ(tratar, c.aplica ? "D" : "");
     }
     db().execute("update PRODUTO set DESCRICAOLONGA = 'CAMISA LISA' where ID = :pa0", {camisa});
-    EXPECT_EQ(DMClient2->Verifica_Item_Promocao_Barra("1001", 1), "CAMISA LISA");
-    EXPECT_EQ(DMClient2->Verifica_Item_Promocao_Barra("1002", 1), "");
-    EXPECT_EQ(DMClient2->Consulta_Promocao_Item_Count(1), 1);
+    EXPECT_EQ(salesData().Verifica_Item_Promocao_Barra("1001", 1), "CAMISA LISA");
+    EXPECT_EQ(salesData().Verifica_Item_Promocao_Barra("1002", 1), "");
+    EXPECT_EQ(salesData().Consulta_Promocao_Item_Count(1), 1);
     EXPECT_TRUE(messages->texts().isEmpty());
 }
 
@@ -345,21 +345,21 @@ TEST_F(Promotions, AConflictNeedsTheProductsLastEntryInsideTheOtherWindow)
     aPromotion(1, camisa, 1, 1, inicio, fim, 5);
     // The other promotion's stock-entry window misses the last entry (10/02).
     aPromotion(2, camisa, 1, 1, inicio, fim, 7, QDate(2024, 3, 1), QDate(2024, 3, 31));
-    EXPECT_FALSE(DMClient2->Consulta_Conflitos_Promocao_Item(1, "1", "1", ""));
-    EXPECT_FALSE(DMClient2->Consulta_Conflitos_Promocao_ItemSDS(1, "1", "1", ""));
+    EXPECT_FALSE(salesData().Consulta_Conflitos_Promocao_Item(1, "1", "1", ""));
+    EXPECT_FALSE(salesData().Consulta_Conflitos_Promocao_ItemSDS(1, "1", "1", ""));
     // One whose window holds it collides, in the same group and company only.
     aPromotion(3, camisa, 1, 1, inicio, fim, 8);
-    ASSERT_TRUE(DMClient2->Consulta_Conflitos_Promocao_Item(1, "1", "1", ""));
-    EXPECT_EQ(DMClient2->cdsConsulta_Conflitos_Promocao->recordCount(), 1);
-    EXPECT_EQ(DMClient2->cdsConsulta_Conflitos_Promocao->fieldByName("ID")->asInteger(), 3);
-    EXPECT_TRUE(DMClient2->Consulta_Conflitos_Promocao_ItemSDS(1, "1", "1", ""));
-    EXPECT_FALSE(DMClient2->Consulta_Conflitos_Promocao_Item(1, "1", "2", ""));
-    EXPECT_FALSE(DMClient2->Consulta_Conflitos_Promocao_Item(1, "2", "1", ""));
+    ASSERT_TRUE(salesData().Consulta_Conflitos_Promocao_Item(1, "1", "1", ""));
+    EXPECT_EQ(salesData().cdsConsulta_Conflitos_Promocao->recordCount(), 1);
+    EXPECT_EQ(salesData().cdsConsulta_Conflitos_Promocao->fieldByName("ID")->asInteger(), 3);
+    EXPECT_TRUE(salesData().Consulta_Conflitos_Promocao_ItemSDS(1, "1", "1", ""));
+    EXPECT_FALSE(salesData().Consulta_Conflitos_Promocao_Item(1, "1", "2", ""));
+    EXPECT_FALSE(salesData().Consulta_Conflitos_Promocao_Item(1, "2", "1", ""));
     EXPECT_TRUE(messages->texts().isEmpty());
 
     // The products a promotion may take: those stocked in the login company.
     aStockRow(camisa, 1, 3);
-    EXPECT_EQ(DMClient2->Produtos_Inserir_Promocao_Item(""), 1);
+    EXPECT_EQ(salesData().Produtos_Inserir_Promocao_Item(""), 1);
     EXPECT_EQ(DMClient2->sds_Exec_2Camadas->recordCount(), 2); // the list of every product
 }
 
@@ -387,14 +387,14 @@ TEST_F(SecondModuleSelectors, QuotePaymentsSumOverThePeriodOrOverEveryDate)
                 ds->fieldByName("VALORPAGTO")->asFloat();
         return out;
     };
-    ASSERT_TRUE(DMClient2->SelecionaOrcamentoPagamentosPeriodo(kInicio, kFim, "", true));
+    ASSERT_TRUE(salesData().SelecionaOrcamentoPagamentosPeriodo(kInicio, kFim, "", true));
     EXPECT_EQ(somas(), (QMap<QString, double>{{"CARTAO", 20}, {"DINHEIRO", 10}}));
-    ASSERT_TRUE(DMClient2->SelecionaOrcamentoPagamentosPeriodo(kInicio, kFim, "", false));
+    ASSERT_TRUE(salesData().SelecionaOrcamentoPagamentosPeriodo(kInicio, kFim, "", false));
     EXPECT_EQ(somas(), (QMap<QString, double>{{"CARTAO", 20}, {"DINHEIRO", 50}}));
     ASSERT_TRUE(
-        DMClient2->SelecionaOrcamentoPagamentosPeriodo(kInicio, kFim, " and ORC.ID = 2", false));
+        salesData().SelecionaOrcamentoPagamentosPeriodo(kInicio, kFim, " and ORC.ID = 2", false));
     EXPECT_EQ(somas(), (QMap<QString, double>{{"DINHEIRO", 40}}));
-    EXPECT_EQ(DMClient2->SelecionaOrcamentoItemMax(1), 0);
+    EXPECT_EQ(salesData().SelecionaOrcamentoItemMax(1), 0);
 }
 
 TEST_F(SecondModuleSelectors, ACustomersPaymentsCountOnceWhateverTheRegionsOfTheSeller)
@@ -403,18 +403,18 @@ TEST_F(SecondModuleSelectors, ACustomersPaymentsCountOnceWhateverTheRegionsOfThe
     aSale(5, QDate(2024, 3, 1), 30, 0, 30); // customer 1, seller 1
     aSalePayment(1, 5, 1, 30);
     // Only customers whose seller has a region are analysed.
-    EXPECT_FALSE(DMClient2->SelecionarCupom_AnaliseClientePagto(""));
-    EXPECT_TRUE(DMClient2->cdsCupomAnaliseCliente->active());
-    EXPECT_EQ(DMClient2->cdsCupomAnaliseCliente->recordCount(), 0);
+    EXPECT_FALSE(salesData().SelecionarCupom_AnaliseClientePagto(""));
+    EXPECT_TRUE(salesData().cdsCupomAnaliseCliente->active());
+    EXPECT_EQ(salesData().cdsCupomAnaliseCliente->recordCount(), 0);
     for (int regiao : {1, 2})
         db().execute("insert into VENDEDOR_REGIAO (ID, ID_EMPRESA, ID_VENDEDOR, DESCRICAO) "
                      "values (:pa0, 1, 1, :pa1)",
                      {regiao, QStringLiteral("REGIAO %1").arg(regiao)});
-    ASSERT_TRUE(DMClient2->SelecionarCupom_AnaliseClientePagto(""));
-    EXPECT_EQ(DMClient2->cdsCupomAnaliseCliente->recordCount(), 1);
-    EXPECT_DOUBLE_EQ(DMClient2->cdsCupomAnaliseCliente->fieldByName("VALORPAGTO")->asFloat(), 30);
-    ASSERT_TRUE(DMClient2->SelecionarCupom_AnaliseClientePagto(" and vr.id = 2"));
-    EXPECT_DOUBLE_EQ(DMClient2->cdsCupomAnaliseCliente->fieldByName("VALORPAGTO")->asFloat(), 30);
+    ASSERT_TRUE(salesData().SelecionarCupom_AnaliseClientePagto(""));
+    EXPECT_EQ(salesData().cdsCupomAnaliseCliente->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(salesData().cdsCupomAnaliseCliente->fieldByName("VALORPAGTO")->asFloat(), 30);
+    ASSERT_TRUE(salesData().SelecionarCupom_AnaliseClientePagto(" and vr.id = 2"));
+    EXPECT_DOUBLE_EQ(salesData().cdsCupomAnaliseCliente->fieldByName("VALORPAGTO")->asFloat(), 30);
     ASSERT_TRUE(DMClient2->SelecionarCupom_ResumoPagto(""));
     EXPECT_DOUBLE_EQ(DMClient2->cdsCupom_ResumoPagto->fieldByName("VALORPAGTO")->asFloat(), 30);
 }

@@ -1,7 +1,6 @@
 #include "ProductScreens.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/os/UserDataFolder.h"
 #include "platform/ui/LookupCombo.h"
@@ -9,6 +8,7 @@
 #include "products/registry/CadProdutoEstacao.h"
 #include "products/registry/CadPromocoes.h"
 #include "products/registry/PromocaoAtivaProduto.h"
+#include "sales/SalesData.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,7 +97,7 @@ TEST_F(PromotionScreens, ABrandPromotionForTwoCompaniesRemovesTheProductFromAnEn
     TfCadPromocoes form;
     open(form, "ac_cad_promocoes");
     form.ac_incluir->trigger();
-    ClientDataSet *ds = DMClient2->cdsPromocao;
+    ClientDataSet *ds = salesData().cdsPromocao;
     EXPECT_EQ(ds->fieldByName("TIPO_APLICACAO_VLTX")->asString(), "P");
     EXPECT_TRUE(form.chkTodosMarca->isChecked());
 
@@ -121,7 +121,7 @@ TEST_F(PromotionScreens, ABrandPromotionForTwoCompaniesRemovesTheProductFromAnEn
     form.DBDateEntradaInicio->setDate(QDate(2024, 1, 1));
     form.DBDateEntradaFim->setDate(QDate(2024, 12, 31));
     // Group 1 takes 10%, group 2 is left empty and is not stored.
-    ClientDataSet *taxas = DMClient2->cdsPromocao_Preco;
+    ClientDataSet *taxas = salesData().cdsPromocao_Preco;
     ASSERT_TRUE(taxas->locate("ID_FORMAPAGAMENTO_GRUPO", 1));
     taxas->edit();
     taxas->fieldByName("VALOR_TAXA_PROMO")->setValue(10);
@@ -145,11 +145,11 @@ TEST_F(PromotionScreens, ABrandPromotionForTwoCompaniesRemovesTheProductFromAnEn
     EXPECT_EQ(scalar("select count(*) from PROMOCAO_EMPRESA where ID_PROMOCAO = :pa0", {id}).toInt(), 2);
     EXPECT_EQ(scalar("select ID_PRODUTO_MARCA from PROMOCAO where ID = :pa0", {id}).toInt(), 1);
     EXPECT_FALSE(form.GroupBox1->isEnabled());
-    EXPECT_EQ(DMClient2->cdsConsulta_Promocao->fieldByName("ID")->asInteger(), id);
+    EXPECT_EQ(salesData().cdsConsulta_Promocao->fieldByName("ID")->asInteger(), id);
 
     // Opening the old promotion replaces the company list with its own.
     form.bbLocalizarClick();
-    ASSERT_TRUE(DMClient2->cdsConsulta_Promocao->locate("ID", antiga));
+    ASSERT_TRUE(salesData().cdsConsulta_Promocao->locate("ID", antiga));
     form.ac_alterar->trigger();
     EXPECT_EQ(form.ListBoxEmpresas->count(), 1);
     EXPECT_EQ(form.edtQuantProduto->text(), "001");
@@ -206,13 +206,13 @@ TEST_F(PromotionScreens, ConflictsAreListedMarkedAndRemovedAndADeletedPromotionL
     const int atual = aPromotion("ATUAL", QDate::currentDate().addDays(5), {camisa});
     TfCadPromocoes form;
     open(form, "ac_cad_promocoes");
-    ASSERT_TRUE(DMClient2->cdsConsulta_Promocao->locate("ID", atual));
+    ASSERT_TRUE(salesData().cdsConsulta_Promocao->locate("ID", atual));
     form.ac_visualizar->trigger();
     form.PageControlPromocao->setCurrentWidget(form.tshConflitos);
     form.btnExecutarConflitos->click();
     EXPECT_EQ(messages->texts().last(),
               "Conflitos encontrados.\nFavor analisar e definir se mantem a promoção atual ou não.");
-    ClientDataSet *c = DMClient2->cdsConsulta_Conflitos_Promocao;
+    ClientDataSet *c = salesData().cdsConsulta_Conflitos_Promocao;
     ASSERT_EQ(c->recordCount(), 1);
     EXPECT_EQ(c->fieldByName("ID")->asInteger(), antiga);
     form.btnInverter->click();
@@ -230,17 +230,17 @@ TEST_F(PromotionScreens, ConflictsAreListedMarkedAndRemovedAndADeletedPromotionL
     form.btnExecutarSimular->click();
     EXPECT_EQ(messages->texts().last(), "Consulta realizada com sucesso!!!");
     screenshot(&form, "promocoes-simular");
-    EXPECT_EQ(DMClient2->cdsConsulta_Promocao_Item->recordCount(), 1);
+    EXPECT_EQ(salesData().cdsConsulta_Promocao_Item->recordCount(), 1);
 
     // Deleting asks nothing.
     form.ac_visualizar->trigger();
-    ASSERT_TRUE(DMClient2->cdsConsulta_Promocao->locate("ID", atual));
+    ASSERT_TRUE(salesData().cdsConsulta_Promocao->locate("ID", atual));
     messages->clear();
     form.ac_excluir->trigger();
     EXPECT_EQ(messages->texts(), QStringList{"Promoção excluida."});
     EXPECT_EQ(scalar("select EXCLUIDO from PROMOCAO where ID = :pa0", {atual}).toString(), "S");
     EXPECT_EQ(itemsOf(atual), QList<int>{});
-    EXPECT_FALSE(DMClient2->cdsConsulta_Promocao->locate("ID", atual));
+    EXPECT_FALSE(salesData().cdsConsulta_Promocao->locate("ID", atual));
 }
 
 TEST_F(PromotionScreens, ANewProductIsOfferedThePromotionsItFitsUnlessItIsInOneAlready)
@@ -259,7 +259,7 @@ TEST_F(PromotionScreens, ANewProductIsOfferedThePromotionsItFitsUnlessItIsInOneA
     dialogo.iID_Estacao = 0;
     dialogo.dDt_Estoque = QDate(2024, 1, 20);
     ASSERT_TRUE(dialogo.ObterPromocaoProduto()) << messages->texts().join("\n").toStdString();
-    ClientDataSet *ds = DMClient2->cdsConsulta_Promocao;
+    ClientDataSet *ds = salesData().cdsConsulta_Promocao;
     EXPECT_EQ(column(ds, "NOME_PROMOCAO"), QStringList{"DA MARCA"});
     // An entry outside the window fits none.
     dialogo.dDt_Estoque = QDate(2024, 3, 1);

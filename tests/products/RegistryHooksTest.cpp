@@ -1,13 +1,13 @@
 #include "ProductScreens.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "products/registry/CadProduto.h"
 #include "products/registry/ImportarProdutos.h"
 #include "products/registry/ProductHistory.h"
 #include "products/registry/ProductTurnover.h"
 #include "products/registry/PromocaoAtivaProduto.h"
+#include "sales/SalesData.h"
 
 #include <QAction>
 #include <QApplication>
@@ -105,7 +105,7 @@ TEST_F(RegistryHooks, ANewProductIsOfferedTheActivePromotionsWhenTheSettingAsks)
         if (!dialogo)
             return int(QDialog::Rejected);
         linha = dialogo->LMensagem->text();
-        ClientDataSet *ds = DMClient2->cdsConsulta_Promocao;
+        ClientDataSet *ds = salesData().cdsConsulta_Promocao;
         ds->edit();
         ds->fieldByName("xCheck")->setValue("S");
         ds->post();

@@ -1,5 +1,6 @@
 // The sales report queries over two companies' sales, the sales report screen and the
 // commission report, driven as the office uses them.
+#include "sales/SalesData.h"
 #include "support/PdfText.h"
 #include "support/SalesFixture.h"
 #include "support/ScriptedMessages.h"
@@ -254,10 +255,10 @@ TEST_F(SalesReports, EachSalesQueryKeepsToItsJoinsAndTheCallersCompany)
     EXPECT_EQ(DMRelClient->cdsCupomVendaDetalhado->recordCount(), 1);
     ASSERT_TRUE(DMRelClient->SelecionaRelCupomResumoSetorProduto(a, b, regiao, false));
     EXPECT_NEAR(num(DMRelClient->cdsCupomVendaSetorResumo, "xSomarPrVendido"), 50, 1e-9);
-    ASSERT_TRUE(DMClient->RelCupomRelatorio(a, b, regiao, " Order By CU.DATA, CU.IDCUPOM ", false));
-    EXPECT_EQ(DMClient->cdsCupomRel->recordCount(), 2);
-    ASSERT_TRUE(DMClient->RelCupomRelatorio(a, b, kEmpresa, " Order By CU.DATA, CU.IDCUPOM ", false));
-    EXPECT_EQ(DMClient->cdsCupomRel->recordCount(), 3); // seller 3 has no region
+    ASSERT_TRUE(salesData().RelCupomRelatorio(a, b, regiao, " Order By CU.DATA, CU.IDCUPOM ", false));
+    EXPECT_EQ(salesData().cdsCupomRel->recordCount(), 2);
+    ASSERT_TRUE(salesData().RelCupomRelatorio(a, b, kEmpresa, " Order By CU.DATA, CU.IDCUPOM ", false));
+    EXPECT_EQ(salesData().cdsCupomRel->recordCount(), 3); // seller 3 has no region
 }
 
 TEST_F(SalesReports, OrdersNamesAndTheDuplicatedColumn)

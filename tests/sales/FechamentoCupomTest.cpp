@@ -1,3 +1,4 @@
+#include "sales/SalesData.h"
 #include "support/StoredPasswords.h"
 #include "support/SalesFixture.h"
 #include "support/ScriptedMessages.h"
@@ -291,9 +292,9 @@ TEST_F(FechamentoCupom, F12OnTheScreenClosesPrintsTheReceiptAndTheLabel)
     ini.writeString("ConfiguracaoImpressoras", "PORTA", porta);
     ASSERT_TRUE(ini.save());
     auto form = openScreen();
-    ASSERT_TRUE(DMClient->cdsCupomRel->locate("IDCUPOM", 900));
+    ASSERT_TRUE(salesData().cdsCupomRel->locate("IDCUPOM", 900));
     form->ac_alterarExecute();
-    ASSERT_TRUE(DMClient->cdsCupomFiscal->isEditing());
+    ASSERT_TRUE(salesData().cdsCupomFiscal->isEditing());
 
     payWith({{101, "50,00"}, {102, "60,00"}});
     const auto pagamento = onDialog;
@@ -477,10 +478,10 @@ TEST_F(FechamentoCupom, TheCreditLimitIsAskedOnEveryCloseFromTheViewAndFromTheEd
         if (form->Paginas->currentWidget() == form->pagCadastro)
             QTest::keyClick(form->DBEditIDCliente, Qt::Key_F4); // back to the list
         form->bbLocalizarClick();
-        ASSERT_TRUE(DMClient->cdsCupomRel->locate("IDCUPOM", c.venda));
+        ASSERT_TRUE(salesData().cdsCupomRel->locate("IDCUPOM", c.venda));
         form->Grid->setFocus();
         QTest::keyClick(form->Grid, c.editando ? Qt::Key_F2 : Qt::Key_F4);
-        ASSERT_EQ(DMClient->cdsCupomFiscal->isEditing(), c.editando);
+        ASSERT_EQ(salesData().cdsCupomFiscal->isEditing(), c.editando);
         ASSERT_TRUE(form->btnFecharCupom->isVisible());
         auto fechar = [&] {
             reativar(form.get());
@@ -530,10 +531,10 @@ TEST_F(FechamentoCupom, TheCreditLimitIsAskedOnEveryCloseFromTheViewAndFromTheEd
 TEST_F(FechamentoCupom, ACancelledPaymentLeavesTheTypedSaleUnsavedOnTheScreen)
 {
     auto form = openScreen();
-    ASSERT_TRUE(DMClient->cdsCupomRel->locate("IDCUPOM", 900));
+    ASSERT_TRUE(salesData().cdsCupomRel->locate("IDCUPOM", 900));
     form->Grid->setFocus();
     QTest::keyClick(form->Grid, Qt::Key_F2);
-    ASSERT_TRUE(DMClient->cdsCupomFiscal->isEditing());
+    ASSERT_TRUE(salesData().cdsCupomFiscal->isEditing());
     form->DBEditNum_Orcamento->setFocus();
     form->DBEditNum_Orcamento->selectAll();
     QTest::keyClicks(form->DBEditNum_Orcamento, "77");
@@ -555,7 +556,7 @@ TEST_F(FechamentoCupom, ACancelledPaymentLeavesTheTypedSaleUnsavedOnTheScreen)
     EXPECT_EQ(snapshot(), antes);
     EXPECT_EQ(db().value("select NUM_ORCAMENTO from CUPOMFISCAL where IDCUPOM = 900").toInt(), 0);
     EXPECT_EQ(count("select count(*) from LOG"), logs) << "no save was audited";
-    EXPECT_TRUE(DMClient->cdsCupomFiscal->isEditing());
+    EXPECT_TRUE(salesData().cdsCupomFiscal->isEditing());
     EXPECT_EQ(form->DBEditNum_Orcamento->text(), "77");
 
     reativar(form.get());

@@ -11,6 +11,7 @@
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
 #include "platform/ui/RadioGroup.h"
+#include "sales/SalesData.h"
 #include "sales/registries/CadCFOP.h"
 #include "sales/registries/CadECF.h"
 #include "sales/registries/CadFormaPagamento.h"
@@ -145,8 +146,8 @@ TEST_F(Registries, AllowedPaymentTypesAreLinkedOneAtATimeAndClearedTogether)
     run([&] { f->bbAplicaTipoPagamentoClick(); });
     EXPECT_FALSE(messages->shown().empty()) << "the second link of one type is refused";
     EXPECT_EQ(count("FORMAPAGAMENTO_TIPOPAGAMENTO"), 1);
-    EXPECT_EQ(DMClient2->cdsFormaPagamento_TipoPagamento->recordCount(), 1);
-    EXPECT_EQ(DMClient2->cdsFormaPagamento_TipoPagamento->fieldByName("lookupTipoPagamento")->asString(), "CHEQUE");
+    EXPECT_EQ(salesData().cdsFormaPagamento_TipoPagamento->recordCount(), 1);
+    EXPECT_EQ(salesData().cdsFormaPagamento_TipoPagamento->fieldByName("lookupTipoPagamento")->asString(), "CHEQUE");
     f->Paginas->setCurrentWidget(f->pagCadastro);
     screenshotIfAsked(f.get(), "cadformapagamento");
 

@@ -6,12 +6,12 @@
 #include "customers/RelOSCupomResumidoPeriodo.h"
 #include "customers/VisualizaItensOS.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "sales/SalesData.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,7 +33,7 @@ AbaHistoricoOS::AbaHistoricoOS(QWidget *parent) : QWidget(parent)
     JvDBUltimGrid7 = new DataGrid(this);
     JvDBUltimGrid7->setObjectName(QStringLiteral("JvDBUltimGrid7"));
     JvDBUltimGrid7->setReadOnly(true);
-    JvDBUltimGrid7->setDataSet(DMClient2->cdsOrdemServicoRel);
+    JvDBUltimGrid7->setDataSet(salesData().cdsOrdemServicoRel);
     JvDBUltimGrid7->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("DATA"), QStringLiteral("TOTALBRUTO"),
          QStringLiteral("TAXAACRESCIMO"), QStringLiteral("TAXADESCONTO"),
@@ -65,7 +65,7 @@ void AbaHistoricoOS::AtualizaOSCliente()
     if (m_idCliente <= 0)
         return;
     ScreenProgressGuard espera;
-    DMClient2->RelOrdemServico(QStringLiteral(" and os.ID_Cliente = %1 and os.ID_EMPRESA = %2")
+    salesData().RelOrdemServico(QStringLiteral(" and os.ID_Cliente = %1 and os.ID_EMPRESA = %2")
                                    .arg(m_idCliente)
                                    .arg(empresa()),
                                false, QDate(), QDate());
@@ -74,14 +74,14 @@ void AbaHistoricoOS::AtualizaOSCliente()
 
 TotaisHistorico AbaHistoricoOS::CalcularRegistrosTelaOS()
 {
-    const TotaisHistorico t = somarHistorico(DMClient2->cdsOrdemServicoRel);
+    const TotaisHistorico t = somarHistorico(salesData().cdsOrdemServicoRel);
     totais.mostrar(t);
     return t;
 }
 
 void AbaHistoricoOS::ChamaItemOS()
 {
-    ClientDataSet *ds = DMClient2->cdsOrdemServicoRel;
+    ClientDataSet *ds = salesData().cdsOrdemServicoRel;
     TfVisualizaItensOS itens(this);
     itens.pID_OS = ds->active() && !ds->isEmpty() ? ds->fieldByName(QStringLiteral("ID"))->asInteger() : 0;
     ModalRunner::exec(&itens);
@@ -89,7 +89,7 @@ void AbaHistoricoOS::ChamaItemOS()
 
 void AbaHistoricoOS::JvDBUltimGrid7DblClick()
 {
-    ClientDataSet *ds = DMClient2->cdsOrdemServicoRel;
+    ClientDataSet *ds = salesData().cdsOrdemServicoRel;
     if (ds->active() && !ds->isEmpty())
         ChamaItemOS();
 }
@@ -101,7 +101,7 @@ void AbaHistoricoOS::JvDBUltimGrid7KeyPress()
 
 void AbaHistoricoOS::spRelOSPeriodoClick()
 {
-    ClientDataSet *ds = DMClient2->cdsOrdemServicoRel;
+    ClientDataSet *ds = salesData().cdsOrdemServicoRel;
     if (!ds->active() || ds->isEmpty()) {
         Messages::information(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
         return;
@@ -116,7 +116,7 @@ void AbaHistoricoOS::spRelOSPeriodoClick()
     const QString compl_ = QStringLiteral(" and OS.ID_CLIENTE = %1 and OS.ID_EMPRESA = %2")
                                .arg(m_idCliente)
                                .arg(empresa());
-    if (DMClient2->SelecionaOSPagamentosPeriodo(compl_, true, hoje, hoje)) {
+    if (salesData().SelecionaOSPagamentosPeriodo(compl_, true, hoje, hoje)) {
         listarPagamentos(DMClient->sds_Con_2Camadas, rel.RLMemo->Lines, rel.RLMemoValor->Lines, 18);
     }
     rel.PreviewModal(this);

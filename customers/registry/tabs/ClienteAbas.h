@@ -38,7 +38,7 @@ public:
     void mostrar(const TotaisHistorico &t);
 };
 
-// What the sales and the exchanges pages share: both list DMClient.cdsCupomRel, so whichever
+// What the sales and the exchanges pages share: both list salesData().cdsCupomRel, so whichever
 // loaded last decides what both show, and both show the same totals.
 class AbaHistoricoCupom : public QWidget
 {

@@ -16,6 +16,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "sales/SalesData.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -183,7 +184,7 @@ void TfParamRelCaixaTesouraria::bbVisualizarClick()
                 QString(),
                 QStringLiteral("and OCM.ID_PLANO_CONTA = %1").arg(ListarCampoPlanoContas[item]));
         condicaoOS += QStringLiteral(" and os.ID_EMPRESA = %1").arg(empresa);
-        const bool temOS = DMClient2->SelecionaOSTipoPagamentosPeriodo(
+        const bool temOS = salesData().SelecionaOSTipoPagamentosPeriodo(
             condicaoOS, true, dtpInicio->date(), dtpFim->date());
         relatorio.prepararPorTipo(periodo(), temOS ? DMClient->sds_Con_2Camadas : nullptr);
     } else {

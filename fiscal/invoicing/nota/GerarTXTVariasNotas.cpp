@@ -21,6 +21,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "sales/NFCupom.h"
+#include "sales/SalesData.h"
 #include "sales/fiscal/VendaFiscal.h"
 #include "screens/ConsultaCliente.h"
 
@@ -52,12 +53,12 @@ constexpr int kTentativas = 5;
 
 ClientDataSet *lista()
 {
-    return DMClient->cdsCupomRel;
+    return salesData().cdsCupomRel;
 }
 
 ClientDataSet *venda()
 {
-    return DMClient->cdsCupomFiscal;
+    return salesData().cdsCupomFiscal;
 }
 
 QString txt(ClientDataSet *ds, const char *coluna)
@@ -296,7 +297,7 @@ void TfrmGerarTXTVariasNotas::bbLocalizarClick()
     const qint64 cliente = edtCliente->text().trimmed().toLongLong(&ok);
     if (!ok)
         return;
-    DMClient->RelCupom(edtDataInicial->date(), edtDataFinal->date(),
+    salesData().RelCupom(edtDataInicial->date(), edtDataFinal->date(),
                        QStringLiteral(" and CU.ID_EMPRESA = %1 and Upper(CU.VALIDADO) = 'S' and "
                                       "CU.NFE_SITUACAO = 'E'  and  cu.ID_CLIENTE = %2")
                            .arg(DMClient->idEmpresa_DM)
@@ -419,7 +420,7 @@ bool TfrmGerarTXTVariasNotas::montarModelo(NFe::TNFe &modelo, const QString &num
         const int idCupom = ds->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
         std::unique_ptr<TfScreenProgress_IntegraNFe> espera(new TfScreenProgress_IntegraNFe(this));
         espera->show();
-        DMClient->SelecionaCupomID(idCupom);
+        salesData().SelecionaCupomID(idCupom);
         vendas << idCupom;
 
         const QDate data = venda()->fieldByName(QStringLiteral("DATA"))->asDate();
@@ -509,8 +510,8 @@ bool TfrmGerarTXTVariasNotas::montarModelo(NFe::TNFe &modelo, const QString &num
         d.fone = txt(cli, "FONE1");
 
         // The items. Quantities go as they are: a fraction of a unit sold is still sold.
-        DMClient->SelecionaCupomItem(idCupom);
-        ClientDataSet *itens = DMClient->cdsCupomItemRel;
+        salesData().SelecionaCupomItem(idCupom);
+        ClientDataSet *itens = salesData().cdsCupomItemRel;
         const int quantosItens = itens->recordCount();
         const double acrescimoVenda = num(venda(), "ACRESCIMO");
         const double descontoVenda = num(venda(), "DESCONTO");
@@ -592,7 +593,7 @@ bool TfrmGerarTXTVariasNotas::montarModelo(NFe::TNFe &modelo, const QString &num
         // payment lines is paid by "other" means for its net total.
         TPagamento pagamento;
         bool pagou = false;
-        if (DMClient->SelecionaCupomPagamentosNFCe(idCupom)) {
+        if (salesData().SelecionaCupomPagamentosNFCe(idCupom)) {
             ClientDataSet *pags = DMClient->cdsAuxiliar__;
             for (pags->first(); !pags->eof(); pags->next()) {
                 pagamento = TPagamento();
@@ -659,7 +660,7 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
             if (invoicingData().NFe_Inserir_Sequencia(numero, serie)) {
                 numeroAceito = true;
                 for (int idCupom : vendas) {
-                    DMClient->SelecionaCupomID(idCupom);
+                    salesData().SelecionaCupomID(idCupom);
                     venda()->edit();
                     venda()->fieldByName(QStringLiteral("NUMERO"))->setAsString(numero);
                     venda()->fieldByName(QStringLiteral("SERIE"))->setAsString(serie);

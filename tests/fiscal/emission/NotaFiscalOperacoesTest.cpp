@@ -14,6 +14,7 @@
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "platform/os/Cp1252.h"
 #include "platform/ui/DataGrid.h"
+#include "sales/SalesData.h"
 #include "support/StoredPasswords.h"
 #include "support/Screenshots.h"
 
@@ -528,7 +529,7 @@ TEST_F(GerarTXTVariasNotasTest, TwoSalesBecomeOneTxtUnderOneNumber)
     EXPECT_TRUE(messages->contains("Não é permitido gerar um arquivo para vários clientes!"));
 
     localizar(tela);
-    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ClientDataSet *lista = salesData().cdsCupomRel;
     ASSERT_EQ(lista->recordCount(), 2) << messages->texts().join('\n').toStdString();
     tela.sbMTodos->click();
     tela.sbInverter->click();

@@ -1,8 +1,8 @@
+#include "sales/SalesData.h"
 #include "support/SalesFixture.h"
 #include "support/Screenshots.h"
 
 #include "customers/ConsultaFornecedor.h"
-#include "data/DMClient.h"
 #include "data/Configuracao_NFe_NFCe.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -97,7 +97,7 @@ protected:
         form->show();
         form->dtpInicio->setDate(QDate::currentDate().addDays(-30));
         form->bbLocalizarClick();
-        EXPECT_TRUE(DMClient->cdsVendedorConsignado->locate("ID", id));
+        EXPECT_TRUE(salesData().cdsVendedorConsignado->locate("ID", id));
         form->ac_visualizar->trigger();
         return form;
     }
@@ -130,8 +130,8 @@ TEST_F(ConsignadoVenda, ImportedPiecesSettleTheOldestConsignmentFirstWithTheSale
     aLine(92, 1, 7, 0, 0, "E");
     db().execute("update FORMAPAGAMENTO set DESCONTO = 10 where ID = 1");
     auto form = aSale();
-    ASSERT_EQ(DMClient->cdsCupomFiscal->fieldByName("ID_VENDEDOR")->asInteger(), 1);
-    const int cupom = DMClient->cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger();
+    ASSERT_EQ(salesData().cdsCupomFiscal->fieldByName("ID_VENDEDOR")->asInteger(), 1);
+    const int cupom = salesData().cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger();
 
     QStringList vistos;
     onDialog = [&](QDialog *d) {
@@ -189,7 +189,7 @@ TEST_F(ConsignadoVenda, ImportedPiecesSettleTheOldestConsignmentFirstWithTheSale
     while (q.next())
         links << QString("%1:%2:%3").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toDouble());
     EXPECT_EQ(links, (QStringList{"90:1:3", "91:1:2"}));
-    EXPECT_EQ(DMClient->cdsCupomItemRel->recordCount(), 1);
+    EXPECT_EQ(salesData().cdsCupomItemRel->recordCount(), 1);
 }
 
 TEST_F(ConsignadoVenda, AnImportThatFailsLeavesTheSaleAndTheConsignmentAsTheyWere)
@@ -299,7 +299,7 @@ TEST_F(ConsignadoVenda, TheRestOfAConsignmentBecomesASaleInOneUnitOfWork)
 
     // Deleting the sale gives the pieces back and frees the consignment.
     auto venda = openScreen();
-    ASSERT_TRUE(DMClient->cdsCupomRel->locate("IDCUPOM", cupom));
+    ASSERT_TRUE(salesData().cdsCupomRel->locate("IDCUPOM", cupom));
     messages->answerYes();
     venda->ac_excluirExecute();
     EXPECT_EQ(count("CUPOMFISCAL"), 0);

@@ -1,10 +1,10 @@
+#include "sales/SalesData.h"
 #include "support/StoredPasswords.h"
 #include "support/SalesFixture.h"
 #include "support/Screenshots.h"
 
 #include "core/MasterPassword.h"
 #include "core/SenhaMaster.h"
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
@@ -114,7 +114,7 @@ TEST_F(SellerConsignment, ScannedPiecesMergeByProductAndClosingConsignsThem)
     aSecondProduct();
     auto form = openConsignments();
     form->ac_incluir->trigger();
-    ClientDataSet *ds = DMClient->cdsVendedorConsignado;
+    ClientDataSet *ds = salesData().cdsVendedorConsignado;
     ASSERT_EQ(ds->state(), DataSetState::Insert);
     EXPECT_EQ(ds->fieldByName("FECHADO")->asString(), "N");
     const int id = ds->fieldByName("ID")->asInteger();
@@ -178,7 +178,7 @@ TEST_F(SellerConsignment, ReopeningNeedsThePasswordAndChangesHeaderAndLinesToget
                  "QUANT_DEVOLVIDA, QTD_ACERTADO, PRECO, PRECOCUSTO) values (2, 70, :pa0, 'V', 2, 0, 2, 50, 25)",
                  {m_product});
     auto form = openConsignments();
-    ASSERT_TRUE(DMClient->cdsVendedorConsignado->locate("ID", 70));
+    ASSERT_TRUE(salesData().cdsVendedorConsignado->locate("ID", 70));
 
     // A failure in the middle leaves header and lines as they were.
     db().executeDirect("create trigger TST_RECUSA for VENDEDORCONSIGNADO_ITEM before update as "
@@ -211,7 +211,7 @@ TEST_F(SellerConsignment, ReturnedPiecesLeaveTheBalanceAndNeverExceedWhatIsOut)
                  "QUANT_DEVOLVIDA, QTD_ACERTADO, PRECO, PRECOCUSTO) values (1, 80, :pa0, 'C', 10, 0, 0, 50, 25)",
                  {m_product});
     auto form = openConsignments();
-    ASSERT_TRUE(DMClient->cdsVendedorConsignado->locate("ID", 80));
+    ASSERT_TRUE(salesData().cdsVendedorConsignado->locate("ID", 80));
     form->ac_visualizar->trigger();
     ASSERT_EQ(DMRelClient->cdsVendedorConsigRel->recordCount(), 1);
 
@@ -256,12 +256,12 @@ TEST_F(SellerConsignment, DeletingAnOpenConsignmentTakesItsLinesWithIt)
                  "QUANT_DEVOLVIDA, QTD_ACERTADO, PRECO, PRECOCUSTO) values (1, 85, :pa0, 'E', 4, 0, 0, 50, 25)",
                  {m_product});
     auto form = openConsignments();
-    ASSERT_TRUE(DMClient->cdsVendedorConsignado->locate("ID", 85));
+    ASSERT_TRUE(salesData().cdsVendedorConsignado->locate("ID", 85));
     messages->answerNo();
     form->ac_excluir->trigger();
     EXPECT_EQ(lines(85), QStringList{"1:4:E"});
     EXPECT_EQ(scalar("select count(*) from VENDEDORCONSIGNADO where ID = 85").toInt(), 1);
-    ASSERT_TRUE(DMClient->cdsVendedorConsignado->locate("ID", 85));
+    ASSERT_TRUE(salesData().cdsVendedorConsignado->locate("ID", 85));
     messages->answerYes();
     form->ac_excluir->trigger();
     EXPECT_EQ(scalar("select count(*) from VENDEDORCONSIGNADO where ID = 85").toInt(), 0);
@@ -286,7 +286,7 @@ TEST_F(SellerConsignment, ClosingAndReopeningAreAuditedWithTheFieldsTheyChange)
         return linhas;
     };
     auto form = openConsignments();
-    ASSERT_TRUE(DMClient->cdsVendedorConsignado->locate("ID", 71));
+    ASSERT_TRUE(salesData().cdsVendedorConsignado->locate("ID", 71));
     form->Grid->setFocus();
     QTest::keyClick(form->Grid, Qt::Key_F4);
     ASSERT_TRUE(form->sbReabrirConsignado->isVisible());
@@ -295,10 +295,10 @@ TEST_F(SellerConsignment, ClosingAndReopeningAreAuditedWithTheFieldsTheyChange)
     EXPECT_EQ(log(), QStringList{"R VendedorConsignado Campo Alterados: | FECHADO:\"N\""});
 
     // Edited and closed again with F12.
-    ASSERT_TRUE(DMClient->cdsVendedorConsignado->locate("ID", 71));
+    ASSERT_TRUE(salesData().cdsVendedorConsignado->locate("ID", 71));
     form->Grid->setFocus();
     QTest::keyClick(form->Grid, Qt::Key_F2);
-    ASSERT_TRUE(DMClient->cdsVendedorConsignado->isEditing());
+    ASSERT_TRUE(salesData().cdsVendedorConsignado->isEditing());
     form->EdtCodigoBarra->setFocus();
     QTest::keyClick(form->EdtCodigoBarra, Qt::Key_F12);
     EXPECT_EQ(dialogTexts.last(), "CONSIGNADO GRAVADO E FECHADO COM SUCESSO !!!");

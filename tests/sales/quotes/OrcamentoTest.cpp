@@ -1,3 +1,4 @@
+#include "sales/SalesData.h"
 #include "support/SalesFixture.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
@@ -99,7 +100,7 @@ protected:
         form.ac_incluirExecute();
         form.DBEditIDCliente->setText("10");
         Handlers::run([&] { form.DBEditIDClienteKeyPress(); });
-        ClientDataSet *cab = DMClient2->cdsOrcamento;
+        ClientDataSet *cab = salesData().cdsOrcamento;
         cab->fieldByName("ID_VENDEDOR")->setValue(1);
         cab->fieldByName("ID_FORMAPAGAMENTO")->setValue(1);
         cab->fieldByName("ID_TRANSPORTADORA")->setValue(0);
@@ -168,7 +169,7 @@ TEST_F(OrcamentoTela, AQuoteByBarcodeClosesPrintsReopensAndBecomesASale)
     EXPECT_EQ(form->editValorDesconto->text(), "5,00");
     EXPECT_EQ(form->editItemValorTotal->text(), "90,00");
     Handlers::run([&] { form->btGravarItemClick(); });
-    const int id = DMClient2->cdsOrcamento->fieldByName("ID")->asInteger();
+    const int id = salesData().cdsOrcamento->fieldByName("ID")->asInteger();
     ASSERT_EQ(count("select count(*) from ORCAMENTO_ITEM where ID_ORCAMENTO = :pa0", {id}), 1)
         << messages->texts().join(" | ").toStdString();
     EXPECT_DOUBLE_EQ(db().value("select TAXADESCONTO from ORCAMENTO_ITEM where ID_ORCAMENTO = :pa0", {id}).toDouble(), 10);
@@ -242,7 +243,7 @@ TEST_F(OrcamentoTela, AQuoteOfAWorkstationWithoutItsCfopSettingIsSaved)
     QTest::keyClicks(form->DBEditIDCliente, "10");
     QTest::keyClick(form->DBEditIDCliente, Qt::Key_Return);
     EXPECT_EQ(form->EditNomeCliente->text(), "MARIA SOUZA") << messages->texts().join(" | ").toStdString();
-    ClientDataSet *cab = DMClient2->cdsOrcamento;
+    ClientDataSet *cab = salesData().cdsOrcamento;
     cab->fieldByName("ID_VENDEDOR")->setValue(1);
     cab->fieldByName("ID_FORMAPAGAMENTO")->setValue(1);
     cab->fieldByName("ID_TRANSPORTADORA")->setValue(0);
@@ -259,7 +260,7 @@ TEST_F(OrcamentoTela, EachKeyOfTheQuoteActsOnlyWhileItIsTypedAndTheTransferFollo
     auto form = open();
     newQuote(*form);
     Handlers::run([&] { form->ac_salvarExecute(); });
-    const int aberto = DMClient2->cdsOrcamento->fieldByName("ID")->asInteger();
+    const int aberto = salesData().cdsOrcamento->fieldByName("ID")->asInteger();
     db().execute("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, "
                  "TAXADESCONTO, TAXAACRESCIMO) values (1, :pa0, :pa1, 1, 50, 25, 0, 0)",
                  {aberto, m_product});
@@ -300,17 +301,17 @@ TEST_F(OrcamentoTela, EachKeyOfTheQuoteActsOnlyWhileItIsTypedAndTheTransferFollo
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.estado);
-        if (DMClient2->cdsOrcamento->isEditing())
+        if (salesData().cdsOrcamento->isEditing())
             pressionar(Qt::Key_F5);
         if (form->Paginas->currentWidget() == form->pagCadastro)
             pressionar(Qt::Key_F4);
         ASSERT_EQ(form->Paginas->currentWidget(), form->pagConsulta);
         form->bbLocalizarClick();
-        ASSERT_TRUE(DMClient2->cdsOrcamentoRel->locate("ID", c.orcamento));
+        ASSERT_TRUE(salesData().cdsOrcamentoRel->locate("ID", c.orcamento));
         form->Grid->setFocus();
         if (c.abrir != Qt::Key_unknown)
             pressionar(c.abrir);
-        ASSERT_EQ(DMClient2->cdsOrcamento->isEditing(), c.abrir == Qt::Key_F2);
+        ASSERT_EQ(salesData().cdsOrcamento->isEditing(), c.abrir == Qt::Key_F2);
         EXPECT_EQ(form->ac_transferir_para_venda->isEnabled(), c.transferir);
         const Qt::Key teclas[] = {Qt::Key_Insert, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12};
         for (int i = 0; i < 4; ++i) {
@@ -331,7 +332,7 @@ TEST_F(OrcamentoTela, EachKeyOfTheQuoteActsOnlyWhileItIsTypedAndTheTransferFollo
     pressionar(Qt::Key_F5);
     pressionar(Qt::Key_F4);
     form->NivelIncluir = false;
-    ASSERT_TRUE(DMClient2->cdsOrcamentoRel->locate("ID", aberto + 100));
+    ASSERT_TRUE(salesData().cdsOrcamentoRel->locate("ID", aberto + 100));
     form->Grid->setFocus();
     pressionar(Qt::Key_F4);
     EXPECT_FALSE(form->ac_transferir_para_venda->isEnabled());
@@ -350,7 +351,7 @@ TEST_F(OrcamentoTela, DeleteOnTheLinesGridDeletesTheLineWhileTheQuoteIsTyped)
         QTest::keyClick(form->EdtCodigoBarra, Qt::Key_Return);
         QTest::mouseClick(form->btGravarItem, Qt::LeftButton);
     }
-    const int id = DMClient2->cdsOrcamento->fieldByName("ID")->asInteger();
+    const int id = salesData().cdsOrcamento->fieldByName("ID")->asInteger();
     const QString linhas = "select list(ID, ',') from (select ID from ORCAMENTO_ITEM where ID_ORCAMENTO = :pa0 "
                            "order by ID)";
     ASSERT_EQ(db().value(linhas, {id}).toString(), "1,2,3") << messages->texts().join(" | ").toStdString();
@@ -374,7 +375,7 @@ TEST_F(OrcamentoTela, DeleteOnTheLinesGridDeletesTheLineWhileTheQuoteIsTyped)
     EXPECT_EQ(form->lblValorTotal->text(), "R$ 45,00");
 
     form->ac_salvar->trigger();
-    ASSERT_FALSE(DMClient2->cdsOrcamento->isEditing()) << messages->texts().join(" | ").toStdString();
+    ASSERT_FALSE(salesData().cdsOrcamento->isEditing()) << messages->texts().join(" | ").toStdString();
     messages->clear();
     form->GridItens->setFocus();
     QTest::keyClick(form->GridItens, Qt::Key_Delete);
@@ -386,7 +387,7 @@ TEST_F(OrcamentoTela, HeaderChecksRefuseAQuoteWithoutCarrier)
 {
     auto form = open();
     newQuote(*form);
-    DMClient2->cdsOrcamento->fieldByName("ID_TRANSPORTADORA")->clear();
+    salesData().cdsOrcamento->fieldByName("ID_TRANSPORTADORA")->clear();
     bool passou = false;
     Handlers::run([&] {
         form->ValidarCabecalhoOrcamento();
@@ -665,13 +666,13 @@ TEST_F(ParamRelOrcamento, SectorSumsCountWhatWasSoldAndSellerSumsCarryTheCommiss
     EXPECT_NEAR(DMRelClient->cdsResumoOrcamentoVendedorFPagto->fieldByName("xValorNota")->asFloat(), 1010.5, 1e-9);
 
     // The detailed listing's totals: every quote of the customer and seller, whatever its state.
-    DMClient2->RelOrcamentoRelatorio(hoje, hoje, w, QString());
+    salesData().RelOrcamentoRelatorio(hoje, hoje, w, QString());
     double bruto, desconto, acrescimo, liquido, troco;
-    TfParamRelOrcamentoVenda::SomarTotaisVendasDataSet(DMClient2->cdsOrcamentoRel, bruto, desconto, acrescimo,
+    TfParamRelOrcamentoVenda::SomarTotaisVendasDataSet(salesData().cdsOrcamentoRel, bruto, desconto, acrescimo,
                                                        liquido, troco);
     EXPECT_NEAR(liquido, 1010.5, 1e-9);
     EXPECT_EQ(troco, 3);
-    EXPECT_EQ(DMClient2->cdsOrcamentoRel->recNo(), 1);
+    EXPECT_EQ(salesData().cdsOrcamentoRel->recNo(), 1);
 }
 
 TEST_F(ParamRelOrcamento, ParaTodosLinksAndSectorFiltersFollowThePosition)

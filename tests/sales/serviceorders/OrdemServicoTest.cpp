@@ -1,4 +1,5 @@
 #include "finance/banking/cheques/ChequesData.h"
+#include "sales/SalesData.h"
 #include "support/SalesFixture.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
@@ -69,7 +70,7 @@ protected:
         form.ac_incluirExecute();
         form.DBEditIDCliente->setText("10");
         Handlers::run([&] { form.DBEditIDClienteKeyPress(); });
-        ClientDataSet *cab = DMClient2->cdsOrdemServico;
+        ClientDataSet *cab = salesData().cdsOrdemServico;
         cab->fieldByName("ID_VENDEDOR")->setValue(1);
         cab->fieldByName("ID_FORMAPAGAMENTO")->setValue(1);
         form.EdtCodigoBarra->setText("7890000000017");
@@ -296,7 +297,7 @@ TEST_F(OrdemServicoTela, DeleteOnTheLinesGridDeletesTheLineWhileTheOrderIsTyped)
     EXPECT_EQ(osValue(id, "TOTALLIQUIDO"), "55");
 
     form->ac_salvar->trigger();
-    ASSERT_FALSE(DMClient2->cdsOrdemServico->isEditing()) << messages->texts().join(" | ").toStdString();
+    ASSERT_FALSE(salesData().cdsOrdemServico->isEditing()) << messages->texts().join(" | ").toStdString();
     messages->clear();
     form->GridItens->setFocus();
     QTest::keyClick(form->GridItens, Qt::Key_Delete);
@@ -394,17 +395,17 @@ TEST_F(OrdemServicoTela, F11AndF12ActOnlyWhileTheOrderIsTyped)
                  {"em edição", Qt::Key_F2, "desconto", "fechamento"}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.estado);
-        if (DMClient2->cdsOrdemServico->isEditing())
+        if (salesData().cdsOrdemServico->isEditing())
             pressionar(Qt::Key_F5);
         if (form->Paginas->currentWidget() == form->pagCadastro)
             pressionar(Qt::Key_F4);
         ASSERT_EQ(form->Paginas->currentWidget(), form->pagConsulta);
         form->bbLocalizarClick();
-        ASSERT_TRUE(DMClient2->cdsOrdemServicoRel->locate("ID", id));
+        ASSERT_TRUE(salesData().cdsOrdemServicoRel->locate("ID", id));
         form->Grid->setFocus();
         if (c.abrir != Qt::Key_unknown)
             pressionar(c.abrir);
-        ASSERT_EQ(DMClient2->cdsOrdemServico->isEditing(), c.abrir == Qt::Key_F2);
+        ASSERT_EQ(salesData().cdsOrdemServico->isEditing(), c.abrir == Qt::Key_F2);
         for (const auto &[tecla, esperado] : {std::pair{Qt::Key_F11, c.f11}, std::pair{Qt::Key_F12, c.f12}}) {
             visto.clear();
             pressionar(tecla);
@@ -787,7 +788,7 @@ TEST_F(OrdemServicoTela, TheSearchTakesTheTypedTextAsAValue)
         form->cboxTipoConsulta->setCurrentIndex(c.tipo);
         form->edtPesquisa->setText(c.texto);
         Handlers::run([&] { form->bbLocalizarClick(); });
-        EXPECT_EQ(DMClient2->cdsOrdemServicoRel->recordCount(), c.achados) << messages->texts().join(" | ").toStdString();
+        EXPECT_EQ(salesData().cdsOrdemServicoRel->recordCount(), c.achados) << messages->texts().join(" | ").toStdString();
     }
 }
 

@@ -2,15 +2,33 @@
 // of a set of them, and the seller registry's two bulk operations, "settle" (every open item
 // comes back) and "delete" (the open items go). None of the selections adds the company: the
 // callers' conditions do.
-#include "data/DMClient.h"
+#include "sales/SalesData.h"
 
+#include "data/DMClient.h"
 #include "data/MessageWindow.h"
 #include "data/UserFeedback.h"
+#include "platform/Exceptions.h"
+#include "platform/data/SqlConnection.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-bool TDMClient::SelecionaVendedorConsignadoDia(const QDate &pDtInicio, const QDate &pDtFim,
+namespace {
+
+// The ids of the consignments a caller's condition on VENDEDORCONSIGNADO selects.
+QList<int> salesConsignados(SqlConnection &conexao, const QString &condicao)
+{
+    QList<int> ids;
+    QSqlQuery q =
+        conexao.query(QStringLiteral(" select * from vendedorconsignado   where ") + condicao);
+    while (q.next())
+        ids << q.value(QStringLiteral("ID")).toInt();
+    return ids;
+}
+
+} // namespace
+
+bool SalesData::SelecionaVendedorConsignadoDia(const QDate &pDtInicio, const QDate &pDtFim,
                                                const QString &pSqlCompl)
 {
     return openSelection(cdsVendedorConsignado,
@@ -21,7 +39,7 @@ bool TDMClient::SelecionaVendedorConsignadoDia(const QDate &pDtInicio, const QDa
                          QStringLiteral("Vendedor Consignado Dia."));
 }
 
-bool TDMClient::RelVendedorConsignado(const QDate &pDtInicio, const QDate &pDtFim,
+bool SalesData::RelVendedorConsignado(const QDate &pDtInicio, const QDate &pDtFim,
                                       const QString &pSqlCompl)
 {
     return openSelection(cdsVendedorConsignado,
@@ -32,7 +50,7 @@ bool TDMClient::RelVendedorConsignado(const QDate &pDtInicio, const QDate &pDtFi
                          QStringLiteral("Relatório Vendedor Consignado"));
 }
 
-bool TDMClient::SelecionaVendedorConsignadoID(int iID)
+bool SalesData::SelecionaVendedorConsignadoID(int iID)
 {
     return openSelection(cdsVendedorConsignado,
                          QStringLiteral(" select *  from VENDEDORCONSIGNADO  where ID = %1")
@@ -40,7 +58,7 @@ bool TDMClient::SelecionaVendedorConsignadoID(int iID)
                          {}, QStringLiteral("ID Vendedor Consignado"));
 }
 
-bool TDMClient::SelecionaVendedorConsignadoItems(int iIDConsignado)
+bool SalesData::SelecionaVendedorConsignadoItems(int iIDConsignado)
 {
     return openSelection(cdsVendedorConsigItem,
                          QStringLiteral(" select *  from VENDEDORCONSIGNADO_ITEM "
@@ -49,7 +67,7 @@ bool TDMClient::SelecionaVendedorConsignadoItems(int iIDConsignado)
                          {}, QStringLiteral("ID Vendedor Consignado Item"));
 }
 
-bool TDMClient::SelecionaVendedorConsignadoItemID(int iIDConsignado, int iIDItem)
+bool SalesData::SelecionaVendedorConsignadoItemID(int iIDConsignado, int iIDItem)
 {
     return openSelection(cdsVendedorConsigItem,
                          QStringLiteral(" select *  from VENDEDORCONSIGNADO_ITEM  where ID = %1"
@@ -59,7 +77,7 @@ bool TDMClient::SelecionaVendedorConsignadoItemID(int iIDConsignado, int iIDItem
                          {}, QStringLiteral("ID Vendedor Consignado Item"));
 }
 
-bool TDMClient::SelecionaVendedorConsignadoItemCupom(const QString &pSqlCompl)
+bool SalesData::SelecionaVendedorConsignadoItemCupom(const QString &pSqlCompl)
 {
     return openSelection(cdsVendedorConsig_Item_Cupom,
                          QStringLiteral(" select *  from VENDEDORCONSIG_ITEM_CUPOM  where 1=1 ")
@@ -67,9 +85,9 @@ bool TDMClient::SelecionaVendedorConsignadoItemCupom(const QString &pSqlCompl)
                          {}, QStringLiteral("ID Vendedor Consignado Item"));
 }
 
-int TDMClient::SelecionaVendedorConsignadoItemMax(int iIDConsignado)
+int SalesData::SelecionaVendedorConsignadoItemMax(int iIDConsignado)
 {
-    return selectValue(sds_Con_2Camadas,
+    return selectValue(DMClient->sds_Con_2Camadas,
                        QStringLiteral(" Select MAX(ID)As ultimo From VENDEDORCONSIGNADO_ITEM "
                                       " Where ID_VENDEDORCONSIGNADO = %1")
                            .arg(iIDConsignado),
@@ -78,14 +96,14 @@ int TDMClient::SelecionaVendedorConsignadoItemMax(int iIDConsignado)
         .toInt();
 }
 
-bool TDMClient::PegaSaldoVendedorConsignado(const QString &pSqlCompl, double &dValorCusto,
+bool SalesData::PegaSaldoVendedorConsignado(const QString &pSqlCompl, double &dValorCusto,
                                             double &dValorVenda, int &iSaldo)
 {
     dValorCusto = dValorVenda = 0;
     iSaldo = 0;
     UserFeedback::Busy wait;
     try {
-        QSqlQuery q = connection()->query(
+        QSqlQuery q = DMClient->connection()->query(
             QStringLiteral(" Select Sum((VCI.QUANTIDADE - VCI.QUANT_DEVOLVIDA - VCI.QTD_ACERTADO)"
                            " * VCI.PRECOCUSTO)As SomaValorCusto , "
                            " Sum((VCI.QUANTIDADE - VCI.QUANT_DEVOLVIDA - VCI.QTD_ACERTADO)"
@@ -108,38 +126,23 @@ bool TDMClient::PegaSaldoVendedorConsignado(const QString &pSqlCompl, double &dV
     }
 }
 
-namespace {
-
-// The ids of the consignments a caller's condition on VENDEDORCONSIGNADO selects.
-QList<int> consignados(SqlConnection &conexao, const QString &condicao)
-{
-    QList<int> ids;
-    QSqlQuery q =
-        conexao.query(QStringLiteral(" select * from vendedorconsignado   where ") + condicao);
-    while (q.next())
-        ids << q.value(QStringLiteral("ID")).toInt();
-    return ids;
-}
-
-} // namespace
-
-bool TDMClient::SaldarConsignadoVendedor(const QString &pSqlCondicao)
+bool SalesData::SaldarConsignadoVendedor(const QString &pSqlCondicao)
 {
     MessageWindow janela(
         QStringLiteral("Aguarde... iniciando processo de Saldar consignado do vendedor."));
     try {
-        SqlTransaction transacao(*connection());
-        for (int id : consignados(*connection(), pSqlCondicao)) {
+        SqlTransaction transacao(*DMClient->connection());
+        for (int id : salesConsignados(*DMClient->connection(), pSqlCondicao)) {
             // What was still open comes back: the returned quantity is all that was not
             // settled, so nothing of the item stays open.
-            connection()->execute(
+            DMClient->connection()->execute(
                 QStringLiteral(" UPDATE vendedorconsignado_item SET "
                                " QUANT_DEVOLVIDA = QUANTIDADE - coalesce(QTD_ACERTADO, 0),"
                                " STATUS = 'D'  where ID_VENDEDORCONSIGNADO = %1"
                                " and status = 'C'  ")
                     .arg(id));
             // The header's open totals follow its items.
-            connection()->execute(
+            DMClient->connection()->execute(
                 QStringLiteral(" update vendedorconsignado set "
                                " TOTAL_SALDO = (select coalesce(sum((i.QUANTIDADE"
                                " - coalesce(i.QUANT_DEVOLVIDA, 0) - coalesce(i.QTD_ACERTADO, 0))"
@@ -162,15 +165,15 @@ bool TDMClient::SaldarConsignadoVendedor(const QString &pSqlCondicao)
     return true;
 }
 
-bool TDMClient::ExcluirConsignadoVendedor(const QString &pSqlCondicao)
+bool SalesData::ExcluirConsignadoVendedor(const QString &pSqlCondicao)
 {
     MessageWindow janela(
         QStringLiteral("Aguarde... iniciando processo de exclusão dos consignados do vendedor."));
     try {
-        SqlTransaction transacao(*connection());
-        const QList<int> ids = consignados(*connection(), pSqlCondicao);
+        SqlTransaction transacao(*DMClient->connection());
+        const QList<int> ids = salesConsignados(*DMClient->connection(), pSqlCondicao);
         for (int id : ids) {
-            connection()->execute(QStringLiteral(" delete from vendedorconsignado_item "
+            DMClient->connection()->execute(QStringLiteral(" delete from vendedorconsignado_item "
                                                  " where ID_VENDEDORCONSIGNADO = %1"
                                                  " and status = 'C'  ")
                                       .arg(id));
@@ -178,7 +181,7 @@ bool TDMClient::ExcluirConsignadoVendedor(const QString &pSqlCondicao)
         }
         // The totals become those of the items that remain (returned or sold).
         for (int id : ids) {
-            QSqlQuery q = connection()->query(
+            QSqlQuery q = DMClient->connection()->query(
                 QStringLiteral(" select sum(v.preco * v.quantidade) AS TOTAL, "
                                " sum(v.quantidade) AS TOTAL_PECAS "
                                " from vendedorconsignado_item v "
@@ -189,7 +192,7 @@ bool TDMClient::ExcluirConsignadoVendedor(const QString &pSqlCondicao)
                 total = q.value(0).toDouble();
                 pecas = q.value(1).toDouble();
             }
-            connection()->execute(QStringLiteral(" update vendedorconsignado set "
+            DMClient->connection()->execute(QStringLiteral(" update vendedorconsignado set "
                                                  " TOTAL = :pa0, TOTAL_SALDO = :pa0,"
                                                  " TOTAL_PECAS = :pa1, TOTAL_PECAS_SALDO = :pa1"
                                                  " where id = %1")

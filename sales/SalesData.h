@@ -1,0 +1,268 @@
+#pragma once
+
+#include "data/DataModule.h"
+
+#include <QDate>
+#include <QString>
+
+// The sales area's data: the sales (cupons) with their payments, item groups and replicated
+// copies, the sellers' consignments, the quotes and service orders with their items and
+// payments, their reports and period summaries, the sale's insert sets, the customer analysis by
+// payment type, the promotions (with their companies, items, prices, searches and conflicts) and
+// the promotion that applies to an item sold, the payment types of a payment form, and the
+// side-item search. Made at start with the other data modules and reached through salesData().
+// It shows nothing itself: a database error is told through the data layer's display. The value
+// and summary queries that leave their rows open for the caller use the client modules' own
+// datasets (DMClient2->sds_Exec_2Camadas, sds_Con_2Camadas; DMClient->sds_Con_2Camadas,
+// cdsAuxiliar__), as before.
+class SalesData : public DataModule
+{
+    Q_OBJECT
+public:
+    explicit SalesData(QObject *parent = nullptr);
+    ~SalesData() override;
+
+    // --- sales ----------------------------------------------------------------------------------
+    // Sales of the selected company. Item lists show the long description under DESCRICAOECF
+    // when the issuer's settings ask for it. The maximum ids are 0 without rows, and the sales'
+    // maximum looks across every company.
+    bool SelecionaCupomDia(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlComp);
+    bool SelecionaCupomID(int iIDCupom);
+    bool SelecionaCupomReplicado(int iIDCupom);
+    bool SelecionaCupomItem(int iIDCupom); // with description, barcode and sector
+    bool SelecionaCupomItemReplicado(int iIDCupom);
+    bool SelecionaCupomItemID(int iID, int iIDCupom);
+    bool SelecionaCupomItemID_Cupom(int iIDCupom);
+    int SelecionaCupomItemMax(int iIDCupom);
+    bool SelecionaCupomPagamentos(int iIDCupom);
+    // The NFC-e payment groups of a sale (tPag, VALOR, tBand) into cdsAuxiliar__, in payment
+    // order; a payment whose type lacks either fiscal mapping gives none.
+    bool SelecionaCupomPagamentosNFCe(int iIDCupom);
+    int SelecionaMaxCupomFiscal();
+    bool SelecionaCupomGrupo(int iIDCupom, int iIDEmpresa);
+    bool SelecionaCupomGrupoIDCupom(int iIDCupom, int iIDEmpresa, int iIDGrupo);
+    // The line is named by its number, company, sale and product; the new value is bound.
+    bool ReajustarCSTCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto,
+                                  const QString &sCST);
+    bool ReajustarNCMCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto,
+                                  const QString &sNCM);
+    bool ReajustarCFOPCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto,
+                                   const QString &sCFOP);
+
+    // --- sale-line postings (a database error is shown and answers false) ----------------------
+    bool AtualizarPrCustoCupom(int iID_Cupom, int iID_Empresa, int iID_Produto, double dPrCusto);
+    bool ExpedirItemCupom(int iID_Cupom, int iID_Empresa, int iID_Produto, double nQtde);
+    bool FecharExpedicaoCupom(int iID_Cupom, int iID_Empresa);
+    bool AlteraStatusConsignadoVendido(int iConsignado, int iConsignadoItem, int iIDCupom,
+                                       int iIDNotaFiscal);
+    // The cost of each item from its product's stock row in the sale's company; a product
+    // without one keeps the cost the item has.
+    void AcertarPrCustoCupom(int iID_Cupom, int iID_Empresa);
+
+    // --- sale reports and period sums -----------------------------------------------------------
+    // Sales with the names of customer, user, seller and payment form and the cost and pieces
+    // of their items, into cdsCupomRel; RelCupomRelatorio keeps the sales of sellers with a
+    // region (the condition may name the region as vr) by sale or cash-book date.
+    bool RelCupom(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
+                  bool bUsarData);
+    bool RelCupomRelatorio(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
+                           const QString &pSqlOrdem, bool bDataCaixa);
+    // Totals of the sales a condition on CU admits; all 0 when none. False only when the sums
+    // of the items could not be read.
+    bool PegaSomaCupom(const QString &pSqlCompl, double &dTotalBruto, double &dTotalLiquido,
+                       double &dTotalCusto, double &dQtdPecas, int &iQtdCupom);
+    // Payment totals per payment-type description and cash flag, left in
+    // DMClient->sds_Con_2Camadas.
+    bool SelecionaCupomPagamentosPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
+                                         const QString &pSqlCompl, bool bUsarData,
+                                         bool bDataCaixa);
+    bool SelecionaCupomPagamentosPeriodoPorRegiao(const QDate &pDtInicio, const QDate &pDtFim,
+                                                  const QString &pSqlCompl, bool bUsarData);
+
+    // --- seller consignment ---------------------------------------------------------------------
+    bool SelecionaVendedorConsignadoDia(const QDate &pDtInicio, const QDate &pDtFim,
+                                        const QString &pSqlCompl);
+    bool RelVendedorConsignado(const QDate &pDtInicio, const QDate &pDtFim,
+                               const QString &pSqlCompl);
+    bool SelecionaVendedorConsignadoID(int iID);
+    bool SelecionaVendedorConsignadoItems(int iIDConsignado);
+    bool SelecionaVendedorConsignadoItemID(int iIDConsignado, int iIDItem);
+    bool SelecionaVendedorConsignadoItemCupom(const QString &pSqlCompl);
+    int SelecionaVendedorConsignadoItemMax(int iIDConsignado); // 0 without items
+    // Cost and sale value and pieces still open of the consignments (VC) and items (VCI) a
+    // condition admits.
+    bool PegaSaldoVendedorConsignado(const QString &pSqlCompl, double &dValorCusto,
+                                     double &dValorVenda, int &iSaldo);
+    // Over the consignments a condition on VENDEDORCONSIGNADO selects, each in one
+    // transaction: "settle" returns every open item and leaves nothing open; "delete" removes
+    // the open items and sets the totals to the items that remain.
+    bool SaldarConsignadoVendedor(const QString &pSqlCondicao);
+    bool ExcluirConsignadoVendedor(const QString &pSqlCondicao);
+
+    // --- quotes -------------------------------------------------------------------------------
+    bool RelOrcamento(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
+                      bool bUsarData);
+    bool RelOrcamentoRelatorio(const QDate &pDtInicio, const QDate &pDtFim,
+                               const QString &pSqlCompl, const QString &pSqlOrdem);
+    bool SelecionaOrcamentoDia(const QDate &pDtInicio, const QDate &pDtFim,
+                               const QString &pSqlComp);
+    bool SelecionaOrcamentoID(int pID);
+    bool SelecionaOrcamentoItem(int pNumero);
+    int SelecionaOrcamentoItemMax(int pNumero);
+    bool SelecionaOrcamentoPagamentos(int pNumero);
+    bool SelecionaOrcamentoPagamentosPeriodo(const QDate &dInicio, const QDate &dFim,
+                                             const QString &pSqlCompl, bool bUsarData);
+    bool SomatorioPeriodoOrcamento(const QDate &pDtInicio, const QDate &pDtFim,
+                                   const QString &pSqlCompl);
+
+    // --- service orders -----------------------------------------------------------------------
+    bool SelecionaOrdemServicoID(int pID);
+    bool SelecionaOSDia(const QString &pSqlComp, const QDate &pDtInicio, const QDate &pDtFim);
+    bool SelecionaOrdemServicoDia(const QString &pSqlComp, const QDate &pDtInicio,
+                                  const QDate &pDtFim);
+    bool SelecionaOrdemServicoItem(int pNumero);
+    bool SelecionaOrdemServicoItemID_OS(int iIDOS);
+    int SelecionaOrdemServicoItemMax(int pNumero);
+    bool SelecionaOSPagamentos(int pNumero);
+    // Summaries per payment form left open in DMClient->sds_Con_2Camadas for the caller.
+    bool SelecionaOSPagamentosPeriodo(const QString &pSqlCompl, bool bUsarData,
+                                      const QDate &dInicio, const QDate &dFim);
+    bool SelecionaOSTipoPagamentosPeriodo(const QString &pSqlCompl, bool bUsarData,
+                                          const QDate &dInicio, const QDate &dFim);
+    bool RelOrdemServico(const QString &pSqlCompl, bool bUsarData, const QDate &pDtInicio,
+                         const QDate &pDtFim);
+
+    // --- sales: customer analysis, exchange credit and payment forms ---------------------------
+    bool SelecionarCupom_AnaliseClientePagto(const QString &sSqlCompl);
+    // The customer's exchange credit still to use; 0 when none or not positive.
+    double TotalTrocaCliente(int idCli, int idEmp);
+    bool Seleciona_FormaPagamento_TipoPagamentoID(int iID);
+
+    // --- promotions and side items --------------------------------------------------------------
+    bool ConsultaProduto_Acomp(const QString &sWhere);
+    bool Consulta_Promocao(const QString &sWhereTexto, const QString &sOrdem);
+    // Left open in DMClient2->sds_Exec_2Camadas.
+    bool Consulta_Promocao_Empresa(int iID_Promocao);
+    bool Consulta_Promocao_Item(const QString &sWhereTexto);
+    int Consulta_Promocao_Item_Count(int idPromocao);
+    // Left open in DMClient2->sds_Con_2Camadas.
+    bool Consulta_Promocao_Item_PrecoFixo(int idPromocao);
+    // Items of other promotions that collide with the promotion's items (same payment-form
+    // group and company, stock-entry window holding the product's last entry). The lists are
+    // comma-separated ids.
+    bool Consulta_Conflitos_Promocao_Item(int iID_Promocao, const QString &sListaFormaPagamento,
+                                          const QString &sListaEmpresa,
+                                          const QString &sWhereTexto);
+    bool Consulta_Conflitos_Promocao_ItemSDS(int iID_Promocao,
+                                             const QString &sListaFormaPagamento,
+                                             const QString &sListaEmpresa,
+                                             const QString &sWhereTexto);
+    // The number of matching products; their ids and bar codes left open in
+    // DMClient2->sds_Exec_2Camadas.
+    int Produtos_Inserir_Promocao_Item(const QString &sWhereTexto);
+    bool Seleciona_PromocaoID(int iID);
+    bool Seleciona_Promocao_EmpresaID(int iID_Promocao);
+    bool Seleciona_Promocao_ItemID(int iID_Promocao);
+    bool Seleciona_Promocao_PrecoID(int iID_Promocao);
+    // The promotion that applies now (DMClient2->agora(): the clock, or the moment its setClock
+    // fixed) to a product sold in a company with a payment-form group.
+    bool Verificar_Promocao_Venda(int iID_Empresa, int iID_Produto, int iID_FormaPagamento_grupo,
+                                  double &dValorTaxa, QString &sTipoValorTaxa,
+                                  QString &sComoTratarPromo);
+    QString Verifica_Item_Promocao_Barra(const QString &sCodBarra, int idPromocao);
+
+    // --- lines removed or retyped ----------------------------------------------------------------
+    // A removal writes one audit row ("D") per row it removes, in one transaction that joins the
+    // caller's; database errors are shown under the method's title and answer false. An item's
+    // removal takes the first row that matches, the quote payments' every row. The kind of a
+    // service-order item is 1 for a service, 2 for a revision.
+    bool ExcluirRegOrcamentoItem(int iCodigo, int iIDOrcamento, int iIDUsuario);
+    bool ExcluirRegOrcamentoPagamentos(int iIDOrcamento, int iIDUsuario);
+    bool ExcluirRegOrdemServicoItem(int iCodigo, int iIDOS, int iIDUsuario);
+    bool DefinirItemComoServico(int pID, int pID_OS, int pID_Empresa, int pID_Produto);
+    bool DefinirItemComoRevisao(int pID, int pID_OS, int pID_Empresa, int pID_Produto);
+    bool ExcluirRegVendedorConsignadoItem(int iID, int iIDConsignado, int iIDUsuario);
+    bool ExcluirRegCupomItem(int iCodigo, int iIDCupom, int iIDUsuario);
+    // Numbers the items of a sale 1, 2, 3 ... in the order of their ids, without gaps; true
+    // when the sale had items.
+    bool AjustarIDdoItem(int iIDCupom);
+
+    // --- calculated fields ------------------------------------------------------------------
+    void cdsCupomRelCalcFields(ClientDataSet &DataSet);
+    void cdsCupomItemRelCalcFields(ClientDataSet &DataSet);
+    void cdsVendedorConsignadoCalcFields(ClientDataSet &DataSet);
+    void cdsOrcamentoRelCalcFields(ClientDataSet &DataSet);
+    void cdsOrcamentoItemRelCalcFields(ClientDataSet &DataSet);
+    void cdsOrdemServicoItemRelCalcFields(ClientDataSet &DataSet);
+    void cdsOrdemServicoRelCalcFields(ClientDataSet &DataSet);
+    void cdsCupomAnaliseClienteCalcFields(ClientDataSet &DataSet);
+    void cdsFormaPagamento_TipoPagamentoCalcFields(ClientDataSet &DataSet);
+    void cdsPromocaoCalcFields(ClientDataSet &DataSet);
+    void cdsConsulta_PromocaoCalcFields(ClientDataSet &DataSet);
+    void cdsConsulta_Promocao_ItemCalcFields(ClientDataSet &DataSet);
+    void cdsConsulta_Conflitos_PromocaoCalcFields(ClientDataSet &DataSet);
+    // Stamps the change time of a promotion price being edited.
+    void cdsPromocao_PrecoAfterEdit(ClientDataSet &DataSet);
+
+    // --- datasets -----------------------------------------------------------------------------
+    // Sales and seller consignment.
+    ClientDataSet *cdsCupomFiscal = nullptr;
+    ClientDataSet *cdsCupomItem = nullptr;
+    ClientDataSet *cdsCupomPagamento = nullptr;
+    ClientDataSet *cdsCupomItem_Grupo = nullptr;
+    ClientDataSet *cdsCupomItem_GrupoRel = nullptr;
+    ClientDataSet *cdsCupomItem_GrupoSel = nullptr;
+    ClientDataSet *cdsCupomItemRel = nullptr;
+    ClientDataSet *cdsCupomRel = nullptr;
+    ClientDataSet *cdsCupomReplicado = nullptr;
+    ClientDataSet *cdsCupomItemReplicado = nullptr;
+    ClientDataSet *cdsVendedorConsignado = nullptr;
+    ClientDataSet *cdsVendedorConsigItem = nullptr;
+    ClientDataSet *cdsVendedorConsig_Item_Cupom = nullptr;
+    // Quotes and service orders.
+    ClientDataSet *cdsOrcamento = nullptr;
+    ClientDataSet *cdsOrcamento_Item = nullptr;
+    ClientDataSet *cdsOrcamentoRel = nullptr;
+    ClientDataSet *cdsOrcamentoItemRel = nullptr;
+    ClientDataSet *cdsOrcamento_Pagamento = nullptr;
+    ClientDataSet *cdsOrdemServico = nullptr;
+    ClientDataSet *cdsOrdemServicoItem = nullptr;
+    ClientDataSet *cdsOrdemServicoItemRel = nullptr;
+    ClientDataSet *cdsOSPagamento = nullptr;
+    ClientDataSet *cdsOrdemServicoRel = nullptr;
+    // The sale's insert sets, the customer analysis and the payment types of a payment form.
+    ClientDataSet *cdsNFCupomInsert = nullptr;
+    ClientDataSet *cdsNFCupomItemInsert = nullptr;
+    ClientDataSet *cdsCupomAnaliseCliente = nullptr;
+    ClientDataSet *cdsFormaPagamento_TipoPagamento = nullptr;
+    // Promotions and their searches, and the side-item search.
+    ClientDataSet *cdsPromocao = nullptr;
+    ClientDataSet *cdsPromocao_Item = nullptr;
+    ClientDataSet *cdsPromocao_Empresa = nullptr;
+    ClientDataSet *cdsPromocao_Preco = nullptr;
+    ClientDataSet *cdsConsulta_Promocao = nullptr;
+    ClientDataSet *cdsConsulta_Promocao_Item = nullptr;
+    ClientDataSet *cdsConsulta_Conflitos_Promocao = nullptr;
+    ClientDataSet *cdsConsProduto_Acomp = nullptr;
+
+protected:
+    SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
+
+private:
+    // Whether the datasets being declared came from the second client module, whose server
+    // datasets are the second server module's (the others' are the first one's).
+    bool m_declaringSecond = false;
+
+    // The design texts that the query methods extend with conditions and an order, so that a
+    // query answers the columns its dataset declares.
+    static const char *const kCupomRel;                  // ends with "where 1=1"
+    static const char *const kOrcamentoRel;              // ends with a condition
+    static const char *const kOrcamentoItemRel;          // ends with a condition
+    static const char *const kConsultaPromocao;          // ends with "where 1=1"
+    static const char *const kConsultaPromocaoItem;      // ends with "where 1=1"
+    static const char *const kConsultaConflitosPromocao; // ends with "where 1=1"
+    static const char *const kConsProdutoAcomp;          // ends with a condition
+};
+
+// The sales module made at start (looked up by its name once per module).
+SalesData &salesData();
