@@ -42,6 +42,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 #include <memory>
 
 namespace ProgramEntry {
@@ -77,74 +78,83 @@ const std::vector<Module> &modules()
     // then the client modules (DMRelClient, DMLoteamento, DMLoteamentoClient, DMCRM_Client,
     // DM_Eventos_Server, DM_Eventos_Client, DM_IMOB_SERVER, DM_Imob_Client, DM_Clinica_Server,
     // DM_Client_Clinica follow DMClient3), and DMTuca last.
-    static const std::vector<Module> list = {
-        {"DMServer", [](QObject *owner) -> QObject * { return DMServer = new TDMServer(owner); }},
-        {"DMServer2",
-         [](QObject *owner) -> QObject * { return DMServer2 = new TDMServer2(owner); }},
-        {"DMServer3",
-         [](QObject *owner) -> QObject * { return DMServer3 = new TDMServer3(owner); }},
-        {"DMRelServer",
-         [](QObject *owner) -> QObject * { return DMRelServer = new TDMRelServer(owner); }},
-        {"DMLoteamentoServer",
-         [](QObject *owner) -> QObject * {
-             return DMLoteamentoServer = new TDMLoteamentoServer(owner);
-         }},
-        {"DMCRM_Server",
-         [](QObject *owner) -> QObject * { return DMCRM_Server = new TDMCRM_Server(owner); }},
-        {"DMClient", [](QObject *owner) -> QObject * { return DMClient = new TDMClient(owner); }},
-        {"DMClient2",
-         [](QObject *owner) -> QObject * { return DMClient2 = new TDMClient2(owner); }},
-        {"DMClient3",
-         [](QObject *owner) -> QObject * { return DMClient3 = new TDMClient3(owner); }},
-        // The area data modules, after the client modules they join.
-        {"AreaData",
-         [](QObject *owner) -> QObject * {
-             QObject *last = nullptr;
-             for (const Module &m : areaDataModules())
-                 last = m.create(owner);
-             return last;
-         }},
-        {"DMRelClient",
-         [](QObject *owner) -> QObject * { return DMRelClient = new TDMRelClient(owner); }},
-        {"DMLoteamentoClient",
-         [](QObject *owner) -> QObject * {
-             return DMLoteamentoClient = new TDMLoteamentoClient(owner);
-         }},
-        {"DMCRM_Client",
-         [](QObject *owner) -> QObject * { return DMCRM_Client = new TDMCRM_Client(owner); }},
-        {"DM_Eventos_Server",
-         [](QObject *owner) -> QObject * {
-             return DM_Eventos_Server = new TDM_Eventos_Server(owner);
-         }},
-        {"DM_Eventos_Client",
-         [](QObject *owner) -> QObject * {
-             return DM_Eventos_Client = new TDM_Eventos_Client(owner);
-         }},
-        {"DM_IMOB_SERVER",
-         [](QObject *owner) -> QObject * { return DM_IMOB_SERVER = new TDM_Imob_Server(owner); }},
-        // The real-estate module answers the receivables for rent receivables.
-        {"DM_Imob_Client",
-         [](QObject *owner) -> QObject * {
-             DM_Imob_Client = new TDM_Imob_Client(owner);
-             ServicosAluguelImob::instalar();
-             return DM_Imob_Client;
-         }},
-        {"DM_Clinica_Server",
-         [](QObject *owner) -> QObject * {
-             return DM_Clinica_Server = new TDM_Clinica_Server(owner);
-         }},
-        {"DM_Client_Clinica",
-         [](QObject *owner) -> QObject * {
-             return DM_Client_Clinica = new TDM_Client_Clinica(owner);
-         }},
-        // The tables module's pair, which the product-type registry needs whenever it shows.
-        {"DMMesas_Server",
-         [](QObject *owner) -> QObject * { return DMMesas_Server = new TDMMesas_Server(owner); }},
-        {"DMMesas_Client",
-         [](QObject *owner) -> QObject * { return DMMesas_Client = new TDMMesas_Client(owner); }},
-        // The label printer, last before the main window.
-        {"DMTuca", [](QObject *owner) -> QObject * { return DMTuca = new TDMTuca(owner); }},
-    };
+    static const std::vector<Module> list = [] {
+        std::vector<Module> l = {
+            {"DMServer",
+             [](QObject *owner) -> QObject * { return DMServer = new TDMServer(owner); }},
+            {"DMServer2",
+             [](QObject *owner) -> QObject * { return DMServer2 = new TDMServer2(owner); }},
+            {"DMServer3",
+             [](QObject *owner) -> QObject * { return DMServer3 = new TDMServer3(owner); }},
+            {"DMRelServer",
+             [](QObject *owner) -> QObject * { return DMRelServer = new TDMRelServer(owner); }},
+            {"DMLoteamentoServer",
+             [](QObject *owner) -> QObject * {
+                 return DMLoteamentoServer = new TDMLoteamentoServer(owner);
+             }},
+            {"DMCRM_Server",
+             [](QObject *owner) -> QObject * { return DMCRM_Server = new TDMCRM_Server(owner); }},
+            {"DMClient",
+             [](QObject *owner) -> QObject * { return DMClient = new TDMClient(owner); }},
+            {"DMClient2",
+             [](QObject *owner) -> QObject * { return DMClient2 = new TDMClient2(owner); }},
+            {"DMClient3",
+             [](QObject *owner) -> QObject * { return DMClient3 = new TDMClient3(owner); }},
+            {"DMRelClient",
+             [](QObject *owner) -> QObject * { return DMRelClient = new TDMRelClient(owner); }},
+            {"DMLoteamentoClient",
+             [](QObject *owner) -> QObject * {
+                 return DMLoteamentoClient = new TDMLoteamentoClient(owner);
+             }},
+            {"DMCRM_Client",
+             [](QObject *owner) -> QObject * { return DMCRM_Client = new TDMCRM_Client(owner); }},
+            {"DM_Eventos_Server",
+             [](QObject *owner) -> QObject * {
+                 return DM_Eventos_Server = new TDM_Eventos_Server(owner);
+             }},
+            {"DM_Eventos_Client",
+             [](QObject *owner) -> QObject * {
+                 return DM_Eventos_Client = new TDM_Eventos_Client(owner);
+             }},
+            {"DM_IMOB_SERVER",
+             [](QObject *owner) -> QObject * {
+                 return DM_IMOB_SERVER = new TDM_Imob_Server(owner);
+             }},
+            // The real-estate module answers the receivables for rent receivables.
+            {"DM_Imob_Client",
+             [](QObject *owner) -> QObject * {
+                 DM_Imob_Client = new TDM_Imob_Client(owner);
+                 ServicosAluguelImob::instalar();
+                 return DM_Imob_Client;
+             }},
+            {"DM_Clinica_Server",
+             [](QObject *owner) -> QObject * {
+                 return DM_Clinica_Server = new TDM_Clinica_Server(owner);
+             }},
+            {"DM_Client_Clinica",
+             [](QObject *owner) -> QObject * {
+                 return DM_Client_Clinica = new TDM_Client_Clinica(owner);
+             }},
+            // The tables module's pair, which the product-type registry needs whenever it shows.
+            {"DMMesas_Server",
+             [](QObject *owner) -> QObject * {
+                 return DMMesas_Server = new TDMMesas_Server(owner);
+             }},
+            {"DMMesas_Client",
+             [](QObject *owner) -> QObject * {
+                 return DMMesas_Client = new TDMMesas_Client(owner);
+             }},
+            // The label printer, last before the main window.
+            {"DMTuca", [](QObject *owner) -> QObject * { return DMTuca = new TDMTuca(owner); }},
+        };
+        // The area data modules follow the client modules they join.
+        const auto after = std::find_if(l.begin(), l.end(), [](const Module &m) {
+            return QLatin1String(m.name) == QLatin1String("DMClient3");
+        });
+        const std::vector<Module> &areas = areaDataModules();
+        l.insert(after + 1, areas.begin(), areas.end());
+        return l;
+    }();
     return list;
 }
 

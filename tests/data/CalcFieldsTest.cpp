@@ -62,7 +62,7 @@ TEST_F(CalcFields, EveryHandlerComputesABlankRowAndAFullOneOfItsDataSet)
                                       static_cast<DataModule *>(&receivablesData()),
                                       static_cast<DataModule *>(&bankingData()),
                                       static_cast<DataModule *>(&productsData()),
-                                      static_cast<DataModule *>(&purchasingData())),
+                                      static_cast<DataModule *>(&purchasingData()),
                                       static_cast<DataModule *>(&salesData())}) {
         for (ClientDataSet *ds : module->dataSets()) {
             if (!ds->onCalcFields)
