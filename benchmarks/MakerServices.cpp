@@ -5,7 +5,6 @@
 
 #include "../tests/support/MariaDbServer.h"
 #include "core/AtualizaImpostoIBPT.h"
-#include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"

@@ -3,7 +3,6 @@
 #include "support/BenchCleanup.h"
 #include "support/BenchDatabase.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient3.h"
 #include "data/DMServer3.h"
 #include "finance/banking/reports/ListagemCreditoDebitos.h"

@@ -7,7 +7,6 @@
 // by"); documents, names and other values typed by a user are bound or quoted.
 #include "data/DMClient.h"
 
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/UserFeedback.h"
 

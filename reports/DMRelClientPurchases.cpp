@@ -1,6 +1,5 @@
 // The purchase queries of the report client module: the purchase suggestion and what was
 // bought per supplier and product.
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "reports/DMRelClient.h"
 

@@ -6,7 +6,6 @@
 #include "core/FormBaseConsulta.h"
 #include "core/FormSupport.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"

@@ -4,7 +4,6 @@
 #include "products/stock/StockData.h"
 
 #include "data/CalcFields.h"
-#include "data/DMClient.h"
 
 
 namespace {

@@ -1,6 +1,5 @@
 #include "products/warehouse/GerarSeparacao.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"

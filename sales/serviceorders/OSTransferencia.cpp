@@ -1,7 +1,6 @@
 #include "sales/serviceorders/OSTransferencia.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "platform/Exceptions.h"

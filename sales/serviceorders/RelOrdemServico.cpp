@@ -1,7 +1,6 @@
 #include "sales/serviceorders/RelOrdemServico.h"
 
 #include "core/ParamRelDinamico.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"

@@ -2,7 +2,6 @@
 // is given up within seconds.
 #include "StartupFixture.h"
 
-#include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "platform/data/FirebirdConnect.h"
 #include "platform/data/SqlConnection.h"

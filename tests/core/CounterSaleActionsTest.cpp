@@ -1,7 +1,6 @@
 #include "StartupFixture.h"
 
 #include "core/Principal.h"
-#include "data/DMClient.h"
 #include "sales/NFCupom.h"
 
 #include <QAction>

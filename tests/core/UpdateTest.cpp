@@ -6,7 +6,6 @@
 
 #include "core/Update.h"
 #include "core/Utilities.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"

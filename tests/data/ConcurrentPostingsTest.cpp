@@ -7,7 +7,6 @@
 #include "support/SalesFixture.h"
 
 #include "data/InstallationSettings.h"
-#include "data/DMClient.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "platform/data/Concorrencia.h"
 #include "platform/data/SqlConnection.h"

@@ -1,7 +1,6 @@
 #include "MainModuleQueriesFixture.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 // The cases the cheque, registry, tax, romaneio and requisition screens rely on.
 #include "ModuleRowsFixture.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"

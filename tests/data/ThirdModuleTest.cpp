@@ -2,7 +2,6 @@
 // credits and debits, stock addresses, the romaneio history and a customer's open debt.
 #include "ModuleRowsFixture.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient3.h"
 #include "data/DMServer3.h"
 #include "platform/data/SqlConnection.h"

@@ -1,7 +1,6 @@
 #include "FormsFixture.h"
 
 #include "core/CadAcessos.h"
-#include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"

@@ -1,7 +1,6 @@
 #include "FormsFixture.h"
 
 #include "core/FormBaseLancamentos.h"
-#include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Provider.h"

@@ -1,7 +1,6 @@
 #include "FormsFixture.h"
 
 #include "core/Log.h"
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 

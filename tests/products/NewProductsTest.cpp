@@ -1,6 +1,5 @@
 #include "ProductsFixture.h"
 
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/os/Cp1252.h"
 #include "platform/os/UserDataFolder.h"

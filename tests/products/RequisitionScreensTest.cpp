@@ -1,6 +1,5 @@
 #include "ProductScreens.h"
 
-#include "data/DMClient.h"
 #include "support/StoredPasswords.h"
 #include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"

@@ -1,6 +1,5 @@
 #include "ProductsFixture.h"
 
-#include "data/DMClient2.h"
 #include "data/DMMesas.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/LookupCombo.h"

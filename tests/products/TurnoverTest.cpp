@@ -1,6 +1,5 @@
 #include "ProductsFixture.h"
 
-#include "data/DMClient.h"
 #include "platform/ui/BarChart.h"
 #include "platform/ui/EventWait.h"
 #include "products/registry/ProductTurnover.h"

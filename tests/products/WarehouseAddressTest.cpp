@@ -1,6 +1,5 @@
 #include "ProductScreens.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMClient3.h"
 #include "data/DMServer3.h"

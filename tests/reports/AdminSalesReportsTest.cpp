@@ -7,7 +7,6 @@
 #include "support/Screenshots.h"
 
 #include "core/GradeExportacaoOffice.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"

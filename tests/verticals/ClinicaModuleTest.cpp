@@ -6,7 +6,6 @@
 
 #include "customers/registry/tabs/ClienteAbas.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "verticals/clinic/reports/RelClienteNumProntuario.h"
 #include "platform/ui/DataGrid.h"

@@ -4,7 +4,6 @@
 
 #include "core/Mensagem.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/NotaFiscalItensDados.h"
 #include "data/Configuracao_NFe_NFCe.h"

@@ -2,7 +2,6 @@
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"

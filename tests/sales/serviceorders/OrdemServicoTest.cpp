@@ -6,7 +6,6 @@
 
 #include "core/SenhaMaster.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/data/ClientDataSet.h"
