@@ -628,8 +628,8 @@ void CustomersData::AlteraInsereClienteEmpresa(int nIDCliente, int nIDEmpresa)
 
 void CustomersData::AlterarInserirVendedor(int nIDVendedor, int nIDEmpresa)
 {
-    if (!copyRowToCompany(cdsVendedor, "vendedor", kCustomersVendedorColumns, nIDVendedor, nIDEmpresa,
-                          QStringLiteral("Update/Insert Vendedor")))
+    if (!copyRowToCompany(cdsVendedor, "vendedor", kCustomersVendedorColumns, nIDVendedor,
+                          nIDEmpresa, QStringLiteral("Update/Insert Vendedor")))
         return;
     if (VendedorSemRegiaoIDEmpresa(nIDVendedor, nIDEmpresa))
         return;

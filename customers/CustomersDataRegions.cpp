@@ -27,9 +27,10 @@ bool CustomersData::CidadeJaCadastradaOutraRegiao(int iID_Municipio, int iID_Emp
     if (regiao.isNull())
         return false;
     UserFeedback::bringApplicationToFront();
-    UserFeedback::warning(QStringLiteral("Atenção...\nA Cidade ja existe para outra Região :\n(%1)\n"
-                                     "A Cidade não será salva!")
-                          .arg(regiao.toString()));
+    UserFeedback::warning(
+        QStringLiteral("Atenção...\nA Cidade ja existe para outra Região :\n(%1)\n"
+                       "A Cidade não será salva!")
+            .arg(regiao.toString()));
     return true;
 }
 
@@ -47,9 +48,10 @@ bool CustomersData::RegiaoComVendas(int iID_Regiao)
     if (regiao.isNull())
         return false;
     UserFeedback::bringApplicationToFront();
-    UserFeedback::warning(QStringLiteral("Atenção...\nA Região ja possui vendas cadastradas :\n(%1)\n"
-                                     "A Regão não será excluida!")
-                          .arg(regiao.toString()));
+    UserFeedback::warning(
+        QStringLiteral("Atenção...\nA Região ja possui vendas cadastradas :\n(%1)\n"
+                       "A Regão não será excluida!")
+            .arg(regiao.toString()));
     return true;
 }
 
