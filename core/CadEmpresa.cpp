@@ -10,6 +10,7 @@
 #include "core/StartupHooks.h"
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/StoredSecrets.h"
@@ -694,11 +695,11 @@ void TfCadEmpresa::DBEditCNPJExit()
     if (!empresa->isEditing() || !pnlDados->VerificaCNPJ())
         return;
     // Another company with the same CNPJ is told, not refused.
-    if (DMClient->LocalizaDocPessoaDinamico(QStringLiteral("EMPRESA"), QStringLiteral("ID,NOMEFANTASIA"),
-                                            QStringLiteral("CNPJ"),
-                                            empresa->fieldByName(QStringLiteral("CNPJ"))->asString(),
-                                            empresa->fieldByName(QStringLiteral("ID"))->asInteger(),
-                                            QString()))
+    if (customersData().LocalizaDocPessoaDinamico(QStringLiteral("EMPRESA"), QStringLiteral("ID,NOMEFANTASIA"),
+                                                  QStringLiteral("CNPJ"),
+                                                  empresa->fieldByName(QStringLiteral("CNPJ"))->asString(),
+                                                  empresa->fieldByName(QStringLiteral("ID"))->asInteger(),
+                                                  QString()))
         pnlDados->DBEditCNPJ->setFocus();
 }
 
@@ -874,10 +875,10 @@ void TfCadEmpresa::semeiaNovaEmpresa(int idNova)
         espera.lblInformacao->setText(QStringLiteral("Aguarde... Clonando clientes para nova empresa!"));
         espera.show();
         EventWait::processEventsFor(EventWait::showPauseMs);
-        DMClient->ClonarTODOSVendedoresEmpresa(atual);
-        DMClient->ClonarTODOSClientesEmpresa(atual);
+        customersData().ClonarTODOSVendedoresEmpresa(atual);
+        customersData().ClonarTODOSClientesEmpresa(atual);
     } else {
-        DMClient->ClonarCLientePadraoEmpresa(0, idNova);
+        customersData().ClonarCLientePadraoEmpresa(0, idNova);
     }
 }
 

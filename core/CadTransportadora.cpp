@@ -4,6 +4,7 @@
 #include "core/RelTransportadora.h"
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -29,7 +30,7 @@ namespace {
 
 ClientDataSet *transportadora()
 {
-    return DMClient->cdsTransportadora;
+    return customersData().cdsTransportadora;
 }
 
 } // namespace
@@ -245,10 +246,10 @@ void TfCadTransportadora::DBEditCNPJExit()
     if (cnpj.size() != 14 || !ValidaCNPJ(cnpj))
         recusarCampo(QStringLiteral("Atenção.. o CNPJ digitado é inválido."), DBEditCNPJ);
     // The same CNPJ among the carriers of any company is told.
-    if (DMClient->LocalizaDocPessoaDinamico(QStringLiteral("TRANSPORTADORA"), QStringLiteral("ID,NOMEFANTASIA"),
-                                            QStringLiteral("CNPJ"),
-                                            ds->fieldByName(QStringLiteral("CNPJ"))->asString(),
-                                            ds->fieldByName(QStringLiteral("ID"))->asInteger(), QString()))
+    if (customersData().LocalizaDocPessoaDinamico(QStringLiteral("TRANSPORTADORA"), QStringLiteral("ID,NOMEFANTASIA"),
+                                                  QStringLiteral("CNPJ"),
+                                                  ds->fieldByName(QStringLiteral("CNPJ"))->asString(),
+                                                  ds->fieldByName(QStringLiteral("ID"))->asInteger(), QString()))
         DBEditCNPJ->setFocus();
 }
 
@@ -262,10 +263,10 @@ void TfCadTransportadora::DBEditCPFExit()
         recusarCampo(QStringLiteral("Atenção.. o CPF digitado é inválido."), DBEditCPF);
     // Carriers belong to no company (the table has no company column), so a CPF is looked up
     // among all of them, as a CNPJ is.
-    if (DMClient->LocalizaDocPessoaDinamico(QStringLiteral("TRANSPORTADORA"), QStringLiteral("ID,NOMEFANTASIA"),
-                                            QStringLiteral("CPF"),
-                                            ds->fieldByName(QStringLiteral("CPF"))->asString(),
-                                            ds->fieldByName(QStringLiteral("ID"))->asInteger(), QString()))
+    if (customersData().LocalizaDocPessoaDinamico(QStringLiteral("TRANSPORTADORA"), QStringLiteral("ID,NOMEFANTASIA"),
+                                                  QStringLiteral("CPF"),
+                                                  ds->fieldByName(QStringLiteral("CPF"))->asString(),
+                                                  ds->fieldByName(QStringLiteral("ID"))->asInteger(), QString()))
         DBEditCPF->setFocus();
 }
 

@@ -3,6 +3,7 @@
 #include "core/PasswordHash.h"
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -120,7 +121,7 @@ TfCadUsuarios::TfCadUsuarios(QWidget *owner) : TfFormBase(owner)
     vendedorLayout->addWidget(DBLookupVendedor);
     vendedorLayout->addStretch(1);
     FieldBinding::bindLookup(DBLookupVendedor, usuario, QStringLiteral("ID_VENDEDOR"),
-                             DMClient->cdsVendedor, QStringLiteral("ID"), QStringLiteral("NOME"));
+                             customersData().cdsVendedor, QStringLiteral("ID"), QStringLiteral("NOME"));
     layout->addWidget(vendedor);
     auto *perfil = new QGroupBox(QStringLiteral("  Perfil do Usuário  "), GroupBox1);
     auto *perfilLayout = new QHBoxLayout(perfil);
@@ -211,7 +212,7 @@ void TfCadUsuarios::FormShow()
     if (!DMClient->cdsEmpresa->active())
         DMClient->cdsEmpresa->open();
     TfFormBase::FormShow();
-    ClientDataSet *vendedor = DMClient->cdsVendedor;
+    ClientDataSet *vendedor = customersData().cdsVendedor;
     vendedor->close();
     vendedor->setFiltered(false);
     vendedor->open();

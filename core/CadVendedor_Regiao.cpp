@@ -3,8 +3,8 @@
 #include "core/Mensagem.h"
 #include "core/ParamRelDinamico.h"
 #include "core/ScreenRegistry.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -37,12 +37,12 @@ namespace {
 
 ClientDataSet *regioes()
 {
-    return DMClient2->cdsVendedor_Regiao;
+    return customersData().cdsVendedor_Regiao;
 }
 
 ClientDataSet *cidades()
 {
-    return DMClient2->cdsVendedor_Regiao_Municipio;
+    return customersData().cdsVendedor_Regiao_Municipio;
 }
 
 int campo(ClientDataSet *ds, const char *nome)
@@ -84,7 +84,7 @@ TfCadVendedor_Regiao::TfCadVendedor_Regiao(QWidget *owner) : TfFormBase(owner)
     dblVendedor = new QComboBox(GroupBox1);
     dblVendedor->setObjectName(QStringLiteral("dblVendedor"));
     dblVendedor->setMinimumWidth(320);
-    FieldBinding::bindLookup(dblVendedor, ds, QStringLiteral("ID_VENDEDOR"), DMClient->cdsVendedor,
+    FieldBinding::bindLookup(dblVendedor, ds, QStringLiteral("ID_VENDEDOR"), customersData().cdsVendedor,
                              QStringLiteral("ID"), QStringLiteral("NOME"));
     DBEditDescricao = new QLineEdit(GroupBox1);
     DBEditDescricao->setObjectName(QStringLiteral("DBEditDescricao"));
@@ -156,7 +156,7 @@ TfCadVendedor_Regiao::TfCadVendedor_Regiao(QWidget *owner) : TfFormBase(owner)
     connect(lista, &ClientDataSet::dataReset, this, [this] { atualizaAcoesCidades(); });
     atualizaAcoesCidades();
 
-    DMClient2->SelecionaRegiaoVendedorGeral();
+    customersData().SelecionaRegiaoVendedorGeral();
 }
 
 void TfCadVendedor_Regiao::atualizaAcoesCidades()
@@ -179,7 +179,7 @@ void TfCadVendedor_Regiao::FormShow()
 {
     TfFormBase::FormShow();
     // Sellers and municipalities may have changed in other screens.
-    for (ClientDataSet *lista : {DMClient->cdsMunicipio, DMClient->cdsVendedor}) {
+    for (ClientDataSet *lista : {DMClient->cdsMunicipio, customersData().cdsVendedor}) {
         lista->close();
         lista->open();
     }
@@ -190,19 +190,19 @@ void TfCadVendedor_Regiao::selecionaCidades()
 {
     ClientDataSet *ds = regioes();
     if (!ds->active() || ds->isEmpty()) {
-        DMClient2->SelecionaCidadesRegiao(0, DMClient->idEmpresa_DM, 0);
+        customersData().SelecionaCidadesRegiao(0, DMClient->idEmpresa_DM, 0);
         return;
     }
-    DMClient2->SelecionaCidadesRegiao(campo(ds, "ID"), campo(ds, "ID_EMPRESA"), campo(ds, "ID_VENDEDOR"));
+    customersData().SelecionaCidadesRegiao(campo(ds, "ID"), campo(ds, "ID_EMPRESA"), campo(ds, "ID_VENDEDOR"));
 }
 
 void TfCadVendedor_Regiao::pagCadastroShow()
 {
     TfFormBase::pagCadastroShow();
     ClientDataSet *ds = regioes();
-    DMClient2->SelecionaCidadesRegiao(ds->active() && !ds->isEmpty() ? campo(ds, "ID") : 0,
-                                      DMClient->idEmpresa_DM,
-                                      ds->active() && !ds->isEmpty() ? campo(ds, "ID_VENDEDOR") : 0);
+    customersData().SelecionaCidadesRegiao(ds->active() && !ds->isEmpty() ? campo(ds, "ID") : 0,
+                                           DMClient->idEmpresa_DM,
+                                           ds->active() && !ds->isEmpty() ? campo(ds, "ID_VENDEDOR") : 0);
 }
 
 void TfCadVendedor_Regiao::ac_nav_primeiroExecute()
@@ -236,7 +236,7 @@ void TfCadVendedor_Regiao::ac_nav_ultimoExecute()
 void TfCadVendedor_Regiao::ac_incluirExecute()
 {
     TfFormBase::ac_incluirExecute();
-    DMClient2->SelecionaCidadesRegiao(campo(regioes(), "ID"), DMClient->idEmpresa_DM, 0);
+    customersData().SelecionaCidadesRegiao(campo(regioes(), "ID"), DMClient->idEmpresa_DM, 0);
     DBEditDescricao->setFocus();
     bInserindo = true;
 }
@@ -256,7 +256,7 @@ void TfCadVendedor_Regiao::ac_alterarExecute()
 void TfCadVendedor_Regiao::ac_excluirExecute()
 {
     ClientDataSet *ds = regioes();
-    if (ds->active() && !ds->isEmpty() && DMClient2->RegiaoComVendas(campo(ds, "ID")))
+    if (ds->active() && !ds->isEmpty() && customersData().RegiaoComVendas(campo(ds, "ID")))
         return;
     TfFormBase::ac_excluirExecute();
 }
@@ -276,11 +276,11 @@ void TfCadVendedor_Regiao::moveCidadesParaNovoVendedor(int novoVendedor)
                                     + lista->fieldByName(QStringLiteral("lookupMunicipio"))->asString());
         espera.repaint();
         QApplication::processEvents();
-        if (!DMClient2->AlterarCidadesRegiaoVendedor(campo(ds, "ID"), DMClient->idEmpresa_DM,
-                                                     nIdVendedorAlterar, campo(lista, "ID_MUNICIPIO"),
-                                                     novoVendedor))
+        if (!customersData().AlterarCidadesRegiaoVendedor(campo(ds, "ID"), DMClient->idEmpresa_DM,
+                                                          nIdVendedorAlterar, campo(lista, "ID_MUNICIPIO"),
+                                                          novoVendedor))
             throw DatabaseError(QStringLiteral("o municipio %1 não foi alterado.")
-                                    .arg(lista->fieldByName(QStringLiteral("lookupMunicipio"))->asString()));
+                                         .arg(lista->fieldByName(QStringLiteral("lookupMunicipio"))->asString()));
         lista->next();
     }
     espera.lblMensagem->setText(QStringLiteral("Processo concluído com sucesso!"));
@@ -383,7 +383,7 @@ void TfCadVendedor_Regiao::ac_sub_salvarExecute()
     if (lista->isEditing() && lista->fieldByName(QStringLiteral("ID_MUNICIPIO"))->isNull())
         recusaRegiao(QStringLiteral("Atenção...\nÉ necessário informar o Municipio."),
                      dblMunicipio);
-    if (DMClient2->CidadeJaCadastradaOutraRegiao(campo(lista, "ID_MUNICIPIO"), DMClient->idEmpresa_DM)) {
+    if (customersData().CidadeJaCadastradaOutraRegiao(campo(lista, "ID_MUNICIPIO"), DMClient->idEmpresa_DM)) {
         Messages::bringApplicationToFront();
         abortSilently();
     }

@@ -3,6 +3,7 @@
 #include "core/MasterPassword.h"
 #include "core/Principal.h"
 #include "core/ScreenRegistry.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/Exceptions.h"
@@ -78,8 +79,8 @@ TfConfiguracoesGerais::TfConfiguracoesGerais(QWidget *owner) : TfBase(owner)
     DMClient2->SelecionaPlano_de_Contas_Crud(
         QStringLiteral(" and ID_EMPRESA = ") + QString::number(DMClient->idEmpresa_DM),
         QStringLiteral(" order by DESCRICAO "));
-    for (ClientDataSet *ds : {DMClient->cdsMunicipio, DMClient->cdsCFOP, DMClient->cdsClienteTipo,
-                              DMClient->cdsFornecedorTipo, DMClient2->cdsEmpresas_SMS}) {
+    for (ClientDataSet *ds : {DMClient->cdsMunicipio, DMClient->cdsCFOP, customersData().cdsClienteTipo,
+                              customersData().cdsFornecedorTipo, customersData().cdsEmpresas_SMS}) {
         if (!ds->active())
             ds->open();
     }
@@ -148,8 +149,8 @@ void TfConfiguracoesGerais::showEvent(QShowEvent *event)
 
 void TfConfiguracoesGerais::FormShow()
 {
-    for (ClientDataSet *ds : {DMClient->cdsCFOP, DMClient->cdsClienteTipo, DMClient->cdsMunicipio,
-                              DMClient->cdsFornecedorTipo}) {
+    for (ClientDataSet *ds : {DMClient->cdsCFOP, customersData().cdsClienteTipo, DMClient->cdsMunicipio,
+                              customersData().cdsFornecedorTipo}) {
         ds->close();
         ds->open();
     }
@@ -249,7 +250,7 @@ QWidget *TfConfiguracoesGerais::buildCadastros()
     add(cliente, linha(w, QStringLiteral("Selecione o Municipio"), municipio));
     add(cliente, linha(w, QStringLiteral("UF :"), uf));
     add(cliente, linha(w, QStringLiteral("Tipo de Cliente Padrão :"),
-                       lookup(w, "dblClienteTipo", "CLIENTE_TIPO_PADRAO", DMClient->cdsClienteTipo,
+                       lookup(w, "dblClienteTipo", "CLIENTE_TIPO_PADRAO", customersData().cdsClienteTipo,
                               "ID", "DESCRICAO")));
     auto *verCliente = check(w, "chkVerClienteEmpresa",
                              QStringLiteral("Ver apenas clientes dessa empresa (Cuidado! Desmarcando essa "
@@ -265,7 +266,7 @@ QWidget *TfConfiguracoesGerais::buildCadastros()
                           "FORNECEDOR_CPFCNPJ"));
     add(fornecedor, linha(w, QStringLiteral("Tipo de Fornecedor Padrão :"),
                           lookup(w, "dblFornecedorTipo", "FORNECEDOR_TIPO_PADRAO",
-                                 DMClient->cdsFornecedorTipo, "ID", "DESCRICAO")));
+                                 customersData().cdsFornecedorTipo, "ID", "DESCRICAO")));
 
     auto *vendedor = grupo(w, QStringLiteral(" Vendedor : "));
     add(vendedor, check(w, "chkVendedorSenha", QStringLiteral("Usar Senha para Excluir"), "VENDEDOR_EXCLUIR_SENHA"));
@@ -552,7 +553,7 @@ QWidget *TfConfiguracoesGerais::buildGerais()
     auto *sms = new QGroupBox(QStringLiteral("  Empresa Padrão de SMS  "), w);
     auto *smsForm = new QFormLayout(sms);
     smsForm->addRow(QStringLiteral("Selecione a Empresa Padrão"),
-                    lookup(sms, "dblEmpresaSMS", "EMPRESA_SMS_PADRAO", DMClient2->cdsEmpresas_SMS, "ID", "NOME"));
+                    lookup(sms, "dblEmpresaSMS", "EMPRESA_SMS_PADRAO", customersData().cdsEmpresas_SMS, "ID", "NOME"));
     grade->addWidget(sms, 1, 1);
 
     gbIGPM = new QGroupBox(QStringLiteral("  IGP-M :"), w);

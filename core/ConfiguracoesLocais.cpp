@@ -3,6 +3,7 @@
 #include "core/ConfigurarImpDR700.h"
 #include "core/DeviceHooks.h"
 #include "core/ScreenRegistry.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
@@ -595,9 +596,9 @@ void TfConfiguracoesLocais::FormShow()
     // PENDING-I28 DMClient2->SelecionaEquipamentosSat(QString());
     dblID_SAT->setList(DMClient2->cdsSAT, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
     const QString empresa = QString::number(DMClient->idEmpresa_DM);
-    DMClient->LocalizaVendedor(QStringLiteral(" and V.ID_EMPRESA=") + empresa
-                               + QStringLiteral(" Order By V.Nome "));
-    dblVendedor->setList(DMClient->cdsConsVendedor, QStringLiteral("ID"), QStringLiteral("NOME"));
+    customersData().LocalizaVendedor(QStringLiteral(" and V.ID_EMPRESA=") + empresa
+                                     + QStringLiteral(" Order By V.Nome "));
+    dblVendedor->setList(customersData().cdsConsVendedor, QStringLiteral("ID"), QStringLiteral("NOME"));
     QString formas = QStringLiteral(" and TIPONOTA <> 'S' and ATIVO = 'S' ");
     if (configuracaoGeralCarregada("VER_FORMPAGTO_EMPRESA") != QLatin1String("N"))
         formas += QStringLiteral(" AND ID_EMPRESA = ") + empresa;

@@ -7,6 +7,7 @@
 #include "core/Usuario.h"
 #include "core/Utilities.h"
 #include "core/upgrade/ReestruturarDBSql.h"
+#include "customers/CustomersData.h"
 #include "customers/crm/DMCRM_Client.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
@@ -68,6 +69,9 @@ const std::vector<Module> &areaDataModules()
         {"PurchasingData", [](QObject *owner) -> QObject * { return new PurchasingData(owner); }},
         // The entry of received NF-e documents, reached through nfeImportData().
         {"NFeImportData", [](QObject *owner) -> QObject * { return new NFeImportData(owner); }},
+        // The customers area's data (parties, regions, SMS, exchange credit), reached through
+        // customersData().
+        {"CustomersData", [](QObject *owner) -> QObject * { return new CustomersData(owner); }},
     };
     return list;
 }

@@ -5,9 +5,9 @@
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
+#include "customers/CustomersData.h"
 #include "customers/RelVendedor.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -38,7 +38,7 @@ namespace {
 
 ClientDataSet *vendedor()
 {
-    return DMClient->cdsVendedor;
+    return customersData().cdsVendedor;
 }
 
 QString configuracao(const char *campo)
@@ -68,8 +68,8 @@ TfCadVendedor::TfCadVendedor(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadVendedor"));
     setWindowTitle(QStringLiteral("Vendedor(a)"));
-    DMClient->Seleciona_Vendedor(QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
-                                 QStringLiteral(" Order By ID_EMPRESA,NOME"));
+    customersData().Seleciona_Vendedor(QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
+                                       QStringLiteral(" Order By ID_EMPRESA,NOME"));
     ClientDataSet *ds = vendedor();
     for (const auto &[campo, titulo] :
          {std::pair{"ID", "Código"}, {"NOME", "Nome"}, {"CELULAR1", "Celular"}, {"FONE1", "Telefone"},
@@ -293,11 +293,11 @@ void TfCadVendedor::criaRegiaoPadrao()
     janela.lblInformacao->setText(QStringLiteral("Verificar Região Padrão para o Vendedor(a)..."));
     janela.show();
     // True when the seller already has a region in the company.
-    if (DMClient->VendedorSemRegiao(id))
+    if (customersData().VendedorSemRegiao(id))
         return;
     janela.lblInformacao->setText(QStringLiteral("Criando Região Padrão para o Vendedor(a)..."));
-    DMClient2->SelecionaRegiaoVendedor(DMClient->idEmpresa_DM, id);
-    ClientDataSet *regiao = DMClient2->cdsVendedor_Regiao;
+    customersData().SelecionaRegiaoVendedor(DMClient->idEmpresa_DM, id);
+    ClientDataSet *regiao = customersData().cdsVendedor_Regiao;
     regiao->append();
     regiao->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
     regiao->fieldByName(QStringLiteral("ID_VENDEDOR"))->setValue(id);
@@ -313,7 +313,7 @@ void TfCadVendedor::copiaParaOutrasEmpresas()
     if (configuracao("VER_CLIENTE_EMPRESA") != QLatin1String("N"))
         return;
     const int id = idVendedor();
-    if (id == 0 || !DMClient->SelecionarEmpresasDiferentedaCorrente(DMClient->idEmpresa_DM))
+    if (id == 0 || !customersData().SelecionarEmpresasDiferentedaCorrente(DMClient->idEmpresa_DM))
         return;
     QList<int> empresas;
     ClientDataSet *aux = DMClient->cdsAuxiliar__;
@@ -322,15 +322,15 @@ void TfCadVendedor::copiaParaOutrasEmpresas()
     if (empresas.isEmpty())
         return;
     // The reload leaves the saved seller alone in the list, as the copy reads it from there.
-    DMClient->Seleciona_Vendedor(QStringLiteral(" and ID = %1").arg(id), QStringLiteral(" order by id "));
+    customersData().Seleciona_Vendedor(QStringLiteral(" and ID = %1").arg(id), QStringLiteral(" order by id "));
     for (int empresa : empresas)
-        DMClient->AlterarInserirVendedor(id, empresa);
+        customersData().AlterarInserirVendedor(id, empresa);
 }
 
 void TfCadVendedor::ac_excluirExecute()
 {
     const int id = idVendedor();
-    if (id != 0 && DMClient->VendedorComVendas(id))
+    if (id != 0 && customersData().VendedorComVendas(id))
         return;
     TfFormBase::ac_excluirExecute();
 }
@@ -384,10 +384,10 @@ void TfCadVendedor::DBEditCPFExit()
         return;
     if (cpf.size() != 11 || !ValidaCPF(cpf))
         recusarCampo(QStringLiteral("Atenção.. o CPF digitado é inválido."), DBEditCPF);
-    DMClient->LocalizaDocPessoaDinamico(QStringLiteral("VENDEDOR"), QStringLiteral("ID,NOME"), QStringLiteral("CPF"),
-                                        ds->fieldByName(QStringLiteral("CPF"))->asString(),
-                                        ds->fieldByName(QStringLiteral("ID"))->asInteger(),
-                                        QStringLiteral(" AND ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM));
+    customersData().LocalizaDocPessoaDinamico(QStringLiteral("VENDEDOR"), QStringLiteral("ID,NOME"), QStringLiteral("CPF"),
+                                              ds->fieldByName(QStringLiteral("CPF"))->asString(),
+                                              ds->fieldByName(QStringLiteral("ID"))->asInteger(),
+                                              QStringLiteral(" AND ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM));
 }
 
 void TfCadVendedor::dblIDMunicipioExit()
@@ -473,34 +473,34 @@ QWidget *TfCadVendedor::montaAbaRegiao()
     auto *l = new QHBoxLayout(aba);
     GridRegiao = new DataGrid(aba);
     GridRegiao->setObjectName(QStringLiteral("GridRegiao"));
-    GridRegiao->setDataSet(DMClient2->cdsVendedor_Regiao);
+    GridRegiao->setDataSet(customersData().cdsVendedor_Regiao);
     GridRegiao->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO")},
                                         {QStringLiteral("ID"), QStringLiteral("Região")});
     GridCidades = new DataGrid(aba);
     GridCidades->setObjectName(QStringLiteral("GridCidades"));
-    GridCidades->setDataSet(DMClient2->cdsVendedor_Regiao_Municipio);
+    GridCidades->setDataSet(customersData().cdsVendedor_Regiao_Municipio);
     GridCidades->dataModel()->setColumns({QStringLiteral("lookupMunicipio"), QStringLiteral("lookupUF")},
                                          {QStringLiteral("Municipio / Cidade"), QStringLiteral("UF")});
     l->addWidget(GridRegiao, 1);
     l->addWidget(GridCidades, 1);
-    connect(DMClient2->cdsVendedor_Regiao, &ClientDataSet::currentChanged, this, [this] {
+    connect(customersData().cdsVendedor_Regiao, &ClientDataSet::currentChanged, this, [this] {
         if (PaginaExtra->currentWidget() != tbsRegiaoVendedor)
             return;
-        ClientDataSet *r = DMClient2->cdsVendedor_Regiao;
+        ClientDataSet *r = customersData().cdsVendedor_Regiao;
         if (r->active() && !r->isEmpty() && !r->isEditing())
-            DMClient2->SelecionaCidadesRegiao(r->fieldByName(QStringLiteral("ID"))->asInteger(),
-                                              DMClient->idEmpresa_DM, idVendedor());
+            customersData().SelecionaCidadesRegiao(r->fieldByName(QStringLiteral("ID"))->asInteger(),
+                                                   DMClient->idEmpresa_DM, idVendedor());
     });
     return aba;
 }
 
 void TfCadVendedor::tbsRegiaoVendedorShow()
 {
-    DMClient2->SelecionaRegiaoVendedor(DMClient->idEmpresa_DM, idVendedor());
-    ClientDataSet *r = DMClient2->cdsVendedor_Regiao;
-    DMClient2->SelecionaCidadesRegiao(r->active() && !r->isEmpty() ? r->fieldByName(QStringLiteral("ID"))->asInteger()
-                                                                   : 0,
-                                      DMClient->idEmpresa_DM, idVendedor());
+    customersData().SelecionaRegiaoVendedor(DMClient->idEmpresa_DM, idVendedor());
+    ClientDataSet *r = customersData().cdsVendedor_Regiao;
+    customersData().SelecionaCidadesRegiao(r->active() && !r->isEmpty() ? r->fieldByName(QStringLiteral("ID"))->asInteger()
+                                                                        : 0,
+                                           DMClient->idEmpresa_DM, idVendedor());
 }
 
 static const bool registeredTfCadVendedor = ScreenRegistry::add<TfCadVendedor>();

@@ -6,7 +6,7 @@ class QCheckBox;
 
 // The supplier lookup ("Consulta Fornecedor"): suppliers are not kept per company, so the only
 // scope is the depositor flag. The caller reads the chosen supplier from the current row of
-// DMClient->cdsConsFornecedor when Confirmou, then closes that dataset.
+// customersData().cdsConsFornecedor when Confirmou, then closes that dataset.
 class TfConsultaFornecedor : public TfFormBaseConsulta
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "customers/ConsultaVendedor.h"
 
 #include "core/WaitScreenProgram.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -30,7 +31,7 @@ TfConsultaVendedor::TfConsultaVendedor(QWidget *owner) : TfFormBaseConsulta(owne
         cbxCampos->addItem(QString::fromUtf8(campo));
     cbxCampos->setCurrentIndex(1);
     cbxCampos->setEditable(true);
-    setDataSet(DMClient->cdsConsVendedor);
+    setDataSet(customersData().cdsConsVendedor);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("NOME"),
                                    QStringLiteral("CIDADE"), QStringLiteral("FONE1"),
                                    QStringLiteral("CELULAR1")},
@@ -66,7 +67,7 @@ void TfConsultaVendedor::LocalizarInformacoes()
     {
         ScreenProgressGuard espera;
         EventWait::processEventsFor(EventWait::showPauseMs / 2);
-        achou = DMClient->LocalizaVendedor(QStringLiteral(" and ") + condicao);
+        achou = customersData().LocalizaVendedor(QStringLiteral(" and ") + condicao);
     }
     if (!achou) {
         Messages::information(QStringLiteral("Nenhum registro foi localizado."));

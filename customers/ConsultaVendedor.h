@@ -3,7 +3,7 @@
 #include "core/FormBaseConsulta.h"
 
 // The seller lookup ("Consulta Vendedor"): sellers of the current company. The caller reads the
-// chosen seller from the current row of DMClient->cdsConsVendedor when Confirmou, then closes
+// chosen seller from the current row of customersData().cdsConsVendedor when Confirmou, then closes
 // that dataset.
 class TfConsultaVendedor : public TfFormBaseConsulta
 {

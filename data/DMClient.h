@@ -188,9 +188,7 @@ public:
                                                 double &dTotalProduto);
     double SomaTotalTrocaDevolucoes(int nID_Orcamento, const QDate &dData_NF);
 
-    // --- upserts and small updates ----------------------------------------------------------
-    void AlteraInsereClienteEmpresa(int nIDCliente, int nIDEmpresa);
-    void AlterarInserirVendedor(int nIDVendedor, int nIDEmpresa);
+    // --- small updates ---------------------------------------------------------------------------
     bool AlteraPrecoCustoNotaFiscal(int nIDNota);
     bool AlteraNCMProduto(const QString &idNCM, int pID, int pIDNotaFiscal);
     bool AlteraValorRateio(double ValorRateio, double ValorCustoAtual, int pID, int pIDNF,
@@ -207,42 +205,8 @@ public:
 
     // === parties and copies, report sums, seller consignment and the
     // === renegotiation of receivables ==========================================================
-    // --- customers ----------------------------------------------------------------------------
-    // Searches with the city, customer type and seller (cdsConsCliente), or only the names
-    // (cdsClienteLookup, DMServer->sdsClienteLookup); conditions begin with " and".
-    bool LocalizaCliente(const QString &pSqlCompl, const QString &pSqlOrdem);
-    bool LocalizaCliente_Lookup(const QString &pSqlCompl, const QString &pSqlOrdem);
-    bool LocalizaCliente_Resumo_SDS(const QString &pSqlCompl, const QString &pSqlOrdem);
-    // With the city, customer type and country, left in sds_Con_2Camadas.
-    bool LocalizaCliente_SDS(const QString &pSqlCompl);
-    // Full customer rows into cdsCliente (of the selected company unless a company is given).
-    bool SelecionaClienteID(int iID);
-    bool SelecionaClienteSingle(const QString &pSqlCompl, const QString &pSqlOrdem);
-    bool SelecionaClienteIDEmpresa(int iID_Empresa);
-    bool SelecionaClienteID_SDS(int iID); // any company, DMServer->sdsCliente
-    int MaxCliente();                     // 0 for a company without customers
-    bool SelecionaClienteCPF(const QString &sCPF);   // names into cdsAuxiliar__
-    bool SelecionaClienteCNPJ(const QString &sCNPJ); // ids and names into cdsAuxiliar__
-    // --- suppliers ----------------------------------------------------------------------------
-    bool LocalizaFornecedor(const QString &pSqlCompl);     // with city and type
-    bool LocalizaFornecedor_SDS(const QString &pSqlCompl); // short rows in sds_Con_2Camadas
-    bool LocalizaFornecedorTipo(const QString &pSqlCompl);
-    bool SelecionaFornecedorID(int iID);
-    bool SelecionaFornecedorID_SDS(int iID); // DMServer->sdsFornecedor
-    // The supplier of a CNPJ the caller has already quoted ("'12.345.678/0001-90'"); any
-    // argument other than one quoted text is refused with the query error.
-    bool SelecionaFornecedorCNPJ(const QString &sCNPJ);
-    bool SelecionaFornecedorFantasia(const QString &sNomeFantasia); // trade name contains it
-    bool SelecionaFornecedor(const QString &pSqlCompl);
-    int RetornaIDPLanoContasFornecedor(int iID); // 0 when none
-    // --- sellers, carriers, municipalities, states, companies -----------------------------------
-    bool LocalizaVendedor(const QString &pSqlCompl); // with the city, into cdsConsVendedor
-    bool Seleciona_Vendedor(const QString &pSqlCompl, const QString &pSqlOrdem); // the company's
-    int PegaPrimeiroID_Vendedor_Empresa(int iID_Empresa); // 0 without sellers
-    int PegaUltimoID_Vendedor_Empresa(int iID_Empresa);
-    bool LocalizaTransportadora(const QString &pSqlCompl);
-    // These four let a database error reach the caller.
-    void SelecionaTranspID(int iID);
+    // --- municipalities and states -------------------------------------------------------------
+    // These three let a database error reach the caller.
     void SelecionaMuncipio(int iID);
     void SelecionaMuncipioCDS(const QString &pSqlCompl);
     void SelecionaMuncipio_SDS(int iID);
@@ -252,32 +216,6 @@ public:
     int SelecionaMunicipioIBGELocal(int iCodigo);          // by IBGE code, 0 when none
     int Retorna_Codigo_da_UF(const QString &sUF);          // 0 when none
     QString Retorna_Estado_do_Codigo(int iCodigo);         // the state's name, empty when none
-    // Columns of a table for the mass e-mail and SMS screens, left in sds_Con_2Camadas; true
-    // when the selection opened, rows or not. Table and columns must exist in the database.
-    bool SelecionaEmailDinamico(const QString &sTabela, const QString &sCampos,
-                                const QString &sComplemento);
-    // The ids of the other companies, in order, into cdsAuxiliar__.
-    bool SelecionarEmpresasDiferentedaCorrente(int iID_Empresa);
-    // --- the checks the registries run ----------------------------------------------------------
-    // Whether another row of the table holds the document in that column (the row with the id
-    // being edited does not count); the user is told which row. Table and columns must exist
-    // in the database; the document is bound.
-    bool LocalizaDocPessoaDinamico(const QString &sTabela, const QString &sCampos,
-                                   const QString &sFiltroValor, const QString &sValor, int iID,
-                                   const QString &sSQLComplemento);
-    // Whether the seller has sales in the selected company (the user is told it stays).
-    bool VendedorComVendas(int iID_Vendedor);
-    // Whether the seller has a region in the selected (or given) company.
-    bool VendedorSemRegiao(int iID_Vendedor);
-    bool VendedorSemRegiaoIDEmpresa(int iID_Vendedor, int idEmpresa);
-    // --- copies of customers and sellers into the other companies -------------------------------
-    // The customer on which cdsCliente stands, with its seller, into every other company.
-    void ClonarClienteEmpresa(int nIDCliente, int nIDEmpresaCorrente);
-    // A customer of the selected company, with its seller, into a new company.
-    void ClonarCLientePadraoEmpresa(int nIDCliente, int nIDEmpresaNova);
-    // Every customer (seller) of the company into every other company.
-    void ClonarTODOSClientesEmpresa(int nIDEmpresaCorrente);
-    void ClonarTODOSVendedoresEmpresa(int nIDEmpresaCorrente);
 
     // --- nota reports, period sums and payment forms ---------------------------------------------
     // Triangular-operation notas whose customer nota has not come, or whose stock has not been
@@ -354,9 +292,6 @@ public:
 
     // --- calculated fields --------------------------------------------------------------------
     void cdsCFOPCalcFields(ClientDataSet &DataSet);
-    void cdsClienteCalcFields(ClientDataSet &DataSet);
-    void cdsConsClienteCalcFields(ClientDataSet &DataSet);
-    void cdsFornecedorCalcFields(ClientDataSet &DataSet);
     void cdsLogCalcFields(ClientDataSet &DataSet);
     void cdsNotaFiscalRelCalcFields(ClientDataSet &DataSet);
     void cdsNotaFiscalRel_ResumidoCalcFields(ClientDataSet &DataSet);
@@ -472,14 +407,6 @@ public:
     ClientDataSet *cdsEmpresaConsulta = nullptr;
     ClientDataSet *cdsConfiguracoesGerais = nullptr;
     ClientDataSet *cdsNFE_Configuracao = nullptr;
-    // people
-    ClientDataSet *cdsCliente = nullptr;
-    ClientDataSet *cdsClienteLookup = nullptr;
-    ClientDataSet *cdsClienteTipo = nullptr;
-    ClientDataSet *cdsFornecedor = nullptr;
-    ClientDataSet *cdsFornecedorTipo = nullptr;
-    ClientDataSet *cdsVendedor = nullptr;
-    ClientDataSet *cdsTransportadora = nullptr;
     // places, tax and payment tables
     ClientDataSet *cdsMunicipio = nullptr;
     ClientDataSet *cdsMunicipoLookup = nullptr;
@@ -501,9 +428,6 @@ public:
     ClientDataSet *cdsClientes_KORVA = nullptr;
     ClientDataSet *cdsAuxiliarMySql = nullptr;
     // search sets of the lookup dialogs and scratch datasets
-    ClientDataSet *cdsConsCliente = nullptr;
-    ClientDataSet *cdsConsFornecedor = nullptr;
-    ClientDataSet *cdsConsVendedor = nullptr;
     ClientDataSet *cdsConsProduto = nullptr;
     ClientDataSet *cdsAuxiliar__ = nullptr;
     ClientDataSet *cdsExecSQL__ = nullptr;
@@ -549,15 +473,7 @@ private:
     void wireCalcFields();
     // The operation, exchange and totals shared by the two invoice reports.
     void invoiceOperation(ClientDataSet &DataSet);
-    // Writes the current row of a dataset as the row (id, company) of a table: updated when
-    // it exists there, inserted otherwise. False (after the message) when it was not written.
-    bool copyRowToCompany(ClientDataSet *source, const char *table, const char *columns, int id,
-                          int empresa, const QString &errorTitle);
-    // --- helpers of the party copies, nota reports and renegotiation --------------------------
-    // The ids of the companies other than the one given, in order.
-    QList<int> otherCompanies(int nIDEmpresaCorrente);
-    // Copies the seller of the customer on which cdsCliente stands, then the customer.
-    void copyPartyWithSeller(int nIDEmpresa);
+    // --- helpers of the nota reports ------------------------------------------------------------
     // The nota report with a join of triangular-operation rows whose flag is still "N".
     bool relNotaFiscalTriangulo(const char *flag, const QDate &pDtInicio, const QDate &pDtFim,
                                 const QString &pSqlCompl, const QString &pTipoOperacao,

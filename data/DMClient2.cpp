@@ -12,8 +12,7 @@ namespace {
 // Datasets whose keys the caller sets (natural or composite keys, rows copied from elsewhere):
 // a new row gets no generated key.
 const char *const kHandKeyedClient2[] = {
-    "cdsAcessos", "cdsFOTO", "cdsVendedor_Regiao_Municipio", "cdsCliente_Troca_Haver",
-    "cdsConsulta_A_Pagar", "cdsTrib_UF_ORI_DES", "cdsNotaFiscal_Referenciada",
+    "cdsAcessos", "cdsFOTO", "cdsConsulta_A_Pagar", "cdsTrib_UF_ORI_DES", "cdsNotaFiscal_Referenciada",
     "cdsCupomFiscal_Referenciado", "cdsProduto_Acompan", "cdsProduto_Acompan_Item",
     "cdsProduto_Desconto_VIP", "cdsApp_Mensagens", "cdsFidelidade_Produto",
     "cdsFidelidade_Brindes", "cdsRelRequisicaoFiltro",
@@ -108,11 +107,7 @@ void TDMClient2::bindMembers()
         DATASET(cdsHistorico_Cobranca),
         DATASET(cdsCupom_ResumoPagto), DATASET(cdsPlano_Conta),
         DATASET(cdsConsPlanoContas), DATASET(cdsCentro_Custo), DATASET(cdsBanco),
-        DATASET(cdsBanco_Conta),
-        DATASET(cdsVendedor_Regiao),
-        DATASET(cdsVendedor_Regiao_Municipio), DATASET(cdsCliente_Troca_Haver),
-        DATASET(cdsClienteFilhos), DATASET(cdsEmpresas_SMS), DATASET(cdsSMS_CLIENTES),
-        DATASET(cdsSMS_FORNECEDORES), DATASET(cdsProduto_Estacao),
+        DATASET(cdsBanco_Conta), DATASET(cdsProduto_Estacao),
         DATASET(cdsDesconto_VIP), DATASET(cdsProduto_Desconto_VIP),
         DATASET(cdsConsProdutoDescontoVIP), DATASET(cdsFidelidade), DATASET(cdsFidelidade_Produto),
         DATASET(cdsFidelidade_Brindes), DATASET(cdsFidelidade_Cupom), DATASET(cdsConsFidelidade),
@@ -149,8 +144,6 @@ void TDMClient2::wireCalcFields()
         {&TDMClient2::cdsConsulta_A_Pagar, &TDMClient2::cdsConsulta_A_PagarCalcFields},
         {&TDMClient2::cdsConsulta_A_Pagar_PG, &TDMClient2::cdsConsulta_A_Pagar_PGCalcFields},
         {&TDMClient2::cdsPlano_Conta, &TDMClient2::cdsPlano_ContaCalcFields},
-        {&TDMClient2::cdsCliente_Troca_Haver, &TDMClient2::cdsCliente_Troca_HaverCalcFields},
-        {&TDMClient2::cdsClienteFilhos, &TDMClient2::cdsClienteFilhosCalcFields},
         {&TDMClient2::cdsDesconto_VIP, &TDMClient2::cdsDesconto_VIPCalcFields},
         {&TDMClient2::cdsProduto_Desconto_VIP, &TDMClient2::cdsProduto_Desconto_VIPCalcFields},
         {&TDMClient2::cdsEmpresa_Horarios, &TDMClient2::cdsEmpresa_HorariosCalcFields},

@@ -98,7 +98,6 @@ public:
     // the calling action ends silently.
     int RetornaIDFixoPlanoConta_OS_A_Prazo();
     bool SelecionaHistoricoCobrancaIDLanctoRec(int pID);
-    bool SelectTrocaCliente(const QString &pSqlCompl);
     // The workstation's default point of sale (number 1 of the company) into cdsPDV.
     bool SelecinaPDVPadrao();
     bool LocalizaColaboradores(const QString &sWhere);
@@ -128,20 +127,11 @@ public:
     bool ExcluirFotoProduto(int iID);
     // Stores the picture as JPEG bytes; a null picture stores nothing and answers false.
     bool GravarFotoProduto(int iID, const QImage &xImagem);
-    // Adds to a customer's exchange credit (a first grant creates the row).
-    bool InserirAlterarTotalTroca(int idCli, int idEmp, double ValorHAver);
-    bool SaldaTroca(int idCli, int idEmp, double ValorUsado);
     bool ExcluirVinculoContaCobranca(int iID_Empresa_Cobranca, int iID_Lancamento_A_Receber,
                                      int iID_Empresa);
     bool ExcluirVinculoLancamento_Cobranca(int iID_Lancamento_A_Receber, int iID_Empresa);
 
-    // --- regions and the payment mix of sales -----------------------------------------------
-    // True (after telling the user) when the city is in a region of the company already.
-    bool CidadeJaCadastradaOutraRegiao(int iID_Municipio, int iID_Empresa);
-    // True (after telling the user) when the region's seller has sales.
-    bool RegiaoComVendas(int iID_Regiao);
-    // The region's city ids as "7,12,31"; "0" when it has none.
-    QString RetornaIDCidadesRegiao(int iID_Regiao, int iID_Empresa);
+    // --- the payment mix of sales ------------------------------------------------------------
     bool SelecionarCupom_ResumoPagto(const QString &sSqlCompl);
 
     // --- banks ------------------------------------------------------------------------------
@@ -150,15 +140,6 @@ public:
 
     // --- registries and document references --------------------------------------------------
     bool SelecionaFOTO_PRODUTO_ID(int iID);
-    bool SelecionaCidadesRegiao(int iID_Regiao, int iID_Empresa, int iID_Vendedor);
-    bool AlterarCidadesRegiaoVendedor(int iID_Regiao, int iID_Empresa, int iID_Vendedor,
-                                      int iID_Municipio, int nIDNovoVendedor);
-    bool SelecionaRegiaoVendedor(int iID_Empresa, int iID_Vendedor);
-    bool SelecionaRegiaoVendedorGeral();
-    bool Selecionar_Filhos(const QString &pSqlCompl);
-    bool Selecionar_Filhos_CRUD(const QString &pSqlCompl);
-    bool SelecionarEmpresaSMS(int nIDEmpresa);
-    bool SelecionaSmsClientes();
     // Whether another account of the selected company has the code.
     bool VerificaContaExiste(const QString &sConta, int iIDComparar);
     bool SelecionarSequencialNFe_Empresa(int iID_Empresa);
@@ -263,8 +244,6 @@ public:
     void cdsConsulta_A_PagarCalcFields(ClientDataSet &DataSet);
     void cdsConsulta_A_Pagar_PGCalcFields(ClientDataSet &DataSet);
     void cdsPlano_ContaCalcFields(ClientDataSet &DataSet);
-    void cdsCliente_Troca_HaverCalcFields(ClientDataSet &DataSet);
-    void cdsClienteFilhosCalcFields(ClientDataSet &DataSet);
     void cdsDesconto_VIPCalcFields(ClientDataSet &DataSet);
     void cdsProduto_Desconto_VIPCalcFields(ClientDataSet &DataSet);
     void cdsEmpresa_HorariosCalcFields(ClientDataSet &DataSet);
@@ -298,14 +277,7 @@ public:
     ClientDataSet *cdsCentro_Custo = nullptr;
     ClientDataSet *cdsBanco = nullptr;
     ClientDataSet *cdsBanco_Conta = nullptr;
-    // --- datasets: regions, exchange credit, SMS, VIP discounts, loyalty and the sales app
-    ClientDataSet *cdsVendedor_Regiao = nullptr;
-    ClientDataSet *cdsVendedor_Regiao_Municipio = nullptr;
-    ClientDataSet *cdsCliente_Troca_Haver = nullptr;
-    ClientDataSet *cdsClienteFilhos = nullptr;
-    ClientDataSet *cdsEmpresas_SMS = nullptr;
-    ClientDataSet *cdsSMS_CLIENTES = nullptr;
-    ClientDataSet *cdsSMS_FORNECEDORES = nullptr;
+    // --- datasets: product seasons, VIP discounts, loyalty and the sales app
     ClientDataSet *cdsProduto_Estacao = nullptr;
     ClientDataSet *cdsDesconto_VIP = nullptr;
     ClientDataSet *cdsProduto_Desconto_VIP = nullptr;

@@ -88,19 +88,7 @@ void TDMClient2::cdsPlano_ContaCalcFields(ClientDataSet &DataSet)
     r.set("xTipo", eitherOr(r.text("TIPO"), "A", u"Analitico", u"Sintético"));
 }
 
-// --- exchange credit, customers' children and opening hours --------------------------------------
-
-void TDMClient2::cdsCliente_Troca_HaverCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xSaldo_Valor_Haver", money(r.num("VALOR_HAVER") - r.num("VALOR_HAVER_USADO")));
-}
-
-void TDMClient2::cdsClienteFilhosCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xIdadeAtual", CalculaIdade(QDate::currentDate(), r.date("DTNASCFILHOS")));
-}
+// --- opening hours ---------------------------------------------------------------------------------
 
 void TDMClient2::cdsEmpresa_HorariosCalcFields(ClientDataSet &DataSet)
 {

@@ -1,6 +1,5 @@
 // Deletions and small updates the screens ask of the second module: payables, receivables,
-// collection links, the romaneio rows of an invoice, product photos and customers' exchange
-// credit.
+// collection links, the romaneio rows of an invoice and product photos.
 #include "data/DMClient2.h"
 
 #include "data/DMClient.h"
@@ -247,45 +246,4 @@ bool TDMClient2::GravarFotoProduto(int iID, const QImage &xImagem)
     return runStatement(QStringLiteral(" UPDATE PRODUTO SET FOTO = :pa0   Where ID = :pa1"),
                         {jpeg, iID}, QStringLiteral("Gravar Foto Produto."),
                         QStringLiteral("Erro UPDATE SQL"));
-}
-
-// --- exchange credit
-// -------------------------------------------------------------------------------
-
-bool TDMClient2::InserirAlterarTotalTroca(int idCli, int idEmp, double ValorHAver)
-{
-    const QString titulo = QStringLiteral("Verifica Saldo Troca Cliente.");
-    try {
-        SqlTransaction tx(*DMServer->Conexao);
-        const bool existe =
-            openSelection(cdsCliente_Troca_Haver,
-                          QStringLiteral(" Select * from CLIENTE_TROCA_HAVER "
-                                         "  Where ID_CLIENTE = :pa0 and ID_EMPRESA = :pa1 "),
-                          {idCli, idEmp}, titulo);
-        if (!existe && !cdsCliente_Troca_Haver->active())
-            return false; // the selection failed and said so
-        cdsCliente_Troca_Haver->close();
-        const QString sql =
-            existe ? QStringLiteral(
-                         " update cliente_troca_haver set  valor_haver = valor_haver + :pa0 "
-                         " where id_cliente = :pa1 and id_empresa = :pa2 ")
-                   : QStringLiteral("  insert into cliente_troca_haver "
-                                    "  (valor_haver, id_cliente, id_empresa, valor_haver_usado ) "
-                                    " values (:pa0, :pa1, :pa2, 0) ");
-        if (!runStatement(sql, {ValorHAver, idCli, idEmp}, titulo))
-            return false;
-        tx.commit();
-        return true;
-    } catch (const Error &e) {
-        reportSqlError(titulo, e.message());
-        return false;
-    }
-}
-
-bool TDMClient2::SaldaTroca(int idCli, int idEmp, double ValorUsado)
-{
-    return runStatement(QStringLiteral(" update cliente_troca_haver set "
-                                       " valor_haver_usado = valor_haver_usado + :pa0 "
-                                       " where (id_cliente = :pa1) and (id_empresa = :pa2) "),
-                        {ValorUsado, idCli, idEmp}, QStringLiteral("Salda Troca."));
 }

@@ -1,7 +1,7 @@
 #include "data/DMClient2.h"
 
-// The client datasets of the second module for seller regions, exchange credit, customers'
-// children, SMS lists, product seasons, VIP discounts, loyalty, side items and the sales app.
+// The client datasets of the second module for product seasons, VIP discounts, loyalty, side
+// items and the sales app.
 // Each is declared as data: table, provider and server dataset with options and update mode,
 // persistent fields (display formats, calculated and lookup fields), design query and index
 // order.
@@ -16,43 +16,6 @@ const char *const kConsProdutoDescontoVIPSelect =
 
 // clang-format off
 const DataSetDecl kSalesAndPromotions[] = {
-    {"cdsVendedor_Regiao", "VENDEDOR_REGIAO",
-     "dspVendedor_Regiao", "sdsVendedor_Regiao", kText | kBlobs | kCascade, kKeyOnly,
-     "ID integer req; ID_EMPRESA integer req; ID_VENDEDOR integer req; "
-     "DESCRICAO string(50) req; DATA_ALT timestamp; "
-     "lookupVendedor string(60) lookup(DMClient.cdsVendedor, ID_VENDEDOR=ID, NOME)",
-     "select * from VENDEDOR_REGIAO order by ID_VENDEDOR, ID"},
-    {"cdsVendedor_Regiao_Municipio", "VENDEDOR_REGIAO_MUNICIPIO",
-     "dspVendedor_Regiao_Municipio", "sdsVendedor_Regiao_Municipio",
-     kText | kBlobs | kCascade, kKeyOnly,
-     "ID_REGIAO integer req; ID_EMPRESA integer req; ID_VENDEDOR integer req; "
-     "ID_MUNICIPIO integer req; DATA_ALT timestamp; "
-     "lookupMunicipio string(60) lookup(DMClient.cdsMunicipio, ID_MUNICIPIO=ID, "
-     "NOMEACENTUADO); "
-     "lookupVendedor string(60) lookup(DMClient.cdsVendedor, ID_VENDEDOR=ID, NOME); "
-     "lookupUF string(2) lookup(DMClient.cdsMunicipio, ID_MUNICIPIO=ID, UF)",
-     "select * from VENDEDOR_REGIAO_MUNICIPIO where ID_REGIAO = :ID"},
-    {"cdsCliente_Troca_Haver", "CLIENTE_TROCA_HAVER",
-     "dspCliente_Troca_Haver", "sdsCliente_Troca_Haver", kText, kKeyOnly,
-     "ID_CLIENTE integer req key; ID_EMPRESA integer req key; VALOR_HAVER single; "
-     "VALOR_HAVER_USADO single; xSaldo_Valor_Haver float calc fmt(#,##0.00)"},
-    {"cdsClienteFilhos", "CLIENTEFILHOS",
-     "dspClienteFilhos", "sdsClienteFilhos", kText | kBlobs | kCascade, kAll,
-     "ID integer req key; ID_CLIENTE integer req key; ID_EMPRESA integer req key; "
-     "NOME string(50) req; DTNASCFILHOS date req; LOCALNASCFILHOS string(30); "
-     "DATA_ALT timestamp; SEXO string(10); xIdadeAtual integer calc"},
-    {"cdsEmpresas_SMS", "EMPRESAS_SMS", "dspEmpresas_SMS", "sdsEmpresas_SMS", kText, kAll,
-     "ID integer req key; NOME string(100); SENHA string(100); LOTE integer; IMAGEM blob; "
-     "SALDO decimal(15,2) fmt(#,##0.00); USUARIO string(45)"},
-    {"cdsSMS_CLIENTES", "SMS_CLIENTES", "dspSMS_CLIENTES", "sdsSMS_CLIENTES", kText, kAll,
-     "ID integer req; ID_EMPRESA integer; ID_CLIENTE integer; DATAENVIO date; HORAENVIO time; "
-     "MENSAGEM string(2000); DATAAGENDADA date; HORAAGENDADA time; LOTE integer; "
-     "SEUNUMERO integer; RETORNO string(10); AGENDADO char(1)"},
-    {"cdsSMS_FORNECEDORES", "SMS_FORNECEDORES",
-     "dspSMS_FORNECEDORES", "sdsSMS_FORNECEDORES", kText, kAll,
-     "ID integer req; ID_EMPRESA integer; ID_FORNECEDOR integer; DATAENVIO date; "
-     "HORAENVIO time; MENSAGEM string(2000); DATAAGENDADA date; HORAAGENDADA time; "
-     "LOTE integer; SEUNUMERO integer; RETORNO string(10); AGENDADO char(1)"},
     {"cdsProduto_Estacao", "PRODUTO_ESTACAO",
      "dspProduto_Estacao", "sdsProduto_Estacao", kText | kBlobs, kKeyOnly,
      "ID integer req; DESCRICAO string(60) req; DATA_ALT timestamp",

@@ -1,6 +1,6 @@
 // The chart of accounts of the second module (registry, lookup and the fixed account of credit
-// service orders), and small lookups of the same screens: collection history, exchange credits,
-// the default point of sale and the collaborators.
+// service orders), and small lookups of the same screens: collection history, the default
+// point of sale and the collaborators.
 #include "data/DMClient2.h"
 
 #include "data/DMClient.h"
@@ -55,27 +55,6 @@ bool TDMClient2::SelecionaHistoricoCobrancaIDLanctoRec(int pID)
                                         " where ID_LANCTO_A_RECEBER = %1 order by data ")
                              .arg(pID),
                          {}, QStringLiteral("Sql Historico Lancto Rec"));
-}
-
-bool TDMClient2::SelectTrocaCliente(const QString &pSqlCompl)
-{
-    // Its message has a marker of its own before the database's text.
-    ClientDataSet *ds = cdsCliente_Troca_Haver;
-    UserFeedback::Busy espera;
-    try {
-        ds->close();
-        ds->clearParams();
-        ds->setCommandText(QStringLiteral("Select *  From CLIENTE_TROCA_HAVER  Where 1=1 ")
-                           + pSqlCompl);
-        ds->open();
-        return !ds->isEmpty();
-    } catch (const Error &e) {
-        ds->close();
-        UserFeedback::bringApplicationToFront();
-        UserFeedback::error(QStringLiteral("Erro SQL \"Seleciona Troca Cliente\": >>> \n")
-                            + e.message());
-        return false;
-    }
 }
 
 bool TDMClient2::SelecinaPDVPadrao()

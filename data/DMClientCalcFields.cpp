@@ -34,11 +34,6 @@ void setWord(const CalcRow &r, const char *field, const CodeWord (&table)[N], co
         r.set(field, word);
 }
 
-QString pessoa(const CalcRow &r, const char16_t *fisica, const char16_t *juridica)
-{
-    return word(r.text("PF_PJ") == QLatin1String("F") ? fisica : juridica);
-}
-
 } // namespace
 
 void TDMClient::wireCalcFields()
@@ -46,9 +41,6 @@ void TDMClient::wireCalcFields()
     using Handler = void (TDMClient::*)(ClientDataSet &);
     const std::pair<ClientDataSet *TDMClient::*, Handler> handlers[] = {
         {&TDMClient::cdsCFOP, &TDMClient::cdsCFOPCalcFields},
-        {&TDMClient::cdsCliente, &TDMClient::cdsClienteCalcFields},
-        {&TDMClient::cdsConsCliente, &TDMClient::cdsConsClienteCalcFields},
-        {&TDMClient::cdsFornecedor, &TDMClient::cdsFornecedorCalcFields},
         {&TDMClient::cdsLog, &TDMClient::cdsLogCalcFields},
         {&TDMClient::cdsNotaFiscalRel, &TDMClient::cdsNotaFiscalRelCalcFields},
         {&TDMClient::cdsNotaFiscalRel_Resumido, &TDMClient::cdsNotaFiscalRel_ResumidoCalcFields},
@@ -66,25 +58,6 @@ void TDMClient::cdsCFOPCalcFields(ClientDataSet &DataSet)
     const CalcRow r(DataSet);
     r.set("xOperacao", wordOr(kOperacaoCfop, r.text("OPERACAO"), u"---"));
     r.set("xTipo_Transacao", wordOr(kTipoTransacao, r.text("TIPO_TRANSACAO"), u"---"));
-}
-
-void TDMClient::cdsClienteCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xAtivo", simNao(r.text("ATIVO")));
-    r.set("xPF_PJ", pessoa(r, u"P.Fisica", u"P.Jurídica"));
-}
-
-void TDMClient::cdsConsClienteCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xAtivo", simNao(r.text("ATIVO")));
-}
-
-void TDMClient::cdsFornecedorCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xPF_PJ", pessoa(r, u"P.Fisica", u"P.Jurídica"));
 }
 
 void TDMClient::cdsLogCalcFields(ClientDataSet &DataSet)

@@ -138,7 +138,7 @@ const DataSetDecl kAccessAndPeople[] = {
      "ORDEMSERVICO_ID_PLANO_CONTA=ID, DESCRICAO); "
      "lookupIDPLanoContaOSPRazo string(50) lookup(DMClient2.cdsPlano_Conta, "
      "OS_ID_PLANO_CONTA_A_PRAZO=ID, DESCRICAO); "
-     "lookUpEmpresa_Padrao_SMS string(100) lookup(DMClient2.cdsEmpresas_SMS, "
+     "lookUpEmpresa_Padrao_SMS string(100) lookup(CustomersData.cdsEmpresas_SMS, "
      "EMPRESA_SMS_PADRAO=ID, NOME)",
      "", "ID_EMPRESA"},
     {"cdsNFE_Configuracao", "NFE_CONFIGURACAO", "dspNFE_Configuracao", "sdsNFE_Configuracao",
@@ -159,94 +159,6 @@ const DataSetDecl kAccessAndPeople[] = {
      "VINCO_IDKEYSISTEMA_NFCE string(40); VINCO_IDKEYSISTEMA_CCE string(40); "
      "VINCO_IDKEYSISTEMA_CCE_SAIDA string(40); CODIGO_CSC string(250); SSLLIB integer; "
      "CRYPTLIB integer; HTTPLIB integer; XMLSIGNLIB integer; SSLTYPE integer"},
-    {"cdsCliente", "CLIENTE", "dspCliente", "sdsCliente", kBlobs | kCascade | kText, kKeyOnly,
-     "ID integer key; ID_CLIENTETIPO integer req; NOME string(50); ENDERECO string(50); "
-     "ENDERECONUM string(10); COMPLEMENTO string(30); BAIRRO string(30); "
-     "ID_MUNICIPIO integer req; CEP string(10) mask(99.999-999); UF char(2); "
-     "FONE1 string(18) mask((999)9999-9999;1;_); FONE2 string(18) mask((999)9999-9999;1;_); "
-     "LOCALNASCIMENTO string(30); CELULAR1 string(18) mask((999)99999-9999;1;_); "
-     "CELULAR2 string(18) mask((999)99999-9999;1;_); EMAIL1 string(100); EMAIL2 string(100); "
-     "RG string(13); CPF string(14) mask(999.999.999-99); "
-     "CNPJ string(18) mask(99.999.999/9999-99); DTNASCIMENTO date mask(99/99/9999); "
-     "SEXO string(10); ESTCIVIL string(15); DTCADASTRO date; CONJUGE string(50); "
-     "DTNASCCONJUGE date mask(99/99/9999); DTCASAMENTO date mask(99/99/9999); "
-     "PAIDIZ string(50); MAEDIZ string(50); OBS memo; ATIVO char(1); DATA_ALT timestamp; "
-     "ULTIMOPAGTO date mask(!99/99/0000;1;_); ULTIMOVALORPAGO decimal(15,2); "
-     "ULTIMOMESPAGTO string(20); ID_VENDEDOR smallint req; RAZAO string(50); "
-     // Copies of a customer in other companies share its ID: the company is part of the key.
-     "PF_PJ char(1) req; ID_EMPRESA integer key; IE string(14); "
-     "CPF_CONJUGE string(14) mask(999.999.999-99); RENDA_FATURAMENTO decimal(15,2); "
-     "LIMITE_CREDITO decimal(15,2); PROFISSAO string(50); ENDERECO_COBR string(50); "
-     "ENDERECONUM_COBR string(10); COMPLEMENTO_COBR string(30); BAIRRO_COBR string(30); "
-     "ID_MUNICIPIO_COBR integer req; CEP_COBR string(10); UF_COBR char(2); "
-     "ENDERECO_COMERC string(50); ENDERECONUM_COMERC string(10); "
-     "COMPLEMENTO_COMERC string(30); BAIRRO_COMERC string(30); "
-     "ID_MUNICIPIO_COMERC integer req; CEP_COMERC string(10) mask(99.999-999); "
-     "UF_COMERC char(2); NACIONALIDADE string(25); PROFISSAO_CONJUGE string(50); "
-     "RG_CONJUGE string(13); EXPEDICAO_RG_CONJUGE string(10); "
-     "NACIONALIDADE_CONJUGE string(25); DESCRICAO_LOCAL_COBR string(50); "
-     "DESCRICAO_LOCAL_COMERC string(50); EXPEDICAO_RG string(10); "
-     "ID_GRAU_ESCOLAR integer req; ID_FORMACAO integer req; ID_OCUPACAO integer req; "
-     "NAO_ENVIA_EMAIL char(1); NAO_ENVIA_SMS char(1); VIP char(1); LEMBRETE string(150); "
-     "ID_PAIS integer req; ID_DESCONTO_VIP integer req; COD_MATRICULA_IMOVEL string(20); "
-     "xAtivo string(5) calc; xPF_PJ string(20) calc",
-     "", "NOME"},
-    {"cdsClienteLookup", "CLIENTE", "dspClienteLookup", "sdsClienteLookup", kText, kAll,
-     "ID integer req; ID_EMPRESA integer req; NOME string(50); RAZAO string(50)"},
-    {"cdsClienteTipo", "CLIENTETIPO", "dspClienteTipo", "sdsClienteTipo", kBlobs | kQuote, kAll,
-     "ID integer key; DESCRICAO string(30)"},
-    {"cdsFornecedor", "FORNECEDOR", "dspFornecedor", "sdsFornecedor", kCascade | kText, kKeyOnly,
-     "ID integer key; ID_FORNECEDORTIPO integer req; NOMEFANTASIA string(50); "
-     "RAZAOSOCIAL string(80); ENDERECO string(50); ENDERECONUM string(10); "
-     "COMPLEMENTO string(30); BAIRRO string(30); ID_MUNICIPIO integer; "
-     "FONE1 string(18) mask((999)9999-9999;1;_); FONE2 string(18) mask((999)9999-9999;1;_); "
-     "FAX1 string(18) mask((999)9999-9999;1;_); FAX2 string(18) mask((999)9999-9999;1;_); "
-     "CEP string(10) mask(99.999-999); UF char(2); "
-     "CELULAR1 string(18) mask((999)99999-9999;1;_); "
-     "CELULAR2 string(18) mask((999)99999-9999;1;_); EMAIL1 string(100); EMAIL2 string(100); "
-     "CPF string(14) mask(999.999.999-99); CNPJ string(18) mask(99.999.999/9999-99); "
-     "CONTATO1 string(34); CONTATO2 string(34); CONTATO3 string(34); INSMUNICIPAL string(20); "
-     "DTCADASTRO date; OPTSIMPLE char(1); OBS1 memo; DATA_ALT timestamp; "
-     "INSESTADUAL string(20); PF_PJ char(1) req; ID_RAMO_ATIVIDADE integer req; "
-     "ID_RAMO_ATUACAO integer req; NAO_ENVIA_EMAIL char(1); NAO_ENVIA_SMS char(1); "
-     "ID_PAIS integer req; RG string(13); ESTCIVIL string(15); CONJUGE string(50); "
-     "CPF_CONJUGE string(14); DTNASCCONJUGE date; DTCASAMENTO date; "
-     "PROFISSAO_CONJUGE string(50); RG_CONJUGE string(13); EXPEDICAO_RG_CONJUGE string(10); "
-     "NACIONALIDADE_CONJUGE string(25); ID_PLANO_CONTA integer req; SEXO_CONJUGE string(10); "
-     "DEPOSITANTE char(1); xPF_PJ string(20) calc",
-     "", "ID"},
-    {"cdsFornecedorTipo", "FORNECEDORTIPO", "dspFornecedorTipo", "sdsFornecedorTipo",
-     kCascade | kText, kAll,
-     "ID integer key; DESCRICAO string(30)"},
-    {"cdsVendedor", "VENDEDOR", "dspVendedor", "sdsVendedor", kBlobs | kCascade | kText, kAll,
-     "ID smallint key; NOME string(50) req; ENDERECO string(50); ENDERECONUM string(10); "
-     "COMPLEMENTO string(30); BAIRRO string(30); ID_MUNICIPIO integer; "
-     "CEP string(10) mask(99.999-999); UF char(2); "
-     "FONE1 string(18) mask(!\\(999\\)9999-9999;1;_); "
-     "FONE2 string(18) mask(!\\(999\\)9999-9999;1;_); "
-     "FAX1 string(18) mask(!\\(999\\)9999-9999;1;_); "
-     "FAX2 string(18) mask(!\\(999\\)9999-9999;1;_); "
-     "CELULAR1 string(18) mask(!\\(999\\)9999-9999;1;_); "
-     "CELULAR2 string(18) mask(!\\(999\\)9999-9999;1;_); EMAIL1 string(100); "
-     "EMAIL2 string(100); CPF string(14) mask(999.999.999-99); RG string(14); "
-     "DTNASCIMENTO date mask(99/99/9999); COMISSAO decimal(15,2); ATIVO char(1); "
-     "DATA_ALT date; ID_EMPRESA integer req; DTCADASTRO date",
-     "", "NOME"},
-    {"cdsTransportadora", "TRANSPORTADORA", "dspTransportadora", "sdsTransportadora",
-     kBlobs | kCascade | kText, kKeyOnly,
-     "ID integer key; NOMEFANTASIA string(50) req; RAZAOSOCIAL string(80) req; "
-     "ENDERECO string(50); ENDERECONUM string(10); COMPLEMENTO string(30); BAIRRO string(30); "
-     "ID_MUNICIPIO integer req; CEP string(10) mask(99.999-999); UF char(2); "
-     "FONE1 string(18) mask(!\\(999\\)9999-9999;1;_); "
-     "FONE2 string(18) mask(!\\(999\\)9999-9999;1;_); "
-     "FAX1 string(18) mask(!\\(999\\)9999-9999;1;_); "
-     "FAX2 string(18) mask(!\\(999\\)9999-9999;1;_); "
-     "CELULAR1 string(18) mask(!\\(999\\)9999-9999;1;_); "
-     "CELULAR2 string(18) mask(!\\(999\\)9999-9999;1;_); EMAIL1 string(100); "
-     "EMAIL2 string(100); CPF string(14) mask(999.999.999-99); "
-     "CNPJ string(18) mask(99.999.999/9999-99); CONTATO1 string(34); CONTATO2 string(34); "
-     "CONTATO3 string(34); INSMUNICIPAL string(20); DTCADASTRO date; OBS1 memo; "
-     "DATA_ALT timestamp; INSESTADUAL string(20); ATIVO char(1); MOSTRAR_DANFE char(1)"},
     {"cdsMunicipio", "MUNICIPIO", "dspMunicipio", "sdsMunicipio", kBlobs | kText, kAll,
      "ID integer key; CD_FEDERAL integer; CD_ESTADUAL integer; CD_PREVIDENCIA integer; "
      "CD_ZONAFRANCA integer; NOME string(40); UF char(2); NOMEACENTUADO string(40)",
@@ -330,47 +242,6 @@ const DataSetDecl kAccessAndPeople[] = {
      "RG string(13); CNPJ string(18); IE string(14); ATIVO char(1) req; VERSAO string(20); "
      "RODAR_REESTRUTURA string(1)"},
     {"cdsAuxiliarMySql", "", "dspAuxiliarMySql", "sdsAuxiliarMySql", kText, kAll},
-    {"cdsConsCliente", "", "dspAuxiliar", "sdsAuxiliar", kText, kAll,
-     "ID integer req; ID_EMPRESA integer req; ID_CLIENTETIPO integer req; "
-     "ID_VENDEDOR smallint req; NOME string(50); RAZAO string(50); ENDERECO string(50); "
-     "ENDERECONUM string(10); COMPLEMENTO string(30); BAIRRO string(30); "
-     "ID_MUNICIPIO integer req; CEP string(10); UF char(2); FONE1 string(18); "
-     "FONE2 string(18); CELULAR1 string(18); CELULAR2 string(18); EMAIL1 string(100); "
-     "EMAIL2 string(100); RG string(13); CPF string(14); CNPJ string(18); "
-     "DTNASCIMENTO date req; LOCALNASCIMENTO string(30); SEXO string(10); "
-     "ESTCIVIL string(15); DTCADASTRO date; CONJUGE string(50); DTNASCCONJUGE date; "
-     "DTCASAMENTO date; PAIDIZ string(50); MAEDIZ string(50); ATIVO char(1) req; "
-     "DATA_ALT timestamp; CIDADE string(40); NOMECLIENTETIPO string(30) req; "
-     "NOMEVENDEDOR string(50) req; RENDA_FATURAMENTO decimal(15,2); "
-     "LIMITE_CREDITO decimal(15,2); PF_PJ char(1) req; VIP char(1); LEMBRETE string(150); "
-     "ENDERECO_COBR string(50); ENDERECONUM_COBR string(10); COMPLEMENTO_COBR string(30); "
-     "BAIRRO_COBR string(30); ID_MUNICIPIO_COBR integer req; CEP_COBR string(10); "
-     "UF_COBR char(2); ENDERECO_COMERC string(50); ENDERECONUM_COMERC string(10); "
-     "COMPLEMENTO_COMERC string(30); BAIRRO_COMERC string(30); "
-     "ID_MUNICIPIO_COMERC integer req; CEP_COMERC string(10); UF_COMERC char(2); "
-     "IE string(14); ID_DESCONTO_VIP integer; xAtivo string(5) calc; "
-     "lookTipoCliente string(50) lookup(cdsClienteTipo, ID_CLIENTETIPO=ID, DESCRICAO)"},
-    {"cdsConsFornecedor", "", "dspAuxiliar", "sdsAuxiliar", kText, kAll,
-     "ID integer req; ID_FORNECEDORTIPO integer req; NOMEFANTASIA string(50) req; "
-     "RAZAOSOCIAL string(80) req; ENDERECO string(50); ENDERECONUM string(10); "
-     "COMPLEMENTO string(30); BAIRRO string(30); ID_MUNICIPIO integer req; "
-     "CEP string(10) mask(99.999-999); UF char(2); FONE1 string(18); FONE2 string(18); "
-     "FAX1 string(18); FAX2 string(18); CELULAR1 string(18); CELULAR2 string(18); "
-     "EMAIL1 string(100); EMAIL2 string(100); CPF string(14) mask(999.999.999-99); "
-     "CNPJ string(18) mask(99.999.999/9999-99); CONTATO1 string(34); CONTATO2 string(34); "
-     "CONTATO3 string(34); INSMUNICIPAL string(20); DTCADASTRO date; OPTSIMPLE char(1); "
-     "DATA_ALT timestamp; INSESTADUAL string(20); CIDADE string(40); "
-     "NOMEFORNECEDORTIPO string(30) req; PF_PJ char(1) req; ID_RAMO_ATIVIDADE integer req; "
-     "ID_RAMO_ATUACAO integer req; NAO_ENVIA_EMAIL char(1); NAO_ENVIA_SMS char(1); OBS1 memo; "
-     "ID_PLANO_CONTA integer"},
-    {"cdsConsVendedor", "", "dspAuxiliar", "sdsAuxiliar", kText, kAll,
-     "ID smallint req; NOME string(50) req; ENDERECO string(50); ENDERECONUM string(10); "
-     "COMPLEMENTO string(30); BAIRRO string(30); ID_MUNICIPIO integer req; CEP string(10); "
-     "UF char(2); FONE1 string(18); FONE2 string(18); FAX1 string(18); FAX2 string(18); "
-     "CELULAR1 string(18); CELULAR2 string(18); EMAIL1 string(100); EMAIL2 string(100); "
-     "CPF string(14); RG string(14); DTNASCIMENTO date req; COMISSAO decimal(15,2); "
-     "ATIVO char(1); DATA_ALT date mask(!99/99/0000;1;_); "
-     "DTCADASTRO date mask(!99/99/0000;1;_); CIDADE string(40)"},
     {"cdsAuxiliar__", "", "dspAuxiliar", "sdsAuxiliar", kText, kAll},
     {"cdsExecSQL__", "", "dspExcSQL", "sdsExecSQL", kText, kAll},
 };
@@ -405,16 +276,13 @@ void TDMClient::bindMembers()
         DATASET(cdsPerfil), DATASET(cdsPerfil_Permissao), DATASET(cdsUsuario),
         DATASET(cdsUsuario_Empresas), DATASET(cdsLog), DATASET(cdsVersao), DATASET(cdsEmpresa),
         DATASET(cdsEmpresaConsulta), DATASET(cdsConfiguracoesGerais),
-        DATASET(cdsNFE_Configuracao), DATASET(cdsCliente), DATASET(cdsClienteLookup),
-        DATASET(cdsClienteTipo), DATASET(cdsFornecedor), DATASET(cdsFornecedorTipo),
-        DATASET(cdsVendedor), DATASET(cdsTransportadora), DATASET(cdsMunicipio),
+        DATASET(cdsNFE_Configuracao), DATASET(cdsMunicipio),
         DATASET(cdsMunicipoLookup), DATASET(cdsMunicipiosSQL), DATASET(cdsPAIS), DATASET(cdsICMS),
         DATASET(cdsCFOP), DATASET(cdsCFOP_CST_IPI), DATASET(cdsUnidadeMedida),
         DATASET(cdsUnidadeMedida_De_para), DATASET(cdsECF), DATASET(cdsFormaPagamento),
         DATASET(cdsFormaPagamento_Grupo), DATASET(cdsTipoPagamento), DATASET(cdsFisco_IBPT),
         DATASET(cdsFisco_IBPT_KORVA_Web), DATASET(cdsMunicipio_KORVA_Web),
-        DATASET(cdsClientes_KORVA), DATASET(cdsAuxiliarMySql), DATASET(cdsConsCliente),
-        DATASET(cdsConsFornecedor), DATASET(cdsConsVendedor), DATASET(cdsConsProduto),
+        DATASET(cdsClientes_KORVA), DATASET(cdsAuxiliarMySql), DATASET(cdsConsProduto),
         DATASET(cdsAuxiliar__), DATASET(cdsExecSQL__), DATASET(cdsAuxCarne),
         DATASET(cdsItemDePara), DATASET(cdsProduto), DATASET(cdsProduto_ncm_sh),
         DATASET(cdsNotaFiscal), DATASET(cdsNotaFiscalItem), DATASET(cdsNOTAFISCALPAGAMENTO),

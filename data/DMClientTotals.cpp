@@ -1,33 +1,9 @@
 #include "data/DMClient.h"
 
-#include "data/DMClient2.h"
 #include "data/UserFeedback.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
-
-namespace {
-
-// The columns a customer or seller copy writes, in statement order; id, id_empresa and
-// data_alt take the call's values, the others the same-named field of the copied row.
-const char *const kClienteColumns =
-    "id id_empresa id_clientetipo id_vendedor nome razao endereco endereconum complemento "
-    "bairro id_municipio cep uf fone1 fone2 celular1 celular2 email1 email2 pf_pj rg cpf cnpj "
-    "ie dtnascimento localnascimento sexo estcivil dtcadastro conjuge cpf_conjuge dtnascconjuge "
-    "dtcasamento paidiz maediz ativo data_alt ultimovalorpago ultimopagto ultimomespagto "
-    "renda_faturamento limite_credito profissao descricao_local_cobr endereco_cobr "
-    "endereconum_cobr complemento_cobr bairro_cobr id_municipio_cobr cep_cobr uf_cobr "
-    "descricao_local_comerc endereco_comerc endereconum_comerc complemento_comerc "
-    "bairro_comerc id_municipio_comerc cep_comerc uf_comerc expedicao_rg nacionalidade "
-    "profissao_conjuge rg_conjuge expedicao_rg_conjuge nacionalidade_conjuge id_grau_escolar "
-    "id_formacao id_ocupacao nao_envia_email nao_envia_sms vip lembrete id_pais id_desconto_vip "
-    "cod_matricula_imovel";
-const char *const kVendedorColumns =
-    "id id_empresa nome endereco endereconum complemento bairro id_municipio cep uf fone1 fone2 "
-    "fax1 fax2 celular1 celular2 email1 email2 cpf rg dtnascimento comissao ativo data_alt "
-    "dtcadastro";
-
-} // namespace
 
 bool TDMClient::SomatorioPeriodoCupom(const QString &pSqlCompl, const QDate &pDtInicio,
                                       const QDate &pDtFim)
@@ -117,76 +93,6 @@ double TDMClient::SomaTotalTrocaDevolucoes(int nID_Orcamento, const QDate &dData
     }
     cdsNotaFiscalRel->enableControls();
     return total;
-}
-
-bool TDMClient::copyRowToCompany(ClientDataSet *source, const char *table, const char *columns,
-                                 int id, int empresa, const QString &errorTitle)
-{
-    UserFeedback::Busy wait;
-    try {
-        const QStringList names = QString::fromLatin1(columns).split(' ', Qt::SkipEmptyParts);
-        SqlParams params;
-        for (const QString &column : names) {
-            const QString key = ':' + column;
-            if (column == QLatin1String("id"))
-                params.insert(key, id);
-            else if (column == QLatin1String("id_empresa"))
-                params.insert(key, empresa);
-            else if (column == QLatin1String("data_alt"))
-                params.insert(key, QDateTime::currentDateTime());
-            else
-                params.insert(key, source->fieldByName(column)->value());
-        }
-        execStatement(QStringLiteral(" update or insert into %1 (%2)  values (:%3) "
-                                     " matching (id, id_empresa) ")
-                          .arg(QString::fromLatin1(table), names.join(QStringLiteral(", ")),
-                               names.join(QStringLiteral(", :"))),
-                      params);
-        return true;
-    } catch (const Error &e) {
-        reportSqlError(errorTitle, e.message());
-        return false;
-    }
-}
-
-void TDMClient::AlteraInsereClienteEmpresa(int nIDCliente, int nIDEmpresa)
-{
-    copyRowToCompany(cdsCliente, "cliente", kClienteColumns, nIDCliente, nIDEmpresa,
-                     QStringLiteral("Update/Insert Clientes"));
-}
-
-void TDMClient::AlterarInserirVendedor(int nIDVendedor, int nIDEmpresa)
-{
-    if (!copyRowToCompany(cdsVendedor, "vendedor", kVendedorColumns, nIDVendedor, nIDEmpresa,
-                          QStringLiteral("Update/Insert Vendedor")))
-        return;
-    if (VendedorSemRegiaoIDEmpresa(nIDVendedor, nIDEmpresa))
-        return;
-    // A seller works in a region: one that has none in the company gets its default region.
-    ClientDataSet *regiao = DMClient2->cdsVendedor_Regiao;
-    try {
-        regiao->close();
-        regiao->clearParams();
-        regiao->setCommandText(QStringLiteral(" select *  from VENDEDOR_REGIAO "
-                                              " where ID_EMPRESA = :pa0 and ID_VENDEDOR = :pa1 "));
-        regiao->setParam(QStringLiteral("pa0"), nIDEmpresa);
-        regiao->setParam(QStringLiteral("pa1"), nIDVendedor);
-        regiao->open();
-        regiao->append();
-        regiao->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(nIDEmpresa);
-        regiao->fieldByName(QStringLiteral("ID_VENDEDOR"))->setValue(nIDVendedor);
-        regiao->fieldByName(QStringLiteral("DESCRICAO"))
-            ->setAsString(QStringLiteral("REGIAO PADRAO DO VENDEDOR: ")
-                          + cdsVendedor->fieldByName(QStringLiteral("NOME"))->asString().left(70));
-        regiao->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDateTime::currentDateTime());
-        regiao->post();
-        // A refused row is reported by the module's save-error handler.
-        regiao->applyUpdates(0);
-    } catch (const Error &e) {
-        if (regiao->active() && regiao->isEditing())
-            regiao->cancel();
-        reportSqlError(QStringLiteral("Update/Insert Vendedor"), e.message());
-    }
 }
 
 bool TDMClient::AlteraPrecoCustoNotaFiscal(int nIDNota)

@@ -492,3 +492,11 @@ void DataModule::joinClientModules(const QStringList &noGeneratedKey)
             reportSaveError(e);
         });
 }
+
+void DataModule::offerLookupTargets()
+{
+    for (DataModule *other : livingModules()) {
+        if (other != this)
+            other->resolveLookups({this});
+    }
+}

@@ -138,6 +138,9 @@ protected:
     // save-error rule on its datasets, those whose keys are set by hand or have no generator
     // excepted.
     void joinClientModules(const QStringList &noGeneratedKey);
+    // Resolves the lookups that the modules made before this one hold into its datasets (by
+    // dataset name), for a module whose datasets every area shows.
+    void offerLookupTargets();
 
     // The server dataset a declared provider reads (made on first use with its design text).
     virtual SqlDataSet *serverDataSet(const QString &name, const QString &commandText);

@@ -4,10 +4,10 @@
 #include "core/Principal.h"
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
+#include "customers/CustomersData.h"
 #include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/RelClientes.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/EventWait.h"
@@ -193,13 +193,13 @@ void TfParamRelClientes::FormShow()
 {
     TfFormBaseParamRelatorio::FormShow();
     abrirSemFiltro(DMClient->cdsMunicipio);
-    abrirSemFiltro(DMClient->cdsClienteTipo);
+    abrirSemFiltro(customersData().cdsClienteTipo);
     if (DMCRM_Client) {
         for (ClientDataSet *ds : {DMCRM_Client->cdsCRM_Canal_Contato, DMCRM_Client->cdsCRM_Ocupacao,
                                   DMCRM_Client->cdsCRM_Formacao, DMCRM_Client->cdsCRM_Grau_Escolar})
             abrirSemFiltro(ds);
     }
-    ClientDataSet *regioes = DMClient2->cdsVendedor_Regiao;
+    ClientDataSet *regioes = customersData().cdsVendedor_Regiao;
     regioes->close();
     regioes->setFiltered(false);
     regioes->open();
@@ -211,7 +211,7 @@ void TfParamRelClientes::FormShow()
         return municipios->valueAt(r, nome).toString() + QLatin1Char('-')
                + municipios->valueAt(r, uf).toString();
     });
-    preencherDescricao(comboTipoCliente, ListarCamposClientesTipo, DMClient->cdsClienteTipo);
+    preencherDescricao(comboTipoCliente, ListarCamposClientesTipo, customersData().cdsClienteTipo);
     preencherDescricao(cboxCRM_Grau_Escolar, ListarCampoCRM_Grau_Formacao,
                        DMCRM_Client ? DMCRM_Client->cdsCRM_Grau_Escolar : nullptr);
     preencherDescricao(cboxCRM_Formacao, ListarCampoCRM_Formacao,
@@ -311,7 +311,7 @@ void TfParamRelClientes::GerarConsultaSQL()
 {
     const Filtros f = filtros();
     const QString condicao = montarCondicao(f);
-    DMClient->LocalizaCliente(condicao, ordemSql(rgOrdem->itemIndex()));
+    customersData().LocalizaCliente(condicao, ordemSql(rgOrdem->itemIndex()));
     const int modelo = rgModeloRelatorio->itemIndex();
     if (modelo == 3 || modelo == 4) {
         // The analysis joins the seller's regions (vr): a chosen region keeps only its row.
@@ -351,7 +351,7 @@ void TfParamRelClientes::bbVisualizarClick()
     TfFormBaseParamRelatorio::bbVisualizarClick();
     consultar();
     QString filtro = textoFiltro();
-    if (ParamRelFinanceiro::vazio(DMClient->cdsConsCliente)) {
+    if (ParamRelFinanceiro::vazio(customersData().cdsConsCliente)) {
         avisaNenhumRegistroVisualizado();
         return;
     }
@@ -390,7 +390,7 @@ void TfParamRelClientes::bbGradeExportacaoClick()
     TfFormBaseParamRelatorio::bbGradeExportacaoClick();
     consultar();
     // The customer list, whichever model is chosen.
-    showGradeExportacaoOffice(DMClient->cdsConsCliente, this);
+    showGradeExportacaoOffice(customersData().cdsConsCliente, this);
 }
 
 static const bool registeredTfParamRelClientes = ScreenRegistry::add<TfParamRelClientes>();

@@ -3,6 +3,7 @@
 #include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
 #include "customers/ConsultaVendedor.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -201,7 +202,7 @@ void TfParamRelComissoes::bbGradeExportacaoClick()
 
 void TfParamRelComissoes::bbLocalizaVendedorClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), DMClient->cdsConsVendedor,
+    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), customersData().cdsConsVendedor,
                                edtCodigoVendedor, LVendedorDescricao, QStringLiteral("NOME"), true);
 }
 

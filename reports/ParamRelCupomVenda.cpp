@@ -4,6 +4,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
 #include "customers/ConsultaVendedor.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/Exceptions.h"
@@ -277,9 +278,9 @@ void TfParamRelCupomVenda::FormShow()
     TfFormBaseParamRelatorio::FormShow();
     preencherCombo(cboxMunicipios, ListarCampoMunicipio, DMClient->cdsMunicipio, true);
     preencherCombo(ComboFormaPagto, ListarCampoFormaPagto, DMClient->cdsFormaPagamento, false);
-    preencherCombo(comboRegiao, ListarCampoRegiao, DMClient2 ? DMClient2->cdsVendedor_Regiao : nullptr,
+    preencherCombo(comboRegiao, ListarCampoRegiao, DMClient2 ? customersData().cdsVendedor_Regiao : nullptr,
                    false);
-    preencherCombo(comboTipoCliente, ListarTiposCliente, DMClient->cdsClienteTipo, false);
+    preencherCombo(comboTipoCliente, ListarTiposCliente, customersData().cdsClienteTipo, false);
     cboxFiltro->setCurrentIndex(2);
 }
 
@@ -698,12 +699,12 @@ void TfParamRelCupomVenda::bbGradeExportacaoClick()
 
 void TfParamRelCupomVenda::bbLocalizaClienteClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this), DMClient->cdsConsCliente,
+    ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this), customersData().cdsConsCliente,
                                edtCodigoCliente, LClienteDescricao, QStringLiteral("NOME"), true);
 }
 
 void TfParamRelCupomVenda::bbLocalizaVendedorClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), DMClient->cdsConsVendedor,
+    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), customersData().cdsConsVendedor,
                                edtCodigoVendedor, LVendedorDescricao, QStringLiteral("NOME"), true);
 }

@@ -5,6 +5,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
 #include "customers/ConsultaFornecedor.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "fiscal/invoicing/nota/RelNotaFiscalResumidoPeriodo.h"
 #include "platform/Exceptions.h"
@@ -219,7 +220,7 @@ void TfParamRelNotasEntrada::bbLocalizaMarcaClick()
 
 void TfParamRelNotasEntrada::edtConsFornecClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaFornecedor>(this), DMClient->cdsConsFornecedor,
+    ReportSelectors::localizar(std::make_unique<TfConsultaFornecedor>(this), customersData().cdsConsFornecedor,
                                edtCodFornecedor, LFornecDescricao, QStringLiteral("NOMEFANTASIA"), true);
 }
 

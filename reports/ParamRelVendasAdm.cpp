@@ -4,6 +4,7 @@
 #include "core/Mensagem.h"
 #include "core/ScreenRegistry.h"
 #include "customers/ConsultaVendedor.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
@@ -426,13 +427,13 @@ void TfParamRelVendasAdm::bbGradeExportacaoClick()
 
 void TfParamRelVendasAdm::bbLocalizaClienteClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this), DMClient->cdsConsCliente,
+    ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this), customersData().cdsConsCliente,
                                edtCodigoCliente, LClienteDescricao, QStringLiteral("NOME"), true);
 }
 
 void TfParamRelVendasAdm::bbLocalizaVendedorClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), DMClient->cdsConsVendedor,
+    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), customersData().cdsConsVendedor,
                                edtCodigoVendedor, LVendedorDescricao, QStringLiteral("NOME"), true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/FormSupport.h"
 #include "core/Mensagem.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "sales/CodigoBarraTeclas.h"
 #include "sales/DescontoAcrescimo.h"
@@ -223,12 +224,12 @@ QString TfDocumentoVendaTela::formaPagamentoPorEmpresa() const
 
 void TfDocumentoVendaTela::carregarVendedores()
 {
-    DMClient->LocalizaVendedor(QStringLiteral(" and V.ID_EMPRESA=%1 and v.ATIVO = 'S'  Order By V.Nome ")
-                                   .arg(DMClient->idEmpresa_DM));
+    customersData().LocalizaVendedor(QStringLiteral(" and V.ID_EMPRESA=%1 and v.ATIVO = 'S'  Order By V.Nome ")
+                                         .arg(DMClient->idEmpresa_DM));
     cboxFiltroVendedor->clear();
     ListarCampoVendedor = {0};
     cboxFiltroVendedor->addItem(QStringLiteral("Nenhum"));
-    ClientDataSet *vend = DMClient->cdsConsVendedor;
+    ClientDataSet *vend = customersData().cdsConsVendedor;
     if (vend->active()) {
         for (vend->first(); !vend->eof(); vend->next()) {
             cboxFiltroVendedor->addItem(vend->fieldByName(QStringLiteral("NOME"))->asString());
@@ -383,7 +384,7 @@ void TfDocumentoVendaTela::ligarCabecalho(const QString &campoNumero)
     FieldBinding::bind(DBEditIDCliente, cab, QStringLiteral("ID_CLIENTE"));
     FieldBinding::bind(DBEditNum_Orcamento, cab, campoNumero);
     FieldBinding::bind(DBEditComissao, cab, QStringLiteral("COMISSAO"));
-    FieldBinding::bindLookup(dblID_Vendedor, cab, QStringLiteral("ID_VENDEDOR"), DMClient->cdsConsVendedor,
+    FieldBinding::bindLookup(dblID_Vendedor, cab, QStringLiteral("ID_VENDEDOR"), customersData().cdsConsVendedor,
                              QStringLiteral("ID"), QStringLiteral("NOME"));
     FieldBinding::bindLookup(dblID_FormaPagamento, cab, QStringLiteral("ID_FORMAPAGAMENTO"),
                              DMClient->cdsFormaPagamento, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
@@ -403,7 +404,7 @@ void TfDocumentoVendaTela::ligarCabecalho(const QString &campoNumero)
 
 void TfDocumentoVendaTela::bbLocalizaClienteClick()
 {
-    ClientDataSet *cli = DMClient->cdsConsCliente;
+    ClientDataSet *cli = customersData().cdsConsCliente;
     const bool confirmou = TfConsultaCliente::escolher(this);
     if (!confirmou) {
         DBEditIDCliente->setFocus();
@@ -419,7 +420,7 @@ void TfDocumentoVendaTela::bbLocalizaClienteClick()
 
 void TfDocumentoVendaTela::gravarCliente(const QVariant &id)
 {
-    ClientDataSet *cli = DMClient->cdsConsCliente;
+    ClientDataSet *cli = customersData().cdsConsCliente;
     bCliente_Ativo = cli->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed() == QStringLiteral("S");
     if (!bCliente_Ativo)
         Messages::warning(m_regrasCliente.avisoInativo);

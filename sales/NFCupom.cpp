@@ -13,6 +13,7 @@
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/AnaliseClienteCompleta.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMClient3.h"
@@ -455,7 +456,7 @@ void TfNFCupom::construirCadastro()
     FieldBinding::bind(DBEditSERIE, cab, QStringLiteral("SERIE"));
     FieldBinding::bind(DBEditTOTALTROCA, cab, QStringLiteral("TOTALTROCA"));
     FieldBinding::bindLookup(dblID_Vendedor, cab, QStringLiteral("ID_VENDEDOR"),
-                             DMClient->cdsConsVendedor, QStringLiteral("ID"), QStringLiteral("NOME"));
+                             customersData().cdsConsVendedor, QStringLiteral("ID"), QStringLiteral("NOME"));
     FieldBinding::bindLookup(dblID_FormaPagamento, cab, QStringLiteral("ID_FORMAPAGAMENTO"),
                              DMClient->cdsFormaPagamento, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
@@ -587,7 +588,7 @@ void TfNFCupom::FormShow()
         if (!d->active())
             d->open();
     }
-    DMClient->LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
+    customersData().LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
     DMClient->cdsConfiguracoesGerais->first();
     const QString verFormaEmpresa =
         DMClient->cdsConfiguracoesGerais->fieldByName(QStringLiteral("VER_FORMPAGTO_EMPRESA"))->asString();
@@ -595,13 +596,13 @@ void TfNFCupom::FormShow()
         verFormaEmpresa == QStringLiteral("N")
             ? QStringLiteral(" and TIPONOTA <> 'S' and ATIVO = 'S' ")
             : QStringLiteral(" and TIPONOTA <> 'S' and ATIVO = 'S' AND ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM));
-    DMClient->LocalizaVendedor(QStringLiteral(" and V.ID_EMPRESA=%1 and v.ATIVO = 'S'  Order By V.Nome ")
-                                   .arg(DMClient->idEmpresa_DM));
+    customersData().LocalizaVendedor(QStringLiteral(" and V.ID_EMPRESA=%1 and v.ATIVO = 'S'  Order By V.Nome ")
+                                         .arg(DMClient->idEmpresa_DM));
     cboxFiltroVendedor->clear();
     ListarCampoVendedor.clear();
     cboxFiltroVendedor->addItem(QStringLiteral("Nenhum"));
     ListarCampoVendedor.append(0);
-    ClientDataSet *vend = DMClient->cdsConsVendedor;
+    ClientDataSet *vend = customersData().cdsConsVendedor;
     if (vend->active()) {
         const int atual = vend->recNo();
         for (vend->first(); !vend->eof(); vend->next()) {
@@ -636,7 +637,7 @@ void TfNFCupom::FormClose()
     TfFormBase::FormClose();
     if (bTela_Sofreu_Alteracoes) {
         ConfigurarBotoesCadastro();
-        for (ClientDataSet *d : {DMClient->cdsICMS, DMClient->cdsTransportadora, DMClient->cdsCFOP,
+        for (ClientDataSet *d : {DMClient->cdsICMS, customersData().cdsTransportadora, DMClient->cdsCFOP,
                                  DMClient->cdsConfiguracoesGerais, DMClient->cdsTipoPagamento}) {
             d->close();
             d->open();
@@ -1055,7 +1056,7 @@ void TfNFCupom::ac_alterarExecute()
         PaginaExtra->setTabVisible(i, false);
     tshCadastroExtra->setEnabled(true);
     habilitarEdicao(true);
-    DMClient->LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
+    customersData().LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
     sInserirAlterarItem = QStringLiteral("I");
     EdtCodigoBarra->setEnabled(true);
     DBEditIDCliente->setFocus();
@@ -1092,7 +1093,7 @@ void TfNFCupom::ac_salvarExecute()
     MostrarBotoesFiscais();
     const QDate data = cab->fieldByName(QStringLiteral("DATA"))->asDate();
     const int vendedor = cab->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger();
-    DMClient->VendedorSemRegiao(vendedor);
+    customersData().VendedorSemRegiao(vendedor);
     dtpInicio->setDate(data);
     dtpFinal->setDate(data);
     AbrirListaPeriodo(data, data);
@@ -1349,10 +1350,10 @@ void TfNFCupom::DBEditIDClienteKeyPress()
     bool ok = false;
     const int id = codigo.toInt(&ok);
     // The code goes in as a number: anything else finds nobody.
-    const bool achou = ok && DMClient->LocalizaCliente(QStringLiteral(" and C.ID = %1 and c.id_empresa = %2")
-                                                           .arg(id)
-                                                           .arg(DMClient->idEmpresa_DM),
-                                                       QStringLiteral(" "));
+    const bool achou = ok && customersData().LocalizaCliente(QStringLiteral(" and C.ID = %1 and c.id_empresa = %2")
+                                                                 .arg(id)
+                                                                 .arg(DMClient->idEmpresa_DM),
+                                                             QStringLiteral(" "));
     if (!achou) {
         bClienta_NaoExiste = true;
         Messages::warning(QStringLiteral("Atenção... \nCódigo do Cliente não localizado."));
@@ -1363,7 +1364,7 @@ void TfNFCupom::DBEditIDClienteKeyPress()
     bClienta_NaoExiste = false;
     if (emEdicao())
         salesData().cdsCupomFiscal->fieldByName(QStringLiteral("ID_CLIENTE"))->setValue(id);
-    bCliente_Ativo = DMClient->cdsConsCliente->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed()
+    bCliente_Ativo = customersData().cdsConsCliente->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed()
                      == QStringLiteral("S");
     if (!bCliente_Ativo)
         Messages::warning(QStringLiteral("Atenção... \nO Cliente esta INATIVO, antes de vender atualize o cadastro."));
@@ -1372,7 +1373,7 @@ void TfNFCupom::DBEditIDClienteKeyPress()
 
 void TfNFCupom::bbLocalizaClienteClick()
 {
-    ClientDataSet *cli = DMClient->cdsConsCliente;
+    ClientDataSet *cli = customersData().cdsConsCliente;
     const bool confirmou = TfConsultaCliente::escolher(this);
     if (!confirmou) {
         DBEditIDCliente->setFocus();
@@ -1396,7 +1397,7 @@ void TfNFCupom::bbLocalizaClienteClick()
 
 void TfNFCupom::passosComunsCliente(bool pelaConsulta)
 {
-    ClientDataSet *cli = DMClient->cdsConsCliente;
+    ClientDataSet *cli = customersData().cdsConsCliente;
     ClientDataSet *cab = salesData().cdsCupomFiscal;
     auto texto = [cli](const char *nome) { return cli->fieldByName(QString::fromLatin1(nome))->asString(); };
     EditNomeCliente->setText(texto("NOME").toUpper().left(100));
@@ -1425,7 +1426,7 @@ void TfNFCupom::passosComunsCliente(bool pelaConsulta)
     }
     // The customer's seller, when the active-seller list has it.
     const QVariant vendedor = cli->fieldByName(QStringLiteral("ID_VENDEDOR"))->value();
-    ClientDataSet *vend = DMClient->cdsConsVendedor;
+    ClientDataSet *vend = customersData().cdsConsVendedor;
     if (vend->active() && vend->locate(QStringLiteral("ID"), vendedor)) {
         if (cab->state() == DataSetState::Insert || cab->state() == DataSetState::Edit)
             cab->fieldByName(QStringLiteral("ID_VENDEDOR"))->setValue(vendedor);
@@ -1550,7 +1551,7 @@ bool TfNFCupom::VerificarSituacaoCliente(int iID_Empresa, int iID_Cliente)
 
 void TfNFCupom::MostrarAnaliseDoCliente()
 {
-    ClientDataSet *cli = DMClient->cdsConsCliente;
+    ClientDataSet *cli = customersData().cdsConsCliente;
     if (DBEditIDCliente->text().trimmed().isEmpty() || !cli->active() || cli->isEmpty()) {
         Messages::warning(QStringLiteral("Atenção... \nÉ necessário informar o código do Cliente."));
         DBEditIDCliente->setFocus();
@@ -1567,7 +1568,7 @@ void TfNFCupom::sbAnaliseClienteClick()
 {
     bool ok = false;
     const int id = DBEditIDCliente->text().trimmed().toInt(&ok);
-    if (ok && DMClient->LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" ")))
+    if (ok && customersData().LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" ")))
         MostrarAnaliseDoCliente();
     else
         Messages::information(QStringLiteral("Cliente não localizado..."));

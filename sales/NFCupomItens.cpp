@@ -8,6 +8,7 @@
 #include "core/Mensagem.h"
 #include "core/Money.h"
 #include "core/Utilities.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -291,7 +292,7 @@ bool TfNFCupom::PreencherDadosItem()
     mostrarNumero(editValorDesconto, 0, 2);
     mostrarNumero(editValorAcrescimo, 0, 2);
     const double prVenda = valor(prod, "PRVENDA");
-    ClientDataSet *cli = DMClient->cdsConsCliente;
+    ClientDataSet *cli = customersData().cdsConsCliente;
     if (cli->active() && !cli->isEmpty() && texto(cli, "VIP") == QStringLiteral("S")) {
         // The customer's VIP class: one rate for every product, or the product's own rate.
         double desconto = 0;
@@ -446,7 +447,7 @@ void TfNFCupom::editItemQuantidadeExit()
     // The commercial discount for a quantity above the product's mark, for customers
     // without a VIP class. The total shows it from the next value exit on.
     ClientDataSet *prod = DMClient->cdsConsProduto;
-    ClientDataSet *cli = DMClient->cdsConsCliente;
+    ClientDataSet *cli = customersData().cdsConsCliente;
     const bool vip = cli->active() && !cli->isEmpty() && texto(cli, "VIP") == QStringLiteral("S");
     if (!vip && prod->active() && !prod->isEmpty()) {
         const double marca = valor(prod, "DESCONTO_COMERCIAL");
@@ -601,7 +602,7 @@ void TfNFCupom::btGravarItemClick()
             recusa(kAtencao + QStringLiteral("Não é permitido a venda com o Preço de Compra Zero ( 0 )."), EdtCodigoBarra);
     }
     ClientDataSet *itens = salesData().cdsCupomItemRel;
-    ClientDataSet *cli = DMClient->cdsConsCliente;
+    ClientDataSet *cli = customersData().cdsConsCliente;
     if ((!itens->active() || itens->isEmpty()) && cli->active() && !cli->isEmpty()
         && !texto(cli, "LEMBRETE").trimmed().isEmpty()) {
         espera.close();
@@ -670,14 +671,14 @@ void TfNFCupom::CarregarClienteCupom()
     if (!cab->active() || cab->isEmpty() || cab->fieldByName(QStringLiteral("ID_CLIENTE"))->isNull())
         return;
     const int cliente = cab->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
-    if (!DMClient->LocalizaCliente(QStringLiteral(" and C.ID = %1 and c.id_empresa = %2")
-                                       .arg(cliente)
-                                       .arg(DMClient->idEmpresa_DM),
-                                   QStringLiteral(" "))) {
+    if (!customersData().LocalizaCliente(QStringLiteral(" and C.ID = %1 and c.id_empresa = %2")
+                                             .arg(cliente)
+                                             .arg(DMClient->idEmpresa_DM),
+                                         QStringLiteral(" "))) {
         bClienta_NaoExiste = true;
         return;
     }
-    ClientDataSet *cli = DMClient->cdsConsCliente;
+    ClientDataSet *cli = customersData().cdsConsCliente;
     bClienta_NaoExiste = false;
     EditNomeCliente->setText(texto(cli, "NOME"));
     bCliente_Ativo = texto(cli, "ATIVO").trimmed() == QStringLiteral("S");
@@ -921,9 +922,9 @@ bool TfNFCupom::InserirDifal(int nIdCupomItem, int nIdProduto, double nValor)
                             ? DMServer->sdsProdutoResumo->fieldByName(QStringLiteral("ID_NCM_SH"))->asInteger()
                             : 0;
         QString ufCliente;
-        if (DMClient->LocalizaCliente_SDS(QStringLiteral(" and c.id = %1 and c.id_empresa = %2")
-                                              .arg(cab->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger())
-                                              .arg(empresa)))
+        if (customersData().LocalizaCliente_SDS(QStringLiteral(" and c.id = %1 and c.id_empresa = %2")
+                                                    .arg(cab->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger())
+                                                    .arg(empresa)))
             ufCliente = texto(DMClient->sds_Con_2Camadas, "UF").trimmed();
         int destino = 0;
         if (DMClient2->SelecionaUF(ufCliente))

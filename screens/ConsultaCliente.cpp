@@ -1,6 +1,7 @@
 #include "screens/ConsultaCliente.h"
 
 #include "core/WaitScreenProgram.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -47,7 +48,7 @@ TfConsultaCliente::TfConsultaCliente(QWidget *owner) : TfFormBaseConsulta(owner)
     }
     Handlers::connect(btnCadClientes, &QPushButton::clicked, this, [this] { btnCadClientesClick(); });
 
-    setDataSet(DMClient->cdsConsCliente);
+    setDataSet(customersData().cdsConsCliente);
     Grid->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("NOME"), QStringLiteral("CPF"), QStringLiteral("RAZAO"),
          QStringLiteral("CNPJ"), QStringLiteral("CIDADE"), QStringLiteral("NOMEVENDEDOR"),
@@ -86,8 +87,8 @@ bool TfConsultaCliente::LocalizarInformacoes()
     {
         ScreenProgressGuard espera;
         EventWait::processEventsFor(EventWait::showPauseMs);
-        achou = DMClient->LocalizaCliente(QStringLiteral(" and ") + condicao,
-                                          QStringLiteral(" Order by ") + coluna);
+        achou = customersData().LocalizaCliente(QStringLiteral(" and ") + condicao,
+                                                QStringLiteral(" Order by ") + coluna);
     }
     if (!achou) {
         Messages::bringApplicationToFront();

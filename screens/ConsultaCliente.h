@@ -8,7 +8,7 @@ class QPushButton;
 
 // The customer lookup ("Consulta Cliente"): customers of the selected company with their city,
 // type and seller. The caller reads the chosen customer from the current row of
-// DMClient->cdsConsCliente when Confirmou, then closes that dataset.
+// customersData().cdsConsCliente when Confirmou, then closes that dataset.
 class TfConsultaCliente : public TfFormBaseConsulta
 {
     Q_OBJECT
@@ -16,7 +16,7 @@ public:
     explicit TfConsultaCliente(QWidget *owner = nullptr);
 
     // Shows the look-up modally over the owner; true when a customer was confirmed (its row
-    // is then the current one of DMClient->cdsConsCliente).
+    // is then the current one of customersData().cdsConsCliente).
     static bool escolher(QWidget *owner);
 
     QPushButton *btnCadClientes;

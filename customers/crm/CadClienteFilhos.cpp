@@ -1,6 +1,6 @@
 #include "customers/crm/CadClienteFilhos.h"
 
-#include "data/DMClient2.h"
+#include "customers/CustomersData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
@@ -16,7 +16,7 @@ TfCadClienteFilhos::TfCadClienteFilhos(QWidget *owner) : TfFormBaseLancamentos(o
 {
     setObjectName(QStringLiteral("fCadClienteFilhos"));
     setWindowTitle(QStringLiteral("Cadastra Filhos"));
-    setDataSet(DMClient2->cdsClienteFilhos);
+    setDataSet(customersData().cdsClienteFilhos);
     resize(480, 260);
     auto *campos = new QFormLayout;
     edtNome = new QLineEdit(this);

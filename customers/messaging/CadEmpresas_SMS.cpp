@@ -2,8 +2,8 @@
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
+#include "customers/CustomersData.h"
 #include "customers/messaging/SMS.h"
-#include "data/DMClient2.h"
 #include "data/StoredSecrets.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -31,7 +31,7 @@ constexpr qint64 kMaxLogoBytes = 101999;
 
 ClientDataSet *empresas()
 {
-    return DMClient2->cdsEmpresas_SMS;
+    return customersData().cdsEmpresas_SMS;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
+#include "customers/CustomersData.h"
 #include "customers/messaging/Email.h"
 #include "customers/messaging/FiltrosMassa.h"
 #include "customers/messaging/ListaAnexos.h"
@@ -127,7 +128,7 @@ TfEmailMassa::TfEmailMassa(QWidget *owner) : QDialog(owner)
     Handlers::connect(btnEnviarFornecedor, &QPushButton::clicked, this, [this] { btnEnviarClick(); });
     Handlers::connect(filtrosCliente->btnLocalizaCliente, &QPushButton::clicked, this, [this] {
         if (filtrosCliente->localizarCliente())
-            DMClient->cdsConsCliente->close();
+            customersData().cdsConsCliente->close();
     });
 }
 
@@ -177,10 +178,10 @@ void TfEmailMassa::selecionar(bool clientes)
     const bool usar2 = (clientes ? chkEmail2Cli : chkEmail2Forn)->isChecked();
     {
         ScreenProgressGuard espera;
-        if (!DMClient->SelecionaEmailDinamico(
-                clientes ? QStringLiteral("CLIENTE") : QStringLiteral("FORNECEDOR"),
-                QStringLiteral(" %1,email1,email2,NAO_ENVIA_EMAIL ").arg(nomeCampo),
-                condicao + QStringLiteral(" Order by ") + nomeCampo))
+        if (!customersData().SelecionaEmailDinamico(
+                      clientes ? QStringLiteral("CLIENTE") : QStringLiteral("FORNECEDOR"),
+                      QStringLiteral(" %1,email1,email2,NAO_ENVIA_EMAIL ").arg(nomeCampo),
+                      condicao + QStringLiteral(" Order by ") + nomeCampo))
             return;
         ClientDataSet *ds = DMClient->sds_Con_2Camadas;
         for (ds->first(); !ds->eof(); ds->next()) {

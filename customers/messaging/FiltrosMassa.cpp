@@ -1,6 +1,7 @@
 #include "customers/messaging/FiltrosMassa.h"
 
 #include "customers/ConsultaVendedor.h"
+#include "customers/CustomersData.h"
 #include "customers/crm/DMCRM_Client.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
@@ -173,7 +174,7 @@ FiltrosClienteMassa::FiltrosClienteMassa(QWidget *parent)
 void FiltrosClienteMassa::carregar()
 {
     reabrir(DMClient->cdsMunicipio);
-    reabrir(DMClient->cdsClienteTipo);
+    reabrir(customersData().cdsClienteTipo);
     if (DMCRM_Client) {
         for (ClientDataSet *ds : {DMCRM_Client->cdsCRM_Canal_Contato, DMCRM_Client->cdsCRM_Ocupacao,
                                   DMCRM_Client->cdsCRM_Formacao, DMCRM_Client->cdsCRM_Grau_Escolar})
@@ -183,7 +184,7 @@ void FiltrosClienteMassa::carregar()
         return ds->fieldByName(QStringLiteral("NOMEACENTUADO"))->asString() + QLatin1Char('-')
                + ds->fieldByName(QStringLiteral("UF"))->asString();
     });
-    tipoCliente.carregar(DMClient->cdsClienteTipo, descricao);
+    tipoCliente.carregar(customersData().cdsClienteTipo, descricao);
     grauEscolar.carregar(DMCRM_Client ? DMCRM_Client->cdsCRM_Grau_Escolar : nullptr, descricao);
     formacao.carregar(DMCRM_Client ? DMCRM_Client->cdsCRM_Formacao : nullptr, descricao);
     ocupacao.carregar(DMCRM_Client ? DMCRM_Client->cdsCRM_Ocupacao : nullptr, descricao);
@@ -219,7 +220,7 @@ QString FiltrosClienteMassa::condicao(int idEmpresa) const
 
 bool FiltrosClienteMassa::localizarCliente()
 {
-    ClientDataSet *cli = DMClient->cdsConsCliente;
+    ClientDataSet *cli = customersData().cdsConsCliente;
     const bool confirmou = TfConsultaCliente::escolher(this);
     if (!confirmou)
         return false;
@@ -253,7 +254,7 @@ void localizarFiltro(std::unique_ptr<TfFormBaseConsulta> consulta, ClientDataSet
 
 void FiltrosClienteMassa::localizarVendedor()
 {
-    localizarFiltro(std::make_unique<TfConsultaVendedor>(this), DMClient->cdsConsVendedor, edtCodVendedor,
+    localizarFiltro(std::make_unique<TfConsultaVendedor>(this), customersData().cdsConsVendedor, edtCodVendedor,
                     lblNomeVendedor, QStringLiteral("NOME"));
 }
 

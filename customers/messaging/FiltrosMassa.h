@@ -51,7 +51,7 @@ public:
     void carregar();
     // The condition of the customer selection; raises Error when a typed code is no number.
     QString condicao(int idEmpresa) const;
-    // The customer lookup: true when a row was confirmed (left in DMClient->cdsConsCliente).
+    // The customer lookup: true when a row was confirmed (left in customersData().cdsConsCliente).
     bool localizarCliente();
     void localizarVendedor();
 };

@@ -4,12 +4,12 @@
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/ConsultaFornecedor.h"
+#include "customers/CustomersData.h"
 #include "customers/messaging/Email.h"
 #include "customers/messaging/FiltrosMassa.h"
 #include "customers/messaging/SMS.h"
 #include "customers/messaging/SmsLog.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -261,7 +261,7 @@ void TfSMSMassa::FormShow()
     PageControl->setCurrentWidget(tsDadosEmail);
     filtrosCliente->carregar();
     DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
-    ClientDataSet *tiposForn = DMClient->cdsFornecedorTipo;
+    ClientDataSet *tiposForn = customersData().cdsFornecedorTipo;
     if (tiposForn->active())
         tiposForn->close();
     tiposForn->open();
@@ -273,7 +273,7 @@ void TfSMSMassa::FormShow()
         return ds->fieldByName(QStringLiteral("DESCRICAO"))->asString();
     });
 
-    ClientDataSet *empresas = DMClient2->cdsEmpresas_SMS;
+    ClientDataSet *empresas = customersData().cdsEmpresas_SMS;
     if (empresas->active())
         empresas->close();
     empresas->open();
@@ -320,7 +320,7 @@ void TfSMSMassa::mostrarMensagemContador()
 
 void TfSMSMassa::cbEmpresaPadraoChange()
 {
-    ClientDataSet *empresas = DMClient2->cdsEmpresas_SMS;
+    ClientDataSet *empresas = customersData().cdsEmpresas_SMS;
     const int i = cbEmpresaPadrao->currentIndex();
     if (i < 0 || i >= m_empresasSms.size() || !empresas->active()
         || !empresas->locate(QStringLiteral("ID"), m_empresasSms.at(i))) {
@@ -339,7 +339,7 @@ void TfSMSMassa::cbEmpresaPadraoChange()
 
 void TfSMSMassa::btnAtualizaSaldoClick()
 {
-    ClientDataSet *empresas = DMClient2->cdsEmpresas_SMS;
+    ClientDataSet *empresas = customersData().cdsEmpresas_SMS;
     if (!empresas->active() || empresas->isEmpty())
         return;
     TSMS sms;
@@ -386,10 +386,10 @@ void TfSMSMassa::selecionar(bool clientes)
     const bool usar2 = (clientes ? chkCelular2Cli : chkCelular2Forn)->isChecked();
     {
         ScreenProgressGuard espera;
-        if (!DMClient->SelecionaEmailDinamico(
-                clientes ? QStringLiteral("CLIENTE") : QStringLiteral("FORNECEDOR"),
-                QStringLiteral(" %1,celular1,celular2,id,NAO_ENVIA_SMS ").arg(nomeCampo),
-                condicao + QStringLiteral(" Order by ") + nomeCampo))
+        if (!customersData().SelecionaEmailDinamico(
+                      clientes ? QStringLiteral("CLIENTE") : QStringLiteral("FORNECEDOR"),
+                      QStringLiteral(" %1,celular1,celular2,id,NAO_ENVIA_SMS ").arg(nomeCampo),
+                      condicao + QStringLiteral(" Order by ") + nomeCampo))
             return;
         ClientDataSet *ds = DMClient->sds_Con_2Camadas;
         cdsSMS->disableControls();
@@ -433,7 +433,7 @@ void TfSMSMassa::btnLocalizaClienteClick()
 {
     if (!filtrosCliente->localizarCliente())
         return;
-    ClientDataSet *cli = DMClient->cdsConsCliente;
+    ClientDataSet *cli = customersData().cdsConsCliente;
     // The chosen customer's first phone joins the list at once, as stored.
     adicionarLinha(cli->fieldByName(QStringLiteral("CELULAR1"))->asString(),
                    cli->fieldByName(QStringLiteral("NOME"))->asString(),
@@ -443,13 +443,13 @@ void TfSMSMassa::btnLocalizaClienteClick()
 
 void TfSMSMassa::btnLocalizaFornecedorClick()
 {
-    localizarFiltro(std::make_unique<TfConsultaFornecedor>(this), DMClient->cdsConsFornecedor, edtCodFornecedor,
+    localizarFiltro(std::make_unique<TfConsultaFornecedor>(this), customersData().cdsConsFornecedor, edtCodFornecedor,
                     lblNomeFornecedor, QStringLiteral("NOMEFANTASIA"));
 }
 
 void TfSMSMassa::enviar(bool clientes)
 {
-    ClientDataSet *empresas = DMClient2->cdsEmpresas_SMS;
+    ClientDataSet *empresas = customersData().cdsEmpresas_SMS;
     const int escolhida = cbEmpresaPadrao->currentIndex();
     if (!empresas->active() || escolhida < 0 || escolhida >= m_empresasSms.size()
         || !empresas->locate(QStringLiteral("ID"), m_empresasSms.at(escolhida)))

@@ -4,6 +4,7 @@
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
+#include "customers/CustomersData.h"
 #include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/tabs/AbasComuns.h"
 #include "data/DMClient.h"
@@ -107,7 +108,7 @@ TfCadClienteDizimista::TfCadClienteDizimista(QWidget *owner) : TfFormBase(owner)
     setWindowTitle(QStringLiteral("Cliente"));
 
     // The data page starts empty and the search lists nothing until the user searches.
-    DMClient->LocalizaCliente(QStringLiteral(" and C.ID=-1"), QString());
+    customersData().LocalizaCliente(QStringLiteral(" and C.ID=-1"), QString());
     ClientDataSet *ds = cliente();
     ds->close();
     ds->setCommandText(QStringLiteral(" select  *   from  CLIENTE   Where ID = -1  and ID_EMPRESA = %1")
@@ -282,7 +283,7 @@ void TfCadClienteDizimista::montaCadastro()
     DBEditID->setMaximumWidth(90);
     dblClienteTipo = new QComboBox(aba);
     dblClienteTipo->setObjectName(QStringLiteral("dblClienteTipo"));
-    FieldBinding::bindLookup(dblClienteTipo, ds, QStringLiteral("ID_CLIENTETIPO"), DMClient->cdsClienteTipo,
+    FieldBinding::bindLookup(dblClienteTipo, ds, QStringLiteral("ID_CLIENTETIPO"), customersData().cdsClienteTipo,
                              QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
     dbrgTipoPessoa = new RadioGroup(QString(), aba);
     dbrgTipoPessoa->setObjectName(QStringLiteral("dbrgTipoPessoa"));
@@ -359,7 +360,7 @@ void TfCadClienteDizimista::montaCadastro()
     DBEditProfissao = edit("DBEditProfissao", "PROFISSAO");
     dblVendedor = new QComboBox(aba);
     dblVendedor->setObjectName(QStringLiteral("dblVendedor"));
-    FieldBinding::bindLookup(dblVendedor, ds, QStringLiteral("ID_VENDEDOR"), DMClient->cdsVendedor,
+    FieldBinding::bindLookup(dblVendedor, ds, QStringLiteral("ID_VENDEDOR"), customersData().cdsVendedor,
                              QStringLiteral("ID"), QStringLiteral("NOME"));
     DBMemoObs = new QPlainTextEdit(aba);
     DBMemoObs->setObjectName(QStringLiteral("DBMemoObs"));

@@ -9,6 +9,7 @@
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/AnaliseClienteCompleta.h"
+#include "customers/CustomersData.h"
 #include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/ImportaClientes.h"
 #include "customers/registry/RelClientes.h"
@@ -54,12 +55,12 @@ const char *const kColunasEndereco[] = {"ENDERECO", "ENDERECONUM", "BAIRRO", "CO
 
 ClientDataSet *TfCadClienteDizimista::cliente() const
 {
-    return DMClient->cdsCliente;
+    return customersData().cdsCliente;
 }
 
 ClientDataSet *TfCadClienteDizimista::consulta() const
 {
-    return DMClient->cdsConsCliente;
+    return customersData().cdsConsCliente;
 }
 
 int TfCadClienteDizimista::idClienteConsulta() const
@@ -90,10 +91,10 @@ void TfCadClienteDizimista::FormShow()
     cbxCampos->blockSignals(true);
     if (!DMClient->cdsPAIS->active())
         DMClient->cdsPAIS->open();
-    if (!DMClient->cdsClienteTipo->active())
-        DMClient->cdsClienteTipo->open();
+    if (!customersData().cdsClienteTipo->active())
+        customersData().cdsClienteTipo->open();
     // The company's sellers, whatever another screen left in the list.
-    DMClient->Seleciona_Vendedor(QStringLiteral(" "), QStringLiteral(" order by NOME "));
+    customersData().Seleciona_Vendedor(QStringLiteral(" "), QStringLiteral(" order by NOME "));
     if (!DMClient->cdsConfiguracoesGerais->active())
         DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
     DMClient->SelecionaMuncipioCDS(QString());
@@ -132,10 +133,10 @@ void TfCadClienteDizimista::FormClose()
     EventWait::processEventsFor(EventWait::showPauseMs);
     TfFormBase::FormClose();
     // Other screens choose from these lists: they see what changed here.
-    DMClient->cdsVendedor->close();
-    DMClient->cdsVendedor->open();
-    DMClient->cdsClienteTipo->close();
-    DMClient->cdsClienteTipo->open();
+    customersData().cdsVendedor->close();
+    customersData().cdsVendedor->open();
+    customersData().cdsClienteTipo->close();
+    customersData().cdsClienteTipo->open();
     DMClient->cdsConfiguracoesGerais->close();
     DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
     if (DMCRM_Client) {
@@ -178,7 +179,7 @@ void TfCadClienteDizimista::bbLocalizarClick()
     {
         ScreenProgressGuard espera;
         EventWait::processEventsFor(EventWait::showPauseMs);
-        achou = DMClient->LocalizaCliente(m_ultimaConsulta, QStringLiteral(" Order by ") + coluna);
+        achou = customersData().LocalizaCliente(m_ultimaConsulta, QStringLiteral(" Order by ") + coluna);
     }
     mostraQuantidade();
     if (!achou) {
@@ -333,9 +334,9 @@ bool TfCadClienteDizimista::documentoValido(QLineEdit *edit, bool cnpj, bool ver
             (cnpj ? QStringLiteral(" and id_empresa = %1") : QStringLiteral(" and id_empresa =%1"))
                 .arg(DMClient->idEmpresa_DM);
         // A duplicate only warns: the user may go on and save.
-        if (DMClient->LocalizaDocPessoaDinamico(QStringLiteral("CLIENTE"), QStringLiteral("ID,NOME"),
-                                                cnpj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"),
-                                                edit->text(), idClienteTela(), complemento))
+        if (customersData().LocalizaDocPessoaDinamico(QStringLiteral("CLIENTE"), QStringLiteral("ID,NOME"),
+                                                      cnpj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"),
+                                                      edit->text(), idClienteTela(), complemento))
             edit->setFocus();
     }
     return true;
@@ -544,7 +545,7 @@ void TfCadClienteDizimista::ac_alterarExecute()
         }
         ScreenProgressGuard espera;
         EventWait::processEventsFor(EventWait::showPauseMs);
-        DMClient->SelecionaClienteID(idClienteConsulta());
+        customersData().SelecionaClienteID(idClienteConsulta());
     }
     PaginaExtra->setCurrentWidget(tshCadastroExtra);
     tbsDadosAdicionais->setEnabled(true);
@@ -586,7 +587,7 @@ bool TfCadClienteDizimista::ValidarCamposObrigatorios()
     // database that has none yet).
     const auto semTipo = [&] {
         const Field *f = ds->fieldByName(QStringLiteral("ID_CLIENTETIPO"));
-        ClientDataSet *tipos = DMClient->cdsClienteTipo;
+        ClientDataSet *tipos = customersData().cdsClienteTipo;
         return f->isNull()
                || (tipos->active()
                    && !tipos->lookup(QStringLiteral("ID"), f->asInteger(), QStringLiteral("ID")).isValid());
@@ -629,16 +630,16 @@ void TfCadClienteDizimista::ac_salvarExecute()
 
     const int empresa = DMClient->idEmpresa_DM;
     if (configuracao("VER_CLIENTE_EMPRESA") == QLatin1String("N")) {
-        DMClient->ClonarClienteEmpresa(id, empresa);
+        customersData().ClonarClienteEmpresa(id, empresa);
         // The copy reads the customer's seller through the sellers' list: it lists the
         // company's sellers again.
-        DMClient->Seleciona_Vendedor(QStringLiteral(" "), QStringLiteral(" order by NOME "));
+        customersData().Seleciona_Vendedor(QStringLiteral(" "), QStringLiteral(" order by NOME "));
     }
     tbsDadosAdicionais->setEnabled(false);
     tshCadastroExtra->setEnabled(false);
     if (novo) {
         m_ultimaConsulta = QStringLiteral(" and C.ID=%1 and c.id_empresa = %2").arg(id).arg(empresa);
-        DMClient->LocalizaCliente(m_ultimaConsulta, QString());
+        customersData().LocalizaCliente(m_ultimaConsulta, QString());
     } else {
         ClientDataSet *c = consulta();
         c->close();
@@ -664,7 +665,7 @@ void TfCadClienteDizimista::ac_excluirExecute()
             Messages::information(QStringLiteral("Nenhum registro a ser Excluido."));
             return;
         }
-        DMClient->SelecionaClienteID(idClienteConsulta());
+        customersData().SelecionaClienteID(idClienteConsulta());
     }
     const int id = cliente()->active() && !cliente()->isEmpty()
                        ? cliente()->fieldByName(QStringLiteral("ID"))->asInteger()
@@ -698,7 +699,7 @@ void TfCadClienteDizimista::ac_visualizarExecute()
         try {
             ScreenProgressGuard espera;
             EventWait::processEventsFor(EventWait::showPauseMs);
-            DMClient->SelecionaClienteID(idClienteConsulta());
+            customersData().SelecionaClienteID(idClienteConsulta());
             mostraIdade();
         } catch (const AbortError &) {
             throw;
@@ -782,7 +783,7 @@ void TfCadClienteDizimista::ac_imprimirExecute()
 void TfCadClienteDizimista::carregaClienteDaConsulta()
 {
     if (idClienteConsulta() >= 0)
-        DMClient->SelecionaClienteID(idClienteConsulta());
+        customersData().SelecionaClienteID(idClienteConsulta());
 }
 
 void TfCadClienteDizimista::atualizaAbaAtual()

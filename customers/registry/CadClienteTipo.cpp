@@ -2,8 +2,8 @@
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
+#include "customers/CustomersData.h"
 #include "customers/registry/RelClientesTipo.h"
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -18,7 +18,7 @@ TfCadClienteTipo::TfCadClienteTipo(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadClienteTipo"));
     setWindowTitle(QStringLiteral("Tipo do Cliente"));
-    ClientDataSet *ds = DMClient->cdsClienteTipo;
+    ClientDataSet *ds = customersData().cdsClienteTipo;
     ds->fieldByName(QStringLiteral("DESCRICAO"))->setDisplayLabel(QStringLiteral("Descrição"));
     setDsPrinc(ds);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO")},

@@ -5,6 +5,7 @@
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
+#include "customers/CustomersData.h"
 #include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/tabs/AbasComuns.h"
 #include "data/DMClient.h"
@@ -35,7 +36,7 @@ TfCadFornecedor::TfCadFornecedor(QWidget *owner) : TfFormBase(owner)
     setWindowTitle(QStringLiteral("Fornecedor"));
 
     // The search lists nothing until the user searches.
-    DMClient->LocalizaFornecedor(QStringLiteral(" and F.ID=-1 "));
+    customersData().LocalizaFornecedor(QStringLiteral(" and F.ID=-1 "));
     ClientDataSet *ds = fornecedor();
     ds->close();
     ds->setCommandText(QStringLiteral(" select  *   from  FORNECEDOR   Where ID = -1"));
@@ -161,7 +162,7 @@ void TfCadFornecedor::montaCadastro()
     DBEditCEP = e.DBEditCEP;
     dblFornecedorTipo = NamedWidgets::combo(ident, "dblFornecedorTipo");
     FieldBinding::bindLookup(dblFornecedorTipo, ds, QStringLiteral("ID_FORNECEDORTIPO"),
-                             DMClient->cdsFornecedorTipo, QStringLiteral("ID"),
+                             customersData().cdsFornecedorTipo, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
     dbrgTipoPessoa = new RadioGroup(QString(), ident);
     dbrgTipoPessoa->setObjectName(QStringLiteral("dbrgTipoPessoa"));

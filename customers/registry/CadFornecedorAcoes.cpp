@@ -9,6 +9,7 @@
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/ConsultaFornecedor.h"
+#include "customers/CustomersData.h"
 #include "customers/RelFichaFornec.h"
 #include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/tabs/AbasComuns.h"
@@ -44,12 +45,12 @@ QList<ClientDataSet *> crmListas()
 
 ClientDataSet *TfCadFornecedor::fornecedor() const
 {
-    return DMClient->cdsFornecedor;
+    return customersData().cdsFornecedor;
 }
 
 ClientDataSet *TfCadFornecedor::consulta() const
 {
-    return DMClient->cdsConsFornecedor;
+    return customersData().cdsConsFornecedor;
 }
 
 int TfCadFornecedor::idFornecedorConsulta() const
@@ -78,7 +79,7 @@ void TfCadFornecedor::recusa(const QString &texto, QWidget *foco, bool cadastroN
 void TfCadFornecedor::FormShow()
 {
     cbxCampos->blockSignals(true);
-    for (ClientDataSet *lista : {DMClient->cdsPAIS, DMClient->cdsFornecedorTipo})
+    for (ClientDataSet *lista : {DMClient->cdsPAIS, customersData().cdsFornecedorTipo})
         if (!lista->active())
             lista->open();
     if (!DMClient->cdsConfiguracoesGerais->active())
@@ -122,8 +123,8 @@ void TfCadFornecedor::FormClose()
         return;
     // Other screens choose from these lists: they see what changed here.
     DMRelClient->cdsRelProdutos->close();
-    DMClient->cdsFornecedorTipo->close();
-    DMClient->cdsFornecedorTipo->open();
+    customersData().cdsFornecedorTipo->close();
+    customersData().cdsFornecedorTipo->open();
     DMClient->cdsConfiguracoesGerais->close();
     DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
     fornecedor()->setPacketRecords(-1);
@@ -161,7 +162,7 @@ void TfCadFornecedor::bbLocalizarClick()
     {
         ScreenProgressGuard espera;
         EventWait::processEventsFor(EventWait::showPauseMs);
-        achou = DMClient->LocalizaFornecedor(m_ultimaConsulta);
+        achou = customersData().LocalizaFornecedor(m_ultimaConsulta);
     }
     if (!achou) {
         Messages::bringApplicationToFront();
@@ -260,9 +261,9 @@ bool TfCadFornecedor::documentoValido(QLineEdit *edit, bool cnpj)
         abortSilently();
     }
     // A duplicate only warns: the user may go on and save.
-    if (DMClient->LocalizaDocPessoaDinamico(QStringLiteral("FORNECEDOR"), QStringLiteral("ID,NOMEFANTASIA"),
-                                            cnpj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"),
-                                            edit->text(), idFornecedor(), QStringLiteral(" ")))
+    if (customersData().LocalizaDocPessoaDinamico(QStringLiteral("FORNECEDOR"), QStringLiteral("ID,NOMEFANTASIA"),
+                                                  cnpj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"),
+                                                  edit->text(), idFornecedor(), QStringLiteral(" ")))
         edit->setFocus();
     return true;
 }
@@ -373,7 +374,7 @@ void TfCadFornecedor::carregaFornecedorDaConsulta()
 {
     ScreenProgressGuard espera;
     EventWait::processEventsFor(EventWait::showPauseMs);
-    DMClient->SelecionaFornecedorID(idFornecedorConsulta());
+    customersData().SelecionaFornecedorID(idFornecedorConsulta());
 }
 
 void TfCadFornecedor::ac_alterarExecute()
@@ -466,7 +467,7 @@ void TfCadFornecedor::ac_salvarExecute()
         return; // the database refused the record
     if (novo) {
         m_ultimaConsulta = QStringLiteral(" and F.ID=%1").arg(id);
-        DMClient->LocalizaFornecedor(m_ultimaConsulta);
+        customersData().LocalizaFornecedor(m_ultimaConsulta);
     } else {
         ClientDataSet *c = consulta();
         c->close();
@@ -486,7 +487,7 @@ void TfCadFornecedor::ac_excluirExecute()
             Messages::information(QStringLiteral("Nenhum registro a ser Excluido."));
             abortSilently();
         }
-        DMClient->SelecionaFornecedorID(idFornecedorConsulta());
+        customersData().SelecionaFornecedorID(idFornecedorConsulta());
     }
     ClientDataSet *ds = fornecedor();
     const int id = ds->active() && !ds->isEmpty() ? ds->fieldByName(QStringLiteral("ID"))->asInteger() : -1;

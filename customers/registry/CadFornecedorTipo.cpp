@@ -2,8 +2,8 @@
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
+#include "customers/CustomersData.h"
 #include "customers/registry/RelFornecedorTipo.h"
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -18,7 +18,7 @@ TfCadFornecedorTipo::TfCadFornecedorTipo(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadFornecedorTipo"));
     setWindowTitle(QStringLiteral("Tipo do Fornecedor"));
-    ClientDataSet *ds = DMClient->cdsFornecedorTipo;
+    ClientDataSet *ds = customersData().cdsFornecedorTipo;
     ds->fieldByName(QStringLiteral("DESCRICAO"))->setDisplayLabel(QStringLiteral("Descrição"));
     setDsPrinc(ds);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO")},

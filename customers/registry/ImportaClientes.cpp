@@ -1,6 +1,7 @@
 #include "customers/registry/ImportaClientes.h"
 
 #include "core/Mensagem.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -147,11 +148,11 @@ TCliente TfrmImportaClientes::LerLinha(const QString &linha)
 
 bool TfrmImportaClientes::inserir(const TCliente &c)
 {
-    ClientDataSet *ds = DMClient->cdsCliente;
+    ClientDataSet *ds = customersData().cdsCliente;
     // A new row takes its key from the customers' generator, as every new customer does:
     // keys counted from the highest one could meet a key the generator hands out later.
     if (!ds->active())
-        DMClient->SelecionaClienteID(-1);
+        customersData().SelecionaClienteID(-1);
     ds->setFiltered(false);
     try {
         ds->append();
@@ -243,7 +244,7 @@ bool TfrmImportaClientes::ImportarArquivo(const QString &arquivo)
     bool leu = false;
     const int substituto = municipioSubstituto();
     // A company's customers are looked up once per document.
-    DMClient->SelecionaClienteID(-1);
+    customersData().SelecionaClienteID(-1);
     for (int i = 1; i < linhas.size(); ++i) {
         const QString linha = limpa(linhas[i]);
         if (!linha.startsWith(QLatin1String("E|")))
@@ -252,8 +253,8 @@ bool TfrmImportaClientes::ImportarArquivo(const QString &arquivo)
         TCliente c = LerLinha(linha);
         progresso.lblMensagem->setText(QStringLiteral("Aguarde... Inserindo o cliente:") + c.pNome);
         progresso.repaint();
-        const bool existe = c.pPF_J == QLatin1String("F") ? DMClient->SelecionaClienteCPF(c.pCPF)
-                                                          : DMClient->SelecionaClienteCNPJ(c.pCNPJ);
+        const bool existe = c.pPF_J == QLatin1String("F") ? customersData().SelecionaClienteCPF(c.pCPF)
+                                                          : customersData().SelecionaClienteCNPJ(c.pCNPJ);
         if (existe)
             continue;
         // The name within the customer's state: many names repeat across the country.

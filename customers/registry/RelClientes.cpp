@@ -1,6 +1,6 @@
 #include "customers/registry/RelClientes.h"
 
-#include "data/DMClient.h"
+#include "customers/CustomersData.h"
 
 #include <vector>
 
@@ -8,7 +8,7 @@ TfRelClientes::TfRelClientes(Layout layout, QObject *owner) : TfFormBaseRelatori
 {
     using namespace Report;
     setObjectName(QStringLiteral("fRelClientes"));
-    setDataSet(DMClient->cdsConsCliente);
+    setDataSet(customersData().cdsConsCliente);
     RLLabelTitulo = adicionarTituloListagem(layout == Layout::RLReport
                                                 ? QStringLiteral("Listagem de Clientes - Simples")
                                                 : QStringLiteral("Listagem de Clientes"));

@@ -3,6 +3,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -144,7 +145,7 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
     DBLCBoxTransportadora = new QComboBox(GroupBox1);
     DBLCBoxTransportadora->setObjectName(QStringLiteral("DBLCBoxTransportadora"));
     FieldBinding::bindLookup(DBLCBoxTransportadora, ds, QStringLiteral("ID_TRANSPORTADORA"),
-                             DMClient->cdsTransportadora, QStringLiteral("ID"),
+                             customersData().cdsTransportadora, QStringLiteral("ID"),
                              QStringLiteral("NOMEFANTASIA"));
     grid->addWidget(new QLabel(QStringLiteral("Transportadora:"), GroupBox1), r, 0);
     grid->addWidget(DBLCBoxTransportadora, r, 1, 1, 2);
@@ -318,7 +319,7 @@ void TfPedidoFornecedor::habilitarEdicao(bool on)
 void TfPedidoFornecedor::FormShow()
 {
     TfFormBase::FormShow();
-    DMClient->LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
+    customersData().LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
     productsData().LocalizaUnidadesdeMedidas();
     cBoxUnidade->clear();
     QSqlQuery q = DMServer->Conexao->query(QStringLiteral(

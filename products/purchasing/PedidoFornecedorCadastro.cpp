@@ -4,6 +4,7 @@
 #include "products/purchasing/PedidoFornecedor.h"
 
 #include "customers/ConsultaFornecedor.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -192,7 +193,7 @@ void TfPedidoFornecedor::DBEditIDFornecedorKeyPress()
 
 void TfPedidoFornecedor::bbLocalizaClienteClick()
 {
-    ClientDataSet *f = DMClient->cdsConsFornecedor;
+    ClientDataSet *f = customersData().cdsConsFornecedor;
     bool confirmou = false;
     {
         TfConsultaFornecedor consulta(this);

@@ -3,6 +3,7 @@
 #include "products/purchasing/PedidoFornecedor.h"
 
 #include "customers/ConsultaFornecedor.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -303,7 +304,7 @@ void TfPedidoFornecedor::ac_replicarExecute()
         return;
     TfConsultaFornecedor consulta(this);
     ModalRunner::exec(&consulta);
-    ClientDataSet *fornecedores = DMClient->cdsConsFornecedor;
+    ClientDataSet *fornecedores = customersData().cdsConsFornecedor;
     if (!consulta.Confirmou) {
         DBEditIDFornecedor->setFocus();
         return;

@@ -6,6 +6,7 @@
 #include "core/ScreenProgress_Informar.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/ConsultaFornecedor.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/Format.h"
@@ -102,7 +103,7 @@ void TfCadProduto::edtCodigoFornecedorKeyPress()
     bool existe = false;
     {
         Pesquisando aviso(this, QStringLiteral("Pesqisando Fornecedor..."));
-        existe = DMClient->LocalizaFornecedor_SDS(
+        existe = customersData().LocalizaFornecedor_SDS(
             QStringLiteral(" and ID = %1").arg(edtCodigoFornecedor->text().trimmed().toInt()));
     }
     if (!existe)
@@ -113,7 +114,7 @@ void TfCadProduto::bbLocalizaFornecedorClick()
 {
     TfConsultaFornecedor consulta(this);
     ModalRunner::exec(&consulta);
-    ClientDataSet *escolhido = DMClient->cdsConsFornecedor;
+    ClientDataSet *escolhido = customersData().cdsConsFornecedor;
     if (consulta.Confirmou) {
         if (escolhido->active() && !escolhido->isEmpty())
             edtCodigoFornecedor->setText(escolhido->fieldByName(QStringLiteral("ID"))->asString());
@@ -129,7 +130,7 @@ void TfCadProduto::sbInserirFornecedorClick()
     EventWait::processEventsFor(EventWait::showPauseMs / 2);
     gravaProdutoPendente();
     const int codigo = edtCodigoFornecedor->text().trimmed().toInt();
-    if (!DMClient->LocalizaFornecedor_SDS(QStringLiteral(" and ID = %1").arg(codigo))) {
+    if (!customersData().LocalizaFornecedor_SDS(QStringLiteral(" and ID = %1").arg(codigo))) {
         Messages::warning(QStringLiteral("Atenção...\nCódigo do Fornecedor não localizado."));
         edtCodigoFornecedor->setFocus();
         abortSilently();

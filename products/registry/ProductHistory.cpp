@@ -6,6 +6,7 @@
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/ConsultaVendedor.h"
+#include "customers/CustomersData.h"
 #include "customers/RelConsignadoVendedor.h"
 #include "customers/RelConsignadoVendedorItemAgrupado.h"
 #include "data/DMClient.h"
@@ -393,7 +394,7 @@ void ProductHistory::localizaVendedor(QLineEdit *codigo, QLabel *nome)
 {
     TfConsultaVendedor consulta(m_paginas);
     ModalRunner::exec(&consulta);
-    ClientDataSet *achados = DMClient->cdsConsVendedor;
+    ClientDataSet *achados = customersData().cdsConsVendedor;
     if (consulta.Confirmou) {
         if (achados->active() && !achados->isEmpty()) {
             codigo->setText(achados->fieldByName(QStringLiteral("ID"))->asString());

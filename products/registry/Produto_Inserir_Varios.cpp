@@ -3,6 +3,7 @@
 
 #include "core/ScreenRegistry.h"
 #include "customers/ConsultaFornecedor.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "platform/Format.h"
@@ -397,7 +398,7 @@ void TfProduto_Inserir_Varios::sbLocFornecedorClick()
 {
     TfConsultaFornecedor dialogo(this);
     ModalRunner::exec(&dialogo);
-    ClientDataSet *fornecedores = DMClient->cdsConsFornecedor;
+    ClientDataSet *fornecedores = customersData().cdsConsFornecedor;
     if (dialogo.Confirmou) {
         if (!fornecedores->active() || fornecedores->isEmpty()) {
             Messages::information(QStringLiteral("Nenhum registro encontrado."));

@@ -3,6 +3,7 @@
 
 #include "core/FormBaseConsulta.h"
 #include "customers/ConsultaFornecedor.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -145,7 +146,7 @@ void ReportSelectors::localizaFornecedor(QWidget *parent)
 {
     TfConsultaFornecedor dialog(parent);
     ModalRunner::exec(&dialog);
-    ClientDataSet *ds = DMClient->cdsConsFornecedor;
+    ClientDataSet *ds = customersData().cdsConsFornecedor;
     if (dialog.Confirmou) {
         if (ds->active() && !ds->isEmpty()) {
             fornecedor.codigo->setText(ds->fieldByName(QStringLiteral("ID"))->asString());

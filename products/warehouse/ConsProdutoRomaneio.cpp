@@ -2,6 +2,7 @@
 #include "products/warehouse/ConsProdutoRomaneio.h"
 
 #include "core/ScreenRegistry.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/Exceptions.h"
@@ -134,8 +135,8 @@ void TfrmConsProdutoRomaneio::FormShow()
     DMClient2->ConsProdutoRomaneioPorProdutoSomenteSaldo(-1, DMClient->idEmpresa_DM);
     edtNomeFornecedor->clear();
     edtNomeFornecedor->addItem(QString());
-    if (DMClient->SelecionaFornecedor(QStringLiteral(" and DEPOSITANTE = 'S'"))) {
-        ClientDataSet *f = DMClient->cdsFornecedor;
+    if (customersData().SelecionaFornecedor(QStringLiteral(" and DEPOSITANTE = 'S'"))) {
+        ClientDataSet *f = customersData().cdsFornecedor;
         for (f->first(); !f->eof(); f->next())
             edtNomeFornecedor->addItem(f->fieldByName("NOMEFANTASIA")->asString());
     }

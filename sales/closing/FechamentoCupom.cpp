@@ -1,8 +1,8 @@
 #include "sales/closing/FechamentoCupom.h"
 
 #include "core/Principal.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
@@ -342,10 +342,10 @@ void TFechamentoCupom::escreverFechamento(double &totalCheque)
                 outros += v;
         }
         escreverCaixa(dinheiro, outros);
-        exigir(DMClient2->SaldaTroca(venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(),
-                                     IDEmpresa, valor("TOTALTROCA")));
+        exigir(customersData().SaldaTroca(venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(),
+                                          IDEmpresa, valor("TOTALTROCA")));
     } else {
-        exigir(DMClient2->InserirAlterarTotalTroca(
+        exigir(customersData().InserirAlterarTotalTroca(
             venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(), IDEmpresa,
             valor("TOTALLIQUIDO")));
     }
@@ -532,9 +532,9 @@ bool TFechamentoCupom::Reabrir()
                 exigir(DMClient->ExcluirRegCupomAReceber(IDCupom, IDUsuario));
             if (tem("select 1 from CHEQUE_EXTERNO where NUM_NOTA = :pa0 and ID_EMPRESA = :pa1"))
                 exigir(DMClient->ExcluirRegCupomCheques(IDCupom, IDUsuario));
-            exigir(DMClient2->SaldaTroca(idCliente, IDEmpresa, -valor("TOTALTROCA")));
+            exigir(customersData().SaldaTroca(idCliente, IDEmpresa, -valor("TOTALTROCA")));
         } else {
-            exigir(DMClient2->InserirAlterarTotalTroca(idCliente, IDEmpresa, -valor("TOTALLIQUIDO")));
+            exigir(customersData().InserirAlterarTotalTroca(idCliente, IDEmpresa, -valor("TOTALLIQUIDO")));
         }
         QString dump;
         for (Field *f : venda()->fields())

@@ -6,6 +6,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/WaitScreenProgram.h"
+#include "customers/CustomersData.h"
 #include "sales/SalesData.h"
 #include "sales/consignment/ConsignadoVendedorDevolver.h"
 #include "sales/consignment/FormatoConsignado.h"
@@ -199,7 +200,7 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget *owner) : TfFormBase(owner)
     dblID_Vendedor = new QComboBox(GroupBoxCabecalho);
     dblID_Vendedor->setObjectName(QStringLiteral("dblID_Vendedor"));
     dblID_Vendedor->setMinimumWidth(260);
-    FieldBinding::bindLookup(dblID_Vendedor, ds, QStringLiteral("ID_VENDEDOR"), DMClient->cdsConsVendedor,
+    FieldBinding::bindLookup(dblID_Vendedor, ds, QStringLiteral("ID_VENDEDOR"), customersData().cdsConsVendedor,
                              QStringLiteral("ID"), QStringLiteral("NOME"));
     ImageValidadorOK = new QLabel(GroupBoxCabecalho);
     ImageValidadorOK->setObjectName(QStringLiteral("ImageValidadorOK"));
@@ -376,13 +377,13 @@ void TfConsignadoVendedor::FormShow()
     TfFormBase::FormShow();
     if (!DMClient->cdsConfiguracoesGerais->active())
         DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
-    DMClient->LocalizaVendedor(
-        QStringLiteral(" and V.ID_EMPRESA=%1 Order By V.Nome ").arg(DMClient->idEmpresa_DM));
+    customersData().LocalizaVendedor(
+              QStringLiteral(" and V.ID_EMPRESA=%1 Order By V.Nome ").arg(DMClient->idEmpresa_DM));
     cboxFiltroVendedor->clear();
     ListarCampoVendedor.clear();
     cboxFiltroVendedor->addItem(QStringLiteral("Nenhum"));
     ListarCampoVendedor << 0;
-    ClientDataSet *v = DMClient->cdsConsVendedor;
+    ClientDataSet *v = customersData().cdsConsVendedor;
     for (v->first(); !v->eof(); v->next()) {
         cboxFiltroVendedor->addItem(v->fieldByName(QStringLiteral("NOME"))->asString());
         ListarCampoVendedor << v->fieldByName(QStringLiteral("ID"))->asInteger();

@@ -6,6 +6,7 @@
 
 #include "core/Mensagem.h"
 #include "customers/ConsultaFornecedor.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
@@ -181,7 +182,7 @@ void TfConsignadoVendedor::ac_TransCupomExecute()
     if (!podeTransferir(true))
         return;
     const std::optional<int> escolhido = idConsultado<TfConsultaCliente>(
-        this, DMClient->cdsConsCliente, QStringLiteral("Nenhum Cliente encontrado."));
+        this, customersData().cdsConsCliente, QStringLiteral("Nenhum Cliente encontrado."));
     if (!escolhido)
         return;
     const int cliente = *escolhido;
@@ -261,7 +262,7 @@ void TfConsignadoVendedor::ac_TransNFExecute()
     if (!podeTransferir(false))
         return;
     const std::optional<int> escolhido = idConsultado<TfConsultaFornecedor>(
-        this, DMClient->cdsConsFornecedor, QStringLiteral("Nenhum Fornecedor encontrado."));
+        this, customersData().cdsConsFornecedor, QStringLiteral("Nenhum Fornecedor encontrado."));
     if (!escolhido)
         return;
     const int fornecedor = *escolhido;

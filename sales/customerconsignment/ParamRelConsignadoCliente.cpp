@@ -2,6 +2,7 @@
 
 #include "core/ScreenRegistry.h"
 #include "customers/ConsultaVendedor.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -260,13 +261,13 @@ void TfParamRelConsignadoCliente::bbVisualizarClick()
 
 void TfParamRelConsignadoCliente::bbLocalizaClienteClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this), DMClient->cdsConsCliente,
+    ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this), customersData().cdsConsCliente,
                                edtCodigoCliente, LClienteDescricao, QStringLiteral("NOME"), false);
 }
 
 void TfParamRelConsignadoCliente::bbLocalizaVendedorClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), DMClient->cdsConsVendedor,
+    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), customersData().cdsConsVendedor,
                                edtCodigoVendedor, LVendedorDescricao, QStringLiteral("NOME"), false);
 }
 

@@ -5,6 +5,7 @@
 #include "sales/NFCupom.h"
 
 #include "core/Utilities.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer2.h"
@@ -331,7 +332,7 @@ bool preencherJanelaTuca(TfNFCupom &tela, TfProgresso_NFe_NFCe &j, Acao acao, Nu
     if (acao == Acao::Emissao || acao == Acao::Contingencia || acao == Acao::Previa)
         j.Modalidade_Frete = ModalidadeFrete(venda()->fieldByName(QStringLiteral("TIPO_FRETE"))->asInteger());
 
-    ClientDataSet *transp = linhaDe(DMClient->cdsTransportadora, QStringLiteral("ID"),
+    ClientDataSet *transp = linhaDe(customersData().cdsTransportadora, QStringLiteral("ID"),
                                     venda()->fieldByName(QStringLiteral("ID_TRANSPORTADORA"))->asInteger());
     j.Transp_Possui_Transp = deLinha(transp, "MOSTRAR_DANFE");
     j.Transp_Transporta_CNPJCPF = deLinha(transp, "CNPJ");

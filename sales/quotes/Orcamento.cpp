@@ -6,6 +6,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
+#include "customers/CustomersData.h"
 #include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
 #include "data/DMClient.h"
@@ -197,7 +198,7 @@ void TfOrcamento::construirCadastro()
 
     ligarCabecalho(QStringLiteral("NUM_COTACAO"));
     FieldBinding::bindLookup(dbTransportadora, cab, QStringLiteral("ID_TRANSPORTADORA"),
-                             DMClient->cdsTransportadora, QStringLiteral("ID"), QStringLiteral("NOMEFANTASIA"));
+                             customersData().cdsTransportadora, QStringLiteral("ID"), QStringLiteral("NOMEFANTASIA"));
     Handlers::onFocusOut(dbTransportadora, [this] { dbTransportadoraExit(); });
     Handlers::connect(sbNovoItem, &QPushButton::clicked, this, [this] { sbNovoItemClick(); });
     Handlers::connect(sbReplicar, &QPushButton::clicked, this, [this] { sbReplicarClick(); });
@@ -220,7 +221,7 @@ void TfOrcamento::FormShow()
     TfFormBase::FormShow();
     prepararPesquisa({QStringLiteral("Nome do Cliente"), QStringLiteral("Nome do Vendedor"),
                       QStringLiteral("Nº da Cotação")});
-    DMClient->LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
+    customersData().LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
     // Unless the setting says no, the quote offers only the company's own forms.
     DMClient->SelectFormaPagamento(
         formaPagamentoPorEmpresa() != QStringLiteral("N")
@@ -233,7 +234,7 @@ void TfOrcamento::FormShow()
 void TfOrcamento::FormClose()
 {
     TfFormBase::FormClose();
-    DMClient->cdsConsCliente->close();
+    customersData().cdsConsCliente->close();
 }
 
 // --- helpers ---------------------------------------------------------------------------------------
@@ -451,12 +452,12 @@ void TfOrcamento::MostrarDadosCliente()
     bool ok = false;
     const int id = codigo.toInt(&ok);
     if (codigo.isEmpty() || !ok
-        || !DMClient->LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" "))) {
+        || !customersData().LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" "))) {
         EditNomeCliente->clear();
         editCpfCnpj->clear();
         return;
     }
-    ClientDataSet *cli = DMClient->cdsConsCliente;
+    ClientDataSet *cli = customersData().cdsConsCliente;
     auto texto = [cli](const char *nome) { return cli->fieldByName(QString::fromLatin1(nome))->asString(); };
     EditNomeCliente->setText(texto("NOME"));
     editCpfCnpj->setText(texto("PF_PJ") == QStringLiteral("J") ? texto("CNPJ") : texto("CPF"));
@@ -472,7 +473,7 @@ void TfOrcamento::DBEditIDClienteKeyPress()
     }
     bool ok = false;
     const int id = codigo.toInt(&ok);
-    if (!ok || !DMClient->LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" "))) {
+    if (!ok || !customersData().LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" "))) {
         Messages::warning(QStringLiteral("Atenção.. código do Cliente não localizado."));
         if (pnlCabecalho->isEnabled())
             DBEditIDCliente->setFocus();
@@ -512,9 +513,9 @@ void TfOrcamento::ValidarCabecalhoOrcamento()
         falha(DBEditIDCliente, QStringLiteral("É necessário informar o ID do Cliente."));
     bool ok = false;
     const int id = codigo.toInt(&ok);
-    const bool achou = ok && DMClient->LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" "));
-    if (achou && DMClient->cdsConsCliente->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed()
-                     != QStringLiteral("S"))
+    const bool achou = ok && customersData().LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" "));
+    if (achou && customersData().cdsConsCliente->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed()
+                           != QStringLiteral("S"))
         falha(DBEditIDCliente, QStringLiteral("O Cliente esta INATIVO, antes de vender atualize o cadastro."));
     if (!achou)
         falha(DBEditIDCliente, QStringLiteral("Código do Cliente não localizado."));

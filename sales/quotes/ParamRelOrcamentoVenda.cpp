@@ -2,6 +2,7 @@
 
 #include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
+#include "customers/CustomersData.h"
 #include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
 #include "customers/ConsultaVendedor.h"
@@ -368,12 +369,12 @@ void TfParamRelOrcamentoVenda::bbLocalizarSetorClick()
 
 void TfParamRelOrcamentoVenda::bbLocalizaClienteClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this), DMClient->cdsConsCliente,
+    ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this), customersData().cdsConsCliente,
                                edtCodigoCliente, lblCliente, QStringLiteral("NOME"), false);
 }
 
 void TfParamRelOrcamentoVenda::bbLocalizaVendedorClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), DMClient->cdsConsVendedor,
+    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), customersData().cdsConsVendedor,
                                edtCodigoVendedor, lblVendedor, QStringLiteral("NOME"), false);
 }

@@ -6,6 +6,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
+#include "customers/CustomersData.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
@@ -371,7 +372,7 @@ void TfCadOrdemServico::FormShow()
 void TfCadOrdemServico::FormClose()
 {
     TfFormBase::FormClose();
-    DMClient->cdsConsCliente->close();
+    customersData().cdsConsCliente->close();
     Botoes_EstiloCadastro();
 }
 
@@ -632,13 +633,13 @@ void TfCadOrdemServico::DadosClienteTela()
     bool ok = false;
     const int id = codigo.toInt(&ok);
     if (codigo.isEmpty() || !ok
-        || !DMClient->LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" "))) {
+        || !customersData().LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" "))) {
         EditNomeCliente->clear();
         editCpfCnpj->clear();
         lblClienteVIP->setVisible(false);
         return;
     }
-    ClientDataSet *cli = DMClient->cdsConsCliente;
+    ClientDataSet *cli = customersData().cdsConsCliente;
     auto texto = [cli](const char *nome) { return cli->fieldByName(QString::fromLatin1(nome))->asString().trimmed(); };
     EditNomeCliente->setText(texto("NOME"));
     sCPFCliente = texto("CPF");
@@ -656,8 +657,8 @@ void TfCadOrdemServico::DBEditIDClienteKeyPress()
         abortSilently();
     }
     const int id = codigoDigitado(codigo, QStringLiteral("Atenção...\rCódigo do Cliente não localizado."));
-    if (!DMClient->LocalizaCliente(QStringLiteral(" and C.ID = %1 and c.id_empresa = %2").arg(id).arg(DMClient->idEmpresa_DM),
-                                   QStringLiteral(" "))) {
+    if (!customersData().LocalizaCliente(QStringLiteral(" and C.ID = %1 and c.id_empresa = %2").arg(id).arg(DMClient->idEmpresa_DM),
+                                         QStringLiteral(" "))) {
         Messages::warning(QStringLiteral("Atenção...\rCódigo do Cliente não localizado."));
         if (pnlCabecalho->isEnabled())
             DBEditIDCliente->setFocus();
@@ -697,7 +698,7 @@ bool TfCadOrdemServico::VerificarCamposObrigatorios()
         falha(nullptr, QStringLiteral("Atenção... o Cliente esta INATIVO, antes de vender atualize o cadastro."));
     bool ok = false;
     const int id = codigo.toInt(&ok);
-    if (!ok || !DMClient->LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" ")))
+    if (!ok || !customersData().LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" ")))
         falha(DBEditIDCliente, QStringLiteral("Atenção.. código do Cliente não localizado."));
     if (id < 0)
         falha(DBEditIDCliente, QStringLiteral("Atenção... é necessário informar o ID do Cliente."));

@@ -3,6 +3,7 @@
 // surcharge and the totals.
 #include "sales/serviceorders/CadOrdemServico.h"
 
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/Exceptions.h"
@@ -107,7 +108,7 @@ void TfCadOrdemServico::EdtCodigoBarraKeyPress()
     const double preco = valor(prod, "PRVENDA");
     double desconto = preco * percentualForma("DESCONTO") / 100.0;
     // A VIP customer takes the product's rate of the customer's scheme instead.
-    ClientDataSet *cli = DMClient->cdsConsCliente;
+    ClientDataSet *cli = customersData().cdsConsCliente;
     if (cli->active() && !cli->isEmpty() && texto(cli, "VIP").trimmed() == QStringLiteral("S")) {
         desconto = 0;
         if (DMClient2->SelecionarDescontoVIPProdDescontoID(prod->fieldByName(QStringLiteral("ID"))->asInteger(),

@@ -4,6 +4,7 @@
 #include "core/ReportBands.h"
 #include "core/ScreenRegistry.h"
 #include "customers/ConsultaVendedor.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -350,13 +351,13 @@ void TfParamRelOrdemServico::bbGradeExportacaoClick()
 
 void TfParamRelOrdemServico::bbLocalizaClienteClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this), DMClient->cdsConsCliente,
+    ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this), customersData().cdsConsCliente,
                                edtCodigoCliente, LClienteDescricao, QStringLiteral("NOME"), false);
 }
 
 void TfParamRelOrdemServico::bbLocalizaVendedorClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), DMClient->cdsConsVendedor,
+    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), customersData().cdsConsVendedor,
                                edtCodigoVendedor, LVendedorDescricao, QStringLiteral("NOME"), false);
 }
 

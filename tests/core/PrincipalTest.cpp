@@ -8,6 +8,7 @@
 #include "core/Principal.h"
 #include "core/StartupHooks.h"
 #include "core/Usuario.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/Thread_AbrirCDS.h"
@@ -499,10 +500,10 @@ TEST_F(PrincipalTest, LoaderOpensTheReferenceDataWhileTheWindowKeepsWorking)
     QObject::connect(w->GaugeAbrirCDS, &QProgressBar::valueChanged,
                      [&](int v) { gaugeMax = qMax(gaugeMax, v); });
     waitForLoader(w);
-    for (ClientDataSet *ds : {DMClient->cdsPAIS, DMClient->cdsICMS, DMClient->cdsVendedor,
+    for (ClientDataSet *ds : {DMClient->cdsPAIS, DMClient->cdsICMS, customersData().cdsVendedor,
                               DMClient->cdsMunicipio, productsData().cdsProduto_SetorCad,
-                              DMClient->cdsTransportadora, DMClient->cdsProduto_ncm_sh,
-                              DMClient->cdsUnidadeMedida, DMClient->cdsClienteTipo,
+                              customersData().cdsTransportadora, DMClient->cdsProduto_ncm_sh,
+                              DMClient->cdsUnidadeMedida, customersData().cdsClienteTipo,
                               DMClient->cdsEmpresa})
         EXPECT_TRUE(ds->active()) << ds->name().toStdString();
     EXPECT_TRUE(DMClient->cdsCFOP->isEmpty()); // not reopened
@@ -519,9 +520,9 @@ TEST_F(PrincipalTest, LoaderFailureLeavesTheLaterTablesClosedAndTheRibbonBack)
     DMClient->cdsMunicipio->setCommandText("select * from TABELA_QUE_NAO_EXISTE");
     TfPrincipal *w = startMainWindow();
     waitForLoader(w);
-    EXPECT_TRUE(DMClient->cdsVendedor->active());
+    EXPECT_TRUE(customersData().cdsVendedor->active());
     for (ClientDataSet *ds : {DMClient->cdsMunicipio, productsData().cdsProduto_SetorCad,
-                              DMClient->cdsCFOP, DMClient->cdsClienteTipo, DMClient->cdsEmpresa})
+                              DMClient->cdsCFOP, customersData().cdsClienteTipo, DMClient->cdsEmpresa})
         EXPECT_FALSE(ds->active()) << ds->name().toStdString();
     EXPECT_TRUE(w->RibbonMenu->isVisible());
     EXPECT_TRUE(messages->texts().isEmpty());

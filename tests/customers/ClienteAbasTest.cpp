@@ -4,6 +4,7 @@
 #include "support/SalesFixture.h"
 
 #include "core/SenhaMaster.h"
+#include "customers/CustomersData.h"
 #include "customers/VisualizaItensOS.h"
 #include "customers/crm/CadAcompanhamentoCliente.h"
 #include "customers/crm/CadAcompanhamentoFornecedor.h"
@@ -373,7 +374,7 @@ TEST_F(ClienteAbas, FollowUpFiltersAddOnlyTheChosenConditionsAndBindThePeriod)
     // The period's report heads the list with the customer's address and contacts.
     db().execute("update CLIENTE set ENDERECO = 'RUA B', ENDERECONUM = '5', BAIRRO = 'CENTRO', "
                  "FONE1 = '(011)3333-4444' where ID = 10");
-    DMClient->cdsCliente->close();
+    customersData().cdsCliente->close();
     watchDialogs();
     aba.sbHistoricoAcompanhamento->click();
     const QString relatorio = previewTexts().join('|');
@@ -560,7 +561,7 @@ TEST_F(ClienteAbas, ChildrenAreAddedChangedAndDeletedForTheCustomer)
     EXPECT_EQ(scalar("select NOME || '/' || SEXO || '/' || ID_CLIENTE || '/' || ID_EMPRESA || '/' || "
                      "DTNASCFILHOS from CLIENTEFILHOS").toString(),
               "PEDRO/Masculino/10/1/2015-03-04");
-    EXPECT_EQ(DMClient2->cdsClienteFilhos->recordCount(), 1);
+    EXPECT_EQ(customersData().cdsClienteFilhos->recordCount(), 1);
 
     // Any text other than "Masculino" shows as Feminino.
     db().execute("update CLIENTEFILHOS set SEXO = 'masculino'");

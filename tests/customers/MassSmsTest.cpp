@@ -3,10 +3,10 @@
 #include "support/SalesFixture.h"
 #include "support/Screenshots.h"
 
+#include "customers/CustomersData.h"
 #include "customers/messaging/CadEmpresas_SMS.h"
 #include "customers/messaging/FiltrosMassa.h"
 #include "customers/messaging/SMSMassa.h"
-#include "data/DMClient2.h"
 #include "data/StoredSecrets.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -208,7 +208,7 @@ TEST_F(MassSms, TheAccountRegistryKeepsThePasswordToItselfAndChangesItOnlyWhenAc
     f.setNameMenuAction("ac_empresas_sms");
     f.resize(kPageArea);
     f.show();
-    ClientDataSet *ds = DMClient2->cdsEmpresas_SMS;
+    ClientDataSet *ds = customersData().cdsEmpresas_SMS;
     EXPECT_FALSE(f.ac_incluir->isEnabled());
     EXPECT_FALSE(f.ac_excluir->isEnabled());
     EXPECT_FALSE(f.ac_imprimir->isEnabled());

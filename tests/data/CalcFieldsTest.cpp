@@ -1,5 +1,6 @@
 #include "MainModuleFixture.h"
 
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
@@ -63,7 +64,8 @@ TEST_F(CalcFields, EveryHandlerComputesABlankRowAndAFullOneOfItsDataSet)
                                       static_cast<DataModule *>(&bankingData()),
                                       static_cast<DataModule *>(&productsData()),
                                       static_cast<DataModule *>(&purchasingData()),
-                                      static_cast<DataModule *>(&salesData())}) {
+                                      static_cast<DataModule *>(&salesData()),
+                                      static_cast<DataModule *>(&customersData())}) {
         for (ClientDataSet *ds : module->dataSets()) {
             if (!ds->onCalcFields)
                 continue;
@@ -356,7 +358,7 @@ TEST_F(CalcFields, CasesOfTheCalculatedFields)
          {{"xStatus_Autorizacao", "Parcialmente Autorizado"}}},
         {"a consignment with pieces left", "SalesData.cdsVendedorConsignado",
          {{"TOTAL_PECAS_SALDO", 2.0}, {"FECHADO", "N"}}, {{"xStatus", "Acertar"}, {"xFechado", "Não"}}},
-        {"a legal-entity customer", "DMClient.cdsCliente", {{"PF_PJ", "J"}, {"ATIVO", "S"}},
+        {"a legal-entity customer", "CustomersData.cdsCliente", {{"PF_PJ", "J"}, {"ATIVO", "S"}},
          {{"xPF_PJ", "P.Jurídica"}, {"xAtivo", "Sim"}}},
     };
     for (const Case &c : cases) {

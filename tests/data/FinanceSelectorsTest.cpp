@@ -1,5 +1,6 @@
 #include "FinanceFixture.h"
 
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer2.h"
@@ -304,7 +305,7 @@ TEST_F(Selectors, EveryQueryRunsOnTheRealTables)
         {"Plano_de_Contas_Contar", [&] { return dm->SelecionaPlano_de_Contas_Contar("") == 1; }},
         {"LocalizaPlanoContas", [&] { return dm->LocalizaPlanoContas(" where ID = 1"); }},
         {"HistoricoCobranca", [&] { return dm->SelecionaHistoricoCobrancaIDLanctoRec(1); }},
-        {"TrocaCliente", [&] { return !dm->SelectTrocaCliente(""); }},
+        {"TrocaCliente", [&] { return !customersData().SelectTrocaCliente(""); }},
         {"PDVPadrao", [&] { return !dm->SelecinaPDVPadrao(); }},
         {"Colaboradores", [&] { return dm->LocalizaColaboradores(""); }},
     };
@@ -753,7 +754,7 @@ TEST_F(Selectors, ServiceOrdersAndTheChartOfAccounts)
 
     // This lookup's message carries a marker of its own.
     messages->clear();
-    EXPECT_FALSE(dm->SelectTrocaCliente(" and NADA = 1"));
+    EXPECT_FALSE(customersData().SelectTrocaCliente(" and NADA = 1"));
     ASSERT_EQ(messages->texts().size(), 1);
     EXPECT_TRUE(messages->texts()[0].startsWith("Erro SQL \"Seleciona Troca Cliente\": >>> \n"));
     EXPECT_EQ(dm->SelecionaPlano_de_Contas_Contar(" and NADA = 1"), 0);

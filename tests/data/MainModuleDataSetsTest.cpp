@@ -1,6 +1,7 @@
 #include "MainModuleFixture.h"
 
 #include "DataSetColumns.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -38,8 +39,8 @@ const std::map<QString, QString> kRuntimeTexts = {
     {"cdsExecSQL__", "select * from EMPRESA"},
 };
 
-// The main module's datasets and the stock, cheques, invoicing, products and purchasing
-// modules', which it held in part before.
+// The main module's datasets and the stock, cheques, invoicing, products, purchasing and
+// customers modules', which it held in part before.
 std::vector<ClientDataSet *> mainAndStockDataSets()
 {
     std::vector<ClientDataSet *> all = DMClient->dataSets();
@@ -47,7 +48,8 @@ std::vector<ClientDataSet *> mainAndStockDataSets()
                                    static_cast<const DataModule *>(&chequesData()),
                                    static_cast<const DataModule *>(&invoicingData()),
                                    static_cast<const DataModule *>(&productsData()),
-                                   static_cast<const DataModule *>(&purchasingData())}) {
+                                   static_cast<const DataModule *>(&purchasingData()),
+                                   static_cast<const DataModule *>(&customersData())}) {
         const std::vector<ClientDataSet *> &more = area->dataSets();
         all.insert(all.end(), more.begin(), more.end());
     }
@@ -81,6 +83,8 @@ TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsCo
                 sql = kRuntimeTexts.at(name);
                 ds->setCommandText(sql);
             }
+            if (sql.contains(":ID"))
+                ds->setParam("ID", 0);
             ds->open();
         } catch (const Error &e) {
             failures << name + ": " + e.message();
@@ -91,21 +95,25 @@ TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsCo
             continue;
         }
         ++opened;
-        failures << misfitFields(*ds, conn->query(sql).record());
+        SqlParams params;
+        if (sql.contains(":ID"))
+            params.insert(":ID", 0);
+        failures << misfitFields(*ds, conn->query(sql, params).record());
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
-    // 81 datasets of the main module (54) and of the stock (10), cheques (13), invoicing (6),
-    // products (9) and purchasing (6) modules that came from it, 4, 9 and 4 of those from the
-    // second one: 2 nested details, 2 in memory and 5 on the maker's database open otherwise.
-    // The sales and consignment datasets that came from it (13) are the sales module's, opened
-    // with the second module's.
-    EXPECT_EQ(DMClient->dataSets().size(), 54u);
+    // 81 datasets of the main module (44) and of the stock (10), cheques (13), invoicing (6),
+    // products (9), purchasing (6) and customers (10 of 17) modules that came from it, 4, 9, 4
+    // and 7 of those from the second one: 2 nested details, 2 in memory and 5 on the maker's
+    // database open otherwise. The sales and consignment datasets that came from it (13) are
+    // the sales module's, opened with the second module's.
+    EXPECT_EQ(DMClient->dataSets().size(), 44u);
     EXPECT_EQ(stockData().dataSets().size(), 10u);
     EXPECT_EQ(chequesData().dataSets().size(), 13u);
     EXPECT_EQ(invoicingData().dataSets().size(), 6u);
     EXPECT_EQ(productsData().dataSets().size(), 9u);
     EXPECT_EQ(purchasingData().dataSets().size(), 6u);
-    EXPECT_EQ(opened, 89);
+    EXPECT_EQ(customersData().dataSets().size(), 17u);
+    EXPECT_EQ(opened, 96);
     EXPECT_TRUE(DMClient->cdsPerfil_Permissao->active());
     EXPECT_TRUE(productsData().cdsProdutoSubSetor->active());
 }
@@ -125,16 +133,17 @@ TEST_F(MainModuleDataSets, DeclarationsKeepTheContractOfTypesFormatsMasksAndLook
     };
     TDMClient &m = *DMClient;
     StockData &estoque = stockData();
+    CustomersData &partes = customersData();
     const QString formaCalculo = QString("999/").repeated(45) + ";1;_";
     const Case cases[] = {
         {m.cdsPerfil_Permissao, "NOME", FieldType::String, 50, "", "", true, false},
         {estoque.cdsProdutoEstoque, "ID_PRODUTO", FieldType::Integer, 0, "", "", true, false},
         {estoque.cdsProdutoEstoque, "ESTOQUE", FieldType::BCD, 2, "", "", false, true},
         {m.cdsEmpresa, "LOGO", FieldType::Blob, 0, "", "", false, false},
-        {m.cdsVendedor, "ID", FieldType::SmallInt, 0, "", "", true, false},
-        {m.cdsVendedor, "FONE1", FieldType::String, 18, "", "!\\(999\\)9999-9999;1;_", false,
+        {partes.cdsVendedor, "ID", FieldType::SmallInt, 0, "", "", true, false},
+        {partes.cdsVendedor, "FONE1", FieldType::String, 18, "", "!\\(999\\)9999-9999;1;_", false,
          false},
-        {m.cdsCliente, "CELULAR1", FieldType::String, 18, "", "(999)99999-9999;1;_", false, false},
+        {partes.cdsCliente, "CELULAR1", FieldType::String, 18, "", "(999)99999-9999;1;_", false, false},
         {estoque.cdsBalanco, "HORA_VALIDACAO", FieldType::Time, 0, "", "!90:00:00>LL;1;_", false, false},
         {m.cdsNotaFiscal_Item_DI, "VALOR_AFRMM", FieldType::Single, 0, "", "", false, false},
         // A returned cheque's discounts keep their cents.
@@ -173,18 +182,18 @@ TEST_F(MainModuleDataSets, DeclarationsKeepTheContractOfTypesFormatsMasksAndLook
     EXPECT_EQ(salesData().cdsCupomPagamento->provider()->dataSet()->name(),
               "sdsCupomFiscalPagamentos");
     EXPECT_EQ(salesData().cdsCupomPagamento->provider()->updateMode(), UpdateMode::WhereKeyOnly);
-    EXPECT_EQ(m.cdsVendedor->provider()->updateMode(), UpdateMode::WhereAll);
+    EXPECT_EQ(partes.cdsVendedor->provider()->updateMode(), UpdateMode::WhereAll);
     EXPECT_EQ(m.cdsUsuario->provider()->options(), 0u);
     EXPECT_EQ(m.cdsCFOP_CST_IPI->provider()->options(),
               unsigned(ProviderOption::FetchDetailsOnDemand | ProviderOption::AllowCommandText
                        | ProviderOption::UseQuoteChar));
-    EXPECT_EQ(m.cdsConsCliente->provider(), m.cdsAuxiliar__->provider());
+    EXPECT_EQ(partes.cdsConsCliente->provider(), m.cdsAuxiliar__->provider());
     EXPECT_EQ(m.cdsConsProduto->provider()->name(), "dspAuxiliar");
     EXPECT_EQ(m.cdsArquivosNFe->provider()->connection(), DMServer->ConexaoDBNFe);
     for (ClientDataSet *ds : {m.cdsFisco_IBPT_KORVA_Web, m.cdsMunicipio_KORVA_Web,
                               m.cdsClientes_KORVA, m.cdsAuxiliarMySql, m.cdsMunicipiosSQL})
         EXPECT_EQ(ds->provider()->connection(), DMServer->ConexaoMySql) << ds->name().toStdString();
-    EXPECT_EQ(m.cdsCliente->indexFieldNames(), "NOME");
+    EXPECT_EQ(partes.cdsCliente->indexFieldNames(), "NOME");
     EXPECT_EQ(productsData().cdsProdutoSubSetor->indexFieldNames(), "Descricao");
     EXPECT_EQ(m.cdsEmpresa->packetRecords(), 30);
 }

@@ -1,5 +1,6 @@
 #include "MainModuleQueriesFixture.h"
 
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 
 #include <functional>
@@ -44,8 +45,8 @@ TEST_F(Parties, ACustomerGoesWithItsSellerIntoEveryOtherCompany)
     aRegion(4, 3, "CENTRO");
     aCustomer(9, 3, "MARIA", 4);
 
-    ASSERT_TRUE(DMClient->SelecionaClienteID(9));
-    DMClient->ClonarClienteEmpresa(9, 1);
+    ASSERT_TRUE(customersData().SelecionaClienteID(9));
+    customersData().ClonarClienteEmpresa(9, 1);
 
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("\n").toStdString();
     EXPECT_EQ(column("select NOME from CLIENTE where ID = 9 order by ID_EMPRESA"),
@@ -59,11 +60,11 @@ TEST_F(Parties, ACustomerGoesWithItsSellerIntoEveryOtherCompany)
               QStringList({("REGIAO PADRAO DO VENDEDOR: " + joana).left(50).trimmed()}));
     EXPECT_EQ(regions(4, 3), QStringList({"CENTRO"}));
     EXPECT_TRUE(regions(4, 1).isEmpty());
-    EXPECT_TRUE(DMClient->VendedorSemRegiaoIDEmpresa(4, 2));
-    EXPECT_FALSE(DMClient->VendedorSemRegiao(4)); // none in the selected company 1
+    EXPECT_TRUE(customersData().VendedorSemRegiaoIDEmpresa(4, 2));
+    EXPECT_FALSE(customersData().VendedorSemRegiao(4)); // none in the selected company 1
 
     // A second copy updates what the first wrote.
-    DMClient->ClonarClienteEmpresa(9, 1);
+    customersData().ClonarClienteEmpresa(9, 1);
     EXPECT_EQ(count("CLIENTE", "ID = 9"), 3);
     EXPECT_EQ(count("VENDEDOR_REGIAO", "ID_VENDEDOR = 4"), 2);
 }
@@ -75,13 +76,13 @@ TEST_F(Parties, ANewCompanyTakesTheDefaultCustomerOrEveryCustomerAndSeller)
     aSeller(5, 1, "PEDRO");
     aCustomer(0, 1, "CONSUMIDOR", 4);
     aCustomer(7, 1, "ANA", 5);
-    DMClient->ClonarCLientePadraoEmpresa(0, 2);
+    customersData().ClonarCLientePadraoEmpresa(0, 2);
     EXPECT_EQ(column("select ID from CLIENTE where ID_EMPRESA = 2"), QStringList({"0"}));
     EXPECT_EQ(column("select ID from VENDEDOR where ID_EMPRESA = 2"), QStringList({"4"}));
 
     aCompany(3);
-    DMClient->ClonarTODOSVendedoresEmpresa(1);
-    DMClient->ClonarTODOSClientesEmpresa(1);
+    customersData().ClonarTODOSVendedoresEmpresa(1);
+    customersData().ClonarTODOSClientesEmpresa(1);
     for (int empresa : {2, 3}) {
         SCOPED_TRACE(empresa);
         EXPECT_EQ(column("select ID from VENDEDOR where ID_EMPRESA = :pa0 order by ID", {empresa}),
@@ -97,10 +98,10 @@ TEST_F(Parties, ACopyIntoADatabaseOfOneCompanyDoesNothing)
 {
     aSeller(4, 1, "JOANA");
     aCustomer(9, 1, "MARIA", 4);
-    ASSERT_TRUE(DMClient->SelecionaClienteID(9));
-    DMClient->ClonarClienteEmpresa(9, 1);
-    DMClient->ClonarTODOSVendedoresEmpresa(1);
-    DMClient->ClonarTODOSClientesEmpresa(1);
+    ASSERT_TRUE(customersData().SelecionaClienteID(9));
+    customersData().ClonarClienteEmpresa(9, 1);
+    customersData().ClonarTODOSVendedoresEmpresa(1);
+    customersData().ClonarTODOSClientesEmpresa(1);
     EXPECT_EQ(count("CLIENTE", "ID = 9"), 1);
     EXPECT_EQ(count("VENDEDOR_REGIAO"), 0);
     EXPECT_TRUE(messages->shown().empty());
@@ -134,8 +135,8 @@ TEST_F(Parties, ADuplicateDocumentNamesTheOtherRowButNotTheOneBeingEdited)
     for (const auto &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.tabela, c.valor).arg(c.id).toStdString());
         messages->clear();
-        EXPECT_EQ(DMClient->LocalizaDocPessoaDinamico(c.tabela, c.campos, c.filtro, c.valor, c.id,
-                                                      c.complemento),
+        EXPECT_EQ(customersData().LocalizaDocPessoaDinamico(c.tabela, c.campos, c.filtro, c.valor, c.id,
+                                                            c.complemento),
                   c.duplicado);
         if (c.mensagem) {
             ASSERT_EQ(messages->shown().size(), 1u);
@@ -153,37 +154,37 @@ TEST_F(Parties, NamesOfTablesAndColumnsFromAScreenMustExistInTheDatabase)
     aCustomer(9, 1, "MARIA", 4);
     db().execute("update CLIENTE set CELULAR1 = '(011)99999-0000' where ID = 9");
 
-    ASSERT_TRUE(DMClient->SelecionaEmailDinamico("CLIENTE", " nome,celular1,celular2,id ",
-                                                 " and ID_Empresa = 1 Order by NOME"));
+    ASSERT_TRUE(customersData().SelecionaEmailDinamico("CLIENTE", " nome,celular1,celular2,id ",
+                                                       " and ID_Empresa = 1 Order by NOME"));
     EXPECT_EQ(column(DMClient->sds_Con_2Camadas, "CELULAR1"), QStringList({"(011)99999-0000"}));
     // An empty selection is still an answer.
-    EXPECT_TRUE(DMClient->SelecionaEmailDinamico("FORNECEDOR", "NOMEFANTASIA,celular1,id", ""));
+    EXPECT_TRUE(customersData().SelecionaEmailDinamico("FORNECEDOR", "NOMEFANTASIA,celular1,id", ""));
     EXPECT_TRUE(DMClient->sds_Con_2Camadas->isEmpty());
     EXPECT_TRUE(messages->shown().empty());
 
     const std::pair<std::function<bool()>, const char *> refused[] = {
         {[] {
-             return DMClient->SelecionaEmailDinamico("CLIENTE",
-                                                     "nome, (select 1 from rdb$database)", "");
+             return customersData().SelecionaEmailDinamico("CLIENTE",
+                                                           "nome, (select 1 from rdb$database)", "");
          },
          "Script Dinamico E-mails"},
         {[] {
-             return DMClient->SelecionaEmailDinamico("CLIENTE C join USUARIO U on 1=1", "NOME",
-                                                     "");
+             return customersData().SelecionaEmailDinamico("CLIENTE C join USUARIO U on 1=1", "NOME",
+                                                           "");
          },
          "Script Dinamico E-mails"},
         {[] {
-             return DMClient->LocalizaDocPessoaDinamico("CLIENTE", "ID,NOME", "CPF = CPF or 1",
-                                                        "x", 0, "");
+             return customersData().LocalizaDocPessoaDinamico("CLIENTE", "ID,NOME", "CPF = CPF or 1",
+                                                              "x", 0, "");
          },
          "Auxiliar Documento Dinamico"},
         {[] {
-             return DMClient->LocalizaDocPessoaDinamico("USUARIOS", "ID,NOME", "CPF", "x", 0, "");
+             return customersData().LocalizaDocPessoaDinamico("USUARIOS", "ID,NOME", "CPF", "x", 0, "");
          },
          "Auxiliar Documento Dinamico"},
-        {[] { return DMClient->SelecionaFornecedorCNPJ("'1' or 1=1 or '1'='1'"); },
+        {[] { return customersData().SelecionaFornecedorCNPJ("'1' or 1=1 or '1'='1'"); },
          "Seleciona Fornecedor ID"},
-        {[] { return DMClient->SelecionaFornecedorCNPJ("12.345.678/0001-90"); },
+        {[] { return customersData().SelecionaFornecedorCNPJ("12.345.678/0001-90"); },
          "Seleciona Fornecedor ID"},
     };
     for (const auto &[call, title] : refused) {
@@ -201,11 +202,11 @@ TEST_F(Parties, ASupplierByItsQuotedCnpjOrPartOfItsTradeName)
 {
     aSupplierNamed(3, "D'AVILA TECIDOS", "12.345.678/0001-90");
     aSupplierNamed(4, "ACME", "98.765.432/0001-10");
-    ASSERT_TRUE(DMClient->SelecionaFornecedorCNPJ(QuotedStr("12.345.678/0001-90")));
-    EXPECT_EQ(column(DMClient->cdsFornecedor, "ID"), QStringList({"3"}));
-    EXPECT_FALSE(DMClient->SelecionaFornecedorCNPJ("'00.000.000/0000-00'"));
-    ASSERT_TRUE(DMClient->SelecionaFornecedorFantasia("d'avila"));
-    EXPECT_EQ(column(DMClient->cdsFornecedor, "ID"), QStringList({"3"}));
+    ASSERT_TRUE(customersData().SelecionaFornecedorCNPJ(QuotedStr("12.345.678/0001-90")));
+    EXPECT_EQ(column(customersData().cdsFornecedor, "ID"), QStringList({"3"}));
+    EXPECT_FALSE(customersData().SelecionaFornecedorCNPJ("'00.000.000/0000-00'"));
+    ASSERT_TRUE(customersData().SelecionaFornecedorFantasia("d'avila"));
+    EXPECT_EQ(column(customersData().cdsFornecedor, "ID"), QStringList({"3"}));
     EXPECT_TRUE(messages->shown().empty());
 }
 
@@ -213,9 +214,9 @@ TEST_F(Parties, ASellerWithSalesIsKeptAndTheUserIsToldWhy)
 {
     aSale(1, QDate(2024, 5, 2), 10, 0, 10); // by seller 1 of company 1
     aSeller(2, 1, "SEM VENDAS");
-    EXPECT_FALSE(DMClient->VendedorComVendas(2));
+    EXPECT_FALSE(customersData().VendedorComVendas(2));
     EXPECT_TRUE(messages->shown().empty());
-    EXPECT_TRUE(DMClient->VendedorComVendas(1));
+    EXPECT_TRUE(customersData().VendedorComVendas(1));
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_EQ(messages->texts()[0], "Atenção...\nO Vendedor ja possui vendas cadastradas :\n"
                                     "(VENDEDOR)\nO Vendedor não será excluida!");
@@ -223,7 +224,7 @@ TEST_F(Parties, ASellerWithSalesIsKeptAndTheUserIsToldWhy)
     aCompany(2);
     aSeller(1, 2, "OUTRO");
     DMClient->idEmpresa_DM = 2;
-    EXPECT_FALSE(DMClient->VendedorComVendas(1));
+    EXPECT_FALSE(customersData().VendedorComVendas(1));
 }
 
 TEST_F(Parties, EachLookupFillsItsDatasetAndValueLookupsAnswerZeroWithoutRows)
@@ -252,46 +253,46 @@ TEST_F(Parties, EachLookupFillsItsDatasetAndValueLookupsAnswerZeroWithoutRows)
         const char *field, *value;
     } lookups[] = {
         {"LocalizaCliente",
-         [] { return DMClient->LocalizaCliente(" and C.ID = 9", " order by C.NOME"); },
-         DMClient->cdsConsCliente, "NOMEVENDEDOR", "JOANA"},
-        {"LocalizaCliente cidade", [] { return DMClient->LocalizaCliente("", ""); },
-         DMClient->cdsConsCliente, "CIDADE", "Campinas"},
+         [] { return customersData().LocalizaCliente(" and C.ID = 9", " order by C.NOME"); },
+         customersData().cdsConsCliente, "NOMEVENDEDOR", "JOANA"},
+        {"LocalizaCliente cidade", [] { return customersData().LocalizaCliente("", ""); },
+         customersData().cdsConsCliente, "CIDADE", "Campinas"},
         {"LocalizaCliente_Lookup",
-         [] { return DMClient->LocalizaCliente_Lookup(" and C.ID = 9", ""); },
-         DMClient->cdsClienteLookup, "NOME", "MARIA"},
-        {"LocalizaCliente_Resumo_SDS", [] { return DMClient->LocalizaCliente_Resumo_SDS("", ""); },
+         [] { return customersData().LocalizaCliente_Lookup(" and C.ID = 9", ""); },
+         customersData().cdsClienteLookup, "NOME", "MARIA"},
+        {"LocalizaCliente_Resumo_SDS", [] { return customersData().LocalizaCliente_Resumo_SDS("", ""); },
          DMServer->sdsClienteLookup, "NOME", "MARIA"},
-        {"LocalizaCliente_SDS", [] { return DMClient->LocalizaCliente_SDS(" and C.ID = 9"); },
+        {"LocalizaCliente_SDS", [] { return customersData().LocalizaCliente_SDS(" and C.ID = 9"); },
          DMClient->sds_Con_2Camadas, "CIDADE", "Campinas"},
         {"SelecionaClienteSingle",
-         [] { return DMClient->SelecionaClienteSingle(" and ID = 9", ""); },
-         DMClient->cdsCliente, "NOME", "MARIA"},
-        {"SelecionaClienteIDEmpresa", [] { return DMClient->SelecionaClienteIDEmpresa(1); },
-         DMClient->cdsCliente, "NOME", "MARIA"},
-        {"SelecionaClienteID_SDS", [] { return DMClient->SelecionaClienteID_SDS(9); },
+         [] { return customersData().SelecionaClienteSingle(" and ID = 9", ""); },
+         customersData().cdsCliente, "NOME", "MARIA"},
+        {"SelecionaClienteIDEmpresa", [] { return customersData().SelecionaClienteIDEmpresa(1); },
+         customersData().cdsCliente, "NOME", "MARIA"},
+        {"SelecionaClienteID_SDS", [] { return customersData().SelecionaClienteID_SDS(9); },
          DMServer->sdsCliente, "NOME", "MARIA"},
-        {"LocalizaFornecedor", [] { return DMClient->LocalizaFornecedor(" and F.ID = 3"); },
-         DMClient->cdsConsFornecedor, "NOMEFORNECEDORTIPO", "GERAL"},
-        {"LocalizaFornecedor_SDS", [] { return DMClient->LocalizaFornecedor_SDS(" and ID = 3"); },
+        {"LocalizaFornecedor", [] { return customersData().LocalizaFornecedor(" and F.ID = 3"); },
+         customersData().cdsConsFornecedor, "NOMEFORNECEDORTIPO", "GERAL"},
+        {"LocalizaFornecedor_SDS", [] { return customersData().LocalizaFornecedor_SDS(" and ID = 3"); },
          DMClient->sds_Con_2Camadas, "NOMEFANTASIA", "FORNECEDOR"},
-        {"LocalizaFornecedorTipo", [] { return DMClient->LocalizaFornecedorTipo(""); },
-         DMClient->cdsFornecedorTipo, "DESCRICAO", "GERAL"},
-        {"SelecionaFornecedorID", [] { return DMClient->SelecionaFornecedorID(3); },
-         DMClient->cdsFornecedor, "RAZAOSOCIAL", "FORNECEDOR LTDA"},
-        {"SelecionaFornecedorID_SDS", [] { return DMClient->SelecionaFornecedorID_SDS(3); },
+        {"LocalizaFornecedorTipo", [] { return customersData().LocalizaFornecedorTipo(""); },
+         customersData().cdsFornecedorTipo, "DESCRICAO", "GERAL"},
+        {"SelecionaFornecedorID", [] { return customersData().SelecionaFornecedorID(3); },
+         customersData().cdsFornecedor, "RAZAOSOCIAL", "FORNECEDOR LTDA"},
+        {"SelecionaFornecedorID_SDS", [] { return customersData().SelecionaFornecedorID_SDS(3); },
          DMServer->sdsFornecedor, "RAZAOSOCIAL", "FORNECEDOR LTDA"},
-        {"SelecionaFornecedor", [] { return DMClient->SelecionaFornecedor(" and ID = 3"); },
-         DMClient->cdsFornecedor, "ID", "3"},
-        {"LocalizaVendedor", [] { return DMClient->LocalizaVendedor(" and V.ID = 6"); },
-         DMClient->cdsConsVendedor, "CIDADE", "Campinas"},
-        {"Seleciona_Vendedor", [] { return DMClient->Seleciona_Vendedor(" and ID = 6", ""); },
-         DMClient->cdsVendedor, "NOME", "PEDRO"},
-        {"LocalizaTransportadora", [] { return DMClient->LocalizaTransportadora(" and ID = 5"); },
-         DMClient->cdsTransportadora, "NOMEFANTASIA", "RAPIDO"},
-        {"SelecionaClienteCPF", [] { return !DMClient->SelecionaClienteCPF("1'2"); },
+        {"SelecionaFornecedor", [] { return customersData().SelecionaFornecedor(" and ID = 3"); },
+         customersData().cdsFornecedor, "ID", "3"},
+        {"LocalizaVendedor", [] { return customersData().LocalizaVendedor(" and V.ID = 6"); },
+         customersData().cdsConsVendedor, "CIDADE", "Campinas"},
+        {"Seleciona_Vendedor", [] { return customersData().Seleciona_Vendedor(" and ID = 6", ""); },
+         customersData().cdsVendedor, "NOME", "PEDRO"},
+        {"LocalizaTransportadora", [] { return customersData().LocalizaTransportadora(" and ID = 5"); },
+         customersData().cdsTransportadora, "NOMEFANTASIA", "RAPIDO"},
+        {"SelecionaClienteCPF", [] { return !customersData().SelecionaClienteCPF("1'2"); },
          DMClient->cdsAuxiliar__, nullptr, nullptr},
         {"SelecionarEmpresasDiferentedaCorrente",
-         [] { return DMClient->SelecionarEmpresasDiferentedaCorrente(0); },
+         [] { return customersData().SelecionarEmpresasDiferentedaCorrente(0); },
          DMClient->cdsAuxiliar__, "ID", "1"},
     };
     for (const auto &l : lookups) {
@@ -306,8 +307,8 @@ TEST_F(Parties, EachLookupFillsItsDatasetAndValueLookupsAnswerZeroWithoutRows)
     EXPECT_EQ(column(DMClient->cdsMunicipio, "NOME"), QStringList({"CAMPINAS"}));
     DMClient->SelecionaMuncipioCDS(" and UF = 'DF'"); // Brasília alone
     EXPECT_EQ(column(DMClient->cdsMunicipio, "ID"), QStringList({"5300108"}));
-    DMClient->SelecionaTranspID(5);
-    EXPECT_EQ(column(DMClient->cdsTransportadora, "ID"), QStringList({"5"}));
+    customersData().SelecionaTranspID(5);
+    EXPECT_EQ(column(customersData().cdsTransportadora, "ID"), QStringList({"5"}));
     // These let a database error reach their caller.
     EXPECT_THROW(DMClient->SelecionaMuncipioCDS(" and NAO_EXISTE = 1"), Error);
 
@@ -324,20 +325,20 @@ TEST_F(Parties, EachLookupFillsItsDatasetAndValueLookupsAnswerZeroWithoutRows)
     EXPECT_EQ(DMClient->Retorna_Codigo_da_UF("SP"), 35);
     EXPECT_EQ(DMClient->Retorna_Codigo_da_UF("XX"), 0);
     EXPECT_EQ(DMClient->Retorna_Estado_do_Codigo(35), "São Paulo");
-    EXPECT_EQ(DMClient->PegaPrimeiroID_Vendedor_Empresa(1), 4);
-    EXPECT_EQ(DMClient->PegaUltimoID_Vendedor_Empresa(1), 6);
-    EXPECT_EQ(DMClient->MaxCliente(), 9);
-    EXPECT_EQ(DMClient->RetornaIDPLanoContasFornecedor(3), 0);
+    EXPECT_EQ(customersData().PegaPrimeiroID_Vendedor_Empresa(1), 4);
+    EXPECT_EQ(customersData().PegaUltimoID_Vendedor_Empresa(1), 6);
+    EXPECT_EQ(customersData().MaxCliente(), 9);
+    EXPECT_EQ(customersData().RetornaIDPLanoContasFornecedor(3), 0);
     aCompany(2);
-    EXPECT_EQ(DMClient->PegaPrimeiroID_Vendedor_Empresa(2), 0);
-    EXPECT_EQ(DMClient->PegaUltimoID_Vendedor_Empresa(2), 0);
+    EXPECT_EQ(customersData().PegaPrimeiroID_Vendedor_Empresa(2), 0);
+    EXPECT_EQ(customersData().PegaUltimoID_Vendedor_Empresa(2), 0);
     DMClient->idEmpresa_DM = 2;
-    EXPECT_EQ(DMClient->MaxCliente(), 0);
-    EXPECT_FALSE(DMClient->SelecionaClienteID(9)); // customer 9 is company 1's
+    EXPECT_EQ(customersData().MaxCliente(), 0);
+    EXPECT_FALSE(customersData().SelecionaClienteID(9)); // customer 9 is company 1's
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("\n").toStdString();
 
-    EXPECT_FALSE(DMClient->LocalizaCliente(" and C.NAO_EXISTE = 1", ""));
+    EXPECT_FALSE(customersData().LocalizaCliente(" and C.NAO_EXISTE = 1", ""));
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_TRUE(messages->texts()[0].startsWith("Erro SQL \"Localiza Cliente\":\n"));
-    EXPECT_FALSE(DMClient->cdsConsCliente->active());
+    EXPECT_FALSE(customersData().cdsConsCliente->active());
 }

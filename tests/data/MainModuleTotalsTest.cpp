@@ -1,5 +1,6 @@
 #include "MainModuleFixture.h"
 
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/SqlConnection.h"
@@ -91,11 +92,11 @@ TEST_F(MainModuleTotals, CustomersAndSellersAreCopiedIntoAnotherCompanyOnceAndTh
     db().execute("update CLIENTE set CPF = '123.456.789-09', DTNASCIMENTO = '1980-05-17', "
                  "LIMITE_CREDITO = 1500.50, LEMBRETE = 'LIGAR' where ID = 9");
 
-    ClientDataSet *cliente = DMClient->cdsCliente;
+    ClientDataSet *cliente = customersData().cdsCliente;
     cliente->setCommandText("select * from CLIENTE where ID = 9 and ID_EMPRESA = 1");
     cliente->open();
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    DMClient->AlteraInsereClienteEmpresa(9, 2);
+    customersData().AlteraInsereClienteEmpresa(9, 2);
     QSqlQuery q = db().query("select NOME, CPF, DTNASCIMENTO, LIMITE_CREDITO, LEMBRETE, "
                              "ID_VENDEDOR, PF_PJ, DATA_ALT from CLIENTE where ID = 9 and ID_EMPRESA = 2");
     ASSERT_TRUE(q.next()) << messages->texts().join("\n").toStdString();
@@ -112,18 +113,18 @@ TEST_F(MainModuleTotals, CustomersAndSellersAreCopiedIntoAnotherCompanyOnceAndTh
     cliente->edit();
     cliente->fieldByName("NOME")->setAsString("MARIA DA SILVA SOUZA");
     cliente->post();
-    DMClient->AlteraInsereClienteEmpresa(9, 2);
+    customersData().AlteraInsereClienteEmpresa(9, 2);
     EXPECT_EQ(count("CLIENTE", "ID = 9"), 2);
     EXPECT_EQ(scalar("select NOME from CLIENTE where ID = 9 and ID_EMPRESA = 2").toString(),
               "MARIA DA SILVA SOUZA");
     EXPECT_EQ(scalar("select NOME from CLIENTE where ID = 9 and ID_EMPRESA = 1").toString(),
               "MARIA DA SILVA");
 
-    ClientDataSet *vendedor = DMClient->cdsVendedor;
+    ClientDataSet *vendedor = customersData().cdsVendedor;
     vendedor->setCommandText("select * from VENDEDOR where ID = 4 and ID_EMPRESA = 1");
     vendedor->open();
-    DMClient->AlterarInserirVendedor(4, 2);
-    DMClient->AlterarInserirVendedor(4, 2);
+    customersData().AlterarInserirVendedor(4, 2);
+    customersData().AlterarInserirVendedor(4, 2);
     EXPECT_EQ(count("VENDEDOR", "ID = 4 and ID_EMPRESA = 2 and NOME = 'JOANA' and COMISSAO = 5"),
               1);
     EXPECT_TRUE(messages->shown().empty());
@@ -132,7 +133,7 @@ TEST_F(MainModuleTotals, CustomersAndSellersAreCopiedIntoAnotherCompanyOnceAndTh
     cliente->edit();
     cliente->fieldByName("ID_PAIS")->setAsInteger(999);
     cliente->post();
-    DMClient->AlteraInsereClienteEmpresa(9, 2);
+    customersData().AlteraInsereClienteEmpresa(9, 2);
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_TRUE(messages->texts()[0].startsWith("Erro SQL \"Update/Insert Clientes\":\n"));
     EXPECT_EQ(scalar("select ID_PAIS from CLIENTE where ID = 9 and ID_EMPRESA = 2").toInt(), 1);

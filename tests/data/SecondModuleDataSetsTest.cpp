@@ -1,6 +1,7 @@
 #include "DataSetColumns.h"
 #include "support/TestDatabase.h"
 
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -125,8 +126,10 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
     // banking module's; the DIFAL datasets (4) the invoicing module's (6, with the main
     // module's correction letters); the quotes, service orders and promotions (22) the sales
     // module's, which also opens the sales and consignment datasets of the main module (13).
-    EXPECT_EQ(DMClient2->dataSets().size(), 73u);
-    EXPECT_EQ(opened, 158); // and the in-memory requisition filter
+    // The sellers' regions, exchange credit, customers' children and SMS datasets (7) are the
+    // customers module's, opened with the main module's.
+    EXPECT_EQ(DMClient2->dataSets().size(), 66u);
+    EXPECT_EQ(opened, 151); // and the in-memory requisition filter
 }
 
 TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
@@ -196,7 +199,7 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
     EXPECT_EQ(m.cdsBanco_Conta->fieldByName("lookupBanco")->lookupDataSet(), m.cdsBanco);
     EXPECT_EQ(
         receivablesData().cdsLancamento_A_Receber->fieldByName("lookupVendedor")->lookupDataSet(),
-        DMClient->cdsVendedor);
+        customersData().cdsVendedor);
     EXPECT_EQ(
         receivablesData().cdsLancamento_A_Receber->fieldByName("xlookTipoVencto")->lookupDataSet(),
         nullptr);

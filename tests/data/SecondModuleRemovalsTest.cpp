@@ -4,6 +4,7 @@
 #include "ModuleRowsFixture.h"
 
 #include "core/PasswordHash.h"
+#include "customers/CustomersData.h"
 #include "support/StoredPasswords.h"
 #include "core/Usuario.h"
 #include "data/DMClient.h"
@@ -129,14 +130,14 @@ TEST_F(SecondModuleRemovals, LinesOfServiceOrdersInventoriesAndCollectionLinksGo
 
 TEST_F(SecondModuleRemovals, AGrantedExchangeCreditAddsUpAndUsingItLowersTheBalance)
 {
-    ASSERT_TRUE(DMClient2->InserirAlterarTotalTroca(1, 1, 50));
-    ASSERT_TRUE(DMClient2->InserirAlterarTotalTroca(1, 1, 30));
+    ASSERT_TRUE(customersData().InserirAlterarTotalTroca(1, 1, 50));
+    ASSERT_TRUE(customersData().InserirAlterarTotalTroca(1, 1, 30));
     EXPECT_EQ(count("CLIENTE_TROCA_HAVER"), 1);
     EXPECT_DOUBLE_EQ(scalar("select VALOR_HAVER from CLIENTE_TROCA_HAVER").toDouble(), 80);
     EXPECT_DOUBLE_EQ(salesData().TotalTrocaCliente(1, 1), 80);
-    ASSERT_TRUE(DMClient2->SaldaTroca(1, 1, 30));
+    ASSERT_TRUE(customersData().SaldaTroca(1, 1, 30));
     EXPECT_DOUBLE_EQ(salesData().TotalTrocaCliente(1, 1), 50);
-    ASSERT_TRUE(DMClient2->SaldaTroca(1, 1, 50));
+    ASSERT_TRUE(customersData().SaldaTroca(1, 1, 50));
     EXPECT_DOUBLE_EQ(salesData().TotalTrocaCliente(1, 1), 0);
     // Another company's credit is its own.
     EXPECT_DOUBLE_EQ(salesData().TotalTrocaCliente(1, 2), 0);

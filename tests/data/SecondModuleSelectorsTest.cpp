@@ -2,6 +2,7 @@
 // and the cases their screens rely on come back as the screens expect.
 #include "ModuleRowsFixture.h"
 
+#include "customers/CustomersData.h"
 #include "data/DMClient2.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
@@ -96,14 +97,14 @@ TEST_F(SecondModuleSelectors, EverySelectorRunsOnANewDatabase)
         {"SelecionaChequeTalao_Crud", [&] { chequesData().SelecionaChequeTalao_Crud("", ""); }},
         {"PegarCodigo_BancoPeloID", [&] { dm->PegarCodigo_BancoPeloID(1); }},
         {"SelecionaFOTO_PRODUTO_ID", [&] { dm->SelecionaFOTO_PRODUTO_ID(1); }},
-        {"SelecionaCidadesRegiao", [&] { dm->SelecionaCidadesRegiao(1, 1, 1); }},
-        {"AlterarCidadesRegiaoVendedor", [&] { dm->AlterarCidadesRegiaoVendedor(1, 1, 1, 1, 2); }},
-        {"SelecionaRegiaoVendedor", [&] { dm->SelecionaRegiaoVendedor(1, 1); }},
-        {"SelecionaRegiaoVendedorGeral", [&] { dm->SelecionaRegiaoVendedorGeral(); }},
-        {"Selecionar_Filhos", [&] { dm->Selecionar_Filhos(""); }},
-        {"Selecionar_Filhos_CRUD", [&] { dm->Selecionar_Filhos_CRUD(" and ID_CLIENTE = 1"); }},
-        {"SelecionarEmpresaSMS", [&] { dm->SelecionarEmpresaSMS(1); }},
-        {"SelecionaSmsClientes", [&] { dm->SelecionaSmsClientes(); }},
+        {"SelecionaCidadesRegiao", [&] { customersData().SelecionaCidadesRegiao(1, 1, 1); }},
+        {"AlterarCidadesRegiaoVendedor", [&] { customersData().AlterarCidadesRegiaoVendedor(1, 1, 1, 1, 2); }},
+        {"SelecionaRegiaoVendedor", [&] { customersData().SelecionaRegiaoVendedor(1, 1); }},
+        {"SelecionaRegiaoVendedorGeral", [&] { customersData().SelecionaRegiaoVendedorGeral(); }},
+        {"Selecionar_Filhos", [&] { customersData().Selecionar_Filhos(""); }},
+        {"Selecionar_Filhos_CRUD", [&] { customersData().Selecionar_Filhos_CRUD(" and ID_CLIENTE = 1"); }},
+        {"SelecionarEmpresaSMS", [&] { customersData().SelecionarEmpresaSMS(1); }},
+        {"SelecionaSmsClientes", [&] { customersData().SelecionaSmsClientes(); }},
         {"SelecionaNotasFiscaisRefPorID", [&] { dm->SelecionaNotasFiscaisRefPorID(1, 1); }},
         {"SelecionaCupomFiscaisRefPorID", [&] { dm->SelecionaCupomFiscaisRefPorID(1, 1); }},
         {"SelecionaNotasFiscaisRef", [&] { dm->SelecionaNotasFiscaisRef(1, 2, 1); }},
@@ -235,28 +236,28 @@ TEST_F(SecondModuleSelectors, ARegionsCitiesComeAsAListAndACityBelongsToOneRegio
         db().execute("insert into VENDEDOR_REGIAO_MUNICIPIO (ID_REGIAO, ID_EMPRESA, ID_VENDEDOR, "
                      "ID_MUNICIPIO) values (1, 1, 1, :pa0)",
                      {cidade});
-    EXPECT_EQ(DMClient2->RetornaIDCidadesRegiao(1, 1), "7,12,31");
-    EXPECT_EQ(DMClient2->RetornaIDCidadesRegiao(2, 1), "0");
-    EXPECT_EQ(DMClient2->RetornaIDCidadesRegiao(1, 2), "0");
+    EXPECT_EQ(customersData().RetornaIDCidadesRegiao(1, 1), "7,12,31");
+    EXPECT_EQ(customersData().RetornaIDCidadesRegiao(2, 1), "0");
+    EXPECT_EQ(customersData().RetornaIDCidadesRegiao(1, 2), "0");
 
     // Any region of the company counts, the one being edited too; another company's does not.
-    EXPECT_FALSE(DMClient2->CidadeJaCadastradaOutraRegiao(12, 2));
-    EXPECT_FALSE(DMClient2->CidadeJaCadastradaOutraRegiao(13, 1));
+    EXPECT_FALSE(customersData().CidadeJaCadastradaOutraRegiao(12, 2));
+    EXPECT_FALSE(customersData().CidadeJaCadastradaOutraRegiao(13, 1));
     EXPECT_TRUE(messages->texts().isEmpty());
-    EXPECT_TRUE(DMClient2->CidadeJaCadastradaOutraRegiao(12, 1));
+    EXPECT_TRUE(customersData().CidadeJaCadastradaOutraRegiao(12, 1));
     EXPECT_EQ(messages->texts(),
               QStringList{"Atenção...\nA Cidade ja existe para outra Região :\n(NORTE)\n"
                           "A Cidade não será salva!"});
 
     messages->clear();
-    EXPECT_FALSE(DMClient2->RegiaoComVendas(1));
+    EXPECT_FALSE(customersData().RegiaoComVendas(1));
     aSale(5, QDate(2024, 3, 1), 10, 0, 10); // sold by seller 1
-    EXPECT_TRUE(DMClient2->RegiaoComVendas(1));
+    EXPECT_TRUE(customersData().RegiaoComVendas(1));
     EXPECT_EQ(messages->texts(),
               QStringList{"Atenção...\nA Região ja possui vendas cadastradas :\n(NORTE)\n"
                           "A Regão não será excluida!"});
 
-    ASSERT_TRUE(DMClient2->AlterarCidadesRegiaoVendedor(1, 1, 1, 31, 2));
+    ASSERT_TRUE(customersData().AlterarCidadesRegiaoVendedor(1, 1, 1, 31, 2));
     EXPECT_EQ(count("VENDEDOR_REGIAO_MUNICIPIO", "ID_VENDEDOR = 2"), 1);
 }
 

@@ -9,6 +9,7 @@
 #include "support/Screenshots.h"
 
 #include "collection/Boleto.h"
+#include "customers/CustomersData.h"
 #include "customers/registry/CadClienteDizimista.h"
 #include "customers/registry/tabs/AbaContasReceber.h"
 #include "customers/registry/tabs/AbasModulosCliente.h"
@@ -132,8 +133,8 @@ TEST_F(CustomerReceivablesTabTest, TheClerkEntersPaysAndOnlyThePayingUserReverse
     EXPECT_TRUE(lista()->isEmpty());
     EXPECT_FALSE(t.sbMostrarSaldo->isEnabled());
 
-    DMClient->cdsVendedor->close();
-    DMClient->cdsVendedor->open();
+    customersData().cdsVendedor->close();
+    customersData().cdsVendedor->open();
     onOtherDialog = [](QDialog *d) {
         auto *cad = qobject_cast<TfLancamentosAReceberCad *>(d);
         if (!cad)

@@ -3,6 +3,7 @@
 
 #include "support/Screenshots.h"
 
+#include "customers/CustomersData.h"
 #include "finance/accounts/receivables/LancamentosAReceberCad.h"
 
 #include <QComboBox>
@@ -14,8 +15,8 @@ class ReceivableEntryDialogTest : public ReceivablesTest
 
 TEST_F(ReceivableEntryDialogTest, AManualReceivableNeedsItsFieldsAndIsAuditedOnSave)
 {
-    DMClient->cdsVendedor->close();
-    DMClient->cdsVendedor->open();
+    customersData().cdsVendedor->close();
+    customersData().cdsVendedor->open();
     TfLancamentosAReceberCad d;
     d.bInserir = true;
     d.id_cliente = 1;

@@ -6,6 +6,7 @@
 #include "core/CadTransportadora.h"
 #include "core/CadVendedor_Regiao.h"
 #include "core/ParamRelDinamico.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
@@ -58,7 +59,7 @@ TEST_F(Registries, ACarrierNeedsACpfOrACnpjAndKeepsItsRegistrationDate)
     TfCadTransportadora form;
     openScreen(form, "ac_cad_transportadora");
     form.ac_incluir->trigger();
-    ClientDataSet *ds = DMClient->cdsTransportadora;
+    ClientDataSet *ds = customersData().cdsTransportadora;
     EXPECT_EQ(ds->fieldByName("ATIVO")->asString(), "S");
     EXPECT_EQ(ds->fieldByName("MOSTRAR_DANFE")->asString(), "S");
     type(form.DBEditNome, "expresso");
@@ -119,7 +120,7 @@ TEST_F(Registries, TheCarrierSheetAndListRenderToPdf)
     EXPECT_TRUE(lastPreview.contains("Listagem de Trnasportadora"));
     EXPECT_TRUE(lastPreview.contains("VIA SUL"));
     EXPECT_TRUE(lastPreview.contains("ADAMANTINA"));
-    ASSERT_TRUE(DMClient->cdsTransportadora->locate("ID", 700));
+    ASSERT_TRUE(customersData().cdsTransportadora->locate("ID", 700));
     form.ac_visualizar->trigger();
     form.ac_imprimir->trigger();
     EXPECT_TRUE(lastPreview.contains("Ficha de Transportadora"));
@@ -207,8 +208,8 @@ protected:
         aRegion(9001, 1, 501, "ALTA PAULISTA", {900001, 900002, 900003});
         aRegion(9002, 1, 502, "NOVA ALTA", {});
         aRegion(9003, 2, 503, "FILIAL OESTE", {900004});
-        DMClient->cdsVendedor->close();
-        DMClient->cdsVendedor->open();
+        customersData().cdsVendedor->close();
+        customersData().cdsVendedor->open();
     }
 
     void aRegion(int id, int empresa, int vendedor, const QString &nome, const QList<int> &cidades)
@@ -239,12 +240,12 @@ TEST_F(SellerRegions, ChangingTheSellerMovesTheRegionsCitiesWithIt)
 {
     TfCadVendedor_Regiao form;
     openScreen(form, "ac_pcad_regiaovend");
-    ClientDataSet *ds = DMClient2->cdsVendedor_Regiao;
+    ClientDataSet *ds = customersData().cdsVendedor_Regiao;
     ASSERT_EQ(ds->recordCount(), 2); // the current company's only
     ASSERT_TRUE(ds->locate("ID", 9001));
     form.ac_alterar->trigger();
     EXPECT_EQ(form.nIdVendedorAlterar, 501);
-    EXPECT_EQ(DMClient2->cdsVendedor_Regiao_Municipio->recordCount(), 3);
+    EXPECT_EQ(customersData().cdsVendedor_Regiao_Municipio->recordCount(), 3);
     choose(form.dblVendedor, "BRUNO");
     screenshotIfAsked(&form, "cad-vendedor-regiao");
 
@@ -266,7 +267,7 @@ TEST_F(SellerRegions, AFailedRegionSaveLeavesTheCitiesWithTheOldSeller)
 {
     TfCadVendedor_Regiao form;
     openScreen(form, "ac_pcad_regiaovend");
-    ClientDataSet *ds = DMClient2->cdsVendedor_Regiao;
+    ClientDataSet *ds = customersData().cdsVendedor_Regiao;
     ASSERT_TRUE(ds->locate("ID", 9001));
     form.ac_alterar->trigger();
     choose(form.dblVendedor, "BRUNO");
@@ -284,8 +285,8 @@ TEST_F(SellerRegions, ACityOfAnotherRegionOfTheCompanyIsRefused)
 {
     TfCadVendedor_Regiao form;
     openScreen(form, "ac_pcad_regiaovend");
-    ClientDataSet *ds = DMClient2->cdsVendedor_Regiao;
-    ClientDataSet *cidades = DMClient2->cdsVendedor_Regiao_Municipio;
+    ClientDataSet *ds = customersData().cdsVendedor_Regiao;
+    ClientDataSet *cidades = customersData().cdsVendedor_Regiao_Municipio;
     ASSERT_TRUE(ds->locate("ID", 9002));
     form.ac_alterar->trigger();
     EXPECT_FALSE(form.dblMunicipio->isEnabled());
@@ -324,7 +325,7 @@ TEST_F(SellerRegions, ANewRegionIsWrittenBeforeItsFirstCity)
     ASSERT_GT(id, 0) << messages->texts().join("\n").toStdString();
     EXPECT_EQ(citySellers(id), QStringList{"900004:501"});
     form.ac_salvar->trigger();
-    EXPECT_EQ(DMClient2->cdsVendedor_Regiao->state(), DataSetState::Browse)
+    EXPECT_EQ(customersData().cdsVendedor_Regiao->state(), DataSetState::Browse)
         << messages->texts().join("\n").toStdString();
     EXPECT_EQ(count("VENDEDOR_REGIAO", "DESCRICAO = 'LITORAL'"), 1);
 }
@@ -336,7 +337,7 @@ TEST_F(SellerRegions, ARegionWhoseSellerSoldCannotBeDeleted)
                  "(9, 1, 0, 17, 1, 501, '5.102', 0, 0, current_date, '10:00:00', 150)");
     TfCadVendedor_Regiao form;
     openScreen(form, "ac_pcad_regiaovend");
-    ASSERT_TRUE(DMClient2->cdsVendedor_Regiao->locate("ID", 9001));
+    ASSERT_TRUE(customersData().cdsVendedor_Regiao->locate("ID", 9001));
     form.ac_excluir->trigger();
     EXPECT_TRUE(messages->contains("A Região ja possui vendas cadastradas"));
     EXPECT_EQ(count("VENDEDOR_REGIAO", "ID = 9001"), 1);
@@ -350,7 +351,7 @@ TEST_F(SellerRegions, TheRegionTotalsRenderForThePeriodChosen)
                  "(9, 1, 800, 17, 1, 501, '5.102', 0, 0, '2024-03-10', '10:00:00', 1234.5)");
     TfCadVendedor_Regiao form;
     openScreen(form, "ac_pcad_regiaovend");
-    ASSERT_TRUE(DMClient2->cdsVendedor_Regiao->locate("ID", 9001));
+    ASSERT_TRUE(customersData().cdsVendedor_Regiao->locate("ID", 9001));
     QStringList dialogs;
     onDialog = [&](QDialog *d) {
         dialogs << d->objectName();

@@ -1,6 +1,7 @@
 #include "ProductScreens.h"
 
 #include "customers/ConsultaVendedor.h"
+#include "customers/CustomersData.h"
 #include "customers/RelConsignadoVendedor.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
@@ -267,7 +268,7 @@ TEST_F(History, TheSellerLookupFindsTheCompanysSellersAndFillsTheFilter)
         EXPECT_NE(consulta, nullptr);
         consulta->edtPesquisa->setText("CAR");
         consulta->bbLocalizar->click();
-        achados = column(DMClient->cdsConsVendedor, "NOME");
+        achados = column(customersData().cdsConsVendedor, "NOME");
         consulta->GridDblClick();
         return int(QDialog::Accepted);
     };
@@ -276,7 +277,7 @@ TEST_F(History, TheSellerLookupFindsTheCompanysSellersAndFillsTheFilter)
     EXPECT_EQ(achados, QStringList{"CARLOS"});
     EXPECT_EQ(h.edtCodigoVendedor->text(), "1");
     EXPECT_EQ(h.LVendedorDescricao->text(), "CARLOS");
-    EXPECT_FALSE(DMClient->cdsConsVendedor->active());
+    EXPECT_FALSE(customersData().cdsConsVendedor->active());
 }
 
 // On the registry's invoice tab, moving to the next product of the search lists that

@@ -4,6 +4,7 @@
 #include "support/PdfText.h"
 #include "support/TestDatabase.h"
 
+#include "customers/CustomersData.h"
 #include "customers/registry/tabs/ClienteAbas.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
@@ -393,7 +394,7 @@ TEST_F(ClinicaModule, TheRegistryPagesListTheLastYearsTreatmentsAndProposeTheNex
 TEST_F(ClinicaModule, TheRecordNumberFormPrintsTheNumberAndThePatient)
 {
     DMClient->idEmpresa_DM = 1;
-    ASSERT_TRUE(DMClient->SelecionaClienteID(1));
+    ASSERT_TRUE(customersData().SelecionaClienteID(1));
     db().execute("insert into CL_CLIENTE_NUM_PRONTUARIO (ID_CLIENTE, ID_EMPRESA, "
                  "ID_ESPECIALIDADE, NUMERO) values (1, 1, 1, 7)");
     DM_Client_Clinica->LocalizarEspecialidades("", "");

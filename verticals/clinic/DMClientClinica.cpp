@@ -1,5 +1,6 @@
 #include "verticals/clinic/DMClientClinica.h"
 
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "verticals/clinic/ClinicaTexto.h"
@@ -14,7 +15,7 @@ using namespace DeclShorthands;
 #define ATIVO_DATA "ATIVO char(1); DATA_ALT date"
 #define TIPO_PAGTO_LOOKUP "lookup(DMClient.cdsTipoPagamento, ID_TIPOPAGAMENTO=ID, "
 #define PACIENTE_LOOKUP                                                                            \
-    "lookCLiente string(50) lookup(DMClient.cdsCliente, ID_CLIENTE;ID_EMPRESA=ID;ID_EMPRESA, NOME)"
+    "lookCLiente string(50) lookup(CustomersData.cdsCliente, ID_CLIENTE;ID_EMPRESA=ID;ID_EMPRESA, NOME)"
 
 // Registries and records first, then treatments and their attached tables, then the report
 // datasets; read-only queries take their columns from their text.
@@ -105,7 +106,7 @@ const DataSetDecl kDataSets[] = {
      "sdsCL_Anamnese_Cliente", kText, kAll,
      "ID integer req key; ID_EMPRESA integer req key; ID_CLIENTE integer req; DATA date;"
      "OBSERVACAO memo;"
-     "lookCliente string(50) lookup(DMClient.cdsCliente, ID_CLIENTE;ID_EMPRESA=ID;ID_EMPRESA, "
+     "lookCliente string(50) lookup(CustomersData.cdsCliente, ID_CLIENTE;ID_EMPRESA=ID;ID_EMPRESA, "
      "NOME)"},
     {"cdsConsAnamnese_Cliente", "", "dspConsAnamnese_Cliente", "sdsConsAnamnese_Cliente", kText,
      kAll, ""},
@@ -325,7 +326,7 @@ TDM_Client_Clinica::TDM_Client_Clinica(QObject *parent)
     cdsClientesSemTratamentos = ds("cdsClientesSemTratamentos");
     cdsRelRetornosTratamentos = ds("cdsRelRetornosTratamentos");
     cdsRelAgenda = ds("cdsRelAgenda");
-    resolveLookups({DMClient});
+    resolveLookups({DMClient, &customersData()});
     cdsCL_Procedimento->onCalcFields = [this](ClientDataSet &d) { cdsCL_ProcedimentoCalcFields(d); };
     cdsCL_CLiente_NUm_Prontuario->onCalcFields = [this](ClientDataSet &d) {
         cdsCL_CLiente_NUm_ProntuarioCalcFields(d);

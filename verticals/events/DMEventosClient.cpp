@@ -1,6 +1,7 @@
 #include "verticals/events/DMEventosClient.h"
 
 #include "core/Utilities.h"
+#include "customers/CustomersData.h"
 #include "data/CalcFields.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
@@ -57,10 +58,10 @@ const DataSetDecl kDataSets[] = {
      "lookupLocalSalao string(60) "
      "lookup(cdsEventos_Local_Salao, ID_LOCAL_SALAO=ID, DESCRICAO_LOCAL);"
      "lookupCliente string(60) "
-     "lookup(DMClient.cdsClienteLookup, ID_CLIENTE=ID, NOME);"
+     "lookup(CustomersData.cdsClienteLookup, ID_CLIENTE=ID, NOME);"
      "lookupUsuario string(60) "
      "lookup(DMClient.cdsUsuario, ID_USUARIO=PKIDUSUARIO, NOME);"
-     "lookupVendedor string(60) lookup(DMClient.cdsVendedor, ID_VENDEDOR=ID, NOME);"
+     "lookupVendedor string(60) lookup(CustomersData.cdsVendedor, ID_VENDEDOR=ID, NOME);"
      "xStatus string(30) calc; xFechado string(20) calc",
      " Select * From EVENTOS_AGENDAMENTO Order By ID "},
     {"cdsConsulta_Eventos_Agendamento", "", "dspConsulta_Eventos_Agendamento",
@@ -175,7 +176,7 @@ TDM_Eventos_Client::TDM_Eventos_Client(QObject *parent)
     declararVendas();
     declararBuffet();
     declararRelatoriosBuffet();
-    resolveLookups({DMClient});
+    resolveLookups({DMClient, &customersData()});
     cdsEventos_Agendamento->onCalcFields = [this](ClientDataSet &d) {
         cdsEventos_AgendamentoCalcFields(d);
     };

@@ -3,6 +3,7 @@
 #include "verticals/events/DMEventosClient.h"
 
 #include "core/Utilities.h"
+#include "customers/CustomersData.h"
 #include "data/CalcFields.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
@@ -66,8 +67,8 @@ const DataSetDecl kBuffet[] = {
      "PACOTE_PRECO_FIXO char(1) req; DATA_FECHAMENTO date; TOTAL_ADICIONAL_PESSOA decimal(15,2);"
      "TOTAL_ADICIONAL_CARDAPIO decimal(15,2); TOTAL_CUSTO_PROBLEMAS decimal(15,2);"
      "OBSERVACAO memo; QTD_CONVIDADOS integer; DATA_CONTRATO date; DATA_ALT timestamp;"
-     "lookupCliente string(60) lookup(DMClient.cdsClienteLookup, ID_CLIENTE=ID, NOME);"
-     "lookupVendedor string(60) lookup(DMClient.cdsConsVendedor, ID_VENDEDOR=ID, NOME);"
+     "lookupCliente string(60) lookup(CustomersData.cdsClienteLookup, ID_CLIENTE=ID, NOME);"
+     "lookupVendedor string(60) lookup(CustomersData.cdsConsVendedor, ID_VENDEDOR=ID, NOME);"
      "lookupTipoEvento string(60) lookup(cdsEventos_Tipo_Evento, ID_TIPO_EVENTO=ID, DESCRICAO);"
      "lookupLocalSalao string(60) "
      "lookup(cdsEventos_Local_Salao, ID_LOCAL_SALAO=ID, DESCRICAO_LOCAL);"
@@ -462,10 +463,10 @@ void TDM_Eventos_Client::Prepara_SQL_Abertura_Buffet_Inf_Pedido()
     Selecionar_Tipo_Evento_CRUD(daEmpresa, QStringLiteral(" order by ID"), {empresa});
     Selecionar_Tema_Evento_CRUD(daEmpresa, QStringLiteral(" order by ID"), {empresa});
     QApplication::processEvents();
-    DMClient->LocalizaCliente_Lookup(QStringLiteral(" and C.ID_EMPRESA=%1").arg(empresa),
-                                     QStringLiteral(" Order By C.Nome "));
+    customersData().LocalizaCliente_Lookup(QStringLiteral(" and C.ID_EMPRESA=%1").arg(empresa),
+                                           QStringLiteral(" Order By C.Nome "));
     QApplication::processEvents();
-    DMClient->LocalizaVendedor(QStringLiteral(" and V.ID_EMPRESA=%1 Order By V.Nome ").arg(empresa));
+    customersData().LocalizaVendedor(QStringLiteral(" and V.ID_EMPRESA=%1 Order By V.Nome ").arg(empresa));
 }
 
 // --- calculated fields -------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "verticals/realestate/DMImobClient.h"
 
+#include "customers/CustomersData.h"
 #include "data/CalcFields.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
@@ -46,7 +47,7 @@ const DataSetDecl kDataSets[] = {
      "lookCaract string(50) lookup(cdsIM_Caracteristicas, ID_CARACT=ID, DESCRICAO)"},
     {"cdsIM_Imovel_Prop", "IM_IMOVEL_PROP", "dspIM_Imovel_Prop", "sdsIM_Imovel_Prop", kText, kAll,
      "ID_IMOVEL integer req key; ID_FORNEC integer req key; PRINCIPAL char(1);"
-     "lookFornecedor string(50) lookup(DMClient.cdsFornecedor, ID_FORNEC=ID, NOMEFANTASIA)"},
+     "lookFornecedor string(50) lookup(CustomersData.cdsFornecedor, ID_FORNEC=ID, NOMEFANTASIA)"},
     {"cdsImovel_Prop", "", "dspImovel_Prop", "sdsImovel_Prop", kText, kAll, ""},
     {"cdsIM_Aluguel", "IM_ALUGUEL", "dspIM_Aluguel", "sdsIM_Aluguel", kText, kAll, ""},
     {"cdsIm_Aluguel_Cliente", "IM_ALUGUEL_CLIENTE", "dspIm_Aluguel_Cliente",
@@ -285,7 +286,7 @@ TDM_Imob_Client::TDM_Imob_Client(QObject *parent)
     cdsAuxiliar = ds("cdsAuxiliar");
     cdsAuxiliar2 = ds("cdsAuxiliar2");
     sdsAuxiliar = ds("sdsAuxiliar");
-    resolveLookups({DMClient});
+    resolveLookups({DMClient, &customersData()});
     // The receivables show a rent receivable's charge kind through this module's kinds.
     if (DataModule *receivables = DataModule::find(QStringLiteral("ReceivablesData")))
         receivables->resolveLookups({this});

@@ -3,6 +3,7 @@
 #include "customers/registry/tabs/ClienteAbas.h"
 
 #include "core/WaitScreenProgram.h"
+#include "customers/CustomersData.h"
 #include "customers/RelClienteAcompanhamento.h"
 #include "customers/crm/CadAcompanhamentoCliente.h"
 #include "customers/crm/DMCRM_Client.h"
@@ -271,7 +272,7 @@ void AbaAcompanhamento::sbHistoricoAcompanhamentoClick()
                              + dtpFimAcompanhamento->date().toString(QStringLiteral("dd/MM/yyyy"));
     // The customer's data as the data page shows it.
     nomeCliente(m_idCliente);
-    ClientDataSet *c = DMClient->cdsCliente;
+    ClientDataSet *c = customersData().cdsCliente;
     const bool temCliente = c->active() && !c->isEmpty()
                             && c->fieldByName(QStringLiteral("ID"))->asInteger() == m_idCliente;
     auto f = [&](const char *nome) {

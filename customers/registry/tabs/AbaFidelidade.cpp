@@ -1,7 +1,7 @@
 #include "customers/registry/tabs/AbasComuns.h"
 #include "customers/registry/tabs/ClienteAbas.h"
 
-#include "data/DMClient.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient2.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -94,7 +94,7 @@ void AbaFidelidade::spbFilrarFidelidadeClick()
     // The document as the data page shows it, with its mask: the CPF of a person, the CNPJ
     // of a company.
     nomeCliente(m_idCliente);
-    ClientDataSet *c = DMClient->cdsCliente;
+    ClientDataSet *c = customersData().cdsCliente;
     QString documento;
     if (c->active() && !c->isEmpty() && c->fieldByName(QStringLiteral("ID"))->asInteger() == m_idCliente)
         documento = c->fieldByName(c->fieldByName(QStringLiteral("PF_PJ"))->asString() == QLatin1String("J")

@@ -3,8 +3,8 @@
 #include "customers/registry/tabs/ClienteAbas.h"
 
 #include "core/WaitScreenProgram.h"
+#include "customers/CustomersData.h"
 #include "customers/crm/CadClienteFilhos.h"
-#include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -32,7 +32,7 @@ AbaFilhos::AbaFilhos(QWidget *parent) : QWidget(parent)
     GridFilhos = new DataGrid(this);
     GridFilhos->setObjectName(QStringLiteral("GridFilhos"));
     GridFilhos->setReadOnly(true);
-    GridFilhos->setDataSet(DMClient2->cdsClienteFilhos);
+    GridFilhos->setDataSet(customersData().cdsClienteFilhos);
     GridFilhos->dataModel()->setColumns(
         {QStringLiteral("NOME"), QStringLiteral("DTNASCFILHOS"), QStringLiteral("xIdadeAtual"),
          QStringLiteral("SEXO"), QStringLiteral("DATA_ALT")},
@@ -53,9 +53,9 @@ void AbaFilhos::mostrarCliente(int idCliente)
 
 void AbaFilhos::selecionar()
 {
-    DMClient2->Selecionar_Filhos_CRUD(QStringLiteral(" and ID_CLIENTE=%1 and ID_EMPRESA=%2")
-                                          .arg(m_idCliente)
-                                          .arg(empresa()));
+    customersData().Selecionar_Filhos_CRUD(QStringLiteral(" and ID_CLIENTE=%1 and ID_EMPRESA=%2")
+                                               .arg(m_idCliente)
+                                               .arg(empresa()));
 }
 
 void AbaFilhos::abrirDialogo(bool inserir)
@@ -63,7 +63,7 @@ void AbaFilhos::abrirDialogo(bool inserir)
     TfCadClienteFilhos dialogo(this);
     dialogo.bPagar_Baixar = false;
     dialogo.bInserir = inserir;
-    ClientDataSet *ds = DMClient2->cdsClienteFilhos;
+    ClientDataSet *ds = customersData().cdsClienteFilhos;
     dialogo.iID = !inserir && ds->active() && !ds->isEmpty()
                       ? ds->fieldByName(QStringLiteral("ID"))->asInteger()
                       : 0;
@@ -84,7 +84,7 @@ void AbaFilhos::SpeedButton2Click()
 
 void AbaFilhos::SpeedButton3Click()
 {
-    ClientDataSet *ds = DMClient2->cdsClienteFilhos;
+    ClientDataSet *ds = customersData().cdsClienteFilhos;
     if (!ds->active() || ds->isEmpty()) {
         janelaMensagem(QStringLiteral("Atenção...Nenhum Registro para ser Alterado."),
                        QStringLiteral("Modulo - Filhos Cliente"));
@@ -95,7 +95,7 @@ void AbaFilhos::SpeedButton3Click()
 
 void AbaFilhos::SpeedButton1Click()
 {
-    ClientDataSet *ds = DMClient2->cdsClienteFilhos;
+    ClientDataSet *ds = customersData().cdsClienteFilhos;
     if (!ds->active() || ds->isEmpty()) {
         janelaMensagem(QStringLiteral("Atenção...Nenhum Registro para ser Excluido."),
                        QStringLiteral("Modulo - Filhos Cliente"));

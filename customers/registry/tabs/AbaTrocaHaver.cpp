@@ -3,8 +3,8 @@
 #include "customers/registry/tabs/ClienteAbas.h"
 
 #include "core/FormSession.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -57,11 +57,11 @@ void AbaTrocaHaver::mostrarCliente(int idCliente)
 void AbaTrocaHaver::AtualizaTrocaHaverCliente()
 {
     // The box, its reset and its audit row all name the customer of the data page.
-    DMClient2->SelectTrocaCliente(QStringLiteral(" and ID_CLIENTE = %1 and ID_EMPRESA = %2")
-                                      .arg(m_idCliente)
-                                      .arg(empresa()));
+    customersData().SelectTrocaCliente(QStringLiteral(" and ID_CLIENTE = %1 and ID_EMPRESA = %2")
+                                           .arg(m_idCliente)
+                                           .arg(empresa()));
     // Shown as money, read-only; a customer without a row holds no credit.
-    ClientDataSet *ds = DMClient2->cdsCliente_Troca_Haver;
+    ClientDataSet *ds = customersData().cdsCliente_Troca_Haver;
     const bool tem = ds->active() && !ds->isEmpty();
     auto valor = [&](const char *campo) {
         return Format::formatFloat(QStringLiteral("#,##0.00"),
@@ -78,7 +78,7 @@ void AbaTrocaHaver::sbResetHaverClick()
         return;
     if (!askMasterPassword())
         return;
-    ClientDataSet *ds = DMClient2->cdsCliente_Troca_Haver;
+    ClientDataSet *ds = customersData().cdsCliente_Troca_Haver;
     const double anterior = ds->active() && !ds->isEmpty()
                                 ? ds->fieldByName(QStringLiteral("xSaldo_Valor_Haver"))->asFloat()
                                 : 0.0;

@@ -3,6 +3,7 @@
 #include "core/FormSession.h"
 #include "core/Mensagem.h"
 #include "core/Utilities.h"
+#include "customers/CustomersData.h"
 #include "platform/Exceptions.h"
 #include "data/DMClient.h"
 #include "platform/Format.h"
@@ -68,14 +69,14 @@ QString nomeCliente(int idCliente)
 {
     if (idCliente <= 0)
         return {};
-    ClientDataSet *ds = DMClient->cdsCliente;
+    ClientDataSet *ds = customersData().cdsCliente;
     if (ds->active() && !ds->isEmpty()
         && ds->fieldByName(QStringLiteral("ID"))->asInteger() == idCliente)
         return ds->fieldByName(QStringLiteral("NOME"))->asString();
     // Outside the registry (or before its row is read) the name is read on its own.
     if (ds->isEditing())
         return {};
-    if (!DMClient->SelecionaClienteID(idCliente))
+    if (!customersData().SelecionaClienteID(idCliente))
         return {};
     return ds->fieldByName(QStringLiteral("NOME"))->asString();
 }

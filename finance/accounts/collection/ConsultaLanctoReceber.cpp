@@ -5,6 +5,7 @@
 #include "collection/Titulo.h"
 #include "collection/printing/BoletoFCFortes.h"
 #include "core/ScreenRegistry.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -232,10 +233,10 @@ void TfConsultaLanctoReceber::FormShow()
     cboxAtivo->clear();
     ListarCampoCliente = {0};
     cboxAtivo->addItem(QStringLiteral("Nenhum"));
-    if (DMClient->LocalizaCliente(QStringLiteral(" and c.ATIVO = 'S' and C.ID_EMPRESA = %1 ")
-                                      .arg(DMClient->idEmpresa_DM),
-                                  QStringLiteral(" order by C.NOME "))) {
-        ClientDataSet *c = DMClient->cdsConsCliente;
+    if (customersData().LocalizaCliente(QStringLiteral(" and c.ATIVO = 'S' and C.ID_EMPRESA = %1 ")
+                                            .arg(DMClient->idEmpresa_DM),
+                                        QStringLiteral(" order by C.NOME "))) {
+        ClientDataSet *c = customersData().cdsConsCliente;
         for (c->first(); !c->eof(); c->next()) {
             cboxAtivo->addItem(texto(c, "NOME"));
             ListarCampoCliente << c->fieldByName(QStringLiteral("ID"))->asInteger();
@@ -488,9 +489,9 @@ void TfConsultaLanctoReceber::gerarRemessa()
             t.setCarteira(texto(conta, "CARTEIRA").trimmed());
             t.setNossoNumero(QString::number(numero));
             t.setValorDocumento(Currency::fromDouble(valor));
-            if (DMClient->LocalizaCliente_SDS(QStringLiteral(" and C.ID_EMPRESA = %1 and c.id = %2")
-                                                  .arg(m.idEmpresa)
-                                                  .arg(m.idCliente))) {
+            if (customersData().LocalizaCliente_SDS(QStringLiteral(" and C.ID_EMPRESA = %1 and c.id = %2")
+                                                        .arg(m.idEmpresa)
+                                                        .arg(m.idCliente))) {
                 ClientDataSet *cli = DMClient->sds_Con_2Camadas;
                 const QString nome = texto(cli, "NOME");
                 t.Sacado().NomeSacado = nome.trimmed().isEmpty() ? texto(cli, "RAZAO") : nome;

@@ -5,6 +5,7 @@
 #include "collection/Cedente.h"
 #include "collection/Titulo.h"
 #include "core/Utilities.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/Exceptions.h"
@@ -153,9 +154,9 @@ void preencherTitulo(TTucaTitulo &t, ClientDataSet &receber, const QString &nume
     t.setValorDocumento(Currency::fromDouble(receber.fieldByName(QStringLiteral("VALOR"))->asFloat()));
 
     // The payer is the customer of the instalment's own company.
-    if (DMClient->LocalizaCliente_SDS(QStringLiteral(" and C.ID_EMPRESA = %1 and c.id = %2")
-                                          .arg(idEmpresa)
-                                          .arg(idCliente))) {
+    if (customersData().LocalizaCliente_SDS(QStringLiteral(" and C.ID_EMPRESA = %1 and c.id = %2")
+                                                .arg(idEmpresa)
+                                                .arg(idCliente))) {
         ClientDataSet *cli = DMClient->sds_Con_2Camadas;
         const QString nome = texto(cli, "NOME");
         t.Sacado().NomeSacado = nome.trimmed().isEmpty() ? texto(cli, "RAZAO") : nome;

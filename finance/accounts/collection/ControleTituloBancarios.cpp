@@ -3,6 +3,7 @@
 #include "core/FormSession.h"
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
+#include "customers/CustomersData.h"
 #include "finance/banking/BankingData.h"
 #include "screens/ConsultaCliente.h"
 #include "customers/ConsultaVendedor.h"
@@ -221,12 +222,12 @@ void TfControleTituloBancarios::montarAntecipar()
                       [this] { MarcarDesmarcarInverter(); });
     Handlers::connect(bbLocalizaCliente, &QPushButton::clicked, this, [this] {
         ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this),
-                                   DMClient->cdsConsCliente, edtCodigoCliente, LClienteDescricao,
+                                   customersData().cdsConsCliente, edtCodigoCliente, LClienteDescricao,
                                    QStringLiteral("NOME"), false);
     });
     Handlers::connect(bbLocalizaVendedor, &QPushButton::clicked, this, [this] {
         ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this),
-                                   DMClient->cdsConsVendedor, edtCodigoVendedor, LVendedorDescricao,
+                                   customersData().cdsConsVendedor, edtCodigoVendedor, LVendedorDescricao,
                                    QStringLiteral("NOME"), false);
     });
     ReportSelectors::aoClicar(cliente.paraTodos, [this] {

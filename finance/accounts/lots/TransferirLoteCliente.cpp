@@ -1,6 +1,7 @@
 #include "finance/accounts/lots/TransferirLoteCliente.h"
 
 #include "core/Utilities.h"
+#include "customers/CustomersData.h"
 #include "screens/ConsultaCliente.h"
 #include "data/DMClient.h"
 #include "core/ScreenRegistry.h"
@@ -113,7 +114,7 @@ void TfTransferirLoteCliente::FormShow()
 
 void TfTransferirLoteCliente::bbLocalizaClienteClick()
 {
-    ClientDataSet *cli = DMClient->cdsConsCliente;
+    ClientDataSet *cli = customersData().cdsConsCliente;
     const bool confirmou = TfConsultaCliente::escolher(this);
     if (!confirmou)
         return;

@@ -3,7 +3,7 @@
 #include "core/FormBaseConsulta.h"
 
 // "Consulta Tipo de Fornecedor": the supplier types by description or code. The caller reads
-// Confirmou and the current row of DMClient->cdsFornecedorTipo.
+// Confirmou and the current row of customersData().cdsFornecedorTipo.
 class TfConsultaTipoFornecedor : public TfFormBaseConsulta
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "finance/accounts/payables/LancamentosAPagarCad.h"
 
 #include "core/FormSupport.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/payables/PayableSettlement.h"
@@ -143,7 +144,7 @@ void TfLancamentosAPagarCad::FormShow()
         QStringLiteral(" and SINAL <> '+' and SINAL <> 'n' and ID_EMPRESA = %1").arg(empresa),
         QStringLiteral(" order by DESCRICAO"));
     const int plano = PayableSettlement::configuracao("UTILIZAR_PLANO_CONTA_FORNEC") == QLatin1String("S")
-                          ? DMClient->RetornaIDPLanoContasFornecedor(id_fornecedor)
+                          ? customersData().RetornaIDPLanoContasFornecedor(id_fornecedor)
                           : DMClient->RetornaIDFixoPlanoConta_Conta_Pagar();
 
     TfFormBaseLancamentos::FormShow();

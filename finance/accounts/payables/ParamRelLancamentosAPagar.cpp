@@ -4,6 +4,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/ConsultaFornecedor.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/payables/ConsultaTipoFornecedor.h"
@@ -146,13 +147,13 @@ void TfParamRelLancamentosAPagar::FormShow()
 
 void TfParamRelLancamentosAPagar::bbLocalizaFornecedorClick()
 {
-    localizar(consultar<TfConsultaFornecedor>(this), DMClient->cdsConsFornecedor,
+    localizar(consultar<TfConsultaFornecedor>(this), customersData().cdsConsFornecedor,
               edtCodigoFornecedor, LFornecedorDescricao, QStringLiteral("NOMEFANTASIA"));
 }
 
 void TfParamRelLancamentosAPagar::BitBtn1Click()
 {
-    localizar(consultar<TfConsultaTipoFornecedor>(this), DMClient->cdsFornecedorTipo,
+    localizar(consultar<TfConsultaTipoFornecedor>(this), customersData().cdsFornecedorTipo,
               edtCodigoFornecedorTipo, LFornecedorTipoDescricao, QStringLiteral("DESCRICAO"));
 }
 

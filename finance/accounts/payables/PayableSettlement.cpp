@@ -4,6 +4,7 @@
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -81,13 +82,13 @@ Textos textosDialogo(const Titulo &t)
         QStringLiteral("VENC. Nº %1 Cód.Forn.Nº %2").arg(t.id).arg(t.idFornecedor);
     QString descricao = QStringLiteral("PAGAMENTO DE CONTAS A PAGAR");
     if (configuracao("SALVAR_DESCR_OS_CAIXA") == QLatin1String("S")
-        && DMClient->LocalizaFornecedor(QStringLiteral(" and f.id = %1").arg(t.idFornecedor))
-        && !DMClient->cdsConsFornecedor->isEmpty()) {
+        && customersData().LocalizaFornecedor(QStringLiteral(" and f.id = %1").arg(t.idFornecedor))
+        && !customersData().cdsConsFornecedor->isEmpty()) {
         const bool razao = configuracao("CONTA_PAGAR_VER_RAZAO") == QLatin1String("S");
-        descricao = DMClient->cdsConsFornecedor
-                        ->fieldByName(razao ? QStringLiteral("RAZAOSOCIAL")
-                                            : QStringLiteral("NOMEFANTASIA"))
-                        ->asString();
+        descricao = customersData().cdsConsFornecedor
+                              ->fieldByName(razao ? QStringLiteral("RAZAOSOCIAL")
+                                                  : QStringLiteral("NOMEFANTASIA"))
+                              ->asString();
     }
     return {descricao, h, QStringLiteral("PAGTO.CONTAS PAGAR/EXTRATO BANCO"), h,
             QStringLiteral("PAGAMENTO DE CONTAS A PAGAR"), h};

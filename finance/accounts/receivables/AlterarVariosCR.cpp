@@ -1,5 +1,6 @@
 #include "finance/accounts/receivables/AlterarVariosCR.h"
 
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -236,7 +237,7 @@ void TfAlterarVariosCR::bbLocalizarClick()
 
 void TfAlterarVariosCR::bbLocalizaClienteClick()
 {
-    ClientDataSet *cli = DMClient->cdsConsCliente;
+    ClientDataSet *cli = customersData().cdsConsCliente;
     const bool confirmou = TfConsultaCliente::escolher(this);
     if (!confirmou)
         return;

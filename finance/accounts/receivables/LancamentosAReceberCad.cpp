@@ -1,6 +1,7 @@
 #include "finance/accounts/receivables/LancamentosAReceberCad.h"
 
 #include "core/FormSupport.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
@@ -61,7 +62,7 @@ TfLancamentosAReceberCad::TfLancamentosAReceberCad(QWidget *owner) : TfFormBaseL
     DBLookupVendedor->setObjectName(QStringLiteral("DBLookupVendedor"));
     DBLookupVendedor->setMinimumWidth(280);
     FieldBinding::bindLookup(DBLookupVendedor, ds, QStringLiteral("ID_VENDEDOR"),
-                             DMClient->cdsVendedor, QStringLiteral("ID"), QStringLiteral("NOME"));
+                             customersData().cdsVendedor, QStringLiteral("ID"), QStringLiteral("NOME"));
     form->addRow(QStringLiteral("Nome Vendedor(a)"), DBLookupVendedor);
     DBEditDesconto = edit("DBEditDesconto", "TOTAL_DESCONTO", QStringLiteral("Desconto"), 120);
     DBEditDesconto->setAlignment(Qt::AlignRight);
@@ -86,8 +87,8 @@ void TfLancamentosAReceberCad::FormShow()
     if (tipos->active())
         tipos->close();
     tipos->open();
-    if (!DMClient->cdsVendedor->active())
-        DMClient->cdsVendedor->open();
+    if (!customersData().cdsVendedor->active())
+        customersData().cdsVendedor->open();
     TfFormBaseLancamentos::FormShow();
     ClientDataSet *ds = dsPrinc();
     auto campo = [ds](const char *nome) { return ds->fieldByName(QString::fromLatin1(nome)); };

@@ -122,7 +122,7 @@ const DataSetDecl kReceivablesDataSets[] = {
      "xTotalAPagar float calc fmt(#,##0.00); xNomeCliente string(100) calc; "
      "xCheck string(1) internal; loockupTipoDocumento string(20) lookup(cdsTipoDocumento, "
      "ID_TIPO_DOCUMENTO=ID, DESCRICAO); "
-     "lookupVendedor string(50) lookup(DMClient.cdsVendedor, ID_VENDEDOR=ID, NOME); "
+     "lookupVendedor string(50) lookup(CustomersData.cdsVendedor, ID_VENDEDOR=ID, NOME); "
      "xlookTipoVencto string(50) lookup(DM_Imob_Client.cdsIM_adicionais, "
      "TIPO_LANCAMENTO=IDENTIDICADOR, DESCRICAO)",
      "select * from LANCAMENTO_A_RECEBER where ID = 0", "Parcela"},

@@ -7,6 +7,7 @@
 #include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
@@ -158,7 +159,7 @@ void TfParamRelCobranca::FormShow()
                    [tipos](int r) { return valor(tipos, r, "DESCRICAO"); });
     ClientDataSet *municipios = DMClient->cdsMunicipio;
     reabrir(municipios);
-    ClientDataSet *tiposCliente = DMClient->cdsClienteTipo;
+    ClientDataSet *tiposCliente = customersData().cdsClienteTipo;
     tiposCliente->close();
     tiposCliente->setFiltered(false);
     tiposCliente->open();
@@ -167,7 +168,7 @@ void TfParamRelCobranca::FormShow()
                               + valor(municipios, r, "UF");
                    });
     // The company's seller regions.
-    ClientDataSet *regioes = DMClient2->cdsVendedor_Regiao;
+    ClientDataSet *regioes = customersData().cdsVendedor_Regiao;
     reabrir(regioes);
     preencherCombo(
         cboxRegiaoVendedor, ListarCampoRegiaoVendedor, regioes,
@@ -254,7 +255,7 @@ CondicaoRelReceber::Filtros TfParamRelCobranca::filtros() const
     CondicaoRelReceber::Filtros f = filtrosReceber(*this);
     f.municipios = municipiosDaLista();
     if (const int regiao = idDaPosicao(ListarCampoRegiaoVendedor, cboxRegiaoVendedor->currentIndex()))
-        f.cidadesRegiao = DMClient2->RetornaIDCidadesRegiao(regiao, DMClient->idEmpresa_DM);
+        f.cidadesRegiao = customersData().RetornaIDCidadesRegiao(regiao, DMClient->idEmpresa_DM);
     return f;
 }
 

@@ -1,5 +1,6 @@
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
 
+#include "customers/CustomersData.h"
 #include "screens/ConsultaCliente.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/ConsultaVendedor.h"
@@ -80,13 +81,13 @@ QString campoNomeCliente()
 
 void localizarCliente(QWidget *owner, QLineEdit *codigo, QLabel *nome)
 {
-    localizar(consultar<TfConsultaCliente>(owner), DMClient->cdsConsCliente, codigo, nome,
+    localizar(consultar<TfConsultaCliente>(owner), customersData().cdsConsCliente, codigo, nome,
               QStringLiteral("NOME"));
 }
 
 void localizarVendedor(QWidget *owner, QLineEdit *codigo, QLabel *nome)
 {
-    localizar(consultar<TfConsultaVendedor>(owner), DMClient->cdsConsVendedor, codigo, nome,
+    localizar(consultar<TfConsultaVendedor>(owner), customersData().cdsConsVendedor, codigo, nome,
               QStringLiteral("NOME"));
 }
 

@@ -3,6 +3,7 @@
 #include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
@@ -133,7 +134,7 @@ void TfParamRelLancamentosAReceber::FormShow()
     ClientDataSet *municipios = DMClient->cdsMunicipio;
     if (!municipios->active())
         municipios->open();
-    ClientDataSet *tiposCliente = DMClient->cdsClienteTipo;
+    ClientDataSet *tiposCliente = customersData().cdsClienteTipo;
     if (!tiposCliente->active())
         tiposCliente->open();
     tiposCliente->setFiltered(false);
@@ -177,12 +178,12 @@ void TfParamRelLancamentosAReceber::edtCodigoClienteKeyPress()
     // The code is looked up as a number only.
     bool ok = false;
     const int id = codigo.toInt(&ok);
-    ClientDataSet *ds = DMClient->cdsConsCliente;
+    ClientDataSet *ds = customersData().cdsConsCliente;
     if (!ok
-        || !DMClient->LocalizaCliente(QStringLiteral(" and C.ID = %1 and C.ID_EMPRESA = %2")
-                                          .arg(id)
-                                          .arg(DMClient->idEmpresa_DM),
-                                      QStringLiteral(" "))) {
+        || !customersData().LocalizaCliente(QStringLiteral(" and C.ID = %1 and C.ID_EMPRESA = %2")
+                                                .arg(id)
+                                                .arg(DMClient->idEmpresa_DM),
+                                            QStringLiteral(" "))) {
         LClienteDescricao->clear();
         Messages::warning(QStringLiteral("Atenção.. código do Cliente não localizado."));
         abortSilently();

@@ -5,6 +5,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -134,9 +135,9 @@ TfCadCheque_Externo::TfCadCheque_Externo(QWidget *owner) : TfFormBase(owner)
     ClientDataSet *ds = cheques();
     if (!DMClient2->cdsBanco->active())
         DMClient2->cdsBanco->open();
-    DMClient->LocalizaCliente_Lookup(
-        QStringLiteral(" and C.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
-        QStringLiteral(" order by C.NOME"));
+    customersData().LocalizaCliente_Lookup(
+              QStringLiteral(" and C.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
+              QStringLiteral(" order by C.NOME"));
     // Nothing is listed until the user searches.
     chequesData().SelecionarChequeExterno(QStringLiteral("and id= -1 and id_empresa = -1"), QString());
     for (const auto &[c, titulo] :
@@ -260,7 +261,7 @@ void TfCadCheque_Externo::construirCheque()
     DBEditID_Cliente->setMaximumWidth(60);
     dbl_id_Cliente = NamedWidgets::combo(GroupBox1, "dbl_id_Cliente");
     FieldBinding::bindLookup(dbl_id_Cliente, ds, QStringLiteral("ID_CLIENTE"),
-                             DMClient->cdsClienteLookup, QStringLiteral("ID"),
+                             customersData().cdsClienteLookup, QStringLiteral("ID"),
                              QStringLiteral("NOME"));
     sbConsultaCliente = NamedWidgets::botao(QStringLiteral("..."), GroupBox1, "sbConsultaCliente");
     sbConsultaCliente->setMaximumWidth(30);
@@ -312,7 +313,7 @@ void TfCadCheque_Externo::construirCheque()
         QRegularExpression(QStringLiteral("[0-9]{0,9}")), DBEditNum_Nota));
     dbl_Id_Vendedor = NamedWidgets::combo(GroupBox1, "dbl_Id_Vendedor");
     FieldBinding::bindLookup(dbl_Id_Vendedor, ds, QStringLiteral("ID_VENDEDOR"),
-                             DMClient->cdsVendedor, QStringLiteral("ID"), QStringLiteral("NOME"));
+                             customersData().cdsVendedor, QStringLiteral("ID"), QStringLiteral("NOME"));
     DBEditDataAlt = criarCampo(GroupBox1, "DBEditDataAlt", ds, "DATA_ALT");
     DBEditDtCadastro = criarCampo(GroupBox1, "DBEditDtCadastro", ds, "DTCADASTRO");
     for (QLineEdit *e : {DBEditDataAlt, DBEditDtCadastro})
@@ -572,8 +573,8 @@ void TfCadCheque_Externo::FormShow()
     cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
                                 QStringLiteral("que inicie com a(s) palavra(s)")});
     cboxTipoConsulta->setCurrentIndex(0);
-    DMClient->Seleciona_Vendedor(QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
-                                 QStringLiteral(" Order By ID_EMPRESA,NOME"));
+    customersData().Seleciona_Vendedor(QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
+                                       QStringLiteral(" Order By ID_EMPRESA,NOME"));
     if (!DMClient->cdsTipoPagamento->active())
         DMClient->Fitro_TipoPagamento_Todos();
     rgTipoPesquisaClick();
@@ -979,7 +980,7 @@ void TfCadCheque_Externo::sbConsultaBancoClick()
 void TfCadCheque_Externo::clienteEscolhido(int id)
 {
     ClientDataSet *ds = cheques();
-    ClientDataSet *cli = DMClient->cdsConsCliente;
+    ClientDataSet *cli = customersData().cdsConsCliente;
     if (!ds->isEditing())
         return;
     campo(ds, "ID_CLIENTE")->setAsInteger(id);
@@ -995,7 +996,7 @@ void TfCadCheque_Externo::sbConsultaClienteClick()
 {
     TfConsultaCliente consulta(this);
     ModalRunner::exec(&consulta);
-    ClientDataSet *cli = DMClient->cdsConsCliente;
+    ClientDataSet *cli = customersData().cdsConsCliente;
     if (consulta.Confirmou) {
         if (temLinha(cli))
             clienteEscolhido(campo(cli, "ID")->asInteger());
@@ -1010,17 +1011,17 @@ void TfCadCheque_Externo::DBEditID_ClienteKeyPress()
     // The code is a number: anything else finds nobody.
     bool ok = false;
     const int id = DBEditID_Cliente->text().trimmed().toInt(&ok);
-    if (!ok || !DMClient->LocalizaCliente(QStringLiteral(" and C.ID=%1 and C.ID_EMPRESA = %2")
-                                              .arg(id)
-                                              .arg(DMClient->idEmpresa_DM),
-                                          QString())) {
+    if (!ok || !customersData().LocalizaCliente(QStringLiteral(" and C.ID=%1 and C.ID_EMPRESA = %2")
+                                                    .arg(id)
+                                                    .arg(DMClient->idEmpresa_DM),
+                                                QString())) {
         Messages::information(
             QStringLiteral("Nenhum registro foi localizado para o codigo do Cliente informado."));
         DBEditID_Cliente->setFocus();
         return;
     }
     clienteEscolhido(id);
-    DMClient->cdsConsCliente->close();
+    customersData().cdsConsCliente->close();
 }
 
 void TfCadCheque_Externo::dbl_id_ClienteClick()
@@ -1030,12 +1031,12 @@ void TfCadCheque_Externo::dbl_id_ClienteClick()
         return;
     const int id = campo(ds, "ID_CLIENTE")->asInteger();
     DBEditID_Cliente->setText(QString::number(id));
-    if (DMClient->LocalizaCliente(QStringLiteral(" and C.ID=%1 and C.ID_EMPRESA = %2")
-                                      .arg(id)
-                                      .arg(DMClient->idEmpresa_DM),
-                                  QString()))
+    if (customersData().LocalizaCliente(QStringLiteral(" and C.ID=%1 and C.ID_EMPRESA = %2")
+                                            .arg(id)
+                                            .arg(DMClient->idEmpresa_DM),
+                                        QString()))
         clienteEscolhido(id);
-    DMClient->cdsConsCliente->close();
+    customersData().cdsConsCliente->close();
 }
 
 void TfCadCheque_Externo::dbrgTipoPessoaExit()

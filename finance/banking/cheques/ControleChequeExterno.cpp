@@ -3,6 +3,7 @@
 #include "core/FormSession.h"
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
+#include "customers/CustomersData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "screens/ConsultaCliente.h"
 #include "customers/ConsultaVendedor.h"
@@ -305,12 +306,12 @@ void TfControleChequeExterno::montarAbaNova(AbaNova &aba, QWidget *pagina, bool 
     AbaNova *a = &aba;
     Handlers::connect(aba.localizaCliente, &QPushButton::clicked, this, [this, a] {
         ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this),
-                                   DMClient->cdsConsCliente, a->codigoCliente, a->nomeCliente,
+                                   customersData().cdsConsCliente, a->codigoCliente, a->nomeCliente,
                                    QStringLiteral("NOME"), false);
     });
     Handlers::connect(aba.localizaVendedor, &QPushButton::clicked, this, [this, a] {
         ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this),
-                                   DMClient->cdsConsVendedor, a->codigoVendedor, a->nomeVendedor,
+                                   customersData().cdsConsVendedor, a->codigoVendedor, a->nomeVendedor,
                                    QStringLiteral("NOME"), false);
     });
     ReportSelectors::aoClicar(

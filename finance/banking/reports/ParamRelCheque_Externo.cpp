@@ -3,8 +3,8 @@
 #include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/reports/EstatisticaPrazo.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "finance/banking/cheques/ChequesData.h"
@@ -147,7 +147,7 @@ void TfParamRelCheque_Externo::FormShow()
     preencherCombo(cboxMunicipios, ListarCampoMunicipio, municipios, [municipios](int r) {
         return valor(municipios, r, "NOMEACENTUADO") + QLatin1Char('-') + valor(municipios, r, "UF");
     });
-    ClientDataSet *regioes = DMClient2->cdsVendedor_Regiao;
+    ClientDataSet *regioes = customersData().cdsVendedor_Regiao;
     reabrir(regioes);
     preencherCombo(cboxRegiaoVendedor, ListarCampoRegiaoVendedor, regioes,
                    [regioes](int r) { return valor(regioes, r, "DESCRICAO"); });
@@ -255,7 +255,7 @@ void TfParamRelCheque_Externo::GerarConsultaSQL()
     f.status = cboxStatusCheque->currentIndex();
     f.municipio = idDaPosicao(ListarCampoMunicipio, cboxMunicipios->currentIndex());
     if (const int regiao = idDaPosicao(ListarCampoRegiaoVendedor, cboxRegiaoVendedor->currentIndex()))
-        f.cidadesRegiao = DMClient2->RetornaIDCidadesRegiao(regiao, f.empresa);
+        f.cidadesRegiao = customersData().RetornaIDCidadesRegiao(regiao, f.empresa);
     const QString condicao = montarCondicao(f);
     if (rgModeloRelatorio->itemIndex() == 5) {
         rgTipoData->setItemIndex(4);

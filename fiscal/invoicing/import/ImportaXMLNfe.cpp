@@ -2,6 +2,7 @@
 
 #include "core/Utilities.h"
 #include "customers/ConsultaFornecedor.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/MessageWindow.h"
@@ -777,7 +778,7 @@ void TfrmImportaXMLNfe::lblTrocarEmitenteClick()
         ModalRunner::exec(&consulta);
         confirmou = consulta.Confirmou;
     }
-    ClientDataSet *f = DMClient->cdsConsFornecedor;
+    ClientDataSet *f = customersData().cdsConsFornecedor;
     if (!confirmou || !f->active() || f->isEmpty())
         return;
     const QString cnpj = txt(f, "CNPJ").trimmed();

@@ -1,6 +1,7 @@
 #include "fiscal/invoicing/nota/GerarTXTVariasNotas.h"
 
 #include "core/Utilities.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -262,7 +263,7 @@ void TfrmGerarTXTVariasNotas::FormShow()
 
 void TfrmGerarTXTVariasNotas::bbLocalizaClienteClick()
 {
-    ClientDataSet *cli = DMClient->cdsConsCliente;
+    ClientDataSet *cli = customersData().cdsConsCliente;
     const bool confirmou = TfConsultaCliente::escolher(this);
     if (confirmou && cli->active() && !cli->isEmpty()) {
         edtCliente->setText(txt(cli, "ID"));
@@ -473,7 +474,7 @@ bool TfrmGerarTXTVariasNotas::montarModelo(NFe::TNFe &modelo, const QString &num
         e.fone = txt(emp, "FONE1");
 
         // The customer.
-        DMClient->SelecionaClienteID_SDS(venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger());
+        customersData().SelecionaClienteID_SDS(venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger());
         ClientDataSet *cli = DMServer->sdsCliente;
         const Municipio munCli = municipio(cli->fieldByName(QStringLiteral("ID_MUNICIPIO"))->asInteger());
         const bool estrangeiro = munCli.uf == QLatin1String("EX");

@@ -8,6 +8,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/ConsultaFornecedor.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -446,7 +447,7 @@ void TfNotaFiscal::construirCadastro()
     FieldBinding::bindLookup(dblID_CFOP, nf, QStringLiteral("ID_CFOP"), DMClient->cdsCFOP,
                              QStringLiteral("ID"), QStringLiteral("ID"));
     FieldBinding::bindLookup(dblID_Transportadora, nf, QStringLiteral("ID_TRANSPORTADORA"),
-                             DMClient->cdsTransportadora, QStringLiteral("ID"),
+                             customersData().cdsTransportadora, QStringLiteral("ID"),
                              QStringLiteral("NOMEFANTASIA"));
     FieldBinding::bind(dbFinalidade, nf, QStringLiteral("TIPO_NOTA"),
                        {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
@@ -623,11 +624,11 @@ void TfNotaFiscal::FormCreate()
 void TfNotaFiscal::FormShow()
 {
     TConfiguracao_NFe_NFCe::GetInstance()->Configura_Emissor_Empresa(DMClient->idEmpresa_DM);
-    for (ClientDataSet *d : {DMClient->cdsICMS, DMClient->cdsVendedor, DMClient->cdsCFOP}) {
+    for (ClientDataSet *d : {DMClient->cdsICMS, customersData().cdsVendedor, DMClient->cdsCFOP}) {
         if (!d->active())
             d->open();
     }
-    DMClient->LocalizaTransportadora(QStringLiteral("  "));
+    customersData().LocalizaTransportadora(QStringLiteral("  "));
     DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
     ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
     const QString verForma = geral->active() && !geral->isEmpty()
@@ -682,7 +683,7 @@ void TfNotaFiscal::FormShow()
 void TfNotaFiscal::FormClose()
 {
     TfFormBase::FormClose();
-    DMClient->cdsConsCliente->close();
+    customersData().cdsConsCliente->close();
 }
 
 // --- helpers ---------------------------------------------------------------------------------
@@ -886,8 +887,8 @@ void TfNotaFiscal::abrirNota(int id)
                                    ? nota()->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger()
                                    : 0;
         bool exterior = false;
-        if (DMClient->SelecionaFornecedorID(fornecedor)) {
-            exterior = DMClient->cdsFornecedor->fieldByName(QStringLiteral("UF"))->asString().trimmed().toUpper()
+        if (customersData().SelecionaFornecedorID(fornecedor)) {
+            exterior = customersData().cdsFornecedor->fieldByName(QStringLiteral("UF"))->asString().trimmed().toUpper()
                        == QStringLiteral("EX");
         }
         mostrarAbasImportacao(exterior);

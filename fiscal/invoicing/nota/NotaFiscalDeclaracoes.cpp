@@ -2,6 +2,7 @@
 // and the DIFAL rows the item save writes for a sale to another state.
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -473,10 +474,10 @@ void TfNotaFiscal::InserirDifalItem(int iIDItem, int iIDProduto, double base)
             && temLinha(DMClient->cdsConsProduto))
             ncm = DMClient->cdsConsProduto->fieldByName(QStringLiteral("ID_NCM_SH"))->asInteger();
         QString ufParceiro;
-        if (DMClient->LocalizaFornecedor(QStringLiteral(" and f.id = %1")
-                                             .arg(nf->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger()))
-            && temLinha(DMClient->cdsConsFornecedor))
-            ufParceiro = texto(DMClient->cdsConsFornecedor, "UF").trimmed();
+        if (customersData().LocalizaFornecedor(QStringLiteral(" and f.id = %1")
+                                                   .arg(nf->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger()))
+            && temLinha(customersData().cdsConsFornecedor))
+            ufParceiro = texto(customersData().cdsConsFornecedor, "UF").trimmed();
         int destino = 0;
         if (DMClient2->SelecionaUF(ufParceiro) && temLinha(DMClient2->cdsUF))
             destino = DMClient2->cdsUF->fieldByName(QStringLiteral("ID"))->asInteger();

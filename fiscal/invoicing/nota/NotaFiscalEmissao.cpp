@@ -6,6 +6,7 @@
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
 #include "core/Utilities.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/Configuracao_NFe_NFCe.h"
@@ -374,7 +375,7 @@ void preencherJanelaTuca(TfNotaFiscal &tela, TfProgresso_NFe_NFCe &j, Acao acao)
     const int frete = texto("FRETE_POR_CONTA").trimmed().toInt(&freteOk);
     j.Modalidade_Frete = ModalidadeFrete(freteOk ? frete : 9);
 
-    ClientDataSet *transp = linhaDe(DMClient->cdsTransportadora, QStringLiteral("ID"),
+    ClientDataSet *transp = linhaDe(customersData().cdsTransportadora, QStringLiteral("ID"),
                                     nf()->fieldByName(QStringLiteral("ID_TRANSPORTADORA"))->asInteger());
     j.Transp_Possui_Transp = deLinha(transp, "MOSTRAR_DANFE");
     j.Transp_Transporta_CNPJCPF = deLinha(transp, "CNPJ");

@@ -5,6 +5,7 @@
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -410,7 +411,7 @@ void TfNotaFiscal::escreverFaturas(int parcelas)
         totais << totPag;
     }
     const int conta = configuracao("UTILIZAR_PLANO_CONTA_FORNEC") == QLatin1String("S")
-                          ? DMClient->RetornaIDPLanoContasFornecedor(fornecedor)
+                          ? customersData().RetornaIDPLanoContasFornecedor(fornecedor)
                           : DMClient->RetornaIDFixoPlanoConta_Conta_Pagar();
     const QDate emissao = nf->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDate();
     for (const CustoNotaFiscal::Parcela &p : CustoNotaFiscal::parcelas(totais, parcelas, emissao)) {

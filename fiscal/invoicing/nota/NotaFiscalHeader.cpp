@@ -7,6 +7,7 @@
 #include "core/ScreenProgress_Informar.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/ConsultaFornecedor.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "fiscal/invoicing/InvoicingData.h"
@@ -133,7 +134,7 @@ void TfNotaFiscal::DBEditIDFornecedorKeyPress()
     Espera espera(this, QStringLiteral("Pesquisando Fornecedor..."));
     bool numero = false;
     const int id = digitado.toInt(&numero);
-    if (!numero || !DMClient->LocalizaFornecedor_SDS(QStringLiteral(" and ID = %1").arg(id))) {
+    if (!numero || !customersData().LocalizaFornecedor_SDS(QStringLiteral(" and ID = %1").arg(id))) {
         espera.fecha();
         Messages::warning(QStringLiteral("Atenção.. \nCódigo do Fornecedor não localizado."));
         if (gbCabecalho->isEnabled())
@@ -161,7 +162,7 @@ void TfNotaFiscal::bbLocalizaFornecedorClick()
 {
     TfConsultaFornecedor dlg(this);
     ModalRunner::exec(&dlg);
-    ClientDataSet *f = DMClient->cdsConsFornecedor;
+    ClientDataSet *f = customersData().cdsConsFornecedor;
     if (!dlg.Confirmou) {
         DBEditIDFornecedor->setFocus();
         return;
@@ -200,7 +201,7 @@ void TfNotaFiscal::CarregarFornecedor()
         EditCPFCNPJ->clear();
         return;
     }
-    if (DMClient->LocalizaFornecedor_SDS(QStringLiteral(" and ID = %1").arg(id))) {
+    if (customersData().LocalizaFornecedor_SDS(QStringLiteral(" and ID = %1").arg(id))) {
         ClientDataSet *f = DMClient->sds_Con_2Camadas;
         EditNomeFornecedor->setText(texto(f, "NOMEFANTASIA"));
         EditCPFCNPJ->setText(texto(f, "CNPJ"));

@@ -3,6 +3,7 @@
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
 #include "core/Mensagem.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/NotaFiscalItensDados.h"
@@ -878,8 +879,8 @@ void TfNotaFiscal::GridItensCellClick()
     const int fornecedor = temLinha(nota()) ? nota()->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger()
                            : temLinha(c)    ? c->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger()
                                             : 0;
-    if (!DMClient->SelecionaFornecedorID(fornecedor)
-        || texto(DMClient->cdsFornecedor, "UF").trimmed().toUpper() != QStringLiteral("EX"))
+    if (!customersData().SelecionaFornecedorID(fornecedor)
+        || texto(customersData().cdsFornecedor, "UF").trimmed().toUpper() != QStringLiteral("EX"))
         return;
     DMClient->SelecionaNotaFiscalItemID_Produto(grade->fieldByName(QStringLiteral("ID_NOTAFISCAL"))->asInteger(),
                                                 grade->fieldByName(QStringLiteral("ID"))->asInteger(),

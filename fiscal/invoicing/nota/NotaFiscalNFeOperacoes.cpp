@@ -6,6 +6,7 @@
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
 #include "core/Utilities.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -182,7 +183,7 @@ void preencherDocumento(TfProgresso_NFe_NFCe &j, Documento uso)
     j.Total_Desc_Global = valor("VALOR_DESCONTO");
     j.Total_Acresc_Global = valor("VALOR_ACRESCIMO");
 
-    ClientDataSet *transp = linhaDe(DMClient->cdsTransportadora, QStringLiteral("ID"),
+    ClientDataSet *transp = linhaDe(customersData().cdsTransportadora, QStringLiteral("ID"),
                                     nf()->fieldByName(QStringLiteral("ID_TRANSPORTADORA"))->asInteger());
     j.Transp_Possui_Transp = deLinha(transp, "MOSTRAR_DANFE");
     j.Transp_Transporta_CNPJCPF = deLinha(transp, "CNPJ");

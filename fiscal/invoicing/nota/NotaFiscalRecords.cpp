@@ -4,6 +4,7 @@
 
 #include "core/Mensagem.h"
 #include "core/WaitScreenProgram.h"
+#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
@@ -96,7 +97,7 @@ void TfNotaFiscal::ac_incluirExecute()
     ScreenProgressGuard espera;
     DMClient->SelecionaNotaFiscalID(-1);
     DMClient->SelecionaNotaFiscalItem(-1);
-    DMClient->LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
+    customersData().LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
     // Marks of the previous nota's partner never reach a new one.
     bNotaImportacao = false;
     bCalcularDifal = false;
@@ -207,9 +208,9 @@ void TfNotaFiscal::ac_alterarExecute()
     mostrarFrete(nota()->fieldByName(QStringLiteral("FRETE_POR_CONTA"))->asString());
     // An "EX" partner makes the nota an import again.
     bNotaImportacao = false;
-    if (DMClient->SelecionaFornecedorID(nota()->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger())
-        && DMClient->cdsFornecedor->fieldByName(QStringLiteral("UF"))->asString().trimmed().toUpper()
-               == QStringLiteral("EX")) {
+    if (customersData().SelecionaFornecedorID(nota()->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger())
+        && customersData().cdsFornecedor->fieldByName(QStringLiteral("UF"))->asString().trimmed().toUpper()
+                           == QStringLiteral("EX")) {
         bNotaImportacao = true;
         for (QLineEdit *e : {DBEditBaseICMS, DBEditValorICMS, DBEditValorIPI})
             e->setReadOnly(false);

@@ -6,8 +6,8 @@
 #include "EmissionFixture.h"
 
 #include "core/CadEmpresa.h"
+#include "customers/CustomersData.h"
 #include "customers/messaging/CadEmpresas_SMS.h"
-#include "data/DMClient2.h"
 #include "data/StoredSecrets.h"
 #include "support/FakeSmsProviders.h"
 #include "support/Screenshots.h"
@@ -114,16 +114,16 @@ protected:
         f.resize(kPageArea);
         f.show();
         QCoreApplication::processEvents();
-        ASSERT_TRUE(DMClient2->cdsEmpresas_SMS->locate(QStringLiteral("ID"), 1));
+        ASSERT_TRUE(customersData().cdsEmpresas_SMS->locate(QStringLiteral("ID"), 1));
         f.setFocus();
         QTest::keyClick(&f, Qt::Key_F2);
-        ASSERT_TRUE(DMClient2->cdsEmpresas_SMS->isEditing());
+        ASSERT_TRUE(customersData().cdsEmpresas_SMS->isEditing());
         if (f.DBEditUsuario->text().isEmpty())
             digitar(f.DBEditUsuario, QStringLiteral("loja01"));
         digitar(f.edtSenha, senha);
         EXPECT_TRUE(f.edtSenha->displayText() != senha) << "typed in a password box";
         QTest::keyClick(&f, Qt::Key_F6);
-        ASSERT_FALSE(DMClient2->cdsEmpresas_SMS->isEditing()) << messages->texts().join('\n').toStdString();
+        ASSERT_FALSE(customersData().cdsEmpresas_SMS->isEditing()) << messages->texts().join('\n').toStdString();
     }
 
     // Every text column of every table that holds the text (letter case aside).
@@ -288,7 +288,7 @@ TEST_F(SecretsAtRest, SecretsTypedInTheirScreensAreNowhereInTheFileAndStillSignM
         TfCadEmpresas_SMS sms;
         sms.setNameMenuAction(QStringLiteral("ac_empresas_sms"));
         sms.show();
-        ASSERT_TRUE(DMClient2->cdsEmpresas_SMS->locate(QStringLiteral("ID"), 1));
+        ASSERT_TRUE(customersData().cdsEmpresas_SMS->locate(QStringLiteral("ID"), 1));
         providers->result(QStringLiteral("VerCredito"), QStringLiteral("12"));
         QTest::mouseClick(sms.btnAtualizarSaldo, Qt::LeftButton);
         ASSERT_FALSE(providers->calls().isEmpty()) << messages->texts().join('\n').toStdString();
@@ -356,7 +356,7 @@ TEST_F(SecretsAtRest, AnotherKeyFileStopsEachUseWithTheFieldToTypeAgainAndTyping
         TfCadEmpresas_SMS sms;
         sms.setNameMenuAction(QStringLiteral("ac_empresas_sms"));
         sms.show();
-        ASSERT_TRUE(DMClient2->cdsEmpresas_SMS->locate(QStringLiteral("ID"), 1));
+        ASSERT_TRUE(customersData().cdsEmpresas_SMS->locate(QStringLiteral("ID"), 1));
         messages->clear();
         QTest::mouseClick(sms.btnAtualizarSaldo, Qt::LeftButton);
         EXPECT_TRUE(messages->contains("Não foi possível ler o valor gravado de \"Senha\" da conta "

@@ -1,12 +1,13 @@
 // The parties of a business as the screens find them: customers, suppliers and their types,
-// sellers, carriers, municipalities and states; the duplicate-document check of the registries,
-// the two seller checks, the free column selection of the mass e-mail and SMS screens, and the
-// copies of customers and sellers from one company into the others.
+// sellers and carriers; the duplicate-document check of the registries, the two seller checks,
+// the free column selection of the mass e-mail and SMS screens, and the copies of customers and
+// sellers from one company into the others.
 //
 // Conditions and orders given by callers are SQL text that begins with " and" (or " order
 // by"); documents, names and other values typed by a user are bound or quoted.
-#include "data/DMClient.h"
+#include "customers/CustomersData.h"
 
+#include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/UserFeedback.h"
 
@@ -18,40 +19,36 @@ namespace {
 
 // The customer's own columns of the customer searches: identity, main address, phones,
 // e-mails, documents, birth and family data, the flags, the billing and business addresses.
-const char *const kColunasCliente =
+const char *const kCustomersColunasCliente =
     " C.ID, C.ID_EMPRESA, C.ID_CLIENTETIPO, C.ID_VENDEDOR, C.NOME, C.RAZAO, C.ENDERECO,"
     " C.ENDERECONUM, C.COMPLEMENTO, C.BAIRRO, C.ID_MUNICIPIO, C.CEP, C.UF, C.FONE1, C.FONE2,"
     " C.CELULAR1, C.CELULAR2, C.EMAIL1, C.EMAIL2, C.RG, C.CPF, C.CNPJ, C.DTNASCIMENTO,"
     " C.LOCALNASCIMENTO, C.SEXO, C.ESTCIVIL, C.DTCADASTRO, C.CONJUGE, C.DTNASCCONJUGE,"
     " C.DTCASAMENTO, C.PAIDIZ, C.MAEDIZ, C.ATIVO, C.DATA_ALT, (M.nomeacentuado)As Cidade,"
     " (CT.DESCRICAO)As NomeClienteTipo,";
-const char *const kColunasClienteFim =
+const char *const kCustomersColunasClienteFim =
     " C.renda_faturamento, C.limite_credito, C.PF_PJ, C.VIP, C.LEMBRETE, m.nome as NOME_1,"
     " C.ENDERECO_COBR, C.ENDERECONUM_COBR, C.COMPLEMENTO_COBR, C.BAIRRO_COBR,"
     " C.ID_MUNICIPIO_COBR, C.CEP_COBR, C.UF_COBR, C.ENDERECO_COMERC, C.ENDERECONUM_COMERC,"
     " C.COMPLEMENTO_COMERC, C.BAIRRO_COMERC, C.ID_MUNICIPIO_COMERC, C.CEP_COMERC, C.UF_COMERC,"
     " C.ie, C.ID_DESCONTO_VIP ";
 
-const char *const kClienteLookup =
+const char *const kCustomersClienteLookup =
     " select  C.ID, C.ID_EMPRESA, C.NOME, C.RAZAO  from  CLIENTE C  where 1=1 ";
 
-const char *const kColunasMunicipio =
-    " select ID,NOME,NOMEACENTUADO,UF,CD_ESTADUAL,CD_FEDERAL, CD_PREVIDENCIA,CD_ZONAFRANCA "
-    " from MUNICIPIO ";
-
-const char *const kVendedorComRegiao =
+const char *const kCustomersVendedorComRegiao =
     " select v.nome  from vendedor v, vendedor_regiao vr  where v.id_empresa = vr.id_empresa "
     " and v.id = vr.id_vendedor  and v.ID_EMPRESA = :pa0 and v.id = :pa1 ";
 
 // The tables whose registries select their trade name instead of a person's name.
-bool nomeadoPelaFantasia(const QString &tabela)
+bool customersNomeadoPelaFantasia(const QString &tabela)
 {
     return tabela == QLatin1String("FORNECEDOR") || tabela == QLatin1String("TRANSPORTADORA")
            || tabela == QLatin1String("EMPRESA");
 }
 
 // The columns of a table of the database (upper case); empty when no such table exists.
-QSet<QString> colunasDaTabela(SqlConnection &conexao, const QString &tabela)
+QSet<QString> customersColunasDaTabela(SqlConnection &conexao, const QString &tabela)
 {
     QSet<QString> colunas;
     QSqlQuery q = conexao.query(QStringLiteral("select trim(rdb$field_name) from"
@@ -66,10 +63,10 @@ QSet<QString> colunasDaTabela(SqlConnection &conexao, const QString &tabela)
 // A table name and a comma-separated column list that come from a screen reach the statement
 // only when the database has them: the names are checked against its own metadata. Answers
 // the columns in upper case, or throws with the name it does not know.
-QStringList conferirNomes(SqlConnection &conexao, const QString &tabela, const QString &campos,
-                          QSet<QString> *todas = nullptr)
+QStringList customersConferirNomes(SqlConnection &conexao, const QString &tabela,
+                                   const QString &campos, QSet<QString> *todas = nullptr)
 {
-    const QSet<QString> colunas = colunasDaTabela(conexao, tabela);
+    const QSet<QString> colunas = customersColunasDaTabela(conexao, tabela);
     if (colunas.isEmpty())
         throw DatabaseError(QStringLiteral("Tabela desconhecida: %1").arg(tabela));
     QStringList lista;
@@ -84,11 +81,42 @@ QStringList conferirNomes(SqlConnection &conexao, const QString &tabela, const Q
     return lista;
 }
 
+// Reopens the main module's value-query dataset with a text.
+void customersOpenValueQuery(const QString &sql, const QVariantList &params = {})
+{
+    ClientDataSet *ds = DMClient->sds_Con_2Camadas;
+    ds->close();
+    ds->clearParams();
+    ds->setCommandText(sql);
+    for (int i = 0; i < params.size(); ++i)
+        ds->setParam(QStringLiteral("pa%1").arg(i), params[i]);
+    ds->open();
+}
+
+// The columns a customer or seller copy writes, in statement order; id, id_empresa and
+// data_alt take the call's values, the others the same-named field of the copied row.
+const char *const kCustomersClienteColumns =
+    "id id_empresa id_clientetipo id_vendedor nome razao endereco endereconum complemento "
+    "bairro id_municipio cep uf fone1 fone2 celular1 celular2 email1 email2 pf_pj rg cpf cnpj "
+    "ie dtnascimento localnascimento sexo estcivil dtcadastro conjuge cpf_conjuge dtnascconjuge "
+    "dtcasamento paidiz maediz ativo data_alt ultimovalorpago ultimopagto ultimomespagto "
+    "renda_faturamento limite_credito profissao descricao_local_cobr endereco_cobr "
+    "endereconum_cobr complemento_cobr bairro_cobr id_municipio_cobr cep_cobr uf_cobr "
+    "descricao_local_comerc endereco_comerc endereconum_comerc complemento_comerc "
+    "bairro_comerc id_municipio_comerc cep_comerc uf_comerc expedicao_rg nacionalidade "
+    "profissao_conjuge rg_conjuge expedicao_rg_conjuge nacionalidade_conjuge id_grau_escolar "
+    "id_formacao id_ocupacao nao_envia_email nao_envia_sms vip lembrete id_pais id_desconto_vip "
+    "cod_matricula_imovel";
+const char *const kCustomersVendedorColumns =
+    "id id_empresa nome endereco endereconum complemento bairro id_municipio cep uf fone1 fone2 "
+    "fax1 fax2 celular1 celular2 email1 email2 cpf rg dtnascimento comissao ativo data_alt "
+    "dtcadastro";
+
 // The small please-wait window of a search, shown while it lives.
-class JanelaPesquisa
+class CustomersJanelaPesquisa
 {
 public:
-    explicit JanelaPesquisa(const QString &texto)
+    explicit CustomersJanelaPesquisa(const QString &texto)
     {
         UserFeedback::WindowLook look;
         look.style = UserFeedback::WindowStyle::Search;
@@ -105,12 +133,12 @@ private:
 
 // --- customers ---------------------------------------------------------------------------------
 
-bool TDMClient::LocalizaCliente(const QString &pSqlCompl, const QString &pSqlOrdem)
+bool CustomersData::LocalizaCliente(const QString &pSqlCompl, const QString &pSqlOrdem)
 {
     return openSelection(cdsConsCliente,
-                         QStringLiteral(" select ") + QLatin1String(kColunasCliente)
+                         QStringLiteral(" select ") + QLatin1String(kCustomersColunasCliente)
                              + QStringLiteral(" (V.NOME)As NomeVendedor,")
-                             + QLatin1String(kColunasClienteFim)
+                             + QLatin1String(kCustomersColunasClienteFim)
                              // A customer is listed whatever its type (or none).
                              + QStringLiteral(" from  CLIENTE C left join CLIENTETIPO CT on"
                                               " C.id_clientetipo = CT.id, MUNICIPIO M,"
@@ -121,27 +149,27 @@ bool TDMClient::LocalizaCliente(const QString &pSqlCompl, const QString &pSqlOrd
                          {}, QStringLiteral("Localiza Cliente"), {.filterOff = true});
 }
 
-bool TDMClient::LocalizaCliente_Lookup(const QString &pSqlCompl, const QString &pSqlOrdem)
+bool CustomersData::LocalizaCliente_Lookup(const QString &pSqlCompl, const QString &pSqlOrdem)
 {
     // The customer search's filter goes off as well.
     cdsConsCliente->setFiltered(false);
     return openSelection(cdsClienteLookup,
-                         QLatin1String(kClienteLookup) + pSqlCompl + pSqlOrdem, {},
+                         QLatin1String(kCustomersClienteLookup) + pSqlCompl + pSqlOrdem, {},
                          QStringLiteral("Localiza Cliente lookup"));
 }
 
-bool TDMClient::LocalizaCliente_Resumo_SDS(const QString &pSqlCompl, const QString &pSqlOrdem)
+bool CustomersData::LocalizaCliente_Resumo_SDS(const QString &pSqlCompl, const QString &pSqlOrdem)
 {
     return openSelection(DMServer->sdsClienteLookup,
-                         QLatin1String(kClienteLookup) + pSqlCompl + pSqlOrdem, {},
+                         QLatin1String(kCustomersClienteLookup) + pSqlCompl + pSqlOrdem, {},
                          QStringLiteral("Localiza Cliente Resumo SDS"));
 }
 
-bool TDMClient::LocalizaCliente_SDS(const QString &pSqlCompl)
+bool CustomersData::LocalizaCliente_SDS(const QString &pSqlCompl)
 {
-    return openSelection(sds_Con_2Camadas,
-                         QStringLiteral(" select ") + QLatin1String(kColunasCliente)
-                             + QLatin1String(kColunasClienteFim)
+    return openSelection(DMClient->sds_Con_2Camadas,
+                         QStringLiteral(" select ") + QLatin1String(kCustomersColunasCliente)
+                             + QLatin1String(kCustomersColunasClienteFim)
                              + QStringLiteral(", (PAIS.CODIGO)As CodigoPais,"
                                               " (PAIS.NOME_PTBR)As NomePais "
                                               " from  CLIENTE C left join CLIENTETIPO CT on"
@@ -152,27 +180,27 @@ bool TDMClient::LocalizaCliente_SDS(const QString &pSqlCompl)
                          {}, QStringLiteral("Localiza Cliente (SDS)"));
 }
 
-bool TDMClient::SelecionaClienteID(int iID)
+bool CustomersData::SelecionaClienteID(int iID)
 {
     return openSelection(cdsCliente,
                          QStringLiteral(" select  *   from  CLIENTE   Where ID = %1"
                                         " and ID_EMPRESA = %2")
                              .arg(iID)
-                             .arg(idEmpresa_DM),
+                             .arg(DMClient->idEmpresa_DM),
                          {}, QStringLiteral("Seleciona Cliente ID"),
                          {.closeFirst = DMServer->sdsCliente});
 }
 
-bool TDMClient::SelecionaClienteSingle(const QString &pSqlCompl, const QString &pSqlOrdem)
+bool CustomersData::SelecionaClienteSingle(const QString &pSqlCompl, const QString &pSqlOrdem)
 {
     return openSelection(cdsCliente,
                          QStringLiteral(" select *   from CLIENTE   Where ID_EMPRESA = %1")
-                                 .arg(idEmpresa_DM)
+                                 .arg(DMClient->idEmpresa_DM)
                              + pSqlCompl + pSqlOrdem,
                          {}, QStringLiteral("Seleciona Cliente ID"));
 }
 
-bool TDMClient::SelecionaClienteIDEmpresa(int iID_Empresa)
+bool CustomersData::SelecionaClienteIDEmpresa(int iID_Empresa)
 {
     return openSelection(cdsCliente,
                          QStringLiteral(" select  *   from CLIENTE   Where ID_EMPRESA = %1"
@@ -181,47 +209,47 @@ bool TDMClient::SelecionaClienteIDEmpresa(int iID_Empresa)
                          {}, QStringLiteral("Seleciona Cliente ID_Empresa"));
 }
 
-bool TDMClient::SelecionaClienteID_SDS(int iID)
+bool CustomersData::SelecionaClienteID_SDS(int iID)
 {
     return openSelection(DMServer->sdsCliente,
                          QStringLiteral(" select  *   from  CLIENTE   Where ID = %1").arg(iID), {},
                          QStringLiteral("Seleciona Cliente ID - SDS"));
 }
 
-int TDMClient::MaxCliente()
+int CustomersData::MaxCliente()
 {
-    return selectValue(cdsAuxiliar__,
+    return selectValue(DMClient->cdsAuxiliar__,
                        QStringLiteral(" select max(c.id) as maximo  from cliente c "
                                       " where c.ID_EMPRESA = %1")
-                           .arg(idEmpresa_DM),
+                           .arg(DMClient->idEmpresa_DM),
                        {}, QStringLiteral("maximo"),
                        QStringLiteral("Seleciona Max Cliente ID_Empresa"))
         .toInt();
 }
 
-bool TDMClient::SelecionaClienteCPF(const QString &sCPF)
+bool CustomersData::SelecionaClienteCPF(const QString &sCPF)
 {
-    return openSelection(cdsAuxiliar__,
+    return openSelection(DMClient->cdsAuxiliar__,
                          QStringLiteral(" select c.nome from cliente c  where c.id_empresa = %1"
                                         " and c.cpf = ")
-                                 .arg(idEmpresa_DM)
+                                 .arg(DMClient->idEmpresa_DM)
                              + QuotedStr(sCPF),
                          {}, QStringLiteral("Seleciona Cliente CPF"));
 }
 
-bool TDMClient::SelecionaClienteCNPJ(const QString &sCNPJ)
+bool CustomersData::SelecionaClienteCNPJ(const QString &sCNPJ)
 {
-    return openSelection(cdsAuxiliar__,
+    return openSelection(DMClient->cdsAuxiliar__,
                          QStringLiteral(" select c.id, c.nome from cliente c "
                                         " where c.id_empresa = %1 and c.cnpj = ")
-                                 .arg(idEmpresa_DM)
+                                 .arg(DMClient->idEmpresa_DM)
                              + QuotedStr(sCNPJ),
                          {}, QStringLiteral("Seleciona Cliente CNPJ"));
 }
 
 // --- suppliers ---------------------------------------------------------------------------------
 
-bool TDMClient::LocalizaFornecedor(const QString &pSqlCompl)
+bool CustomersData::LocalizaFornecedor(const QString &pSqlCompl)
 {
     return openSelection(cdsConsFornecedor,
                          QStringLiteral(" select  F.*,  (M.nomeacentuado)As Cidade,"
@@ -233,9 +261,9 @@ bool TDMClient::LocalizaFornecedor(const QString &pSqlCompl)
                          {}, QStringLiteral("Localiza Fornecedor"), {.filterOff = true});
 }
 
-bool TDMClient::LocalizaFornecedor_SDS(const QString &pSqlCompl)
+bool CustomersData::LocalizaFornecedor_SDS(const QString &pSqlCompl)
 {
-    return openSelection(sds_Con_2Camadas,
+    return openSelection(DMClient->sds_Con_2Camadas,
                          QStringLiteral(" select ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL,"
                                         " CNPJ, UF, OBS1, INSESTADUAL, PF_PJ  from FORNECEDOR "
                                         " where 1=1 ")
@@ -243,7 +271,7 @@ bool TDMClient::LocalizaFornecedor_SDS(const QString &pSqlCompl)
                          {}, QStringLiteral("Localiza Fornecedor (SDS)"));
 }
 
-bool TDMClient::LocalizaFornecedorTipo(const QString &pSqlCompl)
+bool CustomersData::LocalizaFornecedorTipo(const QString &pSqlCompl)
 {
     // The supplier search's filter is switched off too: the type list filters it.
     cdsConsFornecedor->setFiltered(false);
@@ -253,7 +281,7 @@ bool TDMClient::LocalizaFornecedorTipo(const QString &pSqlCompl)
                          {}, QStringLiteral("Localiza Tipo do Fornecedor"));
 }
 
-bool TDMClient::SelecionaFornecedorID(int iID)
+bool CustomersData::SelecionaFornecedorID(int iID)
 {
     return openSelection(cdsFornecedor,
                          QStringLiteral(" select  *   from  FORNECEDOR   Where ID = %1").arg(iID),
@@ -261,7 +289,7 @@ bool TDMClient::SelecionaFornecedorID(int iID)
                          {.closeFirst = DMServer->sdsFornecedor});
 }
 
-bool TDMClient::SelecionaFornecedorID_SDS(int iID)
+bool CustomersData::SelecionaFornecedorID_SDS(int iID)
 {
     return openSelection(DMServer->sdsFornecedor,
                          QStringLiteral(" select  *   from  FORNECEDOR   Where ID = %1").arg(iID),
@@ -269,7 +297,7 @@ bool TDMClient::SelecionaFornecedorID_SDS(int iID)
                          {.closeFirst = cdsFornecedor});
 }
 
-bool TDMClient::SelecionaFornecedorCNPJ(const QString &sCNPJ)
+bool CustomersData::SelecionaFornecedorCNPJ(const QString &sCNPJ)
 {
     const QString title = QStringLiteral("Seleciona Fornecedor ID");
     // Callers quote the CNPJ themselves; only one quoted text is taken, and its value is bound.
@@ -286,7 +314,7 @@ bool TDMClient::SelecionaFornecedorCNPJ(const QString &sCNPJ)
                          {cnpj}, title);
 }
 
-bool TDMClient::SelecionaFornecedorFantasia(const QString &sNomeFantasia)
+bool CustomersData::SelecionaFornecedorFantasia(const QString &sNomeFantasia)
 {
     return openSelection(cdsFornecedor,
                          QStringLiteral(" select  *   from  FORNECEDOR "
@@ -296,14 +324,14 @@ bool TDMClient::SelecionaFornecedorFantasia(const QString &sNomeFantasia)
                          {}, QStringLiteral("Seleciona Fornecedor Nome Fantasia"));
 }
 
-bool TDMClient::SelecionaFornecedor(const QString &pSqlCompl)
+bool CustomersData::SelecionaFornecedor(const QString &pSqlCompl)
 {
     return openSelection(cdsFornecedor,
                          QStringLiteral(" select  *   from  FORNECEDOR   Where 1=1 ") + pSqlCompl,
                          {}, QStringLiteral("Seleciona Fornecedor "));
 }
 
-int TDMClient::RetornaIDPLanoContasFornecedor(int iID)
+int CustomersData::RetornaIDPLanoContasFornecedor(int iID)
 {
     return selectValue(DMServer->sdsAuxiliar,
                        QStringLiteral(" select ID_PLANO_CONTA from FORNECEDOR  Where ID = %1")
@@ -313,9 +341,9 @@ int TDMClient::RetornaIDPLanoContasFornecedor(int iID)
         .toInt();
 }
 
-// --- sellers, carriers, municipalities, states, companies ---------------------------------------
+// --- sellers, carriers, companies ----------------------------------------------------------------
 
-bool TDMClient::LocalizaVendedor(const QString &pSqlCompl)
+bool CustomersData::LocalizaVendedor(const QString &pSqlCompl)
 {
     return openSelection(cdsConsVendedor,
                          QStringLiteral(" select  V.*,  (M.nomeacentuado)As Cidade "
@@ -325,18 +353,18 @@ bool TDMClient::LocalizaVendedor(const QString &pSqlCompl)
                          {}, QStringLiteral("Localiza Vendedor"), {.filterOff = true});
 }
 
-bool TDMClient::Seleciona_Vendedor(const QString &pSqlCompl, const QString &pSqlOrdem)
+bool CustomersData::Seleciona_Vendedor(const QString &pSqlCompl, const QString &pSqlOrdem)
 {
     return openSelection(cdsVendedor,
                          QStringLiteral(" select *  from VENDEDOR  where 1=1  and ID_EMPRESA = %1")
-                                 .arg(idEmpresa_DM)
+                                 .arg(DMClient->idEmpresa_DM)
                              + pSqlCompl + pSqlOrdem,
                          {}, QStringLiteral("Vendedor"));
 }
 
-int TDMClient::PegaPrimeiroID_Vendedor_Empresa(int iID_Empresa)
+int CustomersData::PegaPrimeiroID_Vendedor_Empresa(int iID_Empresa)
 {
-    return selectValue(sds_Con_2Camadas,
+    return selectValue(DMClient->sds_Con_2Camadas,
                        QStringLiteral(" select min(ID)as Primeiro  from  VENDEDOR "
                                       "  where ID_EMPRESA= %1")
                            .arg(iID_Empresa),
@@ -344,9 +372,9 @@ int TDMClient::PegaPrimeiroID_Vendedor_Empresa(int iID_Empresa)
         .toInt();
 }
 
-int TDMClient::PegaUltimoID_Vendedor_Empresa(int iID_Empresa)
+int CustomersData::PegaUltimoID_Vendedor_Empresa(int iID_Empresa)
 {
-    return selectValue(sds_Con_2Camadas,
+    return selectValue(DMClient->sds_Con_2Camadas,
                        QStringLiteral(" select max(ID)as Ultimo  from  VENDEDOR "
                                       "  where ID_EMPRESA= %1")
                            .arg(iID_Empresa),
@@ -354,7 +382,7 @@ int TDMClient::PegaUltimoID_Vendedor_Empresa(int iID_Empresa)
         .toInt();
 }
 
-bool TDMClient::LocalizaTransportadora(const QString &pSqlCompl)
+bool CustomersData::LocalizaTransportadora(const QString &pSqlCompl)
 {
     return openSelection(cdsTransportadora,
                          QStringLiteral(" Select * From TRANSPORTADORA where 1=1 ") + pSqlCompl
@@ -362,7 +390,7 @@ bool TDMClient::LocalizaTransportadora(const QString &pSqlCompl)
                          {}, QStringLiteral("Seleciona Transportadora "));
 }
 
-void TDMClient::SelecionaTranspID(int iID)
+void CustomersData::SelecionaTranspID(int iID)
 {
     UserFeedback::Busy wait;
     cdsTransportadora->setFiltered(false);
@@ -374,88 +402,31 @@ void TDMClient::SelecionaTranspID(int iID)
     cdsTransportadora->open();
 }
 
-void TDMClient::SelecionaMuncipio(int iID)
-{
-    openUnguarded(cdsMunicipio,
-                  QLatin1String(kColunasMunicipio) + QStringLiteral(" where ID = %1").arg(iID));
-}
-
-void TDMClient::SelecionaMuncipioCDS(const QString &pSqlCompl)
-{
-    cdsMunicipio->setFiltered(false);
-    openUnguarded(cdsMunicipio, QLatin1String(kColunasMunicipio) + QStringLiteral(" where 1=1 ")
-                              + pSqlCompl + QStringLiteral(" Order By NOME "));
-}
-
-void TDMClient::SelecionaMuncipio_SDS(int iID)
-{
-    openUnguarded(DMServer->sdsMunicipio,
-            QLatin1String(kColunasMunicipio) + QStringLiteral(" where ID = %1").arg(iID));
-}
-
-int TDMClient::SelecionaMunicipioLocal(const QString &sNome, const QString &sUF)
-{
-    const QString uf = sUF.trimmed();
-    return selectValue(cdsAuxiliar__,
-                       QStringLiteral("  SELECT m.id FROM MUNICIPIO M  WHERE M.NOME = ")
-                           + QuotedStr(sNome)
-                           + (uf.isEmpty() ? QString()
-                                           : QStringLiteral(" AND M.UF = ") + QuotedStr(uf.toUpper())),
-                       {}, QStringLiteral("id"), QStringLiteral("Seleciona Municipio Local"))
-        .toInt();
-}
-
-int TDMClient::SelecionaMunicipioIBGELocal(int iCodigo)
-{
-    return selectValue(cdsAuxiliar__,
-                       QStringLiteral("  SELECT m.id FROM MUNICIPIO M  WHERE M.CD_PREVIDENCIA = %1")
-                           .arg(iCodigo),
-                       {}, QStringLiteral("id"), QStringLiteral("Seleciona Municipio IBGE Local"))
-        .toInt();
-}
-
-int TDMClient::Retorna_Codigo_da_UF(const QString &sUF)
-{
-    return selectValue(DMServer->sdsUF,
-                       QStringLiteral(" select *  from UF  where uf_estado = ") + QuotedStr(sUF),
-                       {}, QStringLiteral("ID"), QStringLiteral("Retorno Código da UF "))
-        .toInt();
-}
-
-QString TDMClient::Retorna_Estado_do_Codigo(int iCodigo)
-{
-    return selectValue(DMServer->sdsUF,
-                       QStringLiteral(" select *  from UF  where ID = %1").arg(iCodigo), {},
-                       QStringLiteral("ESTADO"), QStringLiteral("Retorno do Estado"))
-        .toString()
-        .trimmed();
-}
-
-bool TDMClient::SelecionaEmailDinamico(const QString &sTabela, const QString &sCampos,
+bool CustomersData::SelecionaEmailDinamico(const QString &sTabela, const QString &sCampos,
                                        const QString &sComplemento)
 {
     const QString title = QStringLiteral("Script Dinamico E-mails");
     QString tabela = sTabela.trimmed().toUpper();
     QStringList campos;
     try {
-        campos = conferirNomes(*connection(), tabela, sCampos);
+        campos = customersConferirNomes(*DMClient->connection(), tabela, sCampos);
     } catch (const DatabaseError &e) {
-        sds_Con_2Camadas->close();
+        DMClient->sds_Con_2Camadas->close();
         reportSqlError(title, e.message());
         return false;
     }
-    openSelection(sds_Con_2Camadas,
+    openSelection(DMClient->sds_Con_2Camadas,
                   QStringLiteral("Select ") + campos.join(QStringLiteral(", "))
                       + QStringLiteral(" from ") + tabela + QStringLiteral(" Where 1=1 ")
                       + sComplemento,
                   {}, title);
     // An empty selection is an answer too: the screens look at the rows themselves.
-    return sds_Con_2Camadas->active();
+    return DMClient->sds_Con_2Camadas->active();
 }
 
-bool TDMClient::SelecionarEmpresasDiferentedaCorrente(int iID_Empresa)
+bool CustomersData::SelecionarEmpresasDiferentedaCorrente(int iID_Empresa)
 {
-    return openSelection(cdsAuxiliar__,
+    return openSelection(DMClient->cdsAuxiliar__,
                          QStringLiteral(" select e.id  from empresa e  where e.id <> :pa0 "
                                         " order by e.id "),
                          {iID_Empresa},
@@ -464,7 +435,7 @@ bool TDMClient::SelecionarEmpresasDiferentedaCorrente(int iID_Empresa)
 
 // --- the checks the registries run ---------------------------------------------------------------
 
-bool TDMClient::LocalizaDocPessoaDinamico(const QString &sTabela, const QString &sCampos,
+bool CustomersData::LocalizaDocPessoaDinamico(const QString &sTabela, const QString &sCampos,
                                           const QString &sFiltroValor, const QString &sValor,
                                           int iID, const QString &sSQLComplemento)
 {
@@ -473,31 +444,32 @@ bool TDMClient::LocalizaDocPessoaDinamico(const QString &sTabela, const QString 
     int id = 0;
     QString nome;
     {
-        JanelaPesquisa janela(QStringLiteral("Pesqisando documento..."));
+        CustomersJanelaPesquisa janela(QStringLiteral("Pesqisando documento..."));
         UserFeedback::Busy wait;
         try {
             QSet<QString> colunas;
-            const QStringList campos = conferirNomes(*connection(), tabela, sCampos, &colunas);
+            const QStringList campos =
+                customersConferirNomes(*DMClient->connection(), tabela, sCampos, &colunas);
             const QString filtro = sFiltroValor.trimmed().toUpper();
             if (!colunas.contains(filtro))
                 throw DatabaseError(QStringLiteral("Campo desconhecido: %1").arg(sFiltroValor));
-            openValueQuery(QStringLiteral(" Select ") + campos.join(QLatin1Char(','))
+            customersOpenValueQuery(QStringLiteral(" Select ") + campos.join(QLatin1Char(','))
                                + QStringLiteral(" From ") + tabela + QStringLiteral(" Where ")
                                + filtro + QStringLiteral(" = :pa0") + sSQLComplemento,
                            {sValor});
-            if (!sds_Con_2Camadas->isEmpty()) {
-                id = sds_Con_2Camadas->fieldByName(QStringLiteral("ID"))->asInteger();
+            if (!DMClient->sds_Con_2Camadas->isEmpty()) {
+                id = DMClient->sds_Con_2Camadas->fieldByName(QStringLiteral("ID"))->asInteger();
                 // The record being edited finds itself: no duplicate.
                 existe = id != iID;
-                const Field *campoNome = sds_Con_2Camadas->findField(
-                    nomeadoPelaFantasia(tabela) ? QStringLiteral("NOMEFANTASIA")
+                const Field *campoNome = DMClient->sds_Con_2Camadas->findField(
+                    customersNomeadoPelaFantasia(tabela) ? QStringLiteral("NOMEFANTASIA")
                                                 : QStringLiteral("NOME"));
                 if (campoNome)
                     nome = campoNome->asString();
             }
-            sds_Con_2Camadas->close();
+            DMClient->sds_Con_2Camadas->close();
         } catch (const Error &e) {
-            sds_Con_2Camadas->close();
+            DMClient->sds_Con_2Camadas->close();
             reportSqlError(QStringLiteral("Auxiliar Documento Dinamico"), e.message());
             return false;
         }
@@ -510,24 +482,24 @@ bool TDMClient::LocalizaDocPessoaDinamico(const QString &sTabela, const QString 
     return existe;
 }
 
-bool TDMClient::VendedorComVendas(int iID_Vendedor)
+bool CustomersData::VendedorComVendas(int iID_Vendedor)
 {
     UserFeedback::Busy wait;
     QString nome;
     bool comVendas = false;
     try {
-        openValueQuery(QStringLiteral(" select v.nome  from cupomfiscal cf, vendedor v "
+        customersOpenValueQuery(QStringLiteral(" select v.nome  from cupomfiscal cf, vendedor v "
                                       " where cf.id_empresa = v.id_empresa "
                                       " and cf.id_vendedor = v.id  and v.ID_EMPRESA = %1"
                                       " and v.id =%2")
-                           .arg(idEmpresa_DM)
+                           .arg(DMClient->idEmpresa_DM)
                            .arg(iID_Vendedor));
-        comVendas = !sds_Con_2Camadas->isEmpty();
+        comVendas = !DMClient->sds_Con_2Camadas->isEmpty();
         if (comVendas)
-            nome = sds_Con_2Camadas->fieldByName(QStringLiteral("NOME"))->asString();
-        sds_Con_2Camadas->close();
+            nome = DMClient->sds_Con_2Camadas->fieldByName(QStringLiteral("NOME"))->asString();
+        DMClient->sds_Con_2Camadas->close();
     } catch (const Error &e) {
-        sds_Con_2Camadas->close();
+        DMClient->sds_Con_2Camadas->close();
         reportSqlError(QStringLiteral("Verifica o vendedor ja possui vendas"), e.message());
         return false;
     }
@@ -539,21 +511,21 @@ bool TDMClient::VendedorComVendas(int iID_Vendedor)
     return comVendas;
 }
 
-bool TDMClient::VendedorSemRegiao(int iID_Vendedor)
+bool CustomersData::VendedorSemRegiao(int iID_Vendedor)
 {
-    return VendedorSemRegiaoIDEmpresa(iID_Vendedor, idEmpresa_DM);
+    return VendedorSemRegiaoIDEmpresa(iID_Vendedor, DMClient->idEmpresa_DM);
 }
 
-bool TDMClient::VendedorSemRegiaoIDEmpresa(int iID_Vendedor, int idEmpresa)
+bool CustomersData::VendedorSemRegiaoIDEmpresa(int iID_Vendedor, int idEmpresa)
 {
-    return selectExists(sds_Con_2Camadas, QLatin1String(kVendedorComRegiao),
+    return selectExists(DMClient->sds_Con_2Camadas, QLatin1String(kCustomersVendedorComRegiao),
                         {idEmpresa, iID_Vendedor},
                         QStringLiteral("Verifica o vendedor ja possui região"));
 }
 
 // --- copies of customers and sellers into the other companies ----------------------------------
 
-void TDMClient::copyPartyWithSeller(int nIDEmpresa)
+void CustomersData::copyPartyWithSeller(int nIDEmpresa)
 {
     const int vendedor = cdsCliente->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger();
     Seleciona_Vendedor(QStringLiteral(" and ID = %1").arg(vendedor),
@@ -565,17 +537,18 @@ void TDMClient::copyPartyWithSeller(int nIDEmpresa)
                                nIDEmpresa);
 }
 
-QList<int> TDMClient::otherCompanies(int nIDEmpresaCorrente)
+QList<int> CustomersData::otherCompanies(int nIDEmpresaCorrente)
 {
     QList<int> empresas;
     if (SelecionarEmpresasDiferentedaCorrente(nIDEmpresaCorrente)) {
-        for (cdsAuxiliar__->first(); !cdsAuxiliar__->eof(); cdsAuxiliar__->next())
-            empresas << cdsAuxiliar__->fieldByName(QStringLiteral("ID"))->asInteger();
+        ClientDataSet *outras = DMClient->cdsAuxiliar__;
+        for (outras->first(); !outras->eof(); outras->next())
+            empresas << outras->fieldByName(QStringLiteral("ID"))->asInteger();
     }
     return empresas;
 }
 
-void TDMClient::ClonarClienteEmpresa(int nIDCliente, int nIDEmpresaCorrente)
+void CustomersData::ClonarClienteEmpresa(int nIDCliente, int nIDEmpresaCorrente)
 {
     Q_UNUSED(nIDCliente); // the customer is the row cdsCliente stands on
     if (!cdsCliente->active() || cdsCliente->isEmpty())
@@ -584,14 +557,14 @@ void TDMClient::ClonarClienteEmpresa(int nIDCliente, int nIDEmpresaCorrente)
         copyPartyWithSeller(empresa);
 }
 
-void TDMClient::ClonarCLientePadraoEmpresa(int nIDCliente, int nIDEmpresaNova)
+void CustomersData::ClonarCLientePadraoEmpresa(int nIDCliente, int nIDEmpresaNova)
 {
     if (!SelecionaClienteID(nIDCliente))
         return;
     copyPartyWithSeller(nIDEmpresaNova);
 }
 
-void TDMClient::ClonarTODOSClientesEmpresa(int nIDEmpresaCorrente)
+void CustomersData::ClonarTODOSClientesEmpresa(int nIDEmpresaCorrente)
 {
     const QList<int> empresas = otherCompanies(nIDEmpresaCorrente);
     if (empresas.isEmpty() || !SelecionaClienteIDEmpresa(nIDEmpresaCorrente))
@@ -603,7 +576,7 @@ void TDMClient::ClonarTODOSClientesEmpresa(int nIDEmpresaCorrente)
     }
 }
 
-void TDMClient::ClonarTODOSVendedoresEmpresa(int nIDEmpresaCorrente)
+void CustomersData::ClonarTODOSVendedoresEmpresa(int nIDEmpresaCorrente)
 {
     const QList<int> empresas = otherCompanies(nIDEmpresaCorrente);
     if (empresas.isEmpty()
@@ -613,5 +586,76 @@ void TDMClient::ClonarTODOSVendedoresEmpresa(int nIDEmpresaCorrente)
         for (cdsVendedor->first(); !cdsVendedor->eof(); cdsVendedor->next())
             AlterarInserirVendedor(cdsVendedor->fieldByName(QStringLiteral("ID"))->asInteger(),
                                    empresa);
+    }
+}
+
+bool CustomersData::copyRowToCompany(ClientDataSet *source, const char *table, const char *columns,
+                                 int id, int empresa, const QString &errorTitle)
+{
+    UserFeedback::Busy wait;
+    try {
+        const QStringList names = QString::fromLatin1(columns).split(' ', Qt::SkipEmptyParts);
+        SqlParams params;
+        for (const QString &column : names) {
+            const QString key = ':' + column;
+            if (column == QLatin1String("id"))
+                params.insert(key, id);
+            else if (column == QLatin1String("id_empresa"))
+                params.insert(key, empresa);
+            else if (column == QLatin1String("data_alt"))
+                params.insert(key, QDateTime::currentDateTime());
+            else
+                params.insert(key, source->fieldByName(column)->value());
+        }
+        DMClient->sds_Exec_2Camadas->connection()->execute(
+            QStringLiteral(" update or insert into %1 (%2)  values (:%3) "
+                           " matching (id, id_empresa) ")
+                .arg(QString::fromLatin1(table), names.join(QStringLiteral(", ")),
+                     names.join(QStringLiteral(", :"))),
+            params);
+        return true;
+    } catch (const Error &e) {
+        reportSqlError(errorTitle, e.message());
+        return false;
+    }
+}
+
+void CustomersData::AlteraInsereClienteEmpresa(int nIDCliente, int nIDEmpresa)
+{
+    copyRowToCompany(cdsCliente, "cliente", kCustomersClienteColumns, nIDCliente, nIDEmpresa,
+                     QStringLiteral("Update/Insert Clientes"));
+}
+
+void CustomersData::AlterarInserirVendedor(int nIDVendedor, int nIDEmpresa)
+{
+    if (!copyRowToCompany(cdsVendedor, "vendedor", kCustomersVendedorColumns, nIDVendedor,
+                          nIDEmpresa, QStringLiteral("Update/Insert Vendedor")))
+        return;
+    if (VendedorSemRegiaoIDEmpresa(nIDVendedor, nIDEmpresa))
+        return;
+    // A seller works in a region: one that has none in the company gets its default region.
+    ClientDataSet *regiao = cdsVendedor_Regiao;
+    try {
+        regiao->close();
+        regiao->clearParams();
+        regiao->setCommandText(QStringLiteral(" select *  from VENDEDOR_REGIAO "
+                                              " where ID_EMPRESA = :pa0 and ID_VENDEDOR = :pa1 "));
+        regiao->setParam(QStringLiteral("pa0"), nIDEmpresa);
+        regiao->setParam(QStringLiteral("pa1"), nIDVendedor);
+        regiao->open();
+        regiao->append();
+        regiao->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(nIDEmpresa);
+        regiao->fieldByName(QStringLiteral("ID_VENDEDOR"))->setValue(nIDVendedor);
+        regiao->fieldByName(QStringLiteral("DESCRICAO"))
+            ->setAsString(QStringLiteral("REGIAO PADRAO DO VENDEDOR: ")
+                          + cdsVendedor->fieldByName(QStringLiteral("NOME"))->asString().left(70));
+        regiao->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDateTime::currentDateTime());
+        regiao->post();
+        // A refused row is reported by the module's save-error handler.
+        regiao->applyUpdates(0);
+    } catch (const Error &e) {
+        if (regiao->active() && regiao->isEditing())
+            regiao->cancel();
+        reportSqlError(QStringLiteral("Update/Insert Vendedor"), e.message());
     }
 }

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "data/DataModule.h"
+
+#include <QList>
+#include <QString>
+
+// The customers area's data: the parties of a business as the screens find them (customers,
+// suppliers and their types, sellers, carriers, and the search sets of their lookup dialogs),
+// the registries' duplicate-document and seller checks, the free column selection of the mass
+// e-mail and SMS screens, the copies of customers and sellers from one company into the others,
+// the sellers' regions and their cities, customers' children and exchange credit, and the SMS
+// accounts and lists. Made at start with the other data modules and reached through
+// customersData(). It shows nothing itself: a database error or a refused row is told through
+// the data layer's display.
+//
+// Conditions and orders given by callers are SQL text that begins with " and" (or " order
+// by"); documents, names and other values typed by a user are bound or quoted.
+class CustomersData : public DataModule
+{
+    Q_OBJECT
+public:
+    explicit CustomersData(QObject *parent = nullptr);
+    ~CustomersData() override;
+
+    // --- customers ----------------------------------------------------------------------------
+    // Searches with the city, customer type and seller (cdsConsCliente), or only the names
+    // (cdsClienteLookup, DMServer->sdsClienteLookup); conditions begin with " and".
+    bool LocalizaCliente(const QString &pSqlCompl, const QString &pSqlOrdem);
+    bool LocalizaCliente_Lookup(const QString &pSqlCompl, const QString &pSqlOrdem);
+    bool LocalizaCliente_Resumo_SDS(const QString &pSqlCompl, const QString &pSqlOrdem);
+    // With the city, customer type and country, left in DMClient->sds_Con_2Camadas.
+    bool LocalizaCliente_SDS(const QString &pSqlCompl);
+    // Full customer rows into cdsCliente (of the selected company unless a company is given).
+    bool SelecionaClienteID(int iID);
+    bool SelecionaClienteSingle(const QString &pSqlCompl, const QString &pSqlOrdem);
+    bool SelecionaClienteIDEmpresa(int iID_Empresa);
+    bool SelecionaClienteID_SDS(int iID); // any company, DMServer->sdsCliente
+    int MaxCliente();                     // 0 for a company without customers
+    // Names (CPF), ids and names (CNPJ) into DMClient->cdsAuxiliar__.
+    bool SelecionaClienteCPF(const QString &sCPF);
+    bool SelecionaClienteCNPJ(const QString &sCNPJ);
+
+    // --- suppliers ----------------------------------------------------------------------------
+    bool LocalizaFornecedor(const QString &pSqlCompl);     // with city and type
+    // Short rows in DMClient->sds_Con_2Camadas.
+    bool LocalizaFornecedor_SDS(const QString &pSqlCompl);
+    bool LocalizaFornecedorTipo(const QString &pSqlCompl);
+    bool SelecionaFornecedorID(int iID);
+    bool SelecionaFornecedorID_SDS(int iID); // DMServer->sdsFornecedor
+    // The supplier of a CNPJ the caller has already quoted ("'12.345.678/0001-90'"); any
+    // argument other than one quoted text is refused with the query error.
+    bool SelecionaFornecedorCNPJ(const QString &sCNPJ);
+    bool SelecionaFornecedorFantasia(const QString &sNomeFantasia); // trade name contains it
+    bool SelecionaFornecedor(const QString &pSqlCompl);
+    int RetornaIDPLanoContasFornecedor(int iID); // 0 when none
+
+    // --- sellers and carriers -----------------------------------------------------------------
+    bool LocalizaVendedor(const QString &pSqlCompl); // with the city, into cdsConsVendedor
+    bool Seleciona_Vendedor(const QString &pSqlCompl, const QString &pSqlOrdem); // the company's
+    int PegaPrimeiroID_Vendedor_Empresa(int iID_Empresa); // 0 without sellers
+    int PegaUltimoID_Vendedor_Empresa(int iID_Empresa);
+    bool LocalizaTransportadora(const QString &pSqlCompl);
+    // Lets a database error reach the caller.
+    void SelecionaTranspID(int iID);
+
+    // --- the mass e-mail and SMS screens, companies -------------------------------------------
+    // Columns of a table for the mass e-mail and SMS screens, left in DMClient->sds_Con_2Camadas;
+    // true when the selection opened, rows or not. Table and columns must exist in the database.
+    bool SelecionaEmailDinamico(const QString &sTabela, const QString &sCampos,
+                                const QString &sComplemento);
+    // The ids of the other companies, in order, into DMClient->cdsAuxiliar__.
+    bool SelecionarEmpresasDiferentedaCorrente(int iID_Empresa);
+
+    // --- the checks the registries run ----------------------------------------------------------
+    // Whether another row of the table holds the document in that column (the row with the id
+    // being edited does not count); the user is told which row. Table and columns must exist
+    // in the database; the document is bound.
+    bool LocalizaDocPessoaDinamico(const QString &sTabela, const QString &sCampos,
+                                   const QString &sFiltroValor, const QString &sValor, int iID,
+                                   const QString &sSQLComplemento);
+    // Whether the seller has sales in the selected company (the user is told it stays).
+    bool VendedorComVendas(int iID_Vendedor);
+    // Whether the seller has a region in the selected (or given) company.
+    bool VendedorSemRegiao(int iID_Vendedor);
+    bool VendedorSemRegiaoIDEmpresa(int iID_Vendedor, int idEmpresa);
+
+    // --- copies of customers and sellers into the other companies -------------------------------
+    // The customer on which cdsCliente stands, with its seller, into every other company.
+    void ClonarClienteEmpresa(int nIDCliente, int nIDEmpresaCorrente);
+    // A customer of the selected company, with its seller, into a new company.
+    void ClonarCLientePadraoEmpresa(int nIDCliente, int nIDEmpresaNova);
+    // Every customer (seller) of the company into every other company.
+    void ClonarTODOSClientesEmpresa(int nIDEmpresaCorrente);
+    void ClonarTODOSVendedoresEmpresa(int nIDEmpresaCorrente);
+    // The row on which cdsCliente (cdsVendedor) stands written as the customer (seller) of that
+    // id in the company: updated when it exists there, inserted otherwise. A seller that has no
+    // region in the company gets its default region.
+    void AlteraInsereClienteEmpresa(int nIDCliente, int nIDEmpresa);
+    void AlterarInserirVendedor(int nIDVendedor, int nIDEmpresa);
+
+    // --- sellers' regions ---------------------------------------------------------------------
+    // True (after telling the user) when the city is in a region of the company already.
+    bool CidadeJaCadastradaOutraRegiao(int iID_Municipio, int iID_Empresa);
+    // True (after telling the user) when the region's seller has sales.
+    bool RegiaoComVendas(int iID_Regiao);
+    // The region's city ids as "7,12,31"; "0" when it has none.
+    QString RetornaIDCidadesRegiao(int iID_Regiao, int iID_Empresa);
+    bool SelecionaCidadesRegiao(int iID_Regiao, int iID_Empresa, int iID_Vendedor);
+    bool AlterarCidadesRegiaoVendedor(int iID_Regiao, int iID_Empresa, int iID_Vendedor,
+                                      int iID_Municipio, int nIDNovoVendedor);
+    bool SelecionaRegiaoVendedor(int iID_Empresa, int iID_Vendedor);
+    bool SelecionaRegiaoVendedorGeral();
+
+    // --- customers' children, SMS and exchange credit -------------------------------------------
+    bool Selecionar_Filhos(const QString &pSqlCompl);
+    bool Selecionar_Filhos_CRUD(const QString &pSqlCompl);
+    bool SelecionarEmpresaSMS(int nIDEmpresa);
+    bool SelecionaSmsClientes();
+    bool SelectTrocaCliente(const QString &pSqlCompl);
+    // Adds to a customer's exchange credit (a first grant creates the row).
+    bool InserirAlterarTotalTroca(int idCli, int idEmp, double ValorHAver);
+    bool SaldaTroca(int idCli, int idEmp, double ValorUsado);
+
+    // --- calculated fields ----------------------------------------------------------------------
+    void cdsClienteCalcFields(ClientDataSet &DataSet);
+    void cdsConsClienteCalcFields(ClientDataSet &DataSet);
+    void cdsFornecedorCalcFields(ClientDataSet &DataSet);
+    void cdsCliente_Troca_HaverCalcFields(ClientDataSet &DataSet);
+    void cdsClienteFilhosCalcFields(ClientDataSet &DataSet);
+
+    // --- datasets -----------------------------------------------------------------------------
+    // The parties and their types.
+    ClientDataSet *cdsCliente = nullptr;
+    ClientDataSet *cdsClienteLookup = nullptr;
+    ClientDataSet *cdsClienteTipo = nullptr;
+    ClientDataSet *cdsFornecedor = nullptr;
+    ClientDataSet *cdsFornecedorTipo = nullptr;
+    ClientDataSet *cdsVendedor = nullptr;
+    ClientDataSet *cdsTransportadora = nullptr;
+    // The search sets of the lookup dialogs.
+    ClientDataSet *cdsConsCliente = nullptr;
+    ClientDataSet *cdsConsFornecedor = nullptr;
+    ClientDataSet *cdsConsVendedor = nullptr;
+    // Sellers' regions, exchange credit, customers' children and SMS.
+    ClientDataSet *cdsVendedor_Regiao = nullptr;
+    ClientDataSet *cdsVendedor_Regiao_Municipio = nullptr;
+    ClientDataSet *cdsCliente_Troca_Haver = nullptr;
+    ClientDataSet *cdsClienteFilhos = nullptr;
+    ClientDataSet *cdsEmpresas_SMS = nullptr;
+    ClientDataSet *cdsSMS_CLIENTES = nullptr;
+    ClientDataSet *cdsSMS_FORNECEDORES = nullptr;
+
+private:
+    // The ids of the companies other than the one given, in order.
+    QList<int> otherCompanies(int nIDEmpresaCorrente);
+    // Copies the seller of the customer on which cdsCliente stands, then the customer.
+    void copyPartyWithSeller(int nIDEmpresa);
+    // Writes the current row of a dataset as the row (id, company) of a table: updated when
+    // it exists there, inserted otherwise. False (after the message) when it was not written.
+    bool copyRowToCompany(ClientDataSet *source, const char *table, const char *columns, int id,
+                          int empresa, const QString &errorTitle);
+};
+
+// The customers module made at start (looked up by its name once per module).
+CustomersData &customersData();
