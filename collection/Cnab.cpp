@@ -31,30 +31,42 @@ void RecordBuilder::misplaced(int start, const char *label) const
 void RecordBuilder::putLiteral(int start, int width, const char *label)
 {
     const char *l = label ? label : "";
+    const qsizetype length = qsizetype(qstrlen(l));
     // The usual literal (ASCII, in its place, no longer than its field) is copied straight
-    // into the record in one pass; anything else takes the checks of put().
-    if (start == m_size + 1 && width > 0) {
+    // into the record, eight characters at a time (the runs of fixed rows that a layout joins
+    // are a few dozen to a few hundred); anything else takes the checks of put().
+    if (start == m_size + 1 && width > 0 && length <= width) {
+        typedef unsigned char Bytes8 __attribute__((vector_size(8)));
         const qsizetype at = m_size;
         if (at + width > m_text.size())
             m_text.resize(at + width);
         char16_t *out = m_text.data() + at;
         qsizetype n = 0;
         bool plain = true;
-        for (; l[n] != '\0'; ++n) {
-            const auto c = static_cast<unsigned char>(l[n]);
-            if (c >= 0x80 || n >= width) {
+        for (; n + 8 <= length; n += 8) {
+            quint64 bits;
+            std::memcpy(&bits, l + n, sizeof bits);
+            if (bits & 0x8080808080808080ULL) {
                 plain = false;
                 break;
             }
+            Bytes8 bytes;
+            std::memcpy(&bytes, l + n, sizeof bytes);
+            const RecordChars8 chars = __builtin_convertvector(bytes, RecordChars8);
+            std::memcpy(out + n, &chars, sizeof chars);
+        }
+        for (; plain && n < length; ++n) {
+            const auto c = static_cast<unsigned char>(l[n]);
+            plain = c < 0x80;
             out[n] = char16_t(c);
         }
         if (plain) {
-            fillRecordRun(out + n, width - n, u' ');
+            fillRecordRun(out + length, width - length, u' ');
             m_size = at + width;
             return;
         }
     }
-    const qsizetype n = qsizetype(qstrlen(l));
+    const qsizetype n = length;
     if (std::all_of(l, l + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         QVarLengthArray<char16_t, 64> text(n);
         std::copy(l, l + n, text.begin());
@@ -306,6 +318,35 @@ QString date(const QDate &d, const char *pattern)
         }
     }
     return QString(reinterpret_cast<const QChar *>(out.constData()), out.size());
+}
+
+int64_t ddmmyy(const QDate &d)
+{
+    if (!d.isValid())
+        return 0;
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    // As date() writes the last two digits of the year.
+    const int yy = (year % 100 + 100) % 100;
+    return int64_t(day) * 10000 + month * 100 + yy;
+}
+
+int64_t ddmmyyyy(const QDate &d)
+{
+    if (!d.isValid())
+        return 0;
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    return int64_t(day) * 1000000 + int64_t(month) * 10000 + year;
+}
+
+int64_t yyyymmdd(const QDate &d)
+{
+    if (!d.isValid())
+        return 0;
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    return int64_t(year) * 10000 + month * 100 + day;
 }
 
 QString time(const QDateTime &t)

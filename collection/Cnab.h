@@ -76,33 +76,27 @@ struct Field
     int64_t (*number)(const Ctx &) = nullptr;
 };
 
-// Runs of blanks and zeros that a record's filling is copied from: most of a record is
-// filling, and a record has dozens of fields.
-inline constexpr qsizetype kFillRun = 256;
-template <char16_t C>
-inline constexpr auto kFillRunOf = [] {
-    std::array<char16_t, kFillRun> run{};
-    for (char16_t &c : run)
-        c = C;
-    return run;
-}();
+// Eight characters of a record at a time (the compiler's vector extension: one SSE register,
+// or its equivalent, on any machine).
+typedef unsigned short RecordChars8 __attribute__((vector_size(16)));
 
-// `count` characters of filling (blanks, zeros or another) written at `out`.
+// `count` characters of filling (blanks, zeros or another) written at `out`: most of a record
+// is filling, and a record has dozens of fields. Eight at a time, the last eight overlapping
+// the ones before (a field's filling is a few to a few hundred characters, too few for the
+// library's copy to pay its start).
 inline void fillRecordRun(char16_t *out, qsizetype count, char16_t filling)
 {
-    // A few characters (a digit's zero, a code's blank) are written as they are.
-    if (count <= 8 || (filling != u' ' && filling != u'0')) {
+    if (count < 8) {
         for (qsizetype i = 0; i < count; ++i)
             out[i] = filling;
         return;
     }
-    const char16_t *run = filling == u' ' ? kFillRunOf<u' '>.data() : kFillRunOf<u'0'>.data();
-    while (count > 0) {
-        const qsizetype n = qMin(count, kFillRun);
-        std::memcpy(out, run, size_t(n) * sizeof(char16_t));
-        out += n;
-        count -= n;
-    }
+    const RecordChars8 run = RecordChars8{} + (unsigned short)filling;
+    qsizetype i = 0;
+    for (; i + 8 <= count; i += 8)
+        std::memcpy(out + i, &run, sizeof run);
+    if (i < count)
+        std::memcpy(out + count - 8, &run, sizeof run);
 }
 
 // Builds one record field by field; used by buildRecord, and directly by code that has no
@@ -234,6 +228,12 @@ int64_t roundHalfEven(double value);
 // zeros of the pattern's width.
 QString date(const QDate &d, const char *pattern);
 QString time(const QDateTime &t); // "hhnnss"
+// The digits of a date as a whole number, for a row's number getter in a zero-filled field of
+// the pattern's width: the same characters as date() with "ddmmyy", "ddmmyyyy" or "yyyymmdd"
+// (zeros for a null date), written into the record without a text.
+int64_t ddmmyy(const QDate &d);
+int64_t ddmmyyyy(const QDate &d);
+int64_t yyyymmdd(const QDate &d);
 // Whole days from a to b, as a positive number.
 int daysBetween(const QDate &a, const QDate &b);
 // Letters a to z to capitals; every other character stays as it is.
