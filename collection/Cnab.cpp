@@ -17,6 +17,12 @@ RecordBuilder::RecordBuilder(int length, QString where)
     m_text.resize(qMax(length, 0));
 }
 
+RecordBuilder::RecordBuilder(int length, const TTucaTitulo &titulo)
+    : m_length(length), m_titulo(&titulo)
+{
+    m_text.resize(qMax(length, 0));
+}
+
 // Records are written by the ten thousand: the field's name is only made into text for an
 // error, and the value goes into the record with its filling, without a padded copy.
 void RecordBuilder::misplaced(int start, const char *label) const
@@ -84,7 +90,7 @@ void RecordBuilder::refuse(int start, int width, const char *label, QStringView 
                     .arg(label ? QString::fromUtf8(label) : QString())
                     .arg(start)
                     .arg(start + width - 1)
-                    .arg(m_where)
+                    .arg(m_titulo ? recordOf(*m_titulo) : m_where)
                     .arg(width)
                     .arg(value.toString())
                     .arg(value.size()));
@@ -214,6 +220,23 @@ QString digits(const QString &text)
     return out;
 }
 
+int64_t digitsNumber(const QString &text)
+{
+    int64_t n = 0;
+    int significant = 0;
+    for (const QChar c : text) {
+        const unsigned d = unsigned(c.unicode()) - u'0';
+        if (d > 9)
+            continue;
+        if (n != 0 || d != 0)
+            ++significant;
+        if (significant > 18)
+            return std::numeric_limits<int64_t>::max();
+        n = n * 10 + d;
+    }
+    return n;
+}
+
 int64_t scaledHalfEven(Currency value, int places)
 {
     // Currency holds value x 10^4; bring it to value x 10^places.
@@ -263,6 +286,24 @@ QString decimalText(int64_t value)
 
 void RecordBuilder::putNumber(int start, int width, Fill fill, const char *label, int64_t value)
 {
+    // The usual number (not negative, zero-filled, in its place) is written where it goes:
+    // its digits from the end of the field back, then the zeros before them.
+    if (fill == Fill::Zeros && value >= 0 && start == m_size + 1 && width > 0
+        && m_size + width <= m_text.size()) {
+        char16_t *begin = m_text.data() + m_size;
+        char16_t *at = begin + width;
+        uint64_t n = uint64_t(value);
+        do {
+            *--at = char16_t(u'0' + n % 10);
+            n /= 10;
+        } while (n != 0 && at != begin);
+        if (n == 0) {
+            fillRecordRun(begin, at - begin, u'0');
+            m_size += width;
+            return;
+        }
+        // More digits than the field: refused below, as put() words it.
+    }
     char16_t text[24];
     const char16_t *at = cnabDigitsBefore(text + 24, value);
     put(start, width, fill, label, QStringView(at, text + 24 - at));

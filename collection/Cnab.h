@@ -105,6 +105,8 @@ class RecordBuilder
 {
 public:
     RecordBuilder(int length, QString where);
+    // For a title's record: the title is named (recordOf) only when a field is refused.
+    RecordBuilder(int length, const TTucaTitulo &titulo);
     // Written in the builders' loops (the usual path inline, the refusals apart).
     void put(int start, int width, Fill fill, const char *label, QStringView value)
     {
@@ -164,6 +166,7 @@ private:
 
     int m_length;
     QString m_where;
+    const TTucaTitulo *m_titulo = nullptr;
     // The record is laid out in place, in room of its length taken once, and made into text
     // once, when it is finished; m_size is how much of it the fields have filled.
     QVarLengthArray<char16_t, 512> m_text;
@@ -174,9 +177,9 @@ private:
 // (the first positions of every segment, the end of a detail) is declared once.
 template <class Ctx>
 using Part = std::span<const Field<Ctx>>;
-template <class Ctx>
+template <class Ctx, class Where>
 QString buildRecordParts(std::initializer_list<Part<Ctx>> parts, const Ctx &ctx, int length,
-                         const QString &where)
+                         const Where &where)
 {
     RecordBuilder b(length, where);
     for (const Part<Ctx> &part : parts) {
@@ -194,11 +197,13 @@ QString buildRecordParts(std::initializer_list<Part<Ctx>> parts, const Ctx &ctx,
     return b.finish();
 }
 
-template <class Ctx>
+// `where` names the record in an error: a text, or the title (named only when a field is
+// refused, as recordOf does).
+template <class Ctx, class Where = QString>
 QString buildRecord(std::span<const Field<Ctx>> fields, const Ctx &ctx, int length,
-                    const QString &where)
+                    const Where &where)
 {
-    return buildRecordParts<Ctx>({fields}, ctx, length, where);
+    return buildRecordParts<Ctx, Where>({fields}, ctx, length, where);
 }
 
 // How an error names a record: "título 123" (the document number, or the nosso número when
@@ -212,6 +217,10 @@ QString recordOf(const TTucaTitulo &titulo);
 QString zeroPad(const QString &value, int width, const QString &field, const QString &where);
 
 QString digits(const QString &text);
+// The digits of a text (a CNPJ, a CEP) as one whole number, for a row's number getter in a
+// zero-filled field: the same characters as digits() there, without a text. Beyond 18 digits
+// (which no such field holds) the number is the largest, refused as too long.
+int64_t digitsNumber(const QString &text);
 // value x 10^places as a whole number, halves to the even number (the banks' rounding).
 int64_t scaledHalfEven(Currency value, int places);
 // A whole number as QString::number writes it ("-" before a negative one), made without the
