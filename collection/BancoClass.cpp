@@ -564,7 +564,7 @@ QString TTucaBancoClass::GerarRegistroTransacao240(const TTucaTitulo &titulo)
         r.registro = ++registro;
         if (written++ > 0)
             text += kCrLf;
-        text += s.layout.write(r, where);
+        s.layout.writeInto(r, where, text);
     }
     m_batch240.segmentos += written;
     ++m_batch240.titulos;

@@ -96,6 +96,13 @@ void RecordBuilder::refuse(int start, int width, const char *label, QStringView 
                     .arg(value.size()));
 }
 
+void RecordBuilder::finishInto(QString &out) const
+{
+    if (m_size != m_length)
+        (void)finish(); // refuses the record
+    out.append(reinterpret_cast<const QChar *>(m_text.constData()), m_size);
+}
+
 QString RecordBuilder::finish() const
 {
     if (m_size != m_length) {

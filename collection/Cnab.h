@@ -141,6 +141,8 @@ public:
     // A Literal row: its label is the text.
     void putLiteral(int start, int width, const char *label);
     QString finish() const;
+    // The same record appended to `out` (records that go out together, without a text each).
+    void finishInto(QString &out) const;
 
 private:
     void append(QStringView text, int width, char16_t filling, bool left)
@@ -177,11 +179,10 @@ private:
 // (the first positions of every segment, the end of a detail) is declared once.
 template <class Ctx>
 using Part = std::span<const Field<Ctx>>;
-template <class Ctx, class Where>
-QString buildRecordParts(std::initializer_list<Part<Ctx>> parts, const Ctx &ctx, int length,
-                         const Where &where)
+// The rows of the parts, in order, put into the builder.
+template <class Ctx>
+void putRecordParts(RecordBuilder &b, std::initializer_list<Part<Ctx>> parts, const Ctx &ctx)
 {
-    RecordBuilder b(length, where);
     for (const Part<Ctx> &part : parts) {
         for (const Field<Ctx> &f : part) {
             if (f.fill == Fill::Literal)
@@ -194,6 +195,14 @@ QString buildRecordParts(std::initializer_list<Part<Ctx>> parts, const Ctx &ctx,
                 b.put(f.start, f.width, f.fill, f.label, QStringView());
         }
     }
+}
+
+template <class Ctx, class Where>
+QString buildRecordParts(std::initializer_list<Part<Ctx>> parts, const Ctx &ctx, int length,
+                         const Where &where)
+{
+    RecordBuilder b(length, where);
+    putRecordParts<Ctx>(b, parts, ctx);
     return b.finish();
 }
 
