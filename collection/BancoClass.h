@@ -318,5 +318,7 @@ private:
         bool writing = false;
         int nextIndex = 0;
         int segmentsBeforeNext = -1;
+        // The layout's number as the segments write it.
+        QString banco{};
     } m_batch240;
 };

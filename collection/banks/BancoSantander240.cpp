@@ -110,15 +110,22 @@ QString especie240(const QString &especieDoc)
 {
     struct Row
     {
-        const char *especie;
-        const char *codigo;
+        QLatin1StringView especie;
+        QString codigo;
     };
-    static constexpr Row kRows[] = {{"DM", "02"}, {"DS", "04"}, {"NP", "12"}, {"NR", "13"},
-                                    {"RC", "17"}, {"AP", "20"}, {"CH", "97"}, {"ND", "98"}};
-    const QString e = especieDoc.trimmed();
+    // The codes are texts made once, shared by every title.
+    static const Row kRows[] = {{QLatin1StringView("DM"), QStringLiteral("02")},
+                                {QLatin1StringView("DS"), QStringLiteral("04")},
+                                {QLatin1StringView("NP"), QStringLiteral("12")},
+                                {QLatin1StringView("NR"), QStringLiteral("13")},
+                                {QLatin1StringView("RC"), QStringLiteral("17")},
+                                {QLatin1StringView("AP"), QStringLiteral("20")},
+                                {QLatin1StringView("CH"), QStringLiteral("97")},
+                                {QLatin1StringView("ND"), QStringLiteral("98")}};
+    const QStringView e = QStringView(especieDoc).trimmed();
     for (const Row &r : kRows) {
-        if (e == QLatin1String(r.especie) || especieDoc == QLatin1String(r.codigo))
-            return QString::fromLatin1(r.codigo);
+        if (e == r.especie || especieDoc == r.codigo)
+            return r.codigo;
     }
     throw Error(QStringLiteral("Espécie de documento informada incorretamente!"));
 }
