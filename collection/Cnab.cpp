@@ -5,6 +5,7 @@
 #include "platform/os/Cp1252.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -297,13 +298,29 @@ void RecordBuilder::putNumber(int start, int width, Fill fill, const char *label
     // its digits from the end of the field back, then the zeros before them.
     if (fill == Fill::Zeros && value >= 0 && start == m_size + 1 && width > 0
         && m_size + width <= m_text.size()) {
+        // "00" to "99": two digits for each division (an amount has a dozen digits).
+        static constexpr auto kPairs = [] {
+            std::array<char16_t, 200> pairs{};
+            for (int i = 0; i < 100; ++i) {
+                pairs[size_t(2 * i)] = char16_t(u'0' + i / 10);
+                pairs[size_t(2 * i + 1)] = char16_t(u'0' + i % 10);
+            }
+            return pairs;
+        }();
         char16_t *begin = m_text.data() + m_size;
         char16_t *at = begin + width;
         uint64_t n = uint64_t(value);
-        do {
+        while (n >= 10 && at - begin >= 2) {
+            const size_t pair = size_t(n % 100) * 2;
+            at -= 2;
+            std::memcpy(at, kPairs.data() + pair, 2 * sizeof(char16_t));
+            n /= 100;
+        }
+        // The digit left over (or the only one); zero itself is the zeros below.
+        if (n != 0 && at != begin) {
             *--at = char16_t(u'0' + n % 10);
             n /= 10;
-        } while (n != 0 && at != begin);
+        }
         if (n == 0) {
             fillRecordRun(begin, at - begin, u'0');
             m_size += width;
