@@ -198,7 +198,13 @@ QString TTucaBancoBradesco::CalcularDigitoVerificador(const TTucaTitulo &titulo)
         return QStringLiteral("P");
     if (Modulo.ModuloFinal == 0)
         return QStringLiteral("0");
-    return QString::number(11 - Modulo.ModuloFinal);
+    // 11 less a remainder from 2 to 10: one digit, its text made once.
+    static const QString kDigits[] = {
+        QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+        QStringLiteral("8"), QStringLiteral("9")};
+    const int digit = 11 - Modulo.ModuloFinal;
+    return digit >= 0 && digit <= 9 ? kDigits[digit] : QString::number(digit);
 }
 
 QString TTucaBancoBradesco::MontarCodigoBarras(const TTucaTitulo &titulo)
@@ -283,6 +289,10 @@ void TTucaBancoBradesco::GerarRegistroTransacao400(const TTucaTitulo &titulo,
         d.instrucoes = two(titulo.Instrucao2(), QStringLiteral("Instrução 2"))
                        + two(QString::number(daysBetween(venc, titulo.DataBaixa)),
                              QStringLiteral("Dias para baixa"));
+    } else if (QStringView(titulo.Instrucao1()).trimmed().isEmpty()
+               && QStringView(titulo.Instrucao2()).trimmed().isEmpty()) {
+        // No instruction (the usual title): the text every such title shares.
+        d.instrucoes = QStringLiteral("0000");
     } else {
         d.instrucoes = two(titulo.Instrucao1(), QStringLiteral("Instrução 1"))
                        + two(titulo.Instrucao2(), QStringLiteral("Instrução 2"));
