@@ -181,13 +181,22 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
     const TTucaCedente &c = cedente();
     const QString &where = r.where;
     r.movimento = codigoMovimento240(titulo.OcorrenciaOriginal.Tipo);
-    r.agencia = zeroPad(digits(c.Agencia()) + digits(c.AgenciaDigito), 5,
-                        QStringLiteral("Agência e dígito"), where);
-    // Nine digits of account: leading zeros of a longer stored number are dropped, but a
-    // number that needs more than nine digits is refused rather than sent cut.
-    const QString conta = decimalText(digits(c.Conta()).toLongLong());
-    r.conta = zeroPad(conta, 9, QStringLiteral("Conta"), where)
-              + zeroPad(digits(c.ContaDigito), 1, QStringLiteral("Dígito da conta"), where);
+    ContaSegmento240 &m = m_contaSegmento240;
+    if (m.agenciaCampo.isNull() || m.agencia != c.Agencia() || m.agenciaDigito != c.AgenciaDigito
+        || m.conta != c.Conta() || m.contaDigito != c.ContaDigito) {
+        // Worked out in full before it is kept, so a refused value is refused for every title.
+        const QString agenciaCampo = zeroPad(digits(c.Agencia()) + digits(c.AgenciaDigito), 5,
+                                             QStringLiteral("Agência e dígito"), where);
+        // Nine digits of account: leading zeros of a longer stored number are dropped, but a
+        // number that needs more than nine digits is refused rather than sent cut.
+        const QString conta = decimalText(digits(c.Conta()).toLongLong());
+        const QString contaCampo =
+            zeroPad(conta, 9, QStringLiteral("Conta"), where)
+            + zeroPad(digits(c.ContaDigito), 1, QStringLiteral("Dígito da conta"), where);
+        m = {c.Agencia(), c.AgenciaDigito, c.Conta(), c.ContaDigito, agenciaCampo, contaCampo};
+    }
+    r.agencia = m.agenciaCampo;
+    r.conta = m.contaCampo;
     r.nossoNumero = decimalText(
         (titulo.NossoNumero() + CalcularDigitoVerificador(titulo)).toLongLong());
     r.carteira = tipoCobranca(c.CaracTitulo, where);
