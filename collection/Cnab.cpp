@@ -292,6 +292,15 @@ QString decimalText(int64_t value)
     return QString(reinterpret_cast<const QChar *>(at), text + 24 - at);
 }
 
+QString digitText(int64_t value)
+{
+    static const QString kDigits[] = {
+        QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+        QStringLiteral("8"), QStringLiteral("9")};
+    return value >= 0 && value <= 9 ? kDigits[value] : decimalText(value);
+}
+
 void RecordBuilder::putNumber(int start, int width, Fill fill, const char *label, int64_t value)
 {
     // The usual number (not negative, zero-filled, in its place) is written where it goes:

@@ -235,6 +235,8 @@ int64_t scaledHalfEven(Currency value, int places);
 // A whole number as QString::number writes it ("-" before a negative one), made without the
 // locale machinery: a remittance writes several per title.
 QString decimalText(int64_t value);
+// The same, shared rather than made for the digits 0 to 9 (check digits, one a title).
+QString digitText(int64_t value);
 inline QString cents(Currency value) { return decimalText(scaledHalfEven(value, 2)); }
 // The same as a number, for a row's number getter.
 inline int64_t centsOf(Currency value) { return scaledHalfEven(value, 2); }

@@ -198,13 +198,7 @@ QString TTucaBancoBradesco::CalcularDigitoVerificador(const TTucaTitulo &titulo)
         return QStringLiteral("P");
     if (Modulo.ModuloFinal == 0)
         return QStringLiteral("0");
-    // 11 less a remainder from 2 to 10: one digit, its text made once.
-    static const QString kDigits[] = {
-        QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
-        QStringLiteral("8"), QStringLiteral("9")};
-    const int digit = 11 - Modulo.ModuloFinal;
-    return digit >= 0 && digit <= 9 ? kDigits[digit] : QString::number(digit);
+    return digitText(11 - Modulo.ModuloFinal);
 }
 
 QString TTucaBancoBradesco::MontarCodigoBarras(const TTucaTitulo &titulo)
