@@ -544,7 +544,10 @@ QString TTucaBancoClass::GerarRegistroTransacao240(const TTucaTitulo &titulo)
     Cnab240::Record r{*this, cedente(), &titulo};
     r.where = Cnab::recordOf(titulo);
     const QString &where = r.where;
-    r.banco = QString::number(Numero);
+    // The bank's number as text, made once for the file's titles.
+    if (m_batch240.banco.isEmpty())
+        m_batch240.banco = QString::number(Numero);
+    r.banco = m_batch240.banco;
     r.tituloNoLote = m_batch240.titulos + 1;
     r.versaoArquivo = LayoutVersaoArquivo;
     r.versaoLote = LayoutVersaoLote;
@@ -564,7 +567,7 @@ QString TTucaBancoClass::GerarRegistroTransacao240(const TTucaTitulo &titulo)
         r.registro = ++registro;
         if (written++ > 0)
             text += kCrLf;
-        text += s.layout.write(r, where);
+        s.layout.writeInto(r, where, text);
     }
     m_batch240.segmentos += written;
     ++m_batch240.titulos;

@@ -83,7 +83,10 @@ class TTucaTitulo;
 //  - Remittance records are tables of fields (Cnab.h) walked by Cnab::buildRecord, which
 //    refuses a value too long for its field and proves that each record has its full length.
 //    A whole number (an amount in cents, a sequence) is given by the row's number getter
-//    (Cnab::centsOf), which writes it without making a text. CNAB 400: slots 19, 21 and 23
+//    (Cnab::centsOf), which writes it without making a text; so are a date in a zero-filled
+//    row (Cnab::ddmmyy, ddmmyyyy, yyyymmdd) and the digits of a CNPJ/CPF (Cnab::digitsNumber).
+//    A title's record may pass the title as the record's name (buildRecord(..., titulo)),
+//    which is made into text only when a field is refused. CNAB 400: slots 19, 21 and 23
 //    append their records to the list, each turned to capitals with Cnab::upperAscii, the
 //    sequence number being the list's count + 1; the records already in the list have been
 //    written to the file and let go (empty texts): a layout reads only its count. CNAB 240:
@@ -318,5 +321,7 @@ private:
         bool writing = false;
         int nextIndex = 0;
         int segmentsBeforeNext = -1;
+        // The layout's number as the segments write it.
+        QString banco{};
     } m_batch240;
 };

@@ -13,6 +13,9 @@
 #include <QTemporaryFile>
 
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 using CollectionText::kCrLf;
@@ -24,13 +27,39 @@ namespace {
 typedef unsigned short RemittanceChars8 __attribute__((vector_size(16)));
 typedef unsigned char RemittanceBytes8 __attribute__((vector_size(8)));
 
+#ifdef __SSE2__
+// Whether no bit of `mask` is set in `v` (SSE2 has no single instruction for it).
+bool remittanceNoBits(__m128i v, __m128i mask)
+{
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, mask), _mm_setzero_si128()))
+           == 0xFFFF;
+}
+#endif
+
 qsizetype encodeRemittanceRecord(QStringView text, char *out)
 {
     const char16_t *in = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype n = text.size();
     qsizetype i = 0;
     qsizetype o = 0;
+#ifdef __SSE2__
+    const __m128i high = _mm_set1_epi16(short(0xFF80));
+#endif
     while (i < n) {
+#ifdef __SSE2__
+        // Sixteen characters in one step where the machine packs them: ASCII alone when no
+        // character has a bit above the seventh.
+        if (i + 16 <= n) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i + 8));
+            if (remittanceNoBits(_mm_or_si128(a, b), high)) {
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out + o), _mm_packus_epi16(a, b));
+                i += 16;
+                o += 16;
+                continue;
+            }
+        }
+#endif
         if (i + 8 <= n) {
             RemittanceChars8 v;
             std::memcpy(&v, in + i, sizeof v);

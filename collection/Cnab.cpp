@@ -5,6 +5,7 @@
 #include "platform/os/Cp1252.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -13,6 +14,12 @@ namespace Cnab {
 
 RecordBuilder::RecordBuilder(int length, QString where)
     : m_length(length), m_where(std::move(where))
+{
+    m_text.resize(qMax(length, 0));
+}
+
+RecordBuilder::RecordBuilder(int length, const TTucaTitulo &titulo)
+    : m_length(length), m_titulo(&titulo)
 {
     m_text.resize(qMax(length, 0));
 }
@@ -31,30 +38,42 @@ void RecordBuilder::misplaced(int start, const char *label) const
 void RecordBuilder::putLiteral(int start, int width, const char *label)
 {
     const char *l = label ? label : "";
+    const qsizetype length = qsizetype(qstrlen(l));
     // The usual literal (ASCII, in its place, no longer than its field) is copied straight
-    // into the record in one pass; anything else takes the checks of put().
-    if (start == m_size + 1 && width > 0) {
+    // into the record, eight characters at a time (the runs of fixed rows that a layout joins
+    // are a few dozen to a few hundred); anything else takes the checks of put().
+    if (start == m_size + 1 && width > 0 && length <= width) {
+        typedef unsigned char Bytes8 __attribute__((vector_size(8)));
         const qsizetype at = m_size;
         if (at + width > m_text.size())
             m_text.resize(at + width);
         char16_t *out = m_text.data() + at;
         qsizetype n = 0;
         bool plain = true;
-        for (; l[n] != '\0'; ++n) {
-            const auto c = static_cast<unsigned char>(l[n]);
-            if (c >= 0x80 || n >= width) {
+        for (; n + 8 <= length; n += 8) {
+            quint64 bits;
+            std::memcpy(&bits, l + n, sizeof bits);
+            if (bits & 0x8080808080808080ULL) {
                 plain = false;
                 break;
             }
+            Bytes8 bytes;
+            std::memcpy(&bytes, l + n, sizeof bytes);
+            const RecordChars8 chars = __builtin_convertvector(bytes, RecordChars8);
+            std::memcpy(out + n, &chars, sizeof chars);
+        }
+        for (; plain && n < length; ++n) {
+            const auto c = static_cast<unsigned char>(l[n]);
+            plain = c < 0x80;
             out[n] = char16_t(c);
         }
         if (plain) {
-            fillRecordRun(out + n, width - n, u' ');
+            fillRecordRun(out + length, width - length, u' ');
             m_size = at + width;
             return;
         }
     }
-    const qsizetype n = qsizetype(qstrlen(l));
+    const qsizetype n = length;
     if (std::all_of(l, l + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         QVarLengthArray<char16_t, 64> text(n);
         std::copy(l, l + n, text.begin());
@@ -72,10 +91,17 @@ void RecordBuilder::refuse(int start, int width, const char *label, QStringView 
                     .arg(label ? QString::fromUtf8(label) : QString())
                     .arg(start)
                     .arg(start + width - 1)
-                    .arg(m_where)
+                    .arg(m_titulo ? recordOf(*m_titulo) : m_where)
                     .arg(width)
                     .arg(value.toString())
                     .arg(value.size()));
+}
+
+void RecordBuilder::finishInto(QString &out) const
+{
+    if (m_size != m_length)
+        (void)finish(); // refuses the record
+    out.append(reinterpret_cast<const QChar *>(m_text.constData()), m_size);
 }
 
 QString RecordBuilder::finish() const
@@ -202,6 +228,23 @@ QString digits(const QString &text)
     return out;
 }
 
+int64_t digitsNumber(const QString &text)
+{
+    int64_t n = 0;
+    int significant = 0;
+    for (const QChar c : text) {
+        const unsigned d = unsigned(c.unicode()) - u'0';
+        if (d > 9)
+            continue;
+        if (n != 0 || d != 0)
+            ++significant;
+        if (significant > 18)
+            return std::numeric_limits<int64_t>::max();
+        n = n * 10 + d;
+    }
+    return n;
+}
+
 int64_t scaledHalfEven(Currency value, int places)
 {
     // Currency holds value x 10^4; bring it to value x 10^places.
@@ -249,8 +292,51 @@ QString decimalText(int64_t value)
     return QString(reinterpret_cast<const QChar *>(at), text + 24 - at);
 }
 
+QString digitText(int64_t value)
+{
+    static const QString kDigits[] = {
+        QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+        QStringLiteral("8"), QStringLiteral("9")};
+    return value >= 0 && value <= 9 ? kDigits[value] : decimalText(value);
+}
+
 void RecordBuilder::putNumber(int start, int width, Fill fill, const char *label, int64_t value)
 {
+    // The usual number (not negative, zero-filled, in its place) is written where it goes:
+    // its digits from the end of the field back, then the zeros before them.
+    if (fill == Fill::Zeros && value >= 0 && start == m_size + 1 && width > 0
+        && m_size + width <= m_text.size()) {
+        // "00" to "99": two digits for each division (an amount has a dozen digits).
+        static constexpr auto kPairs = [] {
+            std::array<char16_t, 200> pairs{};
+            for (int i = 0; i < 100; ++i) {
+                pairs[size_t(2 * i)] = char16_t(u'0' + i / 10);
+                pairs[size_t(2 * i + 1)] = char16_t(u'0' + i % 10);
+            }
+            return pairs;
+        }();
+        char16_t *begin = m_text.data() + m_size;
+        char16_t *at = begin + width;
+        uint64_t n = uint64_t(value);
+        while (n >= 10 && at - begin >= 2) {
+            const size_t pair = size_t(n % 100) * 2;
+            at -= 2;
+            std::memcpy(at, kPairs.data() + pair, 2 * sizeof(char16_t));
+            n /= 100;
+        }
+        // The digit left over (or the only one); zero itself is the zeros below.
+        if (n != 0 && at != begin) {
+            *--at = char16_t(u'0' + n % 10);
+            n /= 10;
+        }
+        if (n == 0) {
+            fillRecordRun(begin, at - begin, u'0');
+            m_size += width;
+            return;
+        }
+        // More digits than the field: refused below, as put() words it.
+    }
     char16_t text[24];
     const char16_t *at = cnabDigitsBefore(text + 24, value);
     put(start, width, fill, label, QStringView(at, text + 24 - at));
@@ -306,6 +392,35 @@ QString date(const QDate &d, const char *pattern)
         }
     }
     return QString(reinterpret_cast<const QChar *>(out.constData()), out.size());
+}
+
+int64_t ddmmyy(const QDate &d)
+{
+    if (!d.isValid())
+        return 0;
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    // As date() writes the last two digits of the year.
+    const int yy = (year % 100 + 100) % 100;
+    return int64_t(day) * 10000 + month * 100 + yy;
+}
+
+int64_t ddmmyyyy(const QDate &d)
+{
+    if (!d.isValid())
+        return 0;
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    return int64_t(day) * 1000000 + int64_t(month) * 10000 + year;
+}
+
+int64_t yyyymmdd(const QDate &d)
+{
+    if (!d.isValid())
+        return 0;
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    return int64_t(year) * 10000 + month * 100 + day;
 }
 
 QString time(const QDateTime &t)

@@ -76,33 +76,27 @@ struct Field
     int64_t (*number)(const Ctx &) = nullptr;
 };
 
-// Runs of blanks and zeros that a record's filling is copied from: most of a record is
-// filling, and a record has dozens of fields.
-inline constexpr qsizetype kFillRun = 256;
-template <char16_t C>
-inline constexpr auto kFillRunOf = [] {
-    std::array<char16_t, kFillRun> run{};
-    for (char16_t &c : run)
-        c = C;
-    return run;
-}();
+// Eight characters of a record at a time (the compiler's vector extension: one SSE register,
+// or its equivalent, on any machine).
+typedef unsigned short RecordChars8 __attribute__((vector_size(16)));
 
-// `count` characters of filling (blanks, zeros or another) written at `out`.
+// `count` characters of filling (blanks, zeros or another) written at `out`: most of a record
+// is filling, and a record has dozens of fields. Eight at a time, the last eight overlapping
+// the ones before (a field's filling is a few to a few hundred characters, too few for the
+// library's copy to pay its start).
 inline void fillRecordRun(char16_t *out, qsizetype count, char16_t filling)
 {
-    // A few characters (a digit's zero, a code's blank) are written as they are.
-    if (count <= 8 || (filling != u' ' && filling != u'0')) {
+    if (count < 8) {
         for (qsizetype i = 0; i < count; ++i)
             out[i] = filling;
         return;
     }
-    const char16_t *run = filling == u' ' ? kFillRunOf<u' '>.data() : kFillRunOf<u'0'>.data();
-    while (count > 0) {
-        const qsizetype n = qMin(count, kFillRun);
-        std::memcpy(out, run, size_t(n) * sizeof(char16_t));
-        out += n;
-        count -= n;
-    }
+    const RecordChars8 run = RecordChars8{} + (unsigned short)filling;
+    qsizetype i = 0;
+    for (; i + 8 <= count; i += 8)
+        std::memcpy(out + i, &run, sizeof run);
+    if (i < count)
+        std::memcpy(out + count - 8, &run, sizeof run);
 }
 
 // Builds one record field by field; used by buildRecord, and directly by code that has no
@@ -111,6 +105,8 @@ class RecordBuilder
 {
 public:
     RecordBuilder(int length, QString where);
+    // For a title's record: the title is named (recordOf) only when a field is refused.
+    RecordBuilder(int length, const TTucaTitulo &titulo);
     // Written in the builders' loops (the usual path inline, the refusals apart).
     void put(int start, int width, Fill fill, const char *label, QStringView value)
     {
@@ -145,6 +141,8 @@ public:
     // A Literal row: its label is the text.
     void putLiteral(int start, int width, const char *label);
     QString finish() const;
+    // The same record appended to `out` (records that go out together, without a text each).
+    void finishInto(QString &out) const;
 
 private:
     void append(QStringView text, int width, char16_t filling, bool left)
@@ -170,6 +168,7 @@ private:
 
     int m_length;
     QString m_where;
+    const TTucaTitulo *m_titulo = nullptr;
     // The record is laid out in place, in room of its length taken once, and made into text
     // once, when it is finished; m_size is how much of it the fields have filled.
     QVarLengthArray<char16_t, 512> m_text;
@@ -180,11 +179,10 @@ private:
 // (the first positions of every segment, the end of a detail) is declared once.
 template <class Ctx>
 using Part = std::span<const Field<Ctx>>;
+// The rows of the parts, in order, put into the builder.
 template <class Ctx>
-QString buildRecordParts(std::initializer_list<Part<Ctx>> parts, const Ctx &ctx, int length,
-                         const QString &where)
+void putRecordParts(RecordBuilder &b, std::initializer_list<Part<Ctx>> parts, const Ctx &ctx)
 {
-    RecordBuilder b(length, where);
     for (const Part<Ctx> &part : parts) {
         for (const Field<Ctx> &f : part) {
             if (f.fill == Fill::Literal)
@@ -197,14 +195,24 @@ QString buildRecordParts(std::initializer_list<Part<Ctx>> parts, const Ctx &ctx,
                 b.put(f.start, f.width, f.fill, f.label, QStringView());
         }
     }
+}
+
+template <class Ctx, class Where>
+QString buildRecordParts(std::initializer_list<Part<Ctx>> parts, const Ctx &ctx, int length,
+                         const Where &where)
+{
+    RecordBuilder b(length, where);
+    putRecordParts<Ctx>(b, parts, ctx);
     return b.finish();
 }
 
-template <class Ctx>
+// `where` names the record in an error: a text, or the title (named only when a field is
+// refused, as recordOf does).
+template <class Ctx, class Where = QString>
 QString buildRecord(std::span<const Field<Ctx>> fields, const Ctx &ctx, int length,
-                    const QString &where)
+                    const Where &where)
 {
-    return buildRecordParts<Ctx>({fields}, ctx, length, where);
+    return buildRecordParts<Ctx, Where>({fields}, ctx, length, where);
 }
 
 // How an error names a record: "título 123" (the document number, or the nosso número when
@@ -218,11 +226,17 @@ QString recordOf(const TTucaTitulo &titulo);
 QString zeroPad(const QString &value, int width, const QString &field, const QString &where);
 
 QString digits(const QString &text);
+// The digits of a text (a CNPJ, a CEP) as one whole number, for a row's number getter in a
+// zero-filled field: the same characters as digits() there, without a text. Beyond 18 digits
+// (which no such field holds) the number is the largest, refused as too long.
+int64_t digitsNumber(const QString &text);
 // value x 10^places as a whole number, halves to the even number (the banks' rounding).
 int64_t scaledHalfEven(Currency value, int places);
 // A whole number as QString::number writes it ("-" before a negative one), made without the
 // locale machinery: a remittance writes several per title.
 QString decimalText(int64_t value);
+// The same, shared rather than made for the digits 0 to 9 (check digits, one a title).
+QString digitText(int64_t value);
 inline QString cents(Currency value) { return decimalText(scaledHalfEven(value, 2)); }
 // The same as a number, for a row's number getter.
 inline int64_t centsOf(Currency value) { return scaledHalfEven(value, 2); }
@@ -234,6 +248,12 @@ int64_t roundHalfEven(double value);
 // zeros of the pattern's width.
 QString date(const QDate &d, const char *pattern);
 QString time(const QDateTime &t); // "hhnnss"
+// The digits of a date as a whole number, for a row's number getter in a zero-filled field of
+// the pattern's width: the same characters as date() with "ddmmyy", "ddmmyyyy" or "yyyymmdd"
+// (zeros for a null date), written into the record without a text.
+int64_t ddmmyy(const QDate &d);
+int64_t ddmmyyyy(const QDate &d);
+int64_t yyyymmdd(const QDate &d);
 // Whole days from a to b, as a positive number.
 int daysBetween(const QDate &a, const QDate &b);
 // Letters a to z to capitals; every other character stays as it is.

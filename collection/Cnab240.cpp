@@ -100,6 +100,13 @@ QString Layout::write(const Record &record, const QString &where) const
     return buildRecord<Record>(m_rows, record, 240, where);
 }
 
+void Layout::writeInto(const Record &record, const QString &where, QString &out) const
+{
+    RecordBuilder b(240, where);
+    putRecordParts<Record>(b, {Rows(m_rows)}, record);
+    b.finishInto(out);
+}
+
 namespace {
 
 using R = Record;
@@ -107,6 +114,12 @@ using R = Record;
 QString number(int n)
 {
     return decimalText(n);
+}
+
+// The date's digits (ddmmyyyy) when there is an amount, else zeros.
+int64_t dataSeValorDigits(Currency valor, const QDate &data)
+{
+    return valor > Currency() && data.isValid() ? ddmmyyyy(data) : 0;
 }
 
 const Row kArquivoHeaderRows[] = {
@@ -184,21 +197,21 @@ const Row kSegmentoPRows[] = {
     {61, 2, A, "Emissão e distribuição",
      [](const R &r) { return emissaoDistribuicao(r.c.ResponEmissao); }},
     {63, 15, A, "Número do documento", [](const R &r) { return r.t().NumeroDocumento(); }},
-    {78, 8, A, "Vencimento", [](const R &r) { return date(r.t().Vencimento(), "ddmmyyyy"); }},
+    {78, 8, N, "Vencimento", {}, [](const R &r) { return ddmmyyyy(r.t().Vencimento()); }},
     {86, 15, N, "Valor do título", {}, [](const R &r) { return centsOf(r.t().ValorDocumento()); }},
     {101, 5, N},
     {106, 1, A},
     {107, 2, A, "Espécie do título", [](const R &r) { return r.especie; }},
     {109, 1, A, "Aceite", [](const R &r) { return aceite(r.t()); }},
-    {110, 8, A, "Data de emissão", [](const R &r) { return date(r.t().DataDocumento, "ddmmyyyy"); }},
+    {110, 8, N, "Data de emissão", {}, [](const R &r) { return ddmmyyyy(r.t().DataDocumento); }},
     {118, 1, A, "Código de juros", [](const R &r) { return r.codigoJuros; }},
-    {119, 8, A, "Data de juros",
-     [](const R &r) { return LayoutRules::dataSeValor(r.t().ValorMoraJuros, r.t().DataMoraJuros); }},
+    {119, 8, N, "Data de juros", {},
+     [](const R &r) { return dataSeValorDigits(r.t().ValorMoraJuros, r.t().DataMoraJuros); }},
     {127, 15, N, "Juros de mora", {},
      [](const R &r) { return centsIfAnyOf(r.t().ValorMoraJuros); }},
     {142, 1, A, "Código do desconto", [](const R &r) { return r.codigoDesconto; }},
-    {143, 8, A, "Data do desconto",
-     [](const R &r) { return LayoutRules::dataSeValor(r.t().ValorDesconto, r.t().DataDesconto); }},
+    {143, 8, N, "Data do desconto", {},
+     [](const R &r) { return dataSeValorDigits(r.t().ValorDesconto, r.t().DataDesconto); }},
     {151, 15, N, "Valor do desconto", {},
      [](const R &r) { return centsIfAnyOf(r.t().ValorDesconto); }},
     {166, 15, N, "Valor do IOF", {}, [](const R &r) { return centsOf(r.t().ValorIOF); }},
@@ -224,12 +237,12 @@ const Row kSegmentoQRows[] = {
     {16, 2, A, "Movimento", [](const R &r) { return r.movimento; }},
     {18, 1, A, "Tipo de inscrição do pagador",
      [](const R &r) { return LayoutRules::tipoInscricao(r.p().Pessoa); }},
-    {19, 15, N, "CNPJ/CPF do pagador", [](const R &r) { return digits(r.p().CNPJCPF); }},
+    {19, 15, N, "CNPJ/CPF do pagador", {}, [](const R &r) { return digitsNumber(r.p().CNPJCPF); }},
     {34, 40, AT, "Nome do pagador", [](const R &r) { return r.p().NomeSacado; }},
     {74, 40, AT, "Endereço do pagador",
      [](const R &r) { return joinAddress(r.p().Logradouro, r.p().Numero, r.p().Complemento); }},
     {114, 15, AT, "Bairro do pagador", [](const R &r) { return r.p().Bairro; }},
-    {129, 8, N, "CEP do pagador", [](const R &r) { return digits(r.p().CEP); }},
+    {129, 8, N, "CEP do pagador", {}, [](const R &r) { return digitsNumber(r.p().CEP); }},
     {137, 15, AT, "Cidade do pagador", [](const R &r) { return r.p().Cidade; }},
     {152, 2, A, "UF do pagador", [](const R &r) { return r.p().UF; }},
     {154, 1, A, "Tipo de inscrição do sacador/avalista",
@@ -237,7 +250,8 @@ const Row kSegmentoQRows[] = {
          return r.a().CNPJCPF.isEmpty() ? QStringLiteral("0")
                                         : LayoutRules::tipoInscricao(r.a().Pessoa);
      }},
-    {155, 15, N, "CNPJ/CPF do sacador/avalista", [](const R &r) { return digits(r.a().CNPJCPF); }},
+    {155, 15, N, "CNPJ/CPF do sacador/avalista", {},
+     [](const R &r) { return digitsNumber(r.a().CNPJCPF); }},
     {170, 40, AT, "Sacador/avalista", [](const R &r) { return r.a().NomeAvalista; }},
     {210, 3, Lit, "000"},
     {213, 20, A},

@@ -114,6 +114,8 @@ class Layout
 public:
     Layout(std::initializer_list<Rows> layers);
     QString write(const Record &record, const QString &where) const;
+    // The same record appended to `out`.
+    void writeInto(const Record &record, const QString &where, QString &out) const;
 
 private:
     std::vector<Row> m_rows;

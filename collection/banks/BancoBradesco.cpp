@@ -16,9 +16,10 @@ struct Detalhe400
 {
     const TTucaTitulo &t;
     const TTucaCedente &c;
-    QString carteira{};
-    QString agencia{};
-    QString conta{};
+    // Carteira, agency and account as numbers, written in their fields without a text.
+    int64_t carteira = 0;
+    int64_t agencia = 0;
+    int64_t conta = 0;
     QString nossoNumero{};
     QString digito{};
     QString ocorrencia{};
@@ -26,7 +27,7 @@ struct Detalhe400
     QString instrucoes{};
     QString tipoSacado{};
     QString codigoMulta{};
-    QString percentualMulta{};
+    int64_t percentualMulta = 0;
     QString dataDesconto{};
     int sequencia = 0;
 
@@ -62,14 +63,14 @@ const Field<D> kDetalhe400[] = {
     {1, 1, Lit, "1"},
     {2, 19, N},
     {21, 1, Lit, "0"},
-    {22, 3, N, "Carteira", [](const D &d) { return d.carteira; }},
-    {25, 5, N, "Agência", [](const D &d) { return d.agencia; }},
-    {30, 7, N, "Conta", [](const D &d) { return d.conta; }},
+    {22, 3, N, "Carteira", {}, [](const D &d) { return d.carteira; }},
+    {25, 5, N, "Agência", {}, [](const D &d) { return d.agencia; }},
+    {30, 7, N, "Conta", {}, [](const D &d) { return d.conta; }},
     {37, 1, A, "Dígito da conta", [](const D &d) { return d.c.ContaDigito; }},
     {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {63, 3, Lit, "000"},
     {66, 1, A, "Código da multa", [](const D &d) { return d.codigoMulta; }},
-    {67, 4, N, "Percentual de multa", [](const D &d) { return d.percentualMulta; }},
+    {67, 4, N, "Percentual de multa", {}, [](const D &d) { return d.percentualMulta; }},
     {71, 11, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {82, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
     {83, 10, N, "Desconto por dia de antecipação",
@@ -92,7 +93,8 @@ const Field<D> kDetalhe400Fim[] = {
     {206, 13, N, "Valor do abatimento", {},
      [](const D &d) { return centsOf(d.t.ValorAbatimento); }},
     {219, 2, A, "Tipo de inscrição do pagador", [](const D &d) { return d.tipoSacado; }},
-    {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.t.Sacado().CNPJCPF); }},
+    {221, 14, N, "CNPJ/CPF do pagador", {},
+     [](const D &d) { return digitsNumber(d.t.Sacado().CNPJCPF); }},
     {235, 40, AT, "Nome do pagador", [](const D &d) { return d.t.Sacado().NomeSacado; }},
     {275, 40, AT, "Endereço do pagador",
      [](const D &d) {
@@ -117,9 +119,9 @@ const Field<D> kMensagem400[] = {
     {341, 6, N},
     {347, 13, N},
     {360, 7, A},
-    {367, 3, N, "Carteira", [](const D &d) { return d.carteira; }},
-    {370, 5, N, "Agência", [](const D &d) { return d.agencia; }},
-    {375, 7, N, "Conta", [](const D &d) { return d.conta; }},
+    {367, 3, N, "Carteira", {}, [](const D &d) { return d.carteira; }},
+    {370, 5, N, "Agência", {}, [](const D &d) { return d.agencia; }},
+    {375, 7, N, "Conta", {}, [](const D &d) { return d.conta; }},
     {382, 1, A, "Dígito da conta", [](const D &d) { return d.c.ContaDigito; }},
     {383, 11, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {394, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
@@ -152,15 +154,21 @@ QString especie400(const QString &especieDoc)
 {
     struct Row
     {
-        const char *especie;
-        const char *codigo;
+        QLatin1StringView especie;
+        QString codigo;
     };
-    static constexpr Row kRows[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"},
-                                    {"ND", "11"}, {"DS", "12"}, {"OU", "99"}};
-    const QString e = especieDoc.trimmed();
+    // The codes are texts made once, shared by every title.
+    static const Row kRows[] = {{QLatin1StringView("DM"), QStringLiteral("01")},
+                                {QLatin1StringView("NP"), QStringLiteral("02")},
+                                {QLatin1StringView("NS"), QStringLiteral("03")},
+                                {QLatin1StringView("CS"), QStringLiteral("04")},
+                                {QLatin1StringView("ND"), QStringLiteral("11")},
+                                {QLatin1StringView("DS"), QStringLiteral("12")},
+                                {QLatin1StringView("OU"), QStringLiteral("99")}};
+    const QStringView e = QStringView(especieDoc).trimmed();
     for (const Row &r : kRows) {
-        if (e == QLatin1String(r.especie))
-            return QString::fromLatin1(r.codigo);
+        if (e == r.especie)
+            return r.codigo;
     }
     return especieDoc;
 }
@@ -190,7 +198,7 @@ QString TTucaBancoBradesco::CalcularDigitoVerificador(const TTucaTitulo &titulo)
         return QStringLiteral("P");
     if (Modulo.ModuloFinal == 0)
         return QStringLiteral("0");
-    return QString::number(11 - Modulo.ModuloFinal);
+    return digitText(11 - Modulo.ModuloFinal);
 }
 
 QString TTucaBancoBradesco::MontarCodigoBarras(const TTucaTitulo &titulo)
@@ -231,15 +239,16 @@ void TTucaBancoBradesco::GerarRegistroTransacao400(const TTucaTitulo &titulo,
                                                    QStringList &aRemessa)
 {
     const TTucaCedente &c = cedente();
-    const QString where = recordOf(titulo);
     D d{titulo, c};
 
     const QString carteira = titulo.Carteira().trimmed();
-    if (!carteira.isEmpty() && !isNumber(carteira))
-        throw Error(QStringLiteral("Carteira inválida no %1: \"%2\".").arg(where, carteira));
-    d.carteira = decimalText(carteira.toInt());
-    d.agencia = decimalText(digits(c.Agencia()).toLongLong());
-    d.conta = decimalText(digits(c.Conta()).toLongLong());
+    if (!carteira.isEmpty() && !isNumber(carteira)) {
+        throw Error(QStringLiteral("Carteira inválida no %1: \"%2\".")
+                        .arg(recordOf(titulo), carteira));
+    }
+    d.carteira = carteira.toInt();
+    d.agencia = digits(c.Agencia()).toLongLong();
+    d.conta = digits(c.Conta()).toLongLong();
 
     // A title that the bank numbers itself goes without nosso número.
     const bool bancoNumera = c.ResponEmissao == TTucaResponEmissao::tbBancoEmite
@@ -255,8 +264,10 @@ void TTucaBancoBradesco::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     d.ocorrencia = instrucaoRemessa400(titulo.OcorrenciaOriginal.Tipo);
     d.especie = especie400(titulo.EspecieDoc);
 
-    const auto two = [&where](const QString &v, const QString &field) {
-        return zeroPad(v.trimmed(), 2, field, where);
+    // The title is named only in a refusal (a value of more than two characters).
+    const auto two = [&titulo](const QString &v, const QString &field) {
+        const QString value = v.trimmed();
+        return zeroPad(value, 2, field, value.size() > 2 ? recordOf(titulo) : QString());
     };
     const QDate venc = titulo.Vencimento();
     if (titulo.DataProtesto().isValid() && titulo.DataProtesto() > venc) {
@@ -272,6 +283,10 @@ void TTucaBancoBradesco::GerarRegistroTransacao400(const TTucaTitulo &titulo,
         d.instrucoes = two(titulo.Instrucao2(), QStringLiteral("Instrução 2"))
                        + two(QString::number(daysBetween(venc, titulo.DataBaixa)),
                              QStringLiteral("Dias para baixa"));
+    } else if (QStringView(titulo.Instrucao1()).trimmed().isEmpty()
+               && QStringView(titulo.Instrucao2()).trimmed().isEmpty()) {
+        // No instruction (the usual title): the text every such title shares.
+        d.instrucoes = QStringLiteral("0000");
     } else {
         d.instrucoes = two(titulo.Instrucao1(), QStringLiteral("Instrução 1"))
                        + two(titulo.Instrucao2(), QStringLiteral("Instrução 2"));
@@ -288,20 +303,22 @@ void TTucaBancoBradesco::GerarRegistroTransacao400(const TTucaTitulo &titulo,
         const double valor = titulo.ValorDocumento().toDouble();
         percentual = valor == 0 ? 0 : titulo.PercentualMulta / valor * 100.0;
     }
-    d.percentualMulta = decimalText(roundHalfEven(percentual * 100.0));
+    d.percentualMulta = roundHalfEven(percentual * 100.0);
     d.codigoMulta = titulo.PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("0");
     d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto);
 
     d.sequencia = int(aRemessa.size()) + 1;
-    QStringList records{buildRecordParts<D>(
-        {kDetalhe400, kTituloBradesco400<D>, kDetalhe400Fim}, d, 400, where)};
+    // Both records are made before either goes into the list, so a refused message record
+    // leaves nothing of the title; each is turned to capitals where it lies, not copied.
+    QString detalhe = buildRecordParts<D>({kDetalhe400, kTituloBradesco400<D>, kDetalhe400Fim},
+                                          d, 400, titulo);
     if (titulo.Mensagem().size() >= 2) {
         d.sequencia += 1;
-        records << buildRecord<D>(kMensagem400, d, 400, where);
+        QString mensagem = buildRecord<D>(kMensagem400, d, 400, titulo);
+        aRemessa << upperAscii(std::move(detalhe)) << upperAscii(std::move(mensagem));
+    } else {
+        aRemessa << upperAscii(std::move(detalhe));
     }
-    // Each record turned to capitals where it lies, not copied first.
-    for (QString &r : records)
-        aRemessa << upperAscii(std::move(r));
 }
 
 void TTucaBancoBradesco::LerRetorno400(const Cnab::ReturnFile &aRetorno)

@@ -236,7 +236,7 @@ QString TTucaBancoSantander::CalcularDigitoVerificador(const TTucaTitulo &titulo
     Modulo.CalculoPadrao();
     Modulo.Documento = titulo.NossoNumero();
     Modulo.Calcular();
-    return QString::number(Modulo.DigitoFinal);
+    return Cnab::digitText(Modulo.DigitoFinal);
 }
 
 QString TTucaBancoSantander::MontarCodigoBarras(const TTucaTitulo &titulo)

@@ -45,6 +45,14 @@ private:
     // Sum of the document values of the CNAB 400 remittance being written; the header starts
     // it again, so no file inherits another's.
     Currency FvTotalTitulos;
+    // The payee's agency and account as the CNAB 240 segments write them, worked out for the
+    // first title and kept while the payee's values they come from are the same (every title
+    // of a file has the same payee).
+    struct ContaSegmento240
+    {
+        QString agencia, agenciaDigito, conta, contaDigito;
+        QString agenciaCampo, contaCampo;
+    } m_contaSegmento240;
 };
 
 namespace SantanderCodes {

@@ -110,15 +110,22 @@ QString especie240(const QString &especieDoc)
 {
     struct Row
     {
-        const char *especie;
-        const char *codigo;
+        QLatin1StringView especie;
+        QString codigo;
     };
-    static constexpr Row kRows[] = {{"DM", "02"}, {"DS", "04"}, {"NP", "12"}, {"NR", "13"},
-                                    {"RC", "17"}, {"AP", "20"}, {"CH", "97"}, {"ND", "98"}};
-    const QString e = especieDoc.trimmed();
+    // The codes are texts made once, shared by every title.
+    static const Row kRows[] = {{QLatin1StringView("DM"), QStringLiteral("02")},
+                                {QLatin1StringView("DS"), QStringLiteral("04")},
+                                {QLatin1StringView("NP"), QStringLiteral("12")},
+                                {QLatin1StringView("NR"), QStringLiteral("13")},
+                                {QLatin1StringView("RC"), QStringLiteral("17")},
+                                {QLatin1StringView("AP"), QStringLiteral("20")},
+                                {QLatin1StringView("CH"), QStringLiteral("97")},
+                                {QLatin1StringView("ND"), QStringLiteral("98")}};
+    const QStringView e = QStringView(especieDoc).trimmed();
     for (const Row &r : kRows) {
-        if (e == QLatin1String(r.especie) || especieDoc == QLatin1String(r.codigo))
-            return QString::fromLatin1(r.codigo);
+        if (e == r.especie || especieDoc == r.codigo)
+            return r.codigo;
     }
     throw Error(QStringLiteral("Espécie de documento informada incorretamente!"));
 }
@@ -174,13 +181,22 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
     const TTucaCedente &c = cedente();
     const QString &where = r.where;
     r.movimento = codigoMovimento240(titulo.OcorrenciaOriginal.Tipo);
-    r.agencia = zeroPad(digits(c.Agencia()) + digits(c.AgenciaDigito), 5,
-                        QStringLiteral("Agência e dígito"), where);
-    // Nine digits of account: leading zeros of a longer stored number are dropped, but a
-    // number that needs more than nine digits is refused rather than sent cut.
-    const QString conta = decimalText(digits(c.Conta()).toLongLong());
-    r.conta = zeroPad(conta, 9, QStringLiteral("Conta"), where)
-              + zeroPad(digits(c.ContaDigito), 1, QStringLiteral("Dígito da conta"), where);
+    ContaSegmento240 &m = m_contaSegmento240;
+    if (m.agenciaCampo.isNull() || m.agencia != c.Agencia() || m.agenciaDigito != c.AgenciaDigito
+        || m.conta != c.Conta() || m.contaDigito != c.ContaDigito) {
+        // Worked out in full before it is kept, so a refused value is refused for every title.
+        const QString agenciaCampo = zeroPad(digits(c.Agencia()) + digits(c.AgenciaDigito), 5,
+                                             QStringLiteral("Agência e dígito"), where);
+        // Nine digits of account: leading zeros of a longer stored number are dropped, but a
+        // number that needs more than nine digits is refused rather than sent cut.
+        const QString conta = decimalText(digits(c.Conta()).toLongLong());
+        const QString contaCampo =
+            zeroPad(conta, 9, QStringLiteral("Conta"), where)
+            + zeroPad(digits(c.ContaDigito), 1, QStringLiteral("Dígito da conta"), where);
+        m = {c.Agencia(), c.AgenciaDigito, c.Conta(), c.ContaDigito, agenciaCampo, contaCampo};
+    }
+    r.agencia = m.agenciaCampo;
+    r.conta = m.contaCampo;
     r.nossoNumero = decimalText(
         (titulo.NossoNumero() + CalcularDigitoVerificador(titulo)).toLongLong());
     r.carteira = tipoCobranca(c.CaracTitulo, where);

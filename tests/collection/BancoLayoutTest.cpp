@@ -3,6 +3,8 @@
 
 #include <QDir>
 
+#include <limits>
+
 namespace {
 
 using enum TTucaTipoCobranca;
@@ -227,6 +229,104 @@ TEST(Cnab, RecordTablesMustTileTheWholeRecord)
                              "layout exige 400."));
     EXPECT_EQ(Cnab::removeAccents(QStringLiteral("Ação Nº 5 ÿ\t")), QStringLiteral("Acao N  5 y "));
     EXPECT_EQ(Cnab::upperAscii(QStringLiteral("ação")), QStringLiteral("AçãO"));
+}
+
+// Numbers and dates go into their fields without a text of their own: each must come out as
+// the text would have, and a value too long must be refused the same way.
+TEST(Cnab, NumbersAndDatesAreWrittenAsTheirTextsWouldBe)
+{
+    struct Ctx
+    {
+        int64_t value;
+    };
+    const auto numberIn = [](int width, Cnab::Fill fill, int64_t value) {
+        const Cnab::Field<Ctx> f[] = {
+            {1, width, fill, "Valor", {}, [](const Ctx &c) { return c.value; }}};
+        try {
+            return Cnab::buildRecord<Ctx>(f, Ctx{value}, width, QStringLiteral("teste"));
+        } catch (const Error &e) {
+            return e.message();
+        }
+    };
+    const struct
+    {
+        int width;
+        Cnab::Fill fill;
+        int64_t value;
+        const char *expected;
+    } kCases[] = {
+        {6, Cnab::N, 0, "000000"},
+        {6, Cnab::N, 7, "000007"},
+        {6, Cnab::N, 42, "000042"},
+        {6, Cnab::N, 100, "000100"},
+        {6, Cnab::N, 123456, "123456"},
+        {1, Cnab::N, 9, "9"},
+        {13, Cnab::N, 1234567890123, "1234567890123"},
+        {4, Cnab::N, -5, "00-5"},
+        {4, Cnab::A, 12, "12  "},
+    };
+    for (const auto &c : kCases)
+        EXPECT_EQ(numberIn(c.width, c.fill, c.value), QString::fromLatin1(c.expected)) << c.value;
+    // One digit too many, whether it is left over from a pair or not.
+    for (const auto &[width, value] : {std::pair{2, 123}, {3, 12345}, {1, 10}, {4, 10000}}) {
+        EXPECT_EQ(numberIn(width, Cnab::N, value),
+                  QStringLiteral("O campo \"Valor\" (posições 1 a %1) do teste aceita %1 "
+                                 "caracteres e o valor \"%2\" tem %3. Corrija o cadastro antes "
+                                 "de gerar o arquivo.")
+                      .arg(width)
+                      .arg(value)
+                      .arg(QString::number(value).size()));
+    }
+
+    for (const QDate &d : {QDate(2025, 3, 10), QDate(1999, 12, 31), QDate(2100, 1, 1), QDate()}) {
+        EXPECT_EQ(QStringLiteral("%1").arg(Cnab::ddmmyy(d), 6, 10, QLatin1Char('0')),
+                  Cnab::date(d, "ddmmyy"));
+        EXPECT_EQ(QStringLiteral("%1").arg(Cnab::ddmmyyyy(d), 8, 10, QLatin1Char('0')),
+                  Cnab::date(d, "ddmmyyyy"));
+        EXPECT_EQ(QStringLiteral("%1").arg(Cnab::yyyymmdd(d), 8, 10, QLatin1Char('0')),
+                  Cnab::date(d, "yyyymmdd"));
+    }
+    EXPECT_EQ(Cnab::digitsNumber(QStringLiteral("01.234.567/0001-90")), 1234567000190);
+    EXPECT_EQ(Cnab::digitsNumber(QString()), 0);
+    EXPECT_EQ(Cnab::digitsNumber(QStringLiteral("0000000000000000000001")), 1);
+    EXPECT_EQ(Cnab::digitsNumber(QStringLiteral("1234567890123456789")),
+              std::numeric_limits<int64_t>::max());
+}
+
+// Fixed texts are copied eight characters at a time: a long one, one that is not ASCII and
+// one longer than its field each come out as written or are refused.
+TEST(Cnab, FixedTextsOfAnyLengthAreCopiedWhole)
+{
+    struct Ctx {};
+    const Cnab::Field<Ctx> f[] = {{1, 20, Cnab::Lit, "BANCO SANTANDER S A"},
+                                  {21, 5, Cnab::Lit, "AÇÃO"},
+                                  {26, 3, Cnab::Lit, "1234567"}};
+    const auto build = [](std::span<const Cnab::Field<Ctx>> rows, int length) {
+        try {
+            return Cnab::buildRecord<Ctx>(rows, Ctx{}, length, QStringLiteral("teste"));
+        } catch (const Error &e) {
+            return e.message();
+        }
+    };
+    EXPECT_EQ(build(std::span(f).first(2), 25), QStringLiteral("BANCO SANTANDER S A AÇÃO "));
+    EXPECT_TRUE(build(f, 28).startsWith(QStringLiteral("O campo \"1234567\" (posições 26 a 28)")));
+}
+
+// A title's record names its title only when a field is refused.
+TEST_F(BancoLayout, TitlesRecordIsNamedInItsRefusal)
+{
+    TTucaTitulo &t = *boleto.CriarTituloNaLista();
+    t.setNumeroDocumento(QStringLiteral("NF 77"));
+    struct Ctx
+    {
+        QString value;
+    };
+    const Cnab::Field<Ctx> f[] = {{1, 3, Cnab::N, "Código", [](const Ctx &c) { return c.value; }}};
+    EXPECT_EQ(Cnab::buildRecord<Ctx>(f, Ctx{QStringLiteral("7")}, 3, t), QStringLiteral("007"));
+    EXPECT_EQ(errorOf([&] { Cnab::buildRecord<Ctx>(f, Ctx{QStringLiteral("1234")}, 3, t); }),
+              QStringLiteral("O campo \"Código\" (posições 1 a 3) do título NF 77 aceita 3 "
+                             "caracteres e o valor \"1234\" tem 4. Corrija o cadastro antes de "
+                             "gerar o arquivo."));
 }
 
 } // namespace
