@@ -53,7 +53,7 @@ const char *const kWithoutGenerator[] = {
     "cdsEmpresaConsulta", "cdsClienteLookup", "cdsMunicipoLookup", "cdsFisco_IBPT",
     "cdsFisco_IBPT_KORVA_Web", "cdsMunicipio_KORVA_Web", "cdsClientes_KORVA", "cdsConsCliente",
     "cdsConsFornecedor", "cdsConsVendedor", "cdsConsProduto", "cdsExecSQL__", "cdsNotaFiscalRel",
-    "cdsNotaFiscalRel_Resumido", "cdsNotaFiscalItemRel", "cdsArquivosNFe",
+    "cdsNotaFiscalRel_Resumido", "cdsNotaFiscalItemRel",
 };
 
 } // namespace

@@ -122,11 +122,12 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
     // cheques and customers' cheque searches (9) the cheques module's (13); the instalments,
     // their payments, consultations, refinancing rows and IGP-M (11) the receivables module's;
     // the cash book, the bank statements, the bank titles and the collection agencies (21) the
-    // banking module's; the DIFAL datasets (4) the invoicing module's (6, with the main
-    // module's correction letters); the quotes, service orders and promotions (22) the sales
+    // banking module's; the DIFAL, NF-e numbers, document reference and NF-e batch datasets
+    // (12) the invoicing module's (15, with the main module's correction letters and fiscal
+    // file archive); the quotes, service orders and promotions (22) the sales
     // module's, which also opens the sales and consignment datasets of the main module (13).
-    EXPECT_EQ(DMClient2->dataSets().size(), 73u);
-    EXPECT_EQ(opened, 158); // and the in-memory requisition filter
+    EXPECT_EQ(DMClient2->dataSets().size(), 65u);
+    EXPECT_EQ(opened, 159); // and the in-memory requisition filter
 }
 
 TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
@@ -139,7 +140,7 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
         {bankingData().cdsConsulta_Lanc_Antecipado, "dspConsulta__Lanc_Antecipado",
          "sdsConsulta_Lanc_Antecipado"},
         {salesData().cdsOrcamento_Pagamento, "dspOrcamento_Pagamento", "sdsOrcamento_Pagamentos"},
-        {m.cdsLotesNFe, "dspLotesNFe", "sdsLoteNFe"},
+        {invoicingData().cdsLotesNFe, "dspLotesNFe", "sdsLoteNFe"},
         {m.cdsProduto_Acompan_Item, "dspProduto_Acompan_Item", "sdsProduto_Acomp_Item"},
         {bankingData().cdsRateioCaixa, "dspRateioCaixa", "sdsRaeioCaixa"},
         {m.cdsExecSQL__, "dspExcSQL", "sdsExecSQL"},
@@ -164,7 +165,7 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
     EXPECT_EQ(DMServer2->sdsLancamentos_A_Receber->provider()->dataSet(),
               receivablesData().cdsLancamento_A_Receber->provider()->dataSet());
     EXPECT_EQ(DMServer2->sdsSequencial_Nfe->provider()->dataSet(),
-              m.cdsSequencial_NFe->provider()->dataSet());
+              invoicingData().cdsSequencial_NFe->provider()->dataSet());
 
     EXPECT_EQ(m.cdsConsulta_A_Pagar->provider()->options(),
               unsigned(ProviderOption::AllowCommandText | ProviderOption::UseQuoteChar
