@@ -160,12 +160,6 @@ public:
     bool SelecionaNotaFiscalPagamentoNFCe(int iIDNota);
     bool SelecionaNotaFiscal_Item_DI(int iIDNota);
     bool SelecionaNF_Item_DI_Adicao_ID(int iIDDI);
-    // The recipient of an NF-e or NFC-e from CLIENTE or (any other name) FORNECEDOR, into
-    // DMServer->sdsClienteFornecedor_Dest_NFe.
-    bool Selecionar_ClienteFonrecedor_Dest_NFe(const QString &sNomeTabela, const QString &sWhere);
-    // The item lines of the document from CUPOMITEM or (any other name) NOTAFISCAL_ITEM, by
-    // item, into DMServer->sdsItem_Produto_NFe.
-    bool Selecionar_Cupom_NotaFiscal_Dest_NFe(const QString &sNomeTabela, const QString &sWhere);
 
     // --- reference rows of the XML import, apportionment -------------------------------------
     // A unit named by an imported invoice; the new row's key, 0 when it could not be saved.

@@ -1794,7 +1794,7 @@ void TfNFCupom::CalcularImpostosItens()
     }
     ClientDataSet *cab = salesData().cdsCupomFiscal;
     const int cliente = cab->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
-    DMClient->Selecionar_ClienteFonrecedor_Dest_NFe(QStringLiteral("CLIENTE"),
+    invoicingData().Selecionar_ClienteFonrecedor_Dest_NFe(QStringLiteral("CLIENTE"),
                                                     QStringLiteral(" And CF.ID=%1").arg(cliente));
     DocumentoCalculo doc;
     doc.VL_FRETE = dec2(campo("TOTAL_FRETE"));

@@ -7,14 +7,15 @@
 
 // The invoicing area's data: the correction letters of a sale or a nota, the approximate tax
 // burden of their items, the interstate tax difference of their items and its rates, the CFOP
-// check, the cost breakdown of an entry nota's products, the NF-e
-// and NFC-e numbers used per company and series, and the copy of a nota as a new one. Made at
-// start with the other data modules and reached through invoicingData(). It also holds the NF-e
-// numbers registry, the documents a nota or a sale refers to, the invoices of a triangular
-// operation and the period's sales and exit invoices (the NF-e batches). It shows nothing itself
-// but the outcome of a nota copy and a number already taken, told through the data layer's
-// display as before; it also checks that a number and series are free and keeps the fiscal
-// file archive. The nota datasets stay with the main client module.
+// check, the cost breakdown of an entry nota's products, the NF-e and NFC-e numbers used per
+// company and series and their registry, the checks that a number and series are free, the
+// fiscal file archive, the documents a nota or a sale refers to, the invoices of a triangular
+// operation, the period's sales and exit invoices (the NF-e batches), the recipient and item
+// lines the emission builds its document from, and the copy of a nota as a new one. Made at
+// start with the other data modules and reached through invoicingData(). It shows nothing
+// itself but the outcome of a nota copy and a number already taken, told through the data
+// layer's display as before. The nota datasets and their selectors stay with the main client
+// module, whose calculated fields, totals and reports read them.
 class InvoicingData : public DataModule
 {
     Q_OBJECT
@@ -134,6 +135,14 @@ public:
     bool SelecionarLotesNFe(const QDate &dInicio, const QDate &dFinal,
                             const QString &sSqlComplCupom, const QString &sSqlComplSaida,
                             const QString &sCampoNomeCupom, const QString &sCampoNomeSaida);
+
+    // --- what the emission builds its document from ------------------------------------------
+    // The recipient of an NF-e or NFC-e from CLIENTE or (any other name) FORNECEDOR, into
+    // DMServer->sdsClienteFornecedor_Dest_NFe.
+    bool Selecionar_ClienteFonrecedor_Dest_NFe(const QString &sNomeTabela, const QString &sWhere);
+    // The item lines of the document from CUPOMITEM or (any other name) NOTAFISCAL_ITEM, by
+    // item, into DMServer->sdsItem_Produto_NFe.
+    bool Selecionar_Cupom_NotaFiscal_Dest_NFe(const QString &sNomeTabela, const QString &sWhere);
 
     // --- a copy of a nota ---------------------------------------------------------------------
     // A new nota in edition copied from the nota on which the dataset (the nota search list)
