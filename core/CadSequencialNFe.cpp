@@ -2,7 +2,7 @@
 
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -20,7 +20,7 @@ namespace {
 
 ClientDataSet *sequencial()
 {
-    return DMClient2->cdsSequencial_NFe;
+    return invoicingData().cdsSequencial_NFe;
 }
 
 [[noreturn]] void recusaSequencial(const QString &texto, QWidget *foco)
@@ -79,7 +79,7 @@ TfCadSequencialNFe::TfCadSequencialNFe(QWidget *owner) : TfFormBase(owner)
 
 void TfCadSequencialNFe::FormShow()
 {
-    DMClient2->SelecionarSequencialNFe_Empresa(DMClient->idEmpresa_DM);
+    invoicingData().SelecionarSequencialNFe_Empresa(DMClient->idEmpresa_DM);
     TfFormBase::FormShow();
 }
 

@@ -160,12 +160,6 @@ public:
     bool SelecionaNotaFiscalPagamentoNFCe(int iIDNota);
     bool SelecionaNotaFiscal_Item_DI(int iIDNota);
     bool SelecionaNF_Item_DI_Adicao_ID(int iIDDI);
-    // The recipient of an NF-e or NFC-e from CLIENTE or (any other name) FORNECEDOR, into
-    // DMServer->sdsClienteFornecedor_Dest_NFe.
-    bool Selecionar_ClienteFonrecedor_Dest_NFe(const QString &sNomeTabela, const QString &sWhere);
-    // The item lines of the document from CUPOMITEM or (any other name) NOTAFISCAL_ITEM, by
-    // item, into DMServer->sdsItem_Produto_NFe.
-    bool Selecionar_Cupom_NotaFiscal_Dest_NFe(const QString &sNomeTabela, const QString &sWhere);
 
     // --- reference rows of the XML import, apportionment -------------------------------------
     // A unit named by an imported invoice; the new row's key, 0 when it could not be saved.
@@ -361,40 +355,6 @@ public:
                            double MUNICIPAL, const QString &DESCRICAO, const QString &VERSAO,
                            const QString &CHAVE);
 
-    // --- fiscal numbers and archive (the other fiscal services: the invoicing module) -------
-    // Whether a nota's number and series are free for the nota being saved (iIDCompara) of
-    // that partner, operation ("E"/"S") and the selected company. Numbers and series compare
-    // as numbers ("42" is "000000042"). A taken pair is told here; the caller only stops.
-    bool VerificaNotaFiscalFornecedorNumeroSerie(int iIDForenecedor, const QString &sNumero,
-                                                 const QString &sSerie,
-                                                 const QString &sTipoOperacao, int iIDCompara);
-    // The same for any nota of that partner in any company, none excluded.
-    bool VerificaNotaFiscalFornecedorNumeroSerieSemCompara(int iIDForenecedor,
-                                                           const QString &sNumero,
-                                                           const QString &sSerie,
-                                                           const QString &sTipoOperacao);
-    // Whether no sale of that customer has the number and series.
-    bool VerificaCupomFiscalClienteNumeroSerieSemCompara(int iIDCliente, const QString &sNumero,
-                                                         const QString &sSerie,
-                                                         const QString &sTipoOperacao);
-    // Whether a sale or a nota of any company is authorised ("A", with a key) with that number
-    // and series; a number or series that is not a whole number is an error (false).
-    bool VerificaNumeroSerieJaTransmitidos(const QString &sNumero, const QString &sSerie);
-
-    // A fiscal file as one row of the archive database (ARQUIVOSNFE): the integration TXT into
-    // ARQUIVO, a validated XML into XML with the situation, kind ("NFE"/"NFS"), protocol,
-    // status code and the nota's or sale's ID. True when the row went in; an unreadable file
-    // or a number that is not a whole number is reported like a database error.
-    bool SalvarArquivoBancoDados(int iEmpresa, int idSubEmp, const QString &NumNF,
-                                 const QString &Serie, const QDate &DataNf,
-                                 const QString &CaminhoArquivo);
-    bool SalvarArquivoBancoDados_XML_Validado(int iEmpresa, int idSubEmp, const QString &NumNF,
-                                              const QString &Serie, const QString &StatusInterno,
-                                              const QString &TipoNotaInterno,
-                                              const QString &Protocolo, int CodigoRetorno,
-                                              int Id_NF_Cupom, const QDate &DataNf,
-                                              const QString &CaminhoArquivo);
-
     // --- datasets: access, audit, versions ---------------------------------------------------
     ClientDataSet *cdsPerfil = nullptr;
     ClientDataSet *cdsPerfil_Permissao = nullptr;
@@ -447,7 +407,6 @@ public:
     ClientDataSet *cdsNotaFiscalRel = nullptr;
     ClientDataSet *cdsNotaFiscalRel_Resumido = nullptr;
     ClientDataSet *cdsNotaFiscalItemRel = nullptr;
-    ClientDataSet *cdsArquivosNFe = nullptr;
 
     // The select list and joins of the invoice report, shared by its dataset's design text and
     // the invoice report query.

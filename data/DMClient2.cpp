@@ -12,8 +12,8 @@ namespace {
 // Datasets whose keys the caller sets (natural or composite keys, rows copied from elsewhere):
 // a new row gets no generated key.
 const char *const kHandKeyedClient2[] = {
-    "cdsAcessos", "cdsFOTO", "cdsConsulta_A_Pagar", "cdsTrib_UF_ORI_DES", "cdsNotaFiscal_Referenciada",
-    "cdsCupomFiscal_Referenciado", "cdsProduto_Acompan", "cdsProduto_Acompan_Item",
+    "cdsAcessos", "cdsFOTO", "cdsConsulta_A_Pagar", "cdsTrib_UF_ORI_DES", "cdsProduto_Acompan",
+    "cdsProduto_Acompan_Item",
     "cdsProduto_Desconto_VIP", "cdsApp_Mensagens", "cdsFidelidade_Produto",
     "cdsFidelidade_Brindes", "cdsRelRequisicaoFiltro",
 };
@@ -28,8 +28,7 @@ const char *const kWithoutGeneratorClient2[] = {
     "cdsConsProduto_Romaneio", "cdsProdutoSeqLote", "cdsProdutoRomaneioSomaItem",
     "cdsItensSemRomaneioNF", "cdsRelEtiquetaRomaneio", "cdsConsRequisicao",
     "cdsConsRequisicao_Item", "cdsRelRequisicao", "cdsConsPedidoItemRelac", "cdsRelPosicaoEstoque",
-    "cdsConsultaSomenteProduto", "cdsExecSQL__", "cdsAuxiliar__", "cdsLotesNFe",
-    "cdsConsNotaFiscal_Ref", "cdsConsCupomFiscal_Ref", "cdsConsNF_Triangulo", "cdsTrib_CRT",
+    "cdsConsultaSomenteProduto", "cdsExecSQL__", "cdsAuxiliar__", "cdsTrib_CRT",
     "cdsTrib_CST_A", "cdsTrib_CST_B", "cdsTrib_CSOSN", "cdsUF", "cdsNFCE_FORMAPAGTO",
     "cdsNFCE_BANDEIRACARTAO", "cdsPDV",
 };
@@ -121,10 +120,7 @@ void TDMClient2::bindMembers()
         DATASET(cdsPedido_Item_Relac), DATASET(cdsConsPedidoItemRelac),
         DATASET(cdsRelPosicaoEstoque), DATASET(cdsConsultaSomenteProduto), DATASET(cdsFOTO),
         DATASET(cdsTIPOPRODUTO), DATASET(cdsExecSQL__), DATASET(cdsAuxiliar__),
-        DATASET(cdsAcessos), DATASET(cdsSequencial_NFe), DATASET(cdsLotesNFe),
-        DATASET(cdsNotaFiscal_Referenciada), DATASET(cdsConsNotaFiscal_Ref),
-        DATASET(cdsCupomFiscal_Referenciado), DATASET(cdsConsCupomFiscal_Ref),
-        DATASET(cdsNotaFiscal_Triangulo), DATASET(cdsConsNF_Triangulo),
+        DATASET(cdsAcessos),
         DATASET(cdsTrib_CRT),
         DATASET(cdsTrib_CST_A), DATASET(cdsTrib_CST_B), DATASET(cdsTrib_CSOSN),
         DATASET(cdsTrib_UF_ORI_DES), DATASET(cdsUF), DATASET(cdsNFCE_FORMAPAGTO),
@@ -153,7 +149,6 @@ void TDMClient2::wireCalcFields()
         {&TDMClient2::cdsConsRequisicao_Item, &TDMClient2::cdsConsRequisicao_ItemCalcFields},
         {&TDMClient2::cdsRelRequisicao, &TDMClient2::cdsRelRequisicaoCalcFields},
         {&TDMClient2::cdsConsPedidoItemRelac, &TDMClient2::cdsConsPedidoItemRelacCalcFields},
-        {&TDMClient2::cdsConsNF_Triangulo, &TDMClient2::cdsConsNF_TrianguloCalcFields},
         {&TDMClient2::cdsTrib_UF_ORI_DES, &TDMClient2::cdsTrib_UF_ORI_DESCalcFields},
         {&TDMClient2::cdsSAT, &TDMClient2::cdsSATCalcFields},
     };

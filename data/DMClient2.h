@@ -142,17 +142,6 @@ public:
     bool SelecionaFOTO_PRODUTO_ID(int iID);
     // Whether another account of the selected company has the code.
     bool VerificaContaExiste(const QString &sConta, int iIDComparar);
-    bool SelecionarSequencialNFe_Empresa(int iID_Empresa);
-    bool SelecionarSequencialNFe_PorNumeroSerie(const QString &sNumero, const QString &sSerie);
-    bool SelecionaSequencialNFe_Insert(int iID);
-    bool SelecionaNotasFiscaisRefPorID(int nIDNota, int nIDEmpresa);
-    bool SelecionaCupomFiscaisRefPorID(int nIDCupom, int nIDEmpresa);
-    bool SelecionaNotasFiscaisRef(int nIDNota, int nIDNotaRef, int nIDEmpresa);
-    bool SelecionaCupomFiscaisRef(int nIDCupom, int nIDCupomRef, int nIDEmpresa);
-    bool SelecionaNotasFiscalTriangulo(int pID, int pID_Cupom, int pID_Empresa);
-    bool SelecionarLotesNFe(const QDate &dInicio, const QDate &dFinal,
-                            const QString &sSqlComplCupom, const QString &sSqlComplSaida,
-                            const QString &sCampoNomeCupom, const QString &sCampoNomeSaida);
     bool VerificaExisteItemSemRomaneioNF(int iIDNotaFiscal, int iIDEmpresa);
 
 
@@ -160,7 +149,6 @@ public:
     bool LocalizaSomenteProdutoEmpresa(const QString &pSqlCompl);
     bool SelecionaUF(const QString &sUF);
     bool SelecionaEquipamentosSat(const QString &sWhere);
-    bool SelecionaConsNotasFiscalTriangulo(int pID_Cupom, int pID_Empresa);
     bool SelecionaProduto_Acomp(const QString &sWhere);
     bool SelecionaProduto_AcompItem(int nIDProduto);
     bool SelecionaProduto_AcompPorItem(int nIDProduto, int nIdItem);
@@ -253,7 +241,6 @@ public:
     void cdsConsRequisicao_ItemCalcFields(ClientDataSet &DataSet);
     void cdsRelRequisicaoCalcFields(ClientDataSet &DataSet);
     void cdsConsPedidoItemRelacCalcFields(ClientDataSet &DataSet);
-    void cdsConsNF_TrianguloCalcFields(ClientDataSet &DataSet);
     void cdsTrib_UF_ORI_DESCalcFields(ClientDataSet &DataSet);
     void cdsSATCalcFields(ClientDataSet &DataSet);
 
@@ -316,14 +303,6 @@ public:
     ClientDataSet *cdsExecSQL__ = nullptr;
     ClientDataSet *cdsAuxiliar__ = nullptr;
     ClientDataSet *cdsAcessos = nullptr;
-    ClientDataSet *cdsSequencial_NFe = nullptr;
-    ClientDataSet *cdsLotesNFe = nullptr;
-    ClientDataSet *cdsNotaFiscal_Referenciada = nullptr;
-    ClientDataSet *cdsConsNotaFiscal_Ref = nullptr;
-    ClientDataSet *cdsCupomFiscal_Referenciado = nullptr;
-    ClientDataSet *cdsConsCupomFiscal_Ref = nullptr;
-    ClientDataSet *cdsNotaFiscal_Triangulo = nullptr;
-    ClientDataSet *cdsConsNF_Triangulo = nullptr;
     ClientDataSet *cdsTrib_CRT = nullptr;
     ClientDataSet *cdsTrib_CST_A = nullptr;
     ClientDataSet *cdsTrib_CST_B = nullptr;

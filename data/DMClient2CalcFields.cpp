@@ -193,11 +193,6 @@ void TDMClient2::cdsConsPedidoItemRelacCalcFields(ClientDataSet &DataSet)
     r.set("xSaldo", r.num("ESTOQUE") - r.num("QUANTIDADE") - r.num("BLOQUEADO_REQUISICAO"));
 }
 
-void TDMClient2::cdsConsNF_TrianguloCalcFields(ClientDataSet &)
-{
-    // Nothing of the triangular operation is calculated.
-}
-
 void TDMClient2::cdsTrib_UF_ORI_DESCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);

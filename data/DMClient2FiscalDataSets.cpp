@@ -1,9 +1,8 @@
 #include "data/DMClient2.h"
-#include "data/DMClient2Selects.h"
 
-// The client datasets of the second module for NF-e sequences, document references, tax code
-// tables and rules, states, NFC-e codes, SAT devices, points of sale, per-screen access and the
-// two general-purpose datasets (DIFAL and FCP are the invoicing module's).
+// The client datasets of the second module for tax code tables and rules, states, NFC-e codes,
+// SAT devices, points of sale, per-screen access and the two general-purpose datasets (DIFAL,
+// FCP, NF-e numbers, document references and NF-e batches are the invoicing module's).
 // Each is declared as data: table, provider and server dataset with options and update mode,
 // persistent fields (display formats, calculated and lookup fields), design query and index
 // order.
@@ -11,40 +10,6 @@
 namespace {
 
 using namespace DeclShorthands;
-
-// Validated sales to customers and exit invoices together, by number.
-const char *const kLotesNFeSelect =
-    "select CF.IDCUPOM as ID, CF.NUMERO, CF.SERIE, C.NOME, CF.DATA as DATA_NF, CF.ID_CFOP as"
-    " CFOP, CF.TOTALBRUTO, CF.TOTALLIQUIDO, 'Venda Cliente' as TIPO from CUPOMFISCAL CF inner"
-    " join CLIENTE C on C.ID = CF.ID_CLIENTE and C.ID_EMPRESA = CF.ID_EMPRESA where CF.VALIDADO"
-    " = 'S' and CF.TIPO_OPERACAO = 'C' union select NF.ID, NF.NUMERO, NF.SERIE, F.NOMEFANTASIA,"
-    " NF.DATA_EMISSAO, NF.ID_CFOP, NF.VALOR_TOTAL_PRODUTOS, NF.VALOR_TOTAL_NOTA, 'Nota Saída'"
-    " from NOTAFISCAL NF inner join FORNECEDOR F on F.ID = NF.ID_FORNECEDOR where"
-    " NF.TIPO_OPERACAO = 'S' and NF.STATUS_NOTA = 'V' order by 2 ";
-
-// The invoices an invoice refers to, with their access key, model, supplier's state, year-month
-// (AAMM), CNPJ, number and series.
-const char *const kConsNotaFiscalRefSelect =
-    "select NFR.ID_NOTA, NFR.ID_NOTA_REF, (NF.CHAVE_ACESSO || '-' || NF.DIGITO_CHAVE_ACESSO) as"
-    " CHAVE_ACESSO, NF.MODELO_NF, F.UF, (right('00' || extract(year from NF.DATA_EMISSAO), 2) ||"
-    " right('00' || extract(month from NF.DATA_EMISSAO), 2)) as MESANO, F.CNPJ, NF.NUMERO,"
-    " NF.SERIE from NOTAFISCAL_REFERENCIADA NFR inner join NOTAFISCAL NF on NF.ID ="
-    " NFR.ID_NOTA_REF and NF.ID_EMPRESA = NFR.ID_EMPRESA inner join FORNECEDOR F on F.ID ="
-    " NF.ID_FORNECEDOR inner join MUNICIPIO M on M.ID = F.ID_MUNICIPIO where 1=1 ";
-
-// The sales a sale refers to, as the invoice references above.
-const char *const kConsCupomFiscalRefSelect =
-    "select CFR.ID_CUPOM, CFR.ID_CUPOM_REF, (CF.CHAVE_ACESSO || '-' || CF.DIGITO_CHAVE_ACESSO)"
-    " as CHAVE_ACESSO, 1 as MODELO_NF, C.UF, (right('00' || extract(year from CF.DATA), 2) ||"
-    " right('00' || extract(month from CF.DATA), 2)) as MESANO, C.CNPJ, CF.NUMERO, CF.SERIE from"
-    " CUPOMFISCAL_REFERENCIADO CFR inner join CUPOMFISCAL CF on CF.IDCUPOM = CFR.ID_CUPOM_REF"
-    " and CF.ID_EMPRESA = CFR.ID_EMPRESA inner join CLIENTE C on C.ID = CF.ID_CLIENTE and"
-    " C.ID_EMPRESA = CF.ID_EMPRESA inner join MUNICIPIO M on M.ID = C.ID_MUNICIPIO where 1=1 ";
-
-// The invoices of a triangular operation; the invoice's own key comes as ID_NOTAFISCAL_1.
-const char *const kConsNFTrianguloSelect =
-    "select NFT.*, NF.ID as ID_NOTAFISCAL_1, NF.NUMERO, NF.SERIE from NOTAFISCAL_TRIANGULO NFT,"
-    " NOTAFISCAL NF where NFT.ID_NOTAFISCAL = NF.ID and NFT.ID_EMPRESA = NF.ID_EMPRESA ";
 
 // clang-format off
 const DataSetDecl kFiscalAndAuxiliary[] = {
@@ -57,40 +22,6 @@ const DataSetDecl kFiscalAndAuxiliary[] = {
      "USUARIOID integer req key; INCLUIR char(1); EXCLUIR char(1); ALTERAR char(1); "
      "CONSULTAR char(1); IMPRIMIR char(1); FORMULARIO string(75) req; "
      "USUARIO string(75) lookup(DMClient.cdsUsuario, USUARIOID=PKIDUSUARIO, NOME)"},
-    {"cdsSequencial_NFe", "SEQUENCIAL_NFE", "dspSequencial_Nfe", "sdsSequencial_Nfe", kText, kAll,
-     "ID integer req key; NUM_NOTA string(9); SERIE string(3); ID_EMPRESA integer"},
-    {"cdsLotesNFe", "CUPOMFISCAL", "dspLotesNFe", "sdsLoteNFe", kText, kAll,
-     "ID integer req; NUMERO string(9); SERIE string(3); NOME string(50); DATA_NF date req; "
-     "CFOP string(8) req; TOTALBRUTO decimal(15,4) fmt(#,##0.00); "
-     "TOTALLIQUIDO decimal(15,4) fmt(#,##0.00); TIPO char(13) req; xCheck string(1) internal",
-     kLotesNFeSelect},
-    {"cdsNotaFiscal_Referenciada", "NOTAFISCAL_REFERENCIADA",
-     "dspNotaFiscal_Referenciada", "sdsNotaFiscal_Referenciada", kText, kAll,
-     "ID_NOTA integer req key; ID_NOTA_REF integer req key; ID_EMPRESA integer"},
-    {"cdsConsNotaFiscal_Ref", "NOTAFISCAL_REFERENCIADA",
-     "dspConsNotaFiscal_Ref", "sdsConsNotaFiscal_Ref", kText, kAll,
-     "ID_NOTA integer req; ID_NOTA_REF integer req; CHAVE_ACESSO string(46); "
-     "MODELO_NF integer; UF char(2); MESANO string(16) req; CNPJ string(18); NUMERO string(9); "
-     "SERIE char(3)",
-     kConsNotaFiscalRefSelect},
-    {"cdsCupomFiscal_Referenciado", "CUPOMFISCAL_REFERENCIADO",
-     "dspCupomFiscal_Referenciado", "sdsCUPOMFISCAL_REFERENCIADO", kText, kAll,
-     "ID_CUPOM integer req; ID_CUPOM_REF integer req; ID_EMPRESA integer"},
-    {"cdsConsCupomFiscal_Ref", "CUPOMFISCAL_REFERENCIADO",
-     "dspConsCupomFiscal_Ref", "sdsConsCupomFiscal_Ref", kText, kAll,
-     "ID_CUPOM integer req; ID_CUPOM_REF integer req; CHAVE_ACESSO string(46); "
-     "MODELO_NF integer; UF char(2); MESANO string(16) req; CNPJ string(18); NUMERO string(9); "
-     "SERIE string(3)",
-     kConsCupomFiscalRefSelect},
-    {"cdsNotaFiscal_Triangulo", "NOTAFISCAL_TRIANGULO",
-     "dspNotaFiscal_Triangulo", "sdsNotaFiscal_Triangulo", kText | kBlobs, kAll,
-     "ID integer req key; ID_NOTAFISCAL integer req; ID_EMPRESA integer req; "
-     "ID_CUPOMFISCAL integer req"},
-    {"cdsConsNF_Triangulo", "NOTAFISCAL_TRIANGULO",
-     "dspConsNF_Triangulo", "sdsConsNF_Triangulo", kText | kBlobs, kAll,
-     "ID integer req; ID_NOTAFISCAL integer req; ID_EMPRESA integer req; NUMERO string(9); "
-     "SERIE char(3); ID_CUPOMFISCAL integer req; ID_NOTAFISCAL_1 integer req",
-     kConsNFTrianguloSelect},
     {"cdsTrib_CRT", "TRIB_CRT", "dspTrib_CRT", "sdsTrib_CRT", kText, kAll,
      "ID integer req; CRT string(80)",
      "select * from TRIB_CRT order by ID"},
@@ -148,7 +79,3 @@ void TDMClient2::declareFiscalAndAuxiliary()
         declare(decl);
 }
 
-// The texts the query methods extend.
-const char *const DMClient2Selects::ConsNotaFiscalRef = kConsNotaFiscalRefSelect;
-const char *const DMClient2Selects::ConsCupomFiscalRef = kConsCupomFiscalRefSelect;
-const char *const DMClient2Selects::ConsNFTriangulo = kConsNFTrianguloSelect;

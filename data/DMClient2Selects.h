@@ -5,10 +5,6 @@
 // its dataset declares. Each is defined beside its dataset's declaration.
 namespace DMClient2Selects {
 
-// Fiscal references.
-extern const char *const ConsNotaFiscalRef;       // ends with "where 1=1"
-extern const char *const ConsCupomFiscalRef;      // ends with "where 1=1"
-extern const char *const ConsNFTriangulo;         // ends with a condition
 // Romaneio, requisitions and purchase-order links.
 extern const char *const ConsProdutoRomaneio;     // ends with "where 1=1"
 extern const char *const ItensSemRomaneioNF;      // ends with a condition

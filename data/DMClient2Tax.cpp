@@ -30,17 +30,6 @@ bool TDMClient2::SelecionaEquipamentosSat(const QString &sWhere)
                          QStringLiteral("Localiza Sat"));
 }
 
-bool TDMClient2::SelecionaConsNotasFiscalTriangulo(int pID_Cupom, int pID_Empresa)
-{
-    Selection how;
-    how.disableControls = true;
-    return openSelection(
-        cdsConsNF_Triangulo,
-        QString::fromLatin1(DMClient2Selects::ConsNFTriangulo) +
-            QStringLiteral(" and nft.ID_CUPOMFISCAL = :pa0 and nft.id_empresa = :pa1 "),
-        {pID_Cupom, pID_Empresa}, QStringLiteral("Seleciona Consulta Nota Fiscal Triangulo "), how);
-}
-
 // --- side items and VIP discounts ----------------------------------------------------------------
 
 bool TDMClient2::SelecionaProduto_Acomp(const QString &sWhere)

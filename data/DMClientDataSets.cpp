@@ -288,7 +288,7 @@ void TDMClient::bindMembers()
         DATASET(cdsNotaFiscal), DATASET(cdsNotaFiscalItem), DATASET(cdsNOTAFISCALPAGAMENTO),
         DATASET(cdsNotaFiscal_Item_DI), DATASET(cdsNF_Item_DI_Adicao),
         DATASET(cdsNotaFiscalRel), DATASET(cdsNotaFiscalRel_Resumido),
-        DATASET(cdsNotaFiscalItemRel), DATASET(cdsArquivosNFe),
+        DATASET(cdsNotaFiscalItemRel),
     };
 #undef DATASET
     if (std::size(members) != m_order.size())

@@ -226,9 +226,6 @@ const DataSetDecl kSalesAndInvoices[] = {
      "VALOR_IMPOSTO_IMPORT decimal(15,6); VALOR_OUTRO decimal(15,6); CST_IPI string(4); "
      "ROMANEIO_COMPLETO char(1)",
      kNotaFiscalItemRelSelect},
-    {"cdsArquivosNFe", "ARQUIVOSNFE", "dsArquivosNFe", "sdsArquivosNFe", kText, kAll,
-     "ID integer req; ID_EMPRESA integer req; ID_SUBEMPRESA integer req; DATANFE date; "
-     "NUMNFE integer; SERIE integer; ARQUIVO blob"},
 };
 // clang-format on
 

@@ -425,7 +425,7 @@ void TfNFCupom::construirCadastro()
     GridCupomRef = new DataGrid(refs);
     GridCupomRef->setObjectName(QStringLiteral("GridCupomRef"));
     GridCupomRef->setReadOnly(true);
-    GridCupomRef->setDataSet(DMClient2->cdsConsCupomFiscal_Ref);
+    GridCupomRef->setDataSet(invoicingData().cdsConsCupomFiscal_Ref);
     rl->addWidget(GridCupomRef, 1);
     auto *rb = new QHBoxLayout;
     BitBtn1 = botao(QStringLiteral("Inseir NF-e Ref."), refs, "BitBtn1");
@@ -1795,7 +1795,7 @@ void TfNFCupom::CalcularImpostosItens()
     }
     ClientDataSet *cab = salesData().cdsCupomFiscal;
     const int cliente = cab->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
-    DMClient->Selecionar_ClienteFonrecedor_Dest_NFe(QStringLiteral("CLIENTE"),
+    invoicingData().Selecionar_ClienteFonrecedor_Dest_NFe(QStringLiteral("CLIENTE"),
                                                     QStringLiteral(" And CF.ID=%1").arg(cliente));
     DocumentoCalculo doc;
     doc.VL_FRETE = dec2(campo("TOTAL_FRETE"));
@@ -1876,7 +1876,7 @@ void TfNFCupom::tbsTributacaoShow()
     if (!cab->active() || cab->isEmpty())
         return;
     const int id = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
-    DMClient2->SelecionaCupomFiscaisRefPorID(id, DMClient->idEmpresa_DM);
+    invoicingData().SelecionaCupomFiscaisRefPorID(id, DMClient->idEmpresa_DM);
     btnVisualizarCCe->setEnabled(invoicingData().SelecionaCartaCorrecaoNFe(id, DMClient->idEmpresa_DM));
     lblBaseICMS->setText(money(campo("BASE_CALC_ICMS")));
     lblTotICMS->setText(money(campo("TOTICMS")));
@@ -1901,8 +1901,8 @@ void TfNFCupom::BitBtn1Click()
     ClientDataSet *lista = salesData().cdsCupomRel;
     if (!confirmou || !lista->active() || lista->isEmpty())
         return;
-    DMClient2->SelecionaCupomFiscaisRef(-1, -1, -1);
-    ClientDataSet *ref = DMClient2->cdsCupomFiscal_Referenciado;
+    invoicingData().SelecionaCupomFiscaisRef(-1, -1, -1);
+    ClientDataSet *ref = invoicingData().cdsCupomFiscal_Referenciado;
     ref->append();
     ref->fieldByName(QStringLiteral("ID_CUPOM"))->setValue(id);
     ref->fieldByName(QStringLiteral("ID_CUPOM_REF"))->setValue(lista->fieldByName(QStringLiteral("IDCUPOM"))->value());
@@ -1911,12 +1911,12 @@ void TfNFCupom::BitBtn1Click()
     // A document referred to already is refused by the table's key (the data layer tells).
     if (ref->applyUpdates(0) > 0)
         ref->cancelUpdates();
-    DMClient2->SelecionaCupomFiscaisRefPorID(id, DMClient->idEmpresa_DM);
+    invoicingData().SelecionaCupomFiscaisRefPorID(id, DMClient->idEmpresa_DM);
 }
 
 void TfNFCupom::BitBtn2Click()
 {
-    ClientDataSet *lista = DMClient2->cdsConsCupomFiscal_Ref;
+    ClientDataSet *lista = invoicingData().cdsConsCupomFiscal_Ref;
     if (!lista->active() || lista->isEmpty()) {
         Messages::information(QStringLiteral("Nenhum registro a ser excluído!"));
         abortSilently();
@@ -1925,13 +1925,13 @@ void TfNFCupom::BitBtn2Click()
         abortSilently();
     const int id = lista->fieldByName(QStringLiteral("ID_CUPOM"))->asInteger();
     try {
-        DMClient2->SelecionaCupomFiscaisRef(id, lista->fieldByName(QStringLiteral("ID_CUPOM_REF"))->asInteger(),
+        invoicingData().SelecionaCupomFiscaisRef(id, lista->fieldByName(QStringLiteral("ID_CUPOM_REF"))->asInteger(),
                                             DMClient->idEmpresa_DM);
-        ClientDataSet *ref = DMClient2->cdsCupomFiscal_Referenciado;
+        ClientDataSet *ref = invoicingData().cdsCupomFiscal_Referenciado;
         ref->deleteRecord();
         if (ref->applyUpdates(0) > 0)
             throw Error(QStringLiteral("registro mantido pelo banco de dados"));
-        DMClient2->SelecionaCupomFiscaisRefPorID(id, DMClient->idEmpresa_DM);
+        invoicingData().SelecionaCupomFiscaisRefPorID(id, DMClient->idEmpresa_DM);
         Messages::information(QStringLiteral("Cupom fiscal excluido com sucesso!"));
     } catch (const Error &e) {
         Messages::error(QStringLiteral("Ocorreu um erro ao excluir o registro! Erro: ") + e.message());

@@ -49,20 +49,34 @@ const DataSetDecl kInvoicingDataSets[] = {
      "ALIQUOTA_FCP decimal(15,2) fmt(##0.00); "
      "lookNCM string(50) lookup(DMClient.cdsProduto_ncm_sh, ID_NCM_SH=ID, NCM_SH); "
      "lookUF string(50) lookup(cdsUF, ID_UF=ID, ESTADO)"},
+    // The fiscal file archive, on the archive database's connection.
+    {"cdsArquivosNFe", "ARQUIVOSNFE", "dsArquivosNFe", "sdsArquivosNFe", kText, kAll,
+     "ID integer req; ID_EMPRESA integer req; ID_SUBEMPRESA integer req; DATANFE date; "
+     "NUMNFE integer; SERIE integer; ARQUIVO blob"},
 };
 // clang-format on
 
 // Datasets whose keys the code that fills them sets (a letter is keyed by its document and its
 // number): a new row gets no generated key.
-const char *const kInvoicingHandKeyed[] = {"cdsCupomFiscalCCE", "cdsNotaFiscalCCE"};
+const char *const kInvoicingHandKeyed[] = {"cdsCupomFiscalCCE", "cdsNotaFiscalCCE",
+                                           "cdsNotaFiscal_Referenciada",
+                                           "cdsCupomFiscal_Referenciado"};
 
 // Datasets whose name does not lead to a generator (the DIFAL rates are keyed by their two
-// states): a new row gets no generated key either.
-const char *const kInvoicingWithoutGenerator[] = {"cdsTRIB_DIFAL_ORI_DES"};
+// states; the queries; the archive, whose database gives its rows their keys): a new row gets no
+// generated key either.
+const char *const kInvoicingWithoutGenerator[] = {"cdsTRIB_DIFAL_ORI_DES", "cdsArquivosNFe",
+                                                  "cdsLotesNFe",
+                                                  "cdsConsNotaFiscal_Ref",
+                                                  "cdsConsCupomFiscal_Ref",
+                                                  "cdsConsNF_Triangulo"};
 
 // The server datasets of the second server module.
 const char *const kInvoicingSecondServer[] = {
     "sdsNotaFiscal_Item_Difal", "sdsCupomItem_Difal", "sdsTRIB_DIFAL_ORI_DES", "sdsTrib_Difal_FCP",
+    "sdsSequencial_Nfe", "sdsLoteNFe", "sdsNotaFiscal_Referenciada", "sdsConsNotaFiscal_Ref",
+    "sdsCUPOMFISCAL_REFERENCIADO", "sdsConsCupomFiscal_Ref", "sdsNotaFiscal_Triangulo",
+    "sdsConsNF_Triangulo",
 };
 
 // The tax burden the IBPT query left in ds (temLinha: it gave a row), then ds is closed. No
@@ -101,6 +115,8 @@ InvoicingData::InvoicingData(QObject *parent) : DataModule(QStringLiteral("Invoi
     cdsCupomItem_Difal = dataSet(QStringLiteral("cdsCupomItem_Difal"));
     cdsTRIB_DIFAL_ORI_DES = dataSet(QStringLiteral("cdsTRIB_DIFAL_ORI_DES"));
     cdsTrib_Difal_FCP = dataSet(QStringLiteral("cdsTrib_Difal_FCP"));
+    cdsArquivosNFe = dataSet(QStringLiteral("cdsArquivosNFe"));
+    declareReferenceDataSets();
     QStringList noKey;
     for (const char *name : kInvoicingHandKeyed)
         noKey << QString::fromLatin1(name);

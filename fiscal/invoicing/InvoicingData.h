@@ -7,13 +7,15 @@
 
 // The invoicing area's data: the correction letters of a sale or a nota, the approximate tax
 // burden of their items, the interstate tax difference of their items and its rates, the CFOP
-// check, the cost breakdown of an entry nota's products, the NF-e
-// and NFC-e numbers used per company and series, and the copy of a nota as a new one. Made at
-// start with the other data modules and reached through invoicingData(). It shows nothing itself
-// but the outcome of a nota copy, told through the data layer's display as before. The checks
-// that a number and series are free and the fiscal file archive stay with the main client
-// module, whose NF-e import reads them; the nota datasets and the number sequence's registry
-// stay there too.
+// check, the cost breakdown of an entry nota's products, the NF-e and NFC-e numbers used per
+// company and series and their registry, the checks that a number and series are free, the
+// fiscal file archive, the documents a nota or a sale refers to, the invoices of a triangular
+// operation, the period's sales and exit invoices (the NF-e batches), the recipient and item
+// lines the emission builds its document from, and the copy of a nota as a new one. Made at
+// start with the other data modules and reached through invoicingData(). It shows nothing
+// itself but the outcome of a nota copy and a number already taken, told through the data
+// layer's display as before. The nota datasets and their selectors stay with the main client
+// module, whose calculated fields, totals and reports read them.
 class InvoicingData : public DataModule
 {
     Q_OBJECT
@@ -32,6 +34,40 @@ public:
     // The correction text onto the nota's or the sale's own row (selected company).
     bool CartadeCorrecaoNFESaida(int iID, const QString &sTexto);
     bool CartadeCorrecaoNFE(int iIDCupom, const QString &sTexto);
+
+    // --- fiscal numbers and archive -----------------------------------------------------------
+    // Whether a nota's number and series are free for the nota being saved (iIDCompara) of
+    // that partner, operation ("E"/"S") and the selected company. Numbers and series compare
+    // as numbers ("42" is "000000042"). A taken pair is told here; the caller only stops.
+    bool VerificaNotaFiscalFornecedorNumeroSerie(int iIDForenecedor, const QString &sNumero,
+                                                 const QString &sSerie,
+                                                 const QString &sTipoOperacao, int iIDCompara);
+    // The same for any nota of that partner in any company, none excluded.
+    bool VerificaNotaFiscalFornecedorNumeroSerieSemCompara(int iIDForenecedor,
+                                                           const QString &sNumero,
+                                                           const QString &sSerie,
+                                                           const QString &sTipoOperacao);
+    // Whether no sale of that customer has the number and series.
+    bool VerificaCupomFiscalClienteNumeroSerieSemCompara(int iIDCliente, const QString &sNumero,
+                                                         const QString &sSerie,
+                                                         const QString &sTipoOperacao);
+    // Whether a sale or a nota of any company is authorised ("A", with a key) with that number
+    // and series; a number or series that is not a whole number is an error (false).
+    bool VerificaNumeroSerieJaTransmitidos(const QString &sNumero, const QString &sSerie);
+
+    // A fiscal file as one row of the archive database (ARQUIVOSNFE): the integration TXT into
+    // ARQUIVO, a validated XML into XML with the situation, kind ("NFE"/"NFS"), protocol,
+    // status code and the nota's or sale's ID. True when the row went in; an unreadable file
+    // or a number that is not a whole number is reported like a database error.
+    bool SalvarArquivoBancoDados(int iEmpresa, int idSubEmp, const QString &NumNF,
+                                 const QString &Serie, const QDate &DataNf,
+                                 const QString &CaminhoArquivo);
+    bool SalvarArquivoBancoDados_XML_Validado(int iEmpresa, int idSubEmp, const QString &NumNF,
+                                              const QString &Serie, const QString &StatusInterno,
+                                              const QString &TipoNotaInterno,
+                                              const QString &Protocolo, int CodigoRetorno,
+                                              int Id_NF_Cupom, const QDate &DataNf,
+                                              const QString &CaminhoArquivo);
 
     // --- tax burden, CFOP and cost breakdown ----------------------------------------------------
     // The approximate tax burden of one sale of the selected company, summed over its items
@@ -77,6 +113,37 @@ public:
     // Whether the last NFe_Inserir_Sequencia was refused because the number was taken.
     bool numberTakenElsewhere() const { return m_numeroTomado; }
 
+    // The NF-e numbers registry: a company's numbers, newest first; the rows of a number and
+    // series; one row of the selected company by its key.
+    bool SelecionarSequencialNFe_Empresa(int iID_Empresa);
+    bool SelecionarSequencialNFe_PorNumeroSerie(const QString &sNumero, const QString &sSerie);
+    bool SelecionaSequencialNFe_Insert(int iID);
+
+    // --- referenced documents, triangular operations and NF-e batches -------------------------
+    // The notas a nota refers to (with access key, model, state, year-month, CNPJ, number and
+    // series) and the sales a sale refers to, into cdsConsNotaFiscal_Ref / cdsConsCupomFiscal_Ref.
+    bool SelecionaNotasFiscaisRefPorID(int nIDNota, int nIDEmpresa);
+    bool SelecionaCupomFiscaisRefPorID(int nIDCupom, int nIDEmpresa);
+    // One reference row, for editing (cdsNotaFiscal_Referenciada / cdsCupomFiscal_Referenciado).
+    bool SelecionaNotasFiscaisRef(int nIDNota, int nIDNotaRef, int nIDEmpresa);
+    bool SelecionaCupomFiscaisRef(int nIDCupom, int nIDCupomRef, int nIDEmpresa);
+    // One invoice of a sale's triangular operation, and all of them with number and series.
+    bool SelecionaNotasFiscalTriangulo(int pID, int pID_Cupom, int pID_Empresa);
+    bool SelecionaConsNotasFiscalTriangulo(int pID_Cupom, int pID_Empresa);
+    // The validated sales to customers and the valid exit invoices of the period, by number;
+    // each half takes its own condition and name column.
+    bool SelecionarLotesNFe(const QDate &dInicio, const QDate &dFinal,
+                            const QString &sSqlComplCupom, const QString &sSqlComplSaida,
+                            const QString &sCampoNomeCupom, const QString &sCampoNomeSaida);
+
+    // --- what the emission builds its document from ------------------------------------------
+    // The recipient of an NF-e or NFC-e from CLIENTE or (any other name) FORNECEDOR, into
+    // DMServer->sdsClienteFornecedor_Dest_NFe.
+    bool Selecionar_ClienteFonrecedor_Dest_NFe(const QString &sNomeTabela, const QString &sWhere);
+    // The item lines of the document from CUPOMITEM or (any other name) NOTAFISCAL_ITEM, by
+    // item, into DMServer->sdsItem_Produto_NFe.
+    bool Selecionar_Cupom_NotaFiscal_Dest_NFe(const QString &sNomeTabela, const QString &sWhere);
+
     // --- a copy of a nota ---------------------------------------------------------------------
     // A new nota in edition copied from the nota on which the dataset (the nota search list)
     // stands: header and items, the next number of the company's main NF-e series (recorded
@@ -92,13 +159,29 @@ public:
     ClientDataSet *cdsCupomItem_Difal = nullptr;
     ClientDataSet *cdsTRIB_DIFAL_ORI_DES = nullptr;
     ClientDataSet *cdsTrib_Difal_FCP = nullptr;
+    // The fiscal file archive (its own database).
+    ClientDataSet *cdsArquivosNFe = nullptr;
+    // The NF-e numbers registry and the NF-e batches.
+    ClientDataSet *cdsSequencial_NFe = nullptr;
+    ClientDataSet *cdsLotesNFe = nullptr;
+    // The documents a nota or a sale refers to, and the invoices of a triangular operation.
+    ClientDataSet *cdsNotaFiscal_Referenciada = nullptr;
+    ClientDataSet *cdsConsNotaFiscal_Ref = nullptr;
+    ClientDataSet *cdsCupomFiscal_Referenciado = nullptr;
+    ClientDataSet *cdsConsCupomFiscal_Ref = nullptr;
+    ClientDataSet *cdsNotaFiscal_Triangulo = nullptr;
+    ClientDataSet *cdsConsNF_Triangulo = nullptr;
 
 protected:
-    // The DIFAL datasets read the second server module's datasets, as they always did; the
-    // correction letters the first one's.
+    // The DIFAL, numbers registry, reference and batch datasets read the second server module's
+    // datasets, as they always did; the correction letters the first one's.
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
 private:
+    // The numbers registry, reference and batch datasets (declared beside their queries).
+    void declareReferenceDataSets();
+    void cdsConsNF_TrianguloCalcFields(ClientDataSet &DataSet);
+
     bool m_numeroTomado = false;
 };
 

@@ -53,7 +53,7 @@ bool InvoicingData::SelecionaSequencialNFe(const QString &sSerie)
     }
     ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
     try {
-        DMClient2->cdsSequencial_NFe->close();
+        invoicingData().cdsSequencial_NFe->close();
         ultimo->close();
         ultimo->clearParams();
         ultimo->setCommandText(invoicingUltimoDaSerie(QStringLiteral("*")));

@@ -7,7 +7,6 @@
 #include "core/Utilities.h"
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer2.h"
 #include "data/Configuracao_NFe_NFCe.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
@@ -174,7 +173,7 @@ void gravarDocumento(TfNFCupom &tela, const Retorno &r, Janela janela, const Num
 void arquivar(TfNFCupom &tela, const Retorno &r)
 {
     const int empresa = venda()->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger();
-    DMClient->SalvarArquivoBancoDados_XML_Validado(
+    invoicingData().SalvarArquivoBancoDados_XML_Validado(
         empresa, empresa, texto("NUMERO").trimmed(), texto("SERIE").trimmed(), texto("NFE_SITUACAO"),
         tela.vTipoCupomCouT == QLatin1String("C") ? QStringLiteral("NFS") : QStringLiteral("NFE"), r.protocolo,
         r.cStat, venda()->fieldByName(QStringLiteral("IDCUPOM"))->asInteger(),
@@ -391,10 +390,10 @@ bool preencherJanelaTuca(TfNFCupom &tela, TfProgresso_NFe_NFCe &j, Acao acao, Nu
     j.exporta_UFembarq = texto("UF_EMBARQUE");
     j.exporta_xLocEmbarq = texto("LOCAL_EMBARQUE");
     if ((acao == Acao::Emissao || acao == Acao::Contingencia)
-        && DMClient2->SelecionaCupomFiscaisRefPorID(idCupom, DMClient->idEmpresa_DM)) {
+        && invoicingData().SelecionaCupomFiscaisRefPorID(idCupom, DMClient->idEmpresa_DM)) {
         j.NFe_Referencia = obOutraNFe;
-        DMClient2->cdsConsCupomFiscal_Ref->first();
-        j.RefnNFe = deLinha(DMClient2->cdsConsCupomFiscal_Ref, "CHAVE_ACESSO");
+        invoicingData().cdsConsCupomFiscal_Ref->first();
+        j.RefnNFe = deLinha(invoicingData().cdsConsCupomFiscal_Ref, "CHAVE_ACESSO");
     }
     // The contingency sends the same document as the emission: it carries the payments too
     // (a document of layout 4.00 without them is refused by its schema).
@@ -502,7 +501,7 @@ void TfNFCupom::EmitirNFeTuca()
     // A sale without a number yet has transmitted nothing (and an empty number is no number
     // to look up).
     if (!DBEditNUMERO->text().trimmed().isEmpty()
-        && DMClient->VerificaNumeroSerieJaTransmitidos(DBEditNUMERO->text(), DBEditSERIE->text())) {
+        && invoicingData().VerificaNumeroSerieJaTransmitidos(DBEditNUMERO->text(), DBEditSERIE->text())) {
         avisar(QStringLiteral("Número e Série já transmitido a SEFAZ, por favor confirme e sequência da NF-e!"));
         return;
     }
@@ -518,7 +517,7 @@ void TfNFCupom::EmitirNFeTuca()
 void TfNFCupom::EmitirNFCeTuca()
 {
     if (!DBEditNUMERO->text().trimmed().isEmpty()
-        && DMClient->VerificaNumeroSerieJaTransmitidos(DBEditNUMERO->text(), DBEditSERIE->text())
+        && invoicingData().VerificaNumeroSerieJaTransmitidos(DBEditNUMERO->text(), DBEditSERIE->text())
         && texto("NFE_SITUACAO").trimmed() != QLatin1String("X")) {
         avisar(QStringLiteral("Número e Série já transmitido a SEFAZ, por favor confirme e sequência da NF-e!"));
         return;
@@ -708,14 +707,14 @@ void TfNFCupom::GerarArquivoTXTNFe()
     gravar("NFE_SITUACAO", QStringLiteral("I"));
     aplicarVenda();
     const int empresa = venda()->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger();
-    DMClient->SalvarArquivoBancoDados(empresa, empresa, texto("NUMERO").trimmed(), texto("SERIE").trimmed(),
+    invoicingData().SalvarArquivoBancoDados(empresa, empresa, texto("NUMERO").trimmed(), texto("SERIE").trimmed(),
                                       venda()->fieldByName(QStringLiteral("DATA"))->asDate(),
                                       r.pasta + r.arquivoTxt);
     // A kept number the sequence does not know yet (typed by hand) is recorded now; one it
     // knows is not recorded again.
     const QString numero = texto("NUMERO").trimmed();
     const QString serie = texto("SERIE").trimmed();
-    if (!n.novo && !DMClient2->SelecionarSequencialNFe_PorNumeroSerie(numero, serie))
+    if (!n.novo && !invoicingData().SelecionarSequencialNFe_PorNumeroSerie(numero, serie))
         invoicingData().NFe_Inserir_Sequencia(numero, serie);
 }
 

@@ -240,7 +240,7 @@ bool TfNFCupom::CancelarNFe()
                             + e.message());
         }
         if (aceito)
-            DMClient->SalvarArquivoBancoDados_XML_Validado(
+            invoicingData().SalvarArquivoBancoDados_XML_Validado(
                 DMClient->idEmpresa_DM, DMClient->idEmpresa_DM, texto("NUMERO").trimmed(),
                 texto("SERIE").trimmed(), QStringLiteral("C"),
                 venda_ ? QStringLiteral("NFS") : QStringLiteral("NFE"), protocolo, cStat, id, data, xml);

@@ -6,6 +6,7 @@
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/purchasing/PurchasingData.h"
 #include "products/registry/ProductsData.h"
@@ -62,6 +63,7 @@ TEST_F(CalcFields, EveryHandlerComputesABlankRowAndAFullOneOfItsDataSet)
                                       static_cast<DataModule *>(&chequesData()),
                                       static_cast<DataModule *>(&receivablesData()),
                                       static_cast<DataModule *>(&bankingData()),
+                                      static_cast<DataModule *>(&invoicingData()),
                                       static_cast<DataModule *>(&productsData()),
                                       static_cast<DataModule *>(&purchasingData()),
                                       static_cast<DataModule *>(&salesData()),

@@ -1,7 +1,6 @@
 #include "MainModuleFixture.h"
 
 #include "core/Mensagem.h"
-#include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
@@ -40,7 +39,7 @@ TEST_F(FiscalServices, ANotaNumberIsFreeForItselfAndPerPartner)
 {
     aSupplier(2);
     aNota(10, 1, "000000042", "001");
-    TDMClient *dm = ::DMClient;
+    InvoicingData *dm = &invoicingData();
 
     // Only on the nota being saved, written with eight or nine digits: free, no message.
     EXPECT_TRUE(dm->VerificaNotaFiscalFornecedorNumeroSerie(1, "00000042", "001", "s", 10));
@@ -82,11 +81,11 @@ TEST_F(FiscalServices, ASaleNumberIsCheckedPerCustomer)
     aSale(5, QDate(2026, 5, 4), 10, 0, 10);
     db().execute("update CUPOMFISCAL set NUMERO = '000000007', SERIE = '001', "
                  "TIPO_OPERACAO = 'S' where IDCUPOM = 5");
-    EXPECT_FALSE(::DMClient->VerificaCupomFiscalClienteNumeroSerieSemCompara(1, "7", "1", "s"));
+    EXPECT_FALSE(::invoicingData().VerificaCupomFiscalClienteNumeroSerieSemCompara(1, "7", "1", "s"));
     EXPECT_EQ(messages->texts(),
               QStringList{"Atenção...\nCupom Fiscal Numero : 7 e Série : 1 já cadastrada."});
-    EXPECT_TRUE(::DMClient->VerificaCupomFiscalClienteNumeroSerieSemCompara(2, "7", "1", "S"));
-    EXPECT_TRUE(::DMClient->VerificaCupomFiscalClienteNumeroSerieSemCompara(1, "8", "1", "S"));
+    EXPECT_TRUE(::invoicingData().VerificaCupomFiscalClienteNumeroSerieSemCompara(2, "7", "1", "S"));
+    EXPECT_TRUE(::invoicingData().VerificaCupomFiscalClienteNumeroSerieSemCompara(1, "8", "1", "S"));
 }
 
 TEST_F(FiscalServices, AuthorisedNumbersOfAnyCompanyAreTaken)
@@ -96,7 +95,7 @@ TEST_F(FiscalServices, AuthorisedNumbersOfAnyCompanyAreTaken)
     db().execute("update CUPOMFISCAL set NUMERO = '00000007', SERIE = '001', ID_EMPRESA = 2, "
                  "NFE_SITUACAO = 'A', CHAVE_ACESSO = '3526' where IDCUPOM = 5");
     aNota(10, 1, "000000042", "002");
-    TDMClient *dm = ::DMClient;
+    InvoicingData *dm = &invoicingData();
     EXPECT_TRUE(dm->VerificaNumeroSerieJaTransmitidos("7", "1"));
     // A nota only counts once authorised with a key.
     EXPECT_FALSE(dm->VerificaNumeroSerieJaTransmitidos("42", "2"));
@@ -123,7 +122,7 @@ TEST_F(FiscalServices, ACfopExistsByItsCode)
 
 TEST_F(FiscalServices, TheArchiveKeepsFilesWithNumbersWithoutZeros)
 {
-    TDMClient *dm = ::DMClient;
+    InvoicingData *dm = &invoicingData();
     const QString xml = writeFile("nfe.xml", "<NFe>autorizada</NFe>");
     const QString txt = writeFile("nfe.txt", "NOTAFISCAL|1|");
     ASSERT_TRUE(dm->SalvarArquivoBancoDados_XML_Validado(1, 1, "000000042", "001", " A ", "NFS",

@@ -101,19 +101,19 @@ TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsCo
         failures << misfitFields(*ds, conn->query(sql, params).record());
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
-    // 81 datasets of the main module (44) and of the stock (10), cheques (13), invoicing (6),
-    // products (9), purchasing (6) and customers (10 of 17) modules that came from it, 4, 9, 4
-    // and 7 of those from the second one: 2 nested details, 2 in memory and 5 on the maker's
-    // database open otherwise. The sales and consignment datasets that came from it (13) are
-    // the sales module's, opened with the second module's.
-    EXPECT_EQ(DMClient->dataSets().size(), 44u);
+    // 81 datasets of the main module (43) and of the stock (10), cheques (13), invoicing (15),
+    // products (9), purchasing (6) and customers (17) modules that came from it, 4, 9, 12 and 7
+    // of those from the second one: 2 nested details, 2 in memory and 5 on the maker's database
+    // open otherwise. The sales and consignment datasets that came from it (13) are the sales
+    // module's, opened with the second module's.
+    EXPECT_EQ(DMClient->dataSets().size(), 43u);
     EXPECT_EQ(stockData().dataSets().size(), 10u);
     EXPECT_EQ(chequesData().dataSets().size(), 13u);
-    EXPECT_EQ(invoicingData().dataSets().size(), 6u);
+    EXPECT_EQ(invoicingData().dataSets().size(), 15u);
     EXPECT_EQ(productsData().dataSets().size(), 9u);
     EXPECT_EQ(purchasingData().dataSets().size(), 6u);
     EXPECT_EQ(customersData().dataSets().size(), 17u);
-    EXPECT_EQ(opened, 96);
+    EXPECT_EQ(opened, 104);
     EXPECT_TRUE(DMClient->cdsPerfil_Permissao->active());
     EXPECT_TRUE(productsData().cdsProdutoSubSetor->active());
 }
@@ -189,7 +189,7 @@ TEST_F(MainModuleDataSets, DeclarationsKeepTheContractOfTypesFormatsMasksAndLook
                        | ProviderOption::UseQuoteChar));
     EXPECT_EQ(partes.cdsConsCliente->provider(), m.cdsAuxiliar__->provider());
     EXPECT_EQ(m.cdsConsProduto->provider()->name(), "dspAuxiliar");
-    EXPECT_EQ(m.cdsArquivosNFe->provider()->connection(), DMServer->ConexaoDBNFe);
+    EXPECT_EQ(invoicingData().cdsArquivosNFe->provider()->connection(), DMServer->ConexaoDBNFe);
     for (ClientDataSet *ds : {m.cdsFisco_IBPT_KORVA_Web, m.cdsMunicipio_KORVA_Web,
                               m.cdsClientes_KORVA, m.cdsAuxiliarMySql, m.cdsMunicipiosSQL})
         EXPECT_EQ(ds->provider()->connection(), DMServer->ConexaoMySql) << ds->name().toStdString();

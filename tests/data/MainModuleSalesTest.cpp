@@ -3,6 +3,7 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"
 
 #include "sales/SalesData.h"
@@ -278,7 +279,7 @@ TEST_F(SalesAndNotas, RecipientsCarryTheirRegistrationsAndIdentity)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tabela);
-        ASSERT_TRUE(DMClient->Selecionar_ClienteFonrecedor_Dest_NFe(c.tabela, c.where));
+        ASSERT_TRUE(invoicingData().Selecionar_ClienteFonrecedor_Dest_NFe(c.tabela, c.where));
         EXPECT_EQ(dest->fieldByName("NOMEFANTASIA")->asString(), c.fantasia);
         EXPECT_EQ(dest->fieldByName("RAZAOSOCIAL")->asString(), c.razao);
         EXPECT_EQ(dest->fieldByName("IE")->asString().trimmed(), c.ie);
@@ -305,7 +306,7 @@ TEST_F(SalesAndNotas, EmissionItemLinesOfASaleAndOfANota)
     ClientDataSet *linhas = DMServer->sdsItem_Produto_NFe;
     // Long descriptions switched on: the emission still carries both, side by side.
     longDescriptions("S");
-    ASSERT_TRUE(DMClient->Selecionar_Cupom_NotaFiscal_Dest_NFe(
+    ASSERT_TRUE(invoicingData().Selecionar_Cupom_NotaFiscal_Dest_NFe(
         "CupomItem", " and I.IDCUPOM = 1 and I.ID_EMPRESA = 1"));
     EXPECT_EQ(column(linhas, "SEQUENCIA"), QList<int>({1, 2}));
     EXPECT_EQ(texts(linhas, "DESCRICAOECF"), QStringList({"CAMISA", "CALCA"}));
@@ -330,7 +331,7 @@ TEST_F(SalesAndNotas, EmissionItemLinesOfASaleAndOfANota)
     db().execute("insert into NOTAFISCAL_ITEM_DIFAL (IDNOTAITEM, IDNOTA, ID_PRODUTO, ICMS_BC) "
                  "values (3, 4, :pa0, 50)",
                  {calca});
-    ASSERT_TRUE(DMClient->Selecionar_Cupom_NotaFiscal_Dest_NFe("NOTAFISCAL_ITEM",
+    ASSERT_TRUE(invoicingData().Selecionar_Cupom_NotaFiscal_Dest_NFe("NOTAFISCAL_ITEM",
                                                                " and I.ID_NOTAFISCAL = 4"));
     EXPECT_EQ(column(linhas, "SEQUENCIA"), QList<int>({1, 3}));
     EXPECT_EQ(texts(linhas, "CFOP_ITEM"), QStringList({"1.102", "1.102"}));

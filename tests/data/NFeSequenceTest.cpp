@@ -5,7 +5,6 @@
 #include "support/TestDatabase.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "platform/data/SqlConnection.h"
@@ -127,13 +126,13 @@ TEST_F(NFeSequence, TheRegistrySelectorsReadTheCompanysRows)
 {
     number("00000009", "1");
     number("00000010", "1");
-    ASSERT_TRUE(DMClient2->SelecionarSequencialNFe_Empresa(1));
-    EXPECT_EQ(DMClient2->cdsSequencial_NFe->fieldByName("NUM_NOTA")->asString(), "00000010");
-    EXPECT_FALSE(DMClient2->SelecionarSequencialNFe_Empresa(2));
-    ASSERT_TRUE(DMClient2->SelecionarSequencialNFe_PorNumeroSerie("00000009", "1"));
-    const int id = DMClient2->cdsSequencial_NFe->fieldByName("ID")->asInteger();
-    EXPECT_TRUE(DMClient2->SelecionaSequencialNFe_Insert(id));
-    EXPECT_FALSE(DMClient2->SelecionarSequencialNFe_PorNumeroSerie("00000009", "2"));
+    ASSERT_TRUE(invoicingData().SelecionarSequencialNFe_Empresa(1));
+    EXPECT_EQ(invoicingData().cdsSequencial_NFe->fieldByName("NUM_NOTA")->asString(), "00000010");
+    EXPECT_FALSE(invoicingData().SelecionarSequencialNFe_Empresa(2));
+    ASSERT_TRUE(invoicingData().SelecionarSequencialNFe_PorNumeroSerie("00000009", "1"));
+    const int id = invoicingData().cdsSequencial_NFe->fieldByName("ID")->asInteger();
+    EXPECT_TRUE(invoicingData().SelecionaSequencialNFe_Insert(id));
+    EXPECT_FALSE(invoicingData().SelecionarSequencialNFe_PorNumeroSerie("00000009", "2"));
 }
 
 // --- two workstations

@@ -1,6 +1,7 @@
 #include "support/TestDatabase.h"
 
 #include "data/DMClient2.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "data/DMServer2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/BankingData.h"
@@ -116,7 +117,7 @@ TEST_F(QueryShapes, AQuotedSeriesStaysOneValue)
     db().execute("insert into SEQUENCIAL_NFE (ID, NUM_NOTA, SERIE, ID_EMPRESA) values (1, '10', :pa0, 1)",
                  {"A'1"});
     db().execute("insert into SEQUENCIAL_NFE (ID, NUM_NOTA, SERIE, ID_EMPRESA) values (2, '11', '1', 1)");
-    ClientDataSet *sequencial = DMClient2->cdsSequencial_NFe;
+    ClientDataSet *sequencial = invoicingData().cdsSequencial_NFe;
     const QString sql = " select * from SEQUENCIAL_NFE where SERIE = %1 ";
     ASSERT_TRUE(Shapes::openSelection(sequencial, sql.arg(QuotedStr("A'1")), {}, "Sequencial"));
     EXPECT_EQ(sequencial->recordCount(), 1);

@@ -2,6 +2,7 @@
 #include "ModuleRowsFixture.h"
 
 #include "data/DMClient2.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/SqlConnection.h"
@@ -198,16 +199,16 @@ TEST_F(ChequesAndStock, AReferencedDocumentsYearMonthIsTwoDigitsOfEach)
                      {c.id});
     }
     db().execute("update NOTAFISCAL set CHAVE_ACESSO = '3518', DIGITO_CHAVE_ACESSO = '7'");
-    ASSERT_TRUE(DMClient2->SelecionaNotasFiscaisRefPorID(10, 1));
-    ClientDataSet *refs = DMClient2->cdsConsNotaFiscal_Ref;
+    ASSERT_TRUE(invoicingData().SelecionaNotasFiscaisRefPorID(10, 1));
+    ClientDataSet *refs = invoicingData().cdsConsNotaFiscal_Ref;
     QStringList mesanos;
     for (refs->first(); !refs->eof(); refs->next())
         mesanos << refs->fieldByName("MESANO")->asString();
     mesanos.sort();
     EXPECT_EQ(mesanos, QStringList({"0903", "1811"}));
     EXPECT_EQ(refs->fieldByName("CHAVE_ACESSO")->asString(), "3518-7");
-    EXPECT_TRUE(DMClient2->SelecionaNotasFiscaisRef(10, 11, 1));
-    EXPECT_FALSE(DMClient2->SelecionaNotasFiscaisRef(10, 11, 2));
+    EXPECT_TRUE(invoicingData().SelecionaNotasFiscaisRef(10, 11, 1));
+    EXPECT_FALSE(invoicingData().SelecionaNotasFiscaisRef(10, 11, 2));
 }
 
 TEST_F(ChequesAndStock, ThePeriodsLotsAreValidatedSalesAndValidExitInvoices)
@@ -222,9 +223,9 @@ TEST_F(ChequesAndStock, ThePeriodsLotsAreValidatedSalesAndValidExitInvoices)
     anInvoice(9, "E", QDate(2024, 3, 6), 90);
     db().execute("update NOTAFISCAL set STATUS_NOTA = 'V', NUMERO = ID");
     db().execute("update NOTAFISCAL set STATUS_NOTA = 'C' where ID = 8");
-    ASSERT_TRUE(DMClient2->SelecionarLotesNFe(QDate(2024, 3, 1), QDate(2024, 3, 31), "", "", "NOME",
+    ASSERT_TRUE(invoicingData().SelecionarLotesNFe(QDate(2024, 3, 1), QDate(2024, 3, 31), "", "", "NOME",
                                               "RAZAOSOCIAL"));
-    ClientDataSet *lotes = DMClient2->cdsLotesNFe;
+    ClientDataSet *lotes = invoicingData().cdsLotesNFe;
     QStringList linhas;
     for (lotes->first(); !lotes->eof(); lotes->next())
         linhas << lotes->fieldByName("TIPO")->asString() + " " +

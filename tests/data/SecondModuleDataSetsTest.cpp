@@ -123,13 +123,14 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
     // cheques and customers' cheque searches (9) the cheques module's (13); the instalments,
     // their payments, consultations, refinancing rows and IGP-M (11) the receivables module's;
     // the cash book, the bank statements, the bank titles and the collection agencies (21) the
-    // banking module's; the DIFAL datasets (4) the invoicing module's (6, with the main
-    // module's correction letters); the quotes, service orders and promotions (22) the sales
+    // banking module's; the DIFAL, NF-e numbers, document reference and NF-e batch datasets
+    // (12) the invoicing module's (15, with the main module's correction letters and fiscal
+    // file archive); the quotes, service orders and promotions (22) the sales
     // module's, which also opens the sales and consignment datasets of the main module (13).
     // The sellers' regions, exchange credit, customers' children and SMS datasets (7) are the
     // customers module's, opened with the main module's.
-    EXPECT_EQ(DMClient2->dataSets().size(), 66u);
-    EXPECT_EQ(opened, 151); // and the in-memory requisition filter
+    EXPECT_EQ(DMClient2->dataSets().size(), 58u);
+    EXPECT_EQ(opened, 152); // and the in-memory requisition filter
 }
 
 TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
@@ -142,7 +143,7 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
         {bankingData().cdsConsulta_Lanc_Antecipado, "dspConsulta__Lanc_Antecipado",
          "sdsConsulta_Lanc_Antecipado"},
         {salesData().cdsOrcamento_Pagamento, "dspOrcamento_Pagamento", "sdsOrcamento_Pagamentos"},
-        {m.cdsLotesNFe, "dspLotesNFe", "sdsLoteNFe"},
+        {invoicingData().cdsLotesNFe, "dspLotesNFe", "sdsLoteNFe"},
         {m.cdsProduto_Acompan_Item, "dspProduto_Acompan_Item", "sdsProduto_Acomp_Item"},
         {bankingData().cdsRateioCaixa, "dspRateioCaixa", "sdsRaeioCaixa"},
         {m.cdsExecSQL__, "dspExcSQL", "sdsExecSQL"},
@@ -167,7 +168,7 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
     EXPECT_EQ(DMServer2->sdsLancamentos_A_Receber->provider()->dataSet(),
               receivablesData().cdsLancamento_A_Receber->provider()->dataSet());
     EXPECT_EQ(DMServer2->sdsSequencial_Nfe->provider()->dataSet(),
-              m.cdsSequencial_NFe->provider()->dataSet());
+              invoicingData().cdsSequencial_NFe->provider()->dataSet());
 
     EXPECT_EQ(m.cdsConsulta_A_Pagar->provider()->options(),
               unsigned(ProviderOption::AllowCommandText | ProviderOption::UseQuoteChar

@@ -9,6 +9,7 @@
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/RadioGroup.h"
@@ -132,7 +133,7 @@ TEST_F(Registries, NFeNumbersAreStoredZeroPadded)
 {
     TfCadSequencialNFe form;
     openScreen(form, "ac_pcad_seqNFe");
-    ClientDataSet *ds = DMClient2->cdsSequencial_NFe;
+    ClientDataSet *ds = invoicingData().cdsSequencial_NFe;
 
     form.ac_incluir->trigger();
     form.ac_salvar->trigger();

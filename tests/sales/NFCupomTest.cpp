@@ -3,7 +3,6 @@
 #include "core/SenhaMaster.h"
 #include "customers/AnaliseClienteCompleta.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
@@ -622,7 +621,7 @@ TEST_F(NFCupom, ReferencedDocumentsAreAddedFromTheLookupAndRemoved)
     form->BitBtn1Click();
     EXPECT_EQ(count("CUPOMFISCAL_REFERENCIADO", "ID_CUPOM = 2 and ID_CUPOM_REF = 1 and ID_EMPRESA = 1"), 1);
     form->tbsTributacaoShow();
-    EXPECT_EQ(DMClient2->cdsConsCupomFiscal_Ref->recordCount(), 1);
+    EXPECT_EQ(invoicingData().cdsConsCupomFiscal_Ref->recordCount(), 1);
     EXPECT_FALSE(form->btnVisualizarCCe->isEnabled());
 
     messages->clear();

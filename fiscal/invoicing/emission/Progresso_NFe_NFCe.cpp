@@ -5,6 +5,7 @@
 #include "data/DMServer.h"
 #include "data/StoredSecrets.h"
 #include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/emission/StatusSEFAZ.h"
 #include "fiscal/model/FiscalRoutines.h"
 #include "fiscal/model/NFe.h"
@@ -634,7 +635,7 @@ bool TfProgresso_NFe_NFCe::PreencherDestinatario()
     try {
         const QString tabela = Modulo_Emissao_Sistema == mVendaCupom ? QStringLiteral("CLIENTE")
                                                                      : QStringLiteral("FORNECEDOR");
-        DMClient->Selecionar_ClienteFonrecedor_Dest_NFe(
+        invoicingData().Selecionar_ClienteFonrecedor_Dest_NFe(
             tabela, QStringLiteral(" And CF.ID=") + QString::number(iID_Destinatario));
         ClientDataSet *d = DMServer->sdsClienteFornecedor_Dest_NFe;
         const QString pfpj = texto(d, "PF_PJ").trimmed();
@@ -675,10 +676,10 @@ bool TfProgresso_NFe_NFCe::SelecionarItens()
 {
     try {
         if (Modulo_Emissao_Sistema == mNotaSaida)
-            return DMClient->Selecionar_Cupom_NotaFiscal_Dest_NFe(
+            return invoicingData().Selecionar_Cupom_NotaFiscal_Dest_NFe(
                 QStringLiteral("NOTAFISCAL_ITEM"),
                 QStringLiteral(" And I.ID_NOTAFISCAL=") + QString::number(iID_Nota_ou_Cupom));
-        return DMClient->Selecionar_Cupom_NotaFiscal_Dest_NFe(
+        return invoicingData().Selecionar_Cupom_NotaFiscal_Dest_NFe(
             QStringLiteral("CUPOMITEM"),
             QStringLiteral(" And I.IDCUPOM=") + QString::number(iID_Nota_ou_Cupom)
                 + QStringLiteral(" and I.ID_EMPRESA=") + QString::number(DMClient->idEmpresa_DM));

@@ -8,6 +8,7 @@
 #include "data/DMServer.h"
 #include "data/MessageWindow.h"
 #include "data/UserFeedback.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/model/ImportacaoNFeCodigos.h"
 #include "fiscal/model/NFe.h"
 #include "fiscal/services/documents/NotasFiscais.h"
@@ -506,7 +507,7 @@ int NFeImportData::ImportaNotaFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca,
             const TNFe &nfe = notas.Items(n).NFe();
             confirmaDestinatario(*DMClient, janela, nfe);
             const int idFornecedor = fornecedorDaNota(*DMClient, janela, nIdFornecedor, nfe);
-            if (!DMClient->VerificaNotaFiscalFornecedorNumeroSerieSemCompara(
+            if (!invoicingData().VerificaNotaFiscalFornecedorNumeroSerieSemCompara(
                     idFornecedor, numeroNota(nfe.Ide.nNF), serieNota(nfe.Ide.serie),
                     QStringLiteral("E")))
                 abortSilently();
@@ -674,7 +675,7 @@ bool NFeImportData::ImportaCupomFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarc
                 idCliente = ImportarCliente(nfe.Emit);
             if (idCliente == 0)
                 abortSilently();
-            if (!DMClient->VerificaCupomFiscalClienteNumeroSerieSemCompara(
+            if (!invoicingData().VerificaCupomFiscalClienteNumeroSerieSemCompara(
                     idCliente, numeroVenda(nfe.Ide.nNF), serieNota(nfe.Ide.serie),
                     QStringLiteral("C")))
                 abortSilently();

@@ -684,12 +684,12 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
             QFile::remove(arquivo);
             // Taken meanwhile by another workstation: the next one; any other refusal was
             // already told.
-            if (DMClient2->SelecionarSequencialNFe_PorNumeroSerie(numero, serie))
+            if (invoicingData().SelecionarSequencialNFe_PorNumeroSerie(numero, serie))
                 continue;
             return;
         }
         const QDate ultimaData = venda()->fieldByName(QStringLiteral("DATA"))->asDate();
-        DMClient->SalvarArquivoBancoDados(DMClient->idEmpresa_DM, DMClient->idEmpresa_DM, numero.trimmed(),
+        invoicingData().SalvarArquivoBancoDados(DMClient->idEmpresa_DM, DMClient->idEmpresa_DM, numero.trimmed(),
                                           serie.trimmed(), ultimaData, arquivo);
         Messages::information(QStringLiteral("Arquivo gerado com sucesso em: ") + modelo->CaminhoNFe
                               + QStringLiteral(" Nota Fiscal N°: ") + numero + QStringLiteral(" Série: ")

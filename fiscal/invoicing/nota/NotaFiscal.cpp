@@ -11,6 +11,7 @@
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "data/Configuracao_NFe_NFCe.h"
@@ -1062,7 +1063,7 @@ void TfNotaFiscal::tbsInfoNFeShow()
     MostrarBotoesCadastro();
     ClientDataSet *nf = nota();
     if (nf->active() && !nf->isEmpty())
-        DMClient2->SelecionaNotasFiscaisRefPorID(nf->fieldByName(QStringLiteral("ID"))->asInteger(),
+        invoicingData().SelecionaNotasFiscaisRefPorID(nf->fieldByName(QStringLiteral("ID"))->asInteger(),
                                                  DMClient->idEmpresa_DM);
     AjustarTelaStatusNota();
 }

@@ -9,6 +9,7 @@
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "data/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
@@ -337,8 +338,8 @@ void preencherJanelaTuca(TfNotaFiscal &tela, TfProgresso_NFe_NFCe &j, Acao acao)
 
     if (!consulta && inteiro("TIPO_NOTA") == 4) {
         // The first referenced document; none leaves the reference empty, of model "01".
-        ClientDataSet *ref = DMClient2->cdsConsNotaFiscal_Ref;
-        const bool tem = DMClient2->SelecionaNotasFiscaisRefPorID(idNota, DMClient->idEmpresa_DM) && !ref->isEmpty();
+        ClientDataSet *ref = invoicingData().cdsConsNotaFiscal_Ref;
+        const bool tem = invoicingData().SelecionaNotasFiscaisRefPorID(idNota, DMClient->idEmpresa_DM) && !ref->isEmpty();
         if (tem)
             ref->first();
         j.RefUF = tem ? deLinha(ref, "UF") : QString();
@@ -465,7 +466,7 @@ void gravarRecusa(TfNotaFiscal &tela, const Retorno &r)
 void arquivar(const Retorno &r, const QString &tipo, int idDocumento)
 {
     const int empresa = nf()->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger();
-    DMClient->SalvarArquivoBancoDados_XML_Validado(
+    invoicingData().SalvarArquivoBancoDados_XML_Validado(
         empresa, empresa, texto("NUMERO").trimmed(), texto("SERIE").trimmed(), texto("NFE_SITUACAO").trimmed(), tipo,
         r.protocolo, r.cStat, idDocumento, nf()->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDate(), r.xml);
 }
@@ -539,7 +540,7 @@ bool emitirTuca(TfNotaFiscal &tela, Acao acao)
 void TfNotaFiscal::EmitirNFeTuca()
 {
     // A nota without number has transmitted nothing (and an empty number is nothing to look up).
-    if (temNumero() && DMClient->VerificaNumeroSerieJaTransmitidos(DBEditNumero->text(), DBEditSerie->text())) {
+    if (temNumero() && invoicingData().VerificaNumeroSerieJaTransmitidos(DBEditNumero->text(), DBEditSerie->text())) {
         Messages::warning(QStringLiteral("Número e Série já transmitido a SEFAZ, por favor confirme e sequência da NF-e!"));
         return;
     }
@@ -662,8 +663,8 @@ void TfNotaFiscal::BitBtn1Click()
         escolhida = escolha->fieldByName(QStringLiteral("ID"))->asInteger();
         empresaEscolhida = escolha->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger();
     }
-    ClientDataSet *ref = DMClient2->cdsNotaFiscal_Referenciada;
-    DMClient2->SelecionaNotasFiscaisRef(-1, -1, -1);
+    ClientDataSet *ref = invoicingData().cdsNotaFiscal_Referenciada;
+    invoicingData().SelecionaNotasFiscaisRef(-1, -1, -1);
     ref->append();
     ref->fieldByName(QStringLiteral("ID_NOTA"))->setValue(id);
     ref->fieldByName(QStringLiteral("ID_NOTA_REF"))->setValue(escolhida);
@@ -672,12 +673,12 @@ void TfNotaFiscal::BitBtn1Click()
     // A document referred to already is refused by the table's key (the data layer tells).
     if (ref->applyUpdates(0) > 0)
         ref->cancelUpdates();
-    DMClient2->SelecionaNotasFiscaisRefPorID(id, DMClient->idEmpresa_DM);
+    invoicingData().SelecionaNotasFiscaisRefPorID(id, DMClient->idEmpresa_DM);
 }
 
 void TfNotaFiscal::BitBtn2Click()
 {
-    ClientDataSet *vista = DMClient2->cdsConsNotaFiscal_Ref;
+    ClientDataSet *vista = invoicingData().cdsConsNotaFiscal_Ref;
     if (!vista->active() || vista->isEmpty()) {
         Messages::warning(QStringLiteral("Nenhum registro a ser excluído!"));
         return;
@@ -687,8 +688,8 @@ void TfNotaFiscal::BitBtn2Click()
     const int id = vista->fieldByName(QStringLiteral("ID_NOTA"))->asInteger();
     const int idRef = vista->fieldByName(QStringLiteral("ID_NOTA_REF"))->asInteger();
     try {
-        ClientDataSet *ref = DMClient2->cdsNotaFiscal_Referenciada;
-        if (DMClient2->SelecionaNotasFiscaisRef(id, idRef, DMClient->idEmpresa_DM) && !ref->isEmpty()) {
+        ClientDataSet *ref = invoicingData().cdsNotaFiscal_Referenciada;
+        if (invoicingData().SelecionaNotasFiscaisRef(id, idRef, DMClient->idEmpresa_DM) && !ref->isEmpty()) {
             ref->deleteRecord();
             if (ref->applyUpdates(0) > 0) {
                 ref->cancelUpdates();
@@ -699,6 +700,6 @@ void TfNotaFiscal::BitBtn2Click()
         Messages::error(QStringLiteral("Ocorreu um erro ao excluir o registro! Erro: ") + e.message());
         return;
     }
-    DMClient2->SelecionaNotasFiscaisRefPorID(id, DMClient->idEmpresa_DM);
+    invoicingData().SelecionaNotasFiscaisRefPorID(id, DMClient->idEmpresa_DM);
     Messages::information(QStringLiteral("Nota fiscal excluida com sucesso!"));
 }

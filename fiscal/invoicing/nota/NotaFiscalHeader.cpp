@@ -53,7 +53,7 @@ using Espera = NotaFiscalEspera;
 bool numeroSerieLivre(int fornecedor, const QString &numero, const QString &serie,
                       const QString &operacao, int idNota)
 {
-    return DMClient->VerificaNotaFiscalFornecedorNumeroSerie(fornecedor, numero, serie, operacao, idNota);
+    return invoicingData().VerificaNotaFiscalFornecedorNumeroSerie(fornecedor, numero, serie, operacao, idNota);
 }
 
 void cargaTributaria(int idNota, double &nacional, double &importado, double &estadual,

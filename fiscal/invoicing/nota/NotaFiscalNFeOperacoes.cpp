@@ -12,6 +12,7 @@
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 #include "fiscal/invoicing/import/ImportaXMLNfe.h"
@@ -325,7 +326,7 @@ void TfNotaFiscal::GerarArquivoTXTNFe()
     nf()->post();
     if (nf()->applyUpdates(0) > 0)
         abortSilently();
-    DMClient->SalvarArquivoBancoDados(DMClient->idEmpresa_DM, DMClient->idEmpresa_DM, texto("NUMERO").trimmed(),
+    invoicingData().SalvarArquivoBancoDados(DMClient->idEmpresa_DM, DMClient->idEmpresa_DM, texto("NUMERO").trimmed(),
                                       texto("SERIE").trimmed(),
                                       nf()->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDate(), arquivo);
     AjustarTelaStatusNota();
@@ -503,7 +504,7 @@ void TfNotaFiscal::CancelarNFe()
                 exigir(DMClient->ExcluirRegNotaFiscalAPagar(numero, serie, DMClient->IDUsuario, fornecedor));
             exigir(DMClient->RemoverRateioProduto(id));
         }
-        if (!DMClient->SalvarArquivoBancoDados_XML_Validado(
+        if (!invoicingData().SalvarArquivoBancoDados_XML_Validado(
                 DMClient->idEmpresa_DM, DMClient->idEmpresa_DM, numero, serie, QStringLiteral("C"),
                 entrada() ? QStringLiteral("NFE") : QStringLiteral("NFS"), protocolo, cStat, id, emissao, xml))
             abortSilently(); // the archive told its own error

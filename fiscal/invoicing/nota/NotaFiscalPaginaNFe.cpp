@@ -4,7 +4,7 @@
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -129,7 +129,7 @@ void TfNotaFiscal::construirPaginaNFe()
     GridNotasRef = new DataGrid(referencias);
     GridNotasRef->setObjectName(QStringLiteral("GridNotasRef"));
     GridNotasRef->setReadOnly(true);
-    GridNotasRef->setDataSet(DMClient2->cdsConsNotaFiscal_Ref);
+    GridNotasRef->setDataSet(invoicingData().cdsConsNotaFiscal_Ref);
     GridNotasRef->dataModel()->setColumns(
         {QStringLiteral("CHAVE_ACESSO"), QStringLiteral("MODELO_NF"), QStringLiteral("UF"),
          QStringLiteral("MESANO"), QStringLiteral("CNPJ"), QStringLiteral("NUMERO"), QStringLiteral("SERIE")},

@@ -4,7 +4,7 @@
 
 #include "fiscal/emission/EmissionFixture.h"
 
-#include "data/DMClient2.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 #include "fiscal/invoicing/nota/ConsNotasFiscaisEntrada.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
@@ -452,7 +452,7 @@ TEST_F(NotaFiscalEmissao, ReferencedDocumentsAreAddedAndRemoved)
                  {kFornecedor, kDia});
     auto form = abrir();
     form->PaginaExtra->setCurrentWidget(form->tbsInfoNFe);
-    ClientDataSet *vista = DMClient2->cdsConsNotaFiscal_Ref;
+    ClientDataSet *vista = invoicingData().cdsConsNotaFiscal_Ref;
 
     // Nothing to remove yet; a dialog left without choosing adds nothing.
     form->BitBtn2->click();

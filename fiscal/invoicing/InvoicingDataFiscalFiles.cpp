@@ -1,5 +1,7 @@
-// The fiscal services of the main client module: the checks that a document's number and series
-// are free (the NF-e import reads them too) and the fiscal file archive.
+// The invoicing module's checks that a document's number and series are free (the NF-e import
+// reads them too) and the fiscal file archive.
+#include "fiscal/invoicing/InvoicingData.h"
+
 #include "data/DMClient.h"
 
 #include "data/DMServer.h"
@@ -14,7 +16,7 @@ namespace {
 
 // A document number or series as the number it stands for: leading zeros and blanks go
 // ("000000042" and "42" are the same nota number).
-QString comoNumero(const QString &texto)
+QString invoicingComoNumero(const QString &texto)
 {
     QString t = texto.trimmed();
     int i = 0;
@@ -24,14 +26,14 @@ QString comoNumero(const QString &texto)
 }
 
 // The same on a column, in SQL.
-QString colunaComoNumero(const char *coluna)
+QString invoicingColunaComoNumero(const char *coluna)
 {
     return QStringLiteral("coalesce(nullif(trim(leading '0' from trim(%1)), ''), '0')")
         .arg(QLatin1String(coluna));
 }
 
 // A whole number typed or read from a file; an error otherwise.
-int inteiro(const QString &texto)
+int invoicingInteiro(const QString &texto)
 {
     bool ok = false;
     const int v = texto.trimmed().toInt(&ok);
@@ -40,7 +42,7 @@ int inteiro(const QString &texto)
     return v;
 }
 
-QByteArray conteudoDoArquivo(const QString &caminho)
+QByteArray invoicingConteudoDoArquivo(const QString &caminho)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
@@ -50,7 +52,7 @@ QByteArray conteudoDoArquivo(const QString &caminho)
 }
 
 // A number already in use is told over the caller's wait window, which goes first.
-void fecharJanelaDeEspera()
+void invoicingFecharJanelaDeEspera()
 {
     try {
         UserFeedback::closeCurrentWindow();
@@ -64,30 +66,33 @@ void fecharJanelaDeEspera()
 
 // --- number and series checks --------------------------------------------------------------------
 
-bool TDMClient::VerificaNotaFiscalFornecedorNumeroSerie(int iIDForenecedor, const QString &sNumero,
-                                                        const QString &sSerie,
-                                                        const QString &sTipoOperacao,
-                                                        int iIDCompara)
+bool InvoicingData::VerificaNotaFiscalFornecedorNumeroSerie(int iIDForenecedor,
+                                                            const QString &sNumero,
+                                                            const QString &sSerie,
+                                                            const QString &sTipoOperacao,
+                                                            int iIDCompara)
 {
     const QString sql = QStringLiteral(" Select ID,ID_FORNECEDOR,NUMERO,SERIE,DATA_EMISSAO From "
                                        "NOTAFISCAL  Where ID_FORNECEDOR = :pa0 and %1 = :pa1 "
                                        " and %2 = :pa2  and TIPO_OPERACAO = :pa3 "
                                        " and ID_EMPRESA = :pa4")
-                            .arg(colunaComoNumero("NUMERO"), colunaComoNumero("SERIE"));
-    if (!openSelection(sds_Con_2Camadas, sql,
-                       {iIDForenecedor, comoNumero(sNumero), comoNumero(sSerie),
-                        sTipoOperacao.toUpper(), idEmpresa_DM},
+                            .arg(invoicingColunaComoNumero("NUMERO"),
+                                 invoicingColunaComoNumero("SERIE"));
+    if (!openSelection(DMClient->sds_Con_2Camadas, sql,
+                       {iIDForenecedor, invoicingComoNumero(sNumero), invoicingComoNumero(sSerie),
+                        sTipoOperacao.toUpper(), DMClient->idEmpresa_DM},
                        QStringLiteral("Auxiliar Verificar Numero Serie Nota Fiscal"))) {
         // No row is the free answer; a failed statement was told and is no.
-        const bool livre = sds_Con_2Camadas->active();
-        sds_Con_2Camadas->close();
+        const bool livre = DMClient->sds_Con_2Camadas->active();
+        DMClient->sds_Con_2Camadas->close();
         return livre;
     }
-    fecharJanelaDeEspera();
-    const bool propria = sds_Con_2Camadas->recordCount() == 1
-                         && sds_Con_2Camadas->fieldByName(QStringLiteral("ID"))->asInteger()
+    invoicingFecharJanelaDeEspera();
+    const bool propria = DMClient->sds_Con_2Camadas->recordCount() == 1
+                         && DMClient->sds_Con_2Camadas->fieldByName(QStringLiteral("ID"))
+                                    ->asInteger()
                                 == iIDCompara;
-    sds_Con_2Camadas->close();
+    DMClient->sds_Con_2Camadas->close();
     if (propria)
         return true;
     UserFeedback::warning(
@@ -96,68 +101,72 @@ bool TDMClient::VerificaNotaFiscalFornecedorNumeroSerie(int iIDForenecedor, cons
     return false;
 }
 
-bool TDMClient::VerificaNotaFiscalFornecedorNumeroSerieSemCompara(int iIDForenecedor,
-                                                                  const QString &sNumero,
-                                                                  const QString &sSerie,
-                                                                  const QString &sTipoOperacao)
+bool InvoicingData::VerificaNotaFiscalFornecedorNumeroSerieSemCompara(int iIDForenecedor,
+                                                                      const QString &sNumero,
+                                                                      const QString &sSerie,
+                                                                      const QString &sTipoOperacao)
 {
     const QString sql = QStringLiteral(" Select ID,ID_FORNECEDOR,NUMERO,SERIE,DATA_EMISSAO From "
                                        "NOTAFISCAL  Where ID_FORNECEDOR = :pa0 and %1 = :pa1 "
                                        " and %2 = :pa2  and TIPO_OPERACAO = :pa3 ")
-                            .arg(colunaComoNumero("NUMERO"), colunaComoNumero("SERIE"));
-    if (!openSelection(sds_Con_2Camadas, sql,
-                       {iIDForenecedor, comoNumero(sNumero), comoNumero(sSerie),
+                            .arg(invoicingColunaComoNumero("NUMERO"),
+                                 invoicingColunaComoNumero("SERIE"));
+    if (!openSelection(DMClient->sds_Con_2Camadas, sql,
+                       {iIDForenecedor, invoicingComoNumero(sNumero), invoicingComoNumero(sSerie),
                         sTipoOperacao.toUpper()},
                        QStringLiteral("Auxiliar Verificar Numero Serie Nota Fiscal"))) {
-        const bool livre = sds_Con_2Camadas->active();
-        sds_Con_2Camadas->close();
+        const bool livre = DMClient->sds_Con_2Camadas->active();
+        DMClient->sds_Con_2Camadas->close();
         return livre;
     }
-    sds_Con_2Camadas->close();
-    fecharJanelaDeEspera();
+    DMClient->sds_Con_2Camadas->close();
+    invoicingFecharJanelaDeEspera();
     UserFeedback::warning(
         QStringLiteral("Atenção...\nNota Fiscal Numero : %1 e Série : %2 já cadastrada.")
             .arg(sNumero, sSerie));
     return false;
 }
 
-bool TDMClient::VerificaCupomFiscalClienteNumeroSerieSemCompara(int iIDCliente,
-                                                                const QString &sNumero,
-                                                                const QString &sSerie,
-                                                                const QString &sTipoOperacao)
+bool InvoicingData::VerificaCupomFiscalClienteNumeroSerieSemCompara(int iIDCliente,
+                                                                    const QString &sNumero,
+                                                                    const QString &sSerie,
+                                                                    const QString &sTipoOperacao)
 {
     const QString sql = QStringLiteral(" select cf.idcupom, cf.id_cliente, cf.numero, cf.serie, "
                                        "cf.data  from cupomfiscal cf  where cf.id_cliente = :pa0 "
                                        " and %1 = :pa1  and %2 = :pa2 "
                                        " and cf.tipo_operacao = :pa3 ")
-                            .arg(colunaComoNumero("cf.numero"), colunaComoNumero("cf.serie"));
-    if (!openSelection(sds_Con_2Camadas, sql,
-                       {iIDCliente, comoNumero(sNumero), comoNumero(sSerie), sTipoOperacao.toUpper()},
+                            .arg(invoicingColunaComoNumero("cf.numero"),
+                                 invoicingColunaComoNumero("cf.serie"));
+    if (!openSelection(DMClient->sds_Con_2Camadas, sql,
+                       {iIDCliente, invoicingComoNumero(sNumero), invoicingComoNumero(sSerie),
+                        sTipoOperacao.toUpper()},
                        QStringLiteral("Auxiliar Verificar Numero Serie Cupom Fiscal"))) {
-        const bool livre = sds_Con_2Camadas->active();
-        sds_Con_2Camadas->close();
+        const bool livre = DMClient->sds_Con_2Camadas->active();
+        DMClient->sds_Con_2Camadas->close();
         return livre;
     }
-    sds_Con_2Camadas->close();
+    DMClient->sds_Con_2Camadas->close();
     UserFeedback::warning(
         QStringLiteral("Atenção...\nCupom Fiscal Numero : %1 e Série : %2 já cadastrada.")
             .arg(sNumero, sSerie));
     return false;
 }
 
-bool TDMClient::VerificaNumeroSerieJaTransmitidos(const QString &sNumero, const QString &sSerie)
+bool InvoicingData::VerificaNumeroSerieJaTransmitidos(const QString &sNumero, const QString &sSerie)
 {
     // Authorised documents of every company count: the tax authority knows no company here.
     auto autorizado = [&](const char *tabela, const char *titulo) {
         UserFeedback::Busy wait;
         try {
-            const QString numero = QString::number(inteiro(sNumero));
-            const QString serie = QString::number(inteiro(sSerie));
+            const QString numero = QString::number(invoicingInteiro(sNumero));
+            const QString serie = QString::number(invoicingInteiro(sSerie));
             const QString sql = QStringLiteral(" select count(*) as qtde  from %1 x  where %2 = :pa0 "
                                                "and %3 = :pa1 and x.nfe_situacao = 'A' "
                                                "      and x.chave_acesso <> ''  ")
-                                    .arg(QLatin1String(tabela), colunaComoNumero("x.numero"),
-                                         colunaComoNumero("x.serie"));
+                                    .arg(QLatin1String(tabela),
+                                         invoicingColunaComoNumero("x.numero"),
+                                         invoicingColunaComoNumero("x.serie"));
             return DMServer->Conexao->value(sql, {numero, serie}).toInt() > 0;
         } catch (const Error &e) {
             reportSqlError(QString::fromUtf8(titulo), e.message());
@@ -170,17 +179,17 @@ bool TDMClient::VerificaNumeroSerieJaTransmitidos(const QString &sNumero, const 
 
 // --- the fiscal file archive ---------------------------------------------------------------------
 
-bool TDMClient::SalvarArquivoBancoDados(int iEmpresa, int idSubEmp, const QString &NumNF,
-                                        const QString &Serie, const QDate &DataNf,
-                                        const QString &CaminhoArquivo)
+bool InvoicingData::SalvarArquivoBancoDados(int iEmpresa, int idSubEmp, const QString &NumNF,
+                                            const QString &Serie, const QDate &DataNf,
+                                            const QString &CaminhoArquivo)
 {
     UserFeedback::Busy wait;
     try {
         DMServer->ConexaoDBNFe->execute(
             QStringLiteral(" insert into arquivosnfe (id_empresa, id_subempresa,  datanfe, numnfe, "
                            "serie, arquivo) values (:pa0,  :pa1, :pa2, :pa3, :pa4, :pa5)"),
-            {iEmpresa, idSubEmp, DataNf, inteiro(NumNF), inteiro(Serie),
-             conteudoDoArquivo(CaminhoArquivo)});
+            {iEmpresa, idSubEmp, DataNf, invoicingInteiro(NumNF), invoicingInteiro(Serie),
+             invoicingConteudoDoArquivo(CaminhoArquivo)});
         return true;
     } catch (const Error &e) {
         reportSqlError(QStringLiteral("Salvar Arquivo da NF-e no Banco de Dados"), e.message());
@@ -188,13 +197,13 @@ bool TDMClient::SalvarArquivoBancoDados(int iEmpresa, int idSubEmp, const QStrin
     }
 }
 
-bool TDMClient::SalvarArquivoBancoDados_XML_Validado(int iEmpresa, int idSubEmp,
-                                                     const QString &NumNF, const QString &Serie,
-                                                     const QString &StatusInterno,
-                                                     const QString &TipoNotaInterno,
-                                                     const QString &Protocolo, int CodigoRetorno,
-                                                     int Id_NF_Cupom, const QDate &DataNf,
-                                                     const QString &CaminhoArquivo)
+bool InvoicingData::SalvarArquivoBancoDados_XML_Validado(int iEmpresa, int idSubEmp,
+                                                         const QString &NumNF, const QString &Serie,
+                                                         const QString &StatusInterno,
+                                                         const QString &TipoNotaInterno,
+                                                         const QString &Protocolo, int CodigoRetorno,
+                                                         int Id_NF_Cupom, const QDate &DataNf,
+                                                         const QString &CaminhoArquivo)
 {
     UserFeedback::Busy wait;
     try {
@@ -203,8 +212,9 @@ bool TDMClient::SalvarArquivoBancoDados_XML_Validado(int iEmpresa, int idSubEmp,
                            "serie, XML, StatusInterno,  TipoNotaInterno, Protocolo, CodigoRetorno, "
                            "ID_NF_Cupom)  values (:pa0,  :pa1, :pa2, :pa3, :pa4, :pa5,  :pa6, :pa7, "
                            ":pa8,  :pa9, :pa10 )"),
-            {iEmpresa, idSubEmp, DataNf, inteiro(NumNF), inteiro(Serie),
-             conteudoDoArquivo(CaminhoArquivo), StatusInterno.trimmed(), TipoNotaInterno.trimmed(),
+            {iEmpresa, idSubEmp, DataNf, invoicingInteiro(NumNF), invoicingInteiro(Serie),
+             invoicingConteudoDoArquivo(CaminhoArquivo), StatusInterno.trimmed(),
+             TipoNotaInterno.trimmed(),
              Protocolo, CodigoRetorno, Id_NF_Cupom});
         return true;
     } catch (const Error &e) {
