@@ -61,23 +61,28 @@ std::map<QString, int> textColumnLengths(SqlConnection &db, const QString &table
 
 } // namespace
 
+namespace {
+
+// The datasets of the modules given, in their order.
+std::vector<ClientDataSet *> dataSetsOf(std::initializer_list<const DataModule *> modules)
+{
+    std::vector<ClientDataSet *> all;
+    for (const DataModule *module : modules)
+        all.insert(all.end(), module->dataSets().begin(), module->dataSets().end());
+    return all;
+}
+
+} // namespace
+
 TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsColumns)
 {
     QStringList failures;
     int opened = 0;
     // The second module's datasets and the cheques, receivables, banking, invoicing and sales
     // modules', which it held in part before.
-    std::vector<ClientDataSet *> dataSets = DMClient2->dataSets();
-    const std::vector<ClientDataSet *> &cheques = chequesData().dataSets();
-    dataSets.insert(dataSets.end(), cheques.begin(), cheques.end());
-    const std::vector<ClientDataSet *> &receivables = receivablesData().dataSets();
-    dataSets.insert(dataSets.end(), receivables.begin(), receivables.end());
-    const std::vector<ClientDataSet *> &banking = bankingData().dataSets();
-    dataSets.insert(dataSets.end(), banking.begin(), banking.end());
-    const std::vector<ClientDataSet *> &invoicing = invoicingData().dataSets();
-    dataSets.insert(dataSets.end(), invoicing.begin(), invoicing.end());
-    const std::vector<ClientDataSet *> &sales = salesData().dataSets();
-    dataSets.insert(dataSets.end(), sales.begin(), sales.end());
+    const std::vector<ClientDataSet *> dataSets =
+        dataSetsOf({DMClient2, &chequesData(), &receivablesData(), &bankingData(),
+                    &invoicingData(), &salesData()});
     for (ClientDataSet *ds : dataSets) {
         const QString name = ds->name();
         if (!ds->provider()) {
@@ -217,17 +222,9 @@ TEST_F(SecondModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
     int generated = 0;
     // The second module's datasets and the stock, receivables, banking, invoicing and sales
     // modules', which it held in part before.
-    std::vector<ClientDataSet *> dataSets = DMClient2->dataSets();
-    const std::vector<ClientDataSet *> &stock = stockData().dataSets();
-    dataSets.insert(dataSets.end(), stock.begin(), stock.end());
-    const std::vector<ClientDataSet *> &receivables = receivablesData().dataSets();
-    dataSets.insert(dataSets.end(), receivables.begin(), receivables.end());
-    const std::vector<ClientDataSet *> &banking = bankingData().dataSets();
-    dataSets.insert(dataSets.end(), banking.begin(), banking.end());
-    const std::vector<ClientDataSet *> &invoicing = invoicingData().dataSets();
-    dataSets.insert(dataSets.end(), invoicing.begin(), invoicing.end());
-    const std::vector<ClientDataSet *> &sales = salesData().dataSets();
-    dataSets.insert(dataSets.end(), sales.begin(), sales.end());
+    const std::vector<ClientDataSet *> dataSets =
+        dataSetsOf({DMClient2, &stockData(), &receivablesData(), &bankingData(),
+                    &invoicingData(), &salesData()});
     for (ClientDataSet *ds : dataSets) {
         const std::string name = ds->name().toStdString();
         EXPECT_TRUE(bool(ds->onReconcileError)) << name;
