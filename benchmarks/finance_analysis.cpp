@@ -5,6 +5,7 @@
 
 #include "data/DMClient3.h"
 #include "data/DMServer3.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "finance/banking/reports/ListagemCreditoDebitos.h"
 #include "finance/banking/reports/ParamRelAnaliticoCreditoDebito.h"
 #include "platform/data/ClientDataSet.h"
@@ -92,7 +93,7 @@ void ListingOfAMonth(benchmark::State &state)
     listagem.dtFim->setDate(QDate(2024, 3, 31));
     for (auto _ : state)
         listagem.ListarDados();
-    state.counters["payments"] = DMClient3->cdsLancto_Pagar_Periodo->recordCount();
+    state.counters["payments"] = payablesData().cdsLancto_Pagar_Periodo->recordCount();
 }
 BENCHMARK(ListingOfAMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
 

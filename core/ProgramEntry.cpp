@@ -16,6 +16,7 @@
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "data/DMServer3.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "finance/banking/BankingData.h"
@@ -72,6 +73,8 @@ const std::vector<Module> &areaDataModules()
         // The customers area's data (parties, regions, SMS, exchange credit), reached through
         // customersData().
         {"CustomersData", [](QObject *owner) -> QObject * { return new CustomersData(owner); }},
+        // The payables area's data, reached through payablesData().
+        {"PayablesData", [](QObject *owner) -> QObject * { return new PayablesData(owner); }},
     };
     return list;
 }

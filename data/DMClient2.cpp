@@ -12,7 +12,7 @@ namespace {
 // Datasets whose keys the caller sets (natural or composite keys, rows copied from elsewhere):
 // a new row gets no generated key.
 const char *const kHandKeyedClient2[] = {
-    "cdsAcessos", "cdsFOTO", "cdsConsulta_A_Pagar", "cdsTrib_UF_ORI_DES", "cdsProduto_Acompan",
+    "cdsAcessos", "cdsFOTO", "cdsTrib_UF_ORI_DES", "cdsProduto_Acompan",
     "cdsProduto_Acompan_Item",
     "cdsProduto_Desconto_VIP", "cdsApp_Mensagens", "cdsFidelidade_Produto",
     "cdsFidelidade_Brindes", "cdsRelRequisicaoFiltro",
@@ -23,7 +23,7 @@ const char *const kHandKeyedClient2[] = {
 // their callers. A new row in them would fail on the missing generator, so it gets no
 // generated key either.
 const char *const kWithoutGeneratorClient2[] = {
-    "cdsConsulta_A_Pagar_PG", "cdsCupom_ResumoPagto", "cdsConsPlanoContas",
+    "cdsCupom_ResumoPagto", "cdsConsPlanoContas",
     "cdsConsProdutoDescontoVIP", "cdsFidelidade_Cupom", "cdsConsFidelidade",
     "cdsConsProduto_Romaneio", "cdsProdutoSeqLote", "cdsProdutoRomaneioSomaItem",
     "cdsItensSemRomaneioNF", "cdsRelEtiquetaRomaneio", "cdsConsRequisicao",
@@ -101,8 +101,6 @@ void TDMClient2::bindMembers()
 #define DATASET(name) {&TDMClient2::name, #name}
     const std::pair<ClientDataSet *TDMClient2::*, const char *> members[] = {
         DATASET(cdsTipoDocumento),
-        DATASET(cdsLancamento_A_Pagar), DATASET(cdsLancamento_A_Pagar_PG),
-        DATASET(cdsConsulta_A_Pagar), DATASET(cdsConsulta_A_Pagar_PG),
         DATASET(cdsHistorico_Cobranca),
         DATASET(cdsCupom_ResumoPagto), DATASET(cdsPlano_Conta),
         DATASET(cdsConsPlanoContas), DATASET(cdsCentro_Custo), DATASET(cdsBanco),
@@ -135,10 +133,6 @@ void TDMClient2::wireCalcFields()
 {
     using Handler = void (TDMClient2::*)(ClientDataSet &);
     const std::pair<ClientDataSet *TDMClient2::*, Handler> handlers[] = {
-        {&TDMClient2::cdsLancamento_A_Pagar, &TDMClient2::cdsLancamento_A_PagarCalcFields},
-        {&TDMClient2::cdsLancamento_A_Pagar_PG, &TDMClient2::cdsLancamento_A_Pagar_PGCalcFields},
-        {&TDMClient2::cdsConsulta_A_Pagar, &TDMClient2::cdsConsulta_A_PagarCalcFields},
-        {&TDMClient2::cdsConsulta_A_Pagar_PG, &TDMClient2::cdsConsulta_A_Pagar_PGCalcFields},
         {&TDMClient2::cdsPlano_Conta, &TDMClient2::cdsPlano_ContaCalcFields},
         {&TDMClient2::cdsDesconto_VIP, &TDMClient2::cdsDesconto_VIPCalcFields},
         {&TDMClient2::cdsProduto_Desconto_VIP, &TDMClient2::cdsProduto_Desconto_VIPCalcFields},

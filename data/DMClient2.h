@@ -37,58 +37,13 @@ public:
     // Every row of the per-user, per-screen access table, into cdsAcessos.
     bool SelecionaFormularios();
 
-    // === bank accounts and payables (receivables, cash book and statements: area modules) ====
+    // === bank accounts (receivables, payables, cash book and statements: area modules) ======
     // Selectors answer whether a row came back; getters answer 0 (or a null date) when none
     // did; statements answer whether they ran. Database errors show "Erro SQL" with the
     // method's title and never reach the caller.
 
     // --- bank accounts (the cash book and the statements are the banking module's) ----------
     bool SelecionarContaBancaria(const QString &sSQL_Where);
-
-    // --- payables: sums ----------------------------------------------------------------------
-    // Sum, count, average term and average lateness of the payables the condition picks.
-    bool PegaSomaLancamento_A_Pagar(const QString &sSQLWhere, double &dSomaValor,
-                                    double &dMediaPrazo, double &dMediaAtrazo,
-                                    double &iQuantidade);
-
-    // --- instalment totals, bank titles and anticipation ------------------------------------
-    // Store the totals of the instalment's payments (as the database holds them when the
-    // consultation is open, else as the payment set holds them).
-    // Whether the totals were written (a failure is reported).
-    bool RecalcularTotaisLancamento_A_Pagar(int pID);
-    // A null payment date stores no date of last payment.
-    bool AtualizarMultaJurosDescontoPagamento_Lanc_A_Pagar(int pID_Pagar, int iQtdPagto,
-                                                           double dMulta, double dJuros,
-                                                           double dOutros, double dDesconto,
-                                                           double dPago,
-                                                           const QDate &dtDataPagto);
-
-    // --- payables ---------------------------------------------------------------------------
-    bool SelecionarLancamento_A_Pagar(const QString &sSqlCompl, const QString &sSqlOrdem);
-    // The same with a condition whose typed values go in as parameters (:pa0, ...).
-    bool SelecionarLancamento_A_Pagar(const QString &sSqlCompl, const QString &sSqlOrdem,
-                                      const QVariantList &params);
-    bool SelecionarLancamento_A_Pagar_Periodo(const QString &sCampoData, const QDate &dInicio,
-                                              const QDate &dFinal, const QString &sSqlCompl,
-                                              const QString &sSqlOrdem);
-    bool SelecionarLancamento_A_Pagar_Periodo_PG(const QDate &dInicio, const QDate &dFinal,
-                                                 const QString &sSqlCompl,
-                                                 const QString &sSqlOrdem);
-    bool SelecionarLancamento_A_Pagar_Periodo_PG_Agrupar(const QDate &dInicio,
-                                                         const QDate &dFinal,
-                                                         const QString &sSqlCompl);
-    bool SelecionaResumoTipoPagtoContaPagarPagas(const QDate &dInicio, const QDate &dFinal,
-                                                 const QString &sSqlCompl);
-    bool SelecionaResumoTipoFornecedor(const QDate &dInicio, const QDate &dFinal,
-                                       const QString &sSqlCompl);
-    bool SelecionarLancamento_Pagar_Notas(const QString &pID_Notas, const QString &pSerie_Nota,
-                                          int pID_Fornecedor, int pID_Empresa);
-    bool SelecionarLancamento_Pagar_Notas_IDFornecedor(int pID_Fornecedor,
-                                                       const QString &pFiltroSql);
-    bool SelecionarLancamento_Pagar_ID(int pID);
-    bool SelecionarLancamento_Pagar_Notas_PG(int pID_Pagar);
-    int SelecionarLancamento_Pagar_Notas_PG_MAX(int pID_Pagar);
-    bool GerarLanctosPagarPorPlanoContas(int iIDNotaFiscal, int iIDEmpresa);
 
     // --- chart of accounts and small lookups ----------------------------------------------
     bool SelecionaPlano_de_Contas_Crud(const QString &sWhere, const QString &sOrdem);
@@ -117,10 +72,6 @@ public:
     // --- deletions and updates on behalf of the screens ---------------------------------------
     // A deletion removes its rows with one audit row ("D") each, in one transaction that joins
     // the caller's; database errors are shown under the method's title and answer false.
-    bool ExcluirRegContasAPagar(int iID, int iID_Empresa, int iIDUsuario);
-    // Reverses the payable payment that came from a bank statement line, when the logged-in
-    // user is the one who made it; true also when there was nothing to reverse.
-    bool ExtornarPagtoVindoExtrato(int id_Banco_Conta_Extrato);
     bool ExcluirItemNotaRomaneio(int iID_Empresa, int iID_NotaFiscal, int iID_Item);
     // A default romaneio package for each item listed in cdsItensSemRomaneioNF.
     bool InserirRomaneioItensNFSemRomaneio(int iID_NotaFiscal, int iID_Empresa);
@@ -227,10 +178,6 @@ public:
     bool ConsultaPedidoItemRelac(const QString &sSQLCompl);
 
     // --- calculated fields ------------------------------------------------------------------
-    void cdsLancamento_A_PagarCalcFields(ClientDataSet &DataSet);
-    void cdsLancamento_A_Pagar_PGCalcFields(ClientDataSet &DataSet);
-    void cdsConsulta_A_PagarCalcFields(ClientDataSet &DataSet);
-    void cdsConsulta_A_Pagar_PGCalcFields(ClientDataSet &DataSet);
     void cdsPlano_ContaCalcFields(ClientDataSet &DataSet);
     void cdsDesconto_VIPCalcFields(ClientDataSet &DataSet);
     void cdsProduto_Desconto_VIPCalcFields(ClientDataSet &DataSet);
@@ -252,10 +199,6 @@ public:
 
     // --- datasets: document types, payables and the collection history
     ClientDataSet *cdsTipoDocumento = nullptr;
-    ClientDataSet *cdsLancamento_A_Pagar = nullptr;
-    ClientDataSet *cdsLancamento_A_Pagar_PG = nullptr;
-    ClientDataSet *cdsConsulta_A_Pagar = nullptr;
-    ClientDataSet *cdsConsulta_A_Pagar_PG = nullptr;
     ClientDataSet *cdsHistorico_Cobranca = nullptr;
     // --- datasets: sales payment mix, chart of accounts and banks
     ClientDataSet *cdsCupom_ResumoPagto = nullptr;

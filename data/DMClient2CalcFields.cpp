@@ -2,18 +2,14 @@
 
 #include "data/CalcFields.h"
 #include "data/DMClient.h"
-#include "data/Instalments.h"
 #include "platform/Format.h"
 #include "platform/Routines.h"
 
 #include <cmath>
 #include <cstdio>
 
-// The calculated fields of the second module's datasets: code letters as words, balances of
-// instalments, copies of decimal columns for display and sums, margins and differences. A
+// The calculated fields of the second module's datasets: code letters as words, copies of decimal columns for display and sums, margins and differences. A
 // handler writes only the fields it knows for the row; the rest show empty.
-
-using namespace Instalments;
 
 namespace {
 
@@ -39,45 +35,6 @@ QString requisitionItemStatus(const CalcRow &r)
 }
 
 } // namespace
-
-// --- receivables and payables --------------------------------------------------------------------
-
-void TDMClient2::cdsLancamento_A_PagarCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xTipo_Lancamento", eitherOr(r.text("TIPO_LANCAMENTO"), "F", u"Nota Fiscal", u"Diversos"));
-    r.set("xSaldo", money(r.num("VALOR") + r.num("TOTAL_MULTA") + r.num("TOTAL_JUROS")
-                          + r.num("TOTAL_OUTROS") - r.num("TOTAL_DESCONTO") - r.num("TOTAL_PAGO")));
-    r.set("xAutorizado", simNao(r.text("IND_AUTORIZACAO")));
-}
-
-void TDMClient2::cdsLancamento_A_Pagar_PGCalcFields(ClientDataSet &DataSet)
-{
-    instalmentPayment(CalcRow(DataSet), false);
-}
-
-void TDMClient2::cdsConsulta_A_PagarCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    const double valor = r.num("VALOR");
-    const double pago = r.num("TOTAL_PAGO");
-    r.set("xValor", valor);
-    r.set("xParcelaDe", instalmentOf(r));
-    r.set("xTotal_Pago", pago);
-    const double total = money(valor + r.num("TOTAL_JUROS") + r.num("TOTAL_MULTA")
-                               + r.num("TOTAL_OUTROS") - r.num("TOTAL_DESCONTO"));
-    r.set("xTotalAPagar", total);
-    const double saldo = money(total - pago);
-    r.set("xSaldoAPagar", saldo);
-    r.set("xSaldado", saldo > 0 ? QStringLiteral("Não") : QStringLiteral("Sim"));
-    r.set("xTipo_Lancamento", eitherOr(r.text("TIPO_LANCAMENTO"), "F", u"Faturas", u"Diversos"));
-    r.set("xAutorizado", simNao(r.text("IND_AUTORIZACAO")));
-}
-
-void TDMClient2::cdsConsulta_A_Pagar_PGCalcFields(ClientDataSet &DataSet)
-{
-    paymentQuery(CalcRow(DataSet), false);
-}
 
 // --- chart of accounts -----------------------------------------------------------------------------
 

@@ -23,21 +23,6 @@ const DataSetDecl kDataSets[] = {
      "PERC decimal(15,4) fmt(#,##0.0000)"},
     {"cdsResumoCuponsDia", "", "dspResumoCuponsDia", "sdsResumoCuponDia", kDetails | kText, kAll,
      "DATA date; TOTALLIQUIDO decimal(15,2) fmt(#,##0.00)"},
-    {"cdsLancto_Pagar_Periodo", "", "dspLancto_Pagar_Periodo", "sdsLancto_Pagar_Periodo",
-     kDetails | kText, kAll,
-     "DT_PAGAMENTO date; NOMEFANTASIA string(50); DESCRICAO string(30); "
-     "VALOR decimal(15,2) fmt(#,##0.00)"},
-    {"cdsLanctoPagarAgruapdoTipoPagto", "", "dspLanctoPagarAgruapdoTipoPagto",
-     "sdsLanctoPagarAgruapdoTipoPagto", kDetails | kText, kAll,
-     "DESCRICAO string(30); VALOR decimal(15,2) fmt(#,##0.00)"},
-    {"cdsAgruapdoPlanoConta", "", "dspAgruapdoPlanoConta",
-     "sdsAgrupadoPlanoConta", kDetails | kText, kAll,
-     "DESCRICAO string(120); REALIZADO decimal(15,2) fmt(#,##0.00); "
-     "PREVISTO decimal(15,2) fmt(#,##0.00)"},
-    {"cdsAgruapdoTipoFornec", "", "dspAgruapdoTipoFornec",
-     "sdsAgruapdoTipoFornec", kDetails | kText, kAll,
-     "DESCRICAO string(30); REALIZADO decimal(15,2) fmt(#,##0.00); "
-     "PREVISTPO decimal(15,2) fmt(#,##0.00)"},
     {"cdsSomaGavetaCredDeb", "", "dspSomaGavetaCredDeb",
      "sdsSomaGavetaCredDeb", kDetails | kText, kAll,
      "TIPO string(8); DESCRICAO string(30); TOTALTIPOPAGTO decimal(15,2) fmt(#,##0.00)"},
@@ -124,10 +109,6 @@ TDMClient3::TDMClient3(QObject *parent) : DataModule(QStringLiteral("DMClient3")
         {&TDMClient3::cdsCuponsAgrupadosDia, "cdsCuponsAgrupadosDia"},
         {&TDMClient3::cdsResumoCupomPagtos, "cdsResumoCupomPagtos"},
         {&TDMClient3::cdsResumoCuponsDia, "cdsResumoCuponsDia"},
-        {&TDMClient3::cdsLancto_Pagar_Periodo, "cdsLancto_Pagar_Periodo"},
-        {&TDMClient3::cdsLanctoPagarAgruapdoTipoPagto, "cdsLanctoPagarAgruapdoTipoPagto"},
-        {&TDMClient3::cdsAgruapdoPlanoConta, "cdsAgruapdoPlanoConta"},
-        {&TDMClient3::cdsAgruapdoTipoFornec, "cdsAgruapdoTipoFornec"},
         {&TDMClient3::cdsSomaGavetaCredDeb, "cdsSomaGavetaCredDeb"},
         {&TDMClient3::cdsGerarCobCredDeb, "cdsGerarCobCredDeb"},
         {&TDMClient3::cdsENDERECO_ESTOQUE, "cdsENDERECO_ESTOQUE"},
@@ -189,11 +170,6 @@ QVariantList TDMClient3::periodo(const QDate &inicio, const QDate &fim)
     return periodParams(Period::AsGiven, inicio, fim) + QVariantList{DMClient->idEmpresa_DM};
 }
 
-QVariantList TDMClient3::anoAnterior(const QDate &inicio, const QDate &fim)
-{
-    return {inicio.addMonths(-12), fim.addMonths(-12)};
-}
-
 // --- sales and payable payments of a period
 // --------------------------------------------------------
 
@@ -237,71 +213,6 @@ bool TDMClient3::SelecionaResumoCuponsDia(const QDate &pDtIni, const QDate &pDtF
                        " group by cf.data order by cf.data "),
         periodo(pDtIni, pDtFim), QStringLiteral("Resumo Cupons Fiscal por dia"),
         controlesDesligados());
-}
-
-bool TDMClient3::SelecionaLanctoPagarTipoPagto(const QDate &pDtIni, const QDate &pDtFim)
-{
-    return openSelection(
-        cdsLancto_Pagar_Periodo,
-        QStringLiteral(" select lp.dt_pagamento, f.nomefantasia, tp.descricao, lp.valor "
-                       " from lancamento_a_pagar_pg lp "
-                       " inner join lancamento_a_pagar l on (l.id = lp.id_lancamento_a_pagar "
-                       "  and l.id_empresa = lp.id_empresa) "
-                       " inner join tipopagamento tp on (tp.id = lp.id_tipo_pagamento) "
-                       " inner join fornecedor f on (f.id = l.id_fornecedor) "
-                       " where lp.dt_pagamento between :pa0 and :pa1 and lp.id_empresa = :pa2 "
-                       " order by lp.dt_pagamento, f.nomefantasia "),
-        periodo(pDtIni, pDtFim), QStringLiteral("Lancto pagar no periodo"), controlesDesligados());
-}
-
-bool TDMClient3::SelecionaLanctoPagarAgrupadoTipoPagto(const QDate &pDtIni, const QDate &pDtFim)
-{
-    return openSelection(cdsLanctoPagarAgruapdoTipoPagto,
-                         QStringLiteral(" select tp.descricao, sum(lp.valor) as valor ") +
-                             QLatin1String(kPagamentosAPagar) +
-                             QStringLiteral(" group by tp.descricao order by tp.descricao "),
-                         periodo(pDtIni, pDtFim),
-                         QStringLiteral("Lancto pagar no periodo agrupado Tipo Pagto"));
-}
-
-bool TDMClient3::SelecionaLanctoAgrupadoPLanoConta(const QDate &pDtIni, const QDate &pDtFim)
-{
-    // :pa3 and :pa4 are the same period a year before.
-    return openSelection(
-        cdsAgruapdoPlanoConta,
-        QStringLiteral(" select pc.descricao, sum(lp.valor) as realizado, "
-                       " (select sum(lp2.valor) from lancamento_a_pagar_pg lp2 "
-                       "   where lp2.id_plano_conta = pc.id and lp2.id_empresa = :pa2 "
-                       "   and lp2.dt_pagamento between :pa3 and :pa4) as previsto "
-                       " from lancamento_a_pagar_pg lp "
-                       " inner join plano_conta pc on (pc.id = lp.id_plano_conta) "
-                       " where lp.dt_pagamento between :pa0 and :pa1 and lp.id_empresa = :pa2 "
-                       " group by pc.id, pc.descricao order by pc.descricao "),
-        periodo(pDtIni, pDtFim) + anoAnterior(pDtIni, pDtFim),
-        QStringLiteral("Lancto agrupado Plano Conta"));
-}
-
-bool TDMClient3::SelecionaLanctoAgrupadoTipoFornecedor(const QDate &pDtIni, const QDate &pDtFim)
-{
-    return openSelection(
-        cdsAgruapdoTipoFornec,
-        QStringLiteral(
-            " select ft.descricao, sum(lp.valor) as realizado, "
-            " (select sum(lp2.valor) from lancamento_a_pagar_pg lp2 "
-            "   inner join lancamento_a_pagar l2 "
-            "    on (l2.id = lp2.id_lancamento_a_pagar and l2.id_empresa = lp2.id_empresa) "
-            "   inner join fornecedor f2 on (f2.id = l2.id_fornecedor) "
-            "   where f2.id_fornecedortipo = ft.id and lp2.id_empresa = :pa2 "
-            "   and lp2.dt_pagamento between :pa3 and :pa4) as previstpo "
-            " from lancamento_a_pagar_pg lp "
-            " inner join lancamento_a_pagar l "
-            "  on (l.id = lp.id_lancamento_a_pagar and l.id_empresa = lp.id_empresa) "
-            " inner join fornecedor f on (f.id = l.id_fornecedor) "
-            " inner join fornecedortipo ft on (ft.id = f.id_fornecedortipo) "
-            " where lp.dt_pagamento between :pa0 and :pa1 and lp.id_empresa = :pa2 "
-            " group by ft.id, ft.descricao order by ft.descricao "),
-        periodo(pDtIni, pDtFim) + anoAnterior(pDtIni, pDtFim),
-        QStringLiteral("Lancto agrupado Tipo Fornecedor"));
 }
 
 bool TDMClient3::SelecionaSomaGavetaCredDeb(const QDate &pDtIni, const QDate &pDtFim)

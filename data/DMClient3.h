@@ -21,11 +21,6 @@ public:
     bool SelecionaCuponsPagtoPorDia(const QDate &pDtIni, const QDate &pDtFim);
     bool SelecionaResumoCuponsPagtoDia(const QDate &pDtIni, const QDate &pDtFim);
     bool SelecionaResumoCuponsDia(const QDate &pDtIni, const QDate &pDtFim);
-    bool SelecionaLanctoPagarTipoPagto(const QDate &pDtIni, const QDate &pDtFim);
-    bool SelecionaLanctoPagarAgrupadoTipoPagto(const QDate &pDtIni, const QDate &pDtFim);
-    // Each against the same period twelve months earlier.
-    bool SelecionaLanctoAgrupadoPLanoConta(const QDate &pDtIni, const QDate &pDtFim);
-    bool SelecionaLanctoAgrupadoTipoFornecedor(const QDate &pDtIni, const QDate &pDtFim);
     // Entries and exits of the drawer per payment type; exits are negative, so the column
     // sums to the drawer's balance.
     bool SelecionaSomaGavetaCredDeb(const QDate &pDtIni, const QDate &pDtFim);
@@ -45,9 +40,6 @@ public:
     // customer.
     bool SelecionaLimiteClienteSaldoDevedor(int iID_Empresa, int iID_Cliente);
 
-    // The period twelve calendar months earlier (29 February gives 28 February).
-    static QVariantList anoAnterior(const QDate &inicio, const QDate &fim);
-
     // xAtivo: "Sim" for an active row, otherwise "Não".
     void cdsEnd_Estoque_AlturaCalcFields(ClientDataSet &DataSet);
     void cdsEnd_Estoque_NumeroCalcFields(ClientDataSet &DataSet);
@@ -55,10 +47,6 @@ public:
     ClientDataSet *cdsCuponsAgrupadosDia = nullptr;
     ClientDataSet *cdsResumoCupomPagtos = nullptr;
     ClientDataSet *cdsResumoCuponsDia = nullptr;
-    ClientDataSet *cdsLancto_Pagar_Periodo = nullptr;
-    ClientDataSet *cdsLanctoPagarAgruapdoTipoPagto = nullptr;
-    ClientDataSet *cdsAgruapdoPlanoConta = nullptr;
-    ClientDataSet *cdsAgruapdoTipoFornec = nullptr;
     ClientDataSet *cdsSomaGavetaCredDeb = nullptr;
     ClientDataSet *cdsGerarCobCredDeb = nullptr;
     ClientDataSet *cdsENDERECO_ESTOQUE = nullptr;

@@ -11,6 +11,7 @@
 #include "finance/accounts/payables/LancamentosAPagarBaixa.h"
 #include "finance/accounts/payables/LancamentosAPagarCad.h"
 #include "finance/accounts/payables/PayableSettlement.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "finance/accounts/receivables/RelComprovantePagtoAReceber.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -37,12 +38,12 @@ const char kModuloPagar[] = "Modulo - CONTAS À PAGAR";
 
 ClientDataSet *lancamentos()
 {
-    return DMClient2->cdsLancamento_A_Pagar;
+    return payablesData().cdsLancamento_A_Pagar;
 }
 
 ClientDataSet *pagamentos()
 {
-    return DMClient2->cdsLancamento_A_Pagar_PG;
+    return payablesData().cdsLancamento_A_Pagar_PG;
 }
 
 bool vazio(const ClientDataSet *ds)
@@ -157,12 +158,12 @@ void TfCadFornecedor::carregarContasPagar(const QString &filtro, int posicionarE
         return;
     m_filtroContasPagar = filtro;
     pagamentos()->close();
-    DMClient2->SelecionarLancamento_Pagar_Notas_IDFornecedor(idFornecedor(), filtro);
+    payablesData().SelecionarLancamento_Pagar_Notas_IDFornecedor(idFornecedor(), filtro);
     ClientDataSet *ds = lancamentos();
     if (posicionarEm > 0 && !vazio(ds))
         ds->locate(QStringLiteral("ID"), posicionarEm);
     if (!vazio(ds))
-        DMClient2->SelecionarLancamento_Pagar_Notas_PG(campo(ds, "ID")->asInteger());
+        payablesData().SelecionarLancamento_Pagar_Notas_PG(campo(ds, "ID")->asInteger());
     CalcularRegistrosTelaLancamentosAPagar();
 }
 
@@ -245,7 +246,7 @@ void TfCadFornecedor::GridContaPagarCellClick()
 {
     ClientDataSet *ds = lancamentos();
     if (!vazio(ds))
-        DMClient2->SelecionarLancamento_Pagar_Notas_PG(campo(ds, "ID")->asInteger());
+        payablesData().SelecionarLancamento_Pagar_Notas_PG(campo(ds, "ID")->asInteger());
 }
 
 void TfCadFornecedor::reabrirContasPagar(int posicionarEm, const QString &aviso)
@@ -255,7 +256,7 @@ void TfCadFornecedor::reabrirContasPagar(int posicionarEm, const QString &aviso)
     listaEscolhida(sbMostrarSaldo);
     ClientDataSet *ds = lancamentos();
     if (posicionarEm > 0 && !vazio(ds) && ds->locate(QStringLiteral("ID"), posicionarEm))
-        DMClient2->SelecionarLancamento_Pagar_Notas_PG(posicionarEm);
+        payablesData().SelecionarLancamento_Pagar_Notas_PG(posicionarEm);
     if (!aviso.isEmpty())
         Messages::information(aviso);
 }
@@ -353,7 +354,7 @@ void TfCadFornecedor::sbEstornarPagamentoClick()
     ds->close();
     ds->open();
     if (ds->locate(QStringLiteral("ID"), idPagar))
-        DMClient2->SelecionarLancamento_Pagar_Notas_PG(idPagar);
+        payablesData().SelecionarLancamento_Pagar_Notas_PG(idPagar);
     else
         pagamentos()->close();
     CalcularRegistrosTelaLancamentosAPagar();

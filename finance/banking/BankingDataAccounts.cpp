@@ -8,6 +8,7 @@
 #include "data/DMServer.h"
 #include "data/LoggedUser.h"
 #include "data/UserFeedback.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/Routines.h"
@@ -362,7 +363,7 @@ bool BankingData::ExcluirLancamentoExtrato(int iID_Extrato)
     try {
         // The payment, the cheque and the row go together or not at all.
         SqlTransaction tx(*DMServer->Conexao);
-        if (!DMClient2->ExtornarPagtoVindoExtrato(iID_Extrato))
+        if (!payablesData().ExtornarPagtoVindoExtrato(iID_Extrato))
             return false;
         if (numCheque >= 1) {
             const int removidos = DMServer->Conexao->execute(

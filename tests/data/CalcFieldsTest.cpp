@@ -3,6 +3,7 @@
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
@@ -67,7 +68,8 @@ TEST_F(CalcFields, EveryHandlerComputesABlankRowAndAFullOneOfItsDataSet)
                                       static_cast<DataModule *>(&productsData()),
                                       static_cast<DataModule *>(&purchasingData()),
                                       static_cast<DataModule *>(&salesData()),
-                                      static_cast<DataModule *>(&customersData())}) {
+                                      static_cast<DataModule *>(&customersData()),
+                                      static_cast<DataModule *>(&payablesData())}) {
         for (ClientDataSet *ds : module->dataSets()) {
             if (!ds->onCalcFields)
                 continue;
@@ -191,11 +193,11 @@ TEST_F(CalcFields, CasesOfTheCalculatedFields)
           {"VALOR_DESCONTO", 5.0}},
          {{"xValorPago", 55.0}, {"xValor_Honorarios", 3.0}}},
         {"a payment of a payable has no fees",
-         "DMClient2.cdsLancamento_A_Pagar_PG",
+         "PayablesData.cdsLancamento_A_Pagar_PG",
          {{"VALOR", 50.0}, {"VALOR_JUROS", 1.0}, {"VALOR_DESCONTO", 5.0}},
          {{"xValorPago", 46.0}}},
         {"a supplier invoice's instalment",
-         "DMClient2.cdsLancamento_A_Pagar",
+         "PayablesData.cdsLancamento_A_Pagar",
          {{"VALOR", 80.0},
           {"TOTAL_MULTA", 1.0},
           {"TOTAL_PAGO", 20.0},
@@ -203,7 +205,7 @@ TEST_F(CalcFields, CasesOfTheCalculatedFields)
           {"IND_AUTORIZACAO", "S"}},
          {{"xSaldo", 61.0}, {"xTipo_Lancamento", "Nota Fiscal"}, {"xAutorizado", "Sim"}}},
         {"the payables query",
-         "DMClient2.cdsConsulta_A_Pagar",
+         "PayablesData.cdsConsulta_A_Pagar",
          {{"VALOR", 80.0}, {"TOTAL_PAGO", 80.0}, {"TIPO_LANCAMENTO", "D"}},
          {{"xSaldado", "Sim"}, {"xTipo_Lancamento", "Diversos"}, {"xAutorizado", "Não"}}},
         {"a returned customer's cheque",

@@ -4,6 +4,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer2.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
@@ -164,7 +165,7 @@ TEST_F(Selectors, EveryQueryRunsOnTheRealTables)
         {"PegaSomaLancamento_A_Receber",
          [&] { return receivablesData().PegaSomaLancamento_A_Receber("", a, b, c, d); }},
         {"PegaSomaLancamento_A_Pagar",
-         [&] { return dm->PegaSomaLancamento_A_Pagar("", a, b, c, d); }},
+         [&] { return payablesData().PegaSomaLancamento_A_Pagar("", a, b, c, d); }},
         // instalments and payments
         {"Cupom", [&] { return receivablesData().SelecionarLancamento_Receber_Cupom(1, 1); }},
         {"CupomOrderVencto",
@@ -202,25 +203,25 @@ TEST_F(Selectors, EveryQueryRunsOnTheRealTables)
         {"Controle_Refinanciado_Mov_Banco",
          [&] { return !receivablesData().Selecionar_Controle_Refinanciado_Mov_Banco(1); }},
         // payables
-        {"A_Pagar", [&] { return dm->SelecionarLancamento_A_Pagar("", ""); }},
+        {"A_Pagar", [&] { return payablesData().SelecionarLancamento_A_Pagar("", ""); }},
         {"A_Pagar_Periodo",
          [&] {
-             return dm->SelecionarLancamento_A_Pagar_Periodo("LAP.DT_VENCIMENTO", QDate(2024, 3, 1),
+             return payablesData().SelecionarLancamento_A_Pagar_Periodo("LAP.DT_VENCIMENTO", QDate(2024, 3, 1),
                                                              QDate(2024, 3, 31), "", "");
          }},
         {"A_Pagar_Periodo_PG",
-         [&] { return dm->SelecionarLancamento_A_Pagar_Periodo_PG(de, ate, "", ""); }},
+         [&] { return payablesData().SelecionarLancamento_A_Pagar_Periodo_PG(de, ate, "", ""); }},
         {"A_Pagar_Periodo_PG_Agrupar",
-         [&] { return dm->SelecionarLancamento_A_Pagar_Periodo_PG_Agrupar(de, ate, ""); }},
+         [&] { return payablesData().SelecionarLancamento_A_Pagar_Periodo_PG_Agrupar(de, ate, ""); }},
         {"ResumoTipoPagtoContaPagarPagas",
-         [&] { return dm->SelecionaResumoTipoPagtoContaPagarPagas(de, ate, ""); }},
-        {"ResumoTipoFornecedor", [&] { return dm->SelecionaResumoTipoFornecedor(de, ate, ""); }},
-        {"Pagar_Notas", [&] { return dm->SelecionarLancamento_Pagar_Notas("000123", "1", 1, 1); }},
+         [&] { return payablesData().SelecionaResumoTipoPagtoContaPagarPagas(de, ate, ""); }},
+        {"ResumoTipoFornecedor", [&] { return payablesData().SelecionaResumoTipoFornecedor(de, ate, ""); }},
+        {"Pagar_Notas", [&] { return payablesData().SelecionarLancamento_Pagar_Notas("000123", "1", 1, 1); }},
         {"Pagar_Notas_IDFornecedor",
-         [&] { return dm->SelecionarLancamento_Pagar_Notas_IDFornecedor(1, ""); }},
-        {"Pagar_ID", [&] { return dm->SelecionarLancamento_Pagar_ID(1); }},
-        {"Pagar_Notas_PG", [&] { return dm->SelecionarLancamento_Pagar_Notas_PG(1); }},
-        {"LanctosPagarPorPlanoContas", [&] { return !dm->GerarLanctosPagarPorPlanoContas(1, 1); }},
+         [&] { return payablesData().SelecionarLancamento_Pagar_Notas_IDFornecedor(1, ""); }},
+        {"Pagar_ID", [&] { return payablesData().SelecionarLancamento_Pagar_ID(1); }},
+        {"Pagar_Notas_PG", [&] { return payablesData().SelecionarLancamento_Pagar_Notas_PG(1); }},
+        {"LanctosPagarPorPlanoContas", [&] { return !payablesData().GerarLanctosPagarPorPlanoContas(1, 1); }},
         // collection, bank titles and anticipation
         {"CobrancaContasAReceber",
          [&] { return bankingData().SelecionarCobrancaContasAReceber("", "", "NOME", true); }},
@@ -390,7 +391,7 @@ TEST_F(Selectors, ReceivableConsultation)
                                                                atraso, quantidade));
     EXPECT_DOUBLE_EQ(soma, 320);
     EXPECT_DOUBLE_EQ(quantidade, 4);
-    ASSERT_TRUE(dm->PegaSomaLancamento_A_Pagar("", soma, prazo, atraso, quantidade));
+    ASSERT_TRUE(payablesData().PegaSomaLancamento_A_Pagar("", soma, prazo, atraso, quantidade));
     EXPECT_EQ(QList<double>({soma, prazo, atraso, quantidade}), QList<double>({0, 0, 0, 0}));
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
 }
@@ -523,12 +524,12 @@ TEST_F(Selectors, PayablesOfOneInvoiceAndTheInvoiceTotalsPerAccount)
     aPayable({.id = 2, .empresa = 2, .fornecedor = 7, .vencimento = QDate(2024, 3, 10)});
     aPayable({.id = 3, .empresa = 2, .fornecedor = 8});
     aPayable({.id = 4, .empresa = 2, .fornecedor = 7, .serie = "2"});
-    ASSERT_TRUE(dm->SelecionarLancamento_Pagar_Notas("000123", "1", 7, 2));
-    EXPECT_EQ(ints(dm->cdsLancamento_A_Pagar, "ID"), QList<int>({2, 1}));
-    EXPECT_EQ(dm->SelecionarLancamento_Pagar_Notas_PG_MAX(1), 0);
-    EXPECT_FALSE(dm->SelecionarLancamento_Pagar_Notas("000123' or '1'='1", "1", 7, 2));
-    ASSERT_TRUE(dm->SelecionarLancamento_Pagar_Notas_IDFornecedor(7, " and SERIE_NOTA = '1'"));
-    EXPECT_EQ(ints(dm->cdsLancamento_A_Pagar, "ID"), QList<int>({1, 2}));
+    ASSERT_TRUE(payablesData().SelecionarLancamento_Pagar_Notas("000123", "1", 7, 2));
+    EXPECT_EQ(ints(payablesData().cdsLancamento_A_Pagar, "ID"), QList<int>({2, 1}));
+    EXPECT_EQ(payablesData().SelecionarLancamento_Pagar_Notas_PG_MAX(1), 0);
+    EXPECT_FALSE(payablesData().SelecionarLancamento_Pagar_Notas("000123' or '1'='1", "1", 7, 2));
+    ASSERT_TRUE(payablesData().SelecionarLancamento_Pagar_Notas_IDFornecedor(7, " and SERIE_NOTA = '1'"));
+    EXPECT_EQ(ints(payablesData().cdsLancamento_A_Pagar, "ID"), QList<int>({1, 2}));
 
     // Two payment types used in the period: one summary row each, with the cash flag.
     aSupplier(1);
@@ -536,12 +537,12 @@ TEST_F(Selectors, PayablesOfOneInvoiceAndTheInvoiceTotalsPerAccount)
     aPayable({.id = 6});
     aPayablePayment(1, 5, 1, QDate(2024, 3, 5), 30);
     aPayablePayment(2, 6, 1, QDate(2024, 3, 6), 20, 2);
-    ASSERT_TRUE(dm->SelecionarLancamento_A_Pagar_Periodo_PG_Agrupar(QDate(2024, 3, 1),
+    ASSERT_TRUE(payablesData().SelecionarLancamento_A_Pagar_Periodo_PG_Agrupar(QDate(2024, 3, 1),
                                                                     QDate(2024, 3, 31), ""));
     EXPECT_EQ(texts(dm->sds_Exec_2Camadas, "V_TIPODEPAGAMENTO"),
               QStringList({"CARTAO", "DINHEIRO"}));
     EXPECT_EQ(texts(dm->sds_Exec_2Camadas, "SOMAR_CAIXA"), QStringList({"N", "S"}));
-    ASSERT_TRUE(dm->SelecionaResumoTipoFornecedor(QDate(2024, 3, 1), QDate(2024, 3, 31), ""));
+    ASSERT_TRUE(payablesData().SelecionaResumoTipoFornecedor(QDate(2024, 3, 1), QDate(2024, 3, 31), ""));
     EXPECT_EQ(texts(dm->sds_Con_2Camadas, "DESCRICAO"), QStringList({"Normal"}));
     EXPECT_DOUBLE_EQ(dm->sds_Con_2Camadas->fieldByName("VALORPAGO")->asFloat(), 50);
 
@@ -560,7 +561,7 @@ TEST_F(Selectors, PayablesOfOneInvoiceAndTheInvoiceTotalsPerAccount)
                      "QUANTIDADE, VALOR_TOTAL) values (:pa0, 9, :pa1, '1.102', 1, :pa2)",
                      {item++, produto, total});
     }
-    ASSERT_TRUE(dm->GerarLanctosPagarPorPlanoContas(9, 1));
+    ASSERT_TRUE(payablesData().GerarLanctosPagarPorPlanoContas(9, 1));
     ClientDataSet *planos = DMClient->cdsAuxiliar__;
     EXPECT_EQ(ints(planos, "ID_PLANO_CONTAS"), QList<int>({1, 2}));
     EXPECT_EQ(ints(planos, "TOTAL_PLANO"), QList<int>({25, 7}));

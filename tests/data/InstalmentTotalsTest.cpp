@@ -1,6 +1,7 @@
 #include "FinanceFixture.h"
 
 #include "data/DMClient2.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/data/SqlConnection.h"
 
@@ -64,10 +65,10 @@ TEST_F(InstalmentTotals, APayablePaidTwiceStoresItsLatestDateAndTwoPayments)
     aPayable({.id = 1, .vencimento = QDate(2024, 3, 25)});
     aPayablePayment(1, 1, 1, QDate(2024, 3, 5), 30);
     aPayablePayment(2, 1, 2, QDate(2024, 3, 20), 70);
-    ASSERT_TRUE(DMClient2->SelecionarLancamento_Pagar_ID(1));
-    DMClient2->RecalcularTotaisLancamento_A_Pagar(1);
+    ASSERT_TRUE(payablesData().SelecionarLancamento_Pagar_ID(1));
+    payablesData().RecalcularTotaisLancamento_A_Pagar(1);
     EXPECT_EQ(totais("LANCAMENTO_A_PAGAR", 1), "100|0|2|20/03|5");
-    EXPECT_EQ(DMClient2->SelecionarLancamento_Pagar_Notas_PG_MAX(1), 2);
+    EXPECT_EQ(payablesData().SelecionarLancamento_Pagar_Notas_PG_MAX(1), 2);
 }
 
 TEST_F(InstalmentTotals, BankTitleAndAnticipationStatements)

@@ -1,4 +1,5 @@
 #include "DataSetColumns.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "support/TestDatabase.h"
 
 #include "customers/CustomersData.h"
@@ -79,10 +80,15 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
     QStringList failures;
     int opened = 0;
     // The second module's datasets and the cheques, receivables, banking, invoicing and sales
-    // modules', which it held in part before.
-    const std::vector<ClientDataSet *> dataSets =
+    // modules', which it held in part before, and the payables module's instalments, payments
+    // and their consultations.
+    std::vector<ClientDataSet *> dataSets =
         dataSetsOf({DMClient2, &chequesData(), &receivablesData(), &bankingData(),
                     &invoicingData(), &salesData()});
+    const PayablesData &payables = payablesData();
+    dataSets.insert(dataSets.end(),
+                    {payables.cdsLancamento_A_Pagar, payables.cdsLancamento_A_Pagar_PG,
+                     payables.cdsConsulta_A_Pagar, payables.cdsConsulta_A_Pagar_PG});
     for (ClientDataSet *ds : dataSets) {
         const QString name = ds->name();
         if (!ds->provider()) {
@@ -133,8 +139,9 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
     // file archive); the quotes, service orders and promotions (22) the sales
     // module's, which also opens the sales and consignment datasets of the main module (13).
     // The sellers' regions, exchange credit, customers' children and SMS datasets (7) are the
-    // customers module's, opened with the main module's.
-    EXPECT_EQ(DMClient2->dataSets().size(), 58u);
+    // customers module's, opened with the main module's. The payables' instalments, payments
+    // and consultations (4) are the payables module's.
+    EXPECT_EQ(DMClient2->dataSets().size(), 54u);
     EXPECT_EQ(opened, 152); // and the in-memory requisition filter
 }
 
@@ -175,7 +182,7 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
     EXPECT_EQ(DMServer2->sdsSequencial_Nfe->provider()->dataSet(),
               invoicingData().cdsSequencial_NFe->provider()->dataSet());
 
-    EXPECT_EQ(m.cdsConsulta_A_Pagar->provider()->options(),
+    EXPECT_EQ(payablesData().cdsConsulta_A_Pagar->provider()->options(),
               unsigned(ProviderOption::AllowCommandText | ProviderOption::UseQuoteChar
                        | ProviderOption::CascadeDeletes | ProviderOption::CascadeUpdates));
     EXPECT_EQ(receivablesData().cdsLancamento_A_Receber->provider()->updateMode(),
@@ -220,11 +227,11 @@ TEST_F(SecondModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
                > 0;
     };
     int generated = 0;
-    // The second module's datasets and the stock, receivables, banking, invoicing and sales
-    // modules', which it held in part before.
+    // The second module's datasets and the stock, receivables, banking, invoicing, sales and
+    // payables modules', which it held in part before.
     const std::vector<ClientDataSet *> dataSets =
         dataSetsOf({DMClient2, &stockData(), &receivablesData(), &bankingData(),
-                    &invoicingData(), &salesData()});
+                    &invoicingData(), &salesData(), &payablesData()});
     for (ClientDataSet *ds : dataSets) {
         const std::string name = ds->name().toStdString();
         EXPECT_TRUE(bool(ds->onReconcileError)) << name;

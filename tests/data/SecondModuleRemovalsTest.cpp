@@ -5,6 +5,7 @@
 
 #include "core/PasswordHash.h"
 #include "customers/CustomersData.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "support/StoredPasswords.h"
 #include "core/Usuario.h"
 #include "data/DMClient.h"
@@ -49,10 +50,10 @@ TEST_F(SecondModuleRemovals, APayableOrReceivableGoesOnlyFromItsCompanyWithItsAu
     aSupplier(3);
     aPayable(5, 1, "000000123", "1", 3, 300);
     // Not in company 2: false, no message, nothing written.
-    EXPECT_FALSE(DMClient2->ExcluirRegContasAPagar(5, 2, 7));
+    EXPECT_FALSE(payablesData().ExcluirRegContasAPagar(5, 2, 7));
     EXPECT_TRUE(messages->texts().isEmpty());
     EXPECT_EQ(count("LOG"), 0);
-    ASSERT_TRUE(DMClient2->ExcluirRegContasAPagar(5, 1, 7));
+    ASSERT_TRUE(payablesData().ExcluirRegContasAPagar(5, 1, 7));
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 0);
     EXPECT_EQ(auditTexts("Contas a Pagar"),
               QStringList{"ID=5 | ID_EMPRESA=1 | ID_FORNECEDOR=3 | ID_TIPO_DOCUMENTO=1 | "
@@ -253,9 +254,9 @@ TEST_F(SecondModuleRemovals, OnlyWhoSettledAPaymentFromAStatementReversesIt)
     db().execute("update LANCAMENTO_A_PAGAR set TOTAL_PAGO = 250, QTD_PAGTOS = 3 where ID = 8");
 
     // Nothing came from statement line 52.
-    EXPECT_TRUE(DMClient2->ExtornarPagtoVindoExtrato(52));
+    EXPECT_TRUE(payablesData().ExtornarPagtoVindoExtrato(52));
     // Another user's payment: the two messages, nothing changed.
-    EXPECT_THROW(DMClient2->ExtornarPagtoVindoExtrato(51), AbortError);
+    EXPECT_THROW(payablesData().ExtornarPagtoVindoExtrato(51), AbortError);
     EXPECT_EQ(messages->texts(),
               QStringList({"Atenção...\nO USUÁRIO que baixou (Usuário Id:5) não é o mesmo que esta "
                            "tentando Estornar.",
@@ -264,7 +265,7 @@ TEST_F(SecondModuleRemovals, OnlyWhoSettledAPaymentFromAStatementReversesIt)
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 3);
 
     messages->clear();
-    ASSERT_TRUE(DMClient2->ExtornarPagtoVindoExtrato(50));
+    ASSERT_TRUE(payablesData().ExtornarPagtoVindoExtrato(50));
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
     EXPECT_EQ(scalar("select list(ID) from (select ID from LANCAMENTO_A_PAGAR_PG order by ID)")
                   .toString(),

@@ -4,6 +4,7 @@
 
 #include "data/DMClient3.h"
 #include "data/DMServer3.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "platform/data/SqlConnection.h"
 
 #include <gtest/gtest.h>
@@ -87,20 +88,20 @@ TEST_F(ThirdModule, TheDrawerTakesSalesInAndPayablePaymentsOutOfItsPaymentTypes)
     ASSERT_TRUE(DMClient3->SelecionaResumoCuponsDia(inicio, fim));
     EXPECT_EQ(rows(DMClient3->cdsResumoCuponsDia, {"DATA", "TOTALLIQUIDO"}),
               QStringList({"04/03/2024 100,00", "05/03/2024 50,00"}));
-    ASSERT_TRUE(DMClient3->SelecionaLanctoPagarTipoPagto(inicio, fim));
-    EXPECT_EQ(rows(DMClient3->cdsLancto_Pagar_Periodo, {"DT_PAGAMENTO", "NOMEFANTASIA", "VALOR"}),
+    ASSERT_TRUE(payablesData().SelecionaLanctoPagarTipoPagto(inicio, fim));
+    EXPECT_EQ(rows(payablesData().cdsLancto_Pagar_Periodo, {"DT_PAGAMENTO", "NOMEFANTASIA", "VALOR"}),
               QStringList({"06/03/2024 FORNECEDOR 45,00"}));
-    ASSERT_TRUE(DMClient3->SelecionaLanctoPagarAgrupadoTipoPagto(inicio, fim));
+    ASSERT_TRUE(payablesData().SelecionaLanctoPagarAgrupadoTipoPagto(inicio, fim));
     EXPECT_FALSE(
-        DMClient3->SelecionaLanctoPagarAgrupadoTipoPagto(QDate(2024, 4, 1), QDate(2024, 4, 30)));
+        payablesData().SelecionaLanctoPagarAgrupadoTipoPagto(QDate(2024, 4, 1), QDate(2024, 4, 30)));
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
 }
 
 TEST_F(ThirdModule, ThePreviousYearIsTwelveCalendarMonthsBack)
 {
-    EXPECT_EQ(TDMClient3::anoAnterior(QDate(2024, 2, 29), QDate(2024, 3, 31)),
+    EXPECT_EQ(PayablesData::anoAnterior(QDate(2024, 2, 29), QDate(2024, 3, 31)),
               (QVariantList{QDate(2023, 2, 28), QDate(2023, 3, 31)}));
-    EXPECT_EQ(TDMClient3::anoAnterior(QDate(2024, 1, 1), QDate(2024, 12, 31)),
+    EXPECT_EQ(PayablesData::anoAnterior(QDate(2024, 1, 1), QDate(2024, 12, 31)),
               (QVariantList{QDate(2023, 1, 1), QDate(2023, 12, 31)}));
 
     aPaymentType(1, "DINHEIRO");
@@ -115,12 +116,12 @@ TEST_F(ThirdModule, ThePreviousYearIsTwelveCalendarMonthsBack)
     aPayablePayment(2, 8, 1, QDate(2023, 2, 28), 80, 5);
     aPayablePayment(3, 8, 1, QDate(2023, 2, 27), 60, 5); // before the previous period
     ASSERT_TRUE(
-        DMClient3->SelecionaLanctoAgrupadoPLanoConta(QDate(2024, 2, 29), QDate(2024, 3, 31)));
-    EXPECT_EQ(rows(DMClient3->cdsAgruapdoPlanoConta, {"DESCRICAO", "REALIZADO", "PREVISTO"}),
+        payablesData().SelecionaLanctoAgrupadoPLanoConta(QDate(2024, 2, 29), QDate(2024, 3, 31)));
+    EXPECT_EQ(rows(payablesData().cdsAgruapdoPlanoConta, {"DESCRICAO", "REALIZADO", "PREVISTO"}),
               QStringList{"ALUGUEL 100,00 80,00"});
     ASSERT_TRUE(
-        DMClient3->SelecionaLanctoAgrupadoTipoFornecedor(QDate(2024, 2, 29), QDate(2024, 3, 31)));
-    EXPECT_EQ(rows(DMClient3->cdsAgruapdoTipoFornec, {"DESCRICAO", "REALIZADO", "PREVISTPO"}),
+        payablesData().SelecionaLanctoAgrupadoTipoFornecedor(QDate(2024, 2, 29), QDate(2024, 3, 31)));
+    EXPECT_EQ(rows(payablesData().cdsAgruapdoTipoFornec, {"DESCRICAO", "REALIZADO", "PREVISTPO"}),
               QStringList{"INDUSTRIA 100,00 80,00"});
 }
 

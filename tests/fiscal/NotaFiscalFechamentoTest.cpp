@@ -6,6 +6,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/payables/LancamentosAPagarBaixa.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/nota/CustoNotaFiscal.h"
 #include "fiscal/invoicing/nota/NFEntradaEfetuaPagto.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
@@ -310,7 +311,7 @@ TEST_F(NotaFiscalFechamento, AnEntryNotaClosesIntoStockCostsAndPayablesAndReopen
     // The payables tab lists them; the payment types tab the boleto.
     form->ac_visualizarExecute();
     form->PaginaExtra->setCurrentWidget(form->tshHistorio);
-    EXPECT_EQ(DMClient2->cdsLancamento_A_Pagar->recordCount(), 3);
+    EXPECT_EQ(payablesData().cdsLancamento_A_Pagar->recordCount(), 3);
     screenshotIfAsked(form.get(), "notafiscal_faturas");
     form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
     form->pgcItens->setCurrentWidget(form->tbsTipoPagamento);
@@ -559,7 +560,7 @@ TEST_F(NotaFiscalFechamento, ThePayablesTabEditsAndSettlesInstalments)
     closeByF12(*form);
     ASSERT_EQ(status(505), "V");
     form->PaginaExtra->setCurrentWidget(form->tshHistorio);
-    ClientDataSet *pagar = DMClient2->cdsLancamento_A_Pagar;
+    ClientDataSet *pagar = payablesData().cdsLancamento_A_Pagar;
     ASSERT_EQ(pagar->recordCount(), 2);
     pagar->first();
     const int primeira = pagar->fieldByName("ID")->asInteger();

@@ -3,9 +3,9 @@
 #include "core/Mensagem.h"
 #include "core/ParamRelDinamico.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "customers/ConsultaFornecedor.h"
 #include "data/Configuracao_NFe_NFCe.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/nota/ConsNotasFiscaisEntrada.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "fiscal/invoicing/nota/NotaFiscal_QtdParcelasFatura.h"
@@ -712,7 +712,7 @@ TEST_F(NotaFiscalScreen, AlterViewNavigateAndInvoicesOfAnEntryNota)
     EXPECT_FALSE(form->ImageValidadorOK->isHidden());
     EXPECT_FALSE(form->gbCabecalho->isEnabled());
     form->PaginaExtra->setCurrentWidget(form->tshHistorio);
-    EXPECT_EQ(DMClient2->cdsLancamento_A_Pagar->recordCount(), 1) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(payablesData().cdsLancamento_A_Pagar->recordCount(), 1) << messages->texts().join("|").toStdString();
     EXPECT_TRUE(form->tbtnIncluir->isHidden());
     EXPECT_EQ(form->tbtnPrimeiro->text(), "Primeiro");
     form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);

@@ -1,6 +1,7 @@
 // A payable entered by hand in instalments, or changed, in its entry dialog.
 #include "PayablesFixture.h"
 
+#include "finance/accounts/payables/PayablesData.h"
 #include "support/Screenshots.h"
 
 #include "finance/accounts/payables/LancamentosAPagarCad.h"
@@ -162,7 +163,7 @@ TEST_F(PayableEntryDialogTest, FormsThatGenerateNoInstalmentsOrTooFewDays)
 TEST_F(PayableEntryDialogTest, AChangeNeverSplitsThePayable)
 {
     aPayable(1, 100, kHoje);
-    DMClient2->SelecionarLancamento_Pagar_ID(1);
+    payablesData().SelecionarLancamento_Pagar_ID(1);
     TfLancamentosAPagarCad d;
     d.bInserir = false;
     d.id_fornecedor = 1;

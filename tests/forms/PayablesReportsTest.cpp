@@ -2,6 +2,7 @@
 // type summaries, the grid export of each model and the term statistics.
 #include "PayablesFixture.h"
 
+#include "finance/accounts/payables/PayablesData.h"
 #include "support/Screenshots.h"
 
 #include "core/GradeExportacaoOffice.h"
@@ -154,8 +155,8 @@ TEST_F(PayablesReportsTest, TheGridExportShowsEachModelsOwnRows)
         int modelo;
         ClientDataSet *dataSet;
         int linhas;
-    } casos[] = {{0, DMClient2->cdsConsulta_A_Pagar, 3},
-                 {5, DMClient2->cdsConsulta_A_Pagar_PG, 2},
+    } casos[] = {{0, payablesData().cdsConsulta_A_Pagar, 3},
+                 {5, payablesData().cdsConsulta_A_Pagar_PG, 2},
                  {7, DMRelClient->cdsRelContasPagarTipoFornec, 2},
                  {9, DMRelClient->cdsRelPrevFatPedidos, 1}};
     for (const Caso &c : casos) {

@@ -2,6 +2,7 @@
 // bank account with an own cheque, the security days, authorisation, reversing, deleting.
 #include "PayablesFixture.h"
 
+#include "finance/accounts/payables/PayablesData.h"
 #include "support/Screenshots.h"
 
 #include "core/ParamRelDinamico.h"
@@ -62,7 +63,7 @@ TEST_F(PayablesScreenTest, ADiscountRateProposesTheAmountAndTheCapRefusesOneCent
     aPayable(1, 250, kHoje.addDays(3));
     TfLancamentosAPagar form;
     openOn(form);
-    ASSERT_EQ(DMClient2->cdsConsulta_A_Pagar->recordCount(), 1);
+    ASSERT_EQ(payablesData().cdsConsulta_A_Pagar->recordCount(), 1);
     EXPECT_EQ(form.LTotalSaldo->text(), "R$ 250,00");
 
     startPayment(form);
@@ -87,7 +88,7 @@ TEST_F(PayablesScreenTest, ADiscountRateProposesTheAmountAndTheCapRefusesOneCent
               "1|225.00|25.00|225.00|D|3");
     EXPECT_EQ(auditRows().filter("Lancamento_A_Pagar_PG").size(), 1);
     EXPECT_DOUBLE_EQ(payable(1, "TOTAL_DESCONTO").toDouble(), 25);
-    EXPECT_EQ(DMClient2->cdsConsulta_A_Pagar->fieldByName("xSaldado")->asString(), "Sim");
+    EXPECT_EQ(payablesData().cdsConsulta_A_Pagar->fieldByName("xSaldado")->asString(), "Sim");
     form.ac_incluir->trigger();
     EXPECT_TRUE(messages->contains("Atenção...\nLançamento já Saldado, não pode ser mais pago."));
 }
@@ -170,7 +171,7 @@ TEST_F(PayablesScreenTest, ThroughTheBankWithAnOwnChequeAndItsReversal)
     pay(form, "50,00");
     ASSERT_EQ(payments(1), 2);
     form.ac_visualizar->trigger();
-    ClientDataSet *pg = DMClient2->cdsLancamento_A_Pagar_PG;
+    ClientDataSet *pg = payablesData().cdsLancamento_A_Pagar_PG;
     ASSERT_EQ(pg->recordCount(), 2);
     // Clicking a payment shows its cheque.
     pg->locate("PARCELA_PG", 1);
@@ -241,7 +242,7 @@ TEST_F(PayablesScreenTest, AuthorisationIsRequiredWhenTheSettingsAskForIt)
     EXPECT_FALSE(form.Grid->isColumnHidden(0));
     form.ac_incluir->trigger();
     EXPECT_EQ(windowTexts, QStringList{"Atenção...Este registro não esta autorizado para ser pago."});
-    EXPECT_FALSE(DMClient2->cdsLancamento_A_Pagar_PG->isEditing());
+    EXPECT_FALSE(payablesData().cdsLancamento_A_Pagar_PG->isEditing());
 
     ASSERT_TRUE(form.sbAutorizar->isVisible());
     form.sbAutorizar->click();
@@ -258,7 +259,7 @@ TEST_F(PayablesScreenTest, SearchDeleteAndASupplierWithoutMunicipality)
     aPayable(2, 200, kHoje.addDays(1), 2, "XABC");
     TfLancamentosAPagar form;
     openOn(form);
-    EXPECT_EQ(DMClient2->cdsConsulta_A_Pagar->recordCount(), 2);
+    EXPECT_EQ(payablesData().cdsConsulta_A_Pagar->recordCount(), 2);
     // After a search the current row is the last one.
     EXPECT_EQ(form.idAtual(), 2);
 
@@ -274,7 +275,7 @@ TEST_F(PayablesScreenTest, SearchDeleteAndASupplierWithoutMunicipality)
         choose(form.cboxTipoConsulta, c.tipo);
         form.edtPesquisa->setText(c.texto);
         form.bbLocalizar->click();
-        EXPECT_EQ(DMClient2->cdsConsulta_A_Pagar->recordCount(), c.achados) << c.tipo << c.texto;
+        EXPECT_EQ(payablesData().cdsConsulta_A_Pagar->recordCount(), c.achados) << c.tipo << c.texto;
     }
 
     form.rgTipoPesquisa->setItemIndex(0);
@@ -287,13 +288,13 @@ TEST_F(PayablesScreenTest, SearchDeleteAndASupplierWithoutMunicipality)
     form.bbLocalizar->click();
 
     // A payable with payments is kept; one without goes after the master password.
-    DMClient2->cdsConsulta_A_Pagar->locate("ID", 1);
+    payablesData().cdsConsulta_A_Pagar->locate("ID", 1);
     pay(form, "10,00");
-    DMClient2->cdsConsulta_A_Pagar->locate("ID", 1);
+    payablesData().cdsConsulta_A_Pagar->locate("ID", 1);
     form.ac_excluir->trigger();
     EXPECT_TRUE(messages->contains("Lançamento possui pagamentos. Estorne-os antes de excluir."));
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 2);
-    DMClient2->cdsConsulta_A_Pagar->locate("ID", 2);
+    payablesData().cdsConsulta_A_Pagar->locate("ID", 2);
     form.ac_excluir->trigger();
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 1) << messages->texts().join("|").toStdString()
                                              << windowTexts.join("|").toStdString();
@@ -366,8 +367,8 @@ TEST_F(PayablesScreenTest, PrintsRecalculationChangeAndAPaymentWithoutTheCashBoo
     if (form.Paginas->currentWidget() != form.pagConsulta)
         form.ac_visualizar->trigger(); // back to the list
     form.ac_visualizar->trigger();
-    ASSERT_TRUE(DMClient2->cdsLancamento_A_Pagar_PG->locate("ID", 900))
-        << DMClient2->cdsLancamento_A_Pagar_PG->recordCount();
+    ASSERT_TRUE(payablesData().cdsLancamento_A_Pagar_PG->locate("ID", 900))
+        << payablesData().cdsLancamento_A_Pagar_PG->recordCount();
     form.sbEstornarPagamento->click();
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG", "ID = 900"), 0);
     EXPECT_EQ(payments(1), 2);

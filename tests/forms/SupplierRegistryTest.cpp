@@ -2,6 +2,7 @@
 // documents, the search, the follow-ups, invoices and product turnover, and the payables tab.
 #include "PayablesFixture.h"
 
+#include "finance/accounts/payables/PayablesData.h"
 #include "support/CrmModules.h"
 #include "support/Screenshots.h"
 
@@ -91,8 +92,8 @@ protected:
         form.PaginaExtra->setCurrentWidget(tab);
     }
 
-    ClientDataSet *payables() { return DMClient2->cdsLancamento_A_Pagar; }
-    ClientDataSet *paymentsList() { return DMClient2->cdsLancamento_A_Pagar_PG; }
+    ClientDataSet *payables() { return payablesData().cdsLancamento_A_Pagar; }
+    ClientDataSet *paymentsList() { return payablesData().cdsLancamento_A_Pagar_PG; }
 
     QString valorBaixa;
     std::unique_ptr<CrmModules> m_crm;

@@ -7,6 +7,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -61,8 +62,8 @@ Recebimento ultimoRecebimento(int idReceber, int idEmpresa)
 bool TDM_Imob_Client::inserirPagar(int nIDAluguel, int iIDLancto, int idFornecedor,
                                    const QString &tipo, int parcela, int parcelaDe, double valor)
 {
-    ClientDataSet *pagar = DMClient2->cdsLancamento_A_Pagar;
-    DMClient2->SelecionarLancamento_Pagar_ID(-1);
+    ClientDataSet *pagar = payablesData().cdsLancamento_A_Pagar;
+    payablesData().SelecionarLancamento_Pagar_ID(-1);
     if (!pagar->active())
         return false;
     const QDate hoje = DMClient2->agora().date();
@@ -135,7 +136,7 @@ bool TDM_Imob_Client::InserirContasPagarProprietarionoRec(int nIDAluguel, int nI
         SqlTransaction tx(*DMServer->Conexao);
         for (int dono : donos) {
             if (!inserirPagar(nIDAluguel, iIDLancto, dono, tipo, 1, 1, parte)) {
-                DMClient2->cdsLancamento_A_Pagar->cancelUpdates();
+                payablesData().cdsLancamento_A_Pagar->cancelUpdates();
                 return false;
             }
         }
@@ -144,7 +145,7 @@ bool TDM_Imob_Client::InserirContasPagarProprietarionoRec(int nIDAluguel, int nI
     } catch (const AbortError &) {
         return false;
     } catch (const Error &e) {
-        DMClient2->cdsLancamento_A_Pagar->cancelUpdates();
+        payablesData().cdsLancamento_A_Pagar->cancelUpdates();
         reportSqlError(QStringLiteral("Inserir Contas a Pagar Proprietario"), e.message());
         return false;
     }
@@ -164,14 +165,14 @@ bool TDM_Imob_Client::InserirContasPagarProprietarionoRecVariasParc(
         for (int i = 1; i <= nqtdeParc; ++i) {
             if (!inserirPagar(nIDAluguel, iIDLancto, dono, sTipoVencto.trimmed().left(1), i,
                               nqtdeParc, money(dValor))) {
-                DMClient2->cdsLancamento_A_Pagar->cancelUpdates();
+                payablesData().cdsLancamento_A_Pagar->cancelUpdates();
                 return false;
             }
         }
         tx.commit();
         return true;
     } catch (const Error &e) {
-        DMClient2->cdsLancamento_A_Pagar->cancelUpdates();
+        payablesData().cdsLancamento_A_Pagar->cancelUpdates();
         reportSqlError(QStringLiteral("Inserir Contas a Pagar Proprietario"), e.message());
         return false;
     }
@@ -209,9 +210,9 @@ bool TDM_Imob_Client::ExtornarContasPagarProprietarionoRec(int nIDAluguel, int n
         for (cdsImovel_Prop->first(); !cdsImovel_Prop->eof(); cdsImovel_Prop->next())
             donos << cdsImovel_Prop->fieldByName(QStringLiteral("ID_FORNEC"))->asInteger();
     }
-    ClientDataSet *pagar = DMClient2->cdsLancamento_A_Pagar;
+    ClientDataSet *pagar = payablesData().cdsLancamento_A_Pagar;
     for (int dono : donos) {
-        if (!DMClient2->SelecionarLancamento_Pagar_Notas_IDFornecedor(dono, filtro))
+        if (!payablesData().SelecionarLancamento_Pagar_Notas_IDFornecedor(dono, filtro))
             continue;
         for (pagar->first(); !pagar->eof(); pagar->next()) {
             if (pagar->fieldByName(QStringLiteral("TOTAL_PAGO"))->asFloat() != 0) {

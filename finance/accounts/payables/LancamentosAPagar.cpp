@@ -10,6 +10,7 @@
 #include "finance/accounts/payables/LancamentosAPagarCad.h"
 #include "finance/accounts/payables/LancamentosAPagar_BaixaEmLote.h"
 #include "finance/accounts/payables/PayableSettlement.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "finance/accounts/payables/RelLancamentosAPagar.h"
 #include "finance/accounts/receivables/PaymentFields.h"
 #include "finance/accounts/receivables/RelComprovantePagtoAReceber.h"
@@ -92,8 +93,8 @@ TfLancamentosAPagar::TfLancamentosAPagar(QWidget *owner)
     : TfLancamentosContas(
           [] {
               Config c;
-              c.consulta = DMClient2->cdsConsulta_A_Pagar;
-              c.pagamentos = DMClient2->cdsLancamento_A_Pagar_PG;
+              c.consulta = payablesData().cdsConsulta_A_Pagar;
+              c.pagamentos = payablesData().cdsLancamento_A_Pagar_PG;
               c.alias = QStringLiteral("LAP");
               c.saldoSql = kSaldo;
               c.campos = kCampos;
@@ -214,7 +215,7 @@ TfLancamentosAPagar::TfLancamentosAPagar(QWidget *owner)
 
     // Creation: the payables due today.
     const QDate hoje = dtpInicio->date();
-    DMClient2->SelecionarLancamento_A_Pagar_Periodo(
+    payablesData().SelecionarLancamento_A_Pagar_Periodo(
         QStringLiteral("LAP.DT_VENCIMENTO"), hoje, hoje,
         QStringLiteral(" and LAP.ID_EMPRESA = %1 ").arg(empresa()),
         QStringLiteral(" Order By LAP.DT_VENCIMENTO,F.NOMEFANTASIA,TP.descricao "));
@@ -249,14 +250,14 @@ void TfLancamentosAPagar::FormShow()
 
 void TfLancamentosAPagar::pesquisarPeriodo(const QString &filtros)
 {
-    DMClient2->SelecionarLancamento_A_Pagar_Periodo(
+    payablesData().SelecionarLancamento_A_Pagar_Periodo(
         QStringLiteral("LAP.DT_VENCIMENTO"), dtpInicio->date(), dtpFinal->date(), filtros,
         QStringLiteral(" Order By LAP.DT_VENCIMENTO,F.NOMEFANTASIA"));
 }
 
 void TfLancamentosAPagar::pesquisarCampos(const QString &condicao, const QVariantList &parametros)
 {
-    DMClient2->SelecionarLancamento_A_Pagar(
+    payablesData().SelecionarLancamento_A_Pagar(
         condicao, QStringLiteral(" Order By LAP.DT_VENCIMENTO,F.NOMEFANTASIA "), parametros);
 }
 
@@ -277,7 +278,7 @@ void TfLancamentosAPagar::carregarPagamentos()
             pagamentos()->close();
         return;
     }
-    DMClient2->SelecionarLancamento_Pagar_Notas_PG(campo(ds, "ID")->asInteger());
+    payablesData().SelecionarLancamento_Pagar_Notas_PG(campo(ds, "ID")->asInteger());
 }
 
 void TfLancamentosAPagar::AlterarStatusPagamento()
@@ -517,14 +518,14 @@ void TfLancamentosAPagar::AtualizaLancamentosAPagarFornecedorSaldo()
     if (DBEditID->text().trimmed().isEmpty())
         return;
     pagamentos()->close();
-    DMClient2->SelecionarLancamento_Pagar_Notas_IDFornecedor(
+    payablesData().SelecionarLancamento_Pagar_Notas_IDFornecedor(
         DBEditIDFornecedor->text().toInt(),
         QStringLiteral(" and ID_EMPRESA = %1 and (VALOR + TOTAL_MULTA + TOTAL_JUROS - "
                        "TOTAL_DESCONTO - TOTAL_PAGO) > 0")
             .arg(empresa()));
-    ClientDataSet *lanc = DMClient2->cdsLancamento_A_Pagar;
+    ClientDataSet *lanc = payablesData().cdsLancamento_A_Pagar;
     if (!vazio(lanc))
-        DMClient2->SelecionarLancamento_Pagar_Notas_PG(campo(lanc, "ID")->asInteger());
+        payablesData().SelecionarLancamento_Pagar_Notas_PG(campo(lanc, "ID")->asInteger());
 }
 
 void TfLancamentosAPagar::ac_alterarExecute()
@@ -536,7 +537,7 @@ void TfLancamentosAPagar::ac_alterarExecute()
     }
     int id = campo(ds, "ID")->asInteger();
     const int fornecedor = campo(ds, "ID_FORNECEDOR")->asInteger();
-    DMClient2->SelecionarLancamento_Pagar_ID(id);
+    payablesData().SelecionarLancamento_Pagar_ID(id);
     bool confirmou = false;
     {
         TfLancamentosAPagarCad cad(this);
@@ -573,7 +574,7 @@ void TfLancamentosAPagar::ac_excluirExecute()
     }
     if (!askMasterPassword())
         abortSilently();
-    DMClient2->ExcluirRegContasAPagar(campo(ds, "ID")->asInteger(),
+    payablesData().ExcluirRegContasAPagar(campo(ds, "ID")->asInteger(),
                                       campo(ds, "ID_EMPRESA")->asInteger(), IDUsuario);
     VisualizarEditsPagamentos(false);
     showPage(pagConsulta);

@@ -5,6 +5,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/payables/PayableSettlement.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -36,7 +37,7 @@ TfLancamentosAPagarCad::TfLancamentosAPagarCad(QWidget *owner) : TfFormBaseLanca
 {
     setObjectName(QStringLiteral("fLancamentosAPagarCad"));
     setWindowTitle(QStringLiteral("Contas à Pagar"));
-    ClientDataSet *ds = DMClient2->cdsLancamento_A_Pagar;
+    ClientDataSet *ds = payablesData().cdsLancamento_A_Pagar;
     setDataSet(ds);
 
     auto *corpo = new QWidget(this);

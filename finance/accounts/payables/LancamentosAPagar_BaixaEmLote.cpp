@@ -4,6 +4,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/payables/PayableSettlement.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -47,7 +48,7 @@ void TfLancamentosAPagar_BaixaEmLote::FormShow()
     carregarListas(QStringLiteral(" and SINAL <> '+' and SINAL <> 'n' and ID_EMPRESA = %1"),
                    QStringLiteral(" order by DESCRICAO"));
     // One row for every listed payable that still has a balance, in the list's order.
-    ClientDataSet *lista = DMClient2->cdsConsulta_A_Pagar;
+    ClientDataSet *lista = payablesData().cdsConsulta_A_Pagar;
     carregarLinhas(lista, "NOMEFANTASIA", [this, lista](int r) {
         campo("ID_PLANO_CONTA")
             ->setValue(lista->valueAt(r, lista->fieldByName(QStringLiteral("ID_PLANO_CONTA"))));

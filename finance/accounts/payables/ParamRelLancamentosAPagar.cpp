@@ -8,6 +8,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/payables/ConsultaTipoFornecedor.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "finance/accounts/payables/RelContasPagar.h"
 #include "finance/accounts/reports/EstatisticaPrazo.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
@@ -288,12 +289,12 @@ void TfParamRelLancamentosAPagar::GerarConsultaSQL()
     case 8: {
         o = QStringLiteral(" Order by F.RAZAOSOCIAL, V_DT_PAGAMENTO ");
         const QString c = p.isEmpty() ? w : w + QStringLiteral(" and LAPPG.") + p;
-        DMClient2->SelecionarLancamento_A_Pagar_Periodo_PG(inicio, fim, c, o);
-        DMClient2->SelecionaResumoTipoPagtoContaPagarPagas(inicio, fim, c);
+        payablesData().SelecionarLancamento_A_Pagar_Periodo_PG(inicio, fim, c, o);
+        payablesData().SelecionaResumoTipoPagtoContaPagarPagas(inicio, fim, c);
         break;
     }
     default:
-        DMClient2->SelecionarLancamento_A_Pagar_Periodo(campoData, inicio, fim, w, o);
+        payablesData().SelecionarLancamento_A_Pagar_Periodo(campoData, inicio, fim, w, o);
         break;
     }
 }
@@ -306,11 +307,11 @@ ClientDataSet *TfParamRelLancamentosAPagar::dataSetDoModelo() const
         return DMRelClient->cdsRelContasPagarTipoFornec;
     case 5:
     case 8:
-        return DMClient2->cdsConsulta_A_Pagar_PG;
+        return payablesData().cdsConsulta_A_Pagar_PG;
     case 9:
         return DMRelClient->cdsRelPrevFatPedidos;
     default:
-        return DMClient2->cdsConsulta_A_Pagar;
+        return payablesData().cdsConsulta_A_Pagar;
     }
 }
 
@@ -350,7 +351,7 @@ void TfParamRelLancamentosAPagar::bbVisualizarClick()
                                    ? QStringLiteral("Todos os Fornecedores")
                                    : QStringLiteral("Fornecedor: ") + edtCodigoFornecedor->text().trimmed()
                                          + QLatin1Char('-') + LFornecedorDescricao->text();
-    ClientDataSet *lista = DMClient2->cdsConsulta_A_Pagar;
+    ClientDataSet *lista = payablesData().cdsConsulta_A_Pagar;
     const EstatisticaPrazo::Somas prazos = EstatisticaPrazo::somar(lista);
     auto listas = [&](const RotulosListaPagar &r) {
         r.periodo->Caption = periodo;
@@ -390,13 +391,13 @@ void TfParamRelLancamentosAPagar::bbVisualizarClick()
     case 5:
     case 8: {
         TfRelLancamentoAPagarPagos rel;
-        ClientDataSet *pagos = DMClient2->cdsConsulta_A_Pagar_PG;
+        ClientDataSet *pagos = payablesData().cdsConsulta_A_Pagar_PG;
         rel.setDataSet(pagos);
         rel.RlPorFornecedor.dataSet = pagos;
         const QStringList tiposPagamento = linhasResumo(DMClient2->sds_Con_2Camadas,
                                                         QStringLiteral("V_TIPODEPAGAMENTO"),
                                                         QStringLiteral("VVL_PAGO"));
-        DMClient2->SelecionaResumoTipoFornecedor(dtpInicio->date(), dtpFim->date(), m_condicaoTipo);
+        payablesData().SelecionaResumoTipoFornecedor(dtpInicio->date(), dtpFim->date(), m_condicaoTipo);
         const QStringList tiposFornecedor = linhasResumo(DMClient2->sds_Con_2Camadas,
                                                          QStringLiteral("DESCRICAO"),
                                                          QStringLiteral("VALORPAGO"));

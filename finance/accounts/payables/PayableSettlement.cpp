@@ -8,6 +8,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "finance/accounts/receivables/ReceivableCharges.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "finance/banking/bank/CadBancoContaExtrato.h"
@@ -186,9 +187,9 @@ int planoContaPagamento(int idPlanoContaDoTitulo)
 
 void recalcular(int idPagar)
 {
-    DMClient2->SelecionarLancamento_Pagar_Notas_PG(idPagar);
+    payablesData().SelecionarLancamento_Pagar_Notas_PG(idPagar);
     // A payment must not stand without its totals: the update reported its failure.
-    if (!DMClient2->RecalcularTotaisLancamento_A_Pagar(idPagar))
+    if (!payablesData().RecalcularTotaisLancamento_A_Pagar(idPagar))
         abortSilently();
 }
 
@@ -239,7 +240,7 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
                                                       .arg(titulo.idEmpresa),
                                                   false);
             }
-            const int parcelaPg = DMClient2->SelecionarLancamento_Pagar_Notas_PG_MAX(titulo.id) + 1;
+            const int parcelaPg = payablesData().SelecionarLancamento_Pagar_Notas_PG_MAX(titulo.id) + 1;
             const int idPagamento = DMServer->GenID(QStringLiteral("LANCAMENTO_A_PAGAR_PG"));
             conexao.execute(
                 QStringLiteral(

@@ -1,6 +1,7 @@
 #include "finance/banking/reports/ListagemCreditoDebitos.h"
 
 #include "data/DMClient3.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "finance/banking/reports/RelatoriosComuns.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -130,7 +131,7 @@ TfrmListagemCreditoDebitos::TfrmListagemCreditoDebitos(QWidget *owner) : QDialog
     auto *detalhado = new QHBoxLayout(tsDetalhado);
     grdLanctoPagarPeriodo = grade(
         tsDetalhado, detalhado, "grdLanctoPagarPeriodo", QStringLiteral("Saídas no período"),
-        DMClient3->cdsLancto_Pagar_Periodo,
+        payablesData().cdsLancto_Pagar_Periodo,
         {QStringLiteral("DT_PAGAMENTO"), QStringLiteral("NOMEFANTASIA"), QStringLiteral("DESCRICAO"),
          QStringLiteral("VALOR")},
         {QStringLiteral("Data"), QStringLiteral("Fornecedor"), QStringLiteral("Tipo Pagamento"),
@@ -138,7 +139,7 @@ TfrmListagemCreditoDebitos::TfrmListagemCreditoDebitos(QWidget *owner) : QDialog
     auto *colunaSaidas = new QVBoxLayout;
     grdLanctoPagarAgrupado = grade(tsDetalhado, colunaSaidas, "grdLanctoPagarAgrupado",
                                    QStringLiteral("Agrupado por Tipo de Pagamento"),
-                                   DMClient3->cdsLanctoPagarAgruapdoTipoPagto,
+                                   payablesData().cdsLanctoPagarAgruapdoTipoPagto,
                                    {QStringLiteral("DESCRICAO"), QStringLiteral("VALOR")},
                                    {QStringLiteral("Tipo de Pagamento"), QStringLiteral("Valor Pago")});
     auto *totalSaidas = new QHBoxLayout;
@@ -153,12 +154,12 @@ TfrmListagemCreditoDebitos::TfrmListagemCreditoDebitos(QWidget *owner) : QDialog
     auto *agrupado = new QHBoxLayout(tsAgrupado);
     grdAgrupadoPlanoConta = grade(
         tsAgrupado, agrupado, "grdAgrupadoPlanoConta", QStringLiteral("Agruapdo por Plano Conta"),
-        DMClient3->cdsAgruapdoPlanoConta,
+        payablesData().cdsAgruapdoPlanoConta,
         {QStringLiteral("DESCRICAO"), QStringLiteral("REALIZADO"), QStringLiteral("PREVISTO")},
         {QStringLiteral("Plano de Contas"), QStringLiteral("Realizado"), QStringLiteral("Previsto")});
     grdAgrupadoTipoFornec = grade(
         tsAgrupado, agrupado, "grdAgrupadoTipoFornec",
-        QStringLiteral("Agruapdo por Tipo de Fornecedor"), DMClient3->cdsAgruapdoTipoFornec,
+        QStringLiteral("Agruapdo por Tipo de Fornecedor"), payablesData().cdsAgruapdoTipoFornec,
         {QStringLiteral("DESCRICAO"), QStringLiteral("REALIZADO"), QStringLiteral("PREVISTPO")},
         {QStringLiteral("Tipo Fornecedor"), QStringLiteral("Realizado"), QStringLiteral("Previsto")});
     PageControlSaidas->addTab(tsAgrupado, QStringLiteral("Agrupado"));
@@ -269,12 +270,12 @@ void TfrmListagemCreditoDebitos::ListarDados()
     DMClient3->SelecionaResumoCuponsDia(inicio, fim);
     lblTotalPeriodo->setText(moeda(soma(DMClient3->cdsResumoCupomPagtos, "TOTALTIPOPAGTO")));
 
-    DMClient3->SelecionaLanctoPagarTipoPagto(inicio, fim);
-    DMClient3->SelecionaLanctoPagarAgrupadoTipoPagto(inicio, fim);
-    lblTotalSaidas->setText(moeda(soma(DMClient3->cdsLanctoPagarAgruapdoTipoPagto, "VALOR")));
+    payablesData().SelecionaLanctoPagarTipoPagto(inicio, fim);
+    payablesData().SelecionaLanctoPagarAgrupadoTipoPagto(inicio, fim);
+    lblTotalSaidas->setText(moeda(soma(payablesData().cdsLanctoPagarAgruapdoTipoPagto, "VALOR")));
 
-    DMClient3->SelecionaLanctoAgrupadoPLanoConta(inicio, fim);
-    DMClient3->SelecionaLanctoAgrupadoTipoFornecedor(inicio, fim);
+    payablesData().SelecionaLanctoAgrupadoPLanoConta(inicio, fim);
+    payablesData().SelecionaLanctoAgrupadoTipoFornecedor(inicio, fim);
 
     DMClient3->SelecionaSomaGavetaCredDeb(inicio, fim);
     const Resultado caixa = somarCredDeb(DMClient3->cdsSomaGavetaCredDeb);

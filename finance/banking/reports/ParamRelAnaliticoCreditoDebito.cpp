@@ -5,6 +5,7 @@
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "finance/banking/reports/ListagemCreditoDebitos.h"
@@ -175,13 +176,13 @@ void TfParamRelAnaliticoCreditoDebito::GerarConsultaSQL()
         linhas(DMClient2->sds_Exec_2Camadas, QStringLiteral("Crédito"), kChequeDevolvido,
                "V_TIPODEPAGAMENTO", "VVL_PAGO", true);
     if (cboxDebitoFaturasNotas->isChecked()
-        && DMClient2->SelecionarLancamento_A_Pagar_Periodo_PG_Agrupar(
+        && payablesData().SelecionarLancamento_A_Pagar_Periodo_PG_Agrupar(
             inicio, fim,
             QStringLiteral("  And LAP.TIPO_LANCAMENTO = 'F'  and LAP.ID_EMPRESA=") + empresa))
         linhas(DMClient2->sds_Exec_2Camadas, QStringLiteral("Débito"), kFaturas,
                "V_TIPODEPAGAMENTO", "VVL_PAGO", false);
     if (cboxDebitoContasDiversas->isChecked()
-        && DMClient2->SelecionarLancamento_A_Pagar_Periodo_PG_Agrupar(
+        && payablesData().SelecionarLancamento_A_Pagar_Periodo_PG_Agrupar(
             inicio, fim,
             QStringLiteral("   And LAP.TIPO_LANCAMENTO = 'D'   and LAP.ID_EMPRESA=") + empresa))
         linhas(DMClient2->sds_Exec_2Camadas, QStringLiteral("Débito"), kDiversos,
@@ -210,7 +211,7 @@ void TfParamRelAnaliticoCreditoDebito::PosicoesEmAberto()
     };
     auto pagar = [&](const QString &w) {
         double v = 0;
-        DMClient2->PegaSomaLancamento_A_Pagar(w, v, mediaPrazo, mediaAtraso, qtdReal);
+        payablesData().PegaSomaLancamento_A_Pagar(w, v, mediaPrazo, mediaAtraso, qtdReal);
         return v;
     };
     auto cheques = [&](const QString &w) {

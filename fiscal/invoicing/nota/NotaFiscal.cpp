@@ -11,6 +11,7 @@
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
@@ -520,8 +521,8 @@ void TfNotaFiscal::construirAbas()
 
     // "Faturas / Contas a Pagar ": the nota's payables and the payments of the one chosen.
     auto *pagar = new QVBoxLayout(tshHistorio);
-    GridPagar = grade(tshHistorio, "GridPagar", DMClient2->cdsLancamento_A_Pagar);
-    GridPagarPG = grade(tshHistorio, "GridPagarPG", DMClient2->cdsLancamento_A_Pagar_PG);
+    GridPagar = grade(tshHistorio, "GridPagar", payablesData().cdsLancamento_A_Pagar);
+    GridPagarPG = grade(tshHistorio, "GridPagarPG", payablesData().cdsLancamento_A_Pagar_PG);
     pagar->addWidget(GridPagar, 2);
     pagar->addWidget(GridPagarPG, 1);
 
@@ -1048,13 +1049,13 @@ void TfNotaFiscal::tshHistorioShow()
     ClientDataSet *nf = nota();
     if (emEdicao() || !nf->active() || nf->isEmpty())
         return;
-    if (DMClient2->SelecionarLancamento_Pagar_Notas(nf->fieldByName(QStringLiteral("NUMERO"))->asString(),
+    if (payablesData().SelecionarLancamento_Pagar_Notas(nf->fieldByName(QStringLiteral("NUMERO"))->asString(),
                                                     nf->fieldByName(QStringLiteral("SERIE"))->asString(),
                                                     nf->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger(),
                                                     DMClient->idEmpresa_DM)) {
-        ClientDataSet *pagar = DMClient2->cdsLancamento_A_Pagar;
+        ClientDataSet *pagar = payablesData().cdsLancamento_A_Pagar;
         if (pagar->active() && !pagar->isEmpty())
-            DMClient2->SelecionarLancamento_Pagar_Notas_PG(pagar->fieldByName(QStringLiteral("ID"))->asInteger());
+            payablesData().SelecionarLancamento_Pagar_Notas_PG(pagar->fieldByName(QStringLiteral("ID"))->asInteger());
     }
 }
 

@@ -8,7 +8,7 @@
 #include "core/Utilities.h"
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "data/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
@@ -205,10 +205,10 @@ void preencherParcelas(TfNotaFiscal &tela, TfProgresso_NFe_NFCe &j)
     if (id <= 0)
         return;
     const QString numero = texto("NUMERO");
-    if (!DMClient2->SelecionarLancamento_Pagar_Notas(numero, texto("SERIE"), tela.DBEditIDFornecedor->text().trimmed().toInt(),
+    if (!payablesData().SelecionarLancamento_Pagar_Notas(numero, texto("SERIE"), tela.DBEditIDFornecedor->text().trimmed().toInt(),
                                                      DMClient->idEmpresa_DM))
         return;
-    ClientDataSet *parcelas = DMClient2->cdsLancamento_A_Pagar;
+    ClientDataSet *parcelas = payablesData().cdsLancamento_A_Pagar;
     for (parcelas->first(); !parcelas->eof(); parcelas->next()) {
         const double v = parcelas->fieldByName(QStringLiteral("VALOR"))->asFloat();
         if (v <= 0)

@@ -7,8 +7,8 @@
 #include "core/Utilities.h"
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/CustoNotaFiscal.h"
 #include "fiscal/invoicing/nota/NFEntradaEfetuaPagto.h"
@@ -394,7 +394,7 @@ void TfNotaFiscal::escreverFaturas(int parcelas)
     const int fornecedor = nf->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger();
     QList<double> totais;
     if (configuracao("SEPRAR_VENCTO_TPRODUTO") == QLatin1String("S")) {
-        exigir(DMClient2->GerarLanctosPagarPorPlanoContas(id, empresa));
+        exigir(payablesData().GerarLanctosPagarPorPlanoContas(id, empresa));
         ClientDataSet *grupos = DMClient->cdsAuxiliar__;
         Field *plano = grupos->fieldByName(QStringLiteral("total_plano"));
         for (int r = 0; r < grupos->recordCount(); ++r)

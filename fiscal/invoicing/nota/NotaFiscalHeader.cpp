@@ -10,6 +10,7 @@
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscalEspera.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
@@ -456,10 +457,10 @@ void TfNotaFiscal::ac_imprimirExecute()
     TfRelNotaFiscal rel(this);
     espera.informa(QStringLiteral("Selecionando Faturas..."));
     ClientDataSet *r = DMRelClient->cdsRelNotaFiscalItem;
-    if (DMClient2->SelecionarLancamento_Pagar_Notas(texto(r, "NUMERO"), texto(r, "SERIE"),
+    if (payablesData().SelecionarLancamento_Pagar_Notas(texto(r, "NUMERO"), texto(r, "SERIE"),
                                                     r->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger(),
                                                     DMClient->idEmpresa_DM)) {
-        ClientDataSet *pagar = DMClient2->cdsLancamento_A_Pagar;
+        ClientDataSet *pagar = payablesData().cdsLancamento_A_Pagar;
         for (pagar->first(); !pagar->eof(); pagar->next()) {
             rel.rlFaturas->Lines << QStringLiteral("Vencimento: %1    -   Valor: R$ %2")
                                         .arg(pagar->fieldByName(QStringLiteral("DT_VENCIMENTO"))->asString(),

@@ -8,10 +8,10 @@
 #include "core/Utilities.h"
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "data/Configuracao_NFe_NFCe.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
@@ -214,11 +214,11 @@ void preencherDocumento(TfProgresso_NFe_NFCe &j, Documento uso)
     // One instalment per payable of the nota with a value.
     ClientDataSet *cob = j.cdsCobranca;
     cob->emptyDataSet();
-    if (DMClient2->SelecionarLancamento_Pagar_Notas(texto("NUMERO"), texto("SERIE"),
+    if (payablesData().SelecionarLancamento_Pagar_Notas(texto("NUMERO"), texto("SERIE"),
                                                     nf()->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger(),
                                                     DMClient->idEmpresa_DM)) {
         const double documento = txt ? idNota() : texto("NUMERO").trimmed().toDouble();
-        ClientDataSet *pagar = DMClient2->cdsLancamento_A_Pagar;
+        ClientDataSet *pagar = payablesData().cdsLancamento_A_Pagar;
         for (pagar->first(); !pagar->eof(); pagar->next()) {
             const double v = pagar->fieldByName(QStringLiteral("VALOR"))->asFloat();
             if (v <= 0)

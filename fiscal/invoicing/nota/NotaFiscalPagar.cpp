@@ -6,6 +6,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/payables/LancamentosAPagarBaixa.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -32,7 +33,7 @@ namespace {
 
 ClientDataSet *pagar()
 {
-    return DMClient2->cdsLancamento_A_Pagar;
+    return payablesData().cdsLancamento_A_Pagar;
 }
 
 QString textoCampo(const QVariant &v, FieldType tipo)
@@ -149,7 +150,7 @@ void TfNotaFiscal::construirPagar()
     connect(ds, &ClientDataSet::currentChanged, this, [ds](int) {
         if (ds->active() && !ds->isEmpty() && !ds->isEditing())
             Handlers::run([ds] {
-                DMClient2->SelecionarLancamento_Pagar_Notas_PG(ds->fieldByName(QStringLiteral("ID"))->asInteger());
+                payablesData().SelecionarLancamento_Pagar_Notas_PG(ds->fieldByName(QStringLiteral("ID"))->asInteger());
             });
     });
 }
@@ -244,12 +245,12 @@ void TfNotaFiscal::sbPagarContasAPagarClick()
     if (!TfLancamentosAPagarBaixa::pagar(this, chamada, TfLancamentosAPagarBaixa::Origem::NotaFiscal))
         return;
     ClientDataSet *nf = nota();
-    DMClient2->SelecionarLancamento_Pagar_Notas(nf->fieldByName(QStringLiteral("NUMERO"))->asString(),
+    payablesData().SelecionarLancamento_Pagar_Notas(nf->fieldByName(QStringLiteral("NUMERO"))->asString(),
                                                 nf->fieldByName(QStringLiteral("SERIE"))->asString(),
                                                 nf->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger(),
                                                 DMClient->idEmpresa_DM);
     if (ds->locate(QStringLiteral("ID"), chamada.idLancamento) && !ds->isEmpty())
-        DMClient2->SelecionarLancamento_Pagar_Notas_PG(chamada.idLancamento);
+        payablesData().SelecionarLancamento_Pagar_Notas_PG(chamada.idLancamento);
     Messages::bringApplicationToFront();
     Messages::information(QStringLiteral("Registro Pago / Baixado com sucesso."));
 }

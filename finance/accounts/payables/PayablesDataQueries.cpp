@@ -1,11 +1,17 @@
-// Payables of the second module: the consultation of instalments with their suppliers, their
+// The payables module's queries: the consultation of instalments with their suppliers, their
 // payments by period and the summaries by payment and supplier type, the instalments of one
-// supplier invoice or supplier, their payments, and a purchase invoice's totals per
-// chart-of-accounts entry.
-#include "data/DMClient2.h"
+// supplier invoice or supplier, their payments, a purchase invoice's totals per chart-of-accounts
+// entry, the sums and the totals of an instalment recomputed from its payments, and the removal
+// of an instalment or of a payment that came from a bank statement.
+#include "finance/accounts/payables/PayablesData.h"
 
 #include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "data/DMServer.h"
 #include "data/Instalments.h"
+#include "data/LoggedUser.h"
+#include "data/UserFeedback.h"
+#include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
 
 #include <QCoreApplication>
@@ -61,27 +67,27 @@ QString pagamentosAPagar()
                " where LAPPG.DT_PAGAMENTO Between :pa0 and :pa1 ");
 }
 
-const QString kTituloIDFornecedor = QStringLiteral("Lançamento A Pagar ID Fornecedor.");
+const QString kPayablesTituloIDFornecedor = QStringLiteral("Lançamento A Pagar ID Fornecedor.");
 
 } // namespace
 
-bool TDMClient2::SelecionarLancamento_A_Pagar(const QString &sSqlCompl, const QString &sSqlOrdem)
+bool PayablesData::SelecionarLancamento_A_Pagar(const QString &sSqlCompl, const QString &sSqlOrdem)
 {
     return openSelection(cdsConsulta_A_Pagar, consultaAPagar() + sSqlCompl + sSqlOrdem, {},
                          QStringLiteral("Lançamento A Pagar Consulta."));
 }
 
-bool TDMClient2::SelecionarLancamento_A_Pagar(const QString &sSqlCompl, const QString &sSqlOrdem,
-                                              const QVariantList &params)
+bool PayablesData::SelecionarLancamento_A_Pagar(const QString &sSqlCompl, const QString &sSqlOrdem,
+                                                const QVariantList &params)
 {
     return openSelection(cdsConsulta_A_Pagar, consultaAPagar() + sSqlCompl + sSqlOrdem, params,
                          QStringLiteral("Lançamento A Pagar Consulta."));
 }
 
-bool TDMClient2::SelecionarLancamento_A_Pagar_Periodo(const QString &sCampoData,
-                                                      const QDate &dInicio, const QDate &dFinal,
-                                                      const QString &sSqlCompl,
-                                                      const QString &sSqlOrdem)
+bool PayablesData::SelecionarLancamento_A_Pagar_Periodo(const QString &sCampoData,
+                                                        const QDate &dInicio, const QDate &dFinal,
+                                                        const QString &sSqlCompl,
+                                                        const QString &sSqlOrdem)
 {
     return openSelection(cdsConsulta_A_Pagar,
                          consultaAPagar() + QStringLiteral(" AND ") + sCampoData
@@ -90,21 +96,22 @@ bool TDMClient2::SelecionarLancamento_A_Pagar_Periodo(const QString &sCampoData,
                          QStringLiteral("Lançamento A Pagar Consulta Periodo."));
 }
 
-bool TDMClient2::SelecionarLancamento_A_Pagar_Periodo_PG(const QDate &dInicio, const QDate &dFinal,
-                                                         const QString &sSqlCompl,
-                                                         const QString &sSqlOrdem)
+bool PayablesData::SelecionarLancamento_A_Pagar_Periodo_PG(const QDate &dInicio,
+                                                           const QDate &dFinal,
+                                                           const QString &sSqlCompl,
+                                                           const QString &sSqlOrdem)
 {
     return openSelection(cdsConsulta_A_Pagar_PG, pagamentosAPagar() + sSqlCompl + sSqlOrdem,
                          periodParams(Period::AsGiven, dInicio, dFinal),
                          QStringLiteral("Lançamento A Pagar Pagamento Consulta Periodo."));
 }
 
-bool TDMClient2::SelecionarLancamento_A_Pagar_Periodo_PG_Agrupar(const QDate &dInicio,
-                                                                 const QDate &dFinal,
-                                                                 const QString &sSqlCompl)
+bool PayablesData::SelecionarLancamento_A_Pagar_Periodo_PG_Agrupar(const QDate &dInicio,
+                                                                   const QDate &dFinal,
+                                                                   const QString &sSqlCompl)
 {
     // Left open for the caller.
-    return openSelection(sds_Exec_2Camadas,
+    return openSelection(DMClient2->sds_Exec_2Camadas,
                          QStringLiteral(" select TPTO.descricao as V_TipoDePagamento,"
                                         " TPTO.descricao, Sum(LAPPG.VALOR)as VVL_PAGO,"
                                         " Sum(LAPPG.VALOR_JUROS)as VVL_JUROS,"
@@ -123,12 +130,13 @@ bool TDMClient2::SelecionarLancamento_A_Pagar_Periodo_PG_Agrupar(const QDate &dI
                          QStringLiteral("Lançamento A Pagar Pagamento Consulta Agrupada Periodo."));
 }
 
-bool TDMClient2::SelecionaResumoTipoPagtoContaPagarPagas(const QDate &dInicio, const QDate &dFinal,
-                                                         const QString &sSqlCompl)
+bool PayablesData::SelecionaResumoTipoPagtoContaPagarPagas(const QDate &dInicio,
+                                                           const QDate &dFinal,
+                                                           const QString &sSqlCompl)
 {
     // Left open for the caller.
     return openSelection(
-        sds_Con_2Camadas,
+        DMClient2->sds_Con_2Camadas,
         QStringLiteral(" select Sum(LAPPG.VALOR)as VVL_PAGO,"
                        " Sum(LAPPG.VALOR_JUROS)as VVL_JUROS,"
                        " Sum(LAPPG.VALOR_MULTA)as VVL_MORA,"
@@ -149,11 +157,11 @@ bool TDMClient2::SelecionaResumoTipoPagtoContaPagarPagas(const QDate &dInicio, c
         QStringLiteral("Resumo Contas a Pagar - Pago Documento."));
 }
 
-bool TDMClient2::SelecionaResumoTipoFornecedor(const QDate &dInicio, const QDate &dFinal,
-                                               const QString &sSqlCompl)
+bool PayablesData::SelecionaResumoTipoFornecedor(const QDate &dInicio, const QDate &dFinal,
+                                                 const QString &sSqlCompl)
 {
     // Left open for the caller.
-    return openSelection(sds_Con_2Camadas,
+    return openSelection(DMClient2->sds_Con_2Camadas,
                          QStringLiteral(" select fp.descricao, Sum(lappg.valor)as valorpago "
                                         " from LANCAMENTO_A_PAGAR_PG lappg "
                                         " inner join LANCAMENTO_A_PAGAR lap"
@@ -168,9 +176,9 @@ bool TDMClient2::SelecionaResumoTipoFornecedor(const QDate &dInicio, const QDate
                          QStringLiteral("Resumo Contas a Pagar - Pago Documento."));
 }
 
-bool TDMClient2::SelecionarLancamento_Pagar_Notas(const QString &pID_Notas,
-                                                  const QString &pSerie_Nota, int pID_Fornecedor,
-                                                  int pID_Empresa)
+bool PayablesData::SelecionarLancamento_Pagar_Notas(const QString &pID_Notas,
+                                                    const QString &pSerie_Nota, int pID_Fornecedor,
+                                                    int pID_Empresa)
 {
     cdsLancamento_A_Pagar->close();
     // The screens repaint before the instalments come back.
@@ -185,28 +193,28 @@ bool TDMClient2::SelecionarLancamento_Pagar_Notas(const QString &pID_Notas,
                          {}, QStringLiteral("Lançamento A Pagar."), {.disableControls = true});
 }
 
-bool TDMClient2::SelecionarLancamento_Pagar_Notas_IDFornecedor(int pID_Fornecedor,
-                                                               const QString &pFiltroSql)
+bool PayablesData::SelecionarLancamento_Pagar_Notas_IDFornecedor(int pID_Fornecedor,
+                                                                 const QString &pFiltroSql)
 {
     return openSelection(cdsLancamento_A_Pagar,
                          QStringLiteral(" Select *  From LANCAMENTO_A_PAGAR "
                                         " Where ID_FORNECEDOR = %1")
                                  .arg(pID_Fornecedor)
                              + pFiltroSql + QStringLiteral(" Order by DT_VENCIMENTO DESC"),
-                         {}, kTituloIDFornecedor);
+                         {}, kPayablesTituloIDFornecedor);
 }
 
-bool TDMClient2::SelecionarLancamento_Pagar_ID(int pID)
+bool PayablesData::SelecionarLancamento_Pagar_ID(int pID)
 {
     return openSelection(cdsLancamento_A_Pagar,
                          QStringLiteral(" Select *  From LANCAMENTO_A_PAGAR "
                                         " Where ID = %1 and ID_EMPRESA = %2")
                              .arg(pID)
                              .arg(DMClient->idEmpresa_DM),
-                         {}, kTituloIDFornecedor);
+                         {}, kPayablesTituloIDFornecedor);
 }
 
-bool TDMClient2::SelecionarLancamento_Pagar_Notas_PG(int pID_Pagar)
+bool PayablesData::SelecionarLancamento_Pagar_Notas_PG(int pID_Pagar)
 {
     return openSelection(cdsLancamento_A_Pagar_PG,
                          QStringLiteral(" Select *  From LANCAMENTO_A_PAGAR_PG "
@@ -216,10 +224,10 @@ bool TDMClient2::SelecionarLancamento_Pagar_Notas_PG(int pID_Pagar)
                          {}, QStringLiteral("Lançamento A Pagar Pagto."));
 }
 
-int TDMClient2::SelecionarLancamento_Pagar_Notas_PG_MAX(int pID_Pagar)
+int PayablesData::SelecionarLancamento_Pagar_Notas_PG_MAX(int pID_Pagar)
 {
     return selectValue(
-               sds_Exec_2Camadas,
+               DMClient2->sds_Exec_2Camadas,
                QStringLiteral(" Select MAX(PARCELA_PG)as Parcela From LANCAMENTO_A_PAGAR_PG "
                               " Where ID_LANCAMENTO_A_PAGAR = %1")
                    .arg(pID_Pagar),
@@ -227,7 +235,7 @@ int TDMClient2::SelecionarLancamento_Pagar_Notas_PG_MAX(int pID_Pagar)
         .toInt();
 }
 
-bool TDMClient2::GerarLanctosPagarPorPlanoContas(int iIDNotaFiscal, int iIDEmpresa)
+bool PayablesData::GerarLanctosPagarPorPlanoContas(int iIDNotaFiscal, int iIDEmpresa)
 {
     // The invoice's key alone finds it; items whose product has no product type do not count.
     Q_UNUSED(iIDEmpresa);
@@ -244,19 +252,19 @@ bool TDMClient2::GerarLanctosPagarPorPlanoContas(int iIDNotaFiscal, int iIDEmpre
 
 // --- sums and totals ---------------------------------------------------------------------------
 
-bool TDMClient2::PegaSomaLancamento_A_Pagar(const QString &sSQLWhere, double &dSomaValor,
-                                            double &dMediaPrazo, double &dMediaAtrazo,
-                                            double &iQuantidade)
+bool PayablesData::PegaSomaLancamento_A_Pagar(const QString &sSQLWhere, double &dSomaValor,
+                                              double &dMediaPrazo, double &dMediaAtrazo,
+                                              double &iQuantidade)
 {
     const bool achou = openSelection(
-        sds_Con_2Camadas,
+        DMClient2->sds_Con_2Camadas,
         QString::fromLatin1(kSomaLancamentos).arg(QStringLiteral("lancamento_a_pagar")) + sSQLWhere,
         {}, QStringLiteral("Soma Valores - Contas a Pagar."));
-    return lerSomaLancamentos(sds_Con_2Camadas, achou, dSomaValor, dMediaPrazo, dMediaAtrazo,
-                              iQuantidade);
+    return lerSomaLancamentos(DMClient2->sds_Con_2Camadas, achou, dSomaValor, dMediaPrazo,
+                              dMediaAtrazo, iQuantidade);
 }
 
-bool TDMClient2::RecalcularTotaisLancamento_A_Pagar(int pID)
+bool PayablesData::RecalcularTotaisLancamento_A_Pagar(int pID)
 {
     // As for receivables: the latest payment's date and one payment per row. False when the
     // update failed (reported by it).
@@ -269,11 +277,11 @@ bool TDMClient2::RecalcularTotaisLancamento_A_Pagar(int pID)
     return gravou;
 }
 
-bool TDMClient2::AtualizarMultaJurosDescontoPagamento_Lanc_A_Pagar(int pID_Pagar, int iQtdPagto,
-                                                                   double dMulta, double dJuros,
-                                                                   double dOutros, double dDesconto,
-                                                                   double dPago,
-                                                                   const QDate &dtDataPagto)
+bool PayablesData::AtualizarMultaJurosDescontoPagamento_Lanc_A_Pagar(int pID_Pagar, int iQtdPagto,
+                                                                     double dMulta, double dJuros,
+                                                                     double dOutros,
+                                                                     double dDesconto, double dPago,
+                                                                     const QDate &dtDataPagto)
 {
     const bool comData = dtDataPagto.isValid();
     QVariantList params{dPago, dMulta, dJuros, dOutros, dDesconto, iQtdPagto};
@@ -282,4 +290,93 @@ bool TDMClient2::AtualizarMultaJurosDescontoPagamento_Lanc_A_Pagar(int pID_Pagar
     return runStatement(
         totaisSql("LANCAMENTO_A_PAGAR", comData, QStringLiteral("  Where  ID = %1").arg(pID_Pagar)),
         params, QStringLiteral("Atualiza-Lançamento A Pagar."));
+}
+
+// --- removals ------------------------------------------------------------------------------------
+
+bool PayablesData::ExcluirRegContasAPagar(int iID, int iID_Empresa, int iIDUsuario)
+{
+    return removeFirstAudited(
+        {DMClient2->cdsExecSQL__,
+         QStringLiteral(" Select * From LANCAMENTO_A_PAGAR  Where ID = %1 AND ID_EMPRESA = %2")
+             .arg(iID)
+             .arg(iID_Empresa),
+         {{"ID"},
+          {"ID_EMPRESA"},
+          {"ID_FORNECEDOR"},
+          {"ID_TIPO_DOCUMENTO"},
+          {"ID_CHEQUE_EXT"},
+          {"ID_USUARIO"},
+          {"TIPO_LANCAMENTO"},
+          {"NUM_NOTA"},
+          {"PARCELA"},
+          {"DT_EMISSAO"},
+          {"DT_VENCIMENTO"},
+          {"VALOR"},
+          {"NUM_DOCUMENTO"},
+          {"DT_ULT_PAGTO"}},
+         QStringLiteral("Contas a Pagar"),
+         iIDUsuario,
+         QStringLiteral("Auxiliar Excluir Contas a Pagar")});
+}
+
+// --- a payable payment that came from a bank statement -------------------------------------------
+
+bool PayablesData::ExtornarPagtoVindoExtrato(int id_Banco_Conta_Extrato)
+{
+    ClientDataSet *pagamento = cdsLancamento_A_Pagar_PG;
+    const QString titulo = QStringLiteral("Estornar Pagamento Vindo do Extrato");
+    if (!openSelection(pagamento,
+                       QStringLiteral(" Select *  From LANCAMENTO_A_PAGAR_PG "
+                                      "  Where  ID_BANCO_CONTA_EXTRATO = %1")
+                           .arg(id_Banco_Conta_Extrato),
+                       {}, titulo))
+        return pagamento->active(); // nothing to reverse; false when the selection failed
+    const int usuario = FormSession::loginUserId();
+    const int quemBaixou = pagamento->fieldByName(QStringLiteral("ID_USUARIO"))->asInteger();
+    if (quemBaixou != usuario) {
+        // Only who settled it reverses it, from that user's cash.
+        UserFeedback::bringApplicationToFront();
+        UserFeedback::warning(
+            QStringLiteral("Atenção...\nO USUÁRIO que baixou (Usuário Id:%1) não é o "
+                           "mesmo que esta tentando Estornar.")
+                .arg(quemBaixou));
+        UserFeedback::information(QStringLiteral(">>> Observação...\nAbra o Caixo do Usuário Id:%1"
+                                                 "para efetuar o procedimento de Estorno.")
+                                      .arg(quemBaixou));
+        abortSilently();
+    }
+    const int lancamento =
+        pagamento->fieldByName(QStringLiteral("ID_LANCAMENTO_A_PAGAR"))->asInteger();
+    QString campos;
+    for (int i = 0; i < 11 && i < pagamento->fieldCount(); ++i) {
+        const Field *f = pagamento->field(i);
+        campos += f->fieldName() + QLatin1Char(':') + f->asString() + QStringLiteral(" | ");
+    }
+    try {
+        SqlTransaction tx(*DMServer->Conexao);
+        pagamento->deleteRecord();
+        if (pagamento->applyUpdates(0) > 0) {
+            // The save-error handler told the user; the payment stays, without an audit row.
+            pagamento->cancelUpdates();
+            return false;
+        }
+        // The payable's totals from the payments it still has, and the audit row: without
+        // either the payment stays, so that the payable is never shown paid by a payment gone.
+        if (!DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"), campos,
+                                     QDateTime::currentDateTime(),
+                                     pagamento->name().mid(3).left(30)))
+            abortSilently();
+        SelecionarLancamento_Pagar_Notas_PG(lancamento);
+        if (!RecalcularTotaisLancamento_A_Pagar(lancamento))
+            abortSilently();
+        tx.commit();
+        return true;
+    } catch (const AbortError &) {
+        SelecionarLancamento_Pagar_Notas_PG(lancamento); // the payment as it stands again
+        return false;
+    } catch (const Error &e) {
+        reportSqlError(titulo, e.message());
+        return false;
+    }
 }
