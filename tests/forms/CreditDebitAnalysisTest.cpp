@@ -181,6 +181,7 @@ TEST_F(CreditDebitAnalysis, TheListingOpensOnTheScreensPeriodAndSumsTheDrawerAnd
         screenshotIfAsked(l, "listagem-creditos-debitos-resumo");
         l->PageControl->setCurrentWidget(l->tsSaidas);
         EXPECT_EQ(l->PageControlSaidas->currentWidget(), l->tsDetalhado);
+        screenshotIfAsked(l, "listagem-creditos-debitos-saidas");
         l->PageControl->setCurrentWidget(l->tsGraficos);
         screenshotIfAsked(l, "listagem-creditos-debitos-grafico");
         listou = true;
