@@ -197,7 +197,7 @@ public:
     // Statements, single values and existence checks (and a few summaries left open).
     ClientDataSet *sds_Exec_2Camadas = nullptr;
 
-    // --- datasets: document types, payables and the collection history
+    // --- datasets: document types and the collection history
     ClientDataSet *cdsTipoDocumento = nullptr;
     ClientDataSet *cdsHistorico_Cobranca = nullptr;
     // --- datasets: sales payment mix, chart of accounts and banks
