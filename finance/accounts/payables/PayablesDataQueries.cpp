@@ -250,6 +250,13 @@ bool PayablesData::GerarLanctosPagarPorPlanoContas(int iIDNotaFiscal, int iIDEmp
         {iIDNotaFiscal}, QStringLiteral("Lançamento A Pagar Pagamento Consulta Agrupada Periodo."));
 }
 
+// The period and the selected company of the summaries of a period's payments (in
+// PayablesDataSummaries.cpp).
+QVariantList PayablesData::periodo(const QDate &inicio, const QDate &fim)
+{
+    return periodParams(Period::AsGiven, inicio, fim) + QVariantList{DMClient->idEmpresa_DM};
+}
+
 // --- sums and totals ---------------------------------------------------------------------------
 
 bool PayablesData::PegaSomaLancamento_A_Pagar(const QString &sSQLWhere, double &dSomaValor,

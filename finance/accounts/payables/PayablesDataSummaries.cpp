@@ -3,8 +3,6 @@
 // supplier type against the same period a year before.
 #include "finance/accounts/payables/PayablesData.h"
 
-#include "data/DMClient.h"
-
 namespace {
 
 // Payable payments of the period and company.
@@ -16,11 +14,6 @@ const char *const kPayablesPagamentosDoPeriodo =
     " where lp.dt_pagamento between :pa0 and :pa1 and lp.id_empresa = :pa2 ";
 
 } // namespace
-
-QVariantList PayablesData::periodo(const QDate &inicio, const QDate &fim)
-{
-    return periodParams(Period::AsGiven, inicio, fim) + QVariantList{DMClient->idEmpresa_DM};
-}
 
 QVariantList PayablesData::anoAnterior(const QDate &inicio, const QDate &fim)
 {
