@@ -12,6 +12,7 @@
 #include "platform/ui/Messages.h"
 #include "reports/CurvaABC.h"
 #include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "reports/DMRelServer.h"
 
 #include <QDate>
@@ -100,11 +101,11 @@ void CurvaABCDeUmAno(benchmark::State &state)
     prepare();
     size_t produtos = 0;
     for (auto _ : state) {
-        if (!DMRelClient->SelecionarRelCupomCurvaABC(kStart, kEnd, kCondition)) {
+        if (!salesReportsData().SelecionarRelCupomCurvaABC(kStart, kEnd, kCondition)) {
             state.SkipWithError(g_messages->shown.join(QLatin1Char(0x7c)).toStdString().c_str());
             return;
         }
-        ClientDataSet *ds = DMRelClient->cdsCupomVendaCurvaABC;
+        ClientDataSet *ds = salesReportsData().cdsCupomVendaCurvaABC;
         const Field *valor = ds->fieldByName(QStringLiteral("VALORTOTAL"));
         std::vector<double> valores;
         valores.reserve(size_t(ds->recordCount()));
@@ -125,13 +126,13 @@ void TotalDoAno(benchmark::State &state)
 {
     prepare();
     for (auto _ : state)
-        benchmark::DoNotOptimize(DMRelClient->SelecionarTotalRelCupomCurvaABC(kStart, kEnd, kCondition));
+        benchmark::DoNotOptimize(salesReportsData().SelecionarTotalRelCupomCurvaABC(kStart, kEnd, kCondition));
 }
 void ProdutosDoAnoPorValor(benchmark::State &state)
 {
     prepare();
     for (auto _ : state)
-        benchmark::DoNotOptimize(DMRelClient->SelecionarRelCupomCurvaABC(kStart, kEnd, kCondition));
+        benchmark::DoNotOptimize(salesReportsData().SelecionarRelCupomCurvaABC(kStart, kEnd, kCondition));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 #include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "reports/DMRelServer.h"
 
 #include <QDate>
@@ -126,7 +127,7 @@ void Listagem(benchmark::State &s)
 }
 void ListagemDetalhada(benchmark::State &s)
 {
-    run(s, [] { return DMRelClient->SelecionaRelCupomItemDetalhado(kStart, kEnd, kCondition, false); });
+    run(s, [] { return salesReportsData().SelecionaRelCupomItemDetalhado(kStart, kEnd, kCondition, false); });
 }
 // The detailed listing's statement read alone, every column of every row: by Qt's driver
 // (ListagemDetalhadaSomenteDriver), as the dataset reads it past the driver's row cache
@@ -136,11 +137,11 @@ enum class Leitura { Driver, Direta, PrimeiraLinha };
 void lerSomente(benchmark::State &state, Leitura como)
 {
     prepare();
-    if (!DMRelClient->SelecionaRelCupomItemDetalhado(kStart, kEnd, kCondition, false)) {
+    if (!salesReportsData().SelecionaRelCupomItemDetalhado(kStart, kEnd, kCondition, false)) {
         state.SkipWithError("the detailed listing failed");
         return;
     }
-    const QString sql = DMRelClient->cdsCupomVendaDetalhado->commandText();
+    const QString sql = salesReportsData().cdsCupomVendaDetalhado->commandText();
     SqlConnection &db = *DMServer->Conexao;
     for (auto _ : state) {
         QSqlQuery q = db.query(sql, QVariantList{kStart, kEnd});
@@ -175,39 +176,39 @@ void ListagemDetalhadaPrimeiraLinha(benchmark::State &s)
 }
 void VendedorTipoPagamento(benchmark::State &s)
 {
-    run(s, [] { return DMRelClient->SelecionaRelCupomResumoVendedor(kStart, kEnd, kCondition, false); });
+    run(s, [] { return salesReportsData().SelecionaRelCupomResumoVendedor(kStart, kEnd, kCondition, false); });
 }
 void VendedorFormaPagamento(benchmark::State &s)
 {
-    run(s, [] { return DMRelClient->SelecionaRelCupomResumoVendedorFPagto(kStart, kEnd, kCondition, false); });
+    run(s, [] { return salesReportsData().SelecionaRelCupomResumoVendedorFPagto(kStart, kEnd, kCondition, false); });
 }
 void SetorResumido(benchmark::State &s)
 {
-    run(s, [] { return DMRelClient->SelecionaRelCupomResumoSetorProduto(kStart, kEnd, kCondition, false); });
+    run(s, [] { return salesReportsData().SelecionaRelCupomResumoSetorProduto(kStart, kEnd, kCondition, false); });
 }
 void SetorDetalhado(benchmark::State &s)
 {
-    run(s, [] { return DMRelClient->SelecionaRelCupomDetalheSetorProduto(kStart, kEnd, kCondition, false); });
+    run(s, [] { return salesReportsData().SelecionaRelCupomDetalheSetorProduto(kStart, kEnd, kCondition, false); });
 }
 void SubSetorResumido(benchmark::State &s)
 {
-    run(s, [] { return DMRelClient->SelecionaRelCupomResumoSubSetorProduto(kStart, kEnd, kCondition, false); });
+    run(s, [] { return salesReportsData().SelecionaRelCupomResumoSubSetorProduto(kStart, kEnd, kCondition, false); });
 }
 void SubSetorDetalhado(benchmark::State &s)
 {
-    run(s, [] { return DMRelClient->SelecionaRelCupomDetalheSubSetorProduto(kStart, kEnd, kCondition, false); });
+    run(s, [] { return salesReportsData().SelecionaRelCupomDetalheSubSetorProduto(kStart, kEnd, kCondition, false); });
 }
 void PorHora(benchmark::State &s)
 {
-    run(s, [] { return DMRelClient->SelecionaRelCupomResumoHora(kStart, kEnd, kCondition, false, QStringLiteral(" Order By 4 desc ")); });
+    run(s, [] { return salesReportsData().SelecionaRelCupomResumoHora(kStart, kEnd, kCondition, false, QStringLiteral(" Order By 4 desc ")); });
 }
 void PorDia(benchmark::State &s)
 {
-    run(s, [] { return DMRelClient->SelecionaRelCupomResumoDia(kStart, kEnd, kCondition, false, QStringLiteral(" Order By 4 desc ")); });
+    run(s, [] { return salesReportsData().SelecionaRelCupomResumoDia(kStart, kEnd, kCondition, false, QStringLiteral(" Order By 4 desc ")); });
 }
 void PorDiaDaSemana(benchmark::State &s)
 {
-    run(s, [] { return DMRelClient->SelecionaRelCupomResumoDiaSemana(kStart, kEnd, kCondition, false, QStringLiteral(" Order By 3 desc ")); });
+    run(s, [] { return salesReportsData().SelecionaRelCupomResumoDiaSemana(kStart, kEnd, kCondition, false, QStringLiteral(" Order By 3 desc ")); });
 }
 void ResumoPagamentos(benchmark::State &s)
 {

@@ -16,6 +16,7 @@
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "data/DMServer3.h"
+#include "finance/FinanceReportsData.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/cheques/ChequesData.h"
@@ -29,11 +30,14 @@
 #include "platform/ui/TopLevelWindows.h"
 #include "products/labels/DMTuca.h"
 #include "products/purchasing/PurchasingData.h"
+#include "products/purchasing/PurchasingReportsData.h"
 #include "products/registry/ProductsData.h"
+#include "products/registry/ProductsReportsData.h"
 #include "products/stock/StockData.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
 #include "sales/SalesData.h"
+#include "sales/SalesReportsData.h"
 #include "verticals/clinic/DMClientClinica.h"
 #include "verticals/events/DMEventosClient.h"
 #include "verticals/lots/DMLoteamentoClient.h"
@@ -75,6 +79,19 @@ const std::vector<Module> &areaDataModules()
         {"CustomersData", [](QObject *owner) -> QObject * { return new CustomersData(owner); }},
         // The payables area's data, reached through payablesData().
         {"PayablesData", [](QObject *owner) -> QObject * { return new PayablesData(owner); }},
+        // The finance area's report queries, reached through financeReportsData().
+        {"FinanceReportsData",
+         [](QObject *owner) -> QObject * { return new FinanceReportsData(owner); }},
+        // The purchasing area's report queries, reached through purchasingReportsData().
+        {"PurchasingReportsData",
+         [](QObject *owner) -> QObject * { return new PurchasingReportsData(owner); }},
+        // The products and stock area's report queries, reached through productsReportsData().
+        {"ProductsReportsData",
+         [](QObject *owner) -> QObject * { return new ProductsReportsData(owner); }},
+        // The sales area's report queries (sales, quotes, service orders, a product's history),
+        // reached through salesReportsData().
+        {"SalesReportsData",
+         [](QObject *owner) -> QObject * { return new SalesReportsData(owner); }},
     };
     return list;
 }

@@ -19,7 +19,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "sales/SalesData.h"
 
 #include <QApplication>
@@ -137,7 +137,7 @@ QWidget *TfCadVendedor::montaAbaConsignado()
 
     GridConsignado = new DataGrid(aba);
     GridConsignado->setObjectName(QStringLiteral("GridConsignado"));
-    GridConsignado->setDataSet(DMRelClient->cdsVendedorConsigRel);
+    GridConsignado->setDataSet(salesReportsData().cdsVendedorConsigRel);
     GridConsignado->dataModel()->setColumns(
         {QStringLiteral("DATA_SAIDA"), QStringLiteral("HORA_SAIDA"), QStringLiteral("xFechado"),
          QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOECF"), QStringLiteral("QUANTIDADE"),
@@ -212,7 +212,7 @@ void TfCadVendedor::AtualizaConsignadoVendedor()
     // The report filter belongs to the seller shown: another seller starts without one.
     if (m_filtroVendedor != idVendedor())
         sFiltroConsignado.clear();
-    DMRelClient->SelecionaRelVendedorConsignadoItens(
+    salesReportsData().SelecionaRelVendedorConsignadoItens(
         dtpInicio->date(), dtpFinal->date(),
         QStringLiteral(" and VC.ID_VENDEDOR = %1 and VC.ID_EMPRESA = %2 and PE.ID_EMPRESA = %2 ")
             .arg(idVendedor())
@@ -247,15 +247,15 @@ void TfCadVendedor::sbConsultarConsignadoClick()
         abortSilently();
     }
     sFiltroConsignado += QStringLiteral(" and PE.ID_EMPRESA = %1 ").arg(DMClient->idEmpresa_DM);
-    if (!DMRelClient->SelecionaRelVendedorConsignadoItens(dtpInicio->date(), dtpFinal->date(), sFiltroConsignado)
-        || DMRelClient->cdsVendedorConsigRel->isEmpty())
+    if (!salesReportsData().SelecionaRelVendedorConsignadoItens(dtpInicio->date(), dtpFinal->date(), sFiltroConsignado)
+        || salesReportsData().cdsVendedorConsigRel->isEmpty())
         Messages::warning(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
     TotalizarDadosPesquisaConsigVendedor();
 }
 
 void TfCadVendedor::TotalizarDadosPesquisaConsigVendedor()
 {
-    ClientDataSet *ds = DMRelClient->cdsVendedorConsigRel;
+    ClientDataSet *ds = salesReportsData().cdsVendedorConsigRel;
     QList<Consignado::Item> itens;
     if (ds->active()) {
         ds->disableControls();
@@ -321,7 +321,7 @@ void TfCadVendedor::saldarOuExcluir(bool saldar)
 
 void TfCadVendedor::sbRelResumoPeriodoClick()
 {
-    ClientDataSet *ds = DMRelClient->cdsVendedorConsigRel;
+    ClientDataSet *ds = salesReportsData().cdsVendedorConsigRel;
     if (!ds->active() || ds->isEmpty()) {
         Messages::bringApplicationToFront();
         Messages::warning(QStringLiteral(" Atenção...\n Nenhum registro a ser visualizado."));
@@ -353,10 +353,10 @@ void TfCadVendedor::sbRelResumoPeriodoClick()
         r.rlTotalSaldo->Caption = lblTotalSaldo->text();
         r.rlTotalPecasSaldo->Caption = lblTotalPecasSaldo->text();
         r.rlTotalPecasSaldoCusto->Caption = lblTotalPecasSaldoCusto->text();
-        r.preencheResumo(DMRelClient->cdsAuxiliar);
+        r.preencheResumo(salesReportsData().cdsAuxiliar);
     };
     if (tipo == 0) {
-        DMRelClient->SelecionaRelVendedorConsignadoResumo(dtpInicio->date(), dtpFinal->date(), condicao);
+        salesReportsData().SelecionaRelVendedorConsignadoResumo(dtpInicio->date(), dtpFinal->date(), condicao);
         ds->disableControls();
         TfRelConsignadoVendedor relatorio;
         relatorio.setDataSet(ds);
@@ -365,7 +365,7 @@ void TfCadVendedor::sbRelResumoPeriodoClick()
         ds->enableControls();
         return;
     }
-    DMRelClient->SelecionaRelVendedorConsignadoItensAgrupado(dtpInicio->date(), dtpFinal->date(), condicao);
+    salesReportsData().SelecionaRelVendedorConsignadoItensAgrupado(dtpInicio->date(), dtpFinal->date(), condicao);
     if (tipo == 2) {
         TfRelProdutosListagem relatorio;
         relatorio.rlTextoConsig->Caption = QStringLiteral("Vendedor :") + nomeVendedor();
@@ -383,9 +383,9 @@ void TfCadVendedor::sbRelResumoPeriodoClick()
         relatorio.PreviewModal(this);
         return;
     }
-    DMRelClient->SelecionaRelVendedorConsignadoResumo(dtpInicio->date(), dtpFinal->date(), condicao);
+    salesReportsData().SelecionaRelVendedorConsignadoResumo(dtpInicio->date(), dtpFinal->date(), condicao);
     TfRelConsignadoVendedorItemAgrupado relatorio;
-    relatorio.setDataSet(DMRelClient->cdsVendedorConsigRelAgrupado);
+    relatorio.setDataSet(salesReportsData().cdsVendedorConsigRelAgrupado);
     copiaTotais(relatorio);
     relatorio.PreviewModal(this);
 }

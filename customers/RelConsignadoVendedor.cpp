@@ -2,7 +2,7 @@
 
 #include "customers/RelConsignadoVendedorItemAgrupado.h"
 #include "platform/data/ClientDataSet.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 
 #include <tuple>
 #include <vector>
@@ -102,7 +102,7 @@ TfRelConsignadoVendedor::TfRelConsignadoVendedor(Documento documento, QObject *o
     using namespace Report;
     setObjectName(QStringLiteral("fRelConsignadoVendedor"));
     const bool administrativo = documento == Documento::Administrativo;
-    setDataSet(DMRelClient->cdsVendedorConsigRel);
+    setDataSet(salesReportsData().cdsVendedorConsigRel);
     const TextStyle rotulo = bold(8);
     const TextStyle valor = plain(8);
     const TextStyle numero = plain(7, Qt::AlignRight | Qt::AlignVCenter);

@@ -1,14 +1,14 @@
 #include "customers/RelProdutosListagemDesc_Com_Consig.h"
 
 #include "platform/Format.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 
 TfRelProdutosListagemDesc_Com_Consig::TfRelProdutosListagemDesc_Com_Consig(QObject *owner)
     : TfFormBaseRelatorio(owner)
 {
     using namespace Report;
     setObjectName(QStringLiteral("fRelProdutosListagemDesc_Com_Consig"));
-    setDataSet(DMRelClient->cdsVendedorConsigRelAgrupado);
+    setDataSet(salesReportsData().cdsVendedorConsigRelAgrupado);
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     Band &titulo = RLReport.addBand(BandType::Title, 15);
     RLTituloSimples = &titulo.label({0, 1, 190, 7}, QStringLiteral("Listagem de Produtos com Preços"),

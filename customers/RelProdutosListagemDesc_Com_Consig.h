@@ -3,7 +3,7 @@
 #include "core/FormBaseRelatorio.h"
 
 // A seller's consigned products as a price list with the commercial discount
-// (TDMRelClient::cdsVendedorConsigRelAgrupado): the discount columns print only for a product
+// (SalesReportsData::cdsVendedorConsigRelAgrupado): the discount columns print only for a product
 // that has one. The seller line rlTexto starts hidden; the caller fills it and the title.
 class TfRelProdutosListagemDesc_Com_Consig : public TfFormBaseRelatorio
 {

@@ -108,28 +108,12 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
     cdsRelRegiaoVendedor = dataSet(QStringLiteral("cdsRelRegiaoVendedor"));
     cdsExecSQL = dataSet(QStringLiteral("cdsExecSQL"));
     cdsAuxiliar = dataSet(QStringLiteral("cdsAuxiliar"));
-    declareCatalogueDataSets();
-    declareProductHistoryDataSets();
-    declaraDataSetsCaixa();
     cdsRelRegiaoVendedor->onCalcFields = [this](ClientDataSet &ds) {
         cdsRelRegiaoVendedorCalcFields(ds);
     };
-    declareProducts();
-    declareStockReports();
-    declareReceivables();
-    declareSalesRegistries();
     declareNotaFiscalPrint();
     declareCustomers();
-    declarePurchasing();
-    declareSalesReports();
     declarePeople();
-    declareBanking();
-    declareQuotes();
-    declareServiceOrders();
-    declarePayables();
-    declarePurchases();
-    declareTurnover();
-    declareDRE();
 }
 
 TDMRelClient::~TDMRelClient()

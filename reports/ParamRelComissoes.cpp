@@ -12,7 +12,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "products/stock/ReportSelectors.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "reports/FiltrosRelCupom.h"
 #include "reports/RelCupomResumoVendedor.h"
 #include "reports/RelCupomResumoVendedorComissao.h"
@@ -124,10 +124,10 @@ QString TfParamRelComissoes::LegendaPeriodo() const
 ClientDataSet *TfParamRelComissoes::dataSetDoModelo() const
 {
     switch (rgModeloRelatorio->itemIndex()) {
-    case 0: return DMRelClient->cdsResumoCupomVendedor;
-    case 1: return DMRelClient->cdsResumoCupomVendedorFPagto;
+    case 0: return salesReportsData().cdsResumoCupomVendedor;
+    case 1: return salesReportsData().cdsResumoCupomVendedorFPagto;
     case 2: return salesData().cdsCupomRel;
-    default: return DMRelClient->cdsRelComissaoVendedorItens;
+    default: return salesReportsData().cdsRelComissaoVendedorItens;
     }
 }
 
@@ -138,14 +138,14 @@ ClientDataSet *TfParamRelComissoes::GerarConsultaSQL()
     const QString w = Condicao();
     dataSetDoModelo()->close();
     switch (rgModeloRelatorio->itemIndex()) {
-    case 0: DMRelClient->SelecionaRelCupomResumoVendedor(inicio, fim, w, false); break;
-    case 1: DMRelClient->SelecionaRelCupomResumoVendedorFPagto(inicio, fim, w, false); break;
+    case 0: salesReportsData().SelecionaRelCupomResumoVendedor(inicio, fim, w, false); break;
+    case 1: salesReportsData().SelecionaRelCupomResumoVendedorFPagto(inicio, fim, w, false); break;
     // Grouped by seller: the rows in seller, date and sale order.
     case 2:
         salesData().RelCupomRelatorio(inicio, fim, w, QStringLiteral(" Order By V.NOME, CU.DATA, CU.IDCUPOM "),
                                     false);
         break;
-    default: DMRelClient->SelecionaRelCupomResumoVendedorProduto(inicio, fim, w); break;
+    default: salesReportsData().SelecionaRelCupomResumoVendedorProduto(inicio, fim, w); break;
     }
     return dataSetDoModelo();
 }

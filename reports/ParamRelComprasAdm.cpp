@@ -5,7 +5,7 @@
 #include "data/DMClient.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "products/purchasing/PurchasingReportsData.h"
 #include "reports/FiltrosRelCupom.h"
 #include "reports/RelItensMaisComprados.h"
 
@@ -109,7 +109,7 @@ void TfParamRelComprasAdm::GerarConsultaSQL()
     c += condicaoStatusNota(cboxFiltro->currentIndex());
     CondicaoSQL = c;
     // An empty result prints an empty report.
-    DMRelClient->SelecionaRelNotaItemMaisComprado(dtpInicio->date(), dtpFim->date(), c,
+    purchasingReportsData().SelecionaRelNotaItemMaisComprado(dtpInicio->date(), dtpFim->date(), c,
                                                   QStringLiteral(" order by f.razaosocial "));
 }
 
@@ -143,5 +143,5 @@ void TfParamRelComprasAdm::bbGradeExportacaoClick()
 {
     TfFormBaseParamRelatorio::bbGradeExportacaoClick();
     GerarConsultaSQL();
-    showGradeExportacaoOffice(DMRelClient->cdsRelItensComprados, this);
+    showGradeExportacaoOffice(purchasingReportsData().cdsRelItensComprados, this);
 }

@@ -15,7 +15,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "reports/FiltrosRelCupom.h"
 #include "reports/RelCupomDetalhadoPeriodo.h"
 #include "reports/RelCupomResumidoPeriodo.h"
@@ -435,16 +435,16 @@ QString TfParamRelCupomVenda::LegendaPeriodo() const
 ClientDataSet *TfParamRelCupomVenda::dataSetDoModelo() const
 {
     switch (rgModeloRelatorio->itemIndex()) {
-    case ListagemDetalhada: return DMRelClient->cdsCupomVendaDetalhado;
-    case VendedorTipoPagto: return DMRelClient->cdsResumoCupomVendedor;
-    case VendedorFormaPagto: return DMRelClient->cdsResumoCupomVendedorFPagto;
-    case SetorResumido: return DMRelClient->cdsCupomVendaSetorResumo;
-    case SetorDetalhado: return DMRelClient->cdsCupomVendaSetorDetalhe;
-    case SubSetorResumido: return DMRelClient->cdsCupomVendaSubSetorResumo;
-    case SubSetorDetalhado: return DMRelClient->cdsCupomVendaSubSetorDetalhe;
+    case ListagemDetalhada: return salesReportsData().cdsCupomVendaDetalhado;
+    case VendedorTipoPagto: return salesReportsData().cdsResumoCupomVendedor;
+    case VendedorFormaPagto: return salesReportsData().cdsResumoCupomVendedorFPagto;
+    case SetorResumido: return salesReportsData().cdsCupomVendaSetorResumo;
+    case SetorDetalhado: return salesReportsData().cdsCupomVendaSetorDetalhe;
+    case SubSetorResumido: return salesReportsData().cdsCupomVendaSubSetorResumo;
+    case SubSetorDetalhado: return salesReportsData().cdsCupomVendaSubSetorDetalhe;
     case PorHora:
     case PorDia:
-    case PorDiaSemana: return DMRelClient->cdsRelCupomHora;
+    case PorDiaSemana: return salesReportsData().cdsRelCupomHora;
     default: return salesData().cdsCupomRel;
     }
 }
@@ -461,19 +461,19 @@ ClientDataSet *TfParamRelCupomVenda::GerarConsultaSQL()
     // A query that fails has already said so; its dataset is left closed.
     dataSetDoModelo()->close();
     switch (m) {
-    case ListagemDetalhada: DMRelClient->SelecionaRelCupomItemDetalhado(inicio, fim, w, caixa); break;
-    case VendedorTipoPagto: DMRelClient->SelecionaRelCupomResumoVendedor(inicio, fim, w, caixa); break;
+    case ListagemDetalhada: salesReportsData().SelecionaRelCupomItemDetalhado(inicio, fim, w, caixa); break;
+    case VendedorTipoPagto: salesReportsData().SelecionaRelCupomResumoVendedor(inicio, fim, w, caixa); break;
     case VendedorFormaPagto:
-        DMRelClient->SelecionaRelCupomResumoVendedorFPagto(inicio, fim, w, caixa);
+        salesReportsData().SelecionaRelCupomResumoVendedorFPagto(inicio, fim, w, caixa);
         break;
     case VendedorCupom: salesData().RelCupomRelatorio(inicio, fim, w, kOrdemVendedor, caixa); break;
-    case SetorResumido: DMRelClient->SelecionaRelCupomResumoSetorProduto(inicio, fim, w, caixa); break;
-    case SetorDetalhado: DMRelClient->SelecionaRelCupomDetalheSetorProduto(inicio, fim, w, caixa); break;
+    case SetorResumido: salesReportsData().SelecionaRelCupomResumoSetorProduto(inicio, fim, w, caixa); break;
+    case SetorDetalhado: salesReportsData().SelecionaRelCupomDetalheSetorProduto(inicio, fim, w, caixa); break;
     case SubSetorResumido:
-        DMRelClient->SelecionaRelCupomResumoSubSetorProduto(inicio, fim, w, caixa);
+        salesReportsData().SelecionaRelCupomResumoSubSetorProduto(inicio, fim, w, caixa);
         break;
     case SubSetorDetalhado:
-        DMRelClient->SelecionaRelCupomDetalheSubSetorProduto(inicio, fim, w, caixa);
+        salesReportsData().SelecionaRelCupomDetalheSubSetorProduto(inicio, fim, w, caixa);
         break;
     case SemXml:
         salesData().RelCupomRelatorio(inicio, fim, w + QStringLiteral(" and CU.XMLNFEGERADO is null "),
@@ -489,10 +489,10 @@ ClientDataSet *TfParamRelCupomVenda::GerarConsultaSQL()
         salesData().RelCupomRelatorio(inicio, fim, w + QStringLiteral(" and cu.nfe_situacao = 'A' "),
                                     kOrdemListagem, caixa);
         break;
-    case PorHora: DMRelClient->SelecionaRelCupomResumoHora(inicio, fim, w, caixa, ordemTempo); break;
-    case PorDia: DMRelClient->SelecionaRelCupomResumoDia(inicio, fim, w, caixa, ordemTempo); break;
+    case PorHora: salesReportsData().SelecionaRelCupomResumoHora(inicio, fim, w, caixa, ordemTempo); break;
+    case PorDia: salesReportsData().SelecionaRelCupomResumoDia(inicio, fim, w, caixa, ordemTempo); break;
     case PorDiaSemana:
-        DMRelClient->SelecionaRelCupomResumoDiaSemana(inicio, fim, w, caixa, ordemTempo);
+        salesReportsData().SelecionaRelCupomResumoDiaSemana(inicio, fim, w, caixa, ordemTempo);
         break;
     default: salesData().RelCupomRelatorio(inicio, fim, w, kOrdemListagem, caixa); break;
     }

@@ -16,7 +16,8 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
+#include "products/purchasing/PurchasingReportsData.h"
 #include "reports/FiltrosRelCupom.h"
 #include "reports/RelNotaDetalhadoPeriodo.h"
 #include "reports/RelNotaResumoPeriodo.h"
@@ -239,11 +240,11 @@ QString TfParamRelNotasEntrada::condicaoResumos() const
 ClientDataSet *TfParamRelNotasEntrada::dataSetDoModelo() const
 {
     switch (rgModeloRelatorio->itemIndex()) {
-    case ModeloNota::ListagemDetalhada: return DMRelClient->cdsNotaEntradaDetalhado;
-    case ModeloNota::SetorResumido: return DMRelClient->cdsNotaEntradaSetorResumo;
-    case ModeloNota::SetorDetalhado: return DMRelClient->cdsNotaEntradaSetorDetalhe;
-    case ModeloNota::SubSetorResumido: return DMRelClient->cdsNotaEntradaSubSetorResumo;
-    case ModeloNota::SubSetorDetalhado: return DMRelClient->cdsNotaEntradaSubSetorDetalhe;
+    case ModeloNota::ListagemDetalhada: return salesReportsData().cdsNotaEntradaDetalhado;
+    case ModeloNota::SetorResumido: return purchasingReportsData().cdsNotaEntradaSetorResumo;
+    case ModeloNota::SetorDetalhado: return purchasingReportsData().cdsNotaEntradaSetorDetalhe;
+    case ModeloNota::SubSetorResumido: return purchasingReportsData().cdsNotaEntradaSubSetorResumo;
+    case ModeloNota::SubSetorDetalhado: return purchasingReportsData().cdsNotaEntradaSubSetorDetalhe;
     default: return DMClient->cdsNotaFiscalRel;
     }
 }
@@ -287,20 +288,20 @@ void TfParamRelNotasEntrada::GerarConsultaSQL()
     dataSetDoModelo()->close();
     switch (m) {
     case ModeloNota::ListagemDetalhada:
-        DMRelClient->SelecionaRelNotaItemDetalhado(inicio, fim, c + operacao);
+        salesReportsData().SelecionaRelNotaItemDetalhado(inicio, fim, c + operacao);
         break;
     // The sector totals are the invoices of the screen's type, as their titles say.
     case ModeloNota::SetorResumido:
-        DMRelClient->SelecionaRelNotaResumoSetorProduto(inicio, fim, c + operacao);
+        purchasingReportsData().SelecionaRelNotaResumoSetorProduto(inicio, fim, c + operacao);
         break;
     case ModeloNota::SetorDetalhado:
-        DMRelClient->SelecionaRelNotaDetalheSetorProduto(inicio, fim, c + operacao);
+        purchasingReportsData().SelecionaRelNotaDetalheSetorProduto(inicio, fim, c + operacao);
         break;
     case ModeloNota::SubSetorResumido:
-        DMRelClient->SelecionaRelNotaResumoSubSetorProduto(inicio, fim, c + operacao);
+        purchasingReportsData().SelecionaRelNotaResumoSubSetorProduto(inicio, fim, c + operacao);
         break;
     case ModeloNota::SubSetorDetalhado:
-        DMRelClient->SelecionaRelNotaDetalheSubSetorProduto(inicio, fim, c + operacao);
+        purchasingReportsData().SelecionaRelNotaDetalheSubSetorProduto(inicio, fim, c + operacao);
         break;
     case ModeloNota::SemXml:
     case ModeloNota::XmlNaoTransmitido:
@@ -354,9 +355,9 @@ QPair<QStringList, QStringList> TfParamRelNotasEntrada::resumoPagamentosCFOP(con
     tipos << QStringLiteral(" ") << QStringLiteral("     CFOP ");
     valores << QStringLiteral(" ") << QStringLiteral("   Total por CFOP  ");
     const QString operacao = QStringLiteral(" and NF.Tipo_Operacao =  ") + QuotedStr(letraOperacao());
-    if (DMRelClient->SelecionaResumoCFOPPeriodo(dtpInicio->date(), dtpFim->date(), condicaoResumos() + operacao,
+    if (purchasingReportsData().SelecionaResumoCFOPPeriodo(dtpInicio->date(), dtpFim->date(), condicaoResumos() + operacao,
                                                 true)) {
-        ClientDataSet *cf = DMRelClient->cdsRelResumoCFOP;
+        ClientDataSet *cf = purchasingReportsData().cdsRelResumoCFOP;
         for (cf->first(); !cf->eof(); cf->next()) {
             tipos << CompletaComEspacos(cf->fieldByName(QStringLiteral("ID"))->asString().trimmed() + QStringLiteral("-")
                                             + cf->fieldByName(QStringLiteral("DESCRICAO"))->asString() + kPontos,

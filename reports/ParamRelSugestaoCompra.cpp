@@ -9,7 +9,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "products/purchasing/PurchasingReportsData.h"
 #include "reports/RelSugestaoCompraDetalhado.h"
 
 #include <QCheckBox>
@@ -150,7 +150,7 @@ void TfParamRelSusgestaoCompra::GerarConsultaSQL()
     const QString ordem = QString::fromLatin1(ordens[qBound(0, rgOrdem->itemIndex(), 3)]);
     CondicaoSQL = c;
     if (rgTipoRel->itemIndex() == 0
-        && !DMRelClient->SelecionaRelSugestaoCompra(c, ordem, editValorAcres->value())) {
+        && !purchasingReportsData().SelecionaRelSugestaoCompra(c, ordem, editValorAcres->value())) {
         Messages::bringApplicationToFront();
         Messages::information(
             QStringLiteral("Atenção...\rNenhum registro a ser visualizado para os parâmetros."));
@@ -188,5 +188,5 @@ void TfParamRelSusgestaoCompra::bbVisualizarClick()
 void TfParamRelSusgestaoCompra::bbGradeExportacaoClick()
 {
     GerarConsultaSQL();
-    showGradeExportacaoOffice(DMRelClient->cdsRelSugestaoCompra, this);
+    showGradeExportacaoOffice(purchasingReportsData().cdsRelSugestaoCompra, this);
 }

@@ -12,7 +12,8 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/RadioGroup.h"
 #include "products/purchasing/RelPedidoItemRelac.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
+#include "products/registry/ProductsReportsData.h"
 #include "reports/FiltrosRelCupom.h"
 #include "reports/RelCurvaABCVenda.h"
 #include "reports/RelItensMaisVendidos.h"
@@ -275,13 +276,13 @@ void TfParamRelVendasAdm::montarGiro()
     janela->sLabelVias->setText(QStringLiteral("Montar Giro Produto..."));
     janela->show();
     mensagem(QStringLiteral("Aguarde... iniciando processo selecionar vendas."));
-    DMRelClient->SelecionaGiroVenda(inicio, fim, w, QStringLiteral(" "));
+    productsReportsData().SelecionaGiroVenda(inicio, fim, w, QStringLiteral(" "));
     mensagem(QStringLiteral("Aguarde... iniciando processo selecionar compras."));
-    DMRelClient->SelecionaGiroCompra(inicio, fim, w, QStringLiteral(" "));
+    productsReportsData().SelecionaGiroCompra(inicio, fim, w, QStringLiteral(" "));
     mensagem(QStringLiteral("Aguarde... iniciando processo montar tabela de giro."));
     const int ordem = qBound(0, rgOrdem->itemIndex(), int(std::size(kOrdensGiro)) - 1);
-    DMRelClient->cdsGiroProdutos->setIndexName(QString::fromLatin1(kOrdensGiro[ordem]));
-    DMRelClient->MontarGiroProduto(DMRelClient->cdsItemVendaParaGiro, DMRelClient->cdsItemCompraParaGiro);
+    productsReportsData().cdsGiroProdutos->setIndexName(QString::fromLatin1(kOrdensGiro[ordem]));
+    productsReportsData().MontarGiroProduto(productsReportsData().cdsItemVendaParaGiro, productsReportsData().cdsItemCompraParaGiro);
 }
 
 void TfParamRelVendasAdm::GerarConsultaSQL()
@@ -292,7 +293,7 @@ void TfParamRelVendasAdm::GerarConsultaSQL()
     case MaisVendidos: {
         static const char *const ordens[] = {" Order By 13 DESC", " Order By 11 DESC", " Order By 12 DESC"};
         const int o = qBound(0, rgOrdem->itemIndex(), 2);
-        DMRelClient->SelecionaRelCupomItemMaisVendidos(inicio, fim, CondicaoPrincipal(),
+        salesReportsData().SelecionaRelCupomItemMaisVendidos(inicio, fim, CondicaoPrincipal(),
                                                        QString::fromLatin1(ordens[o]));
         break;
     }
@@ -300,11 +301,11 @@ void TfParamRelVendasAdm::GerarConsultaSQL()
     case CurvaABC:
         // The report totals the products' rows itself: the total query would sum the same
         // lines a second time.
-        DMRelClient->SelecionarRelCupomCurvaABC(inicio, fim, CondicaoPrincipal());
+        salesReportsData().SelecionarRelCupomCurvaABC(inicio, fim, CondicaoPrincipal());
         break;
-    case Lucratividade: DMRelClient->SelecionarRelLucroProduto(inicio, fim, CondicaoPrincipal()); break;
+    case Lucratividade: salesReportsData().SelecionarRelLucroProduto(inicio, fim, CondicaoPrincipal()); break;
     case Romaneio:
-        DMRelClient->SelecionarRelMovEntradaSaidaRomaneio(inicio, fim, DMClient->idEmpresa_DM,
+        productsReportsData().SelecionarRelMovEntradaSaidaRomaneio(inicio, fim, DMClient->idEmpresa_DM,
                                                           CondicaoRomaneio());
         break;
     default: break;
@@ -314,11 +315,11 @@ void TfParamRelVendasAdm::GerarConsultaSQL()
 ClientDataSet *TfParamRelVendasAdm::dataSetDoModelo() const
 {
     switch (rgModeloRelatorio->itemIndex()) {
-    case MaisVendidos: return DMRelClient->cdsItensMaisVendido;
-    case Giro: return DMRelClient->cdsGiroProdutos;
-    case CurvaABC: return DMRelClient->cdsCupomVendaCurvaABC;
-    case Lucratividade: return DMRelClient->cdsLucroProduto;
-    case Romaneio: return DMRelClient->cdsRelMovEntradaSaidaRomaneio;
+    case MaisVendidos: return salesReportsData().cdsItensMaisVendido;
+    case Giro: return productsReportsData().cdsGiroProdutos;
+    case CurvaABC: return salesReportsData().cdsCupomVendaCurvaABC;
+    case Lucratividade: return salesReportsData().cdsLucroProduto;
+    case Romaneio: return productsReportsData().cdsRelMovEntradaSaidaRomaneio;
     default: return nullptr;
     }
 }
@@ -381,7 +382,7 @@ void TfParamRelVendasAdm::bbVisualizarClick()
         break;
     }
     case CurvaABC: {
-        if (vazio(DMRelClient->cdsCupomVendaCurvaABC))
+        if (vazio(salesReportsData().cdsCupomVendaCurvaABC))
             return;
         TfRelCurvaABCVenda rel(this);
         rel.RLLabel33->Caption = outros;
@@ -389,7 +390,7 @@ void TfParamRelVendasAdm::bbVisualizarClick()
         break;
     }
     case Lucratividade: {
-        if (vazio(DMRelClient->cdsLucroProduto))
+        if (vazio(salesReportsData().cdsLucroProduto))
             return;
         TfRelLucroProdutoVenda rel(this);
         rel.rlPeriodo->Caption = outros;

@@ -3,7 +3,7 @@
 #include "core/ReportBands.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 
 #include <QSet>
 
@@ -11,7 +11,7 @@ TfRelCupomDetalhadoPeriodo::TfRelCupomDetalhadoPeriodo(QObject *owner) : TfFormB
 {
     using namespace Report;
     setObjectName(QStringLiteral("fRelCupomDetalhadoPeriodo"));
-    setDataSet(DMRelClient->cdsCupomVendaDetalhado);
+    setDataSet(salesReportsData().cdsCupomVendaDetalhado);
     const TituloPeriodo titulo =
         adicionarTituloPeriodo(RLReport, QStringLiteral("Relatório de Cupom de Venda Detalhado"));
     RLTexto = titulo.titulo;

@@ -1,7 +1,7 @@
 #include "reports/RelCupomResumoVendedor.h"
 
 #include "platform/Format.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "reports/RelCupomBandas.h"
 
 using namespace Report;
@@ -10,7 +10,7 @@ using RelCupomBandas::Coluna;
 TfRelCupomResumoVendedor::TfRelCupomResumoVendedor(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelCupomResumoVendedor"));
-    setDataSet(DMRelClient->cdsResumoCupomVendedor);
+    setDataSet(salesReportsData().cdsResumoCupomVendedor);
     rlSistema1 = rlSistema;
 
     RLPeriodo = RelCupomBandas::titulo(
@@ -51,7 +51,7 @@ TfRelCupomResumoVendedor::TfRelCupomResumoVendedor(QObject *owner) : TfFormBaseR
     // The commission of each payment type.
     adicionarCabecalho(RLReportComissao, 190);
     adicionarRodape(RLReportComissao, 190, &rlSistema1);
-    RLReportComissao.dataSet = DMRelClient->cdsResumoCupomVendedor;
+    RLReportComissao.dataSet = salesReportsData().cdsResumoCupomVendedor;
     RLPeriodoComissao = RelCupomBandas::titulo(
         RLReportComissao,
         QStringLiteral("Relatório de Comissão Vendedor(a) resumido  por Tipos de  Pagamentos"));

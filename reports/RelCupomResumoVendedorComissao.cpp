@@ -1,6 +1,6 @@
 #include "reports/RelCupomResumoVendedorComissao.h"
 
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "reports/RelCupomBandas.h"
 #include "sales/SalesData.h"
 
@@ -43,7 +43,7 @@ TfRelCupomResumoVendedorComissao::TfRelCupomResumoVendedorComissao(QObject *owne
 
     adicionarCabecalho(RLReportComissaoProdutoVendedor, 190);
     adicionarRodape(RLReportComissaoProdutoVendedor, 190, &rlSistema1);
-    RLReportComissaoProdutoVendedor.dataSet = DMRelClient->cdsRelComissaoVendedorItens;
+    RLReportComissaoProdutoVendedor.dataSet = salesReportsData().cdsRelComissaoVendedorItens;
     RLPeriodoVendedorProduto = RelCupomBandas::titulo(
         RLReportComissaoProdutoVendedor,
         QStringLiteral("Relatório de Comissão Vendedor(a) resumo por Produtos Vendidos."));

@@ -2,7 +2,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/BarChart.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "reports/RelCupomBandas.h"
 
 using namespace Report;
@@ -12,7 +12,7 @@ TfRelCupomResumoVendedorFPagto::TfRelCupomResumoVendedorFPagto(QObject *owner)
     : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelCupomResumoVendedorFPagto"));
-    setDataSet(DMRelClient->cdsResumoCupomVendedorFPagto);
+    setDataSet(salesReportsData().cdsResumoCupomVendedorFPagto);
     rlSistema1 = rlSistema;
 
     RLPeriodo = RelCupomBandas::titulo(
@@ -27,7 +27,7 @@ TfRelCupomResumoVendedorFPagto::TfRelCupomResumoVendedorFPagto(QObject *owner)
 
     adicionarCabecalho(RLReportComissao, 190);
     adicionarRodape(RLReportComissao, 190, &rlSistema1);
-    RLReportComissao.dataSet = DMRelClient->cdsResumoCupomVendedorFPagto;
+    RLReportComissao.dataSet = salesReportsData().cdsResumoCupomVendedorFPagto;
     RLPeriodoComissao = RelCupomBandas::titulo(
         RLReportComissao,
         QStringLiteral("Relatório de Comissão Vendedor(a) resumido  por Formas de  Pagamento"));
@@ -59,7 +59,7 @@ void TfRelCupomResumoVendedorFPagto::relatorioTempo(Definition &relatorio, const
 {
     adicionarCabecalho(relatorio, 190);
     adicionarRodape(relatorio, 190, &rlSistema1);
-    relatorio.dataSet = DMRelClient->cdsRelCupomHora;
+    relatorio.dataSet = salesReportsData().cdsRelCupomHora;
     legenda = RelCupomBandas::titulo(relatorio, titulo);
     const Coluna chave{0, 30, tituloChave, campoTitulo};
     const Coluna colunas[] = {chave,
@@ -86,7 +86,7 @@ void TfRelCupomResumoVendedorFPagto::relatorioTempo(Definition &relatorio, const
     const QString nome = titulo;
     relatorio.beforePrint = [quantidade, valor, nome] {
         BarChart grafico;
-        const ClientDataSet *dados = DMRelClient->cdsRelCupomHora;
+        const ClientDataSet *dados = salesReportsData().cdsRelCupomHora;
         RelCupomBandas::desenharGrafico(grafico, *dados, true, nome + QStringLiteral(" - Quantidade"));
         quantidade->Image = grafico.toImage({1280, 780});
         RelCupomBandas::desenharGrafico(grafico, *dados, false, nome + QStringLiteral(" - Valor"));

@@ -1,6 +1,6 @@
 #include "reports/RelCupomSetorProduto.h"
 
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "reports/RelCupomBandas.h"
 
 using namespace Report;
@@ -19,7 +19,7 @@ void totalVendido(Definition &relatorio)
 TfRelCupomResumoSetorProduto::TfRelCupomResumoSetorProduto(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelCupomResumoSetorProduto"));
-    setDataSet(DMRelClient->cdsCupomVendaSetorResumo);
+    setDataSet(salesReportsData().cdsCupomVendaSetorResumo);
     rlSistema1 = rlSistema;
     RLPeriodo = RelCupomBandas::titulo(
         RLReport, QStringLiteral("Relatório de Cupom de Venda agrupado por Setor dos Produtos"));
@@ -32,7 +32,7 @@ TfRelCupomResumoSetorProduto::TfRelCupomResumoSetorProduto(QObject *owner) : TfF
 
     adicionarCabecalho(RLReportSubSetor, 190);
     adicionarRodape(RLReportSubSetor, 190, &rlSistema1);
-    RLReportSubSetor.dataSet = DMRelClient->cdsCupomVendaSubSetorResumo;
+    RLReportSubSetor.dataSet = salesReportsData().cdsCupomVendaSubSetorResumo;
     RLPeriodoSubSetor = RelCupomBandas::titulo(
         RLReportSubSetor, QStringLiteral("Relatório de Cupom de Venda agrupado por Sub-Setor dos Produtos"));
     RelCupomBandas::grupo(RLReportSubSetor, QStringLiteral("DESCR_SETOR"),
@@ -49,7 +49,7 @@ TfRelCupomResumoSetorProduto::TfRelCupomResumoSetorProduto(QObject *owner) : TfF
 TfRelCupomDetalheSetorProduto::TfRelCupomDetalheSetorProduto(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelCupomDetalheSetorProduto"));
-    setDataSet(DMRelClient->cdsCupomVendaSetorDetalhe);
+    setDataSet(salesReportsData().cdsCupomVendaSetorDetalhe);
     rlSistema1 = rlSistema;
     RLPeriodo = RelCupomBandas::titulo(
         RLReport, QStringLiteral("Relatório de Cupom de Venda agrupado por Setor dos Produtos - Detalhe"));
@@ -65,7 +65,7 @@ TfRelCupomDetalheSetorProduto::TfRelCupomDetalheSetorProduto(QObject *owner) : T
 
     adicionarCabecalho(RLReportSubSetor, 190);
     adicionarRodape(RLReportSubSetor, 190, &rlSistema1);
-    RLReportSubSetor.dataSet = DMRelClient->cdsCupomVendaSubSetorDetalhe;
+    RLReportSubSetor.dataSet = salesReportsData().cdsCupomVendaSubSetorDetalhe;
     RLPeriodoSubSetor = RelCupomBandas::titulo(
         RLReportSubSetor,
         QStringLiteral("Relatório de Cupom de Venda agrupado por Sub-Setor dos Produtos - Detalhe"));

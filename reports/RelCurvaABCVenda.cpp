@@ -2,7 +2,7 @@
 
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "reports/ReportHelpers.h"
 
 using namespace Report;
@@ -17,7 +17,7 @@ const Qt::Alignment kCentro = Qt::AlignCenter;
 TfRelCurvaABCVenda::TfRelCurvaABCVenda(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelCurvaABCVenda"));
-    setDataSet(DMRelClient->cdsCupomVendaCurvaABC);
+    setDataSet(salesReportsData().cdsCupomVendaCurvaABC);
 
     Band &titulo = RLReport.addBand(BandType::Title, 20);
     titulo.text({0, 1, 190, 6}, QStringLiteral("Curva ABC - Produtos com maior margem lucrativa"),

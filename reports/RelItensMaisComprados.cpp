@@ -1,6 +1,6 @@
 #include "reports/RelItensMaisComprados.h"
 
-#include "reports/DMRelClient.h"
+#include "products/purchasing/PurchasingReportsData.h"
 #include "reports/ReportHelpers.h"
 
 using namespace Report;
@@ -23,7 +23,7 @@ void totais(Band &band, const QString &rotulo, double xQtde, double xValor)
 TfRelItensMaisComprados::TfRelItensMaisComprados(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelItensMaisComprados"));
-    setDataSet(DMRelClient->cdsRelItensComprados);
+    setDataSet(purchasingReportsData().cdsRelItensComprados);
 
     // By supplier.
     Band &cabecalho = RLReport.addBand(BandType::ColumnHeader, 20);
@@ -49,7 +49,7 @@ TfRelItensMaisComprados::TfRelItensMaisComprados(QObject *owner) : TfFormBaseRel
     // By product.
     RlItemCompradosItem.title = RLReport.title;
     RlItemCompradosItem.margins = RLReport.margins;
-    RlItemCompradosItem.dataSet = DMRelClient->cdsRelItensComprados;
+    RlItemCompradosItem.dataSet = purchasingReportsData().cdsRelItensComprados;
     rlSistema1 = rlSistema;
     adicionarCabecalho(RlItemCompradosItem, 190);
     adicionarRodape(RlItemCompradosItem, 190, &rlSistema1);

@@ -2,7 +2,7 @@
 
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "reports/ReportHelpers.h"
 
 #include <cmath>
@@ -44,7 +44,7 @@ TfRelItensMaisVendidos::TfRelItensMaisVendidos(QObject *owner) : TfFormBaseRelat
 {
     setObjectName(QStringLiteral("fRelItensMaisVendidos"));
     RLReport.orientation = QPageLayout::Landscape;
-    setDataSet(DMRelClient->cdsItensMaisVendido);
+    setDataSet(salesReportsData().cdsItensMaisVendido);
 
     Band &cab = RLReport.addBand(BandType::ColumnHeader, 27);
     cab.text({0, 1, 277, 6}, QStringLiteral("Listegem de Produtos mais vendidos"), bold(11, Qt::AlignCenter));

@@ -1,7 +1,7 @@
 #include "reports/RelLucroProdutoVenda.h"
 
 #include "platform/data/ClientDataSet.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 
 using namespace Report;
 
@@ -9,7 +9,7 @@ TfRelLucroProdutoVenda::TfRelLucroProdutoVenda(QObject *owner) : TfFormBaseRelat
 {
     setObjectName(QStringLiteral("fRelLucroProdutoVenda"));
     RLReport.orientation = QPageLayout::Landscape;
-    setDataSet(DMRelClient->cdsLucroProduto);
+    setDataSet(salesReportsData().cdsLucroProduto);
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
 
     struct Coluna

@@ -1,7 +1,7 @@
 #include "reports/RelMovEntradaSaidaRomaneio.h"
 
 #include "platform/data/ClientDataSet.h"
-#include "reports/DMRelClient.h"
+#include "products/registry/ProductsReportsData.h"
 #include "reports/ReportHelpers.h"
 
 using namespace Report;
@@ -33,7 +33,7 @@ const ColunaRomaneio kColunasRomaneio[] = {
 TfRelMovEntradaSaidaRomaneio::TfRelMovEntradaSaidaRomaneio(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelMovEntradaSaidaRomaneio"));
-    setDataSet(DMRelClient->cdsRelMovEntradaSaidaRomaneio);
+    setDataSet(productsReportsData().cdsRelMovEntradaSaidaRomaneio);
 
     Band &cab = RLReport.addBand(BandType::ColumnHeader, 14);
     rlCaption = &cab.label({0, 1, 190, 6}, QStringLiteral("Movimento de Entrada e Saída - Por Produto"),

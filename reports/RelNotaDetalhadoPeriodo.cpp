@@ -2,7 +2,7 @@
 
 #include "core/ReportBands.h"
 #include "platform/data/ClientDataSet.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "reports/RelNotaResumoPeriodo.h"
 
 #include <tuple>
@@ -21,7 +21,7 @@ const TextStyle kTituloNumero = bold(7, Qt::AlignRight | Qt::AlignVCenter);
 TfRelNotaDetalhadoPeriodo::TfRelNotaDetalhadoPeriodo(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelNotaDetalhadoPeriodo"));
-    setDataSet(DMRelClient->cdsNotaEntradaDetalhado);
+    setDataSet(salesReportsData().cdsNotaEntradaDetalhado);
     rlSistema2 = rlSistema3 = rlSistema;
 
     const TituloPeriodo titulo = adicionarTituloPeriodo(RLReport, QStringLiteral("Relatório de Notas Detalhado"));
@@ -102,7 +102,7 @@ TfRelNotaDetalhadoPeriodo::TfRelNotaDetalhadoPeriodo(QObject *owner) : TfFormBas
     // A product's purchase history: the items one line each.
     adicionarCabecalho(RLReportItemCompra, 190);
     adicionarRodape(RLReportItemCompra, 190, &rlSistema2);
-    RLReportItemCompra.dataSet = DMRelClient->cdsNotaEntradaDetalhado;
+    RLReportItemCompra.dataSet = salesReportsData().cdsNotaEntradaDetalhado;
     rlPeriodoItemCompra = adicionarTituloPeriodo(
         RLReportItemCompra, QStringLiteral("Relatório de Itens de Nota Fiscal no Período")).periodo;
     Band &colunas = RLReportItemCompra.addBand(BandType::ColumnHeader, 6);

@@ -1,7 +1,7 @@
 #include "reports/RelNotaSetorProduto.h"
 
 #include "core/ReportBands.h"
-#include "reports/DMRelClient.h"
+#include "products/purchasing/PurchasingReportsData.h"
 #include "reports/RelCupomBandas.h"
 
 using namespace Report;
@@ -32,7 +32,7 @@ void totalGeral(Definition &relatorio, const char *valor)
 TfRelNotaResumoSetorProduto::TfRelNotaResumoSetorProduto(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelNotaResumoSetorProduto"));
-    setDataSet(DMRelClient->cdsNotaEntradaSetorResumo);
+    setDataSet(purchasingReportsData().cdsNotaEntradaSetorResumo);
     rlSistema1 = rlSistema;
     const TituloPeriodo titulo = adicionarTituloPeriodo(RLReport, QString());
     rlCaption = titulo.titulo;
@@ -46,7 +46,7 @@ TfRelNotaResumoSetorProduto::TfRelNotaResumoSetorProduto(QObject *owner) : TfFor
 
     adicionarCabecalho(RLReportSubSetor, 190);
     adicionarRodape(RLReportSubSetor, 190, &rlSistema1);
-    RLReportSubSetor.dataSet = DMRelClient->cdsNotaEntradaSubSetorResumo;
+    RLReportSubSetor.dataSet = purchasingReportsData().cdsNotaEntradaSubSetorResumo;
     const TituloPeriodo sub = adicionarTituloPeriodo(RLReportSubSetor, QString());
     rlCaptionSub = sub.titulo;
     RLPeriodoSubSetor = sub.periodo;
@@ -63,7 +63,7 @@ TfRelNotaResumoSetorProduto::TfRelNotaResumoSetorProduto(QObject *owner) : TfFor
 TfRelNotaDetalheSetorProduto::TfRelNotaDetalheSetorProduto(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelNotaDetalheSetorProduto"));
-    setDataSet(DMRelClient->cdsNotaEntradaSetorDetalhe);
+    setDataSet(purchasingReportsData().cdsNotaEntradaSetorDetalhe);
     rlSistema1 = rlSistema;
     const TituloPeriodo titulo = adicionarTituloPeriodo(RLReport, QString());
     rlCaption = titulo.titulo;
@@ -81,7 +81,7 @@ TfRelNotaDetalheSetorProduto::TfRelNotaDetalheSetorProduto(QObject *owner) : TfF
 
     adicionarCabecalho(RLReportSubSetor, 190);
     adicionarRodape(RLReportSubSetor, 190, &rlSistema1);
-    RLReportSubSetor.dataSet = DMRelClient->cdsNotaEntradaSubSetorDetalhe;
+    RLReportSubSetor.dataSet = purchasingReportsData().cdsNotaEntradaSubSetorDetalhe;
     const TituloPeriodo sub = adicionarTituloPeriodo(RLReportSubSetor, QString());
     rlCaptionSub = sub.titulo;
     RLPeriodoSubSetor = sub.periodo;

@@ -4,6 +4,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "reports/DMRelClient.h"
+#include "products/registry/ProductsReportsData.h"
 
 using namespace Report;
 
@@ -11,7 +12,7 @@ TfRelProdutosGiro::TfRelProdutosGiro(QObject *owner) : TfFormBaseRelatorio(owner
 {
     setObjectName(QStringLiteral("fRelProdutosGiro"));
     RLReport.orientation = QPageLayout::Landscape;
-    setDataSet(DMRelClient ? DMRelClient->cdsRelProdutoGiro : nullptr);
+    setDataSet(DMRelClient ? productsReportsData().cdsRelProdutoGiro : nullptr);
 
     struct Coluna
     {
@@ -72,7 +73,7 @@ void TfRelProdutosGiro::PreviewAnalise(QWidget *parent) const
 
 void TfRelProdutosGiro::montarAnalise()
 {
-    dsAnalise = DMRelClient ? DMRelClient->cdsGiroProdutos : nullptr;
+    dsAnalise = DMRelClient ? productsReportsData().cdsGiroProdutos : nullptr;
     Definition &rel = RLReportAnaliseAdministrativa;
     rel.title = RLReport.title;
     rel.margins = RLReport.margins;

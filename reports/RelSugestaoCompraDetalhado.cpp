@@ -1,6 +1,6 @@
 #include "reports/RelSugestaoCompraDetalhado.h"
 
-#include "reports/DMRelClient.h"
+#include "products/purchasing/PurchasingReportsData.h"
 
 using namespace Report;
 
@@ -8,7 +8,7 @@ TfRelSugestaoCompraDetalhado::TfRelSugestaoCompraDetalhado(bool pEstoqueGeral, Q
     : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelSugestaoCompraDetalhado"));
-    setDataSet(DMRelClient->cdsRelSugestaoCompra);
+    setDataSet(purchasingReportsData().cdsRelSugestaoCompra);
     rlSugestaoXXX = pEstoqueGeral ? QStringLiteral("xSugestao") : QStringLiteral("xSugestaoEstLocal");
     rlSugestaoAcrescimoXXX = pEstoqueGeral ? QStringLiteral("xSomaAcresSugestao")
                                            : QStringLiteral("xSomaAcresSugestaoEstLocal");

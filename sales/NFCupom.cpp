@@ -73,7 +73,7 @@ namespace {
 
 using VendaComum::kAtencao;
 
-QString money(double v)
+QString moneyCaption(double v)
 {
     return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
 }
@@ -333,14 +333,14 @@ void TfNFCupom::construirCadastro()
     resumo->setObjectName(QStringLiteral("gbResumo"));
     meio->addWidget(resumo, 1);
     auto *r = new QGridLayout(resumo);
-    lblSubTotal = rotulo(money(0), resumo, "lblSubTotal");
+    lblSubTotal = rotulo(moneyCaption(0), resumo, "lblSubTotal");
     lblDescrDesc = rotulo(QStringLiteral("Desconto : 0,000%"), resumo, "lblDescrDesc");
-    lblDesconto = rotulo(money(0), resumo, "lblDesconto");
+    lblDesconto = rotulo(moneyCaption(0), resumo, "lblDesconto");
     lblDescrAcresc = rotulo(QStringLiteral("Acréscimo : 0,000%"), resumo, "lblDescrAcresc");
-    lblAcrescimo = rotulo(money(0), resumo, "lblAcrescimo");
-    lblValorTotal = rotulo(money(0), resumo, "lblValorTotal");
+    lblAcrescimo = rotulo(moneyCaption(0), resumo, "lblAcrescimo");
+    lblValorTotal = rotulo(moneyCaption(0), resumo, "lblValorTotal");
     lblValorTotal->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold"));
-    lblTroco = rotulo(money(0), resumo, "lblTroco");
+    lblTroco = rotulo(moneyCaption(0), resumo, "lblTroco");
     lblTroco->setVisible(false);
     lblMargemTitulo = rotulo(QStringLiteral("Margem%"), resumo, "lblMargemTitulo");
     LMargem = rotulo(QStringLiteral("0,00 %"), resumo, "LMargem");
@@ -401,14 +401,14 @@ void TfNFCupom::construirCadastro()
 
     // --- "Totais / Tributação / NF Referênciada / CC-e" ---------------------------------------
     auto *trib = new QGridLayout(tbsTributacao);
-    lblBaseICMS = rotulo(money(0), tbsTributacao, "lblBaseICMS");
-    lblTotICMS = rotulo(money(0), tbsTributacao, "lblTotICMS");
-    lblTotPIS = rotulo(money(0), tbsTributacao, "lblTotPIS");
-    lblTotCOFINS = rotulo(money(0), tbsTributacao, "lblTotCOFINS");
-    lblTotIPI = rotulo(money(0), tbsTributacao, "lblTotIPI");
-    lblIBPTFederal = rotulo(money(0), tbsTributacao, "lblIBPTFederal");
-    lblIBPTEstadual = rotulo(money(0), tbsTributacao, "lblIBPTEstadual");
-    lblIBPTMunicipal = rotulo(money(0), tbsTributacao, "lblIBPTMunicipal");
+    lblBaseICMS = rotulo(moneyCaption(0), tbsTributacao, "lblBaseICMS");
+    lblTotICMS = rotulo(moneyCaption(0), tbsTributacao, "lblTotICMS");
+    lblTotPIS = rotulo(moneyCaption(0), tbsTributacao, "lblTotPIS");
+    lblTotCOFINS = rotulo(moneyCaption(0), tbsTributacao, "lblTotCOFINS");
+    lblTotIPI = rotulo(moneyCaption(0), tbsTributacao, "lblTotIPI");
+    lblIBPTFederal = rotulo(moneyCaption(0), tbsTributacao, "lblIBPTFederal");
+    lblIBPTEstadual = rotulo(moneyCaption(0), tbsTributacao, "lblIBPTEstadual");
+    lblIBPTMunicipal = rotulo(moneyCaption(0), tbsTributacao, "lblIBPTMunicipal");
     const std::pair<const char *, QLabel *> linhas[] = {
         {"Base ICMS :", lblBaseICMS},        {"Total ICMS :", lblTotICMS},
         {"Total PIS :", lblTotPIS},          {"Total COFINS :", lblTotCOFINS},
@@ -1626,10 +1626,10 @@ void TfNFCupom::SubTotalizaCupomAtual()
     }
     lblDescrAcresc->setText(QStringLiteral("Acréscimo : ")
                             + Format::formatFloat(QStringLiteral("0.000"), campo("TAXAACRESCIMO")) + QLatin1Char('%'));
-    lblAcrescimo->setText(money(campo("ACRESCIMO") + campo("ACRESCIMO_NO_ITEM")));
+    lblAcrescimo->setText(moneyCaption(campo("ACRESCIMO") + campo("ACRESCIMO_NO_ITEM")));
     lblDescrDesc->setText(QStringLiteral("Desconto : ")
                           + Format::formatFloat(QStringLiteral("0.000"), campo("TAXADESCONTO")) + QLatin1Char('%'));
-    lblDesconto->setText(money(campo("DESCONTO") + campo("DESCONTO_NO_ITEM")));
+    lblDesconto->setText(moneyCaption(campo("DESCONTO") + campo("DESCONTO_NO_ITEM")));
     // Gross and cost to four decimals, halves to the even digit.
     auto par4 = [](double x) { return std::nearbyint(x * 10000.0) / 10000.0; };
     bruto = par4(bruto);
@@ -1638,9 +1638,9 @@ void TfNFCupom::SubTotalizaCupomAtual()
     const double liquido = bruto + campo("ACRESCIMO") + campo("ACRESCIMO_NO_ITEM")
                            - (campo("DESCONTO") + campo("DESCONTO_NO_ITEM")) + campo("TOTAL_FRETE")
                            + campo("OUTRAS_DESPESAS_ACESSORIAS") - campo("TOTALTROCA");
-    lblSubTotal->setText(money(bruto));
-    lblValorTotal->setText(money(liquido));
-    lblTroco->setText(money(campo("TROCO")));
+    lblSubTotal->setText(moneyCaption(bruto));
+    lblValorTotal->setText(moneyCaption(liquido));
+    lblTroco->setText(moneyCaption(campo("TROCO")));
     vValorBruto = bruto;
     vValorLiquido = liquido;
     const double margem = custo != 0 ? ((campo("TOTALTROCA") + liquido) / custo - 1) * 100 : 0;
@@ -1878,14 +1878,14 @@ void TfNFCupom::tbsTributacaoShow()
     const int id = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     invoicingData().SelecionaCupomFiscaisRefPorID(id, DMClient->idEmpresa_DM);
     btnVisualizarCCe->setEnabled(invoicingData().SelecionaCartaCorrecaoNFe(id, DMClient->idEmpresa_DM));
-    lblBaseICMS->setText(money(campo("BASE_CALC_ICMS")));
-    lblTotICMS->setText(money(campo("TOTICMS")));
-    lblTotPIS->setText(money(campo("TOTPIS")));
-    lblTotCOFINS->setText(money(campo("TOTCOFINS")));
-    lblTotIPI->setText(money(campo("TOTIPI")));
-    lblIBPTFederal->setText(money(campo("TOTAL_IBPT_NACIONAL_FEDERAL") + campo("TOTAL_IBPT_IMPORTADO_FEDERAL")));
-    lblIBPTEstadual->setText(money(campo("TOTAL_IBPT_ESTADUAL")));
-    lblIBPTMunicipal->setText(money(campo("TOTAL_IBPT_MUNICIPAL")));
+    lblBaseICMS->setText(moneyCaption(campo("BASE_CALC_ICMS")));
+    lblTotICMS->setText(moneyCaption(campo("TOTICMS")));
+    lblTotPIS->setText(moneyCaption(campo("TOTPIS")));
+    lblTotCOFINS->setText(moneyCaption(campo("TOTCOFINS")));
+    lblTotIPI->setText(moneyCaption(campo("TOTIPI")));
+    lblIBPTFederal->setText(moneyCaption(campo("TOTAL_IBPT_NACIONAL_FEDERAL") + campo("TOTAL_IBPT_IMPORTADO_FEDERAL")));
+    lblIBPTEstadual->setText(moneyCaption(campo("TOTAL_IBPT_ESTADUAL")));
+    lblIBPTMunicipal->setText(moneyCaption(campo("TOTAL_IBPT_MUNICIPAL")));
 }
 
 void TfNFCupom::BitBtn1Click()

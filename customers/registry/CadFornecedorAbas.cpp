@@ -24,7 +24,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
-#include "reports/DMRelClient.h"
+#include "products/registry/ProductsReportsData.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -410,7 +410,7 @@ QWidget *TfCadFornecedor::montaProdutos()
     GridProdutos = new DataGrid(pagina);
     GridProdutos->setObjectName(QStringLiteral("GridProdutos"));
     GridProdutos->setReadOnly(true);
-    GridProdutos->setDataSet(DMRelClient->cdsRelProdutoGiro);
+    GridProdutos->setDataSet(productsReportsData().cdsRelProdutoGiro);
     GridProdutos->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOLONGA"),
          QStringLiteral("REFFABRICANTE"), QStringLiteral("PRCUSTO"), QStringLiteral("PRVENDA"),
@@ -457,7 +457,7 @@ void TfCadFornecedor::sbExecutarGiroClick()
     {
         ScreenProgressGuard espera;
         EventWait::processEventsFor(EventWait::showPauseMs);
-        achou = DMRelClient->SelecionaRelProdutosEmpresaGiro(
+        achou = productsReportsData().SelecionaRelProdutosEmpresaGiro(
             dtpInicioGiro->date(), dtpFimGiro->date(),
             QStringLiteral(" And PF.ID_FORNECEDOR=%1").arg(idFornecedor()),
             QStringLiteral(" Order by P.DESCRICAOLONGA "));
@@ -469,7 +469,7 @@ void TfCadFornecedor::sbExecutarGiroClick()
 
 void TfCadFornecedor::AtualizarValoresGiro()
 {
-    ClientDataSet *ds = DMRelClient->cdsRelProdutoGiro;
+    ClientDataSet *ds = productsReportsData().cdsRelProdutoGiro;
     int qtd = 0;
     double estoque = 0, custo = 0;
     if (ds->active()) {
@@ -489,7 +489,7 @@ void TfCadFornecedor::AtualizarValoresGiro()
 
 void TfCadFornecedor::sbRelProdutosFornecedorClick()
 {
-    ClientDataSet *ds = DMRelClient->cdsRelProdutoGiro;
+    ClientDataSet *ds = productsReportsData().cdsRelProdutoGiro;
     if (!ds->active() || ds->isEmpty()) {
         Messages::information(QStringLiteral("Nenhum registro a ser visualizado."));
         abortSilently();

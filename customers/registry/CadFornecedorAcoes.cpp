@@ -24,6 +24,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
+#include "products/registry/ProductsReportsData.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -122,7 +123,7 @@ void TfCadFornecedor::FormClose()
     if (!alterou)
         return;
     // Other screens choose from these lists: they see what changed here.
-    DMRelClient->cdsRelProdutos->close();
+    productsReportsData().cdsRelProdutos->close();
     customersData().cdsFornecedorTipo->close();
     customersData().cdsFornecedorTipo->open();
     DMClient->cdsConfiguracoesGerais->close();

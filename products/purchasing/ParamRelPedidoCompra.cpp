@@ -9,7 +9,7 @@
 #include "products/purchasing/PurchasingData.h"
 #include "products/purchasing/RelPedidoCompraDetal.h"
 #include "products/purchasing/RelPedidoResumidoPeriodo.h"
-#include "reports/DMRelClient.h"
+#include "products/purchasing/PurchasingReportsData.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -129,12 +129,12 @@ bool TfParamRelPedidoCompra::GerarConsulta()
     const QDate inicio = dtpInicio->date(), fim = dtpFim->date();
     switch (rgTipoRelatorio->itemIndex()) {
     case 1:
-        return DMRelClient->SelecionaRelPedidoItem(inicio, fim, condicao, QStringLiteral(" Order By c.ID "));
+        return purchasingReportsData().SelecionaRelPedidoItem(inicio, fim, condicao, QStringLiteral(" Order By c.ID "));
     case 2:
-        return DMRelClient->SelecionaRelPedidoItem(inicio, fim, condicao,
+        return purchasingReportsData().SelecionaRelPedidoItem(inicio, fim, condicao,
                                                    QStringLiteral(" Order By CL.nomefantasia, c.ID "));
     case 3:
-        return DMRelClient->SelecionaRelPedidoItem(inicio, fim, condicao,
+        return purchasingReportsData().SelecionaRelPedidoItem(inicio, fim, condicao,
                                                    QStringLiteral(" Order By co.nome, c.ID "));
     case 4:
         return purchasingData().RelPedidoDTEntrega(inicio, fim, condicao, true);
@@ -175,7 +175,7 @@ void TfParamRelPedidoCompra::bbGradeExportacaoClick()
     GerarConsulta();
     // The detailed listings export their items, the simple ones their orders.
     showGradeExportacaoOffice(listagemDeItens(rgTipoRelatorio->itemIndex())
-                                  ? DMRelClient->cdsRelPedidoItem
+                                  ? purchasingReportsData().cdsRelPedidoItem
                                   : purchasingData().cdsPedidoRel,
                               this);
 }

@@ -13,7 +13,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "products/purchasing/RelPedidoCompras.h"
 #include "products/purchasing/RelPedidoItemRelac.h"
-#include "reports/DMRelClient.h"
+#include "products/purchasing/PurchasingReportsData.h"
 
 #include <QDateEdit>
 
@@ -77,7 +77,7 @@ void TfPedidoFornecedor::ac_imprimirExecute()
     }
 
     TfRelPedidoCompras rel;
-    if (!DMRelClient->SelecionaRelResmoPedidoItemID(id)) {
+    if (!purchasingReportsData().SelecionaRelResmoPedidoItemID(id)) {
         Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
         return;
     }
@@ -90,7 +90,7 @@ void TfPedidoFornecedor::ac_imprimirExecute()
         TfRelPedidoCompras::Preview(rel.RLReportAdmin, this);
     else if (opcao == kComValores)
         TfRelPedidoCompras::Preview(rel.RLReport3, this);
-    else if (DMRelClient->cdsRelResumoPedidoItem->fieldByName(QStringLiteral("STATUS_AUTORIZACAO"))
+    else if (purchasingReportsData().cdsRelResumoPedidoItem->fieldByName(QStringLiteral("STATUS_AUTORIZACAO"))
                  ->asString()
                  .trimmed()
              != QLatin1String("A"))
@@ -120,10 +120,10 @@ void TfPedidoFornecedor::sbRelResumoPeriodoClick()
     TfRelPedidoCompras rel;
     rel.RLPeriodo333->Lines = {QStringLiteral("Período de Pedido : ") + dInicio.toString(QStringLiteral("dd/MM/yyyy"))
                                + QStringLiteral(" à ") + dFim.toString(QStringLiteral("dd/MM/yyyy"))};
-    DMRelClient->SelecionaPedidoPreFaturamentoPeriodo(dInicio, dFim);
+    purchasingReportsData().SelecionaPedidoPreFaturamentoPeriodo(dInicio, dFim);
     QStringList formas = {QStringLiteral("     Pré Faturamento ")};
     QStringList valores = {QStringLiteral("   Valor ")};
-    ClientDataSet *aux = DMRelClient->cdsAuxiliar;
+    ClientDataSet *aux = purchasingReportsData().cdsAuxiliar;
     if (aux->active()) {
         for (aux->first(); !aux->eof(); aux->next()) {
             formas << CompletaComEspacos(aux->fieldByName(QStringLiteral("DESCR_FORMA_PAGTO"))->asString()

@@ -1,7 +1,7 @@
 #include "products/purchasing/RelPedidoCompraDetal.h"
 
 #include "platform/data/ClientDataSet.h"
-#include "reports/DMRelClient.h"
+#include "products/purchasing/PurchasingReportsData.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ TfRelPedidoCompraDetal::TfRelPedidoCompraDetal(Layout layout, QObject *owner) : 
 {
     using namespace Report;
     setObjectName(QStringLiteral("fRelPedidoCompraDetal"));
-    setDataSet(DMRelClient->cdsRelPedidoItem);
+    setDataSet(purchasingReportsData().cdsRelPedidoItem);
     const QString titulo = layout == PorFornecedor    ? QStringLiteral("Pedido de Compras - Agrupado por Fornecedor")
                            : layout == PorSolicitante ? QStringLiteral("Pedido de Compras - Agrupado por Solicitante")
                                                       : QStringLiteral("Pedido de Compras - Detalhado");

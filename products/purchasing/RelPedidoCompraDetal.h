@@ -2,7 +2,7 @@
 
 #include "core/FormBaseRelatorio.h"
 
-// The purchase orders of a period with their items (DMRelClient->cdsRelPedidoItem), one group
+// The purchase orders of a period with their items (purchasingReportsData().cdsRelPedidoItem), one group
 // per order, alone or within groups by supplier or by requester; quantity and value totals
 // per order and overall.
 class TfRelPedidoCompraDetal : public TfFormBaseRelatorio

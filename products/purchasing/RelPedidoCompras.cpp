@@ -3,7 +3,7 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
-#include "reports/DMRelClient.h"
+#include "products/purchasing/PurchasingReportsData.h"
 
 namespace {
 
@@ -148,7 +148,7 @@ QList<Coluna> colunas(Variante v)
 TfRelPedidoCompras::TfRelPedidoCompras(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelPedidoCompras"));
-    ClientDataSet *ds = DMRelClient->cdsRelResumoPedidoItem;
+    ClientDataSet *ds = purchasingReportsData().cdsRelResumoPedidoItem;
     setDataSet(ds);
     RLReport.title = QStringLiteral("Pedido de Compra - Cotação");
     m_sistema2 = m_sistemaAdmin = m_sistema3 = m_sistema4 = m_sistema1 = rlSistema;
@@ -274,7 +274,7 @@ void TfRelPedidoCompras::CalcularPorcentagens()
 {
     // The order's own discount and surcharge repeat on each of its rows: counted once, with
     // the lines' own.
-    ClientDataSet *ds = DMRelClient->cdsRelResumoPedidoItem;
+    ClientDataSet *ds = purchasingReportsData().cdsRelResumoPedidoItem;
     double bruto = 0, desconto = 0, acrescimo = 0;
     bool primeiro = true;
     if (ds->active()) {

@@ -2,7 +2,7 @@
 
 #include "core/FormBaseRelatorio.h"
 
-// The prints of one purchase order (over DMRelClient->cdsRelResumoPedidoItem): the supplier's
+// The prints of one purchase order (over purchasingReportsData().cdsRelResumoPedidoItem): the supplier's
 // quotation sheets (short or long descriptions, prices left blank), the administrative print,
 // the supplier's print with values and the authorised purchase order; and the period summary
 // of the billing forecasts by payment type (RLReport1, fed through its memos).

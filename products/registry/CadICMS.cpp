@@ -6,7 +6,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "products/registry/RelICMS.h"
-#include "reports/DMRelClient.h"
+#include "products/registry/ProductsReportsData.h"
 #include "screens/ReferenceRegistry.h"
 
 #include <QDoubleValidator>
@@ -36,8 +36,8 @@ void TfCadICMS::ac_imprimirExecute()
 {
     TfRelICMS relatorio;
     ReferenceRegistry::imprime(
-        *this, relatorio, [](int id) { return DMRelClient->SelecionaICMSID(id); },
-        DMRelClient->cdsRelICMS, QStringLiteral("Ficha de ICMS"),
+        *this, relatorio, [](int id) { return productsReportsData().SelecionaICMSID(id); },
+        productsReportsData().cdsRelICMS, QStringLiteral("Ficha de ICMS"),
         [&](const QString &t) { relatorio.RLLabelTitulo->Caption = t; });
 }
 

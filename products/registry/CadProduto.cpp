@@ -22,7 +22,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "products/registry/CadProdutoHooks.h"
-#include "reports/DMRelClient.h"
+#include "products/registry/ProductsReportsData.h"
 
 #include <QAction>
 #include <QApplication>
@@ -505,7 +505,7 @@ void TfCadProduto::buildDataTab()
     JvGridProdForn = new DataGrid(fornecedores);
     JvGridProdForn->setObjectName(QStringLiteral("JvGridProdForn"));
     JvGridProdForn->setReadOnly(true);
-    JvGridProdForn->setDataSet(DMRelClient->cdsRelProdFornecedores);
+    JvGridProdForn->setDataSet(productsReportsData().cdsRelProdFornecedores);
     JvGridProdForn->dataModel()->setColumns(
         {QStringLiteral("ID_FORNECEDOR"), QStringLiteral("NOMEFANTASIA"),
          QStringLiteral("RAZAOSOCIAL"), QStringLiteral("CNPJ"), QStringLiteral("CPF"),
@@ -1005,7 +1005,7 @@ void TfCadProduto::buildRelatedTab()
     JvDBUltimGrid2 = new DataGrid(tbsProdutoRelacionado);
     JvDBUltimGrid2->setObjectName(QStringLiteral("JvDBUltimGrid2"));
     JvDBUltimGrid2->setReadOnly(true);
-    JvDBUltimGrid2->setDataSet(DMRelClient->cdsRelProdRelacionados);
+    JvDBUltimGrid2->setDataSet(productsReportsData().cdsRelProdRelacionados);
     JvDBUltimGrid2->dataModel()->setColumns(
         {QStringLiteral("ID_PRODUTO_RELACIONADO"), QStringLiteral("CODBAR"),
          QStringLiteral("DESCRICAOLONGA"), QStringLiteral("QUANTIDADE"),

@@ -25,7 +25,7 @@
 #include "products/registry/CadProdutoHooks.h"
 #include "products/registry/ProductPricing.h"
 #include "products/registry/RelProdutosListagem.h"
-#include "reports/DMRelClient.h"
+#include "products/registry/ProductsReportsData.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -785,7 +785,7 @@ void TfCadProduto::ac_salvarExecute()
             abortSilently();
         }
         VerificarCamposObrigatorios();
-        ClientDataSet *fornecedores = DMRelClient->cdsRelProdFornecedores;
+        ClientDataSet *fornecedores = productsReportsData().cdsRelProdFornecedores;
         if (!fornecedores->active() || fornecedores->isEmpty()) {
             Messages::warning(QStringLiteral("Atenção...\nÉ necessário informar o Fornecedor."));
             PaginaExtra->setCurrentWidget(tshCadastroExtra);

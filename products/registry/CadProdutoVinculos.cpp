@@ -17,7 +17,7 @@
 #include "products/registry/ProductsData.h"
 #include "products/registry/ProdutoRelacClonar.h"
 #include "products/registry/Produto_ReferenciaRelacionadas.h"
-#include "reports/DMRelClient.h"
+#include "products/registry/ProductsReportsData.h"
 #include "screens/ConsultaProduto.h"
 
 #include <QApplication>
@@ -63,14 +63,14 @@ private:
 
 void TfCadProduto::carregaFornecedores(int idProduto)
 {
-    DMRelClient->SelecionaRelProdFornecedores(
+    productsReportsData().SelecionaRelProdFornecedores(
         idProduto < 0 ? QStringLiteral(" And PF.ID_PRODUTO < 0")
                       : QStringLiteral(" And PF.ID_PRODUTO = %1").arg(idProduto));
 }
 
 void TfCadProduto::carregaRelacionados(int idProduto)
 {
-    DMRelClient->SelecionaRelProdRelacionados(QStringLiteral(" And PR.ID_PRODUTO = %1").arg(idProduto));
+    productsReportsData().SelecionaRelProdRelacionados(QStringLiteral(" And PR.ID_PRODUTO = %1").arg(idProduto));
 }
 
 void TfCadProduto::gravaProdutoPendente()
@@ -135,7 +135,7 @@ void TfCadProduto::sbInserirFornecedorClick()
         edtCodigoFornecedor->setFocus();
         abortSilently();
     }
-    ClientDataSet *grade = DMRelClient->cdsRelProdFornecedores;
+    ClientDataSet *grade = productsReportsData().cdsRelProdFornecedores;
     if (grade->active() && grade->locate(QStringLiteral("ID_FORNECEDOR"), codigo)) {
         Messages::warning(QStringLiteral("Atenção...\nCódigo do Fornecedor já cadastrado para o produto."));
         edtCodigoFornecedor->setFocus();
@@ -159,7 +159,7 @@ void TfCadProduto::sbInserirFornecedorClick()
 
 void TfCadProduto::sbExcluirFornecedorClick()
 {
-    ClientDataSet *grade = DMRelClient->cdsRelProdFornecedores;
+    ClientDataSet *grade = productsReportsData().cdsRelProdFornecedores;
     if (!grade->active() || grade->isEmpty())
         return;
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir o fornecedor do produto ?")))
@@ -227,7 +227,7 @@ void TfCadProduto::sbInserirProdRelacionadoClick()
         edtID_Produto_Relacionado->setFocus();
         abortSilently();
     }
-    if (DMRelClient->SelecionaRelProdRelacionados(
+    if (productsReportsData().SelecionaRelProdRelacionados(
             QStringLiteral(" And PR.ID_PRODUTO = %1 And PR.ID_PRODUTO_RELACIONADO = %2")
                 .arg(id)
                 .arg(relacionado))) {
@@ -248,7 +248,7 @@ void TfCadProduto::sbInserirProdRelacionadoClick()
 
 void TfCadProduto::sbExcluirProdRelacionadoClick()
 {
-    ClientDataSet *lista = DMRelClient->cdsRelProdRelacionados;
+    ClientDataSet *lista = productsReportsData().cdsRelProdRelacionados;
     if (!lista->active() || lista->isEmpty())
         return;
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir o Produto Relacionado ?")))
@@ -263,7 +263,7 @@ void TfCadProduto::sbExcluirProdRelacionadoClick()
 
 void TfCadProduto::marcaItemViagem(const QString &marca)
 {
-    ClientDataSet *lista = DMRelClient->cdsRelProdRelacionados;
+    ClientDataSet *lista = productsReportsData().cdsRelProdRelacionados;
     if (!lista->active() || lista->isEmpty()) {
         Messages::warning(QStringLiteral("Nenhum produto relacionado selecionado!"));
         return;
@@ -299,7 +299,7 @@ void TfCadProduto::spbClonarClick()
     const int id = produto()->active() && !produto()->isEmpty()
                        ? produto()->fieldByName(QStringLiteral("ID"))->asInteger()
                        : idProdutoAtual();
-    if (DMRelClient->SelecionaRelProdRelacionados(QStringLiteral(" And PR.ID_PRODUTO = %1").arg(id))) {
+    if (productsReportsData().SelecionaRelProdRelacionados(QStringLiteral(" And PR.ID_PRODUTO = %1").arg(id))) {
         Messages::warning(
             QStringLiteral("Já existem produtos relacionados ao produto. Não é permitido a clonagem!"));
         return;

@@ -10,7 +10,7 @@
 #include "platform/ui/Messages.h"
 #include "products/registry/ConsIBPT.h"
 #include "products/registry/RelProdutoNCN.h"
-#include "reports/DMRelClient.h"
+#include "products/registry/ProductsReportsData.h"
 #include "screens/ReferenceRegistry.h"
 
 #include <QGridLayout>
@@ -119,8 +119,8 @@ void TfCadProduto_NCM_SH::ac_imprimirExecute()
 {
     TfRelProdutoNCN relatorio;
     ReferenceRegistry::imprime(
-        *this, relatorio, [](int id) { return DMRelClient->SelecionaProdutosNCNID(id); },
-        DMRelClient->cdsRelProdutosNCM, QStringLiteral("Ficha de NCM / SH de Produto"),
+        *this, relatorio, [](int id) { return productsReportsData().SelecionaProdutosNCNID(id); },
+        productsReportsData().cdsRelProdutosNCM, QStringLiteral("Ficha de NCM / SH de Produto"),
         [&](const QString &t) { relatorio.RLLabelTitulo->Caption = t; });
 }
 

@@ -11,7 +11,7 @@
 #include "platform/ui/Messages.h"
 #include "products/registry/ProductsData.h"
 #include "products/registry/RelUnidadeMedida.h"
-#include "reports/DMRelClient.h"
+#include "products/registry/ProductsReportsData.h"
 #include "screens/ReferenceRegistry.h"
 
 #include <QCheckBox>
@@ -200,8 +200,8 @@ void TfCadUnidadeMedida::ac_imprimirExecute()
 {
     TfRelUnidadeMedida relatorio;
     ReferenceRegistry::imprime(
-        *this, relatorio, [](int id) { return DMRelClient->SelecionaUnidadeMedidaID(id); },
-        DMRelClient->cdsRelunidadeMedida, QStringLiteral("Ficha de Unidade de Medida"),
+        *this, relatorio, [](int id) { return productsReportsData().SelecionaUnidadeMedidaID(id); },
+        productsReportsData().cdsRelunidadeMedida, QStringLiteral("Ficha de Unidade de Medida"),
         [&](const QString &t) { relatorio.RLLabelTitulo->Caption = t; });
 }
 

@@ -23,7 +23,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "products/registry/ProductsData.h"
 #include "products/registry/TelasProduto.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "reports/RelCupomDetalhadoPeriodo.h"
 #include "reports/RelNotaDetalhadoPeriodo.h"
 #include "sales/SalesData.h"
@@ -176,7 +176,7 @@ ProductHistory::ProductHistory(QTabWidget *PaginaExtra, QWidget *historico,
     barra(nf, dtpNotaInicio, dtpNotaFim,
           {CboxTipoOperacao, CboxStatusNF, sbFiltraNF, sbRelatorioNotaFiscalItem});
     GridNotasFornecedor = grade(
-        tbsUltimasCompras, "GridNotasFornecedor", DMRelClient->cdsNotaEntradaDetalhado,
+        tbsUltimasCompras, "GridNotasFornecedor", salesReportsData().cdsNotaEntradaDetalhado,
         {QStringLiteral("NOMEFANTASIA"), QStringLiteral("NUMERO"), QStringLiteral("SERIE"),
          QStringLiteral("ID_CFOP"), QStringLiteral("DATA_EMISSAO"),
          QStringLiteral("DATA_ENTRADA_SAIDA"), QStringLiteral("QUANTIDADE"),
@@ -235,7 +235,7 @@ ProductHistory::ProductHistory(QTabWidget *PaginaExtra, QWidget *historico,
     barra(venda, dtIniCupom, dtFimCupom,
           {cbStatusCupom, edtCodVendCupom, btnLocVendedorCupom, lblVendedorCupom,
            lblTodosVendedorCupom, sbFiltroCupomVenda, sbRelCupomLista});
-    GridVendasCupom = grade(tabUltimasVendas, "GridVendasCupom", DMRelClient->cdsCupomVendaDetalhado,
+    GridVendasCupom = grade(tabUltimasVendas, "GridVendasCupom", salesReportsData().cdsCupomVendaDetalhado,
                             colunasCupom, titulosCupom);
     venda->addWidget(GridVendasCupom, 1);
     LQuantidadeVendas = rotulo(tabUltimasVendas, "LQuantidadeVendas");
@@ -250,7 +250,7 @@ ProductHistory::ProductHistory(QTabWidget *PaginaExtra, QWidget *historico,
     sbFiltroCupomtroca = botao(tbsCupomTroca, "sbFiltroCupomtroca", QStringLiteral("Filtrar"));
     sbRelCupomTrocaLista = botao(tbsCupomTroca, "sbRelCupomTrocaLista", QStringLiteral("Relatório Resumido no Período"));
     barra(troca, dtpInicioTroca, dtpFimTroca, {cbStatusTroca, sbFiltroCupomtroca, sbRelCupomTrocaLista});
-    GridVendasTroca = grade(tbsCupomTroca, "GridVendasTroca", DMRelClient->cdsCupomVendaDetalhado,
+    GridVendasTroca = grade(tbsCupomTroca, "GridVendasTroca", salesReportsData().cdsCupomVendaDetalhado,
                             colunasCupom, titulosCupom);
     troca->addWidget(GridVendasTroca, 1);
     LQuantidadeCupomTrocas = rotulo(tbsCupomTroca, "LQuantidadeCupomTrocas");
@@ -283,7 +283,7 @@ ProductHistory::ProductHistory(QTabWidget *PaginaExtra, QWidget *historico,
           {cboxFiltroConsig, cboxFiltroStatusConsig, edtCodigoVendedor, bbLocalizaVendedor,
            LVendedorDescricao, lblTodosVendedor, sbConsultarConsignado, sbRelResumoPeriodo});
     JvDBUltimGrid1 = grade(
-        tshHistorio, "JvDBUltimGrid1", DMRelClient->cdsVendedorConsigRel,
+        tshHistorio, "JvDBUltimGrid1", salesReportsData().cdsVendedorConsigRel,
         {QStringLiteral("ID"), QStringLiteral("VENDEDOR"), QStringLiteral("DATA_SAIDA"),
          QStringLiteral("HORA_SAIDA"), QStringLiteral("xFechado"), QStringLiteral("DATA_ACERTO"),
          QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOECF"), QStringLiteral("QUANTIDADE"),
@@ -413,7 +413,7 @@ void ProductHistory::tbsUltimasComprasShow()
     ScreenProgressGuard espera;
     if (antesDeConsultar)
         antesDeConsultar();
-    DMRelClient->SelecionaRelNotaItemDetalhado(
+    salesReportsData().SelecionaRelNotaItemDetalhado(
         dtpNotaInicio->date(), dtpNotaFim->date(),
         QStringLiteral(" and P.ID = %1 and Upper(NF.STATUS_NOTA) = 'V'  and Upper(NF.TIPO_OPERACAO) = 'E' ")
             .arg(m_produto()));
@@ -435,13 +435,13 @@ void ProductHistory::sbFiltraNFClick()
     else if (tipo == QStringLiteral("Trocas"))
         condicao += QStringLiteral(" and Upper(NF.TIPO_OPERACAO) = 'E' and NF.ID_CFOP = ") + QuotedStr(cfopDevolucao());
     condicao += QStringLiteral(" and P.ID = %1").arg(m_produto());
-    DMRelClient->SelecionaRelNotaItemDetalhado(dtpNotaInicio->date(), dtpNotaFim->date(), condicao);
+    salesReportsData().SelecionaRelNotaItemDetalhado(dtpNotaInicio->date(), dtpNotaFim->date(), condicao);
     SubTotalizaNotaFiscalItem();
 }
 
 void ProductHistory::SubTotalizaNotaFiscalItem()
 {
-    ClientDataSet *ds = DMRelClient->cdsNotaEntradaDetalhado;
+    ClientDataSet *ds = salesReportsData().cdsNotaEntradaDetalhado;
     const QString devolucao = cfopDevolucao();
     double qtd[3] = {0, 0, 0}, valor[3] = {0, 0, 0}; // entries, exchanges, exits
     if (ds->active()) {
@@ -466,7 +466,7 @@ void ProductHistory::SubTotalizaNotaFiscalItem()
 
 void ProductHistory::sbRelatorioNotaFiscalItemClick()
 {
-    ClientDataSet *ds = DMRelClient->cdsNotaEntradaDetalhado;
+    ClientDataSet *ds = salesReportsData().cdsNotaEntradaDetalhado;
     if (!ds->active() || ds->isEmpty()) {
         Messages::bringApplicationToFront();
         Messages::warning(QStringLiteral("Atenção...\n") + kNenhumVisualizado);
@@ -486,7 +486,7 @@ void ProductHistory::sbRelatorioNotaFiscalItemClick()
 
 void ProductHistory::tabUltimasVendasShow()
 {
-    DMRelClient->SelecionaRelCupomItemDetalhado(
+    salesReportsData().SelecionaRelCupomItemDetalhado(
         dtIniCupom->date(), dtFimCupom->date(),
         QStringLiteral(" and CU.TIPO_OPERACAO = 'C' and P.ID = %1 and CU.ID_EMPRESA = %2")
             .arg(m_produto())
@@ -503,13 +503,13 @@ void ProductHistory::sbFiltroCupomVendaClick()
     if (vendedor != QStringLiteral("*"))
         condicao += QStringLiteral(" and cu.ID_VENDEDOR = %1").arg(vendedor.toInt());
     condicao += QStringLiteral(" and P.ID = %1").arg(m_produto());
-    DMRelClient->SelecionaRelCupomItemDetalhado(dtIniCupom->date(), dtFimCupom->date(), condicao, false);
+    salesReportsData().SelecionaRelCupomItemDetalhado(dtIniCupom->date(), dtFimCupom->date(), condicao, false);
     SubTotalizaCupomAtual(false);
 }
 
 void ProductHistory::tbsCupomTrocaShow()
 {
-    DMRelClient->SelecionaRelCupomItemDetalhado(
+    salesReportsData().SelecionaRelCupomItemDetalhado(
         dtpInicioTroca->date(), dtpFimTroca->date(),
         QStringLiteral(" and CU.TIPO_OPERACAO = 'T' and P.ID = %1").arg(m_produto()), false);
     SubTotalizaCupomAtual(true);
@@ -517,7 +517,7 @@ void ProductHistory::tbsCupomTrocaShow()
 
 void ProductHistory::sbFiltroCupomtrocaClick()
 {
-    DMRelClient->SelecionaRelCupomItemDetalhado(
+    salesReportsData().SelecionaRelCupomItemDetalhado(
         dtpInicioTroca->date(), dtpFimTroca->date(),
         QStringLiteral(" and CU.TIPO_OPERACAO = 'T' ") + statusCupom(cbStatusTroca)
             + QStringLiteral(" and P.ID = %1").arg(m_produto()),
@@ -528,7 +528,7 @@ void ProductHistory::sbFiltroCupomtrocaClick()
 void ProductHistory::SubTotalizaCupomAtual(bool troca)
 {
     // The money total is the sum of the items' totals after their own rates, in cents.
-    ClientDataSet *ds = DMRelClient->cdsCupomVendaDetalhado;
+    ClientDataSet *ds = salesReportsData().cdsCupomVendaDetalhado;
     double qtd = 0, valor = 0;
     if (ds->active()) {
         ds->disableControls();
@@ -551,7 +551,7 @@ void ProductHistory::sbRelCupomListaClick(bool troca)
     const QString condicao = (troca ? QStringLiteral(" and CU.TIPO_OPERACAO = 'T' ")
                                     : QStringLiteral(" and CU.TIPO_OPERACAO = 'C' "))
                              + statusCupom(troca ? cbStatusTroca : cbStatusCupom);
-    ClientDataSet *itens = DMRelClient->cdsCupomVendaDetalhado;
+    ClientDataSet *itens = salesReportsData().cdsCupomVendaDetalhado;
     if (!itens->active() || itens->isEmpty()) {
         Messages::bringApplicationToFront();
         Messages::warning(QStringLiteral("Atenção...\n ") + kNenhumVisualizado);
@@ -604,7 +604,7 @@ void ProductHistory::tshHistorioShow()
     ScreenProgressGuard espera;
     if (antesDeConsultar)
         antesDeConsultar();
-    DMRelClient->SelecionaRelVendedorConsignadoItens(
+    salesReportsData().SelecionaRelVendedorConsignadoItens(
         dtpInicio->date(), dtpFinal->date(),
         QStringLiteral(" and VCI.ID_PRODUTO = %1 and PE.ID_EMPRESA = %2 ")
             .arg(m_produto())
@@ -636,7 +636,7 @@ void ProductHistory::sbConsultarConsignadoClick()
         dtpInicio->setFocus();
         return;
     }
-    if (!DMRelClient->SelecionaRelVendedorConsignadoItens(dtpInicio->date(), dtpFinal->date(), condicao)) {
+    if (!salesReportsData().SelecionaRelVendedorConsignadoItens(dtpInicio->date(), dtpFinal->date(), condicao)) {
         Messages::bringApplicationToFront();
         Messages::warning(QStringLiteral("Atenção...\n") + kNenhumVisualizado);
     }
@@ -645,7 +645,7 @@ void ProductHistory::sbConsultarConsignadoClick()
 
 void ProductHistory::TotalizarDadosPesquisaConsigVendedor()
 {
-    ClientDataSet *ds = DMRelClient->cdsVendedorConsigRel;
+    ClientDataSet *ds = salesReportsData().cdsVendedorConsigRel;
     double pecas = 0, total = 0, custo = 0, saldoPecas = 0, saldo = 0, saldoCusto = 0;
     if (ds->active()) {
         ds->disableControls();
@@ -675,7 +675,7 @@ void ProductHistory::TotalizarDadosPesquisaConsigVendedor()
 
 void ProductHistory::sbRelResumoPeriodoClick()
 {
-    ClientDataSet *ds = DMRelClient->cdsVendedorConsigRel;
+    ClientDataSet *ds = salesReportsData().cdsVendedorConsigRel;
     if (!ds->active() || ds->isEmpty()) {
         Messages::bringApplicationToFront();
         Messages::warning(QStringLiteral("Atenção..\n ") + kNenhumVisualizado);
@@ -700,10 +700,10 @@ void ProductHistory::sbRelResumoPeriodoClick()
         r.rlTotalSaldo->Caption = lblTotalSaldo->text();
         r.rlTotalPecasSaldo->Caption = lblTotalPecasSaldo->text();
         r.rlTotalPecasSaldoCusto->Caption = lblTotalSaldoCusto->text();
-        r.preencheResumo(DMRelClient->cdsAuxiliar);
+        r.preencheResumo(salesReportsData().cdsAuxiliar);
     };
     if (escolha.rgTipoParam->itemIndex() == 0) {
-        DMRelClient->SelecionaRelVendedorConsignadoResumo(dtpInicio->date(), dtpFinal->date(), condicao);
+        salesReportsData().SelecionaRelVendedorConsignadoResumo(dtpInicio->date(), dtpFinal->date(), condicao);
         ds->disableControls();
         TfRelConsignadoVendedor relatorio;
         relatorio.setDataSet(ds);
@@ -711,10 +711,10 @@ void ProductHistory::sbRelResumoPeriodoClick()
         relatorio.PreviewModal(m_paginas);
         ds->enableControls();
     } else {
-        DMRelClient->SelecionaRelVendedorConsignadoItensAgrupado(dtpInicio->date(), dtpFinal->date(), condicao);
-        DMRelClient->SelecionaRelVendedorConsignadoResumo(dtpInicio->date(), dtpFinal->date(), condicao);
+        salesReportsData().SelecionaRelVendedorConsignadoItensAgrupado(dtpInicio->date(), dtpFinal->date(), condicao);
+        salesReportsData().SelecionaRelVendedorConsignadoResumo(dtpInicio->date(), dtpFinal->date(), condicao);
         TfRelConsignadoVendedorItemAgrupado relatorio;
-        relatorio.setDataSet(DMRelClient->cdsVendedorConsigRelAgrupado);
+        relatorio.setDataSet(salesReportsData().cdsVendedorConsigRelAgrupado);
         copiaTotais(relatorio);
         relatorio.PreviewModal(m_paginas);
     }

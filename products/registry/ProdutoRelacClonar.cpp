@@ -6,7 +6,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "reports/DMRelClient.h"
+#include "products/registry/ProductsReportsData.h"
 #include "screens/ConsultaProduto.h"
 
 #include <QApplication>
@@ -58,7 +58,7 @@ void TfrmProdutoRelacClonar::bbLocalizaProdutoClick()
     if (consulta.Confirmou) {
         if (escolhido->active() && !escolhido->isEmpty()) {
             const int origem = escolhido->fieldByName(QStringLiteral("ID"))->asInteger();
-            if (!DMRelClient->SelecionaRelProdRelacionados(
+            if (!productsReportsData().SelecionaRelProdRelacionados(
                     QStringLiteral(" And PR.ID_PRODUTO = %1").arg(origem))) {
                 pMensagemEmpresaCorrente->setText(
                     QStringLiteral("Produto não possui Produtos Relaciondo para clonar."));
@@ -89,7 +89,7 @@ void TfrmProdutoRelacClonar::bbClonarClick()
     }
     if (!Messages::confirm(QStringLiteral("Deseja realmente Clonar Produtos Relaciondos?")))
         return;
-    ClientDataSet *lista = DMRelClient->cdsRelProdRelacionados;
+    ClientDataSet *lista = productsReportsData().cdsRelProdRelacionados;
     {
         TfrmMensagem janela(this);
         janela.lblMensagem->setText(QStringLiteral("Iniciando processo de clonar produtos relacionados."));

@@ -13,7 +13,7 @@ class TfRelProdutosListagem : public TfFormBaseRelatorio
 public:
     explicit TfRelProdutosListagem(QObject *owner = nullptr);
 
-    // The product report's listings over TDMRelClient::cdsRelProdutos (built with the other
+    // The product report's listings over ProductsReportsData::cdsRelProdutos (built with the other
     // product report forms); the price lists hide the cost and purchase prices and carry a
     // company line and a title that the report screen fills.
     enum Layout { RLReportSimples, RLReport_, RLReportVIP };
@@ -23,7 +23,7 @@ public:
 
     TfFormBaseRelatorio *RLReportCadConsulta;
     // A seller's consigned products as a VIP price list, over
-    // TDMRelClient::cdsVendedorConsigRelAgrupado; the seller line and title are the caller's.
+    // SalesReportsData::cdsVendedorConsigRelAgrupado; the seller line and title are the caller's.
     TfFormBaseRelatorio *RLListagemSaldo;
     Report::Label *rlTextoConsig = nullptr;
     Report::Label *rlTituloConsig = nullptr;

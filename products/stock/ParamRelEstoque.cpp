@@ -9,7 +9,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "products/stock/FiltrosRelatorio.h"
 #include "products/stock/ProductReports.h"
-#include "reports/DMRelClient.h"
+#include "products/registry/ProductsReportsData.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -206,14 +206,14 @@ bool TfParamRelEstoque::GerarConsultaSQL()
 
     bool achou = false;
     if (tipo <= 3)
-        achou = DMRelClient->SelecionaRelProdutosEstoqueSomentePeriodoEmpresa(c + ordem, Inicio, Fim);
+        achou = productsReportsData().SelecionaRelProdutosEstoqueSomentePeriodoEmpresa(c + ordem, Inicio, Fim);
     else if (tipo <= 7)
         // Every history row up to the last day.
-        achou = DMRelClient->SelecionaRelProdutosEstoqueDiaEmpresa(c + ordem, Fim, Fim);
+        achou = productsReportsData().SelecionaRelProdutosEstoqueDiaEmpresa(c + ordem, Fim, Fim);
     else if (tipo == 8)
-        achou = DMRelClient->SelecionaRelProdutosEstoqueDiaProdutosPeriodo(c + ordem, Inicio, Fim);
+        achou = productsReportsData().SelecionaRelProdutosEstoqueDiaProdutosPeriodo(c + ordem, Inicio, Fim);
     else
-        achou = DMRelClient->SelecionaRelContagemEstoqueDia(c, Inicio, Fim);
+        achou = productsReportsData().SelecionaRelContagemEstoqueDia(c, Inicio, Fim);
     return avisaSemRegistros(achou);
 }
 
@@ -256,7 +256,7 @@ void TfParamRelEstoque::bbGradeExportacaoClick()
 {
     TfFormBaseParamRelatorio::bbGradeExportacaoClick();
     if (GerarConsultaSQL())
-        showGradeExportacaoOffice(DMRelClient->cdsProdutoEstoqueDia, this);
+        showGradeExportacaoOffice(productsReportsData().cdsProdutoEstoqueDia, this);
 }
 
 void TfParamRelEstoque::bbLocalizaProdutoClick()

@@ -12,7 +12,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "products/stock/FiltrosRelatorio.h"
 #include "products/stock/ProductReports.h"
-#include "reports/DMRelClient.h"
+#include "products/registry/ProductsReportsData.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -302,24 +302,24 @@ bool TfParamRelProdutos::GerarConsultaSQL()
     bool achou = false;
     switch (tipo) {
     case 7:
-        achou = DMRelClient->SelecionaRelSetorAgrupado(QStringLiteral("PS.Descricao"),
+        achou = productsReportsData().SelecionaRelSetorAgrupado(QStringLiteral("PS.Descricao"),
                                                        QStringLiteral("PS.Descricao"), c);
         break;
     case 8:
-        achou = DMRelClient->SelecionaRelSetorAgrupado(QStringLiteral("PS.Descricao"),
+        achou = productsReportsData().SelecionaRelSetorAgrupado(QStringLiteral("PS.Descricao"),
                                                        QStringLiteral("PSS.Descricao"), c);
         break;
     case 10:
-        achou = DMRelClient->SelecionaRelProdutosEmpresaDescVip(c + ordem);
+        achou = productsReportsData().SelecionaRelProdutosEmpresaDescVip(c + ordem);
         break;
     case 13:
-        achou = DMRelClient->SelecionarRelProdutoEnderecoAgrupado(DMClient->idEmpresa_DM, c);
+        achou = productsReportsData().SelecionarRelProdutoEnderecoAgrupado(DMClient->idEmpresa_DM, c);
         break;
     case 14:
-        achou = DMRelClient->SelecionarRelProdutoLoteAgrupado(DMClient->idEmpresa_DM, c);
+        achou = productsReportsData().SelecionarRelProdutoLoteAgrupado(DMClient->idEmpresa_DM, c);
         break;
     default:
-        achou = DMRelClient->SelecionaRelProdutosEmpresa(c + ordem);
+        achou = productsReportsData().SelecionaRelProdutosEmpresa(c + ordem);
         break;
     }
     return avisaSemRegistros(achou);
@@ -408,7 +408,7 @@ void TfParamRelProdutos::bbGradeExportacaoClick()
 {
     TfFormBaseParamRelatorio::bbGradeExportacaoClick();
     if (GerarConsultaSQL())
-        showGradeExportacaoOffice(DMRelClient->cdsRelProdutos, this);
+        showGradeExportacaoOffice(productsReportsData().cdsRelProdutos, this);
 }
 
 static const bool registeredTfParamRelProdutos = ScreenRegistry::add<TfParamRelProdutos>();

@@ -1,6 +1,6 @@
 #include "products/stock/ProductReports.h"
 
-#include "reports/DMRelClient.h"
+#include "products/registry/ProductsReportsData.h"
 
 #include <vector>
 
@@ -131,7 +131,7 @@ TfRelProdutoEstoqueDia::TfRelProdutoEstoqueDia(Layout layout, QObject *owner)
     : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelProdutoEstoqueDia"));
-    setDataSet(DMRelClient->cdsProdutoEstoqueDia);
+    setDataSet(productsReportsData().cdsProdutoEstoqueDia);
     Listagem l;
     const Coluna dia = texto("Dia / Hora", "DIA", 32);
     switch (layout) {
@@ -170,7 +170,7 @@ TfRelProdutoEstoqueDia::TfRelProdutoEstoqueDia(Layout layout, QObject *owner)
 TfRelContagemEstoqueDia::TfRelContagemEstoqueDia(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelContagemEstoqueDia"));
-    setDataSet(DMRelClient->cdsRelContaEstoqueDia);
+    setDataSet(productsReportsData().cdsRelContaEstoqueDia);
     Band &titulo = RLReport.addBand(BandType::Title, 15);
     titulo.text({0, 1, kLargura, 7}, QStringLiteral("Contagem de Estoque Diário"), bold(12, Qt::AlignCenter));
     rlPeriodo = &titulo.label({0, 8.5, kLargura, 5}, QString(), bold(9, Qt::AlignCenter));
@@ -220,7 +220,7 @@ TfRelContagemEstoqueDia::TfRelContagemEstoqueDia(QObject *owner) : TfFormBaseRel
 TfRelProdutosListagem::TfRelProdutosListagem(Layout layout, bool hidePrices, QObject *owner)
     : TfRelProdutosListagem(owner)
 {
-    setDataSet(DMRelClient->cdsRelProdutos);
+    setDataSet(productsReportsData().cdsRelProdutos);
     Listagem l;
     l.somas = false;
     const Coluna custo = numero("Pr.Custo", "PRCUSTO", 22), compra = numero("Pr.Compra", "PRCOMPRA", 22);
@@ -271,7 +271,7 @@ TfRelProdutosListagem::TfRelProdutosListagem(Layout layout, bool hidePrices, QOb
 TfRelProdutosEstoque::TfRelProdutosEstoque(Layout layout, QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelProdutosEstoque"));
-    setDataSet(DMRelClient->cdsRelProdutos);
+    setDataSet(productsReportsData().cdsRelProdutos);
     Listagem l;
     if (layout == RLReport_) {
         l.titulo = QStringLiteral("Listagem de Produtos - Estoque Detalhado");
@@ -295,7 +295,7 @@ TfRelProdutosEstoque::TfRelProdutosEstoque(Layout layout, QObject *owner) : TfFo
 TfRelProdutosSetor::TfRelProdutosSetor(Layout layout, QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelProdutosSetor"));
-    setDataSet(DMRelClient->cdsRelProdutos);
+    setDataSet(productsReportsData().cdsRelProdutos);
     Listagem l;
     const Grupo setor{QStringLiteral("SETOR"), QStringLiteral("Setor:")};
     const std::vector<Coluna> detalhadas = {
@@ -329,7 +329,7 @@ TfRelProdutosSetor::TfRelProdutosSetor(Layout layout, QObject *owner) : TfFormBa
 TfRelSetorAgrupado::TfRelSetorAgrupado(Layout layout, QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelSetorAgrupado"));
-    setDataSet(DMRelClient->cdsSetorAgrupado);
+    setDataSet(productsReportsData().cdsSetorAgrupado);
     Listagem l;
     const std::vector<Coluna> totais = {numero("Estoque", "xEstoque", 25, true),
                                         numero("Est.Minimo", "xEstoqueMin", 25, true),
@@ -350,7 +350,7 @@ TfRelSetorAgrupado::TfRelSetorAgrupado(Layout layout, QObject *owner) : TfFormBa
 TfRelProdutosListagemDesc_Com::TfRelProdutosListagemDesc_Com(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelProdutosListagemDesc_Com"));
-    setDataSet(DMRelClient->cdsRelProdutos);
+    setDataSet(productsReportsData().cdsRelProdutos);
     Band &titulo = RLReport.addBand(BandType::Title, 15);
     rlTitulo = &titulo.label({0, 1, kLargura, 7},
                              QStringLiteral("Listagem de Produtos com Preços - \"Representantes\""),
@@ -390,7 +390,7 @@ TfRelProdutosListagemDesc_Com::TfRelProdutosListagemDesc_Com(QObject *owner) : T
 TfRelProdutosConsumoMedio::TfRelProdutosConsumoMedio(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelProdutosConsumoMedio"));
-    setDataSet(DMRelClient->cdsRelProdutos);
+    setDataSet(productsReportsData().cdsRelProdutos);
     Listagem l;
     l.titulo = QStringLiteral("Listagem de Consumo Médio - Matéria Prima");
     l.colunas = {texto("Código de Barra", "CODBAR", 30), texto("Descrição Curta", "DESCRICAOECF", 55),
@@ -402,7 +402,7 @@ TfRelProdutosConsumoMedio::TfRelProdutosConsumoMedio(QObject *owner) : TfFormBas
 TfRelProdutoEnderecoAgrupado::TfRelProdutoEnderecoAgrupado(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelProdutoEnderecoAgrupado"));
-    setDataSet(DMRelClient->cdsRelProdutoEnderecoAgrupado);
+    setDataSet(productsReportsData().cdsRelProdutoEnderecoAgrupado);
     Listagem l;
     l.titulo = QStringLiteral("Saldo de Estoque Por Endereço");
     l.grupos = {{QStringLiteral("ENDERECO"), QStringLiteral("Endereço:")}};
@@ -417,7 +417,7 @@ TfRelProdutoEnderecoAgrupado::TfRelProdutoEnderecoAgrupado(QObject *owner) : TfF
 TfrmRelProdutoAgrupadoLote::TfrmRelProdutoAgrupadoLote(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("frmRelProdutoAgrupadoLote"));
-    setDataSet(DMRelClient->cdsRelProdutoAgrupadoLote);
+    setDataSet(productsReportsData().cdsRelProdutoAgrupadoLote);
     Listagem l;
     l.titulo = QStringLiteral("Saldo de Estoque Por Lote");
     l.grupos = {{QStringLiteral("RAZAOSOCIAL"), QStringLiteral("Fornecedor:")}};

@@ -7,7 +7,7 @@
 // The report forms of the stock and product report screens. Each is built for one of its
 // layouts, previewed once and freed.
 
-// Daily stock history (TDMRelClient::cdsProdutoEstoqueDia).
+// Daily stock history (ProductsReportsData::cdsProdutoEstoqueDia).
 class TfRelProdutoEstoqueDia : public TfFormBaseRelatorio
 {
     Q_OBJECT
@@ -16,7 +16,7 @@ public:
     explicit TfRelProdutoEstoqueDia(Layout layout, QObject *owner = nullptr);
 };
 
-// The daily counts with their entries (TDMRelClient::cdsRelContaEstoqueDia).
+// The daily counts with their entries (ProductsReportsData::cdsRelContaEstoqueDia).
 class TfRelContagemEstoqueDia : public TfFormBaseRelatorio
 {
     Q_OBJECT
@@ -41,7 +41,7 @@ public:
     explicit TfRelProdutosSetor(Layout layout, QObject *owner = nullptr);
 };
 
-// Totals per sector, or per sector and sub-sector (TDMRelClient::cdsSetorAgrupado).
+// Totals per sector, or per sector and sub-sector (ProductsReportsData::cdsSetorAgrupado).
 class TfRelSetorAgrupado : public TfFormBaseRelatorio
 {
     Q_OBJECT
@@ -68,7 +68,7 @@ public:
     explicit TfRelProdutosConsumoMedio(QObject *owner = nullptr);
 };
 
-// Romaneio balance by storage address (TDMRelClient::cdsRelProdutoEnderecoAgrupado).
+// Romaneio balance by storage address (ProductsReportsData::cdsRelProdutoEnderecoAgrupado).
 class TfRelProdutoEnderecoAgrupado : public TfFormBaseRelatorio
 {
     Q_OBJECT
@@ -76,7 +76,7 @@ public:
     explicit TfRelProdutoEnderecoAgrupado(QObject *owner = nullptr);
 };
 
-// Romaneio balance by supplier and lot (TDMRelClient::cdsRelProdutoAgrupadoLote).
+// Romaneio balance by supplier and lot (ProductsReportsData::cdsRelProdutoAgrupadoLote).
 class TfrmRelProdutoAgrupadoLote : public TfFormBaseRelatorio
 {
     Q_OBJECT

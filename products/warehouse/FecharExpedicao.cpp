@@ -14,7 +14,7 @@
 #include "platform/ui/Messages.h"
 #include "products/stock/BarcodeInput.h"
 #include "products/warehouse/RelPedidoExpedicao.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "sales/SalesData.h"
 
 #include <QAction>
@@ -311,7 +311,7 @@ void TfrmFecharExpedicao::btnFecharExpedicaoClick()
 void TfrmFecharExpedicao::btnGerarPedidoClick()
 {
     const int cupom = edtPesquisa->text().trimmed().toInt();
-    if (!DMRelClient->SelecionaRelCupomItemPorCupom(cupom, DMClient->idEmpresa_DM)) {
+    if (!salesReportsData().SelecionaRelCupomItemPorCupom(cupom, DMClient->idEmpresa_DM)) {
         Messages::information(QStringLiteral("Nenhum registro a ser visuzalido!"));
         return;
     }

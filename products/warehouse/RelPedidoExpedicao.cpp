@@ -1,19 +1,19 @@
 #include "products/warehouse/RelPedidoExpedicao.h"
 
 #include "platform/data/ClientDataSet.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 
 TfRelPedidoExpedicao::TfRelPedidoExpedicao(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     using namespace Report;
     setObjectName(QStringLiteral("fRelPedidoExpedicao"));
-    setDataSet(DMRelClient->cdsRelCupomItem);
+    setDataSet(salesReportsData().cdsRelCupomItem);
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     Band &titulo = RLReport.addBand(BandType::Title, 16);
     titulo.text({0, 1, 190, 7}, QStringLiteral("Expedição"), bold(12, Qt::AlignCenter));
     auto doPedido = [](const QString &rotulo, const QString &campo) {
         return [rotulo, campo](const Context &) {
-            ClientDataSet *ds = DMRelClient->cdsRelCupomItem;
+            ClientDataSet *ds = salesReportsData().cdsRelCupomItem;
             return ds->active() && !ds->isEmpty() ? rotulo + ds->fieldByName(campo)->displayText() : QString();
         };
     };

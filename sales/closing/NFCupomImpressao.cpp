@@ -11,7 +11,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "sales/SalesData.h"
 #include "sales/closing/CupomTermica.h"
 #include "sales/closing/JanelasFechamento.h"
@@ -125,7 +125,7 @@ void TfNFCupom::ac_imprimirExecute()
         cliente = cab->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
     }
     // The sale's lines with its header repeated; the key and the company name it.
-    if (!DMRelClient->SelecionaRelCupomItem(data, data,
+    if (!salesReportsData().SelecionaRelCupomItem(data, data,
                                             QStringLiteral(" and C.IDCUPOM = %1 and C.ID_EMPRESA = %2")
                                                 .arg(id)
                                                 .arg(DMClient->idEmpresa_DM))) {

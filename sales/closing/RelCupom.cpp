@@ -4,6 +4,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 
 #include <cmath>
 #include <set>
@@ -162,7 +163,7 @@ double somaLinhas(const ClientDataSet *ds, const char *campo)
 TfRelCupom::TfRelCupom(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelCupom"));
-    setDataSet(DMRelClient ? DMRelClient->cdsRelCupomItem : nullptr);
+    setDataSet(DMRelClient ? salesReportsData().cdsRelCupomItem : nullptr);
     montarNormal();
     montarMascarado();
     montarAdmin();

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-// The page receipt of a sale, over its item rows (dsRel: DMRelClient->cdsRelCupomItem, one row
+// The page receipt of a sale, over its item rows (dsRel: salesReportsData().cdsRelCupomItem, one row
 // per line with the sale's header repeated), each sale on its own group: the normal layout
 // (RLReport, with the line rates), the masked one (RLReportMascarado, the net price per unit
 // only) and the administrative analysis (RLReportAdmin, landscape, with cost, margin, markup,

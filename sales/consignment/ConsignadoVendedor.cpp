@@ -24,7 +24,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,7 +54,7 @@ ClientDataSet *consignado()
 
 ClientDataSet *itens()
 {
-    return DMRelClient->cdsVendedorConsigRel;
+    return salesReportsData().cdsVendedorConsigRel;
 }
 
 const QString kFechada = QStringLiteral("Consignação Fechada, não pode ser alterado.");
@@ -409,7 +409,7 @@ void TfConsignadoVendedor::pagCadastroShow()
 
 void TfConsignadoVendedor::carregaItens()
 {
-    DMRelClient->SelecionaVendedorConsignadoIDItens(idConsignado());
+    salesReportsData().SelecionaVendedorConsignadoIDItens(idConsignado());
 }
 
 void TfConsignadoVendedor::Navegar()

@@ -13,7 +13,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "sales/CodigoBarraTeclas.h"
 #include "sales/NFCupom.h"
 #include "sales/SalesData.h"
@@ -41,7 +41,7 @@ const QString kDuplicado = QStringLiteral(
 
 ClientDataSet *consignados()
 {
-    return DMRelClient->cdsVendedorConsigRel;
+    return salesReportsData().cdsVendedorConsigRel;
 }
 
 QString texto(ClientDataSet *ds, const char *nome)
@@ -660,7 +660,7 @@ int TfConsignadoVendedorImportar::IncluirItem()
     salesData().cdsCupomItemRel->locate(QStringLiteral("ID"), linha);
 
     // The settled lines leave the list; the balance shown is the seller's whole balance again.
-    DMRelClient->SelecionaRelVendedorConsignadoItensDinamico(
+    salesReportsData().SelecionaRelVendedorConsignadoItensDinamico(
         QStringLiteral(" and VC.ID_VENDEDOR = :pa1 and VCI.Status = 'C'  and PE.ID_EMPRESA = :pa0 "
                        " Order By VCI.ID_PRODUTO,VC.DATA_SAIDA,VC.HORA_SAIDA,VC.ID "),
         {iID_Vendedor});
@@ -706,7 +706,7 @@ void TfNFCupom::sbImportaConsignadoClick()
     espera->lblInformacao->setText(QStringLiteral("Verificando Consignado Vendedor..."));
     espera->show();
     QApplication::processEvents();
-    if (!DMRelClient->SelecionaRelVendedorConsignadoItensDinamico(
+    if (!salesReportsData().SelecionaRelVendedorConsignadoItensDinamico(
             QStringLiteral(" and VC.ID_VENDEDOR = :pa1 and VCI.Status = 'C'  and PE.ID_EMPRESA = :pa0 "
                            " Order By VCI.ID_PRODUTO,VC.DATA_SAIDA,VC.HORA_SAIDA,VC.ID "),
             {vendedor})) {

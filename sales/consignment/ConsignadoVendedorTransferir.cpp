@@ -16,7 +16,6 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
-#include "reports/DMRelClient.h"
 #include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
 

@@ -11,7 +11,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "products/stock/ReportSelectors.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "screens/ConsultaCliente.h"
 #include "screens/ConsultaProduto.h"
 
@@ -65,7 +65,7 @@ void somas(Band &b, double y, const QString &rotulo)
 TfRelConsignadoCliVendedor::TfRelConsignadoCliVendedor(QObject *owner, bool porVendedor) : TfFormBaseRelatorio(owner)
 {
     setObjectName(porVendedor ? QStringLiteral("RelConsignadoCliVendedor") : QStringLiteral("RelConsignadoCliente"));
-    setDataSet(DMRelClient->cdsRelConsignadoCliente);
+    setDataSet(salesReportsData().cdsRelConsignadoCliente);
     rlMensagem = titulo(RLReport, porVendedor ? QStringLiteral("Relatório Consignado Vendedor por Clientes")
                                               : QStringLiteral("Relatório Consignado Clientes"));
     if (porVendedor) {
@@ -96,7 +96,7 @@ TfRelConsignadoCliVendedor::TfRelConsignadoCliVendedor(QObject *owner, bool porV
 TfRelConsignadoCliVendResumo::TfRelConsignadoCliVendResumo(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("RelConsignadoCliVendResumo"));
-    setDataSet(DMRelClient->cdsRelConsignadoCliResumo);
+    setDataSet(salesReportsData().cdsRelConsignadoCliResumo);
     rlMensagem = titulo(RLReport, QStringLiteral("Relatório Consignado Vendedor por Clientes - Resumo"));
     Band &gv = RLReport.addBand(BandType::GroupHeader, 11, QStringLiteral("NOME_VENDEDOR"));
     gv.text({0, 0.5, 20, 5}, QStringLiteral("Vendedor:"), bold(8));
@@ -222,9 +222,9 @@ void TfParamRelConsignadoCliente::GerarConsultaSQL()
 {
     const QString w = Condicao();
     if (rgModeloRelatorio->itemIndex() == 1)
-        DMRelClient->SelecionarRelConsignadoClienteResumo(dtpInicio->date(), dtpFim->date(), w, cboxGerouVenda->isChecked());
+        salesReportsData().SelecionarRelConsignadoClienteResumo(dtpInicio->date(), dtpFim->date(), w, cboxGerouVenda->isChecked());
     else
-        DMRelClient->SelecionarRelConsignadoCliente(dtpInicio->date(), dtpFim->date(), w, cboxGerouVenda->isChecked());
+        salesReportsData().SelecionarRelConsignadoCliente(dtpInicio->date(), dtpFim->date(), w, cboxGerouVenda->isChecked());
 }
 
 void TfParamRelConsignadoCliente::bbVisualizarClick()

@@ -22,7 +22,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "sales/quotes/OrcamentoEfetuaPagamento.h"
 #include "sales/quotes/OrcamentoTransferencia.h"
 #include "sales/CodigoBarraTeclas.h"
@@ -740,8 +740,8 @@ void TfOrcamento::ac_imprimirExecute()
         id = DBEditID->text().trimmed().toInt();
         data = campo("DATA")->asDate();
     }
-    if (!DMRelClient->SelecionaRelOrcamentoItem(data, data, QStringLiteral(" and ORC.ID = %1").arg(id))
-        || DMRelClient->cdsRelOrcamentoItem->isEmpty()) {
+    if (!salesReportsData().SelecionaRelOrcamentoItem(data, data, QStringLiteral(" and ORC.ID = %1").arg(id))
+        || salesReportsData().cdsRelOrcamentoItem->isEmpty()) {
         Messages::information(QStringLiteral("Nenhum registro foi localizado para o relatório."));
         return;
     }

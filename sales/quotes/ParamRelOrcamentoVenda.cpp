@@ -15,7 +15,7 @@
 #include "platform/Format.h"
 #include "platform/report/ReportPreview.h"
 #include "products/stock/ReportSelectors.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "sales/quotes/RelOrcamentoDetalhadoPeriodo.h"
 #include "sales/quotes/RelOrcamentoResumidoPeriodo.h"
 #include "sales/quotes/RelOrcamentoResumoVendedorFPagto.h"
@@ -200,29 +200,29 @@ ClientDataSet *TfParamRelOrcamentoVenda::GerarConsultaSQL()
     const QDate inicio = dtpInicio->date(), fim = dtpFim->date();
     switch (rgModeloRelatorio->itemIndex()) {
     case 1:
-        DMRelClient->SelecionaRelOrcamentoItemDetalhado(inicio, fim, w);
-        return DMRelClient->cdsOrcamentoVendaDetalhado;
+        salesReportsData().SelecionaRelOrcamentoItemDetalhado(inicio, fim, w);
+        return salesReportsData().cdsOrcamentoVendaDetalhado;
     case 2:
-        DMRelClient->SelecionaRelOrcamentoResumoVendedor(inicio, fim, w);
-        return DMRelClient->cdsResumoOrcamentoVendedorTPagto;
+        salesReportsData().SelecionaRelOrcamentoResumoVendedor(inicio, fim, w);
+        return salesReportsData().cdsResumoOrcamentoVendedorTPagto;
     case 3:
-        DMRelClient->SelecionaRelOrcamentoResumoVendedorFPagto(inicio, fim, w);
-        return DMRelClient->cdsResumoOrcamentoVendedorFPagto;
+        salesReportsData().SelecionaRelOrcamentoResumoVendedorFPagto(inicio, fim, w);
+        return salesReportsData().cdsResumoOrcamentoVendedorFPagto;
     case 4:
         salesData().RelOrcamentoRelatorio(inicio, fim, w, QStringLiteral(" Order By V.Nome, ORC.DATA, ORC.ID "));
         return salesData().cdsOrcamentoRel;
     case 5:
-        DMRelClient->SelecionaRelOrcamentoResumoSetorProduto(inicio, fim, w);
-        return DMRelClient->cdsOrcamentoVendaSetorResumo;
+        salesReportsData().SelecionaRelOrcamentoResumoSetorProduto(inicio, fim, w);
+        return salesReportsData().cdsOrcamentoVendaSetorResumo;
     case 6:
-        DMRelClient->SelecionaRelOrcamentoDetalheSetorProduto(inicio, fim, w);
-        return DMRelClient->cdsOrcamentoVendaSetorDetalhe;
+        salesReportsData().SelecionaRelOrcamentoDetalheSetorProduto(inicio, fim, w);
+        return salesReportsData().cdsOrcamentoVendaSetorDetalhe;
     case 7:
-        DMRelClient->SelecionaRelOrcamentoResumoSubSetorProduto(inicio, fim, w);
-        return DMRelClient->cdsOrcamentoVendaSubSetorResumo;
+        salesReportsData().SelecionaRelOrcamentoResumoSubSetorProduto(inicio, fim, w);
+        return salesReportsData().cdsOrcamentoVendaSubSetorResumo;
     case 8:
-        DMRelClient->SelecionaRelOrcamentoDetalheSubSetorProduto(inicio, fim, w);
-        return DMRelClient->cdsOrcamentoVendaSubSetorDetalhe;
+        salesReportsData().SelecionaRelOrcamentoDetalheSubSetorProduto(inicio, fim, w);
+        return salesReportsData().cdsOrcamentoVendaSubSetorDetalhe;
     default:
         salesData().RelOrcamentoRelatorio(inicio, fim, w, QStringLiteral(" Order By ORC.DATA, ORC.ID, V.Nome  "));
         return salesData().cdsOrcamentoRel;

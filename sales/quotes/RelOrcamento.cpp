@@ -2,18 +2,18 @@
 
 #include "core/ReportBands.h"
 #include "platform/report/ReportPreview.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 
 TfRelOrcamento::TfRelOrcamento(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelOrcamento"));
-    setDataSet(DMRelClient->cdsRelOrcamentoItem);
+    setDataSet(salesReportsData().cdsRelOrcamentoItem);
     rlSistema1 = rlSistema;
     rlSistema2 = rlSistema;
     const QString titulo = QStringLiteral("Orçamento de Venda -- ( Não é um Documento Fiscal )");
     montar(RLReport, titulo, false, true, RLMemoPagamentos);
     for (Report::Definition *d : {&RLReportAdmin, &RLRelOrcCli}) {
-        d->dataSet = DMRelClient->cdsRelOrcamentoItem;
+        d->dataSet = salesReportsData().cdsRelOrcamentoItem;
         d->title = RLReport.title;
         adicionarCabecalho(*d, 190);
     }

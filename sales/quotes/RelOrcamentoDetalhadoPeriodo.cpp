@@ -1,13 +1,13 @@
 #include "sales/quotes/RelOrcamentoDetalhadoPeriodo.h"
 
 #include "core/ReportBands.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 
 TfRelOrcamentoDetalhadoPeriodo::TfRelOrcamentoDetalhadoPeriodo(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     using namespace Report;
     setObjectName(QStringLiteral("fRelOrcamentoDetalhadoPeriodo"));
-    setDataSet(DMRelClient->cdsOrcamentoVendaDetalhado);
+    setDataSet(salesReportsData().cdsOrcamentoVendaDetalhado);
     const TituloPeriodo titulo =
         adicionarTituloPeriodo(RLReport, QStringLiteral("Relatório de Cupom de Venda Detalhado"));
     RLTexto = titulo.titulo;

@@ -1,7 +1,7 @@
 #include "sales/quotes/RelOrcamentoDetalheSetorProduto.h"
 
 #include "core/ReportBands.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "sales/quotes/RelOrcamentoSetorBands.h"
 
 #include "platform/report/Report.h"
@@ -12,7 +12,7 @@ TfRelOrcamentoDetalheSetorProduto::TfRelOrcamentoDetalheSetorProduto(QObject *ow
     : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelOrcamentoDetalheSetorProduto"));
-    setDataSet(DMRelClient->cdsOrcamentoVendaSetorDetalhe);
+    setDataSet(salesReportsData().cdsOrcamentoVendaSetorDetalhe);
     const std::vector<RelOrcamentoSetor::Coluna> produtos = {
         {0, 35, QStringLiteral("Código de Barra"), QStringLiteral("CODBAR"), false},
         {37, 80, QStringLiteral("Descrição do Produto"), QStringLiteral("DESCRICAOECF"), false},
@@ -28,7 +28,7 @@ TfRelOrcamentoDetalheSetorProduto::TfRelOrcamentoDetalheSetorProduto(QObject *ow
         QStringLiteral("Total Geral Setor :  "), QStringLiteral("Total Geral  :"));
 
     RelOrcamentoSetor::segundoRelatorio(*this, RLReportSubSetor,
-                                        DMRelClient->cdsOrcamentoVendaSubSetorDetalhe);
+                                        salesReportsData().cdsOrcamentoVendaSubSetorDetalhe);
     rlSistema1 = rlSistema;
     adicionarCabecalho(RLReportSubSetor, 190);
     adicionarRodape(RLReportSubSetor, 190, &rlSistema1);

@@ -1,14 +1,14 @@
 #include "sales/quotes/RelOrcamentoResumoSetorProduto.h"
 
 #include "core/ReportBands.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "sales/quotes/RelOrcamentoSetorBands.h"
 
 TfRelOrcamentoResumoSetorProduto::TfRelOrcamentoResumoSetorProduto(QObject *owner)
     : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelOrcamentoResumoSetorProduto"));
-    setDataSet(DMRelClient->cdsOrcamentoVendaSetorResumo);
+    setDataSet(salesReportsData().cdsOrcamentoVendaSetorResumo);
     RLPeriodo =
         adicionarTituloPeriodo(RLReport, RelOrcamentoSetor::titulo(QStringLiteral(
                                              "Relatório de Cupom de Venda agrupado por Setor dos Produtos.")))
@@ -22,7 +22,7 @@ TfRelOrcamentoResumoSetorProduto::TfRelOrcamentoResumoSetorProduto(QObject *owne
         {}, {}, {}, QStringLiteral("Total Geral : "));
 
     RelOrcamentoSetor::segundoRelatorio(*this, RLReportSubSetor,
-                                        DMRelClient->cdsOrcamentoVendaSubSetorResumo);
+                                        salesReportsData().cdsOrcamentoVendaSubSetorResumo);
     rlSistema1 = rlSistema;
     adicionarCabecalho(RLReportSubSetor, 190);
     adicionarRodape(RLReportSubSetor, 190, &rlSistema1);

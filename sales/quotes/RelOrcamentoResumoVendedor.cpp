@@ -1,7 +1,7 @@
 #include "sales/quotes/RelOrcamentoResumoVendedor.h"
 
 #include "core/ReportBands.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ const QString kOrcamento = QStringLiteral(" - \"Orçamento\"");
 
 TfRelOrcamentoResumoVendedor::TfRelOrcamentoResumoVendedor(QObject *owner)
     : TfRelOrcamentoResumoVendedor(
-          owner, DMRelClient->cdsResumoOrcamentoVendedorTPagto,
+          owner, salesReportsData().cdsResumoOrcamentoVendedorTPagto,
           {QStringLiteral("Relatório de Vendedor(a) resumido por Tipos de Pagamentos."),
            QStringLiteral("Relatório de Comissão Vendedor(a) resumido  por Tipos de  Pagamentos."),
            QStringLiteral("ID Tipo Pagto."), QStringLiteral("ID_TIPOPAGAMENTO"),

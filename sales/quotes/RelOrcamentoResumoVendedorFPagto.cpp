@@ -1,10 +1,10 @@
 #include "sales/quotes/RelOrcamentoResumoVendedorFPagto.h"
 
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 
 TfRelOrcamentoResumoVendedorFPagto::TfRelOrcamentoResumoVendedorFPagto(QObject *owner)
     : TfRelOrcamentoResumoVendedor(
-          owner, DMRelClient->cdsResumoOrcamentoVendedorFPagto,
+          owner, salesReportsData().cdsResumoOrcamentoVendedorFPagto,
           {QStringLiteral("Relatório de Vendedor(a) resumido por Formas de Pagamento."),
            QStringLiteral("Relatório de Comissão Vendedor(a) resumido  por Formas de  Pagamento."),
            QStringLiteral("ID Forma Pagto."), QStringLiteral("ID_FORMAPAGAMENTO"),

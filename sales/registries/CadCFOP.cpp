@@ -14,7 +14,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "sales/registries/CamposCadastro.h"
 #include "sales/registries/RelCFOP.h"
 #include "screens/ReferenceRegistry.h"
@@ -266,8 +266,8 @@ void TfCadCFOP::ac_imprimirExecute()
 {
     TfRelCFOP relatorio;
     ReferenceRegistry::imprimePorChave(
-        *this, relatorio, [](const QString &id) { return DMRelClient->SelecionaCFOPID(id); },
-        DMRelClient->cdsRelCFOP, QStringLiteral("Ficha de CFOP"),
+        *this, relatorio, [](const QString &id) { return salesReportsData().SelecionaCFOPID(id); },
+        salesReportsData().cdsRelCFOP, QStringLiteral("Ficha de CFOP"),
         [&](const QString &t) { relatorio.RLLabel10->Caption = t; });
 }
 

@@ -8,7 +8,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "sales/registries/RelECF.h"
 #include "screens/ReferenceRegistry.h"
 
@@ -85,7 +85,7 @@ void TfCadECF::ac_imprimirExecute()
 {
     TfRelECF relatorio;
     ReferenceRegistry::imprime(
-        *this, relatorio, [](int id) { return DMRelClient->SelecionaECFID(id); }, DMRelClient->cdsRelECF,
+        *this, relatorio, [](int id) { return salesReportsData().SelecionaECFID(id); }, salesReportsData().cdsRelECF,
         QStringLiteral("Ficha de ECF"), [&](const QString &t) { relatorio.RLLabel10->Caption = t; });
 }
 

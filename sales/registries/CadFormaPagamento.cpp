@@ -10,7 +10,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "sales/SalesData.h"
 #include "sales/registries/CamposCadastro.h"
 #include "sales/registries/RelFormaPagto.h"
@@ -297,8 +297,8 @@ void TfCadFormaPagamento::ac_imprimirExecute()
 {
     TfRelFormaPagto relatorio;
     ReferenceRegistry::imprime(
-        *this, relatorio, [](int id) { return DMRelClient->SelecionaFormaPagamentoID(id); },
-        DMRelClient->cdsRelFormaPagto, QStringLiteral("Ficha de Forma de Pagamento"),
+        *this, relatorio, [](int id) { return salesReportsData().SelecionaFormaPagamentoID(id); },
+        salesReportsData().cdsRelFormaPagto, QStringLiteral("Ficha de Forma de Pagamento"),
         [&](const QString &t) { relatorio.RLLabel10->Caption = t; });
 }
 

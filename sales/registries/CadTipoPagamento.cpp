@@ -10,7 +10,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "sales/registries/CamposCadastro.h"
 #include "sales/registries/RelTipoPagamento.h"
 #include "screens/ReferenceRegistry.h"
@@ -195,8 +195,8 @@ void TfCadTipoPagamento::ac_imprimirExecute()
 {
     TfRelTipoPagamento relatorio;
     ReferenceRegistry::imprime(
-        *this, relatorio, [](int id) { return DMRelClient->SelecionaTipoPagamentoID(id); },
-        DMRelClient->cdsTipoPagamento, QStringLiteral("Ficha de Tipo de Pagamento"),
+        *this, relatorio, [](int id) { return salesReportsData().SelecionaTipoPagamentoID(id); },
+        salesReportsData().cdsTipoPagamento, QStringLiteral("Ficha de Tipo de Pagamento"),
         [&](const QString &t) { relatorio.RLLabel10->Caption = t; });
 }
 

@@ -14,7 +14,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "products/stock/ReportSelectors.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "screens/ConsultaCliente.h"
 #include "screens/ConsultaProduto.h"
 
@@ -56,7 +56,7 @@ TRelOSResumoDetal::TRelOSResumoDetal(QObject *owner) : TfFormBaseRelatorio(owner
     // Simple listing.
     {
         RLReport.orientation = QPageLayout::Landscape;
-        RLReport.dataSet = DMRelClient->cdsRelOSResumo;
+        RLReport.dataSet = salesReportsData().cdsRelOSResumo;
         Band &titulo = RLReport.addBand(BandType::Title, 14);
         titulo.label({0, 1, 277, 6}, QStringLiteral("Relatório de Ordem de Serviço Resumido"), bold(12, Qt::AlignCenter));
         RLPeriodo = &titulo.label({0, 7.5, 277, 5}, QString(), plain(9, Qt::AlignCenter));
@@ -100,7 +100,7 @@ TRelOSResumoDetal::TRelOSResumoDetal(QObject *owner) : TfFormBaseRelatorio(owner
         Definition &rel = RLReportDetal;
         rlSistemaDetal = rlSistema;
         rel.orientation = QPageLayout::Landscape;
-        rel.dataSet = DMRelClient->cdsRelOSDetal;
+        rel.dataSet = salesReportsData().cdsRelOSDetal;
         adicionarCabecalho(rel, 277);
         adicionarRodape(rel, 277, &rlSistemaDetal);
         Band &titulo = rel.addBand(BandType::Title, 14);
@@ -157,7 +157,7 @@ TRelOSResumoDetal::TRelOSResumoDetal(QObject *owner) : TfFormBaseRelatorio(owner
 void TRelOSResumoDetal::SomarOrdensUmaVez()
 {
     // The order's totals repeat on each of its lines: each order is counted once.
-    ClientDataSet *ds = DMRelClient->cdsRelOSDetal;
+    ClientDataSet *ds = salesReportsData().cdsRelOSDetal;
     double bruto = 0, acrescimo = 0, desconto = 0, liquido = 0;
     QSet<int> vistas;
     if (ds->active())
@@ -298,14 +298,14 @@ void TfParamRelOrdemServico::GerarConsultaSQL()
 {
     const QString w = Condicao();
     if (rgModeloRelatorio->itemIndex() == 1)
-        DMRelClient->SelecionaRelOSDetal(dtpInicio->date(), dtpFim->date(), w);
+        salesReportsData().SelecionaRelOSDetal(dtpInicio->date(), dtpFim->date(), w);
     else
-        DMRelClient->SelecionaRelOSResumo(dtpInicio->date(), dtpFim->date(), w);
+        salesReportsData().SelecionaRelOSResumo(dtpInicio->date(), dtpFim->date(), w);
 }
 
 ClientDataSet *TfParamRelOrdemServico::Resultado() const
 {
-    return rgModeloRelatorio->itemIndex() == 1 ? DMRelClient->cdsRelOSDetal : DMRelClient->cdsRelOSResumo;
+    return rgModeloRelatorio->itemIndex() == 1 ? salesReportsData().cdsRelOSDetal : salesReportsData().cdsRelOSResumo;
 }
 
 void TfParamRelOrdemServico::rgModeloRelatorioClick()

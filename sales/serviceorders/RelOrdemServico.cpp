@@ -7,7 +7,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "sales/SalesData.h"
 #include "sales/serviceorders/CadOrdemServico.h"
 
@@ -86,8 +86,8 @@ void blocoEmpresa(Band &b, ClientDataSet *empresa, double x, double largura, boo
 TfRelOrdemServico::TfRelOrdemServico(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelOrdemServico"));
-    setDataSet(DMRelClient->cdsRelOSItem);
-    ClientDataSet *ds = DMRelClient->cdsRelOSItem;
+    setDataSet(salesReportsData().cdsRelOSItem);
+    ClientDataSet *ds = salesReportsData().cdsRelOSItem;
     rlSistema2 = rlSistema3 = rlSistema4 = rlSistema5 = rlSistema;
     const TextStyle texto = plain(8);
     const TextStyle negrito = bold(8);
@@ -415,7 +415,7 @@ const Definition &TfRelOrdemServico::Layout(int indice) const
 void TfRelOrdemServico::RLBand9BeforePrint()
 {
     // The order's net total against the summed cost of its lines.
-    ClientDataSet *ds = DMRelClient->cdsRelOSItem;
+    ClientDataSet *ds = salesReportsData().cdsRelOSItem;
     double liquido = 0, custo = 0, comissao = 0;
     if (ds->active() && !ds->isEmpty()) {
         liquido = ds->valueAt(0, ds->fieldByName(QStringLiteral("TOTALLIQUIDO"))).toDouble();
@@ -434,7 +434,7 @@ void TfRelOrdemServico::RLBand9BeforePrint()
 
 void TfRelOrdemServico::RLBand25BeforePrint()
 {
-    ClientDataSet *ds = DMRelClient->cdsRelOSItem;
+    ClientDataSet *ds = salesReportsData().cdsRelOSItem;
     const bool temObs = ds->active() && !ds->isEmpty()
                         && !ds->valueAt(0, ds->fieldByName(QStringLiteral("OBS_OS"))).toString().trimmed().isEmpty();
     for (Element *e : rlObsOS2Vias)
@@ -493,8 +493,8 @@ void TfRelOrdemServico::ImprimirDaTela(TfCadOrdemServico *tela)
         id = tela->DBEditID->text().trimmed().toInt();
         data = QDate::fromString(tela->EditDataEmissao->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
     }
-    if (!DMRelClient->SelecionaRelOSItem(data, data, QStringLiteral(" and O.ID = %1").arg(id))
-        || DMRelClient->cdsRelOSItem->isEmpty()) {
+    if (!salesReportsData().SelecionaRelOSItem(data, data, QStringLiteral(" and O.ID = %1").arg(id))
+        || salesReportsData().cdsRelOSItem->isEmpty()) {
         Messages::information(QStringLiteral("Nenhum registro foi localizado para o relatório."));
         return;
     }

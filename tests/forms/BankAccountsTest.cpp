@@ -14,7 +14,7 @@
 #include "platform/Exceptions.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DecimalEdit.h"
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -388,7 +388,7 @@ TEST_F(BankAccountsTest, TheFiveStatementLayoutsPrintTheirBalances)
             EXPECT_TRUE(texto.contains("Saldo Dia"));
         }
     }
-    EXPECT_DOUBLE_EQ(DMRelClient->PegarValorChequeACompensarConta(1, 1, {2026, 4, 14}), 0);
+    EXPECT_DOUBLE_EQ(financeReportsData().PegarValorChequeACompensarConta(1, 1, {2026, 4, 14}), 0);
 
     // From the screen: the chooser, then the preview.
     auto f = statementPage();

@@ -13,7 +13,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "sales/consignment/ConsignadoCalculos.h"
 
 #include <QAction>
@@ -263,13 +263,13 @@ TEST_F(SellerRegistry, TheConsignmentTabTotalsSettlesAndDeletesInTheCompanyOnly)
     form.GridDblClick();
     form.PaginaExtra->setCurrentWidget(form.tshHistorio);
     // Today's consignments of the seller, in this company.
-    ASSERT_EQ(DMRelClient->cdsVendedorConsigRel->recordCount(), 2);
+    ASSERT_EQ(salesReportsData().cdsVendedorConsigRel->recordCount(), 2);
     form.edtBarraConsig->setText("7891");
     form.cboxFiltroStatus->setCurrentText("Consignado");
     form.dtpInicio->setDate(hoje);
     form.dtpFinal->setDate(hoje);
     form.sbConsultarConsignado->click();
-    ASSERT_EQ(DMRelClient->cdsVendedorConsigRel->recordCount(), 1);
+    ASSERT_EQ(salesReportsData().cdsVendedorConsigRel->recordCount(), 1);
     EXPECT_EQ(form.lblTotalPecas->text(), "10,0");
     EXPECT_EQ(form.lblTotal->text(), "R$ 50,00");
     EXPECT_EQ(form.lblTotalPecasCusto->text(), "R$ 30,00");

@@ -4,7 +4,7 @@
 #include "finance/banking/cash/CadCaixaMovimento.h"
 #include "finance/banking/cash/Caixa.h"
 #include "platform/ui/DataGrid.h"
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -454,7 +454,7 @@ TEST_F(CashBookScreen, OnlyPaymentTypesThatSumInTheCashMakeTheCashCountedSales)
     TfCaixa form;
     openCashScreen(form);
     form.ac_incluir->trigger();
-    EXPECT_EQ(DMRelClient->cdsRelCupomPagtoAgrupado->recordCount(), 2);
+    EXPECT_EQ(financeReportsData().cdsRelCupomPagtoAgrupado->recordCount(), 2);
     EXPECT_EQ(form.LTotalVenda->text(), "Total Venda : R$ 50,00");
     EXPECT_EQ(form.editFaturamentoDinheiro->text(), "30,00");
     form.ac_salvar->trigger();

@@ -4,7 +4,7 @@
 #include "core/GradeExportacaoOffice.h"
 #include "finance/banking/reports/ParamRelPlanoContasAdmin.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 
 #include <QDateEdit>
 
@@ -116,9 +116,9 @@ TEST_F(ChartResultsReports, TheIncomeStatementSurvivesAZeroGroupAndKeepsBothSale
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("Resultado\\s+: 1.450,00")));
 
     // A month without sales: both sales lines, and the level account's line first.
-    ASSERT_TRUE(DMRelClient->SelecionarRelDRESimples(QDate(2026, 4, 11), QDate(2026, 4, 30), 1));
+    ASSERT_TRUE(financeReportsData().SelecionarRelDRESimples(QDate(2026, 4, 11), QDate(2026, 4, 30), 1));
     QStringList linhas;
-    ClientDataSet *dre = DMRelClient->cdsRelDRESimples;
+    ClientDataSet *dre = financeReportsData().cdsRelDRESimples;
     for (dre->first(); !dre->eof(); dre->next())
         linhas << dre->fieldByName("SINAL")->asString() + " "
                       + dre->fieldByName("DESCRICAO")->asString().trimmed();
@@ -134,15 +134,15 @@ TEST_F(ChartResultsReports, TheReceivablesSummaryTakesItsDateAndNameColumnsOnlyF
     aReceivable(1, 200, QDate(2026, 4, 10));
     aReceivable(2, 50, QDate(2026, 4, 12));
     db().execute("update CLIENTE set RAZAO = 'CLIENTE UM LTDA' where ID = 1");
-    ClientDataSet *ds = DMRelClient->cdsRelLanctoRecCLienteResumo;
-    ASSERT_TRUE(DMRelClient->SelecionarLanctoRecResumoDocumento(
+    ClientDataSet *ds = financeReportsData().cdsRelLanctoRecCLienteResumo;
+    ASSERT_TRUE(financeReportsData().SelecionarLanctoRecResumoDocumento(
         "LAR.DT_EMISSAO", QDate(2026, 3, 1), QDate(2026, 3, 31), " and LAR.ID_EMPRESA = 1", "",
         "RAZAO"));
     EXPECT_EQ(ds->fieldByName("NOME")->asString(), "CLIENTE UM LTDA");
     EXPECT_DOUBLE_EQ(ds->fieldByName("xValor")->asFloat(), 250);
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
     // Text that is no column of the lists is refused: no rows and an error, never SQL.
-    EXPECT_FALSE(DMRelClient->SelecionarLanctoRecResumoDocumento(
+    EXPECT_FALSE(financeReportsData().SelecionarLanctoRecResumoDocumento(
         "LAR.DT_VENCIMENTO between '01.01.2000' and '01.01.2100' or 1=1 --", QDate(2026, 4, 11),
         QDate(2026, 4, 30), " and LAR.ID_EMPRESA = 1", "", "NOME from RDB$DATABASE --"));
     EXPECT_FALSE(ds->active());

@@ -14,7 +14,7 @@
 #include "finance/banking/cheques/RelCopiaChequeInterno.h"
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -255,7 +255,7 @@ TEST_F(OwnChequesTest, TheLookupMatchesExactlyAndByTheStart)
         c.edtPesquisa->setText(k.texto);
         c.bbLocalizar->click();
         QList<int> ids;
-        ClientDataSet *ds = DMRelClient->cdsRelChequesEmitidos;
+        ClientDataSet *ds = financeReportsData().cdsRelChequesEmitidos;
         for (ds->first(); ds->active() && !ds->eof(); ds->next())
             ids << ds->fieldByName("ID")->asInteger();
         std::sort(ids.begin(), ids.end());
@@ -313,7 +313,7 @@ TEST_F(OwnChequesTest, TheBookReportTotalsEachStatus)
                      "NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, NOMINAL_A, STATUS, OBS) values "
                      "(:pa0, 1, 1, 7, :pa0, '2026-04-01', '2026-04-01', :pa1, 'X', :pa2, :pa3)",
                      {id++, valor, QString(st), "OBS-" + QString(st)});
-    ASSERT_TRUE(DMRelClient->SelectionaRelChequeInternosEmitidos(" and CHT.ID=1", " Order By 5"));
+    ASSERT_TRUE(financeReportsData().SelectionaRelChequeInternosEmitidos(" and CHT.ID=1", " Order By 5"));
     TfRelChequeInternoTalao rel(true);
     const QString pdf = m_dir.filePath("talao.pdf");
     ASSERT_TRUE(rel.Renderizar().toPdf(pdf));

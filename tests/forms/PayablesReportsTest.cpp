@@ -9,7 +9,7 @@
 #include "finance/accounts/payables/ParamRelLancamentosAPagar.h"
 #include "finance/accounts/reports/EstatisticaPrazo.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -157,8 +157,8 @@ TEST_F(PayablesReportsTest, TheGridExportShowsEachModelsOwnRows)
         int linhas;
     } casos[] = {{0, payablesData().cdsConsulta_A_Pagar, 3},
                  {5, payablesData().cdsConsulta_A_Pagar_PG, 2},
-                 {7, DMRelClient->cdsRelContasPagarTipoFornec, 2},
-                 {9, DMRelClient->cdsRelPrevFatPedidos, 1}};
+                 {7, financeReportsData().cdsRelContasPagarTipoFornec, 2},
+                 {9, financeReportsData().cdsRelPrevFatPedidos, 1}};
     for (const Caso &c : casos) {
         p.rgModeloRelatorio->setItemIndex(c.modelo);
         exported = nullptr;

@@ -12,7 +12,7 @@
 #include "finance/accounts/reports/ParamRelLancamentosAReceber.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -231,7 +231,7 @@ TEST_F(ReceivablesReportsTest, TheExportShowsTheRowsTheModelRead)
         int linhas;
     } casos[] = {{1, receivablesData().cdsConsulta_A_Receber, 5},
                  {8, receivablesData().cdsConsulta_A_Receber_PG, 1},
-                 {11, DMRelClient->cdsRelLanctoRecCLienteResumo, 3}};
+                 {11, financeReportsData().cdsRelLanctoRecCLienteResumo, 3}};
     for (const auto &c : casos) {
         p.rgModeloRelatorio->setItemIndex(c.modelo);
         exported = nullptr;

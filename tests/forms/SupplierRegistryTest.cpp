@@ -14,7 +14,7 @@
 #include "finance/accounts/receivables/PaymentFields.h"
 #include "fiscal/invoicing/views/VisualizaItensNota.h"
 #include "platform/ui/DataGrid.h"
-#include "reports/DMRelClient.h"
+#include "products/registry/ProductsReportsData.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -331,7 +331,7 @@ TEST_F(SupplierRegistryTest, FollowUpsInvoicesAndTheProductsTurnover)
 
     form.PaginaExtra->setCurrentWidget(form.tshProdutosFornecedor);
     form.sbExecutarGiro->click();
-    ClientDataSet *giro = DMRelClient->cdsRelProdutoGiro;
+    ClientDataSet *giro = productsReportsData().cdsRelProdutoGiro;
     ASSERT_EQ(giro->recordCount(), 2);
     EXPECT_EQ(giro->fieldByName("ID")->asInteger(), 51);
     for (const char *campo : {"xEntrada_Qtd", "xSaida_PrVenda", "xMark_up", "xMargVendida", "xGiroQtd", "xGiroValor"})

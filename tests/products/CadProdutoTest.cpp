@@ -14,7 +14,7 @@
 #include "products/registry/CadProduto.h"
 #include "products/registry/ConsultaSetorSubSetor.h"
 #include "support/IssuerConfigurationForTest.h"
-#include "reports/DMRelClient.h"
+#include "products/registry/ProductsReportsData.h"
 
 #include <QAction>
 #include <QApplication>
@@ -197,7 +197,7 @@ TEST_F(CadProduto, ANewProductWithSupplierSectorAndTaxCodeReachesEveryCompany)
     form.sbInserirFornecedor->click();
     EXPECT_TRUE(messages->contains("Fornecedor incluido com sucesso.")) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(count("PRODUTO_FORNECEDOR", "ID_PRODUTO = 42 and ID_FORNECEDOR = 3"), 1);
-    EXPECT_EQ(DMRelClient->cdsRelProdFornecedores->recordCount(), 1);
+    EXPECT_EQ(productsReportsData().cdsRelProdFornecedores->recordCount(), 1);
 
     form.grab().save(QDir(m_dir.path()).filePath("cadproduto.png"));
     if (qEnvironmentVariableIsSet("BRENTA_SCREENSHOT_DIR"))
@@ -455,7 +455,7 @@ TEST_F(CadProduto, SuppliersAndRelatedProductsAreWrittenAtOnce)
 
     // Removing a supplier asks first and writes its audit row.
     form.PaginaExtra->setCurrentWidget(form.tshCadastroExtra);
-    ASSERT_TRUE(DMRelClient->cdsRelProdFornecedores->locate("ID_FORNECEDOR", 3));
+    ASSERT_TRUE(productsReportsData().cdsRelProdFornecedores->locate("ID_FORNECEDOR", 3));
     messages->answerYes();
     form.sbExcluirFornecedor->click();
     EXPECT_EQ(count("PRODUTO_FORNECEDOR", QStringLiteral("ID_PRODUTO = %1").arg(id)), 0);

@@ -11,7 +11,7 @@
 #include "products/registry/ProductTurnover.h"
 #include "platform/ui/BarChart.h"
 #include "products/registry/ProductsData.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -112,7 +112,7 @@ TEST_F(History, InvoiceItemsSplitIntoEntriesExchangesAndExits)
     // On show: closed entries only; the return counts as an exchange.
     h.tbsUltimasComprasShow();
     EXPECT_EQ(zerados, 1);
-    EXPECT_EQ(DMRelClient->cdsNotaEntradaDetalhado->recordCount(), 2);
+    EXPECT_EQ(salesReportsData().cdsNotaEntradaDetalhado->recordCount(), 2);
     EXPECT_EQ(h.LQuantidadeEntrada->text(), "10,0");
     // 10 units at 5 less 10 %.
     EXPECT_EQ(h.LTotalValorEntrada->text(), "R$ 45,00");
@@ -123,14 +123,14 @@ TEST_F(History, InvoiceItemsSplitIntoEntriesExchangesAndExits)
     h.CboxTipoOperacao->setCurrentText("Nenhum");
     h.CboxStatusNF->setCurrentText("Nenhum");
     h.sbFiltraNF->click();
-    EXPECT_EQ(DMRelClient->cdsNotaEntradaDetalhado->recordCount(), 4);
+    EXPECT_EQ(salesReportsData().cdsNotaEntradaDetalhado->recordCount(), 4);
     EXPECT_EQ(h.LQuantidadeEntrada->text(), "17,0");
     EXPECT_EQ(h.LQuantidadeSaida->text(), "4,0");
     // Only the exchanges.
     h.CboxTipoOperacao->setCurrentText("Trocas");
     h.sbFiltraNF->click();
-    EXPECT_EQ(DMRelClient->cdsNotaEntradaDetalhado->recordCount(), 1);
-    EXPECT_EQ(DMRelClient->cdsNotaEntradaDetalhado->fieldByName("xTipo_Operacao")->asString(), "Entrada");
+    EXPECT_EQ(salesReportsData().cdsNotaEntradaDetalhado->recordCount(), 1);
+    EXPECT_EQ(salesReportsData().cdsNotaEntradaDetalhado->fieldByName("xTipo_Operacao")->asString(), "Entrada");
 
     h.sbRelatorioNotaFiscalItem->click();
     EXPECT_TRUE(lastPreview.contains("Período de :")) << lastPreview.toStdString();
@@ -143,7 +143,7 @@ TEST_F(History, SalesAndExchangesKeepTheirOwnPeriodsStatusesAndTotals)
     QWidget historico;
     ProductHistory h(&paginas, &historico, [this] { return produto; });
     h.tabUltimasVendasShow();
-    EXPECT_EQ(DMRelClient->cdsCupomVendaDetalhado->recordCount(), 2);
+    EXPECT_EQ(salesReportsData().cdsCupomVendaDetalhado->recordCount(), 2);
     EXPECT_EQ(h.LQuantidadeVendas->text(), "4,0");
     // 4 units at 10 plus 10 %.
     EXPECT_EQ(h.LTotalValorVenda->text(), "R$ 44,00");
@@ -170,19 +170,19 @@ TEST_F(History, ConsignmentTotalsDateCheckAndReport)
     paginas.addTab(&historico, "Histórico");
     ProductHistory h(&paginas, &historico, [this] { return produto; });
     h.tshHistorioShow();
-    ASSERT_EQ(DMRelClient->cdsVendedorConsigRel->recordCount(), 1);
+    ASSERT_EQ(salesReportsData().cdsVendedorConsigRel->recordCount(), 1);
     EXPECT_EQ(h.lblTotalPecas->text(), "5,0");
     EXPECT_EQ(h.lblTotal->text(), "R$ 100,00");
     EXPECT_EQ(h.lblTotalPecasSaldo->text(), "3,0");
     EXPECT_EQ(h.lblTotalSaldo->text(), "R$ 60,00");
     EXPECT_EQ(h.lblTotalSaldoCusto->text(), "R$ 24,00");
-    EXPECT_EQ(DMRelClient->cdsVendedorConsigRel->fieldByName("xStatus")->asString(), "Consignado");
+    EXPECT_EQ(salesReportsData().cdsVendedorConsigRel->fieldByName("xStatus")->asString(), "Consignado");
 
     // The end before the start: the grid stays as it was.
     h.dtpInicio->setDate(QDate::currentDate().addDays(1));
     h.sbConsultarConsignado->click();
     EXPECT_EQ(messages->texts().last(), "Atenção...\nA data inicial deve ser menor ou igual a data final.");
-    EXPECT_EQ(DMRelClient->cdsVendedorConsigRel->recordCount(), 1);
+    EXPECT_EQ(salesReportsData().cdsVendedorConsigRel->recordCount(), 1);
 
     h.dtpInicio->setDate(QDate::currentDate());
     h.cboxFiltroStatusConsig->setCurrentText("Vendido");
@@ -205,7 +205,7 @@ TEST_F(History, ConsignmentTotalsDateCheckAndReport)
 // The consignment's own document: the seller's copy to sign, the office's with the costs.
 TEST_F(History, AConsignmentPrintsAsTheSellersDocumentOrTheOfficesReport)
 {
-    ASSERT_TRUE(DMRelClient->SelecionaVendedorConsignadoIDItens(1));
+    ASSERT_TRUE(salesReportsData().SelecionaVendedorConsignadoIDItens(1));
     const struct
     {
         TfRelConsignadoVendedor::Documento documento;
@@ -300,7 +300,7 @@ TEST_F(History, MovingToAnotherProductReloadsTheInvoiceTab)
     const int notas = form.PaginaExtra->indexOf(form.historico->tbsUltimasCompras);
     QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(notas).center());
     ASSERT_EQ(form.PaginaExtra->currentWidget(), form.historico->tbsUltimasCompras);
-    ClientDataSet *itens = DMRelClient->cdsNotaEntradaDetalhado;
+    ClientDataSet *itens = salesReportsData().cdsNotaEntradaDetalhado;
     auto quantidades = [itens] { return column(itens, "QUANTIDADE"); };
     EXPECT_EQ(quantidades(), (QStringList{"10", "2"})) << "the first product's closed entries";
 

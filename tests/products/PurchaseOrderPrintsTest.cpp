@@ -16,7 +16,7 @@
 #include "products/purchasing/PedidoCompraServico.h"
 #include "products/purchasing/PedidoFornecedor.h"
 #include "products/purchasing/RelPedidoCompras.h"
-#include "reports/DMRelClient.h"
+#include "products/purchasing/PurchasingReportsData.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -305,7 +305,7 @@ TEST_F(PurchaseReportScreen, FiltersByListing)
                       "Upper(c.STATUS_PEDIDO) <> 'S'  and Upper(c.SALDADO) <> 'S' ")
                   .arg(lapis));
     EXPECT_TRUE(form.GerarConsulta());
-    EXPECT_EQ(column(DMRelClient->cdsRelPedidoItem, "ID_PEDIDO"), QStringList({QString::number(aberto)}));
+    EXPECT_EQ(column(purchasingReportsData().cdsRelPedidoItem, "ID_PEDIDO"), QStringList({QString::number(aberto)}));
 
     // Only the open order of supplier 3, in the simple listing too.
     form.rgTipoRelatorio->setItemIndex(0);
@@ -327,8 +327,8 @@ TEST_F(PurchaseReportScreen, TheOfficeExportTakesTheListingsRows)
     {
         int tipo;
         ClientDataSet *dados;
-    } casos[] = {{0, purchasingData().cdsPedidoRel}, {1, DMRelClient->cdsRelPedidoItem},
-                 {3, DMRelClient->cdsRelPedidoItem}, {4, purchasingData().cdsPedidoRel}};
+    } casos[] = {{0, purchasingData().cdsPedidoRel}, {1, purchasingReportsData().cdsRelPedidoItem},
+                 {3, purchasingReportsData().cdsRelPedidoItem}, {4, purchasingData().cdsPedidoRel}};
     for (const auto &c : casos) {
         ClientDataSet *exportado = nullptr;
         onDialog = [&exportado](QDialog *d) {

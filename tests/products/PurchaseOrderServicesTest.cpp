@@ -5,7 +5,7 @@
 #include "platform/data/SqlConnection.h"
 #include "products/purchasing/PedidoCompraServico.h"
 #include "platform/data/ClientDataSet.h"
-#include "reports/DMRelClient.h"
+#include "products/purchasing/PurchasingReportsData.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -191,20 +191,20 @@ TEST_F(PurchaseOrderServices, ReportQueriesOfOrders)
                  {outra});
     ASSERT_EQ(FecharPedido(outra, 1, 7), "");
 
-    ASSERT_TRUE(DMRelClient->SelecionaPedidoPreFaturamentoPeriodo(QDate(2025, 1, 1), QDate(2025, 1, 31)));
-    ClientDataSet *aux = DMRelClient->cdsAuxiliar;
+    ASSERT_TRUE(purchasingReportsData().SelecionaPedidoPreFaturamentoPeriodo(QDate(2025, 1, 1), QDate(2025, 1, 31)));
+    ClientDataSet *aux = purchasingReportsData().cdsAuxiliar;
     EXPECT_EQ(column(aux, "DESCR_FORMA_PAGTO"), QStringList({"A Vista"}));
     EXPECT_DOUBLE_EQ(aux->fieldByName("VALOR")->asFloat(), 150.00);
 
     // Nobody authorised the order: it is printed all the same.
-    ASSERT_TRUE(DMRelClient->SelecionaRelResmoPedidoItemID(pedido));
-    EXPECT_EQ(column(DMRelClient->cdsRelResumoPedidoItem, "DESCRICAOECF"), QStringList({"LAPIS"}));
-    EXPECT_EQ(DMRelClient->cdsRelResumoPedidoItem->fieldByName("DESCR_FORMA_PAGTO_1")->asString(),
+    ASSERT_TRUE(purchasingReportsData().SelecionaRelResmoPedidoItemID(pedido));
+    EXPECT_EQ(column(purchasingReportsData().cdsRelResumoPedidoItem, "DESCRICAOECF"), QStringList({"LAPIS"}));
+    EXPECT_EQ(purchasingReportsData().cdsRelResumoPedidoItem->fieldByName("DESCR_FORMA_PAGTO_1")->asString(),
               "A Vista");
 
-    ASSERT_TRUE(DMRelClient->SelecionaRelPedidoItem(QDate(2025, 1, 1), QDate(2025, 1, 31),
+    ASSERT_TRUE(purchasingReportsData().SelecionaRelPedidoItem(QDate(2025, 1, 1), QDate(2025, 1, 31),
                                                     " and c.ID_EMPRESA = 1 ", " order by 1 "));
-    ClientDataSet *itens = DMRelClient->cdsRelPedidoItem;
+    ClientDataSet *itens = purchasingReportsData().cdsRelPedidoItem;
     EXPECT_EQ(column(itens, "ID_PEDIDO"), QStringList({QString::number(pedido)}));
     EXPECT_EQ(itens->fieldByName("SOLICITANTE")->asString(), "COMPRADOR");
     EXPECT_EQ(itens->fieldByName("FORMA_PAGAMENTO")->asString(), "A Vista");

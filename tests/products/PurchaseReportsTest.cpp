@@ -9,7 +9,9 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
+#include "products/purchasing/PurchasingReportsData.h"
+#include "finance/FinanceReportsData.h"
 #include "reports/ParamRelComprasAdm.h"
 #include "reports/ParamRelNotasEntrada.h"
 #include "reports/ParamRelSugestaoCompra.h"
@@ -136,9 +138,9 @@ TEST_F(PurchaseReports, SuggestionOnGeneralAndLocalStock)
     consignado(noMinimo, 1, 5);
     Q_UNUSED(semConsignacao);
 
-    ASSERT_TRUE(DMRelClient->SelecionaRelSugestaoCompra(" and PE.ID_EMPRESA = 1 and pe.estoquemin > 0",
+    ASSERT_TRUE(purchasingReportsData().SelecionaRelSugestaoCompra(" and PE.ID_EMPRESA = 1 and pe.estoquemin > 0",
                                                        " Order By 2,1", 10));
-    ClientDataSet *ds = DMRelClient->cdsRelSugestaoCompra;
+    ClientDataSet *ds = purchasingReportsData().cdsRelSugestaoCompra;
     EXPECT_EQ(ds->recordCount(), 3);
     const struct
     {
@@ -168,7 +170,7 @@ TEST_F(PurchaseReports, SuggestionOnGeneralAndLocalStock)
     EXPECT_TRUE(nulo(ds, "xSomaAcresSugestaoEstLocal"));
 
     // The add-on reaches the query with a point whatever the locale.
-    EXPECT_EQ(TDMRelClient::textoAcrescimo(7.5), "7.50");
+    EXPECT_EQ(PurchasingReportsData::textoAcrescimo(7.5), "7.50");
 }
 
 TEST_F(PurchaseReports, SuggestionScreenFiltersPrintsAndRefusesAnEmptyResult)
@@ -198,7 +200,7 @@ TEST_F(PurchaseReports, SuggestionScreenFiltersPrintsAndRefusesAnEmptyResult)
     emit tela.editValorAcres->editingFinished();
     EXPECT_EQ(tela.editValorAcres->text(), "7,50");
     Handlers::run([&] { tela.bbVisualizarClick(); });
-    ClientDataSet *ds = DMRelClient->cdsRelSugestaoCompra;
+    ClientDataSet *ds = purchasingReportsData().cdsRelSugestaoCompra;
     EXPECT_EQ(ds->recordCount(), 1); // only the product below its minimum
     EXPECT_DOUBLE_EQ(num(ds, "ACRESCENTAR"), 7.5);
     EXPECT_TRUE(tela.CondicaoSQL.contains(" and PE.ID_EMPRESA = 1"));
@@ -261,7 +263,7 @@ TEST_F(PurchaseReports, PurchasesPerSupplierAndProduct)
     tela.dtpFim->setDate(kDia);
     screenshotIfAsked(&tela, QStringLiteral("ParamRelComprasAdm"));
     Handlers::run([&] { tela.bbVisualizarClick(); });
-    ClientDataSet *ds = DMRelClient->cdsRelItensComprados;
+    ClientDataSet *ds = purchasingReportsData().cdsRelItensComprados;
     ASSERT_EQ(ds->recordCount(), 4) << m_preview.toStdString();
     for (const char *t : {"Listegem de Produtos Comprados Por Fornecedor - Resumido",
                           "Período de : 02/03/2025 à 03/03/2025",
@@ -324,8 +326,8 @@ TEST_F(PurchaseReports, InvoiceSectorQueriesCountEachItemOnce)
     item(3, 1, duas, 9, 10);
 
     const QString entradas = QStringLiteral(" and NF.ID_EMPRESA = 1 and NF.TIPO_OPERACAO = 'E' ");
-    ASSERT_TRUE(DMRelClient->SelecionaRelNotaResumoSetorProduto(kDia, kDia, entradas));
-    ClientDataSet *ds = DMRelClient->cdsNotaEntradaSetorResumo;
+    ASSERT_TRUE(purchasingReportsData().SelecionaRelNotaResumoSetorProduto(kDia, kDia, entradas));
+    ClientDataSet *ds = purchasingReportsData().cdsNotaEntradaSetorResumo;
     ASSERT_EQ(ds->recordCount(), 2);
     ds->first(); // BEBIDAS
     EXPECT_DOUBLE_EQ(num(ds, "xSomaPrVendido"), 10);
@@ -334,21 +336,21 @@ TEST_F(PurchaseReports, InvoiceSectorQueriesCountEachItemOnce)
     EXPECT_DOUBLE_EQ(num(ds, "xSomaPrCustoVendido"), 35);
     EXPECT_DOUBLE_EQ(num(ds, "xSomaQuantidade"), 5);
 
-    ASSERT_TRUE(DMRelClient->SelecionaRelNotaResumoSubSetorProduto(kDia, kDia, entradas));
-    ds = DMRelClient->cdsNotaEntradaSubSetorResumo;
+    ASSERT_TRUE(purchasingReportsData().SelecionaRelNotaResumoSubSetorProduto(kDia, kDia, entradas));
+    ds = purchasingReportsData().cdsNotaEntradaSubSetorResumo;
     ASSERT_EQ(ds->recordCount(), 2); // the juice only under its own sector's sub-sector
     ds->first();
     EXPECT_EQ(ds->fieldByName("DESCR_SUBSETOR")->asString(), "REFRIGERANTE");
     EXPECT_DOUBLE_EQ(num(ds, "xSomaPrCusto"), 10);
 
-    ASSERT_TRUE(DMRelClient->SelecionaRelNotaDetalheSetorProduto(kDia, kDia, entradas));
-    EXPECT_EQ(DMRelClient->cdsNotaEntradaSetorDetalhe->recordCount(), 3);
+    ASSERT_TRUE(purchasingReportsData().SelecionaRelNotaDetalheSetorProduto(kDia, kDia, entradas));
+    EXPECT_EQ(purchasingReportsData().cdsNotaEntradaSetorDetalhe->recordCount(), 3);
     // A supplier filter keeps the products linked to it, each once.
-    ASSERT_TRUE(DMRelClient->SelecionaRelNotaDetalheSubSetorProduto(
+    ASSERT_TRUE(purchasingReportsData().SelecionaRelNotaDetalheSubSetorProduto(
         kDia, kDia,
         entradas + " and exists (select 1 from PRODUTO_FORNECEDOR pf where pf.ID_PRODUTO = P.ID "
                    "and pf.ID_FORNECEDOR = 21)"));
-    ds = DMRelClient->cdsNotaEntradaSubSetorDetalhe;
+    ds = purchasingReportsData().cdsNotaEntradaSubSetorDetalhe;
     ASSERT_EQ(ds->recordCount(), 2);
     ds->last();
     EXPECT_EQ(ds->fieldByName("DESCRICAOECF")->asString(), "CAMISA");
@@ -356,13 +358,13 @@ TEST_F(PurchaseReports, InvoiceSectorQueriesCountEachItemOnce)
     EXPECT_DOUBLE_EQ(num(ds, "xSomaQuantidade"), 2);
 
     // Per CFOP, every date when asked.
-    ASSERT_TRUE(DMRelClient->SelecionaResumoCFOPPeriodo(kDia.addYears(-5), kDia.addYears(-5),
+    ASSERT_TRUE(purchasingReportsData().SelecionaResumoCFOPPeriodo(kDia.addYears(-5), kDia.addYears(-5),
                                                         " and NF.ID_EMPRESA = 1", false));
-    ds = DMRelClient->cdsRelResumoCFOP;
+    ds = purchasingReportsData().cdsRelResumoCFOP;
     ASSERT_EQ(ds->recordCount(), 1);
     EXPECT_EQ(ds->fieldByName("ID")->asString(), "1.102");
     EXPECT_DOUBLE_EQ(num(ds, "VALOR_TOTAL"), 75);
-    EXPECT_FALSE(DMRelClient->SelecionaResumoCFOPPeriodo(kDia.addYears(-5), kDia.addYears(-5),
+    EXPECT_FALSE(purchasingReportsData().SelecionaResumoCFOPPeriodo(kDia.addYears(-5), kDia.addYears(-5),
                                                          " and NF.ID_EMPRESA = 1", true));
 }
 
@@ -390,8 +392,8 @@ TEST_F(PurchaseReports, DetailedInvoiceLinesNameTheOperationAndApplyOneRate)
                      "where ID_NOTAFISCAL = :pa0",
                      {id, c.desconto, c.acrescimo});
     }
-    ASSERT_TRUE(DMRelClient->SelecionaRelNotaItemDetalhado(kDia, kDia, " and NF.ID_EMPRESA = 1"));
-    ClientDataSet *ds = DMRelClient->cdsNotaEntradaDetalhado;
+    ASSERT_TRUE(salesReportsData().SelecionaRelNotaItemDetalhado(kDia, kDia, " and NF.ID_EMPRESA = 1"));
+    ClientDataSet *ds = salesReportsData().cdsNotaEntradaDetalhado;
     ds->first();
     for (const auto &c : casos) {
         SCOPED_TRACE(c.operacao);
@@ -421,21 +423,21 @@ TEST_F(PurchaseReports, RelatedProductsOfAnOrderWithTheStockLeft)
                      "VALOR_UNITARIO, VALOR_TOTAL) values (:pa0, 1, :pa1, :pa2, 10, :pa3)",
                      {linha, kit, quantidade, quantidade * 10});
 
-    ASSERT_TRUE(DMRelClient->SelecionarRelPedidoRelacionado(1, 1, {}));
-    ClientDataSet *ds = DMRelClient->cdsRelPedidoRelacionado;
+    ASSERT_TRUE(purchasingReportsData().SelecionarRelPedidoRelacionado(1, 1, {}));
+    ClientDataSet *ds = purchasingReportsData().cdsRelPedidoRelacionado;
     ASSERT_EQ(ds->recordCount(), 2); // the component without stock here is left out
     EXPECT_DOUBLE_EQ(num(ds, "QTDE_ITEM_RELACIONDO"), 6);
     EXPECT_EQ(ds->fieldByName("DESCR_FORMA_PAGTO_1")->asString(), "Campo em branco ou valor incorreto");
 
-    ASSERT_TRUE(DMRelClient->SelecionarRelPedidoRelacionadoAgrupado(1, 1, {}));
-    ds = DMRelClient->cdsRelPedidoRelacionadoAgrupado;
+    ASSERT_TRUE(purchasingReportsData().SelecionarRelPedidoRelacionadoAgrupado(1, 1, {}));
+    ds = purchasingReportsData().cdsRelPedidoRelacionadoAgrupado;
     ASSERT_EQ(ds->recordCount(), 1);
     EXPECT_DOUBLE_EQ(num(ds, "QTDE_ITEM_RELACIONDO"), 9);
     EXPECT_DOUBLE_EQ(num(ds, "xDispRequi"), 10 - 9);
 
-    EXPECT_TRUE(DMRelClient->SelecionaRelResmoPedidoItemPeriodo(QDateTime(kDia, QTime(0, 0)),
+    EXPECT_TRUE(purchasingReportsData().SelecionaRelResmoPedidoItemPeriodo(QDateTime(kDia, QTime(0, 0)),
                                                                 QDateTime(kDia, QTime(23, 59, 59))));
-    EXPECT_EQ(DMRelClient->cdsRelResumoPedidoItem->recordCount(), 2);
+    EXPECT_EQ(purchasingReportsData().cdsRelResumoPedidoItem->recordCount(), 2);
 }
 
 // An order line of a box of 12 at 10,00 less 5 %, an unknown payment form, and the payables
@@ -456,8 +458,8 @@ TEST_F(PurchaseReports, OrderPrintLineValuesAndTheForecast)
                  "values (1, 1, :pa0, 90, 2, 1, 10, 20, 5, 3, 'N')",
                  {caixa});
 
-    ASSERT_TRUE(DMRelClient->SelecionaRelResmoPedidoItemID(1));
-    ClientDataSet *ds = DMRelClient->cdsRelResumoPedidoItem;
+    ASSERT_TRUE(purchasingReportsData().SelecionaRelResmoPedidoItemID(1));
+    ClientDataSet *ds = purchasingReportsData().cdsRelResumoPedidoItem;
     EXPECT_DOUBLE_EQ(num(ds, "xSubTotal"), 228.0); // 12 x 2 x 9,50: the discount, not the surcharge
     EXPECT_DOUBLE_EQ(num(ds, "xSubTotalARececer"), 114.0);
     EXPECT_EQ(ds->fieldByName("DESCR_FORMA_PAGTO_1")->asString(), "Campo em branco ou valor incorreto");
@@ -474,8 +476,8 @@ TEST_F(PurchaseReports, OrderPrintLineValuesAndTheForecast)
                      "DT_VENCIMENTO, VALOR, VALOR_FATURADO) values (:pa0, :pa0, 1, 3, 1, 7, 'P', 1, 1, "
                      "'2025-03-03', '2025-04-02', 100, 0)",
                      {pedido});
-    ASSERT_TRUE(DMRelClient->SelecionarPrev_Fat_PedidoPeriodo({}, {}, kDia, kDia.addMonths(2)));
-    EXPECT_EQ(column(DMRelClient->cdsRelPrevFatPedidos, "ID"), QStringList({"1"})); // the invoiced one is gone
+    ASSERT_TRUE(financeReportsData().SelecionarPrev_Fat_PedidoPeriodo({}, {}, kDia, kDia.addMonths(2)));
+    EXPECT_EQ(column(financeReportsData().cdsRelPrevFatPedidos, "ID"), QStringList({"1"})); // the invoiced one is gone
 }
 
 // Company 1's closed purchases: invoice 1 from ALFA (a shirt linked to two suppliers, socks to

@@ -14,6 +14,7 @@
 #include "products/stock/ParamRelProdutos.h"
 #include "products/stock/StockData.h"
 #include "reports/DMRelClient.h"
+#include "products/registry/ProductsReportsData.h"
 #include "reports/DMRelServer.h"
 #include "support/Screenshots.h"
 
@@ -155,16 +156,16 @@ TEST_F(StockReports, OrderByDateSortsTheLastMovementByDayAndThePeriodListingBySt
     ASSERT_TRUE(form.GerarConsultaSQL());
     EXPECT_EQ(form.Inicio, QDateTime(QDate(2026, 3, 1), QTime(0, 0, 0)));
     EXPECT_EQ(form.Fim, QDateTime(QDate(2026, 3, 5), QTime(23, 59, 59)));
-    EXPECT_EQ(column(DMRelClient->cdsProdutoEstoqueDia, "ESTOQUE"), QStringList({"3", "5", "7"}));
+    EXPECT_EQ(column(productsReportsData().cdsProdutoEstoqueDia, "ESTOQUE"), QStringList({"3", "5", "7"}));
 
     // The last movement prices from the product itself.
     db().execute("update PRODUTO set PRCOMPRA = 5");
     form.rgTipoRelatorio->button(8)->click();
     screenshotIfAsked(&form, "ParamRelEstoque");
     ASSERT_TRUE(form.GerarConsultaSQL());
-    EXPECT_EQ(column(DMRelClient->cdsProdutoEstoqueDia, "DESCRICAOECF"),
+    EXPECT_EQ(column(productsReportsData().cdsProdutoEstoqueDia, "DESCRICAOECF"),
               QStringList({"PRODUTO A", "PRODUTO B"}));
-    EXPECT_EQ(column(DMRelClient->cdsProdutoEstoqueDia, "ESTOQUE"), QStringList({"7", "5"}));
+    EXPECT_EQ(column(productsReportsData().cdsProdutoEstoqueDia, "ESTOQUE"), QStringList({"7", "5"}));
 
     form.bbVisualizar->click();
     EXPECT_TRUE(preview_.contains("Listegem de Produtos -Agrupado por Setor")) << preview_.toStdString();
@@ -182,7 +183,7 @@ TEST_F(StockReports, OnlyTheExportChecksThePeriod)
     form.dtpFim->setDate(QDate(2026, 3, 1));
     form.bbGradeExportacao->click();
     EXPECT_TRUE(messages->contains("Atenção... data inicio deve ser menor ou igual a data final."));
-    EXPECT_FALSE(DMRelClient->cdsProdutoEstoqueDia->active());
+    EXPECT_FALSE(productsReportsData().cdsProdutoEstoqueDia->active());
     // The preview runs the query as asked: an inverted period simply finds nothing.
     messages->clear();
     form.bbVisualizar->click();
@@ -203,7 +204,7 @@ TEST_F(StockReports, TheSupplierFilterGoesThroughTheProductsSupplierLinks)
     form.dtpFim->setDate(QDate(2026, 3, 5));
     form.edtCodigoFornecedor->setText("9");
     ASSERT_TRUE(form.GerarConsultaSQL());
-    EXPECT_EQ(column(DMRelClient->cdsProdutoEstoqueDia, "DESCRICAOECF"), QStringList({"PRODUTO B"}));
+    EXPECT_EQ(column(productsReportsData().cdsProdutoEstoqueDia, "DESCRICAOECF"), QStringList({"PRODUTO B"}));
 }
 
 // --- typed codes --------------------------------------------------------------------------------
@@ -261,7 +262,7 @@ TEST_F(StockReports, TheRepresentativesPriceListShowsOnlyActiveProductsUnderTheF
     form.rgTipoRelatorio->button(9)->click();
     form.bbVisualizar->click();
     ASSERT_EQ(previews, 1);
-    EXPECT_EQ(column(DMRelClient->cdsRelProdutos, "DESCRICAOLONGA"), QStringList({"ATIVO UM"}));
+    EXPECT_EQ(column(productsReportsData().cdsRelProdutos, "DESCRICAOLONGA"), QStringList({"ATIVO UM"}));
     EXPECT_TRUE(preview_.contains("Empresa :LOJA CENTRO")) << preview_.toStdString();
     EXPECT_TRUE(preview_.contains("\"Representantes\" Todos os Tipos"));
     EXPECT_FALSE(preview_.contains("Pr.Custo"));
@@ -302,12 +303,12 @@ TEST_F(StockReports, TheStockFilterAppliesOnlyToTheStockListings)
     ASSERT_TRUE(form.cboxFiltroEstoque->isVisible());
     form.cboxFiltroEstoque->setCurrentIndex(1); // equal to zero
     ASSERT_TRUE(form.GerarConsultaSQL());
-    EXPECT_EQ(column(DMRelClient->cdsRelProdutos, "DESCRICAOECF"), QStringList({"ZERADO"}));
+    EXPECT_EQ(column(productsReportsData().cdsRelProdutos, "DESCRICAOECF"), QStringList({"ZERADO"}));
 
     form.rgTipoRelatorio->button(0)->click();
     EXPECT_FALSE(form.cboxFiltroEstoque->isVisible());
     ASSERT_TRUE(form.GerarConsultaSQL());
-    EXPECT_EQ(column(DMRelClient->cdsRelProdutos, "DESCRICAOECF").size(), 2);
+    EXPECT_EQ(column(productsReportsData().cdsRelProdutos, "DESCRICAOECF").size(), 2);
 }
 
 TEST_F(StockReports, AnOrderChosenAfterTheSectorTypeIsUsedForThatPreview)
@@ -320,7 +321,7 @@ TEST_F(StockReports, AnOrderChosenAfterTheSectorTypeIsUsedForThatPreview)
     EXPECT_EQ(form.rgOrdem->itemIndex(), 6);
     form.rgOrdem->setItemIndex(4); // sale price
     ASSERT_TRUE(form.GerarConsultaSQL());
-    EXPECT_EQ(column(DMRelClient->cdsRelProdutos, "DESCRICAOECF"), QStringList({"BARATO", "CARO"}));
+    EXPECT_EQ(column(productsReportsData().cdsRelProdutos, "DESCRICAOECF"), QStringList({"BARATO", "CARO"}));
     EXPECT_EQ(form.rgOrdem->itemIndex(), 6);
 }
 
@@ -344,8 +345,8 @@ TEST_F(StockReports, ListingFiguresAndTheRomaneioQueries)
     const int consumo = aProduct({.descricao = "CONSUMIDO", .codbar = "7902", .prVenda = 10});
     db().execute("update PRODUTOESTOQUE set PRCUSTO = 0 where ID_PRODUTO = :pa0", {semCusto});
     db().execute("update PRODUTO set CONSUMO_MEDIO = 4 where ID = :pa0", {consumo});
-    ASSERT_TRUE(DMRelClient->SelecionaRelProdutosEmpresa(" Order By P.ID "));
-    ClientDataSet *ds = DMRelClient->cdsRelProdutos;
+    ASSERT_TRUE(productsReportsData().SelecionaRelProdutosEmpresa(" Order By P.ID "));
+    ClientDataSet *ds = productsReportsData().cdsRelProdutos;
     ds->first();
     EXPECT_EQ(ds->fieldByName("xMarkup")->asFloat(), 0);
     EXPECT_EQ(ds->fieldByName("TOTAL_CONSUMO")->asFloat(), 0);
@@ -355,8 +356,8 @@ TEST_F(StockReports, ListingFiguresAndTheRomaneioQueries)
     EXPECT_EQ(ds->fieldByName("TOTAL_CONSUMO")->asFloat(), 2.5);
 
     // The romaneio listings run (no rows here) without a database error.
-    EXPECT_FALSE(DMRelClient->SelecionarRelProdutoEnderecoAgrupado(1, " and pr.id_end_estoque =1"));
-    EXPECT_FALSE(DMRelClient->SelecionarRelProdutoLoteAgrupado(1, ""));
+    EXPECT_FALSE(productsReportsData().SelecionarRelProdutoEnderecoAgrupado(1, " and pr.id_end_estoque =1"));
+    EXPECT_FALSE(productsReportsData().SelecionarRelProdutoLoteAgrupado(1, ""));
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
 }
 

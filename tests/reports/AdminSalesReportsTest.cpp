@@ -15,6 +15,8 @@
 #include "platform/ui/RadioGroup.h"
 #include "reports/CurvaABC.h"
 #include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
+#include "products/registry/ProductsReportsData.h"
 #include "reports/DMRelServer.h"
 #include "reports/ParamRelVendasAdm.h"
 
@@ -169,7 +171,7 @@ protected:
     static QList<int> ordemGiro()
     {
         QList<int> ids;
-        ClientDataSet *g = DMRelClient->cdsGiroProdutos;
+        ClientDataSet *g = productsReportsData().cdsGiroProdutos;
         for (g->first(); !g->eof(); g->next())
             ids << g->fieldByName("id")->asInteger();
         return ids;
@@ -231,7 +233,7 @@ TEST_F(AdminSalesReports, TurnoverGivesOneRowPerProductSoldOrBoughtInTheChosenOr
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
     EXPECT_EQ(ordemGiro(), (QList<int>{m_ambos, m_vendido, m_comprado}));
 
-    ClientDataSet *g = DMRelClient->cdsGiroProdutos;
+    ClientDataSet *g = productsReportsData().cdsGiroProdutos;
     const struct
     {
         int produto;
@@ -424,7 +426,7 @@ TEST_F(AdminSalesReports, MostSoldProfitOpenOrdersAndRomaneioPreview)
     EXPECT_FALSE(previewText(tela, 4).contains(QStringLiteral("Pedido Nº")));
 
     // The romaneio rows: one entry, the two validated exits, by type.
-    ClientDataSet *r = DMRelClient->cdsRelMovEntradaSaidaRomaneio;
+    ClientDataSet *r = productsReportsData().cdsRelMovEntradaSaidaRomaneio;
     QStringList linhas;
     for (r->first(); !r->eof(); r->next())
         linhas << r->fieldByName("TIPO")->asString() + " " + r->fieldByName("DOCUMENTO")->asString().trimmed() + " "
@@ -434,7 +436,7 @@ TEST_F(AdminSalesReports, MostSoldProfitOpenOrdersAndRomaneioPreview)
     linhas.sort();
     EXPECT_EQ(linhas, (QStringList{"Entrada 1050-1 10 200", "Saída 1 -2 -40", "Saída 1 -3 -60"}));
     // An alias the exit half lacks: the database's refusal under the method's title.
-    EXPECT_FALSE(DMRelClient->SelecionarRelMovEntradaSaidaRomaneio(kDia, kDia, 1, " and f.id = 3"));
+    EXPECT_FALSE(productsReportsData().SelecionarRelMovEntradaSaidaRomaneio(kDia, kDia, 1, " and f.id = 3"));
     EXPECT_TRUE(messages->contains("Movimento de Entrada e Saida do Romaneio."));
 }
 
@@ -444,9 +446,9 @@ TEST_F(AdminSalesReports, EveryModelButTheOpenOrdersExportsItsGrid)
     tela.show();
     periodo(tela, kDia, kDia.addDays(1));
     const std::pair<int, ClientDataSet *> casos[] = {
-        {0, DMRelClient->cdsItensMaisVendido},     {1, DMRelClient->cdsGiroProdutos},
-        {2, DMRelClient->cdsCupomVendaCurvaABC},   {3, DMRelClient->cdsLucroProduto},
-        {4, nullptr},                              {5, DMRelClient->cdsRelMovEntradaSaidaRomaneio}};
+        {0, salesReportsData().cdsItensMaisVendido},     {1, productsReportsData().cdsGiroProdutos},
+        {2, salesReportsData().cdsCupomVendaCurvaABC},   {3, salesReportsData().cdsLucroProduto},
+        {4, nullptr},                              {5, productsReportsData().cdsRelMovEntradaSaidaRomaneio}};
     for (const auto &[modelo, esperado] : casos) {
         SCOPED_TRACE(modelo);
         tela.rgModeloRelatorio->setItemIndex(modelo);

@@ -5,6 +5,9 @@
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
+#include "products/registry/ProductsReportsData.h"
+#include "finance/FinanceReportsData.h"
 #include "reports/DMRelServer.h"
 
 #include <functional>
@@ -95,53 +98,53 @@ TEST_F(ReportDataQueries, EachRecordSheetReadsItsRowByKeyAndNothingForAnUnknownK
     {
         const char *name;
         Lookup lookup;
-        ClientDataSet *TDMRelClient::*dataSet;
+        std::function<ClientDataSet *()> dataSet;
         int key;
         const char *field;
         const char *expected;
     } cases[] = {
         {"fornecedor tipo", [](int k) { return DMRelClient->SelecionaFornecedorTipo(k); },
-         &TDMRelClient::cdsRelFornecedorTipo, 0, "DESCRICAO", "Normal"},
+         [] { return DMRelClient->cdsRelFornecedorTipo; }, 0, "DESCRICAO", "Normal"},
         {"municipio", [](int k) { return DMRelClient->SelecionaMunicipioID(k); },
-         &TDMRelClient::cdsRelMunicipios, 3550308, "NOME", "SAO PAULO"},
-        {"ncm", [](int k) { return DMRelClient->SelecionaProdutosNCNID(k); },
-         &TDMRelClient::cdsRelProdutosNCM, 1, "NCM_SH", "6109.10.00"},
-        {"setor", [](int k) { return DMRelClient->SelecionaProdutosSetorID(k); },
-         &TDMRelClient::cdsRelFichaProdutosSetor, 1, "DESCRICAO", "GERAL"},
-        {"subsetor", [](int k) { return DMRelClient->SelecionaProdutosSubSetorID(k); },
-         &TDMRelClient::cdsRelProdutoSubSetor, 1, "DESCRSETOR", "GERAL"},
-        {"unidade", [](int k) { return DMRelClient->SelecionaUnidadeMedidaID(k); },
-         &TDMRelClient::cdsRelunidadeMedida, 59, "DESCRICAO", "UNIDADE"},
+         [] { return DMRelClient->cdsRelMunicipios; }, 3550308, "NOME", "SAO PAULO"},
+        {"ncm", [](int k) { return productsReportsData().SelecionaProdutosNCNID(k); },
+         [] { return productsReportsData().cdsRelProdutosNCM; }, 1, "NCM_SH", "6109.10.00"},
+        {"setor", [](int k) { return productsReportsData().SelecionaProdutosSetorID(k); },
+         [] { return productsReportsData().cdsRelFichaProdutosSetor; }, 1, "DESCRICAO", "GERAL"},
+        {"subsetor", [](int k) { return productsReportsData().SelecionaProdutosSubSetorID(k); },
+         [] { return productsReportsData().cdsRelProdutoSubSetor; }, 1, "DESCRSETOR", "GERAL"},
+        {"unidade", [](int k) { return productsReportsData().SelecionaUnidadeMedidaID(k); },
+         [] { return productsReportsData().cdsRelunidadeMedida; }, 59, "DESCRICAO", "UNIDADE"},
         {"cliente tipo", [](int k) { return DMRelClient->SelecionaClientesTipoID(k); },
-         &TDMRelClient::cdsRelClientesTipo, 1, "DESCRICAO", "VAREJO"},
-        {"icms", [](int k) { return DMRelClient->SelecionaICMSID(k); },
-         &TDMRelClient::cdsRelICMS, 1, "ID", "1"},
-        {"tipo documento", [](int k) { return DMRelClient->SelecionaTipoDocumentoID(k); },
-         &TDMRelClient::cdsRelTipoDocumento, 2, "DESCRICAO", "DOC. DUPLICATA"},
-        {"tipo pagamento", [](int k) { return DMRelClient->SelecionaTipoPagamentoID(k); },
-         &TDMRelClient::cdsTipoPagamento, 3, "DESCRICAO", "PIX"},
-        {"forma pagamento", [](int k) { return DMRelClient->SelecionaFormaPagamentoID(k); },
-         &TDMRelClient::cdsRelFormaPagto, 1, "DESCRICAO", "A VISTA"},
-        {"banco", [](int k) { return DMRelClient->SelecionaBancoID(k); },
-         &TDMRelClient::cdsRelBanco, 0, "NOME", "BANCO PADRÃO"},
-        {"conta", [](int k) { return DMRelClient->SelecionaBancoContaID(k); },
-         &TDMRelClient::cdsRelBancoContas, 0, "CORRENTISTA", "CORRENTISTA PADRÃO"},
-        {"ecf", [](int k) { return DMRelClient->SelecionaECFID(k); },
-         &TDMRelClient::cdsRelECF, 2, "MODELO", "MP-4000"},
+         [] { return DMRelClient->cdsRelClientesTipo; }, 1, "DESCRICAO", "VAREJO"},
+        {"icms", [](int k) { return productsReportsData().SelecionaICMSID(k); },
+         [] { return productsReportsData().cdsRelICMS; }, 1, "ID", "1"},
+        {"tipo documento", [](int k) { return financeReportsData().SelecionaTipoDocumentoID(k); },
+         [] { return financeReportsData().cdsRelTipoDocumento; }, 2, "DESCRICAO", "DOC. DUPLICATA"},
+        {"tipo pagamento", [](int k) { return salesReportsData().SelecionaTipoPagamentoID(k); },
+         [] { return salesReportsData().cdsTipoPagamento; }, 3, "DESCRICAO", "PIX"},
+        {"forma pagamento", [](int k) { return salesReportsData().SelecionaFormaPagamentoID(k); },
+         [] { return salesReportsData().cdsRelFormaPagto; }, 1, "DESCRICAO", "A VISTA"},
+        {"banco", [](int k) { return financeReportsData().SelecionaBancoID(k); },
+         [] { return financeReportsData().cdsRelBanco; }, 0, "NOME", "BANCO PADRÃO"},
+        {"conta", [](int k) { return financeReportsData().SelecionaBancoContaID(k); },
+         [] { return financeReportsData().cdsRelBancoContas; }, 0, "CORRENTISTA", "CORRENTISTA PADRÃO"},
+        {"ecf", [](int k) { return salesReportsData().SelecionaECFID(k); },
+         [] { return salesReportsData().cdsRelECF; }, 2, "MODELO", "MP-4000"},
         {"empresa", [](int k) { return DMRelClient->SelecionaEmpresaID(k); },
-         &TDMRelClient::cdsRelEmpresa, 1, "ENDERECO", "RUA A"},
+         [] { return DMRelClient->cdsRelEmpresa; }, 1, "ENDERECO", "RUA A"},
         {"cliente", [](int k) { return DMRelClient->SelecionaClienteID(k); },
-         &TDMRelClient::cdsRelClientes, 10, "NOMEACENTUADO", "SÃO PAULO"},
+         [] { return DMRelClient->cdsRelClientes; }, 10, "NOMEACENTUADO", "SÃO PAULO"},
         {"fornecedor", [](int k) { return DMRelClient->SelecionaFornecedorID(k); },
-         &TDMRelClient::cdsRelFornec, 80, "NOME", "SAO PAULO"},
+         [] { return DMRelClient->cdsRelFornec; }, 80, "NOME", "SAO PAULO"},
         {"vendedor", [](int k) { return DMRelClient->SelecionaVendedorID(k); },
-         &TDMRelClient::cdsRelVendedor, 1, "CIDADEACENTUADO", "SÃO PAULO"},
+         [] { return DMRelClient->cdsRelVendedor; }, 1, "CIDADEACENTUADO", "SÃO PAULO"},
         {"transportadora", [](int k) { return DMRelClient->SelecionaTransportadoraID(k); },
-         &TDMRelClient::cdsRelTransportadora, 5, "RAZAOSOCIAL", "RAPIDO LTDA"},
+         [] { return DMRelClient->cdsRelTransportadora; }, 5, "RAZAOSOCIAL", "RAPIDO LTDA"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ClientDataSet *ds = DMRelClient->*c.dataSet;
+        ClientDataSet *ds = c.dataSet();
         ASSERT_TRUE(c.lookup(c.key));
         EXPECT_EQ(ds->recordCount(), 1);
         EXPECT_EQ(text(ds, c.field), QString::fromUtf8(c.expected));
@@ -153,11 +156,11 @@ TEST_F(ReportDataQueries, EachRecordSheetReadsItsRowByKeyAndNothingForAnUnknownK
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('|').toStdString();
 
     // The CFOP key is a text and matches as one.
-    ASSERT_TRUE(DMRelClient->SelecionaCFOPID("5.102"));
-    EXPECT_EQ(text(DMRelClient->cdsRelCFOP, "DESCRICAO"), "VENDA DE MERCADORIA");
-    EXPECT_FALSE(DMRelClient->SelecionaCFOPID("5102"));
+    ASSERT_TRUE(salesReportsData().SelecionaCFOPID("5.102"));
+    EXPECT_EQ(text(salesReportsData().cdsRelCFOP, "DESCRICAO"), "VENDA DE MERCADORIA");
+    EXPECT_FALSE(salesReportsData().SelecionaCFOPID("5102"));
     // A sector without sub-sectors has no sub-sector sheet.
-    EXPECT_FALSE(DMRelClient->SelecionaProdutosSubSetorID(2));
+    EXPECT_FALSE(productsReportsData().SelecionaProdutosSubSetorID(2));
 }
 
 TEST_F(ReportDataQueries, PeopleCopiedIntoAnotherCompanyGiveTheCurrentCompanysSheet)
@@ -195,8 +198,8 @@ TEST_F(ReportDataQueries, TheStatementNeedsTheDaysSavedBalanceTheRowsToReconcile
     const QString conta = " and BC.ID = 1 and BC.ID_EMPRESA = 1 ";
     const QDate fim = kDia.addDays(5);
 
-    ClientDataSet *e = DMRelClient->cdsExtratoBancario;
-    ASSERT_TRUE(DMRelClient->SelecionaRelExtatoBancario(kDia, fim, conta));
+    ClientDataSet *e = financeReportsData().cdsExtratoBancario;
+    ASSERT_TRUE(financeReportsData().SelecionaRelExtatoBancario(kDia, fim, conta));
     ASSERT_EQ(e->recordCount(), 3);
     e->first();
     EXPECT_EQ(text(e, "xCredDeb"), "Débito");
@@ -206,27 +209,27 @@ TEST_F(ReportDataQueries, TheStatementNeedsTheDaysSavedBalanceTheRowsToReconcile
     EXPECT_EQ(text(e, "xCredDeb"), "Crédito");
     EXPECT_DOUBLE_EQ(num(e, "xValor"), 300);
 
-    ASSERT_TRUE(DMRelClient->SelecionaRelExtatoBancarioAgrupadoDescricao(kDia, fim, conta));
+    ASSERT_TRUE(financeReportsData().SelecionaRelExtatoBancarioAgrupadoDescricao(kDia, fim, conta));
     EXPECT_EQ(e->recordCount(), 2); // the two fees of the day summed
-    ASSERT_TRUE(DMRelClient->SelecionaRelExtatoBancarioAgrupadoPlanoConta(kDia, fim, conta));
+    ASSERT_TRUE(financeReportsData().SelecionaRelExtatoBancarioAgrupadoPlanoConta(kDia, fim, conta));
     EXPECT_EQ(e->recordCount(), 2);
 
-    ClientDataSet *aux = DMRelClient->cdsAuxiliar;
-    ASSERT_TRUE(DMRelClient->SelecionaRelExtatoBancarioAConciliar(kDia, fim, conta));
+    ClientDataSet *aux = financeReportsData().cdsAuxiliar;
+    ASSERT_TRUE(financeReportsData().SelecionaRelExtatoBancarioAConciliar(kDia, fim, conta));
     EXPECT_EQ(aux->recordCount(), 3);
-    EXPECT_DOUBLE_EQ(DMRelClient->SelecionaSaldoAComciliar(kDia, fim, conta), 100);
+    EXPECT_DOUBLE_EQ(financeReportsData().SelecionaSaldoAComciliar(kDia, fim, conta), 100);
     // Up to a day the rows count without their balance: the fourth one too.
-    ASSERT_TRUE(DMRelClient->SelecionaRelExtatoBancarioTotalAConciliar(conta, fim));
+    ASSERT_TRUE(financeReportsData().SelecionaRelExtatoBancarioTotalAConciliar(conta, fim));
     EXPECT_EQ(aux->recordCount(), 4);
-    EXPECT_DOUBLE_EQ(DMRelClient->SelecionaSaldoTotalAComciliar(conta, fim), 125);
+    EXPECT_DOUBLE_EQ(financeReportsData().SelecionaSaldoTotalAComciliar(conta, fim), 125);
     EXPECT_DOUBLE_EQ(num(aux, "VALOR_CREDITO"), 300);
 
     // Nothing in the range: sums of nothing read 0.
     const QDate antes = kDia.addDays(-30);
-    EXPECT_DOUBLE_EQ(DMRelClient->SelecionaSaldoAComciliar(antes, antes, conta), 0);
-    EXPECT_DOUBLE_EQ(DMRelClient->SelecionaSaldoTotalAComciliar(conta, antes), 0);
+    EXPECT_DOUBLE_EQ(financeReportsData().SelecionaSaldoAComciliar(antes, antes, conta), 0);
+    EXPECT_DOUBLE_EQ(financeReportsData().SelecionaSaldoTotalAComciliar(conta, antes), 0);
     EXPECT_DOUBLE_EQ(num(aux, "VALOR_CREDITO"), 0);
-    EXPECT_FALSE(DMRelClient->SelecionaRelExtatoBancarioAConciliar(antes, antes, conta));
+    EXPECT_FALSE(financeReportsData().SelecionaRelExtatoBancarioAConciliar(antes, antes, conta));
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('|').toStdString();
 }
 
@@ -245,18 +248,18 @@ TEST_F(ReportDataQueries, OpenOwnChequesCountUpToTheirDueDayInTheirOwnCompany)
                  "values (1, 2, 1, 1, 50)");
     anOwnCheque(15, 2, 1, kDia, 1600, "A");
 
-    EXPECT_DOUBLE_EQ(DMRelClient->PegarValorChequeACompensarConta(1, 1, kDia), 900);
-    EXPECT_DOUBLE_EQ(DMRelClient->PegarValorChequeACompensarConta(1, 2, kDia), 1600);
-    EXPECT_DOUBLE_EQ(DMRelClient->PegarValorChequeACompensarConta(1, 1, kDia.addDays(-10)), 0);
-    EXPECT_FALSE(DMRelClient->cdsExecSQL->active());
+    EXPECT_DOUBLE_EQ(financeReportsData().PegarValorChequeACompensarConta(1, 1, kDia), 900);
+    EXPECT_DOUBLE_EQ(financeReportsData().PegarValorChequeACompensarConta(1, 2, kDia), 1600);
+    EXPECT_DOUBLE_EQ(financeReportsData().PegarValorChequeACompensarConta(1, 1, kDia.addDays(-10)), 0);
+    EXPECT_FALSE(financeReportsData().cdsExecSQL->active());
 
-    ClientDataSet *c = DMRelClient->cdsRelChequesEmitidos;
+    ClientDataSet *c = financeReportsData().cdsRelChequesEmitidos;
     // (cheque 0 is the company's blank cheque, in book 1 too)
     const QString doTalao = " and CHI.ID_EMPRESA = 1 and CHI.ID > 0 ";
-    ASSERT_TRUE(DMRelClient->SelectionaRelChequeInternosEmitidos(doTalao, "Order by 5 "));
+    ASSERT_TRUE(financeReportsData().SelectionaRelChequeInternosEmitidos(doTalao, "Order by 5 "));
     ASSERT_EQ(c->recordCount(), 4); // each cheque once, with its own company's book
     ASSERT_TRUE(
-        DMRelClient->SelectionaRelChequeInternosEmitidosAteVencimento(doTalao, "Order by 5 ", kDia));
+        financeReportsData().SelectionaRelChequeInternosEmitidosAteVencimento(doTalao, "Order by 5 ", kDia));
     ASSERT_EQ(c->recordCount(), 3);
     ASSERT_TRUE(c->locate("ID", 13));
     EXPECT_EQ(text(c, "xStatus"), "Ch.Compensado");
@@ -276,13 +279,13 @@ TEST_F(ReportDataQueries, PayablesBySupplierTypeCarryTheirBalance)
                  "SERIE_NOTA) values (8, 1, 1, 0, 0, 0, 'N', 1, 1, '2026-03-01', :pa0, 70, 30, "
                  "'NF', 3, '1', '1')",
                  {kDia});
-    ClientDataSet *r = DMRelClient->cdsRelContasPagarTipoFornec;
-    ASSERT_TRUE(DMRelClient->SelecionaContasPagarTipoFornec(" and lp.ID_EMPRESA = 1", kDia, kDia));
+    ClientDataSet *r = financeReportsData().cdsRelContasPagarTipoFornec;
+    ASSERT_TRUE(financeReportsData().SelecionaContasPagarTipoFornec(" and lp.ID_EMPRESA = 1", kDia, kDia));
     EXPECT_EQ(text(r, "DESCRICAO"), "Normal");
     EXPECT_DOUBLE_EQ(num(r, "xValorPago"), 70);
     EXPECT_DOUBLE_EQ(num(r, "xTotalPago"), 30);
     EXPECT_DOUBLE_EQ(num(r, "xSaldo"), 40);
-    EXPECT_FALSE(DMRelClient->SelecionaContasPagasTipoFornec(" and lp.ID_EMPRESA = 1", kDia, kDia));
+    EXPECT_FALSE(financeReportsData().SelecionaContasPagasTipoFornec(" and lp.ID_EMPRESA = 1", kDia, kDia));
 }
 
 TEST_F(ReportDataQueries, BirthdaysOfAnotherPeopleTableOnlyFromTheKnownTables)

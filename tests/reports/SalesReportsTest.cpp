@@ -14,6 +14,8 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
+#include "finance/FinanceReportsData.h"
 #include "reports/DMRelServer.h"
 #include "reports/ParamRelComissoes.h"
 #include "reports/ParamRelCupomVenda.h"
@@ -171,7 +173,6 @@ protected:
 
 TEST_F(SalesReports, EachSalesQueryKeepsToItsJoinsAndTheCallersCompany)
 {
-    using R = TDMRelClient;
     const QDate a = kDia, b = kDia.addDays(1);
     // Rows per query: seller 3's sale has no region row and the product of sale 903 no stock
     // row, so the region and stock joins drop them; seller 2's two regions count once.
@@ -179,59 +180,59 @@ TEST_F(SalesReports, EachSalesQueryKeepsToItsJoinsAndTheCallersCompany)
     {
         const char *nome;
         std::function<bool()> consulta;
-        ClientDataSet *R::*dados;
+        std::function<ClientDataSet *()> dados;
         int linhas;
         const char *campo;
         double soma;
     } casos[] = {
-        {"itens", [&] { return DMRelClient->SelecionaRelCupomItem(a, b, " and C.ID_EMPRESA = 1"); },
-         &R::cdsRelCupomItem, 4, "xSubTotal", 310},
-        {"detalhado", [&] { return DMRelClient->SelecionaRelCupomItemDetalhado(a, b, kEmpresa, false); },
-         &R::cdsCupomVendaDetalhado, 2, "xSubTotal", 250},
+        {"itens", [&] { return salesReportsData().SelecionaRelCupomItem(a, b, " and C.ID_EMPRESA = 1"); },
+         [] { return salesReportsData().cdsRelCupomItem; }, 4, "xSubTotal", 310},
+        {"detalhado", [&] { return salesReportsData().SelecionaRelCupomItemDetalhado(a, b, kEmpresa, false); },
+         [] { return salesReportsData().cdsCupomVendaDetalhado; }, 2, "xSubTotal", 250},
         {"detalhado sem região",
-         [&] { return DMRelClient->SelecionaRelCupomItemDetalhado2(a, b, kEmpresa); },
-         &R::cdsCupomVendaDetalhado, 3, "xSubTotal", 300},
-        {"setor", [&] { return DMRelClient->SelecionaRelCupomResumoSetorProduto(a, b, kEmpresa, false); },
-         &R::cdsCupomVendaSetorResumo, 2, "xSomarPrVendido", 250},
+         [&] { return salesReportsData().SelecionaRelCupomItemDetalhado2(a, b, kEmpresa); },
+         [] { return salesReportsData().cdsCupomVendaDetalhado; }, 3, "xSubTotal", 300},
+        {"setor", [&] { return salesReportsData().SelecionaRelCupomResumoSetorProduto(a, b, kEmpresa, false); },
+         [] { return salesReportsData().cdsCupomVendaSetorResumo; }, 2, "xSomarPrVendido", 250},
         {"setor detalhe",
-         [&] { return DMRelClient->SelecionaRelCupomDetalheSetorProduto(a, b, kEmpresa, false); },
-         &R::cdsCupomVendaSetorDetalhe, 2, "xSomaPrVendido", 250},
+         [&] { return salesReportsData().SelecionaRelCupomDetalheSetorProduto(a, b, kEmpresa, false); },
+         [] { return salesReportsData().cdsCupomVendaSetorDetalhe; }, 2, "xSomaPrVendido", 250},
         {"sub-setor",
-         [&] { return DMRelClient->SelecionaRelCupomResumoSubSetorProduto(a, b, kEmpresa, false); },
-         &R::cdsCupomVendaSubSetorResumo, 2, "xSomaPrVendido", 250},
+         [&] { return salesReportsData().SelecionaRelCupomResumoSubSetorProduto(a, b, kEmpresa, false); },
+         [] { return salesReportsData().cdsCupomVendaSubSetorResumo; }, 2, "xSomaPrVendido", 250},
         {"sub-setor detalhe",
-         [&] { return DMRelClient->SelecionaRelCupomDetalheSubSetorProduto(a, b, kEmpresa, false); },
-         &R::cdsCupomVendaSubSetorDetalhe, 2, "xSomaPrVendido", 250},
-        {"vendedor tipo", [&] { return DMRelClient->SelecionaRelCupomResumoVendedor(a, b, kEmpresa, false); },
-         &R::cdsResumoCupomVendedor, 3, "xValorTipoPagamento", 310},
+         [&] { return salesReportsData().SelecionaRelCupomDetalheSubSetorProduto(a, b, kEmpresa, false); },
+         [] { return salesReportsData().cdsCupomVendaSubSetorDetalhe; }, 2, "xSomaPrVendido", 250},
+        {"vendedor tipo", [&] { return salesReportsData().SelecionaRelCupomResumoVendedor(a, b, kEmpresa, false); },
+         [] { return salesReportsData().cdsResumoCupomVendedor; }, 3, "xValorTipoPagamento", 310},
         {"vendedor forma",
-         [&] { return DMRelClient->SelecionaRelCupomResumoVendedorFPagto(a, b, kEmpresa, false); },
-         &R::cdsResumoCupomVendedorFPagto, 3, "xValorNota", 310},
+         [&] { return salesReportsData().SelecionaRelCupomResumoVendedorFPagto(a, b, kEmpresa, false); },
+         [] { return salesReportsData().cdsResumoCupomVendedorFPagto; }, 3, "xValorNota", 310},
         {"vendedor produto",
-         [&] { return DMRelClient->SelecionaRelCupomResumoVendedorProduto(a, b, kEmpresa); },
-         &R::cdsRelComissaoVendedorItens, 3, "xSubTotalLiquido", 300},
-        {"hora", [&] { return DMRelClient->SelecionaRelCupomResumoHora(a, b, kEmpresa, false, " Order By 4 desc "); },
-         &R::cdsRelCupomHora, 1, "xTotalLiquido", 310},
-        {"dia", [&] { return DMRelClient->SelecionaRelCupomResumoDia(a, b, kEmpresa, false, " Order By 3 desc "); },
-         &R::cdsRelCupomHora, 2, "xTotalLiquido", 310},
+         [&] { return salesReportsData().SelecionaRelCupomResumoVendedorProduto(a, b, kEmpresa); },
+         [] { return salesReportsData().cdsRelComissaoVendedorItens; }, 3, "xSubTotalLiquido", 300},
+        {"hora", [&] { return salesReportsData().SelecionaRelCupomResumoHora(a, b, kEmpresa, false, " Order By 4 desc "); },
+         [] { return salesReportsData().cdsRelCupomHora; }, 1, "xTotalLiquido", 310},
+        {"dia", [&] { return salesReportsData().SelecionaRelCupomResumoDia(a, b, kEmpresa, false, " Order By 3 desc "); },
+         [] { return salesReportsData().cdsRelCupomHora; }, 2, "xTotalLiquido", 310},
         {"dia da semana",
-         [&] { return DMRelClient->SelecionaRelCupomResumoDiaSemana(a, b, kEmpresa, false, " Order By 3 desc "); },
-         &R::cdsRelCupomHora, 2, "xTotalLiquido", 310},
+         [&] { return salesReportsData().SelecionaRelCupomResumoDiaSemana(a, b, kEmpresa, false, " Order By 3 desc "); },
+         [] { return salesReportsData().cdsRelCupomHora; }, 2, "xTotalLiquido", 310},
         {"mais vendidos",
-         [&] { return DMRelClient->SelecionaRelCupomItemMaisVendidos(a, b, kEmpresa, " Order By 11 DESC"); },
-         &R::cdsItensMaisVendido, 2, "xSomaPrVendido", 300},
-        {"curva ABC", [&] { return DMRelClient->SelecionarRelCupomCurvaABC(a, b, " and cu.id_empresa = 1"); },
-         &R::cdsCupomVendaCurvaABC, 2, "xValor_Ttoal", 300},
-        {"lucro", [&] { return DMRelClient->SelecionarRelLucroProduto(a, b, " and pe.id_empresa = 1"); },
-         &R::cdsLucroProduto, 2, "xqtde_vendido", 4},
+         [&] { return salesReportsData().SelecionaRelCupomItemMaisVendidos(a, b, kEmpresa, " Order By 11 DESC"); },
+         [] { return salesReportsData().cdsItensMaisVendido; }, 2, "xSomaPrVendido", 300},
+        {"curva ABC", [&] { return salesReportsData().SelecionarRelCupomCurvaABC(a, b, " and cu.id_empresa = 1"); },
+         [] { return salesReportsData().cdsCupomVendaCurvaABC; }, 2, "xValor_Ttoal", 300},
+        {"lucro", [&] { return salesReportsData().SelecionarRelLucroProduto(a, b, " and pe.id_empresa = 1"); },
+         [] { return salesReportsData().cdsLucroProduto; }, 2, "xqtde_vendido", 4},
         {"pagamentos do caixa",
-         [&] { return DMRelClient->SelecionaCupomPagamentosCaixa(a, b, kEmpresa, true); },
-         &R::cdsRelCupomPagtoAgrupado, 1, "VALORPAGTO", 310},
+         [&] { return financeReportsData().SelecionaCupomPagamentosCaixa(a, b, kEmpresa, true); },
+         [] { return financeReportsData().cdsRelCupomPagtoAgrupado; }, 1, "VALORPAGTO", 310},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
         ASSERT_TRUE(c.consulta()) << messages->texts().join('|').toStdString();
-        ClientDataSet *ds = DMRelClient->*c.dados;
+        ClientDataSet *ds = c.dados();
         EXPECT_EQ(ds->recordCount(), c.linhas);
         double soma = 0;
         for (ds->first(); !ds->eof(); ds->next())
@@ -240,21 +241,21 @@ TEST_F(SalesReports, EachSalesQueryKeepsToItsJoinsAndTheCallersCompany)
     }
     EXPECT_TRUE(messages->texts().isEmpty());
     // One sale by its company: company 1's sale 900, not company 2's of the same number.
-    ASSERT_TRUE(DMRelClient->SelecionaRelCupomItemPorCupom(900, 1));
-    EXPECT_EQ(DMRelClient->cdsRelCupomItem->recordCount(), 1);
-    EXPECT_NEAR(num(DMRelClient->cdsRelCupomItem, "xSubTotal"), 200, 1e-9);
-    EXPECT_FALSE(DMRelClient->SelecionaRelCupomItemPorCupom(901, 2));
+    ASSERT_TRUE(salesReportsData().SelecionaRelCupomItemPorCupom(900, 1));
+    EXPECT_EQ(salesReportsData().cdsRelCupomItem->recordCount(), 1);
+    EXPECT_NEAR(num(salesReportsData().cdsRelCupomItem, "xSubTotal"), 200, 1e-9);
+    EXPECT_FALSE(salesReportsData().SelecionaRelCupomItemPorCupom(901, 2));
     // The ABC curve's total, into the client module's scratch set.
-    ASSERT_TRUE(DMRelClient->SelecionarTotalRelCupomCurvaABC(a, b, " and cu.id_empresa = 1"));
+    ASSERT_TRUE(salesReportsData().SelecionarTotalRelCupomCurvaABC(a, b, " and cu.id_empresa = 1"));
     EXPECT_NEAR(num(DMClient->cdsAuxiliar__, "TOTALGERAL"), 300, 1e-9);
 
     // A region filter joins the region rows: seller 2's lines under either of its regions
     // still count once.
     const QString regiao = kEmpresa + " and vr.ID = 3";
-    ASSERT_TRUE(DMRelClient->SelecionaRelCupomItemDetalhado(a, b, regiao, false));
-    EXPECT_EQ(DMRelClient->cdsCupomVendaDetalhado->recordCount(), 1);
-    ASSERT_TRUE(DMRelClient->SelecionaRelCupomResumoSetorProduto(a, b, regiao, false));
-    EXPECT_NEAR(num(DMRelClient->cdsCupomVendaSetorResumo, "xSomarPrVendido"), 50, 1e-9);
+    ASSERT_TRUE(salesReportsData().SelecionaRelCupomItemDetalhado(a, b, regiao, false));
+    EXPECT_EQ(salesReportsData().cdsCupomVendaDetalhado->recordCount(), 1);
+    ASSERT_TRUE(salesReportsData().SelecionaRelCupomResumoSetorProduto(a, b, regiao, false));
+    EXPECT_NEAR(num(salesReportsData().cdsCupomVendaSetorResumo, "xSomarPrVendido"), 50, 1e-9);
     ASSERT_TRUE(salesData().RelCupomRelatorio(a, b, regiao, " Order By CU.DATA, CU.IDCUPOM ", false));
     EXPECT_EQ(salesData().cdsCupomRel->recordCount(), 2);
     ASSERT_TRUE(salesData().RelCupomRelatorio(a, b, kEmpresa, " Order By CU.DATA, CU.IDCUPOM ", false));
@@ -264,8 +265,8 @@ TEST_F(SalesReports, EachSalesQueryKeepsToItsJoinsAndTheCallersCompany)
 TEST_F(SalesReports, OrdersNamesAndTheDuplicatedColumn)
 {
     // The detailed lines in date and sale order, the PIS rate's second copy as ITEMPIS_1.
-    ClientDataSet *d = DMRelClient->cdsCupomVendaDetalhado;
-    ASSERT_TRUE(DMRelClient->SelecionaRelCupomItemDetalhado(kDia, kDia.addDays(1), kEmpresa, false));
+    ClientDataSet *d = salesReportsData().cdsCupomVendaDetalhado;
+    ASSERT_TRUE(salesReportsData().SelecionaRelCupomItemDetalhado(kDia, kDia.addDays(1), kEmpresa, false));
     EXPECT_EQ(d->fieldByName("IDCUPOM")->asInteger(), 900);
     EXPECT_NEAR(num(d, "ITEMPIS_1"), 1.65, 1e-9);
     d->next();
@@ -273,21 +274,21 @@ TEST_F(SalesReports, OrdersNamesAndTheDuplicatedColumn)
     EXPECT_EQ(text(d, "NOMEVENDEDOR"), "ANA");
 
     // The ABC curve, largest value first; its average is value over quantity.
-    ClientDataSet *abc = DMRelClient->cdsCupomVendaCurvaABC;
-    ASSERT_TRUE(DMRelClient->SelecionarRelCupomCurvaABC(kDia, kDia.addDays(1), " and cu.id_empresa = 1"));
+    ClientDataSet *abc = salesReportsData().cdsCupomVendaCurvaABC;
+    ASSERT_TRUE(salesReportsData().SelecionarRelCupomCurvaABC(kDia, kDia.addDays(1), " and cu.id_empresa = 1"));
     EXPECT_EQ(abc->fieldByName("ID")->asInteger(), m_bebida);
     EXPECT_NEAR(num(abc, "xMedia"), 100, 1e-9);
 
     // Weekday names by the chosen order: Monday sold 260,00, Tuesday 50,00.
-    ClientDataSet *h = DMRelClient->cdsRelCupomHora;
-    ASSERT_TRUE(DMRelClient->SelecionaRelCupomResumoDiaSemana(kDia, kDia.addDays(1), kEmpresa, false,
+    ClientDataSet *h = salesReportsData().cdsRelCupomHora;
+    ASSERT_TRUE(salesReportsData().SelecionaRelCupomResumoDiaSemana(kDia, kDia.addDays(1), kEmpresa, false,
                                                               " Order By 3 desc "));
     EXPECT_EQ(text(h, "DIASEMANA"), "SEGUNDA");
     h->next();
     EXPECT_EQ(text(h, "DIASEMANA"), QString::fromUtf8("TERÇA"));
 
     // An alias the query lacks: the database's refusal with the method's title, and false.
-    EXPECT_FALSE(DMRelClient->SelecionaRelCupomItem(kDia, kDia, " and XX.ID = 1"));
+    EXPECT_FALSE(salesReportsData().SelecionaRelCupomItem(kDia, kDia, " and XX.ID = 1"));
     ASSERT_FALSE(messages->texts().isEmpty());
     EXPECT_TRUE(messages->texts().last().startsWith("Erro SQL \"Relatório Cupom Itens\":"))
         << messages->texts().last().toStdString();
@@ -308,8 +309,8 @@ TEST_F(SalesReports, TheDetailedLinesComeByDateSaleAndDescription)
     item(904, 1, 2, abacate, 1, 10, 5);
     venda(906, 1, 1, dia1, 10);
     item(906, 1, 1, abacate, 1, 10, 5);
-    ClientDataSet *d = DMRelClient->cdsCupomVendaDetalhado;
-    ASSERT_TRUE(DMRelClient->SelecionaRelCupomItemDetalhado(dia1, dia2, kEmpresa, false));
+    ClientDataSet *d = salesReportsData().cdsCupomVendaDetalhado;
+    ASSERT_TRUE(salesReportsData().SelecionaRelCupomItemDetalhado(dia1, dia2, kEmpresa, false));
     QStringList lines;
     for (d->first(); !d->eof(); d->next())
         lines << QStringLiteral("%1 %2").arg(d->fieldByName("IDCUPOM")->asInteger()).arg(text(d, "DESCRICAOECF"));
@@ -325,8 +326,8 @@ TEST_F(SalesReports, TheAbcCurveIsTheSameWhetherTheConditionNamesTheProductOrNot
     const QDate a = kDia, b = kDia.addDays(1);
     auto linhas = [&](const QString &condicao) {
         QStringList out;
-        ClientDataSet *abc = DMRelClient->cdsCupomVendaCurvaABC;
-        EXPECT_TRUE(DMRelClient->SelecionarRelCupomCurvaABC(a, b, condicao));
+        ClientDataSet *abc = salesReportsData().cdsCupomVendaCurvaABC;
+        EXPECT_TRUE(salesReportsData().SelecionarRelCupomCurvaABC(a, b, condicao));
         for (abc->first(); !abc->eof(); abc->next())
             out << QStringLiteral("%1 %2 %3 %4 %5")
                        .arg(abc->fieldByName("ID")->asInteger())
@@ -334,7 +335,7 @@ TEST_F(SalesReports, TheAbcCurveIsTheSameWhetherTheConditionNamesTheProductOrNot
                        .arg(num(abc, "QUANTIDADE"))
                        .arg(num(abc, "MEDIA_VENDA"))
                        .arg(num(abc, "VALORTOTAL"));
-        EXPECT_TRUE(DMRelClient->SelecionarTotalRelCupomCurvaABC(a, b, condicao));
+        EXPECT_TRUE(salesReportsData().SelecionarTotalRelCupomCurvaABC(a, b, condicao));
         out << QString::number(num(DMClient->cdsAuxiliar__, "TOTALGERAL"));
         return out;
     };
@@ -346,8 +347,8 @@ TEST_F(SalesReports, TheAbcCurveIsTheSameWhetherTheConditionNamesTheProductOrNot
         EXPECT_EQ(linhas(condicao), soVenda);
     }
     // No sale in the period: no row, and a total without a value.
-    EXPECT_FALSE(DMRelClient->SelecionarRelCupomCurvaABC(kDia.addYears(-1), kDia.addYears(-1), " and cu.id_empresa = 1"));
-    ASSERT_TRUE(DMRelClient->SelecionarTotalRelCupomCurvaABC(kDia.addYears(-1), kDia.addYears(-1), " and cu.id_empresa = 1"));
+    EXPECT_FALSE(salesReportsData().SelecionarRelCupomCurvaABC(kDia.addYears(-1), kDia.addYears(-1), " and cu.id_empresa = 1"));
+    ASSERT_TRUE(salesReportsData().SelecionarTotalRelCupomCurvaABC(kDia.addYears(-1), kDia.addYears(-1), " and cu.id_empresa = 1"));
     EXPECT_TRUE(DMClient->cdsAuxiliar__->fieldByName("TOTALGERAL")->isNull());
     EXPECT_TRUE(messages->texts().isEmpty());
 }
@@ -450,7 +451,7 @@ TEST_F(SalesReports, TheModelsPreviewWithTheirTotalsAndTheGridShowsModelThree)
         return -1;
     };
     Handlers::run([&] { tela.bbGradeExportacaoClick(); });
-    EXPECT_EQ(exportado, DMRelClient->cdsResumoCupomVendedorFPagto);
+    EXPECT_EQ(exportado, salesReportsData().cdsResumoCupomVendedorFPagto);
 
     // A period without sales: the message and no report.
     tela.dtpInicio->setDate(kDia.addDays(10));
@@ -490,8 +491,8 @@ TEST_F(SalesReports, CommissionModelsPayTheirRates)
         EXPECT_TRUE(texto.contains("Vendedor(a) = 1"));
     }
     // Every seller's products: the shirts, without a rate, earn nothing.
-    ASSERT_TRUE(DMRelClient->SelecionaRelCupomResumoVendedorProduto(kDia, kDia.addDays(1), kEmpresa));
-    ClientDataSet *itens = DMRelClient->cdsRelComissaoVendedorItens;
+    ASSERT_TRUE(salesReportsData().SelecionaRelCupomResumoVendedorProduto(kDia, kDia.addDays(1), kEmpresa));
+    ClientDataSet *itens = salesReportsData().cdsRelComissaoVendedorItens;
     double semTaxa = -1;
     for (itens->first(); !itens->eof(); itens->next())
         if (itens->fieldByName("ID_PRODUTO")->asInteger() != m_bebida)

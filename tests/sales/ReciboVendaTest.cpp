@@ -13,6 +13,7 @@
 #include "platform/ui/EventWait.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "reports/DMRelServer.h"
 #include "sales/NFCupom.h"
 #include "sales/closing/RelCupom.h"
@@ -152,7 +153,7 @@ TEST_F(ReciboVenda, AnExchangeIsPrintedAsAnExchangeVoucher)
     EXPECT_TRUE(imprimir(*form, 2).value(0).contains("Análise Administrativa do Cupom de Troca"));
 
     // Straight to a printer: one the print system does not know is refused with its name.
-    ASSERT_TRUE(DMRelClient->SelecionaRelCupomItemPorCupom(900, 1));
+    ASSERT_TRUE(salesReportsData().SelecionaRelCupomItemPorCupom(900, 1));
     TfRelCupom rel;
     QString erro;
     EXPECT_FALSE(TfRelCupom::Imprimir(rel.RLReport, "IMPRESSORA_INEXISTENTE", &erro));
@@ -192,8 +193,8 @@ TEST_F(ReciboVenda, LineSubtotalsMarginsAndMaskedPrices)
                      {c.custo, c.taxaDesc, c.taxaAcresc, linha});
     }
     db().execute("update CUPOMFISCAL set VALIDADO = 's' where IDCUPOM = 900");
-    ASSERT_TRUE(DMRelClient->SelecionaRelCupomItemPorCupom(900, 1));
-    ClientDataSet *r = DMRelClient->cdsRelCupomItem;
+    ASSERT_TRUE(salesReportsData().SelecionaRelCupomItemPorCupom(900, 1));
+    ClientDataSet *r = salesReportsData().cdsRelCupomItem;
     linha = 0;
     for (r->first(); !r->eof(); r->next()) {
         const Caso &c = casos[linha++];

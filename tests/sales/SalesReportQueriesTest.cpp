@@ -4,6 +4,7 @@
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "reports/DMRelServer.h"
 #include "reports/RelCupomDetalhadoPeriodo.h"
 #include "reports/RelCupomResumidoPeriodo.h"
@@ -66,8 +67,8 @@ protected:
 
 TEST_F(SalesReportQueries, TheLinesOfASaleCountTheirOwnRatesAndCost)
 {
-    ASSERT_TRUE(DMRelClient->SelecionaRelCupomItem(kDia, kDia, " and C.ID_EMPRESA = 1"));
-    ClientDataSet *ds = DMRelClient->cdsRelCupomItem;
+    ASSERT_TRUE(salesReportsData().SelecionaRelCupomItem(kDia, kDia, " and C.ID_EMPRESA = 1"));
+    ClientDataSet *ds = salesReportsData().cdsRelCupomItem;
     ASSERT_EQ(ds->recordCount(), 2);
     ds->first();
     // 9,99 less 10 % is 8,99 a unit: the unit discount is rounded to the cent first.
@@ -83,86 +84,86 @@ TEST_F(SalesReportQueries, TheLinesOfASaleCountTheirOwnRatesAndCost)
     EXPECT_NEAR(num(ds, "xLucro"), 50, 1e-9);
 
     db().execute("update CUPOMFISCAL set VALIDADO = 's' where IDCUPOM = 900");
-    ASSERT_TRUE(DMRelClient->SelecionaRelCupomItemPorCupom(900, 1));
+    ASSERT_TRUE(salesReportsData().SelecionaRelCupomItemPorCupom(900, 1));
     EXPECT_EQ(text(ds, "xFechado"), "Cupom Aberto.");
-    EXPECT_FALSE(DMRelClient->SelecionaRelCupomItemPorCupom(900, 2));
-    EXPECT_FALSE(DMRelClient->SelecionaRelCupomItem(kDia.addDays(1), kDia.addDays(2), ""));
+    EXPECT_FALSE(salesReportsData().SelecionaRelCupomItemPorCupom(900, 2));
+    EXPECT_FALSE(salesReportsData().SelecionaRelCupomItem(kDia.addDays(1), kDia.addDays(2), ""));
 }
 
 TEST_F(SalesReportQueries, SectorSumsNeedTheSellersRegionAndTheCompanysStockRow)
 {
-    ClientDataSet *ds = DMRelClient->cdsCupomVendaSetorResumo;
-    EXPECT_FALSE(DMRelClient->SelecionaRelCupomResumoSetorProduto(kDia, kDia, kEmpresa, false));
+    ClientDataSet *ds = salesReportsData().cdsCupomVendaSetorResumo;
+    EXPECT_FALSE(salesReportsData().SelecionaRelCupomResumoSetorProduto(kDia, kDia, kEmpresa, false));
     aRegion(1);
-    ASSERT_TRUE(DMRelClient->SelecionaRelCupomResumoSetorProduto(kDia, kDia, kEmpresa, false));
+    ASSERT_TRUE(salesReportsData().SelecionaRelCupomResumoSetorProduto(kDia, kDia, kEmpresa, false));
     ASSERT_EQ(ds->recordCount(), 1);
     EXPECT_EQ(text(ds, "DESCR_SETOR"), "GERAL");
     EXPECT_NEAR(num(ds, "xSomarPrVendido"), 2 * 9.99 - 2.00 + 50, 1e-9);
     EXPECT_NEAR(num(ds, "xSomarPrCustoVendido"), 50, 1e-9);
     EXPECT_NEAR(num(ds, "xSomaQuantidade"), 3, 1e-9);
     // The cash date is another day: nothing that day.
-    EXPECT_FALSE(DMRelClient->SelecionaRelCupomResumoSetorProduto(kDia.addDays(1), kDia.addDays(1),
+    EXPECT_FALSE(salesReportsData().SelecionaRelCupomResumoSetorProduto(kDia.addDays(1), kDia.addDays(1),
                                                                   kEmpresa, false));
     db().execute("update CUPOMFISCAL set DT_CAIXA = :pa0 where IDCUPOM = 900", {kDia.addDays(1)});
-    EXPECT_TRUE(DMRelClient->SelecionaRelCupomResumoSetorProduto(kDia.addDays(1), kDia.addDays(1),
+    EXPECT_TRUE(salesReportsData().SelecionaRelCupomResumoSetorProduto(kDia.addDays(1), kDia.addDays(1),
                                                                  kEmpresa, true));
 
     struct Listagem
     {
-        bool (TDMRelClient::*metodo)(const QDate &, const QDate &, const QString &, bool);
-        ClientDataSet *TDMRelClient::*dados;
+        bool (SalesReportsData::*metodo)(const QDate &, const QDate &, const QString &, bool);
+        ClientDataSet *SalesReportsData::*dados;
         int linhas;
     } listagens[] = {
-        {&TDMRelClient::SelecionaRelCupomDetalheSetorProduto, &TDMRelClient::cdsCupomVendaSetorDetalhe, 1},
-        {&TDMRelClient::SelecionaRelCupomResumoSubSetorProduto, &TDMRelClient::cdsCupomVendaSubSetorResumo, 1},
-        {&TDMRelClient::SelecionaRelCupomDetalheSubSetorProduto, &TDMRelClient::cdsCupomVendaSubSetorDetalhe, 1},
+        {&SalesReportsData::SelecionaRelCupomDetalheSetorProduto, &SalesReportsData::cdsCupomVendaSetorDetalhe, 1},
+        {&SalesReportsData::SelecionaRelCupomResumoSubSetorProduto, &SalesReportsData::cdsCupomVendaSubSetorResumo, 1},
+        {&SalesReportsData::SelecionaRelCupomDetalheSubSetorProduto, &SalesReportsData::cdsCupomVendaSubSetorDetalhe, 1},
     };
     for (const Listagem &l : listagens) {
-        ASSERT_TRUE((DMRelClient->*l.metodo)(kDia, kDia, kEmpresa, false));
-        ClientDataSet *d = DMRelClient->*l.dados;
+        ASSERT_TRUE((salesReportsData().*l.metodo)(kDia, kDia, kEmpresa, false));
+        ClientDataSet *d = salesReportsData().*l.dados;
         EXPECT_EQ(d->recordCount(), l.linhas);
         EXPECT_NEAR(num(d, "xSomaPrVendido"), 67.98, 1e-9);
     }
     // The product's stock row of the sale's company is what places it.
     db().execute("delete from PRODUTOESTOQUE where ID_EMPRESA = 1");
-    EXPECT_FALSE(DMRelClient->SelecionaRelCupomDetalheSetorProduto(kDia, kDia, kEmpresa, false));
+    EXPECT_FALSE(salesReportsData().SelecionaRelCupomDetalheSetorProduto(kDia, kDia, kEmpresa, false));
 }
 
 TEST_F(SalesReportQueries, SellerPaymentAndTimeSummariesWithTheirCommission)
 {
-    ClientDataSet *v = DMRelClient->cdsResumoCupomVendedor;
-    ASSERT_TRUE(DMRelClient->SelecionaRelCupomResumoVendedor(kDia, kDia, kEmpresa, false));
+    ClientDataSet *v = salesReportsData().cdsResumoCupomVendedor;
+    ASSERT_TRUE(salesReportsData().SelecionaRelCupomResumoVendedor(kDia, kDia, kEmpresa, false));
     EXPECT_EQ(text(v, "NOMEVENDEDOR"), "CARLOS");
     EXPECT_EQ(text(v, "DESCR_TIPODEPAGAMENTO"), "DINHEIRO");
     EXPECT_NEAR(num(v, "xCalculoComissao"), 67.98 * 2 / 100, 1e-9);
 
-    ClientDataSet *f = DMRelClient->cdsResumoCupomVendedorFPagto;
-    ASSERT_TRUE(DMRelClient->SelecionaRelCupomResumoVendedorFPagto(kDia, kDia, kEmpresa, false));
+    ClientDataSet *f = salesReportsData().cdsResumoCupomVendedorFPagto;
+    ASSERT_TRUE(salesReportsData().SelecionaRelCupomResumoVendedorFPagto(kDia, kDia, kEmpresa, false));
     EXPECT_EQ(text(f, "DESCR_FORMAPAGAMENTO"), "A VISTA");
     EXPECT_NEAR(num(f, "xValorNota"), 67.98, 1e-9);
 
-    ASSERT_TRUE(DMRelClient->SelecionaRelCupomResumoVendedorProduto(kDia, kDia, kEmpresa))
+    ASSERT_TRUE(salesReportsData().SelecionaRelCupomResumoVendedorProduto(kDia, kDia, kEmpresa))
         << messages->texts().join("|").toStdString();
-    EXPECT_NEAR(num(DMRelClient->cdsRelComissaoVendedorItens, "QUANT"), 3, 1e-9);
+    EXPECT_NEAR(num(salesReportsData().cdsRelComissaoVendedorItens, "QUANT"), 3, 1e-9);
 
-    ClientDataSet *h = DMRelClient->cdsRelCupomHora;
-    ASSERT_TRUE(DMRelClient->SelecionaRelCupomResumoHora(kDia, kDia, kEmpresa, false, " Order By 4 desc "));
+    ClientDataSet *h = salesReportsData().cdsRelCupomHora;
+    ASSERT_TRUE(salesReportsData().SelecionaRelCupomResumoHora(kDia, kDia, kEmpresa, false, " Order By 4 desc "));
     EXPECT_EQ(h->fieldByName("HORA")->asInteger(), 14);
     EXPECT_EQ(h->fieldByName("xQtdeVendas")->asInteger(), 1);
     EXPECT_NEAR(num(h, "xTotalLiquido"), 67.98, 1e-9);
-    ASSERT_TRUE(DMRelClient->SelecionaRelCupomResumoDia(kDia, kDia, kEmpresa, false, " Order By 3 desc "));
+    ASSERT_TRUE(salesReportsData().SelecionaRelCupomResumoDia(kDia, kDia, kEmpresa, false, " Order By 3 desc "));
     EXPECT_EQ(h->fieldByName("HORA")->asInteger(), 2);
-    ASSERT_TRUE(DMRelClient->SelecionaRelCupomResumoDiaSemana(kDia, kDia, kEmpresa, false, ""));
+    ASSERT_TRUE(salesReportsData().SelecionaRelCupomResumoDiaSemana(kDia, kDia, kEmpresa, false, ""));
     EXPECT_EQ(text(h, "DIASEMANA"), "DOMINGO");
     // A condition naming an alias the query lacks is the database's refusal, told by title.
-    EXPECT_FALSE(DMRelClient->SelecionaRelCupomResumoHora(kDia, kDia, " and P.ID = 1", false, ""));
+    EXPECT_FALSE(salesReportsData().SelecionaRelCupomResumoHora(kDia, kDia, " and P.ID = 1", false, ""));
     EXPECT_TRUE(messages->contains("Relatório Cupom Resumo Hora"));
 }
 
 TEST_F(SalesReportQueries, MostSoldAbcCurveAndProfitOfTheProducts)
 {
-    ClientDataSet *m = DMRelClient->cdsItensMaisVendido;
-    ASSERT_TRUE(DMRelClient->SelecionaRelCupomItemMaisVendidos(kDia, kDia, kEmpresa, " Order By 13 DESC"));
+    ClientDataSet *m = salesReportsData().cdsItensMaisVendido;
+    ASSERT_TRUE(salesReportsData().SelecionaRelCupomItemMaisVendidos(kDia, kDia, kEmpresa, " Order By 13 DESC"));
     EXPECT_NEAR(num(m, "xSomaQuantidade"), 3, 1e-9);
     EXPECT_NEAR(num(m, "xEstoque"), 10, 1e-9);
     EXPECT_NEAR(num(m, "xMark_up"), 100, 1e-9); // 50,00 over a cost of 25,00
@@ -185,23 +186,23 @@ TEST_F(SalesReportQueries, MostSoldAbcCurveAndProfitOfTheProducts)
                  "PRECO, PRECOCUSTO, VALORDESCONTO, VALORACRESCIMO, VALORTOTAL, CST, ICMS, IPI) "
                  "values (3, 900, 1, :pa0, '5.102', 3, 100, 40, 0, 0, 300, '0102', 18, 0)",
                  {outro});
-    ClientDataSet *abc = DMRelClient->cdsCupomVendaCurvaABC;
-    ASSERT_TRUE(DMRelClient->SelecionarRelCupomCurvaABC(kDia, kDia, " and cu.id_empresa = 1"));
+    ClientDataSet *abc = salesReportsData().cdsCupomVendaCurvaABC;
+    ASSERT_TRUE(salesReportsData().SelecionarRelCupomCurvaABC(kDia, kDia, " and cu.id_empresa = 1"));
     ASSERT_EQ(abc->recordCount(), 2);
     EXPECT_EQ(abc->fieldByName("ID")->asInteger(), outro);
     abc->next();
     EXPECT_NEAR(num(abc, "xMedia"), 67.98 / 3, 0.01);
-    ASSERT_TRUE(DMRelClient->SelecionarTotalRelCupomCurvaABC(kDia, kDia, " and cu.id_empresa = 1"));
+    ASSERT_TRUE(salesReportsData().SelecionarTotalRelCupomCurvaABC(kDia, kDia, " and cu.id_empresa = 1"));
     EXPECT_NEAR(num(DMClient->cdsAuxiliar__, "TOTALGERAL"), 367.98, 1e-9);
 
     // Only products in stock that sold in the period.
-    ClientDataSet *lucro = DMRelClient->cdsLucroProduto;
-    ASSERT_TRUE(DMRelClient->SelecionarRelLucroProduto(kDia, kDia, " and pe.id_empresa = 1"));
+    ClientDataSet *lucro = salesReportsData().cdsLucroProduto;
+    ASSERT_TRUE(salesReportsData().SelecionarRelLucroProduto(kDia, kDia, " and pe.id_empresa = 1"));
     ASSERT_EQ(lucro->recordCount(), 1);
     EXPECT_EQ(lucro->fieldByName("ID")->asInteger(), m_product);
     EXPECT_NEAR(num(lucro, "xqtde_vendido"), 3, 1e-9);
     EXPECT_NEAR(num(lucro, "xvl_total"), 75, 1e-9);
-    EXPECT_FALSE(DMRelClient->SelecionarRelLucroProduto(kDia.addDays(1), kDia.addDays(1), ""));
+    EXPECT_FALSE(salesReportsData().SelecionarRelLucroProduto(kDia.addDays(1), kDia.addDays(1), ""));
 }
 
 TEST_F(SalesReportQueries, TheAddressLabelIsTheCurrentCompanysCustomer)
@@ -308,7 +309,7 @@ TEST_F(SalesReportQueries, TheDetailedListingCountsSalesTicketAndPaidFreight)
 {
     aSale(901, "S", "A", 30, 30, kDia.addDays(1));
     anItem(901, 1, 1, 30);
-    ASSERT_TRUE(DMRelClient->SelecionaRelCupomItemDetalhado2(kDia, kDia.addDays(1), kEmpresa));
+    ASSERT_TRUE(salesReportsData().SelecionaRelCupomItemDetalhado2(kDia, kDia.addDays(1), kEmpresa));
     TfRelCupomDetalhadoPeriodo rel;
     // The ticket divides the period's net total, not the text of a label.
     rel.rlTotalLiquido->Caption = "R$ 1.097,98";
@@ -322,7 +323,7 @@ TEST_F(SalesReportQueries, TheDetailedListingCountsSalesTicketAndPaidFreight)
     EXPECT_EQ(rel.rlLblTotalLiqFrete->Caption, "0,00");
 
     db().execute("update CUPOMFISCAL set TIPO_FRETE = 1, TOTAL_FRETE = 10 where IDCUPOM = 900");
-    ASSERT_TRUE(DMRelClient->SelecionaRelCupomItemDetalhado2(kDia, kDia.addDays(1), kEmpresa));
+    ASSERT_TRUE(salesReportsData().SelecionaRelCupomItemDetalhado2(kDia, kDia.addDays(1), kEmpresa));
     Report::render(rel.RLReport);
     // The sale of two lines counts once.
     EXPECT_EQ(rel.rlQtdeCupom->Caption, "2");

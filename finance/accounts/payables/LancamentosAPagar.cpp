@@ -26,7 +26,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -323,9 +323,9 @@ void TfLancamentosAPagar::limparCheque(const QString &id)
 bool TfLancamentosAPagar::mostrarCheque(int idCheque)
 {
     // The typed key is read as a number before it reaches the query.
-    DMRelClient->SelectionaRelChequeInternosEmitidos(QStringLiteral(" and CHI.ID=%1").arg(idCheque),
+    financeReportsData().SelectionaRelChequeInternosEmitidos(QStringLiteral(" and CHI.ID=%1").arg(idCheque),
                                                      QStringLiteral(" Order By 13,10"));
-    ClientDataSet *ch = DMRelClient->cdsRelChequesEmitidos;
+    ClientDataSet *ch = financeReportsData().cdsRelChequesEmitidos;
     if (vazio(ch))
         return false;
     DBEditIDCheque->setText(campo(ch, "ID")->asString());
@@ -360,7 +360,7 @@ void TfLancamentosAPagar::sbConsultaChequeClick()
     // A lookup closed unconfirmed changes no cheque.
     if (!confirmou)
         return;
-    ClientDataSet *ch = DMRelClient->cdsRelChequesEmitidos;
+    ClientDataSet *ch = financeReportsData().cdsRelChequesEmitidos;
     if (vazio(ch)) {
         limparCheque(QStringLiteral("0"));
         return;

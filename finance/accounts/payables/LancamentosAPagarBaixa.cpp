@@ -11,7 +11,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -175,9 +175,9 @@ void TfLancamentosAPagarBaixa::FormShow()
 
 void TfLancamentosAPagarBaixa::LocalizarChequeInterno(int idCheque)
 {
-    DMRelClient->SelectionaRelChequeInternosEmitidos(QStringLiteral(" and CHI.ID=%1").arg(idCheque),
+    financeReportsData().SelectionaRelChequeInternosEmitidos(QStringLiteral(" and CHI.ID=%1").arg(idCheque),
                                                      QStringLiteral(" Order By 13,10"));
-    ClientDataSet *ch = DMRelClient->cdsRelChequesEmitidos;
+    ClientDataSet *ch = financeReportsData().cdsRelChequesEmitidos;
     const bool achou = ch->active() && !ch->isEmpty();
     DBEditIDCheque->setText(achou ? ch->fieldByName(QStringLiteral("ID"))->asString()
                                   : QStringLiteral("0"));
@@ -212,7 +212,7 @@ void TfLancamentosAPagarBaixa::sbConsultaChequeClick()
         ModalRunner::exec(&consulta);
         confirmou = consulta.Confirmou;
     }
-    ClientDataSet *ch = DMRelClient->cdsRelChequesEmitidos;
+    ClientDataSet *ch = financeReportsData().cdsRelChequesEmitidos;
     // A lookup closed unconfirmed changes no cheque.
     if (confirmou && ch->active() && !ch->isEmpty())
         LocalizarChequeInterno(ch->fieldByName(QStringLiteral("ID"))->asInteger());

@@ -21,7 +21,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -272,15 +272,15 @@ void TfParamRelLancamentosAPagar::GerarConsultaSQL()
     m_condicaoTipo = v;
     switch (m) {
     case 9:
-        DMRelClient->SelecionarPrev_Fat_PedidoPeriodo(w, o, inicio, fim);
+        financeReportsData().SelecionarPrev_Fat_PedidoPeriodo(w, o, inicio, fim);
         break;
     case 7:
         // The summaries keep to the company.
-        DMRelClient->SelecionaContasPagarTipoFornec(QStringLiteral(" and lp.ID_EMPRESA = %1").arg(empresa),
+        financeReportsData().SelecionaContasPagarTipoFornec(QStringLiteral(" and lp.ID_EMPRESA = %1").arg(empresa),
                                                     inicio, fim);
         break;
     case 6:
-        DMRelClient->SelecionaContasPagasTipoFornec(
+        financeReportsData().SelecionaContasPagasTipoFornec(
             QStringLiteral(" and lpp.ID_EMPRESA = %1").arg(empresa)
                 + (p.isEmpty() ? QString() : QStringLiteral(" and lpp.") + p),
             inicio, fim);
@@ -304,12 +304,12 @@ ClientDataSet *TfParamRelLancamentosAPagar::dataSetDoModelo() const
     switch (rgModeloRelatorio->itemIndex()) {
     case 6:
     case 7:
-        return DMRelClient->cdsRelContasPagarTipoFornec;
+        return financeReportsData().cdsRelContasPagarTipoFornec;
     case 5:
     case 8:
         return payablesData().cdsConsulta_A_Pagar_PG;
     case 9:
-        return DMRelClient->cdsRelPrevFatPedidos;
+        return financeReportsData().cdsRelPrevFatPedidos;
     default:
         return payablesData().cdsConsulta_A_Pagar;
     }
@@ -421,7 +421,7 @@ void TfParamRelLancamentosAPagar::bbVisualizarClick()
     case 6:
     case 7: {
         TfRelTipoFornecResumo rel;
-        ClientDataSet *resumo = DMRelClient->cdsRelContasPagarTipoFornec;
+        ClientDataSet *resumo = financeReportsData().cdsRelContasPagarTipoFornec;
         rel.setDataSet(resumo);
         rel.RLReportPagar.dataSet = resumo;
         if (m == 6) {

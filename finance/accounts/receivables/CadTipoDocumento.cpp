@@ -12,7 +12,7 @@
 #include "platform/ui/EventWait.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -75,10 +75,10 @@ void TfCadTipoDocumento::ac_imprimirExecute()
     }
     TfRelTipoDocumento relatorio;
     if (Paginas->currentWidget() == pagCadastro) {
-        if (!DMRelClient->SelecionaTipoDocumentoID(
+        if (!financeReportsData().SelecionaTipoDocumentoID(
                 lista->fieldByName(QStringLiteral("ID"))->asInteger()))
             abortSilently();
-        relatorio.setDataSet(DMRelClient->cdsRelTipoDocumento);
+        relatorio.setDataSet(financeReportsData().cdsRelTipoDocumento);
         relatorio.RLLabelTitulo->Caption = QStringLiteral("Ficha de Tipos de Documento");
     } else {
         relatorio.setDataSet(lista);

@@ -17,7 +17,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 #include "verticals/lots/DMLoteamentoClient.h"
 
 #include <QComboBox>
@@ -270,7 +270,7 @@ void TfParamRelLancamentosAReceber::GerarConsultaSQL()
     }
     if (m == 11) {
         // The sums come grouped per customer and document: they sort by those.
-        DMRelClient->SelecionarLanctoRecResumoDocumento(
+        financeReportsData().SelecionarLanctoRecResumoDocumento(
             campoData, inicio, fim, c.sql,
             QStringLiteral(" Order by C.%1, lar.num_documento ").arg(campoNome), campoNome);
     } else if (m == 8 || m == 9) {
@@ -290,7 +290,7 @@ ClientDataSet *TfParamRelLancamentosAReceber::dataSetDoModelo() const
     case 9:
         return receivablesData().cdsConsulta_A_Receber_PG;
     case 11:
-        return DMRelClient->cdsRelLanctoRecCLienteResumo;
+        return financeReportsData().cdsRelLanctoRecCLienteResumo;
     default:
         return receivablesData().cdsConsulta_A_Receber;
     }
@@ -401,7 +401,7 @@ void TfParamRelLancamentosAReceber::bbVisualizarClick()
     }
     case 11: {
         TfRelLanctoRecResumidoCliente rel(this);
-        rel.setDataSet(DMRelClient->cdsRelLanctoRecCLienteResumo);
+        rel.setDataSet(financeReportsData().cdsRelLanctoRecCLienteResumo);
         textos(rel.rotulos, false);
         rel.PreviewModal(this);
         break;

@@ -9,7 +9,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Messages.h"
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -76,9 +76,9 @@ void TfCadBanco::ac_imprimirExecute()
     }
     TfRelBanco relatorio;
     if (Paginas->currentWidget() == pagCadastro) {
-        if (!DMRelClient->SelecionaBancoID(lista->fieldByName(QStringLiteral("ID"))->asInteger()))
+        if (!financeReportsData().SelecionaBancoID(lista->fieldByName(QStringLiteral("ID"))->asInteger()))
             abortSilently();
-        relatorio.setDataSet(DMRelClient->cdsRelBanco);
+        relatorio.setDataSet(financeReportsData().cdsRelBanco);
         relatorio.RLLabelTitulo->Caption = QStringLiteral("Ficha de Bancos");
     } else {
         relatorio.setDataSet(lista);

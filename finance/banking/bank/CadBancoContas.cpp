@@ -29,7 +29,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 #include "screens/ConsultaBanco.h"
 
 #include <QCheckBox>
@@ -639,9 +639,9 @@ void TfCadBancoContas::ac_imprimirExecute()
     }
     TfRelBancoContas relatorio;
     if (Paginas->currentWidget() == pagCadastro) {
-        if (!DMRelClient->SelecionaBancoContaID(idConta()))
+        if (!financeReportsData().SelecionaBancoContaID(idConta()))
             abortSilently();
-        relatorio.setDataSet(DMRelClient->cdsRelBancoContas);
+        relatorio.setDataSet(financeReportsData().cdsRelBancoContas);
         relatorio.RLLabelTitulo->Caption = QStringLiteral("Ficha de Conta Corrente");
     } else {
         relatorio.setDataSet(lista);

@@ -6,7 +6,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Messages.h"
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 
 using namespace Report;
 
@@ -44,7 +44,7 @@ QStringList TfRelExtratoBancario::opcoes()
 TfRelExtratoBancario::TfRelExtratoBancario(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelExtratoBancario"));
-    ClientDataSet *ds = DMRelClient->cdsExtratoBancario;
+    ClientDataSet *ds = financeReportsData().cdsExtratoBancario;
     setDataSet(ds);
     for (Definition *r : {&RLReport1, &RLReportPlanoConta, &RLReportExtratoAgrupado,
                           &RLReportAgrupadoPlanoConta}) {
@@ -313,24 +313,24 @@ bool TfRelExtratoBancario::Preparar(int opcao, const QDate &inicio, const QDate 
 {
     m_opcao = opcao;
     vSaldoAnteior = bankingData().SelecionaUltimoSaldoContaDia(idConta, inicio);
-    vChequeACompensar = DMRelClient->PegarValorChequeACompensarConta(idConta, idEmpresa, fim);
+    vChequeACompensar = financeReportsData().PegarValorChequeACompensarConta(idConta, idEmpresa, fim);
     const QString conta =
         QStringLiteral(" and BC.id_empresa = %1 and BC.ID = %2").arg(idEmpresa).arg(idConta);
     bool achou = false;
     if (opcao <= 1)
-        achou = DMRelClient->SelecionaRelExtatoBancario(
+        achou = financeReportsData().SelecionaRelExtatoBancario(
             inicio, fim, conta + QStringLiteral(" and bce.CONCILIADO = 'S' "));
     else if (opcao == 2)
-        achou = DMRelClient->SelecionaRelExtatoBancario(inicio, fim, conta);
+        achou = financeReportsData().SelecionaRelExtatoBancario(inicio, fim, conta);
     else if (opcao == 3)
-        achou = DMRelClient->SelecionaRelExtatoBancarioAgrupadoDescricao(inicio, fim, conta);
+        achou = financeReportsData().SelecionaRelExtatoBancarioAgrupadoDescricao(inicio, fim, conta);
     else
-        achou = DMRelClient->SelecionaRelExtatoBancarioAgrupadoPlanoConta(inicio, fim, conta);
+        achou = financeReportsData().SelecionaRelExtatoBancarioAgrupadoPlanoConta(inicio, fim, conta);
     if (!achou) {
         Messages::information(QStringLiteral("Nenhum registro foi localizado."));
         return false;
     }
-    ClientDataSet *ds = DMRelClient->cdsExtratoBancario;
+    ClientDataSet *ds = financeReportsData().cdsExtratoBancario;
     ds->first();
     sBanco = ds->fieldByName(QStringLiteral("NOME"))->asString();
     sAgencia = ds->fieldByName(QStringLiteral("AGENCIA"))->asString();
@@ -350,8 +350,8 @@ bool TfRelExtratoBancario::Preparar(int opcao, const QDate &inicio, const QDate 
     const double sinal = subtrair ? -1 : 1;
     vChequeACompensar *= sinal;
     linhasCheques.clear();
-    ClientDataSet *cheques = DMRelClient->cdsRelChequesEmitidos;
-    if (DMRelClient->SelectionaRelChequeInternosEmitidosAteVencimento(
+    ClientDataSet *cheques = financeReportsData().cdsRelChequesEmitidos;
+    if (financeReportsData().SelectionaRelChequeInternosEmitidosAteVencimento(
             QStringLiteral(" and CHT.ID_EMPRESA = %1 and CHT.ID_BANCO_CONTA = %2 "
                            " and CHI.STATUS = 'A' ")
                 .arg(idEmpresa)
@@ -375,15 +375,15 @@ bool TfRelExtratoBancario::Preparar(int opcao, const QDate &inicio, const QDate 
                                               " and BC.ID = %2 and bce.CONCILIADO = 'N' ")
                                    .arg(idEmpresa)
                                    .arg(idConta);
-    const double debitos = DMRelClient->SelecionaSaldoTotalAComciliar(aConciliar, fim);
+    const double debitos = financeReportsData().SelecionaSaldoTotalAComciliar(aConciliar, fim);
     const double creditos =
-        DMRelClient->cdsAuxiliar->active() && !DMRelClient->cdsAuxiliar->isEmpty()
-            ? DMRelClient->cdsAuxiliar->fieldByName(QStringLiteral("VALOR_CREDITO"))->asFloat()
+        financeReportsData().cdsAuxiliar->active() && !financeReportsData().cdsAuxiliar->isEmpty()
+            ? financeReportsData().cdsAuxiliar->fieldByName(QStringLiteral("VALOR_CREDITO"))->asFloat()
             : 0;
     vValorAConciliar = Format::roundHalfAway(creditos - debitos, 2);
     linhasAConciliar.clear();
-    ClientDataSet *aux = DMRelClient->cdsAuxiliar;
-    if (DMRelClient->SelecionaRelExtatoBancarioTotalAConciliar(aConciliar, fim)) {
+    ClientDataSet *aux = financeReportsData().cdsAuxiliar;
+    if (financeReportsData().SelecionaRelExtatoBancarioTotalAConciliar(aConciliar, fim)) {
         for (aux->first(); !aux->eof(); aux->next())
             linhasAConciliar
                 << QStringLiteral("%1 %2  %3  %4")

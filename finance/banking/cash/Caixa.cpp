@@ -22,7 +22,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 
 #include <QAction>
 #include <QApplication>
@@ -711,7 +711,7 @@ void TfCaixa::chkboxMostrarTodosCaixasUsuariosClick()
 void TfCaixa::ac_incluirExecute()
 {
     bool bFechado = true;
-    const double saldo = DMRelClient->SelecionarUltimoSaldoCaixa(
+    const double saldo = financeReportsData().SelecionarUltimoSaldoCaixa(
         QStringLiteral(" and ID_EMPRESA = %1 and ID_USUARIO = %2").arg(empresa()).arg(IDUsuario),
         true, bFechado);
     if (!bFechado)
@@ -760,7 +760,7 @@ void TfCaixa::ac_alterarExecute()
     PaginaExtra->setCurrentWidget(tshCadastroExtra);
     GroupBox1->setEnabled(true);
     const QDate dia = DsPrinc()->fieldByName(QStringLiteral("DATA"))->asDate();
-    DMRelClient->SelecionaCupomPagamentosCaixa(
+    financeReportsData().SelecionaCupomPagamentosCaixa(
         dia, dia,
         QStringLiteral(" and CU.VALIDADO = 'S'  and CU.ID_EMPRESA = %1 and CU.ID_USUARIO = %2")
             .arg(empresa())
@@ -909,7 +909,7 @@ void TfCaixa::RefazerSaldosPosteriores()
             QApplication::processEvents();
             // The day's summaries of the cash's own user give its cash-counted sales.
             const int usuarioDia = ds->fieldByName(QStringLiteral("ID_USUARIO"))->asInteger();
-            DMRelClient->SelecionaCupomPagamentosCaixa(
+            financeReportsData().SelecionaCupomPagamentosCaixa(
                 data, data,
                 QStringLiteral(
                     " and CU.ID_EMPRESA = %1 and CU.ID_USUARIO = %2 and CU.VALIDADO = 'S' "
@@ -917,18 +917,18 @@ void TfCaixa::RefazerSaldosPosteriores()
                     .arg(empresa())
                     .arg(usuarioDia),
                 true);
-            DMRelClient->SelecionarConta_A_Receber_PG_Agrupar(
+            financeReportsData().SelecionarConta_A_Receber_PG_Agrupar(
                 data, data,
                 QStringLiteral(" and LARPG.ID_EMPRESA = %1 and LARPG.ID_USUARIO = %2")
                     .arg(empresa())
                     .arg(usuarioDia));
             double total = 0, vendas = 0, receber = 0;
-            somaResumo(DMRelClient->cdsRelCupomPagtoAgrupado, QStringLiteral("VALORPAGTO"), total,
+            somaResumo(financeReportsData().cdsRelCupomPagtoAgrupado, QStringLiteral("VALORPAGTO"), total,
                        vendas);
-            somaResumo(DMRelClient->cdsRelContaReceberPagtoAgrupado, QStringLiteral("VVL_PAGO"),
+            somaResumo(financeReportsData().cdsRelContaReceberPagtoAgrupado, QStringLiteral("VVL_PAGO"),
                        total, receber);
             double creditos = 0, debitos = 0;
-            DMRelClient->SomaCaixaMovimento(idDia, empresa(), creditos, debitos);
+            financeReportsData().SomaCaixaMovimento(idDia, empresa(), creditos, debitos);
             const Totais t = calcularTotais(
                 saldo, ds->fieldByName(QStringLiteral("MOEDA"))->asFloat(),
                 ds->fieldByName(QStringLiteral("DINHEIRO"))->asFloat(),
@@ -992,19 +992,19 @@ void TfCaixa::AtualizaInfoTelaCadastro()
 void TfCaixa::Selecionar_Dados_Navegar(const QDate &data)
 {
     const int usuario = DsPrinc()->fieldByName(QStringLiteral("ID_USUARIO"))->asInteger();
-    DMRelClient->SelecionaCupomPagamentosCaixa(
+    financeReportsData().SelecionaCupomPagamentosCaixa(
         data, data,
         QStringLiteral(" and CU.ID_EMPRESA = %1 and CU.ID_USUARIO = %2 and CU.VALIDADO = 'S' "
                        "and cu.pdv_cancelado = 'N' ")
             .arg(empresa())
             .arg(usuario),
         true);
-    DMRelClient->SelecionarConta_A_Receber_PG_Agrupar(
+    financeReportsData().SelecionarConta_A_Receber_PG_Agrupar(
         data, data,
         QStringLiteral(" and LARPG.ID_EMPRESA = %1 and LARPG.ID_USUARIO = %2")
             .arg(empresa())
             .arg(usuario));
-    DMRelClient->SelecionarConta_A_Pagar_PG_Agrupar(
+    financeReportsData().SelecionarConta_A_Pagar_PG_Agrupar(
         data, data,
         QStringLiteral(" and LAPPG.ID_EMPRESA = %1 and LAPPG.ID_USUARIO = %2")
             .arg(empresa())
@@ -1021,11 +1021,11 @@ void TfCaixa::Selecionar_Dados_Navegar(const QDate &data)
             ds->fieldByName(valor)->setDisplayFormat(QStringLiteral("#,##0.00"));
         }
     };
-    mostra(GridPagamentosVenda, DMRelClient->cdsRelCupomPagtoAgrupado, QStringLiteral("DESCRICAO"),
+    mostra(GridPagamentosVenda, financeReportsData().cdsRelCupomPagtoAgrupado, QStringLiteral("DESCRICAO"),
            QStringLiteral("VALORPAGTO"));
-    mostra(GridPagamentosContasReceber, DMRelClient->cdsRelContaReceberPagtoAgrupado,
+    mostra(GridPagamentosContasReceber, financeReportsData().cdsRelContaReceberPagtoAgrupado,
            QStringLiteral("V_TIPODEPAGAMENTO"), QStringLiteral("VVL_PAGO"));
-    mostra(GridPagamentosContasPagar, DMRelClient->cdsRelContaPagarPagtoAgrupado,
+    mostra(GridPagamentosContasPagar, financeReportsData().cdsRelContaPagarPagtoAgrupado,
            QStringLiteral("V_TIPODEPAGAMENTO"), QStringLiteral("VVL_PAGO"));
 }
 
@@ -1061,14 +1061,14 @@ void TfCaixa::TotalizarSomarCAIXA()
         tbtnAuxiliar->setVisible(!navegacao && !chkboxMostrarTodosCaixasUsuarios->isChecked());
     }
     double total = 0;
-    somaResumo(DMRelClient->cdsRelCupomPagtoAgrupado, QStringLiteral("VALORPAGTO"), total,
+    somaResumo(financeReportsData().cdsRelCupomPagtoAgrupado, QStringLiteral("VALORPAGTO"), total,
                dValorVendaCaixaGlobal);
     LTotalVenda->setText(QStringLiteral("Total Venda : ") + moeda(total));
-    somaResumo(DMRelClient->cdsRelContaReceberPagtoAgrupado, QStringLiteral("VVL_PAGO"), total,
+    somaResumo(financeReportsData().cdsRelContaReceberPagtoAgrupado, QStringLiteral("VVL_PAGO"), total,
                dValorContaAReceberCaixaGlobal);
     LTotalContasReceber->setText(QStringLiteral("Total Contas a Receber : ") + moeda(total));
     double pagar = 0;
-    somaResumo(DMRelClient->cdsRelContaPagarPagtoAgrupado, QStringLiteral("VVL_PAGO"), total,
+    somaResumo(financeReportsData().cdsRelContaPagarPagtoAgrupado, QStringLiteral("VVL_PAGO"), total,
                pagar);
     LTotalContasPagar->setText(QStringLiteral("Total Contas a Pagar : ") + moeda(total));
     setValorEdit(editFaturamentoDinheiro, dValorVendaCaixaGlobal + dValorContaAReceberCaixaGlobal);
@@ -1134,7 +1134,7 @@ void TfCaixa::AtualizarValoresMovimento()
     // The cash's own figures count every movement, whatever the list shows.
     double creditos = 0, debitos = 0;
     if (temCaixa() && DsPrinc()->state() != DataSetState::Insert)
-        DMRelClient->SomaCaixaMovimento(idCaixa(), empresa(), creditos, debitos);
+        financeReportsData().SomaCaixaMovimento(idCaixa(), empresa(), creditos, debitos);
     setValorEdit(editReposicaoCaixa, creditos);
     setValorEdit(editSangriaCaixa, debitos);
 }

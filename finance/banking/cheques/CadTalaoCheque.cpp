@@ -27,7 +27,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -622,7 +622,7 @@ void TfCadTalaoCheque::sbVendasClienteClick()
     ModalRunner::exec(&escolha);
     if (!escolha.bConfirmado)
         return;
-    if (!DMRelClient->SelectionaRelChequeInternosEmitidos(
+    if (!financeReportsData().SelectionaRelChequeInternosEmitidos(
             QStringLiteral(" and CHT.ID=%1").arg(idTalao()), sOrdemRelatorio)) {
         Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser visualizado."));
         return;

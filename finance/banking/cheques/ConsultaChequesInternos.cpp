@@ -5,7 +5,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -35,7 +35,7 @@ TfConsultaChequesInternos::TfConsultaChequesInternos(QWidget *owner) : TfFormBas
     status->addStretch(1);
     if (auto *l = qobject_cast<QVBoxLayout *>(layout()))
         l->insertLayout(1, status);
-    ClientDataSet *ds = DMRelClient->cdsRelChequesEmitidos;
+    ClientDataSet *ds = financeReportsData().cdsRelChequesEmitidos;
     setDataSet(ds);
     Grid->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("NUM_CHEQUE"), QStringLiteral("VENCIMENTO"),
@@ -73,7 +73,7 @@ QString TfConsultaChequesInternos::CondicaoLocalizar() const
 
 void TfConsultaChequesInternos::LocalizarInformacoes()
 {
-    if (!DMRelClient->SelectionaRelChequeInternosEmitidos(CondicaoLocalizar(),
+    if (!financeReportsData().SelectionaRelChequeInternosEmitidos(CondicaoLocalizar(),
                                                           QStringLiteral(" Order By 13,10"))) {
         Messages::information(QStringLiteral("Nenhum registro foi localizado."));
         edtPesquisa->setFocus();

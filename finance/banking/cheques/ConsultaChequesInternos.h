@@ -6,7 +6,7 @@ class QComboBox;
 
 // "Consulta Cheques Internos": finds an own cheque by its ID, number or account number,
 // filtered by status, so that a payment can name the cheque that paid it. Callers read the
-// current row of DMRelClient->cdsRelChequesEmitidos after the dialog closes.
+// current row of financeReportsData().cdsRelChequesEmitidos after the dialog closes.
 class TfConsultaChequesInternos : public TfFormBaseConsulta
 {
     Q_OBJECT

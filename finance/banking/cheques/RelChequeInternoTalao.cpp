@@ -1,7 +1,7 @@
 #include "finance/banking/cheques/RelChequeInternoTalao.h"
 
 #include "platform/data/ClientDataSet.h"
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 
 using namespace Report;
 
@@ -9,13 +9,13 @@ TfRelChequeInternoTalao::TfRelChequeInternoTalao(bool detalhado, QObject *owner)
     : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelChequeInternoTalao"));
-    setDataSet(DMRelClient->cdsRelChequesEmitidos);
+    setDataSet(financeReportsData().cdsRelChequesEmitidos);
     const Qt::Alignment dir = Qt::AlignRight | Qt::AlignVCenter;
     Band &t = RLReport.addBand(BandType::Title, 24);
     t.text({0, 0.5, 190, 6}, QStringLiteral("Movimento de talonario de cheques."),
            bold(11, Qt::AlignCenter));
     // The book's account, from the first cheque (every cheque of a book shares it).
-    ClientDataSet *ds = DMRelClient->cdsRelChequesEmitidos;
+    ClientDataSet *ds = financeReportsData().cdsRelChequesEmitidos;
     auto v = [ds](const char *c) {
         if (!ds->active() || ds->isEmpty())
             return QString();

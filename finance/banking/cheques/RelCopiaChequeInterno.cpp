@@ -5,7 +5,7 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 
 using namespace Report;
 
@@ -13,7 +13,7 @@ namespace {
 
 ClientDataSet *cheque()
 {
-    return DMRelClient->cdsRelChequesEmitidos;
+    return financeReportsData().cdsRelChequesEmitidos;
 }
 
 QString texto(const char *campo)
@@ -113,7 +113,7 @@ void TfRelCopiaChequeInterno::chequeBand(Definition &r, bool folha, double dx, d
 
 bool TfRelCopiaChequeInterno::selecionar(int idTalao, int idCheque)
 {
-    if (!DMRelClient->SelectionaRelChequeInternosEmitidos(
+    if (!financeReportsData().SelectionaRelChequeInternosEmitidos(
             QStringLiteral(" and CHT.ID=%1 and CHI.ID=%2").arg(idTalao).arg(idCheque), QString()))
         return false;
     const QDate vencimento = cheque()->fieldByName(QStringLiteral("VENCIMENTO"))->asDate();

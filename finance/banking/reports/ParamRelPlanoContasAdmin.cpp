@@ -14,7 +14,7 @@
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 
 #include <QDateEdit>
 #include <QVBoxLayout>
@@ -67,7 +67,7 @@ void TfParamRelPlanoContasAdmin::GerarConsultaSQL()
 {
     const int empresa = DMClient->idEmpresa_DM;
     if (rgModeloRelatorio->itemIndex() == 1) {
-        DMRelClient->SelecionarRelDRESimples(dtpInicio->date(), dtpFim->date(), empresa);
+        financeReportsData().SelecionarRelDRESimples(dtpInicio->date(), dtpFim->date(), empresa);
         return;
     }
     DMClient2->SelecionaPlano_de_Contas_Crud(QStringLiteral(" and id_empresa = %1").arg(empresa),
@@ -131,10 +131,10 @@ void TfParamRelPlanoContasAdmin::bbVisualizarClick()
     ParamRelFinanceiro::consultarComEspera([this] { GerarConsultaSQL(); });
     if (rgModeloRelatorio->itemIndex() == 1) {
         // A statement that failed was told by the data module: nothing to print.
-        if (!DMRelClient->cdsRelDRESimples->active())
+        if (!financeReportsData().cdsRelDRESimples->active())
             return;
         TfRelDRESimples rel(this);
-        rel.setDataSet(DMRelClient->cdsRelDRESimples);
+        rel.setDataSet(financeReportsData().cdsRelDRESimples);
         // The report's header stands on the company of the login.
         QString empresa;
         if (rel.cdsEmpresa && rel.cdsEmpresa->active() && !rel.cdsEmpresa->isEmpty())
@@ -155,7 +155,7 @@ void TfParamRelPlanoContasAdmin::bbGradeExportacaoClick()
     TfFormBaseParamRelatorio::bbGradeExportacaoClick();
     GerarConsultaSQL();
     // The chart's values are those of the last preview: working them out takes a while.
-    showGradeExportacaoOffice(rgModeloRelatorio->itemIndex() == 1 ? DMRelClient->cdsRelDRESimples
+    showGradeExportacaoOffice(rgModeloRelatorio->itemIndex() == 1 ? financeReportsData().cdsRelDRESimples
                                                                   : cdsPlanoContasAdm,
                               this);
 }

@@ -3,7 +3,7 @@
 #include "finance/banking/BankingData.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 
 namespace {
 
@@ -150,13 +150,13 @@ void TfRelCaixa::prepararFicha(int idCaixa, int idEmpresa, const QString &totalV
     RLMemoDiferenca = &resumos.memo({150, 93, 35, 16}, direita);
 
     RLMemoVendas->Lines =
-        linhasResumo(DMRelClient->cdsRelCupomPagtoAgrupado, QStringLiteral("DESCRICAO"),
+        linhasResumo(financeReportsData().cdsRelCupomPagtoAgrupado, QStringLiteral("DESCRICAO"),
                      QStringLiteral("VALORPAGTO"), totalVenda);
     RLMemoContasReceber->Lines =
-        linhasResumo(DMRelClient->cdsRelContaReceberPagtoAgrupado,
+        linhasResumo(financeReportsData().cdsRelContaReceberPagtoAgrupado,
                      QStringLiteral("V_TIPODEPAGAMENTO"), QStringLiteral("VVL_PAGO"), totalReceber);
     RLMemoContasPagar->Lines =
-        linhasResumo(DMRelClient->cdsRelContaPagarPagtoAgrupado,
+        linhasResumo(financeReportsData().cdsRelContaPagarPagtoAgrupado,
                      QStringLiteral("V_TIPODEPAGAMENTO"), QStringLiteral("VVL_PAGO"), totalPagar);
     ClientDataSet *adic = bankingData().cdsCaixa_Valores_Adic;
     if (bankingData().SelecionaCaixaValoresAdic_Caixa(idCaixa, idEmpresa)) {

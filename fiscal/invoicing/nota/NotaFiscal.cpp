@@ -33,7 +33,6 @@
 #include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
 #include "products/registry/ProductsData.h"
-#include "reports/DMRelClient.h"
 
 #include <QAction>
 #include <QApplication>

@@ -21,7 +21,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "products/registry/ProductsData.h"
-#include "reports/DMRelClient.h"
+#include "products/registry/ProductsReportsData.h"
 #include "sales/CodigoBarraTeclas.h"
 #include "screens/ConsultaProduto.h"
 
@@ -800,8 +800,8 @@ void TfNotaFiscal::AlterarItem1Click()
     ClientDataSet *prod = DMServer->sdsConsProduto;
     const int idProduto = prod->fieldByName(QStringLiteral("ID"))->asInteger();
     if (vTipo_Operacao == QStringLiteral("E")) {
-        DMRelClient->SelecionaRelProdFornecedores(QStringLiteral(" And PF.ID_PRODUTO = %1").arg(idProduto));
-        ClientDataSet *fornecedores = DMRelClient->cdsRelProdFornecedores;
+        productsReportsData().SelecionaRelProdFornecedores(QStringLiteral(" And PF.ID_PRODUTO = %1").arg(idProduto));
+        ClientDataSet *fornecedores = productsReportsData().cdsRelProdFornecedores;
         if (!fornecedores->active()
             || !fornecedores->locate(QStringLiteral("ID_FORNECEDOR"),
                                      nf->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger())) {

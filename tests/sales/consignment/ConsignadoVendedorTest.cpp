@@ -10,6 +10,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Handlers.h"
 #include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "reports/DMRelServer.h"
 #include "sales/consignment/ConsignadoVendedor.h"
 #include "sales/consignment/ConsignadoVendedorDevolver.h"
@@ -213,7 +214,7 @@ TEST_F(SellerConsignment, ReturnedPiecesLeaveTheBalanceAndNeverExceedWhatIsOut)
     auto form = openConsignments();
     ASSERT_TRUE(salesData().cdsVendedorConsignado->locate("ID", 80));
     form->ac_visualizar->trigger();
-    ASSERT_EQ(DMRelClient->cdsVendedorConsigRel->recordCount(), 1);
+    ASSERT_EQ(salesReportsData().cdsVendedorConsigRel->recordCount(), 1);
 
     auto devolve = [&](const QString &qtd) {
         onDialog = [qtd](QDialog *d) {

@@ -7,6 +7,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "reports/DMRelServer.h"
 #include "sales/customerconsignment/ParamRelConsignadoCliente.h"
 
@@ -87,7 +88,7 @@ TEST_F(ParamRelConsignadoCliente, TheFiltersPickTheRowsOfEachReport)
             return -1;
         };
         Handlers::run([&] { tela.bbVisualizarClick(); });
-        ClientDataSet *ds = c.modelo == 1 ? DMRelClient->cdsRelConsignadoCliResumo : DMRelClient->cdsRelConsignadoCliente;
+        ClientDataSet *ds = c.modelo == 1 ? salesReportsData().cdsRelConsignadoCliResumo : salesReportsData().cdsRelConsignadoCliente;
         EXPECT_EQ(ds->recordCount(), c.linhas) << messages->texts().join(" | ").toStdString();
         for (const QString &t : c.textos)
             EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();

@@ -5,6 +5,7 @@
 
 #include "core/ParamRelDinamico.h"
 #include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "reports/DMRelServer.h"
 #include "core/SenhaMaster.h"
 #include "data/DMClient.h"
@@ -641,29 +642,29 @@ TEST_F(ParamRelOrcamento, SectorSumsCountWhatWasSoldAndSellerSumsCarryTheCommiss
     const QString w = " and ORC.ID_EMPRESA = 1";
     // 3 × (10.00 − 1.24) + 1 × (10.00 + 0.50): the line's rate to the cent (1.235 is 1.24),
     // the discount leaving the surcharge out.
-    ASSERT_TRUE(DMRelClient->SelecionaRelOrcamentoResumoSubSetorProduto(hoje, hoje, w));
-    ClientDataSet *sub = DMRelClient->cdsOrcamentoVendaSubSetorResumo;
+    ASSERT_TRUE(salesReportsData().SelecionaRelOrcamentoResumoSubSetorProduto(hoje, hoje, w));
+    ClientDataSet *sub = salesReportsData().cdsOrcamentoVendaSubSetorResumo;
     EXPECT_NEAR(sub->fieldByName("xSomaPrVendido")->asFloat(), 36.78, 1e-9);
     EXPECT_NEAR(sub->fieldByName("xSomaPrCustoVendido")->asFloat(), 16, 1e-9);
     EXPECT_EQ(sub->fieldByName("xSomaQuantidade")->asFloat(), 4);
 
-    ASSERT_TRUE(DMRelClient->SelecionaRelOrcamentoItemDetalhado(hoje, hoje, w + " and Upper(ORC.VALIDADO) = 'S' "));
-    ClientDataSet *det = DMRelClient->cdsOrcamentoVendaDetalhado;
+    ASSERT_TRUE(salesReportsData().SelecionaRelOrcamentoItemDetalhado(hoje, hoje, w + " and Upper(ORC.VALIDADO) = 'S' "));
+    ClientDataSet *det = salesReportsData().cdsOrcamentoVendaDetalhado;
     EXPECT_EQ(det->recordCount(), 1);
     EXPECT_NEAR(det->fieldByName("xSubTotal")->asFloat(), 26.28, 1e-9);
     EXPECT_EQ(det->fieldByName("xFechado")->asString(), "Cupom Fechado.");
     EXPECT_EQ(det->fieldByName("DESCR_SETOR")->asString(), "GERAL");
 
-    ASSERT_TRUE(DMRelClient->SelecionaRelOrcamentoResumoVendedor(hoje, hoje, w));
-    ClientDataSet *tp = DMRelClient->cdsResumoOrcamentoVendedorTPagto;
+    ASSERT_TRUE(salesReportsData().SelecionaRelOrcamentoResumoVendedor(hoje, hoje, w));
+    ClientDataSet *tp = salesReportsData().cdsResumoOrcamentoVendedorTPagto;
     EXPECT_EQ(tp->recordCount(), 1); // the open quote has no payments
     EXPECT_EQ(tp->fieldByName("xValorTipoPagamento")->asFloat(), 1000);
     EXPECT_EQ(tp->fieldByName("xCalculoComissao")->asFloat(), 20);
 
     // Another company's quotes stay out.
-    EXPECT_FALSE(DMRelClient->SelecionaRelOrcamentoResumoVendedorFPagto(hoje, hoje, " and ORC.ID_EMPRESA = 2"));
-    ASSERT_TRUE(DMRelClient->SelecionaRelOrcamentoResumoVendedorFPagto(hoje, hoje, w));
-    EXPECT_NEAR(DMRelClient->cdsResumoOrcamentoVendedorFPagto->fieldByName("xValorNota")->asFloat(), 1010.5, 1e-9);
+    EXPECT_FALSE(salesReportsData().SelecionaRelOrcamentoResumoVendedorFPagto(hoje, hoje, " and ORC.ID_EMPRESA = 2"));
+    ASSERT_TRUE(salesReportsData().SelecionaRelOrcamentoResumoVendedorFPagto(hoje, hoje, w));
+    EXPECT_NEAR(salesReportsData().cdsResumoOrcamentoVendedorFPagto->fieldByName("xValorNota")->asFloat(), 1010.5, 1e-9);
 
     // The detailed listing's totals: every quote of the customer and seller, whatever its state.
     salesData().RelOrcamentoRelatorio(hoje, hoje, w, QString());

@@ -420,6 +420,7 @@ TEST_F(OrdemServicoTela, F11AndF12ActOnlyWhileTheOrderIsTyped)
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 #include "reports/DMRelServer.h"
 #include "support/PdfText.h"
 
@@ -630,7 +631,7 @@ TEST_F(OrdemServicoRelatorios, TheListingsCountEachOrderOnce)
             return -1;
         };
         Handlers::run([&] { tela.bbGradeExportacaoClick(); });
-        EXPECT_EQ(exportado, c.modelo == 1 ? DMRelClient->cdsRelOSDetal : DMRelClient->cdsRelOSResumo);
+        EXPECT_EQ(exportado, c.modelo == 1 ? salesReportsData().cdsRelOSDetal : salesReportsData().cdsRelOSResumo);
     }
     // An empty period shows nothing.
     tela.dtpInicio->setDate(QDate::currentDate().addDays(-9));

@@ -1,7 +1,7 @@
 // The report module's product queries that the product registry and the sector registry use:
 // the suppliers and the related products of a product, and the sheets of one sector and of its
 // sub-sectors.
-#include "reports/DMRelClient.h"
+#include "products/registry/ProductsReportsData.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ const DataSetDecl kProducts[] = {
 
 } // namespace
 
-void TDMRelClient::declareProducts()
+void ProductsReportsData::declareProducts()
 {
     for (const DataSetDecl &d : kProducts)
         declare(d);
@@ -67,7 +67,7 @@ void TDMRelClient::declareProducts()
     };
 }
 
-bool TDMRelClient::SelecionaRelProdFornecedores(const QString &pSqlComp)
+bool ProductsReportsData::SelecionaRelProdFornecedores(const QString &pSqlComp)
 {
     // The supplier grid waits for the new rows, and gets them back also when the query fails.
     return openSelection(cdsRelProdFornecedores,
@@ -76,21 +76,21 @@ bool TDMRelClient::SelecionaRelProdFornecedores(const QString &pSqlComp)
                          {.disableControls = true});
 }
 
-bool TDMRelClient::SelecionaRelProdRelacionados(const QString &pSqlComp)
+bool ProductsReportsData::SelecionaRelProdRelacionados(const QString &pSqlComp)
 {
     return openSelection(cdsRelProdRelacionados,
                          QString::fromLatin1(kProdRelacionadosSelect) + pSqlComp, {},
                          QStringLiteral("Relatório Produto Relacionados"));
 }
 
-bool TDMRelClient::SelecionaProdutosSetorID(int pID)
+bool ProductsReportsData::SelecionaProdutosSetorID(int pID)
 {
     return openSelection(cdsRelFichaProdutosSetor,
                          QStringLiteral(" select * from produtosetor p where p.idsetor =:pa0 "),
                          {pID}, QStringLiteral("Relatório Setor de Produtos ID"));
 }
 
-bool TDMRelClient::SelecionaProdutosSubSetorID(int pID)
+bool ProductsReportsData::SelecionaProdutosSubSetorID(int pID)
 {
     return openSelection(cdsRelProdutoSubSetor,
                          QStringLiteral(" select p.descricao as descrsetor, ps.idsubsetor,"
@@ -100,7 +100,7 @@ bool TDMRelClient::SelecionaProdutosSubSetorID(int pID)
                          {pID}, QStringLiteral("Relatório Sub Setor de Produtos ID"));
 }
 
-void TDMRelClient::cdsRelProdRelacionadosCalcFields(ClientDataSet &DataSet)
+void ProductsReportsData::cdsRelProdRelacionadosCalcFields(ClientDataSet &DataSet)
 {
     const QString marca = DataSet.fieldByLiteral("ITEM_VIAGEM")->asString().trimmed();
     QString texto;

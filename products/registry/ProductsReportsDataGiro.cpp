@@ -3,9 +3,8 @@
 // company's products or merged in memory from the two sides.
 #include "data/CalcFields.h"
 #include "data/DMClient.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/WaitCursor.h"
-#include "reports/DMRelClient.h"
+#include "data/UserFeedback.h"
+#include "products/registry/ProductsReportsData.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -110,7 +109,7 @@ double percentual(double a, double b, double menos = 0)
 
 } // namespace
 
-void TDMRelClient::declareTurnover()
+void ProductsReportsData::declareTurnover()
 {
     for (const DataSetDecl &d : kGiro)
         declare(d);
@@ -129,7 +128,7 @@ void TDMRelClient::declareTurnover()
     cdsGiroProdutos->onCalcFields = [this](ClientDataSet &ds) { cdsGiroProdutosCalcFields(ds); };
 }
 
-bool TDMRelClient::SelecionaGiroVenda(const QDate &pDtInicio, const QDate &pDtFim,
+bool ProductsReportsData::SelecionaGiroVenda(const QDate &pDtInicio, const QDate &pDtFim,
                                       const QString &pSqlComp, const QString &pSqlOrdem)
 {
     prepararConsulta(cdsItemVendaParaGiro);
@@ -158,7 +157,7 @@ bool TDMRelClient::SelecionaGiroVenda(const QDate &pDtInicio, const QDate &pDtFi
                          QStringLiteral("Produtos Giro VENDA"));
 }
 
-bool TDMRelClient::SelecionaGiroCompra(const QDate &pDtInicio, const QDate &pDtFim,
+bool ProductsReportsData::SelecionaGiroCompra(const QDate &pDtInicio, const QDate &pDtFim,
                                        const QString &pSqlComp, const QString &pSqlOrdem)
 {
     prepararConsulta(cdsItemCompraParaGiro);
@@ -182,7 +181,7 @@ bool TDMRelClient::SelecionaGiroCompra(const QDate &pDtInicio, const QDate &pDtF
                          QStringLiteral("Produtos Giro COMPRA"));
 }
 
-bool TDMRelClient::MontarGiroProduto(ClientDataSet *xCDSItemVenda, ClientDataSet *xCDSItemCompra)
+bool ProductsReportsData::MontarGiroProduto(ClientDataSet *xCDSItemVenda, ClientDataSet *xCDSItemCompra)
 {
     ClientDataSet *giro = cdsGiroProdutos;
     if (!giro->active())
@@ -193,7 +192,7 @@ bool TDMRelClient::MontarGiroProduto(ClientDataSet *xCDSItemVenda, ClientDataSet
     const QString indice = giro->indexName();
     giro->setIndexName(QString());
     giro->disableControls();
-    WaitCursor espera(Qt::BusyCursor);
+    UserFeedback::Busy espera;
 
     auto texto = [](ClientDataSet *ds, const char *nome) { return ds->fieldByLiteral(nome)->asString(); };
     auto numero = [](ClientDataSet *ds, const char *nome) { return ds->fieldByLiteral(nome)->asFloat(); };
@@ -268,31 +267,31 @@ bool TDMRelClient::MontarGiroProduto(ClientDataSet *xCDSItemVenda, ClientDataSet
     giro->setIndexName(indice);
     giro->first();
     giro->enableControls();
-    Messages::bringApplicationToFront();
+    UserFeedback::bringApplicationToFront();
     return false;
 }
 
-void TDMRelClient::cdsItemVendaParaGiroCalcFields(ClientDataSet &DataSet)
+void ProductsReportsData::cdsItemVendaParaGiroCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     r.set("xMark_up", margin(r.num("PRVENDA"), r.num("PRCUSTO")));
     r.set("xMargemVendida", margin(r.num("SAIDA_PRVENDA"), r.num("SAIDA_PRCUSTO")));
 }
 
-void TDMRelClient::cdsItemCompraParaGiroCalcFields(ClientDataSet &DataSet)
+void ProductsReportsData::cdsItemCompraParaGiroCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     r.set("xMark_Up", margin(r.num("PRVENDA"), r.num("PRCUSTO")));
 }
 
-void TDMRelClient::cdsGiroProdutosCalcFields(ClientDataSet &DataSet)
+void ProductsReportsData::cdsGiroProdutosCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     r.set("xGiro_Qtd", percentual(r.num("Saida_Qtd"), r.num("Entrada_Qtd")));
     r.set("xGiro_Valor", percentual(r.num("Saida_PrCusto"), r.num("Entrada_PrCusto")));
 }
 
-bool TDMRelClient::SelecionaRelProdutosEmpresaGiro(const QDate &pDtInicio, const QDate &pDtFim,
+bool ProductsReportsData::SelecionaRelProdutosEmpresaGiro(const QDate &pDtInicio, const QDate &pDtFim,
                                                    const QString &pSqlComp,
                                                    const QString &pSqlOrdem)
 {
@@ -337,7 +336,7 @@ bool TDMRelClient::SelecionaRelProdutosEmpresaGiro(const QDate &pDtInicio, const
                          QStringLiteral("Relatório Produtos Giro"));
 }
 
-void TDMRelClient::cdsRelProdutoGiroCalcFields(ClientDataSet &DataSet)
+void ProductsReportsData::cdsRelProdutoGiroCalcFields(ClientDataSet &DataSet)
 {
     auto v = [&DataSet](const char *nome) { return DataSet.fieldByLiteral(nome)->asFloat(); };
     auto set = [&DataSet](const char *nome, double valor) { DataSet.fieldByLiteral(nome)->setValue(valor); };

@@ -1,6 +1,6 @@
 // The report queries of service orders (the print of one order, the simple and the detailed
 // listings) and of the goods lent to customers on consignment (detail and per-customer summary).
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 
 #include "data/CalcFields.h"
 #include "reports/ReportHelpers.h"
@@ -96,7 +96,7 @@ const char *const kJoinCupom =
 
 } // namespace
 
-void TDMRelClient::declareServiceOrders()
+void SalesReportsData::declareServiceOrders()
 {
     declare({"cdsRelOSItem", "", "dspRelOSItem", "sdsRelOSItem", kText, kAll, kOSItem});
     declare({"cdsRelOSResumo", "", "dspRelOSResumo", "sdsRelOSResumo", kText, kAll, kOSResumo});
@@ -129,7 +129,7 @@ void TDMRelClient::declareServiceOrders()
     cdsRelConsignadoCliResumo->onCalcFields = consignado;
 }
 
-bool TDMRelClient::SelecionaRelOSItem(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlComp)
+bool SalesReportsData::SelecionaRelOSItem(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlComp)
 {
     return openSelection(
         cdsRelOSItem,
@@ -150,7 +150,7 @@ bool TDMRelClient::SelecionaRelOSItem(const QDate &pDtInicio, const QDate &pDtFi
         periodParams(Period::DaysOnly, pDtInicio, pDtFim), QStringLiteral("Relatório OS Itens"));
 }
 
-bool TDMRelClient::SelecionaRelOSResumo(const QDate &dInicio, const QDate &dFinal, const QString &sSqlCompl)
+bool SalesReportsData::SelecionaRelOSResumo(const QDate &dInicio, const QDate &dFinal, const QString &sSqlCompl)
 {
     return openSelection(cdsRelOSResumo,
                          QString::fromLatin1(kOSResumoSelect) + QString::fromLatin1(kOSFrom)
@@ -158,7 +158,7 @@ bool TDMRelClient::SelecionaRelOSResumo(const QDate &dInicio, const QDate &dFina
                          {dInicio, dFinal}, QStringLiteral("Resumo Ordem de Serviço."));
 }
 
-bool TDMRelClient::SelecionaRelOSDetal(const QDate &dInicio, const QDate &dFinal, const QString &sSqlCompl)
+bool SalesReportsData::SelecionaRelOSDetal(const QDate &dInicio, const QDate &dFinal, const QString &sSqlCompl)
 {
     return openSelection(
         cdsRelOSDetal,
@@ -172,7 +172,7 @@ bool TDMRelClient::SelecionaRelOSDetal(const QDate &dInicio, const QDate &dFinal
         {dInicio, dFinal}, QStringLiteral("Resumo Ordem de Serviço."));
 }
 
-bool TDMRelClient::SelecionarRelConsignadoCliente(const QDate &dInicio, const QDate &dFinal, const QString &sWhere,
+bool SalesReportsData::SelecionarRelConsignadoCliente(const QDate &dInicio, const QDate &dFinal, const QString &sWhere,
                                                   bool bJoinCupom)
 {
     return openSelection(
@@ -186,7 +186,7 @@ bool TDMRelClient::SelecionarRelConsignadoCliente(const QDate &dInicio, const QD
         {dInicio, dFinal}, QStringLiteral("Relatório Consignado Cliente"));
 }
 
-bool TDMRelClient::SelecionarRelConsignadoClienteResumo(const QDate &dInicio, const QDate &dFinal,
+bool SalesReportsData::SelecionarRelConsignadoClienteResumo(const QDate &dInicio, const QDate &dFinal,
                                                         const QString &sWhere, bool bJoinCupom)
 {
     return openSelection(
@@ -204,7 +204,7 @@ bool TDMRelClient::SelecionarRelConsignadoClienteResumo(const QDate &dInicio, co
         {dInicio, dFinal}, QStringLiteral("Relatório Consignado Cliente Resumido"));
 }
 
-void TDMRelClient::cdsRelOSItemCalcFields(ClientDataSet &DataSet)
+void SalesReportsData::cdsRelOSItemCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     r.set("xFechado", r.text("VALIDADO") == QStringLiteral("S") ? QStringLiteral("Cupom Fechado.")
@@ -225,7 +225,7 @@ void TDMRelClient::cdsRelOSItemCalcFields(ClientDataSet &DataSet)
     r.set("xPrecoMascara", divide(subTotal, quantidade));
 }
 
-void TDMRelClient::cdsRelOSResumoCalcFields(ClientDataSet &DataSet)
+void SalesReportsData::cdsRelOSResumoCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     r.set("xFechado", r.text("VALIDADO") == QStringLiteral("S") ? QStringLiteral("Sim") : QStringLiteral("Não"));

@@ -1,6 +1,6 @@
 // The report queries of the bank accounts: the bank and account sheets, the internal statement
 // (row by row and grouped), the rows still to reconcile and the own cheques issued.
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 
 #include "data/DMClient.h"
 #include "platform/Format.h"
@@ -105,7 +105,7 @@ QString extratoLinhasSql(const QString &pSqlComp)
 
 } // namespace
 
-QString TDMRelClient::textoStatusCheque(const QString &status)
+QString FinanceReportsData::textoStatusCheque(const QString &status)
 {
     const QString s = status.trimmed().toUpper();
     if (s == QLatin1String("A"))
@@ -119,7 +119,7 @@ QString TDMRelClient::textoStatusCheque(const QString &status)
     return QString();
 }
 
-void TDMRelClient::declareBanking()
+void FinanceReportsData::declareBanking()
 {
     for (const DataSetDecl &d : kBanking)
         declare(d);
@@ -150,14 +150,14 @@ void TDMRelClient::declareBanking()
     };
 }
 
-bool TDMRelClient::SelecionaBancoID(int pID)
+bool FinanceReportsData::SelecionaBancoID(int pID)
 {
     return openSelection(cdsRelBanco,
                          QStringLiteral(" select * from banco where id = :pa0 Order By ID "), {pID},
                          QStringLiteral("Relatório Banco ID"));
 }
 
-bool TDMRelClient::SelecionaBancoContaID(int pID)
+bool FinanceReportsData::SelecionaBancoContaID(int pID)
 {
     return openSelection(cdsRelBancoContas,
                          // Accounts are keyed within their company (each has an account 0):
@@ -170,7 +170,7 @@ bool TDMRelClient::SelecionaBancoContaID(int pID)
                          QStringLiteral("Relatório Contas por Banco ID"));
 }
 
-double TDMRelClient::PegarValorChequeACompensarConta(int iID_Banco_Conta, int iID_Empresa,
+double FinanceReportsData::PegarValorChequeACompensarConta(int iID_Banco_Conta, int iID_Empresa,
                                                      const QDate &dData)
 {
     return selectValue(cdsExecSQL,
@@ -191,14 +191,14 @@ double TDMRelClient::PegarValorChequeACompensarConta(int iID_Banco_Conta, int iI
         .toDouble();
 }
 
-bool TDMRelClient::SelecionaRelExtatoBancario(const QDate &pDtInicio, const QDate &pDtFim,
+bool FinanceReportsData::SelecionaRelExtatoBancario(const QDate &pDtInicio, const QDate &pDtFim,
                                               const QString &pSqlComp)
 {
     return openSelection(cdsExtratoBancario, extratoLinhasSql(pSqlComp),
                          periodParams(Period::DaysOnly, pDtInicio, pDtFim), kTituloExtrato);
 }
 
-bool TDMRelClient::SelecionaRelExtatoBancarioAConciliar(const QDate &pDtInicio,
+bool FinanceReportsData::SelecionaRelExtatoBancarioAConciliar(const QDate &pDtInicio,
                                                         const QDate &pDtFim,
                                                         const QString &pSqlComp)
 {
@@ -206,7 +206,7 @@ bool TDMRelClient::SelecionaRelExtatoBancarioAConciliar(const QDate &pDtInicio,
                          periodParams(Period::DaysOnly, pDtInicio, pDtFim), kTituloExtrato);
 }
 
-double TDMRelClient::SelecionaSaldoAComciliar(const QDate &pDtInicio, const QDate &pDtFim,
+double FinanceReportsData::SelecionaSaldoAComciliar(const QDate &pDtInicio, const QDate &pDtFim,
                                               const QString &pSqlComp)
 {
     // The same rows as the statement (a day without a saved balance counts nothing).
@@ -218,7 +218,7 @@ double TDMRelClient::SelecionaSaldoAComciliar(const QDate &pDtInicio, const QDat
     return cdsAuxiliar->fieldByName(QStringLiteral("VALOR_DEBITO"))->asFloat();
 }
 
-bool TDMRelClient::SelecionaRelExtatoBancarioAgrupadoDescricao(const QDate &pDtInicio,
+bool FinanceReportsData::SelecionaRelExtatoBancarioAgrupadoDescricao(const QDate &pDtInicio,
                                                                const QDate &pDtFim,
                                                                const QString &pSqlComp)
 {
@@ -242,7 +242,7 @@ bool TDMRelClient::SelecionaRelExtatoBancarioAgrupadoDescricao(const QDate &pDtI
         QStringLiteral("Relatório de Extrato Bancário agrupado descrição"));
 }
 
-bool TDMRelClient::SelecionaRelExtatoBancarioAgrupadoPlanoConta(const QDate &pDtInicio,
+bool FinanceReportsData::SelecionaRelExtatoBancarioAgrupadoPlanoConta(const QDate &pDtInicio,
                                                                 const QDate &pDtFim,
                                                                 const QString &pSqlComp)
 {
@@ -266,7 +266,7 @@ bool TDMRelClient::SelecionaRelExtatoBancarioAgrupadoPlanoConta(const QDate &pDt
         QStringLiteral("Relatório de Extrato Bancário agrupado plano de conta"));
 }
 
-bool TDMRelClient::SelecionaRelExtatoBancarioTotalAConciliar(const QString &pSqlComp,
+bool FinanceReportsData::SelecionaRelExtatoBancarioTotalAConciliar(const QString &pSqlComp,
                                                              const QDate &dData)
 {
     return openSelection(cdsAuxiliar,
@@ -279,7 +279,7 @@ bool TDMRelClient::SelecionaRelExtatoBancarioTotalAConciliar(const QString &pSql
                          kTituloExtrato);
 }
 
-double TDMRelClient::SelecionaSaldoTotalAComciliar(const QString &pSqlComp, const QDate &dData)
+double FinanceReportsData::SelecionaSaldoTotalAComciliar(const QString &pSqlComp, const QDate &dData)
 {
     if (!openSelection(cdsAuxiliar,
                        QStringLiteral(" select sum(BCE.VALOR_DEBITO) as VALOR_DEBITO, "
@@ -293,7 +293,7 @@ double TDMRelClient::SelecionaSaldoTotalAComciliar(const QString &pSqlComp, cons
     return cdsAuxiliar->fieldByName(QStringLiteral("VALOR_DEBITO"))->asFloat();
 }
 
-bool TDMRelClient::SelectionaRelChequeInternosEmitidos(const QString &pSqlComp,
+bool FinanceReportsData::SelectionaRelChequeInternosEmitidos(const QString &pSqlComp,
                                                        const QString &pSqlOrdem)
 {
     return openSelection(cdsRelChequesEmitidos,
@@ -302,7 +302,7 @@ bool TDMRelClient::SelectionaRelChequeInternosEmitidos(const QString &pSqlComp,
                          {}, QStringLiteral("Seleciona Rel Cheques Emitidos"));
 }
 
-bool TDMRelClient::SelectionaRelChequeInternosEmitidosAteVencimento(const QString &pSqlComp,
+bool FinanceReportsData::SelectionaRelChequeInternosEmitidosAteVencimento(const QString &pSqlComp,
                                                                     const QString &pSqlOrdem,
                                                                     const QDate &dVencimento)
 {

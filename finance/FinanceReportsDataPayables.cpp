@@ -1,6 +1,6 @@
 // The payables queries of the report client module: the summaries by supplier type and the
 // expected billings of purchase orders.
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 
 #include "data/CalcFields.h"
 
@@ -20,7 +20,7 @@ const DataSetDecl kPayables[] = {
 
 } // namespace
 
-void TDMRelClient::declarePayables()
+void FinanceReportsData::declarePayables()
 {
     for (const DataSetDecl &d : kPayables)
         declare(d);
@@ -36,7 +36,7 @@ void TDMRelClient::declarePayables()
     cdsRelPrevFatPedidos = dataSet(QStringLiteral("cdsRelPrevFatPedidos"));
 }
 
-bool TDMRelClient::SelecionaContasPagarTipoFornec(const QString &pSqlCompl, const QDate &dInicio,
+bool FinanceReportsData::SelecionaContasPagarTipoFornec(const QString &pSqlCompl, const QDate &dInicio,
                                                   const QDate &dFim)
 {
     // Payables only, no payment join: a payable paid twice still counts once.
@@ -53,7 +53,7 @@ bool TDMRelClient::SelecionaContasPagarTipoFornec(const QString &pSqlCompl, cons
         QStringLiteral("Resumo Contas a Pagar - Pagar."));
 }
 
-bool TDMRelClient::SelecionaContasPagasTipoFornec(const QString &pSqlCompl, const QDate &dInicio,
+bool FinanceReportsData::SelecionaContasPagasTipoFornec(const QString &pSqlCompl, const QDate &dInicio,
                                                   const QDate &dFim)
 {
     return openSelection(
@@ -70,7 +70,7 @@ bool TDMRelClient::SelecionaContasPagasTipoFornec(const QString &pSqlCompl, cons
         QStringLiteral("Resumo Contas a Pagar - Pago."));
 }
 
-bool TDMRelClient::SelecionarPrev_Fat_PedidoPeriodo(const QString &pSqlCompl,
+bool FinanceReportsData::SelecionarPrev_Fat_PedidoPeriodo(const QString &pSqlCompl,
                                                     const QString &pSqlOrdem,
                                                     const QDate &dInicio, const QDate &dFim)
 {

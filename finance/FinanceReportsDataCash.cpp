@@ -1,9 +1,9 @@
 // The report queries of the cash book: the opening balance of a new cash and the day's
 // summaries of sales, receivable and payable payments by payment type.
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 
 #include "platform/Format.h"
-#include "platform/ui/Messages.h"
+#include "data/UserFeedback.h"
 
 #include <QCoreApplication>
 
@@ -45,7 +45,7 @@ const QString kAgrupamentoTipo =
 
 } // namespace
 
-void TDMRelClient::declaraDataSetsCaixa()
+void FinanceReportsData::declaraDataSetsCaixa()
 {
     for (const DataSetDecl &d : kCashDataSets)
         declare(d);
@@ -54,7 +54,7 @@ void TDMRelClient::declaraDataSetsCaixa()
     cdsRelContaPagarPagtoAgrupado = dataSet(QStringLiteral("cdsRelContaPagarPagtoAgrupado"));
 }
 
-double TDMRelClient::SelecionarUltimoSaldoCaixa(const QString &sSqlCompl, bool bMostrarMensagem,
+double FinanceReportsData::SelecionarUltimoSaldoCaixa(const QString &sSqlCompl, bool bMostrarMensagem,
                                                 bool &bFechado)
 {
     bFechado = true;
@@ -82,22 +82,22 @@ double TDMRelClient::SelecionarUltimoSaldoCaixa(const QString &sSqlCompl, bool b
     cdsExecSQL->close();
     if (fechado) {
         if (bMostrarMensagem) {
-            Messages::bringApplicationToFront();
-            Messages::information(
+            UserFeedback::bringApplicationToFront();
+            UserFeedback::information(
                 QStringLiteral("O Caixa será inciado com o Saldo Final do dia %1"
                                "  no Valor de %2")
                     .arg(diaTexto, Format::formatFloat(QStringLiteral("R$ #,##0.00"), saldo)));
         }
         return saldo;
     }
-    Messages::bringApplicationToFront();
+    UserFeedback::bringApplicationToFront();
     bFechado = false;
-    Messages::warning(
+    UserFeedback::warning(
         QStringLiteral("O Caixa anterior deve estar FECHADO, para você abrir um novo Caixa. "));
     return 0;
 }
 
-bool TDMRelClient::SelecionaCupomPagamentosCaixa(const QDate &dInicio, const QDate &dFim,
+bool FinanceReportsData::SelecionaCupomPagamentosCaixa(const QDate &dInicio, const QDate &dFim,
                                                  const QString &pSqlCompl, bool bUsarData)
 {
     cdsRelCupomPagtoAgrupado->close();
@@ -119,7 +119,7 @@ bool TDMRelClient::SelecionaCupomPagamentosCaixa(const QDate &dInicio, const QDa
                          QStringLiteral("Soma Pagamentos CUPOM"));
 }
 
-bool TDMRelClient::SelecionarConta_A_Receber_PG_Agrupar(const QDate &dInicio, const QDate &dFinal,
+bool FinanceReportsData::SelecionarConta_A_Receber_PG_Agrupar(const QDate &dInicio, const QDate &dFinal,
                                                         const QString &sSqlCompl)
 {
     cdsRelContaReceberPagtoAgrupado->close();
@@ -134,7 +134,7 @@ bool TDMRelClient::SelecionarConta_A_Receber_PG_Agrupar(const QDate &dInicio, co
                          QStringLiteral("Conta A Receber Pagamento Consulta Agrupada Periodo."));
 }
 
-bool TDMRelClient::SelecionarConta_A_Pagar_PG_Agrupar(const QDate &dInicio, const QDate &dFinal,
+bool FinanceReportsData::SelecionarConta_A_Pagar_PG_Agrupar(const QDate &dInicio, const QDate &dFinal,
                                                       const QString &sSqlCompl)
 {
     cdsRelContaPagarPagtoAgrupado->close();
@@ -149,7 +149,7 @@ bool TDMRelClient::SelecionarConta_A_Pagar_PG_Agrupar(const QDate &dInicio, cons
                          QStringLiteral("Conta A Pagar Pagamento Consulta Agrupada Periodo."));
 }
 
-void TDMRelClient::SomaCaixaMovimento(int pID_Caixa, int pID_Empresa, double &dCredito,
+void FinanceReportsData::SomaCaixaMovimento(int pID_Caixa, int pID_Empresa, double &dCredito,
                                       double &dDebito)
 {
     dCredito = 0;

@@ -1,6 +1,6 @@
 // The report queries of a product's history tabs: invoice items, sold and exchanged items and
 // consigned items, with their calculated columns.
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 
 #include "data/CalcFields.h"
 #include "data/DMClient.h"
@@ -108,7 +108,7 @@ const char *const kVendedorConsignadoJoins =
 
 } // namespace
 
-void TDMRelClient::declareProductHistoryDataSets()
+void SalesReportsData::declareProductHistoryDataSets()
 {
     for (const DataSetDecl &d : kHistoryDataSets)
         declare(d);
@@ -119,7 +119,7 @@ void TDMRelClient::declareProductHistoryDataSets()
     cdsCupomVendaDetalhado->onCalcFields = [this](ClientDataSet &d) { cdsCupomVendaDetalhadoCalcFields(d); };
 }
 
-bool TDMRelClient::SelecionaRelNotaItemDetalhado(const QDate &pDtInicio, const QDate &pDtFim,
+bool SalesReportsData::SelecionaRelNotaItemDetalhado(const QDate &pDtInicio, const QDate &pDtFim,
                                                  const QString &pSqlComp)
 {
     // One row per item, with the product's stock row of the invoice's company and its sector
@@ -151,7 +151,7 @@ bool TDMRelClient::SelecionaRelNotaItemDetalhado(const QDate &pDtInicio, const Q
         QStringLiteral("Relatório Nota Itens Detalhado"));
 }
 
-bool TDMRelClient::SelecionaRelVendedorConsignadoItens(const QDate &pDtInicio, const QDate &pDtFim,
+bool SalesReportsData::SelecionaRelVendedorConsignadoItens(const QDate &pDtInicio, const QDate &pDtFim,
                                                        const QString &pSqlCompl)
 {
     QVariantList params = periodParams(Period::DaysOnly, pDtInicio, pDtFim);
@@ -165,7 +165,7 @@ bool TDMRelClient::SelecionaRelVendedorConsignadoItens(const QDate &pDtInicio, c
         params, QStringLiteral("Relatório Vendedor Consignado Itens"));
 }
 
-bool TDMRelClient::SelecionaRelVendedorConsignadoItensAgrupado(const QDate &pDtInicio,
+bool SalesReportsData::SelecionaRelVendedorConsignadoItensAgrupado(const QDate &pDtInicio,
                                                                const QDate &pDtFim,
                                                                const QString &pSqlCompl)
 {
@@ -188,7 +188,7 @@ bool TDMRelClient::SelecionaRelVendedorConsignadoItensAgrupado(const QDate &pDtI
         params, QStringLiteral("Relatório Vendedor Consignado Itens Agrupado"));
 }
 
-bool TDMRelClient::SelecionaRelVendedorConsignadoResumo(const QDate &pDtInicio, const QDate &pDtFim,
+bool SalesReportsData::SelecionaRelVendedorConsignadoResumo(const QDate &pDtInicio, const QDate &pDtFim,
                                                         const QString &pSqlCompl)
 {
     return openSelection(
@@ -206,7 +206,7 @@ bool TDMRelClient::SelecionaRelVendedorConsignadoResumo(const QDate &pDtInicio, 
         QStringLiteral("Relatório Vendedor Consignado Resumo"));
 }
 
-void TDMRelClient::cdsNotaEntradaDetalhadoCalcFields(ClientDataSet &DataSet)
+void SalesReportsData::cdsNotaEntradaDetalhadoCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     r.set("xFechado", r.text("STATUS_NOTA") == QStringLiteral("V") ? QStringLiteral("Fechada.")
@@ -223,7 +223,7 @@ void TDMRelClient::cdsNotaEntradaDetalhadoCalcFields(ClientDataSet &DataSet)
     r.set("xSubTotal", r.num("QUANTIDADE") * preco);
 }
 
-void TDMRelClient::cdsCupomVendaDetalhadoCalcFields(ClientDataSet &DataSet)
+void SalesReportsData::cdsCupomVendaDetalhadoCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     r.set("xDesconto_Item", r.num("DESCONTO_NO_ITEM"));
@@ -246,7 +246,7 @@ void TDMRelClient::cdsCupomVendaDetalhadoCalcFields(ClientDataSet &DataSet)
     r.set("xQtdePecas", quantidade);
 }
 
-void TDMRelClient::cdsVendedorConsigRelCalcFields(ClientDataSet &DataSet)
+void SalesReportsData::cdsVendedorConsigRelCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     r.set("xFechado", r.text("FECHADO") == QStringLiteral("S") ? QStringLiteral("Sim")

@@ -1,6 +1,6 @@
 // The stock and product report queries of the report client module.
 #include "data/DMClient.h"
-#include "reports/DMRelClient.h"
+#include "products/registry/ProductsReportsData.h"
 
 #include <cmath>
 
@@ -80,49 +80,6 @@ const char *const kRelMovEntradaSaidaRomaneio =
     "PRVENDA float fmt(#,##0.00); FORNECEDOR string(80); xValorTotal float calc fmt(#,##0.00); "
     "xQtde float calc fmt(#,##0.00); xTotal float calc fmt(#,##0.00)";
 
-// The consignment's columns a count's import reads, and those the product registry's
-// consignment history shows and totals.
-const char *const kVendedorConsigRel =
-    "ID_VENDEDORCONSIGNADO integer; FECHADO char(1); ID_PRODUTO integer; "
-    "QUANTIDADE float fmt(#,##0.00); QUANT_DEVOLVIDA float fmt(#,##0.00); "
-    "QTD_ACERTADO float fmt(#,##0.00); PRECO float fmt(#,##0.00); VENDEDOR string(50); "
-    "CODBAR string(20); DESCRICAOECF string(30); DESCRICAOLONGA string(2000); "
-    "ESTOQUE float fmt(#,##0.00); xFechado string(3) calc; "
-    "ID integer; ID_1 integer; ID_VENDEDOR integer; ID_USUARIO integer; DATA_SAIDA date; HORA_SAIDA time; "
-    "ID_EMPRESA integer; DATA_ACERTO date; STATUS char(1); PRECOCUSTO float fmt(#,##0.00); "
-    "NOMEUSUARIO string(50); xStatus string(15) calc; xQuantidade float calc fmt(0.0); "
-    "xQtdDevolvida float calc fmt(0.0); xQtdAcerto float calc fmt(0.0); "
-    "xSaldoQtd float calc fmt(0.0); xSubTotal float calc fmt(#,##0.00); "
-    "xSubTotalCusto float calc fmt(#,##0.00); xSubTotalCustoSaldo float calc fmt(#,##0.00)";
-
-// The sale's and item's columns the shipping report and the sale's page receipt print.
-const char *const kRelCupomItem =
-    "IDCUPOM integer; ID_EMPRESA integer; ID_CLIENTE integer; ID_FORMAPAGAMENTO integer; "
-    "ID_VENDEDOR integer; ID_USUARIO integer; DATA date; HORA time; NUMERO string(9); "
-    "SERIE string(3); TOTALBRUTO float fmt(#,##0.00); TAXAACRESCIMO float fmt(0.00 %); "
-    "TAXADESCONTO float fmt(0.00 %); TOTALLIQUIDO float fmt(#,##0.00); VALIDADO char(1); "
-    "DESCONTO float fmt(#,##0.00); ACRESCIMO float fmt(#,##0.00); "
-    "VALORRECEBIDO float fmt(#,##0.00); TROCO float fmt(#,##0.00); "
-    "TOTALTROCA float fmt(#,##0.00); TIPO_OPERACAO char(1); NUM_ORCAMENTO integer; "
-    "COMISSAO float fmt(0.00); "
-    "ID integer; ID_PRODUTO integer; QUANTIDADE float fmt(#,##0.000); "
-    "PRECO float fmt(#,##0.00); PRECOCUSTO float fmt(#,##0.00); ICMS float fmt(0.00 %); "
-    "TAXADESCONTO_1 float fmt(0.00 %); TAXAACRESCIMO_1 float fmt(0.00 %); "
-    "VALORDESCONTO float fmt(#,##0.00); VALORACRESCIMO float fmt(#,##0.00); "
-    "VALORTOTAL float fmt(#,##0.00); QTDE_EXPEDIDO float fmt(#,##0.000); CST string(4); "
-    "NCM string(10); ID_CFOP_1 string(8); CODBAR string(20); DESCRICAOECF string(30); "
-    "NOMECLIENTE string(60); CPF string(14); CNPJ string(18); ENDERECO string(60); "
-    "ENDERECONUM string(10); COMPLEMENTO string(60); BAIRRO string(60); CEP string(10); "
-    "UF char(2); CIDADE string(60); RAZAO string(80); FORMADEPAGAMENTO string(50); "
-    "DESCONTOFP float; ACRESCIMOFP float; ICMS_APLICADA float; NOMEVENDEDOR string(50); "
-    "NOMEUSUARIO string(50); DESCRICAOCFOP string(200); FONECLIENTE1 string(18); "
-    "FONECLIENTE2 string(18); CELULARCLIENTE1 string(18); CELULARCLIENTE2 string(18); "
-    "xFechado string(25) calc; xSubTotal currency calc fmt(#,##0.00); "
-    "xTotalPrCusto currency calc fmt(#,##0.00); xMargemVendida currency calc fmt(0.00%); "
-    "xMarkup currency calc fmt(0.00 %); xLucro currency calc fmt(#,##0.00); "
-    "xPrecoMascara float calc fmt(#,##0.0000); xSaldoExpedido float calc fmt(0.0); "
-    "xSaldoExpedir float calc fmt(#,##0.000)";
-
 // clang-format off
 const DataSetDecl kStockReports[] = {
     {"cdsProdutoEstoqueDia", "", "dspProdutoEstoqueDia", "sdsProdutoEstoqueDia", kText, kAll,
@@ -135,9 +92,6 @@ const DataSetDecl kStockReports[] = {
      "sdsRelProdutoEnderecoAgrupado", kText, kAll, kRelProdutoEnderecoAgrupado},
     {"cdsRelProdutoAgrupadoLote", "", "dspRelProdutoAgrupadoLote", "sdsRelProdutoAgrupadoLote",
      kText, kAll, kRelProdutoAgrupadoLote},
-    {"cdsVendedorConsigRel", "", "dspVendedorConsigRel", "sdsVendedorConsigRel", kText, kAll,
-     kVendedorConsigRel},
-    {"cdsRelCupomItem", "", "dspRelCupomItem", "sqlRelCupomItem", kText, kAll, kRelCupomItem},
     {"cdsRelMovEntradaSaidaRomaneio", "", "dspRelMovEntradaSaidaRomaneio",
      "sdsRelMovEntradaSaidaRomaneio", kText, kAll, kRelMovEntradaSaidaRomaneio},
 };
@@ -210,7 +164,7 @@ double guardado(double valor)
 
 } // namespace
 
-void TDMRelClient::declareStockReports()
+void ProductsReportsData::declareStockReports()
 {
     for (const DataSetDecl &d : kStockReports)
         declare(d);
@@ -220,12 +174,6 @@ void TDMRelClient::declareStockReports()
     cdsSetorAgrupado = dataSet(QStringLiteral("cdsSetorAgrupado"));
     cdsRelProdutoEnderecoAgrupado = dataSet(QStringLiteral("cdsRelProdutoEnderecoAgrupado"));
     cdsRelProdutoAgrupadoLote = dataSet(QStringLiteral("cdsRelProdutoAgrupadoLote"));
-    cdsVendedorConsigRel = dataSet(QStringLiteral("cdsVendedorConsigRel"));
-    cdsVendedorConsigRel->onCalcFields = [this](ClientDataSet &ds) {
-        cdsVendedorConsigRelCalcFields(ds);
-    };
-    cdsRelCupomItem = dataSet(QStringLiteral("cdsRelCupomItem"));
-    cdsRelCupomItem->onCalcFields = [this](ClientDataSet &ds) { cdsRelCupomItemCalcFields(ds); };
     cdsProdutoEstoqueDia->onCalcFields = [this](ClientDataSet &ds) {
         cdsProdutoEstoqueDiaCalcFields(ds);
     };
@@ -240,7 +188,7 @@ void TDMRelClient::declareStockReports()
     };
 }
 
-bool TDMRelClient::SelecionaRelProdutosEstoqueDiaEmpresa(const QString &pSqlComp,
+bool ProductsReportsData::SelecionaRelProdutosEstoqueDiaEmpresa(const QString &pSqlComp,
                                                          const QDateTime &dDtIni,
                                                          const QDateTime &)
 {
@@ -249,7 +197,7 @@ bool TDMRelClient::SelecionaRelProdutosEstoqueDiaEmpresa(const QString &pSqlComp
                          {dDtIni.date()}, QStringLiteral("Relatório Produtos Estoque Diario"));
 }
 
-bool TDMRelClient::SelecionaRelProdutosEstoqueSomentePeriodoEmpresa(const QString &pSqlComp,
+bool ProductsReportsData::SelecionaRelProdutosEstoqueSomentePeriodoEmpresa(const QString &pSqlComp,
                                                                     const QDateTime &dDtIni,
                                                                     const QDateTime &dDtFim)
 {
@@ -260,7 +208,7 @@ bool TDMRelClient::SelecionaRelProdutosEstoqueSomentePeriodoEmpresa(const QStrin
                          QStringLiteral("Relatório Produtos Estoque Diario"));
 }
 
-bool TDMRelClient::SelecionaRelProdutosEstoqueDiaProdutosPeriodo(const QString &pSqlComp,
+bool ProductsReportsData::SelecionaRelProdutosEstoqueDiaProdutosPeriodo(const QString &pSqlComp,
                                                                  const QDateTime &,
                                                                  const QDateTime &dDtFim)
 {
@@ -290,7 +238,7 @@ bool TDMRelClient::SelecionaRelProdutosEstoqueDiaProdutosPeriodo(const QString &
                          QStringLiteral("Relatório Produtos Estoque Diario"));
 }
 
-bool TDMRelClient::SelecionaRelContagemEstoqueDia(const QString &pSqlComp, const QDateTime &dDtIni,
+bool ProductsReportsData::SelecionaRelContagemEstoqueDia(const QString &pSqlComp, const QDateTime &dDtIni,
                                                   const QDateTime &dDtFim)
 {
     const QString sql = QStringLiteral(
@@ -315,7 +263,7 @@ bool TDMRelClient::SelecionaRelContagemEstoqueDia(const QString &pSqlComp, const
                          QStringLiteral("Relatório Contagem Estoque Diario"));
 }
 
-bool TDMRelClient::SelecionarRelProdutoEnderecoAgrupado(int nIDEmpresa, const QString &sComplSql)
+bool ProductsReportsData::SelecionarRelProdutoEnderecoAgrupado(int nIDEmpresa, const QString &sComplSql)
 {
     const QString sql =
         QStringLiteral(
@@ -345,7 +293,7 @@ bool TDMRelClient::SelecionarRelProdutoEnderecoAgrupado(int nIDEmpresa, const QS
                          QStringLiteral("Produto Endereço Agrupado."));
 }
 
-bool TDMRelClient::SelecionarRelProdutoLoteAgrupado(int nIDEmpresa, const QString &sComplSql)
+bool ProductsReportsData::SelecionarRelProdutoLoteAgrupado(int nIDEmpresa, const QString &sComplSql)
 {
     const QString sql =
         QStringLiteral(
@@ -369,7 +317,7 @@ bool TDMRelClient::SelecionarRelProdutoLoteAgrupado(int nIDEmpresa, const QStrin
                          QStringLiteral("Produto Lote Agrupado."));
 }
 
-bool TDMRelClient::SelecionarRelMovEntradaSaidaRomaneio(const QDate &pDataIni, const QDate &pDataFim,
+bool ProductsReportsData::SelecionarRelMovEntradaSaidaRomaneio(const QDate &pDataIni, const QDate &pDataFim,
                                                         int nIDEmpresa, const QString &sComplSql)
 {
     // Entries by the day the goods came in, exits by the requisition's day. The caller's
@@ -408,7 +356,7 @@ bool TDMRelClient::SelecionarRelMovEntradaSaidaRomaneio(const QDate &pDataIni, c
                          QStringLiteral("Movimento de Entrada e Saida do Romaneio."));
 }
 
-void TDMRelClient::cdsRelMovEntradaSaidaRomaneioCalcFields(ClientDataSet &DataSet)
+void ProductsReportsData::cdsRelMovEntradaSaidaRomaneioCalcFields(ClientDataSet &DataSet)
 {
     const double valor = campo(DataSet, "QTDE") * campo(DataSet, "PRVENDA");
     DataSet.fieldByLiteral("xValorTotal")->setValue(valor);
@@ -416,13 +364,13 @@ void TDMRelClient::cdsRelMovEntradaSaidaRomaneioCalcFields(ClientDataSet &DataSe
     DataSet.fieldByLiteral("xTotal")->setValue(valor);
 }
 
-bool TDMRelClient::SelecionaRelProdutosEmpresa(const QString &pSqlComp)
+bool ProductsReportsData::SelecionaRelProdutosEmpresa(const QString &pSqlComp)
 {
     return openSelection(cdsRelProdutos, produtosSql(QStringLiteral("0.0"), QString()) + pSqlComp,
                          {}, QStringLiteral("Relatório Produtos"));
 }
 
-bool TDMRelClient::SelecionaRelProdutosEmpresaDescVip(const QString &pSqlComp)
+bool ProductsReportsData::SelecionaRelProdutosEmpresaDescVip(const QString &pSqlComp)
 {
     return openSelection(
         cdsRelProdutos,
@@ -433,7 +381,7 @@ bool TDMRelClient::SelecionaRelProdutosEmpresaDescVip(const QString &pSqlComp)
         {}, QStringLiteral("Relatório Produtos"));
 }
 
-bool TDMRelClient::SelecionaRelSetorAgrupado(const QString &pCampo1, const QString &pCampo2,
+bool ProductsReportsData::SelecionaRelSetorAgrupado(const QString &pCampo1, const QString &pCampo2,
                                              const QString &pSqlComp)
 {
     const QString sql =
@@ -452,46 +400,7 @@ bool TDMRelClient::SelecionaRelSetorAgrupado(const QString &pCampo1, const QStri
     return openSelection(cdsSetorAgrupado, sql, {}, QStringLiteral("Relatório Setor Agrupado "));
 }
 
-bool TDMRelClient::SelecionaVendedorConsignadoIDItens(int pID)
-{
-    const QString sql = QStringLiteral(
-        " Select VC.*,VCI.*  ,VCI.ID as ID_1 ,(V.Nome)As Vendedor,P.CODBAR,P.DESCRICAOECF,P.DESCRICAOLONGA,PE.ESTOQUE "
-        " ,(U.nome)As NomeUsuario, p.reffabricante, p.prvenda, p.desconto_vip "
-        " From VENDEDORCONSIGNADO VC,  VENDEDORCONSIGNADO_ITEM VCI,  Vendedor V, Produto P, "
-        " USUARIO U,  ProdutoEstoque PE "
-        " Where VC.ID = VCI.id_vendedorconsignado  And VC.ID_VENDEDOR = V.ID and v.id_empresa = pe.id_empresa "
-        " And VC.ID_USUARIO = U.pkidusuario  And VCI.ID_PRODUTO = P.ID  And P.ID = PE.ID_PRODUTO "
-        " And VC.ID = :pa0  and pe.id_empresa = :pa1 ");
-    return openSelection(cdsVendedorConsigRel, sql, {pID, DMClient ? DMClient->idEmpresa_DM : 0},
-                         QStringLiteral("Relatório Vendedor Consignado Itens ID"));
-}
-
-bool TDMRelClient::SelecionaRelVendedorConsignadoItensDinamico(const QString &pSqlCompl, const QVariantList &params)
-{
-    const QString sql = QStringLiteral(
-        " Select VC.*,VCI.*  ,VCI.ID as ID_1 ,(V.Nome)As Vendedor,P.CODBAR,P.DESCRICAOECF,P.DESCRICAOLONGA,PE.ESTOQUE "
-        " ,(U.nome)As NomeUsuario, p.reffabricante, p.prvenda, p.desconto_vip "
-        " From VENDEDORCONSIGNADO VC,  VENDEDORCONSIGNADO_ITEM VCI,  Vendedor V, Produto P, "
-        " USUARIO U,  ProdutoEstoque PE "
-        " Where VC.ID = VCI.id_vendedorconsignado  And VC.ID_VENDEDOR = V.ID and v.id_empresa = pe.id_empresa "
-        " And VC.ID_USUARIO = U.pkidusuario  And VCI.ID_PRODUTO = P.ID  And P.ID = PE.ID_PRODUTO "
-        " and pe.id_empresa = :pa0 ");
-    QVariantList todos{DMClient ? DMClient->idEmpresa_DM : 0};
-    todos << params;
-    return openSelection(cdsVendedorConsigRel, sql + pSqlCompl, todos,
-                         QStringLiteral("Relatório Vendedor Consignado Itens Dinamico"),
-                         {.disableControls = true, .filterOff = true});
-}
-
-bool TDMRelClient::SelecionaRelCupomItemPorCupom(int pIdCupom, int pIdEmpresa)
-{
-    return openSelection(cdsRelCupomItem,
-                         cupomItemSql(QStringLiteral(" and C.ID_EMPRESA = :pa0 and  c.IDCUPOM = :pa1 "
-                                                     " Order By I.ID ")),
-                         {pIdEmpresa, pIdCupom}, QStringLiteral("Relatório Cupom Itens"));
-}
-
-void TDMRelClient::cdsProdutoEstoqueDiaCalcFields(ClientDataSet &DataSet)
+void ProductsReportsData::cdsProdutoEstoqueDiaCalcFields(ClientDataSet &DataSet)
 {
     DataSet.fieldByLiteral("xEstoque")->setValue(campo(DataSet, "ESTOQUE"));
     DataSet.fieldByLiteral("xPr_Custo_Medio")->setValue(campo(DataSet, "PR_CUSTO_MEDIO"));
@@ -500,7 +409,7 @@ void TDMRelClient::cdsProdutoEstoqueDiaCalcFields(ClientDataSet &DataSet)
         ->setValue(campo(DataSet, "ESTOQUE") * campo(DataSet, "PRCOMPRA"));
 }
 
-void TDMRelClient::cdsRelProdutosCalcFields(ClientDataSet &DataSet)
+void ProductsReportsData::cdsRelProdutosCalcFields(ClientDataSet &DataSet)
 {
     const double estoque = campo(DataSet, "ESTOQUE");
     const double venda = campo(DataSet, "PRVENDA");
@@ -521,7 +430,7 @@ void TDMRelClient::cdsRelProdutosCalcFields(ClientDataSet &DataSet)
     poe("xConsumo_Medio", campo(DataSet, "CONSUMO_MEDIO"));
 }
 
-void TDMRelClient::cdsSetorAgrupadoCalcFields(ClientDataSet &DataSet)
+void ProductsReportsData::cdsSetorAgrupadoCalcFields(ClientDataSet &DataSet)
 {
     DataSet.fieldByLiteral("xEstoque")->setValue(campo(DataSet, "ESTOQUE"));
     DataSet.fieldByLiteral("xEstoqueMin")->setValue(campo(DataSet, "ESTOQUEMIM"));
@@ -529,7 +438,7 @@ void TDMRelClient::cdsSetorAgrupadoCalcFields(ClientDataSet &DataSet)
     DataSet.fieldByLiteral("xTotal_PrVenda")->setValue(campo(DataSet, "TOTAL_PRVENDA"));
 }
 
-void TDMRelClient::cdsRelProdutoAgrupadoLoteCalcFields(ClientDataSet &DataSet)
+void ProductsReportsData::cdsRelProdutoAgrupadoLoteCalcFields(ClientDataSet &DataSet)
 {
     DataSet.fieldByLiteral("xValorTotal")->setValue(campo(DataSet, "VALOR"));
     DataSet.fieldByLiteral("xSaldo")->setValue(campo(DataSet, "SALDO"));

@@ -1,5 +1,5 @@
 // The simple income statement of a period.
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 
 #include "platform/data/ClientDataSet.h"
 
@@ -51,7 +51,7 @@ QString vendas(const char *descricao, const char *avista)
 
 } // namespace
 
-void TDMRelClient::declareDRE()
+void FinanceReportsData::declareDRE()
 {
     for (const DataSetDecl &d : kDRE)
         declare(d);
@@ -59,7 +59,7 @@ void TDMRelClient::declareDRE()
     cdsRelDRESimples->onCalcFields = [](ClientDataSet &ds) { cdsRelDRESimplesCalcFields(ds); };
 }
 
-void TDMRelClient::cdsRelDRESimplesCalcFields(ClientDataSet &ds)
+void FinanceReportsData::cdsRelDRESimplesCalcFields(ClientDataSet &ds)
 {
     const QString sinal = ds.fieldByLiteral("SINAL")->asString().trimmed();
     const QVariant orcado = ds.fieldByLiteral("ORCADO")->value();
@@ -76,7 +76,7 @@ void TDMRelClient::cdsRelDRESimplesCalcFields(ClientDataSet &ds)
     ds.fieldByLiteral("xVariacao")->setValue(ds.fieldByLiteral("VARIACAO")->value());
 }
 
-bool TDMRelClient::SelecionarRelDRESimples(const QDate &dInicio, const QDate &dFinal, int nIDEmpresa)
+bool FinanceReportsData::SelecionarRelDRESimples(const QDate &dInicio, const QDate &dFinal, int nIDEmpresa)
 {
     const QString sql =
         vendas("Receita Venda a Vista", "S") + QStringLiteral(" union ")

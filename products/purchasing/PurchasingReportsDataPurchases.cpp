@@ -1,7 +1,7 @@
 // The purchase queries of the report client module: the purchase suggestion and what was
 // bought per supplier and product.
 #include "platform/data/ClientDataSet.h"
-#include "reports/DMRelClient.h"
+#include "products/purchasing/PurchasingReportsData.h"
 
 #include <cmath>
 
@@ -107,7 +107,7 @@ QString setorSql(const QString &colunas, const QString &condicao, const QString 
 
 } // namespace
 
-void TDMRelClient::declarePurchases()
+void PurchasingReportsData::declarePurchases()
 {
     for (const DataSetDecl &d : kPurchases)
         declare(d);
@@ -132,13 +132,13 @@ void TDMRelClient::declarePurchases()
     };
 }
 
-QString TDMRelClient::textoAcrescimo(double fAcrescentar)
+QString PurchasingReportsData::textoAcrescimo(double fAcrescentar)
 {
     // Always with a point, whatever the user's locale writes.
     return QString::number(fAcrescentar, 'f', 2);
 }
 
-bool TDMRelClient::SelecionaRelSugestaoCompra(const QString &pSqlComp, const QString &pOrderBy,
+bool PurchasingReportsData::SelecionaRelSugestaoCompra(const QString &pSqlComp, const QString &pOrderBy,
                                               double fAcrescentar)
 {
     // Only open consignments of the stock row's company reduce its local stock; a product with
@@ -165,7 +165,7 @@ bool TDMRelClient::SelecionaRelSugestaoCompra(const QString &pSqlComp, const QSt
     return openSelection(cdsRelSugestaoCompra, sql, {}, QStringLiteral("Relatório Sugestão de Compra"));
 }
 
-void TDMRelClient::cdsRelSugestaoCompraCalcFields(ClientDataSet &DataSet)
+void PurchasingReportsData::cdsRelSugestaoCompraCalcFields(ClientDataSet &DataSet)
 {
     const double estoque = valor(DataSet, "ESTOQUE");
     const double minimo = valor(DataSet, "ESTOQUEMIN");
@@ -191,7 +191,7 @@ void TDMRelClient::cdsRelSugestaoCompraCalcFields(ClientDataSet &DataSet)
     DataSet.fieldByLiteral("xMarkup")->setValue(std::isfinite(markup) ? markup : 0.0);
 }
 
-bool TDMRelClient::SelecionaRelNotaItemMaisComprado(const QDate &pDtInicio, const QDate &pDtFim,
+bool PurchasingReportsData::SelecionaRelNotaItemMaisComprado(const QDate &pDtInicio, const QDate &pDtFim,
                                                     const QString &pSqlComp,
                                                     const QString &pSqlOrdem)
 {
@@ -218,7 +218,7 @@ bool TDMRelClient::SelecionaRelNotaItemMaisComprado(const QDate &pDtInicio, cons
                          QStringLiteral("Relatório Item Mais Comprado"));
 }
 
-bool TDMRelClient::SelecionaRelNotaResumoSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+bool PurchasingReportsData::SelecionaRelNotaResumoSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
                                                       const QString &pSqlComp)
 {
     return openSelection(cdsNotaEntradaSetorResumo,
@@ -229,7 +229,7 @@ bool TDMRelClient::SelecionaRelNotaResumoSetorProduto(const QDate &pDtInicio, co
                          QStringLiteral("Relatório Nota Resumo Setor Produto"));
 }
 
-bool TDMRelClient::SelecionaRelNotaResumoSubSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+bool PurchasingReportsData::SelecionaRelNotaResumoSubSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
                                                          const QString &pSqlComp)
 {
     return openSelection(
@@ -242,7 +242,7 @@ bool TDMRelClient::SelecionaRelNotaResumoSubSetorProduto(const QDate &pDtInicio,
         QStringLiteral("Relatório Nota Resumo Sub-Setor Produto"));
 }
 
-bool TDMRelClient::SelecionaRelNotaDetalheSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+bool PurchasingReportsData::SelecionaRelNotaDetalheSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
                                                        const QString &pSqlComp)
 {
     return openSelection(
@@ -256,7 +256,7 @@ bool TDMRelClient::SelecionaRelNotaDetalheSetorProduto(const QDate &pDtInicio, c
         QStringLiteral("Relatório Nota Detalhe Setor Produto"));
 }
 
-bool TDMRelClient::SelecionaRelNotaDetalheSubSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+bool PurchasingReportsData::SelecionaRelNotaDetalheSubSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
                                                           const QString &pSqlComp)
 {
     return openSelection(
@@ -271,7 +271,7 @@ bool TDMRelClient::SelecionaRelNotaDetalheSubSetorProduto(const QDate &pDtInicio
         QStringLiteral("Relatório Nota Detalhe Sub-Setor Produto"));
 }
 
-bool TDMRelClient::SelecionaResumoCFOPPeriodo(const QDate &dInicio, const QDate &dFim,
+bool PurchasingReportsData::SelecionaResumoCFOPPeriodo(const QDate &dInicio, const QDate &dFim,
                                               const QString &pSqlCompl, bool bUsarData)
 {
     QString sql = QStringLiteral(
@@ -289,7 +289,7 @@ bool TDMRelClient::SelecionaResumoCFOPPeriodo(const QDate &dInicio, const QDate 
     return openSelection(cdsRelResumoCFOP, sql, params, QStringLiteral("Resumo CFOP Período"));
 }
 
-void TDMRelClient::cdsRelResumoCFOPCalcFields(ClientDataSet &DataSet)
+void PurchasingReportsData::cdsRelResumoCFOPCalcFields(ClientDataSet &DataSet)
 {
     // Over the group's sums: the reports print VALOR_TOTAL, this is kept for the export.
     const double unitario = valor(DataSet, "VALOR_UNITARIO");

@@ -1,6 +1,6 @@
 // The record sheets of the sale's registries: payment conditions and types, CFOP, fiscal
 // printers.
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 
 #include "data/CalcFields.h"
 #include "data/DMClient.h"
@@ -27,7 +27,7 @@ const DataSetDecl kSalesRegistryDataSets[] = {
 
 } // namespace
 
-void TDMRelClient::declareSalesRegistries()
+void SalesReportsData::declareSalesRegistries()
 {
     for (const DataSetDecl &d : kSalesRegistryDataSets)
         declare(d);
@@ -42,7 +42,7 @@ void TDMRelClient::declareSalesRegistries()
     cdsRelECF = dataSet(QStringLiteral("cdsRelECF"));
 }
 
-bool TDMRelClient::SelecionaFormaPagamentoID(int pID)
+bool SalesReportsData::SelecionaFormaPagamentoID(int pID)
 {
     // A condition belongs to its company: the sheet reads the selected company's row.
     return openSelection(cdsRelFormaPagto,
@@ -51,20 +51,20 @@ bool TDMRelClient::SelecionaFormaPagamentoID(int pID)
                          {pID, DMClient->idEmpresa_DM}, QStringLiteral("Relatório Forma Pagamento ID"));
 }
 
-bool TDMRelClient::SelecionaTipoPagamentoID(int pID)
+bool SalesReportsData::SelecionaTipoPagamentoID(int pID)
 {
     return openSelection(cdsTipoPagamento,
                          QStringLiteral(" select * from tipopagamento where id = :pa0 "), {pID},
                          QStringLiteral("Relatório Tipo Pagamento ID"));
 }
 
-bool TDMRelClient::SelecionaCFOPID(const QString &pID)
+bool SalesReportsData::SelecionaCFOPID(const QString &pID)
 {
     return openSelection(cdsRelCFOP, QStringLiteral(" select * from cfop where id = :pa0 "), {pID},
                          QStringLiteral("Relatório CFOP ID"));
 }
 
-bool TDMRelClient::SelecionaECFID(int pID)
+bool SalesReportsData::SelecionaECFID(int pID)
 {
     return openSelection(cdsRelECF, QStringLiteral(" select * from ecf where id = :pa0 "), {pID},
                          QStringLiteral("Relatório de ECF ID"));

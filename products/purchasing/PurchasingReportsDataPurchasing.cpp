@@ -1,7 +1,7 @@
 // The purchase-order queries of the report client module.
 #include "data/CalcFields.h"
 #include "data/DMClient.h"
-#include "reports/DMRelClient.h"
+#include "products/purchasing/PurchasingReportsData.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ void estoqueDisponivel(const CalcRow &r)
 
 } // namespace
 
-void TDMRelClient::declarePurchasing()
+void PurchasingReportsData::declarePurchasing()
 {
     for (const DataSetDecl &d : kPurchasing)
         declare(d);
@@ -118,7 +118,7 @@ void TDMRelClient::declarePurchasing()
     cdsRelPedidoRelacionadoAgrupado->onCalcFields = [](ClientDataSet &ds) { estoqueDisponivel(CalcRow(ds)); };
 }
 
-void TDMRelClient::cdsRelResumoPedidoItemCalcFields(ClientDataSet &DataSet)
+void PurchasingReportsData::cdsRelResumoPedidoItemCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     calculaLinhaPedido(r);
@@ -136,14 +136,14 @@ void TDMRelClient::cdsRelResumoPedidoItemCalcFields(ClientDataSet &DataSet)
                                                                         : QStringLiteral("Não Autorizado"));
 }
 
-void TDMRelClient::cdsRelPedidoRelacionadoCalcFields(ClientDataSet &DataSet)
+void PurchasingReportsData::cdsRelPedidoRelacionadoCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     calculaLinhaPedido(r);
     estoqueDisponivel(r);
 }
 
-bool TDMRelClient::SelecionaRelPedidoItem(const QDate &pDtInicio, const QDate &pDtFim,
+bool PurchasingReportsData::SelecionaRelPedidoItem(const QDate &pDtInicio, const QDate &pDtFim,
                                           const QString &pSqlComp, const QString &pSqlOrdem)
 {
     const QString sql =
@@ -173,7 +173,7 @@ bool TDMRelClient::SelecionaRelPedidoItem(const QDate &pDtInicio, const QDate &p
                          QStringLiteral("Relatório Pedido Itens"));
 }
 
-bool TDMRelClient::SelecionaPedidoPreFaturamentoPeriodo(const QDate &dInicio, const QDate &dFim)
+bool PurchasingReportsData::SelecionaPedidoPreFaturamentoPeriodo(const QDate &dInicio, const QDate &dFim)
 {
     QVariantList params = periodParams(Period::DaysOnly, dInicio, dFim);
     params << DMClient->idEmpresa_DM;
@@ -218,7 +218,7 @@ static QString juncoesRelacionados()
 }
 
 // An order without an authorising user prints too: it is the one to be authorised.
-bool TDMRelClient::SelecionaRelResmoPedidoItemID(int pID)
+bool PurchasingReportsData::SelecionaRelResmoPedidoItemID(int pID)
 {
     return openSelection(cdsRelResumoPedidoItem,
                          QStringLiteral(" select ") + colunasImpressaoPedido()
@@ -228,7 +228,7 @@ bool TDMRelClient::SelecionaRelResmoPedidoItemID(int pID)
                          {pID}, QStringLiteral("Relatório Pedido Itens 2"));
 }
 
-bool TDMRelClient::SelecionaRelResmoPedidoItemPeriodo(const QDateTime &dDataIni, const QDateTime &dDataFim)
+bool PurchasingReportsData::SelecionaRelResmoPedidoItemPeriodo(const QDateTime &dDataIni, const QDateTime &dDataFim)
 {
     return openSelection(cdsRelResumoPedidoItem,
                          QStringLiteral(" select ") + colunasImpressaoPedido()
@@ -239,7 +239,7 @@ bool TDMRelClient::SelecionaRelResmoPedidoItemPeriodo(const QDateTime &dDataIni,
                          {dDataIni, dDataFim}, QStringLiteral("Relatório Pedido Itens 2"));
 }
 
-bool TDMRelClient::SelecionarRelPedidoRelacionado(int nIDEmpresa, int nIDPedido, const QString &sComplSql)
+bool PurchasingReportsData::SelecionarRelPedidoRelacionado(int nIDEmpresa, int nIDPedido, const QString &sComplSql)
 {
     const QString sql =
         QStringLiteral(" select ") + colunasImpressaoPedido()
@@ -255,7 +255,7 @@ bool TDMRelClient::SelecionarRelPedidoRelacionado(int nIDEmpresa, int nIDPedido,
                          QStringLiteral("Pedido Relacionado."));
 }
 
-bool TDMRelClient::SelecionarRelPedidoRelacionadoAgrupado(int nIDEmpresa, int nIDPedido,
+bool PurchasingReportsData::SelecionarRelPedidoRelacionadoAgrupado(int nIDEmpresa, int nIDPedido,
                                                           const QString &sComplSql)
 {
     const QString sql =

@@ -1,7 +1,7 @@
 // The sales report queries: the lines of the sales of a period, sums by sector and sub-sector,
 // by seller and payment, by hour, day and weekday, the most sold items, the ABC curve and the
 // profit of products, with the calculated columns their reports print.
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 
 #include "data/CalcFields.h"
 #include "data/DMClient.h"
@@ -89,7 +89,54 @@ const char *const kLucroProduto =
     "xsald_lucro float calc fmt(#,##0.00); xqtde_vendido float calc fmt(0.0000); "
     "xvl_total float calc fmt(#,##0.00)";
 
+// The consignment's columns a count's import reads, and those the product registry's
+// consignment history shows and totals.
+const char *const kVendedorConsigRel =
+    "ID_VENDEDORCONSIGNADO integer; FECHADO char(1); ID_PRODUTO integer; "
+    "QUANTIDADE float fmt(#,##0.00); QUANT_DEVOLVIDA float fmt(#,##0.00); "
+    "QTD_ACERTADO float fmt(#,##0.00); PRECO float fmt(#,##0.00); VENDEDOR string(50); "
+    "CODBAR string(20); DESCRICAOECF string(30); DESCRICAOLONGA string(2000); "
+    "ESTOQUE float fmt(#,##0.00); xFechado string(3) calc; "
+    "ID integer; ID_1 integer; ID_VENDEDOR integer; ID_USUARIO integer; DATA_SAIDA date; HORA_SAIDA time; "
+    "ID_EMPRESA integer; DATA_ACERTO date; STATUS char(1); PRECOCUSTO float fmt(#,##0.00); "
+    "NOMEUSUARIO string(50); xStatus string(15) calc; xQuantidade float calc fmt(0.0); "
+    "xQtdDevolvida float calc fmt(0.0); xQtdAcerto float calc fmt(0.0); "
+    "xSaldoQtd float calc fmt(0.0); xSubTotal float calc fmt(#,##0.00); "
+    "xSubTotalCusto float calc fmt(#,##0.00); xSubTotalCustoSaldo float calc fmt(#,##0.00)";
+
+// The sale's and item's columns the shipping report and the sale's page receipt print.
+const char *const kRelCupomItem =
+    "IDCUPOM integer; ID_EMPRESA integer; ID_CLIENTE integer; ID_FORMAPAGAMENTO integer; "
+    "ID_VENDEDOR integer; ID_USUARIO integer; DATA date; HORA time; NUMERO string(9); "
+    "SERIE string(3); TOTALBRUTO float fmt(#,##0.00); TAXAACRESCIMO float fmt(0.00 %); "
+    "TAXADESCONTO float fmt(0.00 %); TOTALLIQUIDO float fmt(#,##0.00); VALIDADO char(1); "
+    "DESCONTO float fmt(#,##0.00); ACRESCIMO float fmt(#,##0.00); "
+    "VALORRECEBIDO float fmt(#,##0.00); TROCO float fmt(#,##0.00); "
+    "TOTALTROCA float fmt(#,##0.00); TIPO_OPERACAO char(1); NUM_ORCAMENTO integer; "
+    "COMISSAO float fmt(0.00); "
+    "ID integer; ID_PRODUTO integer; QUANTIDADE float fmt(#,##0.000); "
+    "PRECO float fmt(#,##0.00); PRECOCUSTO float fmt(#,##0.00); ICMS float fmt(0.00 %); "
+    "TAXADESCONTO_1 float fmt(0.00 %); TAXAACRESCIMO_1 float fmt(0.00 %); "
+    "VALORDESCONTO float fmt(#,##0.00); VALORACRESCIMO float fmt(#,##0.00); "
+    "VALORTOTAL float fmt(#,##0.00); QTDE_EXPEDIDO float fmt(#,##0.000); CST string(4); "
+    "NCM string(10); ID_CFOP_1 string(8); CODBAR string(20); DESCRICAOECF string(30); "
+    "NOMECLIENTE string(60); CPF string(14); CNPJ string(18); ENDERECO string(60); "
+    "ENDERECONUM string(10); COMPLEMENTO string(60); BAIRRO string(60); CEP string(10); "
+    "UF char(2); CIDADE string(60); RAZAO string(80); FORMADEPAGAMENTO string(50); "
+    "DESCONTOFP float; ACRESCIMOFP float; ICMS_APLICADA float; NOMEVENDEDOR string(50); "
+    "NOMEUSUARIO string(50); DESCRICAOCFOP string(200); FONECLIENTE1 string(18); "
+    "FONECLIENTE2 string(18); CELULARCLIENTE1 string(18); CELULARCLIENTE2 string(18); "
+    "xFechado string(25) calc; xSubTotal currency calc fmt(#,##0.00); "
+    "xTotalPrCusto currency calc fmt(#,##0.00); xMargemVendida currency calc fmt(0.00%); "
+    "xMarkup currency calc fmt(0.00 %); xLucro currency calc fmt(#,##0.00); "
+    "xPrecoMascara float calc fmt(#,##0.0000); xSaldoExpedido float calc fmt(0.0); "
+    "xSaldoExpedir float calc fmt(#,##0.000)";
+
+// clang-format off
 const DataSetDecl kSalesReports[] = {
+    {"cdsVendedorConsigRel", "", "dspVendedorConsigRel", "sdsVendedorConsigRel", kText, kAll,
+     kVendedorConsigRel},
+    {"cdsRelCupomItem", "", "dspRelCupomItem", "sqlRelCupomItem", kText, kAll, kRelCupomItem},
     {"cdsCupomVendaSetorResumo", "", "dspCupomVendaSetorResumo", "sdsCupomVendaSetorResumo",
      kText, kAll},
     {"cdsCupomVendaSetorDetalhe", "", "dspCupomVendaSetorDetalhe", "sdsCupomVendaSetorDetalhe",
@@ -205,7 +252,7 @@ QString fechado(const CalcRow &r)
 
 } // namespace
 
-void TDMRelClient::declareSalesReports()
+void SalesReportsData::declareSalesReports()
 {
     for (const DataSetDecl &d : kSalesReports)
         declare(d);
@@ -222,6 +269,12 @@ void TDMRelClient::declareSalesReports()
     cdsItensMaisVendido = dataSet(QStringLiteral("cdsItensMaisVendido"));
     cdsCupomVendaCurvaABC = dataSet(QStringLiteral("cdsCupomVendaCurvaABC"));
     cdsLucroProduto = dataSet(QStringLiteral("cdsLucroProduto"));
+    cdsVendedorConsigRel = dataSet(QStringLiteral("cdsVendedorConsigRel"));
+    cdsVendedorConsigRel->onCalcFields = [this](ClientDataSet &ds) {
+        cdsVendedorConsigRelCalcFields(ds);
+    };
+    cdsRelCupomItem = dataSet(QStringLiteral("cdsRelCupomItem"));
+    cdsRelCupomItem->onCalcFields = [this](ClientDataSet &ds) { cdsRelCupomItemCalcFields(ds); };
 
     cdsCupomVendaSetorResumo->onCalcFields = [](ClientDataSet &ds) {
         const CalcRow r(ds);
@@ -292,7 +345,7 @@ void TDMRelClient::declareSalesReports()
 
 // --- lines of sales -----------------------------------------------------------------------------
 
-QString TDMRelClient::cupomItemSql(const QString &condicao)
+QString SalesReportsData::cupomItemSql(const QString &condicao)
 {
     // The descriptive rows are outer joins: a sale prints even when one of them is gone.
     return QStringLiteral(
@@ -319,7 +372,7 @@ QString TDMRelClient::cupomItemSql(const QString &condicao)
            + condicao;
 }
 
-bool TDMRelClient::SelecionaRelCupomItem(const QDate &pDtInicio, const QDate &pDtFim,
+bool SalesReportsData::SelecionaRelCupomItem(const QDate &pDtInicio, const QDate &pDtFim,
                                          const QString &pSqlComp)
 {
     return openSelection(cdsRelCupomItem,
@@ -329,7 +382,7 @@ bool TDMRelClient::SelecionaRelCupomItem(const QDate &pDtInicio, const QDate &pD
                          QStringLiteral("Relatório Cupom Itens"));
 }
 
-void TDMRelClient::cdsRelCupomItemCalcFields(ClientDataSet &DataSet)
+void SalesReportsData::cdsRelCupomItemCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     const double quantidade = r.num("QUANTIDADE");
@@ -399,7 +452,7 @@ void ordenarDetalhado(ClientDataSet *detalhado)
 
 } // namespace
 
-bool TDMRelClient::SelecionaRelCupomItemDetalhado(const QDate &pDtInicio, const QDate &pDtFim,
+bool SalesReportsData::SelecionaRelCupomItemDetalhado(const QDate &pDtInicio, const QDate &pDtFim,
                                                   const QString &pSqlComp, bool pDT_Caixa)
 {
     // Where the seller's region rows are joined they could repeat a line once per region:
@@ -416,7 +469,7 @@ bool TDMRelClient::SelecionaRelCupomItemDetalhado(const QDate &pDtInicio, const 
                                 QStringLiteral("Relatório Cupom Itens Detalhado"));
 }
 
-bool TDMRelClient::SelecionaRelCupomItemDetalhado2(const QDate &pDtInicio, const QDate &pDtFim,
+bool SalesReportsData::SelecionaRelCupomItemDetalhado2(const QDate &pDtInicio, const QDate &pDtFim,
                                                    const QString &pSqlComp)
 {
     ordenarDetalhado(cdsCupomVendaDetalhado);
@@ -457,7 +510,7 @@ QString somasPorLinha(const QString &colunas, const QString &juncao, const QStri
 
 } // namespace
 
-bool TDMRelClient::SelecionaRelCupomResumoSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+bool SalesReportsData::SelecionaRelCupomResumoSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
                                                        const QString &pSqlComp, bool pDT_Caixa)
 {
     return openSelection(cdsCupomVendaSetorResumo,
@@ -469,7 +522,7 @@ bool TDMRelClient::SelecionaRelCupomResumoSetorProduto(const QDate &pDtInicio, c
                          QStringLiteral("Relatório Cupom Resumo Setor Produto"));
 }
 
-bool TDMRelClient::SelecionaRelCupomDetalheSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+bool SalesReportsData::SelecionaRelCupomDetalheSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
                                                         const QString &pSqlComp, bool pDT_Caixa)
 {
     const QString colunas =
@@ -481,7 +534,7 @@ bool TDMRelClient::SelecionaRelCupomDetalheSetorProduto(const QDate &pDtInicio, 
                          QStringLiteral("Relatório Cupom Detalhe Setor Produto"));
 }
 
-bool TDMRelClient::SelecionaRelCupomResumoSubSetorProduto(const QDate &pDtInicio,
+bool SalesReportsData::SelecionaRelCupomResumoSubSetorProduto(const QDate &pDtInicio,
                                                           const QDate &pDtFim,
                                                           const QString &pSqlComp, bool pDT_Caixa)
 {
@@ -494,7 +547,7 @@ bool TDMRelClient::SelecionaRelCupomResumoSubSetorProduto(const QDate &pDtInicio
                          QStringLiteral("Relatório Cupom Resumo Sub-Setor Produto"));
 }
 
-bool TDMRelClient::SelecionaRelCupomDetalheSubSetorProduto(const QDate &pDtInicio,
+bool SalesReportsData::SelecionaRelCupomDetalheSubSetorProduto(const QDate &pDtInicio,
                                                            const QDate &pDtFim,
                                                            const QString &pSqlComp, bool pDT_Caixa)
 {
@@ -510,7 +563,7 @@ bool TDMRelClient::SelecionaRelCupomDetalheSubSetorProduto(const QDate &pDtInici
 
 // --- sellers --------------------------------------------------------------------------------------
 
-bool TDMRelClient::SelecionaRelCupomResumoVendedor(const QDate &pDtInicio, const QDate &pDtFim,
+bool SalesReportsData::SelecionaRelCupomResumoVendedor(const QDate &pDtInicio, const QDate &pDtFim,
                                                    const QString &pSqlComp, bool pDT_Caixa)
 {
     return openSelection(
@@ -530,7 +583,7 @@ bool TDMRelClient::SelecionaRelCupomResumoVendedor(const QDate &pDtInicio, const
         QStringLiteral("Relatório Cupom Resumo Vendedor"));
 }
 
-bool TDMRelClient::SelecionaRelCupomResumoVendedorFPagto(const QDate &pDtInicio,
+bool SalesReportsData::SelecionaRelCupomResumoVendedorFPagto(const QDate &pDtInicio,
                                                          const QDate &pDtFim,
                                                          const QString &pSqlComp, bool pDT_Caixa)
 {
@@ -549,7 +602,7 @@ bool TDMRelClient::SelecionaRelCupomResumoVendedorFPagto(const QDate &pDtInicio,
         QStringLiteral("Relatório Cupom Resumo Vendedor por Forma de Pagamento"));
 }
 
-bool TDMRelClient::SelecionaRelCupomResumoVendedorProduto(const QDate &pDtInicio,
+bool SalesReportsData::SelecionaRelCupomResumoVendedorProduto(const QDate &pDtInicio,
                                                           const QDate &pDtFim,
                                                           const QString &pSqlComp)
 {
@@ -572,7 +625,7 @@ bool TDMRelClient::SelecionaRelCupomResumoVendedorProduto(const QDate &pDtInicio
 
 // --- hour, day and weekday ------------------------------------------------------------------------
 
-bool TDMRelClient::SelecionaRelCupomResumoHora(const QDate &pDtInicio, const QDate &pDtFim,
+bool SalesReportsData::SelecionaRelCupomResumoHora(const QDate &pDtInicio, const QDate &pDtFim,
                                                const QString &pSqlComp, bool pDT_Caixa,
                                                const QString &sOrder)
 {
@@ -584,7 +637,7 @@ bool TDMRelClient::SelecionaRelCupomResumoHora(const QDate &pDtInicio, const QDa
                          QStringLiteral("Relatório Cupom Resumo Hora"));
 }
 
-bool TDMRelClient::SelecionaRelCupomResumoDia(const QDate &pDtInicio, const QDate &pDtFim,
+bool SalesReportsData::SelecionaRelCupomResumoDia(const QDate &pDtInicio, const QDate &pDtFim,
                                               const QString &pSqlComp, bool pDT_Caixa,
                                               const QString &sOrder)
 {
@@ -596,7 +649,7 @@ bool TDMRelClient::SelecionaRelCupomResumoDia(const QDate &pDtInicio, const QDat
                          QStringLiteral("Relatório Cupom Resumo Hora"));
 }
 
-bool TDMRelClient::SelecionaRelCupomResumoDiaSemana(const QDate &pDtInicio, const QDate &pDtFim,
+bool SalesReportsData::SelecionaRelCupomResumoDiaSemana(const QDate &pDtInicio, const QDate &pDtFim,
                                                     const QString &pSqlComp, bool pDT_Caixa,
                                                     const QString &sOrder)
 {
@@ -614,7 +667,7 @@ bool TDMRelClient::SelecionaRelCupomResumoDiaSemana(const QDate &pDtInicio, cons
 
 // --- products -------------------------------------------------------------------------------------
 
-bool TDMRelClient::SelecionaRelCupomItemMaisVendidos(const QDate &pDtInicio, const QDate &pDtFim,
+bool SalesReportsData::SelecionaRelCupomItemMaisVendidos(const QDate &pDtInicio, const QDate &pDtFim,
                                                      const QString &pSqlComp,
                                                      const QString &pSqlOrdem)
 {
@@ -681,7 +734,7 @@ QString somasCurvaABC(const QString &condicao)
 
 } // namespace
 
-bool TDMRelClient::SelecionarRelCupomCurvaABC(const QDate &dInicio, const QDate &dFinal,
+bool SalesReportsData::SelecionarRelCupomCurvaABC(const QDate &dInicio, const QDate &dFinal,
                                               const QString &sSqlCompl)
 {
     // The long description is read for each product after the sort, so the sort does not
@@ -696,7 +749,7 @@ bool TDMRelClient::SelecionarRelCupomCurvaABC(const QDate &dInicio, const QDate 
         {dInicio, dFinal}, QStringLiteral("Cupom Venda Curva ABC."));
 }
 
-bool TDMRelClient::SelecionarTotalRelCupomCurvaABC(const QDate &dInicio, const QDate &dFinal,
+bool SalesReportsData::SelecionarTotalRelCupomCurvaABC(const QDate &dInicio, const QDate &dFinal,
                                                    const QString &sSqlCompl)
 {
     return openSelection(DMClient->cdsAuxiliar__,
@@ -705,7 +758,7 @@ bool TDMRelClient::SelecionarTotalRelCupomCurvaABC(const QDate &dInicio, const Q
                          {dInicio, dFinal}, QStringLiteral("Cupom Venda Curva ABC."));
 }
 
-bool TDMRelClient::SelecionarRelLucroProduto(const QDate &dInicio, const QDate &dFinal,
+bool SalesReportsData::SelecionarRelLucroProduto(const QDate &dInicio, const QDate &dFinal,
                                              const QString &sSqlCompl)
 {
     // A product without stock or without a sale of the period is left out; one that cost
@@ -734,3 +787,43 @@ bool TDMRelClient::SelecionarRelLucroProduto(const QDate &dInicio, const QDate &
                              " p.descricaoecf "),
         {dInicio, dFinal}, QStringLiteral("Lucratividade do Produto"));
 }
+
+bool SalesReportsData::SelecionaVendedorConsignadoIDItens(int pID)
+{
+    const QString sql = QStringLiteral(
+        " Select VC.*,VCI.*  ,VCI.ID as ID_1 ,(V.Nome)As Vendedor,P.CODBAR,P.DESCRICAOECF,P.DESCRICAOLONGA,PE.ESTOQUE "
+        " ,(U.nome)As NomeUsuario, p.reffabricante, p.prvenda, p.desconto_vip "
+        " From VENDEDORCONSIGNADO VC,  VENDEDORCONSIGNADO_ITEM VCI,  Vendedor V, Produto P, "
+        " USUARIO U,  ProdutoEstoque PE "
+        " Where VC.ID = VCI.id_vendedorconsignado  And VC.ID_VENDEDOR = V.ID and v.id_empresa = pe.id_empresa "
+        " And VC.ID_USUARIO = U.pkidusuario  And VCI.ID_PRODUTO = P.ID  And P.ID = PE.ID_PRODUTO "
+        " And VC.ID = :pa0  and pe.id_empresa = :pa1 ");
+    return openSelection(cdsVendedorConsigRel, sql, {pID, DMClient ? DMClient->idEmpresa_DM : 0},
+                         QStringLiteral("Relatório Vendedor Consignado Itens ID"));
+}
+
+bool SalesReportsData::SelecionaRelVendedorConsignadoItensDinamico(const QString &pSqlCompl, const QVariantList &params)
+{
+    const QString sql = QStringLiteral(
+        " Select VC.*,VCI.*  ,VCI.ID as ID_1 ,(V.Nome)As Vendedor,P.CODBAR,P.DESCRICAOECF,P.DESCRICAOLONGA,PE.ESTOQUE "
+        " ,(U.nome)As NomeUsuario, p.reffabricante, p.prvenda, p.desconto_vip "
+        " From VENDEDORCONSIGNADO VC,  VENDEDORCONSIGNADO_ITEM VCI,  Vendedor V, Produto P, "
+        " USUARIO U,  ProdutoEstoque PE "
+        " Where VC.ID = VCI.id_vendedorconsignado  And VC.ID_VENDEDOR = V.ID and v.id_empresa = pe.id_empresa "
+        " And VC.ID_USUARIO = U.pkidusuario  And VCI.ID_PRODUTO = P.ID  And P.ID = PE.ID_PRODUTO "
+        " and pe.id_empresa = :pa0 ");
+    QVariantList todos{DMClient ? DMClient->idEmpresa_DM : 0};
+    todos << params;
+    return openSelection(cdsVendedorConsigRel, sql + pSqlCompl, todos,
+                         QStringLiteral("Relatório Vendedor Consignado Itens Dinamico"),
+                         {.disableControls = true, .filterOff = true});
+}
+
+bool SalesReportsData::SelecionaRelCupomItemPorCupom(int pIdCupom, int pIdEmpresa)
+{
+    return openSelection(cdsRelCupomItem,
+                         cupomItemSql(QStringLiteral(" and C.ID_EMPRESA = :pa0 and  c.IDCUPOM = :pa1 "
+                                                     " Order By I.ID ")),
+                         {pIdEmpresa, pIdCupom}, QStringLiteral("Relatório Cupom Itens"));
+}
+

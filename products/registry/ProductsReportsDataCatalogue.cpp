@@ -1,5 +1,5 @@
 // The report queries of the catalogue's reference tables.
-#include "reports/DMRelClient.h"
+#include "products/registry/ProductsReportsData.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ const DataSetDecl kCatalogueDataSets[] = {
 
 } // namespace
 
-void TDMRelClient::declareCatalogueDataSets()
+void ProductsReportsData::declareCatalogueDataSets()
 {
     for (const DataSetDecl &d : kCatalogueDataSets)
         declare(d);
@@ -27,21 +27,21 @@ void TDMRelClient::declareCatalogueDataSets()
     cdsRelICMS = dataSet(QStringLiteral("cdsRelICMS"));
 }
 
-bool TDMRelClient::SelecionaUnidadeMedidaID(int pID)
+bool ProductsReportsData::SelecionaUnidadeMedidaID(int pID)
 {
     return openSelection(cdsRelunidadeMedida,
                          QStringLiteral(" select * from unidademedida u where u.id = :pa0 "), {pID},
                          QStringLiteral("Relatório Unidade de Medida ID"));
 }
 
-bool TDMRelClient::SelecionaProdutosNCNID(int pID)
+bool ProductsReportsData::SelecionaProdutosNCNID(int pID)
 {
     return openSelection(cdsRelProdutosNCM,
                          QStringLiteral(" select * from produto_ncm_sh where id = :pa0 "), {pID},
                          QStringLiteral("Relatório NCM / SH de Produtos ID"));
 }
 
-bool TDMRelClient::SelecionaICMSID(int pID)
+bool ProductsReportsData::SelecionaICMSID(int pID)
 {
     return openSelection(cdsRelICMS, QStringLiteral(" select * from icms i where i.id = :pa0 "),
                          {pID}, QStringLiteral("Relatório ICMS ID"));

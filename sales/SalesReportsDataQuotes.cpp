@@ -1,7 +1,7 @@
 // The report queries of quotes: one row per quote line with its header, product, customer,
 // payment form, ICMS, seller, user and CFOP; the detailed listing of the period, its sums per
 // sector and sub-sector of the products, and per seller by payment type and payment form.
-#include "reports/DMRelClient.h"
+#include "sales/SalesReportsData.h"
 
 #include "data/CalcFields.h"
 #include "reports/ReportHelpers.h"
@@ -135,7 +135,7 @@ const char *const kSomasVendidas =
 
 } // namespace
 
-void TDMRelClient::declareQuotes()
+void SalesReportsData::declareQuotes()
 {
     for (const DataSetDecl &d : kQuoteDataSets)
         declare(d);
@@ -184,7 +184,7 @@ void TDMRelClient::declareQuotes()
     };
 }
 
-bool TDMRelClient::SelecionaRelOrcamentoItemDetalhado(const QDate &pDtInicio, const QDate &pDtFim,
+bool SalesReportsData::SelecionaRelOrcamentoItemDetalhado(const QDate &pDtInicio, const QDate &pDtFim,
                                                       const QString &pSqlComp)
 {
     return openSelection(
@@ -201,7 +201,7 @@ bool TDMRelClient::SelecionaRelOrcamentoItemDetalhado(const QDate &pDtInicio, co
         periodParams(Period::DaysOnly, pDtInicio, pDtFim), QStringLiteral("Relatório Orçamento Itens Detalhado"));
 }
 
-bool TDMRelClient::SelecionaRelOrcamentoResumoSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+bool SalesReportsData::SelecionaRelOrcamentoResumoSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
                                                            const QString &pSqlComp)
 {
     return openSelection(cdsOrcamentoVendaSetorResumo,
@@ -212,7 +212,7 @@ bool TDMRelClient::SelecionaRelOrcamentoResumoSetorProduto(const QDate &pDtInici
                          QStringLiteral("Relatório Orçamento Resumo Setor Produto"));
 }
 
-bool TDMRelClient::SelecionaRelOrcamentoDetalheSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+bool SalesReportsData::SelecionaRelOrcamentoDetalheSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
                                                             const QString &pSqlComp)
 {
     return openSelection(cdsOrcamentoVendaSetorDetalhe,
@@ -225,7 +225,7 @@ bool TDMRelClient::SelecionaRelOrcamentoDetalheSetorProduto(const QDate &pDtInic
                          QStringLiteral("Relatório Orçamento Detalhe Setor Produto"));
 }
 
-bool TDMRelClient::SelecionaRelOrcamentoResumoSubSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+bool SalesReportsData::SelecionaRelOrcamentoResumoSubSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
                                                               const QString &pSqlComp)
 {
     return openSelection(cdsOrcamentoVendaSubSetorResumo,
@@ -238,7 +238,7 @@ bool TDMRelClient::SelecionaRelOrcamentoResumoSubSetorProduto(const QDate &pDtIn
                          QStringLiteral("Relatório Orçamento Resumo Sub-Setor Produto"));
 }
 
-bool TDMRelClient::SelecionaRelOrcamentoDetalheSubSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+bool SalesReportsData::SelecionaRelOrcamentoDetalheSubSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
                                                                const QString &pSqlComp)
 {
     return openSelection(
@@ -253,7 +253,7 @@ bool TDMRelClient::SelecionaRelOrcamentoDetalheSubSetorProduto(const QDate &pDtI
         QStringLiteral("Relatório Orçamento Detalhe Sub-Setor Produto"));
 }
 
-bool TDMRelClient::SelecionaRelOrcamentoResumoVendedor(const QDate &pDtInicio, const QDate &pDtFim,
+bool SalesReportsData::SelecionaRelOrcamentoResumoVendedor(const QDate &pDtInicio, const QDate &pDtFim,
                                                        const QString &pSqlComp)
 {
     return openSelection(
@@ -269,7 +269,7 @@ bool TDMRelClient::SelecionaRelOrcamentoResumoVendedor(const QDate &pDtInicio, c
         periodParams(Period::DaysOnly, pDtInicio, pDtFim), QStringLiteral("Relatório Orçamento Resumo Vendedor"));
 }
 
-bool TDMRelClient::SelecionaRelOrcamentoResumoVendedorFPagto(const QDate &pDtInicio, const QDate &pDtFim,
+bool SalesReportsData::SelecionaRelOrcamentoResumoVendedorFPagto(const QDate &pDtInicio, const QDate &pDtFim,
                                                              const QString &pSqlComp)
 {
     return openSelection(
@@ -287,7 +287,7 @@ bool TDMRelClient::SelecionaRelOrcamentoResumoVendedorFPagto(const QDate &pDtIni
         QStringLiteral("Relatório Orçamento Resumo Vendedor por Forma de Pagamento"));
 }
 
-bool TDMRelClient::SelecionaRelOrcamentoItem(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlComp)
+bool SalesReportsData::SelecionaRelOrcamentoItem(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlComp)
 {
     return openSelection(
         cdsRelOrcamentoItem,
@@ -306,7 +306,7 @@ bool TDMRelClient::SelecionaRelOrcamentoItem(const QDate &pDtInicio, const QDate
         periodParams(Period::DaysOnly, pDtInicio, pDtFim), QStringLiteral("Relatório Orçamento Itens"));
 }
 
-void TDMRelClient::cdsRelOrcamentoItemCalcFields(ClientDataSet &DataSet)
+void SalesReportsData::cdsRelOrcamentoItemCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     r.set("xFechado", r.text("VALIDADO") == QStringLiteral("S") ? QStringLiteral("Orçamento Fechado.")

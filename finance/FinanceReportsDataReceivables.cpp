@@ -1,5 +1,5 @@
 // The report queries of the receivables and of the registries they classify by.
-#include "reports/DMRelClient.h"
+#include "finance/FinanceReportsData.h"
 
 #include "platform/data/ClientDataSet.h"
 
@@ -32,7 +32,7 @@ const DataSetDecl kReceivableDataSets[] = {
 
 } // namespace
 
-void TDMRelClient::declareReceivables()
+void FinanceReportsData::declareReceivables()
 {
     for (const DataSetDecl &d : kReceivableDataSets)
         declare(d);
@@ -43,14 +43,14 @@ void TDMRelClient::declareReceivables()
     };
 }
 
-bool TDMRelClient::SelecionaTipoDocumentoID(int pID)
+bool FinanceReportsData::SelecionaTipoDocumentoID(int pID)
 {
     return openSelection(cdsRelTipoDocumento,
                          QStringLiteral(" select * from tipodocumento t where t.id = :pa0 "), {pID},
                          QStringLiteral("Relatório Tipo Documento ID"));
 }
 
-bool TDMRelClient::SelecionarLanctoRecResumoDocumento(const QString &sCampoData,
+bool FinanceReportsData::SelecionarLanctoRecResumoDocumento(const QString &sCampoData,
                                                       const QDate &dInicio, const QDate &dFinal,
                                                       const QString &sSqlCompl,
                                                       const QString &sSqlOrdem,
@@ -95,7 +95,7 @@ bool TDMRelClient::SelecionarLanctoRecResumoDocumento(const QString &sCampoData,
         {.disableControls = true});
 }
 
-void TDMRelClient::cdsRelLanctoRecCLienteResumoCalcFields(ClientDataSet &DataSet)
+void FinanceReportsData::cdsRelLanctoRecCLienteResumoCalcFields(ClientDataSet &DataSet)
 {
     const std::pair<const char *, const char *> copias[] = {
         {"xValor", "VALOR"},           {"xMulta", "TOTAL_MULTA"},
