@@ -1,5 +1,6 @@
-// The dependents of a sale, a service order, an invoice and of the lines of a few grids, removed
-// by the program when a screen deletes or reopens their parent, each row with its audit row.
+// The dependents of a sale, a service order and an entry invoice's payables, removed by the
+// program when a screen deletes or reopens their parent, each row with its audit row (a nota's
+// own dependents are the invoicing module's).
 #include "data/DMClient.h"
 
 #include "data/DMServer.h"
@@ -35,7 +36,7 @@ std::vector<AuditColumn> chequeColumns(const char *origem)
             {"NUM_CHEQUE", L::Spaced}};
 }
 
-// The audit columns of a payment line of a sale, an order or an invoice.
+// The audit columns of a payment line of a sale or an order.
 std::vector<AuditColumn> pagamentoColumns(const char *documento)
 {
     return {{"ID"}, {documento}, {"ID_TIPOPAGAMENTO"}, {"DATA"}, {"VALOR"}};
@@ -140,51 +141,6 @@ bool TDMClient::ExcluirRegOSPagamentos(int iIDOS, int iIDUsuario)
         {cdsAuxiliar__, QStringLiteral(" Select * From OSPAGAMENTO  Where IDOS = %1").arg(iIDOS),
          pagamentoColumns("IDOS"), QStringLiteral("OS Pagamentos"), iIDUsuario,
          QStringLiteral("Auxiliar Excluir OS Pagamentos")});
-}
-
-bool TDMClient::ExcluirRegNotaFiscalPagamentos(int iIDNF, int iIDUsuario)
-{
-    return removeAllAudited(
-        {cdsAuxiliar__,
-         QStringLiteral(" Select * From notafiscalpagamento  Where id_notafiscal = %1").arg(iIDNF),
-         pagamentoColumns("id_notafiscal"), QStringLiteral("Nota Fiscal Pagamentos"), iIDUsuario,
-         QStringLiteral("Auxiliar Excluir Nota Fiscal Pagamentos")});
-}
-
-// --- one line of a grid
-// ----------------------------------------------------------------------------
-
-bool TDMClient::ExcluirRegNotaFiscalItem(int iIDNota, int iIDProduto, int iIDUsuario)
-{
-    // An invoice may hold the product on two lines: one of them goes.
-    AuditedRemoval r(
-        cdsExecSQL__,
-        QStringLiteral(
-            " Select * From NOTAFISCAL_ITEM  Where ID_NOTAFISCAL = %1 AND ID_PRODUTO = %2")
-            .arg(iIDNota)
-            .arg(iIDProduto),
-        {{"ID"}, {"ID_NOTAFISCAL", L::Bare}, {"ID_PRODUTO"}, {"VALOR_UNITARIO"}},
-        QStringLiteral("Nota Fiscal Item"), iIDUsuario,
-        QStringLiteral("Auxiliar Excluir Item Nota Fiscal"));
-    r.prefix = QStringLiteral("Apagou o item: ");
-    return removeFirstAudited(r);
-}
-
-bool TDMClient::ExcluirRegNotaFiscalItemDifal(int iIDNota, int iIDProduto, int iIDUsuario,
-                                              int iIDNotaItem)
-{
-    return removeFirstAudited(
-        {cdsExecSQL__,
-         QStringLiteral(
-             " Select * From NOTAFISCAL_ITEM_DIFAL  Where IDNOTA = %1 AND ID_PRODUTO = %2"
-             " AND IDNOTAITEM = %3")
-             .arg(iIDNota)
-             .arg(iIDProduto)
-             .arg(iIDNotaItem),
-         {{"ID"}, {"IDNOTA", L::Bare, "ID_NOTAFISCAL"}, {"ID_PRODUTO"}},
-         QStringLiteral("Nota Fiscal Item Difal"),
-         iIDUsuario,
-         QStringLiteral("Auxiliar Excluir Item Difal Nota Fiscal")});
 }
 
 // --- statements ----------------------------------------------------------------------------------

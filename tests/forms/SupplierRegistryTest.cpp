@@ -2,6 +2,7 @@
 // documents, the search, the follow-ups, invoices and product turnover, and the payables tab.
 #include "PayablesFixture.h"
 
+#include "fiscal/invoicing/InvoicingData.h"
 #include "support/CrmModules.h"
 #include "support/Screenshots.h"
 
@@ -324,7 +325,7 @@ TEST_F(SupplierRegistryTest, FollowUpsInvoicesAndTheProductsTurnover)
             notaVista = itens->ID_Nota;
         return int(QDialog::Rejected);
     };
-    DMClient->cdsNotaFiscalRel->locate("ID", 2);
+    invoicingData().cdsNotaFiscalRel->locate("ID", 2);
     emit form.GridNotas->doubleClicked(form.GridNotas->currentIndex());
     EXPECT_EQ(notaVista, 2);
 
