@@ -194,7 +194,7 @@ public:
 
     // === end of parties, report sums, consignment and renegotiation ==================
 
-    // --- removals of a parent's dependents (sale, service order, entry invoice's payables) -----
+    // --- removals of a parent's dependents (sale, service order) ------------------------------
     // Each removes its rows and writes one audit row ("D") per row removed, in one transaction
     // that joins the caller's: a caller that opens one around a whole cascade (reopening a sale)
     // gets all of it or none. Database errors are shown under the method's title; the result
@@ -203,9 +203,6 @@ public:
     bool ExcluirRegOSAReceber(int iIDOS, int iIDUsuario);
     bool ExcluirRegCupomCheques(int iIDCupom, int iIDUsuario);
     bool ExcluirRegOSCheques(int iIDOS, int iIDUsuario);
-    bool ExcluirRegNotaFiscalAPagar(const QString &iIDNumNota, const QString &serienf,
-                                    int iIDUsuario, int iIdFornecedor);
-    bool ExcluirRegNotaFiscalAPagarPag(int iIDLacto, int Parcela, int iIDUsuario);
     bool ExcluirRegCupomPagamentos(int iIDCupom, int iIDUsuario);
     bool ExcluirRegOSPagamentos(int iIDOS, int iIDUsuario);
 

@@ -1,6 +1,6 @@
-// The dependents of a sale, a service order and an entry invoice's payables, removed by the
-// program when a screen deletes or reopens their parent, each row with its audit row (a nota's
-// own dependents are the invoicing module's).
+// The dependents of a sale and a service order, removed by the program when a screen deletes or
+// reopens their parent, each row with its audit row (a nota's dependents are the invoicing
+// module's).
 #include "data/DMClient.h"
 
 #include "data/DMServer.h"
@@ -10,7 +10,7 @@ namespace {
 
 using L = AuditLabel;
 
-// The audit columns of a receivable or payable (after its ID).
+// The audit columns of a receivable (after its ID).
 const std::vector<AuditColumn> kLancamento = {
     {"ID"},         {"NUM_NOTA", L::Spaced}, {"ID_TIPO_DOCUMENTO"}, {"ID_CHEQUE_EXT"},
     {"ID_USUARIO"}, {"TIPO_LANCAMENTO"},     {"PARCELA"},           {"DT_VENCIMENTO"},
@@ -93,35 +93,6 @@ bool TDMClient::ExcluirRegOSCheques(int iIDOS, int iIDUsuario)
              .arg(idEmpresa_DM),
          chequeColumns("NUM_OS"), QStringLiteral("Cheques Externos"), iIDUsuario,
          QStringLiteral("Auxiliar Excluir OS Cheques Clientes")});
-}
-
-bool TDMClient::ExcluirRegNotaFiscalAPagar(const QString &iIDNumNota, const QString &serienf,
-                                           int iIDUsuario, int iIdFornecedor)
-{
-    AuditedRemoval r(
-        cdsAuxiliar__,
-        QStringLiteral(" Select * From lancamento_a_pagar  Where NUM_NOTA = :pa0 "
-                       " and serie_nota = :pa1 and ID_FORNECEDOR = %1 and ID_EMPRESA = %2")
-            .arg(iIdFornecedor)
-            .arg(idEmpresa_DM),
-        kLancamento, QStringLiteral("Lançamentos A Pagar"), iIDUsuario,
-        QStringLiteral("Auxiliar Excluir nota Fiscal Lançamentos a Pagar"));
-    r.params = {iIDNumNota, serienf};
-    return removeAllAudited(r);
-}
-
-bool TDMClient::ExcluirRegNotaFiscalAPagarPag(int iIDLacto, int Parcela, int iIDUsuario)
-{
-    return removeAllAudited(
-        {cdsAuxiliar__,
-         QStringLiteral(" Select * From lancamento_a_pagar_pg  Where id_lancamento_a_pagar = %1 "
-                        " and parcela_pg = %2")
-             .arg(iIDLacto)
-             .arg(Parcela),
-         {{"ID"}, {"id_lancamento_a_pagar"}, {"id_tipo_pagamento"}, {"dt_pagamento"}, {"valor"}},
-         QStringLiteral("Lançamentos A Pagar"),
-         iIDUsuario,
-         QStringLiteral("Auxiliar Excluir nota Fiscal Lançamentos a Pagar Pagamentos")});
 }
 
 bool TDMClient::ExcluirRegCupomPagamentos(int iIDCupom, int iIDUsuario)

@@ -225,6 +225,11 @@ public:
     // Each removes its rows and writes one audit row ("D") per row removed, in one transaction
     // that joins the caller's. Database errors are shown under the method's title; the result
     // is then false.
+    // The payables of an entry nota (number, series and supplier in the selected company),
+    // and the payments of one instalment of a payable.
+    bool ExcluirRegNotaFiscalAPagar(const QString &iIDNumNota, const QString &serienf,
+                                    int iIDUsuario, int iIdFornecedor);
+    bool ExcluirRegNotaFiscalAPagarPag(int iIDLacto, int Parcela, int iIDUsuario);
     bool ExcluirRegNotaFiscalPagamentos(int iIDNF, int iIDUsuario);
     // One line of a grid: the first row that matches.
     bool ExcluirRegNotaFiscalItem(int iIDNota, int iIDProduto, int iIDUsuario);

@@ -32,6 +32,13 @@ QString invoicingCondicaoNota(bool bUsarData, const QString &pTipoOperacao)
            + QStringLiteral(" ");
 }
 
+// The audit columns of an entry nota's payable (after its ID), as those of every instalment.
+const std::vector<AuditColumn> kInvoicingPagarColumns = {
+    {"ID"},         {"NUM_NOTA", AuditLabel::Spaced}, {"ID_TIPO_DOCUMENTO"}, {"ID_CHEQUE_EXT"},
+    {"ID_USUARIO"}, {"TIPO_LANCAMENTO"},              {"PARCELA"},           {"DT_VENCIMENTO"},
+    {"VALOR"},      {"NUM_DOCUMENTO"},
+};
+
 } // namespace
 
 // --- notas --------------------------------------------------------------------------------------
@@ -68,9 +75,11 @@ bool InvoicingData::relNotaFiscalTriangulo(const char *flag, const QDate &pDtIni
                          QStringLiteral("Relatório N.F.Entrada 2"));
 }
 
-bool InvoicingData::RelNotaFiscalTrianguloCLienteEnviou(const QDate &pDtInicio, const QDate &pDtFim,
+bool InvoicingData::RelNotaFiscalTrianguloCLienteEnviou(const QDate &pDtInicio,
+                                                        const QDate &pDtFim,
                                                         const QString &pSqlCompl,
-                                                        const QString &pTipoOperacao, bool bUsarData)
+                                                        const QString &pTipoOperacao,
+                                                        bool bUsarData)
 {
     return relNotaFiscalTriangulo("recebeu_nf_cliente", pDtInicio, pDtFim, pSqlCompl,
                                   pTipoOperacao, bUsarData);
@@ -115,6 +124,35 @@ bool InvoicingData::SelecionaNotaPagamentosPeriodo(const QDate &pDtInicio, const
 }
 
 // --- removals of a nota's dependents ------------------------------------------------------------
+
+bool InvoicingData::ExcluirRegNotaFiscalAPagar(const QString &iIDNumNota, const QString &serienf,
+                                               int iIDUsuario, int iIdFornecedor)
+{
+    AuditedRemoval r(
+        DMClient->cdsAuxiliar__,
+        QStringLiteral(" Select * From lancamento_a_pagar  Where NUM_NOTA = :pa0 "
+                       " and serie_nota = :pa1 and ID_FORNECEDOR = %1 and ID_EMPRESA = %2")
+            .arg(iIdFornecedor)
+            .arg(DMClient->idEmpresa_DM),
+        kInvoicingPagarColumns, QStringLiteral("Lançamentos A Pagar"), iIDUsuario,
+        QStringLiteral("Auxiliar Excluir nota Fiscal Lançamentos a Pagar"));
+    r.params = {iIDNumNota, serienf};
+    return removeAllAudited(r);
+}
+
+bool InvoicingData::ExcluirRegNotaFiscalAPagarPag(int iIDLacto, int Parcela, int iIDUsuario)
+{
+    return removeAllAudited(
+        {DMClient->cdsAuxiliar__,
+         QStringLiteral(" Select * From lancamento_a_pagar_pg  Where id_lancamento_a_pagar = %1 "
+                        " and parcela_pg = %2")
+             .arg(iIDLacto)
+             .arg(Parcela),
+         {{"ID"}, {"id_lancamento_a_pagar"}, {"id_tipo_pagamento"}, {"dt_pagamento"}, {"valor"}},
+         QStringLiteral("Lançamentos A Pagar"),
+         iIDUsuario,
+         QStringLiteral("Auxiliar Excluir nota Fiscal Lançamentos a Pagar Pagamentos")});
+}
 
 bool InvoicingData::ExcluirRegNotaFiscalPagamentos(int iIDNF, int iIDUsuario)
 {

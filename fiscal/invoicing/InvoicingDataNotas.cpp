@@ -163,7 +163,7 @@ bool InvoicingData::SelecionaNF_Item_DI_Adicao_ID(int iIDDI)
                          {}, QStringLiteral("Nota Fsical DI Adicao"));
 }
 
-// --- totals and small updates of the items --------------------------------------------------------
+// --- totals and small updates of the items ----------------------------------------------------
 
 double InvoicingData::TotalItensNotaFiscal(int iID_NotaFiscal)
 {

@@ -156,7 +156,7 @@ TEST_F(CascadeRemovals, ServiceOrderAndInvoiceRemovalsStayInTheSelectedCompany)
 
     EXPECT_TRUE(DMClient->ExcluirRegOSAReceber(15, 7));
     EXPECT_TRUE(DMClient->ExcluirRegOSCheques(15, 7));
-    EXPECT_TRUE(DMClient->ExcluirRegNotaFiscalAPagar("000000123", "1", 7, 3));
+    EXPECT_TRUE(invoicingData().ExcluirRegNotaFiscalAPagar("000000123", "1", 7, 3));
     EXPECT_TRUE(DMClient->ExcluirRegOSPagamentos(15, 7));
     EXPECT_EQ(scalar("select list(ID) from LANCAMENTO_A_RECEBER").toString(), "2");
     EXPECT_EQ(scalar("select list(ID) from CHEQUE_EXTERNO where ID > 0").toString(), "2");

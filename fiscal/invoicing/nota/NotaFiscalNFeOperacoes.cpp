@@ -501,7 +501,7 @@ void TfNotaFiscal::CancelarNFe()
             if (cn.exists(QStringLiteral("select 1 from LANCAMENTO_A_PAGAR where NUM_NOTA = :pa0 and "
                                          "SERIE_NOTA = :pa1 and ID_FORNECEDOR = :pa2 and ID_EMPRESA = :pa3"),
                           {numero, serie, fornecedor, DMClient->idEmpresa_DM}))
-                exigir(DMClient->ExcluirRegNotaFiscalAPagar(numero, serie, DMClient->IDUsuario, fornecedor));
+                exigir(invoicingData().ExcluirRegNotaFiscalAPagar(numero, serie, DMClient->IDUsuario, fornecedor));
             exigir(DMClient->RemoverRateioProduto(id));
         }
         if (!invoicingData().SalvarArquivoBancoDados_XML_Validado(
