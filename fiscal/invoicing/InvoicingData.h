@@ -281,7 +281,8 @@ public:
 
 protected:
     // The DIFAL, numbers registry, reference and batch datasets read the second server module's
-    // datasets, as they always did; the correction letters the first one's.
+    // datasets, as they always did; the correction letters and the nota datasets the first
+    // one's.
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
 private:
