@@ -41,9 +41,9 @@ private:
 // Datasets whose keys the code that fills them sets (natural or composite keys, scratch
 // datasets): a new row gets no generated key.
 const char *const kHandKeyed[] = {
-    "cdsCFOP", "cdsPerfil_Permissao", "cdsAuxiliar__", "cdsAuxCarne", "cdsNotaFiscalItem",
+    "cdsCFOP", "cdsPerfil_Permissao", "cdsAuxiliar__", "cdsAuxCarne",
     "cdsAuxiliarMySql", "cdsMunicipiosSQL", "cdsUsuario_Empresas", "cdsCFOP_CST_IPI",
-    "cdsUnidadeMedida_De_para", "cdsItemDePara",
+    "cdsUnidadeMedida_De_para",
 };
 
 // Datasets whose name does not lead to a generator (GEN_ + the name without "cds" + _ID): the
@@ -52,7 +52,6 @@ const char *const kHandKeyed[] = {
 const char *const kWithoutGenerator[] = {
     "cdsEmpresaConsulta", "cdsMunicipoLookup", "cdsFisco_IBPT", "cdsFisco_IBPT_KORVA_Web",
     "cdsMunicipio_KORVA_Web", "cdsClientes_KORVA", "cdsConsProduto", "cdsExecSQL__",
-    "cdsNotaFiscalRel", "cdsNotaFiscalRel_Resumido", "cdsNotaFiscalItemRel",
 };
 
 } // namespace
@@ -87,7 +86,6 @@ TDMClient::TDMClient(QObject *parent) : DataModule(QStringLiteral("DMClient"), p
 
     declareAccessAndPeople();
     declareProductsAndStock();
-    declareSalesAndInvoices();
     bindMembers();
     resolveLookups();
     wireCalcFields();
@@ -181,6 +179,23 @@ bool TDMClient::ExecutaSQL_Exception(const QString &pTextoSQL)
         reportSqlError(QStringLiteral("Script"), e.message());
         return false;
     }
+}
+
+bool TDMClient::ExecutaReajuste(const QString &pSql, const QVariantList &params,
+                                const QString &pTitulo)
+{
+    QString erro;
+    {
+        UserFeedback::Busy wait;
+        try {
+            connection()->execute(pSql, params);
+        } catch (const DatabaseError &e) {
+            erro = e.message();
+        }
+    }
+    if (!erro.isEmpty())
+        reportSqlError(pTitulo, erro);
+    return erro.isEmpty();
 }
 
 bool TDMClient::ExecutaSQLLog(int pID_Usuario, const QString &pAcao,

@@ -64,6 +64,9 @@ public:
     void ManipulaExcecoes(const std::exception &e);
 
     SqlConnection *connection() const;
+    // A general setting of the selected company, from the settings row the module holds open
+    // (opened on that company's row when nothing opened it yet); empty when missing.
+    QString generalSetting(const QString &field);
 
     // --- start-up: the connection test, companies and their general settings ----------------
     // Reconnects the main connection and runs a test query; false on any error (no message:
@@ -117,8 +120,6 @@ public:
 
     // --- queries the services below build on -------------------------------------------------
     bool SelecionaEmpresasProdutoEstoque();
-    bool RelNotaFiscal(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
-                       const QString &pTipoOperacao, bool bUsarData);
 
     // --- price primitives (the stock postings are the stock module's) -----------------------
     bool AlteraPrecoProduto(int iCodigo, double fPrCompra, double fRateio,
@@ -142,25 +143,6 @@ public:
                                     const QVariantList &params = {}); // DMServer->sdsConsProduto
     bool LocalizaProdutoEmpresaSemFornec_SDS(const QString &pSqlCompl);
 
-    // --- notas ----------------------------------------------------------------------------------
-    // Item lists show the long description under DESCRICAOECF when the issuer's settings ask
-    // for it. The maximum ids are 0 without rows and look across every company.
-    bool SelecionaNotaFiscalDia(const QDate &pDtInicio, const QDate &pDtFim,
-                                const QString &pSqlComp);
-    bool SelecionaNotaFiscalID(int iID);
-    bool SelecionaNotaFiscalItem(int iIDNota);  // with description, barcode and reference
-    bool SelecionaNotaFiscalItens(int iIDNota); // into cdsNotaFiscalItem
-    bool SelecionaNotaFiscalItemID(int iIDNota, int iIDItem);
-    bool SelecionaNotaFiscalItemID_Produto(int iIDNota, int iIDItem, int iIDProduto);
-    bool SelecionaNotaFiscalItemID_Nota_SDS(int iIDNota); // DMServer->sdsNotaFiscalItem
-    int SelecionaNotaFiscalItemMax(int iIDNota);
-    int SelecionaMaxNotaFiscal();
-    int SelecionaMaxID_DI();
-    bool SelecionaNotaFiscaPagamento(int iIDNota);
-    bool SelecionaNotaFiscalPagamentoNFCe(int iIDNota);
-    bool SelecionaNotaFiscal_Item_DI(int iIDNota);
-    bool SelecionaNF_Item_DI_Adicao_ID(int iIDDI);
-
     // --- reference rows of the XML import, apportionment -------------------------------------
     // A unit named by an imported invoice; the new row's key, 0 when it could not be saved.
     int InserirNovaUnidadeMedida(const QString &sUnidade);
@@ -177,16 +159,8 @@ public:
     // --- totals -----------------------------------------------------------------------------
     bool SomatorioPeriodoCupom(const QString &pSqlCompl, const QDate &pDtInicio,
                                const QDate &pDtFim);
-    double TotalItensNotaFiscal(int iID_NotaFiscal);
-    bool TotalItensNotaFiscal_Qtd_ValorProdutos(int iID_NotaFiscal, double &dQtd,
-                                                double &dTotalProduto);
-    double SomaTotalTrocaDevolucoes(int nID_Orcamento, const QDate &dData_NF);
 
     // --- small updates ---------------------------------------------------------------------------
-    bool AlteraPrecoCustoNotaFiscal(int nIDNota);
-    bool AlteraNCMProduto(const QString &idNCM, int pID, int pIDNotaFiscal);
-    bool AlteraValorRateio(double ValorRateio, double ValorCustoAtual, int pID, int pIDNF,
-                           int pIDPRoduto);
     bool Fitro_TipoPagamento_IDs(const QString &iIDs_lista);
     bool Fitro_TipoPagamento_Todos();
 
@@ -211,22 +185,7 @@ public:
     int Retorna_Codigo_da_UF(const QString &sUF);          // 0 when none
     QString Retorna_Estado_do_Codigo(int iCodigo);         // the state's name, empty when none
 
-    // --- nota reports, period sums and payment forms ---------------------------------------------
-    // Triangular-operation notas whose customer nota has not come, or whose stock has not been
-    // consumed, yet.
-    bool RelNotaFiscalTrianguloCLienteEnviou(const QDate &pDtInicio, const QDate &pDtFim,
-                                             const QString &pSqlCompl,
-                                             const QString &pTipoOperacao, bool bUsarData);
-    bool RelNotaFiscalTrianguloEstoque(const QDate &pDtInicio, const QDate &pDtFim,
-                                       const QString &pSqlCompl, const QString &pTipoOperacao,
-                                       bool bUsarData);
-    // Short nota rows with the partner's city, into cdsNotaFiscalRel_Resumido.
-    bool RelNotaFiscal_Resumido(const QDate &pDtInicio, const QDate &pDtFim,
-                                const QString &pSqlCompl, const QString &pTipoOperacao,
-                                bool bUsarData);
-    // Payment totals per payment-type description, left in sds_Con_2Camadas.
-    bool SelecionaNotaPagamentosPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
-                                        const QString &pSqlCompl, bool bUsarData);
+    // --- payment forms ---------------------------------------------------------------------------
     // Payment forms of the selected company and payment-form groups; a database error reaches
     // the caller.
     void SelectFormaPagamento(const QString &pSqlCompl);
@@ -235,7 +194,7 @@ public:
 
     // === end of parties, report sums, consignment and renegotiation ==================
 
-    // --- removals of a parent's dependents (sale, service order, invoice, grid lines) ----------
+    // --- removals of a parent's dependents (sale, service order) ------------------------------
     // Each removes its rows and writes one audit row ("D") per row removed, in one transaction
     // that joins the caller's: a caller that opens one around a whole cascade (reopening a sale)
     // gets all of it or none. Database errors are shown under the method's title; the result
@@ -244,16 +203,8 @@ public:
     bool ExcluirRegOSAReceber(int iIDOS, int iIDUsuario);
     bool ExcluirRegCupomCheques(int iIDCupom, int iIDUsuario);
     bool ExcluirRegOSCheques(int iIDOS, int iIDUsuario);
-    bool ExcluirRegNotaFiscalAPagar(const QString &iIDNumNota, const QString &serienf,
-                                    int iIDUsuario, int iIdFornecedor);
-    bool ExcluirRegNotaFiscalAPagarPag(int iIDLacto, int Parcela, int iIDUsuario);
     bool ExcluirRegCupomPagamentos(int iIDCupom, int iIDUsuario);
     bool ExcluirRegOSPagamentos(int iIDOS, int iIDUsuario);
-    bool ExcluirRegNotaFiscalPagamentos(int iIDNF, int iIDUsuario);
-    // One line of a grid: the first row that matches.
-    bool ExcluirRegNotaFiscalItem(int iIDNota, int iIDProduto, int iIDUsuario);
-    bool ExcluirRegNotaFiscalItemDifal(int iIDNota, int iIDProduto, int iIDUsuario,
-                                       int iIDNotaItem);
 
     // === product registry ========================================================================
     // The statement routines with values bound to :pa0, :pa1, ... in order, for statements whose
@@ -265,31 +216,15 @@ public:
     // === sale items: one tax column of a line rewritten =========================================
     // === end of sale items =======================================================================
 
-    // === nota items: tax columns rewritten ========================================================
+    // === sale and nota items: tax columns rewritten (the rewrites: sales and invoicing) ==========
     // The statement routine of every rewrite of sale and nota lines: runs the statement with
     // its values bound under the wait cursor; a database error is shown under the title.
     bool ExecutaReajuste(const QString &pSql, const QVariantList &params, const QString &pTitulo);
-    // One line of a nota named by its number, nota and product, with the new value bound.
-    bool ReajustarCSTProduto(int iID, int iIDNotaFiscal, int iIDProduto, const QString &sCST);
-    bool ReajustarNCMProduto(int iID, int iIDNotaFiscal, int iIDProduto, const QString &sNCM);
-    bool ReajustarCFOPProduto(int iID, int iIDNotaFiscal, int iIDProduto, const QString &sCFOP);
-    // The base after the nota's discount share and the reduction (both percentages), and its
-    // ICMS at the rate, each to two decimals.
-    bool ReajustarReducaoBCICMS_ItemNF(int iID, int iIDNotaFiscal, int iIDProduto,
-                                       double dValorReducao, double dTotalITem, double dTaxaICMS,
-                                       double dDescontoGlobal);
-    // Every line of the nota: the whole total as base at one rate.
-    bool ReajustarBCICMS_ItemNF(int iIDNotaFiscal, double dTaxa);
-    // Every line of the nota without ICMS.
-    bool ReajustarBCICMS_SIMPLES_NACIONAL_ItemNF(int iIDNotaFiscal);
-    // === end of nota items ========================================================================
+    // === end of sale and nota items ===============================================================
 
     // --- calculated fields --------------------------------------------------------------------
     void cdsCFOPCalcFields(ClientDataSet &DataSet);
     void cdsLogCalcFields(ClientDataSet &DataSet);
-    void cdsNotaFiscalRelCalcFields(ClientDataSet &DataSet);
-    void cdsNotaFiscalRel_ResumidoCalcFields(ClientDataSet &DataSet);
-    void cdsNotaFiscalItemRelCalcFields(ClientDataSet &DataSet);
     void cdsProdutoCalcFields(ClientDataSet &DataSet);
     void cdsTipoPagamentoCalcFields(ClientDataSet &DataSet);
 
@@ -392,33 +327,15 @@ public:
     ClientDataSet *cdsAuxiliar__ = nullptr;
     ClientDataSet *cdsExecSQL__ = nullptr;
     ClientDataSet *cdsAuxCarne = nullptr;
-    ClientDataSet *cdsItemDePara = nullptr;
 
     // --- datasets: products and purchasing ----------------------------------------------------
     ClientDataSet *cdsProduto = nullptr;
     ClientDataSet *cdsProduto_ncm_sh = nullptr;
 
-    // --- datasets: sale items and reports, invoices ---------------------------------------------
-    ClientDataSet *cdsNotaFiscal = nullptr;
-    ClientDataSet *cdsNotaFiscalItem = nullptr;
-    ClientDataSet *cdsNOTAFISCALPAGAMENTO = nullptr;
-    ClientDataSet *cdsNotaFiscal_Item_DI = nullptr;
-    ClientDataSet *cdsNF_Item_DI_Adicao = nullptr;
-    ClientDataSet *cdsNotaFiscalRel = nullptr;
-    ClientDataSet *cdsNotaFiscalRel_Resumido = nullptr;
-    ClientDataSet *cdsNotaFiscalItemRel = nullptr;
-
-    // The select list and joins of the invoice report, shared by its dataset's design text and
-    // the invoice report query.
-    static const char *const kNotaFiscalRelSelect;
-
 protected:
     // Runs a statement on the statement dataset; the number of rows it touched.
     int execStatement(const QString &sql, const QVariantList &params = {});
     int execStatement(const QString &sql, const SqlParams &params);
-    // A general setting of the selected company, from the settings row the module holds open
-    // (opened on that company's row when nothing opened it yet); empty when missing.
-    QString generalSetting(const QString &field);
     // Reopens the value-query dataset with a text.
     void openValueQuery(const QString &sql, const QVariantList &params = {});
     // The account id a general setting fixes, or the user told and the action ended.
@@ -427,16 +344,8 @@ protected:
 private:
     void declareAccessAndPeople();
     void declareProductsAndStock();
-    void declareSalesAndInvoices();
     void bindMembers();
     void wireCalcFields();
-    // The operation, exchange and totals shared by the two invoice reports.
-    void invoiceOperation(ClientDataSet &DataSet);
-    // --- helpers of the nota reports ------------------------------------------------------------
-    // The nota report with a join of triangular-operation rows whose flag is still "N".
-    bool relNotaFiscalTriangulo(const char *flag, const QDate &pDtInicio, const QDate &pDtFim,
-                                const QString &pSqlCompl, const QString &pTipoOperacao,
-                                bool bUsarData);
 
     std::unique_ptr<ClientDataSet> m_valueQuery, m_produtoKorva;
     std::unique_ptr<SqlDataSet> m_conDataSet, m_execDataSet, m_genIdDataSet, m_produtoKorvaDataSet;

@@ -10,12 +10,8 @@ namespace {
 const CodeWord kOperacaoCfop[] = {{"E", u"Entrada"}, {"S", u"Saída"}};
 const CodeWord kTipoTransacao[] = {
     {"INTER", u"Interna"}, {"INEST", u"Interestadual"}, {"IMPOR", u"Importação"}};
-const CodeWord kSituacaoNFeNota[] = {
-    {"E", u"Em digitação"}, {"A", u"Autorizada"}, {"C", u"Cancelada"}, {"R", u"Rejeitada"},
-    {"I", u"Integra txt"}};
 const CodeWord kAcaoLog[] = {{"I", u"Insert/Inserir"}, {"U", u"Update/Alterar"},
                              {"D", u"Delete/Excluir"}, {"R", u"Reabrir"}, {"V", u"Validado"}};
-const CodeWord kStatusNota[] = {{"E", u"Edição"}, {"V", u"Validada"}};
 
 // The word of a code, or the text given when the table has none.
 template <std::size_t N>
@@ -42,9 +38,6 @@ void TDMClient::wireCalcFields()
     const std::pair<ClientDataSet *TDMClient::*, Handler> handlers[] = {
         {&TDMClient::cdsCFOP, &TDMClient::cdsCFOPCalcFields},
         {&TDMClient::cdsLog, &TDMClient::cdsLogCalcFields},
-        {&TDMClient::cdsNotaFiscalRel, &TDMClient::cdsNotaFiscalRelCalcFields},
-        {&TDMClient::cdsNotaFiscalRel_Resumido, &TDMClient::cdsNotaFiscalRel_ResumidoCalcFields},
-        {&TDMClient::cdsNotaFiscalItemRel, &TDMClient::cdsNotaFiscalItemRelCalcFields},
         {&TDMClient::cdsProduto, &TDMClient::cdsProdutoCalcFields},
         {&TDMClient::cdsTipoPagamento, &TDMClient::cdsTipoPagamentoCalcFields},
     };
@@ -64,50 +57,6 @@ void TDMClient::cdsLogCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     setWord(r, "xAcao", kAcaoLog, r.text("ACAO"));
-}
-
-void TDMClient::invoiceOperation(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    const QString operacao = r.text("TIPO_OPERACAO");
-    // A return from a customer enters with the settings' return CFOP: it counts as an exchange.
-    if (operacao == QLatin1String("E")
-        && r.text("ID_CFOP") == generalSetting(QStringLiteral("CFOPDEVOLUCAO")).trimmed()) {
-        r.set("xTipo_Operacao", QStringLiteral("Troca"));
-        r.set("xTotalTrocas", r.num("VALOR_TOTAL_PRODUTOS"));
-    } else {
-        r.set("xTipo_Operacao", operacao == QLatin1String("S") ? QStringLiteral("Saida")
-                                                                : QStringLiteral("Entrada"));
-    }
-    setWord(r, "xStatus_Nota", kStatusNota, r.text("STATUS_NOTA"));
-    r.set("xValorTotalProdutos", r.num("VALOR_TOTAL_PRODUTOS"));
-    r.set("xValorTotalNota", r.num("VALOR_TOTAL_NOTA"));
-}
-
-void TDMClient::cdsNotaFiscalRelCalcFields(ClientDataSet &DataSet)
-{
-    invoiceOperation(DataSet);
-    const CalcRow r(DataSet);
-    r.set("xTotalDesconto", r.num("VALOR_DESCONTO"));
-    r.set("xTotalICMS", r.num("VALOR_ICMS"));
-    r.set("xTotalICMS_ST", r.num("VALOR_ICMS_ST"));
-    r.set("xTotalIPI", r.num("VALOR_IPI"));
-    r.set("xTotalAcrescimo",
-          money(r.num("VALOR_ACRESCIMO") + r.num("VALOR_ICMS_ST") + r.num("VALOR_IPI")
-                + r.num("VALOR_PIS") + r.num("VALOR_COFINS") + r.num("VALOR_FRETE")
-                + r.num("VALOR_SEGURO") + r.num("OUTRAS_DESPESAS_ACESSORIAS")));
-}
-
-void TDMClient::cdsNotaFiscalRel_ResumidoCalcFields(ClientDataSet &DataSet)
-{
-    invoiceOperation(DataSet);
-    const CalcRow r(DataSet);
-    r.set("xNFe_Situacao", wordOr(kSituacaoNFeNota, r.text("NFE_SITUACAO"), u"Em digitação"));
-}
-
-void TDMClient::cdsNotaFiscalItemRelCalcFields(ClientDataSet &)
-{
-    // The invoice items show their stored columns only.
 }
 
 void TDMClient::cdsProdutoCalcFields(ClientDataSet &DataSet)

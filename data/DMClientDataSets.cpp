@@ -262,10 +262,6 @@ void TDMClient::declareAccessAndPeople()
                   "ID integer; Nome string(50); Endereco string(50); EnderecoNum integer; "
                   "Bairro string(50); Cidade string(50); Cep string(20); Mes string(20); "
                   "MesNum integer");
-    // The item correspondences of the supplier XML import.
-    declareMemory("cdsItemDePara",
-                  "Id integer; cRefFabrDePara string(100); cDescrDePara string(200); "
-                  "uQuantDePara float fmt(#,##0.0000); uValorUnitDePara float fmt(#,##0.00)");
 }
 
 void TDMClient::bindMembers()
@@ -284,11 +280,7 @@ void TDMClient::bindMembers()
         DATASET(cdsFisco_IBPT_KORVA_Web), DATASET(cdsMunicipio_KORVA_Web),
         DATASET(cdsClientes_KORVA), DATASET(cdsAuxiliarMySql), DATASET(cdsConsProduto),
         DATASET(cdsAuxiliar__), DATASET(cdsExecSQL__), DATASET(cdsAuxCarne),
-        DATASET(cdsItemDePara), DATASET(cdsProduto), DATASET(cdsProduto_ncm_sh),
-        DATASET(cdsNotaFiscal), DATASET(cdsNotaFiscalItem), DATASET(cdsNOTAFISCALPAGAMENTO),
-        DATASET(cdsNotaFiscal_Item_DI), DATASET(cdsNF_Item_DI_Adicao),
-        DATASET(cdsNotaFiscalRel), DATASET(cdsNotaFiscalRel_Resumido),
-        DATASET(cdsNotaFiscalItemRel),
+        DATASET(cdsProduto), DATASET(cdsProduto_ncm_sh),
     };
 #undef DATASET
     if (std::size(members) != m_order.size())

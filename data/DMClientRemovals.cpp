@@ -1,5 +1,6 @@
-// The dependents of a sale, a service order, an invoice and of the lines of a few grids, removed
-// by the program when a screen deletes or reopens their parent, each row with its audit row.
+// The dependents of a sale and a service order, removed by the program when a screen deletes or
+// reopens their parent, each row with its audit row (a nota's dependents are the invoicing
+// module's).
 #include "data/DMClient.h"
 
 #include "data/DMServer.h"
@@ -9,7 +10,7 @@ namespace {
 
 using L = AuditLabel;
 
-// The audit columns of a receivable or payable (after its ID).
+// The audit columns of a receivable (after its ID).
 const std::vector<AuditColumn> kLancamento = {
     {"ID"},         {"NUM_NOTA", L::Spaced}, {"ID_TIPO_DOCUMENTO"}, {"ID_CHEQUE_EXT"},
     {"ID_USUARIO"}, {"TIPO_LANCAMENTO"},     {"PARCELA"},           {"DT_VENCIMENTO"},
@@ -35,7 +36,7 @@ std::vector<AuditColumn> chequeColumns(const char *origem)
             {"NUM_CHEQUE", L::Spaced}};
 }
 
-// The audit columns of a payment line of a sale, an order or an invoice.
+// The audit columns of a payment line of a sale or an order.
 std::vector<AuditColumn> pagamentoColumns(const char *documento)
 {
     return {{"ID"}, {documento}, {"ID_TIPOPAGAMENTO"}, {"DATA"}, {"VALOR"}};
@@ -94,35 +95,6 @@ bool TDMClient::ExcluirRegOSCheques(int iIDOS, int iIDUsuario)
          QStringLiteral("Auxiliar Excluir OS Cheques Clientes")});
 }
 
-bool TDMClient::ExcluirRegNotaFiscalAPagar(const QString &iIDNumNota, const QString &serienf,
-                                           int iIDUsuario, int iIdFornecedor)
-{
-    AuditedRemoval r(
-        cdsAuxiliar__,
-        QStringLiteral(" Select * From lancamento_a_pagar  Where NUM_NOTA = :pa0 "
-                       " and serie_nota = :pa1 and ID_FORNECEDOR = %1 and ID_EMPRESA = %2")
-            .arg(iIdFornecedor)
-            .arg(idEmpresa_DM),
-        kLancamento, QStringLiteral("Lançamentos A Pagar"), iIDUsuario,
-        QStringLiteral("Auxiliar Excluir nota Fiscal Lançamentos a Pagar"));
-    r.params = {iIDNumNota, serienf};
-    return removeAllAudited(r);
-}
-
-bool TDMClient::ExcluirRegNotaFiscalAPagarPag(int iIDLacto, int Parcela, int iIDUsuario)
-{
-    return removeAllAudited(
-        {cdsAuxiliar__,
-         QStringLiteral(" Select * From lancamento_a_pagar_pg  Where id_lancamento_a_pagar = %1 "
-                        " and parcela_pg = %2")
-             .arg(iIDLacto)
-             .arg(Parcela),
-         {{"ID"}, {"id_lancamento_a_pagar"}, {"id_tipo_pagamento"}, {"dt_pagamento"}, {"valor"}},
-         QStringLiteral("Lançamentos A Pagar"),
-         iIDUsuario,
-         QStringLiteral("Auxiliar Excluir nota Fiscal Lançamentos a Pagar Pagamentos")});
-}
-
 bool TDMClient::ExcluirRegCupomPagamentos(int iIDCupom, int iIDUsuario)
 {
     return removeAllAudited(
@@ -140,51 +112,6 @@ bool TDMClient::ExcluirRegOSPagamentos(int iIDOS, int iIDUsuario)
         {cdsAuxiliar__, QStringLiteral(" Select * From OSPAGAMENTO  Where IDOS = %1").arg(iIDOS),
          pagamentoColumns("IDOS"), QStringLiteral("OS Pagamentos"), iIDUsuario,
          QStringLiteral("Auxiliar Excluir OS Pagamentos")});
-}
-
-bool TDMClient::ExcluirRegNotaFiscalPagamentos(int iIDNF, int iIDUsuario)
-{
-    return removeAllAudited(
-        {cdsAuxiliar__,
-         QStringLiteral(" Select * From notafiscalpagamento  Where id_notafiscal = %1").arg(iIDNF),
-         pagamentoColumns("id_notafiscal"), QStringLiteral("Nota Fiscal Pagamentos"), iIDUsuario,
-         QStringLiteral("Auxiliar Excluir Nota Fiscal Pagamentos")});
-}
-
-// --- one line of a grid
-// ----------------------------------------------------------------------------
-
-bool TDMClient::ExcluirRegNotaFiscalItem(int iIDNota, int iIDProduto, int iIDUsuario)
-{
-    // An invoice may hold the product on two lines: one of them goes.
-    AuditedRemoval r(
-        cdsExecSQL__,
-        QStringLiteral(
-            " Select * From NOTAFISCAL_ITEM  Where ID_NOTAFISCAL = %1 AND ID_PRODUTO = %2")
-            .arg(iIDNota)
-            .arg(iIDProduto),
-        {{"ID"}, {"ID_NOTAFISCAL", L::Bare}, {"ID_PRODUTO"}, {"VALOR_UNITARIO"}},
-        QStringLiteral("Nota Fiscal Item"), iIDUsuario,
-        QStringLiteral("Auxiliar Excluir Item Nota Fiscal"));
-    r.prefix = QStringLiteral("Apagou o item: ");
-    return removeFirstAudited(r);
-}
-
-bool TDMClient::ExcluirRegNotaFiscalItemDifal(int iIDNota, int iIDProduto, int iIDUsuario,
-                                              int iIDNotaItem)
-{
-    return removeFirstAudited(
-        {cdsExecSQL__,
-         QStringLiteral(
-             " Select * From NOTAFISCAL_ITEM_DIFAL  Where IDNOTA = %1 AND ID_PRODUTO = %2"
-             " AND IDNOTAITEM = %3")
-             .arg(iIDNota)
-             .arg(iIDProduto)
-             .arg(iIDNotaItem),
-         {{"ID"}, {"IDNOTA", L::Bare, "ID_NOTAFISCAL"}, {"ID_PRODUTO"}},
-         QStringLiteral("Nota Fiscal Item Difal"),
-         iIDUsuario,
-         QStringLiteral("Auxiliar Excluir Item Difal Nota Fiscal")});
 }
 
 // --- statements ----------------------------------------------------------------------------------

@@ -1,8 +1,9 @@
+// The period sums of sales and the payment-type filters of the payment screens (the nota totals
+// are the invoicing module's).
 #include "data/DMClient.h"
 
 #include "data/UserFeedback.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 
 bool TDMClient::SomatorioPeriodoCupom(const QString &pSqlCompl, const QDate &pDtInicio,
@@ -29,98 +30,6 @@ bool TDMClient::SomatorioPeriodoCupom(const QString &pSqlCompl, const QDate &pDt
         reportSqlError(QStringLiteral("Relatório Cupom Somatorio"), e.message());
         return false;
     }
-}
-
-double TDMClient::TotalItensNotaFiscal(int iID_NotaFiscal)
-{
-    UserFeedback::Busy wait;
-    try {
-        openValueQuery(QStringLiteral(" select sum(nfi.quantidade) as quantidade "
-                                      " from notafiscal_item nfi  where nfi.id_notafiscal = %1")
-                           .arg(iID_NotaFiscal));
-        const double quantidade =
-            sds_Con_2Camadas->fieldByName(QStringLiteral("quantidade"))->asFloat();
-        sds_Con_2Camadas->close();
-        return quantidade;
-    } catch (const Error &e) {
-        reportSqlError(QStringLiteral("Somatorio Nota Fiscal Itens"), e.message());
-        return 0;
-    }
-}
-
-bool TDMClient::TotalItensNotaFiscal_Qtd_ValorProdutos(int iID_NotaFiscal, double &dQtd,
-                                                       double &dTotalProduto)
-{
-    dQtd = 0;
-    dTotalProduto = 0;
-    UserFeedback::Busy wait;
-    try {
-        openValueQuery(QStringLiteral(" select  sum(quantidade) as quantidade "
-                                      " ,sum(valor_total) as totalprodutos "
-                                      " from notafiscal_item  where id_notafiscal = %1")
-                           .arg(iID_NotaFiscal));
-        const bool row = !sds_Con_2Camadas->isEmpty();
-        if (row) {
-            dQtd = sds_Con_2Camadas->fieldByName(QStringLiteral("quantidade"))->asFloat();
-            dTotalProduto =
-                sds_Con_2Camadas->fieldByName(QStringLiteral("totalprodutos"))->asFloat();
-        }
-        sds_Con_2Camadas->close();
-        return row && dQtd > 0;
-    } catch (const Error &e) {
-        reportSqlError(QStringLiteral("Somatorio Nota Fiscal Totais Itens"), e.message());
-        return false;
-    }
-}
-
-double TDMClient::SomaTotalTrocaDevolucoes(int nID_Orcamento, const QDate &dData_NF)
-{
-    double total = 0;
-    if (!RelNotaFiscal(dData_NF, dData_NF,
-                       QStringLiteral(" and nf.NUM_ORCAMENTO = %1").arg(nID_Orcamento),
-                       QStringLiteral("E"), true))
-        return total;
-    cdsNotaFiscalRel->disableControls();
-    try {
-        for (cdsNotaFiscalRel->first(); !cdsNotaFiscalRel->eof(); cdsNotaFiscalRel->next()) {
-            total += cdsNotaFiscalRel->fieldByName(QStringLiteral("VALOR_TOTAL_NOTA"))->asFloat();
-            // The screen stays responsive while a long list is summed.
-            QCoreApplication::processEvents();
-        }
-    } catch (...) {
-        cdsNotaFiscalRel->enableControls();
-        throw;
-    }
-    cdsNotaFiscalRel->enableControls();
-    return total;
-}
-
-bool TDMClient::AlteraPrecoCustoNotaFiscal(int nIDNota)
-{
-    // A credit of fixed assets leaves its items a symbolic cost.
-    return runStatement(QStringLiteral(" update notafiscal_item set preco_custo = :pa0"
-                                       " where id_notafiscal = :pa1 "),
-                        {0.01, nIDNota},
-                        QStringLiteral("Auxiliar Alterar Preço de custo Crédito ICMS"));
-}
-
-bool TDMClient::AlteraNCMProduto(const QString &idNCM, int pID, int pIDNotaFiscal)
-{
-    return runStatement(QStringLiteral(" UPDATE NOTAFISCAL_ITEM Set  NCM = :pa0  Where ID = %1"
-                                       " and ID_NOTAFISCAL = %2")
-                            .arg(pID)
-                            .arg(pIDNotaFiscal),
-                        {idNCM}, QStringLiteral("Auxiliar Alterar NCM Item Nota Fiscal"));
-}
-
-bool TDMClient::AlteraValorRateio(double ValorRateio, double ValorCustoAtual, int pID, int pIDNF,
-                                  int pIDPRoduto)
-{
-    return runStatement(QStringLiteral(" update notafiscal_item set  VALOR_RATEIO = :pa0,"
-                                       "  PRECO_CUSTO = :pa1  where id = :pa2 "
-                                       " and id_notafiscal = :pa3  and id_produto = :pa4"),
-                        {ValorRateio, ValorCustoAtual, pID, pIDNF, pIDPRoduto},
-                        QStringLiteral("Auxiliar Alterar Valor o Rateio"));
 }
 
 bool TDMClient::Fitro_TipoPagamento_IDs(const QString &iIDs_lista)

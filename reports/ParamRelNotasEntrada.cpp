@@ -7,6 +7,7 @@
 #include "customers/ConsultaFornecedor.h"
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/RelNotaFiscalResumidoPeriodo.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -245,7 +246,7 @@ ClientDataSet *TfParamRelNotasEntrada::dataSetDoModelo() const
     case ModeloNota::SetorDetalhado: return purchasingReportsData().cdsNotaEntradaSetorDetalhe;
     case ModeloNota::SubSetorResumido: return purchasingReportsData().cdsNotaEntradaSubSetorResumo;
     case ModeloNota::SubSetorDetalhado: return purchasingReportsData().cdsNotaEntradaSubSetorDetalhe;
-    default: return DMClient->cdsNotaFiscalRel;
+    default: return invoicingData().cdsNotaFiscalRel;
     }
 }
 
@@ -306,17 +307,17 @@ void TfParamRelNotasEntrada::GerarConsultaSQL()
     case ModeloNota::SemXml:
     case ModeloNota::XmlNaoTransmitido:
     case ModeloNota::Transmitidas:
-        DMClient->RelNotaFiscal(inicio, fim,
+        invoicingData().RelNotaFiscal(inicio, fim,
                                 c + QString::fromLatin1(kCondicaoXml[m - ModeloNota::SemXml]),
                                 tipo, true);
         break;
     case ModeloNota::SemNotaCliente:
-        DMClient->RelNotaFiscalTrianguloCLienteEnviou(inicio, fim, c, tipo, true);
+        invoicingData().RelNotaFiscalTrianguloCLienteEnviou(inicio, fim, c, tipo, true);
         break;
     case ModeloNota::SemConsumirEstoque:
-        DMClient->RelNotaFiscalTrianguloEstoque(inicio, fim, c, tipo, true);
+        invoicingData().RelNotaFiscalTrianguloEstoque(inicio, fim, c, tipo, true);
         break;
-    default: DMClient->RelNotaFiscal(inicio, fim, c, tipo, true); break;
+    default: invoicingData().RelNotaFiscal(inicio, fim, c, tipo, true); break;
     }
 }
 
@@ -345,7 +346,7 @@ QPair<QStringList, QStringList> TfParamRelNotasEntrada::resumoPagamentosCFOP(con
 {
     QStringList tipos{QStringLiteral("     Tipo de Pagamento ")};
     QStringList valores{QStringLiteral("   Valor ")};
-    if (DMClient->SelecionaNotaPagamentosPeriodo(dtpInicio->date(), dtpFim->date(), condicaoPagamentos, true)) {
+    if (invoicingData().SelecionaNotaPagamentosPeriodo(dtpInicio->date(), dtpFim->date(), condicaoPagamentos, true)) {
         ClientDataSet *p = DMClient->sds_Con_2Camadas;
         for (p->first(); !p->eof(); p->next()) {
             tipos << CompletaComEspacos(p->fieldByName(QStringLiteral("DESCRICAO"))->asString() + kPontos, 45);
@@ -405,8 +406,8 @@ void TfParamRelNotasEntrada::bbVisualizarClick()
         rel.RLPeriodo->Caption = periodo;
         const auto [tipos, valores] = resumoPagamentosCFOP(condicaoResumos() + operacao);
         preencherMemosResumo(rel.RLMemo, rel.RLMemoValor, tipos, valores);
-        DMClient->RelNotaFiscal(dtpInicio->date(), dtpFim->date(), condicaoResumos(), tipo.left(1), true);
-        const Totais t = TotalizarNotas(DMClient->cdsNotaFiscalRel);
+        invoicingData().RelNotaFiscal(dtpInicio->date(), dtpFim->date(), condicaoResumos(), tipo.left(1), true);
+        const Totais t = TotalizarNotas(invoicingData().cdsNotaFiscalRel);
         rel.rlTotalBruto->Caption = moeda(t.produtos);
         rel.rlTotalAcrescimo->Caption = moeda(t.acrescimos);
         rel.rlTotalDesconto->Caption = moeda(t.descontos);

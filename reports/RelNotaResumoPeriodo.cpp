@@ -1,7 +1,7 @@
 #include "reports/RelNotaResumoPeriodo.h"
 
 #include "core/ReportBands.h"
-#include "data/DMClient.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "reports/RelCupomBandas.h"
 
 #include <algorithm>
@@ -35,7 +35,7 @@ void preencherMemosResumo(Memo *descricoes, Memo *valores, const QStringList &li
 TfRelNotaResumoPeriodo::TfRelNotaResumoPeriodo(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelNotaResumoPeriodo"));
-    setDataSet(DMClient->cdsNotaFiscalRel);
+    setDataSet(invoicingData().cdsNotaFiscalRel);
     rlSistema2 = rlSistema;
 
     const TituloPeriodo titulo = adicionarTituloPeriodo(RLReport, QStringLiteral("Relatório de Notas Resumido"));
@@ -63,7 +63,7 @@ TfRelNotaResumoPeriodo::TfRelNotaResumoPeriodo(QObject *owner) : TfFormBaseRelat
 
     adicionarCabecalho(RLReport1, 190);
     adicionarRodape(RLReport1, 190, &rlSistema2);
-    RLReport1.dataSet = DMClient->cdsNotaFiscalRel;
+    RLReport1.dataSet = invoicingData().cdsNotaFiscalRel;
     const TituloPeriodo titulo1 = adicionarTituloPeriodo(RLReport1, QStringLiteral("Relatório de Notas Resumido"));
     RLLabel34 = titulo1.titulo;
     RLLabel34->shrinkToFit = true;

@@ -6,6 +6,7 @@
 #include "core/SenhaMaster.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/RelClienteAcompanhamento.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "reports/RelProdutosGiro.h"
 #include "customers/crm/CadAcompanhamentoFornecedor.h"
 #include "customers/crm/DMCRM_Client.h"
@@ -295,7 +296,7 @@ void TfCadFornecedor::montaNotas()
     GridNotas = new DataGrid(aba);
     GridNotas->setObjectName(QStringLiteral("GridNotas"));
     GridNotas->setReadOnly(true);
-    GridNotas->setDataSet(DMClient->cdsNotaFiscalRel);
+    GridNotas->setDataSet(invoicingData().cdsNotaFiscalRel);
     GridNotas->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("NUMERO"), QStringLiteral("SERIE"),
          QStringLiteral("DATA_EMISSAO"), QStringLiteral("STATUS_NOTA"),
@@ -345,7 +346,7 @@ void TfCadFornecedor::AtualizarNotasFornecedor()
 {
     if (DBEditID->text().trimmed().isEmpty())
         return;
-    DMClient->RelNotaFiscal(dtpInicio->date(), dtpFinal->date(),
+    invoicingData().RelNotaFiscal(dtpInicio->date(), dtpFinal->date(),
                             QStringLiteral(" AND NF.ID_FORNECEDOR = %1 and NF.ID_EMPRESA = %2")
                                 .arg(idFornecedor())
                                 .arg(DMClient->idEmpresa_DM),
@@ -355,7 +356,7 @@ void TfCadFornecedor::AtualizarNotasFornecedor()
 
 void TfCadFornecedor::CalcularRegistrosTela()
 {
-    mostrarTotaisDocumentos(DMClient->cdsNotaFiscalRel, QStringLiteral("VALOR_TOTAL_PRODUTOS"),
+    mostrarTotaisDocumentos(invoicingData().cdsNotaFiscalRel, QStringLiteral("VALOR_TOTAL_PRODUTOS"),
                             QStringLiteral("VALOR_TOTAL_NOTA"), QStringLiteral("STATUS_NOTA"),
                             QStringLiteral("V"),
                             {LQuantidade, LTotalValorBruto, LTotalValorLiquido, LQuantidadeNaoFechado,
@@ -364,7 +365,7 @@ void TfCadFornecedor::CalcularRegistrosTela()
 
 void TfCadFornecedor::GridNotasDblClick()
 {
-    ClientDataSet *ds = DMClient->cdsNotaFiscalRel;
+    ClientDataSet *ds = invoicingData().cdsNotaFiscalRel;
     if (!ds->active() || ds->isEmpty())
         return;
     TfVisualizaItensNota itens(this);
@@ -374,7 +375,7 @@ void TfCadFornecedor::GridNotasDblClick()
 
 void TfCadFornecedor::sbRelNotasPeriodoClick()
 {
-    ClientDataSet *ds = DMClient->cdsNotaFiscalRel;
+    ClientDataSet *ds = invoicingData().cdsNotaFiscalRel;
     if (!ds->active() || ds->isEmpty()) {
         Messages::warning(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
         abortSilently();

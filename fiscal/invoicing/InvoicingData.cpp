@@ -60,16 +60,20 @@ const DataSetDecl kInvoicingDataSets[] = {
 // number): a new row gets no generated key.
 const char *const kInvoicingHandKeyed[] = {"cdsCupomFiscalCCE", "cdsNotaFiscalCCE",
                                            "cdsNotaFiscal_Referenciada",
-                                           "cdsCupomFiscal_Referenciado"};
+                                           "cdsCupomFiscal_Referenciado", "cdsNotaFiscalItem",
+                                           "cdsItemDePara"};
 
 // Datasets whose name does not lead to a generator (the DIFAL rates are keyed by their two
-// states; the queries; the archive, whose database gives its rows their keys): a new row gets no
-// generated key either.
+// states; the queries and report variants; the archive, whose database gives its rows their
+// keys): a new row gets no generated key either.
 const char *const kInvoicingWithoutGenerator[] = {"cdsTRIB_DIFAL_ORI_DES", "cdsArquivosNFe",
                                                   "cdsLotesNFe",
                                                   "cdsConsNotaFiscal_Ref",
                                                   "cdsConsCupomFiscal_Ref",
-                                                  "cdsConsNF_Triangulo"};
+                                                  "cdsConsNF_Triangulo",
+                                                  "cdsNotaFiscalRel",
+                                                  "cdsNotaFiscalRel_Resumido",
+                                                  "cdsNotaFiscalItemRel"};
 
 // The server datasets of the second server module.
 const char *const kInvoicingSecondServer[] = {
@@ -117,12 +121,14 @@ InvoicingData::InvoicingData(QObject *parent) : DataModule(QStringLiteral("Invoi
     cdsTrib_Difal_FCP = dataSet(QStringLiteral("cdsTrib_Difal_FCP"));
     cdsArquivosNFe = dataSet(QStringLiteral("cdsArquivosNFe"));
     declareReferenceDataSets();
+    declareNotaDataSets();
     QStringList noKey;
     for (const char *name : kInvoicingHandKeyed)
         noKey << QString::fromLatin1(name);
     for (const char *name : kInvoicingWithoutGenerator)
         noKey << QString::fromLatin1(name);
-    // Lookup fields point into the client modules (products, NCM codes and states).
+    // Lookup fields point into the client modules (products, NCM codes, states and payment
+    // types).
     joinClientModules(noKey);
 }
 

@@ -12,10 +12,12 @@
 // fiscal file archive, the documents a nota or a sale refers to, the invoices of a triangular
 // operation, the period's sales and exit invoices (the NF-e batches), the recipient and item
 // lines the emission builds its document from, and the copy of a nota as a new one. Made at
-// start with the other data modules and reached through invoicingData(). It shows nothing
-// itself but the outcome of a nota copy and a number already taken, told through the data
-// layer's display as before. The nota datasets and their selectors stay with the main client
-// module, whose calculated fields, totals and reports read them.
+// start with the other data modules and reached through invoicingData(). Also the nota itself:
+// its header, items, payments and import declarations, their selectors, next ids and totals,
+// the rewrites of its lines' tax columns, the list and report reads and the removal of its
+// dependent rows. It shows nothing itself but the outcome of a nota copy, a number already
+// taken and the database errors of its methods, told through the data layer's display as
+// before.
 class InvoicingData : public DataModule
 {
     Q_OBJECT
@@ -150,7 +152,108 @@ public:
     // as used), today's issue date, the NF-e flags "N". All or nothing; true once it is in.
     bool ReplicarNotaFiscal(ClientDataSet *cdsNota);
 
+    // --- notas ---------------------------------------------------------------------------------
+    // Item lists show the long description under DESCRICAOECF when the issuer's settings ask
+    // for it. The maximum ids are 0 without rows and look across every company.
+    bool SelecionaNotaFiscalDia(const QDate &pDtInicio, const QDate &pDtFim,
+                                const QString &pSqlComp);
+    bool SelecionaNotaFiscalID(int iID);
+    bool SelecionaNotaFiscalItem(int iIDNota);  // with description, barcode and reference
+    bool SelecionaNotaFiscalItens(int iIDNota); // into cdsNotaFiscalItem
+    bool SelecionaNotaFiscalItemID(int iIDNota, int iIDItem);
+    bool SelecionaNotaFiscalItemID_Produto(int iIDNota, int iIDItem, int iIDProduto);
+    bool SelecionaNotaFiscalItemID_Nota_SDS(int iIDNota); // DMServer->sdsNotaFiscalItem
+    int SelecionaNotaFiscalItemMax(int iIDNota);
+    int SelecionaMaxNotaFiscal();
+    int SelecionaMaxID_DI();
+    bool SelecionaNotaFiscaPagamento(int iIDNota);
+    // The NFC-e payment group, value and card brand of each payment, left in the main
+    // module's cdsAuxiliar__.
+    bool SelecionaNotaFiscalPagamentoNFCe(int iIDNota);
+    bool SelecionaNotaFiscal_Item_DI(int iIDNota);
+    bool SelecionaNF_Item_DI_Adicao_ID(int iIDDI);
+
+    // --- nota totals and small updates of its items -----------------------------------------
+    double TotalItensNotaFiscal(int iID_NotaFiscal);
+    bool TotalItensNotaFiscal_Qtd_ValorProdutos(int iID_NotaFiscal, double &dQtd,
+                                                double &dTotalProduto);
+    // The entry notas (returns) of a quote on a day, summed.
+    double SomaTotalTrocaDevolucoes(int nID_Orcamento, const QDate &dData_NF);
+    bool AlteraPrecoCustoNotaFiscal(int nIDNota);
+    bool AlteraNCMProduto(const QString &idNCM, int pID, int pIDNotaFiscal);
+    bool AlteraValorRateio(double ValorRateio, double ValorCustoAtual, int pID, int pIDNF,
+                           int pIDPRoduto);
+
+    // --- nota items: tax columns rewritten ------------------------------------------------------
+    // Through the main module's statement routine of every rewrite of sale and nota lines.
+    // One line of a nota named by its number, nota and product, with the new value bound.
+    bool ReajustarCSTProduto(int iID, int iIDNotaFiscal, int iIDProduto, const QString &sCST);
+    bool ReajustarNCMProduto(int iID, int iIDNotaFiscal, int iIDProduto, const QString &sNCM);
+    bool ReajustarCFOPProduto(int iID, int iIDNotaFiscal, int iIDProduto, const QString &sCFOP);
+    // The base after the nota's discount share and the reduction (both percentages), and its
+    // ICMS at the rate, each to two decimals.
+    bool ReajustarReducaoBCICMS_ItemNF(int iID, int iIDNotaFiscal, int iIDProduto,
+                                       double dValorReducao, double dTotalITem, double dTaxaICMS,
+                                       double dDescontoGlobal);
+    // Every line of the nota: the whole total as base at one rate.
+    bool ReajustarBCICMS_ItemNF(int iIDNotaFiscal, double dTaxa);
+    // Every line of the nota without ICMS.
+    bool ReajustarBCICMS_SIMPLES_NACIONAL_ItemNF(int iIDNotaFiscal);
+
+    // --- nota lists and reports ------------------------------------------------------------------
+    // Periods are whole days, both ends included; callers' conditions begin with " and".
+    // Nota rows with the partner and the issuing company, into cdsNotaFiscalRel.
+    bool RelNotaFiscal(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
+                       const QString &pTipoOperacao, bool bUsarData);
+    // Triangular-operation notas whose customer nota has not come, or whose stock has not been
+    // consumed, yet.
+    bool RelNotaFiscalTrianguloCLienteEnviou(const QDate &pDtInicio, const QDate &pDtFim,
+                                             const QString &pSqlCompl,
+                                             const QString &pTipoOperacao, bool bUsarData);
+    bool RelNotaFiscalTrianguloEstoque(const QDate &pDtInicio, const QDate &pDtFim,
+                                       const QString &pSqlCompl, const QString &pTipoOperacao,
+                                       bool bUsarData);
+    // Short nota rows with the partner's city, into cdsNotaFiscalRel_Resumido.
+    bool RelNotaFiscal_Resumido(const QDate &pDtInicio, const QDate &pDtFim,
+                                const QString &pSqlCompl, const QString &pTipoOperacao,
+                                bool bUsarData);
+    // Payment totals per payment-type description, left in the main module's sds_Con_2Camadas.
+    bool SelecionaNotaPagamentosPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
+                                        const QString &pSqlCompl, bool bUsarData);
+
+    // --- removals of a nota's dependents ---------------------------------------------------------
+    // Each removes its rows and writes one audit row ("D") per row removed, in one transaction
+    // that joins the caller's. Database errors are shown under the method's title; the result
+    // is then false.
+    // The payables of an entry nota (number, series and supplier in the selected company),
+    // and the payments of one instalment of a payable.
+    bool ExcluirRegNotaFiscalAPagar(const QString &iIDNumNota, const QString &serienf,
+                                    int iIDUsuario, int iIdFornecedor);
+    bool ExcluirRegNotaFiscalAPagarPag(int iIDLacto, int Parcela, int iIDUsuario);
+    bool ExcluirRegNotaFiscalPagamentos(int iIDNF, int iIDUsuario);
+    // One line of a grid: the first row that matches.
+    bool ExcluirRegNotaFiscalItem(int iIDNota, int iIDProduto, int iIDUsuario);
+    bool ExcluirRegNotaFiscalItemDifal(int iIDNota, int iIDProduto, int iIDUsuario,
+                                       int iIDNotaItem);
+
+    // --- calculated fields of the nota reports ---------------------------------------------------
+    void cdsNotaFiscalRelCalcFields(ClientDataSet &DataSet);
+    void cdsNotaFiscalRel_ResumidoCalcFields(ClientDataSet &DataSet);
+    void cdsNotaFiscalItemRelCalcFields(ClientDataSet &DataSet);
+
     // --- datasets -----------------------------------------------------------------------------
+    // The nota, its items, payments and import declarations with their additions.
+    ClientDataSet *cdsNotaFiscal = nullptr;
+    ClientDataSet *cdsNotaFiscalItem = nullptr;
+    ClientDataSet *cdsNOTAFISCALPAGAMENTO = nullptr;
+    ClientDataSet *cdsNotaFiscal_Item_DI = nullptr;
+    ClientDataSet *cdsNF_Item_DI_Adicao = nullptr;
+    // The nota lists and reports.
+    ClientDataSet *cdsNotaFiscalRel = nullptr;
+    ClientDataSet *cdsNotaFiscalRel_Resumido = nullptr;
+    ClientDataSet *cdsNotaFiscalItemRel = nullptr;
+    // The item correspondences of the supplier XML import (in memory).
+    ClientDataSet *cdsItemDePara = nullptr;
     // The correction letters of a sale and of a nota.
     ClientDataSet *cdsCupomFiscalCCE = nullptr;
     ClientDataSet *cdsNotaFiscalCCE = nullptr;
@@ -172,12 +275,25 @@ public:
     ClientDataSet *cdsNotaFiscal_Triangulo = nullptr;
     ClientDataSet *cdsConsNF_Triangulo = nullptr;
 
+    // The select list and joins of the nota report, shared by its dataset's design text and
+    // the nota report query.
+    static const char *const kNotaFiscalRelSelect;
+
 protected:
     // The DIFAL, numbers registry, reference and batch datasets read the second server module's
-    // datasets, as they always did; the correction letters the first one's.
+    // datasets, as they always did; the correction letters and the nota datasets the first
+    // one's.
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
 private:
+    // The nota datasets and their calculated fields (declared beside their shapes).
+    void declareNotaDataSets();
+    // The operation, exchange and totals shared by the two nota reports.
+    void invoiceOperation(ClientDataSet &DataSet);
+    // The nota report with a join of triangular-operation rows whose flag is still "N".
+    bool relNotaFiscalTriangulo(const char *flag, const QDate &pDtInicio, const QDate &pDtFim,
+                                const QString &pSqlCompl, const QString &pTipoOperacao,
+                                bool bUsarData);
     // The numbers registry, reference and batch datasets (declared beside their queries).
     void declareReferenceDataSets();
     void cdsConsNF_TrianguloCalcFields(ClientDataSet &DataSet);

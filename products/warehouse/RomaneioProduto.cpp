@@ -1,4 +1,5 @@
 #include "products/registry/ProductsData.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "products/warehouse/RomaneioProduto.h"
 
 #include "data/DMClient.h"
@@ -299,7 +300,7 @@ TfrmRomaneioProduto::TfrmRomaneioProduto(QWidget *owner) : TfrmRomaneioProdutoBa
 
 double TfrmRomaneioProduto::jaRomaneado() const
 {
-    ClientDataSet *item = DMClient->cdsNotaFiscalItemRel;
+    ClientDataSet *item = invoicingData().cdsNotaFiscalItemRel;
     return DMClient2->SelecionaProdutoRomaneioSomaItem(
         item->fieldByName("ID")->asInteger(), item->fieldByName("ID_PRODUTO")->asInteger(),
         item->fieldByName("ID_NOTAFISCAL")->asInteger(),
@@ -308,7 +309,7 @@ double TfrmRomaneioProduto::jaRomaneado() const
 
 double TfrmRomaneioProduto::totalPermitido() const
 {
-    return DMClient->cdsNotaFiscalItemRel->fieldByName("QUANTIDADE")->asFloat();
+    return invoicingData().cdsNotaFiscalItemRel->fieldByName("QUANTIDADE")->asFloat();
 }
 
 QString TfrmRomaneioProduto::mensagemExcesso() const
@@ -318,8 +319,8 @@ QString TfrmRomaneioProduto::mensagemExcesso() const
 
 void TfrmRomaneioProduto::cabecalho()
 {
-    ClientDataSet *nota = DMClient->cdsNotaFiscalRel_Resumido;
-    ClientDataSet *item = DMClient->cdsNotaFiscalItemRel;
+    ClientDataSet *nota = invoicingData().cdsNotaFiscalRel_Resumido;
+    ClientDataSet *item = invoicingData().cdsNotaFiscalItemRel;
     auto t = [](ClientDataSet *ds, const char *c) { return ds->fieldByName(QLatin1String(c))->asString(); };
     lblCabecalho->setText(QStringLiteral("%1   NF: %2-%3   CFOP: %4\n%5 - %6 (Ref.: %7)")
                               .arg(t(nota, "NOMEFANTASIA"), t(nota, "NUMERO"), t(nota, "SERIE"),
@@ -331,7 +332,7 @@ void TfrmRomaneioProduto::cabecalho()
 
 void TfrmRomaneioProduto::aposGravarNovo(double total)
 {
-    ClientDataSet *item = DMClient->cdsNotaFiscalItemRel;
+    ClientDataSet *item = invoicingData().cdsNotaFiscalItemRel;
     if (qAbs(total - totalPermitido()) < 1e-9)
         DMClient->SetarItemComoRomanio_Completo(
             item->fieldByName("ID")->asInteger(), item->fieldByName("ID_PRODUTO")->asInteger(),

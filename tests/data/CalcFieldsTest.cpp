@@ -355,7 +355,7 @@ TEST_F(CalcFields, CasesOfTheCalculatedFields)
          {{"ACAO", "R"}},
          {{"xAcao", "Reabrir"}}},
         {"an invoice whose situation has no word",
-         "DMClient.cdsNotaFiscalRel_Resumido",
+         "InvoicingData.cdsNotaFiscalRel_Resumido",
          {{"NFE_SITUACAO", "Z"}, {"TIPO_OPERACAO", "S"}, {"STATUS_NOTA", "V"}},
          {{"xNFe_Situacao", "Em digitação"}, {"xTipo_Operacao", "Saida"}, {"xStatus_Nota", "Validada"}}},
         {"a partly authorised order", "PurchasingData.cdsPedidoRel", {{"STATUS_AUTORIZACAO", "P"}},

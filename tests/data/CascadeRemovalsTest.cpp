@@ -5,6 +5,7 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "finance/banking/BankingData.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/registry/ProductsData.h"
 #include "products/stock/StockData.h"
@@ -135,7 +136,7 @@ TEST_F(CascadeRemovals, NothingToRemoveAnswersFalseSilently)
     EXPECT_FALSE(DMClient->ExcluirRegCupomPagamentos(15, 7));
     EXPECT_FALSE(DMClient->ExcluirRegCupomCheques(15, 7));
     EXPECT_FALSE(DMClient->ExcluirRegOSPagamentos(15, 7));
-    EXPECT_FALSE(DMClient->ExcluirRegNotaFiscalPagamentos(15, 7));
+    EXPECT_FALSE(invoicingData().ExcluirRegNotaFiscalPagamentos(15, 7));
     EXPECT_FALSE(salesData().ExcluirRegCupomItem(1, 15, 7));
     EXPECT_TRUE(messages->texts().isEmpty());
     EXPECT_EQ(count("LOG"), 0);
@@ -155,7 +156,7 @@ TEST_F(CascadeRemovals, ServiceOrderAndInvoiceRemovalsStayInTheSelectedCompany)
 
     EXPECT_TRUE(DMClient->ExcluirRegOSAReceber(15, 7));
     EXPECT_TRUE(DMClient->ExcluirRegOSCheques(15, 7));
-    EXPECT_TRUE(DMClient->ExcluirRegNotaFiscalAPagar("000000123", "1", 7, 3));
+    EXPECT_TRUE(invoicingData().ExcluirRegNotaFiscalAPagar("000000123", "1", 7, 3));
     EXPECT_TRUE(DMClient->ExcluirRegOSPagamentos(15, 7));
     EXPECT_EQ(scalar("select list(ID) from LANCAMENTO_A_RECEBER").toString(), "2");
     EXPECT_EQ(scalar("select list(ID) from CHEQUE_EXTERNO where ID > 0").toString(), "2");
@@ -208,9 +209,9 @@ TEST_F(CascadeRemovals, AnInvoiceLineGoesOneAtATimeWithItsOwnAuditText)
                  {camisa});
 
     // The line's DIFAL row first: it points at the line.
-    ASSERT_TRUE(DMClient->ExcluirRegNotaFiscalItemDifal(7, camisa, 7, 1));
+    ASSERT_TRUE(invoicingData().ExcluirRegNotaFiscalItemDifal(7, camisa, 7, 1));
     EXPECT_EQ(count("NOTAFISCAL_ITEM_DIFAL"), 0);
-    ASSERT_TRUE(DMClient->ExcluirRegNotaFiscalItem(7, camisa, 7));
+    ASSERT_TRUE(invoicingData().ExcluirRegNotaFiscalItem(7, camisa, 7));
     EXPECT_EQ(count("NOTAFISCAL_ITEM"), 1);
     const QString item = auditTexts("Nota Fiscal Item").value(0);
     EXPECT_TRUE(item.startsWith("Apagou o item: ID=")) << item.toStdString();

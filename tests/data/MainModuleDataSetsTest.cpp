@@ -101,15 +101,15 @@ TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsCo
         failures << misfitFields(*ds, conn->query(sql, params).record());
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
-    // 81 datasets of the main module (43) and of the stock (10), cheques (13), invoicing (15),
+    // 81 datasets of the main module (34) and of the stock (10), cheques (13), invoicing (24),
     // products (9), purchasing (6) and customers (17) modules that came from it, 4, 9, 12 and 7
     // of those from the second one: 2 nested details, 2 in memory and 5 on the maker's database
     // open otherwise. The sales and consignment datasets that came from it (13) are the sales
     // module's, opened with the second module's.
-    EXPECT_EQ(DMClient->dataSets().size(), 43u);
+    EXPECT_EQ(DMClient->dataSets().size(), 34u);
     EXPECT_EQ(stockData().dataSets().size(), 10u);
     EXPECT_EQ(chequesData().dataSets().size(), 13u);
-    EXPECT_EQ(invoicingData().dataSets().size(), 15u);
+    EXPECT_EQ(invoicingData().dataSets().size(), 24u);
     EXPECT_EQ(productsData().dataSets().size(), 9u);
     EXPECT_EQ(purchasingData().dataSets().size(), 6u);
     EXPECT_EQ(customersData().dataSets().size(), 17u);
@@ -145,12 +145,12 @@ TEST_F(MainModuleDataSets, DeclarationsKeepTheContractOfTypesFormatsMasksAndLook
          false},
         {partes.cdsCliente, "CELULAR1", FieldType::String, 18, "", "(999)99999-9999;1;_", false, false},
         {estoque.cdsBalanco, "HORA_VALIDACAO", FieldType::Time, 0, "", "!90:00:00>LL;1;_", false, false},
-        {m.cdsNotaFiscal_Item_DI, "VALOR_AFRMM", FieldType::Single, 0, "", "", false, false},
+        {invoicingData().cdsNotaFiscal_Item_DI, "VALOR_AFRMM", FieldType::Single, 0, "", "", false, false},
         // A returned cheque's discounts keep their cents.
         {chequesData().cdsCheque_Externo_Devolvido, "TOTAL_DESCONTO", FieldType::BCD, 2, "", "", false, false},
         {m.cdsProduto, "xMarkup", FieldType::Float, 0, "0.00 %", "", false, false},
         {salesData().cdsCupomRel, "xTotalBruto", FieldType::Currency, 0, "#,##0.00", "", false, false},
-        {m.cdsItemDePara, "uQuantDePara", FieldType::Float, 0, "#,##0.0000", "", false, false},
+        {invoicingData().cdsItemDePara, "uQuantDePara", FieldType::Float, 0, "#,##0.0000", "", false, false},
         {purchasingData().cdsPedidoRel, "DESCR_FORMA_PAGTO_1", FieldType::FixedChar, 34, "", "",
          false, true},
     };

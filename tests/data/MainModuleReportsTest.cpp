@@ -1,6 +1,7 @@
 #include "MainModuleQueriesFixture.h"
 
 #include "data/DMClient.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "sales/SalesData.h"
 
 #include <gtest/gtest.h>
@@ -153,14 +154,14 @@ TEST_F(Reports, ATriangularNotaLeavesEachViewOnceItsFlagIsS)
     db().execute("insert into NOTAFISCAL_TRIANGULO (ID_NOTAFISCAL, ID_EMPRESA, ID_CUPOMFISCAL) "
                  "values (5, 1, 5)");
 
-    ClientDataSet *rel = DMClient->cdsNotaFiscalRel;
-    ASSERT_TRUE(DMClient->RelNotaFiscalTrianguloCLienteEnviou(QDate(2024, 6, 1), QDate(2024, 6, 30),
+    ClientDataSet *rel = invoicingData().cdsNotaFiscalRel;
+    ASSERT_TRUE(invoicingData().RelNotaFiscalTrianguloCLienteEnviou(QDate(2024, 6, 1), QDate(2024, 6, 30),
                                                              "", "S", true))
         << messages->texts().join("\n").toStdString();
     EXPECT_EQ(column(rel, "ID"), QStringList({"1", "3", "5"}));
-    ASSERT_TRUE(DMClient->RelNotaFiscalTrianguloEstoque(QDate(), QDate(), "", "S", false));
+    ASSERT_TRUE(invoicingData().RelNotaFiscalTrianguloEstoque(QDate(), QDate(), "", "S", false));
     EXPECT_EQ(column(rel, "ID"), QStringList({"1", "2", "5"}));
-    EXPECT_FALSE(DMClient->RelNotaFiscalTrianguloEstoque(QDate(), QDate(), "", "E", false));
+    EXPECT_FALSE(invoicingData().RelNotaFiscalTrianguloEstoque(QDate(), QDate(), "", "E", false));
     EXPECT_TRUE(messages->shown().empty());
 }
 
@@ -174,16 +175,16 @@ TEST_F(Reports, NotaRowsShowTheIssuingCompanysTownAndTheShortRowsThePartnersTown
     anInvoice(3, "E", QDate(2024, 3, 1), 50);
     db().execute("update FORNECEDOR set ID_MUNICIPIO = 11 where ID = 1");
 
-    ClientDataSet *rel = DMClient->cdsNotaFiscalRel;
-    ASSERT_TRUE(DMClient->RelNotaFiscal(QDate(2024, 2, 1), QDate(2024, 2, 29), "", "E", true));
+    ClientDataSet *rel = invoicingData().cdsNotaFiscalRel;
+    ASSERT_TRUE(invoicingData().RelNotaFiscal(QDate(2024, 2, 1), QDate(2024, 2, 29), "", "E", true));
     EXPECT_EQ(column(rel, "ID"), QStringList({"1"}));
     EXPECT_EQ(rel->fieldByName("NOMEMUNIC")->asString(), "CAMPINAS");
     EXPECT_EQ(rel->fieldByName("NOMEFANTASIA")->asString(), "FORNECEDOR");
-    ASSERT_TRUE(DMClient->RelNotaFiscal(QDate(), QDate(), "", "E", false));
+    ASSERT_TRUE(invoicingData().RelNotaFiscal(QDate(), QDate(), "", "E", false));
     EXPECT_EQ(column(rel, "ID"), QStringList({"1", "3"}));
 
-    ClientDataSet *resumo = DMClient->cdsNotaFiscalRel_Resumido;
-    ASSERT_TRUE(DMClient->RelNotaFiscal_Resumido(QDate(2024, 2, 1), QDate(2024, 3, 31),
+    ClientDataSet *resumo = invoicingData().cdsNotaFiscalRel_Resumido;
+    ASSERT_TRUE(invoicingData().RelNotaFiscal_Resumido(QDate(2024, 2, 1), QDate(2024, 3, 31),
                                                  " and NF.VALOR_TOTAL_NOTA > 10", "S", true));
     EXPECT_EQ(column(resumo, "ID"), QStringList({"2"}));
     EXPECT_EQ(resumo->fieldByName("NOMEMUNICIPIO_FORNECEDOR")->asString(), "SANTOS");
@@ -231,10 +232,10 @@ TEST_F(Reports, PaymentTotalsComeOnePerDescriptionAndCashFlag)
         db().execute("insert into NOTAFISCALPAGAMENTO (ID, ID_NOTAFISCAL, ID_TIPOPAGAMENTO, VALOR) "
                      "values (gen_id(GEN_NOTAFISCALPAGAMENTO_ID, 1), :pa0, :pa1, :pa2)",
                      {nota, tipo, valor});
-    ASSERT_TRUE(DMClient->SelecionaNotaPagamentosPeriodo(QDate(2024, 3, 1), QDate(2024, 3, 31), "",
+    ASSERT_TRUE(invoicingData().SelecionaNotaPagamentosPeriodo(QDate(2024, 3, 1), QDate(2024, 3, 31), "",
                                                          true));
     EXPECT_EQ(paymentTotals(false), QStringList({"CARTAO=100"}));
-    ASSERT_TRUE(DMClient->SelecionaNotaPagamentosPeriodo(QDate(), QDate(), "", false));
+    ASSERT_TRUE(invoicingData().SelecionaNotaPagamentosPeriodo(QDate(), QDate(), "", false));
     EXPECT_EQ(paymentTotals(false), QStringList({"CARTAO=100", "DINHEIRO=100"}));
     EXPECT_TRUE(messages->shown().empty());
 }

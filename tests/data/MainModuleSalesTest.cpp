@@ -101,13 +101,13 @@ TEST_F(SalesAndNotas, SaleItemsWithSectorAndTheLongDescriptionSwitch)
 
     anInvoice(7, "S", QDate(2024, 3, 1), 0);
     anInvoiceItem(1, 7, camisa, 1, 10);
-    ASSERT_TRUE(DMClient->SelecionaNotaFiscalItem(7));
-    EXPECT_EQ(texts(DMClient->cdsNotaFiscalItemRel, "DESCRICAOECF"),
+    ASSERT_TRUE(invoicingData().SelecionaNotaFiscalItem(7));
+    EXPECT_EQ(texts(invoicingData().cdsNotaFiscalItemRel, "DESCRICAOECF"),
               QStringList({"CAMISA DE ALGODAO MANGA LONGA AZUL MARINHO"}));
     longDescriptions("N");
-    ASSERT_TRUE(DMClient->SelecionaNotaFiscalItem(7));
-    EXPECT_EQ(texts(DMClient->cdsNotaFiscalItemRel, "DESCRICAOECF"), QStringList({"CAMISA"}));
-    EXPECT_EQ(texts(DMClient->cdsNotaFiscalItemRel, "CODBAR"), QStringList({"1001"}));
+    ASSERT_TRUE(invoicingData().SelecionaNotaFiscalItem(7));
+    EXPECT_EQ(texts(invoicingData().cdsNotaFiscalItemRel, "DESCRICAOECF"), QStringList({"CAMISA"}));
+    EXPECT_EQ(texts(invoicingData().cdsNotaFiscalItemRel, "CODBAR"), QStringList({"1001"}));
 
     // The copy source always carries the short one.
     longDescriptions("S");
@@ -140,12 +140,12 @@ TEST_F(SalesAndNotas, NfcePaymentGroupsComeInPaymentOrderAndSumToThePayments)
                  "values (2, 5, 1, 10)");
     db().execute("insert into NOTAFISCALPAGAMENTO (ID, ID_NOTAFISCAL, ID_TIPOPAGAMENTO, VALOR) "
                  "values (1, 5, 2, 50)");
-    ASSERT_TRUE(DMClient->SelecionaNotaFiscalPagamentoNFCe(5));
+    ASSERT_TRUE(invoicingData().SelecionaNotaFiscalPagamentoNFCe(5));
     EXPECT_EQ(column(grupos, "TPAG"), QList<int>({3, 1}));
     EXPECT_DOUBLE_EQ(grupos->sum("VALOR"), 60);
-    ASSERT_TRUE(DMClient->SelecionaNotaFiscaPagamento(5));
-    EXPECT_EQ(DMClient->cdsNOTAFISCALPAGAMENTO->recordCount(), 2);
-    EXPECT_FALSE(DMClient->SelecionaNotaFiscalPagamentoNFCe(6));
+    ASSERT_TRUE(invoicingData().SelecionaNotaFiscaPagamento(5));
+    EXPECT_EQ(invoicingData().cdsNOTAFISCALPAGAMENTO->recordCount(), 2);
+    EXPECT_FALSE(invoicingData().SelecionaNotaFiscalPagamentoNFCe(6));
 }
 
 TEST_F(SalesAndNotas, SalesKeepToTheSelectedCompanyAndMaximumIdsLookAcrossCompanies)
@@ -181,19 +181,19 @@ TEST_F(SalesAndNotas, SalesKeepToTheSelectedCompanyAndMaximumIdsLookAcrossCompan
     EXPECT_EQ(salesData().cdsCupomItem->recordCount(), 1);
     EXPECT_FALSE(salesData().SelecionaCupomItemID(5, 9));
 
-    EXPECT_EQ(DMClient->SelecionaMaxNotaFiscal(), 0);
-    EXPECT_EQ(DMClient->SelecionaMaxID_DI(), 0);
+    EXPECT_EQ(invoicingData().SelecionaMaxNotaFiscal(), 0);
+    EXPECT_EQ(invoicingData().SelecionaMaxID_DI(), 0);
     anInvoice(4, "E", QDate(2024, 3, 1), 0);
     db().execute("insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, "
                  "ID_TRANSPORTADORA, ID_USUARIO, DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, "
                  "TIPO_OPERACAO) values (8, 2, 1, '1.102', 0, 0, '2024-03-02', '2024-03-02', "
                  "'09:00:00', 'E')");
-    EXPECT_EQ(DMClient->SelecionaMaxNotaFiscal(), 8);
-    EXPECT_EQ(DMClient->SelecionaNotaFiscalItemMax(4), 0);
+    EXPECT_EQ(invoicingData().SelecionaMaxNotaFiscal(), 8);
+    EXPECT_EQ(invoicingData().SelecionaNotaFiscalItemMax(4), 0);
     anInvoiceItem(3, 4, produto, 1, 1);
-    EXPECT_EQ(DMClient->SelecionaNotaFiscalItemMax(4), 3);
-    ASSERT_TRUE(DMClient->SelecionaNotaFiscalDia(QDate(2024, 3, 1), QDate(2024, 3, 2), ""));
-    EXPECT_EQ(column(DMClient->cdsNotaFiscal, "ID"), QList<int>({4, 8}));
+    EXPECT_EQ(invoicingData().SelecionaNotaFiscalItemMax(4), 3);
+    ASSERT_TRUE(invoicingData().SelecionaNotaFiscalDia(QDate(2024, 3, 1), QDate(2024, 3, 2), ""));
+    EXPECT_EQ(column(invoicingData().cdsNotaFiscal, "ID"), QList<int>({4, 8}));
     EXPECT_TRUE(messages->shown().empty());
 }
 
@@ -204,27 +204,27 @@ TEST_F(SalesAndNotas, NotaItemsForEditingAndImportDeclarations)
     anInvoice(4, "E", QDate(2024, 3, 1), 0);
     anInvoiceItem(2, 4, outro, 1, 1);
     anInvoiceItem(1, 4, produto, 1, 1);
-    ASSERT_TRUE(DMClient->SelecionaNotaFiscalItens(4));
-    EXPECT_EQ(column(DMClient->cdsNotaFiscalItem, "ID"), QList<int>({1, 2}));
-    ASSERT_TRUE(DMClient->SelecionaNotaFiscalItemID(4, 2));
-    EXPECT_EQ(DMClient->cdsNotaFiscalItem->fieldByName("ID_PRODUTO")->asInteger(), outro);
-    EXPECT_FALSE(DMClient->SelecionaNotaFiscalItemID_Produto(4, 2, produto));
-    ASSERT_TRUE(DMClient->SelecionaNotaFiscalItemID_Produto(4, 1, produto));
-    ASSERT_TRUE(DMClient->SelecionaNotaFiscalItemID_Nota_SDS(4));
+    ASSERT_TRUE(invoicingData().SelecionaNotaFiscalItens(4));
+    EXPECT_EQ(column(invoicingData().cdsNotaFiscalItem, "ID"), QList<int>({1, 2}));
+    ASSERT_TRUE(invoicingData().SelecionaNotaFiscalItemID(4, 2));
+    EXPECT_EQ(invoicingData().cdsNotaFiscalItem->fieldByName("ID_PRODUTO")->asInteger(), outro);
+    EXPECT_FALSE(invoicingData().SelecionaNotaFiscalItemID_Produto(4, 2, produto));
+    ASSERT_TRUE(invoicingData().SelecionaNotaFiscalItemID_Produto(4, 1, produto));
+    ASSERT_TRUE(invoicingData().SelecionaNotaFiscalItemID_Nota_SDS(4));
     EXPECT_EQ(DMServer->sdsNotaFiscalItem->recordCount(), 2);
-    ASSERT_TRUE(DMClient->SelecionaNotaFiscalID(4));
-    EXPECT_FALSE(DMClient->SelecionaNotaFiscalID(0)); // an empty set to insert into
+    ASSERT_TRUE(invoicingData().SelecionaNotaFiscalID(4));
+    EXPECT_FALSE(invoicingData().SelecionaNotaFiscalID(0)); // an empty set to insert into
 
     db().execute("insert into NOTAFISCAL_ITEM_DI (ID, ID_NOTAFISCAL_ITEM, ID_NOTAFISCAL, "
                  "ID_PRODUTO, NUM_DI) values (3, 1, 4, :pa0, '2401234567')",
                  {produto});
     db().execute("insert into NF_ITEM_DI_ADICAO (ID, ID_DI, NUM_ADICAO) values (2, 3, 1)");
     db().execute("insert into NF_ITEM_DI_ADICAO (ID, ID_DI, NUM_ADICAO) values (1, 3, 2)");
-    ASSERT_TRUE(DMClient->SelecionaNotaFiscal_Item_DI(4));
-    EXPECT_EQ(DMClient->cdsNotaFiscal_Item_DI->fieldByName("NUM_DI")->asString(), "2401234567");
-    ASSERT_TRUE(DMClient->SelecionaNF_Item_DI_Adicao_ID(3));
-    EXPECT_EQ(column(DMClient->cdsNF_Item_DI_Adicao, "NUM_ADICAO"), QList<int>({2, 1}));
-    EXPECT_EQ(DMClient->SelecionaMaxID_DI(), 3);
+    ASSERT_TRUE(invoicingData().SelecionaNotaFiscal_Item_DI(4));
+    EXPECT_EQ(invoicingData().cdsNotaFiscal_Item_DI->fieldByName("NUM_DI")->asString(), "2401234567");
+    ASSERT_TRUE(invoicingData().SelecionaNF_Item_DI_Adicao_ID(3));
+    EXPECT_EQ(column(invoicingData().cdsNF_Item_DI_Adicao, "NUM_ADICAO"), QList<int>({2, 1}));
+    EXPECT_EQ(invoicingData().SelecionaMaxID_DI(), 3);
 }
 
 TEST_F(SalesAndNotas, ItemGroupsOfASale)

@@ -3,6 +3,7 @@
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "finance/banking/cheques/ChequesData.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"
 #include "sales/SalesData.h"
 
@@ -62,11 +63,11 @@ TEST_F(MainModuleTotals, InvoiceItemTotalsAnswerOnlyForAQuantity)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.invoice);
         double quantidade = -1, total = -1;
-        EXPECT_EQ(DMClient->TotalItensNotaFiscal_Qtd_ValorProdutos(c.invoice, quantidade, total),
+        EXPECT_EQ(invoicingData().TotalItensNotaFiscal_Qtd_ValorProdutos(c.invoice, quantidade, total),
                   c.answer);
         EXPECT_DOUBLE_EQ(quantidade, c.quantidade);
         EXPECT_DOUBLE_EQ(total, c.total);
-        EXPECT_DOUBLE_EQ(DMClient->TotalItensNotaFiscal(c.invoice), c.quantidade);
+        EXPECT_DOUBLE_EQ(invoicingData().TotalItensNotaFiscal(c.invoice), c.quantidade);
     }
     EXPECT_TRUE(messages->shown().empty());
 }
@@ -78,9 +79,9 @@ TEST_F(MainModuleTotals, ReturnsOfAQuoteAddUpItsEntryInvoicesOfThatDay)
     anInvoice(3, "E", QDate(2024, 7, 2), 100, 55); // another day
     anInvoice(4, "S", QDate(2024, 7, 1), 7, 55);   // an exit
     anInvoice(5, "E", QDate(2024, 7, 1), 9, 56);   // another quote
-    EXPECT_DOUBLE_EQ(DMClient->SomaTotalTrocaDevolucoes(55, QDate(2024, 7, 1)), 42.5);
-    EXPECT_FALSE(DMClient->cdsNotaFiscalRel->controlsDisabled());
-    EXPECT_DOUBLE_EQ(DMClient->SomaTotalTrocaDevolucoes(57, QDate(2024, 7, 1)), 0);
+    EXPECT_DOUBLE_EQ(invoicingData().SomaTotalTrocaDevolucoes(55, QDate(2024, 7, 1)), 42.5);
+    EXPECT_FALSE(invoicingData().cdsNotaFiscalRel->controlsDisabled());
+    EXPECT_DOUBLE_EQ(invoicingData().SomaTotalTrocaDevolucoes(57, QDate(2024, 7, 1)), 0);
     EXPECT_TRUE(messages->shown().empty());
 }
 
@@ -175,8 +176,8 @@ TEST_F(MainModuleTotals, InvoiceItemsTakeCostApportionmentAndNcm)
     anInvoice(1, "E", QDate(2024, 9, 1), 30);
     anInvoiceItem(1, 1, produto, 1, 10);
     anInvoiceItem(2, 1, produto, 2, 20);
-    EXPECT_TRUE(DMClient->AlteraValorRateio(1.25, 11.25, 2, 1, produto));
-    EXPECT_TRUE(DMClient->AlteraNCMProduto("61091000", 1, 1));
+    EXPECT_TRUE(invoicingData().AlteraValorRateio(1.25, 11.25, 2, 1, produto));
+    EXPECT_TRUE(invoicingData().AlteraNCMProduto("61091000", 1, 1));
     QSqlQuery q = db().query("select ID, VALOR_RATEIO, PRECO_CUSTO, NCM from NOTAFISCAL_ITEM "
                              "order by ID");
     ASSERT_TRUE(q.next());
@@ -188,7 +189,7 @@ TEST_F(MainModuleTotals, InvoiceItemsTakeCostApportionmentAndNcm)
     EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 11.25);
     EXPECT_TRUE(q.value(3).isNull());
     // A credit of fixed assets leaves every item of the invoice a symbolic cost.
-    EXPECT_TRUE(DMClient->AlteraPrecoCustoNotaFiscal(1));
+    EXPECT_TRUE(invoicingData().AlteraPrecoCustoNotaFiscal(1));
     EXPECT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL = 1 and PRECO_CUSTO = 0.01"), 2);
     EXPECT_TRUE(messages->shown().empty());
 }

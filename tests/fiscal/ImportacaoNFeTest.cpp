@@ -2,6 +2,7 @@
 // items the catalogue's products, split among several where the user said so, in one
 // transaction.
 #include "NFeDocumentos.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/import/NFeImportData.h"
 #include "products/registry/ProductsData.h"
 #include "support/TestDatabase.h"
@@ -268,7 +269,7 @@ protected:
 
     void dePara(int item, const QString &ref, double qtde, double unit)
     {
-        ClientDataSet *ds = DMClient->cdsItemDePara;
+        ClientDataSet *ds = invoicingData().cdsItemDePara;
         if (!ds->active())
             ds->createDataSet();
         ds->append();
@@ -465,13 +466,13 @@ TEST_F(ImportacaoNFeTest, AnEntryNotaTakesTheDocumentItsSplitItemAndItsDeclarati
     EXPECT_EQ(vias, (QList<int>{1, 4}));
 
     EXPECT_EQ(count("SEQUENCIAL_NFE"), sequencias);
-    EXPECT_FALSE(DMClient->cdsItemDePara->active() && DMClient->cdsItemDePara->recordCount() > 0);
+    EXPECT_FALSE(invoicingData().cdsItemDePara->active() && invoicingData().cdsItemDePara->recordCount() > 0);
 
     // The nota screen reads it back with its lines.
-    ASSERT_TRUE(DMClient->SelecionaNotaFiscalID(id));
-    EXPECT_EQ(DMClient->cdsNotaFiscal->recordCount(), 1);
-    ASSERT_TRUE(DMClient->SelecionaNotaFiscalItem(id));
-    EXPECT_EQ(DMClient->cdsNotaFiscalItemRel->recordCount(), 4);
+    ASSERT_TRUE(invoicingData().SelecionaNotaFiscalID(id));
+    EXPECT_EQ(invoicingData().cdsNotaFiscal->recordCount(), 1);
+    ASSERT_TRUE(invoicingData().SelecionaNotaFiscalItem(id));
+    EXPECT_EQ(invoicingData().cdsNotaFiscalItemRel->recordCount(), 4);
 }
 
 TEST_F(ImportacaoNFeTest, TheSameDocumentTwiceIsRefusedAndWritesNothing)
@@ -496,7 +497,7 @@ TEST_F(ImportacaoNFeTest, TheSameDocumentTwiceIsRefusedAndWritesNothing)
     EXPECT_EQ(count("NOTAFISCAL"), 1);
     EXPECT_EQ(count("NOTAFISCAL_ITEM"), linhas);
     // The user's splits stay for another try.
-    EXPECT_EQ(DMClient->cdsItemDePara->recordCount(), 1);
+    EXPECT_EQ(invoicingData().cdsItemDePara->recordCount(), 1);
 }
 
 TEST_F(ImportacaoNFeTest, AnItemWithoutAProductOfTheCompanyTakesEverythingBack)

@@ -7,6 +7,7 @@
 #include "data/DMClient2.h"
 #include "finance/accounts/payables/LancamentosAPagarBaixa.h"
 #include "finance/accounts/payables/PayablesData.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/CustoNotaFiscal.h"
 #include "fiscal/invoicing/nota/NFEntradaEfetuaPagto.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
@@ -205,9 +206,9 @@ protected:
         form->dtpInicio->setDate(m_emissao);
         form->dtpFinal->setDate(m_emissao);
         form->bbLocalizarClick();
-        EXPECT_TRUE(DMClient->cdsNotaFiscalRel_Resumido->locate("ID", id));
+        EXPECT_TRUE(invoicingData().cdsNotaFiscalRel_Resumido->locate("ID", id));
         form->ac_visualizarExecute();
-        EXPECT_EQ(DMClient->cdsNotaFiscal->fieldByName("ID")->asInteger(), id);
+        EXPECT_EQ(invoicingData().cdsNotaFiscal->fieldByName("ID")->asInteger(), id);
         return form;
     }
 
@@ -215,7 +216,7 @@ protected:
     void closeByF12(TfNotaFiscal &form)
     {
         form.ac_alterarExecute();
-        ASSERT_TRUE(DMClient->cdsNotaFiscal->isEditing()) << messages->texts().join("|").toStdString();
+        ASSERT_TRUE(invoicingData().cdsNotaFiscal->isEditing()) << messages->texts().join("|").toStdString();
         QApplication::setActiveWindow(&form);
         QTest::keyClick(&form, Qt::Key_F12);
     }
@@ -315,7 +316,7 @@ TEST_F(NotaFiscalFechamento, AnEntryNotaClosesIntoStockCostsAndPayablesAndReopen
     screenshotIfAsked(form.get(), "notafiscal_faturas");
     form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
     form->pgcItens->setCurrentWidget(form->tbsTipoPagamento);
-    EXPECT_EQ(DMClient->cdsNOTAFISCALPAGAMENTO->recordCount(), 1);
+    EXPECT_EQ(invoicingData().cdsNOTAFISCALPAGAMENTO->recordCount(), 1);
     screenshotIfAsked(form.get(), "notafiscal_fechada");
 
     // Closing twice changes nothing.
@@ -394,7 +395,7 @@ TEST_F(NotaFiscalFechamento, AClosingThatStopsWritesNothing)
         EXPECT_DOUBLE_EQ(scalar("select coalesce(PRECO_CUSTO, 0) from NOTAFISCAL_ITEM where ID = 1").toDouble(), 0);
         if (c.mensagem)
             EXPECT_TRUE(messages->contains(QString::fromUtf8(c.mensagem))) << messages->texts().join("|").toStdString();
-        EXPECT_FALSE(DMClient->cdsNotaFiscal->isEditing());
+        EXPECT_FALSE(invoicingData().cdsNotaFiscal->isEditing());
         if (c.falhaPagar)
             db().execute("drop trigger FALHA_PAGAR");
     }
@@ -612,7 +613,7 @@ TEST_F(NotaFiscalFechamento, ThePaymentFormComboStoresItsIndex)
     form->ac_alterarExecute();
     form->cbTipoFormaPagto->setCurrentIndex(1);
     emit form->cbTipoFormaPagto->activated(1);
-    EXPECT_EQ(DMClient->cdsNotaFiscal->fieldByName("INDICADOR_FORMA_PAGAMENTO")->asString(), "1");
+    EXPECT_EQ(invoicingData().cdsNotaFiscal->fieldByName("INDICADOR_FORMA_PAGAMENTO")->asString(), "1");
 }
 
 // "Romanear Item" opens the package dialog until the item is covered (10 units: 2 × 3, 2 × 2);
@@ -659,7 +660,7 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
         }
         return -1;
     };
-    ClientDataSet *itens = DMClient->cdsNotaFiscalItemRel;
+    ClientDataSet *itens = invoicingData().cdsNotaFiscalItemRel;
     ASSERT_TRUE(itens->locate("ID", 1));
     form->RomanearItem1->trigger();
     // 2 × 3 leaves 4 to cover; 2 × 2 covers the item and no third dialog opens.

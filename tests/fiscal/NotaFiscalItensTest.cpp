@@ -1,7 +1,6 @@
 #include "products/registry/ProductsData.h"
 #include "support/SalesFixture.h"
 
-#include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
@@ -257,9 +256,9 @@ protected:
         form->show();
         QApplication::setActiveWindow(form.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        DMClient->RelNotaFiscal_Resumido(dia, dia, " and NF.ID_EMPRESA = 1", tipo == "Saida" ? "S" : "E", true);
+        invoicingData().RelNotaFiscal_Resumido(dia, dia, " and NF.ID_EMPRESA = 1", tipo == "Saida" ? "S" : "E", true);
         Handlers::run([&] { form->ac_alterarExecute(); });
-        EXPECT_TRUE(DMClient->cdsNotaFiscal->isEditing()) << messages->texts().join("|").toStdString();
+        EXPECT_TRUE(invoicingData().cdsNotaFiscal->isEditing()) << messages->texts().join("|").toStdString();
         return form;
     }
 
@@ -323,7 +322,7 @@ TEST_F(NotaFiscalItens, EntryItemsByBarcodeWithReductionEditAndDelete)
     screenshotIfAsked(form.get(), "nota-itens");
 
     // Edit the first: the panel takes the row's quantity and price; the save rewrites it.
-    ClientDataSet *grade = DMClient->cdsNotaFiscalItemRel;
+    ClientDataSet *grade = invoicingData().cdsNotaFiscalItemRel;
     ASSERT_TRUE(grade->locate("ID", 1));
     form->AlterarItem1->trigger();
     EXPECT_EQ(TfNotaFiscal::sModoItem, "A");
@@ -417,7 +416,7 @@ TEST_F(NotaFiscalItens, ExitItemStoresItsDifalRow)
     EXPECT_EQ(invoicingData().cdsNotaFiscal_Item_Difal->recordCount(), 1);
 
     // Editing keeps the row until the save, which replaces it.
-    ASSERT_TRUE(DMClient->cdsNotaFiscalItemRel->locate("ID", 1));
+    ASSERT_TRUE(invoicingData().cdsNotaFiscalItemRel->locate("ID", 1));
     form->AlterarItem1->trigger();
     EXPECT_EQ(count("NOTAFISCAL_ITEM_DIFAL", "IDNOTA = 40"), 1); // still there until the save
     form->editItemNCM->setText("61091000");
@@ -445,20 +444,20 @@ TEST_F(NotaFiscalItens, AdjustmentServices)
     anItem(30, 1, m_product, 1000);
     anItem(30, 2, m_segundo, 500, 7);
     // Reduction 10, total 1000, rate 18, discount 50 of 1000 (5 %).
-    ASSERT_TRUE(DMClient->ReajustarReducaoBCICMS_ItemNF(1, 30, m_product, 10, 1000, 18, 5));
+    ASSERT_TRUE(invoicingData().ReajustarReducaoBCICMS_ItemNF(1, 30, m_product, 10, 1000, 18, 5));
     EXPECT_DOUBLE_EQ(item(30, 1, "BASE_ICMS"), 855);
     EXPECT_DOUBLE_EQ(item(30, 1, "VALOR_ICMS"), 153.90);
     EXPECT_DOUBLE_EQ(item(30, 1, "RED_BASE_CALC_ICMS"), 10);
-    ASSERT_TRUE(DMClient->ReajustarBCICMS_ItemNF(30, 12));
+    ASSERT_TRUE(invoicingData().ReajustarBCICMS_ItemNF(30, 12));
     EXPECT_DOUBLE_EQ(item(30, 1, "BASE_ICMS"), 1000);
     EXPECT_DOUBLE_EQ(item(30, 2, "VALOR_ICMS"), 60);
     EXPECT_DOUBLE_EQ(item(30, 2, "TAXA_ICMS"), 12);
-    ASSERT_TRUE(DMClient->ReajustarCSTProduto(2, 30, m_segundo, "0'1"));
+    ASSERT_TRUE(invoicingData().ReajustarCSTProduto(2, 30, m_segundo, "0'1"));
     EXPECT_EQ(scalar("select CST from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 30 and ID = 2").toString(), "0'1");
-    ASSERT_TRUE(DMClient->ReajustarBCICMS_SIMPLES_NACIONAL_ItemNF(30));
+    ASSERT_TRUE(invoicingData().ReajustarBCICMS_SIMPLES_NACIONAL_ItemNF(30));
     EXPECT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL = 30 and BASE_ICMS = 0 and VALOR_ICMS = 0 and TAXA_ICMS = 0"), 2);
     // A failing statement is told and answers false.
-    EXPECT_FALSE(DMClient->ReajustarNCMProduto(1, 30, m_product, QString(200, '9')));
+    EXPECT_FALSE(invoicingData().ReajustarNCMProduto(1, 30, m_product, QString(200, '9')));
     EXPECT_TRUE(messages->contains("Auxiliar Reajustar NCM"));
 }
 
@@ -525,7 +524,7 @@ TEST_F(NotaFiscalItens, PopupAdjustmentsOnTheScreen)
     EXPECT_DOUBLE_EQ(item(30, 1, "VALOR_ICMS"), 171);
 
     db().execute("update NOTAFISCAL set STATUS_NOTA = 'V' where ID = 30");
-    DMClient->cdsNotaFiscal->fieldByName("STATUS_NOTA")->setValue("V");
+    invoicingData().cdsNotaFiscal->fieldByName("STATUS_NOTA")->setValue("V");
     messages->clear();
     form->AlterarCFOP1->trigger();
     EXPECT_TRUE(messages->contains("Nota válidada, não pode ser alterado."));
@@ -603,7 +602,7 @@ TEST_F(NotaFiscalItens, ImportDeclarationsAndAdditions)
     auto form = editNota("Entrada");
     form->PaginaExtra->setTabVisible(form->PaginaExtra->indexOf(form->tbsDeclaracaoImportacao), true);
     form->PaginaExtra->setCurrentWidget(form->tbsDeclaracaoImportacao);
-    ASSERT_TRUE(DMClient->cdsNotaFiscalItemRel->locate("ID", 1));
+    ASSERT_TRUE(invoicingData().cdsNotaFiscalItemRel->locate("ID", 1));
     form->ac_subIncluir->trigger();
     QTest::keyClicks(form->edtNumDI, "DI123");
     form->cbViaTransp->setCurrentIndex(0);
@@ -647,7 +646,7 @@ TEST_F(NotaFiscalItens, StockWarningOfExitNotas)
     ASSERT_EQ(dialogTexts.size(), 1);
     EXPECT_EQ(dialogTexts[0], "AVISO - ESTOQUE DO PRODUTO BARRA:(7890000000017) VAI FICAR MENOR QUE ZERO !!! Estoque(10)");
     for (const char *cfop : {"5.914", "6.912"}) {
-        DMClient->cdsNotaFiscal->fieldByName("ID_CFOP")->setValue(cfop);
+        invoicingData().cdsNotaFiscal->fieldByName("ID_CFOP")->setValue(cfop);
         form->AvisarEstoqueNegativo();
     }
     EXPECT_EQ(dialogTexts.size(), 1);

@@ -2,10 +2,10 @@
 
 #include "core/Mensagem.h"
 #include "core/ParamRelDinamico.h"
-#include "data/DMClient.h"
 #include "customers/ConsultaFornecedor.h"
 #include "data/Configuracao_NFe_NFCe.h"
 #include "finance/accounts/payables/PayablesData.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/ConsNotasFiscaisEntrada.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "fiscal/invoicing/nota/NotaFiscal_QtdParcelasFatura.h"
@@ -162,7 +162,7 @@ protected:
     {
         return scalar(QStringLiteral("select %1 from NOTAFISCAL where ID = :pa0").arg(coluna), {id});
     }
-    int notaId() { return DMClient->cdsNotaFiscal->fieldByName("ID")->asInteger(); }
+    int notaId() { return invoicingData().cdsNotaFiscal->fieldByName("ID")->asInteger(); }
 
     QStringList previews;
     int layout = 0;
@@ -183,7 +183,7 @@ TEST_F(NotaFiscalScreen, AnExitNotaIsIncludedNumberedSavedFoundAndPrinted)
     EXPECT_EQ(form->lblParceiroInferior->text(), "Destinatário :");
 
     press(*form, Qt::Key_F1);
-    ClientDataSet *nf = DMClient->cdsNotaFiscal;
+    ClientDataSet *nf = invoicingData().cdsNotaFiscal;
     ASSERT_EQ(nf->state(), DataSetState::Insert) << messages->texts().join("|").toStdString();
     EXPECT_EQ(nf->fieldByName("NUMERO")->asString(), "00000042");
     EXPECT_EQ(nf->fieldByName("SERIE")->asString().trimmed(), "001");
@@ -203,7 +203,7 @@ TEST_F(NotaFiscalScreen, AnExitNotaIsIncludedNumberedSavedFoundAndPrinted)
     form->DBEditValorFrete->selectAll();
     QTest::keyClicks(form->DBEditValorFrete, "10");
     form->cbModalidadeFrete->setCurrentIndex(0);
-    EXPECT_EQ(DMClient->cdsNotaFiscal->fieldByName("ID_TRANSPORTADORA")->asInteger(), 5);
+    EXPECT_EQ(invoicingData().cdsNotaFiscal->fieldByName("ID_TRANSPORTADORA")->asInteger(), 5);
 
     // The item panel writes the header before its first item (the items come with their own
     // entry screen).
@@ -212,7 +212,7 @@ TEST_F(NotaFiscalScreen, AnExitNotaIsIncludedNumberedSavedFoundAndPrinted)
     const int id = notaId();
     anItem(id, 1, 2, 50);
     anItem(id, 2, 1, 30, 5);
-    DMClient->SelecionaNotaFiscalItem(id);
+    invoicingData().SelecionaNotaFiscalItem(id);
     form->CalcularTotaisNota();
     EXPECT_EQ(form->LSomaPecas->text(), "  Total quantidade peças : 3,0  | quantidade de Itens: 2");
     form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
@@ -235,7 +235,7 @@ TEST_F(NotaFiscalScreen, AnExitNotaIsIncludedNumberedSavedFoundAndPrinted)
     EXPECT_EQ(count("LOG", "ACAO = 'I' and CAMPOS starting with 'Clicou Salvar Nota Saida ID: '"), 1);
     // The number was recorded when it was drawn; the save does not record it again.
     EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000042'"), 1);
-    ClientDataSet *lista = DMClient->cdsNotaFiscalRel_Resumido;
+    ClientDataSet *lista = invoicingData().cdsNotaFiscalRel_Resumido;
     EXPECT_EQ(lista->fieldByName("ID")->asInteger(), id);
     EXPECT_EQ(form->LQuantidade->text(), "1");
     EXPECT_EQ(form->LTotalValorLiquidoNaoFechado->text(), "R$ 135,00");
@@ -269,9 +269,9 @@ TEST_F(NotaFiscalScreen, TotalsSumTheItemsAndTheNotaValues)
     anItem(30, 1, 1, 105, 5, 0, 0, 1.5);
     anItem(30, 2, 1, 50, 0, 2, 1, 0);
     auto form = openNota("Entrada");
-    DMClient->RelNotaFiscal_Resumido(QDate::currentDate(), QDate::currentDate(), " and NF.ID_EMPRESA = 1", "E", true);
+    invoicingData().RelNotaFiscal_Resumido(QDate::currentDate(), QDate::currentDate(), " and NF.ID_EMPRESA = 1", "E", true);
     form->ac_alterarExecute();
-    ASSERT_TRUE(DMClient->cdsNotaFiscal->isEditing()) << messages->texts().join("|").toStdString();
+    ASSERT_TRUE(invoicingData().cdsNotaFiscal->isEditing()) << messages->texts().join("|").toStdString();
     // Gross 100 + (50 + 2) + the discount 5 = 157; 157 - 5 + 3 + 10 + IPI 1.5 + the nota's 4
     // + the items' 1 = 171.50.
     for (int vez = 0; vez < 2; ++vez) {
@@ -283,12 +283,12 @@ TEST_F(NotaFiscalScreen, TotalsSumTheItemsAndTheNotaValues)
     }
     EXPECT_EQ(form->lblSubTotal->text(), "R$ 157,00");
     EXPECT_EQ(form->lblValorTotal->text(), "R$ 171,50");
-    EXPECT_DOUBLE_EQ(DMClient->cdsNotaFiscal->fieldByName("VALOR_IPI")->asFloat(), 1.5);
+    EXPECT_DOUBLE_EQ(invoicingData().cdsNotaFiscal->fieldByName("VALOR_IPI")->asFloat(), 1.5);
     EXPECT_DOUBLE_EQ(nota(30, "OUTRAS_DESPESAS_ACESSORIAS").toDouble(), 4);
     EXPECT_DOUBLE_EQ(nota(30, "VALOR_TOTAL_NOTA").toDouble(), 171.5);
 
     // A nota discount shows its line.
-    ClientDataSet *nf = DMClient->cdsNotaFiscal;
+    ClientDataSet *nf = invoicingData().cdsNotaFiscal;
     nf->fieldByName("VALOR_DESCONTO")->setValue(10);
     nf->fieldByName("TAXA_DESCONTO")->setValue(6.37);
     form->CalcularTotaisNota();
@@ -308,7 +308,7 @@ TEST_F(NotaFiscalScreen, TotalsSumTheItemsAndTheNotaValues)
     EXPECT_EQ(nota(30, "FRETE_POR_CONTA").toString(), "9");
     db().execute("update NOTAFISCAL set STATUS_NOTA = 'S', VALOR_TOTAL_NOTA = 1 where ID = 30");
     nf->cancel();
-    DMClient->SelecionaNotaFiscalID(30);
+    invoicingData().SelecionaNotaFiscalID(30);
     form->GravarTotaisNota();
     EXPECT_DOUBLE_EQ(nota(30, "VALOR_TOTAL_NOTA").toDouble(), 1);
 }
@@ -320,7 +320,7 @@ TEST_F(NotaFiscalScreen, IncludeDefaultsAndTheReservedNumberOnCancel)
     {
         auto entrada = openNota("Entrada");
         entrada->ac_incluirExecute();
-        ClientDataSet *nf = DMClient->cdsNotaFiscal;
+        ClientDataSet *nf = invoicingData().cdsNotaFiscal;
         EXPECT_EQ(nf->fieldByName("NUMERO")->asString(), "0");
         EXPECT_EQ(nf->fieldByName("SERIE")->asString().trimmed(), "0");
         EXPECT_EQ(nf->fieldByName("ID_CFOP")->asString(), "5.102");
@@ -333,11 +333,11 @@ TEST_F(NotaFiscalScreen, IncludeDefaultsAndTheReservedNumberOnCancel)
     }
     auto saida = openNota("Saida");
     saida->ac_incluirExecute();
-    EXPECT_EQ(DMClient->cdsNotaFiscal->fieldByName("NUMERO")->asString(), "00000001")
+    EXPECT_EQ(invoicingData().cdsNotaFiscal->fieldByName("NUMERO")->asString(), "00000001")
         << "a series without numbers starts at 1";
     saida->ac_cancelarExecute();
     saida->ac_incluirExecute();
-    EXPECT_EQ(DMClient->cdsNotaFiscal->fieldByName("NUMERO")->asString(), "00000002")
+    EXPECT_EQ(invoicingData().cdsNotaFiscal->fieldByName("NUMERO")->asString(), "00000002")
         << "with INCLUIR_NF_JA_COM_NUMERO 'N' a cancelled number stays used";
     setting("INCLUIR_NF_JA_COM_NUMERO", "S");
     saida->ac_cancelarExecute();
@@ -366,7 +366,7 @@ TEST_F(NotaFiscalScreen, DeleteRefusesClosedOrAuthorisedNotasAndAsksFirst)
                  "ID_NOTAFISCAL) values (1, 1, :pa0, 59, 2, 33)",
                  {m_product});
     auto form = openNota("Entrada");
-    ClientDataSet *lista = DMClient->cdsNotaFiscalRel_Resumido;
+    ClientDataSet *lista = invoicingData().cdsNotaFiscalRel_Resumido;
     form->bbLocalizarClick();
     for (const auto &r : recusas) {
         ASSERT_TRUE(lista->locate("ID", r.id));
@@ -400,7 +400,7 @@ TEST_F(NotaFiscalScreen, SearchesByFieldFilterAndPeriod)
     aNota(41, "S", "V", "A", "00000142");
     aNota(42, "S", "E", "E", "00000420", QDate::currentDate().addDays(-3));
     auto form = openNota("Saida");
-    ClientDataSet *lista = DMClient->cdsNotaFiscalRel_Resumido;
+    ClientDataSet *lista = invoicingData().cdsNotaFiscalRel_Resumido;
     form->rgTipoPesquisa->setItemIndex(1);
     form->cbxCampos->setCurrentIndex(form->cbxCampos->findText("Numero"));
     const struct
@@ -478,7 +478,7 @@ TEST_F(NotaFiscalScreen, HeaderNumberSeriesPartnerRulesAndValidation)
     aPartner(23, "EX", "J", "", "Entregar no porto");
     auto form = openNota("Entrada");
     form->ac_incluirExecute();
-    ClientDataSet *nf = DMClient->cdsNotaFiscal;
+    ClientDataSet *nf = invoicingData().cdsNotaFiscal;
     form->DBEditSerie->selectAll();
     QTest::keyClicks(form->DBEditSerie, "1");
     form->DBEditSerieExit();
@@ -579,7 +579,7 @@ TEST_F(NotaFiscalScreen, ButtonsFollowStatusAndSituation)
         b->setProperty("aguardaModulo", false);
     id = 50;
     for (const auto &c : casos) {
-        DMClient->SelecionaNotaFiscalID(id++);
+        invoicingData().SelecionaNotaFiscalID(id++);
         form->AjustarTelaStatusNota();
         EXPECT_FALSE(form->ImageValidadorOK->isHidden());
         EXPECT_EQ(form->bbReimprimirDANFE->isEnabled(), c.danfe) << c.situacao;
@@ -588,7 +588,7 @@ TEST_F(NotaFiscalScreen, ButtonsFollowStatusAndSituation)
         EXPECT_EQ(form->btnInutilizar->isEnabled(), c.inutilizar) << c.situacao;
     }
     emissor.set([](IssuerConfigurationForTest::Registro &r) { r.Emit_Usar_NFe_Direto = "N"; });
-    DMClient->SelecionaNotaFiscalID(52);
+    invoicingData().SelecionaNotaFiscalID(52);
     form->AjustarTelaStatusNota();
     EXPECT_TRUE(form->sbEmitirNFe->isHidden());
 }
@@ -659,7 +659,7 @@ TEST_F(NotaFiscalScreen, InstalmentDialogAndEntryNotaLookup)
     cons.cboxTipoConsulta->setCurrentIndex(1);
     cons.edtPesquisa->setText("d'av");
     Handlers::run([&] { cons.bbLocalizarClick(); });
-    ClientDataSet *lista = DMClient->cdsNotaFiscalRel_Resumido;
+    ClientDataSet *lista = invoicingData().cdsNotaFiscalRel_Resumido;
     ASSERT_TRUE(lista->active()) << messages->texts().join("|").toStdString();
     ASSERT_EQ(lista->recordCount(), 1);
     EXPECT_EQ(lista->fieldByName("ID")->asInteger(), 70);
@@ -686,8 +686,8 @@ TEST_F(NotaFiscalScreen, AlterViewNavigateAndInvoicesOfAnEntryNota)
                  "'N', 1, 1, current_date, '2027-01-10', 1234.5, '00000081', '001', 0, 0, 0, 0, 0, 0)");
     auto form = openNota("Entrada");
     form->bbLocalizarClick();
-    ClientDataSet *lista = DMClient->cdsNotaFiscalRel_Resumido;
-    ClientDataSet *nf = DMClient->cdsNotaFiscal;
+    ClientDataSet *lista = invoicingData().cdsNotaFiscalRel_Resumido;
+    ClientDataSet *nf = invoicingData().cdsNotaFiscal;
     ASSERT_TRUE(lista->locate("ID", 81));
     messages->clear();
     Handlers::run([&] { form->ac_alterarExecute(); });

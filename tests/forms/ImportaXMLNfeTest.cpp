@@ -1,6 +1,7 @@
 #include "support/SalesFixture.h"
 
 #include "fiscal/NFeDocumentos.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "support/Screenshots.h"
 #include "support/TestPki.h"
 
@@ -289,7 +290,7 @@ TEST_F(ImportaXMLNfe, SignedSupplierXmlBecomesAnEntryNotaListedByTheNotaScreen)
 
         dePara(*tela, 2, {{"DP-1", "Chave de fenda", "2"}, {"DP-2", "Martelo", "3"}});
         EXPECT_EQ(tela->cdsNFeItens->fieldByName("xDePara")->asString(), "S");
-        EXPECT_EQ(DMClient->cdsItemDePara->recordCount(), 2);
+        EXPECT_EQ(invoicingData().cdsItemDePara->recordCount(), 2);
         EXPECT_TRUE(tela->pnlDePara->isVisible());
         EXPECT_FALSE(tela->lblDePara->isVisible());
         screenshotIfAsked(tela, QStringLiteral("ImportaXMLNfe-itens-de-para"));
@@ -363,7 +364,7 @@ TEST_F(ImportaXMLNfe, SignedSupplierXmlBecomesAnEntryNotaListedByTheNotaScreen)
     EXPECT_EQ(scalar("select count(distinct ID_DI) from NF_ITEM_DI_ADICAO").toInt(), 2);
 
     // The nota screen's list shows the imported nota.
-    ClientDataSet *lista = DMClient->cdsNotaFiscalRel_Resumido;
+    ClientDataSet *lista = invoicingData().cdsNotaFiscalRel_Resumido;
     ASSERT_TRUE(lista->active());
     EXPECT_TRUE(lista->locate("ID", idNota));
 }
@@ -506,7 +507,7 @@ TEST_F(ImportaXMLNfe, GridEditsDeParaLimitsAndBrandForAllItems)
     dePara(*tela, 2, {{"X-3", "Terceiro", "0,5"}});
     EXPECT_TRUE(messages->contains("Quantidade informada nos novos itens não pode ser superior a "
                                    "quantidade do item do xml!"));
-    EXPECT_EQ(DMClient->cdsItemDePara->recordCount(), 2);
+    EXPECT_EQ(invoicingData().cdsItemDePara->recordCount(), 2);
     messages->clear();
     tela->edtRefFabricante->clear();
     tela->btnGravarItem->click();

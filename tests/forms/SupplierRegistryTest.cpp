@@ -3,6 +3,7 @@
 #include "PayablesFixture.h"
 
 #include "finance/accounts/payables/PayablesData.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "support/CrmModules.h"
 #include "support/Screenshots.h"
 
@@ -325,7 +326,7 @@ TEST_F(SupplierRegistryTest, FollowUpsInvoicesAndTheProductsTurnover)
             notaVista = itens->ID_Nota;
         return int(QDialog::Rejected);
     };
-    DMClient->cdsNotaFiscalRel->locate("ID", 2);
+    invoicingData().cdsNotaFiscalRel->locate("ID", 2);
     emit form.GridNotas->doubleClicked(form.GridNotas->currentIndex());
     EXPECT_EQ(notaVista, 2);
 

@@ -2,7 +2,7 @@
 // and invoices, driven as the office uses them.
 #include "ProductsFixture.h"
 
-#include "data/DMClient.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/DecimalEdit.h"
@@ -637,7 +637,7 @@ TEST_F(InvoiceReports, ExitsAndFiltersOfTheModels)
     tela.dtpFim->setDate(kDia);
     const QString texto = visualizar(tela, 0);
     EXPECT_TRUE(texto.contains("Relatório de Notas de Saída Resumido")) << texto.toStdString();
-    EXPECT_EQ(DMClient->cdsNotaFiscalRel->recordCount(), 1);
+    EXPECT_EQ(invoicingData().cdsNotaFiscalRel->recordCount(), 1);
 
     // The product searches serve the models that read items; another model blanks their names
     // and ignores the codes.

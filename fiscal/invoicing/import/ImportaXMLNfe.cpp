@@ -6,6 +6,7 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/MessageWindow.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/import/ImportaXMLNfeComum.h"
 #include "fiscal/model/NFeRTXT.h"
 #include "fiscal/services/dfe/Configuracoes.h"
@@ -524,7 +525,7 @@ void TfrmImportaXMLNfe::FormShow()
     cbSubSetor->refill();
 
     cdsNFeItens->emptyDataSet();
-    ClientDataSet *dePara = DMClient->cdsItemDePara;
+    ClientDataSet *dePara = invoicingData().cdsItemDePara;
     if (!dePara->active())
         dePara->createDataSet();
     dePara->setFiltered(false);
@@ -920,7 +921,7 @@ void TfrmImportaXMLNfe::btnAplicarMarcaClick()
 
 ClientDataSet *TfrmImportaXMLNfe::deParaDoItem(int posicao) const
 {
-    ClientDataSet *dePara = DMClient->cdsItemDePara;
+    ClientDataSet *dePara = invoicingData().cdsItemDePara;
     if (!dePara->active())
         dePara->createDataSet();
     dePara->setFilter(QStringLiteral("ID=") + QString::number(posicao));

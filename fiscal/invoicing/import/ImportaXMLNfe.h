@@ -132,7 +132,7 @@ private:
     // The product of the current company with this supplier code under the selected brand;
     // leaves it current in DMClient->cdsConsProduto. 0 when none.
     int produtoDaReferencia(const QString &referencia) const;
-    // The de-para rows of an item (1-based position), filtered in DMClient->cdsItemDePara.
+    // The de-para rows of an item (1-based position), filtered in invoicingData().cdsItemDePara.
     ClientDataSet *deParaDoItem(int posicao) const;
     void filtrarDocumentoAtual();
     void limparTela();

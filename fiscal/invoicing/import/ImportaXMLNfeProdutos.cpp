@@ -7,6 +7,7 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/MessageWindow.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/import/ImportaXMLNfeComum.h"
 #include "fiscal/invoicing/import/NFeImportData.h"
 #include "fiscal/model/ImportacaoNFeCodigos.h"
@@ -298,8 +299,8 @@ void TfrmImportaXMLNfe::ac_importarNfeExecute()
         abortSilently();
     cdsNFeItens->checkBrowseMode();
     // The import reads every item's rows.
-    if (DMClient->cdsItemDePara->active())
-        DMClient->cdsItemDePara->setFiltered(false);
+    if (invoicingData().cdsItemDePara->active())
+        invoicingData().cdsItemDePara->setFiltered(false);
     if (sTipoNota == QLatin1String("N"))
         nIdNotaImportada = nfeImportData().ImportaNotaFiscalTucaNFe(*m_tucaNFe, marcaSelecionada(),
                                                               m_idFornecedorEscolhido);

@@ -499,7 +499,7 @@ int NFeImportData::ImportaNotaFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca,
     int idNota = 0;
     try {
         SqlTransaction tx(*DMClient->connection());
-        const QMap<int, QList<DePara>> dePara = linhasDePara(DMClient->cdsItemDePara);
+        const QMap<int, QList<DePara>> dePara = linhasDePara(invoicingData().cdsItemDePara);
         const int usuario = FormSession::loggedUser().id;
         TNotasFiscais &notas = TucaNFe.NotasFiscais();
         QString frete;
@@ -542,9 +542,9 @@ int NFeImportData::ImportaNotaFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca,
         return 0;
     }
     janela.close();
-    if (DMClient->cdsItemDePara->active())
-        DMClient->cdsItemDePara->emptyDataSet();
-    DMClient->cdsItemDePara->close();
+    if (invoicingData().cdsItemDePara->active())
+        invoicingData().cdsItemDePara->emptyDataSet();
+    invoicingData().cdsItemDePara->close();
     UserFeedback::information(QStringLiteral("Nota Fiscal de Saída gradava com sucesso Número: ")
                               + QString::number(idNota));
     return idNota;

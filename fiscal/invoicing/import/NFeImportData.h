@@ -34,7 +34,7 @@ public:
     // transaction: the supplier is nIdFornecedor when the user chose one for the file (it
     // must have a CNPJ or a CPF), else the one of the issuer's CNPJ or CPF; each item is the
     // product of its supplier code under the brand nIdProdMarca, or the lines of its rows in
-    // DMClient->cdsItemDePara. The new nota's key (of the last document), 0 when nothing was
+    // invoicingData().cdsItemDePara. The new nota's key (of the last document), 0 when nothing was
     // written (the user was told why); on success cdsItemDePara is emptied.
     int ImportaNotaFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca, int nIdFornecedor = 0);
     // Every document of the list as a sale of the selected company with operation sTipoCupom,

@@ -1,6 +1,7 @@
 #include "fiscal/invoicing/nota/ConsNotasFiscaisEntrada.h"
 
 #include "data/DMClient.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 
@@ -25,7 +26,7 @@ TfConsNotasFiscaisEntrada::TfConsNotasFiscaisEntrada(QWidget *owner) : TfFormBas
     for (const auto &[campo, coluna] : kCampos)
         cbxCampos->addItem(QString::fromUtf8(campo));
     cbxCampos->setCurrentIndex(0);
-    setDataSet(DMClient->cdsNotaFiscalRel_Resumido);
+    setDataSet(invoicingData().cdsNotaFiscalRel_Resumido);
     Grid->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("xStatus_Nota"), QStringLiteral("NUMERO"),
          QStringLiteral("SERIE"), QStringLiteral("DATA_EMISSAO"),
@@ -56,5 +57,5 @@ void TfConsNotasFiscaisEntrada::bbLocalizarClick()
     const QString condicao = QStringLiteral(" and ") + CondicaoPesquisa(ColunaDoCampo(cbxCampos->currentText()))
                              + QStringLiteral(" and NF.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
     const QDate hoje = QDate::currentDate();
-    DMClient->RelNotaFiscal_Resumido(hoje, hoje, condicao, sTipoOperacao, false);
+    invoicingData().RelNotaFiscal_Resumido(hoje, hoje, condicao, sTipoOperacao, false);
 }

@@ -5,7 +5,7 @@
 // "Consulta Notas Fiscais de Entrada": finds the company's notas of one operation by access
 // key, number, partner or CNPJ, to pick one to reference. The caller sets sTipoOperacao, shows
 // the dialog modally and, when Confirmou, reads the current row of
-// DMClient->cdsNotaFiscalRel_Resumido.
+// invoicingData().cdsNotaFiscalRel_Resumido.
 class TfConsNotasFiscaisEntrada : public TfFormBaseConsulta
 {
     Q_OBJECT

@@ -1,11 +1,12 @@
 #include "fiscal/invoicing/nota/NFEntradaEfetuaPagto.h"
 
 #include "data/DMClient.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/LookupCombo.h"
 
 TfNFEntradaEfetuaPagto::TfNFEntradaEfetuaPagto(QWidget *owner)
-    : TfFormBaseEfetuaPagamento(DMClient->cdsNOTAFISCALPAGAMENTO, DMClient->cdsNotaFiscal, owner)
+    : TfFormBaseEfetuaPagamento(invoicingData().cdsNOTAFISCALPAGAMENTO, invoicingData().cdsNotaFiscal, owner)
 {
     setObjectName(QStringLiteral("fNFEntradaEfetuaPagto"));
     setWindowTitle(QStringLiteral("Efetua Pagamento para Finalizar a Compra"));

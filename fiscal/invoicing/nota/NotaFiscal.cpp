@@ -128,9 +128,9 @@ TfNotaFiscal::TfNotaFiscal(QWidget *owner, const QString &entradaSaida) : TfForm
     construirConsulta();
     construirCadastro();
     construirAbas();
-    setDsPrinc(DMClient->cdsNotaFiscal);
+    setDsPrinc(invoicingData().cdsNotaFiscal);
     bNaoAbrirDsPrincipal = true;
-    Grid->setDataSet(DMClient->cdsNotaFiscalRel_Resumido);
+    Grid->setDataSet(invoicingData().cdsNotaFiscalRel_Resumido);
     Grid->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("DATA_EMISSAO"), QStringLiteral("NUMERO"),
          QStringLiteral("SERIE"), QStringLiteral("xStatus_Nota"), QStringLiteral("xNFe_Situacao"),
@@ -198,7 +198,7 @@ void TfNotaFiscal::construirConsulta()
 
 void TfNotaFiscal::construirCadastro()
 {
-    ClientDataSet *nf = DMClient->cdsNotaFiscal;
+    ClientDataSet *nf = invoicingData().cdsNotaFiscal;
     GroupBox1->setTitle(QStringLiteral("  Nota Fiscal  "));
     GroupBox1->setVisible(false);
     PaginaExtra->setTabText(0, QStringLiteral("Dados Nota Fiscal"));
@@ -381,7 +381,7 @@ void TfNotaFiscal::construirCadastro()
     LSomaPecas = rotulo(QStringLiteral("  Total quantidade peças : 0,0  | quantidade de Itens: 0"),
                         tshCadastroExtra, "LSomaPecas");
     esquerda->addWidget(LSomaPecas);
-    GridItens = grade(tshCadastroExtra, "GridItens", DMClient->cdsNotaFiscalItemRel);
+    GridItens = grade(tshCadastroExtra, "GridItens", invoicingData().cdsNotaFiscalItemRel);
     GridItens->dataModel()->setColumns(
         {QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOECF"), QStringLiteral("REFFABRICANTE"),
          QStringLiteral("NCM"), QStringLiteral("CST"), QStringLiteral("ID_CFOP"), QStringLiteral("QUANTIDADE"),
@@ -613,7 +613,7 @@ void TfNotaFiscal::FormCreate()
     dtpFinal->setDate(QDate::currentDate());
     Messages::bringApplicationToFront();
     const QDate hoje = QDate::currentDate();
-    DMClient->RelNotaFiscal_Resumido(hoje, hoje,
+    invoicingData().RelNotaFiscal_Resumido(hoje, hoje,
                                      QStringLiteral(" and NF.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
                                      vTipo_Operacao, true);
     AtualizarTotaisConsulta();
@@ -691,12 +691,12 @@ void TfNotaFiscal::FormClose()
 
 ClientDataSet *TfNotaFiscal::nota() const
 {
-    return DMClient->cdsNotaFiscal;
+    return invoicingData().cdsNotaFiscal;
 }
 
 ClientDataSet *TfNotaFiscal::consulta() const
 {
-    return DMClient->cdsNotaFiscalRel_Resumido;
+    return invoicingData().cdsNotaFiscalRel_Resumido;
 }
 
 double TfNotaFiscal::campo(const char *nome) const
@@ -827,7 +827,7 @@ void TfNotaFiscal::bbLocalizarClick()
             abortSilently();
         }
         ScreenProgressGuard espera;
-        DMClient->RelNotaFiscal_Resumido(dtpInicio->date(), dtpFinal->date(),
+        invoicingData().RelNotaFiscal_Resumido(dtpInicio->date(), dtpFinal->date(),
                                          QStringLiteral(" ") + sSqlFiltro, vTipo_Operacao, true);
     } else {
         // The typed text always goes in quoted; a text that starts the column matches.
@@ -835,7 +835,7 @@ void TfNotaFiscal::bbLocalizarClick()
                     + TfFormBaseConsulta::CondicaoPesquisa(sCampoPesquisa, cboxTipoConsulta->currentIndex(),
                                                            edtPesquisa->text());
         ScreenProgressGuard espera;
-        DMClient->RelNotaFiscal_Resumido(QDate(), QDate(), sSqlCampo + sSqlFiltro, vTipo_Operacao, false);
+        invoicingData().RelNotaFiscal_Resumido(QDate(), QDate(), sSqlCampo + sSqlFiltro, vTipo_Operacao, false);
     }
     AtualizarTotaisConsulta();
     ClientDataSet *c = consulta();
@@ -870,11 +870,11 @@ void TfNotaFiscal::edtFiltroIDKeyPress()
 
 void TfNotaFiscal::abrirNota(int id)
 {
-    DMClient->SelecionaNotaFiscalID(id);
+    invoicingData().SelecionaNotaFiscalID(id);
     nota()->locate(QStringLiteral("ID"), id);
     AjustarTelaStatusNota();
     CarregarFornecedor();
-    DMClient->SelecionaNotaFiscalItem(id);
+    invoicingData().SelecionaNotaFiscalItem(id);
     CalcularTotaisNota();
     DMClient2->SelecionaProdutoRomaneioPorNF(id, DMClient->idEmpresa_DM);
     const bool complementar = nota()->active() && !nota()->isEmpty()

@@ -5,6 +5,7 @@
 #include "core/Money.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscalEspera.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
 #include "fiscal/invoicing/nota/NotaFiscal_Ajustar_RedBCICMS.h"
@@ -41,18 +42,18 @@ class PercorreItens
 public:
     PercorreItens(DataGrid *grade, int idNota) : m_grade(grade), m_idNota(idNota)
     {
-        DMClient->SelecionaNotaFiscalItem(idNota);
+        invoicingData().SelecionaNotaFiscalItem(idNota);
         m_grade->setEnabled(false);
     }
     ~PercorreItens()
     {
         m_grade->setEnabled(true);
-        DMClient->SelecionaNotaFiscalItem(m_idNota);
+        invoicingData().SelecionaNotaFiscalItem(m_idNota);
     }
     template <typename Fn>
     void paraCada(Fn fn)
     {
-        ClientDataSet *itens = DMClient->cdsNotaFiscalItemRel;
+        ClientDataSet *itens = invoicingData().cdsNotaFiscalItemRel;
         if (!itens->active())
             return;
         for (itens->first(); !itens->eof(); itens->next())
@@ -134,18 +135,18 @@ void TfNotaFiscal::AjustarCodigosItens(CodigoItens qual)
             switch (qual) {
             case CodigoItens::NCM:
                 if (produtoResumo(produto))
-                    DMClient->ReajustarNCMProduto(id, doItem, produto,
+                    invoicingData().ReajustarNCMProduto(id, doItem, produto,
                                                   texto(DMServer->sdsProdutoResumo, "NCM_SH").remove(QLatin1Char('.')));
                 break;
             case CodigoItens::CST:
                 if (produtoResumo(produto))
-                    DMClient->ReajustarCSTProduto(id, doItem, produto, texto(DMServer->sdsProdutoResumo, "CST"));
+                    invoicingData().ReajustarCSTProduto(id, doItem, produto, texto(DMServer->sdsProdutoResumo, "CST"));
                 break;
             case CodigoItens::CSTManual:
-                DMClient->ReajustarCSTProduto(id, doItem, produto, cstDigitado);
+                invoicingData().ReajustarCSTProduto(id, doItem, produto, cstDigitado);
                 break;
             case CodigoItens::CFOP:
-                DMClient->ReajustarCFOPProduto(id, doItem, produto, cfopNota);
+                invoicingData().ReajustarCFOPProduto(id, doItem, produto, cfopNota);
                 break;
             }
         });
@@ -184,7 +185,7 @@ void TfNotaFiscal::AjustarBaseSimplesNacional()
     {
         NotaFiscalEspera janela(this, QStringLiteral("Recalculando a Redução B.C.ICMS..."));
         PercorreItens walk(GridItens, inteiro(nf, "ID"));
-        DMClient->ReajustarBCICMS_SIMPLES_NACIONAL_ItemNF(inteiro(nf, "ID"));
+        invoicingData().ReajustarBCICMS_SIMPLES_NACIONAL_ItemNF(inteiro(nf, "ID"));
     }
     CalcularTotaisNota();
     GravarTotaisNota();
@@ -217,11 +218,11 @@ void TfNotaFiscal::AjustarICMSItens()
             walk.paraCada([&](ClientDataSet *it) {
                 const int produto = inteiro(it, "ID_PRODUTO");
                 const double porc = produtoResumo(produto) ? valor(DMServer->sdsProdutoResumo, "PORCICMS") : 0;
-                DMClient->ReajustarReducaoBCICMS_ItemNF(inteiro(it, "ID"), inteiro(it, "ID_NOTAFISCAL"), produto, 0,
+                invoicingData().ReajustarReducaoBCICMS_ItemNF(inteiro(it, "ID"), inteiro(it, "ID_NOTAFISCAL"), produto, 0,
                                                         valor(it, "VALOR_TOTAL"), porc, D);
             });
         } else {
-            DMClient->ReajustarBCICMS_ItemNF(inteiro(nf, "ID"), taxa);
+            invoicingData().ReajustarBCICMS_ItemNF(inteiro(nf, "ID"), taxa);
         }
     }
     CalcularTotaisNota();
@@ -255,7 +256,7 @@ void TfNotaFiscal::AjustarReducaoBCItens()
             double r = reducao;
             if (doProduto)
                 r = produtoResumo(produto) ? valor(DMServer->sdsProdutoResumo, "RED_BASE_CALC_ICMS") : 0;
-            DMClient->ReajustarReducaoBCICMS_ItemNF(inteiro(it, "ID"), inteiro(it, "ID_NOTAFISCAL"), produto, r,
+            invoicingData().ReajustarReducaoBCICMS_ItemNF(inteiro(it, "ID"), inteiro(it, "ID_NOTAFISCAL"), produto, r,
                                                     valor(it, "VALOR_TOTAL"), valor(it, "TAXA_ICMS"), D);
         });
     }

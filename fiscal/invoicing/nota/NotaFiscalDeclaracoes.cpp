@@ -6,7 +6,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
-#include "data/NotaFiscalItensDados.h"
+#include "fiscal/invoicing/NotaFiscalItensDados.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
 #include "fiscal/invoicing/nota/NotaFiscalItemCalculo.h"
@@ -71,8 +71,8 @@ QToolButton *botaoAcao(QWidget *pai, QAction *a)
 
 void TfNotaFiscal::construirDeclaracoes()
 {
-    ClientDataSet *di = DMClient->cdsNotaFiscal_Item_DI;
-    ClientDataSet *adicao = DMClient->cdsNF_Item_DI_Adicao;
+    ClientDataSet *di = invoicingData().cdsNotaFiscal_Item_DI;
+    ClientDataSet *adicao = invoicingData().cdsNF_Item_DI_Adicao;
 
     // "Declaração de Importação".
     auto *pagina = new QVBoxLayout(tbsDeclaracaoImportacao);
@@ -189,7 +189,7 @@ void TfNotaFiscal::construirDeclaracoes()
     a->addWidget(JvDBUltimGrid6, 3, 0, 1, 5);
     a->setRowStretch(3, 1);
 
-    FieldBinding::bindLookup(dbLookItemNota, di, QStringLiteral("ID_NOTAFISCAL_ITEM"), DMClient->cdsNotaFiscalItemRel,
+    FieldBinding::bindLookup(dbLookItemNota, di, QStringLiteral("ID_NOTAFISCAL_ITEM"), invoicingData().cdsNotaFiscalItemRel,
                              QStringLiteral("ID"), QStringLiteral("DESCRICAOECF"));
     FieldBinding::bind(edtNumDI, di, QStringLiteral("NUM_DI"));
     FieldBinding::bind(dtpDataRegistro, di, QStringLiteral("DATA_REGISTRO"));
@@ -210,7 +210,7 @@ void TfNotaFiscal::construirDeclaracoes()
 
     // Choosing an item moves the items' list to it: a new declaration takes that item.
     Handlers::connect(dbLookItemNota, &QComboBox::activated, this, [this] {
-        ClientDataSet *itens = DMClient->cdsNotaFiscalItemRel;
+        ClientDataSet *itens = invoicingData().cdsNotaFiscalItemRel;
         if (itens->active())
             itens->locate(QStringLiteral("ID"), dbLookItemNota->currentData());
     });
@@ -322,8 +322,8 @@ void TfNotaFiscal::habilitarAcoesDI()
         for (QAction *x : {cancelar, salvar})
             x->setEnabled(editando);
     };
-    aplica(DMClient->cdsNotaFiscal_Item_DI, ac_subIncluir, ac_subalterar, ac_subexcluir, ac_subcancelar, ac_subsalvar);
-    aplica(DMClient->cdsNF_Item_DI_Adicao, ac_Adic_Incluir, ac_adic_Alterar, ac_adic_excluir, ac_adic_cancel,
+    aplica(invoicingData().cdsNotaFiscal_Item_DI, ac_subIncluir, ac_subalterar, ac_subexcluir, ac_subcancelar, ac_subsalvar);
+    aplica(invoicingData().cdsNF_Item_DI_Adicao, ac_Adic_Incluir, ac_adic_Alterar, ac_adic_excluir, ac_adic_cancel,
            ac_adic_Save);
 }
 
@@ -339,23 +339,23 @@ void TfNotaFiscal::TabDIShow()
     }
     ClientDataSet *nf = nota();
     const int idNota = temLinha(nf) ? nf->fieldByName(QStringLiteral("ID"))->asInteger() : -1;
-    if (!DMClient->cdsNotaFiscalItemRel->active())
-        DMClient->SelecionaNotaFiscalItem(idNota);
-    DMClient->SelecionaNotaFiscal_Item_DI(idNota);
+    if (!invoicingData().cdsNotaFiscalItemRel->active())
+        invoicingData().SelecionaNotaFiscalItem(idNota);
+    invoicingData().SelecionaNotaFiscal_Item_DI(idNota);
     CarregarAdicoes();
     habilitarAcoesDI();
 }
 
 void TfNotaFiscal::CarregarAdicoes()
 {
-    ClientDataSet *di = DMClient->cdsNotaFiscal_Item_DI;
+    ClientDataSet *di = invoicingData().cdsNotaFiscal_Item_DI;
     if (di->active() && di->isEditing())
         return;
     if (!temLinha(di)) {
-        DMClient->SelecionaNF_Item_DI_Adicao_ID(-1);
+        invoicingData().SelecionaNF_Item_DI_Adicao_ID(-1);
         return;
     }
-    DMClient->SelecionaNF_Item_DI_Adicao_ID(di->fieldByName(QStringLiteral("ID"))->asInteger());
+    invoicingData().SelecionaNF_Item_DI_Adicao_ID(di->fieldByName(QStringLiteral("ID"))->asInteger());
     habilitarAcoesDI();
 }
 
@@ -374,12 +374,12 @@ void TfNotaFiscal::TabDifalShow()
 
 void TfNotaFiscal::ac_subsalvarExecute()
 {
-    ClientDataSet *di = DMClient->cdsNotaFiscal_Item_DI;
+    ClientDataSet *di = invoicingData().cdsNotaFiscal_Item_DI;
     if (!di->active() || !di->isEditing())
         return;
     const bool nova = di->state() == DataSetState::Insert;
     if (nova) {
-        ClientDataSet *itens = DMClient->cdsNotaFiscalItemRel;
+        ClientDataSet *itens = invoicingData().cdsNotaFiscalItemRel;
         if (!temLinha(itens)) {
             Messages::warning(QStringLiteral("Item não localizado "));
             abortSilently();
@@ -402,8 +402,8 @@ void TfNotaFiscal::ac_subsalvarExecute()
     const int idItem = di->fieldByName(QStringLiteral("ID_NOTAFISCAL_ITEM"))->asInteger();
     const int idProduto = di->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger();
     const QString relacionador = texto(di, "RELACIONADOR");
-    ClientDataSet *item = DMClient->cdsNotaFiscalItem;
-    if (!DMClient->SelecionaNotaFiscalItemID_Produto(idNota, idItem, idProduto) || !temLinha(item)) {
+    ClientDataSet *item = invoicingData().cdsNotaFiscalItem;
+    if (!invoicingData().SelecionaNotaFiscalItemID_Produto(idNota, idItem, idProduto) || !temLinha(item)) {
         Messages::warning(QStringLiteral("Item não localizado "));
         abortSilently();
     }
@@ -427,8 +427,8 @@ void TfNotaFiscal::ac_subsalvarExecute()
 
 void TfNotaFiscal::ac_adic_SaveExecute()
 {
-    ClientDataSet *adicao = DMClient->cdsNF_Item_DI_Adicao;
-    ClientDataSet *di = DMClient->cdsNotaFiscal_Item_DI;
+    ClientDataSet *adicao = invoicingData().cdsNF_Item_DI_Adicao;
+    ClientDataSet *di = invoicingData().cdsNotaFiscal_Item_DI;
     if (!adicao->active() || !adicao->isEditing())
         return;
     if (adicao->state() == DataSetState::Insert) {
@@ -442,7 +442,7 @@ void TfNotaFiscal::ac_adic_SaveExecute()
 
 void TfNotaFiscal::ExcluirDeclaracao()
 {
-    ClientDataSet *di = DMClient->cdsNotaFiscal_Item_DI;
+    ClientDataSet *di = invoicingData().cdsNotaFiscal_Item_DI;
     if (!temLinha(di) || !Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
         return;
     // The declaration's additions go with it.

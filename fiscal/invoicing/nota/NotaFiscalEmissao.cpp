@@ -227,7 +227,7 @@ void preencherParcelas(TfNotaFiscal &tela, TfProgresso_NFe_NFCe &j)
 
 void preencherDeclaracoes(TfProgresso_NFe_NFCe &j, int idNota)
 {
-    if (!DMClient->SelecionaNotaFiscal_Item_DI(idNota) || DMClient->cdsNotaFiscal_Item_DI->isEmpty())
+    if (!invoicingData().SelecionaNotaFiscal_Item_DI(idNota) || invoicingData().cdsNotaFiscal_Item_DI->isEmpty())
         return;
     for (ClientDataSet *ds : {j.cdsDecImportacao, j.cdsAdicao}) {
         ds->close();
@@ -243,7 +243,7 @@ void preencherDeclaracoes(TfProgresso_NFe_NFCe &j, int idNota)
     const std::pair<const char *, const char *> mapaAdicao[] = {
         {"NUM_ADICAO", "nAdicao "}, {"SEQ_ADICAO", "nSeqAdic "}, {"COD_FABRICANTE", "cFabricante "},
         {"DESCONTO", "vDescDI "},   {"DRAWBACK", "nDraw "},      {"ID_DI", "ID_DI"}};
-    ClientDataSet *di = DMClient->cdsNotaFiscal_Item_DI;
+    ClientDataSet *di = invoicingData().cdsNotaFiscal_Item_DI;
     for (di->first(); !di->eof(); di->next()) {
         ClientDataSet *dec = j.cdsDecImportacao;
         dec->append();
@@ -254,9 +254,9 @@ void preencherDeclaracoes(TfProgresso_NFe_NFCe &j, int idNota)
             dec->fieldByName(QString::fromLatin1(destino[i]))->setValue(v);
         }
         dec->post();
-        if (!DMClient->SelecionaNF_Item_DI_Adicao_ID(di->fieldByName(QStringLiteral("ID"))->asInteger()))
+        if (!invoicingData().SelecionaNF_Item_DI_Adicao_ID(di->fieldByName(QStringLiteral("ID"))->asInteger()))
             continue;
-        ClientDataSet *adicoes = DMClient->cdsNF_Item_DI_Adicao;
+        ClientDataSet *adicoes = invoicingData().cdsNF_Item_DI_Adicao;
         for (adicoes->first(); !adicoes->eof(); adicoes->next()) {
             j.cdsAdicao->append();
             for (const auto &[de, para] : mapaAdicao)
@@ -281,7 +281,7 @@ void preencherPagamentos(TfProgresso_NFe_NFCe &j, int idNota)
         pag->post();
     };
     ClientDataSet *grupos = DMClient->cdsAuxiliar__;
-    if (DMClient->SelecionaNotaFiscalPagamentoNFCe(idNota) && !grupos->isEmpty()) {
+    if (invoicingData().SelecionaNotaFiscalPagamentoNFCe(idNota) && !grupos->isEmpty()) {
         for (grupos->first(); !grupos->eof(); grupos->next())
             linha(grupos->fieldByName(QStringLiteral("tPag"))->value(),
                   grupos->fieldByName(QStringLiteral("valor"))->asFloat());
@@ -657,7 +657,7 @@ void TfNotaFiscal::BitBtn1Click()
         ModalRunner::exec(dialogo.get());
         if (!dialogo->Confirmou)
             return;
-        ClientDataSet *escolha = DMClient->cdsNotaFiscalRel_Resumido;
+        ClientDataSet *escolha = invoicingData().cdsNotaFiscalRel_Resumido;
         if (!escolha->active() || escolha->isEmpty())
             return;
         escolhida = escolha->fieldByName(QStringLiteral("ID"))->asInteger();

@@ -93,7 +93,7 @@ QString statusTravado(int id)
 // The audit table of the screen's main dataset: its name without the "cds" prefix.
 QString tabelaLog()
 {
-    return DMClient->cdsNotaFiscal->objectName().mid(3).left(30);
+    return invoicingData().cdsNotaFiscal->objectName().mid(3).left(30);
 }
 
 } // namespace
@@ -127,12 +127,12 @@ void TfNotaFiscal::reexibirNota(int id)
     if (nf->isEditing())
         nf->cancel();
     nf->cancelUpdates();
-    DMClient->cdsNOTAFISCALPAGAMENTO->cancelUpdates();
+    invoicingData().cdsNOTAFISCALPAGAMENTO->cancelUpdates();
     const QDate dia = conexao()
                           .value(QStringLiteral("select DATA_EMISSAO from NOTAFISCAL where ID = :pa0"), {id})
                           .toDate();
     if (dia.isValid()) {
-        DMClient->RelNotaFiscal_Resumido(dia, dia,
+        invoicingData().RelNotaFiscal_Resumido(dia, dia,
                                          QStringLiteral(" and NF.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
                                          vTipo_Operacao, true);
         consulta()->locate(QStringLiteral("ID"), id);
@@ -149,7 +149,7 @@ bool TfNotaFiscal::ConfirmarFechamentoNota()
 {
     ClientDataSet *nf = nota();
     const int id = nf->fieldByName(QStringLiteral("ID"))->asInteger();
-    DMClient->SelecionaNotaFiscaPagamento(id);
+    invoicingData().SelecionaNotaFiscaPagamento(id);
     if (!entrada())
         return true;
     TfNFEntradaEfetuaPagto pagamento(this);
@@ -257,7 +257,7 @@ void TfNotaFiscal::escreverFechamento(bool refazerCusto, int parcelas, bool gera
 {
     ClientDataSet *nf = nota();
     const int id = nf->fieldByName(QStringLiteral("ID"))->asInteger();
-    ClientDataSet *pagamentos = DMClient->cdsNOTAFISCALPAGAMENTO;
+    ClientDataSet *pagamentos = invoicingData().cdsNOTAFISCALPAGAMENTO;
     if (pagamentos->active() && pagamentos->applyUpdates(0) > 0)
         abortSilently();
     if (!nf->isEditing())
@@ -307,8 +307,8 @@ void TfNotaFiscal::postarCustos(bool refazerCusto, bool moverEstoque, bool corre
         espera.linha(QStringLiteral("Estoque..."));
     espera.mensagem(QStringLiteral("Aguarde... Preparar/Iniciar."));
 
-    DMClient->SelecionaNotaFiscalItem(id);
-    ClientDataSet *it = DMClient->cdsNotaFiscalItemRel;
+    invoicingData().SelecionaNotaFiscalItem(id);
+    ClientDataSet *it = invoicingData().cdsNotaFiscalItemRel;
     auto campoItem = [it](int r, const char *nome) {
         return it->valueAt(r, it->fieldByName(QString::fromLatin1(nome)));
     };
@@ -379,7 +379,7 @@ void TfNotaFiscal::postarCustos(bool refazerCusto, bool moverEstoque, bool corre
         }
         if (entrada() && !flags.creditoAtivo) {
             espera.linha(QStringLiteral("Custos/Produto...2"));
-            if (!DMClient->AlteraValorRateio(pctDesp, c.custo, campoItem(r, "ID").toInt(), id, produto))
+            if (!invoicingData().AlteraValorRateio(pctDesp, c.custo, campoItem(r, "ID").toInt(), id, produto))
                 Messages::warning(QStringLiteral("Atenção... o Produto ID :%1 , não foi alterado o Valor do Rateio.")
                                       .arg(produto));
         }
@@ -436,7 +436,7 @@ void TfNotaFiscal::atualizarPedidoCompra(int idPedido, bool reabrindo)
 {
     if (!DMClient->cdsUnidadeMedida->active())
         productsData().LocalizaUnidadesdeMedidas();
-    ClientDataSet *it = DMClient->cdsNotaFiscalItemRel;
+    ClientDataSet *it = invoicingData().cdsNotaFiscalItemRel;
     Field *produto = it->fieldByName(QStringLiteral("ID_PRODUTO"));
     Field *quantidade = it->fieldByName(QStringLiteral("QUANTIDADE"));
     ClientDataSet *pi = purchasingData().cdsPedido_Compra_Item;
@@ -587,8 +587,8 @@ void TfNotaFiscal::escreverReabertura(bool moverEstoque, JanelasFechamento::Agua
     const int usuario = DMClient->IDUsuario;
     if (!VoltarNotaParaEdicao())
         abortSilently();
-    DMClient->SelecionaNotaFiscalItem(id);
-    ClientDataSet *it = DMClient->cdsNotaFiscalItemRel;
+    invoicingData().SelecionaNotaFiscalItem(id);
+    ClientDataSet *it = invoicingData().cdsNotaFiscalItemRel;
     Field *produto = it->fieldByName(QStringLiteral("ID_PRODUTO"));
     Field *quantidade = it->fieldByName(QStringLiteral("QUANTIDADE"));
     const int total = it->recordCount();
@@ -613,11 +613,11 @@ void TfNotaFiscal::escreverReabertura(bool moverEstoque, JanelasFechamento::Agua
         const QString serie = nf->fieldByName(QStringLiteral("SERIE"))->asString().trimmed();
         const int fornecedor = nf->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger();
         if (conexao().exists(QStringLiteral("select 1 from NOTAFISCALPAGAMENTO where ID_NOTAFISCAL = :pa0"), {id}))
-            exigir(DMClient->ExcluirRegNotaFiscalPagamentos(id, usuario));
+            exigir(invoicingData().ExcluirRegNotaFiscalPagamentos(id, usuario));
         if (conexao().exists(QStringLiteral("select 1 from LANCAMENTO_A_PAGAR where NUM_NOTA = :pa0 and "
                                             "SERIE_NOTA = :pa1 and ID_FORNECEDOR = :pa2 and ID_EMPRESA = :pa3"),
                              {numero, serie, fornecedor, empresa}))
-            exigir(DMClient->ExcluirRegNotaFiscalAPagar(numero, serie, usuario, fornecedor));
+            exigir(invoicingData().ExcluirRegNotaFiscalAPagar(numero, serie, usuario, fornecedor));
         exigir(DMClient->RemoverRateioProduto(id));
     }
     QString campos;
@@ -657,7 +657,7 @@ void TfNotaFiscal::sbCorrigirCustoNFClick()
         try {
             SqlTransaction tx(conexao());
             if (flagsCfop(cfopNota()).creditoAtivo) {
-                exigir(DMClient->AlteraPrecoCustoNotaFiscal(id));
+                exigir(invoicingData().AlteraPrecoCustoNotaFiscal(id));
             } else {
                 exigir(DMClient->RemoverRateioProduto(id));
                 postarCustos(true, false, true, espera);

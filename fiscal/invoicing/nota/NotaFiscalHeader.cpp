@@ -310,7 +310,7 @@ void TfNotaFiscal::CalcularTotaisNota()
     double pecas = 0, descontoItens = 0, bruto = 0, baseICMS = 0, icms = 0, ipi = 0, outrosItens = 0,
            impostoImport = 0;
     int itens = 0;
-    ClientDataSet *it = DMClient->cdsNotaFiscalItemRel;
+    ClientDataSet *it = invoicingData().cdsNotaFiscalItemRel;
     if (it->active()) {
         auto v = [it](int r, const char *nome) {
             return it->valueAt(r, it->fieldByName(QString::fromLatin1(nome))).toDouble();
@@ -487,10 +487,10 @@ void TfNotaFiscal::sbRelResumoPeriodoClick()
     }
     if (sSqlFiltro.isEmpty())
         sSqlFiltro = QStringLiteral(" and NF.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
-    DMClient->RelNotaFiscal(dtpInicio->date(), dtpFinal->date(), QStringLiteral(" ") + sSqlFiltro,
+    invoicingData().RelNotaFiscal(dtpInicio->date(), dtpFinal->date(), QStringLiteral(" ") + sSqlFiltro,
                             vTipo_Operacao, true);
     AtualizarTotaisConsulta();
-    ClientDataSet *rel = DMClient->cdsNotaFiscalRel;
+    ClientDataSet *rel = invoicingData().cdsNotaFiscalRel;
     if (!rel->active() || rel->isEmpty()) {
         Messages::warning(kAtencao + QStringLiteral("Nenhum registro a ser visualizado."));
         abortSilently();

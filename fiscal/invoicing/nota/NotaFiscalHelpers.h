@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/DMClient.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -48,7 +48,7 @@ inline bool temLinha(ClientDataSet *ds)
 // The nota being edited and its columns.
 inline ClientDataSet *nf()
 {
-    return DMClient->cdsNotaFiscal;
+    return invoicingData().cdsNotaFiscal;
 }
 
 inline QString texto(const char *coluna)

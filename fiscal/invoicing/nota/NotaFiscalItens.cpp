@@ -6,7 +6,8 @@
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
-#include "data/NotaFiscalItensDados.h"
+#include "fiscal/invoicing/InvoicingData.h"
+#include "fiscal/invoicing/NotaFiscalItensDados.h"
 #include "data/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/nota/NotaFiscalEspera.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
@@ -341,9 +342,9 @@ bool TfNotaFiscal::localizarProdutoItem(bool comFornecedor)
 void TfNotaFiscal::recarregarItens(int idItem)
 {
     ClientDataSet *nf = nota();
-    DMClient->SelecionaNotaFiscalItem(nf->fieldByName(QStringLiteral("ID"))->asInteger());
-    if (idItem >= 0 && DMClient->cdsNotaFiscalItemRel->active())
-        DMClient->cdsNotaFiscalItemRel->locate(QStringLiteral("ID"), idItem);
+    invoicingData().SelecionaNotaFiscalItem(nf->fieldByName(QStringLiteral("ID"))->asInteger());
+    if (idItem >= 0 && invoicingData().cdsNotaFiscalItemRel->active())
+        invoicingData().cdsNotaFiscalItemRel->locate(QStringLiteral("ID"), idItem);
 }
 
 // --- finding the product -------------------------------------------------------------------------
@@ -682,11 +683,11 @@ void TfNotaFiscal::btGravarItemClick()
 
     // The row, the replaced DIFAL row, the audit row and the nota's totals are one unit: a
     // refusal of any of them leaves the nota as it was.
-    ClientDataSet *item = DMClient->cdsNotaFiscalItem;
+    ClientDataSet *item = invoicingData().cdsNotaFiscalItem;
     int idNota = nf->fieldByName(QStringLiteral("ID"))->asInteger();
     int idItem = iIDItemAlteracao;
     if (inclusao) {
-        idItem = DMClient->SelecionaNotaFiscalItemMax(idNota) + 1;
+        idItem = invoicingData().SelecionaNotaFiscalItemMax(idNota) + 1;
         // The nota's row exists before its first item.
         if (idItem == 1) {
             if (!nf->isEditing())
@@ -705,13 +706,13 @@ void TfNotaFiscal::btGravarItemClick()
     {
         SqlTransaction tx(*DMServer->Conexao);
         if (inclusao) {
-            DMClient->SelecionaNotaFiscalItemID(idNota, -1);
+            invoicingData().SelecionaNotaFiscalItemID(idNota, -1);
             item->append();
             set(item, "ID", idItem);
             set(item, "ID_NOTAFISCAL", idNota);
             set(item, "ID_PRODUTO", idProduto);
         } else {
-            DMClient->SelecionaNotaFiscalItemID(idNota, iIDItemAlteracao);
+            invoicingData().SelecionaNotaFiscalItemID(idNota, iIDItemAlteracao);
             if (!temLinha(item))
                 abortSilently();
             item->edit();
@@ -784,7 +785,7 @@ void TfNotaFiscal::AlterarItem1Click()
         Messages::warning(kAtencao + QStringLiteral("É necessário que a Nota Fiscal esteja em mode de Edição."));
         return;
     }
-    ClientDataSet *grade = DMClient->cdsNotaFiscalItemRel;
+    ClientDataSet *grade = invoicingData().cdsNotaFiscalItemRel;
     if (!temLinha(grade))
         return;
     ClientDataSet *nf = nota();
@@ -839,7 +840,7 @@ void TfNotaFiscal::GridItensKeyDown(int key)
         Messages::warning(QStringLiteral("Atenção... Nota válidada, não pode ser alterado."));
         return;
     }
-    ClientDataSet *grade = DMClient->cdsNotaFiscalItemRel;
+    ClientDataSet *grade = invoicingData().cdsNotaFiscalItemRel;
     if (!temLinha(grade))
         return;
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir o Item ?")))
@@ -872,7 +873,7 @@ void TfNotaFiscal::GridItensCellClick()
 {
     if (vTipo_Operacao != QStringLiteral("E"))
         return;
-    ClientDataSet *grade = DMClient->cdsNotaFiscalItemRel;
+    ClientDataSet *grade = invoicingData().cdsNotaFiscalItemRel;
     ClientDataSet *c = consulta();
     if (!temLinha(grade))
         return;
@@ -882,10 +883,10 @@ void TfNotaFiscal::GridItensCellClick()
     if (!customersData().SelecionaFornecedorID(fornecedor)
         || texto(customersData().cdsFornecedor, "UF").trimmed().toUpper() != QStringLiteral("EX"))
         return;
-    DMClient->SelecionaNotaFiscalItemID_Produto(grade->fieldByName(QStringLiteral("ID_NOTAFISCAL"))->asInteger(),
+    invoicingData().SelecionaNotaFiscalItemID_Produto(grade->fieldByName(QStringLiteral("ID_NOTAFISCAL"))->asInteger(),
                                                 grade->fieldByName(QStringLiteral("ID"))->asInteger(),
                                                 grade->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger());
-    ClientDataSet *item = DMClient->cdsNotaFiscalItem;
+    ClientDataSet *item = invoicingData().cdsNotaFiscalItem;
     if (temLinha(item)) {
         DBEditValorAduaneiras->setText(num2(valor(item, "VALOR_ADUANEIRAS")));
         DBEditValorIOF->setText(num2(valor(item, "VALOR_IOF_IMPOSTO_IMPORT")));

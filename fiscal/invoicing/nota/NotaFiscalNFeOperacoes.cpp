@@ -497,11 +497,11 @@ void TfNotaFiscal::CancelarNFe()
             };
             // Each removal answers false when it finds nothing: only those with rows run.
             if (cn.exists(QStringLiteral("select 1 from NOTAFISCALPAGAMENTO where ID_NOTAFISCAL = :pa0"), {id}))
-                exigir(DMClient->ExcluirRegNotaFiscalPagamentos(id, DMClient->IDUsuario));
+                exigir(invoicingData().ExcluirRegNotaFiscalPagamentos(id, DMClient->IDUsuario));
             if (cn.exists(QStringLiteral("select 1 from LANCAMENTO_A_PAGAR where NUM_NOTA = :pa0 and "
                                          "SERIE_NOTA = :pa1 and ID_FORNECEDOR = :pa2 and ID_EMPRESA = :pa3"),
                           {numero, serie, fornecedor, DMClient->idEmpresa_DM}))
-                exigir(DMClient->ExcluirRegNotaFiscalAPagar(numero, serie, DMClient->IDUsuario, fornecedor));
+                exigir(invoicingData().ExcluirRegNotaFiscalAPagar(numero, serie, DMClient->IDUsuario, fornecedor));
             exigir(DMClient->RemoverRateioProduto(id));
         }
         if (!invoicingData().SalvarArquivoBancoDados_XML_Validado(
@@ -585,7 +585,7 @@ void TfNotaFiscal::ImportarXMLNFe1Click()
     // The list shows the imported nota: by its key alone, since a supplier's document may
     // have been issued long before it arrives.
     const QDate hoje = QDate::currentDate();
-    DMClient->RelNotaFiscal_Resumido(hoje.addYears(-1), hoje,
+    invoicingData().RelNotaFiscal_Resumido(hoje.addYears(-1), hoje,
                                      QStringLiteral(" and NF.ID = %1").arg(idImportada),
                                      vTipo_Operacao, false);
     AtualizarTotaisConsulta();
@@ -595,7 +595,7 @@ void TfNotaFiscal::ImportarXMLNFe1Click()
 
 void TfNotaFiscal::BitBtn4Click()
 {
-    ClientDataSet *item = DMClient->cdsNotaFiscalItem;
+    ClientDataSet *item = invoicingData().cdsNotaFiscalItem;
     if (!item->active() || item->isEmpty())
         return;
     // Whatever the database says, the page stays as it is.

@@ -7,6 +7,7 @@
 #include "data/DMClient2.h"
 #include "finance/accounts/payables/LancamentosAPagarBaixa.h"
 #include "finance/accounts/payables/PayablesData.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -79,7 +80,7 @@ void TfNotaFiscal::construirPagar()
     GridTiposPagamentos = new DataGrid(tbsTipoPagamento);
     GridTiposPagamentos->setObjectName(QStringLiteral("GridTiposPagamentos"));
     GridTiposPagamentos->setReadOnly(true);
-    GridTiposPagamentos->setDataSet(DMClient->cdsNOTAFISCALPAGAMENTO);
+    GridTiposPagamentos->setDataSet(invoicingData().cdsNOTAFISCALPAGAMENTO);
     GridTiposPagamentos->dataModel()->setColumns(
         {QStringLiteral("ID_TIPOPAGAMENTO"), QStringLiteral("lookupTipoPagamento"), QStringLiteral("VALOR"),
          QStringLiteral("DATA")},
@@ -270,5 +271,5 @@ void TfNotaFiscal::tbsTiposPagamentosShow()
     if (!DMClient->cdsTipoPagamento->active())
         DMClient->Fitro_TipoPagamento_Todos();
     if (nf->active() && !nf->isEmpty())
-        DMClient->SelecionaNotaFiscaPagamento(nf->fieldByName(QStringLiteral("ID"))->asInteger());
+        invoicingData().SelecionaNotaFiscaPagamento(nf->fieldByName(QStringLiteral("ID"))->asInteger());
 }

@@ -3,7 +3,6 @@
 
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
-#include "data/DMClient.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -50,7 +49,7 @@ RadioGroup *grupoSimNao(const QString &titulo, QWidget *parent, const char *nome
 
 void TfNotaFiscal::construirPaginaNFe()
 {
-    ClientDataSet *nf = DMClient->cdsNotaFiscal;
+    ClientDataSet *nf = invoicingData().cdsNotaFiscal;
     auto *pagina = new QGridLayout(tbsInfoNFe);
     pagina->setContentsMargins(6, 6, 6, 6);
 

@@ -95,8 +95,8 @@ void TfNotaFiscal::registrarNumeroDigitado()
 void TfNotaFiscal::ac_incluirExecute()
 {
     ScreenProgressGuard espera;
-    DMClient->SelecionaNotaFiscalID(-1);
-    DMClient->SelecionaNotaFiscalItem(-1);
+    invoicingData().SelecionaNotaFiscalID(-1);
+    invoicingData().SelecionaNotaFiscalItem(-1);
     customersData().LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
     // Marks of the previous nota's partner never reach a new one.
     bNotaImportacao = false;
@@ -189,7 +189,7 @@ void TfNotaFiscal::ac_alterarExecute()
     ScreenProgressGuard espera;
     const int id = naLista ? idConsulta() : nota()->fieldByName(QStringLiteral("ID"))->asInteger();
     if (naLista)
-        DMClient->SelecionaNotaFiscalID(id);
+        invoicingData().SelecionaNotaFiscalID(id);
     const QString status = naLista ? c->fieldByName(QStringLiteral("STATUS_NOTA"))->asString().trimmed()
                                    : nota()->fieldByName(QStringLiteral("STATUS_NOTA"))->asString().trimmed();
     if (status == QStringLiteral("V")) {
@@ -237,7 +237,7 @@ void TfNotaFiscal::ac_cancelarExecute()
     habilitarCabecalho(false);
     lblDescricaoProduto->clear();
     if (nf->active() && !nf->isEmpty() && dia.isValid()) {
-        DMClient->SelecionaNotaFiscalDia(dia, dia,
+        invoicingData().SelecionaNotaFiscalDia(dia, dia,
                                          QStringLiteral(" and Tipo_Operacao = '%1' ").arg(vTipo_Operacao));
         nf->locate(QStringLiteral("ID"), id);
     }
@@ -343,7 +343,7 @@ void TfNotaFiscal::ac_salvarExecute()
         AjustarTelaStatusNota();
         dtpInicio->setDate(dia);
         dtpFinal->setDate(dia);
-        DMClient->RelNotaFiscal_Resumido(dia, dia,
+        invoicingData().RelNotaFiscal_Resumido(dia, dia,
                                          QStringLiteral(" and NF.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
                                          vTipo_Operacao, true);
         consulta()->locate(QStringLiteral("ID"), id);

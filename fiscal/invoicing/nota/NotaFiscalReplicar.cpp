@@ -2,7 +2,6 @@
 
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
-#include "data/DMClient.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/Messages.h"
@@ -14,7 +13,7 @@ void TfNotaFiscal::spImportaXMLClick()
     if (!Messages::confirm(QStringLiteral("Deseja replicar esta nota ?")))
         return;
     try {
-        invoicingData().ReplicarNotaFiscal(DMClient->cdsNotaFiscalRel_Resumido);
+        invoicingData().ReplicarNotaFiscal(invoicingData().cdsNotaFiscalRel_Resumido);
     } catch (const Error &e) {
         Messages::error(QStringLiteral("Erro ao replicar a nota fiscal : ") + e.message());
     }

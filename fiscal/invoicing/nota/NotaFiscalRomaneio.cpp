@@ -5,6 +5,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -230,7 +231,7 @@ void novoPacote(ClientDataSet *nf, int item, int produto)
 void TfNotaFiscal::RomanearItem1Click()
 {
     ClientDataSet *nf = nota();
-    ClientDataSet *it = DMClient->cdsNotaFiscalItemRel;
+    ClientDataSet *it = invoicingData().cdsNotaFiscalItemRel;
     if (!nf->active() || nf->isEmpty() || !it->active() || it->isEmpty())
         return;
     const int id = nf->fieldByName(QStringLiteral("ID"))->asInteger();
@@ -257,7 +258,7 @@ void TfNotaFiscal::RomanearItem1Click()
             break;
     }
     recarregarRomaneios();
-    DMClient->SelecionaNotaFiscalItem(id);
+    invoicingData().SelecionaNotaFiscalItem(id);
     it->locate(QStringLiteral("ID"), item);
 }
 
@@ -348,13 +349,13 @@ void TfNotaFiscal::spbExcluirRomaneioClick()
         }
     }
     recarregarRomaneios();
-    DMClient->SelecionaNotaFiscalItem(id);
+    invoicingData().SelecionaNotaFiscalItem(id);
 }
 
 void TfNotaFiscal::ExcluirRomaneiodoitemselecionado1Click()
 {
     ClientDataSet *nf = nota();
-    ClientDataSet *it = DMClient->cdsNotaFiscalItemRel;
+    ClientDataSet *it = invoicingData().cdsNotaFiscalItemRel;
     if (!nf->active() || nf->isEmpty() || !it->active() || it->isEmpty())
         return;
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir o(s) item(ns) do romaneio selecionado(s)?")))
@@ -376,7 +377,7 @@ void TfNotaFiscal::ExcluirRomaneiodoitemselecionado1Click()
     }
     DMClient2->ExcluirItemNotaRomaneio(empresa(), id, item);
     DMClient->SetarItemComoRomanio_Completo(item, produto, id, QStringLiteral("N"));
-    DMClient->SelecionaNotaFiscalItem(id);
+    invoicingData().SelecionaNotaFiscalItem(id);
     recarregarRomaneios();
 }
 

@@ -1,6 +1,7 @@
 #include "fiscal/invoicing/nota/RelNotaFiscalResumidoPeriodo.h"
 
 #include "data/DMClient.h"
+#include "fiscal/invoicing/InvoicingData.h"
 
 using namespace Report;
 
@@ -9,7 +10,7 @@ TfRelNotaFiscalResumidoPeriodo::TfRelNotaFiscalResumidoPeriodo(QObject *owner)
 {
     setObjectName(QStringLiteral("fRelNotaFiscalResumidoPeriodo"));
     RLReport.orientation = QPageLayout::Landscape;
-    setDataSet(DMClient ? DMClient->cdsNotaFiscalRel : nullptr);
+    setDataSet(DMClient ? invoicingData().cdsNotaFiscalRel : nullptr);
 
     struct Coluna
     {

@@ -2,7 +2,7 @@
 
 #include "core/FormBaseRelatorio.h"
 
-// "Relatório de Nota Fiscal Resumido": one line per nota of DMClient->cdsNotaFiscalRel with
+// "Relatório de Nota Fiscal Resumido": one line per nota of invoicingData().cdsNotaFiscalRel with
 // its partner and totals, the period in the column header (RLPeriodo) and the sums at the end.
 class TfRelNotaFiscalResumidoPeriodo : public TfFormBaseRelatorio
 {

@@ -1,6 +1,6 @@
 #include "fiscal/invoicing/views/VisualizaItensNota.h"
 
-#include "data/DMClient.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -40,7 +40,7 @@ TfVisualizaItensNota::TfVisualizaItensNota(QWidget *owner) : QDialog(owner)
     GridItens = new DataGrid(this);
     GridItens->setObjectName(QStringLiteral("GridItens"));
     GridItens->setReadOnly(true);
-    GridItens->setDataSet(DMClient->cdsNotaFiscalItemRel);
+    GridItens->setDataSet(invoicingData().cdsNotaFiscalItemRel);
     GridItens->dataModel()->setColumns(
         {QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOECF"), QStringLiteral("NCM"),
          QStringLiteral("CST"), QStringLiteral("ID_CFOP"), QStringLiteral("QUANTIDADE"),
@@ -79,9 +79,9 @@ void TfVisualizaItensNota::showEvent(QShowEvent *event)
 
 void TfVisualizaItensNota::FormShow()
 {
-    DMClient->SelecionaNotaFiscalID(ID_Nota);
-    DMClient->SelecionaNotaFiscalItem(ID_Nota);
-    ClientDataSet *itens = DMClient->cdsNotaFiscalItemRel;
+    invoicingData().SelecionaNotaFiscalID(ID_Nota);
+    invoicingData().SelecionaNotaFiscalItem(ID_Nota);
+    ClientDataSet *itens = invoicingData().cdsNotaFiscalItemRel;
     if (itens->active()) {
         const std::pair<const char *, const char *> formatos[] = {
             {"QUANTIDADE", "0.0000"},       {"VALOR_UNITARIO", "#,##0.000000"},
@@ -98,14 +98,14 @@ void TfVisualizaItensNota::FormShow()
 
 void TfVisualizaItensNota::SubTotalizaNotaAtual()
 {
-    ClientDataSet *cab = DMClient->cdsNotaFiscal;
+    ClientDataSet *cab = invoicingData().cdsNotaFiscal;
     const bool temCabecalho = cab->active() && !cab->isEmpty();
     auto c = [cab, temCabecalho](const char *nome) {
         Field *f = temCabecalho ? cab->findField(QString::fromLatin1(nome)) : nullptr;
         return f ? f->asFloat() : 0.0;
     };
     const double st = c("VALOR_ICMS_ST");
-    ClientDataSet *itens = DMClient->cdsNotaFiscalItemRel;
+    ClientDataSet *itens = invoicingData().cdsNotaFiscalItemRel;
     double pecas = 0, ipi = 0, subtotal = 0;
     if (itens->active()) {
         auto v = [itens](int r, const char *nome) {

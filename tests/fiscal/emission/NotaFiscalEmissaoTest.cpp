@@ -89,15 +89,15 @@ protected:
         form->dtpInicio->setDate(kDia);
         form->dtpFinal->setDate(kDia);
         form->bbLocalizarClick();
-        EXPECT_TRUE(DMClient->cdsNotaFiscalRel_Resumido->locate("ID", id));
+        EXPECT_TRUE(invoicingData().cdsNotaFiscalRel_Resumido->locate("ID", id));
         form->ac_visualizarExecute();
-        EXPECT_EQ(DMClient->cdsNotaFiscal->fieldByName("ID")->asInteger(), id);
+        EXPECT_EQ(invoicingData().cdsNotaFiscal->fieldByName("ID")->asInteger(), id);
         return form;
     }
     // The nota read again after the database was changed behind the screen.
     void recarregar(TfNotaFiscal &form, int id = kNota)
     {
-        DMClient->SelecionaNotaFiscalID(id);
+        invoicingData().SelecionaNotaFiscalID(id);
         form.AjustarTelaStatusNota();
     }
 
@@ -128,7 +128,7 @@ protected:
             EXPECT_EQ(c->sTipoOperacao, "E");
             if (escolherReferencia < 0)
                 return int(QDialog::Rejected);
-            DMClient->RelNotaFiscal_Resumido(QDate(), QDate(), QStringLiteral(" and NF.ID = %1").arg(escolherReferencia),
+            invoicingData().RelNotaFiscal_Resumido(QDate(), QDate(), QStringLiteral(" and NF.ID = %1").arg(escolherReferencia),
                                              QStringLiteral("E"), false);
             c->Confirmou = true;
             return int(QDialog::Accepted);
@@ -525,7 +525,7 @@ TEST_F(NotaFiscalEmissao, ReplicationCopiesHeaderAndItemsUnderTheNextNumberAllOr
     db().execute("create trigger T_TESTE_ITEM for NOTAFISCAL_ITEM before insert as begin "
                  "if (new.ID_NOTAFISCAL <> 40 and new.ID = 3) then exception E_TESTE_ITEM; end");
     const int notas = count("NOTAFISCAL");
-    DMClient->cdsNotaFiscalRel_Resumido->locate("ID", kNota);
+    invoicingData().cdsNotaFiscalRel_Resumido->locate("ID", kNota);
     messages->clear();
     messages->answerYes();
     form->spImportaXMLClick();
@@ -578,11 +578,11 @@ TEST_F(NotaFiscalEmissao, EachFunctionKeyOfTheNotaDoesWhatItsButtonSaysInEachSta
         };
         pressionar(Qt::Key_F4); // back to the list
         ASSERT_EQ(form->Paginas->currentWidget(), form->pagConsulta);
-        ASSERT_TRUE(DMClient->cdsNotaFiscalRel_Resumido->locate("ID", kNota));
+        ASSERT_TRUE(invoicingData().cdsNotaFiscalRel_Resumido->locate("ID", kNota));
         form->Grid->setFocus();
         if (c.abrir != Qt::Key_unknown)
             pressionar(c.abrir);
-        ASSERT_EQ(DMClient->cdsNotaFiscal->isEditing(), c.abrir == Qt::Key_F2);
+        ASSERT_EQ(invoicingData().cdsNotaFiscal->isEditing(), c.abrir == Qt::Key_F2);
         for (const auto &[tecla, esperado] :
              {std::pair{Qt::Key_F10, c.f10}, std::pair{Qt::Key_F11, c.f11}, std::pair{Qt::Key_F12, c.f12}}) {
             SCOPED_TRACE(QKeySequence(tecla).toString().toStdString());

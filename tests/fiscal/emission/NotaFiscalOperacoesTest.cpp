@@ -129,7 +129,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
         config.set([this](IssuerConfigurationForTest::Registro &r) { r = m_emissor; });
         DMClient->cdsConfiguracoesGerais->close();
-        DMClient->SelecionaNotaFiscalID(id);
+        invoicingData().SelecionaNotaFiscalID(id);
         form->Paginas->setCurrentWidget(form->pagCadastro);
         form->AjustarTelaStatusNota();
         return form;
@@ -229,7 +229,7 @@ TEST_F(NotaFiscalOperacoesTest, TheNotasTxtIsWrittenWithItsInstalmentsAndMarksIt
 
     // A nota still in edition is refused before anything is asked.
     db().execute("update NOTAFISCAL set STATUS_NOTA = 'E' where ID = 123");
-    DMClient->SelecionaNotaFiscalID(123);
+    invoicingData().SelecionaNotaFiscalID(123);
     messages->clear();
     form->ac_GerarNFe->trigger();
     EXPECT_EQ(messages->texts(), QStringList{"Atenção...\r Nota Fiscal deve ser validada para Gerar a NF-e."});
@@ -390,9 +390,9 @@ TEST_F(NotaFiscalOperacoesTest, CorrectionLettersAreNumberedPerNotaAndSentForThe
                  "NUMERO, SERIE, CHAVE_ACESSO, DIGITO_CHAVE_ACESSO) values (41, 1, :pa0, '6.102', 0, 7, "
                  "'2019-08-10', '2019-08-10', '16:00:00', 'S', '00000099', '001', :pa1, '9')",
                  {kFornecedor, QString(43, QLatin1Char('9'))});
-    DMClient->RelNotaFiscal_Resumido(kDiaOperacoes, kDiaOperacoes, QString(), QStringLiteral("S"),
+    invoicingData().RelNotaFiscal_Resumido(kDiaOperacoes, kDiaOperacoes, QString(), QStringLiteral("S"),
                                      true);
-    ASSERT_TRUE(DMClient->cdsNotaFiscalRel_Resumido->locate(QStringLiteral("ID"), 41));
+    ASSERT_TRUE(invoicingData().cdsNotaFiscalRel_Resumido->locate(QStringLiteral("ID"), 41));
     form->ebEnviarCCe->click();
     EXPECT_EQ(vinco, QStringLiteral("40|%1|3").arg(chaveDaNota()));
 }

@@ -243,7 +243,7 @@ QString fecharNota(int id, const QDate &dia, bool esperar)
     tela.dtpInicio->setDate(dia);
     tela.dtpFinal->setDate(dia);
     tela.bbLocalizarClick();
-    if (!DMClient->cdsNotaFiscalRel_Resumido->locate(QStringLiteral("ID"), id))
+    if (!invoicingData().cdsNotaFiscalRel_Resumido->locate(QStringLiteral("ID"), id))
         return QStringLiteral("no nota");
     tela.ac_visualizarExecute();
     if (esperar)

@@ -1,4 +1,4 @@
-#include "data/NotaFiscalItensDados.h"
+#include "fiscal/invoicing/NotaFiscalItensDados.h"
 
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"

@@ -1,16 +1,20 @@
-// One nota fiscal with its items, payments and import declarations, the next free ids and the
-// NFC-e payment groups (the recipient and item lines the emission builds its document from are
-// the invoicing module's). A nota's key has no company.
-#include "data/DMClient.h"
+// The invoicing module's nota: one nota with its items, payments and import declarations, the
+// next free ids, the NFC-e payment groups, its totals and the small updates of its items. A
+// nota's key has no company.
+#include "fiscal/invoicing/InvoicingData.h"
 
-#include "data/DMServer.h"
 #include "data/Configuracao_NFe_NFCe.h"
+#include "data/DMClient.h"
+#include "data/DMServer.h"
+#include "data/UserFeedback.h"
+
+#include <QCoreApplication>
 
 namespace {
 
 // The product's description item lists show: the long one when the issuer's settings ask for
 // it, under the short one's name.
-QString descricaoItem()
+QString invoicingDescricaoItem()
 {
     return TConfiguracao_NFe_NFCe::GetInstance()->UsarDescr_Longa_Cupom() == QLatin1String("S")
                ? QStringLiteral("P.DESCRICAOLONGA AS DESCRICAOECF")
@@ -21,8 +25,8 @@ QString descricaoItem()
 
 // --- notas -------------------------------------------------------------------------------------
 
-bool TDMClient::SelecionaNotaFiscalDia(const QDate &pDtInicio, const QDate &pDtFim,
-                                       const QString &pSqlComp)
+bool InvoicingData::SelecionaNotaFiscalDia(const QDate &pDtInicio, const QDate &pDtFim,
+                                           const QString &pSqlComp)
 {
     return openSelection(cdsNotaFiscal,
                          QStringLiteral(" select *  from NOTAFISCAL "
@@ -32,27 +36,27 @@ bool TDMClient::SelecionaNotaFiscalDia(const QDate &pDtInicio, const QDate &pDtF
                          QStringLiteral("Relatório NotaFiscal 1"));
 }
 
-bool TDMClient::SelecionaNotaFiscalID(int iID)
+bool InvoicingData::SelecionaNotaFiscalID(int iID)
 {
     return openSelection(cdsNotaFiscal,
                          QStringLiteral(" select *  from NOTAFISCAL  where ID = %1").arg(iID), {},
                          QStringLiteral("Relatório NotaFiscal ID 1"));
 }
 
-bool TDMClient::SelecionaNotaFiscalItem(int iIDNota)
+bool InvoicingData::SelecionaNotaFiscalItem(int iIDNota)
 {
     return openSelection(cdsNotaFiscalItemRel,
                          QStringLiteral(" Select I.*,%1,P.CODBAR,P.REFFABRICANTE "
                                         " From NOTAFISCAL_ITEM I, PRODUTO P "
                                         " Where ID_NOTAFISCAL = %2 And I.ID_PRODUTO = P.ID "
                                         " Order by 1")
-                             .arg(descricaoItem())
+                             .arg(invoicingDescricaoItem())
                              .arg(iIDNota),
                          {}, QStringLiteral("Item N.F.Entrada 1"),
                          {.closeFirst = DMServer->sdsNotaFiscalItemRel});
 }
 
-bool TDMClient::SelecionaNotaFiscalItens(int iIDNota)
+bool InvoicingData::SelecionaNotaFiscalItens(int iIDNota)
 {
     return openSelection(cdsNotaFiscalItem,
                          QStringLiteral(" Select I.*,P.DESCRICAOECF,P.CODBAR "
@@ -64,7 +68,7 @@ bool TDMClient::SelecionaNotaFiscalItens(int iIDNota)
                          {.closeFirst = DMServer->sdsNotaFiscalItem});
 }
 
-bool TDMClient::SelecionaNotaFiscalItemID(int iIDNota, int iIDItem)
+bool InvoicingData::SelecionaNotaFiscalItemID(int iIDNota, int iIDItem)
 {
     return openSelection(cdsNotaFiscalItem,
                          QStringLiteral(" Select *  From NOTAFISCAL_ITEM  "
@@ -74,7 +78,7 @@ bool TDMClient::SelecionaNotaFiscalItemID(int iIDNota, int iIDItem)
                          {}, QStringLiteral("Item N.F.Entrada ID para EDIT"));
 }
 
-bool TDMClient::SelecionaNotaFiscalItemID_Produto(int iIDNota, int iIDItem, int iIDProduto)
+bool InvoicingData::SelecionaNotaFiscalItemID_Produto(int iIDNota, int iIDItem, int iIDProduto)
 {
     return openSelection(cdsNotaFiscalItem,
                          QStringLiteral(" Select *  From NOTAFISCAL_ITEM  "
@@ -86,7 +90,7 @@ bool TDMClient::SelecionaNotaFiscalItemID_Produto(int iIDNota, int iIDItem, int 
                          {}, QStringLiteral("Item N.F.Entrada ID para EDIT"));
 }
 
-bool TDMClient::SelecionaNotaFiscalItemID_Nota_SDS(int iIDNota)
+bool InvoicingData::SelecionaNotaFiscalItemID_Nota_SDS(int iIDNota)
 {
     return openSelection(DMServer->sdsNotaFiscalItem,
                          QStringLiteral(" Select *  From NOTAFISCAL_ITEM  "
@@ -95,9 +99,9 @@ bool TDMClient::SelecionaNotaFiscalItemID_Nota_SDS(int iIDNota)
                          {}, QStringLiteral("Item N.F.Entrada ID (SDS)"));
 }
 
-int TDMClient::SelecionaNotaFiscalItemMax(int iIDNota)
+int InvoicingData::SelecionaNotaFiscalItemMax(int iIDNota)
 {
-    return selectValue(sds_Con_2Camadas,
+    return selectValue(DMClient->sds_Con_2Camadas,
                        QStringLiteral(" Select MAX(ID)As ultimo From NOTAFISCAL_ITEM "
                                       " Where ID_NOTAFISCAL = %1")
                            .arg(iIDNota),
@@ -105,23 +109,23 @@ int TDMClient::SelecionaNotaFiscalItemMax(int iIDNota)
         .toInt();
 }
 
-int TDMClient::SelecionaMaxNotaFiscal()
+int InvoicingData::SelecionaMaxNotaFiscal()
 {
-    return selectValue(sds_Con_2Camadas,
+    return selectValue(DMClient->sds_Con_2Camadas,
                        QStringLiteral(" Select MAX(ID)As ultimo From NOTAFISCAL "),
                        {}, QStringLiteral("ultimo"), QStringLiteral("Auxiliar Max Nota Fiscal"))
         .toInt();
 }
 
-int TDMClient::SelecionaMaxID_DI()
+int InvoicingData::SelecionaMaxID_DI()
 {
-    return selectValue(sds_Con_2Camadas,
+    return selectValue(DMClient->sds_Con_2Camadas,
                        QStringLiteral(" select max(nf.id) As ultimo from notafiscal_item_di nf "),
                        {}, QStringLiteral("ultimo"), QStringLiteral("Auxiliar Max Nota Fiscal DI"))
         .toInt();
 }
 
-bool TDMClient::SelecionaNotaFiscaPagamento(int iIDNota)
+bool InvoicingData::SelecionaNotaFiscaPagamento(int iIDNota)
 {
     return openSelection(cdsNOTAFISCALPAGAMENTO,
                          QStringLiteral(" select *  from NOTAFISCALPAGAMENTO  where ID_NOTAFISCAL = %1")
@@ -129,9 +133,9 @@ bool TDMClient::SelecionaNotaFiscaPagamento(int iIDNota)
                          {}, QStringLiteral("Relatório NotaFiscal Tipo Pagamentos"));
 }
 
-bool TDMClient::SelecionaNotaFiscalPagamentoNFCe(int iIDNota)
+bool InvoicingData::SelecionaNotaFiscalPagamentoNFCe(int iIDNota)
 {
-    return openSelection(cdsAuxiliar__,
+    return openSelection(DMClient->cdsAuxiliar__,
                          QStringLiteral(" select nfce_fp.id as tPag, np.valor, nfce_bc.id as tBand"
                                         " from notafiscalpagamento np, tipopagamento tp,"
                                         " nfce_formapagto nfce_fp, nfce_bandeiracartao nfce_bc "
@@ -142,7 +146,7 @@ bool TDMClient::SelecionaNotaFiscalPagamentoNFCe(int iIDNota)
                          {iIDNota}, QStringLiteral("Relatório NotaFiscal Tipo Pagamentos NFC-e"));
 }
 
-bool TDMClient::SelecionaNotaFiscal_Item_DI(int iIDNota)
+bool InvoicingData::SelecionaNotaFiscal_Item_DI(int iIDNota)
 {
     return openSelection(cdsNotaFiscal_Item_DI,
                          QStringLiteral(" select *  from NOTAFISCAL_ITEM_DI   where ID_NOTAFISCAL = %1")
@@ -150,11 +154,105 @@ bool TDMClient::SelecionaNotaFiscal_Item_DI(int iIDNota)
                          {}, QStringLiteral("Nota Fsical DI"));
 }
 
-bool TDMClient::SelecionaNF_Item_DI_Adicao_ID(int iIDDI)
+bool InvoicingData::SelecionaNF_Item_DI_Adicao_ID(int iIDDI)
 {
     return openSelection(cdsNF_Item_DI_Adicao,
                          QStringLiteral(" select *  from NF_ITEM_DI_ADICAO   where ID_DI = %1"
                                         " order by id ")
                              .arg(iIDDI),
                          {}, QStringLiteral("Nota Fsical DI Adicao"));
+}
+
+// --- totals and small updates of the items ----------------------------------------------------
+
+double InvoicingData::TotalItensNotaFiscal(int iID_NotaFiscal)
+{
+    ClientDataSet *soma = DMClient->sds_Con_2Camadas;
+    UserFeedback::Busy wait;
+    try {
+        openUnguarded(soma, QStringLiteral(" select sum(nfi.quantidade) as quantidade "
+                                           " from notafiscal_item nfi  where nfi.id_notafiscal = %1")
+                                .arg(iID_NotaFiscal));
+        const double quantidade = soma->fieldByName(QStringLiteral("quantidade"))->asFloat();
+        soma->close();
+        return quantidade;
+    } catch (const Error &e) {
+        reportSqlError(QStringLiteral("Somatorio Nota Fiscal Itens"), e.message());
+        return 0;
+    }
+}
+
+bool InvoicingData::TotalItensNotaFiscal_Qtd_ValorProdutos(int iID_NotaFiscal, double &dQtd,
+                                                           double &dTotalProduto)
+{
+    dQtd = 0;
+    dTotalProduto = 0;
+    ClientDataSet *soma = DMClient->sds_Con_2Camadas;
+    UserFeedback::Busy wait;
+    try {
+        openUnguarded(soma, QStringLiteral(" select  sum(quantidade) as quantidade "
+                                           " ,sum(valor_total) as totalprodutos "
+                                           " from notafiscal_item  where id_notafiscal = %1")
+                                .arg(iID_NotaFiscal));
+        const bool row = !soma->isEmpty();
+        if (row) {
+            dQtd = soma->fieldByName(QStringLiteral("quantidade"))->asFloat();
+            dTotalProduto = soma->fieldByName(QStringLiteral("totalprodutos"))->asFloat();
+        }
+        soma->close();
+        return row && dQtd > 0;
+    } catch (const Error &e) {
+        reportSqlError(QStringLiteral("Somatorio Nota Fiscal Totais Itens"), e.message());
+        return false;
+    }
+}
+
+double InvoicingData::SomaTotalTrocaDevolucoes(int nID_Orcamento, const QDate &dData_NF)
+{
+    double total = 0;
+    if (!RelNotaFiscal(dData_NF, dData_NF,
+                       QStringLiteral(" and nf.NUM_ORCAMENTO = %1").arg(nID_Orcamento),
+                       QStringLiteral("E"), true))
+        return total;
+    cdsNotaFiscalRel->disableControls();
+    try {
+        for (cdsNotaFiscalRel->first(); !cdsNotaFiscalRel->eof(); cdsNotaFiscalRel->next()) {
+            total += cdsNotaFiscalRel->fieldByName(QStringLiteral("VALOR_TOTAL_NOTA"))->asFloat();
+            // The screen stays responsive while a long list is summed.
+            QCoreApplication::processEvents();
+        }
+    } catch (...) {
+        cdsNotaFiscalRel->enableControls();
+        throw;
+    }
+    cdsNotaFiscalRel->enableControls();
+    return total;
+}
+
+bool InvoicingData::AlteraPrecoCustoNotaFiscal(int nIDNota)
+{
+    // A credit of fixed assets leaves its items a symbolic cost.
+    return runStatement(QStringLiteral(" update notafiscal_item set preco_custo = :pa0"
+                                       " where id_notafiscal = :pa1 "),
+                        {0.01, nIDNota},
+                        QStringLiteral("Auxiliar Alterar Preço de custo Crédito ICMS"));
+}
+
+bool InvoicingData::AlteraNCMProduto(const QString &idNCM, int pID, int pIDNotaFiscal)
+{
+    return runStatement(QStringLiteral(" UPDATE NOTAFISCAL_ITEM Set  NCM = :pa0  Where ID = %1"
+                                       " and ID_NOTAFISCAL = %2")
+                            .arg(pID)
+                            .arg(pIDNotaFiscal),
+                        {idNCM}, QStringLiteral("Auxiliar Alterar NCM Item Nota Fiscal"));
+}
+
+bool InvoicingData::AlteraValorRateio(double ValorRateio, double ValorCustoAtual, int pID,
+                                      int pIDNF, int pIDPRoduto)
+{
+    return runStatement(QStringLiteral(" update notafiscal_item set  VALOR_RATEIO = :pa0,"
+                                       "  PRECO_CUSTO = :pa1  where id = :pa2 "
+                                       " and id_notafiscal = :pa3  and id_produto = :pa4"),
+                        {ValorRateio, ValorCustoAtual, pID, pIDNF, pIDPRoduto},
+                        QStringLiteral("Auxiliar Alterar Valor o Rateio"));
 }

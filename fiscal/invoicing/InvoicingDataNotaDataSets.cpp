@@ -1,14 +1,17 @@
-#include "data/DMClient.h"
+// The invoicing module's nota datasets: the nota, its items, payments and import declarations,
+// the nota lists and reports and the item correspondences of the supplier XML import, with the
+// reports' calculated fields. Each is declared as data: table, provider and server dataset with
+// options and update mode, persistent fields (display formats, edit masks, calculated and lookup
+// fields), design query and index order.
+#include "fiscal/invoicing/InvoicingData.h"
 
-// The client datasets of the main module for sales, invoices, cheques and consignment.
-// Each is declared as data: table, provider and server dataset with options and update mode,
-// persistent fields (display formats, edit masks, calculated and lookup fields), design query
-// and index order.
+#include "data/CalcFields.h"
+#include "data/DMClient.h"
 
 // Invoices with the company and its town, the partner (its key and change date renamed, as they
 // repeat the invoice's), the user and the CFOP; conditions follow "where 1=1". A company
 // without a town row keeps its invoices.
-const char *const TDMClient::kNotaFiscalRelSelect =
+const char *const InvoicingData::kNotaFiscalRelSelect =
     " select NF.*, Forn.ID as ID_1, Forn.ID_FORNECEDORTIPO, Forn.ENDERECO, Forn.ENDERECONUM, Forn.COMPLEMENTO,"
     " Forn.BAIRRO, Forn.ID_MUNICIPIO, Forn.CEP, Forn.UF, Forn.FONE1, Forn.FONE2, Forn.FAX1, Forn.FAX2, Forn.CELULAR1,"
     " Forn.CELULAR2, Forn.EMAIL1, Forn.EMAIL2, Forn.CPF, Forn.CNPJ, Forn.CONTATO1, Forn.CONTATO2, Forn.CONTATO3,"
@@ -35,7 +38,7 @@ namespace {
 using namespace DeclShorthands;
 
 // Invoices with the supplier's names, documents, phones and town, the user and the CFOP.
-const char *const kNotaFiscalRelResumidoSelect =
+const char *const kInvoicingNotaRelResumidoSelect =
     " select NF.*, F.NOMEFANTASIA, F.RAZAOSOCIAL, F.CNPJ, F.CPF, F.FONE1, F.FONE2,"
     " U.NOME as NOMEUSUARIO, CF.ID as CFOP, CF.DESCRICAO as CFOPCURTA,"
     " M.NOME as NOMEMUNICIPIO_FORNECEDOR"
@@ -46,12 +49,12 @@ const char *const kNotaFiscalRelResumidoSelect =
     " left join MUNICIPIO M on M.ID = F.ID_MUNICIPIO ";
 
 // Invoice items with the product's codes and description.
-const char *const kNotaFiscalItemRelSelect =
+const char *const kInvoicingNotaItemRelSelect =
     " select NFI.*, P.DESCRICAOECF, P.CODBAR, P.REFFABRICANTE"
     " from NOTAFISCAL_ITEM NFI inner join PRODUTO P on P.ID = NFI.ID_PRODUTO ";
 
 // clang-format off
-const DataSetDecl kSalesAndInvoices[] = {
+const DataSetDecl kInvoicingNotaDataSets[] = {
     {"cdsNotaFiscal", "NOTAFISCAL", "dspNotaFiscal", "sdsNotaFiscal", kCascade | kText, kKeyOnly,
      "ID integer req; ID_EMPRESA integer req; ID_FORNECEDOR integer req; "
      "ID_CFOP string(8) req; ID_TRANSPORTADORA integer req; ID_USUARIO smallint req; "
@@ -169,7 +172,7 @@ const DataSetDecl kSalesAndInvoices[] = {
      "xValorTotalNota currency calc fmt(#,##0.00); xTotalICMS currency calc fmt(#,##0.00); "
      "xTotalICMS_ST currency calc fmt(#,##0.00); xTotalIPI currency calc fmt(#,##0.00); "
      "xTotalTrocas float calc fmt(#,##0.00)",
-     TDMClient::kNotaFiscalRelSelect},
+     InvoicingData::kNotaFiscalRelSelect},
     {"cdsNotaFiscalRel_Resumido", "NOTAFISCAL",
      "dspNotaFiscalRel_Resumido", "sdsNotaFiscalRel_Resumido", kText, kKeyOnly,
      "ID integer req; ID_EMPRESA integer req; ID_FORNECEDOR integer req; NUMERO string(9); "
@@ -207,7 +210,7 @@ const DataSetDecl kSalesAndInvoices[] = {
      "xTotalDesconto currency calc fmt(#,##0.00); "
      "xValorTotalProdutos currency calc fmt(#,##0.00); xStatus_Nota string(20) calc; "
      "xTipo_Operacao string(10) calc; xNFe_Situacao string(50) calc",
-     kNotaFiscalRelResumidoSelect},
+     kInvoicingNotaRelResumidoSelect},
     {"cdsNotaFiscalItemRel", "NOTAFISCAL_ITEM", "dspNotaFiscalItemRel", "sdsNotaFiscalItemRel",
      kCascade | kText, kKeyOnly,
      "ID integer req; ID_NOTAFISCAL integer req; ID_PRODUTO integer req; ID_CFOP string(8); "
@@ -225,14 +228,95 @@ const DataSetDecl kSalesAndInvoices[] = {
      "VALOR_ADUANEIRAS decimal(15,6); VALOR_IOF_IMPOSTO_IMPORT decimal(15,6); "
      "VALOR_IMPOSTO_IMPORT decimal(15,6); VALOR_OUTRO decimal(15,6); CST_IPI string(4); "
      "ROMANEIO_COMPLETO char(1)",
-     kNotaFiscalItemRelSelect},
+     kInvoicingNotaItemRelSelect},
 };
 // clang-format on
 
+// The words of a nota's state and of its NF-e situation.
+const CodeWord kInvoicingStatusNota[] = {{"E", u"Edição"}, {"V", u"Validada"}};
+const CodeWord kInvoicingSituacaoNFe[] = {
+    {"E", u"Em digitação"}, {"A", u"Autorizada"}, {"C", u"Cancelada"}, {"R", u"Rejeitada"},
+    {"I", u"Integra txt"}};
+
 } // namespace
 
-void TDMClient::declareSalesAndInvoices()
+void InvoicingData::declareNotaDataSets()
 {
-    for (const DataSetDecl &decl : kSalesAndInvoices)
+    for (const DataSetDecl &decl : kInvoicingNotaDataSets)
         declare(decl);
+    // The item correspondences of the supplier XML import.
+    declareMemory("cdsItemDePara",
+                  "Id integer; cRefFabrDePara string(100); cDescrDePara string(200); "
+                  "uQuantDePara float fmt(#,##0.0000); uValorUnitDePara float fmt(#,##0.00)");
+    // Every dataset is a public member under its own name.
+    const std::pair<ClientDataSet *InvoicingData::*, const char *> members[] = {
+        {&InvoicingData::cdsNotaFiscal, "cdsNotaFiscal"},
+        {&InvoicingData::cdsNotaFiscalItem, "cdsNotaFiscalItem"},
+        {&InvoicingData::cdsNOTAFISCALPAGAMENTO, "cdsNOTAFISCALPAGAMENTO"},
+        {&InvoicingData::cdsNotaFiscal_Item_DI, "cdsNotaFiscal_Item_DI"},
+        {&InvoicingData::cdsNF_Item_DI_Adicao, "cdsNF_Item_DI_Adicao"},
+        {&InvoicingData::cdsNotaFiscalRel, "cdsNotaFiscalRel"},
+        {&InvoicingData::cdsNotaFiscalRel_Resumido, "cdsNotaFiscalRel_Resumido"},
+        {&InvoicingData::cdsNotaFiscalItemRel, "cdsNotaFiscalItemRel"},
+        {&InvoicingData::cdsItemDePara, "cdsItemDePara"},
+    };
+    for (const auto &[member, name] : members)
+        this->*member = dataSet(QString::fromLatin1(name));
+    cdsNotaFiscalRel->onCalcFields = [this](ClientDataSet &ds) { cdsNotaFiscalRelCalcFields(ds); };
+    cdsNotaFiscalRel_Resumido->onCalcFields = [this](ClientDataSet &ds) {
+        cdsNotaFiscalRel_ResumidoCalcFields(ds);
+    };
+    cdsNotaFiscalItemRel->onCalcFields = [this](ClientDataSet &ds) {
+        cdsNotaFiscalItemRelCalcFields(ds);
+    };
+}
+
+// --- calculated fields of the nota reports ------------------------------------------------------
+
+void InvoicingData::invoiceOperation(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    const QString operacao = r.text("TIPO_OPERACAO");
+    // A return from a customer enters with the settings' return CFOP: it counts as an exchange.
+    if (operacao == QLatin1String("E")
+        && r.text("ID_CFOP")
+               == DMClient->generalSetting(QStringLiteral("CFOPDEVOLUCAO")).trimmed()) {
+        r.set("xTipo_Operacao", QStringLiteral("Troca"));
+        r.set("xTotalTrocas", r.num("VALOR_TOTAL_PRODUTOS"));
+    } else {
+        r.set("xTipo_Operacao", operacao == QLatin1String("S") ? QStringLiteral("Saida")
+                                                                : QStringLiteral("Entrada"));
+    }
+    const QString status = wordFor(kInvoicingStatusNota, r.text("STATUS_NOTA"));
+    if (!status.isEmpty())
+        r.set("xStatus_Nota", status);
+    r.set("xValorTotalProdutos", r.num("VALOR_TOTAL_PRODUTOS"));
+    r.set("xValorTotalNota", r.num("VALOR_TOTAL_NOTA"));
+}
+
+void InvoicingData::cdsNotaFiscalRelCalcFields(ClientDataSet &DataSet)
+{
+    invoiceOperation(DataSet);
+    const CalcRow r(DataSet);
+    r.set("xTotalDesconto", r.num("VALOR_DESCONTO"));
+    r.set("xTotalICMS", r.num("VALOR_ICMS"));
+    r.set("xTotalICMS_ST", r.num("VALOR_ICMS_ST"));
+    r.set("xTotalIPI", r.num("VALOR_IPI"));
+    r.set("xTotalAcrescimo",
+          money(r.num("VALOR_ACRESCIMO") + r.num("VALOR_ICMS_ST") + r.num("VALOR_IPI")
+                + r.num("VALOR_PIS") + r.num("VALOR_COFINS") + r.num("VALOR_FRETE")
+                + r.num("VALOR_SEGURO") + r.num("OUTRAS_DESPESAS_ACESSORIAS")));
+}
+
+void InvoicingData::cdsNotaFiscalRel_ResumidoCalcFields(ClientDataSet &DataSet)
+{
+    invoiceOperation(DataSet);
+    const CalcRow r(DataSet);
+    const QString situacao = wordFor(kInvoicingSituacaoNFe, r.text("NFE_SITUACAO"));
+    r.set("xNFe_Situacao", situacao.isEmpty() ? word(u"Em digitação") : situacao);
+}
+
+void InvoicingData::cdsNotaFiscalItemRelCalcFields(ClientDataSet &)
+{
+    // The nota items show their stored columns only.
 }
