@@ -130,12 +130,13 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
     // the cash book, the bank statements, the bank titles and the collection agencies (21) the
     // banking module's; the DIFAL, NF-e numbers, document reference and NF-e batch datasets
     // (12) the invoicing module's (15, with the main module's correction letters and fiscal
-    // file archive); the quotes, service orders and promotions (22) the sales
-    // module's, which also opens the sales and consignment datasets of the main module (13).
-    // The sellers' regions, exchange credit, customers' children and SMS datasets (7) are the
-    // customers module's, opened with the main module's.
-    EXPECT_EQ(DMClient2->dataSets().size(), 58u);
-    EXPECT_EQ(opened, 152); // and the in-memory requisition filter
+    // file archive); the quotes, service orders and promotions (22) and the VIP discounts,
+    // loyalty, sales app, point of sale and sales payment mix (13) the sales module's, which
+    // also opens the sales and consignment datasets of the main module (13) and the sales and
+    // drawer summaries of the third one (5). The sellers' regions, exchange credit, customers'
+    // children and SMS datasets (7) are the customers module's, opened with the main module's.
+    EXPECT_EQ(DMClient2->dataSets().size(), 45u);
+    EXPECT_EQ(opened, 157); // and the in-memory requisition filter
 }
 
 TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
