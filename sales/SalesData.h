@@ -327,7 +327,7 @@ private:
     bool m_declaringSecond = false;
 
     // The VIP discounts, loyalty and sales app datasets (SalesDataLoyalty.cpp) and the
-    // summaries of sales and of the drawer (SalesDataSummaries.cpp), declared and bound.
+    // summaries of sales and of the drawer (SalesDataReports.cpp), declared and bound.
     void declareLoyaltyAndApp();
     void declareSummaries();
     // The start and end of a period and the selected company.
