@@ -12,7 +12,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMClient3.h"
-#include "data/DMMesas.h"
+#include "products/registry/DMMesas.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "data/DMServer3.h"

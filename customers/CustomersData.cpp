@@ -141,6 +141,13 @@ const DataSetDecl kCustomersDataSets[] = {
      "ID integer req; ID_EMPRESA integer; ID_FORNECEDOR integer; DATAENVIO date; "
      "HORAENVIO time; MENSAGEM string(2000); DATAAGENDADA date; HORAAGENDADA time; "
      "LOTE integer; SEUNUMERO integer; RETORNO string(10); AGENDADO char(1)"},
+    // A customer's open debt and credit limit (from the third client module, whose server
+    // datasets were on the main connection too); the server dataset holds a sample text only,
+    // the query method sends its own.
+    {"cdsLimiteCliente", "", "dspLimiteCliente", "sdsLimiteCliente", kDetails | kText, kAll,
+     "SALDO_DEVEDOR decimal(15,2) fmt(#,##0.00); LIMITE_CREDITO decimal(15,2) fmt(#,##0.00)",
+     "select cast(0 as decimal(15,2)) as SALDO_DEVEDOR, cast(0 as decimal(15,2)) as "
+     "LIMITE_CREDITO from RDB$DATABASE where 1=0"},
 };
 
 // The search sets of the lookup dialogs read whatever text a method gives them through the main
@@ -200,6 +207,7 @@ const char *const kCustomersHandKeyed[] = {
 // would fail on the missing generator, so it gets no generated key either.
 const char *const kCustomersWithoutGenerator[] = {
     "cdsClienteLookup", "cdsConsCliente", "cdsConsFornecedor", "cdsConsVendedor",
+    "cdsLimiteCliente",
 };
 
 QString customersPessoa(const CalcRow &r)
@@ -228,7 +236,7 @@ CustomersData::CustomersData(QObject *parent) : DataModule(QStringLiteral("Custo
         CUSTOMERS_DATASET(cdsVendedor_Regiao), CUSTOMERS_DATASET(cdsVendedor_Regiao_Municipio),
         CUSTOMERS_DATASET(cdsCliente_Troca_Haver), CUSTOMERS_DATASET(cdsClienteFilhos),
         CUSTOMERS_DATASET(cdsEmpresas_SMS), CUSTOMERS_DATASET(cdsSMS_CLIENTES),
-        CUSTOMERS_DATASET(cdsSMS_FORNECEDORES),
+        CUSTOMERS_DATASET(cdsSMS_FORNECEDORES), CUSTOMERS_DATASET(cdsLimiteCliente),
     };
 #undef CUSTOMERS_DATASET
     for (const auto &[member, name] : members)

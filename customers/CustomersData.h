@@ -9,10 +9,10 @@
 // suppliers and their types, sellers, carriers, and the search sets of their lookup dialogs),
 // the registries' duplicate-document and seller checks, the free column selection of the mass
 // e-mail and SMS screens, the copies of customers and sellers from one company into the others,
-// the sellers' regions and their cities, customers' children and exchange credit, and the SMS
-// accounts and lists. Made at start with the other data modules and reached through
-// customersData(). It shows nothing itself: a database error or a refused row is told through
-// the data layer's display.
+// the sellers' regions and their cities, customers' children and exchange credit, the SMS
+// accounts and lists, and a customer's open debt against the credit limit. Made at start with
+// the other data modules and reached through customersData(). It shows nothing itself: a
+// database error or a refused row is told through the data layer's display.
 //
 // Conditions and orders given by callers are SQL text that begins with " and" (or " order
 // by"); documents, names and other values typed by a user are bound or quoted.
@@ -40,6 +40,9 @@ public:
     // Names (CPF), ids and names (CNPJ) into DMClient->cdsAuxiliar__.
     bool SelecionaClienteCPF(const QString &sCPF);
     bool SelecionaClienteCNPJ(const QString &sCNPJ);
+    // One row with the customer's open debt and credit limit into cdsLimiteCliente; false when
+    // the company has no such customer.
+    bool SelecionaLimiteClienteSaldoDevedor(int iID_Empresa, int iID_Cliente);
 
     // --- suppliers ----------------------------------------------------------------------------
     bool LocalizaFornecedor(const QString &pSqlCompl);     // with city and type
@@ -150,6 +153,8 @@ public:
     ClientDataSet *cdsEmpresas_SMS = nullptr;
     ClientDataSet *cdsSMS_CLIENTES = nullptr;
     ClientDataSet *cdsSMS_FORNECEDORES = nullptr;
+    // A customer's credit.
+    ClientDataSet *cdsLimiteCliente = nullptr;
 
 private:
     // The ids of the companies other than the one given, in order.

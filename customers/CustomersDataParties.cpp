@@ -247,6 +247,25 @@ bool CustomersData::SelecionaClienteCNPJ(const QString &sCNPJ)
                          {}, QStringLiteral("Seleciona Cliente CNPJ"));
 }
 
+bool CustomersData::SelecionaLimiteClienteSaldoDevedor(int iID_Empresa, int iID_Cliente)
+{
+    // What is still open of each receivable not fully paid: its value less what was paid and
+    // discounted, plus the fines and interest charged. Totals never written count as 0.
+    return openSelection(
+        cdsLimiteCliente,
+        QStringLiteral(
+            " select coalesce(sum(lr.valor - (coalesce(lr.total_pago, 0) "
+            "  + coalesce(lr.total_desconto, 0) - (coalesce(lr.total_multa, 0) "
+            "  + coalesce(lr.total_juros, 0)))), 0) as saldo_devedor, c.limite_credito "
+            " from cliente c "
+            " left join lancamento_a_receber lr on (lr.id_cliente = c.id "
+            "  and lr.id_empresa = c.id_empresa and coalesce(lr.total_pago, 0) < lr.valor) "
+            " where c.id_empresa = :pa0 and c.id = :pa1 "
+            " group by c.limite_credito "),
+        {iID_Empresa, iID_Cliente}, QStringLiteral("Limite Cliente Saldo Devedor"),
+        {.disableControls = true});
+}
+
 // --- suppliers ---------------------------------------------------------------------------------
 
 bool CustomersData::LocalizaFornecedor(const QString &pSqlCompl)

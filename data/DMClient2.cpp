@@ -14,8 +14,7 @@ namespace {
 const char *const kHandKeyedClient2[] = {
     "cdsAcessos", "cdsFOTO", "cdsTrib_UF_ORI_DES", "cdsProduto_Acompan",
     "cdsProduto_Acompan_Item",
-    "cdsProduto_Desconto_VIP", "cdsApp_Mensagens", "cdsFidelidade_Produto",
-    "cdsFidelidade_Brindes", "cdsRelRequisicaoFiltro",
+    "cdsRelRequisicaoFiltro",
 };
 
 // Datasets whose name does not lead to a generator (GEN_ + the name without "cds" + _ID): the
@@ -23,14 +22,13 @@ const char *const kHandKeyedClient2[] = {
 // their callers. A new row in them would fail on the missing generator, so it gets no
 // generated key either.
 const char *const kWithoutGeneratorClient2[] = {
-    "cdsCupom_ResumoPagto", "cdsConsPlanoContas",
-    "cdsConsProdutoDescontoVIP", "cdsFidelidade_Cupom", "cdsConsFidelidade",
+    "cdsConsPlanoContas",
     "cdsConsProduto_Romaneio", "cdsProdutoSeqLote", "cdsProdutoRomaneioSomaItem",
     "cdsItensSemRomaneioNF", "cdsRelEtiquetaRomaneio", "cdsConsRequisicao",
     "cdsConsRequisicao_Item", "cdsRelRequisicao", "cdsConsPedidoItemRelac", "cdsRelPosicaoEstoque",
     "cdsConsultaSomenteProduto", "cdsExecSQL__", "cdsAuxiliar__", "cdsTrib_CRT",
     "cdsTrib_CST_A", "cdsTrib_CST_B", "cdsTrib_CSOSN", "cdsUF", "cdsNFCE_FORMAPAGTO",
-    "cdsNFCE_BANDEIRACARTAO", "cdsPDV",
+    "cdsNFCE_BANDEIRACARTAO",
 };
 
 // A dataset of the module's own on the main connection, whose columns the text of each use
@@ -102,15 +100,11 @@ void TDMClient2::bindMembers()
     const std::pair<ClientDataSet *TDMClient2::*, const char *> members[] = {
         DATASET(cdsTipoDocumento),
         DATASET(cdsHistorico_Cobranca),
-        DATASET(cdsCupom_ResumoPagto), DATASET(cdsPlano_Conta),
+        DATASET(cdsPlano_Conta),
         DATASET(cdsConsPlanoContas), DATASET(cdsCentro_Custo), DATASET(cdsBanco),
         DATASET(cdsBanco_Conta), DATASET(cdsProduto_Estacao),
-        DATASET(cdsDesconto_VIP), DATASET(cdsProduto_Desconto_VIP),
-        DATASET(cdsConsProdutoDescontoVIP), DATASET(cdsFidelidade), DATASET(cdsFidelidade_Produto),
-        DATASET(cdsFidelidade_Brindes), DATASET(cdsFidelidade_Cupom), DATASET(cdsConsFidelidade),
         DATASET(cdsProduto_Acompan), DATASET(cdsProduto_Acompan_Item),
-        DATASET(cdsConfig_App), DATASET(cdsEmpresa_Horarios),
-        DATASET(cdsApp_Mensagens), DATASET(cdsProduto_Romaneio), DATASET(cdsConsProduto_Romaneio),
+        DATASET(cdsProduto_Romaneio), DATASET(cdsConsProduto_Romaneio),
         DATASET(cdsProdutoSeqLote), DATASET(cdsProdutoRomaneioSomaItem),
         DATASET(cdsItensSemRomaneioNF), DATASET(cdsRelEtiquetaRomaneio), DATASET(cdsRequisicao),
         DATASET(cdsRequisicao_Item), DATASET(cdsConsRequisicao), DATASET(cdsConsRequisicao_Item),
@@ -122,7 +116,7 @@ void TDMClient2::bindMembers()
         DATASET(cdsTrib_CRT),
         DATASET(cdsTrib_CST_A), DATASET(cdsTrib_CST_B), DATASET(cdsTrib_CSOSN),
         DATASET(cdsTrib_UF_ORI_DES), DATASET(cdsUF), DATASET(cdsNFCE_FORMAPAGTO),
-        DATASET(cdsNFCE_BANDEIRACARTAO), DATASET(cdsSAT), DATASET(cdsPDV),
+        DATASET(cdsNFCE_BANDEIRACARTAO), DATASET(cdsSAT),
     };
 #undef DATASET
     for (const auto &[member, name] : members)
@@ -134,9 +128,6 @@ void TDMClient2::wireCalcFields()
     using Handler = void (TDMClient2::*)(ClientDataSet &);
     const std::pair<ClientDataSet *TDMClient2::*, Handler> handlers[] = {
         {&TDMClient2::cdsPlano_Conta, &TDMClient2::cdsPlano_ContaCalcFields},
-        {&TDMClient2::cdsDesconto_VIP, &TDMClient2::cdsDesconto_VIPCalcFields},
-        {&TDMClient2::cdsProduto_Desconto_VIP, &TDMClient2::cdsProduto_Desconto_VIPCalcFields},
-        {&TDMClient2::cdsEmpresa_Horarios, &TDMClient2::cdsEmpresa_HorariosCalcFields},
         {&TDMClient2::cdsProduto_Romaneio, &TDMClient2::cdsProduto_RomaneioCalcFields},
         {&TDMClient2::cdsConsProduto_Romaneio, &TDMClient2::cdsConsProduto_RomaneioCalcFields},
         {&TDMClient2::cdsConsRequisicao, &TDMClient2::cdsConsRequisicaoCalcFields},

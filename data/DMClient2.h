@@ -49,12 +49,7 @@ public:
     bool SelecionaPlano_de_Contas_Crud(const QString &sWhere, const QString &sOrdem);
     int SelecionaPlano_de_Contas_Contar(const QString &sWhere);
     bool LocalizaPlanoContas(const QString &pSqlCompl);
-    // The account of credit service orders; when the settings fix none the user is told and
-    // the calling action ends silently.
-    int RetornaIDFixoPlanoConta_OS_A_Prazo();
     bool SelecionaHistoricoCobrancaIDLanctoRec(int pID);
-    // The workstation's default point of sale (number 1 of the company) into cdsPDV.
-    bool SelecinaPDVPadrao();
     bool LocalizaColaboradores(const QString &sWhere);
 
     // A fixed moment for "now" and "today" (tests); an invalid one restores the clock.
@@ -82,9 +77,6 @@ public:
                                      int iID_Empresa);
     bool ExcluirVinculoLancamento_Cobranca(int iID_Lancamento_A_Receber, int iID_Empresa);
 
-    // --- the payment mix of sales ------------------------------------------------------------
-    bool SelecionarCupom_ResumoPagto(const QString &sSqlCompl);
-
     // --- banks ------------------------------------------------------------------------------
     int PegarCodigo_BancoPeloID(int iID);
     int PegarID_BancoPeloCodigo(int iCodigo);
@@ -96,7 +88,7 @@ public:
     bool VerificaExisteItemSemRomaneioNF(int iIDNotaFiscal, int iIDEmpresa);
 
 
-    // --- tax tables, SAT, side items, VIP, app and loyalty (DIFAL: the invoicing module) ----
+    // --- tax tables, SAT and side items (DIFAL: the invoicing module) -------------------------
     bool LocalizaSomenteProdutoEmpresa(const QString &pSqlCompl);
     bool SelecionaUF(const QString &sUF);
     bool SelecionaEquipamentosSat(const QString &sWhere);
@@ -104,22 +96,6 @@ public:
     bool SelecionaProduto_AcompItem(int nIDProduto);
     bool SelecionaProduto_AcompPorItem(int nIDProduto, int nIdItem);
     bool ClonarProdutoAcompItem(int iID_PRODUTO, int iID_ACOMPAN, double dPR_VENDA);
-    bool SelecionaDescontoVIPID(int nIDDesconto);
-    bool SelecionaDescontoVIP(const QString &sWhere);
-    bool SelecionarDescontoVIP_ProdutoID(int pID_Produto);
-    bool SelecionarDescontoVIPProdDescontoID(int pID_Produto, int pIDDesconto);
-    bool SelecionaConfigApp_Empresa(int pID_Empresa);
-    bool SelecionaEmpresaHorarios(int pID_Empresa);
-    bool VerificaHorarioExistenteNoDia(int pID_Empresa, int pID_DIA);
-    bool SelecionaAPP_Mensagens(int pID_Empresa);
-    bool SelecionaFidelidadeEmpresa(int pID_Empresa, const QString &sWhere, const QString &sOrder);
-    bool SelecionaConsFidelidadeEmpresa(int pID_Empresa, const QString &sWhere,
-                                        const QString &sOrder);
-    bool SelecionaFidelidadeProdutos(int pID_Fidelidade, int pID_Empresa);
-    bool SelecionaClonarFidelidadeProdutos(int pID_Fidelidade, int pID_Empresa);
-    bool SelecionaFidelidadeBrindes(int pID_Fidelidade, int pID_Empresa);
-    bool SelecionaConsFidelidadeCupomEmpresa(int pID_Empresa, const QString &sWhere,
-                                             const QString &sOrder);
 
     // --- romaneio packages and lots ------------------------------------------------------------
     bool SelecionaProdutoRomaneio();
@@ -179,9 +155,6 @@ public:
 
     // --- calculated fields ------------------------------------------------------------------
     void cdsPlano_ContaCalcFields(ClientDataSet &DataSet);
-    void cdsDesconto_VIPCalcFields(ClientDataSet &DataSet);
-    void cdsProduto_Desconto_VIPCalcFields(ClientDataSet &DataSet);
-    void cdsEmpresa_HorariosCalcFields(ClientDataSet &DataSet);
     void cdsProduto_RomaneioCalcFields(ClientDataSet &DataSet);
     void cdsConsProduto_RomaneioCalcFields(ClientDataSet &DataSet);
     void cdsConsRequisicaoCalcFields(ClientDataSet &DataSet);
@@ -200,28 +173,16 @@ public:
     // --- datasets: document types and the collection history
     ClientDataSet *cdsTipoDocumento = nullptr;
     ClientDataSet *cdsHistorico_Cobranca = nullptr;
-    // --- datasets: sales payment mix, chart of accounts and banks
-    ClientDataSet *cdsCupom_ResumoPagto = nullptr;
+    // --- datasets: chart of accounts and banks
     ClientDataSet *cdsPlano_Conta = nullptr;
     ClientDataSet *cdsConsPlanoContas = nullptr;
     ClientDataSet *cdsCentro_Custo = nullptr;
     ClientDataSet *cdsBanco = nullptr;
     ClientDataSet *cdsBanco_Conta = nullptr;
-    // --- datasets: product seasons, VIP discounts, loyalty and the sales app
+    // --- datasets: product seasons and side items
     ClientDataSet *cdsProduto_Estacao = nullptr;
-    ClientDataSet *cdsDesconto_VIP = nullptr;
-    ClientDataSet *cdsProduto_Desconto_VIP = nullptr;
-    ClientDataSet *cdsConsProdutoDescontoVIP = nullptr;
-    ClientDataSet *cdsFidelidade = nullptr;
-    ClientDataSet *cdsFidelidade_Produto = nullptr;
-    ClientDataSet *cdsFidelidade_Brindes = nullptr;
-    ClientDataSet *cdsFidelidade_Cupom = nullptr;
-    ClientDataSet *cdsConsFidelidade = nullptr;
     ClientDataSet *cdsProduto_Acompan = nullptr;
     ClientDataSet *cdsProduto_Acompan_Item = nullptr;
-    ClientDataSet *cdsConfig_App = nullptr;
-    ClientDataSet *cdsEmpresa_Horarios = nullptr;
-    ClientDataSet *cdsApp_Mensagens = nullptr;
     // --- datasets: romaneio, requisitions and stock position
     ClientDataSet *cdsProduto_Romaneio = nullptr;
     ClientDataSet *cdsConsProduto_Romaneio = nullptr;
@@ -255,7 +216,6 @@ public:
     ClientDataSet *cdsNFCE_FORMAPAGTO = nullptr;
     ClientDataSet *cdsNFCE_BANDEIRACARTAO = nullptr;
     ClientDataSet *cdsSAT = nullptr;
-    ClientDataSet *cdsPDV = nullptr;
 
 protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;

@@ -14,8 +14,6 @@
 namespace {
 
 const CodeWord kProgRetirada[] = {{"P", u"Programada"}, {"U", u"Urgente"}};
-const CodeWord kDiaSemana[] = {{"1", u"Domingo"}, {"2", u"Segunda"}, {"3", u"Terça"}, {"4", u"Quarta"},
-                               {"5", u"Quinta"},  {"6", u"Sexta"},   {"7", u"Sábado"}};
 
 // One letter that reads as one word, any other letter as a second one.
 QString eitherOr(const QString &code, const char *letter, const char16_t *when,
@@ -43,44 +41,6 @@ void TDMClient2::cdsPlano_ContaCalcFields(ClientDataSet &DataSet)
     const CalcRow r(DataSet);
     r.set("xSinal", r.text("SINAL"));
     r.set("xTipo", eitherOr(r.text("TIPO"), "A", u"Analitico", u"Sintético"));
-}
-
-// --- opening hours ---------------------------------------------------------------------------------
-
-void TDMClient2::cdsEmpresa_HorariosCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    const QString dia = wordFor(kDiaSemana, QString::number(r.integer("ID_DIA")));
-    if (!dia.isEmpty())
-        r.set("xDia", dia);
-}
-
-// --- VIP discounts -------------------------------------------------------------------------------
-
-void TDMClient2::cdsDesconto_VIPCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xAtivo", simNao(r.text("ATIVO")));
-}
-
-void TDMClient2::cdsProduto_Desconto_VIPCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    // The product is the one the product registry has open.
-    const CalcRow produto(*DMClient->cdsProduto);
-    const double preco = DMClient->cdsProduto->active() ? produto.num("PRVENDA") : 0.0;
-    r.set("xPR_Venda", preco);
-    const double desconto = r.num("DESCONTO");
-    if (desconto <= 0) {
-        r.set("xPR_Venda_VIP", preco);
-        return;
-    }
-    const double vip = money(preco - preco / 100 * desconto);
-    r.set("xPR_Venda_VIP", vip);
-    // A product without a cost has no markup to show.
-    const double custo = DMClient->cdsProduto->active() ? produto.num("PRCUSTO") : 0.0;
-    if (custo != 0)
-        r.set("xMarkup", (vip / custo - 1) * 100);
 }
 
 // --- stock, romaneio, requisitions and tax -------------------------------------------------------

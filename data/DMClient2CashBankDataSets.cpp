@@ -1,7 +1,7 @@
 #include "data/DMClient2.h"
 
-// The client datasets of the second module for the sales' payment mix, the chart of accounts,
-// cost centres, banks and bank accounts (the cash book and the statements are the banking
+// The client datasets of the second module for the chart of accounts, cost centres, banks and
+// bank accounts (the cash book and the statements are the banking
 // module's).
 // Each is declared as data: table, provider and server dataset with options and update mode,
 // persistent fields (display formats, calculated and lookup fields), design query and index
@@ -11,19 +11,8 @@ namespace {
 
 using namespace DeclShorthands;
 
-// Sales payments summed per payment type.
-const char *const kCupomResumoPagtoSelect =
-    "select TP.DESCRICAO, sum(CP.VALOR) as VALORPAGTO, TP.SOMAR_CAIXA from CUPOMFISCAL CU inner"
-    " join CUPOMPAGAMENTO CP on CP.IDCUPOM = CU.IDCUPOM and CP.ID_EMPRESA = CU.ID_EMPRESA inner"
-    " join TIPOPAGAMENTO TP on TP.ID = CP.ID_TIPOPAGAMENTO where 1=1 group by TP.DESCRICAO,"
-    " TP.SOMAR_CAIXA ";
-
 // clang-format off
 const DataSetDecl kCashBookAndBanks[] = {
-    {"cdsCupom_ResumoPagto", "CUPOMPAGAMENTO",
-     "dspCupom_ResumoPagto", "sdsCupom_ResumoPagto", kText | kBlobs, kKeyOnly,
-     "DESCRICAO string(30) req; VALORPAGTO decimal(15,2) fmt(#,##0.00); SOMAR_CAIXA char(1)",
-     kCupomResumoPagtoSelect},
     {"cdsPlano_Conta", "PLANO_CONTA", "dspPlano_Conta", "sdsPlano_Conta", kText | kBlobs, kKeyOnly,
      "ID integer req key; CONTA string(20) req key; DESCRICAO string(120) req; SINAL char(1); "
      "DATA_ALT timestamp; TIPO char(1); ATIVO char(1); ID_EMPRESA integer req; "

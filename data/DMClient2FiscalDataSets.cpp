@@ -1,7 +1,7 @@
 #include "data/DMClient2.h"
 
 // The client datasets of the second module for tax code tables and rules, states, NFC-e codes,
-// SAT devices, points of sale, per-screen access and the two general-purpose datasets (DIFAL,
+// SAT devices, per-screen access and the two general-purpose datasets (DIFAL,
 // FCP, NF-e numbers, document references and NF-e batches are the invoicing module's).
 // Each is declared as data: table, provider and server dataset with options and update mode,
 // persistent fields (display formats, calculated and lookup fields), design query and index
@@ -60,14 +60,6 @@ const DataSetDecl kFiscalAndAuxiliary[] = {
      "VERSAO_DADOS_ENT string(4); CNPJ_SOFTWARE_HOUSE char(18); ASSINATURA_AC string(344); "
      "NUMERO_CAIXA integer; CODIGO_ATIVACAO string(50); xStatus string(10) calc",
      "select * from SAT where ID = 0"},
-    {"cdsPDV", "PDV", "dspPDV", "sdsPDV", kText | kBlobs, kAll,
-     "ID integer req; ID_EMPRESA integer req; CUPOM_ABERTO char(1); ULTIMA_SEQ_CUPOM integer; "
-     "ID_CLIENTE integer; ID_FORMAPAGAMENTO integer; ID_TIPOPAGAMENTO integer; "
-     "ID_VENDEDOR integer; ID_CFOP string(8); ID_ICMS_CUPOMFISCAL integer; "
-     "ULTIMA_DT_CUPOM date; DT_ULT_CARGA_DADOS date; HR_ULT_CARGA_DADOS time; "
-     "DATA_ALT timestamp; TIPO_CONEXAO smallint; TIPO_NF smallint; SOLICITAR_SENHA char(1); "
-     "PW_SUPERVISOR string(45); PW_GERENTE string(45); PW_CHEFE_CAIXA string(45); "
-     "VENDER_COM_ESTOQUE_ZERO char(1); CODBAR_BALANCA char(1)"},
 };
 // clang-format on
 

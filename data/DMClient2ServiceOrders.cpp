@@ -1,11 +1,6 @@
-// The chart of accounts of the second module (registry, lookup and the fixed account of credit
-// service orders), and small lookups of the same screens: collection history, the default
-// point of sale and the collaborators.
+// The chart of accounts of the second module (registry and lookup), and small lookups of the
+// same screens: collection history and the collaborators.
 #include "data/DMClient2.h"
-
-#include "data/DMClient.h"
-#include "data/UserFeedback.h"
-#include "platform/Exceptions.h"
 
 // --- chart of accounts -------------------------------------------------------------------------
 
@@ -33,19 +28,6 @@ bool TDMClient2::LocalizaPlanoContas(const QString &pSqlCompl)
                          QStringLiteral("Localiza Plano de Contas"), {.filterOff = true});
 }
 
-int TDMClient2::RetornaIDFixoPlanoConta_OS_A_Prazo()
-{
-    const int id = configuracaoGeral("OS_ID_PLANO_CONTA_A_PRAZO").toInt();
-    if (id > 0)
-        return id;
-    // The order would be posted to no account: the whole action stops here.
-    UserFeedback::bringApplicationToFront();
-    UserFeedback::warning(QStringLiteral("Atenção... \nÉ necessário fixar um Plano de Contas.\n"
-                                         "\"Ordem de Serviços À Prazo / Configurações Gerais.\".\n"
-                                         "Contate o Administrador do Sistema."));
-    abortSilently();
-}
-
 // --- small lookups -----------------------------------------------------------------------------
 
 bool TDMClient2::SelecionaHistoricoCobrancaIDLanctoRec(int pID)
@@ -55,15 +37,6 @@ bool TDMClient2::SelecionaHistoricoCobrancaIDLanctoRec(int pID)
                                         " where ID_LANCTO_A_RECEBER = %1 order by data ")
                              .arg(pID),
                          {}, QStringLiteral("Sql Historico Lancto Rec"));
-}
-
-bool TDMClient2::SelecinaPDVPadrao()
-{
-    // The accounts lookup loses its filter here too (screens may rely on it).
-    cdsConsPlanoContas->setFiltered(false);
-    return openSelection(cdsPDV,
-                         QStringLiteral(" select * from pdv where id = 1 AND ID_EMPRESA = :pa0 "),
-                         {DMClient->idEmpresa_DM}, QStringLiteral("Seleciona PDV Padrão"));
 }
 
 bool TDMClient2::LocalizaColaboradores(const QString &sWhere)

@@ -15,8 +15,6 @@
 #include "customers/AnaliseClienteCompleta.h"
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
-#include "data/DMClient3.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "data/Configuracao_NFe_NFCe.h"
@@ -73,7 +71,8 @@ namespace {
 
 using VendaComum::kAtencao;
 
-QString moneyCaption(double v)
+// An amount as the sale screen shows it ("R$ 1.234,50").
+QString moedaCupom(double v)
 {
     return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
 }
@@ -333,14 +332,14 @@ void TfNFCupom::construirCadastro()
     resumo->setObjectName(QStringLiteral("gbResumo"));
     meio->addWidget(resumo, 1);
     auto *r = new QGridLayout(resumo);
-    lblSubTotal = rotulo(moneyCaption(0), resumo, "lblSubTotal");
+    lblSubTotal = rotulo(moedaCupom(0), resumo, "lblSubTotal");
     lblDescrDesc = rotulo(QStringLiteral("Desconto : 0,000%"), resumo, "lblDescrDesc");
-    lblDesconto = rotulo(moneyCaption(0), resumo, "lblDesconto");
+    lblDesconto = rotulo(moedaCupom(0), resumo, "lblDesconto");
     lblDescrAcresc = rotulo(QStringLiteral("Acréscimo : 0,000%"), resumo, "lblDescrAcresc");
-    lblAcrescimo = rotulo(moneyCaption(0), resumo, "lblAcrescimo");
-    lblValorTotal = rotulo(moneyCaption(0), resumo, "lblValorTotal");
+    lblAcrescimo = rotulo(moedaCupom(0), resumo, "lblAcrescimo");
+    lblValorTotal = rotulo(moedaCupom(0), resumo, "lblValorTotal");
     lblValorTotal->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold"));
-    lblTroco = rotulo(moneyCaption(0), resumo, "lblTroco");
+    lblTroco = rotulo(moedaCupom(0), resumo, "lblTroco");
     lblTroco->setVisible(false);
     lblMargemTitulo = rotulo(QStringLiteral("Margem%"), resumo, "lblMargemTitulo");
     LMargem = rotulo(QStringLiteral("0,00 %"), resumo, "LMargem");
@@ -401,14 +400,14 @@ void TfNFCupom::construirCadastro()
 
     // --- "Totais / Tributação / NF Referênciada / CC-e" ---------------------------------------
     auto *trib = new QGridLayout(tbsTributacao);
-    lblBaseICMS = rotulo(moneyCaption(0), tbsTributacao, "lblBaseICMS");
-    lblTotICMS = rotulo(moneyCaption(0), tbsTributacao, "lblTotICMS");
-    lblTotPIS = rotulo(moneyCaption(0), tbsTributacao, "lblTotPIS");
-    lblTotCOFINS = rotulo(moneyCaption(0), tbsTributacao, "lblTotCOFINS");
-    lblTotIPI = rotulo(moneyCaption(0), tbsTributacao, "lblTotIPI");
-    lblIBPTFederal = rotulo(moneyCaption(0), tbsTributacao, "lblIBPTFederal");
-    lblIBPTEstadual = rotulo(moneyCaption(0), tbsTributacao, "lblIBPTEstadual");
-    lblIBPTMunicipal = rotulo(moneyCaption(0), tbsTributacao, "lblIBPTMunicipal");
+    lblBaseICMS = rotulo(moedaCupom(0), tbsTributacao, "lblBaseICMS");
+    lblTotICMS = rotulo(moedaCupom(0), tbsTributacao, "lblTotICMS");
+    lblTotPIS = rotulo(moedaCupom(0), tbsTributacao, "lblTotPIS");
+    lblTotCOFINS = rotulo(moedaCupom(0), tbsTributacao, "lblTotCOFINS");
+    lblTotIPI = rotulo(moedaCupom(0), tbsTributacao, "lblTotIPI");
+    lblIBPTFederal = rotulo(moedaCupom(0), tbsTributacao, "lblIBPTFederal");
+    lblIBPTEstadual = rotulo(moedaCupom(0), tbsTributacao, "lblIBPTEstadual");
+    lblIBPTMunicipal = rotulo(moedaCupom(0), tbsTributacao, "lblIBPTMunicipal");
     const std::pair<const char *, QLabel *> linhas[] = {
         {"Base ICMS :", lblBaseICMS},        {"Total ICMS :", lblTotICMS},
         {"Total PIS :", lblTotPIS},          {"Total COFINS :", lblTotCOFINS},
@@ -918,8 +917,8 @@ void TfNFCupom::ac_incluirExecute()
     DMClient->cdsCFOP->setFiltered(false);
     productsData().SelecionaListaCFOP();
     lblClienteVIP->setVisible(false);
-    DMClient2->SelecinaPDVPadrao();
-    ClientDataSet *pdv = DMClient2->cdsPDV;
+    salesData().SelecinaPDVPadrao();
+    ClientDataSet *pdv = salesData().cdsPDV;
     if (pdv->active() && !pdv->isEmpty()
         && pdv->fieldByName(QStringLiteral("TIPO_CONEXAO"))->asInteger() > 0) {
         if (vTipoCupomCouT != QStringLiteral("T")) {
@@ -1491,9 +1490,9 @@ void TfNFCupom::VerificarLimiteCliente()
         return;
     if (formas->fieldByName(QStringLiteral("GERACREDIARIO"))->asString().trimmed() != QStringLiteral("S"))
         return;
-    if (!DMClient3->SelecionaLimiteClienteSaldoDevedor(DMClient->idEmpresa_DM, DBEditIDCliente->text().trimmed().toInt()))
+    if (!customersData().SelecionaLimiteClienteSaldoDevedor(DMClient->idEmpresa_DM, DBEditIDCliente->text().trimmed().toInt()))
         return;
-    ClientDataSet *limite = DMClient3->cdsLimiteCliente;
+    ClientDataSet *limite = customersData().cdsLimiteCliente;
     const double saldo = limite->fieldByName(QStringLiteral("SALDO_DEVEDOR"))->asFloat();
     const double lim = limite->fieldByName(QStringLiteral("LIMITE_CREDITO"))->asFloat();
     if (lim <= 0 || dec2(saldo + vValorLiquido) < dec2(lim))
@@ -1626,10 +1625,10 @@ void TfNFCupom::SubTotalizaCupomAtual()
     }
     lblDescrAcresc->setText(QStringLiteral("Acréscimo : ")
                             + Format::formatFloat(QStringLiteral("0.000"), campo("TAXAACRESCIMO")) + QLatin1Char('%'));
-    lblAcrescimo->setText(moneyCaption(campo("ACRESCIMO") + campo("ACRESCIMO_NO_ITEM")));
+    lblAcrescimo->setText(moedaCupom(campo("ACRESCIMO") + campo("ACRESCIMO_NO_ITEM")));
     lblDescrDesc->setText(QStringLiteral("Desconto : ")
                           + Format::formatFloat(QStringLiteral("0.000"), campo("TAXADESCONTO")) + QLatin1Char('%'));
-    lblDesconto->setText(moneyCaption(campo("DESCONTO") + campo("DESCONTO_NO_ITEM")));
+    lblDesconto->setText(moedaCupom(campo("DESCONTO") + campo("DESCONTO_NO_ITEM")));
     // Gross and cost to four decimals, halves to the even digit.
     auto par4 = [](double x) { return std::nearbyint(x * 10000.0) / 10000.0; };
     bruto = par4(bruto);
@@ -1638,9 +1637,9 @@ void TfNFCupom::SubTotalizaCupomAtual()
     const double liquido = bruto + campo("ACRESCIMO") + campo("ACRESCIMO_NO_ITEM")
                            - (campo("DESCONTO") + campo("DESCONTO_NO_ITEM")) + campo("TOTAL_FRETE")
                            + campo("OUTRAS_DESPESAS_ACESSORIAS") - campo("TOTALTROCA");
-    lblSubTotal->setText(moneyCaption(bruto));
-    lblValorTotal->setText(moneyCaption(liquido));
-    lblTroco->setText(moneyCaption(campo("TROCO")));
+    lblSubTotal->setText(moedaCupom(bruto));
+    lblValorTotal->setText(moedaCupom(liquido));
+    lblTroco->setText(moedaCupom(campo("TROCO")));
     vValorBruto = bruto;
     vValorLiquido = liquido;
     const double margem = custo != 0 ? ((campo("TOTALTROCA") + liquido) / custo - 1) * 100 : 0;
@@ -1878,14 +1877,14 @@ void TfNFCupom::tbsTributacaoShow()
     const int id = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     invoicingData().SelecionaCupomFiscaisRefPorID(id, DMClient->idEmpresa_DM);
     btnVisualizarCCe->setEnabled(invoicingData().SelecionaCartaCorrecaoNFe(id, DMClient->idEmpresa_DM));
-    lblBaseICMS->setText(moneyCaption(campo("BASE_CALC_ICMS")));
-    lblTotICMS->setText(moneyCaption(campo("TOTICMS")));
-    lblTotPIS->setText(moneyCaption(campo("TOTPIS")));
-    lblTotCOFINS->setText(moneyCaption(campo("TOTCOFINS")));
-    lblTotIPI->setText(moneyCaption(campo("TOTIPI")));
-    lblIBPTFederal->setText(moneyCaption(campo("TOTAL_IBPT_NACIONAL_FEDERAL") + campo("TOTAL_IBPT_IMPORTADO_FEDERAL")));
-    lblIBPTEstadual->setText(moneyCaption(campo("TOTAL_IBPT_ESTADUAL")));
-    lblIBPTMunicipal->setText(moneyCaption(campo("TOTAL_IBPT_MUNICIPAL")));
+    lblBaseICMS->setText(moedaCupom(campo("BASE_CALC_ICMS")));
+    lblTotICMS->setText(moedaCupom(campo("TOTICMS")));
+    lblTotPIS->setText(moedaCupom(campo("TOTPIS")));
+    lblTotCOFINS->setText(moedaCupom(campo("TOTCOFINS")));
+    lblTotIPI->setText(moedaCupom(campo("TOTIPI")));
+    lblIBPTFederal->setText(moedaCupom(campo("TOTAL_IBPT_NACIONAL_FEDERAL") + campo("TOTAL_IBPT_IMPORTADO_FEDERAL")));
+    lblIBPTEstadual->setText(moedaCupom(campo("TOTAL_IBPT_ESTADUAL")));
+    lblIBPTMunicipal->setText(moedaCupom(campo("TOTAL_IBPT_MUNICIPAL")));
 }
 
 void TfNFCupom::BitBtn1Click()

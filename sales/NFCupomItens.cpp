@@ -297,11 +297,11 @@ bool TfNFCupom::PreencherDadosItem()
         // The customer's VIP class: one rate for every product, or the product's own rate.
         double desconto = 0;
         const int vip = cli->fieldByName(QStringLiteral("ID_DESCONTO_VIP"))->asInteger();
-        if (DMClient2->SelecionaDescontoVIPID(vip)) {
-            ClientDataSet *classe = DMClient2->cdsDesconto_VIP;
+        if (salesData().SelecionaDescontoVIPID(vip)) {
+            ClientDataSet *classe = salesData().cdsDesconto_VIP;
             if (texto(classe, "DESCONTO_POR_PRODUTO") == QStringLiteral("S")) {
-                if (DMClient2->SelecionarDescontoVIPProdDescontoID(prod->fieldByName(QStringLiteral("ID"))->asInteger(), vip))
-                    desconto = prVenda / 100 * valor(DMClient2->cdsConsProdutoDescontoVIP, "DESCONTO");
+                if (salesData().SelecionarDescontoVIPProdDescontoID(prod->fieldByName(QStringLiteral("ID"))->asInteger(), vip))
+                    desconto = prVenda / 100 * valor(salesData().cdsConsProdutoDescontoVIP, "DESCONTO");
             } else {
                 desconto = prVenda / 100 * valor(classe, "DESCONTO");
             }

@@ -636,6 +636,14 @@ const DataSetDecl kSalesDataSets[] = {
      "ID_PRODUTO integer req; DESCRICAOECF string(30); DESCRICAOLONGA string(100); "
      "QTDE_ACOMPAN integer",
      kConsProdutoAcompSelect},
+    {"cdsPDV", "PDV", "dspPDV", "sdsPDV", kText | kBlobs, kAll,
+     "ID integer req; ID_EMPRESA integer req; CUPOM_ABERTO char(1); ULTIMA_SEQ_CUPOM integer; "
+     "ID_CLIENTE integer; ID_FORMAPAGAMENTO integer; ID_TIPOPAGAMENTO integer; "
+     "ID_VENDEDOR integer; ID_CFOP string(8); ID_ICMS_CUPOMFISCAL integer; "
+     "ULTIMA_DT_CUPOM date; DT_ULT_CARGA_DADOS date; HR_ULT_CARGA_DADOS time; "
+     "DATA_ALT timestamp; TIPO_CONEXAO smallint; TIPO_NF smallint; SOLICITAR_SENHA char(1); "
+     "PW_SUPERVISOR string(45); PW_GERENTE string(45); PW_CHEFE_CAIXA string(45); "
+     "VENDER_COM_ESTOQUE_ZERO char(1); CODBAR_BALANCA char(1)"},
 };
 // clang-format on
 
@@ -645,6 +653,8 @@ const char *const kSalesHandKeyed[] = {
     "cdsCupomItem", "cdsCupomItemRel", "cdsVendedorConsigItem", "cdsOrcamento_Item",
     "cdsOrcamentoItemRel", "cdsPromocao", "cdsConsulta_Promocao", "cdsPromocao_Item",
     "cdsPromocao_Preco", "cdsPromocao_Empresa", "cdsFormaPagamento_TipoPagamento",
+    "cdsProduto_Desconto_VIP", "cdsApp_Mensagens", "cdsFidelidade_Produto",
+    "cdsFidelidade_Brindes",
 };
 
 // Datasets whose name does not lead to a generator (the queries, reports and insert sets): a
@@ -654,7 +664,10 @@ const char *const kSalesWithoutGenerator[] = {
     "cdsCupomItemReplicado", "cdsVendedorConsig_Item_Cupom",
     "cdsOrcamentoRel", "cdsOrdemServicoItemRel", "cdsOrdemServicoRel", "cdsNFCupomInsert",
     "cdsNFCupomItemInsert", "cdsCupomAnaliseCliente", "cdsConsulta_Promocao_Item",
-    "cdsConsulta_Conflitos_Promocao", "cdsConsProduto_Acomp",
+    "cdsConsulta_Conflitos_Promocao", "cdsConsProduto_Acomp", "cdsPDV", "cdsCupom_ResumoPagto",
+    "cdsConsProdutoDescontoVIP", "cdsFidelidade_Cupom", "cdsConsFidelidade",
+    "cdsCuponsAgrupadosDia", "cdsResumoCupomPagtos", "cdsResumoCuponsDia", "cdsSomaGavetaCredDeb",
+    "cdsGerarCobCredDeb",
 };
 
 // The NF-e situation of a sale and its expedition, as words.
@@ -710,6 +723,8 @@ SalesData::SalesData(QObject *parent) : DataModule(QStringLiteral("SalesData"), 
     for (const DataSetDecl &decl : kSalesDataSets)
         declare(decl);
     m_declaringSecond = false;
+    declareLoyaltyAndApp();
+    declareSummaries();
 #define SALES_DATASET(name) {&SalesData::name, #name}
     const std::pair<ClientDataSet *SalesData::*, const char *> members[] = {
         SALES_DATASET(cdsCupomFiscal), SALES_DATASET(cdsCupomItem),
@@ -731,6 +746,7 @@ SalesData::SalesData(QObject *parent) : DataModule(QStringLiteral("SalesData"), 
         SALES_DATASET(cdsPromocao_Empresa), SALES_DATASET(cdsPromocao_Preco),
         SALES_DATASET(cdsConsulta_Promocao), SALES_DATASET(cdsConsulta_Promocao_Item),
         SALES_DATASET(cdsConsulta_Conflitos_Promocao), SALES_DATASET(cdsConsProduto_Acomp),
+        SALES_DATASET(cdsPDV),
     };
 #undef SALES_DATASET
     for (const auto &[member, name] : members)
@@ -766,7 +782,7 @@ SalesData::SalesData(QObject *parent) : DataModule(QStringLiteral("SalesData"), 
     for (const char *name : kSalesWithoutGenerator)
         noKey << QString::fromLatin1(name);
     // Lookup fields point into the main client module (payment types, payment-form groups,
-    // sellers), made before this one.
+    // sellers, products, companies), made before this one.
     joinClientModules(noKey);
 }
 

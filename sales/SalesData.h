@@ -9,9 +9,12 @@
 // copies, the sellers' consignments, the quotes and service orders with their items and
 // payments, their reports and period summaries, the sale's insert sets, the customer analysis by
 // payment type, the promotions (with their companies, items, prices, searches and conflicts) and
-// the promotion that applies to an item sold, the payment types of a payment form, and the
-// side-item search. Made at start with the other data modules and reached through salesData().
-// It shows nothing itself: a database error is told through the data layer's display. The value
+// the promotion that applies to an item sold, the payment types of a payment form, the
+// side-item search, the VIP discounts, the loyalty programmes, the sales app's settings, the
+// default point of sale, the service orders' account, and the summaries of sales and of the
+// drawer over a period. Made at start with the other data modules and reached through
+// salesData(). It shows nothing itself: a database error is told through the data layer's
+// display. The value
 // and summary queries that leave their rows open for the caller use the client modules' own
 // datasets (DMClient2->sds_Exec_2Camadas, sds_Con_2Camadas; DMClient->sds_Con_2Camadas,
 // cdsAuxiliar__), as before.
@@ -187,6 +190,48 @@ public:
     // when the sale had items.
     bool AjustarIDdoItem(int iIDCupom);
 
+    // --- VIP discounts, loyalty and the sales app ---------------------------------------------
+    bool SelecionaDescontoVIPID(int nIDDesconto);
+    bool SelecionaDescontoVIP(const QString &sWhere);
+    bool SelecionarDescontoVIP_ProdutoID(int pID_Produto);
+    // The product's discount in one VIP discount, into cdsConsProdutoDescontoVIP.
+    bool SelecionarDescontoVIPProdDescontoID(int pID_Produto, int pIDDesconto);
+    bool SelecionaConfigApp_Empresa(int pID_Empresa);
+    bool SelecionaEmpresaHorarios(int pID_Empresa);
+    // Whether the company has opening hours for that day of the week (1 is Sunday).
+    bool VerificaHorarioExistenteNoDia(int pID_Empresa, int pID_DIA);
+    bool SelecionaAPP_Mensagens(int pID_Empresa);
+    bool SelecionaFidelidadeEmpresa(int pID_Empresa, const QString &sWhere, const QString &sOrder);
+    bool SelecionaConsFidelidadeEmpresa(int pID_Empresa, const QString &sWhere,
+                                        const QString &sOrder);
+    bool SelecionaFidelidadeProdutos(int pID_Fidelidade, int pID_Empresa);
+    // The same products into DMClient2->cdsAuxiliar__, to be copied into another programme.
+    bool SelecionaClonarFidelidadeProdutos(int pID_Fidelidade, int pID_Empresa);
+    bool SelecionaFidelidadeBrindes(int pID_Fidelidade, int pID_Empresa);
+    // The loyalty entries of the sales not cancelled.
+    bool SelecionaConsFidelidadeCupomEmpresa(int pID_Empresa, const QString &sWhere,
+                                             const QString &sOrder);
+
+    // --- the point of sale and the service orders' account ------------------------------------
+    // The workstation's default point of sale (number 1 of the company) into cdsPDV.
+    bool SelecinaPDVPadrao();
+    // The account of credit service orders; when the settings fix none the user is told and
+    // the calling action ends silently.
+    int RetornaIDFixoPlanoConta_OS_A_Prazo();
+
+    // --- sales and the drawer over a period -------------------------------------------------
+    // Sales payments summed per payment type; the condition on CU begins with " and".
+    bool SelecionarCupom_ResumoPagto(const QString &sSqlCompl);
+    // Of the selected company, both days included, sales cancelled at the point of sale left
+    // out.
+    bool SelecionaCuponsPagtoPorDia(const QDate &pDtIni, const QDate &pDtFim);
+    bool SelecionaResumoCuponsPagtoDia(const QDate &pDtIni, const QDate &pDtFim);
+    bool SelecionaResumoCuponsDia(const QDate &pDtIni, const QDate &pDtFim);
+    // Entries and exits of the drawer per payment type; exits (payable payments) are negative,
+    // so the column sums to the drawer's balance.
+    bool SelecionaSomaGavetaCredDeb(const QDate &pDtIni, const QDate &pDtFim);
+    bool SelecionaGerarCobCredDeb(const QDate &pDtIni, const QDate &pDtFim);
+
     // --- calculated fields ------------------------------------------------------------------
     void cdsCupomRelCalcFields(ClientDataSet &DataSet);
     void cdsCupomItemRelCalcFields(ClientDataSet &DataSet);
@@ -203,6 +248,13 @@ public:
     void cdsConsulta_Conflitos_PromocaoCalcFields(ClientDataSet &DataSet);
     // Stamps the change time of a promotion price being edited.
     void cdsPromocao_PrecoAfterEdit(ClientDataSet &DataSet);
+    // xAtivo: "Sim" for an active discount.
+    void cdsDesconto_VIPCalcFields(ClientDataSet &DataSet);
+    // The price of the product the product registry has open, with the VIP discount and the
+    // markup it leaves over the cost.
+    void cdsProduto_Desconto_VIPCalcFields(ClientDataSet &DataSet);
+    // The name of the day of the week.
+    void cdsEmpresa_HorariosCalcFields(ClientDataSet &DataSet);
 
     // --- datasets -----------------------------------------------------------------------------
     // Sales and seller consignment.
@@ -244,6 +296,27 @@ public:
     ClientDataSet *cdsConsulta_Promocao_Item = nullptr;
     ClientDataSet *cdsConsulta_Conflitos_Promocao = nullptr;
     ClientDataSet *cdsConsProduto_Acomp = nullptr;
+    // VIP discounts, loyalty and the sales app.
+    ClientDataSet *cdsDesconto_VIP = nullptr;
+    ClientDataSet *cdsProduto_Desconto_VIP = nullptr;
+    ClientDataSet *cdsConsProdutoDescontoVIP = nullptr;
+    ClientDataSet *cdsFidelidade = nullptr;
+    ClientDataSet *cdsFidelidade_Produto = nullptr;
+    ClientDataSet *cdsFidelidade_Brindes = nullptr;
+    ClientDataSet *cdsFidelidade_Cupom = nullptr;
+    ClientDataSet *cdsConsFidelidade = nullptr;
+    ClientDataSet *cdsConfig_App = nullptr;
+    ClientDataSet *cdsEmpresa_Horarios = nullptr;
+    ClientDataSet *cdsApp_Mensagens = nullptr;
+    // The point of sale.
+    ClientDataSet *cdsPDV = nullptr;
+    // Summaries of sales and of the drawer.
+    ClientDataSet *cdsCupom_ResumoPagto = nullptr;
+    ClientDataSet *cdsCuponsAgrupadosDia = nullptr;
+    ClientDataSet *cdsResumoCupomPagtos = nullptr;
+    ClientDataSet *cdsResumoCuponsDia = nullptr;
+    ClientDataSet *cdsSomaGavetaCredDeb = nullptr;
+    ClientDataSet *cdsGerarCobCredDeb = nullptr;
 
 protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
@@ -252,6 +325,13 @@ private:
     // Whether the datasets being declared came from the second client module, whose server
     // datasets are the second server module's (the others' are the first one's).
     bool m_declaringSecond = false;
+
+    // The VIP discounts, loyalty and sales app datasets (SalesDataLoyalty.cpp) and the
+    // summaries of sales and of the drawer (SalesDataReports.cpp), declared and bound.
+    void declareLoyaltyAndApp();
+    void declareSummaries();
+    // The start and end of a period and the selected company.
+    static QVariantList periodoDaEmpresa(const QDate &inicio, const QDate &fim);
 
     // The design texts that the query methods extend with conditions and an order, so that a
     // query answers the columns its dataset declares.

@@ -6,6 +6,8 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/RegiaoVendedor.h"
+#include "data/UserFeedback.h"
+#include "platform/Exceptions.h"
 
 namespace {
 
@@ -235,6 +237,30 @@ bool SalesData::RelOrdemServico(const QString &pSqlCompl, bool bUsarData, const 
             + salesPeriodoOS(bUsarData) + pSqlCompl + QStringLiteral(" Order By 10 DESC,1"),
         bUsarData ? periodParams(Period::DaysOnly, pDtInicio, pDtFim) : QVariantList(),
         QStringLiteral("Relatório Ordem de Serviço"));
+}
+
+int SalesData::RetornaIDFixoPlanoConta_OS_A_Prazo()
+{
+    const int id = DMClient2->configuracaoGeral("OS_ID_PLANO_CONTA_A_PRAZO").toInt();
+    if (id > 0)
+        return id;
+    // The order would be posted to no account: the whole action stops here.
+    UserFeedback::bringApplicationToFront();
+    UserFeedback::warning(QStringLiteral("Atenção... \nÉ necessário fixar um Plano de Contas.\n"
+                                         "\"Ordem de Serviços À Prazo / Configurações Gerais.\".\n"
+                                         "Contate o Administrador do Sistema."));
+    abortSilently();
+}
+
+// --- the point of sale ---------------------------------------------------------------------------
+
+bool SalesData::SelecinaPDVPadrao()
+{
+    // The accounts lookup loses its filter here too (screens may rely on it).
+    DMClient2->cdsConsPlanoContas->setFiltered(false);
+    return openSelection(cdsPDV,
+                         QStringLiteral(" select * from pdv where id = 1 AND ID_EMPRESA = :pa0 "),
+                         {DMClient->idEmpresa_DM}, QStringLiteral("Seleciona PDV Padrão"));
 }
 
 // --- sales: customer analysis, exchange credit and payment forms ---------------------------------

@@ -8,7 +8,6 @@
 #include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/tabs/AbasComuns.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
 
 #include <QAction>
@@ -297,7 +297,7 @@ void TfCadClienteDizimista::montaCadastro()
     FieldBinding::bind(dbCheckVIP, ds, QStringLiteral("VIP"));
     dblDescontoVIP = new QComboBox(aba);
     dblDescontoVIP->setObjectName(QStringLiteral("dblDescontoVIP"));
-    FieldBinding::bindLookup(dblDescontoVIP, ds, QStringLiteral("ID_DESCONTO_VIP"), DMClient2->cdsDesconto_VIP,
+    FieldBinding::bindLookup(dblDescontoVIP, ds, QStringLiteral("ID_DESCONTO_VIP"), salesData().cdsDesconto_VIP,
                              QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
 
     DBEditNome = edit("DBEditNome", "NOME");

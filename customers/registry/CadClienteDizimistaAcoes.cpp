@@ -16,7 +16,6 @@
 #include "customers/registry/RelFichaCliente.h"
 #include "customers/registry/tabs/AbasComuns.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
+#include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
 
 #include <QApplication>
@@ -98,8 +98,8 @@ void TfCadClienteDizimista::FormShow()
     if (!DMClient->cdsConfiguracoesGerais->active())
         DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
     DMClient->SelecionaMuncipioCDS(QString());
-    if (!DMClient2->cdsDesconto_VIP->active())
-        DMClient2->SelecionaDescontoVIP(QStringLiteral(" and d.ativo = 'S'"));
+    if (!salesData().cdsDesconto_VIP->active())
+        salesData().SelecionaDescontoVIP(QStringLiteral(" and d.ativo = 'S'"));
 
     if (DMCRM_Client) {
         for (ClientDataSet *lista : crmListas())
@@ -252,7 +252,7 @@ void TfCadClienteDizimista::pagCadastroShow()
 void TfCadClienteDizimista::tshCadastroExtraShow()
 {
     ConfigurarBotoesCadastro();
-    DMClient2->SelecionaDescontoVIP(QStringLiteral(" and d.ativo = 'S'"));
+    salesData().SelecionaDescontoVIP(QStringLiteral(" and d.ativo = 'S'"));
     dblDescontoVIP->setVisible(cliente()->active() && !cliente()->isEmpty()
                                && cliente()->fieldByName(QStringLiteral("VIP"))->asString()
                                       == QLatin1String("S"));
@@ -495,8 +495,8 @@ void TfCadClienteDizimista::ac_incluirExecute()
         ds->open();
     TfFormBase::ac_incluirExecute();
     // A workstation connected as a point of sale registers its customers there.
-    if (DMClient2->SelecinaPDVPadrao()
-        && DMClient2->cdsPDV->fieldByName(QStringLiteral("TIPO_CONEXAO"))->asInteger() > 0) {
+    if (salesData().SelecinaPDVPadrao()
+        && salesData().cdsPDV->fieldByName(QStringLiteral("TIPO_CONEXAO"))->asInteger() > 0) {
         Messages::warning(QStringLiteral("Não é permitido incluir Cliente. Utlize o Modulo PDV!"));
         ac_cancelarExecute();
         return;

@@ -10,6 +10,7 @@
 #include "finance/banking/BankingDataShared.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
+#include "sales/SalesData.h"
 
 namespace {
 
@@ -228,14 +229,14 @@ int BankingData::VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoCont
         SelecionaCaixaMovimento(condicao, ordem);
         m_transacaoCaixaMovimento = transacao;
     }
-    DMClient2->SelecinaPDVPadrao();
+    salesData().SelecinaPDVPadrao();
     if (idCaixa == 0)
         return 0;
 
     ClientDataSet *mov = cdsCaixa_Movimento;
     if (!mov->active())
         abortSilently(); // the movements could not be read: already told
-    ClientDataSet *pdv = DMClient2->cdsPDV;
+    ClientDataSet *pdv = salesData().cdsPDV;
     const int tipoConexao = pdv->active() && !pdv->isEmpty()
                                 ? pdv->fieldByName(QStringLiteral("TIPO_CONEXAO"))->asInteger()
                                 : 0;

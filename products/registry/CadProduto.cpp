@@ -23,6 +23,7 @@
 #include "platform/ui/Handlers.h"
 #include "products/registry/CadProdutoHooks.h"
 #include "products/registry/ProductsReportsData.h"
+#include "sales/SalesData.h"
 
 #include <QAction>
 #include <QApplication>
@@ -869,14 +870,14 @@ void TfCadProduto::buildVipTab()
     barra->addStretch(1);
     layout->addLayout(barra);
 
-    ClientDataSet *vip = DMClient2->cdsProduto_Desconto_VIP;
+    ClientDataSet *vip = salesData().cdsProduto_Desconto_VIP;
     pnlDescontoVip = new QGroupBox(QStringLiteral("  Desconto por Classe VIP  "), tbsDescontoVip);
     pnlDescontoVip->setObjectName(QStringLiteral("pnlDescontoVip"));
     auto *painel = new QHBoxLayout(pnlDescontoVip);
     dblookDesconto = combo("dblookDesconto", pnlDescontoVip);
     dblookDesconto->setMinimumContentsLength(30);
     FieldBinding::bindLookup(dblookDesconto, vip, QStringLiteral("ID_DESCONTO_VIP"),
-                             DMClient2->cdsDesconto_VIP, QStringLiteral("ID"),
+                             salesData().cdsDesconto_VIP, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
     DBEditDescontoClasse = edit("DBEditDescontoClasse", pnlDescontoVip, 100);
     FieldBinding::bind(DBEditDescontoClasse, vip, QStringLiteral("DESCONTO"));
@@ -909,7 +910,7 @@ void TfCadProduto::buildVipTab()
     resumoVip->addStretch(1);
     layout->addLayout(resumoVip);
     auto mostraLinha = [this] {
-        ClientDataSet *ds = DMClient2->cdsProduto_Desconto_VIP;
+        ClientDataSet *ds = salesData().cdsProduto_Desconto_VIP;
         const bool linha = ds->active() && !ds->isEmpty();
         for (const auto &[label, field] :
              {std::pair{lblVipPrVenda, "xPR_Venda"}, std::pair{lblVipPrVendaVip, "xPR_Venda_VIP"},

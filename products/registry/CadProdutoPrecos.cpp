@@ -16,6 +16,7 @@
 #include "products/registry/ProductPricing.h"
 #include "products/registry/ProductTaxCode.h"
 #include "products/registry/ProductsData.h"
+#include "sales/SalesData.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -235,18 +236,18 @@ void botoesVip(TfCadProduto &t, bool editando)
 
 void TfCadProduto::tbsDescontoVipShow()
 {
-    DMClient2->SelecionaDescontoVIP(QStringLiteral(" and d.ativo = 'S' "));
+    salesData().SelecionaDescontoVIP(QStringLiteral(" and d.ativo = 'S' "));
     ClientDataSet *p = produto();
     const int id = p->active() && (!p->isEmpty() || p->isEditing())
                        ? p->fieldByName(QStringLiteral("ID"))->asInteger()
                        : -1;
-    DMClient2->SelecionarDescontoVIP_ProdutoID(id);
+    salesData().SelecionarDescontoVIP_ProdutoID(id);
     botoesVip(*this, false);
 }
 
 void TfCadProduto::sbInserirVipClick()
 {
-    ClientDataSet *vip = DMClient2->cdsProduto_Desconto_VIP;
+    ClientDataSet *vip = salesData().cdsProduto_Desconto_VIP;
     try {
         botoesVip(*this, true);
         vip->append();
@@ -261,7 +262,7 @@ void TfCadProduto::sbInserirVipClick()
 
 void TfCadProduto::sbAlterarVipClick()
 {
-    ClientDataSet *vip = DMClient2->cdsProduto_Desconto_VIP;
+    ClientDataSet *vip = salesData().cdsProduto_Desconto_VIP;
     if (!vip->active() || vip->isEmpty()) {
         Messages::information(QStringLiteral("Não existe nenhum registro para ser alterado!"));
         return;
@@ -278,7 +279,7 @@ void TfCadProduto::sbAlterarVipClick()
 
 void TfCadProduto::sbExcluirVipClick()
 {
-    ClientDataSet *vip = DMClient2->cdsProduto_Desconto_VIP;
+    ClientDataSet *vip = salesData().cdsProduto_Desconto_VIP;
     if (!vip->active() || vip->isEmpty()) {
         Messages::information(QStringLiteral("Não existe nenhum registro para ser excluido!"));
         return;
@@ -295,7 +296,7 @@ void TfCadProduto::sbExcluirVipClick()
 
 void TfCadProduto::sbSalvarVipClick()
 {
-    ClientDataSet *vip = DMClient2->cdsProduto_Desconto_VIP;
+    ClientDataSet *vip = salesData().cdsProduto_Desconto_VIP;
     botoesVip(*this, false);
     try {
         vip->fieldByName(QStringLiteral("DATA_ALT"))->setAsDateTime(QDateTime::currentDateTime());
@@ -313,7 +314,7 @@ void TfCadProduto::sbSalvarVipClick()
 void TfCadProduto::sbCancelarVipClick()
 {
     botoesVip(*this, false);
-    ClientDataSet *vip = DMClient2->cdsProduto_Desconto_VIP;
+    ClientDataSet *vip = salesData().cdsProduto_Desconto_VIP;
     if (vip->isEditing())
         vip->cancel();
 }

@@ -3,7 +3,6 @@
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMMesas.h"
 #include "finance/banking/chart/ConsultaPlanoContas.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "products/registry/DMMesas.h"
 #include "screens/ReferenceRegistry.h"
 
 #include <QCheckBox>

@@ -13,6 +13,7 @@
 #include "products/stock/FiltrosRelatorio.h"
 #include "products/stock/ProductReports.h"
 #include "products/registry/ProductsReportsData.h"
+#include "sales/SalesData.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -157,8 +158,8 @@ void TfParamRelProdutos::FormShow()
     cbDescontoVIP->clear();
     ListaDescontoVIP = {0};
     cbDescontoVIP->addItem(QStringLiteral("Nenhum"));
-    if (DMClient2->SelecionaDescontoVIP(QString())) {
-        ClientDataSet *ds = DMClient2->cdsDesconto_VIP;
+    if (salesData().SelecionaDescontoVIP(QString())) {
+        ClientDataSet *ds = salesData().cdsDesconto_VIP;
         for (ds->first(); !ds->eof(); ds->next()) {
             cbDescontoVIP->addItem(ds->fieldByName(QStringLiteral("DESCRICAO"))->asString());
             ListaDescontoVIP << ds->fieldByName(QStringLiteral("ID"))->asInteger();

@@ -2,7 +2,6 @@
 
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "sales/SalesData.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -67,7 +67,7 @@ TfrmCadConfigApp::TfrmCadConfigApp(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("frmCadConfigApp"));
     setWindowTitle(QStringLiteral("Configurações APP"));
-    ClientDataSet *ds = DMClient2->cdsConfig_App;
+    ClientDataSet *ds = salesData().cdsConfig_App;
     setDsPrinc(ds);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("lookEmpresa"), QStringLiteral("TAXA_ENTREGA")},
                                   {QStringLiteral("Código"), QStringLiteral("Empresa"), QStringLiteral("Taxa de Entrega")});
@@ -131,7 +131,7 @@ TfrmCadConfigApp::TfrmCadConfigApp(QWidget *owner) : TfFormBase(owner)
     ph->addWidget(dtpFechamento, 1, 3);
     ph->setColumnStretch(4, 1);
     lh->addWidget(pnlHorario);
-    ClientDataSet *horas = DMClient2->cdsEmpresa_Horarios;
+    ClientDataSet *horas = salesData().cdsEmpresa_Horarios;
     GridHorarios = new DataGrid(tshHistorio);
     GridHorarios->setObjectName(QStringLiteral("GridHorarios"));
     GridHorarios->setReadOnly(true);
@@ -175,7 +175,7 @@ TfrmCadConfigApp::TfrmCadConfigApp(QWidget *owner) : TfFormBase(owner)
     pm->addWidget(DBEditCodigo, 1, 0);
     pm->addWidget(DBEditMensagem, 1, 1);
     lm->addWidget(pnlMensagem);
-    ClientDataSet *mens = DMClient2->cdsApp_Mensagens;
+    ClientDataSet *mens = salesData().cdsApp_Mensagens;
     GridMensagens = new DataGrid(tbaMensagem);
     GridMensagens->setObjectName(QStringLiteral("GridMensagens"));
     GridMensagens->setReadOnly(true);
@@ -215,19 +215,19 @@ void TfrmCadConfigApp::FormShow()
     // The company's name in the list comes from the company record.
     if (!DMClient->cdsEmpresa->active() || DMClient->cdsEmpresa->isEmpty())
         DMClient->SelecionaEmpresa(DMClient->idEmpresa_DM);
-    DMClient2->SelecionaConfigApp_Empresa(DMClient->idEmpresa_DM);
+    salesData().SelecionaConfigApp_Empresa(DMClient->idEmpresa_DM);
     cbxCampos->clear();
 }
 
 void TfrmCadConfigApp::ac_incluirExecute()
 {
     TfFormBase::ac_incluirExecute();
-    DMClient2->cdsConfig_App->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
+    salesData().cdsConfig_App->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
 }
 
 void TfrmCadConfigApp::ac_salvarExecute()
 {
-    ClientDataSet *ds = DMClient2->cdsConfig_App;
+    ClientDataSet *ds = salesData().cdsConfig_App;
     if (ds->isEditing())
         ds->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDateTime::currentDateTime());
     TfFormBase::ac_salvarExecute();
@@ -237,13 +237,13 @@ void TfrmCadConfigApp::ac_salvarExecute()
 
 void TfrmCadConfigApp::tshHistorioShow()
 {
-    DMClient2->SelecionaEmpresaHorarios(DMClient->idEmpresa_DM);
+    salesData().SelecionaEmpresaHorarios(DMClient->idEmpresa_DM);
     dsEmpresa_HorariosStateChange();
 }
 
 void TfrmCadConfigApp::dsEmpresa_HorariosStateChange()
 {
-    ClientDataSet *ds = DMClient2->cdsEmpresa_Horarios;
+    ClientDataSet *ds = salesData().cdsEmpresa_Horarios;
     const bool editando = ds->active() && ds->isEditing();
     for (QWidget *w : {static_cast<QWidget *>(btnInserirPresc), static_cast<QWidget *>(btnAlterarPresc),
                        static_cast<QWidget *>(btnExcluirPresc)})
@@ -260,9 +260,9 @@ void TfrmCadConfigApp::dsEmpresa_HorariosStateChange()
 void TfrmCadConfigApp::btnInserirPrescClick()
 {
     guarda([this] {
-        ClientDataSet *ds = DMClient2->cdsEmpresa_Horarios;
+        ClientDataSet *ds = salesData().cdsEmpresa_Horarios;
         if (!ds->active())
-            DMClient2->SelecionaEmpresaHorarios(DMClient->idEmpresa_DM);
+            salesData().SelecionaEmpresaHorarios(DMClient->idEmpresa_DM);
         ds->append();
         ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
         ds->fieldByName(QStringLiteral("ID_DIA"))->setValue(1);
@@ -276,7 +276,7 @@ void TfrmCadConfigApp::btnInserirPrescClick()
 void TfrmCadConfigApp::btnAlterarPrescClick()
 {
     guarda([this] {
-        ClientDataSet *ds = DMClient2->cdsEmpresa_Horarios;
+        ClientDataSet *ds = salesData().cdsEmpresa_Horarios;
         if (vazio(ds)) {
             Messages::warning(QStringLiteral("Não existe nenhum registro para ser alterado!"));
             return;
@@ -290,7 +290,7 @@ void TfrmCadConfigApp::btnAlterarPrescClick()
 void TfrmCadConfigApp::btnExcluirPrescClick()
 {
     guarda([this] {
-        ClientDataSet *ds = DMClient2->cdsEmpresa_Horarios;
+        ClientDataSet *ds = salesData().cdsEmpresa_Horarios;
         if (vazio(ds)) {
             Messages::warning(QStringLiteral("Não existe nenhum registro para ser excluido!"));
             return;
@@ -306,7 +306,7 @@ void TfrmCadConfigApp::btnExcluirPrescClick()
 void TfrmCadConfigApp::btnSalvarPrescClick()
 {
     guarda([this] {
-        ClientDataSet *ds = DMClient2->cdsEmpresa_Horarios;
+        ClientDataSet *ds = salesData().cdsEmpresa_Horarios;
         if (!ds->isEditing())
             return;
         ds->fieldByName(QStringLiteral("HORA_ABERTURA"))->setValue(dtpAbertura->time());
@@ -321,7 +321,7 @@ void TfrmCadConfigApp::btnSalvarPrescClick()
 void TfrmCadConfigApp::btnCancelarPrescClick()
 {
     guarda([this] {
-        ClientDataSet *ds = DMClient2->cdsEmpresa_Horarios;
+        ClientDataSet *ds = salesData().cdsEmpresa_Horarios;
         if (ds->isEditing())
             ds->cancel();
         dsEmpresa_HorariosStateChange();
@@ -332,13 +332,13 @@ void TfrmCadConfigApp::btnCancelarPrescClick()
 
 void TfrmCadConfigApp::tbaMensagemShow()
 {
-    DMClient2->SelecionaAPP_Mensagens(DMClient->idEmpresa_DM);
+    salesData().SelecionaAPP_Mensagens(DMClient->idEmpresa_DM);
     dsApp_MensagensStateChange();
 }
 
 void TfrmCadConfigApp::dsApp_MensagensStateChange()
 {
-    ClientDataSet *ds = DMClient2->cdsApp_Mensagens;
+    ClientDataSet *ds = salesData().cdsApp_Mensagens;
     const bool editando = ds->active() && ds->isEditing();
     for (QWidget *w : {static_cast<QWidget *>(btnInserirMen), static_cast<QWidget *>(btnAlterarMen),
                        static_cast<QWidget *>(btnExcluirMen)})
@@ -351,9 +351,9 @@ void TfrmCadConfigApp::dsApp_MensagensStateChange()
 void TfrmCadConfigApp::btnInserirMenClick()
 {
     guarda([this] {
-        ClientDataSet *ds = DMClient2->cdsApp_Mensagens;
+        ClientDataSet *ds = salesData().cdsApp_Mensagens;
         if (!ds->active())
-            DMClient2->SelecionaAPP_Mensagens(DMClient->idEmpresa_DM);
+            salesData().SelecionaAPP_Mensagens(DMClient->idEmpresa_DM);
         ds->append();
         ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
         dsApp_MensagensStateChange();
@@ -365,7 +365,7 @@ void TfrmCadConfigApp::btnInserirMenClick()
 void TfrmCadConfigApp::btnAlterarMenClick()
 {
     guarda([this] {
-        ClientDataSet *ds = DMClient2->cdsApp_Mensagens;
+        ClientDataSet *ds = salesData().cdsApp_Mensagens;
         if (vazio(ds)) {
             Messages::warning(QStringLiteral("Não existe nenhum registro para ser alterado!"));
             return;
@@ -380,7 +380,7 @@ void TfrmCadConfigApp::btnAlterarMenClick()
 void TfrmCadConfigApp::btnExcluirMenClick()
 {
     guarda([this] {
-        ClientDataSet *ds = DMClient2->cdsApp_Mensagens;
+        ClientDataSet *ds = salesData().cdsApp_Mensagens;
         if (vazio(ds)) {
             Messages::warning(QStringLiteral("Não existe nenhum registro para ser excluido!"));
             return;
@@ -397,7 +397,7 @@ void TfrmCadConfigApp::btnExcluirMenClick()
 void TfrmCadConfigApp::btnSalvarMenClick()
 {
     guarda([this] {
-        ClientDataSet *ds = DMClient2->cdsApp_Mensagens;
+        ClientDataSet *ds = salesData().cdsApp_Mensagens;
         if (!ds->isEditing())
             return;
         ds->post();
@@ -415,7 +415,7 @@ void TfrmCadConfigApp::btnSalvarMenClick()
 void TfrmCadConfigApp::btnCancelarMenClick()
 {
     guarda([this] {
-        ClientDataSet *ds = DMClient2->cdsApp_Mensagens;
+        ClientDataSet *ds = salesData().cdsApp_Mensagens;
         if (ds->isEditing())
             ds->cancel();
         dsApp_MensagensStateChange();

@@ -16,6 +16,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "sales/CodigoBarraTeclas.h"
+#include "sales/SalesData.h"
 #include "screens/ConsultaProduto.h"
 
 #include <QCheckBox>
@@ -68,7 +69,7 @@ QLabel *link(QWidget *pai, const char *nome, const QString &texto)
 
 ClientDataSet *programa()
 {
-    return DMClient2->cdsFidelidade;
+    return salesData().cdsFidelidade;
 }
 
 } // namespace
@@ -172,7 +173,7 @@ TfrmCadFidelidade::TfrmCadFidelidade(QWidget *owner) : TfFormBase(owner)
 
     // Products and gifts.
     PaginaExtra->setTabText(PaginaExtra->indexOf(tshHistorio), QStringLiteral("Produtos Pertencentes ao Programa"));
-    Produtos.ds = DMClient2->cdsFidelidade_Produto;
+    Produtos.ds = salesData().cdsFidelidade_Produto;
     Produtos.campoPontos = QStringLiteral("CREDITO");
     Produtos.pedePontos = QStringLiteral("Por favor informe o crédito!");
     construirDetalhe(Produtos, tshHistorio, QStringLiteral("Crédito de Pontos"), "Prod");
@@ -195,7 +196,7 @@ TfrmCadFidelidade::TfrmCadFidelidade(QWidget *owner) : TfFormBase(owner)
     TabBrindes = new QWidget(PaginaExtra);
     TabBrindes->setObjectName(QStringLiteral("TabBrindes"));
     PaginaExtra->addTab(TabBrindes, QStringLiteral("Brindes do Programa"));
-    Brindes.ds = DMClient2->cdsFidelidade_Brindes;
+    Brindes.ds = salesData().cdsFidelidade_Brindes;
     Brindes.campoPontos = QStringLiteral("DEBITO");
     Brindes.pedePontos = QStringLiteral("Por favor informe o débito!");
     construirDetalhe(Brindes, TabBrindes, QStringLiteral("Débito de Pontos"), "Brind");
@@ -227,7 +228,7 @@ TfrmCadFidelidade::TfrmCadFidelidade(QWidget *owner) : TfFormBase(owner)
     GridCupom = new DataGrid(TabSheet1);
     GridCupom->setObjectName(QStringLiteral("GridCupom"));
     GridCupom->setReadOnly(true);
-    GridCupom->setDataSet(DMClient2->cdsFidelidade_Cupom);
+    GridCupom->setDataSet(salesData().cdsFidelidade_Cupom);
     GridCupom->dataModel()->setColumns({QStringLiteral("ID_CUPOM"), QStringLiteral("DATA"), QStringLiteral("CREDITO"),
                                         QStringLiteral("DEBITO")},
                                        {QStringLiteral("Cupom"), QStringLiteral("Data"), QStringLiteral("Crédito de Pontos"),
@@ -332,7 +333,7 @@ int TfrmCadFidelidade::empresaPrograma() const
 void TfrmCadFidelidade::FormShow()
 {
     TfFormBase::FormShow();
-    DMClient2->SelecionaFidelidadeEmpresa(DMClient->idEmpresa_DM, QString(), QString());
+    salesData().SelecionaFidelidadeEmpresa(DMClient->idEmpresa_DM, QString(), QString());
     cbxCampos->clear();
     cbxCampos->addItem(QStringLiteral("Descrição"));
     cbxCampos->setCurrentIndex(0);
@@ -368,7 +369,7 @@ void TfrmCadFidelidade::bbLocalizarClick()
                                                                               edtPesquisa->text());
         ordem = QStringLiteral(" Order by f.DESCRICAO");
     }
-    DMClient2->SelecionaFidelidadeEmpresa(DMClient->idEmpresa_DM, where, ordem);
+    salesData().SelecionaFidelidadeEmpresa(DMClient->idEmpresa_DM, where, ordem);
 }
 
 void TfrmCadFidelidade::tshCadastroExtraShow()
@@ -397,13 +398,13 @@ void TfrmCadFidelidade::dbPermiteAcumularClick()
 
 void TfrmCadFidelidade::tshHistorioShow()
 {
-    DMClient2->SelecionaFidelidadeProdutos(idPrograma(), empresaPrograma());
+    salesData().SelecionaFidelidadeProdutos(idPrograma(), empresaPrograma());
     estadoDetalhe(Produtos);
 }
 
 void TfrmCadFidelidade::TabBrindesShow()
 {
-    DMClient2->SelecionaFidelidadeBrindes(idPrograma(), empresaPrograma());
+    salesData().SelecionaFidelidadeBrindes(idPrograma(), empresaPrograma());
     estadoDetalhe(Brindes);
 }
 
@@ -623,12 +624,12 @@ void TfrmCadFidelidade::bbPesquisarClick()
         edtCPFCNPJ->setFocus();
         return;
     }
-    DMClient2->SelecionaConsFidelidadeCupomEmpresa(
+    salesData().SelecionaConsFidelidadeCupomEmpresa(
         DMClient->idEmpresa_DM,
         QStringLiteral(" and f.ID_FIDELIDADE = %1 and f.CPF_CNPJ = %2").arg(idPrograma()).arg(QuotedStr(documento)),
         QStringLiteral(" order by f.ID_CUPOM "));
     double credito = 0, debito = 0;
-    ClientDataSet *ds = DMClient2->cdsFidelidade_Cupom;
+    ClientDataSet *ds = salesData().cdsFidelidade_Cupom;
     for (int r = 0; ds->active() && r < ds->recordCount(); ++r) {
         credito += ds->valueAt(r, ds->fieldByName(QStringLiteral("CREDITO"))).toDouble();
         debito += ds->valueAt(r, ds->fieldByName(QStringLiteral("DEBITO"))).toDouble();
@@ -694,8 +695,8 @@ void TfrmClonarFidelidade::dsEmpresaDataChange()
     cboxPrograma->clear();
     if (cboxEmpresa->currentIndex() < 0)
         return;
-    DMClient2->SelecionaConsFidelidadeEmpresa(cboxEmpresa->currentData().toInt(), QString(), QString());
-    ClientDataSet *ds = DMClient2->cdsConsFidelidade;
+    salesData().SelecionaConsFidelidadeEmpresa(cboxEmpresa->currentData().toInt(), QString(), QString());
+    ClientDataSet *ds = salesData().cdsConsFidelidade;
     for (int r = 0; ds->active() && r < ds->recordCount(); ++r)
         cboxPrograma->addItem(ds->valueAt(r, ds->fieldByName(QStringLiteral("DESCRICAO"))).toString().trimmed(),
                               ds->valueAt(r, ds->fieldByName(QStringLiteral("ID"))));
@@ -719,7 +720,7 @@ void TfrmClonarFidelidade::bbGravarClick()
     bbGravar->setEnabled(false);
     pbProgresso->setValue(0);
     guarda([this] {
-        DMClient2->SelecionaClonarFidelidadeProdutos(cboxPrograma->currentData().toInt(), cboxEmpresa->currentData().toInt());
+        salesData().SelecionaClonarFidelidadeProdutos(cboxPrograma->currentData().toInt(), cboxEmpresa->currentData().toInt());
         ClientDataSet *origem = DMClient2->cdsAuxiliar__;
         const int n = origem->active() ? origem->recordCount() : 0;
         pbProgresso->setMaximum(qMax(n, 1));
@@ -727,8 +728,8 @@ void TfrmClonarFidelidade::bbGravarClick()
         for (int r = 0; r < n; ++r)
             linhas.append({origem->valueAt(r, origem->fieldByName(QStringLiteral("ID_PRODUTO"))).toInt(),
                            origem->valueAt(r, origem->fieldByName(QStringLiteral("CREDITO")))});
-        DMClient2->SelecionaFidelidadeProdutos(m_idFidelidade, m_idEmpresa);
-        ClientDataSet *ds = DMClient2->cdsFidelidade_Produto;
+        salesData().SelecionaFidelidadeProdutos(m_idFidelidade, m_idEmpresa);
+        ClientDataSet *ds = salesData().cdsFidelidade_Produto;
         for (const auto &[produto, credito] : linhas) {
             ds->append();
             ds->fieldByName(QStringLiteral("ID_FIDELIDADE"))->setValue(m_idFidelidade);

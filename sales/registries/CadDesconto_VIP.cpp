@@ -1,7 +1,6 @@
 #include "sales/registries/CadDesconto_VIP.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "sales/SalesData.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -23,7 +23,7 @@ TfCadDesconto_VIP::TfCadDesconto_VIP(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadDesconto_VIP"));
     setWindowTitle(QStringLiteral("Desconto VIP"));
-    ClientDataSet *ds = DMClient2->cdsDesconto_VIP;
+    ClientDataSet *ds = salesData().cdsDesconto_VIP;
     setDsPrinc(ds);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO"), QStringLiteral("xAtivo")},
                                   {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Ativo")});
@@ -67,7 +67,7 @@ TfCadDesconto_VIP::TfCadDesconto_VIP(QWidget *owner) : TfFormBase(owner)
 
 void TfCadDesconto_VIP::mostrarPercentual()
 {
-    ClientDataSet *ds = DMClient2->cdsDesconto_VIP;
+    ClientDataSet *ds = salesData().cdsDesconto_VIP;
     const bool porProduto = ds->active() && !ds->isEmpty()
                             && ds->fieldByName(QStringLiteral("DESCONTO_POR_PRODUTO"))->asString() == QStringLiteral("S");
     DBEditDesconto->setVisible(!porProduto);
@@ -77,7 +77,7 @@ void TfCadDesconto_VIP::mostrarPercentual()
 void TfCadDesconto_VIP::ac_incluirExecute()
 {
     TfFormBase::ac_incluirExecute();
-    ClientDataSet *ds = DMClient2->cdsDesconto_VIP;
+    ClientDataSet *ds = salesData().cdsDesconto_VIP;
     ds->fieldByName(QStringLiteral("ATIVO"))->setValue(QStringLiteral("S"));
     ds->fieldByName(QStringLiteral("DESCONTO_POR_PRODUTO"))->setValue(QStringLiteral("S"));
     DBEditDesconto->setVisible(false);
@@ -110,7 +110,7 @@ void TfCadDesconto_VIP::dbcheckDescProdutoClick()
 
 void TfCadDesconto_VIP::ac_salvarExecute()
 {
-    ClientDataSet *ds = DMClient2->cdsDesconto_VIP;
+    ClientDataSet *ds = salesData().cdsDesconto_VIP;
     if (ds->fieldByName(QStringLiteral("DESCRICAO"))->asString().trimmed().isEmpty()) {
         Messages::warning(QStringLiteral("Descrição não pode ser nula!"));
         DBEditDescricao->setFocus();

@@ -5,7 +5,6 @@
 
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -111,9 +110,9 @@ void TfCadOrdemServico::EdtCodigoBarraKeyPress()
     ClientDataSet *cli = customersData().cdsConsCliente;
     if (cli->active() && !cli->isEmpty() && texto(cli, "VIP").trimmed() == QStringLiteral("S")) {
         desconto = 0;
-        if (DMClient2->SelecionarDescontoVIPProdDescontoID(prod->fieldByName(QStringLiteral("ID"))->asInteger(),
+        if (salesData().SelecionarDescontoVIPProdDescontoID(prod->fieldByName(QStringLiteral("ID"))->asInteger(),
                                                             cli->fieldByName(QStringLiteral("ID_DESCONTO_VIP"))->asInteger()))
-            desconto = preco / 100.0 * valor(DMClient2->cdsConsProdutoDescontoVIP, "DESCONTO");
+            desconto = preco / 100.0 * valor(salesData().cdsConsProdutoDescontoVIP, "DESCONTO");
     }
     const double acrescimo = preco * percentualForma("ACRESCIMO") / 100.0;
     mostrarNumero(editItemValorItem, preco);

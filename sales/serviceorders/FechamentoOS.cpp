@@ -2,7 +2,6 @@
 
 #include "core/SenhaMaster.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
@@ -159,7 +158,7 @@ bool TFechamentoOS::Fechar()
     int contaVista = 0, contaPrazo = 0;
     try {
         contaVista = DMClient->RetornaIDFixoPlanoConta_OS();
-        contaPrazo = DMClient2->RetornaIDFixoPlanoConta_OS_A_Prazo();
+        contaPrazo = salesData().RetornaIDFixoPlanoConta_OS_A_Prazo();
     } catch (const AbortError &) {
         return false;
     }

@@ -13,7 +13,6 @@
 #include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/tabs/ClienteAbas.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
@@ -640,7 +639,7 @@ TEST_F(ClienteAbas, ALegalPersonsLoyaltyPointsAreSearchedByItsMaskedCnpj)
     aba.mostrarCliente(10);
     EXPECT_EQ(aba.dblFidelidade->currentText(), "PONTOS");
     aba.spbFilrarFidelidade->click();
-    EXPECT_EQ(DMClient2->cdsFidelidade_Cupom->recordCount(), 2);
+    EXPECT_EQ(salesData().cdsFidelidade_Cupom->recordCount(), 2);
     EXPECT_EQ(aba.lblTotalCredito->text(), "15,50");
     EXPECT_EQ(aba.lblTotalDebito->text(), "3,00");
     EXPECT_EQ(aba.lblSaldoPontos->text(), "12,50");

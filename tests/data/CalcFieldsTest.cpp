@@ -275,7 +275,7 @@ TEST_F(CalcFields, CasesOfTheCalculatedFields)
          {{"xMargemOS", 0.0}, {"xFechado", "Sim"}}},
         {"a quote's commission", "SalesData.cdsOrcamentoRel",
          {{"COMISSAO", 5.0}, {"TOTALLIQUIDO", 200.0}}, {{"xCalculoComissao", 10.0}}},
-        {"a Tuesday opening", "DMClient2.cdsEmpresa_Horarios", {{"ID_DIA", 3}}, {{"xDia", "Terça"}}},
+        {"a Tuesday opening", "SalesData.cdsEmpresa_Horarios", {{"ID_DIA", 3}}, {{"xDia", "Terça"}}},
         {"a percentage promotion over a zero cost", "SalesData.cdsConsulta_Promocao_Item",
          {{"PRVENDA", 10.0}, {"VALOR_TAXA_PROMO", 3.333}, {"PRCUSTO", 0.0},
           {"TIPO_APLICACAO_VLTX", "P"}, {"COMO_TRATAR_PROMO", "D"}},

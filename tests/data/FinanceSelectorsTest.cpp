@@ -307,7 +307,7 @@ TEST_F(Selectors, EveryQueryRunsOnTheRealTables)
         {"LocalizaPlanoContas", [&] { return dm->LocalizaPlanoContas(" where ID = 1"); }},
         {"HistoricoCobranca", [&] { return dm->SelecionaHistoricoCobrancaIDLanctoRec(1); }},
         {"TrocaCliente", [&] { return !customersData().SelectTrocaCliente(""); }},
-        {"PDVPadrao", [&] { return !dm->SelecinaPDVPadrao(); }},
+        {"PDVPadrao", [&] { return !salesData().SelecinaPDVPadrao(); }},
         {"Colaboradores", [&] { return dm->LocalizaColaboradores(""); }},
     };
     for (const auto &[nome, chamada] : chamadas) {
@@ -739,19 +739,19 @@ TEST_F(Selectors, ServiceOrdersAndTheChartOfAccounts)
 
     // Credit orders need their account fixed in the settings.
     setting("OS_ID_PLANO_CONTA_A_PRAZO", 0);
-    EXPECT_THROW(dm->RetornaIDFixoPlanoConta_OS_A_Prazo(), AbortError);
+    EXPECT_THROW(salesData().RetornaIDFixoPlanoConta_OS_A_Prazo(), AbortError);
     EXPECT_EQ(messages->texts(),
               QStringList({"Atenção... \nÉ necessário fixar um Plano de Contas.\n"
                            "\"Ordem de Serviços À Prazo / Configurações Gerais.\".\n"
                            "Contate o Administrador do Sistema."}));
     setting("OS_ID_PLANO_CONTA_A_PRAZO", 1);
-    EXPECT_EQ(dm->RetornaIDFixoPlanoConta_OS_A_Prazo(), 1);
+    EXPECT_EQ(salesData().RetornaIDFixoPlanoConta_OS_A_Prazo(), 1);
 
     // The default point of sale is number 1 of the company.
     db().execute("insert into PDV (ID, ID_EMPRESA, TIPO_CONEXAO) values (2, 1, 5)");
     db().execute("insert into PDV (ID, ID_EMPRESA, TIPO_CONEXAO) values (1, 1, 3)");
-    ASSERT_TRUE(dm->SelecinaPDVPadrao());
-    EXPECT_EQ(ints(dm->cdsPDV, "TIPO_CONEXAO"), QList<int>({3}));
+    ASSERT_TRUE(salesData().SelecinaPDVPadrao());
+    EXPECT_EQ(ints(salesData().cdsPDV, "TIPO_CONEXAO"), QList<int>({3}));
 
     // This lookup's message carries a marker of its own.
     messages->clear();

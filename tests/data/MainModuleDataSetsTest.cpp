@@ -102,9 +102,10 @@ TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsCo
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
     // 81 datasets of the main module (34) and of the stock (10), cheques (13), invoicing (24),
-    // products (9), purchasing (6) and customers (17) modules that came from it, 4, 9, 12 and 7
-    // of those from the second one: 2 nested details, 2 in memory and 5 on the maker's database
-    // open otherwise. The sales and consignment datasets that came from it (13) are the sales
+    // products (9), purchasing (6) and customers (18) modules that came from it, 4, 9, 12 and 7
+    // of those from the second one and 1 from the third: 2 nested details, 2 in memory and 5 on
+    // the maker's database open otherwise. The sales and consignment datasets that came from it
+    // (13) are the sales
     // module's, opened with the second module's.
     EXPECT_EQ(DMClient->dataSets().size(), 34u);
     EXPECT_EQ(stockData().dataSets().size(), 10u);
@@ -112,8 +113,8 @@ TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsCo
     EXPECT_EQ(invoicingData().dataSets().size(), 24u);
     EXPECT_EQ(productsData().dataSets().size(), 9u);
     EXPECT_EQ(purchasingData().dataSets().size(), 6u);
-    EXPECT_EQ(customersData().dataSets().size(), 17u);
-    EXPECT_EQ(opened, 104);
+    EXPECT_EQ(customersData().dataSets().size(), 18u);
+    EXPECT_EQ(opened, 105);
     EXPECT_TRUE(DMClient->cdsPerfil_Permissao->active());
     EXPECT_TRUE(productsData().cdsProdutoSubSetor->active());
 }

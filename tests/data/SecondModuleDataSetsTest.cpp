@@ -137,13 +137,14 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
     // banking module's; the DIFAL, NF-e numbers, document reference and NF-e batch datasets
     // (12) the invoicing module's (24, with the main module's correction letters, fiscal file
     // archive and nota datasets, 8 of these opened here too); the quotes, service orders and
-    // promotions (22) the sales module's, which also opens the sales and consignment datasets
-    // of the main module (13).
-    // The sellers' regions, exchange credit, customers' children and SMS datasets (7) are the
-    // customers module's, opened with the main module's. The payables' instalments, payments
-    // and consultations (4) are the payables module's.
-    EXPECT_EQ(DMClient2->dataSets().size(), 54u);
-    EXPECT_EQ(opened, 160); // and the in-memory requisition filter
+    // promotions (22) and the VIP discounts, loyalty, sales app, point of sale and sales payment
+    // mix (13) the sales module's, which also opens the sales and consignment datasets of the
+    // main module (13) and the sales and drawer summaries of the third one (5). The sellers'
+    // regions, exchange credit, customers' children and SMS datasets (7) are the customers
+    // module's, opened with the main module's. The payables' instalments, payments and
+    // consultations (4) are the payables module's.
+    EXPECT_EQ(DMClient2->dataSets().size(), 41u);
+    EXPECT_EQ(opened, 165); // and the in-memory requisition filter
 }
 
 TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)

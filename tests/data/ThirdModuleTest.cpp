@@ -1,11 +1,14 @@
-// The third client data module: period summaries of sales and payable payments, the drawer's
-// credits and debits, stock addresses, the romaneio history and a customer's open debt.
+// The third client data module's summaries, with those moved to the sales and customers modules:
+// period summaries of sales and payable payments, the drawer's credits and debits, stock
+// addresses, the romaneio history and a customer's open debt.
 #include "ModuleRowsFixture.h"
 
+#include "customers/CustomersData.h"
 #include "data/DMClient3.h"
 #include "data/DMServer3.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "platform/data/SqlConnection.h"
+#include "sales/SalesData.h"
 
 #include <gtest/gtest.h>
 
@@ -69,24 +72,24 @@ TEST_F(ThirdModule, TheDrawerTakesSalesInAndPayablePaymentsOutOfItsPaymentTypes)
     aPayablePayment(1, 8, 1, QDate(2024, 3, 6), 45);
     const QDate inicio(2024, 3, 1), fim(2024, 3, 31);
 
-    ASSERT_TRUE(DMClient3->SelecionaSomaGavetaCredDeb(inicio, fim));
-    ClientDataSet *gaveta = DMClient3->cdsSomaGavetaCredDeb;
+    ASSERT_TRUE(salesData().SelecionaSomaGavetaCredDeb(inicio, fim));
+    ClientDataSet *gaveta = salesData().cdsSomaGavetaCredDeb;
     EXPECT_EQ(rows(gaveta, {"TIPO", "DESCRICAO", "TOTALTIPOPAGTO"}),
               QStringList({"Entradas DINHEIRO 120,00", "Saídas DINHEIRO -45,00"}));
     EXPECT_DOUBLE_EQ(gaveta->sum("TOTALTIPOPAGTO"), 75); // the drawer's balance
-    ASSERT_TRUE(DMClient3->SelecionaGerarCobCredDeb(inicio, fim));
-    EXPECT_EQ(rows(DMClient3->cdsGerarCobCredDeb, {"TIPO", "DESCRICAO", "TOTALTIPOPAGTO"}),
+    ASSERT_TRUE(salesData().SelecionaGerarCobCredDeb(inicio, fim));
+    EXPECT_EQ(rows(salesData().cdsGerarCobCredDeb, {"TIPO", "DESCRICAO", "TOTALTIPOPAGTO"}),
               QStringList({"Entradas CARTAO 30"}));
 
-    ASSERT_TRUE(DMClient3->SelecionaCuponsPagtoPorDia(inicio, fim));
-    EXPECT_EQ(rows(DMClient3->cdsCuponsAgrupadosDia, {"DATA", "DESCRICAO", "TOTALTIPOPAGTO"}),
+    ASSERT_TRUE(salesData().SelecionaCuponsPagtoPorDia(inicio, fim));
+    EXPECT_EQ(rows(salesData().cdsCuponsAgrupadosDia, {"DATA", "DESCRICAO", "TOTALTIPOPAGTO"}),
               QStringList({"04/03/2024 DINHEIRO 100,00", "05/03/2024 CARTAO 30,00",
                            "05/03/2024 DINHEIRO 20,00"}));
-    ASSERT_TRUE(DMClient3->SelecionaResumoCuponsPagtoDia(inicio, fim));
-    EXPECT_EQ(rows(DMClient3->cdsResumoCupomPagtos, {"DESCRICAO", "PERC"}),
+    ASSERT_TRUE(salesData().SelecionaResumoCuponsPagtoDia(inicio, fim));
+    EXPECT_EQ(rows(salesData().cdsResumoCupomPagtos, {"DESCRICAO", "PERC"}),
               QStringList({"CARTAO 20,0000", "DINHEIRO 80,0000"}));
-    ASSERT_TRUE(DMClient3->SelecionaResumoCuponsDia(inicio, fim));
-    EXPECT_EQ(rows(DMClient3->cdsResumoCuponsDia, {"DATA", "TOTALLIQUIDO"}),
+    ASSERT_TRUE(salesData().SelecionaResumoCuponsDia(inicio, fim));
+    EXPECT_EQ(rows(salesData().cdsResumoCuponsDia, {"DATA", "TOTALLIQUIDO"}),
               QStringList({"04/03/2024 100,00", "05/03/2024 50,00"}));
     ASSERT_TRUE(payablesData().SelecionaLanctoPagarTipoPagto(inicio, fim));
     EXPECT_EQ(rows(payablesData().cdsLancto_Pagar_Periodo, {"DT_PAGAMENTO", "NOMEFANTASIA", "VALOR"}),
@@ -129,10 +132,10 @@ TEST_F(ThirdModule, ACustomersOpenDebtFacesTheCreditLimit)
 {
     aSale(1, QDate(2024, 3, 1), 0, 0, 0); // customer 1
     db().execute("update CLIENTE set LIMITE_CREDITO = 500 where ID = 1");
-    ASSERT_TRUE(DMClient3->SelecionaLimiteClienteSaldoDevedor(1, 1));
-    EXPECT_EQ(rows(DMClient3->cdsLimiteCliente, {"SALDO_DEVEDOR", "LIMITE_CREDITO"}),
+    ASSERT_TRUE(customersData().SelecionaLimiteClienteSaldoDevedor(1, 1));
+    EXPECT_EQ(rows(customersData().cdsLimiteCliente, {"SALDO_DEVEDOR", "LIMITE_CREDITO"}),
               QStringList{"0,00 500,00"});
-    EXPECT_FALSE(DMClient3->SelecionaLimiteClienteSaldoDevedor(1, 77));
+    EXPECT_FALSE(customersData().SelecionaLimiteClienteSaldoDevedor(1, 77));
 
     aReceivable(1, 1, 1, "C", 100); // nothing paid yet
     aReceivable(2, 1, 1, "C", 200);
@@ -140,8 +143,8 @@ TEST_F(ThirdModule, ACustomersOpenDebtFacesTheCreditLimit)
                  "TOTAL_MULTA = 5, TOTAL_JUROS = 3 where ID = 2"); // 200 - (60 - 8) = 148
     aReceivable(3, 1, 1, "C", 90);
     db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 90 where ID = 3"); // paid
-    ASSERT_TRUE(DMClient3->SelecionaLimiteClienteSaldoDevedor(1, 1));
-    EXPECT_EQ(rows(DMClient3->cdsLimiteCliente, {"SALDO_DEVEDOR", "LIMITE_CREDITO"}),
+    ASSERT_TRUE(customersData().SelecionaLimiteClienteSaldoDevedor(1, 1));
+    EXPECT_EQ(rows(customersData().cdsLimiteCliente, {"SALDO_DEVEDOR", "LIMITE_CREDITO"}),
               QStringList{"248,00 500,00"});
 }
 

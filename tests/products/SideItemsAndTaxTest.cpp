@@ -1,6 +1,6 @@
 #include "ProductsFixture.h"
 
-#include "data/DMMesas.h"
+#include "products/registry/DMMesas.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"

@@ -2,7 +2,7 @@
 
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMMesas.h"
+#include "products/registry/DMMesas.h"
 #include "finance/banking/chart/ConsultaPlanoContas.h"
 #include "platform/data/ClientDataSet.h"
 #include "products/registry/CadProduto_Acomp.h"

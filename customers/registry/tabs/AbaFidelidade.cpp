@@ -2,7 +2,6 @@
 #include "customers/registry/tabs/ClienteAbas.h"
 
 #include "customers/CustomersData.h"
-#include "data/DMClient2.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
+#include "sales/SalesData.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -39,7 +39,7 @@ AbaFidelidade::AbaFidelidade(QWidget *parent) : QWidget(parent)
     GridFidelidade = new DataGrid(this);
     GridFidelidade->setObjectName(QStringLiteral("GridFidelidade"));
     GridFidelidade->setReadOnly(true);
-    GridFidelidade->setDataSet(DMClient2->cdsFidelidade_Cupom);
+    GridFidelidade->setDataSet(salesData().cdsFidelidade_Cupom);
     GridFidelidade->dataModel()->setColumns(
         {QStringLiteral("ID_CUPOM"), QStringLiteral("DATA"), QStringLiteral("CREDITO"),
          QStringLiteral("DEBITO")},
@@ -75,8 +75,8 @@ void AbaFidelidade::mostrarCliente(int idCliente)
 
 void AbaFidelidade::TabFidelidadeShow()
 {
-    DMClient2->SelecionaFidelidadeEmpresa(empresa(), QString(), QStringLiteral(" order by f.DESCRICAO "));
-    ClientDataSet *programas = DMClient2->cdsFidelidade;
+    salesData().SelecionaFidelidadeEmpresa(empresa(), QString(), QStringLiteral(" order by f.DESCRICAO "));
+    ClientDataSet *programas = salesData().cdsFidelidade;
     const QVariant atual = dblFidelidade->currentData();
     dblFidelidade->clear();
     if (programas->active()) {
@@ -102,11 +102,11 @@ void AbaFidelidade::spbFilrarFidelidadeClick()
                                        : QStringLiteral("CPF"))
                         ->asString();
     const int programa = dblFidelidade->currentData().toInt();
-    DMClient2->SelecionaConsFidelidadeCupomEmpresa(
+    salesData().SelecionaConsFidelidadeCupomEmpresa(
         empresa(),
         QStringLiteral(" and f.ID_FIDELIDADE = %1 and f.CPF_CNPJ = ").arg(programa) + QuotedStr(documento),
         QStringLiteral(" order by f.ID_CUPOM "));
-    ClientDataSet *ds = DMClient2->cdsFidelidade_Cupom;
+    ClientDataSet *ds = salesData().cdsFidelidade_Cupom;
     double credito = 0, debito = 0;
     if (ds->active()) {
         Field *cr = ds->fieldByName(QStringLiteral("CREDITO"));

@@ -10,6 +10,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "sales/SalesData.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -94,8 +95,8 @@ void TfLancamentosAReceberCad::FormShow()
     auto campo = [ds](const char *nome) { return ds->fieldByName(QString::fromLatin1(nome)); };
     campo("ID_USUARIO")->setAsInteger(IDUsuario);
     if (bInserir) {
-        DMClient2->SelecinaPDVPadrao();
-        ClientDataSet *pdv = DMClient2->cdsPDV;
+        salesData().SelecinaPDVPadrao();
+        ClientDataSet *pdv = salesData().cdsPDV;
         if (pdv->active() && !pdv->isEmpty()
             && pdv->fieldByName(QStringLiteral("TIPO_CONEXAO"))->asInteger() > 0)
             campo("ID")->setAsInteger(-std::abs(campo("ID")->asInteger()));

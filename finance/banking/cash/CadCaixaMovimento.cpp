@@ -8,6 +8,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
+#include "sales/SalesData.h"
 
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -120,8 +121,8 @@ void TfCadCaixaMovimento::bbGravarClick()
         abortSilently();
     }
     if (ds->state() == DataSetState::Insert) {
-        DMClient2->SelecinaPDVPadrao();
-        ClientDataSet *pdv = DMClient2->cdsPDV;
+        salesData().SelecinaPDVPadrao();
+        ClientDataSet *pdv = salesData().cdsPDV;
         if (pdv->active() && !pdv->isEmpty()
             && pdv->fieldByName(QStringLiteral("TIPO_CONEXAO"))->asInteger() > 0) {
             Field *id = ds->fieldByName(QStringLiteral("ID"));

@@ -23,6 +23,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "finance/FinanceReportsData.h"
+#include "sales/SalesData.h"
 
 #include <QAction>
 #include <QApplication>
@@ -722,8 +723,8 @@ void TfCaixa::ac_incluirExecute()
     PaginaExtra->setCurrentWidget(tshCadastroExtra);
     GroupBox1->setEnabled(true);
     ClientDataSet *ds = DsPrinc();
-    DMClient2->SelecinaPDVPadrao();
-    ClientDataSet *pdv = DMClient2->cdsPDV;
+    salesData().SelecinaPDVPadrao();
+    ClientDataSet *pdv = salesData().cdsPDV;
     if (pdv->active() && !pdv->isEmpty()
         && pdv->fieldByName(QStringLiteral("TIPO_CONEXAO"))->asInteger() > 0) {
         Field *id = ds->fieldByName(QStringLiteral("ID"));

@@ -9,6 +9,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/PieChart.h"
+#include "sales/SalesData.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -86,7 +87,7 @@ TfrmListagemCreditoDebitos::TfrmListagemCreditoDebitos(QWidget *owner) : QDialog
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     principal->addWidget(PageControl);
-    ClientDataSet *const cupons = DMClient3->cdsCuponsAgrupadosDia;
+    ClientDataSet *const cupons = salesData().cdsCuponsAgrupadosDia;
 
     // Entries.
     tsEntradas = new QWidget(PageControl);
@@ -100,14 +101,14 @@ TfrmListagemCreditoDebitos::TfrmListagemCreditoDebitos(QWidget *owner) : QDialog
                QStringLiteral("Total Recebido")});
     grdResumoCuponsDia = grade(tsEntradas, entradas, "grdResumoCuponsDia",
                                QStringLiteral("Total Liquido por Dia  (Sem Canceladas)"),
-                               DMClient3->cdsResumoCuponsDia,
+                               salesData().cdsResumoCuponsDia,
                                {QStringLiteral("DATA"), QStringLiteral("TOTALLIQUIDO")},
                                {QStringLiteral("Data"), QStringLiteral("Total Liquido")});
     auto *colunaResumo = new QVBoxLayout;
     grdResumoCupomPagtos = grade(
         tsEntradas, colunaResumo, "grdResumoCupomPagtos",
         QStringLiteral("Resumo por Tipo de Pagamento no período - Fontes de Receita"),
-        DMClient3->cdsResumoCupomPagtos,
+        salesData().cdsResumoCupomPagtos,
         {QStringLiteral("DESCRICAO"), QStringLiteral("TOTALTIPOPAGTO"), QStringLiteral("PERC")},
         {QStringLiteral("Tipo de Pagamento"), QStringLiteral("Total Por Tipo Pagto"),
          QStringLiteral("%")});
@@ -193,10 +194,10 @@ TfrmListagemCreditoDebitos::TfrmListagemCreditoDebitos(QWidget *owner) : QDialog
         return g;
     };
     grdSomaGavetaCredDeb = bloco("grdSomaGavetaCredDeb", QStringLiteral("Resultado - Soma Caixa"),
-                                 DMClient3->cdsSomaGavetaCredDeb, lblSomaCred, "lblSomaCred",
+                                 salesData().cdsSomaGavetaCredDeb, lblSomaCred, "lblSomaCred",
                                  lblSomaDeb, "lblSomaDeb", lblSomaResultado, "lblSomaResultado");
     grdGerarCobCredDeb = bloco("grdGerarCobCredDeb", QStringLiteral("Resultado - Banco"),
-                               DMClient3->cdsGerarCobCredDeb, lblGerarCobCred, "lblGerarCobCred",
+                               salesData().cdsGerarCobCredDeb, lblGerarCobCred, "lblGerarCobCred",
                                lblGerarCobDev, "lblGerarCobDev", lblGerarCobResult,
                                "lblGerarCobResult");
     auto *saldos = new QGroupBox(QStringLiteral("  Saldos Fluxo caixa  "), tsResumo);
@@ -265,10 +266,10 @@ void TfrmListagemCreditoDebitos::ListarDados()
 {
     const QDate inicio = dtInicio->date();
     const QDate fim = dtFim->date();
-    DMClient3->SelecionaCuponsPagtoPorDia(inicio, fim);
-    DMClient3->SelecionaResumoCuponsPagtoDia(inicio, fim);
-    DMClient3->SelecionaResumoCuponsDia(inicio, fim);
-    lblTotalPeriodo->setText(moeda(soma(DMClient3->cdsResumoCupomPagtos, "TOTALTIPOPAGTO")));
+    salesData().SelecionaCuponsPagtoPorDia(inicio, fim);
+    salesData().SelecionaResumoCuponsPagtoDia(inicio, fim);
+    salesData().SelecionaResumoCuponsDia(inicio, fim);
+    lblTotalPeriodo->setText(moeda(soma(salesData().cdsResumoCupomPagtos, "TOTALTIPOPAGTO")));
 
     payablesData().SelecionaLanctoPagarTipoPagto(inicio, fim);
     payablesData().SelecionaLanctoPagarAgrupadoTipoPagto(inicio, fim);
@@ -277,15 +278,15 @@ void TfrmListagemCreditoDebitos::ListarDados()
     payablesData().SelecionaLanctoAgrupadoPLanoConta(inicio, fim);
     payablesData().SelecionaLanctoAgrupadoTipoFornecedor(inicio, fim);
 
-    DMClient3->SelecionaSomaGavetaCredDeb(inicio, fim);
-    const Resultado caixa = somarCredDeb(DMClient3->cdsSomaGavetaCredDeb);
+    salesData().SelecionaSomaGavetaCredDeb(inicio, fim);
+    const Resultado caixa = somarCredDeb(salesData().cdsSomaGavetaCredDeb);
     lblSomaCred->setText(moeda(caixa.entradas));
     lblSomaDeb->setText(moeda(caixa.saidas));
     lblSomaResultado->setText(moeda(caixa.saldo()));
     lblSaldoSoma->setText(moeda(caixa.saldo()));
 
-    DMClient3->SelecionaGerarCobCredDeb(inicio, fim);
-    const Resultado banco = somarCredDeb(DMClient3->cdsGerarCobCredDeb);
+    salesData().SelecionaGerarCobCredDeb(inicio, fim);
+    const Resultado banco = somarCredDeb(salesData().cdsGerarCobCredDeb);
     lblGerarCobCred->setText(moeda(banco.entradas));
     lblGerarCobDev->setText(moeda(banco.saidas));
     lblGerarCobResult->setText(moeda(banco.saldo()));
@@ -296,7 +297,7 @@ void TfrmListagemCreditoDebitos::ListarDados()
     lblResultado->setText(moeda(caixa.saldo() + banco.saldo()));
 
     chartEntradas->clear();
-    ClientDataSet *tipos = DMClient3->cdsResumoCupomPagtos;
+    ClientDataSet *tipos = salesData().cdsResumoCupomPagtos;
     if (tipos->active()) {
         const Field *descricao = tipos->findField(QStringLiteral("DESCRICAO"));
         const Field *total = tipos->findField(QStringLiteral("TOTALTIPOPAGTO"));

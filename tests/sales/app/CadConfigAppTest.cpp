@@ -1,8 +1,8 @@
+#include "sales/SalesData.h"
 #include "support/SalesFixture.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 
-#include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/RadioGroup.h"
@@ -35,7 +35,7 @@ TEST_F(CadConfigApp, HoursStartOnSundayAndMessageCodesAreTheCompanysOwn)
     tela.PaginaExtra->setCurrentWidget(tela.tshHistorio);
     Handlers::run([&] { tela.btnInserirPrescClick(); });
     EXPECT_EQ(tela.rgDiaSemana->itemIndex(), 0);
-    EXPECT_EQ(DMClient2->cdsEmpresa_Horarios->fieldByName("xDia")->asString(), "Domingo");
+    EXPECT_EQ(salesData().cdsEmpresa_Horarios->fieldByName("xDia")->asString(), "Domingo");
     EXPECT_FALSE(tela.btnInserirPresc->isEnabled());
     tela.dtpAbertura->setTime(QTime(9, 0));
     tela.dtpFechamento->setTime(QTime(17, 30));

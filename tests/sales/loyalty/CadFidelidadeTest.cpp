@@ -1,8 +1,8 @@
+#include "sales/SalesData.h"
 #include "support/SalesFixture.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 
-#include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "sales/loyalty/CadFidelidade.h"
@@ -45,7 +45,7 @@ protected:
         tela->show();
         tela->ac_incluirExecute();
         QTest::keyClicks(tela->DBEditDescricao, descricao);
-        DMClient2->cdsFidelidade->fieldByName("ID_FORMAPAGTO")->setValue(1);
+        salesData().cdsFidelidade->fieldByName("ID_FORMAPAGTO")->setValue(1);
         return tela;
     }
     int count(const QString &sql, const QVariantList &pa = {}) { return db().value(sql, pa).toInt(); }
@@ -55,7 +55,7 @@ protected:
 TEST_F(CadFidelidade, ANewProgrammeStartsByMinimumValueAndItsProductsGetOnePointEach)
 {
     auto tela = novoPrograma("CLUBE AMIGO");
-    ClientDataSet *ds = DMClient2->cdsFidelidade;
+    ClientDataSet *ds = salesData().cdsFidelidade;
     for (const auto &[campo, valor] : {std::pair{"STATUS", "S"}, std::pair{"POR_VALOR", "S"},
                                        std::pair{"PONTUACAO_CUMULATIVA", "N"}, std::pair{"CUMULATIVA_PARCIAL", "N"}})
         EXPECT_EQ(ds->fieldByName(campo)->asString(), valor) << campo;
@@ -98,7 +98,7 @@ TEST_F(CadFidelidade, CloningCopiesAnotherProgrammesProducts)
                  "(50, 1, :pa0, 3)", {m_product});
     TfrmCadFidelidade tela;
     tela.show();
-    DMClient2->SelecionaFidelidadeEmpresa(1, " and f.ID = 51", "");
+    salesData().SelecionaFidelidadeEmpresa(1, " and f.ID = 51", "");
     onDialog = [](QDialog *d) {
         auto *c = qobject_cast<TfrmClonarFidelidade *>(d);
         if (!c)
@@ -132,7 +132,7 @@ TEST_F(CadFidelidade, TheBalanceIgnoresCancelledSales)
                      {cupom, credito, debito});
     TfrmCadFidelidade tela;
     tela.show();
-    DMClient2->SelecionaFidelidadeEmpresa(1, " and f.ID = 60", "");
+    salesData().SelecionaFidelidadeEmpresa(1, " and f.ID = 60", "");
     Handlers::run([&] { tela.bbPesquisarClick(); });
     EXPECT_TRUE(messages->contains("Por favor informe o CPF ou o CNPJ desejado!"));
     QTest::keyClicks(tela.edtCPFCNPJ, "12345678909");

@@ -9,7 +9,6 @@
 #include "reports/DMRelServer.h"
 #include "core/SenhaMaster.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
@@ -413,8 +412,8 @@ TEST_F(OrcamentoTela, ANewVipClassIsActiveAndPerProduct)
     TfCadDesconto_VIP form;
     form.show();
     form.ac_incluirExecute();
-    EXPECT_EQ(DMClient2->cdsDesconto_VIP->fieldByName("ATIVO")->asString(), "S");
-    EXPECT_EQ(DMClient2->cdsDesconto_VIP->fieldByName("DESCONTO_POR_PRODUTO")->asString(), "S");
+    EXPECT_EQ(salesData().cdsDesconto_VIP->fieldByName("ATIVO")->asString(), "S");
+    EXPECT_EQ(salesData().cdsDesconto_VIP->fieldByName("DESCONTO_POR_PRODUTO")->asString(), "S");
     EXPECT_FALSE(form.DBEditDesconto->isVisible());
     form.dbcheckDescProduto->click();
     EXPECT_TRUE(form.DBEditDesconto->isVisible());

@@ -1,4 +1,4 @@
-#include "data/DMMesas.h"
+#include "products/registry/DMMesas.h"
 
 #include "data/DMClient.h"
 #include "data/DMServer.h"
