@@ -30,6 +30,7 @@
 #include "products/purchasing/PurchasingData.h"
 #include "products/registry/ProductsData.h"
 #include "products/stock/StockData.h"
+#include "products/warehouse/WarehouseData.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
 #include "sales/SalesData.h"
@@ -72,6 +73,9 @@ const std::vector<Module> &areaDataModules()
         // The customers area's data (parties, regions, SMS, exchange credit), reached through
         // customersData().
         {"CustomersData", [](QObject *owner) -> QObject * { return new CustomersData(owner); }},
+        // The warehouse area's data (romaneio, stock addresses, requisitions), reached through
+        // warehouseData().
+        {"WarehouseData", [](QObject *owner) -> QObject * { return new WarehouseData(owner); }},
     };
     return list;
 }

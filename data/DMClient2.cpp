@@ -15,7 +15,7 @@ const char *const kHandKeyedClient2[] = {
     "cdsAcessos", "cdsFOTO", "cdsConsulta_A_Pagar", "cdsTrib_UF_ORI_DES", "cdsProduto_Acompan",
     "cdsProduto_Acompan_Item",
     "cdsProduto_Desconto_VIP", "cdsApp_Mensagens", "cdsFidelidade_Produto",
-    "cdsFidelidade_Brindes", "cdsRelRequisicaoFiltro",
+    "cdsFidelidade_Brindes",
 };
 
 // Datasets whose name does not lead to a generator (GEN_ + the name without "cds" + _ID): the
@@ -25,9 +25,6 @@ const char *const kHandKeyedClient2[] = {
 const char *const kWithoutGeneratorClient2[] = {
     "cdsConsulta_A_Pagar_PG", "cdsCupom_ResumoPagto", "cdsConsPlanoContas",
     "cdsConsProdutoDescontoVIP", "cdsFidelidade_Cupom", "cdsConsFidelidade",
-    "cdsConsProduto_Romaneio", "cdsProdutoSeqLote", "cdsProdutoRomaneioSomaItem",
-    "cdsItensSemRomaneioNF", "cdsRelEtiquetaRomaneio", "cdsConsRequisicao",
-    "cdsConsRequisicao_Item", "cdsRelRequisicao", "cdsConsPedidoItemRelac", "cdsRelPosicaoEstoque",
     "cdsConsultaSomenteProduto", "cdsExecSQL__", "cdsAuxiliar__", "cdsTrib_CRT",
     "cdsTrib_CST_A", "cdsTrib_CST_B", "cdsTrib_CSOSN", "cdsUF", "cdsNFCE_FORMAPAGTO",
     "cdsNFCE_BANDEIRACARTAO", "cdsPDV",
@@ -61,7 +58,7 @@ TDMClient2::TDMClient2(QObject *parent) : DataModule(QStringLiteral("DMClient2")
     declareReceivablesAndPayables();
     declareCashBookAndBanks();
     declareSalesAndPromotions();
-    declareStockAndRequisitions();
+    declareProductsAndCollaborators();
     declareFiscalAndAuxiliary();
     bindMembers();
     // Lookups reach the main module both ways: its datasets show this module's banks and plan
@@ -112,13 +109,8 @@ void TDMClient2::bindMembers()
         DATASET(cdsFidelidade_Brindes), DATASET(cdsFidelidade_Cupom), DATASET(cdsConsFidelidade),
         DATASET(cdsProduto_Acompan), DATASET(cdsProduto_Acompan_Item),
         DATASET(cdsConfig_App), DATASET(cdsEmpresa_Horarios),
-        DATASET(cdsApp_Mensagens), DATASET(cdsProduto_Romaneio), DATASET(cdsConsProduto_Romaneio),
-        DATASET(cdsProdutoSeqLote), DATASET(cdsProdutoRomaneioSomaItem),
-        DATASET(cdsItensSemRomaneioNF), DATASET(cdsRelEtiquetaRomaneio), DATASET(cdsRequisicao),
-        DATASET(cdsRequisicao_Item), DATASET(cdsConsRequisicao), DATASET(cdsConsRequisicao_Item),
-        DATASET(cdsRelRequisicao), DATASET(cdsRelRequisicaoFiltro), DATASET(cdsColaboradores),
-        DATASET(cdsPedido_Item_Relac), DATASET(cdsConsPedidoItemRelac),
-        DATASET(cdsRelPosicaoEstoque), DATASET(cdsConsultaSomenteProduto), DATASET(cdsFOTO),
+        DATASET(cdsApp_Mensagens), DATASET(cdsColaboradores),
+        DATASET(cdsConsultaSomenteProduto), DATASET(cdsFOTO),
         DATASET(cdsTIPOPRODUTO), DATASET(cdsExecSQL__), DATASET(cdsAuxiliar__),
         DATASET(cdsAcessos),
         DATASET(cdsTrib_CRT),
@@ -143,12 +135,6 @@ void TDMClient2::wireCalcFields()
         {&TDMClient2::cdsDesconto_VIP, &TDMClient2::cdsDesconto_VIPCalcFields},
         {&TDMClient2::cdsProduto_Desconto_VIP, &TDMClient2::cdsProduto_Desconto_VIPCalcFields},
         {&TDMClient2::cdsEmpresa_Horarios, &TDMClient2::cdsEmpresa_HorariosCalcFields},
-        {&TDMClient2::cdsProduto_Romaneio, &TDMClient2::cdsProduto_RomaneioCalcFields},
-        {&TDMClient2::cdsConsProduto_Romaneio, &TDMClient2::cdsConsProduto_RomaneioCalcFields},
-        {&TDMClient2::cdsConsRequisicao, &TDMClient2::cdsConsRequisicaoCalcFields},
-        {&TDMClient2::cdsConsRequisicao_Item, &TDMClient2::cdsConsRequisicao_ItemCalcFields},
-        {&TDMClient2::cdsRelRequisicao, &TDMClient2::cdsRelRequisicaoCalcFields},
-        {&TDMClient2::cdsConsPedidoItemRelac, &TDMClient2::cdsConsPedidoItemRelacCalcFields},
         {&TDMClient2::cdsTrib_UF_ORI_DES, &TDMClient2::cdsTrib_UF_ORI_DESCalcFields},
         {&TDMClient2::cdsSAT, &TDMClient2::cdsSATCalcFields},
     };

@@ -8,7 +8,7 @@
 class QImage;
 
 // The second client data module: the client datasets of the finance, cash book, bank,
-// quote, service-order, promotion, loyalty, romaneio, requisition, inventory and tax tables, their
+// quote, service-order, promotion, loyalty and tax tables, their
 // calculated fields, and the methods that query and update them.
 class TDMClient2 : public DataModule
 {
@@ -121,9 +121,6 @@ public:
     // Reverses the payable payment that came from a bank statement line, when the logged-in
     // user is the one who made it; true also when there was nothing to reverse.
     bool ExtornarPagtoVindoExtrato(int id_Banco_Conta_Extrato);
-    bool ExcluirItemNotaRomaneio(int iID_Empresa, int iID_NotaFiscal, int iID_Item);
-    // A default romaneio package for each item listed in cdsItensSemRomaneioNF.
-    bool InserirRomaneioItensNFSemRomaneio(int iID_NotaFiscal, int iID_Empresa);
     bool ExcluirFotoProduto(int iID);
     // Stores the picture as JPEG bytes; a null picture stores nothing and answers false.
     bool GravarFotoProduto(int iID, const QImage &xImagem);
@@ -142,7 +139,6 @@ public:
     bool SelecionaFOTO_PRODUTO_ID(int iID);
     // Whether another account of the selected company has the code.
     bool VerificaContaExiste(const QString &sConta, int iIDComparar);
-    bool VerificaExisteItemSemRomaneioNF(int iIDNotaFiscal, int iIDEmpresa);
 
 
     // --- tax tables, SAT, side items, VIP, app and loyalty (DIFAL: the invoicing module) ----
@@ -170,62 +166,6 @@ public:
     bool SelecionaConsFidelidadeCupomEmpresa(int pID_Empresa, const QString &sWhere,
                                              const QString &sOrder);
 
-    // --- romaneio packages and lots ------------------------------------------------------------
-    bool SelecionaProdutoRomaneio();
-    bool SelecionaProdutoRomaneioPorNF(int iID_NotaFiscal, int iID_Empresa);
-    bool SelecionaProdutoRomaneioPorProduto(int iID_Produto, int iID_Empresa);
-    bool SelecionaProdutoRomaneioPorID(int iID, int iID_Produto, int iID_Empresa);
-    bool SelecionaProdutoRomaneioPorItemNF(int iID, int iID_NotaFiscal, int iID_Empresa);
-    bool ConsProdutoRomaneioPorNF(int iID_NotaFiscal, int iID_Empresa);
-    bool ConsProdutoRomaneioPorProduto(int iID_Produto, int iID_Empresa);
-    bool ConsProdutoRomaneioPorProdutoSomenteSaldo(int iID_Produto, int iID_Empresa);
-    bool ConsProdutoRomaneioPorProdutoTudo(int iID_Produto, int iID_Empresa);
-    bool ConsProdutoRomaneioPorEndereco(int iID_Empresa, int iIDEndereco, int iIDAltura,
-                                        int iIDNumero);
-    double SelecionaProdutoRomaneioSomaItem(int iID_Item_Nota, int iID_Produto,
-                                            int iID_NotaFiscal, int iID_Empresa);
-    // The lot of the next package of a product on an invoice: the lot it already has there,
-    // with the next sub-lot, or a new lot with sub-lot 1.
-    void GerarLoteRomaneio(int iID_Produto, int iID_NotaFiscal, int iID_Empresa, int &iIDLote,
-                           int &iIDSubLote);
-    // Reserves the next lot number: the counter moves on at once, outside the caller's
-    // transaction, so two workstations never get the same lot. 0 on failure.
-    int SelecionaMaxProdutoSeqLote();
-    // Moves the lot counter up to nLote (never down).
-    void AtualizarMacProdutoSeqLote(int nLote);
-    bool RelEtiquetaRomaneio(int iIDProdutoRomaneio, int iIDEmpresa);
-    bool RelEtiquetaRomaneioPorNF(int iIDNotaFiscal, int iIDEmpresa);
-    bool RelEtiquetaRomaneioPorLote(int iIDLote, int iIDEmpresa);
-    bool RelEtiquetaRomaneioPorVariosRomaneios(int iIDEmpresa, const QString &sWhere);
-    // The "Não Alocado" place (address, height and number 0) of a company, made when the
-    // company has none yet (the upgrade seeds only the first companies).
-    void GarantirEnderecoNaoAlocado(int iIDEmpresa);
-    // The labels of several storage batches by their numbers, each bound, never spliced.
-    bool RelEtiquetaRomaneioPorLotes(int iIDEmpresa, const QList<int> &lotes);
-
-    // --- requisitions and purchase-order links -------------------------------------------------
-    bool SelecionaRequisicaoEmpresa(int iID, int iID_Empresa);
-    bool ConsultaRequisicaoEmpresa(int iID_Empresa, const QString &sWhere, const QString &sOrder);
-    bool SelecionaRequisicaoData(int iID_Empresa, const QString &sWhere, const QDate &dDataIni,
-                                 const QDate &dDataFim, const QString &sOrder);
-    bool SelecionaCentroCusto(const QString &sWhere);
-    bool SelecionaRequisicaoItem(int iIDEmpresa, int iIDRequisicao);
-    bool SelecionaRequisicaoItemPorItem(int iIDEmpresa, int iIDRequisicao, int iIDItem);
-    bool SelecionaRequisicaoItemPorID(int iIDEmpresa, int iIDRequisicao);
-    bool SelecionaRequisicaoItemMontaSQL(int iIDEmpresa, const QString &sWhere);
-    bool RelRequisicao(int iIDEmpresa, int iIDRequisicao);
-    bool RelRequisicaoConsolidado(int iIDEmpresa, int iIDRequisicao);
-    bool RelRequisicaoNaoConsolidado(int iIDEmpresa, int iIDRequisicao);
-    bool RelRequisicaoTudoNaoConsolidado(int iIDEmpresa);
-    bool RelRequisicaoPorPeriodo(int iIDEmpresa, const QString &sStatus, const QDate &dDataIni,
-                                 const QDate &dDataFim);
-    bool RelRequisicaoMontaSQL(int iIDEmpresa, const QString &sWhere);
-    bool SelecionaPedidoItemRelacPorPedido(int iID_Pedido);
-    bool SelecionaPedidoItemRelacPorProdutoPedido(int iID_Pedido, int iIDProduto);
-    bool SelecionaPedidoItemRelacPorID(int iID);
-    bool ConsultaPedidoItemRelacPorPedido(int iID_Pedido, const QString &sSQLCompl);
-    bool ConsultaPedidoItemRelac(const QString &sSQLCompl);
-
     // --- calculated fields ------------------------------------------------------------------
     void cdsLancamento_A_PagarCalcFields(ClientDataSet &DataSet);
     void cdsLancamento_A_Pagar_PGCalcFields(ClientDataSet &DataSet);
@@ -235,12 +175,6 @@ public:
     void cdsDesconto_VIPCalcFields(ClientDataSet &DataSet);
     void cdsProduto_Desconto_VIPCalcFields(ClientDataSet &DataSet);
     void cdsEmpresa_HorariosCalcFields(ClientDataSet &DataSet);
-    void cdsProduto_RomaneioCalcFields(ClientDataSet &DataSet);
-    void cdsConsProduto_RomaneioCalcFields(ClientDataSet &DataSet);
-    void cdsConsRequisicaoCalcFields(ClientDataSet &DataSet);
-    void cdsConsRequisicao_ItemCalcFields(ClientDataSet &DataSet);
-    void cdsRelRequisicaoCalcFields(ClientDataSet &DataSet);
-    void cdsConsPedidoItemRelacCalcFields(ClientDataSet &DataSet);
     void cdsTrib_UF_ORI_DESCalcFields(ClientDataSet &DataSet);
     void cdsSATCalcFields(ClientDataSet &DataSet);
 
@@ -279,23 +213,8 @@ public:
     ClientDataSet *cdsConfig_App = nullptr;
     ClientDataSet *cdsEmpresa_Horarios = nullptr;
     ClientDataSet *cdsApp_Mensagens = nullptr;
-    // --- datasets: romaneio, requisitions and stock position
-    ClientDataSet *cdsProduto_Romaneio = nullptr;
-    ClientDataSet *cdsConsProduto_Romaneio = nullptr;
-    ClientDataSet *cdsProdutoSeqLote = nullptr;
-    ClientDataSet *cdsProdutoRomaneioSomaItem = nullptr;
-    ClientDataSet *cdsItensSemRomaneioNF = nullptr;
-    ClientDataSet *cdsRelEtiquetaRomaneio = nullptr;
-    ClientDataSet *cdsRequisicao = nullptr;
-    ClientDataSet *cdsRequisicao_Item = nullptr;
-    ClientDataSet *cdsConsRequisicao = nullptr;
-    ClientDataSet *cdsConsRequisicao_Item = nullptr;
-    ClientDataSet *cdsRelRequisicao = nullptr;
-    ClientDataSet *cdsRelRequisicaoFiltro = nullptr;
+    // --- datasets: collaborators, product search, photos and types
     ClientDataSet *cdsColaboradores = nullptr;
-    ClientDataSet *cdsPedido_Item_Relac = nullptr;
-    ClientDataSet *cdsConsPedidoItemRelac = nullptr;
-    ClientDataSet *cdsRelPosicaoEstoque = nullptr;
     ClientDataSet *cdsConsultaSomenteProduto = nullptr;
     ClientDataSet *cdsFOTO = nullptr;
     ClientDataSet *cdsTIPOPRODUTO = nullptr;
@@ -321,7 +240,7 @@ private:
     void declareReceivablesAndPayables();
     void declareCashBookAndBanks();
     void declareSalesAndPromotions();
-    void declareStockAndRequisitions();
+    void declareProductsAndCollaborators();
     void declareFiscalAndAuxiliary();
     void bindMembers();
     void wireCalcFields();

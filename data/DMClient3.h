@@ -5,9 +5,8 @@
 #include <QDate>
 
 // The third client data module: day and period summaries of sales and payable payments and the
-// cash-drawer credit and debit summaries; the stock addresses (address, height, position); the
-// romaneio movement history; a customer's open debt against the credit limit. It borrows the
-// main module's new-record and save-error handlers.
+// cash-drawer credit and debit summaries; a customer's open debt against the credit limit. It
+// borrows the main module's new-record and save-error handlers.
 class TDMClient3 : public DataModule
 {
     Q_OBJECT
@@ -31,15 +30,6 @@ public:
     bool SelecionaSomaGavetaCredDeb(const QDate &pDtIni, const QDate &pDtFim);
     bool SelecionaGerarCobCredDeb(const QDate &pDtIni, const QDate &pDtFim);
 
-    // --- stock addresses and the romaneio history ----------------------------------------------
-    bool SelecionaEndereco_Estoque(int iIDEmpresa, const QString &sSqlWhere);
-    bool SelecionaEnd_EstoqueAlturaPorEndereco(int iIDEndereco, int iIDEmpresa,
-                                               const QString &sSqlWhere);
-    bool SelecionaEnd_EstoqueNumeroPorEnderecoAltura(int iIDEndereco, int iIDAltura, int iIDEmpresa,
-                                                     const QString &sSqlWhere);
-    bool SelecioProduto_RomaneioHistPorProduto(int iIDProduto, int iIDEmpresa);
-    bool SelecionaProduto_RomaneioHistMontaSQL(int iIDEmpresa, const QString &sWhere);
-
     // --- credit ----------------------------------------------------------------------------------
     // One row with the customer's open debt and credit limit; false when the company has no such
     // customer.
@@ -47,10 +37,6 @@ public:
 
     // The period twelve calendar months earlier (29 February gives 28 February).
     static QVariantList anoAnterior(const QDate &inicio, const QDate &fim);
-
-    // xAtivo: "Sim" for an active row, otherwise "Não".
-    void cdsEnd_Estoque_AlturaCalcFields(ClientDataSet &DataSet);
-    void cdsEnd_Estoque_NumeroCalcFields(ClientDataSet &DataSet);
 
     ClientDataSet *cdsCuponsAgrupadosDia = nullptr;
     ClientDataSet *cdsResumoCupomPagtos = nullptr;
@@ -61,11 +47,6 @@ public:
     ClientDataSet *cdsAgruapdoTipoFornec = nullptr;
     ClientDataSet *cdsSomaGavetaCredDeb = nullptr;
     ClientDataSet *cdsGerarCobCredDeb = nullptr;
-    ClientDataSet *cdsENDERECO_ESTOQUE = nullptr;
-    ClientDataSet *cdsEnd_Estoque_Altura = nullptr;
-    ClientDataSet *cdsEnd_Estoque_Numero = nullptr;
-    ClientDataSet *cdsProduto_Romaneio_Hist = nullptr;
-    ClientDataSet *cdsConsProduto_Romaneio_Hist = nullptr;
     ClientDataSet *cdsLimiteCliente = nullptr;
 
 protected:

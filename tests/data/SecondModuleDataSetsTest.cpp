@@ -12,6 +12,7 @@
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
+#include "products/warehouse/WarehouseData.h"
 #include "sales/SalesData.h"
 
 #include <QSqlQuery>
@@ -41,6 +42,18 @@ const std::map<QString, QString> kRuntimeTextsSecond = {
      "where C.ID = LAR.ID_CLIENTE and C.ID_EMPRESA = LAR.ID_EMPRESA and LAR.ID_VENDEDOR = V.ID "
      "and V.ID_EMPRESA = LAR.ID_EMPRESA and LAR.ID_TIPO_DOCUMENTO = TP.ID "
      "and C.ID_MUNICIPIO = M.ID"},
+    {"cdsConsProduto_Romaneio_Hist",
+     "select PRH.DATA, PRH.HORA, U.NOME as NOME_USUARIO, P.DESCRICAOLONGA, P.REFFABRICANTE, "
+     "P.CODBAR, (EE.ENDERECO || ':' || EA.ALTURA || '-' || EN.NUMERO) as ENDERECO, "
+     "PRH.ID_ROMANEIO from PRODUTO_ROMANEIO_HIST PRH "
+     "inner join PRODUTO P on P.ID = PRH.ID_PRODUTO "
+     "inner join USUARIO U on U.PKIDUSUARIO = PRH.ID_USUARIO "
+     "inner join ENDERECO_ESTOQUE EE on EE.ID = PRH.ID_ENDERECO "
+     "and EE.ID_EMPRESA = PRH.ID_EMPRESA "
+     "inner join END_ESTOQUE_ALTURA EA on EA.ID = PRH.ID_END_ALTURA "
+     "and EA.ID_EMPRESA = PRH.ID_EMPRESA "
+     "inner join END_ESTOQUE_NUMERO EN on EN.ID = PRH.ID_END_NUMERO "
+     "and EN.ID_EMPRESA = PRH.ID_EMPRESA"},
     {"cdsAuxiliar__", "select * from BANCO"},
     {"cdsExecSQL__", "select * from BANCO"},
 };
@@ -78,11 +91,11 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
 {
     QStringList failures;
     int opened = 0;
-    // The second module's datasets and the cheques, receivables, banking, invoicing and sales
-    // modules', which it held in part before.
+    // The second module's datasets and the cheques, receivables, banking, invoicing, sales and
+    // warehouse modules', which it held in part before.
     const std::vector<ClientDataSet *> dataSets =
         dataSetsOf({DMClient2, &chequesData(), &receivablesData(), &bankingData(),
-                    &invoicingData(), &salesData()});
+                    &invoicingData(), &salesData(), &warehouseData()});
     for (ClientDataSet *ds : dataSets) {
         const QString name = ds->name();
         if (!ds->provider()) {
@@ -133,9 +146,11 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
     // file archive); the quotes, service orders and promotions (22) the sales
     // module's, which also opens the sales and consignment datasets of the main module (13).
     // The sellers' regions, exchange credit, customers' children and SMS datasets (7) are the
-    // customers module's, opened with the main module's.
-    EXPECT_EQ(DMClient2->dataSets().size(), 58u);
-    EXPECT_EQ(opened, 152); // and the in-memory requisition filter
+    // customers module's, opened with the main module's. The romaneio, requisitions and
+    // purchase-order links (15, the in-memory requisition filter among them) are the warehouse
+    // module's, which also opens the stock addresses and romaneio history of the third module (5).
+    EXPECT_EQ(DMClient2->dataSets().size(), 43u);
+    EXPECT_EQ(opened, 157); // and the in-memory requisition filter
 }
 
 TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
@@ -188,8 +203,8 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
     EXPECT_TRUE(receivablesData().cdsLancamento_A_Receber->fieldByName("xCheck")->isInternalCalc());
     EXPECT_FALSE(
         receivablesData().cdsLancamento_A_Receber->fieldByName("xSaldo")->isInternalCalc());
-    EXPECT_TRUE(m.cdsRelRequisicaoFiltro->active());
-    EXPECT_EQ(m.cdsRelRequisicaoFiltro->provider(), nullptr);
+    EXPECT_TRUE(warehouseData().cdsRelRequisicaoFiltro->active());
+    EXPECT_EQ(warehouseData().cdsRelRequisicaoFiltro->provider(), nullptr);
 
     // Every discount of a receivable keeps the cents of its column.
     for (ClientDataSet *ds :
@@ -220,11 +235,11 @@ TEST_F(SecondModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
                > 0;
     };
     int generated = 0;
-    // The second module's datasets and the stock, receivables, banking, invoicing and sales
-    // modules', which it held in part before.
+    // The second module's datasets and the stock, receivables, banking, invoicing, sales and
+    // warehouse modules', which it held in part before.
     const std::vector<ClientDataSet *> dataSets =
         dataSetsOf({DMClient2, &stockData(), &receivablesData(), &bankingData(),
-                    &invoicingData(), &salesData()});
+                    &invoicingData(), &salesData(), &warehouseData()});
     for (ClientDataSet *ds : dataSets) {
         const std::string name = ds->name().toStdString();
         EXPECT_TRUE(bool(ds->onReconcileError)) << name;
