@@ -120,14 +120,9 @@ public:
     bool RelNotaFiscal(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
                        const QString &pTipoOperacao, bool bUsarData);
 
-    // --- price primitives (the stock postings are the stock module's) -----------------------
-    bool AlteraPrecoProduto(int iCodigo, double fPrCompra, double fRateio,
-                            double fRedBaseCalcICMS, const QString &sCST, const QString &sCFOP);
-    bool Altera_CST_Produto(int iCodigo, const QString &sCST);
-    bool Altera_CST_DosProdutos(const QString &sCST);
+    // --- the date of a product's last entry (prices, stock postings: the stock module's) ------
     bool Aplica_Data_Ultima_Entrada_Estoque(int iID_Empresa, int iID_Produto,
                                             const QDate &dtNota);
-    int ContarSubSetorProduto(int iSetor);
 
     // --- the full-row product search (the registry's other searches are the products module's) -
     // Product searches: the full product row (catalogue data, the company stock row's prices,
@@ -160,19 +155,6 @@ public:
     bool SelecionaNotaFiscalPagamentoNFCe(int iIDNota);
     bool SelecionaNotaFiscal_Item_DI(int iIDNota);
     bool SelecionaNF_Item_DI_Adicao_ID(int iIDDI);
-
-    // --- reference rows of the XML import, apportionment -------------------------------------
-    // A unit named by an imported invoice; the new row's key, 0 when it could not be saved.
-    int InserirNovaUnidadeMedida(const QString &sUnidade);
-    // An NCM code named by an imported invoice, to be checked by the user; a database error
-    // reaches the caller.
-    void InserirNovoNCM(const QString &pNCM);
-    // Stores the supplier's barcode in a product (its own id, zero-padded to six digits, when
-    // the barcode is blank); false on any failure, with no message.
-    bool AtualizarEANKorvaProduto_RefFabricante(const QString &sEAN, int iID);
-    bool SetarItemComoRomanio_Completo(int iID, int iCod_Prod, int iNumNota,
-                                       const QString &sStatus);
-    bool RemoverRateioProduto(int iIDNotaFiscal);
 
     // --- totals -----------------------------------------------------------------------------
     bool SomatorioPeriodoCupom(const QString &pSqlCompl, const QDate &pDtInicio,
@@ -408,6 +390,10 @@ public:
     ClientDataSet *cdsNotaFiscalRel_Resumido = nullptr;
     ClientDataSet *cdsNotaFiscalItemRel = nullptr;
 
+    // A general setting of the selected company, from the settings row the module holds open
+    // (opened on that company's row when nothing opened it yet); empty when missing.
+    QString generalSetting(const QString &field);
+
     // The select list and joins of the invoice report, shared by its dataset's design text and
     // the invoice report query.
     static const char *const kNotaFiscalRelSelect;
@@ -416,9 +402,6 @@ protected:
     // Runs a statement on the statement dataset; the number of rows it touched.
     int execStatement(const QString &sql, const QVariantList &params = {});
     int execStatement(const QString &sql, const SqlParams &params);
-    // A general setting of the selected company, from the settings row the module holds open
-    // (opened on that company's row when nothing opened it yet); empty when missing.
-    QString generalSetting(const QString &field);
     // Reopens the value-query dataset with a text.
     void openValueQuery(const QString &sql, const QVariantList &params = {});
     // The account id a general setting fixes, or the user told and the action ended.
@@ -444,8 +427,3 @@ private:
 };
 
 extern TDMClient *DMClient;
-
-// The abbreviation of a new unit of measure: the first three characters of a name of three or
-// more; a shorter name in upper case without accents, right-aligned and filled with Z ("UN"
-// gives "ZUN", "" gives "ZZZ").
-QString AbreviaturaUnidadeMedida(const QString &sUnidade);

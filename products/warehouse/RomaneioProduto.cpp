@@ -333,7 +333,7 @@ void TfrmRomaneioProduto::aposGravarNovo(double total)
 {
     ClientDataSet *item = DMClient->cdsNotaFiscalItemRel;
     if (qAbs(total - totalPermitido()) < 1e-9)
-        DMClient->SetarItemComoRomanio_Completo(
+        warehouseData().SetarItemComoRomanio_Completo(
             item->fieldByName("ID")->asInteger(), item->fieldByName("ID_PRODUTO")->asInteger(),
             item->fieldByName("ID_NOTAFISCAL")->asInteger(), QStringLiteral("S"));
 }

@@ -58,6 +58,9 @@ public:
     // A default romaneio package for each item listed in cdsItensSemRomaneioNF.
     bool InserirRomaneioItensNFSemRomaneio(int iID_NotaFiscal, int iID_Empresa);
     bool ExcluirItemNotaRomaneio(int iID_Empresa, int iID_NotaFiscal, int iID_Item);
+    // Marks an invoice item's romaneio complete ("S") or not ("N").
+    bool SetarItemComoRomanio_Completo(int iID, int iCod_Prod, int iNumNota,
+                                       const QString &sStatus);
 
     // --- requisitions and picking lists --------------------------------------------------------
     bool SelecionaRequisicaoEmpresa(int iID, int iID_Empresa);

@@ -387,6 +387,16 @@ bool WarehouseData::InserirRomaneioItensNFSemRomaneio(int iID_NotaFiscal, int iI
     return true;
 }
 
+bool WarehouseData::SetarItemComoRomanio_Completo(int iID, int iCod_Prod, int iNumNota,
+                                                  const QString &sStatus)
+{
+    return runStatement(QStringLiteral(" update notafiscal_Item set romaneio_completo = :pa0"
+                                       " where id = :pa1 and id_notafiscal = :pa2"
+                                       " and ID_PRODUTO = :pa3 "),
+                        {sStatus, iID, iNumNota, iCod_Prod},
+                        QStringLiteral("Auxiliar Setar Item da Nota como Romaneio Completo"));
+}
+
 bool WarehouseData::VerificaExisteItemSemRomaneioNF(int iIDNotaFiscal, int iIDEmpresa)
 {
     return openSelection(cdsItensSemRomaneioNF,

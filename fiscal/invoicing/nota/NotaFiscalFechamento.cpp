@@ -360,7 +360,7 @@ void TfNotaFiscal::postarCustos(bool refazerCusto, bool moverEstoque, bool corre
         if (entrada() && cfop != devolucao) {
             espera.linha(QStringLiteral("Custos/Produto..."));
             if (refazerCusto) {
-                if (!DMClient->AlteraPrecoProduto(produto, item.unitario, c.custo,
+                if (!stockData().AlteraPrecoProduto(produto, item.unitario, c.custo,
                                                   campoItem(r, "RED_BASE_CALC_ICMS").toDouble(), item.cst,
                                                   campoItem(r, "ID_CFOP").toString())) {
                     Messages::warning(
@@ -618,7 +618,7 @@ void TfNotaFiscal::escreverReabertura(bool moverEstoque, JanelasFechamento::Agua
                                             "SERIE_NOTA = :pa1 and ID_FORNECEDOR = :pa2 and ID_EMPRESA = :pa3"),
                              {numero, serie, fornecedor, empresa}))
             exigir(DMClient->ExcluirRegNotaFiscalAPagar(numero, serie, usuario, fornecedor));
-        exigir(DMClient->RemoverRateioProduto(id));
+        exigir(stockData().RemoverRateioProduto(id));
     }
     QString campos;
     for (Field *f : nf->fields()) {
@@ -659,7 +659,7 @@ void TfNotaFiscal::sbCorrigirCustoNFClick()
             if (flagsCfop(cfopNota()).creditoAtivo) {
                 exigir(DMClient->AlteraPrecoCustoNotaFiscal(id));
             } else {
-                exigir(DMClient->RemoverRateioProduto(id));
+                exigir(stockData().RemoverRateioProduto(id));
                 postarCustos(true, false, true, espera);
             }
             tx.commit();

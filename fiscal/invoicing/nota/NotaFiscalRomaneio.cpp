@@ -344,7 +344,7 @@ void TfNotaFiscal::spbExcluirRomaneioClick()
             pacote()->deleteRecord();
             if (pacote()->applyUpdates(0) > 0)
                 continue;
-            DMClient->SetarItemComoRomanio_Completo(item, produto, id, QStringLiteral("N"));
+            warehouseData().SetarItemComoRomanio_Completo(item, produto, id, QStringLiteral("N"));
         } catch (const AbortError &) {
             throw;
         } catch (const Error &e) {
@@ -379,7 +379,7 @@ void TfNotaFiscal::ExcluirRomaneiodoitemselecionado1Click()
         return;
     }
     warehouseData().ExcluirItemNotaRomaneio(empresa(), id, item);
-    DMClient->SetarItemComoRomanio_Completo(item, produto, id, QStringLiteral("N"));
+    warehouseData().SetarItemComoRomanio_Completo(item, produto, id, QStringLiteral("N"));
     DMClient->SelecionaNotaFiscalItem(id);
     recarregarRomaneios();
 }
