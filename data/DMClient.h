@@ -51,7 +51,6 @@ public:
                        const QDateTime &pDataHora, const QString &pTabela);
     int Obter_ID_GenId(const QString &sGenerator);
     int MaxIDProduto();
-    bool ExisteEstoqueProduto(int iCodigo, int iEmpresa);
     bool Verificar_Registro_Existe(const QString &sTextoSQL);
 
     // New-record handler: the key from the table's generator into the first field, and the

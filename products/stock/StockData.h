@@ -25,6 +25,9 @@ public:
     bool AlteraEstoque(int iCodigo, int iEmpresa, double fQuantidade, const QString &sSinal);
     // Overwrites the stock with a count; false as above.
     bool AjustaEstoque(int iCodigo, int iEmpresa, double fQuantidade);
+    // Whether the company has a stock row for the product (false, with the error shown, on a
+    // database error).
+    bool ExisteEstoqueProduto(int iCodigo, int iEmpresa);
     bool CriarEstoqueProduto(int iCodigo, int iEmpresa, double nVlCompra, double nVLCusto,
                              double nVLVenda, double nVL_Viagem, int idSetor, int idSubSetor,
                              const QString &sAtivo, const QString &sMostrar_app);
