@@ -3,7 +3,6 @@
 #include "data/CalcFields.h"
 #include "data/DMClient.h"
 #include "data/Instalments.h"
-#include "platform/Format.h"
 #include "platform/Routines.h"
 
 #include <cmath>
@@ -115,7 +114,7 @@ void TDMClient2::cdsProduto_Desconto_VIPCalcFields(ClientDataSet &DataSet)
         r.set("xMarkup", (vip / custo - 1) * 100);
 }
 
-// --- stock, romaneio, requisitions and tax -------------------------------------------------------
+// --- tax ---------------------------------------------------------------------------------------
 
 void TDMClient2::cdsTrib_UF_ORI_DESCalcFields(ClientDataSet &DataSet)
 {

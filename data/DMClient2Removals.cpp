@@ -9,7 +9,6 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <memory>
 
 namespace {
 
