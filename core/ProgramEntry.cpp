@@ -34,6 +34,7 @@
 #include "products/registry/ProductsData.h"
 #include "products/registry/ProductsReportsData.h"
 #include "products/stock/StockData.h"
+#include "products/warehouse/WarehouseData.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
 #include "sales/SalesData.h"
@@ -77,6 +78,9 @@ const std::vector<Module> &areaDataModules()
         // The customers area's data (parties, regions, SMS, exchange credit), reached through
         // customersData().
         {"CustomersData", [](QObject *owner) -> QObject * { return new CustomersData(owner); }},
+        // The warehouse area's data (romaneio, stock addresses, requisitions), reached through
+        // warehouseData().
+        {"WarehouseData", [](QObject *owner) -> QObject * { return new WarehouseData(owner); }},
         // The payables area's data, reached through payablesData().
         {"PayablesData", [](QObject *owner) -> QObject * { return new PayablesData(owner); }},
         // The finance area's report queries, reached through financeReportsData().

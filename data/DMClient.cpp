@@ -248,20 +248,6 @@ int TDMClient::MaxIDProduto()
     }
 }
 
-bool TDMClient::ExisteEstoqueProduto(int iCodigo, int iEmpresa)
-{
-    UserFeedback::Busy wait;
-    try {
-        return connection()->exists(
-            QStringLiteral(" Select ID_EMPRESA,ID_PRODUTO FROM PRODUTOESTOQUE   Where"
-                           " ID_EMPRESA = :pa0  and ID_PRODUTO = :pa1 "),
-            QVariantList{iEmpresa, iCodigo});
-    } catch (const DatabaseError &e) {
-        reportSqlError(QStringLiteral("Existe Estoque para Produto/Empresa"), e.message());
-        return false;
-    }
-}
-
 bool TDMClient::Verificar_Registro_Existe(const QString &sTextoSQL)
 {
     UserFeedback::Busy wait;

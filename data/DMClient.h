@@ -51,7 +51,6 @@ public:
                        const QDateTime &pDataHora, const QString &pTabela);
     int Obter_ID_GenId(const QString &sGenerator);
     int MaxIDProduto();
-    bool ExisteEstoqueProduto(int iCodigo, int iEmpresa);
     bool Verificar_Registro_Existe(const QString &sTextoSQL);
 
     // New-record handler: the key from the table's generator into the first field, and the
@@ -121,14 +120,9 @@ public:
     // --- queries the services below build on -------------------------------------------------
     bool SelecionaEmpresasProdutoEstoque();
 
-    // --- price primitives (the stock postings are the stock module's) -----------------------
-    bool AlteraPrecoProduto(int iCodigo, double fPrCompra, double fRateio,
-                            double fRedBaseCalcICMS, const QString &sCST, const QString &sCFOP);
-    bool Altera_CST_Produto(int iCodigo, const QString &sCST);
-    bool Altera_CST_DosProdutos(const QString &sCST);
+    // --- the date of a product's last entry (prices, stock postings: the stock module's) ------
     bool Aplica_Data_Ultima_Entrada_Estoque(int iID_Empresa, int iID_Produto,
                                             const QDate &dtNota);
-    int ContarSubSetorProduto(int iSetor);
 
     // --- the full-row product search (the registry's other searches are the products module's) -
     // Product searches: the full product row (catalogue data, the company stock row's prices,
@@ -143,18 +137,6 @@ public:
                                     const QVariantList &params = {}); // DMServer->sdsConsProduto
     bool LocalizaProdutoEmpresaSemFornec_SDS(const QString &pSqlCompl);
 
-    // --- reference rows of the XML import, apportionment -------------------------------------
-    // A unit named by an imported invoice; the new row's key, 0 when it could not be saved.
-    int InserirNovaUnidadeMedida(const QString &sUnidade);
-    // An NCM code named by an imported invoice, to be checked by the user; a database error
-    // reaches the caller.
-    void InserirNovoNCM(const QString &pNCM);
-    // Stores the supplier's barcode in a product (its own id, zero-padded to six digits, when
-    // the barcode is blank); false on any failure, with no message.
-    bool AtualizarEANKorvaProduto_RefFabricante(const QString &sEAN, int iID);
-    bool SetarItemComoRomanio_Completo(int iID, int iCod_Prod, int iNumNota,
-                                       const QString &sStatus);
-    bool RemoverRateioProduto(int iIDNotaFiscal);
 
     // --- totals -----------------------------------------------------------------------------
     bool SomatorioPeriodoCupom(const QString &pSqlCompl, const QDate &pDtInicio,
@@ -332,6 +314,9 @@ public:
     ClientDataSet *cdsProduto = nullptr;
     ClientDataSet *cdsProduto_ncm_sh = nullptr;
 
+    // A general setting of the selected company, from the settings row the module holds open
+    // (opened on that company's row when nothing opened it yet); empty when missing.
+    QString generalSetting(const QString &field);
 protected:
     // Runs a statement on the statement dataset; the number of rows it touched.
     int execStatement(const QString &sql, const QVariantList &params = {});
@@ -353,8 +338,3 @@ private:
 };
 
 extern TDMClient *DMClient;
-
-// The abbreviation of a new unit of measure: the first three characters of a name of three or
-// more; a shorter name in upper case without accents, right-aligned and filled with Z ("UN"
-// gives "ZUN", "" gives "ZZZ").
-QString AbreviaturaUnidadeMedida(const QString &sUnidade);

@@ -14,7 +14,6 @@ namespace {
 const char *const kHandKeyedClient2[] = {
     "cdsAcessos", "cdsFOTO", "cdsTrib_UF_ORI_DES", "cdsProduto_Acompan",
     "cdsProduto_Acompan_Item",
-    "cdsRelRequisicaoFiltro",
 };
 
 // Datasets whose name does not lead to a generator (GEN_ + the name without "cds" + _ID): the
@@ -23,9 +22,6 @@ const char *const kHandKeyedClient2[] = {
 // generated key either.
 const char *const kWithoutGeneratorClient2[] = {
     "cdsConsPlanoContas",
-    "cdsConsProduto_Romaneio", "cdsProdutoSeqLote", "cdsProdutoRomaneioSomaItem",
-    "cdsItensSemRomaneioNF", "cdsRelEtiquetaRomaneio", "cdsConsRequisicao",
-    "cdsConsRequisicao_Item", "cdsRelRequisicao", "cdsConsPedidoItemRelac", "cdsRelPosicaoEstoque",
     "cdsConsultaSomenteProduto", "cdsExecSQL__", "cdsAuxiliar__", "cdsTrib_CRT",
     "cdsTrib_CST_A", "cdsTrib_CST_B", "cdsTrib_CSOSN", "cdsUF", "cdsNFCE_FORMAPAGTO",
     "cdsNFCE_BANDEIRACARTAO",
@@ -59,7 +55,7 @@ TDMClient2::TDMClient2(QObject *parent) : DataModule(QStringLiteral("DMClient2")
     declareReceivablesAndPayables();
     declareCashBookAndBanks();
     declareSalesAndPromotions();
-    declareStockAndRequisitions();
+    declareProductsAndCollaborators();
     declareFiscalAndAuxiliary();
     bindMembers();
     // Lookups reach the main module both ways: its datasets show this module's banks and plan
@@ -104,13 +100,7 @@ void TDMClient2::bindMembers()
         DATASET(cdsConsPlanoContas), DATASET(cdsCentro_Custo), DATASET(cdsBanco),
         DATASET(cdsBanco_Conta), DATASET(cdsProduto_Estacao),
         DATASET(cdsProduto_Acompan), DATASET(cdsProduto_Acompan_Item),
-        DATASET(cdsProduto_Romaneio), DATASET(cdsConsProduto_Romaneio),
-        DATASET(cdsProdutoSeqLote), DATASET(cdsProdutoRomaneioSomaItem),
-        DATASET(cdsItensSemRomaneioNF), DATASET(cdsRelEtiquetaRomaneio), DATASET(cdsRequisicao),
-        DATASET(cdsRequisicao_Item), DATASET(cdsConsRequisicao), DATASET(cdsConsRequisicao_Item),
-        DATASET(cdsRelRequisicao), DATASET(cdsRelRequisicaoFiltro), DATASET(cdsColaboradores),
-        DATASET(cdsPedido_Item_Relac), DATASET(cdsConsPedidoItemRelac),
-        DATASET(cdsRelPosicaoEstoque), DATASET(cdsConsultaSomenteProduto), DATASET(cdsFOTO),
+        DATASET(cdsColaboradores), DATASET(cdsConsultaSomenteProduto), DATASET(cdsFOTO),
         DATASET(cdsTIPOPRODUTO), DATASET(cdsExecSQL__), DATASET(cdsAuxiliar__),
         DATASET(cdsAcessos),
         DATASET(cdsTrib_CRT),
@@ -128,12 +118,6 @@ void TDMClient2::wireCalcFields()
     using Handler = void (TDMClient2::*)(ClientDataSet &);
     const std::pair<ClientDataSet *TDMClient2::*, Handler> handlers[] = {
         {&TDMClient2::cdsPlano_Conta, &TDMClient2::cdsPlano_ContaCalcFields},
-        {&TDMClient2::cdsProduto_Romaneio, &TDMClient2::cdsProduto_RomaneioCalcFields},
-        {&TDMClient2::cdsConsProduto_Romaneio, &TDMClient2::cdsConsProduto_RomaneioCalcFields},
-        {&TDMClient2::cdsConsRequisicao, &TDMClient2::cdsConsRequisicaoCalcFields},
-        {&TDMClient2::cdsConsRequisicao_Item, &TDMClient2::cdsConsRequisicao_ItemCalcFields},
-        {&TDMClient2::cdsRelRequisicao, &TDMClient2::cdsRelRequisicaoCalcFields},
-        {&TDMClient2::cdsConsPedidoItemRelac, &TDMClient2::cdsConsPedidoItemRelacCalcFields},
         {&TDMClient2::cdsTrib_UF_ORI_DES, &TDMClient2::cdsTrib_UF_ORI_DESCalcFields},
         {&TDMClient2::cdsSAT, &TDMClient2::cdsSATCalcFields},
     };

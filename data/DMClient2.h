@@ -8,7 +8,7 @@
 class QImage;
 
 // The second client data module: the client datasets of the finance, cash book, bank,
-// quote, service-order, promotion, loyalty, romaneio, requisition, inventory and tax tables, their
+// quote, service-order, promotion, loyalty and tax tables, their
 // calculated fields, and the methods that query and update them.
 class TDMClient2 : public DataModule
 {
@@ -67,9 +67,6 @@ public:
     // --- deletions and updates on behalf of the screens ---------------------------------------
     // A deletion removes its rows with one audit row ("D") each, in one transaction that joins
     // the caller's; database errors are shown under the method's title and answer false.
-    bool ExcluirItemNotaRomaneio(int iID_Empresa, int iID_NotaFiscal, int iID_Item);
-    // A default romaneio package for each item listed in cdsItensSemRomaneioNF.
-    bool InserirRomaneioItensNFSemRomaneio(int iID_NotaFiscal, int iID_Empresa);
     bool ExcluirFotoProduto(int iID);
     // Stores the picture as JPEG bytes; a null picture stores nothing and answers false.
     bool GravarFotoProduto(int iID, const QImage &xImagem);
@@ -85,7 +82,6 @@ public:
     bool SelecionaFOTO_PRODUTO_ID(int iID);
     // Whether another account of the selected company has the code.
     bool VerificaContaExiste(const QString &sConta, int iIDComparar);
-    bool VerificaExisteItemSemRomaneioNF(int iIDNotaFiscal, int iIDEmpresa);
 
 
     // --- tax tables, SAT and side items (DIFAL: the invoicing module) -------------------------
@@ -97,70 +93,8 @@ public:
     bool SelecionaProduto_AcompPorItem(int nIDProduto, int nIdItem);
     bool ClonarProdutoAcompItem(int iID_PRODUTO, int iID_ACOMPAN, double dPR_VENDA);
 
-    // --- romaneio packages and lots ------------------------------------------------------------
-    bool SelecionaProdutoRomaneio();
-    bool SelecionaProdutoRomaneioPorNF(int iID_NotaFiscal, int iID_Empresa);
-    bool SelecionaProdutoRomaneioPorProduto(int iID_Produto, int iID_Empresa);
-    bool SelecionaProdutoRomaneioPorID(int iID, int iID_Produto, int iID_Empresa);
-    bool SelecionaProdutoRomaneioPorItemNF(int iID, int iID_NotaFiscal, int iID_Empresa);
-    bool ConsProdutoRomaneioPorNF(int iID_NotaFiscal, int iID_Empresa);
-    bool ConsProdutoRomaneioPorProduto(int iID_Produto, int iID_Empresa);
-    bool ConsProdutoRomaneioPorProdutoSomenteSaldo(int iID_Produto, int iID_Empresa);
-    bool ConsProdutoRomaneioPorProdutoTudo(int iID_Produto, int iID_Empresa);
-    bool ConsProdutoRomaneioPorEndereco(int iID_Empresa, int iIDEndereco, int iIDAltura,
-                                        int iIDNumero);
-    double SelecionaProdutoRomaneioSomaItem(int iID_Item_Nota, int iID_Produto,
-                                            int iID_NotaFiscal, int iID_Empresa);
-    // The lot of the next package of a product on an invoice: the lot it already has there,
-    // with the next sub-lot, or a new lot with sub-lot 1.
-    void GerarLoteRomaneio(int iID_Produto, int iID_NotaFiscal, int iID_Empresa, int &iIDLote,
-                           int &iIDSubLote);
-    // Reserves the next lot number: the counter moves on at once, outside the caller's
-    // transaction, so two workstations never get the same lot. 0 on failure.
-    int SelecionaMaxProdutoSeqLote();
-    // Moves the lot counter up to nLote (never down).
-    void AtualizarMacProdutoSeqLote(int nLote);
-    bool RelEtiquetaRomaneio(int iIDProdutoRomaneio, int iIDEmpresa);
-    bool RelEtiquetaRomaneioPorNF(int iIDNotaFiscal, int iIDEmpresa);
-    bool RelEtiquetaRomaneioPorLote(int iIDLote, int iIDEmpresa);
-    bool RelEtiquetaRomaneioPorVariosRomaneios(int iIDEmpresa, const QString &sWhere);
-    // The "Não Alocado" place (address, height and number 0) of a company, made when the
-    // company has none yet (the upgrade seeds only the first companies).
-    void GarantirEnderecoNaoAlocado(int iIDEmpresa);
-    // The labels of several storage batches by their numbers, each bound, never spliced.
-    bool RelEtiquetaRomaneioPorLotes(int iIDEmpresa, const QList<int> &lotes);
-
-    // --- requisitions and purchase-order links -------------------------------------------------
-    bool SelecionaRequisicaoEmpresa(int iID, int iID_Empresa);
-    bool ConsultaRequisicaoEmpresa(int iID_Empresa, const QString &sWhere, const QString &sOrder);
-    bool SelecionaRequisicaoData(int iID_Empresa, const QString &sWhere, const QDate &dDataIni,
-                                 const QDate &dDataFim, const QString &sOrder);
-    bool SelecionaCentroCusto(const QString &sWhere);
-    bool SelecionaRequisicaoItem(int iIDEmpresa, int iIDRequisicao);
-    bool SelecionaRequisicaoItemPorItem(int iIDEmpresa, int iIDRequisicao, int iIDItem);
-    bool SelecionaRequisicaoItemPorID(int iIDEmpresa, int iIDRequisicao);
-    bool SelecionaRequisicaoItemMontaSQL(int iIDEmpresa, const QString &sWhere);
-    bool RelRequisicao(int iIDEmpresa, int iIDRequisicao);
-    bool RelRequisicaoConsolidado(int iIDEmpresa, int iIDRequisicao);
-    bool RelRequisicaoNaoConsolidado(int iIDEmpresa, int iIDRequisicao);
-    bool RelRequisicaoTudoNaoConsolidado(int iIDEmpresa);
-    bool RelRequisicaoPorPeriodo(int iIDEmpresa, const QString &sStatus, const QDate &dDataIni,
-                                 const QDate &dDataFim);
-    bool RelRequisicaoMontaSQL(int iIDEmpresa, const QString &sWhere);
-    bool SelecionaPedidoItemRelacPorPedido(int iID_Pedido);
-    bool SelecionaPedidoItemRelacPorProdutoPedido(int iID_Pedido, int iIDProduto);
-    bool SelecionaPedidoItemRelacPorID(int iID);
-    bool ConsultaPedidoItemRelacPorPedido(int iID_Pedido, const QString &sSQLCompl);
-    bool ConsultaPedidoItemRelac(const QString &sSQLCompl);
-
     // --- calculated fields ------------------------------------------------------------------
     void cdsPlano_ContaCalcFields(ClientDataSet &DataSet);
-    void cdsProduto_RomaneioCalcFields(ClientDataSet &DataSet);
-    void cdsConsProduto_RomaneioCalcFields(ClientDataSet &DataSet);
-    void cdsConsRequisicaoCalcFields(ClientDataSet &DataSet);
-    void cdsConsRequisicao_ItemCalcFields(ClientDataSet &DataSet);
-    void cdsRelRequisicaoCalcFields(ClientDataSet &DataSet);
-    void cdsConsPedidoItemRelacCalcFields(ClientDataSet &DataSet);
     void cdsTrib_UF_ORI_DESCalcFields(ClientDataSet &DataSet);
     void cdsSATCalcFields(ClientDataSet &DataSet);
 
@@ -183,23 +117,8 @@ public:
     ClientDataSet *cdsProduto_Estacao = nullptr;
     ClientDataSet *cdsProduto_Acompan = nullptr;
     ClientDataSet *cdsProduto_Acompan_Item = nullptr;
-    // --- datasets: romaneio, requisitions and stock position
-    ClientDataSet *cdsProduto_Romaneio = nullptr;
-    ClientDataSet *cdsConsProduto_Romaneio = nullptr;
-    ClientDataSet *cdsProdutoSeqLote = nullptr;
-    ClientDataSet *cdsProdutoRomaneioSomaItem = nullptr;
-    ClientDataSet *cdsItensSemRomaneioNF = nullptr;
-    ClientDataSet *cdsRelEtiquetaRomaneio = nullptr;
-    ClientDataSet *cdsRequisicao = nullptr;
-    ClientDataSet *cdsRequisicao_Item = nullptr;
-    ClientDataSet *cdsConsRequisicao = nullptr;
-    ClientDataSet *cdsConsRequisicao_Item = nullptr;
-    ClientDataSet *cdsRelRequisicao = nullptr;
-    ClientDataSet *cdsRelRequisicaoFiltro = nullptr;
+    // --- datasets: collaborators, product search, photos and types
     ClientDataSet *cdsColaboradores = nullptr;
-    ClientDataSet *cdsPedido_Item_Relac = nullptr;
-    ClientDataSet *cdsConsPedidoItemRelac = nullptr;
-    ClientDataSet *cdsRelPosicaoEstoque = nullptr;
     ClientDataSet *cdsConsultaSomenteProduto = nullptr;
     ClientDataSet *cdsFOTO = nullptr;
     ClientDataSet *cdsTIPOPRODUTO = nullptr;
@@ -224,7 +143,7 @@ private:
     void declareReceivablesAndPayables();
     void declareCashBookAndBanks();
     void declareSalesAndPromotions();
-    void declareStockAndRequisitions();
+    void declareProductsAndCollaborators();
     void declareFiscalAndAuxiliary();
     void bindMembers();
     void wireCalcFields();

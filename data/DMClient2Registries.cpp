@@ -1,10 +1,9 @@
-// Single registries (product photo, the chart of accounts), the period's sales and exit
-// invoices, and invoice items still without a romaneio (the NF-e numbers registry, referenced
-// documents and NF-e batches are the invoicing module's).
+// Single registries (product photo, the chart of accounts) and the period's sales and exit
+// invoices (the NF-e numbers registry, referenced documents and NF-e batches are the invoicing
+// module's; invoice items still without a romaneio are the warehouse module's).
 #include "data/DMClient2.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2Selects.h"
 
 // --- product photo ---------------------------------------------------------------------------------
 
@@ -28,13 +27,4 @@ bool TDMClient2::VerificaContaExiste(const QString &sConta, int iIDComparar)
                     {sConta, DMClient->idEmpresa_DM, iIDComparar}, QStringLiteral("ID"),
                     QStringLiteral("Verifica se Conta Existe."));
     return !id.isNull();
-}
-
-bool TDMClient2::VerificaExisteItemSemRomaneioNF(int iIDNotaFiscal, int iIDEmpresa)
-{
-    return openSelection(cdsItensSemRomaneioNF,
-                         QString::fromLatin1(DMClient2Selects::ItensSemRomaneioNF) +
-                             QStringLiteral(" and nf.id = :pa0 and nf.id_empresa = :pa1 "),
-                         {iIDNotaFiscal, iIDEmpresa},
-                         QStringLiteral("Verifica se Existe Itens Sem Romaneio NF"));
 }

@@ -1,5 +1,5 @@
 // Deletions and small updates the screens ask of the second module: receivables' collection
-// links, the romaneio rows of an invoice and product photos.
+// links and product photos.
 #include "data/DMClient2.h"
 
 #include "data/DMClient.h"
@@ -7,20 +7,10 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <memory>
 
 namespace {
 
 using L = AuditLabel;
-
-// The message window of the romaneio work, shown without blocking.
-std::unique_ptr<UserFeedback::Window> janelaRomaneio(UserFeedback::WindowLook look)
-{
-    look.secondLine = QStringLiteral("Korva - Brenta");
-    auto frm = UserFeedback::openWindow(look);
-    frm->refresh(UserFeedback::Events::All);
-    return frm;
-}
 
 } // namespace
 
@@ -45,90 +35,6 @@ bool TDMClient2::ExcluirVinculoLancamento_Cobranca(int iID_Lancamento_A_Receber,
                        "  Where ID_LANCAMENTO_A_RECEBER = :pa0  and ID_EMPRESA = :pa1 "),
         {iID_Lancamento_A_Receber, iID_Empresa},
         QStringLiteral("Excluir vinculo Cobrança Contas à Receber."));
-}
-
-// --- romaneio rows of an invoice
-// -------------------------------------------------------------------
-
-bool TDMClient2::ExcluirItemNotaRomaneio(int iID_Empresa, int iID_NotaFiscal, int iID_Item)
-{
-    UserFeedback::WindowLook look;
-    look.text = QStringLiteral("Aguarde.. Excluindo os itens do romaneio");
-    look.module = QStringLiteral("Modulo - CONTROLE DE ESTOQUE");
-    look.okButton = true;
-    look.panel = Qt::green;
-    auto frm = janelaRomaneio(look);
-    ExecutaSQL_ExceptionDM2(QStringLiteral(" Delete From PRODUTO_ROMANEIO  Where ID_EMPRESA = %1"
-                                           " AND ID_NOTAFISCAL = %2 AND ID_ITEM_NOTAFISCAL = %3")
-                                .arg(iID_Empresa)
-                                .arg(iID_NotaFiscal)
-                                .arg(iID_Item));
-    return true;
-}
-
-bool TDMClient2::InserirRomaneioItensNFSemRomaneio(int iID_NotaFiscal, int iID_Empresa)
-{
-    ClientDataSet *itens = cdsItensSemRomaneioNF;
-    UserFeedback::WindowLook look;
-    look.text = QStringLiteral("Aguarde... Inserindo itens sem romaneio !!!");
-    look.module = QStringLiteral("Modulo - Comercial");
-    look.steps = itens->recordCount();
-    auto frm = janelaRomaneio(look);
-    frm->refresh(UserFeedback::Events::All);
-
-    GarantirEnderecoNaoAlocado(iID_Empresa);
-    SelecionaProdutoRomaneioPorNF(iID_NotaFiscal, iID_Empresa);
-    ClientDataSet *romaneio = cdsProduto_Romaneio;
-    for (itens->first(); !itens->eof(); itens->next()) {
-        const int produto = itens->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger();
-        const QVariant unidade = itens->fieldByName(QStringLiteral("ID_UNIDADEMEDIDA"))->value();
-        const QVariant quantidade = itens->fieldByName(QStringLiteral("QUANTIDADE"))->value();
-        int lote = 0, subLote = 0;
-        GerarLoteRomaneio(produto, itens->fieldByName(QStringLiteral("ID_NOTAFISCAL"))->asInteger(),
-                          DMClient->idEmpresa_DM, lote, subLote);
-        try {
-            romaneio->append();
-            auto set = [romaneio](const char *field, const QVariant &value) {
-                romaneio->fieldByName(QLatin1String(field))->setValue(value);
-            };
-            set("ID_EMPRESA", itens->fieldByName(QStringLiteral("ID_EMPRESA"))->value());
-            set("ID_PRODUTO", produto);
-            set("ID_UNIDADEMEDIDA", unidade);
-            set("ID_UNIEMABLAGEM", unidade);
-            set("QUANTIDADE", quantidade);
-            set("SALDO", quantidade);
-            set("ID_NOTAFISCAL", itens->fieldByName(QStringLiteral("ID_NOTAFISCAL"))->value());
-            // The package belongs to its item, which then counts as covered.
-            set("ID_ITEM_NOTAFISCAL", itens->fieldByName(QStringLiteral("ID_ITEM_NOTAFISCAL"))->value());
-            set("QTDEEMBALAGEM", 1);
-            set("STATUS", QStringLiteral("A"));
-            set("ID_END_ESTOQUE", 0);
-            set("ID_END_EST_ALTURA", 0);
-            set("ID_END_EST_NUM", 0);
-            set("ENDERECO", QStringLiteral("Não Alocado"));
-            set("DATA_ENTRADA", itens->fieldByName(QStringLiteral("DATA_ENTRADA_SAIDA"))->value());
-            set("DEVOLUCAO", QStringLiteral("N"));
-            set("NR_ARMAZ_LOTE", lote);
-            set("NR_ARMAZ_SUBLOTE", subLote);
-            romaneio->post();
-            if (romaneio->applyUpdates(0) > 0)
-                throw DatabaseError(
-                    QStringLiteral("o banco de dados recusou o pacote do produto %1.")
-                        .arg(produto));
-        } catch (const Error &e) {
-            // Packages applied before this one stay.
-            romaneio->cancelUpdates();
-            frm.reset();
-            UserFeedback::bringApplicationToFront();
-            UserFeedback::error(
-                    QStringLiteral("Ocorreu um erro ao inserir romaneio automatico. Erro: ") +
-                    e.message());
-            abortSilently();
-        }
-        frm->setProgress(frm->progress() + 1);
-        frm->refresh(UserFeedback::Events::All);
-    }
-    return true;
 }
 
 // --- product photo

@@ -1,8 +1,9 @@
 #include "data/DMClient2.h"
 #include "data/DMClient2Selects.h"
 
-// The client datasets of the second module for the romaneio, requisitions, purchase-order
-// item links, stock position, product photos and product types.
+// The client datasets of the second module for the collaborators, the product search with its
+// stock row, product photos and product types (the romaneio, requisitions, purchase-order item
+// links and stock position are the warehouse module's).
 // Each is declared as data: table, provider and server dataset with options and update mode,
 // persistent fields (display formats, calculated and lookup fields), design query and index
 // order.
@@ -10,121 +11,6 @@
 namespace {
 
 using namespace DeclShorthands;
-
-// Romaneio packages with their invoice, supplier, product, units and stock address (street, height
-// and number). Packages without a complete address are left out.
-const char *const kConsProdutoRomaneioSelect =
-    "select PR.ID, PR.ID_EMPRESA, PR.ID_UNIDADEMEDIDA, PR.QUANTIDADE, PR.LARGURA,"
-    " PR.COMPRIMENTO, PR.COR, PR.ID_NOTAFISCAL, PR.QTDEEMBALAGEM, PR.SALDO, PR.STATUS,"
-    " PR.NR_ARMAZ_LOTE, PR.NR_ARMAZ_SUBLOTE, PR.ID_UNIEMABLAGEM, UM.DESCRICAO as UNI_EMBALAGEM,"
-    " UE.DESCRICAO as UNI_ITEMEMB, P.DESCRICAOLONGA, PR.ID_PRODUTO, PR.ID_ITEM_NOTAFISCAL,"
-    " PR.ID_END_ESTOQUE, PR.ID_END_EST_ALTURA, PR.ID_END_EST_NUM, (EE.ENDERECO || ':' ||"
-    " EA.ALTURA || '-' || EN.NUMERO) as ENDERECO, PR.QTDE_REQUISITADO, NF.NUMERO, NF.SERIE,"
-    " NF.DATA_EMISSAO, F.NOMEFANTASIA, PR.DEVOLUCAO from PRODUTO_ROMANEIO PR left join"
-    " NOTAFISCAL NF on NF.ID = PR.ID_NOTAFISCAL and NF.ID_EMPRESA = PR.ID_EMPRESA left join"
-    " FORNECEDOR F on F.ID = NF.ID_FORNECEDOR inner join PRODUTO P on P.ID = PR.ID_PRODUTO inner"
-    " join UNIDADEMEDIDA UM on UM.ID = PR.ID_UNIDADEMEDIDA inner join UNIDADEMEDIDA UE on UE.ID"
-    " = PR.ID_UNIEMABLAGEM inner join ENDERECO_ESTOQUE EE on EE.ID = PR.ID_END_ESTOQUE and"
-    " EE.ID_EMPRESA = PR.ID_EMPRESA inner join END_ESTOQUE_ALTURA EA on EA.ID ="
-    " PR.ID_END_EST_ALTURA and EA.ID_EMPRESA = PR.ID_EMPRESA inner join END_ESTOQUE_NUMERO EN on"
-    " EN.ID = PR.ID_END_EST_NUM and EN.ID_EMPRESA = PR.ID_EMPRESA where 1=1 ";
-
-// The last lot number given.
-const char *const kProdutoSeqLoteSelect =
-    "select max(SEQUENCIAL) as SEQUENCIAL from PRODUTOSEQLOTE ";
-
-// The packed quantity of romaneio rows.
-const char *const kProdutoRomaneioSomaItemSelect =
-    "select coalesce(cast(sum(QUANTIDADE * QTDEEMBALAGEM) as decimal(18,4)), 0) as"
-    " QTDEEMBALAGEM from PRODUTO_ROMANEIO ";
-
-// Invoice items whose product has no romaneio package on that invoice.
-const char *const kItensSemRomaneioNFSelect =
-    "select NF.ID as ID_NOTAFISCAL, NF.ID_EMPRESA, NFI.ID_PRODUTO, NFI.QUANTIDADE,"
-    " P.ID_UNIDADEMEDIDA, NF.DATA_ENTRADA_SAIDA, NFI.ID as ID_ITEM_NOTAFISCAL from NOTAFISCAL_ITEM NFI inner join NOTAFISCAL"
-    " NF on NF.ID = NFI.ID_NOTAFISCAL inner join PRODUTO P on P.ID = NFI.ID_PRODUTO where not"
-    " exists (select 1 from PRODUTO_ROMANEIO PR where PR.ID_NOTAFISCAL = NF.ID and PR.ID_EMPRESA"
-    " = NF.ID_EMPRESA and PR.ID_PRODUTO = NFI.ID_PRODUTO) ";
-
-// Label rows of romaneio packages received on entry invoices, one per supplier of the product.
-const char *const kRelEtiquetaRomaneioSelect =
-    "select E.NOMEFANTASIA, P.DESCRICAOLONGA, NF.NUMERO, NF.SERIE, PR.NR_ARMAZ_LOTE,"
-    " PR.NR_ARMAZ_SUBLOTE, UE.DESCRICAO, F.NOMEFANTASIA as NOMEFORNECEDOR, PR.SALDO, PR.LARGURA,"
-    " PR.COMPRIMENTO, PR.COR, PR.QUANTIDADE, UM.DESCRICAO as UNIEMB, PR.ID, P.CODBAR,"
-    " P.REFFABRICANTE from PRODUTO_ROMANEIO PR inner join PRODUTO P on P.ID = PR.ID_PRODUTO"
-    " inner join EMPRESA E on E.ID = PR.ID_EMPRESA inner join UNIDADEMEDIDA UE on UE.ID ="
-    " PR.ID_UNIEMABLAGEM inner join NOTAFISCAL NF on NF.ID = PR.ID_NOTAFISCAL and NF.ID_EMPRESA"
-    " = PR.ID_EMPRESA and NF.TIPO_OPERACAO = 'E' inner join PRODUTO_FORNECEDOR PF on"
-    " PF.ID_PRODUTO = P.ID inner join FORNECEDOR F on F.ID = PF.ID_FORNECEDOR inner join"
-    " UNIDADEMEDIDA UM on UM.ID = PR.ID_UNIDADEMEDIDA where 1=1 ";
-
-// Requisitions with their collaborator and cost centre.
-const char *const kConsRequisicaoSelect =
-    "select R.ID, R.ID_EMPRESA, R.ID_COLABORADOR, R.ID_CENTRO_CUSTO, R.DATA_CADASTRO,"
-    " R.DATA_RETIRADA, R.PROG_RETIRADA, R.HORA_RETIRADA, R.SITUACAO, C.NOME as COLABORADOR,"
-    " CC.DESCRICAO as CENTROCUSTO, R.SEPARACAO from REQUISICAO R, COLABORADORES C, CENTRO_CUSTO"
-    " CC where R.ID_COLABORADOR = C.ID and R.ID_CENTRO_CUSTO = CC.ID ";
-
-// Requisition items with their package, product and stock address.
-const char *const kConsRequisicaoItemSelect =
-    "select RI.ID, RI.ID_REQUISICAO, RI.ID_EMPRESA, RI.ID_PRODUTO, RI.ID_ROMANEIO,"
-    " RI.QUANTIDADE as QTD_REQUISICAO_ITEM, PR.ID as ID_PROD_ROMANEIO, PR.ID_UNIDADEMEDIDA,"
-    " PR.QUANTIDADE, PR.LARGURA, PR.COMPRIMENTO, PR.COR, PR.ID_NOTAFISCAL, PR.QTDEEMBALAGEM,"
-    " PR.SALDO, PR.STATUS, PR.NR_ARMAZ_SUBLOTE, PR.ID_UNIEMABLAGEM, PR.NR_ARMAZ_LOTE,"
-    " P.DESCRICAOECF, P.DESCRICAOLONGA, RI.OBSERVACAO, RI.STATUS as STATUS_ITEM, (EE.ENDERECO ||"
-    " ':' || EA.ALTURA || '-' || EN.NUMERO) as ENDERECO from REQUISICAO_ITEM RI inner join"
-    " PRODUTO_ROMANEIO PR on PR.ID = RI.ID_ROMANEIO and PR.ID_EMPRESA = RI.ID_EMPRESA inner join"
-    " PRODUTO P on P.ID = RI.ID_PRODUTO inner join ENDERECO_ESTOQUE EE on EE.ID ="
-    " PR.ID_END_ESTOQUE and EE.ID_EMPRESA = PR.ID_EMPRESA inner join END_ESTOQUE_ALTURA EA on"
-    " EA.ID = PR.ID_END_EST_ALTURA and EA.ID_EMPRESA = PR.ID_EMPRESA inner join"
-    " END_ESTOQUE_NUMERO EN on EN.ID = PR.ID_END_EST_NUM and EN.ID_EMPRESA = PR.ID_EMPRESA where"
-    " 1=1 ";
-
-// Requisitions with their items, packages, invoices, suppliers, products, collaborators, cost
-// centres and units, for the picking list.
-const char *const kRelRequisicaoSelect =
-    "select R.ID_COLABORADOR, R.ID_CENTRO_CUSTO, R.DATA_CADASTRO, R.DATA_RETIRADA,"
-    " R.PROG_RETIRADA, R.HORA_RETIRADA, R.SITUACAO, RI.ID, RI.ID_REQUISICAO, RI.ID_EMPRESA,"
-    " RI.ID_PRODUTO, RI.ID_ROMANEIO, RI.QUANTIDADE as QTD_REQUISICAO_ITEM, PR.ID as"
-    " ID_PROD_ROMANEIO, PR.ID_UNIDADEMEDIDA, PR.QUANTIDADE, PR.LARGURA, PR.COMPRIMENTO, PR.COR,"
-    " PR.ID_NOTAFISCAL, PR.QTDEEMBALAGEM, PR.SALDO, PR.STATUS, PR.NR_ARMAZ_SUBLOTE, PR.ENDERECO,"
-    " PR.ID_UNIEMABLAGEM, PR.NR_ARMAZ_LOTE, P.DESCRICAOECF, P.DESCRICAOLONGA, COL.NOME as"
-    " NOME_COLABORADOR, CC.DESCRICAO as CENTROCUSTO, RI.OBSERVACAO, RI.STATUS as STATUS_ITEM,"
-    " NF.NUMERO as NUMERONF, NF.SERIE, F.NOMEFANTASIA, UE.DESCRICAO as UNIDADEEMBALAGEM,"
-    " UM.DESCRICAO as UNIDADEROMANEIO, R.OBSERVACAO as OBSERVACAO_1 from REQUISICAO R inner join"
-    " REQUISICAO_ITEM RI on RI.ID_REQUISICAO = R.ID and RI.ID_EMPRESA = R.ID_EMPRESA inner join"
-    " PRODUTO_ROMANEIO PR on PR.ID = RI.ID_ROMANEIO and PR.ID_EMPRESA = RI.ID_EMPRESA left join"
-    " NOTAFISCAL NF on NF.ID = PR.ID_NOTAFISCAL and NF.ID_EMPRESA = PR.ID_EMPRESA left join"
-    " FORNECEDOR F on F.ID = NF.ID_FORNECEDOR inner join PRODUTO P on P.ID = RI.ID_PRODUTO inner"
-    " join COLABORADORES COL on COL.ID = R.ID_COLABORADOR inner join CENTRO_CUSTO CC on CC.ID ="
-    " R.ID_CENTRO_CUSTO inner join UNIDADEMEDIDA UE on UE.ID = PR.ID_UNIEMABLAGEM inner join"
-    " UNIDADEMEDIDA UM on UM.ID = PR.ID_UNIDADEMEDIDA where 1=1 ";
-
-// The products of purchase orders with their stock and the quantity requisitions still hold.
-const char *const kConsPedidoItemRelacSelect =
-    "select PIR.ID as ID_PEDIDO_ITEM_RELAC, PIR.ID_PRODUTO, PIR.ID_UNIDADEMEDIDA,"
-    " PIR.QUANTIDADE, P.REFFABRICANTE, P.DESCRICAOLONGA, UM.DESCRICAO as UNIDADE_MEDIDA,"
-    " P.CODBAR, PE.ESTOQUE, PE.ESTOQUEMIN, coalesce((select sum(RI.QUANTIDADE) from"
-    " REQUISICAO_ITEM RI where RI.ID_EMPRESA = PE.ID_EMPRESA and RI.ID_PRODUTO = PIR.ID_PRODUTO"
-    " and RI.STATUS = 'A'), 0) as BLOQUEADO_REQUISICAO, PIR.ID_PEDIDO_COMPRA, PIR.QTDE_RECEBIDO"
-    " from PEDIDO_COMPRA PC inner join PEDIDO_ITEM_RELAC PIR on PIR.ID_PEDIDO_COMPRA = PC.ID"
-    " inner join PRODUTO P on P.ID = PIR.ID_PRODUTO inner join UNIDADEMEDIDA UM on UM.ID ="
-    " PIR.ID_UNIDADEMEDIDA inner join PRODUTOESTOQUE PE on PE.ID_PRODUTO = PIR.ID_PRODUTO where"
-    " 1=1 ";
-
-// What purchase orders still have to deliver, per product and unit, with the stock.
-const char *const kRelPosicaoEstoqueSelect =
-    "select PIR.ID_PRODUTO, PIR.ID_UNIDADEMEDIDA, sum(PIR.QUANTIDADE) as QUANTIDADE,"
-    " P.REFFABRICANTE, P.DESCRICAOLONGA, UM.DESCRICAO as UNIDADE_MEDIDA, P.CODBAR, PE.ESTOQUE,"
-    " PE.ESTOQUEMIN, coalesce((select sum(RI.QUANTIDADE) from REQUISICAO_ITEM RI where"
-    " RI.ID_EMPRESA = PE.ID_EMPRESA and RI.ID_PRODUTO = PE.ID_PRODUTO and RI.STATUS = 'A'), 0)"
-    " as BLOQUEADO_REQUISICAO from PEDIDO_COMPRA PC inner join PEDIDO_ITEM_RELAC PIR on"
-    " PIR.ID_PEDIDO_COMPRA = PC.ID inner join PRODUTO P on P.ID = PIR.ID_PRODUTO inner join"
-    " UNIDADEMEDIDA UM on UM.ID = PIR.ID_UNIDADEMEDIDA inner join PRODUTOESTOQUE PE on"
-    " PE.ID_PRODUTO = PIR.ID_PRODUTO where PC.SALDADO = 'N' and PIR.QUANTIDADE >"
-    " PIR.QTDE_RECEBIDO group by PIR.ID_PRODUTO, PIR.ID_UNIDADEMEDIDA, P.REFFABRICANTE,"
-    " P.DESCRICAOLONGA, UM.DESCRICAO, P.CODBAR, PE.ESTOQUE, PE.ESTOQUEMIN, PE.ID_EMPRESA,"
-    " PE.ID_PRODUTO order by P.DESCRICAOLONGA ";
 
 // Products with their stock row, ICMS rate and NCM code; the NCM's own code comes as NCM_SH_1.
 const char *const kConsultaSomenteProdutoSelect =
@@ -138,134 +24,9 @@ const char *const kFOTOSelect =
     "select ID, FOTO from PRODUTO where ID = 0 ";
 
 // clang-format off
-const DataSetDecl kStockAndRequisitions[] = {
-    {"cdsProduto_Romaneio", "PRODUTO_ROMANEIO",
-     "dspProduto_Romaneio", "sdsProduto_Romaneio", kText, kAll,
-     "ID integer req key; ID_EMPRESA integer req; ID_PRODUTO integer req; "
-     "ID_UNIDADEMEDIDA integer req; QUANTIDADE decimal(15,6) fmt(#,##0.0000); "
-     "LARGURA decimal(15,10); COMPRIMENTO decimal(15,10); COR string(20); "
-     "ID_NOTAFISCAL integer; QTDEEMBALAGEM decimal(15,6) fmt(#,##0.0000); STATUS char(1); "
-     "SALDO decimal(15,6) fmt(#,##0.0000); NR_ARMAZ_LOTE string(30); NR_ARMAZ_SUBLOTE integer; "
-     "ENDERECO string(70); ID_UNIEMABLAGEM integer; ID_END_ESTOQUE integer; "
-     "ID_END_EST_ALTURA integer; ID_END_EST_NUM integer; "
-     "QTDE_REQUISITADO decimal(15,6) fmt(#,##0.0000); ID_ITEM_NOTAFISCAL integer; "
-     "DATA_ENTRADA date; DEVOLUCAO char(1); xAtributos string(80) calc; "
-     "xEmb string(50) lookup(DMClient.cdsUnidadeMedida, ID_UNIDADEMEDIDA=ID, DESCRICAO)"},
-    {"cdsConsProduto_Romaneio", "PRODUTO_ROMANEIO",
-     "dspConsProduto_Romaneio", "sdsConsProduto_Romaneio", kText | kDetails, kAll,
-     "ID integer req; ID_EMPRESA integer req; ID_UNIDADEMEDIDA integer req; "
-     "QUANTIDADE decimal(15,6) fmt(#,##0.0000); LARGURA decimal(15,10); "
-     "COMPRIMENTO decimal(15,10); COR string(20); ID_NOTAFISCAL integer; "
-     "QTDEEMBALAGEM decimal(15,6) fmt(#,##0.0000); SALDO decimal(15,6) fmt(#,##0.0000); "
-     "STATUS char(1); NR_ARMAZ_LOTE string(30); NR_ARMAZ_SUBLOTE integer; "
-     "ID_UNIEMABLAGEM integer; UNI_EMBALAGEM string(20) req; UNI_ITEMEMB string(20) req; "
-     "DESCRICAOLONGA string(2000); ID_PRODUTO integer req; ID_ITEM_NOTAFISCAL integer; "
-     "ID_END_ESTOQUE integer; ID_END_EST_ALTURA integer; ID_END_EST_NUM integer; "
-     "ENDERECO string(68); QTDE_REQUISITADO decimal(15,6) fmt(#,##0.0000); NUMERO string(9); "
-     "SERIE char(3); DATA_EMISSAO date; NOMEFANTASIA string(50); DEVOLUCAO char(1); "
-     "xQtdeRequisitado decimal(15,6) internal fmt(#,##0.0000); xMarcar string(10) internal; "
-     "xObs string(200) internal; xStatusItem string(100) calc; xEndereco string(50) calc; "
-     "xSaldo float calc fmt(#,##0.00); xSaldoSemReq float calc fmt(#,##0.0000); "
-     "xSaldoMenosReq float calc fmt(#,##0.0000); xNumSerie string(20) calc",
-     kConsProdutoRomaneioSelect},
-    {"cdsProdutoSeqLote", "PRODUTOSEQLOTE",
-     "dspProdutoSeqLote", "sdsProdutoSeqLote", kText | kDetails, kAll,
-     "SEQUENCIAL integer req",
-     kProdutoSeqLoteSelect},
-    {"cdsProdutoRomaneioSomaItem", "PRODUTO_ROMANEIO",
-     "dspProdutoRomaneioSomaItem", "sdsProdutoRomaneioSomaItem", kText | kDetails, kAll,
-     "QTDEEMBALAGEM decimal(15,12) fmt(#,##0.0000)",
-     kProdutoRomaneioSomaItemSelect},
-    {"cdsItensSemRomaneioNF", "NOTAFISCAL_ITEM",
-     "dspItensSemRomaneioNF", "sdsItensSemRomaneioNF", kText | kDetails, kAll,
-     "ID_NOTAFISCAL integer req; ID_EMPRESA integer req; ID_PRODUTO integer req; "
-     "QUANTIDADE decimal(15,4) fmt(#,##0.0000); ID_UNIDADEMEDIDA smallint; "
-     "DATA_ENTRADA_SAIDA date req; ID_ITEM_NOTAFISCAL integer",
-     kItensSemRomaneioNFSelect},
-    {"cdsRelEtiquetaRomaneio", "PRODUTO_ROMANEIO",
-     "dspRelEtiquetaRomaneio", "sdsRelEtiquetaRomaneio", kText | kDetails, kAll,
-     "NOMEFANTASIA string(50) req; DESCRICAOLONGA string(2000); NUMERO string(9); "
-     "SERIE char(3); NR_ARMAZ_LOTE string(30); NR_ARMAZ_SUBLOTE integer; "
-     "DESCRICAO string(20) req; NOMEFORNECEDOR string(50) req; "
-     "SALDO decimal(15,6) fmt(#,##0.0000); LARGURA decimal(15,10); COMPRIMENTO decimal(15,10); "
-     "COR string(20); QUANTIDADE decimal(15,6) fmt(#,##0.0000); UNIEMB string(20) req; "
-     "ID integer req; CODBAR string(20) req; REFFABRICANTE string(50)",
-     kRelEtiquetaRomaneioSelect},
-    {"cdsRequisicao", "REQUISICAO", "dspRequisicao", "sdsRequisicao", kText | kDetails, kAll,
-     "ID integer req; ID_EMPRESA integer req; ID_COLABORADOR integer req; "
-     "ID_CENTRO_CUSTO integer req; DATA_CADASTRO date; DATA_RETIRADA date; "
-     "PROG_RETIRADA char(1); HORA_RETIRADA time; SITUACAO char(1); OBSERVACAO string(500); "
-     "SEPARACAO char(1)"},
-    {"cdsRequisicao_Item", "REQUISICAO_ITEM",
-     "dspRequisicao_Item", "sdsRequisicao_Item", kText | kDetails, kAll,
-     "ID integer req; ID_REQUISICAO integer req; ID_EMPRESA integer req; "
-     "ID_PRODUTO integer req; ID_ROMANEIO integer req; "
-     "QUANTIDADE decimal(15,6) fmt(#,##0.0000); OBSERVACAO string(200); STATUS char(1)"},
-    {"cdsConsRequisicao", "REQUISICAO",
-     "dspConsRequisicao", "sdsConsRequisicao", kText | kDetails, kAll,
-     "ID integer req; ID_EMPRESA integer req; ID_COLABORADOR integer req; "
-     "ID_CENTRO_CUSTO integer req; DATA_CADASTRO date; DATA_RETIRADA date; "
-     "PROG_RETIRADA char(1); HORA_RETIRADA time; SITUACAO char(1); COLABORADOR string(100); "
-     "CENTROCUSTO string(50) req; SEPARACAO char(1); xProg_retirada string(50) calc; "
-     "xSituacao string(50) calc; xSeparacao string(30) calc; xMarcar string(10) internal",
-     kConsRequisicaoSelect},
-    {"cdsConsRequisicao_Item", "REQUISICAO_ITEM",
-     "dspConsRequisicao_Item", "sdsConsRequisicao_Item", kText | kDetails, kAll,
-     "ID integer req; ID_REQUISICAO integer req; ID_EMPRESA integer req; "
-     "ID_PRODUTO integer req; ID_ROMANEIO integer req; "
-     "QTD_REQUISICAO_ITEM decimal(15,6) fmt(#,##0.0000); ID_PROD_ROMANEIO integer req; "
-     "ID_UNIDADEMEDIDA integer req; QUANTIDADE decimal(15,6) fmt(#,##0.0000); "
-     "LARGURA decimal(15,10); COMPRIMENTO decimal(15,10); COR string(20); "
-     "ID_NOTAFISCAL integer; QTDEEMBALAGEM decimal(15,6) fmt(#,##0.0000); "
-     "SALDO decimal(15,6) fmt(#,##0.0000); STATUS char(1); NR_ARMAZ_SUBLOTE integer; "
-     "ID_UNIEMABLAGEM integer; NR_ARMAZ_LOTE string(30); DESCRICAOECF string(30); "
-     "DESCRICAOLONGA string(2000); OBSERVACAO string(200); STATUS_ITEM char(1); "
-     "ENDERECO string(68); xStatus_Item string(50) calc",
-     kConsRequisicaoItemSelect},
-    {"cdsRelRequisicao", "REQUISICAO_ITEM",
-     "dspRelRequisicao", "sdsRelRequisicao", kText | kDetails, kAll,
-     "ID_COLABORADOR integer req; ID_CENTRO_CUSTO integer req; DATA_CADASTRO date; "
-     "DATA_RETIRADA date; PROG_RETIRADA char(1); HORA_RETIRADA time; SITUACAO char(1); "
-     "ID integer req; ID_REQUISICAO integer req; ID_EMPRESA integer req; "
-     "ID_PRODUTO integer req; ID_ROMANEIO integer req; "
-     "QTD_REQUISICAO_ITEM decimal(15,6) fmt(#,##0.0000); ID_PROD_ROMANEIO integer req; "
-     "ID_UNIDADEMEDIDA integer req; QUANTIDADE decimal(15,6) fmt(#,##0.0000); "
-     "LARGURA decimal(15,10); COMPRIMENTO decimal(15,10); COR string(20); "
-     "ID_NOTAFISCAL integer; QTDEEMBALAGEM decimal(15,6) fmt(#,##0.0000); "
-     "SALDO decimal(15,6) fmt(#,##0.0000); STATUS char(1); NR_ARMAZ_SUBLOTE integer; "
-     "ENDERECO string(10); ID_UNIEMABLAGEM integer; NR_ARMAZ_LOTE string(30); "
-     "DESCRICAOECF string(30); DESCRICAOLONGA string(2000); NOME_COLABORADOR string(100); "
-     "CENTROCUSTO string(50) req; OBSERVACAO string(200); STATUS_ITEM char(1); "
-     "NUMERONF string(9); SERIE char(3); NOMEFANTASIA string(50); "
-     "UNIDADEEMBALAGEM string(20) req; UNIDADEROMANEIO string(20) req; "
-     "OBSERVACAO_1 string(500); xSituacao string(100) calc; sProg_Retirada string(100) calc; "
-     "xStatus_Item string(50) calc; xQtdeRom float calc fmt(#,##0.0000)",
-     kRelRequisicaoSelect},
+const DataSetDecl kProductsAndCollaborators[] = {
     {"cdsColaboradores", "COLABORADORES", "dspColaboradores", "sdsColaboradores", kText, kAll,
      "ID integer req key; NOME string(100); ATIVO char(1)"},
-    {"cdsPedido_Item_Relac", "PEDIDO_ITEM_RELAC",
-     "dspPedido_Item_Relac", "sdsPedido_Item_Relac", kText | kDetails, kAll,
-     "ID integer req; ID_PEDIDO_COMPRA integer req; ID_PRODUTO integer req; "
-     "ID_UNIDADEMEDIDA integer req; QUANTIDADE decimal(15,2) fmt(#,##0.00); "
-     "QTDE_RECEBIDO decimal(15,2) fmt(#,##0.00)"},
-    {"cdsConsPedidoItemRelac", "PEDIDO_ITEM_RELAC",
-     "dspConsPedidoItemRelac", "sdsConsPedidoItemRelac", kText | kDetails, kAll,
-     "ID_PRODUTO integer req; ID_UNIDADEMEDIDA integer req; "
-     "QUANTIDADE decimal(15,2) fmt(#,##0.00); REFFABRICANTE string(50); "
-     "DESCRICAOLONGA string(2000); UNIDADE_MEDIDA string(20) req; CODBAR string(20) req; "
-     "ESTOQUE decimal(15,2) req fmt(#,##0.00); ESTOQUEMIN decimal(15,2) fmt(#,##0.00); "
-     "BLOQUEADO_REQUISICAO decimal(15,6) fmt(#,##0.0000); ID_PEDIDO_COMPRA integer req; "
-     "QTDE_RECEBIDO decimal(15,2) fmt(#,##0.00); ID_PEDIDO_ITEM_RELAC integer req; "
-     "xSaldo float calc fmt(#,##0.00)",
-     kConsPedidoItemRelacSelect},
-    {"cdsRelPosicaoEstoque", "PEDIDO_ITEM_RELAC",
-     "dspRelPosicaoEstoque", "sdsRelPosicaoEstoque", kText, kAll,
-     "ID_PRODUTO integer req; ID_UNIDADEMEDIDA integer req; "
-     "QUANTIDADE decimal(15,2) fmt(#,##0.00); REFFABRICANTE string(50); "
-     "DESCRICAOLONGA string(2000); UNIDADE_MEDIDA string(20) req; CODBAR string(20) req; "
-     "ESTOQUE decimal(15,2) req fmt(#,##0.00); ESTOQUEMIN decimal(15,2) fmt(#,##0.00); "
-     "BLOQUEADO_REQUISICAO decimal(15,6) fmt(#,##0.0000)",
-     kRelPosicaoEstoqueSelect},
     {"cdsConsultaSomenteProduto", "PRODUTO",
      "dspConsultaSomenteProduto", "sdsConsultaSomenteProduto", kText, kAll,
      "ID integer req; ID_PRODUTOSETOR integer; ID_ICMS integer; ID_UNIDADEMEDIDA smallint; "
@@ -301,38 +62,11 @@ const DataSetDecl kStockAndRequisitions[] = {
 
 } // namespace
 
-void TDMClient2::declareStockAndRequisitions()
+void TDMClient2::declareProductsAndCollaborators()
 {
-    for (const DataSetDecl &decl : kStockAndRequisitions)
+    for (const DataSetDecl &decl : kProductsAndCollaborators)
         declare(decl);
-    // Screens fill it in memory.
-    declareMemory("cdsRelRequisicaoFiltro",
-                  "ID_COLABORADOR integer req; ID_CENTRO_CUSTO integer req; "
-                  "DATA_CADASTRO date; DATA_RETIRADA date; PROG_RETIRADA char(1); "
-                  "HORA_RETIRADA time; SITUACAO char(1); ID integer req; "
-                  "ID_REQUISICAO integer req; ID_EMPRESA integer req; ID_PRODUTO integer req; "
-                  "ID_ROMANEIO integer req; QTD_REQUISICAO_ITEM decimal(15,6) fmt(#,##0.0000); "
-                  "ID_PROD_ROMANEIO integer req; ID_UNIDADEMEDIDA integer req; "
-                  "QUANTIDADE decimal(15,6) fmt(#,##0.0000); LARGURA decimal(15,10); "
-                  "COMPRIMENTO decimal(15,10); COR string(20); ID_NOTAFISCAL integer; "
-                  "QTDEEMBALAGEM decimal(15,6) fmt(#,##0.0000); "
-                  "SALDO decimal(15,6) fmt(#,##0.0000); STATUS char(1); "
-                  "NR_ARMAZ_SUBLOTE integer; ENDERECO string(70); ID_UNIEMABLAGEM integer; "
-                  "NR_ARMAZ_LOTE string(30); DESCRICAOECF string(30); "
-                  "DESCRICAOLONGA string(2000); NOME_COLABORADOR string(100); "
-                  "CENTROCUSTO string(50) req; OBSERVACAO string(200); STATUS_ITEM char(1); "
-                  "NUMERONF string(9); SERIE char(3); NOMEFANTASIA string(50); "
-                  "UNIDADEEMBALAGEM string(20) req; UNIDADEROMANEIO string(20) req; "
-                  "Marcar string(1); xSituacao string(100) calc; "
-                  "sProg_Retirada string(100) calc; xStatus_Item string(50) calc");
 }
 
 // The texts the query methods extend.
-const char *const DMClient2Selects::ConsProdutoRomaneio = kConsProdutoRomaneioSelect;
-const char *const DMClient2Selects::ItensSemRomaneioNF = kItensSemRomaneioNFSelect;
-const char *const DMClient2Selects::RelEtiquetaRomaneio = kRelEtiquetaRomaneioSelect;
-const char *const DMClient2Selects::ConsRequisicao = kConsRequisicaoSelect;
-const char *const DMClient2Selects::ConsRequisicaoItem = kConsRequisicaoItemSelect;
-const char *const DMClient2Selects::RelRequisicao = kRelRequisicaoSelect;
-const char *const DMClient2Selects::ConsPedidoItemRelac = kConsPedidoItemRelacSelect;
 const char *const DMClient2Selects::ConsultaSomenteProduto = kConsultaSomenteProdutoSelect;

@@ -6,12 +6,12 @@
 #include "customers/ConsultaVendedor.h"
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/RadioGroup.h"
 #include "products/purchasing/RelPedidoItemRelac.h"
+#include "products/warehouse/WarehouseData.h"
 #include "sales/SalesReportsData.h"
 #include "products/registry/ProductsReportsData.h"
 #include "reports/FiltrosRelCupom.h"
@@ -398,12 +398,12 @@ void TfParamRelVendasAdm::bbVisualizarClick()
         break;
     }
     case PedidosAbertos: {
-        DMClient2->ConsultaPedidoItemRelac(
+        warehouseData().ConsultaPedidoItemRelac(
             QStringLiteral(" and pc.saldado = 'N' and pir.quantidade > pir.qtde_recebido "));
         // The form prints the open orders' pending items the query just read, not the items
         // of the last order printed.
         TfrmRelPedidoItemRelac rel(this);
-        rel.setDataSet(DMClient2->cdsRelPosicaoEstoque);
+        rel.setDataSet(warehouseData().cdsRelPosicaoEstoque);
         rel.PreviewModal(this);
         break;
     }

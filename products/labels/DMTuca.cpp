@@ -1,11 +1,11 @@
 #include "products/labels/DMTuca.h"
 
 #include "core/DeviceHooks.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
+#include "products/warehouse/WarehouseData.h"
 
 TDMTuca *DMTuca = nullptr;
 
@@ -183,7 +183,7 @@ void TDMTuca::TesteEtqBloco()
 void TDMTuca::Modelo1ColunaEmpresaFornecedor()
 {
     ConfigurarImpressoraEtiqueta();
-    ClientDataSet *ds = DMClient2->cdsRelEtiquetaRomaneio;
+    ClientDataSet *ds = warehouseData().cdsRelEtiquetaRomaneio;
     auto campo = [ds](const char *nome) { return ds->fieldByName(QLatin1String(nome))->asString(); };
     const bool ppl = familiaPpl();
     auto texto = [&](int fontePpl, int hPpl, int vPpl, const char *outra, int dots, double v,

@@ -4,7 +4,6 @@
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/MessageWindow.h"
 #include "fiscal/invoicing/nota/RelEtiquetaRomaneio.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "products/labels/Etiqueta_ImportarDados.h"
 #include "products/labels/RelEtiquetas5Colunas.h"
+#include "products/warehouse/WarehouseData.h"
 #include "screens/ConsultaProduto.h"
 
 #include <QCloseEvent>
@@ -426,8 +426,8 @@ void TfGerarEtiquetaLaserComCodigo::edtLoteExit()
     const QString texto = edtLote->text().trimmed();
     if (texto.isEmpty())
         return;
-    ClientDataSet *r = DMClient2->cdsRelEtiquetaRomaneio;
-    if (!DMClient2->RelEtiquetaRomaneioPorLote(texto.toInt(), DMClient->idEmpresa_DM)
+    ClientDataSet *r = warehouseData().cdsRelEtiquetaRomaneio;
+    if (!warehouseData().RelEtiquetaRomaneioPorLote(texto.toInt(), DMClient->idEmpresa_DM)
         || r->isEmpty())
         return;
     r->first();
@@ -571,7 +571,7 @@ void TfGerarEtiquetaLaserComCodigo::visualizarRomaneio(bool segundoLayout)
         Messages::information(QStringLiteral("Nenhum item da lista possui número de lote."));
         return;
     }
-    DMClient2->RelEtiquetaRomaneioPorLotes(DMClient->idEmpresa_DM, lotes);
+    warehouseData().RelEtiquetaRomaneioPorLotes(DMClient->idEmpresa_DM, lotes);
     TfrmRelEtiquetaRomaneio relatorio(this);
     relatorio.PreviewModal(this, segundoLayout);
 }

@@ -21,6 +21,7 @@
 #include "products/purchasing/PedidoCompraExportacao.h"
 #include "products/purchasing/PurchasingData.h"
 #include "products/purchasing/SaldarPedido.h"
+#include "products/warehouse/WarehouseData.h"
 #include "screens/ConsultaProduto.h"
 
 #include <QAction>
@@ -165,7 +166,7 @@ void TfPedidoFornecedor::criarAbasExportacao()
     GridRomaneio = new DataGrid(tabProdRelac);
     GridRomaneio->setObjectName(QStringLiteral("GridRomaneio"));
     GridRomaneio->setReadOnly(true);
-    GridRomaneio->setDataSet(DMClient2->cdsConsPedidoItemRelac);
+    GridRomaneio->setDataSet(warehouseData().cdsConsPedidoItemRelac);
     GridRomaneio->dataModel()->setColumns(
         {QStringLiteral("DESCRICAOLONGA"), QStringLiteral("UNIDADE_MEDIDA"), QStringLiteral("ESTOQUEMIN"),
          QStringLiteral("ESTOQUE"), QStringLiteral("QUANTIDADE"), QStringLiteral("BLOQUEADO_REQUISICAO"),
@@ -405,7 +406,7 @@ void TfPedidoFornecedor::botoesRelac(bool entrando)
 
 void TfPedidoFornecedor::recarregarRelacionados()
 {
-    DMClient2->ConsultaPedidoItemRelacPorPedido(pedidoDaTela(), QStringLiteral("  "));
+    warehouseData().ConsultaPedidoItemRelacPorPedido(pedidoDaTela(), QStringLiteral("  "));
 }
 
 void TfPedidoFornecedor::tabProdRelacShow()
@@ -426,8 +427,8 @@ void TfPedidoFornecedor::spbInserirRelacClick()
     m_idProdutoRelac = 0;
     edtQtdeRelac->setText(QStringLiteral("1"));
     edtQtdeRecebido->setText(QStringLiteral("0"));
-    DMClient2->SelecionaPedidoItemRelacPorPedido(pedidoDaTela());
-    DMClient2->cdsPedido_Item_Relac->append();
+    warehouseData().SelecionaPedidoItemRelacPorPedido(pedidoDaTela());
+    warehouseData().cdsPedido_Item_Relac->append();
     EdtCodBarRelac->setFocus();
 }
 
@@ -491,7 +492,7 @@ void TfPedidoFornecedor::BitBtn1Click()
 
 void TfPedidoFornecedor::spbAlterarRelacClick()
 {
-    ClientDataSet *lista = DMClient2->cdsConsPedidoItemRelac;
+    ClientDataSet *lista = warehouseData().cdsConsPedidoItemRelac;
     if (!lista->active() || lista->isEmpty()) {
         Messages::warning(QStringLiteral("Nenhum registro para ser alterado!"));
         return;
@@ -503,14 +504,15 @@ void TfPedidoFornecedor::spbAlterarRelacClick()
     labelDescricaoFornecedorRelac->setText(QStringLiteral("Produto: ") + textoCampo(lista, "DESCRICAOLONGA"));
     edtQtdeRelac->setText(quantidadeTexto(lista->fieldByName(QStringLiteral("QUANTIDADE"))->asFloat()));
     edtQtdeRecebido->setText(quantidadeTexto(lista->fieldByName(QStringLiteral("QTDE_RECEBIDO"))->asFloat()));
-    DMClient2->SelecionaPedidoItemRelacPorID(lista->fieldByName(QStringLiteral("ID_PEDIDO_ITEM_RELAC"))->asInteger());
-    DMClient2->cdsPedido_Item_Relac->edit();
+    warehouseData().SelecionaPedidoItemRelacPorID(
+        lista->fieldByName(QStringLiteral("ID_PEDIDO_ITEM_RELAC"))->asInteger());
+    warehouseData().cdsPedido_Item_Relac->edit();
     edtQtdeRelac->setFocus();
 }
 
 void TfPedidoFornecedor::spbExcluirRelacClick()
 {
-    ClientDataSet *lista = DMClient2->cdsConsPedidoItemRelac;
+    ClientDataSet *lista = warehouseData().cdsConsPedidoItemRelac;
     if (!lista->active() || lista->isEmpty()) {
         Messages::warning(QStringLiteral("Nenhum registro para ser excluido!"));
         return;
@@ -518,9 +520,9 @@ void TfPedidoFornecedor::spbExcluirRelacClick()
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este item?")))
         return;
     try {
-        DMClient2->SelecionaPedidoItemRelacPorID(
+        warehouseData().SelecionaPedidoItemRelacPorID(
             lista->fieldByName(QStringLiteral("ID_PEDIDO_ITEM_RELAC"))->asInteger());
-        ClientDataSet *relac = DMClient2->cdsPedido_Item_Relac;
+        ClientDataSet *relac = warehouseData().cdsPedido_Item_Relac;
         if (!relac->isEmpty()) {
             relac->deleteRecord();
             relac->applyUpdates(0);
@@ -533,7 +535,7 @@ void TfPedidoFornecedor::spbExcluirRelacClick()
 
 void TfPedidoFornecedor::sbSalvarRelacClick()
 {
-    ClientDataSet *relac = DMClient2->cdsPedido_Item_Relac;
+    ClientDataSet *relac = warehouseData().cdsPedido_Item_Relac;
     const int pedido = pedidoDaTela();
     if (m_inserindoRelac) {
         if (m_idProdutoRelac <= 0) {
@@ -556,7 +558,7 @@ void TfPedidoFornecedor::sbSalvarRelacClick()
     Messages::information(QStringLiteral("Item salvo com sucesso!"));
 
     // Settled once every related item is received in full.
-    ClientDataSet *lista = DMClient2->cdsConsPedidoItemRelac;
+    ClientDataSet *lista = warehouseData().cdsConsPedidoItemRelac;
     bool recebido = true;
     for (lista->first(); !lista->eof(); lista->next())
         if (lista->fieldByName(QStringLiteral("QTDE_RECEBIDO"))->asFloat()
@@ -581,7 +583,7 @@ void TfPedidoFornecedor::sbSalvarRelacClick()
 
 void TfPedidoFornecedor::sbCancelarRelacClick()
 {
-    ClientDataSet *relac = DMClient2->cdsPedido_Item_Relac;
+    ClientDataSet *relac = warehouseData().cdsPedido_Item_Relac;
     if (relac->active() && relac->isEditing())
         relac->cancel();
     botoesRelac(false);

@@ -13,6 +13,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "products/purchasing/RelPedidoCompras.h"
 #include "products/purchasing/RelPedidoItemRelac.h"
+#include "products/warehouse/WarehouseData.h"
 #include "products/purchasing/PurchasingReportsData.h"
 
 #include <QDateEdit>
@@ -62,9 +63,9 @@ void TfPedidoFornecedor::ac_imprimirExecute()
     const int id = pedidoDaTela();
 
     if (opcao == kRelacGeral || opcao == kRelacSemSaldo) {
-        DMClient2->ConsultaPedidoItemRelacPorPedido(id, opcao == kRelacSemSaldo ? kSemSaldo
+        warehouseData().ConsultaPedidoItemRelacPorPedido(id, opcao == kRelacSemSaldo ? kSemSaldo
                                                                                : QStringLiteral("  "));
-        ClientDataSet *relac = DMClient2->cdsConsPedidoItemRelac;
+        ClientDataSet *relac = warehouseData().cdsConsPedidoItemRelac;
         if (!relac->active() || relac->isEmpty())
             Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
         else {
@@ -72,7 +73,7 @@ void TfPedidoFornecedor::ac_imprimirExecute()
             rel.PreviewModal(this);
         }
         if (opcao == kRelacSemSaldo)
-            DMClient2->ConsultaPedidoItemRelacPorPedido(id, QStringLiteral("  "));
+            warehouseData().ConsultaPedidoItemRelacPorPedido(id, QStringLiteral("  "));
         return;
     }
 

@@ -1,13 +1,13 @@
 #include "products/purchasing/RelPedidoItemRelac.h"
 
-#include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
+#include "products/warehouse/WarehouseData.h"
 
 TfrmRelPedidoItemRelac::TfrmRelPedidoItemRelac(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     using namespace Report;
     setObjectName(QStringLiteral("frmRelPedidoItemRelac"));
-    ClientDataSet *ds = DMClient2->cdsConsPedidoItemRelac;
+    ClientDataSet *ds = warehouseData().cdsConsPedidoItemRelac;
     setDataSet(ds);
     RLReport.title = QStringLiteral("Produtos Relacionados do Pedido");
     const Qt::Alignment dir = Qt::AlignRight | Qt::AlignVCenter;

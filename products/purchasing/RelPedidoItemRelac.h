@@ -2,7 +2,7 @@
 
 #include "core/FormBaseRelatorio.h"
 
-// The related items of a purchase order (DMClient2->cdsConsPedidoItemRelac as loaded): what
+// The related items of a purchase order (warehouseData().cdsConsPedidoItemRelac as loaded): what
 // the order brings of each, the stock, the minimum, what open requisitions hold and what was
 // received.
 class TfrmRelPedidoItemRelac : public TfFormBaseRelatorio

@@ -7,7 +7,6 @@
 
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/Configuracao_NFe_NFCe.h"
@@ -16,6 +15,7 @@
 #include "products/registry/ProductPricing.h"
 #include "products/registry/ProductTaxCode.h"
 #include "products/registry/ProductsData.h"
+#include "products/stock/StockData.h"
 #include "sales/SalesData.h"
 
 #include <QApplication>
@@ -200,7 +200,7 @@ void TfCadProduto::sbAplicarCSTClick()
         janela.sLabelVias->setText(QStringLiteral("executando..."));
         janela.show();
         QApplication::processEvents();
-        alterou = DMClient->Altera_CST_DosProdutos(DBEditCST->text());
+        alterou = stockData().Altera_CST_DosProdutos(DBEditCST->text());
     } catch (const Error &e) {
         Messages::error(QStringLiteral("Ocorreu um erro ao alterar as CST dos produtos. Erro: ")
                         + e.message());

@@ -3,7 +3,6 @@
 #include "core/FormBaseConsulta.h"
 #include "core/ScreenProgress_Fechar.h"
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/AppLook.h"
 #include "platform/ui/DataGrid.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/ProductsData.h"
+#include "products/stock/StockData.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -339,7 +339,7 @@ void TfCadProdutoSetor::sbIncluirSubSetorClick()
     sub->setFiltered(false);
     const int idSetor = setor->fieldByName(QStringLiteral("IDSETOR"))->asInteger();
     // The next number of the sector: numbers of deleted sub-sectors are not used again.
-    const int proximo = DMClient->ContarSubSetorProduto(idSetor) + 1;
+    const int proximo = stockData().ContarSubSetorProduto(idSetor) + 1;
     sub->append();
     sub->fieldByName(QStringLiteral("IDSETOR"))->setAsInteger(idSetor);
     sub->fieldByName(QStringLiteral("IDSUBSETOR"))->setAsInteger(proximo);

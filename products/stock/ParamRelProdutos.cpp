@@ -5,13 +5,13 @@
 #include "core/Principal.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMClient3.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "products/stock/FiltrosRelatorio.h"
 #include "products/stock/ProductReports.h"
+#include "products/warehouse/WarehouseData.h"
 #include "products/registry/ProductsReportsData.h"
 #include "sales/SalesData.h"
 
@@ -178,8 +178,9 @@ void TfParamRelProdutos::FormShow()
     cbDescontoVIP->setCurrentIndex(0);
     comboTipoProduto->setCurrentIndex(0);
 
-    DMClient3->SelecionaEndereco_Estoque(DMClient->idEmpresa_DM, QStringLiteral(" and ativo = 'S' "));
-    carrega(dblookEndereco, DMClient3->cdsENDERECO_ESTOQUE, QStringLiteral("ENDERECO"));
+    warehouseData().SelecionaEndereco_Estoque(DMClient->idEmpresa_DM,
+                                              QStringLiteral(" and ativo = 'S' "));
+    carrega(dblookEndereco, warehouseData().cdsENDERECO_ESTOQUE, QStringLiteral("ENDERECO"));
     dsEndereco_EstoqueDataChange();
 }
 
@@ -190,11 +191,11 @@ void TfParamRelProdutos::dsEndereco_EstoqueDataChange()
     if (endereco == 0 && dblookEndereco->count() > 1)
         endereco = dblookEndereco->itemData(1).toInt();
     if (endereco != 0)
-        DMClient3->SelecionaEnd_EstoqueAlturaPorEndereco(endereco, DMClient->idEmpresa_DM,
+        warehouseData().SelecionaEnd_EstoqueAlturaPorEndereco(endereco, DMClient->idEmpresa_DM,
                                                          QStringLiteral(" and ativo = 'S' "));
     else
-        DMClient3->cdsEnd_Estoque_Altura->close();
-    carrega(JvDBLookupCombo1, DMClient3->cdsEnd_Estoque_Altura, QStringLiteral("ALTURA"));
+        warehouseData().cdsEnd_Estoque_Altura->close();
+    carrega(JvDBLookupCombo1, warehouseData().cdsEnd_Estoque_Altura, QStringLiteral("ALTURA"));
     dsEnd_Estoque_AlturaDataChange();
 }
 
@@ -207,11 +208,11 @@ void TfParamRelProdutos::dsEnd_Estoque_AlturaDataChange()
     if (altura == 0 && JvDBLookupCombo1->count() > 1)
         altura = JvDBLookupCombo1->itemData(1).toInt();
     if (endereco != 0 && altura != 0)
-        DMClient3->SelecionaEnd_EstoqueNumeroPorEnderecoAltura(endereco, altura, DMClient->idEmpresa_DM,
-                                                               QStringLiteral(" and ativo = 'S' "));
+        warehouseData().SelecionaEnd_EstoqueNumeroPorEnderecoAltura(
+            endereco, altura, DMClient->idEmpresa_DM, QStringLiteral(" and ativo = 'S' "));
     else
-        DMClient3->cdsEnd_Estoque_Numero->close();
-    carrega(dblookNumero, DMClient3->cdsEnd_Estoque_Numero, QStringLiteral("NUMERO"));
+        warehouseData().cdsEnd_Estoque_Numero->close();
+    carrega(dblookNumero, warehouseData().cdsEnd_Estoque_Numero, QStringLiteral("NUMERO"));
 }
 
 void TfParamRelProdutos::rgTipoRelatorioClick()

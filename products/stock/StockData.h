@@ -8,7 +8,8 @@
 #include <QString>
 
 // The stock area's data: the company stock rows of the products, stock counts and adjustments,
-// the yearly inventory, the stock-day types, and the postings that move stock. Made at start
+// the yearly inventory, the stock-day types, the postings that move stock, and the price and
+// reference-row primitives of the catalogue that the entry of invoices calls. Made at start
 // with the other data modules and reached through stockData(). It shows nothing: a refusal
 // comes back to the screen, which tells the user.
 class StockData : public DataModule
@@ -24,6 +25,9 @@ public:
     bool AlteraEstoque(int iCodigo, int iEmpresa, double fQuantidade, const QString &sSinal);
     // Overwrites the stock with a count; false as above.
     bool AjustaEstoque(int iCodigo, int iEmpresa, double fQuantidade);
+    // Whether the company has a stock row for the product (false, with the error shown, on a
+    // database error).
+    bool ExisteEstoqueProduto(int iCodigo, int iEmpresa);
     bool CriarEstoqueProduto(int iCodigo, int iEmpresa, double nVlCompra, double nVLCusto,
                              double nVLVenda, double nVL_Viagem, int idSetor, int idSubSetor,
                              const QString &sAtivo, const QString &sMostrar_app);
@@ -94,6 +98,25 @@ public:
     bool ExcluirRegItensInventario(int iIDInventario, int iIDEmpresa);
     bool SelecionaTipoLanctoEstoqueDia(const QString &sWhere, const QString &sOrder);
 
+    // --- prices, tax situation and reference rows of the catalogue ----------------------------
+    // The purchase and cost prices (and the ICMS base reduction and entry tax situation) an
+    // entry invoice brings to a product and its stock rows: the selected company's only when
+    // prices are kept per company. False, with the error shown, on a database error.
+    bool AlteraPrecoProduto(int iCodigo, double fPrCompra, double fRateio,
+                            double fRedBaseCalcICMS, const QString &sCST, const QString &sCFOP);
+    bool Altera_CST_Produto(int iCodigo, const QString &sCST);
+    bool Altera_CST_DosProdutos(const QString &sCST);
+    int ContarSubSetorProduto(int iSetor);
+    // A unit named by an imported invoice; the new row's key, 0 when it could not be saved.
+    int InserirNovaUnidadeMedida(const QString &sUnidade);
+    // An NCM code named by an imported invoice, to be checked by the user; a database error
+    // reaches the caller.
+    void InserirNovoNCM(const QString &pNCM);
+    // Stores the supplier's barcode in a product (its own id, zero-padded to six digits, when
+    // the barcode is blank); false on any failure, with no message.
+    bool AtualizarEANKorvaProduto_RefFabricante(const QString &sEAN, int iID);
+    bool RemoverRateioProduto(int iIDNotaFiscal);
+
     // --- calculated fields ----------------------------------------------------------------------
     void cdsBalancoCalcFields(ClientDataSet &DataSet);
     void cdsBalancoItemRelCalcFields(ClientDataSet &DataSet);
@@ -115,6 +138,11 @@ public:
     // The select list and joins of the inventory items query; conditions follow "where 1=1".
     static const char *const kConsInventarioItensSelect;
 };
+
+// The abbreviation of a new unit of measure: the first three characters of a name of three or
+// more; a shorter name in upper case without accents, right-aligned and filled with Z ("UN"
+// gives "ZUN", "" gives "ZZZ").
+QString AbreviaturaUnidadeMedida(const QString &sUnidade);
 
 // The stock module made at start (looked up by its name once per module).
 StockData &stockData();

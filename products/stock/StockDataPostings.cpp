@@ -6,6 +6,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/SqlConnection.h"
@@ -69,13 +70,27 @@ bool StockData::AjustaEstoque(int iCodigo, int iEmpresa, double fQuantidade)
     }
 }
 
+bool StockData::ExisteEstoqueProduto(int iCodigo, int iEmpresa)
+{
+    UserFeedback::Busy wait;
+    try {
+        return stockConnection().exists(
+            QStringLiteral(" Select ID_EMPRESA,ID_PRODUTO FROM PRODUTOESTOQUE   Where"
+                           " ID_EMPRESA = :pa0  and ID_PRODUTO = :pa1 "),
+            QVariantList{iEmpresa, iCodigo});
+    } catch (const DatabaseError &e) {
+        reportSqlError(QStringLiteral("Existe Estoque para Produto/Empresa"), e.message());
+        return false;
+    }
+}
+
 bool StockData::CriarEstoqueProduto(int iCodigo, int iEmpresa, double nVlCompra,
                                     double nVLCusto, double nVLVenda, double nVL_Viagem,
                                     int idSetor, int idSubSetor, const QString &sAtivo,
                                     const QString &sMostrar_app)
 {
     // A company never gets two stock rows for one product.
-    if (DMClient->ExisteEstoqueProduto(iCodigo, iEmpresa))
+    if (ExisteEstoqueProduto(iCodigo, iEmpresa))
         return true;
     try {
         const QDateTime now = QDateTime::currentDateTime();
@@ -108,7 +123,7 @@ bool StockData::CriarEstoqueProdutoTodasEmpresa(int iCodigo, double nVlCompra, d
     ClientDataSet *empresas = DMClient->cdsAuxiliar__;
     for (empresas->first(); !empresas->eof(); empresas->next()) {
         const int empresa = empresas->fieldByName(QStringLiteral("ID"))->asInteger();
-        if (DMClient->ExisteEstoqueProduto(iCodigo, empresa))
+        if (ExisteEstoqueProduto(iCodigo, empresa))
             continue;
         if (!CriarEstoqueProduto(iCodigo, empresa, nVlCompra, nVLCusto, nVLVenda, nVL_Viagem,
                                  idSetor, idSubSetor, sAtivo, sMostrar_app))

@@ -1,7 +1,6 @@
 #include "products/warehouse/AbaRomaneio.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -16,6 +15,7 @@
 #include "products/warehouse/RealocarEndereco.h"
 #include "products/warehouse/RomaneioProduto.h"
 #include "products/warehouse/TelasArmazem.h"
+#include "products/warehouse/WarehouseData.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,7 +31,7 @@ namespace {
 
 ClientDataSet *lista()
 {
-    return DMClient2->cdsConsProduto_Romaneio;
+    return warehouseData().cdsConsProduto_Romaneio;
 }
 
 using TelasArmazem::botao;
@@ -158,7 +158,7 @@ void AbaRomaneio::alternarMarca(ClientDataSet *ds)
 
 void AbaRomaneio::mostrar()
 {
-    DMClient2->ConsProdutoRomaneioPorProduto(m_produto(), empresa());
+    warehouseData().ConsProdutoRomaneioPorProduto(m_produto(), empresa());
 }
 
 void AbaRomaneio::spbInserirRomaneioClick()
@@ -176,11 +176,11 @@ void AbaRomaneio::spbInserirRomaneioClick()
     const int produto = m_produto();
     DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and p.id = :pa0 and pe.id_empresa = :pa1 "),
                                      {produto, empresa()});
-    ClientDataSet *ds = DMClient2->cdsProduto_Romaneio;
-    DMClient2->GarantirEnderecoNaoAlocado(empresa());
+    ClientDataSet *ds = warehouseData().cdsProduto_Romaneio;
+    warehouseData().GarantirEnderecoNaoAlocado(empresa());
     double r = 0;
     while (r < q - 1e-9) {
-        DMClient2->SelecionaProdutoRomaneioPorID(-1, produto, empresa());
+        warehouseData().SelecionaProdutoRomaneioPorID(-1, produto, empresa());
         ds->append();
         ds->fieldByName("ID_EMPRESA")->setAsInteger(empresa());
         ds->fieldByName("ID_NOTAFISCAL")->setAsInteger(0);
@@ -212,13 +212,13 @@ void AbaRomaneio::spbAlterarRomaneioClick()
         Messages::information(QStringLiteral("Romaneio fechado não é permitido alterar!"));
         return;
     }
-    if (!DMClient2->SelecionaProdutoRomaneioPorItemNF(l->fieldByName("ID")->asInteger(),
+    if (!warehouseData().SelecionaProdutoRomaneioPorItemNF(l->fieldByName("ID")->asInteger(),
                                                       l->fieldByName("ID_NOTAFISCAL")->asInteger(),
                                                       empresa())) {
         Messages::information(QStringLiteral("Nenhumm registro para ser alterado!"));
         return;
     }
-    DMClient2->cdsProduto_Romaneio->edit();
+    warehouseData().cdsProduto_Romaneio->edit();
     if (l->fieldByName("ID_NOTAFISCAL")->asInteger() == 0) {
         TfrmRomaneioProdutoSemNota dialogo(m_pagina);
         // Altering one batch: nothing else of this entry is counted against it.
@@ -235,15 +235,16 @@ void AbaRomaneio::spbExcluirRomaneioClick()
 {
     ClientDataSet *l = lista();
     const int produto = m_produto();
-    if (!l->active() || l->isEmpty() ||
-        !DMClient2->SelecionaProdutoRomaneioPorID(l->fieldByName("ID")->asInteger(), produto, empresa())) {
+    if (!l->active() || l->isEmpty()
+        || !warehouseData().SelecionaProdutoRomaneioPorID(l->fieldByName("ID")->asInteger(),
+                                                          produto, empresa())) {
         Messages::information(QStringLiteral("Não existe nenhum registro para ser excluido!"));
         return;
     }
     // A closed batch's balance is in stock: neither the current nor any marked one goes.
     QList<int> marcadas;
-    bool fechada = DMClient2->cdsProduto_Romaneio->fieldByName("STATUS")->asString().trimmed() ==
-                   QLatin1String("F");
+    bool fechada = warehouseData().cdsProduto_Romaneio->fieldByName("STATUS")->asString().trimmed()
+                   == QLatin1String("F");
     for (l->first(); !l->eof(); l->next()) {
         if (!marcada(l))
             continue;
@@ -344,7 +345,8 @@ void AbaRomaneio::spbImprimirClick()
             marcadas << qMakePair(l->fieldByName("ID")->asInteger(),
                                   l->fieldByName("ID_EMPRESA")->asInteger());
     for (const auto &[id, emp] : marcadas) {
-        if (DMClient2->RelEtiquetaRomaneio(id, emp) && !DMClient2->cdsRelEtiquetaRomaneio->isEmpty())
+        if (warehouseData().RelEtiquetaRomaneio(id, emp)
+            && !warehouseData().cdsRelEtiquetaRomaneio->isEmpty())
             DMTuca->Modelo1ColunaEmpresaFornecedor();
         else
             Messages::information(

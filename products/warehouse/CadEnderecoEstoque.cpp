@@ -2,7 +2,6 @@
 
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
-#include "data/DMClient3.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Messages.h"
 #include "products/warehouse/EnderecoEstoque.h"
 #include "products/warehouse/TelasArmazem.h"
+#include "products/warehouse/WarehouseData.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,7 +44,7 @@ TfCadEnderecoEstoque::TfCadEnderecoEstoque(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadEnderecoEstoque"));
     setWindowTitle(QStringLiteral("Endereço para Estoque"));
-    ClientDataSet *ds = DMClient3->cdsENDERECO_ESTOQUE;
+    ClientDataSet *ds = warehouseData().cdsENDERECO_ESTOQUE;
     ds->fieldByName("ID")->setDisplayLabel(QStringLiteral("Código"));
     ds->fieldByName("ENDERECO")->setDisplayLabel(QStringLiteral("Endereço"));
     bNaoAbrirDsPrincipal = true;
@@ -85,8 +85,8 @@ TfCadEnderecoEstoque::TfCadEnderecoEstoque(QWidget *owner) : TfFormBase(owner)
     PaginaExtra->addTab(tabAlturaNumero, QStringLiteral("Altura X Número"));
     PaginaExtra->addTab(tabCadAutomatico, QStringLiteral("Cadastro Automático"));
 
-    ClientDataSet *alt = DMClient3->cdsEnd_Estoque_Altura;
-    ClientDataSet *num = DMClient3->cdsEnd_Estoque_Numero;
+    ClientDataSet *alt = warehouseData().cdsEnd_Estoque_Altura;
+    ClientDataSet *num = warehouseData().cdsEnd_Estoque_Numero;
     auto painel = [&](const char *titulo, ClientDataSet *dados, const QStringList &colunas,
                       const QStringList &titulos, DataGrid *&grid, QLineEdit *&edit,
                       const char *editNome, const char *campo, QCheckBox *&ativo,
@@ -236,13 +236,13 @@ int TfCadEnderecoEstoque::idEndereco() const
 
 void TfCadEnderecoEstoque::FormShow()
 {
-    DMClient3->SelecionaEndereco_Estoque(DMClient->idEmpresa_DM, QString());
+    warehouseData().SelecionaEndereco_Estoque(DMClient->idEmpresa_DM, QString());
     TfFormBase::FormShow();
 }
 
 void TfCadEnderecoEstoque::bbLocalizarClick()
 {
-    DMClient3->SelecionaEndereco_Estoque(DMClient->idEmpresa_DM, QString());
+    warehouseData().SelecionaEndereco_Estoque(DMClient->idEmpresa_DM, QString());
     TfFormBase::bbLocalizarClick();
 }
 
@@ -279,16 +279,16 @@ void TfCadEnderecoEstoque::tabAlturaNumeroShow()
     const QString nome = DsPrinc()->fieldByName("ENDERECO")->asString();
     lblMapeamento->setText(nome);
     lblMapeamento2->setText(nome);
-    DMClient3->SelecionaEnd_EstoqueAlturaPorEndereco(idEndereco(), DMClient->idEmpresa_DM,
+    warehouseData().SelecionaEnd_EstoqueAlturaPorEndereco(idEndereco(), DMClient->idEmpresa_DM,
                                                      QString());
     listarNumeros();
 }
 
 void TfCadEnderecoEstoque::listarNumeros()
 {
-    ClientDataSet *alt = DMClient3->cdsEnd_Estoque_Altura;
+    ClientDataSet *alt = warehouseData().cdsEnd_Estoque_Altura;
     const int altura = alt->active() && !alt->isEmpty() ? alt->fieldByName("ID")->asInteger() : -1;
-    DMClient3->SelecionaEnd_EstoqueNumeroPorEnderecoAltura(idEndereco(), altura,
+    warehouseData().SelecionaEnd_EstoqueNumeroPorEnderecoAltura(idEndereco(), altura,
                                                            DMClient->idEmpresa_DM, QString());
 }
 
@@ -302,10 +302,10 @@ void TfCadEnderecoEstoque::estadoPaineis()
         for (QWidget *w : {static_cast<QWidget *>(sal), static_cast<QWidget *>(can), edit, ativo})
             w->setEnabled(editando);
     };
-    aplica(DMClient3->cdsEnd_Estoque_Altura, btnInserirAltura, btnAlterarAltura,
+    aplica(warehouseData().cdsEnd_Estoque_Altura, btnInserirAltura, btnAlterarAltura,
            btnExcluirAltura, btnSalvarAltura, btnCancelarAltura, DBEditAltura,
            DBCheckAlturaAtivo);
-    aplica(DMClient3->cdsEnd_Estoque_Numero, btnInserirNumero, btnAlterarNumero,
+    aplica(warehouseData().cdsEnd_Estoque_Numero, btnInserirNumero, btnAlterarNumero,
            btnExcluirNumero, btnSalvarNumero, btnCancelarNumero, DBEditNumero,
            DBCheckNumeroAtivo);
 }
@@ -331,7 +331,7 @@ void TfCadEnderecoEstoque::btnInserirAlturaClick()
 {
     if (!gravaEnderecoPendente())
         return;
-    ClientDataSet *alt = DMClient3->cdsEnd_Estoque_Altura;
+    ClientDataSet *alt = warehouseData().cdsEnd_Estoque_Altura;
     if (!alt->active())
         tabAlturaNumeroShow();
     alt->append();
@@ -343,7 +343,7 @@ void TfCadEnderecoEstoque::btnInserirAlturaClick()
 
 void TfCadEnderecoEstoque::btnInserirNumeroClick()
 {
-    ClientDataSet *alt = DMClient3->cdsEnd_Estoque_Altura;
+    ClientDataSet *alt = warehouseData().cdsEnd_Estoque_Altura;
     if (!alt->active() || alt->isEmpty()) {
         Messages::information(
             QStringLiteral("Não existe nenhum registro de Altura para inserir um número!"));
@@ -360,7 +360,7 @@ void TfCadEnderecoEstoque::btnInserirNumeroClick()
             return;
         }
     }
-    ClientDataSet *num = DMClient3->cdsEnd_Estoque_Numero;
+    ClientDataSet *num = warehouseData().cdsEnd_Estoque_Numero;
     num->append();
     num->fieldByName("ID_END_EST_ALT")->setAsInteger(alt->fieldByName("ID")->asInteger());
     num->fieldByName("ID_END_ESTOQUE")->setAsInteger(idEndereco());

@@ -22,6 +22,7 @@
 #include "products/warehouse/SelecionaReqConsolidada.h"
 #include "products/warehouse/Requisicao.h"
 #include "products/warehouse/TelasArmazem.h"
+#include "products/warehouse/WarehouseData.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -43,7 +44,7 @@ namespace {
 
 ClientDataSet *req()
 {
-    return DMClient2->cdsRequisicao;
+    return warehouseData().cdsRequisicao;
 }
 
 using TelasArmazem::empresa;
@@ -56,7 +57,7 @@ TfrmCadRequisicao::TfrmCadRequisicao(QWidget *owner) : TfFormBase(owner)
     setObjectName(QStringLiteral("frmCadRequisicao"));
     setWindowTitle(QStringLiteral("Requisição"));
     bNaoAbrirDsPrincipal = true;
-    ClientDataSet *lista = DMClient2->cdsConsRequisicao;
+    ClientDataSet *lista = warehouseData().cdsConsRequisicao;
     setDsPrinc(lista);
     Grid->dataModel()->setColumns(
         {"ID", "DATA_CADASTRO", "COLABORADOR", "xSeparacao", "xProg_retirada", "xSituacao",
@@ -293,8 +294,9 @@ void TfrmCadRequisicao::bbLocalizarClick()
     const int i = std::clamp(rgSeparacao->itemIndex(), 0, 2);
     QString cond = QString::fromLatin1(filtros[i]);
     if (rgTipoPesquisa->itemIndex() == 0) {
-        DMClient2->SelecionaRequisicaoData(empresa(), cond, dtpInicio->date(), dtpFinal->date(),
-                                           QStringLiteral(" Order by r.data_cadastro "));
+        warehouseData().SelecionaRequisicaoData(empresa(), cond, dtpInicio->date(),
+                                                dtpFinal->date(),
+                                                QStringLiteral(" Order by r.data_cadastro "));
         mostraQuantidade();
         return;
     }
@@ -313,13 +315,14 @@ void TfrmCadRequisicao::bbLocalizarClick()
         const int tipo = cboxTipoConsulta->currentIndex() == 0 ? 0 : cboxTipoConsulta->currentIndex() == 6 ? 2 : 1;
         cond += QStringLiteral(" and ") + TfFormBaseConsulta::CondicaoPesquisa(coluna, tipo, texto);
     }
-    DMClient2->ConsultaRequisicaoEmpresa(empresa(), cond, QStringLiteral(" Order by ") + coluna);
+    warehouseData().ConsultaRequisicaoEmpresa(empresa(), cond,
+                                              QStringLiteral(" Order by ") + coluna);
     mostraQuantidade();
 }
 
 void TfrmCadRequisicao::listarItens()
 {
-    DMClient2->SelecionaRequisicaoItemPorID(empresa(), idRequisicao());
+    warehouseData().SelecionaRequisicaoItemPorID(empresa(), idRequisicao());
 }
 
 void TfrmCadRequisicao::mostrarStatus()
@@ -334,10 +337,10 @@ void TfrmCadRequisicao::mostrarStatus()
 
 void TfrmCadRequisicao::ac_incluirExecute()
 {
-    DMClient2->SelecionaRequisicaoEmpresa(-1, empresa());
+    warehouseData().SelecionaRequisicaoEmpresa(-1, empresa());
     DMClient2->LocalizaColaboradores(QStringLiteral(" and ATIVO = 'S' "));
-    DMClient2->SelecionaCentroCusto(QString());
-    DMClient2->SelecionaRequisicaoItemPorID(empresa(), -1);
+    warehouseData().SelecionaCentroCusto(QString());
+    warehouseData().SelecionaRequisicaoItemPorID(empresa(), -1);
     ClientDataSet *r = req();
     r->append();
     r->fieldByName("ID_EMPRESA")->setAsInteger(empresa());
@@ -367,8 +370,8 @@ void TfrmCadRequisicao::abrir(bool editar)
         abortSilently();
     }
     DMClient2->LocalizaColaboradores(QStringLiteral(" and ATIVO = 'S' "));
-    DMClient2->SelecionaCentroCusto(QString());
-    DMClient2->SelecionaRequisicaoEmpresa(lista->fieldByName("ID")->asInteger(), empresa());
+    warehouseData().SelecionaCentroCusto(QString());
+    warehouseData().SelecionaRequisicaoEmpresa(lista->fieldByName("ID")->asInteger(), empresa());
     DBHoraRetirada->setTime(req()->fieldByName("HORA_RETIRADA")->value().toTime());
     listarItens();
     if (editar)
@@ -493,7 +496,8 @@ void TfrmCadRequisicao::btnInserirItensClick()
     // A requisition still being inserted is saved first, so its items have it to point at.
     if (req()->state() == DataSetState::Insert) {
         gravar();
-        DMClient2->SelecionaRequisicaoEmpresa(req()->fieldByName("ID")->asInteger(), empresa());
+        warehouseData().SelecionaRequisicaoEmpresa(req()->fieldByName("ID")->asInteger(),
+                                                   empresa());
         req()->edit();
     }
     productsData().cdsConsProdutoRes->close();
@@ -582,23 +586,23 @@ void TfrmCadRequisicao::ac_imprimirExecute()
         return;
     }
     TfrmRelRequisicao relatorio(this);
-    relatorio.setDataSet(DMClient2->cdsRelRequisicao);
+    relatorio.setDataSet(warehouseData().cdsRelRequisicao);
     switch (opcao) {
     case 0:
-        DMClient2->RelRequisicao(empresa(), id);
+        warehouseData().RelRequisicao(empresa(), id);
         relatorio.PreviewModal(TfrmRelRequisicao::Layout::Listagem, this);
         break;
     case 1:
-        DMClient2->RelRequisicaoNaoConsolidado(empresa(), id);
+        warehouseData().RelRequisicaoNaoConsolidado(empresa(), id);
         relatorio.RLLabelTitulo2->Caption = QStringLiteral("Separação NÃO Consolidada Por Endereço");
         relatorio.PreviewModal(TfrmRelRequisicao::Layout::Separacao, this);
         break;
     case 2:
-        DMClient2->RelRequisicaoConsolidado(empresa(), id);
+        warehouseData().RelRequisicaoConsolidado(empresa(), id);
         relatorio.PreviewModal(TfrmRelRequisicao::Layout::Separacao, this);
         break;
     default:
-        DMClient2->RelRequisicaoTudoNaoConsolidado(empresa());
+        warehouseData().RelRequisicaoTudoNaoConsolidado(empresa());
         relatorio.PreviewModal(TfrmRelRequisicao::Layout::SeparacaoTodas, this);
         break;
     }

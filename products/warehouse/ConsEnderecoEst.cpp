@@ -1,11 +1,11 @@
 #include "products/warehouse/ConsEnderecoEst.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient3.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
+#include "products/warehouse/WarehouseData.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -21,11 +21,11 @@ const QString kAtivos = QStringLiteral(" and ativo = 'S' ");
 
 void listarEnderecosAtivos(LookupCombo *endereco, LookupCombo *altura, LookupCombo *numero)
 {
-    DMClient3->SelecionaEndereco_Estoque(DMClient->idEmpresa_DM, kAtivos);
-    endereco->setList(DMClient3->cdsENDERECO_ESTOQUE, QStringLiteral("ID"),
+    warehouseData().SelecionaEndereco_Estoque(DMClient->idEmpresa_DM, kAtivos);
+    endereco->setList(warehouseData().cdsENDERECO_ESTOQUE, QStringLiteral("ID"),
                       QStringLiteral("ENDERECO"));
-    if (!DMClient3->cdsENDERECO_ESTOQUE->isEmpty())
-        endereco->setKey(DMClient3->cdsENDERECO_ESTOQUE->fieldByName("ID")->value());
+    if (!warehouseData().cdsENDERECO_ESTOQUE->isEmpty())
+        endereco->setKey(warehouseData().cdsENDERECO_ESTOQUE->fieldByName("ID")->value());
     else
         endereco->clearKey();
     Q_UNUSED(altura);
@@ -35,9 +35,9 @@ void listarEnderecosAtivos(LookupCombo *endereco, LookupCombo *altura, LookupCom
 void ligarListas(LookupCombo *endereco, LookupCombo *altura, LookupCombo *numero)
 {
     auto alturas = [=] {
-        DMClient3->SelecionaEnd_EstoqueAlturaPorEndereco(endereco->key().toInt(),
+        warehouseData().SelecionaEnd_EstoqueAlturaPorEndereco(endereco->key().toInt(),
                                                          DMClient->idEmpresa_DM, kAtivos);
-        ClientDataSet *ds = DMClient3->cdsEnd_Estoque_Altura;
+        ClientDataSet *ds = warehouseData().cdsEnd_Estoque_Altura;
         altura->setList(ds, QStringLiteral("ID"), QStringLiteral("ALTURA"));
         if (endereco->hasKey() && !ds->isEmpty())
             altura->setKey(ds->fieldByName("ID")->value());
@@ -45,9 +45,9 @@ void ligarListas(LookupCombo *endereco, LookupCombo *altura, LookupCombo *numero
             altura->clearKey();
     };
     auto numeros = [=] {
-        DMClient3->SelecionaEnd_EstoqueNumeroPorEnderecoAltura(
+        warehouseData().SelecionaEnd_EstoqueNumeroPorEnderecoAltura(
             endereco->key().toInt(), altura->key().toInt(), DMClient->idEmpresa_DM, kAtivos);
-        ClientDataSet *ds = DMClient3->cdsEnd_Estoque_Numero;
+        ClientDataSet *ds = warehouseData().cdsEnd_Estoque_Numero;
         numero->setList(ds, QStringLiteral("ID"), QStringLiteral("NUMERO"));
         if (altura->hasKey() && !ds->isEmpty())
             numero->setKey(ds->fieldByName("ID")->value());

@@ -4,7 +4,6 @@
 #include "core/ScreenRegistry.h"
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -18,6 +17,7 @@
 #include "products/warehouse/AbaRomaneio.h"
 #include "products/warehouse/Requisicao.h"
 #include "products/warehouse/TelasArmazem.h"
+#include "products/warehouse/WarehouseData.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -43,7 +43,7 @@ const Campo kCampos[] = {
 
 ClientDataSet *romaneios()
 {
-    return DMClient2->cdsConsProduto_Romaneio;
+    return warehouseData().cdsConsProduto_Romaneio;
 }
 
 } // namespace
@@ -132,7 +132,7 @@ void TfrmConsProdutoRomaneio::FormShow()
     TfFormBaseConsulta::FormShow();
     cbxCampos->setCurrentIndex(2);
     lblTotalSelecionado->setText(Format::formatFloat(QStringLiteral("#,##0.0000"), 0));
-    DMClient2->ConsProdutoRomaneioPorProdutoSomenteSaldo(-1, DMClient->idEmpresa_DM);
+    warehouseData().ConsProdutoRomaneioPorProdutoSomenteSaldo(-1, DMClient->idEmpresa_DM);
     edtNomeFornecedor->clear();
     edtNomeFornecedor->addItem(QString());
     if (customersData().SelecionaFornecedor(QStringLiteral(" and DEPOSITANTE = 'S'"))) {
@@ -183,7 +183,7 @@ void TfrmConsProdutoRomaneio::listarRomaneios()
 {
     ClientDataSet *p = dsPrinc();
     const int produto = p->active() && !p->isEmpty() ? p->fieldByName("ID")->asInteger() : -1;
-    DMClient2->ConsProdutoRomaneioPorProdutoSomenteSaldo(produto, DMClient->idEmpresa_DM);
+    warehouseData().ConsProdutoRomaneioPorProdutoSomenteSaldo(produto, DMClient->idEmpresa_DM);
     recalcularTotal();
 }
 

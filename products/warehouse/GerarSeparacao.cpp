@@ -1,6 +1,5 @@
 #include "products/warehouse/GerarSeparacao.h"
 
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -13,6 +12,7 @@
 #include "products/warehouse/RelRequisicao.h"
 #include "products/warehouse/Requisicao.h"
 #include "products/warehouse/TelasArmazem.h"
+#include "products/warehouse/WarehouseData.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -26,14 +26,14 @@ namespace {
 
 ClientDataSet *requisicoes()
 {
-    return DMClient2->cdsConsRequisicao;
+    return warehouseData().cdsConsRequisicao;
 }
 
 using TelasArmazem::itens;
 
 ClientDataSet *lotes()
 {
-    return DMClient2->cdsConsProduto_Romaneio;
+    return warehouseData().cdsConsProduto_Romaneio;
 }
 
 using TelasArmazem::botao;
@@ -219,10 +219,12 @@ void TfrmGerarSeparacao::btnLocalizarClick()
     btnVoltarPendente->setVisible(sep == 1);
     btnImprimirSeparacao->setVisible(sep == 1);
     if (rgTipoPesquisa->itemIndex() == 0)
-        DMClient2->SelecionaRequisicaoData(empresa(), cond, dtpInicio->date(), dtpFinal->date(),
-                                           QStringLiteral(" Order by R.DATA_CADASTRO"));
+        warehouseData().SelecionaRequisicaoData(empresa(), cond, dtpInicio->date(),
+                                                dtpFinal->date(),
+                                                QStringLiteral(" Order by R.DATA_CADASTRO"));
     else
-        DMClient2->ConsultaRequisicaoEmpresa(empresa(), cond, QStringLiteral(" Order by R.DATA_CADASTRO"));
+        warehouseData().ConsultaRequisicaoEmpresa(empresa(), cond,
+                                                  QStringLiteral(" Order by R.DATA_CADASTRO"));
 }
 
 QList<int> TfrmGerarSeparacao::marcadas() const
@@ -250,7 +252,7 @@ void TfrmGerarSeparacao::btnAnalisarItensClick()
     sIDReq = textos.join(QLatin1Char(','));
     pgcSeparacao->setCurrentWidget(tabItens);
     // The IDs are whole numbers read from the list, never typed text.
-    DMClient2->SelecionaRequisicaoItemMontaSQL(
+    warehouseData().SelecionaRequisicaoItemMontaSQL(
         empresa(), QStringLiteral(" and ri.ID_REQUISICAO in (%1)").arg(sIDReq));
     listarLotes();
 }
@@ -259,12 +261,13 @@ void TfrmGerarSeparacao::listarLotes()
 {
     ClientDataSet *i = itens();
     if (!i->active() || i->isEmpty()) {
-        DMClient2->ConsProdutoRomaneioPorProdutoTudo(-1, empresa());
+        warehouseData().ConsProdutoRomaneioPorProdutoTudo(-1, empresa());
         return;
     }
     const int romaneio = i->fieldByName("ID_ROMANEIO")->asInteger();
     const double q = i->fieldByName("QTD_REQUISICAO_ITEM")->asFloat();
-    DMClient2->ConsProdutoRomaneioPorProdutoTudo(i->fieldByName("ID_PRODUTO")->asInteger(), empresa());
+    warehouseData().ConsProdutoRomaneioPorProdutoTudo(i->fieldByName("ID_PRODUTO")->asInteger(),
+                                                      empresa());
     ClientDataSet *l = lotes();
     // The item's own quantity counts as free on the batch it draws from.
     if (l->locate(QStringLiteral("ID"), romaneio)) {
@@ -297,7 +300,7 @@ void TfrmGerarSeparacao::btnSalvarClick()
         Messages::warning(e.message());
         return;
     }
-    DMClient2->SelecionaRequisicaoItemMontaSQL(
+    warehouseData().SelecionaRequisicaoItemMontaSQL(
         empresa(), QStringLiteral(" and ri.ID_REQUISICAO in (%1)").arg(sIDReq));
     listarLotes();
 }
@@ -338,10 +341,10 @@ void TfrmGerarSeparacao::imprimirSeparacao(const QList<int> &requisicoes)
         textos << QString::number(id);
     sIDReq = textos.join(QLatin1Char(','));
     // The IDs are whole numbers read from the list, never typed text.
-    DMClient2->RelRequisicaoMontaSQL(
+    warehouseData().RelRequisicaoMontaSQL(
         empresa(), QStringLiteral(" and r.SEPARACAO = 'S' and r.id in(%1)").arg(sIDReq));
     TfrmRelRequisicao relatorio(this);
-    relatorio.setDataSet(DMClient2->cdsRelRequisicao);
+    relatorio.setDataSet(warehouseData().cdsRelRequisicao);
     relatorio.RLLabelTitulo2->Caption = QStringLiteral("Separação agrupada por endereço!");
     relatorio.PreviewModal(TfrmRelRequisicao::Layout::Separacao, this);
 }

@@ -4,8 +4,6 @@
 #include "core/Mensagem.h"
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
-#include "data/DMClient3.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ui/DataGrid.h"
@@ -14,6 +12,7 @@
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
 #include "products/warehouse/ConsEnderecoEst.h"
+#include "products/warehouse/WarehouseData.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -38,7 +37,7 @@ std::optional<EnderecoEstoque::Local> AlocarItensRomaneio(QWidget *owner)
             return std::nullopt;
         local = picker.local();
     }
-    EnderecoEstoque::alocar(DMClient2->cdsConsProduto_Romaneio, local, DMClient->idEmpresa_DM,
+    EnderecoEstoque::alocar(warehouseData().cdsConsProduto_Romaneio, local, DMClient->idEmpresa_DM,
                             FormSession::loggedUser().id,
                             [](const QString &erro) { Messages::error(erro); });
     return local;
@@ -73,7 +72,7 @@ TfrmRealocarEndereco::TfrmRealocarEndereco(QWidget *owner) : QDialog(owner)
     h->addWidget(btnLocalizar);
     h->addStretch();
 
-    ClientDataSet *ds = DMClient2->cdsConsProduto_Romaneio;
+    ClientDataSet *ds = warehouseData().cdsConsProduto_Romaneio;
     GridRomaneio = new DataGrid(this);
     GridRomaneio->setObjectName(QStringLiteral("GridRomaneio"));
     GridRomaneio->setReadOnly(true);
@@ -122,7 +121,8 @@ void TfrmRealocarEndereco::FormShow()
 
 void TfrmRealocarEndereco::listar(int endereco, int altura, int numero)
 {
-    DMClient2->ConsProdutoRomaneioPorEndereco(DMClient->idEmpresa_DM, endereco, altura, numero);
+    warehouseData().ConsProdutoRomaneioPorEndereco(DMClient->idEmpresa_DM, endereco, altura,
+                                                   numero);
 }
 
 void TfrmRealocarEndereco::btnLocalizarClick()
@@ -136,7 +136,7 @@ void TfrmRealocarEndereco::btnLocalizarClick()
 void TfrmRealocarEndereco::GridRomaneioCellClick(int column)
 {
     Field *f = GridRomaneio->dataModel()->fieldAt(column);
-    ClientDataSet *ds = DMClient2->cdsConsProduto_Romaneio;
+    ClientDataSet *ds = warehouseData().cdsConsProduto_Romaneio;
     if (!f || f->fieldName() != QLatin1String("xMarcar") || !ds->active() || ds->isEmpty())
         return;
     const bool marcar = f->asString() != QLatin1String("S");
@@ -165,7 +165,7 @@ TfrmHistProdutoRomaneio::TfrmHistProdutoRomaneio(QWidget *owner) : QDialog(owner
     GridHist = new DataGrid(this);
     GridHist->setObjectName(QStringLiteral("GridHist"));
     GridHist->setReadOnly(true);
-    GridHist->setDataSet(DMClient3->cdsConsProduto_Romaneio_Hist);
+    GridHist->setDataSet(warehouseData().cdsConsProduto_Romaneio_Hist);
     GridHist->dataModel()->setColumns(
         {"ID_ROMANEIO", "CODBAR", "REFFABRICANTE", "DESCRICAOLONGA", "DATA", "HORA", "ENDERECO"},
         {"Romaneio", "Cod. Bar.", "Ref. Frabricante", "Descrição do Produto", "Data", "Hora",
@@ -184,7 +184,7 @@ TfrmHistProdutoRomaneio::TfrmHistProdutoRomaneio(QWidget *owner) : QDialog(owner
 void TfrmHistProdutoRomaneio::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    DMClient3->SelecionaProduto_RomaneioHistMontaSQL(
+    warehouseData().SelecionaProduto_RomaneioHistMontaSQL(
         DMClient->idEmpresa_DM,
         QStringLiteral(" and  prh.id_romaneio = %1").arg(nID_Romaneio));
 }

@@ -2,7 +2,7 @@
 
 #include "core/FormBaseRelatorio.h"
 
-// The requisition prints, over DMClient2->cdsRelRequisicao (or a copy of its rows):
+// The requisition prints, over warehouseData().cdsRelRequisicao (or a copy of its rows):
 // RLReport lists one requisition's items for checking; RLReport2 is the picking list grouped
 // by stock address, whose caption and period lines the caller sets; RLReport3 is the picking
 // list of every open requisition of the company, with the requisition of each item.

@@ -3,7 +3,6 @@
 #include "products/warehouse/RomaneioProduto.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
 #include "products/warehouse/ConsEnderecoEst.h"
+#include "products/warehouse/WarehouseData.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,7 +41,7 @@ QLineEdit *editCampo(QWidget *pai, const char *nome, ClientDataSet *ds, const ch
 
 TfrmRomaneioProdutoBase::TfrmRomaneioProdutoBase(QWidget *owner) : TfFormBaseLancamentos(owner)
 {
-    ClientDataSet *ds = DMClient2->cdsProduto_Romaneio;
+    ClientDataSet *ds = warehouseData().cdsProduto_Romaneio;
     setDataSet(ds);
     resize(760, 520);
 
@@ -200,9 +200,9 @@ void TfrmRomaneioProdutoBase::FormShow()
     const int produto = ds->fieldByName("ID_PRODUTO")->asInteger();
     const int empresa = ds->fieldByName("ID_EMPRESA")->asInteger();
     if (ds->state() == DataSetState::Insert) {
-        DMClient2->GarantirEnderecoNaoAlocado(empresa);
+        warehouseData().GarantirEnderecoNaoAlocado(empresa);
         int lote = 0, subLote = 0;
-        DMClient2->GerarLoteRomaneio(produto, notaFiscal(), empresa, lote, subLote);
+        warehouseData().GerarLoteRomaneio(produto, notaFiscal(), empresa, lote, subLote);
         ds->fieldByName("NR_ARMAZ_LOTE")->setAsString(QString::number(lote));
         ds->fieldByName("NR_ARMAZ_SUBLOTE")->setAsInteger(subLote);
         if (DMClient->LocalizaProdutoEmpresa(
@@ -272,7 +272,7 @@ void TfrmRomaneioProdutoBase::bbGravarClick()
     } else if (novo) {
         // Only a new row moves the batch sequence: saving an older row again must not set it
         // back below numbers already handed out.
-        DMClient2->AtualizarMacProdutoSeqLote(ds->fieldByName("NR_ARMAZ_LOTE")->asInteger());
+        warehouseData().AtualizarMacProdutoSeqLote(ds->fieldByName("NR_ARMAZ_LOTE")->asInteger());
     }
     if (ds->state() == DataSetState::Insert || ds->state() == DataSetState::Edit)
         ds->post();
@@ -300,8 +300,8 @@ TfrmRomaneioProduto::TfrmRomaneioProduto(QWidget *owner) : TfrmRomaneioProdutoBa
 
 double TfrmRomaneioProduto::jaRomaneado() const
 {
+    return warehouseData().SelecionaProdutoRomaneioSomaItem(
     ClientDataSet *item = invoicingData().cdsNotaFiscalItemRel;
-    return DMClient2->SelecionaProdutoRomaneioSomaItem(
         item->fieldByName("ID")->asInteger(), item->fieldByName("ID_PRODUTO")->asInteger(),
         item->fieldByName("ID_NOTAFISCAL")->asInteger(),
         dsPrinc()->fieldByName("ID_EMPRESA")->asInteger());
@@ -334,7 +334,7 @@ void TfrmRomaneioProduto::aposGravarNovo(double total)
 {
     ClientDataSet *item = invoicingData().cdsNotaFiscalItemRel;
     if (qAbs(total - totalPermitido()) < 1e-9)
-        DMClient->SetarItemComoRomanio_Completo(
+        warehouseData().SetarItemComoRomanio_Completo(
             item->fieldByName("ID")->asInteger(), item->fieldByName("ID_PRODUTO")->asInteger(),
             item->fieldByName("ID_NOTAFISCAL")->asInteger(), QStringLiteral("S"));
 }

@@ -1,7 +1,6 @@
 #include "products/warehouse/SelecionaReqConsolidada.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "products/warehouse/RelRequisicao.h"
+#include "products/warehouse/WarehouseData.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -24,7 +24,7 @@ namespace {
 
 ClientDataSet *filtro()
 {
-    return DMClient2->cdsRelRequisicaoFiltro;
+    return warehouseData().cdsRelRequisicaoFiltro;
 }
 
 // Copies the report rows into the marked set, every row unmarked.
@@ -178,9 +178,9 @@ void TfSelecionaReqConsolidada::btnLocalizarClick()
         return;
     }
     const QString status = rgSituacao->itemIndex() == 0 ? QStringLiteral("V") : QStringLiteral("A");
-    DMClient2->RelRequisicaoPorPeriodo(DMClient->idEmpresa_DM, status, JvDBDateEditInicio->date(),
-                                       JvDBDateEditFim->date());
-    copiarLinhas(DMClient2->cdsRelRequisicao, filtro());
+    warehouseData().RelRequisicaoPorPeriodo(DMClient->idEmpresa_DM, status,
+                                            JvDBDateEditInicio->date(), JvDBDateEditFim->date());
+    copiarLinhas(warehouseData().cdsRelRequisicao, filtro());
 }
 
 void TfSelecionaReqConsolidada::btnImprimirClick()

@@ -8,7 +8,7 @@ class QToolButton;
 class RadioGroup;
 
 // "Seleciona Requisição Consolidada/ Não Consolidada": the consolidated or open requisition
-// items of a period, copied into DMClient2->cdsRelRequisicaoFiltro with a mark each; the
+// items of a period, copied into warehouseData().cdsRelRequisicaoFiltro with a mark each; the
 // marked ones print as a picking list grouped by address.
 class TfSelecionaReqConsolidada : public TfFormBaseLancamentos
 {

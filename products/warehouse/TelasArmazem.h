@@ -5,7 +5,7 @@
 
 #include "core/Mensagem.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
+#include "products/warehouse/WarehouseData.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -26,7 +26,7 @@ inline int empresa()
 // The items of the requisitions listed.
 inline ClientDataSet *itens()
 {
-    return DMClient2->cdsConsRequisicao_Item;
+    return warehouseData().cdsConsRequisicao_Item;
 }
 
 // A button captioned `texto`, added to the layout.

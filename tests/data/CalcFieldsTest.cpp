@@ -12,6 +12,7 @@
 #include "products/purchasing/PurchasingData.h"
 #include "products/registry/ProductsData.h"
 #include "products/stock/StockData.h"
+#include "products/warehouse/WarehouseData.h"
 #include "sales/SalesData.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,8 @@ TEST_F(CalcFields, EveryHandlerComputesABlankRowAndAFullOneOfItsDataSet)
                                       static_cast<DataModule *>(&purchasingData()),
                                       static_cast<DataModule *>(&salesData()),
                                       static_cast<DataModule *>(&customersData()),
-                                      static_cast<DataModule *>(&payablesData())}) {
+                                      static_cast<DataModule *>(&payablesData()),
+                                      static_cast<DataModule *>(&warehouseData())}) {
         for (ClientDataSet *ds : module->dataSets()) {
             if (!ds->onCalcFields)
                 continue;
@@ -89,7 +91,8 @@ TEST_F(CalcFields, EveryHandlerComputesABlankRowAndAFullOneOfItsDataSet)
         }
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
-    EXPECT_EQ(handlers, 24 + 54);
+    // The two of the stock addresses came from the third module with the warehouse module.
+    EXPECT_EQ(handlers, 24 + 54 + 2);
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
 }
 
@@ -285,20 +288,20 @@ TEST_F(CalcFields, CasesOfTheCalculatedFields)
          {{"PRVENDA", 12.0}, {"PRCUSTO", 10.0}, {"TIPO_APLICACAO_VLTX", "V"}, {"PRECO_FIXO", "S"}},
          {{"xValorTaxa", 12.0}, {"xMargemFinal", 20.0}, {"xPrecoFixo", "Preço Fixo"}}},
         {"a package with a requisition marked",
-         "DMClient2.cdsConsProduto_Romaneio",
+         "WarehouseData.cdsConsProduto_Romaneio",
          {{"SALDO", 10.0}, {"QTDE_REQUISITADO", 4.0}, {"STATUS", "F"}, {"DEVOLUCAO", "S"}},
          {{"xSaldoMenosReq", 6.0}, {"xStatusItem", "Disponivel no Estoque"}, {"xNumSerie", "DEV"}}},
         {"a package's measures",
-         "DMClient2.cdsProduto_Romaneio",
+         "WarehouseData.cdsProduto_Romaneio",
          {{"LARGURA", 1.5}, {"COMPRIMENTO", 2.0}},
          {{"xAtributos", "Largura: 1,5000000000 Comprimento: 2,0000000000"}}},
         {"a coloured package of long measures",
-         "DMClient2.cdsProduto_Romaneio",
+         "WarehouseData.cdsProduto_Romaneio",
          {{"LARGURA", 12.25}, {"COMPRIMENTO", 1250.5}, {"COR", "AZUL MARINHO"}},
          {{"xAtributos",
            "Largura: 12,2500000000 Comprimento: 1.250,5000000000 Cor: AZUL MARINHO"}}},
         {"a requisition of an empty package",
-         "DMClient2.cdsRelRequisicao",
+         "WarehouseData.cdsRelRequisicao",
          {{"QTD_REQUISICAO_ITEM", 6.0},
           {"QTDEEMBALAGEM", 0.0},
           {"PROG_RETIRADA", "U"},
@@ -309,7 +312,7 @@ TEST_F(CalcFields, CasesOfTheCalculatedFields)
           {"xSituacao", "Digitação"},
           {"xStatus_Item", "Consolidado"}}},
         {"stock left after orders and requisitions",
-         "DMClient2.cdsConsPedidoItemRelac",
+         "WarehouseData.cdsConsPedidoItemRelac",
          {{"ESTOQUE", 10.0}, {"QUANTIDADE", 3.0}, {"BLOQUEADO_REQUISICAO", 2.0}},
          {{"xSaldo", 5.0}}},
         {"an exit rule for a person",

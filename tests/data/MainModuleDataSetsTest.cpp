@@ -330,8 +330,8 @@ TEST_F(MainModuleDataSets, NestedDetailsAreWrittenAndDeletedWithTheirMaster)
     setor->fieldByName("DESCRICAO")->setAsString("BEBIDAS");
     setor->post();
     ASSERT_EQ(setor->applyUpdates(0), 0);
-    EXPECT_EQ(DMClient->ContarSubSetorProduto(idSetor), 0);
-    int numero = DMClient->ContarSubSetorProduto(idSetor);
+    EXPECT_EQ(stockData().ContarSubSetorProduto(idSetor), 0);
+    int numero = stockData().ContarSubSetorProduto(idSetor);
     for (const char *descricao : {"CERVEJAS", "REFRIGERANTES"}) {
         productsData().cdsProdutoSubSetor->append();
         EXPECT_EQ(productsData().cdsProdutoSubSetor->fieldByName("IDSETOR")->asInteger(), idSetor);
@@ -340,7 +340,7 @@ TEST_F(MainModuleDataSets, NestedDetailsAreWrittenAndDeletedWithTheirMaster)
         productsData().cdsProdutoSubSetor->post();
     }
     ASSERT_EQ(setor->applyUpdates(0), 0) << messages->texts().join("\n").toStdString();
-    EXPECT_EQ(DMClient->ContarSubSetorProduto(idSetor), 2);
+    EXPECT_EQ(stockData().ContarSubSetorProduto(idSetor), 2);
     EXPECT_EQ(count("PRODUTOSUBSETOR", QStringLiteral("IDSETOR = %1").arg(idSetor)), 2);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/data/SqlConnection.h"
 #include "products/registry/ProductsData.h"
 #include "products/stock/StockData.h"
+#include "products/warehouse/WarehouseData.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -136,7 +137,7 @@ TEST_F(StockOperations, UnitAbbreviations)
 
 TEST_F(StockOperations, AUnitNamedByAnImportedInvoiceIsStoredWithItsRules)
 {
-    const int id = DMClient->InserirNovaUnidadeMedida("UN");
+    const int id = stockData().InserirNovaUnidadeMedida("UN");
     ASSERT_GT(id, 0);
     QSqlQuery q = db().query("select DESCRICAO, MULTIPLICADOR, UN_MED_ABREVIATURA, ATIVO, "
                              "MOSTRAR_ROMANEIO, MOSTRAR_ATRIBUTOS_ENTRADA from UNIDADEMEDIDA "
@@ -150,7 +151,7 @@ TEST_F(StockOperations, AUnitNamedByAnImportedInvoiceIsStoredWithItsRules)
     EXPECT_EQ(q.value(4).toString().trimmed(), "S");
     EXPECT_EQ(q.value(5).toString().trimmed(), "N");
     // The next unit takes the next key.
-    EXPECT_GT(DMClient->InserirNovaUnidadeMedida("Caixa"), id);
+    EXPECT_GT(stockData().InserirNovaUnidadeMedida("Caixa"), id);
     EXPECT_EQ(count("UNIDADEMEDIDA", "UN_MED_ABREVIATURA = 'Cai'"), 1);
 
     // A unit the database refuses gives no key and stays no pending change.
@@ -158,17 +159,17 @@ TEST_F(StockOperations, AUnitNamedByAnImportedInvoiceIsStoredWithItsRules)
     db().execute("create trigger T_TESTE for UNIDADEMEDIDA before insert as begin "
                  "if (new.DESCRICAO = 'Fardo') then exception E_TESTE; end");
     messages->clear();
-    EXPECT_EQ(DMClient->InserirNovaUnidadeMedida("Fardo"), 0);
+    EXPECT_EQ(stockData().InserirNovaUnidadeMedida("Fardo"), 0);
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_TRUE(messages->texts()[0].startsWith("Ocorreu um erro ao gravar registro\nErro: "));
     EXPECT_EQ(DMClient->cdsUnidadeMedida->changeCount(), 0);
     EXPECT_EQ(count("UNIDADEMEDIDA", "DESCRICAO = 'Fardo'"), 0);
-    EXPECT_GT(DMClient->InserirNovaUnidadeMedida("Pacote"), 0);
+    EXPECT_GT(stockData().InserirNovaUnidadeMedida("Pacote"), 0);
 }
 
 TEST_F(StockOperations, NewNcmCodesAskToBeChecked)
 {
-    DMClient->InserirNovoNCM("8471.30.12");
+    stockData().InserirNovoNCM("8471.30.12");
     QSqlQuery q = db().query("select DESCRICAO, DATA_ALT from PRODUTO_NCM_SH where NCM_SH = "
                              "'8471.30.12'");
     ASSERT_TRUE(q.next());
@@ -176,7 +177,7 @@ TEST_F(StockOperations, NewNcmCodesAskToBeChecked)
               "NOVO NCM CADASTRADO ATRAVÉS DO XML DA NF-E. FAVOR VERIFICAR!");
     EXPECT_EQ(q.value(1).toDate(), QDate::currentDate());
     // A code the column cannot hold reaches the caller.
-    EXPECT_THROW(DMClient->InserirNovoNCM(QString(40, '9')), DatabaseError);
+    EXPECT_THROW(stockData().InserirNovoNCM(QString(40, '9')), DatabaseError);
 }
 
 TEST_F(StockOperations, SupplierBarcodesAndTheProductsOwnIdForABlankOne)
@@ -196,18 +197,19 @@ TEST_F(StockOperations, SupplierBarcodesAndTheProductsOwnIdForABlankOne)
         {"78'91", "78'91"},           // a value, not SQL
     };
     for (const auto &c : cases) {
-        EXPECT_TRUE(DMClient->AtualizarEANKorvaProduto_RefFabricante(c.recebido, sete)) << c.recebido;
+        EXPECT_TRUE(stockData().AtualizarEANKorvaProduto_RefFabricante(c.recebido, sete))
+            << c.recebido;
         EXPECT_EQ(scalar("select CODBAR from PRODUTO where ID = 7").toString(), c.gravado);
     }
     // A longer id keeps its last six digits.
     db().execute("insert into PRODUTO (ID, CODBAR, DESCRICAOECF, ID_PRODUTOSETOR, "
                  "ID_PRODUTOSUBSETOR, ID_NCM_SH, ID_PRODUTO_MARCA, ID_ICMS, ID_ESTACAO, "
                  "ID_TIPOPRODUTO, ID_CFOP) values (1234567, 'X', 'X', 1, 1, 1, 1, 1, 0, 1, '5.102')");
-    EXPECT_TRUE(DMClient->AtualizarEANKorvaProduto_RefFabricante("", 1234567));
+    EXPECT_TRUE(stockData().AtualizarEANKorvaProduto_RefFabricante("", 1234567));
     EXPECT_EQ(scalar("select CODBAR from PRODUTO where ID = 1234567").toString(), "234567");
 
     // Any failure is a quiet false.
-    EXPECT_FALSE(DMClient->AtualizarEANKorvaProduto_RefFabricante(QString(60, '1'), sete));
+    EXPECT_FALSE(stockData().AtualizarEANKorvaProduto_RefFabricante(QString(60, '1'), sete));
     EXPECT_TRUE(messages->shown().empty());
 }
 
@@ -217,7 +219,7 @@ TEST_F(StockOperations, RomaneioFlagAndApportionmentOfAnInvoice)
     anInvoice(10, "E", QDate(2024, 1, 10), 100);
     anInvoiceItem(1, 10, produto, 2, 50);
     anInvoiceItem(2, 10, produto, 3, 50);
-    EXPECT_TRUE(DMClient->SetarItemComoRomanio_Completo(2, produto, 10, "S"));
+    EXPECT_TRUE(warehouseData().SetarItemComoRomanio_Completo(2, produto, 10, "S"));
     EXPECT_EQ(scalar("select ROMANEIO_COMPLETO from NOTAFISCAL_ITEM where ID = 2").toString().trimmed(),
               "S");
     EXPECT_TRUE(scalar("select ROMANEIO_COMPLETO from NOTAFISCAL_ITEM where ID = 1").isNull());
@@ -241,7 +243,7 @@ TEST_F(StockOperations, RomaneioFlagAndApportionmentOfAnInvoice)
                                                          QDate(2024, 2, 1)));
     EXPECT_EQ(productsData().cdsPRODUTO_RATEIO_CUSTO->recordCount(), 2); // both ends inclusive
 
-    EXPECT_TRUE(DMClient->RemoverRateioProduto(10));
+    EXPECT_TRUE(stockData().RemoverRateioProduto(10));
     EXPECT_EQ(count("PRODUTO_RATEIO_CUSTO"), 2);
 }
 

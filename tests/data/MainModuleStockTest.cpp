@@ -96,7 +96,7 @@ TEST_F(MainModuleStock, PurchasePricesReachTheProductAndTheStockRowsTheSettingsN
                      "USAR_PRECO_PROD_EMPRESA) values (1, 1, :pa0) matching (ID)", {perCompany});
         DMClient->cdsConfiguracoesGerais->close();
 
-        EXPECT_TRUE(DMClient->AlteraPrecoProduto(produto, 10.5, 12.75, 33.33, "  ", "1.102"));
+        EXPECT_TRUE(stockData().AlteraPrecoProduto(produto, 10.5, 12.75, 33.33, "  ", "1.102"));
         QSqlQuery p = db().query("select PRCUSTO, PRCOMPRA, RED_BASE_CALC_ICMS, CST_ENTRADA, "
                                  "ID_CFOP from PRODUTO where ID = :pa0", {produto});
         ASSERT_TRUE(p.next());
@@ -147,8 +147,8 @@ TEST_F(MainModuleStock, AProductTakesATaxSituationOnlyWhileItHasNoneButTheCatalo
     const QString row = "select CST_ENTRADA, CST, ID_CST_A, ID_CST_CSOSN from PRODUTO where ID = %1";
     {
         RegimeScope simples("S");
-        EXPECT_TRUE(DMClient->Altera_CST_Produto(semCst, "000"));
-        EXPECT_TRUE(DMClient->Altera_CST_Produto(comCst, "000"));
+        EXPECT_TRUE(stockData().Altera_CST_Produto(semCst, "000"));
+        EXPECT_TRUE(stockData().Altera_CST_Produto(comCst, "000"));
     }
     QSqlQuery q = db().query(row.arg(semCst));
     ASSERT_TRUE(q.next());
@@ -161,13 +161,13 @@ TEST_F(MainModuleStock, AProductTakesATaxSituationOnlyWhileItHasNoneButTheCatalo
 
     {
         RegimeScope normal("R");
-        EXPECT_TRUE(DMClient->Altera_CST_DosProdutos("1500"));
+        EXPECT_TRUE(stockData().Altera_CST_DosProdutos("1500"));
     }
     EXPECT_EQ(count("PRODUTO", "CST = '160' and ID_CST_A = 1 and ID_CST_CSOSN = 60"), 2);
     EXPECT_TRUE(messages->shown().empty());
 
     RegimeScope simples("S");
-    EXPECT_FALSE(DMClient->Altera_CST_Produto(semCst, "X00"));
+    EXPECT_FALSE(stockData().Altera_CST_Produto(semCst, "X00"));
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_TRUE(messages->texts()[0].startsWith("Erro SQL \"Auxiliar Alterar CST Produto\":\n"));
 }

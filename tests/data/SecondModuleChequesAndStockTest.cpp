@@ -7,6 +7,7 @@
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
+#include "products/warehouse/WarehouseData.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -276,21 +277,21 @@ TEST_F(ChequesAndStock, TheOpenCashBoxesOfTheDayAreThoseOfTheCompanyGiven)
 TEST_F(ChequesAndStock, TheLotCounterReservesAndNeverGoesBack)
 {
     db().execute("delete from PRODUTOSEQLOTE");
-    EXPECT_EQ(DMClient2->SelecionaMaxProdutoSeqLote(), 1); // an empty counter
-    EXPECT_EQ(DMClient2->SelecionaMaxProdutoSeqLote(), 2);
-    DMClient2->AtualizarMacProdutoSeqLote(1); // a package saved with an older lot
+    EXPECT_EQ(warehouseData().SelecionaMaxProdutoSeqLote(), 1); // an empty counter
+    EXPECT_EQ(warehouseData().SelecionaMaxProdutoSeqLote(), 2);
+    warehouseData().AtualizarMacProdutoSeqLote(1); // a package saved with an older lot
     EXPECT_EQ(scalar("select SEQUENCIAL from PRODUTOSEQLOTE where ID = 1").toInt(), 2);
-    DMClient2->AtualizarMacProdutoSeqLote(9);
-    EXPECT_EQ(DMClient2->SelecionaMaxProdutoSeqLote(), 10);
+    warehouseData().AtualizarMacProdutoSeqLote(9);
+    EXPECT_EQ(warehouseData().SelecionaMaxProdutoSeqLote(), 10);
 
     // A product's first package on an invoice opens a lot; the next joins it.
     const int camisa = aProduct("1001");
     int lote = 0, subLote = 0;
-    DMClient2->GerarLoteRomaneio(camisa, 7, 1, lote, subLote);
+    warehouseData().GerarLoteRomaneio(camisa, 7, 1, lote, subLote);
     EXPECT_EQ(QPair(lote, subLote), QPair(11, 1));
     aPackage(1, camisa, 6, "F", 0, 7);
     db().execute("update PRODUTO_ROMANEIO set NR_ARMAZ_LOTE = '11'");
-    DMClient2->GerarLoteRomaneio(camisa, 7, 1, lote, subLote);
+    warehouseData().GerarLoteRomaneio(camisa, 7, 1, lote, subLote);
     EXPECT_EQ(QPair(lote, subLote), QPair(11, 2));
     EXPECT_TRUE(messages->texts().isEmpty());
 }
@@ -304,19 +305,19 @@ TEST_F(ChequesAndStock, ConsultationsOfferPackagesWithABalanceStatusFAndAnAddres
     aPackage(2, camisa, 0, "F");     // nothing left
     aPackage(3, camisa, 6, "A");     // not offered
     aPackage(4, camisa, 6, "F", 77); // an address that does not exist
-    ASSERT_TRUE(DMClient2->ConsProdutoRomaneioPorProdutoSomenteSaldo(camisa, 1));
-    EXPECT_EQ(ids(DMClient2->cdsConsProduto_Romaneio), QList<int>{1});
-    EXPECT_EQ(DMClient2->cdsConsProduto_Romaneio->fieldByName("ENDERECO")->asString(),
+    ASSERT_TRUE(warehouseData().ConsProdutoRomaneioPorProdutoSomenteSaldo(camisa, 1));
+    EXPECT_EQ(ids(warehouseData().cdsConsProduto_Romaneio), QList<int>{1});
+    EXPECT_EQ(warehouseData().cdsConsProduto_Romaneio->fieldByName("ENDERECO")->asString(),
               "Não Alocado:-0");
-    ASSERT_TRUE(DMClient2->ConsProdutoRomaneioPorProduto(camisa, 1));
-    EXPECT_EQ(ids(DMClient2->cdsConsProduto_Romaneio), QList<int>({1, 2, 3}));
-    ASSERT_TRUE(DMClient2->ConsProdutoRomaneioPorEndereco(1, 0, 0, 0));
-    EXPECT_EQ(ids(DMClient2->cdsConsProduto_Romaneio), QList<int>{1});
+    ASSERT_TRUE(warehouseData().ConsProdutoRomaneioPorProduto(camisa, 1));
+    EXPECT_EQ(ids(warehouseData().cdsConsProduto_Romaneio), QList<int>({1, 2, 3}));
+    ASSERT_TRUE(warehouseData().ConsProdutoRomaneioPorEndereco(1, 0, 0, 0));
+    EXPECT_EQ(ids(warehouseData().cdsConsProduto_Romaneio), QList<int>{1});
 
     // The packed quantity of an invoice item: quantity times packaging.
     db().execute("update PRODUTO_ROMANEIO set ID_NOTAFISCAL = 7");
-    EXPECT_DOUBLE_EQ(DMClient2->SelecionaProdutoRomaneioSomaItem(1, camisa, 7, 1), 24);
-    EXPECT_DOUBLE_EQ(DMClient2->SelecionaProdutoRomaneioSomaItem(2, camisa, 7, 1), 0);
+    EXPECT_DOUBLE_EQ(warehouseData().SelecionaProdutoRomaneioSomaItem(1, camisa, 7, 1), 24);
+    EXPECT_DOUBLE_EQ(warehouseData().SelecionaProdutoRomaneioSomaItem(2, camisa, 7, 1), 0);
     EXPECT_TRUE(messages->texts().isEmpty());
 }
 
@@ -348,24 +349,26 @@ TEST_F(ChequesAndStock, OpenRequisitionItemsHoldStockAndPickingListsKeepItemsWit
                  {camisa});
 
     // Only the open item ("A") holds stock.
-    ASSERT_TRUE(DMClient2->ConsultaPedidoItemRelacPorPedido(4, ""));
+    ASSERT_TRUE(warehouseData().ConsultaPedidoItemRelacPorPedido(4, ""));
     EXPECT_DOUBLE_EQ(
-        DMClient2->cdsConsPedidoItemRelac->fieldByName("BLOQUEADO_REQUISICAO")->asFloat(), 2);
-    ASSERT_TRUE(DMClient2->ConsultaPedidoItemRelac(""));
+        warehouseData().cdsConsPedidoItemRelac->fieldByName("BLOQUEADO_REQUISICAO")->asFloat(), 2);
+    ASSERT_TRUE(warehouseData().ConsultaPedidoItemRelac(""));
     EXPECT_DOUBLE_EQ(
-        DMClient2->cdsRelPosicaoEstoque->fieldByName("BLOQUEADO_REQUISICAO")->asFloat(), 2);
+        warehouseData().cdsRelPosicaoEstoque->fieldByName("BLOQUEADO_REQUISICAO")->asFloat(), 2);
     db().execute("update REQUISICAO_ITEM set STATUS = 'V'");
-    ASSERT_TRUE(DMClient2->ConsultaPedidoItemRelac(""));
+    ASSERT_TRUE(warehouseData().ConsultaPedidoItemRelac(""));
     EXPECT_DOUBLE_EQ(
-        DMClient2->cdsRelPosicaoEstoque->fieldByName("BLOQUEADO_REQUISICAO")->asFloat(), 0);
+        warehouseData().cdsRelPosicaoEstoque->fieldByName("BLOQUEADO_REQUISICAO")->asFloat(), 0);
 
     // Items of a package without an invoice (no supplier) are listed too.
-    ASSERT_TRUE(DMClient2->RelRequisicao(1, 1));
-    EXPECT_EQ(ids(DMClient2->cdsRelRequisicao), (QList<int>{1, 2}));
-    ASSERT_TRUE(DMClient2->RelRequisicaoMontaSQL(1, " and ri.id_requisicao = 1"));
-    EXPECT_EQ(DMClient2->cdsRelRequisicao->recordCount(), 2);
-    ASSERT_TRUE(DMClient2->RelRequisicaoPorPeriodo(1, "V", QDate(2024, 3, 1), QDate(2024, 3, 31)));
-    EXPECT_FALSE(DMClient2->RelRequisicaoPorPeriodo(1, "V", QDate(2024, 4, 1), QDate(2024, 4, 30)));
+    ASSERT_TRUE(warehouseData().RelRequisicao(1, 1));
+    EXPECT_EQ(ids(warehouseData().cdsRelRequisicao), (QList<int>{1, 2}));
+    ASSERT_TRUE(warehouseData().RelRequisicaoMontaSQL(1, " and ri.id_requisicao = 1"));
+    EXPECT_EQ(warehouseData().cdsRelRequisicao->recordCount(), 2);
+    ASSERT_TRUE(
+        warehouseData().RelRequisicaoPorPeriodo(1, "V", QDate(2024, 3, 1), QDate(2024, 3, 31)));
+    EXPECT_FALSE(
+        warehouseData().RelRequisicaoPorPeriodo(1, "V", QDate(2024, 4, 1), QDate(2024, 4, 30)));
 
     db().execute("insert into INVENTARIO (ID, ID_EMPRESA, MES, ANO) values (3, 1, 12, 2023)");
     EXPECT_FALSE(stockData().SelecionaInventarioItensID_Produto(3, 1, camisa));

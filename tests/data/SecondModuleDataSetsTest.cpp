@@ -13,6 +13,7 @@
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
+#include "products/warehouse/WarehouseData.h"
 #include "sales/SalesData.h"
 
 #include <QSqlQuery>
@@ -42,6 +43,18 @@ const std::map<QString, QString> kRuntimeTextsSecond = {
      "where C.ID = LAR.ID_CLIENTE and C.ID_EMPRESA = LAR.ID_EMPRESA and LAR.ID_VENDEDOR = V.ID "
      "and V.ID_EMPRESA = LAR.ID_EMPRESA and LAR.ID_TIPO_DOCUMENTO = TP.ID "
      "and C.ID_MUNICIPIO = M.ID"},
+    {"cdsConsProduto_Romaneio_Hist",
+     "select PRH.DATA, PRH.HORA, U.NOME as NOME_USUARIO, P.DESCRICAOLONGA, P.REFFABRICANTE, "
+     "P.CODBAR, (EE.ENDERECO || ':' || EA.ALTURA || '-' || EN.NUMERO) as ENDERECO, "
+     "PRH.ID_ROMANEIO from PRODUTO_ROMANEIO_HIST PRH "
+     "inner join PRODUTO P on P.ID = PRH.ID_PRODUTO "
+     "inner join USUARIO U on U.PKIDUSUARIO = PRH.ID_USUARIO "
+     "inner join ENDERECO_ESTOQUE EE on EE.ID = PRH.ID_ENDERECO "
+     "and EE.ID_EMPRESA = PRH.ID_EMPRESA "
+     "inner join END_ESTOQUE_ALTURA EA on EA.ID = PRH.ID_END_ALTURA "
+     "and EA.ID_EMPRESA = PRH.ID_EMPRESA "
+     "inner join END_ESTOQUE_NUMERO EN on EN.ID = PRH.ID_END_NUMERO "
+     "and EN.ID_EMPRESA = PRH.ID_EMPRESA"},
     {"cdsAuxiliar__", "select * from BANCO"},
     {"cdsExecSQL__", "select * from BANCO"},
 };
@@ -79,12 +92,12 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
 {
     QStringList failures;
     int opened = 0;
-    // The second module's datasets and the cheques, receivables, banking, invoicing and sales
-    // modules', which it held in part before, and the payables module's instalments, payments
-    // and their consultations.
+    // The second module's datasets and the cheques, receivables, banking, invoicing, sales and
+    // warehouse modules', which it held in part before, and the payables module's instalments,
+    // payments and their consultations.
     std::vector<ClientDataSet *> dataSets =
         dataSetsOf({DMClient2, &chequesData(), &receivablesData(), &bankingData(),
-                    &invoicingData(), &salesData()});
+                    &invoicingData(), &salesData(), &warehouseData()});
     const PayablesData &payables = payablesData();
     dataSets.insert(dataSets.end(),
                     {payables.cdsLancamento_A_Pagar, payables.cdsLancamento_A_Pagar_PG,
@@ -142,9 +155,11 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
     // main module (13) and the sales and drawer summaries of the third one (5). The sellers'
     // regions, exchange credit, customers' children and SMS datasets (7) are the customers
     // module's, opened with the main module's. The payables' instalments, payments and
-    // consultations (4) are the payables module's.
-    EXPECT_EQ(DMClient2->dataSets().size(), 41u);
-    EXPECT_EQ(opened, 165); // and the in-memory requisition filter
+    // consultations (4) are the payables module's. The romaneio, requisitions and
+    // purchase-order links (15, the in-memory requisition filter among them) are the warehouse
+    // module's, which also opens the stock addresses and romaneio history of the third module (5).
+    EXPECT_EQ(DMClient2->dataSets().size(), 26u);
+    EXPECT_EQ(opened, 170); // and the in-memory requisition filter
 }
 
 TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
@@ -197,8 +212,8 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
     EXPECT_TRUE(receivablesData().cdsLancamento_A_Receber->fieldByName("xCheck")->isInternalCalc());
     EXPECT_FALSE(
         receivablesData().cdsLancamento_A_Receber->fieldByName("xSaldo")->isInternalCalc());
-    EXPECT_TRUE(m.cdsRelRequisicaoFiltro->active());
-    EXPECT_EQ(m.cdsRelRequisicaoFiltro->provider(), nullptr);
+    EXPECT_TRUE(warehouseData().cdsRelRequisicaoFiltro->active());
+    EXPECT_EQ(warehouseData().cdsRelRequisicaoFiltro->provider(), nullptr);
 
     // Every discount of a receivable keeps the cents of its column.
     for (ClientDataSet *ds :
@@ -229,11 +244,11 @@ TEST_F(SecondModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
                > 0;
     };
     int generated = 0;
-    // The second module's datasets and the stock, receivables, banking, invoicing, sales and
-    // payables modules', which it held in part before.
+    // The second module's datasets and the stock, receivables, banking, invoicing, sales,
+    // payables and warehouse modules', which it held in part before.
     const std::vector<ClientDataSet *> dataSets =
         dataSetsOf({DMClient2, &stockData(), &receivablesData(), &bankingData(),
-                    &invoicingData(), &salesData(), &payablesData()});
+                    &invoicingData(), &salesData(), &payablesData(), &warehouseData()});
     for (ClientDataSet *ds : dataSets) {
         const std::string name = ds->name().toStdString();
         EXPECT_TRUE(bool(ds->onReconcileError)) << name;

@@ -5,6 +5,7 @@
 
 #include "core/PasswordHash.h"
 #include "customers/CustomersData.h"
+#include "products/warehouse/WarehouseData.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "support/StoredPasswords.h"
 #include "core/Usuario.h"
@@ -195,10 +196,10 @@ TEST_F(SecondModuleRemovals, AnInvoicesItemsWithoutRomaneioGetPackagesAndLots)
     anInvoiceItem(2, 7, camisa, 3, 30);
     anInvoiceItem(3, 7, calca, 2, 20);
 
-    ASSERT_TRUE(DMClient2->VerificaExisteItemSemRomaneioNF(7, 1));
-    EXPECT_EQ(DMClient2->cdsItensSemRomaneioNF->recordCount(), 3);
+    ASSERT_TRUE(warehouseData().VerificaExisteItemSemRomaneioNF(7, 1));
+    EXPECT_EQ(warehouseData().cdsItensSemRomaneioNF->recordCount(), 3);
     try {
-        ASSERT_TRUE(DMClient2->InserirRomaneioItensNFSemRomaneio(7, 1));
+        ASSERT_TRUE(warehouseData().InserirRomaneioItensNFSemRomaneio(7, 1));
     } catch (const AbortError &) {
         FAIL() << messages->texts().join("\n").toStdString();
     }
@@ -219,12 +220,12 @@ TEST_F(SecondModuleRemovals, AnInvoicesItemsWithoutRomaneioGetPackagesAndLots)
     EXPECT_EQ(q.value(5).toString().trimmed(), "N");
     EXPECT_EQ(q.value(6).toDate(), QDate(2024, 3, 4));
     EXPECT_EQ(q.value(7).toInt(), 1);
-    EXPECT_FALSE(DMClient2->VerificaExisteItemSemRomaneioNF(7, 1));
+    EXPECT_FALSE(warehouseData().VerificaExisteItemSemRomaneioNF(7, 1));
 
     // Removing an invoice item's packages.
     db().execute("update PRODUTO_ROMANEIO set ID_ITEM_NOTAFISCAL = 3 where ID_PRODUTO = :pa0",
                  {calca});
-    EXPECT_TRUE(DMClient2->ExcluirItemNotaRomaneio(1, 7, 3));
+    EXPECT_TRUE(warehouseData().ExcluirItemNotaRomaneio(1, 7, 3));
     EXPECT_EQ(count("PRODUTO_ROMANEIO"), 2);
 }
 

@@ -8,6 +8,7 @@
 #include "data/DMServer3.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "platform/data/SqlConnection.h"
+#include "products/warehouse/WarehouseData.h"
 #include "sales/SalesData.h"
 
 #include <gtest/gtest.h>
@@ -150,9 +151,9 @@ TEST_F(ThirdModule, ACustomersOpenDebtFacesTheCreditLimit)
 
 TEST_F(ThirdModule, StockAddressesHeightsAndPositionsWithTheirKeysAndActiveText)
 {
-    ClientDataSet *enderecos = DMClient3->cdsENDERECO_ESTOQUE;
+    ClientDataSet *enderecos = warehouseData().cdsENDERECO_ESTOQUE;
     // Only the placeholder address "Não Alocado" so far.
-    EXPECT_FALSE(DMClient3->SelecionaEndereco_Estoque(1, " and ID > 0"));
+    EXPECT_FALSE(warehouseData().SelecionaEndereco_Estoque(1, " and ID > 0"));
     enderecos->append(); // the key from the generator, the selected company
     enderecos->fieldByName("ENDERECO")->setAsString("RUA A");
     enderecos->fieldByName("ATIVO")->setAsString("S");
@@ -163,8 +164,8 @@ TEST_F(ThirdModule, StockAddressesHeightsAndPositionsWithTheirKeysAndActiveText)
     EXPECT_EQ(enderecos->fieldByName("ID_EMPRESA")->asInteger(), 1);
 
     // An address without heights: false and an empty list.
-    EXPECT_FALSE(DMClient3->SelecionaEnd_EstoqueAlturaPorEndereco(rua, 1, ""));
-    EXPECT_TRUE(DMClient3->cdsEnd_Estoque_Altura->isEmpty());
+    EXPECT_FALSE(warehouseData().SelecionaEnd_EstoqueAlturaPorEndereco(rua, 1, ""));
+    EXPECT_TRUE(warehouseData().cdsEnd_Estoque_Altura->isEmpty());
     db().execute("insert into END_ESTOQUE_ALTURA (ID, ID_END_ESTOQUE, ID_EMPRESA, ALTURA, ATIVO) "
                  "values (5, :pa0, 1, 'B', 'N')",
                  {rua});
@@ -174,12 +175,13 @@ TEST_F(ThirdModule, StockAddressesHeightsAndPositionsWithTheirKeysAndActiveText)
     db().execute("insert into END_ESTOQUE_NUMERO (ID, ID_END_EST_ALT, ID_END_ESTOQUE, ID_EMPRESA, "
                  "NUMERO, ATIVO) values (9, 6, :pa0, 1, 12, 'S')",
                  {rua});
-    ASSERT_TRUE(DMClient3->SelecionaEnd_EstoqueAlturaPorEndereco(rua, 1, ""));
-    EXPECT_EQ(rows(DMClient3->cdsEnd_Estoque_Altura, {"ALTURA", "xAtivo"}),
+    ASSERT_TRUE(warehouseData().SelecionaEnd_EstoqueAlturaPorEndereco(rua, 1, ""));
+    EXPECT_EQ(rows(warehouseData().cdsEnd_Estoque_Altura, {"ALTURA", "xAtivo"}),
               QStringList({"A Sim", "B Não"}));
-    ASSERT_TRUE(DMClient3->SelecionaEnd_EstoqueNumeroPorEnderecoAltura(rua, 6, 1, ""));
-    EXPECT_EQ(rows(DMClient3->cdsEnd_Estoque_Numero, {"NUMERO", "xAtivo"}), QStringList{"12 Sim"});
-    EXPECT_FALSE(DMClient3->SelecionaEnd_EstoqueNumeroPorEnderecoAltura(rua, 5, 1, ""));
+    ASSERT_TRUE(warehouseData().SelecionaEnd_EstoqueNumeroPorEnderecoAltura(rua, 6, 1, ""));
+    EXPECT_EQ(rows(warehouseData().cdsEnd_Estoque_Numero, {"NUMERO", "xAtivo"}),
+              QStringList{"12 Sim"});
+    EXPECT_FALSE(warehouseData().SelecionaEnd_EstoqueNumeroPorEnderecoAltura(rua, 5, 1, ""));
 
     // A package moved to the position: its history with the address as text.
     db().execute("update or insert into UNIDADEMEDIDA (ID, DESCRICAO, UN_MED_ABREVIATURA) "
@@ -192,9 +194,11 @@ TEST_F(ThirdModule, StockAddressesHeightsAndPositionsWithTheirKeysAndActiveText)
                  "ID_USUARIO, ID_ENDERECO, ID_END_ALTURA, ID_END_NUMERO, DATA, HORA) "
                  "values (1, 1, 1, :pa0, 0, :pa1, 6, 9, '2024-03-05', '10:00:00')",
                  {camisa, rua});
-    ASSERT_TRUE(DMClient3->SelecioProduto_RomaneioHistPorProduto(camisa, 1));
-    ASSERT_TRUE(DMClient3->SelecionaProduto_RomaneioHistMontaSQL(1, " and prh.id_romaneio = 1"));
-    EXPECT_EQ(rows(DMClient3->cdsConsProduto_Romaneio_Hist, {"DATA", "ENDERECO", "NOME_USUARIO"}),
-              QStringList{"05/03/2024 RUA A:A-12 MASTER KORVA"});
+    ASSERT_TRUE(warehouseData().SelecioProduto_RomaneioHistPorProduto(camisa, 1));
+    ASSERT_TRUE(
+        warehouseData().SelecionaProduto_RomaneioHistMontaSQL(1, " and prh.id_romaneio = 1"));
+    EXPECT_EQ(
+        rows(warehouseData().cdsConsProduto_Romaneio_Hist, {"DATA", "ENDERECO", "NOME_USUARIO"}),
+        QStringList{"05/03/2024 RUA A:A-12 MASTER KORVA"});
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
 }

@@ -1,5 +1,6 @@
 // Closing a nota into stock, costs, payables and its purchase order, reopening it, its payables
 // tab and its romaneio tab, driven as a user drives the nota fiscal screen.
+#include "products/warehouse/WarehouseData.h"
 #include "support/SalesFixture.h"
 
 #include "core/SenhaMaster.h"
@@ -668,7 +669,7 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
     EXPECT_EQ(scalar("select ROMANEIO_COMPLETO from NOTAFISCAL_ITEM where ID = 1 and ID_NOTAFISCAL = 507").toString(),
               "S");
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507 and ID_ITEM_NOTAFISCAL = 1 and STATUS = 'A'"), 2);
-    ClientDataSet *lista = DMClient2->cdsConsProduto_Romaneio;
+    ClientDataSet *lista = warehouseData().cdsConsProduto_Romaneio;
     EXPECT_EQ(lista->recordCount(), 2);
 
     // Item 2 has no package yet: allocation gives it its default one and stops.

@@ -1,8 +1,8 @@
+#include "products/warehouse/WarehouseData.h"
 #include "support/LoopbackRawPrinter.h"
 #include "support/TestDatabase.h"
 
 #include "core/ConfiguracoesLocais.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/os/IniFile.h"
@@ -62,7 +62,7 @@ protected:
     // The label data of one romaneio row, as the label query gives it.
     void romaneioRow()
     {
-        ClientDataSet *ds = DMClient2->cdsRelEtiquetaRomaneio;
+        ClientDataSet *ds = warehouseData().cdsRelEtiquetaRomaneio;
         ds->close();
         ds->setCommandText(
             "select cast('MALHARIA SUL' as varchar(50)) as NOMEFANTASIA,"

@@ -2,7 +2,6 @@
 
 #include "core/Utilities.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "fiscal/invoicing/nota/RelEtiquetaRomaneio.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -11,6 +10,7 @@
 #include "products/labels/Etiqueta_ImportarDados.h"
 #include "products/labels/GerarEtiquetaLaserComCodigo.h"
 #include "products/labels/RelEtiquetas5Colunas.h"
+#include "products/warehouse/WarehouseData.h"
 #include "screens/ConsultaProduto.h"
 
 #include <QApplication>
@@ -353,7 +353,7 @@ TEST_F(LaserLabels, ZebraTypesPreviewTheRomaneioLabelsOfTheListedBatchesOnly)
     EXPECT_EQ(lastPreview.count("UNID MEDIDA"), 2);
 
     // The supplier's layout: company, product, unit and the batch's barcode on 100 x 70 mm.
-    ClientDataSet *ds = DMClient2->cdsRelEtiquetaRomaneio;
+    ClientDataSet *ds = warehouseData().cdsRelEtiquetaRomaneio;
     ds->close();
     ds->setCommandText(
         "select cast('MALHARIA SUL' as varchar(50)) as NOMEFANTASIA,"

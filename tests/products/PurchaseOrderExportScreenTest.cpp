@@ -2,6 +2,7 @@
 // tabs, driven as the buyer does; and the billing places registry.
 #include "ProductScreens.h"
 #include "products/purchasing/PurchasingData.h"
+#include "products/warehouse/WarehouseData.h"
 #include "support/Printers.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
@@ -280,7 +281,7 @@ TEST_F(PurchaseOrderExportScreen, RelatedItemsAreEnteredReceivedAndSettleTheOrde
     EXPECT_TRUE(messages->contains("Item salvo com sucesso!"));
     EXPECT_TRUE(messages->contains("Pedido Saldado!"));
     EXPECT_EQ(order(pedido, "SALDADO").toString(), "S");
-    EXPECT_EQ(DMClient2->cdsConsPedidoItemRelac->recordCount(), 1);
+    EXPECT_EQ(warehouseData().cdsConsPedidoItemRelac->recordCount(), 1);
     EXPECT_FALSE(form.panelRelac->isEnabled());
     screenshot(&form, "pedido-produtos-relacionados");
 

@@ -1,7 +1,7 @@
 #include "ProductScreens.h"
 
+#include "products/warehouse/WarehouseData.h"
 #include "support/StoredPasswords.h"
-#include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/data/SqlConnection.h"
@@ -78,8 +78,8 @@ TEST_F(RequisitionScreens, ARequisitionReservesAndItsPickingMovesStockBothWays)
     TfrmCadRequisicao form;
     open(form, "ac_cadRequisicao");
     form.ac_incluir->trigger();
-    EXPECT_EQ(DMClient2->cdsRequisicao->fieldByName("PROG_RETIRADA")->asString(), "P");
-    EXPECT_EQ(DMClient2->cdsRequisicao->fieldByName("DATA_RETIRADA")->value().toDate(),
+    EXPECT_EQ(warehouseData().cdsRequisicao->fieldByName("PROG_RETIRADA")->asString(), "P");
+    EXPECT_EQ(warehouseData().cdsRequisicao->fieldByName("DATA_RETIRADA")->value().toDate(),
               QDate::currentDate().addDays(1));
 
     onDialog = [&](QDialog *d) {
@@ -88,7 +88,7 @@ TEST_F(RequisitionScreens, ARequisitionReservesAndItsPickingMovesStockBothWays)
         c->show();
         type(c->edtPesquisa, "TM-1");
         c->bbLocalizar->click();
-        ClientDataSet *r = DMClient2->cdsConsProduto_Romaneio;
+        ClientDataSet *r = warehouseData().cdsConsProduto_Romaneio;
         EXPECT_EQ(r->recordCount(), 1);
         // Asking more than the batch holds writes nothing.
         r->edit();
@@ -108,7 +108,7 @@ TEST_F(RequisitionScreens, ARequisitionReservesAndItsPickingMovesStockBothWays)
     };
     form.btnInserirItens->click();
     EXPECT_EQ(state(), "10/4/10");
-    EXPECT_EQ(DMClient2->cdsConsRequisicao_Item->recordCount(), 1);
+    EXPECT_EQ(warehouseData().cdsConsRequisicao_Item->recordCount(), 1);
     form.btnFecharRequisicao->click();
     EXPECT_EQ(scalar("select SITUACAO from REQUISICAO").toString(), "V");
     EXPECT_TRUE(form.btnReabrirRequisicao->isVisible());
@@ -124,10 +124,10 @@ TEST_F(RequisitionScreens, ARequisitionReservesAndItsPickingMovesStockBothWays)
         messages->clear();
         s->btnAnalisarItens->click();
         EXPECT_EQ(messages->texts(), QStringList{"Nenhuma requisição selecionada."});
-        EXPECT_EQ(DMClient2->cdsConsRequisicao->recordCount(), 1);
+        EXPECT_EQ(warehouseData().cdsConsRequisicao->recordCount(), 1);
         s->spbMarcarTodos->click();
         s->btnAnalisarItens->click();
-        EXPECT_EQ(DMClient2->cdsConsRequisicao_Item->recordCount(), 1);
+        EXPECT_EQ(warehouseData().cdsConsRequisicao_Item->recordCount(), 1);
         screenshot(s, "gerar-separacao");
         s->btnGerarSeparacao->click();
         return s->result();
@@ -210,10 +210,10 @@ TEST_F(RequisitionScreens, PrintChoicesListTheRequisitionAndPickTheMarkedItems)
     if (qEnvironmentVariableIsSet("BRENTA_SCREENSHOT_DIR")) {
         const QDir fotos(qEnvironmentVariable("BRENTA_SCREENSHOT_DIR"));
         TfrmRelRequisicao rel;
-        rel.setDataSet(DMClient2->cdsRelRequisicao);
-        DMClient2->RelRequisicao(1, req);
+        rel.setDataSet(warehouseData().cdsRelRequisicao);
+        warehouseData().RelRequisicao(1, req);
         Report::render(rel.RLReport).pageImage(0, 90).save(fotos.filePath("rel-requisicao.png"));
-        DMClient2->RelRequisicaoNaoConsolidado(1, req);
+        warehouseData().RelRequisicaoNaoConsolidado(1, req);
         Report::render(rel.RLReport2).pageImage(0, 90).save(fotos.filePath("rel-separacao.png"));
     }
 
@@ -233,10 +233,10 @@ TEST_F(RequisitionScreens, PrintChoicesListTheRequisitionAndPickTheMarkedItems)
         EXPECT_TRUE(messages->contains("Período inicial não pode maior que o final!"));
         s->JvDBDateEditInicio->setDate(QDate::currentDate());
         s->btnLocalizar->click();
-        EXPECT_EQ(DMClient2->cdsRelRequisicaoFiltro->recordCount(), 0); // nothing consolidated
+        EXPECT_EQ(warehouseData().cdsRelRequisicaoFiltro->recordCount(), 0); // nothing consolidated
         s->rgSituacao->setItemIndex(1);
         s->btnLocalizar->click();
-        EXPECT_EQ(DMClient2->cdsRelRequisicaoFiltro->recordCount(), 1);
+        EXPECT_EQ(warehouseData().cdsRelRequisicaoFiltro->recordCount(), 1);
         s->btnImprimir->click();
         EXPECT_FALSE(lastPreview.contains("TECIDO MALHA"));
         s->spbMarcarTodos->click();
@@ -246,7 +246,7 @@ TEST_F(RequisitionScreens, PrintChoicesListTheRequisitionAndPickTheMarkedItems)
         EXPECT_TRUE(lastPreview.contains("TECIDO MALHA"));
         EXPECT_TRUE(lastPreview.contains("Período: " + hoje + " até " + hoje));
         // The filter goes once printed.
-        EXPECT_FALSE(DMClient2->cdsRelRequisicaoFiltro->filtered());
+        EXPECT_FALSE(warehouseData().cdsRelRequisicaoFiltro->filtered());
         return int(QDialog::Accepted);
     };
     form.ac_imprimir->trigger();
@@ -351,7 +351,7 @@ TEST_F(RequisitionScreens, EveryChangeOfARequisitionIsAuditedAndLongStepsShowThe
 
     int marca = ultimo();
     pressionar(form, Qt::Key_F1);
-    ASSERT_EQ(DMClient2->cdsRequisicao->state(), DataSetState::Insert);
+    ASSERT_EQ(warehouseData().cdsRequisicao->state(), DataSetState::Insert);
     pressionar(form, Qt::Key_F6);
     const int id = scalar("select max(ID) from REQUISICAO").toInt();
     EXPECT_EQ(log(marca), QStringList{QStringLiteral("I Requisicao ID Inseridos: ID:%1").arg(id)});
@@ -373,7 +373,7 @@ TEST_F(RequisitionScreens, EveryChangeOfARequisitionIsAuditedAndLongStepsShowThe
             c->show();
             type(c->edtPesquisa, "TM-1");
             QTest::mouseClick(c->bbLocalizar, Qt::LeftButton);
-            ClientDataSet *r = DMClient2->cdsConsProduto_Romaneio;
+            ClientDataSet *r = warehouseData().cdsConsProduto_Romaneio;
             r->edit();
             r->fieldByName("xQtdeRequisitado")->setValue(quantidade);
             r->post();

@@ -1,6 +1,5 @@
 #include "ProductScreens.h"
 
-#include "data/DMClient2.h"
 #include "data/DMClient3.h"
 #include "data/DMServer3.h"
 #include "platform/data/ClientDataSet.h"
@@ -13,6 +12,7 @@
 #include "products/warehouse/ConsEnderecoEst.h"
 #include "products/warehouse/EnderecoEstoque.h"
 #include "products/warehouse/RomaneioProduto.h"
+#include "products/warehouse/WarehouseData.h"
 
 #include <QAction>
 #include <QApplication>
@@ -109,7 +109,7 @@ TEST_F(RomaneioTab, BatchesAreEnteredPlacedAndMadeAvailableOnce)
     aba->spbInserirRomaneio->click();
     EXPECT_EQ(dialogos, 2);
     EXPECT_EQ(restantes, (QStringList{"10,00", "4,00"}));
-    ClientDataSet *ds = DMClient2->cdsConsProduto_Romaneio;
+    ClientDataSet *ds = warehouseData().cdsConsProduto_Romaneio;
     ASSERT_EQ(ds->recordCount(), 2);
     EXPECT_EQ(count("PRODUTO_ROMANEIO", QStringLiteral("ID_PRODUTO = %1 and NR_ARMAZ_LOTE = "
                                                        "(select min(NR_ARMAZ_LOTE) from PRODUTO_ROMANEIO)")
@@ -186,7 +186,7 @@ TEST_F(RomaneioTab, MarksInvertAndOpenBatchesAreDeletedWithoutAStockChange)
         QStringLiteral(" and P.ID = %1").arg(produto));
     form.ac_visualizar->trigger();
     form.PaginaExtra->setCurrentWidget(form.tabRomaneio);
-    ClientDataSet *ds = DMClient2->cdsConsProduto_Romaneio;
+    ClientDataSet *ds = warehouseData().cdsConsProduto_Romaneio;
     ASSERT_EQ(ds->recordCount(), 3);
     AbaRomaneio::MarcarDesmarcarTodos(ds, false);
     ds->first();

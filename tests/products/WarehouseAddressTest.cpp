@@ -1,6 +1,5 @@
 #include "ProductScreens.h"
 
-#include "data/DMClient2.h"
 #include "data/DMClient3.h"
 #include "data/DMServer3.h"
 #include "platform/data/ClientDataSet.h"
@@ -10,6 +9,7 @@
 #include "products/warehouse/ConsEnderecoEst.h"
 #include "products/warehouse/EnderecoEstoque.h"
 #include "products/warehouse/RealocarEndereco.h"
+#include "products/warehouse/WarehouseData.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -99,8 +99,8 @@ TEST_F(WarehouseAddress, TheGeneratorMakesEveryHeightWithItsNumbersAndChecksItsB
     EXPECT_TRUE(form.edtAlturaIni->text().isEmpty());
     EXPECT_EQ(form.edtNumeroFim->value(), 0);
     form.PaginaExtra->setCurrentWidget(form.tabAlturaNumero);
-    EXPECT_EQ(DMClient3->cdsEnd_Estoque_Altura->recordCount(), 3);
-    EXPECT_EQ(DMClient3->cdsEnd_Estoque_Numero->recordCount(), 4);
+    EXPECT_EQ(warehouseData().cdsEnd_Estoque_Altura->recordCount(), 3);
+    EXPECT_EQ(warehouseData().cdsEnd_Estoque_Numero->recordCount(), 4);
     screenshot(&form, "cad-endereco-estoque");
 
     struct Case
@@ -145,7 +145,7 @@ TEST_F(WarehouseAddress, HeightAndNumberPanelsFollowTheirDatasets)
     const int rua = anAddress("RUA 2", "AA", 2);
     TfCadEnderecoEstoque form;
     open(form, "ac_pre_endestoque");
-    ASSERT_TRUE(DMClient3->cdsENDERECO_ESTOQUE->locate("ID", rua));
+    ASSERT_TRUE(warehouseData().cdsENDERECO_ESTOQUE->locate("ID", rua));
     form.ac_alterarExecute();
     EXPECT_TRUE(form.btnInserirAltura->isEnabled());
     EXPECT_FALSE(form.btnSalvarAltura->isEnabled());
@@ -163,11 +163,11 @@ TEST_F(WarehouseAddress, HeightAndNumberPanelsFollowTheirDatasets)
     // An inactive number shows "Não" in the registry.
     db().execute("update END_ESTOQUE_NUMERO set ATIVO = 'N' where ID = :pa0", {place(rua, "A", 2)});
     form.tabAlturaNumeroShow();
-    ClientDataSet *alt = DMClient3->cdsEnd_Estoque_Altura;
+    ClientDataSet *alt = warehouseData().cdsEnd_Estoque_Altura;
     ASSERT_TRUE(alt->locate("ALTURA", "A"));
     form.listarNumeros();
     QStringList ativos;
-    ClientDataSet *num = DMClient3->cdsEnd_Estoque_Numero;
+    ClientDataSet *num = warehouseData().cdsEnd_Estoque_Numero;
     for (num->first(); !num->eof(); num->next())
         ativos << num->fieldByName("xAtivo")->asString();
     EXPECT_EQ(ativos, (QStringList{"Sim", "Não"}));
@@ -180,8 +180,8 @@ TEST_F(WarehouseAddress, AllocationMovesMarkedRowsWithABalanceAndWritesTheirHist
     const int produto = aProduct({.descricao = "TECIDO MALHA"});
     const int comSaldo = aRomaneio(produto, 10);
     const int semSaldo = aRomaneio(produto, 0);
-    DMClient2->ConsProdutoRomaneioPorProduto(produto, 1);
-    ClientDataSet *ds = DMClient2->cdsConsProduto_Romaneio;
+    warehouseData().ConsProdutoRomaneioPorProduto(produto, 1);
+    ClientDataSet *ds = warehouseData().cdsConsProduto_Romaneio;
     ASSERT_EQ(ds->recordCount(), 2);
     for (ds->first(); !ds->eof(); ds->next()) {
         ds->edit();
@@ -223,8 +223,8 @@ TEST_F(WarehouseAddress, AllocationMovesMarkedRowsWithABalanceAndWritesTheirHist
     TfrmHistProdutoRomaneio hist;
     hist.nID_Romaneio = comSaldo;
     hist.show();
-    ASSERT_EQ(DMClient3->cdsConsProduto_Romaneio_Hist->recordCount(), 1);
-    EXPECT_EQ(DMClient3->cdsConsProduto_Romaneio_Hist->fieldByName("ENDERECO")->asString(),
+    ASSERT_EQ(warehouseData().cdsConsProduto_Romaneio_Hist->recordCount(), 1);
+    EXPECT_EQ(warehouseData().cdsConsProduto_Romaneio_Hist->fieldByName("ENDERECO")->asString(),
               "RUA 1:B-3");
 
     // A missing choice keeps the picker open; cancelling moves nothing.
@@ -258,7 +258,7 @@ TEST_F(WarehouseAddress, RelocationListsWhatIsStoredAtAPlaceAndMovesTheMarkedRow
     choose(screen.dblookAltura, "A");
     choose(screen.dblookNumero, "1");
     screen.btnLocalizar->click();
-    ClientDataSet *ds = DMClient2->cdsConsProduto_Romaneio;
+    ClientDataSet *ds = warehouseData().cdsConsProduto_Romaneio;
     ASSERT_EQ(ds->recordCount(), 1);
     screen.GridRomaneioCellClick(0);
     EXPECT_EQ(ds->fieldByName("xMarcar")->asString(), "S");
@@ -295,8 +295,8 @@ TEST_F(WarehouseAddress, ACompanyPastTheSeededOnesGetsItsUnallocatedPlaceOnce)
                       " from rdb$database").toString();
     };
     EXPECT_EQ(lugares(), "0/0/0");
-    DMClient2->GarantirEnderecoNaoAlocado(21);
-    DMClient2->GarantirEnderecoNaoAlocado(21);
+    warehouseData().GarantirEnderecoNaoAlocado(21);
+    warehouseData().GarantirEnderecoNaoAlocado(21);
     EXPECT_EQ(lugares(), "1/1/1");
     EXPECT_EQ(scalar("select ENDERECO from ENDERECO_ESTOQUE where ID = 0 and ID_EMPRESA = 21").toString(),
               "Não Alocado");

@@ -1,13 +1,13 @@
 // The administrative product analyses: the ABC classes, the turnover merged from sales and
 // purchases, and the screen that drives the six models over a small shop's sales, invoices,
 // open orders and romaneio.
+#include "products/warehouse/WarehouseData.h"
 #include "support/PdfText.h"
 #include "support/SalesFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/Screenshots.h"
 
 #include "core/GradeExportacaoOffice.h"
-#include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/DecimalEdit.h"
@@ -421,8 +421,8 @@ TEST_F(AdminSalesReports, MostSoldProfitOpenOrdersAndRomaneioPreview)
 
     // Order 4 printed alone leaves its rows behind; the open orders' print spans every order
     // and names none of them.
-    ASSERT_TRUE(DMClient2->ConsultaPedidoItemRelacPorPedido(4, QString()));
-    ASSERT_FALSE(DMClient2->cdsConsPedidoItemRelac->isEmpty());
+    ASSERT_TRUE(warehouseData().ConsultaPedidoItemRelacPorPedido(4, QString()));
+    ASSERT_FALSE(warehouseData().cdsConsPedidoItemRelac->isEmpty());
     EXPECT_FALSE(previewText(tela, 4).contains(QStringLiteral("Pedido Nº")));
 
     // The romaneio rows: one entry, the two validated exits, by type.

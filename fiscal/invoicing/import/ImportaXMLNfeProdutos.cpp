@@ -21,6 +21,7 @@
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/ProductsData.h"
+#include "products/stock/StockData.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -52,7 +53,7 @@ int ncmDoItem(const QString &ncm)
     productsData().SelecionaNcmProdutoPorNcm(codigo);
     int id = idDe(DMServer->sdsProduto_ncm_sh);
     if (id == 0) {
-        DMClient->InserirNovoNCM(codigo);
+        stockData().InserirNovoNCM(codigo);
         productsData().SelecionaNcmProdutoPorNcm(codigo);
         id = idDe(DMServer->sdsProduto_ncm_sh);
     }
@@ -68,7 +69,7 @@ int unidadeDoItem(const QString &uCom)
     productsData().LocalizaUnidadeMedidaAbreviado(unidade);
     if (const int id = idDe(DMServer->sdsUnidadeMedida))
         return id;
-    return DMClient->InserirNovaUnidadeMedida(unidade);
+    return stockData().InserirNovaUnidadeMedida(unidade);
 }
 
 int icmsDoItem(double pICMS)
@@ -222,7 +223,7 @@ void TfrmImportaXMLNfe::ac_AtualizarExecute()
                     const int id = produtoDaReferencia(referencia);
                     if (id > 0) {
                         if (!semGtin(prod.cEAN))
-                            DMClient->AtualizarEANKorvaProduto_RefFabricante(prod.cEAN, id);
+                            stockData().AtualizarEANKorvaProduto_RefFabricante(prod.cEAN, id);
                     } else {
                         Messages::warning(QStringLiteral("O item ") + prod.xProd
                                           + QStringLiteral(" não está cadastrado!"));

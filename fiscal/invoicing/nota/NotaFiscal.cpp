@@ -33,6 +33,7 @@
 #include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
 #include "products/registry/ProductsData.h"
+#include "products/warehouse/WarehouseData.h"
 
 #include <QAction>
 #include <QApplication>
@@ -548,7 +549,7 @@ void TfNotaFiscal::construirAbas()
 
     // "Romaneio": the nota's romaneio rows and their labels.
     auto *rom = new QVBoxLayout(tbsRomaneio);
-    GridRomaneio = grade(tbsRomaneio, "GridRomaneio", DMClient2->cdsProduto_Romaneio);
+    GridRomaneio = grade(tbsRomaneio, "GridRomaneio", warehouseData().cdsProduto_Romaneio);
     rom->addWidget(GridRomaneio, 1);
     spbImprimir = botao(QStringLiteral("Etiqueta"), tbsRomaneio, "spbImprimir");
     auto *rb = new QHBoxLayout;
@@ -876,7 +877,7 @@ void TfNotaFiscal::abrirNota(int id)
     CarregarFornecedor();
     invoicingData().SelecionaNotaFiscalItem(id);
     CalcularTotaisNota();
-    DMClient2->SelecionaProdutoRomaneioPorNF(id, DMClient->idEmpresa_DM);
+    warehouseData().SelecionaProdutoRomaneioPorNF(id, DMClient->idEmpresa_DM);
     const bool complementar = nota()->active() && !nota()->isEmpty()
                               && nota()->fieldByName(QStringLiteral("TIPO_NOTA"))->asString().trimmed()
                                      == QStringLiteral("2");

@@ -360,7 +360,7 @@ void TfNotaFiscal::postarCustos(bool refazerCusto, bool moverEstoque, bool corre
         if (entrada() && cfop != devolucao) {
             espera.linha(QStringLiteral("Custos/Produto..."));
             if (refazerCusto) {
-                if (!DMClient->AlteraPrecoProduto(produto, item.unitario, c.custo,
+                if (!stockData().AlteraPrecoProduto(produto, item.unitario, c.custo,
                                                   campoItem(r, "RED_BASE_CALC_ICMS").toDouble(), item.cst,
                                                   campoItem(r, "ID_CFOP").toString())) {
                     Messages::warning(
@@ -617,8 +617,8 @@ void TfNotaFiscal::escreverReabertura(bool moverEstoque, JanelasFechamento::Agua
         if (conexao().exists(QStringLiteral("select 1 from LANCAMENTO_A_PAGAR where NUM_NOTA = :pa0 and "
                                             "SERIE_NOTA = :pa1 and ID_FORNECEDOR = :pa2 and ID_EMPRESA = :pa3"),
                              {numero, serie, fornecedor, empresa}))
+        exigir(stockData().RemoverRateioProduto(id));
             exigir(invoicingData().ExcluirRegNotaFiscalAPagar(numero, serie, usuario, fornecedor));
-        exigir(DMClient->RemoverRateioProduto(id));
     }
     QString campos;
     for (Field *f : nf->fields()) {
@@ -659,7 +659,7 @@ void TfNotaFiscal::sbCorrigirCustoNFClick()
             if (flagsCfop(cfopNota()).creditoAtivo) {
                 exigir(invoicingData().AlteraPrecoCustoNotaFiscal(id));
             } else {
-                exigir(DMClient->RemoverRateioProduto(id));
+                exigir(stockData().RemoverRateioProduto(id));
                 postarCustos(true, false, true, espera);
             }
             tx.commit();

@@ -23,6 +23,7 @@
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "products/warehouse/WarehouseData.h"
 #include "reports/DMRelClient.h"
 
 #include <QApplication>
@@ -505,14 +506,14 @@ void TfNotaFiscal::sbRelResumoPeriodoClick()
 
 void TfNotaFiscal::spbImprimirClick()
 {
-    ClientDataSet *rom = DMClient2->cdsProduto_Romaneio;
+    ClientDataSet *rom = warehouseData().cdsProduto_Romaneio;
     ClientDataSet *nf = nota();
     int idNota = -1;
     if (rom->active() && !rom->isEmpty() && rom->findField(QStringLiteral("ID_NOTAFISCAL")))
         idNota = rom->fieldByName(QStringLiteral("ID_NOTAFISCAL"))->asInteger();
     else if (nf->active() && !nf->isEmpty())
         idNota = nf->fieldByName(QStringLiteral("ID"))->asInteger();
-    if (DMClient2->RelEtiquetaRomaneioPorNF(idNota, DMClient->idEmpresa_DM)) {
+    if (warehouseData().RelEtiquetaRomaneioPorNF(idNota, DMClient->idEmpresa_DM)) {
         TfrmRelEtiquetaRomaneio etiquetas(this);
         etiquetas.PreviewModal(this);
     } else {

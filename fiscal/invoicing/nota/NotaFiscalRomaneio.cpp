@@ -3,7 +3,6 @@
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
@@ -16,6 +15,7 @@
 #include "products/warehouse/AbaRomaneio.h"
 #include "products/warehouse/RealocarEndereco.h"
 #include "products/warehouse/RomaneioProduto.h"
+#include "products/warehouse/WarehouseData.h"
 #include "sales/closing/JanelasFechamento.h"
 
 #include <QAction>
@@ -29,12 +29,12 @@ namespace {
 
 ClientDataSet *listaRomaneio()
 {
-    return DMClient2->cdsConsProduto_Romaneio;
+    return warehouseData().cdsConsProduto_Romaneio;
 }
 
 ClientDataSet *pacote()
 {
-    return DMClient2->cdsProduto_Romaneio;
+    return warehouseData().cdsProduto_Romaneio;
 }
 
 int empresa()
@@ -140,8 +140,8 @@ void TfNotaFiscal::recarregarRomaneios()
 {
     ClientDataSet *nf = nota();
     const int id = nf->active() && !nf->isEmpty() ? nf->fieldByName(QStringLiteral("ID"))->asInteger() : -1;
-    DMClient2->SelecionaProdutoRomaneioPorNF(id, empresa());
-    DMClient2->ConsProdutoRomaneioPorNF(id, empresa());
+    warehouseData().SelecionaProdutoRomaneioPorNF(id, empresa());
+    warehouseData().ConsProdutoRomaneioPorNF(id, empresa());
 }
 
 void TfNotaFiscal::tabRomaneioShow()
@@ -238,10 +238,10 @@ void TfNotaFiscal::RomanearItem1Click()
     const int item = it->fieldByName(QStringLiteral("ID"))->asInteger();
     const int produto = it->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger();
     const double quantidade = it->fieldByName(QStringLiteral("QUANTIDADE"))->asFloat();
-    DMClient2->GarantirEnderecoNaoAlocado(empresa());
+    warehouseData().GarantirEnderecoNaoAlocado(empresa());
     // One package batch after another until the item's quantity is covered.
     for (;;) {
-        DMClient2->SelecionaProdutoRomaneioPorNF(id, empresa());
+        warehouseData().SelecionaProdutoRomaneioPorNF(id, empresa());
         novoPacote(nf, item, produto);
         bool confirmou = false;
         {
@@ -253,7 +253,8 @@ void TfNotaFiscal::RomanearItem1Click()
             pacote()->cancel();
         if (!confirmou)
             break;
-        const double coberto = DMClient2->SelecionaProdutoRomaneioSomaItem(item, produto, id, empresa());
+        const double coberto =
+            warehouseData().SelecionaProdutoRomaneioSomaItem(item, produto, id, empresa());
         if (!(quantidade > coberto + 1e-9))
             break;
     }
@@ -267,8 +268,9 @@ void TfNotaFiscal::spbInserirRomaneioClick()
     ClientDataSet *nf = nota();
     if (!nf->active() || nf->isEmpty())
         return;
-    DMClient2->GarantirEnderecoNaoAlocado(empresa());
-    DMClient2->SelecionaProdutoRomaneioPorNF(nf->fieldByName(QStringLiteral("ID"))->asInteger(), empresa());
+    warehouseData().GarantirEnderecoNaoAlocado(empresa());
+    warehouseData().SelecionaProdutoRomaneioPorNF(
+        nf->fieldByName(QStringLiteral("ID"))->asInteger(), empresa());
     novoPacote(nf, 0, 0);
     {
         TfrmRomaneioProduto dialogo(this);
@@ -291,7 +293,8 @@ void TfNotaFiscal::spbAlterarRomaneioClick()
         Messages::information(QStringLiteral("Romaneio fechado não é permitido alterar!"));
         return;
     }
-    if (!DMClient2->SelecionaProdutoRomaneioPorItemNF(idPacote, id, empresa()) || pacote()->isEmpty()) {
+    if (!warehouseData().SelecionaProdutoRomaneioPorItemNF(idPacote, id, empresa())
+        || pacote()->isEmpty()) {
         Messages::information(QStringLiteral("Nenhumm registro para ser alterado!"));
         return;
     }
@@ -311,8 +314,8 @@ void TfNotaFiscal::spbExcluirRomaneioClick()
     ClientDataSet *nf = nota();
     const int id = nf->active() && !nf->isEmpty() ? nf->fieldByName(QStringLiteral("ID"))->asInteger() : -1;
     if (!l->active() || l->isEmpty()
-        || !DMClient2->SelecionaProdutoRomaneioPorItemNF(l->fieldByName(QStringLiteral("ID"))->asInteger(), id,
-                                                        empresa())
+        || !warehouseData().SelecionaProdutoRomaneioPorItemNF(
+            l->fieldByName(QStringLiteral("ID"))->asInteger(), id, empresa())
         || pacote()->isEmpty()) {
         Messages::information(QStringLiteral("Não existe nenhum registro para ser excluido!"));
         return;
@@ -334,14 +337,15 @@ void TfNotaFiscal::spbExcluirRomaneioClick()
         return;
     for (int idPacote : marcados) {
         try {
-            if (!DMClient2->SelecionaProdutoRomaneioPorItemNF(idPacote, id, empresa()) || pacote()->isEmpty())
+            if (!warehouseData().SelecionaProdutoRomaneioPorItemNF(idPacote, id, empresa())
+                || pacote()->isEmpty())
                 continue;
             const int item = pacote()->fieldByName(QStringLiteral("ID_ITEM_NOTAFISCAL"))->asInteger();
             const int produto = pacote()->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger();
             pacote()->deleteRecord();
             if (pacote()->applyUpdates(0) > 0)
                 continue;
-            DMClient->SetarItemComoRomanio_Completo(item, produto, id, QStringLiteral("N"));
+            warehouseData().SetarItemComoRomanio_Completo(item, produto, id, QStringLiteral("N"));
         } catch (const AbortError &) {
             throw;
         } catch (const Error &e) {
@@ -375,8 +379,8 @@ void TfNotaFiscal::ExcluirRomaneiodoitemselecionado1Click()
         Messages::information(QStringLiteral("Romaneio já disponível em estoque, não é permitido excluir!"));
         return;
     }
-    DMClient2->ExcluirItemNotaRomaneio(empresa(), id, item);
-    DMClient->SetarItemComoRomanio_Completo(item, produto, id, QStringLiteral("N"));
+    warehouseData().ExcluirItemNotaRomaneio(empresa(), id, item);
+    warehouseData().SetarItemComoRomanio_Completo(item, produto, id, QStringLiteral("N"));
     invoicingData().SelecionaNotaFiscalItem(id);
     recarregarRomaneios();
 }
@@ -387,10 +391,11 @@ void TfNotaFiscal::spbAlocarClick()
     if (!nf->active() || nf->isEmpty())
         return;
     const int id = nf->fieldByName(QStringLiteral("ID"))->asInteger();
-    if (DMClient2->VerificaExisteItemSemRomaneioNF(id, empresa()) && !DMClient2->cdsItensSemRomaneioNF->isEmpty()) {
+    if (warehouseData().VerificaExisteItemSemRomaneioNF(id, empresa())
+        && !warehouseData().cdsItensSemRomaneioNF->isEmpty()) {
         Messages::information(QStringLiteral("Atenção... Existem itens não romaneiados e serão adicinado como "
                                              "estão na nota."));
-        DMClient2->InserirRomaneioItensNFSemRomaneio(id, empresa());
+        warehouseData().InserirRomaneioItensNFSemRomaneio(id, empresa());
         recarregarRomaneios();
         return;
     }

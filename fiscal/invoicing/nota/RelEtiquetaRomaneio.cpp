@@ -4,6 +4,7 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
+#include "products/warehouse/WarehouseData.h"
 
 using namespace Report;
 
@@ -23,7 +24,7 @@ TfrmRelEtiquetaRomaneio::TfrmRelEtiquetaRomaneio(QObject *owner) : QObject(owner
     RLReport1.title = QStringLiteral("KORVA - Brenta");
     RLReport1.pageSize = QPageSize(QSizeF(100, 70), QPageSize::Millimeter);
     RLReport1.margins = QMarginsF(2, 2, 2, 2);
-    RLReport1.dataSet = DMClient2 ? DMClient2->cdsRelEtiquetaRomaneio : nullptr;
+    RLReport1.dataSet = DMClient2 ? warehouseData().cdsRelEtiquetaRomaneio : nullptr;
 
     const double w = 96;
     const TextStyle titulo = bold(6.5);

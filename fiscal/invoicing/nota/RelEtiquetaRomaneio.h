@@ -6,7 +6,7 @@
 
 class QWidget;
 
-// The romaneio labels: one label of 100 x 70 mm per row of DMClient2->cdsRelEtiquetaRomaneio,
+// The romaneio labels: one label of 100 x 70 mm per row of warehouseData().cdsRelEtiquetaRomaneio,
 // with the depositor, the product, the nota, the storage lot and unit, the quantities, the
 // entry attributes and a barcode of the lot. The second layout (for the supplier) holds only
 // the company, the product, its unit and the barcode of the lot.

@@ -30,6 +30,7 @@
 // Each answers "message <text>" for a message box, "window <text>" for a message window and
 // "result <value>"; "hold <command>" runs the command in a transaction left open, says "held"
 // and commits when the line "go" arrives: another workstation meanwhile meets its locks.
+#include "products/warehouse/WarehouseData.h"
 #include "support/ScriptedMessages.h"
 
 #include "core/Mensagem.h"
@@ -125,7 +126,7 @@ int run(const QStringList &args, ScriptedMessages &messages)
             numeros << q.value(0).toString();
         say(QStringLiteral("numbers ") + numeros.join(QLatin1Char(',')));
     } else if (command == QLatin1String("lot")) {
-        say(QStringLiteral("lot %1").arg(DMClient2->SelecionaMaxProdutoSeqLote()));
+        say(QStringLiteral("lot %1").arg(warehouseData().SelecionaMaxProdutoSeqLote()));
     } else {
         say(QStringLiteral("unknown command ") + command);
         return 2;

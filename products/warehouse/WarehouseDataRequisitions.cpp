@@ -1,36 +1,35 @@
-// Warehouse requisitions and their picking-list reports, the stock inventory, and the products of
-// purchase orders with what requisitions still hold of them.
-#include "data/DMClient2.h"
+// Warehouse requisitions and their picking-list reports, and the products of purchase orders
+// with what requisitions still hold of them.
+#include "products/warehouse/WarehouseData.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2Selects.h"
+#include "data/DMClient2.h"
 
 namespace {
 
-QString consRequisicao()
+QString warehouseConsRequisicao()
 {
-    return QString::fromLatin1(DMClient2Selects::ConsRequisicao);
+    return QString::fromLatin1(WarehouseData::kConsRequisicaoSelect);
 }
 
-QString consRequisicaoItem(const QString &condicoes)
+QString warehouseConsRequisicaoItem(const QString &condicoes)
 {
-    return QString::fromLatin1(DMClient2Selects::ConsRequisicaoItem) + condicoes;
+    return QString::fromLatin1(WarehouseData::kConsRequisicaoItemSelect) + condicoes;
 }
 
 // The picking list: items in the order of their package's storage address. Items whose
 // package came without an invoice (no supplier) are listed too: a picking list must not
 // leave out goods to fetch.
-QString relRequisicao(const QString &condicoes)
+QString warehouseRelRequisicao(const QString &condicoes)
 {
-    return QString::fromLatin1(DMClient2Selects::RelRequisicao) + condicoes;
+    return QString::fromLatin1(WarehouseData::kRelRequisicaoSelect) + condicoes;
 }
 
 } // namespace
 
-// --- requisitions
-// ----------------------------------------------------------------------------------
+// --- requisitions --------------------------------------------------------------------------------
 
-bool TDMClient2::SelecionaRequisicaoEmpresa(int iID, int iID_Empresa)
+bool WarehouseData::SelecionaRequisicaoEmpresa(int iID, int iID_Empresa)
 {
     return openSelection(cdsRequisicao,
                          QStringLiteral(" select * from Requisicao R  where r.id = :pa0 "
@@ -38,21 +37,21 @@ bool TDMClient2::SelecionaRequisicaoEmpresa(int iID, int iID_Empresa)
                          {iID, iID_Empresa}, QStringLiteral("Seleciona Requisicao Empresa "));
 }
 
-bool TDMClient2::ConsultaRequisicaoEmpresa(int iID_Empresa, const QString &sWhere,
-                                           const QString &sOrder)
+bool WarehouseData::ConsultaRequisicaoEmpresa(int iID_Empresa, const QString &sWhere,
+                                              const QString &sOrder)
 {
     return openSelection(cdsConsRequisicao,
-                         consRequisicao() + QStringLiteral(" and r.id_empresa = :pa0 ") + sWhere +
-                             sOrder,
+                         warehouseConsRequisicao() + QStringLiteral(" and r.id_empresa = :pa0 ")
+                             + sWhere + sOrder,
                          {iID_Empresa}, QStringLiteral("Consulta Requisicao "));
 }
 
-bool TDMClient2::SelecionaRequisicaoData(int iID_Empresa, const QString &sWhere,
-                                         const QDate &dDataIni, const QDate &dDataFim,
-                                         const QString &sOrder)
+bool WarehouseData::SelecionaRequisicaoData(int iID_Empresa, const QString &sWhere,
+                                            const QDate &dDataIni, const QDate &dDataFim,
+                                            const QString &sOrder)
 {
     return openSelection(cdsConsRequisicao,
-                         consRequisicao() +
+                         warehouseConsRequisicao() +
                              QStringLiteral(" and r.id_empresa = :pa0 "
                                             " and r.data_cadastro between :pa1 and :pa2 ") +
                              sWhere + sOrder,
@@ -61,15 +60,15 @@ bool TDMClient2::SelecionaRequisicaoData(int iID_Empresa, const QString &sWhere,
                          QStringLiteral("Consulta Requisicao "));
 }
 
-bool TDMClient2::SelecionaCentroCusto(const QString &sWhere)
+bool WarehouseData::SelecionaCentroCusto(const QString &sWhere)
 {
-    return openSelection(cdsCentro_Custo,
+    return openSelection(DMClient2->cdsCentro_Custo,
                          QStringLiteral(" select * from Centro_Custo c  where 1=1  ") + sWhere +
                              QStringLiteral(" order by c.descricao  "),
                          {}, QStringLiteral("Seleciona Centro de Custo "));
 }
 
-bool TDMClient2::SelecionaRequisicaoItem(int iIDEmpresa, int iIDRequisicao)
+bool WarehouseData::SelecionaRequisicaoItem(int iIDEmpresa, int iIDRequisicao)
 {
     return openSelection(cdsRequisicao_Item,
                          QStringLiteral(" Select * from Requisicao_Item "
@@ -77,7 +76,7 @@ bool TDMClient2::SelecionaRequisicaoItem(int iIDEmpresa, int iIDRequisicao)
                          {iIDRequisicao, iIDEmpresa}, QStringLiteral("Seleciona Requisicao Item "));
 }
 
-bool TDMClient2::SelecionaRequisicaoItemPorItem(int iIDEmpresa, int iIDRequisicao, int iIDItem)
+bool WarehouseData::SelecionaRequisicaoItemPorItem(int iIDEmpresa, int iIDRequisicao, int iIDItem)
 {
     return openSelection(cdsRequisicao_Item,
                          QStringLiteral(" Select * from Requisicao_Item   where ID = :pa0 "
@@ -86,88 +85,86 @@ bool TDMClient2::SelecionaRequisicaoItemPorItem(int iIDEmpresa, int iIDRequisica
                          QStringLiteral("Seleciona Requisicao Item Por Item "));
 }
 
-bool TDMClient2::SelecionaRequisicaoItemPorID(int iIDEmpresa, int iIDRequisicao)
+bool WarehouseData::SelecionaRequisicaoItemPorID(int iIDEmpresa, int iIDRequisicao)
 {
     return openSelection(cdsConsRequisicao_Item,
-                         consRequisicaoItem(QStringLiteral(" and ri.id_requisicao = :pa0 "
+                         warehouseConsRequisicaoItem(QStringLiteral(" and ri.id_requisicao = :pa0 "
                                                            " and ri.id_empresa = :pa1 "
                                                            " order by ri.id ")),
                          {iIDRequisicao, iIDEmpresa},
                          QStringLiteral("Seleciona Requisicao Item  por ID"));
 }
 
-bool TDMClient2::SelecionaRequisicaoItemMontaSQL(int iIDEmpresa, const QString &sWhere)
+bool WarehouseData::SelecionaRequisicaoItemMontaSQL(int iIDEmpresa, const QString &sWhere)
 {
     return openSelection(cdsConsRequisicao_Item,
-                         consRequisicaoItem(QStringLiteral(" and ri.id_empresa = :pa0 ")) + sWhere +
-                             QStringLiteral(" order by ri.id "),
+                         warehouseConsRequisicaoItem(QStringLiteral(" and ri.id_empresa = :pa0 "))
+                             + sWhere + QStringLiteral(" order by ri.id "),
                          {iIDEmpresa}, QStringLiteral("Seleciona Requisicao Item  por ID"));
 }
 
-// --- picking lists
-// ---------------------------------------------------------------------------------
+// --- picking lists -------------------------------------------------------------------------------
 
-bool TDMClient2::RelRequisicao(int iIDEmpresa, int iIDRequisicao)
+bool WarehouseData::RelRequisicao(int iIDEmpresa, int iIDRequisicao)
 {
     return openSelection(cdsRelRequisicao,
-                         relRequisicao(QStringLiteral(" and ri.id_requisicao = :pa0 "
+                         warehouseRelRequisicao(QStringLiteral(" and ri.id_requisicao = :pa0 "
                                                       " and ri.id_empresa = :pa1 order by ri.id ")),
                          {iIDRequisicao, iIDEmpresa}, QStringLiteral("Seleciona Rel Requisicao "));
 }
 
-bool TDMClient2::RelRequisicaoConsolidado(int iIDEmpresa, int iIDRequisicao)
+bool WarehouseData::RelRequisicaoConsolidado(int iIDEmpresa, int iIDRequisicao)
 {
     return openSelection(
         cdsRelRequisicao,
-        relRequisicao(QStringLiteral(" and ri.status = 'V' "
+        warehouseRelRequisicao(QStringLiteral(" and ri.status = 'V' "
                                      " and ri.id_requisicao = :pa0 "
                                      " and ri.id_empresa = :pa1 order by pr.endereco ")),
         {iIDRequisicao, iIDEmpresa}, QStringLiteral("Seleciona Rel Requisicao "));
 }
 
-bool TDMClient2::RelRequisicaoNaoConsolidado(int iIDEmpresa, int iIDRequisicao)
+bool WarehouseData::RelRequisicaoNaoConsolidado(int iIDEmpresa, int iIDRequisicao)
 {
     return openSelection(
         cdsRelRequisicao,
-        relRequisicao(QStringLiteral(" and ri.status = 'A' "
+        warehouseRelRequisicao(QStringLiteral(" and ri.status = 'A' "
                                      " and ri.id_requisicao = :pa0 "
                                      " and ri.id_empresa = :pa1 order by pr.endereco ")),
         {iIDRequisicao, iIDEmpresa}, QStringLiteral("Seleciona Rel Requisicao "));
 }
 
-bool TDMClient2::RelRequisicaoTudoNaoConsolidado(int iIDEmpresa)
+bool WarehouseData::RelRequisicaoTudoNaoConsolidado(int iIDEmpresa)
 {
     return openSelection(
         cdsRelRequisicao,
-        relRequisicao(QStringLiteral(" and ri.status = 'A' "
+        warehouseRelRequisicao(QStringLiteral(" and ri.status = 'A' "
                                      " and ri.id_empresa = :pa0 order by pr.endereco ")),
         {iIDEmpresa}, QStringLiteral("Seleciona Rel Requisicao "));
 }
 
-bool TDMClient2::RelRequisicaoPorPeriodo(int iIDEmpresa, const QString &sStatus,
-                                         const QDate &dDataIni, const QDate &dDataFim)
+bool WarehouseData::RelRequisicaoPorPeriodo(int iIDEmpresa, const QString &sStatus,
+                                            const QDate &dDataIni, const QDate &dDataFim)
 {
     return openSelection(
         cdsRelRequisicao,
-        relRequisicao(QStringLiteral(" and ri.status = :pa0 and ri.id_empresa = :pa1 "
+        warehouseRelRequisicao(QStringLiteral(" and ri.status = :pa0 and ri.id_empresa = :pa1 "
                                      " and r.data_cadastro between :pa2 and :pa3 "
                                      " order by pr.endereco ")),
         QVariantList{sStatus, iIDEmpresa} + periodParams(Period::AsGiven, dDataIni, dDataFim),
         QStringLiteral("Seleciona Rel Requisicao Periodo "));
 }
 
-bool TDMClient2::RelRequisicaoMontaSQL(int iIDEmpresa, const QString &sWhere)
+bool WarehouseData::RelRequisicaoMontaSQL(int iIDEmpresa, const QString &sWhere)
 {
     return openSelection(cdsRelRequisicao,
-                         relRequisicao(QStringLiteral(" and ri.id_empresa = :pa0 ")) +
+                         warehouseRelRequisicao(QStringLiteral(" and ri.id_empresa = :pa0 ")) +
                              sWhere + QStringLiteral(" order by pr.endereco "),
                          {iIDEmpresa}, QStringLiteral("Seleciona Rel Requisicao "));
 }
 
-// --- purchase-order links
-// --------------------------------------------------------------------------
+// --- purchase-order links ------------------------------------------------------------------------
 
-bool TDMClient2::SelecionaPedidoItemRelacPorPedido(int iID_Pedido)
+bool WarehouseData::SelecionaPedidoItemRelacPorPedido(int iID_Pedido)
 {
     return openSelection(cdsPedido_Item_Relac,
                          QStringLiteral(" select *  from PEDIDO_ITEM_RELAC p "
@@ -175,7 +172,7 @@ bool TDMClient2::SelecionaPedidoItemRelacPorPedido(int iID_Pedido)
                          {iID_Pedido}, QStringLiteral("Seleciona Pedido Item Relacionado "));
 }
 
-bool TDMClient2::SelecionaPedidoItemRelacPorProdutoPedido(int iID_Pedido, int iIDProduto)
+bool WarehouseData::SelecionaPedidoItemRelacPorProdutoPedido(int iID_Pedido, int iIDProduto)
 {
     return openSelection(
         cdsPedido_Item_Relac,
@@ -184,24 +181,24 @@ bool TDMClient2::SelecionaPedidoItemRelacPorProdutoPedido(int iID_Pedido, int iI
         {iID_Pedido, iIDProduto}, QStringLiteral("Seleciona Pedido Produto Item Relacionado "));
 }
 
-bool TDMClient2::SelecionaPedidoItemRelacPorID(int iID)
+bool WarehouseData::SelecionaPedidoItemRelacPorID(int iID)
 {
     return openSelection(cdsPedido_Item_Relac,
                          QStringLiteral(" select *  from PEDIDO_ITEM_RELAC p  where p.ID = :pa0  "),
                          {iID}, QStringLiteral("Seleciona Pedido Item Relac ID "));
 }
 
-bool TDMClient2::ConsultaPedidoItemRelacPorPedido(int iID_Pedido, const QString &sSQLCompl)
+bool WarehouseData::ConsultaPedidoItemRelacPorPedido(int iID_Pedido, const QString &sSQLCompl)
 {
     return openSelection(cdsConsPedidoItemRelac,
-                         QString::fromLatin1(DMClient2Selects::ConsPedidoItemRelac) +
+                         QString::fromLatin1(kConsPedidoItemRelacSelect) +
                              QStringLiteral(" and pc.id = :pa0 and pe.id_empresa = :pa1 ") +
                              sSQLCompl + QStringLiteral(" order by p.descricaolonga "),
                          {iID_Pedido, DMClient->idEmpresa_DM},
                          QStringLiteral("Consulta Pedido Item Relacionado "));
 }
 
-bool TDMClient2::ConsultaPedidoItemRelac(const QString &sSQLCompl)
+bool WarehouseData::ConsultaPedidoItemRelac(const QString &sSQLCompl)
 {
     // What open orders still have to deliver, per product and unit.
     return openSelection(
