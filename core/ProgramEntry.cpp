@@ -29,6 +29,7 @@
 #include "products/labels/DMTuca.h"
 #include "products/purchasing/PurchasingData.h"
 #include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 #include "products/stock/StockData.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
@@ -72,6 +73,8 @@ const std::vector<Module> &areaDataModules()
         // The customers area's data (parties, regions, SMS, exchange credit), reached through
         // customersData().
         {"CustomersData", [](QObject *owner) -> QObject * { return new CustomersData(owner); }},
+        // The tax tables' data, reached through taxData().
+        {"TaxData", [](QObject *owner) -> QObject * { return new TaxData(owner); }},
     };
     return list;
 }

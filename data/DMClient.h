@@ -129,19 +129,6 @@ public:
                                             const QDate &dtNota);
     int ContarSubSetorProduto(int iSetor);
 
-    // --- the full-row product search (the registry's other searches are the products module's) -
-    // Product searches: the full product row (catalogue data, the company stock row's prices,
-    // sector, stock and active flag, supplier, tax rate, NCM, brand and sector) for the
-    // caller's condition, one row per company stock row (and per supplier link where the
-    // supplier is joined); no company or active-product condition of their own.
-    // The condition may use bound values (:pa0, ...) given in params.
-    bool LocalizaProdutoEmpresa(const QString &pSqlCompl,
-                                const QVariantList &params = {});      // cdsConsProduto
-    bool LocalizaProdutoEmpresaComFornecedor(const QString &pSqlCompl); // products with suppliers
-    bool LocalizaProdutoEmpresa_SDS(const QString &pSqlCompl,
-                                    const QVariantList &params = {}); // DMServer->sdsConsProduto
-    bool LocalizaProdutoEmpresaSemFornec_SDS(const QString &pSqlCompl);
-
     // --- notas ----------------------------------------------------------------------------------
     // Item lists show the long description under DESCRICAOECF when the issuer's settings ask
     // for it. The maximum ids are 0 without rows and look across every company.
@@ -285,7 +272,6 @@ public:
     // === end of nota items ========================================================================
 
     // --- calculated fields --------------------------------------------------------------------
-    void cdsCFOPCalcFields(ClientDataSet &DataSet);
     void cdsLogCalcFields(ClientDataSet &DataSet);
     void cdsNotaFiscalRelCalcFields(ClientDataSet &DataSet);
     void cdsNotaFiscalRel_ResumidoCalcFields(ClientDataSet &DataSet);
@@ -367,28 +353,23 @@ public:
     ClientDataSet *cdsEmpresaConsulta = nullptr;
     ClientDataSet *cdsConfiguracoesGerais = nullptr;
     ClientDataSet *cdsNFE_Configuracao = nullptr;
-    // places, tax and payment tables
+    // places, units and payment tables (the tax tables are the tax module's)
     ClientDataSet *cdsMunicipio = nullptr;
     ClientDataSet *cdsMunicipoLookup = nullptr;
     ClientDataSet *cdsMunicipiosSQL = nullptr;
     ClientDataSet *cdsPAIS = nullptr;
-    ClientDataSet *cdsICMS = nullptr;
-    ClientDataSet *cdsCFOP = nullptr;
-    ClientDataSet *cdsCFOP_CST_IPI = nullptr;
     ClientDataSet *cdsUnidadeMedida = nullptr;
     ClientDataSet *cdsUnidadeMedida_De_para = nullptr;
     ClientDataSet *cdsECF = nullptr;
     ClientDataSet *cdsFormaPagamento = nullptr;
     ClientDataSet *cdsFormaPagamento_Grupo = nullptr;
     ClientDataSet *cdsTipoPagamento = nullptr;
-    ClientDataSet *cdsFisco_IBPT = nullptr;
     // the maker's database
     ClientDataSet *cdsFisco_IBPT_KORVA_Web = nullptr;
     ClientDataSet *cdsMunicipio_KORVA_Web = nullptr;
     ClientDataSet *cdsClientes_KORVA = nullptr;
     ClientDataSet *cdsAuxiliarMySql = nullptr;
-    // search sets of the lookup dialogs and scratch datasets
-    ClientDataSet *cdsConsProduto = nullptr;
+    // scratch datasets (the product searches are the products module's)
     ClientDataSet *cdsAuxiliar__ = nullptr;
     ClientDataSet *cdsExecSQL__ = nullptr;
     ClientDataSet *cdsAuxCarne = nullptr;

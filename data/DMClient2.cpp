@@ -12,8 +12,7 @@ namespace {
 // Datasets whose keys the caller sets (natural or composite keys, rows copied from elsewhere):
 // a new row gets no generated key.
 const char *const kHandKeyedClient2[] = {
-    "cdsAcessos", "cdsFOTO", "cdsConsulta_A_Pagar", "cdsTrib_UF_ORI_DES", "cdsProduto_Acompan",
-    "cdsProduto_Acompan_Item",
+    "cdsAcessos", "cdsConsulta_A_Pagar",
     "cdsProduto_Desconto_VIP", "cdsApp_Mensagens", "cdsFidelidade_Produto",
     "cdsFidelidade_Brindes", "cdsRelRequisicaoFiltro",
 };
@@ -28,9 +27,7 @@ const char *const kWithoutGeneratorClient2[] = {
     "cdsConsProduto_Romaneio", "cdsProdutoSeqLote", "cdsProdutoRomaneioSomaItem",
     "cdsItensSemRomaneioNF", "cdsRelEtiquetaRomaneio", "cdsConsRequisicao",
     "cdsConsRequisicao_Item", "cdsRelRequisicao", "cdsConsPedidoItemRelac", "cdsRelPosicaoEstoque",
-    "cdsConsultaSomenteProduto", "cdsExecSQL__", "cdsAuxiliar__", "cdsTrib_CRT",
-    "cdsTrib_CST_A", "cdsTrib_CST_B", "cdsTrib_CSOSN", "cdsUF", "cdsNFCE_FORMAPAGTO",
-    "cdsNFCE_BANDEIRACARTAO", "cdsPDV",
+    "cdsExecSQL__", "cdsAuxiliar__", "cdsPDV",
 };
 
 // A dataset of the module's own on the main connection, whose columns the text of each use
@@ -106,11 +103,10 @@ void TDMClient2::bindMembers()
         DATASET(cdsHistorico_Cobranca),
         DATASET(cdsCupom_ResumoPagto), DATASET(cdsPlano_Conta),
         DATASET(cdsConsPlanoContas), DATASET(cdsCentro_Custo), DATASET(cdsBanco),
-        DATASET(cdsBanco_Conta), DATASET(cdsProduto_Estacao),
+        DATASET(cdsBanco_Conta),
         DATASET(cdsDesconto_VIP), DATASET(cdsProduto_Desconto_VIP),
         DATASET(cdsConsProdutoDescontoVIP), DATASET(cdsFidelidade), DATASET(cdsFidelidade_Produto),
         DATASET(cdsFidelidade_Brindes), DATASET(cdsFidelidade_Cupom), DATASET(cdsConsFidelidade),
-        DATASET(cdsProduto_Acompan), DATASET(cdsProduto_Acompan_Item),
         DATASET(cdsConfig_App), DATASET(cdsEmpresa_Horarios),
         DATASET(cdsApp_Mensagens), DATASET(cdsProduto_Romaneio), DATASET(cdsConsProduto_Romaneio),
         DATASET(cdsProdutoSeqLote), DATASET(cdsProdutoRomaneioSomaItem),
@@ -118,13 +114,8 @@ void TDMClient2::bindMembers()
         DATASET(cdsRequisicao_Item), DATASET(cdsConsRequisicao), DATASET(cdsConsRequisicao_Item),
         DATASET(cdsRelRequisicao), DATASET(cdsRelRequisicaoFiltro), DATASET(cdsColaboradores),
         DATASET(cdsPedido_Item_Relac), DATASET(cdsConsPedidoItemRelac),
-        DATASET(cdsRelPosicaoEstoque), DATASET(cdsConsultaSomenteProduto), DATASET(cdsFOTO),
-        DATASET(cdsTIPOPRODUTO), DATASET(cdsExecSQL__), DATASET(cdsAuxiliar__),
-        DATASET(cdsAcessos),
-        DATASET(cdsTrib_CRT),
-        DATASET(cdsTrib_CST_A), DATASET(cdsTrib_CST_B), DATASET(cdsTrib_CSOSN),
-        DATASET(cdsTrib_UF_ORI_DES), DATASET(cdsUF), DATASET(cdsNFCE_FORMAPAGTO),
-        DATASET(cdsNFCE_BANDEIRACARTAO), DATASET(cdsSAT), DATASET(cdsPDV),
+        DATASET(cdsRelPosicaoEstoque), DATASET(cdsExecSQL__), DATASET(cdsAuxiliar__),
+        DATASET(cdsAcessos), DATASET(cdsPDV),
     };
 #undef DATASET
     for (const auto &[member, name] : members)
@@ -149,8 +140,6 @@ void TDMClient2::wireCalcFields()
         {&TDMClient2::cdsConsRequisicao_Item, &TDMClient2::cdsConsRequisicao_ItemCalcFields},
         {&TDMClient2::cdsRelRequisicao, &TDMClient2::cdsRelRequisicaoCalcFields},
         {&TDMClient2::cdsConsPedidoItemRelac, &TDMClient2::cdsConsPedidoItemRelacCalcFields},
-        {&TDMClient2::cdsTrib_UF_ORI_DES, &TDMClient2::cdsTrib_UF_ORI_DESCalcFields},
-        {&TDMClient2::cdsSAT, &TDMClient2::cdsSATCalcFields},
     };
     for (const auto &[member, handler] : handlers)
         (this->*member)->onCalcFields = [this, handler](ClientDataSet &ds) { (this->*handler)(ds); };

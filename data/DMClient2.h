@@ -5,10 +5,8 @@
 #include <QDate>
 #include <QDateTime>
 
-class QImage;
-
 // The second client data module: the client datasets of the finance, cash book, bank,
-// quote, service-order, promotion, loyalty, romaneio, requisition, inventory and tax tables, their
+// quote, service-order, promotion, loyalty, romaneio, requisition and inventory tables, their
 // calculated fields, and the methods that query and update them.
 class TDMClient2 : public DataModule
 {
@@ -124,9 +122,6 @@ public:
     bool ExcluirItemNotaRomaneio(int iID_Empresa, int iID_NotaFiscal, int iID_Item);
     // A default romaneio package for each item listed in cdsItensSemRomaneioNF.
     bool InserirRomaneioItensNFSemRomaneio(int iID_NotaFiscal, int iID_Empresa);
-    bool ExcluirFotoProduto(int iID);
-    // Stores the picture as JPEG bytes; a null picture stores nothing and answers false.
-    bool GravarFotoProduto(int iID, const QImage &xImagem);
     bool ExcluirVinculoContaCobranca(int iID_Empresa_Cobranca, int iID_Lancamento_A_Receber,
                                      int iID_Empresa);
     bool ExcluirVinculoLancamento_Cobranca(int iID_Lancamento_A_Receber, int iID_Empresa);
@@ -139,20 +134,12 @@ public:
     int PegarID_BancoPeloCodigo(int iCodigo);
 
     // --- registries and document references --------------------------------------------------
-    bool SelecionaFOTO_PRODUTO_ID(int iID);
     // Whether another account of the selected company has the code.
     bool VerificaContaExiste(const QString &sConta, int iIDComparar);
     bool VerificaExisteItemSemRomaneioNF(int iIDNotaFiscal, int iIDEmpresa);
 
 
-    // --- tax tables, SAT, side items, VIP, app and loyalty (DIFAL: the invoicing module) ----
-    bool LocalizaSomenteProdutoEmpresa(const QString &pSqlCompl);
-    bool SelecionaUF(const QString &sUF);
-    bool SelecionaEquipamentosSat(const QString &sWhere);
-    bool SelecionaProduto_Acomp(const QString &sWhere);
-    bool SelecionaProduto_AcompItem(int nIDProduto);
-    bool SelecionaProduto_AcompPorItem(int nIDProduto, int nIdItem);
-    bool ClonarProdutoAcompItem(int iID_PRODUTO, int iID_ACOMPAN, double dPR_VENDA);
+    // --- VIP, app and loyalty (side items: the products module; tax tables: the tax module) -
     bool SelecionaDescontoVIPID(int nIDDesconto);
     bool SelecionaDescontoVIP(const QString &sWhere);
     bool SelecionarDescontoVIP_ProdutoID(int pID_Produto);
@@ -241,8 +228,6 @@ public:
     void cdsConsRequisicao_ItemCalcFields(ClientDataSet &DataSet);
     void cdsRelRequisicaoCalcFields(ClientDataSet &DataSet);
     void cdsConsPedidoItemRelacCalcFields(ClientDataSet &DataSet);
-    void cdsTrib_UF_ORI_DESCalcFields(ClientDataSet &DataSet);
-    void cdsSATCalcFields(ClientDataSet &DataSet);
 
     // --- own SQL datasets on the main connection --------------------------------------------
     // Value and summary queries; a method that leaves one open leaves it for its caller to read.
@@ -264,8 +249,7 @@ public:
     ClientDataSet *cdsCentro_Custo = nullptr;
     ClientDataSet *cdsBanco = nullptr;
     ClientDataSet *cdsBanco_Conta = nullptr;
-    // --- datasets: product seasons, VIP discounts, loyalty and the sales app
-    ClientDataSet *cdsProduto_Estacao = nullptr;
+    // --- datasets: VIP discounts, loyalty and the sales app
     ClientDataSet *cdsDesconto_VIP = nullptr;
     ClientDataSet *cdsProduto_Desconto_VIP = nullptr;
     ClientDataSet *cdsConsProdutoDescontoVIP = nullptr;
@@ -274,8 +258,6 @@ public:
     ClientDataSet *cdsFidelidade_Brindes = nullptr;
     ClientDataSet *cdsFidelidade_Cupom = nullptr;
     ClientDataSet *cdsConsFidelidade = nullptr;
-    ClientDataSet *cdsProduto_Acompan = nullptr;
-    ClientDataSet *cdsProduto_Acompan_Item = nullptr;
     ClientDataSet *cdsConfig_App = nullptr;
     ClientDataSet *cdsEmpresa_Horarios = nullptr;
     ClientDataSet *cdsApp_Mensagens = nullptr;
@@ -296,22 +278,10 @@ public:
     ClientDataSet *cdsPedido_Item_Relac = nullptr;
     ClientDataSet *cdsConsPedidoItemRelac = nullptr;
     ClientDataSet *cdsRelPosicaoEstoque = nullptr;
-    ClientDataSet *cdsConsultaSomenteProduto = nullptr;
-    ClientDataSet *cdsFOTO = nullptr;
-    ClientDataSet *cdsTIPOPRODUTO = nullptr;
-    // --- datasets: fiscal references, tax tables, points of sale and general purpose
+    // --- datasets: points of sale and general purpose (the tax tables are the tax module's)
     ClientDataSet *cdsExecSQL__ = nullptr;
     ClientDataSet *cdsAuxiliar__ = nullptr;
     ClientDataSet *cdsAcessos = nullptr;
-    ClientDataSet *cdsTrib_CRT = nullptr;
-    ClientDataSet *cdsTrib_CST_A = nullptr;
-    ClientDataSet *cdsTrib_CST_B = nullptr;
-    ClientDataSet *cdsTrib_CSOSN = nullptr;
-    ClientDataSet *cdsTrib_UF_ORI_DES = nullptr;
-    ClientDataSet *cdsUF = nullptr;
-    ClientDataSet *cdsNFCE_FORMAPAGTO = nullptr;
-    ClientDataSet *cdsNFCE_BANDEIRACARTAO = nullptr;
-    ClientDataSet *cdsSAT = nullptr;
     ClientDataSet *cdsPDV = nullptr;
 
 protected:

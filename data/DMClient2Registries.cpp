@@ -1,19 +1,10 @@
-// Single registries (product photo, the chart of accounts), the period's sales and exit
+// Single registries (the chart of accounts), the period's sales and exit
 // invoices, and invoice items still without a romaneio (the NF-e numbers registry, referenced
 // documents and NF-e batches are the invoicing module's).
 #include "data/DMClient2.h"
 
 #include "data/DMClient.h"
 #include "data/DMClient2Selects.h"
-
-// --- product photo ---------------------------------------------------------------------------------
-
-bool TDMClient2::SelecionaFOTO_PRODUTO_ID(int iID)
-{
-    return openSelection(cdsFOTO,
-                         QStringLiteral(" select ID, FOTO  from PRODUTO  where ID = %1").arg(iID),
-                         {}, QStringLiteral("PRODUTO ID da FOTO"));
-}
 
 // --- chart of accounts ---------------------------------------------------------------------------
 

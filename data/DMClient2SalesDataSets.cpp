@@ -1,7 +1,6 @@
 #include "data/DMClient2.h"
 
-// The client datasets of the second module for product seasons, VIP discounts, loyalty, side
-// items and the sales app.
+// The client datasets of the second module for VIP discounts, loyalty and the sales app.
 // Each is declared as data: table, provider and server dataset with options and update mode,
 // persistent fields (display formats, calculated and lookup fields), design query and index
 // order.
@@ -16,10 +15,6 @@ const char *const kConsProdutoDescontoVIPSelect =
 
 // clang-format off
 const DataSetDecl kSalesAndPromotions[] = {
-    {"cdsProduto_Estacao", "PRODUTO_ESTACAO",
-     "dspProduto_Estacao", "sdsProduto_Estacao", kText | kBlobs, kKeyOnly,
-     "ID integer req; DESCRICAO string(60) req; DATA_ALT timestamp",
-     "select * from PRODUTO_ESTACAO order by ID"},
     {"cdsDesconto_VIP", "DESCONTO_VIP", "dspDesconto_Vip", "sdsDesconto_VIP", kText | kBlobs, kAll,
      "ID integer req; DESCRICAO string(50); ATIVO char(1); DATA_ALT date req; "
      "DESCONTO_POR_PRODUTO char(1); DESCONTO decimal(15,4) fmt(##0.00); xAtivo string(50) calc"},
@@ -59,15 +54,6 @@ const DataSetDecl kSalesAndPromotions[] = {
      "DT_FIM date; STATUS char(1); VL_MINIMO single; POR_VALOR char(1); DATA_ALT date req; "
      "PONTUACAO_CUMULATIVA char(1); CUMULATIVA_PARCIAL char(1); DIAS_EXPIRAR integer; "
      "ID_FORMAPAGTO integer req"},
-    {"cdsProduto_Acompan", "PRODUTO_ACOMPAN",
-     "dspProduto_Acompan", "sdsProduto_Acompan", kText, kAll,
-     "ID_PRODUTO integer req key; QTDE_ACOMPAN integer; DATA_ALT timestamp; "
-     "lookProduto string(100) lookup(DMClient.cdsProduto, ID_PRODUTO=ID, DESCRICAOLONGA)"},
-    {"cdsProduto_Acompan_Item", "PRODUTO_ACOMPAN_ITEM",
-     "dspProduto_Acompan_Item", "sdsProduto_Acomp_Item", kText, kAll,
-     "ID_PRODUTO integer req key; ID_ACOMPAN integer req key; "
-     "PR_VENDA decimal(15,6) fmt(#,##0.00); DATA_ALT timestamp; "
-     "lookAcompanhamento string(100) lookup(DMClient.cdsProduto, ID_ACOMPAN=ID, DESCRICAOLONGA)"},
     {"cdsConfig_App", "CONFIG_APP", "dspConfig_App", "sdsConfig_APP", kText | kDetails, kAll,
      "ID integer req; ID_EMPRESA integer req; DATA_ALT timestamp; "
      "TAXA_ENTREGA decimal(15,2) fmt(##0.00); "

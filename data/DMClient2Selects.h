@@ -13,6 +13,5 @@ extern const char *const ConsRequisicao;          // ends with a condition
 extern const char *const ConsRequisicaoItem;      // ends with "where 1=1"
 extern const char *const RelRequisicao;           // ends with "where 1=1"
 extern const char *const ConsPedidoItemRelac;     // ends with "where 1=1"
-extern const char *const ConsultaSomenteProduto;  // ends with "where 1=1"
 
 } // namespace DMClient2Selects

@@ -7,9 +7,6 @@
 
 namespace {
 
-const CodeWord kOperacaoCfop[] = {{"E", u"Entrada"}, {"S", u"Saída"}};
-const CodeWord kTipoTransacao[] = {
-    {"INTER", u"Interna"}, {"INEST", u"Interestadual"}, {"IMPOR", u"Importação"}};
 const CodeWord kSituacaoNFeNota[] = {
     {"E", u"Em digitação"}, {"A", u"Autorizada"}, {"C", u"Cancelada"}, {"R", u"Rejeitada"},
     {"I", u"Integra txt"}};
@@ -40,7 +37,6 @@ void TDMClient::wireCalcFields()
 {
     using Handler = void (TDMClient::*)(ClientDataSet &);
     const std::pair<ClientDataSet *TDMClient::*, Handler> handlers[] = {
-        {&TDMClient::cdsCFOP, &TDMClient::cdsCFOPCalcFields},
         {&TDMClient::cdsLog, &TDMClient::cdsLogCalcFields},
         {&TDMClient::cdsNotaFiscalRel, &TDMClient::cdsNotaFiscalRelCalcFields},
         {&TDMClient::cdsNotaFiscalRel_Resumido, &TDMClient::cdsNotaFiscalRel_ResumidoCalcFields},
@@ -51,13 +47,6 @@ void TDMClient::wireCalcFields()
     for (const auto &[member, handler] : handlers) {
         (this->*member)->onCalcFields = [this, handler](ClientDataSet &ds) { (this->*handler)(ds); };
     }
-}
-
-void TDMClient::cdsCFOPCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xOperacao", wordOr(kOperacaoCfop, r.text("OPERACAO"), u"---"));
-    r.set("xTipo_Transacao", wordOr(kTipoTransacao, r.text("TIPO_TRANSACAO"), u"---"));
 }
 
 void TDMClient::cdsLogCalcFields(ClientDataSet &DataSet)

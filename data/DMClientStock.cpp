@@ -1,8 +1,8 @@
 #include "data/DMClient.h"
 
-#include "data/TaxSituation.h"
 #include "data/UserFeedback.h"
 #include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/model/TaxSituation.h"
 
 bool TDMClient::AlteraPrecoProduto(int iCodigo, double fPrCompra, double fRateio,
                                    double fRedBaseCalcICMS, const QString &sCST,

@@ -16,6 +16,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "products/registry/ProductsData.h"
 #include "reports/DMRelClient.h"
 #include "reports/FiltrosRelCupom.h"
 #include "reports/RelNotaDetalhadoPeriodo.h"
@@ -204,7 +205,8 @@ void TfParamRelNotasEntrada::Habilitar_Filtros()
 
 void TfParamRelNotasEntrada::bbLocalizaProdutoClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaProduto>(this), DMClient->cdsConsProduto,
+    ReportSelectors::localizar(std::make_unique<TfConsultaProduto>(this),
+                               productsData().cdsConsProduto,
                                edtCodigoProduto, LProdutoDescricao, QStringLiteral("DESCRICAOECF"), true);
 }
 

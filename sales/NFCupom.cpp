@@ -1,6 +1,6 @@
-#include "products/registry/ProductsData.h"
 #include "sales/NFCupom.h"
 #include "finance/banking/cheques/ChequesData.h"
+#include "products/registry/TaxData.h"
 #include "sales/SalesData.h"
 #include "sales/closing/NFCupomRecebiveis.h"
 
@@ -460,7 +460,7 @@ void TfNFCupom::construirCadastro()
     FieldBinding::bindLookup(dblID_FormaPagamento, cab, QStringLiteral("ID_FORMAPAGAMENTO"),
                              DMClient->cdsFormaPagamento, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
-    FieldBinding::bindLookup(dblID_CFOP, cab, QStringLiteral("ID_CFOP"), DMClient->cdsCFOP,
+    FieldBinding::bindLookup(dblID_CFOP, cab, QStringLiteral("ID_CFOP"), taxData().cdsCFOP,
                              QStringLiteral("ID"), QStringLiteral("ID"));
     FieldBinding::bind(cbFinalidade, cab, QStringLiteral("FINALIDADE"),
                        {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
@@ -582,7 +582,7 @@ void TfNFCupom::FormShow()
                                 QStringLiteral("que inicie com a(s) palavra(s)")});
     cboxTipoConsulta->setCurrentIndex(1);
 
-    for (ClientDataSet *d : {DMClient->cdsICMS, DMClient->cdsCFOP, DMClient->cdsConfiguracoesGerais,
+    for (ClientDataSet *d : {taxData().cdsICMS, taxData().cdsCFOP, DMClient->cdsConfiguracoesGerais,
                              DMClient->cdsTipoPagamento}) {
         d->setFiltered(false);
         if (!d->active())
@@ -627,8 +627,8 @@ void TfNFCupom::FormShow()
     }
     AbrirListaPeriodo(dtpInicio->date(), dtpFinal->date());
     CalcularRegistrosTela();
-    DMClient->cdsCFOP->setFiltered(false);
-    productsData().SelecionaListaCFOP();
+    taxData().cdsCFOP->setFiltered(false);
+    taxData().SelecionaListaCFOP();
     PaginaExtra->setTabVisible(5, false);
 }
 
@@ -637,7 +637,7 @@ void TfNFCupom::FormClose()
     TfFormBase::FormClose();
     if (bTela_Sofreu_Alteracoes) {
         ConfigurarBotoesCadastro();
-        for (ClientDataSet *d : {DMClient->cdsICMS, customersData().cdsTransportadora, DMClient->cdsCFOP,
+        for (ClientDataSet *d : {taxData().cdsICMS, customersData().cdsTransportadora, taxData().cdsCFOP,
                                  DMClient->cdsConfiguracoesGerais, DMClient->cdsTipoPagamento}) {
             d->close();
             d->open();
@@ -915,8 +915,8 @@ void TfNFCupom::ac_incluirExecute()
         salesData().SelecionaCupomItem(-1);
     }
     TfFormBase::ac_incluirExecute();
-    DMClient->cdsCFOP->setFiltered(false);
-    productsData().SelecionaListaCFOP();
+    taxData().cdsCFOP->setFiltered(false);
+    taxData().SelecionaListaCFOP();
     lblClienteVIP->setVisible(false);
     DMClient2->SelecinaPDVPadrao();
     ClientDataSet *pdv = DMClient2->cdsPDV;
@@ -1050,7 +1050,7 @@ void TfNFCupom::ac_alterarExecute()
     if (naLista)
         carregarCupomDaLista(id);
     TfFormBase::ac_alterarExecute();
-    productsData().SelecionaListaCFOP();
+    taxData().SelecionaListaCFOP();
     PaginaExtra->setCurrentWidget(tshCadastroExtra);
     for (int i = 1; i <= 4; ++i)
         PaginaExtra->setTabVisible(i, false);

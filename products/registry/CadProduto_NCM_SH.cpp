@@ -10,6 +10,7 @@
 #include "platform/ui/Messages.h"
 #include "products/registry/ConsIBPT.h"
 #include "products/registry/RelProdutoNCN.h"
+#include "products/registry/TaxData.h"
 #include "reports/DMRelClient.h"
 #include "screens/ReferenceRegistry.h"
 
@@ -86,7 +87,7 @@ void TfCadProduto_NCM_SH::btnIBPTClick()
     TfConsIBPT consulta(this);
     ModalRunner::exec(&consulta);
     // Confirmed or not, the row the lookup stands on is the code's IBPT row.
-    ClientDataSet *ibpt = DMClient->cdsFisco_IBPT;
+    ClientDataSet *ibpt = taxData().cdsFisco_IBPT;
     ClientDataSet *ds = DsPrinc();
     if (ibpt->active() && !ibpt->isEmpty() && ds->state() != DataSetState::Browse) {
         ds->fieldByName(QStringLiteral("ID_FISCO_IBPT"))

@@ -1,6 +1,5 @@
 #include "products/warehouse/AbaRomaneio.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "platform/Exceptions.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/labels/DMTuca.h"
+#include "products/registry/ProductsData.h"
 #include "products/stock/QtdeEntradaProduto.h"
 #include "products/warehouse/RealocarEndereco.h"
 #include "products/warehouse/RomaneioProduto.h"
@@ -174,8 +174,8 @@ void AbaRomaneio::spbInserirRomaneioClick()
         devolucao = qtde.cbDevolucao->isChecked();
     }
     const int produto = m_produto();
-    DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and p.id = :pa0 and pe.id_empresa = :pa1 "),
-                                     {produto, empresa()});
+    productsData().LocalizaProdutoEmpresa(
+        QStringLiteral(" and p.id = :pa0 and pe.id_empresa = :pa1 "), {produto, empresa()});
     ClientDataSet *ds = DMClient2->cdsProduto_Romaneio;
     DMClient2->GarantirEnderecoNaoAlocado(empresa());
     double r = 0;

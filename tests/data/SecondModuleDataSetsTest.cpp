@@ -11,6 +11,8 @@
 #include "finance/banking/cheques/ChequesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"
+#include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 #include "products/stock/StockData.h"
 #include "sales/SalesData.h"
 
@@ -133,9 +135,11 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
     // file archive); the quotes, service orders and promotions (22) the sales
     // module's, which also opens the sales and consignment datasets of the main module (13).
     // The sellers' regions, exchange credit, customers' children and SMS datasets (7) are the
-    // customers module's, opened with the main module's.
-    EXPECT_EQ(DMClient2->dataSets().size(), 58u);
-    EXPECT_EQ(opened, 152); // and the in-memory requisition filter
+    // customers module's, the tax tables (9) the tax module's and the product-only search,
+    // picture, types, seasons and side items (6) the products module's, opened with the main
+    // module's.
+    EXPECT_EQ(DMClient2->dataSets().size(), 43u);
+    EXPECT_EQ(opened, 137); // and the in-memory requisition filter
 }
 
 TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
@@ -149,12 +153,13 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
          "sdsConsulta_Lanc_Antecipado"},
         {salesData().cdsOrcamento_Pagamento, "dspOrcamento_Pagamento", "sdsOrcamento_Pagamentos"},
         {invoicingData().cdsLotesNFe, "dspLotesNFe", "sdsLoteNFe"},
-        {m.cdsProduto_Acompan_Item, "dspProduto_Acompan_Item", "sdsProduto_Acomp_Item"},
+        {productsData().cdsProduto_Acompan_Item, "dspProduto_Acompan_Item",
+         "sdsProduto_Acomp_Item"},
         {bankingData().cdsRateioCaixa, "dspRateioCaixa", "sdsRaeioCaixa"},
         {m.cdsExecSQL__, "dspExcSQL", "sdsExecSQL"},
         {chequesData().cdsConsulta_Cheque_Externo, "dspConsulta_Cheque_Externo",
          "sqlConsulta_Cheque_Externo"},
-        {m.cdsFOTO, "dspFOTO", "sqlFOTO"},
+        {productsData().cdsFOTO, "dspFOTO", "sqlFOTO"},
         {receivablesData().cdsLRSomenteSaldo, "dslLRSomenteSaldo", "sdsLRSomenteSaldo"},
         {bankingData().cdsCaixa_Valores_Adic, "dspCaixa_Valores_Adic", "sdsCaixa_Valores_Adic"},
     };
@@ -220,11 +225,11 @@ TEST_F(SecondModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
                > 0;
     };
     int generated = 0;
-    // The second module's datasets and the stock, receivables, banking, invoicing and sales
-    // modules', which it held in part before.
+    // The second module's datasets and the stock, receivables, banking, invoicing, sales and
+    // tax modules', which it held in part before.
     const std::vector<ClientDataSet *> dataSets =
         dataSetsOf({DMClient2, &stockData(), &receivablesData(), &bankingData(),
-                    &invoicingData(), &salesData()});
+                    &invoicingData(), &salesData(), &taxData()});
     for (ClientDataSet *ds : dataSets) {
         const std::string name = ds->name().toStdString();
         EXPECT_TRUE(bool(ds->onReconcileError)) << name;

@@ -1,4 +1,4 @@
-#include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 #include "support/SalesFixture.h"
 
 #include "data/DMClient.h"
@@ -588,7 +588,7 @@ TEST_F(NotaFiscalItens, NotaDiscountLimits)
 
     // The CFOP's explanation replaces the additional information.
     db().execute("update CFOP set EXPLICACAO = 'Compra para comercialização' where ID = '1.102'");
-    productsData().SelecionaListaCFOP();
+    taxData().SelecionaListaCFOP();
     form->ImportarExplicacaoCFOP1->trigger();
     EXPECT_EQ(scalar("select INFORMACOES_ADD_COMPLEMENTARES from NOTAFISCAL where ID = 30").toString(),
               "Compra para comercialização");

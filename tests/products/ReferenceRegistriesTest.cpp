@@ -1,8 +1,8 @@
 #include "ProductScreens.h"
+#include "products/registry/TaxData.h"
 #include "support/IssuerConfigurationForTest.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/Configuracao_NFe_NFCe.h"
 #include "platform/data/ClientDataSet.h"
 #include "products/registry/CadAliquotaFCP_NCM.h"
@@ -103,7 +103,7 @@ TEST_F(ReferenceRegistries, TheMvaRuleWorksOutTheAdjustedMvaAndRefusesWhatCannot
     EXPECT_TRUE(form.LUFOrigem->text().contains("  -  Região: ")) << form.LUFOrigem->text().toStdString();
 
     form.ac_incluir->trigger();
-    ClientDataSet *ds = DMClient2->cdsTrib_UF_ORI_DES;
+    ClientDataSet *ds = taxData().cdsTrib_UF_ORI_DES;
     EXPECT_EQ(ds->fieldByName("TIPO_PESSOA")->asString(), "J");
     EXPECT_EQ(ds->fieldByName("OPERCAO")->asString(), "S");
     type(form.DBEditMVA, "40");
@@ -174,20 +174,20 @@ TEST_F(ReferenceRegistries, TheIcmsListAndSheetPrintAndAnEmptyListPrintsNothing)
     TfCadICMS form;
     open(form, "ac_cad_icms");
     db().execute("insert into ICMS (ID, PORCICMS) values (2, 12)");
-    DMClient->cdsICMS->close();
-    DMClient->cdsICMS->open();
+    taxData().cdsICMS->close();
+    taxData().cdsICMS->open();
     form.ac_imprimir->trigger();
     EXPECT_TRUE(lastPreview.contains("Listagem de ICMS")) << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains("12")) << lastPreview.toStdString();
-    ASSERT_TRUE(DMClient->cdsICMS->locate("ID", 2));
+    ASSERT_TRUE(taxData().cdsICMS->locate("ID", 2));
     form.ac_visualizar->trigger();
     form.ac_imprimir->trigger();
     EXPECT_TRUE(lastPreview.contains("Ficha de ICMS"));
     EXPECT_FALSE(lastPreview.contains("18,00")) << lastPreview.toStdString();
 
     db().execute("delete from ICMS");
-    DMClient->cdsICMS->close();
-    DMClient->cdsICMS->open();
+    taxData().cdsICMS->close();
+    taxData().cdsICMS->open();
     const int antes = previews;
     form.ac_imprimir->trigger();
     EXPECT_EQ(previews, antes);

@@ -20,6 +20,7 @@
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -72,7 +73,7 @@ int unidadeDoItem(const QString &uCom)
 
 int icmsDoItem(double pICMS)
 {
-    productsData().LocalizaICMS(pICMS);
+    taxData().LocalizaICMS(pICMS);
     return idDe(DMServer->sdsICMS);
 }
 
