@@ -377,7 +377,6 @@ public:
 
     // --- datasets: products and purchasing ----------------------------------------------------
     ClientDataSet *cdsProduto = nullptr;
-    ClientDataSet *cdsProduto_ncm_sh = nullptr;
 
     // --- datasets: sale items and reports, invoices ---------------------------------------------
     ClientDataSet *cdsNotaFiscal = nullptr;

@@ -268,7 +268,7 @@ void TDMClient::bindMembers()
         DATASET(cdsFisco_IBPT_KORVA_Web), DATASET(cdsMunicipio_KORVA_Web),
         DATASET(cdsClientes_KORVA), DATASET(cdsAuxiliarMySql),
         DATASET(cdsAuxiliar__), DATASET(cdsExecSQL__), DATASET(cdsAuxCarne),
-        DATASET(cdsItemDePara), DATASET(cdsProduto), DATASET(cdsProduto_ncm_sh),
+        DATASET(cdsItemDePara), DATASET(cdsProduto),
         DATASET(cdsNotaFiscal), DATASET(cdsNotaFiscalItem), DATASET(cdsNOTAFISCALPAGAMENTO),
         DATASET(cdsNotaFiscal_Item_DI), DATASET(cdsNF_Item_DI_Adicao),
         DATASET(cdsNotaFiscalRel), DATASET(cdsNotaFiscalRel_Resumido),

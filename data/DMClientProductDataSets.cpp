@@ -1,9 +1,8 @@
 #include "data/DMClient.h"
 
-// The client datasets of the main module for products that every area reads (the product row
-// and its NCM rows); the registry's own and the full-row search are the
-// products module's, the stock datasets the stock module's, the purchase orders' the
-// purchasing module's.
+// The client dataset of the main module for the product row that every area reads; the
+// registry's own, its NCM rows and the full-row search are the products module's, the stock
+// datasets the stock module's, the purchase orders' the purchasing module's.
 // Each is declared as data: table, provider and server dataset with options and update mode,
 // persistent fields (display formats, edit masks, calculated and lookup fields), design query
 // and index order.
@@ -33,11 +32,6 @@ const DataSetDecl kProductsAndStock[] = {
      "ID_ESTACAO integer req; CONSUMO_MEDIO decimal(15,6); DT_ULTIMA_ENTRADA date; "
      "PRVIAGEM decimal(15,6); PERC_PERCA decimal(15,6); DESCRICAOLONGA string(2000); "
      "xMarkup float calc fmt(0.00 %); xQtde float internal"},
-    {"cdsProduto_ncm_sh", "PRODUTO_NCM_SH", "dspProduto_ncm_sh", "sdsProduto_ncm_sh",
-     kCascade | kText, kKeyOnly,
-     "ID integer req; NCM_SH string(10) key mask(9999.99.99;1;_); DESCRICAO string(250); "
-     "DATA_ALT timestamp; ID_FISCO_IBPT integer",
-     "", "NCM_SH"},
 };
 // clang-format on
 

@@ -28,7 +28,7 @@ const std::vector<StepDecl> &stepDecls()
         {"Aguarde... abrindo tabelas básicas - CFOP", {"TaxData.cdsCFOP"}},
         {"Aguarde... abrindo tabelas básicas - Transportadora",
          {"CustomersData.cdsTransportadora"}},
-        {"Aguarde... abrindo tabelas básicas - NCM", {"DMClient.cdsProduto_ncm_sh"}},
+        {"Aguarde... abrindo tabelas básicas - NCM", {"ProductsData.cdsProduto_ncm_sh"}},
         {"Aguarde... abrindo tabelas básicas - Unidade de Medida", {"DMClient.cdsUnidadeMedida"}},
         {"Aguarde... abrindo tabelas básicas - Tipo de Cliente", {"CustomersData.cdsClienteTipo"}},
         // The CRM module's tables, when that module exists.

@@ -1,7 +1,6 @@
 #include "products/registry/CadAliquotaFCP_NCM.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -47,7 +46,7 @@ TfCadAliquotaFCP_NCM::TfCadAliquotaFCP_NCM(QWidget *owner) : TfFormBase(owner)
         return combo;
     };
     dblUF = lookup("dblUF", "ID_UF", taxData().cdsUF, "ESTADO", QStringLiteral("Estado"), 0);
-    dblNCM = lookup("dblNCM", "ID_NCM_SH", DMClient->cdsProduto_ncm_sh, "NCM_SH",
+    dblNCM = lookup("dblNCM", "ID_NCM_SH", productsData().cdsProduto_ncm_sh, "NCM_SH",
                     QStringLiteral("NCM"), 1);
     DBEditAliquotaFCP = edit(grade, 4, 0, "DBEditAliquotaFCP", ds, "ALIQUOTA_FCP",
                              QStringLiteral("Alíquota FCP"), 120);

@@ -723,7 +723,7 @@ void TfCadProduto::buildTaxTab()
     auto *g = new QGridLayout(codigos);
     dblID_NCM_SH = combo("dblID_NCM_SH", codigos);
     FieldBinding::bindLookup(dblID_NCM_SH, p, QStringLiteral("ID_NCM_SH"),
-                             DMClient->cdsProduto_ncm_sh, QStringLiteral("ID"),
+                             productsData().cdsProduto_ncm_sh, QStringLiteral("ID"),
                              QStringLiteral("NCM_SH"));
     lblNCMDescricao = new QLabel(codigos);
     lblNCMDescricao->setObjectName(QStringLiteral("lblNCMDescricao"));
@@ -837,7 +837,7 @@ void TfCadProduto::buildTaxTab()
         return false;
     });
     connect(dblID_NCM_SH, &QComboBox::currentIndexChanged, this, [this] {
-        ClientDataSet *ncm = DMClient->cdsProduto_ncm_sh;
+        ClientDataSet *ncm = productsData().cdsProduto_ncm_sh;
         const QVariant id = dblID_NCM_SH->currentData();
         lblNCMDescricao->setText(
             id.isValid() && ncm->active()

@@ -124,8 +124,8 @@ void TfCadProduto::FormShow()
         taxData().cdsICMS->open();
     if (!DMClient->cdsUnidadeMedida->active())
         productsData().LocalizaUnidadesdeMedidas();
-    DMClient->cdsProduto_ncm_sh->setFiltered(false);
-    if (!DMClient->cdsProduto_ncm_sh->active())
+    productsData().cdsProduto_ncm_sh->setFiltered(false);
+    if (!productsData().cdsProduto_ncm_sh->active())
         productsData().SelecionaListaNcmProduto();
     if (!productsData().cdsProduto_Marca->active())
         productsData().cdsProduto_Marca->open();
@@ -357,7 +357,7 @@ void TfCadProduto::ac_incluirExecute()
         {"ID_TIPOPRODUTO", productsData().cdsTIPOPRODUTO, "ID"},
         {"ID_PRODUTOSETOR", productsData().cdsProduto_SetorCad, "IDSETOR"},
         {"ID_UNIDADEMEDIDA", DMClient->cdsUnidadeMedida, "ID"},
-        {"ID_NCM_SH", DMClient->cdsProduto_ncm_sh, "ID"},
+        {"ID_NCM_SH", productsData().cdsProduto_ncm_sh, "ID"},
         {"ID_ICMS", taxData().cdsICMS, "ID"},
     };
     for (const auto &l : listas) {
@@ -812,7 +812,7 @@ void TfCadProduto::ac_salvarExecute()
         p->fieldByName(QStringLiteral("DATA_ALT"))->setAsDateTime(QDateTime::currentDateTime());
     }
     // The NCM code of the row chosen, without its dots.
-    const QVariant ncm = DMClient->cdsProduto_ncm_sh->lookup(
+    const QVariant ncm = productsData().cdsProduto_ncm_sh->lookup(
         QStringLiteral("ID"), p->fieldByName(QStringLiteral("ID_NCM_SH"))->value(),
         QStringLiteral("NCM_SH"));
     p->fieldByName(QStringLiteral("NCM_SH"))->setAsString(ncm.toString().remove(QLatin1Char('.')));

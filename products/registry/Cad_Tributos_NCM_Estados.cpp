@@ -10,6 +10,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "products/registry/ProductsData.h"
 #include "products/registry/TaxData.h"
 #include "products/registry/TaxReference.h"
 #include "screens/ReferenceRegistry.h"
@@ -77,7 +78,7 @@ TfCad_Tributos_NCM_Estados::TfCad_Tributos_NCM_Estados(QWidget *owner) : TfFormB
     };
     dblUFDestino = lookup("dblUFDestino", "ID_UF_DESTINO", taxData().cdsUF, "UF_ESTADO",
                           QStringLiteral("UF Destino"), 2, 0);
-    dblNCM = lookup("dblNCM", "ID_NCM_SH", DMClient->cdsProduto_ncm_sh, "NCM_SH",
+    dblNCM = lookup("dblNCM", "ID_NCM_SH", productsData().cdsProduto_ncm_sh, "NCM_SH",
                     QStringLiteral("NCM / SH"), 2, 1);
     cbxTipoPessoa = new QComboBox(GroupBox1);
     cbxTipoPessoa->setObjectName(QStringLiteral("cbxTipoPessoa"));
@@ -117,8 +118,8 @@ TfCad_Tributos_NCM_Estados::TfCad_Tributos_NCM_Estados(QWidget *owner) : TfFormB
 void TfCad_Tributos_NCM_Estados::FormShow()
 {
     TfFormBase::FormShow();
-    if (!DMClient->cdsProduto_ncm_sh->active())
-        DMClient->cdsProduto_ncm_sh->open();
+    if (!productsData().cdsProduto_ncm_sh->active())
+        productsData().cdsProduto_ncm_sh->open();
     if (!taxData().cdsUF->active())
         taxData().cdsUF->open();
     const QString uf = TConfiguracao_NFe_NFCe::GetInstance()->Emit_UF();

@@ -103,6 +103,11 @@ const DataSetDecl kProductsDataSets[] = {
      "SERIE char(3); DT_EMISSAO date mask(!99/99/0000;1;_); VL_UNITARIO decimal(15,6); "
      "VL_DESPESAS decimal(15,6); VL_IPI decimal(15,6); VL_ICMS decimal(15,8); "
      "VL_FFRETE decimal(15,8); VL_CUSTO decimal(15,8); VL_ICMS_ST decimal(15,6)"},
+    {"cdsProduto_ncm_sh", "PRODUTO_NCM_SH", "dspProduto_ncm_sh", "sdsProduto_ncm_sh",
+     kCascade | kText, kKeyOnly,
+     "ID integer req; NCM_SH string(10) key mask(9999.99.99;1;_); DESCRICAO string(250); "
+     "DATA_ALT timestamp; ID_FISCO_IBPT integer",
+     "", "NCM_SH"},
     // The full-row search reads through the main module's scratch provider's query.
     {"cdsConsProduto", "", "dspAuxiliar", "sdsAuxiliar", kText, kAll,
      "ID integer; ID_PRODUTOSETOR integer; ID_ICMS integer; CODBAR string(20); "
@@ -212,6 +217,7 @@ ProductsData::ProductsData(QObject *parent) : DataModule(QStringLiteral("Product
         PRODUCTS_DATASET(cdsConsultaSomenteProduto), PRODUCTS_DATASET(cdsFOTO),
         PRODUCTS_DATASET(cdsTIPOPRODUTO),         PRODUCTS_DATASET(cdsProduto_Estacao),
         PRODUCTS_DATASET(cdsProduto_Acompan),     PRODUCTS_DATASET(cdsProduto_Acompan_Item),
+        PRODUCTS_DATASET(cdsProduto_ncm_sh),
     };
 #undef PRODUCTS_DATASET
     for (const auto &[member, name] : members)
@@ -229,6 +235,8 @@ ProductsData::ProductsData(QObject *parent) : DataModule(QStringLiteral("Product
     // Lookup fields point into the client modules (the suppliers, the product row), made
     // before this one.
     joinClientModules(noKey);
+    // The invoicing module's DIFAL rules show the NCM codes of cdsProduto_ncm_sh.
+    offerLookupTargets();
 }
 
 ProductsData::~ProductsData() = default;

@@ -16,10 +16,9 @@ class QImage;
 // through productsData(). It shows nothing itself: a database error or a duplicate barcode is
 // told through the data layer's display.
 //
-// The product row (cdsProduto) and the NCM rows (cdsProduto_ncm_sh) stay in the main module:
-// the sales and fiscal datasets of both client modules look products and NCM codes up there,
-// and the second module's VIP prices read the product row. The methods here that fill them say
-// so.
+// The product row (cdsProduto) stays in the main module: the sales and fiscal datasets of both
+// client modules look products up there, and the second module's VIP prices read it. The
+// methods here that fill it say so.
 class ProductsData : public DataModule
 {
     Q_OBJECT
@@ -89,7 +88,7 @@ public:
     int SelecionarSubSetorPorProduto_SDS(const QString &sSetor);
 
     // --- NCM codes (CFOP, ICMS and the tax-burden table: the tax module) ----------------------
-    // NCM rows into DMClient->cdsProduto_ncm_sh (or DMServer->sdsProduto_ncm_sh); a database
+    // NCM rows into cdsProduto_ncm_sh (or DMServer->sdsProduto_ncm_sh); a database
     // error reaches the caller.
     void SelecionaNcmProduto(int pIDNCM);
     void SelecionaNcmProduto_SDS(int pIDNCM);
@@ -155,6 +154,7 @@ public:
     ClientDataSet *cdsProduto_Estacao = nullptr;
     ClientDataSet *cdsProduto_Acompan = nullptr;
     ClientDataSet *cdsProduto_Acompan_Item = nullptr;
+    ClientDataSet *cdsProduto_ncm_sh = nullptr; // the NCM codes
 
     // The select list and joins of the product-only search; conditions follow "where 1=1".
     static const char *const kConsultaSomenteProdutoSelect;

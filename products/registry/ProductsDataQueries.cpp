@@ -419,11 +419,11 @@ int ProductsData::SelecionarSubSetorPorProduto_SDS(const QString &sSetor)
         .toInt();
 }
 
-// --- NCM, CFOP, ICMS and the tax-burden table ----------------------------------------------------
+// --- NCM codes -----------------------------------------------------------------------------------
 
 void ProductsData::SelecionaNcmProduto(int pIDNCM)
 {
-    productsReopenNcm(DMClient->cdsProduto_ncm_sh, QString::fromLatin1(kProductsNcm) + QStringLiteral(" where ID = :pa0 "),
+    productsReopenNcm(cdsProduto_ncm_sh, QString::fromLatin1(kProductsNcm) + QStringLiteral(" where ID = :pa0 "),
               pIDNCM);
 }
 
@@ -435,16 +435,16 @@ void ProductsData::SelecionaNcmProduto_SDS(int pIDNCM)
 
 void ProductsData::SelecionaListaNcmProduto()
 {
-    productsReopenNcm(DMClient->cdsProduto_ncm_sh, QString::fromLatin1(kProductsNcm));
+    productsReopenNcm(cdsProduto_ncm_sh, QString::fromLatin1(kProductsNcm));
 }
 
 int ProductsData::SelecionaNcmProdutoPorDescNCM(const QString &pNCM)
 {
-    productsReopenNcm(DMClient->cdsProduto_ncm_sh, QString::fromLatin1(kProductsNcm) + QStringLiteral(" where NCM_SH = :pa0 "),
+    productsReopenNcm(cdsProduto_ncm_sh, QString::fromLatin1(kProductsNcm) + QStringLiteral(" where NCM_SH = :pa0 "),
               pNCM);
-    return DMClient->cdsProduto_ncm_sh->isEmpty()
+    return cdsProduto_ncm_sh->isEmpty()
                ? 0
-               : DMClient->cdsProduto_ncm_sh->fieldByName(QStringLiteral("ID"))->asInteger();
+               : cdsProduto_ncm_sh->fieldByName(QStringLiteral("ID"))->asInteger();
 }
 
 void ProductsData::SelecionaNcmProdutoPorNcm(const QString &pNCM)

@@ -200,9 +200,10 @@ TfProduto_Inserir_Varios::TfProduto_Inserir_Varios(QWidget *owner) : QDialog(own
 
     abre(taxData().cdsICMS);
     abre(DMClient->cdsUnidadeMedida);
-    DMClient->cdsProduto_ncm_sh->setFiltered(false);
-    abre(DMClient->cdsProduto_ncm_sh);
-    cboNCM->setList(DMClient->cdsProduto_ncm_sh, QStringLiteral("ID"), QStringLiteral("NCM_SH"));
+    productsData().cdsProduto_ncm_sh->setFiltered(false);
+    abre(productsData().cdsProduto_ncm_sh);
+    cboNCM->setList(productsData().cdsProduto_ncm_sh, QStringLiteral("ID"),
+                    QStringLiteral("NCM_SH"));
     cboICMS->setList(taxData().cdsICMS, QStringLiteral("ID"), QStringLiteral("PORCICMS"));
     cboUnidade->setList(DMClient->cdsUnidadeMedida, QStringLiteral("ID"),
                         QStringLiteral("DESCRICAO"));
@@ -275,7 +276,7 @@ void TfProduto_Inserir_Varios::bbSalvarClick()
     set("markup", markup(valorDe(edtPrecoVenda), valorDe(edtPrecoCusto)));
     if (cboNCM->hasKey()) {
         set("id_ncm_sh", cboNCM->key());
-        set("ncm_sh", DMClient->cdsProduto_ncm_sh->lookup(QStringLiteral("ID"), cboNCM->key(),
+        set("ncm_sh", productsData().cdsProduto_ncm_sh->lookup(QStringLiteral("ID"), cboNCM->key(),
                                                           QStringLiteral("NCM_SH")));
     }
     if (cboICMS->hasKey()) {

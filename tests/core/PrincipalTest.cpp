@@ -503,7 +503,7 @@ TEST_F(PrincipalTest, LoaderOpensTheReferenceDataWhileTheWindowKeepsWorking)
     waitForLoader(w);
     for (ClientDataSet *ds : {DMClient->cdsPAIS, taxData().cdsICMS, customersData().cdsVendedor,
                               DMClient->cdsMunicipio, productsData().cdsProduto_SetorCad,
-                              customersData().cdsTransportadora, DMClient->cdsProduto_ncm_sh,
+                              customersData().cdsTransportadora, productsData().cdsProduto_ncm_sh,
                               DMClient->cdsUnidadeMedida, customersData().cdsClienteTipo,
                               DMClient->cdsEmpresa})
         EXPECT_TRUE(ds->active()) << ds->name().toStdString();

@@ -103,16 +103,16 @@ TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsCo
         failures << misfitFields(*ds, conn->query(sql, params).record());
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
-    // 128 datasets of the main module (38) and of the stock (10), cheques (13), invoicing (15),
-    // products (16), purchasing (6), customers (17) and tax (13) modules that came from it, 4,
+    // 128 datasets of the main module (37) and of the stock (10), cheques (13), invoicing (15),
+    // products (17), purchasing (6), customers (17) and tax (13) modules that came from it, 4,
     // 9, 12, 7, 6 and 9 of those from the second one: 2 nested details, 2 in memory and 5 on
     // the maker's database open otherwise. The sales and consignment datasets that came from it
     // (13) are the sales module's, opened with the second module's.
-    EXPECT_EQ(DMClient->dataSets().size(), 38u);
+    EXPECT_EQ(DMClient->dataSets().size(), 37u);
     EXPECT_EQ(stockData().dataSets().size(), 10u);
     EXPECT_EQ(chequesData().dataSets().size(), 13u);
     EXPECT_EQ(invoicingData().dataSets().size(), 15u);
-    EXPECT_EQ(productsData().dataSets().size(), 16u);
+    EXPECT_EQ(productsData().dataSets().size(), 17u);
     EXPECT_EQ(purchasingData().dataSets().size(), 6u);
     EXPECT_EQ(customersData().dataSets().size(), 17u);
     EXPECT_EQ(taxData().dataSets().size(), 13u);

@@ -378,9 +378,9 @@ TEST_F(ProductQueries, FiscalTables)
     EXPECT_EQ(productsData().SelecionaNcmProdutoPorDescNCM("6203.42.00"), 2);
     EXPECT_EQ(productsData().SelecionaNcmProdutoPorDescNCM("0000.00.00"), 0);
     productsData().SelecionaNcmProduto(1);
-    EXPECT_EQ(DMClient->cdsProduto_ncm_sh->fieldByName("NCM_SH")->asString(), "6109.10.00");
+    EXPECT_EQ(productsData().cdsProduto_ncm_sh->fieldByName("NCM_SH")->asString(), "6109.10.00");
     productsData().SelecionaListaNcmProduto();
-    EXPECT_EQ(DMClient->cdsProduto_ncm_sh->recordCount(), 2);
+    EXPECT_EQ(productsData().cdsProduto_ncm_sh->recordCount(), 2);
     productsData().SelecionaNcmProdutoPorNcm("6203.42.00");
     EXPECT_EQ(DMServer->sdsProduto_ncm_sh->fieldByName("ID")->asInteger(), 2);
     productsData().SelecionaNcmProduto_SDS(1);

@@ -1,4 +1,5 @@
 #include "ProductScreens.h"
+#include "products/registry/ProductsData.h"
 #include "products/registry/TaxData.h"
 #include "support/IssuerConfigurationForTest.h"
 
@@ -56,7 +57,7 @@ TEST_F(ReferenceRegistries, AnNcmWithoutIbptIsSavedOnRowZeroSaidOnceAndTheLookup
     form.ac_salvar->trigger();
     ASSERT_EQ(messages->texts().size(), 1);
     EXPECT_TRUE(messages->texts().front().startsWith("O NCM será gravado sem referência do IBPT"));
-    ASSERT_EQ(DMClient->cdsProduto_ncm_sh->state(), DataSetState::Browse);
+    ASSERT_EQ(productsData().cdsProduto_ncm_sh->state(), DataSetState::Browse);
     EXPECT_EQ(scalar("select ID_FISCO_IBPT from PRODUTO_NCM_SH where NCM_SH = '6109.90.00'").toInt(),
               0);
     // The second one is saved without a word.
@@ -85,7 +86,7 @@ TEST_F(ReferenceRegistries, AnNcmWithoutIbptIsSavedOnRowZeroSaidOnceAndTheLookup
     screenshot(&form, "ncm");
     messages->clear();
     form.ac_salvar->trigger();
-    ASSERT_EQ(DMClient->cdsProduto_ncm_sh->state(), DataSetState::Browse)
+    ASSERT_EQ(productsData().cdsProduto_ncm_sh->state(), DataSetState::Browse)
         << messages->texts().join("\n").toStdString();
     EXPECT_EQ(scalar("select ID_FISCO_IBPT from PRODUTO_NCM_SH where NCM_SH = '6109.10.00' "
                      "and DESCRICAO = 'CAMISETAS DE ALGODAO'")
