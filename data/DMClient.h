@@ -332,15 +332,6 @@ public:
     // Opens the program update window; filled by the window's own file.
     static inline std::function<void()> openUpdateWindow;
 
-    // One row of the IBPT tax-burden table into FISCO_IBPT (DESCRICAO cut to 250 characters,
-    // DATA_ALT today), then the local NCM code of its ID ("0000.00.00") linked to it when a
-    // row with that ID exists. Failures are shown; true when the row is in the table (it went
-    // in, or was there already) and the link did not fail.
-    bool Insert_IBPT_Local(int ID, int EX, int TABELA, double ALIQ_NACIONAL, double ALIQ_IMPORTADO,
-                           double NACIONAL_FEDERAL, double IMPORTADO_FEDERAL, double ESTADUAL,
-                           double MUNICIPAL, const QString &DESCRICAO, const QString &VERSAO,
-                           const QString &CHAVE);
-
     // --- datasets: access, audit, versions ---------------------------------------------------
     ClientDataSet *cdsPerfil = nullptr;
     ClientDataSet *cdsPerfil_Permissao = nullptr;
