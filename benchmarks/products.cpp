@@ -6,7 +6,6 @@
 #include "support/BenchDatabase.h"
 #include "support/ProductCatalogue.h"
 
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
@@ -126,8 +125,8 @@ void CodigoBarraParaProduto(benchmark::State &state)
         i = (i * 7919 + 12345) % kProducts + 1;
         const QString sql = QStringLiteral(" and P.CODBAR = '%1' and PE.id_empresa = 1")
                                 .arg(ProductCatalogue::barcode(i));
-        if (!DMClient->LocalizaProdutoEmpresa(sql)
-            || DMClient->cdsConsProduto->fieldByName(QStringLiteral("ID"))->asInteger() != i)
+        if (!productsData().LocalizaProdutoEmpresa(sql)
+            || productsData().cdsConsProduto->fieldByName(QStringLiteral("ID"))->asInteger() != i)
             state.SkipWithError("the product was not found");
     }
 }

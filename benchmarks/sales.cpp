@@ -3,13 +3,13 @@
 // the header check and the subtotal written back to the sale); and the whole line: the barcode
 // and Enter filling the entry, "Gravar Item" writing the row with its taxes, the item list
 // read again, the tax calculator and the totals written to the sale.
+#include "products/registry/ProductsData.h"
 #include "sales/SalesData.h"
 #include "support/BenchCleanup.h"
 #include "support/BenchDatabase.h"
 #include "support/BenchMessages.h"
 #include "support/ProductCatalogue.h"
 
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
@@ -118,7 +118,7 @@ void CodigoBarraNaVendaAberta(benchmark::State &state)
         i = (i * 7919 + 12345) % kProducts + 1;
         const QString sql = QStringLiteral(" and P.CODBAR = '%1' and PE.id_empresa = 1")
                                 .arg(ProductCatalogue::barcode(i));
-        if (!DMClient->LocalizaProdutoEmpresa(sql) || !form.ValidarCabecalhoCupom())
+        if (!productsData().LocalizaProdutoEmpresa(sql) || !form.ValidarCabecalhoCupom())
             state.SkipWithError("the product was not found or the header was refused");
         form.SubTotalizaCupomAtual();
     }

@@ -8,6 +8,7 @@
 #include "platform/ui/BusyAnimation.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "products/registry/TaxData.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -262,7 +263,7 @@ void TfAtualizaImpostoIBPT::bbOKClick()
         };
         for (origem->first(); !falhou && !origem->eof(); origem->next()) {
             progresso(QStringLiteral("Processando inclusão de dados. Registro : ") + quatroDigitos(n));
-            if (!DMClient->Insert_IBPT_Local(
+            if (!taxData().Insert_IBPT_Local(
                     campo("ID")->asInteger(), campo("EX")->asInteger(), campo("TABELA")->asInteger(),
                     campo("ALIQ_NACIONAL")->asFloat(), campo("ALIQ_IMPORTADO")->asFloat(),
                     campo("NACIONAL_FEDERAL")->asFloat(), campo("IMPORTADO_FEDERAL")->asFloat(),

@@ -12,6 +12,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "products/registry/TaxData.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,7 +80,7 @@ TfConfiguracoesGerais::TfConfiguracoesGerais(QWidget *owner) : TfBase(owner)
     DMClient2->SelecionaPlano_de_Contas_Crud(
         QStringLiteral(" and ID_EMPRESA = ") + QString::number(DMClient->idEmpresa_DM),
         QStringLiteral(" order by DESCRICAO "));
-    for (ClientDataSet *ds : {DMClient->cdsMunicipio, DMClient->cdsCFOP, customersData().cdsClienteTipo,
+    for (ClientDataSet *ds : {DMClient->cdsMunicipio, taxData().cdsCFOP, customersData().cdsClienteTipo,
                               customersData().cdsFornecedorTipo, customersData().cdsEmpresas_SMS}) {
         if (!ds->active())
             ds->open();
@@ -149,7 +150,7 @@ void TfConfiguracoesGerais::showEvent(QShowEvent *event)
 
 void TfConfiguracoesGerais::FormShow()
 {
-    for (ClientDataSet *ds : {DMClient->cdsCFOP, customersData().cdsClienteTipo, DMClient->cdsMunicipio,
+    for (ClientDataSet *ds : {taxData().cdsCFOP, customersData().cdsClienteTipo, DMClient->cdsMunicipio,
                               customersData().cdsFornecedorTipo}) {
         ds->close();
         ds->open();
@@ -356,14 +357,14 @@ QWidget *TfConfiguracoesGerais::buildNotas()
     auto *w = new QWidget;
     auto *grade = new QGridLayout(w);
     auto *nota = grupo(w, QStringLiteral(" Nota Fiscal :"));
-    auto *cfop = lookup(w, "dblCFOPDevolucao", "CFOPDEVOLUCAO", DMClient->cdsCFOP, "ID", "ID");
+    auto *cfop = lookup(w, "dblCFOPDevolucao", "CFOPDEVOLUCAO", taxData().cdsCFOP, "ID", "ID");
     cfop->setMinimumWidth(110);
     cfop->setMaximumWidth(140);
     auto *descricao = new QLabel(w);
     descricao->setObjectName(QStringLiteral("lblCFOPDevolucao"));
     connect(cfop, &QComboBox::currentIndexChanged, descricao, [descricao, cfop] {
         const QVariant id = cfop->currentData();
-        descricao->setText(id.isValid() ? DMClient->cdsCFOP->lookup(QStringLiteral("ID"), id,
+        descricao->setText(id.isValid() ? taxData().cdsCFOP->lookup(QStringLiteral("ID"), id,
                                                                      QStringLiteral("DESCRICAOLONGA"))
                                               .toString()
                                         : QString());

@@ -5,7 +5,6 @@
 #include "core/ScreenRegistry.h"
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/devices/Mp2032.h"
 #include "platform/os/Cp1252.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/PathEdit.h"
 #include "platform/ui/RadioGroup.h"
+#include "products/registry/TaxData.h"
 #include "screens/ImpTermica.h"
 
 #include <QCheckBox>
@@ -584,17 +584,17 @@ void TfConfiguracoesLocais::showEvent(QShowEvent *event)
 
 void TfConfiguracoesLocais::FormShow()
 {
-    ClientDataSet *icms = DMClient->cdsICMS;
+    ClientDataSet *icms = taxData().cdsICMS;
     icms->close();
     icms->open();
-    ClientDataSet *cfop = DMClient->cdsCFOP;
+    ClientDataSet *cfop = taxData().cdsCFOP;
     cfop->close();
     cfop->open();
     dblID_ICMS->setList(icms, QStringLiteral("ID"), QStringLiteral("PORCICMS"));
     dblID_CFOP->setList(cfop, QStringLiteral("ID"), QStringLiteral("ID"));
 
-    // PENDING-I28 DMClient2->SelecionaEquipamentosSat(QString());
-    dblID_SAT->setList(DMClient2->cdsSAT, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
+    // PENDING-I28 taxData().SelecionaEquipamentosSat(QString());
+    dblID_SAT->setList(taxData().cdsSAT, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
     const QString empresa = QString::number(DMClient->idEmpresa_DM);
     customersData().LocalizaVendedor(QStringLiteral(" and V.ID_EMPRESA=") + empresa
                                      + QStringLiteral(" Order By V.Nome "));

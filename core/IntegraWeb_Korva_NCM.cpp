@@ -8,6 +8,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "products/registry/ProductsData.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -93,7 +94,7 @@ void TfIntegraWeb_Korva_NCM::Pesquisar()
     web->close();
     DMServer->ConexaoMySql->close();
 
-    ClientDataSet *local = DMClient->cdsProduto_ncm_sh;
+    ClientDataSet *local = productsData().cdsProduto_ncm_sh;
     if (!local->active())
         local->open();
     if (local->locate(QStringLiteral("NCM_SH"), sNCM_SH)) {
@@ -113,7 +114,7 @@ void TfIntegraWeb_Korva_NCM::bbIntegrarClick()
                                          "Local."));
         return;
     }
-    ClientDataSet *local = DMClient->cdsProduto_ncm_sh;
+    ClientDataSet *local = productsData().cdsProduto_ncm_sh;
     if (!local->active())
         local->open();
     local->append();

@@ -32,6 +32,7 @@
 #include "products/purchasing/PurchasingData.h"
 #include "products/purchasing/PurchasingReportsData.h"
 #include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 #include "products/registry/ProductsReportsData.h"
 #include "products/stock/StockData.h"
 #include "products/warehouse/WarehouseData.h"
@@ -78,6 +79,8 @@ const std::vector<Module> &areaDataModules()
         // The customers area's data (parties, regions, SMS, exchange credit), reached through
         // customersData().
         {"CustomersData", [](QObject *owner) -> QObject * { return new CustomersData(owner); }},
+        // The tax tables' data, reached through taxData().
+        {"TaxData", [](QObject *owner) -> QObject * { return new TaxData(owner); }},
         // The warehouse area's data (romaneio, stock addresses, requisitions), reached through
         // warehouseData().
         {"WarehouseData", [](QObject *owner) -> QObject * { return new WarehouseData(owner); }},

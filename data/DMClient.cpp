@@ -41,8 +41,8 @@ private:
 // Datasets whose keys the code that fills them sets (natural or composite keys, scratch
 // datasets): a new row gets no generated key.
 const char *const kHandKeyed[] = {
-    "cdsCFOP", "cdsPerfil_Permissao", "cdsAuxiliar__", "cdsAuxCarne",
-    "cdsAuxiliarMySql", "cdsMunicipiosSQL", "cdsUsuario_Empresas", "cdsCFOP_CST_IPI",
+    "cdsPerfil_Permissao", "cdsAuxiliar__", "cdsAuxCarne",
+    "cdsAuxiliarMySql", "cdsMunicipiosSQL", "cdsUsuario_Empresas",
     "cdsUnidadeMedida_De_para",
 };
 
@@ -50,8 +50,8 @@ const char *const kHandKeyed[] = {
 // search, report and lookup variants, the maker's tables, and tables keyed by their callers.
 // A new row in them would fail on the missing generator, so it gets no generated key either.
 const char *const kWithoutGenerator[] = {
-    "cdsEmpresaConsulta", "cdsMunicipoLookup", "cdsFisco_IBPT", "cdsFisco_IBPT_KORVA_Web",
-    "cdsMunicipio_KORVA_Web", "cdsClientes_KORVA", "cdsConsProduto", "cdsExecSQL__",
+    "cdsEmpresaConsulta", "cdsMunicipoLookup", "cdsFisco_IBPT_KORVA_Web",
+    "cdsMunicipio_KORVA_Web", "cdsClientes_KORVA", "cdsExecSQL__",
 };
 
 } // namespace

@@ -124,18 +124,6 @@ public:
     bool Aplica_Data_Ultima_Entrada_Estoque(int iID_Empresa, int iID_Produto,
                                             const QDate &dtNota);
 
-    // --- the full-row product search (the registry's other searches are the products module's) -
-    // Product searches: the full product row (catalogue data, the company stock row's prices,
-    // sector, stock and active flag, supplier, tax rate, NCM, brand and sector) for the
-    // caller's condition, one row per company stock row (and per supplier link where the
-    // supplier is joined); no company or active-product condition of their own.
-    // The condition may use bound values (:pa0, ...) given in params.
-    bool LocalizaProdutoEmpresa(const QString &pSqlCompl,
-                                const QVariantList &params = {});      // cdsConsProduto
-    bool LocalizaProdutoEmpresaComFornecedor(const QString &pSqlCompl); // products with suppliers
-    bool LocalizaProdutoEmpresa_SDS(const QString &pSqlCompl,
-                                    const QVariantList &params = {}); // DMServer->sdsConsProduto
-    bool LocalizaProdutoEmpresaSemFornec_SDS(const QString &pSqlCompl);
 
 
     // --- totals -----------------------------------------------------------------------------
@@ -205,7 +193,6 @@ public:
     // === end of sale and nota items ===============================================================
 
     // --- calculated fields --------------------------------------------------------------------
-    void cdsCFOPCalcFields(ClientDataSet &DataSet);
     void cdsLogCalcFields(ClientDataSet &DataSet);
     void cdsProdutoCalcFields(ClientDataSet &DataSet);
     void cdsTipoPagamentoCalcFields(ClientDataSet &DataSet);
@@ -263,15 +250,6 @@ public:
     // Opens the program update window; filled by the window's own file.
     static inline std::function<void()> openUpdateWindow;
 
-    // One row of the IBPT tax-burden table into FISCO_IBPT (DESCRICAO cut to 250 characters,
-    // DATA_ALT today), then the local NCM code of its ID ("0000.00.00") linked to it when a
-    // row with that ID exists. Failures are shown; true when the row is in the table (it went
-    // in, or was there already) and the link did not fail.
-    bool Insert_IBPT_Local(int ID, int EX, int TABELA, double ALIQ_NACIONAL, double ALIQ_IMPORTADO,
-                           double NACIONAL_FEDERAL, double IMPORTADO_FEDERAL, double ESTADUAL,
-                           double MUNICIPAL, const QString &DESCRICAO, const QString &VERSAO,
-                           const QString &CHAVE);
-
     // --- datasets: access, audit, versions ---------------------------------------------------
     ClientDataSet *cdsPerfil = nullptr;
     ClientDataSet *cdsPerfil_Permissao = nullptr;
@@ -284,35 +262,29 @@ public:
     ClientDataSet *cdsEmpresaConsulta = nullptr;
     ClientDataSet *cdsConfiguracoesGerais = nullptr;
     ClientDataSet *cdsNFE_Configuracao = nullptr;
-    // places, tax and payment tables
+    // places, units and payment tables (the tax tables are the tax module's)
     ClientDataSet *cdsMunicipio = nullptr;
     ClientDataSet *cdsMunicipoLookup = nullptr;
     ClientDataSet *cdsMunicipiosSQL = nullptr;
     ClientDataSet *cdsPAIS = nullptr;
-    ClientDataSet *cdsICMS = nullptr;
-    ClientDataSet *cdsCFOP = nullptr;
-    ClientDataSet *cdsCFOP_CST_IPI = nullptr;
     ClientDataSet *cdsUnidadeMedida = nullptr;
     ClientDataSet *cdsUnidadeMedida_De_para = nullptr;
     ClientDataSet *cdsECF = nullptr;
     ClientDataSet *cdsFormaPagamento = nullptr;
     ClientDataSet *cdsFormaPagamento_Grupo = nullptr;
     ClientDataSet *cdsTipoPagamento = nullptr;
-    ClientDataSet *cdsFisco_IBPT = nullptr;
     // the maker's database
     ClientDataSet *cdsFisco_IBPT_KORVA_Web = nullptr;
     ClientDataSet *cdsMunicipio_KORVA_Web = nullptr;
     ClientDataSet *cdsClientes_KORVA = nullptr;
     ClientDataSet *cdsAuxiliarMySql = nullptr;
-    // search sets of the lookup dialogs and scratch datasets
-    ClientDataSet *cdsConsProduto = nullptr;
+    // scratch datasets (the product searches are the products module's)
     ClientDataSet *cdsAuxiliar__ = nullptr;
     ClientDataSet *cdsExecSQL__ = nullptr;
     ClientDataSet *cdsAuxCarne = nullptr;
 
     // --- datasets: products and purchasing ----------------------------------------------------
     ClientDataSet *cdsProduto = nullptr;
-    ClientDataSet *cdsProduto_ncm_sh = nullptr;
 
     // A general setting of the selected company, from the settings row the module holds open
     // (opened on that company's row when nothing opened it yet); empty when missing.

@@ -12,8 +12,7 @@ namespace {
 // Datasets whose keys the caller sets (natural or composite keys, rows copied from elsewhere):
 // a new row gets no generated key.
 const char *const kHandKeyedClient2[] = {
-    "cdsAcessos", "cdsFOTO", "cdsTrib_UF_ORI_DES", "cdsProduto_Acompan",
-    "cdsProduto_Acompan_Item",
+    "cdsAcessos",
 };
 
 // Datasets whose name does not lead to a generator (GEN_ + the name without "cds" + _ID): the
@@ -21,10 +20,7 @@ const char *const kHandKeyedClient2[] = {
 // their callers. A new row in them would fail on the missing generator, so it gets no
 // generated key either.
 const char *const kWithoutGeneratorClient2[] = {
-    "cdsConsPlanoContas",
-    "cdsConsultaSomenteProduto", "cdsExecSQL__", "cdsAuxiliar__", "cdsTrib_CRT",
-    "cdsTrib_CST_A", "cdsTrib_CST_B", "cdsTrib_CSOSN", "cdsUF", "cdsNFCE_FORMAPAGTO",
-    "cdsNFCE_BANDEIRACARTAO",
+    "cdsConsPlanoContas", "cdsExecSQL__", "cdsAuxiliar__",
 };
 
 // A dataset of the module's own on the main connection, whose columns the text of each use
@@ -54,7 +50,6 @@ TDMClient2::TDMClient2(QObject *parent) : DataModule(QStringLiteral("DMClient2")
 
     declareReceivablesAndPayables();
     declareCashBookAndBanks();
-    declareSalesAndPromotions();
     declareProductsAndCollaborators();
     declareFiscalAndAuxiliary();
     bindMembers();
@@ -98,15 +93,8 @@ void TDMClient2::bindMembers()
         DATASET(cdsHistorico_Cobranca),
         DATASET(cdsPlano_Conta),
         DATASET(cdsConsPlanoContas), DATASET(cdsCentro_Custo), DATASET(cdsBanco),
-        DATASET(cdsBanco_Conta), DATASET(cdsProduto_Estacao),
-        DATASET(cdsProduto_Acompan), DATASET(cdsProduto_Acompan_Item),
-        DATASET(cdsColaboradores), DATASET(cdsConsultaSomenteProduto), DATASET(cdsFOTO),
-        DATASET(cdsTIPOPRODUTO), DATASET(cdsExecSQL__), DATASET(cdsAuxiliar__),
-        DATASET(cdsAcessos),
-        DATASET(cdsTrib_CRT),
-        DATASET(cdsTrib_CST_A), DATASET(cdsTrib_CST_B), DATASET(cdsTrib_CSOSN),
-        DATASET(cdsTrib_UF_ORI_DES), DATASET(cdsUF), DATASET(cdsNFCE_FORMAPAGTO),
-        DATASET(cdsNFCE_BANDEIRACARTAO), DATASET(cdsSAT),
+        DATASET(cdsBanco_Conta), DATASET(cdsColaboradores), DATASET(cdsExecSQL__),
+        DATASET(cdsAuxiliar__), DATASET(cdsAcessos),
     };
 #undef DATASET
     for (const auto &[member, name] : members)
@@ -118,8 +106,6 @@ void TDMClient2::wireCalcFields()
     using Handler = void (TDMClient2::*)(ClientDataSet &);
     const std::pair<ClientDataSet *TDMClient2::*, Handler> handlers[] = {
         {&TDMClient2::cdsPlano_Conta, &TDMClient2::cdsPlano_ContaCalcFields},
-        {&TDMClient2::cdsTrib_UF_ORI_DES, &TDMClient2::cdsTrib_UF_ORI_DESCalcFields},
-        {&TDMClient2::cdsSAT, &TDMClient2::cdsSATCalcFields},
     };
     for (const auto &[member, handler] : handlers)
         (this->*member)->onCalcFields = [this, handler](ClientDataSet &ds) { (this->*handler)(ds); };

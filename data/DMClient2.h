@@ -5,10 +5,8 @@
 #include <QDate>
 #include <QDateTime>
 
-class QImage;
-
 // The second client data module: the client datasets of the finance, cash book, bank,
-// quote, service-order, promotion, loyalty and tax tables, their
+// quote, service-order and promotion tables, their
 // calculated fields, and the methods that query and update them.
 class TDMClient2 : public DataModule
 {
@@ -67,9 +65,6 @@ public:
     // --- deletions and updates on behalf of the screens ---------------------------------------
     // A deletion removes its rows with one audit row ("D") each, in one transaction that joins
     // the caller's; database errors are shown under the method's title and answer false.
-    bool ExcluirFotoProduto(int iID);
-    // Stores the picture as JPEG bytes; a null picture stores nothing and answers false.
-    bool GravarFotoProduto(int iID, const QImage &xImagem);
     bool ExcluirVinculoContaCobranca(int iID_Empresa_Cobranca, int iID_Lancamento_A_Receber,
                                      int iID_Empresa);
     bool ExcluirVinculoLancamento_Cobranca(int iID_Lancamento_A_Receber, int iID_Empresa);
@@ -79,24 +74,13 @@ public:
     int PegarID_BancoPeloCodigo(int iCodigo);
 
     // --- registries and document references --------------------------------------------------
-    bool SelecionaFOTO_PRODUTO_ID(int iID);
     // Whether another account of the selected company has the code.
     bool VerificaContaExiste(const QString &sConta, int iIDComparar);
 
 
-    // --- tax tables, SAT and side items (DIFAL: the invoicing module) -------------------------
-    bool LocalizaSomenteProdutoEmpresa(const QString &pSqlCompl);
-    bool SelecionaUF(const QString &sUF);
-    bool SelecionaEquipamentosSat(const QString &sWhere);
-    bool SelecionaProduto_Acomp(const QString &sWhere);
-    bool SelecionaProduto_AcompItem(int nIDProduto);
-    bool SelecionaProduto_AcompPorItem(int nIDProduto, int nIdItem);
-    bool ClonarProdutoAcompItem(int iID_PRODUTO, int iID_ACOMPAN, double dPR_VENDA);
 
     // --- calculated fields ------------------------------------------------------------------
     void cdsPlano_ContaCalcFields(ClientDataSet &DataSet);
-    void cdsTrib_UF_ORI_DESCalcFields(ClientDataSet &DataSet);
-    void cdsSATCalcFields(ClientDataSet &DataSet);
 
     // --- own SQL datasets on the main connection --------------------------------------------
     // Value and summary queries; a method that leaves one open leaves it for its caller to read.
@@ -113,28 +97,12 @@ public:
     ClientDataSet *cdsCentro_Custo = nullptr;
     ClientDataSet *cdsBanco = nullptr;
     ClientDataSet *cdsBanco_Conta = nullptr;
-    // --- datasets: product seasons and side items
-    ClientDataSet *cdsProduto_Estacao = nullptr;
-    ClientDataSet *cdsProduto_Acompan = nullptr;
-    ClientDataSet *cdsProduto_Acompan_Item = nullptr;
-    // --- datasets: collaborators, product search, photos and types
+    // --- datasets: collaborators
     ClientDataSet *cdsColaboradores = nullptr;
-    ClientDataSet *cdsConsultaSomenteProduto = nullptr;
-    ClientDataSet *cdsFOTO = nullptr;
-    ClientDataSet *cdsTIPOPRODUTO = nullptr;
-    // --- datasets: fiscal references, tax tables, points of sale and general purpose
+    // --- datasets: general purpose and per-screen access
     ClientDataSet *cdsExecSQL__ = nullptr;
     ClientDataSet *cdsAuxiliar__ = nullptr;
     ClientDataSet *cdsAcessos = nullptr;
-    ClientDataSet *cdsTrib_CRT = nullptr;
-    ClientDataSet *cdsTrib_CST_A = nullptr;
-    ClientDataSet *cdsTrib_CST_B = nullptr;
-    ClientDataSet *cdsTrib_CSOSN = nullptr;
-    ClientDataSet *cdsTrib_UF_ORI_DES = nullptr;
-    ClientDataSet *cdsUF = nullptr;
-    ClientDataSet *cdsNFCE_FORMAPAGTO = nullptr;
-    ClientDataSet *cdsNFCE_BANDEIRACARTAO = nullptr;
-    ClientDataSet *cdsSAT = nullptr;
 
 protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
@@ -142,7 +110,6 @@ protected:
 private:
     void declareReceivablesAndPayables();
     void declareCashBookAndBanks();
-    void declareSalesAndPromotions();
     void declareProductsAndCollaborators();
     void declareFiscalAndAuxiliary();
     void bindMembers();

@@ -1,18 +1,10 @@
-// Single registries (product photo, the chart of accounts) and the period's sales and exit
-// invoices (the NF-e numbers registry, referenced documents and NF-e batches are the invoicing
-// module's; invoice items still without a romaneio are the warehouse module's).
+// Single registries (the chart of accounts) and the period's sales and exit invoices (the NF-e
+// numbers registry, referenced documents and NF-e batches are the invoicing module's; invoice
+// items still without a romaneio the warehouse module's; the product photo the products
+// module's).
 #include "data/DMClient2.h"
 
 #include "data/DMClient.h"
-
-// --- product photo ---------------------------------------------------------------------------------
-
-bool TDMClient2::SelecionaFOTO_PRODUTO_ID(int iID)
-{
-    return openSelection(cdsFOTO,
-                         QStringLiteral(" select ID, FOTO  from PRODUTO  where ID = %1").arg(iID),
-                         {}, QStringLiteral("PRODUTO ID da FOTO"));
-}
 
 // --- chart of accounts ---------------------------------------------------------------------------
 

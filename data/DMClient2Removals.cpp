@@ -5,8 +5,6 @@
 #include "data/DMClient.h"
 #include "data/UserFeedback.h"
 
-#include <QBuffer>
-#include <QImage>
 
 namespace {
 
@@ -37,27 +35,10 @@ bool TDMClient2::ExcluirVinculoLancamento_Cobranca(int iID_Lancamento_A_Receber,
         QStringLiteral("Excluir vinculo Cobrança Contas à Receber."));
 }
 
-// --- product photo
-// ---------------------------------------------------------------------------------
 
-bool TDMClient2::ExcluirFotoProduto(int iID)
 {
-    return runStatement(QStringLiteral(" UPDATE PRODUTO SET FOTO = null   Where ID = :pa0"), {iID},
-                        QStringLiteral("Excluir Foto Produto."), QStringLiteral("Erro UPDATE SQL"));
 }
 
-bool TDMClient2::GravarFotoProduto(int iID, const QImage &xImagem)
 {
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    if (xImagem.isNull() || !xImagem.save(&buffer, "JPEG")) {
-        reportSqlError(QStringLiteral("Gravar Foto Produto."),
-                       QStringLiteral("Não há imagem para gravar."),
-                       QStringLiteral("Erro UPDATE SQL"));
-        return false;
     }
-    return runStatement(QStringLiteral(" UPDATE PRODUTO SET FOTO = :pa0   Where ID = :pa1"),
-                        {jpeg, iID}, QStringLiteral("Gravar Foto Produto."),
-                        QStringLiteral("Erro UPDATE SQL"));
 }

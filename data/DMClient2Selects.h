@@ -6,6 +6,5 @@
 namespace DMClient2Selects {
 
 // Products.
-extern const char *const ConsultaSomenteProduto;  // ends with "where 1=1"
 
 } // namespace DMClient2Selects

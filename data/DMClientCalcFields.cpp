@@ -7,9 +7,6 @@
 
 namespace {
 
-const CodeWord kOperacaoCfop[] = {{"E", u"Entrada"}, {"S", u"Saída"}};
-const CodeWord kTipoTransacao[] = {
-    {"INTER", u"Interna"}, {"INEST", u"Interestadual"}, {"IMPOR", u"Importação"}};
 const CodeWord kAcaoLog[] = {{"I", u"Insert/Inserir"}, {"U", u"Update/Alterar"},
                              {"D", u"Delete/Excluir"}, {"R", u"Reabrir"}, {"V", u"Validado"}};
 
@@ -36,7 +33,6 @@ void TDMClient::wireCalcFields()
 {
     using Handler = void (TDMClient::*)(ClientDataSet &);
     const std::pair<ClientDataSet *TDMClient::*, Handler> handlers[] = {
-        {&TDMClient::cdsCFOP, &TDMClient::cdsCFOPCalcFields},
         {&TDMClient::cdsLog, &TDMClient::cdsLogCalcFields},
         {&TDMClient::cdsProduto, &TDMClient::cdsProdutoCalcFields},
         {&TDMClient::cdsTipoPagamento, &TDMClient::cdsTipoPagamentoCalcFields},
@@ -44,13 +40,6 @@ void TDMClient::wireCalcFields()
     for (const auto &[member, handler] : handlers) {
         (this->*member)->onCalcFields = [this, handler](ClientDataSet &ds) { (this->*handler)(ds); };
     }
-}
-
-void TDMClient::cdsCFOPCalcFields(ClientDataSet &DataSet)
-{
-    const CalcRow r(DataSet);
-    r.set("xOperacao", wordOr(kOperacaoCfop, r.text("OPERACAO"), u"---"));
-    r.set("xTipo_Transacao", wordOr(kTipoTransacao, r.text("TIPO_TRANSACAO"), u"---"));
 }
 
 void TDMClient::cdsLogCalcFields(ClientDataSet &DataSet)

@@ -173,17 +173,6 @@ const DataSetDecl kAccessAndPeople[] = {
     {"cdsPAIS", "PAIS", "dspPAIS", "sdsPAIS", kBlobs | kCascade | kText, kKeyOnly,
      "ID integer req; CODIGO integer req; NOME_EN string(100); NOME_PTBR string(100); "
      "SIGLA2 char(2); SIGLA3 char(3)"},
-    {"cdsICMS", "ICMS", "dspICMS", "sdsICMS", kBlobs | kQuote, kAll,
-     "ID integer req; PORCICMS decimal(15,2)"},
-    {"cdsCFOP", "CFOP", "dspCFOP", "sdsCFOP", kBlobs | kCascade | kText, kKeyOnly,
-     "ID string(7) key; DESCRICAO string(220) req; TIPO char(1); DESCRICAOLONGA string(70); "
-     "OPERACAO char(1); EXPLICACAO memo; TIPO_TRANSACAO char(5); MOV_ESTOQUE char(1); "
-     "PERC_RA decimal(15,6); PERC_SERVICO decimal(15,6); INCIDE_PIS_CONFIS char(1); "
-     "CFOP_CREDITO_ATIVO_IMOB char(1); DATA_ALT timestamp; xOperacao string(20) calc; "
-     "xTipo_Transacao string(25) calc"},
-    {"cdsCFOP_CST_IPI", "CFOP_CST_IPI", "dspCFOP_CST_IPI", "sdsCFOP_CST_IPI",
-     kDetails | kText, kAll,
-     "ID_CFOP string(7) req; ID_EMPRESA integer req; CST char(4); CENQ integer"},
     {"cdsUnidadeMedida", "UNIDADEMEDIDA", "dspUnidadeMedida", "sdsUnidadeMedida",
      kBlobs | kText, kAll,
      "ID integer key; DESCRICAO string(20); MULTIPLICADOR decimal(15,2); "
@@ -219,11 +208,6 @@ const DataSetDecl kAccessAndPeople[] = {
      "INFORMAR_VALORES_PDV char(1); TARIFA_CARTAO decimal(15,2); xVinculado string(5) calc; "
      "xGerar_a_Receber string(5) calc; xChama_Cheque string(5) calc; "
      "xSomar_Caixa string(5) calc; xGera_Cobranca string(5) calc"},
-    {"cdsFisco_IBPT", "FISCO_IBPT", "dspFisco_IBPT", "sdsFisco_IBPT", kText, kAll,
-     "ID integer req; EX integer req; TABELA integer req; DESCRICAO memo; "
-     "ALIQ_NACIONAL decimal(15,2); ALIQ_IMPORTADO decimal(15,2); DATA_ALT date; "
-     "NACIONAL_FEDERAL decimal(15,2); IMPORTADO_FEDERAL decimal(15,2); "
-     "ESTADUAL decimal(15,2); MUNICIPAL decimal(15,2); VERSAO string(15); CHAVE string(15)"},
     {"cdsFisco_IBPT_KORVA_Web", "FISCO_IBPT", "dspFisco_IBPT_KORVA", "sdsFisco_IBPT_KORVA_Web",
      kText, kAll,
      "ID integer req; EX integer req; TABELA integer req; DESCRICAO memo; "
@@ -273,14 +257,14 @@ void TDMClient::bindMembers()
         DATASET(cdsUsuario_Empresas), DATASET(cdsLog), DATASET(cdsVersao), DATASET(cdsEmpresa),
         DATASET(cdsEmpresaConsulta), DATASET(cdsConfiguracoesGerais),
         DATASET(cdsNFE_Configuracao), DATASET(cdsMunicipio),
-        DATASET(cdsMunicipoLookup), DATASET(cdsMunicipiosSQL), DATASET(cdsPAIS), DATASET(cdsICMS),
-        DATASET(cdsCFOP), DATASET(cdsCFOP_CST_IPI), DATASET(cdsUnidadeMedida),
+        DATASET(cdsMunicipoLookup), DATASET(cdsMunicipiosSQL), DATASET(cdsPAIS),
+        DATASET(cdsUnidadeMedida),
         DATASET(cdsUnidadeMedida_De_para), DATASET(cdsECF), DATASET(cdsFormaPagamento),
-        DATASET(cdsFormaPagamento_Grupo), DATASET(cdsTipoPagamento), DATASET(cdsFisco_IBPT),
+        DATASET(cdsFormaPagamento_Grupo), DATASET(cdsTipoPagamento),
         DATASET(cdsFisco_IBPT_KORVA_Web), DATASET(cdsMunicipio_KORVA_Web),
-        DATASET(cdsClientes_KORVA), DATASET(cdsAuxiliarMySql), DATASET(cdsConsProduto),
+        DATASET(cdsClientes_KORVA), DATASET(cdsAuxiliarMySql),
         DATASET(cdsAuxiliar__), DATASET(cdsExecSQL__), DATASET(cdsAuxCarne),
-        DATASET(cdsProduto), DATASET(cdsProduto_ncm_sh),
+        DATASET(cdsProduto),
     };
 #undef DATASET
     if (std::size(members) != m_order.size())

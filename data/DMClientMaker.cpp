@@ -11,7 +11,6 @@
 #include "platform/Routines.h"
 #include "platform/data/SqlConnection.h"
 
-#include <QDate>
 #include <QSqlQuery>
 
 namespace {
@@ -93,15 +92,6 @@ QList<MakerVersion> makerVersions(const QString &modulo, bool withHash)
     }
     ds->close();
     return out;
-}
-
-QString ncmDoId(int id)
-{
-    // The mask "0000.00.00" over the code written with eight digits.
-    const QString digits = QStringLiteral("%1").arg(id, 8, 10, QLatin1Char('0'));
-    if (digits.size() > 8)
-        return QString();
-    return digits.left(4) + '.' + digits.mid(4, 2) + '.' + digits.mid(6, 2);
 }
 
 } // namespace
@@ -365,60 +355,4 @@ QString TDMClient::updateArchiveHash(const QString &sModulo, const QString &sVer
             return v.hash;
     }
     return QString();
-}
-
-// --- the tax-burden table -------------------------------------------------------------------------
-
-bool TDMClient::Insert_IBPT_Local(int ID, int EX, int TABELA, double ALIQ_NACIONAL,
-                                  double ALIQ_IMPORTADO, double NACIONAL_FEDERAL,
-                                  double IMPORTADO_FEDERAL, double ESTADUAL, double MUNICIPAL,
-                                  const QString &DESCRICAO, const QString &VERSAO,
-                                  const QString &CHAVE)
-{
-    UserFeedback::Busy wait;
-    SqlConnection *conexao = DMServer->Conexao;
-    bool inserted = false;
-    bool duplicate = false;
-    try {
-        conexao->execute(QStringLiteral(
-                             " INSERT INTO FISCO_IBPT  (ID,EX,TABELA,DESCRICAO,ALIQ_NACIONAL, "
-                             " ALIQ_IMPORTADO, NACIONAL_FEDERAL, IMPORTADO_FEDERAL,  ESTADUAL, "
-                             "MUNICIPAL,  VERSAO, CHAVE, DATA_ALT)  VALUES  (:pa0 ,:pa1 ,:pa2 ,"
-                             ":pa3 ,:pa4 ,:pa5 ,:pa6 ,:pa7 ,:pa8  ,:pa9 ,:pa10 ,:pa11, :pa12)"),
-                         {ID, EX, TABELA, DESCRICAO.left(250), ALIQ_NACIONAL, ALIQ_IMPORTADO,
-                          NACIONAL_FEDERAL, IMPORTADO_FEDERAL, ESTADUAL, MUNICIPAL, VERSAO, CHAVE,
-                          QDate::currentDate()});
-        inserted = true;
-    } catch (const DatabaseError &e) {
-        // -803: the key is in the table already.
-        duplicate = e.sqlCode() == -803;
-        reportSqlError(QStringLiteral("INSERT LOCAL IBPT"), e.message());
-    }
-
-    // The NCM code is linked only to a row that is there.
-    bool present = inserted || duplicate;
-    if (!present) {
-        try {
-            present = conexao->exists(QStringLiteral("SELECT 1 FROM FISCO_IBPT WHERE ID = :pa0"),
-                                      {ID});
-        } catch (const DatabaseError &) {
-            present = false;
-        }
-    }
-    const QString ncm = ncmDoId(ID);
-    bool linked = true;
-    if (present && !ncm.isEmpty()) {
-        try {
-            conexao->execute(QStringLiteral(" UPDATE PRODUTO_NCM_SH SET  ID_FISCO_IBPT = :pa0 "
-                                            "WHERE NCM_SH = :pa1"),
-                             {ID, ncm});
-        } catch (const DatabaseError &e) {
-            linked = false;
-            reportSqlError(QStringLiteral("INSERT LOCAL IBPT vinculado ao NCM_SH"),
-                           QStringLiteral("id = %1\nNCM = %2\nError: %3")
-                               .arg(ID)
-                               .arg(ncm, e.message()));
-        }
-    }
-    return (inserted || duplicate) && linked;
 }

@@ -1,9 +1,8 @@
 #include "data/DMClient.h"
 
-// The client datasets of the main module for products that every area reads (the product row,
-// its NCM rows and the full-row search); the registry's own are the
-// products module's, the stock datasets the stock module's, the purchase orders' the
-// purchasing module's.
+// The client dataset of the main module for the product row that every area reads; the
+// registry's own, its NCM rows and the full-row search are the products module's, the stock
+// datasets the stock module's, the purchase orders' the purchasing module's.
 // Each is declared as data: table, provider and server dataset with options and update mode,
 // persistent fields (display formats, edit masks, calculated and lookup fields), design query
 // and index order.
@@ -33,33 +32,6 @@ const DataSetDecl kProductsAndStock[] = {
      "ID_ESTACAO integer req; CONSUMO_MEDIO decimal(15,6); DT_ULTIMA_ENTRADA date; "
      "PRVIAGEM decimal(15,6); PERC_PERCA decimal(15,6); DESCRICAOLONGA string(2000); "
      "xMarkup float calc fmt(0.00 %); xQtde float internal"},
-    {"cdsProduto_ncm_sh", "PRODUTO_NCM_SH", "dspProduto_ncm_sh", "sdsProduto_ncm_sh",
-     kCascade | kText, kKeyOnly,
-     "ID integer req; NCM_SH string(10) key mask(9999.99.99;1;_); DESCRICAO string(250); "
-     "DATA_ALT timestamp; ID_FISCO_IBPT integer",
-     "", "NCM_SH"},
-    {"cdsConsProduto", "", "dspAuxiliar", "sdsAuxiliar", kText, kAll,
-     "ID integer; ID_PRODUTOSETOR integer; ID_ICMS integer; CODBAR string(20); "
-     "CLAFISC string(12); COFINS decimal(15,2); COMISSAO decimal(15,2); CST char(3); "
-     "DESCRICAOECF string(30); DESCRICAOLONGA string(100); REFFABRICANTE string(50); "
-     "ESTOQUE decimal(15,2); ESTOQUEMIN decimal(15,2); PRCOMPRA decimal(15,2); "
-     "PRCUSTO decimal(15,2); PRVENDA decimal(15,2); CONSIGNADO char(1); VALIDADE string(10); "
-     "PATHFOTO string(100); DTCADASTRO date; DATA_ALT timestamp; ID_UNIDADEMEDIDA smallint; "
-     "ID_PRODUTOSUBSETOR integer; ULTIMOBALANCO decimal(15,2); DTULTIMOBALANCO timestamp; "
-     "TAXA_PIS decimal(15,2); TAXA_COFINS decimal(15,2); TAXA_IPI decimal(15,2); "
-     "TAXA_ISSQN decimal(15,2); TAXA_ICMS_ST decimal(15,2); PORCICMS decimal(15,2); "
-     "ID_FORNECEDOR integer; NOMEFANTASIA string(50); RAZAOSOCIAL string(80); "
-     "ID_NCM_SH integer; NCM_SH string(10); NCM_SH_DESCRICAO string(250); "
-     "ID_PRODUTO_MARCA integer; FOTO blob; FOTO_SIZE decimal(15,2); NCM_SH_1 string(10); "
-     "SERVICO char(1); QTDECAIXA decimal(15,2); ATIVO char(1); DESCONTO_VIP decimal(15,2); "
-     "MARK_UP decimal(15,2); ID_UNIDADE_MEDIDA_ENTRADA integer; "
-     "DESCONTO_COMERCIAL decimal(15,2); VALOR_DESC_COMERCIAL_AVISTA decimal(15,2); "
-     "VALOR_DESC_COMERCIAL_APRAZO decimal(15,2); MARCA string(50); SETOR string(20); "
-     "RED_BASE_CALC_ICMS decimal(15,5); BASE_REFFABRICANTE string(30); ID_CST_A integer; "
-     "ID_CST_CSOSN integer; CST_ENTRADA string(4); ID_CFOP string(8); ID_TIPOPRODUTO integer; "
-     "ID_ESTACAO integer; DT_ULTIMA_ENTRADA date; CONSUMO_MEDIO decimal(15,6); "
-     "PRVIAGEM decimal(15,6); PERC_PERCA decimal(15,6); "
-     "xQtde float internal"},
 };
 // clang-format on
 

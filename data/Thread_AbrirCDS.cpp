@@ -20,15 +20,15 @@ const std::vector<StepDecl> &stepDecls()
 {
     static const std::vector<StepDecl> steps = {
         {"Aguarde... abrindo tabelas básicas - PAIS", {"DMClient.cdsPAIS"}},
-        {"Aguarde... abrindo tabelas básicas - ICMS", {"DMClient.cdsICMS"}},
+        {"Aguarde... abrindo tabelas básicas - ICMS", {"TaxData.cdsICMS"}},
         {"Aguarde... abrindo tabelas básicas - Vendedor", {"CustomersData.cdsVendedor"}},
         {"Aguarde... abrindo tabelas básicas - Municipio", {"DMClient.cdsMunicipio"}},
         {"Aguarde... abrindo tabelas básicas - Produto Setor", {"ProductsData.cdsProduto_SetorCad"},
          true},
-        {"Aguarde... abrindo tabelas básicas - CFOP", {"DMClient.cdsCFOP"}},
+        {"Aguarde... abrindo tabelas básicas - CFOP", {"TaxData.cdsCFOP"}},
         {"Aguarde... abrindo tabelas básicas - Transportadora",
          {"CustomersData.cdsTransportadora"}},
-        {"Aguarde... abrindo tabelas básicas - NCM", {"DMClient.cdsProduto_ncm_sh"}},
+        {"Aguarde... abrindo tabelas básicas - NCM", {"ProductsData.cdsProduto_ncm_sh"}},
         {"Aguarde... abrindo tabelas básicas - Unidade de Medida", {"DMClient.cdsUnidadeMedida"}},
         {"Aguarde... abrindo tabelas básicas - Tipo de Cliente", {"CustomersData.cdsClienteTipo"}},
         // The CRM module's tables, when that module exists.

@@ -11,6 +11,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "products/registry/ProductsData.h"
 #include "products/stock/ReportSelectors.h"
 #include "sales/SalesReportsData.h"
 #include "reports/FiltrosRelCupom.h"
@@ -208,7 +209,8 @@ void TfParamRelComissoes::bbLocalizaVendedorClick()
 
 void TfParamRelComissoes::bbLocalizaProdutoClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaProduto>(this), DMClient->cdsConsProduto,
+    ReportSelectors::localizar(std::make_unique<TfConsultaProduto>(this),
+                               productsData().cdsConsProduto,
                                edtCodigoProduto, LProdutoDescricao, QStringLiteral("DESCRICAOECF"), true);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "products/registry/ProductsData.h"
 #include "sales/SalesReportsData.h"
 #include "products/purchasing/PurchasingReportsData.h"
 #include "reports/FiltrosRelCupom.h"
@@ -206,7 +207,8 @@ void TfParamRelNotasEntrada::Habilitar_Filtros()
 
 void TfParamRelNotasEntrada::bbLocalizaProdutoClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaProduto>(this), DMClient->cdsConsProduto,
+    ReportSelectors::localizar(std::make_unique<TfConsultaProduto>(this),
+                               productsData().cdsConsProduto,
                                edtCodigoProduto, LProdutoDescricao, QStringLiteral("DESCRICAOECF"), true);
 }
 

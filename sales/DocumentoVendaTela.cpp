@@ -4,6 +4,7 @@
 #include "core/Mensagem.h"
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
+#include "products/registry/TaxData.h"
 #include "sales/CodigoBarraTeclas.h"
 #include "sales/DescontoAcrescimo.h"
 #include "sales/closing/JanelasFechamento.h"
@@ -209,7 +210,7 @@ void TfDocumentoVendaTela::prepararPesquisa(const QStringList &campos)
     cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
                                 QStringLiteral("que inicie com a(s) palavra(s)")});
     cboxTipoConsulta->setCurrentIndex(1);
-    for (ClientDataSet *d : {DMClient->cdsICMS, DMClient->cdsCFOP, DMClient->cdsConfiguracoesGerais}) {
+    for (ClientDataSet *d : {taxData().cdsICMS, taxData().cdsCFOP, DMClient->cdsConfiguracoesGerais}) {
         d->setFiltered(false);
         d->close();
         d->open();

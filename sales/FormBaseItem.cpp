@@ -9,6 +9,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "products/registry/ProductsData.h"
 #include "sales/CodigoBarraTeclas.h"
 #include "sales/DescontoAcrescimo.h"
 #include "sales/SalesData.h"
@@ -188,7 +189,7 @@ void TfFormBaseItem::informar(const QString &texto)
 
 void TfFormBaseItem::preencherProduto(bool comImpostos)
 {
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     if (comImpostos)
         labelDescricaoProduto->setText(QStringLiteral("Produto: ") + texto(prod, "DESCRICAOECF").trimmed()
                                        + QStringLiteral("  | Estoque: ")
@@ -225,7 +226,7 @@ void TfFormBaseItem::DBEditID_ProdutoKeyPress()
     bool ok = false;
     const int produto = id.toInt(&ok);
     // The typed code is bound as a number: anything else finds nothing.
-    if (!ok || !DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.ID = :pa1"),
+    if (!ok || !productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.ID = :pa1"),
                                                  {DMClient->idEmpresa_DM, produto}))
         return;
     preencherProduto(false);
@@ -234,7 +235,7 @@ void TfFormBaseItem::DBEditID_ProdutoKeyPress()
 void TfFormBaseItem::EdtCodigoBarraKeyPress()
 {
     const QString codigo = EdtCodigoBarra->text().trimmed();
-    if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
+    if (!productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
                                           {DMClient->idEmpresa_DM, codigo}))
         return;
     preencherProduto(true);
@@ -242,7 +243,7 @@ void TfFormBaseItem::EdtCodigoBarraKeyPress()
 
 void TfFormBaseItem::bbLocalizaProdutoClick()
 {
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     struct Fecha
     {
         ClientDataSet *ds;

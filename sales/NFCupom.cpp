@@ -1,6 +1,6 @@
-#include "products/registry/ProductsData.h"
 #include "sales/NFCupom.h"
 #include "finance/banking/cheques/ChequesData.h"
+#include "products/registry/TaxData.h"
 #include "sales/SalesData.h"
 #include "sales/closing/NFCupomRecebiveis.h"
 
@@ -459,7 +459,7 @@ void TfNFCupom::construirCadastro()
     FieldBinding::bindLookup(dblID_FormaPagamento, cab, QStringLiteral("ID_FORMAPAGAMENTO"),
                              DMClient->cdsFormaPagamento, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
-    FieldBinding::bindLookup(dblID_CFOP, cab, QStringLiteral("ID_CFOP"), DMClient->cdsCFOP,
+    FieldBinding::bindLookup(dblID_CFOP, cab, QStringLiteral("ID_CFOP"), taxData().cdsCFOP,
                              QStringLiteral("ID"), QStringLiteral("ID"));
     FieldBinding::bind(cbFinalidade, cab, QStringLiteral("FINALIDADE"),
                        {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
@@ -581,7 +581,7 @@ void TfNFCupom::FormShow()
                                 QStringLiteral("que inicie com a(s) palavra(s)")});
     cboxTipoConsulta->setCurrentIndex(1);
 
-    for (ClientDataSet *d : {DMClient->cdsICMS, DMClient->cdsCFOP, DMClient->cdsConfiguracoesGerais,
+    for (ClientDataSet *d : {taxData().cdsICMS, taxData().cdsCFOP, DMClient->cdsConfiguracoesGerais,
                              DMClient->cdsTipoPagamento}) {
         d->setFiltered(false);
         if (!d->active())
@@ -626,8 +626,8 @@ void TfNFCupom::FormShow()
     }
     AbrirListaPeriodo(dtpInicio->date(), dtpFinal->date());
     CalcularRegistrosTela();
-    DMClient->cdsCFOP->setFiltered(false);
-    productsData().SelecionaListaCFOP();
+    taxData().cdsCFOP->setFiltered(false);
+    taxData().SelecionaListaCFOP();
     PaginaExtra->setTabVisible(5, false);
 }
 
@@ -636,7 +636,7 @@ void TfNFCupom::FormClose()
     TfFormBase::FormClose();
     if (bTela_Sofreu_Alteracoes) {
         ConfigurarBotoesCadastro();
-        for (ClientDataSet *d : {DMClient->cdsICMS, customersData().cdsTransportadora, DMClient->cdsCFOP,
+        for (ClientDataSet *d : {taxData().cdsICMS, customersData().cdsTransportadora, taxData().cdsCFOP,
                                  DMClient->cdsConfiguracoesGerais, DMClient->cdsTipoPagamento}) {
             d->close();
             d->open();
@@ -914,8 +914,8 @@ void TfNFCupom::ac_incluirExecute()
         salesData().SelecionaCupomItem(-1);
     }
     TfFormBase::ac_incluirExecute();
-    DMClient->cdsCFOP->setFiltered(false);
-    productsData().SelecionaListaCFOP();
+    taxData().cdsCFOP->setFiltered(false);
+    taxData().SelecionaListaCFOP();
     lblClienteVIP->setVisible(false);
     salesData().SelecinaPDVPadrao();
     ClientDataSet *pdv = salesData().cdsPDV;
@@ -1049,7 +1049,7 @@ void TfNFCupom::ac_alterarExecute()
     if (naLista)
         carregarCupomDaLista(id);
     TfFormBase::ac_alterarExecute();
-    productsData().SelecionaListaCFOP();
+    taxData().SelecionaListaCFOP();
     PaginaExtra->setCurrentWidget(tshCadastroExtra);
     for (int i = 1; i <= 4; ++i)
         PaginaExtra->setTabVisible(i, false);

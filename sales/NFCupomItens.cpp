@@ -3,6 +3,7 @@
 // its tax columns by the company's regime and its DIFAL row; deleting, renumbering and
 // adjusting lines; the DIFAL tab.
 #include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 #include "sales/NFCupom.h"
 
 #include "core/Mensagem.h"
@@ -237,7 +238,7 @@ void TfNFCupom::EdtCodigoBarraKeyPress()
     // A scan is usually over before a window could paint: the window shows only for a slow one.
     DelayedWait espera([this] { return janelaEspera(QStringLiteral("Pesquisando código de barra..."), 0); });
     ValidarCabecalhoCupom();
-    const bool achou = DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
+    const bool achou = productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
                                                         {DMClient->idEmpresa_DM, codigo});
     espera.pulse();
     if (!achou) {
@@ -247,7 +248,7 @@ void TfNFCupom::EdtCodigoBarraKeyPress()
         EdtCodigoBarra->setFocus();
         return;
     }
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     if (texto(prod, "SERVICO") == QStringLiteral("S")) {
         espera.close();
         Messages::warning(kAtencao + QStringLiteral("O código de barra está definido como \"SERVIÇO\"."));
@@ -274,7 +275,7 @@ void TfNFCupom::EdtCodigoBarraKeyPress()
 
 bool TfNFCupom::PreencherDadosItem()
 {
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
     if (!geral->active())
         geral->open();
@@ -317,15 +318,15 @@ bool TfNFCupom::PreencherDadosItem()
         EdtCodigoBarra->setFocus();
     }
     mostrarNumero(editItemValorItem, prVenda, 2);
-    ClientDataSet *cfop = DMClient->cdsCFOP;
+    ClientDataSet *cfop = taxData().cdsCFOP;
     const QString cfopCabecalho = texto(salesData().cdsCupomFiscal, "ID_CFOP").trimmed();
     const bool credito = cfop->active() && cfop->locate(QStringLiteral("ID"), cfopCabecalho)
                          && texto(cfop, "CFOP_CREDITO_ATIVO_IMOB") == QStringLiteral("S");
     mostrarNumero(editItemAliqICMS, credito ? 0 : TConfiguracao_NFe_NFCe::GetInstance()->Emit_ICMS(), 2);
     editItemNCM->setText(texto(prod, "NCM_SH_1").remove(QLatin1Char('.')));
     editItemCST->setText(texto(prod, "CST").trimmed());
-    ClientDataSet *cstIpi = DMClient->cdsCFOP_CST_IPI;
-    if (productsData().SelecionaCFOP_CST_IPI_PorEmpresa(cfopCabecalho, DMClient->idEmpresa_DM))
+    ClientDataSet *cstIpi = taxData().cdsCFOP_CST_IPI;
+    if (taxData().SelecionaCFOP_CST_IPI_PorEmpresa(cfopCabecalho, DMClient->idEmpresa_DM))
         edtItemCST_IPI->setText(texto(cstIpi, "CST").trimmed());
     else
         edtItemCST_IPI->setText(QStringLiteral("01"));
@@ -338,7 +339,7 @@ bool TfNFCupom::PreencherDadosItem()
 
 void TfNFCupom::VerificarStatusEstoque()
 {
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     const double estoque = valor(prod, "ESTOQUE");
     const QString barra = texto(prod, "CODBAR");
     QString aviso;
@@ -376,7 +377,7 @@ void TfNFCupom::aplicarPercentualFormaPagamento()
 void TfNFCupom::Verifica_Aplica_Promocao_Vigente()
 {
     ClientDataSet *forma = DMClient->cdsFormaPagamento;
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     if (!prod->active() || prod->isEmpty())
         return;
     const int grupo = forma->active() && !forma->isEmpty()
@@ -446,7 +447,7 @@ void TfNFCupom::editItemQuantidadeExit()
     calcularTotalItem();
     // The commercial discount for a quantity above the product's mark, for customers
     // without a VIP class. The total shows it from the next value exit on.
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     ClientDataSet *cli = customersData().cdsConsCliente;
     const bool vip = cli->active() && !cli->isEmpty() && texto(cli, "VIP") == QStringLiteral("S");
     if (!vip && prod->active() && !prod->isEmpty()) {
@@ -530,7 +531,7 @@ void TfNFCupom::bbLocalizaProdutoClick()
         Messages::warning(kCupomValidado);
         return;
     }
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     prod->close();
     struct Fecha
     {
@@ -586,7 +587,7 @@ void TfNFCupom::btGravarItemClick()
     ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (texto(cab, "VALIDADO").trimmed() == QStringLiteral("S"))
         recusa(kCupomValidado, nullptr);
-    ClientDataSet *cfop = DMClient->cdsCFOP;
+    ClientDataSet *cfop = taxData().cdsCFOP;
     const bool credito = cfop->active()
                          && cfop->locate(QStringLiteral("ID"), texto(cab, "ID_CFOP").trimmed())
                          && texto(cfop, "CFOP_CREDITO_ATIVO_IMOB") == QStringLiteral("S");
@@ -594,7 +595,7 @@ void TfNFCupom::btGravarItemClick()
     if (!credito && (ncm.isEmpty() || ncm == QStringLiteral("00000000")))
         recusa(kAtencao + QStringLiteral("O NCM deve ser preenchio no Produto, para evitar possíveis problemas com a NFe."),
                editItemNCM);
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     if (prod->active() && !prod->isEmpty()) {
         if (valor(prod, "PRCUSTO") <= 0)
             recusa(kAtencao + QStringLiteral("Não é permitido a venda com o Preço de Custo Zero ( 0 )."), EdtCodigoBarra);
@@ -629,14 +630,14 @@ void TfNFCupom::AlterarItem1Click()
         return;
     EdtCodigoBarra->setEnabled(false);
     EdtCodigoBarra->setText(texto(itens, "CODBAR").trimmed());
-    if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
+    if (!productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
                                           {DMClient->idEmpresa_DM, EdtCodigoBarra->text()})) {
         EdtCodigoBarra->setEnabled(true);
         Messages::warning(kAtencao + QStringLiteral("Código de barra não encontrado."));
         EdtCodigoBarra->setFocus();
         return;
     }
-    if (texto(DMClient->cdsConsProduto, "SERVICO") == QStringLiteral("S")) {
+    if (texto(productsData().cdsConsProduto, "SERVICO") == QStringLiteral("S")) {
         EdtCodigoBarra->setEnabled(true);
         Messages::warning(kAtencao + QStringLiteral("O código de barra está definido como \"SERVIÇO\"."));
         EdtCodigoBarra->setFocus();
@@ -718,8 +719,8 @@ void TfNFCupom::IncluirItem(int iIDConsignado, int iIDItemConsignado)
     // The product with its supplier's trade name; a product without a supplier is sold all
     // the same.
     const QString condicao = QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1");
-    if (!DMClient->LocalizaProdutoEmpresa_SDS(condicao, {empresa, codigo})
-        && !DMClient->LocalizaProdutoEmpresaSemFornec_SDS(
+    if (!productsData().LocalizaProdutoEmpresa_SDS(condicao, {empresa, codigo})
+        && !productsData().LocalizaProdutoEmpresaSemFornec_SDS(
             QStringLiteral(" and PE.id_empresa = %1 and P.CODBAR = %2").arg(empresa).arg(QuotedStr(codigo)))) {
         Messages::warning(kAtencao + QStringLiteral("Código de barra não encontrado."));
         sInserirAlterarItem = QStringLiteral("I");
@@ -766,7 +767,7 @@ void TfNFCupom::IncluirItem(int iIDConsignado, int iIDItemConsignado)
     const double T = numero(editItemValorTotal);
     const double r = numero(editItemAliqICMS);
     const double R = numero(edtRedBaseCalcICMS);
-    ClientDataSet *cfop = DMClient->cdsCFOP;
+    ClientDataSet *cfop = taxData().cdsCFOP;
     const QString cfopCabecalho = texto(cab, "ID_CFOP").trimmed();
     const bool achouCfop = cfop->active() && cfop->locate(QStringLiteral("ID"), cfopCabecalho);
     const bool credito = achouCfop && texto(cfop, "CFOP_CREDITO_ATIVO_IMOB") == QStringLiteral("S");
@@ -814,8 +815,8 @@ void TfNFCupom::IncluirItem(int iIDConsignado, int iIDItemConsignado)
         set("TAXAACRESCIMO", dec2(divide(q * a, q * p) * 100));
         set("VALORACRESCIMO", dec2(q * a));
         set("VALORTOTAL", complemento2 ? 0.0 : dec2(T));
-        if (DMClient->cdsICMS->active())
-            DMClient->cdsICMS->locate(QStringLiteral("ID"), ini_ID_ICMS.trimmed().toInt());
+        if (taxData().cdsICMS->active())
+            taxData().cdsICMS->locate(QStringLiteral("ID"), ini_ID_ICMS.trimmed().toInt());
         set("ICMS", r);
         set("CST_IPI", edtItemCST_IPI->text().trimmed());
         set("IPI", numero(editItemAliqIPI));
@@ -927,8 +928,8 @@ bool TfNFCupom::InserirDifal(int nIdCupomItem, int nIdProduto, double nValor)
                                                     .arg(empresa)))
             ufCliente = texto(DMClient->sds_Con_2Camadas, "UF").trimmed();
         int destino = 0;
-        if (DMClient2->SelecionaUF(ufCliente))
-            destino = DMClient2->cdsUF->fieldByName(QStringLiteral("ID"))->asInteger();
+        if (taxData().SelecionaUF(ufCliente))
+            destino = taxData().cdsUF->fieldByName(QStringLiteral("ID"))->asInteger();
         double aliqFcp = 0;
         if (invoicingData().LocalizaDifalFCPNCM(ncm, destino))
             aliqFcp = valor(invoicingData().cdsTrib_Difal_FCP, "ALIQUOTA_FCP");
@@ -936,8 +937,8 @@ bool TfNFCupom::InserirDifal(int nIdCupomItem, int nIdProduto, double nValor)
         set("VALOR_FCP", aliqFcp / 100 * nValor);
         DMClient->SelecionaEmpresa(empresa);
         int origem = 0;
-        if (DMClient2->SelecionaUF(texto(DMClient->cdsEmpresa, "UF").trimmed()))
-            origem = DMClient2->cdsUF->fieldByName(QStringLiteral("ID"))->asInteger();
+        if (taxData().SelecionaUF(texto(DMClient->cdsEmpresa, "UF").trimmed()))
+            origem = taxData().cdsUF->fieldByName(QStringLiteral("ID"))->asInteger();
         double interna = 0, interestadual = 0;
         if (invoicingData().LocalizaDifalUFOrigem_Destino(origem, destino)) {
             interna = valor(invoicingData().cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERNA");
@@ -1104,10 +1105,10 @@ void TfNFCupom::ImportarExplicacaoCFOP1Click()
         return;
     }
     ClientDataSet *cab = salesData().cdsCupomFiscal;
-    ClientDataSet *cfop = DMClient->cdsCFOP;
+    ClientDataSet *cfop = taxData().cdsCFOP;
     const QString codigo = texto(cab, "ID_CFOP").trimmed();
     if (!cfop->active() || !cfop->locate(QStringLiteral("ID"), codigo)) {
-        if (!productsData().SelecionaCFOP(codigo))
+        if (!taxData().SelecionaCFOP(codigo))
             return;
     }
     const QString explicacao = texto(cfop, "EXPLICACAO");
@@ -1115,7 +1116,7 @@ void TfNFCupom::ImportarExplicacaoCFOP1Click()
         cab->edit();
     cab->fieldByName(QStringLiteral("INFORMACOES_ADD_COMPLEMENTARES"))->setValue(explicacao);
     aplicarCabecalho();
-    productsData().SelecionaListaCFOP();
+    taxData().SelecionaListaCFOP();
 }
 
 void TfNFCupom::TabDifalShow()

@@ -2,6 +2,7 @@
 // kept for replication, the next free ids, the NFC-e payment groups, the postings on a sale's
 // lines (cost, expedition, consignment status) and the tax columns of a sale line rewritten from
 // a value the user chose. The selections keep to the selected company.
+#include "products/registry/ProductsData.h"
 #include "sales/SalesData.h"
 
 #include "data/Configuracao_NFe_NFCe.h"
@@ -235,12 +236,11 @@ void SalesData::AcertarPrCustoCupom(int iID_Cupom, int iID_Empresa)
         const int produto = cdsCupomItem->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger();
         // The cost of the product's stock row in the sale's company; a product without one
         // keeps the cost the item has.
-        if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and P.ID=%1 and PE.id_empresa = %2")
-                                        .arg(produto)
-                                        .arg(iID_Empresa)))
+        if (!productsData().LocalizaProdutoEmpresa(
+                QStringLiteral(" and P.ID=%1 and PE.id_empresa = %2").arg(produto).arg(iID_Empresa)))
             continue;
         AtualizarPrCustoCupom(iID_Cupom, iID_Empresa, produto,
-                              DMClient->cdsConsProduto->fieldByName(QStringLiteral("PRCUSTO"))->asFloat());
+                              productsData().cdsConsProduto->fieldByName(QStringLiteral("PRCUSTO"))->asFloat());
     }
 }
 

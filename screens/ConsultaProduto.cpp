@@ -4,7 +4,6 @@
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -177,7 +176,7 @@ void TfConsultaProduto::FormShow()
         pMensagem->setText(QString::fromUtf8(kBannerNormal));
     }
 
-    ClientDataSet *tipos = DMClient2->cdsTIPOPRODUTO;
+    ClientDataSet *tipos = productsData().cdsTIPOPRODUTO;
     if (!tipos->active())
         tipos->open();
     comboTipoProd->clear();
@@ -210,13 +209,13 @@ void TfConsultaProduto::FormClose()
     // was that company's, and the caller reads that company's stock and prices.
     ClientDataSet *resumo = productsData().cdsConsProdutoRes;
     if (resumo->active() && !resumo->isEmpty()) {
-        DMClient->LocalizaProdutoEmpresa(
+        productsData().LocalizaProdutoEmpresa(
             QStringLiteral(" and P.ID=%1 and PE.id_empresa = %2")
                 .arg(resumo->fieldByName(QStringLiteral("ID"))->asInteger())
                 .arg(DMClient->idEmpresa_DM));
     }
     TfFormBaseConsulta::FormClose();
-    ClientDataSet *tipos = DMClient2->cdsTIPOPRODUTO;
+    ClientDataSet *tipos = productsData().cdsTIPOPRODUTO;
     tipos->close();
     tipos->open();
 }

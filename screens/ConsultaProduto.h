@@ -11,7 +11,7 @@ class QLabel;
 //
 // The caller creates it, may set bSomenteServicos, bNotaEntrada, the field, the match type and
 // the text and run LocalizarInformacoes, shows it modally and, when Confirmou and
-// DMClient->cdsConsProduto is not empty, reads the chosen product from that dataset's current
+// productsData().cdsConsProduto is not empty, reads the chosen product from that dataset's current
 // row; then it frees the dialog and closes cdsConsProduto.
 class TfConsultaProduto : public TfFormBaseConsulta
 {

@@ -47,7 +47,7 @@ const DataSetDecl kInvoicingDataSets[] = {
     {"cdsTrib_Difal_FCP", "TRIB_DIFAL_FCP", "dspTrib_Difal_FCP", "sdsTrib_Difal_FCP", kText, kAll,
      "ID integer req; ID_NCM_SH integer req; ID_UF integer req; "
      "ALIQUOTA_FCP decimal(15,2) fmt(##0.00); "
-     "lookNCM string(50) lookup(DMClient.cdsProduto_ncm_sh, ID_NCM_SH=ID, NCM_SH); "
+     "lookNCM string(50) lookup(ProductsData.cdsProduto_ncm_sh, ID_NCM_SH=ID, NCM_SH); "
      "lookUF string(50) lookup(cdsUF, ID_UF=ID, ESTADO)"},
     // The fiscal file archive, on the archive database's connection.
     {"cdsArquivosNFe", "ARQUIVOSNFE", "dsArquivosNFe", "sdsArquivosNFe", kText, kAll,

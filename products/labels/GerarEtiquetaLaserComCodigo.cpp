@@ -18,6 +18,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "products/labels/Etiqueta_ImportarDados.h"
 #include "products/labels/RelEtiquetas5Colunas.h"
+#include "products/registry/ProductsData.h"
 #include "products/warehouse/WarehouseData.h"
 #include "screens/ConsultaProduto.h"
 
@@ -381,8 +382,8 @@ void TfGerarEtiquetaLaserComCodigo::edtCodBarraExit()
     const QString codigo = edtCodBarra->text().trimmed();
     if (codigo.isEmpty())
         return;
-    ClientDataSet *p = DMClient->cdsConsProduto;
-    const bool achou = DMClient->LocalizaProdutoEmpresa(
+    ClientDataSet *p = productsData().cdsConsProduto;
+    const bool achou = productsData().LocalizaProdutoEmpresa(
         QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1 "),
         {DMClient->idEmpresa_DM, codigo});
     if (achou && !p->isEmpty()) {
@@ -397,7 +398,7 @@ void TfGerarEtiquetaLaserComCodigo::edtCodBarraExit()
 
 void TfGerarEtiquetaLaserComCodigo::btnPesquisarProdutoClick()
 {
-    ClientDataSet *p = DMClient->cdsConsProduto;
+    ClientDataSet *p = productsData().cdsConsProduto;
     {
         TfConsultaProduto consulta(this);
         ModalRunner::exec(&consulta);
@@ -499,12 +500,12 @@ void TfGerarEtiquetaLaserComCodigo::btnImportarClick()
     if (tipo != TfEtiqueta_ImportarDados::NotaFiscalEntrada)
         return;
     ClientDataSet *itens = DMServer->sdsNotaFiscalItem;
-    ClientDataSet *p = DMClient->cdsConsProduto;
+    ClientDataSet *p = productsData().cdsConsProduto;
     MessageWindow espera(QStringLiteral("Importando Itens Nota Entrada para Etiqueta..."));
     if (itens->active()) {
         for (itens->first(); !itens->eof(); itens->next()) {
             const int idProduto = itens->fieldByName("ID_PRODUTO")->asInteger();
-            const bool achou = DMClient->LocalizaProdutoEmpresa(
+            const bool achou = productsData().LocalizaProdutoEmpresa(
                 QStringLiteral(" and PE.id_empresa = :pa0 and P.ID = :pa1 "),
                 {DMClient->idEmpresa_DM, idProduto});
             if (!achou || p->isEmpty()) {

@@ -17,6 +17,7 @@
 #include "products/purchasing/PedidoCompraCalculos.h"
 #include "products/purchasing/PurchasingData.h"
 #include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 #include "screens/ConsultaProduto.h"
 
 #include <QComboBox>
@@ -158,8 +159,8 @@ void TfPedidoFornecedor::carregarListasCabecalho()
     DMClient2->LocalizaColaboradores(QStringLiteral(" and ativo = 'S'"));
     // The CFOP boxes offer every registered CFOP as it is typed.
     QStringList cfops;
-    if (productsData().SelecionaListaCFOP()) {
-        ClientDataSet *lista = DMClient->cdsCFOP;
+    if (taxData().SelecionaListaCFOP()) {
+        ClientDataSet *lista = taxData().cdsCFOP;
         const Field *id = lista->fieldByName(QStringLiteral("ID"));
         for (int r = 0; r < lista->recordCount(); ++r)
             cfops << lista->valueAt(r, id).toString().trimmed();
@@ -232,7 +233,7 @@ void TfPedidoFornecedor::bbLocalizaProdutoClick()
         Messages::warning(QStringLiteral("Atenção...\rPedido Validado, não pode ser alterado."));
         return;
     }
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     prod->close();
     struct Fecha
     {

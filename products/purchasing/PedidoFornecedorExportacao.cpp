@@ -21,6 +21,7 @@
 #include "products/purchasing/PedidoCompraExportacao.h"
 #include "products/purchasing/PurchasingData.h"
 #include "products/purchasing/SaldarPedido.h"
+#include "products/registry/ProductsData.h"
 #include "products/warehouse/WarehouseData.h"
 #include "screens/ConsultaProduto.h"
 
@@ -473,7 +474,7 @@ void TfPedidoFornecedor::BitBtn1Click()
     TfConsultaProduto consulta(this);
     consulta.bNotaEntrada = true;
     ModalRunner::exec(&consulta);
-    ClientDataSet *produtos = DMClient->cdsConsProduto;
+    ClientDataSet *produtos = productsData().cdsConsProduto;
     if (consulta.Confirmou) {
         if (produtos->active() && !produtos->isEmpty()) {
             labelDescricaoFornecedorRelac->setText(

@@ -1,14 +1,13 @@
 #include "products/registry/CadAliquotaFCP_NCM.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
 #include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 #include "screens/ReferenceRegistry.h"
 
 #include <QComboBox>
@@ -46,8 +45,8 @@ TfCadAliquotaFCP_NCM::TfCadAliquotaFCP_NCM(QWidget *owner) : TfFormBase(owner)
         grade->addWidget(combo, 3, c);
         return combo;
     };
-    dblUF = lookup("dblUF", "ID_UF", DMClient2->cdsUF, "ESTADO", QStringLiteral("Estado"), 0);
-    dblNCM = lookup("dblNCM", "ID_NCM_SH", DMClient->cdsProduto_ncm_sh, "NCM_SH",
+    dblUF = lookup("dblUF", "ID_UF", taxData().cdsUF, "ESTADO", QStringLiteral("Estado"), 0);
+    dblNCM = lookup("dblNCM", "ID_NCM_SH", productsData().cdsProduto_ncm_sh, "NCM_SH",
                     QStringLiteral("NCM"), 1);
     DBEditAliquotaFCP = edit(grade, 4, 0, "DBEditAliquotaFCP", ds, "ALIQUOTA_FCP",
                              QStringLiteral("Alíquota FCP"), 120);
@@ -59,8 +58,8 @@ TfCadAliquotaFCP_NCM::TfCadAliquotaFCP_NCM(QWidget *owner) : TfFormBase(owner)
 void TfCadAliquotaFCP_NCM::FormShow()
 {
     productsData().SelecionaListaNcmProduto();
-    DMClient2->cdsUF->close();
-    DMClient2->cdsUF->open();
+    taxData().cdsUF->close();
+    taxData().cdsUF->open();
     TfFormBase::FormShow();
 }
 

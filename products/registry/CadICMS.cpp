@@ -1,11 +1,11 @@
 #include "products/registry/CadICMS.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "products/registry/RelICMS.h"
+#include "products/registry/TaxData.h"
 #include "products/registry/ProductsReportsData.h"
 #include "screens/ReferenceRegistry.h"
 
@@ -18,7 +18,7 @@ TfCadICMS::TfCadICMS(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadICMS"));
     setWindowTitle(QStringLiteral("ICMS"));
-    ClientDataSet *ds = DMClient->cdsICMS;
+    ClientDataSet *ds = taxData().cdsICMS;
     ds->fieldByName(QStringLiteral("PORCICMS"))->setDisplayLabel(QStringLiteral("% ICMS"));
     setDsPrinc(ds);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("PORCICMS")});

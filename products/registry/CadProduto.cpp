@@ -9,6 +9,7 @@
 #include "products/registry/PromocaoAtivaProduto.h"
 #include "platform/ui/Messages.h"
 #include <QLabel>
+#include "products/registry/TaxData.h"
 #include "products/warehouse/AbaRomaneio.h"
 
 #include "core/ScreenRegistry.h"
@@ -328,11 +329,11 @@ void TfCadProduto::buildDataTab()
     LSubSetorDescricao->setMinimumWidth(160);
     dblIDTipoProduto = combo("dblIDTipoProduto", dados);
     FieldBinding::bindLookup(dblIDTipoProduto, p, QStringLiteral("ID_TIPOPRODUTO"),
-                             DMClient2->cdsTIPOPRODUTO, QStringLiteral("ID"),
+                             productsData().cdsTIPOPRODUTO, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
     dblID_Estacao = combo("dblID_Estacao", dados);
     FieldBinding::bindLookup(dblID_Estacao, p, QStringLiteral("ID_ESTACAO"),
-                             DMClient2->cdsProduto_Estacao, QStringLiteral("ID"),
+                             productsData().cdsProduto_Estacao, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
 
     dblID_UnidadeMedida = combo("dblID_UnidadeMedida", dados);
@@ -346,7 +347,7 @@ void TfCadProduto::buildDataTab()
                              QStringLiteral("DESCRICAO"));
     dblID_ICMS = combo("dblID_ICMS", dados);
     dblID_ICMS->setMinimumContentsLength(6);
-    FieldBinding::bindLookup(dblID_ICMS, p, QStringLiteral("ID_ICMS"), DMClient->cdsICMS,
+    FieldBinding::bindLookup(dblID_ICMS, p, QStringLiteral("ID_ICMS"), taxData().cdsICMS,
                              QStringLiteral("ID"), QStringLiteral("PORCICMS"));
     DBEditComissao = edit("DBEditComissao", dados, 90);
     FieldBinding::bind(DBEditComissao, p, QStringLiteral("COMISSAO"));
@@ -723,7 +724,7 @@ void TfCadProduto::buildTaxTab()
     auto *g = new QGridLayout(codigos);
     dblID_NCM_SH = combo("dblID_NCM_SH", codigos);
     FieldBinding::bindLookup(dblID_NCM_SH, p, QStringLiteral("ID_NCM_SH"),
-                             DMClient->cdsProduto_ncm_sh, QStringLiteral("ID"),
+                             productsData().cdsProduto_ncm_sh, QStringLiteral("ID"),
                              QStringLiteral("NCM_SH"));
     lblNCMDescricao = new QLabel(codigos);
     lblNCMDescricao->setObjectName(QStringLiteral("lblNCMDescricao"));
@@ -738,17 +739,17 @@ void TfCadProduto::buildTaxTab()
     FieldBinding::bind(DBEditCST_ENTRADA, p, QStringLiteral("CST_ENTRADA"));
     dblID_CST_A = combo("dblID_CST_A", codigos);
     dblID_CST_A->setMinimumContentsLength(40);
-    FieldBinding::bindLookup(dblID_CST_A, p, QStringLiteral("ID_CST_A"), DMClient2->cdsTrib_CST_A,
+    FieldBinding::bindLookup(dblID_CST_A, p, QStringLiteral("ID_CST_A"), taxData().cdsTrib_CST_A,
                              QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
     dblID_CST_B = combo("dblID_CST_B", codigos);
     dblID_CST_B->setMinimumContentsLength(40);
     FieldBinding::bindLookup(dblID_CST_B, p, QStringLiteral("ID_CST_CSOSN"),
-                             DMClient2->cdsTrib_CST_B, QStringLiteral("ID"),
+                             taxData().cdsTrib_CST_B, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
     dblID_CSOSN = combo("dblID_CSOSN", codigos);
     dblID_CSOSN->setMinimumContentsLength(40);
     FieldBinding::bindLookup(dblID_CSOSN, p, QStringLiteral("ID_CST_CSOSN"),
-                             DMClient2->cdsTrib_CSOSN, QStringLiteral("ID"),
+                             taxData().cdsTrib_CSOSN, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
     lbl_crt_empresa = new QLabel(codigos);
     lbl_crt_empresa->setObjectName(QStringLiteral("lbl_crt_empresa"));
@@ -757,7 +758,7 @@ void TfCadProduto::buildTaxTab()
         "sbAplicarCST", QStringLiteral("Aplicar CST saída para todos os produtos cadastrados"),
         codigos, "system-run");
     dblID_CFOP = combo("dblID_CFOP", codigos);
-    FieldBinding::bindLookup(dblID_CFOP, p, QStringLiteral("ID_CFOP"), DMClient->cdsCFOP,
+    FieldBinding::bindLookup(dblID_CFOP, p, QStringLiteral("ID_CFOP"), taxData().cdsCFOP,
                              QStringLiteral("ID"), QStringLiteral("ID"));
 
     auto *ncm = new QHBoxLayout;
@@ -837,7 +838,7 @@ void TfCadProduto::buildTaxTab()
         return false;
     });
     connect(dblID_NCM_SH, &QComboBox::currentIndexChanged, this, [this] {
-        ClientDataSet *ncm = DMClient->cdsProduto_ncm_sh;
+        ClientDataSet *ncm = productsData().cdsProduto_ncm_sh;
         const QVariant id = dblID_NCM_SH->currentData();
         lblNCMDescricao->setText(
             id.isValid() && ncm->active()

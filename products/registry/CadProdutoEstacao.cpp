@@ -1,10 +1,10 @@
 #include "products/registry/CadProdutoEstacao.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "products/registry/ProductsData.h"
 #include "screens/ReferenceRegistry.h"
 
 #include <QGroupBox>
@@ -15,7 +15,7 @@ TfCadProdutoEstacao::TfCadProdutoEstacao(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadProdutoEstacao"));
     setWindowTitle(QStringLiteral("Período Ano / Estação"));
-    ClientDataSet *ds = DMClient2->cdsProduto_Estacao;
+    ClientDataSet *ds = productsData().cdsProduto_Estacao;
     ds->fieldByName(QStringLiteral("DESCRICAO"))
         ->setDisplayLabel(QStringLiteral("Período Ano / Estação"));
     setDsPrinc(ds);

@@ -5,6 +5,7 @@
 #include "products/registry/ProductHistory.h"
 #include "products/registry/ProductTurnover.h"
 #include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 #include "products/stock/StockData.h"
 
 #include "core/FormSupport.h"
@@ -13,7 +14,6 @@
 #include "core/SenhaMaster.h"
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -120,20 +120,20 @@ QString TfCadProduto::configuracao(const QString &campo) const
 void TfCadProduto::FormShow()
 {
     cboxFiltroTipoProduto->setCurrentIndex(0);
-    if (!DMClient->cdsICMS->active())
-        DMClient->cdsICMS->open();
+    if (!taxData().cdsICMS->active())
+        taxData().cdsICMS->open();
     if (!DMClient->cdsUnidadeMedida->active())
         productsData().LocalizaUnidadesdeMedidas();
-    DMClient->cdsProduto_ncm_sh->setFiltered(false);
-    if (!DMClient->cdsProduto_ncm_sh->active())
+    productsData().cdsProduto_ncm_sh->setFiltered(false);
+    if (!productsData().cdsProduto_ncm_sh->active())
         productsData().SelecionaListaNcmProduto();
     if (!productsData().cdsProduto_Marca->active())
         productsData().cdsProduto_Marca->open();
-    if (!DMClient2->cdsTIPOPRODUTO->active())
-        DMClient2->cdsTIPOPRODUTO->open();
-    DMClient2->cdsProduto_Estacao->setFiltered(false);
-    if (!DMClient2->cdsProduto_Estacao->active())
-        DMClient2->cdsProduto_Estacao->open();
+    if (!productsData().cdsTIPOPRODUTO->active())
+        productsData().cdsTIPOPRODUTO->open();
+    productsData().cdsProduto_Estacao->setFiltered(false);
+    if (!productsData().cdsProduto_Estacao->active())
+        productsData().cdsProduto_Estacao->open();
     if (!productsData().cdsProduto_SetorCad->active())
         productsData().SelecionarTodosSetorProduto();
 
@@ -151,7 +151,7 @@ void TfCadProduto::FormShow()
     ListarCampoTipoProd.clear();
     comboTipoProd->addItem(QStringLiteral("Nenhum"));
     ListarCampoTipoProd.append(0);
-    ClientDataSet *tipos = DMClient2->cdsTIPOPRODUTO;
+    ClientDataSet *tipos = productsData().cdsTIPOPRODUTO;
     for (int row = 0; row < tipos->recordCount(); ++row) {
         comboTipoProd->addItem(tipos->valueAt(row, tipos->fieldByName(QStringLiteral("DESCRICAO")))
                                    .toString());
@@ -179,13 +179,13 @@ void TfCadProduto::FormClose()
     TfFormBase::FormClose();
     // Other screens choose from these lists: they see what changed here.
     if (alterou) {
-        DMClient->cdsICMS->close();
-        DMClient->cdsICMS->open();
+        taxData().cdsICMS->close();
+        taxData().cdsICMS->open();
         productsData().LocalizaUnidadesdeMedidas();
         productsData().cdsProduto_Marca->close();
         productsData().cdsProduto_Marca->open();
-        DMClient2->cdsTIPOPRODUTO->close();
-        DMClient2->cdsTIPOPRODUTO->open();
+        productsData().cdsTIPOPRODUTO->close();
+        productsData().cdsTIPOPRODUTO->open();
     }
     productsData().cdsProduto_SetorCad->setFiltered(false);
 }
@@ -354,11 +354,11 @@ void TfCadProduto::ac_incluirExecute()
         const char *chave;
     } listas[] = {
         {"ID_PRODUTO_MARCA", productsData().cdsProduto_Marca, "ID"},
-        {"ID_TIPOPRODUTO", DMClient2->cdsTIPOPRODUTO, "ID"},
+        {"ID_TIPOPRODUTO", productsData().cdsTIPOPRODUTO, "ID"},
         {"ID_PRODUTOSETOR", productsData().cdsProduto_SetorCad, "IDSETOR"},
         {"ID_UNIDADEMEDIDA", DMClient->cdsUnidadeMedida, "ID"},
-        {"ID_NCM_SH", DMClient->cdsProduto_ncm_sh, "ID"},
-        {"ID_ICMS", DMClient->cdsICMS, "ID"},
+        {"ID_NCM_SH", productsData().cdsProduto_ncm_sh, "ID"},
+        {"ID_ICMS", taxData().cdsICMS, "ID"},
     };
     for (const auto &l : listas) {
         if (l.lista->active() && !l.lista->isEmpty())
@@ -812,7 +812,7 @@ void TfCadProduto::ac_salvarExecute()
         p->fieldByName(QStringLiteral("DATA_ALT"))->setAsDateTime(QDateTime::currentDateTime());
     }
     // The NCM code of the row chosen, without its dots.
-    const QVariant ncm = DMClient->cdsProduto_ncm_sh->lookup(
+    const QVariant ncm = productsData().cdsProduto_ncm_sh->lookup(
         QStringLiteral("ID"), p->fieldByName(QStringLiteral("ID_NCM_SH"))->value(),
         QStringLiteral("NCM_SH"));
     p->fieldByName(QStringLiteral("NCM_SH"))->setAsString(ncm.toString().remove(QLatin1Char('.')));
@@ -897,8 +897,8 @@ bool TfCadProduto::gravaProduto(int id, const QString &acao, const QString &text
         }
         if (m_fotoAlterada) {
             const bool foto = p->fieldByName(QStringLiteral("FOTO_SIZE"))->asFloat() > 0
-                                  ? DMClient2->GravarFotoProduto(id, imagemFoto)
-                                  : DMClient2->ExcluirFotoProduto(id);
+                                  ? productsData().GravarFotoProduto(id, imagemFoto)
+                                  : productsData().ExcluirFotoProduto(id);
             if (!foto)
                 return false;
         }
@@ -983,8 +983,8 @@ void TfCadProduto::ac_cancelarExecute()
     const bool antecipado = m_gravadoAntecipado;
     const int idAntecipado = m_idGravadoAntecipado;
     TfFormBase::ac_cancelarExecute();
-    if (DMClient2->cdsFOTO->active() && DMClient2->cdsFOTO->isEditing())
-        DMClient2->cdsFOTO->cancel();
+    if (productsData().cdsFOTO->active() && productsData().cdsFOTO->isEditing())
+        productsData().cdsFOTO->cancel();
     mostraPaginas(1, 10, true);
     habilitaAbasEdicao(false);
     aplicaSomenteLeitura(false);

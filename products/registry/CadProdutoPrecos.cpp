@@ -14,7 +14,7 @@
 #include "platform/ui/Messages.h"
 #include "products/registry/ProductPricing.h"
 #include "products/registry/ProductTaxCode.h"
-#include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 #include "products/stock/StockData.h"
 #include "sales/SalesData.h"
 
@@ -142,8 +142,8 @@ void TfCadProduto::SpeedButton2Click()
 
 void TfCadProduto::tbsImpostoShow()
 {
-    if (!DMClient2->cdsTrib_CST_A->active())
-        DMClient2->cdsTrib_CST_A->open();
+    if (!taxData().cdsTrib_CST_A->active())
+        taxData().cdsTrib_CST_A->open();
     const ProductTaxCode::Regime r =
         ProductTaxCode::regime(TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime());
     if (r.conhecido) {
@@ -151,14 +151,14 @@ void TfCadProduto::tbsImpostoShow()
         dblID_CSOSN->setVisible(r.csosn);
         dblID_CST_B->setVisible(!r.csosn);
         if (r.csosn) {
-            if (!DMClient2->cdsTrib_CSOSN->active())
-                DMClient2->cdsTrib_CSOSN->open();
-            DMClient2->cdsTrib_CST_B->close();
-        } else if (!DMClient2->cdsTrib_CST_B->active()) {
-            DMClient2->cdsTrib_CST_B->open();
+            if (!taxData().cdsTrib_CSOSN->active())
+                taxData().cdsTrib_CSOSN->open();
+            taxData().cdsTrib_CST_B->close();
+        } else if (!taxData().cdsTrib_CST_B->active()) {
+            taxData().cdsTrib_CST_B->open();
         }
     }
-    productsData().SelecionaListaCFOP();
+    taxData().SelecionaListaCFOP();
 }
 
 void TfCadProduto::Compor_Campo_CST()

@@ -8,7 +8,6 @@
 #include "customers/ConsultaFornecedor.h"
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/EventWait.h"
@@ -188,7 +187,7 @@ void TfCadProduto::bbConsultaProdutoClick()
 {
     TfConsultaProduto consulta(this);
     ModalRunner::exec(&consulta);
-    ClientDataSet *escolhido = DMClient->cdsConsProduto;
+    ClientDataSet *escolhido = productsData().cdsConsProduto;
     if (consulta.Confirmou) {
         if (escolhido->active() && !escolhido->isEmpty())
             edtID_Produto_Relacionado->setText(
@@ -314,8 +313,9 @@ void TfCadProduto::spbClonarClick()
 void TfCadProduto::carregaFoto(int idProduto)
 {
     imagemFoto = QImage();
-    if (idProduto > 0 && DMClient2->SelecionaFOTO_PRODUTO_ID(idProduto)) {
-        const QByteArray bytes = DMClient2->cdsFOTO->fieldByName(QStringLiteral("FOTO"))->asBytes();
+    if (idProduto > 0 && productsData().SelecionaFOTO_PRODUTO_ID(idProduto)) {
+        const QByteArray bytes =
+            productsData().cdsFOTO->fieldByName(QStringLiteral("FOTO"))->asBytes();
         if (!bytes.isEmpty())
             imagemFoto.loadFromData(bytes);
     }

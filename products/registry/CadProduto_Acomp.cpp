@@ -1,8 +1,6 @@
 #include "products/registry/CadProduto_Acomp.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -30,7 +28,7 @@ namespace {
 
 ClientDataSet *itens()
 {
-    return DMClient2->cdsProduto_Acompan_Item;
+    return productsData().cdsProduto_Acompan_Item;
 }
 
 // Runs an item action, showing any failure as "Erro: " with its text.
@@ -51,7 +49,7 @@ std::pair<int, QString> escolheProduto(QWidget *owner)
 {
     TfConsultaProduto consulta(owner);
     ModalRunner::exec(&consulta);
-    ClientDataSet *achados = DMClient->cdsConsProduto;
+    ClientDataSet *achados = productsData().cdsConsProduto;
     std::pair<int, QString> escolhido{0, QString()};
     if (consulta.Confirmou) {
         if (achados->active() && !achados->isEmpty())
@@ -70,7 +68,7 @@ TfCadProduto_Acomp::TfCadProduto_Acomp(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadProduto_Acomp"));
     setWindowTitle(QStringLiteral("Acompanhamento do Produto"));
-    ClientDataSet *ds = DMClient2->cdsProduto_Acompan;
+    ClientDataSet *ds = productsData().cdsProduto_Acompan;
     ds->fieldByName(QStringLiteral("ID_PRODUTO"))->setDisplayLabel(QStringLiteral("Código do Produto"));
     ds->fieldByName(QStringLiteral("lookProduto"))->setDisplayLabel(QStringLiteral("Produto"));
     ds->fieldByName(QStringLiteral("QTDE_ACOMPAN"))->setDisplayLabel(QStringLiteral("Qtde. de Acompanhamentos"));
@@ -192,21 +190,21 @@ int TfCadProduto_Acomp::produtoAtual() const
 void TfCadProduto_Acomp::FormShow()
 {
     productsData().SelecionaProdutos(QString());
-    DMClient2->SelecionaProduto_Acomp(QString());
+    productsData().SelecionaProduto_Acomp(QString());
     TfFormBase::FormShow();
 }
 
 void TfCadProduto_Acomp::bbLocalizarClick()
 {
     TfFormBase::bbLocalizarClick();
-    DMClient2->SelecionaProduto_Acomp(QString());
+    productsData().SelecionaProduto_Acomp(QString());
 }
 
 void TfCadProduto_Acomp::pagCadastroShow()
 {
     TfFormBase::pagCadastroShow();
     PaginaExtra->setVisible(false);
-    DMClient2->SelecionaProduto_AcompItem(produtoAtual());
+    productsData().SelecionaProduto_AcompItem(produtoAtual());
 }
 
 void TfCadProduto_Acomp::ac_alterarExecute()
@@ -265,7 +263,7 @@ void TfCadProduto_Acomp::btnInserirClick()
 {
     acaoItem([this] {
         if (!itens()->active())
-            DMClient2->SelecionaProduto_AcompItem(produtoAtual());
+            productsData().SelecionaProduto_AcompItem(produtoAtual());
         itens()->append();
         itens()->fieldByName(QStringLiteral("ID_PRODUTO"))->setValue(produtoAtual());
         itens()->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDateTime::currentDateTime());
@@ -324,7 +322,7 @@ void TfCadProduto_Acomp::btnClonarClick()
     TfrmClonarAcomp clonar(this);
     clonar.iIDNovoProdutoAcomp = produtoAtual();
     ModalRunner::exec(&clonar);
-    DMClient2->SelecionaProduto_AcompItem(produtoAtual());
+    productsData().SelecionaProduto_AcompItem(produtoAtual());
 }
 
 static const bool registeredTfCadProduto_Acomp = ScreenRegistry::add<TfCadProduto_Acomp>();

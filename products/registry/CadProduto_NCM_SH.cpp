@@ -1,7 +1,6 @@
 #include "products/registry/CadProduto_NCM_SH.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -9,7 +8,9 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/ConsIBPT.h"
+#include "products/registry/ProductsData.h"
 #include "products/registry/RelProdutoNCN.h"
+#include "products/registry/TaxData.h"
 #include "products/registry/ProductsReportsData.h"
 #include "screens/ReferenceRegistry.h"
 
@@ -23,7 +24,7 @@ TfCadProduto_NCM_SH::TfCadProduto_NCM_SH(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadProduto_NCM_SH"));
     setWindowTitle(QStringLiteral("NCM/SH do Produto"));
-    ClientDataSet *ds = DMClient->cdsProduto_ncm_sh;
+    ClientDataSet *ds = productsData().cdsProduto_ncm_sh;
     for (const auto &[campo, titulo] :
          {std::pair{"ID", "ID NCM"}, {"NCM_SH", "NCM / SH"}, {"DESCRICAO", "Descrição"},
           {"DATA_ALT", "Dt.Alteração"}, {"ID_FISCO_IBPT", "IBPT"}})
@@ -86,7 +87,7 @@ void TfCadProduto_NCM_SH::btnIBPTClick()
     TfConsIBPT consulta(this);
     ModalRunner::exec(&consulta);
     // Confirmed or not, the row the lookup stands on is the code's IBPT row.
-    ClientDataSet *ibpt = DMClient->cdsFisco_IBPT;
+    ClientDataSet *ibpt = taxData().cdsFisco_IBPT;
     ClientDataSet *ds = DsPrinc();
     if (ibpt->active() && !ibpt->isEmpty() && ds->state() != DataSetState::Browse) {
         ds->fieldByName(QStringLiteral("ID_FISCO_IBPT"))

@@ -527,7 +527,7 @@ void TfCadPromocoes::escolheProduto(QLineEdit *codigo, QLabel *descricao)
 {
     TfConsultaProduto consulta(this);
     ModalRunner::exec(&consulta);
-    ClientDataSet *achados = DMClient->cdsConsProduto;
+    ClientDataSet *achados = productsData().cdsConsProduto;
     if (consulta.Confirmou) {
         if (achados->active() && !achados->isEmpty()) {
             codigo->setText(achados->fieldByName(QStringLiteral("ID"))->asString());
@@ -608,7 +608,7 @@ void TfCadPromocoes::FormShow()
                                      .arg(empresa),
                                  QStringLiteral(" Order by prom.Id DESC "));
     for (ClientDataSet *d : {productsData().cdsProduto_Marca, productsData().cdsProdutoSetor,
-                             DMClient2->cdsProduto_Estacao, DMClient->cdsFormaPagamento_Grupo})
+                             productsData().cdsProduto_Estacao, DMClient->cdsFormaPagamento_Grupo})
         if (!d->active())
             d->open();
     DMClient->SelecionaEmpresaConsulta();
@@ -617,7 +617,7 @@ void TfCadPromocoes::FormShow()
                       QStringLiteral("DESCRICAO"));
     dblSetor->setList(productsData().cdsProdutoSetor, QStringLiteral("IDSETOR"),
                       QStringLiteral("DESCRICAO"));
-    dblEstacao->setList(DMClient2->cdsProduto_Estacao, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
+    dblEstacao->setList(productsData().cdsProduto_Estacao, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
     auto preenche = [](QComboBox *combo, QVector<int> &ids, ClientDataSet *d, const char *id) {
         combo->clear();
         ids.clear();
@@ -631,7 +631,7 @@ void TfCadPromocoes::FormShow()
     };
     preenche(cbxFiltroMarca, ListarCampoMarca, productsData().cdsProduto_Marca, "ID");
     preenche(cbxFiltroSetor, ListarCampoSetor, productsData().cdsProdutoSetor, "IDSETOR");
-    preenche(cbxFiltroEstacao, ListarCampoEstacao, DMClient2->cdsProduto_Estacao, "ID");
+    preenche(cbxFiltroEstacao, ListarCampoEstacao, productsData().cdsProduto_Estacao, "ID");
     if (QFile::exists(arquivoPrecoFixo())) {
         try {
             cdsPrecoFixo->loadFromFile(arquivoPrecoFixo());
@@ -775,7 +775,8 @@ void TfCadPromocoes::AplicarPrecoFixo()
 {
     const QString codigo = edtCodBarraPrecoFixo->text().trimmed();
     if (codigo.isEmpty()
-        || !DMClient->LocalizaProdutoEmpresa_SDS(QStringLiteral(" and P.CODBAR=") + QuotedStr(codigo)))
+        || !productsData().LocalizaProdutoEmpresa_SDS(QStringLiteral(" and P.CODBAR=")
+                                                      + QuotedStr(codigo)))
         recusa(QStringLiteral("O código de barra não foi localizado."));
     const int id = DMServer->sdsConsProduto->fieldByName(QStringLiteral("ID"))->asInteger();
     if (cdsPrecoFixo->locate(QStringLiteral("ID"), id))
@@ -1038,7 +1039,8 @@ void TfCadPromocoes::btnForcaInclusaoClick()
     const QString codigo = edtCodBarraForca->text().trimmed();
     if (codigo.isEmpty())
         recusa(QStringLiteral("Código de barra não informado para inclusão."));
-    if (!DMClient->LocalizaProdutoEmpresa_SDS(QStringLiteral(" and P.CODBAR=") + QuotedStr(codigo)))
+    if (!productsData().LocalizaProdutoEmpresa_SDS(QStringLiteral(" and P.CODBAR=")
+                                                   + QuotedStr(codigo)))
         recusa(QStringLiteral("O código de barra não foi localizado."));
     const int produto = DMServer->sdsConsProduto->fieldByName(QStringLiteral("ID"))->asInteger();
     const int id = idPromocaoAtual();

@@ -11,6 +11,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "products/registry/ProductsData.h"
 #include "products/registry/DMMesas.h"
 #include "screens/ReferenceRegistry.h"
 
@@ -36,7 +37,7 @@ TfCadTipoProduto::TfCadTipoProduto(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadTipoProduto"));
     setWindowTitle(QStringLiteral("Tipo de Produto"));
-    ClientDataSet *ds = DMClient2->cdsTIPOPRODUTO;
+    ClientDataSet *ds = productsData().cdsTIPOPRODUTO;
     ds->fieldByName(QStringLiteral("ID"))->setDisplayLabel(QStringLiteral("Código"));
     ds->fieldByName(QStringLiteral("DESCRICAO"))->setDisplayLabel(QStringLiteral("Descrição"));
     setDsPrinc(ds);

@@ -1,12 +1,12 @@
 #include "products/registry/CadTribDifalUF.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient2.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
+#include "products/registry/TaxData.h"
 #include "screens/ReferenceRegistry.h"
 
 #include <QComboBox>
@@ -36,7 +36,7 @@ TfCadTribDifalUF::TfCadTribDifalUF(QWidget *owner) : TfFormBase(owner)
     auto estado = [&](const char *name, const char *field, const QString &caption, int c) {
         auto *combo = new QComboBox(GroupBox1);
         combo->setObjectName(QString::fromLatin1(name));
-        FieldBinding::bindLookup(combo, ds, QString::fromLatin1(field), DMClient2->cdsUF,
+        FieldBinding::bindLookup(combo, ds, QString::fromLatin1(field), taxData().cdsUF,
                                  QStringLiteral("ID"), QStringLiteral("ESTADO"));
         grade->addWidget(new QLabel(caption, GroupBox1), 0, c);
         grade->addWidget(combo, 1, c);
@@ -58,8 +58,8 @@ TfCadTribDifalUF::TfCadTribDifalUF(QWidget *owner) : TfFormBase(owner)
 
 void TfCadTribDifalUF::FormShow()
 {
-    DMClient2->cdsUF->close();
-    DMClient2->cdsUF->open();
+    taxData().cdsUF->close();
+    taxData().cdsUF->open();
     TfFormBase::FormShow();
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/Configuracao_NFe_NFCe.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -11,6 +10,8 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 #include "products/registry/TaxReference.h"
 #include "screens/ReferenceRegistry.h"
 
@@ -26,7 +27,7 @@ namespace {
 
 ClientDataSet *tributos()
 {
-    return DMClient2->cdsTrib_UF_ORI_DES;
+    return taxData().cdsTrib_UF_ORI_DES;
 }
 
 double valorTributo(const char *campo)
@@ -75,9 +76,9 @@ TfCad_Tributos_NCM_Estados::TfCad_Tributos_NCM_Estados(QWidget *owner) : TfFormB
         grade->addWidget(combo, r + 1, c);
         return combo;
     };
-    dblUFDestino = lookup("dblUFDestino", "ID_UF_DESTINO", DMClient2->cdsUF, "UF_ESTADO",
+    dblUFDestino = lookup("dblUFDestino", "ID_UF_DESTINO", taxData().cdsUF, "UF_ESTADO",
                           QStringLiteral("UF Destino"), 2, 0);
-    dblNCM = lookup("dblNCM", "ID_NCM_SH", DMClient->cdsProduto_ncm_sh, "NCM_SH",
+    dblNCM = lookup("dblNCM", "ID_NCM_SH", productsData().cdsProduto_ncm_sh, "NCM_SH",
                     QStringLiteral("NCM / SH"), 2, 1);
     cbxTipoPessoa = new QComboBox(GroupBox1);
     cbxTipoPessoa->setObjectName(QStringLiteral("cbxTipoPessoa"));
@@ -117,10 +118,10 @@ TfCad_Tributos_NCM_Estados::TfCad_Tributos_NCM_Estados(QWidget *owner) : TfFormB
 void TfCad_Tributos_NCM_Estados::FormShow()
 {
     TfFormBase::FormShow();
-    if (!DMClient->cdsProduto_ncm_sh->active())
-        DMClient->cdsProduto_ncm_sh->open();
-    if (!DMClient2->cdsUF->active())
-        DMClient2->cdsUF->open();
+    if (!productsData().cdsProduto_ncm_sh->active())
+        productsData().cdsProduto_ncm_sh->open();
+    if (!taxData().cdsUF->active())
+        taxData().cdsUF->open();
     const QString uf = TConfiguracao_NFe_NFCe::GetInstance()->Emit_UF();
     iCodigoUFOrigem = DMClient->Retorna_Codigo_da_UF(uf);
     if (iCodigoUFOrigem == 0) {
@@ -129,7 +130,7 @@ void TfCad_Tributos_NCM_Estados::FormShow()
         return;
     }
     edtUFOrigem->setText(uf);
-    ClientDataSet *ufs = DMClient2->cdsUF;
+    ClientDataSet *ufs = taxData().cdsUF;
     if (ufs->locate(QStringLiteral("ID"), iCodigoUFOrigem))
         LUFOrigem->setText(ufs->fieldByName(QStringLiteral("ESTADO"))->asString()
                            + QStringLiteral("  -  Região: ")

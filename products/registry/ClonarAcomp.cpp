@@ -1,9 +1,9 @@
 #include "products/registry/ClonarAcomp.h"
 
-#include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
+#include "products/registry/ProductsData.h"
 #include "sales/SalesData.h"
 
 #include <QHBoxLayout>
@@ -71,8 +71,8 @@ void TfrmClonarAcomp::bbClonarClick()
             double preco;
         };
         QList<Item> itens;
-        if (DMClient2->SelecionaProduto_AcompItem(origem)) {
-            ClientDataSet *ds = DMClient2->cdsProduto_Acompan_Item;
+        if (productsData().SelecionaProduto_AcompItem(origem)) {
+            ClientDataSet *ds = productsData().cdsProduto_Acompan_Item;
             for (ds->first(); !ds->eof(); ds->next())
                 itens.append({ds->fieldByName(QStringLiteral("ID_ACOMPAN"))->asInteger(),
                               ds->fieldByName(QStringLiteral("PR_VENDA"))->asFloat()});
@@ -80,8 +80,8 @@ void TfrmClonarAcomp::bbClonarClick()
         Gauge->setRange(0, std::max<qsizetype>(1, itens.size()));
         Gauge->setValue(0);
         for (const Item &item : itens) {
-            if (!DMClient2->SelecionaProduto_AcompPorItem(iIDNovoProdutoAcomp, item.acompan)
-                && !DMClient2->ClonarProdutoAcompItem(iIDNovoProdutoAcomp, item.acompan,
+            if (!productsData().SelecionaProduto_AcompPorItem(iIDNovoProdutoAcomp, item.acompan)
+                && !productsData().ClonarProdutoAcompItem(iIDNovoProdutoAcomp, item.acompan,
                                                       item.preco))
                 throw Error(QStringLiteral("o item %1 não foi gravado").arg(item.acompan));
             Gauge->setValue(Gauge->value() + 1);

@@ -1,10 +1,9 @@
 #include "products/registry/ConsIBPT.h"
 
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
-#include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 
 #include <QComboBox>
 
@@ -14,7 +13,7 @@ TfConsIBPT::TfConsIBPT(QWidget *owner) : TfFormBaseConsulta(owner)
     setWindowTitle(QStringLiteral("Consulta IBPT"));
     cbxCampos->addItem(QStringLiteral("Descrição"));
     cbxCampos->setCurrentIndex(0);
-    setDataSet(DMClient->cdsFisco_IBPT);
+    setDataSet(taxData().cdsFisco_IBPT);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO"),
                                    QStringLiteral("ALIQ_NACIONAL"),
                                    QStringLiteral("ALIQ_IMPORTADO")},
@@ -26,6 +25,6 @@ TfConsIBPT::TfConsIBPT(QWidget *owner) : TfFormBaseConsulta(owner)
 void TfConsIBPT::bbLocalizarClick()
 {
     TfFormBaseConsulta::bbLocalizarClick();
-    productsData().SelecionaFiscoIBPT(QStringLiteral(" and ")
+    taxData().SelecionaFiscoIBPT(QStringLiteral(" and ")
                                       + CondicaoPesquisa(QStringLiteral("DESCRICAO")));
 }

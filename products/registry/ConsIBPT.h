@@ -2,7 +2,7 @@
 
 #include "core/FormBaseConsulta.h"
 
-// The IBPT tax-burden lookup ("Consulta IBPT") over DMClient->cdsFisco_IBPT: a search by
+// The IBPT tax-burden lookup ("Consulta IBPT") over taxData().cdsFisco_IBPT: a search by
 // description. The caller reads the current row of the set after it closes.
 class TfConsIBPT : public TfFormBaseConsulta
 {

@@ -12,6 +12,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/WaitCursor.h"
 #include "products/registry/NewProducts.h"
+#include "products/registry/ProductsData.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -219,7 +220,7 @@ bool TfImportarProdutos::ImportarArquivoEmissor(const QString &arquivo)
     }
     NcmCadastrados = ncmNovos;
     // The registry's NCM list shows the new codes too.
-    if (ClientDataSet *lista = DMClient->cdsProduto_ncm_sh; !ncmNovos.isEmpty() && lista->active()) {
+    if (ClientDataSet *lista = productsData().cdsProduto_ncm_sh; !ncmNovos.isEmpty() && lista->active()) {
         lista->close();
         lista->open();
     }

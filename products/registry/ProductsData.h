@@ -4,24 +4,42 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 
-// The products area's data: the registry's searches and lists of products, units of measure,
-// brands, sectors and sub-sectors, NCM codes, CFOP rows, ICMS rates and the tax-burden table,
-// the duplicate-barcode check, the cost apportionment of the entry invoices, the removal of a
-// product's links, and the products created from imported data. Made at start with the other
-// data modules and reached through productsData(). It shows nothing itself: a database error
-// or a duplicate barcode is told through the data layer's display.
+class QImage;
+
+// The products area's data: the full-row product search every area uses and the registry's
+// searches and lists of products, units of measure, brands, sectors and sub-sectors, NCM codes,
+// product types and seasons, side items, the product's picture, the duplicate-barcode check,
+// the cost apportionment of the entry invoices, the removal of a product's links, and the
+// products created from imported data. Made at start with the other data modules and reached
+// through productsData(). It shows nothing itself: a database error or a duplicate barcode is
+// told through the data layer's display.
 //
-// The product row (cdsProduto), the NCM rows (cdsProduto_ncm_sh) and the full-row product
-// search (LocalizaProdutoEmpresa into cdsConsProduto) stay in the main module: the sales and
-// fiscal datasets of both client modules look products and NCM codes up there, and the sales
-// postings read costs through that search. The methods here that fill them say so.
+// The product row (cdsProduto) stays in the main module: the sales and fiscal datasets of both
+// client modules look products up there, and the second module's VIP prices read it. The
+// methods here that fill it say so.
 class ProductsData : public DataModule
 {
     Q_OBJECT
 public:
     explicit ProductsData(QObject *parent = nullptr);
     ~ProductsData() override;
+
+    // --- the full-row product search ----------------------------------------------------------
+    // The full product row (catalogue data, the company stock row's prices, sector, stock and
+    // active flag, supplier, tax rate, NCM, brand and sector) for the caller's condition, one
+    // row per company stock row (and per supplier link where the supplier is joined); no
+    // company or active-product condition of their own. The condition may use bound values
+    // (:pa0, ...) given in params.
+    bool LocalizaProdutoEmpresa(const QString &pSqlCompl,
+                                const QVariantList &params = {});      // cdsConsProduto
+    bool LocalizaProdutoEmpresaComFornecedor(const QString &pSqlCompl); // products with suppliers
+    bool LocalizaProdutoEmpresa_SDS(const QString &pSqlCompl,
+                                    const QVariantList &params = {}); // DMServer->sdsConsProduto
+    bool LocalizaProdutoEmpresaSemFornec_SDS(const QString &pSqlCompl);
+    // The product's own columns with its rate, NCM and stock, into cdsConsultaSomenteProduto.
+    bool LocalizaSomenteProdutoEmpresa(const QString &pSqlCompl);
 
     // --- product searches -----------------------------------------------------------------------
     // The summary row into cdsConsProdutoRes, once per product and stock row.
@@ -69,21 +87,14 @@ public:
     // The first sub-sector of that description; 0 when none.
     int SelecionarSubSetorPorProduto_SDS(const QString &sSetor);
 
-    // --- NCM, CFOP, ICMS and the tax-burden table ---------------------------------------------
-    // NCM rows into DMClient->cdsProduto_ncm_sh (or DMServer->sdsProduto_ncm_sh); a database
+    // --- NCM codes (CFOP, ICMS and the tax-burden table: the tax module) ----------------------
+    // NCM rows into cdsProduto_ncm_sh (or DMServer->sdsProduto_ncm_sh); a database
     // error reaches the caller.
     void SelecionaNcmProduto(int pIDNCM);
     void SelecionaNcmProduto_SDS(int pIDNCM);
     void SelecionaListaNcmProduto();
     int SelecionaNcmProdutoPorDescNCM(const QString &pNCM); // the row's key, 0 when none
     void SelecionaNcmProdutoPorNcm(const QString &pNCM);
-    // Into DMClient->cdsCFOP, DMClient->cdsCFOP_CST_IPI, DMServer->sdsICMS and
-    // DMClient->cdsFisco_IBPT.
-    bool SelecionaCFOP(const QString &IDCFOP);
-    bool SelecionaListaCFOP();
-    bool SelecionaCFOP_CST_IPI_PorEmpresa(const QString &sID_CFOP, int nID_Empresa);
-    bool LocalizaICMS(double vTaxa);
-    bool SelecionaFiscoIBPT(const QString &sWhere);
     // Whether another product holds the barcode; when one does the user is told which.
     bool LocalizaCodigoBarraProduto(const QString &sBarra, int iID);
 
@@ -111,6 +122,17 @@ public:
                            const QString &ncm, const QString &sID_CFOP, int idProduto = 0,
                            int idFornecedor = 0);
 
+    // --- side items and the product's picture -----------------------------------------------
+    bool SelecionaProduto_Acomp(const QString &sWhere);
+    bool SelecionaProduto_AcompItem(int nIDProduto);
+    // Into DMClient2->cdsAuxiliar__.
+    bool SelecionaProduto_AcompPorItem(int nIDProduto, int nIdItem);
+    bool ClonarProdutoAcompItem(int iID_PRODUTO, int iID_ACOMPAN, double dPR_VENDA);
+    bool SelecionaFOTO_PRODUTO_ID(int iID); // cdsFOTO
+    bool ExcluirFotoProduto(int iID);
+    // Stores the picture as JPEG bytes; a null picture stores nothing and answers false.
+    bool GravarFotoProduto(int iID, const QImage &xImagem);
+
     // --- calculated fields ----------------------------------------------------------------------
     void cdsProdutoConsResumoCalcFields(ClientDataSet &DataSet);
 
@@ -124,6 +146,21 @@ public:
     ClientDataSet *cdsConsProdutoRes = nullptr;
     ClientDataSet *cdsProdutoConsResumo = nullptr;
     ClientDataSet *cdsPRODUTO_RATEIO_CUSTO = nullptr;
+    // The full-row search, the product-only search, the picture, types, seasons and side items.
+    ClientDataSet *cdsConsProduto = nullptr;
+    ClientDataSet *cdsConsultaSomenteProduto = nullptr;
+    ClientDataSet *cdsFOTO = nullptr;
+    ClientDataSet *cdsTIPOPRODUTO = nullptr;
+    ClientDataSet *cdsProduto_Estacao = nullptr;
+    ClientDataSet *cdsProduto_Acompan = nullptr;
+    ClientDataSet *cdsProduto_Acompan_Item = nullptr;
+    ClientDataSet *cdsProduto_ncm_sh = nullptr; // the NCM codes
+
+    // The select list and joins of the product-only search; conditions follow "where 1=1".
+    static const char *const kConsultaSomenteProdutoSelect;
+
+protected:
+    SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
 private:
     // Reads a sector's sub-sectors again under a condition (see SelecionarSubSetorProdutoPorSetor).

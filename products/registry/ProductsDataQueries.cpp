@@ -1,6 +1,6 @@
 // The product catalogue as the registry searches it: the summary searches, the registry row,
-// units of measure, brands, sectors and sub-sectors, NCM codes, CFOP rows, ICMS rates, the
-// tax-burden table, and the duplicate-barcode check of the product registry.
+// units of measure, brands, sectors and sub-sectors, NCM codes and the duplicate-barcode check
+// of the product registry.
 //
 // Product searches add no company or active-product condition of their own: a caller that
 // wants one company's rows appends " and PE.id_empresa = " and the company.
@@ -419,11 +419,11 @@ int ProductsData::SelecionarSubSetorPorProduto_SDS(const QString &sSetor)
         .toInt();
 }
 
-// --- NCM, CFOP, ICMS and the tax-burden table ----------------------------------------------------
+// --- NCM codes -----------------------------------------------------------------------------------
 
 void ProductsData::SelecionaNcmProduto(int pIDNCM)
 {
-    productsReopenNcm(DMClient->cdsProduto_ncm_sh, QString::fromLatin1(kProductsNcm) + QStringLiteral(" where ID = :pa0 "),
+    productsReopenNcm(cdsProduto_ncm_sh, QString::fromLatin1(kProductsNcm) + QStringLiteral(" where ID = :pa0 "),
               pIDNCM);
 }
 
@@ -435,59 +435,22 @@ void ProductsData::SelecionaNcmProduto_SDS(int pIDNCM)
 
 void ProductsData::SelecionaListaNcmProduto()
 {
-    productsReopenNcm(DMClient->cdsProduto_ncm_sh, QString::fromLatin1(kProductsNcm));
+    productsReopenNcm(cdsProduto_ncm_sh, QString::fromLatin1(kProductsNcm));
 }
 
 int ProductsData::SelecionaNcmProdutoPorDescNCM(const QString &pNCM)
 {
-    productsReopenNcm(DMClient->cdsProduto_ncm_sh, QString::fromLatin1(kProductsNcm) + QStringLiteral(" where NCM_SH = :pa0 "),
+    productsReopenNcm(cdsProduto_ncm_sh, QString::fromLatin1(kProductsNcm) + QStringLiteral(" where NCM_SH = :pa0 "),
               pNCM);
-    return DMClient->cdsProduto_ncm_sh->isEmpty()
+    return cdsProduto_ncm_sh->isEmpty()
                ? 0
-               : DMClient->cdsProduto_ncm_sh->fieldByName(QStringLiteral("ID"))->asInteger();
+               : cdsProduto_ncm_sh->fieldByName(QStringLiteral("ID"))->asInteger();
 }
 
 void ProductsData::SelecionaNcmProdutoPorNcm(const QString &pNCM)
 {
     productsReopenNcm(DMServer->sdsProduto_ncm_sh,
               QString::fromLatin1(kProductsNcm) + QStringLiteral(" where ncm_sh = :pa0 "), pNCM);
-}
-
-bool ProductsData::SelecionaCFOP(const QString &IDCFOP)
-{
-    return openSelection(DMClient->cdsCFOP, QStringLiteral(" Select * From CFOP    Where ID = :pa0  Order By 1 "),
-                         {IDCFOP}, QStringLiteral("Seleciona CFOP ID"));
-}
-
-bool ProductsData::SelecionaListaCFOP()
-{
-    return openSelection(DMClient->cdsCFOP, QStringLiteral(" Select * From CFOP    Order By 1 "), {},
-                         QStringLiteral("Seleciona CFOP"), {.filterOff = true});
-}
-
-bool ProductsData::SelecionaCFOP_CST_IPI_PorEmpresa(const QString &sID_CFOP, int nID_Empresa)
-{
-    return openSelection(DMClient->cdsCFOP_CST_IPI,
-                         QStringLiteral(" Select * From CFOP_CST_IPI    where ID_CFOP = :pa0"
-                                        " and ID_EMPRESA = :pa1   Order By 1 "),
-                         {sID_CFOP, nID_Empresa},
-                         QStringLiteral("Seleciona CFOP CST IPI por Empresa"), {.filterOff = true});
-}
-
-bool ProductsData::LocalizaICMS(double vTaxa)
-{
-    return openSelection(DMServer->sdsICMS,
-                         QStringLiteral(" Select * From ICMS where PORCICMS = %1 order by ID")
-                             .arg(QString::number(vTaxa, 'g', 15)),
-                         {}, QStringLiteral("Localiza ICMS"));
-}
-
-bool ProductsData::SelecionaFiscoIBPT(const QString &sWhere)
-{
-    return openSelection(DMClient->cdsFisco_IBPT,
-                         QStringLiteral(" Select *  From fisco_ibpt  Where 1=1 ") + sWhere
-                             + QStringLiteral(" Order by 1"),
-                         {}, QStringLiteral("Fisco IBPT"), {.disableControls = true});
 }
 
 bool ProductsData::LocalizaCodigoBarraProduto(const QString &sBarra, int iID)

@@ -54,7 +54,7 @@ void TfrmProdutoRelacClonar::bbLocalizaProdutoClick()
 {
     TfConsultaProduto consulta(this);
     ModalRunner::exec(&consulta);
-    ClientDataSet *escolhido = DMClient->cdsConsProduto;
+    ClientDataSet *escolhido = productsData().cdsConsProduto;
     if (consulta.Confirmou) {
         if (escolhido->active() && !escolhido->isEmpty()) {
             const int origem = escolhido->fieldByName(QStringLiteral("ID"))->asInteger();

@@ -18,6 +18,7 @@
 #include "products/registry/ConsultaProduto_Marca.h"
 #include "products/registry/ConsultaSetorSubSetor.h"
 #include "products/registry/NewProducts.h"
+#include "products/registry/TaxData.h"
 
 #include <QFile>
 #include <QFrame>
@@ -197,12 +198,13 @@ TfProduto_Inserir_Varios::TfProduto_Inserir_Varios(QWidget *owner) : QDialog(own
             &TfProduto_Inserir_Varios::sbLocFornecedorClick);
     connect(sbLocSetor, &QPushButton::clicked, this, &TfProduto_Inserir_Varios::sbLocSetorClick);
 
-    abre(DMClient->cdsICMS);
+    abre(taxData().cdsICMS);
     abre(DMClient->cdsUnidadeMedida);
-    DMClient->cdsProduto_ncm_sh->setFiltered(false);
-    abre(DMClient->cdsProduto_ncm_sh);
-    cboNCM->setList(DMClient->cdsProduto_ncm_sh, QStringLiteral("ID"), QStringLiteral("NCM_SH"));
-    cboICMS->setList(DMClient->cdsICMS, QStringLiteral("ID"), QStringLiteral("PORCICMS"));
+    productsData().cdsProduto_ncm_sh->setFiltered(false);
+    abre(productsData().cdsProduto_ncm_sh);
+    cboNCM->setList(productsData().cdsProduto_ncm_sh, QStringLiteral("ID"),
+                    QStringLiteral("NCM_SH"));
+    cboICMS->setList(taxData().cdsICMS, QStringLiteral("ID"), QStringLiteral("PORCICMS"));
     cboUnidade->setList(DMClient->cdsUnidadeMedida, QStringLiteral("ID"),
                         QStringLiteral("DESCRICAO"));
     botoes(false);
@@ -274,12 +276,12 @@ void TfProduto_Inserir_Varios::bbSalvarClick()
     set("markup", markup(valorDe(edtPrecoVenda), valorDe(edtPrecoCusto)));
     if (cboNCM->hasKey()) {
         set("id_ncm_sh", cboNCM->key());
-        set("ncm_sh", DMClient->cdsProduto_ncm_sh->lookup(QStringLiteral("ID"), cboNCM->key(),
+        set("ncm_sh", productsData().cdsProduto_ncm_sh->lookup(QStringLiteral("ID"), cboNCM->key(),
                                                           QStringLiteral("NCM_SH")));
     }
     if (cboICMS->hasKey()) {
         set("id_icms", cboICMS->key());
-        set("icms", DMClient->cdsICMS->lookup(QStringLiteral("ID"), cboICMS->key(),
+        set("icms", taxData().cdsICMS->lookup(QStringLiteral("ID"), cboICMS->key(),
                                               QStringLiteral("PORCICMS")));
     }
     if (cboUnidade->hasKey())

@@ -72,9 +72,10 @@ TfAjustaEstoque::TfAjustaEstoque(QWidget *owner) : TfFormBase(owner)
     bbLocalizaProdutoBarra->setObjectName(QStringLiteral("bbLocalizaProdutoBarra"));
     bbLocalizaProdutoBarra->setAutoDefault(false);
     DBEditDescricao = edit("DBEditDescricao", true);
-    FieldBinding::bind(DBEditDescricao, DMClient->cdsConsProduto, QStringLiteral("DESCRICAOLONGA"));
+    FieldBinding::bind(DBEditDescricao, productsData().cdsConsProduto,
+                       QStringLiteral("DESCRICAOLONGA"));
     DBEditEstoque = edit("DBEditEstoque", true);
-    FieldBinding::bind(DBEditEstoque, DMClient->cdsConsProduto, QStringLiteral("ESTOQUE"));
+    FieldBinding::bind(DBEditEstoque, productsData().cdsConsProduto, QStringLiteral("ESTOQUE"));
     DBEditQuantidade = edit("DBEditQuantidade", false);
     FieldBinding::bind(DBEditQuantidade, ajuste, QStringLiteral("QUANTIDADE"));
     DBMemoObs = new QPlainTextEdit(GroupBox1);
@@ -139,7 +140,7 @@ bool TfAjustaEstoque::localizaPorID(const QString &id)
     bool ok = false;
     const int codigo = id.trimmed().toInt(&ok);
     return ok
-           && DMClient->LocalizaProdutoEmpresa(
+           && productsData().LocalizaProdutoEmpresa(
                QStringLiteral(" and PE.id_empresa = %1 and P.ID = %2").arg(DMClient->idEmpresa_DM).arg(codigo));
 }
 
@@ -152,7 +153,7 @@ void TfAjustaEstoque::DBEditID_ProdutoKeyPress()
         abortSilently();
     }
     EditCodigoBarra->setText(
-        DMClient->cdsConsProduto->fieldByName(QStringLiteral("CODBAR"))->asString().trimmed());
+        productsData().cdsConsProduto->fieldByName(QStringLiteral("CODBAR"))->asString().trimmed());
     DBEditQuantidade->setFocus();
 }
 
@@ -161,14 +162,15 @@ void TfAjustaEstoque::EditCodigoBarraKeyPress()
     const QString codbar = EditCodigoBarra->text().trimmed();
     if (codbar.isEmpty())
         return;
-    if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
+    if (!productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
                                           {DMClient->idEmpresa_DM, codbar})) {
         Messages::information(QStringLiteral("Atenção.. código de barra do Produto não localizado."));
         DBEditID_Produto->setFocus();
         abortSilently();
     }
     DsPrinc()->fieldByName(QStringLiteral("ID_PRODUTO"))
-        ->setAsInteger(DMClient->cdsConsProduto->fieldByName(QStringLiteral("ID"))->asInteger());
+        ->setAsInteger(
+            productsData().cdsConsProduto->fieldByName(QStringLiteral("ID"))->asInteger());
     DBEditQuantidade->setFocus();
 }
 
@@ -210,7 +212,7 @@ void TfAjustaEstoque::ac_salvarExecute()
         produtoNaoLocalizado();
         abortSilently();
     }
-    ClientDataSet *produto = DMClient->cdsConsProduto;
+    ClientDataSet *produto = productsData().cdsConsProduto;
     EditCodigoBarra->setText(produto->fieldByName(QStringLiteral("CODBAR"))->asString().trimmed());
     DBEditQuantidade->setFocus();
     if (DBEditEstoque->text().trimmed().isEmpty())
@@ -286,7 +288,10 @@ void TfAjustaEstoque::ac_visualizarExecute()
         return;
     if (localizaPorID(DBEditID_Produto->text())) {
         EditCodigoBarra->setText(
-            DMClient->cdsConsProduto->fieldByName(QStringLiteral("CODBAR"))->asString().trimmed());
+            productsData()
+                .cdsConsProduto->fieldByName(QStringLiteral("CODBAR"))
+                ->asString()
+                .trimmed());
     } else {
         Messages::bringApplicationToFront();
         Messages::information(QStringLiteral("Atenção...\nCódigo do Produto não localizado."));

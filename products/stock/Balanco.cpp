@@ -361,8 +361,8 @@ void TfBalanco::InserirProduto()
     if (codbar.isEmpty())
         return;
     const int empresa = DMClient->idEmpresa_DM;
-    ClientDataSet *p = DMClient->cdsConsProduto;
-    if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
+    ClientDataSet *p = productsData().cdsConsProduto;
+    if (!productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
                                           {empresa, codbar})) {
         Messages::information(QStringLiteral("Atenção... \nCódigo de barra não encontrado."));
         EdtCodigoBarra->setFocus();
@@ -486,9 +486,9 @@ void TfBalanco::fechamento(const QList<QPair<int, double>> &itens)
     SqlConnection &conn = *DMServer->Conexao;
     const int empresa = DMClient->idEmpresa_DM;
     const int n = numero();
-    ClientDataSet *p = DMClient->cdsConsProduto;
+    ClientDataSet *p = productsData().cdsConsProduto;
     auto produtoOuFalha = [&](const QString &condicao) {
-        if (!DMClient->LocalizaProdutoEmpresa(condicao))
+        if (!productsData().LocalizaProdutoEmpresa(condicao))
             throw Error(QStringLiteral("Produto não localizado: %1").arg(condicao.trimmed()));
     };
     // The wait window tells each step while the closing runs.
@@ -513,7 +513,7 @@ void TfBalanco::fechamento(const QList<QPair<int, double>> &itens)
         executaProcedimento(produto, 0, valor(p, "PRVENDA"), valor(p, "PRCUSTO"), valor(p, "ESTOQUE"));
     }
     passo(QStringLiteral("Aguarde... guardar o Estoque não Contado."));
-    if (DMClient->LocalizaProdutoEmpresa(
+    if (productsData().LocalizaProdutoEmpresa(
             QStringLiteral(" and PE.id_empresa = %1 and PE.Estoque <> 0 ").arg(empresa))) {
         QList<std::array<double, 4>> restantes;
         for (p->first(); !p->eof(); p->next())

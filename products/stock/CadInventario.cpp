@@ -12,6 +12,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "products/registry/ProductsData.h"
 #include "products/stock/BarcodeInput.h"
 #include "products/stock/InventarioArquivo.h"
 #include "products/stock/StockData.h"
@@ -274,7 +275,7 @@ void TfCadInventario::EdtCodigoBarraEnter()
     ClientDataSet *p = DMServer->sdsConsProduto;
     {
         Aguarde aguarde(QStringLiteral("Pesquisando código de barra..."));
-        if (!DMClient->LocalizaProdutoEmpresa_SDS(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
+        if (!productsData().LocalizaProdutoEmpresa_SDS(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
                                                   {DMClient->idEmpresa_DM, codbar})) {
             m_produto = 0;
         } else {
@@ -321,7 +322,7 @@ void TfCadInventario::bbLocalizaProdutoClick()
     dialog.cbxCampos->setCurrentIndex(5);
     dialog.cboxTipoConsulta->setCurrentIndex(0);
     ModalRunner::exec(&dialog);
-    ClientDataSet *ds = DMClient->cdsConsProduto;
+    ClientDataSet *ds = productsData().cdsConsProduto;
     if (dialog.Confirmou && ds->active() && !ds->isEmpty()) {
         lblProduto->setText(QStringLiteral("Produto: ") + ds->fieldByName(QStringLiteral("DESCRICAOECF"))->asString().trimmed()
                             + QStringLiteral("  Estoque: ") + ds->fieldByName(QStringLiteral("ESTOQUE"))->asString());
@@ -399,9 +400,9 @@ void TfCadInventario::BtnInserirCCeClick()
     {
         Aguarde aguarde(QStringLiteral(" Aguarde localizando os produtos!"));
         stockData().SelecionaInventarioItensID(inventario(), empresa);
-        if (DMClient->LocalizaProdutoEmpresaComFornecedor(
+        if (productsData().LocalizaProdutoEmpresaComFornecedor(
                 QStringLiteral(" and PE.id_empresa = %1 and p.id_tipoproduto = 3  and P.ATIVO = 'S' ").arg(empresa))) {
-            ClientDataSet *p = DMClient->cdsConsProduto;
+            ClientDataSet *p = productsData().cdsConsProduto;
             ClientDataSet *i = itens();
             for (p->first(); !p->eof(); p->next()) {
                 // Products without a supplier link have no holder: they are left out.

@@ -63,7 +63,7 @@ TfMovimentoEstoqueManual::TfMovimentoEstoqueManual(int sinal, QWidget *owner)
     edtSaldoAtualizado = edit("edtSaldoAtualizado", true);
     for (QLineEdit *e : {edtEstoqueAtual, edtQtdeASerBaixada, edtSaldoAtualizado})
         e->setAlignment(Qt::AlignRight);
-    ClientDataSet *produto = DMClient->cdsConsProduto;
+    ClientDataSet *produto = productsData().cdsConsProduto;
     FieldBinding::bind(DBEditID_Produto, produto, QStringLiteral("ID"));
     FieldBinding::bind(DBEditDescricao, produto, QStringLiteral("DESCRICAOECF"));
 
@@ -144,8 +144,8 @@ void TfMovimentoEstoqueManual::FormShow()
 
 void TfMovimentoEstoqueManual::limpa()
 {
-    DMClient->cdsConsProduto->close();
-    DMClient->cdsConsProduto->setFiltered(false);
+    productsData().cdsConsProduto->close();
+    productsData().cdsConsProduto->setFiltered(false);
     m_produto = 0;
     EditCodigoBarra->clear();
     for (QLineEdit *e : {edtEstoqueAtual, edtQtdeASerBaixada, edtSaldoAtualizado})
@@ -156,13 +156,13 @@ void TfMovimentoEstoqueManual::limpa()
 void TfMovimentoEstoqueManual::identifica(const QString &codbar)
 {
     const int empresa = DMClient->idEmpresa_DM;
-    if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
+    if (!productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
                                           {empresa, codbar})) {
         Messages::information(QStringLiteral("Atenção.. código de barra do Produto não localizado."));
         DBEditID_Produto->setFocus();
         abortSilently();
     }
-    ClientDataSet *p = DMClient->cdsConsProduto;
+    ClientDataSet *p = productsData().cdsConsProduto;
     m_produto = p->fieldByName(QStringLiteral("ID"))->asInteger();
     EditCodigoBarra->setText(p->fieldByName(QStringLiteral("CODBAR"))->asString().trimmed());
     const double estoque = p->fieldByName(QStringLiteral("ESTOQUE"))->asFloat();
@@ -260,7 +260,7 @@ void TfMovimentoEstoqueManual::bbGravarClick()
     const int empresa = DMClient->idEmpresa_DM;
     if (stockData().cdsProdutoEstoque->active())
         stockData().cdsProdutoEstoque->cancel();
-    DMClient->LocalizaProdutoEmpresa(
+    productsData().LocalizaProdutoEmpresa(
         QStringLiteral(" and PE.id_empresa = %1 and p.id = -1").arg(empresa));
     stockData().SelecionaProdutoEstoque(-1, empresa);
     limpa();

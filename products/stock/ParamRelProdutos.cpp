@@ -9,6 +9,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "products/registry/ProductsData.h"
 #include "products/stock/FiltrosRelatorio.h"
 #include "products/stock/ProductReports.h"
 #include "products/warehouse/WarehouseData.h"
@@ -168,7 +169,7 @@ void TfParamRelProdutos::FormShow()
     comboTipoProduto->clear();
     ListaTipoProduto = {0};
     comboTipoProduto->addItem(QStringLiteral("Nenhum"));
-    ClientDataSet *tipos = DMClient2->cdsTIPOPRODUTO;
+    ClientDataSet *tipos = productsData().cdsTIPOPRODUTO;
     tipos->close();
     tipos->open();
     for (tipos->first(); !tipos->eof(); tipos->next()) {

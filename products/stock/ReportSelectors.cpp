@@ -114,7 +114,7 @@ void ReportSelectors::localizaProduto(QWidget *parent)
 {
     TfConsultaProduto dialog(parent);
     ModalRunner::exec(&dialog);
-    ClientDataSet *ds = DMClient->cdsConsProduto;
+    ClientDataSet *ds = productsData().cdsConsProduto;
     if (dialog.Confirmou) {
         if (ds->active() && !ds->isEmpty()) {
             produto.codigo->setText(ds->fieldByName(QStringLiteral("ID"))->asString());

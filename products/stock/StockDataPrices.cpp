@@ -6,7 +6,7 @@
 #include "data/Configuracao_NFe_NFCe.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
-#include "data/TaxSituation.h"
+#include "fiscal/model/TaxSituation.h"
 #include "data/UserFeedback.h"
 #include "platform/Routines.h"
 #include "platform/data/SqlConnection.h"

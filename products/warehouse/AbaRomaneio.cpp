@@ -1,6 +1,5 @@
 #include "products/warehouse/AbaRomaneio.h"
 
-#include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/labels/DMTuca.h"
+#include "products/registry/ProductsData.h"
 #include "products/stock/QtdeEntradaProduto.h"
 #include "products/warehouse/RealocarEndereco.h"
 #include "products/warehouse/RomaneioProduto.h"
@@ -174,8 +174,8 @@ void AbaRomaneio::spbInserirRomaneioClick()
         devolucao = qtde.cbDevolucao->isChecked();
     }
     const int produto = m_produto();
-    DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and p.id = :pa0 and pe.id_empresa = :pa1 "),
-                                     {produto, empresa()});
+    productsData().LocalizaProdutoEmpresa(
+        QStringLiteral(" and p.id = :pa0 and pe.id_empresa = :pa1 "), {produto, empresa()});
     ClientDataSet *ds = warehouseData().cdsProduto_Romaneio;
     warehouseData().GarantirEnderecoNaoAlocado(empresa());
     double r = 0;

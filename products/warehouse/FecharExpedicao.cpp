@@ -12,6 +12,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "products/registry/ProductsData.h"
 #include "products/stock/BarcodeInput.h"
 #include "products/warehouse/RelPedidoExpedicao.h"
 #include "sales/SalesReportsData.h"
@@ -237,10 +238,11 @@ void TfrmFecharExpedicao::EdtCodigoBarraExit()
         }
         return;
     }
-    if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and p.codbar = :pa1"),
+    if (!productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and p.codbar = :pa1"),
                                           {DMClient->idEmpresa_DM, texto})
-        || !itens->locate(QStringLiteral("ID_PRODUTO"),
-                          DMClient->cdsConsProduto->fieldByName(QStringLiteral("ID"))->value())) {
+        || !itens->locate(
+            QStringLiteral("ID_PRODUTO"),
+            productsData().cdsConsProduto->fieldByName(QStringLiteral("ID"))->value())) {
         btnGravarItem->setEnabled(false);
         Messages::information(QStringLiteral("Atenção... \nCódigo de barra não encontrado."));
         return;
@@ -257,7 +259,8 @@ void TfrmFecharExpedicao::EdtCodigoBarraExit()
         nQtdeItens = saldo;
     lblDescricao->setText(QStringLiteral("QTDE: ") + Format::formatFloat(kUmDecimal, nQtdeItens)
                           + QStringLiteral(" | ")
-                          + DMClient->cdsConsProduto->fieldByName(QStringLiteral("DESCRICAOECF"))
+                          + productsData()
+                                .cdsConsProduto->fieldByName(QStringLiteral("DESCRICAOECF"))
                                 ->asString()
                                 .trimmed());
 }

@@ -205,10 +205,10 @@ void TfrmRomaneioProdutoBase::FormShow()
         warehouseData().GerarLoteRomaneio(produto, notaFiscal(), empresa, lote, subLote);
         ds->fieldByName("NR_ARMAZ_LOTE")->setAsString(QString::number(lote));
         ds->fieldByName("NR_ARMAZ_SUBLOTE")->setAsInteger(subLote);
-        if (DMClient->LocalizaProdutoEmpresa(
+        if (productsData().LocalizaProdutoEmpresa(
                 QStringLiteral(" and P.ID = :pa0 and PE.ID_EMPRESA = :pa1 "), {produto, empresa}))
             ds->fieldByName("ID_UNIEMABLAGEM")
-                ->setValue(DMClient->cdsConsProduto->fieldByName("ID_UNIDADEMEDIDA")->value());
+                ->setValue(productsData().cdsConsProduto->fieldByName("ID_UNIDADEMEDIDA")->value());
     }
     EnderecoEstoque::listarEnderecosAtivos(dblookEndereco, dblookAltura, dblookNumero);
     cabecalho();
@@ -356,7 +356,7 @@ QString TfrmRomaneioProdutoSemNota::mensagemExcesso() const
 
 void TfrmRomaneioProdutoSemNota::cabecalho()
 {
-    ClientDataSet *p = DMClient->cdsConsProduto;
+    ClientDataSet *p = productsData().cdsConsProduto;
     lblCabecalho->setText(
         p->active() && !p->isEmpty()
             ? QStringLiteral("%1 - %2").arg(p->fieldByName("ID")->asString(),

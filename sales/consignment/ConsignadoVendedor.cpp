@@ -7,6 +7,7 @@
 #include "core/SenhaMaster.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/CustomersData.h"
+#include "products/registry/ProductsData.h"
 #include "sales/SalesData.h"
 #include "sales/consignment/ConsignadoVendedorDevolver.h"
 #include "sales/consignment/FormatoConsignado.h"
@@ -732,8 +733,8 @@ void TfConsignadoVendedor::EdtCodigoBarraEnter()
     if (barra.isEmpty())
         return;
     VerificarCamposObrigatorios();
-    ClientDataSet *produto = DMClient->cdsConsProduto;
-    if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
+    ClientDataSet *produto = productsData().cdsConsProduto;
+    if (!productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
                                           {DMClient->idEmpresa_DM, barra})
         || produto->isEmpty())
         recusa(QStringLiteral("Código de barra não encontrado."), EdtCodigoBarra);

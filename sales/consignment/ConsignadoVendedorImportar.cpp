@@ -13,6 +13,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "products/registry/ProductsData.h"
 #include "sales/SalesReportsData.h"
 #include "sales/CodigoBarraTeclas.h"
 #include "sales/NFCupom.h"
@@ -304,8 +305,8 @@ void TfConsignadoVendedorImportar::EdtCodigoBarraXKeyPress()
     const QString barra = EdtCodigoBarraX->text().trimmed();
     if (barra.isEmpty())
         return;
-    ClientDataSet *prod = DMClient->cdsConsProduto;
-    if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
+    ClientDataSet *prod = productsData().cdsConsProduto;
+    if (!productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
                                           {DMClient->idEmpresa_DM, barra}))
         recusa(QStringLiteral("Código de barra não encontrado."), EdtCodigoBarraX);
     if (texto(prod, "SERVICO").trimmed() == QStringLiteral("S"))
@@ -325,7 +326,7 @@ void TfConsignadoVendedorImportar::EdtCodigoBarraXKeyPress()
 
 bool TfConsignadoVendedorImportar::PreencherDadosItem()
 {
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     labelDescricaoFornecedor->setText(QStringLiteral("Produto: ") + texto(prod, "DESCRICAOECF").trimmed()
                                       + QStringLiteral("  | Estoque: ")
                                       + Format::generalText(valor(prod, "ESTOQUE")));
@@ -361,7 +362,7 @@ bool TfConsignadoVendedorImportar::PreencherDadosItem()
 
 void TfConsignadoVendedorImportar::VerificarStatusEstoque()
 {
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     if (!prod->active() || prod->isEmpty())
         return;
     const double estoque = valor(prod, "ESTOQUE");
@@ -527,7 +528,7 @@ void TfConsignadoVendedorImportar::btGravarItemClick()
     ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (cab->active() && texto(cab, "VALIDADO").trimmed() == QStringLiteral("S"))
         recusa(QStringLiteral("Cupom válidado, não pode ser alterado."));
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     const bool temProduto = !barra.isEmpty() && prod->active() && !prod->isEmpty();
     if (!barra.isEmpty()) {
         const QString ncm = editItemNCM->text().trimmed();
@@ -553,9 +554,9 @@ int TfConsignadoVendedorImportar::IncluirItem()
     const QString barra = EdtCodigoBarraX->text().trimmed();
     if (barra.isEmpty())
         return 0;
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     const int empresa = DMClient->idEmpresa_DM;
-    if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
+    if (!productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
                                           {empresa, barra})) {
         recusa(QStringLiteral("Código de barra não encontrado."), EdtCodigoBarraX);
     }
@@ -674,7 +675,7 @@ int TfConsignadoVendedorImportar::IncluirItem()
 
 void TfConsignadoVendedorImportar::BitBtn1Click()
 {
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     bool confirmou = false;
     {
         TfConsultaProduto consulta(this);

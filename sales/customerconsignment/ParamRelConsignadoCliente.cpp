@@ -10,6 +10,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "products/registry/ProductsData.h"
 #include "products/stock/ReportSelectors.h"
 #include "sales/SalesReportsData.h"
 #include "screens/ConsultaCliente.h"
@@ -273,7 +274,8 @@ void TfParamRelConsignadoCliente::bbLocalizaVendedorClick()
 
 void TfParamRelConsignadoCliente::bbLocalizaProdutoClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaProduto>(this), DMClient->cdsConsProduto,
+    ReportSelectors::localizar(std::make_unique<TfConsultaProduto>(this),
+                               productsData().cdsConsProduto,
                                edtCodigoProduto, LProdutoDescricao, QStringLiteral("DESCRICAOECF"),
                                false);
 }

@@ -2,6 +2,7 @@
 // preview, reprint and the TXT file, with the number each uses and what the sale keeps of the
 // window's answer.
 
+#include "products/registry/TaxData.h"
 #include "sales/NFCupom.h"
 
 #include "core/Utilities.h"
@@ -262,7 +263,7 @@ bool preencherJanelaTuca(TfNFCupom &tela, TfProgresso_NFe_NFCe &j, Acao acao, Nu
     j.iSerie = n.serie.trimmed().toInt();
     j.iID_Nota_ou_Cupom = idCupom;
 
-    ClientDataSet *cfop = linhaDe(DMClient->cdsCFOP, QStringLiteral("ID"), texto("ID_CFOP"));
+    ClientDataSet *cfop = linhaDe(taxData().cdsCFOP, QStringLiteral("ID"), texto("ID_CFOP"));
     j.sCFOP = tela.dblID_CFOP->currentText().trimmed();
     if (j.sCFOP.isEmpty())
         j.sCFOP = texto("ID_CFOP").trimmed();
@@ -473,7 +474,7 @@ void TfNFCupom::emitirIntegrador(bool nfce, int tipoEmissao)
         return;
     j->bSAT = bSAT;
     cfg->FinalidadeEmissaoNFe(venda()->fieldByName(QStringLiteral("FINALIDADE"))->asInteger());
-    ClientDataSet *cfop = linhaDe(DMClient->cdsCFOP, QStringLiteral("ID"), texto("ID_CFOP"));
+    ClientDataSet *cfop = linhaDe(taxData().cdsCFOP, QStringLiteral("ID"), texto("ID_CFOP"));
     if (deLinha(cfop, "OPERACAO").trimmed() == QLatin1String("D"))
         cfg->FinalidadeEmissaoNFe(4);
     const Retorno r = mostrar(*j);

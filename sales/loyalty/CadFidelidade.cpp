@@ -443,10 +443,10 @@ void TfrmCadFidelidade::alterar(Detalhe &d)
         if (!d.ds->active() || d.ds->isEmpty())
             recusar(QStringLiteral("Não existe nenhum registro para ser alterado!"));
         const int produto = d.ds->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger();
-        if (DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.id = :pa1"),
+        if (productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.id = :pa1"),
                                              {DMClient->idEmpresa_DM, produto})) {
-            d.EdtCodigoBarra->setText(DMClient->cdsConsProduto->fieldByName(QStringLiteral("CODBAR"))->asString().trimmed());
-            d.lblProduto->setText(DMClient->cdsConsProduto->fieldByName(QStringLiteral("DESCRICAOECF"))->asString().trimmed());
+            d.EdtCodigoBarra->setText(productsData().cdsConsProduto->fieldByName(QStringLiteral("CODBAR"))->asString().trimmed());
+            d.lblProduto->setText(productsData().cdsConsProduto->fieldByName(QStringLiteral("DESCRICAOECF"))->asString().trimmed());
         }
         d.idProduto = produto;
         d.ds->edit();
@@ -470,7 +470,7 @@ void TfrmCadFidelidade::excluir(Detalhe &d)
 
 bool TfrmCadFidelidade::aceitarProduto(Detalhe &d)
 {
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     auto texto = [prod](const char *c) { return prod->fieldByName(QString::fromLatin1(c))->asString().trimmed(); };
     if (texto("SERVICO") == QStringLiteral("S")) {
         Messages::warning(QStringLiteral("Atenção...\rO código de barra está definido como \"SERVIÇO\"."));
@@ -497,7 +497,7 @@ void TfrmCadFidelidade::codigoBarra(Detalhe &d)
     const QString codigo = d.EdtCodigoBarra->text().trimmed();
     if (codigo.isEmpty())
         return;
-    if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
+    if (!productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
                                           {DMClient->idEmpresa_DM, codigo})) {
         Messages::warning(QStringLiteral("Atenção...\rCódigo de barra não encontrado."));
         d.idProduto = 0;
@@ -511,7 +511,7 @@ void TfrmCadFidelidade::codigoBarra(Detalhe &d)
 
 void TfrmCadFidelidade::localizar(Detalhe &d)
 {
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     prod->close();
     bool confirmou = false;
     {
@@ -542,7 +542,7 @@ void TfrmCadFidelidade::salvar(Detalhe &d)
             recusar(d.pedePontos);
         // The row takes the product whose barcode the edit shows, also when it was changed
         // without pressing Enter.
-        if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
+        if (!productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
                                               {DMClient->idEmpresa_DM, codigo}))
             recusar(QStringLiteral("Atenção...\rCódigo de barra não encontrado."));
         if (!aceitarProduto(d))

@@ -1,6 +1,8 @@
 // The quote's lines: the entry panel filled from a barcode and the payment form's rates, the
 // stored line, deleting a line, the item dialog, the whole-quote discount or surcharge and the
 // totals.
+#include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 #include "sales/quotes/Orcamento.h"
 
 #include "core/Mensagem.h"
@@ -97,13 +99,13 @@ void TfOrcamento::EdtCodigoBarraKeyPress()
     if (codigo.isEmpty())
         return;
     ValidarCabecalhoOrcamento();
-    if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
+    if (!productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
                                           {DMClient->idEmpresa_DM, codigo})) {
         Messages::warning(QStringLiteral("Atenção...\rCódigo de barra não encontrado."));
         EdtCodigoBarra->setFocus();
         return;
     }
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     if (texto(prod, "SERVICO") == QStringLiteral("S")) {
         Messages::warning(QStringLiteral("Atenção...\rO código de barra está definido como \"SERVIÇO\"."));
         EdtCodigoBarra->setFocus();
@@ -121,7 +123,7 @@ void TfOrcamento::EdtCodigoBarraKeyPress()
 
 bool TfOrcamento::PreencherDadosItem()
 {
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
     if (!geral->active())
         geral->open();
@@ -149,7 +151,7 @@ void TfOrcamento::bbLocalizaProdutoClick()
         Messages::warning(QStringLiteral("Atenção... Orçamento válidado, não pode ser alterado."));
         abortSilently();
     }
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     bool confirmou = false;
     {
         TfConsultaProduto consulta(this);
@@ -249,13 +251,13 @@ void TfOrcamento::IncluirItemOrcamento()
     if (codigo.isEmpty())
         return;
     ValidarCabecalhoOrcamento();
-    if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
+    if (!productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
                                           {DMClient->idEmpresa_DM, codigo})) {
         Messages::warning(QStringLiteral("Atenção... código de barra não encontrado."));
         EdtCodigoBarra->setFocus();
         return;
     }
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     const double preco = valor(prod, "PRVENDA");
     if (preco <= 0) {
         Messages::warning(QStringLiteral("Atenção...\rO Preço de Venda deve ser maior que zero, verifique no "
@@ -271,7 +273,7 @@ void TfOrcamento::IncluirItemOrcamento()
     if (n == 0 && emEdicao())
         aplicarCabecalho();
     double icms = 0;
-    ClientDataSet *tabIcms = DMClient->cdsICMS;
+    ClientDataSet *tabIcms = taxData().cdsICMS;
     if (tabIcms->active() && tabIcms->locate(QStringLiteral("ID"), ini_ID_ICMS.toInt()))
         icms = valor(tabIcms, "PORCICMS");
     const double q = std::floor(numero(editItemQuantidade));
@@ -344,7 +346,7 @@ void TfOrcamento::AbrirItemOrcamento()
         dialogo.NomeCampoNumero = QStringLiteral("ID_ORCAMENTO");
         dialogo.NomeCampoPCusto = QStringLiteral("PRECOCUSTO");
         dialogo.NomeCampoQtd = QStringLiteral("QUANTIDADE");
-        ClientDataSet *tabIcms = DMClient->cdsICMS;
+        ClientDataSet *tabIcms = taxData().cdsICMS;
         if (tabIcms->active() && tabIcms->locate(QStringLiteral("ID"), ini_ID_ICMS.toInt()))
             dialogo.dAliqICMSLinha = valor(tabIcms, "PORCICMS");
         const double desconto = percentualForma("DESCONTO");

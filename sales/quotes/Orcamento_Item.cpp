@@ -1,7 +1,7 @@
 #include "sales/quotes/Orcamento_Item.h"
 
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
+#include "products/registry/ProductsData.h"
 #include "sales/SalesData.h"
 
 TfOrcamento_Item::TfOrcamento_Item(QWidget *owner) : TfFormBaseItem(owner, salesData().cdsOrcamento_Item)
@@ -29,7 +29,7 @@ void TfOrcamento_Item::FormShow()
 void TfOrcamento_Item::ac_salvarExecute()
 {
     ClientDataSet *itens = dsPrinc();
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     if (prod->active() && !prod->isEmpty())
         itens->fieldByName(NomeCampoPCusto)->setValue(prod->fieldByName(QStringLiteral("PRCUSTO"))->asFloat());
     itens->fieldByName(QStringLiteral("ICMS"))->setValue(dAliqICMSLinha);

@@ -1,4 +1,3 @@
-#include "products/registry/ProductsData.h"
 #include "sales/registries/CadCFOP.h"
 
 #include "core/ScreenRegistry.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "products/registry/TaxData.h"
 #include "sales/SalesReportsData.h"
 #include "sales/registries/CamposCadastro.h"
 #include "sales/registries/RelCFOP.h"
@@ -40,7 +40,7 @@ TfCadCFOP::TfCadCFOP(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadCFOP"));
     setWindowTitle(QStringLiteral("CFOP"));
-    ClientDataSet *ds = DMClient->cdsCFOP;
+    ClientDataSet *ds = taxData().cdsCFOP;
     setDsPrinc(ds);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO"), QStringLiteral("xOperacao"),
                                    QStringLiteral("xTipo_Transacao")},
@@ -91,7 +91,7 @@ TfCadCFOP::TfCadCFOP(QWidget *owner) : TfFormBase(owner)
     FieldBinding::bind(DBMemoExplicacao, ds, QStringLiteral("EXPLICACAO"));
     g->addWidget(DBMemoExplicacao, 9, 0, 1, 3);
 
-    ClientDataSet *cst = DMClient->cdsCFOP_CST_IPI;
+    ClientDataSet *cst = taxData().cdsCFOP_CST_IPI;
     gbCST_IPI = new QGroupBox(QStringLiteral("  CST IPI Para essa operação  "), GroupBox1);
     gbCST_IPI->setObjectName(QStringLiteral("gbCST_IPI"));
     auto *cg = new QGridLayout(gbCST_IPI);
@@ -110,15 +110,15 @@ void TfCadCFOP::FormShow()
 {
     TfFormBase::FormShow();
     PaginaExtra->setVisible(false);
-    DMClient->cdsCFOP->setFiltered(false);
-    productsData().SelecionaListaCFOP();
+    taxData().cdsCFOP->setFiltered(false);
+    taxData().SelecionaListaCFOP();
 }
 
 void TfCadCFOP::FormClose()
 {
     TfFormBase::FormClose();
-    DMClient->cdsCFOP->setFiltered(false);
-    DMClient->cdsCFOP->close();
+    taxData().cdsCFOP->setFiltered(false);
+    taxData().cdsCFOP->close();
 }
 
 void TfCadCFOP::pagCadastroShow()
@@ -129,8 +129,8 @@ void TfCadCFOP::pagCadastroShow()
 
 void TfCadCFOP::carregarCstIpi()
 {
-    ClientDataSet *ds = DMClient->cdsCFOP;
-    productsData().SelecionaCFOP_CST_IPI_PorEmpresa(
+    ClientDataSet *ds = taxData().cdsCFOP;
+    taxData().SelecionaCFOP_CST_IPI_PorEmpresa(
         ds->active() && !ds->isEmpty() ? ds->fieldByName(QStringLiteral("ID"))->asString() : QStringLiteral("0"),
         DMClient->idEmpresa_DM);
 }
@@ -138,20 +138,20 @@ void TfCadCFOP::carregarCstIpi()
 void TfCadCFOP::ac_incluirExecute()
 {
     TfFormBase::ac_incluirExecute();
-    ClientDataSet *ds = DMClient->cdsCFOP;
+    ClientDataSet *ds = taxData().cdsCFOP;
     ds->fieldByName(QStringLiteral("TIPO"))->setValue(QStringLiteral("C"));
     ds->fieldByName(QStringLiteral("OPERACAO"))->setValue(QStringLiteral("E"));
     ds->fieldByName(QStringLiteral("MOV_ESTOQUE"))->setValue(QStringLiteral("S"));
     ds->fieldByName(QStringLiteral("TIPO_TRANSACAO"))->setValue(QStringLiteral("INTER"));
     DBEditID->setFocus();
-    productsData().SelecionaCFOP_CST_IPI_PorEmpresa(QStringLiteral("0"), DMClient->idEmpresa_DM);
-    DMClient->cdsCFOP_CST_IPI->append();
+    taxData().SelecionaCFOP_CST_IPI_PorEmpresa(QStringLiteral("0"), DMClient->idEmpresa_DM);
+    taxData().cdsCFOP_CST_IPI->append();
 }
 
 void TfCadCFOP::ac_alterarExecute()
 {
     TfFormBase::ac_alterarExecute();
-    ClientDataSet *cst = DMClient->cdsCFOP_CST_IPI;
+    ClientDataSet *cst = taxData().cdsCFOP_CST_IPI;
     carregarCstIpi();
     if (cst->active() && !cst->isEmpty())
         cst->edit();
@@ -161,7 +161,7 @@ void TfCadCFOP::ac_alterarExecute()
 
 void TfCadCFOP::DBEditIDKeyPress()
 {
-    ClientDataSet *ds = DMClient->cdsCFOP;
+    ClientDataSet *ds = taxData().cdsCFOP;
     const QString codigo = DBEditID->text().trimmed();
     if (ds->state() == DataSetState::Insert && !codigo.isEmpty() && invoicingData().VerificarCFOPExite(codigo))
         Messages::warning(kJaExiste);
@@ -169,7 +169,7 @@ void TfCadCFOP::DBEditIDKeyPress()
 
 void TfCadCFOP::ac_salvarExecute()
 {
-    ClientDataSet *ds = DMClient->cdsCFOP;
+    ClientDataSet *ds = taxData().cdsCFOP;
     if (ds->state() == DataSetState::Browse)
         return;
     auto texto = [ds](const char *campo) { return ds->fieldByName(QString::fromLatin1(campo))->asString(); };
@@ -199,7 +199,7 @@ void TfCadCFOP::ac_salvarExecute()
     if (texto("DESCRICAOLONGA").trimmed().isEmpty())
         recusa(QStringLiteral("É necessário informar a Descrição Longa da CFOP !"), DBEditDescricao);
     TfFormBase::ac_salvarExecute();
-    ClientDataSet *cst = DMClient->cdsCFOP_CST_IPI;
+    ClientDataSet *cst = taxData().cdsCFOP_CST_IPI;
     if (cst->active() && cst->isEditing()) {
         cst->fieldByName(QStringLiteral("ID_CFOP"))->setValue(codigo);
         cst->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
@@ -212,14 +212,14 @@ void TfCadCFOP::ac_salvarExecute()
 void TfCadCFOP::ac_cancelarExecute()
 {
     TfFormBase::ac_cancelarExecute();
-    ClientDataSet *cst = DMClient->cdsCFOP_CST_IPI;
+    ClientDataSet *cst = taxData().cdsCFOP_CST_IPI;
     if (cst->active())
         cst->cancelUpdates();
 }
 
 void TfCadCFOP::ac_excluirExecute()
 {
-    ClientDataSet *ds = DMClient->cdsCFOP;
+    ClientDataSet *ds = taxData().cdsCFOP;
     if (!ds->active() || ds->isEmpty()) {
         TfFormBase::ac_excluirExecute();
         return;
@@ -228,9 +228,9 @@ void TfCadCFOP::ac_excluirExecute()
     // The selected company's CST IPI row goes with the code, and only when the code itself
     // is deleted: both in one transaction, undone when the deletion is not confirmed.
     SqlTransaction tx(*DMServer->Conexao);
-    ClientDataSet *cst = DMClient->cdsCFOP_CST_IPI;
+    ClientDataSet *cst = taxData().cdsCFOP_CST_IPI;
     try {
-        if (productsData().SelecionaCFOP_CST_IPI_PorEmpresa(codigo, DMClient->idEmpresa_DM)) {
+        if (taxData().SelecionaCFOP_CST_IPI_PorEmpresa(codigo, DMClient->idEmpresa_DM)) {
             cst->deleteRecord();
             if (cst->applyUpdates(0) > 0) {
                 cst->cancelUpdates();

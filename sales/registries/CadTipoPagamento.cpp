@@ -10,6 +10,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "products/registry/TaxData.h"
 #include "sales/SalesReportsData.h"
 #include "sales/registries/CamposCadastro.h"
 #include "sales/registries/RelTipoPagamento.h"
@@ -100,10 +101,10 @@ TfCadTipoPagamento::TfCadTipoPagamento(QWidget *owner) : TfFormBase(owner)
     bl->addWidget(lblDadosConta, 1, 1);
     bl->setColumnStretch(1, 1);
     g->addWidget(pBancoConta, linha++, 0, 1, 3);
-    DBLookupNFCePagto = lista(GroupBox1, "DBLookupNFCePagto", ds, "ID_NFCE_PAGTO", DMClient2->cdsNFCE_FORMAPAGTO,
+    DBLookupNFCePagto = lista(GroupBox1, "DBLookupNFCePagto", ds, "ID_NFCE_PAGTO", taxData().cdsNFCE_FORMAPAGTO,
                               "DESCRICAO");
     DBLookupNFCeBandeira = lista(GroupBox1, "DBLookupNFCeBandeira", ds, "ID_NFCE_BANDEIRACARTAO",
-                                 DMClient2->cdsNFCE_BANDEIRACARTAO, "DESCRICAO");
+                                 taxData().cdsNFCE_BANDEIRACARTAO, "DESCRICAO");
     g->addWidget(new QLabel(QStringLiteral("Informação Forma de Pagamaneto na NFC-e :"), GroupBox1), linha, 0);
     g->addWidget(DBLookupNFCePagto, linha++, 1, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Informação Bandeira Cartões  na NFC-e :"), GroupBox1), linha, 0);
@@ -120,7 +121,7 @@ void TfCadTipoPagamento::FormShow()
 {
     TfFormBase::FormShow();
     DMClient2->SelecionarContaBancaria(QString());
-    for (ClientDataSet *d : {DMClient2->cdsNFCE_FORMAPAGTO, DMClient2->cdsNFCE_BANDEIRACARTAO}) {
+    for (ClientDataSet *d : {taxData().cdsNFCE_FORMAPAGTO, taxData().cdsNFCE_BANDEIRACARTAO}) {
         d->close();
         d->open();
     }

@@ -1,6 +1,7 @@
 // The order's lines: the entry panel filled from a barcode, the payment condition's or the VIP
 // scheme's rates, the stored line, deleting a line, a line's kind, the whole-order discount or
 // surcharge and the totals.
+#include "products/registry/ProductsData.h"
 #include "sales/serviceorders/CadOrdemServico.h"
 
 #include "customers/CustomersData.h"
@@ -45,7 +46,7 @@ double arred2(double v)
 
 bool localizarProduto(const QString &codigo)
 {
-    return DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
+    return productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
                                             {DMClient->idEmpresa_DM, codigo});
 }
 
@@ -102,7 +103,7 @@ void TfCadOrdemServico::EdtCodigoBarraKeyPress()
         EdtCodigoBarra->setFocus();
         return;
     }
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     labelDescricaoFornecedor->setText(QStringLiteral("Serviço: ") + texto(prod, "DESCRICAOECF").trimmed());
     const double preco = valor(prod, "PRVENDA");
     double desconto = preco * percentualForma("DESCONTO") / 100.0;
@@ -132,7 +133,7 @@ void TfCadOrdemServico::EdtCodigoBarraKeyPress()
 void TfCadOrdemServico::bbLocalizaProdutoClick()
 {
     recusarSeFechado(QStringLiteral("Atenção...\rOrdem de Serviço válidado, não pode ser alterado."));
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     bool confirmou = false;
     {
         TfConsultaProduto consulta(this);
@@ -207,7 +208,7 @@ void TfCadOrdemServico::IncluirItem()
         EdtCodigoBarra->setFocus();
         return;
     }
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     labelDescricaoFornecedor->setText(QStringLiteral("Fornecedor: ")
                                       + prod->fieldByName(QStringLiteral("NOMEFANTASIA"))->asString().trimmed());
     auto recusarPreco = [this] {

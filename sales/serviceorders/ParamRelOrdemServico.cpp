@@ -13,6 +13,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "products/registry/ProductsData.h"
 #include "products/stock/ReportSelectors.h"
 #include "sales/SalesReportsData.h"
 #include "screens/ConsultaCliente.h"
@@ -365,7 +366,7 @@ void TfParamRelOrdemServico::bbLocalizaProdutoClick()
 {
     auto consulta = std::make_unique<TfConsultaProduto>(this);
     consulta->bSomenteServicos = true;
-    ReportSelectors::localizar(std::move(consulta), DMClient->cdsConsProduto, edtCodigoProduto,
+    ReportSelectors::localizar(std::move(consulta), productsData().cdsConsProduto, edtCodigoProduto,
                                LProdutoDescricao, QStringLiteral("DESCRICAOECF"), false);
 }
 

@@ -1,5 +1,6 @@
 #include "StartupFixture.h"
 #include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 #include "support/ChoosingMessages.h"
 
 #include "core/CadPerfil.h"
@@ -488,8 +489,8 @@ TEST_F(PrincipalTest, LoaderOpensTheReferenceDataWhileTheWindowKeepsWorking)
     setTipoRegime(1, "S");
     // A screen opened the CFOP table before the loader got to it, with its own text.
     ASSERT_GT(count("CFOP"), 0);
-    DMClient->cdsCFOP->setCommandText("select * from CFOP where 1 = 0");
-    DMClient->cdsCFOP->open();
+    taxData().cdsCFOP->setCommandText("select * from CFOP where 1 = 0");
+    taxData().cdsCFOP->open();
     TfPrincipal *w = startMainWindow();
     ASSERT_NE(w->loader(), nullptr);
     EXPECT_FALSE(w->RibbonMenu->isVisible());
@@ -500,13 +501,13 @@ TEST_F(PrincipalTest, LoaderOpensTheReferenceDataWhileTheWindowKeepsWorking)
     QObject::connect(w->GaugeAbrirCDS, &QProgressBar::valueChanged,
                      [&](int v) { gaugeMax = qMax(gaugeMax, v); });
     waitForLoader(w);
-    for (ClientDataSet *ds : {DMClient->cdsPAIS, DMClient->cdsICMS, customersData().cdsVendedor,
+    for (ClientDataSet *ds : {DMClient->cdsPAIS, taxData().cdsICMS, customersData().cdsVendedor,
                               DMClient->cdsMunicipio, productsData().cdsProduto_SetorCad,
-                              customersData().cdsTransportadora, DMClient->cdsProduto_ncm_sh,
+                              customersData().cdsTransportadora, productsData().cdsProduto_ncm_sh,
                               DMClient->cdsUnidadeMedida, customersData().cdsClienteTipo,
                               DMClient->cdsEmpresa})
         EXPECT_TRUE(ds->active()) << ds->name().toStdString();
-    EXPECT_TRUE(DMClient->cdsCFOP->isEmpty()); // not reopened
+    EXPECT_TRUE(taxData().cdsCFOP->isEmpty()); // not reopened
     EXPECT_EQ(DMClient->cdsEmpresa->fieldByName("ID")->asInteger(), 1);
     EXPECT_EQ(gaugeMax, 11);
     EXPECT_TRUE(w->RibbonMenu->isVisible());
@@ -522,7 +523,7 @@ TEST_F(PrincipalTest, LoaderFailureLeavesTheLaterTablesClosedAndTheRibbonBack)
     waitForLoader(w);
     EXPECT_TRUE(customersData().cdsVendedor->active());
     for (ClientDataSet *ds : {DMClient->cdsMunicipio, productsData().cdsProduto_SetorCad,
-                              DMClient->cdsCFOP, customersData().cdsClienteTipo, DMClient->cdsEmpresa})
+                              taxData().cdsCFOP, customersData().cdsClienteTipo, DMClient->cdsEmpresa})
         EXPECT_FALSE(ds->active()) << ds->name().toStdString();
     EXPECT_TRUE(w->RibbonMenu->isVisible());
     EXPECT_TRUE(messages->texts().isEmpty());

@@ -11,6 +11,7 @@
 #include "platform/data/SqlConnection.h"
 #include "products/purchasing/PurchasingData.h"
 #include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 #include "products/stock/StockData.h"
 #include "products/warehouse/WarehouseData.h"
 #include "sales/SalesData.h"
@@ -71,7 +72,8 @@ TEST_F(CalcFields, EveryHandlerComputesABlankRowAndAFullOneOfItsDataSet)
                                       static_cast<DataModule *>(&salesData()),
                                       static_cast<DataModule *>(&customersData()),
                                       static_cast<DataModule *>(&payablesData()),
-                                      static_cast<DataModule *>(&warehouseData())}) {
+                                      static_cast<DataModule *>(&warehouseData()),
+                                      static_cast<DataModule *>(&taxData())}) {
         for (ClientDataSet *ds : module->dataSets()) {
             if (!ds->onCalcFields)
                 continue;
@@ -316,7 +318,7 @@ TEST_F(CalcFields, CasesOfTheCalculatedFields)
          {{"ESTOQUE", 10.0}, {"QUANTIDADE", 3.0}, {"BLOQUEADO_REQUISICAO", 2.0}},
          {{"xSaldo", 5.0}}},
         {"an exit rule for a person",
-         "DMClient2.cdsTrib_UF_ORI_DES",
+         "TaxData.cdsTrib_UF_ORI_DES",
          {{"OPERCAO", "S"}, {"TIPO_PESSOA", "F"}},
          {{"xOperacao", "Saída"}, {"xPessoa", "Física"}}},
         // The main module's handlers.
@@ -350,7 +352,7 @@ TEST_F(CalcFields, CasesOfTheCalculatedFields)
          {{"QUANTIDADE", 5.0}, {"ESTOQUEDIA", 0.0}, {"VALIDADO", "S"}},
          {{"xDiferencaPorc", 0.0}, {"xDiferencaQtd", -5.0}, {"xFechado", "Balanço Fechado."}}},
         {"an unknown CFOP operation",
-         "DMClient.cdsCFOP",
+         "TaxData.cdsCFOP",
          {{"OPERACAO", "X"}, {"TIPO_TRANSACAO", "INEST"}},
          {{"xOperacao", "---"}, {"xTipo_Transacao", "Interestadual"}}},
         {"a reopened record in the audit log",
@@ -414,7 +416,7 @@ TEST_F(CalcFields, StatesAndNcmCodesOfATaxRuleComeFromTheirTables)
     db().execute("insert into TRIB_UF_ORI_DES (ID_UF_ORIGEM, ID_UF_DESTINO, ID_NCM_SH, "
                  "ALIQUOTA_INTERNA, ALIQUOTA_INTERESTADUAL, OPERCAO, TIPO_PESSOA) "
                  "values (11, 12, 5, 17.5, 12, 'E', 'J')");
-    ClientDataSet *regras = DMClient2->cdsTrib_UF_ORI_DES;
+    ClientDataSet *regras = taxData().cdsTrib_UF_ORI_DES;
     regras->open();
     ASSERT_EQ(regras->recordCount(), 1);
     EXPECT_EQ(regras->fieldByName("xUFOrigem")->asString(), "RO");

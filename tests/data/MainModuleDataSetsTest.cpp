@@ -10,6 +10,7 @@
 #include "platform/data/SqlConnection.h"
 #include "products/purchasing/PurchasingData.h"
 #include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 #include "products/stock/StockData.h"
 #include "sales/SalesData.h"
 
@@ -49,7 +50,8 @@ std::vector<ClientDataSet *> mainAndStockDataSets()
                                    static_cast<const DataModule *>(&invoicingData()),
                                    static_cast<const DataModule *>(&productsData()),
                                    static_cast<const DataModule *>(&purchasingData()),
-                                   static_cast<const DataModule *>(&customersData())}) {
+                                   static_cast<const DataModule *>(&customersData()),
+                                   static_cast<const DataModule *>(&taxData())}) {
         const std::vector<ClientDataSet *> &more = area->dataSets();
         all.insert(all.end(), more.begin(), more.end());
     }
@@ -76,7 +78,7 @@ TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsCo
         QString sql = ds->provider()->dataSet()->commandText();
         try {
             if (name == QLatin1String("cdsConsProduto")) {
-                DMClient->LocalizaProdutoEmpresa(QString());
+                productsData().LocalizaProdutoEmpresa(QString());
                 sql = ds->commandText();
             } else if (sql.isEmpty()) {
                 ASSERT_TRUE(kRuntimeTexts.count(name)) << name.toStdString();
@@ -101,20 +103,20 @@ TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsCo
         failures << misfitFields(*ds, conn->query(sql, params).record());
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
-    // 81 datasets of the main module (34) and of the stock (10), cheques (13), invoicing (24),
-    // products (9), purchasing (6) and customers (18) modules that came from it, 4, 9, 12 and 7
-    // of those from the second one and 1 from the third: 2 nested details, 2 in memory and 5 on
-    // the maker's database open otherwise. The sales and consignment datasets that came from it
-    // (13) are the sales
-    // module's, opened with the second module's.
-    EXPECT_EQ(DMClient->dataSets().size(), 34u);
+    // 129 datasets of the main module (28) and of the stock (10), cheques (13), invoicing (24),
+    // products (17), purchasing (6), customers (18) and tax (13) modules that came from it, 4,
+    // 9, 12, 7, 6 and 9 of those from the second one and 1 from the third: 2 nested details, 2
+    // in memory and 5 on the maker's database open otherwise. The sales and consignment
+    // datasets that came from it (13) are the sales module's, opened with the second module's.
+    EXPECT_EQ(DMClient->dataSets().size(), 28u);
     EXPECT_EQ(stockData().dataSets().size(), 10u);
     EXPECT_EQ(chequesData().dataSets().size(), 13u);
+    EXPECT_EQ(productsData().dataSets().size(), 17u);
     EXPECT_EQ(invoicingData().dataSets().size(), 24u);
-    EXPECT_EQ(productsData().dataSets().size(), 9u);
     EXPECT_EQ(purchasingData().dataSets().size(), 6u);
     EXPECT_EQ(customersData().dataSets().size(), 18u);
-    EXPECT_EQ(opened, 105);
+    EXPECT_EQ(taxData().dataSets().size(), 13u);
+    EXPECT_EQ(opened, 120);
     EXPECT_TRUE(DMClient->cdsPerfil_Permissao->active());
     EXPECT_TRUE(productsData().cdsProdutoSubSetor->active());
 }
@@ -185,11 +187,11 @@ TEST_F(MainModuleDataSets, DeclarationsKeepTheContractOfTypesFormatsMasksAndLook
     EXPECT_EQ(salesData().cdsCupomPagamento->provider()->updateMode(), UpdateMode::WhereKeyOnly);
     EXPECT_EQ(partes.cdsVendedor->provider()->updateMode(), UpdateMode::WhereAll);
     EXPECT_EQ(m.cdsUsuario->provider()->options(), 0u);
-    EXPECT_EQ(m.cdsCFOP_CST_IPI->provider()->options(),
+    EXPECT_EQ(taxData().cdsCFOP_CST_IPI->provider()->options(),
               unsigned(ProviderOption::FetchDetailsOnDemand | ProviderOption::AllowCommandText
                        | ProviderOption::UseQuoteChar));
     EXPECT_EQ(partes.cdsConsCliente->provider(), m.cdsAuxiliar__->provider());
-    EXPECT_EQ(m.cdsConsProduto->provider()->name(), "dspAuxiliar");
+    EXPECT_EQ(productsData().cdsConsProduto->provider()->name(), "dspAuxiliar");
     EXPECT_EQ(invoicingData().cdsArquivosNFe->provider()->connection(), DMServer->ConexaoDBNFe);
     for (ClientDataSet *ds : {m.cdsFisco_IBPT_KORVA_Web, m.cdsMunicipio_KORVA_Web,
                               m.cdsClientes_KORVA, m.cdsAuxiliarMySql, m.cdsMunicipiosSQL})

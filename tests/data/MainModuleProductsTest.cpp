@@ -4,6 +4,7 @@
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
 #include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 #include "products/stock/StockData.h"
 
 #include <functional>
@@ -69,21 +70,26 @@ TEST_F(ProductQueries, SearchesByCompanyAndSupplierLinks)
         ClientDataSet *dataSet;
         QList<int> expected;
     } cases[] = {
-        {"company and product", [&] { return DMClient->LocalizaProdutoEmpresa(daCamisa + empresa1); },
-         DMClient->cdsConsProduto, {camisa}},
+        {"company and product", [&] { return productsData().LocalizaProdutoEmpresa(daCamisa + empresa1); },
+         productsData().cdsConsProduto, {camisa}},
         {"product alone: a row per company, active or not",
-         [&] { return DMClient->LocalizaProdutoEmpresa(daCamisa + " order by PE.ID_EMPRESA"); },
-         DMClient->cdsConsProduto, {camisa, camisa}},
+         [&] {
+             return productsData().LocalizaProdutoEmpresa(daCamisa + " order by PE.ID_EMPRESA");
+         },
+         productsData().cdsConsProduto, {camisa, camisa}},
         {"company alone, with and without supplier",
-         [&] { return DMClient->LocalizaProdutoEmpresa(empresa1 + " order by P.ID"); },
-         DMClient->cdsConsProduto, {camisa, calca}},
+         [&] { return productsData().LocalizaProdutoEmpresa(empresa1 + " order by P.ID"); },
+         productsData().cdsConsProduto, {camisa, calca}},
         {"with suppliers: once per supplier, none without",
-         [&] { return DMClient->LocalizaProdutoEmpresaComFornecedor(empresa1); },
-         DMClient->cdsConsProduto, {camisa, camisa}},
-        {"server, with suppliers", [&] { return DMClient->LocalizaProdutoEmpresa_SDS(empresa1); },
+         [&] { return productsData().LocalizaProdutoEmpresaComFornecedor(empresa1); },
+         productsData().cdsConsProduto, {camisa, camisa}},
+        {"server, with suppliers",
+         [&] { return productsData().LocalizaProdutoEmpresa_SDS(empresa1); },
          DMServer->sdsConsProduto, {camisa, camisa}},
         {"server, without suppliers",
-         [&] { return DMClient->LocalizaProdutoEmpresaSemFornec_SDS(empresa1 + " order by P.ID"); },
+         [&] {
+             return productsData().LocalizaProdutoEmpresaSemFornec_SDS(empresa1 + " order by P.ID");
+         },
          DMServer->sdsConsProduto, {camisa, calca}},
         {"summary: suppliers grouped away, products without one kept",
          [&] {
@@ -117,9 +123,9 @@ TEST_F(ProductQueries, SearchesByCompanyAndSupplierLinks)
 
 TEST_F(ProductQueries, TheFullRowTakesPricesStockAndActivityFromTheCompany)
 {
-    ASSERT_TRUE(DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and P.ID = %1 and PE.id_empresa = 2")
+    ASSERT_TRUE(productsData().LocalizaProdutoEmpresa(QStringLiteral(" and P.ID = %1 and PE.id_empresa = 2")
                                                      .arg(camisa)));
-    ClientDataSet *row = DMClient->cdsConsProduto;
+    ClientDataSet *row = productsData().cdsConsProduto;
     EXPECT_DOUBLE_EQ(row->fieldByName("PRCUSTO")->asFloat(), 13);
     EXPECT_DOUBLE_EQ(row->fieldByName("ESTOQUE")->asFloat(), 4);
     EXPECT_EQ(row->fieldByName("ATIVO")->asString(), "N");
@@ -133,7 +139,7 @@ TEST_F(ProductQueries, TheFullRowTakesPricesStockAndActivityFromTheCompany)
 
     // The server variant reads the season before the last entry and ends with the unit's
     // multiplier.
-    ASSERT_TRUE(DMClient->LocalizaProdutoEmpresaSemFornec_SDS(
+    ASSERT_TRUE(productsData().LocalizaProdutoEmpresaSemFornec_SDS(
         QStringLiteral(" and P.ID = %1 and PE.id_empresa = 1").arg(camisa)));
     ClientDataSet *sds = DMServer->sdsConsProduto;
     QStringList names;
@@ -148,13 +154,13 @@ TEST_F(ProductQueries, TheFullRowTakesPricesStockAndActivityFromTheCompany)
 
 TEST_F(ProductQueries, AWrongComplementTellsTheDatabasesMessageAndLeavesNothingOpen)
 {
-    ASSERT_TRUE(DMClient->LocalizaProdutoEmpresa(""));
-    EXPECT_FALSE(DMClient->LocalizaProdutoEmpresa(" and X.NAO_EXISTE = 1"));
+    ASSERT_TRUE(productsData().LocalizaProdutoEmpresa(""));
+    EXPECT_FALSE(productsData().LocalizaProdutoEmpresa(" and X.NAO_EXISTE = 1"));
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_TRUE(messages->texts()[0].startsWith("Erro SQL \"Localiza Produto\":\n"));
     EXPECT_TRUE(messages->texts()[0].contains("NAO_EXISTE"));
-    EXPECT_FALSE(DMClient->cdsConsProduto->active());
-    EXPECT_FALSE(DMClient->cdsConsProduto->controlsDisabled());
+    EXPECT_FALSE(productsData().cdsConsProduto->active());
+    EXPECT_FALSE(productsData().cdsConsProduto->controlsDisabled());
 
     messages->clear();
     EXPECT_FALSE(productsData().SelecionaProdutos(" and NAO_EXISTE = 7"));
@@ -372,29 +378,29 @@ TEST_F(ProductQueries, FiscalTables)
     EXPECT_EQ(productsData().SelecionaNcmProdutoPorDescNCM("6203.42.00"), 2);
     EXPECT_EQ(productsData().SelecionaNcmProdutoPorDescNCM("0000.00.00"), 0);
     productsData().SelecionaNcmProduto(1);
-    EXPECT_EQ(DMClient->cdsProduto_ncm_sh->fieldByName("NCM_SH")->asString(), "6109.10.00");
+    EXPECT_EQ(productsData().cdsProduto_ncm_sh->fieldByName("NCM_SH")->asString(), "6109.10.00");
     productsData().SelecionaListaNcmProduto();
-    EXPECT_EQ(DMClient->cdsProduto_ncm_sh->recordCount(), 2);
+    EXPECT_EQ(productsData().cdsProduto_ncm_sh->recordCount(), 2);
     productsData().SelecionaNcmProdutoPorNcm("6203.42.00");
     EXPECT_EQ(DMServer->sdsProduto_ncm_sh->fieldByName("ID")->asInteger(), 2);
     productsData().SelecionaNcmProduto_SDS(1);
     EXPECT_FALSE(DMServer->sdsProduto_ncm_sh->isEmpty());
 
     db().execute("update or insert into ICMS (ID, PORCICMS) values (2, 7.5)");
-    ASSERT_TRUE(productsData().LocalizaICMS(7.5));
+    ASSERT_TRUE(taxData().LocalizaICMS(7.5));
     EXPECT_EQ(DMServer->sdsICMS->fieldByName("ID")->asInteger(), 2);
-    EXPECT_FALSE(productsData().LocalizaICMS(99));
+    EXPECT_FALSE(taxData().LocalizaICMS(99));
 
-    ASSERT_TRUE(productsData().SelecionaCFOP("5.102"));
-    EXPECT_EQ(DMClient->cdsCFOP->recordCount(), 1);
-    DMClient->cdsCFOP->setFilter("ID = '5.102'");
-    DMClient->cdsCFOP->setFiltered(true);
-    ASSERT_TRUE(productsData().SelecionaListaCFOP());
-    EXPECT_GT(DMClient->cdsCFOP->recordCount(), 100);
+    ASSERT_TRUE(taxData().SelecionaCFOP("5.102"));
+    EXPECT_EQ(taxData().cdsCFOP->recordCount(), 1);
+    taxData().cdsCFOP->setFilter("ID = '5.102'");
+    taxData().cdsCFOP->setFiltered(true);
+    ASSERT_TRUE(taxData().SelecionaListaCFOP());
+    EXPECT_GT(taxData().cdsCFOP->recordCount(), 100);
     db().execute("insert into CFOP_CST_IPI (ID_CFOP, ID_EMPRESA, CST) values ('5.102', 2, '50')");
-    EXPECT_TRUE(productsData().SelecionaCFOP_CST_IPI_PorEmpresa("5.102", 2));
-    EXPECT_FALSE(productsData().SelecionaCFOP_CST_IPI_PorEmpresa("5.102", 1));
-    EXPECT_FALSE(productsData().SelecionaFiscoIBPT(" and 1=0"));
+    EXPECT_TRUE(taxData().SelecionaCFOP_CST_IPI_PorEmpresa("5.102", 2));
+    EXPECT_FALSE(taxData().SelecionaCFOP_CST_IPI_PorEmpresa("5.102", 1));
+    EXPECT_FALSE(taxData().SelecionaFiscoIBPT(" and 1=0"));
     EXPECT_TRUE(messages->shown().empty());
 
     // The NCM selections let a database error reach the caller.

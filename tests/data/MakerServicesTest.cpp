@@ -7,6 +7,7 @@
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
+#include "products/registry/TaxData.h"
 #include "support/FirebirdServer.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/MakerServices.h"
@@ -364,7 +365,7 @@ TEST_F(MakerServicesTest, AnIbptRowGoesInAndLinksItsNcmCode)
     db().execute("insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO, ID_FISCO_IBPT) values "
                  "(2, '2203.00.00', 'CERVEJA', 0)");
     const QString longa(400, QLatin1Char('x'));
-    EXPECT_TRUE(DMClient->Insert_IBPT_Local(1234567, 0, 0, 13.45, 23.45, 13.45, 23.45, 18, 0,
+    EXPECT_TRUE(taxData().Insert_IBPT_Local(1234567, 0, 0, 13.45, 23.45, 13.45, 23.45, 18, 0,
                                             longa, "23.1.B", "A1B2C3"));
     EXPECT_EQ(scalar("select ID_FISCO_IBPT from PRODUTO_NCM_SH where ID = 1").toInt(), 1234567);
     EXPECT_EQ(scalar("select char_length(DESCRICAO) from FISCO_IBPT where ID = 1234567").toInt(),
@@ -376,7 +377,7 @@ TEST_F(MakerServicesTest, AnIbptRowGoesInAndLinksItsNcmCode)
 
     // The same key again: told, and the code is still linked to the row that is there.
     db().execute("update PRODUTO_NCM_SH set ID_FISCO_IBPT = 0");
-    EXPECT_TRUE(DMClient->Insert_IBPT_Local(1234567, 0, 0, 1, 1, 1, 1, 1, 1, "OUTRA", "23.1.B",
+    EXPECT_TRUE(taxData().Insert_IBPT_Local(1234567, 0, 0, 1, 1, 1, 1, 1, 1, "OUTRA", "23.1.B",
                                             "A1B2C3"));
     ASSERT_EQ(messages->texts().size(), 1);
     EXPECT_TRUE(messages->texts()[0].startsWith("Erro SQL \"INSERT LOCAL IBPT\":\n"));
@@ -384,14 +385,14 @@ TEST_F(MakerServicesTest, AnIbptRowGoesInAndLinksItsNcmCode)
 
     // A row that could not go in, with no other row of its code: nothing is linked to it.
     messages->clear();
-    EXPECT_FALSE(DMClient->Insert_IBPT_Local(22030000, 0, 0, 1, 1, 1, 1, 1, 1, "CERVEJA",
+    EXPECT_FALSE(taxData().Insert_IBPT_Local(22030000, 0, 0, 1, 1, 1, 1, 1, 1, "CERVEJA",
                                              "VERSAO-LONGA-DEMAIS", "A1B2C3"));
     EXPECT_EQ(messages->texts().size(), 1);
     EXPECT_EQ(scalar("select ID_FISCO_IBPT from PRODUTO_NCM_SH where ID = 2").toInt(), 0);
 
     // Nine digits make no NCM code.
     messages->clear();
-    EXPECT_TRUE(DMClient->Insert_IBPT_Local(123456789, 0, 0, 1, 1, 1, 1, 1, 1, "NOVE", "23.1.B",
+    EXPECT_TRUE(taxData().Insert_IBPT_Local(123456789, 0, 0, 1, 1, 1, 1, 1, 1, "NOVE", "23.1.B",
                                             "A1B2C3"));
     EXPECT_EQ(count("PRODUTO_NCM_SH", "ID_FISCO_IBPT = 123456789"), 0);
     EXPECT_TRUE(messages->shown().empty());

@@ -12,6 +12,8 @@
 #include "finance/banking/cheques/ChequesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"
+#include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 #include "products/stock/StockData.h"
 #include "products/warehouse/WarehouseData.h"
 #include "sales/SalesData.h"
@@ -154,12 +156,14 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
     // mix (13) the sales module's, which also opens the sales and consignment datasets of the
     // main module (13) and the sales and drawer summaries of the third one (5). The sellers'
     // regions, exchange credit, customers' children and SMS datasets (7) are the customers
-    // module's, opened with the main module's. The payables' instalments, payments and
-    // consultations (4) are the payables module's. The romaneio, requisitions and
-    // purchase-order links (15, the in-memory requisition filter among them) are the warehouse
-    // module's, which also opens the stock addresses and romaneio history of the third module (5).
-    EXPECT_EQ(DMClient2->dataSets().size(), 26u);
-    EXPECT_EQ(opened, 170); // and the in-memory requisition filter
+    // module's, the tax tables (9) the tax module's and the product-only search, picture,
+    // types, seasons and side items (6) the products module's, opened with the main module's.
+    // The payables' instalments, payments and consultations (4) are the payables module's. The
+    // romaneio, requisitions and purchase-order links (15, the in-memory requisition filter
+    // among them) are the warehouse module's, which also opens the stock addresses and romaneio
+    // history of the third module (5).
+    EXPECT_EQ(DMClient2->dataSets().size(), 11u);
+    EXPECT_EQ(opened, 155); // and the in-memory requisition filter
 }
 
 TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
@@ -173,12 +177,13 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
          "sdsConsulta_Lanc_Antecipado"},
         {salesData().cdsOrcamento_Pagamento, "dspOrcamento_Pagamento", "sdsOrcamento_Pagamentos"},
         {invoicingData().cdsLotesNFe, "dspLotesNFe", "sdsLoteNFe"},
-        {m.cdsProduto_Acompan_Item, "dspProduto_Acompan_Item", "sdsProduto_Acomp_Item"},
+        {productsData().cdsProduto_Acompan_Item, "dspProduto_Acompan_Item",
+         "sdsProduto_Acomp_Item"},
         {bankingData().cdsRateioCaixa, "dspRateioCaixa", "sdsRaeioCaixa"},
         {m.cdsExecSQL__, "dspExcSQL", "sdsExecSQL"},
         {chequesData().cdsConsulta_Cheque_Externo, "dspConsulta_Cheque_Externo",
          "sqlConsulta_Cheque_Externo"},
-        {m.cdsFOTO, "dspFOTO", "sqlFOTO"},
+        {productsData().cdsFOTO, "dspFOTO", "sqlFOTO"},
         {receivablesData().cdsLRSomenteSaldo, "dslLRSomenteSaldo", "sdsLRSomenteSaldo"},
         {bankingData().cdsCaixa_Valores_Adic, "dspCaixa_Valores_Adic", "sdsCaixa_Valores_Adic"},
     };
@@ -245,10 +250,11 @@ TEST_F(SecondModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
     };
     int generated = 0;
     // The second module's datasets and the stock, receivables, banking, invoicing, sales,
-    // payables and warehouse modules', which it held in part before.
+    // payables, warehouse and tax modules', which it held in part before.
     const std::vector<ClientDataSet *> dataSets =
         dataSetsOf({DMClient2, &stockData(), &receivablesData(), &bankingData(),
-                    &invoicingData(), &salesData(), &payablesData(), &warehouseData()});
+                    &invoicingData(), &salesData(), &payablesData(), &warehouseData(),
+                    &taxData()});
     for (ClientDataSet *ds : dataSets) {
         const std::string name = ds->name().toStdString();
         EXPECT_TRUE(bool(ds->onReconcileError)) << name;

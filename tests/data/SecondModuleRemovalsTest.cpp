@@ -5,6 +5,7 @@
 
 #include "core/PasswordHash.h"
 #include "customers/CustomersData.h"
+#include "products/registry/ProductsData.h"
 #include "products/warehouse/WarehouseData.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "support/StoredPasswords.h"
@@ -151,18 +152,18 @@ TEST_F(SecondModuleRemovals, AProductPhotoIsStoredAsJpegBytesAndCleared)
     const int camisa = aProduct("1001");
     QImage foto(40, 30, QImage::Format_RGB32);
     foto.fill(Qt::darkGreen);
-    ASSERT_TRUE(DMClient2->GravarFotoProduto(camisa, foto));
-    ASSERT_TRUE(DMClient2->SelecionaFOTO_PRODUTO_ID(camisa));
-    const QByteArray bytes = DMClient2->cdsFOTO->fieldByName("FOTO")->asBytes();
+    ASSERT_TRUE(productsData().GravarFotoProduto(camisa, foto));
+    ASSERT_TRUE(productsData().SelecionaFOTO_PRODUTO_ID(camisa));
+    const QByteArray bytes = productsData().cdsFOTO->fieldByName("FOTO")->asBytes();
     EXPECT_TRUE(bytes.startsWith("\xFF\xD8\xFF"));
     EXPECT_EQ(QImage::fromData(bytes, "JPEG").size(), QSize(40, 30));
 
     // No picture: nothing stored, the user told.
-    EXPECT_FALSE(DMClient2->GravarFotoProduto(camisa, QImage()));
+    EXPECT_FALSE(productsData().GravarFotoProduto(camisa, QImage()));
     ASSERT_EQ(messages->texts().size(), 1);
     EXPECT_TRUE(messages->texts()[0].startsWith("Erro UPDATE SQL \"Gravar Foto Produto.\":\n"));
 
-    ASSERT_TRUE(DMClient2->ExcluirFotoProduto(camisa));
+    ASSERT_TRUE(productsData().ExcluirFotoProduto(camisa));
     EXPECT_TRUE(scalar("select FOTO from PRODUTO where ID = :pa0", {camisa}).isNull());
 }
 

@@ -8,6 +8,8 @@
 #include "finance/banking/cheques/ChequesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"
+#include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 #include "products/stock/StockData.h"
 #include "products/warehouse/WarehouseData.h"
 #include "sales/SalesData.h"
@@ -97,7 +99,7 @@ TEST_F(SecondModuleSelectors, EverySelectorRunsOnANewDatabase)
          [&] { chequesData().ConciliaChequeId_Banco_Conta_Extrato(1, QDateTime(kInicio, QTime(10, 0))); }},
         {"SelecionaChequeTalao_Crud", [&] { chequesData().SelecionaChequeTalao_Crud("", ""); }},
         {"PegarCodigo_BancoPeloID", [&] { dm->PegarCodigo_BancoPeloID(1); }},
-        {"SelecionaFOTO_PRODUTO_ID", [&] { dm->SelecionaFOTO_PRODUTO_ID(1); }},
+        {"SelecionaFOTO_PRODUTO_ID", [&] { productsData().SelecionaFOTO_PRODUTO_ID(1); }},
         {"SelecionaCidadesRegiao", [&] { customersData().SelecionaCidadesRegiao(1, 1, 1); }},
         {"AlterarCidadesRegiaoVendedor", [&] { customersData().AlterarCidadesRegiaoVendedor(1, 1, 1, 1, 2); }},
         {"SelecionaRegiaoVendedor", [&] { customersData().SelecionaRegiaoVendedor(1, 1); }},
@@ -113,19 +115,21 @@ TEST_F(SecondModuleSelectors, EverySelectorRunsOnANewDatabase)
         {"SelecionaNotasFiscalTriangulo", [&] { invoicingData().SelecionaNotasFiscalTriangulo(1, 1, 1); }},
         {"SelecionarLotesNFe",
          [&] { invoicingData().SelecionarLotesNFe(kInicio, kFim, "", "", "NOME", "RAZAOSOCIAL"); }},
-        {"LocalizaSomenteProdutoEmpresa", [&] { dm->LocalizaSomenteProdutoEmpresa(""); }},
+        {"LocalizaSomenteProdutoEmpresa",
+         [&] { productsData().LocalizaSomenteProdutoEmpresa(""); }},
         {"LocalizaDifalOrigemDestino", [&] { invoicingData().LocalizaDifalOrigemDestino(""); }},
         {"LocalizaDifalUFOrigem_Destino", [&] { invoicingData().LocalizaDifalUFOrigem_Destino(1, 2); }},
         {"LocalizaDifalFCP", [&] { invoicingData().LocalizaDifalFCP(""); }},
         {"LocalizaDifalFCPNCM", [&] { invoicingData().LocalizaDifalFCPNCM(1, 1); }},
         {"SelecionaCupomItemDifal", [&] { invoicingData().SelecionaCupomItemDifal(1, 1); }},
         {"SelecionaNotaItemDifal", [&] { invoicingData().SelecionaNotaItemDifal(1); }},
-        {"SelecionaUF", [&] { dm->SelecionaUF("SP"); }},
-        {"SelecionaEquipamentosSat", [&] { dm->SelecionaEquipamentosSat(""); }},
+        {"SelecionaUF", [&] { taxData().SelecionaUF("SP"); }},
+        {"SelecionaEquipamentosSat", [&] { taxData().SelecionaEquipamentosSat(""); }},
         {"SelecionaConsNotasFiscalTriangulo", [&] { invoicingData().SelecionaConsNotasFiscalTriangulo(1, 1); }},
-        {"SelecionaProduto_Acomp", [&] { dm->SelecionaProduto_Acomp(""); }},
-        {"SelecionaProduto_AcompItem", [&] { dm->SelecionaProduto_AcompItem(1); }},
-        {"SelecionaProduto_AcompPorItem", [&] { dm->SelecionaProduto_AcompPorItem(1, 2); }},
+        {"SelecionaProduto_Acomp", [&] { productsData().SelecionaProduto_Acomp(""); }},
+        {"SelecionaProduto_AcompItem", [&] { productsData().SelecionaProduto_AcompItem(1); }},
+        {"SelecionaProduto_AcompPorItem",
+         [&] { productsData().SelecionaProduto_AcompPorItem(1, 2); }},
         {"SelecionaDescontoVIPID", [&] { salesData().SelecionaDescontoVIPID(1); }},
         {"SelecionaDescontoVIP", [&] { salesData().SelecionaDescontoVIP(""); }},
         {"SelecionarDescontoVIP_ProdutoID", [&] { salesData().SelecionarDescontoVIP_ProdutoID(1); }},

@@ -377,8 +377,8 @@ TEST_F(ImportacaoNFeTest, ANewProductComesWithItsSupplierLinkAndStockRow)
                                       "ID_PRODUTOSETOR = 0 and ID_PRODUTOSUBSETOR = 1"),
               1);
     // It is found as the import looks for it.
-    ASSERT_TRUE(DMClient->LocalizaProdutoEmpresa(" and p.REFFABRICANTE = 'REF-1' and pe.id_empresa = 1"));
-    EXPECT_EQ(DMClient->cdsConsProduto->recordCount(), 1);
+    ASSERT_TRUE(productsData().LocalizaProdutoEmpresa(" and p.REFFABRICANTE = 'REF-1' and pe.id_empresa = 1"));
+    EXPECT_EQ(productsData().cdsConsProduto->recordCount(), 1);
 }
 
 TEST_F(ImportacaoNFeTest, AnEntryNotaTakesTheDocumentItsSplitItemAndItsDeclarations)

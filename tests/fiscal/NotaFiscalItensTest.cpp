@@ -1,4 +1,4 @@
-#include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 #include "support/SalesFixture.h"
 
 #include "data/DMServer.h"
@@ -587,7 +587,7 @@ TEST_F(NotaFiscalItens, NotaDiscountLimits)
 
     // The CFOP's explanation replaces the additional information.
     db().execute("update CFOP set EXPLICACAO = 'Compra para comercialização' where ID = '1.102'");
-    productsData().SelecionaListaCFOP();
+    taxData().SelecionaListaCFOP();
     form->ImportarExplicacaoCFOP1->trigger();
     EXPECT_EQ(scalar("select INFORMACOES_ADD_COMPLEMENTARES from NOTAFISCAL where ID = 30").toString(),
               "Compra para comercialização");

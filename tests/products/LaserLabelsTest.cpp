@@ -1,7 +1,6 @@
 #include "ProductScreens.h"
 
 #include "core/Utilities.h"
-#include "data/DMClient.h"
 #include "fiscal/invoicing/nota/RelEtiquetaRomaneio.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -10,6 +9,7 @@
 #include "products/labels/Etiqueta_ImportarDados.h"
 #include "products/labels/GerarEtiquetaLaserComCodigo.h"
 #include "products/labels/RelEtiquetas5Colunas.h"
+#include "products/registry/ProductsData.h"
 #include "products/warehouse/WarehouseData.h"
 #include "screens/ConsultaProduto.h"
 
@@ -399,9 +399,10 @@ TEST_F(LaserLabels, TheProductLookupFillsTheEntryOrSaysNothingWasFound)
         if (!c)
             return int(QDialog::Rejected);
         if (comProduto)
-            DMClient->LocalizaProdutoEmpresa(" and P.ID = :pa0 and PE.ID_EMPRESA = 1", {codabar});
+            productsData().LocalizaProdutoEmpresa(" and P.ID = :pa0 and PE.ID_EMPRESA = 1",
+                                                  {codabar});
         else
-            DMClient->cdsConsProduto->close();
+            productsData().cdsConsProduto->close();
         c->Confirmou = true;
         return int(QDialog::Accepted);
     };
@@ -410,7 +411,7 @@ TEST_F(LaserLabels, TheProductLookupFillsTheEntryOrSaysNothingWasFound)
     EXPECT_EQ(form.edtDescricao->text(), "MEIA SOQUETE");
     EXPECT_EQ(form.edtPreco->text(), "3,00");
     EXPECT_EQ(form.edtQuantidade->text(), "1");
-    EXPECT_FALSE(DMClient->cdsConsProduto->active());
+    EXPECT_FALSE(productsData().cdsConsProduto->active());
 
     comProduto = false;
     form.btnPesquisarProduto->click();

@@ -130,7 +130,7 @@ TEST_F(ProductLookup, TheConfirmedRowIsTheCurrentCompanysStockRow)
     QTest::keyClick(dialog.Grid, Qt::Key_Return);
     EXPECT_TRUE(dialog.Confirmou);
     EXPECT_FALSE(dialog.isVisible());
-    ClientDataSet *escolhido = DMClient->cdsConsProduto;
+    ClientDataSet *escolhido = productsData().cdsConsProduto;
     ASSERT_TRUE(escolhido->active());
     ASSERT_EQ(escolhido->recordCount(), 1);
     EXPECT_EQ(escolhido->fieldByName("ID")->asInteger(), camisa);
@@ -145,7 +145,7 @@ TEST_F(ProductLookup, LeavingWithSairStillPositionsTheProductButIsNotConfirmed)
     search(dialog, "Descrição Longa", 1, "caixa");
     dialog.bbSair->click();
     EXPECT_FALSE(dialog.Confirmou);
-    EXPECT_EQ(DMClient->cdsConsProduto->fieldByName("ID")->asInteger(), agua);
+    EXPECT_EQ(productsData().cdsConsProduto->fieldByName("ID")->asInteger(), agua);
 }
 
 TEST_F(ProductLookup, ACallersSearchBeforeShowingKeepsItsRowsAndSkipsTheFilters)

@@ -1,8 +1,9 @@
 #include "ProductScreens.h"
+#include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 #include "support/IssuerConfigurationForTest.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/Configuracao_NFe_NFCe.h"
 #include "platform/data/ClientDataSet.h"
 #include "products/registry/CadAliquotaFCP_NCM.h"
@@ -56,7 +57,7 @@ TEST_F(ReferenceRegistries, AnNcmWithoutIbptIsSavedOnRowZeroSaidOnceAndTheLookup
     form.ac_salvar->trigger();
     ASSERT_EQ(messages->texts().size(), 1);
     EXPECT_TRUE(messages->texts().front().startsWith("O NCM será gravado sem referência do IBPT"));
-    ASSERT_EQ(DMClient->cdsProduto_ncm_sh->state(), DataSetState::Browse);
+    ASSERT_EQ(productsData().cdsProduto_ncm_sh->state(), DataSetState::Browse);
     EXPECT_EQ(scalar("select ID_FISCO_IBPT from PRODUTO_NCM_SH where NCM_SH = '6109.90.00'").toInt(),
               0);
     // The second one is saved without a word.
@@ -85,7 +86,7 @@ TEST_F(ReferenceRegistries, AnNcmWithoutIbptIsSavedOnRowZeroSaidOnceAndTheLookup
     screenshot(&form, "ncm");
     messages->clear();
     form.ac_salvar->trigger();
-    ASSERT_EQ(DMClient->cdsProduto_ncm_sh->state(), DataSetState::Browse)
+    ASSERT_EQ(productsData().cdsProduto_ncm_sh->state(), DataSetState::Browse)
         << messages->texts().join("\n").toStdString();
     EXPECT_EQ(scalar("select ID_FISCO_IBPT from PRODUTO_NCM_SH where NCM_SH = '6109.10.00' "
                      "and DESCRICAO = 'CAMISETAS DE ALGODAO'")
@@ -103,7 +104,7 @@ TEST_F(ReferenceRegistries, TheMvaRuleWorksOutTheAdjustedMvaAndRefusesWhatCannot
     EXPECT_TRUE(form.LUFOrigem->text().contains("  -  Região: ")) << form.LUFOrigem->text().toStdString();
 
     form.ac_incluir->trigger();
-    ClientDataSet *ds = DMClient2->cdsTrib_UF_ORI_DES;
+    ClientDataSet *ds = taxData().cdsTrib_UF_ORI_DES;
     EXPECT_EQ(ds->fieldByName("TIPO_PESSOA")->asString(), "J");
     EXPECT_EQ(ds->fieldByName("OPERCAO")->asString(), "S");
     type(form.DBEditMVA, "40");
@@ -174,20 +175,20 @@ TEST_F(ReferenceRegistries, TheIcmsListAndSheetPrintAndAnEmptyListPrintsNothing)
     TfCadICMS form;
     open(form, "ac_cad_icms");
     db().execute("insert into ICMS (ID, PORCICMS) values (2, 12)");
-    DMClient->cdsICMS->close();
-    DMClient->cdsICMS->open();
+    taxData().cdsICMS->close();
+    taxData().cdsICMS->open();
     form.ac_imprimir->trigger();
     EXPECT_TRUE(lastPreview.contains("Listagem de ICMS")) << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains("12")) << lastPreview.toStdString();
-    ASSERT_TRUE(DMClient->cdsICMS->locate("ID", 2));
+    ASSERT_TRUE(taxData().cdsICMS->locate("ID", 2));
     form.ac_visualizar->trigger();
     form.ac_imprimir->trigger();
     EXPECT_TRUE(lastPreview.contains("Ficha de ICMS"));
     EXPECT_FALSE(lastPreview.contains("18,00")) << lastPreview.toStdString();
 
     db().execute("delete from ICMS");
-    DMClient->cdsICMS->close();
-    DMClient->cdsICMS->open();
+    taxData().cdsICMS->close();
+    taxData().cdsICMS->open();
     const int antes = previews;
     form.ac_imprimir->trigger();
     EXPECT_EQ(previews, antes);

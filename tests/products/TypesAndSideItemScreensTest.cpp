@@ -7,6 +7,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "products/registry/CadProduto_Acomp.h"
 #include "products/registry/CadTipoProduto.h"
+#include "products/registry/ProductsData.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -65,14 +66,14 @@ TEST_F(TypeScreens, ATypeTakesItsAccountFromTheCompanysChartAndItsComplements)
     EXPECT_EQ(form.DBEditPlanoContas->text(), "71");
     EXPECT_EQ(form.edtDescricaoPlanoContas->text(), "COMPRAS DE MERCADORIAS");
     form.ac_salvar->trigger();
-    ASSERT_EQ(DMClient2->cdsTIPOPRODUTO->state(), DataSetState::Browse)
+    ASSERT_EQ(productsData().cdsTIPOPRODUTO->state(), DataSetState::Browse)
         << messages->texts().join("\n").toStdString();
     const int tipo = scalar("select ID from TIPOPRODUTO where DESCRICAO = 'LANCHES'").toInt();
     ASSERT_GE(tipo, 100);
     EXPECT_EQ(scalar("select ID_PLANO_CONTAS from TIPOPRODUTO where ID = :pa0", {tipo}).toInt(), 71);
 
     // A complement joins the type's list; the list shows its description.
-    ASSERT_TRUE(DMClient2->cdsTIPOPRODUTO->locate("ID", tipo));
+    ASSERT_TRUE(productsData().cdsTIPOPRODUTO->locate("ID", tipo));
     form.ac_visualizar->trigger();
     form.PaginaExtra->setCurrentWidget(form.tshComplementos);
     EXPECT_EQ(DMMesas_Client->cdsTipoProduto_Complemento->recordCount(), 0);
@@ -96,7 +97,7 @@ TEST_F(TypeScreens, SideItemsAreInsertedAndDeletedWithoutAQuestion)
     db().execute("insert into PRODUTO_ACOMPAN (ID_PRODUTO, QTDE_ACOMPAN) values (:pa0, 2)", {lanche});
     TfCadProduto_Acomp form;
     open(form, "ac_cad_acomp");
-    ASSERT_TRUE(DMClient2->cdsProduto_Acompan->locate("ID_PRODUTO", lanche));
+    ASSERT_TRUE(productsData().cdsProduto_Acompan->locate("ID_PRODUTO", lanche));
     form.ac_alterar->trigger();
     EXPECT_TRUE(form.btnClonar->isEnabled());
     EXPECT_FALSE(form.pnlItem->isEnabled());

@@ -1,4 +1,4 @@
-#include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 #include "support/TestDatabase.h"
 
 #include "data/DMClient.h"
@@ -197,7 +197,7 @@ TEST_F(Registries, ACfopKeepsItsTypeFromItsOperationAndTheCompanysIpiCst)
 {
     auto f = open<TfCadCFOP>();
     run([&] { f->ac_incluirExecute(); });
-    ClientDataSet *ds = DMClient->cdsCFOP;
+    ClientDataSet *ds = taxData().cdsCFOP;
     EXPECT_EQ(ds->fieldByName("OPERACAO")->asString(), "E");
     EXPECT_EQ(ds->fieldByName("MOV_ESTOQUE")->asString(), "S");
     EXPECT_EQ(ds->fieldByName("xTipo_Transacao")->asString(), "Interna");
@@ -214,7 +214,7 @@ TEST_F(Registries, ACfopKeepsItsTypeFromItsOperationAndTheCompanysIpiCst)
     EXPECT_TRUE(messages->contains("É necessário informar a Descrição Curda da CFOP !"));
     ds->fieldByName("DESCRICAO")->setValue("DEVOLUCAO DE TESTE");
     ds->fieldByName("OPERACAO")->setValue("D");
-    DMClient->cdsCFOP_CST_IPI->fieldByName("CST")->setValue("52");
+    taxData().cdsCFOP_CST_IPI->fieldByName("CST")->setValue("52");
     run([&] { f->ac_salvarExecute(); });
     EXPECT_EQ(scalar("select TIPO || '/' || trim(DESCRICAOLONGA) || '/' || INCIDE_PIS_CONFIS from CFOP where ID = '1.999'")
                   .toString(),
@@ -225,7 +225,7 @@ TEST_F(Registries, ACfopKeepsItsTypeFromItsOperationAndTheCompanysIpiCst)
     db().execute("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO) select 2, 'FILIAL', "
                  "'FILIAL', ID_MUNICIPIO from EMPRESA where ID = 1");
     db().execute("insert into CFOP_CST_IPI (ID_CFOP, ID_EMPRESA, CST) values ('1.999', 2, '53')");
-    productsData().SelecionaListaCFOP();
+    taxData().SelecionaListaCFOP();
     ds->locate("ID", "1.999");
     messages->answerNo();
     run([&] { f->ac_excluirExecute(); });

@@ -32,7 +32,7 @@
 #include "platform/ui/BusyAnimation.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -1019,8 +1019,8 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
             TIPI &ipi = det.Imposto.IPI;
             const QString cfop = texto(itens, "CFOP_ITEM");
             ipi.cEnq = QStringLiteral("999");
-            if (productsData().SelecionaCFOP_CST_IPI_PorEmpresa(cfop, DMClient->idEmpresa_DM)) {
-                const QString cenq = texto(DMClient->cdsCFOP_CST_IPI, "CENQ").trimmed();
+            if (taxData().SelecionaCFOP_CST_IPI_PorEmpresa(cfop, DMClient->idEmpresa_DM)) {
+                const QString cenq = texto(taxData().cdsCFOP_CST_IPI, "CENQ").trimmed();
                 if (!cenq.isEmpty())
                     ipi.cEnq = cenq;
             }

@@ -710,10 +710,10 @@ void TfrmImportaXMLNfe::carregaCabecalho()
 
 int TfrmImportaXMLNfe::produtoDaReferencia(const QString &referencia) const
 {
-    DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and p.REFFABRICANTE = :pa0 and p.id_produto_marca = :pa1"
+    productsData().LocalizaProdutoEmpresa(QStringLiteral(" and p.REFFABRICANTE = :pa0 and p.id_produto_marca = :pa1"
                                                     " and pe.id_empresa = :pa2"),
                                      {referencia, marcaSelecionada(), DMClient->idEmpresa_DM});
-    ClientDataSet *p = DMClient->cdsConsProduto;
+    ClientDataSet *p = productsData().cdsConsProduto;
     if (!p->active() || p->isEmpty())
         return 0;
     p->first();
@@ -747,8 +747,8 @@ void TfrmImportaXMLNfe::carregaItens()
                 set(itens, "serie", QString::number(nfe.Ide.serie));
                 espera.texto(kAguardeItens + prod.cProd);
                 if (produtoDaReferencia(prod.cProd) > 0) {
-                    set(itens, "RefFabr", txt(DMClient->cdsConsProduto, "REFFABRICANTE"));
-                    set(itens, "DescProduto", txt(DMClient->cdsConsProduto, "DESCRICAOLONGA"));
+                    set(itens, "RefFabr", txt(productsData().cdsConsProduto, "REFFABRICANTE"));
+                    set(itens, "DescProduto", txt(productsData().cdsConsProduto, "DESCRICAOLONGA"));
                 } else {
                     set(itens, "RefFabr", QString());
                     set(itens, "DescProduto", QString());
@@ -967,7 +967,7 @@ void TfrmImportaXMLNfe::btnVoltarClick()
 
 void TfrmImportaXMLNfe::btnLocalizarProdutoClick()
 {
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     bool confirmou = false;
     {
         TfConsultaProduto consulta(this);

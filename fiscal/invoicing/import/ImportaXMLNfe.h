@@ -130,7 +130,7 @@ private:
     // the registered one with the issuer's CNPJ or CPF (0 when none).
     int fornecedorDoEmitente(const NotaFiscal &nota) const;
     // The product of the current company with this supplier code under the selected brand;
-    // leaves it current in DMClient->cdsConsProduto. 0 when none.
+    // leaves it current in productsData().cdsConsProduto. 0 when none.
     int produtoDaReferencia(const QString &referencia) const;
     // The de-para rows of an item (1-based position), filtered in invoicingData().cdsItemDePara.
     ClientDataSet *deParaDoItem(int posicao) const;

@@ -21,6 +21,7 @@
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 #include "products/stock/StockData.h"
 
 #include <QAction>
@@ -74,7 +75,7 @@ int unidadeDoItem(const QString &uCom)
 
 int icmsDoItem(double pICMS)
 {
-    productsData().LocalizaICMS(pICMS);
+    taxData().LocalizaICMS(pICMS);
     return idDe(DMServer->sdsICMS);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/SqlConnection.h"
+#include "products/registry/ProductsData.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -219,13 +220,14 @@ int fornecedorDaNota(TDMClient &dm, MessageWindow &janela, int escolhido, const 
 // The product of a supplier reference under the brand, among the selected company's.
 int produtoDaReferencia(TDMClient &dm, const QString &referencia, int nIdProdMarca)
 {
-    if (!dm.LocalizaProdutoEmpresa(QStringLiteral(" and p.REFFABRICANTE = :pa0 "
-                                                  " and p.id_produto_marca = :pa1 "
-                                                  " and pe.id_empresa = :pa2 "),
-                                   {referencia, nIdProdMarca, dm.idEmpresa_DM}))
+    ProductsData &produtos = productsData();
+    if (!produtos.LocalizaProdutoEmpresa(QStringLiteral(" and p.REFFABRICANTE = :pa0 "
+                                                        " and p.id_produto_marca = :pa1 "
+                                                        " and pe.id_empresa = :pa2 "),
+                                         {referencia, nIdProdMarca, dm.idEmpresa_DM}))
         return 0;
-    dm.cdsConsProduto->first();
-    return dm.cdsConsProduto->fieldByName(QStringLiteral("ID"))->asInteger();
+    produtos.cdsConsProduto->first();
+    return produtos.cdsConsProduto->fieldByName(QStringLiteral("ID"))->asInteger();
 }
 
 // One de-para row: a catalogue product standing for part of a document item.

@@ -32,7 +32,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
-#include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 #include "products/warehouse/WarehouseData.h"
 
 #include <QAction>
@@ -446,7 +446,7 @@ void TfNotaFiscal::construirCadastro()
     FieldBinding::bind(DBEditDataEmissao, nf, QStringLiteral("DATA_EMISSAO"));
     FieldBinding::bind(EditDataEntradaSaida, nf, QStringLiteral("DATA_ENTRADA_SAIDA"));
     FieldBinding::bind(DBEditHora, nf, QStringLiteral("HORA_ENTRADA_SAIDA"));
-    FieldBinding::bindLookup(dblID_CFOP, nf, QStringLiteral("ID_CFOP"), DMClient->cdsCFOP,
+    FieldBinding::bindLookup(dblID_CFOP, nf, QStringLiteral("ID_CFOP"), taxData().cdsCFOP,
                              QStringLiteral("ID"), QStringLiteral("ID"));
     FieldBinding::bindLookup(dblID_Transportadora, nf, QStringLiteral("ID_TRANSPORTADORA"),
                              customersData().cdsTransportadora, QStringLiteral("ID"),
@@ -626,7 +626,7 @@ void TfNotaFiscal::FormCreate()
 void TfNotaFiscal::FormShow()
 {
     TConfiguracao_NFe_NFCe::GetInstance()->Configura_Emissor_Empresa(DMClient->idEmpresa_DM);
-    for (ClientDataSet *d : {DMClient->cdsICMS, customersData().cdsVendedor, DMClient->cdsCFOP}) {
+    for (ClientDataSet *d : {taxData().cdsICMS, customersData().cdsVendedor, taxData().cdsCFOP}) {
         if (!d->active())
             d->open();
     }
@@ -667,10 +667,10 @@ void TfNotaFiscal::FormShow()
     if (nomeEmpresa.isEmpty() && DMClient->SelecionaEmpresa(DMClient->idEmpresa_DM))
         nomeEmpresa = DMClient->cdsEmpresa->fieldByName(QStringLiteral("NOMEFANTASIA"))->asString();
     lblEmpresa->setText(QStringLiteral("ID %1-%2").arg(DMClient->idEmpresa_DM).arg(nomeEmpresa));
-    DMClient->cdsCFOP->setFiltered(false);
-    productsData().SelecionaListaCFOP();
+    taxData().cdsCFOP->setFiltered(false);
+    taxData().SelecionaListaCFOP();
     cBoxItemCFOP->clear();
-    ClientDataSet *cfop = DMClient->cdsCFOP;
+    ClientDataSet *cfop = taxData().cdsCFOP;
     if (cfop->active()) {
         Field *id = cfop->fieldByName(QStringLiteral("ID"));
         for (int r = 0; r < cfop->recordCount(); ++r)

@@ -16,6 +16,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 #include "sales/DescontoAcrescimo.h"
 
 #include <QComboBox>
@@ -365,12 +366,12 @@ void TfNotaFiscal::ImportarExplicacaoCFOP()
         Messages::warning(QStringLiteral("Atenção... Nota válidada, não pode ser alterado."));
         return;
     }
-    ClientDataSet *cfop = DMClient->cdsCFOP;
+    ClientDataSet *cfop = taxData().cdsCFOP;
     const QString codigo = texto(nf, "ID_CFOP").trimmed();
     if (!cfop->active() || !cfop->locate(QStringLiteral("ID"), codigo)) {
         // The header's list stays the whole list.
-        const bool achou = productsData().SelecionaCFOP(codigo) && temLinha(cfop);
-        productsData().SelecionaListaCFOP();
+        const bool achou = taxData().SelecionaCFOP(codigo) && temLinha(cfop);
+        taxData().SelecionaListaCFOP();
         if (!achou)
             return;
         cfop->locate(QStringLiteral("ID"), codigo);

@@ -4,7 +4,6 @@
 
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "fiscal/invoicing/NotaFiscalItensDados.h"
 #include "fiscal/invoicing/InvoicingData.h"
@@ -20,6 +19,8 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
+#include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -470,24 +471,26 @@ void TfNotaFiscal::InserirDifalItem(int iIDItem, int iIDProduto, double base)
         set(difal, "IDNOTA", idNota);
         set(difal, "ID_PRODUTO", iIDProduto);
         int ncm = 0;
-        if (DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and p.id = :pa0"), {iIDProduto})
-            && temLinha(DMClient->cdsConsProduto))
-            ncm = DMClient->cdsConsProduto->fieldByName(QStringLiteral("ID_NCM_SH"))->asInteger();
+        if (productsData().LocalizaProdutoEmpresa(QStringLiteral(" and p.id = :pa0"), {iIDProduto})
+            && temLinha(productsData().cdsConsProduto))
+            ncm = productsData()
+                      .cdsConsProduto->fieldByName(QStringLiteral("ID_NCM_SH"))
+                      ->asInteger();
         QString ufParceiro;
         if (customersData().LocalizaFornecedor(QStringLiteral(" and f.id = %1")
                                                    .arg(nf->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger()))
             && temLinha(customersData().cdsConsFornecedor))
             ufParceiro = texto(customersData().cdsConsFornecedor, "UF").trimmed();
         int destino = 0;
-        if (DMClient2->SelecionaUF(ufParceiro) && temLinha(DMClient2->cdsUF))
-            destino = DMClient2->cdsUF->fieldByName(QStringLiteral("ID"))->asInteger();
+        if (taxData().SelecionaUF(ufParceiro) && temLinha(taxData().cdsUF))
+            destino = taxData().cdsUF->fieldByName(QStringLiteral("ID"))->asInteger();
         double aliqFCP = 0;
         if (invoicingData().LocalizaDifalFCPNCM(ncm, destino) && temLinha(invoicingData().cdsTrib_Difal_FCP))
             aliqFCP = valor(invoicingData().cdsTrib_Difal_FCP, "ALIQUOTA_FCP");
         DMClient->SelecionaEmpresa(DMClient->idEmpresa_DM);
         int origem = 0;
-        if (DMClient2->SelecionaUF(texto(DMClient->cdsEmpresa, "UF").trimmed()) && temLinha(DMClient2->cdsUF))
-            origem = DMClient2->cdsUF->fieldByName(QStringLiteral("ID"))->asInteger();
+        if (taxData().SelecionaUF(texto(DMClient->cdsEmpresa, "UF").trimmed()) && temLinha(taxData().cdsUF))
+            origem = taxData().cdsUF->fieldByName(QStringLiteral("ID"))->asInteger();
         double interna = 0, interestadual = 0;
         if (invoicingData().LocalizaDifalUFOrigem_Destino(origem, destino) && temLinha(invoicingData().cdsTRIB_DIFAL_ORI_DES)) {
             interna = valor(invoicingData().cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERNA");

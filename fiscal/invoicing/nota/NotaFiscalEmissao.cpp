@@ -20,6 +20,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ui/Messages.h"
+#include "products/registry/TaxData.h"
 #include "sales/fiscal/VendaFiscal.h"
 
 #include <QComboBox>
@@ -91,7 +92,7 @@ int formaVisualizar()
 
 ClientDataSet *linhaCFOP()
 {
-    return linhaDe(DMClient->cdsCFOP, QStringLiteral("ID"), texto("ID_CFOP").trimmed());
+    return linhaDe(taxData().cdsCFOP, QStringLiteral("ID"), texto("ID_CFOP").trimmed());
 }
 
 enum class Acao { Emissao, Contingencia, Consulta };

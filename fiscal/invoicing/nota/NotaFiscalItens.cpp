@@ -22,6 +22,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 #include "products/registry/ProductsReportsData.h"
 #include "sales/CodigoBarraTeclas.h"
 #include "screens/ConsultaProduto.h"
@@ -336,7 +337,7 @@ bool TfNotaFiscal::localizarProdutoItem(bool comFornecedor)
         condicao += QStringLiteral(" and PF.ID_FORNECEDOR = :pa2");
         valores << nota()->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger();
     }
-    return DMClient->LocalizaProdutoEmpresa_SDS(condicao, valores) && temLinha(DMServer->sdsConsProduto);
+    return productsData().LocalizaProdutoEmpresa_SDS(condicao, valores) && temLinha(DMServer->sdsConsProduto);
 }
 
 void TfNotaFiscal::recarregarItens(int idItem)
@@ -403,7 +404,7 @@ void TfNotaFiscal::bbLocalizaProdutoClick()
         Messages::warning(kNotaValidada);
         return;
     }
-    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *prod = productsData().cdsConsProduto;
     struct Fecha
     {
         ClientDataSet *ds;
@@ -456,10 +457,10 @@ void TfNotaFiscal::PreencherItemProduto()
     editItemCST->setText(texto(prod, "CST").trimmed());
     editItemAliqIPI->setText(Format::generalText(valor(prod, "TAXA_IPI")));
     editItemAliqICMS_ST->setText(Format::generalText(valor(prod, "TAXA_ICMS_ST")));
-    if (productsData().SelecionaCFOP_CST_IPI_PorEmpresa(texto(nota(), "ID_CFOP"),
+    if (taxData().SelecionaCFOP_CST_IPI_PorEmpresa(texto(nota(), "ID_CFOP"),
                                                         DMClient->idEmpresa_DM)
-        && temLinha(DMClient->cdsCFOP_CST_IPI))
-        edtItemCST_IPI->setText(texto(DMClient->cdsCFOP_CST_IPI, "CST").trimmed());
+        && temLinha(taxData().cdsCFOP_CST_IPI))
+        edtItemCST_IPI->setText(texto(taxData().cdsCFOP_CST_IPI, "CST").trimmed());
     else
         edtItemCST_IPI->setText(QStringLiteral("01"));
 }
@@ -634,7 +635,7 @@ void TfNotaFiscal::btGravarItemClick()
         para(kAtencao + QStringLiteral("O CFOP do Item deve ser preenchida."), cBoxItemCFOP);
     if (!(total > 0))
         para(kAtencao + QStringLiteral("O Valor Total deve ser maior que zero."), editItemValorTotal);
-    ClientDataSet *cfop = DMClient->cdsCFOP;
+    ClientDataSet *cfop = taxData().cdsCFOP;
     const QString cfopNota = texto(nf, "ID_CFOP").trimmed();
     const bool achouCfop = cfop->active() && cfop->locate(QStringLiteral("ID"), cfopNota);
     const bool credito = achouCfop && texto(cfop, "CFOP_CREDITO_ATIVO_IMOB").trimmed() == QStringLiteral("S");

@@ -24,6 +24,7 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "products/registry/TaxData.h"
 #include "products/stock/StockData.h"
 #include "sales/fiscal/VendaFiscal.h"
 
@@ -148,7 +149,7 @@ void preencherDocumento(TfProgresso_NFe_NFCe &j, Documento uso)
     j.iSerie = texto("SERIE").trimmed().toInt();
     j.iID_Nota_ou_Cupom = idNota();
     j.sCFOP = texto("ID_CFOP").trimmed();
-    ClientDataSet *cfop = linhaDe(DMClient->cdsCFOP, QStringLiteral("ID"), texto("ID_CFOP"));
+    ClientDataSet *cfop = linhaDe(taxData().cdsCFOP, QStringLiteral("ID"), texto("ID_CFOP"));
     j.sCFOPCompleta = txt ? j.sCFOP + QStringLiteral(" - ") + deLinha(cfop, "DESCRICAO").left(50)
                           : j.sCFOP + QStringLiteral("-") + deLinha(cfop, "DESCRICAO").left(45);
     if (!txt) {
@@ -370,7 +371,7 @@ void TfNotaFiscal::PreVisualizar_Vinco()
     } else if (!reservarNumeroPrincipal()) {
         return;
     }
-    const bool devolucao = deLinha(linhaDe(DMClient->cdsCFOP, QStringLiteral("ID"), texto("ID_CFOP")), "TIPO")
+    const bool devolucao = deLinha(linhaDe(taxData().cdsCFOP, QStringLiteral("ID"), texto("ID_CFOP")), "TIPO")
                                .trimmed()
                            == QLatin1String("D");
     emissor->FinalidadeEmissaoNFe(devolucao ? 4 : texto("TIPO_NOTA").trimmed().toInt());

@@ -11,7 +11,7 @@
 #include "data/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
-#include "products/registry/ProductsData.h"
+#include "products/registry/TaxData.h"
 #include "sales/closing/JanelasFechamento.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -167,8 +167,8 @@ void TfNotaFiscal::ac_incluirExecute()
     CalcularTotaisNota();
     sModoItem = QStringLiteral("I");
     DBEditIDFornecedor->setFocus();
-    DMClient->cdsCFOP->setFiltered(false);
-    productsData().SelecionaListaCFOP();
+    taxData().cdsCFOP->setFiltered(false);
+    taxData().SelecionaListaCFOP();
     if (vTipo_Operacao == QStringLiteral("E")) {
         mostrarAbasImportacao(false);
         PaginaExtra->setTabVisible(PaginaExtra->indexOf(tbsRomaneio), true);
@@ -204,7 +204,7 @@ void TfNotaFiscal::ac_alterarExecute()
     habilitarCabecalho(true);
     sModoItem = QStringLiteral("I");
     DBEditIDFornecedor->setFocus();
-    productsData().SelecionaListaCFOP();
+    taxData().SelecionaListaCFOP();
     mostrarFrete(nota()->fieldByName(QStringLiteral("FRETE_POR_CONTA"))->asString());
     // An "EX" partner makes the nota an import again.
     bNotaImportacao = false;

@@ -1,3 +1,4 @@
+#include "products/registry/ProductsData.h"
 #include "sales/SalesData.h"
 #include "support/SalesFixture.h"
 #include "support/Screenshots.h"
@@ -689,9 +690,9 @@ TEST_F(ParamRelOrcamento, ParaTodosLinksAndSectorFiltersFollowThePosition)
             if (!c)
                 return -1;
             if (comProduto)
-                DMClient->LocalizaProdutoEmpresa(" and P.ID = :pa0 and PE.ID_EMPRESA = 1", {m_product});
+                productsData().LocalizaProdutoEmpresa(" and P.ID = :pa0 and PE.ID_EMPRESA = 1", {m_product});
             else
-                DMClient->cdsConsProduto->close();
+                productsData().cdsConsProduto->close();
             c->Confirmou = true;
             return int(QDialog::Accepted);
         };

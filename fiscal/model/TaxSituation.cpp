@@ -1,4 +1,4 @@
-#include "data/TaxSituation.h"
+#include "fiscal/model/TaxSituation.h"
 
 #include "platform/Exceptions.h"
 
@@ -19,7 +19,8 @@ const std::pair<const char *, const char *> kCsosnToCst[] = {
 };
 
 template <size_t N>
-QString lookUp(const std::pair<const char *, const char *> (&table)[N], const QString &key)
+QString taxSituationLookUp(const std::pair<const char *, const char *> (&table)[N],
+                           const QString &key)
 {
     for (const auto &[from, to] : table) {
         if (key == QLatin1String(from))
@@ -28,7 +29,7 @@ QString lookUp(const std::pair<const char *, const char *> (&table)[N], const QS
     return QString();
 }
 
-int toInt(const QString &text)
+int taxSituationNumber(const QString &text)
 {
     bool ok = false;
     const int value = text.toInt(&ok);
@@ -45,14 +46,14 @@ TaxSituation convertTaxSituation(const QString &code, const QString &regime)
     const QString situation = code.mid(1, 3).trimmed();
     QString converted;
     if (regime == QLatin1String("S") || regime == QLatin1String("P"))
-        converted = lookUp(kCstToCsosn, situation);
+        converted = taxSituationLookUp(kCstToCsosn, situation);
     else if (regime == QLatin1String("R"))
-        converted = lookUp(kCsosnToCst, situation);
+        converted = taxSituationLookUp(kCsosnToCst, situation);
 
     TaxSituation out;
     out.code = converted.isEmpty() ? code : origin + converted;
-    out.origin = toInt(out.code.left(1));
+    out.origin = taxSituationNumber(out.code.left(1));
     const QString number = out.code.mid(1, 3).trimmed();
-    out.situation = toInt(number.isEmpty() ? QStringLiteral("0") : number);
+    out.situation = taxSituationNumber(number.isEmpty() ? QStringLiteral("0") : number);
     return out;
 }
