@@ -3,8 +3,6 @@
 #include "support/BenchCleanup.h"
 #include "support/BenchDatabase.h"
 
-#include "data/DMClient3.h"
-#include "data/DMServer3.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "finance/banking/reports/ListagemCreditoDebitos.h"
 #include "finance/banking/reports/ParamRelAnaliticoCreditoDebito.h"
@@ -58,11 +56,7 @@ BenchDatabase &database()
             "  i = i + 1; end "
             "end")
                             .arg(kLinhas));
-        DMServer3 = new TDMServer3();
-        DMClient3 = new TDMClient3();
         atBenchmarksEnd([] {
-            delete DMClient3;
-            delete DMServer3;
             delete db;
             db = nullptr;
         });

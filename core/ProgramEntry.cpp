@@ -11,11 +11,9 @@
 #include "customers/crm/DMCRM_Client.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMClient3.h"
 #include "products/registry/DMMesas.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
-#include "data/DMServer3.h"
 #include "finance/FinanceReportsData.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
@@ -105,18 +103,16 @@ const std::vector<Module> &areaDataModules()
 
 const std::vector<Module> &modules()
 {
-    // Server modules first (DMRelServer, DMLoteamentoServer, DMCRM_Server follow DMServer3),
+    // Server modules first (DMRelServer, DMLoteamentoServer, DMCRM_Server follow DMServer2),
     // then the client modules (DMRelClient, DMLoteamento, DMLoteamentoClient, DMCRM_Client,
     // DM_Eventos_Server, DM_Eventos_Client, DM_IMOB_SERVER, DM_Imob_Client, DM_Clinica_Server,
-    // DM_Client_Clinica follow DMClient3), and DMTuca last.
+    // DM_Client_Clinica follow DMClient2), and DMTuca last.
     static const std::vector<Module> list = [] {
         std::vector<Module> l = {
             {"DMServer",
              [](QObject *owner) -> QObject * { return DMServer = new TDMServer(owner); }},
             {"DMServer2",
              [](QObject *owner) -> QObject * { return DMServer2 = new TDMServer2(owner); }},
-            {"DMServer3",
-             [](QObject *owner) -> QObject * { return DMServer3 = new TDMServer3(owner); }},
             {"DMRelServer",
              [](QObject *owner) -> QObject * { return DMRelServer = new TDMRelServer(owner); }},
             {"DMLoteamentoServer",
@@ -129,8 +125,6 @@ const std::vector<Module> &modules()
              [](QObject *owner) -> QObject * { return DMClient = new TDMClient(owner); }},
             {"DMClient2",
              [](QObject *owner) -> QObject * { return DMClient2 = new TDMClient2(owner); }},
-            {"DMClient3",
-             [](QObject *owner) -> QObject * { return DMClient3 = new TDMClient3(owner); }},
             {"DMRelClient",
              [](QObject *owner) -> QObject * { return DMRelClient = new TDMRelClient(owner); }},
             {"DMLoteamentoClient",
@@ -180,7 +174,7 @@ const std::vector<Module> &modules()
         };
         // The area data modules follow the client modules they join.
         const auto after = std::find_if(l.begin(), l.end(), [](const Module &m) {
-            return QLatin1String(m.name) == QLatin1String("DMClient3");
+            return QLatin1String(m.name) == QLatin1String("DMClient2");
         });
         const std::vector<Module> &areas = areaDataModules();
         l.insert(after + 1, areas.begin(), areas.end());

@@ -7,10 +7,8 @@
 #include "platform/os/Processes.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMClient3.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
-#include "data/DMServer3.h"
 #include "data/Thread_AbrirCDS.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/TopLevelWindows.h"
@@ -126,10 +124,8 @@ TEST_F(ProgramEntryTest, StartsRunsAndEndsOnTheUsersRequest)
         << messages->texts().join('\n').toStdString();
     // Everything is freed with the process's end.
     EXPECT_EQ(fPrincipal, nullptr);
-    EXPECT_EQ(DMClient3, nullptr);
     EXPECT_EQ(DMClient2, nullptr);
     EXPECT_EQ(DMClient, nullptr);
-    EXPECT_EQ(DMServer3, nullptr);
     EXPECT_EQ(DMServer2, nullptr);
     EXPECT_EQ(DMServer, nullptr);
 }
@@ -176,7 +172,7 @@ TEST_F(ProgramEntryTest, ModuleThatCannotBeBuiltLeadsToTheConnectionMessageUpgra
     }
     modules.insert(modules.end(), {
         {"DMClient2", [](QObject *) -> QObject * { throw DataSetError("recurso inválido"); }},
-        {"DMClient3", [&](QObject *) -> QObject * {
+        {"DMRelClient", [&](QObject *) -> QObject * {
              laterCreated = true;
              return nullptr;
          }},

@@ -1,11 +1,9 @@
-// The third client data module's summaries, with those moved to the sales and customers modules:
-// period summaries of sales and payable payments, the drawer's credits and debits, stock
-// addresses, the romaneio history and a customer's open debt.
+// What the third client data module held, now in the sales, payables, warehouse and customers
+// modules: period summaries of sales and payable payments, the drawer's credits and debits,
+// stock addresses, the romaneio history and a customer's open debt.
 #include "ModuleRowsFixture.h"
 
 #include "customers/CustomersData.h"
-#include "data/DMClient3.h"
-#include "data/DMServer3.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/warehouse/WarehouseData.h"
@@ -18,18 +16,6 @@ namespace {
 class ThirdModule : public ModuleRowsTest
 {
 protected:
-    void SetUp() override
-    {
-        ModuleRowsTest::SetUp();
-        DMServer3 = new TDMServer3();
-        DMClient3 = new TDMClient3();
-    }
-    void TearDown() override
-    {
-        delete DMClient3;
-        delete DMServer3;
-        ModuleRowsTest::TearDown();
-    }
     // The rows of a dataset, each its columns' shown texts joined by blanks.
     QStringList rows(ClientDataSet *ds, const QStringList &columns)
     {

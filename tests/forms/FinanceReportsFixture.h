@@ -2,8 +2,6 @@
 
 #include "ReceivablesFixture.h"
 
-#include "data/DMClient3.h"
-#include "data/DMServer3.h"
 
 // The finance reports' database: two companies; in company 1 a customer without and one with
 // a company name in Curitiba, seven customers' cheques of April 2026 in every state (deposited,
@@ -16,8 +14,6 @@ protected:
     void SetUp() override
     {
         ReceivablesTest::SetUp();
-        DMServer3 = new TDMServer3();
-        DMClient3 = new TDMClient3();
         aMunicipality(10, "CURITIBA", "PR");
         aMunicipality(11, "LONDRINA", "PR");
         aCompany(2, "OUTRA EMPRESA");
@@ -56,8 +52,6 @@ protected:
 
     void TearDown() override
     {
-        delete DMClient3;
-        delete DMServer3;
         ReceivablesTest::TearDown();
     }
 

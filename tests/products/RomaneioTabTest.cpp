@@ -1,7 +1,5 @@
 #include "ProductScreens.h"
 
-#include "data/DMClient3.h"
-#include "data/DMServer3.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ui/LookupCombo.h"
@@ -33,8 +31,6 @@ protected:
     void SetUp() override
     {
         ProductScreensTest::SetUp();
-        DMServer3 = new TDMServer3();
-        DMClient3 = new TDMClient3();
         const int rua = scalar("select gen_id(GEN_ENDERECO_ESTOQUE_ID, 1) from rdb$database").toInt();
         db().execute("insert into ENDERECO_ESTOQUE (ID, ID_EMPRESA, ENDERECO, ATIVO) "
                      "values (:pa0, 1, 'RUA 1', 'S')",
@@ -44,8 +40,6 @@ protected:
     }
     void TearDown() override
     {
-        delete DMClient3;
-        delete DMServer3;
         ProductScreensTest::TearDown();
     }
     double stock(int produto)

@@ -1,8 +1,6 @@
 #include "ProductsFixture.h"
 
 #include "core/Principal.h"
-#include "data/DMClient3.h"
-#include "data/DMServer3.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/os/Cp1252.h"
 #include "platform/report/GridExport.h"
@@ -44,8 +42,6 @@ protected:
     void SetUp() override
     {
         ProductsTest::SetUp();
-        DMServer3 = new TDMServer3();
-        DMClient3 = new TDMClient3();
         DMRelServer = new TDMRelServer();
         DMRelClient = new TDMRelClient();
         ModalRunner::setRunner([this](QDialog *d) {
@@ -74,8 +70,6 @@ protected:
         ModalRunner::setRunner(nullptr);
         delete DMRelClient;
         delete DMRelServer;
-        delete DMClient3;
-        delete DMServer3;
         ProductsTest::TearDown();
     }
     // A row of the daily stock history of company 1.

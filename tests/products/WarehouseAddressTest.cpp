@@ -1,7 +1,5 @@
 #include "ProductScreens.h"
 
-#include "data/DMClient3.h"
-#include "data/DMServer3.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ui/LookupCombo.h"
@@ -25,13 +23,9 @@ protected:
     void SetUp() override
     {
         ProductScreensTest::SetUp();
-        DMServer3 = new TDMServer3();
-        DMClient3 = new TDMClient3();
     }
     void TearDown() override
     {
-        delete DMClient3;
-        delete DMServer3;
         ProductScreensTest::TearDown();
     }
     // An address of company 1 with its heights, each holding the numbers given.

@@ -2,9 +2,7 @@
 
 #include "core/Mensagem.h"
 #include "data/DMClient.h"
-#include "data/DMClient3.h"
 #include "data/DMServer.h"
-#include "data/DMServer3.h"
 #include "data/Configuracao_NFe_NFCe.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
@@ -21,8 +19,6 @@ void SalesTest::SetUp()
 {
     DatabaseTest::SetUp();
     EventWait::showPauseMs = 0;
-    DMServer3 = new TDMServer3();
-    DMClient3 = new TDMClient3();
     db().execute("update EMPRESA set UF = 'SP', ENDERECO = 'RUA A', ENDERECONUM = '10' where ID = 1");
     // The fiscal library choices the company registry saves (without them every load of the
     // issuer configuration tells that they are missing).
@@ -91,10 +87,6 @@ void SalesTest::TearDown()
     TfNFCupom::bClienteEstrangeiro = false;
     DMClient->bVisao_Comercial = false;
     ModalRunner::setRunner(nullptr);
-    delete DMClient3;
-    delete DMServer3;
-    DMClient3 = nullptr;
-    DMServer3 = nullptr;
     DatabaseTest::TearDown();
 }
 

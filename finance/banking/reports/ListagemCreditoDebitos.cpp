@@ -1,6 +1,5 @@
 #include "finance/banking/reports/ListagemCreditoDebitos.h"
 
-#include "data/DMClient3.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "finance/banking/reports/RelatoriosComuns.h"
 #include "platform/Format.h"

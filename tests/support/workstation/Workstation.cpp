@@ -37,10 +37,8 @@
 #include "core/ProgramEntry.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMClient3.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
-#include "data/DMServer3.h"
 #include "finance/accounts/payables/PayableSettlement.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/banking/bank/RetornoCobranca.h"
@@ -397,8 +395,6 @@ int main(int argc, char *argv[])
         const bool servida = args.value(2) == QLatin1String("serve");
         if (servida) {
             DMClient->IDUsuario = args.value(3).toInt();
-            DMServer3 = new TDMServer3();
-            DMClient3 = new TDMClient3();
             DMRelServer = new TDMRelServer();
             DMRelClient = new TDMRelClient();
         }
@@ -424,12 +420,8 @@ int main(int argc, char *argv[])
         if (servida) {
             delete DMRelClient;
             delete DMRelServer;
-            delete DMClient3;
-            delete DMServer3;
             DMRelClient = nullptr;
             DMRelServer = nullptr;
-            DMClient3 = nullptr;
-            DMServer3 = nullptr;
         }
         delete DMClient2;
         delete DMClient;
