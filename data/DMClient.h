@@ -286,9 +286,6 @@ public:
     // --- datasets: products and purchasing ----------------------------------------------------
     ClientDataSet *cdsProduto = nullptr;
 
-    // A general setting of the selected company, from the settings row the module holds open
-    // (opened on that company's row when nothing opened it yet); empty when missing.
-    QString generalSetting(const QString &field);
 protected:
     // Runs a statement on the statement dataset; the number of rows it touched.
     int execStatement(const QString &sql, const QVariantList &params = {});

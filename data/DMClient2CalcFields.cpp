@@ -30,30 +30,3 @@ void TDMClient2::cdsPlano_ContaCalcFields(ClientDataSet &DataSet)
     r.set("xSinal", r.text("SINAL"));
     r.set("xTipo", eitherOr(r.text("TIPO"), "A", u"Analitico", u"Sintético"));
 }
-
-// --- stock, romaneio and requisitions -------------------------------------------------------
-
-// --- tax ---------------------------------------------------------------------------------------
-{
-    const CalcRow r(DataSet);
-}
-
-{
-    const CalcRow r(DataSet);
-}
-
-{
-    const CalcRow r(DataSet);
-}
-
-{
-    const CalcRow r(DataSet);
-}
-
-{
-    const CalcRow r(DataSet);
-}
-
-{
-    const CalcRow r(DataSet);
-}

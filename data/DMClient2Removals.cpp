@@ -1,10 +1,8 @@
-// Deletions and small updates the screens ask of the second module: receivables' collection
-// links and product photos.
+// Deletions the screens ask of the second module: receivables' collection links.
 #include "data/DMClient2.h"
 
 #include "data/DMClient.h"
 #include "data/UserFeedback.h"
-
 
 namespace {
 
@@ -33,12 +31,4 @@ bool TDMClient2::ExcluirVinculoLancamento_Cobranca(int iID_Lancamento_A_Receber,
                        "  Where ID_LANCAMENTO_A_RECEBER = :pa0  and ID_EMPRESA = :pa1 "),
         {iID_Lancamento_A_Receber, iID_Empresa},
         QStringLiteral("Excluir vinculo Cobrança Contas à Receber."));
-}
-
-
-{
-}
-
-{
-    }
 }

@@ -5,7 +5,7 @@
 #include "products/registry/ProductsData.h"
 #include "sales/SalesData.h"
 
-#include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "data/DMClient.h"
 
 namespace {

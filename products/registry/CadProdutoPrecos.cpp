@@ -9,7 +9,7 @@
 #include "core/SenhaMaster.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
-#include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/ProductPricing.h"

@@ -2,7 +2,7 @@
 
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
-#include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"

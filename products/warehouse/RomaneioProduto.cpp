@@ -300,8 +300,8 @@ TfrmRomaneioProduto::TfrmRomaneioProduto(QWidget *owner) : TfrmRomaneioProdutoBa
 
 double TfrmRomaneioProduto::jaRomaneado() const
 {
-    return warehouseData().SelecionaProdutoRomaneioSomaItem(
     ClientDataSet *item = invoicingData().cdsNotaFiscalItemRel;
+    return warehouseData().SelecionaProdutoRomaneioSomaItem(
         item->fieldByName("ID")->asInteger(), item->fieldByName("ID_PRODUTO")->asInteger(),
         item->fieldByName("ID_NOTAFISCAL")->asInteger(),
         dsPrinc()->fieldByName("ID_EMPRESA")->asInteger());

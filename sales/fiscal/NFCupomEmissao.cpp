@@ -9,7 +9,7 @@
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMServer2.h"
-#include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"

@@ -7,7 +7,7 @@
 #include "core/Utilities.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
-#include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "finance/banking/BankingData.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"

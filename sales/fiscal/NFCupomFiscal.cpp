@@ -4,7 +4,7 @@
 #include "sales/NFCupom.h"
 
 #include "data/DMClient.h"
-#include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"

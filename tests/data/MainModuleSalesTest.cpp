@@ -2,7 +2,7 @@
 
 #include "data/DMClient.h"
 #include "data/DMServer.h"
-#include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"
 

@@ -1,5 +1,5 @@
 #include "core/StartupHooks.h"
-#include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
 #include "support/IssuerConfigurationForTest.h"

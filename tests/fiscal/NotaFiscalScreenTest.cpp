@@ -3,7 +3,7 @@
 #include "core/Mensagem.h"
 #include "core/ParamRelDinamico.h"
 #include "customers/ConsultaFornecedor.h"
-#include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/ConsNotasFiscaisEntrada.h"

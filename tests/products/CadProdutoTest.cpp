@@ -6,7 +6,7 @@
 #include "core/IntegraWeb_Korva_NCM.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
-#include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"

@@ -4,7 +4,7 @@
 #include "support/IssuerConfigurationForTest.h"
 
 #include "data/DMClient.h"
-#include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "platform/data/ClientDataSet.h"
 #include "products/registry/CadAliquotaFCP_NCM.h"
 #include "products/registry/CadICMS.h"

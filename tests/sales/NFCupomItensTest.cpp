@@ -1,7 +1,7 @@
 #include "support/SalesFixture.h"
 
 #include "data/DMClient.h"
-#include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"

@@ -4,7 +4,7 @@
 #include "support/SalesFixture.h"
 #include "support/ScriptedMessages.h"
 
-#include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
 #include "sales/NFCupom.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/StoredSecrets.h"
-#include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/emission/StatusSEFAZ.h"
 #include "fiscal/model/FiscalRoutines.h"

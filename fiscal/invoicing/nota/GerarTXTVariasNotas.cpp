@@ -6,7 +6,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
-#include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/ScreenProgress_IntegraNFe.h"
 #include "fiscal/invoicing/txtexport/NFe.h"

@@ -15,7 +15,7 @@
 #include "fiscal/invoicing/InvoicingData.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
-#include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
 #include "fiscal/invoicing/nota/RelEtiquetaRomaneio.h"
 #include "fiscal/invoicing/nota/RelNotaFiscal.h"

@@ -10,7 +10,7 @@
 #include "data/DMClient.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
-#include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 #include "fiscal/invoicing/nota/ConsNotasFiscaisEntrada.h"

@@ -10,7 +10,7 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
-#include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"

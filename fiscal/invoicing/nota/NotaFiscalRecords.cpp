@@ -8,7 +8,7 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
-#include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
 #include "products/registry/TaxData.h"

@@ -3,7 +3,7 @@
 #include "support/Screenshots.h"
 
 #include "customers/ConsultaFornecedor.h"
-#include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Handlers.h"

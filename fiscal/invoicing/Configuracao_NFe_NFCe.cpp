@@ -1,4 +1,4 @@
-#include "data/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 
 #include "data/DMServer.h"
 #include "data/StartupHooks.h"
