@@ -542,8 +542,6 @@ QString TTucaBancoClass::GerarRegistroTransacao240(const TTucaTitulo &titulo)
         return QString();
     const Cnab240::Remittance &remessa = *Remessa240;
     Cnab240::Record r{*this, cedente(), &titulo};
-    r.where = Cnab::recordOf(titulo);
-    const QString &where = r.where;
     // The bank's number as text, made once for the file's titles.
     if (m_batch240.banco.isEmpty())
         m_batch240.banco = QString::number(Numero);
@@ -566,8 +564,8 @@ QString TTucaBancoClass::GerarRegistroTransacao240(const TTucaTitulo &titulo)
             continue;
         r.registro = ++registro;
         if (written++ > 0)
-            text += kCrLf;
-        s.layout.writeInto(r, where, text);
+            text.append(u"\r\n");
+        s.layout.writeInto(r, titulo, text);
     }
     m_batch240.segmentos += written;
     ++m_batch240.titulos;

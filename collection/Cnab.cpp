@@ -83,7 +83,8 @@ void RecordBuilder::putLiteral(int start, int width, const char *label)
     }
 }
 
-void RecordBuilder::refuse(int start, int width, const char *label, QStringView value) const
+void refuseField(int start, int width, const char *label, QStringView value,
+                 const QString &where)
 {
     throw Error(QStringLiteral("O campo \"%1\" (posições %2 a %3) do %4 aceita %5 "
                                "caracteres e o valor \"%6\" tem %7. Corrija o cadastro "
@@ -91,10 +92,21 @@ void RecordBuilder::refuse(int start, int width, const char *label, QStringView 
                     .arg(label ? QString::fromUtf8(label) : QString())
                     .arg(start)
                     .arg(start + width - 1)
-                    .arg(m_titulo ? recordOf(*m_titulo) : m_where)
+                    .arg(where)
                     .arg(width)
                     .arg(value.toString())
                     .arg(value.size()));
+}
+
+void refuseField(int start, int width, const char *label, QStringView value,
+                 const TTucaTitulo &titulo)
+{
+    refuseField(start, width, label, value, recordOf(titulo));
+}
+
+void RecordBuilder::refuse(int start, int width, const char *label, QStringView value) const
+{
+    refuseField(start, width, label, value, m_titulo ? recordOf(*m_titulo) : m_where);
 }
 
 void RecordBuilder::finishInto(QString &out) const
@@ -301,37 +313,49 @@ QString digitText(int64_t value)
     return value >= 0 && value <= 9 ? kDigits[value] : decimalText(value);
 }
 
+char16_t *numberTextBefore(char16_t *end, int64_t value)
+{
+    return cnabDigitsBefore(end, value);
+}
+
+bool putNumberOverZeros(char16_t *field, int width, int64_t value, bool zeros)
+{
+    // "00" to "99": two digits for each division (an amount has a dozen digits).
+    static constexpr auto kPairs = [] {
+        std::array<char16_t, 200> pairs{};
+        for (int i = 0; i < 100; ++i) {
+            pairs[size_t(2 * i)] = char16_t(u'0' + i / 10);
+            pairs[size_t(2 * i + 1)] = char16_t(u'0' + i % 10);
+        }
+        return pairs;
+    }();
+    char16_t *at = field + width;
+    uint64_t n = uint64_t(value);
+    while (n >= 10 && at - field >= 2) {
+        const size_t pair = size_t(n % 100) * 2;
+        at -= 2;
+        std::memcpy(at, kPairs.data() + pair, 2 * sizeof(char16_t));
+        n /= 100;
+    }
+    // The digit left over (or the only one); zero itself is the zeros before.
+    if (n != 0 && at != field) {
+        *--at = char16_t(u'0' + n % 10);
+        n /= 10;
+    }
+    if (n != 0)
+        return false;
+    if (zeros)
+        fillRecordRun(field, at - field, u'0');
+    return true;
+}
+
 void RecordBuilder::putNumber(int start, int width, Fill fill, const char *label, int64_t value)
 {
     // The usual number (not negative, zero-filled, in its place) is written where it goes:
     // its digits from the end of the field back, then the zeros before them.
     if (fill == Fill::Zeros && value >= 0 && start == m_size + 1 && width > 0
         && m_size + width <= m_text.size()) {
-        // "00" to "99": two digits for each division (an amount has a dozen digits).
-        static constexpr auto kPairs = [] {
-            std::array<char16_t, 200> pairs{};
-            for (int i = 0; i < 100; ++i) {
-                pairs[size_t(2 * i)] = char16_t(u'0' + i / 10);
-                pairs[size_t(2 * i + 1)] = char16_t(u'0' + i % 10);
-            }
-            return pairs;
-        }();
-        char16_t *begin = m_text.data() + m_size;
-        char16_t *at = begin + width;
-        uint64_t n = uint64_t(value);
-        while (n >= 10 && at - begin >= 2) {
-            const size_t pair = size_t(n % 100) * 2;
-            at -= 2;
-            std::memcpy(at, kPairs.data() + pair, 2 * sizeof(char16_t));
-            n /= 100;
-        }
-        // The digit left over (or the only one); zero itself is the zeros below.
-        if (n != 0 && at != begin) {
-            *--at = char16_t(u'0' + n % 10);
-            n /= 10;
-        }
-        if (n == 0) {
-            fillRecordRun(begin, at - begin, u'0');
+        if (putNumberOverZeros(m_text.data() + m_size, width, value)) {
             m_size += width;
             return;
         }

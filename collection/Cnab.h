@@ -7,10 +7,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <initializer_list>
 #include <span>
+#include <vector>
 
 class TTucaTitulo;
 
@@ -74,6 +76,9 @@ struct Field
     const char *label = nullptr;
     QString (*value)(const Ctx &) = nullptr;
     int64_t (*number)(const Ctx &) = nullptr;
+    // A text that lives as long as the context (a title's, a payee's, or a part of one), read
+    // where it lies instead of copied: {start, width, fill, label, {}, {}, view}.
+    QStringView (*view)(const Ctx &) = nullptr;
 };
 
 // Eight characters of a record at a time (the compiler's vector extension: one SSE register,
@@ -191,6 +196,8 @@ void putRecordParts(RecordBuilder &b, std::initializer_list<Part<Ctx>> parts, co
                 b.put(f.start, f.width, f.fill, f.label, f.value(ctx));
             else if (f.number)
                 b.putNumber(f.start, f.width, f.fill, f.label, f.number(ctx));
+            else if (f.view)
+                b.put(f.start, f.width, f.fill, f.label, f.view(ctx));
             else
                 b.put(f.start, f.width, f.fill, f.label, QStringView());
         }
@@ -205,6 +212,134 @@ QString buildRecordParts(std::initializer_list<Part<Ctx>> parts, const Ctx &ctx,
     putRecordParts<Ctx>(b, parts, ctx);
     return b.finish();
 }
+
+// A field's value written over its place in a record that already holds the field's filling
+// (RecordLayout): left-aligned, or right-aligned for zeros and blanks on the left; free text
+// cut to the field. False when the value is too long for the field (the caller refuses it).
+inline bool putOverFilling(char16_t *field, int width, Fill fill, QStringView value)
+{
+    if (fill == Fill::TextCut && value.size() > width)
+        value = value.left(width);
+    if (value.size() > width) [[unlikely]]
+        return false;
+    const bool right = fill == Fill::Zeros || fill == Fill::BlanksLeft;
+    if (!value.isEmpty())
+        std::memcpy(field + (right ? width - value.size() : 0), value.utf16(),
+                    size_t(value.size()) * sizeof(char16_t));
+    return true;
+}
+// A whole number not below zero written over a zero-filled field, two digits a division; false
+// when it has more digits than the field.
+// The zeros before the digits are written unless `zeros` is false (a field that holds them).
+bool putNumberOverZeros(char16_t *field, int width, int64_t value, bool zeros = true);
+// A whole number as QString::number writes it, at the end of `text`: where it starts.
+char16_t *numberTextBefore(char16_t *end, int64_t value);
+// The refusal of a value too long for its field, naming the field and the record.
+[[noreturn]] void refuseField(int start, int width, const char *label, QStringView value,
+                              const QString &where);
+[[noreturn]] void refuseField(int start, int width, const char *label, QStringView value,
+                              const TTucaTitulo &titulo);
+
+// A record layout made ready once for every record of a file: the rows that always write the
+// same (literals, blanks, zeros) are laid once into a pattern of the whole record, and each
+// record starts as a copy of it, with only the rows that have a value written over their
+// place. The rows must tile the record (ASCII literals, each no longer than its field); a
+// table that does not is written through RecordBuilder, which refuses it as before.
+template <class Ctx>
+class RecordLayout
+{
+public:
+    RecordLayout(std::initializer_list<Part<Ctx>> parts, int length) : m_length(length)
+    {
+        for (const Part<Ctx> &part : parts)
+            m_rows.insert(m_rows.end(), part.begin(), part.end());
+        m_pattern.resize(size_t(qMax(length, 0)));
+        int next = 1;
+        for (const Field<Ctx> &f : m_rows) {
+            const std::size_t labelSize = f.label ? std::strlen(f.label) : 0;
+            if (f.start != next || f.width <= 0 || f.start + f.width - 1 > length
+                || (f.fill == Fill::Literal
+                    && (labelSize > std::size_t(f.width)
+                        || !std::all_of(f.label, f.label + labelSize,
+                                        [](char c) { return (unsigned char)c < 0x80; })))) {
+                m_plain = false;
+                return;
+            }
+            char16_t *at = m_pattern.data() + (f.start - 1);
+            const bool zeros = f.fill == Fill::Zeros || f.fill == Fill::ZerosRight;
+            std::fill_n(at, f.width, zeros ? u'0' : u' ');
+            if (f.fill == Fill::Literal)
+                std::copy_n(f.label, labelSize, at);
+            else if (f.value || f.number || f.view)
+                m_slots.push_back(f);
+            next = f.start + f.width;
+        }
+        m_plain = next == length + 1;
+    }
+
+    // The record appended to `out`; `where` names it in a refusal (a text, or the title). A
+    // refused record leaves `out` as it was.
+    template <class Where>
+    void writeInto(const Ctx &ctx, QString &out, const Where &where) const
+    {
+        if (!m_plain) [[unlikely]] {
+            RecordBuilder b(m_length, where);
+            putRecordParts<Ctx>(b, {Part<Ctx>(m_rows)}, ctx);
+            b.finishInto(out);
+            return;
+        }
+        const qsizetype at = out.size();
+        out.resize(at + m_length);
+        char16_t *record = reinterpret_cast<char16_t *>(out.data()) + at;
+        std::memcpy(record, m_pattern.data(), m_pattern.size() * sizeof(char16_t));
+        try {
+            for (const Field<Ctx> &f : m_slots) {
+                char16_t *field = record + (f.start - 1);
+                if (f.value) {
+                    const QString value = f.value(ctx);
+                    if (!putOverFilling(field, f.width, f.fill, value)) [[unlikely]]
+                        refuseField(f.start, f.width, f.label, value, where);
+                    continue;
+                }
+                if (f.view) {
+                    const QStringView value = f.view(ctx);
+                    if (!putOverFilling(field, f.width, f.fill, value)) [[unlikely]]
+                        refuseField(f.start, f.width, f.label, value, where);
+                    continue;
+                }
+                const int64_t n = f.number(ctx);
+                if (f.fill == Fill::Zeros && n >= 0) {
+                    // The field holds its zeros already: only the digits are written.
+                    if (putNumberOverZeros(field, f.width, n, false)) [[likely]]
+                        continue;
+                }
+                char16_t text[24];
+                const char16_t *begin = numberTextBefore(text + 24, n);
+                const QStringView value(begin, text + 24 - begin);
+                if (!putOverFilling(field, f.width, f.fill, value))
+                    refuseField(f.start, f.width, f.label, value, where);
+            }
+        } catch (...) {
+            out.truncate(at);
+            throw;
+        }
+    }
+    template <class Where>
+    QString write(const Ctx &ctx, const Where &where) const
+    {
+        QString out;
+        out.reserve(m_length);
+        writeInto(ctx, out, where);
+        return out;
+    }
+
+private:
+    int m_length;
+    bool m_plain = true;
+    std::vector<Field<Ctx>> m_rows;
+    std::vector<Field<Ctx>> m_slots;
+    std::vector<char16_t> m_pattern;
+};
 
 // `where` names the record in an error: a text, or the title (named only when a field is
 // refused, as recordOf does).

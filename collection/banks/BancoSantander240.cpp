@@ -48,15 +48,18 @@ const Row kLoteHeader[] = {
 // Agency (4) and its digit, the account (9) and its digit twice: the account and the
 // collection account.
 const Row kSegmentoP[] = {
-    {18, 4, A, "Agência", [](const R &r) { return r.agencia.left(4); }},
-    {22, 1, A, "Dígito da agência", [](const R &r) { return r.agencia.mid(4); }},
-    {23, 9, A, "Conta", [](const R &r) { return r.conta.left(9); }},
-    {32, 1, A, "Dígito da conta", [](const R &r) { return r.conta.mid(9); }},
-    {33, 9, A, "Conta de cobrança", [](const R &r) { return r.conta.left(9); }},
-    {42, 1, A, "Dígito da conta de cobrança", [](const R &r) { return r.conta.mid(9); }},
+    {18, 4, A, "Agência", {}, {}, [](const R &r) { return QStringView(r.agencia).left(4); }},
+    {22, 1, A, "Dígito da agência", {}, {},
+     [](const R &r) { return QStringView(r.agencia).mid(4); }},
+    {23, 9, A, "Conta", {}, {}, [](const R &r) { return QStringView(r.conta).left(9); }},
+    {32, 1, A, "Dígito da conta", {}, {}, [](const R &r) { return QStringView(r.conta).mid(9); }},
+    {33, 9, A, "Conta de cobrança", {}, {},
+     [](const R &r) { return QStringView(r.conta).left(9); }},
+    {42, 1, A, "Dígito da conta de cobrança", {}, {},
+     [](const R &r) { return QStringView(r.conta).mid(9); }},
     {43, 2, A},
-    {45, 13, N, "Nosso número", [](const R &r) { return r.nossoNumero; }},
-    {58, 1, A, "Tipo de cobrança", [](const R &r) { return r.carteira; }},
+    {45, 13, N, "Nosso número", {}, {}, [](const R &r) -> QStringView { return r.nossoNumero; }},
+    {58, 1, A, "Tipo de cobrança", {}, {}, [](const R &r) -> QStringView { return r.carteira; }},
     {59, 1, A, "Forma de cadastramento",
      [](const R &r) {
          return r.c.TipoCarteira == TTucaTipoCarteira::tctRegistrada ? QStringLiteral("1")
@@ -65,19 +68,22 @@ const Row kSegmentoP[] = {
     {60, 1, A, "Tipo de documento",
      [](const R &r) { return r.c.TipoDocumento == 2 ? QStringLiteral("2") : QStringLiteral("1"); }},
     {61, 2, A},
-    {119, 8, A, "Data de juros", [](const R &r) { return r.dataJuros; }},
-    {127, 15, N, "Juros de mora", [](const R &r) { return r.valorJuros; }},
+    {119, 8, A, "Data de juros", {}, {}, [](const R &r) -> QStringView { return r.dataJuros; }},
+    {127, 15, N, "Juros de mora", {}, {}, [](const R &r) -> QStringView { return r.valorJuros; }},
     {151, 15, N, "Valor do desconto", {}, [](const R &r) { return centsOf(r.t().ValorDesconto); }},
     {225, 1, Lit, "0"},
-    {226, 2, N, "Dias para baixa", [](const R &r) { return r.diasBaixa; }},
+    {226, 2, N, "Dias para baixa", {}, {}, [](const R &r) -> QStringView { return r.diasBaixa; }},
     {228, 2, Lit, "00"},
     {230, 11, A},
 };
 
 const Row kSegmentoQ[] = {
-    {34, 40, AT, "Nome do pagador", [](const R &r) { return r.p().NomeSacado.trimmed(); }},
-    {114, 15, AT, "Bairro do pagador", [](const R &r) { return r.p().Bairro.trimmed(); }},
-    {137, 15, AT, "Cidade do pagador", [](const R &r) { return r.p().Cidade.trimmed(); }},
+    {34, 40, AT, "Nome do pagador", {}, {},
+     [](const R &r) { return QStringView(r.p().NomeSacado).trimmed(); }},
+    {114, 15, AT, "Bairro do pagador", {}, {},
+     [](const R &r) { return QStringView(r.p().Bairro).trimmed(); }},
+    {137, 15, AT, "Cidade do pagador", {}, {},
+     [](const R &r) { return QStringView(r.p().Cidade).trimmed(); }},
     {210, 12, Lit, "000000000000"},
     {222, 19, A},
 };
@@ -130,7 +136,7 @@ QString especie240(const QString &especieDoc)
     throw Error(QStringLiteral("Espécie de documento informada incorretamente!"));
 }
 
-QString tipoCobranca(TTucaCaracTitulo carac, const QString &where)
+QString tipoCobranca(TTucaCaracTitulo carac, const TTucaTitulo &titulo)
 {
     switch (carac) {
     case TTucaCaracTitulo::tcSimples: return QStringLiteral("1");
@@ -140,10 +146,10 @@ QString tipoCobranca(TTucaCaracTitulo carac, const QString &where)
     case TTucaCaracTitulo::tcVendor: break;
     }
     throw Error(QStringLiteral("A cobrança Vendor não é aceita pelo Santander no CNAB 240 (%1).")
-                    .arg(where));
+                    .arg(recordOf(titulo)));
 }
 
-QString codigoDesconto(TTucaTipoDesconto tipo, const QString &where)
+QString codigoDesconto(TTucaTipoDesconto tipo, const TTucaTitulo &titulo)
 {
     switch (tipo) {
     case TTucaTipoDesconto::tdNaoConcederDesconto: return QStringLiteral("0");
@@ -153,7 +159,7 @@ QString codigoDesconto(TTucaTipoDesconto tipo, const QString &where)
     }
     throw Error(QStringLiteral("O Santander aceita no CNAB 240 só desconto em valor fixo ou em "
                                "percentual até a data informada (%1).")
-                    .arg(where));
+                    .arg(recordOf(titulo)));
 }
 
 } // namespace
@@ -179,12 +185,12 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
 {
     const TTucaTitulo &titulo = r.t();
     const TTucaCedente &c = cedente();
-    const QString &where = r.where;
     r.movimento = codigoMovimento240(titulo.OcorrenciaOriginal.Tipo);
     ContaSegmento240 &m = m_contaSegmento240;
     if (m.agenciaCampo.isNull() || m.agencia != c.Agencia() || m.agenciaDigito != c.AgenciaDigito
         || m.conta != c.Conta() || m.contaDigito != c.ContaDigito) {
         // Worked out in full before it is kept, so a refused value is refused for every title.
+        const QString where = recordOf(titulo);
         const QString agenciaCampo = zeroPad(digits(c.Agencia()) + digits(c.AgenciaDigito), 5,
                                              QStringLiteral("Agência e dígito"), where);
         // Nine digits of account: leading zeros of a longer stored number are dropped, but a
@@ -199,7 +205,7 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
     r.conta = m.contaCampo;
     r.nossoNumero = decimalText(
         (titulo.NossoNumero() + CalcularDigitoVerificador(titulo)).toLongLong());
-    r.carteira = tipoCobranca(c.CaracTitulo, where);
+    r.carteira = tipoCobranca(c.CaracTitulo, titulo);
     r.especie = especie240(titulo.EspecieDoc);
 
     if (titulo.ValorMoraJuros > Currency()) {
@@ -211,7 +217,7 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
     }
     r.valorJuros = r.codigoJuros == QLatin1String("2") ? FormatarMoraJurosRemessa(15, titulo)
                                                         : cents(titulo.ValorMoraJuros);
-    r.codigoDesconto = codigoDesconto(titulo.TipoDesconto, where);
+    r.codigoDesconto = codigoDesconto(titulo.TipoDesconto, titulo);
 
     // Protest and write-off codes are worked out for this file only; the title keeps the
     // instructions the caller wrote.
@@ -245,7 +251,10 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
     r.diasBaixa = titulo.DataBaixa.isValid()
                       ? decimalText(daysBetween(titulo.DataBaixa, titulo.Vencimento()))
                       : QStringLiteral("00");
-    r.cep = zeroPad(digits(titulo.Sacado().CEP), 8, QStringLiteral("CEP do pagador"), where);
+    // The title is named only in a refusal (a CEP of more than eight digits).
+    const QString cep = digits(titulo.Sacado().CEP);
+    r.cep = zeroPad(cep, 8, QStringLiteral("CEP do pagador"),
+                    cep.size() > 8 ? recordOf(titulo) : QString());
     if (titulo.Mensagem().size() > 2)
         r.mensagens = titulo.Mensagem().mid(2);
 }
