@@ -91,14 +91,15 @@ const EspecieItau kEspecies400[] = {{"DM", 1}, {"NP", 2}, {"NS", 3}, {"ME", 4}, 
                                      {"CT", 6}, {"CS", 7}, {"DS", 8}, {"LC", 9},  {"ND", 13},
                                      {"DD", 15}, {"EC", 16}, {"PS", 17}, {"DV", 99}};
 
-QString especie400(const QString &especieDoc)
+// The code of the kind of title, 0 for one the bank does not list.
+int especie400(const QString &especieDoc)
 {
-    const QString e = especieDoc.trimmed();
+    const QStringView e = QStringView(especieDoc).trimmed();
     for (const EspecieItau &r : kEspecies400) {
-        if (e == QLatin1String(r.especie))
-            return QString::number(r.codigo).rightJustified(2, '0');
+        if (e == QLatin1StringView(r.especie))
+            return r.codigo;
     }
-    return QStringLiteral("00");
+    return 0;
 }
 
 QString especieDoRetorno(const QString &codigo)
@@ -145,7 +146,7 @@ struct Detalhe
     QString nossoNumero{};
     QString digito{};
     QString instrucao{};
-    QString especie{};
+    int especie = 0;
     QString diasProtesto{};
     QString localPagamento{};
     int sequencia = 0;
@@ -164,62 +165,69 @@ const Field<D> kRegistro1[] = {
     {1, 1, Lit, "1"},
     {2, 2, A, "Tipo de inscrição do beneficiário",
      [](const D &d) { return tipoPessoa400(d.c.TipoInscricao); }},
-    {4, 14, N, "CNPJ/CPF do beneficiário", [](const D &d) { return digits(d.c.CNPJCPF()); }},
+    {4, 14, N, "CNPJ/CPF do beneficiário", {},
+     [](const D &d) { return digitsNumber(d.c.CNPJCPF()); }},
     {18, 4, N, "Agência", [](const D &d) { return digits(d.c.Agencia()); }},
     {22, 2, Lit, "00"},
     {24, 5, N, "Conta", [](const D &d) { return digits(d.c.Conta()); }},
-    {29, 1, A, "Dígito da conta", [](const D &d) { return d.c.ContaDigito; }},
+    {29, 1, A, "Dígito da conta", {}, {}, [](const D &d) -> QStringView { return d.c.ContaDigito; }},
     {30, 4, A},
     {34, 4, Lit, "0000"},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
-    {63, 8, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
+    {38, 25, A, "Seu número", {}, {}, [](const D &d) -> QStringView { return d.t.SeuNumero(); }},
+    {63, 8, N, "Nosso número", {}, {}, [](const D &d) -> QStringView { return d.nossoNumero; }},
     {71, 13, N},
-    {84, 3, AR, "Carteira", [](const D &d) { return d.t.Carteira(); }},
+    {84, 3, AR, "Carteira", {}, {}, [](const D &d) -> QStringView { return d.t.Carteira(); }},
     {87, 21, A},
     {108, 1, Lit, "I"},
-    {109, 2, A, "Ocorrência", [](const D &d) { return d.instrucao; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
-    {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
+    {109, 2, A, "Ocorrência", {}, {}, [](const D &d) -> QStringView { return d.instrucao; }},
+    {111, 10, A, "Número do documento", {}, {},
+     [](const D &d) -> QStringView { return d.t.NumeroDocumento(); }},
+    // Dates as the digits of their "ddmmyy" (zeros for none), written without a text.
+    {121, 6, N, "Vencimento", {}, [](const D &d) { return ddmmyy(d.t.Vencimento()); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, N, "Banco", {}, [](const D &d) -> int64_t { return d.banco; }},
     {143, 5, N},
-    {148, 2, N, "Espécie do título", [](const D &d) { return d.especie; }},
+    {148, 2, N, "Espécie do título", {}, [](const D &d) -> int64_t { return d.especie; }},
     {150, 1, A, "Aceite", [](const D &d) { return d.aceite(); }},
-    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
-    {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1().trimmed(); }},
-    {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2().trimmed(); }},
+    {151, 6, N, "Data de emissão", {}, [](const D &d) { return ddmmyy(d.t.DataDocumento); }},
+    {157, 2, N, "Instrução 1", {}, {},
+     [](const D &d) { return QStringView(d.t.Instrucao1()).trimmed(); }},
+    {159, 2, N, "Instrução 2", {}, {},
+     [](const D &d) { return QStringView(d.t.Instrucao2()).trimmed(); }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
-    {174, 6, A, "Data do desconto",
-     [](const D &d) {
-         return d.t.ValorDesconto > Currency() ? date(d.t.DataDesconto, "ddmmyy")
-                                               : QStringLiteral("000000");
+    {174, 6, N, "Data do desconto", {},
+     [](const D &d) -> int64_t {
+         return d.t.ValorDesconto > Currency() ? ddmmyy(d.t.DataDesconto) : 0;
      }},
-    {180, 13, N, "Valor do desconto",
-     [](const D &d) {
-         return d.t.ValorDesconto > Currency() ? cents(d.t.ValorDesconto) : QString();
-     }},
+    {180, 13, N, "Valor do desconto", {},
+     [](const D &d) { return centsIfAnyOf(d.t.ValorDesconto); }},
     {193, 13, N, "Valor do IOF", {}, [](const D &d) { return centsOf(d.t.ValorIOF); }},
     {206, 13, N, "Valor do abatimento", {},
      [](const D &d) { return centsOf(d.t.ValorAbatimento); }},
     {219, 2, A, "Tipo de inscrição do pagador",
      [](const D &d) { return tipoPessoa400(d.p().Pessoa); }},
-    {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.p().CNPJCPF); }},
-    {235, 30, AT, "Nome do pagador", [](const D &d) { return d.p().NomeSacado; }},
+    {221, 14, N, "CNPJ/CPF do pagador", {},
+     [](const D &d) { return digitsNumber(d.p().CNPJCPF); }},
+    {235, 30, AT, "Nome do pagador", {}, {},
+     [](const D &d) -> QStringView { return d.p().NomeSacado; }},
     {265, 10, A},
     {275, 40, AT, "Endereço do pagador",
      [](const D &d) { return joinAddress(d.p().Logradouro, d.p().Numero, d.p().Complemento); }},
-    {315, 12, AT, "Bairro do pagador", [](const D &d) { return d.p().Bairro; }},
-    {327, 8, N, "CEP do pagador", [](const D &d) { return digits(d.p().CEP); }},
-    {335, 15, AT, "Cidade do pagador", [](const D &d) { return d.p().Cidade; }},
-    {350, 2, A, "UF do pagador", [](const D &d) { return d.p().UF; }},
-    {352, 30, AT, "Sacador/avalista", [](const D &d) { return d.a().NomeAvalista; }},
+    {315, 12, AT, "Bairro do pagador", {}, {},
+     [](const D &d) -> QStringView { return d.p().Bairro; }},
+    {327, 8, N, "CEP do pagador", {}, [](const D &d) { return digitsNumber(d.p().CEP); }},
+    {335, 15, AT, "Cidade do pagador", {}, {},
+     [](const D &d) -> QStringView { return d.p().Cidade; }},
+    {350, 2, A, "UF do pagador", {}, {}, [](const D &d) -> QStringView { return d.p().UF; }},
+    {352, 30, AT, "Sacador/avalista", {}, {},
+     [](const D &d) -> QStringView { return d.a().NomeAvalista; }},
     {382, 4, A},
-    {386, 6, A, "Data de juros",
-     [](const D &d) {
-         return d.t.ValorMoraJuros > Currency() ? date(d.t.DataMoraJuros, "ddmmyy")
-                                                : QStringLiteral("000000");
+    {386, 6, N, "Data de juros", {},
+     [](const D &d) -> int64_t {
+         return d.t.ValorMoraJuros > Currency() ? ddmmyy(d.t.DataMoraJuros) : 0;
      }},
-    {392, 2, N, "Dias para protesto", [](const D &d) { return d.diasProtesto; }},
+    {392, 2, N, "Dias para protesto", {}, {},
+     [](const D &d) -> QStringView { return d.diasProtesto; }},
     {394, 1, A},
     {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
@@ -229,7 +237,7 @@ const Field<D> kRegistro2[] = {
     {1, 1, Lit, "2"},
     {2, 1, A, "Tipo de multa",
      [](const D &d) { return d.t.MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2"); }},
-    {3, 8, A, "Data da multa", [](const D &d) { return date(d.t.DataMulta, "ddmmyyyy"); }},
+    {3, 8, N, "Data da multa", {}, [](const D &d) { return ddmmyyyy(d.t.DataMulta); }},
     {11, 13, N, "Multa",
      {}, [](const D &d) { return roundHalfEven(d.t.PercentualMulta * 100.0); }},
     {24, 371, A},
@@ -265,7 +273,7 @@ const Field<D> kRegistro61[] = {
     {32, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {45, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {55, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
-    {61, 2, N, "Espécie do título", [](const D &d) { return d.especie; }},
+    {61, 2, N, "Espécie do título", {}, [](const D &d) -> int64_t { return d.especie; }},
     {63, 1, A, "Aceite", [](const D &d) { return d.aceite(); }},
     {64, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
     {70, 2, A, "Tipo de inscrição do pagador",
@@ -317,7 +325,10 @@ TTucaBancoItau::TTucaBancoItau(TTucaBanco *owner) : PlainTrailer400(owner)
 
 QString TTucaBancoItau::nossoNumero8(const TTucaTitulo &titulo) const
 {
-    return zeroPad(titulo.NossoNumero(), 8, QStringLiteral("Nosso número"), recordOf(titulo));
+    // The title is named only in a refusal (a number of more than eight digits).
+    const QString &numero = titulo.NossoNumero();
+    return zeroPad(numero, 8, QStringLiteral("Nosso número"),
+                   numero.size() > 8 ? recordOf(titulo) : QString());
 }
 
 QString TTucaBancoItau::CalcularDigitoVerificador(const TTucaTitulo &titulo)
@@ -387,7 +398,13 @@ void TTucaBancoItau::GerarRegistroHeader400(int, QStringList &aRemessa)
 
 void TTucaBancoItau::GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa)
 {
-    const QString where = recordOf(titulo);
+    // The records' layouts made ready once (each record a copy of their fixed part).
+    static const RecordLayout<D> kLayout1({kRegistro1}, 400);
+    static const RecordLayout<D> kLayout2({kRegistro2}, 400);
+    static const RecordLayout<D> kLayout5({kRegistro5}, 400);
+    static const RecordLayout<D> kLayout61({kRegistro61}, 400);
+    static const RecordLayout<D> kLayout62({kRegistro62}, 400);
+
     D d{titulo, cedente(), Numero};
     d.nossoNumero = nossoNumero8(titulo);
     d.digito = CalcularDigitoVerificador(titulo);
@@ -397,24 +414,26 @@ void TTucaBancoItau::GerarRegistroTransacao400(const TTucaTitulo &titulo, QStrin
     d.diasProtesto = titulo.DataProtesto().isValid() && titulo.DataProtesto() > venc
                          ? QString::number(daysBetween(venc, titulo.DataProtesto()))
                          : QStringLiteral("00");
-    d.localPagamento = removeAccents(titulo.LocalPagamento);
     d.sequencia = int(aRemessa.size()) + 1;
 
+    // The title is named (recordOf) only when a field is refused; every record is made
+    // before any goes into the list, so a refused one leaves nothing of the title.
     QStringList records;
-    const auto add = [&](std::span<const Field<D>> layout) {
-        records << upperAscii(buildRecord<D>(layout, d, 400, where));
+    const auto add = [&](const RecordLayout<D> &layout) {
+        records << upperAscii(layout.write(d, titulo));
         ++d.sequencia;
     };
     if (carteiraDireta(titulo.Carteira().trimmed())) {
-        add(kRegistro61);
+        d.localPagamento = removeAccents(titulo.LocalPagamento);
+        add(kLayout61);
         if (!titulo.Mensagem().isEmpty())
-            add(kRegistro62);
+            add(kLayout62);
     } else {
-        add(kRegistro1);
+        add(kLayout1);
         if (titulo.PercentualMulta > 0)
-            add(kRegistro2);
+            add(kLayout2);
         if (!titulo.Sacado().SacadoAvalista().Email.isEmpty())
-            add(kRegistro5);
+            add(kLayout5);
     }
     aRemessa << records;
 }
