@@ -192,6 +192,11 @@ public:
     // its trailer reads only how many records come before it, so the records need not be
     // kept until the trailer. A layout that declares its file does not override slot 24.
     bool trailer240CountsOnly() const { return Remessa240 != nullptr; }
+    // Slot 22 of such a layout written straight in the file's bytes (Windows-1252): the
+    // title's segments, joined by CR LF, appended to `out` (nothing for a layout without its
+    // declared file). The remittance writer takes this way, which makes no text of the
+    // records; the bytes are those of slot 22's text encoded.
+    void GerarRegistroTransacao240(const TTucaTitulo &titulo, QByteArray &out);
 
     // Raises "Função <label> não implementada  para o banco <Nome>".
     [[noreturn]] void ErroNaoImplementado(const QString &label) const;
@@ -303,6 +308,8 @@ protected:
 private:
     // The first segment's number of a title, less one.
     int segmentsBefore240(const TTucaTitulo &titulo);
+    // Slot 22 of a layout with its declared file, as text or as bytes (one of the two).
+    void writeTitle240(const TTucaTitulo &titulo, QString *text, QByteArray *bytes);
 
     TTucaBanco *m_banco;
     mutable QHash<const char *, QString> m_tableTexts;

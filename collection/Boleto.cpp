@@ -189,16 +189,10 @@ QString TTucaBoleto::GerarRemessa(int numeroRemessa)
         written += used;
         used = 0;
     };
-    // One record's bytes, kept apart while its lines are cut.
-    std::vector<char> encoded;
-    const auto write = [&](const QString &record) {
-        const qsizetype size = record.size();
-        if (qsizetype(encoded.size()) < size)
-            encoded.resize(size_t(size));
-        const qsizetype n = encodeRemittanceRecord(QStringView(record), encoded.data());
+    // A record's bytes, its lines cut and each written with its CR LF.
+    const auto writeBytes = [&](char *in, qsizetype n) {
         if (RemoveAcentosArqRemessa)
-            Cnab::removeAccentsInBytes(encoded.data(), n);
-        const char *in = encoded.data();
+            Cnab::removeAccentsInBytes(in, n);
         for (qsizetype start = 0; start <= n;) {
             qsizetype lineEnd = nextRemittanceBreak(in, start, n);
             if (lineEnd > start) {
@@ -218,6 +212,14 @@ QString TTucaBoleto::GerarRemessa(int numeroRemessa)
             start = lineEnd + 1;
         }
     };
+    // One record's bytes, kept apart while its lines are cut.
+    std::vector<char> encoded;
+    const auto write = [&](const QString &record) {
+        const qsizetype size = record.size();
+        if (qsizetype(encoded.size()) < size)
+            encoded.resize(size_t(size));
+        writeBytes(encoded.data(), encodeRemittanceRecord(QStringView(record), encoded.data()));
+    };
 
     // Layouts number their records by the count of the list: each record goes to the buffer
     // as soon as it is made and its text is let go, its place in the list kept. Only a CNAB
@@ -231,12 +233,24 @@ QString TTucaBoleto::GerarRemessa(int numeroRemessa)
         }
     };
     if (LayoutRemessa == TTucaLayoutRemessa::c240) {
-        const bool keep = !m_banco->BancoClass()->trailer240CountsOnly();
+        TTucaBancoClass *layout = m_banco->BancoClass();
+        const bool keep = !layout->trailer240CountsOnly();
         records << m_banco->GerarRegistroHeader240(numeroRemessa);
+        // A layout with its declared file writes each title's segments straight in the file's
+        // bytes; its place in the list is kept empty, for the count.
+        QByteArray bytes;
+        bytes.reserve(4096);
         for (const auto &titulo : m_lista) {
-            if (!keep)
-                writeNew();
-            records << m_banco->GerarRegistroTransacao240(*titulo);
+            if (keep) {
+                records << m_banco->GerarRegistroTransacao240(*titulo);
+                continue;
+            }
+            writeNew();
+            bytes.resize(0);
+            layout->GerarRegistroTransacao240(*titulo, bytes);
+            records << QString();
+            ++done;
+            writeBytes(bytes.data(), bytes.size());
         }
         if (!keep)
             writeNew();

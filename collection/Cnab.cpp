@@ -349,6 +349,30 @@ bool putNumberOverZeros(char16_t *field, int width, int64_t value, bool zeros)
     return true;
 }
 
+bool putNumberOverZeros(char *field, int width, int64_t value)
+{
+    static constexpr auto kPairs = [] {
+        std::array<char, 200> pairs{};
+        for (int i = 0; i < 100; ++i) {
+            pairs[size_t(2 * i)] = char('0' + i / 10);
+            pairs[size_t(2 * i + 1)] = char('0' + i % 10);
+        }
+        return pairs;
+    }();
+    char *at = field + width;
+    uint64_t n = uint64_t(value);
+    while (n >= 10 && at - field >= 2) {
+        at -= 2;
+        std::memcpy(at, kPairs.data() + size_t(n % 100) * 2, 2);
+        n /= 100;
+    }
+    if (n != 0 && at != field) {
+        *--at = char('0' + n % 10);
+        n /= 10;
+    }
+    return n == 0;
+}
+
 void RecordBuilder::putNumber(int start, int width, Fill fill, const char *label, int64_t value)
 {
     // The usual number (not negative, zero-filled, in its place) is written where it goes:
@@ -481,6 +505,14 @@ QString upperAscii(QString text)
     for (; i < n; ++i)
         c[i] = char16_t(c[i] - (char16_t(c[i] - u'a') < 26 ? 32 : 0));
     return text;
+}
+
+void upperAsciiInBytes(char *bytes, qsizetype size)
+{
+    for (char &c : std::span(bytes, size_t(size))) {
+        if (static_cast<unsigned char>(c - 'a') < 26)
+            c = char(c - 32);
+    }
 }
 
 QString joinAddress(const QString &street, const QString &number, const QString &complement)

@@ -2,6 +2,7 @@
 
 #include "collection/ReturnFile.h"
 #include "platform/Currency.h"
+#include "platform/os/Cp1252.h"
 
 #include <QDate>
 #include <QString>
@@ -232,6 +233,34 @@ inline bool putOverFilling(char16_t *field, int width, Fill fill, QStringView va
 // when it has more digits than the field.
 // The zeros before the digits are written unless `zeros` is false (a field that holds them).
 bool putNumberOverZeros(char16_t *field, int width, int64_t value, bool zeros = true);
+// The same over a field of the file's bytes (Windows-1252): 0 when written, 1 when the value is
+// too long for the field, 2 when it holds half of a surrogate pair (a character beyond the
+// code page's plane, which the file writes as one '?' for two halves: the record is then
+// written as text and encoded whole, as before).
+inline int putBytesOverFilling(char *field, int width, Fill fill, QStringView value)
+{
+    if (fill == Fill::TextCut && value.size() > width)
+        value = value.left(width);
+    if (value.size() > width) [[unlikely]]
+        return 1;
+    const bool right = fill == Fill::Zeros || fill == Fill::BlanksLeft;
+    char *o = field + (right ? width - value.size() : 0);
+    const char16_t *in = value.utf16();
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t c = in[i];
+        if (c < 0x80) [[likely]] {
+            o[i] = char(c);
+        } else if (QChar::isSurrogate(c)) {
+            return 2;
+        } else {
+            Cp1252::encode(QStringView(in + i, 1), o + i);
+        }
+    }
+    return 0;
+}
+// A whole number not below zero written over a zero-filled field of bytes; false when it has
+// more digits than the field.
+bool putNumberOverZeros(char *field, int width, int64_t value);
 // A whole number as QString::number writes it, at the end of `text`: where it starts.
 char16_t *numberTextBefore(char16_t *end, int64_t value);
 // The refusal of a value too long for its field, naming the field and the record.
@@ -275,6 +304,7 @@ public:
             next = f.start + f.width;
         }
         m_plain = next == length + 1;
+        m_bytes.assign(m_pattern.begin(), m_pattern.end()); // ASCII alone
     }
 
     // The record appended to `out`; `where` names it in a refusal (a text, or the title). A
@@ -324,6 +354,56 @@ public:
             throw;
         }
     }
+    // The same record appended to `out` as the file's bytes (Windows-1252): false, with `out`
+    // as it was, for a record that the text must be made of first (a value beyond the code
+    // page's plane, or a table that does not tile), which the caller writes with writeInto.
+    template <class Where>
+    bool writeBytesInto(const Ctx &ctx, QByteArray &out, const Where &where) const
+    {
+        if (!m_plain) [[unlikely]]
+            return false;
+        const qsizetype at = out.size();
+        out.resize(at + m_length);
+        char *record = out.data() + at;
+        std::memcpy(record, m_bytes.data(), m_bytes.size());
+        int result = 0;
+        try {
+            for (const Field<Ctx> &f : m_slots) {
+                char *field = record + (f.start - 1);
+                if (f.value) {
+                    const QString value = f.value(ctx);
+                    result = putBytesOverFilling(field, f.width, f.fill, value);
+                    if (result == 1) [[unlikely]]
+                        refuseField(f.start, f.width, f.label, value, where);
+                } else if (f.view) {
+                    const QStringView value = f.view(ctx);
+                    result = putBytesOverFilling(field, f.width, f.fill, value);
+                    if (result == 1) [[unlikely]]
+                        refuseField(f.start, f.width, f.label, value, where);
+                } else {
+                    const int64_t n = f.number(ctx);
+                    if (f.fill == Fill::Zeros && n >= 0 && putNumberOverZeros(field, f.width, n))
+                        continue;
+                    char16_t text[24];
+                    const char16_t *begin = numberTextBefore(text + 24, n);
+                    const QStringView value(begin, text + 24 - begin);
+                    result = putBytesOverFilling(field, f.width, f.fill, value);
+                    if (result == 1)
+                        refuseField(f.start, f.width, f.label, value, where);
+                }
+                if (result != 0) [[unlikely]]
+                    break;
+            }
+        } catch (...) {
+            out.truncate(at);
+            throw;
+        }
+        if (result != 0) [[unlikely]] {
+            out.truncate(at);
+            return false;
+        }
+        return true;
+    }
     template <class Where>
     QString write(const Ctx &ctx, const Where &where) const
     {
@@ -339,6 +419,7 @@ private:
     std::vector<Field<Ctx>> m_rows;
     std::vector<Field<Ctx>> m_slots;
     std::vector<char16_t> m_pattern;
+    std::vector<char> m_bytes;
 };
 
 // `where` names the record in an error: a text, or the title (named only when a field is
@@ -393,6 +474,8 @@ int64_t yyyymmdd(const QDate &d);
 int daysBetween(const QDate &a, const QDate &b);
 // Letters a to z to capitals; every other character stays as it is.
 QString upperAscii(QString text);
+// The same done on a file's bytes where they lie.
+void upperAsciiInBytes(char *bytes, qsizetype size);
 // "Logradouro Numero Complemento", as the payer's address fields are sent.
 QString joinAddress(const QString &street, const QString &number, const QString &complement);
 // The remittance text without accents: letters lose their marks, and anything outside line

@@ -120,6 +120,11 @@ public:
     void writeInto(const Record &record, const QString &where, QString &out) const;
     // The same for a title's segment, the title named only when a field is refused.
     void writeInto(const Record &record, const TTucaTitulo &titulo, QString &out) const;
+    // The same in the file's bytes (Cnab::RecordLayout::writeBytesInto).
+    bool writeBytesInto(const Record &record, const TTucaTitulo &titulo, QByteArray &out) const
+    {
+        return m_record.writeBytesInto(record, out, titulo);
+    }
 
 private:
     std::vector<Row> m_rows;
