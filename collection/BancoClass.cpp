@@ -564,7 +564,7 @@ void TTucaBancoClass::writeTitle240(const TTucaTitulo &titulo, QString *text, QB
     r.versaoLote = LayoutVersaoLote;
     const Occurrences::Code *movimento = Occurrences::byTipo(
         {remessa.movimentos, remessa.movimentosComuns}, titulo.OcorrenciaOriginal.Tipo);
-    r.movimento = Occurrences::codeText(movimento ? movimento->code : 1);
+    r.movimento = Cnab::twoDigitText(movimento ? movimento->code : 1);
     prepareTitle240(r);
 
     // Built in full before the batch moves on, so a refused title changes nothing.

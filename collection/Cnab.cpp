@@ -373,6 +373,19 @@ bool putNumberOverZeros(char *field, int width, int64_t value)
     return n == 0;
 }
 
+QString twoDigitText(int64_t value)
+{
+    static const std::array<QString, 100> kTexts = [] {
+        std::array<QString, 100> texts;
+        for (int i = 0; i < 100; ++i) {
+            const char16_t text[2] = {char16_t(u'0' + i / 10), char16_t(u'0' + i % 10)};
+            texts[size_t(i)] = QString(reinterpret_cast<const QChar *>(text), 2);
+        }
+        return texts;
+    }();
+    return value >= 0 && value <= 99 ? kTexts[size_t(value)] : decimalText(value);
+}
+
 void RecordBuilder::putNumber(int start, int width, Fill fill, const char *label, int64_t value)
 {
     // The usual number (not negative, zero-filled, in its place) is written where it goes:

@@ -246,7 +246,20 @@ inline int putBytesOverFilling(char *field, int width, Fill fill, QStringView va
     const bool right = fill == Fill::Zeros || fill == Fill::BlanksLeft;
     char *o = field + (right ? width - value.size() : 0);
     const char16_t *in = value.utf16();
-    for (qsizetype i = 0; i < value.size(); ++i) {
+    qsizetype i = 0;
+    // ASCII (nearly every value) eight characters at a time.
+    typedef unsigned char RecordBytes8 __attribute__((vector_size(8)));
+    for (; i + 8 <= value.size(); i += 8) {
+        quint64 halves[2];
+        std::memcpy(halves, in + i, sizeof halves);
+        if ((halves[0] | halves[1]) & 0xFF80FF80FF80FF80ULL)
+            break;
+        RecordChars8 chars;
+        std::memcpy(&chars, in + i, sizeof chars);
+        const RecordBytes8 bytes = __builtin_convertvector(chars, RecordBytes8);
+        std::memcpy(o + i, &bytes, sizeof bytes);
+    }
+    for (; i < value.size(); ++i) {
         const char16_t c = in[i];
         if (c < 0x80) [[likely]] {
             o[i] = char(c);
@@ -382,7 +395,9 @@ public:
                         refuseField(f.start, f.width, f.label, value, where);
                 } else {
                     const int64_t n = f.number(ctx);
-                    if (f.fill == Fill::Zeros && n >= 0 && putNumberOverZeros(field, f.width, n))
+                    // Zero (most amounts) is the zeros the field holds already.
+                    if (f.fill == Fill::Zeros
+                        && (n == 0 || (n > 0 && putNumberOverZeros(field, f.width, n))))
                         continue;
                     char16_t text[24];
                     const char16_t *begin = numberTextBefore(text + 24, n);
@@ -453,6 +468,9 @@ int64_t scaledHalfEven(Currency value, int places);
 QString decimalText(int64_t value);
 // The same, shared rather than made for the digits 0 to 9 (check digits, one a title).
 QString digitText(int64_t value);
+// Two digits ("01") for 0 to 99, shared rather than made (movement codes, one a title); any
+// other number as decimalText writes it.
+QString twoDigitText(int64_t value);
 inline QString cents(Currency value) { return decimalText(scaledHalfEven(value, 2)); }
 // The same as a number, for a row's number getter.
 inline int64_t centsOf(Currency value) { return scaledHalfEven(value, 2); }

@@ -84,6 +84,7 @@ struct Record
     // Digits of the payee's codes that some banks compute (agency/account check digits).
     QString digitos[4]{};
     bool opcao = false; // a yes/no the bank decides once for its rows (its own meaning)
+    int64_t numero = 0; // a whole number the bank works out for its rows (its own meaning)
     // Message lines of a segment S, when the bank prepares them; else the title's lines.
     QStringList mensagens{};
 

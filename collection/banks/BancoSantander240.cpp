@@ -58,7 +58,8 @@ const Row kSegmentoP[] = {
     {42, 1, A, "Dígito da conta de cobrança", {}, {},
      [](const R &r) { return QStringView(r.conta).mid(9); }},
     {43, 2, A},
-    {45, 13, N, "Nosso número", {}, {}, [](const R &r) -> QStringView { return r.nossoNumero; }},
+    // The nosso número and its digit as one number (Record::numero).
+    {45, 13, N, "Nosso número", {}, [](const R &r) { return r.numero; }},
     {58, 1, A, "Tipo de cobrança", {}, {}, [](const R &r) -> QStringView { return r.carteira; }},
     {59, 1, A, "Forma de cadastramento",
      [](const R &r) {
@@ -203,8 +204,20 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
     }
     r.agencia = m.agenciaCampo;
     r.conta = m.contaCampo;
-    r.nossoNumero = decimalText(
-        (titulo.NossoNumero() + CalcularDigitoVerificador(titulo)).toLongLong());
+    // The nosso número followed by its digit, read as one number: at once when both are
+    // digits alone, as the text of the two would read otherwise.
+    const QString &nosso = titulo.NossoNumero();
+    const QString digito = CalcularDigitoVerificador(titulo);
+    bool plain = !nosso.isEmpty() && nosso.size() <= 17 && digito.size() == 1
+                 && digito.at(0).isDigit() && digito.at(0).unicode() < 0x80;
+    int64_t numero = 0;
+    for (qsizetype i = 0; plain && i < nosso.size(); ++i) {
+        const unsigned d = unsigned(nosso.at(i).unicode()) - u'0';
+        plain = d <= 9;
+        numero = numero * 10 + d;
+    }
+    r.numero = plain ? numero * 10 + (digito.at(0).unicode() - u'0')
+                     : (nosso + digito).toLongLong();
     r.carteira = tipoCobranca(c.CaracTitulo, titulo);
     r.especie = especie240(titulo.EspecieDoc);
 
