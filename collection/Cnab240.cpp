@@ -5,6 +5,7 @@
 #include "platform/Exceptions.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -464,12 +465,24 @@ QString especieFebraban(const QString &especieDoc)
                                             "NCC", "NCE", "NCI", "NCR", "NP", "NPR", "TM",
                                             "TS",  "NS",  "RC",  "FAT", "ND", "AP",  "ME",
                                             "PC",  "NF",  "DD",  "CPR"};
-    const QString e = especieDoc.toUpper();
-    for (size_t i = 0; i < std::size(kEspecies); ++i) {
-        if (e == QLatin1String(kEspecies[i]))
-            return QString::number(i + 1).rightJustified(2, '0');
+    // A kind in ASCII (every kind the table knows) is put in capitals where it lies; any
+    // other text takes the full rule of capitals.
+    const bool ascii = especieDoc.size() <= 3
+                       && std::all_of(especieDoc.begin(), especieDoc.end(),
+                                      [](QChar c) { return c.unicode() - 1u < 0x7Fu; });
+    char upper[4] = {};
+    if (ascii) {
+        for (qsizetype i = 0; i < especieDoc.size(); ++i) {
+            const char c = char(especieDoc.at(i).unicode());
+            upper[i] = c >= 'a' && c <= 'z' ? char(c - 32) : c;
+        }
     }
-    return QStringLiteral("99");
+    const QString e = ascii ? QString() : especieDoc.toUpper();
+    for (size_t i = 0; i < std::size(kEspecies); ++i) {
+        if (ascii ? std::strcmp(upper, kEspecies[i]) == 0 : e == QLatin1String(kEspecies[i]))
+            return twoDigitText(int64_t(i + 1));
+    }
+    return twoDigitText(99);
 }
 
 } // namespace Cnab240

@@ -124,7 +124,7 @@ void TTucaBancoBradesco::prepareTitle240(Cnab240::Record &r)
     const TTucaTitulo &titulo = r.t();
     r.digitoNossoNumero = CalcularDigitoVerificador(titulo);
     r.cep = digits(titulo.Sacado().CEP);
-    r.carteira = QString::number(int(titulo.CaracTitulo) + 1);
+    r.carteira = digitText(int(titulo.CaracTitulo) + 1);
     switch (cedente().ResponEmissao) {
     case TTucaResponEmissao::tbCliEmite: r.emissao = QStringLiteral("22"); break;
     case TTucaResponEmissao::tbBancoEmite: r.emissao = QStringLiteral("11"); break;
