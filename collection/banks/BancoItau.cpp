@@ -4,48 +4,54 @@
 #include "collection/Cnab.h"
 #include "platform/Exceptions.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 using namespace Cnab;
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Carteiras whose nosso-número digit is computed without agency and account.
-bool carteiraSemConta(const QString &carteira)
+// A carteira of three digits as its number, or -1 for any other text (no list holds it).
+int itauCarteiraNumber(QStringView carteira)
 {
-    static const char *const kCarteiras[] = {"116", "117", "119", "134", "135", "136",
-                                             "104", "147", "105", "112", "212", "166",
-                                             "113", "126", "131", "145", "146", "150",
-                                             "168"};
-    for (const char *c : kCarteiras) {
-        if (carteira == QLatin1String(c))
-            return true;
+    if (carteira.size() != 3)
+        return -1;
+    int n = 0;
+    for (const QChar c : carteira) {
+        const unsigned d = unsigned(c.unicode()) - u'0';
+        if (d > 9)
+            return -1;
+        n = n * 10 + int(d);
     }
-    return false;
+    return n;
+}
+
+bool itauCarteiraIn(QStringView carteira, std::initializer_list<int> list)
+{
+    const int n = itauCarteiraNumber(carteira);
+    return n >= 0 && std::find(list.begin(), list.end(), n) != list.end();
+}
+
+// Carteiras whose nosso-número digit is computed without agency and account.
+bool carteiraSemConta(QStringView carteira)
+{
+    return itauCarteiraIn(carteira, {116, 117, 119, 134, 135, 136, 104, 147, 105, 112, 212, 166,
+                                     113, 126, 131, 145, 146, 150, 168});
 }
 
 // Carteiras whose free field carries the payer's document number and the payee's client
 // code instead of the agency and account.
-bool carteiraComSeuNumero(const QString &carteira)
+bool carteiraComSeuNumero(QStringView carteira)
 {
-    static const char *const kCarteiras[] = {"106", "107", "122", "142",
-                                             "143", "195", "196", "198"};
-    for (const char *c : kCarteiras) {
-        if (carteira == QLatin1String(c))
-            return true;
-    }
-    return false;
+    return itauCarteiraIn(carteira, {106, 107, 122, 142, 143, 195, 196, 198});
 }
 
 // Carteiras of direct mail, sent with records 61 and 62.
-bool carteiraDireta(const QString &carteira)
+bool carteiraDireta(QStringView carteira)
 {
-    static const char *const kCarteiras[] = {"102", "103", "107", "172", "173", "196"};
-    for (const char *c : kCarteiras) {
-        if (carteira == QLatin1String(c))
-            return true;
-    }
-    return false;
+    return itauCarteiraIn(carteira, {102, 103, 107, 172, 173, 196});
 }
 
 QString tipoPessoa400(TTucaPessoa p)
@@ -333,12 +339,24 @@ QString TTucaBancoItau::nossoNumero8(const TTucaTitulo &titulo) const
 
 QString TTucaBancoItau::CalcularDigitoVerificador(const TTucaTitulo &titulo)
 {
-    const QString carteira = titulo.Carteira();
-    const QString base = carteiraSemConta(carteira)
-                             ? carteira + nossoNumero8(titulo)
-                             : cedente().Agencia() + cedente().Conta() + carteira
-                                   + nossoNumero8(titulo);
-    return QString::number(modulo10(base));
+    return digitoNossoNumero(titulo, nossoNumero8(titulo));
+}
+
+QString TTucaBancoItau::digitoNossoNumero(const TTucaTitulo &titulo, const QString &nosso8)
+{
+    // Modulo 10 of the carteira and nosso número, after the agency and account for most
+    // carteiras: the base made at its length at once.
+    const QString &carteira = titulo.Carteira();
+    const bool semConta = carteiraSemConta(carteira);
+    const QString &agencia = cedente().Agencia();
+    const QString &conta = cedente().Conta();
+    QString base;
+    base.reserve((semConta ? 0 : agencia.size() + conta.size()) + carteira.size()
+                 + nosso8.size());
+    if (!semConta)
+        base.append(agencia).append(conta);
+    base.append(carteira).append(nosso8);
+    return digitText(modulo10(base));
 }
 
 QString TTucaBancoItau::MontarCodigoBarras(const TTucaTitulo &titulo)
@@ -407,7 +425,7 @@ void TTucaBancoItau::GerarRegistroTransacao400(const TTucaTitulo &titulo, QStrin
 
     D d{titulo, cedente(), Numero};
     d.nossoNumero = nossoNumero8(titulo);
-    d.digito = CalcularDigitoVerificador(titulo);
+    d.digito = digitoNossoNumero(titulo, d.nossoNumero);
     d.instrucao = instrucao400(titulo.OcorrenciaOriginal.Tipo);
     d.especie = especie400(titulo.EspecieDoc);
     const QDate venc = titulo.Vencimento();
@@ -423,7 +441,7 @@ void TTucaBancoItau::GerarRegistroTransacao400(const TTucaTitulo &titulo, QStrin
         records << upperAscii(layout.write(d, titulo));
         ++d.sequencia;
     };
-    if (carteiraDireta(titulo.Carteira().trimmed())) {
+    if (carteiraDireta(QStringView(titulo.Carteira()).trimmed())) {
         d.localPagamento = removeAccents(titulo.LocalPagamento);
         add(kLayout61);
         if (!titulo.Mensagem().isEmpty())

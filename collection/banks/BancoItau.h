@@ -29,6 +29,8 @@ private:
     static const Cnab240::Remittance &remessa240();
     // The nosso número as the bank numbers it: eight digits.
     QString nossoNumero8(const TTucaTitulo &titulo) const;
+    // The nosso número's check digit (CalcularDigitoVerificador) of its eight digits.
+    QString digitoNossoNumero(const TTucaTitulo &titulo, const QString &nosso8);
 };
 
 namespace ItauCodes {
