@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace {
 
 // Day from which the due-date factor counts: 3 July 2000 is factor 1000, and the factor
@@ -580,8 +582,11 @@ void TTucaBancoClass::writeTitle240(const TTucaTitulo &titulo, QString *text, QB
                 if (s.when && !s.when(r))
                     continue;
                 r.registro = ++registro;
-                if (written++ > 0)
-                    bytes->append("\r\n", 2);
+                if (written++ > 0) {
+                    const qsizetype end = bytes->size();
+                    bytes->resize(end + 2);
+                    std::memcpy(bytes->data() + end, "\r\n", 2);
+                }
                 if (!s.layout.writeBytesInto(r, titulo, *bytes)) {
                     // A value the text must be made of first: the title is written as text.
                     bytes->truncate(at);

@@ -538,6 +538,23 @@ QString joinAddress(const QString &street, const QString &number, const QString 
     return out;
 }
 
+QStringView joinAddressIn(JoinRoom &room, const QString &street, const QString &number,
+                          const QString &complement)
+{
+    room.resize(street.size() + number.size() + complement.size() + 2);
+    char16_t *o = room.data();
+    const auto put = [&o](const QString &part) {
+        std::memcpy(o, part.utf16(), size_t(part.size()) * sizeof(char16_t));
+        o += part.size();
+    };
+    put(street);
+    *o++ = u' ';
+    put(number);
+    *o++ = u' ';
+    put(complement);
+    return QStringView(room.constData(), room.size());
+}
+
 QByteArray removeAccentsToBytes(const QString &text)
 {
     QByteArray bytes = Cp1252::encode(text);

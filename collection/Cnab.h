@@ -496,6 +496,12 @@ QString upperAscii(QString text);
 void upperAsciiInBytes(char *bytes, qsizetype size);
 // "Logradouro Numero Complemento", as the payer's address fields are sent.
 QString joinAddress(const QString &street, const QString &number, const QString &complement);
+// Room that a row's context keeps for a text its row joins from parts, so that the text is
+// made without the heap (a remittance joins an address per title).
+using JoinRoom = QVarLengthArray<char16_t, 128>;
+// joinAddress made in `room`: the view lives until the room is used again.
+QStringView joinAddressIn(JoinRoom &room, const QString &street, const QString &number,
+                          const QString &complement);
 // The remittance text without accents: letters lose their marks, and anything outside line
 // ends, backspace and printable ASCII becomes a blank. The length never changes.
 QString removeAccents(const QString &text);

@@ -261,7 +261,10 @@ const Row kSegmentoQRows[] = {
     {34, 40, AT, "Nome do pagador", {}, {},
      [](const R &r) -> QStringView { return r.p().NomeSacado; }},
     {74, 40, AT, "Endereço do pagador",
-     [](const R &r) { return joinAddress(r.p().Logradouro, r.p().Numero, r.p().Complemento); }},
+     {}, {},
+     [](const R &r) {
+         return joinAddressIn(r.room, r.p().Logradouro, r.p().Numero, r.p().Complemento);
+     }},
     {114, 15, AT, "Bairro do pagador", {}, {},
      [](const R &r) -> QStringView { return r.p().Bairro; }},
     {129, 8, N, "CEP do pagador", {}, [](const R &r) { return digitsNumber(r.p().CEP); }},
@@ -297,12 +300,15 @@ const Row kSegmentoRRows[] = {
     {43, 8, N},
     {51, 15, N},
     {66, 1, A, "Código da multa", [](const R &r) { return codigoMulta(r.t()); }},
-    {67, 8, A, "Data da multa",
-     [](const R &r) {
-         return r.t().PercentualMulta > 0 ? date(r.t().DataMulta, "ddmmyyyy")
-                                          : QStringLiteral("00000000");
+    // The digits of the date (zeros without a fine), and the percentage x 100.
+    {67, 8, N, "Data da multa", {},
+     [](const R &r) -> int64_t {
+         return r.t().PercentualMulta > 0 ? ddmmyyyy(r.t().DataMulta) : 0;
      }},
-    {75, 15, N, "Valor da multa", [](const R &r) { return percentualMulta(r.t()); }},
+    {75, 15, N, "Valor da multa", {},
+     [](const R &r) -> int64_t {
+         return r.t().PercentualMulta > 0 ? roundHalfEven(r.t().PercentualMulta * 100.0) : 0;
+     }},
     {90, 10, A},
     {100, 40, A},
     {140, 40, A},

@@ -84,7 +84,10 @@ struct Record
     // Digits of the payee's codes that some banks compute (agency/account check digits).
     QString digitos[4]{};
     bool opcao = false; // a yes/no the bank decides once for its rows (its own meaning)
-    int64_t numero = 0; // a whole number the bank works out for its rows (its own meaning)
+    // Whole numbers the bank works out for its rows (their own meaning).
+    int64_t numeros[2]{};
+    // Where a row joins its text from parts (the payer's address).
+    mutable Cnab::JoinRoom room{};
     // Message lines of a segment S, when the bank prepares them; else the title's lines.
     QStringList mensagens{};
 

@@ -58,8 +58,8 @@ const Row kSegmentoP[] = {
     {42, 1, A, "Dígito da conta de cobrança", {}, {},
      [](const R &r) { return QStringView(r.conta).mid(9); }},
     {43, 2, A},
-    // The nosso número and its digit as one number (Record::numero).
-    {45, 13, N, "Nosso número", {}, [](const R &r) { return r.numero; }},
+    // The nosso número and its digit as one number (Record::numeros[0]).
+    {45, 13, N, "Nosso número", {}, [](const R &r) { return r.numeros[0]; }},
     {58, 1, A, "Tipo de cobrança", {}, {}, [](const R &r) -> QStringView { return r.carteira; }},
     {59, 1, A, "Forma de cadastramento",
      [](const R &r) {
@@ -69,7 +69,8 @@ const Row kSegmentoP[] = {
     {60, 1, A, "Tipo de documento",
      [](const R &r) { return r.c.TipoDocumento == 2 ? QStringLiteral("2") : QStringLiteral("1"); }},
     {61, 2, A},
-    {119, 8, A, "Data de juros", {}, {}, [](const R &r) -> QStringView { return r.dataJuros; }},
+    // The digits of the date of interest, zeros without interest (Record::numeros[1]).
+    {119, 8, N, "Data de juros", {}, [](const R &r) { return r.numeros[1]; }},
     {127, 15, N, "Juros de mora", {}, {}, [](const R &r) -> QStringView { return r.valorJuros; }},
     {151, 15, N, "Valor do desconto", {}, [](const R &r) { return centsOf(r.t().ValorDesconto); }},
     {225, 1, Lit, "0"},
@@ -110,7 +111,8 @@ const Row kArquivoTrailer[] = {
 
 bool registro(const R &r)
 {
-    return r.movimento == QLatin1String("01");
+    const QString &m = r.movimento;
+    return m.size() == 2 && m.at(0) == u'0' && m.at(1) == u'1';
 }
 
 QString especie240(const QString &especieDoc)
@@ -216,17 +218,16 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
         plain = d <= 9;
         numero = numero * 10 + d;
     }
-    r.numero = plain ? numero * 10 + (digito.at(0).unicode() - u'0')
-                     : (nosso + digito).toLongLong();
+    r.numeros[0] = plain ? numero * 10 + (digito.at(0).unicode() - u'0')
+                         : (nosso + digito).toLongLong();
     r.carteira = tipoCobranca(c.CaracTitulo, titulo);
     r.especie = especie240(titulo.EspecieDoc);
 
     if (titulo.ValorMoraJuros > Currency()) {
         r.codigoJuros = titulo.CodigoMora().isEmpty() ? QStringLiteral("1") : titulo.CodigoMora();
-        r.dataJuros = date(titulo.DataMoraJuros, "ddmmyyyy");
+        r.numeros[1] = ddmmyyyy(titulo.DataMoraJuros);
     } else {
         r.codigoJuros = QStringLiteral("3");
-        r.dataJuros = QStringLiteral("00000000");
     }
     r.valorJuros = r.codigoJuros == QLatin1String("2") ? FormatarMoraJurosRemessa(15, titulo)
                                                         : cents(titulo.ValorMoraJuros);
