@@ -225,6 +225,9 @@ QString TTucaBoleto::GerarRemessa(int numeroRemessa)
     // as soon as it is made and its text is let go, its place in the list kept. Only a CNAB
     // 240 trailer that reads the records before it has them kept to the end.
     QStringList records;
+    // Room for a record a title at once: a list that grows while the file is written holds
+    // its old and new room together for a moment.
+    records.reserve(m_lista.Count() + 4);
     qsizetype done = 0;
     const auto writeNew = [&] {
         for (; done < records.size(); ++done) {
