@@ -349,30 +349,6 @@ bool putNumberOverZeros(char16_t *field, int width, int64_t value, bool zeros)
     return true;
 }
 
-bool putNumberOverZeros(char *field, int width, int64_t value)
-{
-    static constexpr auto kPairs = [] {
-        std::array<char, 200> pairs{};
-        for (int i = 0; i < 100; ++i) {
-            pairs[size_t(2 * i)] = char('0' + i / 10);
-            pairs[size_t(2 * i + 1)] = char('0' + i % 10);
-        }
-        return pairs;
-    }();
-    char *at = field + width;
-    uint64_t n = uint64_t(value);
-    while (n >= 10 && at - field >= 2) {
-        at -= 2;
-        std::memcpy(at, kPairs.data() + size_t(n % 100) * 2, 2);
-        n /= 100;
-    }
-    if (n != 0 && at != field) {
-        *--at = char('0' + n % 10);
-        n /= 10;
-    }
-    return n == 0;
-}
-
 QString twoDigitText(int64_t value)
 {
     static const std::array<QString, 100> kTexts = [] {
@@ -455,12 +431,38 @@ QString date(const QDate &d, const char *pattern)
     return QString(reinterpret_cast<const QChar *>(out.constData()), out.size());
 }
 
+namespace {
+
+// Year, month and day of a valid date. Dates of the years 1 to 9999 (every date of a bank
+// file) are worked out from the day number in a few steps, by the usual arithmetic of the
+// Gregorian calendar's 400-year cycles; any other takes the calendar's own way.
+void cnabDateParts(const QDate &d, int &year, int &month, int &day)
+{
+    const qint64 jd = d.toJulianDay();
+    if (jd < 1721426 || jd > 5373484) { // 1 January 1 .. 31 December 9999
+        d.getDate(&year, &month, &day);
+        return;
+    }
+    // Days from 1 March of year 0, in whole cycles of 400 years (146,097 days).
+    const uint32_t z = uint32_t(jd - 2440588 + 719468);
+    const uint32_t era = z / 146097;
+    const uint32_t doe = z - era * 146097;
+    const uint32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const uint32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const uint32_t mp = (5 * doy + 2) / 153;
+    day = int(doy - (153 * mp + 2) / 5 + 1);
+    month = int(mp < 10 ? mp + 3 : mp - 9);
+    year = int(yoe + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+} // namespace
+
 int64_t ddmmyy(const QDate &d)
 {
     if (!d.isValid())
         return 0;
     int year = 0, month = 0, day = 0;
-    d.getDate(&year, &month, &day);
+    cnabDateParts(d, year, month, day);
     // As date() writes the last two digits of the year.
     const int yy = (year % 100 + 100) % 100;
     return int64_t(day) * 10000 + month * 100 + yy;
@@ -471,7 +473,7 @@ int64_t ddmmyyyy(const QDate &d)
     if (!d.isValid())
         return 0;
     int year = 0, month = 0, day = 0;
-    d.getDate(&year, &month, &day);
+    cnabDateParts(d, year, month, day);
     return int64_t(day) * 1000000 + int64_t(month) * 10000 + year;
 }
 
@@ -480,7 +482,7 @@ int64_t yyyymmdd(const QDate &d)
     if (!d.isValid())
         return 0;
     int year = 0, month = 0, day = 0;
-    d.getDate(&year, &month, &day);
+    cnabDateParts(d, year, month, day);
     return int64_t(year) * 10000 + month * 100 + day;
 }
 

@@ -273,7 +273,26 @@ inline int putBytesOverFilling(char *field, int width, Fill fill, QStringView va
 }
 // A whole number not below zero written over a zero-filled field of bytes; false when it has
 // more digits than the field.
-bool putNumberOverZeros(char *field, int width, int64_t value);
+inline bool putNumberOverZeros(char *field, int width, int64_t value)
+{
+    // Two digits for each division (an amount or a date has several).
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930"
+                                     "31323334353637383940414243444546474849505152535455565758596061"
+                                     "62636465666768697071727374757677787980818283848586878889909192"
+                                     "93949596979899";
+    char *at = field + width;
+    uint64_t n = uint64_t(value);
+    while (n >= 10 && at - field >= 2) {
+        at -= 2;
+        std::memcpy(at, kPairs + size_t(n % 100) * 2, 2);
+        n /= 100;
+    }
+    if (n != 0 && at != field) {
+        *--at = char('0' + n % 10);
+        n /= 10;
+    }
+    return n == 0;
+}
 // A whole number as QString::number writes it, at the end of `text`: where it starts.
 char16_t *numberTextBefore(char16_t *end, int64_t value);
 // The refusal of a value too long for its field, naming the field and the record.
