@@ -470,6 +470,11 @@ void TTucaBancoClass::GerarRegistroHeader400(int, QStringList &)
 
 void TTucaBancoClass::GerarRegistroTransacao400(const TTucaTitulo &, QStringList &) {}
 
+bool TTucaBancoClass::writeTitle400Bytes(const TTucaTitulo &, QStringList &, QByteArray &)
+{
+    return false;
+}
+
 void TTucaBancoClass::GerarRegistroTrailler400(QStringList &) {}
 
 void TTucaBancoClass::prepareHeader240(Cnab240::Record &) {}

@@ -197,6 +197,12 @@ public:
     // declared file). The remittance writer takes this way, which makes no text of the
     // records; the bytes are those of slot 22's text encoded.
     void GerarRegistroTransacao240(const TTucaTitulo &titulo, QByteArray &out);
+    // Slot 21 written straight in the file's bytes, by a layout that can: the title's records
+    // (joined by CR LF) appended to `out` and an empty entry for each put in the list, for the
+    // count of the records after them. False, with nothing written, when the layout writes the
+    // title through slot 21 (the default), which the remittance writer then calls.
+    virtual bool writeTitle400Bytes(const TTucaTitulo &titulo, QStringList &aRemessa,
+                                    QByteArray &out);
 
     // Raises "Função <label> não implementada  para o banco <Nome>".
     [[noreturn]] void ErroNaoImplementado(const QString &label) const;

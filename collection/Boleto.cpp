@@ -260,9 +260,20 @@ QString TTucaBoleto::GerarRemessa(int numeroRemessa)
         records << m_banco->GerarRegistroTrailler240(records);
         writeNew();
     } else {
+        TTucaBancoClass *layout = m_banco->BancoClass();
         m_banco->GerarRegistroHeader400(numeroRemessa, records);
         writeNew();
+        // A layout that writes its records straight in the file's bytes keeps their places in
+        // the list empty, for the count.
+        QByteArray bytes;
+        bytes.reserve(4096);
         for (const auto &titulo : m_lista) {
+            bytes.resize(0);
+            if (layout->writeTitle400Bytes(*titulo, records, bytes)) {
+                done = records.size();
+                writeBytes(bytes.data(), bytes.size());
+                continue;
+            }
             m_banco->GerarRegistroTransacao400(*titulo, records);
             writeNew();
         }

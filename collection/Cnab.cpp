@@ -524,9 +524,19 @@ QString upperAscii(QString text)
 
 void upperAsciiInBytes(char *bytes, qsizetype size)
 {
-    for (char &c : std::span(bytes, size_t(size))) {
-        if (static_cast<unsigned char>(c - 'a') < 26)
-            c = char(c - 32);
+    // Sixteen bytes at a time (one SSE register, or its equivalent).
+    typedef unsigned char CnabBytes16 __attribute__((vector_size(16)));
+    qsizetype i = 0;
+    for (; i + 16 <= size; i += 16) {
+        CnabBytes16 v;
+        std::memcpy(&v, bytes + i, sizeof v);
+        const CnabBytes16 lower = (CnabBytes16)((CnabBytes16)(v - (unsigned char)'a') < 26);
+        v -= lower & (unsigned char)32;
+        std::memcpy(bytes + i, &v, sizeof v);
+    }
+    for (; i < size; ++i) {
+        if (static_cast<unsigned char>(bytes[i] - 'a') < 26)
+            bytes[i] = char(bytes[i] - 32);
     }
 }
 

@@ -416,6 +416,18 @@ void TTucaBancoItau::GerarRegistroHeader400(int, QStringList &aRemessa)
 
 void TTucaBancoItau::GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa)
 {
+    writeTitle400(titulo, aRemessa, nullptr);
+}
+
+bool TTucaBancoItau::writeTitle400Bytes(const TTucaTitulo &titulo, QStringList &aRemessa,
+                                        QByteArray &out)
+{
+    return writeTitle400(titulo, aRemessa, &out);
+}
+
+bool TTucaBancoItau::writeTitle400(const TTucaTitulo &titulo, QStringList &aRemessa,
+                                   QByteArray *bytes)
+{
     // The records' layouts made ready once (each record a copy of their fixed part).
     static const RecordLayout<D> kLayout1({kRegistro1}, 400);
     static const RecordLayout<D> kLayout2({kRegistro2}, 400);
@@ -434,26 +446,54 @@ void TTucaBancoItau::GerarRegistroTransacao400(const TTucaTitulo &titulo, QStrin
                          : QStringLiteral("00");
     d.sequencia = int(aRemessa.size()) + 1;
 
-    // The title is named (recordOf) only when a field is refused; every record is made
-    // before any goes into the list, so a refused one leaves nothing of the title.
-    QStringList records;
-    const auto add = [&](const RecordLayout<D> &layout) {
-        records << upperAscii(layout.write(d, titulo));
-        ++d.sequencia;
-    };
+    // The records that go, in order.
+    const RecordLayout<D> *layouts[3] = {};
+    int count = 0;
     if (carteiraDireta(QStringView(titulo.Carteira()).trimmed())) {
         d.localPagamento = removeAccents(titulo.LocalPagamento);
-        add(kLayout61);
+        layouts[count++] = &kLayout61;
         if (!titulo.Mensagem().isEmpty())
-            add(kLayout62);
+            layouts[count++] = &kLayout62;
     } else {
-        add(kLayout1);
+        layouts[count++] = &kLayout1;
         if (titulo.PercentualMulta > 0)
-            add(kLayout2);
+            layouts[count++] = &kLayout2;
         if (!titulo.Sacado().SacadoAvalista().Email.isEmpty())
-            add(kLayout5);
+            layouts[count++] = &kLayout5;
     }
-    aRemessa << records;
+
+    // The title is named (recordOf) only when a field is refused; every record is made
+    // before any goes into the list, so a refused one leaves nothing of the title. Records go
+    // in capitals.
+    if (bytes) {
+        const qsizetype at = bytes->size();
+        try {
+            for (int i = 0; i < count; ++i) {
+                if (i > 0)
+                    bytes->append("\r\n", 2);
+                if (!layouts[i]->writeBytesInto(d, *bytes, titulo)) {
+                    bytes->truncate(at);
+                    return false;
+                }
+                ++d.sequencia;
+            }
+        } catch (...) {
+            bytes->truncate(at);
+            throw;
+        }
+        upperAsciiInBytes(bytes->data() + at, bytes->size() - at);
+        for (int i = 0; i < count; ++i)
+            aRemessa << QString();
+        return true;
+    }
+    QString records[3];
+    for (int i = 0; i < count; ++i) {
+        records[i] = upperAscii(layouts[i]->write(d, titulo));
+        ++d.sequencia;
+    }
+    for (int i = 0; i < count; ++i)
+        aRemessa << std::move(records[i]);
+    return true;
 }
 
 void TTucaBancoItau::LerRetorno400(const Cnab::ReturnFile &aRetorno)
