@@ -93,6 +93,13 @@ class TTucaTitulo;
 //    slots 20, 22 and 24 return one text of one or more records joined by "\r\n"; the
 //    standard's trailer reads only the count of the list, and only a layout that overrides
 //    slot 24 (and declares no Remessa240) gets the records themselves.
+//    A record written for every title is best made ready once (Cnab::RecordLayout: each
+//    record a copy of its fixed part, the values laid over it), with texts the title keeps
+//    read where they lie (a row's view getter). The remittance writer takes the titles of a
+//    declared CNAB 240 file straight in the file's bytes (Cnab240::Layout::writeBytesInto),
+//    and those of a CNAB 400 layout that overrides writeTitle400Bytes (BancoItau.cpp): the
+//    bytes are those of the records' texts encoded, and the list keeps empty entries for the
+//    count.
 //  - No state from one file to the next: a counter or a total kept between the calls of one
 //    remittance is reset by the header slot (19 or 20), which always starts a file; a reader
 //    that needs another nosso-número size while it reads uses NossoNumSizeDuring, which puts

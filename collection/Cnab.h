@@ -276,10 +276,10 @@ inline int putBytesOverFilling(char *field, int width, Fill fill, QStringView va
 inline bool putNumberOverZeros(char *field, int width, int64_t value)
 {
     // Two digits for each division (an amount or a date has several).
-    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930"
-                                     "31323334353637383940414243444546474849505152535455565758596061"
-                                     "62636465666768697071727374757677787980818283848586878889909192"
-                                     "93949596979899";
+    static constexpr char kPairs[] = "000102030405060708091011121314151617181920212223242526272829"
+                                     "303132333435363738394041424344454647484950515253545556575859"
+                                     "606162636465666768697071727374757677787980818283848586878889"
+                                     "90919293949596979899";
     char *at = field + width;
     uint64_t n = uint64_t(value);
     while (n >= 10 && at - field >= 2) {
