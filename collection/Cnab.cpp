@@ -555,8 +555,11 @@ QStringView joinAddressIn(JoinRoom &room, const QString &street, const QString &
 {
     room.resize(street.size() + number.size() + complement.size() + 2);
     char16_t *o = room.data();
+    // The parts' characters read where they lie (QString::utf16 would give an empty part of
+    // the title a buffer of its own, for every title).
     const auto put = [&o](const QString &part) {
-        std::memcpy(o, part.utf16(), size_t(part.size()) * sizeof(char16_t));
+        if (!part.isEmpty())
+            std::memcpy(o, part.constData(), size_t(part.size()) * sizeof(char16_t));
         o += part.size();
     };
     put(street);
