@@ -85,7 +85,7 @@ struct Record
     QString digitos[4]{};
     bool opcao = false; // a yes/no the bank decides once for its rows (its own meaning)
     // Whole numbers the bank works out for its rows (their own meaning).
-    int64_t numeros[2]{};
+    int64_t numeros[3]{};
     // Where a row joins its text from parts (the payer's address).
     mutable Cnab::JoinRoom room{};
     // Message lines of a segment S, when the bank prepares them; else the title's lines.

@@ -84,6 +84,9 @@ const Row kSegmentoQ[] = {
      [](const R &r) { return QStringView(r.p().NomeSacado).trimmed(); }},
     {114, 15, AT, "Bairro do pagador", {}, {},
      [](const R &r) { return QStringView(r.p().Bairro).trimmed(); }},
+    // The CEP's eight digits (Record::numeros[2]) in its five and three.
+    {129, 5, N, "CEP do pagador", {}, [](const R &r) { return r.numeros[2] / 1000; }},
+    {134, 3, N, "Sufixo do CEP do pagador", {}, [](const R &r) { return r.numeros[2] % 1000; }},
     {137, 15, AT, "Cidade do pagador", {}, {},
      [](const R &r) { return QStringView(r.p().Cidade).trimmed(); }},
     {210, 12, Lit, "000000000000"},
@@ -174,7 +177,7 @@ const Cnab240::Remittance &TTucaBancoSantander::remessa240()
         .arquivoHeader = {Cnab240::kArquivoHeader, kArquivoHeader},
         .loteHeader = {Cnab240::kLoteHeader, kLoteHeader},
         .segmentos = {{{Cnab240::kSegmentoP, kSegmentoP}},
-                      {{Cnab240::kSegmentoQ, Cnab240::kCepEmDuasPartes, kSegmentoQ}, registro},
+                      {{Cnab240::kSegmentoQ, kSegmentoQ}, registro},
                       {{Cnab240::kSegmentoR, Cnab240::kMensagensNoSegmentoR, kSegmentoR}, registro},
                       {{Cnab240::kSegmentoS, kSegmentoS}, registro}},
         .loteTrailer = {Cnab240::kLoteTrailer, kLoteTrailer},
@@ -265,10 +268,22 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
     r.diasBaixa = titulo.DataBaixa.isValid()
                       ? decimalText(daysBetween(titulo.DataBaixa, titulo.Vencimento()))
                       : QStringLiteral("00");
-    // The title is named only in a refusal (a CEP of more than eight digits).
-    const QString cep = digits(titulo.Sacado().CEP);
-    r.cep = zeroPad(cep, 8, QStringLiteral("CEP do pagador"),
-                    cep.size() > 8 ? recordOf(titulo) : QString());
+    // The CEP's digits as one number, without a text; one of more than eight digits is
+    // refused, naming the title.
+    int64_t cep = 0;
+    int cepDigits = 0;
+    for (const QChar ch : titulo.Sacado().CEP) {
+        const unsigned d = unsigned(ch.unicode()) - u'0';
+        if (d <= 9) {
+            cep = cep * 10 + d;
+            ++cepDigits;
+        }
+    }
+    if (cepDigits > 8) {
+        zeroPad(digits(titulo.Sacado().CEP), 8, QStringLiteral("CEP do pagador"),
+                recordOf(titulo));
+    }
+    r.numeros[2] = cep;
     if (titulo.Mensagem().size() > 2)
         r.mensagens = titulo.Mensagem().mid(2);
 }
