@@ -232,8 +232,9 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
     } else {
         r.codigoJuros = QStringLiteral("3");
     }
+    // Amounts of a single digit of cents (none, most of all) share their text.
     r.valorJuros = r.codigoJuros == QLatin1String("2") ? FormatarMoraJurosRemessa(15, titulo)
-                                                        : cents(titulo.ValorMoraJuros);
+                                                        : digitText(centsOf(titulo.ValorMoraJuros));
     r.codigoDesconto = codigoDesconto(titulo.TipoDesconto, titulo);
 
     // Protest and write-off codes are worked out for this file only; the title keeps the
