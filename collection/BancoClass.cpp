@@ -8,9 +8,12 @@
 #include "collection/LayoutRules.h"
 #include "collection/ListadeBoletos.h"
 #include "platform/Exceptions.h"
+#include "platform/os/Cp1252.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cstring>
 
 namespace {
 
@@ -467,6 +470,11 @@ void TTucaBancoClass::GerarRegistroHeader400(int, QStringList &)
 
 void TTucaBancoClass::GerarRegistroTransacao400(const TTucaTitulo &, QStringList &) {}
 
+bool TTucaBancoClass::writeTitle400Bytes(const TTucaTitulo &, QStringList &, QByteArray &)
+{
+    return false;
+}
+
 void TTucaBancoClass::GerarRegistroTrailler400(QStringList &) {}
 
 void TTucaBancoClass::prepareHeader240(Cnab240::Record &) {}
@@ -538,12 +546,22 @@ int TTucaBancoClass::segmentsBefore240(const TTucaTitulo &titulo)
 
 QString TTucaBancoClass::GerarRegistroTransacao240(const TTucaTitulo &titulo)
 {
-    if (!Remessa240)
-        return QString();
+    QString text;
+    if (Remessa240)
+        writeTitle240(titulo, &text, nullptr);
+    return text;
+}
+
+void TTucaBancoClass::GerarRegistroTransacao240(const TTucaTitulo &titulo, QByteArray &out)
+{
+    if (Remessa240)
+        writeTitle240(titulo, nullptr, &out);
+}
+
+void TTucaBancoClass::writeTitle240(const TTucaTitulo &titulo, QString *text, QByteArray *bytes)
+{
     const Cnab240::Remittance &remessa = *Remessa240;
     Cnab240::Record r{*this, cedente(), &titulo};
-    r.where = Cnab::recordOf(titulo);
-    const QString &where = r.where;
     // The bank's number as text, made once for the file's titles.
     if (m_batch240.banco.isEmpty())
         m_batch240.banco = QString::number(Numero);
@@ -553,27 +571,63 @@ QString TTucaBancoClass::GerarRegistroTransacao240(const TTucaTitulo &titulo)
     r.versaoLote = LayoutVersaoLote;
     const Occurrences::Code *movimento = Occurrences::byTipo(
         {remessa.movimentos, remessa.movimentosComuns}, titulo.OcorrenciaOriginal.Tipo);
-    r.movimento = Occurrences::codeText(movimento ? movimento->code : 1);
+    r.movimento = Cnab::twoDigitText(movimento ? movimento->code : 1);
     prepareTitle240(r);
 
     // Built in full before the batch moves on, so a refused title changes nothing.
-    QString text;
-    text.reserve(int(remessa.segmentos.size()) * 242);
-    int registro = segmentsBefore240(titulo);
+    const int first = segmentsBefore240(titulo);
+    const bool capitals = remessa.capitals == Cnab240::Capitals::HeadersAndSegments;
     int written = 0;
-    for (const Cnab240::Segment &s : remessa.segmentos) {
-        if (s.when && !s.when(r))
-            continue;
-        r.registro = ++registro;
-        if (written++ > 0)
-            text += kCrLf;
-        s.layout.writeInto(r, where, text);
+    bool asBytes = bytes != nullptr;
+    if (asBytes) {
+        const qsizetype at = bytes->size();
+        int registro = first;
+        try {
+            for (const Cnab240::Segment &s : remessa.segmentos) {
+                if (s.when && !s.when(r))
+                    continue;
+                r.registro = ++registro;
+                if (written++ > 0) {
+                    const qsizetype end = bytes->size();
+                    bytes->resize(end + 2);
+                    std::memcpy(bytes->data() + end, "\r\n", 2);
+                }
+                if (!s.layout.writeBytesInto(r, titulo, *bytes)) {
+                    // A value the text must be made of first: the title is written as text.
+                    bytes->truncate(at);
+                    asBytes = false;
+                    written = 0;
+                    break;
+                }
+            }
+        } catch (...) {
+            bytes->truncate(at);
+            throw;
+        }
+        if (asBytes && capitals)
+            Cnab::upperAsciiInBytes(bytes->data() + at, bytes->size() - at);
+    }
+    if (!asBytes) {
+        QString own;
+        QString &out = text ? *text : own;
+        out.reserve(int(remessa.segmentos.size()) * 242);
+        int registro = first;
+        for (const Cnab240::Segment &s : remessa.segmentos) {
+            if (s.when && !s.when(r))
+                continue;
+            r.registro = ++registro;
+            if (written++ > 0)
+                out.append(u"\r\n");
+            s.layout.writeInto(r, titulo, out);
+        }
+        if (capitals)
+            out = Cnab::upperAscii(std::move(out));
+        if (bytes)
+            bytes->append(Cp1252::encode(out));
     }
     m_batch240.segmentos += written;
     ++m_batch240.titulos;
     m_batch240.total += titulo.ValorDocumento();
-    return remessa.capitals == Cnab240::Capitals::HeadersAndSegments ? Cnab::upperAscii(text)
-                                                                     : text;
 }
 
 QString TTucaBancoClass::GerarRegistroTrailler240(const QStringList &aRemessa)

@@ -93,6 +93,13 @@ class TTucaTitulo;
 //    slots 20, 22 and 24 return one text of one or more records joined by "\r\n"; the
 //    standard's trailer reads only the count of the list, and only a layout that overrides
 //    slot 24 (and declares no Remessa240) gets the records themselves.
+//    A record written for every title is best made ready once (Cnab::RecordLayout: each
+//    record a copy of its fixed part, the values laid over it), with texts the title keeps
+//    read where they lie (a row's view getter). The remittance writer takes the titles of a
+//    declared CNAB 240 file straight in the file's bytes (Cnab240::Layout::writeBytesInto),
+//    and those of a CNAB 400 layout that overrides writeTitle400Bytes (BancoItau.cpp): the
+//    bytes are those of the records' texts encoded, and the list keeps empty entries for the
+//    count.
 //  - No state from one file to the next: a counter or a total kept between the calls of one
 //    remittance is reset by the header slot (19 or 20), which always starts a file; a reader
 //    that needs another nosso-número size while it reads uses NossoNumSizeDuring, which puts
@@ -192,6 +199,17 @@ public:
     // its trailer reads only how many records come before it, so the records need not be
     // kept until the trailer. A layout that declares its file does not override slot 24.
     bool trailer240CountsOnly() const { return Remessa240 != nullptr; }
+    // Slot 22 of such a layout written straight in the file's bytes (Windows-1252): the
+    // title's segments, joined by CR LF, appended to `out` (nothing for a layout without its
+    // declared file). The remittance writer takes this way, which makes no text of the
+    // records; the bytes are those of slot 22's text encoded.
+    void GerarRegistroTransacao240(const TTucaTitulo &titulo, QByteArray &out);
+    // Slot 21 written straight in the file's bytes, by a layout that can: the title's records
+    // (joined by CR LF) appended to `out` and an empty entry for each put in the list, for the
+    // count of the records after them. False, with nothing written, when the layout writes the
+    // title through slot 21 (the default), which the remittance writer then calls.
+    virtual bool writeTitle400Bytes(const TTucaTitulo &titulo, QStringList &aRemessa,
+                                    QByteArray &out);
 
     // Raises "Função <label> não implementada  para o banco <Nome>".
     [[noreturn]] void ErroNaoImplementado(const QString &label) const;
@@ -303,6 +321,8 @@ protected:
 private:
     // The first segment's number of a title, less one.
     int segmentsBefore240(const TTucaTitulo &titulo);
+    // Slot 22 of a layout with its declared file, as text or as bytes (one of the two).
+    void writeTitle240(const TTucaTitulo &titulo, QString *text, QByteArray *bytes);
 
     TTucaBanco *m_banco;
     mutable QHash<const char *, QString> m_tableTexts;

@@ -189,16 +189,10 @@ QString TTucaBoleto::GerarRemessa(int numeroRemessa)
         written += used;
         used = 0;
     };
-    // One record's bytes, kept apart while its lines are cut.
-    std::vector<char> encoded;
-    const auto write = [&](const QString &record) {
-        const qsizetype size = record.size();
-        if (qsizetype(encoded.size()) < size)
-            encoded.resize(size_t(size));
-        const qsizetype n = encodeRemittanceRecord(QStringView(record), encoded.data());
+    // A record's bytes, its lines cut and each written with its CR LF.
+    const auto writeBytes = [&](char *in, qsizetype n) {
         if (RemoveAcentosArqRemessa)
-            Cnab::removeAccentsInBytes(encoded.data(), n);
-        const char *in = encoded.data();
+            Cnab::removeAccentsInBytes(in, n);
         for (qsizetype start = 0; start <= n;) {
             qsizetype lineEnd = nextRemittanceBreak(in, start, n);
             if (lineEnd > start) {
@@ -218,11 +212,22 @@ QString TTucaBoleto::GerarRemessa(int numeroRemessa)
             start = lineEnd + 1;
         }
     };
+    // One record's bytes, kept apart while its lines are cut.
+    std::vector<char> encoded;
+    const auto write = [&](const QString &record) {
+        const qsizetype size = record.size();
+        if (qsizetype(encoded.size()) < size)
+            encoded.resize(size_t(size));
+        writeBytes(encoded.data(), encodeRemittanceRecord(QStringView(record), encoded.data()));
+    };
 
     // Layouts number their records by the count of the list: each record goes to the buffer
     // as soon as it is made and its text is let go, its place in the list kept. Only a CNAB
     // 240 trailer that reads the records before it has them kept to the end.
     QStringList records;
+    // Room for a record a title at once: a list that grows while the file is written holds
+    // its old and new room together for a moment.
+    records.reserve(m_lista.Count() + 4);
     qsizetype done = 0;
     const auto writeNew = [&] {
         for (; done < records.size(); ++done) {
@@ -231,21 +236,44 @@ QString TTucaBoleto::GerarRemessa(int numeroRemessa)
         }
     };
     if (LayoutRemessa == TTucaLayoutRemessa::c240) {
-        const bool keep = !m_banco->BancoClass()->trailer240CountsOnly();
+        TTucaBancoClass *layout = m_banco->BancoClass();
+        const bool keep = !layout->trailer240CountsOnly();
         records << m_banco->GerarRegistroHeader240(numeroRemessa);
+        // A layout with its declared file writes each title's segments straight in the file's
+        // bytes; its place in the list is kept empty, for the count.
+        QByteArray bytes;
+        bytes.reserve(4096);
         for (const auto &titulo : m_lista) {
-            if (!keep)
-                writeNew();
-            records << m_banco->GerarRegistroTransacao240(*titulo);
+            if (keep) {
+                records << m_banco->GerarRegistroTransacao240(*titulo);
+                continue;
+            }
+            writeNew();
+            bytes.resize(0);
+            layout->GerarRegistroTransacao240(*titulo, bytes);
+            records << QString();
+            ++done;
+            writeBytes(bytes.data(), bytes.size());
         }
         if (!keep)
             writeNew();
         records << m_banco->GerarRegistroTrailler240(records);
         writeNew();
     } else {
+        TTucaBancoClass *layout = m_banco->BancoClass();
         m_banco->GerarRegistroHeader400(numeroRemessa, records);
         writeNew();
+        // A layout that writes its records straight in the file's bytes keeps their places in
+        // the list empty, for the count.
+        QByteArray bytes;
+        bytes.reserve(4096);
         for (const auto &titulo : m_lista) {
+            bytes.resize(0);
+            if (layout->writeTitle400Bytes(*titulo, records, bytes)) {
+                done = records.size();
+                writeBytes(bytes.data(), bytes.size());
+                continue;
+            }
             m_banco->GerarRegistroTransacao400(*titulo, records);
             writeNew();
         }

@@ -83,7 +83,8 @@ void RecordBuilder::putLiteral(int start, int width, const char *label)
     }
 }
 
-void RecordBuilder::refuse(int start, int width, const char *label, QStringView value) const
+void refuseField(int start, int width, const char *label, QStringView value,
+                 const QString &where)
 {
     throw Error(QStringLiteral("O campo \"%1\" (posições %2 a %3) do %4 aceita %5 "
                                "caracteres e o valor \"%6\" tem %7. Corrija o cadastro "
@@ -91,10 +92,21 @@ void RecordBuilder::refuse(int start, int width, const char *label, QStringView 
                     .arg(label ? QString::fromUtf8(label) : QString())
                     .arg(start)
                     .arg(start + width - 1)
-                    .arg(m_titulo ? recordOf(*m_titulo) : m_where)
+                    .arg(where)
                     .arg(width)
                     .arg(value.toString())
                     .arg(value.size()));
+}
+
+void refuseField(int start, int width, const char *label, QStringView value,
+                 const TTucaTitulo &titulo)
+{
+    refuseField(start, width, label, value, recordOf(titulo));
+}
+
+void RecordBuilder::refuse(int start, int width, const char *label, QStringView value) const
+{
+    refuseField(start, width, label, value, m_titulo ? recordOf(*m_titulo) : m_where);
 }
 
 void RecordBuilder::finishInto(QString &out) const
@@ -301,37 +313,62 @@ QString digitText(int64_t value)
     return value >= 0 && value <= 9 ? kDigits[value] : decimalText(value);
 }
 
+char16_t *numberTextBefore(char16_t *end, int64_t value)
+{
+    return cnabDigitsBefore(end, value);
+}
+
+bool putNumberOverZeros(char16_t *field, int width, int64_t value, bool zeros)
+{
+    // "00" to "99": two digits for each division (an amount has a dozen digits).
+    static constexpr auto kPairs = [] {
+        std::array<char16_t, 200> pairs{};
+        for (int i = 0; i < 100; ++i) {
+            pairs[size_t(2 * i)] = char16_t(u'0' + i / 10);
+            pairs[size_t(2 * i + 1)] = char16_t(u'0' + i % 10);
+        }
+        return pairs;
+    }();
+    char16_t *at = field + width;
+    uint64_t n = uint64_t(value);
+    while (n >= 10 && at - field >= 2) {
+        const size_t pair = size_t(n % 100) * 2;
+        at -= 2;
+        std::memcpy(at, kPairs.data() + pair, 2 * sizeof(char16_t));
+        n /= 100;
+    }
+    // The digit left over (or the only one); zero itself is the zeros before.
+    if (n != 0 && at != field) {
+        *--at = char16_t(u'0' + n % 10);
+        n /= 10;
+    }
+    if (n != 0)
+        return false;
+    if (zeros)
+        fillRecordRun(field, at - field, u'0');
+    return true;
+}
+
+QString twoDigitText(int64_t value)
+{
+    static const std::array<QString, 100> kTexts = [] {
+        std::array<QString, 100> texts;
+        for (int i = 0; i < 100; ++i) {
+            const char16_t text[2] = {char16_t(u'0' + i / 10), char16_t(u'0' + i % 10)};
+            texts[size_t(i)] = QString(reinterpret_cast<const QChar *>(text), 2);
+        }
+        return texts;
+    }();
+    return value >= 0 && value <= 99 ? kTexts[size_t(value)] : decimalText(value);
+}
+
 void RecordBuilder::putNumber(int start, int width, Fill fill, const char *label, int64_t value)
 {
     // The usual number (not negative, zero-filled, in its place) is written where it goes:
     // its digits from the end of the field back, then the zeros before them.
     if (fill == Fill::Zeros && value >= 0 && start == m_size + 1 && width > 0
         && m_size + width <= m_text.size()) {
-        // "00" to "99": two digits for each division (an amount has a dozen digits).
-        static constexpr auto kPairs = [] {
-            std::array<char16_t, 200> pairs{};
-            for (int i = 0; i < 100; ++i) {
-                pairs[size_t(2 * i)] = char16_t(u'0' + i / 10);
-                pairs[size_t(2 * i + 1)] = char16_t(u'0' + i % 10);
-            }
-            return pairs;
-        }();
-        char16_t *begin = m_text.data() + m_size;
-        char16_t *at = begin + width;
-        uint64_t n = uint64_t(value);
-        while (n >= 10 && at - begin >= 2) {
-            const size_t pair = size_t(n % 100) * 2;
-            at -= 2;
-            std::memcpy(at, kPairs.data() + pair, 2 * sizeof(char16_t));
-            n /= 100;
-        }
-        // The digit left over (or the only one); zero itself is the zeros below.
-        if (n != 0 && at != begin) {
-            *--at = char16_t(u'0' + n % 10);
-            n /= 10;
-        }
-        if (n == 0) {
-            fillRecordRun(begin, at - begin, u'0');
+        if (putNumberOverZeros(m_text.data() + m_size, width, value)) {
             m_size += width;
             return;
         }
@@ -394,12 +431,38 @@ QString date(const QDate &d, const char *pattern)
     return QString(reinterpret_cast<const QChar *>(out.constData()), out.size());
 }
 
+namespace {
+
+// Year, month and day of a valid date. Dates of the years 1 to 9999 (every date of a bank
+// file) are worked out from the day number in a few steps, by the usual arithmetic of the
+// Gregorian calendar's 400-year cycles; any other takes the calendar's own way.
+void cnabDateParts(const QDate &d, int &year, int &month, int &day)
+{
+    const qint64 jd = d.toJulianDay();
+    if (jd < 1721426 || jd > 5373484) { // 1 January 1 .. 31 December 9999
+        d.getDate(&year, &month, &day);
+        return;
+    }
+    // Days from 1 March of year 0, in whole cycles of 400 years (146,097 days).
+    const uint32_t z = uint32_t(jd - 2440588 + 719468);
+    const uint32_t era = z / 146097;
+    const uint32_t doe = z - era * 146097;
+    const uint32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const uint32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const uint32_t mp = (5 * doy + 2) / 153;
+    day = int(doy - (153 * mp + 2) / 5 + 1);
+    month = int(mp < 10 ? mp + 3 : mp - 9);
+    year = int(yoe + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+} // namespace
+
 int64_t ddmmyy(const QDate &d)
 {
     if (!d.isValid())
         return 0;
     int year = 0, month = 0, day = 0;
-    d.getDate(&year, &month, &day);
+    cnabDateParts(d, year, month, day);
     // As date() writes the last two digits of the year.
     const int yy = (year % 100 + 100) % 100;
     return int64_t(day) * 10000 + month * 100 + yy;
@@ -410,7 +473,7 @@ int64_t ddmmyyyy(const QDate &d)
     if (!d.isValid())
         return 0;
     int year = 0, month = 0, day = 0;
-    d.getDate(&year, &month, &day);
+    cnabDateParts(d, year, month, day);
     return int64_t(day) * 1000000 + int64_t(month) * 10000 + year;
 }
 
@@ -419,7 +482,7 @@ int64_t yyyymmdd(const QDate &d)
     if (!d.isValid())
         return 0;
     int year = 0, month = 0, day = 0;
-    d.getDate(&year, &month, &day);
+    cnabDateParts(d, year, month, day);
     return int64_t(year) * 10000 + month * 100 + day;
 }
 
@@ -459,6 +522,24 @@ QString upperAscii(QString text)
     return text;
 }
 
+void upperAsciiInBytes(char *bytes, qsizetype size)
+{
+    // Sixteen bytes at a time (one SSE register, or its equivalent).
+    typedef unsigned char CnabBytes16 __attribute__((vector_size(16)));
+    qsizetype i = 0;
+    for (; i + 16 <= size; i += 16) {
+        CnabBytes16 v;
+        std::memcpy(&v, bytes + i, sizeof v);
+        const CnabBytes16 lower = (CnabBytes16)((CnabBytes16)(v - (unsigned char)'a') < 26);
+        v -= lower & (unsigned char)32;
+        std::memcpy(bytes + i, &v, sizeof v);
+    }
+    for (; i < size; ++i) {
+        if (static_cast<unsigned char>(bytes[i] - 'a') < 26)
+            bytes[i] = char(bytes[i] - 32);
+    }
+}
+
 QString joinAddress(const QString &street, const QString &number, const QString &complement)
 {
     // Made at its length at once (a remittance joins one address per title).
@@ -467,6 +548,26 @@ QString joinAddress(const QString &street, const QString &number, const QString 
     out.append(street).append(QLatin1Char(' ')).append(number).append(QLatin1Char(' '));
     out.append(complement);
     return out;
+}
+
+QStringView joinAddressIn(JoinRoom &room, const QString &street, const QString &number,
+                          const QString &complement)
+{
+    room.resize(street.size() + number.size() + complement.size() + 2);
+    char16_t *o = room.data();
+    // The parts' characters read where they lie (QString::utf16 would give an empty part of
+    // the title a buffer of its own, for every title).
+    const auto put = [&o](const QString &part) {
+        if (!part.isEmpty())
+            std::memcpy(o, part.constData(), size_t(part.size()) * sizeof(char16_t));
+        o += part.size();
+    };
+    put(street);
+    *o++ = u' ';
+    put(number);
+    *o++ = u' ';
+    put(complement);
+    return QStringView(room.constData(), room.size());
 }
 
 QByteArray removeAccentsToBytes(const QString &text)

@@ -2,15 +2,18 @@
 
 #include "collection/ReturnFile.h"
 #include "platform/Currency.h"
+#include "platform/os/Cp1252.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <initializer_list>
 #include <span>
+#include <vector>
 
 class TTucaTitulo;
 
@@ -74,6 +77,9 @@ struct Field
     const char *label = nullptr;
     QString (*value)(const Ctx &) = nullptr;
     int64_t (*number)(const Ctx &) = nullptr;
+    // A text that lives as long as the context (a title's, a payee's, or a part of one), read
+    // where it lies instead of copied: {start, width, fill, label, {}, {}, view}.
+    QStringView (*view)(const Ctx &) = nullptr;
 };
 
 // Eight characters of a record at a time (the compiler's vector extension: one SSE register,
@@ -191,6 +197,8 @@ void putRecordParts(RecordBuilder &b, std::initializer_list<Part<Ctx>> parts, co
                 b.put(f.start, f.width, f.fill, f.label, f.value(ctx));
             else if (f.number)
                 b.putNumber(f.start, f.width, f.fill, f.label, f.number(ctx));
+            else if (f.view)
+                b.put(f.start, f.width, f.fill, f.label, f.view(ctx));
             else
                 b.put(f.start, f.width, f.fill, f.label, QStringView());
         }
@@ -205,6 +213,248 @@ QString buildRecordParts(std::initializer_list<Part<Ctx>> parts, const Ctx &ctx,
     putRecordParts<Ctx>(b, parts, ctx);
     return b.finish();
 }
+
+// A field's value written over its place in a record that already holds the field's filling
+// (RecordLayout): left-aligned, or right-aligned for zeros and blanks on the left; free text
+// cut to the field. False when the value is too long for the field (the caller refuses it).
+inline bool putOverFilling(char16_t *field, int width, Fill fill, QStringView value)
+{
+    if (fill == Fill::TextCut && value.size() > width)
+        value = value.left(width);
+    if (value.size() > width) [[unlikely]]
+        return false;
+    const bool right = fill == Fill::Zeros || fill == Fill::BlanksLeft;
+    if (!value.isEmpty())
+        std::memcpy(field + (right ? width - value.size() : 0), value.utf16(),
+                    size_t(value.size()) * sizeof(char16_t));
+    return true;
+}
+// A whole number not below zero written over a zero-filled field, two digits a division; false
+// when it has more digits than the field.
+// The zeros before the digits are written unless `zeros` is false (a field that holds them).
+bool putNumberOverZeros(char16_t *field, int width, int64_t value, bool zeros = true);
+// The same over a field of the file's bytes (Windows-1252): 0 when written, 1 when the value is
+// too long for the field, 2 when it holds half of a surrogate pair (a character beyond the
+// code page's plane, which the file writes as one '?' for two halves: the record is then
+// written as text and encoded whole, as before).
+inline int putBytesOverFilling(char *field, int width, Fill fill, QStringView value)
+{
+    if (fill == Fill::TextCut && value.size() > width)
+        value = value.left(width);
+    if (value.size() > width) [[unlikely]]
+        return 1;
+    const bool right = fill == Fill::Zeros || fill == Fill::BlanksLeft;
+    char *o = field + (right ? width - value.size() : 0);
+    const char16_t *in = value.utf16();
+    qsizetype i = 0;
+    // ASCII (nearly every value) eight characters at a time.
+    typedef unsigned char RecordBytes8 __attribute__((vector_size(8)));
+    for (; i + 8 <= value.size(); i += 8) {
+        quint64 halves[2];
+        std::memcpy(halves, in + i, sizeof halves);
+        if ((halves[0] | halves[1]) & 0xFF80FF80FF80FF80ULL)
+            break;
+        RecordChars8 chars;
+        std::memcpy(&chars, in + i, sizeof chars);
+        const RecordBytes8 bytes = __builtin_convertvector(chars, RecordBytes8);
+        std::memcpy(o + i, &bytes, sizeof bytes);
+    }
+    for (; i < value.size(); ++i) {
+        const char16_t c = in[i];
+        if (c < 0x80) [[likely]] {
+            o[i] = char(c);
+        } else if (QChar::isSurrogate(c)) {
+            return 2;
+        } else {
+            Cp1252::encode(QStringView(in + i, 1), o + i);
+        }
+    }
+    return 0;
+}
+// A whole number not below zero written over a zero-filled field of bytes; false when it has
+// more digits than the field.
+inline bool putNumberOverZeros(char *field, int width, int64_t value)
+{
+    // Two digits for each division (an amount or a date has several).
+    static constexpr char kPairs[] = "000102030405060708091011121314151617181920212223242526272829"
+                                     "303132333435363738394041424344454647484950515253545556575859"
+                                     "606162636465666768697071727374757677787980818283848586878889"
+                                     "90919293949596979899";
+    char *at = field + width;
+    uint64_t n = uint64_t(value);
+    while (n >= 10 && at - field >= 2) {
+        at -= 2;
+        std::memcpy(at, kPairs + size_t(n % 100) * 2, 2);
+        n /= 100;
+    }
+    if (n != 0 && at != field) {
+        *--at = char('0' + n % 10);
+        n /= 10;
+    }
+    return n == 0;
+}
+// A whole number as QString::number writes it, at the end of `text`: where it starts.
+char16_t *numberTextBefore(char16_t *end, int64_t value);
+// The refusal of a value too long for its field, naming the field and the record.
+[[noreturn]] void refuseField(int start, int width, const char *label, QStringView value,
+                              const QString &where);
+[[noreturn]] void refuseField(int start, int width, const char *label, QStringView value,
+                              const TTucaTitulo &titulo);
+
+// A record layout made ready once for every record of a file: the rows that always write the
+// same (literals, blanks, zeros) are laid once into a pattern of the whole record, and each
+// record starts as a copy of it, with only the rows that have a value written over their
+// place. The rows must tile the record (ASCII literals, each no longer than its field); a
+// table that does not is written through RecordBuilder, which refuses it as before.
+template <class Ctx>
+class RecordLayout
+{
+public:
+    RecordLayout(std::initializer_list<Part<Ctx>> parts, int length) : m_length(length)
+    {
+        for (const Part<Ctx> &part : parts)
+            m_rows.insert(m_rows.end(), part.begin(), part.end());
+        m_pattern.resize(size_t(qMax(length, 0)));
+        int next = 1;
+        for (const Field<Ctx> &f : m_rows) {
+            const std::size_t labelSize = f.label ? std::strlen(f.label) : 0;
+            if (f.start != next || f.width <= 0 || f.start + f.width - 1 > length
+                || (f.fill == Fill::Literal
+                    && (labelSize > std::size_t(f.width)
+                        || !std::all_of(f.label, f.label + labelSize,
+                                        [](char c) { return (unsigned char)c < 0x80; })))) {
+                m_plain = false;
+                return;
+            }
+            char16_t *at = m_pattern.data() + (f.start - 1);
+            const bool zeros = f.fill == Fill::Zeros || f.fill == Fill::ZerosRight;
+            std::fill_n(at, f.width, zeros ? u'0' : u' ');
+            if (f.fill == Fill::Literal)
+                std::copy_n(f.label, labelSize, at);
+            else if (f.value || f.number || f.view)
+                m_slots.push_back(f);
+            next = f.start + f.width;
+        }
+        m_plain = next == length + 1;
+        m_bytes.assign(m_pattern.begin(), m_pattern.end()); // ASCII alone
+    }
+
+    // The record appended to `out`; `where` names it in a refusal (a text, or the title). A
+    // refused record leaves `out` as it was.
+    template <class Where>
+    void writeInto(const Ctx &ctx, QString &out, const Where &where) const
+    {
+        if (!m_plain) [[unlikely]] {
+            RecordBuilder b(m_length, where);
+            putRecordParts<Ctx>(b, {Part<Ctx>(m_rows)}, ctx);
+            b.finishInto(out);
+            return;
+        }
+        const qsizetype at = out.size();
+        out.resize(at + m_length);
+        char16_t *record = reinterpret_cast<char16_t *>(out.data()) + at;
+        std::memcpy(record, m_pattern.data(), m_pattern.size() * sizeof(char16_t));
+        try {
+            for (const Field<Ctx> &f : m_slots) {
+                char16_t *field = record + (f.start - 1);
+                if (f.value) {
+                    const QString value = f.value(ctx);
+                    if (!putOverFilling(field, f.width, f.fill, value)) [[unlikely]]
+                        refuseField(f.start, f.width, f.label, value, where);
+                    continue;
+                }
+                if (f.view) {
+                    const QStringView value = f.view(ctx);
+                    if (!putOverFilling(field, f.width, f.fill, value)) [[unlikely]]
+                        refuseField(f.start, f.width, f.label, value, where);
+                    continue;
+                }
+                const int64_t n = f.number(ctx);
+                if (f.fill == Fill::Zeros && n >= 0) {
+                    // The field holds its zeros already: only the digits are written.
+                    if (putNumberOverZeros(field, f.width, n, false)) [[likely]]
+                        continue;
+                }
+                char16_t text[24];
+                const char16_t *begin = numberTextBefore(text + 24, n);
+                const QStringView value(begin, text + 24 - begin);
+                if (!putOverFilling(field, f.width, f.fill, value))
+                    refuseField(f.start, f.width, f.label, value, where);
+            }
+        } catch (...) {
+            out.truncate(at);
+            throw;
+        }
+    }
+    // The same record appended to `out` as the file's bytes (Windows-1252): false, with `out`
+    // as it was, for a record that the text must be made of first (a value beyond the code
+    // page's plane, or a table that does not tile), which the caller writes with writeInto.
+    template <class Where>
+    bool writeBytesInto(const Ctx &ctx, QByteArray &out, const Where &where) const
+    {
+        if (!m_plain) [[unlikely]]
+            return false;
+        const qsizetype at = out.size();
+        out.resize(at + m_length);
+        char *record = out.data() + at;
+        std::memcpy(record, m_bytes.data(), m_bytes.size());
+        int result = 0;
+        try {
+            for (const Field<Ctx> &f : m_slots) {
+                char *field = record + (f.start - 1);
+                if (f.value) {
+                    const QString value = f.value(ctx);
+                    result = putBytesOverFilling(field, f.width, f.fill, value);
+                    if (result == 1) [[unlikely]]
+                        refuseField(f.start, f.width, f.label, value, where);
+                } else if (f.view) {
+                    const QStringView value = f.view(ctx);
+                    result = putBytesOverFilling(field, f.width, f.fill, value);
+                    if (result == 1) [[unlikely]]
+                        refuseField(f.start, f.width, f.label, value, where);
+                } else {
+                    const int64_t n = f.number(ctx);
+                    // Zero (most amounts) is the zeros the field holds already.
+                    if (f.fill == Fill::Zeros
+                        && (n == 0 || (n > 0 && putNumberOverZeros(field, f.width, n))))
+                        continue;
+                    char16_t text[24];
+                    const char16_t *begin = numberTextBefore(text + 24, n);
+                    const QStringView value(begin, text + 24 - begin);
+                    result = putBytesOverFilling(field, f.width, f.fill, value);
+                    if (result == 1)
+                        refuseField(f.start, f.width, f.label, value, where);
+                }
+                if (result != 0) [[unlikely]]
+                    break;
+            }
+        } catch (...) {
+            out.truncate(at);
+            throw;
+        }
+        if (result != 0) [[unlikely]] {
+            out.truncate(at);
+            return false;
+        }
+        return true;
+    }
+    template <class Where>
+    QString write(const Ctx &ctx, const Where &where) const
+    {
+        QString out;
+        out.reserve(m_length);
+        writeInto(ctx, out, where);
+        return out;
+    }
+
+private:
+    int m_length;
+    bool m_plain = true;
+    std::vector<Field<Ctx>> m_rows;
+    std::vector<Field<Ctx>> m_slots;
+    std::vector<char16_t> m_pattern;
+    std::vector<char> m_bytes;
+};
 
 // `where` names the record in an error: a text, or the title (named only when a field is
 // refused, as recordOf does).
@@ -237,6 +487,9 @@ int64_t scaledHalfEven(Currency value, int places);
 QString decimalText(int64_t value);
 // The same, shared rather than made for the digits 0 to 9 (check digits, one a title).
 QString digitText(int64_t value);
+// Two digits ("01") for 0 to 99, shared rather than made (movement codes, one a title); any
+// other number as decimalText writes it.
+QString twoDigitText(int64_t value);
 inline QString cents(Currency value) { return decimalText(scaledHalfEven(value, 2)); }
 // The same as a number, for a row's number getter.
 inline int64_t centsOf(Currency value) { return scaledHalfEven(value, 2); }
@@ -258,8 +511,16 @@ int64_t yyyymmdd(const QDate &d);
 int daysBetween(const QDate &a, const QDate &b);
 // Letters a to z to capitals; every other character stays as it is.
 QString upperAscii(QString text);
+// The same done on a file's bytes where they lie.
+void upperAsciiInBytes(char *bytes, qsizetype size);
 // "Logradouro Numero Complemento", as the payer's address fields are sent.
 QString joinAddress(const QString &street, const QString &number, const QString &complement);
+// Room that a row's context keeps for a text its row joins from parts, so that the text is
+// made without the heap (a remittance joins an address per title).
+using JoinRoom = QVarLengthArray<char16_t, 128>;
+// joinAddress made in `room`: the view lives until the room is used again.
+QStringView joinAddressIn(JoinRoom &room, const QString &street, const QString &number,
+                          const QString &complement);
 // The remittance text without accents: letters lose their marks, and anything outside line
 // ends, backspace and printable ASCII becomes a blank. The length never changes.
 QString removeAccents(const QString &text);

@@ -5,6 +5,7 @@
 #include "platform/Exceptions.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -20,13 +21,18 @@ QString Record::mensagem(int i) const
     return i < m.size() ? m.at(i) : QString();
 }
 
+QString Record::whereText() const
+{
+    return titulo ? recordOf(*titulo) : where;
+}
+
 namespace {
 
 // Appends what a row without a value always writes (ASCII only); false for a row whose text
 // depends on the record or that the builder would refuse.
 bool fixedText(const Row &row, std::string &text)
 {
-    if (row.value || row.number)
+    if (row.value || row.number || row.view)
         return false;
     char fill = ' ';
     if (row.fill == Lit) {
@@ -93,18 +99,22 @@ Layout::Layout(std::initializer_list<Rows> layers)
     }
     m_rows = std::move(merged);
     m_texts = std::move(texts);
+    m_record = Cnab::RecordLayout<Record>({Rows(m_rows)}, 240);
 }
 
 QString Layout::write(const Record &record, const QString &where) const
 {
-    return buildRecord<Record>(m_rows, record, 240, where);
+    return m_record.write(record, where);
 }
 
 void Layout::writeInto(const Record &record, const QString &where, QString &out) const
 {
-    RecordBuilder b(240, where);
-    putRecordParts<Record>(b, {Rows(m_rows)}, record);
-    b.finishInto(out);
+    m_record.writeInto(record, out, where);
+}
+
+void Layout::writeInto(const Record &record, const TTucaTitulo &titulo, QString &out) const
+{
+    m_record.writeInto(record, out, titulo);
 }
 
 namespace {
@@ -123,7 +133,7 @@ int64_t dataSeValorDigits(Currency valor, const QDate &data)
 }
 
 const Row kArquivoHeaderRows[] = {
-    {1, 3, N, "Banco", [](const R &r) { return r.banco; }},
+    {1, 3, N, "Banco", {}, {}, [](const R &r) -> QStringView { return r.banco; }},
     {4, 4, Lit, "0000"},
     {8, 1, Lit, "0"},
     {9, 9, A},
@@ -132,9 +142,11 @@ const Row kArquivoHeaderRows[] = {
     {19, 14, N, "CNPJ/CPF do beneficiário", [](const R &r) { return digits(r.c.CNPJCPF()); }},
     {33, 20, N, "Convênio", [](const R &r) { return r.c.Convenio.trimmed(); }},
     {53, 5, N, "Agência", [](const R &r) { return digits(r.c.Agencia()); }},
-    {58, 1, A, "Dígito da agência", [](const R &r) { return r.c.AgenciaDigito; }},
+    {58, 1, A, "Dígito da agência", {}, {},
+     [](const R &r) -> QStringView { return r.c.AgenciaDigito; }},
     {59, 12, N, "Conta", [](const R &r) { return digits(r.c.Conta()); }},
-    {71, 1, A, "Dígito da conta", [](const R &r) { return r.c.ContaDigito; }},
+    {71, 1, A, "Dígito da conta", {}, {},
+     [](const R &r) -> QStringView { return r.c.ContaDigito; }},
     {72, 1, A},
     {73, 30, AT, "Nome do beneficiário", [](const R &r) { return r.c.Nome; }},
     {103, 30, AT, "Nome do banco", [](const R &r) { return r.nomeBanco; }},
@@ -151,7 +163,7 @@ const Row kArquivoHeaderRows[] = {
 };
 
 const Row kLoteHeaderRows[] = {
-    {1, 3, N, "Banco", [](const R &r) { return r.banco; }},
+    {1, 3, N, "Banco", {}, {}, [](const R &r) -> QStringView { return r.banco; }},
     {4, 4, Lit, "0001"},
     {8, 1, Lit, "1"},
     {9, 1, Lit, "R"},
@@ -164,9 +176,11 @@ const Row kLoteHeaderRows[] = {
     {19, 15, N, "CNPJ/CPF do beneficiário", [](const R &r) { return digits(r.c.CNPJCPF()); }},
     {34, 20, N, "Convênio", [](const R &r) { return r.c.Convenio.trimmed(); }},
     {54, 5, N, "Agência", [](const R &r) { return digits(r.c.Agencia()); }},
-    {59, 1, A, "Dígito da agência", [](const R &r) { return r.c.AgenciaDigito; }},
+    {59, 1, A, "Dígito da agência", {}, {},
+     [](const R &r) -> QStringView { return r.c.AgenciaDigito; }},
     {60, 12, N, "Conta", [](const R &r) { return digits(r.c.Conta()); }},
-    {72, 1, A, "Dígito da conta", [](const R &r) { return r.c.ContaDigito; }},
+    {72, 1, A, "Dígito da conta", {}, {},
+     [](const R &r) -> QStringView { return r.c.ContaDigito; }},
     {73, 1, A},
     {74, 30, AT, "Nome do beneficiário", [](const R &r) { return r.c.Nome; }},
     {104, 40, A},
@@ -178,38 +192,42 @@ const Row kLoteHeaderRows[] = {
 };
 
 const Row kSegmentoPRows[] = {
-    {1, 3, N, "Banco", [](const R &r) { return r.banco; }},
+    {1, 3, N, "Banco", {}, {}, [](const R &r) -> QStringView { return r.banco; }},
     {4, 4, Lit, "0001"},
     {8, 1, Lit, "3"},
     {9, 5, N, "Registro", {}, [](const R &r) -> int64_t { return r.registro; }},
     {14, 1, Lit, "P"},
     {15, 1, A},
-    {16, 2, A, "Movimento", [](const R &r) { return r.movimento; }},
+    {16, 2, A, "Movimento", {}, {}, [](const R &r) -> QStringView { return r.movimento; }},
     {18, 5, N, "Agência", [](const R &r) { return digits(r.c.Agencia()); }},
-    {23, 1, A, "Dígito da agência", [](const R &r) { return r.c.AgenciaDigito; }},
+    {23, 1, A, "Dígito da agência", {}, {},
+     [](const R &r) -> QStringView { return r.c.AgenciaDigito; }},
     {24, 12, N, "Conta", [](const R &r) { return digits(r.c.Conta()); }},
-    {36, 1, A, "Dígito da conta", [](const R &r) { return r.c.ContaDigito; }},
+    {36, 1, A, "Dígito da conta", {}, {},
+     [](const R &r) -> QStringView { return r.c.ContaDigito; }},
     {37, 1, A},
-    {38, 20, A, "Nosso número", [](const R &r) { return r.nossoNumero; }},
-    {58, 1, A, "Carteira", [](const R &r) { return r.carteira; }},
+    {38, 20, A, "Nosso número", {}, {}, [](const R &r) -> QStringView { return r.nossoNumero; }},
+    {58, 1, A, "Carteira", {}, {}, [](const R &r) -> QStringView { return r.carteira; }},
     {59, 1, Lit, "1"},
     {60, 1, Lit, "1"},
     {61, 2, A, "Emissão e distribuição",
      [](const R &r) { return emissaoDistribuicao(r.c.ResponEmissao); }},
-    {63, 15, A, "Número do documento", [](const R &r) { return r.t().NumeroDocumento(); }},
+    {63, 15, A, "Número do documento", {}, {},
+     [](const R &r) -> QStringView { return r.t().NumeroDocumento(); }},
     {78, 8, N, "Vencimento", {}, [](const R &r) { return ddmmyyyy(r.t().Vencimento()); }},
     {86, 15, N, "Valor do título", {}, [](const R &r) { return centsOf(r.t().ValorDocumento()); }},
     {101, 5, N},
     {106, 1, A},
-    {107, 2, A, "Espécie do título", [](const R &r) { return r.especie; }},
+    {107, 2, A, "Espécie do título", {}, {}, [](const R &r) -> QStringView { return r.especie; }},
     {109, 1, A, "Aceite", [](const R &r) { return aceite(r.t()); }},
     {110, 8, N, "Data de emissão", {}, [](const R &r) { return ddmmyyyy(r.t().DataDocumento); }},
-    {118, 1, A, "Código de juros", [](const R &r) { return r.codigoJuros; }},
+    {118, 1, A, "Código de juros", {}, {}, [](const R &r) -> QStringView { return r.codigoJuros; }},
     {119, 8, N, "Data de juros", {},
      [](const R &r) { return dataSeValorDigits(r.t().ValorMoraJuros, r.t().DataMoraJuros); }},
     {127, 15, N, "Juros de mora", {},
      [](const R &r) { return centsIfAnyOf(r.t().ValorMoraJuros); }},
-    {142, 1, A, "Código do desconto", [](const R &r) { return r.codigoDesconto; }},
+    {142, 1, A, "Código do desconto", {}, {},
+     [](const R &r) -> QStringView { return r.codigoDesconto; }},
     {143, 8, N, "Data do desconto", {},
      [](const R &r) { return dataSeValorDigits(r.t().ValorDesconto, r.t().DataDesconto); }},
     {151, 15, N, "Valor do desconto", {},
@@ -217,34 +235,42 @@ const Row kSegmentoPRows[] = {
     {166, 15, N, "Valor do IOF", {}, [](const R &r) { return centsOf(r.t().ValorIOF); }},
     {181, 15, N, "Valor do abatimento", {},
      [](const R &r) { return centsOf(r.t().ValorAbatimento); }},
-    {196, 25, A, "Seu número", [](const R &r) { return r.t().SeuNumero(); }},
-    {221, 1, A, "Código de protesto", [](const R &r) { return r.codigoProtesto; }},
-    {222, 2, N, "Dias para protesto", [](const R &r) { return r.diasProtesto; }},
-    {224, 1, A, "Código de baixa", [](const R &r) { return r.codigoBaixa; }},
-    {225, 3, N, "Dias para baixa", [](const R &r) { return r.diasBaixa; }},
+    {196, 25, A, "Seu número", {}, {}, [](const R &r) -> QStringView { return r.t().SeuNumero(); }},
+    {221, 1, A, "Código de protesto", {}, {},
+     [](const R &r) -> QStringView { return r.codigoProtesto; }},
+    {222, 2, N, "Dias para protesto", {}, {},
+     [](const R &r) -> QStringView { return r.diasProtesto; }},
+    {224, 1, A, "Código de baixa", {}, {}, [](const R &r) -> QStringView { return r.codigoBaixa; }},
+    {225, 3, N, "Dias para baixa", {}, {}, [](const R &r) -> QStringView { return r.diasBaixa; }},
     {228, 2, Lit, "09"},
     {230, 10, N},
     {240, 1, A},
 };
 
 const Row kSegmentoQRows[] = {
-    {1, 3, N, "Banco", [](const R &r) { return r.banco; }},
+    {1, 3, N, "Banco", {}, {}, [](const R &r) -> QStringView { return r.banco; }},
     {4, 4, Lit, "0001"},
     {8, 1, Lit, "3"},
     {9, 5, N, "Registro", {}, [](const R &r) -> int64_t { return r.registro; }},
     {14, 1, Lit, "Q"},
     {15, 1, A},
-    {16, 2, A, "Movimento", [](const R &r) { return r.movimento; }},
+    {16, 2, A, "Movimento", {}, {}, [](const R &r) -> QStringView { return r.movimento; }},
     {18, 1, A, "Tipo de inscrição do pagador",
      [](const R &r) { return LayoutRules::tipoInscricao(r.p().Pessoa); }},
     {19, 15, N, "CNPJ/CPF do pagador", {}, [](const R &r) { return digitsNumber(r.p().CNPJCPF); }},
-    {34, 40, AT, "Nome do pagador", [](const R &r) { return r.p().NomeSacado; }},
+    {34, 40, AT, "Nome do pagador", {}, {},
+     [](const R &r) -> QStringView { return r.p().NomeSacado; }},
     {74, 40, AT, "Endereço do pagador",
-     [](const R &r) { return joinAddress(r.p().Logradouro, r.p().Numero, r.p().Complemento); }},
-    {114, 15, AT, "Bairro do pagador", [](const R &r) { return r.p().Bairro; }},
+     {}, {},
+     [](const R &r) {
+         return joinAddressIn(r.room, r.p().Logradouro, r.p().Numero, r.p().Complemento);
+     }},
+    {114, 15, AT, "Bairro do pagador", {}, {},
+     [](const R &r) -> QStringView { return r.p().Bairro; }},
     {129, 8, N, "CEP do pagador", {}, [](const R &r) { return digitsNumber(r.p().CEP); }},
-    {137, 15, AT, "Cidade do pagador", [](const R &r) { return r.p().Cidade; }},
-    {152, 2, A, "UF do pagador", [](const R &r) { return r.p().UF; }},
+    {137, 15, AT, "Cidade do pagador", {}, {},
+     [](const R &r) -> QStringView { return r.p().Cidade; }},
+    {152, 2, A, "UF do pagador", {}, {}, [](const R &r) -> QStringView { return r.p().UF; }},
     {154, 1, A, "Tipo de inscrição do sacador/avalista",
      [](const R &r) {
          return r.a().CNPJCPF.isEmpty() ? QStringLiteral("0")
@@ -252,20 +278,21 @@ const Row kSegmentoQRows[] = {
      }},
     {155, 15, N, "CNPJ/CPF do sacador/avalista", {},
      [](const R &r) { return digitsNumber(r.a().CNPJCPF); }},
-    {170, 40, AT, "Sacador/avalista", [](const R &r) { return r.a().NomeAvalista; }},
+    {170, 40, AT, "Sacador/avalista", {}, {},
+     [](const R &r) -> QStringView { return r.a().NomeAvalista; }},
     {210, 3, Lit, "000"},
     {213, 20, A},
     {233, 8, A},
 };
 
 const Row kSegmentoRRows[] = {
-    {1, 3, N, "Banco", [](const R &r) { return r.banco; }},
+    {1, 3, N, "Banco", {}, {}, [](const R &r) -> QStringView { return r.banco; }},
     {4, 4, Lit, "0001"},
     {8, 1, Lit, "3"},
     {9, 5, N, "Registro", {}, [](const R &r) -> int64_t { return r.registro; }},
     {14, 1, Lit, "R"},
     {15, 1, A},
-    {16, 2, A, "Movimento", [](const R &r) { return r.movimento; }},
+    {16, 2, A, "Movimento", {}, {}, [](const R &r) -> QStringView { return r.movimento; }},
     {18, 1, Lit, "0"},
     {19, 8, N},
     {27, 15, N},
@@ -273,12 +300,15 @@ const Row kSegmentoRRows[] = {
     {43, 8, N},
     {51, 15, N},
     {66, 1, A, "Código da multa", [](const R &r) { return codigoMulta(r.t()); }},
-    {67, 8, A, "Data da multa",
-     [](const R &r) {
-         return r.t().PercentualMulta > 0 ? date(r.t().DataMulta, "ddmmyyyy")
-                                          : QStringLiteral("00000000");
+    // The digits of the date (zeros without a fine), and the percentage x 100.
+    {67, 8, N, "Data da multa", {},
+     [](const R &r) -> int64_t {
+         return r.t().PercentualMulta > 0 ? ddmmyyyy(r.t().DataMulta) : 0;
      }},
-    {75, 15, N, "Valor da multa", [](const R &r) { return percentualMulta(r.t()); }},
+    {75, 15, N, "Valor da multa", {},
+     [](const R &r) -> int64_t {
+         return r.t().PercentualMulta > 0 ? roundHalfEven(r.t().PercentualMulta * 100.0) : 0;
+     }},
     {90, 10, A},
     {100, 40, A},
     {140, 40, A},
@@ -295,13 +325,13 @@ const Row kSegmentoRRows[] = {
 };
 
 const Row kSegmentoSRows[] = {
-    {1, 3, N, "Banco", [](const R &r) { return r.banco; }},
+    {1, 3, N, "Banco", {}, {}, [](const R &r) -> QStringView { return r.banco; }},
     {4, 4, Lit, "0001"},
     {8, 1, Lit, "3"},
     {9, 5, N, "Registro", {}, [](const R &r) -> int64_t { return r.registro; }},
     {14, 1, Lit, "S"},
     {15, 1, A},
-    {16, 2, A, "Movimento", [](const R &r) { return r.movimento; }},
+    {16, 2, A, "Movimento", {}, {}, [](const R &r) -> QStringView { return r.movimento; }},
     {18, 1, Lit, "3"},
     {19, 40, AT, "Mensagem 1", [](const R &r) { return r.linha(0); }},
     {59, 40, AT, "Mensagem 2", [](const R &r) { return r.linha(1); }},
@@ -312,7 +342,7 @@ const Row kSegmentoSRows[] = {
 };
 
 const Row kLoteTrailerRows[] = {
-    {1, 3, N, "Banco", [](const R &r) { return r.banco; }},
+    {1, 3, N, "Banco", {}, {}, [](const R &r) -> QStringView { return r.banco; }},
     {4, 4, Lit, "0001"},
     {8, 1, Lit, "5"},
     {9, 9, A},
@@ -330,7 +360,7 @@ const Row kLoteTrailerRows[] = {
 };
 
 const Row kArquivoTrailerRows[] = {
-    {1, 3, N, "Banco", [](const R &r) { return r.banco; }},
+    {1, 3, N, "Banco", {}, {}, [](const R &r) -> QStringView { return r.banco; }},
     {4, 4, Lit, "9999"},
     {8, 1, Lit, "9"},
     {9, 9, A},
@@ -341,8 +371,10 @@ const Row kArquivoTrailerRows[] = {
 };
 
 const Row kCepEmDuasPartesRows[] = {
-    {129, 5, N, "CEP do pagador", [](const R &r) { return r.cep.left(5); }},
-    {134, 3, N, "Sufixo do CEP do pagador", [](const R &r) { return r.cep.mid(5); }},
+    {129, 5, N, "CEP do pagador", {}, {},
+     [](const R &r) -> QStringView { return QStringView(r.cep).left(5); }},
+    {134, 3, N, "Sufixo do CEP do pagador", {}, {},
+     [](const R &r) -> QStringView { return QStringView(r.cep).mid(5); }},
 };
 
 const Row kSemSacadorAvalistaRows[] = {
@@ -439,12 +471,24 @@ QString especieFebraban(const QString &especieDoc)
                                             "NCC", "NCE", "NCI", "NCR", "NP", "NPR", "TM",
                                             "TS",  "NS",  "RC",  "FAT", "ND", "AP",  "ME",
                                             "PC",  "NF",  "DD",  "CPR"};
-    const QString e = especieDoc.toUpper();
-    for (size_t i = 0; i < std::size(kEspecies); ++i) {
-        if (e == QLatin1String(kEspecies[i]))
-            return QString::number(i + 1).rightJustified(2, '0');
+    // A kind in ASCII (every kind the table knows) is put in capitals where it lies; any
+    // other text takes the full rule of capitals.
+    const bool ascii = especieDoc.size() <= 3
+                       && std::all_of(especieDoc.begin(), especieDoc.end(),
+                                      [](QChar c) { return c.unicode() - 1u < 0x7Fu; });
+    char upper[4] = {};
+    if (ascii) {
+        for (qsizetype i = 0; i < especieDoc.size(); ++i) {
+            const char c = char(especieDoc.at(i).unicode());
+            upper[i] = c >= 'a' && c <= 'z' ? char(c - 32) : c;
+        }
     }
-    return QStringLiteral("99");
+    const QString e = ascii ? QString() : especieDoc.toUpper();
+    for (size_t i = 0; i < std::size(kEspecies); ++i) {
+        if (ascii ? std::strcmp(upper, kEspecies[i]) == 0 : e == QLatin1String(kEspecies[i]))
+            return twoDigitText(int64_t(i + 1));
+    }
+    return twoDigitText(99);
 }
 
 } // namespace Cnab240

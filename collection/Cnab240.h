@@ -52,7 +52,7 @@ struct Record
     bool homologacao = false;
 
     // A detail segment
-    QString where{};      // the title as the layout's errors name it (Cnab::recordOf)
+    QString where{};      // the record as the layout's errors name it, when not a title's
     int registro = 0;     // the segment's number in the batch
     int tituloNoLote = 0; // the title's number in the batch, from 1
 
@@ -84,6 +84,10 @@ struct Record
     // Digits of the payee's codes that some banks compute (agency/account check digits).
     QString digitos[4]{};
     bool opcao = false; // a yes/no the bank decides once for its rows (its own meaning)
+    // Whole numbers the bank works out for its rows (their own meaning).
+    int64_t numeros[3]{};
+    // Where a row joins its text from parts (the payer's address).
+    mutable Cnab::JoinRoom room{};
     // Message lines of a segment S, when the bank prepares them; else the title's lines.
     QStringList mensagens{};
 
@@ -94,6 +98,8 @@ struct Record
     int titulos = 0;
     Currency total{};
 
+    // How an error names the record: the title (Cnab::recordOf), made only when asked.
+    QString whereText() const;
     const TTucaTitulo &t() const { return *titulo; }
     const TTucaSacado &p() const { return titulo->Sacado(); }
     const TTucaSacadoAvalista &a() const { return titulo->Sacado().SacadoAvalista(); }
@@ -116,10 +122,19 @@ public:
     QString write(const Record &record, const QString &where) const;
     // The same record appended to `out`.
     void writeInto(const Record &record, const QString &where, QString &out) const;
+    // The same for a title's segment, the title named only when a field is refused.
+    void writeInto(const Record &record, const TTucaTitulo &titulo, QString &out) const;
+    // The same in the file's bytes (Cnab::RecordLayout::writeBytesInto).
+    bool writeBytesInto(const Record &record, const TTucaTitulo &titulo, QByteArray &out) const
+    {
+        return m_record.writeBytesInto(record, out, titulo);
+    }
 
 private:
     std::vector<Row> m_rows;
     std::shared_ptr<const std::deque<std::string>> m_texts;
+    // The rows made ready once: each record a copy of their fixed part, the values over it.
+    Cnab::RecordLayout<Record> m_record{{}, 240};
 };
 
 // A segment of a title, written when `when` is null or says so.

@@ -53,20 +53,24 @@ const Row kLoteHeader[] = {
 };
 
 const Row kSegmentoP[] = {
-    {23, 1, A, "Dígito da agência",
+    {23, 1, A, "Dígito da agência", {}, {},
      [](const R &r) {
-         return r.c.AgenciaDigito.isEmpty() ? QStringLiteral("0") : r.c.AgenciaDigito;
+         return r.c.AgenciaDigito.isEmpty() ? QStringView(u"0") : QStringView(r.c.AgenciaDigito);
      }},
-    {24, 12, N, "Conta", [](const R &r) { return r.c.Conta(); }},
-    {36, 1, N, "Dígito da conta", [](const R &r) { return r.c.ContaDigito; }},
-    {38, 3, N, "Carteira", [](const R &r) { return r.t().Carteira(); }},
+    {24, 12, N, "Conta", {}, {}, [](const R &r) -> QStringView { return r.c.Conta(); }},
+    {36, 1, N, "Dígito da conta", {}, {},
+     [](const R &r) -> QStringView { return r.c.ContaDigito; }},
+    {38, 3, N, "Carteira", {}, {}, [](const R &r) -> QStringView { return r.t().Carteira(); }},
     {41, 5, N},
-    {46, 11, N, "Nosso número", [](const R &r) { return r.t().NossoNumero(); }},
-    {57, 1, A, "Dígito do nosso número", [](const R &r) { return r.digitoNossoNumero; }},
-    {61, 2, A, "Emissão e distribuição do boleto", [](const R &r) { return r.emissao; }},
+    {46, 11, N, "Nosso número", {}, {},
+     [](const R &r) -> QStringView { return r.t().NossoNumero(); }},
+    {57, 1, A, "Dígito do nosso número", {}, {},
+     [](const R &r) -> QStringView { return r.digitoNossoNumero; }},
+    {61, 2, A, "Emissão e distribuição do boleto", {}, {},
+     [](const R &r) -> QStringView { return r.emissao; }},
     {106, 1, Lit, "0"},
-    {196, 25, A, "Identificação do título na empresa",
-     [](const R &r) {
+    {196, 25, A, "Identificação do título na empresa", {}, {},
+     [](const R &r) -> QStringView {
          return r.t().SeuNumero().isEmpty() ? r.t().NumeroDocumento() : r.t().SeuNumero();
      }},
 };
@@ -74,13 +78,15 @@ const Row kSegmentoP[] = {
 const Row kSegmentoQ[] = {
     {18, 1, A, "Tipo de inscrição do pagador",
      [](const R &r) { return Cnab240::juridicaOuFisica(r.p().Pessoa); }},
-    {129, 5, N, "CEP do pagador", [](const R &r) { return digits(r.p().CEP).left(5); }},
-    {134, 3, A, "Sufixo do CEP do pagador", [](const R &r) { return digits(r.p().CEP).mid(5); }},
+    // The CEP's digits, found once for the title (Record::cep).
+    {129, 5, N, "CEP do pagador", {}, {}, [](const R &r) { return QStringView(r.cep).left(5); }},
+    {134, 3, A, "Sufixo do CEP do pagador", {}, {},
+     [](const R &r) { return QStringView(r.cep).mid(5); }},
 };
 
 const Row kSegmentoR[] = {
-    {66, 1, A, "Código da multa", [](const R &r) { return r.codigoMulta; }},
-    {67, 8, N, "Data da multa", [](const R &r) { return r.dataMulta; }},
+    {66, 1, A, "Código da multa", {}, {}, [](const R &r) -> QStringView { return r.codigoMulta; }},
+    {67, 8, N, "Data da multa", {}, {}, [](const R &r) -> QStringView { return r.dataMulta; }},
     {231, 1, Lit, "3"},
 };
 
@@ -117,7 +123,8 @@ void TTucaBancoBradesco::prepareTitle240(Cnab240::Record &r)
 {
     const TTucaTitulo &titulo = r.t();
     r.digitoNossoNumero = CalcularDigitoVerificador(titulo);
-    r.carteira = QString::number(int(titulo.CaracTitulo) + 1);
+    r.cep = digits(titulo.Sacado().CEP);
+    r.carteira = digitText(int(titulo.CaracTitulo) + 1);
     switch (cedente().ResponEmissao) {
     case TTucaResponEmissao::tbCliEmite: r.emissao = QStringLiteral("22"); break;
     case TTucaResponEmissao::tbBancoEmite: r.emissao = QStringLiteral("11"); break;

@@ -143,7 +143,7 @@ const Cnab240::Remittance &TTucaBancoCredisis::remessa240()
 void TTucaBancoCredisis::prepareTitle240(Cnab240::Record &r)
 {
     const TTucaTitulo &titulo = r.t();
-    const QString &where = r.where;
+    const QString where = r.whereText();
     r.nossoNumero = MontarCampoNossoNumero(titulo);
 
     // The bank's code of the kind goes in the file only: the title keeps its own.

@@ -4,48 +4,54 @@
 #include "collection/Cnab.h"
 #include "platform/Exceptions.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 using namespace Cnab;
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Carteiras whose nosso-número digit is computed without agency and account.
-bool carteiraSemConta(const QString &carteira)
+// A carteira of three digits as its number, or -1 for any other text (no list holds it).
+int itauCarteiraNumber(QStringView carteira)
 {
-    static const char *const kCarteiras[] = {"116", "117", "119", "134", "135", "136",
-                                             "104", "147", "105", "112", "212", "166",
-                                             "113", "126", "131", "145", "146", "150",
-                                             "168"};
-    for (const char *c : kCarteiras) {
-        if (carteira == QLatin1String(c))
-            return true;
+    if (carteira.size() != 3)
+        return -1;
+    int n = 0;
+    for (const QChar c : carteira) {
+        const unsigned d = unsigned(c.unicode()) - u'0';
+        if (d > 9)
+            return -1;
+        n = n * 10 + int(d);
     }
-    return false;
+    return n;
+}
+
+bool itauCarteiraIn(QStringView carteira, std::initializer_list<int> list)
+{
+    const int n = itauCarteiraNumber(carteira);
+    return n >= 0 && std::find(list.begin(), list.end(), n) != list.end();
+}
+
+// Carteiras whose nosso-número digit is computed without agency and account.
+bool carteiraSemConta(QStringView carteira)
+{
+    return itauCarteiraIn(carteira, {116, 117, 119, 134, 135, 136, 104, 147, 105, 112, 212, 166,
+                                     113, 126, 131, 145, 146, 150, 168});
 }
 
 // Carteiras whose free field carries the payer's document number and the payee's client
 // code instead of the agency and account.
-bool carteiraComSeuNumero(const QString &carteira)
+bool carteiraComSeuNumero(QStringView carteira)
 {
-    static const char *const kCarteiras[] = {"106", "107", "122", "142",
-                                             "143", "195", "196", "198"};
-    for (const char *c : kCarteiras) {
-        if (carteira == QLatin1String(c))
-            return true;
-    }
-    return false;
+    return itauCarteiraIn(carteira, {106, 107, 122, 142, 143, 195, 196, 198});
 }
 
 // Carteiras of direct mail, sent with records 61 and 62.
-bool carteiraDireta(const QString &carteira)
+bool carteiraDireta(QStringView carteira)
 {
-    static const char *const kCarteiras[] = {"102", "103", "107", "172", "173", "196"};
-    for (const char *c : kCarteiras) {
-        if (carteira == QLatin1String(c))
-            return true;
-    }
-    return false;
+    return itauCarteiraIn(carteira, {102, 103, 107, 172, 173, 196});
 }
 
 QString tipoPessoa400(TTucaPessoa p)
@@ -91,14 +97,15 @@ const EspecieItau kEspecies400[] = {{"DM", 1}, {"NP", 2}, {"NS", 3}, {"ME", 4}, 
                                      {"CT", 6}, {"CS", 7}, {"DS", 8}, {"LC", 9},  {"ND", 13},
                                      {"DD", 15}, {"EC", 16}, {"PS", 17}, {"DV", 99}};
 
-QString especie400(const QString &especieDoc)
+// The code of the kind of title, 0 for one the bank does not list.
+int especie400(const QString &especieDoc)
 {
-    const QString e = especieDoc.trimmed();
+    const QStringView e = QStringView(especieDoc).trimmed();
     for (const EspecieItau &r : kEspecies400) {
-        if (e == QLatin1String(r.especie))
-            return QString::number(r.codigo).rightJustified(2, '0');
+        if (e == QLatin1StringView(r.especie))
+            return r.codigo;
     }
-    return QStringLiteral("00");
+    return 0;
 }
 
 QString especieDoRetorno(const QString &codigo)
@@ -145,7 +152,7 @@ struct Detalhe
     QString nossoNumero{};
     QString digito{};
     QString instrucao{};
-    QString especie{};
+    int especie = 0;
     QString diasProtesto{};
     QString localPagamento{};
     int sequencia = 0;
@@ -164,62 +171,70 @@ const Field<D> kRegistro1[] = {
     {1, 1, Lit, "1"},
     {2, 2, A, "Tipo de inscrição do beneficiário",
      [](const D &d) { return tipoPessoa400(d.c.TipoInscricao); }},
-    {4, 14, N, "CNPJ/CPF do beneficiário", [](const D &d) { return digits(d.c.CNPJCPF()); }},
+    {4, 14, N, "CNPJ/CPF do beneficiário", {},
+     [](const D &d) { return digitsNumber(d.c.CNPJCPF()); }},
     {18, 4, N, "Agência", [](const D &d) { return digits(d.c.Agencia()); }},
     {22, 2, Lit, "00"},
     {24, 5, N, "Conta", [](const D &d) { return digits(d.c.Conta()); }},
-    {29, 1, A, "Dígito da conta", [](const D &d) { return d.c.ContaDigito; }},
+    {29, 1, A, "Dígito da conta", {}, {},
+     [](const D &d) -> QStringView { return d.c.ContaDigito; }},
     {30, 4, A},
     {34, 4, Lit, "0000"},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
-    {63, 8, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
+    {38, 25, A, "Seu número", {}, {}, [](const D &d) -> QStringView { return d.t.SeuNumero(); }},
+    {63, 8, N, "Nosso número", {}, {}, [](const D &d) -> QStringView { return d.nossoNumero; }},
     {71, 13, N},
-    {84, 3, AR, "Carteira", [](const D &d) { return d.t.Carteira(); }},
+    {84, 3, AR, "Carteira", {}, {}, [](const D &d) -> QStringView { return d.t.Carteira(); }},
     {87, 21, A},
     {108, 1, Lit, "I"},
-    {109, 2, A, "Ocorrência", [](const D &d) { return d.instrucao; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
-    {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
+    {109, 2, A, "Ocorrência", {}, {}, [](const D &d) -> QStringView { return d.instrucao; }},
+    {111, 10, A, "Número do documento", {}, {},
+     [](const D &d) -> QStringView { return d.t.NumeroDocumento(); }},
+    // Dates as the digits of their "ddmmyy" (zeros for none), written without a text.
+    {121, 6, N, "Vencimento", {}, [](const D &d) { return ddmmyy(d.t.Vencimento()); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 3, N, "Banco", {}, [](const D &d) -> int64_t { return d.banco; }},
     {143, 5, N},
-    {148, 2, N, "Espécie do título", [](const D &d) { return d.especie; }},
+    {148, 2, N, "Espécie do título", {}, [](const D &d) -> int64_t { return d.especie; }},
     {150, 1, A, "Aceite", [](const D &d) { return d.aceite(); }},
-    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
-    {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1().trimmed(); }},
-    {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2().trimmed(); }},
+    {151, 6, N, "Data de emissão", {}, [](const D &d) { return ddmmyy(d.t.DataDocumento); }},
+    {157, 2, N, "Instrução 1", {}, {},
+     [](const D &d) { return QStringView(d.t.Instrucao1()).trimmed(); }},
+    {159, 2, N, "Instrução 2", {}, {},
+     [](const D &d) { return QStringView(d.t.Instrucao2()).trimmed(); }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
-    {174, 6, A, "Data do desconto",
-     [](const D &d) {
-         return d.t.ValorDesconto > Currency() ? date(d.t.DataDesconto, "ddmmyy")
-                                               : QStringLiteral("000000");
+    {174, 6, N, "Data do desconto", {},
+     [](const D &d) -> int64_t {
+         return d.t.ValorDesconto > Currency() ? ddmmyy(d.t.DataDesconto) : 0;
      }},
-    {180, 13, N, "Valor do desconto",
-     [](const D &d) {
-         return d.t.ValorDesconto > Currency() ? cents(d.t.ValorDesconto) : QString();
-     }},
+    {180, 13, N, "Valor do desconto", {},
+     [](const D &d) { return centsIfAnyOf(d.t.ValorDesconto); }},
     {193, 13, N, "Valor do IOF", {}, [](const D &d) { return centsOf(d.t.ValorIOF); }},
     {206, 13, N, "Valor do abatimento", {},
      [](const D &d) { return centsOf(d.t.ValorAbatimento); }},
     {219, 2, A, "Tipo de inscrição do pagador",
      [](const D &d) { return tipoPessoa400(d.p().Pessoa); }},
-    {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.p().CNPJCPF); }},
-    {235, 30, AT, "Nome do pagador", [](const D &d) { return d.p().NomeSacado; }},
+    {221, 14, N, "CNPJ/CPF do pagador", {},
+     [](const D &d) { return digitsNumber(d.p().CNPJCPF); }},
+    {235, 30, AT, "Nome do pagador", {}, {},
+     [](const D &d) -> QStringView { return d.p().NomeSacado; }},
     {265, 10, A},
     {275, 40, AT, "Endereço do pagador",
      [](const D &d) { return joinAddress(d.p().Logradouro, d.p().Numero, d.p().Complemento); }},
-    {315, 12, AT, "Bairro do pagador", [](const D &d) { return d.p().Bairro; }},
-    {327, 8, N, "CEP do pagador", [](const D &d) { return digits(d.p().CEP); }},
-    {335, 15, AT, "Cidade do pagador", [](const D &d) { return d.p().Cidade; }},
-    {350, 2, A, "UF do pagador", [](const D &d) { return d.p().UF; }},
-    {352, 30, AT, "Sacador/avalista", [](const D &d) { return d.a().NomeAvalista; }},
+    {315, 12, AT, "Bairro do pagador", {}, {},
+     [](const D &d) -> QStringView { return d.p().Bairro; }},
+    {327, 8, N, "CEP do pagador", {}, [](const D &d) { return digitsNumber(d.p().CEP); }},
+    {335, 15, AT, "Cidade do pagador", {}, {},
+     [](const D &d) -> QStringView { return d.p().Cidade; }},
+    {350, 2, A, "UF do pagador", {}, {}, [](const D &d) -> QStringView { return d.p().UF; }},
+    {352, 30, AT, "Sacador/avalista", {}, {},
+     [](const D &d) -> QStringView { return d.a().NomeAvalista; }},
     {382, 4, A},
-    {386, 6, A, "Data de juros",
-     [](const D &d) {
-         return d.t.ValorMoraJuros > Currency() ? date(d.t.DataMoraJuros, "ddmmyy")
-                                                : QStringLiteral("000000");
+    {386, 6, N, "Data de juros", {},
+     [](const D &d) -> int64_t {
+         return d.t.ValorMoraJuros > Currency() ? ddmmyy(d.t.DataMoraJuros) : 0;
      }},
-    {392, 2, N, "Dias para protesto", [](const D &d) { return d.diasProtesto; }},
+    {392, 2, N, "Dias para protesto", {}, {},
+     [](const D &d) -> QStringView { return d.diasProtesto; }},
     {394, 1, A},
     {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
@@ -229,7 +244,7 @@ const Field<D> kRegistro2[] = {
     {1, 1, Lit, "2"},
     {2, 1, A, "Tipo de multa",
      [](const D &d) { return d.t.MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2"); }},
-    {3, 8, A, "Data da multa", [](const D &d) { return date(d.t.DataMulta, "ddmmyyyy"); }},
+    {3, 8, N, "Data da multa", {}, [](const D &d) { return ddmmyyyy(d.t.DataMulta); }},
     {11, 13, N, "Multa",
      {}, [](const D &d) { return roundHalfEven(d.t.PercentualMulta * 100.0); }},
     {24, 371, A},
@@ -265,7 +280,7 @@ const Field<D> kRegistro61[] = {
     {32, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {45, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {55, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
-    {61, 2, N, "Espécie do título", [](const D &d) { return d.especie; }},
+    {61, 2, N, "Espécie do título", {}, [](const D &d) -> int64_t { return d.especie; }},
     {63, 1, A, "Aceite", [](const D &d) { return d.aceite(); }},
     {64, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
     {70, 2, A, "Tipo de inscrição do pagador",
@@ -317,17 +332,32 @@ TTucaBancoItau::TTucaBancoItau(TTucaBanco *owner) : PlainTrailer400(owner)
 
 QString TTucaBancoItau::nossoNumero8(const TTucaTitulo &titulo) const
 {
-    return zeroPad(titulo.NossoNumero(), 8, QStringLiteral("Nosso número"), recordOf(titulo));
+    // The title is named only in a refusal (a number of more than eight digits).
+    const QString &numero = titulo.NossoNumero();
+    return zeroPad(numero, 8, QStringLiteral("Nosso número"),
+                   numero.size() > 8 ? recordOf(titulo) : QString());
 }
 
 QString TTucaBancoItau::CalcularDigitoVerificador(const TTucaTitulo &titulo)
 {
-    const QString carteira = titulo.Carteira();
-    const QString base = carteiraSemConta(carteira)
-                             ? carteira + nossoNumero8(titulo)
-                             : cedente().Agencia() + cedente().Conta() + carteira
-                                   + nossoNumero8(titulo);
-    return QString::number(modulo10(base));
+    return digitoNossoNumero(titulo, nossoNumero8(titulo));
+}
+
+QString TTucaBancoItau::digitoNossoNumero(const TTucaTitulo &titulo, const QString &nosso8)
+{
+    // Modulo 10 of the carteira and nosso número, after the agency and account for most
+    // carteiras: the base made at its length at once.
+    const QString &carteira = titulo.Carteira();
+    const bool semConta = carteiraSemConta(carteira);
+    const QString &agencia = cedente().Agencia();
+    const QString &conta = cedente().Conta();
+    QString base;
+    base.reserve((semConta ? 0 : agencia.size() + conta.size()) + carteira.size()
+                 + nosso8.size());
+    if (!semConta)
+        base.append(agencia).append(conta);
+    base.append(carteira).append(nosso8);
+    return digitText(modulo10(base));
 }
 
 QString TTucaBancoItau::MontarCodigoBarras(const TTucaTitulo &titulo)
@@ -387,36 +417,84 @@ void TTucaBancoItau::GerarRegistroHeader400(int, QStringList &aRemessa)
 
 void TTucaBancoItau::GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa)
 {
-    const QString where = recordOf(titulo);
+    writeTitle400(titulo, aRemessa, nullptr);
+}
+
+bool TTucaBancoItau::writeTitle400Bytes(const TTucaTitulo &titulo, QStringList &aRemessa,
+                                        QByteArray &out)
+{
+    return writeTitle400(titulo, aRemessa, &out);
+}
+
+bool TTucaBancoItau::writeTitle400(const TTucaTitulo &titulo, QStringList &aRemessa,
+                                   QByteArray *bytes)
+{
+    // The records' layouts made ready once (each record a copy of their fixed part).
+    static const RecordLayout<D> kLayout1({kRegistro1}, 400);
+    static const RecordLayout<D> kLayout2({kRegistro2}, 400);
+    static const RecordLayout<D> kLayout5({kRegistro5}, 400);
+    static const RecordLayout<D> kLayout61({kRegistro61}, 400);
+    static const RecordLayout<D> kLayout62({kRegistro62}, 400);
+
     D d{titulo, cedente(), Numero};
     d.nossoNumero = nossoNumero8(titulo);
-    d.digito = CalcularDigitoVerificador(titulo);
+    d.digito = digitoNossoNumero(titulo, d.nossoNumero);
     d.instrucao = instrucao400(titulo.OcorrenciaOriginal.Tipo);
     d.especie = especie400(titulo.EspecieDoc);
     const QDate venc = titulo.Vencimento();
     d.diasProtesto = titulo.DataProtesto().isValid() && titulo.DataProtesto() > venc
                          ? QString::number(daysBetween(venc, titulo.DataProtesto()))
                          : QStringLiteral("00");
-    d.localPagamento = removeAccents(titulo.LocalPagamento);
     d.sequencia = int(aRemessa.size()) + 1;
 
-    QStringList records;
-    const auto add = [&](std::span<const Field<D>> layout) {
-        records << upperAscii(buildRecord<D>(layout, d, 400, where));
-        ++d.sequencia;
-    };
-    if (carteiraDireta(titulo.Carteira().trimmed())) {
-        add(kRegistro61);
+    // The records that go, in order.
+    const RecordLayout<D> *layouts[3] = {};
+    int count = 0;
+    if (carteiraDireta(QStringView(titulo.Carteira()).trimmed())) {
+        d.localPagamento = removeAccents(titulo.LocalPagamento);
+        layouts[count++] = &kLayout61;
         if (!titulo.Mensagem().isEmpty())
-            add(kRegistro62);
+            layouts[count++] = &kLayout62;
     } else {
-        add(kRegistro1);
+        layouts[count++] = &kLayout1;
         if (titulo.PercentualMulta > 0)
-            add(kRegistro2);
+            layouts[count++] = &kLayout2;
         if (!titulo.Sacado().SacadoAvalista().Email.isEmpty())
-            add(kRegistro5);
+            layouts[count++] = &kLayout5;
     }
-    aRemessa << records;
+
+    // The title is named (recordOf) only when a field is refused; every record is made
+    // before any goes into the list, so a refused one leaves nothing of the title. Records go
+    // in capitals.
+    if (bytes) {
+        const qsizetype at = bytes->size();
+        try {
+            for (int i = 0; i < count; ++i) {
+                if (i > 0)
+                    bytes->append("\r\n", 2);
+                if (!layouts[i]->writeBytesInto(d, *bytes, titulo)) {
+                    bytes->truncate(at);
+                    return false;
+                }
+                ++d.sequencia;
+            }
+        } catch (...) {
+            bytes->truncate(at);
+            throw;
+        }
+        upperAsciiInBytes(bytes->data() + at, bytes->size() - at);
+        for (int i = 0; i < count; ++i)
+            aRemessa << QString();
+        return true;
+    }
+    QString records[3];
+    for (int i = 0; i < count; ++i) {
+        records[i] = upperAscii(layouts[i]->write(d, titulo));
+        ++d.sequencia;
+    }
+    for (int i = 0; i < count; ++i)
+        aRemessa << std::move(records[i]);
+    return true;
 }
 
 void TTucaBancoItau::LerRetorno400(const Cnab::ReturnFile &aRetorno)

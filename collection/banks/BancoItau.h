@@ -19,6 +19,8 @@ public:
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
+    bool writeTitle400Bytes(const TTucaTitulo &titulo, QStringList &aRemessa,
+                            QByteArray &out) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 
@@ -29,6 +31,11 @@ private:
     static const Cnab240::Remittance &remessa240();
     // The nosso número as the bank numbers it: eight digits.
     QString nossoNumero8(const TTucaTitulo &titulo) const;
+    // The nosso número's check digit (CalcularDigitoVerificador) of its eight digits.
+    QString digitoNossoNumero(const TTucaTitulo &titulo, const QString &nosso8);
+    // Slot 21 as text (`text`) or as the file's bytes (`bytes`): false when the bytes must be
+    // made from the text (a value beyond the code page's plane), nothing written.
+    bool writeTitle400(const TTucaTitulo &titulo, QStringList &aRemessa, QByteArray *bytes);
 };
 
 namespace ItauCodes {

@@ -48,15 +48,19 @@ const Row kLoteHeader[] = {
 // Agency (4) and its digit, the account (9) and its digit twice: the account and the
 // collection account.
 const Row kSegmentoP[] = {
-    {18, 4, A, "Agência", [](const R &r) { return r.agencia.left(4); }},
-    {22, 1, A, "Dígito da agência", [](const R &r) { return r.agencia.mid(4); }},
-    {23, 9, A, "Conta", [](const R &r) { return r.conta.left(9); }},
-    {32, 1, A, "Dígito da conta", [](const R &r) { return r.conta.mid(9); }},
-    {33, 9, A, "Conta de cobrança", [](const R &r) { return r.conta.left(9); }},
-    {42, 1, A, "Dígito da conta de cobrança", [](const R &r) { return r.conta.mid(9); }},
+    {18, 4, A, "Agência", {}, {}, [](const R &r) { return QStringView(r.agencia).left(4); }},
+    {22, 1, A, "Dígito da agência", {}, {},
+     [](const R &r) { return QStringView(r.agencia).mid(4); }},
+    {23, 9, A, "Conta", {}, {}, [](const R &r) { return QStringView(r.conta).left(9); }},
+    {32, 1, A, "Dígito da conta", {}, {}, [](const R &r) { return QStringView(r.conta).mid(9); }},
+    {33, 9, A, "Conta de cobrança", {}, {},
+     [](const R &r) { return QStringView(r.conta).left(9); }},
+    {42, 1, A, "Dígito da conta de cobrança", {}, {},
+     [](const R &r) { return QStringView(r.conta).mid(9); }},
     {43, 2, A},
-    {45, 13, N, "Nosso número", [](const R &r) { return r.nossoNumero; }},
-    {58, 1, A, "Tipo de cobrança", [](const R &r) { return r.carteira; }},
+    // The nosso número and its digit as one number (Record::numeros[0]).
+    {45, 13, N, "Nosso número", {}, [](const R &r) { return r.numeros[0]; }},
+    {58, 1, A, "Tipo de cobrança", {}, {}, [](const R &r) -> QStringView { return r.carteira; }},
     {59, 1, A, "Forma de cadastramento",
      [](const R &r) {
          return r.c.TipoCarteira == TTucaTipoCarteira::tctRegistrada ? QStringLiteral("1")
@@ -65,19 +69,26 @@ const Row kSegmentoP[] = {
     {60, 1, A, "Tipo de documento",
      [](const R &r) { return r.c.TipoDocumento == 2 ? QStringLiteral("2") : QStringLiteral("1"); }},
     {61, 2, A},
-    {119, 8, A, "Data de juros", [](const R &r) { return r.dataJuros; }},
-    {127, 15, N, "Juros de mora", [](const R &r) { return r.valorJuros; }},
+    // The digits of the date of interest, zeros without interest (Record::numeros[1]).
+    {119, 8, N, "Data de juros", {}, [](const R &r) { return r.numeros[1]; }},
+    {127, 15, N, "Juros de mora", {}, {}, [](const R &r) -> QStringView { return r.valorJuros; }},
     {151, 15, N, "Valor do desconto", {}, [](const R &r) { return centsOf(r.t().ValorDesconto); }},
     {225, 1, Lit, "0"},
-    {226, 2, N, "Dias para baixa", [](const R &r) { return r.diasBaixa; }},
+    {226, 2, N, "Dias para baixa", {}, {}, [](const R &r) -> QStringView { return r.diasBaixa; }},
     {228, 2, Lit, "00"},
     {230, 11, A},
 };
 
 const Row kSegmentoQ[] = {
-    {34, 40, AT, "Nome do pagador", [](const R &r) { return r.p().NomeSacado.trimmed(); }},
-    {114, 15, AT, "Bairro do pagador", [](const R &r) { return r.p().Bairro.trimmed(); }},
-    {137, 15, AT, "Cidade do pagador", [](const R &r) { return r.p().Cidade.trimmed(); }},
+    {34, 40, AT, "Nome do pagador", {}, {},
+     [](const R &r) { return QStringView(r.p().NomeSacado).trimmed(); }},
+    {114, 15, AT, "Bairro do pagador", {}, {},
+     [](const R &r) { return QStringView(r.p().Bairro).trimmed(); }},
+    // The CEP's eight digits (Record::numeros[2]) in its five and three.
+    {129, 5, N, "CEP do pagador", {}, [](const R &r) { return r.numeros[2] / 1000; }},
+    {134, 3, N, "Sufixo do CEP do pagador", {}, [](const R &r) { return r.numeros[2] % 1000; }},
+    {137, 15, AT, "Cidade do pagador", {}, {},
+     [](const R &r) { return QStringView(r.p().Cidade).trimmed(); }},
     {210, 12, Lit, "000000000000"},
     {222, 19, A},
 };
@@ -103,7 +114,8 @@ const Row kArquivoTrailer[] = {
 
 bool registro(const R &r)
 {
-    return r.movimento == QLatin1String("01");
+    const QString &m = r.movimento;
+    return m.size() == 2 && m.at(0) == u'0' && m.at(1) == u'1';
 }
 
 QString especie240(const QString &especieDoc)
@@ -130,7 +142,7 @@ QString especie240(const QString &especieDoc)
     throw Error(QStringLiteral("Espécie de documento informada incorretamente!"));
 }
 
-QString tipoCobranca(TTucaCaracTitulo carac, const QString &where)
+QString tipoCobranca(TTucaCaracTitulo carac, const TTucaTitulo &titulo)
 {
     switch (carac) {
     case TTucaCaracTitulo::tcSimples: return QStringLiteral("1");
@@ -140,10 +152,10 @@ QString tipoCobranca(TTucaCaracTitulo carac, const QString &where)
     case TTucaCaracTitulo::tcVendor: break;
     }
     throw Error(QStringLiteral("A cobrança Vendor não é aceita pelo Santander no CNAB 240 (%1).")
-                    .arg(where));
+                    .arg(recordOf(titulo)));
 }
 
-QString codigoDesconto(TTucaTipoDesconto tipo, const QString &where)
+QString codigoDesconto(TTucaTipoDesconto tipo, const TTucaTitulo &titulo)
 {
     switch (tipo) {
     case TTucaTipoDesconto::tdNaoConcederDesconto: return QStringLiteral("0");
@@ -153,7 +165,7 @@ QString codigoDesconto(TTucaTipoDesconto tipo, const QString &where)
     }
     throw Error(QStringLiteral("O Santander aceita no CNAB 240 só desconto em valor fixo ou em "
                                "percentual até a data informada (%1).")
-                    .arg(where));
+                    .arg(recordOf(titulo)));
 }
 
 } // namespace
@@ -165,7 +177,7 @@ const Cnab240::Remittance &TTucaBancoSantander::remessa240()
         .arquivoHeader = {Cnab240::kArquivoHeader, kArquivoHeader},
         .loteHeader = {Cnab240::kLoteHeader, kLoteHeader},
         .segmentos = {{{Cnab240::kSegmentoP, kSegmentoP}},
-                      {{Cnab240::kSegmentoQ, Cnab240::kCepEmDuasPartes, kSegmentoQ}, registro},
+                      {{Cnab240::kSegmentoQ, kSegmentoQ}, registro},
                       {{Cnab240::kSegmentoR, Cnab240::kMensagensNoSegmentoR, kSegmentoR}, registro},
                       {{Cnab240::kSegmentoS, kSegmentoS}, registro}},
         .loteTrailer = {Cnab240::kLoteTrailer, kLoteTrailer},
@@ -179,12 +191,12 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
 {
     const TTucaTitulo &titulo = r.t();
     const TTucaCedente &c = cedente();
-    const QString &where = r.where;
     r.movimento = codigoMovimento240(titulo.OcorrenciaOriginal.Tipo);
     ContaSegmento240 &m = m_contaSegmento240;
     if (m.agenciaCampo.isNull() || m.agencia != c.Agencia() || m.agenciaDigito != c.AgenciaDigito
         || m.conta != c.Conta() || m.contaDigito != c.ContaDigito) {
         // Worked out in full before it is kept, so a refused value is refused for every title.
+        const QString where = recordOf(titulo);
         const QString agenciaCampo = zeroPad(digits(c.Agencia()) + digits(c.AgenciaDigito), 5,
                                              QStringLiteral("Agência e dígito"), where);
         // Nine digits of account: leading zeros of a longer stored number are dropped, but a
@@ -197,21 +209,33 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
     }
     r.agencia = m.agenciaCampo;
     r.conta = m.contaCampo;
-    r.nossoNumero = decimalText(
-        (titulo.NossoNumero() + CalcularDigitoVerificador(titulo)).toLongLong());
-    r.carteira = tipoCobranca(c.CaracTitulo, where);
+    // The nosso número followed by its digit, read as one number: at once when both are
+    // digits alone, as the text of the two would read otherwise.
+    const QString &nosso = titulo.NossoNumero();
+    const QString digito = CalcularDigitoVerificador(titulo);
+    bool plain = !nosso.isEmpty() && nosso.size() <= 17 && digito.size() == 1
+                 && digito.at(0).isDigit() && digito.at(0).unicode() < 0x80;
+    int64_t numero = 0;
+    for (qsizetype i = 0; plain && i < nosso.size(); ++i) {
+        const unsigned d = unsigned(nosso.at(i).unicode()) - u'0';
+        plain = d <= 9;
+        numero = numero * 10 + d;
+    }
+    r.numeros[0] = plain ? numero * 10 + (digito.at(0).unicode() - u'0')
+                         : (nosso + digito).toLongLong();
+    r.carteira = tipoCobranca(c.CaracTitulo, titulo);
     r.especie = especie240(titulo.EspecieDoc);
 
     if (titulo.ValorMoraJuros > Currency()) {
         r.codigoJuros = titulo.CodigoMora().isEmpty() ? QStringLiteral("1") : titulo.CodigoMora();
-        r.dataJuros = date(titulo.DataMoraJuros, "ddmmyyyy");
+        r.numeros[1] = ddmmyyyy(titulo.DataMoraJuros);
     } else {
         r.codigoJuros = QStringLiteral("3");
-        r.dataJuros = QStringLiteral("00000000");
     }
+    // Amounts of a single digit of cents (none, most of all) share their text.
     r.valorJuros = r.codigoJuros == QLatin1String("2") ? FormatarMoraJurosRemessa(15, titulo)
-                                                        : cents(titulo.ValorMoraJuros);
-    r.codigoDesconto = codigoDesconto(titulo.TipoDesconto, where);
+                                                        : digitText(centsOf(titulo.ValorMoraJuros));
+    r.codigoDesconto = codigoDesconto(titulo.TipoDesconto, titulo);
 
     // Protest and write-off codes are worked out for this file only; the title keeps the
     // instructions the caller wrote.
@@ -245,7 +269,22 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
     r.diasBaixa = titulo.DataBaixa.isValid()
                       ? decimalText(daysBetween(titulo.DataBaixa, titulo.Vencimento()))
                       : QStringLiteral("00");
-    r.cep = zeroPad(digits(titulo.Sacado().CEP), 8, QStringLiteral("CEP do pagador"), where);
+    // The CEP's digits as one number, without a text; one of more than eight digits is
+    // refused, naming the title.
+    int64_t cep = 0;
+    int cepDigits = 0;
+    for (const QChar ch : titulo.Sacado().CEP) {
+        const unsigned d = unsigned(ch.unicode()) - u'0';
+        if (d <= 9) {
+            cep = cep * 10 + d;
+            ++cepDigits;
+        }
+    }
+    if (cepDigits > 8) {
+        zeroPad(digits(titulo.Sacado().CEP), 8, QStringLiteral("CEP do pagador"),
+                recordOf(titulo));
+    }
+    r.numeros[2] = cep;
     if (titulo.Mensagem().size() > 2)
         r.mensagens = titulo.Mensagem().mid(2);
 }

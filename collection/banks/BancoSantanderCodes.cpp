@@ -2,6 +2,7 @@
 #include "collection/banks/BancoSantander.h"
 
 #include "collection/Boleto.h"
+#include "collection/Cnab.h"
 #include "collection/OccurrenceTable.h"
 
 namespace {
@@ -421,7 +422,7 @@ QString TTucaBancoSantander::codigoRemessa400(TTucaTipoOcorrencia tipo)
 QString TTucaBancoSantander::codigoMovimento240(TTucaTipoOcorrencia tipo)
 {
     const Code *row = Occurrences::byTipo({kMovimentos240}, tipo);
-    return row ? Occurrences::codeText(row->code) : QStringLiteral("01");
+    return row ? Cnab::twoDigitText(row->code) : QStringLiteral("01");
 }
 
 TTucaTipoOcorrencia TTucaBancoSantander::ocorrenciaRetorno240(int code, bool *comMotivos)

@@ -160,7 +160,8 @@ void TTucaBancoSicredi::prepareTitle240(Cnab240::Record &r)
         r.codigoJuros = mora.left(1);
     r.codigoDesconto = TipoDescontoToString(titulo.TipoDesconto);
     r.codigoDesconto2 = TipoDescontoToString(titulo.TipoDesconto2);
-    r.cep = zeroPad(digits(titulo.Sacado().CEP), 8, QStringLiteral("CEP do pagador"), r.where);
+    r.cep = zeroPad(digits(titulo.Sacado().CEP), 8, QStringLiteral("CEP do pagador"),
+                    r.whereText());
 }
 
 void TTucaBancoSicredi::LerRetorno240(const Cnab::ReturnFile &aRetorno)

@@ -171,7 +171,7 @@ void TTucaCaixaEconomica::prepareHeader240(Cnab240::Record &r)
 void TTucaCaixaEconomica::prepareTitle240(Cnab240::Record &r)
 {
     const TTucaTitulo &titulo = r.t();
-    const QString &where = r.where;
+    const QString where = r.whereText();
     if (titulo.Mensagem().size() > kMaxMensagens) {
         throw Error(QStringLiteral("O %1 tem %2 linhas de mensagem e o arquivo CNAB 240 da "
                                    "Caixa leva no máximo %3.")

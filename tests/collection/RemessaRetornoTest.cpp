@@ -116,6 +116,62 @@ TEST_F(RemessaRetorno, ALineBreakInsideARecordStartsALineOfItsOwn)
     EXPECT_EQ(split, expected);
 }
 
+// Layouts written straight in the file's bytes (CNAB 240 Santander and Bradesco, CNAB 400
+// Itaú): the titles stay exactly as they were, down to a part never filled, and a line break
+// in a value still starts a line of its own, as in a record made as text.
+TEST_F(RemessaRetorno, ARemittanceWrittenInBytesLeavesTheTitlesAndCutsLinesAsText)
+{
+    const struct
+    {
+        TTucaTipoCobranca banco;
+        TTucaLayoutRemessa layout;
+        const char *carteira;
+    } kCases[] = {{cobSantander, TTucaLayoutRemessa::c240, "101"},
+                  {cobBradesco, TTucaLayoutRemessa::c240, "09"},
+                  {cobItau, TTucaLayoutRemessa::c400, "109"}};
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(int(c.banco));
+        boleto.ListadeBoletos().Clear();
+        useBank(c.banco);
+        boleto.Cedente()->CodigoTransmissao = QStringLiteral("123400001234567");
+        boleto.LayoutRemessa = c.layout;
+        boleto.NomeArqRemessa = QStringLiteral("remessa.rem");
+        TTucaTitulo &t = titulo(QStringLiteral("1"), QDate(2025, 3, 10), 10);
+        t.setCarteira(QString::fromLatin1(c.carteira));
+        t.setNossoNumero(QStringLiteral("1"));
+        TTucaSacado &s = t.Sacado();
+        s.NomeSacado = QStringLiteral("Maria");
+        s.Logradouro = QStringLiteral("Rua Um");
+        s.Numero = QStringLiteral("1");
+        s.CEP = QStringLiteral("01310-100");
+        const QStringList plain = records(readFile(boleto.GerarRemessa(1)));
+        EXPECT_TRUE(s.Complemento.isNull());
+        EXPECT_TRUE(s.Bairro.isNull());
+        EXPECT_EQ(s.NomeSacado, QStringLiteral("Maria"));
+        EXPECT_EQ(s.CEP, QStringLiteral("01310-100"));
+
+        // The name broken by CR LF: the detail ends after "MA", "RIA" and the rest of the
+        // record go on the next line, and every other line is as before.
+        s.NomeSacado = QStringLiteral("Ma\r\nria");
+        const QStringList split = records(readFile(boleto.GerarRemessa(1)));
+        ASSERT_EQ(split.size(), plain.size() + 1);
+        const auto named = [](const QString &r) {
+            return r.contains(QStringLiteral("MARIA"), Qt::CaseInsensitive);
+        };
+        const int line = int(std::find_if(plain.begin(), plain.end(), named) - plain.begin());
+        ASSERT_LT(line, plain.size());
+        // "Maria" and 35 blanks of the 40 (30) of the field are "Ma", then "ria" and 33
+        // (in capitals where the layout writes them).
+        const qsizetype at = plain[line].indexOf(QStringLiteral("MARIA"), 0, Qt::CaseInsensitive);
+        EXPECT_EQ(split[line], plain[line].left(at + 2));
+        EXPECT_EQ(split[line + 1], plain[line].mid(at + 2, 3) + plain[line].mid(at + 7));
+        for (int i = 0; i < plain.size(); ++i) {
+            if (i != line)
+                EXPECT_EQ(split[i < line ? i : i + 1], plain[i]);
+        }
+    }
+}
+
 TEST_F(RemessaRetorno, ReturnFrameRecognisesTheLayoutByTheFirstLine)
 {
     useBank(cobBradesco);
