@@ -44,9 +44,10 @@ void TListadeBoletos::Clear()
     m_textBlocks.clear();
     m_textUsed = m_textSize = 0;
     m_motives.clear();
+    m_lastShared = QString();
 }
 
-QStringView TListadeBoletos::keepText(QStringView text)
+QStringView TListadeBoletos::keepText(QAnyStringView text)
 {
     const qsizetype n = text.size();
     if (m_textBlocks.empty() || n > m_textSize - m_textUsed) {
@@ -55,8 +56,24 @@ QStringView TListadeBoletos::keepText(QStringView text)
         m_textUsed = 0;
     }
     char16_t *at = m_textBlocks.back().get() + m_textUsed;
-    if (n > 0)
-        std::memcpy(at, text.utf16(), size_t(n) * sizeof(char16_t));
-    m_textUsed += n;
-    return QStringView(at, n);
+    qsizetype made = n;
+    text.visit([&](auto v) {
+        using View = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<View, QStringView>) {
+            if (n > 0)
+                std::memcpy(at, v.utf16(), size_t(n) * sizeof(char16_t));
+        } else if constexpr (std::is_same_v<View, QLatin1StringView>) {
+            // A field sliced from a file's bytes: widened as it is kept.
+            const auto *c = reinterpret_cast<const quint8 *>(v.data());
+            for (qsizetype i = 0; i < n; ++i)
+                at[i] = char16_t(c[i]);
+        } else {
+            // UTF-8 has no more characters than bytes.
+            const QString wide = v.toString();
+            made = wide.size();
+            std::memcpy(at, wide.utf16(), size_t(made) * sizeof(char16_t));
+        }
+    });
+    m_textUsed += made;
+    return QStringView(at, made);
 }

@@ -22,13 +22,21 @@ public:
     // others of the same reading, until the list is cleared: a return cuts a few short texts
     // from each of thousands of lines, and a text object for each would cost more than the
     // line. The title makes its text from them when the property is first read.
-    QStringView keepText(QStringView text);
+    QStringView keepText(QAnyStringView text);
     // The same for the motives of the titles' occurrences (code and text), one after the
     // other: answers where the motive is kept.
     quint32 keepMotive(const QString &codigo, const QString &descricao)
     {
         m_motives.emplace_back(codigo, descricao);
         return quint32(m_motives.size() - 1);
+    }
+    // A text equal to the one this gave last is that same text, shared: the few values that
+    // repeat from title to title of a return (the carteira) are not made for each.
+    QString shareText(QStringView text)
+    {
+        if (text != m_lastShared)
+            m_lastShared = text.toString();
+        return m_lastShared;
     }
     quint32 keptMotives() const { return quint32(m_motives.size()); }
     const std::pair<QString, QString> &keptMotive(quint32 index) const { return m_motives[index]; }
@@ -42,5 +50,6 @@ private:
     qsizetype m_textSize = 0; // characters of the last block
     qsizetype m_textUsed = 0; // of which in use
     std::vector<std::pair<QString, QString>> m_motives;
+    QString m_lastShared;
     std::vector<std::unique_ptr<TTucaTitulo>> m_items;
 };

@@ -3,9 +3,11 @@
 #include "platform/Exceptions.h"
 #include "platform/os/Cp1252.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 
 #include <cstring>
+#include <limits>
 
 namespace Cnab {
 
@@ -23,6 +25,19 @@ ReturnFile::ReturnFile(QIODevice *device) : m_device(device)
     const QByteArray bom = device->peek(3);
     m_utf8 = bom == QByteArrayLiteral("\xEF\xBB\xBF");
     m_scanned = m_lineStart = m_utf8 ? 3 : 0;
+    // A file on disk is looked at where the system maps it: its lines are sliced from the
+    // mapping, with no copy through reads, and only the pages a reading reaches are loaded.
+    if (auto *file = qobject_cast<QFileDevice *>(device)) {
+        const qint64 size = file->size();
+        if (size > 0 && size < qint64(std::numeric_limits<qsizetype>::max())) {
+            if (const uchar *mapped = file->map(0, size)) {
+                m_scanPiece = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped),
+                                                      qsizetype(size));
+                m_scanStart = 0;
+                m_mapped = true;
+            }
+        }
+    }
 }
 
 void ReturnFile::index(int count) const
@@ -32,6 +47,12 @@ void ReturnFile::index(int count) const
     };
     while (!m_atEnd && (count < 0 || int(m_spans.size()) < count)) {
         // The piece read last still holds what follows, unless the scan has passed it.
+        if (m_mapped && m_scanned >= m_scanPiece.size()) {
+            m_atEnd = true;
+            if (m_scanned > m_lineStart)
+                closeLine(m_scanned);
+            break;
+        }
         if (m_scanned < m_scanStart || m_scanned >= m_scanStart + m_scanPiece.size()) {
             m_device->seek(m_scanned);
             m_scanPiece = m_device->read(kChunk);
@@ -141,6 +162,16 @@ QByteArrayView ReturnFile::bytes(const Span &span) const
     const qint64 at = qMin<qint64>(span.start - m_chunkStart, m_chunk.size());
     const qint64 available = m_chunk.size() - at;
     return QByteArrayView(m_chunk.constData() + at, qMin<qint64>(available, span.length));
+}
+
+bool ReturnFile::lineBytes(int number, QByteArrayView &bytes) const
+{
+    if (!m_mapped || m_utf8)
+        return false;
+    index(number);
+    const Span &span = m_spans.at(size_t(number) - 1);
+    bytes = QByteArrayView(m_scanPiece.constData() + span.start, span.length);
+    return true;
 }
 
 QString ReturnFile::line(int number) const

@@ -37,6 +37,9 @@ public:
     bool contains(int number) const;
     // Line `number`, which must exist.
     QString line(int number) const;
+    // The bytes of line `number` (which must exist) in Windows-1252, where they stay while the
+    // file is read: for a file mapped from disk. False when the line is only had as text.
+    bool lineBytes(int number, QByteArrayView &bytes) const;
 
 private:
     struct Span
@@ -58,6 +61,7 @@ private:
     mutable qint64 m_lineStart = 0;    // where the line being scanned starts
     mutable bool m_afterCr = false;    // the last byte scanned was a CR
     mutable bool m_atEnd = false;
+    bool m_mapped = false;             // m_scanPiece is the whole file, mapped
     mutable QByteArray m_scanPiece;    // the piece being looked at for line ends
     mutable qint64 m_scanStart = 0;
     mutable QByteArray m_chunk;        // the last piece read for the lines' text

@@ -466,11 +466,11 @@ void TTucaBancoItau::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 
     for (int n = 2; n < aRetorno.size(); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
-        if (!line.text().startsWith('1'))
+        if (line.length() == 0 || line.charAt(1) != QLatin1Char('1'))
             continue;
         TTucaTitulo &t = novoTitulo();
         readFields(t, line, kTexts, kAmounts, kDates);
-        t.setCarteira(line.view(83, 3));
+        t.setCarteira(line.field(83, 3));
         applyReturnOccurrence(t, line, 109);
         t.EspecieDoc = especieDoRetorno(line.at(174, 2));
         t.setVencimento(line.date(147, "ddmmyy"));
