@@ -119,7 +119,7 @@ void TTucaBancoClass::readMotivesAt319(TTucaTitulo &t, const Cnab::ReturnLine &l
         } else if ((i == 0 && alwaysFirst) || motive != 0) {
             const QString text = Cnab::code2(line.field(start, 2));
             add(blanksAreZero && text.trimmed().isEmpty() ? QStringLiteral("00") : text,
-                CodMotivoRejeicaoToDescricao(tipo, motive));
+                motiveDescription(tipo, motive));
         }
     }
 }
@@ -134,6 +134,16 @@ QString TTucaBancoClass::tableText(const char *text) const
     return *found;
 }
 
+QString TTucaBancoClass::motiveDescription(TTucaTipoOcorrencia tipo, int codigo)
+{
+    if (int(tipo) != m_motivoLidoTipo || codigo != m_motivoLidoCodigo) {
+        m_motivoLidoTexto = CodMotivoRejeicaoToDescricao(tipo, codigo);
+        m_motivoLidoTipo = int(tipo);
+        m_motivoLidoCodigo = codigo;
+    }
+    return m_motivoLidoTexto;
+}
+
 TTucaTitulo &TTucaBancoClass::novoTitulo() const
 {
     return *TucaBoleto()->CriarTituloNaLista();
@@ -143,7 +153,13 @@ void TTucaBancoClass::applyReturnOccurrence(TTucaTitulo &titulo, const Cnab::Ret
                                             int start, int width)
 {
     const int code = line.integer(start, width, "Código de ocorrência");
-    titulo.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(code);
+    if (code >= 0 && code < int(m_tipoLido.size())) {
+        if (m_tipoLido[size_t(code)] < 0)
+            m_tipoLido[size_t(code)] = qint32(CodOcorrenciaToTipo(code));
+        titulo.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia(m_tipoLido[size_t(code)]);
+    } else {
+        titulo.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(code);
+    }
     titulo.OcorrenciaOriginal.keepCodeRead(Cnab::trimmedField(line.field(start, width)));
 }
 
@@ -256,15 +272,14 @@ void TTucaBancoClass::readMotives(TTucaTitulo &titulo, const Cnab::ReturnLine &l
         QString descricao;
         switch (columns.code) {
         case MotiveColumns::Code::NumberOrOther:
-            descricao = numero ? CodMotivoRejeicaoToDescricao(tipo, codigo.toInt())
+            descricao = numero ? motiveDescription(tipo, codigo.toInt())
                                : codigo + QStringLiteral(" - Outros Motivos");
             break;
         case MotiveColumns::Code::NumberOrZero:
-            descricao = CodMotivoRejeicaoToDescricao(tipo, numero ? codigo.toInt() : 0);
+            descricao = motiveDescription(tipo, numero ? codigo.toInt() : 0);
             break;
         case MotiveColumns::Code::Number:
-            descricao = CodMotivoRejeicaoToDescricao(
-                tipo, line.integer(at, 2, "Motivo da ocorrência"));
+            descricao = motiveDescription(tipo, line.integer(at, 2, "Motivo da ocorrência"));
             break;
         case MotiveColumns::Code::Text:
             descricao = CodMotivoRejeicaoToDescricao(tipo, codigo);

@@ -339,8 +339,18 @@ public:
     Currency cents(int start, int width, const char *field) const
     {
         qint64 n = 0;
-        if (width <= 18 && digitsAt(start, width, n))
+        if (m_bytes && width >= 8 && width <= 16) {
+            // The banks' amounts (13 and 15 digits) as two words of eight bytes, the second
+            // overlapping the first where the field is shorter than sixteen.
+            check(start, width);
+            switch (twoWords(m_bytes + (start - 1), width, n)) {
+            case Words::Digits: return Currency::fromRaw(n * 100);
+            case Words::Blank: return Currency();
+            case Words::Other: break;
+            }
+        } else if (width <= 18 && digitsAt(start, width, n)) {
             return Currency::fromRaw(n * 100);
+        }
         return centsOther(start, width, field);
     }
     // "ddmmyy" (years 20yy), "ddmmyyyy" or "yyyymmdd"; zeros, blanks or an impossible date
@@ -389,13 +399,9 @@ private:
             for (; i + 8 <= size; i += 8) {
                 quint64 w;
                 std::memcpy(&w, c + i, 8);
-                if (((w & 0xF0F0F0F0F0F0F0F0ULL)
-                     | (((w + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4))
-                    != 0x3333333333333333ULL)
+                if (!eightDigits(w))
                     return false;
-                quint64 v = ((w & 0x0F0F0F0F0F0F0F0FULL) * 2561) >> 8;
-                v = ((v & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
-                v = ((v & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;
+                const quint64 v = eightDigitsValue(w);
                 n = n * 100000000 + qint64(v);
             }
         }
@@ -416,6 +422,43 @@ private:
         return digitsIn(reinterpret_cast<const char16_t *>(m_text.constData()) + (start - 1),
                         width, value);
     }
+    enum class Words : uint8_t { Digits, Blank, Other };
+    static Words twoWords(const char *c, int width, qint64 &value)
+    {
+        if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN) {
+            return Words::Other;
+        } else {
+            quint64 first, last;
+            std::memcpy(&first, c, 8);
+            std::memcpy(&last, c + width - 8, 8);
+            constexpr quint64 kBlanks = 0x2020202020202020ULL;
+            if (first == kBlanks && last == kBlanks)
+                return Words::Blank;
+            // The bytes of `last` that `first` holds already read as zeros.
+            const int overlap = 16 - width;
+            const quint64 mask = overlap == 8 ? ~0ULL : (1ULL << (8 * overlap)) - 1;
+            last = (last & ~mask) | (0x3030303030303030ULL & mask);
+            if (!eightDigits(first) || !eightDigits(last))
+                return Words::Other;
+            value = qint64(eightDigitsValue(first)) * kPowers10[width - 8]
+                    + qint64(eightDigitsValue(last));
+            return Words::Digits;
+        }
+    }
+    static bool eightDigits(quint64 w)
+    {
+        return ((w & 0xF0F0F0F0F0F0F0F0ULL)
+                | (((w + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4))
+               == 0x3333333333333333ULL;
+    }
+    static quint64 eightDigitsValue(quint64 w)
+    {
+        quint64 v = ((w & 0x0F0F0F0F0F0F0F0FULL) * 2561) >> 8;
+        v = ((v & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
+        return ((v & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;
+    }
+    static constexpr qint64 kPowers10[9] = {1,      10,      100,      1000,     10000,
+                                            100000, 1000000, 10000000, 100000000};
     int integerOther(int start, int width, const char *field) const;
     Currency centsOther(int start, int width, const char *field) const;
 

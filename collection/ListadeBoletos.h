@@ -10,7 +10,16 @@
 class TListadeBoletos
 {
 public:
+    TListadeBoletos() = default;
+    TListadeBoletos(const TListadeBoletos &) = delete;
+    TListadeBoletos &operator=(const TListadeBoletos &) = delete;
+    ~TListadeBoletos() { Clear(); }
+
     int Add(TTucaTitulo *titulo);
+    // A new title of `owner` at the end of the list, made in the blocks the list keeps its
+    // titles in: a return makes thousands of titles at once, and one allocation for each would
+    // cost more than a title's line.
+    TTucaTitulo *AddNew(TTucaBoleto *owner);
     TTucaTitulo *Objects(int index) const;
     TTucaTitulo *operator[](int index) const { return Objects(index); }
     int Count() const { return int(m_items.size()); }
@@ -51,5 +60,13 @@ private:
     qsizetype m_textUsed = 0; // of which in use
     std::vector<std::pair<QString, QString>> m_motives;
     QString m_lastShared;
-    std::vector<std::unique_ptr<TTucaTitulo>> m_items;
+    // Titles made in a block are only destroyed; those given to Add are deleted.
+    struct Owner
+    {
+        bool inBlock = false;
+        void operator()(TTucaTitulo *titulo) const;
+    };
+    std::vector<std::unique_ptr<std::byte[]>> m_titleBlocks;
+    int m_titlesInBlock = 0; // titles made in the last block
+    std::vector<std::unique_ptr<TTucaTitulo, Owner>> m_items;
 };
