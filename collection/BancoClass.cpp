@@ -236,7 +236,7 @@ TTucaTitulo &TTucaBancoClass::readSegmentT240(const Cnab::ReturnLine &line,
                 t.Sacado().CNPJCPF = line.at(134, 15);
             break;
         }
-        t.Sacado().NomeSacado = line.at(149, 40).trimmed();
+        t.Sacado().NomeSacado = line.trimmedAt(149, 40);
     }
     t.ValorDespesaCobranca = line.cents(layout.tarifa, 15, layout.tarifaLabel);
     applyReturnOccurrence(t, line, layout.ocorrencia);
@@ -258,9 +258,9 @@ void TTucaBancoClass::readMotives(TTucaTitulo &titulo, const Cnab::ReturnLine &l
     for (int i = 0; i < columns.count; ++i) {
         const int at = columns.start + 2 * i;
         // Most columns are blank: looked at in place before any text is made of them.
-        const QAnyStringView coluna = line.field(at, 2);
-        if (Cnab::trimmedField(coluna).isEmpty())
+        if (line.blank(at, 2))
             continue;
+        const QAnyStringView coluna = line.field(at, 2);
         const QString motivo = Cnab::code2(coluna);
         const QString codigo = motivo.trimmed();
         const bool numero = Cnab::isNumber(codigo);

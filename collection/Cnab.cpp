@@ -566,6 +566,15 @@ QString code2(QStringView text)
     return text.toString();
 }
 
+namespace {
+
+bool cnabAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+} // namespace
+
 QString code2(QAnyStringView text)
 {
     return text.visit([](auto v) -> QString {
@@ -589,10 +598,19 @@ QAnyStringView trimmedField(QAnyStringView text)
 {
     return text.visit([](auto v) -> QAnyStringView {
         using View = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<View, QStringView> || std::is_same_v<View, QLatin1StringView>)
+        if constexpr (std::is_same_v<View, QStringView>) {
             return v.trimmed();
-        else
+        } else if constexpr (std::is_same_v<View, QLatin1StringView>) {
+            // A line's Latin-1 fields are plain ASCII, whose blanks are these six.
+            qsizetype first = 0, last = v.size();
+            while (first < last && cnabAsciiSpace(v.data()[first]))
+                ++first;
+            while (last > first && cnabAsciiSpace(v.data()[last - 1]))
+                --last;
+            return v.sliced(first, last - first);
+        } else {
             return v; // a line's fields are Latin-1 or UTF-16, never UTF-8
+        }
     });
 }
 
@@ -640,6 +658,20 @@ QString ReturnLine::at(int start, int width) const
     return view(start, width).toString();
 }
 
+QString ReturnLine::trimmedAt(int start, int width) const
+{
+    check(start, width);
+    if (!m_bytes || !plainAscii(m_bytes + (start - 1), width))
+        return view(start, width).trimmed().toString();
+    const char *first = m_bytes + (start - 1);
+    const char *last = first + width;
+    while (first < last && cnabAsciiSpace(*first))
+        ++first;
+    while (last > first && cnabAsciiSpace(last[-1]))
+        --last;
+    return QString::fromLatin1(first, last - first);
+}
+
 QStringView ReturnLine::utf16(int start, int width, char16_t (&buffer)[64]) const
 {
     check(start, width);
@@ -666,7 +698,7 @@ int ReturnLine::integerOther(int start, int width, const char *field) const
     return int(n);
 }
 
-int ReturnLine::integerOr(int start, int width, int fallback) const
+int ReturnLine::integerOrOther(int start, int width, int fallback) const
 {
     qlonglong n = 0;
     char16_t buffer[64];

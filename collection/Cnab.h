@@ -302,6 +302,21 @@ public:
     int length() const { return m_length; }
 
     QString at(int start, int width) const;
+    // The same without blanks at either end, made once.
+    QString trimmedAt(int start, int width) const;
+    // Whether the field holds blanks alone (or nothing).
+    bool blank(int start, int width) const
+    {
+        check(start, width);
+        if (m_bytes) {
+            for (int i = start - 1; i < start - 1 + width; ++i) {
+                if (m_bytes[i] != ' ' && (m_bytes[i] < '\t' || m_bytes[i] > '\r'))
+                    return false;
+            }
+            return true;
+        }
+        return view(start, width).trimmed().isEmpty();
+    }
     // The same without a copy, valid while the line is.
     QStringView view(int start, int width) const
     {
@@ -334,7 +349,13 @@ public:
     }
     // A whole number, or the fallback when the field is not one (header counters and the
     // like, where the banks are known to leave blanks).
-    int integerOr(int start, int width, int fallback) const;
+    int integerOr(int start, int width, int fallback) const
+    {
+        qint64 n = 0;
+        if (width <= 9 && digitsAt(start, width, n))
+            return int(n);
+        return integerOrOther(start, width, fallback);
+    }
     // An amount in cents; blanks read as 0, anything else that is not a number fails.
     Currency cents(int start, int width, const char *field) const
     {
@@ -460,6 +481,7 @@ private:
     static constexpr qint64 kPowers10[9] = {1,      10,      100,      1000,     10000,
                                             100000, 1000000, 10000000, 100000000};
     int integerOther(int start, int width, const char *field) const;
+    int integerOrOther(int start, int width, int fallback) const;
     Currency centsOther(int start, int width, const char *field) const;
 
     mutable QString m_text;

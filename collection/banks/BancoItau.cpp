@@ -480,11 +480,11 @@ void TTucaBancoItau::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         using enum TTucaTipoOcorrencia;
         const TTucaTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
         const auto addMotive = [&](int start, int width) {
-            const QString code = line.at(start, width);
-            const int n = toIntOr(code, 0);
+            // Read in place: most columns are blank or zero, and no text is made of them.
+            const int n = line.integerOr(start, width, 0);
             if (n == 0)
                 return;
-            t.MotivoRejeicaoComando() << code;
+            t.MotivoRejeicaoComando() << line.at(start, width);
             t.DescricaoMotivoRejeicaoComando() << CodMotivoRejeicaoToDescricao(tipo, n);
         };
         // Payer claims and protest and instruction results carry one four-digit motive.

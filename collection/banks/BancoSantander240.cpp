@@ -307,12 +307,12 @@ void TTucaBancoSantander::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             t.setValorDocumento(line.cents(78, 15, "Valor do título"));
             if (line.charAt(128) == QLatin1Char('1')) {
                 t.Sacado().Pessoa = TTucaPessoa::pFisica;
-                t.Sacado().CNPJCPF = line.at(133, 11).trimmed();
+                t.Sacado().CNPJCPF = line.trimmedAt(133, 11);
             } else {
                 t.Sacado().Pessoa = TTucaPessoa::pJuridica;
-                t.Sacado().CNPJCPF = line.at(129, 15).trimmed();
+                t.Sacado().CNPJCPF = line.trimmedAt(129, 15);
             }
-            t.Sacado().NomeSacado = line.at(144, 40).trimmed();
+            t.Sacado().NomeSacado = line.trimmedAt(144, 40);
 
             const int code = line.integer(16, 2, "Código de ocorrência");
             bool comMotivos = false;
