@@ -279,12 +279,12 @@ protected:
     // 16-17, whose code must be a number (`motivoLabel` names it when it is not).
     void readSegmentW240(TTucaTitulo &titulo, const Cnab::ReturnLine &line,
                          const char *motivoLabel = "Motivo");
-    // Sets the title's occurrence from the return code at the given positions (through slot
-    // 8) and keeps the code as read, so that a code the bank's table lacks is described as
-    // unknown. A code that is not a number fails the reading of the line.
     // The description of a motive as CodMotivoRejeicaoToDescricao gives it, asked of the
     // bank once for a run of titles with the same motive.
     QString motiveDescription(TTucaTipoOcorrencia tipo, int codigo);
+    // Sets the title's occurrence from the return code at the given positions (through slot
+    // 8) and keeps the code as read, so that a code the bank's table lacks is described as
+    // unknown. A code that is not a number fails the reading of the line.
     void applyReturnOccurrence(TTucaTitulo &titulo, const Cnab::ReturnLine &line, int start,
                                int width = 2);
     // Slot 16's modulo-10 check digit of a typeable-line field.

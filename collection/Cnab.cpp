@@ -665,6 +665,14 @@ QString ReturnLine::trimmedAt(int start, int width) const
         return view(start, width).trimmed().toString();
     const char *first = m_bytes + (start - 1);
     const char *last = first + width;
+    // Names and documents end in runs of blanks: passed eight at a time.
+    while (last - first >= 8) {
+        quint64 w;
+        std::memcpy(&w, last - 8, 8);
+        if (w != 0x2020202020202020ULL)
+            break;
+        last -= 8;
+    }
     while (first < last && cnabAsciiSpace(*first))
         ++first;
     while (last > first && cnabAsciiSpace(last[-1]))
@@ -700,6 +708,8 @@ int ReturnLine::integerOther(int start, int width, const char *field) const
 
 int ReturnLine::integerOrOther(int start, int width, int fallback) const
 {
+    if (m_bytes && blank(start, width))
+        return fallback;
     qlonglong n = 0;
     char16_t buffer[64];
     return cnabWholeNumberIn(utf16(start, width, buffer), std::numeric_limits<int>::max(), n)

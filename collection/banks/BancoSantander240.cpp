@@ -325,7 +325,7 @@ void TTucaBancoSantander::LerRetorno240(const Cnab::ReturnFile &aRetorno)
                 if (m <= 0)
                     continue;
                 t.keepMotivo(code2(line.field(209 + 2 * i, 2)),
-                             CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, m));
+                             motiveDescription(t.OcorrenciaOriginal.Tipo, m));
             }
         } else if (segmento == 'U' && titulo) {
             // The face value stays the title's own; what was paid goes to ValorPago.
