@@ -9,6 +9,10 @@
 #include <cstring>
 #include <limits>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
 namespace Cnab {
 
 namespace {
@@ -44,6 +48,8 @@ void ReturnFile::index(int count) const
 {
     const auto closeLine = [&](qint64 end) {
         m_spans.push_back({m_lineStart, qint32(end - m_lineStart)});
+        if (m_mapped)
+            releasePages(m_scanReleased, end);
     };
     while (!m_atEnd && (count < 0 || int(m_spans.size()) < count)) {
         // The piece read last still holds what follows, unless the scan has passed it.
@@ -164,12 +170,33 @@ QByteArrayView ReturnFile::bytes(const Span &span) const
     return QByteArrayView(m_chunk.constData() + at, qMin<qint64>(available, span.length));
 }
 
+void ReturnFile::releasePages(qint64 &mark, qint64 upTo) const
+{
+#ifdef Q_OS_LINUX
+    // Steps of 16 MB, and what lies 1 MB before the line is kept (the reader may look back).
+    constexpr qint64 kStep = qint64(16) << 20;
+    constexpr qint64 kPage = 4096;
+    const qint64 end = (upTo - (qint64(1) << 20)) & ~(kPage - 1);
+    if (end - mark < kStep)
+        return;
+    madvise(const_cast<char *>(m_scanPiece.constData()) + mark, size_t(end - mark),
+            MADV_DONTNEED);
+    mark = end;
+#else
+    Q_UNUSED(mark);
+    Q_UNUSED(upTo);
+#endif
+}
+
 bool ReturnFile::lineBytes(int number, QByteArrayView &bytes) const
 {
     if (!m_mapped || m_utf8)
         return false;
     index(number);
     const Span &span = m_spans.at(size_t(number) - 1);
+    if (span.start < m_readReleased) // a reader that starts over
+        m_readReleased = 0;
+    releasePages(m_readReleased, span.start);
     bytes = QByteArrayView(m_scanPiece.constData() + span.start, span.length);
     return true;
 }

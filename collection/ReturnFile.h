@@ -49,6 +49,11 @@ private:
     };
     // Finds the lines up to `count` (all of them when negative).
     void index(int count) const;
+    // Lets the system take back the pages of the mapped file from `mark` to some way before
+    // `upTo`, in large steps, and moves the mark: a large file is looked at once to its end and
+    // then line by line, and the process need not hold the whole of it at once. Bytes of the
+    // file are still where they were: a page let go is loaded again when it is read.
+    void releasePages(qint64 &mark, qint64 upTo) const;
     // The span's bytes where they lie in the piece last read (read again when it does not
     // hold them).
     QByteArrayView bytes(const Span &span) const;
@@ -62,6 +67,8 @@ private:
     mutable bool m_afterCr = false;    // the last byte scanned was a CR
     mutable bool m_atEnd = false;
     bool m_mapped = false;             // m_scanPiece is the whole file, mapped
+    mutable qint64 m_scanReleased = 0; // pages before these let go (scan, lines read)
+    mutable qint64 m_readReleased = 0;
     mutable QByteArray m_scanPiece;    // the piece being looked at for line ends
     mutable qint64 m_scanStart = 0;
     mutable QByteArray m_chunk;        // the last piece read for the lines' text
