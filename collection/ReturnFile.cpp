@@ -20,6 +20,8 @@ namespace {
 // Pieces in which the file is read: large enough for few reads, small enough that a file
 // refused at its first lines is hardly read.
 constexpr qint64 kChunk = 256 * 1024;
+// Pages of a mapped file are let go in steps of this many bytes.
+constexpr qint64 kReleaseStep = qint64(17) << 20;
 
 } // namespace
 
@@ -48,8 +50,6 @@ void ReturnFile::index(int count) const
 {
     const auto closeLine = [&](qint64 end) {
         m_spans.push_back({m_lineStart, qint32(end - m_lineStart)});
-        if (m_mapped)
-            releasePages(m_scanReleased, end);
     };
     while (!m_atEnd && (count < 0 || int(m_spans.size()) < count)) {
         // The piece read last still holds what follows, unless the scan has passed it.
@@ -109,6 +109,8 @@ void ReturnFile::index(int count) const
             m_afterCr = c == '\r';
             if (c == '\n' || c == '\r') {
                 closeLine(at);
+                if (m_mapped && at - m_scanReleased >= kReleaseStep) [[unlikely]]
+                    releasePages(m_scanReleased, at);
                 m_lineStart = at + 1;
                 if (count >= 0 && int(m_spans.size()) >= count)
                     return;
@@ -173,11 +175,10 @@ QByteArrayView ReturnFile::bytes(const Span &span) const
 void ReturnFile::releasePages(qint64 &mark, qint64 upTo) const
 {
 #ifdef Q_OS_LINUX
-    // Steps of 16 MB, and what lies 1 MB before the line is kept (the reader may look back).
-    constexpr qint64 kStep = qint64(16) << 20;
+    // What lies 1 MB before the line is kept (the reader may look back).
     constexpr qint64 kPage = 4096;
     const qint64 end = (upTo - (qint64(1) << 20)) & ~(kPage - 1);
-    if (end - mark < kStep)
+    if (end <= mark)
         return;
     madvise(const_cast<char *>(m_scanPiece.constData()) + mark, size_t(end - mark),
             MADV_DONTNEED);
@@ -194,9 +195,10 @@ bool ReturnFile::lineBytes(int number, QByteArrayView &bytes) const
         return false;
     index(number);
     const Span &span = m_spans.at(size_t(number) - 1);
-    if (span.start < m_readReleased) // a reader that starts over
+    if (span.start < m_readReleased) [[unlikely]] // a reader that starts over
         m_readReleased = 0;
-    releasePages(m_readReleased, span.start);
+    if (span.start - m_readReleased >= kReleaseStep) [[unlikely]]
+        releasePages(m_readReleased, span.start);
     bytes = QByteArrayView(m_scanPiece.constData() + span.start, span.length);
     return true;
 }
