@@ -603,6 +603,14 @@ QAnyStringView trimmedField(QAnyStringView text)
         } else if constexpr (std::is_same_v<View, QLatin1StringView>) {
             // A line's Latin-1 fields are plain ASCII, whose blanks are these six.
             qsizetype first = 0, last = v.size();
+            // Codes and numbers end in runs of blanks: passed eight at a time.
+            while (last >= 8) {
+                quint64 w;
+                std::memcpy(&w, v.data() + last - 8, 8);
+                if (w != 0x2020202020202020ULL)
+                    break;
+                last -= 8;
+            }
             while (first < last && cnabAsciiSpace(v.data()[first]))
                 ++first;
             while (last > first && cnabAsciiSpace(v.data()[last - 1]))
