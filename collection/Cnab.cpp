@@ -562,6 +562,11 @@ QString code2(QStringView text)
         const unsigned units = unsigned(text[1].unicode()) - u'0';
         if (tens <= 9 && units <= 9)
             return kCodes->text[tens * 10 + units];
+        // A code the bank left blank, as common as any: shared as well.
+        if (text[0] == u' ' && text[1] == u' ') {
+            static const QString kBlank = QStringLiteral("  ");
+            return kBlank;
+        }
     }
     return text.toString();
 }
