@@ -19,6 +19,10 @@ namespace Cnab {
 // more, and a file refused at its first lines is not read any further. A line longer than any
 // bank record refuses the file at that line. Windows-1252 text, or UTF-8 after a byte-order
 // mark. Lines given in memory (tests, a caller that has them) are used as they are.
+//
+// A file on disk is mapped rather than read: its lines are sliced from the mapping (lineBytes)
+// and its pages let go behind the reading; the file must not shrink while it is read. Other
+// devices are read in pieces.
 class ReturnFile
 {
 public:
