@@ -214,11 +214,13 @@ QString TTucaBanco::GerarRegistroTrailler240(const QStringList &aRemessa)
 
 void TTucaBanco::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
+    m_layout->beginReturnReading();
     m_layout->LerRetorno400(aRetorno);
 }
 
 void TTucaBanco::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 {
+    m_layout->beginReturnReading();
     m_layout->LerRetorno240(aRetorno);
 }
 

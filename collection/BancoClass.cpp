@@ -120,9 +120,9 @@ void TTucaBancoClass::readMotivesAt319(TTucaTitulo &t, const Cnab::ReturnLine &l
         if (i == 0 && !alwaysFirst && motive == 0) {
             add(QStringLiteral("00"), QStringLiteral("Sem Motivo"));
         } else if ((i == 0 && alwaysFirst) || motive != 0) {
-            const QString text = Cnab::code2(line.view(start, 2));
+            const QString text = Cnab::code2(line.field(start, 2));
             add(blanksAreZero && text.trimmed().isEmpty() ? QStringLiteral("00") : text,
-                CodMotivoRejeicaoToDescricao(tipo, motive));
+                motiveDescription(tipo, motive));
         }
     }
 }
@@ -137,6 +137,16 @@ QString TTucaBancoClass::tableText(const char *text) const
     return *found;
 }
 
+QString TTucaBancoClass::motiveDescription(TTucaTipoOcorrencia tipo, int codigo)
+{
+    if (int(tipo) != m_motivoLidoTipo || codigo != m_motivoLidoCodigo) {
+        m_motivoLidoTexto = CodMotivoRejeicaoToDescricao(tipo, codigo);
+        m_motivoLidoTipo = int(tipo);
+        m_motivoLidoCodigo = codigo;
+    }
+    return m_motivoLidoTexto;
+}
+
 TTucaTitulo &TTucaBancoClass::novoTitulo() const
 {
     return *TucaBoleto()->CriarTituloNaLista();
@@ -146,8 +156,14 @@ void TTucaBancoClass::applyReturnOccurrence(TTucaTitulo &titulo, const Cnab::Ret
                                             int start, int width)
 {
     const int code = line.integer(start, width, "Código de ocorrência");
-    titulo.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(code);
-    titulo.OcorrenciaOriginal.keepCodeRead(line.view(start, width).trimmed());
+    if (code >= 0 && code < int(m_tipoLido.size())) {
+        if (m_tipoLido[size_t(code)] < 0)
+            m_tipoLido[size_t(code)] = qint32(CodOcorrenciaToTipo(code));
+        titulo.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia(m_tipoLido[size_t(code)]);
+    } else {
+        titulo.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(code);
+    }
+    titulo.OcorrenciaOriginal.keepCodeRead(Cnab::trimmedField(line.field(start, width)));
 }
 
 namespace {
@@ -165,19 +181,20 @@ QString kept(const Cnab::ReturnLine &line, const Cnab::SegmentT::Text &field)
     return text;
 }
 
-// The same for a text the title keeps as characters.
-QStringView keptChars(const Cnab::ReturnLine &line, const Cnab::SegmentT::Text &field)
+// The same for a text the title keeps as characters, as they lie on the line.
+QAnyStringView keptChars(const Cnab::ReturnLine &line, const Cnab::SegmentT::Text &field)
 {
-    const QStringView text = line.view(field.start, field.width);
+    const QAnyStringView text = line.field(field.start, field.width);
     switch (field.keep) {
     case Cnab::SegmentT::Keep::AsRead: return text;
-    case Cnab::SegmentT::Keep::Trimmed: return text.trimmed();
+    case Cnab::SegmentT::Keep::Trimmed: return Cnab::trimmedField(text);
     case Cnab::SegmentT::Keep::WithoutLeadingZeros: {
-        const QStringView trimmed = text.trimmed();
-        qsizetype i = 0;
-        while (i < trimmed.size() && trimmed[i] == QLatin1Char('0'))
-            ++i;
-        return trimmed.mid(i);
+        return Cnab::trimmedField(text).visit([](auto v) -> QAnyStringView {
+            qsizetype i = 0;
+            while (i < v.size() && v[i] == QLatin1Char('0'))
+                ++i;
+            return v.sliced(i);
+        });
     }
     }
     return text;
@@ -192,10 +209,10 @@ TTucaTitulo &TTucaBancoClass::readSegmentT240(const Cnab::ReturnLine &line,
     TTucaTitulo &t = novoTitulo();
     if (layout.seuNumero.width > 0)
         t.keepSeuNumero(keptChars(line, layout.seuNumero));
-    const QStringView documento = keptChars(line, layout.documento);
+    const QAnyStringView documento = keptChars(line, layout.documento);
     t.keepNumeroDocumento(documento);
     if (layout.seuNumero.width == 0)
-        t.keepSeuNumero(documento.trimmed());
+        t.keepSeuNumero(Cnab::trimmedField(documento));
     // The carteira before the nosso número, whose size may depend on it.
     if (layout.carteira.width > 0)
         t.setCarteira(keptChars(line, layout.carteira));
@@ -222,7 +239,7 @@ TTucaTitulo &TTucaBancoClass::readSegmentT240(const Cnab::ReturnLine &line,
                 t.Sacado().CNPJCPF = line.at(134, 15);
             break;
         }
-        t.Sacado().NomeSacado = line.at(149, 40).trimmed();
+        t.Sacado().NomeSacado = line.trimmedAt(149, 40);
     }
     t.ValorDespesaCobranca = line.cents(layout.tarifa, 15, layout.tarifaLabel);
     applyReturnOccurrence(t, line, layout.ocorrencia);
@@ -244,9 +261,9 @@ void TTucaBancoClass::readMotives(TTucaTitulo &titulo, const Cnab::ReturnLine &l
     for (int i = 0; i < columns.count; ++i) {
         const int at = columns.start + 2 * i;
         // Most columns are blank: looked at in place before any text is made of them.
-        const QStringView coluna = line.view(at, 2);
-        if (coluna.trimmed().isEmpty())
+        if (line.blank(at, 2))
             continue;
+        const QAnyStringView coluna = line.field(at, 2);
         const QString motivo = Cnab::code2(coluna);
         const QString codigo = motivo.trimmed();
         const bool numero = Cnab::isNumber(codigo);
@@ -258,15 +275,14 @@ void TTucaBancoClass::readMotives(TTucaTitulo &titulo, const Cnab::ReturnLine &l
         QString descricao;
         switch (columns.code) {
         case MotiveColumns::Code::NumberOrOther:
-            descricao = numero ? CodMotivoRejeicaoToDescricao(tipo, codigo.toInt())
+            descricao = numero ? motiveDescription(tipo, codigo.toInt())
                                : codigo + QStringLiteral(" - Outros Motivos");
             break;
         case MotiveColumns::Code::NumberOrZero:
-            descricao = CodMotivoRejeicaoToDescricao(tipo, numero ? codigo.toInt() : 0);
+            descricao = motiveDescription(tipo, numero ? codigo.toInt() : 0);
             break;
         case MotiveColumns::Code::Number:
-            descricao = CodMotivoRejeicaoToDescricao(
-                tipo, line.integer(at, 2, "Motivo da ocorrência"));
+            descricao = motiveDescription(tipo, line.integer(at, 2, "Motivo da ocorrência"));
             break;
         case MotiveColumns::Code::Text:
             descricao = CodMotivoRejeicaoToDescricao(tipo, codigo);
@@ -282,7 +298,7 @@ void TTucaBancoClass::readSegmentW240(TTucaTitulo &titulo, const Cnab::ReturnLin
     const TTucaTipoOcorrencia tipo =
         CodOcorrenciaToTipo(line.integer(16, 2, "Código de ocorrência"));
     const int motivo = line.integer(29, 2, motivoLabel);
-    titulo.keepMotivo(Cnab::code2(line.view(29, 2)), CodMotivoRejeicaoToDescricao(tipo, motivo));
+    titulo.keepMotivo(Cnab::code2(line.field(29, 2)), CodMotivoRejeicaoToDescricao(tipo, motivo));
 }
 
 int TTucaBancoClass::modulo10(const QString &digits)

@@ -6,6 +6,7 @@
 #include "collection/ReturnFile.h"
 #include "platform/Currency.h"
 
+#include <array>
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -131,6 +132,14 @@ class TTucaTitulo;
 class TTucaBancoClass
 {
 public:
+    // Forgets the answers kept during the last return read: a new reading begins.
+    void beginReturnReading()
+    {
+        m_tipoLido.fill(-1);
+        m_motivoLidoTipo = m_motivoLidoCodigo = -1;
+        m_motivoLidoTexto = QString();
+    }
+
     explicit TTucaBancoClass(TTucaBanco *owner);
     virtual ~TTucaBancoClass();
     TTucaBancoClass(const TTucaBancoClass &) = delete;
@@ -288,6 +297,9 @@ protected:
     // 16-17, whose code must be a number (`motivoLabel` names it when it is not).
     void readSegmentW240(TTucaTitulo &titulo, const Cnab::ReturnLine &line,
                          const char *motivoLabel = "Motivo");
+    // The description of a motive as CodMotivoRejeicaoToDescricao gives it, asked of the
+    // bank once for a run of titles with the same motive.
+    QString motiveDescription(TTucaTipoOcorrencia tipo, int codigo);
     // Sets the title's occurrence from the return code at the given positions (through slot
     // 8) and keeps the code as read, so that a code the bank's table lacks is described as
     // unknown. A code that is not a number fails the reading of the line.
@@ -326,6 +338,17 @@ private:
 
     TTucaBanco *m_banco;
     mutable QHash<const char *, QString> m_tableTexts;
+    // What the bank answered during the return being read (forgotten as each reading
+    // begins): the type of each occurrence code (-1 not asked yet) and the last motive
+    // described, which the titles of a return repeat.
+    std::array<qint32, 100> m_tipoLido = [] {
+        std::array<qint32, 100> none;
+        none.fill(-1);
+        return none;
+    }();
+    int m_motivoLidoTipo = -1;
+    int m_motivoLidoCodigo = -1;
+    QString m_motivoLidoTexto;
     // The CNAB 240 batch being written: segments, titles and amount since the file header,
     // which starts every file from nothing.
     struct Batch240

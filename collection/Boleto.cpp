@@ -132,9 +132,7 @@ QDateTime TTucaBoleto::now() const
 
 TTucaTitulo *TTucaBoleto::CriarTituloNaLista()
 {
-    auto *titulo = new TTucaTitulo(this);
-    m_lista.Add(titulo);
-    return titulo;
+    return m_lista.AddNew(this);
 }
 
 void TTucaBoleto::ChecarDadosObrigatorios() const

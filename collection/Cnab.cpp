@@ -663,8 +663,69 @@ QString code2(QStringView text)
         const unsigned units = unsigned(text[1].unicode()) - u'0';
         if (tens <= 9 && units <= 9)
             return kCodes->text[tens * 10 + units];
+        // A code the bank left blank, as common as any: shared as well.
+        if (text[0] == u' ' && text[1] == u' ') {
+            static const QString kBlank = QStringLiteral("  ");
+            return kBlank;
+        }
     }
     return text.toString();
+}
+
+namespace {
+
+bool cnabAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+} // namespace
+
+QString code2(QAnyStringView text)
+{
+    return text.visit([](auto v) -> QString {
+        using View = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<View, QStringView>) {
+            return code2(v);
+        } else if constexpr (std::is_same_v<View, QLatin1StringView>) {
+            const auto *c = reinterpret_cast<const quint8 *>(v.data());
+            if (v.size() == 2 && c[0] < 0x80 && c[1] < 0x80) {
+                const char16_t wide[2] = {char16_t(c[0]), char16_t(c[1])};
+                return code2(QStringView(wide, 2));
+            }
+            return QString(v);
+        } else {
+            return v.toString();
+        }
+    });
+}
+
+QAnyStringView trimmedField(QAnyStringView text)
+{
+    return text.visit([](auto v) -> QAnyStringView {
+        using View = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<View, QStringView>) {
+            return v.trimmed();
+        } else if constexpr (std::is_same_v<View, QLatin1StringView>) {
+            // A line's Latin-1 fields are plain ASCII, whose blanks are these six.
+            qsizetype first = 0, last = v.size();
+            // Codes and numbers end in runs of blanks: passed eight at a time.
+            while (last >= 8) {
+                quint64 w;
+                std::memcpy(&w, v.data() + last - 8, 8);
+                if (w != 0x2020202020202020ULL)
+                    break;
+                last -= 8;
+            }
+            while (first < last && cnabAsciiSpace(v.data()[first]))
+                ++first;
+            while (last > first && cnabAsciiSpace(v.data()[last - 1]))
+                --last;
+            return v.sliced(first, last - first);
+        } else {
+            return v; // a line's fields are Latin-1 or UTF-16, never UTF-8
+        }
+    });
 }
 
 bool isNumber(const QString &text)
@@ -689,19 +750,65 @@ int toIntOr(const QString &text, int fallback)
 void ReturnLine::endsBefore(int position) const
 {
     fail(QStringLiteral("a linha tem %1 caracteres e termina antes da posição %2.")
-             .arg(m_text.size())
+             .arg(m_length)
              .arg(position));
+}
+
+void ReturnLine::makeText() const
+{
+    // Bank files are plain ASCII almost always, where the code page is Latin-1 and Qt's own
+    // conversion gives the same text; a line with any byte above 127 takes the code page's.
+    m_text = plainAscii(m_bytes, m_length)
+                 ? QString::fromLatin1(m_bytes, m_length)
+                 : Cp1252::decode(QByteArray::fromRawData(m_bytes, m_length));
+    m_made = true;
 }
 
 QString ReturnLine::at(int start, int width) const
 {
+    check(start, width);
+    if (m_bytes && plainAscii(m_bytes + (start - 1), width))
+        return QString::fromLatin1(m_bytes + (start - 1), width);
     return view(start, width).toString();
+}
+
+QString ReturnLine::trimmedAt(int start, int width) const
+{
+    check(start, width);
+    if (!m_bytes || !plainAscii(m_bytes + (start - 1), width))
+        return view(start, width).trimmed().toString();
+    const char *first = m_bytes + (start - 1);
+    const char *last = first + width;
+    // Names and documents end in runs of blanks: passed eight at a time.
+    while (last - first >= 8) {
+        quint64 w;
+        std::memcpy(&w, last - 8, 8);
+        if (w != 0x2020202020202020ULL)
+            break;
+        last -= 8;
+    }
+    while (first < last && cnabAsciiSpace(*first))
+        ++first;
+    while (last > first && cnabAsciiSpace(last[-1]))
+        --last;
+    return QString::fromLatin1(first, last - first);
+}
+
+QStringView ReturnLine::utf16(int start, int width, char16_t (&buffer)[64]) const
+{
+    check(start, width);
+    if (!m_bytes || width > 64 || !plainAscii(m_bytes + (start - 1), width))
+        return view(start, width);
+    for (int i = 0; i < width; ++i)
+        buffer[i] = char16_t(quint8(m_bytes[start - 1 + i]));
+    return QStringView(buffer, width);
 }
 
 
 int ReturnLine::integerOther(int start, int width, const char *field) const
 {
-    const QStringView v = view(start, width);
+    char16_t buffer[64];
+    const QStringView v = utf16(start, width, buffer);
     qlonglong n = 0;
     if (!cnabWholeNumberIn(v, std::numeric_limits<int>::max(), n)) {
         fail(QStringLiteral("%1 (posições %2 a %3) não é um número: \"%4\".")
@@ -713,16 +820,37 @@ int ReturnLine::integerOther(int start, int width, const char *field) const
     return int(n);
 }
 
-int ReturnLine::integerOr(int start, int width, int fallback) const
+int ReturnLine::integerOrOther(int start, int width, int fallback) const
 {
+    if (m_bytes && blank(start, width))
+        return fallback;
     qlonglong n = 0;
-    return cnabWholeNumberIn(view(start, width), std::numeric_limits<int>::max(), n) ? int(n)
-                                                                                    : fallback;
+    char16_t buffer[64];
+    return cnabWholeNumberIn(utf16(start, width, buffer), std::numeric_limits<int>::max(), n)
+               ? int(n)
+               : fallback;
 }
 
 Currency ReturnLine::centsOther(int start, int width, const char *field) const
 {
-    const QStringView v = view(start, width);
+    // Amounts a bank leaves blank are common (several on each line of some returns): known
+    // as blank where they lie, eight bytes at a time.
+    if (m_bytes) {
+        const char *c = m_bytes + (start - 1);
+        int i = 0;
+        bool blank = width > 0;
+        for (; blank && i + 8 <= width; i += 8) {
+            quint64 w;
+            std::memcpy(&w, c + i, 8);
+            blank = w == 0x2020202020202020ULL;
+        }
+        for (; blank && i < width; ++i)
+            blank = c[i] == ' ';
+        if (blank)
+            return Currency();
+    }
+    char16_t buffer[64];
+    const QStringView v = utf16(start, width, buffer);
     qlonglong n = 0;
     switch (cnabReadNumber(v, std::numeric_limits<qlonglong>::max(), n)) {
     case CnabNumberField::Number:
@@ -764,6 +892,14 @@ QDate cnabGregorianDate(int year, int month, int day)
 
 QDate ReturnLine::date(int start, const char *pattern) const
 {
+    if (m_bytes)
+        return dateIn(m_bytes, pattern, start);
+    return dateIn(reinterpret_cast<const char16_t *>(m_text.constData()), pattern, start);
+}
+
+template <class Char>
+QDate ReturnLine::dateIn(const Char *line, const char *pattern, int start) const
+{
     // A return has a few dates on each of thousands of lines: a field of digits alone is read
     // in place; anything else (blanks, signs) the general way below.
     // The pattern is looked at once, character by character: the library's searches cost
@@ -794,16 +930,34 @@ QDate ReturnLine::date(int start, const char *pattern) const
         }
     }
     if (yAt >= 0 && mAt >= 0 && dAt >= 0 && width <= 8 && start >= 1
-        && start + width - 1 <= m_text.size()) {
-        // The digits in one pass; zeros (no date) give a month 0, which is no date either.
-        const char16_t *c = reinterpret_cast<const char16_t *>(m_text.constData()) + (start - 1);
-        int digit[8];
-        bool digitsOnly = true;
-        for (qsizetype i = 0; i < width; ++i) {
-            digit[i] = int(c[i]) - u'0';
-            digitsOnly = digitsOnly && unsigned(digit[i]) <= 9;
+        && start + width - 1 <= m_length) {
+        const Char *c = line + (start - 1);
+        // The same few dates come back on line after line (the day of the occurrence, of the
+        // credit): the last dates read, by their characters and pattern, are given again.
+        struct Seen
+        {
+            quint64 chars = 0; // never digits
+            qsizetype shape = 0;
+            QDate date;
+        };
+        thread_local Seen seen[8];
+        quint64 chars = 0;
+        const qsizetype shape = ((yAt * 8 + mAt) * 8 + dAt) * 8 + yearWidth;
+        Seen *slot = nullptr;
+        if constexpr (sizeof(Char) == 1) {
+            std::memcpy(&chars, c, size_t(width));
+            slot = &seen[((chars + quint64(shape)) * 0x9E3779B97F4A7C15ULL) >> 61];
+            if (slot->chars == chars && slot->shape == shape)
+                return slot->date;
         }
-        if (digitsOnly) {
+        // The digits in one pass; zeros (no date) give a month 0, which is no date either.
+        int digit[8];
+        unsigned bad = 0;
+        for (qsizetype i = 0; i < width; ++i) {
+            digit[i] = int(c[i]) - '0';
+            bad |= unsigned(digit[i]) > 9 ? 1u : 0u;
+        }
+        if (!bad) {
             const auto number = [&digit](qsizetype at, qsizetype n) {
                 int value = 0;
                 for (qsizetype i = at; i < at + n; ++i)
@@ -813,7 +967,10 @@ QDate ReturnLine::date(int start, const char *pattern) const
             int year = number(yAt, yearWidth);
             if (yearWidth == 2)
                 year += 2000;
-            return cnabGregorianDate(year, number(mAt, 2), number(dAt, 2));
+            const QDate d = cnabGregorianDate(year, number(mAt, 2), number(dAt, 2));
+            if (slot)
+                *slot = {chars, shape, d};
+            return d;
         }
     }
     const QString p = QString::fromLatin1(pattern);
@@ -835,6 +992,9 @@ ReturnLine lineAt(const ReturnFile &lines, int number)
                         .arg(lines.size())
                         .arg(number));
     }
+    QByteArrayView bytes;
+    if (lines.lineBytes(number, bytes))
+        return ReturnLine(bytes, number);
     return ReturnLine(lines.line(number), number);
 }
 
@@ -848,7 +1008,7 @@ void readFields(TTucaTitulo &titulo, const ReturnLine &line, std::span<const Tex
 {
     for (const TextField &f : texts) {
         if (f.keep)
-            (titulo.*(f.keep))(line.view(f.start, f.width));
+            (titulo.*(f.keep))(line.field(f.start, f.width));
         else
             titulo.*(f.member) = line.at(f.start, f.width);
     }

@@ -4,6 +4,8 @@
 #include "platform/Currency.h"
 #include "platform/os/Cp1252.h"
 
+#include <QAnyStringView>
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -540,37 +542,97 @@ QString fitNumber(const QString &value, int size, const QString &what, const QSt
 class ReturnLine
 {
 public:
-    ReturnLine(const QString &text, int number) : m_text(text), m_number(number) {}
-    const QString &text() const { return m_text; }
+    ReturnLine(const QString &text, int number)
+        : m_text(text), m_length(int(text.size())), m_number(number), m_made(true)
+    {
+    }
+    // A line sliced from a file's Windows-1252 bytes, which stay where they are while the line
+    // is used: numbers, amounts, dates and plain fields are read from the bytes, and the
+    // line's text is made only when it is asked for.
+    ReturnLine(QByteArrayView bytes, int number)
+        : m_bytes(bytes.data()), m_length(int(bytes.size())), m_number(number)
+    {
+    }
+    const QString &text() const
+    {
+        if (!m_made) [[unlikely]]
+            makeText();
+        return m_text;
+    }
     int number() const { return m_number; }
-    int length() const { return int(m_text.size()); }
+    int length() const { return m_length; }
 
     QString at(int start, int width) const;
+    // The same without blanks at either end, made once.
+    QString trimmedAt(int start, int width) const;
+    // Whether the field holds blanks alone (or nothing).
+    bool blank(int start, int width) const
+    {
+        check(start, width);
+        if (m_bytes) {
+            for (int i = start - 1; i < start - 1 + width; ++i) {
+                if (m_bytes[i] != ' ' && (m_bytes[i] < '\t' || m_bytes[i] > '\r'))
+                    return false;
+            }
+            return true;
+        }
+        return view(start, width).trimmed().isEmpty();
+    }
     // The same without a copy, valid while the line is.
     QStringView view(int start, int width) const
     {
-        if (start < 1 || start + width - 1 > m_text.size()) [[unlikely]]
-            endsBefore(start + width - 1);
-        return QStringView(m_text.constData() + (start - 1), width);
+        check(start, width);
+        return QStringView(text().constData() + (start - 1), width);
     }
-    QChar charAt(int position) const { return view(position, 1).at(0); }
+    // The same as the file's characters where they are plain ASCII (no text made for the
+    // line), else as view() gives it.
+    QAnyStringView field(int start, int width) const
+    {
+        check(start, width);
+        if (m_bytes && plainAscii(m_bytes + (start - 1), width))
+            return QLatin1StringView(m_bytes + (start - 1), width);
+        return view(start, width);
+    }
+    QChar charAt(int position) const
+    {
+        check(position, 1);
+        if (m_bytes && quint8(m_bytes[position - 1]) < 0x80)
+            return QLatin1Char(m_bytes[position - 1]);
+        return text().at(position - 1);
+    }
     // A whole number; a field that holds anything else fails the reading.
     int integer(int start, int width, const char *field) const
     {
         qint64 n = 0;
-        if (width <= 9 && digitsIn(view(start, width), n))
+        if (width <= 9 && digitsAt(start, width, n))
             return int(n);
         return integerOther(start, width, field);
     }
     // A whole number, or the fallback when the field is not one (header counters and the
     // like, where the banks are known to leave blanks).
-    int integerOr(int start, int width, int fallback) const;
+    int integerOr(int start, int width, int fallback) const
+    {
+        qint64 n = 0;
+        if (width <= 9 && digitsAt(start, width, n))
+            return int(n);
+        return integerOrOther(start, width, fallback);
+    }
     // An amount in cents; blanks read as 0, anything else that is not a number fails.
     Currency cents(int start, int width, const char *field) const
     {
         qint64 n = 0;
-        if (width <= 18 && digitsIn(view(start, width), n))
+        if (m_bytes && width >= 8 && width <= 16) {
+            // The banks' amounts (13 and 15 digits) as two words of eight bytes, the second
+            // overlapping the first where the field is shorter than sixteen.
+            check(start, width);
+            switch (twoWords(m_bytes + (start - 1), width, n)) {
+            case Words::Digits: return Currency::fromRaw(n * 100);
+            case Words::Blank: return Currency();
+            case Words::Other: break;
+            }
+        } else if (width <= 18 && digitsAt(start, width, n)) {
             return Currency::fromRaw(n * 100);
+        }
         return centsOther(start, width, field);
     }
     // "ddmmyy" (years 20yy), "ddmmyyyy" or "yyyymmdd"; zeros, blanks or an impossible date
@@ -580,27 +642,114 @@ public:
     [[noreturn]] void fail(const QString &what) const;
 
 private:
+    void check(int start, int width) const
+    {
+        if (start < 1 || start + width - 1 > m_length) [[unlikely]]
+            endsBefore(start + width - 1);
+    }
     [[noreturn]] void endsBefore(int position) const;
+    void makeText() const;
+    // The field as UTF-16 characters: in place in a line of text; from a file's bytes widened
+    // into `buffer`, without making the text of the whole line for one field.
+    QStringView utf16(int start, int width, char16_t (&buffer)[64]) const;
+    template <class Char>
+    QDate dateIn(const Char *c, const char *pattern, int start) const;
+    static bool plainAscii(const char *c, int width)
+    {
+        quint64 high = 0;
+        int i = 0;
+        for (; i + 8 <= width; i += 8) {
+            quint64 w;
+            std::memcpy(&w, c + i, 8);
+            high |= w;
+        }
+        for (; i < width; ++i)
+            high |= quint8(c[i]);
+        return (high & 0x8080808080808080ULL) == 0;
+    }
     // The usual number field, digits alone (a return has a dozen on each line), read where it
     // lies; anything else (blanks, signs, no digits) goes the general way.
-    static bool digitsIn(QStringView field, qint64 &value)
+    template <class Char>
+    static bool digitsIn(const Char *c, qsizetype size, qint64 &value)
     {
-        const char16_t *c = field.utf16();
         qint64 n = 0;
-        for (qsizetype i = 0; i < field.size(); ++i) {
+        qsizetype i = 0;
+        if constexpr (sizeof(Char) == 1 && Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+            // Eight digits at a time (a little-endian word, the first digit lowest): every
+            // byte's high half 3 and still 3 after adding 6, then the digits joined in pairs,
+            // fours and eights by three multiplications.
+            for (; i + 8 <= size; i += 8) {
+                quint64 w;
+                std::memcpy(&w, c + i, 8);
+                if (!eightDigits(w))
+                    return false;
+                const quint64 v = eightDigitsValue(w);
+                n = n * 100000000 + qint64(v);
+            }
+        }
+        for (; i < size; ++i) {
             const unsigned d = unsigned(c[i]) - u'0';
             if (d > 9)
                 return false;
             n = n * 10 + d;
         }
         value = n;
-        return !field.isEmpty();
+        return size > 0;
     }
+    bool digitsAt(int start, int width, qint64 &value) const
+    {
+        check(start, width);
+        if (m_bytes)
+            return digitsIn(m_bytes + (start - 1), width, value);
+        return digitsIn(reinterpret_cast<const char16_t *>(m_text.constData()) + (start - 1),
+                        width, value);
+    }
+    enum class Words : uint8_t { Digits, Blank, Other };
+    static Words twoWords(const char *c, int width, qint64 &value)
+    {
+        if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN) {
+            return Words::Other;
+        } else {
+            quint64 first, last;
+            std::memcpy(&first, c, 8);
+            std::memcpy(&last, c + width - 8, 8);
+            constexpr quint64 kBlanks = 0x2020202020202020ULL;
+            if (first == kBlanks && last == kBlanks)
+                return Words::Blank;
+            // The bytes of `last` that `first` holds already read as zeros.
+            const int overlap = 16 - width;
+            const quint64 mask = overlap == 8 ? ~0ULL : (1ULL << (8 * overlap)) - 1;
+            last = (last & ~mask) | (0x3030303030303030ULL & mask);
+            if (!eightDigits(first) || !eightDigits(last))
+                return Words::Other;
+            value = qint64(eightDigitsValue(first)) * kPowers10[width - 8]
+                    + qint64(eightDigitsValue(last));
+            return Words::Digits;
+        }
+    }
+    static bool eightDigits(quint64 w)
+    {
+        return ((w & 0xF0F0F0F0F0F0F0F0ULL)
+                | (((w + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4))
+               == 0x3333333333333333ULL;
+    }
+    static quint64 eightDigitsValue(quint64 w)
+    {
+        quint64 v = ((w & 0x0F0F0F0F0F0F0F0FULL) * 2561) >> 8;
+        v = ((v & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
+        return ((v & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;
+    }
+    static constexpr qint64 kPowers10[9] = {1,      10,      100,      1000,     10000,
+                                            100000, 1000000, 10000000, 100000000};
     int integerOther(int start, int width, const char *field) const;
+    int integerOrOther(int start, int width, int fallback) const;
     Currency centsOther(int start, int width, const char *field) const;
 
-    QString m_text;
+    mutable QString m_text;
+    const char *m_bytes = nullptr;
+    int m_length;
     int m_number;
+    mutable bool m_made = false;
 };
 
 // Line `number` (from 1) of a file, failing the reading when the file is shorter.
@@ -609,6 +758,9 @@ ReturnLine lineAt(const ReturnFile &lines, int number);
 // The text of a two-character code; a code of two digits is shared, not made again (a return
 // gives a code or more for each title).
 QString code2(QStringView text);
+QString code2(QAnyStringView text);
+// The field without blanks at either end.
+QAnyStringView trimmedField(QAnyStringView text);
 
 // Whole-number text check: only the digits 0 to 9 (after trimming), at least one.
 bool isNumber(const QString &text);
@@ -625,7 +777,7 @@ struct TextField
     QString TTucaTitulo::*member;
     // Where the title keeps the characters themselves (keepSeuNumero, keepNumeroDocumento),
     // in place of a member.
-    void (TTucaTitulo::*keep)(QStringView) = nullptr;
+    void (TTucaTitulo::*keep)(QAnyStringView) = nullptr;
 };
 struct AmountField
 {

@@ -10,7 +10,16 @@
 class TListadeBoletos
 {
 public:
+    TListadeBoletos() = default;
+    TListadeBoletos(const TListadeBoletos &) = delete;
+    TListadeBoletos &operator=(const TListadeBoletos &) = delete;
+    ~TListadeBoletos() { Clear(); }
+
     int Add(TTucaTitulo *titulo);
+    // A new title of `owner` at the end of the list, made in the blocks the list keeps its
+    // titles in: a return makes thousands of titles at once, and one allocation for each would
+    // cost more than a title's line.
+    TTucaTitulo *AddNew(TTucaBoleto *owner);
     TTucaTitulo *Objects(int index) const;
     TTucaTitulo *operator[](int index) const { return Objects(index); }
     int Count() const { return int(m_items.size()); }
@@ -22,13 +31,21 @@ public:
     // others of the same reading, until the list is cleared: a return cuts a few short texts
     // from each of thousands of lines, and a text object for each would cost more than the
     // line. The title makes its text from them when the property is first read.
-    QStringView keepText(QStringView text);
+    QStringView keepText(QAnyStringView text);
     // The same for the motives of the titles' occurrences (code and text), one after the
     // other: answers where the motive is kept.
     quint32 keepMotive(const QString &codigo, const QString &descricao)
     {
         m_motives.emplace_back(codigo, descricao);
         return quint32(m_motives.size() - 1);
+    }
+    // A text equal to the one this gave last is that same text, shared: the few values that
+    // repeat from title to title of a return (the carteira) are not made for each.
+    QString shareText(QStringView text)
+    {
+        if (text != m_lastShared)
+            m_lastShared = text.toString();
+        return m_lastShared;
     }
     quint32 keptMotives() const { return quint32(m_motives.size()); }
     const std::pair<QString, QString> &keptMotive(quint32 index) const { return m_motives[index]; }
@@ -42,5 +59,14 @@ private:
     qsizetype m_textSize = 0; // characters of the last block
     qsizetype m_textUsed = 0; // of which in use
     std::vector<std::pair<QString, QString>> m_motives;
-    std::vector<std::unique_ptr<TTucaTitulo>> m_items;
+    QString m_lastShared;
+    // Titles made in a block are only destroyed; those given to Add are deleted.
+    struct Owner
+    {
+        bool inBlock = false;
+        void operator()(TTucaTitulo *titulo) const;
+    };
+    std::vector<std::unique_ptr<std::byte[]>> m_titleBlocks;
+    int m_titlesInBlock = 0; // titles made in the last block
+    std::vector<std::unique_ptr<TTucaTitulo, Owner>> m_items;
 };

@@ -12,7 +12,7 @@ void forEachTitleSegment(const ReturnFile &lines,
     // Line 1 is the file header and the last line the file trailer.
     for (int n = 2; n < lines.size(); ++n) {
         const ReturnLine line = lineAt(lines, n);
-        if (line.text().isEmpty() || line.charAt(8) != '3')
+        if (line.length() == 0 || line.charAt(8) != QLatin1Char('3'))
             continue;
         if (line.charAt(14) == 'T')
             titulo = &segmentT(line);

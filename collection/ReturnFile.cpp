@@ -3,9 +3,15 @@
 #include "platform/Exceptions.h"
 #include "platform/os/Cp1252.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 
 #include <cstring>
+#include <limits>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 namespace Cnab {
 
@@ -14,6 +20,8 @@ namespace {
 // Pieces in which the file is read: large enough for few reads, small enough that a file
 // refused at its first lines is hardly read.
 constexpr qint64 kChunk = 256 * 1024;
+// Pages of a mapped file are let go in steps of this many bytes.
+constexpr qint64 kReleaseStep = qint64(17) << 20;
 
 } // namespace
 
@@ -23,6 +31,19 @@ ReturnFile::ReturnFile(QIODevice *device) : m_device(device)
     const QByteArray bom = device->peek(3);
     m_utf8 = bom == QByteArrayLiteral("\xEF\xBB\xBF");
     m_scanned = m_lineStart = m_utf8 ? 3 : 0;
+    // A file on disk is looked at where the system maps it: its lines are sliced from the
+    // mapping, with no copy through reads, and only the pages a reading reaches are loaded.
+    if (auto *file = qobject_cast<QFileDevice *>(device)) {
+        const qint64 size = file->size();
+        if (size > 0 && size < qint64(std::numeric_limits<qsizetype>::max())) {
+            if (const uchar *mapped = file->map(0, size)) {
+                m_scanPiece = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped),
+                                                      qsizetype(size));
+                m_scanStart = 0;
+                m_mapped = true;
+            }
+        }
+    }
 }
 
 void ReturnFile::index(int count) const
@@ -32,6 +53,12 @@ void ReturnFile::index(int count) const
     };
     while (!m_atEnd && (count < 0 || int(m_spans.size()) < count)) {
         // The piece read last still holds what follows, unless the scan has passed it.
+        if (m_mapped && m_scanned >= m_scanPiece.size()) {
+            m_atEnd = true;
+            if (m_scanned > m_lineStart)
+                closeLine(m_scanned);
+            break;
+        }
         if (m_scanned < m_scanStart || m_scanned >= m_scanStart + m_scanPiece.size()) {
             m_device->seek(m_scanned);
             m_scanPiece = m_device->read(kChunk);
@@ -82,6 +109,8 @@ void ReturnFile::index(int count) const
             m_afterCr = c == '\r';
             if (c == '\n' || c == '\r') {
                 closeLine(at);
+                if (m_mapped && at - m_scanReleased >= kReleaseStep) [[unlikely]]
+                    releasePages(m_scanReleased, at);
                 m_lineStart = at + 1;
                 if (count >= 0 && int(m_spans.size()) >= count)
                     return;
@@ -141,6 +170,37 @@ QByteArrayView ReturnFile::bytes(const Span &span) const
     const qint64 at = qMin<qint64>(span.start - m_chunkStart, m_chunk.size());
     const qint64 available = m_chunk.size() - at;
     return QByteArrayView(m_chunk.constData() + at, qMin<qint64>(available, span.length));
+}
+
+void ReturnFile::releasePages(qint64 &mark, qint64 upTo) const
+{
+#ifdef Q_OS_LINUX
+    // What lies 1 MB before the line is kept (the reader may look back).
+    constexpr qint64 kPage = 4096;
+    const qint64 end = (upTo - (qint64(1) << 20)) & ~(kPage - 1);
+    if (end <= mark)
+        return;
+    madvise(const_cast<char *>(m_scanPiece.constData()) + mark, size_t(end - mark),
+            MADV_DONTNEED);
+    mark = end;
+#else
+    Q_UNUSED(mark);
+    Q_UNUSED(upTo);
+#endif
+}
+
+bool ReturnFile::lineBytes(int number, QByteArrayView &bytes) const
+{
+    if (!m_mapped || m_utf8)
+        return false;
+    index(number);
+    const Span &span = m_spans.at(size_t(number) - 1);
+    if (span.start < m_readReleased) [[unlikely]] // a reader that starts over
+        m_readReleased = 0;
+    if (span.start - m_readReleased >= kReleaseStep) [[unlikely]]
+        releasePages(m_readReleased, span.start);
+    bytes = QByteArrayView(m_scanPiece.constData() + span.start, span.length);
+    return true;
 }
 
 QString ReturnFile::line(int number) const

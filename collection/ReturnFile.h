@@ -19,6 +19,10 @@ namespace Cnab {
 // more, and a file refused at its first lines is not read any further. A line longer than any
 // bank record refuses the file at that line. Windows-1252 text, or UTF-8 after a byte-order
 // mark. Lines given in memory (tests, a caller that has them) are used as they are.
+//
+// A file on disk is mapped rather than read: its lines are sliced from the mapping (lineBytes)
+// and its pages let go behind the reading; the file must not shrink while it is read. Other
+// devices are read in pieces.
 class ReturnFile
 {
 public:
@@ -37,6 +41,9 @@ public:
     bool contains(int number) const;
     // Line `number`, which must exist.
     QString line(int number) const;
+    // The bytes of line `number` (which must exist) in Windows-1252, where they stay while the
+    // file is read: for a file mapped from disk. False when the line is only had as text.
+    bool lineBytes(int number, QByteArrayView &bytes) const;
 
 private:
     struct Span
@@ -46,6 +53,11 @@ private:
     };
     // Finds the lines up to `count` (all of them when negative).
     void index(int count) const;
+    // Lets the system take back the pages of the mapped file from `mark` to some way before
+    // `upTo`, in large steps, and moves the mark: a large file is looked at once to its end and
+    // then line by line, and the process need not hold the whole of it at once. Bytes of the
+    // file are still where they were: a page let go is loaded again when it is read.
+    void releasePages(qint64 &mark, qint64 upTo) const;
     // The span's bytes where they lie in the piece last read (read again when it does not
     // hold them).
     QByteArrayView bytes(const Span &span) const;
@@ -58,6 +70,9 @@ private:
     mutable qint64 m_lineStart = 0;    // where the line being scanned starts
     mutable bool m_afterCr = false;    // the last byte scanned was a CR
     mutable bool m_atEnd = false;
+    bool m_mapped = false;             // m_scanPiece is the whole file, mapped
+    mutable qint64 m_scanReleased = 0; // pages before these let go (scan, lines read)
+    mutable qint64 m_readReleased = 0;
     mutable QByteArray m_scanPiece;    // the piece being looked at for line ends
     mutable qint64 m_scanStart = 0;
     mutable QByteArray m_chunk;        // the last piece read for the lines' text

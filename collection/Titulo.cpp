@@ -25,7 +25,7 @@ QDate nextBusinessDay(QDate d)
     return d;
 }
 
-QStringView keptByTheList(TTucaBoleto *boleto, QStringView chars)
+QStringView keptByTheList(TTucaBoleto *boleto, QAnyStringView chars)
 {
     return boleto->ListadeBoletos().keepText(chars);
 }
@@ -38,17 +38,17 @@ void TTucaTituloTexto::make() const
     m_kept = nullptr;
 }
 
-void TTucaOcorrencia::keepCodeRead(QStringView code)
+void TTucaOcorrencia::keepCodeRead(QAnyStringView code)
 {
     m_codeRead.keep(keptByTheList(m_titulo->TucaBoleto(), code));
 }
 
-void TTucaTitulo::keepNumeroDocumento(QStringView chars)
+void TTucaTitulo::keepNumeroDocumento(QAnyStringView chars)
 {
     m_numeroDocumento.keep(keptByTheList(m_boleto, chars));
 }
 
-void TTucaTitulo::keepSeuNumero(QStringView chars)
+void TTucaTitulo::keepSeuNumero(QAnyStringView chars)
 {
     m_seuNumero.keep(keptByTheList(m_boleto, chars));
 }
@@ -196,24 +196,36 @@ void TTucaTitulo::setCarteira(const QString &value)
                                  banco->Nome());
 }
 
-void TTucaTitulo::setCarteira(QStringView value)
+void TTucaTitulo::setCarteira(QAnyStringView value)
 {
-    // Digits alone, as returns give the carteira: fitted to the bank's size in one text, made
-    // straight from the line.
+    // Digits alone, as returns give the carteira: fitted to the bank's size where it lies on
+    // the line, and the same text as the title before shared, not made again.
     const int size = m_boleto->Banco()->TamanhoCarteira();
-    const bool digitsOnly = !value.isEmpty() && std::all_of(value.begin(), value.end(), [](QChar c) {
-        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    char16_t chars[16];
+    const qsizetype n = value.size();
+    bool digitsOnly = n > 0 && n <= qsizetype(std::size(chars));
+    value.visit([&](auto v) {
+        using View = std::decay_t<decltype(v)>;
+        for (qsizetype i = 0; digitsOnly && i < n; ++i) {
+            if constexpr (std::is_same_v<View, QStringView>)
+                chars[i] = v[i].unicode();
+            else
+                chars[i] = char16_t(quint8(v.data()[i]));
+            digitsOnly = chars[i] >= u'0' && chars[i] <= u'9';
+        }
     });
     qsizetype first = 0;
-    while (first < value.size() && value[first] == QLatin1Char('0'))
+    while (digitsOnly && first < n && chars[first] == u'0')
         ++first;
-    if (!digitsOnly || size <= 0 || first == value.size() || value.size() - first > size) {
+    if (!digitsOnly || size <= 0 || size > qsizetype(std::size(chars)) || first == n
+        || n - first > size) {
         setCarteira(value.toString());
         return;
     }
-    QString fitted(size, QLatin1Char('0'));
-    std::copy(value.begin() + first, value.end(), fitted.begin() + (size - (value.size() - first)));
-    m_carteira = fitted;
+    char16_t fitted[16];
+    std::fill(fitted, fitted + size, u'0');
+    std::copy(chars + first, chars + n, fitted + (size - (n - first)));
+    m_carteira = m_boleto->ListadeBoletos().shareText(QStringView(fitted, size));
 }
 
 void TTucaTitulo::setCodigoMora(const QString &value)

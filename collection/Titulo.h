@@ -5,6 +5,7 @@
 #include "collection/Sacado.h"
 #include "platform/Currency.h"
 
+#include <QAnyStringView>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -74,7 +75,7 @@ public:
     const QString &codeRead() const { return m_codeRead.get(); }
     void setCodeRead(const QString &code) { m_codeRead.set(code); }
     // The same from a return's line, kept by the title list.
-    void keepCodeRead(QStringView code);
+    void keepCodeRead(QAnyStringView code);
 
 private:
     TTucaTitulo *m_titulo;
@@ -140,10 +141,10 @@ public:
     // made into text when first read (keepX, for return readers), or written (setX).
     const QString &NumeroDocumento() const { return m_numeroDocumento.get(); }
     void setNumeroDocumento(const QString &value) { m_numeroDocumento.set(value); }
-    void keepNumeroDocumento(QStringView chars);
+    void keepNumeroDocumento(QAnyStringView chars);
     const QString &SeuNumero() const { return m_seuNumero.get(); }
     void setSeuNumero(const QString &value) { m_seuNumero.set(value); }
-    void keepSeuNumero(QStringView chars);
+    void keepSeuNumero(QAnyStringView chars);
 
     // The motives of the occurrence as the return gave them, and their texts. A return reader
     // hands each motive to keepMotivo, which leaves it with the list of titles until the
@@ -221,7 +222,7 @@ public:
     const QString &Carteira() const { return m_carteira; }
     void setCarteira(const QString &value);
     // The same from a return's line.
-    void setCarteira(QStringView value);
+    void setCarteira(QAnyStringView value);
     // Accepted only when the bank lists it.
     const QString &CodigoMora() const { return m_codigoMora; }
     void setCodigoMora(const QString &value);

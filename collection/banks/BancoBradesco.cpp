@@ -383,16 +383,16 @@ void TTucaBancoBradesco::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 
     for (int n = 2; n < aRetorno.size(); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
-        if (!line.text().startsWith('1'))
+        if (line.length() == 0 || line.charAt(1) != QLatin1Char('1'))
             continue;
         TTucaTitulo &t = novoTitulo();
         readFields(t, line, kTexts, kAmounts, kDates);
         applyReturnOccurrence(t, line, 109);
-        if (line.view(147, 2) != QLatin1String("00"))
+        if (line.field(147, 2) != QLatin1String("00"))
             t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
         t.setNossoNumero(line.at(71, 11));
-        t.setCarteira(line.view(22, 3));
+        t.setCarteira(line.field(22, 3));
         readMotives400(t, line, line.integer(109, 2, "Código de ocorrência"));
     }
 }

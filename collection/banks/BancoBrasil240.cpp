@@ -220,7 +220,7 @@ void TTucaBancoBrasil::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     const int tamanhoConvenio = int(convenio().size());
     SegmentT segmentoT = segmentoT240();
     segmentoT.nossoNumeroDe = [tamanhoConvenio](const ReturnLine &line) {
-        if (tamanhoConvenio == 6 && line.at(38, 20).trimmed().size() == 17)
+        if (tamanhoConvenio == 6 && line.trimmedAt(38, 20).size() == 17)
             return line.at(38, 17);
         if (tamanhoConvenio <= 4)
             return line.at(42, 7);

@@ -82,7 +82,7 @@ void BancoBrasilFamily::datasJurosDesconto240(Cnab240::Record &r)
 
 int BancoBrasilFamily::motiveCode(const ReturnLine &line, int start)
 {
-    if (line.view(start, 2).trimmed().isEmpty())
+    if (Cnab::trimmedField(line.field(start, 2)).isEmpty())
         return 0;
     return line.integer(start, 2, "Motivo da ocorrência");
 }
@@ -150,8 +150,8 @@ void BancoBrasilFamily::readReturn400(const Cnab::ReturnFile &aRetorno, const Re
     // Details are of type "1", and of type "7" as well for convênios of seven digits.
     for (int n = 2; n < aRetorno.size(); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
-        const QString &text = line.text();
-        if (text.isEmpty() || !(text.at(0) == '1' || (layout.convenio7 && text.at(0) == '7')))
+        const QChar kind = line.length() > 0 ? line.charAt(1) : QChar();
+        if (!(kind == QLatin1Char('1') || (layout.convenio7 && kind == QLatin1Char('7'))))
             continue;
         TTucaTitulo &t = novoTitulo();
         t.setSeuNumero(line.at(layout.convenio7 ? 39 : 38, 25));
@@ -172,7 +172,7 @@ void BancoBrasilFamily::readReturn400(const Cnab::ReturnFile &aRetorno, const Re
         }
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
-        t.setCarteira(line.view(107, 2));
+        t.setCarteira(line.field(107, 2));
         t.setNossoNumero(line.at(layout.nossoNumeroStart, layout.nossoNumeroWidth));
     }
 }

@@ -544,11 +544,11 @@ void TTucaBancoItau::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 
     for (int n = 2; n < aRetorno.size(); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
-        if (!line.text().startsWith('1'))
+        if (line.length() == 0 || line.charAt(1) != QLatin1Char('1'))
             continue;
         TTucaTitulo &t = novoTitulo();
         readFields(t, line, kTexts, kAmounts, kDates);
-        t.setCarteira(line.view(83, 3));
+        t.setCarteira(line.field(83, 3));
         applyReturnOccurrence(t, line, 109);
         t.EspecieDoc = especieDoRetorno(line.at(174, 2));
         t.setVencimento(line.date(147, "ddmmyy"));
@@ -558,11 +558,11 @@ void TTucaBancoItau::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         using enum TTucaTipoOcorrencia;
         const TTucaTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
         const auto addMotive = [&](int start, int width) {
-            const QString code = line.at(start, width);
-            const int n = toIntOr(code, 0);
+            // Read in place: most columns are blank or zero, and no text is made of them.
+            const int n = line.integerOr(start, width, 0);
             if (n == 0)
                 return;
-            t.MotivoRejeicaoComando() << code;
+            t.MotivoRejeicaoComando() << line.at(start, width);
             t.DescricaoMotivoRejeicaoComando() << CodMotivoRejeicaoToDescricao(tipo, n);
         };
         // Payer claims and protest and instruction results carry one four-digit motive.

@@ -341,30 +341,30 @@ void TTucaBancoSantander::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             titulo = &t;
             readFields(t, line, kTextsT, kAmountsT, {});
             t.setNossoNumero(line.at(41, 13));
-            t.setCarteira(line.view(54, 1));
+            t.setCarteira(line.field(54, 1));
             t.setVencimento(line.date(70, "ddmmyyyy"));
             t.setValorDocumento(line.cents(78, 15, "Valor do título"));
-            if (line.view(128, 1) == QLatin1String("1")) {
+            if (line.charAt(128) == QLatin1Char('1')) {
                 t.Sacado().Pessoa = TTucaPessoa::pFisica;
-                t.Sacado().CNPJCPF = line.at(133, 11).trimmed();
+                t.Sacado().CNPJCPF = line.trimmedAt(133, 11);
             } else {
                 t.Sacado().Pessoa = TTucaPessoa::pJuridica;
-                t.Sacado().CNPJCPF = line.at(129, 15).trimmed();
+                t.Sacado().CNPJCPF = line.trimmedAt(129, 15);
             }
-            t.Sacado().NomeSacado = line.at(144, 40).trimmed();
+            t.Sacado().NomeSacado = line.trimmedAt(144, 40);
 
             const int code = line.integer(16, 2, "Código de ocorrência");
             bool comMotivos = false;
             t.OcorrenciaOriginal.Tipo = ocorrenciaRetorno240(code, &comMotivos);
-            t.OcorrenciaOriginal.keepCodeRead(line.view(16, 2));
+            t.OcorrenciaOriginal.keepCodeRead(line.field(16, 2));
             if (!comMotivos)
                 continue;
             for (int i = 0; i < 5; ++i) {
                 const int m = line.integerOr(209 + 2 * i, 2, 0);
                 if (m <= 0)
                     continue;
-                t.keepMotivo(code2(line.view(209 + 2 * i, 2)),
-                             CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, m));
+                t.keepMotivo(code2(line.field(209 + 2 * i, 2)),
+                             motiveDescription(t.OcorrenciaOriginal.Tipo, m));
             }
         } else if (segmento == 'U' && titulo) {
             // The face value stays the title's own; what was paid goes to ValorPago.

@@ -226,7 +226,7 @@ void TTucaBancoob::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         aRetorno,
         [&](const ReturnLine &line) -> TTucaTitulo & {
             TTucaTitulo &t = readSegmentT240(line, segmentoT);
-            t.CodigoLiquidacao = line.at(214, 2);
+            t.CodigoLiquidacao = code2(line.field(214, 2));
             return t;
         },
         [&](TTucaTitulo &t, const ReturnLine &line) {

@@ -325,19 +325,19 @@ void BradescoFamily400::readTitles400(const Cnab::ReturnFile &aRetorno, const De
 
     for (int n = 2; n < aRetorno.size(); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
-        if (!line.text().startsWith('1'))
+        if (line.length() == 0 || line.charAt(1) != QLatin1Char('1'))
             continue;
         TTucaTitulo &t = novoTitulo();
         readFields(t, line, kTexts, despesasECreditos400(), kDates);
         applyReturnOccurrence(t, line, 109);
-        if (line.view(147, 2) != QLatin1String("00"))
+        if (line.field(147, 2) != QLatin1String("00"))
             t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
         // The field may be wider than the bank's nosso número: the number is taken by its
         // value, and one too long for the bank is refused by the title.
         t.setNossoNumero(
             LayoutRules::withoutLeadingZeros(digits(line.at(p.nossoNumero, p.nossoNumeroWidth))));
-        t.setCarteira(line.view(p.carteira, p.carteiraWidth));
+        t.setCarteira(line.field(p.carteira, p.carteiraWidth));
         readMotives400(t, line, line.integer(109, 2, "Código de ocorrência"));
     }
 }

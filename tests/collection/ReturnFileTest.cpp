@@ -247,6 +247,74 @@ TEST_F(ReturnFileTest, MotivesAndTextsOfInterleavedTitlesStayWithTheirTitle)
     EXPECT_EQ(a.SeuNumero(), QStringLiteral("123"));
 }
 
+TEST_F(ReturnFileTest, AReturnOnDiskKeepsItsWindows1252TextsBesideTheNumbersReadFromItsBytes)
+{
+    // A file on disk is read from its bytes; a field with characters of the code page (the
+    // dash and the curly quote are bytes 0x96 and 0x92, which Latin-1 reads otherwise) comes
+    // out as its text, and the numbers of the same line are read as on any other.
+    useBank(cobBradesco);
+    boleto.Cedente()->setCNPJCPF(QStringLiteral("11.222.333/0001-81"));
+    const auto segment = [](int n, const QString &documento, const QString &seuNumero) {
+        return RecordText(240)
+            .at(1, QStringLiteral("23700013"))
+            .at(9, QStringLiteral("%1T 06").arg(n, 5, 10, QLatin1Char('0')))
+            .at(46, QStringLiteral("0000000000119"))
+            .at(59, documento)
+            .at(74, QStringLiteral("10032025000000000015075"))
+            .at(106, seuNumero)
+            .operator QString();
+    };
+    lerRetorno({bradescoHeader(), segment(1, QStringLiteral("NF–12"), QStringLiteral("D’ÁVILA Nº 7")),
+                segment(2, QStringLiteral("NF13"), QStringLiteral("PLAIN")),
+                RecordText(240).at(1, QStringLiteral("23799999"))});
+    ASSERT_EQ(boleto.ListadeBoletos().Count(), 2);
+    for (const TTucaTitulo *t : {boleto.ListadeBoletos()[0], boleto.ListadeBoletos()[1]}) {
+        EXPECT_EQ(t->ValorDocumento(), Currency::fromRaw(15075 * 100)); // R$ 150,75
+        EXPECT_EQ(t->Vencimento(), QDate(2025, 3, 10));
+    }
+    EXPECT_EQ(boleto.ListadeBoletos()[0]->NumeroDocumento(), QStringLiteral("NF–12").leftJustified(15));
+    EXPECT_EQ(boleto.ListadeBoletos()[0]->SeuNumero(),
+              QStringLiteral("D’ÁVILA Nº 7").leftJustified(25));
+    EXPECT_EQ(boleto.ListadeBoletos()[1]->SeuNumero(), QStringLiteral("PLAIN").leftJustified(25));
+}
+
+TEST(ReturnLineBytes, EveryReadingOfALineGivesTheSameFromItsBytesAsFromItsText)
+{
+    // Blanks, digits, a date, a code-page text (byte 0x96 is a dash) and a field of letters.
+    const QString text = QStringLiteral("   42 0000000012345 0103202500000000000000000012 Ação–X  AB\t");
+    const QByteArray bytes = Cp1252::encode(text);
+    const Cnab::ReturnLine fromText(text, 7);
+    const Cnab::ReturnLine fromBytes(QByteArrayView(bytes), 7);
+    EXPECT_EQ(fromBytes.text(), text);
+    EXPECT_EQ(fromBytes.length(), fromText.length());
+    for (const Cnab::ReturnLine *line : {&fromText, &fromBytes}) {
+        EXPECT_EQ(line->integer(4, 2, "n"), 42);
+        EXPECT_EQ(line->integerOr(1, 5, -1), 42);
+        EXPECT_EQ(line->integerOr(1, 3, -1), -1); // blanks alone
+        EXPECT_EQ(line->cents(7, 13, "v"), Currency::fromRaw(12345 * 100));
+        EXPECT_EQ(line->cents(1, 3, "v"), Currency());       // blank amount
+        EXPECT_EQ(line->cents(29, 20, "v"), Currency::fromRaw(12 * 100)); // wider than 18
+        EXPECT_EQ(line->date(21, "ddmmyyyy"), QDate(2025, 3, 1));
+        EXPECT_EQ(line->at(50, 6), QStringLiteral("Ação–X"));
+        EXPECT_EQ(line->trimmedAt(49, 12), QStringLiteral("Ação–X  AB"));
+        EXPECT_EQ(line->field(50, 6).toString(), QStringLiteral("Ação–X"));
+        EXPECT_EQ(line->field(58, 2).toString(), QStringLiteral("AB"));
+        EXPECT_EQ(line->charAt(54), QChar(0x2013));
+        EXPECT_TRUE(line->blank(1, 3));
+        EXPECT_TRUE(line->blank(56, 2));
+        EXPECT_FALSE(line->blank(56, 3));
+        EXPECT_EQ(Cnab::code2(line->field(4, 2)), QStringLiteral("42"));
+        try {
+            line->cents(49, 11, "Valor pago");
+            ADD_FAILURE() << "a text read as an amount";
+        } catch (const Error &e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("Linha 7 do arquivo de retorno: Valor pago (posições 49 a 59) "
+                                     "não é um valor: \" Ação–X  AB\"."));
+        }
+    }
+}
+
 TEST(ReturnLineDate, DatesOfEveryPatternAndDaysThatDoNotExist)
 {
     struct Case
