@@ -1,9 +1,8 @@
 #include "data/DMClient2.h"
-#include "data/DMClient2Selects.h"
 
-// The client datasets of the second module for the collaborators, the product search with its
-// stock row, product photos and product types (the romaneio, requisitions, purchase-order item
-// links and stock position are the warehouse module's).
+// The client dataset of the second module for the collaborators (the product search, photos and
+// types are the products module's; the romaneio, requisitions, purchase-order item links and
+// stock position the warehouse module's).
 // Each is declared as data: table, provider and server dataset with options and update mode,
 // persistent fields (display formats, calculated and lookup fields), design query and index
 // order.
@@ -11,8 +10,6 @@
 namespace {
 
 using namespace DeclShorthands;
-
-
 
 // clang-format off
 const DataSetDecl kProductsAndCollaborators[] = {
@@ -28,5 +25,3 @@ void TDMClient2::declareProductsAndCollaborators()
     for (const DataSetDecl &decl : kProductsAndCollaborators)
         declare(decl);
 }
-
-// The texts the query methods extend.

@@ -174,6 +174,18 @@ public:
                                   QString &sComoTratarPromo);
     QString Verifica_Item_Promocao_Barra(const QString &sCodBarra, int idPromocao);
 
+    // --- removals of a parent's dependents (sale, service order) ------------------------------
+    // Each removes its rows and writes one audit row ("D") per row removed, in one transaction
+    // that joins the caller's: a caller that opens one around a whole cascade (reopening a sale)
+    // gets all of it or none. Database errors are shown under the method's title; the result
+    // is then false. Sale rows are those of the selected company.
+    bool ExcluirRegCupomAReceber(int iIDCupom, int iIDUsuario);
+    bool ExcluirRegOSAReceber(int iIDOS, int iIDUsuario);
+    bool ExcluirRegCupomCheques(int iIDCupom, int iIDUsuario);
+    bool ExcluirRegOSCheques(int iIDOS, int iIDUsuario);
+    bool ExcluirRegCupomPagamentos(int iIDCupom, int iIDUsuario);
+    bool ExcluirRegOSPagamentos(int iIDOS, int iIDUsuario);
+
     // --- lines removed or retyped ----------------------------------------------------------------
     // A removal writes one audit row ("D") per row it removes, in one transaction that joins the
     // caller's; database errors are shown under the method's title and answer false. An item's

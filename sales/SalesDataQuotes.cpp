@@ -5,7 +5,7 @@
 
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/RegiaoVendedor.h"
+#include "sales/RegiaoVendedor.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 

@@ -7,7 +7,7 @@
 #include "sales/SalesData.h"
 
 #include "data/DMClient.h"
-#include "data/RegiaoVendedor.h"
+#include "sales/RegiaoVendedor.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"

@@ -5,7 +5,7 @@
 
 #include "data/CalcFields.h"
 #include "data/DMClient.h"
-#include "data/RegiaoVendedor.h"
+#include "sales/RegiaoVendedor.h"
 
 #include <QRegularExpression>
 

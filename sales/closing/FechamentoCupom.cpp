@@ -527,11 +527,11 @@ bool TFechamentoCupom::Reabrir()
                 return conexao().exists(QString::fromLatin1(sql), {IDCupom, IDEmpresa});
             };
             if (tem("select 1 from CUPOMPAGAMENTO where IDCUPOM = :pa0 and ID_EMPRESA = :pa1"))
-                exigir(DMClient->ExcluirRegCupomPagamentos(IDCupom, IDUsuario));
+                exigir(salesData().ExcluirRegCupomPagamentos(IDCupom, IDUsuario));
             if (tem("select 1 from LANCAMENTO_A_RECEBER where NUM_NOTA = :pa0 and ID_EMPRESA = :pa1"))
-                exigir(DMClient->ExcluirRegCupomAReceber(IDCupom, IDUsuario));
+                exigir(salesData().ExcluirRegCupomAReceber(IDCupom, IDUsuario));
             if (tem("select 1 from CHEQUE_EXTERNO where NUM_NOTA = :pa0 and ID_EMPRESA = :pa1"))
-                exigir(DMClient->ExcluirRegCupomCheques(IDCupom, IDUsuario));
+                exigir(salesData().ExcluirRegCupomCheques(IDCupom, IDUsuario));
             exigir(customersData().SaldaTroca(idCliente, IDEmpresa, -valor("TOTALTROCA")));
         } else {
             exigir(customersData().InserirAlterarTotalTroca(idCliente, IDEmpresa, -valor("TOTALLIQUIDO")));

@@ -221,12 +221,12 @@ bool TfNFCupom::CancelarNFe()
                         abortSilently();
                 };
                 if (tem("select 1 from CUPOMPAGAMENTO where IDCUPOM = :pa0 and ID_EMPRESA = :pa1"))
-                    exigir(DMClient->ExcluirRegCupomPagamentos(id, IDUsuario));
+                    exigir(salesData().ExcluirRegCupomPagamentos(id, IDUsuario));
                 if (tem("select 1 from LANCAMENTO_A_RECEBER where NUM_NOTA = :pa0 and ID_EMPRESA = :pa1 "
                         "and TIPO_LANCAMENTO = 'C'"))
-                    exigir(DMClient->ExcluirRegCupomAReceber(id, IDUsuario));
+                    exigir(salesData().ExcluirRegCupomAReceber(id, IDUsuario));
                 if (tem("select 1 from CHEQUE_EXTERNO where NUM_NOTA = :pa0 and ID_EMPRESA = :pa1"))
-                    exigir(DMClient->ExcluirRegCupomCheques(id, IDUsuario));
+                    exigir(salesData().ExcluirRegCupomCheques(id, IDUsuario));
             }
             tx.commit();
             aceito = true;

@@ -56,9 +56,9 @@ protected:
     bool reabrir(int cupom)
     {
         return bankingData().ExcluirCupom_Caixa_Movimento(0, 1, cupom, agora) &&
-               DMClient->ExcluirRegCupomPagamentos(cupom, 7) &&
-               DMClient->ExcluirRegCupomAReceber(cupom, 7) &&
-               DMClient->ExcluirRegCupomCheques(cupom, 7);
+               salesData().ExcluirRegCupomPagamentos(cupom, 7) &&
+               salesData().ExcluirRegCupomAReceber(cupom, 7) &&
+               salesData().ExcluirRegCupomCheques(cupom, 7);
     }
     const QDateTime agora = QDateTime(QDate(2024, 3, 1), QTime(10, 30));
     int movimento = 0;
@@ -125,17 +125,17 @@ TEST_F(CascadeRemovals, AFailureMidwayInsideTheCallersTransactionLeavesEverythin
     EXPECT_EQ(count("CHEQUE_EXTERNO", "ID > 0"), 2);
     EXPECT_EQ(count("LOG"), 0);
     // The connection works on: the next removal stands alone and succeeds.
-    EXPECT_TRUE(DMClient->ExcluirRegCupomAReceber(15, 7));
+    EXPECT_TRUE(salesData().ExcluirRegCupomAReceber(15, 7));
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER"), 2);
 }
 
 TEST_F(CascadeRemovals, NothingToRemoveAnswersFalseSilently)
 {
     aSale(15, QDate(2024, 3, 1), 0, 0, 0);
-    EXPECT_FALSE(DMClient->ExcluirRegCupomAReceber(15, 7));
-    EXPECT_FALSE(DMClient->ExcluirRegCupomPagamentos(15, 7));
-    EXPECT_FALSE(DMClient->ExcluirRegCupomCheques(15, 7));
-    EXPECT_FALSE(DMClient->ExcluirRegOSPagamentos(15, 7));
+    EXPECT_FALSE(salesData().ExcluirRegCupomAReceber(15, 7));
+    EXPECT_FALSE(salesData().ExcluirRegCupomPagamentos(15, 7));
+    EXPECT_FALSE(salesData().ExcluirRegCupomCheques(15, 7));
+    EXPECT_FALSE(salesData().ExcluirRegOSPagamentos(15, 7));
     EXPECT_FALSE(invoicingData().ExcluirRegNotaFiscalPagamentos(15, 7));
     EXPECT_FALSE(salesData().ExcluirRegCupomItem(1, 15, 7));
     EXPECT_TRUE(messages->texts().isEmpty());
@@ -154,10 +154,10 @@ TEST_F(CascadeRemovals, ServiceOrderAndInvoiceRemovalsStayInTheSelectedCompany)
     aPayable(3, 1, "000000123", "2", 3, 320); // another series
     aServiceOrderPayment(1, 15, 1, 70);
 
-    EXPECT_TRUE(DMClient->ExcluirRegOSAReceber(15, 7));
-    EXPECT_TRUE(DMClient->ExcluirRegOSCheques(15, 7));
+    EXPECT_TRUE(salesData().ExcluirRegOSAReceber(15, 7));
+    EXPECT_TRUE(salesData().ExcluirRegOSCheques(15, 7));
     EXPECT_TRUE(invoicingData().ExcluirRegNotaFiscalAPagar("000000123", "1", 7, 3));
-    EXPECT_TRUE(DMClient->ExcluirRegOSPagamentos(15, 7));
+    EXPECT_TRUE(salesData().ExcluirRegOSPagamentos(15, 7));
     EXPECT_EQ(scalar("select list(ID) from LANCAMENTO_A_RECEBER").toString(), "2");
     EXPECT_EQ(scalar("select list(ID) from CHEQUE_EXTERNO where ID > 0").toString(), "2");
     EXPECT_EQ(

@@ -4,8 +4,8 @@
 #include "finance/banking/BankingData.h"
 
 #include "data/CalcFields.h"
-#include "data/Instalments.h"
-#include "data/ReceivableColumns.h"
+#include "finance/accounts/Instalments.h"
+#include "finance/accounts/receivables/ReceivableColumns.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "data/CalcFields.h"
 #include "data/DMServer2.h"
-#include "data/Instalments.h"
+#include "finance/accounts/Instalments.h"
 
 using namespace Instalments;
 

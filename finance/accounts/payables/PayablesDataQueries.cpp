@@ -8,7 +8,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
-#include "data/Instalments.h"
+#include "finance/accounts/Instalments.h"
 #include "data/LoggedUser.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"

@@ -6,7 +6,7 @@
 #include "data/CalcFields.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
-#include "data/Instalments.h"
+#include "finance/accounts/Instalments.h"
 
 #include <cstdlib>
 

@@ -8,8 +8,8 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer2.h"
-#include "data/Instalments.h"
-#include "data/ReceivableColumns.h"
+#include "finance/accounts/Instalments.h"
+#include "finance/accounts/receivables/ReceivableColumns.h"
 #include "platform/Format.h"
 #include "platform/data/SqlConnection.h"
 

@@ -4,9 +4,9 @@
 #include "finance/banking/BankingData.h"
 
 #include "data/CalcFields.h"
-#include "data/Instalments.h"
+#include "finance/accounts/Instalments.h"
 #include "data/DMClient2.h"
-#include "data/ReceivableColumns.h"
+#include "finance/accounts/receivables/ReceivableColumns.h"
 
 namespace {
 

@@ -617,8 +617,8 @@ void TfNotaFiscal::escreverReabertura(bool moverEstoque, JanelasFechamento::Agua
         if (conexao().exists(QStringLiteral("select 1 from LANCAMENTO_A_PAGAR where NUM_NOTA = :pa0 and "
                                             "SERIE_NOTA = :pa1 and ID_FORNECEDOR = :pa2 and ID_EMPRESA = :pa3"),
                              {numero, serie, fornecedor, empresa}))
-        exigir(stockData().RemoverRateioProduto(id));
             exigir(invoicingData().ExcluirRegNotaFiscalAPagar(numero, serie, usuario, fornecedor));
+        exigir(stockData().RemoverRateioProduto(id));
     }
     QString campos;
     for (Field *f : nf->fields()) {

@@ -503,8 +503,8 @@ void TfNotaFiscal::CancelarNFe()
             if (cn.exists(QStringLiteral("select 1 from LANCAMENTO_A_PAGAR where NUM_NOTA = :pa0 and "
                                          "SERIE_NOTA = :pa1 and ID_FORNECEDOR = :pa2 and ID_EMPRESA = :pa3"),
                           {numero, serie, fornecedor, DMClient->idEmpresa_DM}))
-            exigir(stockData().RemoverRateioProduto(id));
                 exigir(invoicingData().ExcluirRegNotaFiscalAPagar(numero, serie, DMClient->IDUsuario, fornecedor));
+            exigir(stockData().RemoverRateioProduto(id));
         }
         if (!invoicingData().SalvarArquivoBancoDados_XML_Validado(
                 DMClient->idEmpresa_DM, DMClient->idEmpresa_DM, numero, serie, QStringLiteral("C"),

@@ -729,7 +729,7 @@ TEST_F(OrdemServicoTela, ChequesBelongToTheOrderThroughItsNumberAndGoWithItsReop
     EXPECT_EQ(chequesData().cdsCheque_Externo->recordCount(), 1);
 
     // Reopening the sale of the same number leaves the order's cheque.
-    DMClient->ExcluirRegCupomCheques(id, 7);
+    salesData().ExcluirRegCupomCheques(id, 7);
     EXPECT_EQ(count("select count(*) from CHEQUE_EXTERNO where NUM_OS = :pa0", {id}), 1);
 
     form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);

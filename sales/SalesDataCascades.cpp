@@ -1,9 +1,8 @@
-// The dependents of a sale and a service order, removed by the program when a screen deletes or
-// reopens their parent, each row with its audit row (a nota's dependents are the invoicing
-// module's).
-#include "data/DMClient.h"
+// The dependents of a sale and a service order (receivables, customers' cheques, payment lines),
+// removed by the program when a screen deletes or reopens their parent, each row with its audit
+// row.
+#include "sales/SalesData.h"
 
-#include "data/DMServer.h"
 #include "data/UserFeedback.h"
 
 namespace {
@@ -11,14 +10,14 @@ namespace {
 using L = AuditLabel;
 
 // The audit columns of a receivable (after its ID).
-const std::vector<AuditColumn> kLancamento = {
+const std::vector<AuditColumn> kCascadeLancamento = {
     {"ID"},         {"NUM_NOTA", L::Spaced}, {"ID_TIPO_DOCUMENTO"}, {"ID_CHEQUE_EXT"},
     {"ID_USUARIO"}, {"TIPO_LANCAMENTO"},     {"PARCELA"},           {"DT_VENCIMENTO"},
     {"VALOR"},      {"NUM_DOCUMENTO"},
 };
 
 // The audit columns of a customer's cheque; `origem` is the sale's or the order's number.
-std::vector<AuditColumn> chequeColumns(const char *origem)
+std::vector<AuditColumn> cascadeChequeColumns(const char *origem)
 {
     return {{"ID"},
             {origem, L::Spaced},
@@ -37,7 +36,7 @@ std::vector<AuditColumn> chequeColumns(const char *origem)
 }
 
 // The audit columns of a payment line of a sale or an order.
-std::vector<AuditColumn> pagamentoColumns(const char *documento)
+std::vector<AuditColumn> cascadePagamentoColumns(const char *documento)
 {
     return {{"ID"}, {documento}, {"ID_TIPOPAGAMENTO"}, {"DATA"}, {"VALOR"}};
 }
@@ -46,7 +45,7 @@ std::vector<AuditColumn> pagamentoColumns(const char *documento)
 
 // --- every row of a parent -----------------------------------------------------------------------
 
-bool TDMClient::ExcluirRegCupomAReceber(int iIDCupom, int iIDUsuario)
+bool SalesData::ExcluirRegCupomAReceber(int iIDCupom, int iIDUsuario)
 {
     return removeAllAudited(
         {cdsAuxiliar__,
@@ -54,11 +53,11 @@ bool TDMClient::ExcluirRegCupomAReceber(int iIDCupom, int iIDUsuario)
                         " and TIPO_LANCAMENTO = 'C' and ID_EMPRESA = %2")
              .arg(iIDCupom)
              .arg(idEmpresa_DM),
-         kLancamento, QStringLiteral("Lançamentos A Receber"), iIDUsuario,
+         kCascadeLancamento, QStringLiteral("Lançamentos A Receber"), iIDUsuario,
          QStringLiteral("Auxiliar Excluir Cupom Lançamentos a Receber")});
 }
 
-bool TDMClient::ExcluirRegOSAReceber(int iIDOS, int iIDUsuario)
+bool SalesData::ExcluirRegOSAReceber(int iIDOS, int iIDUsuario)
 {
     // Only the selected company's: an order of another company may carry the same number.
     return removeAllAudited(
@@ -67,11 +66,11 @@ bool TDMClient::ExcluirRegOSAReceber(int iIDOS, int iIDUsuario)
                         " and TIPO_LANCAMENTO = 'O'  and ID_EMPRESA = %2")
              .arg(iIDOS)
              .arg(idEmpresa_DM),
-         kLancamento, QStringLiteral("Lançamentos A Receber"), iIDUsuario,
+         kCascadeLancamento, QStringLiteral("Lançamentos A Receber"), iIDUsuario,
          QStringLiteral("Auxiliar Excluir OS Lançamentos a Receber")});
 }
 
-bool TDMClient::ExcluirRegCupomCheques(int iIDCupom, int iIDUsuario)
+bool SalesData::ExcluirRegCupomCheques(int iIDCupom, int iIDUsuario)
 {
     return removeAllAudited(
         {cdsAuxiliar__,
@@ -80,37 +79,37 @@ bool TDMClient::ExcluirRegCupomCheques(int iIDCupom, int iIDUsuario)
                         " and coalesce(NUM_OS, 0) = 0")
              .arg(iIDCupom)
              .arg(idEmpresa_DM),
-         chequeColumns("NUM_NOTA"), QStringLiteral("Cheques Externos"), iIDUsuario,
+         cascadeChequeColumns("NUM_NOTA"), QStringLiteral("Cheques Externos"), iIDUsuario,
          QStringLiteral("Auxiliar Excluir Cupom Cheques Clientes")});
 }
 
-bool TDMClient::ExcluirRegOSCheques(int iIDOS, int iIDUsuario)
+bool SalesData::ExcluirRegOSCheques(int iIDOS, int iIDUsuario)
 {
     return removeAllAudited(
         {cdsAuxiliar__,
          QStringLiteral(" Select * From CHEQUE_EXTERNO  Where NUM_OS = %1 and ID_EMPRESA = %2")
              .arg(iIDOS)
              .arg(idEmpresa_DM),
-         chequeColumns("NUM_OS"), QStringLiteral("Cheques Externos"), iIDUsuario,
+         cascadeChequeColumns("NUM_OS"), QStringLiteral("Cheques Externos"), iIDUsuario,
          QStringLiteral("Auxiliar Excluir OS Cheques Clientes")});
 }
 
-bool TDMClient::ExcluirRegCupomPagamentos(int iIDCupom, int iIDUsuario)
+bool SalesData::ExcluirRegCupomPagamentos(int iIDCupom, int iIDUsuario)
 {
     return removeAllAudited(
         {cdsAuxiliar__,
          QStringLiteral(" Select * From CUPOMPAGAMENTO  Where IDCUPOM = %1 and ID_EMPRESA = %2")
              .arg(iIDCupom)
              .arg(idEmpresa_DM),
-         pagamentoColumns("IDCUPOM"), QStringLiteral("Cupom Pagamentos"), iIDUsuario,
+         cascadePagamentoColumns("IDCUPOM"), QStringLiteral("Cupom Pagamentos"), iIDUsuario,
          QStringLiteral("Auxiliar Excluir Cupom Pagamentos")});
 }
 
-bool TDMClient::ExcluirRegOSPagamentos(int iIDOS, int iIDUsuario)
+bool SalesData::ExcluirRegOSPagamentos(int iIDOS, int iIDUsuario)
 {
     return removeAllAudited(
         {cdsAuxiliar__, QStringLiteral(" Select * From OSPAGAMENTO  Where IDOS = %1").arg(iIDOS),
-         pagamentoColumns("IDOS"), QStringLiteral("OS Pagamentos"), iIDUsuario,
+         cascadePagamentoColumns("IDOS"), QStringLiteral("OS Pagamentos"), iIDUsuario,
          QStringLiteral("Auxiliar Excluir OS Pagamentos")});
 }
 

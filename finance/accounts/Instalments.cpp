@@ -1,7 +1,7 @@
 // What receivable and payable instalments share: the sums of an instalment table, the totals of
 // an instalment recomputed from its payments, and the calculated fields of instalments and their
 // payments.
-#include "data/Instalments.h"
+#include "finance/accounts/Instalments.h"
 
 #include "platform/Format.h"
 
