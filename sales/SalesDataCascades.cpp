@@ -3,6 +3,7 @@
 // row.
 #include "sales/SalesData.h"
 
+#include "data/DMClient.h"
 #include "data/UserFeedback.h"
 
 namespace {
@@ -48,11 +49,11 @@ std::vector<AuditColumn> cascadePagamentoColumns(const char *documento)
 bool SalesData::ExcluirRegCupomAReceber(int iIDCupom, int iIDUsuario)
 {
     return removeAllAudited(
-        {cdsAuxiliar__,
+        {DMClient->cdsAuxiliar__,
          QStringLiteral(" Select * From LANCAMENTO_A_RECEBER  Where NUM_NOTA = %1 "
                         " and TIPO_LANCAMENTO = 'C' and ID_EMPRESA = %2")
              .arg(iIDCupom)
-             .arg(idEmpresa_DM),
+             .arg(DMClient->idEmpresa_DM),
          kCascadeLancamento, QStringLiteral("Lançamentos A Receber"), iIDUsuario,
          QStringLiteral("Auxiliar Excluir Cupom Lançamentos a Receber")});
 }
@@ -61,11 +62,11 @@ bool SalesData::ExcluirRegOSAReceber(int iIDOS, int iIDUsuario)
 {
     // Only the selected company's: an order of another company may carry the same number.
     return removeAllAudited(
-        {cdsAuxiliar__,
+        {DMClient->cdsAuxiliar__,
          QStringLiteral(" Select * From LANCAMENTO_A_RECEBER  Where NUM_NOTA = %1 "
                         " and TIPO_LANCAMENTO = 'O'  and ID_EMPRESA = %2")
              .arg(iIDOS)
-             .arg(idEmpresa_DM),
+             .arg(DMClient->idEmpresa_DM),
          kCascadeLancamento, QStringLiteral("Lançamentos A Receber"), iIDUsuario,
          QStringLiteral("Auxiliar Excluir OS Lançamentos a Receber")});
 }
@@ -73,12 +74,12 @@ bool SalesData::ExcluirRegOSAReceber(int iIDOS, int iIDUsuario)
 bool SalesData::ExcluirRegCupomCheques(int iIDCupom, int iIDUsuario)
 {
     return removeAllAudited(
-        {cdsAuxiliar__,
+        {DMClient->cdsAuxiliar__,
          // A service order's cheques are its own, whatever their NUM_NOTA holds.
          QStringLiteral(" Select * From CHEQUE_EXTERNO  Where NUM_NOTA = %1 and ID_EMPRESA = %2"
                         " and coalesce(NUM_OS, 0) = 0")
              .arg(iIDCupom)
-             .arg(idEmpresa_DM),
+             .arg(DMClient->idEmpresa_DM),
          cascadeChequeColumns("NUM_NOTA"), QStringLiteral("Cheques Externos"), iIDUsuario,
          QStringLiteral("Auxiliar Excluir Cupom Cheques Clientes")});
 }
@@ -86,10 +87,10 @@ bool SalesData::ExcluirRegCupomCheques(int iIDCupom, int iIDUsuario)
 bool SalesData::ExcluirRegOSCheques(int iIDOS, int iIDUsuario)
 {
     return removeAllAudited(
-        {cdsAuxiliar__,
+        {DMClient->cdsAuxiliar__,
          QStringLiteral(" Select * From CHEQUE_EXTERNO  Where NUM_OS = %1 and ID_EMPRESA = %2")
              .arg(iIDOS)
-             .arg(idEmpresa_DM),
+             .arg(DMClient->idEmpresa_DM),
          cascadeChequeColumns("NUM_OS"), QStringLiteral("Cheques Externos"), iIDUsuario,
          QStringLiteral("Auxiliar Excluir OS Cheques Clientes")});
 }
@@ -97,10 +98,10 @@ bool SalesData::ExcluirRegOSCheques(int iIDOS, int iIDUsuario)
 bool SalesData::ExcluirRegCupomPagamentos(int iIDCupom, int iIDUsuario)
 {
     return removeAllAudited(
-        {cdsAuxiliar__,
+        {DMClient->cdsAuxiliar__,
          QStringLiteral(" Select * From CUPOMPAGAMENTO  Where IDCUPOM = %1 and ID_EMPRESA = %2")
              .arg(iIDCupom)
-             .arg(idEmpresa_DM),
+             .arg(DMClient->idEmpresa_DM),
          cascadePagamentoColumns("IDCUPOM"), QStringLiteral("Cupom Pagamentos"), iIDUsuario,
          QStringLiteral("Auxiliar Excluir Cupom Pagamentos")});
 }
@@ -108,7 +109,8 @@ bool SalesData::ExcluirRegCupomPagamentos(int iIDCupom, int iIDUsuario)
 bool SalesData::ExcluirRegOSPagamentos(int iIDOS, int iIDUsuario)
 {
     return removeAllAudited(
-        {cdsAuxiliar__, QStringLiteral(" Select * From OSPAGAMENTO  Where IDOS = %1").arg(iIDOS),
+        {DMClient->cdsAuxiliar__,
+         QStringLiteral(" Select * From OSPAGAMENTO  Where IDOS = %1").arg(iIDOS),
          cascadePagamentoColumns("IDOS"), QStringLiteral("OS Pagamentos"), iIDUsuario,
          QStringLiteral("Auxiliar Excluir OS Pagamentos")});
 }
