@@ -50,8 +50,8 @@ const char *const kHandKeyed[] = {
 // search, report and lookup variants, the maker's tables, and tables keyed by their callers.
 // A new row in them would fail on the missing generator, so it gets no generated key either.
 const char *const kWithoutGenerator[] = {
-    "cdsEmpresaConsulta", "cdsMunicipoLookup", "cdsFisco_IBPT", "cdsFisco_IBPT_KORVA_Web",
-    "cdsMunicipio_KORVA_Web", "cdsClientes_KORVA", "cdsConsProduto", "cdsExecSQL__",
+    "cdsEmpresaConsulta", "cdsMunicipoLookup", "cdsFisco_IBPT",
+    "cdsClientes_KORVA", "cdsConsProduto", "cdsExecSQL__",
     "cdsNotaFiscalRel", "cdsNotaFiscalRel_Resumido", "cdsNotaFiscalItemRel",
 };
 

@@ -224,16 +224,6 @@ const DataSetDecl kAccessAndPeople[] = {
      "ALIQ_NACIONAL decimal(15,2); ALIQ_IMPORTADO decimal(15,2); DATA_ALT date; "
      "NACIONAL_FEDERAL decimal(15,2); IMPORTADO_FEDERAL decimal(15,2); "
      "ESTADUAL decimal(15,2); MUNICIPAL decimal(15,2); VERSAO string(15); CHAVE string(15)"},
-    {"cdsFisco_IBPT_KORVA_Web", "FISCO_IBPT", "dspFisco_IBPT_KORVA", "sdsFisco_IBPT_KORVA_Web",
-     kText, kAll,
-     "ID integer req; EX integer req; TABELA integer req; DESCRICAO memo; "
-     "ALIQ_NACIONAL decimal(20,2); ALIQ_IMPORTADO decimal(20,2); DATA_ALT date; "
-     "NACIONAL_FEDERAL decimal(20,2); IMPORTADO_FEDERAL decimal(20,2); "
-     "ESTADUAL decimal(20,2); MUNICIPAL decimal(20,2); VERSAO string(15); CHAVE string(15)"},
-    {"cdsMunicipio_KORVA_Web", "MUNICIPIO_KORVA",
-     "dspMunicipio_KORVA_Web", "sdsMunicipio_KORVA_Web", kBlobs | kText, kAll,
-     "ID integer req; CD_FEDERAL integer; CD_ESTADUAL integer; CD_PREVIDENCIA integer; "
-     "CD_ZONAFRANCA integer; NOME string(40); UF char(2); NOMEACENTUADO string(40)"},
     {"cdsClientes_KORVA", "CLIENTES_KORVA", "dspClientes_KORVA", "sdsClientes_KORVA", kText, kAll,
      "ID integer req; NOME string(100) req; RAZAO string(100) req; ENDERECO string(100) req; "
      "NUMERO string(10) req; BAIRRO string(50) req; ID_MUNICIPIO integer req; "
@@ -281,7 +271,6 @@ void TDMClient::bindMembers()
         DATASET(cdsCFOP), DATASET(cdsCFOP_CST_IPI), DATASET(cdsUnidadeMedida),
         DATASET(cdsUnidadeMedida_De_para), DATASET(cdsECF), DATASET(cdsFormaPagamento),
         DATASET(cdsFormaPagamento_Grupo), DATASET(cdsTipoPagamento), DATASET(cdsFisco_IBPT),
-        DATASET(cdsFisco_IBPT_KORVA_Web), DATASET(cdsMunicipio_KORVA_Web),
         DATASET(cdsClientes_KORVA), DATASET(cdsAuxiliarMySql), DATASET(cdsConsProduto),
         DATASET(cdsAuxiliar__), DATASET(cdsExecSQL__), DATASET(cdsAuxCarne),
         DATASET(cdsItemDePara), DATASET(cdsProduto), DATASET(cdsProduto_ncm_sh),

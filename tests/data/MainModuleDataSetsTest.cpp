@@ -1,6 +1,7 @@
 #include "MainModuleFixture.h"
 
 #include "DataSetColumns.h"
+#include "core/MakerData.h"
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
@@ -39,8 +40,8 @@ const std::map<QString, QString> kRuntimeTexts = {
     {"cdsExecSQL__", "select * from EMPRESA"},
 };
 
-// The main module's datasets and the stock, cheques, invoicing, products, purchasing and
-// customers modules', which it held in part before.
+// The main module's datasets and the stock, cheques, invoicing, products, purchasing, customers
+// and maker's modules', which it held in part before.
 std::vector<ClientDataSet *> mainAndStockDataSets()
 {
     std::vector<ClientDataSet *> all = DMClient->dataSets();
@@ -49,7 +50,8 @@ std::vector<ClientDataSet *> mainAndStockDataSets()
                                    static_cast<const DataModule *>(&invoicingData()),
                                    static_cast<const DataModule *>(&productsData()),
                                    static_cast<const DataModule *>(&purchasingData()),
-                                   static_cast<const DataModule *>(&customersData())}) {
+                                   static_cast<const DataModule *>(&customersData()),
+                                   static_cast<const DataModule *>(&makerData())}) {
         const std::vector<ClientDataSet *> &more = area->dataSets();
         all.insert(all.end(), more.begin(), more.end());
     }
@@ -101,18 +103,19 @@ TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsCo
         failures << misfitFields(*ds, conn->query(sql, params).record());
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
-    // 81 datasets of the main module (43) and of the stock (10), cheques (13), invoicing (15),
-    // products (9), purchasing (6) and customers (17) modules that came from it, 4, 9, 12 and 7
-    // of those from the second one: 2 nested details, 2 in memory and 5 on the maker's database
-    // open otherwise. The sales and consignment datasets that came from it (13) are the sales
+    // 81 datasets of the main module (41) and of the stock (10), cheques (13), invoicing (15),
+    // products (9), purchasing (6), customers (17) and maker's (2) modules that came from it, 4,
+    // 9, 12 and 7 of those from the second one: 2 nested details, 2 in memory and 5 on the maker's
+    // database open otherwise. The sales and consignment datasets that came from it (13) are the sales
     // module's, opened with the second module's.
-    EXPECT_EQ(DMClient->dataSets().size(), 43u);
+    EXPECT_EQ(DMClient->dataSets().size(), 41u);
     EXPECT_EQ(stockData().dataSets().size(), 10u);
     EXPECT_EQ(chequesData().dataSets().size(), 13u);
     EXPECT_EQ(invoicingData().dataSets().size(), 15u);
     EXPECT_EQ(productsData().dataSets().size(), 9u);
     EXPECT_EQ(purchasingData().dataSets().size(), 6u);
     EXPECT_EQ(customersData().dataSets().size(), 17u);
+    EXPECT_EQ(makerData().dataSets().size(), 2u);
     EXPECT_EQ(opened, 104);
     EXPECT_TRUE(DMClient->cdsPerfil_Permissao->active());
     EXPECT_TRUE(productsData().cdsProdutoSubSetor->active());
@@ -190,8 +193,9 @@ TEST_F(MainModuleDataSets, DeclarationsKeepTheContractOfTypesFormatsMasksAndLook
     EXPECT_EQ(partes.cdsConsCliente->provider(), m.cdsAuxiliar__->provider());
     EXPECT_EQ(m.cdsConsProduto->provider()->name(), "dspAuxiliar");
     EXPECT_EQ(invoicingData().cdsArquivosNFe->provider()->connection(), DMServer->ConexaoDBNFe);
-    for (ClientDataSet *ds : {m.cdsFisco_IBPT_KORVA_Web, m.cdsMunicipio_KORVA_Web,
-                              m.cdsClientes_KORVA, m.cdsAuxiliarMySql, m.cdsMunicipiosSQL})
+    for (ClientDataSet *ds : {makerData().cdsFisco_IBPT_KORVA_Web,
+                              makerData().cdsMunicipio_KORVA_Web, m.cdsClientes_KORVA,
+                              m.cdsAuxiliarMySql, m.cdsMunicipiosSQL})
         EXPECT_EQ(ds->provider()->connection(), DMServer->ConexaoMySql) << ds->name().toStdString();
     EXPECT_EQ(partes.cdsCliente->indexFieldNames(), "NOME");
     EXPECT_EQ(productsData().cdsProdutoSubSetor->indexFieldNames(), "Descricao");

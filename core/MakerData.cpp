@@ -1,0 +1,347 @@
+// The maker's services: the versions the maker offers and the one this database was prepared for,
+// and the reference tables (tax burden, NCM codes, municipalities) read from the maker's database
+// and copied into the local one.
+#include "core/MakerData.h"
+
+#include "data/DMClient.h"
+#include "data/DMServer.h"
+#include "data/InstallationSettings.h"
+#include "data/UpgradeServices.h"
+#include "data/UserFeedback.h"
+#include "platform/Exceptions.h"
+#include "platform/Routines.h"
+#include "platform/data/SqlConnection.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+namespace {
+
+using namespace DeclShorthands;
+
+// The maker's tables: no generator of their own, so a new row gets no generated key.
+// clang-format off
+const DataSetDecl kMakerClientDataSets[] = {
+    {"cdsFisco_IBPT_KORVA_Web", "FISCO_IBPT", "dspFisco_IBPT_KORVA", "sdsFisco_IBPT_KORVA_Web",
+     kText, kAll,
+     "ID integer req; EX integer req; TABELA integer req; DESCRICAO memo; "
+     "ALIQ_NACIONAL decimal(20,2); ALIQ_IMPORTADO decimal(20,2); DATA_ALT date; "
+     "NACIONAL_FEDERAL decimal(20,2); IMPORTADO_FEDERAL decimal(20,2); "
+     "ESTADUAL decimal(20,2); MUNICIPAL decimal(20,2); VERSAO string(15); CHAVE string(15)"},
+    {"cdsMunicipio_KORVA_Web", "MUNICIPIO_KORVA",
+     "dspMunicipio_KORVA_Web", "sdsMunicipio_KORVA_Web", kBlobs | kText, kAll,
+     "ID integer req; CD_FEDERAL integer; CD_ESTADUAL integer; CD_PREVIDENCIA integer; "
+     "CD_ZONAFRANCA integer; NOME string(40); UF char(2); NOMEACENTUADO string(40)"},
+};
+// clang-format on
+
+// The maker's queries answer false on any error and show nothing.
+bool makerOpenQuietly(ClientDataSet *target, const QString &sql, const QVariantList &params = {})
+{
+    UserFeedback::Busy wait;
+    try {
+        target->close();
+        target->clearParams();
+        target->setCommandText(sql);
+        for (int i = 0; i < params.size(); ++i)
+            target->setParam(QStringLiteral("pa%1").arg(i), params[i]);
+        target->open();
+        return !target->isEmpty();
+    } catch (const Error &) {
+        target->close();
+        UserFeedback::bringApplicationToFront();
+        return false;
+    }
+}
+
+// The versions of a module the maker's ATUALIZA_KORVA lists, with their restructure flags and
+// archive digests; nothing when the maker's database cannot answer.
+struct MakerVersion
+{
+    QString versao;
+    QString executarReestrutura;
+    QString hash;
+};
+
+QList<MakerVersion> makerVersionsOf(const QString &modulo, bool withHash)
+{
+    QList<MakerVersion> out;
+    QString sql = QStringLiteral(" SELECT VERSAO, EXECUTAR_REESTRUTURA");
+    if (withHash)
+        sql += QStringLiteral(", HASH_SHA256");
+    sql += QStringLiteral(" FROM ATUALIZA_KORVA  WHERE NOME = :pa0 ");
+    ClientDataSet *ds = DMServer->sdsAuxiliarMySql;
+    if (!makerOpenQuietly(ds, sql, {modulo})) {
+        ds->close();
+        return out;
+    }
+    for (ds->first(); !ds->eof(); ds->next()) {
+        MakerVersion v;
+        v.versao = ds->fieldByName(QStringLiteral("VERSAO"))->asString().trimmed();
+        v.executarReestrutura =
+            ds->fieldByName(QStringLiteral("EXECUTAR_REESTRUTURA"))->asString().trimmed();
+        if (withHash)
+            v.hash = ds->fieldByName(QStringLiteral("HASH_SHA256"))->asString().trimmed();
+        out << v;
+    }
+    ds->close();
+    return out;
+}
+
+QString makerNcmOfId(int id)
+{
+    // The mask "0000.00.00" over the code written with eight digits.
+    const QString digits = QStringLiteral("%1").arg(id, 8, 10, QLatin1Char('0'));
+    if (digits.size() > 8)
+        return QString();
+    return digits.left(4) + '.' + digits.mid(4, 2) + '.' + digits.mid(6, 2);
+}
+
+} // namespace
+
+MakerData::MakerData(QObject *parent) : DataModule(QStringLiteral("MakerData"), parent)
+{
+    QStringList noKey;
+    for (const DataSetDecl &decl : kMakerClientDataSets) {
+        declare(decl);
+        noKey << QString::fromLatin1(decl.name);
+    }
+    cdsFisco_IBPT_KORVA_Web = dataSet(QStringLiteral("cdsFisco_IBPT_KORVA_Web"));
+    cdsMunicipio_KORVA_Web = dataSet(QStringLiteral("cdsMunicipio_KORVA_Web"));
+    // The server datasets are the main server module's, on the maker's connection.
+    joinClientModules(noKey);
+}
+
+MakerData::~MakerData() = default;
+
+// --- the maker's reference tables -------------------------------------------------------------
+
+bool MakerData::Pesquisa_WebKorva_IBPT(const QString &sWhere)
+{
+    return makerOpenQuietly(cdsFisco_IBPT_KORVA_Web,
+                       QStringLiteral(" SELECT * FROM FISCO_IBPT  WHERE 1=1 ") + sWhere);
+}
+
+bool MakerData::Pesquisa_WebKorva_IBPT_Estatistica(const QString &sWhere, QString &sVersao,
+                                                   int &iQtdRegistros, QString &sChave)
+{
+    sVersao.clear();
+    iQtdRegistros = 0;
+    sChave.clear();
+    ClientDataSet *ds = DMServer->sdsAuxiliarMySql;
+    // The condition follows the statement's end: callers pass none.
+    if (!makerOpenQuietly(ds, QStringLiteral(" SELECT COUNT(id)AS QtdRegistros,VERSAO,CHAVE FROM "
+                                        "FISCO_IBPT  WHERE 1=1  GROUP BY versao,chave; ")
+                             + sWhere))
+        return false;
+    sVersao = ds->fieldByName(QStringLiteral("VERSAO"))->asString();
+    iQtdRegistros = ds->fieldByName(QStringLiteral("QtdRegistros"))->asInteger();
+    sChave = ds->fieldByName(QStringLiteral("CHAVE"))->asString();
+    return true;
+}
+
+bool MakerData::Pesquisa_WebKorva_Municipios(const QString &sWhere, const QVariantList &params)
+{
+    const QString sql = QStringLiteral(" SELECT * FROM MUNICIPIO_KORVA  WHERE 1=1 ") + sWhere;
+    // The result dataset of the look-up dialog reads the same text, with the same values, when
+    // it opens.
+    DMServer->dataSet(QStringLiteral("sdsMunicipio_KORVA_Web"))->setCommandText(sql);
+    cdsMunicipio_KORVA_Web->clearParams();
+    for (int i = 0; i < params.size(); ++i)
+        cdsMunicipio_KORVA_Web->setParam(QStringLiteral("pa%1").arg(i), params[i]);
+    return makerOpenQuietly(DMServer->sdsMunicipio_KORVA_Web, sql, params);
+}
+
+bool MakerData::Pesquisa_WebKorva_NCM(const QString &sWhere, const QVariantList &params)
+{
+    return makerOpenQuietly(DMServer->sdsAuxiliarMySql,
+                       QStringLiteral(" SELECT * FROM PRODUTO_NCM_SH  WHERE 1=1 ") + sWhere,
+                       params);
+}
+
+// --- versions -----------------------------------------------------------------------------------
+
+void MakerData::VerificaNecessidadeReestrutura()
+{
+    ClientDataSet *versao = DMClient->cdsVersao;
+    try {
+        {
+            UserFeedback::WindowLook look;
+            look.style = UserFeedback::WindowStyle::Process;
+            look.text = QStringLiteral("Aguarde... Reestruturando Banco de Dados.");
+            const auto espera = UserFeedback::openWindow(look);
+            espera->refresh(UserFeedback::Events::All);
+            if (runSchemaUpgrade)
+                runSchemaUpgrade();
+        }
+        UserFeedback::bringApplicationToFront();
+        // By its key: the upgrade may have marked the row of this program's version already,
+        // and the dataset still holds what it read before.
+        const int id = versao->fieldByName(QStringLiteral("ID"))->asInteger();
+        DMServer->Conexao->execute(QStringLiteral("UPDATE VERSAO SET REESTRUTURA = 'N' "
+                                                  "WHERE ID = :pa0"),
+                                   {id});
+        versao->refresh();
+        UserFeedback::information(QStringLiteral("Estrutura alterada com sucesso."));
+    } catch (const AbortError &) {
+        throw;
+    } catch (const std::exception &e) {
+        UserFeedback::bringApplicationToFront();
+        UserFeedback::error(QStringLiteral("Ocorreu um erro rodar o reestrutura! Erro: ")
+                            + QString::fromUtf8(e.what()));
+        abortSilently();
+    }
+}
+
+void MakerData::SalvarVersaoAtual(const QString &sModulo, const QString &sVersao,
+                                  const QString &sRodarReestrutura)
+{
+    if (DMClient->SelecionaVersaoDB(sModulo, sVersao))
+        return;
+    ClientDataSet *versao = DMClient->cdsVersao;
+    try {
+        if (!versao->active())
+            versao->open();
+        versao->append();
+        versao->fieldByName(QStringLiteral("MODULO"))->setAsString(sModulo);
+        versao->fieldByName(QStringLiteral("VERSAO"))->setAsString(sVersao);
+        versao->fieldByName(QStringLiteral("REESTRUTURA"))->setAsString(sRodarReestrutura);
+        versao->post();
+        if (versao->applyUpdates(0) > 0)
+            throw DatabaseError(QStringLiteral("a linha foi recusada"));
+    } catch (const Error &) {
+        if (versao->active())
+            versao->cancelUpdates();
+        UserFeedback::bringApplicationToFront();
+        UserFeedback::error(QStringLiteral("Ocorreu um erro ao inserir a nova versão !"));
+        abortSilently();
+    }
+}
+
+bool MakerData::VerificaVersao(const QString &sModulo, const QString &sVersaoAtual)
+{
+    for (const MakerVersion &v : makerVersionsOf(sModulo, false)) {
+        if (compareVersions(v.versao, sVersaoAtual) > 0)
+            return true;
+    }
+    return false;
+}
+
+void MakerData::VerificaVersaoReestrutura(const QString &sModulo, const QString &sVersaoAtual,
+                                          QString &sExecutarReestrutura)
+{
+    sExecutarReestrutura = QStringLiteral("N");
+    for (const MakerVersion &v : makerVersionsOf(sModulo, false)) {
+        if (compareVersions(v.versao, sVersaoAtual) == 0) {
+            sExecutarReestrutura = v.executarReestrutura;
+            return;
+        }
+    }
+}
+
+bool MakerData::VerificaVersaoSalvaDB()
+{
+    const QString local = LerValorIni(PastaExecutavel() + QStringLiteral("VersaoLocal.ini"),
+                                      QStringLiteral("VersaoLocal"), QStringLiteral("Numero"));
+    UserFeedback::Busy wait;
+    try {
+        QSqlQuery q = DMServer->Conexao->query(QStringLiteral(" Select VERSAO FROM VERSAO "
+                                                              " WHERE MODULO = :pa0 "),
+                                               {LerNomeVersaoLocal()});
+        while (q.next()) {
+            if (compareVersions(q.value(0).toString(), local) >= 0)
+                return true;
+        }
+        return false;
+    } catch (const Error &e) {
+        UserFeedback::bringApplicationToFront();
+        UserFeedback::error(e.message());
+        return false;
+    }
+}
+
+bool MakerData::VerificaNovaVersaoKORVA()
+{
+    if (!VerificaConexaoInternet(InstallationSettings::makerWebSite()))
+        return false;
+    const QString local = LerValorIni(PastaExecutavel() + QStringLiteral("VersaoLocal.ini"),
+                                      QStringLiteral("VersaoLocal"), QStringLiteral("Numero"));
+    if (VerificaVersao(LerNomeVersaoLocal(), local)) {
+        if (openUpdateWindow)
+            openUpdateWindow();
+        return false;
+    }
+    return true;
+}
+
+QString MakerData::updateArchiveHash(const QString &sModulo, const QString &sVersao)
+{
+    for (const MakerVersion &v : makerVersionsOf(sModulo, true)) {
+        if (compareVersions(v.versao, sVersao) == 0)
+            return v.hash;
+    }
+    return QString();
+}
+
+// --- the tax-burden table -----------------------------------------------------------------------
+
+bool MakerData::Insert_IBPT_Local(int ID, int EX, int TABELA, double ALIQ_NACIONAL,
+                                  double ALIQ_IMPORTADO, double NACIONAL_FEDERAL,
+                                  double IMPORTADO_FEDERAL, double ESTADUAL, double MUNICIPAL,
+                                  const QString &DESCRICAO, const QString &VERSAO,
+                                  const QString &CHAVE)
+{
+    UserFeedback::Busy wait;
+    SqlConnection *conexao = DMServer->Conexao;
+    bool inserted = false;
+    bool duplicate = false;
+    try {
+        conexao->execute(QStringLiteral(
+                             " INSERT INTO FISCO_IBPT  (ID,EX,TABELA,DESCRICAO,ALIQ_NACIONAL, "
+                             " ALIQ_IMPORTADO, NACIONAL_FEDERAL, IMPORTADO_FEDERAL,  ESTADUAL, "
+                             "MUNICIPAL,  VERSAO, CHAVE, DATA_ALT)  VALUES  (:pa0 ,:pa1 ,:pa2 ,"
+                             ":pa3 ,:pa4 ,:pa5 ,:pa6 ,:pa7 ,:pa8  ,:pa9 ,:pa10 ,:pa11, :pa12)"),
+                         {ID, EX, TABELA, DESCRICAO.left(250), ALIQ_NACIONAL, ALIQ_IMPORTADO,
+                          NACIONAL_FEDERAL, IMPORTADO_FEDERAL, ESTADUAL, MUNICIPAL, VERSAO, CHAVE,
+                          QDate::currentDate()});
+        inserted = true;
+    } catch (const DatabaseError &e) {
+        // -803: the key is in the table already.
+        duplicate = e.sqlCode() == -803;
+        reportSqlError(QStringLiteral("INSERT LOCAL IBPT"), e.message());
+    }
+
+    // The NCM code is linked only to a row that is there.
+    bool present = inserted || duplicate;
+    if (!present) {
+        try {
+            present = conexao->exists(QStringLiteral("SELECT 1 FROM FISCO_IBPT WHERE ID = :pa0"),
+                                      {ID});
+        } catch (const DatabaseError &) {
+            present = false;
+        }
+    }
+    const QString ncm = makerNcmOfId(ID);
+    bool linked = true;
+    if (present && !ncm.isEmpty()) {
+        try {
+            conexao->execute(QStringLiteral(" UPDATE PRODUTO_NCM_SH SET  ID_FISCO_IBPT = :pa0 "
+                                            "WHERE NCM_SH = :pa1"),
+                             {ID, ncm});
+        } catch (const DatabaseError &e) {
+            linked = false;
+            reportSqlError(QStringLiteral("INSERT LOCAL IBPT vinculado ao NCM_SH"),
+                           QStringLiteral("id = %1\nNCM = %2\nError: %3")
+                               .arg(ID)
+                               .arg(ncm, e.message()));
+        }
+    }
+    return (inserted || duplicate) && linked;
+}
+
+// --- the accessor --------------------------------------------------------------------------------
+
+MakerData &makerData()
+{
+    return areaDataModule<MakerData>(QStringLiteral("MakerData"));
+}
