@@ -91,8 +91,6 @@ public:
 
     // --- registries and document references --------------------------------------------------
     bool SelecionaFOTO_PRODUTO_ID(int iID);
-    // Whether another account of the selected company has the code.
-    bool VerificaContaExiste(const QString &sConta, int iIDComparar);
     bool VerificaExisteItemSemRomaneioNF(int iIDNotaFiscal, int iIDEmpresa);
 
 

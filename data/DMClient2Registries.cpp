@@ -1,9 +1,8 @@
-// Single registries (product photo, the chart of accounts), the period's sales and exit
-// invoices, and invoice items still without a romaneio (the NF-e numbers registry, referenced
-// documents and NF-e batches are the invoicing module's).
+// Single registries (product photo; the chart of accounts is the banking module's), the period's
+// sales and exit invoices, and invoice items still without a romaneio (the NF-e numbers registry,
+// referenced documents and NF-e batches are the invoicing module's).
 #include "data/DMClient2.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2Selects.h"
 
 // --- product photo ---------------------------------------------------------------------------------
@@ -13,21 +12,6 @@ bool TDMClient2::SelecionaFOTO_PRODUTO_ID(int iID)
     return openSelection(cdsFOTO,
                          QStringLiteral(" select ID, FOTO  from PRODUTO  where ID = %1").arg(iID),
                          {}, QStringLiteral("PRODUTO ID da FOTO"));
-}
-
-// --- chart of accounts ---------------------------------------------------------------------------
-
-bool TDMClient2::VerificaContaExiste(const QString &sConta, int iIDComparar)
-{
-    // Each company keeps its own chart: another company's account with the code is no clash.
-    const QVariant id =
-        selectValue(sds_Exec_2Camadas,
-                    QStringLiteral(" Select first 1 ID,Conta From PLANO_CONTA "
-                                   "  Where CONTA = :pa0 and ID_EMPRESA = :pa1 "
-                                   " and ID <> :pa2 "),
-                    {sConta, DMClient->idEmpresa_DM, iIDComparar}, QStringLiteral("ID"),
-                    QStringLiteral("Verifica se Conta Existe."));
-    return !id.isNull();
 }
 
 bool TDMClient2::VerificaExisteItemSemRomaneioNF(int iIDNotaFiscal, int iIDEmpresa)
