@@ -19,7 +19,8 @@ namespace {
 
 using namespace DeclShorthands;
 
-// The maker's tables: no generator of their own, so a new row gets no generated key.
+// The maker's tables: no generator of their own (or, in the scratch and municipality sets, keys
+// their fillers set), so a new row gets no generated key.
 // clang-format off
 const DataSetDecl kMakerClientDataSets[] = {
     {"cdsFisco_IBPT_KORVA_Web", "FISCO_IBPT", "dspFisco_IBPT_KORVA", "sdsFisco_IBPT_KORVA_Web",
@@ -32,6 +33,16 @@ const DataSetDecl kMakerClientDataSets[] = {
      "dspMunicipio_KORVA_Web", "sdsMunicipio_KORVA_Web", kBlobs | kText, kAll,
      "ID integer req; CD_FEDERAL integer; CD_ESTADUAL integer; CD_PREVIDENCIA integer; "
      "CD_ZONAFRANCA integer; NOME string(40); UF char(2); NOMEACENTUADO string(40)"},
+    {"cdsClientes_KORVA", "CLIENTES_KORVA", "dspClientes_KORVA", "sdsClientes_KORVA", kText, kAll,
+     "ID integer req; NOME string(100) req; RAZAO string(100) req; ENDERECO string(100) req; "
+     "NUMERO string(10) req; BAIRRO string(50) req; ID_MUNICIPIO integer req; "
+     "CEP string(10) req; UF string(2) req; FONE1 string(18) req; FONE2 string(18); "
+     "CELULAR1 string(18); CELULAR2 string(18); EMAIL string(100); CPF string(14); "
+     "RG string(13); CNPJ string(18); IE string(14); ATIVO char(1) req; VERSAO string(20); "
+     "RODAR_REESTRUTURA string(1)"},
+    {"cdsAuxiliarMySql", "", "dspAuxiliarMySql", "sdsAuxiliarMySql", kText, kAll},
+    {"cdsMunicipiosSQL", "MUNICIPIOS", "dspMunicipiosSQL", "sdsMunicipiosSQL", kBlobs | kText, kAll,
+     "ID integer req; NOME string(50) req"},
 };
 // clang-format on
 
@@ -108,6 +119,9 @@ MakerData::MakerData(QObject *parent) : DataModule(QStringLiteral("MakerData"), 
     }
     cdsFisco_IBPT_KORVA_Web = dataSet(QStringLiteral("cdsFisco_IBPT_KORVA_Web"));
     cdsMunicipio_KORVA_Web = dataSet(QStringLiteral("cdsMunicipio_KORVA_Web"));
+    cdsClientes_KORVA = dataSet(QStringLiteral("cdsClientes_KORVA"));
+    cdsAuxiliarMySql = dataSet(QStringLiteral("cdsAuxiliarMySql"));
+    cdsMunicipiosSQL = dataSet(QStringLiteral("cdsMunicipiosSQL"));
     // The server datasets are the main server module's, on the maker's connection.
     joinClientModules(noKey);
 }
@@ -157,6 +171,13 @@ bool MakerData::Pesquisa_WebKorva_NCM(const QString &sWhere, const QVariantList 
     return makerOpenQuietly(DMServer->sdsAuxiliarMySql,
                        QStringLiteral(" SELECT * FROM PRODUTO_NCM_SH  WHERE 1=1 ") + sWhere,
                        params);
+}
+
+bool MakerData::LocalizaClientes_KORVA(const QString &sWhere, const QVariantList &params)
+{
+    return openSelection(cdsClientes_KORVA,
+                         QStringLiteral(" SELECT * FROM CLIENTES_KORVA  Where 1=1 ") + sWhere,
+                         params, QStringLiteral("Localiza CLIENTES KORVA"));
 }
 
 // --- versions -----------------------------------------------------------------------------------

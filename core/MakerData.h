@@ -31,6 +31,9 @@ public:
     // into the maker's statements.
     bool Pesquisa_WebKorva_Municipios(const QString &sWhere, const QVariantList &params = {});
     bool Pesquisa_WebKorva_NCM(const QString &sWhere, const QVariantList &params = {});
+    // The maker's table of installations into cdsClientes_KORVA; the condition's :pa0, :pa1, ...
+    // take the values given. A database error shows "Erro SQL" under the method's title.
+    bool LocalizaClientes_KORVA(const QString &sWhere, const QVariantList &params = {});
 
     // --- versions -----------------------------------------------------------------------------
     // Versions are texts of dot-separated numbers, compared part by part (2.1 is newer than
@@ -71,6 +74,9 @@ public:
     // --- datasets: the maker's database -------------------------------------------------------
     ClientDataSet *cdsFisco_IBPT_KORVA_Web = nullptr;
     ClientDataSet *cdsMunicipio_KORVA_Web = nullptr;
+    ClientDataSet *cdsClientes_KORVA = nullptr;
+    ClientDataSet *cdsAuxiliarMySql = nullptr;
+    ClientDataSet *cdsMunicipiosSQL = nullptr;
 };
 
 // The maker's services module made at start (looked up by its name once per module).

@@ -268,9 +268,9 @@ QString TfrmUpdate::ObterNumeroVersaoMySql()
 {
     sNumeroNovaVersao.clear();
     sRodarReestrutura.clear();
-    if (DMClient->LocalizaClientes_KORVA(QStringLiteral(" and cnpj = :pa0 "),
+    if (makerData().LocalizaClientes_KORVA(QStringLiteral(" and cnpj = :pa0 "),
                                          {sCNPLCliente_KORVA})) {
-        ClientDataSet *cliente = DMClient->cdsClientes_KORVA;
+        ClientDataSet *cliente = makerData().cdsClientes_KORVA;
         sNumeroNovaVersao = cliente->fieldByName(QStringLiteral("VERSAO"))->asString().trimmed();
         sRodarReestrutura =
             cliente->fieldByName(QStringLiteral("RODAR_REESTRUTURA"))->asString().trimmed();

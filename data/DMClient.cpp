@@ -42,7 +42,7 @@ private:
 // datasets): a new row gets no generated key.
 const char *const kHandKeyed[] = {
     "cdsCFOP", "cdsPerfil_Permissao", "cdsAuxiliar__", "cdsAuxCarne", "cdsNotaFiscalItem",
-    "cdsAuxiliarMySql", "cdsMunicipiosSQL", "cdsUsuario_Empresas", "cdsCFOP_CST_IPI",
+    "cdsUsuario_Empresas", "cdsCFOP_CST_IPI",
     "cdsUnidadeMedida_De_para", "cdsItemDePara",
 };
 
@@ -51,7 +51,7 @@ const char *const kHandKeyed[] = {
 // A new row in them would fail on the missing generator, so it gets no generated key either.
 const char *const kWithoutGenerator[] = {
     "cdsEmpresaConsulta", "cdsMunicipoLookup", "cdsFisco_IBPT",
-    "cdsClientes_KORVA", "cdsConsProduto", "cdsExecSQL__",
+    "cdsConsProduto", "cdsExecSQL__",
     "cdsNotaFiscalRel", "cdsNotaFiscalRel_Resumido", "cdsNotaFiscalItemRel",
 };
 

@@ -112,8 +112,6 @@ public:
     QString LocalizaClientes_KORVA_Get_Host(const QString &sCNPJ);
     // The first column (the key) of the vendor municipality with that IBGE code; 0 when none.
     int LocalizaMunicipioPorCodIBGE(int iCodigo);
-    // cdsClientes_KORVA; the condition's :pa0, :pa1, ... take the values given.
-    bool LocalizaClientes_KORVA(const QString &sWhere, const QVariantList &params = {});
 
     // --- queries the services below build on -------------------------------------------------
     bool SelecionaEmpresasProdutoEstoque();
@@ -325,7 +323,6 @@ public:
     // places, tax and payment tables
     ClientDataSet *cdsMunicipio = nullptr;
     ClientDataSet *cdsMunicipoLookup = nullptr;
-    ClientDataSet *cdsMunicipiosSQL = nullptr;
     ClientDataSet *cdsPAIS = nullptr;
     ClientDataSet *cdsICMS = nullptr;
     ClientDataSet *cdsCFOP = nullptr;
@@ -337,9 +334,6 @@ public:
     ClientDataSet *cdsFormaPagamento_Grupo = nullptr;
     ClientDataSet *cdsTipoPagamento = nullptr;
     ClientDataSet *cdsFisco_IBPT = nullptr;
-    // the maker's database
-    ClientDataSet *cdsClientes_KORVA = nullptr;
-    ClientDataSet *cdsAuxiliarMySql = nullptr;
     // search sets of the lookup dialogs and scratch datasets
     ClientDataSet *cdsConsProduto = nullptr;
     ClientDataSet *cdsAuxiliar__ = nullptr;

@@ -274,10 +274,3 @@ int TDMClient::LocalizaMunicipioPorCodIBGE(int iCodigo)
         return 0;
     return ds->field(0)->asInteger();
 }
-
-bool TDMClient::LocalizaClientes_KORVA(const QString &sWhere, const QVariantList &params)
-{
-    return openSelection(cdsClientes_KORVA,
-                         QStringLiteral(" SELECT * FROM CLIENTES_KORVA  Where 1=1 ") + sWhere, params,
-                         QStringLiteral("Localiza CLIENTES KORVA"));
-}

@@ -168,8 +168,6 @@ const DataSetDecl kAccessAndPeople[] = {
     {"cdsMunicipoLookup", "MUNICIPIO", "dspMunicipoLookup", "sdsMunicipoLookup",
      kBlobs | kText, kAll,
      "ID integer key; NOME string(40); NOMEACENTUADO string(40); UF char(2)"},
-    {"cdsMunicipiosSQL", "MUNICIPIOS", "dspMunicipiosSQL", "sdsMunicipiosSQL", kBlobs | kText, kAll,
-     "ID integer req; NOME string(50) req"},
     {"cdsPAIS", "PAIS", "dspPAIS", "sdsPAIS", kBlobs | kCascade | kText, kKeyOnly,
      "ID integer req; CODIGO integer req; NOME_EN string(100); NOME_PTBR string(100); "
      "SIGLA2 char(2); SIGLA3 char(3)"},
@@ -224,14 +222,6 @@ const DataSetDecl kAccessAndPeople[] = {
      "ALIQ_NACIONAL decimal(15,2); ALIQ_IMPORTADO decimal(15,2); DATA_ALT date; "
      "NACIONAL_FEDERAL decimal(15,2); IMPORTADO_FEDERAL decimal(15,2); "
      "ESTADUAL decimal(15,2); MUNICIPAL decimal(15,2); VERSAO string(15); CHAVE string(15)"},
-    {"cdsClientes_KORVA", "CLIENTES_KORVA", "dspClientes_KORVA", "sdsClientes_KORVA", kText, kAll,
-     "ID integer req; NOME string(100) req; RAZAO string(100) req; ENDERECO string(100) req; "
-     "NUMERO string(10) req; BAIRRO string(50) req; ID_MUNICIPIO integer req; "
-     "CEP string(10) req; UF string(2) req; FONE1 string(18) req; FONE2 string(18); "
-     "CELULAR1 string(18); CELULAR2 string(18); EMAIL string(100); CPF string(14); "
-     "RG string(13); CNPJ string(18); IE string(14); ATIVO char(1) req; VERSAO string(20); "
-     "RODAR_REESTRUTURA string(1)"},
-    {"cdsAuxiliarMySql", "", "dspAuxiliarMySql", "sdsAuxiliarMySql", kText, kAll},
     {"cdsAuxiliar__", "", "dspAuxiliar", "sdsAuxiliar", kText, kAll},
     {"cdsExecSQL__", "", "dspExcSQL", "sdsExecSQL", kText, kAll},
 };
@@ -267,11 +257,11 @@ void TDMClient::bindMembers()
         DATASET(cdsUsuario_Empresas), DATASET(cdsLog), DATASET(cdsVersao), DATASET(cdsEmpresa),
         DATASET(cdsEmpresaConsulta), DATASET(cdsConfiguracoesGerais),
         DATASET(cdsNFE_Configuracao), DATASET(cdsMunicipio),
-        DATASET(cdsMunicipoLookup), DATASET(cdsMunicipiosSQL), DATASET(cdsPAIS), DATASET(cdsICMS),
+        DATASET(cdsMunicipoLookup), DATASET(cdsPAIS), DATASET(cdsICMS),
         DATASET(cdsCFOP), DATASET(cdsCFOP_CST_IPI), DATASET(cdsUnidadeMedida),
         DATASET(cdsUnidadeMedida_De_para), DATASET(cdsECF), DATASET(cdsFormaPagamento),
         DATASET(cdsFormaPagamento_Grupo), DATASET(cdsTipoPagamento), DATASET(cdsFisco_IBPT),
-        DATASET(cdsClientes_KORVA), DATASET(cdsAuxiliarMySql), DATASET(cdsConsProduto),
+        DATASET(cdsConsProduto),
         DATASET(cdsAuxiliar__), DATASET(cdsExecSQL__), DATASET(cdsAuxCarne),
         DATASET(cdsItemDePara), DATASET(cdsProduto), DATASET(cdsProduto_ncm_sh),
         DATASET(cdsNotaFiscal), DATASET(cdsNotaFiscalItem), DATASET(cdsNOTAFISCALPAGAMENTO),

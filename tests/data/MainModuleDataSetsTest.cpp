@@ -103,19 +103,19 @@ TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsCo
         failures << misfitFields(*ds, conn->query(sql, params).record());
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
-    // 81 datasets of the main module (41) and of the stock (10), cheques (13), invoicing (15),
-    // products (9), purchasing (6), customers (17) and maker's (2) modules that came from it, 4,
+    // 81 datasets of the main module (38) and of the stock (10), cheques (13), invoicing (15),
+    // products (9), purchasing (6), customers (17) and maker's (5) modules that came from it, 4,
     // 9, 12 and 7 of those from the second one: 2 nested details, 2 in memory and 5 on the maker's
-    // database open otherwise. The sales and consignment datasets that came from it (13) are the sales
-    // module's, opened with the second module's.
-    EXPECT_EQ(DMClient->dataSets().size(), 41u);
+    // database open otherwise. The sales and consignment datasets that came from it (13) are the
+    // sales module's, opened with the second module's.
+    EXPECT_EQ(DMClient->dataSets().size(), 38u);
     EXPECT_EQ(stockData().dataSets().size(), 10u);
     EXPECT_EQ(chequesData().dataSets().size(), 13u);
     EXPECT_EQ(invoicingData().dataSets().size(), 15u);
     EXPECT_EQ(productsData().dataSets().size(), 9u);
     EXPECT_EQ(purchasingData().dataSets().size(), 6u);
     EXPECT_EQ(customersData().dataSets().size(), 17u);
-    EXPECT_EQ(makerData().dataSets().size(), 2u);
+    EXPECT_EQ(makerData().dataSets().size(), 5u);
     EXPECT_EQ(opened, 104);
     EXPECT_TRUE(DMClient->cdsPerfil_Permissao->active());
     EXPECT_TRUE(productsData().cdsProdutoSubSetor->active());
@@ -193,9 +193,10 @@ TEST_F(MainModuleDataSets, DeclarationsKeepTheContractOfTypesFormatsMasksAndLook
     EXPECT_EQ(partes.cdsConsCliente->provider(), m.cdsAuxiliar__->provider());
     EXPECT_EQ(m.cdsConsProduto->provider()->name(), "dspAuxiliar");
     EXPECT_EQ(invoicingData().cdsArquivosNFe->provider()->connection(), DMServer->ConexaoDBNFe);
-    for (ClientDataSet *ds : {makerData().cdsFisco_IBPT_KORVA_Web,
-                              makerData().cdsMunicipio_KORVA_Web, m.cdsClientes_KORVA,
-                              m.cdsAuxiliarMySql, m.cdsMunicipiosSQL})
+    const MakerData &fabricante = makerData();
+    for (ClientDataSet *ds : {fabricante.cdsFisco_IBPT_KORVA_Web, fabricante.cdsMunicipio_KORVA_Web,
+                              fabricante.cdsClientes_KORVA, fabricante.cdsAuxiliarMySql,
+                              fabricante.cdsMunicipiosSQL})
         EXPECT_EQ(ds->provider()->connection(), DMServer->ConexaoMySql) << ds->name().toStdString();
     EXPECT_EQ(partes.cdsCliente->indexFieldNames(), "NOME");
     EXPECT_EQ(productsData().cdsProdutoSubSetor->indexFieldNames(), "Descricao");
