@@ -133,7 +133,7 @@ MakerData::~MakerData() = default;
 bool MakerData::Pesquisa_WebKorva_IBPT(const QString &sWhere)
 {
     return makerOpenQuietly(cdsFisco_IBPT_KORVA_Web,
-                       QStringLiteral(" SELECT * FROM FISCO_IBPT  WHERE 1=1 ") + sWhere);
+                            QStringLiteral(" SELECT * FROM FISCO_IBPT  WHERE 1=1 ") + sWhere);
 }
 
 bool MakerData::Pesquisa_WebKorva_IBPT_Estatistica(const QString &sWhere, QString &sVersao,
@@ -144,9 +144,9 @@ bool MakerData::Pesquisa_WebKorva_IBPT_Estatistica(const QString &sWhere, QStrin
     sChave.clear();
     ClientDataSet *ds = DMServer->sdsAuxiliarMySql;
     // The condition follows the statement's end: callers pass none.
-    if (!makerOpenQuietly(ds, QStringLiteral(" SELECT COUNT(id)AS QtdRegistros,VERSAO,CHAVE FROM "
-                                        "FISCO_IBPT  WHERE 1=1  GROUP BY versao,chave; ")
-                             + sWhere))
+    if (!makerOpenQuietly(ds, QStringLiteral(" SELECT COUNT(id)AS QtdRegistros,VERSAO,CHAVE "
+                                             "FROM FISCO_IBPT  WHERE 1=1  GROUP BY versao,chave; ")
+                                  + sWhere))
         return false;
     sVersao = ds->fieldByName(QStringLiteral("VERSAO"))->asString();
     iQtdRegistros = ds->fieldByName(QStringLiteral("QtdRegistros"))->asInteger();
@@ -169,8 +169,8 @@ bool MakerData::Pesquisa_WebKorva_Municipios(const QString &sWhere, const QVaria
 bool MakerData::Pesquisa_WebKorva_NCM(const QString &sWhere, const QVariantList &params)
 {
     return makerOpenQuietly(DMServer->sdsAuxiliarMySql,
-                       QStringLiteral(" SELECT * FROM PRODUTO_NCM_SH  WHERE 1=1 ") + sWhere,
-                       params);
+                            QStringLiteral(" SELECT * FROM PRODUTO_NCM_SH  WHERE 1=1 ") + sWhere,
+                            params);
 }
 
 bool MakerData::LocalizaClientes_KORVA(const QString &sWhere, const QVariantList &params)
@@ -178,6 +178,17 @@ bool MakerData::LocalizaClientes_KORVA(const QString &sWhere, const QVariantList
     return openSelection(cdsClientes_KORVA,
                          QStringLiteral(" SELECT * FROM CLIENTES_KORVA  Where 1=1 ") + sWhere,
                          params, QStringLiteral("Localiza CLIENTES KORVA"));
+}
+
+int MakerData::LocalizaMunicipioPorCodIBGE(int iCodigo)
+{
+    ClientDataSet *ds = DMServer->sdsMunicipiosSQL;
+    if (!openSelection(ds,
+                       QStringLiteral(" SELECT * FROM MUNICIPIO M  WHERE M.CD_PREVIDENCIA = %1")
+                           .arg(iCodigo),
+                       {}, QStringLiteral("Localiza Município IBGE")))
+        return 0;
+    return ds->field(0)->asInteger();
 }
 
 // --- versions -----------------------------------------------------------------------------------

@@ -34,6 +34,8 @@ public:
     // The maker's table of installations into cdsClientes_KORVA; the condition's :pa0, :pa1, ...
     // take the values given. A database error shows "Erro SQL" under the method's title.
     bool LocalizaClientes_KORVA(const QString &sWhere, const QVariantList &params = {});
+    // The first column (the key) of the vendor municipality with that IBGE code; 0 when none.
+    int LocalizaMunicipioPorCodIBGE(int iCodigo);
 
     // --- versions -----------------------------------------------------------------------------
     // Versions are texts of dot-separated numbers, compared part by part (2.1 is newer than

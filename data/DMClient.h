@@ -110,8 +110,6 @@ public:
     // The host of the remote database server of the installation with that CNPJ: a host name
     // or IP address as the vendor table gives it, else empty (also when none or on error).
     QString LocalizaClientes_KORVA_Get_Host(const QString &sCNPJ);
-    // The first column (the key) of the vendor municipality with that IBGE code; 0 when none.
-    int LocalizaMunicipioPorCodIBGE(int iCodigo);
 
     // --- queries the services below build on -------------------------------------------------
     bool SelecionaEmpresasProdutoEstoque();

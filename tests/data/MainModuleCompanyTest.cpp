@@ -241,14 +241,14 @@ TEST_F(VendorDatabase, OnlyAWellFormedHostOrAddressIsTakenAsTheRemoteHost)
 TEST_F(VendorDatabase, MunicipalitiesByIbgeCodeAndFailuresOfTheVendorDatabase)
 {
     maker->aMunicipality(77, 4205407, "Florianópolis", "SC");
-    EXPECT_EQ(DMClient->LocalizaMunicipioPorCodIBGE(4205407), 77);
-    EXPECT_EQ(DMClient->LocalizaMunicipioPorCodIBGE(1), 0);
+    EXPECT_EQ(makerData().LocalizaMunicipioPorCodIBGE(4205407), 77);
+    EXPECT_EQ(makerData().LocalizaMunicipioPorCodIBGE(1), 0);
     EXPECT_TRUE(messages->shown().empty());
 
     // The vendor database unreachable: empty answers, with the operation's title.
     maker.reset();
     EXPECT_EQ(DMClient->LocalizaClientes_KORVA_Get_Host("12.345.678/0001-90"), "");
-    EXPECT_EQ(DMClient->LocalizaMunicipioPorCodIBGE(4205407), 0);
+    EXPECT_EQ(makerData().LocalizaMunicipioPorCodIBGE(4205407), 0);
     EXPECT_FALSE(makerData().LocalizaClientes_KORVA(""));
     ASSERT_EQ(messages->shown().size(), 3u);
     EXPECT_TRUE(messages->texts()[0].startsWith("Erro SQL \"Localiza CLIENTES KORVA Get Host\":\n"));
