@@ -47,7 +47,7 @@ const char *const kHandKeyed[] = {
 };
 
 // Datasets whose name does not lead to a generator (GEN_ + the name without "cds" + _ID): the
-// search, report and lookup variants, the maker's tables, and tables keyed by their callers.
+// search, report and lookup variants and tables keyed by their callers (the maker's: MakerData).
 // A new row in them would fail on the missing generator, so it gets no generated key either.
 const char *const kWithoutGenerator[] = {
     "cdsEmpresaConsulta", "cdsMunicipoLookup", "cdsFisco_IBPT",
