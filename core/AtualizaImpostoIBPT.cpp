@@ -2,6 +2,7 @@
 
 #include "data/InstallationSettings.h"
 #include "core/ScreenRegistry.h"
+#include "core/MakerData.h"
 #include "core/Utilities.h"
 #include "data/DMClient.h"
 #include "platform/data/SqlConnection.h"
@@ -177,8 +178,8 @@ void TfAtualizaImpostoIBPT::FormActivate()
     QString versao, chave;
     int quantidade = 0;
     const bool conectado = VerificaConexaoInternet(InstallationSettings::makerWebSite())
-                           && DMClient->Pesquisa_WebKorva_IBPT_Estatistica(QString(), versao,
-                                                                           quantidade, chave);
+                           && makerData().Pesquisa_WebKorva_IBPT_Estatistica(QString(), versao,
+                                                                             quantidade, chave);
     QPalette cor = lbl_Mensagem->palette();
     if (conectado) {
         edtVersao->setText(versao);
@@ -238,8 +239,8 @@ void TfAtualizaImpostoIBPT::bbOKClick()
     lbl_Progresso->show();
     progresso(QStringLiteral("Aguarde... selecionando dados."));
 
-    ClientDataSet *origem = DMClient->cdsFisco_IBPT_KORVA_Web;
-    if (!DMClient->Pesquisa_WebKorva_IBPT(QString())) {
+    ClientDataSet *origem = makerData().cdsFisco_IBPT_KORVA_Web;
+    if (!makerData().Pesquisa_WebKorva_IBPT(QString())) {
         terminaCopia();
         progresso(QStringLiteral("Processo interrompido."));
         Messages::bringApplicationToFront();

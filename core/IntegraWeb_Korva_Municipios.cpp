@@ -1,6 +1,7 @@
 #include "core/IntegraWeb_Korva_Municipios.h"
 
 #include "core/IntegraWebKorva.h"
+#include "core/MakerData.h"
 #include "core/Utilities.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
@@ -56,7 +57,7 @@ TfIntegraWeb_Korva_Municipios::TfIntegraWeb_Korva_Municipios(QWidget *owner) : Q
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setAlternatingRowColors(true);
     Grid->horizontalHeader()->setStretchLastSection(true);
-    Grid->setDataSet(DMClient->cdsMunicipio_KORVA_Web);
+    Grid->setDataSet(makerData().cdsMunicipio_KORVA_Web);
     Grid->dataModel()->setColumns({QStringLiteral("NOMEACENTUADO"), QStringLiteral("UF"),
                                    QStringLiteral("CD_FEDERAL"), QStringLiteral("CD_ESTADUAL"),
                                    QStringLiteral("CD_PREVIDENCIA")},
@@ -72,7 +73,7 @@ TfIntegraWeb_Korva_Municipios::TfIntegraWeb_Korva_Municipios(QWidget *owner) : Q
         b->setIcon(style()->standardIcon(icon));
         b->setToolTip(QString::fromUtf8(hint));
         Handlers::connect(b, &QToolButton::clicked, this, [move] {
-            ClientDataSet *ds = DMClient->cdsMunicipio_KORVA_Web;
+            ClientDataSet *ds = makerData().cdsMunicipio_KORVA_Web;
             if (ds->active())
                 (ds->*move)();
         });
@@ -123,12 +124,12 @@ void TfIntegraWeb_Korva_Municipios::FormShow()
 
 void TfIntegraWeb_Korva_Municipios::Pesquisar()
 {
-    ClientDataSet *resultado = DMClient->cdsMunicipio_KORVA_Web;
+    ClientDataSet *resultado = makerData().cdsMunicipio_KORVA_Web;
     resultado->close();
     QApplication::processEvents();
     const QString digitado = medt_Pesquisa->text();
-    if (!DMClient->Pesquisa_WebKorva_Municipios(QStringLiteral(" and UPPER(NOME) LIKE :pa0 "),
-                                                {QString('%' + digitado + '%')})) {
+    if (!makerData().Pesquisa_WebKorva_Municipios(QStringLiteral(" and UPPER(NOME) LIKE :pa0 "),
+                                                  {QString('%' + digitado + '%')})) {
         bAcho = false;
         bbIntegrar->setEnabled(false);
         DMServer->sdsMunicipio_KORVA_Web->close();
@@ -152,7 +153,7 @@ void TfIntegraWeb_Korva_Municipios::Pesquisar()
 
 void TfIntegraWeb_Korva_Municipios::bbIntegrarClick()
 {
-    ClientDataSet *web = DMClient->cdsMunicipio_KORVA_Web;
+    ClientDataSet *web = makerData().cdsMunicipio_KORVA_Web;
     if (!bAcho || !web->active() || web->isEmpty()) {
         Messages::warning(QStringLiteral("Atenção...\nNão existe informação a ser gravada na base "
                                          "Local."));

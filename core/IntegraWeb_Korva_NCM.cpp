@@ -1,6 +1,7 @@
 #include "core/IntegraWeb_Korva_NCM.h"
 
 #include "core/IntegraWebKorva.h"
+#include "core/MakerData.h"
 #include "core/Utilities.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
@@ -72,7 +73,7 @@ void TfIntegraWeb_Korva_NCM::Pesquisar()
 {
     const QString digitado = medt_Pesq_NCM->text();
     const bool achou =
-        DMClient->Pesquisa_WebKorva_NCM(QStringLiteral(" and NCM_SH = :pa0 "), {digitado});
+        makerData().Pesquisa_WebKorva_NCM(QStringLiteral(" and NCM_SH = :pa0 "), {digitado});
     ClientDataSet *web = DMServer->sdsAuxiliarMySql;
     if (!achou) {
         bAcho = false;

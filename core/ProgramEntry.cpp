@@ -1,6 +1,7 @@
 #include "core/ProgramEntry.h"
 
 #include "core/LocalBancoDados.h"
+#include "core/MakerData.h"
 #include "core/Mensagem.h"
 #include "core/Principal.h"
 #include "core/ScreenProgress_Processos.h"
@@ -84,6 +85,8 @@ const std::vector<Module> &areaDataModules()
         {"WarehouseData", [](QObject *owner) -> QObject * { return new WarehouseData(owner); }},
         // The payables area's data, reached through payablesData().
         {"PayablesData", [](QObject *owner) -> QObject * { return new PayablesData(owner); }},
+        // The maker's services (reference tables, versions), reached through makerData().
+        {"MakerData", [](QObject *owner) -> QObject * { return new MakerData(owner); }},
         // The finance area's report queries, reached through financeReportsData().
         {"FinanceReportsData",
          [](QObject *owner) -> QObject * { return new FinanceReportsData(owner); }},

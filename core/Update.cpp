@@ -4,6 +4,7 @@
 #include "core/Principal.h"
 #include "core/ScreenRegistry.h"
 #include "core/StartupHooks.h"
+#include "core/MakerData.h"
 #include "core/Utilities.h"
 #include "core/upgrade/SchemaVersion.h"
 #include "data/DMClient.h"
@@ -267,9 +268,9 @@ QString TfrmUpdate::ObterNumeroVersaoMySql()
 {
     sNumeroNovaVersao.clear();
     sRodarReestrutura.clear();
-    if (DMClient->LocalizaClientes_KORVA(QStringLiteral(" and cnpj = :pa0 "),
+    if (makerData().LocalizaClientes_KORVA(QStringLiteral(" and cnpj = :pa0 "),
                                          {sCNPLCliente_KORVA})) {
-        ClientDataSet *cliente = DMClient->cdsClientes_KORVA;
+        ClientDataSet *cliente = makerData().cdsClientes_KORVA;
         sNumeroNovaVersao = cliente->fieldByName(QStringLiteral("VERSAO"))->asString().trimmed();
         sRodarReestrutura =
             cliente->fieldByName(QStringLiteral("RODAR_REESTRUTURA"))->asString().trimmed();
@@ -337,7 +338,7 @@ void TfrmUpdate::verificarArquivo()
 {
     // The archive is installed only when it is the one the maker published for the version.
     const QString esperado =
-        DMClient->updateArchiveHash(NomeModuloSistema(), sNumeroNovaVersao).toLower();
+        makerData().updateArchiveHash(NomeModuloSistema(), sNumeroNovaVersao).toLower();
     if (esperado.isEmpty())
         throw UpdateRefused(QStringLiteral("o fabricante não informou a assinatura (SHA-256) do "
                                            "pacote da versão %1.")
@@ -445,7 +446,7 @@ bool TfrmUpdate::instalar(bool automatico)
         m_installation = std::make_unique<Installation>(ObterDiretorioDoExecutavel());
         DescompactarAtualizacao();
         AtualizarNumeroVersao();
-        DMClient->SalvarVersaoAtual(NomeModuloSistema(), sNumeroNovaVersao, sRodarReestrutura);
+        makerData().SalvarVersaoAtual(NomeModuloSistema(), sNumeroNovaVersao, sRodarReestrutura);
     } catch (const std::exception &e) {
         if (m_installation)
             m_installation->rollback();
@@ -533,7 +534,7 @@ void VerificaAtualizacaoInicio(const QString &cnpj)
             ? versao->fieldByName(QStringLiteral("REESTRUTURA"))->asString().trimmed()
             : QString();
     if (reestrutura == QLatin1String("S")) {
-        DMClient->VerificaNecessidadeReestrutura();
+        makerData().VerificaNecessidadeReestrutura();
         AppLifecycle::restart();
         AppLifecycle::terminate();
     }
@@ -543,7 +544,7 @@ namespace {
 
 const bool registeredHooks = [] {
     StartupHooks::updateCheck = VerificaAtualizacaoInicio;
-    TDMClient::openUpdateWindow = [] {
+    MakerData::openUpdateWindow = [] {
         TfrmUpdate janela(QApplication::activeWindow());
         janela.sCNPLCliente_KORVA = sCNPJEmpresaSelecionada;
         ModalRunner::exec(&janela);

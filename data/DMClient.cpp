@@ -41,17 +41,15 @@ private:
 // Datasets whose keys the code that fills them sets (natural or composite keys, scratch
 // datasets): a new row gets no generated key.
 const char *const kHandKeyed[] = {
-    "cdsPerfil_Permissao", "cdsAuxiliar__", "cdsAuxCarne",
-    "cdsAuxiliarMySql", "cdsMunicipiosSQL", "cdsUsuario_Empresas",
+    "cdsPerfil_Permissao", "cdsAuxiliar__", "cdsAuxCarne", "cdsUsuario_Empresas",
     "cdsUnidadeMedida_De_para",
 };
 
 // Datasets whose name does not lead to a generator (GEN_ + the name without "cds" + _ID): the
-// search, report and lookup variants, the maker's tables, and tables keyed by their callers.
+// search, report and lookup variants and tables keyed by their callers (the maker's: MakerData).
 // A new row in them would fail on the missing generator, so it gets no generated key either.
 const char *const kWithoutGenerator[] = {
-    "cdsEmpresaConsulta", "cdsMunicipoLookup", "cdsFisco_IBPT_KORVA_Web",
-    "cdsMunicipio_KORVA_Web", "cdsClientes_KORVA", "cdsExecSQL__",
+    "cdsEmpresaConsulta", "cdsMunicipoLookup", "cdsExecSQL__",
 };
 
 } // namespace

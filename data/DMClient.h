@@ -112,10 +112,6 @@ public:
     // The host of the remote database server of the installation with that CNPJ: a host name
     // or IP address as the vendor table gives it, else empty (also when none or on error).
     QString LocalizaClientes_KORVA_Get_Host(const QString &sCNPJ);
-    // The first column (the key) of the vendor municipality with that IBGE code; 0 when none.
-    int LocalizaMunicipioPorCodIBGE(int iCodigo);
-    // cdsClientes_KORVA; the condition's :pa0, :pa1, ... take the values given.
-    bool LocalizaClientes_KORVA(const QString &sWhere, const QVariantList &params = {});
 
     // --- queries the services below build on -------------------------------------------------
     bool SelecionaEmpresasProdutoEstoque();
@@ -192,7 +188,7 @@ public:
     // first, narrowed by a condition that begins with " and" (values in it already quoted).
     bool LogPeriodo(const QString &pSqlCompl, const QDate &pDtFim, const QDate &pDtInicio);
 
-    // --- the maker's services: remote server, versions, reference tables -----------------------
+    // --- the maker's database: the remote server and statements --------------------------------
     // Applies the SERVIDOR_REMOTO options of the connection file (its defaults written when
     // missing): publishes this workstation's external address under the installation's CNPJ
     // and/or points the main connection at the server the maker's table names for it. False
@@ -201,43 +197,6 @@ public:
     // A statement on the maker's database (values bound to :pa0, :pa1, ...); false after
     // showing "Erro SQL \"Script MySql\"" when it fails.
     bool ExecutaSQLMySql(const QString &pTextoSQL, const QVariantList &params = {});
-    // Queries of the maker's reference tables, false on any error without a message:
-    // tax-burden rows into cdsFisco_IBPT_KORVA_Web; the rows, version and key of the first
-    // version group; municipalities into DMServer->sdsMunicipio_KORVA_Web (also the text
-    // cdsMunicipio_KORVA_Web reads); NCM codes into DMServer->sdsAuxiliarMySql.
-    bool Pesquisa_WebKorva_IBPT(const QString &sWhere);
-    bool Pesquisa_WebKorva_IBPT_Estatistica(const QString &sWhere, QString &sVersao,
-                                            int &iQtdRegistros, QString &sChave);
-    // The conditions' :pa0, :pa1, ... take the values given: typed text is bound, never quoted
-    // into the maker's statements.
-    bool Pesquisa_WebKorva_Municipios(const QString &sWhere, const QVariantList &params = {});
-    bool Pesquisa_WebKorva_NCM(const QString &sWhere, const QVariantList &params = {});
-
-    // Versions are texts of dot-separated numbers, compared part by part (2.1 is newer than
-    // 2.0.0.5). Runs the schema upgrade and marks the current row of cdsVersao as done; on
-    // failure tells the user and ends the calling step silently.
-    void VerificaNecessidadeReestrutura();
-    // Records a version row when the module has none of that version (the calling step ends
-    // silently, after a message, when it cannot be written).
-    void SalvarVersaoAtual(const QString &sModulo, const QString &sVersao,
-                           const QString &sRodarReestrutura);
-    // Whether the maker's ATUALIZA_KORVA has a version of the module newer than the one given;
-    // false when the maker's database cannot answer.
-    bool VerificaVersao(const QString &sModulo, const QString &sVersaoAtual);
-    // The maker's restructure flag of exactly that version; "N" when none or on error.
-    void VerificaVersaoReestrutura(const QString &sModulo, const QString &sVersaoAtual,
-                                   QString &sExecutarReestrutura);
-    // Whether VERSAO holds the local version (VersaoLocal.ini) of its module, or a later one.
-    bool VerificaVersaoSalvaDB();
-    // Opens the update window when the maker has a newer version than VersaoLocal.ini names
-    // (false then); false without Internet; true when the program is current.
-    bool VerificaNovaVersaoKORVA();
-    // The SHA-256 (hexadecimal) that the maker's ATUALIZA_KORVA gives for the archive of a
-    // version; empty when the row, the column or the value is missing or cannot be read.
-    QString updateArchiveHash(const QString &sModulo, const QString &sVersao);
-    // Opens the program update window; filled by the window's own file.
-    static inline std::function<void()> openUpdateWindow;
-
     // --- datasets: access, audit, versions ---------------------------------------------------
     ClientDataSet *cdsPerfil = nullptr;
     ClientDataSet *cdsPerfil_Permissao = nullptr;
@@ -253,7 +212,6 @@ public:
     // places, units and payment tables (the tax tables are the tax module's)
     ClientDataSet *cdsMunicipio = nullptr;
     ClientDataSet *cdsMunicipoLookup = nullptr;
-    ClientDataSet *cdsMunicipiosSQL = nullptr;
     ClientDataSet *cdsPAIS = nullptr;
     ClientDataSet *cdsUnidadeMedida = nullptr;
     ClientDataSet *cdsUnidadeMedida_De_para = nullptr;
@@ -261,11 +219,6 @@ public:
     ClientDataSet *cdsFormaPagamento = nullptr;
     ClientDataSet *cdsFormaPagamento_Grupo = nullptr;
     ClientDataSet *cdsTipoPagamento = nullptr;
-    // the maker's database
-    ClientDataSet *cdsFisco_IBPT_KORVA_Web = nullptr;
-    ClientDataSet *cdsMunicipio_KORVA_Web = nullptr;
-    ClientDataSet *cdsClientes_KORVA = nullptr;
-    ClientDataSet *cdsAuxiliarMySql = nullptr;
     // scratch datasets (the product searches are the products module's)
     ClientDataSet *cdsAuxiliar__ = nullptr;
     ClientDataSet *cdsExecSQL__ = nullptr;

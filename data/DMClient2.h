@@ -74,8 +74,6 @@ public:
     int PegarID_BancoPeloCodigo(int iCodigo);
 
     // --- registries and document references --------------------------------------------------
-    // Whether another account of the selected company has the code.
-    bool VerificaContaExiste(const QString &sConta, int iIDComparar);
 
 
 

@@ -263,21 +263,3 @@ QString TDMClient::LocalizaClientes_KORVA_Get_Host(const QString &sCNPJ)
     ds->close();
     return isHostOrAddress(host) ? host : QString();
 }
-
-int TDMClient::LocalizaMunicipioPorCodIBGE(int iCodigo)
-{
-    ClientDataSet *ds = DMServer->sdsMunicipiosSQL;
-    if (!openSelection(ds,
-                       QStringLiteral(" SELECT * FROM MUNICIPIO M  WHERE M.CD_PREVIDENCIA = %1")
-                           .arg(iCodigo),
-                       {}, QStringLiteral("Localiza Município IBGE")))
-        return 0;
-    return ds->field(0)->asInteger();
-}
-
-bool TDMClient::LocalizaClientes_KORVA(const QString &sWhere, const QVariantList &params)
-{
-    return openSelection(cdsClientes_KORVA,
-                         QStringLiteral(" SELECT * FROM CLIENTES_KORVA  Where 1=1 ") + sWhere, params,
-                         QStringLiteral("Localiza CLIENTES KORVA"));
-}

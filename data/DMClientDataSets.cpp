@@ -168,8 +168,6 @@ const DataSetDecl kAccessAndPeople[] = {
     {"cdsMunicipoLookup", "MUNICIPIO", "dspMunicipoLookup", "sdsMunicipoLookup",
      kBlobs | kText, kAll,
      "ID integer key; NOME string(40); NOMEACENTUADO string(40); UF char(2)"},
-    {"cdsMunicipiosSQL", "MUNICIPIOS", "dspMunicipiosSQL", "sdsMunicipiosSQL", kBlobs | kText, kAll,
-     "ID integer req; NOME string(50) req"},
     {"cdsPAIS", "PAIS", "dspPAIS", "sdsPAIS", kBlobs | kCascade | kText, kKeyOnly,
      "ID integer req; CODIGO integer req; NOME_EN string(100); NOME_PTBR string(100); "
      "SIGLA2 char(2); SIGLA3 char(3)"},
@@ -208,24 +206,6 @@ const DataSetDecl kAccessAndPeople[] = {
      "INFORMAR_VALORES_PDV char(1); TARIFA_CARTAO decimal(15,2); xVinculado string(5) calc; "
      "xGerar_a_Receber string(5) calc; xChama_Cheque string(5) calc; "
      "xSomar_Caixa string(5) calc; xGera_Cobranca string(5) calc"},
-    {"cdsFisco_IBPT_KORVA_Web", "FISCO_IBPT", "dspFisco_IBPT_KORVA", "sdsFisco_IBPT_KORVA_Web",
-     kText, kAll,
-     "ID integer req; EX integer req; TABELA integer req; DESCRICAO memo; "
-     "ALIQ_NACIONAL decimal(20,2); ALIQ_IMPORTADO decimal(20,2); DATA_ALT date; "
-     "NACIONAL_FEDERAL decimal(20,2); IMPORTADO_FEDERAL decimal(20,2); "
-     "ESTADUAL decimal(20,2); MUNICIPAL decimal(20,2); VERSAO string(15); CHAVE string(15)"},
-    {"cdsMunicipio_KORVA_Web", "MUNICIPIO_KORVA",
-     "dspMunicipio_KORVA_Web", "sdsMunicipio_KORVA_Web", kBlobs | kText, kAll,
-     "ID integer req; CD_FEDERAL integer; CD_ESTADUAL integer; CD_PREVIDENCIA integer; "
-     "CD_ZONAFRANCA integer; NOME string(40); UF char(2); NOMEACENTUADO string(40)"},
-    {"cdsClientes_KORVA", "CLIENTES_KORVA", "dspClientes_KORVA", "sdsClientes_KORVA", kText, kAll,
-     "ID integer req; NOME string(100) req; RAZAO string(100) req; ENDERECO string(100) req; "
-     "NUMERO string(10) req; BAIRRO string(50) req; ID_MUNICIPIO integer req; "
-     "CEP string(10) req; UF string(2) req; FONE1 string(18) req; FONE2 string(18); "
-     "CELULAR1 string(18); CELULAR2 string(18); EMAIL string(100); CPF string(14); "
-     "RG string(13); CNPJ string(18); IE string(14); ATIVO char(1) req; VERSAO string(20); "
-     "RODAR_REESTRUTURA string(1)"},
-    {"cdsAuxiliarMySql", "", "dspAuxiliarMySql", "sdsAuxiliarMySql", kText, kAll},
     {"cdsAuxiliar__", "", "dspAuxiliar", "sdsAuxiliar", kText, kAll},
     {"cdsExecSQL__", "", "dspExcSQL", "sdsExecSQL", kText, kAll},
 };
@@ -257,12 +237,9 @@ void TDMClient::bindMembers()
         DATASET(cdsUsuario_Empresas), DATASET(cdsLog), DATASET(cdsVersao), DATASET(cdsEmpresa),
         DATASET(cdsEmpresaConsulta), DATASET(cdsConfiguracoesGerais),
         DATASET(cdsNFE_Configuracao), DATASET(cdsMunicipio),
-        DATASET(cdsMunicipoLookup), DATASET(cdsMunicipiosSQL), DATASET(cdsPAIS),
-        DATASET(cdsUnidadeMedida),
+        DATASET(cdsMunicipoLookup), DATASET(cdsPAIS), DATASET(cdsUnidadeMedida),
         DATASET(cdsUnidadeMedida_De_para), DATASET(cdsECF), DATASET(cdsFormaPagamento),
         DATASET(cdsFormaPagamento_Grupo), DATASET(cdsTipoPagamento),
-        DATASET(cdsFisco_IBPT_KORVA_Web), DATASET(cdsMunicipio_KORVA_Web),
-        DATASET(cdsClientes_KORVA), DATASET(cdsAuxiliarMySql),
         DATASET(cdsAuxiliar__), DATASET(cdsExecSQL__), DATASET(cdsAuxCarne),
         DATASET(cdsProduto),
     };

@@ -124,6 +124,10 @@ public:
     // The audit text lists every field of the current row of cdsBanco_Conta_Extrato.
     bool ExcluirLancamentoExtrato(int iID_Extrato);
 
+    // --- the chart of accounts ----------------------------------------------------------------
+    // Whether another account of the selected company has the code.
+    bool VerificaContaExiste(const QString &sConta, int iIDComparar);
+
     // --- collection agencies, agreements, bank titles and anticipation ------------------------
     // The typed search text goes in params (:pa0 ...), never into the condition's text.
     bool SelecionarCobrancaContasAReceber(const QString &sSqlCompl, const QString &sSqlOrdem,

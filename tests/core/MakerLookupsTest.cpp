@@ -5,7 +5,7 @@
 #include "core/AtualizaImpostoIBPT.h"
 #include "core/IntegraWeb_Korva_Municipios.h"
 #include "core/IntegraWeb_Korva_NCM.h"
-#include "data/DMClient.h"
+#include "core/MakerData.h"
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
@@ -260,7 +260,7 @@ TEST_F(MakerLookupsTest, TheCityDialogAddsAChosenCityWhoseNameIsNew)
     QTest::keyClicks(janela.medt_Pesquisa, "florian");
     EXPECT_EQ(janela.medt_Pesquisa->text(), "FLORIAN");
     click(janela.bbPesquisar);
-    ClientDataSet *web = DMClient->cdsMunicipio_KORVA_Web;
+    ClientDataSet *web = makerData().cdsMunicipio_KORVA_Web;
     ASSERT_EQ(janela.Grid->model()->rowCount(), 2);
     EXPECT_EQ(janela.Grid->model()->headerData(0, Qt::Horizontal).toString(), "Cidade");
     EXPECT_EQ(janela.Grid->model()->index(0, 0).data().toString(), "Florianópolis");

@@ -1,5 +1,6 @@
 #include "MainModuleFixture.h"
 
+#include "core/MakerData.h"
 #include "core/Utilities.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
@@ -203,9 +204,9 @@ TEST_F(VendorDatabase, AnInstallationsCnpjGivesTheHostOfItsRemoteServer)
     EXPECT_EQ(DMClient->LocalizaClientes_KORVA_Get_Host("x' or '1'='1"), "");
     EXPECT_FALSE(DMServer->sdsAuxiliarMySql->active());
 
-    ASSERT_TRUE(DMClient->LocalizaClientes_KORVA(" and cnpj = " + QuotedStr("12.345.678/0001-90")));
-    EXPECT_EQ(DMClient->cdsClientes_KORVA->fieldByName("VERSAO")->asString(), "3.2.1");
-    EXPECT_EQ(DMClient->cdsClientes_KORVA->fieldByName("RODAR_REESTRUTURA")->asString(), "N");
+    ASSERT_TRUE(makerData().LocalizaClientes_KORVA(" and cnpj = " + QuotedStr("12.345.678/0001-90")));
+    EXPECT_EQ(makerData().cdsClientes_KORVA->fieldByName("VERSAO")->asString(), "3.2.1");
+    EXPECT_EQ(makerData().cdsClientes_KORVA->fieldByName("RODAR_REESTRUTURA")->asString(), "N");
     EXPECT_TRUE(messages->shown().empty());
 }
 
@@ -240,15 +241,15 @@ TEST_F(VendorDatabase, OnlyAWellFormedHostOrAddressIsTakenAsTheRemoteHost)
 TEST_F(VendorDatabase, MunicipalitiesByIbgeCodeAndFailuresOfTheVendorDatabase)
 {
     maker->aMunicipality(77, 4205407, "Florianópolis", "SC");
-    EXPECT_EQ(DMClient->LocalizaMunicipioPorCodIBGE(4205407), 77);
-    EXPECT_EQ(DMClient->LocalizaMunicipioPorCodIBGE(1), 0);
+    EXPECT_EQ(makerData().LocalizaMunicipioPorCodIBGE(4205407), 77);
+    EXPECT_EQ(makerData().LocalizaMunicipioPorCodIBGE(1), 0);
     EXPECT_TRUE(messages->shown().empty());
 
     // The vendor database unreachable: empty answers, with the operation's title.
     maker.reset();
     EXPECT_EQ(DMClient->LocalizaClientes_KORVA_Get_Host("12.345.678/0001-90"), "");
-    EXPECT_EQ(DMClient->LocalizaMunicipioPorCodIBGE(4205407), 0);
-    EXPECT_FALSE(DMClient->LocalizaClientes_KORVA(""));
+    EXPECT_EQ(makerData().LocalizaMunicipioPorCodIBGE(4205407), 0);
+    EXPECT_FALSE(makerData().LocalizaClientes_KORVA(""));
     ASSERT_EQ(messages->shown().size(), 3u);
     EXPECT_TRUE(messages->texts()[0].startsWith("Erro SQL \"Localiza CLIENTES KORVA Get Host\":\n"));
     EXPECT_TRUE(messages->texts()[1].startsWith("Erro SQL \"Localiza Município IBGE\":\n"));

@@ -1,6 +1,7 @@
 #include "MainModuleFixture.h"
 
 #include "DataSetColumns.h"
+#include "core/MakerData.h"
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
@@ -40,8 +41,8 @@ const std::map<QString, QString> kRuntimeTexts = {
     {"cdsExecSQL__", "select * from EMPRESA"},
 };
 
-// The main module's datasets and the stock, cheques, invoicing, products, purchasing and
-// customers modules', which it held in part before.
+// The main module's datasets and the stock, cheques, invoicing, products, purchasing, customers
+// and maker's modules', which it held in part before.
 std::vector<ClientDataSet *> mainAndStockDataSets()
 {
     std::vector<ClientDataSet *> all = DMClient->dataSets();
@@ -51,7 +52,8 @@ std::vector<ClientDataSet *> mainAndStockDataSets()
                                    static_cast<const DataModule *>(&productsData()),
                                    static_cast<const DataModule *>(&purchasingData()),
                                    static_cast<const DataModule *>(&customersData()),
-                                   static_cast<const DataModule *>(&taxData())}) {
+                                   static_cast<const DataModule *>(&taxData()),
+                                   static_cast<const DataModule *>(&makerData())}) {
         const std::vector<ClientDataSet *> &more = area->dataSets();
         all.insert(all.end(), more.begin(), more.end());
     }
@@ -103,12 +105,13 @@ TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsCo
         failures << misfitFields(*ds, conn->query(sql, params).record());
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
-    // 129 datasets of the main module (28) and of the stock (10), cheques (13), invoicing (24),
-    // products (17), purchasing (6), customers (18) and tax (13) modules that came from it, 4,
-    // 9, 12, 7, 6 and 9 of those from the second one and 1 from the third: 2 nested details, 2
-    // in memory and 5 on the maker's database open otherwise. The sales and consignment
-    // datasets that came from it (13) are the sales module's, opened with the second module's.
-    EXPECT_EQ(DMClient->dataSets().size(), 28u);
+    // 129 datasets of the main module (23) and of the stock (10), cheques (13), invoicing (24),
+    // products (17), purchasing (6), customers (18), tax (13) and maker's (5) modules that came
+    // from it, 4, 9, 12, 7, 6 and 9 of those from the second one and 1 from the third: 2 nested
+    // details, 2 in memory and 5 on the maker's database open otherwise. The sales and
+    // consignment datasets that came from it (13) are the sales module's, opened with the second
+    // module's.
+    EXPECT_EQ(DMClient->dataSets().size(), 23u);
     EXPECT_EQ(stockData().dataSets().size(), 10u);
     EXPECT_EQ(chequesData().dataSets().size(), 13u);
     EXPECT_EQ(productsData().dataSets().size(), 17u);
@@ -116,6 +119,7 @@ TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsCo
     EXPECT_EQ(purchasingData().dataSets().size(), 6u);
     EXPECT_EQ(customersData().dataSets().size(), 18u);
     EXPECT_EQ(taxData().dataSets().size(), 13u);
+    EXPECT_EQ(makerData().dataSets().size(), 5u);
     EXPECT_EQ(opened, 120);
     EXPECT_TRUE(DMClient->cdsPerfil_Permissao->active());
     EXPECT_TRUE(productsData().cdsProdutoSubSetor->active());
@@ -193,8 +197,10 @@ TEST_F(MainModuleDataSets, DeclarationsKeepTheContractOfTypesFormatsMasksAndLook
     EXPECT_EQ(partes.cdsConsCliente->provider(), m.cdsAuxiliar__->provider());
     EXPECT_EQ(productsData().cdsConsProduto->provider()->name(), "dspAuxiliar");
     EXPECT_EQ(invoicingData().cdsArquivosNFe->provider()->connection(), DMServer->ConexaoDBNFe);
-    for (ClientDataSet *ds : {m.cdsFisco_IBPT_KORVA_Web, m.cdsMunicipio_KORVA_Web,
-                              m.cdsClientes_KORVA, m.cdsAuxiliarMySql, m.cdsMunicipiosSQL})
+    const MakerData &fabricante = makerData();
+    for (ClientDataSet *ds : {fabricante.cdsFisco_IBPT_KORVA_Web, fabricante.cdsMunicipio_KORVA_Web,
+                              fabricante.cdsClientes_KORVA, fabricante.cdsAuxiliarMySql,
+                              fabricante.cdsMunicipiosSQL})
         EXPECT_EQ(ds->provider()->connection(), DMServer->ConexaoMySql) << ds->name().toStdString();
     EXPECT_EQ(partes.cdsCliente->indexFieldNames(), "NOME");
     EXPECT_EQ(productsData().cdsProdutoSubSetor->indexFieldNames(), "Descricao");

@@ -1,6 +1,7 @@
 #include "MainModuleFixture.h"
 
 #include "core/Principal.h"
+#include "core/MakerData.h"
 #include "core/Utilities.h"
 #include "core/upgrade/SchemaVersion.h"
 #include "data/DMClient.h"
@@ -226,30 +227,30 @@ TEST_F(MakerServicesTest, TheMakersQueriesAnswerFalseQuietlyOnFailure)
     maker->aMakerMunicipality(2, "Floriano", "PI", 2203909);
     maker->aMakerMunicipality(3, "Blumenau", "SC", 4202404);
 
-    ASSERT_TRUE(DMClient->Pesquisa_WebKorva_IBPT(""));
-    EXPECT_EQ(DMClient->cdsFisco_IBPT_KORVA_Web->recordCount(), 2);
-    EXPECT_TRUE(DMClient->Pesquisa_WebKorva_IBPT(" and id = 22030000"));
-    EXPECT_EQ(DMClient->cdsFisco_IBPT_KORVA_Web->fieldByName("DESCRICAO")->asString(), "CERVEJA");
-    EXPECT_FALSE(DMClient->Pesquisa_WebKorva_IBPT(" and id = 1"));
+    ASSERT_TRUE(makerData().Pesquisa_WebKorva_IBPT(""));
+    EXPECT_EQ(makerData().cdsFisco_IBPT_KORVA_Web->recordCount(), 2);
+    EXPECT_TRUE(makerData().Pesquisa_WebKorva_IBPT(" and id = 22030000"));
+    EXPECT_EQ(makerData().cdsFisco_IBPT_KORVA_Web->fieldByName("DESCRICAO")->asString(), "CERVEJA");
+    EXPECT_FALSE(makerData().Pesquisa_WebKorva_IBPT(" and id = 1"));
 
     QString versao, chave;
     int quantidade = -1;
-    ASSERT_TRUE(DMClient->Pesquisa_WebKorva_IBPT_Estatistica("", versao, quantidade, chave));
+    ASSERT_TRUE(makerData().Pesquisa_WebKorva_IBPT_Estatistica("", versao, quantidade, chave));
     EXPECT_EQ(versao, "23.1.B");
     EXPECT_EQ(quantidade, 2);
     EXPECT_EQ(chave, "A1B2C3");
 
-    ASSERT_TRUE(DMClient->Pesquisa_WebKorva_NCM(" and NCM_SH = " + QuotedStr("0123.45.67")));
+    ASSERT_TRUE(makerData().Pesquisa_WebKorva_NCM(" and NCM_SH = " + QuotedStr("0123.45.67")));
     EXPECT_EQ(DMServer->sdsAuxiliarMySql->fieldByName("DESCRICAO")->asString(), "PRODUTO A");
-    ASSERT_TRUE(DMClient->Pesquisa_WebKorva_Municipios(" and UPPER(NOME) LIKE "
+    ASSERT_TRUE(makerData().Pesquisa_WebKorva_Municipios(" and UPPER(NOME) LIKE "
                                                        + QuotedStr("%FLORIAN%")));
     EXPECT_EQ(DMServer->sdsMunicipio_KORVA_Web->recordCount(), 2);
-    DMClient->cdsMunicipio_KORVA_Web->close();
-    DMClient->cdsMunicipio_KORVA_Web->open();
-    EXPECT_EQ(DMClient->cdsMunicipio_KORVA_Web->recordCount(), 2);
+    makerData().cdsMunicipio_KORVA_Web->close();
+    makerData().cdsMunicipio_KORVA_Web->open();
+    EXPECT_EQ(makerData().cdsMunicipio_KORVA_Web->recordCount(), 2);
 
     EXPECT_TRUE(DMClient->ExecutaSQLMySql("delete from PRODUTO_NCM_SH where id = :pa0", {7}));
-    EXPECT_FALSE(DMClient->Pesquisa_WebKorva_NCM(""));
+    EXPECT_FALSE(makerData().Pesquisa_WebKorva_NCM(""));
     EXPECT_TRUE(messages->shown().empty());
 
     EXPECT_FALSE(DMClient->ExecutaSQLMySql("update TABELA_QUE_NAO_EXISTE set X = 1"));
@@ -258,12 +259,12 @@ TEST_F(MakerServicesTest, TheMakersQueriesAnswerFalseQuietlyOnFailure)
 
     messages->clear();
     maker.reset();
-    EXPECT_FALSE(DMClient->Pesquisa_WebKorva_IBPT(""));
-    EXPECT_FALSE(DMClient->Pesquisa_WebKorva_IBPT_Estatistica("", versao, quantidade, chave));
+    EXPECT_FALSE(makerData().Pesquisa_WebKorva_IBPT(""));
+    EXPECT_FALSE(makerData().Pesquisa_WebKorva_IBPT_Estatistica("", versao, quantidade, chave));
     EXPECT_EQ(quantidade, 0);
     EXPECT_EQ(versao, "");
-    EXPECT_FALSE(DMClient->Pesquisa_WebKorva_NCM(""));
-    EXPECT_FALSE(DMClient->Pesquisa_WebKorva_Municipios(""));
+    EXPECT_FALSE(makerData().Pesquisa_WebKorva_NCM(""));
+    EXPECT_FALSE(makerData().Pesquisa_WebKorva_Municipios(""));
     EXPECT_TRUE(messages->shown().empty());
 }
 
@@ -283,27 +284,27 @@ TEST_F(MakerServicesTest, VersionsAreComparedPartByPartAndAFailedQueryOffersNoth
         {"2.0.9", true},   {"", true},       {"3", false},    {"10.0", false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(DMClient->VerificaVersao("KORVA", c.installed), c.newer) << c.installed;
+        EXPECT_EQ(makerData().VerificaVersao("KORVA", c.installed), c.newer) << c.installed;
 
     QString flag;
-    DMClient->VerificaVersaoReestrutura("KORVA", "2.0.1.0", flag);
+    makerData().VerificaVersaoReestrutura("KORVA", "2.0.1.0", flag);
     EXPECT_EQ(flag, "S");
-    DMClient->VerificaVersaoReestrutura("KORVA", "2.1", flag);
+    makerData().VerificaVersaoReestrutura("KORVA", "2.1", flag);
     EXPECT_EQ(flag, "N");
-    DMClient->VerificaVersaoReestrutura("KORVA", "2.0.10", flag);
+    makerData().VerificaVersaoReestrutura("KORVA", "2.0.10", flag);
     EXPECT_EQ(flag, "N");
 
     maker.reset();
-    EXPECT_FALSE(DMClient->VerificaVersao("KORVA", "1.0"));
-    DMClient->VerificaVersaoReestrutura("KORVA", "2.0.1", flag);
+    EXPECT_FALSE(makerData().VerificaVersao("KORVA", "1.0"));
+    makerData().VerificaVersaoReestrutura("KORVA", "2.0.1", flag);
     EXPECT_EQ(flag, "N");
     EXPECT_TRUE(messages->shown().empty());
 }
 
 TEST_F(MakerServicesTest, VersionRowsOfTheDatabase)
 {
-    DMClient->SalvarVersaoAtual("KORVA", "7.0.1", "S");
-    DMClient->SalvarVersaoAtual("KORVA", "7.0.1", "N");
+    makerData().SalvarVersaoAtual("KORVA", "7.0.1", "S");
+    makerData().SalvarVersaoAtual("KORVA", "7.0.1", "N");
     EXPECT_EQ(count("VERSAO", "MODULO = 'KORVA' and VERSAO = '7.0.1'"), 1);
     EXPECT_EQ(versaoRow("7.0.1"), "S");
 
@@ -316,11 +317,11 @@ TEST_F(MakerServicesTest, VersionRowsOfTheDatabase)
     } cases[] = {{"7.0.1", true}, {"7.0.0.9", true}, {"7.0.10", false}, {"7.1", false}};
     for (const auto &c : cases) {
         IniFile::write(local, "VersaoLocal", "Numero", c.numero);
-        EXPECT_EQ(DMClient->VerificaVersaoSalvaDB(), c.saved) << c.numero;
+        EXPECT_EQ(makerData().VerificaVersaoSalvaDB(), c.saved) << c.numero;
     }
 
     // A version the column cannot hold: the message, and the calling step ends.
-    EXPECT_THROW(DMClient->SalvarVersaoAtual("KORVA", "10.20.30.40.50", "N"), AbortError);
+    EXPECT_THROW(makerData().SalvarVersaoAtual("KORVA", "10.20.30.40.50", "N"), AbortError);
     EXPECT_EQ(messages->texts().last(), "Ocorreu um erro ao inserir a nova versão !");
     EXPECT_EQ(count("VERSAO", "VERSAO = '10.20.30.40.50'"), 0);
 }
@@ -341,19 +342,19 @@ TEST_F(MakerServicesTest, TheUpgradeOfAProgramVersionAlsoSettlesEarlierVersionsA
 TEST_F(MakerServicesTest, ANewerVersionOpensTheUpdateWindow)
 {
     int opened = 0;
-    TDMClient::openUpdateWindow = [&] { ++opened; };
+    MakerData::openUpdateWindow = [&] { ++opened; };
     const QString local = m_dir.filePath("VersaoLocal.ini");
     IniFile::write(local, "VersaoLocal", "Nome", "KORVA");
     IniFile::write(local, "VersaoLocal", "Numero", "2.0.0.5");
     maker->aVersion("2.1");
-    EXPECT_FALSE(DMClient->VerificaNovaVersaoKORVA());
+    EXPECT_FALSE(makerData().VerificaNovaVersaoKORVA());
     EXPECT_EQ(opened, 1);
     IniFile::write(local, "VersaoLocal", "Numero", "2.1.0.0");
-    EXPECT_TRUE(DMClient->VerificaNovaVersaoKORVA());
+    EXPECT_TRUE(makerData().VerificaNovaVersaoKORVA());
     internetDown();
-    EXPECT_FALSE(DMClient->VerificaNovaVersaoKORVA());
+    EXPECT_FALSE(makerData().VerificaNovaVersaoKORVA());
     EXPECT_EQ(opened, 1);
-    TDMClient::openUpdateWindow = nullptr;
+    MakerData::openUpdateWindow = nullptr;
 }
 
 // --- the tax-burden table -------------------------------------------------------------------------

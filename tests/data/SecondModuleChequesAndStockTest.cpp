@@ -244,9 +244,9 @@ TEST_F(ChequesAndStock, AnAccountCodeClashesOnlyWithAnotherAccountOfTheCompany)
     db().execute(
         "insert into PLANO_CONTA (ID, CONTA, DESCRICAO, ID_EMPRESA) values (6, '1.1.02', 'BANCO',"
         " 2)");
-    EXPECT_FALSE(DMClient2->VerificaContaExiste("1.1.01", 5)); // the account being edited
-    EXPECT_TRUE(DMClient2->VerificaContaExiste("1.1.01", 0));  // a new one with its code
-    EXPECT_FALSE(DMClient2->VerificaContaExiste("1.1.02", 0)); // only company 2 has it
+    EXPECT_FALSE(bankingData().VerificaContaExiste("1.1.01", 5)); // the account being edited
+    EXPECT_TRUE(bankingData().VerificaContaExiste("1.1.01", 0));  // a new one with its code
+    EXPECT_FALSE(bankingData().VerificaContaExiste("1.1.02", 0)); // only company 2 has it
     EXPECT_TRUE(messages->texts().isEmpty());
 }
 

@@ -8,7 +8,7 @@
 #include "core/FormSession.h"
 #include "core/StartupHooks.h"
 #include "core/Usuario.h"
-#include "data/DMClient.h"
+#include "core/MakerData.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 #include "platform/os/Processes.h"
 #include "platform/ui/EntryBehaviour.h"
@@ -79,7 +79,7 @@ int main(int argc, char **argv)
     fresh->keep(TfNFCupom::AbrirImportaXMLNfe);
     fresh->keep(TfNFCupom::CalculadoraNotaFiscal);
     fresh->keep(TfConsultaCliente::AbrirCadastroClientes);
-    fresh->keep(TDMClient::openUpdateWindow);
+    fresh->keep(MakerData::openUpdateWindow);
     fresh->keep(TfProgresso_NFe_NFCe_Vinco::AbrirArquivo);
     fresh->keep(EventWait::showPauseMs);
     ::testing::UnitTest::GetInstance()->listeners().Append(fresh);

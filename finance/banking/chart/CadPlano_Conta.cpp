@@ -4,6 +4,7 @@
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/banking/BankingData.h"
 #include "finance/banking/chart/Plano_Conta_Clonar.h"
 #include "finance/banking/chart/RelPlanoDeContas.h"
 #include "platform/Exceptions.h"
@@ -195,8 +196,8 @@ bool TfCadPlano_Conta::contaDuplicada()
     ClientDataSet *ds = DsPrinc();
     const QString conta = ds->fieldByName(QStringLiteral("CONTA"))->asString().trimmed();
     if (conta.isEmpty()
-        || !DMClient2->VerificaContaExiste(conta,
-                                           ds->fieldByName(QStringLiteral("ID"))->asInteger()))
+        || !bankingData().VerificaContaExiste(conta,
+                                              ds->fieldByName(QStringLiteral("ID"))->asInteger()))
         return false;
     Messages::warning(
         QStringLiteral("Atenção... A Conta Nº %1 já existe cadastrada no Plano de Contas.")
