@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ClientSession.h"
 #include "data/DataModule.h"
 #include "platform/data/FirebirdConnect.h"
 
@@ -15,7 +16,9 @@ class UpgradeServices;
 
 // The main client data module: the datasets of the core business tables, the scratch
 // datasets, and the services every screen uses to reach the database outside the datasets.
-class TDMClient : public DataModule
+// What nearly every screen asks of it (company, user, statements, audit, general settings) is
+// its ClientSession part.
+class TDMClient : public DataModule, public ClientSession
 {
     Q_OBJECT
 public:
@@ -25,31 +28,23 @@ public:
     void DataModuleCreate();
 
     // --- state ------------------------------------------------------------------------------
-    int idEmpresa_DM = 0;
-    int IDUsuario = 0;
-    QString NomeUsuario;
     int iFormaPagtoSelecionada = 0;
     bool bVisao_Comercial = false;
     QDate dtDataEvento_Global;
     bool bConexaoRemota_Usar = false;
 
     // --- own SQL datasets on the main connection -----------------------------------------
-    // Value queries: a method opens it with its text and reads (or leaves for its caller to
-    // read) the columns of the first row.
-    ClientDataSet *sds_Con_2Camadas = nullptr;
+    // The value-query dataset sds_Con_2Camadas is the session's.
     SqlDataSet *sds_Exec_2Camadas = nullptr; // statements
     SqlDataSet *sds_Exec_GenID = nullptr;    // generator statements
     ClientDataSet *sqlProdutoKorva = nullptr; // products by manufacturer reference
 
     // --- statements, existence, generators, audit --------------------------------------------
-    bool ExecutaSQL(const QString &pTextoSQL);
-    bool ExecutaSQL_Exception(const QString &pTextoSQL);
-    // Writes the audit row when the company's settings ask for it. True when it was written or
-    // auditing is off; false only when the insert failed (told here): a posting then undoes
-    // itself whole.
+    bool ExecutaSQL(const QString &pTextoSQL) override;
+    bool ExecutaSQL_Exception(const QString &pTextoSQL) override;
     bool ExecutaSQLLog(int pID_Usuario, const QString &pAcao, const QString &pCamposAlterados,
-                       const QDateTime &pDataHora, const QString &pTabela);
-    int Obter_ID_GenId(const QString &sGenerator);
+                       const QDateTime &pDataHora, const QString &pTabela) override;
+    int Obter_ID_GenId(const QString &sGenerator) override;
     int MaxIDProduto();
     bool ExisteEstoqueProduto(int iCodigo, int iEmpresa);
     bool Verificar_Registro_Existe(const QString &sTextoSQL);
@@ -63,7 +58,7 @@ public:
     // The application's exception handler.
     void ManipulaExcecoes(const std::exception &e);
 
-    SqlConnection *connection() const;
+    SqlConnection *connection() const override;
     // A general setting of the selected company, from the settings row the module holds open
     // (opened on that company's row when nothing opened it yet); empty when missing.
     QString generalSetting(const QString &field);
@@ -85,10 +80,10 @@ public:
     bool SelecionaEmpresaConsulta();
     bool SelecionaEmpresaConsultaPorUsuario(int iID_Usuario);
     // Opens cdsConfiguracoesGerais with the company's general settings row.
-    bool SelecionaConfig_Gerais_Empresa(int iID_Empresa);
+    bool SelecionaConfig_Gerais_Empresa(int iID_Empresa) override;
 
     // --- companies, settings and version ------------------------------------------------------
-    bool SelecionaEmpresa(int iID_Empresa);                 // cdsEmpresa
+    bool SelecionaEmpresa(int iID_Empresa) override;        // cdsEmpresa
     bool SelecionaEmpresa_DadosResumo(int iID_Empresa);     // cdsEmpresaConsulta
     bool SelecionaEmpresa_SDS(int iID_Empresa);             // DMServer->sdsEmpresaCompleta, with the city
     // Whether the placeholder company exists (its row left in cdsEmpresa).
@@ -209,8 +204,8 @@ public:
     // === product registry ========================================================================
     // The statement routines with values bound to :pa0, :pa1, ... in order, for statements whose
     // values come from a screen's edits.
-    bool ExecutaSQL(const QString &pTextoSQL, const QVariantList &params);
-    bool ExecutaSQL_Exception(const QString &pTextoSQL, const QVariantList &params);
+    bool ExecutaSQL(const QString &pTextoSQL, const QVariantList &params) override;
+    bool ExecutaSQL_Exception(const QString &pTextoSQL, const QVariantList &params) override;
     // === end of product registry =================================================================
 
     // === sale items: one tax column of a line rewritten =========================================
@@ -298,9 +293,8 @@ public:
     ClientDataSet *cdsLog = nullptr;
     ClientDataSet *cdsVersao = nullptr;
     // company and settings
-    ClientDataSet *cdsEmpresa = nullptr;
+    // (cdsEmpresa and cdsConfiguracoesGerais are the session's)
     ClientDataSet *cdsEmpresaConsulta = nullptr;
-    ClientDataSet *cdsConfiguracoesGerais = nullptr;
     ClientDataSet *cdsNFE_Configuracao = nullptr;
     // places, tax and payment tables
     ClientDataSet *cdsMunicipio = nullptr;
@@ -324,7 +318,6 @@ public:
     ClientDataSet *cdsAuxiliarMySql = nullptr;
     // search sets of the lookup dialogs and scratch datasets
     ClientDataSet *cdsConsProduto = nullptr;
-    ClientDataSet *cdsAuxiliar__ = nullptr;
     ClientDataSet *cdsExecSQL__ = nullptr;
     ClientDataSet *cdsAuxCarne = nullptr;
 
