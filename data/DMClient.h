@@ -2,6 +2,8 @@
 
 #include "data/ClientSession.h"
 #include "data/DataModule.h"
+#include "data/PostingAccounts.h"
+#include "data/ReferenceLookups.h"
 #include "platform/data/FirebirdConnect.h"
 
 #include <QDate>
@@ -17,8 +19,12 @@ class UpgradeServices;
 // The main client data module: the datasets of the core business tables, the scratch
 // datasets, and the services every screen uses to reach the database outside the datasets.
 // What nearly every screen asks of it (company, user, statements, audit, general settings) is
-// its ClientSession part.
-class TDMClient : public DataModule, public ClientSession
+// its ClientSession part; the reference tables every area looks up are its ReferenceLookups
+// part, and the fixed accounts of the automatic postings its PostingAccounts part.
+class TDMClient : public DataModule,
+                  public ClientSession,
+                  public ReferenceLookups,
+                  public PostingAccounts
 {
     Q_OBJECT
 public:
@@ -95,12 +101,12 @@ public:
     // --- the chart-of-accounts ids the general settings fix for automatic postings -----------
     // Each answers its account id; when the settings fix none it tells the user and ends the
     // calling action silently, so the caller never posts to account 0.
-    int RetornaIDFixoPlanoConta_Cheque_Dev_Pagto();
-    int RetornaIDFixoPlanoConta_Conta_Pagar();
-    int RetornaIDFixoPlanoConta_Conta_Receber();
-    int RetornaIDFixoPlanoConta_Venda_A_Prazo();
-    int RetornaIDFixoPlanoConta_Venda_A_Vista();
-    int RetornaIDFixoPlanoConta_OS();
+    int RetornaIDFixoPlanoConta_Cheque_Dev_Pagto() override;
+    int RetornaIDFixoPlanoConta_Conta_Pagar() override;
+    int RetornaIDFixoPlanoConta_Conta_Receber() override;
+    int RetornaIDFixoPlanoConta_Venda_A_Prazo() override;
+    int RetornaIDFixoPlanoConta_Venda_A_Vista() override;
+    int RetornaIDFixoPlanoConta_OS() override;
 
     // --- this machine and the maker's vendor database ----------------------------------------
     // This machine's external address; "ERRO_IP" when it cannot be had.
@@ -156,12 +162,12 @@ public:
                                const QDate &pDtFim);
 
     // --- small updates ---------------------------------------------------------------------------
-    bool Fitro_TipoPagamento_IDs(const QString &iIDs_lista);
-    bool Fitro_TipoPagamento_Todos();
+    bool Fitro_TipoPagamento_IDs(const QString &iIDs_lista) override;
+    bool Fitro_TipoPagamento_Todos() override;
 
     // --- states and NCM codes ---------------------------------------------------------------------
     // The two-letter abbreviation of a state by its code; empty when there is none or on error.
-    QString Retorna_UF_do_Codigo(int iCodigo);
+    QString Retorna_UF_do_Codigo(int iCodigo) override;
     // The NCM code of an NCM row by its key (the code itself, not its description); empty when
     // the row is missing. A database error reaches the caller.
     QString Pega_NCM_Descricao(int pIDNCM);
@@ -170,22 +176,22 @@ public:
     // === renegotiation of receivables ==========================================================
     // --- municipalities and states -------------------------------------------------------------
     // These three let a database error reach the caller.
-    void SelecionaMuncipio(int iID);
-    void SelecionaMuncipioCDS(const QString &pSqlCompl);
-    void SelecionaMuncipio_SDS(int iID);
+    void SelecionaMuncipio(int iID) override;
+    void SelecionaMuncipioCDS(const QString &pSqlCompl) override;
+    void SelecionaMuncipio_SDS(int iID) override;
     // The municipality's id, 0 when none. The same name is found in several states: with a
     // state given, only that state's municipality answers.
-    int SelecionaMunicipioLocal(const QString &sNome, const QString &sUF = QString());
-    int SelecionaMunicipioIBGELocal(int iCodigo);          // by IBGE code, 0 when none
-    int Retorna_Codigo_da_UF(const QString &sUF);          // 0 when none
-    QString Retorna_Estado_do_Codigo(int iCodigo);         // the state's name, empty when none
+    int SelecionaMunicipioLocal(const QString &sNome, const QString &sUF = QString()) override;
+    int SelecionaMunicipioIBGELocal(int iCodigo) override;  // by IBGE code, 0 when none
+    int Retorna_Codigo_da_UF(const QString &sUF) override;  // 0 when none
+    QString Retorna_Estado_do_Codigo(int iCodigo) override; // the state's name, empty when none
 
     // --- payment forms ---------------------------------------------------------------------------
     // Payment forms of the selected company and payment-form groups; a database error reaches
     // the caller.
-    void SelectFormaPagamento(const QString &pSqlCompl);
-    void SelectFormaPagamentoID(int iID);
-    void SelectFormaPagamento_Grupo(const QString &pSqlCompl);
+    void SelectFormaPagamento(const QString &pSqlCompl) override;
+    void SelectFormaPagamentoID(int iID) override;
+    void SelectFormaPagamento_Grupo(const QString &pSqlCompl) override;
 
     // === end of parties, report sums, consignment and renegotiation ==================
 
@@ -296,20 +302,12 @@ public:
     // (cdsEmpresa and cdsConfiguracoesGerais are the session's)
     ClientDataSet *cdsEmpresaConsulta = nullptr;
     ClientDataSet *cdsNFE_Configuracao = nullptr;
-    // places, tax and payment tables
-    ClientDataSet *cdsMunicipio = nullptr;
-    ClientDataSet *cdsMunicipoLookup = nullptr;
-    ClientDataSet *cdsMunicipiosSQL = nullptr;
-    ClientDataSet *cdsPAIS = nullptr;
+    // tax tables and fiscal printers (places, units, payment tables and the product row are
+    // the reference look-ups')
     ClientDataSet *cdsICMS = nullptr;
     ClientDataSet *cdsCFOP = nullptr;
     ClientDataSet *cdsCFOP_CST_IPI = nullptr;
-    ClientDataSet *cdsUnidadeMedida = nullptr;
-    ClientDataSet *cdsUnidadeMedida_De_para = nullptr;
     ClientDataSet *cdsECF = nullptr;
-    ClientDataSet *cdsFormaPagamento = nullptr;
-    ClientDataSet *cdsFormaPagamento_Grupo = nullptr;
-    ClientDataSet *cdsTipoPagamento = nullptr;
     ClientDataSet *cdsFisco_IBPT = nullptr;
     // the maker's database
     ClientDataSet *cdsFisco_IBPT_KORVA_Web = nullptr;
@@ -321,8 +319,7 @@ public:
     ClientDataSet *cdsExecSQL__ = nullptr;
     ClientDataSet *cdsAuxCarne = nullptr;
 
-    // --- datasets: products and purchasing ----------------------------------------------------
-    ClientDataSet *cdsProduto = nullptr;
+    // --- datasets: products and purchasing (the product row is the reference look-ups') ----
     ClientDataSet *cdsProduto_ncm_sh = nullptr;
 
 protected:
