@@ -21,6 +21,9 @@ public:
     int idEmpresa_DM = 0; // the selected company
     int IDUsuario = 0;
     QString NomeUsuario;
+    // The counter sale the user opened from the main window: in its commercial view (true) or
+    // as the plain sale or exchange (false).
+    bool bVisao_Comercial = false;
 
     // --- statements, generators, audit ------------------------------------------------------
     // The main connection.
@@ -43,8 +46,9 @@ public:
     // Value queries: a method opens it with its text and reads (or leaves for its caller to
     // read) the columns of the first row.
     ClientDataSet *sds_Con_2Camadas = nullptr;
-    // Scratch dataset whose text the caller gives.
+    // Scratch datasets whose text the caller gives (cdsExecSQL__: the audited removals').
     ClientDataSet *cdsAuxiliar__ = nullptr;
+    ClientDataSet *cdsExecSQL__ = nullptr;
 
     // --- the company and its general settings ---------------------------------------------
     ClientDataSet *cdsEmpresa = nullptr;

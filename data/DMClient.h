@@ -35,7 +35,7 @@ public:
 
     // --- state ------------------------------------------------------------------------------
     int iFormaPagtoSelecionada = 0;
-    bool bVisao_Comercial = false;
+    // (bVisao_Comercial is the session's)
     QDate dtDataEvento_Global;
     bool bConexaoRemota_Usar = false;
 
@@ -316,7 +316,7 @@ public:
     ClientDataSet *cdsAuxiliarMySql = nullptr;
     // search sets of the lookup dialogs and scratch datasets
     ClientDataSet *cdsConsProduto = nullptr;
-    ClientDataSet *cdsExecSQL__ = nullptr;
+    // (cdsExecSQL__ is the session's)
     ClientDataSet *cdsAuxCarne = nullptr;
 
     // --- datasets: products and purchasing (the product row is the reference look-ups') ----
