@@ -1,6 +1,9 @@
 #pragma once
 
+#include "data/ClientSession.h"
 #include "data/DataModule.h"
+#include "data/PostingAccounts.h"
+#include "data/ReferenceLookups.h"
 #include "platform/data/FirebirdConnect.h"
 
 #include <QDate>
@@ -15,7 +18,13 @@ class UpgradeServices;
 
 // The main client data module: the datasets of the core business tables, the scratch
 // datasets, and the services every screen uses to reach the database outside the datasets.
-class TDMClient : public DataModule
+// What nearly every screen asks of it (company, user, statements, audit, general settings) is
+// its ClientSession part; the reference tables every area looks up are its ReferenceLookups
+// part, and the fixed accounts of the automatic postings its PostingAccounts part.
+class TDMClient : public DataModule,
+                  public ClientSession,
+                  public ReferenceLookups,
+                  public PostingAccounts
 {
     Q_OBJECT
 public:
@@ -25,31 +34,23 @@ public:
     void DataModuleCreate();
 
     // --- state ------------------------------------------------------------------------------
-    int idEmpresa_DM = 0;
-    int IDUsuario = 0;
-    QString NomeUsuario;
     int iFormaPagtoSelecionada = 0;
-    bool bVisao_Comercial = false;
+    // (bVisao_Comercial is the session's)
     QDate dtDataEvento_Global;
     bool bConexaoRemota_Usar = false;
 
     // --- own SQL datasets on the main connection -----------------------------------------
-    // Value queries: a method opens it with its text and reads (or leaves for its caller to
-    // read) the columns of the first row.
-    ClientDataSet *sds_Con_2Camadas = nullptr;
+    // The value-query dataset sds_Con_2Camadas is the session's.
     SqlDataSet *sds_Exec_2Camadas = nullptr; // statements
     SqlDataSet *sds_Exec_GenID = nullptr;    // generator statements
     ClientDataSet *sqlProdutoKorva = nullptr; // products by manufacturer reference
 
     // --- statements, existence, generators, audit --------------------------------------------
-    bool ExecutaSQL(const QString &pTextoSQL);
-    bool ExecutaSQL_Exception(const QString &pTextoSQL);
-    // Writes the audit row when the company's settings ask for it. True when it was written or
-    // auditing is off; false only when the insert failed (told here): a posting then undoes
-    // itself whole.
+    bool ExecutaSQL(const QString &pTextoSQL) override;
+    bool ExecutaSQL_Exception(const QString &pTextoSQL) override;
     bool ExecutaSQLLog(int pID_Usuario, const QString &pAcao, const QString &pCamposAlterados,
-                       const QDateTime &pDataHora, const QString &pTabela);
-    int Obter_ID_GenId(const QString &sGenerator);
+                       const QDateTime &pDataHora, const QString &pTabela) override;
+    int Obter_ID_GenId(const QString &sGenerator) override;
     int MaxIDProduto();
     bool Verificar_Registro_Existe(const QString &sTextoSQL);
 
@@ -62,7 +63,7 @@ public:
     // The application's exception handler.
     void ManipulaExcecoes(const std::exception &e);
 
-    SqlConnection *connection() const;
+    SqlConnection *connection() const override;
     // A general setting of the selected company, from the settings row the module holds open
     // (opened on that company's row when nothing opened it yet); empty when missing.
     QString generalSetting(const QString &field);
@@ -84,10 +85,10 @@ public:
     bool SelecionaEmpresaConsulta();
     bool SelecionaEmpresaConsultaPorUsuario(int iID_Usuario);
     // Opens cdsConfiguracoesGerais with the company's general settings row.
-    bool SelecionaConfig_Gerais_Empresa(int iID_Empresa);
+    bool SelecionaConfig_Gerais_Empresa(int iID_Empresa) override;
 
     // --- companies, settings and version ------------------------------------------------------
-    bool SelecionaEmpresa(int iID_Empresa);                 // cdsEmpresa
+    bool SelecionaEmpresa(int iID_Empresa) override;        // cdsEmpresa
     bool SelecionaEmpresa_DadosResumo(int iID_Empresa);     // cdsEmpresaConsulta
     bool SelecionaEmpresa_SDS(int iID_Empresa);             // DMServer->sdsEmpresaCompleta, with the city
     // Whether the placeholder company exists (its row left in cdsEmpresa).
@@ -99,12 +100,12 @@ public:
     // --- the chart-of-accounts ids the general settings fix for automatic postings -----------
     // Each answers its account id; when the settings fix none it tells the user and ends the
     // calling action silently, so the caller never posts to account 0.
-    int RetornaIDFixoPlanoConta_Cheque_Dev_Pagto();
-    int RetornaIDFixoPlanoConta_Conta_Pagar();
-    int RetornaIDFixoPlanoConta_Conta_Receber();
-    int RetornaIDFixoPlanoConta_Venda_A_Prazo();
-    int RetornaIDFixoPlanoConta_Venda_A_Vista();
-    int RetornaIDFixoPlanoConta_OS();
+    int RetornaIDFixoPlanoConta_Cheque_Dev_Pagto() override;
+    int RetornaIDFixoPlanoConta_Conta_Pagar() override;
+    int RetornaIDFixoPlanoConta_Conta_Receber() override;
+    int RetornaIDFixoPlanoConta_Venda_A_Prazo() override;
+    int RetornaIDFixoPlanoConta_Venda_A_Vista() override;
+    int RetornaIDFixoPlanoConta_OS() override;
 
     // --- this machine and the maker's vendor database ----------------------------------------
     // This machine's external address; "ERRO_IP" when it cannot be had.
@@ -127,12 +128,12 @@ public:
                                const QDate &pDtFim);
 
     // --- small updates ---------------------------------------------------------------------------
-    bool Fitro_TipoPagamento_IDs(const QString &iIDs_lista);
-    bool Fitro_TipoPagamento_Todos();
+    bool Fitro_TipoPagamento_IDs(const QString &iIDs_lista) override;
+    bool Fitro_TipoPagamento_Todos() override;
 
     // --- states and NCM codes ---------------------------------------------------------------------
     // The two-letter abbreviation of a state by its code; empty when there is none or on error.
-    QString Retorna_UF_do_Codigo(int iCodigo);
+    QString Retorna_UF_do_Codigo(int iCodigo) override;
     // The NCM code of an NCM row by its key (the code itself, not its description); empty when
     // the row is missing. A database error reaches the caller.
     QString Pega_NCM_Descricao(int pIDNCM);
@@ -141,30 +142,30 @@ public:
     // === renegotiation of receivables ==========================================================
     // --- municipalities and states -------------------------------------------------------------
     // These three let a database error reach the caller.
-    void SelecionaMuncipio(int iID);
-    void SelecionaMuncipioCDS(const QString &pSqlCompl);
-    void SelecionaMuncipio_SDS(int iID);
+    void SelecionaMuncipio(int iID) override;
+    void SelecionaMuncipioCDS(const QString &pSqlCompl) override;
+    void SelecionaMuncipio_SDS(int iID) override;
     // The municipality's id, 0 when none. The same name is found in several states: with a
     // state given, only that state's municipality answers.
-    int SelecionaMunicipioLocal(const QString &sNome, const QString &sUF = QString());
-    int SelecionaMunicipioIBGELocal(int iCodigo);          // by IBGE code, 0 when none
-    int Retorna_Codigo_da_UF(const QString &sUF);          // 0 when none
-    QString Retorna_Estado_do_Codigo(int iCodigo);         // the state's name, empty when none
+    int SelecionaMunicipioLocal(const QString &sNome, const QString &sUF = QString()) override;
+    int SelecionaMunicipioIBGELocal(int iCodigo) override;  // by IBGE code, 0 when none
+    int Retorna_Codigo_da_UF(const QString &sUF) override;  // 0 when none
+    QString Retorna_Estado_do_Codigo(int iCodigo) override; // the state's name, empty when none
 
     // --- payment forms ---------------------------------------------------------------------------
     // Payment forms of the selected company and payment-form groups; a database error reaches
     // the caller.
-    void SelectFormaPagamento(const QString &pSqlCompl);
-    void SelectFormaPagamentoID(int iID);
-    void SelectFormaPagamento_Grupo(const QString &pSqlCompl);
+    void SelectFormaPagamento(const QString &pSqlCompl) override;
+    void SelectFormaPagamentoID(int iID) override;
+    void SelectFormaPagamento_Grupo(const QString &pSqlCompl) override;
 
     // === end of parties, report sums, consignment and renegotiation ==================
 
     // === product registry ========================================================================
     // The statement routines with values bound to :pa0, :pa1, ... in order, for statements whose
     // values come from a screen's edits.
-    bool ExecutaSQL(const QString &pTextoSQL, const QVariantList &params);
-    bool ExecutaSQL_Exception(const QString &pTextoSQL, const QVariantList &params);
+    bool ExecutaSQL(const QString &pTextoSQL, const QVariantList &params) override;
+    bool ExecutaSQL_Exception(const QString &pTextoSQL, const QVariantList &params) override;
     // === end of product registry =================================================================
 
     // === sale items: one tax column of a line rewritten =========================================
@@ -205,27 +206,13 @@ public:
     ClientDataSet *cdsLog = nullptr;
     ClientDataSet *cdsVersao = nullptr;
     // company and settings
-    ClientDataSet *cdsEmpresa = nullptr;
+    // (cdsEmpresa and cdsConfiguracoesGerais are the session's)
     ClientDataSet *cdsEmpresaConsulta = nullptr;
-    ClientDataSet *cdsConfiguracoesGerais = nullptr;
     ClientDataSet *cdsNFE_Configuracao = nullptr;
-    // places, units and payment tables (the tax tables are the tax module's)
-    ClientDataSet *cdsMunicipio = nullptr;
-    ClientDataSet *cdsMunicipoLookup = nullptr;
-    ClientDataSet *cdsPAIS = nullptr;
-    ClientDataSet *cdsUnidadeMedida = nullptr;
-    ClientDataSet *cdsUnidadeMedida_De_para = nullptr;
+    // fiscal printers (places, units, payment tables and the product row are the reference
+    // look-ups')
     ClientDataSet *cdsECF = nullptr;
-    ClientDataSet *cdsFormaPagamento = nullptr;
-    ClientDataSet *cdsFormaPagamento_Grupo = nullptr;
-    ClientDataSet *cdsTipoPagamento = nullptr;
-    // scratch datasets (the product searches are the products module's)
-    ClientDataSet *cdsAuxiliar__ = nullptr;
-    ClientDataSet *cdsExecSQL__ = nullptr;
     ClientDataSet *cdsAuxCarne = nullptr;
-
-    // --- datasets: products and purchasing ----------------------------------------------------
-    ClientDataSet *cdsProduto = nullptr;
 
 protected:
     // Runs a statement on the statement dataset; the number of rows it touched.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ServerConnections.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Provider.h"
 #include "platform/data/SqlConnection.h"
@@ -13,8 +14,8 @@ class TConexaoDataSnap;
 
 // The server data module: the database connections of the process, the server-side SQL
 // datasets that the client datasets' providers read and write, and new keys from the
-// database's generators.
-class TDMServer : public QObject
+// database's generators (its ServerConnections part).
+class TDMServer : public QObject, public ServerConnections
 {
     Q_OBJECT
 public:
@@ -23,9 +24,7 @@ public:
 
     void DataModuleCreate();
 
-    // Next value of the table's generator GEN_<table>_ID; a reserved key is never given back.
-    // Throws DatabaseError when the generator does not exist or the database cannot be reached.
-    int GenID(const QString &NomeTabela);
+    int GenID(const QString &NomeTabela) override;
 
     // The server dataset of that name, made on first use with its default query text (or
     // given it later when made without one), on the connection given or else on the one of
@@ -44,9 +43,8 @@ public:
     std::unique_ptr<SqlConnection> ConexaoOwned;
     std::unique_ptr<SqlConnection> ConexaoDBNFeOwned;
     std::unique_ptr<SqlConnection> ConexaoMySqlOwned;
-    SqlConnection *Conexao = nullptr;      // "KORVA": every business table
-    SqlConnection *ConexaoDBNFe = nullptr; // "DBNFE": archive of fiscal XML documents
-    SqlConnection *ConexaoMySql = nullptr; // "KORVAMYSQL": the maker's database
+    // (Conexao, ConexaoDBNFe and ConexaoMySql, the connections they own, are the
+    // ServerConnections part's)
 
     // Server datasets that query methods open directly, each with a text of its own, and
     // leave for their callers to read the rows (read only, on the connection of the database
