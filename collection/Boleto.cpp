@@ -313,7 +313,8 @@ void TTucaBoleto::LerRetorno(QIODevice *aStream)
         path = QFileInfo::exists(NomeArqRetorno) ? NomeArqRetorno
                                                  : QDir(DirArqRetorno).filePath(NomeArqRetorno);
         file.setFileName(path);
-        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        // Read in the reading's own pieces: no second copy through the device's buffer.
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             throw Error(QStringLiteral("Arquivo não encontrado:") + kCrLf + path);
         device = &file;
     }

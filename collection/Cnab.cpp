@@ -993,8 +993,9 @@ ReturnLine lineAt(const ReturnFile &lines, int number)
                         .arg(number));
     }
     QByteArrayView bytes;
-    if (lines.lineBytes(number, bytes))
-        return ReturnLine(bytes, number);
+    QByteArray keeper;
+    if (lines.lineBytes(number, bytes, keeper))
+        return ReturnLine(bytes, number, std::move(keeper));
     return ReturnLine(lines.line(number), number);
 }
 

@@ -553,6 +553,12 @@ public:
         : m_bytes(bytes.data()), m_length(int(bytes.size())), m_number(number)
     {
     }
+    // The same from the buffer of a file's reading that holds the bytes, kept with the line.
+    ReturnLine(QByteArrayView bytes, int number, QByteArray &&keeper)
+        : m_bytes(bytes.data()), m_length(int(bytes.size())), m_number(number),
+          m_keeper(std::move(keeper))
+    {
+    }
     const QString &text() const
     {
         if (!m_made) [[unlikely]]
@@ -750,6 +756,7 @@ private:
     int m_length;
     int m_number;
     mutable bool m_made = false;
+    QByteArray m_keeper; // holds m_bytes where they are
 };
 
 // Line `number` (from 1) of a file, failing the reading when the file is shorter.

@@ -3,25 +3,18 @@
 #include "platform/Exceptions.h"
 #include "platform/os/Cp1252.h"
 
-#include <QFileDevice>
 #include <QIODevice>
 
 #include <cstring>
-#include <limits>
-
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
 
 namespace Cnab {
 
 namespace {
 
-// Pieces in which the file is read: large enough for few reads, small enough that a file
-// refused at its first lines is hardly read.
-constexpr qint64 kChunk = 256 * 1024;
-// Pages of a mapped file are let go in steps of this many bytes.
-constexpr qint64 kReleaseStep = qint64(17) << 20;
+// The window the lines are looked for in, and the pieces read for lines it no longer holds:
+// large enough for few reads, small enough to stay in the processor's cache while its lines
+// are read, and that a file refused at its first lines is hardly read.
+constexpr qsizetype kReturnWindow = 256 * 1024;
 
 } // namespace
 
@@ -31,19 +24,60 @@ ReturnFile::ReturnFile(QIODevice *device) : m_device(device)
     const QByteArray bom = device->peek(3);
     m_utf8 = bom == QByteArrayLiteral("\xEF\xBB\xBF");
     m_scanned = m_lineStart = m_utf8 ? 3 : 0;
-    // A file on disk is looked at where the system maps it: its lines are sliced from the
-    // mapping, with no copy through reads, and only the pages a reading reaches are loaded.
-    if (auto *file = qobject_cast<QFileDevice *>(device)) {
-        const qint64 size = file->size();
-        if (size > 0 && size < qint64(std::numeric_limits<qsizetype>::max())) {
-            if (const uchar *mapped = file->map(0, size)) {
-                m_scanPiece = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped),
-                                                      qsizetype(size));
-                m_scanStart = 0;
-                m_mapped = true;
-            }
-        }
+}
+
+qint64 ReturnFile::readAt(qint64 at, char *to, qint64 size) const
+{
+    if (m_devicePos != at) {
+        if (!m_device->seek(at))
+            throw Error(QStringLiteral("Não foi possível ler o arquivo de retorno."));
+        m_devicePos = at;
     }
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = m_device->read(to + got, size - got);
+        if (n < 0)
+            throw Error(QStringLiteral("Não foi possível ler o arquivo de retorno."));
+        if (n == 0)
+            break;
+        got += n;
+    }
+    m_devicePos = at + got;
+    return got;
+}
+
+bool ReturnFile::readOn() const
+{
+    const qint64 end = m_windowStart + m_window.size();
+    qint64 keepFrom = m_lineStart;
+    if (!m_spans.empty())
+        keepFrom = qMin(keepFrom, m_spans.back().start);
+    keepFrom = qBound(m_windowStart, keepFrom, end);
+    const qsizetype keep = qsizetype(end - keepFrom);
+    const char *kept = m_window.constData() + (keepFrom - m_windowStart);
+    if (m_window.isDetached() && m_window.capacity() >= kReturnWindow) {
+        // Nobody holds a line of it: the same buffer, its last lines moved to its start.
+        if (keep > 0)
+            std::memmove(m_window.data(), kept, size_t(keep));
+        m_window.resize(keep);
+    } else {
+        // A reader holds a line of it: the window it let go before, or a new one.
+        QByteArray next;
+        if (m_spare.isDetached() && m_spare.capacity() >= kReturnWindow)
+            next = std::move(m_spare);
+        else
+            next.reserve(kReturnWindow);
+        next.resize(keep);
+        if (keep > 0)
+            std::memcpy(next.data(), kept, size_t(keep));
+        m_spare = std::move(m_window);
+        m_window = std::move(next);
+    }
+    m_windowStart = keepFrom;
+    m_window.resize(kReturnWindow);
+    const qint64 got = readAt(end, m_window.data() + keep, kReturnWindow - keep);
+    m_window.resize(keep + qsizetype(got));
+    return got > 0;
 }
 
 void ReturnFile::index(int count) const
@@ -52,32 +86,21 @@ void ReturnFile::index(int count) const
         m_spans.push_back({m_lineStart, qint32(end - m_lineStart)});
     };
     while (!m_atEnd && (count < 0 || int(m_spans.size()) < count)) {
-        // The piece read last still holds what follows, unless the scan has passed it.
-        if (m_mapped && m_scanned >= m_scanPiece.size()) {
+        if (m_scanned >= m_windowStart + m_window.size() && !readOn()) {
             m_atEnd = true;
             if (m_scanned > m_lineStart)
                 closeLine(m_scanned);
             break;
         }
-        if (m_scanned < m_scanStart || m_scanned >= m_scanStart + m_scanPiece.size()) {
-            m_device->seek(m_scanned);
-            m_scanPiece = m_device->read(kChunk);
-            m_scanStart = m_scanned;
-        }
-        if (m_scanPiece.isEmpty()) {
-            m_atEnd = true;
-            if (m_scanned > m_lineStart)
-                closeLine(m_scanned);
-            break;
-        }
-        const qsizetype end = m_scanPiece.size();
-        const char *piece = m_scanPiece.constData();
-        for (qsizetype i = m_scanned - m_scanStart; i < end; ++i) {
+        const qint64 windowStart = m_windowStart;
+        const qsizetype end = m_window.size();
+        const char *piece = m_window.constData();
+        for (qsizetype i = m_scanned - windowStart; i < end; ++i) {
             // Within a line nothing but its length matters: jump to the next line end, or to
             // where the line would grow too long.
             if (!m_afterCr) {
                 const qsizetype limit =
-                    qMin<qsizetype>(end, i + qMax<qint64>(0, kMaxLineLength - (m_scanStart + i
+                    qMin<qsizetype>(end, i + qMax<qint64>(0, kMaxLineLength - (windowStart + i
                                                                              - m_lineStart)));
                 qsizetype j = limit;
                 if (limit > i) {
@@ -91,14 +114,14 @@ void ReturnFile::index(int count) const
                     j = i + (cr ? qsizetype(cr - from) : upTo);
                 }
                 if (j > i) {
-                    m_scanned = m_scanStart + j;
+                    m_scanned = windowStart + j;
                     i = j;
                     if (i == end)
                         break;
                 }
             }
             const char c = piece[i];
-            const qint64 at = m_scanStart + i;
+            const qint64 at = windowStart + i;
             m_scanned = at + 1;
             if (c == '\n' && m_afterCr) {
                 // The LF of a CR LF pair: the line ended at the CR.
@@ -109,8 +132,6 @@ void ReturnFile::index(int count) const
             m_afterCr = c == '\r';
             if (c == '\n' || c == '\r') {
                 closeLine(at);
-                if (m_mapped && at - m_scanReleased >= kReleaseStep) [[unlikely]]
-                    releasePages(m_scanReleased, at);
                 m_lineStart = at + 1;
                 if (count >= 0 && int(m_spans.size()) >= count)
                     return;
@@ -135,7 +156,7 @@ int ReturnFile::size() const
     return n;
 }
 
-bool ReturnFile::contains(int number) const
+bool ReturnFile::containsOther(int number) const
 {
     if (number < 1)
         return false;
@@ -154,52 +175,46 @@ bool ReturnFile::contains(int number) const
     }
 }
 
-QByteArrayView ReturnFile::bytes(const Span &span) const
+QByteArrayView ReturnFile::bytes(int number, QByteArray *keeper) const
 {
-    // A reader asks for the lines just found: the piece looked at for their ends holds them,
-    // and the file is not read a second time.
-    if (span.start >= m_scanStart && span.start + span.length <= m_scanStart + m_scanPiece.size())
-        return QByteArrayView(m_scanPiece.constData() + (span.start - m_scanStart), span.length);
+    index(number);
+    const Span span = m_spans.at(size_t(number) - 1);
+    // A reader asks for the lines just found: the window holds them, and the file is not read
+    // a second time.
+    if (span.start >= m_windowStart && span.start + span.length <= m_windowStart + m_window.size()) {
+        if (keeper)
+            *keeper = m_window;
+        return QByteArrayView(m_window.constData() + (span.start - m_windowStart), span.length);
+    }
     if (m_chunkStart < 0 || span.start < m_chunkStart
         || span.start + span.length > m_chunkStart + m_chunk.size()) {
-        m_device->seek(span.start);
-        m_chunk = m_device->read(qMax<qint64>(kChunk, span.length));
+        const qsizetype size = qMax<qsizetype>(kReturnWindow, span.length);
+        if (!m_chunk.isDetached() || m_chunk.capacity() < size) {
+            m_chunk = QByteArray();
+            m_chunk.reserve(size);
+        }
+        m_chunk.resize(size);
         m_chunkStart = span.start;
+        m_chunk.resize(qsizetype(readAt(span.start, m_chunk.data(), size)));
+        if (m_chunk.size() < span.length) {
+            // The file was cut or rewritten since its lines were found.
+            m_chunkStart = -1;
+            throw Error(QStringLiteral("Linha %1 do arquivo de retorno: o arquivo mudou enquanto "
+                                       "era lido (ficou menor); leia-o de novo quando estiver "
+                                       "completo.")
+                            .arg(number));
+        }
     }
-    // No further than what the device gave (a file cut short while it is read).
-    const qint64 at = qMin<qint64>(span.start - m_chunkStart, m_chunk.size());
-    const qint64 available = m_chunk.size() - at;
-    return QByteArrayView(m_chunk.constData() + at, qMin<qint64>(available, span.length));
+    if (keeper)
+        *keeper = m_chunk;
+    return QByteArrayView(m_chunk.constData() + (span.start - m_chunkStart), span.length);
 }
 
-void ReturnFile::releasePages(qint64 &mark, qint64 upTo) const
+bool ReturnFile::lineBytes(int number, QByteArrayView &bytes, QByteArray &keeper) const
 {
-#ifdef Q_OS_LINUX
-    // What lies 1 MB before the line is kept (the reader may look back).
-    constexpr qint64 kPage = 4096;
-    const qint64 end = (upTo - (qint64(1) << 20)) & ~(kPage - 1);
-    if (end <= mark)
-        return;
-    madvise(const_cast<char *>(m_scanPiece.constData()) + mark, size_t(end - mark),
-            MADV_DONTNEED);
-    mark = end;
-#else
-    Q_UNUSED(mark);
-    Q_UNUSED(upTo);
-#endif
-}
-
-bool ReturnFile::lineBytes(int number, QByteArrayView &bytes) const
-{
-    if (!m_mapped || m_utf8)
+    if (!m_device || m_utf8)
         return false;
-    index(number);
-    const Span &span = m_spans.at(size_t(number) - 1);
-    if (span.start < m_readReleased) [[unlikely]] // a reader that starts over
-        m_readReleased = 0;
-    if (span.start - m_readReleased >= kReleaseStep) [[unlikely]]
-        releasePages(m_readReleased, span.start);
-    bytes = QByteArrayView(m_scanPiece.constData() + span.start, span.length);
+    bytes = this->bytes(number, &keeper);
     return true;
 }
 
@@ -207,8 +222,7 @@ QString ReturnFile::line(int number) const
 {
     if (!m_device)
         return m_lines.at(number - 1);
-    index(number);
-    const QByteArrayView piece = bytes(m_spans.at(size_t(number) - 1));
+    const QByteArrayView piece = bytes(number, nullptr);
     const char *raw = piece.data();
     const qsizetype length = piece.size();
     if (m_utf8)

@@ -20,9 +20,10 @@ namespace Cnab {
 // bank record refuses the file at that line. Windows-1252 text, or UTF-8 after a byte-order
 // mark. Lines given in memory (tests, a caller that has them) are used as they are.
 //
-// A file on disk is mapped rather than read: its lines are sliced from the mapping (lineBytes)
-// and its pages let go behind the reading; the file must not shrink while it is read. Other
-// devices are read in pieces.
+// The file is read with plain reads into buffers the reading owns and reuses as it moves on
+// (lines are sliced from them: lineBytes), never looked at where the system maps it: a file on
+// a shared folder that another computer rewrites or cuts while it is read gives fewer lines or
+// an error, not a crash.
 class ReturnFile
 {
 public:
@@ -37,13 +38,24 @@ public:
 
     // The number of lines; for a file, counting reads it to its end once.
     int size() const;
-    // Whether line `number` (from 1) exists, reading no further than needed to know it.
-    bool contains(int number) const;
+    // Whether line `number` (from 1) exists, reading no further than needed to know it. A
+    // reader that walks the lines to the one before the last asks contains(n + 1) rather
+    // than the size, so the file is read once, as the reading goes.
+    bool contains(int number) const
+    {
+        // The usual question: a line already found, with text.
+        if (number >= 1 && size_t(number) <= m_spans.size()
+            && m_spans[size_t(number) - 1].length > 0)
+            return true;
+        return containsOther(number);
+    }
     // Line `number`, which must exist.
     QString line(int number) const;
-    // The bytes of line `number` (which must exist) in Windows-1252, where they stay while the
-    // file is read: for a file mapped from disk. False when the line is only had as text.
-    bool lineBytes(int number, QByteArrayView &bytes) const;
+    // The bytes of line `number` (which must exist) in Windows-1252, which stay where they are
+    // for as long as `keeper` (the buffer that holds them) is kept: the reading reuses a buffer
+    // only when nobody holds it. False when the line is only had as text (lines given in
+    // memory, a UTF-8 file). A file cut short under the reading fails it.
+    bool lineBytes(int number, QByteArrayView &bytes, QByteArray &keeper) const;
 
 private:
     struct Span
@@ -51,33 +63,34 @@ private:
         qint64 start;
         qint32 length;
     };
+    bool containsOther(int number) const;
     // Finds the lines up to `count` (all of them when negative).
     void index(int count) const;
-    // Lets the system take back the pages of the mapped file from `mark` to some way before
-    // `upTo`, in large steps, and moves the mark: a large file is looked at once to its end and
-    // then line by line, and the process need not hold the whole of it at once. Bytes of the
-    // file are still where they were: a page let go is loaded again when it is read.
-    void releasePages(qint64 &mark, qint64 upTo) const;
-    // The span's bytes where they lie in the piece last read (read again when it does not
-    // hold them).
-    QByteArrayView bytes(const Span &span) const;
+    // Reads on from the end of the window the lines are looked for in, keeping at the window's
+    // start the line being looked at and the one found before it (a reader asks whether the
+    // next line exists before it reads the one before). False at the end of the file.
+    bool readOn() const;
+    // Up to `size` bytes of the file from `at` into `to`: fewer at its end.
+    qint64 readAt(qint64 at, char *to, qint64 size) const;
+    // The bytes of line `number` where a buffer of the reading holds them (read again when none
+    // does), and that buffer in `keeper` when one is given.
+    QByteArrayView bytes(int number, QByteArray *keeper) const;
 
     QStringList m_lines;
     QIODevice *m_device = nullptr;
     bool m_utf8 = false;
     mutable std::vector<Span> m_spans;
-    mutable qint64 m_scanned = 0;      // bytes looked at for line ends
-    mutable qint64 m_lineStart = 0;    // where the line being scanned starts
-    mutable bool m_afterCr = false;    // the last byte scanned was a CR
+    mutable qint64 m_scanned = 0;    // bytes looked at for line ends
+    mutable qint64 m_lineStart = 0;  // where the line being scanned starts
+    mutable bool m_afterCr = false;  // the last byte scanned was a CR
     mutable bool m_atEnd = false;
-    bool m_mapped = false;             // m_scanPiece is the whole file, mapped
-    mutable qint64 m_scanReleased = 0; // pages before these let go (scan, lines read)
-    mutable qint64 m_readReleased = 0;
-    mutable QByteArray m_scanPiece;    // the piece being looked at for line ends
-    mutable qint64 m_scanStart = 0;
-    mutable QByteArray m_chunk;        // the last piece read for the lines' text
+    mutable QByteArray m_window;     // the bytes being looked at for line ends
+    mutable qint64 m_windowStart = 0;
+    mutable QByteArray m_spare;      // a window a line still held, reused once let go
+    mutable QByteArray m_chunk;      // read for lines the window no longer holds
     mutable qint64 m_chunkStart = -1;
-    mutable QString m_line;            // the text of the line read last
+    mutable qint64 m_devicePos = 0;  // where the device stands
+    mutable QString m_line;          // the text of the line read last
 };
 
 } // namespace Cnab

@@ -342,7 +342,7 @@ void TTucaBancoBRB::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         {111, "ddmmyyyy", &TTucaTitulo::DataOcorrencia},
     };
 
-    for (int n = 2; n < aRetorno.size(); ++n) {
+    for (int n = 2; aRetorno.contains(n + 1); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
         if (!line.text().startsWith('1'))
             continue;

@@ -361,7 +361,7 @@ void TTucaBancoBanestes::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         {111, "ddmmyy", &TTucaTitulo::DataBaixa},
     };
 
-    for (int n = 2; n < aRetorno.size(); ++n) {
+    for (int n = 2; aRetorno.contains(n + 1); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
         if (!line.text().startsWith('1'))
             continue;

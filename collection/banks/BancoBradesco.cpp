@@ -381,7 +381,7 @@ void TTucaBancoBradesco::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         {296, "ddmmyy", &TTucaTitulo::DataCredito},
     };
 
-    for (int n = 2; n < aRetorno.size(); ++n) {
+    for (int n = 2; aRetorno.contains(n + 1); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
         if (line.length() == 0 || line.charAt(1) != QLatin1Char('1'))
             continue;

@@ -148,7 +148,7 @@ void BancoBrasilFamily::readReturn400(const Cnab::ReturnFile &aRetorno, const Re
     };
 
     // Details are of type "1", and of type "7" as well for convênios of seven digits.
-    for (int n = 2; n < aRetorno.size(); ++n) {
+    for (int n = 2; aRetorno.contains(n + 1); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
         const QChar kind = line.length() > 0 ? line.charAt(1) : QChar();
         if (!(kind == QLatin1Char('1') || (layout.convenio7 && kind == QLatin1Char('7'))))

@@ -285,7 +285,7 @@ void TTucaBancoCecred::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         {176, "ddmmyy", &TTucaTitulo::DataCredito},
     };
 
-    for (int n = 2; n < aRetorno.size(); ++n) {
+    for (int n = 2; aRetorno.contains(n + 1); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
         if (line.text().isEmpty() || line.charAt(1) != '7')
             continue;

@@ -435,7 +435,7 @@ void TTucaBancoCredisis::lerRetorno400(const Cnab::ReturnFile &aRetorno, const R
     const QString tipos = QString::fromLatin1(forma.tiposDetalhe);
 
     // The last line is the trailer.
-    for (int n = 2; n < aRetorno.size(); ++n) {
+    for (int n = 2; aRetorno.contains(n + 1); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
         if (line.text().isEmpty() || !tipos.contains(line.charAt(1)))
             continue;

@@ -104,7 +104,7 @@ void TTucaBancoHSBC::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         {111, "ddmmyy", &TTucaTitulo::DataOcorrencia},
     };
 
-    for (int n = 2; n < aRetorno.size(); ++n) {
+    for (int n = 2; aRetorno.contains(n + 1); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
         if (!line.text().startsWith('1'))
             continue;
@@ -168,7 +168,7 @@ void TTucaBancoHSBC::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     segmentoT.bancoRecebedorZeros = Numero;
 
     TTucaTitulo *atual = nullptr;
-    for (int n = 2; n < aRetorno.size(); ++n) {
+    for (int n = 2; aRetorno.contains(n + 1); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
         const QString segmento = line.at(14, 1);
         if (segmento == QLatin1String("T")) {

@@ -542,7 +542,7 @@ void TTucaBancoItau::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         {111, "ddmmyy", &TTucaTitulo::DataBaixa},
     };
 
-    for (int n = 2; n < aRetorno.size(); ++n) {
+    for (int n = 2; aRetorno.contains(n + 1); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
         if (line.length() == 0 || line.charAt(1) != QLatin1Char('1'))
             continue;

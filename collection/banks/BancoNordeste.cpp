@@ -289,7 +289,7 @@ void TTucaBancoNordeste::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},
     };
 
-    for (int n = 2; n < aRetorno.size(); ++n) {
+    for (int n = 2; aRetorno.contains(n + 1); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
         if (!line.text().startsWith('1'))
             continue;

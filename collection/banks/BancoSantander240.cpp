@@ -333,7 +333,7 @@ void TTucaBancoSantander::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     };
 
     TTucaTitulo *titulo = nullptr; // the title of the last T segment, until its U segment
-    for (int n = 2; n < aRetorno.size(); ++n) {
+    for (int n = 2; aRetorno.contains(n + 1); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
         const QChar segmento = line.charAt(14);
         if (segmento == 'T') {

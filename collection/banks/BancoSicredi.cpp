@@ -504,7 +504,7 @@ void TTucaBancoSicredi::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         {329, "yyyymmdd", &TTucaTitulo::DataCredito},
     };
 
-    for (int n = 2; n < aRetorno.size(); ++n) {
+    for (int n = 2; aRetorno.contains(n + 1); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
         if (!line.text().startsWith('1'))
             continue;

@@ -211,7 +211,7 @@ void TTucaBancoSicredi::LerRetorno240(const Cnab::ReturnFile &aRetorno)
                          .trimmed = true};
     segmentoT.pagador = SegmentT::Payer::DocumentOrOther;
 
-    for (int n = 2; n < aRetorno.size(); ++n) {
+    for (int n = 2; aRetorno.contains(n + 1); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
         // Every T segment gives a title, the tariff debits (occurrence 28) too: their tariff
         // and its motives are what the caller books.

@@ -323,7 +323,7 @@ void BradescoFamily400::readTitles400(const Cnab::ReturnFile &aRetorno, const De
         {296, "ddmmyy", &TTucaTitulo::DataCredito},
     };
 
-    for (int n = 2; n < aRetorno.size(); ++n) {
+    for (int n = 2; aRetorno.contains(n + 1); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
         if (line.length() == 0 || line.charAt(1) != QLatin1Char('1'))
             continue;

@@ -420,7 +420,7 @@ void TTucaCaixaEconomica::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         {294, "ddmmyy", &TTucaTitulo::DataCredito},
     };
 
-    for (int n = 2; n < aRetorno.size(); ++n) {
+    for (int n = 2; aRetorno.contains(n + 1); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
         if (!line.text().startsWith('1') && !line.text().startsWith('7'))
             continue;

@@ -276,7 +276,7 @@ void TTucaCaixaEconomica::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 
     const SegmentT segmentoT = CaixaCodes::segmentoT240();
     TTucaTitulo *titulo = nullptr;
-    for (int n = 2; n < aRetorno.size(); ++n) {
+    for (int n = 2; aRetorno.contains(n + 1); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
         const QChar segmento = line.charAt(14);
         if (segmento == 'T') {

@@ -350,7 +350,7 @@ void TTucaCaixaEconomicaSICOB::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         {111, "ddmmyy", &TTucaTitulo::DataOcorrencia},
     };
 
-    for (int n = 2; n < aRetorno.size(); ++n) {
+    for (int n = 2; aRetorno.contains(n + 1); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
         if (line.text().isEmpty() || (line.charAt(1) != '7' && line.charAt(1) != '1'))
             continue;

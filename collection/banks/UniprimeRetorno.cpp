@@ -84,7 +84,7 @@ void TTucaUniprime::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     segmentoT.tarifaLabel = "Tarifas e custas";
 
     TTucaTitulo *atual = nullptr;
-    for (int n = 2; n < aRetorno.size(); ++n) {
+    for (int n = 2; aRetorno.contains(n + 1); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
         if (line.view(8, 1) != QLatin1String("3"))
             continue;

@@ -4,8 +4,11 @@
 #include "collection/ReturnFile.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QDateTime>
 #include <QThread>
+
+#include <limits>
 
 namespace {
 
@@ -29,6 +32,33 @@ protected:
         bytesRead += qMax<qint64>(n, 0);
         return n;
     }
+};
+
+// A file on disk that another computer cuts to `cutTo` bytes as soon as the reading asks for
+// the bytes from `cutAt` on (a file on a shared folder being written again).
+class CutWhileRead : public QFile
+{
+public:
+    CutWhileRead(const QString &path, qint64 cutAt, qint64 cutTo)
+        : QFile(path), m_cutAt(cutAt), m_cutTo(cutTo)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool cut = false;
+
+protected:
+    qint64 readData(char *data, qint64 size) override
+    {
+        if (!cut && pos() >= m_cutAt) {
+            cut = QFile::resize(fileName(), m_cutTo);
+            EXPECT_TRUE(cut);
+        }
+        return QFile::readData(data, size);
+    }
+
+private:
+    qint64 m_cutAt;
+    qint64 m_cutTo;
 };
 
 QStringList linesOf(const Cnab::ReturnFile &file)
@@ -131,6 +161,51 @@ TEST_F(ReturnFileTest, AFileIsRefusedAtItsFirstBadLineWithoutReadingTheRest)
                             .toLatin1());
     EXPECT_EQ(errorOf([&] { boleto.LerRetorno(&good); }), QString());
     EXPECT_EQ(boleto.ListadeBoletos().Count(), 2);
+}
+
+TEST_F(ReturnFileTest, AFileCutWhileItIsReadGivesFewerTitlesOrAnErrorNeverACrash)
+{
+    // The file header and 20,000 segments T of 240 characters and CR LF: 242 bytes a line,
+    // 4,840,242 bytes in all.
+    useBank(cobBradesco);
+    boleto.Cedente()->setCNPJCPF(QStringLiteral("11.222.333/0001-81"));
+    const QString path = dir.filePath(QStringLiteral("cortado.ret"));
+    QByteArray bytes = (bradescoHeader() + "\r\n").toLatin1();
+    const QByteArray t = (segmentT(1) + "\r\n").toLatin1();
+    for (int i = 0; i < 20000; ++i)
+        bytes += t;
+    const auto write = [&] {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), 4840242);
+    };
+    write();
+
+    // Cut to 1,000,000 bytes as the reading goes past its first 512 KB: 4,132 whole lines
+    // (999,944 bytes) and 56 bytes of line 4,133, which the reader takes for the trailer.
+    // Lines 2 to 4,132 are the titles that reached the reading: 4,131 of them, whole.
+    {
+        CutWhileRead file(path, 512 * 1024, 1000000);
+        EXPECT_EQ(errorOf([&] { boleto.LerRetorno(&file); }), QString());
+        EXPECT_TRUE(file.cut);
+        ASSERT_EQ(boleto.ListadeBoletos().Count(), 4131);
+        const TTucaTitulo *last = boleto.ListadeBoletos()[4130];
+        EXPECT_EQ(last->ValorDocumento(), Currency::fromRaw(15000 * 100)); // R$ 150,00
+        EXPECT_EQ(last->Vencimento(), QDate(2025, 3, 10));
+    }
+
+    // Cut after the lines were all found, before they are read: a line no buffer of the
+    // reading holds any more is refused; the lines still held are read as they were.
+    write();
+    CutWhileRead file(path, std::numeric_limits<qint64>::max(), 0);
+    const Cnab::ReturnFile lines(&file);
+    EXPECT_EQ(lines.size(), 20001);
+    ASSERT_TRUE(QFile::resize(path, 1000000));
+    EXPECT_EQ(errorOf([&] { Cnab::lineAt(lines, 8000); }),
+              "Linha 8000 do arquivo de retorno: o arquivo mudou enquanto era lido (ficou "
+              "menor); leia-o de novo quando estiver completo.");
+    EXPECT_EQ(lines.line(20001), segmentT(1));
+    EXPECT_EQ(lines.line(2), segmentT(1)); // within what is left of the file
 }
 
 TEST_F(ReturnFileTest, TheTitlesOfAReturnBearTheMomentTheReadingBeganAndTheClockRunsOnAfterIt)
