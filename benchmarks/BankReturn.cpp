@@ -9,7 +9,7 @@
 #include "collection/Boleto.h"
 #include "collection/Titulo.h"
 #include "core/FormSession.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "data/DMClient2.h"
 #include "finance/banking/bank/RetornoCobrancaBaixa.h"
 #include "platform/data/SqlConnection.h"
@@ -53,7 +53,7 @@ BenchDatabase &database()
                   "'C', '1234', '12345', 'EMPRESA', 1)");
         c.execute("update LANCAMENTO_A_RECEBER set ID_BANCO_CONTA = 5, GEROUBOLETO = 'S', "
                   "NOSSONUMERO = ID, TOTAL_PAGO = 0");
-        DMClient->SelecionaConfig_Gerais_Empresa(1);
+        clientSession().SelecionaConfig_Gerais_Empresa(1);
         DMClient2->setClock(QDateTime(kHoje, QTime(10, 0)));
         FormSession::loggedUserHook = [] { return FormSession::LoggedUser{1, "MASTER"}; };
         atBenchmarksEnd([] {

@@ -5,7 +5,7 @@
 
 #include "../tests/support/MariaDbServer.h"
 #include "core/AtualizaImpostoIBPT.h"
-#include "data/DMServer.h"
+#include "data/ServerConnections.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 
@@ -64,7 +64,7 @@ struct Fixture
                                          "values ")
                           + values.join(','));
         }
-        DMServer->ConexaoMySql->setParams(maker.params());
+        serverConnections().ConexaoMySql->setParams(maker.params());
         // Half of the local codes are in the maker's table.
         local.db().execute(QStringLiteral(
             "execute block as declare i integer = 0; declare c varchar(8); begin"

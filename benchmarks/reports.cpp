@@ -7,7 +7,6 @@
 #include "support/BenchMessages.h"
 #include "support/ProductCatalogue.h"
 
-#include "data/DMServer.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/FirebirdRows.h"
 #include "platform/data/SqlConnection.h"
@@ -15,6 +14,7 @@
 #include "reports/DMRelClient.h"
 #include "sales/SalesReportsData.h"
 #include "reports/DMRelServer.h"
+#include "data/ServerConnections.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -142,7 +142,7 @@ void lerSomente(benchmark::State &state, Leitura como)
         return;
     }
     const QString sql = salesReportsData().cdsCupomVendaDetalhado->commandText();
-    SqlConnection &db = *DMServer->Conexao;
+    SqlConnection &db = *serverConnections().Conexao;
     for (auto _ : state) {
         QSqlQuery q = db.query(sql, QVariantList{kStart, kEnd});
         std::unique_ptr<FirebirdRows> direta;

@@ -4,12 +4,12 @@
 #include "core/ScreenRegistry.h"
 #include "core/MakerData.h"
 #include "core/Utilities.h"
-#include "data/DMClient.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/BusyAnimation.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/TaxData.h"
+#include "data/ClientSession.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -254,9 +254,10 @@ void TfAtualizaImpostoIBPT::bbOKClick()
     int n = 0;
     bool falhou = false;
     {
-        SqlTransaction transacao(*DMClient->connection());
+        SqlTransaction transacao(*clientSession().connection());
         progresso(QStringLiteral("Aguarde... apagando registros atuais."));
-        falhou = !DMClient->ExecutaSQL(QStringLiteral("DELETE FROM FISCO_IBPT WHERE ID <> 0"));
+        falhou =
+            !clientSession().ExecutaSQL(QStringLiteral("DELETE FROM FISCO_IBPT WHERE ID <> 0"));
         if (!falhou)
             progresso(QStringLiteral("Processando inclusão de dados."));
         const auto campo = [origem](const char *nome) {

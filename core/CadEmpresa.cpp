@@ -12,7 +12,6 @@
 #include "core/WaitScreenProgram.h"
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "data/StoredSecrets.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/PathEdit.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
+#include "data/ServerConnections.h"
 
 #include <QApplication>
 #include <cmath>
@@ -124,7 +124,7 @@ QString configuracaoGeral(const char *campo)
     if (config->active() && !config->isEmpty()
         && config->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger() == DMClient->idEmpresa_DM)
         return config->fieldByName(nome)->asString().trimmed();
-    return DMServer->Conexao
+    return serverConnections().Conexao
         ->value(QStringLiteral("select first 1 %1 from CONFIGURACOES_GERAIS where ID_EMPRESA = :pa0")
                     .arg(nome),
                 {DMClient->idEmpresa_DM})
@@ -840,7 +840,7 @@ void TfCadEmpresa::ac_salvarExecute()
 
 void TfCadEmpresa::semeiaNovaEmpresa(int idNova)
 {
-    SqlConnection &conexao = *DMServer->Conexao;
+    SqlConnection &conexao = *serverConnections().Conexao;
     ClientDataSet *config = DMClient->cdsConfiguracoesGerais;
     const int atual = DMClient->idEmpresa_DM;
     // The current company's settings row, as the module holds it (or as the database does).

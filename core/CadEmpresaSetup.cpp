@@ -5,7 +5,6 @@
 #include "core/StartupHooks.h"
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "data/ServerConnections.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -208,7 +208,7 @@ void TfCadEmpresaSetup::btnProximoClick()
 
 void TfCadEmpresaSetup::semeiaRegistros(int idEmpresa)
 {
-    SqlConnection &conexao = *DMServer->Conexao;
+    SqlConnection &conexao = *serverConnections().Conexao;
     try {
         SqlTransaction transacao(conexao);
         // The placeholder customer cheque of the company (of the placeholder bank), unless the
@@ -258,7 +258,7 @@ void TfCadEmpresaSetup::semeiaConsumidor(int idEmpresa)
     // A new sale starts with customer 0, and a new company copies customer 0 and its seller:
     // the default customer (the consumer of a counter sale without a name) and the default
     // seller, in the company's municipality, unless the database brought them.
-    SqlConnection &conexao = *DMServer->Conexao;
+    SqlConnection &conexao = *serverConnections().Conexao;
     try {
         SqlTransaction transacao(conexao);
         conexao.execute(QStringLiteral(

@@ -4,7 +4,6 @@
 #include "core/RelMunicipios.h"
 #include "core/ScreenProgress_Fechar.h"
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
 #include "reports/DMRelClient.h"
+#include "data/ReferenceLookups.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,7 +24,7 @@ TfCadMunicipio::TfCadMunicipio(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadMunicipio"));
     setWindowTitle(QStringLiteral("Municipio"));
-    ClientDataSet *ds = DMClient->cdsMunicipio;
+    ClientDataSet *ds = referenceLookups().cdsMunicipio;
     for (const auto &[campo, titulo] :
          {std::pair{"ID", "ID"}, {"CD_FEDERAL", "Código Federal"}, {"CD_ESTADUAL", "Código Estadual"},
           {"CD_PREVIDENCIA", "Código Previdência"}, {"CD_ZONAFRANCA", "Código Zona Franca"},
@@ -81,7 +81,7 @@ void TfCadMunicipio::pagCadastroShow()
 void TfCadMunicipio::ac_imprimirExecute()
 {
     TfFormBase::ac_imprimirExecute();
-    ClientDataSet *lista = DMClient->cdsMunicipio;
+    ClientDataSet *lista = referenceLookups().cdsMunicipio;
     ListaSuspensa suspensa(lista);
     if (!lista->active() || lista->isEmpty()) {
         Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
@@ -108,7 +108,7 @@ void TfCadMunicipio::FormClose()
     const bool alterou = bTela_Sofreu_Alteracoes;
     TfFormBase::FormClose();
     if (alterou) {
-        ClientDataSet *lista = DMClient->cdsMunicipio;
+        ClientDataSet *lista = referenceLookups().cdsMunicipio;
         lista->close();
         lista->open();
     }

@@ -1,7 +1,6 @@
 #include "core/CadSequencialNFe.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
+#include "data/ClientSession.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -79,7 +79,7 @@ TfCadSequencialNFe::TfCadSequencialNFe(QWidget *owner) : TfFormBase(owner)
 
 void TfCadSequencialNFe::FormShow()
 {
-    invoicingData().SelecionarSequencialNFe_Empresa(DMClient->idEmpresa_DM);
+    invoicingData().SelecionarSequencialNFe_Empresa(clientSession().idEmpresa_DM);
     TfFormBase::FormShow();
 }
 

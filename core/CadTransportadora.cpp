@@ -5,7 +5,6 @@
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "reports/DMRelClient.h"
+#include "data/ReferenceLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -166,8 +166,8 @@ TfCadTransportadora::TfCadTransportadora(QWidget *owner) : TfFormBase(owner)
 void TfCadTransportadora::FormShow()
 {
     TfFormBase::FormShow();
-    if (!DMClient->cdsMunicipio->active())
-        DMClient->cdsMunicipio->open();
+    if (!referenceLookups().cdsMunicipio->active())
+        referenceLookups().cdsMunicipio->open();
 }
 
 void TfCadTransportadora::ac_incluirExecute()

@@ -4,8 +4,6 @@
 #include "core/ParamRelDinamico.h"
 #include "core/ScreenRegistry.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -18,6 +16,9 @@
 #include "reports/DMRelClient.h"
 #include "reports/ParamPeriodo.h"
 #include "reports/RelVendedor_Regiao.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
+#include "data/ServerConnections.h"
 
 #include <QAction>
 #include <QApplication>
@@ -129,7 +130,7 @@ TfCadVendedor_Regiao::TfCadVendedor_Regiao(QWidget *owner) : TfFormBase(owner)
     dblMunicipio->setObjectName(QStringLiteral("dblMunicipio"));
     dblMunicipio->setMinimumWidth(280);
     dblMunicipio->setEnabled(false);
-    FieldBinding::bindLookup(dblMunicipio, cidades(), QStringLiteral("ID_MUNICIPIO"), DMClient->cdsMunicipio,
+    FieldBinding::bindLookup(dblMunicipio, cidades(), QStringLiteral("ID_MUNICIPIO"), referenceLookups().cdsMunicipio,
                              QStringLiteral("ID"), QStringLiteral("NOMEACENTUADO"));
     escolha->addWidget(dblMunicipio);
     escolha->addWidget(new QLabel(QStringLiteral("UF :"), caixa));
@@ -168,7 +169,7 @@ void TfCadVendedor_Regiao::atualizaAcoesCidades()
     for (QAction *a : {ac_sub_cancelar, ac_sub_salvar})
         a->setEnabled(editando);
     lblUF->setText(lista->active() && !lista->isEmpty()
-                       ? DMClient->cdsMunicipio
+                       ? referenceLookups().cdsMunicipio
                              ->lookup(QStringLiteral("ID"), lista->fieldByName(QStringLiteral("ID_MUNICIPIO"))->value(),
                                       QStringLiteral("UF"))
                              .toString()
@@ -179,7 +180,7 @@ void TfCadVendedor_Regiao::FormShow()
 {
     TfFormBase::FormShow();
     // Sellers and municipalities may have changed in other screens.
-    for (ClientDataSet *lista : {DMClient->cdsMunicipio, customersData().cdsVendedor}) {
+    for (ClientDataSet *lista : {referenceLookups().cdsMunicipio, customersData().cdsVendedor}) {
         lista->close();
         lista->open();
     }
@@ -190,7 +191,7 @@ void TfCadVendedor_Regiao::selecionaCidades()
 {
     ClientDataSet *ds = regioes();
     if (!ds->active() || ds->isEmpty()) {
-        customersData().SelecionaCidadesRegiao(0, DMClient->idEmpresa_DM, 0);
+        customersData().SelecionaCidadesRegiao(0, clientSession().idEmpresa_DM, 0);
         return;
     }
     customersData().SelecionaCidadesRegiao(campo(ds, "ID"), campo(ds, "ID_EMPRESA"), campo(ds, "ID_VENDEDOR"));
@@ -201,7 +202,7 @@ void TfCadVendedor_Regiao::pagCadastroShow()
     TfFormBase::pagCadastroShow();
     ClientDataSet *ds = regioes();
     customersData().SelecionaCidadesRegiao(ds->active() && !ds->isEmpty() ? campo(ds, "ID") : 0,
-                                           DMClient->idEmpresa_DM,
+                                           clientSession().idEmpresa_DM,
                                            ds->active() && !ds->isEmpty() ? campo(ds, "ID_VENDEDOR") : 0);
 }
 
@@ -236,7 +237,7 @@ void TfCadVendedor_Regiao::ac_nav_ultimoExecute()
 void TfCadVendedor_Regiao::ac_incluirExecute()
 {
     TfFormBase::ac_incluirExecute();
-    customersData().SelecionaCidadesRegiao(campo(regioes(), "ID"), DMClient->idEmpresa_DM, 0);
+    customersData().SelecionaCidadesRegiao(campo(regioes(), "ID"), clientSession().idEmpresa_DM, 0);
     DBEditDescricao->setFocus();
     bInserindo = true;
 }
@@ -276,9 +277,9 @@ void TfCadVendedor_Regiao::moveCidadesParaNovoVendedor(int novoVendedor)
                                     + lista->fieldByName(QStringLiteral("lookupMunicipio"))->asString());
         espera.repaint();
         QApplication::processEvents();
-        if (!customersData().AlterarCidadesRegiaoVendedor(campo(ds, "ID"), DMClient->idEmpresa_DM,
-                                                          nIdVendedorAlterar, campo(lista, "ID_MUNICIPIO"),
-                                                          novoVendedor))
+        if (!customersData().AlterarCidadesRegiaoVendedor(
+                campo(ds, "ID"), clientSession().idEmpresa_DM, nIdVendedorAlterar,
+                campo(lista, "ID_MUNICIPIO"), novoVendedor))
             throw DatabaseError(QStringLiteral("o municipio %1 não foi alterado.")
                                          .arg(lista->fieldByName(QStringLiteral("lookupMunicipio"))->asString()));
         lista->next();
@@ -299,7 +300,7 @@ void TfCadVendedor_Regiao::ac_salvarExecute()
     if (DBEditDescricao->text().trimmed().isEmpty())
         recusaRegiao(QStringLiteral("Atenção...\nÉ necessário informar um Nome para Região."),
                      DBEditDescricao);
-    ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
+    ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(clientSession().idEmpresa_DM);
     ds->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDateTime::currentDateTime());
     const int novoVendedor = campo(ds, "ID_VENDEDOR");
     const bool trocouVendedor = !bInserindo && ds->updateStatus() != UpdateStatus::Inserted
@@ -312,7 +313,7 @@ void TfCadVendedor_Regiao::ac_salvarExecute()
                                           "as cidades para essa região e vendedor?")))
         abortSilently();
     // The cities follow the region's seller: both are written or neither is.
-    SqlTransaction transacao(*DMServer->Conexao);
+    SqlTransaction transacao(*serverConnections().Conexao);
     try {
         moveCidadesParaNovoVendedor(novoVendedor);
     } catch (const AbortError &) {
@@ -340,7 +341,7 @@ void TfCadVendedor_Regiao::ac_sub_incluirExecute()
         lista->open();
     lista->append();
     lista->fieldByName(QStringLiteral("ID_REGIAO"))->setValue(campo(ds, "ID"));
-    lista->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
+    lista->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(clientSession().idEmpresa_DM);
     lista->fieldByName(QStringLiteral("ID_VENDEDOR"))->setValue(ds->fieldByName(QStringLiteral("ID_VENDEDOR"))->value());
     dblMunicipio->setEnabled(true);
     dblMunicipio->setFocus();
@@ -383,7 +384,7 @@ void TfCadVendedor_Regiao::ac_sub_salvarExecute()
     if (lista->isEditing() && lista->fieldByName(QStringLiteral("ID_MUNICIPIO"))->isNull())
         recusaRegiao(QStringLiteral("Atenção...\nÉ necessário informar o Municipio."),
                      dblMunicipio);
-    if (customersData().CidadeJaCadastradaOutraRegiao(campo(lista, "ID_MUNICIPIO"), DMClient->idEmpresa_DM)) {
+    if (customersData().CidadeJaCadastradaOutraRegiao(campo(lista, "ID_MUNICIPIO"), clientSession().idEmpresa_DM)) {
         Messages::bringApplicationToFront();
         abortSilently();
     }
@@ -402,7 +403,7 @@ void TfCadVendedor_Regiao::ac_sub_salvarExecute()
     if (!lista->isEditing())
         lista->edit();
     lista->fieldByName(QStringLiteral("ID_REGIAO"))->setValue(campo(ds, "ID"));
-    lista->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
+    lista->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(clientSession().idEmpresa_DM);
     lista->fieldByName(QStringLiteral("ID_VENDEDOR"))->setValue(ds->fieldByName(QStringLiteral("ID_VENDEDOR"))->value());
     lista->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDateTime::currentDateTime());
     lista->post();

@@ -4,7 +4,6 @@
 #include "core/Principal.h"
 #include "core/ScreenRegistry.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -13,6 +12,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "products/registry/TaxData.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -74,13 +75,13 @@ TfConfiguracoesGerais::TfConfiguracoesGerais(QWidget *owner) : TfBase(owner)
 {
     setObjectName(QStringLiteral("fConfiguracoesGerais"));
     setWindowTitle(QStringLiteral("Configurações Gerais"));
-    cdsConfig = DMClient->cdsConfiguracoesGerais;
+    cdsConfig = clientSession().cdsConfiguracoesGerais;
     // The lists the lookups show, before the controls are bound to them.
-    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     DMClient2->SelecionaPlano_de_Contas_Crud(
-        QStringLiteral(" and ID_EMPRESA = ") + QString::number(DMClient->idEmpresa_DM),
+        QStringLiteral(" and ID_EMPRESA = ") + QString::number(clientSession().idEmpresa_DM),
         QStringLiteral(" order by DESCRICAO "));
-    for (ClientDataSet *ds : {DMClient->cdsMunicipio, taxData().cdsCFOP, customersData().cdsClienteTipo,
+    for (ClientDataSet *ds : {referenceLookups().cdsMunicipio, taxData().cdsCFOP, customersData().cdsClienteTipo,
                               customersData().cdsFornecedorTipo, customersData().cdsEmpresas_SMS}) {
         if (!ds->active())
             ds->open();
@@ -150,7 +151,7 @@ void TfConfiguracoesGerais::showEvent(QShowEvent *event)
 
 void TfConfiguracoesGerais::FormShow()
 {
-    for (ClientDataSet *ds : {taxData().cdsCFOP, customersData().cdsClienteTipo, DMClient->cdsMunicipio,
+    for (ClientDataSet *ds : {taxData().cdsCFOP, customersData().cdsClienteTipo, referenceLookups().cdsMunicipio,
                               customersData().cdsFornecedorTipo}) {
         ds->close();
         ds->open();
@@ -239,12 +240,12 @@ QWidget *TfConfiguracoesGerais::buildCadastros()
     add(cliente, check(w, "chkClienteMunicipioPadrao", QStringLiteral("Usar Municipio Padrão"),
                        "CLIENTE_MUNICIPIO_PADRAO"));
     auto *municipio = lookup(w, "dblClienteMunicipio", "CLIENTE_ID_MUNICIPIO_PADRAO",
-                             DMClient->cdsMunicipio, "ID", "NOMEACENTUADO");
+                             referenceLookups().cdsMunicipio, "ID", "NOMEACENTUADO");
     auto *uf = new QLabel(w);
     uf->setObjectName(QStringLiteral("lblClienteUF"));
     connect(municipio, &QComboBox::currentIndexChanged, uf, [uf, municipio] {
         const QVariant id = municipio->currentData();
-        uf->setText(id.isValid() ? DMClient->cdsMunicipio->lookup(QStringLiteral("ID"), id,
+        uf->setText(id.isValid() ? referenceLookups().cdsMunicipio->lookup(QStringLiteral("ID"), id,
                                                                    QStringLiteral("UF")).toString()
                                  : QString());
     });

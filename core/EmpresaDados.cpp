@@ -4,12 +4,12 @@
 #include "core/FormSupport.h"
 #include "core/ScreenHelpers.h"
 #include "core/Utilities.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
+#include "data/ClientSession.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,7 +33,7 @@ using ScreenHelpers::kAtencao;
 
 ClientDataSet *empresa()
 {
-    return DMClient->cdsEmpresa;
+    return clientSession().cdsEmpresa;
 }
 
 [[noreturn]] void recusa(const QString &texto, QWidget *foco)

@@ -2,7 +2,6 @@
 
 #include "core/FormBase.h"
 #include "core/Utilities.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
+#include "data/ReferenceLookups.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -71,7 +71,7 @@ void copiarUFDoMunicipio(ClientDataSet *ds, QLineEdit *editUF, const QString &av
     if (!ds->isEditing())
         return;
     const QVariant municipio = ds->fieldByName(QStringLiteral("ID_MUNICIPIO"))->value();
-    const QString uf = DMClient->cdsMunicipio
+    const QString uf = referenceLookups().cdsMunicipio
                            ->lookup(QStringLiteral("ID"), municipio, QStringLiteral("UF"))
                            .toString()
                            .trimmed();
@@ -166,7 +166,7 @@ CamposEndereco criarCamposEndereco(QWidget *parent, ClientDataSet *ds)
     c.DBEditBairro = edit("DBEditBairro", "BAIRRO");
     c.dblIDMunicipio = new QComboBox(parent);
     c.dblIDMunicipio->setObjectName(QStringLiteral("dblIDMunicipio"));
-    FieldBinding::bindLookup(c.dblIDMunicipio, ds, QStringLiteral("ID_MUNICIPIO"), DMClient->cdsMunicipio,
+    FieldBinding::bindLookup(c.dblIDMunicipio, ds, QStringLiteral("ID_MUNICIPIO"), referenceLookups().cdsMunicipio,
                              QStringLiteral("ID"), QStringLiteral("NOMEACENTUADO"));
     c.DBEditUF = edit("DBEditUF", "UF");
     c.DBEditUF->setReadOnly(true);

@@ -3,8 +3,8 @@
 #include "core/IntegraWebKorva.h"
 #include "core/MakerData.h"
 #include "core/Utilities.h"
-#include "data/DMClient.h"
 #include "data/DMServer.h"
+#include "data/ReferenceLookups.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -159,7 +159,7 @@ void TfIntegraWeb_Korva_Municipios::bbIntegrarClick()
                                          "Local."));
         abortSilently();
     }
-    ClientDataSet *local = DMClient->cdsMunicipio;
+    ClientDataSet *local = referenceLookups().cdsMunicipio;
     if (!local->active())
         local->open();
     const QString nome = web->fieldByName(QStringLiteral("NOME"))->asString();

@@ -8,7 +8,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "core/upgrade/UpgradeSteps.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "platform/Exceptions.h"
 #include "platform/os/Processes.h"
 #include "platform/ui/AppLook.h"
@@ -775,26 +775,26 @@ void TfPrincipal::notaSaida()
 void TfPrincipal::cupomVenda()
 {
     vTipoCupomCouT = QStringLiteral("C");
-    DMClient->bVisao_Comercial = false;
+    clientSession().bVisao_Comercial = false;
 }
 
 void TfPrincipal::cupomTroca()
 {
     vTipoCupomCouT = QStringLiteral("T");
-    DMClient->bVisao_Comercial = false;
+    clientSession().bVisao_Comercial = false;
 }
 
 void TfPrincipal::vendaBalcao()
 {
     vTipoCupomCouT = QStringLiteral("C");
-    DMClient->bVisao_Comercial = true;
+    clientSession().bVisao_Comercial = true;
 }
 
 void TfPrincipal::empresaDoCadastro()
 {
     // The company registry's current row becomes the selected company: with a modal window
     // the row the user left it on, with a page the row it opened on.
-    ClientDataSet *empresa = DMClient->cdsEmpresa;
+    ClientDataSet *empresa = clientSession().cdsEmpresa;
     if (!empresa->active())
         empresa->open();
     selecionaEmpresaAtual(empresa);
@@ -851,7 +851,7 @@ void TfPrincipal::ac_setgeneratorExecute()
 void TfPrincipal::ac_gerar_estoqueExecute()
 {
     // The prices of the new stock come from a company the user picks among those with stock.
-    const QList<QPair<int, QString>> origens = stockData().EmpresasComEstoque(DMClient->idEmpresa_DM);
+    const QList<QPair<int, QString>> origens = stockData().EmpresasComEstoque(clientSession().idEmpresa_DM);
     if (origens.isEmpty()) {
         Messages::warning(QStringLiteral("Atenção... Nenhuma outra empresa possui estoque para "
                                          "servir de origem dos preços."));

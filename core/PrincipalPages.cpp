@@ -4,7 +4,8 @@
 #include "core/Principal.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
@@ -181,7 +182,7 @@ void TfPrincipal::NovaPagina(const QString &ClasseForm, int IndiceImagem,
         return;
     }
 
-    ClientDataSet *settings = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *settings = clientSession().cdsConfiguracoesGerais;
     if (!settings->active())
         settings->open();
     const Field *separada = settings->isEmpty()

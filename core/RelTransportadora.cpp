@@ -2,7 +2,7 @@
 
 #include "core/RegistrySheet.h"
 
-#include "data/DMClient.h"
+#include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
 
 TfRelTransportadora::TfRelTransportadora(Layout layout, QObject *owner) : TfFormBaseRelatorio(owner)
@@ -44,7 +44,7 @@ TfRelTransportadora::TfRelTransportadora(Layout layout, QObject *owner) : TfForm
         detalhe.expression(
             {120, 0, 55, 5},
             [](const Context &c) {
-                return DMClient->cdsMunicipio
+                return referenceLookups().cdsMunicipio
                     ->lookup(QStringLiteral("ID"), c.value(QStringLiteral("ID_MUNICIPIO")),
                              QStringLiteral("NOMEACENTUADO"))
                     .toString();

@@ -2,7 +2,6 @@
 
 #include "core/Mensagem.h"
 #include "customers/FormatoDinheiro.h"
-#include "data/DMClient.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Format.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "sales/SalesData.h"
+#include "data/ClientSession.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -329,7 +329,7 @@ void TfAnaliseClienteCompleta::Analisar()
     lblTotalPecas->setText(Format::formatFloat(QStringLiteral("00"), pecas));
     GridTipoPagamento->setRowCount(0);
     if (salesData().SelecionaCupomPagamentosPeriodo(QDate(), QDate(), compras, false, false)) {
-        ClientDataSet *p = DMClient->sds_Con_2Camadas;
+        ClientDataSet *p = clientSession().sds_Con_2Camadas;
         for (p->first(); !p->eof(); p->next()) {
             const int row = GridTipoPagamento->rowCount();
             GridTipoPagamento->insertRow(row);

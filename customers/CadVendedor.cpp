@@ -7,7 +7,6 @@
 #include "core/Utilities.h"
 #include "customers/CustomersData.h"
 #include "customers/RelVendedor.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -19,6 +18,8 @@
 #include "platform/ui/Messages.h"
 #include "reports/DMRelClient.h"
 #include "sales/SalesData.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,9 +44,9 @@ ClientDataSet *vendedor()
 
 QString configuracao(const char *campo)
 {
-    ClientDataSet *config = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *config = clientSession().cdsConfiguracoesGerais;
     if (!config->active())
-        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+        clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     if (!config->active() || config->isEmpty())
         return {};
     const Field *f = config->findField(QString::fromLatin1(campo));
@@ -68,7 +69,7 @@ TfCadVendedor::TfCadVendedor(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadVendedor"));
     setWindowTitle(QStringLiteral("Vendedor(a)"));
-    customersData().Seleciona_Vendedor(QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
+    customersData().Seleciona_Vendedor(QStringLiteral(" and ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM),
                                        QStringLiteral(" Order By ID_EMPRESA,NOME"));
     ClientDataSet *ds = vendedor();
     for (const auto &[campo, titulo] :
@@ -100,7 +101,7 @@ TfCadVendedor::TfCadVendedor(QWidget *owner) : TfFormBase(owner)
     DBEditBairro = edit("DBEditBairro", "BAIRRO");
     dblIDMunicipio = new QComboBox(GroupBox1);
     dblIDMunicipio->setObjectName(QStringLiteral("dblIDMunicipio"));
-    FieldBinding::bindLookup(dblIDMunicipio, ds, QStringLiteral("ID_MUNICIPIO"), DMClient->cdsMunicipio,
+    FieldBinding::bindLookup(dblIDMunicipio, ds, QStringLiteral("ID_MUNICIPIO"), referenceLookups().cdsMunicipio,
                              QStringLiteral("ID"), QStringLiteral("NOMEACENTUADO"));
     DBEditUF = edit("DBEditUF", "UF");
     DBEditUF->setReadOnly(true);
@@ -208,10 +209,10 @@ QString TfCadVendedor::nomeVendedor() const
 
 void TfCadVendedor::FormShow()
 {
-    if (!DMClient->cdsMunicipio->active())
-        DMClient->cdsMunicipio->open();
-    if (!DMClient->cdsConfiguracoesGerais->active())
-        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    if (!referenceLookups().cdsMunicipio->active())
+        referenceLookups().cdsMunicipio->open();
+    if (!clientSession().cdsConfiguracoesGerais->active())
+        clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     TfFormBase::FormShow();
 }
 
@@ -228,12 +229,12 @@ void TfCadVendedor::ac_incluirExecute()
     mostraAbas(false);
     ClientDataSet *ds = vendedor();
     ds->fieldByName(QStringLiteral("ATIVO"))->setAsString(QStringLiteral("S"));
-    ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
+    ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(clientSession().idEmpresa_DM);
     if (configuracao("CLIENTE_MUNICIPIO_PADRAO") == QLatin1String("S")) {
         const int municipio = configuracao("CLIENTE_ID_MUNICIPIO_PADRAO").toInt();
         ds->fieldByName(QStringLiteral("ID_MUNICIPIO"))->setValue(municipio);
         ds->fieldByName(QStringLiteral("UF"))
-            ->setValue(DMClient->cdsMunicipio->lookup(QStringLiteral("ID"), municipio, QStringLiteral("UF")));
+            ->setValue(referenceLookups().cdsMunicipio->lookup(QStringLiteral("ID"), municipio, QStringLiteral("UF")));
     }
     DBEditNome->setFocus();
 }
@@ -275,7 +276,7 @@ void TfCadVendedor::ac_salvarExecute()
         ds->fieldByName(QStringLiteral("DTCADASTRO"))->setValue(agora.date());
     ds->fieldByName(QStringLiteral("DATA_ALT"))->setValue(agora.date());
     if (ds->fieldByName(QStringLiteral("ID_EMPRESA"))->isNull())
-        ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
+        ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(clientSession().idEmpresa_DM);
     TfFormBase::ac_salvarExecute();
     if (ds->isEditing())
         return; // the database refused the record
@@ -296,10 +297,10 @@ void TfCadVendedor::criaRegiaoPadrao()
     if (customersData().VendedorSemRegiao(id))
         return;
     janela.lblInformacao->setText(QStringLiteral("Criando Região Padrão para o Vendedor(a)..."));
-    customersData().SelecionaRegiaoVendedor(DMClient->idEmpresa_DM, id);
+    customersData().SelecionaRegiaoVendedor(clientSession().idEmpresa_DM, id);
     ClientDataSet *regiao = customersData().cdsVendedor_Regiao;
     regiao->append();
-    regiao->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
+    regiao->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(clientSession().idEmpresa_DM);
     regiao->fieldByName(QStringLiteral("ID_VENDEDOR"))->setValue(id);
     regiao->fieldByName(QStringLiteral("DESCRICAO"))
         ->setAsString(QStringLiteral("REGIAO PADRAO DO VENDEDOR: ") + nomeVendedor().left(70));
@@ -313,10 +314,11 @@ void TfCadVendedor::copiaParaOutrasEmpresas()
     if (configuracao("VER_CLIENTE_EMPRESA") != QLatin1String("N"))
         return;
     const int id = idVendedor();
-    if (id == 0 || !customersData().SelecionarEmpresasDiferentedaCorrente(DMClient->idEmpresa_DM))
+    if (id == 0
+        || !customersData().SelecionarEmpresasDiferentedaCorrente(clientSession().idEmpresa_DM))
         return;
     QList<int> empresas;
-    ClientDataSet *aux = DMClient->cdsAuxiliar__;
+    ClientDataSet *aux = clientSession().cdsAuxiliar__;
     for (aux->first(); !aux->eof(); aux->next())
         empresas << aux->fieldByName(QStringLiteral("ID"))->asInteger();
     if (empresas.isEmpty())
@@ -387,7 +389,7 @@ void TfCadVendedor::DBEditCPFExit()
     customersData().LocalizaDocPessoaDinamico(QStringLiteral("VENDEDOR"), QStringLiteral("ID,NOME"), QStringLiteral("CPF"),
                                               ds->fieldByName(QStringLiteral("CPF"))->asString(),
                                               ds->fieldByName(QStringLiteral("ID"))->asInteger(),
-                                              QStringLiteral(" AND ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM));
+                                              QStringLiteral(" AND ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM));
 }
 
 void TfCadVendedor::dblIDMunicipioExit()
@@ -489,18 +491,18 @@ QWidget *TfCadVendedor::montaAbaRegiao()
         ClientDataSet *r = customersData().cdsVendedor_Regiao;
         if (r->active() && !r->isEmpty() && !r->isEditing())
             customersData().SelecionaCidadesRegiao(r->fieldByName(QStringLiteral("ID"))->asInteger(),
-                                                   DMClient->idEmpresa_DM, idVendedor());
+                                                   clientSession().idEmpresa_DM, idVendedor());
     });
     return aba;
 }
 
 void TfCadVendedor::tbsRegiaoVendedorShow()
 {
-    customersData().SelecionaRegiaoVendedor(DMClient->idEmpresa_DM, idVendedor());
+    customersData().SelecionaRegiaoVendedor(clientSession().idEmpresa_DM, idVendedor());
     ClientDataSet *r = customersData().cdsVendedor_Regiao;
     customersData().SelecionaCidadesRegiao(r->active() && !r->isEmpty() ? r->fieldByName(QStringLiteral("ID"))->asInteger()
                                                                         : 0,
-                                           DMClient->idEmpresa_DM, idVendedor());
+                                           clientSession().idEmpresa_DM, idVendedor());
 }
 
 static const bool registeredTfCadVendedor = ScreenRegistry::add<TfCadVendedor>();

@@ -9,7 +9,6 @@
 #include "customers/RelConsignadoVendedorItemAgrupado.h"
 #include "customers/RelProdutosListagemDesc_Com_Consig.h"
 #include "products/registry/RelProdutosListagem.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "sales/SalesReportsData.h"
 #include "sales/SalesData.h"
+#include "data/ClientSession.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -216,7 +216,7 @@ void TfCadVendedor::AtualizaConsignadoVendedor()
         dtpInicio->date(), dtpFinal->date(),
         QStringLiteral(" and VC.ID_VENDEDOR = %1 and VC.ID_EMPRESA = %2 and PE.ID_EMPRESA = %2 ")
             .arg(idVendedor())
-            .arg(DMClient->idEmpresa_DM));
+            .arg(clientSession().idEmpresa_DM));
     TotalizarDadosPesquisaConsigVendedor();
 }
 
@@ -225,7 +225,7 @@ void TfCadVendedor::sbConsultarConsignadoClick()
     // The company's consignments only, the ones settling and deleting act on.
     QString filtro = QStringLiteral(" and VC.ID_VENDEDOR = %1 and VC.ID_EMPRESA = %2")
                          .arg(idVendedor())
-                         .arg(DMClient->idEmpresa_DM);
+                         .arg(clientSession().idEmpresa_DM);
     const QString barra = edtBarraConsig->text().trimmed();
     if (!barra.isEmpty())
         filtro += QStringLiteral(" and P.CODBAR = ") + QuotedStr(barra);
@@ -246,7 +246,8 @@ void TfCadVendedor::sbConsultarConsignadoClick()
         dtpInicio->setFocus();
         abortSilently();
     }
-    sFiltroConsignado += QStringLiteral(" and PE.ID_EMPRESA = %1 ").arg(DMClient->idEmpresa_DM);
+    sFiltroConsignado +=
+        QStringLiteral(" and PE.ID_EMPRESA = %1 ").arg(clientSession().idEmpresa_DM);
     if (!salesReportsData().SelecionaRelVendedorConsignadoItens(dtpInicio->date(), dtpFinal->date(), sFiltroConsignado)
         || salesReportsData().cdsVendedorConsigRel->isEmpty())
         Messages::warning(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
@@ -306,7 +307,7 @@ void TfCadVendedor::saldarOuExcluir(bool saldar)
     if (!askMasterPassword(this))
         return;
     // Only the current company's consignments: the registry shows that company's seller.
-    QString condicao = QStringLiteral(" id_vendedor = %1 and id_empresa = %2").arg(id).arg(DMClient->idEmpresa_DM);
+    QString condicao = QStringLiteral(" id_vendedor = %1 and id_empresa = %2").arg(id).arg(clientSession().idEmpresa_DM);
     if (!excecoes.isEmpty()) {
         QStringList numeros;
         for (int n : excecoes)
@@ -344,7 +345,7 @@ void TfCadVendedor::sbRelResumoPeriodoClick()
     if (m_filtroVendedor != idVendedor())
         sFiltroConsignado.clear();
     const QString condicao =
-        QStringLiteral(" and V.ID = %1 and V.ID_EMPRESA = %2 ").arg(idVendedor()).arg(DMClient->idEmpresa_DM)
+        QStringLiteral(" and V.ID = %1 and V.ID_EMPRESA = %2 ").arg(idVendedor()).arg(clientSession().idEmpresa_DM)
         + sFiltroConsignado;
     auto copiaTotais = [this](TfRelConsignadoBase &r) {
         r.rlTotal->Caption = lblTotal->text();

@@ -5,7 +5,6 @@
 #include "core/Mensagem.h"
 #include "core/ParamRelDinamico.h"
 #include "verticals/ModulosVerticais.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "data/ClientSession.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -137,7 +137,7 @@ void TfCadVendedor::tbsLotesShow()
     GridLotes->setDataSet(nullptr);
     ClientDataSet *lotes = f.lotes ? f.lotes(QStringLiteral(" and L.ID_EMPRESA=%1 and V.ID=%2 Order By  E.ID,L.ID,"
                                                             "L.QUADRA,L.LOTE_NUM")
-                                                 .arg(DMClient->idEmpresa_DM)
+                                                 .arg(clientSession().idEmpresa_DM)
                                                  .arg(idVendedor()))
                                    : nullptr;
     GridLotes->setDataSet(lotes);
@@ -204,7 +204,7 @@ void TfCadVendedor::filtrarAgenda(bool avisar)
         Aguarde espera(this, QStringLiteral("Aguarde... Selecionando dados da agenda."));
         ds = f.agendamentos(dtpInicioAgenda->date(), dtpFinalAgenda->date(),
                             QStringLiteral(" and EA.ID_EMPRESA=%1 and EA.ID_VENDEDOR=%2")
-                                .arg(DMClient->idEmpresa_DM)
+                                .arg(clientSession().idEmpresa_DM)
                                 .arg(idVendedor()),
                             QStringLiteral(" Order By EA.data DESC,EA.horario_inicio"));
     }
@@ -222,7 +222,7 @@ void TfCadVendedor::filtrarEventos(bool avisar)
         Aguarde espera(this, QStringLiteral("Aguarde... Selecionando Orçamentos/Contratos."));
         ds = f.eventosVendas(QStringLiteral("EV.DATA_EVENTO"), dtpInicioEventos->date(), dtpFinalEventos->date(),
                              QStringLiteral(" and EV.ID_EMPRESA=%1 and EV.ID_VENDEDOR=%2")
-                                 .arg(DMClient->idEmpresa_DM)
+                                 .arg(clientSession().idEmpresa_DM)
                                  .arg(idVendedor()),
                              true);
     }

@@ -2,7 +2,7 @@
 
 #include "core/WaitScreenProgram.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -60,7 +60,7 @@ void TfConsultaVendedor::LocalizarInformacoes()
 {
     const QString coluna = ColunaDoCampo(cbxCampos->currentText());
     QString condicao = CondicaoPesquisa(coluna);
-    condicao += QStringLiteral(" and V.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    condicao += QStringLiteral(" and V.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     condicao += QStringLiteral(" Order by ") + coluna;
     QApplication::processEvents();
     bool achou = false;

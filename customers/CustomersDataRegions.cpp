@@ -3,9 +3,9 @@
 // credit a sale grants and uses.
 #include "customers/CustomersData.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
+#include "data/ServerConnections.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 
@@ -108,7 +108,7 @@ bool CustomersData::SelecionaRegiaoVendedorGeral()
     return openSelection(cdsVendedor_Regiao,
                          QStringLiteral(" select * from VENDEDOR_REGIAO where ID_EMPRESA = %1 "
                                         " Order By ID_VENDEDOR,ID ")
-                             .arg(DMClient->idEmpresa_DM),
+                             .arg(clientSession().idEmpresa_DM),
                          {}, QStringLiteral("Seleciona Região Vendedor Geral"));
 }
 
@@ -173,7 +173,7 @@ bool CustomersData::InserirAlterarTotalTroca(int idCli, int idEmp, double ValorH
 {
     const QString titulo = QStringLiteral("Verifica Saldo Troca Cliente.");
     try {
-        SqlTransaction tx(*DMServer->Conexao);
+        SqlTransaction tx(*serverConnections().Conexao);
         const bool existe =
             openSelection(cdsCliente_Troca_Haver,
                           QStringLiteral(" Select * from CLIENTE_TROCA_HAVER "

@@ -1,6 +1,6 @@
 #include "customers/VisualizaItensOS.h"
 
-#include "data/DMClient.h"
+#include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Handlers.h"
@@ -31,8 +31,8 @@ void TfVisualizaItensOS::showEvent(QShowEvent *event)
 void TfVisualizaItensOS::FormShow()
 {
     // The payments name their type through the payment types' list.
-    if (!DMClient->cdsTipoPagamento->active())
-        DMClient->cdsTipoPagamento->open();
+    if (!referenceLookups().cdsTipoPagamento->active())
+        referenceLookups().cdsTipoPagamento->open();
     salesData().SelecionaOrdemServicoItem(pID_OS);
     SubTotalizaOSAtual();
 }

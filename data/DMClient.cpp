@@ -1,10 +1,10 @@
 #include "data/DMClient.h"
 
-#include "data/DMServer.h"
 #include "data/UpgradeServices.h"
 #include "data/UserFeedback.h"
 #include "platform/Routines.h"
 #include "platform/data/Concorrencia.h"
+#include "data/ServerConnections.h"
 
 #include <stdexcept>
 
@@ -56,7 +56,7 @@ const char *const kWithoutGenerator[] = {
 
 TDMClient::TDMClient(QObject *parent) : DataModule(QStringLiteral("DMClient"), parent)
 {
-    SqlConnection *main = DMServer->Conexao;
+    SqlConnection *main = serverConnections().Conexao;
     m_execDataSet = std::make_unique<SqlDataSet>(QStringLiteral("sds_Exec_2Camadas"), main);
     m_genIdDataSet = std::make_unique<SqlDataSet>(QStringLiteral("sds_Exec_GenID"), main);
     m_produtoKorvaDataSet = std::make_unique<SqlDataSet>(QStringLiteral("sqlProdutoKorva"), main);
@@ -152,7 +152,7 @@ void TDMClient::openValueQuery(const QString &sql, const QVariantList &params)
 
 SqlConnection *TDMClient::connection() const
 {
-    return DMServer->Conexao;
+    return serverConnections().Conexao;
 }
 
 bool TDMClient::ExecutaSQL(const QString &pTextoSQL)

@@ -3,12 +3,12 @@
 // are MakerData's, core/).
 #include "data/DMClient.h"
 
-#include "data/DMServer.h"
 #include "data/InstallationSettings.h"
 #include "data/SelectedCompany.h"
 #include "data/UserFeedback.h"
 #include "platform/Routines.h"
 #include "platform/data/SqlConnection.h"
+#include "data/ServerConnections.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ QString semInternet()
 
 bool TDMClient::Tratar_Conexao_Remota()
 {
-    SqlConnection *conexao = DMServer->Conexao;
+    SqlConnection *conexao = serverConnections().Conexao;
     conexao->close();
     // A remote server set by an earlier call of this run gives way to the file again.
     if (conexao->params().secureServer)
@@ -126,7 +126,7 @@ bool TDMClient::ExecutaSQLMySql(const QString &pTextoSQL, const QVariantList &pa
 {
     UserFeedback::Busy wait;
     try {
-        DMServer->ConexaoMySql->execute(pTextoSQL, params);
+        serverConnections().ConexaoMySql->execute(pTextoSQL, params);
         return true;
     } catch (const Error &e) {
         reportSqlError(QStringLiteral("Script MySql"), e.message());

@@ -1,6 +1,6 @@
 #include "data/ServerDataSets.h"
 
-#include "data/DMServer.h"
+#include "data/ServerConnections.h"
 
 SqlDataSet *ServerDataSets::get(const QString &name, const QString &commandText)
 {
@@ -10,7 +10,7 @@ SqlDataSet *ServerDataSets::get(const QString &name, const QString &commandText)
             it->second->setCommandText(commandText);
         return it->second.get();
     }
-    auto ds = std::make_unique<SqlDataSet>(name, DMServer->Conexao, commandText);
+    auto ds = std::make_unique<SqlDataSet>(name, serverConnections().Conexao, commandText);
     SqlDataSet *raw = ds.get();
     m_dataSets.emplace(name, std::move(ds));
     return raw;

@@ -1,9 +1,9 @@
 #include "data/Thread_AbrirCDS.h"
 
 #include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "data/DataModule.h"
 #include "data/StartupHooks.h"
+#include "data/ServerConnections.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ const std::vector<StepDecl> &stepDecls()
 TThread_AbrirCDS::TThread_AbrirCDS(QObject *parent) : QThread(parent)
 {
     setObjectName(QStringLiteral("Thread_AbrirCDS"));
-    m_params = DMServer->Conexao->params();
+    m_params = serverConnections().Conexao->params();
     for (const StepDecl &decl : stepDecls()) {
         Step step;
         step.label = QString::fromUtf8(decl.label);

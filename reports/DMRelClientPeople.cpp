@@ -4,7 +4,7 @@
 
 #include "core/Utilities.h"
 #include "data/CalcFields.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 
 namespace {
 
@@ -151,9 +151,9 @@ bool TDMRelClient::SelecionaClientes_MalaDireta_VendasLotes(const QString &pSqlC
 
 bool TDMRelClient::SelecionaClienteEtiqueta(int nIdCliente)
 {
-    ClientDataSet *config = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *config = clientSession().cdsConfiguracoesGerais;
     if (!config->active())
-        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+        clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     const Field *razao = config->active() && !config->isEmpty()
                              ? config->findField(QStringLiteral("CONTA_RECEBER_VER_RAZAO"))
                              : nullptr;
@@ -167,7 +167,7 @@ bool TDMRelClient::SelecionaClienteEtiqueta(int nIdCliente)
                        " from cliente c, municipio m "
                        " where c.id_municipio = m.id and c.id_empresa = :pa0 and c.id = :pa1 ")
             .arg(coluna),
-        {DMClient->idEmpresa_DM, nIdCliente}, QStringLiteral("Etiqueta Cliente NFCupom"));
+        {clientSession().idEmpresa_DM, nIdCliente}, QStringLiteral("Etiqueta Cliente NFCupom"));
 }
 
 // The person's id is named apart: two columns called ID would leave one field.

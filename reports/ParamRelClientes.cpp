@@ -7,7 +7,6 @@
 #include "customers/CustomersData.h"
 #include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/RelClientes.h"
-#include "data/DMClient.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/EventWait.h"
@@ -16,6 +15,8 @@
 #include "reports/FiltrosRelCupom.h"
 #include "reports/RelAnaliseCliente.h"
 #include "sales/SalesData.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -192,7 +193,7 @@ TfParamRelClientes::TfParamRelClientes(QWidget *owner) : TfFormBaseParamRelatori
 void TfParamRelClientes::FormShow()
 {
     TfFormBaseParamRelatorio::FormShow();
-    abrirSemFiltro(DMClient->cdsMunicipio);
+    abrirSemFiltro(referenceLookups().cdsMunicipio);
     abrirSemFiltro(customersData().cdsClienteTipo);
     if (DMCRM_Client) {
         for (ClientDataSet *ds : {DMCRM_Client->cdsCRM_Canal_Contato, DMCRM_Client->cdsCRM_Ocupacao,
@@ -204,7 +205,7 @@ void TfParamRelClientes::FormShow()
     regioes->setFiltered(false);
     regioes->open();
 
-    const ClientDataSet *municipios = DMClient->cdsMunicipio;
+    const ClientDataSet *municipios = referenceLookups().cdsMunicipio;
     const Field *nome = municipios->findField(QStringLiteral("NOMEACENTUADO"));
     const Field *uf = municipios->findField(QStringLiteral("UF"));
     preencher(cboxMunicipios, ListarCampoMunicipio, municipios, [=](int r) {
@@ -294,7 +295,7 @@ TfParamRelClientes::Filtros TfParamRelClientes::filtros() const
 {
     Filtros f;
     f.somenteEmpresa = cBoxClienteEmpresa->isChecked();
-    f.empresa = DMClient->idEmpresa_DM;
+    f.empresa = clientSession().idEmpresa_DM;
     f.cliente = codigoNumerico(edtCodigoCliente);
     f.vendedor = codigoNumerico(edtCodigoVendedor);
     f.ativo = cboxAtivo->currentIndex();

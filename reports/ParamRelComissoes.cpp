@@ -4,7 +4,6 @@
 #include "core/ScreenRegistry.h"
 #include "customers/ConsultaVendedor.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
@@ -21,6 +20,7 @@
 #include "reports/ReportHelpers.h"
 #include "sales/SalesData.h"
 #include "screens/ConsultaProduto.h"
+#include "data/ClientSession.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -102,7 +102,7 @@ void TfParamRelComissoes::rgModeloRelatorioClick()
 QString TfParamRelComissoes::Condicao() const
 {
     QString w = QStringLiteral(" and CU.TIPO_OPERACAO = 'C' ")
-                + QStringLiteral(" and CU.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+                + QStringLiteral(" and CU.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     if (const QString c = codigoNumerico(edtCodigoVendedor); !c.isEmpty())
         w += QStringLiteral(" and CU.ID_Vendedor = ") + c;
     if (rgModeloRelatorio->itemIndex() == 3)

@@ -2,7 +2,7 @@
 
 #include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/RadioGroup.h"
 #include "products/purchasing/PurchasingReportsData.h"
@@ -97,7 +97,7 @@ void TfParamRelComprasAdm::GerarConsultaSQL()
 {
     ReportSelectors &s = *Seletores;
     // A user works in one company: only its purchases count.
-    QString c = QStringLiteral(" and NF.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    QString c = QStringLiteral(" and NF.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     if (!ReportSelectors::todos(s.produto))
         c += QStringLiteral(" and P.ID = %1").arg(ReportSelectors::codigo(s.produto));
     if (!ReportSelectors::todos(s.setor))

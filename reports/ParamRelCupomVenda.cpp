@@ -5,7 +5,6 @@
 #include "core/Utilities.h"
 #include "customers/ConsultaVendedor.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -25,6 +24,8 @@
 #include "reports/ReportHelpers.h"
 #include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -261,7 +262,7 @@ void TfParamRelCupomVenda::preencherCombo(QComboBox *combo, QList<int> &ids, Cli
         // Rows kept per company list the current company's only.
         const Field *empresa = dados->findField(QStringLiteral("ID_EMPRESA"));
         for (dados->first(); !dados->eof(); dados->next()) {
-            if (empresa && dados->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger() != DMClient->idEmpresa_DM)
+            if (empresa && dados->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger() != clientSession().idEmpresa_DM)
                 continue;
             combo->addItem(municipio ? dados->fieldByName(QStringLiteral("NOMEACENTUADO"))->asString()
                                            + QStringLiteral("-")
@@ -276,8 +277,9 @@ void TfParamRelCupomVenda::preencherCombo(QComboBox *combo, QList<int> &ids, Cli
 void TfParamRelCupomVenda::FormShow()
 {
     TfFormBaseParamRelatorio::FormShow();
-    preencherCombo(cboxMunicipios, ListarCampoMunicipio, DMClient->cdsMunicipio, true);
-    preencherCombo(ComboFormaPagto, ListarCampoFormaPagto, DMClient->cdsFormaPagamento, false);
+    preencherCombo(cboxMunicipios, ListarCampoMunicipio, referenceLookups().cdsMunicipio, true);
+    preencherCombo(ComboFormaPagto, ListarCampoFormaPagto, referenceLookups().cdsFormaPagamento,
+                   false);
     preencherCombo(comboRegiao, ListarCampoRegiao, DMClient2 ? customersData().cdsVendedor_Regiao : nullptr,
                    false);
     preencherCombo(comboTipoCliente, ListarTiposCliente, customersData().cdsClienteTipo, false);
@@ -340,7 +342,7 @@ QString TfParamRelCupomVenda::CondicaoPrincipal() const
     const bool temRegiao = temCliente;
     const bool temProduto = m == ListagemDetalhada || filtraSetor();
 
-    QString w = QStringLiteral(" ") + QStringLiteral(" and CU.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    QString w = QStringLiteral(" ") + QStringLiteral(" and CU.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     if (const QString c = codigoNumerico(edtCodigoCliente); !c.isEmpty())
         w += QStringLiteral(" and CU.ID_Cliente = ") + c;
     if (const QString c = codigoNumerico(edtCodigoVendedor); !c.isEmpty())
@@ -379,7 +381,7 @@ QString TfParamRelCupomVenda::CondicaoPrincipal() const
 QString TfParamRelCupomVenda::CondicaoPagamentos() const
 {
     const int m = rgModeloRelatorio->itemIndex();
-    QString w = QStringLiteral(" ") + QStringLiteral(" and CU.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    QString w = QStringLiteral(" ") + QStringLiteral(" and CU.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     w += condicaoStatusCupom(cboxFiltro->currentIndex());
     if (const int s = comboStatusSefaz->currentIndex(); s >= 1 && s <= 7)
         w += QStringLiteral(" and CU.nfe_situacao = '%1' ").arg(QLatin1Char(kLetrasSefaz[s - 1]));
@@ -535,7 +537,7 @@ QPair<QStringList, QStringList> TfParamRelCupomVenda::resumoPagamentos(int largu
                            : salesData().SelecionaCupomPagamentosPeriodo(
                                  dtpInicio->date(), dtpFim->date(), w, true, cbDT_CAIXA->isChecked());
     if (achou) {
-        ClientDataSet *p = DMClient->sds_Con_2Camadas;
+        ClientDataSet *p = clientSession().sds_Con_2Camadas;
         for (p->first(); !p->eof(); p->next()) {
             tipos << CompletaComEspacos(p->fieldByName(QStringLiteral("DESCRICAO"))->asString()
                                             + QStringLiteral("........................................"),

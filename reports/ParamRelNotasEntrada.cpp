@@ -6,7 +6,6 @@
 #include "core/Utilities.h"
 #include "customers/ConsultaFornecedor.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/RelNotaFiscalResumidoPeriodo.h"
 #include "platform/Exceptions.h"
@@ -26,6 +25,7 @@
 #include "reports/RelNotaSetorProduto.h"
 #include "reports/ReportHelpers.h"
 #include "screens/ConsultaProduto.h"
+#include "data/ClientSession.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -34,6 +34,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPair>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -236,7 +237,7 @@ QString TfParamRelNotasEntrada::letraOperacao() const
 QString TfParamRelNotasEntrada::condicaoResumos() const
 {
     // A user works in one company: its invoices only.
-    return QStringLiteral(" and NF.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM)
+    return QStringLiteral(" and NF.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM)
            + condicaoStatusNota(cboxFiltro->currentIndex());
 }
 
@@ -256,7 +257,7 @@ void TfParamRelNotasEntrada::GerarConsultaSQL()
 {
     const int m = rgModeloRelatorio->itemIndex();
     ReportSelectors &s = *Seletores;
-    QString c = QStringLiteral(" ") + QStringLiteral(" and NF.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    QString c = QStringLiteral(" ") + QStringLiteral(" and NF.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     if (leItens(m)) {
         if (!ReportSelectors::todos(s.produto))
             c += QStringLiteral(" and P.ID = %1").arg(ReportSelectors::codigo(s.produto));
@@ -349,7 +350,7 @@ QPair<QStringList, QStringList> TfParamRelNotasEntrada::resumoPagamentosCFOP(con
     QStringList tipos{QStringLiteral("     Tipo de Pagamento ")};
     QStringList valores{QStringLiteral("   Valor ")};
     if (invoicingData().SelecionaNotaPagamentosPeriodo(dtpInicio->date(), dtpFim->date(), condicaoPagamentos, true)) {
-        ClientDataSet *p = DMClient->sds_Con_2Camadas;
+        ClientDataSet *p = clientSession().sds_Con_2Camadas;
         for (p->first(); !p->eof(); p->next()) {
             tipos << CompletaComEspacos(p->fieldByName(QStringLiteral("DESCRICAO"))->asString() + kPontos, 45);
             valores << CompletaComEspacos(moeda(p->fieldByName(QStringLiteral("VALORPAGTO"))->asFloat()), 15);

@@ -2,7 +2,7 @@
 
 #include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/ui/DecimalEdit.h"
@@ -137,7 +137,7 @@ void TfParamRelSusgestaoCompra::GerarConsultaSQL()
 {
     ReportSelectors &s = *Seletores;
     QString c = QStringLiteral(" and p.Ativo = 'S' and P.SERVICO <> 'S'  and  pe.estoquemin > 0 ")
-                + QStringLiteral(" and PE.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+                + QStringLiteral(" and PE.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     if (!ReportSelectors::todos(s.produto))
         c += QStringLiteral(" and P.ID = %1").arg(ReportSelectors::codigo(s.produto));
     if (!ReportSelectors::todos(s.setor))

@@ -5,7 +5,6 @@
 #include "core/ScreenRegistry.h"
 #include "customers/ConsultaVendedor.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/Handlers.h"
@@ -22,6 +21,7 @@
 #include "reports/RelProdutosGiro.h"
 #include "reports/ReportHelpers.h"
 #include "screens/ConsultaCliente.h"
+#include "data/ClientSession.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -224,7 +224,7 @@ void TfParamRelVendasAdm::cboxMarkupClick()
 
 QString TfParamRelVendasAdm::CondicaoPrincipal() const
 {
-    QString w = QStringLiteral(" ") + QStringLiteral(" and CU.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    QString w = QStringLiteral(" ") + QStringLiteral(" and CU.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     w += clausula(" and CU.ID_Cliente = ", edtCodigoCliente);
     w += clausula(" and CU.ID_Vendedor = ", edtCodigoVendedor);
     w += clausula(" and P.ID = ", edtCodigoProduto);
@@ -246,7 +246,7 @@ QString TfParamRelVendasAdm::CondicaoGiro() const
     w += clausula(" and P.ID = ", edtCodigoProduto);
     w += clausula(" and P.ID_PRODUTOSETOR = ", edtCodigoSetor);
     w += clausula(" and P.ID_PRODUTOSUBSETOR = ", edtCodigoSubSetor);
-    w += QStringLiteral(" and PE.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    w += QStringLiteral(" and PE.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     w += filtroMarkup->condicaoIntervalo();
     return w;
 }
@@ -305,7 +305,7 @@ void TfParamRelVendasAdm::GerarConsultaSQL()
         break;
     case Lucratividade: salesReportsData().SelecionarRelLucroProduto(inicio, fim, CondicaoPrincipal()); break;
     case Romaneio:
-        productsReportsData().SelecionarRelMovEntradaSaidaRomaneio(inicio, fim, DMClient->idEmpresa_DM,
+        productsReportsData().SelecionarRelMovEntradaSaidaRomaneio(inicio, fim, clientSession().idEmpresa_DM,
                                                           CondicaoRomaneio());
         break;
     default: break;

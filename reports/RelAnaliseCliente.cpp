@@ -1,6 +1,5 @@
 #include "reports/RelAnaliseCliente.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/cheques/ChequesData.h"
@@ -8,6 +7,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "sales/SalesData.h"
+#include "data/ClientSession.h"
 
 #include <memory>
 
@@ -252,7 +252,7 @@ TfRelAnaliseCliente::Figuras TfRelAnaliseCliente::lerFiguras(int cliente) const
 {
     // A query that fails has shown its own message; its labels keep what they showed.
     Figuras f = figurasAtuais();
-    const QString E = QString::number(DMClient->idEmpresa_DM);
+    const QString E = QString::number(clientSession().idEmpresa_DM);
     const QString C = QString::number(cliente);
     const QString T = Format::formatDate(QStringLiteral("dd.mm.yyyy"), DMClient2->agora().date());
     const QString empresaCliente =

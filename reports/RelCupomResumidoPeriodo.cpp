@@ -2,12 +2,12 @@
 
 #include "core/ReportBands.h"
 #include "core/Utilities.h"
-#include "data/DMClient.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "reports/RelCupomBandas.h"
 #include "sales/SalesData.h"
+#include "data/ClientSession.h"
 
 namespace {
 
@@ -247,7 +247,7 @@ QPair<QStringList, QStringList> TfRelCupomResumidoPeriodo::pagamentosDia(const Q
         regiao ? salesData().SelecionaCupomPagamentosPeriodoPorRegiao(dia, dia, sSqlComplemento, true)
                : salesData().SelecionaCupomPagamentosPeriodo(dia, dia, sSqlComplemento, true, bDataCaixa);
     if (achou) {
-        ClientDataSet *p = DMClient->sds_Con_2Camadas;
+        ClientDataSet *p = clientSession().sds_Con_2Camadas;
         for (p->first(); !p->eof(); p->next()) {
             tipos << CompletaComEspacos(p->fieldByName(QStringLiteral("DESCRICAO"))->asString()
                                             + QStringLiteral("........................................"),

@@ -1,6 +1,6 @@
 #include "sales/ConsCupomFiscal.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -45,8 +45,9 @@ QString TfConsCupomFiscal::ColunaDoCampo(const QString &campo)
 void TfConsCupomFiscal::bbLocalizarClick()
 {
     TfFormBaseConsulta::bbLocalizarClick();
-    salesData().RelCupom(QDate(), QDate(),
-                       QStringLiteral(" and ") + CondicaoPesquisa(ColunaDoCampo(cbxCampos->currentText()))
-                           + QStringLiteral(" and cu.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
-                       false);
+    salesData().RelCupom(
+        QDate(), QDate(),
+        QStringLiteral(" and ") + CondicaoPesquisa(ColunaDoCampo(cbxCampos->currentText()))
+            + QStringLiteral(" and cu.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM),
+        false);
 }

@@ -3,7 +3,6 @@
 #include "core/FormSupport.h"
 #include "core/Mensagem.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "products/registry/TaxData.h"
 #include "sales/CodigoBarraTeclas.h"
 #include "sales/DescontoAcrescimo.h"
@@ -19,6 +18,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -26,6 +27,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPair>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -141,7 +143,7 @@ void TfDocumentoVendaTela::aplicarCabecalho()
 
 double TfDocumentoVendaTela::percentualForma(const char *nome) const
 {
-    ClientDataSet *forma = DMClient->cdsFormaPagamento;
+    ClientDataSet *forma = referenceLookups().cdsFormaPagamento;
     if (!forma->active() || forma->isEmpty() || dblID_FormaPagamento->currentIndex() < 0)
         return 0;
     return forma->fieldByName(QString::fromLatin1(nome))->asFloat();
@@ -210,7 +212,7 @@ void TfDocumentoVendaTela::prepararPesquisa(const QStringList &campos)
     cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
                                 QStringLiteral("que inicie com a(s) palavra(s)")});
     cboxTipoConsulta->setCurrentIndex(1);
-    for (ClientDataSet *d : {taxData().cdsICMS, taxData().cdsCFOP, DMClient->cdsConfiguracoesGerais}) {
+    for (ClientDataSet *d : {taxData().cdsICMS, taxData().cdsCFOP, clientSession().cdsConfiguracoesGerais}) {
         d->setFiltered(false);
         d->close();
         d->open();
@@ -219,14 +221,14 @@ void TfDocumentoVendaTela::prepararPesquisa(const QStringList &campos)
 
 QString TfDocumentoVendaTela::formaPagamentoPorEmpresa() const
 {
-    DMClient->cdsConfiguracoesGerais->first();
-    return DMClient->cdsConfiguracoesGerais->fieldByName(QStringLiteral("VER_FORMPAGTO_EMPRESA"))->asString();
+    clientSession().cdsConfiguracoesGerais->first();
+    return clientSession().cdsConfiguracoesGerais->fieldByName(QStringLiteral("VER_FORMPAGTO_EMPRESA"))->asString();
 }
 
 void TfDocumentoVendaTela::carregarVendedores()
 {
     customersData().LocalizaVendedor(QStringLiteral(" and V.ID_EMPRESA=%1 and v.ATIVO = 'S'  Order By V.Nome ")
-                                         .arg(DMClient->idEmpresa_DM));
+                                         .arg(clientSession().idEmpresa_DM));
     cboxFiltroVendedor->clear();
     ListarCampoVendedor = {0};
     cboxFiltroVendedor->addItem(QStringLiteral("Nenhum"));
@@ -388,7 +390,7 @@ void TfDocumentoVendaTela::ligarCabecalho(const QString &campoNumero)
     FieldBinding::bindLookup(dblID_Vendedor, cab, QStringLiteral("ID_VENDEDOR"), customersData().cdsConsVendedor,
                              QStringLiteral("ID"), QStringLiteral("NOME"));
     FieldBinding::bindLookup(dblID_FormaPagamento, cab, QStringLiteral("ID_FORMAPAGAMENTO"),
-                             DMClient->cdsFormaPagamento, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
+                             referenceLookups().cdsFormaPagamento, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
 
     Handlers::connect(DBEditIDCliente, &QLineEdit::returnPressed, this, [this] { DBEditIDClienteKeyPress(); });
     Handlers::connect(bbLocalizaCliente, &QPushButton::clicked, this, [this] { bbLocalizaClienteClick(); });
@@ -441,13 +443,13 @@ void TfDocumentoVendaTela::preencherCabecalhoNovo(const QDateTime &agora)
     set("DATA", agora.date());
     set("HORA", agora.time());
     set("DATA_ALT", agora.date());
-    set("ID_USUARIO", DMClient->IDUsuario);
+    set("ID_USUARIO", clientSession().IDUsuario);
     for (const char *zero : {"COMISSAO", "TOTICMS", "TOTISS", "TOTPIS", "TOTCOFINS", "TAXAPIS", "TAXACOFINS",
                              "TAXADESCONTO", "TAXAACRESCIMO", "DESCONTO", "ACRESCIMO"})
         set(zero, 0);
     set("VALIDADO", QStringLiteral("N"));
     set("ID_CFOP", ini_ID_CFOP);
-    set("ID_EMPRESA", DMClient->idEmpresa_DM);
+    set("ID_EMPRESA", clientSession().idEmpresa_DM);
     EditDataEmissao->setText(agora.date().toString(QStringLiteral("dd/MM/yyyy")));
     EditNomeCliente->clear();
     editCpfCnpj->clear();

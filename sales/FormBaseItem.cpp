@@ -2,7 +2,6 @@
 
 #include "core/FormBase.h"
 #include "core/Money.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -15,6 +14,7 @@
 #include "sales/SalesData.h"
 #include "sales/VendaComum.h"
 #include "screens/ConsultaProduto.h"
+#include "data/ClientSession.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -227,7 +227,7 @@ void TfFormBaseItem::DBEditID_ProdutoKeyPress()
     const int produto = id.toInt(&ok);
     // The typed code is bound as a number: anything else finds nothing.
     if (!ok || !productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.ID = :pa1"),
-                                                 {DMClient->idEmpresa_DM, produto}))
+                                                 {clientSession().idEmpresa_DM, produto}))
         return;
     preencherProduto(false);
 }
@@ -236,7 +236,7 @@ void TfFormBaseItem::EdtCodigoBarraKeyPress()
 {
     const QString codigo = EdtCodigoBarra->text().trimmed();
     if (!productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
-                                          {DMClient->idEmpresa_DM, codigo}))
+                                          {clientSession().idEmpresa_DM, codigo}))
         return;
     preencherProduto(true);
 }

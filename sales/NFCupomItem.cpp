@@ -1,11 +1,11 @@
 #include "sales/NFCupomItem.h"
 
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
 #include "sales/SalesData.h"
+#include "data/ClientSession.h"
 
 #include <QLineEdit>
 
@@ -35,7 +35,7 @@ void TfNFCupomItem::FormShow()
     TfFormBaseItem::FormShow();
     DBEditQuantidade->setText(QStringLiteral("-1"));
     itens->fieldByName(QStringLiteral("QUANTIDADE"))->setValue(-1);
-    itens->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
+    itens->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(clientSession().idEmpresa_DM);
     itens->fieldByName(QStringLiteral("CST"))->setValue(QStringLiteral("000"));
     itens->fieldByName(QStringLiteral("NCM"))->setValue(QStringLiteral("000000"));
     for (const char *zero : {"VALORDESCONTO", "VALORACRESCIMO", "VALORTOTAL", "ICMS", "IPI", "ISS",

@@ -10,7 +10,6 @@
 #include "core/Money.h"
 #include "core/Utilities.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
@@ -29,6 +28,8 @@
 #include "sales/CodigoBarraTeclas.h"
 #include "sales/NFCupomItem.h"
 #include "sales/VendaComum.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QAction>
 #include <QApplication>
@@ -239,7 +240,7 @@ void TfNFCupom::EdtCodigoBarraKeyPress()
     DelayedWait espera([this] { return janelaEspera(QStringLiteral("Pesquisando código de barra..."), 0); });
     ValidarCabecalhoCupom();
     const bool achou = productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
-                                                        {DMClient->idEmpresa_DM, codigo});
+                                                        {clientSession().idEmpresa_DM, codigo});
     espera.pulse();
     if (!achou) {
         espera.close();
@@ -276,7 +277,7 @@ void TfNFCupom::EdtCodigoBarraKeyPress()
 bool TfNFCupom::PreencherDadosItem()
 {
     ClientDataSet *prod = productsData().cdsConsProduto;
-    ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *geral = clientSession().cdsConfiguracoesGerais;
     if (!geral->active())
         geral->open();
     const QString descricao = texto(geral, "USAR_DESCRICAO_LONGA_CUPOM") == QStringLiteral("S")
@@ -326,7 +327,7 @@ bool TfNFCupom::PreencherDadosItem()
     editItemNCM->setText(texto(prod, "NCM_SH_1").remove(QLatin1Char('.')));
     editItemCST->setText(texto(prod, "CST").trimmed());
     ClientDataSet *cstIpi = taxData().cdsCFOP_CST_IPI;
-    if (taxData().SelecionaCFOP_CST_IPI_PorEmpresa(cfopCabecalho, DMClient->idEmpresa_DM))
+    if (taxData().SelecionaCFOP_CST_IPI_PorEmpresa(cfopCabecalho, clientSession().idEmpresa_DM))
         edtItemCST_IPI->setText(texto(cstIpi, "CST").trimmed());
     else
         edtItemCST_IPI->setText(QStringLiteral("01"));
@@ -364,7 +365,7 @@ void TfNFCupom::VerificarStatusEstoque()
 void TfNFCupom::aplicarPercentualFormaPagamento()
 {
     // A form with both rates gives only its discount.
-    ClientDataSet *forma = DMClient->cdsFormaPagamento;
+    ClientDataSet *forma = referenceLookups().cdsFormaPagamento;
     if (!forma->active() || forma->isEmpty())
         return;
     const double preco = numero(editItemValorItem);
@@ -376,7 +377,7 @@ void TfNFCupom::aplicarPercentualFormaPagamento()
 
 void TfNFCupom::Verifica_Aplica_Promocao_Vigente()
 {
-    ClientDataSet *forma = DMClient->cdsFormaPagamento;
+    ClientDataSet *forma = referenceLookups().cdsFormaPagamento;
     ClientDataSet *prod = productsData().cdsConsProduto;
     if (!prod->active() || prod->isEmpty())
         return;
@@ -385,7 +386,7 @@ void TfNFCupom::Verifica_Aplica_Promocao_Vigente()
                           : 0;
     double taxa = 0;
     QString tipo, comoTratar;
-    if (!salesData().Verificar_Promocao_Venda(DMClient->idEmpresa_DM,
+    if (!salesData().Verificar_Promocao_Venda(clientSession().idEmpresa_DM,
                                              prod->fieldByName(QStringLiteral("ID"))->asInteger(), grupo,
                                              taxa, tipo, comoTratar))
         return;
@@ -454,7 +455,7 @@ void TfNFCupom::editItemQuantidadeExit()
         const double marca = valor(prod, "DESCONTO_COMERCIAL");
         if (marca != 0 && numero(editItemQuantidade) > marca) {
             Messages::warning(kAtencao + QStringLiteral("O item possui desconto especial para esta quantidade!"));
-            ClientDataSet *forma = DMClient->cdsFormaPagamento;
+            ClientDataSet *forma = referenceLookups().cdsFormaPagamento;
             const bool avista = forma->active() && !forma->isEmpty()
                                 && texto(forma, "TIPOAVISTA") == QStringLiteral("S");
             const double taxa = avista ? valor(prod, "VALOR_DESC_COMERCIAL_AVISTA")
@@ -498,7 +499,7 @@ void TfNFCupom::editItemValorTotalExit()
         mostrarNumero(editValorDesconto, 0, 2);
     }
     calcularTotalItem();
-    ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *geral = clientSession().cdsConfiguracoesGerais;
     if (geral->active() && texto(geral, "PERMITE_EDITAR_IMPOSTO_NF") == QStringLiteral("N"))
         btGravarItem->setFocus();
 }
@@ -554,7 +555,7 @@ void TfNFCupom::bbLocalizaProdutoClick()
         Messages::information(QStringLiteral("Nenhum registro encontrado."));
         return;
     }
-    ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *geral = clientSession().cdsConfiguracoesGerais;
     const QString descricao = geral->active() && texto(geral, "USAR_DESCRICAO_LONGA_CUPOM") == QStringLiteral("S")
                                   ? texto(prod, "DESCRICAOLONGA")
                                   : texto(prod, "DESCRICAOECF");
@@ -631,7 +632,7 @@ void TfNFCupom::AlterarItem1Click()
     EdtCodigoBarra->setEnabled(false);
     EdtCodigoBarra->setText(texto(itens, "CODBAR").trimmed());
     if (!productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
-                                          {DMClient->idEmpresa_DM, EdtCodigoBarra->text()})) {
+                                          {clientSession().idEmpresa_DM, EdtCodigoBarra->text()})) {
         EdtCodigoBarra->setEnabled(true);
         Messages::warning(kAtencao + QStringLiteral("Código de barra não encontrado."));
         EdtCodigoBarra->setFocus();
@@ -674,7 +675,7 @@ void TfNFCupom::CarregarClienteCupom()
     const int cliente = cab->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
     if (!customersData().LocalizaCliente(QStringLiteral(" and C.ID = %1 and c.id_empresa = %2")
                                              .arg(cliente)
-                                             .arg(DMClient->idEmpresa_DM),
+                                             .arg(clientSession().idEmpresa_DM),
                                          QStringLiteral(" "))) {
         bClienta_NaoExiste = true;
         return;
@@ -693,9 +694,9 @@ void TfNFCupom::CarregarClienteCupom()
         bClienteEstrangeiro = true;
         editCpfCnpj->setText(texto(cli, "RG"));
     }
-    DMClient->SelecionaEmpresa(DMClient->idEmpresa_DM);
-    const QString ufEmpresa = DMClient->cdsEmpresa->active()
-                                  ? texto(DMClient->cdsEmpresa, "UF").trimmed()
+    clientSession().SelecionaEmpresa(clientSession().idEmpresa_DM);
+    const QString ufEmpresa = clientSession().cdsEmpresa->active()
+                                  ? texto(clientSession().cdsEmpresa, "UF").trimmed()
                                   : QString();
     if (texto(cli, "UF").trimmed() == ufEmpresa) {
         PaginaExtra->setTabVisible(PaginaExtra->indexOf(TabDifal), false);
@@ -715,7 +716,7 @@ void TfNFCupom::IncluirItem(int iIDConsignado, int iIDItemConsignado)
     if (codigo.isEmpty())
         return;
     ValidarCabecalhoCupom();
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     // The product with its supplier's trade name; a product without a supplier is sold all
     // the same.
     const QString condicao = QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1");
@@ -755,7 +756,7 @@ void TfNFCupom::IncluirItem(int iIDConsignado, int iIDItemConsignado)
             aplicarCabecalho();
         }
     }
-    ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *geral = clientSession().cdsConfiguracoesGerais;
     if (geral->active() && texto(geral, "INCLUIR_NF_JA_COM_NUMERO") == QStringLiteral("S"))
         tbtnCancelar->setEnabled(false);
 
@@ -869,18 +870,19 @@ void TfNFCupom::IncluirItem(int iIDConsignado, int iIDItemConsignado)
             item->cancelUpdates();
             abortSilently();
         }
-        DMClient->ExecutaSQLLog(IDUsuario, nova ? QStringLiteral("I") : QStringLiteral("U"),
-                                QStringLiteral("Clicou Gravar Item Cupom ID : %1 ID Item: %2 Número: %3")
-                                    .arg(idCupom)
-                                    .arg(linha)
-                                    .arg(texto(cab, "NUMERO")),
-                                QDateTime::currentDateTime(), QStringLiteral("CupomFiscal_Item"));
+        clientSession().ExecutaSQLLog(
+            IDUsuario, nova ? QStringLiteral("I") : QStringLiteral("U"),
+            QStringLiteral("Clicou Gravar Item Cupom ID : %1 ID Item: %2 Número: %3")
+                .arg(idCupom)
+                .arg(linha)
+                .arg(texto(cab, "NUMERO")),
+            QDateTime::currentDateTime(), QStringLiteral("CupomFiscal_Item"));
         if (bCalcularDifal) {
             // A changed line's DIFAL row is written anew.
             if (!nova
-                && !DMClient->ExecutaSQL_Exception(QStringLiteral(" delete from CUPOMITEM_DIFAL where IDCUPOMITEM = :pa0 "
-                                                                  " and IDCUPOM = :pa1 and ID_EMPRESA = :pa2"),
-                                                   {linha, idCupom, empresa}))
+                && !clientSession().ExecutaSQL_Exception(QStringLiteral(" delete from CUPOMITEM_DIFAL where IDCUPOMITEM = :pa0 "
+                                                                        " and IDCUPOM = :pa1 and ID_EMPRESA = :pa2"),
+                                                         {linha, idCupom, empresa}))
                 abortSilently();
             if (!InserirDifal(linha, idProduto, credito ? 0.0 : B))
                 abortSilently();
@@ -905,7 +907,7 @@ bool TfNFCupom::InserirDifal(int nIdCupomItem, int nIdProduto, double nValor)
 {
     ClientDataSet *cab = salesData().cdsCupomFiscal;
     const int idCupom = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     ClientDataSet *difal = invoicingData().cdsCupomItem_Difal;
     try {
         if (!invoicingData().SelecionaCupomItemDifal(idCupom, empresa) && !difal->active())
@@ -926,7 +928,7 @@ bool TfNFCupom::InserirDifal(int nIdCupomItem, int nIdProduto, double nValor)
         if (customersData().LocalizaCliente_SDS(QStringLiteral(" and c.id = %1 and c.id_empresa = %2")
                                                     .arg(cab->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger())
                                                     .arg(empresa)))
-            ufCliente = texto(DMClient->sds_Con_2Camadas, "UF").trimmed();
+            ufCliente = texto(clientSession().sds_Con_2Camadas, "UF").trimmed();
         int destino = 0;
         if (taxData().SelecionaUF(ufCliente))
             destino = taxData().cdsUF->fieldByName(QStringLiteral("ID"))->asInteger();
@@ -935,9 +937,9 @@ bool TfNFCupom::InserirDifal(int nIdCupomItem, int nIdProduto, double nValor)
             aliqFcp = valor(invoicingData().cdsTrib_Difal_FCP, "ALIQUOTA_FCP");
         set("ALIQUOTA_FCP", aliqFcp);
         set("VALOR_FCP", aliqFcp / 100 * nValor);
-        DMClient->SelecionaEmpresa(empresa);
+        clientSession().SelecionaEmpresa(empresa);
         int origem = 0;
-        if (taxData().SelecionaUF(texto(DMClient->cdsEmpresa, "UF").trimmed()))
+        if (taxData().SelecionaUF(texto(clientSession().cdsEmpresa, "UF").trimmed()))
             origem = taxData().cdsUF->fieldByName(QStringLiteral("ID"))->asInteger();
         double interna = 0, interestadual = 0;
         if (invoicingData().LocalizaDifalUFOrigem_Destino(origem, destino)) {
@@ -1002,7 +1004,7 @@ void TfNFCupom::GridItensKeyDown(int key)
             QStringLiteral(" and ID_CUPOM = %1 and ID_CUPOM_ITEM = %2").arg(idCupom).arg(linha));
         if (links->active()) {
             for (links->first(); !links->eof(); links->next()) {
-                if (!DMClient->ExecutaSQL_Exception(
+                if (!clientSession().ExecutaSQL_Exception(
                         QStringLiteral(" update VENDEDORCONSIGNADO_ITEM  set QTD_ACERTADO = QTD_ACERTADO - :pa0 ,"
                                        " STATUS = 'C'  Where ID_VENDEDORCONSIGNADO = :pa1 and ID = :pa2 "),
                         {valor(links, "QUANTIDADE"),
@@ -1012,9 +1014,9 @@ void TfNFCupom::GridItensKeyDown(int key)
             }
             links->close();
         }
-        if (!DMClient->ExecutaSQL_Exception(QStringLiteral(" delete from VENDEDORCONSIG_ITEM_CUPOM  Where ID_CUPOM = :pa0"
-                                                           " and ID_CUPOM_ITEM = :pa1"),
-                                            {idCupom, linha}))
+        if (!clientSession().ExecutaSQL_Exception(QStringLiteral(" delete from VENDEDORCONSIG_ITEM_CUPOM  Where ID_CUPOM = :pa0"
+                                                                 " and ID_CUPOM_ITEM = :pa1"),
+                                                  {idCupom, linha}))
             abortSilently();
         if (!salesData().ExcluirRegCupomItem(linha, idCupom, IDUsuario))
             abortSilently();
@@ -1040,7 +1042,7 @@ void TfNFCupom::AjustarCFOPdoitens1Click()
     ClientDataSet *itens = salesData().cdsCupomItem;
     for (itens->first(); !itens->eof(); itens->next())
         salesData().ReajustarCFOPCupomProduto(itens->fieldByName(QStringLiteral("ID"))->asInteger(),
-                                            DMClient->idEmpresa_DM, idCupom,
+                                            clientSession().idEmpresa_DM, idCupom,
                                             itens->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger(), cfop);
     salesData().SelecionaCupomItem(salesData().cdsCupomFiscal->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
     Messages::information(QStringLiteral("CFOP reajustados com sucesso!"));
@@ -1061,7 +1063,7 @@ void TfNFCupom::AjustarCSTdosItens1Click()
         if (!productsData().SelecionaProdutos_SDS(produto))
             continue;
         salesData().ReajustarCSTCupomProduto(itens->fieldByName(QStringLiteral("ID"))->asInteger(),
-                                           DMClient->idEmpresa_DM, idCupom, produto,
+                                           clientSession().idEmpresa_DM, idCupom, produto,
                                            texto(DMServer->sdsProdutoResumo, "CST").trimmed());
     }
     salesData().SelecionaCupomItem(salesData().cdsCupomFiscal->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
@@ -1080,7 +1082,7 @@ void TfNFCupom::AjustarNCMdosItens1Click()
         if (!productsData().SelecionaProdutos_SDS(produto))
             continue;
         salesData().ReajustarNCMCupomProduto(itens->fieldByName(QStringLiteral("ID"))->asInteger(),
-                                           DMClient->idEmpresa_DM, idCupom, produto,
+                                           clientSession().idEmpresa_DM, idCupom, produto,
                                            texto(DMServer->sdsProdutoResumo, "NCM_SH").remove(QLatin1Char('.')));
     }
     salesData().SelecionaCupomItem(salesData().cdsCupomFiscal->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
@@ -1125,7 +1127,7 @@ void TfNFCupom::TabDifalShow()
     if (!cab->active() || cab->isEmpty())
         return;
     invoicingData().SelecionaCupomItemDifal(cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger(),
-                                       DMClient->idEmpresa_DM);
+                                       clientSession().idEmpresa_DM);
 }
 
 // --- the exchange line dialog ------------------------------------------------------------------------
@@ -1159,7 +1161,7 @@ void TfNFCupom::sbNovoItemClick()
         dialogo.NomeCampoPCusto = QStringLiteral("PRECOCUSTO");
         dialogo.NomeCampoQtd = QStringLiteral("QUANTIDADE");
         dialogo.bPodeQtdNegativa = true;
-        ClientDataSet *forma = DMClient->cdsFormaPagamento;
+        ClientDataSet *forma = referenceLookups().cdsFormaPagamento;
         if (forma->active() && !forma->isEmpty()) {
             if (valor(forma, "DESCONTO") > 0)
                 dialogo.mostrarTaxa(valor(forma, "DESCONTO"));

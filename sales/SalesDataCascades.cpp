@@ -3,7 +3,7 @@
 // row.
 #include "sales/SalesData.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "data/UserFeedback.h"
 
 namespace {
@@ -49,11 +49,11 @@ std::vector<AuditColumn> cascadePagamentoColumns(const char *documento)
 bool SalesData::ExcluirRegCupomAReceber(int iIDCupom, int iIDUsuario)
 {
     return removeAllAudited(
-        {DMClient->cdsAuxiliar__,
+        {clientSession().cdsAuxiliar__,
          QStringLiteral(" Select * From LANCAMENTO_A_RECEBER  Where NUM_NOTA = %1 "
                         " and TIPO_LANCAMENTO = 'C' and ID_EMPRESA = %2")
              .arg(iIDCupom)
-             .arg(DMClient->idEmpresa_DM),
+             .arg(clientSession().idEmpresa_DM),
          kCascadeLancamento, QStringLiteral("Lançamentos A Receber"), iIDUsuario,
          QStringLiteral("Auxiliar Excluir Cupom Lançamentos a Receber")});
 }
@@ -62,11 +62,11 @@ bool SalesData::ExcluirRegOSAReceber(int iIDOS, int iIDUsuario)
 {
     // Only the selected company's: an order of another company may carry the same number.
     return removeAllAudited(
-        {DMClient->cdsAuxiliar__,
+        {clientSession().cdsAuxiliar__,
          QStringLiteral(" Select * From LANCAMENTO_A_RECEBER  Where NUM_NOTA = %1 "
                         " and TIPO_LANCAMENTO = 'O'  and ID_EMPRESA = %2")
              .arg(iIDOS)
-             .arg(DMClient->idEmpresa_DM),
+             .arg(clientSession().idEmpresa_DM),
          kCascadeLancamento, QStringLiteral("Lançamentos A Receber"), iIDUsuario,
          QStringLiteral("Auxiliar Excluir OS Lançamentos a Receber")});
 }
@@ -74,12 +74,12 @@ bool SalesData::ExcluirRegOSAReceber(int iIDOS, int iIDUsuario)
 bool SalesData::ExcluirRegCupomCheques(int iIDCupom, int iIDUsuario)
 {
     return removeAllAudited(
-        {DMClient->cdsAuxiliar__,
+        {clientSession().cdsAuxiliar__,
          // A service order's cheques are its own, whatever their NUM_NOTA holds.
          QStringLiteral(" Select * From CHEQUE_EXTERNO  Where NUM_NOTA = %1 and ID_EMPRESA = %2"
                         " and coalesce(NUM_OS, 0) = 0")
              .arg(iIDCupom)
-             .arg(DMClient->idEmpresa_DM),
+             .arg(clientSession().idEmpresa_DM),
          cascadeChequeColumns("NUM_NOTA"), QStringLiteral("Cheques Externos"), iIDUsuario,
          QStringLiteral("Auxiliar Excluir Cupom Cheques Clientes")});
 }
@@ -87,10 +87,10 @@ bool SalesData::ExcluirRegCupomCheques(int iIDCupom, int iIDUsuario)
 bool SalesData::ExcluirRegOSCheques(int iIDOS, int iIDUsuario)
 {
     return removeAllAudited(
-        {DMClient->cdsAuxiliar__,
+        {clientSession().cdsAuxiliar__,
          QStringLiteral(" Select * From CHEQUE_EXTERNO  Where NUM_OS = %1 and ID_EMPRESA = %2")
              .arg(iIDOS)
-             .arg(DMClient->idEmpresa_DM),
+             .arg(clientSession().idEmpresa_DM),
          cascadeChequeColumns("NUM_OS"), QStringLiteral("Cheques Externos"), iIDUsuario,
          QStringLiteral("Auxiliar Excluir OS Cheques Clientes")});
 }
@@ -98,10 +98,10 @@ bool SalesData::ExcluirRegOSCheques(int iIDOS, int iIDUsuario)
 bool SalesData::ExcluirRegCupomPagamentos(int iIDCupom, int iIDUsuario)
 {
     return removeAllAudited(
-        {DMClient->cdsAuxiliar__,
+        {clientSession().cdsAuxiliar__,
          QStringLiteral(" Select * From CUPOMPAGAMENTO  Where IDCUPOM = %1 and ID_EMPRESA = %2")
              .arg(iIDCupom)
-             .arg(DMClient->idEmpresa_DM),
+             .arg(clientSession().idEmpresa_DM),
          cascadePagamentoColumns("IDCUPOM"), QStringLiteral("Cupom Pagamentos"), iIDUsuario,
          QStringLiteral("Auxiliar Excluir Cupom Pagamentos")});
 }
@@ -109,7 +109,7 @@ bool SalesData::ExcluirRegCupomPagamentos(int iIDCupom, int iIDUsuario)
 bool SalesData::ExcluirRegOSPagamentos(int iIDOS, int iIDUsuario)
 {
     return removeAllAudited(
-        {DMClient->cdsAuxiliar__,
+        {clientSession().cdsAuxiliar__,
          QStringLiteral(" Select * From OSPAGAMENTO  Where IDOS = %1").arg(iIDOS),
          cascadePagamentoColumns("IDOS"), QStringLiteral("OS Pagamentos"), iIDUsuario,
          QStringLiteral("Auxiliar Excluir OS Pagamentos")});

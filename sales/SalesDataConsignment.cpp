@@ -4,11 +4,11 @@
 // callers' conditions do.
 #include "sales/SalesData.h"
 
-#include "data/DMClient.h"
 #include "data/MessageWindow.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
+#include "data/ClientSession.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -87,7 +87,7 @@ bool SalesData::SelecionaVendedorConsignadoItemCupom(const QString &pSqlCompl)
 
 int SalesData::SelecionaVendedorConsignadoItemMax(int iIDConsignado)
 {
-    return selectValue(DMClient->sds_Con_2Camadas,
+    return selectValue(clientSession().sds_Con_2Camadas,
                        QStringLiteral(" Select MAX(ID)As ultimo From VENDEDORCONSIGNADO_ITEM "
                                       " Where ID_VENDEDORCONSIGNADO = %1")
                            .arg(iIDConsignado),
@@ -103,7 +103,7 @@ bool SalesData::PegaSaldoVendedorConsignado(const QString &pSqlCompl, double &dV
     iSaldo = 0;
     UserFeedback::Busy wait;
     try {
-        QSqlQuery q = DMClient->connection()->query(
+        QSqlQuery q = clientSession().connection()->query(
             QStringLiteral(" Select Sum((VCI.QUANTIDADE - VCI.QUANT_DEVOLVIDA - VCI.QTD_ACERTADO)"
                            " * VCI.PRECOCUSTO)As SomaValorCusto , "
                            " Sum((VCI.QUANTIDADE - VCI.QUANT_DEVOLVIDA - VCI.QTD_ACERTADO)"
@@ -131,18 +131,18 @@ bool SalesData::SaldarConsignadoVendedor(const QString &pSqlCondicao)
     MessageWindow janela(
         QStringLiteral("Aguarde... iniciando processo de Saldar consignado do vendedor."));
     try {
-        SqlTransaction transacao(*DMClient->connection());
-        for (int id : salesConsignados(*DMClient->connection(), pSqlCondicao)) {
+        SqlTransaction transacao(*clientSession().connection());
+        for (int id : salesConsignados(*clientSession().connection(), pSqlCondicao)) {
             // What was still open comes back: the returned quantity is all that was not
             // settled, so nothing of the item stays open.
-            DMClient->connection()->execute(
+            clientSession().connection()->execute(
                 QStringLiteral(" UPDATE vendedorconsignado_item SET "
                                " QUANT_DEVOLVIDA = QUANTIDADE - coalesce(QTD_ACERTADO, 0),"
                                " STATUS = 'D'  where ID_VENDEDORCONSIGNADO = %1"
                                " and status = 'C'  ")
                     .arg(id));
             // The header's open totals follow its items.
-            DMClient->connection()->execute(
+            clientSession().connection()->execute(
                 QStringLiteral(" update vendedorconsignado set "
                                " TOTAL_SALDO = (select coalesce(sum((i.QUANTIDADE"
                                " - coalesce(i.QUANT_DEVOLVIDA, 0) - coalesce(i.QTD_ACERTADO, 0))"
@@ -170,18 +170,19 @@ bool SalesData::ExcluirConsignadoVendedor(const QString &pSqlCondicao)
     MessageWindow janela(
         QStringLiteral("Aguarde... iniciando processo de exclusão dos consignados do vendedor."));
     try {
-        SqlTransaction transacao(*DMClient->connection());
-        const QList<int> ids = salesConsignados(*DMClient->connection(), pSqlCondicao);
+        SqlTransaction transacao(*clientSession().connection());
+        const QList<int> ids = salesConsignados(*clientSession().connection(), pSqlCondicao);
         for (int id : ids) {
-            DMClient->connection()->execute(QStringLiteral(" delete from vendedorconsignado_item "
-                                                 " where ID_VENDEDORCONSIGNADO = %1"
-                                                 " and status = 'C'  ")
-                                      .arg(id));
+            clientSession().connection()->execute(
+                QStringLiteral(" delete from vendedorconsignado_item "
+                               " where ID_VENDEDORCONSIGNADO = %1"
+                               " and status = 'C'  ")
+                    .arg(id));
             janela.setText(QStringLiteral("Excluindo o item do consignado "));
         }
         // The totals become those of the items that remain (returned or sold).
         for (int id : ids) {
-            QSqlQuery q = DMClient->connection()->query(
+            QSqlQuery q = clientSession().connection()->query(
                 QStringLiteral(" select sum(v.preco * v.quantidade) AS TOTAL, "
                                " sum(v.quantidade) AS TOTAL_PECAS "
                                " from vendedorconsignado_item v "
@@ -192,7 +193,7 @@ bool SalesData::ExcluirConsignadoVendedor(const QString &pSqlCondicao)
                 total = q.value(0).toDouble();
                 pecas = q.value(1).toDouble();
             }
-            DMClient->connection()->execute(QStringLiteral(" update vendedorconsignado set "
+            clientSession().connection()->execute(QStringLiteral(" update vendedorconsignado set "
                                                  " TOTAL = :pa0, TOTAL_SALDO = :pa0,"
                                                  " TOTAL_PECAS = :pa1, TOTAL_PECAS_SALDO = :pa1"
                                                  " where id = %1")

@@ -2,7 +2,7 @@
 // promotion may take, the promotion that applies to an item sold, and the side-item search.
 #include "sales/SalesData.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "data/DMClient2.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
@@ -166,7 +166,7 @@ int SalesData::Produtos_Inserir_Promocao_Item(const QString &sWhereTexto)
                        "  and sub.idsubsetor = pe.id_produtosubsetor "
                        " left join produto_estacao est on est.id = prod.id_estacao "
                        " Where 1=1 and pe.id_empresa = %1")
-            .arg(DMClient->idEmpresa_DM);
+            .arg(clientSession().idEmpresa_DM);
     ClientDataSet *exec = DMClient2->sds_Exec_2Camadas;
     int quantos = 0;
     {

@@ -3,11 +3,11 @@
 // types of a payment form.
 #include "sales/SalesData.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "sales/RegiaoVendedor.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
+#include "data/ClientSession.h"
 
 namespace {
 
@@ -196,7 +196,7 @@ bool SalesData::SelecionaOSPagamentosPeriodo(const QString &pSqlCompl, bool bUsa
                                               const QDate &dInicio, const QDate &dFim)
 {
     // Left open in the main module's value dataset for the caller.
-    return openSelection(DMClient->sds_Con_2Camadas,
+    return openSelection(clientSession().sds_Con_2Camadas,
                          QStringLiteral("select TP.DESCRICAO,SUM(OSI.VALORTOTAL)As ValorPagto "
                                         " from ORDEMSERVICO OS, ORDEMSERVICOITEM OSI,"
                                         " formapagamento TP  where OS.ID = OSI.IDOS "
@@ -211,7 +211,7 @@ bool SalesData::SelecionaOSPagamentosPeriodo(const QString &pSqlCompl, bool bUsa
 bool SalesData::SelecionaOSTipoPagamentosPeriodo(const QString &pSqlCompl, bool bUsarData,
                                                   const QDate &dInicio, const QDate &dFim)
 {
-    return openSelection(DMClient->sds_Con_2Camadas,
+    return openSelection(clientSession().sds_Con_2Camadas,
                          QStringLiteral(" select TP.DESCRICAO,SUM(OSp.valor)As ValorPagto "
                                         " from ORDEMSERVICO OS, ospagamento OSp, tipopagamento TP "
                                         " where OS.ID = OSp.idos And OSp.id_tipopagamento = TP.ID ")
@@ -260,7 +260,7 @@ bool SalesData::SelecinaPDVPadrao()
     DMClient2->cdsConsPlanoContas->setFiltered(false);
     return openSelection(cdsPDV,
                          QStringLiteral(" select * from pdv where id = 1 AND ID_EMPRESA = :pa0 "),
-                         {DMClient->idEmpresa_DM}, QStringLiteral("Seleciona PDV Padrão"));
+                         {clientSession().idEmpresa_DM}, QStringLiteral("Seleciona PDV Padrão"));
 }
 
 // --- sales: customer analysis, exchange credit and payment forms ---------------------------------

@@ -4,11 +4,11 @@
 // ("D") per row it removes, in one transaction that joins the caller's.
 #include "sales/SalesData.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
+#include "data/ClientSession.h"
 
 namespace {
 
@@ -83,12 +83,12 @@ bool SalesData::DefinirItemComoRevisao(int pID, int pID_OS, int pID_Empresa, int
 bool SalesData::ExcluirRegCupomItem(int iCodigo, int iIDCupom, int iIDUsuario)
 {
     return removeFirstAudited(
-        {DMClient->cdsExecSQL__,
+        {clientSession().cdsExecSQL__,
          QStringLiteral(" Select * From CUPOMITEM  Where ID = %1 AND IDCUPOM = %2"
                         " and ID_EMPRESA = %3")
              .arg(iCodigo)
              .arg(iIDCupom)
-             .arg(DMClient->idEmpresa_DM),
+             .arg(clientSession().idEmpresa_DM),
          {{"ID"}, {"IDCUPOM"}, {"ID_PRODUTO"}, {"QUANTIDADE"}, {"PRECO"}},
          QStringLiteral("Cupom Item"),
          iIDUsuario,
@@ -98,7 +98,7 @@ bool SalesData::ExcluirRegCupomItem(int iCodigo, int iIDCupom, int iIDUsuario)
 bool SalesData::ExcluirRegVendedorConsignadoItem(int iID, int iIDConsignado, int iIDUsuario)
 {
     return removeFirstAudited(
-        {DMClient->cdsExecSQL__,
+        {clientSession().cdsExecSQL__,
          QStringLiteral(" Select * From VENDEDORCONSIGNADO_ITEM  Where ID = %1"
                         " AND ID_VENDEDORCONSIGNADO = %2")
              .arg(iID)
@@ -122,17 +122,17 @@ bool SalesData::AjustarIDdoItem(int iIDCupom)
 {
     // In the order of their ids, each item takes a number no higher than its own, so no new
     // number meets an item still waiting for its turn.
-    ClientDataSet *execSql = DMClient->cdsExecSQL__;
+    ClientDataSet *execSql = clientSession().cdsExecSQL__;
     UserFeedback::Busy wait;
     try {
-        SqlTransaction tx(*DMClient->connection());
+        SqlTransaction tx(*clientSession().connection());
         execSql->close();
         execSql->clearParams();
         execSql->setCommandText(
             QStringLiteral(" Select * From CUPOMITEM  Where IDCUPOM = %1 and ID_EMPRESA = %2"
                            " order by ID")
                 .arg(iIDCupom)
-                .arg(DMClient->idEmpresa_DM));
+                .arg(clientSession().idEmpresa_DM));
         execSql->open();
         if (execSql->isEmpty())
             return false;
@@ -143,12 +143,12 @@ bool SalesData::AjustarIDdoItem(int iIDCupom)
                 continue;
             // The line's DIFAL row follows it through the table's cascade; its consignment
             // links are moved here, so no link points at another line.
-            DMClient->connection()->execute(
+            clientSession().connection()->execute(
                 QStringLiteral(" update cupomitem set id = :pa0 where id = :pa1 and idcupom = :pa2"
                                " and id_empresa = :pa3 "),
                 {numero, antigo, execSql->fieldByName(QStringLiteral("IDCUPOM"))->value(),
                  execSql->fieldByName(QStringLiteral("ID_EMPRESA"))->value()});
-            DMClient->connection()->execute(
+            clientSession().connection()->execute(
                 QStringLiteral(" update VENDEDORCONSIG_ITEM_CUPOM set ID_CUPOM_ITEM = :pa0"
                                " where ID_CUPOM = :pa1 and ID_CUPOM_ITEM = :pa2 "),
                 {numero, execSql->fieldByName(QStringLiteral("IDCUPOM"))->value(), antigo});

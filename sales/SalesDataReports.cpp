@@ -6,11 +6,11 @@
 // Periods are whole days, both ends included; callers' conditions begin with " and".
 #include "sales/SalesData.h"
 
-#include "data/DMClient.h"
 #include "sales/RegiaoVendedor.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
+#include "data/ClientSession.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -113,7 +113,7 @@ bool SalesData::PegaSomaCupom(const QString &pSqlCompl, double &dTotalBruto,
     // The same condition serves both sums, so it may name only the sale (CU).
     try {
         const QSqlRecord linha = salesPrimeiraLinha(
-            *DMClient->connection(),
+            *clientSession().connection(),
             QStringLiteral(" select Sum(CU.TOTALBRUTO)As TOTALBRUTO  ,Sum(CU.DESCONTO)As DESCONTO "
                            " ,Sum(CU.ACRESCIMO)As ACRESCIMO  ,Sum(CU.TOTALLIQUIDO)As TOTALLIQUIDO "
                            " ,Sum(CU.VALORFINAL)As VALORFINAL "
@@ -128,7 +128,7 @@ bool SalesData::PegaSomaCupom(const QString &pSqlCompl, double &dTotalBruto,
     }
     try {
         const QSqlRecord linha = salesPrimeiraLinha(
-            *DMClient->connection(),
+            *clientSession().connection(),
             QStringLiteral(" select Sum(CI.QUANTIDADE)As QtdPecas "
                            " ,Sum(CI.QUANTIDADE * CI.PRECOCUSTO)As TotalPrCusto "
                            " ,Count(CI.ID)As ContaQtd  From CupomFiscal CU, CupomItem CI "
@@ -154,7 +154,7 @@ bool SalesData::SelecionaCupomPagamentosPeriodo(const QDate &pDtInicio, const QD
                              : QStringLiteral(" and CU.DATA Between :pa0 and :pa1 ");
         params = periodParams(Period::DaysOnly, pDtInicio, pDtFim);
     }
-    return openSelection(DMClient->sds_Con_2Camadas,
+    return openSelection(clientSession().sds_Con_2Camadas,
                          QStringLiteral("select TP.DESCRICAO,SUM(CP.VALOR)As ValorPagto,"
                                         " TP.SOMAR_CAIXA  from CUPOMFISCAL CU, CUPOMPAGAMENTO  CP,"
                                         " TIPOPAGAMENTO TP, Vendedor V  where"
@@ -179,7 +179,7 @@ bool SalesData::SelecionaCupomPagamentosPeriodoPorRegiao(const QDate &pDtInicio,
         periodo = QStringLiteral(" and CU.DATA Between :pa0 and :pa1 ");
         params = periodParams(Period::DaysOnly, pDtInicio, pDtFim);
     }
-    return openSelection(DMClient->sds_Con_2Camadas,
+    return openSelection(clientSession().sds_Con_2Camadas,
                          QStringLiteral("select TP.DESCRICAO,SUM(CP.VALOR)As ValorPagto,"
                                         " TP.SOMAR_CAIXA  from CUPOMFISCAL CU, CUPOMPAGAMENTO  CP,"
                                         " TIPOPAGAMENTO TP, Vendedor V, vendedor_regiao vr  where"
@@ -306,7 +306,7 @@ void SalesData::declareSummaries()
 
 QVariantList SalesData::periodoDaEmpresa(const QDate &inicio, const QDate &fim)
 {
-    return periodParams(Period::AsGiven, inicio, fim) + QVariantList{DMClient->idEmpresa_DM};
+    return periodParams(Period::AsGiven, inicio, fim) + QVariantList{clientSession().idEmpresa_DM};
 }
 
 // --- the payment mix of sales --------------------------------------------------------------------

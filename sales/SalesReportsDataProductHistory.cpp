@@ -3,7 +3,7 @@
 #include "sales/SalesReportsData.h"
 
 #include "data/CalcFields.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 
 #include <cmath>
 
@@ -155,7 +155,7 @@ bool SalesReportsData::SelecionaRelVendedorConsignadoItens(const QDate &pDtInici
                                                        const QString &pSqlCompl)
 {
     QVariantList params = periodParams(Period::DaysOnly, pDtInicio, pDtFim);
-    params << DMClient->idEmpresa_DM;
+    params << clientSession().idEmpresa_DM;
     return openSelection(
         cdsVendedorConsigRel,
         QStringLiteral(" Select VC.*,VCI.*  ,VCI.ID as ID_1 ,(V.Nome)As Vendedor,P.CODBAR,P.DESCRICAOECF,"
@@ -170,7 +170,7 @@ bool SalesReportsData::SelecionaRelVendedorConsignadoItensAgrupado(const QDate &
                                                                const QString &pSqlCompl)
 {
     QVariantList params = periodParams(Period::DaysOnly, pDtInicio, pDtFim);
-    params << DMClient->idEmpresa_DM;
+    params << clientSession().idEmpresa_DM;
     return openSelection(
         cdsVendedorConsigRelAgrupado,
         QStringLiteral(" Select  VCI.id_produto,VCI.status  ,Sum(VCI.quantidade)As Quantidade  "

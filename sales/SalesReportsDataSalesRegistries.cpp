@@ -3,7 +3,7 @@
 #include "sales/SalesReportsData.h"
 
 #include "data/CalcFields.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ bool SalesReportsData::SelecionaFormaPagamentoID(int pID)
     return openSelection(cdsRelFormaPagto,
                          QStringLiteral(" select * from formapagamento where id = :pa0 "
                                         " and id_empresa = :pa1 "),
-                         {pID, DMClient->idEmpresa_DM}, QStringLiteral("Relatório Forma Pagamento ID"));
+                         {pID, clientSession().idEmpresa_DM}, QStringLiteral("Relatório Forma Pagamento ID"));
 }
 
 bool SalesReportsData::SelecionaTipoPagamentoID(int pID)

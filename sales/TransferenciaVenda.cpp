@@ -1,8 +1,8 @@
 #include "sales/TransferenciaVenda.h"
 
-#include "data/DMClient.h"
-#include "data/DMServer.h"
+#include "data/ClientSession.h"
 #include "data/DMServer2.h"
+#include "data/ServerConnections.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
 
@@ -14,7 +14,7 @@ namespace TransferenciaVenda {
 
 SqlConnection &conexao()
 {
-    return *DMServer->Conexao;
+    return *serverConnections().Conexao;
 }
 
 QVariantMap lerRegistro(const QString &tabela, int id)
@@ -66,8 +66,8 @@ std::pair<QString, int> situacaoTravada(const QString &tabela, int id)
 
 QString seriePrincipal()
 {
-    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
-    ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
+    clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
+    ClientDataSet *geral = clientSession().cdsConfiguracoesGerais;
     if (!geral->active() || geral->isEmpty())
         return QStringLiteral("001");
     return geral->fieldByName(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA"))->asString().trimmed();
@@ -86,7 +86,7 @@ std::pair<QString, QString> reservarNumero(const QString &serieConfig)
     const QString numero = QStringLiteral("%1").arg(proximo, 8, 10, QLatin1Char('0'));
     conexao().execute(QStringLiteral("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) "
                                      "values (:pa0, :pa1, :pa2)"),
-                      {numero, serie, DMClient->idEmpresa_DM});
+                      {numero, serie, clientSession().idEmpresa_DM});
     return {numero, serie};
 }
 

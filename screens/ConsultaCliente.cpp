@@ -2,7 +2,7 @@
 
 #include "core/WaitScreenProgram.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -81,7 +81,7 @@ bool TfConsultaCliente::LocalizarInformacoes()
 {
     const QString coluna = ColunaDoCampo(cbxCampos->currentText());
     const QString condicao = CondicaoPesquisa(coluna)
-                             + QStringLiteral(" and C.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+        + QStringLiteral(" and C.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     QApplication::processEvents();
     bool achou = false;
     {

@@ -3,7 +3,7 @@
 
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -140,7 +140,7 @@ void TfConsultaProduto::LocalizarInformacoes()
         condicao += QStringLiteral(" and P.ID_TIPOPRODUTO = %1").arg(ListarCampoTipoProd[tipo]);
     const QString ordem = QStringLiteral(" Order by P.DESCRICAOLONGA");
     QString filtro = filtroServico() + QStringLiteral(" and P.ATIVO = 'S' ");
-    filtro = QStringLiteral(" and PE.id_empresa = %1 ").arg(DMClient->idEmpresa_DM) + filtro;
+    filtro = QStringLiteral(" and PE.id_empresa = %1 ").arg(clientSession().idEmpresa_DM) + filtro;
 
     QApplication::processEvents();
     ScreenProgressGuard espera;
@@ -212,7 +212,7 @@ void TfConsultaProduto::FormClose()
         productsData().LocalizaProdutoEmpresa(
             QStringLiteral(" and P.ID=%1 and PE.id_empresa = %2")
                 .arg(resumo->fieldByName(QStringLiteral("ID"))->asInteger())
-                .arg(DMClient->idEmpresa_DM));
+                .arg(clientSession().idEmpresa_DM));
     }
     TfFormBaseConsulta::FormClose();
     ClientDataSet *tipos = productsData().cdsTIPOPRODUTO;

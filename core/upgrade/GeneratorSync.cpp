@@ -2,7 +2,7 @@
 // a generator hands out follows the largest one in use.
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "core/upgrade/UpgradeSteps.h"
-#include "data/DMServer.h"
+#include "data/ServerConnections.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
@@ -73,7 +73,7 @@ QString tableOf(const GeneratorEntry &e)
 
 void synchronise(const GeneratorEntry &e)
 {
-    SqlConnection *c = DMServer->Conexao;
+    SqlConnection *c = serverConnections().Conexao;
     const int maximo = RetornarMaximo(tableOf(e), QString::fromLatin1(e.key), c);
     ReiniciarGenerator(QString::fromLatin1(e.generator), maximo, c);
 }

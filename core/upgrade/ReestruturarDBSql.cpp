@@ -3,7 +3,7 @@
 #include "core/upgrade/SchemaVersion.h"
 #include "core/upgrade/UpgradeCatalogue.h"
 #include "core/upgrade/UpgradeSteps.h"
-#include "data/DMServer.h"
+#include "data/ServerConnections.h"
 #include "platform/data/FirebirdConnect.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
@@ -335,12 +335,12 @@ QString putBackCopy(const QString &copy)
 
 SqlConnection *mainConnection()
 {
-    return DMServer->Conexao;
+    return serverConnections().Conexao;
 }
 
 SqlConnection *archiveConnection()
 {
-    return DMServer->ConexaoDBNFe;
+    return serverConnections().ConexaoDBNFe;
 }
 
 void run(std::initializer_list<const char *> statements)
@@ -545,6 +545,7 @@ void Upgrade::runScript()
 static const bool registeredRunSchemaUpgrade = (runSchemaUpgrade =
                                                     [] {
                                                         ExecutarReestruturacao();
-                                                        SchemaVersion::record(*DMServer->Conexao);
+                                                        SchemaVersion::record(
+                                                            *serverConnections().Conexao);
                                                     },
                                                 true);

@@ -1,13 +1,13 @@
 #include "customers/crm/FollowUpDialog.h"
 
 #include "customers/crm/DMCRM_Client.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "data/ClientSession.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -132,7 +132,7 @@ void FollowUpDialog::FormShow()
     ds->fieldByName(QStringLiteral("ID_USUARIO"))->setValue(IDUsuario);
     if (bInserir) {
         const QDateTime agora = QDateTime::currentDateTime();
-        ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
+        ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(clientSession().idEmpresa_DM);
         ds->fieldByName(m_partnerColumn)->setValue(idParceiro());
         ds->fieldByName(QStringLiteral("DATA"))->setValue(agora.date());
         ds->fieldByName(QStringLiteral("HORA"))->setValue(QTime(agora.time().hour(),

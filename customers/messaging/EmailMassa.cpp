@@ -7,7 +7,7 @@
 #include "customers/messaging/Email.h"
 #include "customers/messaging/FiltrosMassa.h"
 #include "customers/messaging/ListaAnexos.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/report/GridExport.h"
@@ -171,7 +171,7 @@ void TfEmailMassa::selecionar(bool clientes)
     cdsEmails->emptyDataSet();
     m_proximoId = 0;
     // Suppliers are not kept per company and have no filters here.
-    const QString condicao = clientes ? filtrosCliente->condicao(DMClient->idEmpresa_DM) : QString();
+    const QString condicao = clientes ? filtrosCliente->condicao(clientSession().idEmpresa_DM) : QString();
     const QString nomeCampo = clientes ? QStringLiteral("NOME") : QStringLiteral("NOMEFANTASIA");
     const QString rotulo = clientes ? QStringLiteral("Cliente") : QStringLiteral("Fornecedor");
     const bool usar1 = (clientes ? chkEmail1Cli : chkEmail1Forn)->isChecked();
@@ -183,7 +183,7 @@ void TfEmailMassa::selecionar(bool clientes)
                       QStringLiteral(" %1,email1,email2,NAO_ENVIA_EMAIL ").arg(nomeCampo),
                       condicao + QStringLiteral(" Order by ") + nomeCampo))
             return;
-        ClientDataSet *ds = DMClient->sds_Con_2Camadas;
+        ClientDataSet *ds = clientSession().sds_Con_2Camadas;
         for (ds->first(); !ds->eof(); ds->next()) {
             // People who asked not to get e-mail are never listed.
             if (ds->fieldByName(QStringLiteral("NAO_ENVIA_EMAIL"))->asString().trimmed() == QLatin1String("S"))

@@ -3,7 +3,6 @@
 #include "customers/ConsultaVendedor.h"
 #include "customers/CustomersData.h"
 #include "customers/crm/DMCRM_Client.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "screens/ConsultaCliente.h"
+#include "data/ReferenceLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -173,14 +173,14 @@ FiltrosClienteMassa::FiltrosClienteMassa(QWidget *parent)
 
 void FiltrosClienteMassa::carregar()
 {
-    reabrir(DMClient->cdsMunicipio);
+    reabrir(referenceLookups().cdsMunicipio);
     reabrir(customersData().cdsClienteTipo);
     if (DMCRM_Client) {
         for (ClientDataSet *ds : {DMCRM_Client->cdsCRM_Canal_Contato, DMCRM_Client->cdsCRM_Ocupacao,
                                   DMCRM_Client->cdsCRM_Formacao, DMCRM_Client->cdsCRM_Grau_Escolar})
             reabrir(ds);
     }
-    municipio.carregar(DMClient->cdsMunicipio, [](ClientDataSet *ds) {
+    municipio.carregar(referenceLookups().cdsMunicipio, [](ClientDataSet *ds) {
         return ds->fieldByName(QStringLiteral("NOMEACENTUADO"))->asString() + QLatin1Char('-')
                + ds->fieldByName(QStringLiteral("UF"))->asString();
     });

@@ -5,7 +5,7 @@
 #include "core/Utilities.h"
 #include "customers/messaging/RelAniversarioClienteListagem.h"
 #include "customers/messaging/RelEtiquetasEnderecoCliente.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
@@ -118,7 +118,7 @@ bool TfParamRelAniversariantes::GerarConsulta()
     const bool cliente = cbCadastro->currentText() == kCliente;
     QString condicao = QStringLiteral(" ");
     if (chkEmpresa->isChecked())
-        condicao += QStringLiteral(" and C.ID_Empresa = %1").arg(DMClient->idEmpresa_DM);
+        condicao += QStringLiteral(" and C.ID_Empresa = %1").arg(clientSession().idEmpresa_DM);
     if (cliente && chkAtivo->isChecked())
         condicao += QStringLiteral(" and C.ATIVO = 'S' ");
     const QString ordens[] = {QStringLiteral(" Order by 2,1 "), QStringLiteral(" Order by C.ID "),

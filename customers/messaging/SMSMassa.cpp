@@ -9,7 +9,6 @@
 #include "customers/messaging/FiltrosMassa.h"
 #include "customers/messaging/SMS.h"
 #include "customers/messaging/SmsLog.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -19,6 +18,8 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -260,12 +261,12 @@ void TfSMSMassa::FormShow()
     m_mostrado = true;
     PageControl->setCurrentWidget(tsDadosEmail);
     filtrosCliente->carregar();
-    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     ClientDataSet *tiposForn = customersData().cdsFornecedorTipo;
     if (tiposForn->active())
         tiposForn->close();
     tiposForn->open();
-    m_municipioFornec->carregar(DMClient->cdsMunicipio, [](ClientDataSet *ds) {
+    m_municipioFornec->carregar(referenceLookups().cdsMunicipio, [](ClientDataSet *ds) {
         return ds->fieldByName(QStringLiteral("NOMEACENTUADO"))->asString() + QLatin1Char('-')
                + ds->fieldByName(QStringLiteral("UF"))->asString();
     });
@@ -278,7 +279,7 @@ void TfSMSMassa::FormShow()
         empresas->close();
     empresas->open();
     int padrao = 0;
-    ClientDataSet *config = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *config = clientSession().cdsConfiguracoesGerais;
     if (config->active() && !config->isEmpty())
         if (Field *f = config->findField(QStringLiteral("EMPRESA_SMS_PADRAO")))
             padrao = f->asInteger();
@@ -370,7 +371,7 @@ void TfSMSMassa::selecionar(bool clientes)
     m_proximoId = 0;
     QString condicao;
     if (clientes) {
-        condicao = filtrosCliente->condicao(DMClient->idEmpresa_DM);
+        condicao = filtrosCliente->condicao(clientSession().idEmpresa_DM);
     } else {
         const int codigo = codigoFiltro(edtCodFornecedor, QStringLiteral("fornecedor"));
         if (codigo != kTodos)
@@ -391,7 +392,7 @@ void TfSMSMassa::selecionar(bool clientes)
                       QStringLiteral(" %1,celular1,celular2,id,NAO_ENVIA_SMS ").arg(nomeCampo),
                       condicao + QStringLiteral(" Order by ") + nomeCampo))
             return;
-        ClientDataSet *ds = DMClient->sds_Con_2Camadas;
+        ClientDataSet *ds = clientSession().sds_Con_2Camadas;
         cdsSMS->disableControls();
         for (ds->first(); !ds->eof(); ds->next()) {
             // People who asked not to get messages are never listed.
@@ -498,7 +499,7 @@ void TfSMSMassa::enviar(bool clientes)
             cdsSMS->post();
 
             SmsLog::Registro r;
-            r.idEmpresa = DMClient->idEmpresa_DM;
+            r.idEmpresa = clientSession().idEmpresa_DM;
             r.idPessoa = cdsSMS->fieldByName(QStringLiteral("IdCliente"))->asInteger();
             r.envio = QDateTime::currentDateTime();
             r.mensagem = mensagem;

@@ -1,6 +1,6 @@
 #include "customers/messaging/SmsLog.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "platform/data/SqlConnection.h"
 
 #include <QSqlQuery>
@@ -18,7 +18,7 @@ QString tabela(SmsLog::Destino d)
 
 SmsLog::Numeracao SmsLog::proxima(Destino destino)
 {
-    QSqlQuery q = DMClient->connection()->query(
+    QSqlQuery q = clientSession().connection()->query(
         QStringLiteral("select max(LOTE), max(SEUNUMERO) from ") + tabela(destino));
     Numeracao n;
     if (q.next()) {
@@ -32,7 +32,7 @@ void SmsLog::gravar(Destino destino, const Registro &r)
 {
     const QString pessoa = destino == Destino::Clientes ? QStringLiteral("ID_CLIENTE")
                                                         : QStringLiteral("ID_FORNECEDOR");
-    DMClient->connection()->execute(
+    clientSession().connection()->execute(
         QStringLiteral("insert into %1 (ID_EMPRESA, %2, DATAENVIO, HORAENVIO, MENSAGEM, "
                        "DATAAGENDADA, HORAAGENDADA, LOTE, SEUNUMERO, RETORNO, AGENDADO) "
                        "values (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, :pa7, :pa8, :pa9, :pa10)")

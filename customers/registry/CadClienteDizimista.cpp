@@ -7,7 +7,6 @@
 #include "customers/CustomersData.h"
 #include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/tabs/AbasComuns.h"
-#include "data/DMClient.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -19,6 +18,8 @@
 #include "platform/ui/RadioGroup.h"
 #include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -112,7 +113,7 @@ TfCadClienteDizimista::TfCadClienteDizimista(QWidget *owner) : TfFormBase(owner)
     ClientDataSet *ds = cliente();
     ds->close();
     ds->setCommandText(QStringLiteral(" select  *   from  CLIENTE   Where ID = -1  and ID_EMPRESA = %1")
-                           .arg(DMClient->idEmpresa_DM));
+                           .arg(clientSession().idEmpresa_DM));
     setDsPrinc(ds);
     Grid->setDataSet(consulta());
     GridExportacao = Grid;
@@ -312,7 +313,7 @@ void TfCadClienteDizimista::montaCadastro()
     DBEditBairro = edit("DBEditBairro", "BAIRRO");
     dblIDMunicipio = new QComboBox(aba);
     dblIDMunicipio->setObjectName(QStringLiteral("dblIDMunicipio"));
-    FieldBinding::bindLookup(dblIDMunicipio, ds, QStringLiteral("ID_MUNICIPIO"), DMClient->cdsMunicipio,
+    FieldBinding::bindLookup(dblIDMunicipio, ds, QStringLiteral("ID_MUNICIPIO"), referenceLookups().cdsMunicipio,
                              QStringLiteral("ID"), QStringLiteral("NOMEACENTUADO"));
     DBEditUF = edit("DBEditUF", "UF");
     DBEditUF->setReadOnly(true);
@@ -551,7 +552,7 @@ void TfCadClienteDizimista::montaDadosAdicionais()
         e.municipio = new QComboBox(gb);
         e.municipio->setObjectName(QStringLiteral("dblIDMunicipio%1").arg(QString::fromLatin1(sufixoNome)));
         FieldBinding::bindLookup(e.municipio, ds, QStringLiteral("ID_MUNICIPIO") + QString::fromLatin1(sufixo),
-                                 DMClient->cdsMunicipio, QStringLiteral("ID"), QStringLiteral("NOMEACENTUADO"));
+                                 referenceLookups().cdsMunicipio, QStringLiteral("ID"), QStringLiteral("NOMEACENTUADO"));
         e.clonar = new QPushButton(captionBotao, gb);
         e.clonar->setObjectName(QString::fromLatin1(botao));
         e.clonar->setAutoDefault(false);
@@ -610,7 +611,7 @@ void TfCadClienteDizimista::montaDadosAdicionais()
     DBEditLembrete = criarCampo(outros, "DBEditLembrete", ds, "LEMBRETE");
     dblPais = new QComboBox(outros);
     dblPais->setObjectName(QStringLiteral("dblPais"));
-    FieldBinding::bindLookup(dblPais, ds, QStringLiteral("ID_PAIS"), DMClient->cdsPAIS,
+    FieldBinding::bindLookup(dblPais, ds, QStringLiteral("ID_PAIS"), referenceLookups().cdsPAIS,
                              QStringLiteral("ID"), QStringLiteral("NOME_PTBR"));
     // The customer's schooling, background and occupation, from the CRM lists.
     const struct

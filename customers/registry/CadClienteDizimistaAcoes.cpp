@@ -15,7 +15,6 @@
 #include "customers/registry/RelClientes.h"
 #include "customers/registry/RelFichaCliente.h"
 #include "customers/registry/tabs/AbasComuns.h"
-#include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -27,6 +26,8 @@
 #include "reports/DMRelClient.h"
 #include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -89,15 +90,15 @@ void TfCadClienteDizimista::recusa(const QString &texto, QWidget *foco, bool cad
 void TfCadClienteDizimista::FormShow()
 {
     cbxCampos->blockSignals(true);
-    if (!DMClient->cdsPAIS->active())
-        DMClient->cdsPAIS->open();
+    if (!referenceLookups().cdsPAIS->active())
+        referenceLookups().cdsPAIS->open();
     if (!customersData().cdsClienteTipo->active())
         customersData().cdsClienteTipo->open();
     // The company's sellers, whatever another screen left in the list.
     customersData().Seleciona_Vendedor(QStringLiteral(" "), QStringLiteral(" order by NOME "));
-    if (!DMClient->cdsConfiguracoesGerais->active())
-        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
-    DMClient->SelecionaMuncipioCDS(QString());
+    if (!clientSession().cdsConfiguracoesGerais->active())
+        clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
+    referenceLookups().SelecionaMuncipioCDS(QString());
     if (!salesData().cdsDesconto_VIP->active())
         salesData().SelecionaDescontoVIP(QStringLiteral(" and d.ativo = 'S'"));
 
@@ -137,8 +138,8 @@ void TfCadClienteDizimista::FormClose()
     customersData().cdsVendedor->open();
     customersData().cdsClienteTipo->close();
     customersData().cdsClienteTipo->open();
-    DMClient->cdsConfiguracoesGerais->close();
-    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    clientSession().cdsConfiguracoesGerais->close();
+    clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     if (DMCRM_Client) {
         for (ClientDataSet *lista : crmListas()) {
             lista->close();
@@ -174,7 +175,7 @@ void TfCadClienteDizimista::bbLocalizarClick()
     }
     // Always within the company selected at login.
     m_ultimaConsulta = QStringLiteral(" and ") + condicao
-                       + QStringLiteral(" and C.ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM);
+                       + QStringLiteral(" and C.ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM);
     bool achou = false;
     {
         ScreenProgressGuard espera;
@@ -332,7 +333,7 @@ bool TfCadClienteDizimista::documentoValido(QLineEdit *edit, bool cnpj, bool ver
     if (verificaDuplicado) {
         const QString complemento =
             (cnpj ? QStringLiteral(" and id_empresa = %1") : QStringLiteral(" and id_empresa =%1"))
-                .arg(DMClient->idEmpresa_DM);
+                .arg(clientSession().idEmpresa_DM);
         // A duplicate only warns: the user may go on and save.
         if (customersData().LocalizaDocPessoaDinamico(QStringLiteral("CLIENTE"), QStringLiteral("ID,NOME"),
                                                       cnpj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"),
@@ -420,7 +421,7 @@ void TfCadClienteDizimista::dblIDMunicipioExit()
         return;
     const QVariant municipio = ds->fieldByName(QStringLiteral("ID_MUNICIPIO"))->value();
     if (!municipio.isNull()) {
-        const QString uf = DMClient->cdsMunicipio
+        const QString uf = referenceLookups().cdsMunicipio
                                ->lookup(QStringLiteral("ID"), municipio, QStringLiteral("UF"))
                                .toString();
         ds->fieldByName(QStringLiteral("UF"))->setValue(uf);
@@ -438,7 +439,7 @@ void TfCadClienteDizimista::municipioPadrao(const char *campoMunicipio, const ch
     if (municipio.isNull())
         return;
     ds->fieldByName(QString::fromLatin1(campoUF))
-        ->setValue(DMClient->cdsMunicipio->lookup(QStringLiteral("ID"), municipio, QStringLiteral("UF")));
+        ->setValue(referenceLookups().cdsMunicipio->lookup(QStringLiteral("ID"), municipio, QStringLiteral("UF")));
 }
 
 void TfCadClienteDizimista::dbCheckVIPClick()
@@ -524,7 +525,7 @@ void TfCadClienteDizimista::ac_incluirExecute()
     valor("VIP", QStringLiteral("N"));
     if (configuracao("CLIENTE_MUNICIPIO_PADRAO") == QLatin1String("S")) {
         const int municipio = configuracao("CLIENTE_ID_MUNICIPIO_PADRAO").toInt();
-        const QVariant uf = DMClient->cdsMunicipio->lookup(QStringLiteral("ID"), municipio, QStringLiteral("UF"));
+        const QVariant uf = referenceLookups().cdsMunicipio->lookup(QStringLiteral("ID"), municipio, QStringLiteral("UF"));
         for (const char *sufixo : {"", "_COBR", "_COMERC"}) {
             valor(qPrintable(QStringLiteral("ID_MUNICIPIO") + QString::fromLatin1(sufixo)), municipio);
             valor(qPrintable(QStringLiteral("UF") + QString::fromLatin1(sufixo)), uf);
@@ -555,7 +556,7 @@ void TfCadClienteDizimista::ac_alterarExecute()
         return;
     if (campoVazio(ds->fieldByName(QStringLiteral("ID_MUNICIPIO_COBR")))) {
         const int municipio = configuracao("CLIENTE_ID_MUNICIPIO_PADRAO").toInt();
-        const QVariant uf = DMClient->cdsMunicipio->lookup(QStringLiteral("ID"), municipio, QStringLiteral("UF"));
+        const QVariant uf = referenceLookups().cdsMunicipio->lookup(QStringLiteral("ID"), municipio, QStringLiteral("UF"));
         for (const char *sufixo : {"_COBR", "_COMERC"}) {
             ds->fieldByName(QStringLiteral("ID_MUNICIPIO") + QString::fromLatin1(sufixo))->setValue(municipio);
             ds->fieldByName(QStringLiteral("UF") + QString::fromLatin1(sufixo))->setValue(uf);
@@ -628,7 +629,7 @@ void TfCadClienteDizimista::ac_salvarExecute()
     const int id = ds->fieldByName(QStringLiteral("ID"))->asInteger();
     TfFormBase::ac_salvarExecute();
 
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     if (configuracao("VER_CLIENTE_EMPRESA") == QLatin1String("N")) {
         customersData().ClonarClienteEmpresa(id, empresa);
         // The copy reads the customer's seller through the sellers' list: it lists the
@@ -730,7 +731,7 @@ void TfCadClienteDizimista::AnaliseClienteCompleta()
     }
     TfAnaliseClienteCompleta analise(this);
     analise.iID_Cliente = idClienteConsulta();
-    analise.iID_Empresa = DMClient->idEmpresa_DM;
+    analise.iID_Empresa = clientSession().idEmpresa_DM;
     analise.PreencherCabecalho(*consulta());
     ModalRunner::exec(&analise);
 }

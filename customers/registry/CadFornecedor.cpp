@@ -8,7 +8,6 @@
 #include "customers/CustomersData.h"
 #include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/tabs/AbasComuns.h"
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -16,6 +15,8 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -112,8 +113,8 @@ TfCadFornecedor::TfCadFornecedor(QWidget *owner) : TfFormBase(owner)
     for (QDateEdit *d : {dtpInicioGiro, dtpFimGiro, dtpInicioAcompanhamento, dtpFimAcompanhamento})
         d->setDate(hoje);
     ConfigurarAbas();
-    if (!DMClient->cdsConfiguracoesGerais->active())
-        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    if (!clientSession().cdsConfiguracoesGerais->active())
+        clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     GridContaPagar->setColumnHidden(0, configuracao("IND_AUTORIZACAO") != QLatin1String("S"));
     m_montado = true;
 }
@@ -365,7 +366,7 @@ void TfCadFornecedor::montaDadosAdicionais()
     DBCheckDepositante = new QCheckBox(QStringLiteral("Fornecedor Depositante"), outros);
     DBCheckDepositante->setObjectName(QStringLiteral("DBCheckDepositante"));
     FieldBinding::bind(DBCheckDepositante, ds, QStringLiteral("DEPOSITANTE"));
-    dblPais = lookup(outros, "dblPais", "ID_PAIS", DMClient->cdsPAIS, "NOME_PTBR");
+    dblPais = lookup(outros, "dblPais", "ID_PAIS", referenceLookups().cdsPAIS, "NOME_PTBR");
     go->addWidget(DBCheckNaoEnviaEmail, 0, 0);
     go->addWidget(DBCheckNaoEnviaSMS, 1, 0);
     go->addWidget(DBCheckDepositante, 2, 0);

@@ -11,7 +11,6 @@
 #include "customers/crm/CadAcompanhamentoFornecedor.h"
 #include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/tabs/AbasComuns.h"
-#include "data/DMClient.h"
 #include "fiscal/invoicing/nota/RelNotaFiscalResumidoPeriodo.h"
 #include "fiscal/invoicing/views/VisualizaItensNota.h"
 #include "platform/Exceptions.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "products/registry/ProductsReportsData.h"
+#include "data/ClientSession.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -169,7 +169,7 @@ void TfCadFornecedor::SelecionarAcompanhamentoFornecedor()
     // their list is off its first entry "Nenhum".
     QString cond = QStringLiteral(" and ID_FORNECEDOR=%1 and ID_EMPRESA=%2 and DATA>=:pa0 and DATA<=:pa1")
                        .arg(idFornecedor())
-                       .arg(DMClient->idEmpresa_DM);
+                       .arg(clientSession().idEmpresa_DM);
     if (cbFiltrarMotivo->currentIndex() > 0)
         cond += QStringLiteral(" and MOTIVO = ") + QuotedStr(cbFiltrarMotivo->currentText());
     if (cbFiltrarMotivoTipo->currentIndex() > 0)
@@ -349,7 +349,7 @@ void TfCadFornecedor::AtualizarNotasFornecedor()
     invoicingData().RelNotaFiscal(dtpInicio->date(), dtpFinal->date(),
                             QStringLiteral(" AND NF.ID_FORNECEDOR = %1 and NF.ID_EMPRESA = %2")
                                 .arg(idFornecedor())
-                                .arg(DMClient->idEmpresa_DM),
+                                .arg(clientSession().idEmpresa_DM),
                             QStringLiteral("E"), true);
     CalcularRegistrosTela();
 }

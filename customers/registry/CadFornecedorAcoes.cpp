@@ -13,7 +13,6 @@
 #include "customers/RelFichaFornec.h"
 #include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/tabs/AbasComuns.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/banking/chart/ConsultaPlanoContas.h"
 #include "platform/Exceptions.h"
@@ -25,6 +24,8 @@
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
 #include "products/registry/ProductsReportsData.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -80,12 +81,12 @@ void TfCadFornecedor::recusa(const QString &texto, QWidget *foco, bool cadastroN
 void TfCadFornecedor::FormShow()
 {
     cbxCampos->blockSignals(true);
-    for (ClientDataSet *lista : {DMClient->cdsPAIS, customersData().cdsFornecedorTipo})
+    for (ClientDataSet *lista : {referenceLookups().cdsPAIS, customersData().cdsFornecedorTipo})
         if (!lista->active())
             lista->open();
-    if (!DMClient->cdsConfiguracoesGerais->active())
-        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
-    DMClient->SelecionaMuncipioCDS(QString());
+    if (!clientSession().cdsConfiguracoesGerais->active())
+        clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
+    referenceLookups().SelecionaMuncipioCDS(QString());
     if (DMCRM_Client) {
         for (ClientDataSet *lista : crmListas())
             if (!lista->active())
@@ -126,8 +127,8 @@ void TfCadFornecedor::FormClose()
     productsReportsData().cdsRelProdutos->close();
     customersData().cdsFornecedorTipo->close();
     customersData().cdsFornecedorTipo->open();
-    DMClient->cdsConfiguracoesGerais->close();
-    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    clientSession().cdsConfiguracoesGerais->close();
+    clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     fornecedor()->setPacketRecords(-1);
     consulta()->setPacketRecords(-1);
     if (DMCRM_Client) {
@@ -297,7 +298,7 @@ void TfCadFornecedor::dblIDMunicipioExit()
     const QVariant municipio = ds->fieldByName(QStringLiteral("ID_MUNICIPIO"))->value();
     if (!municipio.isNull())
         ds->fieldByName(QStringLiteral("UF"))
-            ->setValue(DMClient->cdsMunicipio->lookup(QStringLiteral("ID"), municipio, QStringLiteral("UF")));
+            ->setValue(referenceLookups().cdsMunicipio->lookup(QStringLiteral("ID"), municipio, QStringLiteral("UF")));
     if (!ValidaUF(ds->fieldByName(QStringLiteral("UF"))->asString())) {
         Messages::warning(QStringLiteral("Atenção...\nO UF digitado é inválido."));
         DBEditUF->setFocus();
@@ -310,7 +311,7 @@ void TfCadFornecedor::MostrarDescricaoPlanoContas(int idPlanoConta)
 {
     // The supplier is shared; the account belongs to the company looking at it.
     DMClient2->SelecionaPlano_de_Contas_Crud(
-        QStringLiteral(" and ID_EMPRESA=%1 and id = %2").arg(DMClient->idEmpresa_DM).arg(idPlanoConta),
+        QStringLiteral(" and ID_EMPRESA=%1 and id = %2").arg(clientSession().idEmpresa_DM).arg(idPlanoConta),
         QStringLiteral(" Order By ID "));
     ClientDataSet *contas = DMClient2->cdsPlano_Conta;
     edtDescricaoPlanoContas->setText(contas->active() && !contas->isEmpty()

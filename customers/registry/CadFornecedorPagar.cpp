@@ -6,7 +6,6 @@
 #include "core/SenhaMaster.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/registry/tabs/AbasComuns.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/payables/LancamentosAPagarBaixa.h"
 #include "finance/accounts/payables/LancamentosAPagarCad.h"
@@ -21,6 +20,8 @@
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -172,19 +173,19 @@ void TfCadFornecedor::AtualizaLancamentosAPagarFornecedorSaldo()
     // The lists leave TOTAL_OUTROS out, as the settled list has always counted them.
     carregarContasPagar(QStringLiteral(" and ID_EMPRESA = %1 and (VALOR + TOTAL_MULTA + TOTAL_JUROS - "
                                        "TOTAL_DESCONTO - TOTAL_PAGO) > 0")
-                            .arg(DMClient->idEmpresa_DM));
+                            .arg(clientSession().idEmpresa_DM));
 }
 
 void TfCadFornecedor::AtualizaLancamentosAPagarFornecedorSaldado()
 {
     carregarContasPagar(QStringLiteral(" and ID_EMPRESA = %1 and (VALOR + TOTAL_MULTA + TOTAL_JUROS - "
                                        "TOTAL_DESCONTO - TOTAL_PAGO) <= 0")
-                            .arg(DMClient->idEmpresa_DM));
+                            .arg(clientSession().idEmpresa_DM));
 }
 
 void TfCadFornecedor::AtualizaLancamentosAPagarFornecedorTudo()
 {
-    carregarContasPagar(QStringLiteral(" and ID_EMPRESA = %1 ").arg(DMClient->idEmpresa_DM));
+    carregarContasPagar(QStringLiteral(" and ID_EMPRESA = %1 ").arg(clientSession().idEmpresa_DM));
 }
 
 void TfCadFornecedor::CalcularRegistrosTelaLancamentosAPagar()
@@ -215,10 +216,10 @@ void TfCadFornecedor::tshLancamentosAPagarShow()
     EventWait::processEventsFor(EventWait::showPauseMs);
     ConfigurarBotoesHistorico();
     // The grids name the document type, the payment type and the account of each row.
-    for (ClientDataSet *lista : {DMClient2->cdsTipoDocumento, DMClient->cdsTipoPagamento})
+    for (ClientDataSet *lista : {DMClient2->cdsTipoDocumento, referenceLookups().cdsTipoPagamento})
         if (!lista->active())
             lista->open();
-    DMClient2->SelecionaPlano_de_Contas_Crud(QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
+    DMClient2->SelecionaPlano_de_Contas_Crud(QStringLiteral(" and ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM),
                                              QStringLiteral(" order by DESCRICAO"));
     AtualizaLancamentosAPagarFornecedorSaldo();
     listaEscolhida(sbMostrarSaldo);

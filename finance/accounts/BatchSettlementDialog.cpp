@@ -1,7 +1,6 @@
 #include "finance/accounts/BatchSettlementDialog.h"
 
 #include "core/Mensagem.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivableCharges.h"
 #include "platform/Exceptions.h"
@@ -14,6 +13,8 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -223,13 +224,13 @@ Field *BatchSettlementDialog::campo(const char *nome) const
 void BatchSettlementDialog::carregarListas(const QString &condicaoPlanos,
                                            const QString &ordemPlanos)
 {
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     auto texto = [](ClientDataSet *ds, const char *nome) {
         return ds->fieldByName(QString::fromLatin1(nome))->asString();
     };
     auto id = [](ClientDataSet *ds) { return ds->fieldByName(QStringLiteral("ID"))->asInteger(); };
 
-    ClientDataSet *tipos = DMClient->cdsTipoPagamento;
+    ClientDataSet *tipos = referenceLookups().cdsTipoPagamento;
     if (tipos->active())
         tipos->close();
     tipos->open();

@@ -1,6 +1,5 @@
 #include "finance/accounts/LancamentosContas.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/receivables/PaymentFields.h"
 #include "platform/Exceptions.h"
@@ -14,6 +13,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -289,7 +290,7 @@ TfLancamentosContas::TfLancamentosContas(const Config &config, QWidget *owner)
 
 int TfLancamentosContas::empresa() const
 {
-    return DMClient->idEmpresa_DM;
+    return clientSession().idEmpresa_DM;
 }
 
 double TfLancamentosContas::saldoAtual() const
@@ -353,7 +354,7 @@ void TfLancamentosContas::FormShow()
     cbxCampos->setCurrentIndex(0);
 
     dblTipoPagamento->clear();
-    preencher(dblTipoPagamento, DMClient->cdsTipoPagamento, nullptr);
+    preencher(dblTipoPagamento, referenceLookups().cdsTipoPagamento, nullptr);
     dblTipoPagamento->setCurrentIndex(-1);
 }
 

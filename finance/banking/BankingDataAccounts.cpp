@@ -3,9 +3,7 @@
 // cash-flow screens.
 #include "finance/banking/BankingData.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "data/LoggedUser.h"
 #include "data/UserFeedback.h"
 #include "finance/accounts/payables/PayablesData.h"
@@ -13,6 +11,8 @@
 #include "platform/Format.h"
 #include "platform/Routines.h"
 #include "platform/data/SqlConnection.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QSqlQuery>
 #include <map>
@@ -84,7 +84,7 @@ bool BankingData::GravaSaldoContaDia(const QDate &pDtInicio, const QDate &pDtFim
     // instead of one sum per day keeps a year of days quick on a long statement.
     try {
         UserFeedback::Busy espera(true);
-        SqlConnection &conexao = *DMServer->Conexao;
+        SqlConnection &conexao = *serverConnections().Conexao;
         SqlTransaction tx(conexao);
         for (const auto &[conta, lista] : porConta) {
             double saldo = conexao
@@ -222,9 +222,10 @@ bool BankingData::ConciliaVencimentoExtrato(int iID_Banco_Conta_Extrato, const Q
 {
     UserFeedback::Busy espera;
     try {
-        DMServer->Conexao->execute(QStringLiteral(" update banco_conta_extrato  set data = :pa0, "
-                                                  " conciliado = 'S'  where (id = :pa1) "),
-                                   QVariantList{Data, iID_Banco_Conta_Extrato});
+        serverConnections().Conexao->execute(
+            QStringLiteral(" update banco_conta_extrato  set data = :pa0, "
+                           " conciliado = 'S'  where (id = :pa1) "),
+            QVariantList{Data, iID_Banco_Conta_Extrato});
         return true;
     } catch (const DatabaseError &) {
         UserFeedback::bringApplicationToFront();
@@ -362,11 +363,11 @@ bool BankingData::ExcluirLancamentoExtrato(int iID_Extrato)
     const int usuario = FormSession::loggedUser().id;
     try {
         // The payment, the cheque and the row go together or not at all.
-        SqlTransaction tx(*DMServer->Conexao);
+        SqlTransaction tx(*serverConnections().Conexao);
         if (!payablesData().ExtornarPagtoVindoExtrato(iID_Extrato))
             return false;
         if (numCheque >= 1) {
-            const int removidos = DMServer->Conexao->execute(
+            const int removidos = serverConnections().Conexao->execute(
                 QStringLiteral(" delete from CHEQUE_INTERNO where ID_BANCO_CONTA_EXTRATO = :pa0 "),
                 {iID_Extrato});
             if (removidos == 0)
@@ -375,10 +376,10 @@ bool BankingData::ExcluirLancamentoExtrato(int iID_Extrato)
                                    "seu status não será alterado.")
                         .arg(numCheque));
         }
-        DMServer->Conexao->execute(
+        serverConnections().Conexao->execute(
             QStringLiteral(" delete from banco_conta_extrato where id = :pa0 "), {iID_Extrato});
-        DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"), campos, DMClient2->agora(),
-                                QStringLiteral("Banco_Conta_Extrato"));
+        clientSession().ExecutaSQLLog(usuario, QStringLiteral("D"), campos, DMClient2->agora(),
+                                      QStringLiteral("Banco_Conta_Extrato"));
         tx.commit();
     } catch (const DatabaseError &e) {
         reportSqlError(titulo, e.message());

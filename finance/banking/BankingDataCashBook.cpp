@@ -3,9 +3,9 @@
 // screens and the cash-flow summary read, and the extra values counted in a cash box.
 #include "finance/banking/BankingData.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
+#include "data/ServerConnections.h"
 #include "data/UserFeedback.h"
 #include "finance/banking/BankingDataShared.h"
 #include "platform/Exceptions.h"
@@ -185,7 +185,7 @@ int BankingData::VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoCont
         if (!UserFeedback::askMasterPassword())
             abortSilently();
         // The settlement goes on only with its audit row: without it, it is undone.
-        const bool auditado = DMClient->ExecutaSQLLog(
+        const bool auditado = clientSession().ExecutaSQLLog(
             idUsuario, QStringLiteral("B"),
             QStringLiteral(" | ID_EMPRESA=%1 | ID_PLANO_CONTA=%2 | DESCRICAO=%3 | DOCMENTO=%4"
                            " | ID_USUARIO=%5 | TIPO=%6 | VALOR_CREDITO=%7 | VALOR_DEBITO=%8"
@@ -198,14 +198,16 @@ int BankingData::VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoCont
             abortSilently();
         // The placeholders the settlement points at normally exist: these only bring back a
         // missing one, and their refusal is expected and silent.
-        DMClient->ExecutaSQL(QStringLiteral("INSERT INTO CAIXA (id,id_empresa,id_usuario,data,"
-                                            "tipo_caixa) Values(0,%1,%2,'01.01.2000','T')")
-                                 .arg(iIDEmpresa)
-                                 .arg(idUsuario));
-        DMClient->ExecutaSQL(QStringLiteral("INSERT INTO CAIXA_MOVIMENTO (id,id_empresa,id_caixa,"
-                                            "id_plano_conta,Descricao) Values(0,%1,0,0,"
-                                            "'Não Movimenta Caixa')")
-                                 .arg(iIDEmpresa));
+        clientSession().ExecutaSQL(
+            QStringLiteral("INSERT INTO CAIXA (id,id_empresa,id_usuario,data,"
+                           "tipo_caixa) Values(0,%1,%2,'01.01.2000','T')")
+                .arg(iIDEmpresa)
+                .arg(idUsuario));
+        clientSession().ExecutaSQL(
+            QStringLiteral("INSERT INTO CAIXA_MOVIMENTO (id,id_empresa,id_caixa,"
+                           "id_plano_conta,Descricao) Values(0,%1,0,0,"
+                           "'Não Movimenta Caixa')")
+                .arg(iIDEmpresa));
         UserFeedback::bringApplicationToFront();
     }
 
@@ -218,7 +220,7 @@ int BankingData::VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoCont
     const QString condicao =
         QStringLiteral(" and ID_EMPRESA = %1 and ID_CAIXA = %2").arg(iIDEmpresa).arg(idCaixa);
     const QString ordem = QStringLiteral(" Order by TIPO,VALOR_CREDITO,VALOR_DEBITO");
-    const quint64 transacao = DMServer->Conexao->transactionSerial();
+    const quint64 transacao = serverConnections().Conexao->transactionSerial();
     const QString sql =
         QStringLiteral(" select *  from CAIXA_MOVIMENTO  where 1=1 ") + condicao + ordem;
     const bool listaLida = transacao != 0 && transacao == m_transacaoCaixaMovimento
@@ -288,13 +290,13 @@ bool BankingData::DesvincularAOCaixa(int iIDUsuario, int iIDEmpresa, int iIDCaix
                 .arg(iIDCaixa)
                 .arg(iIDEmpresa)))
         abortSilently();
-    if (!DMClient->ExecutaSQLLog(iIDUsuario, QStringLiteral("D"),
-                                 QStringLiteral(" ID=%1 | ID_CAIXA=%2 | ID_EMPRESA=%3 | TIPO=%4"
-                                                " | VALOR=%5")
-                                     .arg(QString::number(iIDCaixaMovimento),
-                                          QString::number(iIDCaixa), QString::number(iIDEmpresa),
-                                          sTipoCD, valorTexto(dValor)),
-                                 DMClient2->agora(), QStringLiteral("Caixa Movimento")))
+    if (!clientSession().ExecutaSQLLog(
+            iIDUsuario, QStringLiteral("D"),
+            QStringLiteral(" ID=%1 | ID_CAIXA=%2 | ID_EMPRESA=%3 | TIPO=%4"
+                           " | VALOR=%5")
+                .arg(QString::number(iIDCaixaMovimento), QString::number(iIDCaixa),
+                     QString::number(iIDEmpresa), sTipoCD, valorTexto(dValor)),
+            DMClient2->agora(), QStringLiteral("Caixa Movimento")))
         abortSilently();
     return true;
 }
@@ -516,7 +518,7 @@ bool BankingData::SelecionaCaixaValoresAdic_Periodo(int pID_Empresa, const QDate
 {
     // The extra values counted in the period's cash boxes against the sales of those boxes.
     return openSelection(
-        DMClient->cdsAuxiliar__,
+        clientSession().cdsAuxiliar__,
         QStringLiteral(
             " SELECT cva.id_empresa, cva.id_tipopagto, sum(cva.valor) as valor, "
             "        tp.descricao as tipo_pagamento, sum(cf.totalliquido) as valor_venda, "
@@ -553,7 +555,7 @@ double BankingData::ValorVendaTipoPagto()
         cdsCaixa->fieldByName(QStringLiteral("DATA"))->value(),
         cdsCaixa_Valores_Adic->fieldByName(QStringLiteral("ID_TIPOPAGTO"))->value(),
     };
-    return selectValue(DMClient->cdsAuxiliar__,
+    return selectValue(clientSession().cdsAuxiliar__,
                        QStringLiteral(
                            " Select Sum(CPG.VALOR)as Valor  From CUPOMFISCAL CUP "
                            " Inner Join CUPOMPAGAMENTO CPG "

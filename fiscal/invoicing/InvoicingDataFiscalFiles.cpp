@@ -2,13 +2,13 @@
 // reads them too) and the fiscal file archive.
 #include "fiscal/invoicing/InvoicingData.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 
-#include "data/DMServer.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
+#include "data/ServerConnections.h"
 
 #include <QFile>
 
@@ -78,21 +78,21 @@ bool InvoicingData::VerificaNotaFiscalFornecedorNumeroSerie(int iIDForenecedor,
                                        " and ID_EMPRESA = :pa4")
                             .arg(invoicingColunaComoNumero("NUMERO"),
                                  invoicingColunaComoNumero("SERIE"));
-    if (!openSelection(DMClient->sds_Con_2Camadas, sql,
+    if (!openSelection(clientSession().sds_Con_2Camadas, sql,
                        {iIDForenecedor, invoicingComoNumero(sNumero), invoicingComoNumero(sSerie),
-                        sTipoOperacao.toUpper(), DMClient->idEmpresa_DM},
+                        sTipoOperacao.toUpper(), clientSession().idEmpresa_DM},
                        QStringLiteral("Auxiliar Verificar Numero Serie Nota Fiscal"))) {
         // No row is the free answer; a failed statement was told and is no.
-        const bool livre = DMClient->sds_Con_2Camadas->active();
-        DMClient->sds_Con_2Camadas->close();
+        const bool livre = clientSession().sds_Con_2Camadas->active();
+        clientSession().sds_Con_2Camadas->close();
         return livre;
     }
     invoicingFecharJanelaDeEspera();
-    const bool propria = DMClient->sds_Con_2Camadas->recordCount() == 1
-                         && DMClient->sds_Con_2Camadas->fieldByName(QStringLiteral("ID"))
+    const bool propria = clientSession().sds_Con_2Camadas->recordCount() == 1
+                         && clientSession().sds_Con_2Camadas->fieldByName(QStringLiteral("ID"))
                                     ->asInteger()
                                 == iIDCompara;
-    DMClient->sds_Con_2Camadas->close();
+    clientSession().sds_Con_2Camadas->close();
     if (propria)
         return true;
     UserFeedback::warning(
@@ -111,15 +111,15 @@ bool InvoicingData::VerificaNotaFiscalFornecedorNumeroSerieSemCompara(int iIDFor
                                        " and %2 = :pa2  and TIPO_OPERACAO = :pa3 ")
                             .arg(invoicingColunaComoNumero("NUMERO"),
                                  invoicingColunaComoNumero("SERIE"));
-    if (!openSelection(DMClient->sds_Con_2Camadas, sql,
+    if (!openSelection(clientSession().sds_Con_2Camadas, sql,
                        {iIDForenecedor, invoicingComoNumero(sNumero), invoicingComoNumero(sSerie),
                         sTipoOperacao.toUpper()},
                        QStringLiteral("Auxiliar Verificar Numero Serie Nota Fiscal"))) {
-        const bool livre = DMClient->sds_Con_2Camadas->active();
-        DMClient->sds_Con_2Camadas->close();
+        const bool livre = clientSession().sds_Con_2Camadas->active();
+        clientSession().sds_Con_2Camadas->close();
         return livre;
     }
-    DMClient->sds_Con_2Camadas->close();
+    clientSession().sds_Con_2Camadas->close();
     invoicingFecharJanelaDeEspera();
     UserFeedback::warning(
         QStringLiteral("Atenção...\nNota Fiscal Numero : %1 e Série : %2 já cadastrada.")
@@ -138,15 +138,15 @@ bool InvoicingData::VerificaCupomFiscalClienteNumeroSerieSemCompara(int iIDClien
                                        " and cf.tipo_operacao = :pa3 ")
                             .arg(invoicingColunaComoNumero("cf.numero"),
                                  invoicingColunaComoNumero("cf.serie"));
-    if (!openSelection(DMClient->sds_Con_2Camadas, sql,
+    if (!openSelection(clientSession().sds_Con_2Camadas, sql,
                        {iIDCliente, invoicingComoNumero(sNumero), invoicingComoNumero(sSerie),
                         sTipoOperacao.toUpper()},
                        QStringLiteral("Auxiliar Verificar Numero Serie Cupom Fiscal"))) {
-        const bool livre = DMClient->sds_Con_2Camadas->active();
-        DMClient->sds_Con_2Camadas->close();
+        const bool livre = clientSession().sds_Con_2Camadas->active();
+        clientSession().sds_Con_2Camadas->close();
         return livre;
     }
-    DMClient->sds_Con_2Camadas->close();
+    clientSession().sds_Con_2Camadas->close();
     UserFeedback::warning(
         QStringLiteral("Atenção...\nCupom Fiscal Numero : %1 e Série : %2 já cadastrada.")
             .arg(sNumero, sSerie));
@@ -167,7 +167,7 @@ bool InvoicingData::VerificaNumeroSerieJaTransmitidos(const QString &sNumero, co
                                     .arg(QLatin1String(tabela),
                                          invoicingColunaComoNumero("x.numero"),
                                          invoicingColunaComoNumero("x.serie"));
-            return DMServer->Conexao->value(sql, {numero, serie}).toInt() > 0;
+            return serverConnections().Conexao->value(sql, {numero, serie}).toInt() > 0;
         } catch (const Error &e) {
             reportSqlError(QString::fromUtf8(titulo), e.message());
             return false;
@@ -185,7 +185,7 @@ bool InvoicingData::SalvarArquivoBancoDados(int iEmpresa, int idSubEmp, const QS
 {
     UserFeedback::Busy wait;
     try {
-        DMServer->ConexaoDBNFe->execute(
+        serverConnections().ConexaoDBNFe->execute(
             QStringLiteral(" insert into arquivosnfe (id_empresa, id_subempresa,  datanfe, numnfe, "
                            "serie, arquivo) values (:pa0,  :pa1, :pa2, :pa3, :pa4, :pa5)"),
             {iEmpresa, idSubEmp, DataNf, invoicingInteiro(NumNF), invoicingInteiro(Serie),
@@ -207,7 +207,7 @@ bool InvoicingData::SalvarArquivoBancoDados_XML_Validado(int iEmpresa, int idSub
 {
     UserFeedback::Busy wait;
     try {
-        DMServer->ConexaoDBNFe->execute(
+        serverConnections().ConexaoDBNFe->execute(
             QStringLiteral(" insert into arquivosnfe (id_empresa, id_subempresa,  datanfe, numnfe, "
                            "serie, XML, StatusInterno,  TipoNotaInterno, Protocolo, CodigoRetorno, "
                            "ID_NF_Cupom)  values (:pa0,  :pa1, :pa2, :pa3, :pa4, :pa5,  :pa6, :pa7, "

@@ -2,10 +2,10 @@
 // a number and giving one back.
 #include "fiscal/invoicing/InvoicingData.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "data/DMServer2.h"
+#include "data/ServerConnections.h"
 #include "data/UserFeedback.h"
 #include "platform/data/Concorrencia.h"
 
@@ -30,7 +30,7 @@ QString invoicingUltimoDaSerie(const QString &colunas)
 
 QVariantList invoicingDaSerie(const QString &serie)
 {
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     return {QStringLiteral("%1/%2/").arg(empresa).arg(serie), empresa, serie};
 }
 
@@ -42,8 +42,8 @@ bool InvoicingData::SelecionaSequencialNFe(const QString &sSerie)
     // Not guarded: a last number that is not a number reaches the caller and stops its action.
     DMClient2->sds_Exec_2Camadas->close();
     const QVariant texto =
-        DMServer->Conexao->value(invoicingUltimoDaSerie(QStringLiteral("NUM_NOTA")),
-                                 invoicingDaSerie(sSerie));
+        serverConnections().Conexao->value(invoicingUltimoDaSerie(QStringLiteral("NUM_NOTA")),
+                                           invoicingDaSerie(sSerie));
     if (texto.isValid() && !texto.isNull()) {
         bool numero = false;
         texto.toString().trimmed().toLongLong(&numero);
@@ -78,14 +78,14 @@ bool InvoicingData::NFe_Inserir_Sequencia(const QString &sNumero, const QString 
     const QString prefixo = QStringLiteral("Erro SQL INSERIR ->");
     UserFeedback::Busy wait;
     try {
-        SqlTransaction tx(*DMServer->Conexao);
-        DMServer->Conexao->execute(
+        SqlTransaction tx(*serverConnections().Conexao);
+        serverConnections().Conexao->execute(
             QStringLiteral(" INSERT INTO SEQUENCIAL_NFE  (NUM_NOTA, SERIE, ID_EMPRESA) "
                            " VALUES (:pa0, :pa1, :pa2)"),
-            {sNumero, sSerie, DMClient->idEmpresa_DM});
+            {sNumero, sSerie, clientSession().idEmpresa_DM});
         // A number recorded without its audit row is given back (the audit service told why).
-        if (!DMClient->ExecutaSQLLog(
-                DMClient->IDUsuario, QStringLiteral("I"),
+        if (!clientSession().ExecutaSQLLog(
+                clientSession().IDUsuario, QStringLiteral("I"),
                 QStringLiteral("Inseriu Sequencia para NF-e Nota Número: %1 Série: %2")
                     .arg(sNumero, sSerie),
                 QDateTime::currentDateTime(), QStringLiteral("SEQUENCIAL_NFE")))
@@ -112,13 +112,13 @@ bool InvoicingData::NFe_Ecluir_Sequencia(const QString &sNumero, const QString &
     const QString titulo = QStringLiteral("Sequencial NFe");
     const QString prefixo = QStringLiteral("Erro SQL EXCLUIR ->");
     try {
-        SqlTransaction tx(*DMServer->Conexao);
+        SqlTransaction tx(*serverConnections().Conexao);
         if (!runStatement(QStringLiteral(" delete from sequencial_nfe where num_nota = :pa0 "
                                          " and serie = :pa1 and id_empresa = :pa2 "),
-                          {sNumero, sSerie, DMClient->idEmpresa_DM}, titulo, prefixo))
+                          {sNumero, sSerie, clientSession().idEmpresa_DM}, titulo, prefixo))
             return false;
-        DMClient->ExecutaSQLLog(
-            DMClient->IDUsuario, QStringLiteral("D"),
+        clientSession().ExecutaSQLLog(
+            clientSession().IDUsuario, QStringLiteral("D"),
             QStringLiteral("Apagou a Sequencia para NF-e Nota Número: %1 Série: %2")
                 .arg(sNumero, sSerie),
             QDateTime::currentDateTime(), QStringLiteral("SEQUENCIAL_NFE"));

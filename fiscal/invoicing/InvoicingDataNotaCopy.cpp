@@ -1,9 +1,9 @@
 // The invoicing module's copy of a nota as a new nota in edition.
 #include "fiscal/invoicing/InvoicingData.h"
 
-#include "data/DMClient.h"
-#include "data/DMServer.h"
+#include "data/ClientSession.h"
 #include "data/DMServer2.h"
+#include "data/ServerConnections.h"
 #include "data/UserFeedback.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -44,8 +44,8 @@ bool InvoicingData::ReplicarNotaFiscal(ClientDataSet *cdsNota)
     try {
         if (!cdsNota || !cdsNota->active() || cdsNota->isEmpty())
             return false;
-        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
-        ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
+        clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
+        ClientDataSet *geral = clientSession().cdsConfiguracoesGerais;
         const QString serie = geral->active() && !geral->isEmpty()
                                   ? geral->fieldByName(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA"))->asString().trimmed()
                                   : QString();
@@ -89,7 +89,7 @@ bool InvoicingData::ReplicarNotaFiscal(ClientDataSet *cdsNota)
         // Header, items and the number's record go in together: a failure leaves none of them.
         // A number another workstation recorded first is refused by the sequence's key and the
         // next one is drawn.
-        SqlConnection &conexao = *DMServer->Conexao;
+        SqlConnection &conexao = *serverConnections().Conexao;
         bool inserida = false;
         for (int tentativa = 0; tentativa < kTentativas && !inserida; ++tentativa) {
             UserFeedback::Busy espera;

@@ -5,7 +5,7 @@
 // Periods are whole days, both ends included; callers' conditions begin with " and".
 #include "fiscal/invoicing/InvoicingData.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ bool InvoicingData::RelNotaFiscal_Resumido(const QDate &pDtInicio, const QDate &
 bool InvoicingData::SelecionaNotaPagamentosPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
                                                    const QString &pSqlCompl, bool bUsarData)
 {
-    return openSelection(DMClient->sds_Con_2Camadas,
+    return openSelection(clientSession().sds_Con_2Camadas,
                          QStringLiteral(" select TP.DESCRICAO,SUM(NP.valor)As ValorPagto "
                                         " from NOTAFISCAL NF, notafiscalpagamento  NP,"
                                         " TIPOPAGAMENTO TP  where NF.ID = NP.id_notafiscal "
@@ -129,11 +129,11 @@ bool InvoicingData::ExcluirRegNotaFiscalAPagar(const QString &iIDNumNota, const 
                                                int iIDUsuario, int iIdFornecedor)
 {
     AuditedRemoval r(
-        DMClient->cdsAuxiliar__,
+        clientSession().cdsAuxiliar__,
         QStringLiteral(" Select * From lancamento_a_pagar  Where NUM_NOTA = :pa0 "
                        " and serie_nota = :pa1 and ID_FORNECEDOR = %1 and ID_EMPRESA = %2")
             .arg(iIdFornecedor)
-            .arg(DMClient->idEmpresa_DM),
+            .arg(clientSession().idEmpresa_DM),
         kInvoicingPagarColumns, QStringLiteral("Lançamentos A Pagar"), iIDUsuario,
         QStringLiteral("Auxiliar Excluir nota Fiscal Lançamentos a Pagar"));
     r.params = {iIDNumNota, serienf};
@@ -143,7 +143,7 @@ bool InvoicingData::ExcluirRegNotaFiscalAPagar(const QString &iIDNumNota, const 
 bool InvoicingData::ExcluirRegNotaFiscalAPagarPag(int iIDLacto, int Parcela, int iIDUsuario)
 {
     return removeAllAudited(
-        {DMClient->cdsAuxiliar__,
+        {clientSession().cdsAuxiliar__,
          QStringLiteral(" Select * From lancamento_a_pagar_pg  Where id_lancamento_a_pagar = %1 "
                         " and parcela_pg = %2")
              .arg(iIDLacto)
@@ -157,7 +157,7 @@ bool InvoicingData::ExcluirRegNotaFiscalAPagarPag(int iIDLacto, int Parcela, int
 bool InvoicingData::ExcluirRegNotaFiscalPagamentos(int iIDNF, int iIDUsuario)
 {
     return removeAllAudited(
-        {DMClient->cdsAuxiliar__,
+        {clientSession().cdsAuxiliar__,
          QStringLiteral(" Select * From notafiscalpagamento  Where id_notafiscal = %1").arg(iIDNF),
          {{"ID"}, {"id_notafiscal"}, {"ID_TIPOPAGAMENTO"}, {"DATA"}, {"VALOR"}},
          QStringLiteral("Nota Fiscal Pagamentos"), iIDUsuario,
@@ -168,7 +168,7 @@ bool InvoicingData::ExcluirRegNotaFiscalItem(int iIDNota, int iIDProduto, int iI
 {
     // An invoice may hold the product on two lines: one of them goes.
     AuditedRemoval r(
-        DMClient->cdsExecSQL__,
+        clientSession().cdsExecSQL__,
         QStringLiteral(
             " Select * From NOTAFISCAL_ITEM  Where ID_NOTAFISCAL = %1 AND ID_PRODUTO = %2")
             .arg(iIDNota)
@@ -184,7 +184,7 @@ bool InvoicingData::ExcluirRegNotaFiscalItemDifal(int iIDNota, int iIDProduto, i
                                                   int iIDNotaItem)
 {
     return removeFirstAudited(
-        {DMClient->cdsExecSQL__,
+        {clientSession().cdsExecSQL__,
          QStringLiteral(
              " Select * From NOTAFISCAL_ITEM_DIFAL  Where IDNOTA = %1 AND ID_PRODUTO = %2"
              " AND IDNOTAITEM = %3")

@@ -4,9 +4,9 @@
 #include "fiscal/invoicing/InvoicingData.h"
 
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
-#include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/UserFeedback.h"
+#include "data/ClientSession.h"
 
 #include <QCoreApplication>
 
@@ -101,7 +101,7 @@ bool InvoicingData::SelecionaNotaFiscalItemID_Nota_SDS(int iIDNota)
 
 int InvoicingData::SelecionaNotaFiscalItemMax(int iIDNota)
 {
-    return selectValue(DMClient->sds_Con_2Camadas,
+    return selectValue(clientSession().sds_Con_2Camadas,
                        QStringLiteral(" Select MAX(ID)As ultimo From NOTAFISCAL_ITEM "
                                       " Where ID_NOTAFISCAL = %1")
                            .arg(iIDNota),
@@ -111,7 +111,7 @@ int InvoicingData::SelecionaNotaFiscalItemMax(int iIDNota)
 
 int InvoicingData::SelecionaMaxNotaFiscal()
 {
-    return selectValue(DMClient->sds_Con_2Camadas,
+    return selectValue(clientSession().sds_Con_2Camadas,
                        QStringLiteral(" Select MAX(ID)As ultimo From NOTAFISCAL "),
                        {}, QStringLiteral("ultimo"), QStringLiteral("Auxiliar Max Nota Fiscal"))
         .toInt();
@@ -119,7 +119,7 @@ int InvoicingData::SelecionaMaxNotaFiscal()
 
 int InvoicingData::SelecionaMaxID_DI()
 {
-    return selectValue(DMClient->sds_Con_2Camadas,
+    return selectValue(clientSession().sds_Con_2Camadas,
                        QStringLiteral(" select max(nf.id) As ultimo from notafiscal_item_di nf "),
                        {}, QStringLiteral("ultimo"), QStringLiteral("Auxiliar Max Nota Fiscal DI"))
         .toInt();
@@ -135,7 +135,7 @@ bool InvoicingData::SelecionaNotaFiscaPagamento(int iIDNota)
 
 bool InvoicingData::SelecionaNotaFiscalPagamentoNFCe(int iIDNota)
 {
-    return openSelection(DMClient->cdsAuxiliar__,
+    return openSelection(clientSession().cdsAuxiliar__,
                          QStringLiteral(" select nfce_fp.id as tPag, np.valor, nfce_bc.id as tBand"
                                         " from notafiscalpagamento np, tipopagamento tp,"
                                         " nfce_formapagto nfce_fp, nfce_bandeiracartao nfce_bc "
@@ -167,7 +167,7 @@ bool InvoicingData::SelecionaNF_Item_DI_Adicao_ID(int iIDDI)
 
 double InvoicingData::TotalItensNotaFiscal(int iID_NotaFiscal)
 {
-    ClientDataSet *soma = DMClient->sds_Con_2Camadas;
+    ClientDataSet *soma = clientSession().sds_Con_2Camadas;
     UserFeedback::Busy wait;
     try {
         openUnguarded(soma, QStringLiteral(" select sum(nfi.quantidade) as quantidade "
@@ -187,7 +187,7 @@ bool InvoicingData::TotalItensNotaFiscal_Qtd_ValorProdutos(int iID_NotaFiscal, d
 {
     dQtd = 0;
     dTotalProduto = 0;
-    ClientDataSet *soma = DMClient->sds_Con_2Camadas;
+    ClientDataSet *soma = clientSession().sds_Con_2Camadas;
     UserFeedback::Busy wait;
     try {
         openUnguarded(soma, QStringLiteral(" select  sum(quantidade) as quantidade "

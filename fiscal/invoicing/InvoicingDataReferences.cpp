@@ -2,7 +2,7 @@
 // invoices of a triangular operation and the period's sales and exit invoices (NF-e batches).
 #include "fiscal/invoicing/InvoicingData.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "data/DMServer2.h"
 
 namespace {
@@ -137,7 +137,7 @@ bool InvoicingData::SelecionaSequencialNFe_Insert(int iID)
                          QStringLiteral(" select * from SEQUENCIAL_NFE where ID = %1 "
                                         " and ID_EMPRESA = %2")
                              .arg(iID)
-                             .arg(DMClient->idEmpresa_DM),
+                             .arg(clientSession().idEmpresa_DM),
                          {}, QStringLiteral("Sequencial NFe só ID para Inserir"));
 }
 

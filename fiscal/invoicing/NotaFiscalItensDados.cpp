@@ -1,6 +1,6 @@
 #include "fiscal/invoicing/NotaFiscalItensDados.h"
 
-#include "data/DMServer.h"
+#include "data/ServerConnections.h"
 #include "platform/data/SqlConnection.h"
 
 #include <QSqlQuery>
@@ -10,7 +10,7 @@ namespace NotaFiscalItensDados {
 
 void ExcluirItem(int idNota, int idItem)
 {
-    SqlConnection &c = *DMServer->Conexao;
+    SqlConnection &c = *serverConnections().Conexao;
     c.execute(QStringLiteral(" delete from NF_ITEM_DI_ADICAO where ID_DI in (select ID from NOTAFISCAL_ITEM_DI"
                              " where ID_NOTAFISCAL = :pa0 and ID_NOTAFISCAL_ITEM = :pa1)"),
               {idNota, idItem});
@@ -22,13 +22,13 @@ void ExcluirItem(int idNota, int idItem)
 
 void ExcluirDifalItem(int idNota, int idItem)
 {
-    DMServer->Conexao->execute(
+    serverConnections().Conexao->execute(
         QStringLiteral(" delete from NOTAFISCAL_ITEM_DIFAL where IDNOTA = :pa0 and IDNOTAITEM = :pa1"), {idNota, idItem});
 }
 
 void ExcluirDeclaracao(int idDeclaracao)
 {
-    SqlConnection &c = *DMServer->Conexao;
+    SqlConnection &c = *serverConnections().Conexao;
     c.execute(QStringLiteral(" delete from NF_ITEM_DI_ADICAO where ID_DI = :pa0"), {idDeclaracao});
     c.execute(QStringLiteral(" delete from NOTAFISCAL_ITEM_DI where ID = :pa0"), {idDeclaracao});
 }
@@ -36,7 +36,7 @@ void ExcluirDeclaracao(int idDeclaracao)
 QStringList UFsDeclaracao()
 {
     QStringList ufs;
-    QSqlQuery q = DMServer->Conexao->query(QStringLiteral(" select UF_ESTADO from UF where ID < 99 order by UF_ESTADO"));
+    QSqlQuery q = serverConnections().Conexao->query(QStringLiteral(" select UF_ESTADO from UF where ID < 99 order by UF_ESTADO"));
     while (q.next())
         ufs << q.value(0).toString().trimmed();
     return ufs;

@@ -3,7 +3,6 @@
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
-#include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/MessageWindow.h"
 #include "fiscal/invoicing/nota/RelEtiquetaRomaneio.h"
@@ -21,6 +20,7 @@
 #include "products/registry/ProductsData.h"
 #include "products/warehouse/WarehouseData.h"
 #include "screens/ConsultaProduto.h"
+#include "data/ClientSession.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -385,7 +385,7 @@ void TfGerarEtiquetaLaserComCodigo::edtCodBarraExit()
     ClientDataSet *p = productsData().cdsConsProduto;
     const bool achou = productsData().LocalizaProdutoEmpresa(
         QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1 "),
-        {DMClient->idEmpresa_DM, codigo});
+        {clientSession().idEmpresa_DM, codigo});
     if (achou && !p->isEmpty()) {
         edtDescricao->setText(p->fieldByName("DESCRICAOLONGA")->asString());
         edtPreco->setText(
@@ -428,7 +428,7 @@ void TfGerarEtiquetaLaserComCodigo::edtLoteExit()
     if (texto.isEmpty())
         return;
     ClientDataSet *r = warehouseData().cdsRelEtiquetaRomaneio;
-    if (!warehouseData().RelEtiquetaRomaneioPorLote(texto.toInt(), DMClient->idEmpresa_DM)
+    if (!warehouseData().RelEtiquetaRomaneioPorLote(texto.toInt(), clientSession().idEmpresa_DM)
         || r->isEmpty())
         return;
     r->first();
@@ -507,7 +507,7 @@ void TfGerarEtiquetaLaserComCodigo::btnImportarClick()
             const int idProduto = itens->fieldByName("ID_PRODUTO")->asInteger();
             const bool achou = productsData().LocalizaProdutoEmpresa(
                 QStringLiteral(" and PE.id_empresa = :pa0 and P.ID = :pa1 "),
-                {DMClient->idEmpresa_DM, idProduto});
+                {clientSession().idEmpresa_DM, idProduto});
             if (!achou || p->isEmpty()) {
                 Messages::information(QStringLiteral("Registro de Produto Código ID :( ")
                                       + QString::number(idProduto)
@@ -572,7 +572,7 @@ void TfGerarEtiquetaLaserComCodigo::visualizarRomaneio(bool segundoLayout)
         Messages::information(QStringLiteral("Nenhum item da lista possui número de lote."));
         return;
     }
-    warehouseData().RelEtiquetaRomaneioPorLotes(DMClient->idEmpresa_DM, lotes);
+    warehouseData().RelEtiquetaRomaneioPorLotes(clientSession().idEmpresa_DM, lotes);
     TfrmRelEtiquetaRomaneio relatorio(this);
     relatorio.PreviewModal(this, segundoLayout);
 }

@@ -2,14 +2,14 @@
 
 // The database connection the purchase order services and the quotation import work through.
 
-#include "data/DMServer.h"
+#include "data/ServerConnections.h"
 #include "platform/data/SqlConnection.h"
 
 namespace ConexaoCompras {
 
 inline SqlConnection &conexao()
 {
-    return *DMServer->Conexao;
+    return *serverConnections().Conexao;
 }
 
 } // namespace ConexaoCompras

@@ -4,9 +4,7 @@
 #include "products/registry/ProductsData.h"
 #include "products/stock/StockData.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/XlsxPlanilha.h"
 #include "platform/data/ClientDataSet.h"
@@ -18,6 +16,8 @@
 #include "platform/ui/Messages.h"
 #include "products/purchasing/ConexaoCompras.h"
 #include "data/MessageWindow.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -111,10 +111,10 @@ int fornecedorDaCotacao(const QString &nome)
         {QLatin1Char('%') + nome.toUpper() + QLatin1Char('%')});
     if (achado.isValid() && !achado.isNull())
         return achado.toInt();
-    ClientDataSet *config = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *config = clientSession().cdsConfiguracoesGerais;
     const Field *municipio =
         config->active() ? config->findField(QStringLiteral("CLIENTE_ID_MUNICIPIO_PADRAO")) : nullptr;
-    const int id = DMServer->GenID(QStringLiteral("FORNECEDOR"));
+    const int id = serverConnections().GenID(QStringLiteral("FORNECEDOR"));
     try {
         conexao().execute(
             QStringLiteral("INSERT INTO FORNECEDOR (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_FORNECEDORTIPO, "
@@ -131,7 +131,7 @@ int fornecedorDaCotacao(const QString &nome)
 
 int novoPedido(int idFornecedor, const QString &contato, int idEmpresa, int idUsuario)
 {
-    const int id = DMServer->GenID(QStringLiteral("PEDIDO_COMPRA"));
+    const int id = serverConnections().GenID(QStringLiteral("PEDIDO_COMPRA"));
     const QVariant praca = conexao().value(
         QStringLiteral("SELECT FIRST 1 ID FROM PRACA_FATURAMENTO WHERE ID_EMPRESA = :pa0 ORDER BY ID"),
         {idEmpresa});
@@ -183,7 +183,7 @@ Produto produtoDaCotacao(const Linha &l, double preco, int idFornecedor, int idE
     if (q.next())
         return {q.value(0).toInt(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed()};
     // A new product: its key from the generator and that key, seven digits, as its barcode.
-    const int id = DMServer->Conexao->value(QStringLiteral("SELECT GEN_ID(GEN_PRODUTO_ID, 1) FROM RDB$DATABASE")).toInt();
+    const int id = serverConnections().Conexao->value(QStringLiteral("SELECT GEN_ID(GEN_PRODUTO_ID, 1) FROM RDB$DATABASE")).toInt();
     const QString barra = QStringLiteral("%1").arg(id, 7, 10, QLatin1Char('0'));
     const int criado = productsData().InserirNovoProduto(
         1, unidadePelaDescricao(l.unidade), 0, barra, QStringLiteral("000"), l.produto, QString(),
@@ -450,8 +450,8 @@ void TfImportarPedido::ImportarPedidoClick()
 {
     MessageWindow espera(QStringLiteral("Importando itens do Fornecedor 1."), 14);
     try {
-        CotacaoFornecedor::Importar(linhasDaLista(), DMClient->idEmpresa_DM, DMClient->IDUsuario,
-                                    [&espera](int k) {
+        CotacaoFornecedor::Importar(linhasDaLista(), clientSession().idEmpresa_DM,
+                                    clientSession().IDUsuario, [&espera](int k) {
                                         if (k > 1)
                                             espera.setText(QStringLiteral("Importando itens do Fornecedor %1").arg(k));
                                     });

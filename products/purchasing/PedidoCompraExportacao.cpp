@@ -1,9 +1,9 @@
 #include "products/purchasing/PedidoCompraExportacao.h"
 
 #include "core/Money.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
+#include "data/ServerConnections.h"
 #include "platform/data/SqlConnection.h"
 #include "products/purchasing/ConexaoCompras.h"
 #include "products/purchasing/PedidoCompraCalculos.h"
@@ -114,11 +114,11 @@ struct TotaisNota
 // The entry nota's header, with the order's values.
 int inserirNota(int idPedido)
 {
-    const int idNota = DMServer->GenID(QStringLiteral("NOTAFISCAL"));
+    const int idNota = serverConnections().GenID(QStringLiteral("NOTAFISCAL"));
     const QDateTime agora = DMClient2->agora();
     SqlParams p;
     p[QStringLiteral("NOTA")] = idNota;
-    p[QStringLiteral("EMPRESA")] = DMClient->idEmpresa_DM;
+    p[QStringLiteral("EMPRESA")] = clientSession().idEmpresa_DM;
     p[QStringLiteral("DIA")] = agora.date();
     p[QStringLiteral("HORA")] = agora.time();
     p[QStringLiteral("PEDIDO")] = idPedido;
@@ -148,11 +148,11 @@ int ReplicarPedido(int idOrigem, int idFornecedor, const Progresso &progresso)
     if (!conexao().exists(QStringLiteral("SELECT 1 FROM PEDIDO_COMPRA WHERE ID = :pa0"), {idOrigem}))
         return 0;
     SqlTransaction tx(conexao());
-    const int idNovo = DMServer->GenID(QStringLiteral("PEDIDO_COMPRA"));
+    const int idNovo = serverConnections().GenID(QStringLiteral("PEDIDO_COMPRA"));
     const QDate hoje = DMClient2->agora().date();
     SqlParams p;
     p[QStringLiteral("NOVO")] = idNovo;
-    p[QStringLiteral("EMPRESA")] = DMClient->idEmpresa_DM;
+    p[QStringLiteral("EMPRESA")] = clientSession().idEmpresa_DM;
     p[QStringLiteral("FORNECEDOR")] = idFornecedor;
     p[QStringLiteral("HOJE")] = hoje;
     p[QStringLiteral("ORIGEM")] = idOrigem;

@@ -1,9 +1,9 @@
 #include "products/purchasing/PedidoCompraServico.h"
 
 #include "core/Money.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
+#include "data/ServerConnections.h"
 #include "platform/data/SqlConnection.h"
 #include "products/purchasing/ConexaoCompras.h"
 #include "products/purchasing/PedidoCompraCalculos.h"
@@ -66,8 +66,8 @@ void moverRelacionados(int idPedido, int idProduto, double delta)
                 QStringLiteral("INSERT INTO PEDIDO_ITEM_RELAC (ID, ID_PEDIDO_COMPRA, ID_PRODUTO, "
                                "ID_UNIDADEMEDIDA, QUANTIDADE, QTDE_RECEBIDO) "
                                "VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, 0)"),
-                {DMServer->GenID(QStringLiteral("PEDIDO_ITEM_RELAC")), idPedido, r.idProduto,
-                 r.idUnidade, r.k * delta});
+                {serverConnections().GenID(QStringLiteral("PEDIDO_ITEM_RELAC")), idPedido,
+                 r.idProduto, r.idUnidade, r.k * delta});
         }
     }
 }
@@ -113,12 +113,14 @@ QString FecharPedido(int idPedido, int parcelas, int idUsuario)
     for (const PedidoCompra::ParcelaPrevista &p :
          PedidoCompra::PrevisaoFaturamento(total, qMax(1, parcelas), faturamento)) {
         conexao().execute(
-            QStringLiteral("INSERT INTO PEDIDO_COMPRA_PREV_FAT (ID, ID_PEDIDO_COMPRA, ID_EMPRESA, "
-                           "ID_FORNECEDOR, ID_TIPO_DOCUMENTO, ID_USUARIO, TIPO_LANCAMENTO, PARCELA, "
-                           "PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, VALOR_FATURADO) VALUES "
-                           "(:pa0, :pa1, :pa2, :pa3, 1, :pa4, 'P', :pa5, :pa6, :pa7, :pa8, :pa9, 0)"),
-            {DMServer->GenID(QStringLiteral("PEDIDO_COMPRA_PREV_FAT")), idPedido, idEmpresa,
-             idFornecedor, idUsuario, p.parcela, p.parcelaDe, emissao, p.vencimento, p.valor});
+            QStringLiteral(
+                "INSERT INTO PEDIDO_COMPRA_PREV_FAT (ID, ID_PEDIDO_COMPRA, ID_EMPRESA, "
+                "ID_FORNECEDOR, ID_TIPO_DOCUMENTO, ID_USUARIO, TIPO_LANCAMENTO, PARCELA, "
+                "PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, VALOR_FATURADO) VALUES "
+                "(:pa0, :pa1, :pa2, :pa3, 1, :pa4, 'P', :pa5, :pa6, :pa7, :pa8, :pa9, 0)"),
+            {serverConnections().GenID(QStringLiteral("PEDIDO_COMPRA_PREV_FAT")), idPedido,
+             idEmpresa, idFornecedor, idUsuario, p.parcela, p.parcelaDe, emissao, p.vencimento,
+             p.valor});
     }
     tx.commit();
     return {};
@@ -141,8 +143,8 @@ QString ReabrirPedido(int idPedido, int idUsuario)
                       {idPedido});
     conexao().execute(QStringLiteral("DELETE FROM PEDIDO_COMPRA_PREV_FAT WHERE ID_PEDIDO_COMPRA = :pa0"),
                       {idPedido});
-    DMClient->ExecutaSQLLog(idUsuario, QStringLiteral("R"), campos, DMClient2->agora(),
-                            QStringLiteral("PEDIDO_COMPRA"));
+    clientSession().ExecutaSQLLog(idUsuario, QStringLiteral("R"), campos, DMClient2->agora(),
+                                  QStringLiteral("PEDIDO_COMPRA"));
     tx.commit();
     return {};
 }

@@ -4,9 +4,7 @@
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -23,6 +21,8 @@
 #include "products/purchasing/PurchasingData.h"
 #include "products/registry/ProductsData.h"
 #include "sales/DescontoAcrescimo.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +33,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPair>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
@@ -322,25 +323,25 @@ void TfPedidoFornecedor::FormShow()
     customersData().LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
     productsData().LocalizaUnidadesdeMedidas();
     cBoxUnidade->clear();
-    QSqlQuery q = DMServer->Conexao->query(QStringLiteral(
+    QSqlQuery q = serverConnections().Conexao->query(QStringLiteral(
         "SELECT ID, DESCRICAO, COALESCE(MULTIPLICADOR, 1) FROM UNIDADEMEDIDA ORDER BY ID"));
     while (q.next()) {
         cBoxUnidade->addItem(q.value(1).toString().trimmed(), q.value(0));
         cBoxUnidade->setItemData(cBoxUnidade->count() - 1, q.value(2), Qt::UserRole + 1);
     }
     // The company's settings decide the authorisation controls, the billing date and the price.
-    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     carregarListasCabecalho();
     const QDate hoje = DMClient2->agora().date();
     dtpInicio->setDate(hoje);
     dtpFinal->setDate(hoje);
     purchasingData().SelecionaPedidoDia(hoje, hoje,
-                                 QStringLiteral(" and ID_EMPRESA = %1 ").arg(DMClient->idEmpresa_DM));
+                                 QStringLiteral(" and ID_EMPRESA = %1 ").arg(clientSession().idEmpresa_DM));
     purchasingData().RelPedido(hoje, hoje, daEmpresa(), true);
     CalcularRegistrosTela();
     comboStatus->setCurrentIndex(0);
-    const Field *conf =
-        DMClient->cdsConfiguracoesGerais->findField(QStringLiteral("UTILIZAR_AUTORIZACAO_PEDIDO"));
+    const Field *conf = clientSession().cdsConfiguracoesGerais->findField(
+        QStringLiteral("UTILIZAR_AUTORIZACAO_PEDIDO"));
     const bool autorizacao = conf && conf->asString().trimmed() == QLatin1String("S");
     for (QWidget *w : std::initializer_list<QWidget *>{lblStatusAutorizacao, comboStatus,
                                                        lblStatusAutorizacaoCad, DBTextStatusAutorizacao})
@@ -389,7 +390,7 @@ void TfPedidoFornecedor::MostrarFornecedorPedido()
     edtCPF_CNPJ->clear();
     if (codigo <= 0)
         return;
-    QSqlQuery q = DMServer->Conexao->query(
+    QSqlQuery q = serverConnections().Conexao->query(
         QStringLiteral("SELECT NOMEFANTASIA, CPF, CNPJ FROM FORNECEDOR WHERE ID = :pa0"), {codigo});
     if (!q.next())
         return;
@@ -414,7 +415,7 @@ bool TfPedidoFornecedor::ValidarCabecalhoPedido()
                      DBEditIDFornecedor);
     bool ok = false;
     const int id = codigo.toInt(&ok);
-    if (!ok || !DMServer->Conexao->exists(QStringLiteral("SELECT 1 FROM FORNECEDOR WHERE ID = :pa0"),
+    if (!ok || !serverConnections().Conexao->exists(QStringLiteral("SELECT 1 FROM FORNECEDOR WHERE ID = :pa0"),
                                            {id}))
         return falha(QStringLiteral("Atenção...\rCódigo do Fornecedor não localizado."),
                      DBEditIDFornecedor);
@@ -439,7 +440,7 @@ void TfPedidoFornecedor::RecalcularTotaisPedido()
     if (id > 0 && ds->state() == DataSetState::Browse)
         PedidoCompraServico::GravarTotaisPedido(id);
     QList<PedidoCompra::LinhaTotais> linhas;
-    QSqlQuery q = DMServer->Conexao->query(
+    QSqlQuery q = serverConnections().Conexao->query(
         QStringLiteral("SELECT COALESCE(I.QUANTIDADE, 0), COALESCE(U.MULTIPLICADOR, 1), "
                        "COALESCE(I.VALOR_UNITARIO, 0), COALESCE(I.PRECO_CUSTO, 0), "
                        "COALESCE(I.VALOR_IPI, 0), COALESCE(I.VALOR_DESCONTO, 0), "
@@ -481,7 +482,7 @@ void TfPedidoFornecedor::ac_incluirExecute()
                           "DATA_ALT"})
         set(c, agora.date());
     set("ID_FORNECEDOR", 0);
-    set("ID_USUARIO", DMClient->IDUsuario);
+    set("ID_USUARIO", clientSession().IDUsuario);
     set("ID_ECF", 0);
     for (const char *c : {"VALOR_ICMS", "VALOR_PIS", "VALOR_COFINS", "BASE_CALC_ICMS",
                           "BASE_CALC_ICMS_ST", "TAXA_DESCONTO", "TAXA_ACRESCIMO", "VALOR_DESCONTO",
@@ -493,14 +494,15 @@ void TfPedidoFornecedor::ac_incluirExecute()
     set("FORMA_PAGAMENTO", QStringLiteral("0"));
     set("ID_TRANSPORTADORA", 0);
     set("ID_PRACA_FATURAMENTO_EMPRESA",
-        DMServer->Conexao->value(QStringLiteral("SELECT MIN(ID) FROM PRACA_FATURAMENTO WHERE "
-                                                "ID_EMPRESA = :pa0"),
-                                 {DMClient->idEmpresa_DM}));
+        serverConnections().Conexao->value(
+            QStringLiteral("SELECT MIN(ID) FROM PRACA_FATURAMENTO WHERE "
+                           "ID_EMPRESA = :pa0"),
+            {clientSession().idEmpresa_DM}));
     set("STATUS_AUTORIZACAO", QStringLiteral("N"));
     set("ID_USUARIO_AUTORIZACAO", 0);
     set("ID_COLABORADOR",
-        DMServer->Conexao->value(QStringLiteral("SELECT MIN(ID) FROM COLABORADORES WHERE ATIVO = 'S'")));
-    set("ID_EMPRESA", DMClient->idEmpresa_DM);
+        serverConnections().Conexao->value(QStringLiteral("SELECT MIN(ID) FROM COLABORADORES WHERE ATIVO = 'S'")));
+    set("ID_EMPRESA", clientSession().idEmpresa_DM);
     set("TIPO_OPERACAO", QStringLiteral("P"));
     DBEditID->setText(ds->fieldByName(QStringLiteral("ID"))->asString());
     purchasingData().SelecionaPedidoItem(pedidoAtual());
@@ -614,8 +616,8 @@ void TfPedidoFornecedor::dtPrevisaoEntregaExit()
     ClientDataSet *ds = DsPrinc();
     if (ds->state() == DataSetState::Browse)
         return;
-    const Field *conf =
-        DMClient->cdsConfiguracoesGerais->findField(QStringLiteral("UTILIZAR_AUTORIZACAO_PEDIDO"));
+    const Field *conf = clientSession().cdsConfiguracoesGerais->findField(
+        QStringLiteral("UTILIZAR_AUTORIZACAO_PEDIDO"));
     if (conf && conf->asString().trimmed() == QLatin1String("S"))
         ds->fieldByName(QStringLiteral("DATA_FATURAMENTO"))
             ->setValue(PedidoCompra::DataFaturamentoPelaEntrega(dtPrevisaoEntrega->date()));
@@ -633,13 +635,13 @@ void TfPedidoFornecedor::EdtCodigoBarraEnter()
         return;
     // The prices are the company's, as the product search gives them (the product row keeps
     // them only where the settings share one price among the companies).
-    QSqlQuery q = DMServer->Conexao->query(
+    QSqlQuery q = serverConnections().Conexao->query(
         QStringLiteral("SELECT P.ID, P.DESCRICAOECF, COALESCE(PE.ESTOQUE, 0), PE.PRCOMPRA, PE.PRVENDA, "
                        "P.SERVICO, P.ATIVO, P.CST, P.TAXA_IPI, P.ID_UNIDADEMEDIDA, P.NCM_SH, "
                        "COALESCE(P.TAXA_ICMS_ST, 0), COALESCE(I.PORCICMS, 0) FROM PRODUTO P "
                        "JOIN PRODUTOESTOQUE PE ON PE.ID_PRODUTO = P.ID AND PE.ID_EMPRESA = :pa0 "
                        "LEFT JOIN ICMS I ON I.ID = P.ID_ICMS WHERE P.CODBAR = :pa1"),
-        {DMClient->idEmpresa_DM, codbar});
+        {clientSession().idEmpresa_DM, codbar});
     if (!q.next()) {
         Messages::warning(QStringLiteral("Atenção...\rCódigo de barra não encontrado."));
         EdtCodigoBarra->setFocus();
@@ -657,7 +659,7 @@ void TfPedidoFornecedor::EdtCodigoBarraEnter()
     lblProduto->setText(QStringLiteral("Produto: ") + q.value(1).toString().trimmed()
                         + QStringLiteral("  | Estoque: ") + q.value(2).toString());
     const Field *conf =
-        DMClient->cdsConfiguracoesGerais->findField(QStringLiteral("PR_COMPRA_NO_PEDIDO"));
+        clientSession().cdsConfiguracoesGerais->findField(QStringLiteral("PR_COMPRA_NO_PEDIDO"));
     const bool venda = conf && conf->asString().trimmed() == QLatin1String("N");
     edtPrecoUnitario->setText(taxa(venda ? q.value(4).toDouble() : q.value(3).toDouble()));
     const int unidade = cBoxUnidade->findData(q.value(9));
@@ -690,11 +692,11 @@ void TfPedidoFornecedor::btGravarItemClick()
     if (EdtCodigoBarra->text().trimmed().isEmpty() || !ValidarCabecalhoPedido())
         return;
     // The line's product is the one of the barcode as it stands now.
-    m_idProduto = DMServer->Conexao
+    m_idProduto = serverConnections().Conexao
                       ->value(QStringLiteral("SELECT P.ID FROM PRODUTO P JOIN PRODUTOESTOQUE PE ON "
                                              "PE.ID_PRODUTO = P.ID AND PE.ID_EMPRESA = :pa0 "
                                              "WHERE P.CODBAR = :pa1"),
-                              {DMClient->idEmpresa_DM, EdtCodigoBarra->text().trimmed()})
+                              {clientSession().idEmpresa_DM, EdtCodigoBarra->text().trimmed()})
                       .toInt();
     if (m_idProduto == 0) {
         Messages::warning(QStringLiteral("Atenção...\rCódigo de barra não encontrado."));
@@ -778,7 +780,8 @@ void TfPedidoFornecedor::sbFecharCupomClick()
         if (parcelas <= 0)
             return;
     }
-    const QString recusa = PedidoCompraServico::FecharPedido(id, parcelas, DMClient->IDUsuario);
+    const QString recusa =
+        PedidoCompraServico::FecharPedido(id, parcelas, clientSession().IDUsuario);
     if (!recusa.isEmpty()) {
         Messages::warning(recusa);
         return;
@@ -796,7 +799,7 @@ void TfPedidoFornecedor::sbReabrirCupomClick()
     const int id = pedidoAtual();
     {
         MessageWindow espera(QStringLiteral("Aguarde... iniciando processo de reabertura do pedido."));
-        if (!PedidoCompraServico::ReabrirPedido(id, DMClient->IDUsuario).isEmpty())
+        if (!PedidoCompraServico::ReabrirPedido(id, clientSession().IDUsuario).isEmpty())
             return;
         abrirPedido(id);
     }
@@ -893,7 +896,7 @@ void TfPedidoFornecedor::ExcluirItem()
         return;
     const int id = pedidoAtual();
     PedidoCompraServico::ExcluirItemPedido(id, itens->fieldByName(QStringLiteral("ID"))->asInteger(),
-                                           DMClient->IDUsuario);
+                                           clientSession().IDUsuario);
     purchasingData().SelecionaPedidoItem(id);
     RecalcularTotaisPedido();
     lblProduto->clear();

@@ -5,9 +5,7 @@
 
 #include "customers/ConsultaFornecedor.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -19,6 +17,8 @@
 #include "products/registry/ProductsData.h"
 #include "products/registry/TaxData.h"
 #include "screens/ConsultaProduto.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -27,6 +27,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPair>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -155,7 +156,7 @@ QWidget *TfPedidoFornecedor::construirCadastroExtra()
 
 void TfPedidoFornecedor::carregarListasCabecalho()
 {
-    purchasingData().SelecionaPracaID_Empresa(DMClient->idEmpresa_DM);
+    purchasingData().SelecionaPracaID_Empresa(clientSession().idEmpresa_DM);
     DMClient2->LocalizaColaboradores(QStringLiteral(" and ativo = 'S'"));
     // The CFOP boxes offer every registered CFOP as it is typed.
     QStringList cfops;
@@ -181,7 +182,7 @@ void TfPedidoFornecedor::DBEditIDFornecedorKeyPress()
     }
     bool ok = false;
     const int id = codigo.toInt(&ok);
-    if (!ok || !DMServer->Conexao->exists(QStringLiteral("SELECT 1 FROM FORNECEDOR WHERE ID = :pa0"), {id})) {
+    if (!ok || !serverConnections().Conexao->exists(QStringLiteral("SELECT 1 FROM FORNECEDOR WHERE ID = :pa0"), {id})) {
         Messages::warning(QStringLiteral("Atenção... \rCódigo do fornecedor não localizado."));
         if (pnlItem->isEnabled())
             DBEditIDFornecedor->setFocus();

@@ -4,9 +4,7 @@
 
 #include "customers/ConsultaFornecedor.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "data/MessageWindow.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -24,6 +22,8 @@
 #include "products/registry/ProductsData.h"
 #include "products/warehouse/WarehouseData.h"
 #include "screens/ConsultaProduto.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -418,8 +418,8 @@ void TfPedidoFornecedor::tabProdRelacShow()
 void TfPedidoFornecedor::spbInserirRelacClick()
 {
     // The related items belong to a written order.
-    if (!DMServer->Conexao->exists(QStringLiteral("SELECT 1 FROM PEDIDO_COMPRA WHERE ID = :pa0"),
-                                   {pedidoDaTela()})) {
+    if (!serverConnections().Conexao->exists(
+            QStringLiteral("SELECT 1 FROM PEDIDO_COMPRA WHERE ID = :pa0"), {pedidoDaTela()})) {
         Messages::warning(QStringLiteral("Atenção...\rGrave o pedido antes de incluir produtos relacionados."));
         return;
     }
@@ -442,11 +442,11 @@ void TfPedidoFornecedor::EdtCodBarRelacKeyPress()
     const QString codbar = EdtCodBarRelac->text().trimmed();
     if (codbar.isEmpty())
         return;
-    QSqlQuery q = DMServer->Conexao->query(
+    QSqlQuery q = serverConnections().Conexao->query(
         QStringLiteral("SELECT P.ID, P.DESCRICAOECF, COALESCE(PE.ESTOQUE, 0), P.SERVICO, PE.ATIVO, "
                        "P.ID_UNIDADEMEDIDA FROM PRODUTO P JOIN PRODUTOESTOQUE PE ON "
                        "PE.ID_PRODUTO = P.ID AND PE.ID_EMPRESA = :pa0 WHERE P.CODBAR = :pa1"),
-        {DMClient->idEmpresa_DM, codbar});
+        {clientSession().idEmpresa_DM, codbar});
     const auto recusa = [this](const QString &texto) {
         Messages::warning(texto);
         EdtCodBarRelac->setFocus();
@@ -547,7 +547,7 @@ void TfPedidoFornecedor::sbSalvarRelacClick()
         relac->fieldByName(QStringLiteral("ID_PEDIDO_COMPRA"))->setValue(pedido);
         relac->fieldByName(QStringLiteral("ID_PRODUTO"))->setValue(m_idProdutoRelac);
         relac->fieldByName(QStringLiteral("ID_UNIDADEMEDIDA"))
-            ->setValue(DMServer->Conexao->value(
+            ->setValue(serverConnections().Conexao->value(
                 QStringLiteral("SELECT COALESCE(ID_UNIDADEMEDIDA, 0) FROM PRODUTO WHERE ID = :pa0"),
                 {m_idProdutoRelac}));
     }
@@ -567,8 +567,8 @@ void TfPedidoFornecedor::sbSalvarRelacClick()
             recebido = false;
     lista->first();
     const QString saldado = recebido ? QStringLiteral("S") : QStringLiteral("N");
-    DMServer->Conexao->execute(QStringLiteral("UPDATE PEDIDO_COMPRA SET SALDADO = :pa0 WHERE ID = :pa1"),
-                               {saldado, pedido});
+    serverConnections().Conexao->execute(QStringLiteral("UPDATE PEDIDO_COMPRA SET SALDADO = :pa0 WHERE ID = :pa1"),
+                                         {saldado, pedido});
     ClientDataSet *ds = DsPrinc();
     if (ds->active() && !ds->isEmpty() && ds->fieldByName(QStringLiteral("ID"))->asInteger() == pedido) {
         if (ds->state() == DataSetState::Browse)

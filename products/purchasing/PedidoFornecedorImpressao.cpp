@@ -4,7 +4,6 @@
 
 #include "core/ParamRelDinamico.h"
 #include "core/Utilities.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -15,6 +14,7 @@
 #include "products/purchasing/RelPedidoItemRelac.h"
 #include "products/warehouse/WarehouseData.h"
 #include "products/purchasing/PurchasingReportsData.h"
+#include "data/ClientSession.h"
 
 #include <QDateEdit>
 
@@ -37,9 +37,9 @@ const QString kSemSaldo = QStringLiteral(
 
 bool usaAutorizacaoImpressao()
 {
-    ClientDataSet *cfg = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *cfg = clientSession().cdsConfiguracoesGerais;
     if (!cfg->active())
-        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+        clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     const Field *f = cfg->active() ? cfg->findField(QStringLiteral("UTILIZAR_AUTORIZACAO_PEDIDO")) : nullptr;
     return f && f->asString().trimmed() == QLatin1String("S");
 }

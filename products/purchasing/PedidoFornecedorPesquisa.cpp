@@ -5,7 +5,6 @@
 
 #include "core/FormBaseConsulta.h"
 #include "core/FormSupport.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "products/purchasing/ImportarPedido.h"
 #include "products/purchasing/PurchasingData.h"
+#include "data/ClientSession.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -24,6 +24,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPair>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -52,8 +53,8 @@ const int kTiposConsulta[] = {0, 5, 2};
 
 bool usaAutorizacao()
 {
-    const Field *f =
-        DMClient->cdsConfiguracoesGerais->findField(QStringLiteral("UTILIZAR_AUTORIZACAO_PEDIDO"));
+    const Field *f = clientSession().cdsConfiguracoesGerais->findField(
+        QStringLiteral("UTILIZAR_AUTORIZACAO_PEDIDO"));
     return f && f->asString().trimmed() == QLatin1String("S");
 }
 
@@ -212,7 +213,7 @@ void TfPedidoFornecedor::CalcularRegistrosTela()
 
 QString TfPedidoFornecedor::daEmpresa()
 {
-    return QStringLiteral(" and pc.ID_EMPRESA = %1 ").arg(DMClient->idEmpresa_DM);
+    return QStringLiteral(" and pc.ID_EMPRESA = %1 ").arg(clientSession().idEmpresa_DM);
 }
 
 int TfPedidoFornecedor::pedidoDaLista() const

@@ -3,8 +3,6 @@
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
-#include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -14,6 +12,9 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/purchasing/PurchasingData.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
+#include "data/ServerConnections.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -96,18 +97,18 @@ TfPracaFaturamento::TfPracaFaturamento(QWidget *owner) : TfFormBase(owner)
     dblIDEmpresa = new QComboBox(GroupBox1);
     dblIDEmpresa->setObjectName(QStringLiteral("dblIDEmpresa"));
     QStringList ids;
-    QSqlQuery q = DMServer->Conexao->query(
+    QSqlQuery q = serverConnections().Conexao->query(
         QStringLiteral("SELECT ID, NOMEFANTASIA FROM EMPRESA ORDER BY NOMEFANTASIA"));
     while (q.next()) {
         dblIDEmpresa->addItem(q.value(1).toString().trimmed());
         ids << q.value(0).toString();
     }
     FieldBinding::bind(dblIDEmpresa, ds, QStringLiteral("ID_EMPRESA"), ids);
-    if (!DMClient->cdsMunicipio->active())
-        DMClient->cdsMunicipio->open();
+    if (!referenceLookups().cdsMunicipio->active())
+        referenceLookups().cdsMunicipio->open();
     dblIDMunicipio = new QComboBox(GroupBox1);
     dblIDMunicipio->setObjectName(QStringLiteral("dblIDMunicipio"));
-    FieldBinding::bindLookup(dblIDMunicipio, ds, QStringLiteral("ID_MUNICIPIO"), DMClient->cdsMunicipio,
+    FieldBinding::bindLookup(dblIDMunicipio, ds, QStringLiteral("ID_MUNICIPIO"), referenceLookups().cdsMunicipio,
                              QStringLiteral("ID"), QStringLiteral("NOMEACENTUADO"));
 
     auto *layout = new QVBoxLayout(GroupBox1);
@@ -140,7 +141,7 @@ TfPracaFaturamento::TfPracaFaturamento(QWidget *owner) : TfFormBase(owner)
 void TfPracaFaturamento::ac_incluirExecute()
 {
     TfFormBase::ac_incluirExecute();
-    pracas()->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
+    pracas()->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(clientSession().idEmpresa_DM);
     DBEditID->setFocus();
 }
 
@@ -169,7 +170,7 @@ void TfPracaFaturamento::dblIDMunicipioExit()
     ClientDataSet *ds = pracas();
     if (!ds->isEditing())
         return;
-    const QString uf = DMClient->cdsMunicipio
+    const QString uf = referenceLookups().cdsMunicipio
                            ->lookup(QStringLiteral("ID"),
                                     ds->fieldByName(QStringLiteral("ID_MUNICIPIO"))->value(),
                                     QStringLiteral("UF"))

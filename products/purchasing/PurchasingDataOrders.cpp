@@ -2,7 +2,7 @@
 // forecast and the billing places.
 #include "products/purchasing/PurchasingData.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 
 namespace {
 
@@ -170,7 +170,7 @@ bool PurchasingData::SelecionaPedidoItemID_PedidoSomenteComSaldo(int iIDPedido)
 
 int PurchasingData::SelecionaPedidoItemMax(int pNumero)
 {
-    return selectValue(DMClient->sds_Con_2Camadas,
+    return selectValue(clientSession().sds_Con_2Camadas,
                        QStringLiteral(" Select MAX(ID)As Qtd From PEDIDO_COMPRA_ITEM "
                                       " Where ID_PEDIDO_COMPRA = %1")
                            .arg(pNumero),
@@ -197,7 +197,7 @@ void PurchasingData::ExcluirPreFaturasPedido(int iIDPedido)
 bool PurchasingData::ExcluirRegPedidoItem(int iCodigo, int iIDPedido, int iIDUsuario)
 {
     return removeFirstAudited(
-        {DMClient->cdsExecSQL__,
+        {clientSession().cdsExecSQL__,
          QStringLiteral(
              " Select * From PEDIDO_COMPRA_ITEM  Where ID = %1 AND ID_PEDIDO_COMPRA = %2")
              .arg(iCodigo)

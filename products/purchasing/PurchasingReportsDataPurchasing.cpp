@@ -1,6 +1,6 @@
 // The purchase-order queries of the report client module.
 #include "data/CalcFields.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "products/purchasing/PurchasingReportsData.h"
 
 namespace {
@@ -176,7 +176,7 @@ bool PurchasingReportsData::SelecionaRelPedidoItem(const QDate &pDtInicio, const
 bool PurchasingReportsData::SelecionaPedidoPreFaturamentoPeriodo(const QDate &dInicio, const QDate &dFim)
 {
     QVariantList params = periodParams(Period::DaysOnly, dInicio, dFim);
-    params << DMClient->idEmpresa_DM;
+    params << clientSession().idEmpresa_DM;
     return openSelection(
         cdsAuxiliar,
         QStringLiteral(" select %1 as DESCR_FORMA_PAGTO, sum(pcpf.VALOR) as VALOR "

@@ -2,9 +2,9 @@
 #include "products/purchasing/SaldarPedido.h"
 
 #include "core/FormBase.h"
-#include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "data/MessageWindow.h"
+#include "data/ReferenceLookups.h"
+#include "data/ServerConnections.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
@@ -94,7 +94,7 @@ void TFSaldarPedido::FormShow()
     productsData().SelecionaProdutos(QStringLiteral(" and ID in (select ID_PRODUTO from "
                                                "PEDIDO_COMPRA_ITEM where ID_PEDIDO_COMPRA = %1)")
                                     .arg(iIDPedido));
-    if (!DMClient->cdsUnidadeMedida->active())
+    if (!referenceLookups().cdsUnidadeMedida->active())
         productsData().LocalizaUnidadesdeMedidas();
 }
 
@@ -103,7 +103,7 @@ const QMap<int, double> &TFSaldarPedido::entregueAntes()
     // Typed quantities stay in the item set until an export, so the database still holds what
     // the last export left.
     if (!m_leuEntregue) {
-        QSqlQuery q = DMServer->Conexao->query(
+        QSqlQuery q = serverConnections().Conexao->query(
             QStringLiteral("SELECT ID, COALESCE(QUANTIDADE_ENTREGUE, 0) FROM PEDIDO_COMPRA_ITEM "
                            "WHERE ID_PEDIDO_COMPRA = :pa0"),
             {iIDPedido});
@@ -154,7 +154,7 @@ void TFSaldarPedido::bbOKClick()
         return;
     }
     idNotaExportada = r.idNota;
-    nValorTotalItens = DMServer->Conexao
+    nValorTotalItens = serverConnections().Conexao
                            ->value(QStringLiteral("SELECT COALESCE(VALOR_TOTAL_PRODUTOS, 0) FROM "
                                                   "NOTAFISCAL WHERE ID = :pa0"),
                                    {r.idNota})

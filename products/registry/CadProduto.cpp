@@ -13,8 +13,8 @@
 #include "products/warehouse/AbaRomaneio.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/AppLook.h"
 #include "platform/ui/DataGrid.h"
@@ -220,7 +220,7 @@ TfCadProduto::~TfCadProduto() = default;
 
 ClientDataSet *TfCadProduto::produto() const
 {
-    return DMClient->cdsProduto;
+    return referenceLookups().cdsProduto;
 }
 
 ClientDataSet *TfCadProduto::resumo() const
@@ -338,12 +338,12 @@ void TfCadProduto::buildDataTab()
 
     dblID_UnidadeMedida = combo("dblID_UnidadeMedida", dados);
     FieldBinding::bindLookup(dblID_UnidadeMedida, p, QStringLiteral("ID_UNIDADEMEDIDA"),
-                             DMClient->cdsUnidadeMedida, QStringLiteral("ID"),
+                             referenceLookups().cdsUnidadeMedida, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
     dblID_UnidadeMedidaEntrada = combo("dblID_UnidadeMedidaEntrada", dados);
     FieldBinding::bindLookup(dblID_UnidadeMedidaEntrada, p,
                              QStringLiteral("ID_UNIDADE_MEDIDA_ENTRADA"),
-                             DMClient->cdsUnidadeMedida, QStringLiteral("ID"),
+                             referenceLookups().cdsUnidadeMedida, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
     dblID_ICMS = combo("dblID_ICMS", dados);
     dblID_ICMS->setMinimumContentsLength(6);

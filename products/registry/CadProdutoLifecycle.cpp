@@ -13,7 +13,6 @@
 #include "core/ScreenProgress_Informar.h"
 #include "core/SenhaMaster.h"
 #include "core/WaitScreenProgram.h"
-#include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -26,6 +25,8 @@
 #include "products/registry/ProductPricing.h"
 #include "products/registry/RelProdutosListagem.h"
 #include "products/registry/ProductsReportsData.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -106,9 +107,9 @@ double numeroOuZero(const QLineEdit *e)
 
 QString TfCadProduto::configuracao(const QString &campo) const
 {
-    ClientDataSet *cfg = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *cfg = clientSession().cdsConfiguracoesGerais;
     if (!cfg->active())
-        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+        clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     if (!cfg->active() || cfg->isEmpty())
         return QString();
     const Field *f = cfg->findField(campo);
@@ -122,7 +123,7 @@ void TfCadProduto::FormShow()
     cboxFiltroTipoProduto->setCurrentIndex(0);
     if (!taxData().cdsICMS->active())
         taxData().cdsICMS->open();
-    if (!DMClient->cdsUnidadeMedida->active())
+    if (!referenceLookups().cdsUnidadeMedida->active())
         productsData().LocalizaUnidadesdeMedidas();
     productsData().cdsProduto_ncm_sh->setFiltered(false);
     if (!productsData().cdsProduto_ncm_sh->active())
@@ -246,7 +247,7 @@ void TfCadProduto::bbLocalizarClick()
 
     QString complemento = servico;
     if (porFornecedor || configuracao(QStringLiteral("VER_PRODUTO_EMPRESA")) == QLatin1String("S"))
-        complemento = QStringLiteral(" and PE.id_empresa = %1").arg(DMClient->idEmpresa_DM) + servico;
+        complemento = QStringLiteral(" and PE.id_empresa = %1").arg(clientSession().idEmpresa_DM) + servico;
     complemento += QStringLiteral(" and ") + condicao;
     m_ultimaConsulta = complemento;
     {
@@ -356,7 +357,7 @@ void TfCadProduto::ac_incluirExecute()
         {"ID_PRODUTO_MARCA", productsData().cdsProduto_Marca, "ID"},
         {"ID_TIPOPRODUTO", productsData().cdsTIPOPRODUTO, "ID"},
         {"ID_PRODUTOSETOR", productsData().cdsProduto_SetorCad, "IDSETOR"},
-        {"ID_UNIDADEMEDIDA", DMClient->cdsUnidadeMedida, "ID"},
+        {"ID_UNIDADEMEDIDA", referenceLookups().cdsUnidadeMedida, "ID"},
         {"ID_NCM_SH", productsData().cdsProduto_ncm_sh, "ID"},
         {"ID_ICMS", taxData().cdsICMS, "ID"},
     };
@@ -461,7 +462,7 @@ void TfCadProduto::Ver_Dados()
     MostrarEstoque(id);
     CalcularMargemParaVenda();
     aviso.texto(QStringLiteral("Abrindo dados produto...\"Subsetor\""));
-    stockData().SelecionaEstoqueProdutoEmpresa(id, DMClient->idEmpresa_DM);
+    stockData().SelecionaEstoqueProdutoEmpresa(id, clientSession().idEmpresa_DM);
     ClientDataSet *estoque = DMServer->sdsEtoque;
     if (estoque->active() && !estoque->isEmpty())
         mostraSubSetor(estoque->fieldByName(QStringLiteral("ID_PRODUTOSETOR"))->asInteger(),
@@ -478,7 +479,7 @@ void TfCadProduto::carregaProduto(int id)
     MostrarEstoque(id);
     carregaRelacionados(id);
     CalcularMargemParaVenda();
-    stockData().SelecionaEstoqueProdutoEmpresa(id, DMClient->idEmpresa_DM);
+    stockData().SelecionaEstoqueProdutoEmpresa(id, clientSession().idEmpresa_DM);
     DMServer->sdsProdutoSubSetorCons->close();
     ClientDataSet *estoque = DMServer->sdsEtoque;
     if (estoque->active() && !estoque->isEmpty())
@@ -551,7 +552,7 @@ void TfCadProduto::MostrarEstoque(int iID)
     bool ativo = false, app = false;
     double consignado = 0;
     if (iID != -1) {
-        stockData().SelecionaEstoqueProdutoEmpresa(iID, DMClient->idEmpresa_DM);
+        stockData().SelecionaEstoqueProdutoEmpresa(iID, clientSession().idEmpresa_DM);
         ClientDataSet *e = DMServer->sdsEtoque;
         if (e->active() && !e->isEmpty()) {
             auto num = [e](const char *f) { return e->fieldByName(QString::fromLatin1(f))->asFloat(); };
@@ -570,7 +571,7 @@ void TfCadProduto::MostrarEstoque(int iID)
             escolheSetor(e->fieldByName(QStringLiteral("ID_PRODUTOSETOR"))->asInteger());
             edtCodigoSubSetor->setText(e->fieldByName(QStringLiteral("ID_PRODUTOSUBSETOR"))->asString());
         }
-        consignado = stockData().SelecionaEstoqueProdutoEmpresaConsignado(iID, DMClient->idEmpresa_DM);
+        consignado = stockData().SelecionaEstoqueProdutoEmpresaConsignado(iID, clientSession().idEmpresa_DM);
     }
     LUltimoBalanco->setText(texto(ultimo, "0.0"));
     edtEstoque->setText(texto(estoque, "0.0000"));
@@ -883,7 +884,7 @@ bool TfCadProduto::gravaProduto(int id, const QString &acao, const QString &text
     const int subSetor = edtCodigoSubSetor->text().trimmed().toInt();
     const QString ativo = DBcBoxAtivo->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
     const QString app = jvDBMostrar_APP->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     const bool porEmpresa = configuracao(QStringLiteral("USAR_PRECO_PROD_EMPRESA")) == QLatin1String("S");
     try {
         // The product row, its photo, the stock rows of every company and the audit row are
@@ -912,7 +913,7 @@ bool TfCadProduto::gravaProduto(int id, const QString &acao, const QString &text
         if (porEmpresa)
             valores << empresa;
         valores << id;
-        if (!DMClient->ExecutaSQL_Exception(
+        if (!clientSession().ExecutaSQL_Exception(
                 QStringLiteral(" UPDATE PRODUTOESTOQUE SET  PRCOMPRA = :pa0 , PRCUSTO = :pa1 ,"
                                " PRVENDA = :pa2 , PRVIAGEM = :pa3 , DATA_ALT = :pa4 ,"
                                " ID_PRODUTOSETOR = :pa5 , ID_PRODUTOSUBSETOR = :pa6 ,"
@@ -921,7 +922,7 @@ bool TfCadProduto::gravaProduto(int id, const QString &acao, const QString &text
                 valores))
             return false;
         // The minimum stock is always the current company's.
-        if (!DMClient->ExecutaSQL_Exception(
+        if (!clientSession().ExecutaSQL_Exception(
                 QStringLiteral(" UPDATE PRODUTOESTOQUE SET  ESTOQUEMIN = :pa0 WHERE ID_EMPRESA = :pa1"
                                " And ID_PRODUTO = :pa2"),
                 {minimo, empresa, id}))
@@ -967,7 +968,7 @@ void TfCadProduto::mostraProdutoGravado(int id, bool inserido)
         productsData().LocalizaProdutoEmpresa_SemFornecedor(
             QStringLiteral("and P.ID=%1 and PE.id_empresa = %2")
                 .arg(id)
-                .arg(DMClient->idEmpresa_DM));
+                .arg(clientSession().idEmpresa_DM));
         return;
     }
     ClientDataSet *r = resumo();

@@ -1,7 +1,6 @@
 #include "products/registry/CadTipoProduto.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/banking/chart/ConsultaPlanoContas.h"
 #include "platform/Exceptions.h"
@@ -14,6 +13,7 @@
 #include "products/registry/ProductsData.h"
 #include "products/registry/DMMesas.h"
 #include "screens/ReferenceRegistry.h"
+#include "data/ClientSession.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -225,7 +225,7 @@ void TfCadTipoProduto::pagCadastroShow()
 
 void TfCadTipoProduto::mostraConta(bool primeira)
 {
-    QString condicao = QStringLiteral(" and ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM);
+    QString condicao = QStringLiteral(" and ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM);
     if (!primeira)
         condicao += QStringLiteral(" and id = %1")
                         .arg(DsPrinc()->fieldByName(QStringLiteral("ID_PLANO_CONTAS"))->asInteger());

@@ -1,7 +1,6 @@
 #include "products/registry/CadUnidadeMedida.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -13,6 +12,8 @@
 #include "products/registry/RelUnidadeMedida.h"
 #include "products/registry/ProductsReportsData.h"
 #include "screens/ReferenceRegistry.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,7 +31,7 @@ TfCadUnidadeMedida::TfCadUnidadeMedida(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadUnidadeMedida"));
     setWindowTitle(QStringLiteral("Unidade de Medida"));
-    ClientDataSet *ds = DMClient->cdsUnidadeMedida;
+    ClientDataSet *ds = referenceLookups().cdsUnidadeMedida;
     ds->setFiltered(false);
     for (const auto &[campo, titulo] :
          {std::pair{"ID", "ID"}, {"DESCRICAO", "Descrição da Unidade de Medida"},
@@ -89,8 +90,8 @@ TfCadUnidadeMedida::TfCadUnidadeMedida(QWidget *owner) : TfFormBase(owner)
     edtUnidadeDe->setReadOnly(true);
     dblUnidadePara = new QComboBox(gbDePara);
     dblUnidadePara->setObjectName(QStringLiteral("dblUnidadePara"));
-    FieldBinding::bindLookup(dblUnidadePara, DMClient->cdsUnidadeMedida_De_para,
-                             QStringLiteral("ID_UNIDADE_PARA"), DMClient->cdsAuxiliar__,
+    FieldBinding::bindLookup(dblUnidadePara, referenceLookups().cdsUnidadeMedida_De_para,
+                             QStringLiteral("ID_UNIDADE_PARA"), clientSession().cdsAuxiliar__,
                              QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
     g->addWidget(new QLabel(QStringLiteral("De"), gbDePara), 0, 0);
     g->addWidget(edtUnidadeDe, 1, 0);
@@ -145,8 +146,8 @@ void TfCadUnidadeMedida::tshDeParaShow()
         return;
     productsData().ListaAuxiliarUnidadeDePara();
     dblUnidadePara->clear();
-    FieldBinding::bindLookup(dblUnidadePara, DMClient->cdsUnidadeMedida_De_para,
-                             QStringLiteral("ID_UNIDADE_PARA"), DMClient->cdsAuxiliar__,
+    FieldBinding::bindLookup(dblUnidadePara, referenceLookups().cdsUnidadeMedida_De_para,
+                             QStringLiteral("ID_UNIDADE_PARA"), clientSession().cdsAuxiliar__,
                              QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
     productsData().LocalizaUnidadesdeMedidasDePara(
         ds->fieldByName(QStringLiteral("ID"))->asInteger());
@@ -156,7 +157,7 @@ void TfCadUnidadeMedida::tshDeParaShow()
 
 void TfCadUnidadeMedida::btnAlterarDeParaClick()
 {
-    ClientDataSet *dePara = DMClient->cdsUnidadeMedida_De_para;
+    ClientDataSet *dePara = referenceLookups().cdsUnidadeMedida_De_para;
     if (!dePara->active())
         tshDeParaShow();
     if (dePara->isEmpty()) {
@@ -173,7 +174,7 @@ void TfCadUnidadeMedida::btnAlterarDeParaClick()
 
 void TfCadUnidadeMedida::btnSalvarDeParaClick()
 {
-    ClientDataSet *dePara = DMClient->cdsUnidadeMedida_De_para;
+    ClientDataSet *dePara = referenceLookups().cdsUnidadeMedida_De_para;
     try {
         if (dePara->state() != DataSetState::Browse)
             dePara->post();

@@ -1,7 +1,6 @@
 #include "products/registry/Cad_Tributos_NCM_Estados.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -14,6 +13,7 @@
 #include "products/registry/TaxData.h"
 #include "products/registry/TaxReference.h"
 #include "screens/ReferenceRegistry.h"
+#include "data/ReferenceLookups.h"
 
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -123,7 +123,7 @@ void TfCad_Tributos_NCM_Estados::FormShow()
     if (!taxData().cdsUF->active())
         taxData().cdsUF->open();
     const QString uf = TConfiguracao_NFe_NFCe::GetInstance()->Emit_UF();
-    iCodigoUFOrigem = DMClient->Retorna_Codigo_da_UF(uf);
+    iCodigoUFOrigem = referenceLookups().Retorna_Codigo_da_UF(uf);
     if (iCodigoUFOrigem == 0) {
         Messages::warning(QStringLiteral("Atenção...\nErro no cadastro da Empresa, UF cadastrada "
                                          "com erro : Código UF = 0"));

@@ -1,7 +1,7 @@
 #include "products/registry/DMMesas.h"
 
 #include "data/DMClient.h"
-#include "data/DMServer.h"
+#include "data/ServerConnections.h"
 
 TDMMesas_Server *DMMesas_Server = nullptr;
 TDMMesas_Client *DMMesas_Client = nullptr;
@@ -45,7 +45,7 @@ SqlDataSet *TDMMesas_Server::dataSet(const QString &name, const QString &command
     auto it = m_dataSets.find(name);
     if (it != m_dataSets.end())
         return it->second.get();
-    auto ds = std::make_unique<SqlDataSet>(name, DMServer->Conexao, commandText);
+    auto ds = std::make_unique<SqlDataSet>(name, serverConnections().Conexao, commandText);
     SqlDataSet *raw = ds.get();
     m_dataSets.emplace(name, std::move(ds));
     return raw;

@@ -1,7 +1,7 @@
 #include "products/registry/FormPais.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
+#include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -17,7 +17,7 @@ TfFormPais::TfFormPais(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fFormPais"));
     setWindowTitle(QStringLiteral("Pais"));
-    ClientDataSet *ds = DMClient->cdsPAIS;
+    ClientDataSet *ds = referenceLookups().cdsPAIS;
     for (const auto &[campo, titulo] :
          {std::pair{"CODIGO", "Código Federal"}, {"NOME_EN", "Nome Inglês"},
           {"NOME_PTBR", "Nome Português"}, {"SIGLA2", "Sigla 2"}, {"SIGLA3", "Sigla 3"}})

@@ -1,7 +1,5 @@
 #include "products/registry/ImportarProdutos.h"
 
-#include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -13,6 +11,8 @@
 #include "platform/ui/WaitCursor.h"
 #include "products/registry/NewProducts.h"
 #include "products/registry/ProductsData.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -157,7 +157,7 @@ bool TfImportarProdutos::ImportarArquivoEmissor(const QString &arquivo)
         if (linhas[i].startsWith(QLatin1String("I|")))
             produtos.append({i + 1, linhas[i].split(QLatin1Char('|'))});
 
-    SqlConnection &conexao = *DMServer->Conexao;
+    SqlConnection &conexao = *serverConnections().Conexao;
     WaitCursor espera(Qt::BusyCursor);
     NcmCadastrados.clear();
     const QStringList recusas = recusasImportacao(conexao, produtos);
@@ -208,7 +208,7 @@ bool TfImportarProdutos::ImportarArquivoEmissor(const QString &arquivo)
                                  QStringLiteral("CADASTRADO NA IMPORTAÇÃO DE PRODUTOS")});
                 ncmNovos << p.ncmSh;
             }
-            gravaNovoProduto(conexao, p, {DMClient->idEmpresa_DM});
+            gravaNovoProduto(conexao, p, {clientSession().idEmpresa_DM});
             ++gravados;
         }
         conexao.commit();

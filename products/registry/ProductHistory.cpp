@@ -9,8 +9,6 @@
 #include "customers/CustomersData.h"
 #include "customers/RelConsignadoVendedor.h"
 #include "customers/RelConsignadoVendedorItemAgrupado.h"
-#include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -27,6 +25,8 @@
 #include "reports/RelCupomDetalhadoPeriodo.h"
 #include "reports/RelNotaDetalhadoPeriodo.h"
 #include "sales/SalesData.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -374,9 +374,9 @@ ProductHistory::ProductHistory(QTabWidget *PaginaExtra, QWidget *historico,
 
 QString ProductHistory::cfopDevolucao() const
 {
-    return DMServer->Conexao
+    return serverConnections().Conexao
         ->value(QStringLiteral("select CFOPDEVOLUCAO from CONFIGURACOES_GERAIS where ID_EMPRESA = :pa0"),
-                {DMClient->idEmpresa_DM})
+                {clientSession().idEmpresa_DM})
         .toString()
         .trimmed();
 }
@@ -490,7 +490,7 @@ void ProductHistory::tabUltimasVendasShow()
         dtIniCupom->date(), dtFimCupom->date(),
         QStringLiteral(" and CU.TIPO_OPERACAO = 'C' and P.ID = %1 and CU.ID_EMPRESA = %2")
             .arg(m_produto())
-            .arg(DMClient->idEmpresa_DM),
+            .arg(clientSession().idEmpresa_DM),
         false);
     SubTotalizaCupomAtual(false);
 }
@@ -498,7 +498,7 @@ void ProductHistory::tabUltimasVendasShow()
 void ProductHistory::sbFiltroCupomVendaClick()
 {
     QString condicao = QStringLiteral(" and CU.TIPO_OPERACAO = 'C' ") + statusCupom(cbStatusCupom);
-    condicao += QStringLiteral(" and cu.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    condicao += QStringLiteral(" and cu.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     const QString vendedor = edtCodVendCupom->text().trimmed();
     if (vendedor != QStringLiteral("*"))
         condicao += QStringLiteral(" and cu.ID_VENDEDOR = %1").arg(vendedor.toInt());
@@ -584,7 +584,7 @@ void ProductHistory::sbRelCupomListaClick(bool troca)
     relatorio.RLMemo->Lines = {QStringLiteral("     Tipo de Pagamento ")};
     relatorio.RLMemoValor->Lines = {QStringLiteral("   Valor ")};
     if (salesData().SelecionaCupomPagamentosPeriodo(inicio->date(), fim->date(), condicao, true, false)) {
-        ClientDataSet *pagamentos = DMClient->sds_Con_2Camadas;
+        ClientDataSet *pagamentos = clientSession().sds_Con_2Camadas;
         for (pagamentos->first(); !pagamentos->eof(); pagamentos->next()) {
             relatorio.RLMemo->Lines << CompletaComEspacos(
                 pagamentos->fieldByName(QStringLiteral("DESCRICAO"))->asString()
@@ -608,7 +608,7 @@ void ProductHistory::tshHistorioShow()
         dtpInicio->date(), dtpFinal->date(),
         QStringLiteral(" and VCI.ID_PRODUTO = %1 and PE.ID_EMPRESA = %2 ")
             .arg(m_produto())
-            .arg(DMClient->idEmpresa_DM));
+            .arg(clientSession().idEmpresa_DM));
     TotalizarDadosPesquisaConsigVendedor();
 }
 
@@ -616,7 +616,7 @@ void ProductHistory::sbConsultarConsignadoClick()
 {
     QString condicao = QStringLiteral(" and VCI.ID_PRODUTO = %1 and PE.ID_EMPRESA = %2 ")
                            .arg(m_produto())
-                           .arg(DMClient->idEmpresa_DM);
+                           .arg(clientSession().idEmpresa_DM);
     const QString vendedor = edtCodigoVendedor->text().trimmed();
     if (vendedor != QStringLiteral("*"))
         condicao += QStringLiteral(" and V.ID = %1").arg(vendedor.toInt());
@@ -691,7 +691,7 @@ void ProductHistory::sbRelResumoPeriodoClick()
         return;
     const QString condicao = QStringLiteral(" and VCI.ID_PRODUTO = %1 and PE.ID_EMPRESA = %2 ")
                                  .arg(m_produto())
-                                 .arg(DMClient->idEmpresa_DM)
+                                 .arg(clientSession().idEmpresa_DM)
                              + sUltimoFiltroConsignado;
     auto copiaTotais = [this](TfRelConsignadoBase &r) {
         r.rlTotal->Caption = lblTotal->text();

@@ -1,7 +1,7 @@
 #include "products/registry/ProductTurnover.h"
 
 #include "core/WaitScreenProgram.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "data/MessageWindow.h"
 #include "platform/Format.h"
 #include "platform/ui/BarChart.h"
@@ -141,7 +141,7 @@ void ProductTurnover::CalcularGiroProduto()
     ZerarEditsGiro();
     const Produto produto = m_produto();
     const QDate fim = hoje();
-    const QString empresa = QString::number(DMClient->idEmpresa_DM);
+    const QString empresa = QString::number(clientSession().idEmpresa_DM);
     {
         MessageWindow janela(QStringLiteral("Aguarde... iniciando processo de calculo do Giro."));
         janela.setText(QStringLiteral("executando... Nota Fiscal \"ENTRADAS\""));

@@ -1,10 +1,10 @@
 // Products created from the data of an imported document or workbook.
 #include "products/registry/ProductsData.h"
 
-#include "data/DMClient.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
+#include "data/ClientSession.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -18,11 +18,11 @@ int ProductsData::InserirNovoProduto(int id_icms, int id_unidademedida, int id_n
     UserFeedback::Busy wait;
     try {
         // With a supplier, the product, its link and its stock row go in together or not at all.
-        SqlTransaction tx(*DMClient->connection());
+        SqlTransaction tx(*clientSession().connection());
         // The key is taken first, so the barcode that falls back on it is the product's own.
         const int id = idProduto > 0
                            ? idProduto
-                           : DMClient->connection()->value(QStringLiteral("SELECT GEN_ID(GEN_PRODUTO_ID, 1) FROM RDB$DATABASE")).toInt();
+                           : clientSession().connection()->value(QStringLiteral("SELECT GEN_ID(GEN_PRODUTO_ID, 1) FROM RDB$DATABASE")).toInt();
         QString barra = codbar.trimmed();
         if (barra.isEmpty())
             barra = QStringLiteral("%1").arg(id % 1000000, 6, 10, QLatin1Char('0'));
@@ -42,7 +42,7 @@ int ProductsData::InserirNovoProduto(int id_icms, int id_unidademedida, int id_n
         p[QStringLiteral("NCM")] = ncm;
         p[QStringLiteral("MARCA")] = id_produto_marca;
         p[QStringLiteral("CFOP")] = cfop;
-        const QVariant chave = DMClient->connection()->value(
+        const QVariant chave = clientSession().connection()->value(
             QStringLiteral(
                 "INSERT INTO PRODUTO (ID, ID_PRODUTOSETOR, ID_ICMS, ID_UNIDADEMEDIDA, "
                 "ID_PRODUTOSUBSETOR, ID_NCM_SH, CODBAR, COFINS, COMISSAO, CST, DESCRICAOECF, "
@@ -55,16 +55,16 @@ int ProductsData::InserirNovoProduto(int id_icms, int id_unidademedida, int id_n
                 "0, 0, :NCM, :MARCA, 'N', 'S', 0, 0, 0, 0, 0, 0, 1, 0, :CFOP) RETURNING ID"),
             p);
         if (idFornecedor > 0) {
-            DMClient->connection()->execute(
+            clientSession().connection()->execute(
                 QStringLiteral("INSERT INTO PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) VALUES (:pa0, :pa1)"),
                 {chave, idFornecedor});
-            DMClient->connection()->execute(
+            clientSession().connection()->execute(
                 QStringLiteral(
                     "INSERT INTO PRODUTOESTOQUE (ID_PRODUTO, ID_EMPRESA, ESTOQUE, DATA_ALT, "
                     "ULTIMOBALANCO, DTULTIMOBALANCO, ESTOQUEMIN, PRCOMPRA, PRCUSTO, PRVENDA, "
                     "PRVIAGEM, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ATIVO, MOSTRAR_APP) "
                     "VALUES (:pa0, :pa1, 0, :pa2, 0, :pa2, 0, :pa3, :pa3, :pa3, 0, 0, 1, 'S', 'S')"),
-                {chave, DMClient->idEmpresa_DM, QDateTime::currentDateTime(), preco});
+                {chave, clientSession().idEmpresa_DM, QDateTime::currentDateTime(), preco});
         }
         tx.commit();
         return chave.toInt();

@@ -2,7 +2,7 @@
 // invoices and went out through validated sales in a period, per product, as a listing of the
 // company's products or merged in memory from the two sides.
 #include "data/CalcFields.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "data/UserFeedback.h"
 #include "products/registry/ProductsReportsData.h"
 
@@ -330,7 +330,7 @@ bool ProductsReportsData::SelecionaRelProdutosEmpresaGiro(const QDate &pDtInicio
             "   and Pe.id_produtosetor = PSS.idsetor and Pe.id_produtosubsetor = PSS.idsubsetor "
             "   and P.id = PE.id_produto and pe.id_empresa = %1 "
             "  And P.id_icms = icms.id ")
-            .arg(DMClient->idEmpresa_DM)
+            .arg(clientSession().idEmpresa_DM)
         + pSqlComp + pSqlOrdem;
     return openSelection(cdsRelProdutoGiro, sql, {pDtInicio, pDtFim},
                          QStringLiteral("Relatório Produtos Giro"));

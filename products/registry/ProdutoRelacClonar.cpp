@@ -2,7 +2,7 @@
 #include "products/registry/ProdutoRelacClonar.h"
 
 #include "core/Mensagem.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
@@ -103,7 +103,7 @@ void TfrmProdutoRelacClonar::bbClonarClick()
                 + lista->fieldByName(QStringLiteral("DESCRICAOLONGA"))->asString());
             QApplication::processEvents();
             // Every copy is a standard item, whatever the source's mark.
-            DMClient->ExecutaSQL_Exception(
+            clientSession().ExecutaSQL_Exception(
                 QStringLiteral(" INSERT INTO PRODUTO_RELACIONADO (ID_PRODUTO,ID_PRODUTO_RELACIONADO,"
                                "DATA_ALT, ITEM_VIAGEM,QUANTIDADE)  Values(:pa0,:pa1,current_timestamp,"
                                " 'P',:pa2)"),

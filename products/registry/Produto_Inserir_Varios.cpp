@@ -4,8 +4,6 @@
 #include "core/ScreenRegistry.h"
 #include "customers/ConsultaFornecedor.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -19,6 +17,8 @@
 #include "products/registry/ConsultaSetorSubSetor.h"
 #include "products/registry/NewProducts.h"
 #include "products/registry/TaxData.h"
+#include "data/ReferenceLookups.h"
+#include "data/ServerConnections.h"
 
 #include <QFile>
 #include <QFrame>
@@ -199,13 +199,13 @@ TfProduto_Inserir_Varios::TfProduto_Inserir_Varios(QWidget *owner) : QDialog(own
     connect(sbLocSetor, &QPushButton::clicked, this, &TfProduto_Inserir_Varios::sbLocSetorClick);
 
     abre(taxData().cdsICMS);
-    abre(DMClient->cdsUnidadeMedida);
+    abre(referenceLookups().cdsUnidadeMedida);
     productsData().cdsProduto_ncm_sh->setFiltered(false);
     abre(productsData().cdsProduto_ncm_sh);
     cboNCM->setList(productsData().cdsProduto_ncm_sh, QStringLiteral("ID"),
                     QStringLiteral("NCM_SH"));
     cboICMS->setList(taxData().cdsICMS, QStringLiteral("ID"), QStringLiteral("PORCICMS"));
-    cboUnidade->setList(DMClient->cdsUnidadeMedida, QStringLiteral("ID"),
+    cboUnidade->setList(referenceLookups().cdsUnidadeMedida, QStringLiteral("ID"),
                         QStringLiteral("DESCRICAO"));
     botoes(false);
     resize(1200, 640);
@@ -334,7 +334,7 @@ void TfProduto_Inserir_Varios::bbProcessarClick()
     Gauge->setRange(0, ds->recordCount());
     Gauge->setValue(0);
     Gauge->show();
-    SqlConnection &conexao = *DMServer->Conexao;
+    SqlConnection &conexao = *serverConnections().Conexao;
     bool gravou = false;
     try {
         conexao.beginTransaction();

@@ -1,6 +1,5 @@
 #include "products/registry/PromocaoAtivaProduto.h"
 
-#include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -11,6 +10,7 @@
 #include "products/registry/PromotionSave.h"
 #include "products/registry/TelasProduto.h"
 #include "sales/SalesData.h"
+#include "data/ServerConnections.h"
 
 #include <QLabel>
 #include <QSet>
@@ -110,7 +110,7 @@ void TfrmPromocaoAtivaProduto::bbGravarClick()
     }
     for (int id : promocoes) {
         try {
-            IncluiProdutoPromocao(*DMServer->Conexao, id, iID_Produto);
+            IncluiProdutoPromocao(*serverConnections().Conexao, id, iID_Produto);
         } catch (const AbortError &) {
             throw;
         } catch (const Error &e) {

@@ -3,8 +3,6 @@
 
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
-#include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -17,6 +15,8 @@
 #include "products/stock/BarcodeInput.h"
 #include "products/stock/StockData.h"
 #include "screens/ConsultaProduto.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -111,13 +111,13 @@ TfAjustaEstoque::TfAjustaEstoque(QWidget *owner) : TfFormBase(owner)
 void TfAjustaEstoque::FormShow()
 {
     TfFormBase::FormShow();
-    stockData().LocalizaProdutoAjusteEstoque(DMClient->idEmpresa_DM);
+    stockData().LocalizaProdutoAjusteEstoque(clientSession().idEmpresa_DM);
 }
 
 void TfAjustaEstoque::bbLocalizarClick()
 {
     TfFormBase::bbLocalizarClick();
-    stockData().LocalizaProdutoAjusteEstoque(DMClient->idEmpresa_DM);
+    stockData().LocalizaProdutoAjusteEstoque(clientSession().idEmpresa_DM);
 }
 
 void TfAjustaEstoque::ac_incluirExecute()
@@ -141,7 +141,7 @@ bool TfAjustaEstoque::localizaPorID(const QString &id)
     const int codigo = id.trimmed().toInt(&ok);
     return ok
            && productsData().LocalizaProdutoEmpresa(
-               QStringLiteral(" and PE.id_empresa = %1 and P.ID = %2").arg(DMClient->idEmpresa_DM).arg(codigo));
+               QStringLiteral(" and PE.id_empresa = %1 and P.ID = %2").arg(clientSession().idEmpresa_DM).arg(codigo));
 }
 
 void TfAjustaEstoque::DBEditID_ProdutoKeyPress()
@@ -163,7 +163,7 @@ void TfAjustaEstoque::EditCodigoBarraKeyPress()
     if (codbar.isEmpty())
         return;
     if (!productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
-                                          {DMClient->idEmpresa_DM, codbar})) {
+                                          {clientSession().idEmpresa_DM, codbar})) {
         Messages::information(QStringLiteral("Atenção.. código de barra do Produto não localizado."));
         DBEditID_Produto->setFocus();
         abortSilently();
@@ -229,7 +229,7 @@ void TfAjustaEstoque::ac_salvarExecute()
         abortSilently();
     }
     const int idProduto = produto->fieldByName(QStringLiteral("ID"))->asInteger();
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     ds->fieldByName(QStringLiteral("ESTOQUEANTERIOR"))
         ->setAsFloat(produto->fieldByName(QStringLiteral("ESTOQUE"))->asFloat());
     ds->fieldByName(QStringLiteral("ID_PRODUTO"))->setAsInteger(idProduto);
@@ -244,7 +244,7 @@ void TfAjustaEstoque::ac_salvarExecute()
     // The adjustment row, its audit row and the stock it sets are one unit of work.
     bool gravado = false;
     try {
-        SqlTransaction tx(*DMServer->Conexao);
+        SqlTransaction tx(*serverConnections().Conexao);
         if (ds->applyUpdates(0) == 0 && stockData().AjustaEstoque(idProduto, empresa, quantidade)) {
             gravaLog(acao, texto);
             tx.commit();

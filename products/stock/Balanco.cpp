@@ -5,8 +5,6 @@
 #include "core/Mensagem.h"
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
-#include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -21,6 +19,8 @@
 #include "products/stock/StockData.h"
 #include "sales/SalesReportsData.h"
 #include "screens/ConsultaProduto.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -350,7 +350,7 @@ void TfBalanco::gravaCabecalho()
 void TfBalanco::executaProcedimento(int produto, double quantidade, double prVenda,
                                     double prCusto, double estoque)
 {
-    DMServer->Conexao->execute(
+    serverConnections().Conexao->execute(
         QStringLiteral("EXECUTE PROCEDURE SP_BALANCOITEM_INS_UP(:pa0, :pa1, :pa2, :pa3, :pa4, :pa5)"),
         QVariantList{numero(), produto, quantidade, prVenda, prCusto, estoque});
 }
@@ -360,7 +360,7 @@ void TfBalanco::InserirProduto()
     const QString codbar = EdtCodigoBarra->text().trimmed();
     if (codbar.isEmpty())
         return;
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     ClientDataSet *p = productsData().cdsConsProduto;
     if (!productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
                                           {empresa, codbar})) {
@@ -483,8 +483,8 @@ bool TfBalanco::ValidarBalanco()
 
 void TfBalanco::fechamento(const QList<QPair<int, double>> &itens)
 {
-    SqlConnection &conn = *DMServer->Conexao;
-    const int empresa = DMClient->idEmpresa_DM;
+    SqlConnection &conn = *serverConnections().Conexao;
+    const int empresa = clientSession().idEmpresa_DM;
     const int n = numero();
     ClientDataSet *p = productsData().cdsConsProduto;
     auto produtoOuFalha = [&](const QString &condicao) {
@@ -555,8 +555,8 @@ void TfBalanco::sbFecharBalancoClick()
     // leaves the count open and the stock as it was, and no other workstation's move is lost.
     QString falha;
     try {
-        SqlTransaction tx(*DMServer->Conexao);
-        stockData().TravaEstoqueEmpresa(DMClient->idEmpresa_DM);
+        SqlTransaction tx(*serverConnections().Conexao);
+        stockData().TravaEstoqueEmpresa(clientSession().idEmpresa_DM);
         if (!ValidarBalanco())
             return;
         StatusPanel0->setText(QStringLiteral("Aguarde... iniciando processo de gravar balanço."));

@@ -2,7 +2,6 @@
 
 #include "core/ScreenProgress_Informar.h"
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -17,6 +16,7 @@
 #include "products/stock/InventarioArquivo.h"
 #include "products/stock/StockData.h"
 #include "screens/ConsultaProduto.h"
+#include "data/ClientSession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -247,7 +247,7 @@ void TfCadInventario::pagCadastroShow()
 
 void TfCadInventario::recarregaItens()
 {
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     stockData().SelecionaInventarioItensID(inventario(), empresa);
     stockData().ConsInventarioItensID(inventario(), empresa);
 }
@@ -276,7 +276,7 @@ void TfCadInventario::EdtCodigoBarraEnter()
     {
         Aguarde aguarde(QStringLiteral("Pesquisando código de barra..."));
         if (!productsData().LocalizaProdutoEmpresa_SDS(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
-                                                  {DMClient->idEmpresa_DM, codbar})) {
+                                                  {clientSession().idEmpresa_DM, codbar})) {
             m_produto = 0;
         } else {
             p->first();
@@ -365,11 +365,11 @@ void TfCadInventario::btGravarItemClick()
     }
     ClientDataSet *c = cabecalho();
     if (c->state() == DataSetState::Insert
-        && stockData().SelecionaInventarioItensID_Produto(inventario(), DMClient->idEmpresa_DM, m_produto)) {
+        && stockData().SelecionaInventarioItensID_Produto(inventario(), clientSession().idEmpresa_DM, m_produto)) {
         Messages::information(QStringLiteral("Atenção este item ja foi adicionado a este inventário!"));
         abortSilently();
     }
-    stockData().SelecionaInventarioItensID(inventario(), DMClient->idEmpresa_DM);
+    stockData().SelecionaInventarioItensID(inventario(), clientSession().idEmpresa_DM);
     gravaCabecalho();
     ClientDataSet *i = itens();
     i->append();
@@ -387,7 +387,7 @@ void TfCadInventario::btGravarItemClick()
         EdtCodigoBarra->setEnabled(true);
         abortSilently();
     }
-    stockData().ConsInventarioItensID(inventario(), DMClient->idEmpresa_DM);
+    stockData().ConsInventarioItensID(inventario(), clientSession().idEmpresa_DM);
     limpaItem();
 }
 
@@ -396,7 +396,7 @@ void TfCadInventario::BtnInserirCCeClick()
     if (!Messages::confirm(QStringLiteral("Deseja realmente inserir todos os itens?")))
         return;
     gravaCabecalho();
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     {
         Aguarde aguarde(QStringLiteral(" Aguarde localizando os produtos!"));
         stockData().SelecionaInventarioItensID(inventario(), empresa);
@@ -439,7 +439,7 @@ void TfCadInventario::btnExcluirCCeClick()
         return;
     {
         Aguarde aguarde(QStringLiteral(" Aguarde localizando os itens!"));
-        stockData().ExcluirRegItensInventario(inventario(), DMClient->idEmpresa_DM);
+        stockData().ExcluirRegItensInventario(inventario(), clientSession().idEmpresa_DM);
     }
     recarregaItens();
 }
@@ -451,7 +451,7 @@ void TfCadInventario::ExcluirItem1Click()
         return;
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir o item?")))
         return;
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     const int item = v->fieldByName(QStringLiteral("ID_ITEM"))->asInteger();
     QString erro;
     if (stockData().SelecionaInventario_ItensPorID(item, inventario(), empresa) && !itens()->isEmpty()) {
@@ -475,7 +475,7 @@ void TfCadInventario::ac_exportacaoExecute()
     bool gravou = false;
     {
         Aguarde aguarde(QStringLiteral(" Aguarde gerando o arquivo!"));
-        stockData().ConsInventarioItensID(inventario(), DMClient->idEmpresa_DM);
+        stockData().ConsInventarioItensID(inventario(), clientSession().idEmpresa_DM);
         gravou = InventarioArquivo::Gravar(arquivo, *vista(), &erro);
     }
     if (gravou)

@@ -2,7 +2,6 @@
 #include "products/stock/MovimentoEstoqueManual.h"
 
 #include "core/FormBaseConsulta.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -15,6 +14,7 @@
 #include "products/stock/BarcodeInput.h"
 #include "products/stock/StockData.h"
 #include "screens/ConsultaProduto.h"
+#include "data/ClientSession.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -155,7 +155,7 @@ void TfMovimentoEstoqueManual::limpa()
 
 void TfMovimentoEstoqueManual::identifica(const QString &codbar)
 {
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     if (!productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
                                           {empresa, codbar})) {
         Messages::information(QStringLiteral("Atenção.. código de barra do Produto não localizado."));
@@ -215,9 +215,9 @@ void TfMovimentoEstoqueManual::edtQtdeASerBaixadaExit()
 
 bool TfMovimentoEstoqueManual::generalSettingIs(const QString &campo) const
 {
-    ClientDataSet *cfg = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *cfg = clientSession().cdsConfiguracoesGerais;
     if (cfg && !cfg->active())
-        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+        clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     if (!cfg || !cfg->active() || cfg->isEmpty() || !cfg->findField(campo))
         return false;
     return cfg->fieldByName(campo)->asString().trimmed() == QLatin1String("S");
@@ -243,7 +243,7 @@ void TfMovimentoEstoqueManual::bbGravarClick()
         abortSilently();
     }
     double novo = 0;
-    switch (stockData().MovimentaEstoqueManual(m_produto, DMClient->idEmpresa_DM, quantidade,
+    switch (stockData().MovimentaEstoqueManual(m_produto, clientSession().idEmpresa_DM, quantidade,
                                              permiteNegativo, IDUsuario, &novo)) {
     case StockData::MovimentoManual::Gravado:
         break;
@@ -257,7 +257,7 @@ void TfMovimentoEstoqueManual::bbGravarClick()
         abortSilently();
     }
     bConfirmar = true;
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     if (stockData().cdsProdutoEstoque->active())
         stockData().cdsProdutoEstoque->cancel();
     productsData().LocalizaProdutoEmpresa(

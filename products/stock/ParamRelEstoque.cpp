@@ -2,7 +2,6 @@
 
 #include "core/ScreenRegistry.h"
 #include "core/GradeExportacaoOffice.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
@@ -10,6 +9,7 @@
 #include "products/stock/FiltrosRelatorio.h"
 #include "products/stock/ProductReports.h"
 #include "products/registry/ProductsReportsData.h"
+#include "data/ClientSession.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -165,7 +165,7 @@ bool TfParamRelEstoque::GerarConsultaSQL()
         c += QStringLiteral(" and Pe.ID_ProdutoSetor = %1").arg(ReportSelectors::codigo(s.setor));
     if (!ReportSelectors::todos(s.subSetor))
         c += QStringLiteral(" and Pe.ID_ProdutoSubSetor = %1").arg(ReportSelectors::codigo(s.subSetor));
-    c += QStringLiteral(" and xpd.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    c += QStringLiteral(" and xpd.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     if (CboxFiltroTipo->currentIndex() == 1)
         c += QStringLiteral(" and P.SERVICO = 'S' ");
     else if (CboxFiltroTipo->currentIndex() == 2)

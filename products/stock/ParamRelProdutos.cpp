@@ -3,7 +3,6 @@
 #include "core/ScreenRegistry.h"
 #include "core/GradeExportacaoOffice.h"
 #include "core/Principal.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
@@ -15,6 +14,7 @@
 #include "products/warehouse/WarehouseData.h"
 #include "products/registry/ProductsReportsData.h"
 #include "sales/SalesData.h"
+#include "data/ClientSession.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -179,7 +179,7 @@ void TfParamRelProdutos::FormShow()
     cbDescontoVIP->setCurrentIndex(0);
     comboTipoProduto->setCurrentIndex(0);
 
-    warehouseData().SelecionaEndereco_Estoque(DMClient->idEmpresa_DM,
+    warehouseData().SelecionaEndereco_Estoque(clientSession().idEmpresa_DM,
                                               QStringLiteral(" and ativo = 'S' "));
     carrega(dblookEndereco, warehouseData().cdsENDERECO_ESTOQUE, QStringLiteral("ENDERECO"));
     dsEndereco_EstoqueDataChange();
@@ -192,8 +192,8 @@ void TfParamRelProdutos::dsEndereco_EstoqueDataChange()
     if (endereco == 0 && dblookEndereco->count() > 1)
         endereco = dblookEndereco->itemData(1).toInt();
     if (endereco != 0)
-        warehouseData().SelecionaEnd_EstoqueAlturaPorEndereco(endereco, DMClient->idEmpresa_DM,
-                                                         QStringLiteral(" and ativo = 'S' "));
+        warehouseData().SelecionaEnd_EstoqueAlturaPorEndereco(
+            endereco, clientSession().idEmpresa_DM, QStringLiteral(" and ativo = 'S' "));
     else
         warehouseData().cdsEnd_Estoque_Altura->close();
     carrega(JvDBLookupCombo1, warehouseData().cdsEnd_Estoque_Altura, QStringLiteral("ALTURA"));
@@ -210,7 +210,7 @@ void TfParamRelProdutos::dsEnd_Estoque_AlturaDataChange()
         altura = JvDBLookupCombo1->itemData(1).toInt();
     if (endereco != 0 && altura != 0)
         warehouseData().SelecionaEnd_EstoqueNumeroPorEnderecoAltura(
-            endereco, altura, DMClient->idEmpresa_DM, QStringLiteral(" and ativo = 'S' "));
+            endereco, altura, clientSession().idEmpresa_DM, QStringLiteral(" and ativo = 'S' "));
     else
         warehouseData().cdsEnd_Estoque_Numero->close();
     carrega(dblookNumero, warehouseData().cdsEnd_Estoque_Numero, QStringLiteral("NUMERO"));
@@ -263,7 +263,7 @@ bool TfParamRelProdutos::GerarConsultaSQL()
         c += QStringLiteral(" and Pe.ID_ProdutoSetor = %1").arg(ReportSelectors::codigo(s.setor));
     if (!ReportSelectors::todos(s.subSetor))
         c += QStringLiteral(" and Pe.ID_ProdutoSubSetor = %1").arg(ReportSelectors::codigo(s.subSetor));
-    c += QStringLiteral(" and PE.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    c += QStringLiteral(" and PE.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     if (CboxFiltroTipo->currentIndex() == 1)
         c += QStringLiteral(" and P.SERVICO = 'S' ");
     else if (CboxFiltroTipo->currentIndex() == 2)
@@ -316,10 +316,11 @@ bool TfParamRelProdutos::GerarConsultaSQL()
         achou = productsReportsData().SelecionaRelProdutosEmpresaDescVip(c + ordem);
         break;
     case 13:
-        achou = productsReportsData().SelecionarRelProdutoEnderecoAgrupado(DMClient->idEmpresa_DM, c);
+        achou = productsReportsData().SelecionarRelProdutoEnderecoAgrupado(clientSession().idEmpresa_DM, c);
         break;
     case 14:
-        achou = productsReportsData().SelecionarRelProdutoLoteAgrupado(DMClient->idEmpresa_DM, c);
+        achou =
+            productsReportsData().SelecionarRelProdutoLoteAgrupado(clientSession().idEmpresa_DM, c);
         break;
     default:
         achou = productsReportsData().SelecionaRelProdutosEmpresa(c + ordem);

@@ -4,7 +4,6 @@
 #include "core/FormBaseConsulta.h"
 #include "customers/ConsultaFornecedor.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -14,6 +13,7 @@
 #include "products/registry/ConsultaProduto_Marca.h"
 #include "products/registry/ConsultaSetorSubSetor.h"
 #include "screens/ConsultaProduto.h"
+#include "data/ClientSession.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -79,9 +79,9 @@ private:
 
 bool setorEmArvore()
 {
-    ClientDataSet *cfg = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *cfg = clientSession().cdsConfiguracoesGerais;
     if (cfg && !cfg->active())
-        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+        clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     return cfg && cfg->active() && !cfg->isEmpty() && cfg->findField(QStringLiteral("CONSULTA_SETOR_ARVORE"))
            && cfg->fieldByName(QStringLiteral("CONSULTA_SETOR_ARVORE"))->asString() == QLatin1String("S");
 }

@@ -5,11 +5,11 @@
 
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "fiscal/model/TaxSituation.h"
 #include "data/UserFeedback.h"
 #include "platform/Routines.h"
 #include "platform/data/SqlConnection.h"
+#include "data/ServerConnections.h"
 
 namespace {
 
@@ -185,10 +185,11 @@ void StockData::InserirNovoNCM(const QString &pNCM)
     p.insert(QStringLiteral(":descricao"),
              QStringLiteral("NOVO NCM CADASTRADO ATRAVÉS DO XML DA NF-E. FAVOR VERIFICAR!"));
     p.insert(QStringLiteral(":data_alt"), QDate::currentDate());
-    DMServer->Conexao->execute(QStringLiteral("  insert into produto_ncm_sh (ncm_sh, descricao,"
-                                              " data_alt) values (:ncm_sh, :descricao,"
-                                              " :data_alt) "),
-                               p);
+    serverConnections().Conexao->execute(
+        QStringLiteral("  insert into produto_ncm_sh (ncm_sh, descricao,"
+                       " data_alt) values (:ncm_sh, :descricao,"
+                       " :data_alt) "),
+        p);
 }
 
 bool StockData::AtualizarEANKorvaProduto_RefFabricante(const QString &sEAN, int iID)

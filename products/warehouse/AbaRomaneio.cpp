@@ -1,6 +1,5 @@
 #include "products/warehouse/AbaRomaneio.h"
 
-#include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -16,6 +15,7 @@
 #include "products/warehouse/RomaneioProduto.h"
 #include "products/warehouse/TelasArmazem.h"
 #include "products/warehouse/WarehouseData.h"
+#include "data/ServerConnections.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -258,7 +258,7 @@ void AbaRomaneio::spbExcluirRomaneioClick()
     if (!Messages::confirm(
             QStringLiteral("Deseja realmente excluir o(s) item(ns) do romaneio selecionado(s)?")))
         return;
-    SqlConnection &db = *DMServer->Conexao;
+    SqlConnection &db = *serverConnections().Conexao;
     try {
         for (int id : marcadas) {
             // Only open batches: their balance never went into stock.
@@ -301,7 +301,7 @@ void AbaRomaneio::spbFecharRomaneioClick()
             return;
         }
     }
-    SqlConnection &db = *DMServer->Conexao;
+    SqlConnection &db = *serverConnections().Conexao;
     QList<int> ids;
     for (l->first(); !l->eof(); l->next())
         ids << l->fieldByName("ID")->asInteger();

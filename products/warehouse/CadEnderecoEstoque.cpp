@@ -1,7 +1,6 @@
 #include "products/warehouse/CadEnderecoEstoque.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -13,6 +12,7 @@
 #include "products/warehouse/EnderecoEstoque.h"
 #include "products/warehouse/TelasArmazem.h"
 #include "products/warehouse/WarehouseData.h"
+#include "data/ClientSession.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -236,13 +236,13 @@ int TfCadEnderecoEstoque::idEndereco() const
 
 void TfCadEnderecoEstoque::FormShow()
 {
-    warehouseData().SelecionaEndereco_Estoque(DMClient->idEmpresa_DM, QString());
+    warehouseData().SelecionaEndereco_Estoque(clientSession().idEmpresa_DM, QString());
     TfFormBase::FormShow();
 }
 
 void TfCadEnderecoEstoque::bbLocalizarClick()
 {
-    warehouseData().SelecionaEndereco_Estoque(DMClient->idEmpresa_DM, QString());
+    warehouseData().SelecionaEndereco_Estoque(clientSession().idEmpresa_DM, QString());
     TfFormBase::bbLocalizarClick();
 }
 
@@ -250,7 +250,7 @@ void TfCadEnderecoEstoque::ac_incluirExecute()
 {
     TfFormBase::ac_incluirExecute();
     DsPrinc()->fieldByName("ATIVO")->setAsString(QStringLiteral("S"));
-    DsPrinc()->fieldByName("ID_EMPRESA")->setAsInteger(DMClient->idEmpresa_DM);
+    DsPrinc()->fieldByName("ID_EMPRESA")->setAsInteger(clientSession().idEmpresa_DM);
     PaginaExtra->setCurrentWidget(tabAlturaNumero);
     tabAlturaNumeroShow();
     DBEditEndereco->setFocus();
@@ -279,8 +279,8 @@ void TfCadEnderecoEstoque::tabAlturaNumeroShow()
     const QString nome = DsPrinc()->fieldByName("ENDERECO")->asString();
     lblMapeamento->setText(nome);
     lblMapeamento2->setText(nome);
-    warehouseData().SelecionaEnd_EstoqueAlturaPorEndereco(idEndereco(), DMClient->idEmpresa_DM,
-                                                     QString());
+    warehouseData().SelecionaEnd_EstoqueAlturaPorEndereco(idEndereco(),
+                                                          clientSession().idEmpresa_DM, QString());
     listarNumeros();
 }
 
@@ -289,7 +289,7 @@ void TfCadEnderecoEstoque::listarNumeros()
     ClientDataSet *alt = warehouseData().cdsEnd_Estoque_Altura;
     const int altura = alt->active() && !alt->isEmpty() ? alt->fieldByName("ID")->asInteger() : -1;
     warehouseData().SelecionaEnd_EstoqueNumeroPorEnderecoAltura(idEndereco(), altura,
-                                                           DMClient->idEmpresa_DM, QString());
+                                                           clientSession().idEmpresa_DM, QString());
 }
 
 void TfCadEnderecoEstoque::estadoPaineis()
@@ -336,7 +336,7 @@ void TfCadEnderecoEstoque::btnInserirAlturaClick()
         tabAlturaNumeroShow();
     alt->append();
     alt->fieldByName("ID_END_ESTOQUE")->setAsInteger(idEndereco());
-    alt->fieldByName("ID_EMPRESA")->setAsInteger(DMClient->idEmpresa_DM);
+    alt->fieldByName("ID_EMPRESA")->setAsInteger(clientSession().idEmpresa_DM);
     alt->fieldByName("ATIVO")->setAsString(QStringLiteral("S"));
     DBEditAltura->setFocus();
 }
@@ -364,7 +364,7 @@ void TfCadEnderecoEstoque::btnInserirNumeroClick()
     num->append();
     num->fieldByName("ID_END_EST_ALT")->setAsInteger(alt->fieldByName("ID")->asInteger());
     num->fieldByName("ID_END_ESTOQUE")->setAsInteger(idEndereco());
-    num->fieldByName("ID_EMPRESA")->setAsInteger(DMClient->idEmpresa_DM);
+    num->fieldByName("ID_EMPRESA")->setAsInteger(clientSession().idEmpresa_DM);
     num->fieldByName("ATIVO")->setAsString(QStringLiteral("S"));
     DBEditNumero->setFocus();
 }
@@ -435,7 +435,7 @@ void TfCadEnderecoEstoque::btnGerarClick()
     barra->setRange(0, std::max(0, pFim - pIni + 1));
     barra->setValue(0);
     try {
-        EnderecoEstoque::gerarAlturasNumeros(idEndereco(), DMClient->idEmpresa_DM, ini, fim,
+        EnderecoEstoque::gerarAlturasNumeros(idEndereco(), clientSession().idEmpresa_DM, ini, fim,
                                              edtNumeroIni->value(), edtNumeroFim->value(),
                                              [this](int feitas) { barra->setValue(feitas); });
     } catch (const Error &e) {

@@ -3,7 +3,6 @@
 
 #include "core/ScreenRegistry.h"
 #include "core/Usuario.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -23,6 +22,7 @@
 #include "products/warehouse/Requisicao.h"
 #include "products/warehouse/TelasArmazem.h"
 #include "products/warehouse/WarehouseData.h"
+#include "data/ClientSession.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -414,8 +414,9 @@ void TfrmCadRequisicao::gravar()
         abortSilently();
     const QString texto = novo ? QStringLiteral("ID Inseridos: ID:%1").arg(r->fieldByName("ID")->asInteger())
                                : QStringLiteral("Campo Alterados: ") + alterados;
-    DMClient->ExecutaSQLLog(DMClient->IDUsuario, novo ? QStringLiteral("I") : QStringLiteral("U"),
-                            texto, QDateTime::currentDateTime(), r->name().mid(3));
+    clientSession().ExecutaSQLLog(clientSession().IDUsuario,
+                                  novo ? QStringLiteral("I") : QStringLiteral("U"), texto,
+                                  QDateTime::currentDateTime(), r->name().mid(3));
     bTela_Sofreu_Alteracoes = true;
 }
 

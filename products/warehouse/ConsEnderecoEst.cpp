@@ -1,6 +1,6 @@
 #include "products/warehouse/ConsEnderecoEst.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
@@ -21,7 +21,7 @@ const QString kAtivos = QStringLiteral(" and ativo = 'S' ");
 
 void listarEnderecosAtivos(LookupCombo *endereco, LookupCombo *altura, LookupCombo *numero)
 {
-    warehouseData().SelecionaEndereco_Estoque(DMClient->idEmpresa_DM, kAtivos);
+    warehouseData().SelecionaEndereco_Estoque(clientSession().idEmpresa_DM, kAtivos);
     endereco->setList(warehouseData().cdsENDERECO_ESTOQUE, QStringLiteral("ID"),
                       QStringLiteral("ENDERECO"));
     if (!warehouseData().cdsENDERECO_ESTOQUE->isEmpty())
@@ -36,7 +36,7 @@ void ligarListas(LookupCombo *endereco, LookupCombo *altura, LookupCombo *numero
 {
     auto alturas = [=] {
         warehouseData().SelecionaEnd_EstoqueAlturaPorEndereco(endereco->key().toInt(),
-                                                         DMClient->idEmpresa_DM, kAtivos);
+                                                         clientSession().idEmpresa_DM, kAtivos);
         ClientDataSet *ds = warehouseData().cdsEnd_Estoque_Altura;
         altura->setList(ds, QStringLiteral("ID"), QStringLiteral("ALTURA"));
         if (endereco->hasKey() && !ds->isEmpty())
@@ -46,7 +46,7 @@ void ligarListas(LookupCombo *endereco, LookupCombo *altura, LookupCombo *numero
     };
     auto numeros = [=] {
         warehouseData().SelecionaEnd_EstoqueNumeroPorEnderecoAltura(
-            endereco->key().toInt(), altura->key().toInt(), DMClient->idEmpresa_DM, kAtivos);
+            endereco->key().toInt(), altura->key().toInt(), clientSession().idEmpresa_DM, kAtivos);
         ClientDataSet *ds = warehouseData().cdsEnd_Estoque_Numero;
         numero->setList(ds, QStringLiteral("ID"), QStringLiteral("NUMERO"));
         if (altura->hasKey() && !ds->isEmpty())

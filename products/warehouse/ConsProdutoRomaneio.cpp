@@ -3,7 +3,6 @@
 
 #include "core/ScreenRegistry.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -18,6 +17,7 @@
 #include "products/warehouse/Requisicao.h"
 #include "products/warehouse/TelasArmazem.h"
 #include "products/warehouse/WarehouseData.h"
+#include "data/ClientSession.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -132,7 +132,7 @@ void TfrmConsProdutoRomaneio::FormShow()
     TfFormBaseConsulta::FormShow();
     cbxCampos->setCurrentIndex(2);
     lblTotalSelecionado->setText(Format::formatFloat(QStringLiteral("#,##0.0000"), 0));
-    warehouseData().ConsProdutoRomaneioPorProdutoSomenteSaldo(-1, DMClient->idEmpresa_DM);
+    warehouseData().ConsProdutoRomaneioPorProdutoSomenteSaldo(-1, clientSession().idEmpresa_DM);
     edtNomeFornecedor->clear();
     edtNomeFornecedor->addItem(QString());
     if (customersData().SelecionaFornecedor(QStringLiteral(" and DEPOSITANTE = 'S'"))) {
@@ -145,7 +145,7 @@ void TfrmConsProdutoRomaneio::FormShow()
 void TfrmConsProdutoRomaneio::bbLocalizarClick()
 {
     QString cond = QStringLiteral(" and PE.id_empresa = %1  and P.ATIVO = 'S' ")
-                       .arg(DMClient->idEmpresa_DM);
+                       .arg(clientSession().idEmpresa_DM);
     const QString fornecedor = edtNomeFornecedor->currentText().trimmed();
     if (!fornecedor.isEmpty())
         cond += QStringLiteral(" and F.NOMEFANTASIA like ") +
@@ -183,7 +183,8 @@ void TfrmConsProdutoRomaneio::listarRomaneios()
 {
     ClientDataSet *p = dsPrinc();
     const int produto = p->active() && !p->isEmpty() ? p->fieldByName("ID")->asInteger() : -1;
-    warehouseData().ConsProdutoRomaneioPorProdutoSomenteSaldo(produto, DMClient->idEmpresa_DM);
+    warehouseData().ConsProdutoRomaneioPorProdutoSomenteSaldo(produto,
+                                                              clientSession().idEmpresa_DM);
     recalcularTotal();
 }
 
@@ -212,7 +213,7 @@ void TfrmConsProdutoRomaneio::btnGravarItensClick()
         if (q > 0)
             itens.append({r->fieldByName("ID")->asInteger(), q, r->fieldByName("xObs")->asString()});
     }
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     try {
         TelasArmazem::JanelaAguarde espera(this, QStringLiteral("Aguarde... Inserindo itens"));
         int requisicao = idRequisicao;

@@ -1,9 +1,9 @@
 #include "products/warehouse/EnderecoEstoque.h"
 
-#include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
+#include "data/ServerConnections.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -46,7 +46,7 @@ void gerarAlturasNumeros(int idEndereco, int idEmpresa, const QString &alturaIni
     const int ini = posicaoAltura(alturaIni), fim = posicaoAltura(alturaFim);
     if (ini == 0 || fim == 0)
         throw Error(QStringLiteral("A altura deve ser uma letra de A a Z."));
-    SqlConnection &db = *DMServer->Conexao;
+    SqlConnection &db = *serverConnections().Conexao;
     int feitas = 0;
     for (int pos = ini; pos <= fim; ++pos) {
         SqlTransaction tx(db);
@@ -72,7 +72,7 @@ void gerarAlturasNumeros(int idEndereco, int idEmpresa, const QString &alturaIni
 int alocar(ClientDataSet *romaneios, const Local &local, int idEmpresa, int idUsuario,
            const std::function<void(const QString &)> &onErro)
 {
-    SqlConnection &db = *DMServer->Conexao;
+    SqlConnection &db = *serverConnections().Conexao;
     int movidos = 0;
     const auto marca = romaneios->fieldByName(QStringLiteral("xMarcar"));
     const auto saldo = romaneios->fieldByName(QStringLiteral("SALDO"));

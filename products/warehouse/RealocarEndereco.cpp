@@ -3,7 +3,7 @@
 #include "core/FormSession.h"
 #include "core/Mensagem.h"
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ui/DataGrid.h"
@@ -37,8 +37,8 @@ std::optional<EnderecoEstoque::Local> AlocarItensRomaneio(QWidget *owner)
             return std::nullopt;
         local = picker.local();
     }
-    EnderecoEstoque::alocar(warehouseData().cdsConsProduto_Romaneio, local, DMClient->idEmpresa_DM,
-                            FormSession::loggedUser().id,
+    EnderecoEstoque::alocar(warehouseData().cdsConsProduto_Romaneio, local,
+                            clientSession().idEmpresa_DM, FormSession::loggedUser().id,
                             [](const QString &erro) { Messages::error(erro); });
     return local;
 }
@@ -121,7 +121,7 @@ void TfrmRealocarEndereco::FormShow()
 
 void TfrmRealocarEndereco::listar(int endereco, int altura, int numero)
 {
-    warehouseData().ConsProdutoRomaneioPorEndereco(DMClient->idEmpresa_DM, endereco, altura,
+    warehouseData().ConsProdutoRomaneioPorEndereco(clientSession().idEmpresa_DM, endereco, altura,
                                                    numero);
 }
 
@@ -185,7 +185,7 @@ void TfrmHistProdutoRomaneio::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     warehouseData().SelecionaProduto_RomaneioHistMontaSQL(
-        DMClient->idEmpresa_DM,
+        clientSession().idEmpresa_DM,
         QStringLiteral(" and  prh.id_romaneio = %1").arg(nID_Romaneio));
 }
 

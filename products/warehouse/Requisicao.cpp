@@ -1,9 +1,9 @@
 #include "products/warehouse/Requisicao.h"
 
-#include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -19,7 +19,7 @@ constexpr double kFolga = 1e-9;
 
 SqlConnection &db()
 {
-    return *DMServer->Conexao;
+    return *serverConnections().Conexao;
 }
 
 // The audit rows of the requisitions, written in the change's own transaction with the
@@ -30,8 +30,8 @@ const QString kTabelaItem = QStringLiteral("Requisicao_Item");
 
 void auditar(const QString &acao, const QString &texto, const QString &tabela)
 {
-    DMClient->ExecutaSQLLog(DMClient->IDUsuario, acao, texto, QDateTime::currentDateTime(),
-                            tabela);
+    clientSession().ExecutaSQLLog(clientSession().IDUsuario, acao, texto,
+                                  QDateTime::currentDateTime(), tabela);
 }
 
 void auditarInsercao(int id, const QString &tabela)
@@ -51,7 +51,7 @@ void auditarAlteracao(int id, const char *coluna, const QString &valor, const QS
 // Every column of the row as "NAME:value | ", read before the row goes.
 void auditarExclusao(const QString &select, const QVariantList &chave, const QString &tabela)
 {
-    QSqlQuery q = DMServer->Conexao->query(select, chave);
+    QSqlQuery q = serverConnections().Conexao->query(select, chave);
     while (q.next()) {
         const QSqlRecord r = q.record();
         QString texto;

@@ -2,7 +2,6 @@
 #include "fiscal/invoicing/InvoicingData.h"
 #include "products/warehouse/RomaneioProduto.h"
 
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -13,6 +12,8 @@
 #include "platform/ui/Messages.h"
 #include "products/warehouse/ConsEnderecoEst.h"
 #include "products/warehouse/WarehouseData.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,13 +76,13 @@ TfrmRomaneioProdutoBase::TfrmRomaneioProdutoBase(QWidget *owner) : TfFormBaseLan
     dblkUnidade = new QComboBox(dados);
     dblkUnidade->setObjectName(QStringLiteral("dblkUnidade"));
     FieldBinding::bindLookup(dblkUnidade, ds, QStringLiteral("ID_UNIDADEMEDIDA"),
-                             DMClient->cdsUnidadeMedida, QStringLiteral("ID"),
+                             referenceLookups().cdsUnidadeMedida, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
     edtQtdeEmbalagem = editCampo(dados, "edtQtdeEmbalagem", ds, "QTDEEMBALAGEM");
     dblkUniEmbalagem = new QComboBox(dados);
     dblkUniEmbalagem->setObjectName(QStringLiteral("dblkUniEmbalagem"));
     FieldBinding::bindLookup(dblkUniEmbalagem, ds, QStringLiteral("ID_UNIEMABLAGEM"),
-                             DMClient->cdsUnidadeMedida, QStringLiteral("ID"),
+                             referenceLookups().cdsUnidadeMedida, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
     dblkUniEmbalagem->setEnabled(false);
     f->addWidget(new QLabel(QStringLiteral("Quantidade:"), dados), 0, 0);
@@ -226,13 +227,16 @@ void TfrmRomaneioProdutoBase::dblkUnidadeExit()
     const bool editando =
         ds->state() == DataSetState::Insert || ds->state() == DataSetState::Edit;
     if (editando && productsData().LocalizaUnidadesdeMedidasDePara(unidade) &&
-        !DMClient->cdsUnidadeMedida_De_para->isEmpty())
+        !referenceLookups().cdsUnidadeMedida_De_para->isEmpty())
         ds->fieldByName("ID_UNIEMABLAGEM")
-            ->setValue(DMClient->cdsUnidadeMedida_De_para->fieldByName("ID_UNIDADE_PARA")->value());
+            ->setValue(referenceLookups()
+                           .cdsUnidadeMedida_De_para->fieldByName("ID_UNIDADE_PARA")
+                           ->value());
     bool atributos = false;
     if (unidade > 0 && productsData().ListaAuxiliarUnidadeMostrarAtributos(unidade))
-        atributos = DMClient->cdsAuxiliar__->fieldByName("MOSTRAR_ATRIBUTOS_ENTRADA")->asString() ==
-                    QLatin1String("S");
+        atributos =
+            clientSession().cdsAuxiliar__->fieldByName("MOSTRAR_ATRIBUTOS_ENTRADA")->asString()
+            == QLatin1String("S");
     gbAtributos->setVisible(atributos);
 }
 

@@ -1,6 +1,5 @@
 #include "products/warehouse/SelecionaReqConsolidada.h"
 
-#include "data/DMClient.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "products/warehouse/RelRequisicao.h"
 #include "products/warehouse/WarehouseData.h"
+#include "data/ClientSession.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -178,7 +178,7 @@ void TfSelecionaReqConsolidada::btnLocalizarClick()
         return;
     }
     const QString status = rgSituacao->itemIndex() == 0 ? QStringLiteral("V") : QStringLiteral("A");
-    warehouseData().RelRequisicaoPorPeriodo(DMClient->idEmpresa_DM, status,
+    warehouseData().RelRequisicaoPorPeriodo(clientSession().idEmpresa_DM, status,
                                             JvDBDateEditInicio->date(), JvDBDateEditFim->date());
     copiarLinhas(warehouseData().cdsRelRequisicao, filtro());
 }

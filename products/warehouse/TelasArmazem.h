@@ -4,7 +4,7 @@
 // share.
 
 #include "core/Mensagem.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "products/warehouse/WarehouseData.h"
 
 #include <QApplication>
@@ -20,7 +20,7 @@ namespace TelasArmazem {
 // The session's company.
 inline int empresa()
 {
-    return DMClient->idEmpresa_DM;
+    return clientSession().idEmpresa_DM;
 }
 
 // The items of the requisitions listed.

@@ -2,7 +2,7 @@
 // with what requisitions still hold of them.
 #include "products/warehouse/WarehouseData.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "data/DMClient2.h"
 
 namespace {
@@ -194,7 +194,7 @@ bool WarehouseData::ConsultaPedidoItemRelacPorPedido(int iID_Pedido, const QStri
                          QString::fromLatin1(kConsPedidoItemRelacSelect) +
                              QStringLiteral(" and pc.id = :pa0 and pe.id_empresa = :pa1 ") +
                              sSQLCompl + QStringLiteral(" order by p.descricaolonga "),
-                         {iID_Pedido, DMClient->idEmpresa_DM},
+                         {iID_Pedido, clientSession().idEmpresa_DM},
                          QStringLiteral("Consulta Pedido Item Relacionado "));
 }
 
@@ -222,5 +222,5 @@ bool WarehouseData::ConsultaPedidoItemRelac(const QString &sSQLCompl)
                            "p.descricaolonga, "
                            "         um.descricao, p.codbar, pe.estoque, pe.estoquemin, "
                            "pe.id_empresa, pe.id_produto  order by p.descricaolonga "),
-        {DMClient->idEmpresa_DM}, QStringLiteral("Consulta Pedido Item Relacionado "));
+        {clientSession().idEmpresa_DM}, QStringLiteral("Consulta Pedido Item Relacionado "));
 }

@@ -3,12 +3,12 @@
 // items (made for the items without one, removed with an item).
 #include "products/warehouse/WarehouseData.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/data/Concorrencia.h"
+#include "data/ClientSession.h"
 
 #include <memory>
 
@@ -340,7 +340,7 @@ bool WarehouseData::InserirRomaneioItensNFSemRomaneio(int iID_NotaFiscal, int iI
         const QVariant quantidade = itens->fieldByName(QStringLiteral("QUANTIDADE"))->value();
         int lote = 0, subLote = 0;
         GerarLoteRomaneio(produto, itens->fieldByName(QStringLiteral("ID_NOTAFISCAL"))->asInteger(),
-                          DMClient->idEmpresa_DM, lote, subLote);
+                          clientSession().idEmpresa_DM, lote, subLote);
         try {
             romaneio->append();
             auto set = [romaneio](const char *field, const QVariant &value) {

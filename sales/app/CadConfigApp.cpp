@@ -1,7 +1,6 @@
 #include "sales/app/CadConfigApp.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "sales/SalesData.h"
+#include "data/ClientSession.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -213,16 +213,16 @@ void TfrmCadConfigApp::FormShow()
 {
     TfFormBase::FormShow();
     // The company's name in the list comes from the company record.
-    if (!DMClient->cdsEmpresa->active() || DMClient->cdsEmpresa->isEmpty())
-        DMClient->SelecionaEmpresa(DMClient->idEmpresa_DM);
-    salesData().SelecionaConfigApp_Empresa(DMClient->idEmpresa_DM);
+    if (!clientSession().cdsEmpresa->active() || clientSession().cdsEmpresa->isEmpty())
+        clientSession().SelecionaEmpresa(clientSession().idEmpresa_DM);
+    salesData().SelecionaConfigApp_Empresa(clientSession().idEmpresa_DM);
     cbxCampos->clear();
 }
 
 void TfrmCadConfigApp::ac_incluirExecute()
 {
     TfFormBase::ac_incluirExecute();
-    salesData().cdsConfig_App->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
+    salesData().cdsConfig_App->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(clientSession().idEmpresa_DM);
 }
 
 void TfrmCadConfigApp::ac_salvarExecute()
@@ -237,7 +237,7 @@ void TfrmCadConfigApp::ac_salvarExecute()
 
 void TfrmCadConfigApp::tshHistorioShow()
 {
-    salesData().SelecionaEmpresaHorarios(DMClient->idEmpresa_DM);
+    salesData().SelecionaEmpresaHorarios(clientSession().idEmpresa_DM);
     dsEmpresa_HorariosStateChange();
 }
 
@@ -262,9 +262,9 @@ void TfrmCadConfigApp::btnInserirPrescClick()
     guarda([this] {
         ClientDataSet *ds = salesData().cdsEmpresa_Horarios;
         if (!ds->active())
-            salesData().SelecionaEmpresaHorarios(DMClient->idEmpresa_DM);
+            salesData().SelecionaEmpresaHorarios(clientSession().idEmpresa_DM);
         ds->append();
-        ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
+        ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(clientSession().idEmpresa_DM);
         ds->fieldByName(QStringLiteral("ID_DIA"))->setValue(1);
         dsEmpresa_HorariosStateChange();
         dtpAbertura->setTime(QTime(8, 0));
@@ -332,7 +332,7 @@ void TfrmCadConfigApp::btnCancelarPrescClick()
 
 void TfrmCadConfigApp::tbaMensagemShow()
 {
-    salesData().SelecionaAPP_Mensagens(DMClient->idEmpresa_DM);
+    salesData().SelecionaAPP_Mensagens(clientSession().idEmpresa_DM);
     dsApp_MensagensStateChange();
 }
 
@@ -353,9 +353,9 @@ void TfrmCadConfigApp::btnInserirMenClick()
     guarda([this] {
         ClientDataSet *ds = salesData().cdsApp_Mensagens;
         if (!ds->active())
-            salesData().SelecionaAPP_Mensagens(DMClient->idEmpresa_DM);
+            salesData().SelecionaAPP_Mensagens(clientSession().idEmpresa_DM);
         ds->append();
-        ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
+        ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(clientSession().idEmpresa_DM);
         dsApp_MensagensStateChange();
         DBEditCodigo->setReadOnly(false);
         DBEditCodigo->setFocus();

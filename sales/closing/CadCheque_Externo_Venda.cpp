@@ -4,9 +4,7 @@
 
 #include "core/Principal.h"
 #include "core/Utilities.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -15,6 +13,8 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QComboBox>
 #include <QRegularExpression>
@@ -195,8 +195,8 @@ void TfCadCheque_Externo_Venda::Iniciar_Insert_DataSet()
     DBEditEmissao->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     DBEditVencimento->setText(dVencimento.toString(QStringLiteral("dd/MM/yyyy")));
     if (iID_Banco > 0)
-        edtCodigoBanco->setText(DMServer->Conexao->value(QStringLiteral("select CODIGO from BANCO where ID = :pa0"),
-                                                         {iID_Banco}).toString());
+        edtCodigoBanco->setText(serverConnections().Conexao->value(QStringLiteral("select CODIGO from BANCO where ID = :pa0"),
+                                                                   {iID_Banco}).toString());
     CalcularDivCheques();
 }
 
@@ -314,7 +314,7 @@ void TfCadCheque_Externo_Venda::bbGravarClick()
     const double valor = Format::roundHalfAway(numero(DBEditValor), 2);
     int id = 0;
     try {
-        SqlConnection &c = *DMServer->Conexao;
+        SqlConnection &c = *serverConnections().Conexao;
         SqlTransaction tx(c);
         id = c.value(QStringLiteral("select gen_id(GEN_CHEQUE_EXTERNO_ID, 1) from RDB$DATABASE")).toInt();
         c.execute(QStringLiteral(
@@ -324,13 +324,14 @@ void TfCadCheque_Externo_Venda::bbGravarClick()
                       "CH_DEPOSITADO, CH_ANTECIPADO) values (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, :pa7, "
                       ":pa8, :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, :pa15, :pa16, :pa17, :pa18, "
                       ":pa19, current_timestamp, 'N', 'N', 'N', 'N')"),
-                  QVariantList{id, DMClient->idEmpresa_DM, iID_Cliente, iID_Usuario, iID_Vendedor, iNum_Nota,
+                  QVariantList{id, clientSession().idEmpresa_DM, iID_Cliente, iID_Usuario, iID_Vendedor, iNum_Nota,
                    dbrgTipoPessoa->currentIndex() == 0 ? QStringLiteral("F") : QStringLiteral("J"), iID_Banco,
                    sAgencia, sConta, sNomeCorrentista, sCPF, sCNPJ, DBEditNum_Cheque->text().trimmed(),
                    QDateTime(dataDe(DBEditEmissao), QTime::currentTime()), dVencimento, valor, sNominalA, sAvalista, iNum_OS});
-        if (!DMClient->ExecutaSQLLog(IDUsuario > 0 ? IDUsuario : iID_Usuario, QStringLiteral("I"),
-                                     QStringLiteral("ID Inseridos: ID:%1").arg(id), QDateTime::currentDateTime(),
-                                     QStringLiteral("Cheque_Externo")))
+        if (!clientSession().ExecutaSQLLog(
+                IDUsuario > 0 ? IDUsuario : iID_Usuario, QStringLiteral("I"),
+                QStringLiteral("ID Inseridos: ID:%1").arg(id), QDateTime::currentDateTime(),
+                QStringLiteral("Cheque_Externo")))
             abortSilently();
         tx.commit();
     } catch (const Error &) {

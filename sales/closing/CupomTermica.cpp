@@ -2,14 +2,14 @@
 
 #include "core/Principal.h"
 #include "core/Utilities.h"
-#include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/Cp1252.h"
 #include "platform/os/IniFile.h"
 #include "platform/ui/Messages.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QDate>
 #include <QDir>
@@ -40,8 +40,8 @@ QString fmt(const char *mascara, double v)
 
 QStringList Linhas(int idCupom, const QString &modo, bool *semCliente)
 {
-    SqlConnection &c = *DMServer->Conexao;
-    const int empresa = DMClient->idEmpresa_DM;
+    SqlConnection &c = *serverConnections().Conexao;
+    const int empresa = clientSession().idEmpresa_DM;
     const bool troca = modo == QLatin1String("T");
     if (semCliente)
         *semCliente = false;

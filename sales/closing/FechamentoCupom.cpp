@@ -2,8 +2,6 @@
 
 #include "core/Principal.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -18,6 +16,9 @@
 #include "sales/closing/JanelasFechamento.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 #include "sales/closing/RelEtiquetasNFCupom.h"
+#include "data/ClientSession.h"
+#include "data/PostingAccounts.h"
+#include "data/ServerConnections.h"
 
 #include <QDateTime>
 #include <QLineEdit>
@@ -49,7 +50,7 @@ double valor(const char *nome)
 
 SqlConnection &conexao()
 {
-    return *DMServer->Conexao;
+    return *serverConnections().Conexao;
 }
 
 // Ends the unit of work when a step that reports its own errors says it failed.
@@ -76,7 +77,7 @@ QString validadoTravado(int idCupom)
 } // namespace
 
 TFechamentoCupom::TFechamentoCupom(int idCupom, const QString &modo)
-    : IDCupom(idCupom), Modo(modo), IDUsuario(DMClient->IDUsuario), IDEmpresa(DMClient->idEmpresa_DM)
+    : IDCupom(idCupom), Modo(modo), IDUsuario(clientSession().IDUsuario), IDEmpresa(clientSession().idEmpresa_DM)
 {
 }
 
@@ -349,9 +350,10 @@ void TFechamentoCupom::escreverFechamento(double &totalCheque)
             venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(), IDEmpresa,
             valor("TOTALLIQUIDO")));
     }
-    exigir(DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("F"),
-                                   QStringLiteral("Fechou Cupom ID: %1 Número: %2").arg(IDCupom).arg(numero()),
-                                   QDateTime::currentDateTime(), QStringLiteral("CupomFiscal")));
+    exigir(clientSession().ExecutaSQLLog(
+        IDUsuario, QStringLiteral("F"),
+        QStringLiteral("Fechou Cupom ID: %1 Número: %2").arg(IDCupom).arg(numero()),
+        QDateTime::currentDateTime(), QStringLiteral("CupomFiscal")));
 }
 
 void TFechamentoCupom::moverEstoque(bool baixar, bool reabrindo)
@@ -433,7 +435,7 @@ void TFechamentoCupom::escreverParcelas()
 
 void TFechamentoCupom::escreverCaixa(double totalDinheiro, double totalOutros)
 {
-    const int contaVista = DMClient->RetornaIDFixoPlanoConta_Venda_A_Vista();
+    const int contaVista = postingAccounts().RetornaIDFixoPlanoConta_Venda_A_Vista();
     const double dinheiro = totalDinheiro - valor("TROCO");
     const int idCliente = venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
     const int movimento = bankingData().VincularAOCaixa(
@@ -443,7 +445,7 @@ void TFechamentoCupom::escreverCaixa(double totalDinheiro, double totalOutros)
     // The links name the company's cash row of the day; the movement itself sits in the
     // user's cash book.
     const int caixa = bankingData().RetornaID_CaixaDia(dataVenda(), IDEmpresa);
-    const int contaPrazo = DMClient->RetornaIDFixoPlanoConta_Venda_A_Prazo();
+    const int contaPrazo = postingAccounts().RetornaIDFixoPlanoConta_Venda_A_Prazo();
     for (const auto &[conta, v] : {std::pair{contaVista, dinheiro}, std::pair{contaPrazo, totalOutros}})
         conexao().execute(QStringLiteral("insert into CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, "
                                          "ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) "
@@ -539,11 +541,11 @@ bool TFechamentoCupom::Reabrir()
         QString dump;
         for (Field *f : venda()->fields())
             dump += f->fieldName() + QLatin1Char(':') + f->asString() + QStringLiteral(" | ");
-        exigir(DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("R"),
-                                       QStringLiteral("Reabriu Cupom ID: %1 Número: %2%3")
+        exigir(clientSession().ExecutaSQLLog(IDUsuario, QStringLiteral("R"),
+                                             QStringLiteral("Reabriu Cupom ID: %1 Número: %2%3")
                                            .arg(IDCupom)
                                            .arg(numero(), dump),
-                                       QDateTime::currentDateTime(), QStringLiteral("CupomFiscal")));
+                                             QDateTime::currentDateTime(), QStringLiteral("CupomFiscal")));
         tx.commit();
     } catch (const Error &e) {
         venda()->cancelUpdates();

@@ -1,7 +1,6 @@
 #include "sales/closing/FormBaseEfetuaPagamento.h"
 
 #include "core/Money.h"
-#include "data/DMClient.h"
 #include "core/Principal.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
+#include "data/ClientSession.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -394,7 +394,7 @@ void TfFormBaseEfetuaPagamento::FinalizaVenda()
     for (cdsValores->first(); !cdsValores->eof(); cdsValores->next()) {
         dsTabPagamentos->append();
         if (Field *empresa = dsTabPagamentos->findField(QStringLiteral("ID_EMPRESA")))
-            empresa->setAsInteger(DMClient->idEmpresa_DM);
+            empresa->setAsInteger(clientSession().idEmpresa_DM);
         dsTabPagamentos->fieldByName(sID)->setAsInteger(IdVenda);
         dsTabPagamentos->fieldByName(QStringLiteral("ID_TIPOPAGAMENTO"))
             ->setAsInteger(cdsValores->fieldByName(QStringLiteral("ID"))->asInteger());

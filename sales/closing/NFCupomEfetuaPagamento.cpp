@@ -1,6 +1,6 @@
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 
-#include "data/DMClient.h"
+#include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/LookupCombo.h"
 #include "sales/SalesData.h"
@@ -24,9 +24,9 @@ TfNFCupomEfetuaPagamento::TfNFCupomEfetuaPagamento(ClientDataSet *tabPagamentos,
 
 void TfNFCupomEfetuaPagamento::FormShow()
 {
-    ClientDataSet *tipos = DMClient->cdsTipoPagamento;
+    ClientDataSet *tipos = referenceLookups().cdsTipoPagamento;
     if (!tipos->active())
-        DMClient->Fitro_TipoPagamento_Todos();
+        referenceLookups().Fitro_TipoPagamento_Todos();
     if (!bTodos_TipoPagamento) {
         QStringList ids;
         if (salesData().Seleciona_FormaPagamento_TipoPagamentoID(iID_FormaPagamento)) {
@@ -35,7 +35,8 @@ void TfNFCupomEfetuaPagamento::FormShow()
                 ids << ligados->fieldByName(QStringLiteral("ID_TIPOPAGAMENTO"))->asString();
         }
         // A condition with no linked type offers none.
-        DMClient->Fitro_TipoPagamento_IDs(ids.isEmpty() ? QStringLiteral("0") : ids.join(','));
+        referenceLookups().Fitro_TipoPagamento_IDs(ids.isEmpty() ? QStringLiteral("0")
+                                                                 : ids.join(','));
     }
     if (!bFormaPagto_GerarContasReceber) {
         tipos->setFilter(QStringLiteral("GERAR_A_RECEBER <> 'S' "));
@@ -50,9 +51,9 @@ void TfNFCupomEfetuaPagamento::FormShow()
 void TfNFCupomEfetuaPagamento::FormClose()
 {
     TfFormBaseEfetuaPagamento::FormClose();
-    ClientDataSet *tipos = DMClient->cdsTipoPagamento;
+    ClientDataSet *tipos = referenceLookups().cdsTipoPagamento;
     tipos->setFiltered(false);
     tipos->setFilter(QString());
     if (!bTodos_TipoPagamento)
-        DMClient->Fitro_TipoPagamento_Todos();
+        referenceLookups().Fitro_TipoPagamento_Todos();
 }

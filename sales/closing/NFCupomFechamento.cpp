@@ -3,7 +3,6 @@
 #include "sales/NFCupom.h"
 
 #include "core/SenhaMaster.h"
-#include "data/DMClient.h"
 #include "platform/Format.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -11,6 +10,7 @@
 #include "sales/SalesData.h"
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/JanelasFechamento.h"
+#include "data/ClientSession.h"
 
 #include <QAction>
 #include <QLabel>
@@ -105,7 +105,7 @@ void TfNFCupom::Funcao_da_Troca_Devolucao()
     auto dec2 = [](double v) { return Format::roundHalfAway(v, 2); };
     auto campo = [cab](const char *nome) { return cab->fieldByName(QString::fromLatin1(nome))->asFloat(); };
     const double saldo = dec2(salesData().TotalTrocaCliente(
-        cab->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(), DMClient->idEmpresa_DM));
+        cab->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(), clientSession().idEmpresa_DM));
     lblInformacao->setText(QStringLiteral(">>>> SALDO DE TROCAS/DEVOLUÇÕES EM HAVER : ")
                            + Format::formatFloat(QStringLiteral("R$ #,##0.00"), saldo)
                            + QStringLiteral(" <<<"));

@@ -4,7 +4,6 @@
 #include "sales/NFCupom.h"
 
 #include "core/ParamRelDinamico.h"
-#include "data/DMClient.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -18,6 +17,8 @@
 #include "sales/closing/RelCupom.h"
 #include "sales/closing/RelEtiquetasNFCupom.h"
 #include "screens/ImpTermica.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -128,12 +129,12 @@ void TfNFCupom::ac_imprimirExecute()
     if (!salesReportsData().SelecionaRelCupomItem(data, data,
                                             QStringLiteral(" and C.IDCUPOM = %1 and C.ID_EMPRESA = %2")
                                                 .arg(id)
-                                                .arg(DMClient->idEmpresa_DM))) {
+                                                .arg(clientSession().idEmpresa_DM))) {
         Messages::information(QStringLiteral("Nenhum registro foi localizado para o relatório."));
         return;
     }
     int opcao = 1; // the commercial view prints the masked layout without asking
-    if (!DMClient->bVisao_Comercial) {
+    if (!clientSession().bVisao_Comercial) {
         TfParamRelDinamico escolha(this);
         escolha.rgTipoParam->setItems({QStringLiteral("Impressão Comercial OK"),
                                        QStringLiteral("Impressão Comercial ???"),
@@ -149,8 +150,8 @@ void TfNFCupom::ac_imprimirExecute()
 
     QStringList pagamentos{QStringLiteral("Tipo de Pagamento :")};
     ClientDataSet *pag = salesData().cdsCupomPagamento;
-    if (!DMClient->cdsTipoPagamento->active())
-        DMClient->cdsTipoPagamento->open();
+    if (!referenceLookups().cdsTipoPagamento->active())
+        referenceLookups().cdsTipoPagamento->open();
     for (pag->first(); !pag->eof(); pag->next())
         pagamentos << pag->fieldByName(QStringLiteral("lookupDescricao"))->asString().trimmed()
                           + QStringLiteral(" -- ")

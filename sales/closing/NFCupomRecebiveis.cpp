@@ -5,7 +5,6 @@
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/registry/tabs/AbasComuns.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/MessageWindow.h"
 #include "finance/accounts/collection/ContaCobranca.h"
@@ -27,6 +26,8 @@
 #include "sales/NFCupom.h"
 #include "sales/SalesData.h"
 #include "sales/registries/ConsultaContaCorrente.h"
+#include "data/ClientSession.h"
+#include "data/PostingAccounts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -387,7 +388,7 @@ void NFCupomRecebiveis::carregarPagamentos()
     ClientDataSet *receber = receivablesData().cdsLancamento_A_Receber;
     if (receber->active() && !receber->isEmpty())
         receivablesData().SelecionarLancamento_Receber_Cupom_PG(campo(receber, "ID")->asInteger(),
-                                                                DMClient->idEmpresa_DM);
+                                                                clientSession().idEmpresa_DM);
 }
 
 void NFCupomRecebiveis::tshChequeCadastradosShow()
@@ -403,7 +404,7 @@ void NFCupomRecebiveis::carregarCheques(int idCupom, int idCliente)
 {
     chequesData().SelecionarChequeExterno(
         QStringLiteral(" and ID_EMPRESA =%1 and ID_CLIENTE =%2 and NUM_NOTA =%3")
-            .arg(DMClient->idEmpresa_DM)
+            .arg(clientSession().idEmpresa_DM)
             .arg(idCliente)
             .arg(idCupom),
         QStringLiteral(" Order By VENCIMENTO, VALOR "));
@@ -453,7 +454,7 @@ void NFCupomRecebiveis::sbPagarAReceberClick()
                           + QStringLiteral("Lançamento já Saldado, não pode ser mais pago."));
         return;
     }
-    DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
+    postingAccounts().RetornaIDFixoPlanoConta_Conta_Receber();
 
     TfLancamentosAReceberBaixa baixa(&m_form);
     baixa.bPagar_Baixar = true;
@@ -706,13 +707,13 @@ void NFCupomRecebiveis::sbRelResumoPeriodoClick()
         tipo = QStringLiteral(" and CU.TIPO_OPERACAO = 'T' ");
     }
     // The payments are the company's own, as the listing is.
-    tipo += QStringLiteral(" and CU.ID_EMPRESA = %1 ").arg(DMClient->idEmpresa_DM);
+    tipo += QStringLiteral(" and CU.ID_EMPRESA = %1 ").arg(clientSession().idEmpresa_DM);
     rel.RLMemo->Lines.clear();
     rel.RLMemoValor->Lines.clear();
     rel.RLMemo->Lines << QStringLiteral("     Tipo de Pagamento ");
     rel.RLMemoValor->Lines << QStringLiteral("   Valor ");
     if (salesData().SelecionaCupomPagamentosPeriodo(inicio, fim, tipo, true, false))
-        AbasCliente::listarPagamentos(DMClient->sds_Con_2Camadas, rel.RLMemo->Lines,
+        AbasCliente::listarPagamentos(clientSession().sds_Con_2Camadas, rel.RLMemo->Lines,
                                       rel.RLMemoValor->Lines, 18);
     lista->first();
     rel.PreviewModal(&m_form);

@@ -1,6 +1,6 @@
 #include "sales/closing/RelEtiquetasNFCupom.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "reports/DMRelClient.h"
@@ -41,9 +41,9 @@ bool TRelEtiquetasNFCupom::Visualizar(int idCliente, QWidget *parent)
 
 void TRelEtiquetasNFCupom::VisualizarQuandoConfigurado(int idCliente, QWidget *parent)
 {
-    ClientDataSet *config = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *config = clientSession().cdsConfiguracoesGerais;
     if (!config->active())
-        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+        clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     if (!config->active() || config->isEmpty()
         || config->fieldByName(QStringLiteral("IMPRIMIR_ETIQUETA_NFCUPOM"))->asString().trimmed()
                != QLatin1String("S"))

@@ -12,8 +12,6 @@
 #include "sales/consignment/ConsignadoVendedorDevolver.h"
 #include "sales/consignment/FormatoConsignado.h"
 #include "customers/RelConsignadoVendedor.h"
-#include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -26,6 +24,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "sales/SalesReportsData.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QAction>
 #include <QApplication>
@@ -376,10 +376,10 @@ void TfConsignadoVendedor::habilitaEntrada(bool sim)
 void TfConsignadoVendedor::FormShow()
 {
     TfFormBase::FormShow();
-    if (!DMClient->cdsConfiguracoesGerais->active())
-        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    if (!clientSession().cdsConfiguracoesGerais->active())
+        clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     customersData().LocalizaVendedor(
-              QStringLiteral(" and V.ID_EMPRESA=%1 Order By V.Nome ").arg(DMClient->idEmpresa_DM));
+        QStringLiteral(" and V.ID_EMPRESA=%1 Order By V.Nome ").arg(clientSession().idEmpresa_DM));
     cboxFiltroVendedor->clear();
     ListarCampoVendedor.clear();
     cboxFiltroVendedor->addItem(QStringLiteral("Nenhum"));
@@ -541,11 +541,11 @@ void TfConsignadoVendedor::ac_incluirExecute()
     const QDateTime agora = QDateTime::currentDateTime();
     ds->fieldByName(QStringLiteral("DATA_SAIDA"))->setValue(agora.date());
     ds->fieldByName(QStringLiteral("HORA_SAIDA"))->setValue(agora.time());
-    ds->fieldByName(QStringLiteral("ID_USUARIO"))->setValue(DMClient->IDUsuario);
+    ds->fieldByName(QStringLiteral("ID_USUARIO"))->setValue(clientSession().IDUsuario);
     for (const char *t : {"TOTAL", "TOTAL_SALDO", "TOTAL_PECAS", "TOTAL_PECAS_SALDO"})
         ds->fieldByName(QString::fromLatin1(t))->setValue(0);
     ds->fieldByName(QStringLiteral("FECHADO"))->setAsString(QStringLiteral("N"));
-    ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
+    ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(clientSession().idEmpresa_DM);
     ImagemValidada();
     carregaItens();
     SubTotalizaConsignadoAtual();
@@ -606,7 +606,7 @@ void TfConsignadoVendedor::ac_excluirExecute()
     if (fechado())
         recusa(QStringLiteral("Consignação Fechada, não pode ser excluido."));
     const int id = idConsignado();
-    SqlConnection &conexao = *DMServer->Conexao;
+    SqlConnection &conexao = *serverConnections().Conexao;
     {
         // The lines go with their consignment, or neither goes.
         SqlTransaction transacao(conexao);
@@ -735,7 +735,7 @@ void TfConsignadoVendedor::EdtCodigoBarraEnter()
     VerificarCamposObrigatorios();
     ClientDataSet *produto = productsData().cdsConsProduto;
     if (!productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
-                                          {DMClient->idEmpresa_DM, barra})
+                                          {clientSession().idEmpresa_DM, barra})
         || produto->isEmpty())
         recusa(QStringLiteral("Código de barra não encontrado."), EdtCodigoBarra);
     labelDescricaoFornecedor->setText(QStringLiteral("Produto: ")
@@ -760,7 +760,7 @@ void TfConsignadoVendedor::EdtCodigoBarraEnter()
 
     gravaCabecalho();
     const int id = idConsignado();
-    SqlConnection &conexao = *DMServer->Conexao;
+    SqlConnection &conexao = *serverConnections().Conexao;
     int linha = 0;
     {
         SqlTransaction transacao(conexao);
@@ -804,7 +804,7 @@ void TfConsignadoVendedor::GridItensDelete()
         return;
     const int id = idConsignado();
     if (!salesData().ExcluirRegVendedorConsignadoItem(ds->fieldByName(QStringLiteral("ID_1"))->asInteger(), id,
-                                                    DMClient->IDUsuario))
+                                                    clientSession().IDUsuario))
         return;
     carregaItens();
     SubTotalizaConsignadoAtual();
@@ -868,7 +868,7 @@ void TfConsignadoVendedor::sbFecharConsignadoClick()
     gravaCabecalho();
     const int id = idConsignado();
     const QDate dia = consignado()->fieldByName(QStringLiteral("DATA_SAIDA"))->asDate();
-    SqlConnection &conexao = *DMServer->Conexao;
+    SqlConnection &conexao = *serverConnections().Conexao;
     try {
         // Header and lines change together.
         SqlTransaction transacao(conexao);
@@ -883,8 +883,8 @@ void TfConsignadoVendedor::sbFecharConsignadoClick()
         gravaTotais(conexao, id);
         // Audited as the save that ends a closing is; the closing stands only with its audit
         // row (the audit service told the user).
-        if (!DMClient->ExecutaSQLLog(
-                DMClient->IDUsuario, QStringLiteral("U"),
+        if (!clientSession().ExecutaSQLLog(
+                clientSession().IDUsuario, QStringLiteral("U"),
                 camposAlteradosConsignado(antes, cabecalhoConsignadoGravado(conexao, id)),
                 QDateTime::currentDateTime(), nomeTabela()))
             abortSilently();
@@ -915,7 +915,7 @@ void TfConsignadoVendedor::sbReabrirConsignadoClick()
     if (askMasterPassword(this)) {
         const int id = idConsignado();
         const QDate dia = consignado()->fieldByName(QStringLiteral("DATA_SAIDA"))->asDate();
-        SqlConnection &conexao = *DMServer->Conexao;
+        SqlConnection &conexao = *serverConnections().Conexao;
         try {
             SqlTransaction transacao(conexao);
             // Another workstation may have reopened it since this screen read it.
@@ -927,8 +927,8 @@ void TfConsignadoVendedor::sbReabrirConsignadoClick()
                                            " where ID_VENDEDORCONSIGNADO = :pa0 and STATUS in ('C', 'E')"),
                             {id, QDate::currentDate()});
             // The reopening stands only with its audit row (the audit service told the user).
-            if (!DMClient->ExecutaSQLLog(
-                    DMClient->IDUsuario, QStringLiteral("R"),
+            if (!clientSession().ExecutaSQLLog(
+                    clientSession().IDUsuario, QStringLiteral("R"),
                     camposAlteradosConsignado(antes, cabecalhoConsignadoGravado(conexao, id)),
                     QDateTime::currentDateTime(), nomeTabela()))
                 abortSilently();
@@ -961,8 +961,8 @@ void TfConsignadoVendedor::ac_recalculartotaisExecute()
         GravarTotais();
     } else {
         {
-            SqlTransaction transacao(*DMServer->Conexao);
-            gravaTotais(*DMServer->Conexao, id);
+            SqlTransaction transacao(*serverConnections().Conexao);
+            gravaTotais(*serverConnections().Conexao, id);
             transacao.commit();
         }
         recarregaLista(consignado()->fieldByName(QStringLiteral("DATA_SAIDA"))->asDate(), id);

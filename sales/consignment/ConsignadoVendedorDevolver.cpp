@@ -1,11 +1,11 @@
 #include "sales/consignment/ConsignadoVendedorDevolver.h"
 
-#include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "data/ServerConnections.h"
 
 #include <QAction>
 #include <QDate>
@@ -72,7 +72,7 @@ TfConsignadoVendedorDevolver::TfConsignadoVendedorDevolver(int idConsignado, int
     DBEditPreco = edit("DBEditPreco", QStringLiteral("Preço :"), true);
     layout->addLayout(form);
 
-    QSqlQuery q = DMServer->Conexao->query(
+    QSqlQuery q = serverConnections().Conexao->query(
         QStringLiteral("select QUANTIDADE, QUANT_DEVOLVIDA, QTD_ACERTADO, PRECO from VENDEDORCONSIGNADO_ITEM"
                        " where ID_VENDEDORCONSIGNADO = :pa0 and ID = :pa1"),
         {idConsignado, idLinha});
@@ -104,7 +104,7 @@ void TfConsignadoVendedorDevolver::ac_salvarExecute()
         abortSilently();
     }
     const bool tudo = qFuzzyIsNull(resto);
-    DMServer->Conexao->execute(
+    serverConnections().Conexao->execute(
         QStringLiteral("update VENDEDORCONSIGNADO_ITEM set QUANT_DEVOLVIDA = :pa0, STATUS = :pa1, DATA_ACERTO = :pa2"
                        " where ID_VENDEDORCONSIGNADO = :pa3 and ID = :pa4"),
         {devolvida, tudo ? QStringLiteral("D") : QStringLiteral("C"),

@@ -3,8 +3,6 @@
 #include "core/Mensagem.h"
 #include "core/ScreenProgress_Informar.h"
 #include "core/Utilities.h"
-#include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -21,6 +19,9 @@
 #include "sales/consignment/ConsignadoCalculos.h"
 #include "sales/consignment/FormatoConsignado.h"
 #include "screens/ConsultaProduto.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
+#include "data/ServerConnections.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -307,7 +308,7 @@ void TfConsignadoVendedorImportar::EdtCodigoBarraXKeyPress()
         return;
     ClientDataSet *prod = productsData().cdsConsProduto;
     if (!productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
-                                          {DMClient->idEmpresa_DM, barra}))
+                                          {clientSession().idEmpresa_DM, barra}))
         recusa(QStringLiteral("Código de barra não encontrado."), EdtCodigoBarraX);
     if (texto(prod, "SERVICO").trimmed() == QStringLiteral("S"))
         recusa(QStringLiteral("O código de barra está definido como \"SERVIÇO\"."), EdtCodigoBarraX);
@@ -330,9 +331,9 @@ bool TfConsignadoVendedorImportar::PreencherDadosItem()
     labelDescricaoFornecedor->setText(QStringLiteral("Produto: ") + texto(prod, "DESCRICAOECF").trimmed()
                                       + QStringLiteral("  | Estoque: ")
                                       + Format::generalText(valor(prod, "ESTOQUE")));
-    ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *geral = clientSession().cdsConfiguracoesGerais;
     if (!geral->active())
-        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+        clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     if (texto(geral, "VENDER_COM_ESTOQUE_ZERO") != QStringLiteral("S") && valor(prod, "ESTOQUE") <= 0) {
         Messages::warning(kAtencao + QStringLiteral("Não é permitido a venda com o Estoque Zero ( 0 )."));
         EdtCodigoBarraX->setFocus();
@@ -555,7 +556,7 @@ int TfConsignadoVendedorImportar::IncluirItem()
     if (barra.isEmpty())
         return 0;
     ClientDataSet *prod = productsData().cdsConsProduto;
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     if (!productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
                                           {empresa, barra})) {
         recusa(QStringLiteral("Código de barra não encontrado."), EdtCodigoBarraX);
@@ -593,7 +594,7 @@ int TfConsignadoVendedorImportar::IncluirItem()
     int linha = 0;
     {
         // The sale line, its settlements and their links: all or nothing.
-        SqlTransaction tx(*DMServer->Conexao);
+        SqlTransaction tx(*serverConnections().Conexao);
         struct Desfaz
         {
             ClientDataSet *item;
@@ -644,9 +645,9 @@ int TfConsignadoVendedorImportar::IncluirItem()
                                     : QStringLiteral(" update VENDEDORCONSIGNADO_ITEM  set QTD_ACERTADO = QTD_ACERTADO"
                                                      " + :pa0 Where ID_VENDEDORCONSIGNADO = :pa1 and ID = :pa2"
                                                      " and ID_PRODUTO = :pa3 ");
-            if (!DMClient->ExecutaSQL_Exception(sql, {ab.quantidade, ab.consignado, ab.linha, idProduto}))
+            if (!clientSession().ExecutaSQL_Exception(sql, {ab.quantidade, ab.consignado, ab.linha, idProduto}))
                 abortSilently();
-            if (!DMClient->ExecutaSQL_Exception(
+            if (!clientSession().ExecutaSQL_Exception(
                     QStringLiteral(" insert into VENDEDORCONSIG_ITEM_CUPOM( ID_VENDEDORCONSIGNADO,"
                                    "ID_VENDEDORCONSIGNADO_ITEM, ID_CUPOM,ID_CUPOM_ITEM,QUANTIDADE) Values(:pa0,:pa1,"
                                    ":pa2,:pa3,:pa4)"),
@@ -735,7 +736,7 @@ void TfNFCupom::sbImportaConsignadoClick()
         dialogo.NomeCampoQtd = QStringLiteral("QUANTIDADE");
         dialogo.iID_Vendedor = vendedor;
         dialogo.sID_CFOP = cab->fieldByName(QStringLiteral("ID_CFOP"))->asString().trimmed();
-        ClientDataSet *forma = DMClient->cdsFormaPagamento;
+        ClientDataSet *forma = referenceLookups().cdsFormaPagamento;
         if (forma->active() && !forma->isEmpty()) {
             dialogo.dTaxaDesconto = valor(forma, "DESCONTO");
             dialogo.dTaxaAcrescimo = valor(forma, "ACRESCIMO");

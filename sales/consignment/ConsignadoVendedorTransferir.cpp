@@ -7,8 +7,6 @@
 #include "core/Mensagem.h"
 #include "customers/ConsultaFornecedor.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
@@ -18,6 +16,8 @@
 #include "platform/ui/Messages.h"
 #include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -117,8 +117,8 @@ QList<LinhaConsignada> linhasDoConsignado(SqlConnection &conexao, int id)
 // caller's unit of work: a number already recorded is passed over for the next one.
 void sortearNumero(SqlConnection &conexao, QString &numero, QString &serie)
 {
-    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
-    ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
+    clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
+    ClientDataSet *geral = clientSession().cdsConfiguracoesGerais;
     const QString principal = geral->active() && !geral->isEmpty()
                                   ? geral->fieldByName(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA"))->asString().trimmed()
                                   : QString();
@@ -134,12 +134,12 @@ void sortearNumero(SqlConnection &conexao, QString &numero, QString &serie)
         const int usado = conexao
                               .value(QStringLiteral("select count(*) from SEQUENCIAL_NFE where NUM_NOTA = :pa0"
                                                     " and SERIE = :pa1 and ID_EMPRESA = :pa2"),
-                                     {numero, serie, DMClient->idEmpresa_DM})
+                                     {numero, serie, clientSession().idEmpresa_DM})
                               .toInt();
         if (usado == 0) {
             conexao.execute(QStringLiteral("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA)"
                                            " values (:pa0, :pa1, :pa2)"),
-                            {numero, serie, DMClient->idEmpresa_DM});
+                            {numero, serie, clientSession().idEmpresa_DM});
             return;
         }
     }
@@ -189,9 +189,9 @@ void TfConsignadoVendedor::ac_TransCupomExecute()
     mostrarAguarde(janela, QStringLiteral("Aguarde... Exportando Consignado para o Cupom de Venda."));
 
     const int id = idConsignado();
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     const int vendedor = salesData().cdsVendedorConsignado->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger();
-    SqlConnection &conexao = *DMServer->Conexao;
+    SqlConnection &conexao = *serverConnections().Conexao;
     int idCupom = 0;
     const bool ok = gravarTransferencia(conexao, janela, [&] {
         // Only the pieces still out are sold; a fully returned line stays as it is.
@@ -218,7 +218,7 @@ void TfConsignadoVendedor::ac_TransCupomExecute()
                 " values (:pa0, :pa1, :pa2, 1, 1, :pa3, '5.102', :pa4, 0, '0', :pa5, :pa6, :pa6, :pa7, :pa7,"
                 " :pa7, :pa7, :pa8, :pa9, 'N', 'N', 'N', 'N', 'C', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,"
                 " 0, 0, 0, 0, 0, 0, 0, 0, 0, 'E')"),
-            {idCupom, empresa, cliente, vendedor, DMClient->IDUsuario, agora.date(), agora, total, numero, serie});
+            {idCupom, empresa, cliente, vendedor, clientSession().IDUsuario, agora.date(), agora, total, numero, serie});
         int item = 0;
         for (const LinhaConsignada &l : linhas) {
             janela.sLabel009Mens->setText(QStringLiteral("Inserindo Item: %1").arg(l.produto));
@@ -270,10 +270,10 @@ void TfConsignadoVendedor::ac_TransNFExecute()
 
     ClientDataSet *cab = salesData().cdsVendedorConsignado;
     const int id = idConsignado();
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     const QDate saida = cab->fieldByName(QStringLiteral("DATA_SAIDA"))->asDate();
     const QTime hora = cab->fieldByName(QStringLiteral("HORA_SAIDA"))->asTime();
-    SqlConnection &conexao = *DMServer->Conexao;
+    SqlConnection &conexao = *serverConnections().Conexao;
     int idNota = 0;
     const bool ok = gravarTransferencia(conexao, janela, [&] {
         // The nota carries every piece taken; its total is the sum of its lines.
@@ -294,7 +294,7 @@ void TfConsignadoVendedor::ac_TransNFExecute()
                 " VALOR_PIS, VALOR_COFINS, VALOR_FRETE, VALOR_SEGURO, OUTRAS_DESPESAS_ACESSORIAS, NFE_SITUACAO)"
                 " values (:pa0, :pa1, :pa2, '5.914', 1, :pa3, 0, :pa4, :pa5, 'E', 'S', 0, :pa6, :pa6, :pa7,"
                 " :pa8, :pa9, :pa9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'E')"),
-            {idNota, empresa, fornecedor, DMClient->IDUsuario, numero, serie, saida, hora,
+            {idNota, empresa, fornecedor, clientSession().IDUsuario, numero, serie, saida, hora,
              QDateTime::currentDateTime(), total});
         int item = 0;
         for (const LinhaConsignada &l : linhas) {

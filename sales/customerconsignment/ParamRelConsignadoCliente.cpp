@@ -3,7 +3,6 @@
 #include "core/ScreenRegistry.h"
 #include "customers/ConsultaVendedor.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
@@ -15,6 +14,7 @@
 #include "sales/SalesReportsData.h"
 #include "screens/ConsultaCliente.h"
 #include "screens/ConsultaProduto.h"
+#include "data/ClientSession.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -190,7 +190,7 @@ QString TfParamRelConsignadoCliente::Condicao() const
         }
         return QString::number(id);
     };
-    QString w = QStringLiteral("  and CC.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    QString w = QStringLiteral("  and CC.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     if (const QString c = codigo(edtCodigoCliente, QStringLiteral("do Cliente")); !c.isEmpty())
         w += QStringLiteral(" and CC.ID_Cliente = ") + c;
     if (const QString c = codigo(edtCodigoVendedor, QStringLiteral("do Vendedor(a)")); !c.isEmpty())

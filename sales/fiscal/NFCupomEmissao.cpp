@@ -7,7 +7,6 @@
 
 #include "core/Utilities.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "data/DMServer2.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
@@ -22,6 +21,8 @@
 #include "sales/SalesData.h"
 #include "sales/fiscal/CupomAtual.h"
 #include "sales/fiscal/VendaFiscal.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -68,7 +69,7 @@ void aplicarVenda()
 
 int geral(const char *coluna)
 {
-    ClientDataSet *g = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *g = clientSession().cdsConfiguracoesGerais;
     if (!g->active())
         g->open();
     g->first();
@@ -187,11 +188,11 @@ void gravarRetorno(TfNFCupom &tela, const Retorno &r, Janela janela, const Numer
 {
     gravarDocumento(tela, r, janela, n);
     if (auditar)
-        DMClient->ExecutaSQLLog(tela.IDUsuario, QStringLiteral("E"),
-                                QStringLiteral("Emitiu NF-e Cupom ID: %1 Número: %2")
+        clientSession().ExecutaSQLLog(tela.IDUsuario, QStringLiteral("E"),
+                                      QStringLiteral("Emitiu NF-e Cupom ID: %1 Número: %2")
                                     .arg(venda()->fieldByName(QStringLiteral("IDCUPOM"))->asInteger())
                                     .arg(tela.DBEditNUMERO->text()),
-                                QDateTime::currentDateTime(), QStringLiteral("CupomFiscal"));
+                                      QDateTime::currentDateTime(), QStringLiteral("CupomFiscal"));
     tela.AjustarTelaConfigNFe();
     arquivar(tela, r);
 }
@@ -298,7 +299,7 @@ bool preencherJanelaTuca(TfNFCupom &tela, TfProgresso_NFe_NFCe &j, Acao acao, Nu
     default:
         break;
     }
-    ClientDataSet *forma = linhaDe(DMClient->cdsFormaPagamento, QStringLiteral("ID"),
+    ClientDataSet *forma = linhaDe(referenceLookups().cdsFormaPagamento, QStringLiteral("ID"),
                                    venda()->fieldByName(QStringLiteral("ID_FORMAPAGAMENTO"))->asInteger());
     if (troca) {
         j.Indicador_Pagamento = obOutras;
@@ -340,8 +341,8 @@ bool preencherJanelaTuca(TfNFCupom &tela, TfProgresso_NFe_NFCe &j, Acao acao, Nu
     j.Transp_Transporta_IE = deLinha(transp, "INSESTADUAL");
     j.Transp_Transporta_xEnder = deLinha(transp, "ENDERECO");
     if (transp) {
-        DMClient->SelecionaMuncipio(transp->fieldByName(QStringLiteral("ID_MUNICIPIO"))->asInteger());
-        ClientDataSet *mun = DMClient->cdsMunicipio;
+        referenceLookups().SelecionaMuncipio(transp->fieldByName(QStringLiteral("ID_MUNICIPIO"))->asInteger());
+        ClientDataSet *mun = referenceLookups().cdsMunicipio;
         j.Transp_Transporta_xMun = mun->active() && !mun->isEmpty() ? deLinha(mun, "NOME") : QString();
     }
     j.Transp_Transporta_UF = deLinha(transp, "UF");
@@ -391,7 +392,7 @@ bool preencherJanelaTuca(TfNFCupom &tela, TfProgresso_NFe_NFCe &j, Acao acao, Nu
     j.exporta_UFembarq = texto("UF_EMBARQUE");
     j.exporta_xLocEmbarq = texto("LOCAL_EMBARQUE");
     if ((acao == Acao::Emissao || acao == Acao::Contingencia)
-        && invoicingData().SelecionaCupomFiscaisRefPorID(idCupom, DMClient->idEmpresa_DM)) {
+        && invoicingData().SelecionaCupomFiscaisRefPorID(idCupom, clientSession().idEmpresa_DM)) {
         j.NFe_Referencia = obOutraNFe;
         invoicingData().cdsConsCupomFiscal_Ref->first();
         j.RefnNFe = deLinha(invoicingData().cdsConsCupomFiscal_Ref, "CHAVE_ACESSO");
@@ -405,7 +406,7 @@ bool preencherJanelaTuca(TfNFCupom &tela, TfProgresso_NFe_NFCe &j, Acao acao, Nu
         pag->close();
         pag->createDataSet();
         if (salesData().SelecionaCupomPagamentosNFCe(idCupom)) {
-            ClientDataSet *linhas = DMClient->cdsAuxiliar__;
+            ClientDataSet *linhas = clientSession().cdsAuxiliar__;
             for (linhas->first(); !linhas->eof(); linhas->next()) {
                 pag->append();
                 pag->fieldByName(QStringLiteral("tPag"))->setValue(linhas->fieldByName(QStringLiteral("tPag"))->value());

@@ -3,7 +3,7 @@
 
 #include "sales/NFCupom.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
@@ -67,7 +67,7 @@ QString legendaSituacao(const QString &letra)
 
 int formaEmitir(const char *coluna)
 {
-    ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *geral = clientSession().cdsConfiguracoesGerais;
     if (!geral->active())
         geral->open();
     geral->first();
@@ -423,13 +423,13 @@ void TfNFCupom::BtnInserirCCeClick()
         ClientDataSet *cartas = invoicingData().cdsCupomFiscalCCE;
         const int idCupom = DBEditIDCupom->text().trimmed().toInt();
         if (!cartas->active())
-            invoicingData().SelecionaCartaCorrecaoNFe(idCupom, DMClient->idEmpresa_DM);
+            invoicingData().SelecionaCartaCorrecaoNFe(idCupom, clientSession().idEmpresa_DM);
         modoEdicaoCCe(true);
         cartas->append();
         cartas->fieldByName(QStringLiteral("IDCUPOM"))->setValue(idCupom);
-        cartas->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
+        cartas->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(clientSession().idEmpresa_DM);
         cartas->fieldByName(QStringLiteral("NUMERO"))
-            ->setValue(invoicingData().SelecionaMaxCartaCorrecaoNFe(idCupom, DMClient->idEmpresa_DM) + 1);
+            ->setValue(invoicingData().SelecionaMaxCartaCorrecaoNFe(idCupom, clientSession().idEmpresa_DM) + 1);
         edtCCe->setFocus();
     });
 }

@@ -1,7 +1,7 @@
 #include "sales/fiscal/VendaFiscal.h"
 
 #include "core/Utilities.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "data/DMServer2.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
@@ -47,7 +47,7 @@ namespace {
 
 QString seriePrincipal()
 {
-    ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *geral = clientSession().cdsConfiguracoesGerais;
     if (!geral->active())
         geral->open();
     geral->first();

@@ -9,7 +9,6 @@
 #include "customers/CustomersData.h"
 #include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -30,6 +29,8 @@
 #include "sales/quotes/RelOrcamento.h"
 #include "sales/quotes/RelOrcamentoResumidoPeriodo.h"
 #include "sales/quotes/ReplicarNota.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -91,7 +92,7 @@ TfOrcamento::TfOrcamento(QWidget *owner)
     dtpInicio->setDate(QDate::currentDate());
     dtpFinal->setDate(QDate::currentDate());
     salesData().RelOrcamento(dtpInicio->date(), dtpFinal->date(),
-                            QStringLiteral(" and ORC.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM), true);
+                            QStringLiteral(" and ORC.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM), true);
     TotalizarConsulta();
     ac_transferir_para_venda = new QAction(QStringLiteral("Transferir para Venda"), this);
     ac_transferir_para_venda->setObjectName(QStringLiteral("ac_transferir_para_venda"));
@@ -101,7 +102,7 @@ TfOrcamento::TfOrcamento(QWidget *owner)
     tbtnExportacao->setVisible(false);
     habilitarEdicao(false);
     salesData().SelecionaOrcamentoDia(QDate::currentDate(), QDate::currentDate(),
-                                     QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM));
+                                     QStringLiteral(" and ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM));
 }
 
 void TfOrcamento::construirCadastro()
@@ -223,9 +224,9 @@ void TfOrcamento::FormShow()
                       QStringLiteral("Nº da Cotação")});
     customersData().LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
     // Unless the setting says no, the quote offers only the company's own forms.
-    DMClient->SelectFormaPagamento(
+    referenceLookups().SelectFormaPagamento(
         formaPagamentoPorEmpresa() != QStringLiteral("N")
-            ? QStringLiteral(" and TIPONOTA = 'N' and ATIVO = 'S' AND ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM)
+            ? QStringLiteral(" and TIPONOTA = 'N' and ATIVO = 'S' AND ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM)
             : QStringLiteral(" and TIPONOTA = 'N' and ATIVO = 'S' "));
     carregarVendedores();
     PaginaExtra->setTabVisible(1, false);
@@ -262,9 +263,9 @@ void TfOrcamento::recarregarDia(int id, const QDate &data)
 {
     dtpInicio->setDate(data);
     dtpFinal->setDate(data);
-    salesData().RelOrcamento(data, data, QStringLiteral(" and ORC.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM), true);
+    salesData().RelOrcamento(data, data, QStringLiteral(" and ORC.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM), true);
     salesData().cdsOrcamentoRel->locate(QStringLiteral("ID"), id);
-    salesData().SelecionaOrcamentoDia(data, data, QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM));
+    salesData().SelecionaOrcamentoDia(data, data, QStringLiteral(" and ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM));
     salesData().cdsOrcamento->locate(QStringLiteral("ID"), id);
     TotalizarConsulta();
 }
@@ -284,7 +285,7 @@ void TfOrcamento::bbLocalizarClick()
     for (const auto &[nome, col] : colunas)
         if (cbxCampos->currentText() == QString::fromUtf8(nome))
             coluna = QString::fromLatin1(col);
-    QString filtros = QStringLiteral(" and ORC.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    QString filtros = QStringLiteral(" and ORC.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     if (cboxFiltro->currentIndex() == 1)
         filtros += QStringLiteral(" and Upper(ORC.VALIDADO) <> 'S' ");
     else if (cboxFiltro->currentIndex() == 2)
@@ -401,7 +402,7 @@ void TfOrcamento::ac_cancelarExecute()
     labelDescricaoFornecedor->clear();
     AtualizarStatusOrcamento();
     if (salesData().cdsOrcamentoRel->active() && !salesData().cdsOrcamentoRel->isEmpty() && data.isValid()) {
-        salesData().SelecionaOrcamentoDia(data, data, QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM));
+        salesData().SelecionaOrcamentoDia(data, data, QStringLiteral(" and ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM));
         salesData().cdsOrcamento->locate(QStringLiteral("ID"), id);
     }
 }
@@ -630,14 +631,14 @@ void TfOrcamento::sbReabrirCupomClick()
     std::unique_ptr<TfrmMensagem> espera(janelaEspera(QStringLiteral("Aguarde... iniciando processo de reabrir o Orçamento.")));
     EventWait::processEventsFor(qMin(EventWait::showPauseMs, 1000));
     espera->lblMensagem->setText(QStringLiteral("Aguarde... atualizando tela."));
-    salesData().ExcluirRegOrcamentoPagamentos(id, DMClient->IDUsuario);
+    salesData().ExcluirRegOrcamentoPagamentos(id, clientSession().IDUsuario);
     // The whole header goes into the audit row of the reopening.
     ClientDataSet *cab = salesData().cdsOrcamento;
     QString texto;
     for (Field *f : cab->fields())
         texto += f->fieldName() + QLatin1Char(':') + f->asString() + QStringLiteral(" | ");
-    DMClient->ExecutaSQLLog(DMClient->IDUsuario, QStringLiteral("R"), texto, QDateTime::currentDateTime(),
-                            cab->objectName().mid(3, 30));
+    clientSession().ExecutaSQLLog(clientSession().IDUsuario, QStringLiteral("R"), texto, QDateTime::currentDateTime(),
+                                  cab->objectName().mid(3, 30));
     mostrarDoDia(id, data);
     espera.reset();
     mensagemModulo(QStringLiteral("ORÇAMENTO RE-ABERTO COM SUCESSO !!!"));

@@ -1,6 +1,6 @@
 #include "sales/quotes/OrcamentoEfetuaPagamento.h"
 
-#include "data/DMClient.h"
+#include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/LookupCombo.h"
 #include "sales/SalesData.h"
@@ -14,9 +14,9 @@ TfOrcamentoEfetuaPagamento::TfOrcamentoEfetuaPagamento(QWidget *owner)
 
 void TfOrcamentoEfetuaPagamento::FormShow()
 {
-    ClientDataSet *tipos = DMClient->cdsTipoPagamento;
+    ClientDataSet *tipos = referenceLookups().cdsTipoPagamento;
     if (!tipos->active())
-        DMClient->Fitro_TipoPagamento_Todos();
+        referenceLookups().Fitro_TipoPagamento_Todos();
     tipos->setFiltered(false);
     ComboTipoPagamento->setList(tipos, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
     tipos->first();

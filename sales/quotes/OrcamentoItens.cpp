@@ -6,7 +6,6 @@
 #include "sales/quotes/Orcamento.h"
 
 #include "core/Mensagem.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -18,6 +17,7 @@
 #include "sales/quotes/OrcamentoCalculos.h"
 #include "sales/quotes/Orcamento_Item.h"
 #include "screens/ConsultaProduto.h"
+#include "data/ClientSession.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -100,7 +100,7 @@ void TfOrcamento::EdtCodigoBarraKeyPress()
         return;
     ValidarCabecalhoOrcamento();
     if (!productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
-                                          {DMClient->idEmpresa_DM, codigo})) {
+                                          {clientSession().idEmpresa_DM, codigo})) {
         Messages::warning(QStringLiteral("Atenção...\rCódigo de barra não encontrado."));
         EdtCodigoBarra->setFocus();
         return;
@@ -124,7 +124,7 @@ void TfOrcamento::EdtCodigoBarraKeyPress()
 bool TfOrcamento::PreencherDadosItem()
 {
     ClientDataSet *prod = productsData().cdsConsProduto;
-    ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *geral = clientSession().cdsConfiguracoesGerais;
     if (!geral->active())
         geral->open();
     labelDescricaoFornecedor->setText(QStringLiteral("Produto: ") + texto(prod, "DESCRICAOECF").trimmed()
@@ -252,7 +252,7 @@ void TfOrcamento::IncluirItemOrcamento()
         return;
     ValidarCabecalhoOrcamento();
     if (!productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
-                                          {DMClient->idEmpresa_DM, codigo})) {
+                                          {clientSession().idEmpresa_DM, codigo})) {
         Messages::warning(QStringLiteral("Atenção... código de barra não encontrado."));
         EdtCodigoBarra->setFocus();
         return;
@@ -312,7 +312,7 @@ void TfOrcamento::GridItensKeyDown(int key)
     recusarSeFechado(kValidado);
     const int idOrcamento = idAtual();
     excluirItemSelecionado(salesData().cdsOrcamentoItemRel, idOrcamento, [idOrcamento](int linha) {
-        salesData().ExcluirRegOrcamentoItem(linha, idOrcamento, DMClient->IDUsuario);
+        salesData().ExcluirRegOrcamentoItem(linha, idOrcamento, clientSession().IDUsuario);
     });
 }
 

@@ -1,6 +1,5 @@
 #include "sales/quotes/OrcamentoTransferencia.h"
 
-#include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "platform/Exceptions.h"
@@ -8,6 +7,7 @@
 #include "platform/data/SqlConnection.h"
 #include "sales/TransferenciaVenda.h"
 #include "sales/quotes/OrcamentoCalculos.h"
+#include "data/ClientSession.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -89,7 +89,7 @@ QList<std::pair<QString, QVariant>> linhaVenda(int idCupom, int numero, const Li
     const double vd = quantidade * (l.preco * l.taxaDesconto / 100.0);
     const double va = quantidade * (l.preco * l.taxaAcrescimo / 100.0);
     QList<std::pair<QString, QVariant>> v = {
-        {QStringLiteral("ID_EMPRESA"), DMClient->idEmpresa_DM},
+        {QStringLiteral("ID_EMPRESA"), clientSession().idEmpresa_DM},
         {QStringLiteral("IDCUPOM"), idCupom},
         {QStringLiteral("ID"), numero},
         {QStringLiteral("ID_PRODUTO"), l.produto},
@@ -143,7 +143,7 @@ Resultado TransferirParaVenda(int idOrcamento, const QString &cfopItens, const Q
     const QString serie = seriePrincipal();
     QSqlQuery emp = conexao().query(
         QStringLiteral("select UF, ENDERECO, ENDERECONUM from EMPRESA where ID = :pa0"),
-        {DMClient->idEmpresa_DM});
+        {clientSession().idEmpresa_DM});
     QString uf, local;
     if (emp.next()) {
         uf = emp.value(0).toString().trimmed();

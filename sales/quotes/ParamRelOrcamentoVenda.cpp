@@ -6,7 +6,6 @@
 #include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
 #include "customers/ConsultaVendedor.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
@@ -21,6 +20,7 @@
 #include "sales/quotes/RelOrcamentoResumoVendedorFPagto.h"
 #include "sales/quotes/RelOrcamentoDetalheSetorProduto.h"
 #include "sales/quotes/RelOrcamentoResumoSetorProduto.h"
+#include "data/ClientSession.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -139,7 +139,7 @@ QString TfParamRelOrcamentoVenda::codigo(const QLineEdit *edit)
 
 QString TfParamRelOrcamentoVenda::CondicaoW() const
 {
-    QString w = QStringLiteral(" and ORC.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    QString w = QStringLiteral(" and ORC.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     if (const QString c = codigo(edtCodigoCliente); !c.isEmpty())
         w += QStringLiteral(" and ORC.ID_Cliente = ") + c;
     if (const QString c = codigo(edtCodigoVendedor); !c.isEmpty())
@@ -162,7 +162,7 @@ QString TfParamRelOrcamentoVenda::CondicaoW() const
 QString TfParamRelOrcamentoVenda::CondicaoW2() const
 {
     // The payment block keeps to the company shown, as the listing does.
-    QString w = QStringLiteral(" and ORC.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    QString w = QStringLiteral(" and ORC.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     if (const QString c = codigo(edtCodigoCliente); !c.isEmpty())
         w += QStringLiteral(" and ORC.ID_Cliente = ") + c;
     if (const QString c = codigo(edtCodigoVendedor); !c.isEmpty())

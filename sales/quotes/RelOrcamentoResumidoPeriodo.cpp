@@ -1,12 +1,12 @@
 #include "sales/quotes/RelOrcamentoResumidoPeriodo.h"
 
 #include "core/ReportBands.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "sales/SalesData.h"
+#include "data/ClientSession.h"
 
 #include <tuple>
 
@@ -117,7 +117,7 @@ void TfRelOrcamentoResumidoPeriodo::Preparar(const QDate &inicio, const QDate &f
     RLPeriodo->Caption = QStringLiteral("Período de : ") + inicio.toString(QStringLiteral("dd/MM/yyyy"))
                          + QStringLiteral(" à ") + fim.toString(QStringLiteral("dd/MM/yyyy"));
     // The quotes' own payments, of the company shown.
-    PrepararPagamentos(inicio, fim, QStringLiteral(" and ORC.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM));
+    PrepararPagamentos(inicio, fim, QStringLiteral(" and ORC.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM));
 }
 
 void TfRelOrcamentoResumidoPeriodo::PrepararPagamentos(const QDate &inicio, const QDate &fim,

@@ -1,8 +1,6 @@
 #include "sales/registries/CadCFOP.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -18,6 +16,8 @@
 #include "sales/registries/CamposCadastro.h"
 #include "sales/registries/RelCFOP.h"
 #include "screens/ReferenceRegistry.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -132,7 +132,7 @@ void TfCadCFOP::carregarCstIpi()
     ClientDataSet *ds = taxData().cdsCFOP;
     taxData().SelecionaCFOP_CST_IPI_PorEmpresa(
         ds->active() && !ds->isEmpty() ? ds->fieldByName(QStringLiteral("ID"))->asString() : QStringLiteral("0"),
-        DMClient->idEmpresa_DM);
+        clientSession().idEmpresa_DM);
 }
 
 void TfCadCFOP::ac_incluirExecute()
@@ -144,7 +144,7 @@ void TfCadCFOP::ac_incluirExecute()
     ds->fieldByName(QStringLiteral("MOV_ESTOQUE"))->setValue(QStringLiteral("S"));
     ds->fieldByName(QStringLiteral("TIPO_TRANSACAO"))->setValue(QStringLiteral("INTER"));
     DBEditID->setFocus();
-    taxData().SelecionaCFOP_CST_IPI_PorEmpresa(QStringLiteral("0"), DMClient->idEmpresa_DM);
+    taxData().SelecionaCFOP_CST_IPI_PorEmpresa(QStringLiteral("0"), clientSession().idEmpresa_DM);
     taxData().cdsCFOP_CST_IPI->append();
 }
 
@@ -202,7 +202,7 @@ void TfCadCFOP::ac_salvarExecute()
     ClientDataSet *cst = taxData().cdsCFOP_CST_IPI;
     if (cst->active() && cst->isEditing()) {
         cst->fieldByName(QStringLiteral("ID_CFOP"))->setValue(codigo);
-        cst->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
+        cst->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(clientSession().idEmpresa_DM);
         cst->post();
         if (cst->applyUpdates(0) > 0)
             cst->cancelUpdates();
@@ -227,10 +227,10 @@ void TfCadCFOP::ac_excluirExecute()
     const QString codigo = ds->fieldByName(QStringLiteral("ID"))->asString();
     // The selected company's CST IPI row goes with the code, and only when the code itself
     // is deleted: both in one transaction, undone when the deletion is not confirmed.
-    SqlTransaction tx(*DMServer->Conexao);
+    SqlTransaction tx(*serverConnections().Conexao);
     ClientDataSet *cst = taxData().cdsCFOP_CST_IPI;
     try {
-        if (taxData().SelecionaCFOP_CST_IPI_PorEmpresa(codigo, DMClient->idEmpresa_DM)) {
+        if (taxData().SelecionaCFOP_CST_IPI_PorEmpresa(codigo, clientSession().idEmpresa_DM)) {
             cst->deleteRecord();
             if (cst->applyUpdates(0) > 0) {
                 cst->cancelUpdates();

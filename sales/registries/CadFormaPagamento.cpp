@@ -1,7 +1,6 @@
 #include "sales/registries/CadFormaPagamento.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -15,6 +14,8 @@
 #include "sales/registries/CamposCadastro.h"
 #include "sales/registries/RelFormaPagto.h"
 #include "screens/ReferenceRegistry.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,7 +57,7 @@ TfCadFormaPagamento::TfCadFormaPagamento(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadFormaPagamento"));
     setWindowTitle(QStringLiteral("Forma de Pagamento"));
-    ClientDataSet *ds = DMClient->cdsFormaPagamento;
+    ClientDataSet *ds = referenceLookups().cdsFormaPagamento;
     setDsPrinc(ds);
     Grid->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("DESCRICAO"), QStringLiteral("QTDPARCELAS"),
@@ -86,7 +87,7 @@ TfCadFormaPagamento::TfCadFormaPagamento(QWidget *owner) : TfFormBase(owner)
     DBLookupGrupo = new QComboBox(GroupBox1);
     DBLookupGrupo->setObjectName(QStringLiteral("DBLookupGrupo"));
     FieldBinding::bindLookup(DBLookupGrupo, ds, QStringLiteral("ID_FORMAPAGAMENTO_GRUPO"),
-                             DMClient->cdsFormaPagamento_Grupo, QStringLiteral("ID"),
+                             referenceLookups().cdsFormaPagamento_Grupo, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
     g->addWidget(new QLabel(QStringLiteral("Agrupamento da forma de pagamento"), GroupBox1), 6, 1, 1, 2);
     g->addWidget(DBLookupGrupo, 7, 1, 1, 2);
@@ -143,19 +144,19 @@ TfCadFormaPagamento::TfCadFormaPagamento(QWidget *owner) : TfFormBase(owner)
 void TfCadFormaPagamento::FormShow()
 {
     TfFormBase::FormShow();
-    DMClient->SelectFormaPagamento(QString());
+    referenceLookups().SelectFormaPagamento(QString());
     // The list was read again after the base counted it.
     mostraQuantidade();
-    if (!DMClient->cdsFormaPagamento_Grupo->active())
-        DMClient->SelectFormaPagamento_Grupo(QString());
-    if (!DMClient->cdsTipoPagamento->active())
-        DMClient->cdsTipoPagamento->open();
-    DBLBoxTipo_Pagamento->setList(DMClient->cdsTipoPagamento, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
+    if (!referenceLookups().cdsFormaPagamento_Grupo->active())
+        referenceLookups().SelectFormaPagamento_Grupo(QString());
+    if (!referenceLookups().cdsTipoPagamento->active())
+        referenceLookups().cdsTipoPagamento->open();
+    DBLBoxTipo_Pagamento->setList(referenceLookups().cdsTipoPagamento, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
 }
 
 void TfCadFormaPagamento::FormClose()
 {
-    ReferenceRegistry::fechaRelendo(*this, DMClient->cdsFormaPagamento, [this] { TfFormBase::FormClose(); });
+    ReferenceRegistry::fechaRelendo(*this, referenceLookups().cdsFormaPagamento, [this] { TfFormBase::FormClose(); });
 }
 
 void TfCadFormaPagamento::Habilita_TiposPagamento()
@@ -170,7 +171,7 @@ void TfCadFormaPagamento::DBCheckBoxTodosTiposPgtosClick()
 
 void TfCadFormaPagamento::carregarVinculos()
 {
-    ClientDataSet *ds = DMClient->cdsFormaPagamento;
+    ClientDataSet *ds = referenceLookups().cdsFormaPagamento;
     salesData().Seleciona_FormaPagamento_TipoPagamentoID(
         ds->active() && !ds->isEmpty() ? ds->fieldByName(QStringLiteral("ID"))->asInteger() : -1);
 }
@@ -185,7 +186,7 @@ void TfCadFormaPagamento::pagCadastroShow()
 void TfCadFormaPagamento::ac_incluirExecute()
 {
     TfFormBase::ac_incluirExecute();
-    ClientDataSet *ds = DMClient->cdsFormaPagamento;
+    ClientDataSet *ds = referenceLookups().cdsFormaPagamento;
     ds->fieldByName(QStringLiteral("TIPONOTA"))->setValue(QStringLiteral("N"));
     ds->fieldByName(QStringLiteral("GERACREDIARIO"))->setValue(QStringLiteral("N"));
     ds->fieldByName(QStringLiteral("TODOS_TIPOPAGAMENTO"))->setValue(QStringLiteral("S"));
@@ -213,7 +214,7 @@ void TfCadFormaPagamento::ac_visualizarExecute()
 
 void TfCadFormaPagamento::ac_salvarExecute()
 {
-    ClientDataSet *ds = DMClient->cdsFormaPagamento;
+    ClientDataSet *ds = referenceLookups().cdsFormaPagamento;
     auto recusa = [](const QString &texto, QWidget *foco) {
         Messages::warning(texto);
         foco->setFocus();
@@ -250,7 +251,7 @@ void TfCadFormaPagamento::bbAplicaTipoPagamentoClick()
         Messages::warning(QStringLiteral("Atenção...\nÉ necessário informar um tipo de Pagamento/Recebimento."));
         return;
     }
-    ClientDataSet *ds = DMClient->cdsFormaPagamento;
+    ClientDataSet *ds = referenceLookups().cdsFormaPagamento;
     if (ds->state() == DataSetState::Insert) {
         // The link needs the condition's number: the condition is saved first.
         const int id = ds->fieldByName(QStringLiteral("ID"))->asInteger();
@@ -266,7 +267,7 @@ void TfCadFormaPagamento::bbAplicaTipoPagamentoClick()
         links->fieldByName(QStringLiteral("ID_TIPOPAGAMENTO"))->setValue(DBLBoxTipo_Pagamento->key());
         links->fieldByName(QStringLiteral("ID_FORMAPAGAMENTO"))->setValue(ds->fieldByName(QStringLiteral("ID"))->value());
         links->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDateTime::currentDateTime());
-        links->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
+        links->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(clientSession().idEmpresa_DM);
         links->post();
         if (links->applyUpdates(0) > 0)
             links->cancelUpdates(); // the save-error handler told why
@@ -286,10 +287,11 @@ void TfCadFormaPagamento::bbLimparClick()
     if (!Messages::confirm(QStringLiteral("Deseja realmente limpar tudo?")))
         return;
     // Only this company's links of the condition go.
-    ClientDataSet *ds = DMClient->cdsFormaPagamento;
-    DMClient->ExecutaSQL_Exception(QStringLiteral("Delete From FORMAPAGAMENTO_TIPOPAGAMENTO Where "
-                                                  "ID_FORMAPAGAMENTO = :pa0 and ID_EMPRESA = :pa1"),
-                                   {ds->fieldByName(QStringLiteral("ID"))->asInteger(), DMClient->idEmpresa_DM});
+    ClientDataSet *ds = referenceLookups().cdsFormaPagamento;
+    clientSession().ExecutaSQL_Exception(
+        QStringLiteral("Delete From FORMAPAGAMENTO_TIPOPAGAMENTO Where "
+                       "ID_FORMAPAGAMENTO = :pa0 and ID_EMPRESA = :pa1"),
+        {ds->fieldByName(QStringLiteral("ID"))->asInteger(), clientSession().idEmpresa_DM});
     carregarVinculos();
 }
 

@@ -1,7 +1,6 @@
 #include "sales/registries/CadTipoPagamento.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -15,6 +14,7 @@
 #include "sales/registries/CamposCadastro.h"
 #include "sales/registries/RelTipoPagamento.h"
 #include "screens/ReferenceRegistry.h"
+#include "data/ReferenceLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,7 +45,7 @@ TfCadTipoPagamento::TfCadTipoPagamento(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadTipoPagamento"));
     setWindowTitle(QStringLiteral("Tipos de Pagamentos/Recebimento"));
-    ClientDataSet *ds = DMClient->cdsTipoPagamento;
+    ClientDataSet *ds = referenceLookups().cdsTipoPagamento;
     setDsPrinc(ds);
     Grid->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("DESCRICAO"), QStringLiteral("COMISSAO"),
@@ -129,14 +129,14 @@ void TfCadTipoPagamento::FormShow()
 
 void TfCadTipoPagamento::FormClose()
 {
-    ReferenceRegistry::fechaRelendo(*this, DMClient->cdsTipoPagamento, [this] { TfFormBase::FormClose(); });
+    ReferenceRegistry::fechaRelendo(*this, referenceLookups().cdsTipoPagamento, [this] { TfFormBase::FormClose(); });
 }
 
 void TfCadTipoPagamento::mostrarConta()
 {
     ClientDataSet *contas = DMClient2->cdsBanco_Conta;
-    const QVariant id = DMClient->cdsTipoPagamento->active()
-                            ? DMClient->cdsTipoPagamento->fieldByName(QStringLiteral("ID_BANCO_CONTA"))->value()
+    const QVariant id = referenceLookups().cdsTipoPagamento->active()
+                            ? referenceLookups().cdsTipoPagamento->fieldByName(QStringLiteral("ID_BANCO_CONTA"))->value()
                             : QVariant();
     if (!contas->active() || id.isNull() || !contas->locate(QStringLiteral("ID"), id)) {
         lblDadosConta->clear();
@@ -157,7 +157,7 @@ void TfCadTipoPagamento::pagCadastroShow()
 {
     TfFormBase::pagCadastroShow();
     PaginaExtra->setVisible(false);
-    ClientDataSet *ds = DMClient->cdsTipoPagamento;
+    ClientDataSet *ds = referenceLookups().cdsTipoPagamento;
     pBancoConta->setVisible(ds->active() && !ds->isEmpty()
                             && ds->fieldByName(QStringLiteral("GERAR_COBRANCA"))->asString() == QStringLiteral("S"));
     mostrarConta();
@@ -166,7 +166,7 @@ void TfCadTipoPagamento::pagCadastroShow()
 void TfCadTipoPagamento::ac_incluirExecute()
 {
     TfFormBase::ac_incluirExecute();
-    ClientDataSet *ds = DMClient->cdsTipoPagamento;
+    ClientDataSet *ds = referenceLookups().cdsTipoPagamento;
     for (const char *flag : {"SOMAR_CAIXA", "VINCULADO", "GERAR_A_RECEBER", "CHAMA_CAD_CHEQUE_EXTERNO"})
         ds->fieldByName(QString::fromLatin1(flag))->setValue(QStringLiteral("N"));
     // A payment type that is not a card has no card brand: "Nenhuma" until one is chosen.
@@ -177,7 +177,7 @@ void TfCadTipoPagamento::ac_incluirExecute()
 
 void TfCadTipoPagamento::ac_salvarExecute()
 {
-    ClientDataSet *ds = DMClient->cdsTipoPagamento;
+    ClientDataSet *ds = referenceLookups().cdsTipoPagamento;
     if (ds->fieldByName(QStringLiteral("DESCRICAO"))->asString().trimmed().isEmpty()) {
         Messages::warning(QStringLiteral("Atenção... é necessário informar a Descrição."));
         DBEditDescricao->setFocus();

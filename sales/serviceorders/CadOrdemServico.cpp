@@ -13,9 +13,7 @@
 #include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
 #include "customers/RelOSCupomResumidoPeriodo.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -34,6 +32,9 @@
 #include "sales/VendaComum.h"
 #include "sales/serviceorders/OSTransferencia.h"
 #include "sales/serviceorders/RelOrdemServico.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
+#include "data/ServerConnections.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -69,7 +70,7 @@ QString money(double v)
 
 int valorInteiro(const QString &sql, int id)
 {
-    return DMServer->Conexao->value(sql, {id}).toInt();
+    return serverConnections().Conexao->value(sql, {id}).toInt();
 }
 
 // A code typed by the user: a whole number, or the refusal before any query.
@@ -113,7 +114,7 @@ TfCadOrdemServico::TfCadOrdemServico(QWidget *owner)
 
     dtpInicio->setDate(QDate::currentDate());
     dtpFinal->setDate(QDate::currentDate());
-    salesData().RelOrdemServico(QStringLiteral(" and os.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM), true,
+    salesData().RelOrdemServico(QStringLiteral(" and os.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM), true,
                                dtpInicio->date(), dtpFinal->date());
     CalcularRegistrosTela();
     tbtnAuxiliar->setVisible(true);
@@ -351,8 +352,8 @@ void TfCadOrdemServico::FormShow()
     TfFormBase::FormShow();
     prepararPesquisa({QStringLiteral("Nome do Cliente"), QStringLiteral("Nome do Vendedor"),
                       QStringLiteral("Nº do Orçamento")});
-    if (!DMClient->cdsTipoPagamento->active())
-        DMClient->Fitro_TipoPagamento_Todos();
+    if (!referenceLookups().cdsTipoPagamento->active())
+        referenceLookups().Fitro_TipoPagamento_Todos();
     ClientDataSet *tiposDoc = DMClient2->cdsTipoDocumento;
     if (!tiposDoc->active())
         tiposDoc->open();
@@ -361,9 +362,9 @@ void TfCadOrdemServico::FormShow()
         cboxTipoDocumento->addItem(tiposDoc->valueAt(r, tiposDoc->fieldByName(QStringLiteral("DESCRICAO"))).toString(),
                                    tiposDoc->valueAt(r, tiposDoc->fieldByName(QStringLiteral("ID"))));
     // Only when the setting says so does the order offer only the company's own forms.
-    DMClient->SelectFormaPagamento(
+    referenceLookups().SelectFormaPagamento(
         formaPagamentoPorEmpresa() == QStringLiteral("S")
-            ? QStringLiteral(" and TIPONOTA <> 'S' and ATIVO = 'S' AND ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM)
+            ? QStringLiteral(" and TIPONOTA <> 'S' and ATIVO = 'S' AND ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM)
             : QStringLiteral(" and TIPONOTA <> 'S' and ATIVO = 'S' "));
     carregarVendedores();
     Botoes_EstiloCadastro();
@@ -411,9 +412,9 @@ void TfCadOrdemServico::recarregarDia(int id, const QDate &data)
 {
     dtpInicio->setDate(data);
     dtpFinal->setDate(data);
-    salesData().RelOrdemServico(QStringLiteral(" and os.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM), true, data, data);
+    salesData().RelOrdemServico(QStringLiteral(" and os.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM), true, data, data);
     salesData().cdsOrdemServicoRel->locate(QStringLiteral("ID"), id);
-    salesData().SelecionaOrdemServicoDia(QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM), data, data);
+    salesData().SelecionaOrdemServicoDia(QStringLiteral(" and ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM), data, data);
     salesData().cdsOrdemServico->locate(QStringLiteral("ID"), id);
     CalcularRegistrosTela();
 }
@@ -438,7 +439,7 @@ void TfCadOrdemServico::bbLocalizarClick()
         filtros += QStringLiteral(" and Upper(VALIDADO) <> 'S' ");
     else if (cboxFiltro->currentIndex() == 2)
         filtros += QStringLiteral(" and Upper(VALIDADO) = 'S' ");
-    filtros += QStringLiteral(" and os.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    filtros += QStringLiteral(" and os.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     filtros += filtroVendedor(QStringLiteral("OS.ID_VENDEDOR"));
     if (rgTipoPesquisa->itemIndex() != 1) {
         conferirPeriodo();
@@ -509,8 +510,8 @@ void TfCadOrdemServico::ac_alterarExecute()
     TfFormBase::ac_alterarExecute();
     PaginaExtra->setCurrentWidget(tshCadastroExtra);
     habilitarEdicao(true);
-    editItemValorItem->setReadOnly(DMClient->cdsConfiguracoesGerais->active()
-                                   && DMClient->cdsConfiguracoesGerais->fieldByName(QStringLiteral("PERMITE_EDITAR_PRECO_OS"))
+    editItemValorItem->setReadOnly(clientSession().cdsConfiguracoesGerais->active()
+                                   && clientSession().cdsConfiguracoesGerais->fieldByName(QStringLiteral("PERMITE_EDITAR_PRECO_OS"))
                                               ->asString()
                                           != QStringLiteral("S"));
     DBEditIDCliente->setFocus();
@@ -546,8 +547,8 @@ void TfCadOrdemServico::ac_incluirExecute()
     salesData().SelecionaOrdemServicoItem(campo("ID")->asInteger());
     SubTotalizaCupomAtual();
     DBEditIDCliente->setFocus();
-    editItemValorItem->setReadOnly(DMClient->cdsConfiguracoesGerais->active()
-                                   && DMClient->cdsConfiguracoesGerais->fieldByName(QStringLiteral("PERMITE_EDITAR_PRECO_OS"))
+    editItemValorItem->setReadOnly(clientSession().cdsConfiguracoesGerais->active()
+                                   && clientSession().cdsConfiguracoesGerais->fieldByName(QStringLiteral("PERMITE_EDITAR_PRECO_OS"))
                                               ->asString()
                                           != QStringLiteral("S"));
 }
@@ -575,8 +576,8 @@ void TfCadOrdemServico::ac_excluirExecute()
     // The order's lines go with it.
     if (id > 0
         && valorInteiro(QStringLiteral("select count(*) from ORDEMSERVICO where ID = :pa0"), id) == 0)
-        DMServer->Conexao->execute(QStringLiteral("delete from ORDEMSERVICOITEM where IDOS = :pa0 and ID_EMPRESA = :pa1"),
-                                   {id, DMClient->idEmpresa_DM});
+        serverConnections().Conexao->execute(QStringLiteral("delete from ORDEMSERVICOITEM where IDOS = :pa0 and ID_EMPRESA = :pa1"),
+                                             {id, clientSession().idEmpresa_DM});
     bbLocalizarClick();
 }
 
@@ -598,7 +599,7 @@ void TfCadOrdemServico::ac_cancelarExecute()
     habilitarEdicao(false);
     labelDescricaoFornecedor->clear();
     if (temLinhas && data.isValid()) {
-        salesData().SelecionaOSDia(QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM), data, data);
+        salesData().SelecionaOSDia(QStringLiteral(" and ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM), data, data);
         salesData().cdsOrdemServico->locate(QStringLiteral("ID"), id);
     }
     ImagemValidada();
@@ -657,7 +658,7 @@ void TfCadOrdemServico::DBEditIDClienteKeyPress()
         abortSilently();
     }
     const int id = codigoDigitado(codigo, QStringLiteral("Atenção...\rCódigo do Cliente não localizado."));
-    if (!customersData().LocalizaCliente(QStringLiteral(" and C.ID = %1 and c.id_empresa = %2").arg(id).arg(DMClient->idEmpresa_DM),
+    if (!customersData().LocalizaCliente(QStringLiteral(" and C.ID = %1 and c.id_empresa = %2").arg(id).arg(clientSession().idEmpresa_DM),
                                          QStringLiteral(" "))) {
         Messages::warning(QStringLiteral("Atenção...\rCódigo do Cliente não localizado."));
         if (pnlCabecalho->isEnabled())
@@ -737,7 +738,8 @@ void TfCadOrdemServico::sbFecharCupomClick()
 {
     ClientDataSet *cab = salesData().cdsOrdemServico;
     const QDate data = campo("DATA")->asDate();
-    if (!bankingData().CaixaFechadoData(DMClient->IDUsuario, DMClient->idEmpresa_DM, data)) {
+    if (!bankingData().CaixaFechadoData(clientSession().IDUsuario, clientSession().idEmpresa_DM,
+                                        data)) {
         JanelasFechamento::mensagemModulo(
             QStringLiteral("Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\r"
                            "(Para efetuar este procedimento o mesmo tem que ser aberto ou reaberto.)"),
@@ -836,9 +838,9 @@ void TfCadOrdemServico::carregarPagamentosReceber()
     ClientDataSet *rec = receivablesData().cdsLancamento_A_Receber;
     if (rec->active() && !rec->isEmpty())
         receivablesData().SelecionarLancamento_Receber_Cupom_PG(
-            rec->fieldByName(QStringLiteral("ID"))->asInteger(), DMClient->idEmpresa_DM);
+            rec->fieldByName(QStringLiteral("ID"))->asInteger(), clientSession().idEmpresa_DM);
     else
-        receivablesData().SelecionarLancamento_Receber_Cupom_PG(0, DMClient->idEmpresa_DM);
+        receivablesData().SelecionarLancamento_Receber_Cupom_PG(0, clientSession().idEmpresa_DM);
     preencherParcela();
 }
 
@@ -884,7 +886,7 @@ void TfCadOrdemServico::sbSalvarAlteacaoVencimentosClick()
         antes += QString::fromLatin1(c) + QLatin1Char(':') + rec->fieldByName(QString::fromLatin1(c))->asString().trimmed()
                  + QStringLiteral(" | ");
     try {
-        SqlTransaction tx(*DMServer->Conexao);
+        SqlTransaction tx(*serverConnections().Conexao);
         rec->edit();
         rec->fieldByName(QStringLiteral("DT_VENCIMENTO"))->setValue(vencimento);
         rec->fieldByName(QStringLiteral("NUM_DOCUMENTO"))->setValue(editNumDocumento->text().trimmed());
@@ -898,9 +900,9 @@ void TfCadOrdemServico::sbSalvarAlteacaoVencimentosClick()
                       + rec->fieldByName(QString::fromLatin1(c))->asString().trimmed() + QStringLiteral(" | ");
         if (rec->applyUpdates(0) > 0)
             throw Error(QStringLiteral("alteração recusada"));
-        if (!DMClient->ExecutaSQLLog(DMClient->IDUsuario, QStringLiteral("U"),
-                                     QStringLiteral("ID:%1 | Anterior: %2 Novo: %3").arg(id).arg(antes, depois),
-                                     QDateTime::currentDateTime(), QStringLiteral("Lancamento_A_Receber")))
+        if (!clientSession().ExecutaSQLLog(clientSession().IDUsuario, QStringLiteral("U"),
+                                           QStringLiteral("ID:%1 | Anterior: %2 Novo: %3").arg(id).arg(antes, depois),
+                                           QDateTime::currentDateTime(), QStringLiteral("Lancamento_A_Receber")))
             throw Error(QStringLiteral("registro de auditoria recusado"));
         tx.commit();
     } catch (const Error &e) {
@@ -919,7 +921,7 @@ void TfCadOrdemServico::tshChequeCadastradosShow()
     const int id = numeroOS.toInt();
     const int cliente = DBEditIDCliente->text().trimmed().toInt();
     chequesData().SelecionarChequeExterno(QStringLiteral(" and ID_EMPRESA =%1 and ID_CLIENTE =%2 and NUM_OS =%3")
-                                              .arg(DMClient->idEmpresa_DM)
+                                              .arg(clientSession().idEmpresa_DM)
                                               .arg(cliente)
                                               .arg(id > 0 ? id : -1),
                                           QStringLiteral(" Order By VENCIMENTO, VALOR "));
@@ -981,10 +983,10 @@ void TfCadOrdemServico::sbRelResumoPeriodoClick()
     rel.RLPeriodo->Caption = QStringLiteral("Período da OS : ") + dtpInicio->date().toString(QStringLiteral("dd/MM/yyyy"))
                              + QStringLiteral(" à ") + dtpFinal->date().toString(QStringLiteral("dd/MM/yyyy"));
     // The sums keep to the current company, as the rows do.
-    salesData().SelecionaOSPagamentosPeriodo(QStringLiteral(" and os.id_empresa = %1").arg(DMClient->idEmpresa_DM), true,
+    salesData().SelecionaOSPagamentosPeriodo(QStringLiteral(" and os.id_empresa = %1").arg(clientSession().idEmpresa_DM), true,
                                             dtpInicio->date(), dtpFinal->date());
     QStringList formas{QStringLiteral("     Tipo de Pagamento ")}, valores{QStringLiteral("   Valor ")};
-    ClientDataSet *somas = DMClient->sds_Con_2Camadas;
+    ClientDataSet *somas = clientSession().sds_Con_2Camadas;
     if (somas->active())
         for (somas->first(); !somas->eof(); somas->next()) {
             formas << CompletaComEspacos(somas->fieldByName(QStringLiteral("DESCRICAO"))->asString().trimmed()

@@ -5,7 +5,6 @@
 #include "sales/serviceorders/CadOrdemServico.h"
 
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -15,6 +14,7 @@
 #include "sales/CodigoBarraTeclas.h"
 #include "sales/SalesData.h"
 #include "screens/ConsultaProduto.h"
+#include "data/ClientSession.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -47,7 +47,7 @@ double arred2(double v)
 bool localizarProduto(const QString &codigo)
 {
     return productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
-                                            {DMClient->idEmpresa_DM, codigo});
+                                            {clientSession().idEmpresa_DM, codigo});
 }
 
 } // namespace
@@ -249,7 +249,7 @@ void TfCadOrdemServico::IncluirItem()
     auto set = [itens](const char *nome, const QVariant &v) { itens->fieldByName(QString::fromLatin1(nome))->setValue(v); };
     const double icms = numero(editItemAliqICMS);
     set("ID", n + 1);
-    set("ID_EMPRESA", DMClient->idEmpresa_DM);
+    set("ID_EMPRESA", clientSession().idEmpresa_DM);
     set("IDOS", idOS);
     set("ID_PRODUTO", prod->fieldByName(QStringLiteral("ID"))->asInteger());
     set("PRECO", preco);
@@ -295,7 +295,7 @@ void TfCadOrdemServico::GridItensKeyDown(int key)
     recusarSeFechado(kValidado);
     const int idOS = DBEditID->text().trimmed().toInt();
     excluirItemSelecionado(salesData().cdsOrdemServicoItemRel, idOS, [idOS](int linha) {
-        salesData().ExcluirRegOrdemServicoItem(linha, idOS, DMClient->IDUsuario);
+        salesData().ExcluirRegOrdemServicoItem(linha, idOS, clientSession().IDUsuario);
     });
 }
 

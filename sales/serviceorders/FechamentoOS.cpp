@@ -1,8 +1,6 @@
 #include "sales/serviceorders/FechamentoOS.h"
 
 #include "core/SenhaMaster.h"
-#include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -16,6 +14,9 @@
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/JanelasFechamento.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
+#include "data/ClientSession.h"
+#include "data/PostingAccounts.h"
+#include "data/ServerConnections.h"
 
 #include <QDateTime>
 #include <QLineEdit>
@@ -30,7 +31,7 @@ const QString kModuloCaixa = QStringLiteral("Modulo - CAIXA TESOURARIA");
 
 SqlConnection &conexao()
 {
-    return *DMServer->Conexao;
+    return *serverConnections().Conexao;
 }
 
 ClientDataSet *cabecalho()
@@ -72,8 +73,8 @@ QString validadoTravado(int idOS)
 
 void auditar(int usuario, const QString &acao, const QString &texto)
 {
-    if (!DMClient->ExecutaSQLLog(usuario, acao, texto, QDateTime::currentDateTime(),
-                                 QStringLiteral("OrdemServico")))
+    if (!clientSession().ExecutaSQLLog(usuario, acao, texto, QDateTime::currentDateTime(),
+                                       QStringLiteral("OrdemServico")))
         abortSilently();
 }
 
@@ -97,14 +98,14 @@ void excluirAuditado(const QString &tabela, const QString &condicao, const QVari
     conexao().execute(QStringLiteral("delete from %1 where %2").arg(tabela, condicao), params);
     const QDateTime agora = QDateTime::currentDateTime();
     for (const QString &t : textos)
-        if (!DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"), t, agora, legenda))
+        if (!clientSession().ExecutaSQLLog(usuario, QStringLiteral("D"), t, agora, legenda))
             abortSilently();
 }
 
 } // namespace
 
 TFechamentoOS::TFechamentoOS(int idOS)
-    : IDOS(idOS), IDUsuario(DMClient->IDUsuario), IDEmpresa(DMClient->idEmpresa_DM)
+    : IDOS(idOS), IDUsuario(clientSession().IDUsuario), IDEmpresa(clientSession().idEmpresa_DM)
 {
 }
 
@@ -157,7 +158,7 @@ bool TFechamentoOS::Fechar()
     // Both accounts of the links must be fixed before anything is taken (each tells the user).
     int contaVista = 0, contaPrazo = 0;
     try {
-        contaVista = DMClient->RetornaIDFixoPlanoConta_OS();
+        contaVista = postingAccounts().RetornaIDFixoPlanoConta_OS();
         contaPrazo = salesData().RetornaIDFixoPlanoConta_OS_A_Prazo();
     } catch (const AbortError &) {
         return false;

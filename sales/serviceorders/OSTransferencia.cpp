@@ -1,12 +1,12 @@
 #include "sales/serviceorders/OSTransferencia.h"
 
-#include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "sales/TransferenciaVenda.h"
+#include "data/ClientSession.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -49,7 +49,7 @@ Resultado TransferirParaVenda(int idOS, const QString &cfopItens, const QString 
         return recusa;
     const QString serieConfig = seriePrincipal();
     QSqlQuery emp = conexao().query(QStringLiteral("select UF, ENDERECO, ENDERECONUM from EMPRESA where ID = :pa0"),
-                                    {DMClient->idEmpresa_DM});
+                                    {clientSession().idEmpresa_DM});
     QString uf, local;
     if (emp.next()) {
         uf = emp.value(0).toString().trimmed();
@@ -115,7 +115,7 @@ Resultado TransferirParaVenda(int idOS, const QString &cfopItens, const QString 
             const double vd = q * (preco * linhas.value(9).toDouble() / 100.0);
             const double va = q * (preco * linhas.value(10).toDouble() / 100.0);
             QList<std::pair<QString, QVariant>> l = {
-                {QStringLiteral("ID_EMPRESA"), DMClient->idEmpresa_DM},
+                {QStringLiteral("ID_EMPRESA"), clientSession().idEmpresa_DM},
                 {QStringLiteral("IDCUPOM"), r.idCupom},
                 {QStringLiteral("ID"), ++numero},
                 {QStringLiteral("ID_PRODUTO"), linhas.value(0).toInt()},

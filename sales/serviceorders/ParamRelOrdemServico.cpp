@@ -5,7 +5,6 @@
 #include "core/ScreenRegistry.h"
 #include "customers/ConsultaVendedor.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -18,6 +17,7 @@
 #include "sales/SalesReportsData.h"
 #include "screens/ConsultaCliente.h"
 #include "screens/ConsultaProduto.h"
+#include "data/ClientSession.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -256,7 +256,7 @@ QString TfParamRelOrdemServico::Condicao() const
         }
         return QString::number(id);
     };
-    QString w = QStringLiteral("  and os.id_empresa = %1").arg(DMClient->idEmpresa_DM);
+    QString w = QStringLiteral("  and os.id_empresa = %1").arg(clientSession().idEmpresa_DM);
     if (const QString c = codigo(edtCodigoCliente, QStringLiteral("do Cliente")); !c.isEmpty())
         w += QStringLiteral(" and os.ID_Cliente = ") + c;
     if (const QString c = codigo(edtCodigoVendedor, QStringLiteral("do Vendedor(a)")); !c.isEmpty())

@@ -1,7 +1,8 @@
 #include "support/TestDatabase.h"
 
 #include "core/FormBaseLancamentos.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/FieldBinding.h"
@@ -53,9 +54,9 @@ protected:
         db().execute("delete from UNIDADEMEDIDA where ID > 0");
         db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO, MULTIPLICADOR, UN_MED_ABREVIATURA) "
                      "values (1, 'CAIXA', 12, 'CX')");
-        DMClient->IDUsuario = 4;
-        DMClient->NomeUsuario = "BRUNO";
-        units = DMClient->cdsUnidadeMedida;
+        clientSession().IDUsuario = 4;
+        clientSession().NomeUsuario = "BRUNO";
+        units = referenceLookups().cdsUnidadeMedida;
     }
 
     struct LogRow

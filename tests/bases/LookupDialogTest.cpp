@@ -1,7 +1,8 @@
 #include "support/TestDatabase.h"
 
 #include "core/FormBaseConsulta.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
@@ -24,14 +25,14 @@ public:
     {
         cbxCampos->addItems({"Descrição", "Abreviatura"});
         cbxCampos->setCurrentIndex(0);
-        setDataSet(DMClient->cdsUnidadeMedida);
+        setDataSet(referenceLookups().cdsUnidadeMedida);
     }
 
     void bbLocalizarClick() override
     {
         TfFormBaseConsulta::bbLocalizarClick();
         static const char *const columns[] = {"DESCRICAO", "UN_MED_ABREVIATURA"};
-        ClientDataSet *ds = DMClient->cdsUnidadeMedida;
+        ClientDataSet *ds = referenceLookups().cdsUnidadeMedida;
         ds->close();
         ds->setCommandText(QStringLiteral("select * from UNIDADEMEDIDA where ")
                            + CondicaoPesquisa(QString::fromLatin1(columns[cbxCampos->currentIndex()]))
@@ -58,8 +59,8 @@ protected:
                          {id, QString::fromUtf8(d), QStringLiteral("U%1").arg(id)});
             ++id;
         }
-        DMClient->IDUsuario = 3;
-        DMClient->NomeUsuario = "ANA";
+        clientSession().IDUsuario = 3;
+        clientSession().NomeUsuario = "ANA";
     }
 
     // Types the text as a user does and presses "Localizar".
@@ -70,7 +71,7 @@ protected:
         QTest::keyClicks(dialog.edtPesquisa, typed);
         dialog.findChild<QPushButton *>("bbLocalizar")->click();
         QStringList found;
-        ClientDataSet *ds = DMClient->cdsUnidadeMedida;
+        ClientDataSet *ds = referenceLookups().cdsUnidadeMedida;
         for (ds->first(); !ds->eof(); ds->next())
             found << ds->fieldByName("DESCRICAO")->asString();
         return found;
@@ -151,11 +152,12 @@ TEST_F(LookupDialog, EnterOnARowPicksItAndEveryOtherWayOutDoesNot)
         TfConsultaUnidade dialog;
         dialog.show();
         search(dialog, 2, "caixa");
-        DMClient->cdsUnidadeMedida->setRecNo(2);
+        referenceLookups().cdsUnidadeMedida->setRecNo(2);
         QTest::keyClick(dialog.Grid, Qt::Key_Return);
         EXPECT_TRUE(dialog.Confirmou);
         EXPECT_FALSE(dialog.isVisible());
-        EXPECT_EQ(DMClient->cdsUnidadeMedida->fieldByName("DESCRICAO")->asString(), "CAIXA D'AGUA");
+        EXPECT_EQ(referenceLookups().cdsUnidadeMedida->fieldByName("DESCRICAO")->asString(),
+                  "CAIXA D'AGUA");
     }
     {
         TfConsultaUnidade dialog;
@@ -194,7 +196,7 @@ TEST_F(LookupDialog, TitleClicksSortAscendingThenDescendingThenAscendingAgain)
     TfConsultaUnidade dialog;
     dialog.show();
     search(dialog, 1, "caixa");
-    ClientDataSet *ds = DMClient->cdsUnidadeMedida;
+    ClientDataSet *ds = referenceLookups().cdsUnidadeMedida;
     const int column = dialog.Grid->dataModel()->columnOf("DESCRICAO");
     auto firstRow = [&] {
         EXPECT_EQ(ds->recNo(), 1);

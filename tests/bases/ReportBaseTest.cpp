@@ -3,11 +3,11 @@
 #include "core/FormBaseRelatorio.h"
 #include "data/InstallationSettings.h"
 #include "core/Utilities.h"
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Messages.h"
+#include "data/ClientSession.h"
 
 #include <QBuffer>
 #include <QLabel>
@@ -70,7 +70,7 @@ protected:
                      "'123.456.789.110', 3527207, 'SP', '17780-000', '(018)3551-1234', "
                      "'(018)99765-4321', 'loja@lucelia.com.br', :pa0)",
                      {png});
-        DMClient->idEmpresa_DM = 2;
+        clientSession().idEmpresa_DM = 2;
 
         vendas.declareFields("CIDADE string(30); CLIENTE string(40); VALOR decimal(15,2)");
         vendas.createDataSet();

@@ -3,7 +3,7 @@
 #include "support/TestDatabase.h"
 
 #include "core/FormBaseConsulta.h"
-#include "data/DMClient.h"
+#include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 
@@ -21,13 +21,13 @@ public:
     {
         cbxCampos->addItems({"Descrição"});
         cbxCampos->setCurrentIndex(0);
-        setDataSet(DMClient->cdsUnidadeMedida);
+        setDataSet(referenceLookups().cdsUnidadeMedida);
     }
 
     void bbLocalizarClick() override
     {
         TfFormBaseConsulta::bbLocalizarClick();
-        ClientDataSet *ds = DMClient->cdsUnidadeMedida;
+        ClientDataSet *ds = referenceLookups().cdsUnidadeMedida;
         ds->close();
         ds->setCommandText(QStringLiteral("select * from UNIDADEMEDIDA where ")
                            + CondicaoPesquisa(QStringLiteral("DESCRICAO"))
@@ -87,7 +87,7 @@ TEST_F(SearchText, ALookupRefusesWhatTheDatabaseCannotTakeAndSearchesTheRest)
     }
     dialog.edtPesquisa->setText(QStringLiteral("D'ÁVILA"));
     dialog.findChild<QPushButton *>("bbLocalizar")->click();
-    EXPECT_EQ(DMClient->cdsUnidadeMedida->recordCount(), 1);
+    EXPECT_EQ(referenceLookups().cdsUnidadeMedida->recordCount(), 1);
     // A condition asked for directly is refused the same way.
     EXPECT_THROW(TfConsultaUnidadeDescricao::CondicaoPesquisa("DESCRICAO", 0, QString(lone)),
                  Error);

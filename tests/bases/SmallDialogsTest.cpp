@@ -6,7 +6,7 @@
 #include "core/ParamRelDinamico.h"
 #include "core/SobreSistema.h"
 #include "core/Utilities.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
@@ -77,8 +77,8 @@ TEST_F(SmallDialogs, TheReportParametersRefuseAnInvertedPeriodOnly)
 
 TEST_F(SmallDialogs, TheSettingsFrameShowsTheUserAndClosesItsPageOnEsc)
 {
-    DMClient->IDUsuario = 9;
-    DMClient->NomeUsuario = "CARLA";
+    clientSession().IDUsuario = 9;
+    clientSession().NomeUsuario = "CARLA";
     FormSession::loggedUserHook = [] {
         return FormSession::LoggedUser{9, "CARLA", true, false};
     };

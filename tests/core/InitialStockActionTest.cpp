@@ -2,7 +2,7 @@
 
 #include "core/ParamRelDinamico.h"
 #include "core/ScreenProgress_Processos.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/RadioGroup.h"
@@ -92,7 +92,7 @@ protected:
 TEST_F(InitialStockAction, TheUserPicksTheCompanyWhosePricesTheNewStockTakes)
 {
     TfPrincipal *w = startMainWindow();
-    ASSERT_EQ(DMClient->idEmpresa_DM, 1);
+    ASSERT_EQ(clientSession().idEmpresa_DM, 1);
     const int norte = addCompany("NORTE");
     const int sul = addCompany("SUL");
     stocked(10, norte, 19.9);

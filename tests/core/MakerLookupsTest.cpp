@@ -6,7 +6,7 @@
 #include "core/IntegraWeb_Korva_Municipios.h"
 #include "core/IntegraWeb_Korva_NCM.h"
 #include "core/MakerData.h"
-#include "data/DMServer.h"
+#include "data/ServerConnections.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
 #include "platform/ui/DataGrid.h"
@@ -197,7 +197,7 @@ TEST_F(MakerLookupsTest, TheNcmDialogAddsACodeOnceAndRefusesOneThatIsThere)
         screenshotIfAsked(&janela, "IntegraWeb_Korva_NCM");
         EXPECT_TRUE(janela.bAcho);
         EXPECT_EQ(janela.iID, 7);
-        EXPECT_FALSE(DMServer->ConexaoMySql->isOpen());
+        EXPECT_FALSE(serverConnections().ConexaoMySql->isOpen());
         ASSERT_TRUE(janela.bbIntegrar->isEnabled());
         click(janela.bbIntegrar);
         EXPECT_EQ(messages->texts(), QStringList{"NCM gravado na base de dados local!!!"});
@@ -225,7 +225,7 @@ TEST_F(MakerLookupsTest, TheNcmDialogAddsACodeOnceAndRefusesOneThatIsThere)
     EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nNão foi encontrado NCM igual à "
                                              "\"9999.99.99\" no Korva Web."});
     EXPECT_EQ(janela.iID, 0);
-    EXPECT_FALSE(DMServer->ConexaoMySql->isOpen());
+    EXPECT_FALSE(serverConnections().ConexaoMySql->isOpen());
     EXPECT_EQ(count("PRODUTO_NCM_SH"), 1);
 }
 
@@ -265,7 +265,7 @@ TEST_F(MakerLookupsTest, TheCityDialogAddsAChosenCityWhoseNameIsNew)
     EXPECT_EQ(janela.Grid->model()->headerData(0, Qt::Horizontal).toString(), "Cidade");
     EXPECT_EQ(janela.Grid->model()->index(0, 0).data().toString(), "Florianópolis");
     screenshotIfAsked(&janela, "IntegraWeb_Korva_Municipios");
-    EXPECT_FALSE(DMServer->ConexaoMySql->isOpen());
+    EXPECT_FALSE(serverConnections().ConexaoMySql->isOpen());
 
     // The same name in another state is refused.
     QTest::mouseClick(janela.NavUltimo, Qt::LeftButton);

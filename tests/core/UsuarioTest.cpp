@@ -6,7 +6,7 @@
 #include "core/SenhaMaster.h"
 #include "core/Usuario.h"
 #include "core/Utilities.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/UserRegistry.h"
 #include "platform/ui/Handlers.h"
@@ -257,7 +257,7 @@ TEST(MasterPasswordTest, StoredHashedOrInClearAndNeverEmpty)
 TEST_F(UsuarioTest, MasterPasswordDialogStartsEmptyAndConfirmsOnlyTheCompanyPassword)
 {
     addSettings(1);
-    ASSERT_TRUE(DMClient->SelecionaConfig_Gerais_Empresa(1));
+    ASSERT_TRUE(clientSession().SelecionaConfig_Gerais_Empresa(1));
     TfSenhaMaster dialog;
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "SENHA MASTER");

@@ -12,7 +12,6 @@
 #include "customers/crm/Cad_CRM_Canal_Contato.h"
 #include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/tabs/ClienteAbas.h"
-#include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "sales/VisualizaItensCupom.h"
 #include "support/Screenshots.h"
+#include "data/ClientSession.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -471,7 +471,7 @@ TEST_F(ClienteAbas, AFollowUpIsRecordedEditedAndDeletedThroughItsDialogAndThePas
     db().execute("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, ATIVO, "
                  "ADMINISTRADOR, IND_AUTORIZACAO, DT_ALT) values (8, 1, 'PEDRO', 'PEDRO', 'x', "
                  "'S', 'N', 'N', current_date)");
-    DMClient->IDUsuario = 8;
+    clientSession().IDUsuario = 8;
     messages->clear();
     onDialog = [&](QDialog *d) {
         auto *f = qobject_cast<TfCadAcompanhamentoCliente *>(d);

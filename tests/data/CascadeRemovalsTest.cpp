@@ -2,7 +2,7 @@
 // audit's own text, the selected company only, and all or nothing inside the caller's transaction.
 #include "ModuleRowsFixture.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "data/DMServer.h"
 #include "finance/banking/BankingData.h"
 #include "fiscal/invoicing/InvoicingData.h"
@@ -34,7 +34,7 @@ protected:
     void sale15AndItsNeighbours()
     {
         db().execute("update CONFIGURACOES_GERAIS set UTILIZA_CAIXA_TESOURARIA = 'N'");
-        DMClient->cdsConfiguracoesGerais->close();
+        clientSession().cdsConfiguracoesGerais->close();
         movimento = bankingData().VincularAOCaixa(0, 1, 1, agora, "VENDA 15", "15", "C", 20, 0);
         ASSERT_GT(movimento, 0);
         db().execute("insert into CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, ID_CAIXA_MOVIMENTO, "

@@ -1,9 +1,9 @@
 #include "FinanceFixture.h"
 
-#include "data/DMClient.h"
 #include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
+#include "data/ClientSession.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +142,7 @@ TEST_F(CashBook, ConnectionTypeTwoStoresANegativeKeyAndLongTextsAreCut)
 TEST_F(CashBook, AMovementTheDatabaseRefusesStopsTheActionAndGivesNoId)
 {
     // Another workstation already holds the key the generator hands out next.
-    const int proximo = DMClient->Obter_ID_GenId("GEN_CAIXA_MOVIMENTO_ID") + 1;
+    const int proximo = clientSession().Obter_ID_GenId("GEN_CAIXA_MOVIMENTO_ID") + 1;
     db().execute(
         "insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO) "
         "values (:pa0, 1, 0, 1, 'OUTRA ESTACAO')",

@@ -4,7 +4,8 @@
 #include "MainModuleFixture.h"
 
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "products/registry/ProductsData.h"
@@ -34,7 +35,7 @@ TEST_F(CustomersModule, ModulesMadeBeforeAndAfterItShowItsPartiesAndLetGoWhenItG
         const ClientDataSet *target;
     };
     const Case before[] = {
-        {"the general settings' SMS account", DMClient->cdsConfiguracoesGerais,
+        {"the general settings' SMS account", clientSession().cdsConfiguracoesGerais,
          "lookUpEmpresa_Padrao_SMS", partes.cdsEmpresas_SMS},
         {"a product's supplier", productsData().cdsProdForn, "xNomeFantasia", partes.cdsFornecedor},
         {"a cheque's customer", chequesData().cdsCheque_Externo, "lookupCliente",
@@ -43,7 +44,7 @@ TEST_F(CustomersModule, ModulesMadeBeforeAndAfterItShowItsPartiesAndLetGoWhenItG
          partes.cdsVendedor},
         // Its own lookups reach the client modules and its own datasets.
         {"a region's city", partes.cdsVendedor_Regiao_Municipio, "lookupMunicipio",
-         DMClient->cdsMunicipio},
+         referenceLookups().cdsMunicipio},
         {"a customer's type", partes.cdsConsCliente, "lookTipoCliente", partes.cdsClienteTipo},
     };
     for (const Case &c : before)
@@ -59,7 +60,8 @@ TEST_F(CustomersModule, ModulesMadeBeforeAndAfterItShowItsPartiesAndLetGoWhenItG
 
     // Going, it leaves no lookup pointing at its freed datasets.
     delete &partes;
-    EXPECT_EQ(lookupOf(DMClient->cdsConfiguracoesGerais, "lookUpEmpresa_Padrao_SMS"), nullptr);
+    EXPECT_EQ(lookupOf(clientSession().cdsConfiguracoesGerais, "lookUpEmpresa_Padrao_SMS"),
+              nullptr);
     EXPECT_EQ(lookupOf(chequesData().cdsCheque_Externo, "lookupCliente"), nullptr);
     EXPECT_EQ(lookupOf(receivablesData().cdsLancamento_A_Receber, "lookupVendedor"), nullptr);
 }

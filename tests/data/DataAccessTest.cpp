@@ -2,7 +2,7 @@
 
 #include "core/Utilities.h"
 #include "data/DMClient.h"
-#include "data/DMServer.h"
+#include "data/ServerConnections.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +10,16 @@ using DataAccess = DatabaseTest;
 
 TEST_F(DataAccess, GeneratorsGiveConsecutiveKeysAndShareTheSettingsName)
 {
-    const int a = DMServer->GenID("UnidadeMedida");
-    const int b = DMServer->GenID("UnidadeMedida");
+    const int a = serverConnections().GenID("UnidadeMedida");
+    const int b = serverConnections().GenID("UnidadeMedida");
     EXPECT_EQ(b, a + 1);
-    const int c = DMServer->GenID("ConfiguracoesGerais");
-    const int d = DMServer->GenID("Configuracoes_Gerais");
+    const int c = serverConnections().GenID("ConfiguracoesGerais");
+    const int d = serverConnections().GenID("Configuracoes_Gerais");
     EXPECT_EQ(d, c + 1);
     EXPECT_EQ(DMClient->Obter_ID_GenId("GEN_CONFIGURACOES_GERAIS_ID"), d);
     EXPECT_EQ(DMClient->Obter_ID_GenId("GEN_CONFIGURACOES_GERAIS_ID"), d); // reading does not step it
-    EXPECT_THROW(DMServer->GenID("SEM_GENERATOR"), DatabaseError);
-    EXPECT_THROW(DMServer->GenID("X_ID,1) from rdb$database; --"), DatabaseError);
+    EXPECT_THROW(serverConnections().GenID("SEM_GENERATOR"), DatabaseError);
+    EXPECT_THROW(serverConnections().GenID("X_ID,1) from rdb$database; --"), DatabaseError);
 }
 
 TEST_F(DataAccess, ANewRowTakesItsKeyFromTheGeneratorAndIsWritten)

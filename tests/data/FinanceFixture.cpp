@@ -2,7 +2,7 @@
 
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/EventWait.h"
 
@@ -19,7 +19,7 @@ void FinanceTest::SetUp()
     db().execute("insert into CONFIGURACOES_GERAIS (ID, ID_EMPRESA, UTILIZA_CAIXA_TESOURARIA, "
                  "SALVAR_LOG, SENHA_MASTER) values (1, 1, 'N', 'S', '4321')");
     // The program holds the company's settings open from its start.
-    DMClient->SelecionaConfig_Gerais_Empresa(1);
+    clientSession().SelecionaConfig_Gerais_Empresa(1);
     aSeller(1, 1, "VENDEDOR UM");
     aCustomer(1, 1, "CLIENTE UM");
     db().execute("update CLIENTE set RAZAO = 'CLIENTE UM LTDA' where ID = 1 and ID_EMPRESA = 1");
@@ -58,7 +58,7 @@ void FinanceTest::setting(const char *column, const QVariant &value)
     db().execute(QStringLiteral("update CONFIGURACOES_GERAIS set %1 = :pa0 where ID_EMPRESA = 1")
                      .arg(QLatin1String(column)),
                  {value});
-    DMClient->SelecionaConfig_Gerais_Empresa(1);
+    clientSession().SelecionaConfig_Gerais_Empresa(1);
 }
 
 void FinanceTest::aReceivable(const Receivable &r)

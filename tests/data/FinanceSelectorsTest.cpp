@@ -1,7 +1,6 @@
 #include "FinanceFixture.h"
 
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer2.h"
 #include "finance/accounts/payables/PayablesData.h"
@@ -11,6 +10,7 @@
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
 #include "sales/SalesData.h"
+#include "data/ClientSession.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -562,7 +562,7 @@ TEST_F(Selectors, PayablesOfOneInvoiceAndTheInvoiceTotalsPerAccount)
                      {item++, produto, total});
     }
     ASSERT_TRUE(payablesData().GerarLanctosPagarPorPlanoContas(9, 1));
-    ClientDataSet *planos = DMClient->cdsAuxiliar__;
+    ClientDataSet *planos = clientSession().cdsAuxiliar__;
     EXPECT_EQ(ints(planos, "ID_PLANO_CONTAS"), QList<int>({1, 2}));
     EXPECT_EQ(ints(planos, "TOTAL_PLANO"), QList<int>({25, 7}));
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
@@ -735,7 +735,7 @@ TEST_F(Selectors, ServiceOrdersAndTheChartOfAccounts)
     ASSERT_TRUE(salesData().RelOrdemServico("", true, marco(6), marco(7)));
     EXPECT_EQ(ints(salesData().cdsOrdemServicoRel, "ID"), QList<int>({2, 3}));
     ASSERT_TRUE(salesData().SelecionaOSPagamentosPeriodo("", false, QDate(), QDate()));
-    EXPECT_DOUBLE_EQ(DMClient->sds_Con_2Camadas->fieldByName("VALORPAGTO")->asFloat(), 20);
+    EXPECT_DOUBLE_EQ(clientSession().sds_Con_2Camadas->fieldByName("VALORPAGTO")->asFloat(), 20);
 
     // Credit orders need their account fixed in the settings.
     setting("OS_ID_PLANO_CONTA_A_PRAZO", 0);

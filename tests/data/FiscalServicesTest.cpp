@@ -1,7 +1,7 @@
 #include "MainModuleFixture.h"
 
 #include "core/Mensagem.h"
-#include "data/DMServer.h"
+#include "data/ServerConnections.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -129,7 +129,7 @@ TEST_F(FiscalServices, TheArchiveKeepsFilesWithNumbersWithoutZeros)
                                                          "135260000012345", 100, 10,
                                                          QDate(2026, 5, 4), xml));
     ASSERT_TRUE(dm->SalvarArquivoBancoDados(1, 1, " 43 ", "1", QDate(2026, 5, 5), txt));
-    SqlConnection *archive = DMServer->ConexaoDBNFe;
+    SqlConnection *archive = serverConnections().ConexaoDBNFe;
     QSqlQuery q = archive->query("select ID, NUMNFE, SERIE, STATUSINTERNO, TIPONOTAINTERNO, "
                                  "PROTOCOLO, CODIGORETORNO, ID_NF_CUPOM, XML, ARQUIVO, DATANFE "
                                  "from ARQUIVOSNFE order by ID");

@@ -5,7 +5,6 @@
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"
@@ -14,6 +13,7 @@
 #include "products/registry/TaxData.h"
 #include "products/stock/StockData.h"
 #include "sales/SalesData.h"
+#include "data/ServerConnections.h"
 
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -75,7 +75,7 @@ TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsCo
             continue;
         }
         SqlConnection *conn = ds->provider()->connection();
-        if (conn == DMServer->ConexaoMySql)
+        if (conn == serverConnections().ConexaoMySql)
             continue; // the maker's database is not reached in these tests
         QString sql = ds->provider()->dataSet()->commandText();
         try {
@@ -196,12 +196,14 @@ TEST_F(MainModuleDataSets, DeclarationsKeepTheContractOfTypesFormatsMasksAndLook
                        | ProviderOption::UseQuoteChar));
     EXPECT_EQ(partes.cdsConsCliente->provider(), m.cdsAuxiliar__->provider());
     EXPECT_EQ(productsData().cdsConsProduto->provider()->name(), "dspAuxiliar");
-    EXPECT_EQ(invoicingData().cdsArquivosNFe->provider()->connection(), DMServer->ConexaoDBNFe);
+    EXPECT_EQ(invoicingData().cdsArquivosNFe->provider()->connection(),
+              serverConnections().ConexaoDBNFe);
     const MakerData &fabricante = makerData();
     for (ClientDataSet *ds : {fabricante.cdsFisco_IBPT_KORVA_Web, fabricante.cdsMunicipio_KORVA_Web,
                               fabricante.cdsClientes_KORVA, fabricante.cdsAuxiliarMySql,
                               fabricante.cdsMunicipiosSQL})
-        EXPECT_EQ(ds->provider()->connection(), DMServer->ConexaoMySql) << ds->name().toStdString();
+        EXPECT_EQ(ds->provider()->connection(), serverConnections().ConexaoMySql)
+            << ds->name().toStdString();
     EXPECT_EQ(partes.cdsCliente->indexFieldNames(), "NOME");
     EXPECT_EQ(productsData().cdsProdutoSubSetor->indexFieldNames(), "Descricao");
     EXPECT_EQ(m.cdsEmpresa->packetRecords(), 30);

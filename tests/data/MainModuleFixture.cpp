@@ -1,6 +1,6 @@
 #include "MainModuleFixture.h"
 
-#include "data/DMServer.h"
+#include "data/ServerConnections.h"
 #include "platform/data/SqlConnection.h"
 
 void MainModuleTest::aCompany(int id)
@@ -27,7 +27,7 @@ void MainModuleTest::ensureCatalogueParents()
 int MainModuleTest::aProduct(const QString &barcode, double prCusto)
 {
     ensureCatalogueParents();
-    const int id = DMServer->GenID("Produto");
+    const int id = serverConnections().GenID("Produto");
     db().execute("insert into PRODUTO (ID, CODBAR, DESCRICAOECF, ID_PRODUTOSETOR, "
                  "ID_PRODUTOSUBSETOR, ID_NCM_SH, ID_PRODUTO_MARCA, ID_ICMS, ID_ESTACAO, "
                  "ID_TIPOPRODUTO, ID_CFOP, PRCUSTO) "

@@ -1,7 +1,8 @@
 #include "MainModuleQueriesFixture.h"
 
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -156,10 +157,11 @@ TEST_F(Parties, NamesOfTablesAndColumnsFromAScreenMustExistInTheDatabase)
 
     ASSERT_TRUE(customersData().SelecionaEmailDinamico("CLIENTE", " nome,celular1,celular2,id ",
                                                        " and ID_Empresa = 1 Order by NOME"));
-    EXPECT_EQ(column(DMClient->sds_Con_2Camadas, "CELULAR1"), QStringList({"(011)99999-0000"}));
+    EXPECT_EQ(column(clientSession().sds_Con_2Camadas, "CELULAR1"),
+              QStringList({"(011)99999-0000"}));
     // An empty selection is still an answer.
     EXPECT_TRUE(customersData().SelecionaEmailDinamico("FORNECEDOR", "NOMEFANTASIA,celular1,id", ""));
-    EXPECT_TRUE(DMClient->sds_Con_2Camadas->isEmpty());
+    EXPECT_TRUE(clientSession().sds_Con_2Camadas->isEmpty());
     EXPECT_TRUE(messages->shown().empty());
 
     const std::pair<std::function<bool()>, const char *> refused[] = {
@@ -223,7 +225,7 @@ TEST_F(Parties, ASellerWithSalesIsKeptAndTheUserIsToldWhy)
     // Company 2 has no sales of its seller 1.
     aCompany(2);
     aSeller(1, 2, "OUTRO");
-    DMClient->idEmpresa_DM = 2;
+    clientSession().idEmpresa_DM = 2;
     EXPECT_FALSE(customersData().VendedorComVendas(1));
 }
 
@@ -263,7 +265,7 @@ TEST_F(Parties, EachLookupFillsItsDatasetAndValueLookupsAnswerZeroWithoutRows)
         {"LocalizaCliente_Resumo_SDS", [] { return customersData().LocalizaCliente_Resumo_SDS("", ""); },
          DMServer->sdsClienteLookup, "NOME", "MARIA"},
         {"LocalizaCliente_SDS", [] { return customersData().LocalizaCliente_SDS(" and C.ID = 9"); },
-         DMClient->sds_Con_2Camadas, "CIDADE", "Campinas"},
+         clientSession().sds_Con_2Camadas, "CIDADE", "Campinas"},
         {"SelecionaClienteSingle",
          [] { return customersData().SelecionaClienteSingle(" and ID = 9", ""); },
          customersData().cdsCliente, "NOME", "MARIA"},
@@ -274,7 +276,7 @@ TEST_F(Parties, EachLookupFillsItsDatasetAndValueLookupsAnswerZeroWithoutRows)
         {"LocalizaFornecedor", [] { return customersData().LocalizaFornecedor(" and F.ID = 3"); },
          customersData().cdsConsFornecedor, "NOMEFORNECEDORTIPO", "GERAL"},
         {"LocalizaFornecedor_SDS", [] { return customersData().LocalizaFornecedor_SDS(" and ID = 3"); },
-         DMClient->sds_Con_2Camadas, "NOMEFANTASIA", "FORNECEDOR"},
+         clientSession().sds_Con_2Camadas, "NOMEFANTASIA", "FORNECEDOR"},
         {"LocalizaFornecedorTipo", [] { return customersData().LocalizaFornecedorTipo(""); },
          customersData().cdsFornecedorTipo, "DESCRICAO", "GERAL"},
         {"SelecionaFornecedorID", [] { return customersData().SelecionaFornecedorID(3); },
@@ -290,10 +292,10 @@ TEST_F(Parties, EachLookupFillsItsDatasetAndValueLookupsAnswerZeroWithoutRows)
         {"LocalizaTransportadora", [] { return customersData().LocalizaTransportadora(" and ID = 5"); },
          customersData().cdsTransportadora, "NOMEFANTASIA", "RAPIDO"},
         {"SelecionaClienteCPF", [] { return !customersData().SelecionaClienteCPF("1'2"); },
-         DMClient->cdsAuxiliar__, nullptr, nullptr},
+         clientSession().cdsAuxiliar__, nullptr, nullptr},
         {"SelecionarEmpresasDiferentedaCorrente",
          [] { return customersData().SelecionarEmpresasDiferentedaCorrente(0); },
-         DMClient->cdsAuxiliar__, "ID", "1"},
+         clientSession().cdsAuxiliar__, "ID", "1"},
     };
     for (const auto &l : lookups) {
         SCOPED_TRACE(l.name);
@@ -303,28 +305,28 @@ TEST_F(Parties, EachLookupFillsItsDatasetAndValueLookupsAnswerZeroWithoutRows)
         }
     }
 
-    DMClient->SelecionaMuncipio(campinas);
-    EXPECT_EQ(column(DMClient->cdsMunicipio, "NOME"), QStringList({"CAMPINAS"}));
-    DMClient->SelecionaMuncipioCDS(" and UF = 'DF'"); // Brasília alone
-    EXPECT_EQ(column(DMClient->cdsMunicipio, "ID"), QStringList({"5300108"}));
+    referenceLookups().SelecionaMuncipio(campinas);
+    EXPECT_EQ(column(referenceLookups().cdsMunicipio, "NOME"), QStringList({"CAMPINAS"}));
+    referenceLookups().SelecionaMuncipioCDS(" and UF = 'DF'"); // Brasília alone
+    EXPECT_EQ(column(referenceLookups().cdsMunicipio, "ID"), QStringList({"5300108"}));
     customersData().SelecionaTranspID(5);
     EXPECT_EQ(column(customersData().cdsTransportadora, "ID"), QStringList({"5"}));
     // These let a database error reach their caller.
-    EXPECT_THROW(DMClient->SelecionaMuncipioCDS(" and NAO_EXISTE = 1"), Error);
+    EXPECT_THROW(referenceLookups().SelecionaMuncipioCDS(" and NAO_EXISTE = 1"), Error);
 
-    EXPECT_EQ(DMClient->SelecionaMunicipioLocal("CAMPINAS"), campinas);
+    EXPECT_EQ(referenceLookups().SelecionaMunicipioLocal("CAMPINAS"), campinas);
     // A name found in several states: the state given says which; none there answers 0.
-    EXPECT_EQ(DMClient->SelecionaMunicipioLocal("BOM JESUS", "RS"), 4302303);
-    EXPECT_EQ(DMClient->SelecionaMunicipioLocal("BOM JESUS", "pi"), 2201903);
-    EXPECT_EQ(DMClient->SelecionaMunicipioLocal("CAMPINAS", "PR"), 0);
+    EXPECT_EQ(referenceLookups().SelecionaMunicipioLocal("BOM JESUS", "RS"), 4302303);
+    EXPECT_EQ(referenceLookups().SelecionaMunicipioLocal("BOM JESUS", "pi"), 2201903);
+    EXPECT_EQ(referenceLookups().SelecionaMunicipioLocal("CAMPINAS", "PR"), 0);
     // The code finds the key, also one an older database gave its own municipality.
-    EXPECT_EQ(DMClient->SelecionaMunicipioIBGELocal(campinas), campinas);
+    EXPECT_EQ(referenceLookups().SelecionaMunicipioIBGELocal(campinas), campinas);
     aMunicipality(10, "DISTRITO DO TESTE", "SP", 3599901);
-    EXPECT_EQ(DMClient->SelecionaMunicipioIBGELocal(3599901), 10);
-    EXPECT_EQ(DMClient->SelecionaMunicipioIBGELocal(1), 0);
-    EXPECT_EQ(DMClient->Retorna_Codigo_da_UF("SP"), 35);
-    EXPECT_EQ(DMClient->Retorna_Codigo_da_UF("XX"), 0);
-    EXPECT_EQ(DMClient->Retorna_Estado_do_Codigo(35), "São Paulo");
+    EXPECT_EQ(referenceLookups().SelecionaMunicipioIBGELocal(3599901), 10);
+    EXPECT_EQ(referenceLookups().SelecionaMunicipioIBGELocal(1), 0);
+    EXPECT_EQ(referenceLookups().Retorna_Codigo_da_UF("SP"), 35);
+    EXPECT_EQ(referenceLookups().Retorna_Codigo_da_UF("XX"), 0);
+    EXPECT_EQ(referenceLookups().Retorna_Estado_do_Codigo(35), "São Paulo");
     EXPECT_EQ(customersData().PegaPrimeiroID_Vendedor_Empresa(1), 4);
     EXPECT_EQ(customersData().PegaUltimoID_Vendedor_Empresa(1), 6);
     EXPECT_EQ(customersData().MaxCliente(), 9);
@@ -332,7 +334,7 @@ TEST_F(Parties, EachLookupFillsItsDatasetAndValueLookupsAnswerZeroWithoutRows)
     aCompany(2);
     EXPECT_EQ(customersData().PegaPrimeiroID_Vendedor_Empresa(2), 0);
     EXPECT_EQ(customersData().PegaUltimoID_Vendedor_Empresa(2), 0);
-    DMClient->idEmpresa_DM = 2;
+    clientSession().idEmpresa_DM = 2;
     EXPECT_EQ(customersData().MaxCliente(), 0);
     EXPECT_FALSE(customersData().SelecionaClienteID(9)); // customer 9 is company 1's
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("\n").toStdString();

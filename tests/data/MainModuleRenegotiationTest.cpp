@@ -1,7 +1,7 @@
 #include "MainModuleQueriesFixture.h"
 
 #include "core/Mensagem.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Format.h"
 
@@ -23,7 +23,7 @@ protected:
         aCustomer(6, 1, "OUTRO", 1);
         db().execute("insert into EMPRESA_COBRANCA (ID, ID_EMPRESA, ID_TIPO_COBRANCA, NOME, "
                      "ID_MUNICIPIO) values (1, 1, 2, 'COBRA BEM', -1)");
-        DMClient->IDUsuario = 0;
+        clientSession().IDUsuario = 0;
         for (int parcela = 1; parcela <= 5; ++parcela)
             m_ids << QString::number(
                 anInstalment(5, parcela, QDate(2023, 8, 10).addMonths(parcela - 1)));

@@ -1,6 +1,7 @@
 #include "MainModuleQueriesFixture.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "sales/SalesData.h"
 
@@ -40,7 +41,7 @@ protected:
     QStringList paymentTotals(bool withFlag)
     {
         QStringList out;
-        ClientDataSet *ds = DMClient->sds_Con_2Camadas;
+        ClientDataSet *ds = clientSession().sds_Con_2Camadas;
         for (ds->first(); !ds->eof(); ds->next()) {
             QString row = ds->fieldByName("DESCRICAO")->asString() + "="
                           + QString::number(ds->fieldByName("VALORPAGTO")->asFloat());
@@ -242,16 +243,16 @@ TEST_F(Reports, PaymentTotalsComeOnePerDescriptionAndCashFlag)
 
 TEST_F(Reports, PaymentFormsOfTheSelectedCompanyAndTheirGroups)
 {
-    DMClient->SelectFormaPagamento(" and ID in (17, 18)");
-    ClientDataSet *formas = DMClient->cdsFormaPagamento;
+    referenceLookups().SelectFormaPagamento(" and ID in (17, 18)");
+    ClientDataSet *formas = referenceLookups().cdsFormaPagamento;
     EXPECT_EQ(column(formas, "ID"), QStringList({"17", "18"}));
-    DMClient->SelectFormaPagamentoID(18);
+    referenceLookups().SelectFormaPagamentoID(18);
     EXPECT_EQ(column(formas, "ID"), QStringList({"18"}));
     EXPECT_TRUE(formas->fieldByName("DESCRICAO")->asString().startsWith("E2 - ENTRADA + 2X"));
     EXPECT_FALSE(formas->fieldByName("ID_FORMAPAGAMENTO_GRUPO")->isNull());
-    DMClient->SelectFormaPagamento_Grupo("");
-    EXPECT_FALSE(DMClient->cdsFormaPagamento_Grupo->isEmpty());
+    referenceLookups().SelectFormaPagamento_Grupo("");
+    EXPECT_FALSE(referenceLookups().cdsFormaPagamento_Grupo->isEmpty());
     // A database error reaches the caller.
-    EXPECT_THROW(DMClient->SelectFormaPagamento(" and NAO_EXISTE = 1"), Error);
+    EXPECT_THROW(referenceLookups().SelectFormaPagamento(" and NAO_EXISTE = 1"), Error);
     EXPECT_TRUE(messages->shown().empty());
 }

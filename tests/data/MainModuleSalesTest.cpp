@@ -1,6 +1,6 @@
 #include "MainModuleFixture.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "data/DMServer.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
@@ -127,7 +127,7 @@ TEST_F(SalesAndNotas, NfcePaymentGroupsComeInPaymentOrderAndSumToThePayments)
     aSalePayment(2, 1, 3, 34.5);
 
     ASSERT_TRUE(salesData().SelecionaCupomPagamentosNFCe(1));
-    ClientDataSet *grupos = DMClient->cdsAuxiliar__;
+    ClientDataSet *grupos = clientSession().cdsAuxiliar__;
     EXPECT_EQ(column(grupos, "TPAG"), QList<int>({1, 4, 3}));
     EXPECT_EQ(column(grupos, "TBAND"), QList<int>({0, 1, 2}));
     EXPECT_DOUBLE_EQ(grupos->sum("VALOR"), 100);

@@ -1,6 +1,7 @@
 #include "MainModuleFixture.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 #include "platform/data/SqlConnection.h"
 #include "products/registry/ProductsData.h"
 #include "products/stock/StockData.h"
@@ -69,7 +70,7 @@ TEST_F(InitialStock, CopiesThePricesOfTheChosenCompanyAndIsRefusedASecondTime)
     priced(calca, 2, {30, 33, 60, 61, 1, 1, "N"}); // inactive products are stocked as well
     priced(camisa, 3, {99, 99, 99, 99, 1, 1, "S"});
     priced(meia, 3, {1, 1, 2, 2, 1, 1, "S"});
-    DMClient->idEmpresa_DM = 1;
+    clientSession().idEmpresa_DM = 1;
 
     EXPECT_TRUE(stockData().GerarEstoqueInicialEmpresa(2));
     EXPECT_EQ(StockData::kEstoqueGerado, "Estoque gerado com sucesso.");
@@ -99,7 +100,7 @@ TEST_F(InitialStock, AFailureLeavesNoRowSoTheGenerationCanRunAgain)
                                 "if (new.ID_EMPRESA = 1 and new.ID_PRODUTO = %1) then "
                                 "exception E_TESTE; end")
                      .arg(calca));
-    DMClient->idEmpresa_DM = 1;
+    clientSession().idEmpresa_DM = 1;
     EXPECT_THROW(stockData().GerarEstoqueInicialEmpresa(2), DatabaseError);
     EXPECT_EQ(count("PRODUTOESTOQUE", "ID_EMPRESA = 1"), 0);
     EXPECT_FALSE(messages->contains("Estoque gerado com sucesso."));
@@ -162,7 +163,7 @@ TEST_F(StockOperations, AUnitNamedByAnImportedInvoiceIsStoredWithItsRules)
     EXPECT_EQ(stockData().InserirNovaUnidadeMedida("Fardo"), 0);
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_TRUE(messages->texts()[0].startsWith("Ocorreu um erro ao gravar registro\nErro: "));
-    EXPECT_EQ(DMClient->cdsUnidadeMedida->changeCount(), 0);
+    EXPECT_EQ(referenceLookups().cdsUnidadeMedida->changeCount(), 0);
     EXPECT_EQ(count("UNIDADEMEDIDA", "DESCRICAO = 'Fardo'"), 0);
     EXPECT_GT(stockData().InserirNovaUnidadeMedida("Pacote"), 0);
 }

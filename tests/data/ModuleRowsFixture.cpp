@@ -1,6 +1,7 @@
 #include "ModuleRowsFixture.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 
 #include <QSqlQuery>
@@ -9,7 +10,7 @@ void ModuleRowsTest::auditOn()
 {
     db().execute("update or insert into CONFIGURACOES_GERAIS (ID, ID_EMPRESA, SALVAR_LOG) "
                  "values (1, 1, 'S') matching (ID)");
-    DMClient->cdsConfiguracoesGerais->close();
+    clientSession().cdsConfiguracoesGerais->close();
 }
 
 QStringList ModuleRowsTest::auditTexts(const QString &caption, const QString &acao)

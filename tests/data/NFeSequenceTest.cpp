@@ -4,7 +4,7 @@
 #include "fiscal/invoicing/InvoicingData.h"
 #include "support/TestDatabase.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "platform/data/SqlConnection.h"
@@ -79,7 +79,7 @@ TEST_F(NFeSequence, ANumberIsRecordedOnceAndGivenBackWithAuditRows)
 {
     db().execute("update or insert into CONFIGURACOES_GERAIS (ID, ID_EMPRESA, SALVAR_LOG) "
                  "values (1, 1, 'S') matching (ID)");
-    DMClient->IDUsuario = 4;
+    clientSession().IDUsuario = 4;
     number("00000009", "1");
     number("00000010", "1");
     ASSERT_TRUE(invoicingData().NFe_Inserir_Sequencia("00000011", "1"));

@@ -3,7 +3,7 @@
 #include "support/TestDatabase.h"
 
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
@@ -267,12 +267,12 @@ TEST_F(SecondModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
 
     // A cash movement takes its key from its generator and the company of the login; a
     // promotion waits for the keys its screen gives it.
-    DMClient->idEmpresa_DM = 7;
+    clientSession().idEmpresa_DM = 7;
     ClientDataSet *movimento = bankingData().cdsCaixa_Movimento;
     movimento->open();
     movimento->append();
     EXPECT_EQ(movimento->fieldByName("ID")->asInteger(),
-              DMClient->Obter_ID_GenId("GEN_CAIXA_MOVIMENTO_ID"));
+              clientSession().Obter_ID_GenId("GEN_CAIXA_MOVIMENTO_ID"));
     EXPECT_GT(movimento->fieldByName("ID")->asInteger(), 0);
     EXPECT_EQ(movimento->fieldByName("ID_EMPRESA")->asInteger(), 7);
     movimento->cancel();

@@ -10,12 +10,12 @@
 #include "finance/accounts/payables/PayablesData.h"
 #include "support/StoredPasswords.h"
 #include "core/Usuario.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
 #include "sales/SalesData.h"
+#include "data/ClientSession.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -110,7 +110,7 @@ TEST_F(SecondModuleRemovals, LinesOfServiceOrdersInventoriesAndCollectionLinksGo
         db().execute("insert into INVENTARIO_ITENS (ID, ID_INVENTARIO, ID_EMPRESA, ID_FORNECEDOR, "
                      "ID_PRODUTO, QUANTIDADE) values (:pa0, 3, 1, 3, :pa1, 1)",
                      {id, camisa});
-    DMClient->IDUsuario = 9;
+    clientSession().IDUsuario = 9;
     ASSERT_TRUE(salesData().ExcluirRegOrdemServicoItem(1, 8, 7));
     ASSERT_TRUE(stockData().ExcluirRegItensInventario(3, 1));
     EXPECT_EQ(

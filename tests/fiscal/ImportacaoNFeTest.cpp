@@ -8,7 +8,7 @@
 #include "support/TestDatabase.h"
 #include "support/TestPki.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "fiscal/model/ImportacaoNFeCodigos.h"
 #include "fiscal/model/NFeRTXT.h"
 #include "fiscal/services/documents/NotasFiscais.h"
@@ -506,9 +506,9 @@ TEST_F(ImportacaoNFeTest, AnItemWithoutAProductOfTheCompanyTakesEverythingBack)
     const int idFornecedor = fornecedor();
     cadastrarProdutos(idFornecedor, {"1001", "1002"});
     // The third item's product exists, but in another company only.
-    DMClient->idEmpresa_DM = 2;
+    clientSession().idEmpresa_DM = 2;
     cadastrarProdutos(idFornecedor, {"1003"});
-    DMClient->idEmpresa_DM = 1;
+    clientSession().idEmpresa_DM = 1;
 
     EXPECT_EQ(importar(), 0);
     EXPECT_TRUE(messages->contains("Item não cadastrado! Código de Barras EAN: 7890000000003"))

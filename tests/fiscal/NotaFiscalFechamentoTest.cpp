@@ -4,8 +4,8 @@
 #include "support/SalesFixture.h"
 
 #include "core/SenhaMaster.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "data/ReferenceLookups.h"
 #include "finance/accounts/payables/LancamentosAPagarBaixa.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
@@ -147,7 +147,7 @@ protected:
         db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO, VINCULADO, "
                      "GERAR_A_RECEBER, SOMAR_CAIXA, CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) values (103, 'BOLETO', "
                      "1, 1, 'N', 'S', 'N', 'N', 'N')");
-        DMClient->cdsTipoPagamento->close();
+        referenceLookups().cdsTipoPagamento->close();
         // A second product: 40 in stock.
         m_outro = m_product + 1;
         db().execute("insert into PRODUTO (ID, CODBAR, DESCRICAOECF, DESCRICAOLONGA, ID_PRODUTOSETOR, "

@@ -1,7 +1,6 @@
 #include "products/registry/TaxData.h"
 #include "support/SalesFixture.h"
 
-#include "data/DMServer.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "fiscal/invoicing/nota/NotaFiscalItemCalculo.h"
@@ -16,6 +15,7 @@
 #include "sales/DescontoAcrescimo.h"
 #include "support/IssuerConfigurationForTest.h"
 #include "support/Screenshots.h"
+#include "data/ServerConnections.h"
 
 #include <QAction>
 #include <QApplication>
@@ -193,7 +193,7 @@ protected:
         aPartner(20, "SP", "J", "123");
         aPartner(21, "RJ", "J", "");
         // A second product of the supplier with its own barcode.
-        m_segundo = DMServer->GenID("Produto");
+        m_segundo = serverConnections().GenID("Produto");
         db().execute("insert into PRODUTO (ID, CODBAR, DESCRICAOECF, DESCRICAOLONGA, ID_PRODUTOSETOR, "
                      "ID_PRODUTOSUBSETOR, ID_NCM_SH, ID_PRODUTO_MARCA, ID_ICMS, ID_ESTACAO, ID_TIPOPRODUTO, "
                      "ID_CFOP, ATIVO, SERVICO, PRVENDA, ID_UNIDADEMEDIDA, CST, RED_BASE_CALC_ICMS) values (:pa0, "

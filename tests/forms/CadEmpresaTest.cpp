@@ -5,7 +5,8 @@
 #include "core/CadEmpresaSetup.h"
 #include "core/EmpresaDados.h"
 #include "core/StartupHooks.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/AppLifecycle.h"
@@ -32,8 +33,8 @@ protected:
         // The settings row of the fixture was written with its key: the key generator follows.
         db().executeDirect("set generator GEN_CONFIGURACOES_GERAIS_ID to 100");
         aMunicipality(900001, "ADAMANTINA", "SP");
-        DMClient->cdsMunicipio->close();
-        DMClient->cdsMunicipio->open();
+        referenceLookups().cdsMunicipio->close();
+        referenceLookups().cdsMunicipio->open();
         m_previousIssuer = StartupHooks::configureIssuer;
         StartupHooks::configureIssuer = [this](int id) { issuers << id; };
     }
@@ -89,7 +90,7 @@ TEST_F(CadEmpresa, ANewCompanyIsSeededAndAnEditSeedsNothing)
     form.edt_caminho_salvar_xml->setText(xml);
     screenshotIfAsked(&form, "cad-empresa-registro");
     form.ac_salvar->trigger();
-    ASSERT_EQ(DMClient->cdsEmpresa->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
+    ASSERT_EQ(clientSession().cdsEmpresa->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
 
     const int id = scalar("select ID from EMPRESA where NOMEFANTASIA = 'LOJA NOVA'").toInt();
@@ -114,11 +115,11 @@ TEST_F(CadEmpresa, ANewCompanyIsSeededAndAnEditSeedsNothing)
     // An edit seeds nothing more.
     const int configuracoes = count("CONFIGURACOES_GERAIS");
     const int caixas = count("CAIXA");
-    ASSERT_TRUE(DMClient->cdsEmpresa->locate("ID", id));
+    ASSERT_TRUE(clientSession().cdsEmpresa->locate("ID", id));
     form.ac_alterar->trigger();
     type(form.pnlDados->DBEditBairro, "CENTRO");
     form.ac_salvar->trigger();
-    ASSERT_EQ(DMClient->cdsEmpresa->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
+    ASSERT_EQ(clientSession().cdsEmpresa->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
     EXPECT_EQ(scalar("select BAIRRO from EMPRESA where ID = :pa0", {id}).toString(), "CENTRO");
     EXPECT_EQ(count("CONFIGURACOES_GERAIS"), configuracoes);
     EXPECT_EQ(count("CAIXA"), caixas);
@@ -129,18 +130,18 @@ TEST_F(CadEmpresa, ALogoUpTo101999BytesIsKeptAndALargerOneRefused)
 {
     TfCadEmpresa form;
     openScreen(form, "ac_cad_empresa");
-    ASSERT_TRUE(DMClient->cdsEmpresa->locate("ID", 1));
+    ASSERT_TRUE(clientSession().cdsEmpresa->locate("ID", 1));
     form.ac_alterar->trigger();
     fileToChoose = aLogo(101999);
     form.pnlDados->sbInserirFoto->click();
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
-    EXPECT_DOUBLE_EQ(DMClient->cdsEmpresa->fieldByName("LOGO_SIZE")->asFloat(), 102.0);
-    EXPECT_EQ(DMClient->cdsEmpresa->fieldByName("LOGO")->asBytes().size(), 101999);
+    EXPECT_DOUBLE_EQ(clientSession().cdsEmpresa->fieldByName("LOGO_SIZE")->asFloat(), 102.0);
+    EXPECT_EQ(clientSession().cdsEmpresa->fieldByName("LOGO")->asBytes().size(), 101999);
 
     fileToChoose = aLogo(102000);
     form.pnlDados->sbInserirFoto->click();
     EXPECT_EQ(messages->texts(), QStringList{"Atenção... \nTamanho da imagem excedeu 100Kb"});
-    EXPECT_EQ(DMClient->cdsEmpresa->fieldByName("LOGO")->asBytes().size(), 101999);
+    EXPECT_EQ(clientSession().cdsEmpresa->fieldByName("LOGO")->asBytes().size(), 101999);
 }
 
 TEST_F(CadEmpresa, TheCompanySheetAndListRenderToPdf)
@@ -151,7 +152,7 @@ TEST_F(CadEmpresa, TheCompanySheetAndListRenderToPdf)
     form.ac_imprimir->trigger();
     EXPECT_TRUE(lastPreview.contains("Listagem de EMPRESAS"));
     EXPECT_TRUE(lastPreview.contains("FILIAL NORTE"));
-    ASSERT_TRUE(DMClient->cdsEmpresa->locate("ID", 2));
+    ASSERT_TRUE(clientSession().cdsEmpresa->locate("ID", 2));
     form.ac_visualizar->trigger();
     screenshotIfAsked(&form, "cad-empresa-ficha");
     form.ac_imprimir->trigger();
@@ -165,7 +166,7 @@ TEST_F(CadEmpresa, FirstRunRefusesThePlaceholderNamesAndCnpjThenSeedsLinkedRows)
     TfCadEmpresaSetup setup;
     setup.show();
     QApplication::processEvents();
-    ClientDataSet *empresa = DMClient->cdsEmpresa;
+    ClientDataSet *empresa = clientSession().cdsEmpresa;
     ASSERT_TRUE(empresa->isEditing());
     auto tenta = [&] {
         messages->clear();
@@ -226,7 +227,7 @@ TEST_F(CadEmpresa, TypingTheNameOfTheTownPicksItAndItsState)
     municipio->setFocus();
     QTest::keyClicks(municipio, "Campinas");
     EXPECT_EQ(municipio->currentText(), "Campinas");
-    EXPECT_EQ(DMClient->cdsEmpresa->fieldByName("ID_MUNICIPIO")->asInteger(), 3509502);
+    EXPECT_EQ(clientSession().cdsEmpresa->fieldByName("ID_MUNICIPIO")->asInteger(), 3509502);
     EXPECT_EQ(setup.pnlDados->DBEditUF->text(), "SP");
 }
 

@@ -9,12 +9,13 @@
 #include "verticals/ModulosVerticais.h"
 #include "platform/data/Provider.h"
 #include "platform/ui/DataGrid.h"
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/RadioGroup.h"
 #include "sales/SalesReportsData.h"
 #include "sales/consignment/ConsignadoCalculos.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -66,8 +67,8 @@ protected:
         RegistriesTest::SetUp();
         makeAdministrator();
         aMunicipality(900001, "ADAMANTINA", "SP");
-        DMClient->cdsMunicipio->close();
-        DMClient->cdsMunicipio->open();
+        referenceLookups().cdsMunicipio->close();
+        referenceLookups().cdsMunicipio->open();
         aCompany(2, "FILIAL");
         aCompany(3, "DEPOSITO");
         settings("CLIENTE_MUNICIPIO_PADRAO = 'S', CLIENTE_ID_MUNICIPIO_PADRAO = 900001, "
@@ -87,7 +88,7 @@ protected:
     void settings(const QString &assignments)
     {
         db().execute("update CONFIGURACOES_GERAIS set " + assignments);
-        DMClient->cdsConfiguracoesGerais->close();
+        clientSession().cdsConfiguracoesGerais->close();
     }
 
     // A product with its stock row in company 1.

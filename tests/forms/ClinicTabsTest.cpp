@@ -8,7 +8,8 @@
 #include "customers/CustomersData.h"
 #include "customers/registry/CadClienteDizimista.h"
 #include "customers/registry/tabs/ClienteAbas.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "verticals/clinic/DMClientClinica.h"
@@ -49,7 +50,7 @@ protected:
                      "values (17, 1, 'A VISTA', current_timestamp) matching (ID, ID_EMPRESA)");
         db().execute("insert into CL_CLIENTE_NUM_PRONTUARIO (ID_CLIENTE, ID_EMPRESA, "
                      "ID_ESPECIALIDADE, NUMERO) values (2, 1, 2, 41)");
-        DMClient->idEmpresa_DM = 1;
+        clientSession().idEmpresa_DM = 1;
         DM_Clinica_Server = new TDM_Clinica_Server();
         DM_Client_Clinica = new TDM_Client_Clinica();
     }
@@ -93,7 +94,7 @@ TEST_F(ClinicTabs, TheRegistrysTreatmentsTabListsThePatientsLastYear)
     aTreatment(3, hoje.addMonths(-13), "09:00:00");
     db().execute("update CLIENTE set PF_PJ = 'F', CPF = '529.982.247-25' where ID = 1");
     TfCadClienteDizimista form;
-    DMClient->cdsMunicipio->close();
+    referenceLookups().cdsMunicipio->close();
     customersData().cdsClienteTipo->close();
     openScreen(form, "ac_cliente");
     form.cbxCampos->setCurrentText("Nome do Cliente");

@@ -4,7 +4,7 @@
 #include "core/ConfiguracoesGerais.h"
 #include "core/MasterPassword.h"
 #include "core/SenhaMaster.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 
@@ -124,7 +124,7 @@ TEST_F(ConfiguracoesGerais, SavingWithoutTheCreditSalesAccountIsRefused)
     EXPECT_EQ(messages->texts(),
               QStringList{"Atenção...\nÉ necessário informar o Plano de Conta - Vendas À Prazo."});
     EXPECT_EQ(screen->pgcConfiguracoes->currentWidget(), screen->tabPlanoContas);
-    EXPECT_TRUE(DMClient->cdsConfiguracoesGerais->isEditing());
+    EXPECT_TRUE(clientSession().cdsConfiguracoesGerais->isEditing());
     EXPECT_TRUE(storedPassword().isEmpty());
 }
 

@@ -5,13 +5,13 @@
 #include "core/ConfigMP20.h"
 #include "core/ConfigurarImpDR700.h"
 #include "core/ConfiguracoesLocais.h"
-#include "data/DMClient.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/Cp1252.h"
 #include "platform/os/IniFile.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/PathEdit.h"
 #include "platform/ui/RadioGroup.h"
+#include "data/ClientSession.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -301,7 +301,7 @@ TEST_F(ConfiguracoesLocais, RawPortTestsPrintTheTextOrSayThePrinterIsOff)
 
 TEST_F(ConfiguracoesLocais, TheSatTestNeedsTheSystemsOwnFiscalStack)
 {
-    DMClient->SelecionaConfig_Gerais_Empresa(1);
+    clientSession().SelecionaConfig_Gerais_Empresa(1);
     auto screen = openScreen();
     screen->pgcConfiguracoes->setCurrentWidget(screen->tabNFe);
     // FORMA_EMITIR_NFE 0: the outside integrator.
@@ -312,7 +312,7 @@ TEST_F(ConfiguracoesLocais, TheSatTestNeedsTheSystemsOwnFiscalStack)
     EXPECT_FALSE(screen->btnEtqSimples->isEnabled());
 
     db().execute("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 1 where ID_EMPRESA = 1");
-    DMClient->SelecionaConfig_Gerais_Empresa(1);
+    clientSession().SelecionaConfig_Gerais_Empresa(1);
     screen->tabNFeShow();
     EXPECT_FALSE(screen->gbConfigVinco->isVisible());
     // The system's own stack lists the SAT status (tests/fiscal/emission/ProgressoSATTest).

@@ -13,7 +13,6 @@
 #include "customers/registry/CadFornecedorTipo.h"
 #include "customers/registry/ImportaClientes.h"
 #include "customers/registry/RelClientes.h"
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "reports/DMRelClient.h"
@@ -22,6 +21,8 @@
 #include "platform/ui/PathEdit.h"
 #include "platform/ui/PathEdit.h"
 #include "platform/ui/RadioGroup.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -66,12 +67,12 @@ protected:
     void settings(const QString &assignments)
     {
         db().execute("update CONFIGURACOES_GERAIS set " + assignments + " where ID = 1");
-        DMClient->cdsConfiguracoesGerais->close();
+        clientSession().cdsConfiguracoesGerais->close();
     }
 
     void openRegistry(TfCadClienteDizimista &form)
     {
-        DMClient->cdsMunicipio->close();
+        referenceLookups().cdsMunicipio->close();
         customersData().cdsClienteTipo->close();
         openScreen(form, "ac_cliente");
     }

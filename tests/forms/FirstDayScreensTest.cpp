@@ -5,8 +5,8 @@
 #include "RegistriesFixture.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "data/ReferenceLookups.h"
 #include "finance/banking/bank/CadBancoContas.h"
 #include "fiscal/invoicing/import/ImportaXMLNfe.h"
 #include "platform/data/ClientDataSet.h"
@@ -82,7 +82,7 @@ TEST_F(FirstDayScreens, ThePaymentConditionsCountIsThatOfTheListedRows)
 {
     TfCadFormaPagamento form;
     openScreen(form, "ac_pcad_formapagto");
-    const int listed = DMClient->cdsFormaPagamento->recordCount();
+    const int listed = referenceLookups().cdsFormaPagamento->recordCount();
     EXPECT_EQ(listed, scalar("select count(*) from FORMAPAGAMENTO where ID_EMPRESA = 1").toInt());
     EXPECT_EQ(form.StatusPanel1->text(), QStringLiteral("Quantidade de Registros : %1").arg(listed));
 }

@@ -1,7 +1,6 @@
 #include "FormsFixture.h"
 
 #include "core/FormBaseLancamentos.h"
-#include "data/DMServer.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Provider.h"
 #include "platform/data/SqlConnection.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/report/GridExport.h"
+#include "data/ServerConnections.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -569,7 +569,7 @@ class TfCadCofreTeste : public TfFormBase
 {
 public:
     TfCadCofreTeste()
-        : m_server("sdsCofre_Teste", DMServer->Conexao, "select * from COFRE_TESTE"),
+        : m_server("sdsCofre_Teste", serverConnections().Conexao, "select * from COFRE_TESTE"),
           m_provider("dspCofre_Teste", &m_server, ProviderOption::UseQuoteChar),
           m_dados("cdsCofre_Teste")
     {

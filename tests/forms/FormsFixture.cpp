@@ -1,7 +1,8 @@
 #include "FormsFixture.h"
 
 #include "core/Utilities.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/EventWait.h"
@@ -16,7 +17,7 @@
 TfCadUnidadeTeste::TfCadUnidadeTeste(QWidget *owner) : TfFormBase(owner)
 {
     setWindowTitle(QStringLiteral("Manutenção de Unidade de Medida"));
-    setDsPrinc(DMClient->cdsUnidadeMedida);
+    setDsPrinc(referenceLookups().cdsUnidadeMedida);
     auto *form = new QFormLayout(GroupBox1);
     DBEditDescricao = new QLineEdit(GroupBox1);
     DBEditDescricao->setObjectName("DBEditDescricao");
@@ -44,7 +45,7 @@ void FormsTest::SetUp()
                  "FKIDPERFIL, ADMINISTRADOR, IND_AUTORIZACAO, DT_ALT) values (:pa0, 1, 'JOANA', "
                  "'JOANA', :pa1, 'S', :pa2, 'N', 'N', current_date)",
                  {kUsuario, GerarHashMD5("segredo"), kPerfil});
-    DMClient->IDUsuario = kUsuario;
+    clientSession().IDUsuario = kUsuario;
 }
 
 void FormsTest::TearDown()

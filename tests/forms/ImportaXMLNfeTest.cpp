@@ -7,7 +7,7 @@
 
 #include "core/Utilities.h"
 #include "customers/ConsultaFornecedor.h"
-#include "data/DMClient.h"
+#include "data/ReferenceLookups.h"
 #include "fiscal/invoicing/import/ImportaXMLNfe.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "fiscal/services/documents/NotasFiscais.h"
@@ -300,7 +300,7 @@ TEST_F(ImportaXMLNfe, SignedSupplierXmlBecomesAnEntryNotaListedByTheNotaScreen)
         EXPECT_TRUE(messages->contains("Produtos incluidos com sucesso!")) << mensagens().toStdString();
         EXPECT_TRUE(tela->ac_Atualizar->isEnabled());
         EXPECT_EQ(tela->cdsNovosProdutosCad->recordCount(), 4);
-        EXPECT_EQ(DMClient->cdsProduto->recordCount(), 4); // the third page's grid
+        EXPECT_EQ(referenceLookups().cdsProduto->recordCount(), 4); // the third page's grid
         tela->ac_Atualizar->trigger();
         EXPECT_TRUE(messages->contains("Produtos atualizados com sucesso!"));
         messages->answerYes();

@@ -7,8 +7,8 @@
 #include "core/CadVendedor_Regiao.h"
 #include "core/ParamRelDinamico.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "data/ReferenceLookups.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -40,8 +40,8 @@ protected:
         aMunicipality(900002, "LUCELIA", "SP");
         aMunicipality(900003, "OSVALDO CRUZ", "SP");
         aMunicipality(900004, "PACAEMBU", "SP");
-        DMClient->cdsMunicipio->close();
-        DMClient->cdsMunicipio->open();
+        referenceLookups().cdsMunicipio->close();
+        referenceLookups().cdsMunicipio->open();
     }
 
     void aCarrier(int id, const QString &nome, const QString &cpf, const QString &cnpj)
@@ -179,11 +179,11 @@ TEST_F(Registries, ClosingTheMunicipalityRegistryAfterAChangeReloadsTheSharedLis
     }
     // Without a change the shared list is not read again.
     aMunicipality(900005, "TUPI PAULISTA", "SP");
-    EXPECT_FALSE(DMClient->cdsMunicipio->locate("ID", 900005));
+    EXPECT_FALSE(referenceLookups().cdsMunicipio->locate("ID", 900005));
 
     TfCadMunicipio form;
     openScreen(form, "ac_pcad_municipio");
-    ASSERT_TRUE(DMClient->cdsMunicipio->locate("ID", 900002));
+    ASSERT_TRUE(referenceLookups().cdsMunicipio->locate("ID", 900002));
     form.ac_alterar->trigger();
     type(form.DBEditNomeAcentuado, "LUCÉLIA");
     screenshotIfAsked(&form, "cad-municipio");
@@ -192,8 +192,8 @@ TEST_F(Registries, ClosingTheMunicipalityRegistryAfterAChangeReloadsTheSharedLis
     EXPECT_TRUE(lastPreview.contains("Listagem de Municípios"));
     EXPECT_TRUE(lastPreview.contains("LUCÉLIA"));
     form.close();
-    EXPECT_TRUE(DMClient->cdsMunicipio->active());
-    EXPECT_TRUE(DMClient->cdsMunicipio->locate("ID", 900005));
+    EXPECT_TRUE(referenceLookups().cdsMunicipio->active());
+    EXPECT_TRUE(referenceLookups().cdsMunicipio->locate("ID", 900005));
 }
 
 class SellerRegions : public Registries

@@ -1,6 +1,6 @@
 #include "support/TestDatabase.h"
 
-#include "data/DMServer.h"
+#include "data/ServerConnections.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -176,12 +176,12 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        server = std::make_unique<SqlDataSet>("sdsUnidade", DMServer->Conexao, "select * from UNIDADEMEDIDA");
+        server = std::make_unique<SqlDataSet>("sdsUnidade", serverConnections().Conexao, "select * from UNIDADEMEDIDA");
         provider = std::make_unique<DataSetProvider>("dspUnidade", server.get(), ProviderOption::UseQuoteChar);
         units = std::make_unique<ClientDataSet>("cdsUnidadeMedida");
         units->declareFields("ID integer key; DESCRICAO string(20); UN_MED_ABREVIATURA string(3)");
         units->setProvider(provider.get());
-        units->onNewRecord = [](ClientDataSet &d) { d.field(0)->setValue(DMServer->GenID("UnidadeMedida")); };
+        units->onNewRecord = [](ClientDataSet &d) { d.field(0)->setValue(serverConnections().GenID("UnidadeMedida")); };
     }
     void TearDown() override
     {
@@ -277,8 +277,8 @@ TEST_F(ClientDataSetDbTest, OneRefusedRowUndoesTheWholeApply)
 
 TEST_F(ClientDataSetDbTest, NestedDetailRowsTravelWithTheirMaster)
 {
-    SqlDataSet sdsPerfil("sdsPerfil", DMServer->Conexao, "select * from PERFIL");
-    SqlDataSet sdsPermissao("sdsPerfil_permissao", DMServer->Conexao,
+    SqlDataSet sdsPerfil("sdsPerfil", serverConnections().Conexao, "select * from PERFIL");
+    SqlDataSet sdsPermissao("sdsPerfil_permissao", serverConnections().Conexao,
                             "select * from PERFIL_PERMISSAO where PKIDPERFIL = :PKIDPERFIL");
     DataSetProvider dspPerfil("dspPerfil", &sdsPerfil,
                               ProviderOption::CascadeDeletes | ProviderOption::UseQuoteChar);
@@ -346,7 +346,7 @@ TEST_F(ClientDataSetDbTest, ANullForARequiredColumnIsRefusedNotWrittenAsZero)
     db().execute("insert into T_OBRIGATORIO values (:pa0, ':pa1', :pa1)", QVariantList{3, 7});
     EXPECT_EQ(scalar("select NOME from T_OBRIGATORIO where ID = 3").toString(), ":pa1");
 
-    SqlDataSet sds("sdsObrigatorio", DMServer->Conexao, "select * from T_OBRIGATORIO");
+    SqlDataSet sds("sdsObrigatorio", serverConnections().Conexao, "select * from T_OBRIGATORIO");
     DataSetProvider dsp("dspObrigatorio", &sds);
     ClientDataSet cds("cdsObrigatorio");
     cds.declareFields("ID integer key; NOME string(10); QTDE integer");

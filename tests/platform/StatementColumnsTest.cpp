@@ -3,7 +3,7 @@
 // made through the connection, in or out of a transaction, shows at the next open.
 #include "support/TestDatabase.h"
 
-#include "data/DMServer.h"
+#include "data/ServerConnections.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Provider.h"
 #include "platform/data/SqlConnection.h"
@@ -20,7 +20,7 @@ protected:
         DatabaseTest::SetUp();
         db().execute("create table T_COLUNAS (ID integer not null primary key, PRECO decimal(15,3))");
         db().execute("insert into T_COLUNAS (ID, PRECO) values (1, 2.125)");
-        server = std::make_unique<SqlDataSet>("sdsColunas", DMServer->Conexao, "select * from T_COLUNAS");
+        server = std::make_unique<SqlDataSet>("sdsColunas", serverConnections().Conexao, "select * from T_COLUNAS");
         provider = std::make_unique<DataSetProvider>("dspColunas", server.get(), ProviderOption::UseQuoteChar);
         rows = std::make_unique<ClientDataSet>("cdsColunas");
         rows->setProvider(provider.get());

@@ -4,7 +4,6 @@
 #include "support/Screenshots.h"
 
 #include "core/IntegraWeb_Korva_NCM.h"
-#include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "platform/data/ClientDataSet.h"
@@ -15,6 +14,7 @@
 #include "products/registry/ConsultaSetorSubSetor.h"
 #include "support/IssuerConfigurationForTest.h"
 #include "products/registry/ProductsReportsData.h"
+#include "data/ReferenceLookups.h"
 
 #include <QAction>
 #include <QApplication>
@@ -252,7 +252,7 @@ TEST_F(CadProduto, PricesReachTheStockRowsAsTheSettingSays)
         productsData().LocalizaProdutoEmpresa_SemFornecedor(
             QStringLiteral(" and P.ID = %1").arg(id));
         form.ac_alterar->trigger();
-        ASSERT_TRUE(DMClient->cdsProduto->isEditing());
+        ASSERT_TRUE(referenceLookups().cdsProduto->isEditing());
         EXPECT_EQ(form.edtEstoquePRVenda->text(), "20,00");
         form.edtEstoquePRCompra->setText("7,00");
         form.edtEstoquePRCusto->setText("8,00");
@@ -279,7 +279,7 @@ TEST_F(CadProduto, ALaterSectorReachesOnlyTheStockRowsOfTheCompany)
     productsData().LocalizaProdutoEmpresa_SemFornecedor(QStringLiteral(" and P.ID = %1").arg(id));
     form.Grid->setFocus();
     QTest::keyClick(form.Grid, Qt::Key_F2);
-    ASSERT_TRUE(DMClient->cdsProduto->isEditing());
+    ASSERT_TRUE(referenceLookups().cdsProduto->isEditing());
     // The sector chosen by its first letters, as a user picks it from the list.
     form.dblID_ProdutoSetor->setFocus();
     QTest::keyClicks(form.dblID_ProdutoSetor, "BEB");
@@ -330,7 +330,7 @@ TEST_F(CadProduto, SavesAreRefusedWithTheirMessages)
         c.change(form);
         form.ac_salvar->trigger();
         EXPECT_TRUE(messages->contains(c.message)) << messages->texts().join('\n').toStdString();
-        EXPECT_TRUE(DMClient->cdsProduto->isEditing());
+        EXPECT_TRUE(referenceLookups().cdsProduto->isEditing());
         EXPECT_EQ(form.Paginas->currentWidget(), form.pagCadastro);
         EXPECT_EQ(count("PRODUTO"), produtos);
         EXPECT_EQ(count("PRODUTOESTOQUE"), estoques);
@@ -346,7 +346,7 @@ TEST_F(CadProduto, SavesAreRefusedWithTheirMessages)
     fill(form, "CAMISETA SEM FORNECEDOR", "12,50", "8,00", 0);
     form.ac_salvar->trigger();
     EXPECT_TRUE(messages->contains("Atenção...\nÉ necessário informar o Fornecedor."));
-    EXPECT_TRUE(DMClient->cdsProduto->isEditing());
+    EXPECT_TRUE(referenceLookups().cdsProduto->isEditing());
     form.ac_cancelar->trigger();
 
     // Any number of products may go without GTIN; a cost of 0 saves a mark-up of 0.
@@ -379,7 +379,7 @@ TEST_F(CadProduto, ThePhotoIsStoredWithItsSizeBelowTheLimit)
     arquivo = jpegOfSize(102000);
     form.sbInserirFoto->click();
     EXPECT_TRUE(messages->contains("Atenção... \nTamanho da imagem excedeu 100Kb"));
-    EXPECT_DOUBLE_EQ(DMClient->cdsProduto->fieldByName("FOTO_SIZE")->asFloat(), 0);
+    EXPECT_DOUBLE_EQ(referenceLookups().cdsProduto->fieldByName("FOTO_SIZE")->asFloat(), 0);
 
     messages->clear();
     arquivo = jpegOfSize(101999);

@@ -3,7 +3,6 @@
 #include "customers/ConsultaVendedor.h"
 #include "customers/CustomersData.h"
 #include "customers/RelConsignadoVendedor.h"
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/EventWait.h"
 #include "products/registry/CadProduto.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/BarChart.h"
 #include "products/registry/ProductsData.h"
 #include "sales/SalesReportsData.h"
+#include "data/ClientSession.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         ProductScreensTest::SetUp();
-        DMClient->idEmpresa_DM = 1;
+        clientSession().idEmpresa_DM = 1;
         produto = aProduct({"CAMISETA AZUL", "7890001"});
         aSupplier(1, "TECELAGEM");
         db().execute("update CONFIGURACOES_GERAIS set CFOPDEVOLUCAO = '1.202'");

@@ -3,7 +3,7 @@
 #include "core/FormBaseConsulta.h"
 #include "customers/ConsultaFornecedor.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -120,7 +120,7 @@ TEST_F(ProductLookup, ChoosingAFieldPresetsTheMatchType)
 
 TEST_F(ProductLookup, TheConfirmedRowIsTheCurrentCompanysStockRow)
 {
-    DMClient->idEmpresa_DM = 2;
+    clientSession().idEmpresa_DM = 2;
     TfConsultaProduto dialog;
     dialog.show();
     search(dialog, "Descrição Longa", 1, "camiseta branca");

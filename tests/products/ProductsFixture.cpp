@@ -1,7 +1,7 @@
 #include "ProductsFixture.h"
 
-#include "data/DMClient.h"
-#include "data/DMServer.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/EventWait.h"
@@ -25,7 +25,7 @@ void ProductsTest::SetUp()
     db().execute("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, ATIVO, "
                  "ADMINISTRADOR, IND_AUTORIZACAO, DT_ALT) values (7, 1, 'JOANA', 'JOANA', 'x', "
                  "'S', 'S', 'N', current_date)");
-    DMClient->IDUsuario = 7;
+    clientSession().IDUsuario = 7;
     // Sectors a test writes itself take low numbers; the registry's start above them.
     db().execute("alter sequence GEN_PRODUTOSETOR_ID restart with 100");
     aSector(1, "GERAL");
@@ -58,7 +58,7 @@ void ProductsTest::aSector(int id, const QString &descricao, const QStringList &
 
 int ProductsTest::aProduct(const Product &p)
 {
-    const int id = DMServer->GenID("Produto");
+    const int id = serverConnections().GenID("Produto");
     db().execute("insert into PRODUTO (ID, CODBAR, DESCRICAOECF, DESCRICAOLONGA, REFFABRICANTE, "
                  "ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_NCM_SH, ID_PRODUTO_MARCA, ID_ICMS, "
                  "ID_ESTACAO, ID_TIPOPRODUTO, ID_CFOP, ATIVO, SERVICO, PRVENDA, ID_UNIDADEMEDIDA) "
@@ -96,7 +96,7 @@ void ProductsTest::aLink(int product, int supplier)
 void ProductsTest::setting(const QString &column, const QVariant &value)
 {
     db().execute(QStringLiteral("update CONFIGURACOES_GERAIS set %1 = :pa0").arg(column), {value});
-    DMClient->cdsConfiguracoesGerais->close();
+    clientSession().cdsConfiguracoesGerais->close();
 }
 
 QStringList ProductsTest::column(ClientDataSet *dataSet, const QString &field)

@@ -1,6 +1,6 @@
 #include "ProductScreens.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/os/UserDataFolder.h"
 #include "platform/ui/LookupCombo.h"
@@ -29,7 +29,7 @@ protected:
     {
         ProductScreensTest::SetUp();
         UserDataFolder::setPath(pasta.path());
-        DMClient->idEmpresa_DM = 1;
+        clientSession().idEmpresa_DM = 1;
         camisa = aProduct({"CAMISA", "789001"});
         calca = aProduct({"CALCA", "789002", {1, 2}, "S", "N", 1, 10, "", 2});
         db().execute("update PRODUTO set DT_ULTIMA_ENTRADA = '2024-01-10'");

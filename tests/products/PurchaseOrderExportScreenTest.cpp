@@ -9,7 +9,7 @@
 
 #include "customers/ConsultaFornecedor.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
+#include "data/ServerConnections.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
@@ -56,7 +56,7 @@ protected:
     // unless asked open.
     int anOrder(bool fechar = true)
     {
-        const int id = DMServer->GenID("PEDIDO_COMPRA");
+        const int id = serverConnections().GenID("PEDIDO_COMPRA");
         db().execute("insert into PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, "
                      "ID_TRANSPORTADORA, ID_USUARIO, ID_USUARIO_AUTORIZACAO, STATUS_AUTORIZACAO, "
                      "DATA_EMISSAO, DATA_FATURAMENTO, STATUS_PEDIDO, SALDADO, FORMA_PAGAMENTO, "

@@ -3,7 +3,7 @@
 #include "ProductsFixture.h"
 #include "support/Printers.h"
 
-#include "data/DMServer.h"
+#include "data/ServerConnections.h"
 #include "platform/data/SqlConnection.h"
 #include "products/purchasing/PedidoCompraExportacao.h"
 #include "products/purchasing/PedidoCompraServico.h"
@@ -34,7 +34,7 @@ protected:
     // An open order of supplier 3 with 10.00 of freight, requested by 5 and authorised by 7.
     int anOrder()
     {
-        const int id = DMServer->GenID("PEDIDO_COMPRA");
+        const int id = serverConnections().GenID("PEDIDO_COMPRA");
         db().execute("insert into PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, "
                      "ID_TRANSPORTADORA, ID_USUARIO, ID_USUARIO_AUTORIZACAO, STATUS_AUTORIZACAO, "
                      "ID_COLABORADOR, DATA_EMISSAO, DATA_FATURAMENTO, STATUS_PEDIDO, SALDADO, "

@@ -7,7 +7,6 @@
 
 #include "core/GradeExportacaoOffice.h"
 #include "core/ParamRelDinamico.h"
-#include "data/DMServer.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
@@ -17,6 +16,7 @@
 #include "products/purchasing/PedidoFornecedor.h"
 #include "products/purchasing/RelPedidoCompras.h"
 #include "products/purchasing/PurchasingReportsData.h"
+#include "data/ServerConnections.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -50,7 +50,7 @@ protected:
     // pencils; closed in the payment form given with its net total as forecast.
     int anOrder(int fornecedor, const QDate &dia, const QString &forma, double total, bool linhas = true)
     {
-        const int id = DMServer->GenID("PEDIDO_COMPRA");
+        const int id = serverConnections().GenID("PEDIDO_COMPRA");
         db().execute("insert into PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, "
                      "ID_USUARIO, ID_USUARIO_AUTORIZACAO, STATUS_AUTORIZACAO, ID_COLABORADOR, DATA_EMISSAO, "
                      "DATA_FATURAMENTO, DATA_ENTREGA, STATUS_PEDIDO, SALDADO, FORMA_PAGAMENTO, VALOR_DESCONTO, "

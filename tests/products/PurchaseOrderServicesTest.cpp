@@ -1,11 +1,11 @@
 #include "ProductsFixture.h"
 #include "support/Printers.h"
 
-#include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
 #include "products/purchasing/PedidoCompraServico.h"
 #include "platform/data/ClientDataSet.h"
 #include "products/purchasing/PurchasingReportsData.h"
+#include "data/ServerConnections.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ protected:
     }
     int anOrder(const QDate &faturamento = QDate(2025, 1, 30))
     {
-        const int id = DMServer->GenID("PEDIDO_COMPRA");
+        const int id = serverConnections().GenID("PEDIDO_COMPRA");
         db().execute("insert into PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, "
                      "ID_TRANSPORTADORA, ID_USUARIO, ID_USUARIO_AUTORIZACAO, DATA_EMISSAO, "
                      "DATA_FATURAMENTO, STATUS_PEDIDO, SALDADO, FORMA_PAGAMENTO, VALOR_DESCONTO, "

@@ -3,7 +3,6 @@
 #include "products/registry/TaxData.h"
 #include "support/IssuerConfigurationForTest.h"
 
-#include "data/DMClient.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "platform/data/ClientDataSet.h"
 #include "products/registry/CadAliquotaFCP_NCM.h"
@@ -16,6 +15,7 @@
 #include "products/registry/Cad_Tributos_NCM_Estados.h"
 #include "products/registry/ConsIBPT.h"
 #include "support/IssuerConfigurationForTest.h"
+#include "data/ReferenceLookups.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -147,7 +147,7 @@ TEST_F(ReferenceRegistries, AUnitGetsItsRomaneioUnitTheFirstTimeAlterarIsUsed)
     db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO, UN_MED_ABREVIATURA) values (901, 'PALETE X9', 'PL')");
     TfCadUnidadeMedida form;
     open(form, "ac_cad_unidade");
-    ASSERT_TRUE(DMClient->cdsUnidadeMedida->locate("ID", 900));
+    ASSERT_TRUE(referenceLookups().cdsUnidadeMedida->locate("ID", 900));
     form.ac_visualizar->trigger();
     form.PaginaExtra->setVisible(true);
     form.PaginaExtra->setCurrentWidget(form.tshDePara);

@@ -1,6 +1,7 @@
 #include "ProductScreens.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "products/registry/CadProduto.h"
 #include "products/registry/ImportarProdutos.h"
@@ -28,7 +29,7 @@ protected:
     void SetUp() override
     {
         ProductScreensTest::SetUp();
-        DMClient->idEmpresa_DM = 1;
+        clientSession().idEmpresa_DM = 1;
         aSupplier(3, "TECIDOS SA");
     }
 
@@ -85,7 +86,7 @@ TEST_F(RegistryHooks, ANewProductIsOfferedTheActivePromotionsWhenTheSettingAsks)
     TfCadProduto form;
     openRegistry(form);
     form.ac_incluir->trigger();
-    const int novo = DMClient->cdsProduto->fieldByName("ID")->asInteger();
+    const int novo = referenceLookups().cdsProduto->fieldByName("ID")->asInteger();
     for (QLineEdit *e : {form.DBEditDescrECF, form.DBEditDescricaoLonga}) {
         e->setFocus();
         QTest::keyClicks(e, "BONE AZUL");
@@ -96,7 +97,7 @@ TEST_F(RegistryHooks, ANewProductIsOfferedTheActivePromotionsWhenTheSettingAsks)
     form.edtEstoquePRViagem->setText("13,00");
     form.edtCodigoFornecedor->setText("3");
     form.sbInserirFornecedor->click();
-    DMClient->cdsProduto->fieldByName("DT_ULTIMA_ENTRADA")->setValue(QDate::currentDate());
+    referenceLookups().cdsProduto->fieldByName("DT_ULTIMA_ENTRADA")->setValue(QDate::currentDate());
 
     QString linha;
     onDialog = [&](QDialog *d) {

@@ -1,6 +1,5 @@
 #include "ProductsFixture.h"
 
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/DataGrid.h"
@@ -16,6 +15,7 @@
 #include "reports/DMRelServer.h"
 #include "sales/SalesData.h"
 #include "support/Screenshots.h"
+#include "data/ClientSession.h"
 
 #include <QAction>
 #include <QBrush>
@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         ProductsTest::SetUp();
-        DMClient->idEmpresa_DM = 1;
+        clientSession().idEmpresa_DM = 1;
     }
 
     // A product of company 1 with the stock and barcode given.
@@ -465,7 +465,7 @@ TEST_F(Shipping, AQuantityScanShipsThatMuchAndAPlainScanShipsTheRest)
     form.btnFecharExpedicao->click();
     EXPECT_TRUE(messages->contains("Pedido expedido com sucesso!"));
     EXPECT_EQ(scalar("select EXPEDICAO from CUPOMFISCAL").toString().trimmed(), "OK");
-    EXPECT_EQ(scalar("select ID_USER_EXP from CUPOMFISCAL").toInt(), DMClient->IDUsuario);
+    EXPECT_EQ(scalar("select ID_USER_EXP from CUPOMFISCAL").toInt(), clientSession().IDUsuario);
 
     // A shipped sale is no longer found.
     messages->clear();
@@ -581,7 +581,7 @@ TEST_F(Shipping, TheShortageOrderListsWhatIsMissingAndShippedRowsStandOut)
     EXPECT_TRUE(text.contains(QRegularExpression("Total:\\s+6,000\\s+3,000\\s+3,000"))) << text.toStdString();
 
     // Another company's sale is not printed.
-    DMClient->idEmpresa_DM = 2;
+    clientSession().idEmpresa_DM = 2;
     messages->clear();
     form.btnGerarPedido->click();
     EXPECT_TRUE(messages->contains("Nenhum registro a ser visuzalido!"));

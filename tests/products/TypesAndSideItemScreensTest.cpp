@@ -1,6 +1,5 @@
 #include "ProductScreens.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "products/registry/DMMesas.h"
 #include "finance/banking/chart/ConsultaPlanoContas.h"
@@ -8,6 +7,7 @@
 #include "products/registry/CadProduto_Acomp.h"
 #include "products/registry/CadTipoProduto.h"
 #include "products/registry/ProductsData.h"
+#include "data/ClientSession.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         ProductScreensTest::SetUp();
-        DMClient->idEmpresa_DM = 1;
+        clientSession().idEmpresa_DM = 1;
         DMMesas_Server = new TDMMesas_Server();
         DMMesas_Client = new TDMMesas_Client();
         db().execute("insert into PRODUTO_COMPLEMENTO (ID, DESCRICAO, VALOR) values (1, 'BACON', 3)");

@@ -2,13 +2,13 @@
 // written by hand on a new database.
 #include "support/SalesFixture.h"
 
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "reports/DMRelClient.h"
 #include "sales/SalesReportsData.h"
 #include "products/registry/ProductsReportsData.h"
 #include "finance/FinanceReportsData.h"
 #include "reports/DMRelServer.h"
+#include "data/ClientSession.h"
 
 #include <functional>
 
@@ -22,7 +22,7 @@ protected:
         SalesTest::SetUp();
         DMRelServer = new TDMRelServer();
         DMRelClient = new TDMRelClient();
-        DMClient->idEmpresa_DM = 1;
+        clientSession().idEmpresa_DM = 1;
         aCustomer({});
         messages->clear();
     }
@@ -175,10 +175,10 @@ TEST_F(ReportDataQueries, PeopleCopiedIntoAnotherCompanyGiveTheCurrentCompanysSh
     EXPECT_EQ(DMRelClient->cdsRelVendedor->recordCount(), 1);
     EXPECT_EQ(text(DMRelClient->cdsRelVendedor, "NOME"), "CARLOS");
 
-    DMClient->idEmpresa_DM = 2;
+    clientSession().idEmpresa_DM = 2;
     ASSERT_TRUE(DMRelClient->SelecionaVendedorID(1));
     EXPECT_EQ(text(DMRelClient->cdsRelVendedor, "NOME"), "CARLOS OUTRA EMPRESA");
-    DMClient->idEmpresa_DM = 1;
+    clientSession().idEmpresa_DM = 1;
 
     // A customer whose municipality has no row has no sheet (the join needs it).
     db().execute("update CLIENTE set ID_MUNICIPIO = 1 where ID = 10 and ID_EMPRESA = 1");

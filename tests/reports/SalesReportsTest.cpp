@@ -7,7 +7,6 @@
 #include "support/Screenshots.h"
 
 #include "core/GradeExportacaoOffice.h"
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/DecimalEdit.h"
@@ -19,6 +18,7 @@
 #include "reports/DMRelServer.h"
 #include "reports/ParamRelComissoes.h"
 #include "reports/ParamRelCupomVenda.h"
+#include "data/ClientSession.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -247,7 +247,7 @@ TEST_F(SalesReports, EachSalesQueryKeepsToItsJoinsAndTheCallersCompany)
     EXPECT_FALSE(salesReportsData().SelecionaRelCupomItemPorCupom(901, 2));
     // The ABC curve's total, into the client module's scratch set.
     ASSERT_TRUE(salesReportsData().SelecionarTotalRelCupomCurvaABC(a, b, " and cu.id_empresa = 1"));
-    EXPECT_NEAR(num(DMClient->cdsAuxiliar__, "TOTALGERAL"), 300, 1e-9);
+    EXPECT_NEAR(num(clientSession().cdsAuxiliar__, "TOTALGERAL"), 300, 1e-9);
 
     // A region filter joins the region rows: seller 2's lines under either of its regions
     // still count once.
@@ -336,7 +336,7 @@ TEST_F(SalesReports, TheAbcCurveIsTheSameWhetherTheConditionNamesTheProductOrNot
                        .arg(num(abc, "MEDIA_VENDA"))
                        .arg(num(abc, "VALORTOTAL"));
         EXPECT_TRUE(salesReportsData().SelecionarTotalRelCupomCurvaABC(a, b, condicao));
-        out << QString::number(num(DMClient->cdsAuxiliar__, "TOTALGERAL"));
+        out << QString::number(num(clientSession().cdsAuxiliar__, "TOTALGERAL"));
         return out;
     };
     const QStringList soVenda = linhas(" and cu.id_empresa = 1");
@@ -349,7 +349,7 @@ TEST_F(SalesReports, TheAbcCurveIsTheSameWhetherTheConditionNamesTheProductOrNot
     // No sale in the period: no row, and a total without a value.
     EXPECT_FALSE(salesReportsData().SelecionarRelCupomCurvaABC(kDia.addYears(-1), kDia.addYears(-1), " and cu.id_empresa = 1"));
     ASSERT_TRUE(salesReportsData().SelecionarTotalRelCupomCurvaABC(kDia.addYears(-1), kDia.addYears(-1), " and cu.id_empresa = 1"));
-    EXPECT_TRUE(DMClient->cdsAuxiliar__->fieldByName("TOTALGERAL")->isNull());
+    EXPECT_TRUE(clientSession().cdsAuxiliar__->fieldByName("TOTALGERAL")->isNull());
     EXPECT_TRUE(messages->texts().isEmpty());
 }
 

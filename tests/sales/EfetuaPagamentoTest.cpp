@@ -4,7 +4,7 @@
 #include "platform/data/SqlConnection.h"
 #include "support/Screenshots.h"
 
-#include "data/DMClient.h"
+#include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
@@ -32,7 +32,7 @@ protected:
                                         "CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) values (%1, '%2', 1, 1, "
                                         "'N', '%3', 'S', 'N', 'N')")
                              .arg(t[0], t[1], t[2]));
-        DMClient->cdsTipoPagamento->close();
+        referenceLookups().cdsTipoPagamento->close();
         salesData().SelecionaCupomID(900);
         salesData().SelecionaCupomPagamentos(900);
     }
@@ -175,8 +175,8 @@ TEST_F(EfetuaPagamento, TheConditionLimitsTheTypesOffered)
         d->close();
     }
     // Closing gives the list back whole.
-    EXPECT_FALSE(DMClient->cdsTipoPagamento->filtered());
-    EXPECT_GE(DMClient->cdsTipoPagamento->recordCount(), 3);
+    EXPECT_FALSE(referenceLookups().cdsTipoPagamento->filtered());
+    EXPECT_GE(referenceLookups().cdsTipoPagamento->recordCount(), 3);
 }
 
 } // namespace

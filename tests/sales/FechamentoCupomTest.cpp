@@ -4,8 +4,8 @@
 #include "support/ScriptedMessages.h"
 #include "support/Screenshots.h"
 
-#include "data/DMClient.h"
-#include "data/DMServer.h"
+#include "data/ReferenceLookups.h"
+#include "data/ServerConnections.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Handlers.h"
@@ -56,7 +56,7 @@ protected:
                                         "CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) values (%1, '%2', 1, 1, "
                                         "'N', '%3', '%4', 'N', 'N')")
                              .arg(t[0], t[1], t[2], t[3]));
-        DMClient->cdsTipoPagamento->close();
+        referenceLookups().cdsTipoPagamento->close();
     }
 
     // The payment dialog answered with these (type, value) pairs.
@@ -254,9 +254,10 @@ TEST_F(FechamentoCupom, AConditionWithoutDaysForEveryInstalmentIsRefusedBeforeTh
 TEST_F(FechamentoCupom, AFailureAtTheCashStepLeavesEveryTableAsBefore)
 {
     const QStringList antes = snapshot();
-    DMServer->Conexao->executeDirect("create exception E_TESTE_CAIXA 'caixa indisponivel'");
-    DMServer->Conexao->executeDirect("create trigger T_TESTE_CAIXA for CAIXA_MOVIMENTO before insert as "
-                                     "begin exception E_TESTE_CAIXA; end");
+    serverConnections().Conexao->executeDirect(
+        "create exception E_TESTE_CAIXA 'caixa indisponivel'");
+    serverConnections().Conexao->executeDirect("create trigger T_TESTE_CAIXA for CAIXA_MOVIMENTO before insert as "
+                                               "begin exception E_TESTE_CAIXA; end");
     payWith({{101, "100"}});
     EXPECT_FALSE(fechar());
     EXPECT_EQ(snapshot(), antes);

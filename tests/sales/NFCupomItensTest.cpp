@@ -1,6 +1,6 @@
 #include "support/SalesFixture.h"
 
-#include "data/DMClient.h"
+#include "data/ReferenceLookups.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
@@ -134,7 +134,7 @@ TEST_F(NFCupomItens, ABarcodeReadBecomesALineWithItsPromotionVipAndCommercialDis
         const QString barra = QStringLiteral("78900000001%1").arg(n);
         aPromotion(n, aProduct({.codbar = barra}), c.como, c.tipo, c.valor);
         db().execute("update FORMAPAGAMENTO set DESCONTO = :pa0 where ID = 1", {c.descontoForma});
-        DMClient->SelectFormaPagamento(QString());
+        referenceLookups().SelectFormaPagamento(QString());
         scan(*form, barra);
         EXPECT_NEAR(form->numero(form->editValorDesconto), c.descontoUnidade, 1e-9) << n;
         save(*form);

@@ -6,7 +6,6 @@
 
 #include "collection/Boleto.h"
 #include "core/ParamRelDinamico.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/receivables/LancamentosAReceberBaixa.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
@@ -21,6 +20,7 @@
 #include "sales/NFCupom.h"
 #include "sales/closing/NFCupomRecebiveis.h"
 #include "sales/registries/ConsultaContaCorrente.h"
+#include "data/ReferenceLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -365,7 +365,7 @@ TEST_F(NFCupomRecebiveisTest, AnEditedInstalmentIsSavedAndOnePaidIsSettledThroug
     setting("UTILIZA_CAIXA_TESOURARIA", "N");
     db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, ID_NFCE_PAGTO, "
                  "ID_NFCE_BANDEIRACARTAO) values (1, 'DINHEIRO', 'S', 1, 0)");
-    DMClient->cdsTipoPagamento->close();
+    referenceLookups().cdsTipoPagamento->close();
     anInstalment(4, 4, 20, QDate::currentDate().addDays(120), 20); // paid in full
     auto form = receivablesTab();
     NFCupomRecebiveis &r = *form->Recebiveis;

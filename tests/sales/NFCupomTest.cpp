@@ -2,7 +2,6 @@
 
 #include "core/SenhaMaster.h"
 #include "customers/AnaliseClienteCompleta.h"
-#include "data/DMClient.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
@@ -19,6 +18,7 @@
 #include "sales/VisualizaItensCupom.h"
 #include "screens/ConsultaCliente.h"
 #include "support/Screenshots.h"
+#include "data/ClientSession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,7 +78,7 @@ protected:
 // the limit and a save; the row holds the defaults and totals and the period list sums it.
 TEST_F(NFCupom, ACounterSaleWithADebtorFromTheLookupIsSavedWithItsTotals)
 {
-    DMClient->bVisao_Comercial = true;
+    clientSession().bVisao_Comercial = true;
     aCustomer({.id = 10, .nome = "MARIA SOUZA", .lembrete = "Cobrar carnê"});
     aReceivable(1, 10, QDate::currentDate().addDays(-1), 80);
     setting("LIMITE_DESCONTO_VENDA", 10);

@@ -6,7 +6,6 @@
 
 #include "core/ParamRelDinamico.h"
 #include "core/Utilities.h"
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/report/ReportPreview.h"
@@ -17,6 +16,8 @@
 #include "reports/DMRelServer.h"
 #include "sales/NFCupom.h"
 #include "sales/closing/RelCupom.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -56,7 +57,7 @@ protected:
                      "values (101, 'DINHEIRO', 1, 1, 'N', 'N', 'S', 'N', 'N')");
         db().execute("insert into CUPOMPAGAMENTO (ID, ID_EMPRESA, IDCUPOM, ID_TIPOPAGAMENTO, VALOR, DATA) "
                      "values (1, 1, 900, 101, 130, current_date)");
-        DMClient->cdsTipoPagamento->close();
+        referenceLookups().cdsTipoPagamento->close();
         aReceivable(500, 10, QDate(2026, 4, 9), 100);
         db().execute("update LANCAMENTO_A_RECEBER set NUM_NOTA = 900 where ID = 500");
     }
@@ -138,7 +139,7 @@ TEST_F(ReciboVenda, EachLayoutOfThePageReceiptPrintsTheSaleFromTheList)
     EXPECT_TRUE(etiqueta.contains("MARIA SOUZA")) << etiqueta.toStdString();
     EXPECT_TRUE(etiqueta.contains("SAO PAULO/SP"));
 
-    DMClient->bVisao_Comercial = true;
+    clientSession().bVisao_Comercial = true;
     const QStringList comercial = imprimir(*form, -1);
     ASSERT_EQ(comercial.size(), 1);
     EXPECT_TRUE(comercial[0].contains("Total Cupom"));

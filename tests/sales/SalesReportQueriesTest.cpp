@@ -1,7 +1,6 @@
 // The sales and people report queries of the report data module, over sales written by hand.
 #include "support/SalesFixture.h"
 
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "reports/DMRelClient.h"
 #include "sales/SalesReportsData.h"
@@ -9,6 +8,7 @@
 #include "reports/RelCupomDetalhadoPeriodo.h"
 #include "reports/RelCupomResumidoPeriodo.h"
 #include "sales/SalesData.h"
+#include "data/ClientSession.h"
 
 #include <QProcess>
 
@@ -193,7 +193,7 @@ TEST_F(SalesReportQueries, MostSoldAbcCurveAndProfitOfTheProducts)
     abc->next();
     EXPECT_NEAR(num(abc, "xMedia"), 67.98 / 3, 0.01);
     ASSERT_TRUE(salesReportsData().SelecionarTotalRelCupomCurvaABC(kDia, kDia, " and cu.id_empresa = 1"));
-    EXPECT_NEAR(num(DMClient->cdsAuxiliar__, "TOTALGERAL"), 367.98, 1e-9);
+    EXPECT_NEAR(num(clientSession().cdsAuxiliar__, "TOTALGERAL"), 367.98, 1e-9);
 
     // Only products in stock that sold in the period.
     ClientDataSet *lucro = salesReportsData().cdsLucroProduto;

@@ -1,6 +1,6 @@
 #include "MakerDatabase.h"
 
-#include "data/DMServer.h"
+#include "data/ServerConnections.h"
 
 MakerDatabase::MakerDatabase()
 {
@@ -18,8 +18,8 @@ MakerDatabase::MakerDatabase()
         "create table MUNICIPIO (ID integer not null primary key, CD_FEDERAL integer,"
         " CD_ESTADUAL integer, CD_PREVIDENCIA integer, CD_ZONAFRANCA integer, NOME varchar(40),"
         " UF char(2), NOMEACENTUADO varchar(40))"));
-    DMServer->ConexaoMySql->close();
-    DMServer->ConexaoMySql->setParams(m_database.params());
+    serverConnections().ConexaoMySql->close();
+    serverConnections().ConexaoMySql->setParams(m_database.params());
 }
 
 void MakerDatabase::aCustomer(int id, const QString &cnpj, const QString &host,

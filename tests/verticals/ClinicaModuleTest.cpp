@@ -6,13 +6,14 @@
 
 #include "customers/CustomersData.h"
 #include "customers/registry/tabs/ClienteAbas.h"
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "verticals/clinic/reports/RelClienteNumProntuario.h"
 #include "platform/ui/DataGrid.h"
 #include "support/Screenshots.h"
 #include "platform/data/ClientDataSet.h"
 #include "verticals/clinic/DMClientClinica.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -212,7 +213,7 @@ TEST_F(ClinicaModule, ItemNumbersFollowTheHighestOfTheTreatment)
 TEST_F(ClinicaModule, DeletingTheCashMovementsTakesEveryLinkedOneWhileTheCashBookIsOpen)
 {
     db().execute("update CONFIGURACOES_GERAIS set UTILIZA_CAIXA_TESOURARIA = 'S'");
-    DMClient->cdsConfiguracoesGerais->close();
+    clientSession().cdsConfiguracoesGerais->close();
     db().execute("insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA) "
                  "values (5, 1, 1, '2025-06-10', 'T')");
     aTreatment(1, "2025-06-10", "10:45:00", "F");
@@ -264,8 +265,8 @@ protected:
         ClinicaModule::SetUp();
         db().execute("update or insert into CONFIGURACOES_GERAIS (ID, ID_EMPRESA, SALVAR_LOG) "
                      "values (1, 1, 'S') matching (ID)");
-        DMClient->cdsConfiguracoesGerais->close();
-        DMClient->idEmpresa_DM = 1;
+        clientSession().cdsConfiguracoesGerais->close();
+        clientSession().idEmpresa_DM = 1;
         db().execute("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, ATIVO, "
                      "ADMINISTRADOR, IND_AUTORIZACAO, DT_ALT) values (7, 1, 'JOANA', 'JOANA', "
                      "'x', 'S', 'S', 'N', current_date)");
@@ -393,7 +394,7 @@ TEST_F(ClinicaModule, TheRegistryPagesListTheLastYearsTreatmentsAndProposeTheNex
 
 TEST_F(ClinicaModule, TheRecordNumberFormPrintsTheNumberAndThePatient)
 {
-    DMClient->idEmpresa_DM = 1;
+    clientSession().idEmpresa_DM = 1;
     ASSERT_TRUE(customersData().SelecionaClienteID(1));
     db().execute("insert into CL_CLIENTE_NUM_PRONTUARIO (ID_CLIENTE, ID_EMPRESA, "
                  "ID_ESPECIALIDADE, NUMERO) values (1, 1, 1, 7)");
@@ -633,8 +634,8 @@ TEST_F(ClinicaRelatorios, TheDocumentsAgendaAndReturnsOfATreatment)
     EXPECT_EQ(text(DM_Client_Clinica->cdsRelAnamneseCLiente, "RESPOSTA"), "Nenhuma");
 
     // The treatment's own lists and the patient's history of them, with their lookups.
-    DMClient->cdsUnidadeMedida->close();
-    DMClient->cdsUnidadeMedida->open();
+    referenceLookups().cdsUnidadeMedida->close();
+    referenceLookups().cdsUnidadeMedida->open();
     DM_Client_Clinica->SelecionaConsentimentos("");
     ASSERT_TRUE(DM_Client_Clinica->SelecionaTratamentosConsentimento(1, 1));
     EXPECT_EQ(text(DM_Client_Clinica->cdsCL_Trat_Consentimento, "lookConsentimento"), "EXTRACAO");

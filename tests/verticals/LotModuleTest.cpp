@@ -2,7 +2,7 @@
 // lot list and its variants, the single values and the audited deletes.
 #include "LotsFixture.h"
 
-#include "data/DMServer.h"
+#include "data/ServerConnections.h"
 #include "platform/data/ClientDataSet.h"
 
 namespace {
@@ -195,7 +195,7 @@ TEST_F(LotModule, NewRowsTakeTheirKeyFromTheTableNamedAfterTheDataSet)
     ClientDataSet outro("csdLT_SOCIO");
     outro.declareFields("ID integer key; NOME string(50)");
     outro.createDataSet();
-    const int proximo = DMServer->GenID("LT_SOCIO") + 1;
+    const int proximo = serverConnections().GenID("LT_SOCIO") + 1;
     outro.append();
     DMLoteamentoClient->GetID(outro);
     EXPECT_EQ(outro.field(0)->asInteger(), proximo);

@@ -2,7 +2,7 @@
 // consents), the patient's history of them, and the deletes of a treatment's postings.
 #include "verticals/clinic/DMClientClinica.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "data/DMClient2.h"
 #include "finance/banking/BankingData.h"
 #include "platform/data/ClientDataSet.h"
@@ -171,13 +171,13 @@ bool TDM_Client_Clinica::ExcluirTratam_Caixa_Movimento(int iIDUsuario, int iIDEm
 
 bool TDM_Client_Clinica::ExcluirRegTratamPagamentos(int iIDTratam, int iIDUsuario)
 {
-    AuditedRemoval r(DMClient->cdsAuxiliar__,
+    AuditedRemoval r(clientSession().cdsAuxiliar__,
                      QStringLiteral("select * from CL_TRATAMENTOPAGTO where ID_TRATAMENTO = :pa0 "
                                     "and ID_EMPRESA = :pa1"),
                      {{"ID"}, {"ID_TRATAMENTO"}, {"ID_TIPOPAGAMENTO"}, {"DATA"}, {"VALOR"}},
                      QStringLiteral("Tratamento Pagamentos"), iIDUsuario,
                      QStringLiteral("Auxiliar Excluir Tratamentos Pagamentos"));
-    r.params = {iIDTratam, DMClient->idEmpresa_DM};
+    r.params = {iIDTratam, clientSession().idEmpresa_DM};
     return removeAllAudited(r);
 }
 
@@ -185,7 +185,7 @@ bool TDM_Client_Clinica::ExcluirRegTratamAReceber(int iIDTratam, int iIDUsuario)
 {
     // The treatment's receivables are the ones linked to it, not every receivable that
     // happens to carry its number.
-    AuditedRemoval r(DMClient->cdsAuxiliar__,
+    AuditedRemoval r(clientSession().cdsAuxiliar__,
                      QStringLiteral("select * from LANCAMENTO_A_RECEBER L where L.NUM_NOTA = :pa0 "
                                     "and L.ID_EMPRESA = :pa1 and exists (select 1 from "
                                     "CL_TRATAM_LANCTO_A_REC V where V.ID_LANCAMENTO_A_RECEBER = "
@@ -203,17 +203,17 @@ bool TDM_Client_Clinica::ExcluirRegTratamAReceber(int iIDTratam, int iIDUsuario)
                       {"NUM_DOCUMENTO"}},
                      QStringLiteral("Lançamentos A Receber"), iIDUsuario,
                      QStringLiteral("Auxiliar Excluir Tratamento Lançamentos a Receber"));
-    r.params = {iIDTratam, DMClient->idEmpresa_DM, iIDTratam};
+    r.params = {iIDTratam, clientSession().idEmpresa_DM, iIDTratam};
     return removeAllAudited(r);
 }
 
 bool TDM_Client_Clinica::ExcluirVinculoTratamAReceber(int iIDTratam, int)
 {
-    AuditedRemoval r(DMClient->cdsAuxiliar__,
+    AuditedRemoval r(clientSession().cdsAuxiliar__,
                      QStringLiteral("select * from CL_TRATAM_LANCTO_A_REC where ID_TRATAMENTO = "
                                     ":pa0 and ID_EMPRESA = :pa1"),
                      {}, QString(), 0,
                      QStringLiteral("Auxiliar Excluir Vinculo Tratamento Lançamentos a Receber"));
-    r.params = {iIDTratam, DMClient->idEmpresa_DM};
+    r.params = {iIDTratam, clientSession().idEmpresa_DM};
     return removeAllAudited(r);
 }

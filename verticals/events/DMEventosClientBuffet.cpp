@@ -5,8 +5,9 @@
 #include "core/Utilities.h"
 #include "customers/CustomersData.h"
 #include "data/CalcFields.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "data/DMClient2.h"
+#include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
 
 #include <QApplication>
@@ -448,11 +449,11 @@ void TDM_Eventos_Client::Prepara_SQL_Abertura_Buffet_Inf_Pedido()
 {
     // The registries the order screen's lookups read; a failure here ends the preparation.
     // The settings are the current company's row.
-    const int empresa = DMClient->idEmpresa_DM;
-    if (!DMClient->cdsConfiguracoesGerais->active())
-        DMClient->SelecionaConfig_Gerais_Empresa(empresa);
-    for (ClientDataSet *d :
-         {DMClient->cdsTipoPagamento, DMClient2->cdsTipoDocumento, cdsEventos_Local_Salao}) {
+    const int empresa = clientSession().idEmpresa_DM;
+    if (!clientSession().cdsConfiguracoesGerais->active())
+        clientSession().SelecionaConfig_Gerais_Empresa(empresa);
+    for (ClientDataSet *d : {referenceLookups().cdsTipoPagamento, DMClient2->cdsTipoDocumento,
+                             cdsEventos_Local_Salao}) {
         if (!d->active())
             d->open();
     }

@@ -4,14 +4,14 @@
 #include "verticals/realestate/DMImobClient.h"
 
 #include "data/CalcFields.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QSqlQuery>
 
@@ -29,7 +29,7 @@ struct Recebimento
 
 Recebimento ultimoRecebimento(int idReceber, int idEmpresa)
 {
-    SqlConnection &conexao = *DMServer->Conexao;
+    SqlConnection &conexao = *serverConnections().Conexao;
     QSqlQuery q = conexao.query(
         QStringLiteral(
             "select l.VALOR, count(p.ID), coalesce(sum(p.VALOR), 0), "
@@ -71,12 +71,12 @@ bool TDM_Imob_Client::inserirPagar(int nIDAluguel, int iIDLancto, int idForneced
     auto set = [pagar](const char *campo, const QVariant &v) {
         pagar->fieldByName(QString::fromLatin1(campo))->setValue(v);
     };
-    set("ID_EMPRESA", DMClient->idEmpresa_DM);
+    set("ID_EMPRESA", clientSession().idEmpresa_DM);
     set("ID_TIPO_DOCUMENTO", 1);
     set("ID_CHEQUE_INT", 0);
     set("ID_CHEQUE_EXT", 0);
     set("ID_FORNECEDOR", idFornecedor);
-    set("ID_USUARIO", DMClient->IDUsuario);
+    set("ID_USUARIO", clientSession().IDUsuario);
     set("TIPO_LANCAMENTO", tipo);
     set("NUM_NOTA", QString::number(nIDAluguel));
     set("NUM_DOCUMENTO", QString::number(iIDLancto));
@@ -124,7 +124,7 @@ bool TDM_Imob_Client::InserirContasPagarProprietarionoRec(int nIDAluguel, int nI
     try {
         // Each receipt passes on what it collected, once; the agency keeps its fee from the
         // receivable's first receipt only.
-        const Recebimento recebido = ultimoRecebimento(iIDLancto, DMClient->idEmpresa_DM);
+        const Recebimento recebido = ultimoRecebimento(iIDLancto, clientSession().idEmpresa_DM);
         double valor = recebido.valor;
         if (subtrairHonorario && recebido.primeiro)
             valor = money(valor - honorario);
@@ -133,7 +133,7 @@ bool TDM_Imob_Client::InserirContasPagarProprietarionoRec(int nIDAluguel, int nI
         const double parte = money(valor / donos.size());
 
         // The owners' rows of one receipt are written together or not at all.
-        SqlTransaction tx(*DMServer->Conexao);
+        SqlTransaction tx(*serverConnections().Conexao);
         for (int dono : donos) {
             if (!inserirPagar(nIDAluguel, iIDLancto, dono, tipo, 1, 1, parte)) {
                 payablesData().cdsLancamento_A_Pagar->cancelUpdates();
@@ -161,7 +161,7 @@ bool TDM_Imob_Client::InserirContasPagarProprietarionoRecVariasParc(
     cdsImovel_Prop->first();
     const int dono = cdsImovel_Prop->fieldByName(QStringLiteral("ID_FORNEC"))->asInteger();
     try {
-        SqlTransaction tx(*DMServer->Conexao);
+        SqlTransaction tx(*serverConnections().Conexao);
         for (int i = 1; i <= nqtdeParc; ++i) {
             if (!inserirPagar(nIDAluguel, iIDLancto, dono, sTipoVencto.trimmed().left(1), i,
                               nqtdeParc, money(dValor))) {
@@ -181,10 +181,10 @@ bool TDM_Imob_Client::InserirContasPagarProprietarionoRecVariasParc(
 bool TDM_Imob_Client::ExtornarContasPagarProprietarionoRec(int nIDAluguel, int nIDImovel,
                                                            int iID_Lancto)
 {
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     QString tipo;
     try {
-        QSqlQuery q = DMServer->Conexao->query(
+        QSqlQuery q = serverConnections().Conexao->query(
             QStringLiteral("select TIPO_LANCAMENTO from LANCAMENTO_A_RECEBER "
                            "where ID = :pa0 and ID_EMPRESA = :pa1"),
             {iID_Lancto, empresa});
@@ -257,7 +257,7 @@ int TDM_Imob_Client::SelecionaPrimeiroLanctoRecAluguelAberto(int nIDEmpresa, int
 
 bool TDM_Imob_Client::ExcluirLacntoRec(int nIDCliente)
 {
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     // Only the rent receivables go: those of a rental of the company carrying a charge kind's
     // letter, none of them paid in any part.
     const QString deAluguel = QStringLiteral(
@@ -267,7 +267,7 @@ bool TDM_Imob_Client::ExcluirLacntoRec(int nIDCliente)
         " and a.id_empresa = l.id_empresa) "
         " and exists (select 1 from im_adicionais ad where ad.identidicador = l.tipo_lancamento) ");
     try {
-        SqlConnection &conexao = *DMServer->Conexao;
+        SqlConnection &conexao = *serverConnections().Conexao;
         SqlTransaction tx(conexao);
         QSqlQuery q = conexao.query(
             QStringLiteral(" select l.id, l.num_nota, l.tipo_lancamento, l.parcela, l.valor ")
@@ -284,8 +284,8 @@ bool TDM_Imob_Client::ExcluirLacntoRec(int nIDCliente)
         conexao.execute(QStringLiteral(" delete ") + deAluguel, {empresa, nIDCliente});
         const QDateTime agora = DMClient2->agora();
         for (const QString &texto : textos)
-            DMClient->ExecutaSQLLog(DMClient->IDUsuario, QStringLiteral("D"), texto, agora,
-                                    QStringLiteral("Lancamento_A_Receber"));
+            clientSession().ExecutaSQLLog(clientSession().IDUsuario, QStringLiteral("D"), texto,
+                                          agora, QStringLiteral("Lancamento_A_Receber"));
         tx.commit();
         return true;
     } catch (const Error &e) {

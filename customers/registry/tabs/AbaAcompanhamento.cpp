@@ -7,7 +7,6 @@
 #include "customers/RelClienteAcompanhamento.h"
 #include "customers/crm/CadAcompanhamentoCliente.h"
 #include "customers/crm/DMCRM_Client.h"
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "data/ReferenceLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -281,7 +281,7 @@ void AbaAcompanhamento::sbHistoricoAcompanhamentoClick()
     rel.RLNome->Caption = f("NOME");
     rel.RLEndereco->Caption = f("ENDERECO") + QStringLiteral("  Nº ") + f("ENDERECONUM")
                               + QStringLiteral(" Bairro :") + f("BAIRRO");
-    ClientDataSet *municipios = DMClient->cdsMunicipio;
+    ClientDataSet *municipios = referenceLookups().cdsMunicipio;
     if (temCliente && !municipios->active())
         municipios->open();
     rel.RLMunicipio->Caption = temCliente ? municipios

@@ -8,7 +8,6 @@
 #include "core/WaitScreenProgram.h"
 #include "customers/registry/tabs/AbasComuns.h"
 #include "customers/registry/tabs/AbasDados.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/collection/ContaCobranca.h"
 #include "finance/accounts/receivables/AlterarVariosCR.h"
@@ -27,6 +26,7 @@
 #include "platform/ui/Messages.h"
 #include "verticals/ModulosVerticais.h"
 #include "verticals/realestate/DMImobClient.h"
+#include "data/PostingAccounts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -490,7 +490,7 @@ void AbaContasReceber::sbPagarAReceberClick()
         Messages::warning(QStringLiteral("Atenção...\nLançamento já Saldado, não pode ser mais pago."));
         return;
     }
-    DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
+    postingAccounts().RetornaIDFixoPlanoConta_Conta_Receber();
 
     TfLancamentosAReceberBaixa baixa(this);
     baixa.bPagar_Baixar = true;

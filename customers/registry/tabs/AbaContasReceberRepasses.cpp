@@ -6,7 +6,6 @@
 #include "core/Utilities.h"
 #include "customers/registry/tabs/AbasComuns.h"
 #include "customers/registry/tabs/AbasDados.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/collection/ContaCobranca.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
@@ -16,6 +15,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
 #include "verticals/ModulosVerticais.h"
+#include "data/ReferenceLookups.h"
 
 using namespace AbasCliente;
 using namespace RepassesContasReceber;
@@ -284,8 +284,8 @@ TfRelComprovantePagtoAReceber::Dados dadosRecibo(int idCliente, bool comPagament
     d.parcelaDe = campo(ds, "PARCELA_DE")->asInteger();
     if (comPagamento) {
         // The payment type's name is a lookup on the payment types' list.
-        if (!DMClient->cdsTipoPagamento->active())
-            DMClient->cdsTipoPagamento->open();
+        if (!referenceLookups().cdsTipoPagamento->active())
+            referenceLookups().cdsTipoPagamento->open();
         d.id = campo(pg, "ID")->asInteger();
         d.parcela = campo(pg, "PARCELA_PG")->asInteger();
         d.pagamento = campo(pg, "DT_PAGAMENTO")->asDate();

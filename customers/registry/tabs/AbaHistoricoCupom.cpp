@@ -3,7 +3,6 @@
 
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
-#include "data/DMClient.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -13,6 +12,7 @@
 #include "reports/RelCupomResumidoPeriodo.h"
 #include "sales/SalesData.h"
 #include "sales/VisualizaItensCupom.h"
+#include "data/ClientSession.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -210,7 +210,8 @@ void AbaHistoricoCupom::relatorioResumido(bool trocas)
     rel.RLMemo->Lines << QStringLiteral("     Tipo de Pagamento ");
     rel.RLMemoValor->Lines << QStringLiteral("   Valor ");
     if (salesData().SelecionaCupomPagamentosPeriodo(QDate(), QDate(), compl_, false, false)) {
-        listarPagamentos(DMClient->sds_Con_2Camadas, rel.RLMemo->Lines, rel.RLMemoValor->Lines, 10);
+        listarPagamentos(clientSession().sds_Con_2Camadas, rel.RLMemo->Lines,
+                         rel.RLMemoValor->Lines, 10);
     }
     // The list of sales is the one on screen: the preview reads it from its first row.
     ds->first();

@@ -5,7 +5,7 @@
 #include "core/WaitScreenProgram.h"
 #include "customers/RelOSCupomResumidoPeriodo.h"
 #include "customers/VisualizaItensOS.h"
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -117,7 +117,8 @@ void AbaHistoricoOS::spRelOSPeriodoClick()
                                .arg(m_idCliente)
                                .arg(empresa());
     if (salesData().SelecionaOSPagamentosPeriodo(compl_, true, hoje, hoje)) {
-        listarPagamentos(DMClient->sds_Con_2Camadas, rel.RLMemo->Lines, rel.RLMemoValor->Lines, 18);
+        listarPagamentos(clientSession().sds_Con_2Camadas, rel.RLMemo->Lines,
+                         rel.RLMemoValor->Lines, 18);
     }
     rel.PreviewModal(this);
 }

@@ -4,13 +4,13 @@
 
 #include "core/FormSession.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QDateTime>
 #include <QFormLayout>
@@ -84,17 +84,18 @@ void AbaTrocaHaver::sbResetHaverClick()
                                 : 0.0;
     const QString saldo = Format::formatFloat(QStringLiteral("#,##0.00"), anterior);
     // A failure here reaches the error handler before anything is audited.
-    DMServer->Conexao->execute(
+    serverConnections().Conexao->execute(
         QStringLiteral(" update cliente_troca_haver set  valor_haver =  0, valor_haver_usado = 0 "
                        " where id_cliente = :id_cliente  and id_empresa = :id_empresa "),
         SqlParams{{QStringLiteral("id_cliente"), m_idCliente},
                   {QStringLiteral("id_empresa"), empresa()}});
-    DMClient->ExecutaSQLLog(FormSession::loggedUser().id, QStringLiteral("D"),
-                            QStringLiteral("ID_CLIENTE=%1 | ID_EMPRESA=%2 | SALDO=%3")
-                                .arg(m_idCliente)
-                                .arg(empresa())
-                                .arg(saldo),
-                            QDateTime::currentDateTime(), QStringLiteral("Cliente Troca Haver"));
+    clientSession().ExecutaSQLLog(FormSession::loggedUser().id, QStringLiteral("D"),
+                                  QStringLiteral("ID_CLIENTE=%1 | ID_EMPRESA=%2 | SALDO=%3")
+                                      .arg(m_idCliente)
+                                      .arg(empresa())
+                                      .arg(saldo),
+                                  QDateTime::currentDateTime(),
+                                  QStringLiteral("Cliente Troca Haver"));
     AtualizaTrocaHaverCliente();
     janelaMensagem(QStringLiteral("Atenção... O Haver foi zerado com sucesso !!!"),
                    QStringLiteral("Modulo - Cliente/Haver"), true);

@@ -5,12 +5,12 @@
 #include "core/Utilities.h"
 #include "customers/CustomersData.h"
 #include "platform/Exceptions.h"
-#include "data/DMClient.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Messages.h"
+#include "data/ClientSession.h"
 
 #include <QDateEdit>
 #include <QDateTime>
@@ -62,7 +62,7 @@ void destacarColuna(DataGrid *grid, const QString &field)
 
 int empresa()
 {
-    return DMClient->idEmpresa_DM;
+    return clientSession().idEmpresa_DM;
 }
 
 QString nomeCliente(int idCliente)
@@ -167,8 +167,8 @@ bool excluirComAuditoria(ClientDataSet *ds, const QString &tabela)
         ds->cancelUpdates();
         return false;
     }
-    DMClient->ExecutaSQLLog(FormSession::loggedUser().id, QStringLiteral("D"), texto,
-                            QDateTime::currentDateTime(), tabela);
+    clientSession().ExecutaSQLLog(FormSession::loggedUser().id, QStringLiteral("D"), texto,
+                                  QDateTime::currentDateTime(), tabela);
     return true;
 }
 
@@ -178,9 +178,9 @@ namespace AbasCliente {
 
 QString configuracaoGeral(const char *campo)
 {
-    ClientDataSet *config = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *config = clientSession().cdsConfiguracoesGerais;
     if (!config->active())
-        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+        clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     if (!config->active() || config->isEmpty())
         return {};
     const Field *f = config->findField(QString::fromLatin1(campo));

@@ -2,17 +2,17 @@
 
 #include "core/FormSession.h"
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
-#include "data/DMServer.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -178,7 +178,7 @@ bool TfAntecipacaoRecebeiveis::ConfirmarTotais(const Operacao &operacao, QWidget
     dialogo.LMensagem->setText(operacao.mensagem);
     dialogo.sTipo_Recebivel = operacao.tipo;
     dialogo.IDUsuario = usuario.id;
-    dialogo.iID_Empresa = DMClient->idEmpresa_DM;
+    dialogo.iID_Empresa = clientSession().idEmpresa_DM;
     dialogo.iID_BancoConta = operacao.idBancoConta;
     dialogo.bInserir = novo;
     dialogo.bPagar_Baixar = false;
@@ -224,7 +224,7 @@ QString gravar(ClientDataSet *linhas, const QList<Comando> &comandos)
         if (recusa.isEmpty())
             recusa = e.message();
     };
-    SqlConnection &conexao = *DMServer->Conexao;
+    SqlConnection &conexao = *serverConnections().Conexao;
     try {
         SqlTransaction tx(conexao);
         for (const Comando &c : comandos)
@@ -243,12 +243,12 @@ QString gravar(ClientDataSet *linhas, const QList<Comando> &comandos)
 QString estornar(const Comando &exclusao, const Comando &marca, const QString &auditoria,
                  const QString &tabela, int idUsuario)
 {
-    SqlConnection &conexao = *DMServer->Conexao;
+    SqlConnection &conexao = *serverConnections().Conexao;
     try {
         SqlTransaction tx(conexao);
         conexao.execute(exclusao.sql, exclusao.parametros);
-        DMClient->ExecutaSQLLog(idUsuario, QStringLiteral("D"), auditoria,
-                                DMClient2->agora(), tabela);
+        clientSession().ExecutaSQLLog(idUsuario, QStringLiteral("D"), auditoria,
+                                      DMClient2->agora(), tabela);
         conexao.execute(marca.sql, marca.parametros);
         tx.commit();
     } catch (const Error &e) {

@@ -6,9 +6,7 @@
 #include "collection/printing/BoletoFCFortes.h"
 #include "core/ScreenRegistry.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "data/MessageWindow.h"
 #include "finance/accounts/collection/ContaCobranca.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
@@ -23,6 +21,8 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "sales/registries/ConsultaContaCorrente.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -234,7 +234,7 @@ void TfConsultaLanctoReceber::FormShow()
     ListarCampoCliente = {0};
     cboxAtivo->addItem(QStringLiteral("Nenhum"));
     if (customersData().LocalizaCliente(QStringLiteral(" and c.ATIVO = 'S' and C.ID_EMPRESA = %1 ")
-                                            .arg(DMClient->idEmpresa_DM),
+                                            .arg(clientSession().idEmpresa_DM),
                                         QStringLiteral(" order by C.NOME "))) {
         ClientDataSet *c = customersData().cdsConsCliente;
         for (c->first(); !c->eof(); c->next()) {
@@ -261,16 +261,17 @@ void TfConsultaLanctoReceber::FormShow()
 
 void TfConsultaLanctoReceber::carregar(const QString &condicao)
 {
-    const Field *razao =
-        DMClient->cdsConfiguracoesGerais->findField(QStringLiteral("CONTA_RECEBER_VER_RAZAO"));
-    const QString nome = razao && DMClient->cdsConfiguracoesGerais->active()
+    const Field *razao = clientSession().cdsConfiguracoesGerais->findField(
+        QStringLiteral("CONTA_RECEBER_VER_RAZAO"));
+    const QString nome = razao && clientSession().cdsConfiguracoesGerais->active()
                                  && razao->asString() == QLatin1String("S")
                              ? QStringLiteral("RAZAO")
                              : QStringLiteral("NOME");
     // Only the current company's receivables: the remittance issues them under its name.
     receivablesData().SelecionarLanctoRecTitulos_Periodo(
         QDateTime(dtIni->date(), QTime(0, 0)), QDateTime(dtFim->date(), QTime(23, 59, 59, 999)),
-        QStringLiteral(" and lr.ID_EMPRESA = %1 ").arg(DMClient->idEmpresa_DM) + condicao, nome);
+        QStringLiteral(" and lr.ID_EMPRESA = %1 ").arg(clientSession().idEmpresa_DM) + condicao,
+        nome);
     ClientDataSet *ds = lista();
     if (ds->active())
         ds->first();
@@ -312,7 +313,7 @@ void TfConsultaLanctoReceber::CalculaTotais()
     receivablesData().SelecionarLancamento_Receber_PeriodoValores(
         QDateTime(dtIni->date(), QTime(0, 0)), QDateTime(dtFim->date(), QTime(23, 59, 59, 999)),
         condicaoSituacao() + condicaoTipoDoc()
-            + QStringLiteral(" and lr.ID_EMPRESA = %1 ").arg(DMClient->idEmpresa_DM),
+            + QStringLiteral(" and lr.ID_EMPRESA = %1 ").arg(clientSession().idEmpresa_DM),
         qtde, valor);
     lblTotal->setText(QString::number(qint64(qtde)));
     lblTotalSelecionado->setText(dinheiro(valor));
@@ -415,7 +416,7 @@ void TfConsultaLanctoReceber::gerarRemessa()
     ClientDataSet *ds = lista();
     const int idConta = conta->fieldByName(QStringLiteral("ID"))->asInteger();
     const bool agrupar = chkAgrupar->isChecked();
-    SqlConnection &conexao = *DMServer->Conexao;
+    SqlConnection &conexao = *serverConnections().Conexao;
     QString arquivo;
     {
         MessageWindow janela(QStringLiteral("Aguarde... iniciando processo de definição do banco."));
@@ -492,7 +493,7 @@ void TfConsultaLanctoReceber::gerarRemessa()
             if (customersData().LocalizaCliente_SDS(QStringLiteral(" and C.ID_EMPRESA = %1 and c.id = %2")
                                                         .arg(m.idEmpresa)
                                                         .arg(m.idCliente))) {
-                ClientDataSet *cli = DMClient->sds_Con_2Camadas;
+                ClientDataSet *cli = clientSession().sds_Con_2Camadas;
                 const QString nome = texto(cli, "NOME");
                 t.Sacado().NomeSacado = nome.trimmed().isEmpty() ? texto(cli, "RAZAO") : nome;
                 const bool fisica = texto(cli, "PF_PJ") == QLatin1String("F");

@@ -6,12 +6,13 @@
 #include "collection/Titulo.h"
 #include "core/Utilities.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QRegularExpression>
 
@@ -77,10 +78,10 @@ bool configurar(TTucaBoleto &boleto)
     boleto.setClock(DMClient2->agora());
     boleto.Banco()->setTipoCobranca(tipo);
 
-    DMClient->SelecionaEmpresa(DMClient->idEmpresa_DM);
-    ClientDataSet *empresa = DMClient->cdsEmpresa;
-    if (!DMClient->cdsMunicipoLookup->active())
-        DMClient->cdsMunicipoLookup->open();
+    clientSession().SelecionaEmpresa(clientSession().idEmpresa_DM);
+    ClientDataSet *empresa = clientSession().cdsEmpresa;
+    if (!referenceLookups().cdsMunicipoLookup->active())
+        referenceLookups().cdsMunicipoLookup->open();
 
     TTucaCedente &c = *boleto.Cedente();
     c.setAgencia(texto(conta, "AGENCIA").trimmed());
@@ -157,7 +158,7 @@ void preencherTitulo(TTucaTitulo &t, ClientDataSet &receber, const QString &nume
     if (customersData().LocalizaCliente_SDS(QStringLiteral(" and C.ID_EMPRESA = %1 and c.id = %2")
                                                 .arg(idEmpresa)
                                                 .arg(idCliente))) {
-        ClientDataSet *cli = DMClient->sds_Con_2Camadas;
+        ClientDataSet *cli = clientSession().sds_Con_2Camadas;
         const QString nome = texto(cli, "NOME");
         t.Sacado().NomeSacado = nome.trimmed().isEmpty() ? texto(cli, "RAZAO") : nome;
         const bool fisica = texto(cli, "PF_PJ") == QLatin1String("F");

@@ -7,7 +7,6 @@
 #include "finance/banking/BankingData.h"
 #include "screens/ConsultaCliente.h"
 #include "customers/ConsultaVendedor.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/collection/AntecipacaoRecebeiveis.h"
 #include "finance/accounts/collection/ControleTituloBancariosItemEstorno.h"
@@ -29,6 +28,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "products/stock/ReportSelectors.h"
 #include "sales/closing/JanelasFechamento.h"
+#include "data/ClientSession.h"
 
 #include <QComboBox>
 #include <cmath>
@@ -337,7 +337,7 @@ void TfControleTituloBancarios::FormShow()
 void TfControleTituloBancarios::carregarContas()
 {
     DMClient2->SelecionarContaBancaria(
-        QStringLiteral(" and ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM));
+        QStringLiteral(" and ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM));
     ClientDataSet *bancos = DMClient2->cdsBanco;
     if (!bancos->active())
         bancos->open();
@@ -355,7 +355,7 @@ void TfControleTituloBancarios::mostrarConta()
 void TfControleTituloBancarios::recarregarOperacoes()
 {
     bankingData().SelecionarControle_Titulos_Bancario_Periodo(dtpInicio->date(), dtpFinal->date(),
-                                                           QString(), DMClient->idEmpresa_DM);
+                                                           QString(), clientSession().idEmpresa_DM);
     CalcularRegistrosTela();
     mostraQuantidade();
     if (m_editando)
@@ -415,7 +415,7 @@ void TfControleTituloBancarios::sbFiltrarAntecipacaoClick()
             QStringLiteral("AVISO... Data inicio do período menor que data da Antecipação!!!\r"
                            "(Pode ocorrer de problemas no calculo de prazo e juros.)"),
             QStringLiteral("Modulo - ANTECIPAÇÃO RECEBIVEIS"), true, this);
-    QString condicao = QStringLiteral(" and LAR.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    QString condicao = QStringLiteral(" and LAR.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     if (edtCodigoCliente->text().trimmed() != QLatin1String("*"))
         condicao +=
             QStringLiteral(" and LAR.ID_CLIENTE = %1").arg(edtCodigoCliente->text().toInt());
@@ -511,7 +511,7 @@ void TfControleTituloBancarios::ac_salvarExecute()
         QStringLiteral(" AND ID_LANCAMENTO_A_RECEBER = 0 AND ID_EMPRESA = 0 "));
     ClientDataSet *linhas = bankingData().cdsLancamento_A_Receber_Antecipado;
     const int conta = dblContaAntecipacao->currentData().toInt();
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     const int usuario = FormSession::loggedUser().id;
     const double taxa = edtTaxaJuros->value();
     QList<OperacaoBancaria::Comando> marcas;
@@ -602,7 +602,7 @@ void TfControleTituloBancarios::MostrarOperacao(int idBancoConta, const QDate &d
         QStringLiteral("LAR_ANT.DATA_ANTECIPADO"), dia, dia,
         QStringLiteral(" and LAR.ID_EMPRESA = %1 and LAR.ANTECIPADO = 'S'  and "
                        "LAR_ANT.ID_BANCO_CONTA = %2")
-            .arg(DMClient->idEmpresa_DM)
+            .arg(clientSession().idEmpresa_DM)
             .arg(idBancoConta),
         QStringLiteral(" Order by LAR.DT_VENCIMENTO, LAR.ID "), QStringLiteral("NOME"));
     CalcularRegistrosTelaMarcacao();
@@ -678,7 +678,7 @@ void TfControleTituloBancarios::estornar(bool todos)
         if (!dialogo.bConfirmado)
             return;
     }
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     OperacaoBancaria::estornarLinhas(
         ds, todos,
         [empresa](int id) {

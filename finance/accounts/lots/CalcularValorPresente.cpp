@@ -4,7 +4,6 @@
 #include "core/Money.h"
 #include "core/ScreenProgress_Informar.h"
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
 #include "finance/accounts/lots/LancamentosAReceberBaixa_LotesQuitar.h"
 #include "finance/accounts/lots/RelComprovanteValorPresente.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "verticals/lots/DMLoteamentoClient.h"
+#include "data/ClientSession.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -294,7 +294,7 @@ void TfCalcularValorPresente::calculando(const QString &texto, bool quitacao)
 
 void TfCalcularValorPresente::bbGravarClick()
 {
-    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     if (parcelaApartir() != iPrimeira_Parcela_LoteAberto) {
         Messages::information(
             QStringLiteral("Aviso\nPara Quitação o correto é a partir da primeira parcela em "
@@ -308,7 +308,7 @@ void TfCalcularValorPresente::bbGravarClick()
 
 void TfCalcularValorPresente::BitBtn1Click()
 {
-    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     calculando(QStringLiteral("Calculando VPL - Amortização..."), false);
 }
 
@@ -319,8 +319,8 @@ void TfCalcularValorPresente::cBoxQuitar_AmortizarClick()
         bbPagar->setText(QStringLiteral("Amortizar Parcelas"));
         return;
     }
-    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
-    const Field *semIgpm = DMClient->cdsConfiguracoesGerais->findField(
+    clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
+    const Field *semIgpm = clientSession().cdsConfiguracoesGerais->findField(
         QStringLiteral("QUITARAMORTIZARSEMIGPM"));
     if (semIgpm && semIgpm->asString() == QLatin1String("N")
         && (EditTaxaDeIGPM->value() == 0 || EdtIndiceIGMP->value() == 0)) {
@@ -337,7 +337,7 @@ void TfCalcularValorPresente::cBoxQuitar_AmortizarClick()
 
 void TfCalcularValorPresente::bbPagarClick()
 {
-    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     if (cBoxQuitar_Amortizar->isChecked()) {
         setParcelaApartir(iPrimeira_Parcela_LoteAberto);
         EditParcelaApartirExit();

@@ -3,9 +3,7 @@
 #include "core/FormSession.h"
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "finance/accounts/lots/Refinanciamento.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/BankingData.h"
@@ -18,6 +16,8 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -139,7 +139,7 @@ void TfConsultaRefinanciamento::GridDblClick()
 
 double TfConsultaRefinanciamento::totalPagoBloqueante(int f)
 {
-    QSqlQuery q = DMServer->Conexao->query(
+    QSqlQuery q = serverConnections().Conexao->query(
         QStringLiteral("SELECT COALESCE(SUM(R.TOTAL_PAGO), 0) FROM LANCAMENTO_A_RECEBER R "
                        "WHERE R.ID_REFINANCIAMENTO = :pa0 AND R.PARCELA <> 0 AND NOT EXISTS "
                        "(SELECT 1 FROM LANCTO_A_REC_REFINAN B WHERE B.ID_REFINANCIAMENTO = :pa0 "
@@ -207,7 +207,7 @@ void TfConsultaRefinanciamento::BitBtn1Click()
 
 bool TfConsultaRefinanciamento::Desfazer_Refinanciamento(int f)
 {
-    SqlConnection &c = *DMServer->Conexao;
+    SqlConnection &c = *serverConnections().Conexao;
     QSqlQuery controle = c.query(
         QStringLiteral("SELECT ID_EMPRESA, ID_CLIENTE, NUM_NOTA, QUANT_PARC_REFIN, SALDO_DEVEDOR, "
                        "CAIXA_OU_BANCO, DESFEITO FROM LANCTO_A_REC_CONTRREFI WHERE ID = :pa0"),
@@ -359,7 +359,7 @@ bool TfConsultaRefinanciamento::Desfazer_Refinanciamento(int f)
                                  "DESFEITO = 'S' Where ID = :pa1"),
                   {usuario, f});
         // Undone only with its audit row (the audit service told the user).
-        if (!DMClient->ExecutaSQLLog(
+        if (!clientSession().ExecutaSQLLog(
                 usuario, QStringLiteral("D"),
                 QStringLiteral("Desfazer o Refinanciamento Cliente:%1 Nº Contrato "
                                "Venda:%2 Qtd.Parcelas:%3 Saldo Devedor:%4")

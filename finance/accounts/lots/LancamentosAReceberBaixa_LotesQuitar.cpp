@@ -4,9 +4,7 @@
 #include "core/Mensagem.h"
 #include "core/Money.h"
 #include "core/Utilities.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/BankingData.h"
@@ -20,6 +18,10 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
+#include "data/PostingAccounts.h"
+#include "data/ServerConnections.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -111,12 +113,12 @@ QVector<double> TfLancamentosAReceberBaixa_LotesQuitar::Calcular_Tabela_Amortiza
 void TfLancamentosAReceberBaixa_LotesQuitar::FormShow()
 {
     JvDBDateEditPagamento->setDate(DMClient2->agora().date());
-    ClientDataSet *tipos = DMClient->cdsTipoPagamento;
+    ClientDataSet *tipos = referenceLookups().cdsTipoPagamento;
     if (tipos->active())
         tipos->close();
     tipos->open();
     dblTipoPagamento->setList(tipos, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
-    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     ClientDataSet *contas = DMClient2->cdsBanco_Conta;
     if (contas->active())
         contas->close();
@@ -124,11 +126,11 @@ void TfLancamentosAReceberBaixa_LotesQuitar::FormShow()
     dblBancoConta->setList(contas, QStringLiteral("ID"), QStringLiteral("NUM_CONTA"));
     DMClient2->SelecionaPlano_de_Contas_Crud(
         QStringLiteral(" and SINAL <> '-' and SINAL <> 'n' and ID_EMPRESA = %1")
-            .arg(DMClient->idEmpresa_DM),
+            .arg(clientSession().idEmpresa_DM),
         QString());
     dblPlanoConta->setList(DMClient2->cdsPlano_Conta, QStringLiteral("ID"),
                            QStringLiteral("DESCRICAO"));
-    dblPlanoConta->setKey(DMClient->RetornaIDFixoPlanoConta_Conta_Receber());
+    dblPlanoConta->setKey(postingAccounts().RetornaIDFixoPlanoConta_Conta_Receber());
     LMensagem->setText((bQuitar ? QStringLiteral("Quitação do Lote ")
                                 : QStringLiteral("Amortização do Lote "))
                        + sQuadraLote + QStringLiteral(" - Valor : ")
@@ -149,7 +151,7 @@ TfLancamentosAReceberBaixa_LotesQuitar::parcelasAbertas(bool travar) const
     const int idEmpresa = lista->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger();
     const int idCliente = lista->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
     const QList<QSqlRecord> linhas = lerTodasComTrava(
-        *DMServer->Conexao,
+        *serverConnections().Conexao,
         QStringLiteral("SELECT ID, PARCELA, PARCELA_DE, (VALOR + TOTAL_MULTA + TOTAL_JUROS + "
                        "TOTAL_OUTROS - TOTAL_DESCONTO - TOTAL_PAGO), DT_VENCIMENTO, NUM_DOCUMENTO "
                        "FROM LANCAMENTO_A_RECEBER WHERE ID_EMPRESA = :pa0 AND ID_CLIENTE = :pa1 "
@@ -216,7 +218,7 @@ bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcel
     const int usuario = FormSession::loggedUser().id;
     const int idEmpresa = parcelas.first().idEmpresa;
     const int idCliente = parcelas.first().idCliente;
-    const int idPlanoConta = DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
+    const int idPlanoConta = postingAccounts().RetornaIDFixoPlanoConta_Conta_Receber();
     const QString documento = sQuadraLote + QStringLiteral(" -PARC.")
                               + QString::number(iParcela_APartir) + QStringLiteral(" A ")
                               + QString::number(iParcela_APartir + iParcelasRestantes - 1);
@@ -224,7 +226,7 @@ bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcel
         parcelasContrato, iParcela_APartir, dValorParcela_Hoje, dTaxaJuros,
         dValor_Presente_Total);
 
-    SqlConnection &c = *DMServer->Conexao;
+    SqlConnection &c = *serverConnections().Conexao;
     try {
         SqlTransaction tx(c);
         // The instalments as they stand now, held until this settlement commits: another
@@ -252,10 +254,10 @@ bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcel
         const QString docInicio =
             inicio != parcelas.end() ? inicio->numDocumento : parcelas.last().numDocumento;
         ReceivableSettlement::exigirAuditoria(
-            DMClient->ExecutaSQLLog(usuario, QStringLiteral("U"),
-                                    QStringLiteral("Quitação Lote: ") + docInicio,
-                                    DMClient2->agora(),
-                                    QStringLiteral("Contas a Receber/Quitação VPL")));
+            clientSession().ExecutaSQLLog(usuario, QStringLiteral("U"),
+                                          QStringLiteral("Quitação Lote: ") + docInicio,
+                                          DMClient2->agora(),
+                                          QStringLiteral("Contas a Receber/Quitação VPL")));
 
         const int idCaixa = bankingData().RetornaID_CaixaDiaPorUsuario(dataPagamento, idEmpresa,
                                                                    usuario);
@@ -272,7 +274,7 @@ bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcel
         int idExtrato = 0;
         if (banco) {
             const int conta = dblBancoConta->key().toInt();
-            idExtrato = DMServer->GenID(QStringLiteral("BANCO_CONTA_EXTRATO"));
+            idExtrato = serverConnections().GenID(QStringLiteral("BANCO_CONTA_EXTRATO"));
             c.execute(QStringLiteral(
                           "INSERT INTO BANCO_CONTA_EXTRATO (ID, TIPO, DATA, ID_BANCO_CONTA, "
                           "ID_PLANO_CONTA, DESCRICAO, DOCUMENTO, NUM_CHEQUE, VALOR_CREDITO, "
@@ -309,7 +311,8 @@ bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcel
                 auto taxa = [saldo](double valor) {
                     return saldo != 0 ? Format::roundHalfAway(valor / saldo * 100, 4) : 0.0;
                 };
-                const int idPagamento = DMServer->GenID(QStringLiteral("LANCAMENTO_A_RECEBER_PG"));
+                const int idPagamento =
+                    serverConnections().GenID(QStringLiteral("LANCAMENTO_A_RECEBER_PG"));
                 c.execute(
                     QStringLiteral(
                         "INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, "

@@ -3,9 +3,7 @@
 #include "core/FormSession.h"
 #include "core/Mensagem.h"
 #include "core/Utilities.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/BankingData.h"
@@ -20,6 +18,10 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
+#include "data/PostingAccounts.h"
+#include "data/ServerConnections.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -145,13 +147,13 @@ QDate TfLanctoARecRefinanciamento::ProcessaAnalisaDataFutura(int diaFixo, const 
 void TfLanctoARecRefinanciamento::FormShow()
 {
     JvDBDateEditPagamento->setDate(DMClient2->agora().date());
-    const int empresa = dados.idEmpresa ? dados.idEmpresa : DMClient->idEmpresa_DM;
-    ClientDataSet *tipos = DMClient->cdsTipoPagamento;
+    const int empresa = dados.idEmpresa ? dados.idEmpresa : clientSession().idEmpresa_DM;
+    ClientDataSet *tipos = referenceLookups().cdsTipoPagamento;
     if (tipos->active())
         tipos->close();
     tipos->open();
     dblTipoPagamento->setList(tipos, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
-    DMClient->SelecionaConfig_Gerais_Empresa(empresa);
+    clientSession().SelecionaConfig_Gerais_Empresa(empresa);
     ClientDataSet *documentos = DMClient2->cdsTipoDocumento;
     if (documentos->active())
         documentos->close();
@@ -175,7 +177,7 @@ void TfLanctoARecRefinanciamento::FormShow()
         QString());
     dblPlanoConta->setList(DMClient2->cdsPlano_Conta, QStringLiteral("ID"),
                            QStringLiteral("DESCRICAO"));
-    dblPlanoConta->setKey(DMClient->RetornaIDFixoPlanoConta_Conta_Receber());
+    dblPlanoConta->setKey(postingAccounts().RetornaIDFixoPlanoConta_Conta_Receber());
     dblTipoDocumento->setFocus();
 }
 
@@ -223,7 +225,7 @@ void TfLanctoARecRefinanciamento::bbGravarClick()
     progresso(QStringLiteral("Aguarde... Criando log do refinanciamento."));
     EventWait::processEventsFor(pausaMs);
 
-    SqlConnection &c = *DMServer->Conexao;
+    SqlConnection &c = *serverConnections().Conexao;
     bool gravado = false;
     try {
         SqlTransaction tx(c);
@@ -266,7 +268,7 @@ void TfLanctoARecRefinanciamento::lancar(double valor, int parcela, int idRefina
         + QStringLiteral(" DE ") + QString::number(igpm ? 0 : dados.parcelaDe);
     idCaixa = bankingData().RetornaID_CaixaDiaPorUsuario(pagamento, dados.idEmpresa, usuario);
     idMovimento = bankingData().VincularAOCaixa(
-        usuario, dados.idEmpresa, DMClient->RetornaIDFixoPlanoConta_Conta_Receber(),
+        usuario, dados.idEmpresa, postingAccounts().RetornaIDFixoPlanoConta_Conta_Receber(),
         QDateTime(pagamento, DMClient2->agora().time()),
         ((igpm ? QStringLiteral("IGP-M Aplicado.-") : QStringLiteral("Quitação Parc.-"))
          + dados.nomeCliente)
@@ -289,14 +291,14 @@ void TfLanctoARecRefinanciamento::Lancar_Conta_Banco(double valor, const QString
                                                      const QString &documento,
                                                      int idRefinanciamento)
 {
-    SqlConnection &c = *DMServer->Conexao;
-    const int id = DMServer->GenID(QStringLiteral("BANCO_CONTA_EXTRATO"));
+    SqlConnection &c = *serverConnections().Conexao;
+    const int id = serverConnections().GenID(QStringLiteral("BANCO_CONTA_EXTRATO"));
     c.execute(QStringLiteral("INSERT INTO BANCO_CONTA_EXTRATO (ID, TIPO, DATA, ID_BANCO_CONTA, "
                              "ID_PLANO_CONTA, DESCRICAO, DOCUMENTO, NUM_CHEQUE, VALOR_CREDITO, "
                              "VALOR_DEBITO, CONCILIADO, DATA_ALT) VALUES (:pa0, 'C', :pa1, :pa2, "
                              ":pa3, :pa4, :pa5, 0, :pa6, 0, 'S', :pa7)"),
               {id, JvDBDateEditPagamento->date(), dblBancoConta->key().toInt(),
-               DMClient->RetornaIDFixoPlanoConta_Conta_Receber(), descricao.left(80),
+               postingAccounts().RetornaIDFixoPlanoConta_Conta_Receber(), descricao.left(80),
                documento.left(30), valor, DMClient2->agora()});
     c.execute(QStringLiteral(" INSERT INTO lancto_a_rec_refin_banco  (id_extrato, "
                              "id_refinanciamento) Values (:pa0, :pa1)"),
@@ -313,15 +315,15 @@ void TfLanctoARecRefinanciamento::BaixarParcela_Vencimento(double valor, double 
     const double taxaDesconto =
         saldo != 0 ? Format::roundHalfAway(descontoCentavos / saldo * 100, 4) : 0.0;
     const QDate pagamento = JvDBDateEditPagamento->date();
-    DMServer->Conexao->execute(
+    serverConnections().Conexao->execute(
         QStringLiteral("INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, "
                        "ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA, ID_CAIXA_MOVIMENTO, "
                        "PARCELA_PG, DT_PAGAMENTO, VALOR, TAXA_DESCONTO, VALOR_DESCONTO, "
                        "TAXA_JUROS, VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, TAXA_OUTROS, "
                        "VALOR_OUTROS, DIAS_PG) VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, "
                        ":pa7, :pa8, :pa9, :pa10, :pa11, 0, 0, 0, 0, 0, 0, :pa12)"),
-        {DMServer->GenID(QStringLiteral("LANCAMENTO_A_RECEBER_PG")), idReceber, dados.idEmpresa,
-         dblTipoPagamento->key().toInt(), FormSession::loggedUser().id,
+        {serverConnections().GenID(QStringLiteral("LANCAMENTO_A_RECEBER_PG")), idReceber,
+         dados.idEmpresa, dblTipoPagamento->key().toInt(), FormSession::loggedUser().id,
          idMovimento == 0 ? 0 : idCaixa, idMovimento,
          receivablesData().SelecionarLancamento_Receber_Cupom_PG_MAX(idReceber, dados.idEmpresa)
              + 1,
@@ -333,7 +335,7 @@ void TfLanctoARecRefinanciamento::BaixarParcela_Vencimento(double valor, double 
 
 void TfLanctoARecRefinanciamento::processar()
 {
-    SqlConnection &c = *DMServer->Conexao;
+    SqlConnection &c = *serverConnections().Conexao;
     const int usuario = FormSession::loggedUser().id;
     const bool banco = rgTipoParam->itemIndex() == 1;
     // The instalments paid now, as they stand now and held until the refinancing commits:
@@ -387,12 +389,10 @@ void TfLanctoARecRefinanciamento::processar()
                              ",ID_REFINANCIAMENTO = :pa0 Where ID_EMPRESA = :pa1 and ID_CLIENTE = "
                              ":pa2 and NUM_NOTA = :pa3 and PARCELA >= :pa4 and PARCELA <= :pa5"),
               {f, dados.idEmpresa, dados.idCliente, dados.numNota, dados.parcelaApartir, ultima});
-    ReceivableSettlement::exigirAuditoria(
-        DMClient->ExecutaSQLLog(usuario, QStringLiteral("U"),
-                                QStringLiteral("Quita parte parcelas e Refinancia Saldo Lote: ")
-                                    + numDocumento,
-                                DMClient2->agora(),
-                                QStringLiteral("Contas a Receber/Refinanciamento")));
+    ReceivableSettlement::exigirAuditoria(clientSession().ExecutaSQLLog(
+        usuario, QStringLiteral("U"),
+        QStringLiteral("Quita parte parcelas e Refinancia Saldo Lote: ") + numDocumento,
+        DMClient2->agora(), QStringLiteral("Contas a Receber/Refinanciamento")));
 
     progresso(QStringLiteral("Aguarde... Apagando lançamentos futuros."));
     c.execute(QStringLiteral(" DELETE from LANCAMENTO_A_RECEBER  Where ID_EMPRESA = :pa0 and "
@@ -400,10 +400,10 @@ void TfLanctoARecRefinanciamento::processar()
                              "PARCELA >= :pa3 "),
               {dados.idEmpresa, dados.idCliente, dados.numNota, ultima});
     ReceivableSettlement::exigirAuditoria(
-        DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"),
-                                QStringLiteral("Refinanciamento Lote: ") + numDocumento,
-                                DMClient2->agora(),
-                                QStringLiteral("Contas a Receber/Excluir e Refinanciar")));
+        clientSession().ExecutaSQLLog(usuario, QStringLiteral("D"),
+                                      QStringLiteral("Refinanciamento Lote: ") + numDocumento,
+                                      DMClient2->agora(),
+                                      QStringLiteral("Contas a Receber/Excluir e Refinanciar")));
 
     progresso(QStringLiteral("Aguarde... Gerando novas parcelas."));
     GerarContasAReceber(f);
@@ -411,7 +411,7 @@ void TfLanctoARecRefinanciamento::processar()
 
 void TfLanctoARecRefinanciamento::GerarContasAReceber(int f)
 {
-    SqlConnection &c = *DMServer->Conexao;
+    SqlConnection &c = *serverConnections().Conexao;
     const int usuario = FormSession::loggedUser().id;
     const QDate hoje = DMClient2->agora().date();
     const QString mesAno = Format::formatDate(QStringLiteral("mm/yyyy"), hoje);
@@ -441,10 +441,10 @@ void TfLanctoARecRefinanciamento::GerarContasAReceber(int f)
                                         ? Format::roundHalfAway(dados.valorUltimaParcela, 2)
                                         : valor;
         c.execute(insercao,
-                  {DMServer->GenID(QStringLiteral("LANCAMENTO_A_RECEBER")), dados.idEmpresa,
-                   dblTipoDocumento->key().toInt(), dados.idCliente, dados.idVendedor, usuario,
-                   dados.numNota, p, fim, hoje, vencimento, valorParcela, dados.numDocumento,
-                   dados.indiceIGPM, mesAno, f, DMClient2->agora(),
+                  {serverConnections().GenID(QStringLiteral("LANCAMENTO_A_RECEBER")),
+                   dados.idEmpresa, dblTipoDocumento->key().toInt(), dados.idCliente,
+                   dados.idVendedor, usuario, dados.numNota, p, fim, hoje, vencimento, valorParcela,
+                   dados.numDocumento, dados.indiceIGPM, mesAno, f, DMClient2->agora(),
                    reajuste ? QStringLiteral("S") : QStringLiteral("N"), QVariant()});
         ++contador;
     }
@@ -452,7 +452,7 @@ void TfLanctoARecRefinanciamento::GerarContasAReceber(int f)
     const double parcelaIGPM = Format::roundHalfAway(EditParcelaIGPM->value(), 2);
     if (parcelaIGPM <= 0)
         return;
-    const int idIGPM = DMServer->GenID(QStringLiteral("LANCAMENTO_A_RECEBER"));
+    const int idIGPM = serverConnections().GenID(QStringLiteral("LANCAMENTO_A_RECEBER"));
     const int tipo = m_tiposDocumento.value(cboxTipoDeDocumento->currentIndex());
     c.execute(insercao, {idIGPM, dados.idEmpresa, tipo, dados.idCliente, dados.idVendedor, usuario,
                          dados.numNota, 0, 0, hoje, hoje, parcelaIGPM, dados.numDocumento,

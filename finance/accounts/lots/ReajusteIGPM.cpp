@@ -1,9 +1,7 @@
 #include "finance/accounts/lots/ReajusteIGPM.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -14,6 +12,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "verticals/lots/DMLoteamentoClient.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -181,9 +181,9 @@ void TfReajusteIGPM::bbGravarClick()
     const QString condicao = QStringLiteral(
         " Where ID_EMPRESA = :pa0 and ID_CLIENTE = :pa1 and NUM_NOTA = :pa2 "
         " and NUM_DOCUMENTO = :pa3 and TIPO_LANCAMENTO in ('L', 'A') and TOTAL_PAGO <= 0 ");
-    const QVariantList chave = {DMClient->idEmpresa_DM, id_Cliente, iNum_Nota,
+    const QVariantList chave = {clientSession().idEmpresa_DM, id_Cliente, iNum_Nota,
                                 sNumDocumentoFiltro};
-    SqlConnection &c = *DMServer->Conexao;
+    SqlConnection &c = *serverConnections().Conexao;
     try {
         SqlTransaction tx(c);
         c.execute(QStringLiteral(" UPDATE LANCAMENTO_A_RECEBER SET  INDICE_REAJUSTE = :pa4 , "

@@ -2,7 +2,6 @@
 
 #include "core/Money.h"
 #include "core/Utilities.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/lots/LotesReceber.h"
 #include "finance/accounts/lots/RelComprovanteValorPresente.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "verticals/lots/DMLoteamentoClient.h"
+#include "data/ClientSession.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -213,7 +213,7 @@ void TfRenegociarDivida::FormShow()
     EditParcelaApartir->setFocus();
     lblQuadra->setText(sQuadra);
     lblLote->setText(Format::formatFloat(QStringLiteral("000"), sNumero_Lote.toDouble()));
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     const QString nome = DMLoteamentoClient->PegarResultadoCampoTabela(
         QStringLiteral("NOME"),
         QStringLiteral(" Select NOME From LT_EMPREENDIMENTO  Where ID = :pa0 AND ID_EMPRESA = :pa1 "),
@@ -270,9 +270,9 @@ void TfRenegociarDivida::CalcularSaldoPeriodo()
     const int ate = EditParcelaAte->text().trimmed().toInt();
     const QDate hoje = DMClient2->agora().date();
     const Field *multaCampo =
-        DMClient->cdsConfiguracoesGerais->findField(QStringLiteral("ACORDO_MULTA"));
+        clientSession().cdsConfiguracoesGerais->findField(QStringLiteral("ACORDO_MULTA"));
     const Field *jurosCampo =
-        DMClient->cdsConfiguracoesGerais->findField(QStringLiteral("ACORDO_JUROS"));
+        clientSession().cdsConfiguracoesGerais->findField(QStringLiteral("ACORDO_JUROS"));
     const double multa = multaCampo ? multaCampo->asFloat() : 0;
     const double juros = jurosCampo ? jurosCampo->asFloat() : 0;
     double soma = 0;
@@ -414,7 +414,7 @@ void TfRenegociarDivida::bbGravarClick()
 
 void TfRenegociarDivida::bbImpressaoClick()
 {
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     QImage foto;
     if (DMLoteamentoClient->SelecionarFoto_Empreendimento(
             QStringLiteral(" AND ID = :pa0 AND ID_EMPRESA = :pa1"), {id_Empreendimento, empresa})) {

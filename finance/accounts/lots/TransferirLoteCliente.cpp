@@ -3,10 +3,8 @@
 #include "core/Utilities.h"
 #include "customers/CustomersData.h"
 #include "screens/ConsultaCliente.h"
-#include "data/DMClient.h"
 #include "core/ScreenRegistry.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -16,6 +14,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "verticals/lots/DMLoteamentoClient.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -108,7 +108,7 @@ void TfTransferirLoteCliente::FormShow()
         QStringLiteral("NOME"),
         QStringLiteral(" Select NOME From LT_EMPREENDIMENTO  Where ID = :pa0 AND ID_EMPRESA = "
                        ":pa1 "),
-        {iId_Empreendimento, DMClient->idEmpresa_DM});
+        {iId_Empreendimento, clientSession().idEmpresa_DM});
     lblEmpreendimento->setText(QStringLiteral("%1-%2").arg(iId_Empreendimento).arg(nome));
 }
 
@@ -145,10 +145,10 @@ void TfTransferirLoteCliente::bbGravarClick()
         abortSilently();
     }
 
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     // The contract's number: the development's ID followed by the lot's.
     const int contrato = (QString::number(iId_Empreendimento) + QString::number(iID)).toInt();
-    SqlConnection &c = *DMServer->Conexao;
+    SqlConnection &c = *serverConnections().Conexao;
     try {
         SqlTransaction tx(c);
         c.execute(QStringLiteral(" update LT_LOTE  SET ID_CLIENTE = :pa0 , STATUS = 'T'  Where "
@@ -164,9 +164,9 @@ void TfTransferirLoteCliente::bbGravarClick()
                                  "ID_CLIENTE_ANTIGO, ID_CLIENTE_NOVO, ID_LOTE, ID_EMPREENDIMENTO, "
                                  "LOTE_NUM, VALOR_TRANSFERIDO, OBS, DATA_ALT) VALUES (:pa0, :pa1, "
                                  ":pa2, :pa3, :pa4, :pa5, :pa6, :pa7, :pa8, :pa9)"),
-                  {DMServer->GenID(QStringLiteral("TRANSF_LOTE_CLIENTE")), empresa, iId_Cliente,
-                   novo, iID, iId_Empreendimento, sNumero_Lote.toInt(), edtSaldo->value(),
-                   MemoObs->toPlainText(), DMClient2->agora()});
+                  {serverConnections().GenID(QStringLiteral("TRANSF_LOTE_CLIENTE")), empresa,
+                   iId_Cliente, novo, iID, iId_Empreendimento, sNumero_Lote.toInt(),
+                   edtSaldo->value(), MemoObs->toPlainText(), DMClient2->agora()});
         tx.commit();
     } catch (const Error &e) {
         Messages::error(QStringLiteral("Erro SQL \"Transferir Lote entre Clientes\":\n")

@@ -5,7 +5,6 @@
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/payables/LancamentosAPagarCad.h"
 #include "finance/accounts/payables/LancamentosAPagar_BaixaEmLote.h"
@@ -27,6 +26,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "finance/FinanceReportsData.h"
+#include "data/ClientSession.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -220,7 +220,7 @@ TfLancamentosAPagar::TfLancamentosAPagar(QWidget *owner)
         QStringLiteral(" and LAP.ID_EMPRESA = %1 ").arg(empresa()),
         QStringLiteral(" Order By LAP.DT_VENCIMENTO,F.NOMEFANTASIA,TP.descricao "));
     CalcularRegistrosTela();
-    DMClient->SelecionaConfig_Gerais_Empresa(empresa());
+    clientSession().SelecionaConfig_Gerais_Empresa(empresa());
     Grid->setColumnHidden(0, configuracao("IND_AUTORIZACAO") != QLatin1String("S"));
     rgTipoPesquisaClick();
 }
@@ -594,9 +594,9 @@ void TfLancamentosAPagar::sbAutorizarClick()
                        "AND ID_EMPRESA = %2")
             .arg(id)
             .arg(idEmpresa));
-    DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("U"),
-                            QStringLiteral("| ID:%1 | IND_AUTORIZACAO:\"S\"").arg(id),
-                            DMClient2->agora(), QStringLiteral("Lancamento_A_Pagar"));
+    clientSession().ExecutaSQLLog(IDUsuario, QStringLiteral("U"),
+                                  QStringLiteral("| ID:%1 | IND_AUTORIZACAO:\"S\"").arg(id),
+                                  DMClient2->agora(), QStringLiteral("Lancamento_A_Pagar"));
     reabrirConsulta(id);
 }
 

@@ -1,7 +1,6 @@
 #include "finance/accounts/payables/LancamentosAPagarBaixa.h"
 
 #include "core/Mensagem.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/payables/PayableSettlement.h"
 #include "finance/accounts/receivables/PaymentFields.h"
@@ -12,6 +11,8 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "finance/FinanceReportsData.h"
+#include "data/ClientSession.h"
+#include "data/PostingAccounts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -127,7 +128,7 @@ bool TfLancamentosAPagarBaixa::pagar(QWidget *owner, const Chamada &chamada, Ori
         Messages::warning(QStringLiteral("Atenção...\nLançamento já Saldado, não pode ser mais pago."));
         return false;
     }
-    const int fixo = DMClient->RetornaIDFixoPlanoConta_Conta_Pagar();
+    const int fixo = postingAccounts().RetornaIDFixoPlanoConta_Conta_Pagar();
     TfLancamentosAPagarBaixa d(owner);
     d.bPagar_Baixar = true;
     d.bInserir = true;
@@ -149,8 +150,8 @@ void TfLancamentosAPagarBaixa::FormShow()
 {
     TfFormBaseLancamentos::FormShow();
     LMensagem->setText(QStringLiteral("Pagar / Baixar Documento..."));
-    const int empresa = DMClient->idEmpresa_DM;
-    DMClient->SelecionaConfig_Gerais_Empresa(empresa);
+    const int empresa = clientSession().idEmpresa_DM;
+    clientSession().SelecionaConfig_Gerais_Empresa(empresa);
     PaymentFields::listarTiposPagamento(dblTipoPagamento);
     DMClient2->SelecionaPlano_de_Contas_Crud(
         QStringLiteral(" and SINAL <> '+' and SINAL <> 'n' and ID_EMPRESA = %1").arg(empresa),
@@ -245,7 +246,7 @@ void TfLancamentosAPagarBaixa::bbGravarClick()
 
     Titulo t;
     t.id = iID_Lancamentos;
-    t.idEmpresa = DMClient->idEmpresa_DM;
+    t.idEmpresa = clientSession().idEmpresa_DM;
     t.idFornecedor = iID_Fornecedor;
     t.vencimento = dtVencimento;
     const ReceivableSettlement::Pagamento campos = Pagamento->pagamento();

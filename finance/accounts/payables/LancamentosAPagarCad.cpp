@@ -2,7 +2,6 @@
 
 #include "core/FormSupport.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/payables/PayableSettlement.h"
 #include "finance/accounts/payables/PayablesData.h"
@@ -13,6 +12,9 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "sales/closing/FechamentoCupom.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
+#include "data/PostingAccounts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -129,13 +131,13 @@ void TfLancamentosAPagarCad::FormShow()
     if (tipos->active())
         tipos->close();
     tipos->open();
-    const int empresa = DMClient->idEmpresa_DM;
-    DMClient->SelecionaConfig_Gerais_Empresa(empresa);
-    DMClient->SelectFormaPagamento(
+    const int empresa = clientSession().idEmpresa_DM;
+    clientSession().SelecionaConfig_Gerais_Empresa(empresa);
+    referenceLookups().SelectFormaPagamento(
         PayableSettlement::configuracao("VER_FORMPAGTO_EMPRESA") != QLatin1String("N")
             ? QStringLiteral(" and TIPONOTA <> 'S' and ATIVO = 'S' AND ID_EMPRESA = %1").arg(empresa)
             : QStringLiteral(" and TIPONOTA <> 'S' and ATIVO = 'S' "));
-    ClientDataSet *formas = DMClient->cdsFormaPagamento;
+    ClientDataSet *formas = referenceLookups().cdsFormaPagamento;
     dblID_FormaPagamento->clear();
     for (formas->first(); !formas->eof(); formas->next())
         dblID_FormaPagamento->addItem(formas->fieldByName(QStringLiteral("FORMACALCULO"))->asString(),
@@ -146,7 +148,7 @@ void TfLancamentosAPagarCad::FormShow()
         QStringLiteral(" order by DESCRICAO"));
     const int plano = PayableSettlement::configuracao("UTILIZAR_PLANO_CONTA_FORNEC") == QLatin1String("S")
                           ? customersData().RetornaIDPLanoContasFornecedor(id_fornecedor)
-                          : DMClient->RetornaIDFixoPlanoConta_Conta_Pagar();
+                          : postingAccounts().RetornaIDFixoPlanoConta_Conta_Pagar();
 
     TfFormBaseLancamentos::FormShow();
     ClientDataSet *ds = dsPrinc();
@@ -195,7 +197,7 @@ void TfLancamentosAPagarCad::dblID_FormaPagamentoExit()
 {
     ListaIntervalo.clear();
     m_formaGeraParcelas = false;
-    ClientDataSet *formas = DMClient->cdsFormaPagamento;
+    ClientDataSet *formas = referenceLookups().cdsFormaPagamento;
     if (dblID_FormaPagamento->currentIndex() < 0
         || !formas->locate(QStringLiteral("ID"), dblID_FormaPagamento->currentData()))
         return;
@@ -298,7 +300,7 @@ void TfLancamentosAPagarCad::bbGravarClick()
             campo("PARCELA_DE")->setAsInteger(n);
             campo("ID_CHEQUE_EXT")->setAsInteger(0);
             campo("ID_CHEQUE_INT")->setAsInteger(0);
-            campo("ID_EMPRESA")->setAsInteger(DMClient->idEmpresa_DM);
+            campo("ID_EMPRESA")->setAsInteger(clientSession().idEmpresa_DM);
             campo("ID_USUARIO")->setAsInteger(IDUsuario);
             campo("NUM_NOTA")->setAsString(nota);
             campo("DT_EMISSAO")->setAsDate(emissao);

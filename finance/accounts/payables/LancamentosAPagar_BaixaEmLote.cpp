@@ -1,7 +1,6 @@
 #include "finance/accounts/payables/LancamentosAPagar_BaixaEmLote.h"
 
 #include "core/Utilities.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/payables/PayableSettlement.h"
 #include "finance/accounts/payables/PayablesData.h"
@@ -9,6 +8,8 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/RadioGroup.h"
+#include "data/ClientSession.h"
+#include "data/PostingAccounts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -42,9 +43,9 @@ TfLancamentosAPagar_BaixaEmLote::~TfLancamentosAPagar_BaixaEmLote() = default;
 
 void TfLancamentosAPagar_BaixaEmLote::FormShow()
 {
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     JvDBDateEditPagamento->setDate(DMClient2->agora().date());
-    DMClient->SelecionaConfig_Gerais_Empresa(empresa);
+    clientSession().SelecionaConfig_Gerais_Empresa(empresa);
     carregarListas(QStringLiteral(" and SINAL <> '+' and SINAL <> 'n' and ID_EMPRESA = %1"),
                    QStringLiteral(" order by DESCRICAO"));
     // One row for every listed payable that still has a balance, in the list's order.
@@ -92,7 +93,7 @@ void TfLancamentosAPagar_BaixaEmLote::bbGravarClick()
     const int conta = DBLCBOxIDContaBancaria->currentData().toInt();
     const int planoJuros = cboxPlanoConta_ReceitaFinanceira->currentData().toInt();
     const int tipoPagamento = dblTipoPagamento->currentData().toInt();
-    const int planoFixo = DMClient->RetornaIDFixoPlanoConta_Conta_Pagar();
+    const int planoFixo = postingAccounts().RetornaIDFixoPlanoConta_Conta_Pagar();
 
     const int baixados = baixarMarcados([&] {
         const double saldo = campo("Saldo")->asFloat();

@@ -5,7 +5,6 @@
 #include "core/WaitScreenProgram.h"
 #include "customers/ConsultaFornecedor.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/payables/ConsultaTipoFornecedor.h"
 #include "finance/accounts/payables/PayablesData.h"
@@ -22,6 +21,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "finance/FinanceReportsData.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -136,7 +137,7 @@ void TfParamRelLancamentosAPagar::FormShow()
         tipos->open();
     preencherCombo(cboxTipoDeDocumento, ListaTipoDocumento, tipos,
                    [tipos](int r) { return valor(tipos, r, "DESCRICAO"); });
-    ClientDataSet *municipios = DMClient->cdsMunicipio;
+    ClientDataSet *municipios = referenceLookups().cdsMunicipio;
     if (!municipios->active())
         municipios->open();
     preencherCombo(cboxMunicipios, ListaMunicipios, municipios, [municipios](int r) {
@@ -221,7 +222,7 @@ QString TfParamRelLancamentosAPagar::codigo(QLineEdit *edit) const
 
 void TfParamRelLancamentosAPagar::GerarConsultaSQL()
 {
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     const int m = rgModeloRelatorio->itemIndex();
     QString w = QStringLiteral(" ") + QStringLiteral(" and LAP.ID_EMPRESA = %1").arg(empresa);
     // The supplier-type summary of the payment models names the payable "lap".

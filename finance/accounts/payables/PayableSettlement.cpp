@@ -5,9 +5,7 @@
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "finance/accounts/receivables/ReceivableCharges.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
@@ -18,6 +16,9 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
+#include "data/ClientSession.h"
+#include "data/PostingAccounts.h"
+#include "data/ServerConnections.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -47,9 +48,9 @@ void janela(const QString &texto, const QString &modulo)
 
 int diasSeguranca()
 {
-    ClientDataSet *cfg = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *cfg = clientSession().cdsConfiguracoesGerais;
     if (!cfg->active())
-        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+        clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     const Field *f = cfg->findField(QStringLiteral("CONTA_PAGAR_SEG_DIAS_BAIXA"));
     return f && cfg->active() && !cfg->isEmpty() ? f->asInteger() : 0;
 }
@@ -58,7 +59,7 @@ int diasSeguranca()
 
 QString configuracao(const char *coluna)
 {
-    ClientDataSet *cfg = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *cfg = clientSession().cdsConfiguracoesGerais;
     const Field *f = cfg->findField(QString::fromLatin1(coluna));
     return f && cfg->active() && !cfg->isEmpty() ? f->asString().trimmed() : QString();
 }
@@ -126,9 +127,9 @@ Extrato lancarExtratoLote(int idBancoConta, int idPlanoConta, int idPlanoContaJu
                           const QString &documentoJuros, const QDate &data, double valorPagar,
                           double encargos)
 {
-    SqlConnection &conexao = *DMServer->Conexao;
+    SqlConnection &conexao = *serverConnections().Conexao;
     auto linha = [&](const QString &descricao, const QString &doc, int plano, double valor) {
-        const int id = DMServer->GenID(QStringLiteral("BANCO_CONTA_EXTRATO"));
+        const int id = serverConnections().GenID(QStringLiteral("BANCO_CONTA_EXTRATO"));
         conexao.execute(
             QStringLiteral("INSERT INTO BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, ID_PLANO_CONTA, "
                            "TIPO, DESCRICAO, DOCUMENTO, DATA, NUM_CHEQUE, VALOR_CREDITO, "
@@ -169,7 +170,7 @@ bool confirmarDataSeguranca(const QDate &pagamento)
 
 bool conferirAutorizacao(const QString &indAutorizacaoDoTitulo)
 {
-    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     if (configuracao("IND_AUTORIZACAO") != QLatin1String("S")
         || indAutorizacaoDoTitulo.trimmed() == QLatin1String("S"))
         return true;
@@ -180,7 +181,7 @@ bool conferirAutorizacao(const QString &indAutorizacaoDoTitulo)
 
 int planoContaPagamento(int idPlanoContaDoTitulo)
 {
-    const int fixo = DMClient->RetornaIDFixoPlanoConta_Conta_Pagar();
+    const int fixo = postingAccounts().RetornaIDFixoPlanoConta_Conta_Pagar();
     return configuracao("UTILIZAR_PLANO_CONTA_FORNEC") == QLatin1String("S") ? idPlanoContaDoTitulo
                                                                               : fixo;
 }
@@ -206,7 +207,7 @@ double travarSaldo(int idPagar, int idEmpresa)
 int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
            Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato, bool auditar)
 {
-    SqlConnection &conexao = *DMServer->Conexao;
+    SqlConnection &conexao = *serverConnections().Conexao;
     const int usuario = usuarioAtual();
     return ReceivableSettlement::gravarOuAvisar(
         [&] {
@@ -241,7 +242,8 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
                                                   false);
             }
             const int parcelaPg = payablesData().SelecionarLancamento_Pagar_Notas_PG_MAX(titulo.id) + 1;
-            const int idPagamento = DMServer->GenID(QStringLiteral("LANCAMENTO_A_PAGAR_PG"));
+            const int idPagamento =
+                serverConnections().GenID(QStringLiteral("LANCAMENTO_A_PAGAR_PG"));
             conexao.execute(
                 QStringLiteral(
                     "INSERT INTO LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, "
@@ -258,9 +260,9 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
                  pagamento.multa, DiasEntreDatas(titulo.vencimento, pagamento.data)});
             if (auditar)
                 ReceivableSettlement::exigirAuditoria(
-                    DMClient->ExecutaSQLLog(usuario, QStringLiteral("I"),
-                                            QString::number(idPagamento), DMClient2->agora(),
-                                            kTabelaPagamentos));
+                    clientSession().ExecutaSQLLog(usuario, QStringLiteral("I"),
+                                                  QString::number(idPagamento), DMClient2->agora(),
+                                                  kTabelaPagamentos));
             recalcular(titulo.id);
             tx.commit();
             return idPagamento;
@@ -279,7 +281,7 @@ bool estornar(int idPagamento)
             idPagamento);
     if (!pg)
         return false;
-    SqlConnection &conexao = *DMServer->Conexao;
+    SqlConnection &conexao = *serverConnections().Conexao;
     const int idPagar = pg->linha.value(1).toInt();
     const int empresa = pg->linha.value(2).toInt();
     const int idExtrato = pg->linha.value(12).toInt();
@@ -324,8 +326,8 @@ bool estornar(int idPagamento)
                 }
             }
             ReceivableSettlement::exigirAuditoria(
-                DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), pg->texto,
-                                        DMClient2->agora(), kTabelaPagamentos));
+                clientSession().ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), pg->texto,
+                                              DMClient2->agora(), kTabelaPagamentos));
             recalcular(idPagar);
             tx.commit();
             return true;

@@ -5,14 +5,14 @@
 // of an instalment or of a payment that came from a bank statement.
 #include "finance/accounts/payables/PayablesData.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "finance/accounts/Instalments.h"
 #include "data/LoggedUser.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QCoreApplication>
 
@@ -210,7 +210,7 @@ bool PayablesData::SelecionarLancamento_Pagar_ID(int pID)
                          QStringLiteral(" Select *  From LANCAMENTO_A_PAGAR "
                                         " Where ID = %1 and ID_EMPRESA = %2")
                              .arg(pID)
-                             .arg(DMClient->idEmpresa_DM),
+                             .arg(clientSession().idEmpresa_DM),
                          {}, kPayablesTituloIDFornecedor);
 }
 
@@ -240,7 +240,7 @@ bool PayablesData::GerarLanctosPagarPorPlanoContas(int iIDNotaFiscal, int iIDEmp
     // The invoice's key alone finds it; items whose product has no product type do not count.
     Q_UNUSED(iIDEmpresa);
     return openSelection(
-        DMClient->cdsAuxiliar__,
+        clientSession().cdsAuxiliar__,
         QStringLiteral(" select tp.id_plano_contas, Sum(nfi.valor_total)as total_plano "
                        " from notafiscal_item nfi "
                        " inner join produto p on (p.id = nfi.id_produto) "
@@ -254,7 +254,7 @@ bool PayablesData::GerarLanctosPagarPorPlanoContas(int iIDNotaFiscal, int iIDEmp
 // PayablesDataSummaries.cpp).
 QVariantList PayablesData::periodo(const QDate &inicio, const QDate &fim)
 {
-    return periodParams(Period::AsGiven, inicio, fim) + QVariantList{DMClient->idEmpresa_DM};
+    return periodParams(Period::AsGiven, inicio, fim) + QVariantList{clientSession().idEmpresa_DM};
 }
 
 // --- sums and totals ---------------------------------------------------------------------------
@@ -361,7 +361,7 @@ bool PayablesData::ExtornarPagtoVindoExtrato(int id_Banco_Conta_Extrato)
         campos += f->fieldName() + QLatin1Char(':') + f->asString() + QStringLiteral(" | ");
     }
     try {
-        SqlTransaction tx(*DMServer->Conexao);
+        SqlTransaction tx(*serverConnections().Conexao);
         pagamento->deleteRecord();
         if (pagamento->applyUpdates(0) > 0) {
             // The save-error handler told the user; the payment stays, without an audit row.
@@ -370,9 +370,9 @@ bool PayablesData::ExtornarPagtoVindoExtrato(int id_Banco_Conta_Extrato)
         }
         // The payable's totals from the payments it still has, and the audit row: without
         // either the payment stays, so that the payable is never shown paid by a payment gone.
-        if (!DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"), campos,
-                                     QDateTime::currentDateTime(),
-                                     pagamento->name().mid(3).left(30)))
+        if (!clientSession().ExecutaSQLLog(usuario, QStringLiteral("D"), campos,
+                                           QDateTime::currentDateTime(),
+                                           pagamento->name().mid(3).left(30)))
             abortSilently();
         SelecionarLancamento_Pagar_Notas_PG(lancamento);
         if (!RecalcularTotaisLancamento_A_Pagar(lancamento))

@@ -1,9 +1,7 @@
 #include "finance/accounts/receivables/AlterarVariosCR.h"
 
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -13,6 +11,8 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Messages.h"
 #include "screens/ConsultaCliente.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -208,7 +208,7 @@ void TfAlterarVariosCR::FormShow()
 
 void TfAlterarVariosCR::bbLocalizarClick()
 {
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     QString sql = QStringLiteral(" and LAR.ID_EMPRESA = %1").arg(empresa);
     const QString cliente = edtCodCliente->text().trimmed();
     if (cliente != QLatin1String("*") && !cliente.isEmpty())
@@ -228,7 +228,7 @@ void TfAlterarVariosCR::bbLocalizarClick()
         sql += QStringLiteral(" and LAR.DT_VENCIMENTO >= ") + dataSql(lerData(edtDtInicio));
     if (lerData(edtDtFim).isValid())
         sql += QStringLiteral(" and LAR.DT_VENCIMENTO <= ") + dataSql(lerData(edtDtFim));
-    const Field *razao = DMClient->cdsConfiguracoesGerais->findField(QStringLiteral("CONTA_RECEBER_VER_RAZAO"));
+    const Field *razao = clientSession().cdsConfiguracoesGerais->findField(QStringLiteral("CONTA_RECEBER_VER_RAZAO"));
     receivablesData().SelecionarLancamento_A_Receber(
         sql, QStringLiteral(" order by C.id, LAR.DT_VENCIMENTO"),
         razao && razao->asString() == QLatin1String("S") ? QStringLiteral("RAZAO")
@@ -308,7 +308,7 @@ QDate TfAlterarVariosCR::novoVencimento(const QDate &atual, const Alteracao &a)
 
 bool TfAlterarVariosCR::aplicar(const QList<int> &ids, int idEmpresa, const Alteracao &a)
 {
-    SqlConnection &c = *DMServer->Conexao;
+    SqlConnection &c = *serverConnections().Conexao;
     try {
         SqlTransaction tx(c);
         for (int id : ids) {
@@ -358,7 +358,7 @@ void TfAlterarVariosCR::bbGravarClick()
     a.valor = ok ? valor : 0;
     a.numDocumento = edtNumDocumento->text().trimmed();
     a.idTipoDocumento = m_tipos.value(cboxTipoDocumento->currentIndex());
-    const bool feito = aplicar(ids, DMClient->idEmpresa_DM, a);
+    const bool feito = aplicar(ids, clientSession().idEmpresa_DM, a);
     Gauge->setVisible(false);
     if (!feito)
         return;

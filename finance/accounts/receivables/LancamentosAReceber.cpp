@@ -3,7 +3,6 @@
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/receivables/AlterarVariosCR.h"
 #include "finance/accounts/receivables/LancamentosAReceberCad.h"
@@ -25,6 +24,8 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "data/ClientSession.h"
+#include "data/PostingAccounts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -168,7 +169,7 @@ TfLancamentosAReceber::TfLancamentosAReceber(QWidget *owner)
 
     // Creation: the receivables due today.
     const QDate hoje = dtpInicio->date();
-    DMClient->SelecionaConfig_Gerais_Empresa(empresa());
+    clientSession().SelecionaConfig_Gerais_Empresa(empresa());
     receivablesData().SelecionarLancamento_A_Receber_Periodo(
         QStringLiteral("LAR.DT_VENCIMENTO"), hoje, hoje,
         QStringLiteral(" And LAR.ID_EMPRESA=%1").arg(empresa()),
@@ -179,9 +180,9 @@ TfLancamentosAReceber::TfLancamentosAReceber(QWidget *owner)
 
 QString TfLancamentosAReceber::campoNome() const
 {
-    const Field *razao =
-        DMClient->cdsConfiguracoesGerais->findField(QStringLiteral("CONTA_RECEBER_VER_RAZAO"));
-    return razao && DMClient->cdsConfiguracoesGerais->active() && razao->asString() == QLatin1String("S")
+    const Field *razao = clientSession().cdsConfiguracoesGerais->findField(
+        QStringLiteral("CONTA_RECEBER_VER_RAZAO"));
+    return razao && clientSession().cdsConfiguracoesGerais->active() && razao->asString() == QLatin1String("S")
                ? QStringLiteral("RAZAO")
                : QStringLiteral("NOME");
 }
@@ -282,7 +283,7 @@ void TfLancamentosAReceber::ac_incluirExecute()
         Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Pago / Baixado."));
         abortSilently();
     }
-    DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
+    postingAccounts().RetornaIDFixoPlanoConta_Conta_Receber();
     carregarPagamentos();
     if (!emAberto(saldoAtual())) {
         Messages::warning(
@@ -337,7 +338,7 @@ void TfLancamentosAReceber::ac_salvarExecute()
     const QDate data = JvDBDateEditPagamento->date();
     if (!confirmarDataSeguranca(data))
         abortSilently();
-    const int plano = DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
+    const int plano = postingAccounts().RetornaIDFixoPlanoConta_Conta_Receber();
     Destino destino = Destino::Caixa;
     if (!escolherDestino(destino))
         abortSilently();

@@ -1,6 +1,5 @@
 #include "finance/accounts/receivables/LancamentosAReceberBaixa.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/receivables/PaymentFields.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
@@ -8,6 +7,8 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
+#include "data/ClientSession.h"
+#include "data/PostingAccounts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -58,7 +59,7 @@ void TfLancamentosAReceberBaixa::FormShow()
 {
     TfFormBaseLancamentos::FormShow();
     LMensagem->setText(QStringLiteral("Pagar / Baixar Documento..."));
-    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     PaymentFields::listarTiposPagamento(dblTipoPagamento);
     JvDBDateEditPagamento->setDate(DMClient2->agora().date());
     Pagamento->setSaldo(PaymentFields::ler(edtSaldo));
@@ -70,7 +71,7 @@ void TfLancamentosAReceberBaixa::PreencherDados()
 {
     Pagamento->propor(dtVencimento, JvDBDateEditPagamento->date(), configuracoes(),
                       ReceivableCharges::Variant{true},
-                      historico(iID_Lancamentos, DMClient->idEmpresa_DM));
+                      historico(iID_Lancamentos, clientSession().idEmpresa_DM));
 }
 
 void TfLancamentosAReceberBaixa::JvDBDateEditPagamentoExit()
@@ -89,14 +90,14 @@ void TfLancamentosAReceberBaixa::bbGravarClick()
     const QDate data = JvDBDateEditPagamento->date();
     if (!confirmarDataSeguranca(data))
         abortSilently();
-    const int plano = DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
+    const int plano = postingAccounts().RetornaIDFixoPlanoConta_Conta_Receber();
     Destino destino = Destino::Caixa;
     if (!escolherDestino(destino))
         abortSilently(); // the dialog stays open and nothing is written
 
     Titulo t;
     t.id = iID_Lancamentos;
-    t.idEmpresa = DMClient->idEmpresa_DM;
+    t.idEmpresa = clientSession().idEmpresa_DM;
     t.nomeCliente = sNomeCliente;
     t.vencimento = dtVencimento;
     t.numNota = iNumNota;

@@ -2,7 +2,6 @@
 
 #include "core/FormSupport.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "sales/SalesData.h"
+#include "data/ClientSession.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -106,7 +106,7 @@ void TfLancamentosAReceberCad::FormShow()
         campo("PARCELA")->setAsInteger(1);
         campo("PARCELA_DE")->setAsInteger(1);
         campo("ID_CHEQUE_EXT")->setAsInteger(0);
-        campo("ID_EMPRESA")->setAsInteger(DMClient->idEmpresa_DM);
+        campo("ID_EMPRESA")->setAsInteger(clientSession().idEmpresa_DM);
         campo("NUM_NOTA")->clear();
         campo("DT_EMISSAO")->setAsDate(hoje);
         campo("DT_VENCIMENTO")->setAsDate(hoje);

@@ -1,7 +1,6 @@
 #include "finance/accounts/receivables/LancamentosAReceber_BaixaEmLote.h"
 
 #include "core/Utilities.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivableCharges.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
@@ -9,6 +8,8 @@
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/RadioGroup.h"
+#include "data/ClientSession.h"
+#include "data/PostingAccounts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -53,14 +54,14 @@ TfLancamentosAReceber_BaixaEmLote::~TfLancamentosAReceber_BaixaEmLote() = defaul
 void TfLancamentosAReceber_BaixaEmLote::FormShow()
 {
     QFile::remove(arquivoLista());
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     edtDataRecebimento->setDate(DMClient2->agora().date());
-    DMClient->SelecionaConfig_Gerais_Empresa(empresa);
+    clientSession().SelecionaConfig_Gerais_Empresa(empresa);
     const ReceivableCharges::Settings cfg = configuracoes();
     lblCarencia->setText(QStringLiteral("Dias de Carência : %1").arg(cfg.diasCarencia));
     carregarListas(QStringLiteral(" and SINAL <> '-' and SINAL <> 'n' and ID_EMPRESA = %1"),
                    QString());
-    const int fixa = DMClient->cdsConfiguracoesGerais
+    const int fixa = clientSession().cdsConfiguracoesGerais
                          ->fieldByName(QStringLiteral("CONTA_RECEBER_ID_PLANO_CONTA"))
                          ->asInteger();
     dblPlanoConta->setCurrentIndex(dblPlanoConta->findData(fixa));
@@ -111,7 +112,7 @@ void TfLancamentosAReceber_BaixaEmLote::bbGravarClick()
     const QDate recebimento = edtDataRecebimento->date();
     if (!confirmarDataSeguranca(recebimento, true))
         abortSilently();
-    const int plano = DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
+    const int plano = postingAccounts().RetornaIDFixoPlanoConta_Conta_Receber();
     const int conta = DBLCBOxIDContaBancaria->currentData().toInt();
     const int planoJuros = cboxPlanoJuros->currentData().toInt();
     const int tipoPagamento = dblTipoRecebimento->currentData().toInt();

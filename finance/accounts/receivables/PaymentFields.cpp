@@ -1,10 +1,10 @@
 #include "finance/accounts/receivables/PaymentFields.h"
 
-#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
+#include "data/ReferenceLookups.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -128,7 +128,7 @@ void PaymentFields::ocultarExtras()
 
 void PaymentFields::listarTiposPagamento(QComboBox *combo)
 {
-    ClientDataSet *tipos = DMClient->cdsTipoPagamento;
+    ClientDataSet *tipos = referenceLookups().cdsTipoPagamento;
     if (tipos->active())
         tipos->close();
     tipos->open();

@@ -5,9 +5,7 @@
 #include "core/SenhaMaster.h"
 #include "core/FormSession.h"
 #include "core/Utilities.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "finance/accounts/receivables/ReceivableCharges.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
@@ -19,6 +17,8 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -109,7 +109,7 @@ QString mensagemMaiorQueSaldo()
 
 double travarSaldo(const QString &sql, const QVariantList &params, const QString &jaSaldado)
 {
-    const std::optional<QSqlRecord> linha = lerComTrava(*DMServer->Conexao, sql, params);
+    const std::optional<QSqlRecord> linha = lerComTrava(*serverConnections().Conexao, sql, params);
     if (!linha)
         throw ConflitoDeAtualizacao(); // removed by another workstation
     const double saldo = Format::roundHalfAway(linha->value(0).toDouble(), 2);
@@ -139,7 +139,7 @@ void conferirSaldo(double saldo, double valor, double acrescimos, double descont
 void travarEstorno(const QString &tabelaPagamentos, int idPagamento, const QString &titulo,
                    const QVariantList &params)
 {
-    SqlConnection &conexao = *DMServer->Conexao;
+    SqlConnection &conexao = *serverConnections().Conexao;
     lerComTrava(conexao, titulo, params);
     const QString pagamento = QStringLiteral("SELECT ID FROM %1 WHERE ID = :pa0 WITH LOCK");
     if (!lerComTrava(conexao, pagamento.arg(tabelaPagamentos), {idPagamento}))
@@ -156,7 +156,7 @@ std::optional<PagamentoAEstornar> pagamentoAEstornar(const QString &sql, int idP
                                                      const QString &observacao)
 {
     PagamentoAEstornar p;
-    p.linha = DMServer->Conexao->query(sql, {idPagamento});
+    p.linha = serverConnections().Conexao->query(sql, {idPagamento});
     QSqlQuery &q = p.linha;
     if (!q.next()) {
         Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
@@ -205,7 +205,7 @@ QString documentoExtrato(const Titulo &t)
 
 ReceivableCharges::Settings configuracoes()
 {
-    ClientDataSet *cfg = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *cfg = clientSession().cdsConfiguracoesGerais;
     auto numero = [cfg](const char *campo) {
         const Field *f = cfg->findField(QString::fromLatin1(campo));
         return f && cfg->active() && !cfg->isEmpty() ? f->asFloat() : 0.0;
@@ -222,7 +222,7 @@ ReceivableCharges::Settings configuracoes()
 ReceivableCharges::Historico historico(int idReceber, int idEmpresa)
 {
     ReceivableCharges::Historico h;
-    QSqlQuery q = DMServer->Conexao->query(
+    QSqlQuery q = serverConnections().Conexao->query(
         QStringLiteral("SELECT COALESCE(QTD_PAGTOS, 0), DT_ULT_PAGTO, COALESCE(TOTAL_MULTA, 0), "
                        "VALOR - COALESCE(TOTAL_DESCONTO, 0), VALOR + COALESCE(TOTAL_JUROS, 0) + "
                        "COALESCE(TOTAL_MULTA, 0) + COALESCE(TOTAL_OUTROS, 0) + "
@@ -280,9 +280,9 @@ Extrato lancarExtratoLote(int idBancoConta, int idPlanoConta, int idPlanoContaJu
                           const QString &nome, const QString &documento, const QDate &data,
                           double valorPagar, double juros, double multa, double outros)
 {
-    SqlConnection &conexao = *DMServer->Conexao;
+    SqlConnection &conexao = *serverConnections().Conexao;
     auto linha = [&](const QString &descricao, int plano, double valor) {
-        const int id = DMServer->GenID(QStringLiteral("BANCO_CONTA_EXTRATO"));
+        const int id = serverConnections().GenID(QStringLiteral("BANCO_CONTA_EXTRATO"));
         conexao.execute(
             QStringLiteral("INSERT INTO BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, ID_PLANO_CONTA, "
                            "TIPO, DESCRICAO, DOCUMENTO, DATA, NUM_CHEQUE, VALOR_CREDITO, "
@@ -341,7 +341,7 @@ int baixar(const Titulo &titulo, const Pagamento &pagamento, Destino destino, in
 int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
            Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato)
 {
-    SqlConnection &conexao = *DMServer->Conexao;
+    SqlConnection &conexao = *serverConnections().Conexao;
     const int usuario = usuarioAtual();
     return gravarOuAvisar(
         [&] {
@@ -376,7 +376,8 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
             const int parcelaPg = receivablesData().SelecionarLancamento_Receber_Cupom_PG_MAX(
                                       titulo.id, titulo.idEmpresa)
                                   + 1;
-            const int idPagamento = DMServer->GenID(QStringLiteral("LANCAMENTO_A_RECEBER_PG"));
+            const int idPagamento =
+                serverConnections().GenID(QStringLiteral("LANCAMENTO_A_RECEBER_PG"));
             conexao.execute(
                 QStringLiteral(
                     "INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, "
@@ -392,9 +393,9 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
                  pagamento.juros, pagamento.taxaMulta, pagamento.multa, pagamento.taxaOutros,
                  pagamento.outros, pagamento.taxaHonorarios, pagamento.honorarios,
                  DiasEntreDatas(titulo.vencimento, pagamento.data), extrato.id});
-            exigirAuditoria(DMClient->ExecutaSQLLog(usuario, QStringLiteral("I"),
-                                                    QString::number(idPagamento),
-                                                    DMClient2->agora(), kTabelaPagamentos));
+            exigirAuditoria(clientSession().ExecutaSQLLog(usuario, QStringLiteral("I"),
+                                                          QString::number(idPagamento),
+                                                          DMClient2->agora(), kTabelaPagamentos));
 
             // The owners' payables of a rent receivable are made from its balance before this
             // payment counts.
@@ -490,7 +491,7 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
         QStringLiteral(">>>Observação..."));
     if (!pg)
         return false;
-    SqlConnection &conexao = *DMServer->Conexao;
+    SqlConnection &conexao = *serverConnections().Conexao;
     const PagamentoEstornado escolhido = lerEstornado(pg->linha);
     const int empresa = pg->linha.value(3).toInt();
 
@@ -590,8 +591,9 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
             for (int idExtrato : extratos)
                 excluirExtratoDoPagamento(conexao, idExtrato, empresa);
             for (const PagamentoEstornado &p : pagamentos)
-                exigirAuditoria(DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), p.texto,
-                                                        DMClient2->agora(), kTabelaPagamentos));
+                exigirAuditoria(clientSession().ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"),
+                                                              p.texto, DMClient2->agora(),
+                                                              kTabelaPagamentos));
             if (processo) {
                 // The instalments the settlement marked as paid at present value owe their
                 // original amounts again.
@@ -605,7 +607,7 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
                         {p.idReceber, empresa});
                 }
                 if (escolhido.quitado)
-                    exigirAuditoria(DMClient->ExecutaSQLLog(
+                    exigirAuditoria(clientSession().ExecutaSQLLog(
                         usuarioAtual(), QStringLiteral("U"),
                         QStringLiteral("Estorno Quitação: ") + escolhido.numDocumento,
                         DMClient2->agora(),
@@ -620,7 +622,7 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
                                    "AND ID_CLIENTE = :pa1 AND NUM_NOTA = :pa2 AND PARCELA >= :pa3 "
                                    "AND TIPO_LANCAMENTO = 'L'"),
                     {empresa, escolhido.idCliente, escolhido.numNota, escolhido.parcela});
-                exigirAuditoria(DMClient->ExecutaSQLLog(
+                exigirAuditoria(clientSession().ExecutaSQLLog(
                     usuarioAtual(), QStringLiteral("U"),
                     QStringLiteral("Estorno Quitação: ") + escolhido.numDocumento,
                     DMClient2->agora(), QStringLiteral("Contas a Receber/Estorno Quitação VPL")));

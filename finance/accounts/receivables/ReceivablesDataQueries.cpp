@@ -5,13 +5,13 @@
 // anticipation marks, and the refinancing lookups.
 #include "finance/accounts/receivables/ReceivablesData.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer2.h"
 #include "finance/accounts/Instalments.h"
 #include "finance/accounts/receivables/ReceivableColumns.h"
 #include "platform/Format.h"
 #include "platform/data/SqlConnection.h"
+#include "data/ClientSession.h"
 
 #include <QRegularExpression>
 
@@ -330,7 +330,7 @@ bool ReceivablesData::SelecionarLancamento_Receber_PeriodoValores(const QDateTim
                                                                   const QString &sSQLWhere,
                                                                   double &nQtde, double &nValor)
 {
-    ClientDataSet *ds = DMClient->cdsAuxiliar__;
+    ClientDataSet *ds = clientSession().cdsAuxiliar__;
     const bool achou = openSelection(
         ds,
         QStringLiteral(" select count(lr.id)as qtde, Sum(lr.VALOR - lr.total_pago + lr.TOTAL_MULTA"
@@ -370,7 +370,7 @@ bool ReceivablesData::SelecionarLancamento_Receber_Cupom(int pID_Cupom, int pID_
                                        " Order by DT_VENCIMENTO")
                             .arg(pID_Cupom)
                             .arg(pID_Cliente)
-                            .arg(DMClient->idEmpresa_DM)),
+                            .arg(clientSession().idEmpresa_DM)),
         {}, kTituloCupom,
         {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
 }
@@ -383,7 +383,7 @@ QString receivablesRowsOfSale(int idCupom)
         QStringLiteral("NUM_NOTA = %1 and TIPO_LANCAMENTO = 'C' and ID_EMPRESA = %2"
                        " Order by DT_VENCIMENTO")
             .arg(idCupom)
-            .arg(DMClient->idEmpresa_DM));
+            .arg(clientSession().idEmpresa_DM));
 }
 
 } // namespace
@@ -411,7 +411,7 @@ bool ReceivablesData::SelecionarLancamento_Receber_Pedido(int pID_Pedido, int pI
                                        " Order by DT_VENCIMENTO")
                             .arg(pID_Pedido)
                             .arg(pID_Cliente)
-                            .arg(DMClient->idEmpresa_DM)),
+                            .arg(clientSession().idEmpresa_DM)),
         {}, QStringLiteral("Lançamento A Receber Seleciona Pedidos."),
         {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
 }
@@ -423,7 +423,7 @@ bool ReceivablesData::SelecionarLancamento_Receber_OS(int pID_OS)
         receivablesRows(QStringLiteral("NUM_NOTA = %1 and TIPO_LANCAMENTO = 'O'"
                                        " and ID_EMPRESA = %2 Order by DT_VENCIMENTO")
                             .arg(pID_OS)
-                            .arg(DMClient->idEmpresa_DM)),
+                            .arg(clientSession().idEmpresa_DM)),
         {}, QStringLiteral("Lançamento A Receber Seleciona O.S."),
         {.closeFirst = DMServer2->sdsLancamentos_A_Receber});
 }
@@ -436,7 +436,7 @@ bool ReceivablesData::SelecionarLancamento_Receber_Aluguel(int pID_Cupom, int pI
                                        " and ID_EMPRESA = %3 Order by DT_VENCIMENTO")
                             .arg(pID_Cupom)
                             .arg(pID_Cliente)
-                            .arg(DMClient->idEmpresa_DM)),
+                            .arg(clientSession().idEmpresa_DM)),
         {}, QStringLiteral("Lançamento A Receber Seleciona Aluguel."),
         {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
 }
@@ -451,7 +451,7 @@ QString condicoesAluguel(int idCupom, int idCliente, const QString &sTipo)
         .arg(idCupom)
         .arg(idCliente)
         .arg(QuotedStr(sTipo))
-        .arg(DMClient->idEmpresa_DM);
+        .arg(clientSession().idEmpresa_DM);
 }
 
 } // namespace
@@ -630,11 +630,11 @@ QDate ReceivablesData::Pegar_Primeiro_VencimentoCliente_Sem_Entrada(int idEmpres
 bool ReceivablesData::RecalcularTotaisLancamento_A_Receber(int pID)
 {
     if (!cdsConsulta_A_Receber->isEmpty())
-        SelecionarLancamento_Receber_Cupom_PG(pID, DMClient->idEmpresa_DM);
+        SelecionarLancamento_Receber_Cupom_PG(pID, clientSession().idEmpresa_DM);
     const TotaisPagamentos t = somarPagamentos(cdsLancamento_A_Receber_PG, true);
     const bool gravou = AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(
         pID, t.quantidade, t.multa, t.juros, t.outros, t.desconto, t.pago, t.ultimoPagamento,
-        DMClient->idEmpresa_DM);
+        clientSession().idEmpresa_DM);
     cdsLancamento_A_Receber_PG->first();
     return gravou;
 }

@@ -7,9 +7,7 @@
 // months, and the receivables that still wait for this month's readjustment).
 #include "finance/accounts/receivables/ReceivablesData.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "data/MessageWindow.h"
 #include "data/UserFeedback.h"
@@ -17,6 +15,8 @@
 #include "platform/Format.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/net/BC_IGPM.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QCoreApplication>
 
@@ -33,7 +33,7 @@ int ReceivablesData::Grava_Controle_Refinanciamento(
     try {
         // The new row's own key, as the insert returns it: the highest key of the customer's
         // document could be another workstation's control row of the same moment.
-        const QVariant id = DMServer->Conexao->value(
+        const QVariant id = serverConnections().Conexao->value(
             QStringLiteral(" Insert Into  LANCTO_A_REC_CONTRREFI    (ID_EMPRESA, ID_CLIENTE,"
                            " NUM_NOTA, VALOR_PRESENTE_AMORT,PARC_INIC_AMORT,  PARC_FIM_AMORT,"
                            " VALOR_PAGO_AMORT, SALDO_DEVEDOR,QUANT_PARC_REFIN, COEFICIENTE,"
@@ -225,18 +225,18 @@ bool ReceivablesData::RenegociarVencimentos(
         Format::roundHalfAway(totalPrincipal - principal * (nTotalParcela - 1), 2);
     const double ultimosJuros = Format::roundHalfAway(totalJuros - juros * (nTotalParcela - 1), 2);
     const QDate primeiroVencimento = dDataVencoVencto.date();
-    SqlConnection &conexao = *DMClient->connection();
+    SqlConnection &conexao = *clientSession().connection();
     try {
         SqlTransaction transacao(conexao);
         const int refinanciamento = Grava_Controle_Refinanciamento(
-            DMClient->idEmpresa_DM, nIDCliente, nNumNota, 0, nParcela, nParcelaAte, 0, 0,
-            nTotalParcela, 0, principal, primeiroVencimento, DMClient->IDUsuario,
+            clientSession().idEmpresa_DM, nIDCliente, nNumNota, 0, nParcela, nParcelaAte, 0, 0,
+            nTotalParcela, 0, principal, primeiroVencimento, clientSession().IDUsuario,
             QStringLiteral("X"), 0);
         if (refinanciamento < 0)
             throw DatabaseError(QStringLiteral("O controle do refinanciamento não foi gravado."));
 
-        if (!backupInstallments(nIDCliente, nNumNota, DMClient->idEmpresa_DM, nParcela, nParcelaAte,
-                                refinanciamento, false)) {
+        if (!backupInstallments(nIDCliente, nNumNota, clientSession().idEmpresa_DM, nParcela,
+                                nParcelaAte, refinanciamento, false)) {
             // The transaction goes back as the method leaves: nothing of it stays.
             janela.close();
             UserFeedback::bringApplicationToFront();
@@ -248,7 +248,7 @@ bool ReceivablesData::RenegociarVencimentos(
                                        " AND ID_EMPRESA=%2 and ID_CLIENTE = %3"
                                        " and parcela >= %4 and parcela <= %5")
                             .arg(nNumNota)
-                            .arg(DMClient->idEmpresa_DM)
+                            .arg(clientSession().idEmpresa_DM)
                             .arg(nIDCliente)
                             .arg(nParcela)
                             .arg(nParcelaAte));
@@ -261,7 +261,8 @@ bool ReceivablesData::RenegociarVencimentos(
                 .value(QStringLiteral(" insert into COBRANCA_ACORDO  (ID_EMPRESA_COBRANCA,"
                                       "ID_EMPRESA,  DATA_ACORDO,ID_USUARIO)  values"
                                       " (:pa0,:pa1,  :pa2,:pa3) returning ID"),
-                       {iID_Empresa_Cobranca, DMClient->idEmpresa_DM, agora, DMClient->IDUsuario})
+                       {iID_Empresa_Cobranca, clientSession().idEmpresa_DM, agora,
+                        clientSession().IDUsuario})
                 .toInt();
 
         for (int n = 1; n <= nTotalParcela; ++n) {
@@ -287,12 +288,12 @@ bool ReceivablesData::RenegociarVencimentos(
                                " :pa18, :pa19, :pa20, :pa21, :pa22, :pa23, :pa24, :pa25, :pa16,"
                                " :pa20)"
                                " returning ID"),
-                           {DMClient->idEmpresa_DM,
+                           {clientSession().idEmpresa_DM,
                             nIDCliente,
                             nIDTipoDoc,
                             0,
                             nIDVendedor,
-                            DMClient->IDUsuario,
+                            clientSession().IDUsuario,
                             sTipoLancto,
                             nNumNota,
                             n,
@@ -319,10 +320,10 @@ bool ReceivablesData::RenegociarVencimentos(
                                            " ID_EMPRESA,DATA_COBRANCA,SALDO_COBRADO,ID_USUARIO, "
                                            " ID_COBRANCA_ACORDO)  values (:pa0,:pa1, :pa2,:pa3,"
                                            ":pa4,:pa5,  :pa6)"),
-                            {iID_Empresa_Cobranca, parcela, DMClient->idEmpresa_DM,
+                            {iID_Empresa_Cobranca, parcela, clientSession().idEmpresa_DM,
                              QDateTime::currentDateTime(),
                              Format::roundHalfAway(valor + jurosParcela + honorarios + despesas, 2),
-                             DMClient->IDUsuario, acordo});
+                             clientSession().IDUsuario, acordo});
             janela.setText(QStringLiteral("Renegociando a parcela: %1").arg(n));
         }
         transacao.commit();
@@ -536,7 +537,7 @@ bool ReceivablesData::VerificaNecessidadeReajuste_IGPM()
     const QString complemento =
         QStringLiteral(" and (LAR.VALOR + LAR.TOTAL_MULTA + LAR.TOTAL_JUROS - LAR.TOTAL_DESCONTO"
                        " - LAR.TOTAL_PAGO) > 0 ")
-        + QStringLiteral(" And LAR.ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM)
+        + QStringLiteral(" And LAR.ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM)
         + QStringLiteral(" and LAR.LT_REAJUSTE_IGPM = 'S' ")
         + QStringLiteral(" and LAR.MES_ANO_REAJUSTE <> %1")
               .arg(QuotedStr(hoje.toString(QStringLiteral("MM/yyyy"))));

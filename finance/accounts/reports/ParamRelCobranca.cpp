@@ -8,7 +8,6 @@
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
@@ -20,6 +19,8 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -152,12 +153,12 @@ void TfParamRelCobranca::FormKeyDown(int key)
 void TfParamRelCobranca::FormShow()
 {
     TfFormBaseParamRelatorio::FormShow();
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     ClientDataSet *tipos = DMClient2->cdsTipoDocumento;
     reabrir(tipos);
     preencherCombo(cboxTipoDeDocumento, ListarCampo, tipos,
                    [tipos](int r) { return valor(tipos, r, "DESCRICAO"); });
-    ClientDataSet *municipios = DMClient->cdsMunicipio;
+    ClientDataSet *municipios = referenceLookups().cdsMunicipio;
     reabrir(municipios);
     ClientDataSet *tiposCliente = customersData().cdsClienteTipo;
     tiposCliente->close();
@@ -255,7 +256,8 @@ CondicaoRelReceber::Filtros TfParamRelCobranca::filtros() const
     CondicaoRelReceber::Filtros f = filtrosReceber(*this);
     f.municipios = municipiosDaLista();
     if (const int regiao = idDaPosicao(ListarCampoRegiaoVendedor, cboxRegiaoVendedor->currentIndex()))
-        f.cidadesRegiao = customersData().RetornaIDCidadesRegiao(regiao, DMClient->idEmpresa_DM);
+        f.cidadesRegiao =
+            customersData().RetornaIDCidadesRegiao(regiao, clientSession().idEmpresa_DM);
     return f;
 }
 

@@ -4,12 +4,12 @@
 #include "screens/ConsultaCliente.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/ConsultaVendedor.h"
-#include "data/DMClient.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "data/ClientSession.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -69,9 +69,9 @@ void localizar(bool confirmou, ClientDataSet *ds, QLineEdit *codigo, QLabel *nom
 
 QString campoNomeCliente()
 {
-    ClientDataSet *config = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *config = clientSession().cdsConfiguracoesGerais;
     if (!config->active())
-        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+        clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     const Field *f = config->active() && !config->isEmpty()
                          ? config->findField(QStringLiteral("CONTA_RECEBER_VER_RAZAO"))
                          : nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "finance/accounts/reports/CondicaoRelReceber.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
 
 #include <QDate>
@@ -111,7 +112,7 @@ template <typename Tela>
 CondicaoRelReceber::Filtros filtrosReceber(const Tela &tela)
 {
     CondicaoRelReceber::Filtros f;
-    f.empresa = DMClient->idEmpresa_DM;
+    f.empresa = clientSession().idEmpresa_DM;
     f.cliente = tela.edtCodigoCliente->text();
     f.vendedor = tela.edtCodigoVendedor->text();
     const int tipo = tela.comboTipoCliente->currentIndex();

@@ -4,7 +4,6 @@
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
@@ -19,6 +18,8 @@
 #include "platform/ui/RadioGroup.h"
 #include "finance/FinanceReportsData.h"
 #include "verticals/lots/DMLoteamentoClient.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -131,7 +132,7 @@ void TfParamRelLancamentosAReceber::FormShow()
         tipos->open();
     preencherCombo(cboxTipoDeDocumento, ListarCampo, tipos,
                    [tipos](int r) { return valor(tipos, r, "DESCRICAO"); });
-    ClientDataSet *municipios = DMClient->cdsMunicipio;
+    ClientDataSet *municipios = referenceLookups().cdsMunicipio;
     if (!municipios->active())
         municipios->open();
     ClientDataSet *tiposCliente = customersData().cdsClienteTipo;
@@ -149,7 +150,7 @@ void TfParamRelLancamentosAReceber::FormShow()
     if (DMLoteamentoClient
         && DMLoteamentoClient->SelecionarConsulta_LT_Lotes(
             QStringLiteral(" and L.ID_EMPRESA = :pa0 Order By  E.ID,L.ID,L.QUADRA,L.LOTE_NUM"),
-            {DMClient->idEmpresa_DM}))
+            {clientSession().idEmpresa_DM}))
         lotes = DMLoteamentoClient->cdsConsulta_LT_Lote;
     preencherCombo(cboxRegiaoVendedor, ListarCampoLotes, lotes, [lotes](int r) {
         return QStringLiteral("Lote : ")
@@ -182,7 +183,7 @@ void TfParamRelLancamentosAReceber::edtCodigoClienteKeyPress()
     if (!ok
         || !customersData().LocalizaCliente(QStringLiteral(" and C.ID = %1 and C.ID_EMPRESA = %2")
                                                 .arg(id)
-                                                .arg(DMClient->idEmpresa_DM),
+                                                .arg(clientSession().idEmpresa_DM),
                                             QStringLiteral(" "))) {
         LClienteDescricao->clear();
         Messages::warning(QStringLiteral("Atenção.. código do Cliente não localizado."));

@@ -1,9 +1,7 @@
 #include "finance/banking/bank/CadBancoContaExtrato.h"
 
 #include "core/FormSupport.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
@@ -13,6 +11,8 @@
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,7 +28,7 @@ namespace {
 
 QString configuracao(const char *campo)
 {
-    const Field *f = DMClient->cdsConfiguracoesGerais->findField(QString::fromLatin1(campo));
+    const Field *f = clientSession().cdsConfiguracoesGerais->findField(QString::fromLatin1(campo));
     return f ? f->asString().trimmed() : QString();
 }
 
@@ -165,7 +165,7 @@ void TfCadBancoContaExtrato::atualizarConta()
     DBTextIDBancoConta->setText(QString::number(id));
     DBTextCorrentista->setText(contas->fieldByName(QStringLiteral("CORRENTISTA"))->asString());
     DBTextBanco->setText(
-        DMServer->Conexao
+        serverConnections().Conexao
             ->value(QStringLiteral("SELECT NOME FROM BANCO WHERE ID = :pa0"),
                     {contas->fieldByName(QStringLiteral("ID_BANCO"))->asInteger()})
             .toString());
@@ -173,7 +173,7 @@ void TfCadBancoContaExtrato::atualizarConta()
 
 void TfCadBancoContaExtrato::FormShow()
 {
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     DMClient2->SelecionarContaBancaria(QStringLiteral(" and ID_EMPRESA=%1").arg(empresa));
     if (DMClient2->cdsBanco_Conta->isEmpty()) {
         Messages::warning(QStringLiteral("Esta Empresa não possui nenhuma conta corrente cadastrada!"));
@@ -289,7 +289,7 @@ void TfCadBancoContaExtrato::bbGravarClick()
     // A row moved to another day leaves both days (and every saved day after the earlier
     // one) to be worked out again.
     const QDate desde = m_dataOriginal.isValid() && m_dataOriginal < dia ? m_dataOriginal : dia;
-    bankingData().RefazSaldoContaAPartirDe(conta, DMClient->idEmpresa_DM, desde, dia);
+    bankingData().RefazSaldoContaAPartirDe(conta, clientSession().idEmpresa_DM, desde, dia);
     bPodeFecharTela = true;
     accept();
 }

@@ -8,9 +8,7 @@
 #include "core/Usuario.h"
 #include "core/Utilities.h"
 #include "core/GradeExportacaoOffice.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "finance/banking/bank/CadBancoContaExtrato.h"
 #include "finance/banking/bank/RelBanco.h"
 #include "finance/banking/bank/RelExtratoBancario.h"
@@ -31,6 +29,9 @@
 #include "platform/ui/RadioGroup.h"
 #include "finance/FinanceReportsData.h"
 #include "screens/ConsultaBanco.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
+#include "data/ServerConnections.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,7 +79,7 @@ void recusar(const QString &texto)
 void lerPlanoContas()
 {
     DMClient2->SelecionaPlano_de_Contas_Crud(
-        QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
+        QStringLiteral(" and ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM),
         QStringLiteral(" Order by DESCRICAO"));
 }
 
@@ -90,7 +91,7 @@ TfCadBancoContas::TfCadBancoContas(QWidget *owner) : TfFormBase(owner)
     setWindowTitle(QStringLiteral("Contas Bancárias"));
     ClientDataSet *ds = DMClient2->cdsBanco_Conta;
     DMClient2->SelecionarContaBancaria(
-        QStringLiteral(" and ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM));
+        QStringLiteral(" and ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM));
     for (const auto &[campo, titulo] :
          {std::pair{"lookupBanco", "Banco"}, {"AGENCIA", "Agência"}, {"NUM_CONTA", "Nº da Conta"},
           {"CORRENTISTA", "Correntista"}})
@@ -277,15 +278,16 @@ TfCadBancoContas::TfCadBancoContas(QWidget *owner) : TfFormBase(owner)
              {QStringLiteral("0"), QStringLiteral("1")}, 0);
     auto *municipio = new QComboBox(cob);
     municipio->setObjectName(QStringLiteral("DBLookupMunicipio"));
-    FieldBinding::bindLookup(municipio, ds, QStringLiteral("ID_MUNICIPIO"), DMClient->cdsMunicipio,
-                             QStringLiteral("ID"), QStringLiteral("NOMEACENTUADO"));
+    FieldBinding::bindLookup(municipio, ds, QStringLiteral("ID_MUNICIPIO"),
+                             referenceLookups().cdsMunicipio, QStringLiteral("ID"),
+                             QStringLiteral("NOMEACENTUADO"));
     gc->addWidget(new QLabel(QStringLiteral("Município"), cob), lc, 2);
     gc->addWidget(municipio, lc, 3);
     ++lc;
     auto *tipoPagto = new QComboBox(cob);
     tipoPagto->setObjectName(QStringLiteral("DBLookupTipoPagto"));
     FieldBinding::bindLookup(tipoPagto, ds, QStringLiteral("ID_TIPO_PGTO_COBRANCA"),
-                             DMClient->cdsTipoPagamento, QStringLiteral("ID"),
+                             referenceLookups().cdsTipoPagamento, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
     gc->addWidget(new QLabel(QStringLiteral("Tipo Pagto. no Retorno"), cob), lc, 0);
     gc->addWidget(tipoPagto, lc, 1);
@@ -502,16 +504,16 @@ void TfCadBancoContas::janela(const QString &texto, const QString &modulo)
 
 void TfCadBancoContas::FormShow()
 {
-    if (!DMClient->cdsMunicipio->active())
-        DMClient->cdsMunicipio->open();
-    if (!DMClient->cdsConfiguracoesGerais->active())
-        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
-    if (!DMClient->cdsTipoPagamento->active())
-        DMClient->cdsTipoPagamento->open();
+    if (!referenceLookups().cdsMunicipio->active())
+        referenceLookups().cdsMunicipio->open();
+    if (!clientSession().cdsConfiguracoesGerais->active())
+        clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
+    if (!referenceLookups().cdsTipoPagamento->active())
+        referenceLookups().cdsTipoPagamento->open();
     DMClient2->cdsBanco->close();
     DMClient2->cdsBanco->open();
     DMClient2->SelecionaPlano_de_Contas_Crud(
-        QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
+        QStringLiteral(" and ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM),
         QStringLiteral(" Order by DESCRICAO"));
     TfFormBase::FormShow();
     mostraQuantidade();
@@ -530,7 +532,7 @@ void TfCadBancoContas::ac_incluirExecute()
     ClientDataSet *ds = DsPrinc();
     ds->fieldByName(QStringLiteral("ATIVA"))->setAsString(QStringLiteral("S"));
     ds->fieldByName(QStringLiteral("TIPO_CONTA"))->setAsString(QStringLiteral("C"));
-    ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setAsInteger(DMClient->idEmpresa_DM);
+    ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setAsInteger(clientSession().idEmpresa_DM);
     rgTipoConta->setItemIndex(0);
     mostrarPaginasMovimento(false);
     // The account's fields live on the first tab of the extra pages, which the base shows
@@ -603,8 +605,8 @@ void TfCadBancoContas::ac_excluirExecute()
     // The account goes with its statement, saved balances, books and own cheques, or nothing
     // goes.
     try {
-        SqlTransaction tx(*DMServer->Conexao);
-        SqlConnection &c = *DMServer->Conexao;
+        SqlTransaction tx(*serverConnections().Conexao);
+        SqlConnection &c = *serverConnections().Conexao;
         c.execute(QStringLiteral("delete from CHEQUE_INTERNO where ID_CHEQUE_TALAO in (select ID "
                                  "from CHEQUE_TALAO where ID_BANCO_CONTA = :pa0)"),
                   {conta});
@@ -614,15 +616,15 @@ void TfCadBancoContas::ac_excluirExecute()
         c.execute(QStringLiteral("delete from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = :pa0"),
                   {conta});
         c.execute(QStringLiteral("delete from BANCO_CONTA where ID = :pa0"), {conta});
-        DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("D"),
-                                campos, DMClient2->agora(), QStringLiteral("Banco_Conta"));
+        clientSession().ExecutaSQLLog(IDUsuario, QStringLiteral("D"),
+                                      campos, DMClient2->agora(), QStringLiteral("Banco_Conta"));
         tx.commit();
     } catch (const DatabaseError &e) {
         Messages::error(QStringLiteral("Erro ao Excluir : \n%1").arg(e.message()));
         abortSilently();
     }
     DMClient2->SelecionarContaBancaria(
-        QStringLiteral(" and ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM));
+        QStringLiteral(" and ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM));
     mostraQuantidade();
     Messages::information(QStringLiteral("Registro excluido com sucesso."));
     janela(QStringLiteral("Registro excluido com sucesso."), kModuloExtrato);
@@ -726,7 +728,7 @@ void TfCadBancoContas::lerSaldosDiarios(bool avisar)
     ClientDataSet *ds = DsPrinc();
     const int empresa = ds->active() && !ds->isEmpty()
                             ? ds->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger()
-                            : DMClient->idEmpresa_DM;
+                            : clientSession().idEmpresa_DM;
     const bool achou = bankingData().SelecionaContaBancoSaldoPeriodo(
         dtpInicioSaldoDia->date(), dtpFinalSaldoDia->date(),
         QStringLiteral(" and BC.id_empresa = %1 and bc.ID=%2").arg(empresa).arg(idConta()));
@@ -854,7 +856,7 @@ void TfCadBancoContas::aposLancamento(int idLinha)
     bankingData().GravaSaldoContaDia(dtpInicioSaldoDia->date(), dtpFinalSaldoDia->date(),
                                   QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2")
                                       .arg(conta)
-                                      .arg(DMClient->idEmpresa_DM),
+                                      .arg(clientSession().idEmpresa_DM),
                                   false);
     ExecutaFiltroMovimento();
     if (idLinha > 0)
@@ -916,10 +918,10 @@ void TfCadBancoContas::sbExcluirClick()
     bankingData().GravaSaldoContaDia(dtpInicio->date(), dtpFinal->date(),
                                   QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2")
                                       .arg(conta)
-                                      .arg(DMClient->idEmpresa_DM),
+                                      .arg(clientSession().idEmpresa_DM),
                                   false);
     // The days after the removed row's keep no stale balance.
-    bankingData().RefazSaldoContaAPartirDe(conta, DMClient->idEmpresa_DM, dia);
+    bankingData().RefazSaldoContaAPartirDe(conta, clientSession().idEmpresa_DM, dia);
     ExecutaFiltroMovimento();
     Messages::information(QStringLiteral("Registro excluido com sucesso."));
     janela(QStringLiteral("ATENÇÃO...Caso tenha lançamentos futuros favor usar o processo de "
@@ -942,7 +944,7 @@ void TfCadBancoContas::sbRecalcularSaldosClick()
                                   QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2 "
                                                  " and bce.CONCILIADO = 'S' ")
                                       .arg(idConta())
-                                      .arg(DMClient->idEmpresa_DM),
+                                      .arg(clientSession().idEmpresa_DM),
                                   true);
     lerSaldosDiarios(true);
 }

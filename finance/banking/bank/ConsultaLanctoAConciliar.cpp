@@ -1,9 +1,7 @@
 #include "finance/banking/bank/ConsultaLanctoAConciliar.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "finance/banking/bank/DataConciliacao.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
@@ -17,6 +15,8 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "sales/registries/ConsultaContaCorrente.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -220,7 +220,7 @@ void TfConsultaLanctoAConciliar::FormShow()
     dtFim->setDate(hoje);
     DMClient2->cdsBanco_Conta->setFiltered(false);
     DMClient2->SelecionarContaBancaria(
-        QStringLiteral(" and ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM));
+        QStringLiteral(" and ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM));
     bbLocalizarClick();
 }
 
@@ -364,7 +364,7 @@ void TfConsultaLanctoAConciliar::bbGravarClick()
                 const int id = ds->fieldByName(QStringLiteral("ID"))->asInteger();
                 const QDate antes = ds->fieldByName(QStringLiteral("DATA"))->asDate();
                 if (bankingData().ConciliaVencimentoExtrato(id, dia)) {
-                    const int cheque = DMServer->Conexao
+                    const int cheque = serverConnections().Conexao
                                            ->value(QStringLiteral("select ID from CHEQUE_INTERNO "
                                                                   "where ID_BANCO_CONTA_EXTRATO = :pa0"),
                                                    {id})
@@ -391,7 +391,8 @@ void TfConsultaLanctoAConciliar::bbGravarClick()
         if (desde.empty() && ultimaConta > 0)
             desde[ultimaConta] = dia;
         for (const auto &[conta, inicio] : desde)
-            bankingData().RefazSaldoContaAPartirDe(conta, DMClient->idEmpresa_DM, inicio, dia);
+            bankingData().RefazSaldoContaAPartirDe(conta, clientSession().idEmpresa_DM, inicio,
+                                                   dia);
         Messages::information(QStringLiteral("Processo concluído com sucesso!"));
         bbLocalizarClick();
     } catch (const std::exception &e) {

@@ -1,12 +1,12 @@
 #include "finance/banking/bank/RelExtratoBancario.h"
 
-#include "data/DMClient.h"
 #include "finance/banking/BankingData.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Messages.h"
 #include "finance/FinanceReportsData.h"
+#include "data/ClientSession.h"
 
 using namespace Report;
 
@@ -341,12 +341,12 @@ bool TfRelExtratoBancario::Preparar(int opcao, const QDate &inicio, const QDate 
     if (opcao > 1)
         return true;
 
-    const bool subtrair =
-        DMClient->cdsConfiguracoesGerais->active()
-        && DMClient->cdsConfiguracoesGerais->fieldByName(QStringLiteral("SUBTRAIR_CHEQUE_PRE"))
-                   ->asString()
-                   .trimmed()
-               == QLatin1String("S");
+    const bool subtrair = clientSession().cdsConfiguracoesGerais->active()
+        && clientSession()
+                .cdsConfiguracoesGerais->fieldByName(QStringLiteral("SUBTRAIR_CHEQUE_PRE"))
+                ->asString()
+                .trimmed()
+            == QLatin1String("S");
     const double sinal = subtrair ? -1 : 1;
     vChequeACompensar *= sinal;
     linhasCheques.clear();
@@ -369,7 +369,7 @@ bool TfRelExtratoBancario::Preparar(int opcao, const QDate &inicio, const QDate 
                                                          cheques->fieldByName(QStringLiteral("VENCIMENTO"))->asDate()))
                                  .arg(cheques->fieldByName(QStringLiteral("NOMINAL_A"))->asString().toUpper());
     }
-    DMClient->SelecionaEmpresa(idEmpresa);
+    clientSession().SelecionaEmpresa(idEmpresa);
 
     const QString aConciliar = QStringLiteral(" and bce.num_cheque = 0   and BC.id_empresa = %1 "
                                               " and BC.ID = %2 and bce.CONCILIADO = 'N' ")

@@ -5,9 +5,7 @@
 #include "collection/Titulo.h"
 #include "core/FormSession.h"
 #include "core/Utilities.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/BankingData.h"
@@ -15,6 +13,9 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
+#include "data/ClientSession.h"
+#include "data/PostingAccounts.h"
+#include "data/ServerConnections.h"
 
 #include <QMap>
 #include <QSet>
@@ -48,9 +49,9 @@ double centavos(double v)
 
 QString nomeColuna()
 {
-    const Field *razao =
-        DMClient->cdsConfiguracoesGerais->findField(QStringLiteral("CONTA_RECEBER_VER_RAZAO"));
-    return razao && DMClient->cdsConfiguracoesGerais->active()
+    const Field *razao = clientSession().cdsConfiguracoesGerais->findField(
+        QStringLiteral("CONTA_RECEBER_VER_RAZAO"));
+    return razao && clientSession().cdsConfiguracoesGerais->active()
                    && razao->asString() == QLatin1String("S")
                ? QStringLiteral("RAZAO")
                : QStringLiteral("NOME");
@@ -146,7 +147,7 @@ QString nossoNumeroFormatado(const TTucaBoleto &boleto, const TTucaTitulo &titul
 
 Titulos::Titulos(int idBancoConta)
 {
-    QSqlQuery q = DMServer->Conexao->query(
+    QSqlQuery q = serverConnections().Conexao->query(
         QStringLiteral("select LAR.ID, LAR.VALOR, LAR.NOSSONUMERO, C.%1, LAR.VALOR + "
                        "coalesce(LAR.TOTAL_JUROS, 0) + coalesce(LAR.TOTAL_MULTA, 0) + "
                        "coalesce(LAR.TOTAL_OUTROS, 0) + coalesce(LAR.TOTAL_HONORARIOS, 0) - "
@@ -156,7 +157,7 @@ Titulos::Titulos(int idBancoConta)
                        "where LAR.ID_EMPRESA = :pa0 and LAR.ID_BANCO_CONTA = :pa1 "
                        "and LAR.NOSSONUMERO is not null order by C.%1, LAR.ID")
             .arg(nomeColuna()),
-        {DMClient->idEmpresa_DM, idBancoConta});
+        {clientSession().idEmpresa_DM, idBancoConta});
     while (q.next()) {
         const QString n = chave(q.value(2).toString());
         if (n.isEmpty())
@@ -181,8 +182,8 @@ QString Titulos::nomeCliente(const QString &nossoNumero) const
 Resultado processar(TTucaBoleto &boleto, int idBancoConta,
                     const std::function<void(int)> &progresso, Recusados *recusados)
 {
-    SqlConnection &conexao = *DMServer->Conexao;
-    const int empresa = DMClient->idEmpresa_DM;
+    SqlConnection &conexao = *serverConnections().Conexao;
+    const int empresa = clientSession().idEmpresa_DM;
     const int usuario = FormSession::loggedUser().id;
     const QDateTime agora = DMClient2->agora();
 
@@ -198,7 +199,7 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
         return Resultado::JaProcessado;
     const int tipoPagamento = conta.value(1).toInt();
 
-    const int planoConta = DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
+    const int planoConta = postingAccounts().RetornaIDFixoPlanoConta_Conta_Receber();
     int idCaixa = bankingData().RetornaID_CaixaDiaPorUsuario(agora.date(), empresa, usuario);
     const Titulos titulos(idBancoConta);
 
@@ -300,7 +301,7 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
             // one receivable names it in the payment, so reversing the payment takes it off.
             int idCredito = 0;
             if (credito > 0) {
-                idCredito = DMServer->GenID(QStringLiteral("BANCO_CONTA_EXTRATO"));
+                idCredito = serverConnections().GenID(QStringLiteral("BANCO_CONTA_EXTRATO"));
                 conexao.execute(
                     QStringLiteral("INSERT INTO BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, "
                                    "ID_PLANO_CONTA, TIPO, DESCRICAO, DOCUMENTO, DATA, NUM_CHEQUE, "
@@ -374,8 +375,8 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
         // The fees: a debit a day under the company's account of payments (the receivables'
         // one when none is fixed), so the statement holds what the bank's does.
         if (!tarifas.isEmpty()) {
-            const Field *fixa = DMClient->cdsConfiguracoesGerais->active()
-                                    ? DMClient->cdsConfiguracoesGerais->findField(
+            const Field *fixa = clientSession().cdsConfiguracoesGerais->active()
+                                    ? clientSession().cdsConfiguracoesGerais->findField(
                                           QStringLiteral("CONTA_PAGAR_ID_PLANO_CONTA"))
                                     : nullptr;
             const int planoTarifa = fixa && fixa->asInteger() > 0 ? fixa->asInteger() : planoConta;

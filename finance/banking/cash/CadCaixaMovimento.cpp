@@ -1,6 +1,5 @@
 #include "finance/banking/cash/CadCaixaMovimento.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
 #include "sales/SalesData.h"
+#include "data/ClientSession.h"
 
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -87,7 +87,7 @@ void TfCadCaixaMovimento::FormShow()
     const QString condicao =
         (credito ? QStringLiteral(" and SINAL <> '-' and SINAL <> 'n' and ID_EMPRESA = %1")
                  : QStringLiteral(" and SINAL <> '+' and SINAL <> 'n' and ID_EMPRESA = %1"))
-            .arg(DMClient->idEmpresa_DM);
+            .arg(clientSession().idEmpresa_DM);
     DMClient2->SelecionaPlano_de_Contas_Crud(condicao, QStringLiteral(" Order by DESCRICAO"));
     ImagemCredito->setVisible(credito);
     ImagemDebito->setVisible(!credito);
@@ -129,7 +129,7 @@ void TfCadCaixaMovimento::bbGravarClick()
             id->setAsInteger(-std::abs(id->asInteger()));
         }
     }
-    ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setAsInteger(DMClient->idEmpresa_DM);
+    ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setAsInteger(clientSession().idEmpresa_DM);
     ds->fieldByName(QStringLiteral("ID_CAIXA"))->setAsInteger(iID);
     ds->fieldByName(QStringLiteral("DATA_HORA"))
         ->setAsDateTime(QDateTime(dDataCaixa.date(), DMClient2->agora().time()));

@@ -6,7 +6,6 @@
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cash/CadCaixaMovimento.h"
 #include "finance/banking/reports/RelCaixa.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/Messages.h"
 #include "finance/FinanceReportsData.h"
 #include "sales/SalesData.h"
+#include "data/ServerConnections.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1359,10 +1359,11 @@ void TfCaixa::sbExluirLancamentoClick()
     for (const char *tabela : {"LANCAMENTO_A_RECEBER_PG", "LANCAMENTO_A_PAGAR_PG",
                                "CHEQUE_EXTERNO_DEV_PAGTO"}) {
         if (chave.first().toInt() != 0
-            && DMServer->Conexao->exists(QStringLiteral("SELECT 1 FROM %1 WHERE ID_CAIXA_MOVIMENTO "
-                                                        "= :pa0 AND ID_EMPRESA = :pa1")
-                                             .arg(QLatin1String(tabela)),
-                                         chave)) {
+            && serverConnections().Conexao->exists(
+                QStringLiteral("SELECT 1 FROM %1 WHERE ID_CAIXA_MOVIMENTO "
+                               "= :pa0 AND ID_EMPRESA = :pa1")
+                    .arg(QLatin1String(tabela)),
+                chave)) {
             Messages::warning(QStringLiteral("Atenção...\nEste lançamento é de um pagamento de "
                                              "contas ou de cheque devolvido: para excluí-lo, "
                                              "estorne o pagamento na tela em que foi feito."));

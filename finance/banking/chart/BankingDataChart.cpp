@@ -2,7 +2,7 @@
 // company's chart.
 #include "finance/banking/BankingData.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "data/DMClient2.h"
 
 bool BankingData::VerificaContaExiste(const QString &sConta, int iIDComparar)
@@ -13,7 +13,7 @@ bool BankingData::VerificaContaExiste(const QString &sConta, int iIDComparar)
                     QStringLiteral(" Select first 1 ID,Conta From PLANO_CONTA "
                                    "  Where CONTA = :pa0 and ID_EMPRESA = :pa1 "
                                    " and ID <> :pa2 "),
-                    {sConta, DMClient->idEmpresa_DM, iIDComparar}, QStringLiteral("ID"),
+                    {sConta, clientSession().idEmpresa_DM, iIDComparar}, QStringLiteral("ID"),
                     QStringLiteral("Verifica se Conta Existe."));
     return !id.isNull();
 }

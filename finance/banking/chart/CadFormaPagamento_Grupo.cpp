@@ -2,7 +2,7 @@
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
+#include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -15,7 +15,7 @@ TfCadFormaPagamento_Grupo::TfCadFormaPagamento_Grupo(QWidget *owner) : TfFormBas
 {
     setObjectName(QStringLiteral("fCadFormaPagamento_Grupo"));
     setWindowTitle(QStringLiteral("Agrupamento Forma Pagamento"));
-    ClientDataSet *ds = DMClient->cdsFormaPagamento_Grupo;
+    ClientDataSet *ds = referenceLookups().cdsFormaPagamento_Grupo;
     ds->fieldByName(QStringLiteral("DESCRICAO"))->setDisplayLabel(QStringLiteral("Descrição"));
     setDsPrinc(ds);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO")});
@@ -26,7 +26,7 @@ TfCadFormaPagamento_Grupo::TfCadFormaPagamento_Grupo(QWidget *owner) : TfFormBas
 void TfCadFormaPagamento_Grupo::FormShow()
 {
     TfFormBase::FormShow();
-    DMClient->SelectFormaPagamento_Grupo(QStringLiteral(" "));
+    referenceLookups().SelectFormaPagamento_Grupo(QStringLiteral(" "));
     mostraQuantidade();
 }
 

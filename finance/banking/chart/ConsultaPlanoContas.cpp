@@ -1,6 +1,6 @@
 #include "finance/banking/chart/ConsultaPlanoContas.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -55,7 +55,7 @@ void TfConsultaPlanoContas::LocalizarInformacoes()
                                                               : QStringLiteral("DESCRICAO");
     const QString condicao = QStringLiteral(" and ") + CondicaoPesquisa(coluna)
                              + QStringLiteral(" and ID_EMPRESA = %1 Order by %2")
-                                   .arg(DMClient->idEmpresa_DM)
+                                   .arg(clientSession().idEmpresa_DM)
                                    .arg(coluna);
     if (!DMClient2->LocalizaPlanoContas(QStringLiteral(" where 1=1 ") + condicao)
         || DMClient2->cdsConsPlanoContas->isEmpty()) {

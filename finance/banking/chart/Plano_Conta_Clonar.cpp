@@ -1,13 +1,13 @@
 #include "finance/banking/chart/Plano_Conta_Clonar.h"
 
 #include "core/Mensagem.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
+#include "data/ClientSession.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -54,10 +54,10 @@ TfPlano_Conta_Clonar::TfPlano_Conta_Clonar(QWidget *owner) : QDialog(owner)
     layout->addLayout(botoes);
 
     // The other companies of the installation.
-    ClientDataSet *empresas = DMClient->cdsEmpresa;
+    ClientDataSet *empresas = clientSession().cdsEmpresa;
     empresas->close();
     empresas->open();
-    empresas->setFilter(QStringLiteral("ID <> %1").arg(DMClient->idEmpresa_DM));
+    empresas->setFilter(QStringLiteral("ID <> %1").arg(clientSession().idEmpresa_DM));
     empresas->setFiltered(true);
     cbxEmpresa->setList(empresas, QStringLiteral("ID"), QStringLiteral("NOMEFANTASIA"));
 
@@ -87,7 +87,7 @@ void TfPlano_Conta_Clonar::painel(QLabel *p, const QString &texto, bool ok)
 bool TfPlano_Conta_Clonar::VerificarInicioDaClonagem()
 {
     const int correntes = DMClient2->SelecionaPlano_de_Contas_Contar(
-        QStringLiteral(" and ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM));
+        QStringLiteral(" and ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM));
     if (correntes >= 1)
         painel(PainelEmpresaCorrente,
                QStringLiteral(
@@ -123,7 +123,7 @@ void TfPlano_Conta_Clonar::bbClonarClick()
                            + cbxEmpresa->listValue(QStringLiteral("NOMEFANTASIA")).toString()))
         abortSilently();
     const int origem = cbxEmpresa->key().toInt();
-    const int destino = DMClient->idEmpresa_DM;
+    const int destino = clientSession().idEmpresa_DM;
     ClientDataSet *plano = DMClient2->cdsPlano_Conta;
     DMClient2->SelecionaPlano_de_Contas_Crud(QStringLiteral(" and ID_EMPRESA=%1").arg(origem),
                                              QStringLiteral(" Order By ID "));
@@ -173,10 +173,10 @@ void TfPlano_Conta_Clonar::FormClose()
     if (m_fechado)
         return;
     m_fechado = true;
-    ClientDataSet *empresas = DMClient->cdsEmpresa;
+    ClientDataSet *empresas = clientSession().cdsEmpresa;
     empresas->setFiltered(false);
     empresas->setFilter(QString());
     empresas->close();
     empresas->open();
-    empresas->locate(QStringLiteral("ID"), DMClient->idEmpresa_DM);
+    empresas->locate(QStringLiteral("ID"), clientSession().idEmpresa_DM);
 }

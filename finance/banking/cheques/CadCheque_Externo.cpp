@@ -6,9 +6,7 @@
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "finance/accounts/receivables/RelComprovantePagtoAReceber.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "finance/banking/cheques/LancamentosChequeDevolvidoBaixa.h"
@@ -28,6 +26,10 @@
 #include "platform/ui/WaitCursor.h"
 #include "screens/ConsultaBanco.h"
 #include "screens/ConsultaCliente.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
+#include "data/PostingAccounts.h"
+#include "data/ServerConnections.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -123,7 +125,7 @@ int usuarioAtual()
 
 void auditar(const QString &acao, const QString &texto, const QString &tabela)
 {
-    DMClient->ExecutaSQLLog(usuarioAtual(), acao, texto, DMClient2->agora(), tabela);
+    clientSession().ExecutaSQLLog(usuarioAtual(), acao, texto, DMClient2->agora(), tabela);
 }
 
 } // namespace
@@ -136,7 +138,7 @@ TfCadCheque_Externo::TfCadCheque_Externo(QWidget *owner) : TfFormBase(owner)
     if (!DMClient2->cdsBanco->active())
         DMClient2->cdsBanco->open();
     customersData().LocalizaCliente_Lookup(
-              QStringLiteral(" and C.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
+              QStringLiteral(" and C.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM),
               QStringLiteral(" order by C.NOME"));
     // Nothing is listed until the user searches.
     chequesData().SelecionarChequeExterno(QStringLiteral("and id= -1 and id_empresa = -1"), QString());
@@ -573,10 +575,10 @@ void TfCadCheque_Externo::FormShow()
     cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
                                 QStringLiteral("que inicie com a(s) palavra(s)")});
     cboxTipoConsulta->setCurrentIndex(0);
-    customersData().Seleciona_Vendedor(QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
+    customersData().Seleciona_Vendedor(QStringLiteral(" and ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM),
                                        QStringLiteral(" Order By ID_EMPRESA,NOME"));
-    if (!DMClient->cdsTipoPagamento->active())
-        DMClient->Fitro_TipoPagamento_Todos();
+    if (!referenceLookups().cdsTipoPagamento->active())
+        referenceLookups().Fitro_TipoPagamento_Todos();
     rgTipoPesquisaClick();
 }
 
@@ -700,7 +702,7 @@ void TfCadCheque_Externo::ac_incluirExecute()
     if (ds->state() != DataSetState::Insert)
         ds->append();
     const QDate hoje = DMClient2->agora().date();
-    campo(ds, "ID_EMPRESA")->setAsInteger(DMClient->idEmpresa_DM);
+    campo(ds, "ID_EMPRESA")->setAsInteger(clientSession().idEmpresa_DM);
     campo(ds, "ID_USUARIO")->setAsInteger(IDUsuario);
     campo(ds, "EMISSAO")->setAsDate(hoje);
     campo(ds, "DTCADASTRO")->setAsDate(hoje);
@@ -830,8 +832,8 @@ void TfCadCheque_Externo::ac_excluirExecute()
         // A cheque that has left the company's hands keeps its row until that is undone: its
         // passing-on, return, deposit or anticipation rows would point at nothing.
         const int id = idCheque();
-        const int empresa = DMClient->idEmpresa_DM;
-        SqlConnection &c = *DMServer->Conexao;
+        const int empresa = clientSession().idEmpresa_DM;
+        SqlConnection &c = *serverConnections().Conexao;
         auto existe = [&](const char *tabela) {
             return c.value(QStringLiteral("select count(*) from %1 where ID_CHEQUE_EXTERNO = :pa0 "
                                           "and ID_EMPRESA = :pa1")
@@ -1013,7 +1015,7 @@ void TfCadCheque_Externo::DBEditID_ClienteKeyPress()
     const int id = DBEditID_Cliente->text().trimmed().toInt(&ok);
     if (!ok || !customersData().LocalizaCliente(QStringLiteral(" and C.ID=%1 and C.ID_EMPRESA = %2")
                                                     .arg(id)
-                                                    .arg(DMClient->idEmpresa_DM),
+                                                    .arg(clientSession().idEmpresa_DM),
                                                 QString())) {
         Messages::information(
             QStringLiteral("Nenhum registro foi localizado para o codigo do Cliente informado."));
@@ -1033,7 +1035,7 @@ void TfCadCheque_Externo::dbl_id_ClienteClick()
     DBEditID_Cliente->setText(QString::number(id));
     if (customersData().LocalizaCliente(QStringLiteral(" and C.ID=%1 and C.ID_EMPRESA = %2")
                                             .arg(id)
-                                            .arg(DMClient->idEmpresa_DM),
+                                            .arg(clientSession().idEmpresa_DM),
                                         QString()))
         clienteEscolhido(id);
     customersData().cdsConsCliente->close();
@@ -1075,7 +1077,7 @@ void TfCadCheque_Externo::InformacoesOperacao()
     const int id = campo(ds, "ID")->asInteger();
     const QString base = QStringLiteral(" and CH.ID=%1 and CH.ID_EMPRESA = %2")
                              .arg(id)
-                             .arg(DMClient->idEmpresa_DM);
+                             .arg(clientSession().idEmpresa_DM);
     ClientDataSet *controle = chequesData().cdsControle_Cheque_Externo;
     for (const auto &[coluna, tipo] : {std::pair{"CH_DEPOSITADO", "Depositado"},
                                        std::pair{"CH_ANTECIPADO", "Antecipado"}}) {
@@ -1202,14 +1204,14 @@ void TfCadCheque_Externo::sbSalvarRepasseClick()
         recusar(QStringLiteral("Atenção...\nÉ  necessário informar o motivo do repasse."),
                 DBEditMotivoRepasse);
     const int id = idCheque();
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     const bool novo = rp->state() == DataSetState::Insert;
     campo(rp, "ID_CHEQUE_EXTERNO")->setAsInteger(id);
     campo(rp, "ID_EMPRESA")->setAsInteger(empresa);
     campo(rp, "ID_USUARIO")->setAsInteger(IDUsuario);
     const QString texto = novo ? QStringLiteral("ID Inseridos: ID_CHEQUE_EXTERNO:%1").arg(id)
                                : QStringLiteral("Campo Alterados: ") + PegaCamposAlterados(rp);
-    SqlConnection &c = *DMServer->Conexao;
+    SqlConnection &c = *serverConnections().Conexao;
     try {
         // The passing-on row and the cheque's flag are written together.
         SqlTransaction tx(c);
@@ -1255,8 +1257,8 @@ void TfCadCheque_Externo::sbExcluirRepasseClick()
         return;
     const QString texto = textoDaLinha(rp);
     const int id = idCheque();
-    const int empresa = DMClient->idEmpresa_DM;
-    SqlConnection &c = *DMServer->Conexao;
+    const int empresa = clientSession().idEmpresa_DM;
+    SqlConnection &c = *serverConnections().Conexao;
     try {
         SqlTransaction tx(c);
         c.execute(QStringLiteral("delete from CHEQUE_EXTERNO_REPASSADO where ID_CHEQUE_EXTERNO = "
@@ -1378,8 +1380,8 @@ void TfCadCheque_Externo::sbExcluirDevolvidoClick()
         return;
     const QString texto = textoDaLinha(dv);
     const int id = idCheque();
-    const int empresa = DMClient->idEmpresa_DM;
-    SqlConnection &c = *DMServer->Conexao;
+    const int empresa = clientSession().idEmpresa_DM;
+    SqlConnection &c = *serverConnections().Conexao;
     try {
         SqlTransaction tx(c);
         if (c.value(QStringLiteral("select count(*) from CHEQUE_EXTERNO_DEV_PAGTO where "
@@ -1416,7 +1418,7 @@ void TfCadCheque_Externo::sbPagarChequeDevolvidoClick()
     const double saldo = saldoDevolvido();
     if (!(saldo > 0))
         recusar(QStringLiteral("Atenção...\nCheque Devolvido já Saldado, não pode ser mais pago."));
-    DMClient->RetornaIDFixoPlanoConta_Cheque_Dev_Pagto();
+    postingAccounts().RetornaIDFixoPlanoConta_Cheque_Dev_Pagto();
     TfLancamentosChequeDevolvidoBaixa dialogo(this);
     dialogo.bPagar_Baixar = true;
     dialogo.bInserir = true;

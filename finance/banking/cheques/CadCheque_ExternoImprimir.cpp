@@ -2,7 +2,6 @@
 // cheque on the data page with its passing-on, return and payments.
 #include "finance/banking/cheques/CadCheque_Externo.h"
 
-#include "data/DMClient.h"
 #include "finance/accounts/reports/EstatisticaPrazo.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "finance/banking/reports/RelCheque_Externo_Lista.h"
@@ -11,6 +10,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Messages.h"
+#include "data/ClientSession.h"
 
 #include <QTabWidget>
 
@@ -35,7 +35,7 @@ void TfCadCheque_Externo::ac_imprimirExecute()
     }
     if (Paginas->currentWidget() == pagConsulta) {
         const QString condicao = condicaoPesquisa(QStringLiteral("CHEX."), nullptr)
-                                 + QStringLiteral(" and CHEX.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+                                 + QStringLiteral(" and CHEX.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
         ClientDataSet *lista = chequesData().cdsConsulta_Cheque_Externo;
         if (!chequesData().SelecionarCheque_Externo(
                 condicao, QStringLiteral(" Order by CHEX.VENCIMENTO,CHEX.CORRENTISTA"))

@@ -6,9 +6,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/Usuario.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequeInternoStatus.h"
 #include "finance/banking/cheques/ChequeIntertoCad.h"
@@ -28,6 +26,8 @@
 #include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
 #include "finance/FinanceReportsData.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -75,9 +75,9 @@ TfCadTalaoCheque::TfCadTalaoCheque(QWidget *owner) : TfFormBase(owner)
     setWindowTitle(QStringLiteral("Talão de Cheque"));
     ClientDataSet *ds = chequesData().cdsCheque_Talao;
     DMClient2->SelecionarContaBancaria(
-        QStringLiteral(" and ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM));
+        QStringLiteral(" and ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM));
     chequesData().SelecionaChequeTalao_Crud(
-        QStringLiteral(" and ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM),
+        QStringLiteral(" and ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM),
         QStringLiteral(" Order by ID DESC "));
     for (const auto &[c, titulo] :
          {std::pair{"DATA_RECEBIDO", "Dt.Recebido"}, {"NUM_INICIO", "Nº Inicial"},
@@ -239,7 +239,7 @@ void TfCadTalaoCheque::FormShow()
 {
     TfFormBase::FormShow();
     DMClient2->SelecionarContaBancaria(
-        QStringLiteral(" and ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM));
+        QStringLiteral(" and ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM));
     const QDate hoje = DMClient2->agora().date();
     dtpInicio->setDate(hoje);
     dtpFinal->setDate(hoje);
@@ -255,7 +255,7 @@ void TfCadTalaoCheque::ac_incluirExecute()
     ds->fieldByName(QStringLiteral("NUM_INICIO"))->setAsInteger(0);
     ds->fieldByName(QStringLiteral("NUM_FIM"))->setAsInteger(0);
     ds->fieldByName(QStringLiteral("DATA_RECEBIDO"))->setAsDate(DMClient2->agora().date());
-    ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setAsInteger(DMClient->idEmpresa_DM);
+    ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setAsInteger(clientSession().idEmpresa_DM);
     DBEditNumInicio->setFocus();
 }
 
@@ -496,7 +496,7 @@ void TfCadTalaoCheque::sbExcluirClick()
     int pagamento = 0;
     QDate dataPagamento;
     double valorPagamento = 0;
-    if (chequesData().VerificarChequeVinculado_APagar(DMClient->idEmpresa_DM, id, pagamento,
+    if (chequesData().VerificarChequeVinculado_APagar(clientSession().idEmpresa_DM, id, pagamento,
                                                       dataPagamento, valorPagamento)) {
         TfrmMensagem janela(this);
         janela.lblMensagem->setText(
@@ -522,7 +522,7 @@ void TfCadTalaoCheque::sbExcluirClick()
     }
     const int numero = ds->fieldByName(QStringLiteral("NUM_CHEQUE"))->asInteger();
     const int linha = ds->fieldByName(QStringLiteral("ID_BANCO_CONTA_EXTRATO"))->asInteger();
-    SqlConnection &c = *DMServer->Conexao;
+    SqlConnection &c = *serverConnections().Conexao;
     int conta = 0;
     QDate dia;
     try {
@@ -544,15 +544,15 @@ void TfCadTalaoCheque::sbExcluirClick()
                                              "lancamentos bancarios! Não será excluido!.")
                                   .arg(numero));
         c.execute(QStringLiteral("delete from CHEQUE_INTERNO where ID = :pa0"), {id});
-        DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("D"),
-                                campos, DMClient2->agora(), QStringLiteral("Cheque_Interno"));
+        clientSession().ExecutaSQLLog(IDUsuario, QStringLiteral("D"),
+                                      campos, DMClient2->agora(), QStringLiteral("Cheque_Interno"));
         tx.commit();
     } catch (const DatabaseError &e) {
         Messages::error(QStringLiteral("Erro ao Excluir : \n") + e.message());
         abortSilently();
     }
     if (conta > 0)
-        bankingData().RefazSaldoContaAPartirDe(conta, DMClient->idEmpresa_DM, dia);
+        bankingData().RefazSaldoContaAPartirDe(conta, clientSession().idEmpresa_DM, dia);
     lerCheques();
     Messages::information(QStringLiteral("Registro excluido com sucesso."));
 }

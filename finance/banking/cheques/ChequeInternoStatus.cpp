@@ -1,8 +1,6 @@
 #include "finance/banking/cheques/ChequeInternoStatus.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
@@ -10,6 +8,8 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QDateEdit>
 #include <QSqlQuery>
@@ -67,7 +67,7 @@ void TfChequeInternoStatus::bbGravarClick()
     if (linha > 0 && (status == QLatin1String("S") || status == QLatin1String("X")))
         ds->fieldByName(QStringLiteral("ID_BANCO_CONTA_EXTRATO"))->clear();
     bFecharTelaAoGravar = false;
-    SqlConnection &c = *DMServer->Conexao;
+    SqlConnection &c = *serverConnections().Conexao;
     int conta = 0;
     QDate desde = dia;
     try {
@@ -105,6 +105,6 @@ void TfChequeInternoStatus::bbGravarClick()
         abortSilently();
     }
     if (conta > 0)
-        bankingData().RefazSaldoContaAPartirDe(conta, DMClient->idEmpresa_DM, desde);
+        bankingData().RefazSaldoContaAPartirDe(conta, clientSession().idEmpresa_DM, desde);
     accept();
 }

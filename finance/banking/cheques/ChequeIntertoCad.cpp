@@ -1,9 +1,7 @@
 #include "finance/banking/cheques/ChequeIntertoCad.h"
 
 #include "core/Usuario.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "finance/banking/bank/CadBancoContaExtrato.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
@@ -15,6 +13,9 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
+#include "data/ClientSession.h"
+#include "data/PostingAccounts.h"
+#include "data/ServerConnections.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -29,7 +30,7 @@ namespace {
 
 QString configuracao(const char *campo)
 {
-    const Field *f = DMClient->cdsConfiguracoesGerais->findField(QString::fromLatin1(campo));
+    const Field *f = clientSession().cdsConfiguracoesGerais->findField(QString::fromLatin1(campo));
     return f ? f->asString().trimmed() : QString();
 }
 
@@ -106,7 +107,7 @@ void TfChequeIntertoCad::FormShow()
         ds->fieldByName(QStringLiteral("STATUS"))->setAsString(QStringLiteral("A"));
         ds->fieldByName(QStringLiteral("ID_CHEQUE_TALAO"))->setAsInteger(iID_Talao);
         ds->fieldByName(QStringLiteral("ID_USUARIO"))->setAsInteger(IDUsuario);
-        ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setAsInteger(DMClient->idEmpresa_DM);
+        ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setAsInteger(clientSession().idEmpresa_DM);
         ds->fieldByName(QStringLiteral("NUM_CHEQUE"))->setAsInteger(0);
         ds->fieldByName(QStringLiteral("VALOR"))->setAsFloat(0);
         ds->fieldByName(QStringLiteral("EMISSAO"))->setAsDate(hoje);
@@ -140,7 +141,7 @@ void TfChequeIntertoCad::bbGravarClick()
 
     // The book's account decides which cheques the number may not repeat.
     const int contaDoTalao =
-        DMServer->Conexao
+        serverConnections().Conexao
             ->value(QStringLiteral("select ID_BANCO_CONTA from CHEQUE_TALAO where ID = :pa0"),
                     {iID_Talao})
             .toInt();
@@ -169,9 +170,9 @@ void TfChequeIntertoCad::bbGravarClick()
     int planoConta = 0;
     if (automatico) {
         const int usuario = IDUsuario;
-        const int empresa = DMClient->idEmpresa_DM;
+        const int empresa = clientSession().idEmpresa_DM;
         bankingData().RetornaID_CaixaDiaPorUsuario(vencimento, empresa, usuario);
-        planoConta = DMClient->RetornaIDFixoPlanoConta_Conta_Pagar();
+        planoConta = postingAccounts().RetornaIDFixoPlanoConta_Conta_Pagar();
         // The cheque's money leaves through the bank: the cash book only keeps the link.
         bankingData().VincularAOCaixa(usuario, empresa, planoConta, DMClient2->agora(), nominal,
                                    documento, QStringLiteral("D"), 0, 0);

@@ -5,12 +5,12 @@
 // books; and the rules that refuse a cheque already registered.
 #include "finance/banking/cheques/ChequesData.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/SqlConnection.h"
+#include "data/ClientSession.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -93,7 +93,7 @@ bool ChequesData::SelecionarChequeExterno(const QString &pSqlCompl, const QStrin
     return openSelection(cdsCheque_Externo,
                          QStringLiteral(" select *  from CHEQUE_EXTERNO  where 1=1 "
                                         " and ID_EMPRESA = %1")
-                                 .arg(DMClient->idEmpresa_DM)
+                                 .arg(clientSession().idEmpresa_DM)
                              + pSqlCompl + pSqlOrdem,
                          {}, QStringLiteral("Cheque Externo"));
 }
@@ -104,7 +104,7 @@ bool ChequesData::SelecionarChequeExternoDevolvidoID(int iID)
                          QStringLiteral(" select *  from CHEQUE_EXTERNO_DEVOLVIDO "
                                         " where ID_CHEQUE_EXTERNO = %1 and ID_EMPRESA = %2")
                              .arg(iID)
-                             .arg(DMClient->idEmpresa_DM),
+                             .arg(clientSession().idEmpresa_DM),
                          {}, QStringLiteral("Cheque Externo Devolvido ID"));
 }
 
@@ -114,7 +114,7 @@ bool ChequesData::SelecionarChequeExternoDevolvido_PG(int iID)
                          QStringLiteral(" select *  from CHEQUE_EXTERNO_DEV_PAGTO "
                                         " where ID_CHEQUE_EXTERNO = %1 and ID_EMPRESA = %2")
                              .arg(iID)
-                             .arg(DMClient->idEmpresa_DM),
+                             .arg(clientSession().idEmpresa_DM),
                          {}, QStringLiteral("Cheque Externo Devolvido Pagamentos"));
 }
 
@@ -124,7 +124,7 @@ bool ChequesData::SelecionarChequeExternoRepassadoID(int iID)
                          QStringLiteral(" select *  from CHEQUE_EXTERNO_REPASSADO "
                                         " where ID_CHEQUE_EXTERNO = %1 and ID_EMPRESA = %2")
                              .arg(iID)
-                             .arg(DMClient->idEmpresa_DM),
+                             .arg(clientSession().idEmpresa_DM),
                          {}, QStringLiteral("Cheque Externo Repassado ID"));
 }
 
@@ -132,12 +132,12 @@ int ChequesData::SelecionarCheque_Externo_Dev_PG_MAX(int iID)
 {
     UserFeedback::Busy wait;
     try {
-        return DMClient->connection()
+        return clientSession().connection()
             ->value(QStringLiteral(" Select Max(PARCELA_PG)as Parcela "
                                    " From CHEQUE_EXTERNO_DEV_PAGTO "
                                    "  Where  ID_CHEQUE_EXTERNO = %1 and ID_EMPRESA = %2")
                         .arg(iID)
-                        .arg(DMClient->idEmpresa_DM))
+                        .arg(clientSession().idEmpresa_DM))
             .toInt();
     } catch (const Error &e) {
         reportSqlError(QStringLiteral("MAX- Cheque Cliente Devolvido Pagto."), e.message());
@@ -152,11 +152,11 @@ bool ChequesData::PegaSomaChequeExterno(const QString &pSqlCompl, double &dSomaV
     iQtd = 0;
     UserFeedback::Busy wait;
     try {
-        QSqlQuery q = DMClient->connection()->query(
+        QSqlQuery q = clientSession().connection()->query(
             QStringLiteral(" Select Sum(VALOR)As SomaValor, Count(id)as ContaQtd  ,"
                            " Avg((vencimento-emissao))as MediaPrazo   from CHEQUE_EXTERNO "
                            " Where 1=1  and ID_EMPRESA = %1")
-                .arg(DMClient->idEmpresa_DM)
+                .arg(clientSession().idEmpresa_DM)
             + pSqlCompl);
         const QSqlRecord linha = q.next() ? q.record() : QSqlRecord();
         dSomaValor = chequesRowValue(linha, "SOMAVALOR");
@@ -179,7 +179,7 @@ bool ChequesData::PegaSomaChequeExternoDevolvido(const QString &pSqlCompl, doubl
     UserFeedback::Busy wait;
     try {
         // The caller's condition names the cheque as ch.
-        QSqlQuery q = DMClient->connection()->query(
+        QSqlQuery q = clientSession().connection()->query(
             QStringLiteral(" Select Sum(ch.VALOR)As SomaValor, Count(ch.id)as ContaQtd  ,"
                            " Avg((ch.vencimento-ch.emissao))as MediaPrazo   ,"
                            " sum(chdev.total_pago)as SomaValorPagoDev  ,"
@@ -189,7 +189,7 @@ bool ChequesData::PegaSomaChequeExternoDevolvido(const QString &pSqlCompl, doubl
                            " from Cheque_Externo ch, cheque_externo_devolvido chdev "
                            "  Where ch.id = chdev.id_cheque_externo "
                            " and ch.id_empresa = chdev.id_empresa  and ch.ID_EMPRESA = %1")
-                .arg(DMClient->idEmpresa_DM)
+                .arg(clientSession().idEmpresa_DM)
             + pSqlCompl);
         const QSqlRecord linha = q.next() ? q.record() : QSqlRecord();
         dSomaValor = chequesRowValue(linha, "SOMAVALOR");
@@ -258,7 +258,7 @@ bool ChequesData::VerificaChequeExternoCadastrado(const QString &sCampo, const Q
         reportSqlError(title, QStringLiteral("Número de cheque inválido: %1").arg(sNumCheque));
         return false;
     }
-    ClientDataSet *const valores = DMClient->sds_Con_2Camadas;
+    ClientDataSet *const valores = clientSession().sds_Con_2Camadas;
     UserFeedback::Busy wait;
     int id = 0;
     QString nome, vencimento, quanto;
@@ -315,7 +315,7 @@ bool ChequesData::AtualizarMultaJurosDescontoPagamentoCheque_Devolvido(
                                        "  DT_ULT_PAGTO = :pa5  Where  ID_CHEQUE_EXTERNO = %1"
                                        " and ID_EMPRESA = %2")
                             .arg(pID_Receber)
-                            .arg(DMClient->idEmpresa_DM),
+                            .arg(clientSession().idEmpresa_DM),
                         {dPago, dMulta, dJuros, dDesconto, iQtdPagto, dtDataPagto},
                         QStringLiteral("Atualiza - Cheque Cliente Devolvido."));
 }

@@ -7,7 +7,6 @@
 #include "finance/banking/cheques/ChequesData.h"
 #include "screens/ConsultaCliente.h"
 #include "customers/ConsultaVendedor.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/collection/AntecipacaoRecebeiveis.h"
 #include "finance/accounts/reports/EstatisticaPrazo.h"
@@ -29,6 +28,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "products/stock/ReportSelectors.h"
 #include "sales/closing/JanelasFechamento.h"
+#include "data/ClientSession.h"
 
 #include <QComboBox>
 #include <cmath>
@@ -69,7 +69,7 @@ QString contagem(const QString &formato, int n)
 QString condicaoOperacao(const QString &tipo, int idBancoConta, bool semDevolvidos)
 {
     QString c = QStringLiteral(" and coalesce(CHEX.CH_REPASSADO, 'N') <> 'S' ")
-                + QStringLiteral(" and CHEX.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+                + QStringLiteral(" and CHEX.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     if (tipo == kDepositado)
         c += QStringLiteral(" and CHEX.CH_DEPOSITADO = 'S' ")
              + QStringLiteral(" and CHEXDEP.ID_BANCO_CONTA = %1").arg(idBancoConta);
@@ -432,7 +432,7 @@ void TfControleChequeExterno::FormShow()
 void TfControleChequeExterno::carregarContas()
 {
     DMClient2->SelecionarContaBancaria(
-        QStringLiteral(" and ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM));
+        QStringLiteral(" and ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM));
     for (AbaNova *aba : {&Deposito, &Antecipacao}) {
         OperacaoBancaria::listarContas(aba->conta);
         mostrarConta(*aba);
@@ -452,7 +452,7 @@ void TfControleChequeExterno::mostrarConta(const AbaNova &aba)
 void TfControleChequeExterno::recarregarOperacoes()
 {
     chequesData().SelecionarControle_Cheque_Externo_Periodo(
-        dtpInicio->date(), dtpFinal->date(), QString(), QString(), DMClient->idEmpresa_DM);
+        dtpInicio->date(), dtpFinal->date(), QString(), QString(), clientSession().idEmpresa_DM);
     ClientDataSet *ds = operacoes();
     switch (CboxTipoOperacao->currentIndex()) {
     case 1:
@@ -541,7 +541,8 @@ void TfControleChequeExterno::sbFiltrarClick(bool antecipacao)
             QStringLiteral("AVISO... Data inicio do período menor que data da Antecipação!!!\r"
                            "(Pode ocorrer de problemas no calculo de prazo e juros.)"),
             QStringLiteral("Modulo - ANTECIPAÇÃO RECEBIVEIS"), true, this);
-    QString condicao = QStringLiteral(" and CHEX.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    QString condicao =
+        QStringLiteral(" and CHEX.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     // The codes come from the searches and go in as numbers.
     if (aba.codigoCliente->text().trimmed() != QLatin1String("*"))
         condicao += QStringLiteral(" and CLI.ID = %1").arg(aba.codigoCliente->text().toInt());
@@ -688,7 +689,7 @@ void TfControleChequeExterno::gravarNovaOperacao(bool antecipacao)
                            + dataCurta(dia)))
         return;
     const int conta = aba.conta->currentData().toInt();
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     const int usuario = FormSession::loggedUser().id;
     const double taxa = antecipacao ? edtTaxaJuros->value() : 0;
     ClientDataSet *linhas;
@@ -881,7 +882,7 @@ void TfControleChequeExterno::estornarItens(bool antecipado, bool todos)
         if (!dialogo.bConfirmado)
             return;
     }
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     const QString tabela = antecipado ? QStringLiteral("CHEQUE_EXTERNO_ANTECIPADO")
                                       : QStringLiteral("CHEQUE_EXTERNO_DEPOSITADO");
     const QString flag =

@@ -1,6 +1,5 @@
 #include "finance/banking/cheques/LancamentosChequeDevolvidoBaixa.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/receivables/PaymentFields.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
@@ -8,6 +7,7 @@
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
+#include "data/PostingAccounts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -83,7 +83,7 @@ void TfLancamentosChequeDevolvidoBaixa::bbGravarClick()
         dblTipoPagamento->setFocus();
         abortSilently();
     }
-    const int plano = DMClient->RetornaIDFixoPlanoConta_Cheque_Dev_Pagto();
+    const int plano = postingAccounts().RetornaIDFixoPlanoConta_Cheque_Dev_Pagto();
     ReturnedChequeSettlement::Destino destino = ReturnedChequeSettlement::Destino::Caixa;
     if (!ReceivableSettlement::escolherDestino(destino))
         abortSilently(); // the dialog stays open and nothing is written

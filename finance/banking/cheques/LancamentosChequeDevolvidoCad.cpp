@@ -1,14 +1,14 @@
 #include "finance/banking/cheques/LancamentosChequeDevolvidoCad.h"
 
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/FieldBinding.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -61,11 +61,11 @@ void TfLancamentosChequeDevolvidoCad::FormShow()
     if (!ds->active())
         chequesData().SelecionarChequeExternoDevolvidoID(id_cheque);
     TfFormBaseLancamentos::FormShow();
-    QSqlQuery q = DMServer->Conexao->query(
+    QSqlQuery q = serverConnections().Conexao->query(
         QStringLiteral("select C.NUM_CHEQUE, C.CORRENTISTA, C.AGENCIA, C.NUM_CONTA, B.NOME, C.VALOR "
                        "from CHEQUE_EXTERNO C left join BANCO B on B.ID = C.ID_BANCO "
                        "where C.ID = :pa0 and C.ID_EMPRESA = :pa1"),
-        {id_cheque, DMClient->idEmpresa_DM});
+        {id_cheque, clientSession().idEmpresa_DM});
     double valor = 0;
     if (q.next()) {
         edtNumCheque->setText(Format::formatFloat(QStringLiteral("000000"), q.value(0).toDouble()));
@@ -79,7 +79,7 @@ void TfLancamentosChequeDevolvidoCad::FormShow()
     if (bInserir) {
         ds->fieldByName(QStringLiteral("ID_CHEQUE_EXTERNO"))->setAsInteger(id_cheque);
         ds->fieldByName(QStringLiteral("ID_USUARIO"))->setAsInteger(IDUsuario);
-        ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setAsInteger(DMClient->idEmpresa_DM);
+        ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setAsInteger(clientSession().idEmpresa_DM);
         ds->fieldByName(QStringLiteral("DATA_DEVOLUCAO"))->setAsDate(DMClient2->agora().date());
         ds->fieldByName(QStringLiteral("QUITADO"))->setAsString(QStringLiteral("N"));
         for (const char *c : {"TOTAL_PAGO", "TOTAL_MULTA", "TOTAL_JUROS", "TOTAL_DESCONTO"})
@@ -92,13 +92,13 @@ void TfLancamentosChequeDevolvidoCad::FormShow()
 
 void TfLancamentosChequeDevolvidoCad::bbGravarClick()
 {
-    SqlConnection &c = *DMServer->Conexao;
+    SqlConnection &c = *serverConnections().Conexao;
     {
         SqlTransaction tx(c);
         TfFormBaseLancamentos::bbGravarClick();
         c.execute(QStringLiteral("update CHEQUE_EXTERNO set CH_DEVOLVIDO = 'S' where ID = :pa0 "
                                  "and ID_EMPRESA = :pa1"),
-                  {id_cheque, DMClient->idEmpresa_DM});
+                  {id_cheque, clientSession().idEmpresa_DM});
         tx.commit();
     }
     iID = dsPrinc()->fieldByName(QStringLiteral("ID_CHEQUE_EXTERNO"))->asInteger();

@@ -1,15 +1,15 @@
 #include "finance/banking/cheques/ReturnedChequeSettlement.h"
 
 #include "core/FormSession.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -28,8 +28,8 @@ void recalcular(int idCheque)
 {
     chequesData().SelecionarChequeExternoDevolvidoID(idCheque);
     chequesData().RecalcularTotaisCheque_Externo_Devolvido(idCheque);
-    SqlConnection &conexao = *DMServer->Conexao;
-    const int empresa = DMClient->idEmpresa_DM;
+    SqlConnection &conexao = *serverConnections().Conexao;
+    const int empresa = clientSession().idEmpresa_DM;
     // The update reports its own failure; the payment must not stand without its totals.
     const bool somaConfere =
         conexao
@@ -63,21 +63,21 @@ QString documento(int idCheque, int idCliente)
 
 double saldo(int idCheque)
 {
-    const QVariant v = DMServer->Conexao->value(
+    const QVariant v = serverConnections().Conexao->value(
         QStringLiteral("SELECT COALESCE(VALOR, 0) + COALESCE(TOTAL_MULTA, 0) + "
                        "COALESCE(TOTAL_JUROS, 0) - COALESCE(TOTAL_DESCONTO, 0) - "
                        "COALESCE(TOTAL_PAGO, 0) FROM CHEQUE_EXTERNO_DEVOLVIDO "
                        "WHERE ID_CHEQUE_EXTERNO = :pa0 AND ID_EMPRESA = :pa1"),
-        {idCheque, DMClient->idEmpresa_DM});
+        {idCheque, clientSession().idEmpresa_DM});
     return Format::roundHalfAway(v.toDouble(), 2);
 }
 
 int baixar(int idCheque, int idCliente, const Pagamento &pagamento, Destino destino,
            int idPlanoConta, const LancarExtrato &lancarExtrato)
 {
-    SqlConnection &conexao = *DMServer->Conexao;
+    SqlConnection &conexao = *serverConnections().Conexao;
     const int usuario = usuarioAtual();
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     const QString doc = documento(idCheque, idCliente);
     return ReceivableSettlement::gravarOuAvisar(
         [&] {
@@ -116,7 +116,8 @@ int baixar(int idCheque, int idCliente, const Pagamento &pagamento, Destino dest
                                                   false);
             }
             const int parcelaPg = chequesData().SelecionarCheque_Externo_Dev_PG_MAX(idCheque) + 1;
-            const int idPagamento = DMServer->GenID(QStringLiteral("CHEQUE_EXTERNO_DEV_PAGTO"));
+            const int idPagamento =
+                serverConnections().GenID(QStringLiteral("CHEQUE_EXTERNO_DEV_PAGTO"));
             // Rates are typed with four places; their columns keep two.
             conexao.execute(
                 QStringLiteral(
@@ -134,10 +135,10 @@ int baixar(int idCheque, int idCliente, const Pagamento &pagamento, Destino dest
                  Format::roundHalfAway(pagamento.juros, 2),
                  Format::roundHalfAway(pagamento.taxaMulta, 2),
                  Format::roundHalfAway(pagamento.multa, 2)});
-            ReceivableSettlement::exigirAuditoria(
-                DMClient->ExecutaSQLLog(usuario, QStringLiteral("I"),
-                                        QStringLiteral("ID Inseridos: ID:%1").arg(idPagamento),
-                                        DMClient2->agora(), kTabelaPagamentos));
+            ReceivableSettlement::exigirAuditoria(clientSession().ExecutaSQLLog(
+                usuario, QStringLiteral("I"),
+                QStringLiteral("ID Inseridos: ID:%1").arg(idPagamento), DMClient2->agora(),
+                kTabelaPagamentos));
             recalcular(idCheque);
             tx.commit();
             return idPagamento;
@@ -155,7 +156,7 @@ bool estornar(int idPagamento)
             idPagamento);
     if (!pg)
         return false;
-    SqlConnection &conexao = *DMServer->Conexao;
+    SqlConnection &conexao = *serverConnections().Conexao;
     const int idCheque = pg->linha.value(1).toInt();
     const int empresa = pg->linha.value(2).toInt();
     return ReceivableSettlement::gravarOuAvisar(
@@ -174,8 +175,8 @@ bool estornar(int idPagamento)
             conexao.execute(QStringLiteral("DELETE FROM CHEQUE_EXTERNO_DEV_PAGTO WHERE ID = :pa0"),
                             {idPagamento});
             ReceivableSettlement::exigirAuditoria(
-                DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), pg->texto,
-                                        DMClient2->agora(), kTabelaPagamentos));
+                clientSession().ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), pg->texto,
+                                              DMClient2->agora(), kTabelaPagamentos));
             recalcular(idCheque);
             tx.commit();
             return true;

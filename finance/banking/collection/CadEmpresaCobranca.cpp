@@ -3,7 +3,6 @@
 #include "core/FormSupport.h"
 #include "core/IntegraWeb_Korva_Municipios.h"
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
 #include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -13,6 +12,8 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,9 +34,9 @@ ClientDataSet *agencias()
 
 QString configuracao(const char *campo)
 {
-    ClientDataSet *config = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *config = clientSession().cdsConfiguracoesGerais;
     if (!config->active())
-        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+        clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     if (!config->active() || config->isEmpty())
         return {};
     const Field *f = config->findField(QString::fromLatin1(campo));
@@ -55,8 +56,8 @@ void minusculas(QLineEdit *e)
 
 void abrirAuxiliares()
 {
-    if (!DMClient->cdsMunicipio->active())
-        DMClient->cdsMunicipio->open();
+    if (!referenceLookups().cdsMunicipio->active())
+        referenceLookups().cdsMunicipio->open();
     if (!bankingData().cdsTipo_Cobranca->active())
         bankingData().cdsTipo_Cobranca->open();
 }
@@ -102,7 +103,7 @@ TfCadEmpresaCobranca::TfCadEmpresaCobranca(QWidget *owner) : TfFormBase(owner)
     DBEditBairro->setMaxLength(30);
     dblIDMunicipio = new QComboBox(GroupBox1);
     dblIDMunicipio->setObjectName(QStringLiteral("dblIDMunicipio"));
-    FieldBinding::bindLookup(dblIDMunicipio, ds, QStringLiteral("ID_MUNICIPIO"), DMClient->cdsMunicipio,
+    FieldBinding::bindLookup(dblIDMunicipio, ds, QStringLiteral("ID_MUNICIPIO"), referenceLookups().cdsMunicipio,
                              QStringLiteral("ID"), QStringLiteral("NOMEACENTUADO"));
     sbIntegraWebKorva_Municipios = new QToolButton(GroupBox1);
     sbIntegraWebKorva_Municipios->setObjectName(QStringLiteral("sbIntegraWebKorva_Municipios"));
@@ -179,7 +180,7 @@ void TfCadEmpresaCobranca::FormShow()
     TfFormBase::FormShow();
     abrirAuxiliares();
     bankingData().SelecionarEmpresaCobranca(
-        QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM));
+        QStringLiteral(" and ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM));
     mostraQuantidade();
 }
 
@@ -188,13 +189,13 @@ void TfCadEmpresaCobranca::ac_incluirExecute()
     TfFormBase::ac_incluirExecute();
     ClientDataSet *ds = agencias();
     ds->fieldByName(QStringLiteral("ATIVO"))->setAsString(QStringLiteral("S"));
-    ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
+    ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(clientSession().idEmpresa_DM);
     ds->fieldByName(QStringLiteral("ID_TIPO_COBRANCA"))->setValue(1);
     if (configuracao("CLIENTE_MUNICIPIO_PADRAO") == QLatin1String("S")) {
         const int municipio = configuracao("CLIENTE_ID_MUNICIPIO_PADRAO").toInt();
         ds->fieldByName(QStringLiteral("ID_MUNICIPIO"))->setValue(municipio);
         ds->fieldByName(QStringLiteral("UF"))
-            ->setValue(DMClient->cdsMunicipio->lookup(QStringLiteral("ID"), municipio, QStringLiteral("UF")));
+            ->setValue(referenceLookups().cdsMunicipio->lookup(QStringLiteral("ID"), municipio, QStringLiteral("UF")));
     }
     DBEditNome->setFocus();
 }
@@ -238,7 +239,7 @@ void TfCadEmpresaCobranca::dblIDMunicipioExit()
     if (!ds->isEditing())
         return;
     ds->fieldByName(QStringLiteral("UF"))
-        ->setAsString(DMClient->cdsMunicipio
+        ->setAsString(referenceLookups().cdsMunicipio
                           ->lookup(QStringLiteral("ID"), ds->fieldByName(QStringLiteral("ID_MUNICIPIO"))->value(),
                                    QStringLiteral("UF"))
                           .toString()
@@ -250,8 +251,8 @@ void TfCadEmpresaCobranca::sbIntegraWebKorva_MunicipiosClick()
     TfIntegraWeb_Korva_Municipios consulta(this);
     ModalRunner::exec(&consulta);
     // A municipality brought from the web is chosen from the registry read again.
-    DMClient->cdsMunicipio->close();
-    DMClient->cdsMunicipio->open();
+    referenceLookups().cdsMunicipio->close();
+    referenceLookups().cdsMunicipio->open();
 }
 
 static const bool registeredTfCadEmpresaCobranca = ScreenRegistry::add<TfCadEmpresaCobranca>();

@@ -2,9 +2,7 @@
 
 #include "core/FormSession.h"
 #include "core/ScreenRegistry.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
-#include "data/DMServer.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/collection/RelLancamentosAReceberCobranca.h"
 #include "platform/Exceptions.h"
@@ -16,6 +14,8 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -215,11 +215,11 @@ TfLancamentos_Cobranca::TfLancamentos_Cobranca(QWidget *owner) : TfFormBase(owne
     const QDate hoje = DMClient2->agora().date();
     dtpInicio->setDate(hoje);
     dtpFinal->setDate(hoje);
-    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     bankingData().SelecionarCobrancaContasAReceber_Periodo(
         QStringLiteral("LAR.DT_VENCIMENTO"), hoje, hoje,
         QStringLiteral(" and") + QString::fromLatin1(kSaldo)
-            + QStringLiteral("> 0  And LAR.ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM),
+            + QStringLiteral("> 0  And LAR.ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM),
         QStringLiteral(" Order By LAR.DT_VENCIMENTO,C.NOME"), campoNome(), false, false);
     bankingData().SelecionarVinculoContaCobranca(
         QStringLiteral(" and ID_EMPRESA=0  and ID_EMPRESA_COBRANCA=0  and ID_LANCAMENTO_A_RECEBER=0 "));
@@ -229,9 +229,9 @@ TfLancamentos_Cobranca::TfLancamentos_Cobranca(QWidget *owner) : TfFormBase(owne
 
 QString TfLancamentos_Cobranca::campoNome() const
 {
-    const Field *razao =
-        DMClient->cdsConfiguracoesGerais->findField(QStringLiteral("CONTA_RECEBER_VER_RAZAO"));
-    return razao && DMClient->cdsConfiguracoesGerais->active() && razao->asString() == QLatin1String("S")
+    const Field *razao = clientSession().cdsConfiguracoesGerais->findField(
+        QStringLiteral("CONTA_RECEBER_VER_RAZAO"));
+    return razao && clientSession().cdsConfiguracoesGerais->active() && razao->asString() == QLatin1String("S")
                ? QStringLiteral("RAZAO")
                : QStringLiteral("NOME");
 }
@@ -262,7 +262,7 @@ void TfLancamentos_Cobranca::FormShow()
     cbxCampos->setCurrentIndex(0);
 
     dblEmpresa_Cobranca->clear();
-    bankingData().SelecionarEmpresaCobranca(QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM));
+    bankingData().SelecionarEmpresaCobranca(QStringLiteral(" and ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM));
     ClientDataSet *agencias = bankingData().cdsEmpresa_Cobranca;
     if (agencias->active())
         for (agencias->first(); !agencias->eof(); agencias->next())
@@ -302,7 +302,7 @@ void TfLancamentos_Cobranca::Pesquisar(bool agruparPorCobrador)
     // Receivables never handed to an agency have no link row.
     if (cboxFiltroVinculo->currentIndex() == 2)
         filtros += QStringLiteral(" and COB.ID_EMPRESA_COBRANCA is null ");
-    filtros += QStringLiteral(" And LAR.ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM);
+    filtros += QStringLiteral(" And LAR.ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM);
     const QString ordem = agruparPorCobrador
                               ? QStringLiteral(" Order By EC.nome, C.NOME, LAR.DT_VENCIMENTO")
                               : QStringLiteral(" Order By C.NOME, LAR.DT_VENCIMENTO ");
@@ -453,7 +453,7 @@ bool TfLancamentos_Cobranca::VincularEmpresaCobranca(int idEmpresaCobranca)
         return true;
     // Moving a receivable to another agency is one step: its old link goes with the new one
     // written, or neither.
-    SqlConnection &conexao = *DMServer->Conexao;
+    SqlConnection &conexao = *serverConnections().Conexao;
     try {
         SqlTransaction tx(conexao);
         const QDateTime agora = DMClient2->agora();

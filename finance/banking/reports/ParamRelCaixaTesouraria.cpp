@@ -3,7 +3,6 @@
 #include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/reports/RelCaixaResumoPeriodo.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "sales/SalesData.h"
+#include "data/ClientSession.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -67,7 +67,7 @@ void TfParamRelCaixaTesouraria::FormShow()
 {
     TfFormBaseParamRelatorio::FormShow();
     DMClient2->SelecionaPlano_de_Contas_Crud(
-        QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
+        QStringLiteral(" and ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM),
         QStringLiteral(" Order by DESCRICAO"));
     cboxPlanoContas->clear();
     ListarCampoPlanoContas.clear();
@@ -102,7 +102,7 @@ QString TfParamRelCaixaTesouraria::periodo() const
 
 void TfParamRelCaixaTesouraria::GerarConsultaSQL()
 {
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     const int modelo = rgModeloRelatorio->itemIndex();
     const int status = cboxFiltro->currentIndex();
     const QString fechado = status == 1 ? QStringLiteral(" <> 'S' ") : QStringLiteral(" = 'S' ");
@@ -136,7 +136,7 @@ void TfParamRelCaixaTesouraria::bbVisualizarClick()
 {
     TfFormBaseParamRelatorio::bbVisualizarClick();
     ParamRelFinanceiro::consultarComEspera([this] { GerarConsultaSQL(); });
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     const int modelo = rgModeloRelatorio->itemIndex();
     if (modelo <= 0) {
         ClientDataSet *caixas = bankingData().cdsCaixa;
@@ -149,7 +149,7 @@ void TfParamRelCaixaTesouraria::bbVisualizarClick()
         relatorio.setMensagem(periodo());
         if (bankingData().SelecionaCaixaValoresAdic_Periodo(empresa, dtpInicio->date(),
                                                          dtpFim->date()))
-            relatorio.preencherAdicionais(DMClient->cdsAuxiliar__);
+            relatorio.preencherAdicionais(clientSession().cdsAuxiliar__);
         relatorio.PreviewModal(this);
         return;
     }
@@ -186,7 +186,7 @@ void TfParamRelCaixaTesouraria::bbVisualizarClick()
         condicaoOS += QStringLiteral(" and os.ID_EMPRESA = %1").arg(empresa);
         const bool temOS = salesData().SelecionaOSTipoPagamentosPeriodo(
             condicaoOS, true, dtpInicio->date(), dtpFim->date());
-        relatorio.prepararPorTipo(periodo(), temOS ? DMClient->sds_Con_2Camadas : nullptr);
+        relatorio.prepararPorTipo(periodo(), temOS ? clientSession().sds_Con_2Camadas : nullptr);
     } else {
         relatorio.prepararDiaADia(periodo());
     }

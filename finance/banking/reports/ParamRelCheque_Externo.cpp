@@ -4,7 +4,6 @@
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "finance/accounts/reports/EstatisticaPrazo.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "finance/banking/cheques/ChequesData.h"
@@ -18,6 +17,8 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -142,7 +143,7 @@ TfParamRelCheque_Externo::TfParamRelCheque_Externo(QWidget *owner)
 void TfParamRelCheque_Externo::FormShow()
 {
     TfFormBaseParamRelatorio::FormShow();
-    ClientDataSet *municipios = DMClient->cdsMunicipio;
+    ClientDataSet *municipios = referenceLookups().cdsMunicipio;
     reabrir(municipios);
     preencherCombo(cboxMunicipios, ListarCampoMunicipio, municipios, [municipios](int r) {
         return valor(municipios, r, "NOMEACENTUADO") + QLatin1Char('-') + valor(municipios, r, "UF");
@@ -249,7 +250,7 @@ QString TfParamRelCheque_Externo::campoData(int tipoData)
 void TfParamRelCheque_Externo::GerarConsultaSQL()
 {
     Filtros f;
-    f.empresa = DMClient->idEmpresa_DM;
+    f.empresa = clientSession().idEmpresa_DM;
     f.cliente = edtCodigoCliente->text();
     f.vendedor = edtCodigoVendedor->text();
     f.status = cboxStatusCheque->currentIndex();

@@ -3,7 +3,6 @@
 #include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/reports/RelDRESimples.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "finance/FinanceReportsData.h"
+#include "data/ClientSession.h"
 
 #include <QDateEdit>
 #include <QVBoxLayout>
@@ -65,7 +65,7 @@ QString TfParamRelPlanoContasAdmin::textoPeriodo() const
 
 void TfParamRelPlanoContasAdmin::GerarConsultaSQL()
 {
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     if (rgModeloRelatorio->itemIndex() == 1) {
         financeReportsData().SelecionarRelDRESimples(dtpInicio->date(), dtpFim->date(), empresa);
         return;
@@ -76,7 +76,7 @@ void TfParamRelPlanoContasAdmin::GerarConsultaSQL()
 
 void TfParamRelPlanoContasAdmin::CalcularValoresContas()
 {
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     const QDate inicio = dtpInicio->date();
     const QDate fim = dtpFim->date();
     const QString empresaMov = QStringLiteral(" and ID_EMPRESA =%1").arg(empresa);

@@ -1,7 +1,6 @@
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 
 #include "core/Utilities.h"
-#include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/StoredSecrets.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
@@ -33,6 +32,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/TaxData.h"
+#include "data/ClientSession.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -682,7 +682,8 @@ bool TfProgresso_NFe_NFCe::SelecionarItens()
         return invoicingData().Selecionar_Cupom_NotaFiscal_Dest_NFe(
             QStringLiteral("CUPOMITEM"),
             QStringLiteral(" And I.IDCUPOM=") + QString::number(iID_Nota_ou_Cupom)
-                + QStringLiteral(" and I.ID_EMPRESA=") + QString::number(DMClient->idEmpresa_DM));
+                + QStringLiteral(" and I.ID_EMPRESA=")
+                + QString::number(clientSession().idEmpresa_DM));
     } catch (const std::exception &e) {
         Messages::error(QStringLiteral("Erro ao preencher Item Produtos Nota:\r")
                         + QString::fromUtf8(e.what()));
@@ -1019,7 +1020,7 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
             TIPI &ipi = det.Imposto.IPI;
             const QString cfop = texto(itens, "CFOP_ITEM");
             ipi.cEnq = QStringLiteral("999");
-            if (taxData().SelecionaCFOP_CST_IPI_PorEmpresa(cfop, DMClient->idEmpresa_DM)) {
+            if (taxData().SelecionaCFOP_CST_IPI_PorEmpresa(cfop, clientSession().idEmpresa_DM)) {
                 const QString cenq = texto(taxData().cdsCFOP_CST_IPI, "CENQ").trimmed();
                 if (!cenq.isEmpty())
                     ipi.cEnq = cenq;
@@ -1707,7 +1708,7 @@ int TfProgresso_NFe_NFCe::codigoNumerico(qint64 numero)
                                : QStringLiteral("ID = :pa0");
     QVariantList chave{iID_Nota_ou_Cupom};
     if (venda)
-        chave << DMClient->idEmpresa_DM;
+        chave << clientSession().idEmpresa_DM;
     bool ok = false;
     const int guardado =
         conexao->value(QStringLiteral("select CODIGO_NUMERICO_NFE from %1 where %2").arg(tabela, onde),

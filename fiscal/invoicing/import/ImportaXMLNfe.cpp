@@ -3,8 +3,6 @@
 #include "core/Utilities.h"
 #include "customers/ConsultaFornecedor.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "data/MessageWindow.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/import/ImportaXMLNfeComum.h"
@@ -26,6 +24,9 @@
 #include "products/registry/ProductsData.h"
 #include "sales/NFCupom.h"
 #include "screens/ConsultaProduto.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
+#include "data/ServerConnections.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -79,8 +80,9 @@ QLabel *link(const QString &texto, QWidget *pai, const char *nome)
 
 QString cnpjEmpresaAtual()
 {
-    return (*DMServer->Conexao)
-        .value(QStringLiteral("select CNPJ from EMPRESA where ID = :pa0"), {DMClient->idEmpresa_DM})
+    return (*serverConnections().Conexao)
+        .value(QStringLiteral("select CNPJ from EMPRESA where ID = :pa0"),
+               {clientSession().idEmpresa_DM})
         .toString()
         .trimmed();
 }
@@ -478,7 +480,7 @@ void TfrmImportaXMLNfe::montarProdutosKorva(QWidget *pagina)
     l->addLayout(g);
 
     GridProdutosKORVA = nomeado(new DataGrid(pagina), "GridProdutosKORVA");
-    GridProdutosKORVA->setDataSet(DMClient->cdsProduto);
+    GridProdutosKORVA->setDataSet(referenceLookups().cdsProduto);
     GridProdutosKORVA->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOLONGA"),
          QStringLiteral("REFFABRICANTE"), QStringLiteral("PRCOMPRA"), QStringLiteral("ID_PRODUTOSETOR"),
@@ -510,7 +512,7 @@ void TfrmImportaXMLNfe::FormShow()
     if (!productsData().cdsProduto_Marca->isEmpty())
         cbMarca->setKey(
             productsData().cdsProduto_Marca->fieldByName(QStringLiteral("ID"))->value());
-    SqlConnection &conexao = *DMServer->Conexao;
+    SqlConnection &conexao = *serverConnections().Conexao;
     cdsProduto_Marca->openFetched(ClientDataSet::fetch(
         conexao, {QStringLiteral("select ID, DESCRICAO from PRODUTO_MARCA order by DESCRICAO"), {}}));
     cbMarcaGrid->refill();
@@ -710,9 +712,10 @@ void TfrmImportaXMLNfe::carregaCabecalho()
 
 int TfrmImportaXMLNfe::produtoDaReferencia(const QString &referencia) const
 {
-    productsData().LocalizaProdutoEmpresa(QStringLiteral(" and p.REFFABRICANTE = :pa0 and p.id_produto_marca = :pa1"
-                                                    " and pe.id_empresa = :pa2"),
-                                     {referencia, marcaSelecionada(), DMClient->idEmpresa_DM});
+    productsData().LocalizaProdutoEmpresa(
+        QStringLiteral(" and p.REFFABRICANTE = :pa0 and p.id_produto_marca = :pa1"
+                       " and pe.id_empresa = :pa2"),
+        {referencia, marcaSelecionada(), clientSession().idEmpresa_DM});
     ClientDataSet *p = productsData().cdsConsProduto;
     if (!p->active() || p->isEmpty())
         return 0;

@@ -4,7 +4,6 @@
 #include "fiscal/invoicing/import/ImportaXMLNfe.h"
 
 #include "core/Utilities.h"
-#include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/MessageWindow.h"
 #include "fiscal/invoicing/InvoicingData.h"
@@ -23,6 +22,7 @@
 #include "products/registry/ProductsData.h"
 #include "products/registry/TaxData.h"
 #include "products/stock/StockData.h"
+#include "data/ReferenceLookups.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -250,7 +250,7 @@ void TfrmImportaXMLNfe::aplicarSetor(const QString &campo, int valor)
         abortSilently();
     }
     MessageWindow espera(QStringLiteral("Aguarde...Alterando todos os itens"), kFonteEspera);
-    ClientDataSet *produto = DMClient->cdsProduto;
+    ClientDataSet *produto = referenceLookups().cdsProduto;
     for (cdsNovosProdutosCad->first(); !cdsNovosProdutosCad->eof(); cdsNovosProdutosCad->next()) {
         const int id = cdsNovosProdutosCad->fieldByName(QStringLiteral("IdProduto"))->asInteger();
         if (!productsData().SelecionaProdutos_CRUD(id) || produto->isEmpty())

@@ -5,7 +5,6 @@
 #include "data/DMClient.h"
 #include "data/LoggedUser.h"
 
-#include "data/DMServer.h"
 #include "data/MessageWindow.h"
 #include "data/UserFeedback.h"
 #include "fiscal/invoicing/InvoicingData.h"
@@ -17,6 +16,7 @@
 #include "platform/Format.h"
 #include "platform/data/SqlConnection.h"
 #include "products/registry/ProductsData.h"
+#include "data/ServerConnections.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -682,7 +682,7 @@ bool NFeImportData::ImportaCupomFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarc
                     QStringLiteral("C")))
                 abortSilently();
             frete = codigoFrete(nfe.Transp.modFrete, frete);
-            idCupom = DMServer->GenID(QStringLiteral("CUPOMFISCAL"));
+            idCupom = serverConnections().GenID(QStringLiteral("CUPOMFISCAL"));
             inserirVenda(*DMClient->connection(), nfe, idCupom, DMClient->idEmpresa_DM, idCliente,
                          usuario, frete, sTipoCupom);
             for (int i = 0; i < nfe.Det.Count(); ++i) {

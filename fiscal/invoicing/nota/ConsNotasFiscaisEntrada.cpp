@@ -1,6 +1,6 @@
 #include "fiscal/invoicing/nota/ConsNotasFiscaisEntrada.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -55,7 +55,7 @@ void TfConsNotasFiscaisEntrada::bbLocalizarClick()
     // The typed text goes in quoted; an entry that names no column makes the query fail and
     // the data module say why.
     const QString condicao = QStringLiteral(" and ") + CondicaoPesquisa(ColunaDoCampo(cbxCampos->currentText()))
-                             + QStringLiteral(" and NF.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+                             + QStringLiteral(" and NF.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     const QDate hoje = QDate::currentDate();
     invoicingData().RelNotaFiscal_Resumido(hoje, hoje, condicao, sTipoOperacao, false);
 }

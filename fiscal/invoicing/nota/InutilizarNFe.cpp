@@ -2,7 +2,6 @@
 
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "platform/Format.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
+#include "data/ClientSession.h"
 
 #include <QDateTime>
 #include <QFormLayout>
@@ -135,8 +135,8 @@ void TfrmInutilizarNFe::FormShow()
     lblResultado->clear();
     nInicial = 0;
     nFinal = 0;
-    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
-    ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
+    clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
+    ClientDataSet *geral = clientSession().cdsConfiguracoesGerais;
     if (geral->active() && !geral->isEmpty())
         edtSerie->setText(
             geral->fieldByName(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA"))->asString().trimmed());

@@ -1,6 +1,6 @@
 #include "fiscal/invoicing/nota/NFEntradaEfetuaPagto.h"
 
-#include "data/DMClient.h"
+#include "data/ReferenceLookups.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/LookupCombo.h"
@@ -15,9 +15,9 @@ TfNFEntradaEfetuaPagto::TfNFEntradaEfetuaPagto(QWidget *owner)
 
 void TfNFEntradaEfetuaPagto::FormShow()
 {
-    ClientDataSet *tipos = DMClient->cdsTipoPagamento;
+    ClientDataSet *tipos = referenceLookups().cdsTipoPagamento;
     if (!tipos->active())
-        DMClient->Fitro_TipoPagamento_Todos();
+        referenceLookups().Fitro_TipoPagamento_Todos();
     tipos->setFiltered(false);
     ComboTipoPagamento->setList(tipos, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
     tipos->first();

@@ -9,7 +9,6 @@
 #include "core/WaitScreenProgram.h"
 #include "customers/ConsultaFornecedor.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
@@ -34,6 +33,8 @@
 #include "platform/ui/RadioGroup.h"
 #include "products/registry/TaxData.h"
 #include "products/warehouse/WarehouseData.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QAction>
 #include <QApplication>
@@ -615,7 +616,7 @@ void TfNotaFiscal::FormCreate()
     Messages::bringApplicationToFront();
     const QDate hoje = QDate::currentDate();
     invoicingData().RelNotaFiscal_Resumido(hoje, hoje,
-                                     QStringLiteral(" and NF.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
+                                     QStringLiteral(" and NF.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM),
                                      vTipo_Operacao, true);
     AtualizarTotaisConsulta();
     tbtnAuxiliar->setVisible(false);
@@ -625,20 +626,20 @@ void TfNotaFiscal::FormCreate()
 
 void TfNotaFiscal::FormShow()
 {
-    TConfiguracao_NFe_NFCe::GetInstance()->Configura_Emissor_Empresa(DMClient->idEmpresa_DM);
+    TConfiguracao_NFe_NFCe::GetInstance()->Configura_Emissor_Empresa(clientSession().idEmpresa_DM);
     for (ClientDataSet *d : {taxData().cdsICMS, customersData().cdsVendedor, taxData().cdsCFOP}) {
         if (!d->active())
             d->open();
     }
     customersData().LocalizaTransportadora(QStringLiteral("  "));
-    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
-    ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
+    clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
+    ClientDataSet *geral = clientSession().cdsConfiguracoesGerais;
     const QString verForma = geral->active() && !geral->isEmpty()
                                  ? geral->fieldByName(QStringLiteral("VER_FORMPAGTO_EMPRESA"))->asString()
                                  : QString();
-    DMClient->SelectFormaPagamento(
+    referenceLookups().SelectFormaPagamento(
         verForma != QStringLiteral("N")
-            ? QStringLiteral(" and TIPONOTA = 'S' and ATIVO = 'S' AND ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM)
+            ? QStringLiteral(" and TIPONOTA = 'S' and ATIVO = 'S' AND ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM)
             : QStringLiteral(" and TIPONOTA = 'S' and ATIVO = 'S' "));
     const bool saida = vTipo_Operacao == QStringLiteral("S");
     btnRefazerCusto->setVisible(!saida);
@@ -664,9 +665,11 @@ void TfNotaFiscal::FormShow()
                                 QStringLiteral("que inicie com a(s) palavra(s)")});
     cboxTipoConsulta->setCurrentIndex(1);
     QString nomeEmpresa = sNomeEmpresaSelecionada;
-    if (nomeEmpresa.isEmpty() && DMClient->SelecionaEmpresa(DMClient->idEmpresa_DM))
-        nomeEmpresa = DMClient->cdsEmpresa->fieldByName(QStringLiteral("NOMEFANTASIA"))->asString();
-    lblEmpresa->setText(QStringLiteral("ID %1-%2").arg(DMClient->idEmpresa_DM).arg(nomeEmpresa));
+    if (nomeEmpresa.isEmpty() && clientSession().SelecionaEmpresa(clientSession().idEmpresa_DM))
+        nomeEmpresa =
+            clientSession().cdsEmpresa->fieldByName(QStringLiteral("NOMEFANTASIA"))->asString();
+    lblEmpresa->setText(
+        QStringLiteral("ID %1-%2").arg(clientSession().idEmpresa_DM).arg(nomeEmpresa));
     taxData().cdsCFOP->setFiltered(false);
     taxData().SelecionaListaCFOP();
     cBoxItemCFOP->clear();
@@ -819,7 +822,7 @@ void TfNotaFiscal::bbLocalizarClick()
         }
     }
     sSqlFiltro = FiltroStatus(cboxFiltroStatus->currentIndex());
-    sSqlFiltro += QStringLiteral(" and NF.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    sSqlFiltro += QStringLiteral(" and NF.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     sSqlFiltro += FiltroSEFAZ(cboxFiltroSEFAZ->currentText());
     if (rgTipoPesquisa->itemIndex() != 1) {
         if (dtpInicio->date() > dtpFinal->date()) {
@@ -877,7 +880,7 @@ void TfNotaFiscal::abrirNota(int id)
     CarregarFornecedor();
     invoicingData().SelecionaNotaFiscalItem(id);
     CalcularTotaisNota();
-    warehouseData().SelecionaProdutoRomaneioPorNF(id, DMClient->idEmpresa_DM);
+    warehouseData().SelecionaProdutoRomaneioPorNF(id, clientSession().idEmpresa_DM);
     const bool complementar = nota()->active() && !nota()->isEmpty()
                               && nota()->fieldByName(QStringLiteral("TIPO_NOTA"))->asString().trimmed()
                                      == QStringLiteral("2");
@@ -1052,7 +1055,7 @@ void TfNotaFiscal::tshHistorioShow()
     if (payablesData().SelecionarLancamento_Pagar_Notas(nf->fieldByName(QStringLiteral("NUMERO"))->asString(),
                                                     nf->fieldByName(QStringLiteral("SERIE"))->asString(),
                                                     nf->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger(),
-                                                    DMClient->idEmpresa_DM)) {
+                                                    clientSession().idEmpresa_DM)) {
         ClientDataSet *pagar = payablesData().cdsLancamento_A_Pagar;
         if (pagar->active() && !pagar->isEmpty())
             payablesData().SelecionarLancamento_Pagar_Notas_PG(pagar->fieldByName(QStringLiteral("ID"))->asInteger());
@@ -1065,7 +1068,7 @@ void TfNotaFiscal::tbsInfoNFeShow()
     ClientDataSet *nf = nota();
     if (nf->active() && !nf->isEmpty())
         invoicingData().SelecionaNotasFiscaisRefPorID(nf->fieldByName(QStringLiteral("ID"))->asInteger(),
-                                                 DMClient->idEmpresa_DM);
+                                                 clientSession().idEmpresa_DM);
     AjustarTelaStatusNota();
 }
 

@@ -3,8 +3,6 @@
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "fiscal/invoicing/NotaFiscalItensDados.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
@@ -21,6 +19,8 @@
 #include "platform/ui/NamedWidgets.h"
 #include "products/registry/ProductsData.h"
 #include "products/registry/TaxData.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -409,7 +409,7 @@ void TfNotaFiscal::ac_subsalvarExecute()
         abortSilently();
     }
     {
-        SqlTransaction tx(*DMServer->Conexao);
+        SqlTransaction tx(*serverConnections().Conexao);
         item->edit();
         set(item, "RELACIONADOR_DI", relacionador);
         item->post();
@@ -449,7 +449,7 @@ void TfNotaFiscal::ExcluirDeclaracao()
     // The declaration's additions go with it.
     const int id = di->fieldByName(QStringLiteral("ID"))->asInteger();
     {
-        SqlTransaction tx(*DMServer->Conexao);
+        SqlTransaction tx(*serverConnections().Conexao);
         NotaFiscalItensDados::ExcluirDeclaracao(id);
         tx.commit();
     }
@@ -487,9 +487,9 @@ void TfNotaFiscal::InserirDifalItem(int iIDItem, int iIDProduto, double base)
         double aliqFCP = 0;
         if (invoicingData().LocalizaDifalFCPNCM(ncm, destino) && temLinha(invoicingData().cdsTrib_Difal_FCP))
             aliqFCP = valor(invoicingData().cdsTrib_Difal_FCP, "ALIQUOTA_FCP");
-        DMClient->SelecionaEmpresa(DMClient->idEmpresa_DM);
+        clientSession().SelecionaEmpresa(clientSession().idEmpresa_DM);
         int origem = 0;
-        if (taxData().SelecionaUF(texto(DMClient->cdsEmpresa, "UF").trimmed()) && temLinha(taxData().cdsUF))
+        if (taxData().SelecionaUF(texto(clientSession().cdsEmpresa, "UF").trimmed()) && temLinha(taxData().cdsUF))
             origem = taxData().cdsUF->fieldByName(QStringLiteral("ID"))->asInteger();
         double interna = 0, interestadual = 0;
         if (invoicingData().LocalizaDifalUFOrigem_Destino(origem, destino) && temLinha(invoicingData().cdsTRIB_DIFAL_ORI_DES)) {

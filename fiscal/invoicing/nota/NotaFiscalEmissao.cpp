@@ -7,7 +7,6 @@
 
 #include "core/Utilities.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
@@ -22,6 +21,8 @@
 #include "platform/ui/Messages.h"
 #include "products/registry/TaxData.h"
 #include "sales/fiscal/VendaFiscal.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -71,9 +72,9 @@ QString formatar(const char *padrao, double v)
 // A column of the company's general settings, loaded when the screen was shown.
 QString geralEmissao(const char *coluna)
 {
-    ClientDataSet *g = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *g = clientSession().cdsConfiguracoesGerais;
     if (!g->active())
-        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+        clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     if (!g->active() || g->isEmpty())
         return QString();
     g->first();
@@ -207,7 +208,7 @@ void preencherParcelas(TfNotaFiscal &tela, TfProgresso_NFe_NFCe &j)
         return;
     const QString numero = texto("NUMERO");
     if (!payablesData().SelecionarLancamento_Pagar_Notas(numero, texto("SERIE"), tela.DBEditIDFornecedor->text().trimmed().toInt(),
-                                                     DMClient->idEmpresa_DM))
+                                                     clientSession().idEmpresa_DM))
         return;
     ClientDataSet *parcelas = payablesData().cdsLancamento_A_Pagar;
     for (parcelas->first(); !parcelas->eof(); parcelas->next()) {
@@ -281,7 +282,7 @@ void preencherPagamentos(TfProgresso_NFe_NFCe &j, int idNota)
         pag->fieldByName(QStringLiteral("vPag"))->setValue(v);
         pag->post();
     };
-    ClientDataSet *grupos = DMClient->cdsAuxiliar__;
+    ClientDataSet *grupos = clientSession().cdsAuxiliar__;
     if (invoicingData().SelecionaNotaFiscalPagamentoNFCe(idNota) && !grupos->isEmpty()) {
         for (grupos->first(); !grupos->eof(); grupos->next())
             linha(grupos->fieldByName(QStringLiteral("tPag"))->value(),
@@ -340,7 +341,7 @@ void preencherJanelaTuca(TfNotaFiscal &tela, TfProgresso_NFe_NFCe &j, Acao acao)
     if (!consulta && inteiro("TIPO_NOTA") == 4) {
         // The first referenced document; none leaves the reference empty, of model "01".
         ClientDataSet *ref = invoicingData().cdsConsNotaFiscal_Ref;
-        const bool tem = invoicingData().SelecionaNotasFiscaisRefPorID(idNota, DMClient->idEmpresa_DM) && !ref->isEmpty();
+        const bool tem = invoicingData().SelecionaNotasFiscaisRefPorID(idNota, clientSession().idEmpresa_DM) && !ref->isEmpty();
         if (tem)
             ref->first();
         j.RefUF = tem ? deLinha(ref, "UF") : QString();
@@ -387,8 +388,8 @@ void preencherJanelaTuca(TfNotaFiscal &tela, TfProgresso_NFe_NFCe &j, Acao acao)
     j.Transp_Transporta_UF = deLinha(transp, "UF");
     j.Transp_Transporta_xMun.clear();
     if (transp) {
-        DMClient->SelecionaMuncipio(transp->fieldByName(QStringLiteral("ID_MUNICIPIO"))->asInteger());
-        ClientDataSet *mun = DMClient->cdsMunicipio;
+        referenceLookups().SelecionaMuncipio(transp->fieldByName(QStringLiteral("ID_MUNICIPIO"))->asInteger());
+        ClientDataSet *mun = referenceLookups().cdsMunicipio;
         j.Transp_Transporta_xMun = mun->active() && !mun->isEmpty() ? deLinha(mun, "NOME") : QString();
     }
     j.Transp_veicTransp_placa.clear();
@@ -526,9 +527,9 @@ bool emitirTuca(TfNotaFiscal &tela, Acao acao)
     }
     gravarDocumento(r, Origem::Tuca, false);
     if (acao == Acao::Emissao)
-        DMClient->ExecutaSQLLog(tela.IDUsuario, QStringLiteral("E"),
-                                QStringLiteral("Emitiu NF-e Nota ID: %1 Número: %2").arg(idNota()).arg(texto("NUMERO")),
-                                QDateTime::currentDateTime(), tela.nomeTabela());
+        clientSession().ExecutaSQLLog(tela.IDUsuario, QStringLiteral("E"),
+                                      QStringLiteral("Emitiu NF-e Nota ID: %1 Número: %2").arg(idNota()).arg(texto("NUMERO")),
+                                      QDateTime::currentDateTime(), tela.nomeTabela());
     tela.AjustarTelaStatusNota();
     // The archive's copy goes last: its failure is reported by itself and the nota stays saved.
     const bool entrada = tela.vEntradaSaida == QLatin1String("Entrada");
@@ -674,7 +675,7 @@ void TfNotaFiscal::BitBtn1Click()
     // A document referred to already is refused by the table's key (the data layer tells).
     if (ref->applyUpdates(0) > 0)
         ref->cancelUpdates();
-    invoicingData().SelecionaNotasFiscaisRefPorID(id, DMClient->idEmpresa_DM);
+    invoicingData().SelecionaNotasFiscaisRefPorID(id, clientSession().idEmpresa_DM);
 }
 
 void TfNotaFiscal::BitBtn2Click()
@@ -690,7 +691,7 @@ void TfNotaFiscal::BitBtn2Click()
     const int idRef = vista->fieldByName(QStringLiteral("ID_NOTA_REF"))->asInteger();
     try {
         ClientDataSet *ref = invoicingData().cdsNotaFiscal_Referenciada;
-        if (invoicingData().SelecionaNotasFiscaisRef(id, idRef, DMClient->idEmpresa_DM) && !ref->isEmpty()) {
+        if (invoicingData().SelecionaNotasFiscaisRef(id, idRef, clientSession().idEmpresa_DM) && !ref->isEmpty()) {
             ref->deleteRecord();
             if (ref->applyUpdates(0) > 0) {
                 ref->cancelUpdates();
@@ -701,6 +702,6 @@ void TfNotaFiscal::BitBtn2Click()
         Messages::error(QStringLiteral("Ocorreu um erro ao excluir o registro! Erro: ") + e.message());
         return;
     }
-    invoicingData().SelecionaNotasFiscaisRefPorID(id, DMClient->idEmpresa_DM);
+    invoicingData().SelecionaNotasFiscaisRefPorID(id, clientSession().idEmpresa_DM);
     Messages::information(QStringLiteral("Nota fiscal excluida com sucesso!"));
 }

@@ -6,8 +6,6 @@
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/CustoNotaFiscal.h"
@@ -25,6 +23,10 @@
 #include "products/registry/ProductsData.h"
 #include "products/stock/StockData.h"
 #include "sales/closing/JanelasFechamento.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
+#include "data/PostingAccounts.h"
+#include "data/ServerConnections.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -42,7 +44,7 @@ const QString kModuloNotaSucesso = QStringLiteral("Modulo - NOTA FISCAL");
 
 SqlConnection &conexao()
 {
-    return *DMServer->Conexao;
+    return *serverConnections().Conexao;
 }
 
 // Ends the posting when a step that reports its own errors says it failed.
@@ -115,7 +117,7 @@ QString TfNotaFiscal::configuracao(const char *coluna) const
     return conexao()
         .value(QStringLiteral("select %1 from CONFIGURACOES_GERAIS where ID_EMPRESA = :pa0")
                    .arg(QString::fromLatin1(coluna)),
-               {DMClient->idEmpresa_DM})
+               {clientSession().idEmpresa_DM})
         .toString()
         .trimmed();
 }
@@ -133,7 +135,7 @@ void TfNotaFiscal::reexibirNota(int id)
                           .toDate();
     if (dia.isValid()) {
         invoicingData().RelNotaFiscal_Resumido(dia, dia,
-                                         QStringLiteral(" and NF.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
+                                         QStringLiteral(" and NF.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM),
                                          vTipo_Operacao, true);
         consulta()->locate(QStringLiteral("ID"), id);
         AtualizarTotaisConsulta();
@@ -212,7 +214,7 @@ void TfNotaFiscal::sbFecharNotaClick()
     if (faturas) {
         // The payables must have an account before they are written.
         if (configuracao("UTILIZAR_PLANO_CONTA_FORNEC") != QLatin1String("S"))
-            DMClient->RetornaIDFixoPlanoConta_Conta_Pagar();
+            postingAccounts().RetornaIDFixoPlanoConta_Conta_Pagar();
         TfNotaFiscal_QtdParcelasFatura qtd(this);
         ModalRunner::exec(&qtd);
         if (!qtd.bConfirmado)
@@ -271,7 +273,7 @@ void TfNotaFiscal::escreverFechamento(bool refazerCusto, int parcelas, bool gera
     if (m_disponibilizarRomaneio)
         conexao().execute(QStringLiteral("update PRODUTO_ROMANEIO set STATUS = 'F' where ID_NOTAFISCAL = :pa0 "
                                          "and ID_EMPRESA = :pa1 and STATUS = 'A'"),
-                          {id, DMClient->idEmpresa_DM});
+                          {id, clientSession().idEmpresa_DM});
     postarCustos(refazerCusto, true, false, espera);
     if (gerarFaturas) {
         espera.mensagem(QStringLiteral("Aguarde... Gerar Faturas a Pagar."));
@@ -284,11 +286,11 @@ void TfNotaFiscal::escreverFechamento(bool refazerCusto, int parcelas, bool gera
         espera.linha(QStringLiteral("Pedidos..."));
         atualizarPedidoCompra(pedido, false);
     }
-    exigir(DMClient->ExecutaSQLLog(DMClient->IDUsuario, QStringLiteral("F"),
-                                   QStringLiteral("Fechou Nota ID: %1 Número: %2")
+    exigir(clientSession().ExecutaSQLLog(clientSession().IDUsuario, QStringLiteral("F"),
+                                         QStringLiteral("Fechou Nota ID: %1 Número: %2")
                                        .arg(id)
                                        .arg(nf->fieldByName(QStringLiteral("NUMERO"))->asString()),
-                                   QDateTime::currentDateTime(), tabelaLog()));
+                                         QDateTime::currentDateTime(), tabelaLog()));
 }
 
 // Stock of every item (when moverEstoque and the CFOP moves it) and, for an entry nota, the
@@ -299,7 +301,7 @@ void TfNotaFiscal::postarCustos(bool refazerCusto, bool moverEstoque, bool corre
 {
     ClientDataSet *nf = nota();
     const int id = nf->fieldByName(QStringLiteral("ID"))->asInteger();
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     const QString cfop = cfopNota();
     const FlagsCfop flags = flagsCfop(cfop);
     const QString devolucao = configuracao("CFOPDEVOLUCAO");
@@ -390,12 +392,12 @@ void TfNotaFiscal::escreverFaturas(int parcelas)
 {
     ClientDataSet *nf = nota();
     const int id = nf->fieldByName(QStringLiteral("ID"))->asInteger();
-    const int empresa = DMClient->idEmpresa_DM;
+    const int empresa = clientSession().idEmpresa_DM;
     const int fornecedor = nf->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger();
     QList<double> totais;
     if (configuracao("SEPRAR_VENCTO_TPRODUTO") == QLatin1String("S")) {
         exigir(payablesData().GerarLanctosPagarPorPlanoContas(id, empresa));
-        ClientDataSet *grupos = DMClient->cdsAuxiliar__;
+        ClientDataSet *grupos = clientSession().cdsAuxiliar__;
         Field *plano = grupos->fieldByName(QStringLiteral("total_plano"));
         for (int r = 0; r < grupos->recordCount(); ++r)
             totais << CustoNotaFiscal::totalGrupo(grupos->valueAt(r, plano).toDouble(), campo("TAXA_DESCONTO"),
@@ -412,7 +414,7 @@ void TfNotaFiscal::escreverFaturas(int parcelas)
     }
     const int conta = configuracao("UTILIZAR_PLANO_CONTA_FORNEC") == QLatin1String("S")
                           ? customersData().RetornaIDPLanoContasFornecedor(fornecedor)
-                          : DMClient->RetornaIDFixoPlanoConta_Conta_Pagar();
+                          : postingAccounts().RetornaIDFixoPlanoConta_Conta_Pagar();
     const QDate emissao = nf->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDate();
     for (const CustoNotaFiscal::Parcela &p : CustoNotaFiscal::parcelas(totais, parcelas, emissao)) {
         // Nothing to pay is no payable.
@@ -425,7 +427,7 @@ void TfNotaFiscal::escreverFaturas(int parcelas)
                            "TOTAL_JUROS, TOTAL_MULTA, TOTAL_DESCONTO, TOTAL_OUTROS, QTD_PAGTOS, ID_PLANO_CONTA) "
                            "values (gen_id(GEN_LANCAMENTO_A_PAGAR_ID, 1), :pa0, 1, 0, 0, :pa1, :pa2, 'F', :pa3, "
                            ":pa4, :pa5, :pa6, :pa7, :pa8, :pa9, null, 0, 0, 0, 0, 0, 0, :pa10)"),
-            {empresa, fornecedor, DMClient->IDUsuario, DBEditNumero->text().trimmed(), DBEditSerie->text().trimmed(),
+            {empresa, fornecedor, clientSession().IDUsuario, DBEditNumero->text().trimmed(), DBEditSerie->text().trimmed(),
              p.numero, p.de, emissao, p.vencimento, p.valor, conta});
     }
 }
@@ -434,7 +436,7 @@ void TfNotaFiscal::escreverFaturas(int parcelas)
 // delivered, and its billing forecast what the nota billed.
 void TfNotaFiscal::atualizarPedidoCompra(int idPedido, bool reabrindo)
 {
-    if (!DMClient->cdsUnidadeMedida->active())
+    if (!referenceLookups().cdsUnidadeMedida->active())
         productsData().LocalizaUnidadesdeMedidas();
     ClientDataSet *it = invoicingData().cdsNotaFiscalItemRel;
     Field *produto = it->fieldByName(QStringLiteral("ID_PRODUTO"));
@@ -534,7 +536,7 @@ void TfNotaFiscal::ReabrirNota()
                                           "(coalesce(TOTAL_PAGO, 0) > 0 or coalesce(QTD_PAGTOS, 0) > 0)"),
                            {nf->fieldByName(QStringLiteral("NUMERO"))->asString().trimmed(),
                             nf->fieldByName(QStringLiteral("SERIE"))->asString().trimmed(),
-                            nf->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger(), DMClient->idEmpresa_DM})
+                            nf->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger(), clientSession().idEmpresa_DM})
                    .toInt()
                > 0) {
         Messages::warning(QStringLiteral("Atenção... \nA Nota possui Faturas a Pagar já pagas / baixadas, "
@@ -583,8 +585,8 @@ void TfNotaFiscal::escreverReabertura(bool moverEstoque, JanelasFechamento::Agua
 {
     ClientDataSet *nf = nota();
     const int id = nf->fieldByName(QStringLiteral("ID"))->asInteger();
-    const int empresa = DMClient->idEmpresa_DM;
-    const int usuario = DMClient->IDUsuario;
+    const int empresa = clientSession().idEmpresa_DM;
+    const int usuario = clientSession().IDUsuario;
     if (!VoltarNotaParaEdicao())
         abortSilently();
     invoicingData().SelecionaNotaFiscalItem(id);
@@ -625,12 +627,12 @@ void TfNotaFiscal::escreverReabertura(bool moverEstoque, JanelasFechamento::Agua
         if (f->isData())
             campos += f->fieldName() + QLatin1Char(':') + f->asString() + QStringLiteral(" | ");
     }
-    exigir(DMClient->ExecutaSQLLog(usuario, QStringLiteral("R"),
-                                   QStringLiteral("Reabriu Nota ID: %1 Número: %2")
+    exigir(clientSession().ExecutaSQLLog(usuario, QStringLiteral("R"),
+                                         QStringLiteral("Reabriu Nota ID: %1 Número: %2")
                                            .arg(id)
                                            .arg(nf->fieldByName(QStringLiteral("NUMERO"))->asString())
                                        + campos,
-                                   QDateTime::currentDateTime(), tabelaLog()));
+                                         QDateTime::currentDateTime(), tabelaLog()));
     const int pedido = nf->fieldByName(QStringLiteral("ID_PEDIDO"))->asInteger();
     if (entrada() && pedido > 0)
         atualizarPedidoCompra(pedido, true);

@@ -8,7 +8,6 @@
 #include "core/WaitScreenProgram.h"
 #include "customers/ConsultaFornecedor.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
@@ -25,6 +24,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "products/warehouse/WarehouseData.h"
 #include "reports/DMRelClient.h"
+#include "data/ClientSession.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -74,8 +74,8 @@ void TfNotaFiscal::aplicarDifal(const QString &uf, const QString &pfPj, const QS
 {
     // An interstate sale to a company without a state registration carries the difference of
     // rates.
-    DMClient->SelecionaEmpresa(DMClient->idEmpresa_DM);
-    ClientDataSet *empresa = DMClient->cdsEmpresa;
+    clientSession().SelecionaEmpresa(clientSession().idEmpresa_DM);
+    ClientDataSet *empresa = clientSession().cdsEmpresa;
     const QString ufEmpresa = empresa->active() && !empresa->isEmpty()
                                   ? empresa->fieldByName(QStringLiteral("UF"))->asString().trimmed()
                                   : QString();
@@ -143,7 +143,7 @@ void TfNotaFiscal::DBEditIDFornecedorKeyPress()
             DBEditIDFornecedor->setFocus();
         abortSilently();
     }
-    ClientDataSet *f = DMClient->sds_Con_2Camadas;
+    ClientDataSet *f = clientSession().sds_Con_2Camadas;
     if (emEdicao())
         set(nota(), "ID_FORNECEDOR", id);
     EditNomeFornecedor->setText(texto(f, "RAZAOSOCIAL"));
@@ -204,7 +204,7 @@ void TfNotaFiscal::CarregarFornecedor()
         return;
     }
     if (customersData().LocalizaFornecedor_SDS(QStringLiteral(" and ID = %1").arg(id))) {
-        ClientDataSet *f = DMClient->sds_Con_2Camadas;
+        ClientDataSet *f = clientSession().sds_Con_2Camadas;
         EditNomeFornecedor->setText(texto(f, "NOMEFANTASIA"));
         EditCPFCNPJ->setText(texto(f, "CNPJ"));
         sUFFornecedor = texto(f, "UF");
@@ -460,7 +460,7 @@ void TfNotaFiscal::ac_imprimirExecute()
     ClientDataSet *r = DMRelClient->cdsRelNotaFiscalItem;
     if (payablesData().SelecionarLancamento_Pagar_Notas(texto(r, "NUMERO"), texto(r, "SERIE"),
                                                     r->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger(),
-                                                    DMClient->idEmpresa_DM)) {
+                                                    clientSession().idEmpresa_DM)) {
         ClientDataSet *pagar = payablesData().cdsLancamento_A_Pagar;
         for (pagar->first(); !pagar->eof(); pagar->next()) {
             rel.rlFaturas->Lines << QStringLiteral("Vencimento: %1    -   Valor: R$ %2")
@@ -487,7 +487,7 @@ void TfNotaFiscal::sbRelResumoPeriodoClick()
         abortSilently();
     }
     if (sSqlFiltro.isEmpty())
-        sSqlFiltro = QStringLiteral(" and NF.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+        sSqlFiltro = QStringLiteral(" and NF.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     invoicingData().RelNotaFiscal(dtpInicio->date(), dtpFinal->date(), QStringLiteral(" ") + sSqlFiltro,
                             vTipo_Operacao, true);
     AtualizarTotaisConsulta();
@@ -513,7 +513,7 @@ void TfNotaFiscal::spbImprimirClick()
         idNota = rom->fieldByName(QStringLiteral("ID_NOTAFISCAL"))->asInteger();
     else if (nf->active() && !nf->isEmpty())
         idNota = nf->fieldByName(QStringLiteral("ID"))->asInteger();
-    if (warehouseData().RelEtiquetaRomaneioPorNF(idNota, DMClient->idEmpresa_DM)) {
+    if (warehouseData().RelEtiquetaRomaneioPorNF(idNota, clientSession().idEmpresa_DM)) {
         TfrmRelEtiquetaRomaneio etiquetas(this);
         etiquetas.PreviewModal(this);
     } else {

@@ -4,7 +4,6 @@
 
 #include "core/Mensagem.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/NotaFiscalItensDados.h"
@@ -26,6 +25,7 @@
 #include "products/registry/ProductsReportsData.h"
 #include "sales/CodigoBarraTeclas.h"
 #include "screens/ConsultaProduto.h"
+#include "data/ClientSession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,7 +54,7 @@ const QString kNaoEncontrado =
 
 QString geral(const char *coluna)
 {
-    ClientDataSet *g = DMClient->cdsConfiguracoesGerais;
+    ClientDataSet *g = clientSession().cdsConfiguracoesGerais;
     return temLinha(g) ? texto(g, coluna).trimmed() : QString();
 }
 
@@ -332,7 +332,7 @@ bool TfNotaFiscal::localizarProdutoItem(bool comFornecedor)
 {
     // The barcode is bound: it is typed text.
     QString condicao = QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1");
-    QVariantList valores{DMClient->idEmpresa_DM, EdtCodigoBarra->text().trimmed()};
+    QVariantList valores{clientSession().idEmpresa_DM, EdtCodigoBarra->text().trimmed()};
     if (comFornecedor && vTipo_Operacao == QStringLiteral("E") && !cfopDevolucao()) {
         condicao += QStringLiteral(" and PF.ID_FORNECEDOR = :pa2");
         valores << nota()->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger();
@@ -458,7 +458,7 @@ void TfNotaFiscal::PreencherItemProduto()
     editItemAliqIPI->setText(Format::generalText(valor(prod, "TAXA_IPI")));
     editItemAliqICMS_ST->setText(Format::generalText(valor(prod, "TAXA_ICMS_ST")));
     if (taxData().SelecionaCFOP_CST_IPI_PorEmpresa(texto(nota(), "ID_CFOP"),
-                                                        DMClient->idEmpresa_DM)
+                                                        clientSession().idEmpresa_DM)
         && temLinha(taxData().cdsCFOP_CST_IPI))
         edtItemCST_IPI->setText(texto(taxData().cdsCFOP_CST_IPI, "CST").trimmed());
     else
@@ -559,9 +559,9 @@ void TfNotaFiscal::editItemCSTExit()
     const int cst = editItemCST->text().trimmed().toInt(&ok);
     if (!ok)
         throw Error(QStringLiteral("'%1' não é um número válido.").arg(editItemCST->text()));
-    DMClient->SelecionaEmpresa(DMClient->idEmpresa_DM);
-    const bool normal = temLinha(DMClient->cdsEmpresa)
-                        && texto(DMClient->cdsEmpresa, "TIPO_REGIME").trimmed() == QStringLiteral("R");
+    clientSession().SelecionaEmpresa(clientSession().idEmpresa_DM);
+    const bool normal = temLinha(clientSession().cdsEmpresa)
+                        && texto(clientSession().cdsEmpresa, "TIPO_REGIME").trimmed() == QStringLiteral("R");
     editItemCST->setText(QStringLiteral("%1").arg(cst, normal ? 3 : 4, 10, QLatin1Char('0')));
 }
 
@@ -756,13 +756,14 @@ void TfNotaFiscal::btGravarItemClick()
             item->cancelUpdates();
             abortSilently();
         }
-        DMClient->ExecutaSQLLog(IDUsuario, inclusao ? QStringLiteral("I") : QStringLiteral("U"),
-                                QStringLiteral("Clicou Gravar Item Nota %1 ID Nota: %2 ID Item: %3 Número: %4")
-                                    .arg(vEntradaSaida)
-                                    .arg(idNota)
-                                    .arg(idItem)
-                                    .arg(texto(nf, "NUMERO")),
-                                QDateTime::currentDateTime(), QStringLiteral("NotaFiscal_Item"));
+        clientSession().ExecutaSQLLog(
+            IDUsuario, inclusao ? QStringLiteral("I") : QStringLiteral("U"),
+            QStringLiteral("Clicou Gravar Item Nota %1 ID Nota: %2 ID Item: %3 Número: %4")
+                .arg(vEntradaSaida)
+                .arg(idNota)
+                .arg(idItem)
+                .arg(texto(nf, "NUMERO")),
+            QDateTime::currentDateTime(), QStringLiteral("NotaFiscal_Item"));
         if (bCalcularDifal)
             InserirDifalItem(idItem, idProduto, v.base);
         recarregarItens(idItem);
@@ -854,14 +855,15 @@ void TfNotaFiscal::GridItensKeyDown(int key)
     {
         SqlTransaction tx(*DMServer->Conexao);
         NotaFiscalItensDados::ExcluirItem(idNota, idItem);
-        DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("D"),
-                                QStringLiteral("Apagou o item: ID: %1 ID_NOTAFISCAL: %2 ID_PRODUTO: %3"
-                                               " VALOR_UNITARIO: %4")
-                                    .arg(idItem)
-                                    .arg(idNota)
-                                    .arg(idProduto)
-                                    .arg(num2(valor(grade, "VALOR_UNITARIO"))),
-                                QDateTime::currentDateTime(), QStringLiteral("Nota Fiscal Item"));
+        clientSession().ExecutaSQLLog(
+            IDUsuario, QStringLiteral("D"),
+            QStringLiteral("Apagou o item: ID: %1 ID_NOTAFISCAL: %2 ID_PRODUTO: %3"
+                           " VALOR_UNITARIO: %4")
+                .arg(idItem)
+                .arg(idNota)
+                .arg(idProduto)
+                .arg(num2(valor(grade, "VALOR_UNITARIO"))),
+            QDateTime::currentDateTime(), QStringLiteral("Nota Fiscal Item"));
         recarregarItens();
         CalcularTotaisNota();
         GravarTotaisNota();

@@ -3,7 +3,6 @@
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
 #include "core/ScreenProgress_Informar.h"
-#include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/payables/LancamentosAPagarBaixa.h"
 #include "finance/accounts/payables/PayablesData.h"
@@ -16,6 +15,8 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "data/ClientSession.h"
+#include "data/ReferenceLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -217,10 +218,11 @@ void TfNotaFiscal::sbSalvarAlteacaoVencimentosClick()
         ds->enableControls();
         if (ds->applyUpdates(0) > 0)
             throw Error(QStringLiteral("As alterações não foram gravadas."));
-        DMClient->ExecutaSQLLog(DMClient->IDUsuario, QStringLiteral("U"),
-                                QStringLiteral("Clicou Salvar Alterações ID: %1").arg(atual)
-                                    + QStringLiteral("Campos Alterados: ") + alterados,
-                                QDateTime::currentDateTime(), QStringLiteral("Lancamento_A_Pagar"));
+        clientSession().ExecutaSQLLog(clientSession().IDUsuario, QStringLiteral("U"),
+                                      QStringLiteral("Clicou Salvar Alterações ID: %1").arg(atual)
+                                          + QStringLiteral("Campos Alterados: ") + alterados,
+                                      QDateTime::currentDateTime(),
+                                      QStringLiteral("Lancamento_A_Pagar"));
     } catch (const AbortError &) {
         throw;
     } catch (const Error &e) {
@@ -249,7 +251,7 @@ void TfNotaFiscal::sbPagarContasAPagarClick()
     payablesData().SelecionarLancamento_Pagar_Notas(nf->fieldByName(QStringLiteral("NUMERO"))->asString(),
                                                 nf->fieldByName(QStringLiteral("SERIE"))->asString(),
                                                 nf->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger(),
-                                                DMClient->idEmpresa_DM);
+                                                clientSession().idEmpresa_DM);
     if (ds->locate(QStringLiteral("ID"), chamada.idLancamento) && !ds->isEmpty())
         payablesData().SelecionarLancamento_Pagar_Notas_PG(chamada.idLancamento);
     Messages::bringApplicationToFront();
@@ -268,8 +270,8 @@ void TfNotaFiscal::cBoxTipoFormaPagamentoChange()
 void TfNotaFiscal::tbsTiposPagamentosShow()
 {
     ClientDataSet *nf = nota();
-    if (!DMClient->cdsTipoPagamento->active())
-        DMClient->Fitro_TipoPagamento_Todos();
+    if (!referenceLookups().cdsTipoPagamento->active())
+        referenceLookups().Fitro_TipoPagamento_Todos();
     if (nf->active() && !nf->isEmpty())
         invoicingData().SelecionaNotaFiscaPagamento(nf->fieldByName(QStringLiteral("ID"))->asInteger());
 }

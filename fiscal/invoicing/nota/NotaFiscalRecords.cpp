@@ -6,7 +6,6 @@
 #include "core/WaitScreenProgram.h"
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "data/ServerConnections.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -44,7 +44,7 @@ constexpr int kTentativasNumero = 20;
 bool TfNotaFiscal::numeroReservado(const QString &numero, const QString &serie) const
 {
     // Compared as numbers: "42" and "00000042" are one number.
-    const QVariant n = DMServer->Conexao->value(
+    const QVariant n = serverConnections().Conexao->value(
         QStringLiteral(" select count(*) from SEQUENCIAL_NFE where ID_EMPRESA = :pa0 and SERIE = :pa1 "
                        " and cast(trim(NUM_NOTA) as bigint) = :pa2 "),
         {DMClient->idEmpresa_DM, serie, numero.trimmed().toLongLong()});
@@ -286,7 +286,7 @@ void TfNotaFiscal::ac_excluirExecute()
         texto += f->fieldName() + QLatin1Char(':') + f->asString() + QStringLiteral(" | ");
     }
     {
-        SqlTransaction tx(*DMServer->Conexao);
+        SqlTransaction tx(*serverConnections().Conexao);
         gravaLogNota(QStringLiteral("D"), QStringLiteral("Excluir"));
         nf->deleteRecord();
         if (nf->applyUpdates(0) > 0) {

@@ -2,8 +2,6 @@
 // and making them available, which closes the nota.
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
-#include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -17,6 +15,8 @@
 #include "products/warehouse/RomaneioProduto.h"
 #include "products/warehouse/WarehouseData.h"
 #include "sales/closing/JanelasFechamento.h"
+#include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -39,7 +39,7 @@ ClientDataSet *pacote()
 
 int empresa()
 {
-    return DMClient->idEmpresa_DM;
+    return clientSession().idEmpresa_DM;
 }
 
 bool marcada(ClientDataSet *ds, int r)
@@ -369,7 +369,7 @@ void TfNotaFiscal::ExcluirRomaneiodoitemselecionado1Click()
     const int produto = it->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger();
     // Any package of the item already made available keeps them all.
     const bool disponivel =
-        DMServer->Conexao
+        serverConnections().Conexao
             ->value(QStringLiteral("select count(*) from PRODUTO_ROMANEIO where ID_EMPRESA = :pa0 and "
                                    "ID_NOTAFISCAL = :pa1 and ID_ITEM_NOTAFISCAL = :pa2 and STATUS = 'F'"),
                     {empresa(), id, item})
@@ -436,9 +436,9 @@ void TfNotaFiscal::spbFecharRomaneioClick()
     // given up leaves them open; a nota closed already only makes them available.
     if (nf->fieldByName(QStringLiteral("STATUS_NOTA"))->asString().trimmed() == QLatin1String("V")) {
         try {
-            DMServer->Conexao->execute(QStringLiteral("update PRODUTO_ROMANEIO set STATUS = 'F' where "
-                                                      "ID_NOTAFISCAL = :pa0 and ID_EMPRESA = :pa1 and STATUS = 'A'"),
-                                       {id, empresa()});
+            serverConnections().Conexao->execute(QStringLiteral("update PRODUTO_ROMANEIO set STATUS = 'F' where "
+                                                                "ID_NOTAFISCAL = :pa0 and ID_EMPRESA = :pa1 and STATUS = 'A'"),
+                                                 {id, empresa()});
         } catch (const AbortError &) {
             throw;
         } catch (const Error &e) {

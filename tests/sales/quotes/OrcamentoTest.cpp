@@ -9,7 +9,6 @@
 #include "sales/SalesReportsData.h"
 #include "reports/DMRelServer.h"
 #include "core/SenhaMaster.h"
-#include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
@@ -26,6 +25,7 @@
 #include "core/GradeExportacaoOffice.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/RadioGroup.h"
+#include "data/ReferenceLookups.h"
 #include <QProcess>
 #include <QDateEdit>
 #include "sales/registries/CadDesconto_VIP.h"
@@ -70,7 +70,7 @@ protected:
         db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO, "
                      "VINCULADO, GERAR_A_RECEBER, SOMAR_CAIXA, CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) "
                      "values (101, 'DINHEIRO', 1, 1, 'N', 'N', 'S', 'N', 'N')");
-        DMClient->cdsTipoPagamento->close();
+        referenceLookups().cdsTipoPagamento->close();
         // The printer's device: a FIFO held open for reading, so that each write finds a reader.
         m_porta = m_portas.filePath("impressora");
         ASSERT_EQ(::mkfifo(m_porta.toLocal8Bit().constData(), 0600), 0);

@@ -5,8 +5,6 @@
 #include "support/ScriptedMessages.h"
 
 #include "core/SenhaMaster.h"
-#include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -17,6 +15,8 @@
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 #include "sales/serviceorders/CadOrdemServico.h"
 #include "sales/serviceorders/FechamentoOS.h"
+#include "data/ReferenceLookups.h"
+#include "data/ServerConnections.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -48,7 +48,7 @@ protected:
                                         "CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) values (%1, '%2', 1, 1, "
                                         "'N', '%3', '%4', '%5', 'N')")
                              .arg(t[0], t[1], t[2], t[3], t[4]));
-        DMClient->cdsTipoPagamento->close();
+        referenceLookups().cdsTipoPagamento->close();
     }
 
     std::unique_ptr<TfCadOrdemServico> open()
@@ -190,9 +190,10 @@ TEST_F(OrdemServicoTela, AClosingThatFailsAtTheLinksChangesNoTable)
     auto form = open();
     const int id = newOrder(*form, 55, "2");
     ASSERT_GT(id, 0);
-    DMServer->Conexao->executeDirect("create exception E_TESTE_OS 'vinculo indisponivel'");
-    DMServer->Conexao->executeDirect("create trigger T_TESTE_OS for ORDEMSERVICO_CAIXA_MOVIMENTO before insert as "
-                                     "begin exception E_TESTE_OS; end");
+    serverConnections().Conexao->executeDirect(
+        "create exception E_TESTE_OS 'vinculo indisponivel'");
+    serverConnections().Conexao->executeDirect("create trigger T_TESTE_OS for ORDEMSERVICO_CAIXA_MOVIMENTO before insert as "
+                                               "begin exception E_TESTE_OS; end");
     const QStringList antes = snapshot(id);
     payWith({{101, "110,00"}});
     Handlers::run([&] { form->sbFecharCupomClick(); });
