@@ -161,11 +161,6 @@ bool TDMClient2::ExecutaSQL_ExceptionDM2(const QString &pTextoSQL, const QVarian
     return false;
 }
 
-QDateTime TDMClient2::agora() const
-{
-    return m_fixedNow.isValid() ? m_fixedNow : QDateTime::currentDateTime();
-}
-
 QString TDMClient2::configuracaoGeral(const char *campo) const
 {
     ClientDataSet *config = DMClient->cdsConfiguracoesGerais;

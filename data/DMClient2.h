@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/BusinessClock.h"
 #include "data/DataModule.h"
 
 #include <QDate>
@@ -8,7 +9,7 @@
 // The second client data module: the client datasets of the finance, cash book, bank,
 // quote, service-order and promotion tables, their
 // calculated fields, and the methods that query and update them.
-class TDMClient2 : public DataModule
+class TDMClient2 : public DataModule, public BusinessClock
 {
     Q_OBJECT
 public:
@@ -50,17 +51,8 @@ public:
     bool SelecionaHistoricoCobrancaIDLanctoRec(int pID);
     bool LocalizaColaboradores(const QString &sWhere);
 
-    // A fixed moment for "now" and "today" (tests); an invalid one restores the clock.
-    void setClock(const QDateTime &fixed) { m_fixedNow = fixed; }
-    // "Now": the clock, or the moment setClock fixed.
-    QDateTime agora() const;
     // A general setting of the selected company (its settings row opened when closed).
     QString configuracaoGeral(const char *campo) const;
-
-private:
-    QDateTime m_fixedNow;
-
-public:
 
     // --- deletions and updates on behalf of the screens ---------------------------------------
     // A deletion removes its rows with one audit row ("D") each, in one transaction that joins
