@@ -9,8 +9,8 @@
 #include "collection/Boleto.h"
 #include "collection/Titulo.h"
 #include "core/FormSession.h"
+#include "data/BusinessClock.h"
 #include "data/ClientSession.h"
-#include "data/DMClient2.h"
 #include "finance/banking/bank/RetornoCobrancaBaixa.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
@@ -54,7 +54,7 @@ BenchDatabase &database()
         c.execute("update LANCAMENTO_A_RECEBER set ID_BANCO_CONTA = 5, GEROUBOLETO = 'S', "
                   "NOSSONUMERO = ID, TOTAL_PAGO = 0");
         clientSession().SelecionaConfig_Gerais_Empresa(1);
-        DMClient2->setClock(QDateTime(kHoje, QTime(10, 0)));
+        businessClock().setClock(QDateTime(kHoje, QTime(10, 0)));
         FormSession::loggedUserHook = [] { return FormSession::LoggedUser{1, "MASTER"}; };
         atBenchmarksEnd([] {
             FormSession::loggedUserHook = nullptr;

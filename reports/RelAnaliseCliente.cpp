@@ -1,6 +1,5 @@
 #include "reports/RelAnaliseCliente.h"
 
-#include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Format.h"
@@ -8,6 +7,7 @@
 #include "platform/report/ReportPreview.h"
 #include "sales/SalesData.h"
 #include "data/ClientSession.h"
+#include "data/BusinessClock.h"
 
 #include <memory>
 
@@ -254,7 +254,8 @@ TfRelAnaliseCliente::Figuras TfRelAnaliseCliente::lerFiguras(int cliente) const
     Figuras f = figurasAtuais();
     const QString E = QString::number(clientSession().idEmpresa_DM);
     const QString C = QString::number(cliente);
-    const QString T = Format::formatDate(QStringLiteral("dd.mm.yyyy"), DMClient2->agora().date());
+    const QString T =
+        Format::formatDate(QStringLiteral("dd.mm.yyyy"), businessClock().agora().date());
     const QString empresaCliente =
         QStringLiteral(" and ID_EMPRESA =") + E + QStringLiteral(" and ID_CLIENTE =") + C;
     const QString vencido = QStringLiteral(" and DT_VENCIMENTO < '") + T + QStringLiteral("' ");

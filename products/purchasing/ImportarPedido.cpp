@@ -4,7 +4,6 @@
 #include "products/registry/ProductsData.h"
 #include "products/stock/StockData.h"
 
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/XlsxPlanilha.h"
 #include "platform/data/ClientDataSet.h"
@@ -18,6 +17,7 @@
 #include "data/MessageWindow.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -135,7 +135,7 @@ int novoPedido(int idFornecedor, const QString &contato, int idEmpresa, int idUs
     const QVariant praca = conexao().value(
         QStringLiteral("SELECT FIRST 1 ID FROM PRACA_FATURAMENTO WHERE ID_EMPRESA = :pa0 ORDER BY ID"),
         {idEmpresa});
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     try {
         conexao().execute(
             QStringLiteral(

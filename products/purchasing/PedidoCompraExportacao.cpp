@@ -1,8 +1,8 @@
 #include "products/purchasing/PedidoCompraExportacao.h"
 
 #include "core/Money.h"
+#include "data/BusinessClock.h"
 #include "data/ClientSession.h"
-#include "data/DMClient2.h"
 #include "data/ServerConnections.h"
 #include "platform/data/SqlConnection.h"
 #include "products/purchasing/ConexaoCompras.h"
@@ -115,7 +115,7 @@ struct TotaisNota
 int inserirNota(int idPedido)
 {
     const int idNota = serverConnections().GenID(QStringLiteral("NOTAFISCAL"));
-    const QDateTime agora = DMClient2->agora();
+    const QDateTime agora = businessClock().agora();
     SqlParams p;
     p[QStringLiteral("NOTA")] = idNota;
     p[QStringLiteral("EMPRESA")] = clientSession().idEmpresa_DM;
@@ -149,7 +149,7 @@ int ReplicarPedido(int idOrigem, int idFornecedor, const Progresso &progresso)
         return 0;
     SqlTransaction tx(conexao());
     const int idNovo = serverConnections().GenID(QStringLiteral("PEDIDO_COMPRA"));
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     SqlParams p;
     p[QStringLiteral("NOVO")] = idNovo;
     p[QStringLiteral("EMPRESA")] = clientSession().idEmpresa_DM;

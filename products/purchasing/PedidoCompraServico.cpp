@@ -1,8 +1,8 @@
 #include "products/purchasing/PedidoCompraServico.h"
 
 #include "core/Money.h"
+#include "data/BusinessClock.h"
 #include "data/ClientSession.h"
-#include "data/DMClient2.h"
 #include "data/ServerConnections.h"
 #include "platform/data/SqlConnection.h"
 #include "products/purchasing/ConexaoCompras.h"
@@ -107,7 +107,7 @@ QString FecharPedido(int idPedido, int parcelas, int idUsuario)
     SqlTransaction tx(conexao());
     conexao().execute(QStringLiteral("UPDATE PEDIDO_COMPRA SET STATUS_PEDIDO = 'S', DATA_ALT = :pa0 "
                                      "WHERE ID = :pa1"),
-                      {DMClient2->agora().date(), idPedido});
+                      {businessClock().agora().date(), idPedido});
     conexao().execute(QStringLiteral("DELETE FROM PEDIDO_COMPRA_PREV_FAT WHERE ID_PEDIDO_COMPRA = :pa0"),
                       {idPedido});
     for (const PedidoCompra::ParcelaPrevista &p :
@@ -143,7 +143,7 @@ QString ReabrirPedido(int idPedido, int idUsuario)
                       {idPedido});
     conexao().execute(QStringLiteral("DELETE FROM PEDIDO_COMPRA_PREV_FAT WHERE ID_PEDIDO_COMPRA = :pa0"),
                       {idPedido});
-    clientSession().ExecutaSQLLog(idUsuario, QStringLiteral("R"), campos, DMClient2->agora(),
+    clientSession().ExecutaSQLLog(idUsuario, QStringLiteral("R"), campos, businessClock().agora(),
                                   QStringLiteral("PEDIDO_COMPRA"));
     tx.commit();
     return {};

@@ -4,7 +4,6 @@
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -23,6 +22,7 @@
 #include "sales/DescontoAcrescimo.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -332,7 +332,7 @@ void TfPedidoFornecedor::FormShow()
     // The company's settings decide the authorisation controls, the billing date and the price.
     clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     carregarListasCabecalho();
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     dtpInicio->setDate(hoje);
     dtpFinal->setDate(hoje);
     purchasingData().SelecionaPedidoDia(hoje, hoje,
@@ -473,7 +473,7 @@ void TfPedidoFornecedor::ac_incluirExecute()
     carregarListasCabecalho();
     TfFormBase::ac_incluirExecute();
     ClientDataSet *ds = DsPrinc();
-    const QDateTime agora = DMClient2->agora();
+    const QDateTime agora = businessClock().agora();
     const auto set = [ds](const char *c, const QVariant &v) {
         ds->fieldByName(QString::fromLatin1(c))->setValue(v);
     };
@@ -552,7 +552,7 @@ void TfPedidoFornecedor::ac_excluirExecute()
         return;
     }
     gravaLog(QStringLiteral("D"), QStringLiteral("ID Excluido: ID:%1").arg(id));
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     purchasingData().SelecionaPedidoDia(hoje, hoje, QStringLiteral(" "));
     bbLocalizarClick();
 }

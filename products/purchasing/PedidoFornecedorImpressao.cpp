@@ -4,7 +4,6 @@
 
 #include "core/ParamRelDinamico.h"
 #include "core/Utilities.h"
-#include "data/DMClient2.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -15,6 +14,7 @@
 #include "products/warehouse/WarehouseData.h"
 #include "products/purchasing/PurchasingReportsData.h"
 #include "data/ClientSession.h"
+#include "data/BusinessClock.h"
 
 #include <QDateEdit>
 
@@ -113,7 +113,7 @@ void TfPedidoFornecedor::sbRelResumoPeriodoClick()
         Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
         return;
     }
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     auto *inicio = findChild<QDateEdit *>(QStringLiteral("dtpInicio"));
     auto *fim = findChild<QDateEdit *>(QStringLiteral("dtpFinal"));
     const QDate dInicio = inicio ? inicio->date() : hoje;

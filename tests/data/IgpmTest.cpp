@@ -1,6 +1,5 @@
 #include "FinanceFixture.h"
 
-#include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
@@ -9,6 +8,7 @@
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
 #include "support/LoopbackHttpServer.h"
+#include "data/BusinessClock.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -212,7 +212,7 @@ TEST_F(Igpm, TheNewMonthCompoundsItsYearAndTheElevenCalendarMonthsBeforeIt)
 
 TEST_F(Igpm, AprilAfterThreeMonthsAtOnePercentCompoundsTheYear)
 {
-    DMClient2->setClock(QDateTime(QDate(2024, 5, 2), QTime(8, 0)));
+    businessClock().setClock(QDateTime(QDate(2024, 5, 2), QTime(8, 0)));
     for (int mes = 1; mes <= 3; ++mes)
         aMonth(2024, mes, 1);
     publicado("1,0", 1, 4, 2024);
@@ -222,7 +222,7 @@ TEST_F(Igpm, AprilAfterThreeMonthsAtOnePercentCompoundsTheYear)
 
 TEST_F(Igpm, ADecemberFetchedInJanuaryCompoundsItsOwnYear)
 {
-    DMClient2->setClock(QDateTime(QDate(2025, 1, 10), QTime(8, 0)));
+    businessClock().setClock(QDateTime(QDate(2025, 1, 10), QTime(8, 0)));
     for (int mes = 1; mes <= 11; ++mes)
         aMonth(2024, mes, 1);
     publicado("1,00", 1, 12, 2024);
@@ -271,7 +271,7 @@ TEST_F(Igpm, TheIndexNotYetAppliedCompoundsFromTheLastReadjustment)
 
 TEST_F(Igpm, RefinancingPaymentsAndReadjustmentsStillDueThisMonth)
 {
-    DMClient2->setClock(QDateTime(QDate(2024, 3, 15), QTime(8, 0)));
+    businessClock().setClock(QDateTime(QDate(2024, 3, 15), QTime(8, 0)));
     aReceivable({.id = 1, .tipo = "L", .vencimento = QDate(2024, 3, 10)}); // waits
     aReceivable({.id = 2, .tipo = "L", .vencimento = QDate(2024, 3, 20)}); // readjusted already
     aReceivable({.id = 3, .tipo = "L", .vencimento = QDate(2024, 4, 10)}); // next month

@@ -1,6 +1,6 @@
 #include "FinanceFixture.h"
 
-#include "data/DMClient2.h"
+#include "data/BusinessClock.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/data/SqlConnection.h"
@@ -75,7 +75,7 @@ TEST_F(InstalmentTotals, BankTitleAndAnticipationStatements)
 {
     aReceivable({.id = 1});
     aBankAccount(3);
-    DMClient2->setClock(QDateTime(QDate(2024, 4, 2), QTime(9, 0)));
+    businessClock().setClock(QDateTime(QDate(2024, 4, 2), QTime(9, 0)));
     ASSERT_TRUE(receivablesData().TrocarTituloBanco_Lanc_A_Receber(1, 1, 3, "00012345"));
     EXPECT_EQ(scalar("select GEROUBOLETO || TITULOENVIADO || '|' || ID_BANCO_CONTA || '|' || "
                      "NOSSONUMERO || '|' || DATADEFINIUTITULO from LANCAMENTO_A_RECEBER")

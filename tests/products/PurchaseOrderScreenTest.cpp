@@ -7,7 +7,6 @@
 #include "support/ScriptedMessages.h"
 
 #include "core/SenhaMaster.h"
-#include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "fiscal/invoicing/nota/NotaFiscal_QtdParcelasFatura.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/DataGrid.h"
 #include "sales/DescontoAcrescimo.h"
 #include "data/ClientSession.h"
+#include "data/BusinessClock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -265,7 +265,7 @@ TEST_F(PurchaseOrderScreenTest, TheSearchPageFiltersAndCountsTheOrders)
                      "VALOR_DESCONTO, VALOR_ACRESCIMO, STATUS_PEDIDO, SALDADO, FORMA_PAGAMENTO, "
                      "STATUS_AUTORIZACAO, ID_USUARIO_AUTORIZACAO) values (:pa0, 1, :pa1, '5.102', 1, :pa2, "
                      ":pa3, :pa3, :pa4, :pa5, :pa6, 0, :pa7, :pa8, '0', 'N', 0)",
-                     {id, fornecedor, clientSession().IDUsuario, DMClient2->agora().date(), bruto, liquido,
+                     {id, fornecedor, clientSession().IDUsuario, businessClock().agora().date(), bruto, liquido,
                       desconto, fechado, saldado});
     };
     pedido(71, 4, 50, 45, 5, "S", "S");

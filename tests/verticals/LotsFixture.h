@@ -3,8 +3,8 @@
 #include "support/LotModules.h"
 #include "support/TestDatabase.h"
 
+#include "data/BusinessClock.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/data/SqlConnection.h"
 
 #include <QDate>
@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        DMClient2->setClock(QDateTime(kHoje, QTime(10, 0)));
+        businessClock().setClock(QDateTime(kHoje, QTime(10, 0)));
         db().execute("insert into VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO) values "
                      "(1, 1, 'CARLOS CORRETOR', -1)");
         db().execute("update or insert into CLIENTETIPO (ID, DESCRICAO) values (1, 'VAREJO')");

@@ -3,7 +3,6 @@
 #include "core/FormSession.h"
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/lots/Refinanciamento.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/BankingData.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -313,7 +313,7 @@ bool TfConsultaRefinanciamento::Desfazer_Refinanciamento(int f)
                                          "NULL, ID_REFINANCIAMENTO = 0, DATA_ALT = :pa0 WHERE ID "
                                          "= :pa1")
                               .arg(atribuicoes.join(QStringLiteral(", "))),
-                          {DMClient2->agora(), id, f});
+                          {businessClock().agora(), id, f});
             } else {
                 const QString destino =
                     QString(colunas).replace(QStringLiteral(", TOTAL_HONORARIOS"), QString());
@@ -324,7 +324,7 @@ bool TfConsultaRefinanciamento::Desfazer_Refinanciamento(int f)
                                          "ID_LANCTO, %2, 0, 0, :pa0 FROM LANCTO_A_REC_REFINAN "
                                          "WHERE ID_REFINANCIAMENTO = :pa1 AND ID_LANCTO = :pa2")
                               .arg(destino, origem),
-                          {DMClient2->agora(), f, id});
+                          {businessClock().agora(), f, id});
             }
         }
         c.execute(QStringLiteral("DELETE FROM LANCTO_A_REC_REFINAN WHERE ID_REFINANCIAMENTO = :pa0"),
@@ -367,7 +367,7 @@ bool TfConsultaRefinanciamento::Desfazer_Refinanciamento(int f)
                     .arg(contrato)
                     .arg(quantidade)
                     .arg(Format::formatFloat(QStringLiteral("0.00"), saldo)),
-                DMClient2->agora(), QStringLiteral("Contas a Receber/Refinanciamento")))
+                businessClock().agora(), QStringLiteral("Contas a Receber/Refinanciamento")))
             abortSilently();
         tx.commit();
         return true;

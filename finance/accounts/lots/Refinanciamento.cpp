@@ -2,7 +2,6 @@
 
 #include "core/Mensagem.h"
 #include "core/Money.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/lots/LotesReceber.h"
 #include "finance/accounts/lots/RelComprovanteValorPresente.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "verticals/lots/DMLoteamentoClient.h"
+#include "data/BusinessClock.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -316,7 +316,7 @@ void TfrmRefinanciamento::keyPressEvent(QKeyEvent *event)
 
 void TfrmRefinanciamento::FormShow()
 {
-    edtPrimeiroVencto->setDate(DMClient2->agora().date());
+    edtPrimeiroVencto->setDate(businessClock().agora().date());
     EditParcelaApartir->setFocus();
     lblQuadra->setText(sQuadra);
     lblLote->setText(Format::formatFloat(QStringLiteral("000"), sNumero_Lote.toDouble()));
@@ -566,7 +566,7 @@ void TfrmRefinanciamento::BitBtn1Click()
             QStringLiteral("Atenção...\nA quantidade de parcelas deve ser maior que zero (0)."));
         return;
     }
-    if (!bankingData().CaixaFechadoData(iID_Usuario, iID_Empresa, DMClient2->agora().date())) {
+    if (!bankingData().CaixaFechadoData(iID_Usuario, iID_Empresa, businessClock().agora().date())) {
         TfrmMensagem aviso(this);
         aviso.lblMensagem->setText(
             QStringLiteral("Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\n"

@@ -1,6 +1,6 @@
 #include "finance/accounts/lots/RelComprovanteValorPresente.h"
 
-#include "data/DMClient2.h"
+#include "data/BusinessClock.h"
 #include "platform/Format.h"
 
 namespace {
@@ -49,7 +49,7 @@ TfRelComprovanteValorPresente::TfRelComprovanteValorPresente(QObject *owner)
         rlResultado_c_IGPM = linha(b, y += 8, QStringLiteral("Valor para Quitação c/ IGP-M :"));
         rlValidade = &b.label({0, y += 12, 190, 6}, {}, bold(10, Qt::AlignCenter));
         b.beforePrint = [this](bool &) {
-            const QDate hoje = DMClient2->agora().date();
+            const QDate hoje = businessClock().agora().date();
             rlValidade->Caption = validade(hoje);
             rlMesIGPM->Caption = mesIGPM(hoje);
         };
@@ -109,7 +109,7 @@ TfRelComprovanteValorPresente::TfRelComprovanteValorPresente(QObject *owner)
         rlMesIGPM3 = &b.label({100, y, 90, 6}, {}, plain(9));
         rlValidade3 = &b.label({0, y += 12, 190, 6}, {}, bold(10, Qt::AlignCenter));
         b.beforePrint = [this](bool &) {
-            const QDate hoje = DMClient2->agora().date();
+            const QDate hoje = businessClock().agora().date();
             rlValidade3->Caption = validade(hoje);
             rlMesIGPM3->Caption = mesIGPM(hoje);
         };

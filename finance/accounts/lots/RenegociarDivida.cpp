@@ -2,7 +2,6 @@
 
 #include "core/Money.h"
 #include "core/Utilities.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/lots/LotesReceber.h"
 #include "finance/accounts/lots/RelComprovanteValorPresente.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/NamedWidgets.h"
 #include "verticals/lots/DMLoteamentoClient.h"
 #include "data/ClientSession.h"
+#include "data/BusinessClock.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -207,7 +207,7 @@ bool TfRenegociarDivida::eventFilter(QObject *watched, QEvent *event)
 void TfRenegociarDivida::FormShow()
 {
     lblValorJuros->clear();
-    edtPrimeiroVencto->setDate(DMClient2->agora().date());
+    edtPrimeiroVencto->setDate(businessClock().agora().date());
     EditQtdParcelasPeriodo->setText(EditQtdParcelasRenegociar->text());
     EditSaldoRestantePeriodoParcela->setValue(EditSaldoRestante->value());
     EditParcelaApartir->setFocus();
@@ -268,7 +268,7 @@ void TfRenegociarDivida::CalcularSaldoPeriodo()
     ClientDataSet *ds = receber();
     const int de = EditParcelaApartir->text().trimmed().toInt();
     const int ate = EditParcelaAte->text().trimmed().toInt();
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     const Field *multaCampo =
         clientSession().cdsConfiguracoesGerais->findField(QStringLiteral("ACORDO_MULTA"));
     const Field *jurosCampo =

@@ -4,7 +4,6 @@
 #include "customers/CustomersData.h"
 #include "screens/ConsultaCliente.h"
 #include "core/ScreenRegistry.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -16,6 +15,7 @@
 #include "verticals/lots/DMLoteamentoClient.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -166,7 +166,7 @@ void TfTransferirLoteCliente::bbGravarClick()
                                  ":pa2, :pa3, :pa4, :pa5, :pa6, :pa7, :pa8, :pa9)"),
                   {serverConnections().GenID(QStringLiteral("TRANSF_LOTE_CLIENTE")), empresa,
                    iId_Cliente, novo, iID, iId_Empreendimento, sNumero_Lote.toInt(),
-                   edtSaldo->value(), MemoObs->toPlainText(), DMClient2->agora()});
+                   edtSaldo->value(), MemoObs->toPlainText(), businessClock().agora()});
         tx.commit();
     } catch (const Error &e) {
         Messages::error(QStringLiteral("Erro SQL \"Transferir Lote entre Clientes\":\n")

@@ -1,7 +1,6 @@
 #include "finance/accounts/payables/LancamentosAPagar_BaixaEmLote.h"
 
 #include "core/Utilities.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/payables/PayableSettlement.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "platform/Exceptions.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "data/ClientSession.h"
 #include "data/PostingAccounts.h"
+#include "data/BusinessClock.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -44,7 +44,7 @@ TfLancamentosAPagar_BaixaEmLote::~TfLancamentosAPagar_BaixaEmLote() = default;
 void TfLancamentosAPagar_BaixaEmLote::FormShow()
 {
     const int empresa = clientSession().idEmpresa_DM;
-    JvDBDateEditPagamento->setDate(DMClient2->agora().date());
+    JvDBDateEditPagamento->setDate(businessClock().agora().date());
     clientSession().SelecionaConfig_Gerais_Empresa(empresa);
     carregarListas(QStringLiteral(" and SINAL <> '+' and SINAL <> 'n' and ID_EMPRESA = %1"),
                    QStringLiteral(" order by DESCRICAO"));

@@ -5,7 +5,6 @@
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "finance/accounts/receivables/ReceivableCharges.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
@@ -19,6 +18,7 @@
 #include "data/ClientSession.h"
 #include "data/PostingAccounts.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -136,7 +136,7 @@ Extrato lancarExtratoLote(int idBancoConta, int idPlanoConta, int idPlanoContaJu
                            "VALOR_DEBITO, CONCILIADO, DATA_ALT) VALUES (:pa0, :pa1, :pa2, 'D', "
                            ":pa3, :pa4, :pa5, 0, 0, :pa6, 'S', :pa7)"),
             {id, idBancoConta, plano, descricao.left(80), doc.left(30), data,
-             Format::roundHalfAway(valor, 2), DMClient2->agora()});
+             Format::roundHalfAway(valor, 2), businessClock().agora()});
         return id;
     };
     encargos = Format::roundHalfAway(encargos, 2);
@@ -149,14 +149,15 @@ Extrato lancarExtratoLote(int idBancoConta, int idPlanoConta, int idPlanoContaJu
 
 bool exigeSenha(const QDate &pagamento)
 {
-    return ReceivableCharges::exigeSenha(pagamento, DMClient2->agora().date(), diasSeguranca());
+    return ReceivableCharges::exigeSenha(pagamento, businessClock().agora().date(),
+                                         diasSeguranca());
 }
 
 bool confirmarDataSeguranca(const QDate &pagamento)
 {
     if (!exigeSenha(pagamento))
         return true;
-    const int d = ReceivableCharges::distanciaHoje(pagamento, DMClient2->agora().date());
+    const int d = ReceivableCharges::distanciaHoje(pagamento, businessClock().agora().date());
     Messages::warning(QStringLiteral("Atenção... Segurança no modulo \"Caixa\"\n"
                                      "Os dias de segurança foram ultrapassados.\n"
                                      "Diferença de dias comparado a hoje : (%1)\n"
@@ -219,7 +220,7 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
                                                 pagamento.juros + pagamento.multa
                                                     + pagamento.outros,
                                                 pagamento.desconto);
-            const QDateTime quando(pagamento.data, DMClient2->agora().time());
+            const QDateTime quando(pagamento.data, businessClock().agora().time());
             const int idCaixa =
                 bankingData().RetornaID_CaixaDiaPorUsuario(pagamento.data, titulo.idEmpresa, usuario);
             int idMovimento = 0;
@@ -259,10 +260,9 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
                  pagamento.desconto, pagamento.taxaJuros, pagamento.juros, pagamento.taxaMulta,
                  pagamento.multa, DiasEntreDatas(titulo.vencimento, pagamento.data)});
             if (auditar)
-                ReceivableSettlement::exigirAuditoria(
-                    clientSession().ExecutaSQLLog(usuario, QStringLiteral("I"),
-                                                  QString::number(idPagamento), DMClient2->agora(),
-                                                  kTabelaPagamentos));
+                ReceivableSettlement::exigirAuditoria(clientSession().ExecutaSQLLog(
+                    usuario, QStringLiteral("I"), QString::number(idPagamento),
+                    businessClock().agora(), kTabelaPagamentos));
             recalcular(titulo.id);
             tx.commit();
             return idPagamento;
@@ -327,7 +327,7 @@ bool estornar(int idPagamento)
             }
             ReceivableSettlement::exigirAuditoria(
                 clientSession().ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), pg->texto,
-                                              DMClient2->agora(), kTabelaPagamentos));
+                                              businessClock().agora(), kTabelaPagamentos));
             recalcular(idPagar);
             tx.commit();
             return true;

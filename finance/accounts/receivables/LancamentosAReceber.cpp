@@ -3,7 +3,6 @@
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/receivables/AlterarVariosCR.h"
 #include "finance/accounts/receivables/LancamentosAReceberCad.h"
 #include "finance/accounts/receivables/LancamentosAReceber_BaixaEmLote.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "data/ClientSession.h"
 #include "data/PostingAccounts.h"
+#include "data/BusinessClock.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -242,7 +242,7 @@ void TfLancamentosAReceber::AtualizarTelaCadastro()
         return;
     }
     const QDate vencimento = campo(ds, "DT_VENCIMENTO")->asDate();
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     const int dias = std::abs(DiasEntreDatas(vencimento, hoje));
     if (hoje > vencimento) {
         lblDias->setText(QStringLiteral("Dias de atraso : ( %1 )").arg(dias));
@@ -298,7 +298,7 @@ void TfLancamentosAReceber::ac_incluirExecute()
                              "TAXA_DESCONTO", "VALOR_DESCONTO", "TAXA_OUTROS", "VALOR_OUTROS",
                              "TAXA_HONORARIOS", "VALOR_HONORARIOS"})
         campo(pg, zero)->setAsFloat(0);
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     campo(pg, "DT_PAGAMENTO")->setAsDate(hoje);
     JvDBDateEditPagamento->setDate(hoje);
     dblTipoPagamento->setCurrentIndex(-1);

@@ -1,6 +1,5 @@
 #include "finance/accounts/receivables/LancamentosAReceberBaixa.h"
 
-#include "data/DMClient2.h"
 #include "finance/accounts/receivables/PaymentFields.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "platform/Exceptions.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/Messages.h"
 #include "data/ClientSession.h"
 #include "data/PostingAccounts.h"
+#include "data/BusinessClock.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -61,7 +61,7 @@ void TfLancamentosAReceberBaixa::FormShow()
     LMensagem->setText(QStringLiteral("Pagar / Baixar Documento..."));
     clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     PaymentFields::listarTiposPagamento(dblTipoPagamento);
-    JvDBDateEditPagamento->setDate(DMClient2->agora().date());
+    JvDBDateEditPagamento->setDate(businessClock().agora().date());
     Pagamento->setSaldo(PaymentFields::ler(edtSaldo));
     PreencherDados();
     dblTipoPagamento->setFocus();

@@ -1,7 +1,6 @@
 #include "finance/accounts/receivables/LancamentosAReceber_BaixaEmLote.h"
 
 #include "core/Utilities.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivableCharges.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "data/ClientSession.h"
 #include "data/PostingAccounts.h"
+#include "data/BusinessClock.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -55,7 +55,7 @@ void TfLancamentosAReceber_BaixaEmLote::FormShow()
 {
     QFile::remove(arquivoLista());
     const int empresa = clientSession().idEmpresa_DM;
-    edtDataRecebimento->setDate(DMClient2->agora().date());
+    edtDataRecebimento->setDate(businessClock().agora().date());
     clientSession().SelecionaConfig_Gerais_Empresa(empresa);
     const ReceivableCharges::Settings cfg = configuracoes();
     lblCarencia->setText(QStringLiteral("Dias de Carência : %1").arg(cfg.diasCarencia));

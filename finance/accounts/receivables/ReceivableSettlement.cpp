@@ -5,7 +5,6 @@
 #include "core/SenhaMaster.h"
 #include "core/FormSession.h"
 #include "core/Utilities.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivableCharges.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -289,7 +289,7 @@ Extrato lancarExtratoLote(int idBancoConta, int idPlanoConta, int idPlanoContaJu
                            "VALOR_DEBITO, CONCILIADO, DATA_ALT) VALUES (:pa0, :pa1, :pa2, 'C', "
                            ":pa3, :pa4, :pa5, 0, :pa6, 0, 'S', :pa7)"),
             {id, idBancoConta, plano, descricao.left(80), documento.left(30), data,
-             Format::roundHalfAway(valor, 2), DMClient2->agora()});
+             Format::roundHalfAway(valor, 2), businessClock().agora()});
         return id;
     };
     const double encargos = Format::roundHalfAway(juros + multa + outros, 2);
@@ -303,7 +303,7 @@ Extrato lancarExtratoLote(int idBancoConta, int idPlanoConta, int idPlanoContaJu
 bool confirmarDataSeguranca(const QDate &pagamento, bool emLote)
 {
     const int limite = configuracoes().diasSeguranca;
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     if (!ReceivableCharges::exigeSenha(pagamento, hoje, limite))
         return true;
     const int d = ReceivableCharges::distanciaHoje(pagamento, hoje);
@@ -352,7 +352,7 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
                           pagamento.juros + pagamento.multa + pagamento.outros
                               + pagamento.honorarios,
                           pagamento.desconto);
-            const QDateTime quando(pagamento.data, DMClient2->agora().time());
+            const QDateTime quando(pagamento.data, businessClock().agora().time());
             const int idCaixa =
                 bankingData().RetornaID_CaixaDiaPorUsuario(pagamento.data, titulo.idEmpresa, usuario);
             int idMovimento = 0;
@@ -393,9 +393,9 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
                  pagamento.juros, pagamento.taxaMulta, pagamento.multa, pagamento.taxaOutros,
                  pagamento.outros, pagamento.taxaHonorarios, pagamento.honorarios,
                  DiasEntreDatas(titulo.vencimento, pagamento.data), extrato.id});
-            exigirAuditoria(clientSession().ExecutaSQLLog(usuario, QStringLiteral("I"),
-                                                          QString::number(idPagamento),
-                                                          DMClient2->agora(), kTabelaPagamentos));
+            exigirAuditoria(clientSession().ExecutaSQLLog(
+                usuario, QStringLiteral("I"), QString::number(idPagamento), businessClock().agora(),
+                kTabelaPagamentos));
 
             // The owners' payables of a rent receivable are made from its balance before this
             // payment counts.
@@ -592,7 +592,7 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
                 excluirExtratoDoPagamento(conexao, idExtrato, empresa);
             for (const PagamentoEstornado &p : pagamentos)
                 exigirAuditoria(clientSession().ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"),
-                                                              p.texto, DMClient2->agora(),
+                                                              p.texto, businessClock().agora(),
                                                               kTabelaPagamentos));
             if (processo) {
                 // The instalments the settlement marked as paid at present value owe their
@@ -610,7 +610,7 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
                     exigirAuditoria(clientSession().ExecutaSQLLog(
                         usuarioAtual(), QStringLiteral("U"),
                         QStringLiteral("Estorno Quitação: ") + escolhido.numDocumento,
-                        DMClient2->agora(),
+                        businessClock().agora(),
                         QStringLiteral("Contas a Receber/Estorno Quitação VPL")));
             } else if (desfazerQuitacaoLote && escolhido.quitado) {
                 // A present-value settlement lowered this and the later instalments of the plot
@@ -625,7 +625,8 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
                 exigirAuditoria(clientSession().ExecutaSQLLog(
                     usuarioAtual(), QStringLiteral("U"),
                     QStringLiteral("Estorno Quitação: ") + escolhido.numDocumento,
-                    DMClient2->agora(), QStringLiteral("Contas a Receber/Estorno Quitação VPL")));
+                    businessClock().agora(),
+                    QStringLiteral("Contas a Receber/Estorno Quitação VPL")));
             }
             for (int idReceber : receber)
                 recalcular(idReceber, empresa);

@@ -5,7 +5,6 @@
 #include "collection/Titulo.h"
 #include "core/FormSession.h"
 #include "core/Utilities.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/BankingData.h"
@@ -16,6 +15,7 @@
 #include "data/ClientSession.h"
 #include "data/PostingAccounts.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
 
 #include <QMap>
 #include <QSet>
@@ -185,7 +185,7 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
     SqlConnection &conexao = *serverConnections().Conexao;
     const int empresa = clientSession().idEmpresa_DM;
     const int usuario = FormSession::loggedUser().id;
-    const QDateTime agora = DMClient2->agora();
+    const QDateTime agora = businessClock().agora();
 
     QSqlQuery conta = conexao.query(
         QStringLiteral("select ULTIMO_RET_COBRANCA, ID_TIPO_PGTO_COBRANCA from BANCO_CONTA "

@@ -1,6 +1,5 @@
 #include "finance/banking/cheques/ChequeInternoStatus.h"
 
-#include "data/DMClient2.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
 
 #include <QDateEdit>
 #include <QSqlQuery>
@@ -51,7 +51,7 @@ void TfChequeInternoStatus::FormShow()
     const int i = codigos().indexOf(ds->fieldByName(QStringLiteral("STATUS"))->asString().trimmed());
     rgStatus->setItemIndex(i < 0 ? 0 : i);
     const QDate dia = ds->fieldByName(QStringLiteral("DATA_STATUS"))->asDate();
-    dtpDataStatus->setDate(dia.isValid() ? dia : DMClient2->agora().date());
+    dtpDataStatus->setDate(dia.isValid() ? dia : businessClock().agora().date());
 }
 
 void TfChequeInternoStatus::bbGravarClick()
@@ -63,7 +63,7 @@ void TfChequeInternoStatus::bbGravarClick()
     const int linha = ds->fieldByName(QStringLiteral("ID_BANCO_CONTA_EXTRATO"))->asInteger();
     ds->fieldByName(QStringLiteral("STATUS"))->setAsString(status);
     ds->fieldByName(QStringLiteral("DATA_STATUS"))->setAsDate(dia);
-    ds->fieldByName(QStringLiteral("DATA_ALT"))->setAsDateTime(DMClient2->agora());
+    ds->fieldByName(QStringLiteral("DATA_ALT"))->setAsDateTime(businessClock().agora());
     if (linha > 0 && (status == QLatin1String("S") || status == QLatin1String("X")))
         ds->fieldByName(QStringLiteral("ID_BANCO_CONTA_EXTRATO"))->clear();
     bFecharTelaAoGravar = false;

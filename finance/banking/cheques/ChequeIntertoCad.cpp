@@ -1,7 +1,6 @@
 #include "finance/banking/cheques/ChequeIntertoCad.h"
 
 #include "core/Usuario.h"
-#include "data/DMClient2.h"
 #include "finance/banking/bank/CadBancoContaExtrato.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
@@ -16,6 +15,7 @@
 #include "data/ClientSession.h"
 #include "data/PostingAccounts.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -103,7 +103,7 @@ void TfChequeIntertoCad::FormShow()
     TfFormBaseLancamentos::FormShow();
     ClientDataSet *ds = dsPrinc();
     if (bInserir) {
-        const QDate hoje = DMClient2->agora().date();
+        const QDate hoje = businessClock().agora().date();
         ds->fieldByName(QStringLiteral("STATUS"))->setAsString(QStringLiteral("A"));
         ds->fieldByName(QStringLiteral("ID_CHEQUE_TALAO"))->setAsInteger(iID_Talao);
         ds->fieldByName(QStringLiteral("ID_USUARIO"))->setAsInteger(IDUsuario);
@@ -174,9 +174,9 @@ void TfChequeIntertoCad::bbGravarClick()
         bankingData().RetornaID_CaixaDiaPorUsuario(vencimento, empresa, usuario);
         planoConta = postingAccounts().RetornaIDFixoPlanoConta_Conta_Pagar();
         // The cheque's money leaves through the bank: the cash book only keeps the link.
-        bankingData().VincularAOCaixa(usuario, empresa, planoConta, DMClient2->agora(), nominal,
-                                   documento, QStringLiteral("D"), 0, 0);
-        ds->fieldByName(QStringLiteral("DATA_ALT"))->setAsDateTime(DMClient2->agora());
+        bankingData().VincularAOCaixa(usuario, empresa, planoConta, businessClock().agora(),
+                                      nominal, documento, QStringLiteral("D"), 0, 0);
+        ds->fieldByName(QStringLiteral("DATA_ALT"))->setAsDateTime(businessClock().agora());
     }
     bFecharTelaAoGravar = false;
     TfFormBaseLancamentos::bbGravarClick();

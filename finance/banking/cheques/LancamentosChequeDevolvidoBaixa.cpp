@@ -1,6 +1,5 @@
 #include "finance/banking/cheques/LancamentosChequeDevolvidoBaixa.h"
 
-#include "data/DMClient2.h"
 #include "finance/accounts/receivables/PaymentFields.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/banking/cheques/ReturnedChequeSettlement.h"
@@ -8,6 +7,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
 #include "data/PostingAccounts.h"
+#include "data/BusinessClock.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -67,7 +67,7 @@ void TfLancamentosChequeDevolvidoBaixa::FormShow()
     TfFormBaseLancamentos::FormShow();
     LMensagem->setText(QStringLiteral("Pagar / Baixar Documento..."));
     PaymentFields::listarTiposPagamento(dblTipoPagamento);
-    JvDBDateEditPagamento->setDate(DMClient2->agora().date());
+    JvDBDateEditPagamento->setDate(businessClock().agora().date());
     Pagamento->setSaldo(PaymentFields::ler(edtSaldo));
     Pagamento->zerar();
     Pagamento->CalcularValorAPagar();

@@ -1,6 +1,5 @@
 #include "finance/banking/cheques/LancamentosChequeDevolvidoCad.h"
 
-#include "data/DMClient2.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -80,7 +80,8 @@ void TfLancamentosChequeDevolvidoCad::FormShow()
         ds->fieldByName(QStringLiteral("ID_CHEQUE_EXTERNO"))->setAsInteger(id_cheque);
         ds->fieldByName(QStringLiteral("ID_USUARIO"))->setAsInteger(IDUsuario);
         ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setAsInteger(clientSession().idEmpresa_DM);
-        ds->fieldByName(QStringLiteral("DATA_DEVOLUCAO"))->setAsDate(DMClient2->agora().date());
+        ds->fieldByName(QStringLiteral("DATA_DEVOLUCAO"))
+            ->setAsDate(businessClock().agora().date());
         ds->fieldByName(QStringLiteral("QUITADO"))->setAsString(QStringLiteral("N"));
         for (const char *c : {"TOTAL_PAGO", "TOTAL_MULTA", "TOTAL_JUROS", "TOTAL_DESCONTO"})
             ds->fieldByName(QString::fromLatin1(c))->setAsFloat(0);

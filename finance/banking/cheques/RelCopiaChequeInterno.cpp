@@ -1,11 +1,11 @@
 #include "finance/banking/cheques/RelCopiaChequeInterno.h"
 
 #include "core/Money.h"
-#include "data/DMClient2.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "finance/FinanceReportsData.h"
+#include "data/BusinessClock.h"
 
 using namespace Report;
 
@@ -118,7 +118,7 @@ bool TfRelCopiaChequeInterno::selecionar(int idTalao, int idCheque)
         return false;
     const QDate vencimento = cheque()->fieldByName(QStringLiteral("VENCIMENTO"))->asDate();
     // Hidden from the moment the cheque may be cashed.
-    bPreDatado = DMClient2->agora() < QDateTime(vencimento, QTime(0, 0));
+    bPreDatado = businessClock().agora() < QDateTime(vencimento, QTime(0, 0));
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "finance/banking/cheques/ReturnedChequeSettlement.h"
 
 #include "core/FormSession.h"
-#include "data/DMClient2.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Messages.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -51,7 +51,7 @@ void recalcular(int idCheque)
         conexao.execute(QStringLiteral("UPDATE CHEQUE_EXTERNO_DEVOLVIDO SET QUITADO = 'S', "
                                        "DATA_QUITACAO = :pa0 WHERE ID_CHEQUE_EXTERNO = :pa1 "
                                        "AND ID_EMPRESA = :pa2 AND QUITADO IS DISTINCT FROM 'S'"),
-                        {DMClient2->agora().date(), idCheque, empresa});
+                        {businessClock().agora().date(), idCheque, empresa});
 }
 
 } // namespace
@@ -94,7 +94,7 @@ int baixar(int idCheque, int idCliente, const Pagamento &pagamento, Destino dest
             ReceivableSettlement::conferirSaldo(saldoAgora, pagamento.valor,
                                                 pagamento.juros + pagamento.multa,
                                                 pagamento.desconto);
-            const QDateTime quando(pagamento.data, DMClient2->agora().time());
+            const QDateTime quando(pagamento.data, businessClock().agora().time());
             const int idCaixa = bankingData().RetornaID_CaixaDiaPorUsuario(pagamento.data, empresa, usuario);
             int idMovimento = 0;
             if (destino == Destino::Caixa) {
@@ -137,7 +137,7 @@ int baixar(int idCheque, int idCliente, const Pagamento &pagamento, Destino dest
                  Format::roundHalfAway(pagamento.multa, 2)});
             ReceivableSettlement::exigirAuditoria(clientSession().ExecutaSQLLog(
                 usuario, QStringLiteral("I"),
-                QStringLiteral("ID Inseridos: ID:%1").arg(idPagamento), DMClient2->agora(),
+                QStringLiteral("ID Inseridos: ID:%1").arg(idPagamento), businessClock().agora(),
                 kTabelaPagamentos));
             recalcular(idCheque);
             tx.commit();
@@ -176,7 +176,7 @@ bool estornar(int idPagamento)
                             {idPagamento});
             ReceivableSettlement::exigirAuditoria(
                 clientSession().ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), pg->texto,
-                                              DMClient2->agora(), kTabelaPagamentos));
+                                              businessClock().agora(), kTabelaPagamentos));
             recalcular(idCheque);
             tx.commit();
             return true;

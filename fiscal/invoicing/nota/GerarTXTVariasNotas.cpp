@@ -3,7 +3,6 @@
 #include "core/Utilities.h"
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
@@ -25,6 +24,7 @@
 #include "sales/SalesData.h"
 #include "sales/fiscal/VendaFiscal.h"
 #include "screens/ConsultaCliente.h"
+#include "data/BusinessClock.h"
 
 #include <QDateEdit>
 #include <QFile>
@@ -255,7 +255,7 @@ bool TfrmGerarTXTVariasNotas::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmGerarTXTVariasNotas::FormShow()
 {
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     edtDataInicial->setDate(hoje);
     edtDataFinal->setDate(hoje);
     edtDataInicial->setFocus();

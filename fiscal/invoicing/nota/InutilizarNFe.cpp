@@ -2,7 +2,6 @@
 
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
-#include "data/DMClient2.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "data/ClientSession.h"
+#include "data/BusinessClock.h"
 
 #include <QDateTime>
 #include <QFormLayout>
@@ -202,7 +202,7 @@ void TfrmInutilizarNFe::btnInutilizarClick()
     j->nInicialFinal = nFinal;
     j->iSerie = edtSerie->text().trimmed().toInt();
     j->EditJustificativa->setText(EditJustif->text().trimmed());
-    j->dtDataEntrada = DMClient2->agora();
+    j->dtDataEntrada = businessClock().agora();
     ModalRunner::exec(j);
     const int cStat = j->WS_cStat;
     if (cStat == 102) {

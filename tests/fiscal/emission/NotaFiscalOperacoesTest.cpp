@@ -6,7 +6,6 @@
 
 #include "core/MasterPassword.h"
 #include "core/SenhaMaster.h"
-#include "data/DMClient2.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/GerarTXTVariasNotas.h"
@@ -17,6 +16,7 @@
 #include "sales/SalesData.h"
 #include "support/StoredPasswords.h"
 #include "support/Screenshots.h"
+#include "data/BusinessClock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -501,7 +501,7 @@ protected:
                      "values (1, 31, 1, 102, 50)");
         db().execute("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) "
                      "values (2, 32, 1, 101, 30)");
-        DMClient2->setClock(QDateTime(kDiaOperacoes, QTime(12, 0)));
+        businessClock().setClock(QDateTime(kDiaOperacoes, QTime(12, 0)));
     }
 
     void localizar(TfrmGerarTXTVariasNotas &tela)
