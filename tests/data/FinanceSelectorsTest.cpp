@@ -398,7 +398,6 @@ TEST_F(Selectors, ReceivableConsultation)
 
 TEST_F(Selectors, TheInstalmentsOfOneDocument)
 {
-    auto *dm = DMClient2;
     // A sale with a down payment and three instalments, due dates out of instalment order.
     int id = 10;
     for (const auto &[parcela, vencimento] : {std::pair{3, QDate(2019, 6, 10)},
