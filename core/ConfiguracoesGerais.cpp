@@ -4,7 +4,6 @@
 #include "core/Principal.h"
 #include "core/ScreenRegistry.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/FieldBinding.h"
@@ -14,6 +13,7 @@
 #include "products/registry/TaxData.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "data/FinanceLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,7 +78,7 @@ TfConfiguracoesGerais::TfConfiguracoesGerais(QWidget *owner) : TfBase(owner)
     cdsConfig = clientSession().cdsConfiguracoesGerais;
     // The lists the lookups show, before the controls are bound to them.
     clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
-    DMClient2->SelecionaPlano_de_Contas_Crud(
+    financeLookups().SelecionaPlano_de_Contas_Crud(
         QStringLiteral(" and ID_EMPRESA = ") + QString::number(clientSession().idEmpresa_DM),
         QStringLiteral(" order by DESCRICAO "));
     for (ClientDataSet *ds : {referenceLookups().cdsMunicipio, taxData().cdsCFOP, customersData().cdsClienteTipo,
@@ -462,7 +462,7 @@ QWidget *TfConfiguracoesGerais::buildPlanoContas()
     auto *layout = new QVBoxLayout(w);
     auto *g = new QGroupBox(QStringLiteral("  Plano de Contas  "), w);
     auto *form = new QFormLayout(g);
-    ClientDataSet *contas = DMClient2->cdsPlano_Conta;
+    ClientDataSet *contas = financeLookups().cdsPlano_Conta;
     auto conta = [&](const char *name, const char *field, const QString &caption) {
         QComboBox *c = lookup(g, name, field, contas, "ID", "DESCRICAO");
         c->setMinimumWidth(360);

@@ -3,8 +3,8 @@
 // credit a sale grants and uses.
 #include "customers/CustomersData.h"
 
+#include "data/AuxiliaryQueries.h"
 #include "data/ClientSession.h"
-#include "data/DMClient2.h"
 #include "data/ServerConnections.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
@@ -15,7 +15,7 @@ bool CustomersData::CidadeJaCadastradaOutraRegiao(int iID_Municipio, int iID_Emp
 {
     // Any region counts, the one being edited too.
     const QVariant regiao =
-        selectValue(DMClient2->sds_Con_2Camadas,
+        selectValue(auxiliaryQueries().sds_Con_2Camadas,
                     QStringLiteral(" select vendr.descricao from VENDEDOR_REGIAO vendr, "
                                    " VENDEDOR_REGIAO_MUNICIPIO vendrm "
                                    " where vendr.id = vendrm.id_regiao "
@@ -37,7 +37,7 @@ bool CustomersData::CidadeJaCadastradaOutraRegiao(int iID_Municipio, int iID_Emp
 bool CustomersData::RegiaoComVendas(int iID_Regiao)
 {
     const QVariant regiao =
-        selectValue(DMClient2->sds_Con_2Camadas,
+        selectValue(auxiliaryQueries().sds_Con_2Camadas,
                     QStringLiteral(" select first 1 vr.descricao "
                                    " from cupomfiscal cf, vendedor v, vendedor_regiao vr "
                                    " where cf.id_vendedor = v.id and cf.id_empresa = v.id_empresa "

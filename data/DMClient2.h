@@ -1,7 +1,9 @@
 #pragma once
 
+#include "data/AuxiliaryQueries.h"
 #include "data/BusinessClock.h"
 #include "data/DataModule.h"
+#include "data/FinanceLookups.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -9,7 +11,10 @@
 // The second client data module: the client datasets of the finance, cash book, bank,
 // quote, service-order and promotion tables, their
 // calculated fields, and the methods that query and update them.
-class TDMClient2 : public DataModule, public BusinessClock
+class TDMClient2 : public DataModule,
+                   public BusinessClock,
+                   public FinanceLookups,
+                   public AuxiliaryQueries
 {
     Q_OBJECT
 public:
@@ -25,12 +30,10 @@ public:
     void GetError(ClientDataSet &dataSet, const DatabaseError &error, UpdateKind kind,
                   ReconcileAction &action);
 
-    // Runs one statement; a database error shows the SQL error and then the statement, and
-    // answers false.
-    bool ExecutaSQL_ExceptionDM2(const QString &pTextoSQL);
-    // The same with the values of :pa0, :pa1, ... bound (copied values such as a cloned
-    // chart's descriptions go in as they are).
-    bool ExecutaSQL_ExceptionDM2(const QString &pTextoSQL, const QVariantList &pParametros);
+    // Statements (AuxiliaryQueries).
+    bool ExecutaSQL_ExceptionDM2(const QString &pTextoSQL) override;
+    bool ExecutaSQL_ExceptionDM2(const QString &pTextoSQL,
+                                 const QVariantList &pParametros) override;
 
     // --- registries -------------------------------------------------------------------------
     // Every row of the per-user, per-screen access table, into cdsAcessos.
@@ -42,17 +45,17 @@ public:
     // method's title and never reach the caller.
 
     // --- bank accounts (the cash book and the statements are the banking module's) ----------
-    bool SelecionarContaBancaria(const QString &sSQL_Where);
+    bool SelecionarContaBancaria(const QString &sSQL_Where) override;
 
     // --- chart of accounts and small lookups ----------------------------------------------
-    bool SelecionaPlano_de_Contas_Crud(const QString &sWhere, const QString &sOrdem);
-    int SelecionaPlano_de_Contas_Contar(const QString &sWhere);
-    bool LocalizaPlanoContas(const QString &pSqlCompl);
+    bool SelecionaPlano_de_Contas_Crud(const QString &sWhere, const QString &sOrdem) override;
+    int SelecionaPlano_de_Contas_Contar(const QString &sWhere) override;
+    bool LocalizaPlanoContas(const QString &pSqlCompl) override;
     bool SelecionaHistoricoCobrancaIDLanctoRec(int pID);
-    bool LocalizaColaboradores(const QString &sWhere);
+    bool LocalizaColaboradores(const QString &sWhere) override;
 
     // A general setting of the selected company (its settings row opened when closed).
-    QString configuracaoGeral(const char *campo) const;
+    QString configuracaoGeral(const char *campo) const override;
 
     // --- deletions and updates on behalf of the screens ---------------------------------------
     // A deletion removes its rows with one audit row ("D") each, in one transaction that joins
@@ -62,36 +65,15 @@ public:
     bool ExcluirVinculoLancamento_Cobranca(int iID_Lancamento_A_Receber, int iID_Empresa);
 
     // --- banks ------------------------------------------------------------------------------
-    int PegarCodigo_BancoPeloID(int iID);
-    int PegarID_BancoPeloCodigo(int iCodigo);
-
-    // --- registries and document references --------------------------------------------------
-
-
+    int PegarCodigo_BancoPeloID(int iID) override;
+    int PegarID_BancoPeloCodigo(int iCodigo) override;
 
     // --- calculated fields ------------------------------------------------------------------
     void cdsPlano_ContaCalcFields(ClientDataSet &DataSet);
 
-    // --- own SQL datasets on the main connection --------------------------------------------
-    // Value and summary queries; a method that leaves one open leaves it for its caller to read.
-    ClientDataSet *sds_Con_2Camadas = nullptr;
-    // Statements, single values and existence checks (and a few summaries left open).
-    ClientDataSet *sds_Exec_2Camadas = nullptr;
-
-    // --- datasets: document types and the collection history
-    ClientDataSet *cdsTipoDocumento = nullptr;
+    // The query datasets are AuxiliaryQueries', the finance tables FinanceLookups'.
+    // --- datasets: the collection history and per-screen access
     ClientDataSet *cdsHistorico_Cobranca = nullptr;
-    // --- datasets: chart of accounts and banks
-    ClientDataSet *cdsPlano_Conta = nullptr;
-    ClientDataSet *cdsConsPlanoContas = nullptr;
-    ClientDataSet *cdsCentro_Custo = nullptr;
-    ClientDataSet *cdsBanco = nullptr;
-    ClientDataSet *cdsBanco_Conta = nullptr;
-    // --- datasets: collaborators
-    ClientDataSet *cdsColaboradores = nullptr;
-    // --- datasets: general purpose and per-screen access
-    ClientDataSet *cdsExecSQL__ = nullptr;
-    ClientDataSet *cdsAuxiliar__ = nullptr;
     ClientDataSet *cdsAcessos = nullptr;
 
 protected:

@@ -4,9 +4,9 @@
 // selectors.
 #include "sales/SalesData.h"
 
+#include "data/AuxiliaryQueries.h"
 #include "data/CalcFields.h"
-#include "data/DMClient.h"
-#include "data/DMClient2.h"
+#include "data/ReferenceLookups.h"
 
 namespace {
 
@@ -117,8 +117,8 @@ void SalesData::cdsProduto_Desconto_VIPCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     // The product is the one the product registry has open.
-    const CalcRow produto(*DMClient->cdsProduto);
-    const double preco = DMClient->cdsProduto->active() ? produto.num("PRVENDA") : 0.0;
+    const CalcRow produto(*referenceLookups().cdsProduto);
+    const double preco = referenceLookups().cdsProduto->active() ? produto.num("PRVENDA") : 0.0;
     r.set("xPR_Venda", preco);
     const double desconto = r.num("DESCONTO");
     if (desconto <= 0) {
@@ -128,7 +128,7 @@ void SalesData::cdsProduto_Desconto_VIPCalcFields(ClientDataSet &DataSet)
     const double vip = money(preco - preco / 100 * desconto);
     r.set("xPR_Venda_VIP", vip);
     // A product without a cost has no markup to show.
-    const double custo = DMClient->cdsProduto->active() ? produto.num("PRCUSTO") : 0.0;
+    const double custo = referenceLookups().cdsProduto->active() ? produto.num("PRCUSTO") : 0.0;
     if (custo != 0)
         r.set("xMarkup", (vip / custo - 1) * 100);
 }
@@ -197,7 +197,7 @@ bool SalesData::SelecionaEmpresaHorarios(int pID_Empresa)
 
 bool SalesData::VerificaHorarioExistenteNoDia(int pID_Empresa, int pID_DIA)
 {
-    return selectExists(DMClient2->cdsAuxiliar__,
+    return selectExists(auxiliaryQueries().cdsAuxiliar__,
                         QStringLiteral(" select *  from empresa_horarios e "
                                        " where e.id_empresa = :pa0 and e.id_dia = :pa1 "),
                         {pID_Empresa, pID_DIA},
@@ -244,7 +244,7 @@ bool SalesData::SelecionaFidelidadeProdutos(int pID_Fidelidade, int pID_Empresa)
 
 bool SalesData::SelecionaClonarFidelidadeProdutos(int pID_Fidelidade, int pID_Empresa)
 {
-    return openSelection(DMClient2->cdsAuxiliar__,
+    return openSelection(auxiliaryQueries().cdsAuxiliar__,
                          QStringLiteral(" select *  from fidelidade_produto f "
                                         " where f.id_fidelidade = :pa0 and f.id_empresa = :pa1  "),
                          {pID_Fidelidade, pID_Empresa},

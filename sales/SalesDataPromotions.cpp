@@ -2,8 +2,9 @@
 // promotion may take, the promotion that applies to an item sold, and the side-item search.
 #include "sales/SalesData.h"
 
+#include "data/AuxiliaryQueries.h"
+#include "data/BusinessClock.h"
 #include "data/ClientSession.h"
-#include "data/DMClient2.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 
@@ -62,7 +63,7 @@ bool SalesData::Consulta_Promocao(const QString &sWhereTexto, const QString &sOr
 
 bool SalesData::Consulta_Promocao_Empresa(int iID_Promocao)
 {
-    return openSelection(DMClient2->sds_Exec_2Camadas,
+    return openSelection(auxiliaryQueries().sds_Exec_2Camadas,
                          QStringLiteral(" select pe.ID_EMPRESA, pe.ID_PROMOCAO, emp.nomefantasia, "
                                         "emp.razaosocial from PROMOCAO_EMPRESA pe inner join "
                                         "EMPRESA emp     on(emp.id = pe.id_empresa)  Where "
@@ -83,7 +84,7 @@ bool SalesData::Consulta_Promocao_Item(const QString &sWhereTexto)
 
 int SalesData::Consulta_Promocao_Item_Count(int idPromocao)
 {
-    return selectValue(DMClient2->sds_Con_2Camadas,
+    return selectValue(auxiliaryQueries().sds_Con_2Camadas,
                        QStringLiteral(" select count(id_produto)as qtd   from promocao_item "
                                       " where id_promocao = %1")
                            .arg(idPromocao),
@@ -93,7 +94,7 @@ int SalesData::Consulta_Promocao_Item_Count(int idPromocao)
 
 bool SalesData::Consulta_Promocao_Item_PrecoFixo(int idPromocao)
 {
-    return openSelection(DMClient2->sds_Con_2Camadas,
+    return openSelection(auxiliaryQueries().sds_Con_2Camadas,
                          QStringLiteral(" select promi.id_produto, p.codbar, p.dt_ultima_entrada "
                                         "    from promocao_item promi , produto p "
                                         " where promi.id_produto = p.id "
@@ -137,7 +138,7 @@ bool SalesData::Consulta_Conflitos_Promocao_ItemSDS(int iID_Promocao,
         return false;
     }
     return openSelection(
-        DMClient2->sds_Exec_2Camadas,
+        auxiliaryQueries().sds_Exec_2Camadas,
         QStringLiteral(" select prom.id, promi.id_produto, "
                        " propre.id_formapagamento_grupo, proemp.id_empresa, "
                        " prom.dt_entradaest_inicio, prom.dt_entradaest_fim, "
@@ -167,7 +168,7 @@ int SalesData::Produtos_Inserir_Promocao_Item(const QString &sWhereTexto)
                        " left join produto_estacao est on est.id = prod.id_estacao "
                        " Where 1=1 and pe.id_empresa = %1")
             .arg(clientSession().idEmpresa_DM);
-    ClientDataSet *exec = DMClient2->sds_Exec_2Camadas;
+    ClientDataSet *exec = auxiliaryQueries().sds_Exec_2Camadas;
     int quantos = 0;
     {
         UserFeedback::Busy wait;
@@ -235,7 +236,7 @@ bool SalesData::Verificar_Promocao_Venda(int iID_Empresa, int iID_Produto,
                                           int iID_FormaPagamento_grupo, double &dValorTaxa,
                                           QString &sTipoValorTaxa, QString &sComoTratarPromo)
 {
-    ClientDataSet *exec = DMClient2->sds_Exec_2Camadas;
+    ClientDataSet *exec = auxiliaryQueries().sds_Exec_2Camadas;
     // One moment serves both ends: a promotion runs from its start to its end, both included.
     const bool aplica = openSelection(
         exec,
@@ -247,7 +248,7 @@ bool SalesData::Verificar_Promocao_Venda(int iID_Empresa, int iID_Produto,
                        " where proemp.id_empresa = :pa0 and promi.id_produto = :pa1 "
                        " and propre.id_formapagamento_grupo = :pa2 "
                        " and prom.DT_FIM_PROMO >= :pa3 and prom.DT_INICIO_PROMO <= :pa3 "),
-        {iID_Empresa, iID_Produto, iID_FormaPagamento_grupo, DMClient2->agora()},
+        {iID_Empresa, iID_Produto, iID_FormaPagamento_grupo, businessClock().agora()},
         QStringLiteral("Verificar Promoção para o Item da Venda."));
     if (!exec->active())
         return false; // failed: the caller's values stay
@@ -269,7 +270,7 @@ bool SalesData::Verificar_Promocao_Venda(int iID_Empresa, int iID_Produto,
 QString SalesData::Verifica_Item_Promocao_Barra(const QString &sCodBarra, int idPromocao)
 {
     return selectValue(
-               DMClient2->sds_Con_2Camadas,
+               auxiliaryQueries().sds_Con_2Camadas,
                QStringLiteral(" select p.descricaolonga   from produto p "
                               " inner join promocao_item promi  on (p.id = promi.id_produto) "
                               " where p.codbar = :pa0 and promi.id_promocao = %1")

@@ -3,11 +3,12 @@
 // types of a payment form.
 #include "sales/SalesData.h"
 
-#include "data/DMClient2.h"
 #include "sales/RegiaoVendedor.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "data/ClientSession.h"
+#include "data/FinanceLookups.h"
+#include "data/AuxiliaryQueries.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ bool SalesData::SelecionaOrcamentoItem(int pNumero)
 
 int SalesData::SelecionaOrcamentoItemMax(int pNumero)
 {
-    return selectValue(DMClient2->sds_Exec_2Camadas,
+    return selectValue(auxiliaryQueries().sds_Exec_2Camadas,
                        QStringLiteral(" Select MAX(ID)As Qtd From ORCAMENTO_ITEM "
                                       " Where ID_ORCAMENTO = %1")
                            .arg(pNumero),
@@ -93,7 +94,7 @@ bool SalesData::SelecionaOrcamentoPagamentosPeriodo(const QDate &dInicio, const 
                                                      const QString &pSqlCompl, bool bUsarData)
 {
     return openSelection(
-        DMClient2->sds_Exec_2Camadas,
+        auxiliaryQueries().sds_Exec_2Camadas,
         QStringLiteral(" Select TP.DESCRICAO, Sum(OP.VALOR)as ValorPagto  From ORCAMENTO ORC "
                        " inner join ORCAMENTO_PAGAMENTO OP on OP.ID_ORCAMENTO = ORC.ID "
                        " inner join TIPOPAGAMENTO TP on TP.ID = OP.ID_TIPOPAGAMENTO "
@@ -108,7 +109,7 @@ bool SalesData::SomatorioPeriodoOrcamento(const QDate &pDtInicio, const QDate &p
                                            const QString &pSqlCompl)
 {
     return openSelection(
-        DMClient2->sds_Exec_2Camadas,
+        auxiliaryQueries().sds_Exec_2Camadas,
         QStringLiteral(" Select Sum(ORC.TOTALBRUTO)as TOTALBRUTO, Sum(ORC.DESCONTO)as DESCONTO, "
                        " Sum(ORC.ACRESCIMO)as ACRESCIMO, Sum(ORC.TOTALLIQUIDO)as TOTALLIQUIDO, "
                        " Sum(ORC.VALORFINAL)as VALORFINAL, Sum(ORC.VALORRECEBIDO)as VALORRECEBIDO, "
@@ -177,7 +178,7 @@ int SalesData::SelecionaOrdemServicoItemMax(int pNumero)
 {
     // The caller numbers the next item from it: 0 for an order without items.
     return selectValue(
-               DMClient2->sds_Con_2Camadas,
+               auxiliaryQueries().sds_Con_2Camadas,
                QStringLiteral(" Select MAX(ID)As Qtd From ORDEMSERVICOITEM  Where IDOS = %1")
                    .arg(pNumero),
                {}, QStringLiteral("QTD"), QStringLiteral("Auxiliar Max Item OS"))
@@ -241,7 +242,7 @@ bool SalesData::RelOrdemServico(const QString &pSqlCompl, bool bUsarData, const 
 
 int SalesData::RetornaIDFixoPlanoConta_OS_A_Prazo()
 {
-    const int id = DMClient2->configuracaoGeral("OS_ID_PLANO_CONTA_A_PRAZO").toInt();
+    const int id = auxiliaryQueries().configuracaoGeral("OS_ID_PLANO_CONTA_A_PRAZO").toInt();
     if (id > 0)
         return id;
     // The order would be posted to no account: the whole action stops here.
@@ -257,7 +258,7 @@ int SalesData::RetornaIDFixoPlanoConta_OS_A_Prazo()
 bool SalesData::SelecinaPDVPadrao()
 {
     // The accounts lookup loses its filter here too (screens may rely on it).
-    DMClient2->cdsConsPlanoContas->setFiltered(false);
+    financeLookups().cdsConsPlanoContas->setFiltered(false);
     return openSelection(cdsPDV,
                          QStringLiteral(" select * from pdv where id = 1 AND ID_EMPRESA = :pa0 "),
                          {clientSession().idEmpresa_DM}, QStringLiteral("Seleciona PDV Padrão"));
@@ -301,7 +302,7 @@ double SalesData::TotalTrocaCliente(int idCli, int idEmp)
 {
     const double saldo =
         selectValue(
-            DMClient2->sds_Exec_2Camadas,
+            auxiliaryQueries().sds_Exec_2Camadas,
             QStringLiteral("select (coalesce(valor_haver,0) - coalesce(valor_haver_usado,0) )"
                            " as saldohaver   from cliente_troca_haver "
                            " where id_cliente = :pa0 and id_empresa = :pa1 "),

@@ -4,11 +4,11 @@
 // ("D") per row it removes, in one transaction that joins the caller's.
 #include "sales/SalesData.h"
 
-#include "data/DMClient2.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
 #include "data/ClientSession.h"
+#include "data/AuxiliaryQueries.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ const char *const kSalesItemOrcamentoNaoEncontrado =
 bool SalesData::ExcluirRegOrcamentoItem(int iCodigo, int iIDOrcamento, int iIDUsuario)
 {
     AuditedRemoval r(
-        DMClient2->cdsExecSQL__,
+        auxiliaryQueries().cdsExecSQL__,
         QStringLiteral(" Select * From ORCAMENTO_ITEM  Where ID = %1 AND ID_ORCAMENTO = %2")
             .arg(iCodigo)
             .arg(iIDOrcamento),
@@ -35,7 +35,7 @@ bool SalesData::ExcluirRegOrcamentoItem(int iCodigo, int iIDOrcamento, int iIDUs
 
 bool SalesData::ExcluirRegOrcamentoPagamentos(int iIDOrcamento, int iIDUsuario)
 {
-    AuditedRemoval r(DMClient2->cdsExecSQL__,
+    AuditedRemoval r(auxiliaryQueries().cdsExecSQL__,
                      QStringLiteral(" Select * From ORCAMENTO_PAGAMENTO  Where ID_ORCAMENTO = %1")
                          .arg(iIDOrcamento),
                      {{"ID"}, {"ID_ORCAMENTO"}, {"ID_TIPOPAGAMENTO"}, {"DATA"}, {"VALOR"}},
@@ -48,7 +48,7 @@ bool SalesData::ExcluirRegOrcamentoPagamentos(int iIDOrcamento, int iIDUsuario)
 bool SalesData::ExcluirRegOrdemServicoItem(int iCodigo, int iIDOS, int iIDUsuario)
 {
     return removeFirstAudited(
-        {DMClient2->cdsExecSQL__,
+        {auxiliaryQueries().cdsExecSQL__,
          QStringLiteral(" Select * From ORDEMSERVICOITEM  Where ID = %1 AND IDOS = %2")
              .arg(iCodigo)
              .arg(iIDOS),

@@ -1,6 +1,6 @@
 #include "screens/ConsultaBanco.h"
 
-#include "data/DMClient2.h"
+#include "data/FinanceLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
@@ -16,7 +16,7 @@ TfConsultaBanco::TfConsultaBanco(QWidget *owner) : TfFormBaseConsulta(owner)
     setWindowTitle(QStringLiteral("Consulta Bancos"));
     cbxCampos->addItems({QStringLiteral("Nome do Banco"), QStringLiteral("Código do Banco")});
     cbxCampos->setCurrentIndex(0);
-    ClientDataSet *bancos = DMClient2->cdsBanco;
+    ClientDataSet *bancos = financeLookups().cdsBanco;
     bancos->setFiltered(false);
     bancos->setFilter(QString());
     if (bancos->active())
@@ -41,7 +41,7 @@ QString TfConsultaBanco::FiltroPesquisa(int campo, const QString &texto)
 
 void TfConsultaBanco::LocalizaInformacoes()
 {
-    ClientDataSet *bancos = DMClient2->cdsBanco;
+    ClientDataSet *bancos = financeLookups().cdsBanco;
     bancos->setFiltered(false);
     bancos->setFilter(FiltroPesquisa(cbxCampos->currentIndex(), edtPesquisa->text()));
     bancos->setFiltered(true);

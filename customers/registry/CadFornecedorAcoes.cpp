@@ -13,7 +13,6 @@
 #include "customers/RelFichaFornec.h"
 #include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/tabs/AbasComuns.h"
-#include "data/DMClient2.h"
 #include "finance/banking/chart/ConsultaPlanoContas.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -26,6 +25,7 @@
 #include "products/registry/ProductsReportsData.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "data/FinanceLookups.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -310,10 +310,10 @@ void TfCadFornecedor::dblIDMunicipioExit()
 void TfCadFornecedor::MostrarDescricaoPlanoContas(int idPlanoConta)
 {
     // The supplier is shared; the account belongs to the company looking at it.
-    DMClient2->SelecionaPlano_de_Contas_Crud(
+    financeLookups().SelecionaPlano_de_Contas_Crud(
         QStringLiteral(" and ID_EMPRESA=%1 and id = %2").arg(clientSession().idEmpresa_DM).arg(idPlanoConta),
         QStringLiteral(" Order By ID "));
-    ClientDataSet *contas = DMClient2->cdsPlano_Conta;
+    ClientDataSet *contas = financeLookups().cdsPlano_Conta;
     edtDescricaoPlanoContas->setText(contas->active() && !contas->isEmpty()
                                          ? contas->fieldByName(QStringLiteral("DESCRICAO"))->asString()
                                          : QString());
@@ -323,7 +323,7 @@ void TfCadFornecedor::bbLocalizaPlanoContasClick()
 {
     TfConsultaPlanoContas consultaContas(this);
     ModalRunner::exec(&consultaContas);
-    ClientDataSet *contas = DMClient2->cdsConsPlanoContas;
+    ClientDataSet *contas = financeLookups().cdsConsPlanoContas;
     if (consultaContas.Confirmou) {
         if (contas->active() && !contas->isEmpty()) {
             ClientDataSet *ds = fornecedor();

@@ -6,7 +6,6 @@
 #include "core/SenhaMaster.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/registry/tabs/AbasComuns.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/payables/LancamentosAPagarBaixa.h"
 #include "finance/accounts/payables/LancamentosAPagarCad.h"
 #include "finance/accounts/payables/PayableSettlement.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/Messages.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "data/FinanceLookups.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -216,11 +216,12 @@ void TfCadFornecedor::tshLancamentosAPagarShow()
     EventWait::processEventsFor(EventWait::showPauseMs);
     ConfigurarBotoesHistorico();
     // The grids name the document type, the payment type and the account of each row.
-    for (ClientDataSet *lista : {DMClient2->cdsTipoDocumento, referenceLookups().cdsTipoPagamento})
+    for (ClientDataSet *lista :
+         {financeLookups().cdsTipoDocumento, referenceLookups().cdsTipoPagamento})
         if (!lista->active())
             lista->open();
-    DMClient2->SelecionaPlano_de_Contas_Crud(QStringLiteral(" and ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM),
-                                             QStringLiteral(" order by DESCRICAO"));
+    financeLookups().SelecionaPlano_de_Contas_Crud(QStringLiteral(" and ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM),
+                                                   QStringLiteral(" order by DESCRICAO"));
     AtualizaLancamentosAPagarFornecedorSaldo();
     listaEscolhida(sbMostrarSaldo);
 }

@@ -1,7 +1,6 @@
 #include "finance/accounts/BatchSettlementDialog.h"
 
 #include "core/Mensagem.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivableCharges.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "data/FinanceLookups.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -239,15 +239,15 @@ void BatchSettlementDialog::carregarListas(const QString &condicaoPlanos,
         m_tipo->addItem(texto(tipos, "DESCRICAO"), id(tipos));
     m_tipo->setCurrentIndex(-1);
 
-    DMClient2->SelecionarContaBancaria(QStringLiteral(" and ID_EMPRESA=%1").arg(empresa));
-    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
+    financeLookups().SelecionarContaBancaria(QStringLiteral(" and ID_EMPRESA=%1").arg(empresa));
+    ClientDataSet *contas = financeLookups().cdsBanco_Conta;
     DBLCBOxIDContaBancaria->clear();
     for (contas->first(); !contas->eof(); contas->next())
         DBLCBOxIDContaBancaria->addItem(texto(contas, "NUM_CONTA"), id(contas));
     DBLCBOxIDContaBancaria->setCurrentIndex(-1);
 
-    DMClient2->SelecionaPlano_de_Contas_Crud(condicaoPlanos.arg(empresa), ordemPlanos);
-    ClientDataSet *planos = DMClient2->cdsPlano_Conta;
+    financeLookups().SelecionaPlano_de_Contas_Crud(condicaoPlanos.arg(empresa), ordemPlanos);
+    ClientDataSet *planos = financeLookups().cdsPlano_Conta;
     m_plano->clear();
     m_planoJuros->clear();
     for (planos->first(); !planos->eof(); planos->next()) {
@@ -338,7 +338,7 @@ void BatchSettlementDialog::atualizarTotais()
 
 void BatchSettlementDialog::atualizarConta()
 {
-    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
+    ClientDataSet *contas = financeLookups().cdsBanco_Conta;
     const int id = DBLCBOxIDContaBancaria->currentData().toInt();
     if (id <= 0 || !contas->active() || !contas->locate(QStringLiteral("ID"), id)) {
         lblBanco->clear();

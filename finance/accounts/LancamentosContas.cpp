@@ -1,6 +1,5 @@
 #include "finance/accounts/LancamentosContas.h"
 
-#include "data/DMClient2.h"
 #include "finance/accounts/receivables/PaymentFields.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -15,6 +14,8 @@
 #include "platform/ui/RadioGroup.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "data/BusinessClock.h"
+#include "data/FinanceLookups.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -283,7 +284,7 @@ TfLancamentosContas::TfLancamentosContas(const Config &config, QWidget *owner)
     connect(pagamentos(), &ClientDataSet::dataReset, this, [this] { ajustaImprimir(); });
 
     // Creation: the entries due today (the screen runs its query).
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     dtpInicio->setDate(hoje);
     dtpFinal->setDate(hoje);
 }
@@ -341,7 +342,7 @@ void TfLancamentosContas::FormShow()
     ListarCampoTipoDocumento.clear();
     cboxFiltro->addItem(QStringLiteral("Nenhum"));
     ListarCampoTipoDocumento.append(0);
-    preencher(cboxFiltro, DMClient2->cdsTipoDocumento, &ListarCampoTipoDocumento);
+    preencher(cboxFiltro, financeLookups().cdsTipoDocumento, &ListarCampoTipoDocumento);
     cboxFiltro->setCurrentIndex(0);
 
     TfFormBase::FormShow();

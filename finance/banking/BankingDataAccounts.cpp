@@ -3,7 +3,6 @@
 // cash-flow screens.
 #include "finance/banking/BankingData.h"
 
-#include "data/DMClient2.h"
 #include "data/LoggedUser.h"
 #include "data/UserFeedback.h"
 #include "finance/accounts/payables/PayablesData.h"
@@ -13,6 +12,8 @@
 #include "platform/data/SqlConnection.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
+#include "data/AuxiliaryQueries.h"
 
 #include <QSqlQuery>
 #include <map>
@@ -46,7 +47,7 @@ bool BankingData::GravaSaldoContaDia(const QDate &pDtInicio, const QDate &pDtFim
                                      const QString &pSqlCompl, bool bMostraMensagem)
 {
     const QString titulo = QStringLiteral("Grava Saldo da Conta Diário ");
-    ClientDataSet *dias = DMClient2->cdsAuxiliar__;
+    ClientDataSet *dias = auxiliaryQueries().cdsAuxiliar__;
     const bool achou =
         openSelection(dias,
                       QStringLiteral(" select  bce.ID_BANCO_CONTA, bce.DATA  from "
@@ -152,7 +153,7 @@ bool BankingData::GravaSaldoContaDia(const QDate &pDtInicio, const QDate &pDtFim
 
 QDate BankingData::UltimoDiaSaldoConta(int iID_Banco_Conta)
 {
-    return selectValue(DMClient2->sds_Exec_2Camadas,
+    return selectValue(auxiliaryQueries().sds_Exec_2Camadas,
                        QStringLiteral(" select max(DATA) as ULTIMO from BANCO_CONTA_SALDO_DIA "
                                       " where ID_BANCO_CONTA = :pa0 "),
                        {iID_Banco_Conta}, QStringLiteral("ULTIMO"),
@@ -189,33 +190,33 @@ double BankingData::PegaSaldoContaDia(int iID_Banco_Conta, const QDate &dDia)
 {
     // Only reconciled lines count, whatever their date.
     openSelection(
-        DMClient2->sds_Exec_2Camadas,
+        auxiliaryQueries().sds_Exec_2Camadas,
         QStringLiteral(" Select Sum(VALOR_CREDITO)as Credito,  Sum(VALOR_DEBITO)as Debito "
                        " From BANCO_CONTA_EXTRATO   Where ID_BANCO_CONTA = :pa0 "
                        " and DATA <= :pa1  and CONCILIADO = 'S' "),
         {iID_Banco_Conta, dDia}, kTituloSaldoConta);
-    return creditoMenosDebito(DMClient2->sds_Exec_2Camadas);
+    return creditoMenosDebito(auxiliaryQueries().sds_Exec_2Camadas);
 }
 
 double BankingData::PegaSaldoConta(int iID_Banco_Conta)
 {
     openSelection(
-        DMClient2->sds_Exec_2Camadas,
+        auxiliaryQueries().sds_Exec_2Camadas,
         QStringLiteral(" Select Sum(VALOR_CREDITO)as Credito,  Sum(VALOR_DEBITO)as Debito "
                        " From BANCO_CONTA_EXTRATO   Where ID_BANCO_CONTA = :pa0 "),
         {iID_Banco_Conta}, QStringLiteral("Verifica Saldo Crédito."));
-    return creditoMenosDebito(DMClient2->sds_Exec_2Camadas);
+    return creditoMenosDebito(auxiliaryQueries().sds_Exec_2Camadas);
 }
 
 double BankingData::PegaValorCredDeb_Conta_Dia(int iID_Banco_Conta, const QDate &dDia)
 {
     openSelection(
-        DMClient2->sds_Exec_2Camadas,
+        auxiliaryQueries().sds_Exec_2Camadas,
         QStringLiteral(" Select Sum(VALOR_CREDITO)as Credito,  Sum(VALOR_DEBITO)as Debito "
                        " From BANCO_CONTA_EXTRATO   Where ID_BANCO_CONTA = :pa0 "
                        " and DATA = :pa1 "),
         {iID_Banco_Conta, dDia}, kTituloSaldoConta);
-    return creditoMenosDebito(DMClient2->sds_Exec_2Camadas);
+    return creditoMenosDebito(auxiliaryQueries().sds_Exec_2Camadas);
 }
 
 bool BankingData::ConciliaVencimentoExtrato(int iID_Banco_Conta_Extrato, const QDate &Data)
@@ -241,7 +242,7 @@ double BankingData::SomaCaixaBancoExtratoPeriodo_PlanoConta(const QDate &pDtInic
                                                             int iID_Plano_Conta,
                                                             const QString &pSqlCompl)
 {
-    return selectValue(DMClient2->sds_Con_2Camadas,
+    return selectValue(auxiliaryQueries().sds_Con_2Camadas,
                        QStringLiteral(" select Sum(BCE.VALOR_CREDITO + BCE.VALOR_DEBITO)as VALOR "
                                       " from BANCO_CONTA_EXTRATO BCE "
                                       " inner join BANCO_CONTA BC on (BC.ID = BCE.ID_BANCO_CONTA) "
@@ -260,7 +261,7 @@ double BankingData::SomaCaixaUltimoSaldoBancoPeriodo_PlanoConta(const QDate &pDt
                                                                 const QString &pSqlCompl)
 {
     // The closing balance of the period's last day on which one was saved.
-    return selectValue(DMClient2->sds_Con_2Camadas,
+    return selectValue(auxiliaryQueries().sds_Con_2Camadas,
                        QStringLiteral(" select BCSD.data, BCSD.saldo "
                                       " from BANCO_CONTA_SALDO_DIA BCSD "
                                       " inner join BANCO_CONTA BC on (BC.ID = BCSD.ID_BANCO_CONTA) "
@@ -324,7 +325,7 @@ bool BankingData::SelecionaContaBancoSaldoPeriodo(const QDate &pDtInicio, const 
 
 double BankingData::SelecionaUltimoSaldoContaDia(int iID_Banco_Conta, const QDate &dDia)
 {
-    return selectValue(DMClient2->sds_Exec_2Camadas,
+    return selectValue(auxiliaryQueries().sds_Exec_2Camadas,
                        QStringLiteral(" select  data,saldo  from BANCO_CONTA_SALDO_DIA  "
                                       " WHERE   id_banco_conta = :pa0  and DATA < :pa1 "
                                       " Order By data DESC"),
@@ -338,7 +339,7 @@ bool BankingData::VerSaldoContaDiaExiste(int iID_Banco_Conta, const QDate &dDia,
 {
     // The condition is accepted but not added: the account and the day decide.
     Q_UNUSED(pSqlCompl);
-    return selectExists(DMClient2->sds_Exec_2Camadas,
+    return selectExists(auxiliaryQueries().sds_Exec_2Camadas,
                         QStringLiteral(" Select ID_BANCO_CONTA,DATA  From BANCO_CONTA_SALDO_DIA  "
                                        " Where ID_BANCO_CONTA = :pa0  and DATA = :pa1 "),
                         {iID_Banco_Conta, dDia},
@@ -378,7 +379,7 @@ bool BankingData::ExcluirLancamentoExtrato(int iID_Extrato)
         }
         serverConnections().Conexao->execute(
             QStringLiteral(" delete from banco_conta_extrato where id = :pa0 "), {iID_Extrato});
-        clientSession().ExecutaSQLLog(usuario, QStringLiteral("D"), campos, DMClient2->agora(),
+        clientSession().ExecutaSQLLog(usuario, QStringLiteral("D"), campos, businessClock().agora(),
                                       QStringLiteral("Banco_Conta_Extrato"));
         tx.commit();
     } catch (const DatabaseError &e) {

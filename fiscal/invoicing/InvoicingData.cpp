@@ -3,7 +3,7 @@
 // entry nota's products.
 #include "fiscal/invoicing/InvoicingData.h"
 
-#include "data/DMClient.h"
+#include "data/ClientSession.h"
 #include "data/DMServer2.h"
 
 namespace {
@@ -163,10 +163,10 @@ bool InvoicingData::CalculaIBPT_Cupom(int iIDCupom, double &dNacional_Federal,
                                          " where cui.id_produto = p.id  and p.id_ncm_sh = ncm.id "
                                          " and ncm.id_fisco_ibpt = ibpt.id  and cui.idcupom = :pa0"
                                          " and cui.ID_EMPRESA = :pa1 group by ibpt.versao ");
-    const bool temLinha =
-        openSelection(DMClient->sds_Con_2Camadas, sql, {iIDCupom, DMClient->idEmpresa_DM},
-                      QStringLiteral("Cupom Item Tributo IBPT"));
-    return lerTributosIBPT(DMClient->sds_Con_2Camadas, temLinha, dNacional_Federal,
+    const bool temLinha = openSelection(clientSession().sds_Con_2Camadas, sql,
+                                        {iIDCupom, clientSession().idEmpresa_DM},
+                                        QStringLiteral("Cupom Item Tributo IBPT"));
+    return lerTributosIBPT(clientSession().sds_Con_2Camadas, temLinha, dNacional_Federal,
                            dImportado_Federal, dEstadual, dMunicipal, sVersao);
 }
 
@@ -180,7 +180,7 @@ bool InvoicingData::SelecionaCartaCorrecaoNFe(int nIDCupom, int nIDEmpresa)
 
 bool InvoicingData::VerificarCFOPExite(const QString &sCFOP)
 {
-    return selectExists(DMClient->sds_Con_2Camadas,
+    return selectExists(clientSession().sds_Con_2Camadas,
                         QStringLiteral(" Select * FROM CFOP  WHERE ID = :pa0"), {sCFOP},
                         QStringLiteral("Verifica se existe a CFOP..."));
 }
@@ -195,7 +195,7 @@ bool InvoicingData::SelecionaCartaCorrecaoNotaNFe(int nIDNota, int nIDEmpresa)
 
 int InvoicingData::SelecionaMaxCartaCorrecaoNotaNFe(int nIDNota, int nIDEmpresa)
 {
-    return selectValue(DMClient->sds_Con_2Camadas,
+    return selectValue(clientSession().sds_Con_2Camadas,
                        QStringLiteral(" select coalesce( max(numero),0) as maximo  from "
                                       "NOTAFISCAL_CCE where ID_NOTA = :pa0 and  id_empresa = :pa1 "),
                        {nIDNota, nIDEmpresa}, QStringLiteral("MAXIMO"),
@@ -205,7 +205,7 @@ int InvoicingData::SelecionaMaxCartaCorrecaoNotaNFe(int nIDNota, int nIDEmpresa)
 
 int InvoicingData::SelecionaMaxCartaCorrecaoNFe(int nIDCupom, int nIDEmpresa)
 {
-    return selectValue(DMClient->sds_Con_2Camadas,
+    return selectValue(clientSession().sds_Con_2Camadas,
                        QStringLiteral(" select coalesce( max(numero),0) as maximo  from "
                                       "CUPOMFISCAL_CCE where idcupom = :pa0 and  id_empresa = :pa1 "),
                        {nIDCupom, nIDEmpresa}, QStringLiteral("MAXIMO"),
@@ -217,7 +217,7 @@ bool InvoicingData::CartadeCorrecaoNFESaida(int iID, const QString &sTexto)
 {
     return runStatement(QStringLiteral(" update notafiscal set carta_correcao = :pa0 where "
                                        "id_empresa = :pa1 and id = :pa2 "),
-                        {sTexto, DMClient->idEmpresa_DM, iID},
+                        {sTexto, clientSession().idEmpresa_DM, iID},
                         QStringLiteral("Auxiliar Carta de Correção Saída"));
 }
 
@@ -225,7 +225,7 @@ bool InvoicingData::CartadeCorrecaoNFE(int iIDCupom, const QString &sTexto)
 {
     return runStatement(QStringLiteral(" update cupomfiscal set carta_correcao = :pa0 where "
                                        "id_empresa = :pa1 and idcupom = :pa2 "),
-                        {sTexto, DMClient->idEmpresa_DM, iIDCupom},
+                        {sTexto, clientSession().idEmpresa_DM, iIDCupom},
                         QStringLiteral("Auxiliar Carta de Correção"));
 }
 
@@ -247,9 +247,9 @@ bool InvoicingData::CalculaIBPT_NotaFiscal(int iIDNota, double &dNacional_Federa
                                          "ncm, fisco_ibpt ibpt  where cui.id_produto = p.id  and "
                                          "p.id_ncm_sh = ncm.id  and ncm.id_fisco_ibpt = ibpt.id "
                                          " and cui.id_notafiscal = :pa0 group by ibpt.versao ");
-    const bool temLinha = openSelection(DMClient->sds_Con_2Camadas, sql, {iIDNota},
+    const bool temLinha = openSelection(clientSession().sds_Con_2Camadas, sql, {iIDNota},
                                         QStringLiteral("Nota Fiscal Item Tributo IBPT"));
-    return lerTributosIBPT(DMClient->sds_Con_2Camadas, temLinha, dNacional_Federal,
+    return lerTributosIBPT(clientSession().sds_Con_2Camadas, temLinha, dNacional_Federal,
                            dImportado_Federal, dEstadual, dMunicipal, sVersao);
 }
 

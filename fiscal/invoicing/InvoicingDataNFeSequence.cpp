@@ -2,8 +2,8 @@
 // a number and giving one back.
 #include "fiscal/invoicing/InvoicingData.h"
 
+#include "data/AuxiliaryQueries.h"
 #include "data/ClientSession.h"
-#include "data/DMClient2.h"
 #include "data/DMServer2.h"
 #include "data/ServerConnections.h"
 #include "data/UserFeedback.h"
@@ -40,7 +40,7 @@ bool InvoicingData::SelecionaSequencialNFe(const QString &sSerie)
 {
     UserFeedback::Busy wait;
     // Not guarded: a last number that is not a number reaches the caller and stops its action.
-    DMClient2->sds_Exec_2Camadas->close();
+    auxiliaryQueries().sds_Exec_2Camadas->close();
     const QVariant texto =
         serverConnections().Conexao->value(invoicingUltimoDaSerie(QStringLiteral("NUM_NOTA")),
                                            invoicingDaSerie(sSerie));

@@ -5,7 +5,6 @@
 
 #include "customers/ConsultaFornecedor.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient2.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -19,6 +18,7 @@
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "data/FinanceLookups.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -79,7 +79,7 @@ QWidget *TfPedidoFornecedor::construirCadastroExtra()
     DBLCBoxColaborador = new QComboBox(painel);
     DBLCBoxColaborador->setObjectName(QStringLiteral("DBLCBoxColaborador"));
     FieldBinding::bindLookup(DBLCBoxColaborador, ds, QStringLiteral("ID_COLABORADOR"),
-                             DMClient2->cdsColaboradores, QStringLiteral("ID"), QStringLiteral("NOME"));
+                             financeLookups().cdsColaboradores, QStringLiteral("ID"), QStringLiteral("NOME"));
     DBEdit1 = new QLineEdit(painel);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     DBEdit1->setMaxLength(200);
@@ -157,7 +157,7 @@ QWidget *TfPedidoFornecedor::construirCadastroExtra()
 void TfPedidoFornecedor::carregarListasCabecalho()
 {
     purchasingData().SelecionaPracaID_Empresa(clientSession().idEmpresa_DM);
-    DMClient2->LocalizaColaboradores(QStringLiteral(" and ativo = 'S'"));
+    financeLookups().LocalizaColaboradores(QStringLiteral(" and ativo = 'S'"));
     // The CFOP boxes offer every registered CFOP as it is typed.
     QStringList cfops;
     if (taxData().SelecionaListaCFOP()) {

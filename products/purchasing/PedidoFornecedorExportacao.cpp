@@ -4,7 +4,6 @@
 
 #include "customers/ConsultaFornecedor.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient2.h"
 #include "data/MessageWindow.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -24,6 +23,8 @@
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
+#include "data/FinanceLookups.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -225,12 +226,12 @@ void TfPedidoFornecedor::criarAbasExportacao()
     edtValorParcela = new QLineEdit(alterar);
     edtValorParcela->setObjectName(QStringLiteral("edtValorParcela"));
     FieldBinding::bind(edtValorParcela, prev, QStringLiteral("VALOR"));
-    if (!DMClient2->cdsTipoDocumento->active())
-        DMClient2->cdsTipoDocumento->open();
+    if (!financeLookups().cdsTipoDocumento->active())
+        financeLookups().cdsTipoDocumento->open();
     cbTipoDocumento = new QComboBox(alterar);
     cbTipoDocumento->setObjectName(QStringLiteral("cbTipoDocumento"));
     FieldBinding::bindLookup(cbTipoDocumento, prev, QStringLiteral("ID_TIPO_DOCUMENTO"),
-                             DMClient2->cdsTipoDocumento, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
+                             financeLookups().cdsTipoDocumento, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
     dtVencimento = new QDateEdit(alterar);
     dtVencimento->setObjectName(QStringLiteral("dtVencimento"));
     dtVencimento->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -327,7 +328,7 @@ void TfPedidoFornecedor::ac_replicarExecute()
     // The replica is dated today: the day's orders with the replica under the cursor, and the
     // replica on the record page.
     espera.setText(QStringLiteral("Calcula registro tela..."));
-    listarDia(DMClient2->agora().date(), novo);
+    listarDia(businessClock().agora().date(), novo);
     abrirPedido(novo);
 }
 

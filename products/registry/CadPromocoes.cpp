@@ -2,7 +2,6 @@
 
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/MessageWindow.h"
 #include "platform/Exceptions.h"
@@ -22,6 +21,7 @@
 #include "products/registry/TelasProduto.h"
 #include "sales/SalesData.h"
 #include "screens/ConsultaProduto.h"
+#include "data/AuxiliaryQueries.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -863,7 +863,7 @@ void TfCadPromocoes::AbrePromocao(bool editar)
         // The list becomes the promotion's own companies.
         ListBoxEmpresas->clear();
         if (salesData().Consulta_Promocao_Empresa(id)) {
-            ClientDataSet *e = DMClient2->sds_Exec_2Camadas;
+            ClientDataSet *e = auxiliaryQueries().sds_Exec_2Camadas;
             for (e->first(); !e->eof(); e->next())
                 ListBoxEmpresas->addItem(
                     QStringLiteral("%1-%2")
@@ -873,7 +873,7 @@ void TfCadPromocoes::AbrePromocao(bool editar)
         cdsPrecoFixo->emptyDataSet();
         ModoPrecoFixo();
         if (DBCheckPrecoFixo->isChecked() && salesData().Consulta_Promocao_Item_PrecoFixo(id)) {
-            ClientDataSet *itens = DMClient2->sds_Con_2Camadas;
+            ClientDataSet *itens = auxiliaryQueries().sds_Con_2Camadas;
             for (itens->first(); !itens->eof(); itens->next()) {
                 cdsPrecoFixo->append();
                 cdsPrecoFixo->fieldByName(QStringLiteral("ID"))
@@ -1113,7 +1113,7 @@ void TfCadPromocoes::btnExecutarConflitosClick()
         return;
     }
     if (salesData().Consulta_Promocao_Empresa(id)) {
-        ClientDataSet *e = DMClient2->sds_Exec_2Camadas;
+        ClientDataSet *e = auxiliaryQueries().sds_Exec_2Camadas;
         for (e->first(); !e->eof(); e->next())
             empresas << QString::number(e->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger());
     }

@@ -1,7 +1,6 @@
 #include "products/registry/CadTipoProduto.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient2.h"
 #include "finance/banking/chart/ConsultaPlanoContas.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -14,6 +13,7 @@
 #include "products/registry/DMMesas.h"
 #include "screens/ReferenceRegistry.h"
 #include "data/ClientSession.h"
+#include "data/FinanceLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -230,9 +230,9 @@ void TfCadTipoProduto::mostraConta(bool primeira)
         condicao += QStringLiteral(" and id = %1")
                         .arg(DsPrinc()->fieldByName(QStringLiteral("ID_PLANO_CONTAS"))->asInteger());
     const bool achou =
-        DMClient2->SelecionaPlano_de_Contas_Crud(condicao, QStringLiteral(" Order By ID "));
+        financeLookups().SelecionaPlano_de_Contas_Crud(condicao, QStringLiteral(" Order By ID "));
     edtDescricaoPlanoContas->setText(
-        achou ? DMClient2->cdsPlano_Conta->fieldByName(QStringLiteral("DESCRICAO"))->asString().left(100)
+        achou ? financeLookups().cdsPlano_Conta->fieldByName(QStringLiteral("DESCRICAO"))->asString().left(100)
               : QString());
 }
 
@@ -264,7 +264,7 @@ void TfCadTipoProduto::btnPlanoContasClick()
 {
     TfConsultaPlanoContas consulta(this);
     ModalRunner::exec(&consulta);
-    ClientDataSet *contas = DMClient2->cdsConsPlanoContas;
+    ClientDataSet *contas = financeLookups().cdsConsPlanoContas;
     if (consulta.Confirmou) {
         if (contas->active() && !contas->isEmpty()) {
             ClientDataSet *ds = DsPrinc();

@@ -6,7 +6,7 @@
 // wants one company's rows appends " and PE.id_empresa = " and the company.
 #include "products/registry/ProductsData.h"
 
-#include "data/DMClient2.h"
+#include "data/AuxiliaryQueries.h"
 #include "data/DMServer.h"
 
 #include <QBuffer>
@@ -122,7 +122,7 @@ bool ProductsData::SelecionaProduto_AcompItem(int nIDProduto)
 
 bool ProductsData::SelecionaProduto_AcompPorItem(int nIDProduto, int nIdItem)
 {
-    return openSelection(DMClient2->cdsAuxiliar__,
+    return openSelection(auxiliaryQueries().cdsAuxiliar__,
                          QStringLiteral(" select *  from produto_acompan_item pa "
                                         " where pa.id_produto = :pa0 and pa.ID_ACOMPAN = :pa1 "),
                          {nIDProduto, nIdItem},

@@ -4,12 +4,12 @@
 #include "products/stock/StockData.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/SqlConnection.h"
+#include "data/AuxiliaryQueries.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -430,7 +430,7 @@ bool StockData::SelecionaInventario_ItensPorID(int iID_Item, int iID_Inventario,
 bool StockData::SelecionaInventarioItensID_Produto(int iID_Inventario, int iID_Empresa,
                                                    int iID_produto)
 {
-    return openSelection(DMClient2->sds_Exec_2Camadas,
+    return openSelection(auxiliaryQueries().sds_Exec_2Camadas,
                          QStringLiteral(" select *  from inventario_itens ii "
                                         " where ii.id_inventario = :pa0 and ii.id_empresa = :pa1 "
                                         " and ii.id_produto = :pa2 "),
@@ -451,7 +451,7 @@ bool StockData::ConsInventarioItensID(int iID_Inventario, int iID_Empresa)
 bool StockData::ExcluirRegItensInventario(int iIDInventario, int iIDEmpresa)
 {
     return removeAllAudited(
-        {DMClient2->cdsAuxiliar__,
+        {auxiliaryQueries().cdsAuxiliar__,
          QStringLiteral(" Select * From INVENTARIO_ITENS  Where ID_INVENTARIO = %1"
                         " and ID_EMPRESA = %2")
              .arg(iIDInventario)

@@ -3,7 +3,6 @@
 
 #include "core/ScreenRegistry.h"
 #include "core/Usuario.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -23,6 +22,7 @@
 #include "products/warehouse/TelasArmazem.h"
 #include "products/warehouse/WarehouseData.h"
 #include "data/ClientSession.h"
+#include "data/FinanceLookups.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -123,12 +123,12 @@ TfrmCadRequisicao::TfrmCadRequisicao(QWidget *owner) : TfFormBase(owner)
     dblkRequisitante = new QComboBox(GroupBox1);
     dblkRequisitante->setObjectName(QStringLiteral("dblkRequisitante"));
     FieldBinding::bindLookup(dblkRequisitante, r, QStringLiteral("ID_COLABORADOR"),
-                             DMClient2->cdsColaboradores, QStringLiteral("ID"),
+                             financeLookups().cdsColaboradores, QStringLiteral("ID"),
                              QStringLiteral("NOME"));
     dblkSetor = new QComboBox(GroupBox1);
     dblkSetor->setObjectName(QStringLiteral("dblkSetor"));
     FieldBinding::bindLookup(dblkSetor, r, QStringLiteral("ID_CENTRO_CUSTO"),
-                             DMClient2->cdsCentro_Custo, QStringLiteral("ID"),
+                             financeLookups().cdsCentro_Custo, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
     DBDataRetirada = new QDateEdit(GroupBox1);
     DBDataRetirada->setObjectName(QStringLiteral("DBDataRetirada"));
@@ -338,7 +338,7 @@ void TfrmCadRequisicao::mostrarStatus()
 void TfrmCadRequisicao::ac_incluirExecute()
 {
     warehouseData().SelecionaRequisicaoEmpresa(-1, empresa());
-    DMClient2->LocalizaColaboradores(QStringLiteral(" and ATIVO = 'S' "));
+    financeLookups().LocalizaColaboradores(QStringLiteral(" and ATIVO = 'S' "));
     warehouseData().SelecionaCentroCusto(QString());
     warehouseData().SelecionaRequisicaoItemPorID(empresa(), -1);
     ClientDataSet *r = req();
@@ -351,10 +351,10 @@ void TfrmCadRequisicao::ac_incluirExecute()
     DBHoraRetirada->setTime(QTime(8, 0));
     r->fieldByName("SITUACAO")->setAsString(QStringLiteral("D"));
     r->fieldByName("SEPARACAO")->setAsString(QStringLiteral("P"));
-    if (!DMClient2->cdsColaboradores->isEmpty())
-        r->fieldByName("ID_COLABORADOR")->setValue(DMClient2->cdsColaboradores->fieldByName("ID")->value());
-    if (!DMClient2->cdsCentro_Custo->isEmpty())
-        r->fieldByName("ID_CENTRO_CUSTO")->setValue(DMClient2->cdsCentro_Custo->fieldByName("ID")->value());
+    if (!financeLookups().cdsColaboradores->isEmpty())
+        r->fieldByName("ID_COLABORADOR")->setValue(financeLookups().cdsColaboradores->fieldByName("ID")->value());
+    if (!financeLookups().cdsCentro_Custo->isEmpty())
+        r->fieldByName("ID_CENTRO_CUSTO")->setValue(financeLookups().cdsCentro_Custo->fieldByName("ID")->value());
     sInseriuAlterou = QStringLiteral("I");
     showPage(pagCadastro);
     GroupBox1->setEnabled(true);
@@ -369,7 +369,7 @@ void TfrmCadRequisicao::abrir(bool editar)
         Messages::information(QStringLiteral("Nenhum registro selecionado."));
         abortSilently();
     }
-    DMClient2->LocalizaColaboradores(QStringLiteral(" and ATIVO = 'S' "));
+    financeLookups().LocalizaColaboradores(QStringLiteral(" and ATIVO = 'S' "));
     warehouseData().SelecionaCentroCusto(QString());
     warehouseData().SelecionaRequisicaoEmpresa(lista->fieldByName("ID")->asInteger(), empresa());
     DBHoraRetirada->setTime(req()->fieldByName("HORA_RETIRADA")->value().toTime());

@@ -3,7 +3,7 @@
 #include "products/warehouse/WarehouseData.h"
 
 #include "data/ClientSession.h"
-#include "data/DMClient2.h"
+#include "data/FinanceLookups.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ bool WarehouseData::SelecionaRequisicaoData(int iID_Empresa, const QString &sWhe
 
 bool WarehouseData::SelecionaCentroCusto(const QString &sWhere)
 {
-    return openSelection(DMClient2->cdsCentro_Custo,
+    return openSelection(financeLookups().cdsCentro_Custo,
                          QStringLiteral(" select * from Centro_Custo c  where 1=1  ") + sWhere +
                              QStringLiteral(" order by c.descricao  "),
                          {}, QStringLiteral("Seleciona Centro de Custo "));

@@ -3,12 +3,12 @@
 // items (made for the items without one, removed with an item).
 #include "products/warehouse/WarehouseData.h"
 
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/data/Concorrencia.h"
 #include "data/ClientSession.h"
+#include "data/AuxiliaryQueries.h"
 
 #include <memory>
 
@@ -153,7 +153,7 @@ void WarehouseData::GerarLoteRomaneio(int iID_Produto, int iID_NotaFiscal, int i
     // The packages of a product on one invoice share a lot; a package without an invoice has
     // invoice 0. When the product spreads over several numbered lots there, the one opened
     // first serves; a user's own barcode (no sub-lot) is no lot to join.
-    ClientDataSet *auxiliar = DMClient2->cdsAuxiliar__;
+    ClientDataSet *auxiliar = auxiliaryQueries().cdsAuxiliar__;
     const bool temLote = openSelection(
         auxiliar,
         QStringLiteral(
@@ -312,7 +312,7 @@ bool WarehouseData::ExcluirItemNotaRomaneio(int iID_Empresa, int iID_NotaFiscal,
     look.okButton = true;
     look.panel = Qt::green;
     auto frm = warehouseRomaneioWindow(look);
-    DMClient2->ExecutaSQL_ExceptionDM2(
+    auxiliaryQueries().ExecutaSQL_ExceptionDM2(
         QStringLiteral(" Delete From PRODUTO_ROMANEIO  Where ID_EMPRESA = %1"
                        " AND ID_NOTAFISCAL = %2 AND ID_ITEM_NOTAFISCAL = %3")
             .arg(iID_Empresa)

@@ -4,7 +4,6 @@
 
 #include "core/Principal.h"
 #include "core/Utilities.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Messages.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "data/FinanceLookups.h"
 
 #include <QComboBox>
 #include <QRegularExpression>
@@ -234,14 +234,14 @@ void TfCadCheque_Externo_Venda::DBEditNum_ChequeExit()
 void TfCadCheque_Externo_Venda::edtCodigoBancoKeyPress()
 {
     const QString codigo = edtCodigoBanco->text().trimmed();
-    iID_Banco = codigo.isEmpty() ? 0 : DMClient2->PegarID_BancoPeloCodigo(codigo.toInt());
+    iID_Banco = codigo.isEmpty() ? 0 : financeLookups().PegarID_BancoPeloCodigo(codigo.toInt());
 }
 
 void TfCadCheque_Externo_Venda::sbConsultaBancoClick()
 {
     TfConsultaBanco consulta(this);
     ModalRunner::exec(&consulta);
-    ClientDataSet *bancos = DMClient2->cdsBanco;
+    ClientDataSet *bancos = financeLookups().cdsBanco;
     if (consulta.Confirmou && bancos->active() && !bancos->isEmpty()) {
         iID_Banco = bancos->fieldByName(QStringLiteral("ID"))->asInteger();
         edtCodigoBanco->setText(bancos->fieldByName(QStringLiteral("CODIGO"))->asString());

@@ -5,7 +5,6 @@
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/registry/tabs/AbasComuns.h"
-#include "data/DMClient2.h"
 #include "data/MessageWindow.h"
 #include "finance/accounts/collection/ContaCobranca.h"
 #include "finance/accounts/receivables/LancamentosAReceberBaixa.h"
@@ -28,6 +27,7 @@
 #include "sales/registries/ConsultaContaCorrente.h"
 #include "data/ClientSession.h"
 #include "data/PostingAccounts.h"
+#include "data/FinanceLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,8 +76,8 @@ QLineEdit *somenteLeitura(QWidget *pai, const char *nome, ClientDataSet *ds, con
 // the screen is open counts.
 void lerBancos()
 {
-    DMClient2->cdsBanco->close();
-    DMClient2->cdsBanco->open();
+    financeLookups().cdsBanco->close();
+    financeLookups().cdsBanco->open();
 }
 
 const QString kModuloReceber = QStringLiteral("Atenção...\r");
@@ -185,7 +185,7 @@ void NFCupomRecebiveis::construirReceber()
     DBLookupTipoDocumento = new QComboBox(gbAlterarLancamento);
     DBLookupTipoDocumento->setObjectName(QStringLiteral("DBLookupTipoDocumento"));
     FieldBinding::bindLookup(DBLookupTipoDocumento, receber, QStringLiteral("ID_TIPO_DOCUMENTO"),
-                             DMClient2->cdsTipoDocumento, QStringLiteral("ID"),
+                             financeLookups().cdsTipoDocumento, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
     DBEditValorParcela = new QLineEdit(gbAlterarLancamento);
     DBEditValorParcela->setObjectName(QStringLiteral("DBEditValorParcela"));
@@ -374,8 +374,8 @@ void NFCupomRecebiveis::carregarContasReceber(int idCupom, int idCliente)
         b->setEnabled(false);
     m_idCupom = idCupom;
     m_idCliente = idCliente;
-    if (!DMClient2->cdsTipoDocumento->active())
-        DMClient2->cdsTipoDocumento->open();
+    if (!financeLookups().cdsTipoDocumento->active())
+        financeLookups().cdsTipoDocumento->open();
     if (!receivablesData().SelecionarLancamento_Receber_Cupom(idCupom, idCliente))
         return;
     carregarPagamentos();
@@ -535,7 +535,7 @@ void NFCupomRecebiveis::preencherTitulo(TTucaTitulo &t, ClientDataSet &receber, 
     const int idReceber = receber.fieldByName(QStringLiteral("ID"))->asInteger();
     const int idEmpresa = receber.fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger();
     receivablesData().TrocarTituloBanco_Lanc_A_Receber(
-        idReceber, idEmpresa, campo(DMClient2->cdsBanco_Conta, "ID")->asInteger(), numero);
+        idReceber, idEmpresa, campo(financeLookups().cdsBanco_Conta, "ID")->asInteger(), numero);
     ContaCobranca::preencherTitulo(t, receber, numero);
 }
 
@@ -567,11 +567,11 @@ void NFCupomRecebiveis::btnGerarRemessaClick()
         TfConsultaContaCorrente consulta(&m_form);
         ModalRunner::exec(&consulta);
         // A lookup left without an account chosen hands nothing to a bank.
-        if (!consulta.Confirmou || !DMClient2->cdsBanco_Conta->active()
-            || DMClient2->cdsBanco_Conta->isEmpty())
+        if (!consulta.Confirmou || !financeLookups().cdsBanco_Conta->active()
+            || financeLookups().cdsBanco_Conta->isEmpty())
             return;
     }
-    ClientDataSet *conta = DMClient2->cdsBanco_Conta;
+    ClientDataSet *conta = financeLookups().cdsBanco_Conta;
     lerBancos();
     if (!Messages::confirm(QStringLiteral("Deseja definir todos os vencimentos para o banco: ")
                            + texto(conta, "lookupBanco") + QStringLiteral("?")))
@@ -630,7 +630,7 @@ void NFCupomRecebiveis::sbImprimirBoletoClick()
     if (contas.isEmpty())
         contas << 0; // nothing ticked: the component tells that its list is empty
     for (const int idConta : contas) {
-        DMClient2->SelecionarContaBancaria(QStringLiteral(" and id = %1").arg(idConta));
+        financeLookups().SelecionarContaBancaria(QStringLiteral(" and id = %1").arg(idConta));
         lerBancos();
         {
             MessageWindow janela(QStringLiteral("Aguarde... iniciando a impressão do boleto."));

@@ -4,7 +4,6 @@
 #include "core/FormBaseConsulta.h"
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -18,6 +17,7 @@
 #include "sales/CodigoBarraTeclas.h"
 #include "sales/SalesData.h"
 #include "screens/ConsultaProduto.h"
+#include "data/AuxiliaryQueries.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -721,7 +721,7 @@ void TfrmClonarFidelidade::bbGravarClick()
     pbProgresso->setValue(0);
     guarda([this] {
         salesData().SelecionaClonarFidelidadeProdutos(cboxPrograma->currentData().toInt(), cboxEmpresa->currentData().toInt());
-        ClientDataSet *origem = DMClient2->cdsAuxiliar__;
+        ClientDataSet *origem = auxiliaryQueries().cdsAuxiliar__;
         const int n = origem->active() ? origem->recordCount() : 0;
         pbProgresso->setMaximum(qMax(n, 1));
         QList<std::pair<int, QVariant>> linhas;

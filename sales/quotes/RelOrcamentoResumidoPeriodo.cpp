@@ -1,12 +1,12 @@
 #include "sales/quotes/RelOrcamentoResumidoPeriodo.h"
 
 #include "core/ReportBands.h"
-#include "data/DMClient2.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "sales/SalesData.h"
 #include "data/ClientSession.h"
+#include "data/AuxiliaryQueries.h"
 
 #include <tuple>
 
@@ -137,7 +137,7 @@ void TfRelOrcamentoResumidoPeriodo::PreencherPagamentos(Report::Memo &tipos, Rep
     tipos.Lines << QStringLiteral("     Tipo de Pagamento ");
     valores.Lines << QStringLiteral("   Valor ");
     if (salesData().SelecionaOrcamentoPagamentosPeriodo(inicio, fim, condicao, true)) {
-        ClientDataSet *pag = DMClient2->sds_Exec_2Camadas;
+        ClientDataSet *pag = auxiliaryQueries().sds_Exec_2Camadas;
         for (pag->first(); !pag->eof(); pag->next()) {
             tipos.Lines << LinhaDescricao(pag->fieldByName(QStringLiteral("DESCRICAO"))->asString());
             valores.Lines << LinhaValor(pag->fieldByName(QStringLiteral("VALORPAGTO"))->asFloat());

@@ -1,7 +1,6 @@
 #include "sales/registries/CadTipoPagamento.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -15,6 +14,7 @@
 #include "sales/registries/RelTipoPagamento.h"
 #include "screens/ReferenceRegistry.h"
 #include "data/ReferenceLookups.h"
+#include "data/FinanceLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -92,7 +92,7 @@ TfCadTipoPagamento::TfCadTipoPagamento(QWidget *owner) : TfFormBase(owner)
     pBancoConta->setObjectName(QStringLiteral("pBancoConta"));
     pBancoConta->setFrameShape(QFrame::StyledPanel);
     auto *bl = new QGridLayout(pBancoConta);
-    DBLookupBancoConta = lista(pBancoConta, "DBLookupBancoConta", ds, "ID_BANCO_CONTA", DMClient2->cdsBanco_Conta,
+    DBLookupBancoConta = lista(pBancoConta, "DBLookupBancoConta", ds, "ID_BANCO_CONTA", financeLookups().cdsBanco_Conta,
                                "NUM_CONTA");
     lblDadosConta = new QLabel(pBancoConta);
     lblDadosConta->setObjectName(QStringLiteral("lblDadosConta"));
@@ -120,7 +120,7 @@ TfCadTipoPagamento::TfCadTipoPagamento(QWidget *owner) : TfFormBase(owner)
 void TfCadTipoPagamento::FormShow()
 {
     TfFormBase::FormShow();
-    DMClient2->SelecionarContaBancaria(QString());
+    financeLookups().SelecionarContaBancaria(QString());
     for (ClientDataSet *d : {taxData().cdsNFCE_FORMAPAGTO, taxData().cdsNFCE_BANDEIRACARTAO}) {
         d->close();
         d->open();
@@ -134,7 +134,7 @@ void TfCadTipoPagamento::FormClose()
 
 void TfCadTipoPagamento::mostrarConta()
 {
-    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
+    ClientDataSet *contas = financeLookups().cdsBanco_Conta;
     const QVariant id = referenceLookups().cdsTipoPagamento->active()
                             ? referenceLookups().cdsTipoPagamento->fieldByName(QStringLiteral("ID_BANCO_CONTA"))->value()
                             : QVariant();

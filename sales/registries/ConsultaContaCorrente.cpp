@@ -1,6 +1,6 @@
 #include "sales/registries/ConsultaContaCorrente.h"
 
-#include "data/DMClient2.h"
+#include "data/FinanceLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -24,7 +24,7 @@ TfConsultaContaCorrente::TfConsultaContaCorrente(QWidget *owner) : TfFormBaseCon
     for (const auto &[campo, coluna] : kCampos)
         cbxCampos->addItem(QString::fromUtf8(campo));
     cbxCampos->setCurrentIndex(2);
-    setDataSet(DMClient2->cdsBanco_Conta);
+    setDataSet(financeLookups().cdsBanco_Conta);
     Grid->dataModel()->setColumns({QStringLiteral("lookupBanco"), QStringLiteral("AGENCIA"),
                                    QStringLiteral("NUM_CONTA"), QStringLiteral("CORRENTISTA"),
                                    QStringLiteral("ID")},
@@ -45,16 +45,16 @@ QString TfConsultaContaCorrente::ColunaDoCampo(const QString &campo)
 void TfConsultaContaCorrente::FormShow()
 {
     TfFormBaseConsulta::FormShow();
-    DMClient2->cdsBanco_Conta->close();
-    DMClient2->SelecionarContaBancaria(QString());
+    financeLookups().cdsBanco_Conta->close();
+    financeLookups().SelecionarContaBancaria(QString());
 }
 
 void TfConsultaContaCorrente::bbLocalizarClick()
 {
     TfFormBaseConsulta::bbLocalizarClick();
     const QString coluna = ColunaDoCampo(cbxCampos->currentText());
-    DMClient2->cdsBanco_Conta->setFiltered(false);
+    financeLookups().cdsBanco_Conta->setFiltered(false);
     // A field that names no column searches nothing rather than everything.
-    DMClient2->SelecionarContaBancaria(coluna.isEmpty() ? QStringLiteral(" and 1=0")
+    financeLookups().SelecionarContaBancaria(coluna.isEmpty() ? QStringLiteral(" and 1=0")
                                                         : QStringLiteral(" and ") + CondicaoPesquisa(coluna));
 }

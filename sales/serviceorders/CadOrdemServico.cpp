@@ -13,7 +13,6 @@
 #include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
 #include "customers/RelOSCupomResumidoPeriodo.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -35,6 +34,7 @@
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 #include "data/ServerConnections.h"
+#include "data/FinanceLookups.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -354,7 +354,7 @@ void TfCadOrdemServico::FormShow()
                       QStringLiteral("Nº do Orçamento")});
     if (!referenceLookups().cdsTipoPagamento->active())
         referenceLookups().Fitro_TipoPagamento_Todos();
-    ClientDataSet *tiposDoc = DMClient2->cdsTipoDocumento;
+    ClientDataSet *tiposDoc = financeLookups().cdsTipoDocumento;
     if (!tiposDoc->active())
         tiposDoc->open();
     cboxTipoDocumento->clear();

@@ -1,7 +1,7 @@
 #include "FinanceFixture.h"
 
 #include "core/Mensagem.h"
-#include "data/DMClient2.h"
+#include "data/AuxiliaryQueries.h"
 #include "finance/banking/BankingData.h"
 #include "platform/data/SqlConnection.h"
 
@@ -88,7 +88,7 @@ TEST_F(BankBalances, ANegativeBalanceIsStoredAsItIsAndTheProgressWindowComesAndG
     EXPECT_GE(TfrmMensagem::lastCreatedAt(), antes);
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TfrmMensagem *>(w), nullptr) << "the progress window is freed";
-    EXPECT_FALSE(DMClient2->cdsAuxiliar__->active());
+    EXPECT_FALSE(auxiliaryQueries().cdsAuxiliar__->active());
 }
 
 TEST_F(BankBalances, BalancesOfTheStatement)

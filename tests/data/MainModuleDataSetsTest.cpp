@@ -4,7 +4,6 @@
 #include "core/MakerData.h"
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"
@@ -14,6 +13,7 @@
 #include "products/stock/StockData.h"
 #include "sales/SalesData.h"
 #include "data/ServerConnections.h"
+#include "data/FinanceLookups.h"
 
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -182,7 +182,7 @@ TEST_F(MainModuleDataSets, DeclarationsKeepTheContractOfTypesFormatsMasksAndLook
     const Field *planoConta = m.cdsConfiguracoesGerais->fieldByName("lookupIDPlanoContaContaPagar");
     EXPECT_TRUE(planoConta->isLookup());
     EXPECT_EQ(planoConta->size(), 59);
-    EXPECT_EQ(planoConta->lookupDataSet(), DMClient2->cdsPlano_Conta);
+    EXPECT_EQ(planoConta->lookupDataSet(), financeLookups().cdsPlano_Conta);
 
     // Providers, update modes, shared providers, connections, order and packets.
     EXPECT_EQ(salesData().cdsCupomPagamento->provider()->name(), "dspCupomPagamento");

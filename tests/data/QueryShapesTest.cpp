@@ -1,11 +1,12 @@
 #include "support/TestDatabase.h"
 
-#include "data/DMClient2.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "data/DMServer2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/BankingData.h"
 #include "platform/data/SqlConnection.h"
+#include "data/FinanceLookups.h"
+#include "data/AuxiliaryQueries.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ protected:
 
 TEST_F(QueryShapes, AComplementNarrowsTheRowsAndAnEmptyOneKeepsThemAll)
 {
-    ClientDataSet *banco = DMClient2->cdsBanco;
+    ClientDataSet *banco = financeLookups().cdsBanco;
     EXPECT_TRUE(Shapes::openSelection(banco, kBancos + "", {}, "Banco"));
     EXPECT_EQ(banco->recordCount(), count("BANCO"));
     EXPECT_TRUE(Shapes::openSelection(banco, kBancos + " and CODIGO = :pa0", {341}, "Banco"));
@@ -65,7 +66,7 @@ TEST_F(QueryShapes, AComplementNarrowsTheRowsAndAnEmptyOneKeepsThemAll)
 
 TEST_F(QueryShapes, ABrokenComplementIsReportedUnderTheTitleAndTheNextCallWorks)
 {
-    ClientDataSet *banco = DMClient2->cdsBanco;
+    ClientDataSet *banco = financeLookups().cdsBanco;
     EXPECT_FALSE(Shapes::openSelection(banco, kBancos + " and NAO_EXISTE = 1", {},
                                        "Seleciona Banco", {.disableControls = true}));
     ASSERT_EQ(messages->texts().size(), 1);
@@ -79,12 +80,12 @@ TEST_F(QueryShapes, ABrokenComplementIsReportedUnderTheTitleAndTheNextCallWorks)
     EXPECT_EQ(messages->texts().size(), 1);
 
     // Getters, checks and statements report the same way and answer their neutral value.
-    EXPECT_EQ(Shapes::selectValue(DMClient2->sds_Exec_2Camadas, "select NADA from BANCO", {},
-                                  "NADA", "Valor")
+    EXPECT_EQ(Shapes::selectValue(auxiliaryQueries().sds_Exec_2Camadas, "select NADA from BANCO",
+                                  {}, "NADA", "Valor")
                   .toInt(),
               0);
-    EXPECT_FALSE(Shapes::selectExists(DMClient2->sds_Exec_2Camadas, "select NADA from BANCO", {},
-                                      "Existe"));
+    EXPECT_FALSE(Shapes::selectExists(auxiliaryQueries().sds_Exec_2Camadas,
+                                      "select NADA from BANCO", {}, "Existe"));
     EXPECT_FALSE(Shapes::runStatement("update BANCO set NADA = 1", {}, "Atualiza Banco",
                                       "Erro UPDATE SQL"));
     ASSERT_EQ(messages->texts().size(), 4);
@@ -95,7 +96,7 @@ TEST_F(QueryShapes, ABrokenComplementIsReportedUnderTheTitleAndTheNextCallWorks)
 
 TEST_F(QueryShapes, GettersAnswerTheFirstRowsColumnOrZeroAndCloseTheirDataSet)
 {
-    ClientDataSet *exec = DMClient2->sds_Exec_2Camadas;
+    ClientDataSet *exec = auxiliaryQueries().sds_Exec_2Camadas;
     const QString maior = " select max(CODIGO) as MAIOR from BANCO where ID > :pa0 ";
     EXPECT_EQ(Shapes::selectValue(exec, maior, {0}, "MAIOR", "Maior").toInt(), 341);
     EXPECT_FALSE(exec->active());
@@ -209,7 +210,7 @@ TEST_F(QueryShapes, APeriodReadInPartsSelectsWhatTheWholePeriodDoes)
 TEST_F(QueryShapes, ASelectorPreparesItsTargetAsAsked)
 {
     // A filter a screen left on hides nothing of the new rows.
-    ClientDataSet *banco = DMClient2->cdsBanco;
+    ClientDataSet *banco = financeLookups().cdsBanco;
     banco->open();
     banco->setFilter("CODIGO = 1");
     banco->setFiltered(true);

@@ -1,13 +1,13 @@
 // The cases the cheque, registry, tax, romaneio and requisition screens rely on.
 #include "ModuleRowsFixture.h"
 
-#include "data/DMClient2.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
 #include "products/warehouse/WarehouseData.h"
+#include "data/FinanceLookups.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -108,10 +108,10 @@ TEST_F(ChequesAndStock, ADepositedChequeLaterReturnedIsListedOnceWithBothRecords
 
 TEST_F(ChequesAndStock, BanksCompanyChequesAndTheirPayablePayment)
 {
-    EXPECT_EQ(DMClient2->PegarID_BancoPeloCodigo(341), 1);
-    EXPECT_EQ(DMClient2->PegarID_BancoPeloCodigo(999), 0);
-    EXPECT_EQ(DMClient2->PegarCodigo_BancoPeloID(1), 341);
-    EXPECT_EQ(DMClient2->PegarCodigo_BancoPeloID(7), 0);
+    EXPECT_EQ(financeLookups().PegarID_BancoPeloCodigo(341), 1);
+    EXPECT_EQ(financeLookups().PegarID_BancoPeloCodigo(999), 0);
+    EXPECT_EQ(financeLookups().PegarCodigo_BancoPeloID(1), 341);
+    EXPECT_EQ(financeLookups().PegarCodigo_BancoPeloID(7), 0);
 
     aCompanyCheque(5, 2, 101, "FORNECEDOR X");
     aCompanyCheque(6, 2, 100, "FORNECEDOR Y");

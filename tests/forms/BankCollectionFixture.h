@@ -2,7 +2,7 @@
 
 #include "ReceivablesFixture.h"
 
-#include "data/DMClient2.h"
+#include "data/FinanceLookups.h"
 #include "platform/os/IniFile.h"
 #include "sales/registries/ConsultaContaCorrente.h"
 
@@ -42,7 +42,7 @@ protected:
                 c->show();
                 if (conta == 0)
                     return int(QDialog::Rejected);
-                c->Confirmou = DMClient2->cdsBanco_Conta->locate("ID", conta);
+                c->Confirmou = financeLookups().cdsBanco_Conta->locate("ID", conta);
                 return int(QDialog::Accepted);
             }
             return int(QDialog::Rejected);

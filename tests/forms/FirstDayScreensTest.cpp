@@ -5,7 +5,7 @@
 #include "RegistriesFixture.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient2.h"
+#include "data/FinanceLookups.h"
 #include "data/ReferenceLookups.h"
 #include "finance/banking/bank/CadBancoContas.h"
 #include "fiscal/invoicing/import/ImportaXMLNfe.h"
@@ -44,7 +44,7 @@ TEST_F(FirstDayScreens, ABankAccountIsTypedOnTheTabOfItsFields)
     TfCadBancoContas form;
     openScreen(form, "ac_pcad_contasbancarias");
     form.ac_incluir->trigger();
-    ASSERT_TRUE(DMClient2->cdsBanco_Conta->isEditing()) << messages->texts().join("|").toStdString();
+    ASSERT_TRUE(financeLookups().cdsBanco_Conta->isEditing()) << messages->texts().join("|").toStdString();
     EXPECT_TRUE(form.PaginaExtra->isVisible());
     EXPECT_EQ(form.PaginaExtra->currentWidget(), form.tshCadastroExtra);
     EXPECT_TRUE(form.DBEditAgencia->isVisible());
@@ -53,9 +53,9 @@ TEST_F(FirstDayScreens, ABankAccountIsTypedOnTheTabOfItsFields)
     type(form.DBEditCorrentista, "loja do dia");
     form.resize(kPageArea);
     screenshotIfAsked(&form, "cad-banco-contas-incluir");
-    EXPECT_EQ(DMClient2->cdsBanco_Conta->fieldByName("AGENCIA")->asString(), "1234");
+    EXPECT_EQ(financeLookups().cdsBanco_Conta->fieldByName("AGENCIA")->asString(), "1234");
     form.ac_cancelar->trigger();
-    DMClient2->cdsBanco_Conta->first();
+    financeLookups().cdsBanco_Conta->first();
     form.ac_alterar->trigger();
     EXPECT_TRUE(form.PaginaExtra->isVisible());
     EXPECT_TRUE(form.DBEditAgencia->isVisible());

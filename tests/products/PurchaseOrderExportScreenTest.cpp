@@ -8,7 +8,7 @@
 #include "support/ScriptedMessages.h"
 
 #include "customers/ConsultaFornecedor.h"
-#include "data/DMClient2.h"
+#include "data/FinanceLookups.h"
 #include "data/ServerConnections.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -361,8 +361,8 @@ TEST_F(PurchaseOrderExportScreen, ThePreBillingTabEditsTheForecast)
     db().execute("update or insert into TIPODOCUMENTO (ID, DESCRICAO) values (92, 'DUPLICATA')");
     TfPedidoFornecedor form;
     openOrder(form, pedido);
-    DMClient2->cdsTipoDocumento->close();
-    DMClient2->cdsTipoDocumento->open();
+    financeLookups().cdsTipoDocumento->close();
+    financeLookups().cdsTipoDocumento->open();
     form.PaginaExtra->setCurrentWidget(form.tshHistorio);
     ClientDataSet *prev = purchasingData().cdsPEDIDO_COMPRA_PREV_FAT;
     ASSERT_EQ(prev->recordCount(), 2);

@@ -1,6 +1,5 @@
 #include "ProductScreens.h"
 
-#include "data/DMClient2.h"
 #include "products/registry/DMMesas.h"
 #include "finance/banking/chart/ConsultaPlanoContas.h"
 #include "platform/data/ClientDataSet.h"
@@ -8,6 +7,7 @@
 #include "products/registry/CadTipoProduto.h"
 #include "products/registry/ProductsData.h"
 #include "data/ClientSession.h"
+#include "data/FinanceLookups.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -58,7 +58,7 @@ TEST_F(TypeScreens, ATypeTakesItsAccountFromTheCompanysChartAndItsComplements)
         auto *consulta = qobject_cast<TfConsultaPlanoContas *>(d);
         EXPECT_NE(consulta, nullptr);
         consulta->show();
-        EXPECT_EQ(DMClient2->cdsConsPlanoContas->recordCount(), 1);
+        EXPECT_EQ(financeLookups().cdsConsPlanoContas->recordCount(), 1);
         consulta->GridDblClick();
         return int(QDialog::Accepted);
     };

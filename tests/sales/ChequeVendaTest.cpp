@@ -98,7 +98,7 @@ TEST_F(ChequeVenda, MissingOrWrongDetailsKeepTheChequeOpen)
 
 } // namespace
 
-#include "data/DMClient2.h"
+#include "data/FinanceLookups.h"
 #include "screens/ConsultaBanco.h"
 
 namespace {
@@ -113,7 +113,7 @@ TEST_F(ChequeVenda, TheBankLookupFindsByNameOrByDigitsOnly)
         consulta.edtPesquisa->setText(texto);
         consulta.bbLocalizarClick();
         QStringList nomes;
-        ClientDataSet *b = DMClient2->cdsBanco;
+        ClientDataSet *b = financeLookups().cdsBanco;
         for (b->first(); !b->eof(); b->next())
             nomes << b->fieldByName("NOME")->asString().trimmed();
         return nomes;

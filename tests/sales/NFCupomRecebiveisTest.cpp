@@ -6,7 +6,6 @@
 
 #include "collection/Boleto.h"
 #include "core/ParamRelDinamico.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/receivables/LancamentosAReceberBaixa.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/data/ClientDataSet.h"
@@ -21,6 +20,7 @@
 #include "sales/closing/NFCupomRecebiveis.h"
 #include "sales/registries/ConsultaContaCorrente.h"
 #include "data/ReferenceLookups.h"
+#include "data/FinanceLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -117,7 +117,7 @@ protected:
                 c->show();
                 if (conta == 0)
                     return int(QDialog::Rejected);
-                c->Confirmou = DMClient2->cdsBanco_Conta->locate("ID", conta);
+                c->Confirmou = financeLookups().cdsBanco_Conta->locate("ID", conta);
                 return int(QDialog::Accepted);
             }
             if (auto *p = qobject_cast<ReportPreview *>(d)) {

@@ -2,7 +2,6 @@
 #include "support/TestDatabase.h"
 
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Handlers.h"
@@ -18,6 +17,7 @@
 #include "sales/registries/CadTipoPagamento.h"
 #include "sales/registries/ConsultaContaCorrente.h"
 #include "support/Screenshots.h"
+#include "data/FinanceLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -269,7 +269,7 @@ TEST_F(Registries, TheCurrentAccountLookupMatchesTheAgencyWhateverTheCase)
         d.cboxTipoConsulta->setCurrentIndex(tipo);
         d.edtPesquisa->setText(texto);
         run([&] { d.bbLocalizarClick(); });
-        EXPECT_EQ(DMClient2->cdsBanco_Conta->recordCount(), achados) << tipo << messages->texts().join('|').toStdString();
+        EXPECT_EQ(financeLookups().cdsBanco_Conta->recordCount(), achados) << tipo << messages->texts().join('|').toStdString();
     }
 }
 

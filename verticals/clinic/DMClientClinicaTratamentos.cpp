@@ -2,8 +2,8 @@
 // consents), the patient's history of them, and the deletes of a treatment's postings.
 #include "verticals/clinic/DMClientClinica.h"
 
+#include "data/AuxiliaryQueries.h"
 #include "data/ClientSession.h"
-#include "data/DMClient2.h"
 #include "finance/banking/BankingData.h"
 #include "platform/data/ClientDataSet.h"
 #include "verticals/clinic/ClinicaTexto.h"
@@ -161,7 +161,7 @@ bool TDM_Client_Clinica::ExcluirTratam_Caixa_Movimento(int iIDUsuario, int iIDEm
         return cdsCL_Tratamentos_Caixa_Mov->active(); // nothing linked, or the error was told
     // Every movement the treatment posted goes in one statement, each from the cash book its
     // link names; the links follow by cascade.
-    return DMClient2->ExecutaSQL_ExceptionDM2(
+    return auxiliaryQueries().ExecutaSQL_ExceptionDM2(
         QStringLiteral("DELETE FROM CAIXA_MOVIMENTO M Where M.ID_EMPRESA = :pa0 and exists "
                        "(select 1 from CL_TRATAMENTO_CAIXA_MOVIMENTO L "
                        "where L.ID_CAIXA_MOVIMENTO = M.ID and L.ID_EMPRESA = M.ID_EMPRESA "

@@ -6,7 +6,7 @@
 #include "customers/CustomersData.h"
 #include "data/CalcFields.h"
 #include "data/ClientSession.h"
-#include "data/DMClient2.h"
+#include "data/FinanceLookups.h"
 #include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
 
@@ -452,7 +452,7 @@ void TDM_Eventos_Client::Prepara_SQL_Abertura_Buffet_Inf_Pedido()
     const int empresa = clientSession().idEmpresa_DM;
     if (!clientSession().cdsConfiguracoesGerais->active())
         clientSession().SelecionaConfig_Gerais_Empresa(empresa);
-    for (ClientDataSet *d : {referenceLookups().cdsTipoPagamento, DMClient2->cdsTipoDocumento,
+    for (ClientDataSet *d : {referenceLookups().cdsTipoPagamento, financeLookups().cdsTipoDocumento,
                              cdsEventos_Local_Salao}) {
         if (!d->active())
             d->open();

@@ -4,7 +4,6 @@
 #include "verticals/realestate/DMImobClient.h"
 
 #include "data/CalcFields.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -12,6 +11,8 @@
 #include "platform/ui/Messages.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
+#include "data/AuxiliaryQueries.h"
 
 #include <QSqlQuery>
 
@@ -66,7 +67,7 @@ bool TDM_Imob_Client::inserirPagar(int nIDAluguel, int iIDLancto, int idForneced
     payablesData().SelecionarLancamento_Pagar_ID(-1);
     if (!pagar->active())
         return false;
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     pagar->append();
     auto set = [pagar](const char *campo, const QVariant &v) {
         pagar->fieldByName(QString::fromLatin1(campo))->setValue(v);
@@ -224,7 +225,7 @@ bool TDM_Imob_Client::ExtornarContasPagarProprietarionoRec(int nIDAluguel, int n
         }
     }
     // A removal that failed stops the reversal: the payables and the payment stay together.
-    return DMClient2->ExecutaSQL_ExceptionDM2(
+    return auxiliaryQueries().ExecutaSQL_ExceptionDM2(
         QStringLiteral(" delete from LANCAMENTO_A_PAGAR where  id_empresa = %1 and num_nota = '%2' "
                        "and num_documento = '%3'")
             .arg(empresa)
@@ -282,7 +283,7 @@ bool TDM_Imob_Client::ExcluirLacntoRec(int nIDCliente)
                                q.value(3).toString(), q.value(4).toString());
         }
         conexao.execute(QStringLiteral(" delete ") + deAluguel, {empresa, nIDCliente});
-        const QDateTime agora = DMClient2->agora();
+        const QDateTime agora = businessClock().agora();
         for (const QString &texto : textos)
             clientSession().ExecutaSQLLog(clientSession().IDUsuario, QStringLiteral("D"), texto,
                                           agora, QStringLiteral("Lancamento_A_Receber"));

@@ -6,7 +6,6 @@
 #include "core/Utilities.h"
 #include "customers/registry/tabs/AbasComuns.h"
 #include "customers/registry/tabs/AbasDados.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/collection/ContaCobranca.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Messages.h"
 #include "verticals/ModulosVerticais.h"
 #include "data/ReferenceLookups.h"
+#include "data/FinanceLookups.h"
 
 using namespace AbasCliente;
 using namespace RepassesContasReceber;
@@ -349,9 +349,9 @@ void AbaContasReceber::ReImprimirBoleto1Click()
             "Vencimento não foi marcado com nenhum banco. Não é permitido a reimpressão!"));
         return;
     }
-    DMClient2->SelecionarContaBancaria(
+    financeLookups().SelecionarContaBancaria(
         QStringLiteral(" and id = %1").arg(campo(ds, "ID_BANCO_CONTA")->asInteger()));
-    ClientDataSet *conta = DMClient2->cdsBanco_Conta;
+    ClientDataSet *conta = financeLookups().cdsBanco_Conta;
     // The bank's layout comes from the collection core's own table of bank numbers.
     if (!conta->active() || conta->isEmpty() || !ContaCobranca::configurar(*m_boleto)) {
         ContaCobranca::semCobranca();

@@ -2,7 +2,6 @@
 
 #include "core/FormSession.h"
 #include "core/ScreenRegistry.h"
-#include "data/DMClient2.h"
 #include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -13,6 +12,8 @@
 #include "platform/ui/Messages.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
+#include "data/FinanceLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -72,7 +73,7 @@ TfAntecipacaoRecebeiveis::TfAntecipacaoRecebeiveis(QWidget *owner) : TfFormBaseL
     DBLboxPlano_Contas->setObjectName(QStringLiteral("DBLboxPlano_Contas"));
     DBLboxPlano_Contas->setMinimumWidth(320);
     FieldBinding::bindLookup(DBLboxPlano_Contas, ds, QStringLiteral("ID_PLANO_CONTA"),
-                             DMClient2->cdsPlano_Conta, QStringLiteral("ID"),
+                             financeLookups().cdsPlano_Conta, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
     grade->addWidget(new QLabel(QStringLiteral("Plano de Contas :"), corpo), 3, 0);
     grade->addWidget(DBLboxPlano_Contas, 3, 1, 1, 2);
@@ -115,7 +116,7 @@ void TfAntecipacaoRecebeiveis::FormShow()
     TfFormBaseLancamentos::FormShow();
     if (!mensagem.isEmpty())
         LMensagem->setText(mensagem);
-    DMClient2->SelecionaPlano_de_Contas_Crud(
+    financeLookups().SelecionaPlano_de_Contas_Crud(
         QStringLiteral(" and SINAL <> '-' and SINAL <> 'n' and ID_EMPRESA = %1").arg(iID_Empresa),
         QStringLiteral(" Order by DESCRICAO"));
     ClientDataSet *ds = dsPrinc();
@@ -188,13 +189,13 @@ bool TfAntecipacaoRecebeiveis::ConfirmarTotais(const Operacao &operacao, QWidget
         dialogo.iID_Plano_Conta =
             novo ? 0 : ar->fieldByName(QStringLiteral("ID_PLANO_CONTA"))->asInteger();
 
-    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
+    ClientDataSet *contas = financeLookups().cdsBanco_Conta;
     if (contas->active() && contas->locate(QStringLiteral("ID"), operacao.idBancoConta)) {
         dialogo.lblConta->setText(contas->fieldByName(QStringLiteral("NUM_CONTA"))->asString());
         dialogo.lblAgencia->setText(contas->fieldByName(QStringLiteral("AGENCIA"))->asString());
         dialogo.lblCorrentista->setText(
             contas->fieldByName(QStringLiteral("CORRENTISTA"))->asString());
-        ClientDataSet *bancos = DMClient2->cdsBanco;
+        ClientDataSet *bancos = financeLookups().cdsBanco;
         if (!bancos->active())
             bancos->open();
         dialogo.lblBanco->setText(
@@ -248,7 +249,7 @@ QString estornar(const Comando &exclusao, const Comando &marca, const QString &a
         SqlTransaction tx(conexao);
         conexao.execute(exclusao.sql, exclusao.parametros);
         clientSession().ExecutaSQLLog(idUsuario, QStringLiteral("D"), auditoria,
-                                      DMClient2->agora(), tabela);
+                                      businessClock().agora(), tabela);
         conexao.execute(marca.sql, marca.parametros);
         tx.commit();
     } catch (const Error &e) {
@@ -294,7 +295,7 @@ void estornarLinhas(ClientDataSet *ds, bool todos, const ComandosEstorno &comand
 
 void listarContas(QComboBox *conta)
 {
-    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
+    ClientDataSet *contas = financeLookups().cdsBanco_Conta;
     const QSignalBlocker bloqueio(conta);
     conta->clear();
     for (int r = 0; r < contas->recordCount(); ++r)
@@ -306,7 +307,7 @@ void listarContas(QComboBox *conta)
 
 void mostrarConta(const QComboBox *conta, QLabel *agencia, QLabel *correntista, QLabel *banco)
 {
-    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
+    ClientDataSet *contas = financeLookups().cdsBanco_Conta;
     const bool achou = conta->currentIndex() >= 0 && contas->active()
                        && contas->locate(QStringLiteral("ID"), conta->currentData());
     agencia->setText(achou ? contas->fieldByName(QStringLiteral("AGENCIA"))->asString()

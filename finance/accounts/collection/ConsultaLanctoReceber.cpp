@@ -6,7 +6,6 @@
 #include "collection/printing/BoletoFCFortes.h"
 #include "core/ScreenRegistry.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient2.h"
 #include "data/MessageWindow.h"
 #include "finance/accounts/collection/ContaCobranca.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
@@ -23,6 +22,8 @@
 #include "sales/registries/ConsultaContaCorrente.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
+#include "data/FinanceLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -226,7 +227,7 @@ void TfConsultaLanctoReceber::showEvent(QShowEvent *event)
 
 void TfConsultaLanctoReceber::FormShow()
 {
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     dtIni->setDate(hoje);
     dtFim->setDate(hoje);
 
@@ -247,7 +248,7 @@ void TfConsultaLanctoReceber::FormShow()
     comboTipoDoc->clear();
     ListarCampo = {0};
     comboTipoDoc->addItem(QStringLiteral("Nenhum"));
-    ClientDataSet *tipos = DMClient2->cdsTipoDocumento;
+    ClientDataSet *tipos = financeLookups().cdsTipoDocumento;
     if (!tipos->active())
         tipos->open();
     for (tipos->first(); !tipos->eof(); tipos->next()) {
@@ -399,11 +400,11 @@ void TfConsultaLanctoReceber::btnDefinirBancoClick()
         TfConsultaContaCorrente consulta(this);
         ModalRunner::exec(&consulta);
     }
-    ClientDataSet *conta = DMClient2->cdsBanco_Conta;
+    ClientDataSet *conta = financeLookups().cdsBanco_Conta;
     if (!conta->active() || conta->isEmpty())
         return;
-    DMClient2->cdsBanco->close();
-    DMClient2->cdsBanco->open();
+    financeLookups().cdsBanco->close();
+    financeLookups().cdsBanco->open();
     if (!Messages::confirm(QStringLiteral("Deseja definir todos os vencimentos para o banco: ")
                            + texto(conta, "lookupBanco") + QStringLiteral("?")))
         return;
@@ -412,7 +413,7 @@ void TfConsultaLanctoReceber::btnDefinirBancoClick()
 
 void TfConsultaLanctoReceber::gerarRemessa()
 {
-    ClientDataSet *conta = DMClient2->cdsBanco_Conta;
+    ClientDataSet *conta = financeLookups().cdsBanco_Conta;
     ClientDataSet *ds = lista();
     const int idConta = conta->fieldByName(QStringLiteral("ID"))->asInteger();
     const bool agrupar = chkAgrupar->isChecked();
@@ -472,7 +473,7 @@ void TfConsultaLanctoReceber::gerarRemessa()
                                 "update LANCAMENTO_A_RECEBER set GEROUBOLETO = 'S', TITULOENVIADO "
                                 "= 'N', ID_BANCO_CONTA = :pa0, NOSSONUMERO = :pa1, "
                                 "DATADEFINIUTITULO = :pa2 where ID = :pa3 and ID_EMPRESA = :pa4"),
-                            {idConta, QString::number(numero), DMClient2->agora().date(), m.id,
+                            {idConta, QString::number(numero), businessClock().agora().date(), m.id,
                              m.idEmpresa});
         };
         auto preencher = [&](TTucaTitulo &t, const Marcado &m, int numero, double valor,
@@ -486,7 +487,7 @@ void TfConsultaLanctoReceber::gerarRemessa()
             t.Aceite = texto(conta, "ACEITE").trimmed() == QLatin1String("Sim")
                            ? TTucaAceiteTitulo::atSim
                            : TTucaAceiteTitulo::atNao;
-            t.DataProcessamento = DMClient2->agora();
+            t.DataProcessamento = businessClock().agora();
             t.setCarteira(texto(conta, "CARTEIRA").trimmed());
             t.setNossoNumero(QString::number(numero));
             t.setValorDocumento(Currency::fromDouble(valor));

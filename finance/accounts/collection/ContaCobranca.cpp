@@ -6,13 +6,14 @@
 #include "collection/Titulo.h"
 #include "core/Utilities.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "data/BusinessClock.h"
+#include "data/FinanceLookups.h"
 
 #include <QRegularExpression>
 
@@ -67,15 +68,15 @@ TTucaTipoCobranca tipoCobranca(const QString &codigoBanco)
 
 bool configurar(TTucaBoleto &boleto)
 {
-    ClientDataSet *conta = DMClient2->cdsBanco_Conta;
+    ClientDataSet *conta = financeLookups().cdsBanco_Conta;
     // The account's bank code comes from the banks' registry, read again so that a bank
     // registered while the screen is open counts.
-    DMClient2->cdsBanco->close();
-    DMClient2->cdsBanco->open();
+    financeLookups().cdsBanco->close();
+    financeLookups().cdsBanco->open();
     const TTucaTipoCobranca tipo = tipoCobranca(texto(conta, "lookCodigoBanco"));
     if (tipo == TTucaTipoCobranca::cobNenhum)
         return false;
-    boleto.setClock(DMClient2->agora());
+    boleto.setClock(businessClock().agora());
     boleto.Banco()->setTipoCobranca(tipo);
 
     clientSession().SelecionaEmpresa(clientSession().idEmpresa_DM);
@@ -114,7 +115,7 @@ bool configurar(TTucaBoleto &boleto)
     c.UF = texto(empresa, "UF");
 
     const QString ini = PastaExecutavel() + QStringLiteral("ConfigCaminhos.ini");
-    boleto.DataArquivo = DMClient2->agora().date();
+    boleto.DataArquivo = businessClock().agora().date();
     boleto.DirArqRemessa = LerValorIni(ini, QStringLiteral("Cobranca"), QStringLiteral("DIR_REMESSA"));
     boleto.DirArqRetorno = LerValorIni(ini, QStringLiteral("Cobranca"), QStringLiteral("DIR_RETORNO"));
     boleto.LayoutRemessa = texto(conta, "PADRAO_CNAB").trimmed() == QLatin1String("C240")
@@ -138,7 +139,7 @@ void prepararComponente(TTucaBoleto &boleto)
 
 void preencherTitulo(TTucaTitulo &t, ClientDataSet &receber, const QString &numero)
 {
-    ClientDataSet *conta = DMClient2->cdsBanco_Conta;
+    ClientDataSet *conta = financeLookups().cdsBanco_Conta;
     const int idEmpresa = receber.fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger();
     const int idCliente = receber.fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
     const QDate vencimento = receber.fieldByName(QStringLiteral("DT_VENCIMENTO"))->asDate();
@@ -149,7 +150,7 @@ void preencherTitulo(TTucaTitulo &t, ClientDataSet &receber, const QString &nume
     t.EspecieDoc = texto(conta, "ESPECIE_DOC").trimmed();
     t.Aceite = texto(conta, "ACEITE").trimmed() == QLatin1String("Sim") ? TTucaAceiteTitulo::atSim
                                                                         : TTucaAceiteTitulo::atNao;
-    t.DataProcessamento = DMClient2->agora();
+    t.DataProcessamento = businessClock().agora();
     t.setCarteira(texto(conta, "CARTEIRA").trimmed());
     t.setNossoNumero(numero);
     t.setValorDocumento(Currency::fromDouble(receber.fieldByName(QStringLiteral("VALOR"))->asFloat()));

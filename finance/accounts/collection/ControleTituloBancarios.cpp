@@ -7,7 +7,6 @@
 #include "finance/banking/BankingData.h"
 #include "screens/ConsultaCliente.h"
 #include "customers/ConsultaVendedor.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/collection/AntecipacaoRecebeiveis.h"
 #include "finance/accounts/collection/ControleTituloBancariosItemEstorno.h"
 #include "finance/accounts/collection/RelControleTitulosBancarios.h"
@@ -29,6 +28,8 @@
 #include "products/stock/ReportSelectors.h"
 #include "sales/closing/JanelasFechamento.h"
 #include "data/ClientSession.h"
+#include "data/BusinessClock.h"
+#include "data/FinanceLookups.h"
 
 #include <QComboBox>
 #include <cmath>
@@ -79,7 +80,7 @@ TfControleTituloBancarios::TfControleTituloBancarios(QWidget *owner) : TfFormOpe
     montarAntecipar();
     montarAntecipacao();
 
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     dtpInicio->setDate(hoje);
     dtpFinal->setDate(hoje);
     recarregarOperacoes();
@@ -312,7 +313,7 @@ void TfControleTituloBancarios::FormShow()
 {
     PaginaExtra->setCurrentWidget(tshHistorio);
     TfFormBase::FormShow();
-    ClientDataSet *tipos = DMClient2->cdsTipoDocumento;
+    ClientDataSet *tipos = financeLookups().cdsTipoDocumento;
     tipos->close();
     tipos->open();
     cboxTipoDeDocumento->clear();
@@ -323,7 +324,7 @@ void TfControleTituloBancarios::FormShow()
         ListarCampo << tipos->fieldByName(QStringLiteral("ID"))->asInteger();
     }
     cboxTipoDeDocumento->setCurrentIndex(0);
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     dtpDataAntecipacao->setDate(hoje);
     dtpAntecipacaoInicio->setDate(hoje);
     dtpAntecipacaoFim->setDate(hoje);
@@ -336,9 +337,9 @@ void TfControleTituloBancarios::FormShow()
 
 void TfControleTituloBancarios::carregarContas()
 {
-    DMClient2->SelecionarContaBancaria(
+    financeLookups().SelecionarContaBancaria(
         QStringLiteral(" and ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM));
-    ClientDataSet *bancos = DMClient2->cdsBanco;
+    ClientDataSet *bancos = financeLookups().cdsBanco;
     if (!bancos->active())
         bancos->open();
     OperacaoBancaria::listarContas(dblContaAntecipacao);
@@ -387,7 +388,7 @@ void TfControleTituloBancarios::ac_incluirExecute()
     tshCadastroExtra->setEnabled(true);
     tshHistorio->setEnabled(true);
     PaginaExtra->setCurrentWidget(tshCadastroExtra);
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     bankingData().SelecionarTitulo_Bancario_Periodo(QStringLiteral("LAR.DT_VENCIMENTO"), hoje, hoje,
                                                  QStringLiteral(" and LAR.ID = -1"), QString(),
                                                  QStringLiteral("NOME"));
@@ -588,7 +589,7 @@ void TfControleTituloBancarios::MostrarOperacao(int idBancoConta, const QDate &d
     PaginaExtra->setCurrentWidget(tshHistorio);
     PaginaExtra->setTabVisible(PaginaExtra->indexOf(tshCadastroExtra), false);
     LDataAntecipado->setText(dataCurta(dia));
-    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
+    ClientDataSet *contas = financeLookups().cdsBanco_Conta;
     const bool achou = contas->active() && contas->locate(QStringLiteral("ID"), idBancoConta);
     LVerConta->setText(achou ? contas->fieldByName(QStringLiteral("NUM_CONTA"))->asString()
                              : QString());

@@ -4,7 +4,6 @@
 #include "core/Mensagem.h"
 #include "core/Money.h"
 #include "core/Utilities.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/BankingData.h"
@@ -22,6 +21,8 @@
 #include "data/ReferenceLookups.h"
 #include "data/PostingAccounts.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
+#include "data/FinanceLookups.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -112,23 +113,23 @@ QVector<double> TfLancamentosAReceberBaixa_LotesQuitar::Calcular_Tabela_Amortiza
 
 void TfLancamentosAReceberBaixa_LotesQuitar::FormShow()
 {
-    JvDBDateEditPagamento->setDate(DMClient2->agora().date());
+    JvDBDateEditPagamento->setDate(businessClock().agora().date());
     ClientDataSet *tipos = referenceLookups().cdsTipoPagamento;
     if (tipos->active())
         tipos->close();
     tipos->open();
     dblTipoPagamento->setList(tipos, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
     clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
-    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
+    ClientDataSet *contas = financeLookups().cdsBanco_Conta;
     if (contas->active())
         contas->close();
     contas->open();
     dblBancoConta->setList(contas, QStringLiteral("ID"), QStringLiteral("NUM_CONTA"));
-    DMClient2->SelecionaPlano_de_Contas_Crud(
+    financeLookups().SelecionaPlano_de_Contas_Crud(
         QStringLiteral(" and SINAL <> '-' and SINAL <> 'n' and ID_EMPRESA = %1")
             .arg(clientSession().idEmpresa_DM),
         QString());
-    dblPlanoConta->setList(DMClient2->cdsPlano_Conta, QStringLiteral("ID"),
+    dblPlanoConta->setList(financeLookups().cdsPlano_Conta, QStringLiteral("ID"),
                            QStringLiteral("DESCRICAO"));
     dblPlanoConta->setKey(postingAccounts().RetornaIDFixoPlanoConta_Conta_Receber());
     LMensagem->setText((bQuitar ? QStringLiteral("Quitação do Lote ")
@@ -256,7 +257,7 @@ bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcel
         ReceivableSettlement::exigirAuditoria(
             clientSession().ExecutaSQLLog(usuario, QStringLiteral("U"),
                                           QStringLiteral("Quitação Lote: ") + docInicio,
-                                          DMClient2->agora(),
+                                          businessClock().agora(),
                                           QStringLiteral("Contas a Receber/Quitação VPL")));
 
         const int idCaixa = bankingData().RetornaID_CaixaDiaPorUsuario(dataPagamento, idEmpresa,
@@ -265,7 +266,7 @@ bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcel
             ((bQuitar ? QStringLiteral("Quitado") : QStringLiteral("Amortizado"))
              + QStringLiteral("-") + sNomeCliente)
                 .left(50);
-        const QDateTime quando(dataPagamento, DMClient2->agora().time());
+        const QDateTime quando(dataPagamento, businessClock().agora().time());
         const int idMovimento = bankingData().VincularAOCaixa(
             usuario, idEmpresa, idPlanoConta, quando, descricao, documento, QStringLiteral("C"),
             banco ? 0 : dValor_Presente_Total, 0);
@@ -284,7 +285,7 @@ bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcel
                        ((bQuitar ? QStringLiteral("QUITAÇÃO") : QStringLiteral("AMORTIZADO"))
                         + QStringLiteral("/") + sNomeCliente)
                            .left(80),
-                       documento.left(30), dValor_Presente_Total, DMClient2->agora()});
+                       documento.left(30), dValor_Presente_Total, businessClock().agora()});
             if (!bankingData().GravaSaldoContaDia(
                     dataPagamento, dataPagamento,
                     QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2").arg(conta).arg(idEmpresa),
@@ -300,7 +301,7 @@ bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcel
                 c.execute(QStringLiteral("UPDATE LANCAMENTO_A_RECEBER SET VALOR_ORIGINAL = VALOR, "
                                          "OBS = COALESCE(OBS, '') || :pa0, DATA_ALT = :pa1 "
                                          "WHERE ID = :pa2 AND ID_EMPRESA = :pa3"),
-                          {obs, DMClient2->agora(), p.id, p.idEmpresa});
+                          {obs, businessClock().agora(), p.id, p.idEmpresa});
                 const double v = p.numero >= 0 && p.numero < tabela.size() ? tabela[p.numero] : 0;
                 // The instalment's own value against what it is paid at: discount or interest.
                 const double d = Format::roundHalfAway(dValorParcela_Hoje - v, 2);

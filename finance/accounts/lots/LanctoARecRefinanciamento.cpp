@@ -3,7 +3,6 @@
 #include "core/FormSession.h"
 #include "core/Mensagem.h"
 #include "core/Utilities.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/BankingData.h"
@@ -22,6 +21,8 @@
 #include "data/ReferenceLookups.h"
 #include "data/PostingAccounts.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
+#include "data/FinanceLookups.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -146,7 +147,7 @@ QDate TfLanctoARecRefinanciamento::ProcessaAnalisaDataFutura(int diaFixo, const 
 
 void TfLanctoARecRefinanciamento::FormShow()
 {
-    JvDBDateEditPagamento->setDate(DMClient2->agora().date());
+    JvDBDateEditPagamento->setDate(businessClock().agora().date());
     const int empresa = dados.idEmpresa ? dados.idEmpresa : clientSession().idEmpresa_DM;
     ClientDataSet *tipos = referenceLookups().cdsTipoPagamento;
     if (tipos->active())
@@ -154,7 +155,7 @@ void TfLanctoARecRefinanciamento::FormShow()
     tipos->open();
     dblTipoPagamento->setList(tipos, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
     clientSession().SelecionaConfig_Gerais_Empresa(empresa);
-    ClientDataSet *documentos = DMClient2->cdsTipoDocumento;
+    ClientDataSet *documentos = financeLookups().cdsTipoDocumento;
     if (documentos->active())
         documentos->close();
     documentos->open();
@@ -167,15 +168,15 @@ void TfLanctoARecRefinanciamento::FormShow()
         m_tiposDocumento << documentos->fieldByName(QStringLiteral("ID"))->asInteger();
     }
     cboxTipoDeDocumento->setCurrentIndex(m_tiposDocumento.isEmpty() ? -1 : 0);
-    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
+    ClientDataSet *contas = financeLookups().cdsBanco_Conta;
     if (contas->active())
         contas->close();
     contas->open();
     dblBancoConta->setList(contas, QStringLiteral("ID"), QStringLiteral("NUM_CONTA"));
-    DMClient2->SelecionaPlano_de_Contas_Crud(
+    financeLookups().SelecionaPlano_de_Contas_Crud(
         QStringLiteral(" and SINAL <> '-' and SINAL <> 'n' and ID_EMPRESA = %1").arg(empresa),
         QString());
-    dblPlanoConta->setList(DMClient2->cdsPlano_Conta, QStringLiteral("ID"),
+    dblPlanoConta->setList(financeLookups().cdsPlano_Conta, QStringLiteral("ID"),
                            QStringLiteral("DESCRICAO"));
     dblPlanoConta->setKey(postingAccounts().RetornaIDFixoPlanoConta_Conta_Receber());
     dblTipoDocumento->setFocus();
@@ -269,7 +270,7 @@ void TfLanctoARecRefinanciamento::lancar(double valor, int parcela, int idRefina
     idCaixa = bankingData().RetornaID_CaixaDiaPorUsuario(pagamento, dados.idEmpresa, usuario);
     idMovimento = bankingData().VincularAOCaixa(
         usuario, dados.idEmpresa, postingAccounts().RetornaIDFixoPlanoConta_Conta_Receber(),
-        QDateTime(pagamento, DMClient2->agora().time()),
+        QDateTime(pagamento, businessClock().agora().time()),
         ((igpm ? QStringLiteral("IGP-M Aplicado.-") : QStringLiteral("Quitação Parc.-"))
          + dados.nomeCliente)
             .left(50),
@@ -299,7 +300,7 @@ void TfLanctoARecRefinanciamento::Lancar_Conta_Banco(double valor, const QString
                              ":pa3, :pa4, :pa5, 0, :pa6, 0, 'S', :pa7)"),
               {id, JvDBDateEditPagamento->date(), dblBancoConta->key().toInt(),
                postingAccounts().RetornaIDFixoPlanoConta_Conta_Receber(), descricao.left(80),
-               documento.left(30), valor, DMClient2->agora()});
+               documento.left(30), valor, businessClock().agora()});
     c.execute(QStringLiteral(" INSERT INTO lancto_a_rec_refin_banco  (id_extrato, "
                              "id_refinanciamento) Values (:pa0, :pa1)"),
               {id, idRefinanciamento});
@@ -392,7 +393,7 @@ void TfLanctoARecRefinanciamento::processar()
     ReceivableSettlement::exigirAuditoria(clientSession().ExecutaSQLLog(
         usuario, QStringLiteral("U"),
         QStringLiteral("Quita parte parcelas e Refinancia Saldo Lote: ") + numDocumento,
-        DMClient2->agora(), QStringLiteral("Contas a Receber/Refinanciamento")));
+        businessClock().agora(), QStringLiteral("Contas a Receber/Refinanciamento")));
 
     progresso(QStringLiteral("Aguarde... Apagando lançamentos futuros."));
     c.execute(QStringLiteral(" DELETE from LANCAMENTO_A_RECEBER  Where ID_EMPRESA = :pa0 and "
@@ -402,7 +403,7 @@ void TfLanctoARecRefinanciamento::processar()
     ReceivableSettlement::exigirAuditoria(
         clientSession().ExecutaSQLLog(usuario, QStringLiteral("D"),
                                       QStringLiteral("Refinanciamento Lote: ") + numDocumento,
-                                      DMClient2->agora(),
+                                      businessClock().agora(),
                                       QStringLiteral("Contas a Receber/Excluir e Refinanciar")));
 
     progresso(QStringLiteral("Aguarde... Gerando novas parcelas."));
@@ -413,7 +414,7 @@ void TfLanctoARecRefinanciamento::GerarContasAReceber(int f)
 {
     SqlConnection &c = *serverConnections().Conexao;
     const int usuario = FormSession::loggedUser().id;
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     const QString mesAno = Format::formatDate(QStringLiteral("mm/yyyy"), hoje);
     const double valor = Format::roundHalfAway(dados.valorParcelasNovas, 2);
     const int inicio = dados.numNovaParcela;
@@ -444,7 +445,7 @@ void TfLanctoARecRefinanciamento::GerarContasAReceber(int f)
                   {serverConnections().GenID(QStringLiteral("LANCAMENTO_A_RECEBER")),
                    dados.idEmpresa, dblTipoDocumento->key().toInt(), dados.idCliente,
                    dados.idVendedor, usuario, dados.numNota, p, fim, hoje, vencimento, valorParcela,
-                   dados.numDocumento, dados.indiceIGPM, mesAno, f, DMClient2->agora(),
+                   dados.numDocumento, dados.indiceIGPM, mesAno, f, businessClock().agora(),
                    reajuste ? QStringLiteral("S") : QStringLiteral("N"), QVariant()});
         ++contador;
     }
@@ -456,7 +457,7 @@ void TfLanctoARecRefinanciamento::GerarContasAReceber(int f)
     const int tipo = m_tiposDocumento.value(cboxTipoDeDocumento->currentIndex());
     c.execute(insercao, {idIGPM, dados.idEmpresa, tipo, dados.idCliente, dados.idVendedor, usuario,
                          dados.numNota, 0, 0, hoje, hoje, parcelaIGPM, dados.numDocumento,
-                         dados.indiceIGPM, mesAno, f, DMClient2->agora(), QStringLiteral("N"),
+                         dados.indiceIGPM, mesAno, f, businessClock().agora(), QStringLiteral("N"),
                          QStringLiteral("S")});
     int idMovimento = 0, idCaixa = 0;
     lancar(parcelaIGPM, 0, f, idMovimento, idCaixa);

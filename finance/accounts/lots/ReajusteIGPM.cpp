@@ -1,7 +1,6 @@
 #include "finance/accounts/lots/ReajusteIGPM.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -14,6 +13,8 @@
 #include "verticals/lots/DMLoteamentoClient.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
+#include "data/FinanceLookups.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -125,7 +126,7 @@ TfReajusteIGPM::TfReajusteIGPM(QWidget *owner) : TfFormBaseLancamentos(owner)
 
 void TfReajusteIGPM::FormShow()
 {
-    ClientDataSet *tipos = DMClient2->cdsTipoDocumento;
+    ClientDataSet *tipos = financeLookups().cdsTipoDocumento;
     if (tipos->active())
         tipos->close();
     tipos->open();
@@ -139,7 +140,7 @@ void TfReajusteIGPM::FormShow()
     lblLote->setText(sNumero_Lote);
     edtPercentual->setValue(receivablesData().Pegar_IGPM_Ultimos_12meses());
     edtPercentualExit();
-    dtReajuste->setDate(DMClient2->agora().date());
+    dtReajuste->setDate(businessClock().agora().date());
     btnCarregar->setVisible(true);
 }
 
@@ -190,13 +191,14 @@ void TfReajusteIGPM::bbGravarClick()
                                  "VALOR_ORIGINAL = VALOR ")
                       + condicao + QStringLiteral(" and PARCELA >= :pa5 "),
                   chave + QVariantList{EditTaxaDeJuros->value(), primeira});
-        c.execute(QStringLiteral(" UPDATE LANCAMENTO_A_RECEBER SET  VALOR = :pa4 ,"
-                                 "MES_ANO_REAJUSTE = :pa5 ")
-                      + condicao + QStringLiteral(" and PARCELA >= :pa6 "),
-                  chave
-                      + QVariantList{edtValor->value(),
-                                     DMClient2->agora().date().toString(QStringLiteral("MM/yyyy")),
-                                     primeira});
+        c.execute(
+            QStringLiteral(" UPDATE LANCAMENTO_A_RECEBER SET  VALOR = :pa4 ,"
+                           "MES_ANO_REAJUSTE = :pa5 ")
+                + condicao + QStringLiteral(" and PARCELA >= :pa6 "),
+            chave
+                + QVariantList{edtValor->value(),
+                               businessClock().agora().date().toString(QStringLiteral("MM/yyyy")),
+                               primeira});
         c.execute(QStringLiteral(" UPDATE LANCAMENTO_A_RECEBER SET  ID_TIPO_DOCUMENTO = :pa4 ")
                       + condicao + QStringLiteral(" and PARCELA BETWEEN :pa5 and :pa6 "),
                   chave + QVariantList{dblTipoDeDocumento->key(), primeira, ultima});

@@ -5,7 +5,6 @@
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/payables/LancamentosAPagarCad.h"
 #include "finance/accounts/payables/LancamentosAPagar_BaixaEmLote.h"
 #include "finance/accounts/payables/PayableSettlement.h"
@@ -27,6 +26,9 @@
 #include "platform/ui/RadioGroup.h"
 #include "finance/FinanceReportsData.h"
 #include "data/ClientSession.h"
+#include "data/BusinessClock.h"
+#include "data/FinanceLookups.h"
+#include "data/AuxiliaryQueries.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -230,10 +232,10 @@ void TfLancamentosAPagar::FormShow()
     TfLancamentosContas::FormShow();
 
     // Accounts usable for payments.
-    DMClient2->SelecionaPlano_de_Contas_Crud(
+    financeLookups().SelecionaPlano_de_Contas_Crud(
         QStringLiteral(" and SINAL <> '+' and SINAL <> 'n' and ID_EMPRESA = %1").arg(empresa()),
         QStringLiteral(" order by DESCRICAO"));
-    ClientDataSet *planos = DMClient2->cdsPlano_Conta;
+    ClientDataSet *planos = financeLookups().cdsPlano_Conta;
     DBLboxPlano_Contas->clear();
     for (planos->first(); !planos->eof(); planos->next())
         DBLboxPlano_Contas->addItem(campo(planos, "DESCRICAO")->asString(),
@@ -423,7 +425,7 @@ void TfLancamentosAPagar::ac_incluirExecute()
         campo(pg, zero)->setAsFloat(0);
     campo(pg, "ID_PLANO_CONTA")->setAsInteger(plano);
     campo(pg, "ID_CHEQUE_INTERNO")->setAsInteger(0);
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     campo(pg, "DT_PAGAMENTO")->setAsDate(hoje);
     JvDBDateEditPagamento->setDate(hoje);
     dblTipoPagamento->setCurrentIndex(-1);
@@ -589,14 +591,14 @@ void TfLancamentosAPagar::sbAutorizarClick()
         return;
     const int id = campo(ds, "ID")->asInteger();
     const int idEmpresa = campo(ds, "ID_EMPRESA")->asInteger();
-    DMClient2->ExecutaSQL_ExceptionDM2(
+    auxiliaryQueries().ExecutaSQL_ExceptionDM2(
         QStringLiteral("UPDATE LANCAMENTO_A_PAGAR SET IND_AUTORIZACAO = 'S' WHERE ID = %1 "
                        "AND ID_EMPRESA = %2")
             .arg(id)
             .arg(idEmpresa));
     clientSession().ExecutaSQLLog(IDUsuario, QStringLiteral("U"),
                                   QStringLiteral("| ID:%1 | IND_AUTORIZACAO:\"S\"").arg(id),
-                                  DMClient2->agora(), QStringLiteral("Lancamento_A_Pagar"));
+                                  businessClock().agora(), QStringLiteral("Lancamento_A_Pagar"));
     reabrirConsulta(id);
 }
 

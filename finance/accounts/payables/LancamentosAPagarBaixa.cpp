@@ -1,7 +1,6 @@
 #include "finance/accounts/payables/LancamentosAPagarBaixa.h"
 
 #include "core/Mensagem.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/payables/PayableSettlement.h"
 #include "finance/accounts/receivables/PaymentFields.h"
 #include "finance/banking/cheques/ConsultaChequesInternos.h"
@@ -13,6 +12,8 @@
 #include "finance/FinanceReportsData.h"
 #include "data/ClientSession.h"
 #include "data/PostingAccounts.h"
+#include "data/BusinessClock.h"
+#include "data/FinanceLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -153,16 +154,16 @@ void TfLancamentosAPagarBaixa::FormShow()
     const int empresa = clientSession().idEmpresa_DM;
     clientSession().SelecionaConfig_Gerais_Empresa(empresa);
     PaymentFields::listarTiposPagamento(dblTipoPagamento);
-    DMClient2->SelecionaPlano_de_Contas_Crud(
+    financeLookups().SelecionaPlano_de_Contas_Crud(
         QStringLiteral(" and SINAL <> '+' and SINAL <> 'n' and ID_EMPRESA = %1").arg(empresa),
         QStringLiteral(" order by DESCRICAO"));
-    ClientDataSet *planos = DMClient2->cdsPlano_Conta;
+    ClientDataSet *planos = financeLookups().cdsPlano_Conta;
     DBLboxPlano_Contas->clear();
     for (planos->first(); !planos->eof(); planos->next())
         DBLboxPlano_Contas->addItem(planos->fieldByName(QStringLiteral("DESCRICAO"))->asString(),
                                     planos->fieldByName(QStringLiteral("ID"))->asInteger());
     DBLboxPlano_Contas->setCurrentIndex(DBLboxPlano_Contas->findData(iIDPlanoConta));
-    JvDBDateEditPagamento->setDate(DMClient2->agora().date());
+    JvDBDateEditPagamento->setDate(businessClock().agora().date());
     Pagamento->setSaldo(PaymentFields::ler(edtSaldo));
     Pagamento->zerar();
     Pagamento->CalcularValorAPagar();

@@ -2,7 +2,6 @@
 
 #include "core/FormSupport.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/payables/PayableSettlement.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "platform/Exceptions.h"
@@ -15,6 +14,8 @@
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 #include "data/PostingAccounts.h"
+#include "data/BusinessClock.h"
+#include "data/FinanceLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -81,14 +82,14 @@ TfLancamentosAPagarCad::TfLancamentosAPagarCad(QWidget *owner) : TfFormBaseLanca
     dbl_id_tidodocumento->setObjectName(QStringLiteral("dbl_id_tidodocumento"));
     dbl_id_tidodocumento->setMinimumWidth(220);
     FieldBinding::bindLookup(dbl_id_tidodocumento, ds, QStringLiteral("ID_TIPO_DOCUMENTO"),
-                             DMClient2->cdsTipoDocumento, QStringLiteral("ID"),
+                             financeLookups().cdsTipoDocumento, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
     form->addRow(QStringLiteral("Tipo do Documento"), dbl_id_tidodocumento);
     DBLboxPlano_Contas = new QComboBox(corpo);
     DBLboxPlano_Contas->setObjectName(QStringLiteral("DBLboxPlano_Contas"));
     DBLboxPlano_Contas->setMinimumWidth(260);
     FieldBinding::bindLookup(DBLboxPlano_Contas, ds, QStringLiteral("ID_PLANO_CONTA"),
-                             DMClient2->cdsPlano_Conta, QStringLiteral("ID"),
+                             financeLookups().cdsPlano_Conta, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
     form->addRow(QStringLiteral("Plano de Contas"), DBLboxPlano_Contas);
     DBMemoObs = new QPlainTextEdit(corpo);
@@ -127,7 +128,7 @@ TfLancamentosAPagarCad::TfLancamentosAPagarCad(QWidget *owner) : TfFormBaseLanca
 
 void TfLancamentosAPagarCad::FormShow()
 {
-    ClientDataSet *tipos = DMClient2->cdsTipoDocumento;
+    ClientDataSet *tipos = financeLookups().cdsTipoDocumento;
     if (tipos->active())
         tipos->close();
     tipos->open();
@@ -143,7 +144,7 @@ void TfLancamentosAPagarCad::FormShow()
         dblID_FormaPagamento->addItem(formas->fieldByName(QStringLiteral("FORMACALCULO"))->asString(),
                                       formas->fieldByName(QStringLiteral("ID"))->asInteger());
     dblID_FormaPagamento->setCurrentIndex(-1);
-    DMClient2->SelecionaPlano_de_Contas_Crud(
+    financeLookups().SelecionaPlano_de_Contas_Crud(
         QStringLiteral(" and SINAL <> '+' and SINAL <> 'n' and ID_EMPRESA = %1").arg(empresa),
         QStringLiteral(" order by DESCRICAO"));
     const int plano = PayableSettlement::configuracao("UTILIZAR_PLANO_CONTA_FORNEC") == QLatin1String("S")
@@ -154,7 +155,7 @@ void TfLancamentosAPagarCad::FormShow()
     ClientDataSet *ds = dsPrinc();
     auto campo = [ds](const char *nome) { return ds->fieldByName(QString::fromLatin1(nome)); };
     if (bInserir) {
-        const QDate hoje = DMClient2->agora().date();
+        const QDate hoje = businessClock().agora().date();
         campo("TIPO_LANCAMENTO")->setAsString(QStringLiteral("D"));
         campo("ID_FORNECEDOR")->setAsInteger(id_fornecedor);
         campo("PARCELA")->setAsInteger(1);
@@ -211,7 +212,7 @@ void TfLancamentosAPagarCad::dblID_FormaPagamentoExit()
                                      ListaIntervalo);
     if (!ListaIntervalo.isEmpty())
         ds->fieldByName(QStringLiteral("DT_VENCIMENTO"))
-            ->setAsDate(DMClient2->agora().date().addDays(ListaIntervalo.first()));
+            ->setAsDate(businessClock().agora().date().addDays(ListaIntervalo.first()));
 }
 
 QDate TfLancamentosAPagarCad::proximoVencimento(const QDate &vencimento, int k,

@@ -5,7 +5,6 @@
 #include "core/WaitScreenProgram.h"
 #include "customers/ConsultaFornecedor.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/payables/ConsultaTipoFornecedor.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "finance/accounts/payables/RelContasPagar.h"
@@ -23,6 +22,8 @@
 #include "finance/FinanceReportsData.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "data/FinanceLookups.h"
+#include "data/AuxiliaryQueries.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -132,7 +133,7 @@ TfParamRelLancamentosAPagar::TfParamRelLancamentosAPagar(QWidget *owner)
 void TfParamRelLancamentosAPagar::FormShow()
 {
     TfFormBaseParamRelatorio::FormShow();
-    ClientDataSet *tipos = DMClient2->cdsTipoDocumento;
+    ClientDataSet *tipos = financeLookups().cdsTipoDocumento;
     if (!tipos->active())
         tipos->open();
     preencherCombo(cboxTipoDeDocumento, ListaTipoDocumento, tipos,
@@ -161,7 +162,7 @@ void TfParamRelLancamentosAPagar::BitBtn1Click()
 
 void TfParamRelLancamentosAPagar::BitBtn2Click()
 {
-    localizar(consultar<TfConsultaPlanoContas>(this), DMClient2->cdsConsPlanoContas,
+    localizar(consultar<TfConsultaPlanoContas>(this), financeLookups().cdsConsPlanoContas,
               edtCodPlanoConta, lblPLano, QStringLiteral("DESCRICAO"));
 }
 
@@ -395,11 +396,11 @@ void TfParamRelLancamentosAPagar::bbVisualizarClick()
         ClientDataSet *pagos = payablesData().cdsConsulta_A_Pagar_PG;
         rel.setDataSet(pagos);
         rel.RlPorFornecedor.dataSet = pagos;
-        const QStringList tiposPagamento = linhasResumo(DMClient2->sds_Con_2Camadas,
+        const QStringList tiposPagamento = linhasResumo(auxiliaryQueries().sds_Con_2Camadas,
                                                         QStringLiteral("V_TIPODEPAGAMENTO"),
                                                         QStringLiteral("VVL_PAGO"));
         payablesData().SelecionaResumoTipoFornecedor(dtpInicio->date(), dtpFim->date(), m_condicaoTipo);
-        const QStringList tiposFornecedor = linhasResumo(DMClient2->sds_Con_2Camadas,
+        const QStringList tiposFornecedor = linhasResumo(auxiliaryQueries().sds_Con_2Camadas,
                                                          QStringLiteral("DESCRICAO"),
                                                          QStringLiteral("VALORPAGO"));
         if (m == 5) {

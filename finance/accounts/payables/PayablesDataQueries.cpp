@@ -5,7 +5,6 @@
 // of an instalment or of a payment that came from a bank statement.
 #include "finance/accounts/payables/PayablesData.h"
 
-#include "data/DMClient2.h"
 #include "finance/accounts/Instalments.h"
 #include "data/LoggedUser.h"
 #include "data/UserFeedback.h"
@@ -13,6 +12,7 @@
 #include "platform/data/SqlConnection.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "data/AuxiliaryQueries.h"
 
 #include <QCoreApplication>
 
@@ -111,7 +111,7 @@ bool PayablesData::SelecionarLancamento_A_Pagar_Periodo_PG_Agrupar(const QDate &
                                                                    const QString &sSqlCompl)
 {
     // Left open for the caller.
-    return openSelection(DMClient2->sds_Exec_2Camadas,
+    return openSelection(auxiliaryQueries().sds_Exec_2Camadas,
                          QStringLiteral(" select TPTO.descricao as V_TipoDePagamento,"
                                         " TPTO.descricao, Sum(LAPPG.VALOR)as VVL_PAGO,"
                                         " Sum(LAPPG.VALOR_JUROS)as VVL_JUROS,"
@@ -136,7 +136,7 @@ bool PayablesData::SelecionaResumoTipoPagtoContaPagarPagas(const QDate &dInicio,
 {
     // Left open for the caller.
     return openSelection(
-        DMClient2->sds_Con_2Camadas,
+        auxiliaryQueries().sds_Con_2Camadas,
         QStringLiteral(" select Sum(LAPPG.VALOR)as VVL_PAGO,"
                        " Sum(LAPPG.VALOR_JUROS)as VVL_JUROS,"
                        " Sum(LAPPG.VALOR_MULTA)as VVL_MORA,"
@@ -161,7 +161,7 @@ bool PayablesData::SelecionaResumoTipoFornecedor(const QDate &dInicio, const QDa
                                                  const QString &sSqlCompl)
 {
     // Left open for the caller.
-    return openSelection(DMClient2->sds_Con_2Camadas,
+    return openSelection(auxiliaryQueries().sds_Con_2Camadas,
                          QStringLiteral(" select fp.descricao, Sum(lappg.valor)as valorpago "
                                         " from LANCAMENTO_A_PAGAR_PG lappg "
                                         " inner join LANCAMENTO_A_PAGAR lap"
@@ -227,7 +227,7 @@ bool PayablesData::SelecionarLancamento_Pagar_Notas_PG(int pID_Pagar)
 int PayablesData::SelecionarLancamento_Pagar_Notas_PG_MAX(int pID_Pagar)
 {
     return selectValue(
-               DMClient2->sds_Exec_2Camadas,
+               auxiliaryQueries().sds_Exec_2Camadas,
                QStringLiteral(" Select MAX(PARCELA_PG)as Parcela From LANCAMENTO_A_PAGAR_PG "
                               " Where ID_LANCAMENTO_A_PAGAR = %1")
                    .arg(pID_Pagar),
@@ -264,10 +264,10 @@ bool PayablesData::PegaSomaLancamento_A_Pagar(const QString &sSQLWhere, double &
                                               double &iQuantidade)
 {
     const bool achou = openSelection(
-        DMClient2->sds_Con_2Camadas,
+        auxiliaryQueries().sds_Con_2Camadas,
         QString::fromLatin1(kSomaLancamentos).arg(QStringLiteral("lancamento_a_pagar")) + sSQLWhere,
         {}, QStringLiteral("Soma Valores - Contas a Pagar."));
-    return lerSomaLancamentos(DMClient2->sds_Con_2Camadas, achou, dSomaValor, dMediaPrazo,
+    return lerSomaLancamentos(auxiliaryQueries().sds_Con_2Camadas, achou, dSomaValor, dMediaPrazo,
                               dMediaAtrazo, iQuantidade);
 }
 
@@ -304,7 +304,7 @@ bool PayablesData::AtualizarMultaJurosDescontoPagamento_Lanc_A_Pagar(int pID_Pag
 bool PayablesData::ExcluirRegContasAPagar(int iID, int iID_Empresa, int iIDUsuario)
 {
     return removeFirstAudited(
-        {DMClient2->cdsExecSQL__,
+        {auxiliaryQueries().cdsExecSQL__,
          QStringLiteral(" Select * From LANCAMENTO_A_PAGAR  Where ID = %1 AND ID_EMPRESA = %2")
              .arg(iID)
              .arg(iID_Empresa),

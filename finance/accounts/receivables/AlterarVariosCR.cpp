@@ -1,7 +1,6 @@
 #include "finance/accounts/receivables/AlterarVariosCR.h"
 
 #include "customers/CustomersData.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -13,6 +12,8 @@
 #include "screens/ConsultaCliente.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
+#include "data/FinanceLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -189,7 +190,7 @@ TfAlterarVariosCR::TfAlterarVariosCR(QWidget *owner) : TfFormBaseLancamentos(own
 void TfAlterarVariosCR::FormShow()
 {
     TfFormBaseLancamentos::FormShow();
-    ClientDataSet *tipos = DMClient2->cdsTipoDocumento;
+    ClientDataSet *tipos = financeLookups().cdsTipoDocumento;
     if (tipos->active())
         tipos->close();
     tipos->open();
@@ -325,7 +326,7 @@ bool TfAlterarVariosCR::aplicar(const QList<int> &ids, int idEmpresa, const Alte
                        a.valor > 0 ? QVariant(Format::roundHalfAway(a.valor, 2)) : QVariant(QMetaType(QMetaType::Double)),
                        a.numDocumento.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(a.numDocumento),
                        a.idTipoDocumento > 0 ? QVariant(a.idTipoDocumento) : QVariant(QMetaType(QMetaType::Int)),
-                       DMClient2->agora(), id, idEmpresa});
+                       businessClock().agora(), id, idEmpresa});
         }
         tx.commit();
         return true;

@@ -3,7 +3,6 @@
 #include "core/FormSupport.h"
 #include "core/ScreenProgress_Fechar.h"
 #include "core/ScreenRegistry.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/receivables/RelTipoDocumento.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
 #include "finance/FinanceReportsData.h"
+#include "data/FinanceLookups.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,7 +24,7 @@ TfCadTipoDocumento::TfCadTipoDocumento(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadTipoDocumento"));
     setWindowTitle(QStringLiteral("Tipo de Documentos"));
-    ClientDataSet *ds = DMClient2->cdsTipoDocumento;
+    ClientDataSet *ds = financeLookups().cdsTipoDocumento;
     ds->fieldByName(QStringLiteral("ID"))->setDisplayLabel(QStringLiteral("ID"));
     ds->fieldByName(QStringLiteral("DESCRICAO"))->setDisplayLabel(QStringLiteral("Tipo do Documento"));
     setDsPrinc(ds);
@@ -67,7 +67,7 @@ void TfCadTipoDocumento::pagCadastroShow()
 void TfCadTipoDocumento::ac_imprimirExecute()
 {
     TfFormBase::ac_imprimirExecute();
-    ClientDataSet *lista = DMClient2->cdsTipoDocumento;
+    ClientDataSet *lista = financeLookups().cdsTipoDocumento;
     ListaSuspensa suspensa(lista);
     if (!lista->active() || lista->isEmpty()) {
         Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
@@ -95,7 +95,7 @@ void TfCadTipoDocumento::FormClose()
     const bool alterou = bTela_Sofreu_Alteracoes;
     TfFormBase::FormClose();
     if (alterou) {
-        ClientDataSet *lista = DMClient2->cdsTipoDocumento;
+        ClientDataSet *lista = financeLookups().cdsTipoDocumento;
         lista->close();
         lista->open();
     }

@@ -2,7 +2,6 @@
 
 #include "core/FormSupport.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -11,6 +10,8 @@
 #include "platform/ui/RadioGroup.h"
 #include "sales/SalesData.h"
 #include "data/ClientSession.h"
+#include "data/BusinessClock.h"
+#include "data/FinanceLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -56,7 +57,7 @@ TfLancamentosAReceberCad::TfLancamentosAReceberCad(QWidget *owner) : TfFormBaseL
     DBLookupTipoDocumento->setObjectName(QStringLiteral("DBLookupTipoDocumento"));
     DBLookupTipoDocumento->setMinimumWidth(220);
     FieldBinding::bindLookup(DBLookupTipoDocumento, ds, QStringLiteral("ID_TIPO_DOCUMENTO"),
-                             DMClient2->cdsTipoDocumento, QStringLiteral("ID"),
+                             financeLookups().cdsTipoDocumento, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
     form->addRow(QStringLiteral("Tipo do Documento"), DBLookupTipoDocumento);
     DBLookupVendedor = new QComboBox(corpo);
@@ -84,7 +85,7 @@ TfLancamentosAReceberCad::TfLancamentosAReceberCad(QWidget *owner) : TfFormBaseL
 
 void TfLancamentosAReceberCad::FormShow()
 {
-    ClientDataSet *tipos = DMClient2->cdsTipoDocumento;
+    ClientDataSet *tipos = financeLookups().cdsTipoDocumento;
     if (tipos->active())
         tipos->close();
     tipos->open();
@@ -100,7 +101,7 @@ void TfLancamentosAReceberCad::FormShow()
         if (pdv->active() && !pdv->isEmpty()
             && pdv->fieldByName(QStringLiteral("TIPO_CONEXAO"))->asInteger() > 0)
             campo("ID")->setAsInteger(-std::abs(campo("ID")->asInteger()));
-        const QDate hoje = DMClient2->agora().date();
+        const QDate hoje = businessClock().agora().date();
         campo("TIPO_LANCAMENTO")->setAsString(QStringLiteral("M"));
         campo("ID_CLIENTE")->setAsInteger(id_cliente);
         campo("PARCELA")->setAsInteger(1);
@@ -116,7 +117,7 @@ void TfLancamentosAReceberCad::FormShow()
         campo("ANTECIPADO")->setAsString(QStringLiteral("N"));
         campo("LT_REAJUSTE_IGPM")->setAsString(QStringLiteral("N"));
     }
-    campo("DATA_ALT")->setAsDateTime(DMClient2->agora());
+    campo("DATA_ALT")->setAsDateTime(businessClock().agora());
     campo("TOTAL_HONORARIOS")->setAsFloat(0);
     DBEditNumNota->setFocus();
 }

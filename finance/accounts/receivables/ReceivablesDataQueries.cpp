@@ -5,13 +5,14 @@
 // anticipation marks, and the refinancing lookups.
 #include "finance/accounts/receivables/ReceivablesData.h"
 
-#include "data/DMClient2.h"
 #include "data/DMServer2.h"
 #include "finance/accounts/Instalments.h"
 #include "finance/accounts/receivables/ReceivableColumns.h"
 #include "platform/Format.h"
 #include "platform/data/SqlConnection.h"
 #include "data/ClientSession.h"
+#include "data/BusinessClock.h"
+#include "data/AuxiliaryQueries.h"
 
 #include <QRegularExpression>
 
@@ -96,11 +97,11 @@ bool ReceivablesData::PegaSomaLancamento_A_Receber(const QString &sSQLWhere, dou
                                                    double &iQuantidade)
 {
     const bool achou = openSelection(
-        DMClient2->sds_Con_2Camadas,
+        auxiliaryQueries().sds_Con_2Camadas,
         QString::fromLatin1(kSomaLancamentos).arg(QStringLiteral("lancamento_a_receber"))
             + sSQLWhere,
         {}, QStringLiteral("Soma Valores - Contas a Receber."));
-    return lerSomaLancamentos(DMClient2->sds_Con_2Camadas, achou, dSomaValor, dMediaPrazo,
+    return lerSomaLancamentos(auxiliaryQueries().sds_Con_2Camadas, achou, dSomaValor, dMediaPrazo,
                               dMediaAtrazo, iQuantidade);
 }
 
@@ -260,7 +261,7 @@ bool ReceivablesData::SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(const QD
 {
     // Left open for the caller.
     return openSelection(
-        DMClient2->sds_Exec_2Camadas,
+        auxiliaryQueries().sds_Exec_2Camadas,
         QStringLiteral(" select TPTO.descricao as V_TipoDePagamento,"
                        " TPTO.descricao, Sum(LARPG.VALOR)as VVL_PAGO,"
                        " Sum(LARPG.VALOR_JUROS)as VVL_JUROS,"
@@ -284,7 +285,7 @@ bool ReceivablesData::SelecionaResumoTipoPagtoContaRecebida(const QDate &dInicio
 {
     // Left open for the caller.
     return openSelection(
-        DMClient2->sds_Con_2Camadas,
+        auxiliaryQueries().sds_Con_2Camadas,
         QStringLiteral(" select Sum(LARPG.VALOR)as VVL_PAGO,"
                        " Sum(LARPG.VALOR_JUROS)as VVL_JUROS,"
                        " Sum(LARPG.VALOR_MULTA)as VVL_MORA,"
@@ -567,7 +568,7 @@ bool ReceivablesData::SelecionarLancamento_Receber_Periodo(const QDateTime &dDat
 bool ReceivablesData::SelecionarParcelasAPartir(const QString &pSqlCompl)
 {
     // Left open for the caller.
-    return openSelection(DMClient2->sds_Con_2Camadas,
+    return openSelection(auxiliaryQueries().sds_Con_2Camadas,
                          QStringLiteral(" Select *  From LANCAMENTO_A_RECEBER  where 1=1 ")
                              + pSqlCompl,
                          {}, QStringLiteral("Seleciona Contas a Receber AMORTIZAÇÃO/QUITAÇÃO"));
@@ -591,7 +592,7 @@ bool ReceivablesData::SelecionarLancamento_Receber_Cupom_PG(int pID_Receber, int
 int ReceivablesData::SelecionarLancamento_Receber_Cupom_PG_MAX(int pID_Receber, int pID_Empresa)
 {
     return selectValue(
-               DMClient2->sds_Exec_2Camadas,
+               auxiliaryQueries().sds_Exec_2Camadas,
                QStringLiteral(" Select MAX(PARCELA_PG)as Parcela From LANCAMENTO_A_RECEBER_PG "
                               " Where  ID_LANCAMENTO_A_RECEBER = %1 and  ID_EMPRESA = %2")
                    .arg(pID_Receber)
@@ -602,7 +603,7 @@ int ReceivablesData::SelecionarLancamento_Receber_Cupom_PG_MAX(int pID_Receber, 
 
 QDate ReceivablesData::Pegar_Primeiro_VencimentoCliente(int idEmpresa, int idCliente, int NumNota)
 {
-    return selectValue(DMClient2->sds_Exec_2Camadas,
+    return selectValue(auxiliaryQueries().sds_Exec_2Camadas,
                        QStringLiteral(" Select Min(dt_vencimento)as Vencimento "
                                       " From LANCAMENTO_A_RECEBER  Where id_empresa = :pa0 "
                                       " and id_cliente = :pa1  and num_nota = :pa2 "),
@@ -615,7 +616,7 @@ QDate ReceivablesData::Pegar_Primeiro_VencimentoCliente_Sem_Entrada(int idEmpres
                                                                     int NumNota, int Parcela_De)
 {
     // The down payment (instalment 0) does not count.
-    return selectValue(DMClient2->sds_Exec_2Camadas,
+    return selectValue(auxiliaryQueries().sds_Exec_2Camadas,
                        QStringLiteral(" Select Min(dt_vencimento)as Vencimento "
                                       " From LANCAMENTO_A_RECEBER  Where id_empresa = :pa0 "
                                       " and id_cliente = :pa1  and num_nota = :pa2 "
@@ -667,7 +668,7 @@ bool ReceivablesData::TrocarTituloBanco_Lanc_A_Receber(int pID_Receber, int pID_
                        " TITULOENVIADO = 'N',  ID_BANCO_CONTA = :pa0, "
                        " NOSSONUMERO = :pa1,  DATADEFINIUTITULO = :pa2 "
                        " Where ID = :pa3 AND ID_EMPRESA = :pa4 "),
-        {pIdBancoConta, pNossoNumero, DMClient2->agora().date(), pID_Receber, pID_Empresa},
+        {pIdBancoConta, pNossoNumero, businessClock().agora().date(), pID_Receber, pID_Empresa},
         QStringLiteral("Atualiza-Lançamento A Receber Titulos."));
 }
 
@@ -697,7 +698,7 @@ bool ReceivablesData::GravarTotalJurosAntecipacao(int iID, double dTotalJuros)
 
 int ReceivablesData::SelecionaMaxRefinanciamento()
 {
-    return selectValue(DMClient2->sds_Exec_2Camadas,
+    return selectValue(auxiliaryQueries().sds_Exec_2Camadas,
                        QStringLiteral(" select max(ID_REFINANCIAMENTO) as max_refin "
                                       " from lancamento_a_receber "),
                        {}, QStringLiteral("MAX_REFIN"),
@@ -733,7 +734,7 @@ bool ReceivablesData::Selecionar_Controle_Refinanciado(int iID_Empresa, int iID_
 bool ReceivablesData::Selecionar_Controle_Refinanciado_Mov_Banco(int iRefinanciamento)
 {
     // Left open for the caller.
-    return openSelection(DMClient2->sds_Con_2Camadas,
+    return openSelection(auxiliaryQueries().sds_Con_2Camadas,
                          QStringLiteral(" Select *  From lancto_a_rec_refin_banco  "
                                         " Where  id_refinanciamento= %1 Order By id_extrato  ")
                              .arg(iRefinanciamento),
@@ -742,7 +743,7 @@ bool ReceivablesData::Selecionar_Controle_Refinanciado_Mov_Banco(int iRefinancia
 
 double ReceivablesData::VerificaLanctoRecRefinanciamento_TotalPago(int nID_Refinanciamento)
 {
-    return selectValue(DMClient2->sds_Exec_2Camadas,
+    return selectValue(auxiliaryQueries().sds_Exec_2Camadas,
                        QStringLiteral(" Select sum(total_pago)as pago From LANCAMENTO_A_RECEBER  "
                                       " Where ID_REFINANCIAMENTO = :pa0 "),
                        {nID_Refinanciamento}, QStringLiteral("PAGO"),
@@ -755,7 +756,7 @@ double ReceivablesData::VerificaLanctoRecRefinanciamento_TotalPago(int nID_Refin
 bool ReceivablesData::ExcluirRegContasAReceber(int iID, int iID_Empresa, int iIDUsuario)
 {
     return removeFirstAudited(
-        {DMClient2->cdsExecSQL__,
+        {auxiliaryQueries().cdsExecSQL__,
          QStringLiteral(" Select * From LANCAMENTO_A_RECEBER  Where ID = %1 AND ID_EMPRESA = %2")
              .arg(iID)
              .arg(iID_Empresa),

@@ -7,7 +7,6 @@
 // months, and the receivables that still wait for this month's readjustment).
 #include "finance/accounts/receivables/ReceivablesData.h"
 
-#include "data/DMClient2.h"
 #include "data/DMServer2.h"
 #include "data/MessageWindow.h"
 #include "data/UserFeedback.h"
@@ -17,6 +16,8 @@
 #include "platform/net/BC_IGPM.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
+#include "data/AuxiliaryQueries.h"
 
 #include <QCoreApplication>
 
@@ -44,7 +45,8 @@ int ReceivablesData::Grava_Controle_Refinanciamento(
             QVariantList{iID_Empresa, iID_CLIENTE, iNUM_NOTA, dVALOR_PRESENTE_AMORT,
                          iPARC_INIC_AMORT, iPARC_FIM_AMORT, dVALOR_PAGO_AMORT, dSALDO_DEVEDOR,
                          iQUANT_PARC_REFIN, dCOEFICIENTE, dVALOR_PRESTACAO, dtPRIMEIRO_VENCIMENTO,
-                         DMClient2->agora().date(), iIDUsuario, sTipoMovimento, dIGPM_Aplicado});
+                         businessClock().agora().date(), iIDUsuario, sTipoMovimento,
+                         dIGPM_Aplicado});
         return id.toInt();
     } catch (const Error &e) {
         reportSqlError(QStringLiteral("Gravar Controle de Refinanciamento."), e.message());
@@ -375,7 +377,7 @@ bool ReceivablesData::Gravar_IGPM_BancoCentral()
 
     // The service answers the same month until the next one is published: a month already
     // stored keeps its row.
-    ClientDataSet *ds = DMClient2->sds_Exec_2Camadas;
+    ClientDataSet *ds = auxiliaryQueries().sds_Exec_2Camadas;
     const bool guardado = openSelection(ds,
                                         QStringLiteral(" Select ANO,MES  From IGPM "
                                                        "  Where ANO = :pa0  and MES = :pa1 "),
@@ -427,7 +429,7 @@ bool ReceivablesData::Gravar_IGPM_BancoCentral()
 
 double ReceivablesData::Pegar_IGPM_MesAno(int iMes, int iAno)
 {
-    return selectValue(DMClient2->sds_Exec_2Camadas,
+    return selectValue(auxiliaryQueries().sds_Exec_2Camadas,
                        QStringLiteral(" Select ANO,MES,INDICE_MES,INDICE_ANO  From IGPM  "
                                       " Where ANO = :pa0  and MES = :pa1 "),
                        {iAno, iMes}, QStringLiteral("INDICE_ANO"),
@@ -437,7 +439,7 @@ double ReceivablesData::Pegar_IGPM_MesAno(int iMes, int iAno)
 
 double ReceivablesData::Pegar_IGPM_AcumuladoDozeMeses(int iMes, int iAno)
 {
-    return selectValue(DMClient2->sds_Exec_2Camadas,
+    return selectValue(auxiliaryQueries().sds_Exec_2Camadas,
                        QStringLiteral(" Select ANO,MES,INDICE_MES,INDICE_ANO,INDICE_DOZEMESES "
                                       " From IGPM   Where ANO = :pa0  and MES = :pa1 "),
                        {iAno, iMes}, QStringLiteral("INDICE_DOZEMESES"),
@@ -448,13 +450,13 @@ double ReceivablesData::Pegar_IGPM_AcumuladoDozeMeses(int iMes, int iAno)
 double ReceivablesData::Pegar_IGPM_Ultimos_12meses()
 {
     const int id =
-        selectValue(DMClient2->sds_Exec_2Camadas,
+        selectValue(auxiliaryQueries().sds_Exec_2Camadas,
                     QStringLiteral(" Select Max(ID)as xID From IGPM  "), {}, QStringLiteral("XID"),
                     QStringLiteral("Pegar Max IGP-M do 12 Meses."))
             .toInt();
     if (id == 0)
         return 0;
-    return selectValue(DMClient2->sds_Exec_2Camadas,
+    return selectValue(auxiliaryQueries().sds_Exec_2Camadas,
                        QStringLiteral(" Select ANO,MES,INDICE_MES,INDICE_ANO,INDICE_DOZEMESES "
                                       " From IGPM   Where ID = :pa0 "),
                        {id}, QStringLiteral("INDICE_DOZEMESES"),
@@ -466,13 +468,13 @@ double ReceivablesData::Pegar_IGPM_Ultimo_MesAno(int &iMes, int &iAno)
 {
     iMes = 0;
     iAno = 0;
-    const int id = selectValue(DMClient2->sds_Exec_2Camadas,
+    const int id = selectValue(auxiliaryQueries().sds_Exec_2Camadas,
                                QStringLiteral(" Select Max(ID)as xID From IGPM  "), {},
                                QStringLiteral("XID"), QStringLiteral("Pegar Max IGP-M do Mês/Ano."))
                        .toInt();
     if (id == 0)
         return 0;
-    ClientDataSet *ds = DMClient2->sds_Exec_2Camadas;
+    ClientDataSet *ds = auxiliaryQueries().sds_Exec_2Camadas;
     double indice = 0;
     if (openSelection(ds,
                       QStringLiteral(" Select ANO,MES,INDICE_MES,INDICE_ANO  From IGPM  "
@@ -489,7 +491,7 @@ double ReceivablesData::Pegar_IGPM_Ultimo_MesAno(int &iMes, int &iAno)
 double ReceivablesData::Pegar_IGPM_Nao_Aplicado(int iMesUlt_Reajuste, int iAnoUlt_Reajuste)
 {
     const QString titulo = QStringLiteral("Pegar IGP-M Não aplicado.");
-    const int id = selectValue(DMClient2->sds_Exec_2Camadas,
+    const int id = selectValue(auxiliaryQueries().sds_Exec_2Camadas,
                                QStringLiteral(" Select ID From IGPM   Where ANO = :pa0 "
                                               " and MES = :pa1 "),
                                {iAnoUlt_Reajuste, iMesUlt_Reajuste}, QStringLiteral("ID"), titulo)
@@ -497,7 +499,7 @@ double ReceivablesData::Pegar_IGPM_Nao_Aplicado(int iMesUlt_Reajuste, int iAnoUl
     // A month that was never stored gives nothing, whatever came after it.
     if (id == 0)
         return 0;
-    ClientDataSet *ds = DMClient2->sds_Exec_2Camadas;
+    ClientDataSet *ds = auxiliaryQueries().sds_Exec_2Camadas;
     double base = 50;
     if (openSelection(ds,
                       QStringLiteral(" Select ID,ANO,MES,INDICE_MES  From IGPM   Where ID >= :pa0 "
@@ -515,7 +517,7 @@ bool ReceivablesData::Verifica_IGPM_Mes_Lancado()
     // The service's failure reaches the caller.
     int dia = 0, mes = 0, ano = 0;
     TBC_IGPM::GetInstance()->getUltimoIGPM(dia, mes, ano);
-    return selectExists(DMClient2->sds_Exec_2Camadas,
+    return selectExists(auxiliaryQueries().sds_Exec_2Camadas,
                         QStringLiteral(" Select ANO,MES  From IGPM   Where ANO = :pa0 "
                                        " and MES = :pa1 "),
                         {ano, mes}, QStringLiteral("Verifica se IGP-M do Mês foi cadastrado."));
@@ -523,8 +525,8 @@ bool ReceivablesData::Verifica_IGPM_Mes_Lancado()
 
 bool ReceivablesData::Verifica_IGPM_Mes_Lancado_BaseLocal()
 {
-    const QDate anterior = DMClient2->agora().date().addMonths(-1);
-    return selectExists(DMClient2->sds_Exec_2Camadas,
+    const QDate anterior = businessClock().agora().date().addMonths(-1);
+    return selectExists(auxiliaryQueries().sds_Exec_2Camadas,
                         QStringLiteral(" Select ANO,MES  From IGPM   Where ANO = :pa0 "
                                        " and MES = :pa1 "),
                         {anterior.year(), anterior.month()},
@@ -533,7 +535,7 @@ bool ReceivablesData::Verifica_IGPM_Mes_Lancado_BaseLocal()
 
 bool ReceivablesData::VerificaNecessidadeReajuste_IGPM()
 {
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     const QString complemento =
         QStringLiteral(" and (LAR.VALOR + LAR.TOTAL_MULTA + LAR.TOTAL_JUROS - LAR.TOTAL_DESCONTO"
                        " - LAR.TOTAL_PAGO) > 0 ")
@@ -542,7 +544,7 @@ bool ReceivablesData::VerificaNecessidadeReajuste_IGPM()
         + QStringLiteral(" and LAR.MES_ANO_REAJUSTE <> %1")
               .arg(QuotedStr(hoje.toString(QStringLiteral("MM/yyyy"))));
     const QString nome =
-        DMClient2->configuracaoGeral("CONTA_RECEBER_VER_RAZAO") == QLatin1String("S")
+        auxiliaryQueries().configuracaoGeral("CONTA_RECEBER_VER_RAZAO") == QLatin1String("S")
             ? QStringLiteral("RAZAO")
             : QStringLiteral("NOME");
     return SelecionarLancamento_A_Receber_MesAno(

@@ -8,7 +8,6 @@
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "finance/accounts/reports/RelLancamentosAReceber.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "data/FinanceLookups.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -154,7 +154,7 @@ void TfParamRelCobranca::FormShow()
 {
     TfFormBaseParamRelatorio::FormShow();
     const int empresa = clientSession().idEmpresa_DM;
-    ClientDataSet *tipos = DMClient2->cdsTipoDocumento;
+    ClientDataSet *tipos = financeLookups().cdsTipoDocumento;
     reabrir(tipos);
     preencherCombo(cboxTipoDeDocumento, ListarCampo, tipos,
                    [tipos](int r) { return valor(tipos, r, "DESCRICAO"); });

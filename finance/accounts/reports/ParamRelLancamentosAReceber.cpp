@@ -4,7 +4,6 @@
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "finance/accounts/reports/RelLancamentosAReceber.h"
@@ -20,6 +19,8 @@
 #include "verticals/lots/DMLoteamentoClient.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "data/FinanceLookups.h"
+#include "data/AuxiliaryQueries.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -127,7 +128,7 @@ TfParamRelLancamentosAReceber::TfParamRelLancamentosAReceber(QWidget *owner)
 void TfParamRelLancamentosAReceber::FormShow()
 {
     TfFormBaseParamRelatorio::FormShow();
-    ClientDataSet *tipos = DMClient2->cdsTipoDocumento;
+    ClientDataSet *tipos = financeLookups().cdsTipoDocumento;
     if (!tipos->active())
         tipos->open();
     preencherCombo(cboxTipoDeDocumento, ListarCampo, tipos,
@@ -388,8 +389,8 @@ void TfParamRelLancamentosAReceber::bbVisualizarClick()
         rel->rlFiltroCobrancaPagos->Caption = filtro;
         rel->rlClienteVendedorCobrancaPagos->Caption = clienteVendedor;
         rel->RLMemoTipoPagamento->Lines = linhasResumo(
-            DMClient2->sds_Con_2Camadas, QStringLiteral("V_TIPODEPAGAMENTO"), QStringLiteral("VVL_PAGO"));
-        DMClient2->sds_Con_2Camadas->close();
+            auxiliaryQueries().sds_Con_2Camadas, QStringLiteral("V_TIPODEPAGAMENTO"), QStringLiteral("VVL_PAGO"));
+        auxiliaryQueries().sds_Con_2Camadas->close();
         rel->PreviewModal(this);
         break;
     }

@@ -2,7 +2,6 @@
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
-#include "data/DMClient2.h"
 #include "finance/banking/bank/RelBanco.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Messages.h"
 #include "finance/FinanceReportsData.h"
+#include "data/FinanceLookups.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -20,7 +20,7 @@ TfCadBanco::TfCadBanco(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadBanco"));
     setWindowTitle(QStringLiteral("Bancos"));
-    ClientDataSet *ds = DMClient2->cdsBanco;
+    ClientDataSet *ds = financeLookups().cdsBanco;
     ds->fieldByName(QStringLiteral("CODIGO"))->setDisplayLabel(QStringLiteral("Código Banco"));
     ds->fieldByName(QStringLiteral("NOME"))->setDisplayLabel(QStringLiteral("Nome do Banco"));
     setDsPrinc(ds);

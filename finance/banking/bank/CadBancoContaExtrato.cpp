@@ -1,7 +1,6 @@
 #include "finance/banking/bank/CadBancoContaExtrato.h"
 
 #include "core/FormSupport.h"
-#include "data/DMClient2.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
@@ -13,6 +12,8 @@
 #include "platform/ui/Messages.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
+#include "data/FinanceLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,7 +48,7 @@ TfCadBancoContaExtrato::TfCadBancoContaExtrato(QWidget *owner) : TfFormBaseLanca
     DBLCBOxIDContaBancaria->setObjectName(QStringLiteral("DBLCBOxIDContaBancaria"));
     DBLCBOxIDContaBancaria->setMinimumWidth(220);
     FieldBinding::bindLookup(DBLCBOxIDContaBancaria, ds, QStringLiteral("ID_BANCO_CONTA"),
-                             DMClient2->cdsBanco_Conta, QStringLiteral("ID"),
+                             financeLookups().cdsBanco_Conta, QStringLiteral("ID"),
                              QStringLiteral("NUM_CONTA"));
     LContaBancario = new QLabel(QStringLiteral("Nº da Conta Bancária"), corpo);
     LContaBancario->setObjectName(QStringLiteral("LContaBancario"));
@@ -104,7 +105,7 @@ TfCadBancoContaExtrato::TfCadBancoContaExtrato(QWidget *owner) : TfFormBaseLanca
     DBLcboxPlanoConta->setObjectName(QStringLiteral("DBLcboxPlanoConta"));
     DBLcboxPlanoConta->setMinimumWidth(320);
     FieldBinding::bindLookup(DBLcboxPlanoConta, ds, QStringLiteral("ID_PLANO_CONTA"),
-                             DMClient2->cdsPlano_Conta, QStringLiteral("ID"),
+                             financeLookups().cdsPlano_Conta, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
     form->addRow(QStringLiteral("Plano de Contas"), DBLcboxPlanoConta);
     ImagemCredito = new QLabel(QStringLiteral("( + ) Crédito"), corpo);
@@ -152,7 +153,7 @@ double TfCadBancoContaExtrato::valor() const
 // The chosen account's bank, holder and key, from the account list.
 void TfCadBancoContaExtrato::atualizarConta()
 {
-    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
+    ClientDataSet *contas = financeLookups().cdsBanco_Conta;
     const Field *escolhida = dsPrinc()->findField(QStringLiteral("ID_BANCO_CONTA"));
     const int id = escolhida ? escolhida->asInteger() : 0;
     if (!contas->active() || id <= 0
@@ -174,15 +175,15 @@ void TfCadBancoContaExtrato::atualizarConta()
 void TfCadBancoContaExtrato::FormShow()
 {
     const int empresa = clientSession().idEmpresa_DM;
-    DMClient2->SelecionarContaBancaria(QStringLiteral(" and ID_EMPRESA=%1").arg(empresa));
-    if (DMClient2->cdsBanco_Conta->isEmpty()) {
+    financeLookups().SelecionarContaBancaria(QStringLiteral(" and ID_EMPRESA=%1").arg(empresa));
+    if (financeLookups().cdsBanco_Conta->isEmpty()) {
         Messages::warning(QStringLiteral("Esta Empresa não possui nenhuma conta corrente cadastrada!"));
         bPodeFecharTela = true;
         bbCancelarClick();
         return;
     }
     const bool credito = sSinal == QLatin1String("+");
-    DMClient2->SelecionaPlano_de_Contas_Crud(
+    financeLookups().SelecionaPlano_de_Contas_Crud(
         (credito ? QStringLiteral(" and SINAL <> '-' and SINAL <> 'n' and ID_EMPRESA = %1")
                  : QStringLiteral(" and SINAL <> '+' and SINAL <> 'n' and ID_EMPRESA = %1"))
             .arg(empresa),
@@ -240,7 +241,7 @@ void TfCadBancoContaExtrato::bbGravarClick()
             QStringLiteral("Atenção...\nO campo Nº da Conta Bancária deve ser preenchido."),
             DBLCBOxIDContaBancaria);
 
-    ds->fieldByName(QStringLiteral("DATA_ALT"))->setAsDateTime(DMClient2->agora());
+    ds->fieldByName(QStringLiteral("DATA_ALT"))->setAsDateTime(businessClock().agora());
     const bool credito = sSinal == QLatin1String("+");
     ds->fieldByName(QStringLiteral("TIPO"))->setAsString(credito ? QStringLiteral("C")
                                                                  : QStringLiteral("D"));
@@ -251,7 +252,7 @@ void TfCadBancoContaExtrato::bbGravarClick()
     bool numero = false;
     const int numCheque = cheque.toInt(&numero);
     if (estado == DataSetState::Insert && bVerificaCheque && numero && numCheque > 0) {
-        ClientDataSet *contas = DMClient2->cdsBanco_Conta;
+        ClientDataSet *contas = financeLookups().cdsBanco_Conta;
         if (contas->locate(QStringLiteral("ID"), conta)
             && chequesData().VerificaChequeTalaoCadastrado(
                 cheque, contas->fieldByName(QStringLiteral("AGENCIA"))->asString(),

@@ -8,7 +8,6 @@
 #include "core/Usuario.h"
 #include "core/Utilities.h"
 #include "core/GradeExportacaoOffice.h"
-#include "data/DMClient2.h"
 #include "finance/banking/bank/CadBancoContaExtrato.h"
 #include "finance/banking/bank/RelBanco.h"
 #include "finance/banking/bank/RelExtratoBancario.h"
@@ -32,6 +31,8 @@
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
+#include "data/FinanceLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,7 +79,7 @@ void recusar(const QString &texto)
 // narrows it to one sign).
 void lerPlanoContas()
 {
-    DMClient2->SelecionaPlano_de_Contas_Crud(
+    financeLookups().SelecionaPlano_de_Contas_Crud(
         QStringLiteral(" and ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM),
         QStringLiteral(" Order by DESCRICAO"));
 }
@@ -89,8 +90,8 @@ TfCadBancoContas::TfCadBancoContas(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadBancoContas"));
     setWindowTitle(QStringLiteral("Contas Bancárias"));
-    ClientDataSet *ds = DMClient2->cdsBanco_Conta;
-    DMClient2->SelecionarContaBancaria(
+    ClientDataSet *ds = financeLookups().cdsBanco_Conta;
+    financeLookups().SelecionarContaBancaria(
         QStringLiteral(" and ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM));
     for (const auto &[campo, titulo] :
          {std::pair{"lookupBanco", "Banco"}, {"AGENCIA", "Agência"}, {"NUM_CONTA", "Nº da Conta"},
@@ -146,8 +147,9 @@ TfCadBancoContas::TfCadBancoContas(QWidget *owner) : TfFormBase(owner)
     DBLookupBanco = new QComboBox(GroupBox1);
     DBLookupBanco->setObjectName(QStringLiteral("DBLookupBanco"));
     DBLookupBanco->setMinimumWidth(260);
-    FieldBinding::bindLookup(DBLookupBanco, ds, QStringLiteral("ID_BANCO"), DMClient2->cdsBanco,
-                             QStringLiteral("ID"), QStringLiteral("NOME"));
+    FieldBinding::bindLookup(DBLookupBanco, ds, QStringLiteral("ID_BANCO"),
+                             financeLookups().cdsBanco, QStringLiteral("ID"),
+                             QStringLiteral("NOME"));
     sbConsultaBanco = novoBotao(GroupBox1, "sbConsultaBanco", QStringLiteral("..."));
     sbConsultaBanco->setMaximumWidth(30);
     auto *banco = new QHBoxLayout;
@@ -194,7 +196,7 @@ TfCadBancoContas::TfCadBancoContas(QWidget *owner) : TfFormBase(owner)
     DBLookupPlanoConta = new QComboBox(GroupBox1);
     DBLookupPlanoConta->setObjectName(QStringLiteral("DBLookupPlanoConta"));
     FieldBinding::bindLookup(DBLookupPlanoConta, ds, QStringLiteral("IP_PLANO_CONTA"),
-                             DMClient2->cdsPlano_Conta, QStringLiteral("ID"),
+                             financeLookups().cdsPlano_Conta, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
     par(0, QStringLiteral("Plano de Conta :"), DBLookupPlanoConta, 3);
     ++linha;
@@ -455,7 +457,7 @@ TfCadBancoContas::TfCadBancoContas(QWidget *owner) : TfFormBase(owner)
     saldo->addWidget(GridSaldo, 1);
 
     for (QDateEdit *d : {dtpInicio, dtpFinal, dtpInicioSaldoDia, dtpFinalSaldoDia})
-        d->setDate(DMClient2->agora().date());
+        d->setDate(businessClock().agora().date());
 
     Handlers::connect(sbConsultaBanco, &QPushButton::clicked, this, [this] { sbConsultaBancoClick(); });
     Handlers::connect(sbFiltrar, &QPushButton::clicked, this, [this] { ExecutaFiltroMovimento(); });
@@ -510,9 +512,9 @@ void TfCadBancoContas::FormShow()
         clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     if (!referenceLookups().cdsTipoPagamento->active())
         referenceLookups().cdsTipoPagamento->open();
-    DMClient2->cdsBanco->close();
-    DMClient2->cdsBanco->open();
-    DMClient2->SelecionaPlano_de_Contas_Crud(
+    financeLookups().cdsBanco->close();
+    financeLookups().cdsBanco->open();
+    financeLookups().SelecionaPlano_de_Contas_Crud(
         QStringLiteral(" and ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM),
         QStringLiteral(" Order by DESCRICAO"));
     TfFormBase::FormShow();
@@ -559,7 +561,7 @@ void TfCadBancoContas::ac_salvarExecute()
     if (ds->isEditing()) {
         ds->fieldByName(QStringLiteral("TIPO_CONTA"))
             ->setAsString(rgTipoConta->itemIndex() == 1 ? QStringLiteral("P") : QStringLiteral("C"));
-        ds->fieldByName(QStringLiteral("DATA_ALT"))->setAsDateTime(DMClient2->agora());
+        ds->fieldByName(QStringLiteral("DATA_ALT"))->setAsDateTime(businessClock().agora());
     }
     TfFormBase::ac_salvarExecute();
     gbCobranca->setEnabled(false);
@@ -616,14 +618,14 @@ void TfCadBancoContas::ac_excluirExecute()
         c.execute(QStringLiteral("delete from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = :pa0"),
                   {conta});
         c.execute(QStringLiteral("delete from BANCO_CONTA where ID = :pa0"), {conta});
-        clientSession().ExecutaSQLLog(IDUsuario, QStringLiteral("D"),
-                                      campos, DMClient2->agora(), QStringLiteral("Banco_Conta"));
+        clientSession().ExecutaSQLLog(IDUsuario, QStringLiteral("D"), campos,
+                                      businessClock().agora(), QStringLiteral("Banco_Conta"));
         tx.commit();
     } catch (const DatabaseError &e) {
         Messages::error(QStringLiteral("Erro ao Excluir : \n%1").arg(e.message()));
         abortSilently();
     }
-    DMClient2->SelecionarContaBancaria(
+    financeLookups().SelecionarContaBancaria(
         QStringLiteral(" and ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM));
     mostraQuantidade();
     Messages::information(QStringLiteral("Registro excluido com sucesso."));
@@ -748,7 +750,7 @@ void TfCadBancoContas::sbConsultaBancoClick()
 {
     TfConsultaBanco consulta(this);
     ModalRunner::exec(&consulta);
-    ClientDataSet *bancos = DMClient2->cdsBanco;
+    ClientDataSet *bancos = financeLookups().cdsBanco;
     if (consulta.Confirmou && bancos->active() && !bancos->isEmpty()) {
         const int id = bancos->fieldByName(QStringLiteral("ID"))->asInteger();
         ClientDataSet *ds = DsPrinc();
@@ -829,7 +831,7 @@ bool TfCadBancoContas::abrirLancamento(bool inserir, bool credito)
         dialogo.setValor(0);
         dialogo.sDescricao = QString();
         dialogo.sNumDocumento = QStringLiteral("0");
-        dialogo.sDataPagamento = DMClient2->agora().date();
+        dialogo.sDataPagamento = businessClock().agora().date();
         dialogo.iID_Plano_Conta = 0;
         dialogo.iNum_Cheque_Emitido = 0;
     } else {

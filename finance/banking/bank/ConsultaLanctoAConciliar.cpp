@@ -1,7 +1,6 @@
 #include "finance/banking/bank/ConsultaLanctoAConciliar.h"
 
 #include "core/ScreenRegistry.h"
-#include "data/DMClient2.h"
 #include "finance/banking/bank/DataConciliacao.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
@@ -17,6 +16,8 @@
 #include "sales/registries/ConsultaContaCorrente.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
+#include "data/FinanceLookups.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -215,11 +216,11 @@ void TfConsultaLanctoAConciliar::FormShow()
 {
     TfFormBaseLancamentos::FormShow();
     LMensagem->setText(QStringLiteral("Conciliação Bancária"));
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     dtIni->setDate(hoje);
     dtFim->setDate(hoje);
-    DMClient2->cdsBanco_Conta->setFiltered(false);
-    DMClient2->SelecionarContaBancaria(
+    financeLookups().cdsBanco_Conta->setFiltered(false);
+    financeLookups().SelecionarContaBancaria(
         QStringLiteral(" and ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM));
     bbLocalizarClick();
 }
@@ -228,7 +229,7 @@ void TfConsultaLanctoAConciliar::bbLocalizaClienteClick()
 {
     TfConsultaContaCorrente consulta(this);
     ModalRunner::exec(&consulta);
-    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
+    ClientDataSet *contas = financeLookups().cdsBanco_Conta;
     if (consulta.Confirmou) {
         if (contas->active() && !contas->isEmpty()) {
             edtCodigoCliente->setText(contas->fieldByName(QStringLiteral("ID"))->asString());

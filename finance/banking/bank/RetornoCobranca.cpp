@@ -4,7 +4,6 @@
 #include "collection/Titulo.h"
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
-#include "data/DMClient2.h"
 #include "data/MessageWindow.h"
 #include "finance/accounts/collection/ContaCobranca.h"
 #include "finance/banking/bank/RetornoCobrancaBaixa.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "sales/registries/ConsultaContaCorrente.h"
+#include "data/FinanceLookups.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -169,8 +169,8 @@ void TfrmRetornoCobranca::btnLerClick()
     {
         TfConsultaContaCorrente consulta(this);
         ModalRunner::exec(&consulta);
-        if (!consulta.Confirmou || !DMClient2->cdsBanco_Conta->active()
-            || DMClient2->cdsBanco_Conta->isEmpty())
+        if (!consulta.Confirmou || !financeLookups().cdsBanco_Conta->active()
+            || financeLookups().cdsBanco_Conta->isEmpty())
             return;
     }
     // A reading that fails leaves nothing to process: the grid never shows titles that the
@@ -182,7 +182,7 @@ void TfrmRetornoCobranca::btnLerClick()
             ContaCobranca::semCobranca();
             return;
         }
-        const int idConta = DMClient2->cdsBanco_Conta->fieldByName(QStringLiteral("ID"))->asInteger();
+        const int idConta = financeLookups().cdsBanco_Conta->fieldByName(QStringLiteral("ID"))->asInteger();
         MessageWindow janela(QStringLiteral("Aguarde... iniciando processo de leitura do arquivo."));
         const QFileInfo info(arquivo);
         m_boleto->DirArqRetorno = info.absolutePath();

@@ -1,6 +1,5 @@
 #include "finance/banking/cash/CadCaixaMovimento.h"
 
-#include "data/DMClient2.h"
 #include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -9,6 +8,8 @@
 #include "platform/ui/Messages.h"
 #include "sales/SalesData.h"
 #include "data/ClientSession.h"
+#include "data/BusinessClock.h"
+#include "data/FinanceLookups.h"
 
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -42,7 +43,7 @@ TfCadCaixaMovimento::TfCadCaixaMovimento(QWidget *owner) : TfFormBaseLancamentos
     DBLboxPlano_Contas->setObjectName(QStringLiteral("DBLboxPlano_Contas"));
     DBLboxPlano_Contas->setMinimumWidth(280);
     FieldBinding::bindLookup(DBLboxPlano_Contas, ds, QStringLiteral("ID_PLANO_CONTA"),
-                             DMClient2->cdsPlano_Conta, QStringLiteral("ID"),
+                             financeLookups().cdsPlano_Conta, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
     form->addRow(QStringLiteral("Plano de Contas"), DBLboxPlano_Contas);
     editValor = new QLineEdit(corpo);
@@ -88,7 +89,7 @@ void TfCadCaixaMovimento::FormShow()
         (credito ? QStringLiteral(" and SINAL <> '-' and SINAL <> 'n' and ID_EMPRESA = %1")
                  : QStringLiteral(" and SINAL <> '+' and SINAL <> 'n' and ID_EMPRESA = %1"))
             .arg(clientSession().idEmpresa_DM);
-    DMClient2->SelecionaPlano_de_Contas_Crud(condicao, QStringLiteral(" Order by DESCRICAO"));
+    financeLookups().SelecionaPlano_de_Contas_Crud(condicao, QStringLiteral(" Order by DESCRICAO"));
     ImagemCredito->setVisible(credito);
     ImagemDebito->setVisible(!credito);
     DBEditDescricao->setFocus();
@@ -132,7 +133,7 @@ void TfCadCaixaMovimento::bbGravarClick()
     ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setAsInteger(clientSession().idEmpresa_DM);
     ds->fieldByName(QStringLiteral("ID_CAIXA"))->setAsInteger(iID);
     ds->fieldByName(QStringLiteral("DATA_HORA"))
-        ->setAsDateTime(QDateTime(dDataCaixa.date(), DMClient2->agora().time()));
+        ->setAsDateTime(QDateTime(dDataCaixa.date(), businessClock().agora().time()));
     const bool credito = sSinal == QLatin1String("+");
     ds->fieldByName(QStringLiteral("TIPO"))
         ->setAsString(credito ? QStringLiteral("C") : QStringLiteral("D"));

@@ -5,7 +5,6 @@
 #include "core/SenhaMaster.h"
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cash/CadCaixaMovimento.h"
 #include "finance/banking/reports/RelCaixa.h"
@@ -24,6 +23,8 @@
 #include "finance/FinanceReportsData.h"
 #include "sales/SalesData.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
+#include "data/FinanceLookups.h"
 
 #include <QAction>
 #include <QApplication>
@@ -622,8 +623,8 @@ void TfCaixa::mostraAbasMovimento(bool visivel)
 
 void TfCaixa::abrePlanoContas()
 {
-    DMClient2->SelecionaPlano_de_Contas_Crud(QStringLiteral(" and ID_EMPRESA = %1").arg(empresa()),
-                                             QStringLiteral(" Order by CONTA"));
+    financeLookups().SelecionaPlano_de_Contas_Crud(
+        QStringLiteral(" and ID_EMPRESA = %1").arg(empresa()), QStringLiteral(" Order by CONTA"));
 }
 
 // --- showing and searching ---------------------------------------------------------------------
@@ -631,7 +632,7 @@ void TfCaixa::abrePlanoContas()
 void TfCaixa::FormShow()
 {
     TfFormBase::FormShow();
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     dtpInicio->setDate(hoje.addDays(-5));
     dtpFinal->setDate(hoje);
     bankingData().SelecionaCaixaPeriodo(
@@ -639,7 +640,7 @@ void TfCaixa::FormShow()
         QStringLiteral(" and ID_EMPRESA = %1 and ID_USUARIO = %2").arg(empresa()).arg(IDUsuario));
     LQtdCaixa->setText(QString::number(DsPrinc()->recordCount()));
     mostraQuantidade();
-    if (!DMClient2->cdsPlano_Conta->active())
+    if (!financeLookups().cdsPlano_Conta->active())
         abrePlanoContas();
     if (!DMClient->cdsUsuario->active())
         DMClient->cdsUsuario->open();
@@ -730,7 +731,7 @@ void TfCaixa::ac_incluirExecute()
         Field *id = ds->fieldByName(QStringLiteral("ID"));
         id->setAsInteger(-std::abs(id->asInteger()));
     }
-    const QDateTime agora = DMClient2->agora();
+    const QDateTime agora = businessClock().agora();
     ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setAsInteger(empresa());
     ds->fieldByName(QStringLiteral("ID_USUARIO"))->setAsInteger(IDUsuario);
     ds->fieldByName(QStringLiteral("DATA"))->setAsDate(agora.date());
@@ -852,7 +853,7 @@ void TfCaixa::ac_pad_fecharcaixaExecute()
         ds->edit();
     copiaTotaisParaCaixa();
     ds->fieldByName(QStringLiteral("FECHADO"))->setAsString(QStringLiteral("S"));
-    const QDateTime agora = DMClient2->agora();
+    const QDateTime agora = businessClock().agora();
     const QDate dia = ds->fieldByName(QStringLiteral("DATA"))->asDate();
     if (Format::formatDate(QStringLiteral("dd.mm.yyyy"), dia)
         == Format::formatDate(QStringLiteral("dd.mm.yyyy"), agora.date()))
@@ -1382,7 +1383,7 @@ void TfCaixa::sbExluirLancamentoClick()
         mov->cancelUpdates();
         abortSilently();
     }
-    DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("D"), texto, DMClient2->agora(),
+    DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("D"), texto, businessClock().agora(),
                             QStringLiteral("Caixa_Movimento"));
     AtualizarValoresMovimento();
     TotalizarSomarCAIXA();

@@ -2,14 +2,14 @@
 // company's chart.
 #include "finance/banking/BankingData.h"
 
+#include "data/AuxiliaryQueries.h"
 #include "data/ClientSession.h"
-#include "data/DMClient2.h"
 
 bool BankingData::VerificaContaExiste(const QString &sConta, int iIDComparar)
 {
     // Each company keeps its own chart: another company's account with the code is no clash.
     const QVariant id =
-        selectValue(DMClient2->sds_Exec_2Camadas,
+        selectValue(auxiliaryQueries().sds_Exec_2Camadas,
                     QStringLiteral(" Select first 1 ID,Conta From PLANO_CONTA "
                                    "  Where CONTA = :pa0 and ID_EMPRESA = :pa1 "
                                    " and ID <> :pa2 "),

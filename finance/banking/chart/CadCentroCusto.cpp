@@ -2,7 +2,7 @@
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
-#include "data/DMClient2.h"
+#include "data/FinanceLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -14,7 +14,7 @@ TfCadCentroCusto::TfCadCentroCusto(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadCentroCusto"));
     setWindowTitle(QStringLiteral("Centro de Custo"));
-    ClientDataSet *ds = DMClient2->cdsCentro_Custo;
+    ClientDataSet *ds = financeLookups().cdsCentro_Custo;
     ds->fieldByName(QStringLiteral("DESCRICAO"))->setDisplayLabel(QStringLiteral("Descrição"));
     setDsPrinc(ds);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO")});

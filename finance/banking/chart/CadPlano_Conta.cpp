@@ -2,7 +2,6 @@
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
-#include "data/DMClient2.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/chart/Plano_Conta_Clonar.h"
 #include "finance/banking/chart/RelPlanoDeContas.h"
@@ -15,6 +14,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "data/ClientSession.h"
+#include "data/BusinessClock.h"
+#include "data/FinanceLookups.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -95,7 +96,7 @@ TfCadPlano_Conta::TfCadPlano_Conta(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadPlano_Conta"));
     setWindowTitle(QStringLiteral("Plano de Contas - Regime de Caixa"));
-    ClientDataSet *ds = DMClient2->cdsPlano_Conta;
+    ClientDataSet *ds = financeLookups().cdsPlano_Conta;
     for (const auto &[campo, titulo] : {std::pair{"ID", "ID"},
                                         {"CONTA", "Código da Conta"},
                                         {"DESCRICAO", "Descrição"},
@@ -160,7 +161,7 @@ TfCadPlano_Conta::TfCadPlano_Conta(QWidget *owner) : TfFormBase(owner)
 
 void TfCadPlano_Conta::selecionaPlanoEmpresa()
 {
-    DMClient2->SelecionaPlano_de_Contas_Crud(
+    financeLookups().SelecionaPlano_de_Contas_Crud(
         QStringLiteral(" and ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM),
         QStringLiteral(" Order By ID "));
     ReabrirPlanoContas(1);
@@ -180,7 +181,7 @@ void TfCadPlano_Conta::ac_incluirExecute()
     TfFormBase::ac_incluirExecute();
     ClientDataSet *ds = DsPrinc();
     ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setAsInteger(clientSession().idEmpresa_DM);
-    ds->fieldByName(QStringLiteral("DATA_ALT"))->setAsDateTime(DMClient2->agora());
+    ds->fieldByName(QStringLiteral("DATA_ALT"))->setAsDateTime(businessClock().agora());
     ds->fieldByName(QStringLiteral("CONTA"))->setAsString(QStringLiteral("00.00.00.00.00"));
     DBEditConta->setFocus();
 }

@@ -1,7 +1,7 @@
 #include "finance/banking/chart/ConsultaPlanoContas.h"
 
 #include "data/ClientSession.h"
-#include "data/DMClient2.h"
+#include "data/FinanceLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -18,7 +18,7 @@ TfConsultaPlanoContas::TfConsultaPlanoContas(QWidget *owner) : TfFormBaseConsult
     cbxCampos->clear();
     cbxCampos->addItems(
         {QStringLiteral("Código"), QStringLiteral("Conta"), QStringLiteral("Descrição")});
-    setDataSet(DMClient2->cdsConsPlanoContas);
+    setDataSet(financeLookups().cdsConsPlanoContas);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO"),
                                    QStringLiteral("CONTA"), QStringLiteral("TIPO")},
                                   {QStringLiteral("Código"), QStringLiteral("Descrição"),
@@ -57,8 +57,8 @@ void TfConsultaPlanoContas::LocalizarInformacoes()
                              + QStringLiteral(" and ID_EMPRESA = %1 Order by %2")
                                    .arg(clientSession().idEmpresa_DM)
                                    .arg(coluna);
-    if (!DMClient2->LocalizaPlanoContas(QStringLiteral(" where 1=1 ") + condicao)
-        || DMClient2->cdsConsPlanoContas->isEmpty()) {
+    if (!financeLookups().LocalizaPlanoContas(QStringLiteral(" where 1=1 ") + condicao)
+        || financeLookups().cdsConsPlanoContas->isEmpty()) {
         Messages::information(QStringLiteral("Nenhum registro foi localizado."));
         edtPesquisa->setFocus();
     }

@@ -1,13 +1,14 @@
 #include "finance/banking/chart/Plano_Conta_Clonar.h"
 
 #include "core/Mensagem.h"
-#include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
 #include "data/ClientSession.h"
+#include "data/FinanceLookups.h"
+#include "data/AuxiliaryQueries.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -86,7 +87,7 @@ void TfPlano_Conta_Clonar::painel(QLabel *p, const QString &texto, bool ok)
 
 bool TfPlano_Conta_Clonar::VerificarInicioDaClonagem()
 {
-    const int correntes = DMClient2->SelecionaPlano_de_Contas_Contar(
+    const int correntes = financeLookups().SelecionaPlano_de_Contas_Contar(
         QStringLiteral(" and ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM));
     if (correntes >= 1)
         painel(PainelEmpresaCorrente,
@@ -96,7 +97,7 @@ bool TfPlano_Conta_Clonar::VerificarInicioDaClonagem()
                false);
     else
         painel(PainelEmpresaCorrente, QStringLiteral("Empresa Corrente OK para Clonagem."), true);
-    const int escolhidas = cbxEmpresa->hasKey() ? DMClient2->SelecionaPlano_de_Contas_Contar(
+    const int escolhidas = cbxEmpresa->hasKey() ? financeLookups().SelecionaPlano_de_Contas_Contar(
                                QStringLiteral(" and ID_EMPRESA=%1").arg(cbxEmpresa->key().toInt()))
                                                 : 0;
     if (escolhidas == 0)
@@ -124,9 +125,9 @@ void TfPlano_Conta_Clonar::bbClonarClick()
         abortSilently();
     const int origem = cbxEmpresa->key().toInt();
     const int destino = clientSession().idEmpresa_DM;
-    ClientDataSet *plano = DMClient2->cdsPlano_Conta;
-    DMClient2->SelecionaPlano_de_Contas_Crud(QStringLiteral(" and ID_EMPRESA=%1").arg(origem),
-                                             QStringLiteral(" Order By ID "));
+    ClientDataSet *plano = financeLookups().cdsPlano_Conta;
+    financeLookups().SelecionaPlano_de_Contas_Crud(QStringLiteral(" and ID_EMPRESA=%1").arg(origem),
+                                                   QStringLiteral(" Order By ID "));
     plano->setIndexFieldNames(QString());
     TfrmMensagem janela(this);
     janela.lblMensagem->setText(QStringLiteral("Iniciando processo de clonar plano de contas."));
@@ -147,9 +148,10 @@ void TfPlano_Conta_Clonar::bbClonarClick()
             janela.lblMensagem->setText(QStringLiteral("Inserir Conta :") + texto("CONTA")
                                         + QStringLiteral(" - ") + texto("DESCRICAO"));
             QApplication::processEvents();
-            DMClient2->ExecutaSQL_ExceptionDM2(insert,
-                                               {destino, texto("CONTA"), texto("DESCRICAO"),
-                                                texto("TIPO"), texto("ATIVO"), texto("SINAL")});
+            auxiliaryQueries().ExecutaSQL_ExceptionDM2(insert,
+                                                       {destino, texto("CONTA"), texto("DESCRICAO"),
+                                                        texto("TIPO"), texto("ATIVO"),
+                                                        texto("SINAL")});
             plano->next();
         }
     }

@@ -6,7 +6,6 @@
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
 #include "customers/CustomersData.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/receivables/RelComprovantePagtoAReceber.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "finance/banking/cheques/LancamentosChequeDevolvidoBaixa.h"
@@ -30,6 +29,8 @@
 #include "data/ReferenceLookups.h"
 #include "data/PostingAccounts.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
+#include "data/FinanceLookups.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -125,7 +126,7 @@ int usuarioAtual()
 
 void auditar(const QString &acao, const QString &texto, const QString &tabela)
 {
-    clientSession().ExecutaSQLLog(usuarioAtual(), acao, texto, DMClient2->agora(), tabela);
+    clientSession().ExecutaSQLLog(usuarioAtual(), acao, texto, businessClock().agora(), tabela);
 }
 
 } // namespace
@@ -135,8 +136,8 @@ TfCadCheque_Externo::TfCadCheque_Externo(QWidget *owner) : TfFormBase(owner)
     setObjectName(QStringLiteral("fCadCheque_Externo"));
     setWindowTitle(QStringLiteral("Cheque Cliente"));
     ClientDataSet *ds = cheques();
-    if (!DMClient2->cdsBanco->active())
-        DMClient2->cdsBanco->open();
+    if (!financeLookups().cdsBanco->active())
+        financeLookups().cdsBanco->open();
     customersData().LocalizaCliente_Lookup(
               QStringLiteral(" and C.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM),
               QStringLiteral(" order by C.NOME"));
@@ -176,7 +177,7 @@ TfCadCheque_Externo::TfCadCheque_Externo(QWidget *owner) : TfFormBase(owner)
                 tshCadastroExtraShow();
         });
     });
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     dtpInicio->setDate(hoje);
     dtpFinal->setDate(hoje);
 }
@@ -246,8 +247,9 @@ void TfCadCheque_Externo::construirCheque()
     edtCodigoBanco->setMaximumWidth(60);
     edtCodigoBanco->setMaxLength(3);
     dbl_ID_Banco = NamedWidgets::combo(GroupBox1, "dbl_ID_Banco");
-    FieldBinding::bindLookup(dbl_ID_Banco, ds, QStringLiteral("ID_BANCO"), DMClient2->cdsBanco,
-                             QStringLiteral("ID"), QStringLiteral("NOME"));
+    FieldBinding::bindLookup(dbl_ID_Banco, ds, QStringLiteral("ID_BANCO"),
+                             financeLookups().cdsBanco, QStringLiteral("ID"),
+                             QStringLiteral("NOME"));
     sbConsultaBanco = NamedWidgets::botao(QStringLiteral("..."), GroupBox1, "sbConsultaBanco");
     sbConsultaBanco->setMaximumWidth(30);
     auto *banco = new QHBoxLayout;
@@ -585,8 +587,8 @@ void TfCadCheque_Externo::FormShow()
 void TfCadCheque_Externo::FormClose()
 {
     TfFormBase::FormClose();
-    DMClient2->cdsBanco->close();
-    DMClient2->cdsBanco->open();
+    financeLookups().cdsBanco->close();
+    financeLookups().cdsBanco->open();
 }
 
 int TfCadCheque_Externo::idCheque() const
@@ -701,7 +703,7 @@ void TfCadCheque_Externo::ac_incluirExecute()
     ClientDataSet *ds = cheques();
     if (ds->state() != DataSetState::Insert)
         ds->append();
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     campo(ds, "ID_EMPRESA")->setAsInteger(clientSession().idEmpresa_DM);
     campo(ds, "ID_USUARIO")->setAsInteger(IDUsuario);
     campo(ds, "EMISSAO")->setAsDate(hoje);
@@ -805,7 +807,7 @@ void TfCadCheque_Externo::ac_salvarExecute()
     if (!(campo(ds, "VALOR")->asFloat() > 0))
         recusar(QStringLiteral("Atenção...\nO Valor do Cheque deve ser maior que zero ( 0 )."),
                 DBEditValorCheque);
-    campo(ds, "DATA_ALT")->setAsDateTime(DMClient2->agora());
+    campo(ds, "DATA_ALT")->setAsDateTime(businessClock().agora());
     campo(ds, "PF_PJ")->setAsString(dbrgTipoPessoa->itemIndex() == 1 ? QStringLiteral("J")
                                                                      : QStringLiteral("F"));
     // Both documents are checked and both duplicate tests run on every save.
@@ -931,7 +933,7 @@ void TfCadCheque_Externo::bancoSegueCheque()
         return;
     const int banco = campo(ds, "ID_BANCO")->asInteger();
     if (banco >= 0)
-        edtCodigoBanco->setText(QString::number(DMClient2->PegarCodigo_BancoPeloID(banco)));
+        edtCodigoBanco->setText(QString::number(financeLookups().PegarCodigo_BancoPeloID(banco)));
     DBEditID_Cliente->setText(campo(ds, "ID_CLIENTE")->asString());
     mostrarValor();
 }
@@ -951,7 +953,7 @@ void TfCadCheque_Externo::dbl_ID_BancoExit()
     ClientDataSet *ds = cheques();
     if (temLinha(ds) && !campo(ds, "ID_BANCO")->isNull())
         edtCodigoBanco->setText(
-            QString::number(DMClient2->PegarCodigo_BancoPeloID(campo(ds, "ID_BANCO")->asInteger())));
+            QString::number(financeLookups().PegarCodigo_BancoPeloID(campo(ds, "ID_BANCO")->asInteger())));
 }
 
 void TfCadCheque_Externo::edtCodigoBancoKeyPress()
@@ -961,7 +963,7 @@ void TfCadCheque_Externo::edtCodigoBancoKeyPress()
         return;
     bool ok = false;
     const int codigo = edtCodigoBanco->text().trimmed().toInt(&ok);
-    campo(ds, "ID_BANCO")->setAsInteger(ok ? DMClient2->PegarID_BancoPeloCodigo(codigo) : 0);
+    campo(ds, "ID_BANCO")->setAsInteger(ok ? financeLookups().PegarID_BancoPeloCodigo(codigo) : 0);
 }
 
 void TfCadCheque_Externo::sbConsultaBancoClick()
@@ -969,7 +971,7 @@ void TfCadCheque_Externo::sbConsultaBancoClick()
     ClientDataSet *ds = cheques();
     TfConsultaBanco consulta(this);
     ModalRunner::exec(&consulta);
-    ClientDataSet *bancos = DMClient2->cdsBanco;
+    ClientDataSet *bancos = financeLookups().cdsBanco;
     if (consulta.Confirmou && temLinha(bancos) && ds->isEditing()) {
         campo(ds, "ID_BANCO")->setAsInteger(campo(bancos, "ID")->asInteger());
         edtCodigoBanco->setText(campo(bancos, "CODIGO")->asString());
@@ -1150,7 +1152,7 @@ void TfCadCheque_Externo::sbInserirRepasseClick()
     if (!rp->active())
         chequesData().SelecionarChequeExternoRepassadoID(idCheque());
     rp->append();
-    campo(rp, "DATA_REPASSE")->setAsDate(DMClient2->agora().date());
+    campo(rp, "DATA_REPASSE")->setAsDate(businessClock().agora().date());
     painelDadosRepasse->setEnabled(true);
     Controla_Botoes_Repasse(true);
     DBEditDataRepasse->setFocus();

@@ -6,7 +6,6 @@
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/Usuario.h"
-#include "data/DMClient2.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequeInternoStatus.h"
 #include "finance/banking/cheques/ChequeIntertoCad.h"
@@ -28,6 +27,8 @@
 #include "finance/FinanceReportsData.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "data/BusinessClock.h"
+#include "data/FinanceLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -74,7 +75,7 @@ TfCadTalaoCheque::TfCadTalaoCheque(QWidget *owner) : TfFormBase(owner)
     setObjectName(QStringLiteral("fCadTalaoCheque"));
     setWindowTitle(QStringLiteral("Talão de Cheque"));
     ClientDataSet *ds = chequesData().cdsCheque_Talao;
-    DMClient2->SelecionarContaBancaria(
+    financeLookups().SelecionarContaBancaria(
         QStringLiteral(" and ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM));
     chequesData().SelecionaChequeTalao_Crud(
         QStringLiteral(" and ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM),
@@ -120,7 +121,7 @@ TfCadTalaoCheque::TfCadTalaoCheque(QWidget *owner) : TfFormBase(owner)
     DBLcboxContaBancaria->setObjectName(QStringLiteral("DBLcboxContaBancaria"));
     DBLcboxContaBancaria->setMinimumWidth(200);
     FieldBinding::bindLookup(DBLcboxContaBancaria, ds, QStringLiteral("ID_BANCO_CONTA"),
-                             DMClient2->cdsBanco_Conta, QStringLiteral("ID"),
+                             financeLookups().cdsBanco_Conta, QStringLiteral("ID"),
                              QStringLiteral("NUM_CONTA"));
     form->addRow(QStringLiteral("Conta Bancária"), DBLcboxContaBancaria);
     DBEditAssinadoPor = criarCampo(GroupBox1, "DBEditAssinadoPor", ds, "ASSINADO_POR");
@@ -238,9 +239,9 @@ int TfCadTalaoCheque::idTalao() const
 void TfCadTalaoCheque::FormShow()
 {
     TfFormBase::FormShow();
-    DMClient2->SelecionarContaBancaria(
+    financeLookups().SelecionarContaBancaria(
         QStringLiteral(" and ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM));
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     dtpInicio->setDate(hoje);
     dtpFinal->setDate(hoje);
     mostraQuantidade();
@@ -254,7 +255,7 @@ void TfCadTalaoCheque::ac_incluirExecute()
     ClientDataSet *ds = DsPrinc();
     ds->fieldByName(QStringLiteral("NUM_INICIO"))->setAsInteger(0);
     ds->fieldByName(QStringLiteral("NUM_FIM"))->setAsInteger(0);
-    ds->fieldByName(QStringLiteral("DATA_RECEBIDO"))->setAsDate(DMClient2->agora().date());
+    ds->fieldByName(QStringLiteral("DATA_RECEBIDO"))->setAsDate(businessClock().agora().date());
     ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setAsInteger(clientSession().idEmpresa_DM);
     DBEditNumInicio->setFocus();
 }
@@ -544,8 +545,8 @@ void TfCadTalaoCheque::sbExcluirClick()
                                              "lancamentos bancarios! Não será excluido!.")
                                   .arg(numero));
         c.execute(QStringLiteral("delete from CHEQUE_INTERNO where ID = :pa0"), {id});
-        clientSession().ExecutaSQLLog(IDUsuario, QStringLiteral("D"),
-                                      campos, DMClient2->agora(), QStringLiteral("Cheque_Interno"));
+        clientSession().ExecutaSQLLog(IDUsuario, QStringLiteral("D"), campos,
+                                      businessClock().agora(), QStringLiteral("Cheque_Interno"));
         tx.commit();
     } catch (const DatabaseError &e) {
         Messages::error(QStringLiteral("Erro ao Excluir : \n") + e.message());

@@ -5,12 +5,12 @@
 // books; and the rules that refuse a cheque already registered.
 #include "finance/banking/cheques/ChequesData.h"
 
-#include "data/DMClient2.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/SqlConnection.h"
 #include "data/ClientSession.h"
+#include "data/AuxiliaryQueries.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -455,7 +455,7 @@ bool ChequesData::SelecionarLancamento_Cheque_Devolvido_PG_Agrupar(const QDate &
                                                                   const QString &sSqlCompl)
 {
     return openSelection(
-        DMClient2->sds_Exec_2Camadas,
+        auxiliaryQueries().sds_Exec_2Camadas,
         QStringLiteral(" select TPTO.descricao as V_TipoDePagamento, "
                        " TPTO.descricao as V_TipoDePagamento_1, "
                        " sum(CHE_PG.VALOR) as VVL_PAGO, sum(CHE_PG.VALOR_JUROS) as VVL_JUROS, "
@@ -531,7 +531,7 @@ bool ChequesData::SelecionaChequeTalao_Crud(const QString &sWhere, const QString
 bool ChequesData::VerificarChequeVinculado_APagar(int idEmpresa, int idCheque, int &return_id,
                                                  QDate &return_DtPag, double &return_Valor)
 {
-    ClientDataSet *const linha = DMClient2->sds_Exec_2Camadas;
+    ClientDataSet *const linha = auxiliaryQueries().sds_Exec_2Camadas;
     const bool vinculado = openSelection(linha,
                                          QStringLiteral(" Select ID,DT_PAGAMENTO,VALOR "
                                                         " From LANCAMENTO_A_PAGAR_PG "
@@ -574,7 +574,7 @@ bool ChequesData::VerificaChequeTalaoCadastrado(const QString &sNumCheque, const
     static const QRegularExpression digitos(QStringLiteral("^\\s*\\d{1,9}\\s*$"));
     if (!digitos.match(sNumCheque).hasMatch())
         return false;
-    ClientDataSet *const valores = DMClient2->sds_Con_2Camadas;
+    ClientDataSet *const valores = auxiliaryQueries().sds_Con_2Camadas;
     const QString titulo = QStringLiteral("Verifica Cheque Cadastrado");
     const bool achou = openSelection(
         valores,

@@ -7,7 +7,6 @@
 #include "finance/banking/cheques/ChequesData.h"
 #include "screens/ConsultaCliente.h"
 #include "customers/ConsultaVendedor.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/collection/AntecipacaoRecebeiveis.h"
 #include "finance/accounts/reports/EstatisticaPrazo.h"
 #include "finance/accounts/reports/RelOperacoesBanco.h"
@@ -29,6 +28,8 @@
 #include "products/stock/ReportSelectors.h"
 #include "sales/closing/JanelasFechamento.h"
 #include "data/ClientSession.h"
+#include "data/BusinessClock.h"
+#include "data/FinanceLookups.h"
 
 #include <QComboBox>
 #include <cmath>
@@ -123,7 +124,7 @@ TfControleChequeExterno::TfControleChequeExterno(QWidget *owner) : TfFormOperaca
     });
 
     // Creation: today's operations of the company, every kind.
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     CboxTipoOperacao->setCurrentIndex(0);
     dtpInicio->setDate(hoje);
     dtpFinal->setDate(hoje);
@@ -416,7 +417,7 @@ void TfControleChequeExterno::FormShow()
 {
     PaginaExtra->setCurrentWidget(tbsVerDepositado);
     TfFormBase::FormShow();
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     for (AbaNova *aba : {&Deposito, &Antecipacao}) {
         aba->data->setDate(hoje);
         aba->inicio->setDate(hoje);
@@ -431,13 +432,13 @@ void TfControleChequeExterno::FormShow()
 
 void TfControleChequeExterno::carregarContas()
 {
-    DMClient2->SelecionarContaBancaria(
+    financeLookups().SelecionarContaBancaria(
         QStringLiteral(" and ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM));
     for (AbaNova *aba : {&Deposito, &Antecipacao}) {
         OperacaoBancaria::listarContas(aba->conta);
         mostrarConta(*aba);
     }
-    ClientDataSet *bancos = DMClient2->cdsBanco;
+    ClientDataSet *bancos = financeLookups().cdsBanco;
     if (!bancos->active())
         bancos->open();
 }
@@ -512,7 +513,7 @@ void TfControleChequeExterno::ac_incluirExecute()
 
 void TfControleChequeExterno::carregarVazio()
 {
-    const QDate hoje = DMClient2->agora().date();
+    const QDate hoje = businessClock().agora().date();
     chequesData().SelecionarCheque_Externo_Periodo(
         QStringLiteral("CHEX.VENCIMENTO"), hoje, hoje,
         QStringLiteral(" and CHEX.ID=-1") + QString::fromLatin1(kCandidatos), QString());
@@ -785,7 +786,7 @@ void TfControleChequeExterno::MostrarOperacao(const QString &tipo, int idBancoCo
     PaginaExtra->setCurrentWidget(aba);
     AbaVer &ver = antecipado ? Antecipado : Depositado;
     ver.data->setText(dataCurta(dia));
-    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
+    ClientDataSet *contas = financeLookups().cdsBanco_Conta;
     const bool achou = contas->active() && contas->locate(QStringLiteral("ID"), idBancoConta);
     ver.conta->setText(achou ? contas->fieldByName(QStringLiteral("NUM_CONTA"))->asString()
                              : QString());

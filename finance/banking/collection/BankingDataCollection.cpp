@@ -3,9 +3,9 @@
 // to an agency.
 #include "finance/banking/BankingData.h"
 
+#include "data/AuxiliaryQueries.h"
 #include "data/CalcFields.h"
 #include "finance/accounts/Instalments.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivableColumns.h"
 
 namespace {
@@ -263,7 +263,7 @@ bool BankingData::SelecionarVinculoContaCobranca(const QString &sSqlCompl)
 
 bool BankingData::VerificaVinculoContaCobranca(const QString &sSqlCompl)
 {
-    return selectExists(DMClient2->sds_Exec_2Camadas,
+    return selectExists(auxiliaryQueries().sds_Exec_2Camadas,
                         QStringLiteral(" Select *  From COBRANCA_LANCAMENTO_A_RECEBER  where 1=1 ")
                             + sSqlCompl,
                         {}, QStringLiteral("Verifica Cobrança Contas à Receber."));

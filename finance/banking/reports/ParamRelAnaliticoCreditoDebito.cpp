@@ -4,7 +4,6 @@
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/cheques/ChequesData.h"
@@ -18,6 +17,8 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/WaitCursor.h"
 #include "sales/SalesData.h"
+#include "data/BusinessClock.h"
+#include "data/AuxiliaryQueries.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -103,7 +104,7 @@ TfParamRelAnaliticoCreditoDebito::TfParamRelAnaliticoCreditoDebito(QWidget *owne
 
 QDate TfParamRelAnaliticoCreditoDebito::hoje() const
 {
-    return DMClient2->agora().date();
+    return businessClock().agora().date();
 }
 
 void TfParamRelAnaliticoCreditoDebito::PreencherXML(int iID, const QString &sOperacao,
@@ -168,27 +169,27 @@ void TfParamRelAnaliticoCreditoDebito::GerarConsultaSQL()
     if (cboxCreditoContasAReceber->isChecked()
         && receivablesData().SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(
             inicio, fim, QStringLiteral(" and LAR.ID_EMPRESA=") + empresa))
-        linhas(DMClient2->sds_Exec_2Camadas, QStringLiteral("Crédito"), kReceber,
+        linhas(auxiliaryQueries().sds_Exec_2Camadas, QStringLiteral("Crédito"), kReceber,
                "V_TIPODEPAGAMENTO", "VVL_PAGO", true);
     if (cboxCreditoPagtoChequeDevolvido->isChecked()
         && chequesData().SelecionarLancamento_Cheque_Devolvido_PG_Agrupar(
             inicio, fim, QStringLiteral(" and CHE_PG.ID_EMPRESA=") + empresa))
-        linhas(DMClient2->sds_Exec_2Camadas, QStringLiteral("Crédito"), kChequeDevolvido,
+        linhas(auxiliaryQueries().sds_Exec_2Camadas, QStringLiteral("Crédito"), kChequeDevolvido,
                "V_TIPODEPAGAMENTO", "VVL_PAGO", true);
     if (cboxDebitoFaturasNotas->isChecked()
         && payablesData().SelecionarLancamento_A_Pagar_Periodo_PG_Agrupar(
             inicio, fim,
             QStringLiteral("  And LAP.TIPO_LANCAMENTO = 'F'  and LAP.ID_EMPRESA=") + empresa))
-        linhas(DMClient2->sds_Exec_2Camadas, QStringLiteral("Débito"), kFaturas,
+        linhas(auxiliaryQueries().sds_Exec_2Camadas, QStringLiteral("Débito"), kFaturas,
                "V_TIPODEPAGAMENTO", "VVL_PAGO", false);
     if (cboxDebitoContasDiversas->isChecked()
         && payablesData().SelecionarLancamento_A_Pagar_Periodo_PG_Agrupar(
             inicio, fim,
             QStringLiteral("   And LAP.TIPO_LANCAMENTO = 'D'   and LAP.ID_EMPRESA=") + empresa))
-        linhas(DMClient2->sds_Exec_2Camadas, QStringLiteral("Débito"), kDiversos,
+        linhas(auxiliaryQueries().sds_Exec_2Camadas, QStringLiteral("Débito"), kDiversos,
                "V_TIPODEPAGAMENTO", "VVL_PAGO", false);
     DMClient->sds_Con_2Camadas->close();
-    DMClient2->sds_Exec_2Camadas->close();
+    auxiliaryQueries().sds_Exec_2Camadas->close();
     cdsAnaliticoLocal->first();
     PosicoesEmAberto();
 }

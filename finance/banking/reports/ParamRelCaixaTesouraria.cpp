@@ -3,7 +3,6 @@
 #include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
-#include "data/DMClient2.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/reports/RelCaixaResumoPeriodo.h"
 #include "finance/banking/reports/RelCaixa_Movimento.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "sales/SalesData.h"
 #include "data/ClientSession.h"
+#include "data/FinanceLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -66,14 +66,14 @@ TfParamRelCaixaTesouraria::TfParamRelCaixaTesouraria(QWidget *owner)
 void TfParamRelCaixaTesouraria::FormShow()
 {
     TfFormBaseParamRelatorio::FormShow();
-    DMClient2->SelecionaPlano_de_Contas_Crud(
+    financeLookups().SelecionaPlano_de_Contas_Crud(
         QStringLiteral(" and ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM),
         QStringLiteral(" Order by DESCRICAO"));
     cboxPlanoContas->clear();
     ListarCampoPlanoContas.clear();
     cboxPlanoContas->addItem(QStringLiteral("Nenhum"));
     ListarCampoPlanoContas.append(0);
-    ClientDataSet *plano = DMClient2->cdsPlano_Conta;
+    ClientDataSet *plano = financeLookups().cdsPlano_Conta;
     if (plano->active()) {
         plano->first();
         while (!plano->eof()) {
@@ -161,8 +161,8 @@ void TfParamRelCaixaTesouraria::bbVisualizarClick()
         abortSilently();
     }
     // The movements name their accounts: the whole chart of the company.
-    DMClient2->SelecionaPlano_de_Contas_Crud(QStringLiteral(" and ID_EMPRESA = %1").arg(empresa),
-                                             QString());
+    financeLookups().SelecionaPlano_de_Contas_Crud(
+        QStringLiteral(" and ID_EMPRESA = %1").arg(empresa), QString());
     TfRelCaixa_Movimento relatorio;
     if (modelo == 1) {
         // The service orders have no status nor account of their own: they follow the cash

@@ -3,7 +3,6 @@
 #include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
-#include "data/DMClient2.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/reports/RelDRESimples.h"
 #include "finance/banking/reports/RelPlanoDeContasAdministrativo.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "finance/FinanceReportsData.h"
 #include "data/ClientSession.h"
+#include "data/FinanceLookups.h"
 
 #include <QDateEdit>
 #include <QVBoxLayout>
@@ -70,8 +70,8 @@ void TfParamRelPlanoContasAdmin::GerarConsultaSQL()
         financeReportsData().SelecionarRelDRESimples(dtpInicio->date(), dtpFim->date(), empresa);
         return;
     }
-    DMClient2->SelecionaPlano_de_Contas_Crud(QStringLiteral(" and id_empresa = %1").arg(empresa),
-                                             QStringLiteral(" order by id "));
+    financeLookups().SelecionaPlano_de_Contas_Crud(
+        QStringLiteral(" and id_empresa = %1").arg(empresa), QStringLiteral(" order by id "));
 }
 
 void TfParamRelPlanoContasAdmin::CalcularValoresContas()
@@ -85,7 +85,7 @@ void TfParamRelPlanoContasAdmin::CalcularValoresContas()
     if (!cdsPlanoContasAdm->active())
         cdsPlanoContasAdm->createDataSet();
     cdsPlanoContasAdm->emptyDataSet();
-    ClientDataSet *plano = DMClient2->cdsPlano_Conta;
+    ClientDataSet *plano = financeLookups().cdsPlano_Conta;
     if (!plano->active())
         return;
     auto moeda = [](double v) { return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v); };

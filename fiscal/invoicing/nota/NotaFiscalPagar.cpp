@@ -3,7 +3,6 @@
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
 #include "core/ScreenProgress_Informar.h"
-#include "data/DMClient2.h"
 #include "finance/accounts/payables/LancamentosAPagarBaixa.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/Messages.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "data/FinanceLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -67,8 +67,9 @@ void TfNotaFiscal::construirFechamento()
     connect(PaginaExtra, &QTabWidget::currentChanged, this, [this](int) {
         if (PaginaExtra->currentWidget() == tbsRomaneio)
             Handlers::run([this] { tabRomaneioShow(); });
-        if (PaginaExtra->currentWidget() == tshHistorio && !DMClient2->cdsTipoDocumento->active())
-            Handlers::run([] { DMClient2->cdsTipoDocumento->open(); });
+        if (PaginaExtra->currentWidget() == tshHistorio
+            && !financeLookups().cdsTipoDocumento->active())
+            Handlers::run([] { financeLookups().cdsTipoDocumento->open(); });
     });
     construirPagar();
     construirRomaneio();
@@ -142,7 +143,7 @@ void TfNotaFiscal::construirPagar()
     ClientDataSet *ds = pagar();
     FieldBinding::bind(DBEditVencimento, ds, QStringLiteral("DT_VENCIMENTO"));
     FieldBinding::bind(DBEditNumDocumento, ds, QStringLiteral("NUM_DOCUMENTO"));
-    FieldBinding::bindLookup(dblTipoDocumento, ds, QStringLiteral("ID_TIPO_DOCUMENTO"), DMClient2->cdsTipoDocumento,
+    FieldBinding::bindLookup(dblTipoDocumento, ds, QStringLiteral("ID_TIPO_DOCUMENTO"), financeLookups().cdsTipoDocumento,
                              QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
     FieldBinding::bind(DBEditValorParcela, ds, QStringLiteral("VALOR"));
     Handlers::connect(sbSalvarAlteacaoVencimentos, &QPushButton::clicked, this,
