@@ -4,7 +4,6 @@
 #include "core/RelTransportadora.h"
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
-#include "customers/CustomersData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Messages.h"
 #include "reports/DMRelClient.h"
 #include "data/ReferenceLookups.h"
+#include "customers/PartyLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,7 +30,7 @@ namespace {
 
 ClientDataSet *transportadora()
 {
-    return customersData().cdsTransportadora;
+    return partyLookups().cdsTransportadora;
 }
 
 } // namespace
@@ -246,10 +246,10 @@ void TfCadTransportadora::DBEditCNPJExit()
     if (cnpj.size() != 14 || !ValidaCNPJ(cnpj))
         recusarCampo(QStringLiteral("Atenção.. o CNPJ digitado é inválido."), DBEditCNPJ);
     // The same CNPJ among the carriers of any company is told.
-    if (customersData().LocalizaDocPessoaDinamico(QStringLiteral("TRANSPORTADORA"), QStringLiteral("ID,NOMEFANTASIA"),
-                                                  QStringLiteral("CNPJ"),
-                                                  ds->fieldByName(QStringLiteral("CNPJ"))->asString(),
-                                                  ds->fieldByName(QStringLiteral("ID"))->asInteger(), QString()))
+    if (partyLookups().LocalizaDocPessoaDinamico(QStringLiteral("TRANSPORTADORA"), QStringLiteral("ID,NOMEFANTASIA"),
+                                                 QStringLiteral("CNPJ"),
+                                                 ds->fieldByName(QStringLiteral("CNPJ"))->asString(),
+                                                 ds->fieldByName(QStringLiteral("ID"))->asInteger(), QString()))
         DBEditCNPJ->setFocus();
 }
 
@@ -263,10 +263,10 @@ void TfCadTransportadora::DBEditCPFExit()
         recusarCampo(QStringLiteral("Atenção.. o CPF digitado é inválido."), DBEditCPF);
     // Carriers belong to no company (the table has no company column), so a CPF is looked up
     // among all of them, as a CNPJ is.
-    if (customersData().LocalizaDocPessoaDinamico(QStringLiteral("TRANSPORTADORA"), QStringLiteral("ID,NOMEFANTASIA"),
-                                                  QStringLiteral("CPF"),
-                                                  ds->fieldByName(QStringLiteral("CPF"))->asString(),
-                                                  ds->fieldByName(QStringLiteral("ID"))->asInteger(), QString()))
+    if (partyLookups().LocalizaDocPessoaDinamico(QStringLiteral("TRANSPORTADORA"), QStringLiteral("ID,NOMEFANTASIA"),
+                                                 QStringLiteral("CPF"),
+                                                 ds->fieldByName(QStringLiteral("CPF"))->asString(),
+                                                 ds->fieldByName(QStringLiteral("ID"))->asInteger(), QString()))
         DBEditCPF->setFocus();
 }
 

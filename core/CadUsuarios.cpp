@@ -3,7 +3,7 @@
 #include "core/PasswordHash.h"
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
-#include "customers/CustomersData.h"
+#include "customers/PartyLookups.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -121,7 +121,7 @@ TfCadUsuarios::TfCadUsuarios(QWidget *owner) : TfFormBase(owner)
     vendedorLayout->addWidget(DBLookupVendedor);
     vendedorLayout->addStretch(1);
     FieldBinding::bindLookup(DBLookupVendedor, usuario, QStringLiteral("ID_VENDEDOR"),
-                             customersData().cdsVendedor, QStringLiteral("ID"), QStringLiteral("NOME"));
+                             partyLookups().cdsVendedor, QStringLiteral("ID"), QStringLiteral("NOME"));
     layout->addWidget(vendedor);
     auto *perfil = new QGroupBox(QStringLiteral("  Perfil do Usuário  "), GroupBox1);
     auto *perfilLayout = new QHBoxLayout(perfil);
@@ -212,7 +212,7 @@ void TfCadUsuarios::FormShow()
     if (!DMClient->cdsEmpresa->active())
         DMClient->cdsEmpresa->open();
     TfFormBase::FormShow();
-    ClientDataSet *vendedor = customersData().cdsVendedor;
+    ClientDataSet *vendedor = partyLookups().cdsVendedor;
     vendedor->close();
     vendedor->setFiltered(false);
     vendedor->open();

@@ -3,7 +3,7 @@
 #include "core/ConfigurarImpDR700.h"
 #include "core/DeviceHooks.h"
 #include "core/ScreenRegistry.h"
-#include "customers/CustomersData.h"
+#include "customers/PartyLookups.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/devices/Mp2032.h"
@@ -596,9 +596,9 @@ void TfConfiguracoesLocais::FormShow()
     // PENDING-I28 taxData().SelecionaEquipamentosSat(QString());
     dblID_SAT->setList(taxData().cdsSAT, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
     const QString empresa = QString::number(DMClient->idEmpresa_DM);
-    customersData().LocalizaVendedor(QStringLiteral(" and V.ID_EMPRESA=") + empresa
-                                     + QStringLiteral(" Order By V.Nome "));
-    dblVendedor->setList(customersData().cdsConsVendedor, QStringLiteral("ID"), QStringLiteral("NOME"));
+    partyLookups().LocalizaVendedor(QStringLiteral(" and V.ID_EMPRESA=") + empresa
+                                    + QStringLiteral(" Order By V.Nome "));
+    dblVendedor->setList(partyLookups().cdsConsVendedor, QStringLiteral("ID"), QStringLiteral("NOME"));
     QString formas = QStringLiteral(" and TIPONOTA <> 'S' and ATIVO = 'S' ");
     if (configuracaoGeralCarregada("VER_FORMPAGTO_EMPRESA") != QLatin1String("N"))
         formas += QStringLiteral(" AND ID_EMPRESA = ") + empresa;

@@ -1,7 +1,7 @@
 #include "customers/ConsultaFornecedor.h"
 
 #include "core/WaitScreenProgram.h"
-#include "customers/CustomersData.h"
+#include "customers/PartyLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -40,7 +40,7 @@ TfConsultaFornecedor::TfConsultaFornecedor(QWidget *owner) : TfFormBaseConsulta(
     if (auto *layout = qobject_cast<QVBoxLayout *>(this->layout()))
         layout->insertWidget(1, cbDepositante);
 
-    setDataSet(customersData().cdsConsFornecedor);
+    setDataSet(partyLookups().cdsConsFornecedor);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("NOMEFANTASIA"),
                                    QStringLiteral("CNPJ"), QStringLiteral("CPF"),
                                    QStringLiteral("CIDADE"), QStringLiteral("FONE1"),
@@ -82,7 +82,7 @@ void TfConsultaFornecedor::LocalizarInformacoes()
     {
         ScreenProgressGuard espera;
         EventWait::processEventsFor(EventWait::showPauseMs);
-        achou = customersData().LocalizaFornecedor(QStringLiteral(" and ") + condicao);
+        achou = partyLookups().LocalizaFornecedor(QStringLiteral(" and ") + condicao);
     }
     if (!achou) {
         Messages::information(QStringLiteral("Nenhum registro foi localizado."));

@@ -1,7 +1,7 @@
 #include "customers/ConsultaVendedor.h"
 
 #include "core/WaitScreenProgram.h"
-#include "customers/CustomersData.h"
+#include "customers/PartyLookups.h"
 #include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -31,7 +31,7 @@ TfConsultaVendedor::TfConsultaVendedor(QWidget *owner) : TfFormBaseConsulta(owne
         cbxCampos->addItem(QString::fromUtf8(campo));
     cbxCampos->setCurrentIndex(1);
     cbxCampos->setEditable(true);
-    setDataSet(customersData().cdsConsVendedor);
+    setDataSet(partyLookups().cdsConsVendedor);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("NOME"),
                                    QStringLiteral("CIDADE"), QStringLiteral("FONE1"),
                                    QStringLiteral("CELULAR1")},
@@ -67,7 +67,7 @@ void TfConsultaVendedor::LocalizarInformacoes()
     {
         ScreenProgressGuard espera;
         EventWait::processEventsFor(EventWait::showPauseMs / 2);
-        achou = customersData().LocalizaVendedor(QStringLiteral(" and ") + condicao);
+        achou = partyLookups().LocalizaVendedor(QStringLiteral(" and ") + condicao);
     }
     if (!achou) {
         Messages::information(QStringLiteral("Nenhum registro foi localizado."));

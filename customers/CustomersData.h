@@ -1,5 +1,6 @@
 #pragma once
 
+#include "customers/PartyLookups.h"
 #include "data/DataModule.h"
 
 #include <QList>
@@ -16,7 +17,7 @@
 //
 // Conditions and orders given by callers are SQL text that begins with " and" (or " order
 // by"); documents, names and other values typed by a user are bound or quoted.
-class CustomersData : public DataModule
+class CustomersData : public DataModule, public PartyLookups
 {
     Q_OBJECT
 public:
@@ -26,46 +27,48 @@ public:
     // --- customers ----------------------------------------------------------------------------
     // Searches with the city, customer type and seller (cdsConsCliente), or only the names
     // (cdsClienteLookup, DMServer->sdsClienteLookup); conditions begin with " and".
-    bool LocalizaCliente(const QString &pSqlCompl, const QString &pSqlOrdem);
-    bool LocalizaCliente_Lookup(const QString &pSqlCompl, const QString &pSqlOrdem);
-    bool LocalizaCliente_Resumo_SDS(const QString &pSqlCompl, const QString &pSqlOrdem);
+    bool LocalizaCliente(const QString &pSqlCompl, const QString &pSqlOrdem) override;
+    bool LocalizaCliente_Lookup(const QString &pSqlCompl, const QString &pSqlOrdem) override;
+    bool LocalizaCliente_Resumo_SDS(const QString &pSqlCompl, const QString &pSqlOrdem) override;
     // With the city, customer type and country, left in DMClient->sds_Con_2Camadas.
-    bool LocalizaCliente_SDS(const QString &pSqlCompl);
+    bool LocalizaCliente_SDS(const QString &pSqlCompl) override;
     // Full customer rows into cdsCliente (of the selected company unless a company is given).
-    bool SelecionaClienteID(int iID);
-    bool SelecionaClienteSingle(const QString &pSqlCompl, const QString &pSqlOrdem);
-    bool SelecionaClienteIDEmpresa(int iID_Empresa);
-    bool SelecionaClienteID_SDS(int iID); // any company, DMServer->sdsCliente
+    bool SelecionaClienteID(int iID) override;
+    bool SelecionaClienteSingle(const QString &pSqlCompl, const QString &pSqlOrdem) override;
+    bool SelecionaClienteIDEmpresa(int iID_Empresa) override;
+    bool SelecionaClienteID_SDS(int iID) override; // any company, DMServer->sdsCliente
     int MaxCliente();                     // 0 for a company without customers
     // Names (CPF), ids and names (CNPJ) into DMClient->cdsAuxiliar__.
-    bool SelecionaClienteCPF(const QString &sCPF);
-    bool SelecionaClienteCNPJ(const QString &sCNPJ);
+    bool SelecionaClienteCPF(const QString &sCPF) override;
+    bool SelecionaClienteCNPJ(const QString &sCNPJ) override;
     // One row with the customer's open debt and credit limit into cdsLimiteCliente; false when
     // the company has no such customer.
     bool SelecionaLimiteClienteSaldoDevedor(int iID_Empresa, int iID_Cliente);
 
     // --- suppliers ----------------------------------------------------------------------------
-    bool LocalizaFornecedor(const QString &pSqlCompl);     // with city and type
+    bool LocalizaFornecedor(const QString &pSqlCompl) override;     // with city and type
     // Short rows in DMClient->sds_Con_2Camadas.
-    bool LocalizaFornecedor_SDS(const QString &pSqlCompl);
-    bool LocalizaFornecedorTipo(const QString &pSqlCompl);
-    bool SelecionaFornecedorID(int iID);
-    bool SelecionaFornecedorID_SDS(int iID); // DMServer->sdsFornecedor
+    bool LocalizaFornecedor_SDS(const QString &pSqlCompl) override;
+    bool LocalizaFornecedorTipo(const QString &pSqlCompl) override;
+    bool SelecionaFornecedorID(int iID) override;
+    bool SelecionaFornecedorID_SDS(int iID) override; // DMServer->sdsFornecedor
     // The supplier of a CNPJ the caller has already quoted ("'12.345.678/0001-90'"); any
     // argument other than one quoted text is refused with the query error.
-    bool SelecionaFornecedorCNPJ(const QString &sCNPJ);
-    bool SelecionaFornecedorFantasia(const QString &sNomeFantasia); // trade name contains it
-    bool SelecionaFornecedor(const QString &pSqlCompl);
+    bool SelecionaFornecedorCNPJ(const QString &sCNPJ) override;
+    // The trade name contains it.
+    bool SelecionaFornecedorFantasia(const QString &sNomeFantasia) override;
+    bool SelecionaFornecedor(const QString &pSqlCompl) override;
     int RetornaIDPLanoContasFornecedor(int iID); // 0 when none
 
     // --- sellers and carriers -----------------------------------------------------------------
-    bool LocalizaVendedor(const QString &pSqlCompl); // with the city, into cdsConsVendedor
-    bool Seleciona_Vendedor(const QString &pSqlCompl, const QString &pSqlOrdem); // the company's
+    bool LocalizaVendedor(const QString &pSqlCompl) override; // with the city, into cdsConsVendedor
+    // The company's sellers.
+    bool Seleciona_Vendedor(const QString &pSqlCompl, const QString &pSqlOrdem) override;
     int PegaPrimeiroID_Vendedor_Empresa(int iID_Empresa); // 0 without sellers
     int PegaUltimoID_Vendedor_Empresa(int iID_Empresa);
-    bool LocalizaTransportadora(const QString &pSqlCompl);
+    bool LocalizaTransportadora(const QString &pSqlCompl) override;
     // Lets a database error reach the caller.
-    void SelecionaTranspID(int iID);
+    void SelecionaTranspID(int iID) override;
 
     // --- the mass e-mail and SMS screens, companies -------------------------------------------
     // Columns of a table for the mass e-mail and SMS screens, left in DMClient->sds_Con_2Camadas;
@@ -81,7 +84,7 @@ public:
     // in the database; the document is bound.
     bool LocalizaDocPessoaDinamico(const QString &sTabela, const QString &sCampos,
                                    const QString &sFiltroValor, const QString &sValor, int iID,
-                                   const QString &sSQLComplemento);
+                                   const QString &sSQLComplemento) override;
     // Whether the seller has sales in the selected company (the user is told it stays).
     bool VendedorComVendas(int iID_Vendedor);
     // Whether the seller has a region in the selected (or given) company.
@@ -133,18 +136,7 @@ public:
     void cdsClienteFilhosCalcFields(ClientDataSet &DataSet);
 
     // --- datasets -----------------------------------------------------------------------------
-    // The parties and their types.
-    ClientDataSet *cdsCliente = nullptr;
-    ClientDataSet *cdsClienteLookup = nullptr;
-    ClientDataSet *cdsClienteTipo = nullptr;
-    ClientDataSet *cdsFornecedor = nullptr;
-    ClientDataSet *cdsFornecedorTipo = nullptr;
-    ClientDataSet *cdsVendedor = nullptr;
-    ClientDataSet *cdsTransportadora = nullptr;
-    // The search sets of the lookup dialogs.
-    ClientDataSet *cdsConsCliente = nullptr;
-    ClientDataSet *cdsConsFornecedor = nullptr;
-    ClientDataSet *cdsConsVendedor = nullptr;
+    // The parties, their types and the lookup dialogs' search sets are PartyLookups'.
     // Sellers' regions, exchange credit, customers' children and SMS.
     ClientDataSet *cdsVendedor_Regiao = nullptr;
     ClientDataSet *cdsVendedor_Regiao_Municipio = nullptr;

@@ -2,7 +2,7 @@
 
 #include "core/RegistrySheet.h"
 #include "core/ReportBands.h"
-#include "customers/CustomersData.h"
+#include "customers/PartyLookups.h"
 #include "reports/DMRelClient.h"
 
 TfRelFichaFornec::TfRelFichaFornec(Layout layout, QObject *owner) : TfFormBaseRelatorio(owner)
@@ -10,7 +10,7 @@ TfRelFichaFornec::TfRelFichaFornec(Layout layout, QObject *owner) : TfFormBaseRe
     using namespace Report;
     setObjectName(QStringLiteral("fRelFichaFornec"));
     if (layout == Layout::RLReportLista) {
-        setDataSet(customersData().cdsConsFornecedor);
+        setDataSet(partyLookups().cdsConsFornecedor);
         montarListagem(QStringLiteral("Listagem de Fornecedores"),
                        {
                            {0, 12, QStringLiteral("ID"), QStringLiteral("ID")},

@@ -2,7 +2,7 @@
 
 #include "core/RegistrySheet.h"
 #include "core/ReportBands.h"
-#include "customers/CustomersData.h"
+#include "customers/PartyLookups.h"
 #include "reports/DMRelClient.h"
 
 TfRelVendedor::TfRelVendedor(Layout layout, QObject *owner) : TfFormBaseRelatorio(owner)
@@ -10,7 +10,7 @@ TfRelVendedor::TfRelVendedor(Layout layout, QObject *owner) : TfFormBaseRelatori
     using namespace Report;
     setObjectName(QStringLiteral("fRelVendedor"));
     if (layout == Layout::RLReportLista) {
-        setDataSet(customersData().cdsVendedor);
+        setDataSet(partyLookups().cdsVendedor);
         montarListagem(QStringLiteral("Listagem de Vendedores"),
                        {
                            {0, 10, QStringLiteral("ID"), QStringLiteral("ID")},

@@ -3,7 +3,6 @@
 #include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
 #include "customers/ConsultaVendedor.h"
-#include "customers/CustomersData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
@@ -21,6 +20,7 @@
 #include "sales/SalesData.h"
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
+#include "customers/PartyLookups.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -203,7 +203,7 @@ void TfParamRelComissoes::bbGradeExportacaoClick()
 
 void TfParamRelComissoes::bbLocalizaVendedorClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), customersData().cdsConsVendedor,
+    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), partyLookups().cdsConsVendedor,
                                edtCodigoVendedor, LVendedorDescricao, QStringLiteral("NOME"), true);
 }
 

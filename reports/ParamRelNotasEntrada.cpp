@@ -5,7 +5,6 @@
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
 #include "customers/ConsultaFornecedor.h"
-#include "customers/CustomersData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/RelNotaFiscalResumidoPeriodo.h"
 #include "platform/Exceptions.h"
@@ -26,6 +25,7 @@
 #include "reports/ReportHelpers.h"
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
+#include "customers/PartyLookups.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -225,7 +225,7 @@ void TfParamRelNotasEntrada::bbLocalizaMarcaClick()
 
 void TfParamRelNotasEntrada::edtConsFornecClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaFornecedor>(this), customersData().cdsConsFornecedor,
+    ReportSelectors::localizar(std::make_unique<TfConsultaFornecedor>(this), partyLookups().cdsConsFornecedor,
                                edtCodFornecedor, LFornecDescricao, QStringLiteral("NOMEFANTASIA"), true);
 }
 

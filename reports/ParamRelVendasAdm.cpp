@@ -4,7 +4,6 @@
 #include "core/Mensagem.h"
 #include "core/ScreenRegistry.h"
 #include "customers/ConsultaVendedor.h"
-#include "customers/CustomersData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/Handlers.h"
@@ -22,6 +21,7 @@
 #include "reports/ReportHelpers.h"
 #include "screens/ConsultaCliente.h"
 #include "data/ClientSession.h"
+#include "customers/PartyLookups.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -428,13 +428,13 @@ void TfParamRelVendasAdm::bbGradeExportacaoClick()
 
 void TfParamRelVendasAdm::bbLocalizaClienteClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this), customersData().cdsConsCliente,
+    ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this), partyLookups().cdsConsCliente,
                                edtCodigoCliente, LClienteDescricao, QStringLiteral("NOME"), true);
 }
 
 void TfParamRelVendasAdm::bbLocalizaVendedorClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), customersData().cdsConsVendedor,
+    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), partyLookups().cdsConsVendedor,
                                edtCodigoVendedor, LVendedorDescricao, QStringLiteral("NOME"), true);
 }
 

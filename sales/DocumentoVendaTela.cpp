@@ -2,7 +2,6 @@
 
 #include "core/FormSupport.h"
 #include "core/Mensagem.h"
-#include "customers/CustomersData.h"
 #include "products/registry/TaxData.h"
 #include "sales/CodigoBarraTeclas.h"
 #include "sales/DescontoAcrescimo.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "customers/PartyLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -227,12 +227,12 @@ QString TfDocumentoVendaTela::formaPagamentoPorEmpresa() const
 
 void TfDocumentoVendaTela::carregarVendedores()
 {
-    customersData().LocalizaVendedor(QStringLiteral(" and V.ID_EMPRESA=%1 and v.ATIVO = 'S'  Order By V.Nome ")
+    partyLookups().LocalizaVendedor(QStringLiteral(" and V.ID_EMPRESA=%1 and v.ATIVO = 'S'  Order By V.Nome ")
                                          .arg(clientSession().idEmpresa_DM));
     cboxFiltroVendedor->clear();
     ListarCampoVendedor = {0};
     cboxFiltroVendedor->addItem(QStringLiteral("Nenhum"));
-    ClientDataSet *vend = customersData().cdsConsVendedor;
+    ClientDataSet *vend = partyLookups().cdsConsVendedor;
     if (vend->active()) {
         for (vend->first(); !vend->eof(); vend->next()) {
             cboxFiltroVendedor->addItem(vend->fieldByName(QStringLiteral("NOME"))->asString());
@@ -387,7 +387,7 @@ void TfDocumentoVendaTela::ligarCabecalho(const QString &campoNumero)
     FieldBinding::bind(DBEditIDCliente, cab, QStringLiteral("ID_CLIENTE"));
     FieldBinding::bind(DBEditNum_Orcamento, cab, campoNumero);
     FieldBinding::bind(DBEditComissao, cab, QStringLiteral("COMISSAO"));
-    FieldBinding::bindLookup(dblID_Vendedor, cab, QStringLiteral("ID_VENDEDOR"), customersData().cdsConsVendedor,
+    FieldBinding::bindLookup(dblID_Vendedor, cab, QStringLiteral("ID_VENDEDOR"), partyLookups().cdsConsVendedor,
                              QStringLiteral("ID"), QStringLiteral("NOME"));
     FieldBinding::bindLookup(dblID_FormaPagamento, cab, QStringLiteral("ID_FORMAPAGAMENTO"),
                              referenceLookups().cdsFormaPagamento, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
@@ -407,7 +407,7 @@ void TfDocumentoVendaTela::ligarCabecalho(const QString &campoNumero)
 
 void TfDocumentoVendaTela::bbLocalizaClienteClick()
 {
-    ClientDataSet *cli = customersData().cdsConsCliente;
+    ClientDataSet *cli = partyLookups().cdsConsCliente;
     const bool confirmou = TfConsultaCliente::escolher(this);
     if (!confirmou) {
         DBEditIDCliente->setFocus();
@@ -423,7 +423,7 @@ void TfDocumentoVendaTela::bbLocalizaClienteClick()
 
 void TfDocumentoVendaTela::gravarCliente(const QVariant &id)
 {
-    ClientDataSet *cli = customersData().cdsConsCliente;
+    ClientDataSet *cli = partyLookups().cdsConsCliente;
     bCliente_Ativo = cli->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed() == QStringLiteral("S");
     if (!bCliente_Ativo)
         Messages::warning(m_regrasCliente.avisoInativo);

@@ -9,7 +9,6 @@
 #include "core/Mensagem.h"
 #include "core/Money.h"
 #include "core/Utilities.h"
-#include "customers/CustomersData.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
@@ -30,6 +29,7 @@
 #include "sales/VendaComum.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "customers/PartyLookups.h"
 
 #include <QAction>
 #include <QApplication>
@@ -294,7 +294,7 @@ bool TfNFCupom::PreencherDadosItem()
     mostrarNumero(editValorDesconto, 0, 2);
     mostrarNumero(editValorAcrescimo, 0, 2);
     const double prVenda = valor(prod, "PRVENDA");
-    ClientDataSet *cli = customersData().cdsConsCliente;
+    ClientDataSet *cli = partyLookups().cdsConsCliente;
     if (cli->active() && !cli->isEmpty() && texto(cli, "VIP") == QStringLiteral("S")) {
         // The customer's VIP class: one rate for every product, or the product's own rate.
         double desconto = 0;
@@ -449,7 +449,7 @@ void TfNFCupom::editItemQuantidadeExit()
     // The commercial discount for a quantity above the product's mark, for customers
     // without a VIP class. The total shows it from the next value exit on.
     ClientDataSet *prod = productsData().cdsConsProduto;
-    ClientDataSet *cli = customersData().cdsConsCliente;
+    ClientDataSet *cli = partyLookups().cdsConsCliente;
     const bool vip = cli->active() && !cli->isEmpty() && texto(cli, "VIP") == QStringLiteral("S");
     if (!vip && prod->active() && !prod->isEmpty()) {
         const double marca = valor(prod, "DESCONTO_COMERCIAL");
@@ -604,7 +604,7 @@ void TfNFCupom::btGravarItemClick()
             recusa(kAtencao + QStringLiteral("Não é permitido a venda com o Preço de Compra Zero ( 0 )."), EdtCodigoBarra);
     }
     ClientDataSet *itens = salesData().cdsCupomItemRel;
-    ClientDataSet *cli = customersData().cdsConsCliente;
+    ClientDataSet *cli = partyLookups().cdsConsCliente;
     if ((!itens->active() || itens->isEmpty()) && cli->active() && !cli->isEmpty()
         && !texto(cli, "LEMBRETE").trimmed().isEmpty()) {
         espera.close();
@@ -673,14 +673,14 @@ void TfNFCupom::CarregarClienteCupom()
     if (!cab->active() || cab->isEmpty() || cab->fieldByName(QStringLiteral("ID_CLIENTE"))->isNull())
         return;
     const int cliente = cab->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
-    if (!customersData().LocalizaCliente(QStringLiteral(" and C.ID = %1 and c.id_empresa = %2")
+    if (!partyLookups().LocalizaCliente(QStringLiteral(" and C.ID = %1 and c.id_empresa = %2")
                                              .arg(cliente)
                                              .arg(clientSession().idEmpresa_DM),
-                                         QStringLiteral(" "))) {
+                                        QStringLiteral(" "))) {
         bClienta_NaoExiste = true;
         return;
     }
-    ClientDataSet *cli = customersData().cdsConsCliente;
+    ClientDataSet *cli = partyLookups().cdsConsCliente;
     bClienta_NaoExiste = false;
     EditNomeCliente->setText(texto(cli, "NOME"));
     bCliente_Ativo = texto(cli, "ATIVO").trimmed() == QStringLiteral("S");
@@ -925,7 +925,7 @@ bool TfNFCupom::InserirDifal(int nIdCupomItem, int nIdProduto, double nValor)
                             ? DMServer->sdsProdutoResumo->fieldByName(QStringLiteral("ID_NCM_SH"))->asInteger()
                             : 0;
         QString ufCliente;
-        if (customersData().LocalizaCliente_SDS(QStringLiteral(" and c.id = %1 and c.id_empresa = %2")
+        if (partyLookups().LocalizaCliente_SDS(QStringLiteral(" and c.id = %1 and c.id_empresa = %2")
                                                     .arg(cab->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger())
                                                     .arg(empresa)))
             ufCliente = texto(clientSession().sds_Con_2Camadas, "UF").trimmed();

@@ -1,7 +1,7 @@
 #include "screens/ConsultaCliente.h"
 
 #include "core/WaitScreenProgram.h"
-#include "customers/CustomersData.h"
+#include "customers/PartyLookups.h"
 #include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -48,7 +48,7 @@ TfConsultaCliente::TfConsultaCliente(QWidget *owner) : TfFormBaseConsulta(owner)
     }
     Handlers::connect(btnCadClientes, &QPushButton::clicked, this, [this] { btnCadClientesClick(); });
 
-    setDataSet(customersData().cdsConsCliente);
+    setDataSet(partyLookups().cdsConsCliente);
     Grid->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("NOME"), QStringLiteral("CPF"), QStringLiteral("RAZAO"),
          QStringLiteral("CNPJ"), QStringLiteral("CIDADE"), QStringLiteral("NOMEVENDEDOR"),
@@ -87,8 +87,8 @@ bool TfConsultaCliente::LocalizarInformacoes()
     {
         ScreenProgressGuard espera;
         EventWait::processEventsFor(EventWait::showPauseMs);
-        achou = customersData().LocalizaCliente(QStringLiteral(" and ") + condicao,
-                                                QStringLiteral(" Order by ") + coluna);
+        achou = partyLookups().LocalizaCliente(QStringLiteral(" and ") + condicao,
+                                               QStringLiteral(" Order by ") + coluna);
     }
     if (!achou) {
         Messages::bringApplicationToFront();

@@ -1,7 +1,6 @@
 #include "customers/messaging/FiltrosMassa.h"
 
 #include "customers/ConsultaVendedor.h"
-#include "customers/CustomersData.h"
 #include "customers/crm/DMCRM_Client.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/NamedWidgets.h"
 #include "screens/ConsultaCliente.h"
 #include "data/ReferenceLookups.h"
+#include "customers/PartyLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -174,7 +174,7 @@ FiltrosClienteMassa::FiltrosClienteMassa(QWidget *parent)
 void FiltrosClienteMassa::carregar()
 {
     reabrir(referenceLookups().cdsMunicipio);
-    reabrir(customersData().cdsClienteTipo);
+    reabrir(partyLookups().cdsClienteTipo);
     if (DMCRM_Client) {
         for (ClientDataSet *ds : {DMCRM_Client->cdsCRM_Canal_Contato, DMCRM_Client->cdsCRM_Ocupacao,
                                   DMCRM_Client->cdsCRM_Formacao, DMCRM_Client->cdsCRM_Grau_Escolar})
@@ -184,7 +184,7 @@ void FiltrosClienteMassa::carregar()
         return ds->fieldByName(QStringLiteral("NOMEACENTUADO"))->asString() + QLatin1Char('-')
                + ds->fieldByName(QStringLiteral("UF"))->asString();
     });
-    tipoCliente.carregar(customersData().cdsClienteTipo, descricao);
+    tipoCliente.carregar(partyLookups().cdsClienteTipo, descricao);
     grauEscolar.carregar(DMCRM_Client ? DMCRM_Client->cdsCRM_Grau_Escolar : nullptr, descricao);
     formacao.carregar(DMCRM_Client ? DMCRM_Client->cdsCRM_Formacao : nullptr, descricao);
     ocupacao.carregar(DMCRM_Client ? DMCRM_Client->cdsCRM_Ocupacao : nullptr, descricao);
@@ -220,7 +220,7 @@ QString FiltrosClienteMassa::condicao(int idEmpresa) const
 
 bool FiltrosClienteMassa::localizarCliente()
 {
-    ClientDataSet *cli = customersData().cdsConsCliente;
+    ClientDataSet *cli = partyLookups().cdsConsCliente;
     const bool confirmou = TfConsultaCliente::escolher(this);
     if (!confirmou)
         return false;
@@ -254,7 +254,7 @@ void localizarFiltro(std::unique_ptr<TfFormBaseConsulta> consulta, ClientDataSet
 
 void FiltrosClienteMassa::localizarVendedor()
 {
-    localizarFiltro(std::make_unique<TfConsultaVendedor>(this), customersData().cdsConsVendedor, edtCodVendedor,
+    localizarFiltro(std::make_unique<TfConsultaVendedor>(this), partyLookups().cdsConsVendedor, edtCodVendedor,
                     lblNomeVendedor, QStringLiteral("NOME"));
 }
 

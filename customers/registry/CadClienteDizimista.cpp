@@ -4,7 +4,6 @@
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
-#include "customers/CustomersData.h"
 #include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/tabs/AbasComuns.h"
 #include "platform/Format.h"
@@ -20,6 +19,7 @@
 #include "screens/ConsultaCliente.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "customers/PartyLookups.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -109,7 +109,7 @@ TfCadClienteDizimista::TfCadClienteDizimista(QWidget *owner) : TfFormBase(owner)
     setWindowTitle(QStringLiteral("Cliente"));
 
     // The data page starts empty and the search lists nothing until the user searches.
-    customersData().LocalizaCliente(QStringLiteral(" and C.ID=-1"), QString());
+    partyLookups().LocalizaCliente(QStringLiteral(" and C.ID=-1"), QString());
     ClientDataSet *ds = cliente();
     ds->close();
     ds->setCommandText(QStringLiteral(" select  *   from  CLIENTE   Where ID = -1  and ID_EMPRESA = %1")
@@ -284,7 +284,7 @@ void TfCadClienteDizimista::montaCadastro()
     DBEditID->setMaximumWidth(90);
     dblClienteTipo = new QComboBox(aba);
     dblClienteTipo->setObjectName(QStringLiteral("dblClienteTipo"));
-    FieldBinding::bindLookup(dblClienteTipo, ds, QStringLiteral("ID_CLIENTETIPO"), customersData().cdsClienteTipo,
+    FieldBinding::bindLookup(dblClienteTipo, ds, QStringLiteral("ID_CLIENTETIPO"), partyLookups().cdsClienteTipo,
                              QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
     dbrgTipoPessoa = new RadioGroup(QString(), aba);
     dbrgTipoPessoa->setObjectName(QStringLiteral("dbrgTipoPessoa"));
@@ -361,7 +361,7 @@ void TfCadClienteDizimista::montaCadastro()
     DBEditProfissao = edit("DBEditProfissao", "PROFISSAO");
     dblVendedor = new QComboBox(aba);
     dblVendedor->setObjectName(QStringLiteral("dblVendedor"));
-    FieldBinding::bindLookup(dblVendedor, ds, QStringLiteral("ID_VENDEDOR"), customersData().cdsVendedor,
+    FieldBinding::bindLookup(dblVendedor, ds, QStringLiteral("ID_VENDEDOR"), partyLookups().cdsVendedor,
                              QStringLiteral("ID"), QStringLiteral("NOME"));
     DBMemoObs = new QPlainTextEdit(aba);
     DBMemoObs->setObjectName(QStringLiteral("DBMemoObs"));

@@ -2,7 +2,7 @@
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
-#include "customers/CustomersData.h"
+#include "customers/PartyLookups.h"
 #include "customers/registry/RelClientesTipo.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -18,7 +18,7 @@ TfCadClienteTipo::TfCadClienteTipo(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadClienteTipo"));
     setWindowTitle(QStringLiteral("Tipo do Cliente"));
-    ClientDataSet *ds = customersData().cdsClienteTipo;
+    ClientDataSet *ds = partyLookups().cdsClienteTipo;
     ds->fieldByName(QStringLiteral("DESCRICAO"))->setDisplayLabel(QStringLiteral("Descrição"));
     setDsPrinc(ds);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO")},

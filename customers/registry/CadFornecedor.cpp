@@ -5,7 +5,6 @@
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
-#include "customers/CustomersData.h"
 #include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/tabs/AbasComuns.h"
 #include "platform/data/ClientDataSet.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "customers/PartyLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,7 +37,7 @@ TfCadFornecedor::TfCadFornecedor(QWidget *owner) : TfFormBase(owner)
     setWindowTitle(QStringLiteral("Fornecedor"));
 
     // The search lists nothing until the user searches.
-    customersData().LocalizaFornecedor(QStringLiteral(" and F.ID=-1 "));
+    partyLookups().LocalizaFornecedor(QStringLiteral(" and F.ID=-1 "));
     ClientDataSet *ds = fornecedor();
     ds->close();
     ds->setCommandText(QStringLiteral(" select  *   from  FORNECEDOR   Where ID = -1"));
@@ -163,7 +163,7 @@ void TfCadFornecedor::montaCadastro()
     DBEditCEP = e.DBEditCEP;
     dblFornecedorTipo = NamedWidgets::combo(ident, "dblFornecedorTipo");
     FieldBinding::bindLookup(dblFornecedorTipo, ds, QStringLiteral("ID_FORNECEDORTIPO"),
-                             customersData().cdsFornecedorTipo, QStringLiteral("ID"),
+                             partyLookups().cdsFornecedorTipo, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
     dbrgTipoPessoa = new RadioGroup(QString(), ident);
     dbrgTipoPessoa->setObjectName(QStringLiteral("dbrgTipoPessoa"));

@@ -9,7 +9,6 @@
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/ConsultaFornecedor.h"
-#include "customers/CustomersData.h"
 #include "customers/RelFichaFornec.h"
 #include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/tabs/AbasComuns.h"
@@ -26,6 +25,7 @@
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 #include "data/FinanceLookups.h"
+#include "customers/PartyLookups.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -47,12 +47,12 @@ QList<ClientDataSet *> crmListas()
 
 ClientDataSet *TfCadFornecedor::fornecedor() const
 {
-    return customersData().cdsFornecedor;
+    return partyLookups().cdsFornecedor;
 }
 
 ClientDataSet *TfCadFornecedor::consulta() const
 {
-    return customersData().cdsConsFornecedor;
+    return partyLookups().cdsConsFornecedor;
 }
 
 int TfCadFornecedor::idFornecedorConsulta() const
@@ -81,7 +81,7 @@ void TfCadFornecedor::recusa(const QString &texto, QWidget *foco, bool cadastroN
 void TfCadFornecedor::FormShow()
 {
     cbxCampos->blockSignals(true);
-    for (ClientDataSet *lista : {referenceLookups().cdsPAIS, customersData().cdsFornecedorTipo})
+    for (ClientDataSet *lista : {referenceLookups().cdsPAIS, partyLookups().cdsFornecedorTipo})
         if (!lista->active())
             lista->open();
     if (!clientSession().cdsConfiguracoesGerais->active())
@@ -125,8 +125,8 @@ void TfCadFornecedor::FormClose()
         return;
     // Other screens choose from these lists: they see what changed here.
     productsReportsData().cdsRelProdutos->close();
-    customersData().cdsFornecedorTipo->close();
-    customersData().cdsFornecedorTipo->open();
+    partyLookups().cdsFornecedorTipo->close();
+    partyLookups().cdsFornecedorTipo->open();
     clientSession().cdsConfiguracoesGerais->close();
     clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     fornecedor()->setPacketRecords(-1);
@@ -164,7 +164,7 @@ void TfCadFornecedor::bbLocalizarClick()
     {
         ScreenProgressGuard espera;
         EventWait::processEventsFor(EventWait::showPauseMs);
-        achou = customersData().LocalizaFornecedor(m_ultimaConsulta);
+        achou = partyLookups().LocalizaFornecedor(m_ultimaConsulta);
     }
     if (!achou) {
         Messages::bringApplicationToFront();
@@ -263,9 +263,9 @@ bool TfCadFornecedor::documentoValido(QLineEdit *edit, bool cnpj)
         abortSilently();
     }
     // A duplicate only warns: the user may go on and save.
-    if (customersData().LocalizaDocPessoaDinamico(QStringLiteral("FORNECEDOR"), QStringLiteral("ID,NOMEFANTASIA"),
-                                                  cnpj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"),
-                                                  edit->text(), idFornecedor(), QStringLiteral(" ")))
+    if (partyLookups().LocalizaDocPessoaDinamico(QStringLiteral("FORNECEDOR"), QStringLiteral("ID,NOMEFANTASIA"),
+                                                 cnpj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"),
+                                                 edit->text(), idFornecedor(), QStringLiteral(" ")))
         edit->setFocus();
     return true;
 }
@@ -376,7 +376,7 @@ void TfCadFornecedor::carregaFornecedorDaConsulta()
 {
     ScreenProgressGuard espera;
     EventWait::processEventsFor(EventWait::showPauseMs);
-    customersData().SelecionaFornecedorID(idFornecedorConsulta());
+    partyLookups().SelecionaFornecedorID(idFornecedorConsulta());
 }
 
 void TfCadFornecedor::ac_alterarExecute()
@@ -469,7 +469,7 @@ void TfCadFornecedor::ac_salvarExecute()
         return; // the database refused the record
     if (novo) {
         m_ultimaConsulta = QStringLiteral(" and F.ID=%1").arg(id);
-        customersData().LocalizaFornecedor(m_ultimaConsulta);
+        partyLookups().LocalizaFornecedor(m_ultimaConsulta);
     } else {
         ClientDataSet *c = consulta();
         c->close();
@@ -489,7 +489,7 @@ void TfCadFornecedor::ac_excluirExecute()
             Messages::information(QStringLiteral("Nenhum registro a ser Excluido."));
             abortSilently();
         }
-        customersData().SelecionaFornecedorID(idFornecedorConsulta());
+        partyLookups().SelecionaFornecedorID(idFornecedorConsulta());
     }
     ClientDataSet *ds = fornecedor();
     const int id = ds->active() && !ds->isEmpty() ? ds->fieldByName(QStringLiteral("ID"))->asInteger() : -1;

@@ -2,7 +2,7 @@
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
-#include "customers/CustomersData.h"
+#include "customers/PartyLookups.h"
 #include "customers/registry/RelFornecedorTipo.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -18,7 +18,7 @@ TfCadFornecedorTipo::TfCadFornecedorTipo(QWidget *owner) : TfFormBase(owner)
 {
     setObjectName(QStringLiteral("fCadFornecedorTipo"));
     setWindowTitle(QStringLiteral("Tipo do Fornecedor"));
-    ClientDataSet *ds = customersData().cdsFornecedorTipo;
+    ClientDataSet *ds = partyLookups().cdsFornecedorTipo;
     ds->fieldByName(QStringLiteral("DESCRICAO"))->setDisplayLabel(QStringLiteral("Descrição"));
     setDsPrinc(ds);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO")},

@@ -1,7 +1,6 @@
 #include "customers/registry/ImportaClientes.h"
 
 #include "core/Mensagem.h"
-#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PathEdit.h"
+#include "customers/PartyLookups.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -148,11 +148,11 @@ TCliente TfrmImportaClientes::LerLinha(const QString &linha)
 
 bool TfrmImportaClientes::inserir(const TCliente &c)
 {
-    ClientDataSet *ds = customersData().cdsCliente;
+    ClientDataSet *ds = partyLookups().cdsCliente;
     // A new row takes its key from the customers' generator, as every new customer does:
     // keys counted from the highest one could meet a key the generator hands out later.
     if (!ds->active())
-        customersData().SelecionaClienteID(-1);
+        partyLookups().SelecionaClienteID(-1);
     ds->setFiltered(false);
     try {
         ds->append();
@@ -244,7 +244,7 @@ bool TfrmImportaClientes::ImportarArquivo(const QString &arquivo)
     bool leu = false;
     const int substituto = municipioSubstituto();
     // A company's customers are looked up once per document.
-    customersData().SelecionaClienteID(-1);
+    partyLookups().SelecionaClienteID(-1);
     for (int i = 1; i < linhas.size(); ++i) {
         const QString linha = limpa(linhas[i]);
         if (!linha.startsWith(QLatin1String("E|")))
@@ -253,8 +253,8 @@ bool TfrmImportaClientes::ImportarArquivo(const QString &arquivo)
         TCliente c = LerLinha(linha);
         progresso.lblMensagem->setText(QStringLiteral("Aguarde... Inserindo o cliente:") + c.pNome);
         progresso.repaint();
-        const bool existe = c.pPF_J == QLatin1String("F") ? customersData().SelecionaClienteCPF(c.pCPF)
-                                                          : customersData().SelecionaClienteCNPJ(c.pCNPJ);
+        const bool existe = c.pPF_J == QLatin1String("F") ? partyLookups().SelecionaClienteCPF(c.pCPF)
+                                                          : partyLookups().SelecionaClienteCNPJ(c.pCNPJ);
         if (existe)
             continue;
         // The name within the customer's state: many names repeat across the country.

@@ -1,6 +1,7 @@
 #include "customers/registry/RelClientes.h"
 
-#include "customers/CustomersData.h"
+#include "customers/PartyLookups.h"
+#include "platform/data/ClientDataSet.h"
 
 #include <vector>
 
@@ -8,7 +9,7 @@ TfRelClientes::TfRelClientes(Layout layout, QObject *owner) : TfFormBaseRelatori
 {
     using namespace Report;
     setObjectName(QStringLiteral("fRelClientes"));
-    setDataSet(customersData().cdsConsCliente);
+    setDataSet(partyLookups().cdsConsCliente);
     RLLabelTitulo = adicionarTituloListagem(layout == Layout::RLReport
                                                 ? QStringLiteral("Listagem de Clientes - Simples")
                                                 : QStringLiteral("Listagem de Clientes"));

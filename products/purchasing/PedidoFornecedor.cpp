@@ -3,7 +3,6 @@
 #include "core/ScreenRegistry.h"
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
-#include "customers/CustomersData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -23,6 +22,7 @@
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
 #include "data/BusinessClock.h"
+#include "customers/PartyLookups.h"
 
 #include <QAction>
 #include <QApplication>
@@ -146,7 +146,7 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
     DBLCBoxTransportadora = new QComboBox(GroupBox1);
     DBLCBoxTransportadora->setObjectName(QStringLiteral("DBLCBoxTransportadora"));
     FieldBinding::bindLookup(DBLCBoxTransportadora, ds, QStringLiteral("ID_TRANSPORTADORA"),
-                             customersData().cdsTransportadora, QStringLiteral("ID"),
+                             partyLookups().cdsTransportadora, QStringLiteral("ID"),
                              QStringLiteral("NOMEFANTASIA"));
     grid->addWidget(new QLabel(QStringLiteral("Transportadora:"), GroupBox1), r, 0);
     grid->addWidget(DBLCBoxTransportadora, r, 1, 1, 2);
@@ -320,7 +320,7 @@ void TfPedidoFornecedor::habilitarEdicao(bool on)
 void TfPedidoFornecedor::FormShow()
 {
     TfFormBase::FormShow();
-    customersData().LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
+    partyLookups().LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
     productsData().LocalizaUnidadesdeMedidas();
     cBoxUnidade->clear();
     QSqlQuery q = serverConnections().Conexao->query(QStringLiteral(

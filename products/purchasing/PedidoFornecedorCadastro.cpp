@@ -4,7 +4,6 @@
 #include "products/purchasing/PedidoFornecedor.h"
 
 #include "customers/ConsultaFornecedor.h"
-#include "customers/CustomersData.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -19,6 +18,7 @@
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
 #include "data/FinanceLookups.h"
+#include "customers/PartyLookups.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -195,7 +195,7 @@ void TfPedidoFornecedor::DBEditIDFornecedorKeyPress()
 
 void TfPedidoFornecedor::bbLocalizaClienteClick()
 {
-    ClientDataSet *f = customersData().cdsConsFornecedor;
+    ClientDataSet *f = partyLookups().cdsConsFornecedor;
     bool confirmou = false;
     {
         TfConsultaFornecedor consulta(this);

@@ -3,7 +3,6 @@
 #include "products/purchasing/PedidoFornecedor.h"
 
 #include "customers/ConsultaFornecedor.h"
-#include "customers/CustomersData.h"
 #include "data/MessageWindow.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -25,6 +24,7 @@
 #include "data/ServerConnections.h"
 #include "data/BusinessClock.h"
 #include "data/FinanceLookups.h"
+#include "customers/PartyLookups.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -307,7 +307,7 @@ void TfPedidoFornecedor::ac_replicarExecute()
         return;
     TfConsultaFornecedor consulta(this);
     ModalRunner::exec(&consulta);
-    ClientDataSet *fornecedores = customersData().cdsConsFornecedor;
+    ClientDataSet *fornecedores = partyLookups().cdsConsFornecedor;
     if (!consulta.Confirmou) {
         DBEditIDFornecedor->setFocus();
         return;

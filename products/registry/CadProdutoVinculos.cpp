@@ -6,7 +6,6 @@
 #include "core/ScreenProgress_Informar.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/ConsultaFornecedor.h"
-#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -18,6 +17,7 @@
 #include "products/registry/Produto_ReferenciaRelacionadas.h"
 #include "products/registry/ProductsReportsData.h"
 #include "screens/ConsultaProduto.h"
+#include "customers/PartyLookups.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -102,7 +102,7 @@ void TfCadProduto::edtCodigoFornecedorKeyPress()
     bool existe = false;
     {
         Pesquisando aviso(this, QStringLiteral("Pesqisando Fornecedor..."));
-        existe = customersData().LocalizaFornecedor_SDS(
+        existe = partyLookups().LocalizaFornecedor_SDS(
             QStringLiteral(" and ID = %1").arg(edtCodigoFornecedor->text().trimmed().toInt()));
     }
     if (!existe)
@@ -113,7 +113,7 @@ void TfCadProduto::bbLocalizaFornecedorClick()
 {
     TfConsultaFornecedor consulta(this);
     ModalRunner::exec(&consulta);
-    ClientDataSet *escolhido = customersData().cdsConsFornecedor;
+    ClientDataSet *escolhido = partyLookups().cdsConsFornecedor;
     if (consulta.Confirmou) {
         if (escolhido->active() && !escolhido->isEmpty())
             edtCodigoFornecedor->setText(escolhido->fieldByName(QStringLiteral("ID"))->asString());
@@ -129,7 +129,7 @@ void TfCadProduto::sbInserirFornecedorClick()
     EventWait::processEventsFor(EventWait::showPauseMs / 2);
     gravaProdutoPendente();
     const int codigo = edtCodigoFornecedor->text().trimmed().toInt();
-    if (!customersData().LocalizaFornecedor_SDS(QStringLiteral(" and ID = %1").arg(codigo))) {
+    if (!partyLookups().LocalizaFornecedor_SDS(QStringLiteral(" and ID = %1").arg(codigo))) {
         Messages::warning(QStringLiteral("Atenção...\nCódigo do Fornecedor não localizado."));
         edtCodigoFornecedor->setFocus();
         abortSilently();

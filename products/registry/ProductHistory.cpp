@@ -6,7 +6,6 @@
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/ConsultaVendedor.h"
-#include "customers/CustomersData.h"
 #include "customers/RelConsignadoVendedor.h"
 #include "customers/RelConsignadoVendedorItemAgrupado.h"
 #include "platform/Exceptions.h"
@@ -27,6 +26,7 @@
 #include "sales/SalesData.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "customers/PartyLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -394,7 +394,7 @@ void ProductHistory::localizaVendedor(QLineEdit *codigo, QLabel *nome)
 {
     TfConsultaVendedor consulta(m_paginas);
     ModalRunner::exec(&consulta);
-    ClientDataSet *achados = customersData().cdsConsVendedor;
+    ClientDataSet *achados = partyLookups().cdsConsVendedor;
     if (consulta.Confirmou) {
         if (achados->active() && !achados->isEmpty()) {
             codigo->setText(achados->fieldByName(QStringLiteral("ID"))->asString());

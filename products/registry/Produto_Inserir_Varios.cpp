@@ -3,7 +3,6 @@
 
 #include "core/ScreenRegistry.h"
 #include "customers/ConsultaFornecedor.h"
-#include "customers/CustomersData.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -19,6 +18,7 @@
 #include "products/registry/TaxData.h"
 #include "data/ReferenceLookups.h"
 #include "data/ServerConnections.h"
+#include "customers/PartyLookups.h"
 
 #include <QFile>
 #include <QFrame>
@@ -400,7 +400,7 @@ void TfProduto_Inserir_Varios::sbLocFornecedorClick()
 {
     TfConsultaFornecedor dialogo(this);
     ModalRunner::exec(&dialogo);
-    ClientDataSet *fornecedores = customersData().cdsConsFornecedor;
+    ClientDataSet *fornecedores = partyLookups().cdsConsFornecedor;
     if (dialogo.Confirmou) {
         if (!fornecedores->active() || fornecedores->isEmpty()) {
             Messages::information(QStringLiteral("Nenhum registro encontrado."));

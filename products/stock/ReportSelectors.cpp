@@ -3,7 +3,6 @@
 
 #include "core/FormBaseConsulta.h"
 #include "customers/ConsultaFornecedor.h"
-#include "customers/CustomersData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -14,6 +13,7 @@
 #include "products/registry/ConsultaSetorSubSetor.h"
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
+#include "customers/PartyLookups.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -146,7 +146,7 @@ void ReportSelectors::localizaFornecedor(QWidget *parent)
 {
     TfConsultaFornecedor dialog(parent);
     ModalRunner::exec(&dialog);
-    ClientDataSet *ds = customersData().cdsConsFornecedor;
+    ClientDataSet *ds = partyLookups().cdsConsFornecedor;
     if (dialog.Confirmou) {
         if (ds->active() && !ds->isEmpty()) {
             fornecedor.codigo->setText(ds->fieldByName(QStringLiteral("ID"))->asString());

@@ -2,7 +2,6 @@
 #include "products/warehouse/ConsProdutoRomaneio.h"
 
 #include "core/ScreenRegistry.h"
-#include "customers/CustomersData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -18,6 +17,7 @@
 #include "products/warehouse/TelasArmazem.h"
 #include "products/warehouse/WarehouseData.h"
 #include "data/ClientSession.h"
+#include "customers/PartyLookups.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -135,8 +135,8 @@ void TfrmConsProdutoRomaneio::FormShow()
     warehouseData().ConsProdutoRomaneioPorProdutoSomenteSaldo(-1, clientSession().idEmpresa_DM);
     edtNomeFornecedor->clear();
     edtNomeFornecedor->addItem(QString());
-    if (customersData().SelecionaFornecedor(QStringLiteral(" and DEPOSITANTE = 'S'"))) {
-        ClientDataSet *f = customersData().cdsFornecedor;
+    if (partyLookups().SelecionaFornecedor(QStringLiteral(" and DEPOSITANTE = 'S'"))) {
+        ClientDataSet *f = partyLookups().cdsFornecedor;
         for (f->first(); !f->eof(); f->next())
             edtNomeFornecedor->addItem(f->fieldByName("NOMEFANTASIA")->asString());
     }

@@ -6,7 +6,6 @@
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/WaitScreenProgram.h"
-#include "customers/CustomersData.h"
 #include "products/registry/ProductsData.h"
 #include "sales/SalesData.h"
 #include "sales/consignment/ConsignadoVendedorDevolver.h"
@@ -26,6 +25,7 @@
 #include "sales/SalesReportsData.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "customers/PartyLookups.h"
 
 #include <QAction>
 #include <QApplication>
@@ -201,7 +201,7 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget *owner) : TfFormBase(owner)
     dblID_Vendedor = new QComboBox(GroupBoxCabecalho);
     dblID_Vendedor->setObjectName(QStringLiteral("dblID_Vendedor"));
     dblID_Vendedor->setMinimumWidth(260);
-    FieldBinding::bindLookup(dblID_Vendedor, ds, QStringLiteral("ID_VENDEDOR"), customersData().cdsConsVendedor,
+    FieldBinding::bindLookup(dblID_Vendedor, ds, QStringLiteral("ID_VENDEDOR"), partyLookups().cdsConsVendedor,
                              QStringLiteral("ID"), QStringLiteral("NOME"));
     ImageValidadorOK = new QLabel(GroupBoxCabecalho);
     ImageValidadorOK->setObjectName(QStringLiteral("ImageValidadorOK"));
@@ -378,13 +378,13 @@ void TfConsignadoVendedor::FormShow()
     TfFormBase::FormShow();
     if (!clientSession().cdsConfiguracoesGerais->active())
         clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
-    customersData().LocalizaVendedor(
+    partyLookups().LocalizaVendedor(
         QStringLiteral(" and V.ID_EMPRESA=%1 Order By V.Nome ").arg(clientSession().idEmpresa_DM));
     cboxFiltroVendedor->clear();
     ListarCampoVendedor.clear();
     cboxFiltroVendedor->addItem(QStringLiteral("Nenhum"));
     ListarCampoVendedor << 0;
-    ClientDataSet *v = customersData().cdsConsVendedor;
+    ClientDataSet *v = partyLookups().cdsConsVendedor;
     for (v->first(); !v->eof(); v->next()) {
         cboxFiltroVendedor->addItem(v->fieldByName(QStringLiteral("NOME"))->asString());
         ListarCampoVendedor << v->fieldByName(QStringLiteral("ID"))->asInteger();

@@ -6,7 +6,6 @@
 
 #include "core/Mensagem.h"
 #include "customers/ConsultaFornecedor.h"
-#include "customers/CustomersData.h"
 #include "data/DMServer2.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
@@ -18,6 +17,7 @@
 #include "screens/ConsultaCliente.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "customers/PartyLookups.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -181,7 +181,7 @@ void TfConsignadoVendedor::ac_TransCupomExecute()
     if (!podeTransferir(true))
         return;
     const std::optional<int> escolhido = idConsultado<TfConsultaCliente>(
-        this, customersData().cdsConsCliente, QStringLiteral("Nenhum Cliente encontrado."));
+        this, partyLookups().cdsConsCliente, QStringLiteral("Nenhum Cliente encontrado."));
     if (!escolhido)
         return;
     const int cliente = *escolhido;
@@ -261,7 +261,7 @@ void TfConsignadoVendedor::ac_TransNFExecute()
     if (!podeTransferir(false))
         return;
     const std::optional<int> escolhido = idConsultado<TfConsultaFornecedor>(
-        this, customersData().cdsConsFornecedor, QStringLiteral("Nenhum Fornecedor encontrado."));
+        this, partyLookups().cdsConsFornecedor, QStringLiteral("Nenhum Fornecedor encontrado."));
     if (!escolhido)
         return;
     const int fornecedor = *escolhido;

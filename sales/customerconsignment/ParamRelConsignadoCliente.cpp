@@ -2,7 +2,6 @@
 
 #include "core/ScreenRegistry.h"
 #include "customers/ConsultaVendedor.h"
-#include "customers/CustomersData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
@@ -15,6 +14,7 @@
 #include "screens/ConsultaCliente.h"
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
+#include "customers/PartyLookups.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -262,13 +262,13 @@ void TfParamRelConsignadoCliente::bbVisualizarClick()
 
 void TfParamRelConsignadoCliente::bbLocalizaClienteClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this), customersData().cdsConsCliente,
+    ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this), partyLookups().cdsConsCliente,
                                edtCodigoCliente, LClienteDescricao, QStringLiteral("NOME"), false);
 }
 
 void TfParamRelConsignadoCliente::bbLocalizaVendedorClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), customersData().cdsConsVendedor,
+    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), partyLookups().cdsConsVendedor,
                                edtCodigoVendedor, LVendedorDescricao, QStringLiteral("NOME"), false);
 }
 

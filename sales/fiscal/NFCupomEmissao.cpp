@@ -6,7 +6,6 @@
 #include "sales/NFCupom.h"
 
 #include "core/Utilities.h"
-#include "customers/CustomersData.h"
 #include "data/DMServer2.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
@@ -23,6 +22,7 @@
 #include "sales/fiscal/VendaFiscal.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "customers/PartyLookups.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -333,7 +333,7 @@ bool preencherJanelaTuca(TfNFCupom &tela, TfProgresso_NFe_NFCe &j, Acao acao, Nu
     if (acao == Acao::Emissao || acao == Acao::Contingencia || acao == Acao::Previa)
         j.Modalidade_Frete = ModalidadeFrete(venda()->fieldByName(QStringLiteral("TIPO_FRETE"))->asInteger());
 
-    ClientDataSet *transp = linhaDe(customersData().cdsTransportadora, QStringLiteral("ID"),
+    ClientDataSet *transp = linhaDe(partyLookups().cdsTransportadora, QStringLiteral("ID"),
                                     venda()->fieldByName(QStringLiteral("ID_TRANSPORTADORA"))->asInteger());
     j.Transp_Possui_Transp = deLinha(transp, "MOSTRAR_DANFE");
     j.Transp_Transporta_CNPJCPF = deLinha(transp, "CNPJ");

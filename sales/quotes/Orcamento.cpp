@@ -6,7 +6,6 @@
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
-#include "customers/CustomersData.h"
 #include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
 #include "platform/Exceptions.h"
@@ -31,6 +30,7 @@
 #include "sales/quotes/ReplicarNota.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "customers/PartyLookups.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -199,7 +199,7 @@ void TfOrcamento::construirCadastro()
 
     ligarCabecalho(QStringLiteral("NUM_COTACAO"));
     FieldBinding::bindLookup(dbTransportadora, cab, QStringLiteral("ID_TRANSPORTADORA"),
-                             customersData().cdsTransportadora, QStringLiteral("ID"), QStringLiteral("NOMEFANTASIA"));
+                             partyLookups().cdsTransportadora, QStringLiteral("ID"), QStringLiteral("NOMEFANTASIA"));
     Handlers::onFocusOut(dbTransportadora, [this] { dbTransportadoraExit(); });
     Handlers::connect(sbNovoItem, &QPushButton::clicked, this, [this] { sbNovoItemClick(); });
     Handlers::connect(sbReplicar, &QPushButton::clicked, this, [this] { sbReplicarClick(); });
@@ -222,7 +222,7 @@ void TfOrcamento::FormShow()
     TfFormBase::FormShow();
     prepararPesquisa({QStringLiteral("Nome do Cliente"), QStringLiteral("Nome do Vendedor"),
                       QStringLiteral("Nº da Cotação")});
-    customersData().LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
+    partyLookups().LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
     // Unless the setting says no, the quote offers only the company's own forms.
     referenceLookups().SelectFormaPagamento(
         formaPagamentoPorEmpresa() != QStringLiteral("N")
@@ -235,7 +235,7 @@ void TfOrcamento::FormShow()
 void TfOrcamento::FormClose()
 {
     TfFormBase::FormClose();
-    customersData().cdsConsCliente->close();
+    partyLookups().cdsConsCliente->close();
 }
 
 // --- helpers ---------------------------------------------------------------------------------------
@@ -453,12 +453,12 @@ void TfOrcamento::MostrarDadosCliente()
     bool ok = false;
     const int id = codigo.toInt(&ok);
     if (codigo.isEmpty() || !ok
-        || !customersData().LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" "))) {
+        || !partyLookups().LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" "))) {
         EditNomeCliente->clear();
         editCpfCnpj->clear();
         return;
     }
-    ClientDataSet *cli = customersData().cdsConsCliente;
+    ClientDataSet *cli = partyLookups().cdsConsCliente;
     auto texto = [cli](const char *nome) { return cli->fieldByName(QString::fromLatin1(nome))->asString(); };
     EditNomeCliente->setText(texto("NOME"));
     editCpfCnpj->setText(texto("PF_PJ") == QStringLiteral("J") ? texto("CNPJ") : texto("CPF"));
@@ -474,7 +474,7 @@ void TfOrcamento::DBEditIDClienteKeyPress()
     }
     bool ok = false;
     const int id = codigo.toInt(&ok);
-    if (!ok || !customersData().LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" "))) {
+    if (!ok || !partyLookups().LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" "))) {
         Messages::warning(QStringLiteral("Atenção.. código do Cliente não localizado."));
         if (pnlCabecalho->isEnabled())
             DBEditIDCliente->setFocus();
@@ -514,8 +514,8 @@ void TfOrcamento::ValidarCabecalhoOrcamento()
         falha(DBEditIDCliente, QStringLiteral("É necessário informar o ID do Cliente."));
     bool ok = false;
     const int id = codigo.toInt(&ok);
-    const bool achou = ok && customersData().LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" "));
-    if (achou && customersData().cdsConsCliente->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed()
+    const bool achou = ok && partyLookups().LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" "));
+    if (achou && partyLookups().cdsConsCliente->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed()
                            != QStringLiteral("S"))
         falha(DBEditIDCliente, QStringLiteral("O Cliente esta INATIVO, antes de vender atualize o cadastro."));
     if (!achou)

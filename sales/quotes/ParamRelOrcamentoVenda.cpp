@@ -2,7 +2,6 @@
 
 #include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
-#include "customers/CustomersData.h"
 #include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
 #include "customers/ConsultaVendedor.h"
@@ -21,6 +20,7 @@
 #include "sales/quotes/RelOrcamentoDetalheSetorProduto.h"
 #include "sales/quotes/RelOrcamentoResumoSetorProduto.h"
 #include "data/ClientSession.h"
+#include "customers/PartyLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -369,12 +369,12 @@ void TfParamRelOrcamentoVenda::bbLocalizarSetorClick()
 
 void TfParamRelOrcamentoVenda::bbLocalizaClienteClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this), customersData().cdsConsCliente,
+    ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this), partyLookups().cdsConsCliente,
                                edtCodigoCliente, lblCliente, QStringLiteral("NOME"), false);
 }
 
 void TfParamRelOrcamentoVenda::bbLocalizaVendedorClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), customersData().cdsConsVendedor,
+    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), partyLookups().cdsConsVendedor,
                                edtCodigoVendedor, lblVendedor, QStringLiteral("NOME"), false);
 }

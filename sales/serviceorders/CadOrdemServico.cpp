@@ -6,7 +6,6 @@
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
-#include "customers/CustomersData.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
@@ -35,6 +34,7 @@
 #include "data/ReferenceLookups.h"
 #include "data/ServerConnections.h"
 #include "data/FinanceLookups.h"
+#include "customers/PartyLookups.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -373,7 +373,7 @@ void TfCadOrdemServico::FormShow()
 void TfCadOrdemServico::FormClose()
 {
     TfFormBase::FormClose();
-    customersData().cdsConsCliente->close();
+    partyLookups().cdsConsCliente->close();
     Botoes_EstiloCadastro();
 }
 
@@ -634,13 +634,13 @@ void TfCadOrdemServico::DadosClienteTela()
     bool ok = false;
     const int id = codigo.toInt(&ok);
     if (codigo.isEmpty() || !ok
-        || !customersData().LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" "))) {
+        || !partyLookups().LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" "))) {
         EditNomeCliente->clear();
         editCpfCnpj->clear();
         lblClienteVIP->setVisible(false);
         return;
     }
-    ClientDataSet *cli = customersData().cdsConsCliente;
+    ClientDataSet *cli = partyLookups().cdsConsCliente;
     auto texto = [cli](const char *nome) { return cli->fieldByName(QString::fromLatin1(nome))->asString().trimmed(); };
     EditNomeCliente->setText(texto("NOME"));
     sCPFCliente = texto("CPF");
@@ -658,8 +658,8 @@ void TfCadOrdemServico::DBEditIDClienteKeyPress()
         abortSilently();
     }
     const int id = codigoDigitado(codigo, QStringLiteral("Atenção...\rCódigo do Cliente não localizado."));
-    if (!customersData().LocalizaCliente(QStringLiteral(" and C.ID = %1 and c.id_empresa = %2").arg(id).arg(clientSession().idEmpresa_DM),
-                                         QStringLiteral(" "))) {
+    if (!partyLookups().LocalizaCliente(QStringLiteral(" and C.ID = %1 and c.id_empresa = %2").arg(id).arg(clientSession().idEmpresa_DM),
+                                        QStringLiteral(" "))) {
         Messages::warning(QStringLiteral("Atenção...\rCódigo do Cliente não localizado."));
         if (pnlCabecalho->isEnabled())
             DBEditIDCliente->setFocus();
@@ -699,7 +699,7 @@ bool TfCadOrdemServico::VerificarCamposObrigatorios()
         falha(nullptr, QStringLiteral("Atenção... o Cliente esta INATIVO, antes de vender atualize o cadastro."));
     bool ok = false;
     const int id = codigo.toInt(&ok);
-    if (!ok || !customersData().LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" ")))
+    if (!ok || !partyLookups().LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" ")))
         falha(DBEditIDCliente, QStringLiteral("Atenção.. código do Cliente não localizado."));
     if (id < 0)
         falha(DBEditIDCliente, QStringLiteral("Atenção... é necessário informar o ID do Cliente."));

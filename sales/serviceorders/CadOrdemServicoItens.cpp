@@ -4,7 +4,6 @@
 #include "products/registry/ProductsData.h"
 #include "sales/serviceorders/CadOrdemServico.h"
 
-#include "customers/CustomersData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -15,6 +14,7 @@
 #include "sales/SalesData.h"
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
+#include "customers/PartyLookups.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -108,7 +108,7 @@ void TfCadOrdemServico::EdtCodigoBarraKeyPress()
     const double preco = valor(prod, "PRVENDA");
     double desconto = preco * percentualForma("DESCONTO") / 100.0;
     // A VIP customer takes the product's rate of the customer's scheme instead.
-    ClientDataSet *cli = customersData().cdsConsCliente;
+    ClientDataSet *cli = partyLookups().cdsConsCliente;
     if (cli->active() && !cli->isEmpty() && texto(cli, "VIP").trimmed() == QStringLiteral("S")) {
         desconto = 0;
         if (salesData().SelecionarDescontoVIPProdDescontoID(prod->fieldByName(QStringLiteral("ID"))->asInteger(),

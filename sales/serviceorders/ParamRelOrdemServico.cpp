@@ -4,7 +4,6 @@
 #include "core/ReportBands.h"
 #include "core/ScreenRegistry.h"
 #include "customers/ConsultaVendedor.h"
-#include "customers/CustomersData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -18,6 +17,7 @@
 #include "screens/ConsultaCliente.h"
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
+#include "customers/PartyLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -352,13 +352,13 @@ void TfParamRelOrdemServico::bbGradeExportacaoClick()
 
 void TfParamRelOrdemServico::bbLocalizaClienteClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this), customersData().cdsConsCliente,
+    ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this), partyLookups().cdsConsCliente,
                                edtCodigoCliente, LClienteDescricao, QStringLiteral("NOME"), false);
 }
 
 void TfParamRelOrdemServico::bbLocalizaVendedorClick()
 {
-    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), customersData().cdsConsVendedor,
+    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), partyLookups().cdsConsVendedor,
                                edtCodigoVendedor, LVendedorDescricao, QStringLiteral("NOME"), false);
 }
 

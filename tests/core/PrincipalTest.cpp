@@ -9,7 +9,7 @@
 #include "core/Principal.h"
 #include "core/StartupHooks.h"
 #include "core/Usuario.h"
-#include "customers/CustomersData.h"
+#include "customers/PartyLookups.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/Thread_AbrirCDS.h"
@@ -501,10 +501,10 @@ TEST_F(PrincipalTest, LoaderOpensTheReferenceDataWhileTheWindowKeepsWorking)
     QObject::connect(w->GaugeAbrirCDS, &QProgressBar::valueChanged,
                      [&](int v) { gaugeMax = qMax(gaugeMax, v); });
     waitForLoader(w);
-    for (ClientDataSet *ds : {DMClient->cdsPAIS, taxData().cdsICMS, customersData().cdsVendedor,
+    for (ClientDataSet *ds : {DMClient->cdsPAIS, taxData().cdsICMS, partyLookups().cdsVendedor,
                               DMClient->cdsMunicipio, productsData().cdsProduto_SetorCad,
-                              customersData().cdsTransportadora, productsData().cdsProduto_ncm_sh,
-                              DMClient->cdsUnidadeMedida, customersData().cdsClienteTipo,
+                              partyLookups().cdsTransportadora, productsData().cdsProduto_ncm_sh,
+                              DMClient->cdsUnidadeMedida, partyLookups().cdsClienteTipo,
                               DMClient->cdsEmpresa})
         EXPECT_TRUE(ds->active()) << ds->name().toStdString();
     EXPECT_TRUE(taxData().cdsCFOP->isEmpty()); // not reopened
@@ -521,9 +521,9 @@ TEST_F(PrincipalTest, LoaderFailureLeavesTheLaterTablesClosedAndTheRibbonBack)
     DMClient->cdsMunicipio->setCommandText("select * from TABELA_QUE_NAO_EXISTE");
     TfPrincipal *w = startMainWindow();
     waitForLoader(w);
-    EXPECT_TRUE(customersData().cdsVendedor->active());
+    EXPECT_TRUE(partyLookups().cdsVendedor->active());
     for (ClientDataSet *ds : {DMClient->cdsMunicipio, productsData().cdsProduto_SetorCad,
-                              taxData().cdsCFOP, customersData().cdsClienteTipo, DMClient->cdsEmpresa})
+                              taxData().cdsCFOP, partyLookups().cdsClienteTipo, DMClient->cdsEmpresa})
         EXPECT_FALSE(ds->active()) << ds->name().toStdString();
     EXPECT_TRUE(w->RibbonMenu->isVisible());
     EXPECT_TRUE(messages->texts().isEmpty());

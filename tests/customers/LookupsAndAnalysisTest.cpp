@@ -2,7 +2,7 @@
 
 #include "customers/AnaliseClienteCompleta.h"
 #include "customers/ConsultaVendedor.h"
-#include "customers/CustomersData.h"
+#include "customers/PartyLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "screens/ConsultaCliente.h"
@@ -59,7 +59,7 @@ TEST_F(Lookups, TheCustomerLookupKeepsToTheCompanyAndItsJoins)
     EXPECT_EQ(d.windowTitle(), "Consulta Cliente");
     EXPECT_EQ(d.cbxCampos->currentText(), "Nome do Cliente");
     EXPECT_EQ(d.cboxTipoConsulta->currentIndex(), 1);
-    ClientDataSet *ds = customersData().cdsConsCliente;
+    ClientDataSet *ds = partyLookups().cdsConsCliente;
     EXPECT_EQ(search(d, "Código", 0, "12", ds), QStringList({"12"}));
     EXPECT_EQ(d.cboxTipoConsulta->currentIndex(), 0) << "Código switches the type to igual";
     EXPECT_EQ(ds->fieldByName("NOME")->asString(), "ANA D'AVILA");
@@ -92,7 +92,7 @@ TEST_F(Lookups, TheSellerLookupListsTheCompanysSellersByTheSearchedColumn)
     db().execute("insert into VENDEDOR (ID, ID_EMPRESA, NOME, ATIVO, ID_MUNICIPIO) values (3, 1, 'SEM CIDADE', 'S', 999)");
     TfConsultaVendedor d;
     EXPECT_EQ(d.windowTitle(), "Consulta Vendedor");
-    ClientDataSet *ds = customersData().cdsConsVendedor;
+    ClientDataSet *ds = partyLookups().cdsConsVendedor;
     EXPECT_EQ(search(d, "Nome do Vendedor(a)", 1, "", ds), QStringList({"2", "1"}))
         << "a seller without a municipality is never found";
     EXPECT_EQ(search(d, "Cidade", 1, "", ds), QStringList({"2", "1"})) << "ordered by the city";

@@ -2,7 +2,7 @@
 #include "finance/accounts/payables/PayablesData.h"
 #include "support/TestDatabase.h"
 
-#include "customers/CustomersData.h"
+#include "customers/PartyLookups.h"
 #include "data/ClientSession.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -234,7 +234,7 @@ TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
     EXPECT_EQ(m.cdsBanco_Conta->fieldByName("lookupBanco")->lookupDataSet(), m.cdsBanco);
     EXPECT_EQ(
         receivablesData().cdsLancamento_A_Receber->fieldByName("lookupVendedor")->lookupDataSet(),
-        customersData().cdsVendedor);
+        partyLookups().cdsVendedor);
     EXPECT_EQ(
         receivablesData().cdsLancamento_A_Receber->fieldByName("xlookTipoVencto")->lookupDataSet(),
         nullptr);

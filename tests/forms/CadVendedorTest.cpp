@@ -5,7 +5,6 @@
 #include "core/MasterPassword.h"
 #include "core/SenhaMaster.h"
 #include "customers/CadVendedor.h"
-#include "customers/CustomersData.h"
 #include "verticals/ModulosVerticais.h"
 #include "platform/data/Provider.h"
 #include "platform/ui/DataGrid.h"
@@ -16,6 +15,7 @@
 #include "sales/consignment/ConsignadoCalculos.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "customers/PartyLookups.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -129,7 +129,7 @@ protected:
     {
         type(form.DBEditNome, nome);
         type(form.DBEditCEP, "17800000");
-        customersData().cdsVendedor->fieldByName("DTNASCIMENTO")->setValue(QDate(1990, 5, 1));
+        partyLookups().cdsVendedor->fieldByName("DTNASCIMENTO")->setValue(QDate(1990, 5, 1));
     }
 };
 
@@ -140,7 +140,7 @@ TEST_F(SellerRegistry, SavingChecksTheFieldsAndGivesANewSellerOneDefaultRegion)
     TfCadVendedor form;
     openScreen(form, "ac_cad_vendedor");
     form.ac_incluir->trigger();
-    ClientDataSet *ds = customersData().cdsVendedor;
+    ClientDataSet *ds = partyLookups().cdsVendedor;
     EXPECT_EQ(ds->fieldByName("ID_MUNICIPIO")->asInteger(), 900001);
     EXPECT_EQ(ds->fieldByName("UF")->asString(), "SP");
     EXPECT_EQ(ds->fieldByName("ATIVO")->asString(), "S");
@@ -189,7 +189,7 @@ TEST_F(SellerRegistry, SharedSellersAreCopiedIntoEveryOtherCompany)
     while (q.next())
         empresas << q.value(0).toString();
     EXPECT_EQ(empresas, (QStringList{"1", "2", "3"}));
-    EXPECT_EQ(customersData().cdsVendedor->recordCount(), 1); // the list holds the saved seller only
+    EXPECT_EQ(partyLookups().cdsVendedor->recordCount(), 1); // the list holds the saved seller only
 }
 
 TEST_F(SellerRegistry, ASellerWithASaleIsNotDeleted)
@@ -202,7 +202,7 @@ TEST_F(SellerRegistry, ASellerWithASaleIsNotDeleted)
                  {kUsuario});
     TfCadVendedor form;
     openScreen(form, "ac_cad_vendedor");
-    ClientDataSet *ds = customersData().cdsVendedor;
+    ClientDataSet *ds = partyLookups().cdsVendedor;
     ASSERT_TRUE(ds->locate("ID", 31));
     messages->answerYes();
     form.ac_excluir->trigger();
@@ -232,7 +232,7 @@ TEST_F(SellerRegistry, TheSalesTabCountsTheSellersSalesAndThoseNotClosed)
                      {id, kUsuario, validado, bruto, liquido});
     TfCadVendedor form;
     openScreen(form, "ac_cad_vendedor");
-    ASSERT_TRUE(customersData().cdsVendedor->locate("ID", 31));
+    ASSERT_TRUE(partyLookups().cdsVendedor->locate("ID", 31));
     form.GridDblClick();
     form.PaginaExtra->setCurrentWidget(form.tsVendasVendedor);
     EXPECT_EQ(QStringList({form.lblQtdCupons->text(), form.lblTotalBruto->text(),
@@ -260,7 +260,7 @@ TEST_F(SellerRegistry, TheConsignmentTabTotalsSettlesAndDeletesInTheCompanyOnly)
 
     TfCadVendedor form;
     openScreen(form, "ac_cad_vendedor");
-    ASSERT_TRUE(customersData().cdsVendedor->locate("ID", 41));
+    ASSERT_TRUE(partyLookups().cdsVendedor->locate("ID", 41));
     form.GridDblClick();
     form.PaginaExtra->setCurrentWidget(form.tshHistorio);
     // Today's consignments of the seller, in this company.
@@ -322,7 +322,7 @@ TEST_F(SellerRegistry, TheConsignmentReportsRenderTheTabsTotals)
                  {p1});
     TfCadVendedor form;
     openScreen(form, "ac_cad_vendedor");
-    ASSERT_TRUE(customersData().cdsVendedor->locate("ID", 41));
+    ASSERT_TRUE(partyLookups().cdsVendedor->locate("ID", 41));
     form.GridDblClick();
     form.PaginaExtra->setCurrentWidget(form.tshHistorio);
     // The price lists of the consigned products: VIP price 4,50; commercial 4,75 on credit and
@@ -415,7 +415,7 @@ TEST_F(SellerRegistry, TheLotsAndEventsTabsReadTheModulesSources)
     lotes.setProvider(&dsp);
     TfCadVendedor form;
     openScreen(form, "ac_cad_vendedor");
-    ASSERT_TRUE(customersData().cdsVendedor->locate("ID", 41));
+    ASSERT_TRUE(partyLookups().cdsVendedor->locate("ID", 41));
     form.GridDblClick();
     form.PaginaExtra->setCurrentWidget(form.tbsLotes);
     EXPECT_EQ(form.lblQtdLotes->text(), "0");

@@ -5,7 +5,7 @@
 #include "support/CrmModules.h"
 #include "support/Screenshots.h"
 
-#include "customers/CustomersData.h"
+#include "customers/PartyLookups.h"
 #include "customers/registry/CadClienteDizimista.h"
 #include "customers/registry/tabs/ClienteAbas.h"
 #include "data/ClientSession.h"
@@ -95,7 +95,7 @@ TEST_F(ClinicTabs, TheRegistrysTreatmentsTabListsThePatientsLastYear)
     db().execute("update CLIENTE set PF_PJ = 'F', CPF = '529.982.247-25' where ID = 1");
     TfCadClienteDizimista form;
     referenceLookups().cdsMunicipio->close();
-    customersData().cdsClienteTipo->close();
+    partyLookups().cdsClienteTipo->close();
     openScreen(form, "ac_cliente");
     form.cbxCampos->setCurrentText("Nome do Cliente");
     form.cboxTipoConsulta->setCurrentIndex(1);

@@ -9,7 +9,6 @@
 #include "support/Screenshots.h"
 
 #include "collection/Boleto.h"
-#include "customers/CustomersData.h"
 #include "customers/registry/CadClienteDizimista.h"
 #include "customers/registry/tabs/AbaContasReceber.h"
 #include "customers/registry/tabs/AbasModulosCliente.h"
@@ -30,6 +29,7 @@
 #include "platform/ui/DecimalEdit.h"
 #include "verticals/ModulosVerticais.h"
 #include "verticals/RepassesLote.h"
+#include "customers/PartyLookups.h"
 
 #include <QAction>
 #include <QDir>
@@ -133,8 +133,8 @@ TEST_F(CustomerReceivablesTabTest, TheClerkEntersPaysAndOnlyThePayingUserReverse
     EXPECT_TRUE(lista()->isEmpty());
     EXPECT_FALSE(t.sbMostrarSaldo->isEnabled());
 
-    customersData().cdsVendedor->close();
-    customersData().cdsVendedor->open();
+    partyLookups().cdsVendedor->close();
+    partyLookups().cdsVendedor->open();
     onOtherDialog = [](QDialog *d) {
         auto *cad = qobject_cast<TfLancamentosAReceberCad *>(d);
         if (!cad)

@@ -3,7 +3,6 @@
 #include "support/Screenshots.h"
 
 #include "customers/AnaliseClienteCompleta.h"
-#include "customers/CustomersData.h"
 #include "screens/ConsultaCliente.h"
 #include "customers/RelClienteAcompanhamento.h"
 #include "customers/RelFichaFornec.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "customers/PartyLookups.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -73,7 +73,7 @@ protected:
     void openRegistry(TfCadClienteDizimista &form)
     {
         referenceLookups().cdsMunicipio->close();
-        customersData().cdsClienteTipo->close();
+        partyLookups().cdsClienteTipo->close();
         openScreen(form, "ac_cliente");
     }
 
@@ -100,7 +100,7 @@ protected:
         form.edtPesquisa->setText(texto);
         form.bbLocalizar->click();
         QStringList ids;
-        ClientDataSet *c = customersData().cdsConsCliente;
+        ClientDataSet *c = partyLookups().cdsConsCliente;
         for (c->first(); !c->eof(); c->next())
             ids << c->fieldByName("ID")->asString();
         c->first();
@@ -124,7 +124,7 @@ TEST_F(CustomerRegistry, ANewCustomerGetsTheDefaultsAndSavesThreeAddressesAndACo
     openRegistry(form);
     EXPECT_FALSE(form.tbtnAuxiliar->isHidden()) << "Importar shows until a tab set-up runs";
     form.ac_incluir->trigger();
-    ClientDataSet *ds = customersData().cdsCliente;
+    ClientDataSet *ds = partyLookups().cdsCliente;
     ASSERT_EQ(ds->state(), DataSetState::Insert);
     for (const auto &[campo, valor] : std::initializer_list<std::pair<const char *, QString>>{
              {"ID_PAIS", "1"}, {"ATIVO", "S"}, {"PF_PJ", "F"}, {"ID_CLIENTETIPO", "1"}, {"VIP", "N"},
@@ -176,8 +176,8 @@ TEST_F(CustomerRegistry, ANewCustomerGetsTheDefaultsAndSavesThreeAddressesAndACo
     EXPECT_EQ(row(2, "ID_MUNICIPIO_COBR").toInt(), kAdamantina);
     EXPECT_EQ(count("CLIENTE", QString("ID = %1").arg(id)), 2);
     // The search lists the new customer alone.
-    ASSERT_EQ(customersData().cdsConsCliente->recordCount(), 1);
-    EXPECT_EQ(customersData().cdsConsCliente->fieldByName("ID")->asInteger(), id);
+    ASSERT_EQ(partyLookups().cdsConsCliente->recordCount(), 1);
+    EXPECT_EQ(partyLookups().cdsConsCliente->fieldByName("ID")->asInteger(), id);
     EXPECT_TRUE(auditRows().last().startsWith("I|Cliente|ID Inseridos: ID:"));
 
     // An edit in the first company changes that company's row only.
@@ -193,7 +193,7 @@ TEST_F(CustomerRegistry, EachCheckStopsTheSaveWithItsMessage)
 {
     TfCadClienteDizimista form;
     openRegistry(form);
-    ClientDataSet *ds = customersData().cdsCliente;
+    ClientDataSet *ds = partyLookups().cdsCliente;
     struct Case
     {
         const char *message;
@@ -312,7 +312,7 @@ TEST_F(CustomerRegistry, TheSearchKeepsToTheCompanyAndItsKinds)
     EXPECT_EQ(form.cboxTipoConsulta->currentText(), "que contenha a(s) palavra(s)");
 
     EXPECT_EQ(searchIds(form, "Código", 0, "12"), QStringList{"12"});
-    EXPECT_EQ(customersData().cdsConsCliente->fieldByName("NOME")->asString(), "ANA PAULA");
+    EXPECT_EQ(partyLookups().cdsConsCliente->fieldByName("NOME")->asString(), "ANA PAULA");
     EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 1");
     EXPECT_EQ(searchIds(form, "Nome do Cliente", 2, "ana"), QStringList{"12"}) << "starts with";
     EXPECT_EQ(searchIds(form, "Nome do Cliente", 1, "ana"), QStringList({"12", "112"}));
@@ -332,7 +332,7 @@ TEST_F(CustomerRegistry, InactiveCustomersAreDrawnYellowOnRedAndExcluirDeletesTh
     openRegistry(form);
     searchIds(form, "Nome do Cliente", 1, "");
     DataSetModel *model = form.Grid->dataModel();
-    const int inativo = customersData().cdsConsCliente->locate("ID", 41) ? customersData().cdsConsCliente->recNo() - 1 : -1;
+    const int inativo = partyLookups().cdsConsCliente->locate("ID", 41) ? partyLookups().cdsConsCliente->recNo() - 1 : -1;
     ASSERT_GE(inativo, 0);
     EXPECT_EQ(model->data(model->index(inativo, 3), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
     EXPECT_EQ(model->data(model->index(inativo, 3), Qt::ForegroundRole).value<QColor>(), QColor(Qt::yellow));
@@ -341,14 +341,14 @@ TEST_F(CustomerRegistry, InactiveCustomersAreDrawnYellowOnRedAndExcluirDeletesTh
     screenshotIfAsked(&form, "cad-cliente-consulta");
 
     // The customer chosen in the list goes, not one loaded before.
-    customersData().SelecionaClienteID(40);
-    ASSERT_TRUE(customersData().cdsConsCliente->locate("ID", 41));
+    partyLookups().SelecionaClienteID(40);
+    ASSERT_TRUE(partyLookups().cdsConsCliente->locate("ID", 41));
     messages->answerYes();
     form.ac_excluir->trigger();
     EXPECT_EQ(count("CLIENTE", "ID = 41"), 0);
     EXPECT_EQ(count("CLIENTE", "ID = 40"), 1);
     EXPECT_TRUE(auditRows().last().startsWith("D|Cliente|ID:41 |"));
-    EXPECT_FALSE(customersData().cdsConsCliente->locate("ID", 41));
+    EXPECT_FALSE(partyLookups().cdsConsCliente->locate("ID", 41));
 }
 
 TEST_F(CustomerRegistry, TheSaleScreensCustomerButtonOpensTheRegistry)
@@ -389,7 +389,7 @@ TEST_F(CustomerRegistry, TheAnalysisAndTheQuickFilterWorkOnTheListedCustomers)
     EXPECT_FALSE(form.painelConsRapida->isHidden());
     form.edtFiltroID->setText("91");
     form.sbFiltraID->click();
-    EXPECT_EQ(customersData().cdsConsCliente->fieldByName("NOME")->asString(), "OUTRO");
+    EXPECT_EQ(partyLookups().cdsConsCliente->fieldByName("NOME")->asString(), "OUTRO");
 }
 
 TEST_F(CustomerRegistry, APointOfSaleWorkstationCannotAddCustomers)
@@ -399,7 +399,7 @@ TEST_F(CustomerRegistry, APointOfSaleWorkstationCannotAddCustomers)
     openRegistry(form);
     form.ac_incluir->trigger();
     EXPECT_EQ(messages->texts(), QStringList{"Não é permitido incluir Cliente. Utlize o Modulo PDV!"});
-    EXPECT_NE(customersData().cdsCliente->state(), DataSetState::Insert);
+    EXPECT_NE(partyLookups().cdsCliente->state(), DataSetState::Insert);
     EXPECT_EQ(form.Paginas->currentWidget(), form.pagConsulta);
 }
 
@@ -484,7 +484,7 @@ TEST_F(CustomerRegistry, TheListPrintsTheDocumentThatFitsEachCustomerAndTheCardO
     EXPECT_TRUE(lastPreview.contains("Listagem de Clientes - Simples"));
     EXPECT_TRUE(lastPreview.contains("PESSOA FISICA"));
 
-    ASSERT_TRUE(customersData().cdsConsCliente->locate("ID", 61));
+    ASSERT_TRUE(partyLookups().cdsConsCliente->locate("ID", 61));
     form.ac_visualizar->trigger();
     form.ac_imprimir->trigger();
     EXPECT_TRUE(lastPreview.contains("Ficha de Clientes"));
@@ -581,7 +581,7 @@ TEST_F(CustomerRegistry, TheTypeRegistriesPrintTheListOrTheCurrentType)
 {
     db().execute("delete from CLIENTETIPO");
     TfCadClienteTipo tipos;
-    customersData().cdsClienteTipo->close();
+    partyLookups().cdsClienteTipo->close();
     openScreen(tipos, "ac_pcad_clientetipo");
     tipos.ac_imprimir->trigger();
     EXPECT_EQ(messages->texts(), QStringList{"Atenção... Nenhum registro a ser visualizado."});
@@ -597,7 +597,7 @@ TEST_F(CustomerRegistry, TheTypeRegistriesPrintTheListOrTheCurrentType)
     tipos.ac_imprimir->trigger();
     EXPECT_TRUE(lastPreview.contains("Listagem de Tipos de Clientes"));
     EXPECT_TRUE(lastPreview.contains("ATACADO") && lastPreview.contains("VAREJO"));
-    ASSERT_TRUE(customersData().cdsClienteTipo->locate("DESCRICAO", "VAREJO"));
+    ASSERT_TRUE(partyLookups().cdsClienteTipo->locate("DESCRICAO", "VAREJO"));
     tipos.ac_visualizar->trigger();
     tipos.ac_imprimir->trigger();
     EXPECT_TRUE(lastPreview.contains("Ficha de Tipos de Clientes"));
@@ -605,7 +605,7 @@ TEST_F(CustomerRegistry, TheTypeRegistriesPrintTheListOrTheCurrentType)
     EXPECT_FALSE(lastPreview.contains("ATACADO"));
 
     TfCadFornecedorTipo fornecedores;
-    customersData().cdsFornecedorTipo->close();
+    partyLookups().cdsFornecedorTipo->close();
     openScreen(fornecedores, "ac_pcad_fornecedortipo");
     fornecedores.ac_imprimir->trigger();
     EXPECT_TRUE(lastPreview.contains("Listagem de Tipos de Fornecedor"));
@@ -632,13 +632,13 @@ TEST_F(CustomerRegistry, TheSupplierAndSellerReportsPrintTheirSheetsListsAndFoll
         {[] { return DMRelClient->SelecionaFornecedorID(80); },
          [] { return std::make_unique<TfRelFichaFornec>(TfRelFichaFornec::Layout::RLReport); },
          {"Ficha de Fornecedores", "ALFA COMERCIO LTDA", "Maringá", kCnpjCliente}},
-        {[] { return customersData().LocalizaFornecedor(" and F.ID = 80"); },
+        {[] { return partyLookups().LocalizaFornecedor(" and F.ID = 80"); },
          [] { return std::make_unique<TfRelFichaFornec>(TfRelFichaFornec::Layout::RLReportLista); },
          {"Listagem de Fornecedores", "DISTRIBUIDORA ALFA", kCnpjCliente, "Quantidade de Registros selecionados : 1"}},
         {[] { return DMRelClient->SelecionaVendedorID(1); },
          [] { return std::make_unique<TfRelVendedor>(TfRelVendedor::Layout::RLReport); },
          {"Ficha de Vendedores", "VENDEDOR PADRAO", "Adamantina", kCpfCliente}},
-        {[] { return customersData().Seleciona_Vendedor(" ", " order by id "); },
+        {[] { return partyLookups().Seleciona_Vendedor(" ", " order by id "); },
          [] { return std::make_unique<TfRelVendedor>(TfRelVendedor::Layout::RLReportLista); },
          {"Listagem de Vendedores", "VENDEDOR PADRAO", kCpfCliente, "12345"}},
     };

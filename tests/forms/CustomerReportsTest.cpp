@@ -9,7 +9,7 @@
 
 #include "core/GradeExportacaoOffice.h"
 #include "core/Principal.h"
-#include "customers/CustomersData.h"
+#include "customers/PartyLookups.h"
 #include "customers/registry/RelClientes.h"
 #include "reports/ParamRelClientes.h"
 #include "reports/RelAnaliseCliente.h"
@@ -106,7 +106,7 @@ protected:
     QList<int> listados()
     {
         QList<int> ids;
-        ClientDataSet *ds = customersData().cdsConsCliente;
+        ClientDataSet *ds = partyLookups().cdsConsCliente;
         for (ds->first(); !ds->eof(); ds->next())
             ids << ds->fieldByName("ID")->asInteger();
         std::sort(ids.begin(), ids.end());
@@ -213,9 +213,9 @@ TEST_F(CustomerReports, TheCurrentCompanyBoxListsThatCompanysCustomersWithOrWith
     // Ordered by city: Curitiba's customers before Londrina's.
     tela->rgOrdem->setItemIndex(3);
     visualizar(1);
-    EXPECT_EQ(customersData().cdsConsCliente->recordCount(), 3);
-    customersData().cdsConsCliente->last();
-    EXPECT_EQ(customersData().cdsConsCliente->fieldByName("ID")->asInteger(), 2);
+    EXPECT_EQ(partyLookups().cdsConsCliente->recordCount(), 3);
+    partyLookups().cdsConsCliente->last();
+    EXPECT_EQ(partyLookups().cdsConsCliente->fieldByName("ID")->asInteger(), 2);
 }
 
 TEST_F(CustomerReports, AnEmptyResultSaysSoAndPreviewsNothingForEveryModel)

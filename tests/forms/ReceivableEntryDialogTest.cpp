@@ -3,7 +3,7 @@
 
 #include "support/Screenshots.h"
 
-#include "customers/CustomersData.h"
+#include "customers/PartyLookups.h"
 #include "finance/accounts/receivables/LancamentosAReceberCad.h"
 
 #include <QComboBox>
@@ -15,8 +15,8 @@ class ReceivableEntryDialogTest : public ReceivablesTest
 
 TEST_F(ReceivableEntryDialogTest, AManualReceivableNeedsItsFieldsAndIsAuditedOnSave)
 {
-    customersData().cdsVendedor->close();
-    customersData().cdsVendedor->open();
+    partyLookups().cdsVendedor->close();
+    partyLookups().cdsVendedor->open();
     TfLancamentosAReceberCad d;
     d.bInserir = true;
     d.id_cliente = 1;

@@ -7,8 +7,8 @@
 #include "support/CrmModules.h"
 #include "support/Screenshots.h"
 
-#include "customers/CustomersData.h"
 #include "customers/crm/CadAcompanhamentoFornecedor.h"
+#include "customers/PartyLookups.h"
 #include "customers/registry/CadFornecedor.h"
 #include "finance/accounts/payables/LancamentosAPagarBaixa.h"
 #include "finance/accounts/payables/LancamentosAPagarCad.h"
@@ -64,7 +64,7 @@ protected:
     void openRegistry(TfCadFornecedor &form)
     {
         DMClient->cdsMunicipio->close();
-        customersData().cdsFornecedorTipo->close();
+        partyLookups().cdsFornecedorTipo->close();
         openScreen(form, "ac_cad_fornecedor");
         form.resize(kPageArea);
     }
@@ -76,7 +76,7 @@ protected:
         form.edtPesquisa->setText(texto);
         form.bbLocalizar->click();
         QStringList ids;
-        ClientDataSet *c = customersData().cdsConsFornecedor;
+        ClientDataSet *c = partyLookups().cdsConsFornecedor;
         for (c->first(); !c->eof(); c->next())
             ids << c->fieldByName("ID")->asString();
         c->first();
@@ -106,7 +106,7 @@ TEST_F(SupplierRegistryTest, ANewSupplierTakesTheDefaultsAndEachCheckStopsTheSav
     TfCadFornecedor form;
     openRegistry(form);
     form.ac_incluir->trigger();
-    ClientDataSet *ds = customersData().cdsFornecedor;
+    ClientDataSet *ds = partyLookups().cdsFornecedor;
     ASSERT_EQ(ds->state(), DataSetState::Insert);
     for (const auto &[campo, valor] : std::initializer_list<std::pair<const char *, QString>>{
              {"PF_PJ", "J"}, {"ID_PAIS", "1"}, {"ID_PLANO_CONTA", "0"}, {"ID_FORNECEDORTIPO", "902"},
@@ -165,8 +165,8 @@ TEST_F(SupplierRegistryTest, ANewSupplierTakesTheDefaultsAndEachCheckStopsTheSav
                   .toString(),
               "J|1|0|" + QDate::currentDate().toString("yyyy-MM-dd"));
     // The search now lists the new supplier alone, and every tab is back.
-    EXPECT_EQ(customersData().cdsConsFornecedor->recordCount(), 1);
-    EXPECT_EQ(customersData().cdsConsFornecedor->fieldByName("ID")->asInteger(), id);
+    EXPECT_EQ(partyLookups().cdsConsFornecedor->recordCount(), 1);
+    EXPECT_EQ(partyLookups().cdsConsFornecedor->fieldByName("ID")->asInteger(), id);
     EXPECT_TRUE(form.PaginaExtra->isTabVisible(6));
     EXPECT_EQ(auditRows().filter(QRegularExpression("^I\\|Fornecedor")).size(), 1);
 }
@@ -177,7 +177,7 @@ TEST_F(SupplierRegistryTest, DocumentsAreCheckedOnExitAndADuplicateOnlyWarns)
     TfCadFornecedor form;
     openRegistry(form);
     form.ac_incluir->trigger();
-    ClientDataSet *ds = customersData().cdsFornecedor;
+    ClientDataSet *ds = partyLookups().cdsFornecedor;
 
     // A wrong CPF is refused on leaving it; an empty or all-zero one is not checked.
     form.dbrgTipoPessoa->button(0)->click();
@@ -229,7 +229,7 @@ TEST_F(SupplierRegistryTest, SearchKeepsItsTextOutOfTheStatementAndAnEditKeepsTh
     // Edited and saved, supplier 1 keeps the day it was first registered.
     search(form, "Código", 0, "1");
     form.ac_alterar->trigger();
-    ASSERT_TRUE(customersData().cdsFornecedor->isEditing());
+    ASSERT_TRUE(partyLookups().cdsFornecedor->isEditing());
     EXPECT_EQ(form.edtDescricaoPlanoContas->text(), "DESPESAS DIVERSAS");
     type(form.DBEditContato1, "JOAO");
     form.ac_salvar->trigger();
@@ -576,7 +576,7 @@ TEST_F(SupplierRegistryTest, MovingToTheNextSupplierReloadsTheShownTab)
     TfCadFornecedor form;
     openRegistry(form);
     ASSERT_EQ(search(form, "Nome Fantasia", 2, "fornecedor"), (QStringList{"1", "2"}));
-    customersData().cdsConsFornecedor->locate("ID", 1);
+    partyLookups().cdsConsFornecedor->locate("ID", 1);
     form.ac_visualizar->trigger();
     form.PaginaExtra->setCurrentWidget(form.tshLancamentosAPagar);
     ASSERT_EQ(payables()->recordCount(), 1);
@@ -584,7 +584,7 @@ TEST_F(SupplierRegistryTest, MovingToTheNextSupplierReloadsTheShownTab)
     // Whichever order the list came in, each move shows that supplier and its open payables.
     for (QAction *mover : {form.ac_nav_ultimo, form.ac_nav_primeiro}) {
         mover->trigger();
-        const int id = customersData().cdsConsFornecedor->fieldByName("ID")->asInteger();
+        const int id = partyLookups().cdsConsFornecedor->fieldByName("ID")->asInteger();
         EXPECT_EQ(form.DBEditID->text().toInt(), id);
         EXPECT_EQ(payables()->recordCount(), id == 2 ? 2 : 1);
         EXPECT_EQ(payables()->fieldByName("ID_FORNECEDOR")->asInteger(), id);

@@ -1,7 +1,6 @@
 #include "ProductScreens.h"
 
 #include "customers/ConsultaVendedor.h"
-#include "customers/CustomersData.h"
 #include "customers/RelConsignadoVendedor.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/EventWait.h"
@@ -12,6 +11,7 @@
 #include "products/registry/ProductsData.h"
 #include "sales/SalesReportsData.h"
 #include "data/ClientSession.h"
+#include "customers/PartyLookups.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -268,7 +268,7 @@ TEST_F(History, TheSellerLookupFindsTheCompanysSellersAndFillsTheFilter)
         EXPECT_NE(consulta, nullptr);
         consulta->edtPesquisa->setText("CAR");
         consulta->bbLocalizar->click();
-        achados = column(customersData().cdsConsVendedor, "NOME");
+        achados = column(partyLookups().cdsConsVendedor, "NOME");
         consulta->GridDblClick();
         return int(QDialog::Accepted);
     };
@@ -277,7 +277,7 @@ TEST_F(History, TheSellerLookupFindsTheCompanysSellersAndFillsTheFilter)
     EXPECT_EQ(achados, QStringList{"CARLOS"});
     EXPECT_EQ(h.edtCodigoVendedor->text(), "1");
     EXPECT_EQ(h.LVendedorDescricao->text(), "CARLOS");
-    EXPECT_FALSE(customersData().cdsConsVendedor->active());
+    EXPECT_FALSE(partyLookups().cdsConsVendedor->active());
 }
 
 // On the registry's invoice tab, moving to the next product of the search lists that

@@ -2,7 +2,7 @@
 
 #include "core/FormBaseConsulta.h"
 #include "customers/ConsultaFornecedor.h"
-#include "customers/CustomersData.h"
+#include "customers/PartyLookups.h"
 #include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -197,7 +197,7 @@ TEST_F(ProductLookup, SuppliersByDepositorFlagAndQuotedText)
         dialog.cbDepositante->setChecked(depositante);
         dialog.edtPesquisa->setText(texto);
         dialog.bbLocalizar->click();
-        return column(customersData().cdsConsFornecedor, "NOMEFANTASIA");
+        return column(partyLookups().cdsConsFornecedor, "NOMEFANTASIA");
     };
     EXPECT_EQ(procura("Nome Fantasia", "", false),
               (QStringList{"AGUA D'OESTE", "MALHAS LTDA", "TECIDOS SA"}));
@@ -212,5 +212,5 @@ TEST_F(ProductLookup, SuppliersByDepositorFlagAndQuotedText)
     procura("Código", "10", false);
     QTest::keyClick(dialog.Grid, Qt::Key_Return);
     EXPECT_TRUE(dialog.Confirmou);
-    EXPECT_EQ(customersData().cdsConsFornecedor->fieldByName("ID")->asInteger(), 10);
+    EXPECT_EQ(partyLookups().cdsConsFornecedor->fieldByName("ID")->asInteger(), 10);
 }

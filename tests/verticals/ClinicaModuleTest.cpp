@@ -4,7 +4,6 @@
 #include "support/PdfText.h"
 #include "support/TestDatabase.h"
 
-#include "customers/CustomersData.h"
 #include "customers/registry/tabs/ClienteAbas.h"
 #include "platform/Exceptions.h"
 #include "verticals/clinic/reports/RelClienteNumProntuario.h"
@@ -14,6 +13,7 @@
 #include "verticals/clinic/DMClientClinica.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "customers/PartyLookups.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -395,7 +395,7 @@ TEST_F(ClinicaModule, TheRegistryPagesListTheLastYearsTreatmentsAndProposeTheNex
 TEST_F(ClinicaModule, TheRecordNumberFormPrintsTheNumberAndThePatient)
 {
     clientSession().idEmpresa_DM = 1;
-    ASSERT_TRUE(customersData().SelecionaClienteID(1));
+    ASSERT_TRUE(partyLookups().SelecionaClienteID(1));
     db().execute("insert into CL_CLIENTE_NUM_PRONTUARIO (ID_CLIENTE, ID_EMPRESA, "
                  "ID_ESPECIALIDADE, NUMERO) values (1, 1, 1, 7)");
     DM_Client_Clinica->LocalizarEspecialidades("", "");

@@ -1,7 +1,7 @@
 // The children's-party buffet: package prices, orders with their honourees and extra menu
 // items, and the period reports over the orders and their receivables.
+#include "customers/PartyLookups.h"
 #include "EventosFixture.h"
-#include "customers/CustomersData.h"
 
 namespace {
 
@@ -217,8 +217,8 @@ TEST_F(EventosBuffet, TheOrderScreensDataIsTheCompanys)
     EXPECT_EQ(DM_Eventos_Client->cdsBuffet_Inf_Pacotes->recordCount(), 1);
     EXPECT_EQ(DM_Eventos_Client->cdsBuffet_inf_pac_Precos->recordCount(), 1);
     EXPECT_TRUE(DM_Eventos_Client->cdsEventos_Local_Salao->active());
-    EXPECT_TRUE(customersData().cdsClienteLookup->locate("ID", 1));
-    EXPECT_TRUE(customersData().cdsConsVendedor->active());
+    EXPECT_TRUE(partyLookups().cdsClienteLookup->locate("ID", 1));
+    EXPECT_TRUE(partyLookups().cdsConsVendedor->active());
 }
 
 TEST_F(EventosBuffet, PeriodTotalsSplitOpenAndClosedOrders)

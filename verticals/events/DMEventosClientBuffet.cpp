@@ -3,7 +3,7 @@
 #include "verticals/events/DMEventosClient.h"
 
 #include "core/Utilities.h"
-#include "customers/CustomersData.h"
+#include "customers/PartyLookups.h"
 #include "data/CalcFields.h"
 #include "data/ClientSession.h"
 #include "data/FinanceLookups.h"
@@ -464,10 +464,10 @@ void TDM_Eventos_Client::Prepara_SQL_Abertura_Buffet_Inf_Pedido()
     Selecionar_Tipo_Evento_CRUD(daEmpresa, QStringLiteral(" order by ID"), {empresa});
     Selecionar_Tema_Evento_CRUD(daEmpresa, QStringLiteral(" order by ID"), {empresa});
     QApplication::processEvents();
-    customersData().LocalizaCliente_Lookup(QStringLiteral(" and C.ID_EMPRESA=%1").arg(empresa),
-                                           QStringLiteral(" Order By C.Nome "));
+    partyLookups().LocalizaCliente_Lookup(QStringLiteral(" and C.ID_EMPRESA=%1").arg(empresa),
+                                          QStringLiteral(" Order By C.Nome "));
     QApplication::processEvents();
-    customersData().LocalizaVendedor(QStringLiteral(" and V.ID_EMPRESA=%1 Order By V.Nome ").arg(empresa));
+    partyLookups().LocalizaVendedor(QStringLiteral(" and V.ID_EMPRESA=%1 Order By V.Nome ").arg(empresa));
 }
 
 // --- calculated fields -------------------------------------------------------------------------

@@ -3,7 +3,6 @@
 #include "customers/registry/tabs/ClienteAbas.h"
 
 #include "core/WaitScreenProgram.h"
-#include "customers/CustomersData.h"
 #include "customers/RelClienteAcompanhamento.h"
 #include "customers/crm/CadAcompanhamentoCliente.h"
 #include "customers/crm/DMCRM_Client.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "data/ReferenceLookups.h"
+#include "customers/PartyLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -272,7 +272,7 @@ void AbaAcompanhamento::sbHistoricoAcompanhamentoClick()
                              + dtpFimAcompanhamento->date().toString(QStringLiteral("dd/MM/yyyy"));
     // The customer's data as the data page shows it.
     nomeCliente(m_idCliente);
-    ClientDataSet *c = customersData().cdsCliente;
+    ClientDataSet *c = partyLookups().cdsCliente;
     const bool temCliente = c->active() && !c->isEmpty()
                             && c->fieldByName(QStringLiteral("ID"))->asInteger() == m_idCliente;
     auto f = [&](const char *nome) {

@@ -1,7 +1,6 @@
 #include "customers/registry/tabs/AbasComuns.h"
 #include "customers/registry/tabs/ClienteAbas.h"
 
-#include "customers/CustomersData.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "sales/SalesData.h"
+#include "customers/PartyLookups.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -94,7 +94,7 @@ void AbaFidelidade::spbFilrarFidelidadeClick()
     // The document as the data page shows it, with its mask: the CPF of a person, the CNPJ
     // of a company.
     nomeCliente(m_idCliente);
-    ClientDataSet *c = customersData().cdsCliente;
+    ClientDataSet *c = partyLookups().cdsCliente;
     QString documento;
     if (c->active() && !c->isEmpty() && c->fieldByName(QStringLiteral("ID"))->asInteger() == m_idCliente)
         documento = c->fieldByName(c->fieldByName(QStringLiteral("PF_PJ"))->asString() == QLatin1String("J")

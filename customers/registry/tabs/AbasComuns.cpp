@@ -3,7 +3,6 @@
 #include "core/FormSession.h"
 #include "core/Mensagem.h"
 #include "core/Utilities.h"
-#include "customers/CustomersData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Messages.h"
 #include "data/ClientSession.h"
+#include "customers/PartyLookups.h"
 
 #include <QDateEdit>
 #include <QDateTime>
@@ -69,14 +69,14 @@ QString nomeCliente(int idCliente)
 {
     if (idCliente <= 0)
         return {};
-    ClientDataSet *ds = customersData().cdsCliente;
+    ClientDataSet *ds = partyLookups().cdsCliente;
     if (ds->active() && !ds->isEmpty()
         && ds->fieldByName(QStringLiteral("ID"))->asInteger() == idCliente)
         return ds->fieldByName(QStringLiteral("NOME"))->asString();
     // Outside the registry (or before its row is read) the name is read on its own.
     if (ds->isEditing())
         return {};
-    if (!customersData().SelecionaClienteID(idCliente))
+    if (!partyLookups().SelecionaClienteID(idCliente))
         return {};
     return ds->fieldByName(QStringLiteral("NOME"))->asString();
 }

@@ -5,7 +5,6 @@
 #include "collection/Titulo.h"
 #include "collection/printing/BoletoFCFortes.h"
 #include "core/ScreenRegistry.h"
-#include "customers/CustomersData.h"
 #include "data/MessageWindow.h"
 #include "finance/accounts/collection/ContaCobranca.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
@@ -24,6 +23,7 @@
 #include "data/ServerConnections.h"
 #include "data/BusinessClock.h"
 #include "data/FinanceLookups.h"
+#include "customers/PartyLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -234,10 +234,10 @@ void TfConsultaLanctoReceber::FormShow()
     cboxAtivo->clear();
     ListarCampoCliente = {0};
     cboxAtivo->addItem(QStringLiteral("Nenhum"));
-    if (customersData().LocalizaCliente(QStringLiteral(" and c.ATIVO = 'S' and C.ID_EMPRESA = %1 ")
+    if (partyLookups().LocalizaCliente(QStringLiteral(" and c.ATIVO = 'S' and C.ID_EMPRESA = %1 ")
                                             .arg(clientSession().idEmpresa_DM),
-                                        QStringLiteral(" order by C.NOME "))) {
-        ClientDataSet *c = customersData().cdsConsCliente;
+                                       QStringLiteral(" order by C.NOME "))) {
+        ClientDataSet *c = partyLookups().cdsConsCliente;
         for (c->first(); !c->eof(); c->next()) {
             cboxAtivo->addItem(texto(c, "NOME"));
             ListarCampoCliente << c->fieldByName(QStringLiteral("ID"))->asInteger();
@@ -491,7 +491,7 @@ void TfConsultaLanctoReceber::gerarRemessa()
             t.setCarteira(texto(conta, "CARTEIRA").trimmed());
             t.setNossoNumero(QString::number(numero));
             t.setValorDocumento(Currency::fromDouble(valor));
-            if (customersData().LocalizaCliente_SDS(QStringLiteral(" and C.ID_EMPRESA = %1 and c.id = %2")
+            if (partyLookups().LocalizaCliente_SDS(QStringLiteral(" and C.ID_EMPRESA = %1 and c.id = %2")
                                                         .arg(m.idEmpresa)
                                                         .arg(m.idCliente))) {
                 ClientDataSet *cli = clientSession().sds_Con_2Camadas;

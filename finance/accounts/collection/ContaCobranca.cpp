@@ -5,7 +5,6 @@
 #include "collection/Cedente.h"
 #include "collection/Titulo.h"
 #include "core/Utilities.h"
-#include "customers/CustomersData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -14,6 +13,7 @@
 #include "data/ReferenceLookups.h"
 #include "data/BusinessClock.h"
 #include "data/FinanceLookups.h"
+#include "customers/PartyLookups.h"
 
 #include <QRegularExpression>
 
@@ -156,7 +156,7 @@ void preencherTitulo(TTucaTitulo &t, ClientDataSet &receber, const QString &nume
     t.setValorDocumento(Currency::fromDouble(receber.fieldByName(QStringLiteral("VALOR"))->asFloat()));
 
     // The payer is the customer of the instalment's own company.
-    if (customersData().LocalizaCliente_SDS(QStringLiteral(" and C.ID_EMPRESA = %1 and c.id = %2")
+    if (partyLookups().LocalizaCliente_SDS(QStringLiteral(" and C.ID_EMPRESA = %1 and c.id = %2")
                                                 .arg(idEmpresa)
                                                 .arg(idCliente))) {
         ClientDataSet *cli = clientSession().sds_Con_2Camadas;

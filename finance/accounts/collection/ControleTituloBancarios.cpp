@@ -3,7 +3,6 @@
 #include "core/FormSession.h"
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
-#include "customers/CustomersData.h"
 #include "finance/banking/BankingData.h"
 #include "screens/ConsultaCliente.h"
 #include "customers/ConsultaVendedor.h"
@@ -30,6 +29,7 @@
 #include "data/ClientSession.h"
 #include "data/BusinessClock.h"
 #include "data/FinanceLookups.h"
+#include "customers/PartyLookups.h"
 
 #include <QComboBox>
 #include <cmath>
@@ -223,12 +223,12 @@ void TfControleTituloBancarios::montarAntecipar()
                       [this] { MarcarDesmarcarInverter(); });
     Handlers::connect(bbLocalizaCliente, &QPushButton::clicked, this, [this] {
         ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this),
-                                   customersData().cdsConsCliente, edtCodigoCliente, LClienteDescricao,
+                                   partyLookups().cdsConsCliente, edtCodigoCliente, LClienteDescricao,
                                    QStringLiteral("NOME"), false);
     });
     Handlers::connect(bbLocalizaVendedor, &QPushButton::clicked, this, [this] {
         ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this),
-                                   customersData().cdsConsVendedor, edtCodigoVendedor, LVendedorDescricao,
+                                   partyLookups().cdsConsVendedor, edtCodigoVendedor, LVendedorDescricao,
                                    QStringLiteral("NOME"), false);
     });
     ReportSelectors::aoClicar(cliente.paraTodos, [this] {

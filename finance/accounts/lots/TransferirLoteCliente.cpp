@@ -1,7 +1,6 @@
 #include "finance/accounts/lots/TransferirLoteCliente.h"
 
 #include "core/Utilities.h"
-#include "customers/CustomersData.h"
 #include "screens/ConsultaCliente.h"
 #include "core/ScreenRegistry.h"
 #include "platform/Exceptions.h"
@@ -16,6 +15,7 @@
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
 #include "data/BusinessClock.h"
+#include "customers/PartyLookups.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -114,7 +114,7 @@ void TfTransferirLoteCliente::FormShow()
 
 void TfTransferirLoteCliente::bbLocalizaClienteClick()
 {
-    ClientDataSet *cli = customersData().cdsConsCliente;
+    ClientDataSet *cli = partyLookups().cdsConsCliente;
     const bool confirmou = TfConsultaCliente::escolher(this);
     if (!confirmou)
         return;

@@ -1,6 +1,6 @@
 #include "finance/accounts/payables/ConsultaTipoFornecedor.h"
 
-#include "customers/CustomersData.h"
+#include "customers/PartyLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -16,7 +16,7 @@ TfConsultaTipoFornecedor::TfConsultaTipoFornecedor(QWidget *owner) : TfFormBaseC
     setWindowTitle(QStringLiteral("Consulta Tipo de Fornecedor"));
     cbxCampos->clear();
     cbxCampos->addItems({QStringLiteral("Descrição"), QStringLiteral("ID - Código")});
-    setDataSet(customersData().cdsFornecedorTipo);
+    setDataSet(partyLookups().cdsFornecedorTipo);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO")},
                                   {QStringLiteral("ID"), QStringLiteral("Descrição")});
     Handlers::connect(cbxCampos, &QComboBox::currentIndexChanged, this,
@@ -28,7 +28,7 @@ void TfConsultaTipoFornecedor::FormShow()
     TfFormBaseConsulta::FormShow();
     cbxCampos->setCurrentIndex(0);
     cbxCamposChange();
-    customersData().LocalizaFornecedorTipo(QStringLiteral(" "));
+    partyLookups().LocalizaFornecedorTipo(QStringLiteral(" "));
 }
 
 void TfConsultaTipoFornecedor::cbxCamposChange()
@@ -46,8 +46,8 @@ void TfConsultaTipoFornecedor::LocalizarInformacoes()
 {
     const QString coluna =
         cbxCampos->currentIndex() == 1 ? QStringLiteral("ID") : QStringLiteral("DESCRICAO");
-    if (!customersData().LocalizaFornecedorTipo(QStringLiteral(" and ") + CondicaoPesquisa(coluna))
-        || customersData().cdsFornecedorTipo->isEmpty()) {
+    if (!partyLookups().LocalizaFornecedorTipo(QStringLiteral(" and ") + CondicaoPesquisa(coluna))
+        || partyLookups().cdsFornecedorTipo->isEmpty()) {
         Messages::information(QStringLiteral("Nenhum registro foi localizado."));
         edtPesquisa->setFocus();
     }

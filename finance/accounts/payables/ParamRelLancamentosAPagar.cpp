@@ -4,7 +4,6 @@
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/ConsultaFornecedor.h"
-#include "customers/CustomersData.h"
 #include "finance/accounts/payables/ConsultaTipoFornecedor.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "finance/accounts/payables/RelContasPagar.h"
@@ -24,6 +23,7 @@
 #include "data/ReferenceLookups.h"
 #include "data/FinanceLookups.h"
 #include "data/AuxiliaryQueries.h"
+#include "customers/PartyLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -150,13 +150,13 @@ void TfParamRelLancamentosAPagar::FormShow()
 
 void TfParamRelLancamentosAPagar::bbLocalizaFornecedorClick()
 {
-    localizar(consultar<TfConsultaFornecedor>(this), customersData().cdsConsFornecedor,
+    localizar(consultar<TfConsultaFornecedor>(this), partyLookups().cdsConsFornecedor,
               edtCodigoFornecedor, LFornecedorDescricao, QStringLiteral("NOMEFANTASIA"));
 }
 
 void TfParamRelLancamentosAPagar::BitBtn1Click()
 {
-    localizar(consultar<TfConsultaTipoFornecedor>(this), customersData().cdsFornecedorTipo,
+    localizar(consultar<TfConsultaTipoFornecedor>(this), partyLookups().cdsFornecedorTipo,
               edtCodigoFornecedorTipo, LFornecedorTipoDescricao, QStringLiteral("DESCRICAO"));
 }
 

@@ -4,7 +4,6 @@
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
-#include "customers/CustomersData.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "finance/accounts/receivables/ReceivableCharges.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
@@ -19,6 +18,7 @@
 #include "data/PostingAccounts.h"
 #include "data/ServerConnections.h"
 #include "data/BusinessClock.h"
+#include "customers/PartyLookups.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -84,10 +84,10 @@ Textos textosDialogo(const Titulo &t)
         QStringLiteral("VENC. Nº %1 Cód.Forn.Nº %2").arg(t.id).arg(t.idFornecedor);
     QString descricao = QStringLiteral("PAGAMENTO DE CONTAS A PAGAR");
     if (configuracao("SALVAR_DESCR_OS_CAIXA") == QLatin1String("S")
-        && customersData().LocalizaFornecedor(QStringLiteral(" and f.id = %1").arg(t.idFornecedor))
-        && !customersData().cdsConsFornecedor->isEmpty()) {
+        && partyLookups().LocalizaFornecedor(QStringLiteral(" and f.id = %1").arg(t.idFornecedor))
+        && !partyLookups().cdsConsFornecedor->isEmpty()) {
         const bool razao = configuracao("CONTA_PAGAR_VER_RAZAO") == QLatin1String("S");
-        descricao = customersData().cdsConsFornecedor
+        descricao = partyLookups().cdsConsFornecedor
                               ->fieldByName(razao ? QStringLiteral("RAZAOSOCIAL")
                                                   : QStringLiteral("NOMEFANTASIA"))
                               ->asString();

@@ -1,6 +1,5 @@
 #include "finance/accounts/receivables/AlterarVariosCR.h"
 
-#include "customers/CustomersData.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -14,6 +13,7 @@
 #include "data/ServerConnections.h"
 #include "data/BusinessClock.h"
 #include "data/FinanceLookups.h"
+#include "customers/PartyLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -238,7 +238,7 @@ void TfAlterarVariosCR::bbLocalizarClick()
 
 void TfAlterarVariosCR::bbLocalizaClienteClick()
 {
-    ClientDataSet *cli = customersData().cdsConsCliente;
+    ClientDataSet *cli = partyLookups().cdsConsCliente;
     const bool confirmou = TfConsultaCliente::escolher(this);
     if (!confirmou)
         return;

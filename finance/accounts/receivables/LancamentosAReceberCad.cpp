@@ -1,7 +1,6 @@
 #include "finance/accounts/receivables/LancamentosAReceberCad.h"
 
 #include "core/FormSupport.h"
-#include "customers/CustomersData.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -12,6 +11,7 @@
 #include "data/ClientSession.h"
 #include "data/BusinessClock.h"
 #include "data/FinanceLookups.h"
+#include "customers/PartyLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -64,7 +64,7 @@ TfLancamentosAReceberCad::TfLancamentosAReceberCad(QWidget *owner) : TfFormBaseL
     DBLookupVendedor->setObjectName(QStringLiteral("DBLookupVendedor"));
     DBLookupVendedor->setMinimumWidth(280);
     FieldBinding::bindLookup(DBLookupVendedor, ds, QStringLiteral("ID_VENDEDOR"),
-                             customersData().cdsVendedor, QStringLiteral("ID"), QStringLiteral("NOME"));
+                             partyLookups().cdsVendedor, QStringLiteral("ID"), QStringLiteral("NOME"));
     form->addRow(QStringLiteral("Nome Vendedor(a)"), DBLookupVendedor);
     DBEditDesconto = edit("DBEditDesconto", "TOTAL_DESCONTO", QStringLiteral("Desconto"), 120);
     DBEditDesconto->setAlignment(Qt::AlignRight);
@@ -89,8 +89,8 @@ void TfLancamentosAReceberCad::FormShow()
     if (tipos->active())
         tipos->close();
     tipos->open();
-    if (!customersData().cdsVendedor->active())
-        customersData().cdsVendedor->open();
+    if (!partyLookups().cdsVendedor->active())
+        partyLookups().cdsVendedor->open();
     TfFormBaseLancamentos::FormShow();
     ClientDataSet *ds = dsPrinc();
     auto campo = [ds](const char *nome) { return ds->fieldByName(QString::fromLatin1(nome)); };

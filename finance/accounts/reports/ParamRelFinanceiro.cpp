@@ -1,6 +1,5 @@
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
 
-#include "customers/CustomersData.h"
 #include "screens/ConsultaCliente.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/ConsultaVendedor.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "data/ClientSession.h"
+#include "customers/PartyLookups.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -81,13 +81,13 @@ QString campoNomeCliente()
 
 void localizarCliente(QWidget *owner, QLineEdit *codigo, QLabel *nome)
 {
-    localizar(consultar<TfConsultaCliente>(owner), customersData().cdsConsCliente, codigo, nome,
+    localizar(consultar<TfConsultaCliente>(owner), partyLookups().cdsConsCliente, codigo, nome,
               QStringLiteral("NOME"));
 }
 
 void localizarVendedor(QWidget *owner, QLineEdit *codigo, QLabel *nome)
 {
-    localizar(consultar<TfConsultaVendedor>(owner), customersData().cdsConsVendedor, codigo, nome,
+    localizar(consultar<TfConsultaVendedor>(owner), partyLookups().cdsConsVendedor, codigo, nome,
               QStringLiteral("NOME"));
 }
 

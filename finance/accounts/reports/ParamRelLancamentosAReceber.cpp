@@ -3,7 +3,6 @@
 #include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
-#include "customers/CustomersData.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "finance/accounts/reports/RelLancamentosAReceber.h"
@@ -21,6 +20,7 @@
 #include "data/ReferenceLookups.h"
 #include "data/FinanceLookups.h"
 #include "data/AuxiliaryQueries.h"
+#include "customers/PartyLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -136,7 +136,7 @@ void TfParamRelLancamentosAReceber::FormShow()
     ClientDataSet *municipios = referenceLookups().cdsMunicipio;
     if (!municipios->active())
         municipios->open();
-    ClientDataSet *tiposCliente = customersData().cdsClienteTipo;
+    ClientDataSet *tiposCliente = partyLookups().cdsClienteTipo;
     if (!tiposCliente->active())
         tiposCliente->open();
     tiposCliente->setFiltered(false);
@@ -180,12 +180,12 @@ void TfParamRelLancamentosAReceber::edtCodigoClienteKeyPress()
     // The code is looked up as a number only.
     bool ok = false;
     const int id = codigo.toInt(&ok);
-    ClientDataSet *ds = customersData().cdsConsCliente;
+    ClientDataSet *ds = partyLookups().cdsConsCliente;
     if (!ok
-        || !customersData().LocalizaCliente(QStringLiteral(" and C.ID = %1 and C.ID_EMPRESA = %2")
+        || !partyLookups().LocalizaCliente(QStringLiteral(" and C.ID = %1 and C.ID_EMPRESA = %2")
                                                 .arg(id)
                                                 .arg(clientSession().idEmpresa_DM),
-                                            QStringLiteral(" "))) {
+                                           QStringLiteral(" "))) {
         LClienteDescricao->clear();
         Messages::warning(QStringLiteral("Atenção.. código do Cliente não localizado."));
         abortSilently();

@@ -5,7 +5,6 @@
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
-#include "customers/CustomersData.h"
 #include "finance/accounts/receivables/RelComprovantePagtoAReceber.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "finance/banking/cheques/LancamentosChequeDevolvidoBaixa.h"
@@ -31,6 +30,7 @@
 #include "data/ServerConnections.h"
 #include "data/BusinessClock.h"
 #include "data/FinanceLookups.h"
+#include "customers/PartyLookups.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -138,7 +138,7 @@ TfCadCheque_Externo::TfCadCheque_Externo(QWidget *owner) : TfFormBase(owner)
     ClientDataSet *ds = cheques();
     if (!financeLookups().cdsBanco->active())
         financeLookups().cdsBanco->open();
-    customersData().LocalizaCliente_Lookup(
+    partyLookups().LocalizaCliente_Lookup(
               QStringLiteral(" and C.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM),
               QStringLiteral(" order by C.NOME"));
     // Nothing is listed until the user searches.
@@ -265,7 +265,7 @@ void TfCadCheque_Externo::construirCheque()
     DBEditID_Cliente->setMaximumWidth(60);
     dbl_id_Cliente = NamedWidgets::combo(GroupBox1, "dbl_id_Cliente");
     FieldBinding::bindLookup(dbl_id_Cliente, ds, QStringLiteral("ID_CLIENTE"),
-                             customersData().cdsClienteLookup, QStringLiteral("ID"),
+                             partyLookups().cdsClienteLookup, QStringLiteral("ID"),
                              QStringLiteral("NOME"));
     sbConsultaCliente = NamedWidgets::botao(QStringLiteral("..."), GroupBox1, "sbConsultaCliente");
     sbConsultaCliente->setMaximumWidth(30);
@@ -317,7 +317,7 @@ void TfCadCheque_Externo::construirCheque()
         QRegularExpression(QStringLiteral("[0-9]{0,9}")), DBEditNum_Nota));
     dbl_Id_Vendedor = NamedWidgets::combo(GroupBox1, "dbl_Id_Vendedor");
     FieldBinding::bindLookup(dbl_Id_Vendedor, ds, QStringLiteral("ID_VENDEDOR"),
-                             customersData().cdsVendedor, QStringLiteral("ID"), QStringLiteral("NOME"));
+                             partyLookups().cdsVendedor, QStringLiteral("ID"), QStringLiteral("NOME"));
     DBEditDataAlt = criarCampo(GroupBox1, "DBEditDataAlt", ds, "DATA_ALT");
     DBEditDtCadastro = criarCampo(GroupBox1, "DBEditDtCadastro", ds, "DTCADASTRO");
     for (QLineEdit *e : {DBEditDataAlt, DBEditDtCadastro})
@@ -577,8 +577,8 @@ void TfCadCheque_Externo::FormShow()
     cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
                                 QStringLiteral("que inicie com a(s) palavra(s)")});
     cboxTipoConsulta->setCurrentIndex(0);
-    customersData().Seleciona_Vendedor(QStringLiteral(" and ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM),
-                                       QStringLiteral(" Order By ID_EMPRESA,NOME"));
+    partyLookups().Seleciona_Vendedor(QStringLiteral(" and ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM),
+                                      QStringLiteral(" Order By ID_EMPRESA,NOME"));
     if (!referenceLookups().cdsTipoPagamento->active())
         referenceLookups().Fitro_TipoPagamento_Todos();
     rgTipoPesquisaClick();
@@ -984,7 +984,7 @@ void TfCadCheque_Externo::sbConsultaBancoClick()
 void TfCadCheque_Externo::clienteEscolhido(int id)
 {
     ClientDataSet *ds = cheques();
-    ClientDataSet *cli = customersData().cdsConsCliente;
+    ClientDataSet *cli = partyLookups().cdsConsCliente;
     if (!ds->isEditing())
         return;
     campo(ds, "ID_CLIENTE")->setAsInteger(id);
@@ -1000,7 +1000,7 @@ void TfCadCheque_Externo::sbConsultaClienteClick()
 {
     TfConsultaCliente consulta(this);
     ModalRunner::exec(&consulta);
-    ClientDataSet *cli = customersData().cdsConsCliente;
+    ClientDataSet *cli = partyLookups().cdsConsCliente;
     if (consulta.Confirmou) {
         if (temLinha(cli))
             clienteEscolhido(campo(cli, "ID")->asInteger());
@@ -1015,17 +1015,17 @@ void TfCadCheque_Externo::DBEditID_ClienteKeyPress()
     // The code is a number: anything else finds nobody.
     bool ok = false;
     const int id = DBEditID_Cliente->text().trimmed().toInt(&ok);
-    if (!ok || !customersData().LocalizaCliente(QStringLiteral(" and C.ID=%1 and C.ID_EMPRESA = %2")
+    if (!ok || !partyLookups().LocalizaCliente(QStringLiteral(" and C.ID=%1 and C.ID_EMPRESA = %2")
                                                     .arg(id)
                                                     .arg(clientSession().idEmpresa_DM),
-                                                QString())) {
+                                               QString())) {
         Messages::information(
             QStringLiteral("Nenhum registro foi localizado para o codigo do Cliente informado."));
         DBEditID_Cliente->setFocus();
         return;
     }
     clienteEscolhido(id);
-    customersData().cdsConsCliente->close();
+    partyLookups().cdsConsCliente->close();
 }
 
 void TfCadCheque_Externo::dbl_id_ClienteClick()
@@ -1035,12 +1035,12 @@ void TfCadCheque_Externo::dbl_id_ClienteClick()
         return;
     const int id = campo(ds, "ID_CLIENTE")->asInteger();
     DBEditID_Cliente->setText(QString::number(id));
-    if (customersData().LocalizaCliente(QStringLiteral(" and C.ID=%1 and C.ID_EMPRESA = %2")
+    if (partyLookups().LocalizaCliente(QStringLiteral(" and C.ID=%1 and C.ID_EMPRESA = %2")
                                             .arg(id)
                                             .arg(clientSession().idEmpresa_DM),
-                                        QString()))
+                                       QString()))
         clienteEscolhido(id);
-    customersData().cdsConsCliente->close();
+    partyLookups().cdsConsCliente->close();
 }
 
 void TfCadCheque_Externo::dbrgTipoPessoaExit()

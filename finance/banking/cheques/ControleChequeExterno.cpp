@@ -3,7 +3,6 @@
 #include "core/FormSession.h"
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
-#include "customers/CustomersData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "screens/ConsultaCliente.h"
 #include "customers/ConsultaVendedor.h"
@@ -30,6 +29,7 @@
 #include "data/ClientSession.h"
 #include "data/BusinessClock.h"
 #include "data/FinanceLookups.h"
+#include "customers/PartyLookups.h"
 
 #include <QComboBox>
 #include <cmath>
@@ -307,12 +307,12 @@ void TfControleChequeExterno::montarAbaNova(AbaNova &aba, QWidget *pagina, bool 
     AbaNova *a = &aba;
     Handlers::connect(aba.localizaCliente, &QPushButton::clicked, this, [this, a] {
         ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this),
-                                   customersData().cdsConsCliente, a->codigoCliente, a->nomeCliente,
+                                   partyLookups().cdsConsCliente, a->codigoCliente, a->nomeCliente,
                                    QStringLiteral("NOME"), false);
     });
     Handlers::connect(aba.localizaVendedor, &QPushButton::clicked, this, [this, a] {
         ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this),
-                                   customersData().cdsConsVendedor, a->codigoVendedor, a->nomeVendedor,
+                                   partyLookups().cdsConsVendedor, a->codigoVendedor, a->nomeVendedor,
                                    QStringLiteral("NOME"), false);
     });
     ReportSelectors::aoClicar(

@@ -2,7 +2,6 @@
 
 #include "core/Utilities.h"
 #include "customers/ConsultaFornecedor.h"
-#include "customers/CustomersData.h"
 #include "data/MessageWindow.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/import/ImportaXMLNfeComum.h"
@@ -27,6 +26,7 @@
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 #include "data/ServerConnections.h"
+#include "customers/PartyLookups.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -782,7 +782,7 @@ void TfrmImportaXMLNfe::lblTrocarEmitenteClick()
         ModalRunner::exec(&consulta);
         confirmou = consulta.Confirmou;
     }
-    ClientDataSet *f = customersData().cdsConsFornecedor;
+    ClientDataSet *f = partyLookups().cdsConsFornecedor;
     if (!confirmou || !f->active() || f->isEmpty())
         return;
     const QString cnpj = txt(f, "CNPJ").trimmed();

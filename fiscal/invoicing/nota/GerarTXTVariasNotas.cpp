@@ -1,7 +1,6 @@
 #include "fiscal/invoicing/nota/GerarTXTVariasNotas.h"
 
 #include "core/Utilities.h"
-#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
@@ -25,6 +24,7 @@
 #include "sales/fiscal/VendaFiscal.h"
 #include "screens/ConsultaCliente.h"
 #include "data/BusinessClock.h"
+#include "customers/PartyLookups.h"
 
 #include <QDateEdit>
 #include <QFile>
@@ -263,7 +263,7 @@ void TfrmGerarTXTVariasNotas::FormShow()
 
 void TfrmGerarTXTVariasNotas::bbLocalizaClienteClick()
 {
-    ClientDataSet *cli = customersData().cdsConsCliente;
+    ClientDataSet *cli = partyLookups().cdsConsCliente;
     const bool confirmou = TfConsultaCliente::escolher(this);
     if (confirmou && cli->active() && !cli->isEmpty()) {
         edtCliente->setText(txt(cli, "ID"));
@@ -474,7 +474,7 @@ bool TfrmGerarTXTVariasNotas::montarModelo(NFe::TNFe &modelo, const QString &num
         e.fone = txt(emp, "FONE1");
 
         // The customer.
-        customersData().SelecionaClienteID_SDS(venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger());
+        partyLookups().SelecionaClienteID_SDS(venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger());
         ClientDataSet *cli = DMServer->sdsCliente;
         const Municipio munCli = municipio(cli->fieldByName(QStringLiteral("ID_MUNICIPIO"))->asInteger());
         const bool estrangeiro = munCli.uf == QLatin1String("EX");

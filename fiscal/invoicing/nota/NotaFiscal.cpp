@@ -8,7 +8,6 @@
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/ConsultaFornecedor.h"
-#include "customers/CustomersData.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
@@ -35,6 +34,7 @@
 #include "products/warehouse/WarehouseData.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "customers/PartyLookups.h"
 
 #include <QAction>
 #include <QApplication>
@@ -450,7 +450,7 @@ void TfNotaFiscal::construirCadastro()
     FieldBinding::bindLookup(dblID_CFOP, nf, QStringLiteral("ID_CFOP"), taxData().cdsCFOP,
                              QStringLiteral("ID"), QStringLiteral("ID"));
     FieldBinding::bindLookup(dblID_Transportadora, nf, QStringLiteral("ID_TRANSPORTADORA"),
-                             customersData().cdsTransportadora, QStringLiteral("ID"),
+                             partyLookups().cdsTransportadora, QStringLiteral("ID"),
                              QStringLiteral("NOMEFANTASIA"));
     FieldBinding::bind(dbFinalidade, nf, QStringLiteral("TIPO_NOTA"),
                        {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
@@ -627,11 +627,11 @@ void TfNotaFiscal::FormCreate()
 void TfNotaFiscal::FormShow()
 {
     TConfiguracao_NFe_NFCe::GetInstance()->Configura_Emissor_Empresa(clientSession().idEmpresa_DM);
-    for (ClientDataSet *d : {taxData().cdsICMS, customersData().cdsVendedor, taxData().cdsCFOP}) {
+    for (ClientDataSet *d : {taxData().cdsICMS, partyLookups().cdsVendedor, taxData().cdsCFOP}) {
         if (!d->active())
             d->open();
     }
-    customersData().LocalizaTransportadora(QStringLiteral("  "));
+    partyLookups().LocalizaTransportadora(QStringLiteral("  "));
     clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     ClientDataSet *geral = clientSession().cdsConfiguracoesGerais;
     const QString verForma = geral->active() && !geral->isEmpty()
@@ -688,7 +688,7 @@ void TfNotaFiscal::FormShow()
 void TfNotaFiscal::FormClose()
 {
     TfFormBase::FormClose();
-    customersData().cdsConsCliente->close();
+    partyLookups().cdsConsCliente->close();
 }
 
 // --- helpers ---------------------------------------------------------------------------------
@@ -892,8 +892,8 @@ void TfNotaFiscal::abrirNota(int id)
                                    ? nota()->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger()
                                    : 0;
         bool exterior = false;
-        if (customersData().SelecionaFornecedorID(fornecedor)) {
-            exterior = customersData().cdsFornecedor->fieldByName(QStringLiteral("UF"))->asString().trimmed().toUpper()
+        if (partyLookups().SelecionaFornecedorID(fornecedor)) {
+            exterior = partyLookups().cdsFornecedor->fieldByName(QStringLiteral("UF"))->asString().trimmed().toUpper()
                        == QStringLiteral("EX");
         }
         mostrarAbasImportacao(exterior);

@@ -2,7 +2,6 @@
 // and the DIFAL rows the item save writes for a sale to another state.
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
-#include "customers/CustomersData.h"
 #include "fiscal/invoicing/NotaFiscalItensDados.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
@@ -21,6 +20,7 @@
 #include "products/registry/TaxData.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "customers/PartyLookups.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -477,10 +477,10 @@ void TfNotaFiscal::InserirDifalItem(int iIDItem, int iIDProduto, double base)
                       .cdsConsProduto->fieldByName(QStringLiteral("ID_NCM_SH"))
                       ->asInteger();
         QString ufParceiro;
-        if (customersData().LocalizaFornecedor(QStringLiteral(" and f.id = %1")
+        if (partyLookups().LocalizaFornecedor(QStringLiteral(" and f.id = %1")
                                                    .arg(nf->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger()))
-            && temLinha(customersData().cdsConsFornecedor))
-            ufParceiro = texto(customersData().cdsConsFornecedor, "UF").trimmed();
+            && temLinha(partyLookups().cdsConsFornecedor))
+            ufParceiro = texto(partyLookups().cdsConsFornecedor, "UF").trimmed();
         int destino = 0;
         if (taxData().SelecionaUF(ufParceiro) && temLinha(taxData().cdsUF))
             destino = taxData().cdsUF->fieldByName(QStringLiteral("ID"))->asInteger();

@@ -6,7 +6,6 @@
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
 #include "core/Utilities.h"
-#include "customers/CustomersData.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
@@ -23,6 +22,7 @@
 #include "sales/fiscal/VendaFiscal.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "customers/PartyLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -378,7 +378,7 @@ void preencherJanelaTuca(TfNotaFiscal &tela, TfProgresso_NFe_NFCe &j, Acao acao)
     const int frete = texto("FRETE_POR_CONTA").trimmed().toInt(&freteOk);
     j.Modalidade_Frete = ModalidadeFrete(freteOk ? frete : 9);
 
-    ClientDataSet *transp = linhaDe(customersData().cdsTransportadora, QStringLiteral("ID"),
+    ClientDataSet *transp = linhaDe(partyLookups().cdsTransportadora, QStringLiteral("ID"),
                                     nf()->fieldByName(QStringLiteral("ID_TRANSPORTADORA"))->asInteger());
     j.Transp_Possui_Transp = deLinha(transp, "MOSTRAR_DANFE");
     j.Transp_Transporta_CNPJCPF = deLinha(transp, "CNPJ");

@@ -7,7 +7,6 @@
 #include "core/ScreenProgress_Informar.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/ConsultaFornecedor.h"
-#include "customers/CustomersData.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
@@ -25,6 +24,7 @@
 #include "products/warehouse/WarehouseData.h"
 #include "reports/DMRelClient.h"
 #include "data/ClientSession.h"
+#include "customers/PartyLookups.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -136,7 +136,7 @@ void TfNotaFiscal::DBEditIDFornecedorKeyPress()
     Espera espera(this, QStringLiteral("Pesquisando Fornecedor..."));
     bool numero = false;
     const int id = digitado.toInt(&numero);
-    if (!numero || !customersData().LocalizaFornecedor_SDS(QStringLiteral(" and ID = %1").arg(id))) {
+    if (!numero || !partyLookups().LocalizaFornecedor_SDS(QStringLiteral(" and ID = %1").arg(id))) {
         espera.fecha();
         Messages::warning(QStringLiteral("Atenção.. \nCódigo do Fornecedor não localizado."));
         if (gbCabecalho->isEnabled())
@@ -164,7 +164,7 @@ void TfNotaFiscal::bbLocalizaFornecedorClick()
 {
     TfConsultaFornecedor dlg(this);
     ModalRunner::exec(&dlg);
-    ClientDataSet *f = customersData().cdsConsFornecedor;
+    ClientDataSet *f = partyLookups().cdsConsFornecedor;
     if (!dlg.Confirmou) {
         DBEditIDFornecedor->setFocus();
         return;
@@ -203,7 +203,7 @@ void TfNotaFiscal::CarregarFornecedor()
         EditCPFCNPJ->clear();
         return;
     }
-    if (customersData().LocalizaFornecedor_SDS(QStringLiteral(" and ID = %1").arg(id))) {
+    if (partyLookups().LocalizaFornecedor_SDS(QStringLiteral(" and ID = %1").arg(id))) {
         ClientDataSet *f = clientSession().sds_Con_2Camadas;
         EditNomeFornecedor->setText(texto(f, "NOMEFANTASIA"));
         EditCPFCNPJ->setText(texto(f, "CNPJ"));

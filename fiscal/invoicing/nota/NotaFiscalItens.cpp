@@ -3,7 +3,6 @@
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
 #include "core/Mensagem.h"
-#include "customers/CustomersData.h"
 #include "data/DMServer.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/NotaFiscalItensDados.h"
@@ -26,6 +25,7 @@
 #include "sales/CodigoBarraTeclas.h"
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
+#include "customers/PartyLookups.h"
 
 #include <QAction>
 #include <QApplication>
@@ -883,8 +883,8 @@ void TfNotaFiscal::GridItensCellClick()
     const int fornecedor = temLinha(nota()) ? nota()->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger()
                            : temLinha(c)    ? c->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger()
                                             : 0;
-    if (!customersData().SelecionaFornecedorID(fornecedor)
-        || texto(customersData().cdsFornecedor, "UF").trimmed().toUpper() != QStringLiteral("EX"))
+    if (!partyLookups().SelecionaFornecedorID(fornecedor)
+        || texto(partyLookups().cdsFornecedor, "UF").trimmed().toUpper() != QStringLiteral("EX"))
         return;
     invoicingData().SelecionaNotaFiscalItemID_Produto(grade->fieldByName(QStringLiteral("ID_NOTAFISCAL"))->asInteger(),
                                                 grade->fieldByName(QStringLiteral("ID"))->asInteger(),

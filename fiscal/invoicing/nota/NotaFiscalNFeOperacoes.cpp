@@ -6,7 +6,6 @@
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
 #include "core/Utilities.h"
-#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
@@ -27,6 +26,7 @@
 #include "products/registry/TaxData.h"
 #include "products/stock/StockData.h"
 #include "sales/fiscal/VendaFiscal.h"
+#include "customers/PartyLookups.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -186,7 +186,7 @@ void preencherDocumento(TfProgresso_NFe_NFCe &j, Documento uso)
     j.Total_Desc_Global = valor("VALOR_DESCONTO");
     j.Total_Acresc_Global = valor("VALOR_ACRESCIMO");
 
-    ClientDataSet *transp = linhaDe(customersData().cdsTransportadora, QStringLiteral("ID"),
+    ClientDataSet *transp = linhaDe(partyLookups().cdsTransportadora, QStringLiteral("ID"),
                                     nf()->fieldByName(QStringLiteral("ID_TRANSPORTADORA"))->asInteger());
     j.Transp_Possui_Transp = deLinha(transp, "MOSTRAR_DANFE");
     j.Transp_Transporta_CNPJCPF = deLinha(transp, "CNPJ");

@@ -4,7 +4,6 @@
 
 #include "core/Mensagem.h"
 #include "core/WaitScreenProgram.h"
-#include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMServer2.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "data/ServerConnections.h"
+#include "customers/PartyLookups.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -97,7 +97,7 @@ void TfNotaFiscal::ac_incluirExecute()
     ScreenProgressGuard espera;
     invoicingData().SelecionaNotaFiscalID(-1);
     invoicingData().SelecionaNotaFiscalItem(-1);
-    customersData().LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
+    partyLookups().LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
     // Marks of the previous nota's partner never reach a new one.
     bNotaImportacao = false;
     bCalcularDifal = false;
@@ -208,8 +208,8 @@ void TfNotaFiscal::ac_alterarExecute()
     mostrarFrete(nota()->fieldByName(QStringLiteral("FRETE_POR_CONTA"))->asString());
     // An "EX" partner makes the nota an import again.
     bNotaImportacao = false;
-    if (customersData().SelecionaFornecedorID(nota()->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger())
-        && customersData().cdsFornecedor->fieldByName(QStringLiteral("UF"))->asString().trimmed().toUpper()
+    if (partyLookups().SelecionaFornecedorID(nota()->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger())
+        && partyLookups().cdsFornecedor->fieldByName(QStringLiteral("UF"))->asString().trimmed().toUpper()
                            == QStringLiteral("EX")) {
         bNotaImportacao = true;
         for (QLineEdit *e : {DBEditBaseICMS, DBEditValorICMS, DBEditValorIPI})

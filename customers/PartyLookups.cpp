@@ -1,0 +1,8 @@
+#include "customers/PartyLookups.h"
+
+#include "customers/CustomersData.h"
+
+PartyLookups &partyLookups()
+{
+    return customersData();
+}
