@@ -1,7 +1,7 @@
 // The sales report screen's queries over a month of 100,000 sale items: 20,000 closed sales of
 // five lines each, by ten sellers (one or two regions each) to a thousand customers, over a
 // catalogue of 10,000 products in 40 sectors, with one payment a sale.
-#include "sales/SalesData.h"
+#include "sales/SaleRecords.h"
 #include "support/BenchCleanup.h"
 #include "support/BenchDatabase.h"
 #include "support/BenchMessages.h"
@@ -123,7 +123,7 @@ void run(benchmark::State &state, Query query)
 
 void Listagem(benchmark::State &s)
 {
-    run(s, [] { return salesData().RelCupomRelatorio(kStart, kEnd, kCondition, QStringLiteral(" Order By CU.DATA, CU.IDCUPOM "), false); });
+    run(s, [] { return saleRecords().RelCupomRelatorio(kStart, kEnd, kCondition, QStringLiteral(" Order By CU.DATA, CU.IDCUPOM "), false); });
 }
 void ListagemDetalhada(benchmark::State &s)
 {
@@ -212,7 +212,7 @@ void PorDiaDaSemana(benchmark::State &s)
 }
 void ResumoPagamentos(benchmark::State &s)
 {
-    run(s, [] { return salesData().SelecionaCupomPagamentosPeriodo(kStart, kEnd, kCondition, true, false); });
+    run(s, [] { return saleRecords().SelecionaCupomPagamentosPeriodo(kStart, kEnd, kCondition, true, false); });
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // and Enter filling the entry, "Gravar Item" writing the row with its taxes, the item list
 // read again, the tax calculator and the totals written to the sale.
 #include "products/registry/ProductsData.h"
-#include "sales/SalesData.h"
+#include "sales/SaleRecords.h"
 #include "support/BenchCleanup.h"
 #include "support/BenchDatabase.h"
 #include "support/BenchMessages.h"
@@ -86,14 +86,14 @@ TfNFCupom &openSale()
     form->DBEditIDCliente->setText(QStringLiteral("1"));
     form->DBEditIDClienteKeyPress();
     form->GravarTotaisCupom();
-    const int sale = salesData().cdsCupomFiscal->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
+    const int sale = saleRecords().cdsCupomFiscal->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     for (int line = 1; line <= kLines; ++line)
         c.execute(QStringLiteral("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, "
                                  "QUANTIDADE, PRECO, PRECOCUSTO, VALORDESCONTO, VALORACRESCIMO, "
                                  "VALORTOTAL, CST, ICMS) values (:pa0, :pa1, 1, :pa2, '5.102', 1, 10, "
                                  "5, 0, 0, 10, '0102', 18)"),
                   {line, sale, line * 37});
-    salesData().SelecionaCupomItem(sale);
+    saleRecords().SelecionaCupomItem(sale);
     form->SubTotalizaCupomAtual();
     atBenchmarksEnd([] {
         delete form;
@@ -107,7 +107,7 @@ TfNFCupom &openSale()
 void CodigoBarraNaVendaAberta(benchmark::State &state)
 {
     TfNFCupom &form = openSale();
-    if (salesData().cdsCupomItemRel->recordCount() != kLines || !messages()->shown.isEmpty()) {
+    if (saleRecords().cdsCupomItemRel->recordCount() != kLines || !messages()->shown.isEmpty()) {
         static std::string why;
         why = ("the sale was not opened: " + messages()->shown.join(" | ")).toStdString();
         state.SkipWithError(why.c_str());
@@ -122,7 +122,7 @@ void CodigoBarraNaVendaAberta(benchmark::State &state)
             state.SkipWithError("the product was not found or the header was refused");
         form.SubTotalizaCupomAtual();
     }
-    state.counters["lines"] = salesData().cdsCupomItemRel->recordCount();
+    state.counters["lines"] = saleRecords().cdsCupomItemRel->recordCount();
     if (!messages()->shown.isEmpty()) {
         static std::string why;
         why = messages()->shown.join(" | ").toStdString();
@@ -145,7 +145,7 @@ void LinhaCompletaNaVendaAberta(benchmark::State &state)
     // Modal windows (the stock warning) close at once.
     ModalRunner::setRunner([](QDialog *) { return int(QDialog::Rejected); });
     messages()->shown.clear();
-    const int antes = salesData().cdsCupomItemRel->recordCount();
+    const int antes = saleRecords().cdsCupomItemRel->recordCount();
     int i = 777;
     qint64 leitura = 0, gravacao = 0;
     QElapsedTimer relogio;
@@ -162,7 +162,7 @@ void LinhaCompletaNaVendaAberta(benchmark::State &state)
     // Where the time goes: the read up to the filled entry, and "Gravar Item" to the totals.
     state.counters["leitura_ms"] = leitura / 1e6 / state.iterations();
     state.counters["gravacao_ms"] = gravacao / 1e6 / state.iterations();
-    const int linhas = salesData().cdsCupomItemRel->recordCount() - antes;
+    const int linhas = saleRecords().cdsCupomItemRel->recordCount() - antes;
     state.counters["lines"] = linhas;
     if (linhas != static_cast<int>(state.iterations()) || !messages()->shown.isEmpty()) {
         static std::string why;

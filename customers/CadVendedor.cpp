@@ -17,9 +17,9 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "reports/DMRelClient.h"
-#include "sales/SalesData.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "sales/SaleRecords.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -432,7 +432,7 @@ QWidget *TfCadVendedor::montaAbaVendas()
     auto *l = new QVBoxLayout(aba);
     GridVendas = new DataGrid(aba);
     GridVendas->setObjectName(QStringLiteral("GridVendas"));
-    GridVendas->setDataSet(salesData().cdsCupomRel);
+    GridVendas->setDataSet(saleRecords().cdsCupomRel);
     l->addWidget(GridVendas, 1);
     auto *totais = new QGridLayout;
     auto linha = [&](int r, int c, const QString &texto, const char *nome) {
@@ -456,10 +456,10 @@ QWidget *TfCadVendedor::montaAbaVendas()
 void TfCadVendedor::tsVendasVendedorShow()
 {
     const int id = idVendedor();
-    const bool vendas = id != 0 && salesData().RelCupom(QDate::currentDate(), QDate::currentDate(),
-                                                      QStringLiteral(" and CU.ID_VENDEDOR = %1").arg(id),
-                                                      false);
-    mostrarTotaisDocumentos(vendas ? salesData().cdsCupomRel : nullptr, QStringLiteral("TOTALBRUTO"),
+    const bool vendas = id != 0
+        && saleRecords().RelCupom(QDate::currentDate(), QDate::currentDate(),
+                                  QStringLiteral(" and CU.ID_VENDEDOR = %1").arg(id), false);
+    mostrarTotaisDocumentos(vendas ? saleRecords().cdsCupomRel : nullptr, QStringLiteral("TOTALBRUTO"),
                             QStringLiteral("TOTALLIQUIDO"), QStringLiteral("VALIDADO"),
                             QStringLiteral("S"),
                             {lblQtdCupons, lblTotalBruto, lblTotalLiquido, lblQtdCuponsAbertos,

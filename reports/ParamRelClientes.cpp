@@ -14,9 +14,9 @@
 #include "platform/ui/RadioGroup.h"
 #include "reports/FiltrosRelCupom.h"
 #include "reports/RelAnaliseCliente.h"
-#include "sales/SalesData.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "sales/SaleRecords.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -316,7 +316,7 @@ void TfParamRelClientes::GerarConsultaSQL()
     const int modelo = rgModeloRelatorio->itemIndex();
     if (modelo == 3 || modelo == 4) {
         // The analysis joins the seller's regions (vr): a chosen region keeps only its row.
-        salesData().SelecionarCupom_AnaliseClientePagto(
+        saleRecords().SelecionarCupom_AnaliseClientePagto(
             f.regiao ? condicao + QStringLiteral(" and vr.ID = %1").arg(*f.regiao) : condicao);
     }
 }
@@ -365,7 +365,7 @@ void TfParamRelClientes::bbVisualizarClick()
     if (modelo == 3 || modelo == 4) {
         // Customers without sales (or whose seller has no region) have no analysis rows: an
         // empty analysis is said so rather than shown as a blank page.
-        if (ParamRelFinanceiro::vazio(salesData().cdsCupomAnaliseCliente)) {
+        if (ParamRelFinanceiro::vazio(saleRecords().cdsCupomAnaliseCliente)) {
             avisaNenhumRegistroVisualizado();
             return;
         }

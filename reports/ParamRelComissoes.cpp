@@ -17,10 +17,10 @@
 #include "reports/RelCupomResumoVendedorComissao.h"
 #include "reports/RelCupomResumoVendedorFPagto.h"
 #include "reports/ReportHelpers.h"
-#include "sales/SalesData.h"
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
 #include "customers/PartyLookups.h"
+#include "sales/SaleRecords.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -127,7 +127,7 @@ ClientDataSet *TfParamRelComissoes::dataSetDoModelo() const
     switch (rgModeloRelatorio->itemIndex()) {
     case 0: return salesReportsData().cdsResumoCupomVendedor;
     case 1: return salesReportsData().cdsResumoCupomVendedorFPagto;
-    case 2: return salesData().cdsCupomRel;
+    case 2: return saleRecords().cdsCupomRel;
     default: return salesReportsData().cdsRelComissaoVendedorItens;
     }
 }
@@ -143,7 +143,7 @@ ClientDataSet *TfParamRelComissoes::GerarConsultaSQL()
     case 1: salesReportsData().SelecionaRelCupomResumoVendedorFPagto(inicio, fim, w, false); break;
     // Grouped by seller: the rows in seller, date and sale order.
     case 2:
-        salesData().RelCupomRelatorio(inicio, fim, w, QStringLiteral(" Order By V.NOME, CU.DATA, CU.IDCUPOM "),
+        saleRecords().RelCupomRelatorio(inicio, fim, w, QStringLiteral(" Order By V.NOME, CU.DATA, CU.IDCUPOM "),
                                     false);
         break;
     default: salesReportsData().SelecionaRelCupomResumoVendedorProduto(inicio, fim, w); break;

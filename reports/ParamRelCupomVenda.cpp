@@ -22,10 +22,10 @@
 #include "reports/RelCupomResumoVendedorFPagto.h"
 #include "reports/RelCupomSetorProduto.h"
 #include "reports/ReportHelpers.h"
-#include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "sales/SaleRecords.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -447,7 +447,7 @@ ClientDataSet *TfParamRelCupomVenda::dataSetDoModelo() const
     case PorHora:
     case PorDia:
     case PorDiaSemana: return salesReportsData().cdsRelCupomHora;
-    default: return salesData().cdsCupomRel;
+    default: return saleRecords().cdsCupomRel;
     }
 }
 
@@ -468,7 +468,9 @@ ClientDataSet *TfParamRelCupomVenda::GerarConsultaSQL()
     case VendedorFormaPagto:
         salesReportsData().SelecionaRelCupomResumoVendedorFPagto(inicio, fim, w, caixa);
         break;
-    case VendedorCupom: salesData().RelCupomRelatorio(inicio, fim, w, kOrdemVendedor, caixa); break;
+    case VendedorCupom:
+        saleRecords().RelCupomRelatorio(inicio, fim, w, kOrdemVendedor, caixa);
+        break;
     case SetorResumido: salesReportsData().SelecionaRelCupomResumoSetorProduto(inicio, fim, w, caixa); break;
     case SetorDetalhado: salesReportsData().SelecionaRelCupomDetalheSetorProduto(inicio, fim, w, caixa); break;
     case SubSetorResumido:
@@ -478,17 +480,17 @@ ClientDataSet *TfParamRelCupomVenda::GerarConsultaSQL()
         salesReportsData().SelecionaRelCupomDetalheSubSetorProduto(inicio, fim, w, caixa);
         break;
     case SemXml:
-        salesData().RelCupomRelatorio(inicio, fim, w + QStringLiteral(" and CU.XMLNFEGERADO is null "),
+        saleRecords().RelCupomRelatorio(inicio, fim, w + QStringLiteral(" and CU.XMLNFEGERADO is null "),
                                     kOrdemListagem, caixa);
         break;
     case XmlNaoTransmitido:
-        salesData().RelCupomRelatorio(inicio, fim,
+        saleRecords().RelCupomRelatorio(inicio, fim,
                                     w + QStringLiteral(" and CU.XMLNFEGERADO = 'S' and (CU.XMLNFEENVIADO is null "
                                                        "or CU.XMLNFEENVIADO = 'N') "),
                                     kOrdemListagem, caixa);
         break;
     case Autorizadas:
-        salesData().RelCupomRelatorio(inicio, fim, w + QStringLiteral(" and cu.nfe_situacao = 'A' "),
+        saleRecords().RelCupomRelatorio(inicio, fim, w + QStringLiteral(" and cu.nfe_situacao = 'A' "),
                                     kOrdemListagem, caixa);
         break;
     case PorHora: salesReportsData().SelecionaRelCupomResumoHora(inicio, fim, w, caixa, ordemTempo); break;
@@ -496,7 +498,7 @@ ClientDataSet *TfParamRelCupomVenda::GerarConsultaSQL()
     case PorDiaSemana:
         salesReportsData().SelecionaRelCupomResumoDiaSemana(inicio, fim, w, caixa, ordemTempo);
         break;
-    default: salesData().RelCupomRelatorio(inicio, fim, w, kOrdemListagem, caixa); break;
+    default: saleRecords().RelCupomRelatorio(inicio, fim, w, kOrdemListagem, caixa); break;
     }
     return dataSetDoModelo();
 }
@@ -532,9 +534,9 @@ QPair<QStringList, QStringList> TfParamRelCupomVenda::resumoPagamentos(int largu
     QStringList valores{QStringLiteral("   Valor ")};
     const QString w = CondicaoPagamentos();
     const bool achou = ListarCampoRegiao.value(comboRegiao->currentIndex()) > 0
-                           ? salesData().SelecionaCupomPagamentosPeriodoPorRegiao(
+                           ? saleRecords().SelecionaCupomPagamentosPeriodoPorRegiao(
                                  dtpInicio->date(), dtpFim->date(), w, true)
-                           : salesData().SelecionaCupomPagamentosPeriodo(
+                           : saleRecords().SelecionaCupomPagamentosPeriodo(
                                  dtpInicio->date(), dtpFim->date(), w, true, cbDT_CAIXA->isChecked());
     if (achou) {
         ClientDataSet *p = clientSession().sds_Con_2Camadas;
@@ -570,8 +572,8 @@ void TfParamRelCupomVenda::bbVisualizarClick()
                pecas = 0, trocas = 0;
     } t;
     if (m == ListagemDetalhada || m == VendedorTipoPagto) {
-        salesData().RelCupomRelatorio(dtpInicio->date(), dtpFim->date(), CondicaoPagamentos(), QString(), false);
-        SomarTotaisVendasDataSet(salesData().cdsCupomRel, t.bruto, t.desconto, t.acrescimo, t.liquido,
+        saleRecords().RelCupomRelatorio(dtpInicio->date(), dtpFim->date(), CondicaoPagamentos(), QString(), false);
+        SomarTotaisVendasDataSet(saleRecords().cdsCupomRel, t.bruto, t.desconto, t.acrescimo, t.liquido,
                                  t.troco, t.custo, t.pecas, t.trocas);
     }
     auto pagamentos = [this](Report::Memo *tipos, Report::Memo *valores, int largura, int larguraValor) {

@@ -5,9 +5,9 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
-#include "sales/SalesData.h"
 #include "data/ClientSession.h"
 #include "data/BusinessClock.h"
+#include "sales/SaleRecords.h"
 
 #include <memory>
 
@@ -50,7 +50,7 @@ const QString kQuitado =
 TfRelAnaliseCliente::TfRelAnaliseCliente(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelAnaliseCliente"));
-    setDataSet(salesData().cdsCupomAnaliseCliente);
+    setDataSet(saleRecords().cdsCupomAnaliseCliente);
     // The vertical layout's footer carries the same system line.
     rlSistema5 = rlSistema;
 
@@ -64,7 +64,7 @@ TfRelAnaliseCliente::TfRelAnaliseCliente(QObject *owner) : TfFormBaseRelatorio(o
 
     RLReport1.title = RLReport.title;
     RLReport1.margins = RLReport.margins;
-    RLReport1.dataSet = salesData().cdsCupomAnaliseCliente;
+    RLReport1.dataSet = saleRecords().cdsCupomAnaliseCliente;
     adicionarCabecalho(RLReport1, 190);
     adicionarRodape(RLReport1, 190, &rlSistema5);
     montar(RLReport1, true);
@@ -140,7 +140,7 @@ void TfRelAnaliseCliente::montar(Definition &r, bool vertical)
         return true;
     };
     detalhe.beforePrint = [this, linha](bool &) {
-        ClientDataSet *ds = salesData().cdsCupomAnaliseCliente;
+        ClientDataSet *ds = saleRecords().cdsCupomAnaliseCliente;
         if (*linha < 0 || *linha >= ds->recordCount())
             return;
         ds->setRecNo(*linha + 1);
@@ -365,7 +365,7 @@ void TfRelAnaliseCliente::mostrar(const Figuras &f)
 
 void TfRelAnaliseCliente::CalcularDados()
 {
-    ClientDataSet *ds = salesData().cdsCupomAnaliseCliente;
+    ClientDataSet *ds = saleRecords().cdsCupomAnaliseCliente;
     if (!ds->active() || ds->isEmpty())
         return;
     const int cliente = ds->fieldByName(QStringLiteral("ID"))->asInteger();

@@ -6,8 +6,8 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "reports/RelCupomBandas.h"
-#include "sales/SalesData.h"
 #include "data/ClientSession.h"
+#include "sales/SaleRecords.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ QString porcento(double v)
 TfRelCupomResumidoPeriodo::TfRelCupomResumidoPeriodo(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelCupomResumidoPeriodo"));
-    setDataSet(salesData().cdsCupomRel);
+    setDataSet(saleRecords().cdsCupomRel);
     // The other layouts' footers show the same system line.
     rlSistema2 = rlSistema;
     rlSistema3 = rlSistema;
@@ -167,7 +167,7 @@ TfRelCupomResumidoPeriodo::TfRelCupomResumidoPeriodo(QObject *owner) : TfFormBas
 
 void TfRelCupomResumidoPeriodo::novoLayout(Definition &layout, const QString *sistema)
 {
-    layout.dataSet = salesData().cdsCupomRel;
+    layout.dataSet = saleRecords().cdsCupomRel;
     adicionarCabecalho(layout, 190);
     adicionarRodape(layout, 190, sistema);
 }
@@ -244,8 +244,8 @@ QPair<QStringList, QStringList> TfRelCupomResumidoPeriodo::pagamentosDia(const Q
     // A condition on the seller's region needs the query that joins the regions.
     const bool regiao = sSqlComplemento.contains(QStringLiteral("vr."), Qt::CaseInsensitive);
     const bool achou =
-        regiao ? salesData().SelecionaCupomPagamentosPeriodoPorRegiao(dia, dia, sSqlComplemento, true)
-               : salesData().SelecionaCupomPagamentosPeriodo(dia, dia, sSqlComplemento, true, bDataCaixa);
+        regiao ? saleRecords().SelecionaCupomPagamentosPeriodoPorRegiao(dia, dia, sSqlComplemento, true)
+               : saleRecords().SelecionaCupomPagamentosPeriodo(dia, dia, sSqlComplemento, true, bDataCaixa);
     if (achou) {
         ClientDataSet *p = clientSession().sds_Con_2Camadas;
         for (p->first(); !p->eof(); p->next()) {

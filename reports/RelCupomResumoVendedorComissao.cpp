@@ -2,7 +2,7 @@
 
 #include "sales/SalesReportsData.h"
 #include "reports/RelCupomBandas.h"
-#include "sales/SalesData.h"
+#include "sales/SaleRecords.h"
 
 using namespace Report;
 
@@ -10,7 +10,7 @@ TfRelCupomResumoVendedorComissao::TfRelCupomResumoVendedorComissao(QObject *owne
     : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelCupomResumoVendedorComissao"));
-    setDataSet(salesData().cdsCupomRel);
+    setDataSet(saleRecords().cdsCupomRel);
     rlSistema1 = rlSistema;
     RLReport.orientation = QPageLayout::Portrait;
 

@@ -4,7 +4,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
-#include "sales/SalesData.h"
+#include "sales/SaleRecords.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,7 +23,7 @@ TfConsCupomFiscal::TfConsCupomFiscal(QWidget *owner) : TfFormBaseConsulta(owner)
     for (const auto &[campo, coluna] : kCampos)
         cbxCampos->addItem(QString::fromUtf8(campo));
     cbxCampos->setCurrentIndex(0);
-    setDataSet(salesData().cdsCupomRel);
+    setDataSet(saleRecords().cdsCupomRel);
     Grid->dataModel()->setColumns({QStringLiteral("IDCUPOM"), QStringLiteral("NOMEDIZIMISTA"),
                                    QStringLiteral("DATA"), QStringLiteral("TOTALBRUTO"),
                                    QStringLiteral("TOTALLIQUIDO"), QStringLiteral("CHAVE_ACESSO")},
@@ -45,7 +45,7 @@ QString TfConsCupomFiscal::ColunaDoCampo(const QString &campo)
 void TfConsCupomFiscal::bbLocalizarClick()
 {
     TfFormBaseConsulta::bbLocalizarClick();
-    salesData().RelCupom(
+    saleRecords().RelCupom(
         QDate(), QDate(),
         QStringLiteral(" and ") + CondicaoPesquisa(ColunaDoCampo(cbxCampos->currentText()))
             + QStringLiteral(" and cu.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM),

@@ -11,10 +11,10 @@
 #include "products/registry/ProductsData.h"
 #include "sales/CodigoBarraTeclas.h"
 #include "sales/DescontoAcrescimo.h"
-#include "sales/SalesData.h"
 #include "sales/VendaComum.h"
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
+#include "sales/SaleRecords.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -179,7 +179,7 @@ void TfFormBaseItem::FormShow()
     DBEditPreco->setText(QStringLiteral("0"));
     edtDescAcresc->setText(QStringLiteral("0"));
     // One more than the highest line of the document, also when lower numbers are free.
-    m_itens->fieldByName(QStringLiteral("ID"))->setValue(salesData().SelecionaCupomItemMax(NumeroItem) + 1);
+    m_itens->fieldByName(QStringLiteral("ID"))->setValue(saleRecords().SelecionaCupomItemMax(NumeroItem) + 1);
 }
 
 void TfFormBaseItem::informar(const QString &texto)

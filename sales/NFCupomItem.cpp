@@ -4,14 +4,14 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
-#include "sales/SalesData.h"
 #include "data/ClientSession.h"
+#include "sales/SaleRecords.h"
 
 #include <QLineEdit>
 
 #include <cmath>
 
-TfNFCupomItem::TfNFCupomItem(QWidget *owner) : TfFormBaseItem(owner, salesData().cdsCupomItem)
+TfNFCupomItem::TfNFCupomItem(QWidget *owner) : TfFormBaseItem(owner, saleRecords().cdsCupomItem)
 {
     setObjectName(QStringLiteral("fNFCupomItem"));
     setWindowTitle(QStringLiteral("Item Cupom ( TROCA )"));
@@ -31,7 +31,7 @@ void TfNFCupomItem::FormShow()
     if (itens->isEditing())
         return;
     if (!itens->active())
-        salesData().SelecionaCupomItemID(-1, NumeroItem);
+        saleRecords().SelecionaCupomItemID(-1, NumeroItem);
     TfFormBaseItem::FormShow();
     DBEditQuantidade->setText(QStringLiteral("-1"));
     itens->fieldByName(QStringLiteral("QUANTIDADE"))->setValue(-1);
@@ -72,7 +72,7 @@ void TfNFCupomItem::ac_salvarExecute()
     set("NCM", sNCM);
     set("VALOR_ICMS", finito(total * dAliqICMS / 100));
     // The line needs its CFOP: the sale's own (the return CFOP of an exchange).
-    ClientDataSet *cab = salesData().cdsCupomFiscal;
+    ClientDataSet *cab = saleRecords().cdsCupomFiscal;
     if (itens->fieldByName(QStringLiteral("ID_CFOP"))->asString().trimmed().isEmpty() && cab->active()
         && !cab->isEmpty())
         set("ID_CFOP", cab->fieldByName(QStringLiteral("ID_CFOP"))->asString().trimmed());

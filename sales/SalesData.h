@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataModule.h"
+#include "sales/SaleRecords.h"
 
 #include <QDate>
 #include <QString>
@@ -18,7 +19,7 @@
 // and summary queries that leave their rows open for the caller use the client modules' own
 // datasets (DMClient2->sds_Exec_2Camadas, sds_Con_2Camadas; DMClient->sds_Con_2Camadas,
 // cdsAuxiliar__), as before.
-class SalesData : public DataModule
+class SalesData : public DataModule, public SaleRecords
 {
     Q_OBJECT
 public:
@@ -29,21 +30,22 @@ public:
     // Sales of the selected company. Item lists show the long description under DESCRICAOECF
     // when the issuer's settings ask for it. The maximum ids are 0 without rows, and the sales'
     // maximum looks across every company.
-    bool SelecionaCupomDia(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlComp);
-    bool SelecionaCupomID(int iIDCupom);
-    bool SelecionaCupomReplicado(int iIDCupom);
-    bool SelecionaCupomItem(int iIDCupom); // with description, barcode and sector
-    bool SelecionaCupomItemReplicado(int iIDCupom);
-    bool SelecionaCupomItemID(int iID, int iIDCupom);
-    bool SelecionaCupomItemID_Cupom(int iIDCupom);
-    int SelecionaCupomItemMax(int iIDCupom);
-    bool SelecionaCupomPagamentos(int iIDCupom);
+    bool SelecionaCupomDia(const QDate &pDtInicio, const QDate &pDtFim,
+                           const QString &pSqlComp) override;
+    bool SelecionaCupomID(int iIDCupom) override;
+    bool SelecionaCupomReplicado(int iIDCupom) override;
+    bool SelecionaCupomItem(int iIDCupom) override; // with description, barcode and sector
+    bool SelecionaCupomItemReplicado(int iIDCupom) override;
+    bool SelecionaCupomItemID(int iID, int iIDCupom) override;
+    bool SelecionaCupomItemID_Cupom(int iIDCupom) override;
+    int SelecionaCupomItemMax(int iIDCupom) override;
+    bool SelecionaCupomPagamentos(int iIDCupom) override;
     // The NFC-e payment groups of a sale (tPag, VALOR, tBand) into cdsAuxiliar__, in payment
     // order; a payment whose type lacks either fiscal mapping gives none.
-    bool SelecionaCupomPagamentosNFCe(int iIDCupom);
-    int SelecionaMaxCupomFiscal();
-    bool SelecionaCupomGrupo(int iIDCupom, int iIDEmpresa);
-    bool SelecionaCupomGrupoIDCupom(int iIDCupom, int iIDEmpresa, int iIDGrupo);
+    bool SelecionaCupomPagamentosNFCe(int iIDCupom) override;
+    int SelecionaMaxCupomFiscal() override;
+    bool SelecionaCupomGrupo(int iIDCupom, int iIDEmpresa) override;
+    bool SelecionaCupomGrupoIDCupom(int iIDCupom, int iIDEmpresa, int iIDGrupo) override;
     // The line is named by its number, company, sale and product; the new value is bound.
     bool ReajustarCSTCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto,
                                   const QString &sCST);
@@ -67,9 +69,9 @@ public:
     // of their items, into cdsCupomRel; RelCupomRelatorio keeps the sales of sellers with a
     // region (the condition may name the region as vr) by sale or cash-book date.
     bool RelCupom(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
-                  bool bUsarData);
+                  bool bUsarData) override;
     bool RelCupomRelatorio(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
-                           const QString &pSqlOrdem, bool bDataCaixa);
+                           const QString &pSqlOrdem, bool bDataCaixa) override;
     // Totals of the sales a condition on CU admits; all 0 when none. False only when the sums
     // of the items could not be read.
     bool PegaSomaCupom(const QString &pSqlCompl, double &dTotalBruto, double &dTotalLiquido,
@@ -78,9 +80,10 @@ public:
     // DMClient->sds_Con_2Camadas.
     bool SelecionaCupomPagamentosPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
                                          const QString &pSqlCompl, bool bUsarData,
-                                         bool bDataCaixa);
+                                         bool bDataCaixa) override;
     bool SelecionaCupomPagamentosPeriodoPorRegiao(const QDate &pDtInicio, const QDate &pDtFim,
-                                                  const QString &pSqlCompl, bool bUsarData);
+                                                  const QString &pSqlCompl,
+                                                  bool bUsarData) override;
 
     // --- seller consignment ---------------------------------------------------------------------
     bool SelecionaVendedorConsignadoDia(const QDate &pDtInicio, const QDate &pDtFim,
@@ -136,7 +139,7 @@ public:
                          const QDate &pDtFim);
 
     // --- sales: customer analysis, exchange credit and payment forms ---------------------------
-    bool SelecionarCupom_AnaliseClientePagto(const QString &sSqlCompl);
+    bool SelecionarCupom_AnaliseClientePagto(const QString &sSqlCompl) override;
     // The customer's exchange credit still to use; 0 when none or not positive.
     double TotalTrocaCliente(int idCli, int idEmp);
     bool Seleciona_FormaPagamento_TipoPagamentoID(int iID);
@@ -233,7 +236,7 @@ public:
 
     // --- sales and the drawer over a period -------------------------------------------------
     // Sales payments summed per payment type; the condition on CU begins with " and".
-    bool SelecionarCupom_ResumoPagto(const QString &sSqlCompl);
+    bool SelecionarCupom_ResumoPagto(const QString &sSqlCompl) override;
     // Of the selected company, both days included, sales cancelled at the point of sale left
     // out.
     bool SelecionaCuponsPagtoPorDia(const QDate &pDtIni, const QDate &pDtFim);
@@ -269,17 +272,8 @@ public:
     void cdsEmpresa_HorariosCalcFields(ClientDataSet &DataSet);
 
     // --- datasets -----------------------------------------------------------------------------
-    // Sales and seller consignment.
-    ClientDataSet *cdsCupomFiscal = nullptr;
-    ClientDataSet *cdsCupomItem = nullptr;
-    ClientDataSet *cdsCupomPagamento = nullptr;
-    ClientDataSet *cdsCupomItem_Grupo = nullptr;
-    ClientDataSet *cdsCupomItem_GrupoRel = nullptr;
-    ClientDataSet *cdsCupomItem_GrupoSel = nullptr;
-    ClientDataSet *cdsCupomItemRel = nullptr;
-    ClientDataSet *cdsCupomRel = nullptr;
-    ClientDataSet *cdsCupomReplicado = nullptr;
-    ClientDataSet *cdsCupomItemReplicado = nullptr;
+    // The sales' own sets, their reports' and summaries' are SaleRecords'.
+    // Seller consignment.
     ClientDataSet *cdsVendedorConsignado = nullptr;
     ClientDataSet *cdsVendedorConsigItem = nullptr;
     ClientDataSet *cdsVendedorConsig_Item_Cupom = nullptr;
@@ -295,9 +289,6 @@ public:
     ClientDataSet *cdsOSPagamento = nullptr;
     ClientDataSet *cdsOrdemServicoRel = nullptr;
     // The sale's insert sets, the customer analysis and the payment types of a payment form.
-    ClientDataSet *cdsNFCupomInsert = nullptr;
-    ClientDataSet *cdsNFCupomItemInsert = nullptr;
-    ClientDataSet *cdsCupomAnaliseCliente = nullptr;
     ClientDataSet *cdsFormaPagamento_TipoPagamento = nullptr;
     // Promotions and their searches, and the side-item search.
     ClientDataSet *cdsPromocao = nullptr;
@@ -323,9 +314,7 @@ public:
     // The point of sale.
     ClientDataSet *cdsPDV = nullptr;
     // Summaries of sales and of the drawer.
-    ClientDataSet *cdsCupom_ResumoPagto = nullptr;
     ClientDataSet *cdsCuponsAgrupadosDia = nullptr;
-    ClientDataSet *cdsResumoCupomPagtos = nullptr;
     ClientDataSet *cdsResumoCuponsDia = nullptr;
     ClientDataSet *cdsSomaGavetaCredDeb = nullptr;
     ClientDataSet *cdsGerarCobCredDeb = nullptr;

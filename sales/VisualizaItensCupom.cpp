@@ -3,7 +3,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Handlers.h"
-#include "sales/SalesData.h"
+#include "sales/SaleRecords.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 TfVisualizaItensCupom::TfVisualizaItensCupom(QWidget *owner)
-    : TfVisualizaItens(owner, salesData().cdsCupomItemRel, salesData().cdsCupomPagamento,
+    : TfVisualizaItens(owner, saleRecords().cdsCupomItemRel, saleRecords().cdsCupomPagamento,
                        QStringLiteral("Resumo da Operação"))
 {
     setObjectName(QStringLiteral("fVisualizaItensCupom"));
@@ -31,18 +31,18 @@ void TfVisualizaItensCupom::showEvent(QShowEvent *event)
 
 void TfVisualizaItensCupom::FormShow()
 {
-    ClientDataSet *itens = salesData().cdsCupomItemRel;
-    salesData().SelecionaCupomItem(pID_Cupom);
+    ClientDataSet *itens = saleRecords().cdsCupomItemRel;
+    saleRecords().SelecionaCupomItem(pID_Cupom);
     int idCupomItens = 0;
     const double subtotal = somarItens(itens, "IDCUPOM", idCupomItens);
     // The sale's own header row, read apart from the sale screen's header dataset.
-    salesData().SelecionaCupomReplicado(pID_Cupom);
-    ClientDataSet *cab = salesData().cdsCupomReplicado;
+    saleRecords().SelecionaCupomReplicado(pID_Cupom);
+    ClientDataSet *cab = saleRecords().cdsCupomReplicado;
     const bool temCab = cab->active() && !cab->isEmpty();
     auto c = [&](const char *nome) { return temCab ? cab->fieldByName(QString::fromLatin1(nome))->asFloat() : 0.0; };
     mostrarTotais(subtotal, c);
     lblTroco->setText(dinheiro(c("TROCO")));
     if (cab->active())
         cab->close();
-    salesData().SelecionaCupomPagamentos(idCupomItens);
+    saleRecords().SelecionaCupomPagamentos(idCupomItens);
 }

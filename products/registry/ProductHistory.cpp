@@ -23,10 +23,10 @@
 #include "sales/SalesReportsData.h"
 #include "reports/RelCupomDetalhadoPeriodo.h"
 #include "reports/RelNotaDetalhadoPeriodo.h"
-#include "sales/SalesData.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
 #include "customers/PartyLookups.h"
+#include "sales/SaleRecords.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -563,8 +563,8 @@ void ProductHistory::sbRelCupomListaClick(bool troca)
                                    + fim->date().toString(QStringLiteral("dd/MM/yyyy"));
     relatorio.RLTexto->Caption = troca ? QStringLiteral("Relatório de Cupom de Troca Detalhado")
                                        : QStringLiteral("Relatório de Cupom de Venda Detalhado");
-    salesData().RelCupomRelatorio(inicio->date(), fim->date(), condicao, QString(), false);
-    ClientDataSet *cupons = salesData().cdsCupomRel;
+    saleRecords().RelCupomRelatorio(inicio->date(), fim->date(), condicao, QString(), false);
+    ClientDataSet *cupons = saleRecords().cdsCupomRel;
     double soma[5] = {0, 0, 0, 0, 0};
     const char *const campos[5] = {"TOTALBRUTO", "DESCONTO", "ACRESCIMO", "TOTALLIQUIDO", "TROCO"};
     if (cupons->active()) {
@@ -583,7 +583,7 @@ void ProductHistory::sbRelCupomListaClick(bool troca)
     relatorio.dValorLiquido = soma[3];
     relatorio.RLMemo->Lines = {QStringLiteral("     Tipo de Pagamento ")};
     relatorio.RLMemoValor->Lines = {QStringLiteral("   Valor ")};
-    if (salesData().SelecionaCupomPagamentosPeriodo(inicio->date(), fim->date(), condicao, true, false)) {
+    if (saleRecords().SelecionaCupomPagamentosPeriodo(inicio->date(), fim->date(), condicao, true, false)) {
         ClientDataSet *pagamentos = clientSession().sds_Con_2Camadas;
         for (pagamentos->first(); !pagamentos->eof(); pagamentos->next()) {
             relatorio.RLMemo->Lines << CompletaComEspacos(

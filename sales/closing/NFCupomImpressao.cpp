@@ -11,7 +11,6 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "sales/SalesReportsData.h"
-#include "sales/SalesData.h"
 #include "sales/closing/CupomTermica.h"
 #include "sales/closing/JanelasFechamento.h"
 #include "sales/closing/RelCupom.h"
@@ -19,6 +18,7 @@
 #include "screens/ImpTermica.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "sales/SaleRecords.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -82,12 +82,12 @@ void TfNFCupom::imprimirCupom(int idCupom)
 
 void TfNFCupom::ac_reimpressaoExecute()
 {
-    ClientDataSet *lista = salesData().cdsCupomRel;
+    ClientDataSet *lista = saleRecords().cdsCupomRel;
     if (!lista->active() || lista->isEmpty()) {
         Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser alterado."));
         return;
     }
-    ClientDataSet *cab = salesData().cdsCupomFiscal;
+    ClientDataSet *cab = saleRecords().cdsCupomFiscal;
     ClientDataSet *venda = cab->active() && !cab->isEmpty() ? cab : lista;
     if (venda->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed() != QLatin1String("S")) {
         Messages::warning(QStringLiteral("Atenção...\rCupom não está válidado, não pode ser reimpresso."));
@@ -112,8 +112,8 @@ void TfNFCupom::ac_imprimirExecute()
     int id = -1;
     QDate data;
     int cliente = 0;
-    ClientDataSet *lista = salesData().cdsCupomRel;
-    ClientDataSet *cab = salesData().cdsCupomFiscal;
+    ClientDataSet *lista = saleRecords().cdsCupomRel;
+    ClientDataSet *cab = saleRecords().cdsCupomFiscal;
     if (Paginas->currentWidget() == pagConsulta) {
         if (lista->active() && !lista->isEmpty()) {
             id = lista->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
@@ -149,7 +149,7 @@ void TfNFCupom::ac_imprimirExecute()
     carregarCupomDaLista(id);
 
     QStringList pagamentos{QStringLiteral("Tipo de Pagamento :")};
-    ClientDataSet *pag = salesData().cdsCupomPagamento;
+    ClientDataSet *pag = saleRecords().cdsCupomPagamento;
     if (!referenceLookups().cdsTipoPagamento->active())
         referenceLookups().cdsTipoPagamento->open();
     for (pag->first(); !pag->eof(); pag->next())

@@ -23,11 +23,11 @@
 #include "platform/ui/RadioGroup.h"
 #include "reports/RelCupomResumidoPeriodo.h"
 #include "sales/NFCupom.h"
-#include "sales/SalesData.h"
 #include "sales/registries/ConsultaContaCorrente.h"
 #include "data/ClientSession.h"
 #include "data/PostingAccounts.h"
 #include "data/FinanceLookups.h"
+#include "sales/SaleRecords.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -686,7 +686,7 @@ void NFCupomRecebiveis::sbRelResumoPeriodoClick()
                           + QStringLiteral("Relatório para consulta do tipo Período e não Campos."));
         return;
     }
-    ClientDataSet *lista = salesData().cdsCupomRel;
+    ClientDataSet *lista = saleRecords().cdsCupomRel;
     if (!lista->active() || lista->isEmpty()) {
         Messages::bringApplicationToFront();
         Messages::warning(kModuloReceber + QStringLiteral("Nenhum registro a ser visualizado."));
@@ -712,7 +712,7 @@ void NFCupomRecebiveis::sbRelResumoPeriodoClick()
     rel.RLMemoValor->Lines.clear();
     rel.RLMemo->Lines << QStringLiteral("     Tipo de Pagamento ");
     rel.RLMemoValor->Lines << QStringLiteral("   Valor ");
-    if (salesData().SelecionaCupomPagamentosPeriodo(inicio, fim, tipo, true, false))
+    if (saleRecords().SelecionaCupomPagamentosPeriodo(inicio, fim, tipo, true, false))
         AbasCliente::listarPagamentos(clientSession().sds_Con_2Camadas, rel.RLMemo->Lines,
                                       rel.RLMemoValor->Lines, 18);
     lista->first();

@@ -15,13 +15,13 @@
 #include "sales/SalesReportsData.h"
 #include "sales/CodigoBarraTeclas.h"
 #include "sales/NFCupom.h"
-#include "sales/SalesData.h"
 #include "sales/consignment/ConsignadoCalculos.h"
 #include "sales/consignment/FormatoConsignado.h"
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 #include "data/ServerConnections.h"
+#include "sales/SaleRecords.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -66,7 +66,7 @@ using FormatoConsignado::dinheiro;
 } // namespace
 
 TfConsignadoVendedorImportar::TfConsignadoVendedorImportar(QWidget *owner)
-    : TfFormBaseItem(owner, salesData().cdsCupomItem)
+    : TfFormBaseItem(owner, saleRecords().cdsCupomItem)
 {
     setObjectName(QStringLiteral("fConsignadoVendedorImportar"));
     setWindowTitle(QStringLiteral("Importar dados do consignado"));
@@ -291,7 +291,7 @@ void TfConsignadoVendedorImportar::done(int result)
 
 bool TfConsignadoVendedorImportar::produtoNoCupom(const QString &barra) const
 {
-    ClientDataSet *linhas = salesData().cdsCupomItemRel;
+    ClientDataSet *linhas = saleRecords().cdsCupomItemRel;
     if (!linhas->active())
         return false;
     const Field *f = linhas->fieldByName(QStringLiteral("CODBAR"));
@@ -417,7 +417,7 @@ void TfConsignadoVendedorImportar::CalculaTotaisConsignado()
 void TfConsignadoVendedorImportar::CalculaTotaisCupom()
 {
     double pecas = 0, bruto = 0, descontoItens = 0, acrescimoItens = 0;
-    ClientDataSet *linhas = salesData().cdsCupomItemRel;
+    ClientDataSet *linhas = saleRecords().cdsCupomItemRel;
     if (linhas->active()) {
         const Field *q = linhas->fieldByName(QStringLiteral("QUANTIDADE"));
         const Field *p = linhas->fieldByName(QStringLiteral("PRECO"));
@@ -434,7 +434,7 @@ void TfConsignadoVendedorImportar::CalculaTotaisCupom()
     // The lines' own discounts and surcharges as they stand now: the header's copies of them are
     // rewritten only when the dialog closes.
     double liquido = bruto + acrescimoItens - descontoItens;
-    ClientDataSet *cab = salesData().cdsCupomFiscal;
+    ClientDataSet *cab = saleRecords().cdsCupomFiscal;
     if (cab->active() && !cab->isEmpty())
         liquido += valor(cab, "ACRESCIMO") - valor(cab, "DESCONTO") - valor(cab, "TOTALTROCA");
     lblSubTotal->setText(dinheiro(bruto));
@@ -526,7 +526,7 @@ void TfConsignadoVendedorImportar::btGravarItemClick()
         editItemQuantidade->setText(q);
         calcularTotal();
     }
-    ClientDataSet *cab = salesData().cdsCupomFiscal;
+    ClientDataSet *cab = saleRecords().cdsCupomFiscal;
     if (cab->active() && texto(cab, "VALIDADO").trimmed() == QStringLiteral("S"))
         recusa(QStringLiteral("Cupom válidado, não pode ser alterado."));
     ClientDataSet *prod = productsData().cdsConsProduto;
@@ -590,7 +590,7 @@ int TfConsignadoVendedorImportar::IncluirItem()
     }
     const QList<Consignado::Abatimento> abatimentos = Consignado::abaterItemConsignado(abertas, q);
 
-    ClientDataSet *item = salesData().cdsCupomItem;
+    ClientDataSet *item = saleRecords().cdsCupomItem;
     int linha = 0;
     {
         // The sale line, its settlements and their links: all or nothing.
@@ -605,8 +605,8 @@ int TfConsignadoVendedorImportar::IncluirItem()
                     item->cancelUpdates();
             }
         } desfaz{item};
-        linha = salesData().SelecionaCupomItemMax(iID_Cupom) + 1;
-        salesData().SelecionaCupomItemID(-1, iID_Cupom);
+        linha = saleRecords().SelecionaCupomItemMax(iID_Cupom) + 1;
+        saleRecords().SelecionaCupomItemID(-1, iID_Cupom);
         item->append();
         auto set = [item](const char *nome, const QVariant &v) {
             item->fieldByName(QString::fromLatin1(nome))->setValue(v);
@@ -657,9 +657,9 @@ int TfConsignadoVendedorImportar::IncluirItem()
         tx.commit();
         desfaz.ok = true;
     }
-    salesData().SelecionaCupomItemID_Cupom(iID_Cupom);
-    salesData().SelecionaCupomItem(iID_Cupom);
-    salesData().cdsCupomItemRel->locate(QStringLiteral("ID"), linha);
+    saleRecords().SelecionaCupomItemID_Cupom(iID_Cupom);
+    saleRecords().SelecionaCupomItem(iID_Cupom);
+    saleRecords().cdsCupomItemRel->locate(QStringLiteral("ID"), linha);
 
     // The settled lines leave the list; the balance shown is the seller's whole balance again.
     salesReportsData().SelecionaRelVendedorConsignadoItensDinamico(
@@ -702,7 +702,7 @@ void TfConsignadoVendedorImportar::BitBtn1Click()
 
 void TfNFCupom::sbImportaConsignadoClick()
 {
-    ClientDataSet *cab = salesData().cdsCupomFiscal;
+    ClientDataSet *cab = saleRecords().cdsCupomFiscal;
     const int vendedor = cab->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger();
     auto espera = std::make_unique<TfScreenProgress_Informar>(this);
     espera->lblInformacao->setText(QStringLiteral("Verificando Consignado Vendedor..."));
@@ -722,7 +722,7 @@ void TfNFCupom::sbImportaConsignadoClick()
     if (!ValidarCabecalhoCupom())
         return;
     const int idCupom = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
-    if (salesData().SelecionaCupomItemMax(idCupom) == 0) {
+    if (saleRecords().SelecionaCupomItemMax(idCupom) == 0) {
         if (!cab->isEditing())
             cab->edit();
         aplicarCabecalho();
@@ -748,7 +748,7 @@ void TfNFCupom::sbImportaConsignadoClick()
         espera.reset();
         ModalRunner::exec(&dialogo);
     }
-    salesData().SelecionaCupomItem(idCupom);
+    saleRecords().SelecionaCupomItem(idCupom);
     SubTotalizaCupomAtual();
     GravarTotaisCupom();
     EdtCodigoBarra->clear();

@@ -3,7 +3,7 @@
 // The sale the fiscal emission and the fiscal events of the sale screen work on.
 
 #include "platform/data/ClientDataSet.h"
-#include "sales/SalesData.h"
+#include "sales/SaleRecords.h"
 
 #include <QString>
 
@@ -11,7 +11,7 @@ namespace CupomAtual {
 
 inline ClientDataSet *venda()
 {
-    return salesData().cdsCupomFiscal;
+    return saleRecords().cdsCupomFiscal;
 }
 
 // A column of the sale, as text.

@@ -17,12 +17,12 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ui/Messages.h"
-#include "sales/SalesData.h"
 #include "sales/fiscal/CupomAtual.h"
 #include "sales/fiscal/VendaFiscal.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 #include "customers/PartyLookups.h"
+#include "sales/SaleRecords.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -405,7 +405,7 @@ bool preencherJanelaTuca(TfNFCupom &tela, TfProgresso_NFe_NFCe &j, Acao acao, Nu
             pag->emptyDataSet();
         pag->close();
         pag->createDataSet();
-        if (salesData().SelecionaCupomPagamentosNFCe(idCupom)) {
+        if (saleRecords().SelecionaCupomPagamentosNFCe(idCupom)) {
             ClientDataSet *linhas = clientSession().cdsAuxiliar__;
             for (linhas->first(); !linhas->eof(); linhas->next()) {
                 pag->append();
@@ -669,7 +669,7 @@ void TfNFCupom::ac_GerarNFeExecute()
                       : QStringLiteral("Atenção...\rÉ necessário ir para aba de Cadastro de Trocas/Devoluções de Cliente."));
         return;
     }
-    ClientDataSet *lista = salesData().cdsCupomRel;
+    ClientDataSet *lista = saleRecords().cdsCupomRel;
     if (!lista->active() || lista->isEmpty() || !venda()->active() || venda()->isEmpty()) {
         Messages::warning(venda_ ? QStringLiteral("Atenção...\rNão existe nenhum cupom fiscal para gerar o arquivo da NF-e")
                                  : QStringLiteral("Atenção...\rNão existe nenhuma Troca/Devolução para gerar o arquivo da NF-e"));
@@ -727,7 +727,7 @@ void TfNFCupom::AjustarnmerodessaNFeSeroprximovalordasequencia1Click()
     if (!Messages::confirm(QStringLiteral(
             "Deseja realmente alterar o número desse cupom fiscal, esse processo é irreversivel!")))
         return;
-    ClientDataSet *lista = salesData().cdsCupomRel;
+    ClientDataSet *lista = saleRecords().cdsCupomRel;
     if (!lista->active() || lista->isEmpty()
         || lista->fieldByName(QStringLiteral("NFE_SITUACAO"))->asString().trimmed() != QLatin1String("E")) {
         avisar(QStringLiteral("Atenção...\r Cupom ja foi enviado a Sefaz, não pode ser alterado!"));

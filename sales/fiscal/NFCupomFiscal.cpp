@@ -13,7 +13,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "sales/SalesData.h"
+#include "sales/SaleRecords.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -43,7 +43,7 @@ QPushButton *botaoFiscal(const QString &texto, QWidget *parent, const char *nome
 
 QString campoVenda(const char *nome)
 {
-    ClientDataSet *cab = salesData().cdsCupomFiscal;
+    ClientDataSet *cab = saleRecords().cdsCupomFiscal;
     if (!cab->active() || cab->isEmpty())
         return QString();
     return cab->fieldByName(QString::fromLatin1(nome))->asString().trimmed();

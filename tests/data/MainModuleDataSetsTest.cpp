@@ -11,9 +11,9 @@
 #include "products/registry/ProductsData.h"
 #include "products/registry/TaxData.h"
 #include "products/stock/StockData.h"
-#include "sales/SalesData.h"
 #include "data/ServerConnections.h"
 #include "data/FinanceLookups.h"
+#include "sales/SaleRecords.h"
 
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -156,7 +156,7 @@ TEST_F(MainModuleDataSets, DeclarationsKeepTheContractOfTypesFormatsMasksAndLook
         // A returned cheque's discounts keep their cents.
         {chequesData().cdsCheque_Externo_Devolvido, "TOTAL_DESCONTO", FieldType::BCD, 2, "", "", false, false},
         {m.cdsProduto, "xMarkup", FieldType::Float, 0, "0.00 %", "", false, false},
-        {salesData().cdsCupomRel, "xTotalBruto", FieldType::Currency, 0, "#,##0.00", "", false, false},
+        {saleRecords().cdsCupomRel, "xTotalBruto", FieldType::Currency, 0, "#,##0.00", "", false, false},
         {invoicingData().cdsItemDePara, "uQuantDePara", FieldType::Float, 0, "#,##0.0000", "", false, false},
         {purchasingData().cdsPedidoRel, "DESCR_FORMA_PAGTO_1", FieldType::FixedChar, 34, "", "",
          false, true},
@@ -185,10 +185,10 @@ TEST_F(MainModuleDataSets, DeclarationsKeepTheContractOfTypesFormatsMasksAndLook
     EXPECT_EQ(planoConta->lookupDataSet(), financeLookups().cdsPlano_Conta);
 
     // Providers, update modes, shared providers, connections, order and packets.
-    EXPECT_EQ(salesData().cdsCupomPagamento->provider()->name(), "dspCupomPagamento");
-    EXPECT_EQ(salesData().cdsCupomPagamento->provider()->dataSet()->name(),
+    EXPECT_EQ(saleRecords().cdsCupomPagamento->provider()->name(), "dspCupomPagamento");
+    EXPECT_EQ(saleRecords().cdsCupomPagamento->provider()->dataSet()->name(),
               "sdsCupomFiscalPagamentos");
-    EXPECT_EQ(salesData().cdsCupomPagamento->provider()->updateMode(), UpdateMode::WhereKeyOnly);
+    EXPECT_EQ(saleRecords().cdsCupomPagamento->provider()->updateMode(), UpdateMode::WhereKeyOnly);
     EXPECT_EQ(partes.cdsVendedor->provider()->updateMode(), UpdateMode::WhereAll);
     EXPECT_EQ(m.cdsUsuario->provider()->options(), 0u);
     EXPECT_EQ(taxData().cdsCFOP_CST_IPI->provider()->options(),
@@ -244,12 +244,12 @@ TEST_F(MainModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
     EXPECT_GT(generated, 40);
 
     // A new row of a hand-keyed dataset waits for its key; elsewhere the generator gives one.
-    salesData().cdsCupomItem->setCommandText("select * from CUPOMITEM where 1=0");
-    salesData().cdsCupomItem->open();
-    salesData().cdsCupomItem->append();
-    EXPECT_TRUE(salesData().cdsCupomItem->fieldByName("ID")->isNull());
-    EXPECT_TRUE(salesData().cdsCupomItem->fieldByName("ID_EMPRESA")->isNull());
-    salesData().cdsCupomItem->cancel();
+    saleRecords().cdsCupomItem->setCommandText("select * from CUPOMITEM where 1=0");
+    saleRecords().cdsCupomItem->open();
+    saleRecords().cdsCupomItem->append();
+    EXPECT_TRUE(saleRecords().cdsCupomItem->fieldByName("ID")->isNull());
+    EXPECT_TRUE(saleRecords().cdsCupomItem->fieldByName("ID_EMPRESA")->isNull());
+    saleRecords().cdsCupomItem->cancel();
     DMClient->cdsFormaPagamento->open();
     DMClient->cdsFormaPagamento->append();
     EXPECT_EQ(DMClient->cdsFormaPagamento->fieldByName("ID")->asInteger(),

@@ -6,7 +6,7 @@
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"
 
-#include "sales/SalesData.h"
+#include "sales/SaleRecords.h"
 #include "support/IssuerConfigurationForTest.h"
 
 #include <gtest/gtest.h>
@@ -88,14 +88,14 @@ TEST_F(SalesAndNotas, SaleItemsWithSectorAndTheLongDescriptionSwitch)
     aSaleItem(1, 1, camisa, 2, 0);
     aSaleItem(3, 1, semEstoque, 1, 0);
 
-    ASSERT_TRUE(salesData().SelecionaCupomItem(1));
-    ClientDataSet *itens = salesData().cdsCupomItemRel;
+    ASSERT_TRUE(saleRecords().SelecionaCupomItem(1));
+    ClientDataSet *itens = saleRecords().cdsCupomItemRel;
     EXPECT_EQ(column(itens, "ID"), QList<int>({1, 2}));
     EXPECT_EQ(texts(itens, "DESCRICAOECF"), QStringList({"CAMISA", "CALCA"}));
     EXPECT_EQ(texts(itens, "SETOR"), QStringList({"GERAL", "GERAL"}));
 
     longDescriptions("S");
-    ASSERT_TRUE(salesData().SelecionaCupomItem(1));
+    ASSERT_TRUE(saleRecords().SelecionaCupomItem(1));
     EXPECT_EQ(texts(itens, "DESCRICAOECF"),
               QStringList({"CAMISA DE ALGODAO MANGA LONGA AZUL MARINHO", "CALCA JEANS"}));
 
@@ -111,8 +111,8 @@ TEST_F(SalesAndNotas, SaleItemsWithSectorAndTheLongDescriptionSwitch)
 
     // The copy source always carries the short one.
     longDescriptions("S");
-    ASSERT_TRUE(salesData().SelecionaCupomItemReplicado(1));
-    EXPECT_EQ(texts(salesData().cdsCupomItemReplicado, "DESCRICAOECF"),
+    ASSERT_TRUE(saleRecords().SelecionaCupomItemReplicado(1));
+    EXPECT_EQ(texts(saleRecords().cdsCupomItemReplicado, "DESCRICAOECF"),
               QStringList({"CAMISA", "CALCA", "1003"}));
 }
 
@@ -126,13 +126,13 @@ TEST_F(SalesAndNotas, NfcePaymentGroupsComeInPaymentOrderAndSumToThePayments)
     aSalePayment(1, 1, 1, 20);
     aSalePayment(2, 1, 3, 34.5);
 
-    ASSERT_TRUE(salesData().SelecionaCupomPagamentosNFCe(1));
+    ASSERT_TRUE(saleRecords().SelecionaCupomPagamentosNFCe(1));
     ClientDataSet *grupos = clientSession().cdsAuxiliar__;
     EXPECT_EQ(column(grupos, "TPAG"), QList<int>({1, 4, 3}));
     EXPECT_EQ(column(grupos, "TBAND"), QList<int>({0, 1, 2}));
     EXPECT_DOUBLE_EQ(grupos->sum("VALOR"), 100);
-    ASSERT_TRUE(salesData().SelecionaCupomPagamentos(1));
-    EXPECT_DOUBLE_EQ(salesData().cdsCupomPagamento->sum("VALOR"), grupos->sum("VALOR"));
+    ASSERT_TRUE(saleRecords().SelecionaCupomPagamentos(1));
+    EXPECT_DOUBLE_EQ(saleRecords().cdsCupomPagamento->sum("VALOR"), grupos->sum("VALOR"));
 
     // The same groups of a nota.
     anInvoice(5, "S", QDate(2024, 3, 1), 60);
@@ -167,19 +167,19 @@ TEST_F(SalesAndNotas, SalesKeepToTheSelectedCompanyAndMaximumIdsLookAcrossCompan
     aSaleItem(2, 1, produto, 1, 1);
 
     // Both ends of the period belong to it.
-    ASSERT_TRUE(salesData().SelecionaCupomDia(QDate(2024, 3, 1), QDate(2024, 3, 31), ""));
-    EXPECT_EQ(column(salesData().cdsCupomFiscal, "IDCUPOM"), QList<int>({1, 2}));
-    ASSERT_TRUE(salesData().SelecionaCupomDia(QDate(2024, 3, 1), QDate(2024, 4, 30), " and IDCUPOM > 1"));
-    EXPECT_EQ(column(salesData().cdsCupomFiscal, "IDCUPOM"), QList<int>({2, 3}));
-    EXPECT_FALSE(salesData().SelecionaCupomID(9));
-    EXPECT_TRUE(salesData().SelecionaCupomReplicado(1));
-    EXPECT_EQ(salesData().SelecionaCupomItemMax(1), 2);
-    EXPECT_EQ(salesData().SelecionaCupomItemMax(2), 0);
-    EXPECT_EQ(salesData().SelecionaCupomItemMax(9), 0); // another company's sale
-    EXPECT_EQ(salesData().SelecionaMaxCupomFiscal(), 9);
-    ASSERT_TRUE(salesData().SelecionaCupomItemID(2, 1));
-    EXPECT_EQ(salesData().cdsCupomItem->recordCount(), 1);
-    EXPECT_FALSE(salesData().SelecionaCupomItemID(5, 9));
+    ASSERT_TRUE(saleRecords().SelecionaCupomDia(QDate(2024, 3, 1), QDate(2024, 3, 31), ""));
+    EXPECT_EQ(column(saleRecords().cdsCupomFiscal, "IDCUPOM"), QList<int>({1, 2}));
+    ASSERT_TRUE(saleRecords().SelecionaCupomDia(QDate(2024, 3, 1), QDate(2024, 4, 30), " and IDCUPOM > 1"));
+    EXPECT_EQ(column(saleRecords().cdsCupomFiscal, "IDCUPOM"), QList<int>({2, 3}));
+    EXPECT_FALSE(saleRecords().SelecionaCupomID(9));
+    EXPECT_TRUE(saleRecords().SelecionaCupomReplicado(1));
+    EXPECT_EQ(saleRecords().SelecionaCupomItemMax(1), 2);
+    EXPECT_EQ(saleRecords().SelecionaCupomItemMax(2), 0);
+    EXPECT_EQ(saleRecords().SelecionaCupomItemMax(9), 0); // another company's sale
+    EXPECT_EQ(saleRecords().SelecionaMaxCupomFiscal(), 9);
+    ASSERT_TRUE(saleRecords().SelecionaCupomItemID(2, 1));
+    EXPECT_EQ(saleRecords().cdsCupomItem->recordCount(), 1);
+    EXPECT_FALSE(saleRecords().SelecionaCupomItemID(5, 9));
 
     EXPECT_EQ(invoicingData().SelecionaMaxNotaFiscal(), 0);
     EXPECT_EQ(invoicingData().SelecionaMaxID_DI(), 0);
@@ -242,13 +242,13 @@ TEST_F(SalesAndNotas, ItemGroupsOfASale)
     grupo(1, 1, 7);
     grupo(2, 2, 7);
     grupo(3, 2, 8);
-    ASSERT_TRUE(salesData().SelecionaCupomGrupo(1, 1));
-    EXPECT_EQ(column(salesData().cdsCupomItem_GrupoSel, "ID_GRUPO"), QList<int>({7, 8}));
-    ASSERT_TRUE(salesData().SelecionaCupomGrupoIDCupom(1, 1, 7));
-    ClientDataSet *rel = salesData().cdsCupomItem_GrupoRel;
+    ASSERT_TRUE(saleRecords().SelecionaCupomGrupo(1, 1));
+    EXPECT_EQ(column(saleRecords().cdsCupomItem_GrupoSel, "ID_GRUPO"), QList<int>({7, 8}));
+    ASSERT_TRUE(saleRecords().SelecionaCupomGrupoIDCupom(1, 1, 7));
+    ClientDataSet *rel = saleRecords().cdsCupomItem_GrupoRel;
     EXPECT_EQ(rel->recordCount(), 2);
     EXPECT_DOUBLE_EQ(rel->sum("VALORTOTAL"), 50);
-    EXPECT_FALSE(salesData().SelecionaCupomGrupoIDCupom(1, 2, 7));
+    EXPECT_FALSE(saleRecords().SelecionaCupomGrupoIDCupom(1, 2, 7));
 }
 
 TEST_F(SalesAndNotas, RecipientsCarryTheirRegistrationsAndIdentity)

@@ -3,7 +3,7 @@
 // layouts with its credit picture read once per customer.
 #include "FinanceReportsFixture.h"
 
-#include "sales/SalesData.h"
+#include "sales/SaleRecords.h"
 #include "support/CrmModules.h"
 #include "support/Screenshots.h"
 
@@ -308,7 +308,7 @@ TEST_F(CustomerReports, TheAnalysisReadsEachCustomersFiguresOnceWhateverItsPayme
     tela->rgModeloRelatorio->setItemIndex(3);
     tela->GerarConsultaSQL();
     // CLIENTE UM bought in two payment types, CLIENTE SEM NADA in one.
-    ASSERT_EQ(salesData().cdsCupomAnaliseCliente->recordCount(), 3);
+    ASSERT_EQ(saleRecords().cdsCupomAnaliseCliente->recordCount(), 3);
     TfRelAnaliseCliente rel;
     const Report::Document horizontal = rel.Renderizar();
     EXPECT_EQ(rel.clientesCalculados(), 2);

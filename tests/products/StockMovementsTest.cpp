@@ -13,9 +13,9 @@
 #include "products/warehouse/FecharExpedicao.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
-#include "sales/SalesData.h"
 #include "support/Screenshots.h"
 #include "data/ClientSession.h"
+#include "sales/SaleRecords.h"
 
 #include <QAction>
 #include <QBrush>
@@ -554,7 +554,7 @@ TEST_F(Shipping, TheShortageOrderListsWhatIsMissingAndShippedRowsStandOut)
 
     // The fully shipped item is drawn red on yellow; the other keeps the usual colours.
     DataSetModel *model = form.GridItens->dataModel();
-    const int linhaQ = int(column(salesData().cdsCupomItemRel, "ID_PRODUTO").indexOf(QString::number(q)));
+    const int linhaQ = int(column(saleRecords().cdsCupomItemRel, "ID_PRODUTO").indexOf(QString::number(q)));
     ASSERT_GE(linhaQ, 0);
     EXPECT_EQ(model->data(model->index(linhaQ, 0), Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::red));
     EXPECT_EQ(model->data(model->index(linhaQ, 0), Qt::ForegroundRole).value<QBrush>().color(),

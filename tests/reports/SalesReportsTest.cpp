@@ -1,10 +1,10 @@
 // The sales report queries over two companies' sales, the sales report screen and the
 // commission report, driven as the office uses them.
-#include "sales/SalesData.h"
 #include "support/PdfText.h"
 #include "support/SalesFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/Screenshots.h"
+#include "sales/SaleRecords.h"
 
 #include "core/GradeExportacaoOffice.h"
 #include "platform/data/ClientDataSet.h"
@@ -256,10 +256,10 @@ TEST_F(SalesReports, EachSalesQueryKeepsToItsJoinsAndTheCallersCompany)
     EXPECT_EQ(salesReportsData().cdsCupomVendaDetalhado->recordCount(), 1);
     ASSERT_TRUE(salesReportsData().SelecionaRelCupomResumoSetorProduto(a, b, regiao, false));
     EXPECT_NEAR(num(salesReportsData().cdsCupomVendaSetorResumo, "xSomarPrVendido"), 50, 1e-9);
-    ASSERT_TRUE(salesData().RelCupomRelatorio(a, b, regiao, " Order By CU.DATA, CU.IDCUPOM ", false));
-    EXPECT_EQ(salesData().cdsCupomRel->recordCount(), 2);
-    ASSERT_TRUE(salesData().RelCupomRelatorio(a, b, kEmpresa, " Order By CU.DATA, CU.IDCUPOM ", false));
-    EXPECT_EQ(salesData().cdsCupomRel->recordCount(), 3); // seller 3 has no region
+    ASSERT_TRUE(saleRecords().RelCupomRelatorio(a, b, regiao, " Order By CU.DATA, CU.IDCUPOM ", false));
+    EXPECT_EQ(saleRecords().cdsCupomRel->recordCount(), 2);
+    ASSERT_TRUE(saleRecords().RelCupomRelatorio(a, b, kEmpresa, " Order By CU.DATA, CU.IDCUPOM ", false));
+    EXPECT_EQ(saleRecords().cdsCupomRel->recordCount(), 3); // seller 3 has no region
 }
 
 TEST_F(SalesReports, OrdersNamesAndTheDuplicatedColumn)

@@ -1,8 +1,8 @@
-#include "sales/SalesData.h"
 #include "support/SalesFixture.h"
 #include "support/ScriptedMessages.h"
 #include "platform/data/SqlConnection.h"
 #include "support/Screenshots.h"
+#include "sales/SaleRecords.h"
 
 #include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
@@ -33,8 +33,8 @@ protected:
                                         "'N', '%3', 'S', 'N', 'N')")
                              .arg(t[0], t[1], t[2]));
         referenceLookups().cdsTipoPagamento->close();
-        salesData().SelecionaCupomID(900);
-        salesData().SelecionaCupomPagamentos(900);
+        saleRecords().SelecionaCupomID(900);
+        saleRecords().SelecionaCupomPagamentos(900);
     }
 
     std::unique_ptr<TfNFCupomEfetuaPagamento> dialog(double total, bool todos = true, bool receber = true)
@@ -86,7 +86,7 @@ TEST_F(EfetuaPagamento, TwoValuesOverTheTotalFinishWithChangeAndWriteTheirRows)
     EXPECT_TRUE(d->PanelFim->isVisible());
     screenshotIfAsked(d.get(), "efetua_pagamento_troco");
     EXPECT_EQ(rows(), (QList<QStringList>{{"101", "50.00"}, {"102", "60.00"}}));
-    auto *venda = salesData().cdsCupomFiscal;
+    auto *venda = saleRecords().cdsCupomFiscal;
     EXPECT_DOUBLE_EQ(venda->fieldByName("VALORFINAL")->asFloat(), 100);
     EXPECT_DOUBLE_EQ(venda->fieldByName("VALORRECEBIDO")->asFloat(), 110);
     EXPECT_DOUBLE_EQ(venda->fieldByName("TROCO")->asFloat(), 10);

@@ -1,8 +1,8 @@
-#include "sales/SalesData.h"
 #include "support/StoredPasswords.h"
 #include "support/SalesFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/Screenshots.h"
+#include "sales/SaleRecords.h"
 
 #include "data/ReferenceLookups.h"
 #include "data/ServerConnections.h"
@@ -293,9 +293,9 @@ TEST_F(FechamentoCupom, F12OnTheScreenClosesPrintsTheReceiptAndTheLabel)
     ini.writeString("ConfiguracaoImpressoras", "PORTA", porta);
     ASSERT_TRUE(ini.save());
     auto form = openScreen();
-    ASSERT_TRUE(salesData().cdsCupomRel->locate("IDCUPOM", 900));
+    ASSERT_TRUE(saleRecords().cdsCupomRel->locate("IDCUPOM", 900));
     form->ac_alterarExecute();
-    ASSERT_TRUE(salesData().cdsCupomFiscal->isEditing());
+    ASSERT_TRUE(saleRecords().cdsCupomFiscal->isEditing());
 
     payWith({{101, "50,00"}, {102, "60,00"}});
     const auto pagamento = onDialog;
@@ -479,10 +479,10 @@ TEST_F(FechamentoCupom, TheCreditLimitIsAskedOnEveryCloseFromTheViewAndFromTheEd
         if (form->Paginas->currentWidget() == form->pagCadastro)
             QTest::keyClick(form->DBEditIDCliente, Qt::Key_F4); // back to the list
         form->bbLocalizarClick();
-        ASSERT_TRUE(salesData().cdsCupomRel->locate("IDCUPOM", c.venda));
+        ASSERT_TRUE(saleRecords().cdsCupomRel->locate("IDCUPOM", c.venda));
         form->Grid->setFocus();
         QTest::keyClick(form->Grid, c.editando ? Qt::Key_F2 : Qt::Key_F4);
-        ASSERT_EQ(salesData().cdsCupomFiscal->isEditing(), c.editando);
+        ASSERT_EQ(saleRecords().cdsCupomFiscal->isEditing(), c.editando);
         ASSERT_TRUE(form->btnFecharCupom->isVisible());
         auto fechar = [&] {
             reativar(form.get());
@@ -532,10 +532,10 @@ TEST_F(FechamentoCupom, TheCreditLimitIsAskedOnEveryCloseFromTheViewAndFromTheEd
 TEST_F(FechamentoCupom, ACancelledPaymentLeavesTheTypedSaleUnsavedOnTheScreen)
 {
     auto form = openScreen();
-    ASSERT_TRUE(salesData().cdsCupomRel->locate("IDCUPOM", 900));
+    ASSERT_TRUE(saleRecords().cdsCupomRel->locate("IDCUPOM", 900));
     form->Grid->setFocus();
     QTest::keyClick(form->Grid, Qt::Key_F2);
-    ASSERT_TRUE(salesData().cdsCupomFiscal->isEditing());
+    ASSERT_TRUE(saleRecords().cdsCupomFiscal->isEditing());
     form->DBEditNum_Orcamento->setFocus();
     form->DBEditNum_Orcamento->selectAll();
     QTest::keyClicks(form->DBEditNum_Orcamento, "77");
@@ -557,7 +557,7 @@ TEST_F(FechamentoCupom, ACancelledPaymentLeavesTheTypedSaleUnsavedOnTheScreen)
     EXPECT_EQ(snapshot(), antes);
     EXPECT_EQ(db().value("select NUM_ORCAMENTO from CUPOMFISCAL where IDCUPOM = 900").toInt(), 0);
     EXPECT_EQ(count("select count(*) from LOG"), logs) << "no save was audited";
-    EXPECT_TRUE(salesData().cdsCupomFiscal->isEditing());
+    EXPECT_TRUE(saleRecords().cdsCupomFiscal->isEditing());
     EXPECT_EQ(form->DBEditNum_Orcamento->text(), "77");
 
     reativar(form.get());

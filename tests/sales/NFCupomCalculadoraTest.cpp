@@ -3,7 +3,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "sales/NFCupom.h"
-#include "sales/SalesData.h"
+#include "sales/SaleRecords.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ protected:
         Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
         return form;
     }
-    int saleId() { return salesData().cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger(); }
+    int saleId() { return saleRecords().cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger(); }
     double column(int sale, const QString &c)
     {
         return scalar(QStringLiteral("select %1 from CUPOMFISCAL where IDCUPOM = :pa0").arg(c), {sale})
@@ -44,9 +44,9 @@ TEST_F(NFCupomCalculadora, ASaleIsTotalledWithFreightSharesIpiAndSubstitution)
     anItem(id, 1, 3, 10, 2, 1, "0102");
     anItem(id, 2, 1, 170, 0, 0, "060");
     db().execute("update CUPOMITEM set IPI = 10 where ID = 1");
-    salesData().SelecionaCupomItem(id);
+    saleRecords().SelecionaCupomItem(id);
     form->SubTotalizaCupomAtual();
-    salesData().cdsCupomFiscal->fieldByName("TOTAL_FRETE")->setValue(10);
+    saleRecords().cdsCupomFiscal->fieldByName("TOTAL_FRETE")->setValue(10);
     messages->clear();
     form->GravarTotaisCupom();
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('\n').toStdString();
@@ -72,13 +72,13 @@ TEST_F(NFCupomCalculadora, AComplementarySaleKeepsTheScreensOwnTotals)
     const int id = saleId();
     anItem(id, 1, 2, 50);
     db().execute("update CUPOMITEM set IPI = 10 where ID = 1");
-    salesData().SelecionaCupomItem(id);
+    saleRecords().SelecionaCupomItem(id);
     form->SubTotalizaCupomAtual();
-    salesData().cdsCupomFiscal->fieldByName("FINALIDADE")->setValue(2);
+    saleRecords().cdsCupomFiscal->fieldByName("FINALIDADE")->setValue(2);
     form->GravarTotaisCupom();
     EXPECT_DOUBLE_EQ(column(id, "TOTALLIQUIDO"), 100);
     // The same sale as a normal one carries its IPI.
-    salesData().cdsCupomFiscal->fieldByName("FINALIDADE")->setValue(1);
+    saleRecords().cdsCupomFiscal->fieldByName("FINALIDADE")->setValue(1);
     form->GravarTotaisCupom();
     EXPECT_DOUBLE_EQ(column(id, "TOTALLIQUIDO"), 110);
 }

@@ -6,7 +6,7 @@
 #include "sales/DescontoAcrescimo.h"
 #include "sales/NFCupom.h"
 #include "sales/NFCupomItem.h"
-#include "sales/SalesData.h"
+#include "sales/SaleRecords.h"
 #include "support/Screenshots.h"
 
 #include <QComboBox>
@@ -24,8 +24,8 @@ protected:
         SalesTest::SetUp();
         aCustomer({});
         aSale(900);
-        salesData().SelecionaCupomID(900);
-        salesData().SelecionaCupomItemID(-1, 900);
+        saleRecords().SelecionaCupomID(900);
+        saleRecords().SelecionaCupomItemID(-1, 900);
     }
 
     std::unique_ptr<TfNFCupomItem> dialog(bool troca = true)
@@ -65,13 +65,13 @@ TEST_F(NFCupomItem, TheNextLineIsOneAboveTheHighestEvenAfterGaps)
 {
     {
         auto d = dialog();
-        EXPECT_EQ(salesData().cdsCupomItem->fieldByName("ID")->asInteger(), 1);
+        EXPECT_EQ(saleRecords().cdsCupomItem->fieldByName("ID")->asInteger(), 1);
     }
     anItem(900, 1, 1, 50);
     anItem(900, 5, 1, 50);
-    salesData().SelecionaCupomItemID(-1, 900);
+    saleRecords().SelecionaCupomItemID(-1, 900);
     auto d = dialog();
-    EXPECT_EQ(salesData().cdsCupomItem->fieldByName("ID")->asInteger(), 6);
+    EXPECT_EQ(saleRecords().cdsCupomItem->fieldByName("ID")->asInteger(), 6);
 }
 
 TEST_F(NFCupomItem, DiscountAndSurchargeRatesAreCheckedAndTruncated)
@@ -187,7 +187,7 @@ TEST_F(NFCupomItem, TheSaleScreenOpensTheExchangeDialogAndReadsItsLine)
         return -1;
     };
     Handlers::run([&] { form->sbNovoItemClick(); });
-    EXPECT_EQ(salesData().cdsCupomItemRel->recordCount(), 1) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(saleRecords().cdsCupomItemRel->recordCount(), 1) << messages->texts().join("|").toStdString();
     EXPECT_DOUBLE_EQ(form->vValorBruto, -50);
 }
 

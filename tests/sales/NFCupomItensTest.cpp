@@ -9,7 +9,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "sales/NFCupom.h"
-#include "sales/SalesData.h"
+#include "sales/SaleRecords.h"
 #include "support/Screenshots.h"
 
 #include <QApplication>
@@ -102,7 +102,7 @@ protected:
         Handlers::run([&] { (form.*exit)(); });
     }
 
-    int saleId() { return salesData().cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger(); }
+    int saleId() { return saleRecords().cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger(); }
     QVariant line(int n, const QString &column)
     {
         return scalar(QStringLiteral("select %1 from CUPOMITEM where IDCUPOM = :pa0 and ID = :pa1").arg(column),
@@ -340,7 +340,7 @@ TEST_F(NFCupomItens, EntryRefusalsStopTheLine)
     EXPECT_EQ(lines(), 0);
     // A closed sale takes no barcode.
     db().execute("update CUPOMFISCAL set VALIDADO = 'S' where IDCUPOM = :pa0", {saleId()});
-    salesData().cdsCupomFiscal->fieldByName("VALIDADO")->setValue("S");
+    saleRecords().cdsCupomFiscal->fieldByName("VALIDADO")->setValue("S");
     messages->clear();
     scan(*form, "7890000000017");
     EXPECT_TRUE(messages->contains("Cupom Fiscal válidado, não pode ser alterado."));
@@ -364,7 +364,7 @@ TEST_F(NFCupomItens, DifalRowsCarryTheDestinationShareOfTheSalesYear)
          {std::tuple{2019, 100.0, 8.0, 0.0}, std::tuple{2015, 0.0, 0.0, 8.0}, std::tuple{2017, 60.0, 4.8, 3.2}}) {
         auto form = aSaleOf({.id = ++cliente, .uf = "RJ", .pfPj = "J", .ie = ""});
         ASSERT_TRUE(TfNFCupom::bCalcularDifal);
-        salesData().cdsCupomFiscal->fieldByName("DATA")->setValue(QDate(ano, 3, 10));
+        saleRecords().cdsCupomFiscal->fieldByName("DATA")->setValue(QDate(ano, 3, 10));
         scan(*form, "7890000000600");
         save(*form);
         const QVariantList k = {saleId()};
@@ -411,8 +411,8 @@ TEST_F(NFCupomItens, DeletingALineRenumbersTheRestWithTheirDifalRowsAndConsignme
                      "ID_CUPOM, ID_CUPOM_ITEM, QUANTIDADE) values (1, :pa0, :pa1, :pa0, 1)",
                      {item, venda});
     }
-    salesData().SelecionaCupomItem(venda);
-    salesData().cdsCupomItemRel->locate("ID", 2);
+    saleRecords().SelecionaCupomItem(venda);
+    saleRecords().cdsCupomItemRel->locate("ID", 2);
     messages->answerYes();
     Handlers::run([&] { form->GridItensKeyDown(Qt::Key_Delete); });
     EXPECT_TRUE(messages->contains("Deseja realmente excluir o Item ?"));
@@ -442,9 +442,9 @@ TEST_F(NFCupomItens, TheAdjustMenusRewriteEveryLineFromItsProductOrTheHeader)
                  {saleId()});
     db().execute("update PRODUTO set CST = '0500' where CODBAR = '7890000000801'");
     form->GravarTotaisCupom();
-    salesData().RelCupom(QDate::currentDate(), QDate::currentDate(), QStringLiteral(" and CU.ID_EMPRESA = 1"), true);
-    salesData().cdsCupomRel->locate("IDCUPOM", saleId());
-    salesData().SelecionaCupomItem(saleId());
+    saleRecords().RelCupom(QDate::currentDate(), QDate::currentDate(), QStringLiteral(" and CU.ID_EMPRESA = 1"), true);
+    saleRecords().cdsCupomRel->locate("IDCUPOM", saleId());
+    saleRecords().SelecionaCupomItem(saleId());
     messages->answerYes(3);
     Handlers::run([&] { form->AjustarCFOPdoitens1Click(); });
     Handlers::run([&] { form->AjustarCSTdosItens1Click(); });

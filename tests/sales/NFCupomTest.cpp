@@ -14,11 +14,11 @@
 #include "sales/ConsCupomFiscal.h"
 #include "sales/DescontoAcrescimo.h"
 #include "sales/NFCupom.h"
-#include "sales/SalesData.h"
 #include "sales/VisualizaItensCupom.h"
 #include "screens/ConsultaCliente.h"
 #include "support/Screenshots.h"
 #include "data/ClientSession.h"
+#include "sales/SaleRecords.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,14 +62,14 @@ protected:
         return form;
     }
 
-    int saleId() { return salesData().cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger(); }
+    int saleId() { return saleRecords().cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger(); }
     QVariant column(int sale, const QString &c)
     {
         return scalar(QStringLiteral("select %1 from CUPOMFISCAL where IDCUPOM = :pa0").arg(c), {sale});
     }
     void reloadItems(TfNFCupom &form)
     {
-        salesData().SelecionaCupomItem(saleId());
+        saleRecords().SelecionaCupomItem(saleId());
         form.SubTotalizaCupomAtual();
     }
 };
@@ -101,14 +101,14 @@ TEST_F(NFCupom, ACounterSaleWithADebtorFromTheLookupIsSavedWithItsTotals)
         return -1;
     };
     QTest::keyClick(form.get(), Qt::Key_F1);
-    ASSERT_EQ(salesData().cdsCupomFiscal->state(), DataSetState::Insert);
+    ASSERT_EQ(saleRecords().cdsCupomFiscal->state(), DataSetState::Insert);
     form->bbLocalizaClienteClick();
     EXPECT_EQ(veredito, "Atenção - Existe pendências a serem resolvidas !!!")
         << messages->texts().join("|").toStdString() << dialogTexts.join("|").toStdString();
     EXPECT_TRUE(dialogTexts.join('|').contains("AVISO - ANALISAR O CLIENTE !!!  (Contas à Receber Vencida)|"));
     EXPECT_TRUE(dialogTexts.contains("Lembrete... : Cobrar carnê"));
     EXPECT_EQ(form->EditNomeCliente->text(), "MARIA SOUZA");
-    EXPECT_EQ(salesData().cdsCupomFiscal->fieldByName("ID_VENDEDOR")->asInteger(), 1);
+    EXPECT_EQ(saleRecords().cdsCupomFiscal->fieldByName("ID_VENDEDOR")->asInteger(), 1);
 
     // The item panel writes the header before its first line (items come with their dialog).
     form->GravarTotaisCupom();
@@ -128,7 +128,7 @@ TEST_F(NFCupom, ACounterSaleWithADebtorFromTheLookupIsSavedWithItsTotals)
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     QWidget *foco = QApplication::focusWidget();
     QTest::keyClick(foco && form->isAncestorOf(foco) ? foco : form.get(), Qt::Key_F6);
-    ASSERT_FALSE(salesData().cdsCupomFiscal->isEditing()) << messages->texts().join("\n").toStdString();
+    ASSERT_FALSE(saleRecords().cdsCupomFiscal->isEditing()) << messages->texts().join("\n").toStdString();
     const QVariantList expected = {10, 1, 1, "5.102", 7, 0, "0", 100.0, 90.0, 10.0, 10.0, "N", "E",
                                    "C", 9, "N", "N", "S", 1, "N", 0};
     const QStringList columns = {"ID_CLIENTE", "ID_VENDEDOR", "ID_FORMAPAGAMENTO", "ID_CFOP",
@@ -204,7 +204,7 @@ TEST_F(NFCupom, CustomerMarksFollowTheLastCustomerEntered)
         // "EX" differs from SP too: a foreign legal person would also be marked for DIFAL.
         EXPECT_EQ(TfNFCupom::bCalcularDifal, c.difal && !(c.uf == "EX" && c.pfPj == "F")) << id;
         EXPECT_EQ(TfNFCupom::bClienteEstrangeiro, c.estrangeiro) << id;
-        EXPECT_EQ(salesData().cdsCupomFiscal->fieldByName("ID_CFOP")->asString(), c.cfop) << id;
+        EXPECT_EQ(saleRecords().cdsCupomFiscal->fieldByName("ID_CFOP")->asString(), c.cfop) << id;
         EXPECT_EQ(form->PaginaExtra->isTabVisible(5), TfNFCupom::bCalcularDifal) << id;
         form->ac_cancelarExecute();
         ++id;
@@ -255,7 +255,7 @@ TEST_F(NFCupom, TheCreditLimitAsksAtTheLimitAndWantsTheSupervisor)
         form->ac_incluirExecute();
         form->DBEditIDCliente->setText(QString::number(id));
         Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
-        salesData().cdsCupomFiscal->fieldByName("ID_FORMAPAGAMENTO")->setValue(c.forma);
+        saleRecords().cdsCupomFiscal->fieldByName("ID_FORMAPAGAMENTO")->setValue(c.forma);
         form->vValorLiquido = c.liquido;
         messages->clear();
         if (c.pergunta)
@@ -275,7 +275,7 @@ TEST_F(NFCupom, TheCreditLimitAsksAtTheLimitAndWantsTheSupervisor)
     form->ac_incluirExecute();
     form->DBEditIDCliente->setText("30");
     Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
-    salesData().cdsCupomFiscal->fieldByName("ID_FORMAPAGAMENTO")->setValue(17);
+    saleRecords().cdsCupomFiscal->fieldByName("ID_FORMAPAGAMENTO")->setValue(17);
     form->vValorLiquido = 400;
     for (bool senhaCerta : {false, true}) {
         messages->answerYes();
@@ -298,14 +298,14 @@ TEST_F(NFCupom, TheSubtotalCutsRatesAndTheDiscountDialogKeepsItsLimits)
     auto form = newSaleWithCustomer();
     const int id = saleId();
     anItem(id, 1, 1, 3);
-    salesData().cdsCupomFiscal->fieldByName("DESCONTO")->setValue(2);
+    saleRecords().cdsCupomFiscal->fieldByName("DESCONTO")->setValue(2);
     reloadItems(*form);
-    EXPECT_DOUBLE_EQ(salesData().cdsCupomFiscal->fieldByName("TAXADESCONTO")->asFloat(), 66.66);
+    EXPECT_DOUBLE_EQ(saleRecords().cdsCupomFiscal->fieldByName("TAXADESCONTO")->asFloat(), 66.66);
     EXPECT_DOUBLE_EQ(form->vValorLiquido, 1);
 
     db().execute("delete from CUPOMITEM");
     anItem(id, 1, 2, 50);
-    salesData().cdsCupomFiscal->fieldByName("DESCONTO")->setValue(0);
+    saleRecords().cdsCupomFiscal->fieldByName("DESCONTO")->setValue(0);
     reloadItems(*form);
     setting("LIMITE_DESCONTO_VENDA", 10);
     struct Case
@@ -378,9 +378,9 @@ TEST_F(NFCupom, TaxesGoToTheCalculatorRowByRowAndTheBurdenIsScaled)
     EXPECT_DOUBLE_EQ(nac, 3.90);
     anItem(id, 2, 1, 171, 0, 0, "0102");
     db().execute("update CUPOMITEM set VALORDESCONTO = 0, VALORACRESCIMO = 0, QUANTIDADE = 1, PRECO = 29 where ID = 1");
-    salesData().cdsCupomFiscal->fieldByName("DESCONTO")->setValue(20);
-    salesData().cdsCupomFiscal->fieldByName("TOTALBRUTO")->setValue(200);
-    salesData().cdsCupomFiscal->fieldByName("TOTALLIQUIDO")->setValue(180);
+    saleRecords().cdsCupomFiscal->fieldByName("DESCONTO")->setValue(20);
+    saleRecords().cdsCupomFiscal->fieldByName("TOTALBRUTO")->setValue(200);
+    saleRecords().cdsCupomFiscal->fieldByName("TOTALLIQUIDO")->setValue(180);
     form->GravarDadosIBPT(id);
     EXPECT_DOUBLE_EQ(column(id, "TOTAL_IBPT_ESTADUAL").toDouble(), 32.40);
 
@@ -402,14 +402,14 @@ TEST_F(NFCupom, AReservedNumberIsTakenAndFreedWithTheNewSale)
     setting("SERIE_NFE_PRINCIPAL_EMPRESA", "1");
     auto form = openScreen();
     form->ac_incluirExecute();
-    EXPECT_EQ(salesData().cdsCupomFiscal->fieldByName("NUMERO")->asString(), "00000001");
+    EXPECT_EQ(saleRecords().cdsCupomFiscal->fieldByName("NUMERO")->asString(), "00000001");
     EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = 1 and ID_EMPRESA = 1"), 1);
     form->ac_cancelarExecute();
     EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
     // Another workstation's number is never taken twice.
     db().execute("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values (41, '1', 1)");
     form->ac_incluirExecute();
-    EXPECT_EQ(salesData().cdsCupomFiscal->fieldByName("NUMERO")->asString(), "00000042");
+    EXPECT_EQ(saleRecords().cdsCupomFiscal->fieldByName("NUMERO")->asString(), "00000042");
 }
 
 TEST_F(NFCupom, APointOfSaleConnectionRefusesSalesAndNegatesExchanges)
@@ -418,13 +418,13 @@ TEST_F(NFCupom, APointOfSaleConnectionRefusesSalesAndNegatesExchanges)
     auto venda = openScreen("C");
     Handlers::run([&] { venda->ac_incluirExecute(); });
     EXPECT_TRUE(messages->contains("Não é permitido incluir cupom. Utilize o Modulo PDV"));
-    EXPECT_FALSE(salesData().cdsCupomFiscal->isEditing());
+    EXPECT_FALSE(saleRecords().cdsCupomFiscal->isEditing());
     venda.reset();
     auto troca = openScreen("T");
     EXPECT_EQ(troca->windowTitle(), "TROCAS/DEVOLUÇÕES");
     troca->ac_incluirExecute();
-    EXPECT_LT(salesData().cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger(), 0);
-    EXPECT_EQ(salesData().cdsCupomFiscal->fieldByName("TIPO_OPERACAO")->asString(), "T");
+    EXPECT_LT(saleRecords().cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger(), 0);
+    EXPECT_EQ(saleRecords().cdsCupomFiscal->fieldByName("TIPO_OPERACAO")->asString(), "T");
     EXPECT_FALSE(troca->GridTipoPagamento->isVisibleTo(troca.get()));
 }
 
@@ -449,12 +449,12 @@ TEST_F(NFCupom, OnlyOpenSalesBeingTypedAreDeletedAndNoChangesNothing)
     auto form = openScreen();
     for (const auto &[id, recusa] : {std::pair{1, "Cupom válidado, não pode ser excluido."},
                                      std::pair{2, "Cupom com status do SEFAZ difrente de \"Em Digitação\""}}) {
-        salesData().cdsCupomRel->locate("IDCUPOM", id);
+        saleRecords().cdsCupomRel->locate("IDCUPOM", id);
         messages->clear();
         Handlers::run([&] { form->ac_excluirExecute(); });
         EXPECT_TRUE(messages->contains(recusa)) << id;
     }
-    salesData().cdsCupomRel->locate("IDCUPOM", 3);
+    saleRecords().cdsCupomRel->locate("IDCUPOM", 3);
     messages->answerNo();
     Handlers::run([&] { form->ac_excluirExecute(); });
     EXPECT_EQ(count("CUPOMFISCAL", "IDCUPOM = 3"), 1);
@@ -462,7 +462,7 @@ TEST_F(NFCupom, OnlyOpenSalesBeingTypedAreDeletedAndNoChangesNothing)
     EXPECT_EQ(count("VENDEDORCONSIG_ITEM_CUPOM"), 1);
     EXPECT_EQ(scalar("select QTD_ACERTADO from VENDEDORCONSIGNADO_ITEM").toDouble(), 2);
 
-    salesData().cdsCupomRel->locate("IDCUPOM", 3);
+    saleRecords().cdsCupomRel->locate("IDCUPOM", 3);
     messages->answerYes();
     Handlers::run([&] { form->ac_excluirExecute(); });
     EXPECT_EQ(count("CUPOMFISCAL", "IDCUPOM = 3"), 0);
@@ -537,10 +537,10 @@ TEST_F(NFCupom, FunctionKeysOfTheSaleActOnlyWhileEditing)
     // Editing a closed sale is refused.
     aSale(5, "S");
     form->bbLocalizarClick();
-    salesData().cdsCupomRel->locate("IDCUPOM", 5);
+    saleRecords().cdsCupomRel->locate("IDCUPOM", 5);
     Handlers::run([&] { form->ac_alterarExecute(); });
     EXPECT_TRUE(messages->contains("Cupom válidado, não pode ser alterado."));
-    EXPECT_FALSE(salesData().cdsCupomFiscal->isEditing());
+    EXPECT_FALSE(saleRecords().cdsCupomFiscal->isEditing());
 }
 
 } // namespace
@@ -569,7 +569,7 @@ TEST_F(NFCupom, TheItemViewerSumsTheLinesByTheirRates)
     v.FormShow();
     EXPECT_EQ(v.lblSubTotal->text(), "R$ 0,00");
     EXPECT_EQ(v.LSomaPecas->text(), "  Total quantidade peças : 0,0");
-    EXPECT_TRUE(salesData().cdsCupomPagamento->isEmpty());
+    EXPECT_TRUE(saleRecords().cdsCupomPagamento->isEmpty());
 }
 
 } // namespace
@@ -583,12 +583,12 @@ TEST_F(NFCupom, EditingASaleKeepsItsFreightModeAndIsAuditedAsAnUpdate)
     aSale(4);
     db().execute("update CUPOMFISCAL set TIPO_FRETE = 0 where IDCUPOM = 4");
     auto form = openScreen();
-    ASSERT_TRUE(salesData().cdsCupomRel->locate("IDCUPOM", 4));
+    ASSERT_TRUE(saleRecords().cdsCupomRel->locate("IDCUPOM", 4));
     form->ac_alterarExecute();
-    ASSERT_TRUE(salesData().cdsCupomFiscal->isEditing());
+    ASSERT_TRUE(saleRecords().cdsCupomFiscal->isEditing());
     EXPECT_EQ(form->EditNomeCliente->text(), "MARIA SOUZA");
     Handlers::run([&] { form->ac_salvarExecute(); });
-    EXPECT_FALSE(salesData().cdsCupomFiscal->isEditing()) << messages->texts().join("\n").toStdString();
+    EXPECT_FALSE(saleRecords().cdsCupomFiscal->isEditing()) << messages->texts().join("\n").toStdString();
     EXPECT_EQ(column(4, "TIPO_FRETE").toInt(), 0);
     EXPECT_EQ(count("LOG", "ACAO = 'U' and CAMPOS starting with 'Clicou Alterar Cupom ID: 4'"), 1);
 }
@@ -606,7 +606,7 @@ TEST_F(NFCupom, ReferencedDocumentsAreAddedFromTheLookupAndRemoved)
     aSale(2);
     db().execute("update CUPOMFISCAL set NUMERO = '00000031', CHAVE_ACESSO = '3524' where IDCUPOM = 1");
     auto form = openScreen();
-    salesData().SelecionaCupomID(2);
+    saleRecords().SelecionaCupomID(2);
     onDialog = [](QDialog *d) {
         if (auto *c = qobject_cast<TfConsCupomFiscal *>(d)) {
             EXPECT_EQ(c->cbxCampos->currentText(), "Chave de Acesso");
@@ -625,12 +625,12 @@ TEST_F(NFCupom, ReferencedDocumentsAreAddedFromTheLookupAndRemoved)
     EXPECT_FALSE(form->btnVisualizarCCe->isEnabled());
 
     messages->clear();
-    salesData().SelecionaCupomID(2);
+    saleRecords().SelecionaCupomID(2);
     form->BitBtn1Click();
     EXPECT_TRUE(messages->contains("Ocorreu um erro ao gravar registro")) << "the key refuses a second one";
     EXPECT_EQ(count("CUPOMFISCAL_REFERENCIADO"), 1);
 
-    salesData().SelecionaCupomID(2);
+    saleRecords().SelecionaCupomID(2);
     form->tbsTributacaoShow();
     messages->answerNo();
     Handlers::run([&] { form->BitBtn2Click(); });
@@ -672,9 +672,9 @@ TEST_F(NFCupom, NavigationRefreshesTheActiveTabForTheListRow)
     EXPECT_EQ(receivablesData().cdsLancamento_A_Receber->recordCount(), 0);
     form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
     form->ac_nav_primeiroExecute();
-    EXPECT_EQ(salesData().cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger(), 1);
+    EXPECT_EQ(saleRecords().cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger(), 1);
     form->ac_nav_ultimoExecute();
-    EXPECT_EQ(salesData().cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger(), 2);
+    EXPECT_EQ(saleRecords().cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger(), 2);
     EXPECT_EQ(form->EditNomeCliente->text(), "MARIA SOUZA");
 }
 

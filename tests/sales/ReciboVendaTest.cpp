@@ -1,8 +1,8 @@
-#include "sales/SalesData.h"
 #include "support/PdfText.h"
 #include "support/SalesFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/Screenshots.h"
+#include "sales/SaleRecords.h"
 
 #include "core/ParamRelDinamico.h"
 #include "core/Utilities.h"
@@ -109,7 +109,7 @@ TEST_F(ReciboVenda, EachLayoutOfThePageReceiptPrintsTheSaleFromTheList)
 {
     auto form = openScreen();
     ASSERT_EQ(form->Paginas->currentWidget(), form->pagConsulta);
-    ASSERT_TRUE(salesData().cdsCupomRel->locate("IDCUPOM", 900));
+    ASSERT_TRUE(saleRecords().cdsCupomRel->locate("IDCUPOM", 900));
 
     const QStringList normal = imprimir(*form, 0);
     ASSERT_EQ(normal.size(), 1);
@@ -149,7 +149,7 @@ TEST_F(ReciboVenda, AnExchangeIsPrintedAsAnExchangeVoucher)
 {
     db().execute("update CUPOMFISCAL set TIPO_OPERACAO = 'T' where IDCUPOM = 900");
     auto form = openScreen("T");
-    ASSERT_TRUE(salesData().cdsCupomRel->locate("IDCUPOM", 900));
+    ASSERT_TRUE(saleRecords().cdsCupomRel->locate("IDCUPOM", 900));
     EXPECT_TRUE(imprimir(*form, 0).value(0).contains("Cupom de Troca -- ( Não é um Documento Fiscal )"));
     EXPECT_TRUE(imprimir(*form, 2).value(0).contains("Análise Administrativa do Cupom de Troca"));
 
@@ -214,7 +214,7 @@ TEST_F(ReciboVenda, LineSubtotalsMarginsAndMaskedPrices)
 TEST_F(ReciboVenda, TheReprintSendsTheReceiptToThePortInTheModelsOwnForm)
 {
     auto form = openScreen();
-    ASSERT_TRUE(salesData().cdsCupomRel->locate("IDCUPOM", 900));
+    ASSERT_TRUE(saleRecords().cdsCupomRel->locate("IDCUPOM", 900));
     form->ac_visualizarExecute(); // the sale viewed, as a double click on the list shows it
     const QString fifo = m_dir.filePath("porta");
     ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
@@ -269,7 +269,7 @@ TEST_F(ReciboVenda, TheReprintSendsTheReceiptToThePortInTheModelsOwnForm)
     EXPECT_TRUE(messages->contains("Impressora Termica não selecionada para impressão."));
     db().execute("update CUPOMFISCAL set VALIDADO = 'N' where IDCUPOM = 900");
     form->AbrirListaPeriodo(QDate::currentDate(), QDate::currentDate());
-    salesData().SelecionaCupomID(900);
+    saleRecords().SelecionaCupomID(900);
     form->ac_reimpressaoExecute();
     EXPECT_TRUE(messages->contains("Cupom não está válidado, não pode ser reimpresso."));
 }
@@ -279,9 +279,9 @@ TEST_F(ReciboVenda, TheStoreCreditNeverPaysTheWholeSale)
 {
     db().execute("update CUPOMFISCAL set VALIDADO = 'N' where IDCUPOM = 900");
     auto form = openScreen();
-    ASSERT_TRUE(salesData().cdsCupomRel->locate("IDCUPOM", 900));
+    ASSERT_TRUE(saleRecords().cdsCupomRel->locate("IDCUPOM", 900));
     form->ac_alterarExecute();
-    ClientDataSet *cab = salesData().cdsCupomFiscal;
+    ClientDataSet *cab = saleRecords().cdsCupomFiscal;
     ASSERT_TRUE(cab->isEditing());
     struct Caso
     {

@@ -7,8 +7,8 @@
 #include "reports/DMRelServer.h"
 #include "reports/RelCupomDetalhadoPeriodo.h"
 #include "reports/RelCupomResumidoPeriodo.h"
-#include "sales/SalesData.h"
 #include "data/ClientSession.h"
+#include "sales/SaleRecords.h"
 
 #include <QProcess>
 
@@ -283,7 +283,7 @@ TEST_F(SalesReportQueries, TheDayListingShowsEachDaysPaymentsAndZeroRatesWithout
     db().execute("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) "
                  "values (2, 901, 1, 2, 30)");
     db().execute("update CUPOMFISCAL set DESCONTO = 5 where IDCUPOM = 901");
-    ASSERT_TRUE(salesData().RelCupom(kDia, kDia.addDays(1), " and CU.ID_EMPRESA = 1", true));
+    ASSERT_TRUE(saleRecords().RelCupom(kDia, kDia.addDays(1), " and CU.ID_EMPRESA = 1", true));
     TfRelCupomResumidoPeriodo rel;
     rel.sSqlComplemento = kEmpresa;
     const QString pdf = m_dir.filePath("dias.pdf");

@@ -1,6 +1,6 @@
 // A counter sale typed as a cashier types it: keys sent to the focused control, through the
 // screen's own key handling (Enter moves on as Tab does and still reaches the box's handler).
-#include "sales/SalesData.h"
+#include "sales/SaleRecords.h"
 #include "support/SalesFixture.h"
 #include "support/ScriptedMessages.h"
 
@@ -33,7 +33,7 @@ protected:
         TConfiguracao_NFe_NFCe::GetInstance()->Configura_Emissor_Empresa(1);
         QApplication::setActiveWindow(form.get());
         QTest::keyClick(form.get(), Qt::Key_F1);
-        EXPECT_EQ(salesData().cdsCupomFiscal->state(), DataSetState::Insert);
+        EXPECT_EQ(saleRecords().cdsCupomFiscal->state(), DataSetState::Insert);
         // A new sale starts on customer 0 with the focus on its code: Enter looks it up.
         EXPECT_TRUE(form->DBEditIDCliente->hasFocus());
         EXPECT_EQ(form->DBEditIDCliente->text(), "0");
@@ -45,7 +45,7 @@ protected:
     int lines()
     {
         return scalar("select count(*) from CUPOMITEM where IDCUPOM = :pa0",
-                      {salesData().cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger()})
+                      {saleRecords().cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger()})
             .toInt();
     }
 };

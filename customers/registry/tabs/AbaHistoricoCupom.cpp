@@ -10,9 +10,9 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "reports/RelCupomResumidoPeriodo.h"
-#include "sales/SalesData.h"
 #include "sales/VisualizaItensCupom.h"
 #include "data/ClientSession.h"
+#include "sales/SaleRecords.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -149,13 +149,13 @@ void AbaHistoricoCupom::carregar()
     const QString compl_ = QStringLiteral(" and cu.ID_Cliente = %1").arg(m_idCliente)
                            + QStringLiteral(" and cu.TIPO_OPERACAO = '%1' ").arg(m_operacao)
                            + QStringLiteral(" and cu.ID_EMPRESA = %1").arg(empresa());
-    salesData().RelCupom(inicio->date(), fim->date(), compl_, true);
+    saleRecords().RelCupom(inicio->date(), fim->date(), compl_, true);
     CalcularRegistrosTelaVenda();
 }
 
 TotaisHistorico AbaHistoricoCupom::CalcularRegistrosTelaVenda()
 {
-    const TotaisHistorico t = somarHistorico(salesData().cdsCupomRel);
+    const TotaisHistorico t = somarHistorico(saleRecords().cdsCupomRel);
     for (AbaHistoricoCupom *p : paginasCupom())
         p->totais.mostrar(t);
     return t;
@@ -163,7 +163,7 @@ TotaisHistorico AbaHistoricoCupom::CalcularRegistrosTelaVenda()
 
 void AbaHistoricoCupom::ChamaItemCupom()
 {
-    ClientDataSet *ds = salesData().cdsCupomRel;
+    ClientDataSet *ds = saleRecords().cdsCupomRel;
     TfVisualizaItensCupom itens(this);
     itens.pID_Cupom = ds->active() && !ds->isEmpty()
                           ? ds->fieldByName(QStringLiteral("IDCUPOM"))->asInteger()
@@ -173,7 +173,7 @@ void AbaHistoricoCupom::ChamaItemCupom()
 
 void AbaHistoricoCupom::JvDBUltimGridVendasDblClick()
 {
-    ClientDataSet *ds = salesData().cdsCupomRel;
+    ClientDataSet *ds = saleRecords().cdsCupomRel;
     if (ds->active() && !ds->isEmpty())
         ChamaItemCupom();
 }
@@ -185,7 +185,7 @@ void AbaHistoricoCupom::JvDBUltimGridVendasKeyPress()
 
 void AbaHistoricoCupom::relatorioResumido(bool trocas)
 {
-    ClientDataSet *ds = salesData().cdsCupomRel;
+    ClientDataSet *ds = saleRecords().cdsCupomRel;
     if (!ds->active() || ds->isEmpty()) {
         if (trocas) {
             Messages::bringApplicationToFront();
@@ -209,7 +209,7 @@ void AbaHistoricoCupom::relatorioResumido(bool trocas)
     rel.RLMemoValor->Lines.clear();
     rel.RLMemo->Lines << QStringLiteral("     Tipo de Pagamento ");
     rel.RLMemoValor->Lines << QStringLiteral("   Valor ");
-    if (salesData().SelecionaCupomPagamentosPeriodo(QDate(), QDate(), compl_, false, false)) {
+    if (saleRecords().SelecionaCupomPagamentosPeriodo(QDate(), QDate(), compl_, false, false)) {
         listarPagamentos(clientSession().sds_Con_2Camadas, rel.RLMemo->Lines,
                          rel.RLMemoValor->Lines, 10);
     }
@@ -242,14 +242,14 @@ static void montarPaginaCupom(AbaHistoricoCupom *pagina, QDateEdit *&dtIni, QDat
     layout->addLayout(barra);
     // The amounts and rates of the list read as money and percentages.
     for (const char *campo : {"TOTALBRUTO", "TAXAACRESCIMO", "TAXADESCONTO", "TOTALLIQUIDO"}) {
-        Field *f = salesData().cdsCupomRel->fieldByName(QString::fromLatin1(campo));
+        Field *f = saleRecords().cdsCupomRel->fieldByName(QString::fromLatin1(campo));
         if (f->displayFormat().isEmpty())
             f->setDisplayFormat(QStringLiteral("#,##0.00"));
     }
     grid = new DataGrid(pagina);
     grid->setObjectName(QString::fromLatin1(nomeGrid));
     grid->setReadOnly(true);
-    grid->setDataSet(salesData().cdsCupomRel);
+    grid->setDataSet(saleRecords().cdsCupomRel);
     grid->dataModel()->setColumns(
         {QStringLiteral("IDCUPOM"), QStringLiteral("DATA"), QStringLiteral("TOTALBRUTO"),
          QStringLiteral("TAXAACRESCIMO"), QStringLiteral("TAXADESCONTO"),

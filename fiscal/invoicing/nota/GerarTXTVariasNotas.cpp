@@ -20,11 +20,11 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "sales/NFCupom.h"
-#include "sales/SalesData.h"
 #include "sales/fiscal/VendaFiscal.h"
 #include "screens/ConsultaCliente.h"
 #include "data/BusinessClock.h"
 #include "customers/PartyLookups.h"
+#include "sales/SaleRecords.h"
 
 #include <QDateEdit>
 #include <QFile>
@@ -54,12 +54,12 @@ constexpr int kTentativas = 5;
 
 ClientDataSet *lista()
 {
-    return salesData().cdsCupomRel;
+    return saleRecords().cdsCupomRel;
 }
 
 ClientDataSet *venda()
 {
-    return salesData().cdsCupomFiscal;
+    return saleRecords().cdsCupomFiscal;
 }
 
 QString txt(ClientDataSet *ds, const char *coluna)
@@ -298,7 +298,7 @@ void TfrmGerarTXTVariasNotas::bbLocalizarClick()
     const qint64 cliente = edtCliente->text().trimmed().toLongLong(&ok);
     if (!ok)
         return;
-    salesData().RelCupom(edtDataInicial->date(), edtDataFinal->date(),
+    saleRecords().RelCupom(edtDataInicial->date(), edtDataFinal->date(),
                        QStringLiteral(" and CU.ID_EMPRESA = %1 and Upper(CU.VALIDADO) = 'S' and "
                                       "CU.NFE_SITUACAO = 'E'  and  cu.ID_CLIENTE = %2")
                            .arg(DMClient->idEmpresa_DM)
@@ -421,7 +421,7 @@ bool TfrmGerarTXTVariasNotas::montarModelo(NFe::TNFe &modelo, const QString &num
         const int idCupom = ds->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
         std::unique_ptr<TfScreenProgress_IntegraNFe> espera(new TfScreenProgress_IntegraNFe(this));
         espera->show();
-        salesData().SelecionaCupomID(idCupom);
+        saleRecords().SelecionaCupomID(idCupom);
         vendas << idCupom;
 
         const QDate data = venda()->fieldByName(QStringLiteral("DATA"))->asDate();
@@ -511,8 +511,8 @@ bool TfrmGerarTXTVariasNotas::montarModelo(NFe::TNFe &modelo, const QString &num
         d.fone = txt(cli, "FONE1");
 
         // The items. Quantities go as they are: a fraction of a unit sold is still sold.
-        salesData().SelecionaCupomItem(idCupom);
-        ClientDataSet *itens = salesData().cdsCupomItemRel;
+        saleRecords().SelecionaCupomItem(idCupom);
+        ClientDataSet *itens = saleRecords().cdsCupomItemRel;
         const int quantosItens = itens->recordCount();
         const double acrescimoVenda = num(venda(), "ACRESCIMO");
         const double descontoVenda = num(venda(), "DESCONTO");
@@ -594,7 +594,7 @@ bool TfrmGerarTXTVariasNotas::montarModelo(NFe::TNFe &modelo, const QString &num
         // payment lines is paid by "other" means for its net total.
         TPagamento pagamento;
         bool pagou = false;
-        if (salesData().SelecionaCupomPagamentosNFCe(idCupom)) {
+        if (saleRecords().SelecionaCupomPagamentosNFCe(idCupom)) {
             ClientDataSet *pags = DMClient->cdsAuxiliar__;
             for (pags->first(); !pags->eof(); pags->next()) {
                 pagamento = TPagamento();
@@ -661,7 +661,7 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
             if (invoicingData().NFe_Inserir_Sequencia(numero, serie)) {
                 numeroAceito = true;
                 for (int idCupom : vendas) {
-                    salesData().SelecionaCupomID(idCupom);
+                    saleRecords().SelecionaCupomID(idCupom);
                     venda()->edit();
                     venda()->fieldByName(QStringLiteral("NUMERO"))->setAsString(numero);
                     venda()->fieldByName(QStringLiteral("SERIE"))->setAsString(serie);

@@ -13,10 +13,10 @@
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "platform/os/Cp1252.h"
 #include "platform/ui/DataGrid.h"
-#include "sales/SalesData.h"
 #include "support/StoredPasswords.h"
 #include "support/Screenshots.h"
 #include "data/BusinessClock.h"
+#include "sales/SaleRecords.h"
 
 #include <QAction>
 #include <QApplication>
@@ -529,7 +529,7 @@ TEST_F(GerarTXTVariasNotasTest, TwoSalesBecomeOneTxtUnderOneNumber)
     EXPECT_TRUE(messages->contains("Não é permitido gerar um arquivo para vários clientes!"));
 
     localizar(tela);
-    ClientDataSet *lista = salesData().cdsCupomRel;
+    ClientDataSet *lista = saleRecords().cdsCupomRel;
     ASSERT_EQ(lista->recordCount(), 2) << messages->texts().join('\n').toStdString();
     tela.sbMTodos->click();
     tela.sbInverter->click();

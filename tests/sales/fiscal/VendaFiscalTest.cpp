@@ -8,7 +8,6 @@
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "sales/NFCupom.h"
-#include "sales/SalesData.h"
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 #include "sales/fiscal/VendaFiscal.h"
@@ -21,6 +20,7 @@
 #include "reports/DMRelServer.h"
 #include "sales/DescontoAcrescimo.h"
 #include "support/Screenshots.h"
+#include "sales/SaleRecords.h"
 
 #include "../../fiscal/NFeDocumentos.h"
 
@@ -113,8 +113,8 @@ protected:
     void mostrarVenda(TfNFCupom &form)
     {
         form.AbrirListaPeriodo(kDia, kDia);
-        salesData().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), kVenda);
-        salesData().SelecionaCupomID(kVenda);
+        saleRecords().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), kVenda);
+        saleRecords().SelecionaCupomID(kVenda);
         form.Paginas->setCurrentWidget(form.pagCadastro);
         form.AjustarTelaConfigNFe();
     }
@@ -317,7 +317,7 @@ TEST_F(VendaFiscalTest, TheAuthoritysCodeBecomesTheSalesStatus)
         SCOPED_TRACE(c.cStat);
         ++numero;
         db().execute("update CUPOMFISCAL set NUMERO = null, NFE_SITUACAO = 'E' where IDCUPOM = :pa0", {kVenda});
-        salesData().SelecionaCupomID(kVenda);
+        saleRecords().SelecionaCupomID(kVenda);
         responder(numero, c.cStat, c.motivo);
         form->sbEmitirNFeClick();
         EXPECT_EQ(daVenda("NUMERO"), QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0')));
@@ -344,7 +344,7 @@ TEST_F(VendaFiscalTest, EachActionHandsOverItsOwnNumberInstalmentsFreightAndTota
     db().execute("update LANCAMENTO_A_RECEBER set NUM_NOTA = 152, TIPO_LANCAMENTO = 'C', PARCELA = ID + 1");
     umPagamentoEmDinheiro(152);
     auto form = abrir();
-    salesData().SelecionaCupomID(152);
+    saleRecords().SelecionaCupomID(152);
     antes = [](TfProgresso_NFe_NFCe &) { return false; }; // read what was handed over, run nothing
 
     struct Caso
@@ -396,7 +396,7 @@ TEST_F(VendaFiscalTest, EachActionHandsOverItsOwnNumberInstalmentsFreightAndTota
     // Any freight mode but 0, 1 and 2 is handed over as 9 (no freight).
     for (int tipo : {3, 7}) {
         db().execute("update CUPOMFISCAL set TIPO_FRETE = :pa0 where IDCUPOM = 152", {tipo});
-        salesData().SelecionaCupomID(152);
+        saleRecords().SelecionaCupomID(152);
         form->EmitirNFeTuca();
         EXPECT_EQ(entregue.modalidadeFrete, 9) << tipo;
     }
@@ -435,13 +435,13 @@ TEST_F(VendaFiscalTest, NumbersAreKeptAskedOrDrawnByTheActionsScheme)
     EXPECT_EQ(messages->texts(), QStringList{pergunta});
     messages->clear();
     db().execute("update CUPOMFISCAL set SERIE = null where IDCUPOM = :pa0", {kVenda});
-    salesData().SelecionaCupomID(kVenda);
+    saleRecords().SelecionaCupomID(kVenda);
     messages->answerNo();
     form->EmitirNFeIntegrador();
     EXPECT_TRUE(messages->contains("Atenção...\rNúmero de série inválido ou inexistente."));
     EXPECT_EQ(abertas, 0);
     db().execute("update CUPOMFISCAL set SERIE = '1' where IDCUPOM = :pa0", {kVenda});
-    salesData().SelecionaCupomID(kVenda);
+    saleRecords().SelecionaCupomID(kVenda);
 
     // Keep silently (in-process emission): no question.
     messages->clear();
@@ -483,7 +483,7 @@ TEST_F(VendaFiscalTest, NumbersAreKeptAskedOrDrawnByTheActionsScheme)
     // The in-process preview of a sale without number stores the drawn number on the sale at
     // once, whatever the preview does.
     db().execute("update CUPOMFISCAL set NUMERO = null where IDCUPOM = :pa0", {kVenda});
-    salesData().SelecionaCupomID(kVenda);
+    saleRecords().SelecionaCupomID(kVenda);
     form->PreVisualizarDANFETuca();
     EXPECT_EQ(entregue.numero, "00000042");
     EXPECT_EQ(daVenda("NUMERO"), "00000042");
@@ -737,7 +737,7 @@ TEST_F(VendaFiscalTest, CorrectionLettersAreNumberedFromTheHighestOfTheSale)
     db().execute("update CUPOMFISCAL set NFE_SITUACAO = 'A', CHAVE_ACESSO = :pa1, DIGITO_CHAVE_ACESSO = :pa2 "
                  "where IDCUPOM = :pa0",
                  {kVenda, chave(1).left(43), chave(1).right(1)});
-    salesData().SelecionaCupomID(kVenda);
+    saleRecords().SelecionaCupomID(kVenda);
     ASSERT_TRUE(invoicingData().cdsCupomFiscalCCE->locate(QStringLiteral("NUMERO"), 3));
     int carta = 0;
     QString texto;
@@ -763,13 +763,13 @@ TEST_F(VendaFiscalTest, TheTxtFileIsCheckedNamedAndMarksTheSale)
     EXPECT_TRUE(messages->contains("Atenção...\rÉ necessário ir para aba de Cadastro de Venda de Cliente."));
     form->Paginas->setCurrentWidget(form->pagCadastro);
     db().execute("update CUPOMFISCAL set VALIDADO = 'N' where IDCUPOM = :pa0", {kVenda});
-    salesData().SelecionaCupomID(kVenda);
+    saleRecords().SelecionaCupomID(kVenda);
     form->ac_GerarNFe->trigger();
     EXPECT_TRUE(messages->contains("Atenção...\rVenda deve ser validada para Gerar a NF-e."));
     EXPECT_EQ(abertas, 0);
 
     db().execute("update CUPOMFISCAL set VALIDADO = 'S' where IDCUPOM = :pa0", {kVenda});
-    salesData().SelecionaCupomID(kVenda);
+    saleRecords().SelecionaCupomID(kVenda);
     messages->answerNo(); // "Deseja realmente gerar..."
     form->ac_GerarNFe->trigger();
     EXPECT_EQ(abertas, 0);
@@ -871,7 +871,7 @@ TEST_F(VendaFiscalTest, TheFiscalControlsFollowTheIssuerTheModeAndTheSale)
         form->btnEmitirNFCe->setVisible(true);
         form->bbReimprimirDANFE->setEnabled(false);
         form->bbCancelarNFe->setEnabled(false);
-        salesData().SelecionaCupomID(kVenda);
+        saleRecords().SelecionaCupomID(kVenda);
         form->AjustarTelaConfigNFe();
         EXPECT_EQ(!form->btnEmitirNFe->isHidden(), c.nfeVisivel);
         EXPECT_EQ(!form->btnEmitirNFCe->isHidden(), c.nfceVisivel);
@@ -957,7 +957,7 @@ TEST_F(VendaFiscalTest, AReturnsCancellationTouchesNoMoneyAndTheIntegratorSendsL
     db().execute("insert into CUPOMFISCAL_CCE (IDCUPOM, ID_EMPRESA, NUMERO, CARTA_CORRECAO) "
                  "values (:pa0, 1, 4, 'Quantidade de volumes: 3')",
                  {kVenda});
-    salesData().SelecionaCupomID(kVenda);
+    saleRecords().SelecionaCupomID(kVenda);
     invoicingData().SelecionaCartaCorrecaoNFe(kVenda, 1);
     form->bSAT = true;
     form->ebEnviarCCeClick();
@@ -999,13 +999,13 @@ TEST_F(VendaFiscalTest, EachFunctionKeyOfTheSaleScreenDoesWhatItsButtonSaysInEac
     };
     // Back on the list, the sale located and opened with F4 (view) or F2 (edit).
     auto naLista = [&] {
-        if (salesData().cdsCupomFiscal->isEditing())
+        if (saleRecords().cdsCupomFiscal->isEditing())
             pressionar(Qt::Key_F5);
         if (form->Paginas->currentWidget() == form->pagCadastro)
             pressionar(Qt::Key_F4);
         ASSERT_EQ(form->Paginas->currentWidget(), form->pagConsulta);
         form->AbrirListaPeriodo(kDia, kDia);
-        ASSERT_TRUE(salesData().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), kVenda));
+        ASSERT_TRUE(saleRecords().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), kVenda));
         form->Grid->setFocus();
     };
     const QList<Qt::Key> teclas = {Qt::Key_F8, Qt::Key_F9, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12};
@@ -1044,7 +1044,7 @@ TEST_F(VendaFiscalTest, EachFunctionKeyOfTheSaleScreenDoesWhatItsButtonSaysInEac
         if (c.abrir != Qt::Key_unknown)
             pressionar(c.abrir);
         ASSERT_EQ(form->Paginas->currentWidget() == form->pagCadastro, c.abrir != Qt::Key_unknown);
-        ASSERT_EQ(salesData().cdsCupomFiscal->isEditing(), c.abrir == Qt::Key_F2);
+        ASSERT_EQ(saleRecords().cdsCupomFiscal->isEditing(), c.abrir == Qt::Key_F2);
         for (int i = 0; i < teclas.size(); ++i) {
             SCOPED_TRACE(QKeySequence(teclas[i]).toString().toStdString());
             visto.clear();

@@ -1,0 +1,8 @@
+#include "sales/SaleRecords.h"
+
+#include "sales/SalesData.h"
+
+SaleRecords &saleRecords()
+{
+    return salesData();
+}
