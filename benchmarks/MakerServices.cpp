@@ -6,7 +6,6 @@
 #include "../tests/support/MariaDbServer.h"
 #include "core/AtualizaImpostoIBPT.h"
 #include "data/ServerConnections.h"
-#include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 
 #include <QLabel>

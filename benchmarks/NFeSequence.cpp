@@ -5,7 +5,6 @@
 
 #include "data/DMServer2.h"
 #include "fiscal/invoicing/InvoicingData.h"
-#include "platform/data/SqlConnection.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,6 @@
 #include "finance/accounts/payables/PayablesData.h"
 #include "finance/banking/reports/ListagemCreditoDebitos.h"
 #include "finance/banking/reports/ParamRelAnaliticoCreditoDebito.h"
-#include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 
 #include <QDate>

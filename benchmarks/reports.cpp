@@ -7,7 +7,6 @@
 #include "support/BenchMessages.h"
 #include "support/ProductCatalogue.h"
 
-#include "platform/data/ClientDataSet.h"
 #include "platform/data/FirebirdRows.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"

@@ -10,7 +10,6 @@
 #include "support/BenchMessages.h"
 #include "support/ProductCatalogue.h"
 
-#include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"

@@ -2,7 +2,6 @@
 
 #include "core/PasswordHash.h"
 #include "core/ScreenRegistry.h"
-#include "core/Utilities.h"
 #include "customers/PartyLookups.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"

@@ -3,7 +3,6 @@
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
 #include "data/DMServer.h"
-#include "platform/Exceptions.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"

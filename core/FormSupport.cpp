@@ -2,11 +2,9 @@
 
 #include "core/FormBase.h"
 #include "core/Utilities.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/DataSetModel.h"
 #include "platform/ui/EntryBehaviour.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"

@@ -2,7 +2,6 @@
 
 #include "core/IntegraWebKorva.h"
 #include "core/MakerData.h"
-#include "core/Utilities.h"
 #include "data/DMServer.h"
 #include "data/ReferenceLookups.h"
 #include "platform/data/SqlConnection.h"

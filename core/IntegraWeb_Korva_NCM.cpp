@@ -2,10 +2,7 @@
 
 #include "core/IntegraWebKorva.h"
 #include "core/MakerData.h"
-#include "core/Utilities.h"
-#include "data/DMClient.h"
 #include "data/DMServer.h"
-#include "platform/data/SqlConnection.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"

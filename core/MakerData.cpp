@@ -10,7 +10,6 @@
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/Routines.h"
-#include "platform/data/SqlConnection.h"
 
 #include <QDate>
 #include <QSqlQuery>

@@ -18,7 +18,6 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/Thread_AbrirCDS.h"
-#include "platform/Exceptions.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/EventWait.h"
 #include "platform/ui/FieldBinding.h"

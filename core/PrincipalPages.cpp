@@ -7,7 +7,6 @@
 #include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/FieldBinding.h"
-#include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 
 #include <QAction>

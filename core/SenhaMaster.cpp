@@ -2,7 +2,6 @@
 
 #include "core/MasterPassword.h"
 #include "data/DMClient.h"
-#include "platform/Exceptions.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 

@@ -1,7 +1,6 @@
 #include "data/DMClient2.h"
 
 #include "data/CalcFields.h"
-#include "data/DMClient.h"
 #include "platform/Routines.h"
 
 #include <cmath>

@@ -1,7 +1,6 @@
 // Deletions the screens ask of the second module: receivables' collection links.
 #include "data/DMClient2.h"
 
-#include "data/DMClient.h"
 #include "data/UserFeedback.h"
 
 namespace {

@@ -2,7 +2,6 @@
 #include "data/DMClient.h"
 
 #include "data/UserFeedback.h"
-#include "platform/data/SqlConnection.h"
 
 bool TDMClient::ExecutaSQL(const QString &pTextoSQL, const QVariantList &params)
 {

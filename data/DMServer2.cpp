@@ -1,6 +1,5 @@
 #include "data/DMServer2.h"
 
-#include "data/DMServer.h"
 
 TDMServer2 *DMServer2 = nullptr;
 

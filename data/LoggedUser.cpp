@@ -2,7 +2,6 @@
 
 #include "data/DMClient.h"
 #include "data/DMServer.h"
-#include "platform/data/SqlConnection.h"
 
 #include <QSqlQuery>
 

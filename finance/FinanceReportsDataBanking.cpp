@@ -3,7 +3,6 @@
 #include "finance/FinanceReportsData.h"
 
 #include "data/DMClient.h"
-#include "platform/Format.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
 #include "data/ClientSession.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/Handlers.h"

@@ -1,6 +1,5 @@
 #include "reports/RelLucroProdutoVenda.h"
 
-#include "platform/data/ClientDataSet.h"
 #include "sales/SalesReportsData.h"
 
 using namespace Report;

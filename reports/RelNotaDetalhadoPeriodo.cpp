@@ -1,7 +1,6 @@
 #include "reports/RelNotaDetalhadoPeriodo.h"
 
 #include "core/ReportBands.h"
-#include "platform/data/ClientDataSet.h"
 #include "sales/SalesReportsData.h"
 #include "reports/RelNotaResumoPeriodo.h"
 

@@ -1,7 +1,6 @@
 #include "reports/RelProdutosGiro.h"
 
 #include "platform/Format.h"
-#include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "reports/DMRelClient.h"
 #include "products/registry/ProductsReportsData.h"

@@ -1,6 +1,5 @@
 #include "reports/RelVendedor_Regiao.h"
 
-#include "platform/data/ClientDataSet.h"
 
 TfRelVendedor_Regiao::TfRelVendedor_Regiao(Layout layout, QObject *owner) : TfFormBaseRelatorio(owner)
 {

@@ -2,7 +2,6 @@
 
 #include "core/FormBase.h"
 #include "core/Money.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/FieldBinding.h"

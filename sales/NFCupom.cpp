@@ -10,7 +10,6 @@
 #include "core/Principal.h"
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
-#include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/AnaliseClienteCompleta.h"
 #include "customers/CustomersData.h"

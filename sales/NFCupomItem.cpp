@@ -1,6 +1,5 @@
 #include "sales/NFCupomItem.h"
 
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"

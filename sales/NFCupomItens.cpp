@@ -8,7 +8,6 @@
 
 #include "core/Mensagem.h"
 #include "core/Money.h"
-#include "core/Utilities.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"

@@ -5,7 +5,6 @@
 
 #include "sales/RegiaoVendedor.h"
 #include "data/UserFeedback.h"
-#include "platform/Exceptions.h"
 #include "data/ClientSession.h"
 #include "data/FinanceLookups.h"
 #include "data/AuxiliaryQueries.h"

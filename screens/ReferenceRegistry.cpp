@@ -4,7 +4,6 @@
 #include "core/FormBaseRelatorio.h"
 #include "core/FormSupport.h"
 #include "core/ScreenProgress_Fechar.h"
-#include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/EventWait.h"
 #include "platform/ui/FieldBinding.h"

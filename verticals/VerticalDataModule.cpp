@@ -1,7 +1,6 @@
 #include "verticals/VerticalDataModule.h"
 
 #include "data/DMClient.h"
-#include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/Messages.h"
 

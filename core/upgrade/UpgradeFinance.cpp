@@ -3,7 +3,6 @@
 // agreement columns of bank accounts, and data fixes of cheques and the chart of accounts.
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "core/upgrade/UpgradeSteps.h"
-#include "platform/data/SqlConnection.h"
 
 using Upgrade::addColumn;
 using Upgrade::run;

@@ -4,7 +4,6 @@
 // of buffet orders and add the down-payment note of land lots.
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "core/upgrade/UpgradeSteps.h"
-#include "platform/data/SqlConnection.h"
 
 #include <vector>
 

@@ -1,7 +1,6 @@
 #include "customers/crm/CadClienteFilhos.h"
 
 #include "customers/CustomersData.h"
-#include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"

@@ -2,7 +2,6 @@
 
 #include "data/CalcFields.h"
 #include "data/DMClient.h"
-#include "data/DMServer.h"
 
 TDMCRM_Server *DMCRM_Server = nullptr;
 TDMCRM_Client *DMCRM_Client = nullptr;

@@ -1,7 +1,6 @@
 #include "customers/crm/FollowUpDialog.h"
 
 #include "customers/crm/DMCRM_Client.h"
-#include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"

@@ -6,8 +6,6 @@
 #include "customers/messaging/RelAniversarioClienteListagem.h"
 #include "customers/messaging/RelEtiquetasEnderecoCliente.h"
 #include "data/ClientSession.h"
-#include "platform/data/ClientDataSet.h"
-#include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"

@@ -1,7 +1,6 @@
 #include "customers/registry/RelClientes.h"
 
 #include "customers/PartyLookups.h"
-#include "platform/data/ClientDataSet.h"
 
 #include <vector>
 

@@ -8,7 +8,6 @@
 #include "data/ServerConnections.h"
 #include "data/UserFeedback.h"
 #include "finance/banking/BankingDataShared.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "sales/SalesData.h"
 

@@ -6,8 +6,6 @@
 
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
-#include "platform/data/ClientDataSet.h"
-#include "platform/data/SqlConnection.h"
 #include "data/ServerConnections.h"
 
 #include <QFile>

@@ -2,7 +2,6 @@
 
 #include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
-#include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"

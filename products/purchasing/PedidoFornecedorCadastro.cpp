@@ -4,7 +4,6 @@
 #include "products/purchasing/PedidoFornecedor.h"
 
 #include "customers/ConsultaFornecedor.h"
-#include "platform/data/SqlConnection.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/FieldBinding.h"

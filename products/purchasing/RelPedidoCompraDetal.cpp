@@ -1,6 +1,5 @@
 #include "products/purchasing/RelPedidoCompraDetal.h"
 
-#include "platform/data/ClientDataSet.h"
 #include "products/purchasing/PurchasingReportsData.h"
 
 namespace {

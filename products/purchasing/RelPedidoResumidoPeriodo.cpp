@@ -1,7 +1,6 @@
 #include "products/purchasing/PurchasingData.h"
 #include "products/purchasing/RelPedidoResumidoPeriodo.h"
 
-#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 
 TfRelPedidoResumidoPeriodo::TfRelPedidoResumidoPeriodo(bool porDataEntrega, QObject *owner)

@@ -17,7 +17,6 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/ConsultaSetorSubSetor.h"

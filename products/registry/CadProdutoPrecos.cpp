@@ -7,7 +7,6 @@
 
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
-#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "platform/data/ClientDataSet.h"

@@ -2,9 +2,7 @@
 
 #include "core/ScreenRegistry.h"
 #include "core/GradeExportacaoOffice.h"
-#include "platform/Exceptions.h"
 #include "platform/ui/Handlers.h"
-#include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "products/stock/FiltrosRelatorio.h"
 #include "products/stock/ProductReports.h"

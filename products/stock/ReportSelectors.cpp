@@ -3,7 +3,6 @@
 
 #include "core/FormBaseConsulta.h"
 #include "customers/ConsultaFornecedor.h"
-#include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ui/Handlers.h"

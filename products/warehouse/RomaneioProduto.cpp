@@ -2,7 +2,6 @@
 #include "fiscal/invoicing/InvoicingData.h"
 #include "products/warehouse/RomaneioProduto.h"
 
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"

@@ -3,7 +3,6 @@
 // items (made for the items without one, removed with an item).
 #include "products/warehouse/WarehouseData.h"
 
-#include "data/DMServer.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/data/Concorrencia.h"

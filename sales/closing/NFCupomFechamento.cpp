@@ -4,7 +4,6 @@
 
 #include "core/SenhaMaster.h"
 #include "platform/Format.h"
-#include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
 #include "sales/SalesData.h"

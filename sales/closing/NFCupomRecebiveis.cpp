@@ -2,7 +2,6 @@
 
 #include "collection/Boleto.h"
 #include "collection/printing/BoletoFCFortes.h"
-#include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/registry/tabs/AbasComuns.h"
 #include "data/MessageWindow.h"

@@ -2,7 +2,6 @@
 
 #include "core/Mensagem.h"
 #include "core/ScreenProgress_Informar.h"
-#include "core/Utilities.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"

@@ -2,8 +2,6 @@
 
 #include "core/ScreenRegistry.h"
 #include "customers/ConsultaVendedor.h"
-#include "platform/Exceptions.h"
-#include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"

@@ -5,7 +5,6 @@
 #include "products/registry/TaxData.h"
 #include "sales/NFCupom.h"
 
-#include "core/Utilities.h"
 #include "data/DMServer2.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "finance/accounts/receivables/ReceivablesData.h"

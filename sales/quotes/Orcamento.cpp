@@ -5,7 +5,6 @@
 #include "core/ParamRelDinamico.h"
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
-#include "core/Utilities.h"
 #include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
 #include "platform/Exceptions.h"

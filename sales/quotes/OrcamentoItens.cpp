@@ -6,10 +6,8 @@
 #include "sales/quotes/Orcamento.h"
 
 #include "core/Mensagem.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "sales/CodigoBarraTeclas.h"

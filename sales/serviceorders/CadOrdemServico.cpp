@@ -5,7 +5,6 @@
 #include "core/ParamRelDinamico.h"
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
-#include "core/Utilities.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"

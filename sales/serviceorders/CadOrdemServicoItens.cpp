@@ -4,10 +4,8 @@
 #include "products/registry/ProductsData.h"
 #include "sales/serviceorders/CadOrdemServico.h"
 
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "sales/CodigoBarraTeclas.h"

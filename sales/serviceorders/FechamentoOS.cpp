@@ -7,7 +7,6 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Concorrencia.h"
 #include "platform/data/SqlConnection.h"
-#include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "sales/SalesData.h"
 #include "sales/closing/CadCheque_Externo_Venda.h"

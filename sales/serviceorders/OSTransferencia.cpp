@@ -1,10 +1,6 @@
 #include "sales/serviceorders/OSTransferencia.h"
 
-#include "data/DMServer.h"
 #include "data/DMServer2.h"
-#include "platform/Exceptions.h"
-#include "platform/data/ClientDataSet.h"
-#include "platform/data/SqlConnection.h"
 #include "sales/TransferenciaVenda.h"
 #include "data/ClientSession.h"
 

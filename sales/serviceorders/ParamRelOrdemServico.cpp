@@ -4,7 +4,6 @@
 #include "core/ReportBands.h"
 #include "core/ScreenRegistry.h"
 #include "customers/ConsultaVendedor.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"

@@ -4,7 +4,6 @@
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/data/SqlConnection.h"
 #include "platform/ui/FieldBinding.h"
 
 #include <QLabel>

@@ -4,7 +4,6 @@
 #include "data/InstallationSettings.h"
 #include "core/Utilities.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/data/SqlConnection.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Messages.h"
 #include "data/ClientSession.h"

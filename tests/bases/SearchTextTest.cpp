@@ -5,7 +5,6 @@
 #include "core/FormBaseConsulta.h"
 #include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/data/SqlConnection.h"
 
 #include <QComboBox>
 #include <QLineEdit>

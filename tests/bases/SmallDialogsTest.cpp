@@ -7,8 +7,6 @@
 #include "core/SobreSistema.h"
 #include "core/Utilities.h"
 #include "data/ClientSession.h"
-#include "data/DMServer.h"
-#include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 

@@ -13,7 +13,6 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/Thread_AbrirCDS.h"
-#include "platform/Exceptions.h"
 #include "platform/os/IniFile.h"
 #include "platform/ui/AppLifecycle.h"
 

@@ -7,7 +7,6 @@
 #include "core/Update.h"
 #include "core/Utilities.h"
 #include "platform/Exceptions.h"
-#include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/EventWait.h"

@@ -3,7 +3,6 @@
 
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "core/upgrade/UpgradeSteps.h"
-#include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
 
 #include <QSqlRecord>

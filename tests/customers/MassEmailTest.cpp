@@ -8,7 +8,6 @@
 #include "customers/messaging/EmailMassa.h"
 #include "customers/messaging/FiltrosMassa.h"
 #include "customers/messaging/ListaAnexos.h"
-#include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/UserRegistry.h"

@@ -11,7 +11,6 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/report/GridExport.h"
-#include "platform/ui/Handlers.h"
 #include "screens/ConsultaCliente.h"
 
 #include <QCheckBox>

@@ -3,7 +3,6 @@
 #include "core/Mensagem.h"
 #include "data/AuxiliaryQueries.h"
 #include "finance/banking/BankingData.h"
-#include "platform/data/SqlConnection.h"
 
 #include <QApplication>
 #include <QSqlQuery>

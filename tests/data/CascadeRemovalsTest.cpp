@@ -3,7 +3,6 @@
 #include "ModuleRowsFixture.h"
 
 #include "data/ClientSession.h"
-#include "data/DMServer.h"
 #include "finance/banking/BankingData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/SqlConnection.h"

@@ -3,7 +3,6 @@
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
 #include "data/ClientSession.h"
-#include "platform/data/SqlConnection.h"
 #include "platform/ui/EventWait.h"
 
 #include <QFrame>

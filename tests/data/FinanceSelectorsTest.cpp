@@ -8,7 +8,6 @@
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Exceptions.h"
-#include "platform/data/SqlConnection.h"
 #include "sales/SalesData.h"
 #include "data/ClientSession.h"
 

@@ -3,7 +3,6 @@
 #include "core/Mensagem.h"
 #include "data/ServerConnections.h"
 #include "fiscal/invoicing/InvoicingData.h"
-#include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 
 #include <QFile>

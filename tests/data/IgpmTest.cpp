@@ -2,7 +2,6 @@
 
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
-#include "platform/data/SqlConnection.h"
 #include "platform/net/BC_IGPM.h"
 #include "platform/net/FachadaWSSGS.h"
 #include "platform/os/IniFile.h"

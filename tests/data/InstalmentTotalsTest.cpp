@@ -3,7 +3,6 @@
 #include "data/BusinessClock.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
-#include "platform/data/SqlConnection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 #include "MainModuleFixture.h"
 
-#include "platform/data/SqlConnection.h"
 #include "products/purchasing/PurchasingData.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,6 @@
 #include "data/DMServer.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
-#include "platform/data/SqlConnection.h"
 
 #include "sales/SaleRecords.h"
 #include "support/IssuerConfigurationForTest.h"

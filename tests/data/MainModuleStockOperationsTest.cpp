@@ -2,7 +2,6 @@
 
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
-#include "platform/data/SqlConnection.h"
 #include "products/registry/ProductsData.h"
 #include "products/stock/StockData.h"
 #include "products/warehouse/WarehouseData.h"

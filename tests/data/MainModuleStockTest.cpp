@@ -4,7 +4,6 @@
 #include "data/DMClient.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/model/TaxSituation.h"
-#include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
 
 #include "support/IssuerConfigurationForTest.h"

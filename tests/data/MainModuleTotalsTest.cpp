@@ -4,7 +4,6 @@
 #include "data/DMClient.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
-#include "platform/data/SqlConnection.h"
 #include "sales/SalesData.h"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,7 @@
 #include "support/TestDatabase.h"
 
 #include "data/ClientSession.h"
-#include "data/DMServer.h"
 #include "data/DMServer2.h"
-#include "platform/data/SqlConnection.h"
 
 #include <QCoreApplication>
 #include <QDir>

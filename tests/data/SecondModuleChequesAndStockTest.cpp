@@ -4,7 +4,6 @@
 #include "fiscal/invoicing/InvoicingData.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
-#include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
 #include "products/warehouse/WarehouseData.h"
 #include "data/FinanceLookups.h"

@@ -12,7 +12,6 @@
 #include "core/Usuario.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
-#include "platform/data/SqlConnection.h"
 #include "products/stock/StockData.h"
 #include "sales/SalesData.h"
 #include "data/ClientSession.h"

@@ -7,7 +7,6 @@
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
-#include "platform/data/SqlConnection.h"
 #include "products/registry/ProductsData.h"
 #include "products/registry/TaxData.h"
 #include "products/stock/StockData.h"

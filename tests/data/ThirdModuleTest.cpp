@@ -5,7 +5,6 @@
 
 #include "customers/CustomersData.h"
 #include "finance/accounts/payables/PayablesData.h"
-#include "platform/data/SqlConnection.h"
 #include "products/warehouse/WarehouseData.h"
 #include "sales/SalesData.h"
 

@@ -14,7 +14,6 @@
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "fiscal/services/nfe/TucaNFe.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/data/SqlConnection.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>

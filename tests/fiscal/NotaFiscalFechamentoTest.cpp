@@ -4,7 +4,6 @@
 #include "support/SalesFixture.h"
 
 #include "core/SenhaMaster.h"
-#include "data/DMClient2.h"
 #include "data/ReferenceLookups.h"
 #include "finance/accounts/payables/LancamentosAPagarBaixa.h"
 #include "finance/accounts/payables/PayablesData.h"
@@ -14,7 +13,6 @@
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "fiscal/invoicing/nota/NotaFiscal_QtdParcelasFatura.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
 #include "products/warehouse/ConsEnderecoEst.h"

@@ -11,8 +11,6 @@
 #include "finance/banking/bank/ConsultaLanctoAConciliar.h"
 #include "finance/banking/bank/DataConciliacao.h"
 #include "finance/banking/bank/RelExtratoBancario.h"
-#include "platform/Exceptions.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/ui/DecimalEdit.h"
 #include "finance/FinanceReportsData.h"
 

@@ -7,7 +7,6 @@
 #include "collection/Boleto.h"
 #include "finance/banking/bank/RetornoCobranca.h"
 #include "finance/banking/bank/RetornoCobrancaBaixa.h"
-#include "platform/data/ClientDataSet.h"
 #include "platform/os/Cp1252.h"
 
 #include <QLabel>

@@ -5,7 +5,6 @@
 
 #include "finance/accounts/receivables/AlterarVariosCR.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
-#include "platform/ui/DataGrid.h"
 #include "screens/ConsultaCliente.h"
 
 #include <QCheckBox>

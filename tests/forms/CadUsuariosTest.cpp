@@ -6,7 +6,6 @@
 #include "core/Utilities.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/data/SqlConnection.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,7 +3,6 @@
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cash/CadCaixaMovimento.h"
 #include "finance/banking/cash/Caixa.h"
-#include "platform/ui/DataGrid.h"
 #include "finance/FinanceReportsData.h"
 
 #include <QAction>

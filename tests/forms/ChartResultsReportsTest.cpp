@@ -3,7 +3,6 @@
 
 #include "core/GradeExportacaoOffice.h"
 #include "finance/banking/reports/ParamRelPlanoContasAdmin.h"
-#include "platform/ui/RadioGroup.h"
 #include "finance/FinanceReportsData.h"
 
 #include <QDateEdit>

@@ -8,7 +8,6 @@
 #include "finance/banking/reports/ListagemCreditoDebitos.h"
 #include "finance/banking/reports/ParamRelAnaliticoCreditoDebito.h"
 #include "platform/ui/PieChart.h"
-#include "platform/ui/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -6,7 +6,6 @@
 #include "finance/banking/cheques/CadCheque_Externo.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "finance/banking/reports/ParamRelCheque_Externo.h"
-#include "platform/ui/RadioGroup.h"
 
 #include <QComboBox>
 #include <QDateEdit>

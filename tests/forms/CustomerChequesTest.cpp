@@ -12,7 +12,6 @@
 #include "finance/banking/cheques/LancamentosChequeDevolvidoCad.h"
 #include "screens/ConsultaCliente.h"
 #include "screens/ConsultaBanco.h"
-#include "platform/ui/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

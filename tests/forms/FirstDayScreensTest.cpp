@@ -9,8 +9,6 @@
 #include "data/ReferenceLookups.h"
 #include "finance/banking/bank/CadBancoContas.h"
 #include "fiscal/invoicing/import/ImportaXMLNfe.h"
-#include "platform/data/ClientDataSet.h"
-#include "platform/data/SqlConnection.h"
 #include "products/stock/EntradaEstoque.h"
 #include "products/stock/StockData.h"
 #include "sales/registries/CadFormaPagamento.h"

@@ -2,7 +2,6 @@
 
 #include "core/Log.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/data/SqlConnection.h"
 
 #include <QAction>
 #include <QComboBox>

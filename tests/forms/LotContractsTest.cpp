@@ -17,7 +17,6 @@
 #include "finance/accounts/receivables/LancamentosAReceber.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupCombo.h"
-#include "platform/ui/RadioGroup.h"
 #include "verticals/ModulosVerticais.h"
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/Handlers.h"

@@ -13,7 +13,6 @@
 #include "finance/banking/cheques/RelChequeInternoTalao.h"
 #include "finance/banking/cheques/RelCopiaChequeInterno.h"
 #include "platform/ui/DecimalEdit.h"
-#include "platform/ui/RadioGroup.h"
 #include "finance/FinanceReportsData.h"
 
 #include <QCheckBox>

@@ -7,7 +7,6 @@
 #include "finance/accounts/payables/LancamentosAPagar_BaixaEmLote.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/os/UserDataFolder.h"
-#include "platform/ui/RadioGroup.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -8,7 +8,6 @@
 #include "core/GradeExportacaoOffice.h"
 #include "finance/accounts/payables/ParamRelLancamentosAPagar.h"
 #include "finance/accounts/reports/EstatisticaPrazo.h"
-#include "platform/ui/RadioGroup.h"
 #include "finance/FinanceReportsData.h"
 
 #include <QComboBox>

@@ -8,7 +8,6 @@
 #include "finance/accounts/receivables/LancamentosAReceberBaixa.h"
 #include "finance/accounts/receivables/PaymentFields.h"
 #include "finance/banking/bank/CadBancoContaExtrato.h"
-#include "platform/ui/RadioGroup.h"
 
 #include <QComboBox>
 #include <QDateEdit>

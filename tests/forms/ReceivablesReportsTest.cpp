@@ -11,7 +11,6 @@
 #include "finance/accounts/reports/ParamRelCobranca.h"
 #include "finance/accounts/reports/ParamRelLancamentosAReceber.h"
 #include "platform/report/ReportPreview.h"
-#include "platform/ui/RadioGroup.h"
 #include "finance/FinanceReportsData.h"
 
 #include <QApplication>

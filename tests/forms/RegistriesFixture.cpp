@@ -1,7 +1,6 @@
 #include "RegistriesFixture.h"
 
 #include "core/FormBase.h"
-#include "platform/data/SqlConnection.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/EventWait.h"
 #include "reports/DMRelClient.h"

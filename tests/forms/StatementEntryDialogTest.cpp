@@ -6,7 +6,6 @@
 #include "support/Screenshots.h"
 
 #include "finance/banking/bank/CadBancoContaExtrato.h"
-#include "platform/Exceptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,11 +3,8 @@
 // either; and a dataset opened on a query fills from them with its packets and its errors.
 #include "support/TestDatabase.h"
 
-#include "data/DMServer.h"
-#include "platform/data/ClientDataSet.h"
 #include "platform/data/FirebirdRows.h"
 #include "platform/data/Provider.h"
-#include "platform/data/SqlConnection.h"
 
 #include <QSqlRecord>
 #include <gtest/gtest.h>

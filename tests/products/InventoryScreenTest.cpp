@@ -1,6 +1,5 @@
 #include "ProductsFixture.h"
 
-#include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
 #include "products/stock/CadInventario.h"
 #include "products/stock/StockData.h"

@@ -3,7 +3,6 @@
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/data/SqlConnection.h"
 #include "platform/ui/EventWait.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"

@@ -1,7 +1,6 @@
 #include "ProductsFixture.h"
 #include "support/Printers.h"
 
-#include "platform/data/SqlConnection.h"
 #include "products/purchasing/PedidoCompraServico.h"
 #include "platform/data/ClientDataSet.h"
 #include "products/purchasing/PurchasingReportsData.h"

@@ -1,7 +1,5 @@
 #include "ProductsFixture.h"
 
-#include "platform/data/ClientDataSet.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/CadProdutoSetor.h"
 #include "products/registry/ConsSetorSubSetor.h"

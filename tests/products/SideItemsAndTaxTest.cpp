@@ -3,7 +3,6 @@
 #include "products/registry/DMMesas.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/LookupCombo.h"
-#include "platform/ui/Messages.h"
 #include "products/registry/ClonarAcomp.h"
 #include "products/registry/TaxReference.h"
 

@@ -1,6 +1,5 @@
 #include "support/SalesFixture.h"
 #include "support/ScriptedMessages.h"
-#include "platform/data/SqlConnection.h"
 #include "support/Screenshots.h"
 
 #include "platform/data/ClientDataSet.h"

@@ -3,13 +3,10 @@
 
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
-#include "platform/ui/Messages.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
-#include "platform/ui/RadioGroup.h"
 #include "sales/SalesData.h"
 #include "sales/registries/CadCFOP.h"
 #include "sales/registries/CadECF.h"

@@ -6,7 +6,6 @@
 
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/ui/Messages.h"
 #include "sales/NFCupom.h"
 #include "screens/ConsultaProduto.h"
 

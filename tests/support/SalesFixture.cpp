@@ -4,7 +4,6 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
-#include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Messages.h"

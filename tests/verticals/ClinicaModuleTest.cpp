@@ -7,7 +7,6 @@
 #include "customers/registry/tabs/ClienteAbas.h"
 #include "platform/Exceptions.h"
 #include "verticals/clinic/reports/RelClienteNumProntuario.h"
-#include "platform/ui/DataGrid.h"
 #include "support/Screenshots.h"
 #include "platform/data/ClientDataSet.h"
 #include "verticals/clinic/DMClientClinica.h"

@@ -3,7 +3,6 @@
 // payments by type, return visits, the agenda and the patients who have not come back.
 #include "verticals/clinic/DMClientClinica.h"
 
-#include "platform/data/ClientDataSet.h"
 
 namespace {
 

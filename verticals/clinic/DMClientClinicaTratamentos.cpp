@@ -5,7 +5,6 @@
 #include "data/AuxiliaryQueries.h"
 #include "data/ClientSession.h"
 #include "finance/banking/BankingData.h"
-#include "platform/data/ClientDataSet.h"
 #include "verticals/clinic/ClinicaTexto.h"
 
 namespace {

@@ -3,11 +3,7 @@
 #include "customers/CustomersData.h"
 #include "data/CalcFields.h"
 #include "data/DMClient.h"
-#include "data/DMServer.h"
-#include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/data/SqlConnection.h"
-#include "platform/ui/Messages.h"
 
 TDM_Imob_Server *DM_IMOB_SERVER = nullptr;
 TDM_Imob_Client *DM_Imob_Client = nullptr;

@@ -1,8 +1,6 @@
 #include "verticals/realestate/ServicosAluguelImob.h"
 
-#include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/ui/Messages.h"
 #include "verticals/realestate/DMImobClient.h"
 #include "verticals/realestate/reports/RelReciboAluguel.h"
 

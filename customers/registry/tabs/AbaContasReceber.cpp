@@ -4,7 +4,6 @@
 #include "collection/printing/BoletoFCFortes.h"
 #include "core/FormSession.h"
 #include "core/SenhaMaster.h"
-#include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/registry/tabs/AbasComuns.h"
 #include "customers/registry/tabs/AbasDados.h"

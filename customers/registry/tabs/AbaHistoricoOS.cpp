@@ -1,7 +1,6 @@
 #include "customers/registry/tabs/AbasComuns.h"
 #include "customers/registry/tabs/ClienteAbas.h"
 
-#include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/RelOSCupomResumidoPeriodo.h"
 #include "customers/VisualizaItensOS.h"

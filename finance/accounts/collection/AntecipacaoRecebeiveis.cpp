@@ -1,7 +1,6 @@
 #include "finance/accounts/collection/AntecipacaoRecebeiveis.h"
 
 #include "core/FormSession.h"
-#include "core/ScreenRegistry.h"
 #include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"

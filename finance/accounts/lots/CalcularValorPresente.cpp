@@ -7,7 +7,6 @@
 #include "finance/accounts/lots/LancamentosAReceberBaixa_LotesQuitar.h"
 #include "finance/accounts/lots/RelComprovanteValorPresente.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DecimalEdit.h"

@@ -4,7 +4,6 @@
 #include "core/ScreenRegistry.h"
 #include "finance/accounts/lots/RelCarta_QuitacaoAmortizacao_Lote.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"

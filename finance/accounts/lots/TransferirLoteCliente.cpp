@@ -1,6 +1,5 @@
 #include "finance/accounts/lots/TransferirLoteCliente.h"
 
-#include "core/Utilities.h"
 #include "screens/ConsultaCliente.h"
 #include "core/ScreenRegistry.h"
 #include "platform/Exceptions.h"

@@ -4,7 +4,6 @@
 #include "core/ParamRelDinamico.h"
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
-#include "core/Utilities.h"
 #include "finance/accounts/payables/LancamentosAPagarCad.h"
 #include "finance/accounts/payables/LancamentosAPagar_BaixaEmLote.h"
 #include "finance/accounts/payables/PayableSettlement.h"

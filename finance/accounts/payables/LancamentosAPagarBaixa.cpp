@@ -4,7 +4,6 @@
 #include "finance/accounts/payables/PayableSettlement.h"
 #include "finance/accounts/receivables/PaymentFields.h"
 #include "finance/banking/cheques/ConsultaChequesInternos.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"

@@ -10,8 +10,6 @@
 #include "finance/accounts/reports/EstatisticaPrazo.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "finance/banking/chart/ConsultaPlanoContas.h"
-#include "platform/Exceptions.h"
-#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/EventWait.h"

@@ -2,9 +2,6 @@
 
 #include "finance/accounts/receivables/PaymentFields.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
-#include "platform/Exceptions.h"
-#include "platform/Format.h"
-#include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
 #include "data/ClientSession.h"
 #include "data/PostingAccounts.h"

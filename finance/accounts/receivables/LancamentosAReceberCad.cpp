@@ -2,10 +2,8 @@
 
 #include "core/FormSupport.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
-#include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/FieldBinding.h"
-#include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "sales/SalesData.h"
 #include "data/ClientSession.h"

@@ -1,6 +1,5 @@
 #include "finance/accounts/receivables/PaymentFields.h"
 
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"

@@ -8,7 +8,6 @@
 #include "data/DMServer2.h"
 #include "finance/accounts/Instalments.h"
 #include "finance/accounts/receivables/ReceivableColumns.h"
-#include "platform/Format.h"
 #include "platform/data/SqlConnection.h"
 #include "data/ClientSession.h"
 #include "data/BusinessClock.h"

@@ -6,7 +6,6 @@
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "finance/accounts/reports/RelLancamentosAReceber.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"

@@ -10,7 +10,6 @@
 #include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
-#include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "data/ClientSession.h"
 #include "data/PostingAccounts.h"

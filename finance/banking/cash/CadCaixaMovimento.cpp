@@ -1,7 +1,6 @@
 #include "finance/banking/cash/CadCaixaMovimento.h"
 
 #include "finance/banking/BankingData.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/FieldBinding.h"

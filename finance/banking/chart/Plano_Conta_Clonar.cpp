@@ -1,7 +1,6 @@
 #include "finance/banking/chart/Plano_Conta_Clonar.h"
 
 #include "core/Mensagem.h"
-#include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"

@@ -4,7 +4,6 @@
 #include "finance/banking/bank/CadBancoContaExtrato.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DecimalEdit.h"

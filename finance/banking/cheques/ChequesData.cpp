@@ -4,7 +4,6 @@
 #include "finance/banking/cheques/ChequesData.h"
 
 #include "data/CalcFields.h"
-#include "data/DMClient2.h"
 
 
 namespace {

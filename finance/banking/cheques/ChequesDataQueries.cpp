@@ -8,7 +8,6 @@
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
-#include "platform/data/SqlConnection.h"
 #include "data/ClientSession.h"
 #include "data/AuxiliaryQueries.h"
 

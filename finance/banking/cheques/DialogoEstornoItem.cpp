@@ -2,7 +2,6 @@
 
 #include "core/SenhaMaster.h"
 #include "platform/ui/Handlers.h"
-#include "platform/ui/Messages.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

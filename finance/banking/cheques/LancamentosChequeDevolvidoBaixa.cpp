@@ -3,8 +3,6 @@
 #include "finance/accounts/receivables/PaymentFields.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/banking/cheques/ReturnedChequeSettlement.h"
-#include "platform/Exceptions.h"
-#include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
 #include "data/PostingAccounts.h"
 #include "data/BusinessClock.h"

@@ -1,7 +1,6 @@
 #include "finance/banking/cheques/LancamentosChequeDevolvidoCad.h"
 
 #include "finance/banking/cheques/ChequesData.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"

@@ -7,7 +7,6 @@
 #include "finance/banking/reports/RelCaixaResumoPeriodo.h"
 #include "finance/banking/reports/RelCaixa_Movimento.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/EventWait.h"

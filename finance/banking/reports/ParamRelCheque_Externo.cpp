@@ -9,8 +9,6 @@
 #include "finance/banking/cheques/ChequesData.h"
 #include "finance/banking/reports/RelCheque_Externo_Dev_Pagamentos.h"
 #include "finance/banking/reports/RelCheque_Externo_Lista.h"
-#include "platform/Exceptions.h"
-#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/EventWait.h"

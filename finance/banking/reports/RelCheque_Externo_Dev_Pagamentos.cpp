@@ -2,7 +2,6 @@
 
 #include "finance/accounts/reports/RelOperacoesBanco.h"
 #include "finance/banking/reports/RelatoriosComuns.h"
-#include "platform/data/ClientDataSet.h"
 
 using namespace Report;
 

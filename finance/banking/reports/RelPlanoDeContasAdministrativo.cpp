@@ -2,7 +2,6 @@
 
 #include "finance/banking/reports/RelatoriosComuns.h"
 #include "platform/Format.h"
-#include "platform/data/ClientDataSet.h"
 
 using namespace Report;
 

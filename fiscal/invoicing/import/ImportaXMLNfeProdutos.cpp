@@ -3,7 +3,6 @@
 
 #include "fiscal/invoicing/import/ImportaXMLNfe.h"
 
-#include "core/Utilities.h"
 #include "data/DMServer.h"
 #include "data/MessageWindow.h"
 #include "fiscal/invoicing/InvoicingData.h"
@@ -16,7 +15,6 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/ProductsData.h"

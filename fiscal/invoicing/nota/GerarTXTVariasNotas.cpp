@@ -1,6 +1,5 @@
 #include "fiscal/invoicing/nota/GerarTXTVariasNotas.h"
 
-#include "core/Utilities.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"

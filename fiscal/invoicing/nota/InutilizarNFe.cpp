@@ -1,7 +1,6 @@
 #include "fiscal/invoicing/nota/InutilizarNFe.h"
 
 #include "core/ScreenRegistry.h"
-#include "core/Utilities.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"

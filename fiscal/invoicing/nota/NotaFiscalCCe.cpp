@@ -4,7 +4,6 @@
 
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
-#include "core/Utilities.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"

@@ -5,7 +5,6 @@
 
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
-#include "core/Utilities.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"

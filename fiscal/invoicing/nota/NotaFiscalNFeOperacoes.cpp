@@ -5,7 +5,6 @@
 
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
-#include "core/Utilities.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"

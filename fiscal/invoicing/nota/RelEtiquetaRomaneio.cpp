@@ -2,7 +2,6 @@
 
 #include "data/DMClient2.h"
 #include "platform/Format.h"
-#include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "products/warehouse/WarehouseData.h"
 

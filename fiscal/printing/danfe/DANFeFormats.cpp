@@ -1,6 +1,5 @@
 #include "fiscal/printing/danfe/DANFeFormats.h"
 
-#include "core/Utilities.h"
 #include "platform/Format.h"
 
 namespace DANFeFormats {

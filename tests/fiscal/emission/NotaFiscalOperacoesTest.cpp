@@ -12,7 +12,6 @@
 #include "fiscal/invoicing/nota/InutilizarNFe.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "platform/os/Cp1252.h"
-#include "platform/ui/DataGrid.h"
 #include "support/StoredPasswords.h"
 #include "support/Screenshots.h"
 #include "data/BusinessClock.h"

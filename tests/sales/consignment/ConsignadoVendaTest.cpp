@@ -4,8 +4,6 @@
 
 #include "customers/ConsultaFornecedor.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
-#include "platform/data/ClientDataSet.h"
-#include "platform/data/SqlConnection.h"
 #include "platform/ui/Handlers.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"

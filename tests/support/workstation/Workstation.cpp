@@ -54,7 +54,6 @@
 #include "platform/ui/Messages.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
-#include "sales/SalesData.h"
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 #include "sales/registries/ConsultaContaCorrente.h"

@@ -1,6 +1,5 @@
 #include "verticals/lots/reports/RelLotesListagem.h"
 
-#include "platform/data/ClientDataSet.h"
 #include "verticals/lots/DMLoteamentoClient.h"
 #include "verticals/lots/reports/RelLotesCores.h"
 
