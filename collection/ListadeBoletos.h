@@ -32,6 +32,18 @@ public:
     // from each of thousands of lines, and a text object for each would cost more than the
     // line. The title makes its text from them when the property is first read.
     QStringView keepText(QAnyStringView text);
+    // Room for up to `most` characters written in place (keepWritten then keeps the first
+    // `used` of them), for a text made as it is kept.
+    char16_t *keepRoom(qsizetype most) { return textRoom(most); }
+    QStringView keepWritten(qsizetype used)
+    {
+        const char16_t *at = m_textBlocks.back().get() + m_textUsed;
+        m_textUsed += used;
+        return QStringView(at, used);
+    }
+    // Two texts kept one after the other, given back as one: the first `first.size()`
+    // characters are the first text.
+    QStringView keepTexts(QAnyStringView first, QAnyStringView second);
     // The same for the motives of the titles' occurrences (code and text), one after the
     // other: answers where the motive is kept.
     quint32 keepMotive(const QString &codigo, const QString &descricao)
@@ -54,6 +66,11 @@ public:
     auto end() const { return m_items.end(); }
 
 private:
+    // Room for `size` characters in the last block of kept texts (a new block when it has none).
+    char16_t *textRoom(qsizetype size);
+    // The characters of `text` at `at`: how many.
+    static qsizetype putText(char16_t *at, QAnyStringView text);
+
     // Before the titles, so that the titles go first.
     std::vector<std::unique_ptr<char16_t[]>> m_textBlocks;
     qsizetype m_textSize = 0; // characters of the last block

@@ -25,6 +25,13 @@ QDate nextBusinessDay(QDate d)
     return d;
 }
 
+// Whether a text was given as UTF-8 (its size counts bytes, not characters).
+bool tituloTextIsUtf8(QAnyStringView text)
+{
+    return text.visit(
+        [](auto v) { return std::is_same_v<std::decay_t<decltype(v)>, QUtf8StringView>; });
+}
+
 QStringView keptByTheList(TTucaBoleto *boleto, QAnyStringView chars)
 {
     return boleto->ListadeBoletos().keepText(chars);
@@ -69,6 +76,40 @@ void TTucaTitulo::keepMotivo(const QString &codigo, const QString &descricao)
         m_motivos << codigo;
         m_descricoesMotivos << descricao;
     }
+}
+
+void TTucaTitulo::keepSacado(TTucaPessoa pessoa, QAnyStringView documento,
+                             QAnyStringView nome)
+{
+    const bool semDocumento = documento.data() == nullptr;
+    if (m_sacado.made() || m_sacadoKept || tituloTextIsUtf8(documento) || tituloTextIsUtf8(nome)
+        || documento.size() >= kNoDocument || nome.size() >= kNoDocument) {
+        // A payer already written, or texts not sliced from a line: written as they come.
+        TTucaSacado &sacado = Sacado();
+        sacado.Pessoa = pessoa;
+        if (!semDocumento)
+            sacado.CNPJCPF = documento.toString();
+        sacado.NomeSacado = nome.toString();
+        return;
+    }
+    m_sacadoKept = m_boleto->ListadeBoletos().keepTexts(documento, nome).utf16();
+    m_sacadoDocumento = semDocumento ? kNoDocument : quint16(documento.size());
+    m_sacadoNome = quint16(nome.size());
+    m_sacadoPessoa = pessoa;
+}
+
+void TTucaTitulo::makeKeptSacado() const
+{
+    const char16_t *at = m_sacadoKept;
+    m_sacadoKept = nullptr;
+    TTucaSacado &sacado = m_sacado.get();
+    sacado.Pessoa = m_sacadoPessoa;
+    qsizetype nome = 0;
+    if (m_sacadoDocumento != kNoDocument) {
+        sacado.CNPJCPF = QString(reinterpret_cast<const QChar *>(at), m_sacadoDocumento);
+        nome = m_sacadoDocumento;
+    }
+    sacado.NomeSacado = QString(reinterpret_cast<const QChar *>(at + nome), m_sacadoNome);
 }
 
 void TTucaTitulo::makeKeptMotivos() const
@@ -184,7 +225,53 @@ void TTucaTitulo::setNossoNumero(const QString &value)
         m_carteira, digits, m_boleto->Cedente()->Convenio);
     if (digits.size() > max)
         throw Error(QStringLiteral("Tamanho Máximo do Nosso Número é: %1").arg(max));
-    m_nossoNumero = digits.rightJustified(max, '0');
+    m_nossoNumero.set(digits.rightJustified(max, '0'));
+}
+
+void TTucaTitulo::keepNossoNumero(QAnyStringView value)
+{
+    // The digits alone, as setNossoNumero keeps them, written where the list keeps its texts
+    // and zero-filled there: the bank is asked the size with a text that only points at them
+    // while it answers.
+    constexpr qsizetype kRoom = 64;
+    if (value.size() > kRoom || tituloTextIsUtf8(value)) {
+        setNossoNumero(value.toString());
+        return;
+    }
+    TListadeBoletos &lista = m_boleto->ListadeBoletos();
+    char16_t *room = lista.keepRoom(kRoom);
+    qsizetype n = 0;
+    value.visit([&](auto v) {
+        using View = std::decay_t<decltype(v)>;
+        if constexpr (!std::is_same_v<View, QUtf8StringView>) {
+            for (qsizetype i = 0; i < v.size(); ++i) {
+                const char16_t c = char16_t(v[i].unicode());
+                if (c >= u'0' && c <= u'9')
+                    room[n++] = c;
+            }
+        }
+    });
+    if (n == 0) {
+        setNossoNumero(value.toString());
+        return;
+    }
+    const int max = m_boleto->Banco()->CalcularTamMaximoNossoNumero(
+        m_carteira, QString::fromRawData(reinterpret_cast<const QChar *>(room), n),
+        m_boleto->Cedente()->Convenio);
+    if (n > max)
+        throw Error(QStringLiteral("Tamanho Máximo do Nosso Número é: %1").arg(max));
+    if (max > kRoom) {
+        m_nossoNumero.set(
+            QString(reinterpret_cast<const QChar *>(room), n).rightJustified(max, '0'));
+        return;
+    }
+    // The digits moved to the end of the field, zeros before them.
+    const qsizetype zeros = max - n;
+    for (qsizetype i = n; i-- > 0;)
+        room[zeros + i] = room[i];
+    for (qsizetype i = 0; i < zeros; ++i)
+        room[i] = u'0';
+    m_nossoNumero.keep(lista.keepWritten(max));
 }
 
 void TTucaTitulo::setCarteira(const QString &value)

@@ -174,8 +174,21 @@ public:
     // The payer, the messages and instructions of the boleto and the texts only a remittance or
     // a printed boleto uses: made when first written (a title read from a return seldom has
     // any of them), read as empty before.
-    TTucaSacado &Sacado() { return m_sacado.get(); }
-    const TTucaSacado &Sacado() const { return m_sacado.get(); }
+    TTucaSacado &Sacado()
+    {
+        makeSacado();
+        return m_sacado.get();
+    }
+    const TTucaSacado &Sacado() const
+    {
+        makeSacado();
+        return m_sacado.get();
+    }
+    // The payer as a return gives it: its kind, document and name, kept by the list of titles
+    // as characters (the name and document of thousands of payers, few of them ever read) and
+    // made into the payer's part when Sacado() is first reached. A null document (not an
+    // empty one) leaves the payer's document as it is.
+    void keepSacado(TTucaPessoa pessoa, QAnyStringView documento, QAnyStringView nome);
     QString &UsoBanco() { return m_frio.get().UsoBanco; }
     const QString &UsoBanco() const { return m_frio.get().UsoBanco; }
     QString &EspecieMod() { return m_frio.get().EspecieMod; }
@@ -216,8 +229,11 @@ public:
 
     // Only the digits are kept, zero-filled to the bank's maximum for this carteira and
     // convênio; a longer number raises "Tamanho Máximo do Nosso Número é: <n>".
-    const QString &NossoNumero() const { return m_nossoNumero; }
+    const QString &NossoNumero() const { return m_nossoNumero.get(); }
     void setNossoNumero(const QString &value);
+    // The same from a return's line, kept by the list of titles as characters (the rule is
+    // the same) and made into text when first read.
+    void keepNossoNumero(QAnyStringView value);
     // A number is zero-filled to the bank's carteira size; other texts are kept as written.
     const QString &Carteira() const { return m_carteira; }
     void setCarteira(const QString &value);
@@ -247,6 +263,12 @@ private:
             makeKeptMotivos();
     }
     void makeKeptMotivos() const;
+    void makeSacado() const
+    {
+        if (m_sacadoKept) [[unlikely]]
+            makeKeptSacado();
+    }
+    void makeKeptSacado() const;
 
     struct Frio
     {
@@ -273,7 +295,7 @@ private:
     QDate m_dataProtesto;
     int m_diasDeProtesto = 0;
     TTucaTipoDiasIntrucao m_tipoDiasProtesto = TTucaTipoDiasIntrucao::diCorridos;
-    QString m_nossoNumero;
+    TTucaTituloTexto m_nossoNumero;
     QString m_carteira;
     QString m_codigoMora;
     QString m_codigoGeracao = QStringLiteral("2");
@@ -288,7 +310,13 @@ private:
     mutable quint32 m_motivosKept = 0;
     TTucaTituloTexto m_numeroDocumento;
     TTucaTituloTexto m_seuNumero;
-    OnDemand<TTucaSacado> m_sacado;
+    // The payer's characters kept for keepSacado: the document, then the name.
+    mutable const char16_t *m_sacadoKept = nullptr;
+    quint16 m_sacadoDocumento = 0; // kNoDocument: none given
+    quint16 m_sacadoNome = 0;
+    TTucaPessoa m_sacadoPessoa = TTucaPessoa::pFisica;
+    static constexpr quint16 kNoDocument = 0xFFFF;
+    mutable OnDemand<TTucaSacado> m_sacado;
     OnDemand<Frio> m_frio;
 };
 

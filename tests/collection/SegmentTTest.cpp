@@ -140,6 +140,15 @@ TEST_F(SegmentTReader, PayerAndReceivingBank)
         EXPECT_EQ(t.Sacado().NomeSacado, QString::fromUtf8(c.nome));
     }
 
+    // A payer written after the reading keeps what the line gave.
+    SegmentT comDocumento;
+    comDocumento.pagador = SegmentT::Payer::Document;
+    TTucaTitulo &escrito = read(standard(), comDocumento);
+    escrito.Sacado().Cidade = QStringLiteral("Curitiba");
+    EXPECT_EQ(escrito.Sacado().CNPJCPF, QStringLiteral("11222333000181"));
+    EXPECT_EQ(escrito.Sacado().NomeSacado, QStringLiteral("Maria de Souza"));
+    EXPECT_EQ(escrito.Sacado().Cidade, QStringLiteral("Curitiba"));
+
     // The name alone is kept as read, blanks and all.
     SegmentT soNome;
     soNome.pagador = SegmentT::Payer::Name;
