@@ -237,9 +237,9 @@ TTucaTitulo &TTucaBancoClass::readSegmentT240(const Cnab::ReturnLine &line,
 
     if (layout.bancoRecebedorZeros != 0) {
         const int banco = line.integerOr(97, 3, -1);
-        t.Liquidacao.Banco = banco == 0 ? layout.bancoRecebedorZeros : banco;
-        t.Liquidacao.Agencia = line.at(100, 5);
-        t.Liquidacao.Origem.clear();
+        t.Liquidacao().Banco = banco == 0 ? layout.bancoRecebedorZeros : banco;
+        t.Liquidacao().Agencia = line.at(100, 5);
+        t.Liquidacao().Origem.clear();
     }
     return t;
 }

@@ -39,12 +39,6 @@ QStringView keptByTheList(TTucaBoleto *boleto, QAnyStringView chars)
 
 } // namespace
 
-void TTucaTituloTexto::make() const
-{
-    m_text = QString(reinterpret_cast<const QChar *>(m_kept), m_size);
-    m_kept = nullptr;
-}
-
 void TTucaOcorrencia::keepCodeRead(QAnyStringView code)
 {
     m_codeRead.keep(keptByTheList(m_titulo->TucaBoleto(), code));
@@ -65,7 +59,8 @@ void TTucaTitulo::keepMotivo(const QString &codigo, const QString &descricao)
     TListadeBoletos &lista = m_boleto->ListadeBoletos();
     // The motives of a title follow each other in the list's store while no other title's
     // come between them; otherwise they go to the title's own lists.
-    if (m_motivosKept == 0 && m_motivos.isEmpty() && m_descricoesMotivos.isEmpty()) {
+    const Motivos &proprios = std::as_const(m_motivos).get();
+    if (m_motivosKept == 0 && proprios.codigos.isEmpty() && proprios.descricoes.isEmpty()) {
         m_motivosAt = lista.keepMotive(codigo, descricao);
         m_motivosKept = 1;
     } else if (m_motivosKept > 0 && m_motivosAt + m_motivosKept == lista.keptMotives()) {
@@ -73,8 +68,9 @@ void TTucaTitulo::keepMotivo(const QString &codigo, const QString &descricao)
         ++m_motivosKept;
     } else {
         makeMotivos();
-        m_motivos << codigo;
-        m_descricoesMotivos << descricao;
+        Motivos &motivos = m_motivos.get();
+        motivos.codigos << codigo;
+        motivos.descricoes << descricao;
     }
 }
 
@@ -115,12 +111,13 @@ void TTucaTitulo::makeKeptSacado() const
 void TTucaTitulo::makeKeptMotivos() const
 {
     const TListadeBoletos &lista = m_boleto->ListadeBoletos();
-    m_motivos.reserve(m_motivos.size() + m_motivosKept);
-    m_descricoesMotivos.reserve(m_descricoesMotivos.size() + m_motivosKept);
+    Motivos &motivos = m_motivos.get();
+    motivos.codigos.reserve(motivos.codigos.size() + m_motivosKept);
+    motivos.descricoes.reserve(motivos.descricoes.size() + m_motivosKept);
     for (quint32 i = 0; i < m_motivosKept; ++i) {
         const auto &[codigo, descricao] = lista.keptMotive(m_motivosAt + i);
-        m_motivos << codigo;
-        m_descricoesMotivos << descricao;
+        motivos.codigos << codigo;
+        motivos.descricoes << descricao;
     }
     m_motivosKept = 0;
 }
@@ -161,60 +158,66 @@ void TTucaTitulo::setVencimento(const QDate &value)
 
 void TTucaTitulo::setDataProtesto(const QDate &value)
 {
-    if (value == m_dataProtesto)
+    if (value == frio().DataProtesto)
         return;
+    Frio &f = m_frio.get();
     QDate d = value;
-    if (d.isValid() && m_tipoDiasProtesto == TTucaTipoDiasIntrucao::diUteis && !isBusinessDay(d))
+    if (d.isValid() && f.TipoDiasProtesto == TTucaTipoDiasIntrucao::diUteis && !isBusinessDay(d))
         d = nextBusinessDay(d);
-    m_dataProtesto = d;
-    m_diasDeProtesto = 0;
+    f.DataProtesto = d;
+    f.DiasDeProtesto = 0;
     AjustarDiasProtesto();
 }
 
 void TTucaTitulo::setDiasDeProtesto(int value)
 {
-    if (value == m_diasDeProtesto)
+    if (value == frio().DiasDeProtesto)
         return;
-    m_diasDeProtesto = value;
-    m_dataProtesto = QDate();
+    Frio &f = m_frio.get();
+    f.DiasDeProtesto = value;
+    f.DataProtesto = QDate();
     AjustarDiasProtesto();
 }
 
 void TTucaTitulo::setTipoDiasProtesto(TTucaTipoDiasIntrucao value)
 {
-    if (value == m_tipoDiasProtesto)
+    if (value == frio().TipoDiasProtesto)
         return;
-    m_tipoDiasProtesto = value;
-    if (m_diasDeProtesto > 0)
-        m_dataProtesto = QDate();
+    Frio &f = m_frio.get();
+    f.TipoDiasProtesto = value;
+    if (f.DiasDeProtesto > 0)
+        f.DataProtesto = QDate();
     AjustarDiasProtesto();
 }
 
 void TTucaTitulo::AjustarDiasProtesto()
 {
-    if (!m_vencimento.isValid())
+    // Without a protest date or days there is nothing to keep consistent (and the part of the
+    // title that holds them is not made for it).
+    if (!m_vencimento.isValid() || (!frio().DataProtesto.isValid() && frio().DiasDeProtesto <= 0))
         return;
-    const bool uteis = m_tipoDiasProtesto == TTucaTipoDiasIntrucao::diUteis;
-    if (m_dataProtesto.isValid()) {
+    Frio &f = m_frio.get();
+    const bool uteis = f.TipoDiasProtesto == TTucaTipoDiasIntrucao::diUteis;
+    if (f.DataProtesto.isValid()) {
         if (!uteis) {
-            m_diasDeProtesto = Cnab::daysBetween(m_vencimento, m_dataProtesto);
+            f.DiasDeProtesto = Cnab::daysBetween(m_vencimento, f.DataProtesto);
             return;
         }
         int days = 0;
-        for (QDate d = m_vencimento.addDays(1); d <= m_dataProtesto; d = d.addDays(1)) {
+        for (QDate d = m_vencimento.addDays(1); d <= f.DataProtesto; d = d.addDays(1)) {
             if (isBusinessDay(d))
                 ++days;
         }
-        m_diasDeProtesto = days;
-    } else if (m_diasDeProtesto > 0) {
+        f.DiasDeProtesto = days;
+    } else if (f.DiasDeProtesto > 0) {
         if (!uteis) {
-            m_dataProtesto = m_vencimento.addDays(m_diasDeProtesto);
+            f.DataProtesto = m_vencimento.addDays(f.DiasDeProtesto);
             return;
         }
         QDate d = m_vencimento;
-        for (int i = 0; i < m_diasDeProtesto; ++i)
+        for (int i = 0; i < f.DiasDeProtesto; ++i)
             d = nextBusinessDay(d);
-        m_dataProtesto = d;
+        f.DataProtesto = d;
     }
 }
 
@@ -317,21 +320,21 @@ void TTucaTitulo::setCarteira(QAnyStringView value)
 
 void TTucaTitulo::setCodigoMora(const QString &value)
 {
-    if (value == m_codigoMora)
+    if (value == frio().CodigoMora)
         return;
     if (value.isEmpty() || !m_boleto->Banco()->CodigosMoraAceitos().contains(value))
         throw Error(
             QStringLiteral("Código de Mora/Juros informado não é permitido para este banco!"));
-    m_codigoMora = value;
+    m_frio.get().CodigoMora = value;
 }
 
 void TTucaTitulo::setCodigoGeracao(const QString &value)
 {
-    if (value == m_codigoGeracao)
+    if (value == frio().CodigoGeracao)
         return;
     if (value.isEmpty() || !m_boleto->Banco()->CodigosGeracaoAceitos().contains(value))
         throw Error(QStringLiteral("Código de Geração Inválido!"));
-    m_codigoGeracao = value;
+    m_frio.get().CodigoGeracao = value;
 }
 
 void TTucaTitulo::setValorDocumento(Currency value)
@@ -347,24 +350,24 @@ bool TTucaTitulo::isBooklet() const
 
 void TTucaTitulo::setParcela(int value)
 {
-    if (value == m_parcela)
+    if (value == frio().Parcela)
         return;
-    if (isBooklet() && value > m_totalParcelas) {
+    if (isBooklet() && value > frio().TotalParcelas) {
         throw Error(QStringLiteral(
             "Numero da Parcela Atual deve ser menor que o Total de Parcelas do Carnê"));
     }
-    m_parcela = value;
+    m_frio.get().Parcela = value;
 }
 
 void TTucaTitulo::setTotalParcelas(int value)
 {
-    if (value == m_totalParcelas)
+    if (value == frio().TotalParcelas)
         return;
-    if (isBooklet() && value < m_parcela) {
+    if (isBooklet() && value < frio().Parcela) {
         throw Error(QStringLiteral(
             "Numero da Parcela Atual deve ser menor ou igual o Total de Parcelas do Carnê"));
     }
-    m_totalParcelas = value;
+    m_frio.get().TotalParcelas = value;
 }
 
 void TTucaTitulo::CarregaLogoEmp(QImage &pictureLogo) const

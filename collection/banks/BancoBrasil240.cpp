@@ -177,7 +177,7 @@ void TTucaBancoBrasil::prepareTitle240(Cnab240::Record &r)
 
     if (titulo.ValorDesconto <= Currency())
         r.codigoDesconto = QStringLiteral("0");
-    else if (!titulo.DataDesconto.isValid())
+    else if (!titulo.DataDesconto().isValid())
         r.codigoDesconto = QStringLiteral("3");
     else if (titulo.TipoDesconto == TTucaTipoDesconto::tdPercentualAteDataInformada)
         r.codigoDesconto = QStringLiteral("2");

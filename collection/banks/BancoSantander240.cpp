@@ -228,7 +228,7 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
 
     if (titulo.ValorMoraJuros > Currency()) {
         r.codigoJuros = titulo.CodigoMora().isEmpty() ? QStringLiteral("1") : titulo.CodigoMora();
-        r.numeros[1] = ddmmyyyy(titulo.DataMoraJuros);
+        r.numeros[1] = ddmmyyyy(titulo.DataMoraJuros());
     } else {
         r.codigoJuros = QStringLiteral("3");
     }

@@ -73,11 +73,11 @@ protected:
                                   QStringLiteral("17"), QStringLiteral("1"));
         a.setSeuNumero(QStringLiteral("123"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
-        a.DataMoraJuros = QDate(2025, 3, 11);
-        a.PercentualMulta = 2;
-        a.DataMulta = QDate(2025, 3, 11);
+        a.DataMoraJuros() = QDate(2025, 3, 11);
+        a.PercentualMulta() = 2;
+        a.DataMulta() = QDate(2025, 3, 11);
         a.ValorDesconto = Currency::fromDouble(5);
-        a.DataDesconto = QDate(2025, 3, 8);
+        a.DataDesconto() = QDate(2025, 3, 8);
         a.Mensagem() = QStringList{QStringLiteral("Nao receber apos 30 dias")};
         jose(a.Sacado());
 
