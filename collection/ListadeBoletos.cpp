@@ -77,6 +77,7 @@ void TListadeBoletos::Clear()
     m_textBlocks.clear();
     m_textUsed = m_textSize = 0;
     m_motives.clear();
+    m_motivePairs.clear();
     m_lastShared = QString();
 }
 
@@ -139,4 +140,19 @@ QStringView TListadeBoletos::keepTexts(QAnyStringView first, QAnyStringView seco
     made += putText(at + made, second);
     m_textUsed += made;
     return QStringView(at, made);
+}
+
+quint32 TListadeBoletos::motivePair(const QString &codigo, const QString &descricao)
+{
+    // The texts a reader hands on are shared ones (the codes and the bank's texts), so the
+    // same text is most often the same characters: looked for among the last pairs kept.
+    constexpr size_t kLooked = 8;
+    const size_t n = m_motivePairs.size();
+    for (size_t i = n; i > 0 && n - i < kLooked; --i) {
+        const auto &[c, d] = m_motivePairs[i - 1];
+        if (c == codigo && d == descricao)
+            return quint32(i - 1);
+    }
+    m_motivePairs.emplace_back(codigo, descricao);
+    return quint32(n);
 }

@@ -45,10 +45,12 @@ public:
     // characters are the first text.
     QStringView keepTexts(QAnyStringView first, QAnyStringView second);
     // The same for the motives of the titles' occurrences (code and text), one after the
-    // other: answers where the motive is kept.
+    // other: answers where the motive is kept. A return gives the same few motives to
+    // thousands of titles: each distinct code and text is kept once, and each motive is where
+    // its pair lies.
     quint32 keepMotive(const QString &codigo, const QString &descricao)
     {
-        m_motives.emplace_back(codigo, descricao);
+        m_motives.push_back(motivePair(codigo, descricao));
         return quint32(m_motives.size() - 1);
     }
     // A text equal to the one this gave last is that same text, shared: the few values that
@@ -60,7 +62,10 @@ public:
         return m_lastShared;
     }
     quint32 keptMotives() const { return quint32(m_motives.size()); }
-    const std::pair<QString, QString> &keptMotive(quint32 index) const { return m_motives[index]; }
+    const std::pair<QString, QString> &keptMotive(quint32 index) const
+    {
+        return m_motivePairs[m_motives[index]];
+    }
 
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
@@ -75,7 +80,10 @@ private:
     std::vector<std::unique_ptr<char16_t[]>> m_textBlocks;
     qsizetype m_textSize = 0; // characters of the last block
     qsizetype m_textUsed = 0; // of which in use
-    std::vector<std::pair<QString, QString>> m_motives;
+    // Where the pair of code and text lies, the most recent first when a pair repeats.
+    quint32 motivePair(const QString &codigo, const QString &descricao);
+    std::vector<quint32> m_motives;
+    std::vector<std::pair<QString, QString>> m_motivePairs;
     QString m_lastShared;
     // Titles made in a block are only destroyed; those given to Add are deleted.
     struct Owner

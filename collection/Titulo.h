@@ -30,12 +30,15 @@ public:
             m_text = QString(m_text.constData(), m_text.size());
         return m_text;
     }
-    void set(const QString &value) { m_text = value; }
+    void set(QString value) { m_text = std::move(value); }
     // The characters must stay where they are while the title lives.
     void keep(QStringView chars)
     {
-        m_text = QString::fromRawData(reinterpret_cast<const QChar *>(chars.utf16()),
-                                      chars.size());
+        // An empty text points at no kept characters.
+        static constexpr char16_t kNone[] = u"";
+        m_text.setRawData(reinterpret_cast<const QChar *>(chars.isEmpty() ? kNone
+                                                                           : chars.utf16()),
+                          chars.size());
     }
 
 private:

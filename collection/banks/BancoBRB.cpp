@@ -355,7 +355,7 @@ void TTucaBancoBRB::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         if (line.integerOr(149, 8, 0) != 0)
             t.setVencimento(line.date(149, "ddmmyyyy"));
         t.setValorDocumento(line.cents(157, 13, "Valor do título"));
-        t.setNossoNumero(line.at(71, 12));
+        t.keepNossoNumero(line.field(71, 12));
         // Positions 300-307 are the date the amount is credited to the payee.
         if (line.integerOr(300, 8, 0) != 0) {
             t.DataCredito = line.date(300, "ddmmyyyy");

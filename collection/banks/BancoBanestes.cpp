@@ -383,7 +383,7 @@ void TTucaBancoBanestes::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         t.EspecieDoc = especieRetorno(line.at(174, 2));
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(156, 10, "Valor do título"));
-        t.setNossoNumero(line.at(63, 8));
+        t.keepNossoNumero(line.field(63, 8));
         t.setCarteira(line.view(108, 1));
     }
 }

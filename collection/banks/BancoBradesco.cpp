@@ -391,7 +391,7 @@ void TTucaBancoBradesco::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         if (line.field(147, 2) != QLatin1String("00"))
             t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
-        t.setNossoNumero(line.at(71, 11));
+        t.keepNossoNumero(line.field(71, 11));
         t.setCarteira(line.field(22, 3));
         readMotives400(t, line, line.integer(109, 2, "Código de ocorrência"));
     }

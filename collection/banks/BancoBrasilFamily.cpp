@@ -173,7 +173,7 @@ void BancoBrasilFamily::readReturn400(const Cnab::ReturnFile &aRetorno, const Re
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
         t.setCarteira(line.field(107, 2));
-        t.setNossoNumero(line.at(layout.nossoNumeroStart, layout.nossoNumeroWidth));
+        t.keepNossoNumero(line.field(layout.nossoNumeroStart, layout.nossoNumeroWidth));
     }
 }
 

@@ -293,7 +293,7 @@ void TTucaBancoCecred::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         readFields(t, line, kTexts, kAmounts, kDates);
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
-        t.setNossoNumero(line.at(64, 17));
+        t.keepNossoNumero(line.field(64, 17));
         t.setCarteira(line.view(107, 2));
         applyReturnOccurrence(t, line, 109);
         const int codigo = line.integer(109, 2, "Código de ocorrência");

@@ -460,6 +460,6 @@ void TTucaBancoCredisis::lerRetorno400(const Cnab::ReturnFile &aRetorno, const R
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
         t.setCarteira(line.view(107, 2));
-        t.setNossoNumero(line.at(forma.nossoNumeroStart, forma.nossoNumeroWidth));
+        t.keepNossoNumero(line.field(forma.nossoNumeroStart, forma.nossoNumeroWidth));
     }
 }

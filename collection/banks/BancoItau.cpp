@@ -553,7 +553,7 @@ void TTucaBancoItau::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         t.EspecieDoc = especieDoRetorno(line.at(174, 2));
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
-        t.setNossoNumero(line.at(63, 8));
+        t.keepNossoNumero(line.field(63, 8));
 
         using enum TTucaTipoOcorrencia;
         const TTucaTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;

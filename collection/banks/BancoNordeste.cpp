@@ -310,7 +310,7 @@ void TTucaBancoNordeste::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         if (line.view(147, 2) != QLatin1String("00"))
             t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
-        t.setNossoNumero(line.at(63, 7));
+        t.keepNossoNumero(line.field(63, 7));
         t.setCarteira(line.view(108, 1));
         if (liquidado && line.integerOr(296, 6, 0) != 0)
             t.DataCredito = line.date(296, "ddmmyy");

@@ -295,7 +295,7 @@ void TTucaBancoSafra::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         if (!line.text().startsWith('1'))
             continue;
         TTucaTitulo &t = novoTitulo();
-        t.setNossoNumero(line.at(63, 8));
+        t.keepNossoNumero(line.field(63, 8));
         applyReturnOccurrence(t, line, 109);
         t.setCarteira(line.view(108, 1));
         readFields(t, line, kTexts, despesasECreditos400(), kDates);

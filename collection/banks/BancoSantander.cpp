@@ -393,7 +393,7 @@ void TTucaBancoSantander::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             continue;
         TTucaTitulo &t = novoTitulo();
         readFields(t, line, kTexts, kAmounts, kDates);
-        t.setNossoNumero(line.at(63, 7));
+        t.keepNossoNumero(line.field(63, 7));
         t.setCarteira(line.view(108, 1));
         applyReturnOccurrence(t, line, 109);
         t.setVencimento(line.date(147, "ddmmyy"));

@@ -514,14 +514,14 @@ void TTucaBancoSicredi::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             t.Carteira() == QLatin1String("1") || t.Carteira() == QLatin1String("A");
         int motivos = 1;
         if (simples) {
-            t.setNossoNumero(line.at(48, 15));
+            t.keepNossoNumero(line.field(48, 15));
             t.setVencimento(line.date(147, "ddmmyy"));
             t.EspecieDoc = especieDoRetorno(line.at(175, 1).trimmed(), t.EspecieDoc);
             t.ValorDespesaCobranca = line.cents(176, 13, "Despesas de cobrança");
             t.ValorOutrasDespesas = line.cents(189, 13, "Outras despesas");
             motivos = 5;
         } else {
-            t.setNossoNumero(line.at(48, 9));
+            t.keepNossoNumero(line.field(48, 9));
         }
         readFields(t, line, kTexts, kAmounts, kDates);
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));

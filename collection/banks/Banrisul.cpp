@@ -368,7 +368,7 @@ void TTucaBanrisul::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             continue;
         TTucaTitulo &t = novoTitulo();
         readFields(t, line, {}, kAmounts, kDates);
-        t.setNossoNumero(line.at(63, 8));
+        t.keepNossoNumero(line.field(63, 8));
         t.setNumeroDocumento(line.at(117, 10));
         t.setSeuNumero(t.NumeroDocumento());
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));

@@ -432,6 +432,6 @@ void TTucaCaixaEconomica::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
         t.setCarteira(line.view(57, 2));
-        t.setNossoNumero(line.at(59, 15));
+        t.keepNossoNumero(line.field(59, 15));
     }
 }
