@@ -23,6 +23,9 @@ public:
     TTucaTitulo *Objects(int index) const;
     TTucaTitulo *operator[](int index) const { return Objects(index); }
     int Count() const { return int(m_items.size()); }
+    // Room for `count` titles more, taken at once: a list that grows by doubling copies itself
+    // into fresh memory at each step.
+    void reserve(int count) { m_items.reserve(m_items.size() + size_t(qMax(count, 0))); }
     // Position from 0, or -1 when the title is not in the list.
     int IndexOf(const TTucaTitulo *titulo) const;
     void Clear();
