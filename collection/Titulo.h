@@ -195,7 +195,7 @@ public:
     const TTucaSacado &Sacado() const
     {
         makeSacado();
-        return m_sacado.get();
+        return std::as_const(m_sacado).get();
     }
     // The payer as a return gives it: its kind, document and name, kept by the list of titles
     // as characters (the name and document of thousands of payers, few of them ever read) and
