@@ -75,7 +75,8 @@ void TTucaBoleto::AdicionarMensagensPadroes(const TTucaTitulo &t, QStringList &a
             out << QStringLiteral("Cobrar juros de %1 de atraso para pagamento %2")
                        .arg(rate, t.DataMoraJuros() == t.Vencimento()
                                       ? QStringLiteral("após o vencimento.")
-                                      : QStringLiteral("a partir de ") + dateText(t.DataMoraJuros()));
+                                      : QStringLiteral("a partir de ")
+                                            + dateText(t.DataMoraJuros()));
         } else {
             out << QStringLiteral("Cobrar juros de %1 de atraso").arg(rate);
         }

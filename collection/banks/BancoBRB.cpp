@@ -94,7 +94,8 @@ const Field<D> kDetalhe[] = {
      }},
     {123, 13, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {136, 1, A, "Modalidade", [](const D &d) { return d.modalidade; }},
-    {137, 8, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento(), "ddmmyyyy"); }},
+    {137, 8, A, "Data de emissão",
+     [](const D &d) { return date(d.t.DataDocumento(), "ddmmyyyy"); }},
     {145, 2, A, "Espécie do título",
      [](const D &d) {
          // Any other kind of document is "39", others.

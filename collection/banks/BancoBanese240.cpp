@@ -138,8 +138,9 @@ void TTucaBancoBanese::prepareTitle240(Cnab240::Record &r)
     r.diasProtesto = protesto ? QString::number(titulo.DiasDeProtesto()) : QString();
 
     if (titulo.PercentualMulta() > 0)
-        r.dataMulta = date(titulo.DataMulta().isValid() ? titulo.DataMulta() : vencimento.addDays(1),
-                           "ddmmyyyy");
+        r.dataMulta = date(
+            titulo.DataMulta().isValid() ? titulo.DataMulta() : vencimento.addDays(1),
+            "ddmmyyyy");
     else
         r.dataMulta = QStringLiteral("00000000");
 }

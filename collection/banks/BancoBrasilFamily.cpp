@@ -72,8 +72,9 @@ void BancoBrasilFamily::datasJurosDesconto240(Cnab240::Record &r)
 {
     const TTucaTitulo &titulo = r.t();
     const bool juros = titulo.ValorMoraJuros > Currency();
-    r.dataJuros = juros && titulo.DataMoraJuros().isValid() ? date(titulo.DataMoraJuros(), "ddmmyyyy")
-                                                          : QStringLiteral("00000000");
+    r.dataJuros = juros && titulo.DataMoraJuros().isValid()
+                      ? date(titulo.DataMoraJuros(), "ddmmyyyy")
+                      : QStringLiteral("00000000");
     const bool desconto = titulo.ValorDesconto > Currency();
     r.dataDesconto = desconto && titulo.DataDesconto().isValid()
                          ? date(titulo.DataDesconto(), "ddmmyyyy")

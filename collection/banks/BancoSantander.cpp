@@ -145,7 +145,8 @@ const Field<D> kDetalhe400[] = {
     {98, 4, A},
     {102, 6, A, "Data da multa",
      [](const D &d) {
-         return d.t.DataMulta().isValid() ? date(d.t.DataMulta(), "ddmmyy") : QStringLiteral("000000");
+         return d.t.DataMulta().isValid() ? date(d.t.DataMulta(), "ddmmyy")
+                                          : QStringLiteral("000000");
      }},
     {108, 1, A, "Carteira", [](const D &d) { return d.carteira; }},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},

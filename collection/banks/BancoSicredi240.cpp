@@ -52,7 +52,8 @@ const Row kSegmentoP[] = {
          return e == QLatin1String("DM") || e == QLatin1String("DMI") ? QStringLiteral("03")
                                                                       : QStringLiteral("99");
      }},
-    {119, 8, A, "Data de juros", [](const R &r) { return date(r.t().DataMoraJuros(), "ddmmyyyy"); }},
+    {119, 8, A, "Data de juros",
+     [](const R &r) { return date(r.t().DataMoraJuros(), "ddmmyyyy"); }},
     {127, 15, N, "Juros de mora", {}, [](const R &r) { return centsOf(r.t().ValorMoraJuros); }},
     {143, 8, A, "Data do desconto",
      [](const R &r) {

@@ -168,7 +168,8 @@ void TTucaCaixaEconomicaSICOB::prepareTitle240(Cnab240::Record &r)
     r.dataJuros = titulo.ValorMoraJuros > Currency() ? date(juros, "ddmmyyyy")
                                                      : QStringLiteral("00000000");
     // The fine runs from the interest's date, or from the day after the due date.
-    r.dataMulta = titulo.PercentualMulta() > 0 ? date(juros, "ddmmyyyy") : QStringLiteral("00000000");
+    r.dataMulta =
+        titulo.PercentualMulta() > 0 ? date(juros, "ddmmyyyy") : QStringLiteral("00000000");
     const QDate protesto = titulo.DataProtesto();
     if (protesto.isValid() && protesto > vencimento) {
         r.codigoProtesto = QStringLiteral("1");
