@@ -147,7 +147,8 @@ BENCHMARK(BM_BoletoIni)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
 //
 // PrimeiraChamada*: the first call in a fresh process against the next one (10,000 titles):
 // each run is a new copy of this program that times its first and second call
-// (primeira_ms, proxima_ms; razao = first / next, medians of five copies).
+// (primeira_ms, proxima_ms; razao = first / next, medians of five copies), with the pages the
+// system gave each call fresh (falhas_primeira, falhas_proxima: minor page faults).
 namespace {
 
 constexpr int kTitulos = 10000;
@@ -294,12 +295,20 @@ void filho(benchmark::State &state, const Caso &caso)
 {
     Trabalho trabalho(caso, kTitulos, qEnvironmentVariable(kPastaFilho));
     double ms[2] = {0, 0};
+    double falhas[2] = {0, 0};
+    const auto falhasAteAgora = [] {
+        rusage uso{};
+        getrusage(RUSAGE_SELF, &uso);
+        return double(uso.ru_minflt);
+    };
     for (auto _ : state) {
-        for (double &tempo : ms) {
+        for (int chamada = 0; chamada < 2; ++chamada) {
+            const double antes = falhasAteAgora();
             QElapsedTimer relogio;
             relogio.start();
             const QString erro = trabalho.executar();
-            tempo = double(relogio.nsecsElapsed()) / 1e6;
+            ms[chamada] = double(relogio.nsecsElapsed()) / 1e6;
+            falhas[chamada] = falhasAteAgora() - antes;
             trabalho.depois();
             if (!erro.isEmpty())
                 state.SkipWithError(erro.toUtf8().constData());
@@ -308,6 +317,8 @@ void filho(benchmark::State &state, const Caso &caso)
     }
     state.counters["primeira_ms"] = ms[0];
     state.counters["proxima_ms"] = ms[1];
+    state.counters["falhas_primeira"] = falhas[0];
+    state.counters["falhas_proxima"] = falhas[1];
 }
 
 double mediana(std::vector<double> v)
@@ -322,6 +333,8 @@ void primeiraChamada(benchmark::State &state, const Caso &caso)
     gravarRetorno(caso, kTitulos, pasta.path());
     std::vector<double> primeiras;
     std::vector<double> proximas;
+    std::vector<double> falhasPrimeiras;
+    std::vector<double> falhasProximas;
     for (auto _ : state) {
         for (int copia = 0; copia < 5; ++copia) {
             QProcess programa;
@@ -347,12 +360,18 @@ void primeiraChamada(benchmark::State &state, const Caso &caso)
             }
             primeiras.push_back(medidas.at(0).toObject().value(QLatin1String("primeira_ms")).toDouble());
             proximas.push_back(medidas.at(0).toObject().value(QLatin1String("proxima_ms")).toDouble());
+            falhasPrimeiras.push_back(
+                medidas.at(0).toObject().value(QLatin1String("falhas_primeira")).toDouble());
+            falhasProximas.push_back(
+                medidas.at(0).toObject().value(QLatin1String("falhas_proxima")).toDouble());
         }
         state.SetIterationTime(mediana(primeiras) / 1000);
     }
     state.counters["primeira_ms"] = mediana(primeiras);
     state.counters["proxima_ms"] = mediana(proximas);
     state.counters["razao"] = mediana(primeiras) / mediana(proximas);
+    state.counters["falhas_primeira"] = mediana(falhasPrimeiras);
+    state.counters["falhas_proxima"] = mediana(falhasProximas);
 }
 
 const bool kRegistrados = [] {

@@ -168,20 +168,7 @@ void TTucaBancoClass::applyReturnOccurrence(TTucaTitulo &titulo, const Cnab::Ret
 
 namespace {
 
-QString kept(const Cnab::ReturnLine &line, const Cnab::SegmentT::Text &field)
-{
-    // Trimmed in place: the text is cut out once.
-    QString text = line.at(field.start, field.width);
-    switch (field.keep) {
-    case Cnab::SegmentT::Keep::AsRead: return text;
-    case Cnab::SegmentT::Keep::Trimmed: return std::move(text).trimmed();
-    case Cnab::SegmentT::Keep::WithoutLeadingZeros:
-        return LayoutRules::withoutLeadingZeros(std::move(text).trimmed());
-    }
-    return text;
-}
-
-// The same for a text the title keeps as characters, as they lie on the line.
+// A text the title keeps as characters, as they lie on the line.
 QAnyStringView keptChars(const Cnab::ReturnLine &line, const Cnab::SegmentT::Text &field)
 {
     const QAnyStringView text = line.field(field.start, field.width);
@@ -218,28 +205,31 @@ TTucaTitulo &TTucaBancoClass::readSegmentT240(const Cnab::ReturnLine &line,
         t.setCarteira(keptChars(line, layout.carteira));
     t.setVencimento(line.date(layout.vencimento, "ddmmyyyy"));
     t.setValorDocumento(line.cents(layout.valor, 15, "Valor do título"));
-    t.setNossoNumero(layout.nossoNumeroDe ? layout.nossoNumeroDe(line)
-                                          : kept(line, layout.nossoNumero));
+    if (layout.nossoNumeroDe)
+        t.setNossoNumero(layout.nossoNumeroDe(line));
+    else
+        t.keepNossoNumero(keptChars(line, layout.nossoNumero));
 
+    // The payer's texts kept as characters (read from few of the titles).
     if (layout.pagador == SegmentT::Payer::Name) {
-        t.Sacado().NomeSacado = line.at(149, 40);
+        t.keepSacado(TTucaPessoa::pFisica, QAnyStringView(), line.field(149, 40));
     } else if (layout.pagador != SegmentT::Payer::None) {
+        const QAnyStringView nome = Cnab::trimmedField(line.field(149, 40));
         switch (line.charAt(133).unicode()) {
         case '1':
-            t.Sacado().Pessoa = TTucaPessoa::pFisica;
-            t.Sacado().CNPJCPF = line.at(138, 11);
+            t.keepSacado(TTucaPessoa::pFisica, line.field(138, 11), nome);
             break;
         case '2':
-            t.Sacado().Pessoa = TTucaPessoa::pJuridica;
-            t.Sacado().CNPJCPF = line.at(135, 14);
+            t.keepSacado(TTucaPessoa::pJuridica, line.field(135, 14), nome);
             break;
         default:
-            t.Sacado().Pessoa = TTucaPessoa::pOutras;
-            if (layout.pagador == SegmentT::Payer::DocumentOrOther)
-                t.Sacado().CNPJCPF = line.at(134, 15);
+            t.keepSacado(TTucaPessoa::pOutras,
+                         layout.pagador == SegmentT::Payer::DocumentOrOther
+                             ? line.field(134, 15)
+                             : QAnyStringView(),
+                         nome);
             break;
         }
-        t.Sacado().NomeSacado = line.trimmedAt(149, 40);
     }
     t.ValorDespesaCobranca = line.cents(layout.tarifa, 15, layout.tarifaLabel);
     applyReturnOccurrence(t, line, layout.ocorrencia);
@@ -247,9 +237,9 @@ TTucaTitulo &TTucaBancoClass::readSegmentT240(const Cnab::ReturnLine &line,
 
     if (layout.bancoRecebedorZeros != 0) {
         const int banco = line.integerOr(97, 3, -1);
-        t.Liquidacao.Banco = banco == 0 ? layout.bancoRecebedorZeros : banco;
-        t.Liquidacao.Agencia = line.at(100, 5);
-        t.Liquidacao.Origem.clear();
+        t.Liquidacao().Banco = banco == 0 ? layout.bancoRecebedorZeros : banco;
+        t.Liquidacao().Agencia = line.at(100, 5);
+        t.Liquidacao().Origem.clear();
     }
     return t;
 }

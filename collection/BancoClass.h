@@ -120,9 +120,10 @@ class TTucaTitulo;
 //    payeeOfFirstDetail400() for a file that names it in the first detail), and the motives of
 //    Bradesco's layout at 319 through readMotivesAt319(). A reader gives the title what the
 //    line holds without making texts of it where the title can keep it: the characters of
-//    the document number, own number and occurrence code (keepNumeroDocumento,
-//    keepSeuNumero, keepCodeRead, or a TextField row with a keep method), each motive with
-//    keepMotivo (codes through Cnab::code2) and the carteira as the line's view.
+//    the document number, own number, nosso número and occurrence code (keepNumeroDocumento,
+//    keepSeuNumero, keepNossoNumero, keepCodeRead, or a TextField row with a keep method), the
+//    payer's kind, document and name (keepSacado), each motive with keepMotivo (codes through
+//    Cnab::code2) and the carteira as the line's view.
 //  - A part of a record two banks write alike is one table, joined to each bank's own rows
 //    with Cnab::buildRecordParts (kPagadorUnicred400, kTituloBradesco400,
 //    kFimDetalheCooperativa400, SafraRecords::trailer); a rule two banks share is one

@@ -349,6 +349,12 @@ void TTucaBoleto::LerRetorno(QIODevice *aStream)
                                      "CNAB400"));
     }
 
+    // Room for the titles the file can hold (a CNAB 240 title takes two lines at least), up to
+    // some tens of thousands: a larger file grows the list from there.
+    constexpr qint64 kTitlesReserved = 1 << 16;
+    const qint64 bytesPerTitle = LayoutRemessa == TTucaLayoutRemessa::c240 ? 480 : 400;
+    m_lista.reserve(int(qMin(kTitlesReserved, device->size() / bytesPerTitle + 1)));
+
     const auto asBank = [](int n) { return QString::number(n).rightJustified(3, '0'); };
     if (bankText != asBank(m_banco->Numero())
         && bankText != asBank(m_banco->NumeroCorrespondente())) {

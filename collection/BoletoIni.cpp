@@ -242,17 +242,17 @@ void TTucaBoleto::readIniTitle(const IniFile &ini, const QString &section)
                                 TTucaTipoDesconto::tdCancelamentoDesconto);
     t.MultaValorFixo = s.boolean("MultaValorFixo", false);
     t.setVencimento(s.date("Vencimento", reading.date()));
-    t.DataDocumento = s.date("DataDocumento", reading.date());
+    t.DataDocumento() = s.date("DataDocumento", reading.date());
     t.DataProcessamento = s.dateTime("DataProcessamento", reading);
-    t.DataAbatimento = s.date("DataAbatimento", QDate());
-    t.DataDesconto = s.date("DataDesconto", QDate());
-    t.DataMoraJuros = s.date("DataMoraJuros", QDate());
-    t.DataMulta = s.date("DataMulta", QDate());
+    t.DataAbatimento() = s.date("DataAbatimento", QDate());
+    t.DataDesconto() = s.date("DataDesconto", QDate());
+    t.DataMoraJuros() = s.date("DataMoraJuros", QDate());
+    t.DataMulta() = s.date("DataMulta", QDate());
     t.setDiasDeProtesto(s.integer("DiasDeProtesto", 0));
     if (t.DiasDeProtesto() == 0)
         t.setDataProtesto(s.date("DataProtesto", QDate()));
     t.DataBaixa = s.date("DataBaixa", QDate());
-    t.DataLimitePagto = s.date("DataLimitePagto", QDate());
+    t.DataLimitePagto() = s.date("DataLimitePagto", QDate());
     const QString local = s.text("LocalPagamento");
     if (!local.trimmed().isEmpty())
         t.LocalPagamento = local;
@@ -294,7 +294,7 @@ void TTucaBoleto::readIniTitle(const IniFile &ini, const QString &section)
     t.ValorIOF = s.amount("ValorIOF", t.ValorIOF);
     t.ValorOutrasDespesas = s.amount("ValorOutrasDespesas", t.ValorOutrasDespesas);
     t.setSeuNumero(s.text("SeuNumero", t.SeuNumero()));
-    t.PercentualMulta = s.decimal("PercentualMulta", t.PercentualMulta);
+    t.PercentualMulta() = s.decimal("PercentualMulta", t.PercentualMulta());
     t.setCodigoMora(s.text("CodigoMora", QStringLiteral("1")));
     t.setCodigoGeracao(s.text("CodigoGeracao", QStringLiteral("2")));
 
@@ -351,7 +351,7 @@ void TTucaBoleto::GravarArqIni(const QString &dirIniRetorno, const QString &nome
         put("Sacado.Nome", t.Sacado().NomeSacado);
         put("Sacado.CNPJCPF", t.Sacado().CNPJCPF);
         put("Vencimento", iniDate(t.Vencimento()));
-        put("DataDocumento", iniDate(t.DataDocumento));
+        put("DataDocumento", iniDate(t.DataDocumento()));
         put("NumeroDocumento", t.NumeroDocumento());
         put("DataProcessamento", iniDate(t.DataProcessamento.date()));
         put("NossoNumero", t.NossoNumero());
@@ -360,7 +360,7 @@ void TTucaBoleto::GravarArqIni(const QString &dirIniRetorno, const QString &nome
         put("DataOcorrencia", iniDate(t.DataOcorrencia));
         put("DataCredito", iniDate(t.DataCredito));
         put("DataBaixa", iniDate(t.DataBaixa));
-        put("DataMoraJuros", iniDate(t.DataMoraJuros));
+        put("DataMoraJuros", iniDate(t.DataMoraJuros()));
         put("ValorDespesaCobranca", iniNumber(t.ValorDespesaCobranca));
         put("ValorAbatimento", iniNumber(t.ValorAbatimento));
         put("ValorDesconto", iniNumber(t.ValorDesconto));

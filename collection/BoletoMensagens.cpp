@@ -42,9 +42,9 @@ void TTucaBoleto::AdicionarMensagensPadroes(const TTucaTitulo &t, QStringList &a
     }
 
     if (!t.ValorAbatimento.isZero()) {
-        if (t.DataAbatimento.isValid()) {
+        if (t.DataAbatimento().isValid()) {
             out << QStringLiteral("Conceder abatimento de %1 para pagamento ate %2")
-                       .arg(money(t.ValorAbatimento), dateText(t.DataAbatimento));
+                       .arg(money(t.ValorAbatimento), dateText(t.DataAbatimento()));
         } else {
             out << QStringLiteral("Conceder abatimento de %1").arg(money(t.ValorAbatimento));
         }
@@ -61,8 +61,8 @@ void TTucaBoleto::AdicionarMensagensPadroes(const TTucaTitulo &t, QStringList &a
                        .arg(money(value));
         }
     };
-    discount(t.ValorDesconto, t.DataDesconto);
-    discount(t.ValorDesconto2, t.DataDesconto2);
+    discount(t.ValorDesconto, t.DataDesconto());
+    discount(t.ValorDesconto2(), t.DataDesconto2());
 
     if (!t.ValorMoraJuros.isZero()) {
         const bool monthlyRate = t.CodigoMora() == QLatin1String("2")
@@ -71,38 +71,39 @@ void TTucaBoleto::AdicionarMensagensPadroes(const TTucaTitulo &t, QStringList &a
             monthlyRate ? Format::formatFloat(QStringLiteral("0.####"), t.ValorMoraJuros.toDouble())
                               + QStringLiteral("% ao mês")
                         : money(t.ValorMoraJuros) + QStringLiteral(" por dia");
-        if (t.DataMoraJuros.isValid()) {
+        if (t.DataMoraJuros().isValid()) {
             out << QStringLiteral("Cobrar juros de %1 de atraso para pagamento %2")
-                       .arg(rate, t.DataMoraJuros == t.Vencimento()
+                       .arg(rate, t.DataMoraJuros() == t.Vencimento()
                                       ? QStringLiteral("após o vencimento.")
-                                      : QStringLiteral("a partir de ") + dateText(t.DataMoraJuros));
+                                      : QStringLiteral("a partir de ")
+                                            + dateText(t.DataMoraJuros()));
         } else {
             out << QStringLiteral("Cobrar juros de %1 de atraso").arg(rate);
         }
     }
 
-    if (t.PercentualMulta != 0) {
-        double fine = t.PercentualMulta;
+    if (t.PercentualMulta() != 0) {
+        double fine = t.PercentualMulta();
         if (!t.MultaValorFixo) {
             // Truncated to whole cents; the small margin keeps 2.00 from reading as 1.9999...
-            fine = t.ValorDocumento().toDouble() * t.PercentualMulta / 100.0;
+            fine = t.ValorDocumento().toDouble() * t.PercentualMulta() / 100.0;
             fine = std::floor(fine * 100.0 + 1e-6) / 100.0;
         }
-        if (t.DataMulta.isValid()) {
+        if (t.DataMulta().isValid()) {
             out << QStringLiteral("Cobrar multa de %1 para pagamento%2")
-                       .arg(money(fine), t.DataMulta == t.Vencimento()
+                       .arg(money(fine), t.DataMulta() == t.Vencimento()
                                              ? QStringLiteral(" após o vencimento.")
                                              : QStringLiteral(" a partir de ")
-                                                   + dateText(t.DataMulta));
+                                                   + dateText(t.DataMulta()));
         } else {
             out << QStringLiteral("Multa de %1 após o vencimento.").arg(money(fine));
         }
     }
 
-    if (t.DataLimitePagto.isValid()) {
-        if (t.DataLimitePagto > t.Vencimento()) {
+    if (t.DataLimitePagto().isValid()) {
+        if (t.DataLimitePagto() > t.Vencimento()) {
             out << QStringLiteral("Não Receber após %1 dias")
-                       .arg(Cnab::daysBetween(t.DataLimitePagto, t.Vencimento()));
+                       .arg(Cnab::daysBetween(t.DataLimitePagto(), t.Vencimento()));
         } else {
             out << QStringLiteral("Não Receber após o Vencimento");
         }

@@ -220,16 +220,16 @@ const Row kSegmentoPRows[] = {
     {106, 1, A},
     {107, 2, A, "Espécie do título", {}, {}, [](const R &r) -> QStringView { return r.especie; }},
     {109, 1, A, "Aceite", [](const R &r) { return aceite(r.t()); }},
-    {110, 8, N, "Data de emissão", {}, [](const R &r) { return ddmmyyyy(r.t().DataDocumento); }},
+    {110, 8, N, "Data de emissão", {}, [](const R &r) { return ddmmyyyy(r.t().DataDocumento()); }},
     {118, 1, A, "Código de juros", {}, {}, [](const R &r) -> QStringView { return r.codigoJuros; }},
     {119, 8, N, "Data de juros", {},
-     [](const R &r) { return dataSeValorDigits(r.t().ValorMoraJuros, r.t().DataMoraJuros); }},
+     [](const R &r) { return dataSeValorDigits(r.t().ValorMoraJuros, r.t().DataMoraJuros()); }},
     {127, 15, N, "Juros de mora", {},
      [](const R &r) { return centsIfAnyOf(r.t().ValorMoraJuros); }},
     {142, 1, A, "Código do desconto", {}, {},
      [](const R &r) -> QStringView { return r.codigoDesconto; }},
     {143, 8, N, "Data do desconto", {},
-     [](const R &r) { return dataSeValorDigits(r.t().ValorDesconto, r.t().DataDesconto); }},
+     [](const R &r) { return dataSeValorDigits(r.t().ValorDesconto, r.t().DataDesconto()); }},
     {151, 15, N, "Valor do desconto", {},
      [](const R &r) { return centsIfAnyOf(r.t().ValorDesconto); }},
     {166, 15, N, "Valor do IOF", {}, [](const R &r) { return centsOf(r.t().ValorIOF); }},
@@ -303,11 +303,11 @@ const Row kSegmentoRRows[] = {
     // The digits of the date (zeros without a fine), and the percentage x 100.
     {67, 8, N, "Data da multa", {},
      [](const R &r) -> int64_t {
-         return r.t().PercentualMulta > 0 ? ddmmyyyy(r.t().DataMulta) : 0;
+         return r.t().PercentualMulta() > 0 ? ddmmyyyy(r.t().DataMulta()) : 0;
      }},
     {75, 15, N, "Valor da multa", {},
      [](const R &r) -> int64_t {
-         return r.t().PercentualMulta > 0 ? roundHalfEven(r.t().PercentualMulta * 100.0) : 0;
+         return r.t().PercentualMulta() > 0 ? roundHalfEven(r.t().PercentualMulta() * 100.0) : 0;
      }},
     {90, 10, A},
     {100, 40, A},
@@ -449,14 +449,14 @@ QString aceite(const TTucaTitulo &t)
 
 QString codigoMulta(const TTucaTitulo &t)
 {
-    if (t.PercentualMulta <= 0)
+    if (t.PercentualMulta() <= 0)
         return QStringLiteral("0");
     return t.MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2");
 }
 
 QString percentualMulta(const TTucaTitulo &t)
 {
-    return t.PercentualMulta > 0 ? QString::number(roundHalfEven(t.PercentualMulta * 100.0))
+    return t.PercentualMulta() > 0 ? QString::number(roundHalfEven(t.PercentualMulta() * 100.0))
                                  : QString();
 }
 

@@ -77,18 +77,23 @@ void TListadeBoletos::Clear()
     m_textBlocks.clear();
     m_textUsed = m_textSize = 0;
     m_motives.clear();
+    m_motivePairs.clear();
     m_lastShared = QString();
 }
 
-QStringView TListadeBoletos::keepText(QAnyStringView text)
+char16_t *TListadeBoletos::textRoom(qsizetype size)
 {
-    const qsizetype n = text.size();
-    if (m_textBlocks.empty() || n > m_textSize - m_textUsed) {
-        m_textSize = qMax(kTextBlock, n);
+    if (m_textBlocks.empty() || size > m_textSize - m_textUsed) {
+        m_textSize = qMax(kTextBlock, size);
         m_textBlocks.push_back(std::make_unique_for_overwrite<char16_t[]>(size_t(m_textSize)));
         m_textUsed = 0;
     }
-    char16_t *at = m_textBlocks.back().get() + m_textUsed;
+    return m_textBlocks.back().get() + m_textUsed;
+}
+
+qsizetype TListadeBoletos::putText(char16_t *at, QAnyStringView text)
+{
+    const qsizetype n = text.size();
     qsizetype made = n;
     text.visit([&](auto v) {
         using View = std::decay_t<decltype(v)>;
@@ -97,8 +102,18 @@ QStringView TListadeBoletos::keepText(QAnyStringView text)
                 std::memcpy(at, v.utf16(), size_t(n) * sizeof(char16_t));
         } else if constexpr (std::is_same_v<View, QLatin1StringView>) {
             // A field sliced from a file's bytes: widened as it is kept.
+            // Eight bytes at a time (the compiler's vector extension: one SSE register).
             const auto *c = reinterpret_cast<const quint8 *>(v.data());
-            for (qsizetype i = 0; i < n; ++i)
+            typedef unsigned char KeptBytes8 __attribute__((vector_size(8)));
+            typedef unsigned short KeptChars8 __attribute__((vector_size(16)));
+            qsizetype i = 0;
+            for (; i + 8 <= n; i += 8) {
+                KeptBytes8 bytes;
+                std::memcpy(&bytes, c + i, sizeof bytes);
+                const KeptChars8 chars = __builtin_convertvector(bytes, KeptChars8);
+                std::memcpy(at + i, &chars, sizeof chars);
+            }
+            for (; i < n; ++i)
                 at[i] = char16_t(c[i]);
         } else {
             // UTF-8 has no more characters than bytes.
@@ -107,6 +122,37 @@ QStringView TListadeBoletos::keepText(QAnyStringView text)
             std::memcpy(at, wide.utf16(), size_t(made) * sizeof(char16_t));
         }
     });
+    return made;
+}
+
+QStringView TListadeBoletos::keepText(QAnyStringView text)
+{
+    char16_t *at = textRoom(text.size());
+    const qsizetype made = putText(at, text);
     m_textUsed += made;
     return QStringView(at, made);
+}
+
+QStringView TListadeBoletos::keepTexts(QAnyStringView first, QAnyStringView second)
+{
+    char16_t *at = textRoom(first.size() + second.size());
+    qsizetype made = putText(at, first);
+    made += putText(at + made, second);
+    m_textUsed += made;
+    return QStringView(at, made);
+}
+
+quint32 TListadeBoletos::motivePair(const QString &codigo, const QString &descricao)
+{
+    // The texts a reader hands on are shared ones (the codes and the bank's texts), so the
+    // same text is most often the same characters: looked for among the last pairs kept.
+    constexpr size_t kLooked = 8;
+    const size_t n = m_motivePairs.size();
+    for (size_t i = n; i > 0 && n - i < kLooked; --i) {
+        const auto &[c, d] = m_motivePairs[i - 1];
+        if (c == codigo && d == descricao)
+            return quint32(i - 1);
+    }
+    m_motivePairs.emplace_back(codigo, descricao);
+    return quint32(n);
 }

@@ -23,6 +23,9 @@ public:
     TTucaTitulo *Objects(int index) const;
     TTucaTitulo *operator[](int index) const { return Objects(index); }
     int Count() const { return int(m_items.size()); }
+    // Room for `count` titles more, taken at once: a list that grows by doubling copies itself
+    // into fresh memory at each step.
+    void reserve(int count) { m_items.reserve(m_items.size() + size_t(qMax(count, 0))); }
     // Position from 0, or -1 when the title is not in the list.
     int IndexOf(const TTucaTitulo *titulo) const;
     void Clear();
@@ -32,11 +35,25 @@ public:
     // from each of thousands of lines, and a text object for each would cost more than the
     // line. The title makes its text from them when the property is first read.
     QStringView keepText(QAnyStringView text);
+    // Room for up to `most` characters written in place (keepWritten then keeps the first
+    // `used` of them), for a text made as it is kept.
+    char16_t *keepRoom(qsizetype most) { return textRoom(most); }
+    QStringView keepWritten(qsizetype used)
+    {
+        const char16_t *at = m_textBlocks.back().get() + m_textUsed;
+        m_textUsed += used;
+        return QStringView(at, used);
+    }
+    // Two texts kept one after the other, given back as one: the first `first.size()`
+    // characters are the first text.
+    QStringView keepTexts(QAnyStringView first, QAnyStringView second);
     // The same for the motives of the titles' occurrences (code and text), one after the
-    // other: answers where the motive is kept.
+    // other: answers where the motive is kept. A return gives the same few motives to
+    // thousands of titles: each distinct code and text is kept once, and each motive is where
+    // its pair lies.
     quint32 keepMotive(const QString &codigo, const QString &descricao)
     {
-        m_motives.emplace_back(codigo, descricao);
+        m_motives.push_back(motivePair(codigo, descricao));
         return quint32(m_motives.size() - 1);
     }
     // A text equal to the one this gave last is that same text, shared: the few values that
@@ -48,17 +65,28 @@ public:
         return m_lastShared;
     }
     quint32 keptMotives() const { return quint32(m_motives.size()); }
-    const std::pair<QString, QString> &keptMotive(quint32 index) const { return m_motives[index]; }
+    const std::pair<QString, QString> &keptMotive(quint32 index) const
+    {
+        return m_motivePairs[m_motives[index]];
+    }
 
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
 
 private:
+    // Room for `size` characters in the last block of kept texts (a new block when it has none).
+    char16_t *textRoom(qsizetype size);
+    // The characters of `text` at `at`: how many.
+    static qsizetype putText(char16_t *at, QAnyStringView text);
+
     // Before the titles, so that the titles go first.
     std::vector<std::unique_ptr<char16_t[]>> m_textBlocks;
     qsizetype m_textSize = 0; // characters of the last block
     qsizetype m_textUsed = 0; // of which in use
-    std::vector<std::pair<QString, QString>> m_motives;
+    // Where the pair of code and text lies, the most recent first when a pair repeats.
+    quint32 motivePair(const QString &codigo, const QString &descricao);
+    std::vector<quint32> m_motives;
+    std::vector<std::pair<QString, QString>> m_motivePairs;
     QString m_lastShared;
     // Titles made in a block are only destroyed; those given to Add are deleted.
     struct Owner

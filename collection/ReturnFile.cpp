@@ -24,6 +24,10 @@ ReturnFile::ReturnFile(QIODevice *device) : m_device(device)
     const QByteArray bom = device->peek(3);
     m_utf8 = bom == QByteArrayLiteral("\xEF\xBB\xBF");
     m_scanned = m_lineStart = m_utf8 ? 3 : 0;
+    // Room for where the lines the file can hold start (records of 240 characters at least),
+    // up to some hundred thousand: a larger file grows it from there.
+    constexpr qint64 kLinesReserved = 1 << 17;
+    m_spans.reserve(size_t(qMin(kLinesReserved, device->size() / 240 + 1)));
 }
 
 qint64 ReturnFile::readAt(qint64 at, char *to, qint64 size) const

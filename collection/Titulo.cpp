@@ -25,18 +25,19 @@ QDate nextBusinessDay(QDate d)
     return d;
 }
 
+// Whether a text was given as UTF-8 (its size counts bytes, not characters).
+bool tituloTextIsUtf8(QAnyStringView text)
+{
+    return text.visit(
+        [](auto v) { return std::is_same_v<std::decay_t<decltype(v)>, QUtf8StringView>; });
+}
+
 QStringView keptByTheList(TTucaBoleto *boleto, QAnyStringView chars)
 {
     return boleto->ListadeBoletos().keepText(chars);
 }
 
 } // namespace
-
-void TTucaTituloTexto::make() const
-{
-    m_text = QString(reinterpret_cast<const QChar *>(m_kept), m_size);
-    m_kept = nullptr;
-}
 
 void TTucaOcorrencia::keepCodeRead(QAnyStringView code)
 {
@@ -58,7 +59,8 @@ void TTucaTitulo::keepMotivo(const QString &codigo, const QString &descricao)
     TListadeBoletos &lista = m_boleto->ListadeBoletos();
     // The motives of a title follow each other in the list's store while no other title's
     // come between them; otherwise they go to the title's own lists.
-    if (m_motivosKept == 0 && m_motivos.isEmpty() && m_descricoesMotivos.isEmpty()) {
+    const Motivos &proprios = std::as_const(m_motivos).get();
+    if (m_motivosKept == 0 && proprios.codigos.isEmpty() && proprios.descricoes.isEmpty()) {
         m_motivosAt = lista.keepMotive(codigo, descricao);
         m_motivosKept = 1;
     } else if (m_motivosKept > 0 && m_motivosAt + m_motivosKept == lista.keptMotives()) {
@@ -66,20 +68,56 @@ void TTucaTitulo::keepMotivo(const QString &codigo, const QString &descricao)
         ++m_motivosKept;
     } else {
         makeMotivos();
-        m_motivos << codigo;
-        m_descricoesMotivos << descricao;
+        Motivos &motivos = m_motivos.get();
+        motivos.codigos << codigo;
+        motivos.descricoes << descricao;
     }
+}
+
+void TTucaTitulo::keepSacado(TTucaPessoa pessoa, QAnyStringView documento,
+                             QAnyStringView nome)
+{
+    const bool semDocumento = documento.data() == nullptr;
+    if (m_sacado.made() || m_sacadoKept || tituloTextIsUtf8(documento) || tituloTextIsUtf8(nome)
+        || documento.size() >= kNoDocument || nome.size() >= kNoDocument) {
+        // A payer already written, or texts not sliced from a line: written as they come.
+        TTucaSacado &sacado = Sacado();
+        sacado.Pessoa = pessoa;
+        if (!semDocumento)
+            sacado.CNPJCPF = documento.toString();
+        sacado.NomeSacado = nome.toString();
+        return;
+    }
+    m_sacadoKept = m_boleto->ListadeBoletos().keepTexts(documento, nome).utf16();
+    m_sacadoDocumento = semDocumento ? kNoDocument : quint16(documento.size());
+    m_sacadoNome = quint16(nome.size());
+    m_sacadoPessoa = pessoa;
+}
+
+void TTucaTitulo::makeKeptSacado() const
+{
+    const char16_t *at = m_sacadoKept;
+    m_sacadoKept = nullptr;
+    TTucaSacado &sacado = m_sacado.get();
+    sacado.Pessoa = m_sacadoPessoa;
+    qsizetype nome = 0;
+    if (m_sacadoDocumento != kNoDocument) {
+        sacado.CNPJCPF = QString(reinterpret_cast<const QChar *>(at), m_sacadoDocumento);
+        nome = m_sacadoDocumento;
+    }
+    sacado.NomeSacado = QString(reinterpret_cast<const QChar *>(at + nome), m_sacadoNome);
 }
 
 void TTucaTitulo::makeKeptMotivos() const
 {
     const TListadeBoletos &lista = m_boleto->ListadeBoletos();
-    m_motivos.reserve(m_motivos.size() + m_motivosKept);
-    m_descricoesMotivos.reserve(m_descricoesMotivos.size() + m_motivosKept);
+    Motivos &motivos = m_motivos.get();
+    motivos.codigos.reserve(motivos.codigos.size() + m_motivosKept);
+    motivos.descricoes.reserve(motivos.descricoes.size() + m_motivosKept);
     for (quint32 i = 0; i < m_motivosKept; ++i) {
         const auto &[codigo, descricao] = lista.keptMotive(m_motivosAt + i);
-        m_motivos << codigo;
-        m_descricoesMotivos << descricao;
+        motivos.codigos << codigo;
+        motivos.descricoes << descricao;
     }
     m_motivosKept = 0;
 }
@@ -120,60 +158,66 @@ void TTucaTitulo::setVencimento(const QDate &value)
 
 void TTucaTitulo::setDataProtesto(const QDate &value)
 {
-    if (value == m_dataProtesto)
+    if (value == frio().DataProtesto)
         return;
+    Frio &f = m_frio.get();
     QDate d = value;
-    if (d.isValid() && m_tipoDiasProtesto == TTucaTipoDiasIntrucao::diUteis && !isBusinessDay(d))
+    if (d.isValid() && f.TipoDiasProtesto == TTucaTipoDiasIntrucao::diUteis && !isBusinessDay(d))
         d = nextBusinessDay(d);
-    m_dataProtesto = d;
-    m_diasDeProtesto = 0;
+    f.DataProtesto = d;
+    f.DiasDeProtesto = 0;
     AjustarDiasProtesto();
 }
 
 void TTucaTitulo::setDiasDeProtesto(int value)
 {
-    if (value == m_diasDeProtesto)
+    if (value == frio().DiasDeProtesto)
         return;
-    m_diasDeProtesto = value;
-    m_dataProtesto = QDate();
+    Frio &f = m_frio.get();
+    f.DiasDeProtesto = value;
+    f.DataProtesto = QDate();
     AjustarDiasProtesto();
 }
 
 void TTucaTitulo::setTipoDiasProtesto(TTucaTipoDiasIntrucao value)
 {
-    if (value == m_tipoDiasProtesto)
+    if (value == frio().TipoDiasProtesto)
         return;
-    m_tipoDiasProtesto = value;
-    if (m_diasDeProtesto > 0)
-        m_dataProtesto = QDate();
+    Frio &f = m_frio.get();
+    f.TipoDiasProtesto = value;
+    if (f.DiasDeProtesto > 0)
+        f.DataProtesto = QDate();
     AjustarDiasProtesto();
 }
 
 void TTucaTitulo::AjustarDiasProtesto()
 {
-    if (!m_vencimento.isValid())
+    // Without a protest date or days there is nothing to keep consistent (and the part of the
+    // title that holds them is not made for it).
+    if (!m_vencimento.isValid() || (!frio().DataProtesto.isValid() && frio().DiasDeProtesto <= 0))
         return;
-    const bool uteis = m_tipoDiasProtesto == TTucaTipoDiasIntrucao::diUteis;
-    if (m_dataProtesto.isValid()) {
+    Frio &f = m_frio.get();
+    const bool uteis = f.TipoDiasProtesto == TTucaTipoDiasIntrucao::diUteis;
+    if (f.DataProtesto.isValid()) {
         if (!uteis) {
-            m_diasDeProtesto = Cnab::daysBetween(m_vencimento, m_dataProtesto);
+            f.DiasDeProtesto = Cnab::daysBetween(m_vencimento, f.DataProtesto);
             return;
         }
         int days = 0;
-        for (QDate d = m_vencimento.addDays(1); d <= m_dataProtesto; d = d.addDays(1)) {
+        for (QDate d = m_vencimento.addDays(1); d <= f.DataProtesto; d = d.addDays(1)) {
             if (isBusinessDay(d))
                 ++days;
         }
-        m_diasDeProtesto = days;
-    } else if (m_diasDeProtesto > 0) {
+        f.DiasDeProtesto = days;
+    } else if (f.DiasDeProtesto > 0) {
         if (!uteis) {
-            m_dataProtesto = m_vencimento.addDays(m_diasDeProtesto);
+            f.DataProtesto = m_vencimento.addDays(f.DiasDeProtesto);
             return;
         }
         QDate d = m_vencimento;
-        for (int i = 0; i < m_diasDeProtesto; ++i)
+        for (int i = 0; i < f.DiasDeProtesto; ++i)
             d = nextBusinessDay(d);
-        m_dataProtesto = d;
+        f.DataProtesto = d;
     }
 }
 
@@ -184,7 +228,53 @@ void TTucaTitulo::setNossoNumero(const QString &value)
         m_carteira, digits, m_boleto->Cedente()->Convenio);
     if (digits.size() > max)
         throw Error(QStringLiteral("Tamanho Máximo do Nosso Número é: %1").arg(max));
-    m_nossoNumero = digits.rightJustified(max, '0');
+    m_nossoNumero.set(digits.rightJustified(max, '0'));
+}
+
+void TTucaTitulo::keepNossoNumero(QAnyStringView value)
+{
+    // The digits alone, as setNossoNumero keeps them, written where the list keeps its texts
+    // and zero-filled there: the bank is asked the size with a text that only points at them
+    // while it answers.
+    constexpr qsizetype kRoom = 64;
+    if (value.size() > kRoom || tituloTextIsUtf8(value)) {
+        setNossoNumero(value.toString());
+        return;
+    }
+    TListadeBoletos &lista = m_boleto->ListadeBoletos();
+    char16_t *room = lista.keepRoom(kRoom);
+    qsizetype n = 0;
+    value.visit([&](auto v) {
+        using View = std::decay_t<decltype(v)>;
+        if constexpr (!std::is_same_v<View, QUtf8StringView>) {
+            for (qsizetype i = 0; i < v.size(); ++i) {
+                const char16_t c = char16_t(v[i].unicode());
+                if (c >= u'0' && c <= u'9')
+                    room[n++] = c;
+            }
+        }
+    });
+    if (n == 0) {
+        setNossoNumero(value.toString());
+        return;
+    }
+    const int max = m_boleto->Banco()->CalcularTamMaximoNossoNumero(
+        m_carteira, QString::fromRawData(reinterpret_cast<const QChar *>(room), n),
+        m_boleto->Cedente()->Convenio);
+    if (n > max)
+        throw Error(QStringLiteral("Tamanho Máximo do Nosso Número é: %1").arg(max));
+    if (max > kRoom) {
+        m_nossoNumero.set(
+            QString(reinterpret_cast<const QChar *>(room), n).rightJustified(max, '0'));
+        return;
+    }
+    // The digits moved to the end of the field, zeros before them.
+    const qsizetype zeros = max - n;
+    for (qsizetype i = n; i-- > 0;)
+        room[zeros + i] = room[i];
+    for (qsizetype i = 0; i < zeros; ++i)
+        room[i] = u'0';
+    m_nossoNumero.keep(lista.keepWritten(max));
 }
 
 void TTucaTitulo::setCarteira(const QString &value)
@@ -230,21 +320,21 @@ void TTucaTitulo::setCarteira(QAnyStringView value)
 
 void TTucaTitulo::setCodigoMora(const QString &value)
 {
-    if (value == m_codigoMora)
+    if (value == frio().CodigoMora)
         return;
     if (value.isEmpty() || !m_boleto->Banco()->CodigosMoraAceitos().contains(value))
         throw Error(
             QStringLiteral("Código de Mora/Juros informado não é permitido para este banco!"));
-    m_codigoMora = value;
+    m_frio.get().CodigoMora = value;
 }
 
 void TTucaTitulo::setCodigoGeracao(const QString &value)
 {
-    if (value == m_codigoGeracao)
+    if (value == frio().CodigoGeracao)
         return;
     if (value.isEmpty() || !m_boleto->Banco()->CodigosGeracaoAceitos().contains(value))
         throw Error(QStringLiteral("Código de Geração Inválido!"));
-    m_codigoGeracao = value;
+    m_frio.get().CodigoGeracao = value;
 }
 
 void TTucaTitulo::setValorDocumento(Currency value)
@@ -260,24 +350,24 @@ bool TTucaTitulo::isBooklet() const
 
 void TTucaTitulo::setParcela(int value)
 {
-    if (value == m_parcela)
+    if (value == frio().Parcela)
         return;
-    if (isBooklet() && value > m_totalParcelas) {
+    if (isBooklet() && value > frio().TotalParcelas) {
         throw Error(QStringLiteral(
             "Numero da Parcela Atual deve ser menor que o Total de Parcelas do Carnê"));
     }
-    m_parcela = value;
+    m_frio.get().Parcela = value;
 }
 
 void TTucaTitulo::setTotalParcelas(int value)
 {
-    if (value == m_totalParcelas)
+    if (value == frio().TotalParcelas)
         return;
-    if (isBooklet() && value < m_parcela) {
+    if (isBooklet() && value < frio().Parcela) {
         throw Error(QStringLiteral(
             "Numero da Parcela Atual deve ser menor ou igual o Total de Parcelas do Carnê"));
     }
-    m_totalParcelas = value;
+    m_frio.get().TotalParcelas = value;
 }
 
 void TTucaTitulo::CarregaLogoEmp(QImage &pictureLogo) const

@@ -11,40 +11,38 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class QImage;
 class TTucaBoleto;
 class TTucaTitulo;
 
 // A text property of a title: the value written, or characters that the list of titles keeps
-// for a return (TListadeBoletos::keepText), made into the text the first time it is read.
+// for a return (TListadeBoletos::keepText), made into the text the first time it is read. The
+// kept characters are held as a text that only points at them (which owns no room, where a
+// text made or written owns its own), so that a copy of it never outlives the list.
 class TTucaTituloTexto
 {
 public:
     const QString &get() const
     {
-        if (m_kept) [[unlikely]]
-            make();
+        if (m_text.capacity() == 0 && !m_text.isEmpty()) [[unlikely]]
+            m_text = QString(m_text.constData(), m_text.size());
         return m_text;
     }
-    void set(const QString &value)
-    {
-        m_text = value;
-        m_kept = nullptr;
-    }
+    void set(QString value) { m_text = std::move(value); }
     // The characters must stay where they are while the title lives.
     void keep(QStringView chars)
     {
-        m_text = QString();
-        m_kept = chars.utf16();
-        m_size = qint32(chars.size());
+        // An empty text points at no kept characters.
+        static constexpr char16_t kNone[] = u"";
+        m_text.setRawData(reinterpret_cast<const QChar *>(chars.isEmpty() ? kNone
+                                                                           : chars.utf16()),
+                          chars.size());
     }
 
 private:
-    void make() const;
-
     mutable QString m_text;
-    mutable const char16_t *m_kept = nullptr;
-    qint32 m_size = 0;
 };
 
 // How a title was paid, as a return file tells it.
@@ -96,7 +94,6 @@ public:
     TTucaBoleto *TucaBoleto() const { return m_boleto; }
 
     QString LocalPagamento;
-    QDate DataDocumento;
     QString EspecieDoc = QStringLiteral("DM");
     TTucaAceiteTitulo Aceite = TTucaAceiteTitulo::atNao;
     QDateTime DataProcessamento;
@@ -113,29 +110,45 @@ public:
     TTucaTipoDesconto TipoDesconto2 = TTucaTipoDesconto::tdNaoConcederDesconto;
     QDate DataOcorrencia;
     QDate DataCredito;
-    QDate DataAbatimento;
-    QDate DataDesconto;
-    QDate DataDesconto2;
-    QDate DataMoraJuros;
-    QDate DataMulta;
     QDate DataBaixa;
-    QDate DataLimitePagto;
     Currency ValorDespesaCobranca;
     Currency ValorAbatimento;
     Currency ValorDesconto;
-    Currency ValorDesconto2;
     Currency ValorMoraJuros;
     Currency ValorIOF;
     Currency ValorOutrasDespesas;
     Currency ValorOutrosCreditos;
     Currency ValorPago;
     Currency ValorRecebido;
-    double PercentualMulta = 0;
     bool MultaValorFixo = false;
-    Currency ValorDescontoAntDia;
     TTucaTipoImpressao TipoImpressao = TTucaTipoImpressao::tipNormal;
-    TTucaTituloLiquidacao Liquidacao;
     TTucaCaracTitulo CaracTitulo = TTucaCaracTitulo::tcSimples;
+
+    // Dates, amounts and the payment's origin that a remittance or a printed boleto uses and
+    // a return seldom gives: in the part of the title made when first written, read as empty
+    // (or zero) before.
+    QDate &DataDocumento() { return m_frio.get().DataDocumento; }
+    const QDate &DataDocumento() const { return m_frio.get().DataDocumento; }
+    QDate &DataAbatimento() { return m_frio.get().DataAbatimento; }
+    const QDate &DataAbatimento() const { return m_frio.get().DataAbatimento; }
+    QDate &DataDesconto() { return m_frio.get().DataDesconto; }
+    const QDate &DataDesconto() const { return m_frio.get().DataDesconto; }
+    QDate &DataDesconto2() { return m_frio.get().DataDesconto2; }
+    const QDate &DataDesconto2() const { return m_frio.get().DataDesconto2; }
+    QDate &DataMoraJuros() { return m_frio.get().DataMoraJuros; }
+    const QDate &DataMoraJuros() const { return m_frio.get().DataMoraJuros; }
+    QDate &DataMulta() { return m_frio.get().DataMulta; }
+    const QDate &DataMulta() const { return m_frio.get().DataMulta; }
+    QDate &DataLimitePagto() { return m_frio.get().DataLimitePagto; }
+    const QDate &DataLimitePagto() const { return m_frio.get().DataLimitePagto; }
+    Currency &ValorDesconto2() { return m_frio.get().ValorDesconto2; }
+    const Currency &ValorDesconto2() const { return m_frio.get().ValorDesconto2; }
+    double &PercentualMulta() { return m_frio.get().PercentualMulta; }
+    const double &PercentualMulta() const { return m_frio.get().PercentualMulta; }
+    Currency &ValorDescontoAntDia() { return m_frio.get().ValorDescontoAntDia; }
+    const Currency &ValorDescontoAntDia() const { return m_frio.get().ValorDescontoAntDia; }
+    TTucaTituloLiquidacao &Liquidacao() { return m_liquidacao.get(); }
+    const TTucaTituloLiquidacao &Liquidacao() const { return m_liquidacao.get(); }
 
     // Texts that a return reads from every detail: kept by the title list as characters and
     // made into text when first read (keepX, for return readers), or written (setX).
@@ -152,30 +165,43 @@ public:
     QStringList &MotivoRejeicaoComando()
     {
         makeMotivos();
-        return m_motivos;
+        return m_motivos.get().codigos;
     }
     const QStringList &MotivoRejeicaoComando() const
     {
         makeMotivos();
-        return m_motivos;
+        return std::as_const(m_motivos).get().codigos;
     }
     QStringList &DescricaoMotivoRejeicaoComando()
     {
         makeMotivos();
-        return m_descricoesMotivos;
+        return m_motivos.get().descricoes;
     }
     const QStringList &DescricaoMotivoRejeicaoComando() const
     {
         makeMotivos();
-        return m_descricoesMotivos;
+        return std::as_const(m_motivos).get().descricoes;
     }
     void keepMotivo(const QString &codigo, const QString &descricao);
 
     // The payer, the messages and instructions of the boleto and the texts only a remittance or
     // a printed boleto uses: made when first written (a title read from a return seldom has
     // any of them), read as empty before.
-    TTucaSacado &Sacado() { return m_sacado.get(); }
-    const TTucaSacado &Sacado() const { return m_sacado.get(); }
+    TTucaSacado &Sacado()
+    {
+        makeSacado();
+        return m_sacado.get();
+    }
+    const TTucaSacado &Sacado() const
+    {
+        makeSacado();
+        return std::as_const(m_sacado).get();
+    }
+    // The payer as a return gives it: its kind, document and name, kept by the list of titles
+    // as characters (the name and document of thousands of payers, few of them ever read) and
+    // made into the payer's part when Sacado() is first reached. A null document (not an
+    // empty one) leaves the payer's document as it is.
+    void keepSacado(TTucaPessoa pessoa, QAnyStringView documento, QAnyStringView nome);
     QString &UsoBanco() { return m_frio.get().UsoBanco; }
     const QString &UsoBanco() const { return m_frio.get().UsoBanco; }
     QString &EspecieMod() { return m_frio.get().EspecieMod; }
@@ -207,34 +233,37 @@ public:
     // kept consistent with each other after every write (business days are Monday to Friday).
     const QDate &Vencimento() const { return m_vencimento; }
     void setVencimento(const QDate &value);
-    const QDate &DataProtesto() const { return m_dataProtesto; }
+    const QDate &DataProtesto() const { return frio().DataProtesto; }
     void setDataProtesto(const QDate &value);
-    int DiasDeProtesto() const { return m_diasDeProtesto; }
+    int DiasDeProtesto() const { return frio().DiasDeProtesto; }
     void setDiasDeProtesto(int value);
-    TTucaTipoDiasIntrucao TipoDiasProtesto() const { return m_tipoDiasProtesto; }
+    TTucaTipoDiasIntrucao TipoDiasProtesto() const { return frio().TipoDiasProtesto; }
     void setTipoDiasProtesto(TTucaTipoDiasIntrucao value);
 
     // Only the digits are kept, zero-filled to the bank's maximum for this carteira and
     // convênio; a longer number raises "Tamanho Máximo do Nosso Número é: <n>".
-    const QString &NossoNumero() const { return m_nossoNumero; }
+    const QString &NossoNumero() const { return m_nossoNumero.get(); }
     void setNossoNumero(const QString &value);
+    // The same from a return's line, kept by the list of titles as characters (the rule is
+    // the same) and made into text when first read.
+    void keepNossoNumero(QAnyStringView value);
     // A number is zero-filled to the bank's carteira size; other texts are kept as written.
     const QString &Carteira() const { return m_carteira; }
     void setCarteira(const QString &value);
     // The same from a return's line.
     void setCarteira(QAnyStringView value);
     // Accepted only when the bank lists it.
-    const QString &CodigoMora() const { return m_codigoMora; }
+    const QString &CodigoMora() const { return frio().CodigoMora; }
     void setCodigoMora(const QString &value);
-    const QString &CodigoGeracao() const { return m_codigoGeracao; }
+    const QString &CodigoGeracao() const { return frio().CodigoGeracao; }
     void setCodigoGeracao(const QString &value);
     // Rounded to whole cents, an exact half cent to the even cent.
     Currency ValorDocumento() const { return m_valorDocumento; }
     void setValorDocumento(Currency value);
     // In a booklet (carnê) the installment may not exceed the total: write the total first.
-    int Parcela() const { return m_parcela; }
+    int Parcela() const { return frio().Parcela; }
     void setParcela(int value);
-    int TotalParcelas() const { return m_totalParcelas; }
+    int TotalParcelas() const { return frio().TotalParcelas; }
     void setTotalParcelas(int value);
 
     // Loads the payee's logo into the picture when its file exists; otherwise leaves it.
@@ -247,9 +276,33 @@ private:
             makeKeptMotivos();
     }
     void makeKeptMotivos() const;
+    void makeSacado() const
+    {
+        if (m_sacadoKept) [[unlikely]]
+            makeKeptSacado();
+    }
+    void makeKeptSacado() const;
 
+    // What only a remittance or a printed boleto uses.
     struct Frio
     {
+        QDate DataDocumento;
+        QDate DataAbatimento;
+        QDate DataDesconto;
+        QDate DataDesconto2;
+        QDate DataMoraJuros;
+        QDate DataMulta;
+        QDate DataLimitePagto;
+        QDate DataProtesto;
+        Currency ValorDesconto2;
+        Currency ValorDescontoAntDia;
+        double PercentualMulta = 0;
+        int DiasDeProtesto = 0;
+        TTucaTipoDiasIntrucao TipoDiasProtesto = TTucaTipoDiasIntrucao::diCorridos;
+        int Parcela = 0;
+        int TotalParcelas = 0;
+        QString CodigoMora;
+        QString CodigoGeracao = QStringLiteral("2");
         QString UsoBanco;
         QString EspecieMod;
         QStringList Mensagem;
@@ -265,31 +318,38 @@ private:
         QString TextoLivre;
     };
 
+    struct Motivos
+    {
+        QStringList codigos;
+        QStringList descricoes;
+    };
+    // The part read, never made by reading (also from the title's own writers).
+    const Frio &frio() const { return m_frio.get(); }
+
     void AjustarDiasProtesto();
     bool isBooklet() const;
 
     TTucaBoleto *m_boleto;
     QDate m_vencimento;
-    QDate m_dataProtesto;
-    int m_diasDeProtesto = 0;
-    TTucaTipoDiasIntrucao m_tipoDiasProtesto = TTucaTipoDiasIntrucao::diCorridos;
-    QString m_nossoNumero;
+    TTucaTituloTexto m_nossoNumero;
     QString m_carteira;
-    QString m_codigoMora;
-    QString m_codigoGeracao = QStringLiteral("2");
     Currency m_valorDocumento;
-    int m_parcela = 0;
-    int m_totalParcelas = 0;
-    // Apart: the returns that give the payer give none of the rest.
-    mutable QStringList m_motivos;
-    mutable QStringList m_descricoesMotivos;
+    // Apart: most titles of a return have no motive, or only those the list keeps.
+    mutable OnDemand<Motivos> m_motivos;
     // Motives kept by the list of titles: how many, from which.
     mutable quint32 m_motivosAt = 0;
     mutable quint32 m_motivosKept = 0;
     TTucaTituloTexto m_numeroDocumento;
     TTucaTituloTexto m_seuNumero;
-    OnDemand<TTucaSacado> m_sacado;
+    // The payer's characters kept for keepSacado: the document, then the name.
+    mutable const char16_t *m_sacadoKept = nullptr;
+    quint16 m_sacadoDocumento = 0; // kNoDocument: none given
+    quint16 m_sacadoNome = 0;
+    TTucaPessoa m_sacadoPessoa = TTucaPessoa::pFisica;
+    static constexpr quint16 kNoDocument = 0xFFFF;
+    mutable OnDemand<TTucaSacado> m_sacado;
     OnDemand<Frio> m_frio;
+    OnDemand<TTucaTituloLiquidacao> m_liquidacao;
 };
 
 // A remittance instruction with its text, for screens that let the user pick one.

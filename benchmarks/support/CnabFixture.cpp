@@ -88,18 +88,18 @@ void criarTitulos(TTucaBoleto &boleto, int quantidade)
         t.setNumeroDocumento(zeros(k, 6));
         t.setSeuNumero(QString::number(k));
         t.setVencimento(QDate(2025, 3, 10).addDays(k % 60));
-        t.DataDocumento = QDate(2025, 2, 1);
+        t.DataDocumento() = QDate(2025, 2, 1);
         t.setValorDocumento(Currency::fromRaw(centavos(k) * 100));
         t.setCarteira(itau ? QStringLiteral("109") : QStringLiteral("09"));
         t.setNossoNumero(QString::number(k));
         if (k % 2 == 0) {
             t.ValorMoraJuros = Currency::fromDouble(0.05);
-            t.PercentualMulta = 2;
-            t.DataMulta = t.Vencimento().addDays(1);
+            t.PercentualMulta() = 2;
+            t.DataMulta() = t.Vencimento().addDays(1);
         }
         if (k % 3 == 0) {
             t.ValorDesconto = Currency::fromDouble(5);
-            t.DataDesconto = t.Vencimento().addDays(-5);
+            t.DataDesconto() = t.Vencimento().addDays(-5);
         }
         if (k % 5 == 0)
             t.Mensagem() = {QStringLiteral("Pagável em qualquer banco até o vencimento")};

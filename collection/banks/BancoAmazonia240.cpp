@@ -167,7 +167,7 @@ void TTucaBancoAmazonia::prepareTitle240(Cnab240::Record &r)
     r.codigoJuros = titulo.ValorMoraJuros > Currency() ? QStringLiteral("1") : QStringLiteral("3");
     if (titulo.ValorDesconto <= Currency())
         r.codigoDesconto = QStringLiteral("0");
-    else if (titulo.DataDesconto.isValid())
+    else if (titulo.DataDesconto().isValid())
         r.codigoDesconto = QStringLiteral("1");
     else
         r.codigoDesconto = QStringLiteral("3");
@@ -184,12 +184,12 @@ void TTucaBancoAmazonia::prepareTitle240(Cnab240::Record &r)
         r.diasProtesto = QStringLiteral("00");
     }
 
-    if (titulo.PercentualMulta > 0) {
+    if (titulo.PercentualMulta() > 0) {
         // A fixed amount is not a percentage: code 1 says so.
         r.codigoMulta = titulo.MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2");
         // The fine runs from the day interest starts.
-        r.dataMulta = date(titulo.DataMoraJuros, "ddmmyyyy");
-        r.valorMulta = QString::number(roundHalfEven(titulo.PercentualMulta * 100.0));
+        r.dataMulta = date(titulo.DataMoraJuros(), "ddmmyyyy");
+        r.valorMulta = QString::number(roundHalfEven(titulo.PercentualMulta() * 100.0));
     } else {
         r.codigoMulta = QStringLiteral("0");
         r.dataMulta = QStringLiteral("00000000");

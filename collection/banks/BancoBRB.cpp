@@ -94,7 +94,8 @@ const Field<D> kDetalhe[] = {
      }},
     {123, 13, A, "Seu número", [](const D &d) { return d.t.SeuNumero(); }},
     {136, 1, A, "Modalidade", [](const D &d) { return d.modalidade; }},
-    {137, 8, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyyyy"); }},
+    {137, 8, A, "Data de emissão",
+     [](const D &d) { return date(d.t.DataDocumento(), "ddmmyyyy"); }},
     {145, 2, A, "Espécie do título",
      [](const D &d) {
          // Any other kind of document is "39", others.
@@ -125,7 +126,7 @@ const Field<D> kDetalhe[] = {
      [](const D &d) { return d.comDesconto() ? QStringLiteral("53") : QStringLiteral("00"); }},
     {254, 8, A, "Data limite do desconto",
      [](const D &d) {
-         return d.comDesconto() ? date(d.t.DataDesconto, "ddmmyyyy") : QStringLiteral("00000000");
+         return d.comDesconto() ? date(d.t.DataDesconto(), "ddmmyyyy") : QStringLiteral("00000000");
      }},
     {262, 14, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
     {276, 2, A, "Instrução 1", [](const D &d) { return d.instrucao1.codigo; }},
@@ -133,7 +134,7 @@ const Field<D> kDetalhe[] = {
     {280, 2, A, "Instrução 2", [](const D &d) { return d.instrucao2.codigo; }},
     {282, 2, A, "Parâmetro da instrução 2", [](const D &d) { return d.instrucao2.parametro; }},
     {284, 5, N, "Percentual de multa",
-     [](const D &d) { return LayoutRules::hundredths(d.t.PercentualMulta); }},
+     [](const D &d) { return LayoutRules::hundredths(d.t.PercentualMulta()); }},
     {289, 40, AT, "Nome do cedente", [](const D &d) { return d.c.Nome; }},
     {329, 72, A},
 };
@@ -148,7 +149,7 @@ void instrucoes(D &d, const QString &where)
     };
     if (t.ValorMoraJuros > Currency())
         d.instrucao1 = {QStringLiteral("01"), QStringLiteral("01")};
-    if (t.PercentualMulta > 0)
+    if (t.PercentualMulta() > 0)
         d.instrucao2 = {QStringLiteral("03"), QStringLiteral("01")};
     const auto livre = [&d]() -> Instrucao * {
         if (d.instrucao1.codigo == QLatin1String("00"))
@@ -158,10 +159,10 @@ void instrucoes(D &d, const QString &where)
         return nullptr;
     };
     const QDate venc = t.Vencimento();
-    if (t.DataLimitePagto.isValid()) {
+    if (t.DataLimitePagto().isValid()) {
         if (Instrucao *i = livre()) {
-            *i = {t.DataLimitePagto != venc ? QStringLiteral("94") : QStringLiteral("13"),
-                  dias(venc, t.DataLimitePagto, "Dias para o limite de pagamento")};
+            *i = {t.DataLimitePagto() != venc ? QStringLiteral("94") : QStringLiteral("13"),
+                  dias(venc, t.DataLimitePagto(), "Dias para o limite de pagamento")};
         }
     }
     if (t.DataProtesto().isValid() && t.DataProtesto() > venc) {
@@ -355,7 +356,7 @@ void TTucaBancoBRB::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         if (line.integerOr(149, 8, 0) != 0)
             t.setVencimento(line.date(149, "ddmmyyyy"));
         t.setValorDocumento(line.cents(157, 13, "Valor do título"));
-        t.setNossoNumero(line.at(71, 12));
+        t.keepNossoNumero(line.field(71, 12));
         // Positions 300-307 are the date the amount is credited to the payee.
         if (line.integerOr(300, 8, 0) != 0) {
             t.DataCredito = line.date(300, "ddmmyyyy");

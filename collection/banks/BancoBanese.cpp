@@ -85,10 +85,10 @@ const Field<D> kDetalhe400[] = {
     {63, 10, NR, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {73, 1, A, "Multa",
      [](const D &d) {
-         return d.t.PercentualMulta > 0 ? QStringLiteral("1") : QStringLiteral("0");
+         return d.t.PercentualMulta() > 0 ? QStringLiteral("1") : QStringLiteral("0");
      }},
     {74, 9, N, "Percentual de multa",
-     [](const D &d) { return LayoutRules::hundredths(d.t.PercentualMulta); }},
+     [](const D &d) { return LayoutRules::hundredths(d.t.PercentualMulta()); }},
     {83, 6, A},
     {89, 4, Lit, "0000"},
     {93, 1, A, "Tipo de inscrição do avalista", [](const D &d) { return tipoAvalista(d.a()); }},
@@ -109,7 +109,7 @@ const Field<D> kDetalhe400[] = {
      [](const D &d) {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
      }},
-    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento(), "ddmmyy"); }},
     {157, 4, A, "Instruções", [](const D &d) { return d.instrucao; }},
     {161, 1, A, "Código de juros",
      [](const D &d) {
@@ -117,7 +117,7 @@ const Field<D> kDetalhe400[] = {
      }},
     {162, 12, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data do desconto",
-     [](const D &d) { return LayoutRules::dataDesconto400(d.t.DataDesconto); }},
+     [](const D &d) { return LayoutRules::dataDesconto400(d.t.DataDesconto()); }},
     {180, 13, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
     {193, 13, N, "Valor do IOF", {}, [](const D &d) { return centsOf(d.t.ValorIOF); }},
     {206, 13, N, "Valor do abatimento", {},

@@ -137,9 +137,10 @@ void TTucaBancoBanese::prepareTitle240(Cnab240::Record &r)
     r.codigoProtesto = protesto ? QStringLiteral("1") : QStringLiteral("3");
     r.diasProtesto = protesto ? QString::number(titulo.DiasDeProtesto()) : QString();
 
-    if (titulo.PercentualMulta > 0)
-        r.dataMulta = date(titulo.DataMulta.isValid() ? titulo.DataMulta : vencimento.addDays(1),
-                           "ddmmyyyy");
+    if (titulo.PercentualMulta() > 0)
+        r.dataMulta = date(
+            titulo.DataMulta().isValid() ? titulo.DataMulta() : vencimento.addDays(1),
+            "ddmmyyyy");
     else
         r.dataMulta = QStringLiteral("00000000");
 }

@@ -74,10 +74,10 @@ const Field<D> kDetalhe400[] = {
     {63, 10, NR, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {73, 1, A, "Código da multa",
      [](const D &d) {
-         return d.t.PercentualMulta > 0 ? QStringLiteral("1") : QStringLiteral("0");
+         return d.t.PercentualMulta() > 0 ? QStringLiteral("1") : QStringLiteral("0");
      }},
     {74, 9, N, "Multa",
-     [](const D &d) { return QString::number(roundHalfEven(d.t.PercentualMulta * 100.0)); }},
+     [](const D &d) { return QString::number(roundHalfEven(d.t.PercentualMulta() * 100.0)); }},
     {83, 6, A},
     {89, 2, Lit, "00"},
     {91, 2, Lit, "00"},
@@ -97,7 +97,7 @@ const Field<D> kDetalhe400[] = {
      [](const D &d) {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
      }},
-    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento(), "ddmmyy"); }},
     {157, 4, A, "Instruções", [](const D &d) { return d.instrucoes; }},
     {161, 1, A, "Código de juros",
      [](const D &d) {
@@ -105,7 +105,7 @@ const Field<D> kDetalhe400[] = {
      }},
     {162, 12, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data limite do desconto",
-     [](const D &d) { return LayoutRules::dataDesconto400(d.t.DataDesconto); }},
+     [](const D &d) { return LayoutRules::dataDesconto400(d.t.DataDesconto()); }},
     {180, 13, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
     {193, 13, N, "Valor do IOF", {}, [](const D &d) { return centsOf(d.t.ValorIOF); }},
     {206, 13, N, "Valor do abatimento", {},
@@ -383,7 +383,7 @@ void TTucaBancoBanestes::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         t.EspecieDoc = especieRetorno(line.at(174, 2));
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(156, 10, "Valor do título"));
-        t.setNossoNumero(line.at(63, 8));
+        t.keepNossoNumero(line.field(63, 8));
         t.setCarteira(line.view(108, 1));
     }
 }

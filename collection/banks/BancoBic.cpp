@@ -97,11 +97,11 @@ const Field<D> kDetalhe1[] = {
     {143, 5, Lit, "00900"},
     {148, 2, A, "Espécie do título", [](const D &d) { return d.especie; }},
     {150, 1, Lit, "N"},
-    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento(), "ddmmyy"); }},
     {157, 4, A, "Instruções", [](const D &d) { return d.instrucoes; }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data limite do desconto",
-     [](const D &d) { return LayoutRules::dataDesconto400(d.t.DataDesconto); }},
+     [](const D &d) { return LayoutRules::dataDesconto400(d.t.DataDesconto()); }},
     {180, 13, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
     {193, 13, N, "Valor do IOF", {}, [](const D &d) { return centsOf(d.t.ValorIOF); }},
     {206, 13, N, "Valor do abatimento", {},
@@ -118,12 +118,12 @@ const Field<D> kDetalhe1[] = {
     {351, 2, A, "UF do sacado", [](const D &d) { return d.s().UF; }},
     {353, 1, A, "Código da multa",
      [](const D &d) {
-         return d.t.PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("3");
+         return d.t.PercentualMulta() > 0 ? QStringLiteral("2") : QStringLiteral("3");
      }},
     {354, 6, A, "Data da multa",
      [](const D &d) { return date(d.t.Vencimento().addDays(1), "ddmmyy"); }},
     {360, 13, N, "Percentual de multa",
-     [](const D &d) { return LayoutRules::hundredths(d.t.PercentualMulta); }},
+     [](const D &d) { return LayoutRules::hundredths(d.t.PercentualMulta()); }},
     {373, 19, A},
     {392, 2, A, "Dias para protesto", [](const D &d) { return d.diasProtesto; }},
     {394, 1, Lit, "9"},

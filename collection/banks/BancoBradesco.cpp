@@ -74,7 +74,7 @@ const Field<D> kDetalhe400[] = {
     {71, 11, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {82, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
     {83, 10, N, "Desconto por dia de antecipação",
-     {}, [](const D &d) { return centsOf(d.t.ValorDescontoAntDia); }},
+     {}, [](const D &d) { return centsOf(d.t.ValorDescontoAntDia()); }},
     {93, 1, A, "Emissão do boleto",
      [](const D &d) {
          return d.t.CarteiraEnvio == TTucaCarteiraEnvio::tceCedente ? QStringLiteral("2")
@@ -298,14 +298,14 @@ void TTucaBancoBradesco::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     case TTucaPessoa::pOutras: d.tipoSacado = QStringLiteral("99"); break;
     }
 
-    double percentual = titulo.PercentualMulta;
+    double percentual = titulo.PercentualMulta();
     if (titulo.MultaValorFixo) {
         const double valor = titulo.ValorDocumento().toDouble();
-        percentual = valor == 0 ? 0 : titulo.PercentualMulta / valor * 100.0;
+        percentual = valor == 0 ? 0 : titulo.PercentualMulta() / valor * 100.0;
     }
     d.percentualMulta = roundHalfEven(percentual * 100.0);
-    d.codigoMulta = titulo.PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("0");
-    d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto);
+    d.codigoMulta = titulo.PercentualMulta() > 0 ? QStringLiteral("2") : QStringLiteral("0");
+    d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto());
 
     d.sequencia = int(aRemessa.size()) + 1;
     // Both records are made before either goes into the list, so a refused message record
@@ -391,7 +391,7 @@ void TTucaBancoBradesco::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         if (line.field(147, 2) != QLatin1String("00"))
             t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
-        t.setNossoNumero(line.at(71, 11));
+        t.keepNossoNumero(line.field(71, 11));
         t.setCarteira(line.field(22, 3));
         readMotives400(t, line, line.integer(109, 2, "Código de ocorrência"));
     }

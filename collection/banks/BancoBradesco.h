@@ -54,7 +54,7 @@ inline const Cnab::Field<D> kTituloBradesco400[] = {
     {148, 2, Cnab::A, "Espécie do título", [](const D &d) { return d.especie; }},
     {150, 1, Cnab::Lit, "N"},
     {151, 6, Cnab::N, "Data de emissão", {},
-     [](const D &d) { return Cnab::ddmmyy(d.t.DataDocumento); }},
+     [](const D &d) { return Cnab::ddmmyy(d.t.DataDocumento()); }},
     {157, 4, Cnab::A, "Instruções", [](const D &d) { return d.instrucoes; }},
     {161, 13, Cnab::N, "Juros de mora", {},
      [](const D &d) { return Cnab::centsOf(d.t.ValorMoraJuros); }},

@@ -160,9 +160,9 @@ void TTucaBancoBradesco::prepareTitle240(Cnab240::Record &r)
         r.codigoBaixa = QStringLiteral("2");
         r.diasBaixa = QStringLiteral("000");
     }
-    if (titulo.PercentualMulta > 0) {
+    if (titulo.PercentualMulta() > 0) {
         r.codigoMulta = QStringLiteral("2");
-        const QDate data = titulo.DataMulta.isValid() ? titulo.DataMulta
+        const QDate data = titulo.DataMulta().isValid() ? titulo.DataMulta()
                                                        : titulo.Vencimento().addDays(1);
         r.dataMulta = date(data, "ddmmyyyy");
     } else {

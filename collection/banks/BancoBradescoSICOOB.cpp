@@ -132,7 +132,7 @@ const Field<D> kDetalhe[] = {
     {71, 11, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {82, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
     {83, 10, N, "Desconto por dia de antecipação",
-     {}, [](const D &d) { return centsOf(d.t.ValorDescontoAntDia); }},
+     {}, [](const D &d) { return centsOf(d.t.ValorDescontoAntDia()); }},
     {93, 1, A, "Emissão do boleto",
      [](const D &d) {
          return d.c.ResponEmissao == TTucaResponEmissao::tbCliEmite ? QStringLiteral("2")
@@ -244,7 +244,7 @@ void TTucaBancoBradescoSICOOB::GerarRegistroTransacao400(const TTucaTitulo &titu
     d.especie = LayoutRules::especieCode(kEspecies, titulo.EspecieDoc);
 
     d.instrucoes = instrucoes400(titulo, d.ocorrencia, where);
-    d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto);
+    d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto());
     const QString carteira = titulo.Carteira().trimmed();
     d.carteira = carteira.isEmpty() ? QString()
                                     : QString::number(LayoutRules::requireNumber(

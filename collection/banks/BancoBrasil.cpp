@@ -142,7 +142,7 @@ const Field<D> kDetalhe400[] = {
      [](const D &d) {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
      }},
-    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento(), "ddmmyy"); }},
     {157, 4, A, "Instruções", [](const D &d) { return d.instrucoes; }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data limite do desconto", [](const D &d) { return d.dataDesconto; }},
@@ -437,8 +437,8 @@ void TTucaBancoBrasil::GerarRegistroTransacao400(const TTucaTitulo &titulo,
 
     if (titulo.ValorDesconto <= Currency())
         d.dataDesconto = QStringLiteral("000000");
-    else if (titulo.DataDesconto > QDate(2000, 1, 1))
-        d.dataDesconto = date(titulo.DataDesconto, "ddmmyy");
+    else if (titulo.DataDesconto() > QDate(2000, 1, 1))
+        d.dataDesconto = date(titulo.DataDesconto(), "ddmmyy");
     else
         d.dataDesconto = QStringLiteral("777777");
 
@@ -446,11 +446,11 @@ void TTucaBancoBrasil::GerarRegistroTransacao400(const TTucaTitulo &titulo,
                                                             : QStringLiteral("02");
     d.tipoSacado = LayoutRules::inscricao(titulo.Sacado().Pessoa, "00");
 
-    if (titulo.PercentualMulta > 0) {
+    if (titulo.PercentualMulta() > 0) {
         d.codigoMulta = titulo.MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2");
         // The fine runs from the day interest starts.
-        d.dataMulta = date(titulo.DataMoraJuros, "ddmmyy");
-        d.valorMulta = QString::number(roundHalfEven(titulo.PercentualMulta * 100.0));
+        d.dataMulta = date(titulo.DataMoraJuros(), "ddmmyy");
+        d.valorMulta = QString::number(roundHalfEven(titulo.PercentualMulta() * 100.0));
     } else {
         d.codigoMulta = QStringLiteral("9");
         d.dataMulta = QStringLiteral("000000");

@@ -177,7 +177,7 @@ void TTucaBancoBrasil::prepareTitle240(Cnab240::Record &r)
 
     if (titulo.ValorDesconto <= Currency())
         r.codigoDesconto = QStringLiteral("0");
-    else if (!titulo.DataDesconto.isValid())
+    else if (!titulo.DataDesconto().isValid())
         r.codigoDesconto = QStringLiteral("3");
     else if (titulo.TipoDesconto == TTucaTipoDesconto::tdPercentualAteDataInformada)
         r.codigoDesconto = QStringLiteral("2");
@@ -219,17 +219,23 @@ void TTucaBancoBrasil::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     // leaves it; the free number of six-digit convênios fills 17 positions.
     const int tamanhoConvenio = int(convenio().size());
     SegmentT segmentoT = segmentoT240();
-    segmentoT.nossoNumeroDe = [tamanhoConvenio](const ReturnLine &line) {
-        if (tamanhoConvenio == 6 && line.trimmedAt(38, 20).size() == 17)
-            return line.at(38, 17);
-        if (tamanhoConvenio <= 4)
-            return line.at(42, 7);
-        if (tamanhoConvenio <= 6)
+    // Only a six-digit convênio's place depends on the line; any other is the same on every
+    // line, read where it lies.
+    if (tamanhoConvenio == 6) {
+        segmentoT.nossoNumeroDe = [](const ReturnLine &line) {
+            if (line.trimmedAt(38, 20).size() == 17)
+                return line.at(38, 17);
             return line.at(44, 5);
-        if (tamanhoConvenio == 7)
-            return line.at(45, 10);
-        return line.at(38, 20);
-    };
+        };
+    } else if (tamanhoConvenio <= 4) {
+        segmentoT.nossoNumero = {42, 7};
+    } else if (tamanhoConvenio <= 6) {
+        segmentoT.nossoNumero = {44, 5};
+    } else if (tamanhoConvenio == 7) {
+        segmentoT.nossoNumero = {45, 10};
+    } else {
+        segmentoT.nossoNumero = {38, 20};
+    }
 
     const NossoNumSizeDuring size(*this, 20);
     file.readTitles(

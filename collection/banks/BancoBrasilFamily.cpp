@@ -72,11 +72,12 @@ void BancoBrasilFamily::datasJurosDesconto240(Cnab240::Record &r)
 {
     const TTucaTitulo &titulo = r.t();
     const bool juros = titulo.ValorMoraJuros > Currency();
-    r.dataJuros = juros && titulo.DataMoraJuros.isValid() ? date(titulo.DataMoraJuros, "ddmmyyyy")
-                                                          : QStringLiteral("00000000");
+    r.dataJuros = juros && titulo.DataMoraJuros().isValid()
+                      ? date(titulo.DataMoraJuros(), "ddmmyyyy")
+                      : QStringLiteral("00000000");
     const bool desconto = titulo.ValorDesconto > Currency();
-    r.dataDesconto = desconto && titulo.DataDesconto.isValid()
-                         ? date(titulo.DataDesconto, "ddmmyyyy")
+    r.dataDesconto = desconto && titulo.DataDesconto().isValid()
+                         ? date(titulo.DataDesconto(), "ddmmyyyy")
                          : QStringLiteral("00000000");
 }
 
@@ -173,7 +174,7 @@ void BancoBrasilFamily::readReturn400(const Cnab::ReturnFile &aRetorno, const Re
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
         t.setCarteira(line.field(107, 2));
-        t.setNossoNumero(line.at(layout.nossoNumeroStart, layout.nossoNumeroWidth));
+        t.keepNossoNumero(line.field(layout.nossoNumeroStart, layout.nossoNumeroWidth));
     }
 }
 

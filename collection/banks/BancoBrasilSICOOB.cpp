@@ -262,7 +262,7 @@ const Field<S> kSegmentoP[] = {
     {134, 9, Lit, "000000000"},
     {143, 8, A, "Data do desconto",
      [](const S &s) {
-         return s.t.ValorDesconto > Currency() ? date(s.t.DataDesconto, "ddmmyyyy")
+         return s.t.ValorDesconto > Currency() ? date(s.t.DataDesconto(), "ddmmyyyy")
                                                : QStringLiteral("00000000");
      }},
     {151, 15, N, "Valor do desconto", {}, [](const S &s) { return centsOf(s.t.ValorDesconto); }},
@@ -331,7 +331,7 @@ const Field<S> kSegmentoR[] = {
 // Segments of a title: P and Q, and R when it has a fine.
 int segmentosDe(const TTucaTitulo &t)
 {
-    return t.PercentualMulta > 0 ? 3 : 2;
+    return t.PercentualMulta() > 0 ? 3 : 2;
 }
 
 struct Trailer
@@ -464,13 +464,13 @@ QString TTucaBancoBrasilSICOOB::GerarRegistroTransacao240(const TTucaTitulo &tit
 
     QString registros = buildRecord<S>(kSegmentoP, s, 240, where) + kCrLf
                         + buildRecord<S>(kSegmentoQ, s, 240, where);
-    if (titulo.PercentualMulta > 0) {
+    if (titulo.PercentualMulta() > 0) {
         // PercentualMulta holds the fine's amount when MultaValorFixo says so.
         s.codigoMulta = titulo.MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2");
-        const QDate data = titulo.DataMulta.isValid() ? titulo.DataMulta
+        const QDate data = titulo.DataMulta().isValid() ? titulo.DataMulta()
                                                        : titulo.Vencimento().addDays(1);
         s.dataMulta = date(data, "ddmmyyyy");
-        s.multa = LayoutRules::hundredths(titulo.PercentualMulta);
+        s.multa = LayoutRules::hundredths(titulo.PercentualMulta());
         registros += kCrLf + buildRecord<S>(kSegmentoR, s, 240, where);
     }
     return registros;

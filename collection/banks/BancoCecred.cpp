@@ -95,7 +95,7 @@ const Field<D> kDetalhe400[] = {
      [](const D &d) {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
      }},
-    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento(), "ddmmyy"); }},
     {157, 4, N, "Instrução", [](const D &d) { return d.instrucao; }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, Lit, "000000"},
@@ -119,9 +119,9 @@ const Field<D> kMulta400[] = {
     {1, 1, Lit, "5"},
     {2, 2, Lit, "99"},
     {4, 1, Lit, "2"},
-    {5, 6, A, "Data da multa", [](const D &d) { return date(d.t.DataMoraJuros, "ddmmyy"); }},
+    {5, 6, A, "Data da multa", [](const D &d) { return date(d.t.DataMoraJuros(), "ddmmyy"); }},
     {11, 12, N, "Percentual de multa",
-     [](const D &d) { return LayoutRules::hundredths(d.t.PercentualMulta); }},
+     [](const D &d) { return LayoutRules::hundredths(d.t.PercentualMulta()); }},
     {23, 372, A},
     {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia + 1); }},
 };
@@ -249,7 +249,7 @@ void TTucaBancoCecred::GerarRegistroTransacao400(const TTucaTitulo &titulo,
 
     QString registro =
         buildRecordParts<D>({kDetalhe400, kFimDetalheCooperativa400<D>}, d, 400, where);
-    if (titulo.PercentualMulta > 0)
+    if (titulo.PercentualMulta() > 0)
         registro += QStringLiteral("\r\n") + buildRecord<D>(kMulta400, d, 400, where);
     aRemessa << upperAscii(registro).split(QStringLiteral("\r\n"));
 }
@@ -293,7 +293,7 @@ void TTucaBancoCecred::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         readFields(t, line, kTexts, kAmounts, kDates);
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
-        t.setNossoNumero(line.at(64, 17));
+        t.keepNossoNumero(line.field(64, 17));
         t.setCarteira(line.view(107, 2));
         applyReturnOccurrence(t, line, 109);
         const int codigo = line.integer(109, 2, "Código de ocorrência");

@@ -106,7 +106,7 @@ const Row kSegmentoR[] = {
      }},
     {67, 8, A, "Data da multa",
      [](const R &r) {
-         return r.t().PercentualMulta > 0 ? date(r.t().DataMoraJuros, "ddmmyyyy")
+         return r.t().PercentualMulta() > 0 ? date(r.t().DataMoraJuros(), "ddmmyyyy")
                                           : QStringLiteral("00000000");
      }},
     {75, 15, N, "Valor da multa", [](const R &r) { return r.valorMulta; }},
@@ -115,7 +115,7 @@ const Row kSegmentoR[] = {
 // Segment R carries the fine: it goes unless the title is free of interest and has no fine.
 bool temSegmentoR(const R &r)
 {
-    return r.t().CodigoMoraJuros != TTucaCodigoJuros::cjIsento || r.t().PercentualMulta > 0;
+    return r.t().CodigoMoraJuros != TTucaCodigoJuros::cjIsento || r.t().PercentualMulta() > 0;
 }
 
 using enum TTucaTipoOcorrencia;
@@ -153,13 +153,13 @@ void TTucaBancoCecred::prepareTitle240(Cnab240::Record &r)
     r.diasProtesto = protesto.isValid() && protesto > titulo.Vencimento()
                          ? QString::number(daysBetween(titulo.Vencimento(), protesto))
                          : QStringLiteral("00");
-    if (titulo.PercentualMulta > 0) {
+    if (titulo.PercentualMulta() > 0) {
         // With a fixed fine the percentage is taken of the title's amount.
         r.valorMulta = titulo.CodigoMulta == TTucaCodigoMulta::cmPercentual
-                           ? LayoutRules::hundredths(titulo.PercentualMulta)
+                           ? LayoutRules::hundredths(titulo.PercentualMulta())
                            : QString::number(roundHalfEven(
                                  double(scaledHalfEven(titulo.ValorDocumento(), 2))
-                                 * titulo.PercentualMulta / 100.0));
+                                 * titulo.PercentualMulta() / 100.0));
     }
 }
 

@@ -124,9 +124,9 @@ QString dataDesconto(const TTucaTitulo &t)
     if (t.ValorDesconto <= Currency())
         return QStringLiteral("000000");
     // A discount without a date of its own (or an old one) runs until the due date.
-    if (!t.DataDesconto.isValid() || t.DataDesconto <= QDate(2000, 1, 1))
+    if (!t.DataDesconto().isValid() || t.DataDesconto() <= QDate(2000, 1, 1))
         return QStringLiteral("777777");
-    return date(t.DataDesconto, "ddmmyy");
+    return date(t.DataDesconto(), "ddmmyy");
 }
 
 QString endereco400(const TTucaSacado &s)
@@ -156,7 +156,7 @@ const Field<D> kDetalhe400Fim[] = {
      [](const D &d) {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
      }},
-    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento(), "ddmmyy"); }},
     {157, 4, A, "Instruções", [](const D &d) { return d.instrucoes; }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data do desconto", [](const D &d) { return dataDesconto(d.t); }},
@@ -178,15 +178,15 @@ const Field<D> kMulta400[] = {
     {2, 2, Lit, "99"},
     {4, 1, A, "Código da multa",
      [](const D &d) {
-         return d.t.PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("9");
+         return d.t.PercentualMulta() > 0 ? QStringLiteral("2") : QStringLiteral("9");
      }},
     {5, 6, A, "Data da multa",
      [](const D &d) {
-         return d.t.PercentualMulta > 0 ? date(d.t.DataMoraJuros, "ddmmyy")
+         return d.t.PercentualMulta() > 0 ? date(d.t.DataMoraJuros(), "ddmmyy")
                                         : QStringLiteral("000000");
      }},
     {11, 12, N, "Percentual de multa",
-     [](const D &d) { return LayoutRules::hundredths(d.t.PercentualMulta); }},
+     [](const D &d) { return LayoutRules::hundredths(d.t.PercentualMulta()); }},
     {23, 372, A},
     {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia + 1); }},
 };
@@ -460,6 +460,6 @@ void TTucaBancoCredisis::lerRetorno400(const Cnab::ReturnFile &aRetorno, const R
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
         t.setCarteira(line.view(107, 2));
-        t.setNossoNumero(line.at(forma.nossoNumeroStart, forma.nossoNumeroWidth));
+        t.keepNossoNumero(line.field(forma.nossoNumeroStart, forma.nossoNumeroWidth));
     }
 }

@@ -75,7 +75,7 @@ const Row kSegmentoP[] = {
      [](const R &r) {
          if (r.t().ValorDesconto <= Currency())
              return QStringLiteral("0");
-         return r.t().DataDesconto.isValid() ? QStringLiteral("1") : QStringLiteral("3");
+         return r.t().DataDesconto().isValid() ? QStringLiteral("1") : QStringLiteral("3");
      }},
     {151, 15, N, "Valor do desconto", [](const R &r) { return valorComCasas(r.t().ValorDesconto); }},
     {166, 30, A},
@@ -95,17 +95,17 @@ const Row kSegmentoQ[] = {
 const Row kSegmentoR[] = {
     {66, 1, A, "Código da multa",
      [](const R &r) {
-         return r.t().PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("0");
+         return r.t().PercentualMulta() > 0 ? QStringLiteral("2") : QStringLiteral("0");
      }},
     {67, 8, A, "Data da multa",
      [](const R &r) {
-         return r.t().PercentualMulta > 0 ? date(r.t().DataMoraJuros, "ddmmyyyy")
+         return r.t().PercentualMulta() > 0 ? date(r.t().DataMoraJuros(), "ddmmyyyy")
                                           : QStringLiteral("00000000");
      }},
     {75, 15, N, "Multa",
      [](const R &r) {
-         return r.t().PercentualMulta > 0
-                    ? LayoutRules::hundredths(r.t().PercentualMulta).rightJustified(13, '0')
+         return r.t().PercentualMulta() > 0
+                    ? LayoutRules::hundredths(r.t().PercentualMulta()).rightJustified(13, '0')
                           + QStringLiteral("00")
                     : QString();
      }},

@@ -86,16 +86,16 @@ void TTucaBancoCresol::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     d.completo = false;
 
     // A fixed fine goes as its percentage of the title's amount.
-    double percentual = titulo.PercentualMulta;
+    double percentual = titulo.PercentualMulta();
     if (titulo.MultaValorFixo) {
         const double valor = titulo.ValorDocumento().toDouble();
-        percentual = valor > 0 ? titulo.PercentualMulta * 100.0 / valor : 0;
+        percentual = valor > 0 ? titulo.PercentualMulta() * 100.0 / valor : 0;
     }
     d.percentualMulta = LayoutRules::hundredths(percentual);
     d.ocorrencia = LayoutRules::remittanceCode(bradescoRemittanceInstructions(),
                                                titulo.OcorrenciaOriginal.Tipo);
     d.especie = LayoutRules::especieCode(kEspecies, titulo.EspecieDoc);
-    d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto);
+    d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto());
 
     d.sequencia = int(aRemessa.size()) + 1;
     aRemessa << upperAscii(detailRecord(d, where));

@@ -101,7 +101,7 @@ const Field<D> kDetalhe[] = {
     {143, 5, Lit, "00000"},
     {148, 2, A, "Espécie do título", [](const D &d) { return d.especie; }},
     {150, 1, Lit, "N"},
-    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento(), "ddmmyy"); }},
     {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1().trimmed(); }},
     {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2().trimmed(); }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
@@ -144,7 +144,7 @@ QString multaAbatimento(const TTucaTitulo &t, const QString &ocorrencia, const Q
     if ((ocorrencia == QLatin1String("04") || ocorrencia == QLatin1String("05"))
         && t.ValorAbatimento > Currency())
         return pad(cents(t.ValorAbatimento), 13, "Valor do abatimento");
-    const double m = t.PercentualMulta;
+    const double m = t.PercentualMulta();
     const QString instrucao = t.Instrucao1().trimmed();
     if (m <= 0)
         return QString(13, '0');
@@ -156,11 +156,11 @@ QString multaAbatimento(const TTucaTitulo &t, const QString &ocorrencia, const Q
         return pad(QString::number(roundHalfEven(m * centavos / 100.0)), 10, "Valor da multa");
     };
     const auto diasMulta = [&] {
-        return pad(QString::number(daysBetween(t.DataMoraJuros, t.Vencimento())), 3,
+        return pad(QString::number(daysBetween(t.DataMoraJuros(), t.Vencimento())), 3,
                    "Dias para a multa");
     };
     if (instrucao == QLatin1String("15") || instrucao == QLatin1String("16"))
-        return date(t.DataMoraJuros, "ddmmyy") + percentual() + QStringLiteral("   ");
+        return date(t.DataMoraJuros(), "ddmmyy") + percentual() + QStringLiteral("   ");
     if (instrucao == QLatin1String("22"))
         return valorMulta() + diasMulta();
     if (instrucao == QLatin1String("24"))
@@ -306,7 +306,7 @@ void TTucaBancoHSBC::GerarRegistroTransacao400(const TTucaTitulo &titulo, QStrin
     const TTucaCedente &c = cedente();
     D d{titulo, c, contaCedente(c, where)};
     d.nossoNumero = digits(MontarCampoNossoNumero(titulo));
-    d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto);
+    d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto());
     d.ocorrencia =
         LayoutRules::remittanceCode(ClassicCnab400::instrucoes(), titulo.OcorrenciaOriginal.Tipo);
     d.especie = LayoutRules::especieCode(kEspecies, titulo.EspecieDoc);

@@ -196,7 +196,7 @@ const Field<D> kRegistro1[] = {
     {143, 5, N},
     {148, 2, N, "Espécie do título", {}, [](const D &d) -> int64_t { return d.especie; }},
     {150, 1, A, "Aceite", [](const D &d) { return d.aceite(); }},
-    {151, 6, N, "Data de emissão", {}, [](const D &d) { return ddmmyy(d.t.DataDocumento); }},
+    {151, 6, N, "Data de emissão", {}, [](const D &d) { return ddmmyy(d.t.DataDocumento()); }},
     {157, 2, N, "Instrução 1", {}, {},
      [](const D &d) { return QStringView(d.t.Instrucao1()).trimmed(); }},
     {159, 2, N, "Instrução 2", {}, {},
@@ -204,7 +204,7 @@ const Field<D> kRegistro1[] = {
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, N, "Data do desconto", {},
      [](const D &d) -> int64_t {
-         return d.t.ValorDesconto > Currency() ? ddmmyy(d.t.DataDesconto) : 0;
+         return d.t.ValorDesconto > Currency() ? ddmmyy(d.t.DataDesconto()) : 0;
      }},
     {180, 13, N, "Valor do desconto", {},
      [](const D &d) { return centsIfAnyOf(d.t.ValorDesconto); }},
@@ -231,7 +231,7 @@ const Field<D> kRegistro1[] = {
     {382, 4, A},
     {386, 6, N, "Data de juros", {},
      [](const D &d) -> int64_t {
-         return d.t.ValorMoraJuros > Currency() ? ddmmyy(d.t.DataMoraJuros) : 0;
+         return d.t.ValorMoraJuros > Currency() ? ddmmyy(d.t.DataMoraJuros()) : 0;
      }},
     {392, 2, N, "Dias para protesto", {}, {},
      [](const D &d) -> QStringView { return d.diasProtesto; }},
@@ -244,9 +244,9 @@ const Field<D> kRegistro2[] = {
     {1, 1, Lit, "2"},
     {2, 1, A, "Tipo de multa",
      [](const D &d) { return d.t.MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2"); }},
-    {3, 8, N, "Data da multa", {}, [](const D &d) { return ddmmyyyy(d.t.DataMulta); }},
+    {3, 8, N, "Data da multa", {}, [](const D &d) { return ddmmyyyy(d.t.DataMulta()); }},
     {11, 13, N, "Multa",
-     {}, [](const D &d) { return roundHalfEven(d.t.PercentualMulta * 100.0); }},
+     {}, [](const D &d) { return roundHalfEven(d.t.PercentualMulta() * 100.0); }},
     {24, 371, A},
     {395, 6, N, "Sequencial", {}, [](const D &d) -> int64_t { return d.sequencia; }},
 };
@@ -282,7 +282,7 @@ const Field<D> kRegistro61[] = {
     {55, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {61, 2, N, "Espécie do título", {}, [](const D &d) -> int64_t { return d.especie; }},
     {63, 1, A, "Aceite", [](const D &d) { return d.aceite(); }},
-    {64, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {64, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento(), "ddmmyy"); }},
     {70, 2, A, "Tipo de inscrição do pagador",
      [](const D &d) { return tipoPessoa400(d.p().Pessoa); }},
     {72, 15, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.p().CNPJCPF); }},
@@ -457,7 +457,7 @@ bool TTucaBancoItau::writeTitle400(const TTucaTitulo &titulo, QStringList &aReme
             layouts[count++] = &kLayout62;
     } else {
         layouts[count++] = &kLayout1;
-        if (titulo.PercentualMulta > 0)
+        if (titulo.PercentualMulta() > 0)
             layouts[count++] = &kLayout2;
         if (!titulo.Sacado().SacadoAvalista().Email.isEmpty())
             layouts[count++] = &kLayout5;
@@ -553,7 +553,7 @@ void TTucaBancoItau::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         t.EspecieDoc = especieDoRetorno(line.at(174, 2));
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
-        t.setNossoNumero(line.at(63, 8));
+        t.keepNossoNumero(line.field(63, 8));
 
         using enum TTucaTipoOcorrencia;
         const TTucaTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;

@@ -67,9 +67,9 @@ using D = Detalhe;
 const Field<D> kDetalhe[] = {
     {1, 1, Lit, "1"},
     {2, 3, N, "Instrução de multa",
-     [](const D &d) { return d.t.PercentualMulta > 0 ? QStringLiteral("092") : QString(); }},
+     [](const D &d) { return d.t.PercentualMulta() > 0 ? QStringLiteral("092") : QString(); }},
     {5, 13, N, "Percentual de multa",
-     [](const D &d) { return QString::number(roundHalfEven(d.t.PercentualMulta * 100.0)); }},
+     [](const D &d) { return QString::number(roundHalfEven(d.t.PercentualMulta() * 100.0)); }},
     {18, 6, N, "Data da multa",
      [](const D &d) { return date(d.t.Vencimento().addDays(1), "ddmmyy"); }},
     {24, 5, A},
@@ -91,11 +91,11 @@ const Field<D> kDetalhe[] = {
      [](const D &d) {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("S") : QStringLiteral("N");
      }},
-    {151, 6, N, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {151, 6, N, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento(), "ddmmyy"); }},
     {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1().trimmed(); }},
     {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2().trimmed(); }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
-    {174, 6, N, "Data do desconto", [](const D &d) { return date(d.t.DataDesconto, "ddmmyy"); }},
+    {174, 6, N, "Data do desconto", [](const D &d) { return date(d.t.DataDesconto(), "ddmmyy"); }},
     {180, 13, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
     {193, 13, N},
     {206, 13, N},

@@ -86,11 +86,11 @@ const Field<D> kDetalhe[] = {
      [](const D &d) {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("S") : QStringLiteral("N");
      }},
-    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento(), "ddmmyy"); }},
     {157, 4, A, "Instrução", [](const D &d) { return d.instrucao; }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data limite do desconto",
-     [](const D &d) { return LayoutRules::dataDesconto400(d.t.DataDesconto); }},
+     [](const D &d) { return LayoutRules::dataDesconto400(d.t.DataDesconto()); }},
     {180, 13, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
     {193, 13, N, "Valor do IOF", {}, [](const D &d) { return centsOf(d.t.ValorIOF); }},
     {206, 13, N, "Valor do abatimento", {},
@@ -115,10 +115,10 @@ const Field<D> kDetalhe[] = {
 // The fine as a whole percentage of the title; a fixed fine is turned into its percentage.
 QString multa(const TTucaTitulo &t)
 {
-    double percentual = t.PercentualMulta;
+    double percentual = t.PercentualMulta();
     if (t.MultaValorFixo) {
         const double valor = t.ValorDocumento().toDouble();
-        percentual = valor > 0 ? t.PercentualMulta / valor * 100.0 : 0;
+        percentual = valor > 0 ? t.PercentualMulta() / valor * 100.0 : 0;
     }
     return QString::number(qint64(percentual));
 }
@@ -310,7 +310,7 @@ void TTucaBancoNordeste::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         if (line.view(147, 2) != QLatin1String("00"))
             t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
-        t.setNossoNumero(line.at(63, 7));
+        t.keepNossoNumero(line.field(63, 7));
         t.setCarteira(line.view(108, 1));
         if (liquidado && line.integerOr(296, 6, 0) != 0)
             t.DataCredito = line.date(296, "ddmmyy");

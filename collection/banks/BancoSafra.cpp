@@ -83,13 +83,13 @@ const Field<D> kDetalhe[] = {
      [](const D &d) {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
      }},
-    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento(), "ddmmyy"); }},
     {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1().trimmed(); }},
     {159, 2, N, "Instrução 2",
      [](const D &d) { return d.instrucao3 > 0 ? QStringLiteral("10") : d.t.Instrucao2().trimmed(); }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data limite do desconto",
-     [](const D &d) { return date(d.t.DataDesconto, "ddmmyy"); }},
+     [](const D &d) { return date(d.t.DataDesconto(), "ddmmyy"); }},
     {180, 13, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
     {193, 13, N, "Valor do IOF", {}, [](const D &d) { return centsOf(d.t.ValorIOF); }},
     {206, 13, N, "Abatimento ou multa", [](const D &d) { return d.abatimentoOuMulta; }},
@@ -223,12 +223,12 @@ void TTucaBancoSafra::GerarRegistroTransacao400(const TTucaTitulo &titulo, QStri
 
     // A registration whose instructions ask for a fine (16) sends the fine where the rebate
     // would go.
-    const bool multa = d.ocorrencia == QLatin1String("01") && titulo.PercentualMulta > 0
+    const bool multa = d.ocorrencia == QLatin1String("01") && titulo.PercentualMulta() > 0
                        && (titulo.Instrucao1().left(2) == QLatin1String("16")
                            || titulo.Instrucao2().left(2) == QLatin1String("16"));
     d.abatimentoOuMulta =
-        multa ? date(titulo.DataMulta, "ddmmyy")
-                    + zeroPad(LayoutRules::hundredths(titulo.PercentualMulta), 4,
+        multa ? date(titulo.DataMulta(), "ddmmyy")
+                    + zeroPad(LayoutRules::hundredths(titulo.PercentualMulta()), 4,
                               QStringLiteral("Percentual de multa"), where)
                     + QStringLiteral("000")
               : cents(titulo.ValorAbatimento);
@@ -295,7 +295,7 @@ void TTucaBancoSafra::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         if (!line.text().startsWith('1'))
             continue;
         TTucaTitulo &t = novoTitulo();
-        t.setNossoNumero(line.at(63, 8));
+        t.keepNossoNumero(line.field(63, 8));
         applyReturnOccurrence(t, line, 109);
         t.setCarteira(line.view(108, 1));
         readFields(t, line, kTexts, despesasECreditos400(), kDates);

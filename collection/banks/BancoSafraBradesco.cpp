@@ -241,7 +241,7 @@ const Field<D> kDetalhe[] = {
      [](const D &d) {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
      }},
-    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento(), "ddmmyy"); }},
     {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1().trimmed(); }},
     {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2().trimmed(); }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
@@ -340,12 +340,12 @@ void TTucaBancoSafraBradesco::GerarRegistroTransacao400(const TTucaTitulo &titul
     d.ocorrencia =
         LayoutRules::remittanceCode(kInstrucoesRemessa, titulo.OcorrenciaOriginal.Tipo);
     d.especie = LayoutRules::especieCode(kEspecies, titulo.EspecieDoc.toUpper());
-    d.dataDesconto = titulo.DataDesconto.isValid() ? date(titulo.DataDesconto, "ddmmyy")
+    d.dataDesconto = titulo.DataDesconto().isValid() ? date(titulo.DataDesconto(), "ddmmyy")
                                                    : QStringLiteral("000000");
 
     // At registration the fine takes the rebate's place (its date, its percentage and
     // "000"); the rebate otherwise goes in the whole field.
-    const bool multa = d.ocorrencia == QLatin1String("01") && titulo.PercentualMulta > 0;
+    const bool multa = d.ocorrencia == QLatin1String("01") && titulo.PercentualMulta() > 0;
     if (multa && !titulo.ValorAbatimento.isZero()) {
         throw Error(QStringLiteral("O %1 tem multa e abatimento, que o registro do Banco Safra "
                                    "não recebe juntos: registre o título com a multa e conceda "
@@ -353,8 +353,8 @@ void TTucaBancoSafraBradesco::GerarRegistroTransacao400(const TTucaTitulo &titul
                         .arg(where));
     }
     d.abatimentoOuMulta =
-        multa ? date(titulo.DataMulta, "ddmmyy")
-                    + zeroPad(LayoutRules::hundredths(titulo.PercentualMulta), 4,
+        multa ? date(titulo.DataMulta(), "ddmmyy")
+                    + zeroPad(LayoutRules::hundredths(titulo.PercentualMulta()), 4,
                               QStringLiteral("Percentual de multa"), where)
                     + QStringLiteral("000")
               : cents(titulo.ValorAbatimento);

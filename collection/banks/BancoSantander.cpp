@@ -132,20 +132,21 @@ const Field<D> kDetalhe400[] = {
     {63, 7, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
     {70, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
     {71, 6, A, "Data limite do abatimento",
-     [](const D &d) { return data2000(d.t.DataAbatimento); }},
+     [](const D &d) { return data2000(d.t.DataAbatimento()); }},
     {77, 1, A},
     {78, 1, A, "Código da multa",
      [](const D &d) {
-         return d.t.PercentualMulta > 0 ? QStringLiteral("4") : QStringLiteral("0");
+         return d.t.PercentualMulta() > 0 ? QStringLiteral("4") : QStringLiteral("0");
      }},
     {79, 4, N, "Percentual de multa",
-     [](const D &d) { return QString::number(roundHalfEven(d.t.PercentualMulta * 100.0)); }},
+     [](const D &d) { return QString::number(roundHalfEven(d.t.PercentualMulta() * 100.0)); }},
     {83, 2, Lit, "00"},
     {85, 13, N},
     {98, 4, A},
     {102, 6, A, "Data da multa",
      [](const D &d) {
-         return d.t.DataMulta.isValid() ? date(d.t.DataMulta, "ddmmyy") : QStringLiteral("000000");
+         return d.t.DataMulta().isValid() ? date(d.t.DataMulta(), "ddmmyy")
+                                          : QStringLiteral("000000");
      }},
     {108, 1, A, "Carteira", [](const D &d) { return d.carteira; }},
     {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
@@ -156,11 +157,11 @@ const Field<D> kDetalhe400[] = {
     {143, 5, N, "Agência cobradora", [](const D &d) { return d.agencia; }},
     {148, 2, AR, "Espécie do título", [](const D &d) { return d.especie; }},
     {150, 1, Lit, "N"},
-    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento(), "ddmmyy"); }},
     {157, 2, N, "Instrução 1", [](const D &d) { return d.instrucao1; }},
     {159, 2, N, "Instrução 2", [](const D &d) { return d.instrucao2; }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
-    {174, 6, A, "Data limite do desconto", [](const D &d) { return data2000(d.t.DataDesconto); }},
+    {174, 6, A, "Data limite do desconto", [](const D &d) { return data2000(d.t.DataDesconto()); }},
     {180, 13, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
     {193, 13, N, "Valor do IOF", {}, [](const D &d) { return centsOf(d.t.ValorIOF); }},
     {206, 13, N, "Valor do abatimento", {},
@@ -393,7 +394,7 @@ void TTucaBancoSantander::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             continue;
         TTucaTitulo &t = novoTitulo();
         readFields(t, line, kTexts, kAmounts, kDates);
-        t.setNossoNumero(line.at(63, 7));
+        t.keepNossoNumero(line.field(63, 7));
         t.setCarteira(line.view(108, 1));
         applyReturnOccurrence(t, line, 109);
         t.setVencimento(line.date(147, "ddmmyy"));

@@ -228,7 +228,7 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
 
     if (titulo.ValorMoraJuros > Currency()) {
         r.codigoJuros = titulo.CodigoMora().isEmpty() ? QStringLiteral("1") : titulo.CodigoMora();
-        r.numeros[1] = ddmmyyyy(titulo.DataMoraJuros);
+        r.numeros[1] = ddmmyyyy(titulo.DataMoraJuros());
     } else {
         r.codigoJuros = QStringLiteral("3");
     }
@@ -340,18 +340,14 @@ void TTucaBancoSantander::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             TTucaTitulo &t = novoTitulo();
             titulo = &t;
             readFields(t, line, kTextsT, kAmountsT, {});
-            t.setNossoNumero(line.at(41, 13));
+            t.keepNossoNumero(line.field(41, 13));
             t.setCarteira(line.field(54, 1));
             t.setVencimento(line.date(70, "ddmmyyyy"));
             t.setValorDocumento(line.cents(78, 15, "Valor do título"));
-            if (line.charAt(128) == QLatin1Char('1')) {
-                t.Sacado().Pessoa = TTucaPessoa::pFisica;
-                t.Sacado().CNPJCPF = line.trimmedAt(133, 11);
-            } else {
-                t.Sacado().Pessoa = TTucaPessoa::pJuridica;
-                t.Sacado().CNPJCPF = line.trimmedAt(129, 15);
-            }
-            t.Sacado().NomeSacado = line.trimmedAt(144, 40);
+            const bool cpfPagador = line.charAt(128) == QLatin1Char('1');
+            t.keepSacado(cpfPagador ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica,
+                         trimmedField(cpfPagador ? line.field(133, 11) : line.field(129, 15)),
+                         trimmedField(line.field(144, 40)));
 
             const int code = line.integer(16, 2, "Código de ocorrência");
             bool comMotivos = false;

@@ -157,9 +157,9 @@ constexpr Field<D> kRegistro1[] = {
     {77, 2, A, "Total de parcelas", [](const D &d) { return d.parcela(d.t.TotalParcelas()); }},
     {79, 4, A},
     {83, 10, N, "Desconto por dia de antecipação",
-     {}, [](const D &d) { return centsOf(d.t.ValorDescontoAntDia); }},
+     {}, [](const D &d) { return centsOf(d.t.ValorDescontoAntDia()); }},
     {93, 4, N, "Percentual de multa",
-     [](const D &d) { return QString::number(roundHalfEven(d.t.PercentualMulta * 100.0)); }},
+     [](const D &d) { return QString::number(roundHalfEven(d.t.PercentualMulta() * 100.0)); }},
     {97, 12, A},
     {109, 2, A, "Instrução", [](const D &d) { return d.instrucao; }},
     {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento(); }},
@@ -172,12 +172,12 @@ constexpr Field<D> kRegistro1[] = {
          return d.soA(d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("S")
                                                              : QStringLiteral("N"));
      }},
-    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento(), "ddmmyy"); }},
     {157, 2, A, "Instrução de protesto", [](const D &d) { return d.soA(d.protesto); }},
     {159, 2, A, "Dias para protesto", [](const D &d) { return d.soA(d.diasProtesto); }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data limite do desconto",
-     [](const D &d) { return LayoutRules::dataDesconto400(d.t.DataDesconto); }},
+     [](const D &d) { return LayoutRules::dataDesconto400(d.t.DataDesconto()); }},
     {180, 13, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
     {193, 13, N},
     {206, 13, N, "Valor do abatimento",
@@ -316,7 +316,7 @@ QString TTucaBancoSicredi::CalcularDigitoVerificador(const TTucaTitulo &titulo)
                        + zeroPad(c.AgenciaDigito, 2, QStringLiteral("Posto"), where)
                        + zeroPad(c.CodigoCedente, 5, QStringLiteral("Código do beneficiário"),
                                  where)
-                       + date(titulo.DataDocumento, "yy") + titulo.CodigoGeracao()
+                       + date(titulo.DataDocumento(), "yy") + titulo.CodigoGeracao()
                        + titulo.NossoNumero().right(5);
     Modulo.Calcular();
     return QString::number(Modulo.DigitoFinal);
@@ -329,7 +329,7 @@ QString TTucaBancoSicredi::nossoNumeroCompleto(const TTucaTitulo &titulo)
 
 QString TTucaBancoSicredi::MontarCampoNossoNumero(const TTucaTitulo &titulo)
 {
-    return date(titulo.DataDocumento, "yy") + '/' + titulo.CodigoGeracao()
+    return date(titulo.DataDocumento(), "yy") + '/' + titulo.CodigoGeracao()
            + titulo.NossoNumero().right(5) + '-' + CalcularDigitoVerificador(titulo);
 }
 
@@ -514,14 +514,14 @@ void TTucaBancoSicredi::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             t.Carteira() == QLatin1String("1") || t.Carteira() == QLatin1String("A");
         int motivos = 1;
         if (simples) {
-            t.setNossoNumero(line.at(48, 15));
+            t.keepNossoNumero(line.field(48, 15));
             t.setVencimento(line.date(147, "ddmmyy"));
             t.EspecieDoc = especieDoRetorno(line.at(175, 1).trimmed(), t.EspecieDoc);
             t.ValorDespesaCobranca = line.cents(176, 13, "Despesas de cobrança");
             t.ValorOutrasDespesas = line.cents(189, 13, "Outras despesas");
             motivos = 5;
         } else {
-            t.setNossoNumero(line.at(48, 9));
+            t.keepNossoNumero(line.field(48, 9));
         }
         readFields(t, line, kTexts, kAmounts, kDates);
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));

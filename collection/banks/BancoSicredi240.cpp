@@ -52,11 +52,12 @@ const Row kSegmentoP[] = {
          return e == QLatin1String("DM") || e == QLatin1String("DMI") ? QStringLiteral("03")
                                                                       : QStringLiteral("99");
      }},
-    {119, 8, A, "Data de juros", [](const R &r) { return date(r.t().DataMoraJuros, "ddmmyyyy"); }},
+    {119, 8, A, "Data de juros",
+     [](const R &r) { return date(r.t().DataMoraJuros(), "ddmmyyyy"); }},
     {127, 15, N, "Juros de mora", {}, [](const R &r) { return centsOf(r.t().ValorMoraJuros); }},
     {143, 8, A, "Data do desconto",
      [](const R &r) {
-         return dataDesconto(r.t().ValorDesconto, r.t().DataDesconto, r.t().Vencimento());
+         return dataDesconto(r.t().ValorDesconto, r.t().DataDesconto(), r.t().Vencimento());
      }},
     {151, 15, N, "Valor do desconto", {}, [](const R &r) { return centsOf(r.t().ValorDesconto); }},
     {196, 25, A, "Identificação do título", [](const R &r) { return r.t().NumeroDocumento(); }},
@@ -87,20 +88,20 @@ const Row kSegmentoR[] = {
     {18, 1, A, "Código do segundo desconto", [](const R &r) { return r.codigoDesconto2; }},
     {19, 8, A, "Data do segundo desconto",
      [](const R &r) {
-         return dataDesconto(r.t().ValorDesconto2, r.t().DataDesconto2, r.t().Vencimento());
+         return dataDesconto(r.t().ValorDesconto2(), r.t().DataDesconto2(), r.t().Vencimento());
      }},
     {27, 15, N, "Valor do segundo desconto", {},
-     [](const R &r) { return centsOf(r.t().ValorDesconto2); }},
+     [](const R &r) { return centsOf(r.t().ValorDesconto2()); }},
     {42, 1, A, "Código do terceiro desconto", [](const R &r) { return r.codigoDesconto2; }},
     {66, 1, A, "Código da multa",
      [](const R &r) {
-         if (r.t().PercentualMulta == 0)
+         if (r.t().PercentualMulta() == 0)
              return QStringLiteral("0");
          return r.t().MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2");
      }},
-    {67, 8, A, "Data da multa", [](const R &r) { return date(r.t().DataMulta, "ddmmyyyy"); }},
+    {67, 8, A, "Data da multa", [](const R &r) { return date(r.t().DataMulta(), "ddmmyyyy"); }},
     {75, 15, N, "Valor da multa",
-     [](const R &r) { return QString::number(roundHalfEven(r.t().PercentualMulta * 100.0)); }},
+     [](const R &r) { return QString::number(roundHalfEven(r.t().PercentualMulta() * 100.0)); }},
 };
 
 const Row kLoteTrailer[] = {

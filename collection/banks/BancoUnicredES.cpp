@@ -46,7 +46,7 @@ const Field<D> kDetalhe[] = {
     {68, 25, A},
     {93, 1, Lit, "0"},
     {94, 1, A, "Código da multa", [](const D &d) { return d.codigoMulta; }},
-    {95, 10, N, "Multa", [](const D &d) { return LayoutRules::hundredths(d.t.PercentualMulta); }},
+    {95, 10, N, "Multa", [](const D &d) { return LayoutRules::hundredths(d.t.PercentualMulta()); }},
     {105, 1, A, "Código dos juros", [](const D &d) { return d.codigoMora; }},
     {106, 1, Lit, "0"},
     {107, 2, A},
@@ -56,12 +56,12 @@ const Field<D> kDetalhe[] = {
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 10, N},
     {150, 1, A, "Código do desconto", [](const D &d) { return d.codigoDesconto; }},
-    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento(), "ddmmyy"); }},
     {157, 4, N},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data limite do desconto", [](const D &d) { return d.dataDesconto; }},
     {180, 13, N, "Desconto por dia de antecipação",
-     {}, [](const D &d) { return centsOf(d.t.ValorDescontoAntDia); }},
+     {}, [](const D &d) { return centsOf(d.t.ValorDescontoAntDia()); }},
     {193, 11, N, "Nosso número",
      [](const D &d) { return d.controle.nossoNumero + d.controle.digito; }},
     {204, 2, N},
@@ -143,12 +143,12 @@ void TTucaBancoUnicredES::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     const QString where = recordOf(titulo);
     D d{titulo, cedente(), unicredControl(titulo)};
     // "3": no fine.
-    d.codigoMulta = titulo.PercentualMulta > 0 ? CodigoMultaToCod(titulo) : QStringLiteral("3");
+    d.codigoMulta = titulo.PercentualMulta() > 0 ? CodigoMultaToCod(titulo) : QStringLiteral("3");
     d.codigoMora = CodigoMoraJurosToCod(titulo);
     d.codigoDesconto = CodigoDescontoToCod(titulo);
     d.ocorrencia =
         LayoutRules::remittanceCode(remittanceInstructions(), titulo.OcorrenciaOriginal.Tipo);
-    d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto);
+    d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto());
     d.sequencia = int(aRemessa.size()) + 1;
     aRemessa << upperAscii(
         buildRecordParts<D>({kControleUnicred400<D>, kDetalhe, kPagadorUnicred400<D>}, d,

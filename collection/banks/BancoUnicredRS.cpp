@@ -35,7 +35,7 @@ const Field<D> kDetalhe[] = {
     {68, 15, N, "Nosso número",
      [](const D &d) { return d.controle.nossoNumero + d.controle.digito; }},
     {83, 10, N, "Desconto por dia de antecipação",
-     {}, [](const D &d) { return centsOf(d.t.ValorDescontoAntDia); }},
+     {}, [](const D &d) { return centsOf(d.t.ValorDescontoAntDia()); }},
     {93, 1, Lit, "0"},
     {94, 12, A},
     {106, 1, Lit, "0"},
@@ -45,7 +45,7 @@ const Field<D> kDetalhe[] = {
     {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
     {127, 13, N, "Valor do título", {}, [](const D &d) { return centsOf(d.t.ValorDocumento()); }},
     {140, 11, N},
-    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento(), "ddmmyy"); }},
     {157, 4, A, "Instruções", [](const D &d) { return d.instrucoes; }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data limite do desconto", [](const D &d) { return d.dataDesconto; }},
@@ -106,7 +106,7 @@ void TTucaBancoUnicredRS::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     } else {
         d.instrucoes = QStringLiteral("0000");
     }
-    d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto);
+    d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto());
 
     d.sequencia = int(aRemessa.size()) + 1;
     aRemessa << upperAscii(

@@ -118,19 +118,19 @@ const Field<D> kDetalhe400[] = {
      [](const D &d) {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("1") : QStringLiteral("0");
      }},
-    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento(), "ddmmyy"); }},
     {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1().trimmed(); }},
     {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2().trimmed(); }},
     {161, 6, N, "Taxa de juros de mora",
      [](const D &d) { return QString::number(scaledHalfEven(d.t.ValorMoraJuros, 4)); }},
     {167, 6, N, "Percentual de multa",
-     [](const D &d) { return QString::number(roundHalfEven(d.t.PercentualMulta * 10000.0)); }},
+     [](const D &d) { return QString::number(roundHalfEven(d.t.PercentualMulta() * 10000.0)); }},
     {173, 1, A, "Distribuição do boleto",
      [](const D &d) {
          return d.t.CarteiraEnvio == TTucaCarteiraEnvio::tceCedente ? QStringLiteral("2")
                                                                     : QStringLiteral("1");
      }},
-    {174, 6, A, "Data do desconto", [](const D &d) { return date(d.t.DataDesconto, "ddmmyy"); }},
+    {174, 6, A, "Data do desconto", [](const D &d) { return date(d.t.DataDesconto(), "ddmmyy"); }},
     {180, 13, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
     {193, 1, Lit, "9"},
     {194, 12, N},

@@ -84,13 +84,13 @@ const Row kSegmentoR[] = {
     {18, 1, A, "Código do segundo desconto", [](const R &r) { return r.codigoDesconto2; }},
     {19, 8, A, "Data do segundo desconto",
      [](const R &r) {
-         return LayoutRules::dataSeValor(r.t().ValorDesconto2, r.t().DataDesconto2);
+         return LayoutRules::dataSeValor(r.t().ValorDesconto2(), r.t().DataDesconto2());
      }},
     {27, 15, N, "Valor do segundo desconto",
-     [](const R &r) { return Cnab240::centsIfAny(r.t().ValorDesconto2); }},
-    {67, 8, A, "Data da multa", [](const R &r) { return date(r.t().DataMulta, "ddmmyyyy"); }},
+     [](const R &r) { return Cnab240::centsIfAny(r.t().ValorDesconto2()); }},
+    {67, 8, A, "Data da multa", [](const R &r) { return date(r.t().DataMulta(), "ddmmyyyy"); }},
     {200, 8, A, "Data limite de pagamento",
-     [](const R &r) { return date(r.t().DataLimitePagto, "ddmmyyyy"); }},
+     [](const R &r) { return date(r.t().DataLimitePagto(), "ddmmyyyy"); }},
 };
 
 const Row kLoteTrailer[] = {

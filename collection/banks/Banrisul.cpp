@@ -100,14 +100,14 @@ const Field<D> kDetalhe[] = {
      [](const D &d) {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
      }},
-    {151, 6, N, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {151, 6, N, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento(), "ddmmyy"); }},
     {157, 2, AR, "Instrução 1", [](const D &d) { return d.instrucao1; }},
     {159, 2, AR, "Instrução 2", [](const D &d) { return d.instrucao2; }},
     {161, 1, AR, "Código de mora", [](const D &d) { return d.codigoMora; }},
     {162, 12, N, "Juros de mora", [](const D &d) { return D::seHouver(d.t.ValorMoraJuros, 12); }},
     {174, 6, A, "Data do desconto",
      [](const D &d) {
-         return d.t.DataDesconto.isValid() ? date(d.t.DataDesconto, "ddmmyy") : QString();
+         return d.t.DataDesconto().isValid() ? date(d.t.DataDesconto(), "ddmmyy") : QString();
      }},
     {180, 13, N, "Valor do desconto", [](const D &d) { return D::seHouver(d.t.ValorDesconto, 13); }},
     {193, 13, N, "Valor do IOF", [](const D &d) { return D::seHouver(d.t.ValorIOF, 13); }},
@@ -123,8 +123,8 @@ const Field<D> kDetalhe[] = {
     {315, 7, A},
     {322, 3, N, "Percentual de multa",
      [](const D &d) {
-         return d.t.PercentualMulta > 0
-                    ? QString::number(roundHalfEven(d.t.PercentualMulta * 10.0))
+         return d.t.PercentualMulta() > 0
+                    ? QString::number(roundHalfEven(d.t.PercentualMulta() * 10.0))
                     : QString(3, ' ');
      }},
     {325, 2, N, "Dias para juros", [](const D &d) { return d.diasJuros; }},
@@ -287,12 +287,12 @@ void TTucaBanrisul::GerarRegistroTransacao400(const TTucaTitulo &titulo, QString
     else
         d.instrucao1 = instrucao1.isEmpty() ? QStringLiteral("09") : instrucao1;
     d.instrucao2 = titulo.Instrucao2().trimmed();
-    if (titulo.PercentualMulta > 0 && d.instrucao2.isEmpty())
+    if (titulo.PercentualMulta() > 0 && d.instrucao2.isEmpty())
         d.instrucao2 = QStringLiteral("18");
     d.codigoMora = titulo.CodigoMora().trimmed();
     if (d.codigoMora.isEmpty())
         d.codigoMora = QStringLiteral("0");
-    const QDate juros = titulo.DataMoraJuros;
+    const QDate juros = titulo.DataMoraJuros();
     d.diasJuros = juros.isValid() && juros > venc ? QString::number(daysBetween(venc, juros))
                                                   : QStringLiteral("00");
     d.diasProtesto = protestar ? QString::number(daysBetween(venc, protesto)).rightJustified(2, '0')
@@ -368,7 +368,7 @@ void TTucaBanrisul::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             continue;
         TTucaTitulo &t = novoTitulo();
         readFields(t, line, {}, kAmounts, kDates);
-        t.setNossoNumero(line.at(63, 8));
+        t.keepNossoNumero(line.field(63, 8));
         t.setNumeroDocumento(line.at(117, 10));
         t.setSeuNumero(t.NumeroDocumento());
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));

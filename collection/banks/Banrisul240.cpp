@@ -48,7 +48,7 @@ const Row kSegmentoP[] = {
     {119, 8, N, "Data de juros", [](const R &r) { return r.dataJuros; }},
     {127, 15, N, "Juros de mora",
      [](const R &r) {
-         return r.t().DataMoraJuros.isValid() ? cents(r.t().ValorMoraJuros) : QString();
+         return r.t().DataMoraJuros().isValid() ? cents(r.t().ValorMoraJuros) : QString();
      }},
     {142, 1, N, "Código do desconto", [](const R &r) { return r.codigoDesconto; }},
     {143, 8, N, "Data do desconto", [](const R &r) { return r.dataDesconto; }},
@@ -62,7 +62,7 @@ const Row kSegmentoP[] = {
 // The fine, in money.
 const Row kSegmentoR[] = {
     {66, 1, Lit, "1"},
-    {67, 8, N, "Data da multa", [](const R &r) { return date(r.t().DataMulta, "ddmmyyyy"); }},
+    {67, 8, N, "Data da multa", [](const R &r) { return date(r.t().DataMulta(), "ddmmyyyy"); }},
     {75, 15, N, "Valor da multa", [](const R &r) { return r.valorMulta; }},
     {180, 28, N},
     {208, 33, A},
@@ -74,7 +74,7 @@ const Row kLoteTrailer[] = {
 
 bool comMulta(const R &r)
 {
-    return r.t().PercentualMulta > 0;
+    return r.t().PercentualMulta() > 0;
 }
 
 using enum TTucaTipoOcorrencia;
@@ -142,21 +142,21 @@ void TTucaBanrisul::prepareTitle240(Cnab240::Record &r)
     r.diasBaixa = baixa.isValid() ? QString::number(daysBetween(baixa, venc)).rightJustified(3, '0')
                                   : QString();
 
-    if (titulo.DataMoraJuros.isValid()) {
+    if (titulo.DataMoraJuros().isValid()) {
         r.codigoJuros = QStringLiteral("1");
-        r.dataJuros = date(titulo.DataMoraJuros, "ddmmyyyy");
+        r.dataJuros = date(titulo.DataMoraJuros(), "ddmmyyyy");
     }
     if (titulo.ValorDesconto > Currency()) {
-        const bool comData = titulo.DataDesconto.isValid();
+        const bool comData = titulo.DataDesconto().isValid();
         r.codigoDesconto = comData ? QStringLiteral("1") : QStringLiteral("3");
-        r.dataDesconto = comData ? date(titulo.DataDesconto, "ddmmyyyy") : QString();
+        r.dataDesconto = comData ? date(titulo.DataDesconto(), "ddmmyyyy") : QString();
         r.valorDesconto = cents(titulo.ValorDesconto);
     } else {
         r.codigoDesconto = QStringLiteral("0");
     }
     if (comMulta(r)) {
         r.valorMulta = QString::number(scaledHalfEven(
-            titulo.ValorDocumento() * (titulo.PercentualMulta / 100.0), 2));
+            titulo.ValorDocumento() * (titulo.PercentualMulta() / 100.0), 2));
     }
 }
 

@@ -44,13 +44,13 @@ const Field<D> kDetalhe[] = {
     {63, 3, N, "Banco da câmara", [](const D &d) { return d.livre(3); }},
     {66, 1, A, "Código da multa",
      [](const D &d) {
-         return d.t.PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("0");
+         return d.t.PercentualMulta() > 0 ? QStringLiteral("2") : QStringLiteral("0");
      }},
     {67, 4, N, "Percentual de multa", [](const D &d) { return d.percentualMulta; }},
     {71, 11, N, "Nosso número", [](const D &d) { return d.controle.nossoNumero; }},
     {82, 1, A, "Dígito do nosso número", [](const D &d) { return d.controle.digito; }},
     {83, 10, N, "Desconto por dia de antecipação",
-     [](const D &d) { return d.completo ? cents(d.t.ValorDescontoAntDia) : d.livre(10); }},
+     [](const D &d) { return d.completo ? cents(d.t.ValorDescontoAntDia()) : d.livre(10); }},
     {93, 1, A, "Emissão do boleto",
      [](const D &d) {
          return d.t.CarteiraEnvio == TTucaCarteiraEnvio::tceCedente ? QStringLiteral("2")
@@ -66,7 +66,7 @@ const Field<D> kDetalhe[] = {
     {140, 8, N, "Agência cobradora", [](const D &d) { return d.livre(8); }},
     {148, 2, A, "Espécie do título", [](const D &d) { return d.especie; }},
     {150, 1, A, "Aceite", [](const D &d) { return d.completo ? kAceite : QString(); }},
-    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento(), "ddmmyy"); }},
     {157, 4, A, "Instruções", [](const D &d) { return d.instrucoes; }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data limite do desconto", [](const D &d) { return d.dataDesconto; }},
@@ -167,12 +167,12 @@ QString BradescoFamily400::accountField(const TTucaTitulo &titulo) const
 
 QString BradescoFamily400::documentYear(const TTucaTitulo &titulo)
 {
-    if (!titulo.DataDocumento.isValid()) {
+    if (!titulo.DataDocumento().isValid()) {
         throw Error(QStringLiteral("Informe a data do documento do %1: o ano de emissão faz "
                                    "parte do nosso número deste banco.")
                         .arg(recordOf(titulo)));
     }
-    return date(titulo.DataDocumento, "yy");
+    return date(titulo.DataDocumento(), "yy");
 }
 
 QString BradescoFamily400::MontarCampoCodigoCedente(const TTucaTitulo &)

@@ -134,7 +134,7 @@ const Field<D> kDetalhe[] = {
      [](const D &d) {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
      }},
-    {151, 6, N, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {151, 6, N, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento(), "ddmmyy"); }},
     {157, 2, N, "Instrução 1", [](const D &d) { return d.instrucao1; }},
     {159, 2, Lit, "00"},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
@@ -337,11 +337,11 @@ void TTucaCaixaEconomica::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     const QDate protesto = titulo.DataProtesto();
     const bool protestar = protesto.isValid() && protesto > venc;
     d.instrucao1 = protestar ? QStringLiteral("01") : QStringLiteral("02");
-    d.dataJuros = titulo.ValorMoraJuros > Currency() && titulo.DataMoraJuros.isValid()
-                      ? date(titulo.DataMoraJuros, "ddmmyy")
+    d.dataJuros = titulo.ValorMoraJuros > Currency() && titulo.DataMoraJuros().isValid()
+                      ? date(titulo.DataMoraJuros(), "ddmmyy")
                       : QStringLiteral("000000");
     if (titulo.ValorDesconto > Currency()) {
-        const QDate dd = titulo.DataDesconto;
+        const QDate dd = titulo.DataDesconto();
         // No date, or one too old to be meant, asks for the discount up to the due date.
         d.dataDesconto = !dd.isValid() || dd <= QDate(2000, 1, 1) ? QStringLiteral("777777")
                                                                   : date(dd, "ddmmyy");
@@ -351,15 +351,15 @@ void TTucaCaixaEconomica::GerarRegistroTransacao400(const TTucaTitulo &titulo,
         d.dataDesconto = QStringLiteral("000000");
         d.codigoDesconto = QStringLiteral("0");
     }
-    if (titulo.PercentualMulta > 0) {
-        d.dataMulta = titulo.DataMulta.isValid() ? date(titulo.DataMulta, "ddmmyy")
+    if (titulo.PercentualMulta() > 0) {
+        d.dataMulta = titulo.DataMulta().isValid() ? date(titulo.DataMulta(), "ddmmyy")
                                                  : d.dataJuros;
     } else {
         d.dataMulta = QStringLiteral("000000");
     }
     // The percentage of the amount in reais is the fine in cents.
     d.valorMulta =
-        QString::number(scaledHalfEven(titulo.ValorDocumento() * titulo.PercentualMulta, 0));
+        QString::number(scaledHalfEven(titulo.ValorDocumento() * titulo.PercentualMulta(), 0));
     const QDate baixa = titulo.DataBaixa;
     if (protestar)
         d.prazo = QString::number(daysBetween(venc, protesto));
@@ -432,6 +432,6 @@ void TTucaCaixaEconomica::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
         t.setCarteira(line.view(57, 2));
-        t.setNossoNumero(line.at(59, 15));
+        t.keepNossoNumero(line.field(59, 15));
     }
 }

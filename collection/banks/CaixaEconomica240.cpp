@@ -65,7 +65,8 @@ const Row kSegmentoP[] = {
     {74, 4, A},
     {78, 8, N, "Vencimento", [](const R &r) { return date(r.t().Vencimento(), "ddmmyyyy"); }},
     {106, 1, Lit, "0"},
-    {110, 8, N, "Data de emissão", [](const R &r) { return date(r.t().DataDocumento, "ddmmyyyy"); }},
+    {110, 8, N, "Data de emissão",
+     [](const R &r) { return date(r.t().DataDocumento(), "ddmmyyyy"); }},
     {119, 8, N, "Data de juros", [](const R &r) { return r.dataJuros; }},
     {127, 15, N, "Juros de mora", [](const R &r) { return r.valorJuros; }},
     {142, 1, N, "Código do desconto", [](const R &r) { return r.codigoDesconto; }},
@@ -200,7 +201,7 @@ void TTucaCaixaEconomica::prepareTitle240(Cnab240::Record &r)
     r.codigoJuros = !codigoMora.isEmpty() ? codigoMora.left(1)
                     : comJuros            ? QStringLiteral("1")
                                           : QStringLiteral("3");
-    r.dataJuros = comJuros && titulo.DataMoraJuros.isValid() ? date(titulo.DataMoraJuros,
+    r.dataJuros = comJuros && titulo.DataMoraJuros().isValid() ? date(titulo.DataMoraJuros(),
                                                                     "ddmmyyyy")
                                                              : QString();
     r.valorJuros = comJuros ? cents(titulo.ValorMoraJuros) : QString();
@@ -209,16 +210,16 @@ void TTucaCaixaEconomica::prepareTitle240(Cnab240::Record &r)
         r.codigoDesconto = titulo.TipoDesconto == TTucaTipoDesconto::tdPercentualAteDataInformada
                                ? QStringLiteral("2")
                                : QStringLiteral("1");
-        r.dataDesconto = date(titulo.DataDesconto, "ddmmyyyy");
+        r.dataDesconto = date(titulo.DataDesconto(), "ddmmyyyy");
         r.valorDesconto = cents(titulo.ValorDesconto);
     } else {
         r.codigoDesconto = QStringLiteral("0");
     }
 
     const QDate venc = titulo.Vencimento();
-    if (titulo.PercentualMulta > 0) {
+    if (titulo.PercentualMulta() > 0) {
         r.codigoMulta = Cnab240::codigoMulta(titulo);
-        r.dataMulta = date(titulo.DataMulta.isValid() ? titulo.DataMulta : venc.addDays(1),
+        r.dataMulta = date(titulo.DataMulta().isValid() ? titulo.DataMulta() : venc.addDays(1),
                            "ddmmyyyy");
         r.valorMulta = Cnab240::percentualMulta(titulo);
     } else {
@@ -311,7 +312,7 @@ void CaixaCodes::liquidacao240(TTucaBancoClass &layout, TTucaTitulo &t, const Re
         t.CodigoLiquidacao = line.at(214, 2);
         t.CodigoLiquidacaoDescricao = canal(toIntOr(t.CodigoLiquidacao, 0));
         const int forma = line.integerOr(216, 2, 0);
-        t.Liquidacao.FormaPagto = forma == 1   ? QStringLiteral("Dinheiro")
+        t.Liquidacao().FormaPagto = forma == 1   ? QStringLiteral("Dinheiro")
                                   : forma == 2 ? QStringLiteral("Cheque")
                                                : QString();
     } else if (ocorrencia == 2 || ocorrencia == 3 || ocorrencia == 26 || ocorrencia == 30) {

@@ -103,7 +103,7 @@ const Field<D> kDetalhe400[] = {
      [](const D &d) {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
      }},
-    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento(), "ddmmyy"); }},
     {157, 2, N, "Instrução 1", [](const D &d) { return d.instrucao1; }},
     {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2().trimmed(); }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
@@ -111,9 +111,9 @@ const Field<D> kDetalhe400[] = {
      [](const D &d) {
          if (d.t.ValorDesconto <= Currency())
              return QStringLiteral("000000");
-         if (!d.t.DataDesconto.isValid() || d.t.DataDesconto <= QDate(2000, 1, 1))
+         if (!d.t.DataDesconto().isValid() || d.t.DataDesconto() <= QDate(2000, 1, 1))
              return QStringLiteral("777777");
-         return date(d.t.DataDesconto, "ddmmyy");
+         return date(d.t.DataDesconto(), "ddmmyy");
      }},
     {180, 13, N, "Valor do desconto", {}, [](const D &d) { return centsOf(d.t.ValorDesconto); }},
     {193, 13, N, "Valor do IOF", {}, [](const D &d) { return centsOf(d.t.ValorIOF); }},
@@ -136,15 +136,15 @@ const Field<D> kDetalhe400[] = {
     {350, 2, A, "UF do pagador", [](const D &d) { return d.s().UF; }},
     {352, 6, A, "Data de juros",
      [](const D &d) {
-         return d.t.ValorMoraJuros > Currency() && d.t.DataMoraJuros.isValid()
-                    ? date(d.t.DataMoraJuros, "ddmmyy")
+         return d.t.ValorMoraJuros > Currency() && d.t.DataMoraJuros().isValid()
+                    ? date(d.t.DataMoraJuros(), "ddmmyy")
                     : QStringLiteral("000000");
      }},
     // The fine's amount, in cents like every amount of the record.
     {358, 10, N, "Valor da multa",
      [](const D &d) {
          return QString::number(
-             roundHalfEven(d.t.ValorDocumento().toDouble() * d.t.PercentualMulta));
+             roundHalfEven(d.t.ValorDocumento().toDouble() * d.t.PercentualMulta()));
      }},
     {368, 22, AT, "Nome do pagador", [](const D &d) { return d.s().NomeSacado; }},
     {390, 2, Lit, "00"},

@@ -72,8 +72,8 @@ const Row kSegmentoP[] = {
      }},
     {143, 8, A, "Data do desconto",
      [](const R &r) {
-         return r.t().ValorDesconto > Currency() && r.t().DataDesconto.isValid()
-                    ? date(r.t().DataDesconto, "ddmmyyyy")
+         return r.t().ValorDesconto > Currency() && r.t().DataDesconto().isValid()
+                    ? date(r.t().DataDesconto(), "ddmmyyyy")
                     : QStringLiteral("00000000");
      }},
     {151, 15, N, "Valor do desconto", {}, [](const R &r) { return centsOf(r.t().ValorDesconto); }},
@@ -101,11 +101,11 @@ const Row kSegmentoR[] = {
     {18, 48, A},
     {66, 1, A, "Código da multa",
      [](const R &r) {
-         return r.t().PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("0");
+         return r.t().PercentualMulta() > 0 ? QStringLiteral("2") : QStringLiteral("0");
      }},
     {67, 8, A, "Data da multa", [](const R &r) { return r.dataMulta; }},
     {75, 15, N, "Percentual de multa",
-     [](const R &r) { return LayoutRules::hundredths(r.t().PercentualMulta); }},
+     [](const R &r) { return LayoutRules::hundredths(r.t().PercentualMulta()); }},
     {90, 151, A},
 };
 
@@ -163,12 +163,13 @@ void TTucaCaixaEconomicaSICOB::prepareTitle240(Cnab240::Record &r)
                     : QStringLiteral("99");
 
     const QDate vencimento = titulo.Vencimento();
-    const QDate juros = titulo.DataMoraJuros.isValid() ? titulo.DataMoraJuros
+    const QDate juros = titulo.DataMoraJuros().isValid() ? titulo.DataMoraJuros()
                                                        : vencimento.addDays(1);
     r.dataJuros = titulo.ValorMoraJuros > Currency() ? date(juros, "ddmmyyyy")
                                                      : QStringLiteral("00000000");
     // The fine runs from the interest's date, or from the day after the due date.
-    r.dataMulta = titulo.PercentualMulta > 0 ? date(juros, "ddmmyyyy") : QStringLiteral("00000000");
+    r.dataMulta =
+        titulo.PercentualMulta() > 0 ? date(juros, "ddmmyyyy") : QStringLiteral("00000000");
     const QDate protesto = titulo.DataProtesto();
     if (protesto.isValid() && protesto > vencimento) {
         r.codigoProtesto = QStringLiteral("1");

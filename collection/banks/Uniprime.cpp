@@ -84,10 +84,10 @@ void TTucaUniprime::GerarRegistroTransacao400(const TTucaTitulo &titulo, QString
     d.ocorrencia = LayoutRules::remittanceCode(bradescoRemittanceInstructions(),
                                                titulo.OcorrenciaOriginal.Tipo);
     d.especie = LayoutRules::especieCode(kEspecies, titulo.EspecieDoc);
-    d.percentualMulta = LayoutRules::hundredths(titulo.PercentualMulta);
+    d.percentualMulta = LayoutRules::hundredths(titulo.PercentualMulta());
 
     d.instrucoes = instrucoes400(titulo, d.ocorrencia, where);
-    d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto);
+    d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto());
 
     d.sequencia = int(aRemessa.size()) + 1;
     aRemessa << upperAscii(detailRecord(d, where));

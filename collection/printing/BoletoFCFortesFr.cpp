@@ -178,7 +178,7 @@ void TTucaBoletoFCFortesFr::preencherCampos(CamposFicha &f, const TTucaTitulo &t
     f.vencimento->Caption = date(t.Vencimento());
     f.cedente->Caption = payeeIdentification(*b.Cedente());
     f.agenciaCodigo->Caption = banco.MontarCampoCodigoCedente(t);
-    f.dataDocumento->Caption = date(t.DataDocumento);
+    f.dataDocumento->Caption = date(t.DataDocumento());
     f.numeroDocumento->Caption = t.NumeroDocumento();
     f.especieDoc->Caption = t.EspecieDoc;
     f.aceite->Caption = aceite(t.Aceite);

@@ -264,7 +264,7 @@ void TTucaBoletoFCFortesFr::RLBandReciboPagDetalBeforePrint(bool &)
     h.enderecoCedente->Caption = join({c.Logradouro, QStringLiteral(" "), c.NumeroRes, c.Complemento});
     h.cidadeCedente->Caption = join({QStringLiteral("CEP: "), c.CEP, QStringLiteral(", "), c.Bairro,
                                      QStringLiteral(", "), c.Cidade, QStringLiteral(" - "), c.UF});
-    h.dataDocumento->Caption = date(t.DataDocumento);
+    h.dataDocumento->Caption = date(t.DataDocumento());
     h.competencia->Caption = t.Competencia();
     h.valorDocumento->Caption = money(t.ValorDocumento(), QStringLiteral("R$ ###,###,##0.00"));
     h.vencimento->Caption = date(t.Vencimento());
@@ -312,7 +312,7 @@ void TTucaBoletoFCFortesFr::RLBand6BeforePrint(bool &)
                                        QStringLiteral("  CEP: "), s.CEP, QStringLiteral(", "),
                                        s.Bairro, QStringLiteral(", "), s.Cidade,
                                        QStringLiteral(" "), s.UF});
-    r.dataDocumento->Caption = date(t.DataDocumento);
+    r.dataDocumento->Caption = date(t.DataDocumento());
     r.numeroDocumento->Caption = t.NumeroDocumento();
     r.especieDoc->Caption = t.EspecieDoc;
     r.carteira->Caption = t.Carteira();

@@ -384,7 +384,7 @@ void TTucaBoletoFCFortesFr::rlbndComprovanteEntrega2BeforePrint(bool &)
     e.vencimento->Caption = date(t.Vencimento());
     e.nossoNumero->Caption = banco.MontarCampoNossoNumero(t);
     e.valorDocumento->Caption = money(t.ValorDocumento(), QStringLiteral(",0.00"));
-    e.dataDocumento->Caption = date(t.DataDocumento);
+    e.dataDocumento->Caption = date(t.DataDocumento());
     e.numeroDocumento->Caption = t.NumeroDocumento();
     e.agenciaCodigo->Caption = banco.MontarCampoCodigoCedente(t);
     e.dataProcessamento->Caption = processingDate(t);

@@ -33,9 +33,9 @@ protected:
         a.setSeuNumero(QStringLiteral("123"));
         a.setNossoNumero(QStringLiteral("1"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
-        a.PercentualMulta = 2;
+        a.PercentualMulta() = 2;
         // Interest and fine take both instructions: the limit and the protest are left out.
-        a.DataLimitePagto = QDate(2025, 3, 15);
+        a.DataLimitePagto() = QDate(2025, 3, 15);
         a.setDataProtesto(QDate(2025, 3, 25));
         a.Instrucao1() = QStringLiteral("77");
         a.Instrucao2() = QStringLiteral("88");
@@ -56,7 +56,7 @@ protected:
         b.setDataProtesto(QDate(2025, 3, 25));
         b.ValorAbatimento = Currency::fromDouble(5);
         b.ValorDesconto = Currency::fromDouble(10);
-        b.DataDesconto = QDate(2025, 3, 15);
+        b.DataDesconto() = QDate(2025, 3, 15);
         b.Sacado().Pessoa = TTucaPessoa::pJuridica;
         b.Sacado().CNPJCPF = QStringLiteral("11.444.777/0001-61");
         b.Sacado().NomeSacado = QStringLiteral("Comercio Beta Ltda");
@@ -177,12 +177,12 @@ TEST_F(BRB, InstructionsTakeTheFirstFreePlace)
 {
     TTucaTitulo &t = titulo(QStringLiteral("8"), QDate(2025, 3, 10), 10);
     t.setNossoNumero(QStringLiteral("1"));
-    t.DataLimitePagto = QDate(2025, 3, 10);
+    t.DataLimitePagto() = QDate(2025, 3, 10);
     t.setTipoDiasProtesto(TTucaTipoDiasIntrucao::diUteis);
     t.setDiasDeProtesto(3);
     EXPECT_EQ(detalhe(t).mid(275, 8), QStringLiteral("13000903"));
-    t.DataLimitePagto = QDate();
-    t.PercentualMulta = 1.5;
+    t.DataLimitePagto() = QDate();
+    t.PercentualMulta() = 1.5;
     EXPECT_EQ(detalhe(t).mid(275, 13), QStringLiteral("0903030100150"));
 }
 

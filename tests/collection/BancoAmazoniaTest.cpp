@@ -46,11 +46,11 @@ protected:
                                   QStringLiteral("2"), QStringLiteral("31415926535"));
         a.setSeuNumero(QStringLiteral("123"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
-        a.DataMoraJuros = QDate(2025, 3, 11);
-        a.PercentualMulta = 2;
-        a.DataMulta = QDate(2025, 3, 11);
+        a.DataMoraJuros() = QDate(2025, 3, 11);
+        a.PercentualMulta() = 2;
+        a.DataMulta() = QDate(2025, 3, 11);
         a.ValorDesconto = Currency::fromDouble(5);
-        a.DataDesconto = QDate(2025, 3, 8);
+        a.DataDesconto() = QDate(2025, 3, 8);
         TTucaSacado &s = a.Sacado();
         s.CNPJCPF = QStringLiteral("123.456.789-09");
         s.NomeSacado = QStringLiteral("José da Conceição");

@@ -73,11 +73,11 @@ protected:
                                   QStringLiteral("17"), QStringLiteral("1"));
         a.setSeuNumero(QStringLiteral("123"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
-        a.DataMoraJuros = QDate(2025, 3, 11);
-        a.PercentualMulta = 2;
-        a.DataMulta = QDate(2025, 3, 11);
+        a.DataMoraJuros() = QDate(2025, 3, 11);
+        a.PercentualMulta() = 2;
+        a.DataMulta() = QDate(2025, 3, 11);
         a.ValorDesconto = Currency::fromDouble(5);
-        a.DataDesconto = QDate(2025, 3, 8);
+        a.DataDesconto() = QDate(2025, 3, 8);
         a.Mensagem() = QStringList{QStringLiteral("Nao receber apos 30 dias")};
         jose(a.Sacado());
 
@@ -530,6 +530,42 @@ TEST_F(BancoDoBrasil, Cnab240ReturnReadsSegmentsTAndUOfASevenDigitConvenio)
     lerRetorno({header, RecordText(240).at(1, QStringLiteral("001"))});
     EXPECT_EQ(boleto.Cedente()->CNPJCPF(), QStringLiteral("11.222.333/0001-81"));
     EXPECT_EQ(boleto.Cedente()->Convenio, QStringLiteral("1234567"));
+}
+
+TEST_F(BancoDoBrasil, Cnab240ReturnFindsTheNossoNumeroAfterConveniosOfEverySize)
+{
+    // Positions 38-57 hold the convênio, then the number: seven digits after a convênio of up
+    // to four, five after one of five or six (and one of six, carteira 7, sizes it to 11).
+    struct Case
+    {
+        const char *convenio;
+        const char *posicoes38a57;
+        const char *nossoNumero;
+    };
+    const Case cases[] = {
+        {"1234", "12340000009", "0000009"},
+        {"12345", "12345000009", "00009"},
+        {"123456", "12345600009", "00000000009"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.convenio);
+        boleto.ListadeBoletos().Clear();
+        boleto.Cedente()->Convenio = QString::fromLatin1(c.convenio);
+        lerRetorno({RecordText(240)
+                        .at(1, QStringLiteral("00100000"))
+                        .at(18, QStringLiteral("211222333000181"))
+                        .at(53, QStringLiteral("012345000000012345") + QStringLiteral("6"))
+                        .at(143, QStringLiteral("206032025")),
+                    RecordText(240)
+                        .at(1, QStringLiteral("00100013"))
+                        .at(9, QStringLiteral("00001T 06"))
+                        .at(38, QString::fromLatin1(c.posicoes38a57))
+                        .at(58, QStringLiteral("7"))
+                        .at(74, QStringLiteral("10032025000000000015000")),
+                    RecordText(240).at(1, QStringLiteral("00199999"))});
+        ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
+        EXPECT_EQ(boleto.ListadeBoletos()[0]->NossoNumero(), QLatin1String(c.nossoNumero));
+    }
 }
 
 TEST_F(BancoDoBrasil, OccurrenceTablesFollowTheLayoutAndNeverBorrowAText)

@@ -239,7 +239,7 @@ TEST_F(Banese, Cnab240SegmentValues)
 
     // A discount without a date has no date; a fine without a date runs from the next day.
     t.ValorDesconto = Currency::fromDouble(1);
-    t.PercentualMulta = 2.5;
+    t.PercentualMulta() = 2.5;
     EXPECT_EQ(segmentos(t)[0].mid(141, 9), QStringLiteral("100000000"));
     EXPECT_EQ(segmentos(t)[2].mid(65, 24), QStringLiteral("211032025000000000000250"));
     t.MultaValorFixo = true;
@@ -355,16 +355,16 @@ TEST_F(Banese, Cnab240ReturnReadsSegmentsTUAndW)
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
     EXPECT_EQ(pago.CodigoLiquidacao, QStringLiteral("04"));
     EXPECT_EQ(pago.CodigoLiquidacaoDescricao, QStringLiteral("Compensação Eletrônica"));
-    EXPECT_EQ(pago.Liquidacao.FormaPagto, QStringLiteral("Dinheiro"));
+    EXPECT_EQ(pago.Liquidacao().FormaPagto, QStringLiteral("Dinheiro"));
     // A bank field of zeros is the clearing bank's.
-    EXPECT_EQ(pago.Liquidacao.Banco, 104);
+    EXPECT_EQ(pago.Liquidacao().Banco, 104);
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação"));
 
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
     // Without a number of its own the title is known by its nosso número.
     EXPECT_EQ(recusado.SeuNumero(), QStringLiteral("000000002"));
     EXPECT_EQ(recusado.NumeroDocumento(), QStringLiteral("000000002"));
-    EXPECT_EQ(recusado.Liquidacao.Banco, 47);
+    EXPECT_EQ(recusado.Liquidacao().Banco, 47);
     EXPECT_EQ(recusado.MotivoRejeicaoComando(), (QStringList{"48", "09"}));
     EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando(),
               (QStringList{"CEP INVALIDO", "NOSSO NUMERO DUPLICADO"}));

@@ -47,9 +47,9 @@ protected:
                                   QStringLiteral("4711"));
         a.setSeuNumero(QStringLiteral("123"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
-        a.PercentualMulta = 2;
+        a.PercentualMulta() = 2;
         a.ValorDesconto = Currency::fromDouble(5);
-        a.DataDesconto = QDate(2025, 3, 8);
+        a.DataDesconto() = QDate(2025, 3, 8);
         a.Mensagem() = QStringList{QStringLiteral("Nao receber apos 30 dias")};
         TTucaSacado &s = a.Sacado();
         s.CNPJCPF = QStringLiteral("123.456.789-09");
@@ -202,9 +202,9 @@ TEST_F(Banestes, Cnab400InstructionsAndDiscountDate)
     EXPECT_TRUE(errorOf(detalhe).contains(QStringLiteral("Dias para protesto")));
 
     t.setDataProtesto(QDate());
-    t.DataDesconto = QDate(2000, 1, 1);
+    t.DataDesconto() = QDate(2000, 1, 1);
     EXPECT_EQ(detalhe().mid(173, 6), QStringLiteral("010100"));
-    t.DataDesconto = QDate(1999, 12, 31);
+    t.DataDesconto() = QDate(1999, 12, 31);
     EXPECT_EQ(detalhe().mid(173, 6), QStringLiteral("000000"));
 
     // Free text longer than its field is shortened; the record keeps its length.

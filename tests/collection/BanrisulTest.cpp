@@ -22,8 +22,8 @@ protected:
         TTucaTitulo &a = titulo(QStringLiteral("000123"), QDate(2025, 3, 10), 100.00);
         a.setNossoNumero(QStringLiteral("1234"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
-        a.DataMoraJuros = QDate(2025, 3, 12);
-        a.PercentualMulta = 2.5;
+        a.DataMoraJuros() = QDate(2025, 3, 12);
+        a.PercentualMulta() = 2.5;
         a.Mensagem() = QStringList{QStringLiteral("Nao receber apos 30 dias")};
         a.Sacado().Pessoa = TTucaPessoa::pFisica;
         a.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
@@ -43,7 +43,7 @@ protected:
         b.Aceite = TTucaAceiteTitulo::atSim;
         b.setDataProtesto(QDate(2025, 3, 25));
         b.ValorDesconto = Currency::fromDouble(1);
-        b.DataDesconto = QDate(2025, 3, 15);
+        b.DataDesconto() = QDate(2025, 3, 15);
         b.ValorAbatimento = Currency::fromDouble(0.5);
         b.Sacado().Pessoa = TTucaPessoa::pJuridica;
         b.Sacado().CNPJCPF = QStringLiteral("11.444.777/0001-61");
@@ -184,7 +184,7 @@ TEST_F(Banrisul, Cnab400DetailRules)
     t.Instrucao1() = QStringLiteral("15"); // kept when there is a protest date
     t.Instrucao2() = QStringLiteral("20");
     t.setCodigoMora(QStringLiteral("1"));
-    t.PercentualMulta = 12.25;
+    t.PercentualMulta() = 12.25;
     t.setDataProtesto(QDate(2025, 3, 13));
     QString d = records(escrever(TTucaLayoutRemessa::c400))[1];
     EXPECT_EQ(d.mid(156, 5), QStringLiteral("15201"));
@@ -193,7 +193,7 @@ TEST_F(Banrisul, Cnab400DetailRules)
     EXPECT_EQ(d.mid(369, 2), QStringLiteral("03"));
 
     t.setDataProtesto(QDate());
-    t.PercentualMulta = 0;
+    t.PercentualMulta() = 0;
     d = records(escrever(TTucaLayoutRemessa::c400))[1];
     EXPECT_EQ(d.mid(156, 4), QStringLiteral("2320")); // no protest: "23" whatever was asked
     EXPECT_EQ(d.mid(321, 3), QStringLiteral("   "));

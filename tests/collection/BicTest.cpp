@@ -26,7 +26,7 @@ protected:
         a.setCarteira(QStringLiteral("9"));
         a.setNossoNumero(QStringLiteral("1"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
-        a.PercentualMulta = 2;
+        a.PercentualMulta() = 2;
         a.Sacado().Pessoa = TTucaPessoa::pFisica;
         a.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
         a.Sacado().NomeSacado = QStringLiteral("Jose da Silva");
@@ -45,7 +45,7 @@ protected:
         b.Instrucao1() = QStringLiteral("5");
         b.setDataProtesto(QDate(2025, 3, 30));
         b.ValorDesconto = Currency::fromDouble(10);
-        b.DataDesconto = QDate(2025, 3, 15);
+        b.DataDesconto() = QDate(2025, 3, 15);
         b.ValorAbatimento = Currency::fromDouble(5);
         b.Sacado().Pessoa = TTucaPessoa::pJuridica;
         b.Sacado().CNPJCPF = QStringLiteral("11.444.777/0001-61");
@@ -165,7 +165,7 @@ TEST_F(Bic, InstructionsComeFromProtestOccurrenceOrTheTitle)
 
     t.setDataProtesto(QDate());
     t.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaRegistrar;
-    t.DataDesconto = QDate(1999, 12, 31);
+    t.DataDesconto() = QDate(1999, 12, 31);
     t.Sacado().setAvalista(QStringLiteral("123.456.789-09"));
     r = detalhe(t);
     EXPECT_EQ(r.mid(156, 4), QStringLiteral("0600"));

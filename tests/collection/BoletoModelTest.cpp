@@ -160,6 +160,15 @@ TEST_F(BoletoModel, CarteiraAndNossoNumeroArePaddedByTheSelectedBank)
         EXPECT_EQ(errorOf([&] { t.setNossoNumero(QString::fromLatin1(c.longo)); }),
                   QString::fromUtf8(c.erro));
         EXPECT_EQ(t.NossoNumero(), QLatin1String(c.nossoNumeroGuardado));
+
+        // The same from a return's line, whose characters the list keeps.
+        TTucaTitulo &lido = *boleto.CriarTituloNaLista();
+        lido.setCarteira(QString::fromLatin1(c.carteira));
+        lido.keepNossoNumero(QLatin1StringView(c.nossoNumero));
+        EXPECT_EQ(lido.NossoNumero(), QLatin1String(c.nossoNumeroGuardado)) << int(c.banco);
+        EXPECT_EQ(errorOf([&] { lido.keepNossoNumero(QLatin1StringView(c.longo)); }),
+                  QString::fromUtf8(c.erro));
+        EXPECT_EQ(lido.NossoNumero(), QLatin1String(c.nossoNumeroGuardado));
     }
 }
 

@@ -22,10 +22,10 @@ protected:
         a.setCarteira(QStringLiteral("09"));
         a.setNossoNumero(QStringLiteral("1"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
-        a.PercentualMulta = 2;
-        a.DataMulta = QDate(2025, 3, 11);
+        a.PercentualMulta() = 2;
+        a.DataMulta() = QDate(2025, 3, 11);
         a.ValorDesconto = Currency::fromDouble(5);
-        a.DataDesconto = QDate(2025, 3, 5);
+        a.DataDesconto() = QDate(2025, 3, 5);
         a.setDataProtesto(QDate(2025, 3, 20));
         a.Mensagem() = {QStringLiteral("Pagavel em qualquer banco")};
         a.Sacado().Pessoa = TTucaPessoa::pFisica;
@@ -119,7 +119,7 @@ protected:
     {
         for (const Barra &c : cases) {
             TTucaTitulo &t = titulo(QStringLiteral("1"), c.vencimento, c.valor);
-            t.DataDocumento = c.emissao;
+            t.DataDocumento() = c.emissao;
             t.setCarteira(QString::fromLatin1(c.carteira));
             t.setNossoNumero(QString::fromLatin1(c.nossoNumero));
             const QString barras = boleto.Banco()->MontarCodigoBarras(t);

@@ -15,7 +15,7 @@ protected:
         a.setCarteira(QStringLiteral("9"));
         a.setNossoNumero(QStringLiteral("1"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
-        a.PercentualMulta = 2;
+        a.PercentualMulta() = 2;
         a.Mensagem() = QStringList{QStringLiteral("Nao receber apos 30 dias")};
         a.Sacado().Pessoa = TTucaPessoa::pFisica;
         a.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
@@ -36,7 +36,7 @@ protected:
         b.Aceite = TTucaAceiteTitulo::atSim;
         b.setDataProtesto(QDate(2025, 3, 25));
         b.ValorDesconto = Currency::fromDouble(10);
-        b.DataDesconto = QDate(2025, 3, 15);
+        b.DataDesconto() = QDate(2025, 3, 15);
         b.ValorAbatimento = Currency::fromDouble(5);
         b.Mensagem() = QStringList{QStringLiteral("Linha 1"), QStringLiteral("Linha 2"),
                                  QStringLiteral("Linha 3")};

@@ -29,8 +29,8 @@ protected:
         TTucaTitulo &a = tituloRG(QStringLiteral("000123"), QStringLiteral("123"));
         a.setSeuNumero(QStringLiteral("123"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
-        a.DataMoraJuros = QDate(2025, 3, 11);
-        a.PercentualMulta = 2;
+        a.DataMoraJuros() = QDate(2025, 3, 11);
+        a.PercentualMulta() = 2;
         a.Mensagem() = QStringList{QStringLiteral("Nao receber apos 30 dias")};
         a.Sacado().Pessoa = TTucaPessoa::pFisica;
         a.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
@@ -51,7 +51,7 @@ protected:
         b.Aceite = TTucaAceiteTitulo::atSim;
         b.setDataProtesto(QDate(2025, 3, 25));
         b.ValorDesconto = Currency::fromDouble(10);
-        b.DataDesconto = QDate(2025, 3, 15);
+        b.DataDesconto() = QDate(2025, 3, 15);
         b.TipoDesconto = TTucaTipoDesconto::tdValorFixoAteDataInformada;
         b.ValorAbatimento = Currency::fromDouble(5);
         b.Mensagem() = QStringList{QStringLiteral("Linha 1"), QStringLiteral("Linha 2"),
@@ -220,9 +220,9 @@ TEST_F(Caixa, Cnab400DetailRules)
     TTucaTitulo &t = tituloRG(QStringLiteral("000123"), QStringLiteral("123"));
     boleto.Cedente()->Convenio = QStringLiteral("123456");
     t.ValorDesconto = Currency::fromDouble(1);
-    t.DataDesconto = QDate(2000, 1, 1);
+    t.DataDesconto() = QDate(2000, 1, 1);
     t.TipoDesconto = TTucaTipoDesconto::tdPercentualSobreValorNominalDiaUtil;
-    t.PercentualMulta = 2;
+    t.PercentualMulta() = 2;
     t.setDataProtesto(QDate(2025, 4, 9));
     QStringList lines = records(escrever(TTucaLayoutRemessa::c400));
     ASSERT_EQ(lines.size(), 3);
@@ -268,7 +268,7 @@ TEST_F(Caixa, Cnab240SegmentRules)
     boleto.Cedente()->CodigoCedente = QStringLiteral("123");
     t.ValorMoraJuros = Currency::fromDouble(1.5);
     t.setCodigoMora(QStringLiteral("2"));
-    t.PercentualMulta = 2;
+    t.PercentualMulta() = 2;
     t.setDataProtesto(QDate(2025, 3, 20));
     t.DataBaixa = QDate(2025, 4, 9);
     t.Mensagem() = QStringList{QStringLiteral("Um"), QStringLiteral("Dois")};
@@ -455,9 +455,9 @@ TEST_F(Caixa, Cnab240ReturnReadsSegmentsTUAndW)
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
     EXPECT_EQ(pago.CodigoLiquidacao, QStringLiteral("03"));
     EXPECT_EQ(pago.CodigoLiquidacaoDescricao, QStringLiteral("Agências CAIXA"));
-    EXPECT_EQ(pago.Liquidacao.FormaPagto, QStringLiteral("Cheque"));
-    EXPECT_EQ(pago.Liquidacao.Banco, 104); // read as 000
-    EXPECT_EQ(pago.Liquidacao.Agencia, QStringLiteral("01234"));
+    EXPECT_EQ(pago.Liquidacao().FormaPagto, QStringLiteral("Cheque"));
+    EXPECT_EQ(pago.Liquidacao().Banco, 104); // read as 000
+    EXPECT_EQ(pago.Liquidacao().Agencia, QStringLiteral("01234"));
 
     const TTucaTitulo &rejeitado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(rejeitado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-Entrada Rejeitada"));

@@ -203,11 +203,11 @@ TEST_F(Cecred, Cnab240SegmentsAreNumberedAsWrittenAndAFineIsNeverDropped)
     tresTitulosCecred();
     // The title free of interest first: its P and Q are 1 and 2, the next title starts at 3.
     TTucaTitulo &isento = *boleto.ListadeBoletos()[2];
-    isento.PercentualMulta = 1.5;
+    isento.PercentualMulta() = 1.5;
     isento.CodigoMulta = TTucaCodigoMulta::cmPercentual;
-    isento.DataMoraJuros = QDate(2025, 3, 26);
+    isento.DataMoraJuros() = QDate(2025, 3, 26);
     boleto.ListadeBoletos()[0]->CodigoMoraJuros = TTucaCodigoJuros::cjIsento;
-    boleto.ListadeBoletos()[0]->PercentualMulta = 0;
+    boleto.ListadeBoletos()[0]->PercentualMulta() = 0;
     const QStringList lines =
         records(escrever(TTucaLayoutRemessa::c240, QStringLiteral("c240.rem")));
     ASSERT_EQ(lines.size(), 2 + 2 + 3 + 3 + 2);

@@ -45,7 +45,7 @@ protected:
         TTucaTitulo &t = *boleto.CriarTituloNaLista();
         t.setNumeroDocumento(documento);
         t.setVencimento(vencimento);
-        t.DataDocumento = QDate(2025, 2, 1);
+        t.DataDocumento() = QDate(2025, 2, 1);
         t.setValorDocumento(Currency::fromDouble(valor));
         return t;
     }

@@ -319,8 +319,8 @@ TEST_F(Credisis, Cnab400DetailNossoNumeroFormsAndInstructions)
     t.setDataProtesto(QDate());
 
     // Fine from the day interest starts; a discount without date runs to the due date.
-    t.PercentualMulta = 2;
-    t.DataMoraJuros = QDate(2021, 5, 5);
+    t.PercentualMulta() = 2;
+    t.DataMoraJuros() = QDate(2021, 5, 5);
     t.ValorDesconto = Currency::fromDouble(1);
     QStringList lines;
     boleto.Banco()->GerarRegistroTransacao400(t, lines);

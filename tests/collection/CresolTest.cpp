@@ -46,7 +46,7 @@ TEST_F(Cresol, FixedFineBankNumberedTitlesAndMessages)
     t.setCarteira(QStringLiteral("09"));
     t.setNossoNumero(QStringLiteral("5"));
     t.MultaValorFixo = true;
-    t.PercentualMulta = 2;
+    t.PercentualMulta() = 2;
     QStringList r = detalhe(t);
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].mid(65, 5), QStringLiteral("20200"));

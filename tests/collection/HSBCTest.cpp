@@ -27,8 +27,8 @@ protected:
         a.setSeuNumero(QStringLiteral("123"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
         a.Instrucao1() = QStringLiteral("15");
-        a.PercentualMulta = 2;
-        a.DataMoraJuros = QDate(2025, 3, 11);
+        a.PercentualMulta() = 2;
+        a.DataMoraJuros() = QDate(2025, 3, 11);
         a.Sacado().Pessoa = TTucaPessoa::pFisica;
         a.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
         a.Sacado().NomeSacado = QStringLiteral("Jose da Silva");
@@ -47,7 +47,7 @@ protected:
         b.ValorAbatimento = Currency::fromDouble(5);
         b.setDataProtesto(QDate(2025, 3, 25));
         b.ValorDesconto = Currency::fromDouble(10);
-        b.DataDesconto = QDate(2025, 3, 15);
+        b.DataDesconto() = QDate(2025, 3, 15);
         b.EspecieDoc = QStringLiteral("NP");
         b.Sacado().Pessoa = TTucaPessoa::pJuridica;
         b.Sacado().CNPJCPF = QStringLiteral("11.444.777/0001-61");
@@ -65,10 +65,10 @@ protected:
                              QStringLiteral("789"));
         c.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaBaixar;
         c.Instrucao1() = QStringLiteral("22");
-        c.PercentualMulta = 2;
-        c.DataMoraJuros = QDate(2025, 2, 22);
+        c.PercentualMulta() = 2;
+        c.DataMoraJuros() = QDate(2025, 2, 22);
         c.ValorDesconto = Currency::fromDouble(1);
-        c.DataDesconto = QDate(1999, 12, 31);
+        c.DataDesconto() = QDate(1999, 12, 31);
         c.Sacado().Pessoa = TTucaPessoa::pOutras;
         c.Sacado().NomeSacado = QStringLiteral("Maria Souza");
     }
@@ -206,8 +206,8 @@ TEST_F(HSBC, ThreeCsbTitlesGiveTheRemittanceByteForByte)
 TEST_F(HSBC, FineFieldFollowsTheFirstInstruction)
 {
     TTucaTitulo &t = csb(QStringLiteral("1"), QDate(2025, 3, 10), 150, QStringLiteral("1"));
-    t.PercentualMulta = 2;
-    t.DataMoraJuros = QDate(2025, 3, 5);
+    t.PercentualMulta() = 2;
+    t.DataMoraJuros() = QDate(2025, 3, 5);
     const auto multa = [&] {
         QStringList lines;
         boleto.Banco()->GerarRegistroTransacao400(t, lines);
@@ -424,13 +424,13 @@ TEST_F(HSBC, Cnab240ReturnReadsSegmentsTAndU)
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(150));
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));
     EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 7));
-    EXPECT_EQ(pago.Liquidacao.Banco, 399);
-    EXPECT_EQ(pago.Liquidacao.Agencia, QStringLiteral("01234"));
+    EXPECT_EQ(pago.Liquidacao().Banco, 399);
+    EXPECT_EQ(pago.Liquidacao().Agencia, QStringLiteral("01234"));
     EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando(),
               QStringList{QStringLiteral("00-Titulo pago com dinheiro")});
 
     const TTucaTitulo &entrada = *boleto.ListadeBoletos()[1];
-    EXPECT_EQ(entrada.Liquidacao.Banco, -1);
+    EXPECT_EQ(entrada.Liquidacao().Banco, -1);
     EXPECT_FALSE(entrada.Vencimento().isValid());
     EXPECT_EQ(entrada.MotivoRejeicaoComando(), (QStringList{"00", "48", "A1"}));
     EXPECT_EQ(entrada.DescricaoMotivoRejeicaoComando(),

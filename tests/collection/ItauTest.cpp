@@ -106,7 +106,7 @@ TEST_F(Itau, SeuNumeroCarteirasBuildTheirOwnFreeField)
 TEST_F(Itau, Cnab400WritesFineAndGuarantorRecordsInSequence)
 {
     TTucaTitulo &t = titulo109(QStringLiteral("000123"), QStringLiteral("123"));
-    t.PercentualMulta = 2;
+    t.PercentualMulta() = 2;
     t.Sacado().SacadoAvalista().Email = QStringLiteral("avalista@exemplo.com.br");
     t.setDataProtesto(QDate(2025, 3, 20));
     t.EspecieDoc = QStringLiteral("dm"); // kinds compare exactly: lower case is no kind
@@ -201,8 +201,8 @@ TEST_F(Itau, Cnab240SegmentFields)
     t.EspecieDoc = QStringLiteral("cps");
     t.setDiasDeProtesto(5);
     t.CodigoNegativacao = TTucaCodigoNegativacao::cnProtestarCorrido;
-    t.PercentualMulta = 2;
-    t.DataMulta = QDate(2025, 3, 11);
+    t.PercentualMulta() = 2;
+    t.DataMulta() = QDate(2025, 3, 11);
     t.Sacado().SacadoAvalista().CNPJCPF = QStringLiteral("11.444.777/0001-61");
     t.Sacado().SacadoAvalista().Pessoa = TTucaPessoa::pJuridica;
     const QStringList lines = escrever(TTucaLayoutRemessa::c240);

@@ -87,7 +87,7 @@ TEST_F(MensagensIni, IniTextLoadsPayeeAndTitlesWhoseStandardMessagesReadRight)
     EXPECT_EQ(a.Mensagem().size(), 3);
     EXPECT_EQ(a.Instrucao1(), QStringLiteral(" 6"));
     EXPECT_EQ(a.Instrucao2(), QStringLiteral("12"));
-    EXPECT_EQ(a.DataDocumento, QDate(2025, 2, 1));
+    EXPECT_EQ(a.DataDocumento(), QDate(2025, 2, 1));
     EXPECT_EQ(mensagens(a),
               (QStringList{"Protestar em 10 dias corridos após o vencimento",
                            "Conceder abatimento de R$ 5,00 para pagamento ate 05/03/2025",
@@ -95,7 +95,7 @@ TEST_F(MensagensIni, IniTextLoadsPayeeAndTitlesWhoseStandardMessagesReadRight)
                            "Multa de R$ 2,00 após o vencimento."}));
 
     const TTucaTitulo &b = *boleto.ListadeBoletos()[1];
-    EXPECT_EQ(b.DataDocumento, fixedNow().date()); // absent: the day of reading
+    EXPECT_EQ(b.DataDocumento(), fixedNow().date()); // absent: the day of reading
     EXPECT_EQ(mensagens(b),
               (QStringList{"Protestar no 1º dia útil após o vencimento",
                            "Conceder desconto de R$ 1,00 por dia de antecipaçao",
@@ -112,15 +112,15 @@ TEST_F(MensagensIni, StandardMessageVariants)
     t.setValorDocumento(Currency::fromDouble(1234.56));
     EXPECT_EQ(mensagens(t), QStringList());
 
-    t.ValorDesconto2 = Currency::fromDouble(12.5);
-    t.DataDesconto2 = QDate(2025, 3, 5);
-    t.PercentualMulta = 5;
+    t.ValorDesconto2() = Currency::fromDouble(12.5);
+    t.DataDesconto2() = QDate(2025, 3, 5);
+    t.PercentualMulta() = 5;
     t.MultaValorFixo = true;
-    t.DataMulta = QDate(2025, 3, 11);
+    t.DataMulta() = QDate(2025, 3, 11);
     t.ValorMoraJuros = Currency::fromDouble(2);
     t.setCodigoMora(QStringLiteral("2"));
-    t.DataMoraJuros = QDate(2025, 3, 12);
-    t.DataLimitePagto = QDate(2025, 3, 10);
+    t.DataMoraJuros() = QDate(2025, 3, 12);
+    t.DataLimitePagto() = QDate(2025, 3, 10);
     QStringList lines{QStringLiteral("já estava")};
     boleto.AdicionarMensagensPadroes(t, lines);
     EXPECT_EQ(lines, (QStringList{"já estava",
@@ -130,7 +130,7 @@ TEST_F(MensagensIni, StandardMessageVariants)
                                   "Cobrar multa de R$ 5,00 para pagamento a partir de 11/03/2025",
                                   "Não Receber após o Vencimento"}));
     t.MultaValorFixo = false;
-    t.DataMulta = t.Vencimento();
+    t.DataMulta() = t.Vencimento();
     EXPECT_TRUE(mensagens(t).contains(
         QStringLiteral("Cobrar multa de R$ 61,72 para pagamento após o vencimento.")));
 

@@ -23,7 +23,7 @@ protected:
         TTucaTitulo &a = titulo01(QStringLiteral("000123"), QStringLiteral("45"),
                                   QDate(2025, 3, 10), 150.00);
         a.setSeuNumero(QStringLiteral("123"));
-        a.PercentualMulta = 2;
+        a.PercentualMulta() = 2;
         a.ValorMoraJuros = Currency::fromDouble(0.05);
         a.Instrucao1() = QStringLiteral("06");
         a.Sacado().Pessoa = TTucaPessoa::pFisica;
@@ -42,7 +42,7 @@ protected:
         b.OcorrenciaOriginal.Tipo = toRemessaBaixar;
         b.Aceite = TTucaAceiteTitulo::atSim;
         b.ValorDesconto = Currency::fromDouble(10);
-        b.DataDesconto = QDate(2025, 3, 15);
+        b.DataDesconto() = QDate(2025, 3, 15);
         b.Sacado().Pessoa = TTucaPessoa::pJuridica;
         b.Sacado().CNPJCPF = QStringLiteral("11.444.777/0001-61");
         b.Sacado().NomeSacado = QStringLiteral("Comercio Beta Ltda");

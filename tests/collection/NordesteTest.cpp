@@ -20,7 +20,7 @@ protected:
         a.setSeuNumero(QStringLiteral("123"));
         a.setNossoNumero(QStringLiteral("1"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
-        a.PercentualMulta = 2.75;
+        a.PercentualMulta() = 2.75;
         a.Instrucao1() = QStringLiteral("1");
         a.Mensagem() = QStringList{QStringLiteral("Nao receber apos 30 dias"),
                                  QStringLiteral("Segunda linha")};
@@ -41,7 +41,7 @@ protected:
         b.Aceite = TTucaAceiteTitulo::atSim;
         b.setDataProtesto(QDate(2025, 3, 30));
         b.ValorDesconto = Currency::fromDouble(10);
-        b.DataDesconto = QDate(2025, 3, 15);
+        b.DataDesconto() = QDate(2025, 3, 15);
         b.ValorAbatimento = Currency::fromDouble(5);
         b.Sacado().Pessoa = TTucaPessoa::pJuridica;
         b.Sacado().CNPJCPF = QStringLiteral("11.444.777/0001-61");
@@ -57,9 +57,9 @@ protected:
         c.setNossoNumero(QStringLiteral("3"));
         c.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaBaixar;
         c.MultaValorFixo = true;
-        c.PercentualMulta = 3;
+        c.PercentualMulta() = 3;
         c.EspecieDoc = QStringLiteral("RC");
-        c.DataDesconto = QDate(1999, 12, 31);
+        c.DataDesconto() = QDate(1999, 12, 31);
         c.Sacado().Pessoa = TTucaPessoa::pOutras;
         c.Sacado().NomeSacado = QStringLiteral("Maria Souza");
     }

@@ -83,8 +83,8 @@ TEST_F(SafraBradesco, ProtestDaysAbatementAndFine)
 
     // At registration a fine takes that field: its date, its percentage and "000".
     t.ValorAbatimento = Currency();
-    t.PercentualMulta = 2.5;
-    t.DataMulta = QDate(2025, 3, 11);
+    t.PercentualMulta() = 2.5;
+    t.DataMulta() = QDate(2025, 3, 11);
     EXPECT_EQ(detalhe(t)[0].mid(205, 13), QStringLiteral("1103250250000"));
     t.ValorAbatimento = Currency::fromDouble(1);
     EXPECT_TRUE(errorOf([&] { detalhe(t); }).contains(QStringLiteral("multa e abatimento")));

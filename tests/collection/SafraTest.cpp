@@ -22,8 +22,8 @@ protected:
                                      QStringLiteral("1"));
         a.setSeuNumero(QStringLiteral("123"));
         a.Instrucao1() = QStringLiteral("16");
-        a.PercentualMulta = 2;
-        a.DataMulta = QDate(2024, 3, 10);
+        a.PercentualMulta() = 2;
+        a.DataMulta() = QDate(2024, 3, 10);
         a.ValorAbatimento = Currency::fromDouble(1); // the fine takes its place
         a.Sacado().Pessoa = TTucaPessoa::pFisica;
         a.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
@@ -42,7 +42,7 @@ protected:
         b.ValorAbatimento = Currency::fromDouble(0.5);
         b.Aceite = TTucaAceiteTitulo::atSim;
         b.EspecieDoc = QStringLiteral("DS");
-        b.DataDesconto = QDate(2025, 3, 15);
+        b.DataDesconto() = QDate(2025, 3, 15);
         b.ValorDesconto = Currency::fromDouble(0.25);
         b.Sacado().Pessoa = TTucaPessoa::pOutras;
         b.Sacado().NomeSacado = QStringLiteral("Comércio Beta Ltda");

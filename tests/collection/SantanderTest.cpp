@@ -21,9 +21,9 @@ protected:
         a.setCarteira(QStringLiteral("101"));
         a.setNossoNumero(QStringLiteral("1"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
-        a.DataMoraJuros = QDate(2025, 3, 11);
-        a.PercentualMulta = 2;
-        a.DataMulta = QDate(2025, 3, 11);
+        a.DataMoraJuros() = QDate(2025, 3, 11);
+        a.PercentualMulta() = 2;
+        a.DataMulta() = QDate(2025, 3, 11);
         a.Mensagem() = QStringList{QStringLiteral("Nao receber apos 30 dias")};
         a.Sacado().Pessoa = TTucaPessoa::pFisica;
         a.Sacado().CNPJCPF = QStringLiteral("123.456.789-09");
@@ -44,10 +44,10 @@ protected:
         b.Aceite = TTucaAceiteTitulo::atSim;
         b.setDataProtesto(QDate(2025, 3, 25));
         b.ValorDesconto = Currency::fromDouble(10);
-        b.DataDesconto = QDate(2025, 3, 15);
+        b.DataDesconto() = QDate(2025, 3, 15);
         b.TipoDesconto = TTucaTipoDesconto::tdValorFixoAteDataInformada;
         b.ValorAbatimento = Currency::fromDouble(5);
-        b.DataAbatimento = QDate(2025, 3, 12);
+        b.DataAbatimento() = QDate(2025, 3, 12);
         b.Mensagem() = QStringList{QStringLiteral("Linha 1"), QStringLiteral("Linha 2"),
                                  QStringLiteral("Linha 3")};
         b.Sacado().Pessoa = TTucaPessoa::pJuridica;

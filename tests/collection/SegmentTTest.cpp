@@ -78,7 +78,7 @@ TEST_F(SegmentTReader, StandardPositionsGiveTheTitle)
     EXPECT_TRUE(t.MotivoRejeicaoComando().isEmpty());
     // Payer and receiving bank only when the bank gives them.
     EXPECT_TRUE(t.Sacado().NomeSacado.isEmpty());
-    EXPECT_EQ(t.Liquidacao.Banco, 0);
+    EXPECT_EQ(t.Liquidacao().Banco, 0);
 }
 
 TEST_F(SegmentTReader, ABankMovesFieldsAndKeepsTextsItsOwnWay)
@@ -140,6 +140,15 @@ TEST_F(SegmentTReader, PayerAndReceivingBank)
         EXPECT_EQ(t.Sacado().NomeSacado, QString::fromUtf8(c.nome));
     }
 
+    // A payer written after the reading keeps what the line gave.
+    SegmentT comDocumento;
+    comDocumento.pagador = SegmentT::Payer::Document;
+    TTucaTitulo &escrito = read(standard(), comDocumento);
+    escrito.Sacado().Cidade = QStringLiteral("Curitiba");
+    EXPECT_EQ(escrito.Sacado().CNPJCPF, QStringLiteral("11222333000181"));
+    EXPECT_EQ(escrito.Sacado().NomeSacado, QStringLiteral("Maria de Souza"));
+    EXPECT_EQ(escrito.Sacado().Cidade, QStringLiteral("Curitiba"));
+
     // The name alone is kept as read, blanks and all.
     SegmentT soNome;
     soNome.pagador = SegmentT::Payer::Name;
@@ -150,11 +159,11 @@ TEST_F(SegmentTReader, PayerAndReceivingBank)
     SegmentT recebedor;
     recebedor.bancoRecebedorZeros = 104;
     const TTucaTitulo &outro = read(standard(), recebedor);
-    EXPECT_EQ(outro.Liquidacao.Banco, 237);
-    EXPECT_EQ(outro.Liquidacao.Agencia, QStringLiteral("12345"));
+    EXPECT_EQ(outro.Liquidacao().Banco, 237);
+    EXPECT_EQ(outro.Liquidacao().Agencia, QStringLiteral("12345"));
     RecordText zeros = standard();
     zeros.at(97, QStringLiteral("000"));
-    EXPECT_EQ(read(zeros, recebedor).Liquidacao.Banco, 104);
+    EXPECT_EQ(read(zeros, recebedor).Liquidacao().Banco, 104);
 }
 
 TEST_F(SegmentTReader, MotiveColumnsByTheBanksRules)

@@ -50,7 +50,7 @@ TEST_F(SicoobBradesco, NossoNumeroBarcodeAndTypeableLineOnBothSidesOfTheFactorRe
     TTucaTitulo &t = *boleto.ListadeBoletos()[0];
     EXPECT_TRUE(errorOf([&] { t.setNossoNumero(QStringLiteral("1234567")); })
                     .startsWith(QStringLiteral("Tamanho Máximo do Nosso Número é: 6")));
-    t.DataDocumento = QDate();
+    t.DataDocumento() = QDate();
     EXPECT_TRUE(errorOf([&] { boleto.Banco()->MontarCodigoBarras(t); })
                     .startsWith(QStringLiteral("Informe a data do documento")));
 }

@@ -22,9 +22,9 @@ protected:
         TTucaTitulo &a = titulo(QStringLiteral("000123"), QDate(2025, 3, 10), 150.00);
         a.setNossoNumero(QStringLiteral("1"));
         a.ValorMoraJuros = Currency::fromDouble(0.05);
-        a.DataMoraJuros = QDate(2025, 3, 11);
-        a.PercentualMulta = 2;
-        a.DataMulta = QDate(2025, 3, 11);
+        a.DataMoraJuros() = QDate(2025, 3, 11);
+        a.PercentualMulta() = 2;
+        a.DataMulta() = QDate(2025, 3, 11);
         a.Mensagem() = QStringList{QStringLiteral("Nao receber apos 30 dias")};
         a.Informativo() = QStringList{QStringLiteral("Pagavel em qualquer agencia")};
         a.Sacado().Pessoa = TTucaPessoa::pFisica;
@@ -43,7 +43,7 @@ protected:
         b.Aceite = TTucaAceiteTitulo::atSim;
         b.setDataProtesto(QDate(2025, 3, 25));
         b.ValorDesconto = Currency::fromDouble(10);
-        b.DataDesconto = QDate(2025, 3, 15);
+        b.DataDesconto() = QDate(2025, 3, 15);
         b.TipoDesconto = TTucaTipoDesconto::tdValorFixoAteDataInformada;
         b.ValorAbatimento = Currency::fromDouble(5);
         b.Mensagem() = QStringList{QStringLiteral("Linha 1"), QStringLiteral("Linha 2")};
@@ -165,7 +165,7 @@ TEST_F(Sicredi, NossoNumeroCarriesYearGenerationCodeSequenceAndDigit)
     EXPECT_EQ(boleto.Banco()->CalcularDigitoVerificador(t), QStringLiteral("0"));
     EXPECT_EQ(boleto.Banco()->MontarCampoNossoNumero(t), QStringLiteral("25/200001-0"));
     t.setCodigoGeracao(QStringLiteral("3"));
-    t.DataDocumento = QDate(2024, 12, 30);
+    t.DataDocumento() = QDate(2024, 12, 30);
     t.setNossoNumero(QStringLiteral("12345"));
     EXPECT_EQ(boleto.Banco()->MontarCampoNossoNumero(t), QStringLiteral("24/312345-7"));
     EXPECT_EQ(boleto.Banco()->MontarCampoCodigoCedente(t), QStringLiteral("1234.05.40721"));

@@ -69,7 +69,7 @@ TEST_F(UnicredES, ThreeTitlesGiveTheRemittanceByteForByte)
     TTucaTitulo &a = *boleto.ListadeBoletos()[0];
     a.CodigoMulta = TTucaCodigoMulta::cmPercentual;
     a.CodigoDesconto = TTucaCodigoDesconto::cdValorFixo;
-    a.ValorDescontoAntDia = Currency::fromDouble(0.10);
+    a.ValorDescontoAntDia() = Currency::fromDouble(0.10);
     boleto.ListadeBoletos()[1]->OcorrenciaOriginal.Tipo = toRemessaConcederAbatimento;
     expectRemittance(QStringLiteral("unicred-es-remessa-400.rem"));
 }
@@ -105,7 +105,7 @@ TEST_F(UnicredES, FineInterestAndAbatementCodes)
     QString r = detalhe(t)[0];
     EXPECT_EQ(r.mid(93, 12), QStringLiteral("300000000005"));
     EXPECT_EQ(r.mid(205, 13), QStringLiteral("0000000000000"));
-    t.PercentualMulta = 2;
+    t.PercentualMulta() = 2;
     t.CodigoMulta = TTucaCodigoMulta::cmPercentual;
     t.ValorMoraJuros = Currency::fromDouble(0.1);
     t.OcorrenciaOriginal.Tipo = toRemessaConcederAbatimento;

@@ -607,7 +607,7 @@ TEST_F(CustomerReceivablesTabTest, ARegisteredInstalmentsBoletoIsPrintedAgainAsI
     t.ReImprimirBoleto1->trigger();
     ASSERT_EQ(t.TucaBoleto().ListadeBoletos().Count(), 1) << messages->texts().join("|").toStdString();
     const TTucaTitulo &titulo = *t.TucaBoleto().ListadeBoletos()[0];
-    EXPECT_EQ(titulo.DataMoraJuros, QDate(2019, 5, 11));
+    EXPECT_EQ(titulo.DataMoraJuros(), QDate(2019, 5, 11));
     EXPECT_EQ(titulo.Sacado().NomeSacado, "CLIENTE UM LTDA");
     EXPECT_EQ(titulo.Sacado().CNPJCPF, "11444777000161");
     ASSERT_EQ(previews, 1);

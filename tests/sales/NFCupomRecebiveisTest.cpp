@@ -219,8 +219,8 @@ TEST_F(NFCupomRecebiveisTest, ARemittanceNumbersTheTickedInstalmentsAndKeepsTheL
     }
     // The titles carry the account's terms.
     const TTucaTitulo &t = *r.TucaBoleto().ListadeBoletos()[0];
-    EXPECT_EQ(t.DataDesconto, hoje.addDays(30 - 5));
-    EXPECT_EQ(t.DataMoraJuros, hoje.addDays(31));
+    EXPECT_EQ(t.DataDesconto(), hoje.addDays(30 - 5));
+    EXPECT_EQ(t.DataMoraJuros(), hoje.addDays(31));
     EXPECT_EQ(t.Instrucao1(), "08");
     EXPECT_EQ(t.Instrucao2(), "12");
     EXPECT_EQ(t.Sacado().NomeSacado, "MARIA SOUZA");

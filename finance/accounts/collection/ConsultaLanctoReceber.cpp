@@ -479,7 +479,7 @@ void TfConsultaLanctoReceber::gerarRemessa()
         auto preencher = [&](TTucaTitulo &t, const Marcado &m, int numero, double valor,
                              bool individual) {
             t.setVencimento(m.vencimento);
-            t.DataDocumento = m.emissao;
+            t.DataDocumento() = m.emissao;
             if (individual)
                 t.setSeuNumero(QString::number(numero));
             t.setNumeroDocumento(m.documento);
@@ -511,7 +511,7 @@ void TfConsultaLanctoReceber::gerarRemessa()
             t.ValorAbatimento = Currency::fromDouble(conta->fieldByName(QStringLiteral("VALOR_ABATIMENTO"))->asFloat());
             t.ValorMoraJuros = Currency::fromDouble(conta->fieldByName(QStringLiteral("VALOR_MORA_JUROS"))->asFloat());
             t.ValorDesconto = Currency::fromDouble(conta->fieldByName(QStringLiteral("VALOR_DESCONTO"))->asFloat());
-            t.PercentualMulta = conta->fieldByName(QStringLiteral("VALOR_MULTA"))->asFloat();
+            t.PercentualMulta() = conta->fieldByName(QStringLiteral("VALOR_MULTA"))->asFloat();
             t.LocalPagamento = texto(conta, "MENS_LOCAL_PAGTO").trimmed();
             t.Mensagem() = texto(conta, "MENSAGEM_INSTRUCOES")
                              .split(QRegularExpression(QStringLiteral("\r\n|\n|\r")), Qt::SkipEmptyParts);

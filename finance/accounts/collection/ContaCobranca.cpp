@@ -144,7 +144,7 @@ void preencherTitulo(TTucaTitulo &t, ClientDataSet &receber, const QString &nume
     const int idCliente = receber.fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
     const QDate vencimento = receber.fieldByName(QStringLiteral("DT_VENCIMENTO"))->asDate();
     t.setVencimento(vencimento);
-    t.DataDocumento = receber.fieldByName(QStringLiteral("DT_EMISSAO"))->asDate();
+    t.DataDocumento() = receber.fieldByName(QStringLiteral("DT_EMISSAO"))->asDate();
     t.setSeuNumero(numero);
     t.setNumeroDocumento(receber.fieldByName(QStringLiteral("NUM_DOCUMENTO"))->asString());
     t.EspecieDoc = texto(conta, "ESPECIE_DOC").trimmed();
@@ -177,10 +177,10 @@ void preencherTitulo(TTucaTitulo &t, ClientDataSet &receber, const QString &nume
     t.LocalPagamento = texto(conta, "MENS_LOCAL_PAGTO").trimmed();
     t.ValorMoraJuros = Currency::fromDouble(campo(conta, "VALOR_MORA_JUROS")->asFloat());
     t.ValorDesconto = Currency::fromDouble(campo(conta, "VALOR_DESCONTO")->asFloat());
-    t.PercentualMulta = campo(conta, "VALOR_MULTA")->asFloat();
-    t.DataMoraJuros = vencimento.addDays(campo(conta, "DIAS_MORA_JUROS")->asInteger());
-    t.DataDesconto = vencimento.addDays(-campo(conta, "DIAS_DESCONTO")->asInteger());
-    t.DataAbatimento = vencimento.addDays(campo(conta, "DIAS_ABATIMENTO")->asInteger());
+    t.PercentualMulta() = campo(conta, "VALOR_MULTA")->asFloat();
+    t.DataMoraJuros() = vencimento.addDays(campo(conta, "DIAS_MORA_JUROS")->asInteger());
+    t.DataDesconto() = vencimento.addDays(-campo(conta, "DIAS_DESCONTO")->asInteger());
+    t.DataAbatimento() = vencimento.addDays(campo(conta, "DIAS_ABATIMENTO")->asInteger());
     t.setDataProtesto(vencimento.addDays(campo(conta, "PROTESTAR_APOS")->asInteger()));
     t.Mensagem() = texto(conta, "MENSAGEM_INSTRUCOES").split(QRegularExpression(QStringLiteral("\r\n|\n|\r")),
                                                             Qt::SkipEmptyParts);
