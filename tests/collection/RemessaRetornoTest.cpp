@@ -166,8 +166,9 @@ TEST_F(RemessaRetorno, ARemittanceWrittenInBytesLeavesTheTitlesAndCutsLinesAsTex
         EXPECT_EQ(split[line], plain[line].left(at + 2));
         EXPECT_EQ(split[line + 1], plain[line].mid(at + 2, 3) + plain[line].mid(at + 7));
         for (int i = 0; i < plain.size(); ++i) {
-            if (i != line)
+            if (i != line) {
                 EXPECT_EQ(split[i < line ? i : i + 1], plain[i]);
+            }
         }
     }
 }

@@ -69,6 +69,9 @@ QStringList linesOf(const Cnab::ReturnFile &file)
     return out;
 }
 
+} // namespace
+
+// Outside the anonymous namespace: the test classes gtest makes from it have external linkage.
 class ReturnFileTest : public CollectionTest
 {
 protected:
@@ -88,8 +91,6 @@ protected:
             .at(74, QStringLiteral("10032025000000000015000"));
     }
 };
-
-} // namespace
 
 TEST_F(ReturnFileTest, LinesEndAtCrLfCrOrLfAndEmptyLinesAtTheEndDoNotCount)
 {

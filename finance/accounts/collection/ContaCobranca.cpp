@@ -26,11 +26,6 @@ QString texto(ClientDataSet *ds, const char *nome)
     return ds->fieldByName(QString::fromLatin1(nome))->asString();
 }
 
-QString texto(ClientDataSet &ds, const char *nome)
-{
-    return texto(&ds, nome);
-}
-
 Field *campo(ClientDataSet *ds, const char *nome)
 {
     return ds->fieldByName(QString::fromLatin1(nome));
