@@ -98,15 +98,6 @@ QList<MakerVersion> makerVersionsOf(const QString &modulo, bool withHash)
     return out;
 }
 
-QString makerNcmOfId(int id)
-{
-    // The mask "0000.00.00" over the code written with eight digits.
-    const QString digits = QStringLiteral("%1").arg(id, 8, 10, QLatin1Char('0'));
-    if (digits.size() > 8)
-        return QString();
-    return digits.left(4) + '.' + digits.mid(4, 2) + '.' + digits.mid(6, 2);
-}
-
 } // namespace
 
 MakerData::MakerData(QObject *parent) : DataModule(QStringLiteral("MakerData"), parent)

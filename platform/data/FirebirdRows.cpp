@@ -47,10 +47,12 @@ QTime fromEngineTime(ISC_TIME t)
     return QTime::fromMSecsSinceStartOfDay(int(t / 10));
 }
 
+} // namespace
+
 // Texts repeat down a column (a customer's name on each line of the sale, a product on each of
 // its sales): a column's rows share one copy of each text, up to a bound, so an answer of a
 // hundred thousand rows keeps its names once instead of once per row.
-class SharedTexts
+class FirebirdSharedTexts
 {
 public:
     QString text(const char *bytes, qsizetype size)
@@ -77,8 +79,6 @@ private:
     std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
 };
 
-} // namespace
-
 struct FirebirdRows::Column
 {
     short type = 0; // without the nullable bit
@@ -89,7 +89,7 @@ struct FirebirdRows::Column
     double factor = 1;
     char *data = nullptr;
     short *nullIndicator = nullptr;
-    mutable SharedTexts texts;
+    mutable FirebirdSharedTexts texts;
 
     // An integer column as the driver gives it: a double when scaled, else the integer itself.
     template <typename Stored, typename Given>

@@ -899,7 +899,8 @@ Document render(const Definition &def)
         if (column == 0 && y + h > usable - footerRoom() + 1e-6)
             newPage();
         const double left = column * (b->columnWidth + b->columnSpacing);
-        pages.back()->placements.push_back({b, y, h, row, snapshot(b), std::move(frozen), left});
+        pages.back()->placements.push_back(
+            {b, y, h, row, snapshot(b), std::move(frozen), left, QColor(), 0, 0});
         rowHeight = std::max(rowHeight, h);
         if (++column >= b->columns)
             endColumns();
@@ -969,7 +970,8 @@ Document render(const Definition &def)
             y = std::max(y, limit - total);
             for (auto &[b, frozen] : run) {
                 const double h = heightOf(b, row);
-                pages.back()->placements.push_back({b, y, h, row, snapshot(b), std::move(frozen)});
+                pages.back()->placements.push_back(
+                    {b, y, h, row, snapshot(b), std::move(frozen), 0, QColor(), 0, 0});
                 y += h;
             }
         }

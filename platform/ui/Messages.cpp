@@ -45,8 +45,8 @@ public:
     {
         QMessageBox box(QMessageBox::Question, applicationTitle(title), text,
                         QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-        box.setButtonText(QMessageBox::Yes, QStringLiteral("&Sim"));
-        box.setButtonText(QMessageBox::No, QStringLiteral("&Não"));
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
         box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     }

@@ -88,7 +88,7 @@ TfrmGerarSeparacao::TfrmGerarSeparacao(QWidget *owner) : QDialog(owner)
     btnLocalizar = botao(tabRequisicoes, filtros, "btnLocalizar", "&Localizar");
     filtros->addStretch();
     rv->addLayout(filtros);
-    connect(rgTipoPesquisa, &RadioGroup::itemIndexChanged, this, [=](int i) {
+    connect(rgTipoPesquisa, &RadioGroup::itemIndexChanged, this, [=, this](int i) {
         for (QWidget *w : {static_cast<QWidget *>(lblPeriodo), static_cast<QWidget *>(dtpInicio),
                            static_cast<QWidget *>(lblAte), static_cast<QWidget *>(dtpFinal)})
             w->setVisible(i == 0);

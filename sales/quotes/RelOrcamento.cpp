@@ -74,7 +74,7 @@ void TfRelOrcamento::montar(Report::Definition &rel, const QString &titulo, bool
         bool direita;
     };
     std::vector<Coluna> colunas = {{0, 30, "Cód.Barra", "CODBAR", "", false},
-                                   {31, admin ? 42 : 62, "Descrição", "DESCRICAOECF", "", false}};
+                                   {31, admin ? 42.0 : 62.0, "Descrição", "DESCRICAOECF", "", false}};
     double x = admin ? 74 : 94;
     auto add = [&](double w, const char *t, const char *c, const char *f) {
         colunas.push_back({x, w, t, c, f, true});
