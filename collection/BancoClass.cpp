@@ -96,7 +96,7 @@ TTucaBancoClass::PayeeFromFile TTucaBancoClass::payeeOfHeader240(const Cnab::Ret
 }
 
 void TTucaBancoClass::readMotivesAt319(TTucaTitulo &t, const Cnab::ReturnLine &line, int code,
-                                         bool blanksAreZero)
+                                       bool blanksAreZero)
 {
     const auto add = [&t](const QString &motive, const QString &text) {
         t.keepMotivo(motive, text);

@@ -422,7 +422,7 @@ void CustomersData::SelecionaTranspID(int iID)
 }
 
 bool CustomersData::SelecionaEmailDinamico(const QString &sTabela, const QString &sCampos,
-                                       const QString &sComplemento)
+                                           const QString &sComplemento)
 {
     const QString title = QStringLiteral("Script Dinamico E-mails");
     QString tabela = sTabela.trimmed().toUpper();
@@ -455,8 +455,8 @@ bool CustomersData::SelecionarEmpresasDiferentedaCorrente(int iID_Empresa)
 // --- the checks the registries run ---------------------------------------------------------------
 
 bool CustomersData::LocalizaDocPessoaDinamico(const QString &sTabela, const QString &sCampos,
-                                          const QString &sFiltroValor, const QString &sValor,
-                                          int iID, const QString &sSQLComplemento)
+                                              const QString &sFiltroValor, const QString &sValor,
+                                              int iID, const QString &sSQLComplemento)
 {
     const QString tabela = sTabela.trimmed().toUpper();
     bool existe = false;
@@ -609,7 +609,7 @@ void CustomersData::ClonarTODOSVendedoresEmpresa(int nIDEmpresaCorrente)
 }
 
 bool CustomersData::copyRowToCompany(ClientDataSet *source, const char *table, const char *columns,
-                                 int id, int empresa, const QString &errorTitle)
+                                     int id, int empresa, const QString &errorTitle)
 {
     UserFeedback::Busy wait;
     try {

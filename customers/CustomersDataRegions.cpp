@@ -84,7 +84,7 @@ bool CustomersData::SelecionaCidadesRegiao(int iID_Regiao, int iID_Empresa, int 
 }
 
 bool CustomersData::AlterarCidadesRegiaoVendedor(int iID_Regiao, int iID_Empresa, int iID_Vendedor,
-                                              int iID_Municipio, int nIDNovoVendedor)
+                                                 int iID_Municipio, int nIDNovoVendedor)
 {
     return runStatement(QStringLiteral(" update vendedor_regiao_municipio  set id_vendedor = :pa0 "
                                        " where (id_regiao = :pa1) and (id_empresa = :pa2) "

@@ -170,7 +170,7 @@ bool FinanceReportsData::SelecionaBancoContaID(int pID)
 }
 
 double FinanceReportsData::PegarValorChequeACompensarConta(int iID_Banco_Conta, int iID_Empresa,
-                                                     const QDate &dData)
+                                                           const QDate &dData)
 {
     return selectValue(cdsExecSQL,
                        // Books and accounts are keyed within their company: each company
@@ -191,22 +191,22 @@ double FinanceReportsData::PegarValorChequeACompensarConta(int iID_Banco_Conta, 
 }
 
 bool FinanceReportsData::SelecionaRelExtatoBancario(const QDate &pDtInicio, const QDate &pDtFim,
-                                              const QString &pSqlComp)
+                                                    const QString &pSqlComp)
 {
     return openSelection(cdsExtratoBancario, extratoLinhasSql(pSqlComp),
                          periodParams(Period::DaysOnly, pDtInicio, pDtFim), kTituloExtrato);
 }
 
 bool FinanceReportsData::SelecionaRelExtatoBancarioAConciliar(const QDate &pDtInicio,
-                                                        const QDate &pDtFim,
-                                                        const QString &pSqlComp)
+                                                              const QDate &pDtFim,
+                                                              const QString &pSqlComp)
 {
     return openSelection(cdsAuxiliar, extratoLinhasSql(pSqlComp),
                          periodParams(Period::DaysOnly, pDtInicio, pDtFim), kTituloExtrato);
 }
 
 double FinanceReportsData::SelecionaSaldoAComciliar(const QDate &pDtInicio, const QDate &pDtFim,
-                                              const QString &pSqlComp)
+                                                    const QString &pSqlComp)
 {
     // The same rows as the statement (a day without a saved balance counts nothing).
     if (!openSelection(cdsAuxiliar,
@@ -218,8 +218,8 @@ double FinanceReportsData::SelecionaSaldoAComciliar(const QDate &pDtInicio, cons
 }
 
 bool FinanceReportsData::SelecionaRelExtatoBancarioAgrupadoDescricao(const QDate &pDtInicio,
-                                                               const QDate &pDtFim,
-                                                               const QString &pSqlComp)
+                                                                     const QDate &pDtFim,
+                                                                     const QString &pSqlComp)
 {
     return openSelection(
         cdsExtratoBancario,
@@ -242,8 +242,8 @@ bool FinanceReportsData::SelecionaRelExtatoBancarioAgrupadoDescricao(const QDate
 }
 
 bool FinanceReportsData::SelecionaRelExtatoBancarioAgrupadoPlanoConta(const QDate &pDtInicio,
-                                                                const QDate &pDtFim,
-                                                                const QString &pSqlComp)
+                                                                      const QDate &pDtFim,
+                                                                      const QString &pSqlComp)
 {
     return openSelection(
         cdsExtratoBancario,
@@ -266,7 +266,7 @@ bool FinanceReportsData::SelecionaRelExtatoBancarioAgrupadoPlanoConta(const QDat
 }
 
 bool FinanceReportsData::SelecionaRelExtatoBancarioTotalAConciliar(const QString &pSqlComp,
-                                                             const QDate &dData)
+                                                                   const QDate &dData)
 {
     return openSelection(cdsAuxiliar,
                          QStringLiteral(" select BCE.* from BANCO_CONTA BC, BANCO_CONTA_EXTRATO BCE "
@@ -293,7 +293,7 @@ double FinanceReportsData::SelecionaSaldoTotalAComciliar(const QString &pSqlComp
 }
 
 bool FinanceReportsData::SelectionaRelChequeInternosEmitidos(const QString &pSqlComp,
-                                                       const QString &pSqlOrdem)
+                                                             const QString &pSqlOrdem)
 {
     return openSelection(cdsRelChequesEmitidos,
                          QString::fromLatin1(kChequesSelect) + pSqlComp + QLatin1Char(' ')
@@ -302,8 +302,8 @@ bool FinanceReportsData::SelectionaRelChequeInternosEmitidos(const QString &pSql
 }
 
 bool FinanceReportsData::SelectionaRelChequeInternosEmitidosAteVencimento(const QString &pSqlComp,
-                                                                    const QString &pSqlOrdem,
-                                                                    const QDate &dVencimento)
+                                                                          const QString &pSqlOrdem,
+                                                                          const QDate &dVencimento)
 {
     return openSelection(cdsRelChequesEmitidos,
                          QString::fromLatin1(kChequesSelect)

@@ -55,7 +55,7 @@ void FinanceReportsData::declaraDataSetsCaixa()
 }
 
 double FinanceReportsData::SelecionarUltimoSaldoCaixa(const QString &sSqlCompl, bool bMostrarMensagem,
-                                                bool &bFechado)
+                                                      bool &bFechado)
 {
     bFechado = true;
     // A failure of the first look-up reaches the caller: no cash may open on a guess.
@@ -98,7 +98,7 @@ double FinanceReportsData::SelecionarUltimoSaldoCaixa(const QString &sSqlCompl, 
 }
 
 bool FinanceReportsData::SelecionaCupomPagamentosCaixa(const QDate &dInicio, const QDate &dFim,
-                                                 const QString &pSqlCompl, bool bUsarData)
+                                                       const QString &pSqlCompl, bool bUsarData)
 {
     cdsRelCupomPagtoAgrupado->close();
     QCoreApplication::processEvents();
@@ -120,7 +120,7 @@ bool FinanceReportsData::SelecionaCupomPagamentosCaixa(const QDate &dInicio, con
 }
 
 bool FinanceReportsData::SelecionarConta_A_Receber_PG_Agrupar(const QDate &dInicio, const QDate &dFinal,
-                                                        const QString &sSqlCompl)
+                                                              const QString &sSqlCompl)
 {
     cdsRelContaReceberPagtoAgrupado->close();
     QCoreApplication::processEvents();
@@ -135,7 +135,7 @@ bool FinanceReportsData::SelecionarConta_A_Receber_PG_Agrupar(const QDate &dInic
 }
 
 bool FinanceReportsData::SelecionarConta_A_Pagar_PG_Agrupar(const QDate &dInicio, const QDate &dFinal,
-                                                      const QString &sSqlCompl)
+                                                            const QString &sSqlCompl)
 {
     cdsRelContaPagarPagtoAgrupado->close();
     QCoreApplication::processEvents();
@@ -150,7 +150,7 @@ bool FinanceReportsData::SelecionarConta_A_Pagar_PG_Agrupar(const QDate &dInicio
 }
 
 void FinanceReportsData::SomaCaixaMovimento(int pID_Caixa, int pID_Empresa, double &dCredito,
-                                      double &dDebito)
+                                            double &dDebito)
 {
     dCredito = 0;
     dDebito = 0;

@@ -37,7 +37,7 @@ void FinanceReportsData::declarePayables()
 }
 
 bool FinanceReportsData::SelecionaContasPagarTipoFornec(const QString &pSqlCompl, const QDate &dInicio,
-                                                  const QDate &dFim)
+                                                        const QDate &dFim)
 {
     // Payables only, no payment join: a payable paid twice still counts once.
     return openSelection(
@@ -54,7 +54,7 @@ bool FinanceReportsData::SelecionaContasPagarTipoFornec(const QString &pSqlCompl
 }
 
 bool FinanceReportsData::SelecionaContasPagasTipoFornec(const QString &pSqlCompl, const QDate &dInicio,
-                                                  const QDate &dFim)
+                                                        const QDate &dFim)
 {
     return openSelection(
         cdsRelContasPagarTipoFornec,
@@ -71,8 +71,8 @@ bool FinanceReportsData::SelecionaContasPagasTipoFornec(const QString &pSqlCompl
 }
 
 bool FinanceReportsData::SelecionarPrev_Fat_PedidoPeriodo(const QString &pSqlCompl,
-                                                    const QString &pSqlOrdem,
-                                                    const QDate &dInicio, const QDate &dFim)
+                                                          const QString &pSqlOrdem,
+                                                          const QDate &dInicio, const QDate &dFim)
 {
     return openSelection(
         cdsRelPrevFatPedidos,

@@ -104,9 +104,9 @@ bool SalesData::Consulta_Promocao_Item_PrecoFixo(int idPromocao)
 }
 
 bool SalesData::Consulta_Conflitos_Promocao_Item(int iID_Promocao,
-                                                  const QString &sListaFormaPagamento,
-                                                  const QString &sListaEmpresa,
-                                                  const QString &sWhereTexto)
+                                                 const QString &sListaFormaPagamento,
+                                                 const QString &sListaEmpresa,
+                                                 const QString &sWhereTexto)
 {
     const QString titulo = QStringLiteral("Consulta Conflitos Promoções e Itens");
     const QString condicoes = salesConflitosPromocao(sListaFormaPagamento, sListaEmpresa, true);
@@ -126,9 +126,9 @@ bool SalesData::Consulta_Conflitos_Promocao_Item(int iID_Promocao,
 }
 
 bool SalesData::Consulta_Conflitos_Promocao_ItemSDS(int iID_Promocao,
-                                                     const QString &sListaFormaPagamento,
-                                                     const QString &sListaEmpresa,
-                                                     const QString &sWhereTexto)
+                                                    const QString &sListaFormaPagamento,
+                                                    const QString &sListaEmpresa,
+                                                    const QString &sWhereTexto)
 {
     const QString titulo = QStringLiteral("Conflitos Promoções e Itens (SDS)");
     const QString condicoes = salesConflitosPromocao(sListaFormaPagamento, sListaEmpresa, false);
@@ -233,8 +233,8 @@ bool SalesData::Seleciona_Promocao_PrecoID(int iID_Promocao)
 }
 
 bool SalesData::Verificar_Promocao_Venda(int iID_Empresa, int iID_Produto,
-                                          int iID_FormaPagamento_grupo, double &dValorTaxa,
-                                          QString &sTipoValorTaxa, QString &sComoTratarPromo)
+                                         int iID_FormaPagamento_grupo, double &dValorTaxa,
+                                         QString &sTipoValorTaxa, QString &sComoTratarPromo)
 {
     ClientDataSet *exec = auxiliaryQueries().sds_Exec_2Camadas;
     // One moment serves both ends: a promotion runs from its start to its end, both included.

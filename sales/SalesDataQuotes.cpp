@@ -22,7 +22,7 @@ QString salesPeriodoOS(bool usarData)
 // --- quotes --------------------------------------------------------------------------------------
 
 bool SalesData::RelOrcamento(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
-                              bool bUsarData)
+                             bool bUsarData)
 {
     return openSelection(cdsOrcamentoRel,
                          QString::fromLatin1(kOrcamentoRel) +
@@ -35,7 +35,7 @@ bool SalesData::RelOrcamento(const QDate &pDtInicio, const QDate &pDtFim, const 
 }
 
 bool SalesData::RelOrcamentoRelatorio(const QDate &pDtInicio, const QDate &pDtFim,
-                                       const QString &pSqlCompl, const QString &pSqlOrdem)
+                                      const QString &pSqlCompl, const QString &pSqlOrdem)
 {
     return openSelection(cdsOrcamentoRel,
                          QString::fromLatin1(kOrcamentoRel)
@@ -46,7 +46,7 @@ bool SalesData::RelOrcamentoRelatorio(const QDate &pDtInicio, const QDate &pDtFi
 }
 
 bool SalesData::SelecionaOrcamentoDia(const QDate &pDtInicio, const QDate &pDtFim,
-                                       const QString &pSqlComp)
+                                      const QString &pSqlComp)
 {
     return openSelection(
         cdsOrcamento,
@@ -90,7 +90,7 @@ bool SalesData::SelecionaOrcamentoPagamentos(int pNumero)
 }
 
 bool SalesData::SelecionaOrcamentoPagamentosPeriodo(const QDate &dInicio, const QDate &dFim,
-                                                     const QString &pSqlCompl, bool bUsarData)
+                                                    const QString &pSqlCompl, bool bUsarData)
 {
     return openSelection(
         auxiliaryQueries().sds_Exec_2Camadas,
@@ -105,7 +105,7 @@ bool SalesData::SelecionaOrcamentoPagamentosPeriodo(const QDate &dInicio, const 
 }
 
 bool SalesData::SomatorioPeriodoOrcamento(const QDate &pDtInicio, const QDate &pDtFim,
-                                           const QString &pSqlCompl)
+                                          const QString &pSqlCompl)
 {
     return openSelection(
         auxiliaryQueries().sds_Exec_2Camadas,
@@ -134,7 +134,7 @@ bool SalesData::SelecionaOrdemServicoID(int pID)
 }
 
 bool SalesData::SelecionaOSDia(const QString &pSqlComp, const QDate &pDtInicio,
-                                const QDate &pDtFim)
+                               const QDate &pDtFim)
 {
     return openSelection(
         cdsOrdemServico,
@@ -145,7 +145,7 @@ bool SalesData::SelecionaOSDia(const QString &pSqlComp, const QDate &pDtInicio,
 }
 
 bool SalesData::SelecionaOrdemServicoDia(const QString &pSqlComp, const QDate &pDtInicio,
-                                          const QDate &pDtFim)
+                                         const QDate &pDtFim)
 {
     return openSelection(
         cdsOrdemServico,
@@ -193,7 +193,7 @@ bool SalesData::SelecionaOSPagamentos(int pNumero)
 }
 
 bool SalesData::SelecionaOSPagamentosPeriodo(const QString &pSqlCompl, bool bUsarData,
-                                              const QDate &dInicio, const QDate &dFim)
+                                             const QDate &dInicio, const QDate &dFim)
 {
     // Left open in the main module's value dataset for the caller.
     return openSelection(clientSession().sds_Con_2Camadas,
@@ -209,7 +209,7 @@ bool SalesData::SelecionaOSPagamentosPeriodo(const QString &pSqlCompl, bool bUsa
 }
 
 bool SalesData::SelecionaOSTipoPagamentosPeriodo(const QString &pSqlCompl, bool bUsarData,
-                                                  const QDate &dInicio, const QDate &dFim)
+                                                 const QDate &dInicio, const QDate &dFim)
 {
     return openSelection(clientSession().sds_Con_2Camadas,
                          QStringLiteral(" select TP.DESCRICAO,SUM(OSp.valor)As ValorPagto "
@@ -222,7 +222,7 @@ bool SalesData::SelecionaOSTipoPagamentosPeriodo(const QString &pSqlCompl, bool 
 }
 
 bool SalesData::RelOrdemServico(const QString &pSqlCompl, bool bUsarData, const QDate &pDtInicio,
-                                 const QDate &pDtFim)
+                                const QDate &pDtFim)
 {
     return openSelection(
         cdsOrdemServicoRel,

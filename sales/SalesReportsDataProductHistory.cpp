@@ -120,7 +120,7 @@ void SalesReportsData::declareProductHistoryDataSets()
 }
 
 bool SalesReportsData::SelecionaRelNotaItemDetalhado(const QDate &pDtInicio, const QDate &pDtFim,
-                                                 const QString &pSqlComp)
+                                                     const QString &pSqlComp)
 {
     // One row per item, with the product's stock row of the invoice's company and its sector
     // and sub-sector there (the callers filter on P, Pe and F).
@@ -152,7 +152,7 @@ bool SalesReportsData::SelecionaRelNotaItemDetalhado(const QDate &pDtInicio, con
 }
 
 bool SalesReportsData::SelecionaRelVendedorConsignadoItens(const QDate &pDtInicio, const QDate &pDtFim,
-                                                       const QString &pSqlCompl)
+                                                           const QString &pSqlCompl)
 {
     QVariantList params = periodParams(Period::DaysOnly, pDtInicio, pDtFim);
     params << clientSession().idEmpresa_DM;
@@ -166,8 +166,8 @@ bool SalesReportsData::SelecionaRelVendedorConsignadoItens(const QDate &pDtInici
 }
 
 bool SalesReportsData::SelecionaRelVendedorConsignadoItensAgrupado(const QDate &pDtInicio,
-                                                               const QDate &pDtFim,
-                                                               const QString &pSqlCompl)
+                                                                   const QDate &pDtFim,
+                                                                   const QString &pSqlCompl)
 {
     QVariantList params = periodParams(Period::DaysOnly, pDtInicio, pDtFim);
     params << clientSession().idEmpresa_DM;
@@ -189,7 +189,7 @@ bool SalesReportsData::SelecionaRelVendedorConsignadoItensAgrupado(const QDate &
 }
 
 bool SalesReportsData::SelecionaRelVendedorConsignadoResumo(const QDate &pDtInicio, const QDate &pDtFim,
-                                                        const QString &pSqlCompl)
+                                                            const QString &pSqlCompl)
 {
     return openSelection(
         cdsAuxiliar,

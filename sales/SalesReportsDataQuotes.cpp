@@ -185,7 +185,7 @@ void SalesReportsData::declareQuotes()
 }
 
 bool SalesReportsData::SelecionaRelOrcamentoItemDetalhado(const QDate &pDtInicio, const QDate &pDtFim,
-                                                      const QString &pSqlComp)
+                                                          const QString &pSqlComp)
 {
     return openSelection(
         cdsOrcamentoVendaDetalhado,
@@ -202,7 +202,7 @@ bool SalesReportsData::SelecionaRelOrcamentoItemDetalhado(const QDate &pDtInicio
 }
 
 bool SalesReportsData::SelecionaRelOrcamentoResumoSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
-                                                           const QString &pSqlComp)
+                                                               const QString &pSqlComp)
 {
     return openSelection(cdsOrcamentoVendaSetorResumo,
                          QStringLiteral(" Select (PS.descricao)As Descr_Setor, (PS.idsetor)As ID_Setor, ")
@@ -213,7 +213,7 @@ bool SalesReportsData::SelecionaRelOrcamentoResumoSetorProduto(const QDate &pDtI
 }
 
 bool SalesReportsData::SelecionaRelOrcamentoDetalheSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
-                                                            const QString &pSqlComp)
+                                                                const QString &pSqlComp)
 {
     return openSelection(cdsOrcamentoVendaSetorDetalhe,
                          QStringLiteral(" Select (PS.descricao)As Descr_Setor, (PS.idsetor)As ID_Setor, "
@@ -226,7 +226,7 @@ bool SalesReportsData::SelecionaRelOrcamentoDetalheSetorProduto(const QDate &pDt
 }
 
 bool SalesReportsData::SelecionaRelOrcamentoResumoSubSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
-                                                              const QString &pSqlComp)
+                                                                  const QString &pSqlComp)
 {
     return openSelection(cdsOrcamentoVendaSubSetorResumo,
                          QStringLiteral(" Select (PS.descricao)As Descr_Setor, (PS.idsetor)As ID_Setor, "
@@ -239,7 +239,7 @@ bool SalesReportsData::SelecionaRelOrcamentoResumoSubSetorProduto(const QDate &p
 }
 
 bool SalesReportsData::SelecionaRelOrcamentoDetalheSubSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
-                                                               const QString &pSqlComp)
+                                                                   const QString &pSqlComp)
 {
     return openSelection(
         cdsOrcamentoVendaSubSetorDetalhe,
@@ -254,7 +254,7 @@ bool SalesReportsData::SelecionaRelOrcamentoDetalheSubSetorProduto(const QDate &
 }
 
 bool SalesReportsData::SelecionaRelOrcamentoResumoVendedor(const QDate &pDtInicio, const QDate &pDtFim,
-                                                       const QString &pSqlComp)
+                                                           const QString &pSqlComp)
 {
     return openSelection(
         cdsResumoOrcamentoVendedorTPagto,
@@ -270,7 +270,7 @@ bool SalesReportsData::SelecionaRelOrcamentoResumoVendedor(const QDate &pDtInici
 }
 
 bool SalesReportsData::SelecionaRelOrcamentoResumoVendedorFPagto(const QDate &pDtInicio, const QDate &pDtFim,
-                                                             const QString &pSqlComp)
+                                                                 const QString &pSqlComp)
 {
     return openSelection(
         cdsResumoOrcamentoVendedorFPagto,

@@ -373,7 +373,7 @@ QString SalesReportsData::cupomItemSql(const QString &condicao)
 }
 
 bool SalesReportsData::SelecionaRelCupomItem(const QDate &pDtInicio, const QDate &pDtFim,
-                                         const QString &pSqlComp)
+                                             const QString &pSqlComp)
 {
     return openSelection(cdsRelCupomItem,
                          cupomItemSql(QStringLiteral(" And C.DATA Between :pa0 and :pa1 ") + pSqlComp
@@ -453,7 +453,7 @@ void ordenarDetalhado(ClientDataSet *detalhado)
 } // namespace
 
 bool SalesReportsData::SelecionaRelCupomItemDetalhado(const QDate &pDtInicio, const QDate &pDtFim,
-                                                  const QString &pSqlComp, bool pDT_Caixa)
+                                                      const QString &pSqlComp, bool pDT_Caixa)
 {
     // Where the seller's region rows are joined they could repeat a line once per region:
     // grouping by every column folds them back to one.
@@ -470,7 +470,7 @@ bool SalesReportsData::SelecionaRelCupomItemDetalhado(const QDate &pDtInicio, co
 }
 
 bool SalesReportsData::SelecionaRelCupomItemDetalhado2(const QDate &pDtInicio, const QDate &pDtFim,
-                                                   const QString &pSqlComp)
+                                                       const QString &pSqlComp)
 {
     ordenarDetalhado(cdsCupomVendaDetalhado);
     return openSelectionInParts(cdsCupomVendaDetalhado,
@@ -511,7 +511,7 @@ QString somasPorLinha(const QString &colunas, const QString &juncao, const QStri
 } // namespace
 
 bool SalesReportsData::SelecionaRelCupomResumoSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
-                                                       const QString &pSqlComp, bool pDT_Caixa)
+                                                           const QString &pSqlComp, bool pDT_Caixa)
 {
     return openSelection(cdsCupomVendaSetorResumo,
                          somasPorLinha(QStringLiteral(" L.Descr_Setor, L.ID_Setor "),
@@ -523,7 +523,7 @@ bool SalesReportsData::SelecionaRelCupomResumoSetorProduto(const QDate &pDtInici
 }
 
 bool SalesReportsData::SelecionaRelCupomDetalheSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
-                                                        const QString &pSqlComp, bool pDT_Caixa)
+                                                            const QString &pSqlComp, bool pDT_Caixa)
 {
     const QString colunas =
         QStringLiteral(" L.Descr_Setor, L.ID_Setor, L.ID_Produto, L.CODBAR, L.descricaoecf ");
@@ -564,7 +564,7 @@ bool SalesReportsData::SelecionaRelCupomDetalheSubSetorProduto(const QDate &pDtI
 // --- sellers --------------------------------------------------------------------------------------
 
 bool SalesReportsData::SelecionaRelCupomResumoVendedor(const QDate &pDtInicio, const QDate &pDtFim,
-                                                   const QString &pSqlComp, bool pDT_Caixa)
+                                                       const QString &pSqlComp, bool pDT_Caixa)
 {
     return openSelection(
         cdsResumoCupomVendedor,
@@ -603,8 +603,8 @@ bool SalesReportsData::SelecionaRelCupomResumoVendedorFPagto(const QDate &pDtIni
 }
 
 bool SalesReportsData::SelecionaRelCupomResumoVendedorProduto(const QDate &pDtInicio,
-                                                          const QDate &pDtFim,
-                                                          const QString &pSqlComp)
+                                                              const QDate &pDtFim,
+                                                              const QString &pSqlComp)
 {
     return openSelection(
         cdsRelComissaoVendedorItens,
@@ -626,8 +626,8 @@ bool SalesReportsData::SelecionaRelCupomResumoVendedorProduto(const QDate &pDtIn
 // --- hour, day and weekday ------------------------------------------------------------------------
 
 bool SalesReportsData::SelecionaRelCupomResumoHora(const QDate &pDtInicio, const QDate &pDtFim,
-                                               const QString &pSqlComp, bool pDT_Caixa,
-                                               const QString &sOrder)
+                                                   const QString &pSqlComp, bool pDT_Caixa,
+                                                   const QString &sOrder)
 {
     const QString chave = QStringLiteral("extract(hour from cu.hora)");
     return openSelection(cdsRelCupomHora,
@@ -638,8 +638,8 @@ bool SalesReportsData::SelecionaRelCupomResumoHora(const QDate &pDtInicio, const
 }
 
 bool SalesReportsData::SelecionaRelCupomResumoDia(const QDate &pDtInicio, const QDate &pDtFim,
-                                              const QString &pSqlComp, bool pDT_Caixa,
-                                              const QString &sOrder)
+                                                  const QString &pSqlComp, bool pDT_Caixa,
+                                                  const QString &sOrder)
 {
     const QString chave = QStringLiteral("extract(day from cu.data)");
     return openSelection(cdsRelCupomHora,
@@ -650,8 +650,8 @@ bool SalesReportsData::SelecionaRelCupomResumoDia(const QDate &pDtInicio, const 
 }
 
 bool SalesReportsData::SelecionaRelCupomResumoDiaSemana(const QDate &pDtInicio, const QDate &pDtFim,
-                                                    const QString &pSqlComp, bool pDT_Caixa,
-                                                    const QString &sOrder)
+                                                        const QString &pSqlComp, bool pDT_Caixa,
+                                                        const QString &sOrder)
 {
     const QString chave = QStringLiteral("extract(weekday from cu.data)");
     const QString nome = QStringLiteral(
@@ -668,8 +668,8 @@ bool SalesReportsData::SelecionaRelCupomResumoDiaSemana(const QDate &pDtInicio, 
 // --- products -------------------------------------------------------------------------------------
 
 bool SalesReportsData::SelecionaRelCupomItemMaisVendidos(const QDate &pDtInicio, const QDate &pDtFim,
-                                                     const QString &pSqlComp,
-                                                     const QString &pSqlOrdem)
+                                                         const QString &pSqlComp,
+                                                         const QString &pSqlOrdem)
 {
     return openSelection(
         cdsItensMaisVendido,
@@ -735,7 +735,7 @@ QString somasCurvaABC(const QString &condicao)
 } // namespace
 
 bool SalesReportsData::SelecionarRelCupomCurvaABC(const QDate &dInicio, const QDate &dFinal,
-                                              const QString &sSqlCompl)
+                                                  const QString &sSqlCompl)
 {
     // The long description is read for each product after the sort, so the sort does not
     // carry its 2,000 characters.
@@ -750,7 +750,7 @@ bool SalesReportsData::SelecionarRelCupomCurvaABC(const QDate &dInicio, const QD
 }
 
 bool SalesReportsData::SelecionarTotalRelCupomCurvaABC(const QDate &dInicio, const QDate &dFinal,
-                                                   const QString &sSqlCompl)
+                                                       const QString &sSqlCompl)
 {
     return openSelection(DMClient->cdsAuxiliar__,
                          QStringLiteral(" select sum(v.valortotal) as totalgeral from (")
@@ -759,7 +759,7 @@ bool SalesReportsData::SelecionarTotalRelCupomCurvaABC(const QDate &dInicio, con
 }
 
 bool SalesReportsData::SelecionarRelLucroProduto(const QDate &dInicio, const QDate &dFinal,
-                                             const QString &sSqlCompl)
+                                                 const QString &sSqlCompl)
 {
     // A product without stock or without a sale of the period is left out; one that cost
     // nothing shows a profit of 0 %.

@@ -173,7 +173,7 @@ bool SalesReportsData::SelecionaRelOSDetal(const QDate &dInicio, const QDate &dF
 }
 
 bool SalesReportsData::SelecionarRelConsignadoCliente(const QDate &dInicio, const QDate &dFinal, const QString &sWhere,
-                                                  bool bJoinCupom)
+                                                      bool bJoinCupom)
 {
     return openSelection(
         cdsRelConsignadoCliente,
@@ -187,7 +187,7 @@ bool SalesReportsData::SelecionarRelConsignadoCliente(const QDate &dInicio, cons
 }
 
 bool SalesReportsData::SelecionarRelConsignadoClienteResumo(const QDate &dInicio, const QDate &dFinal,
-                                                        const QString &sWhere, bool bJoinCupom)
+                                                            const QString &sWhere, bool bJoinCupom)
 {
     return openSelection(
         cdsRelConsignadoCliResumo,

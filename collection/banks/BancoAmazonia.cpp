@@ -174,7 +174,7 @@ QString TTucaBancoAmazonia::CalcularNomeArquivoRemessa()
 
 // Banco do Brasil's texts, chosen by the occurrence alone.
 QString TTucaBancoAmazonia::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo,
-                                                        int codMotivo)
+                                                         int codMotivo)
 {
     using namespace BancoBrasilCodes;
     static const MotiveTable kMotivos240[] = {

@@ -230,7 +230,7 @@ QString TTucaBanrisul::comando400(TTucaTipoOcorrencia tipo)
 }
 
 QString TTucaBanrisul::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo,
-                                                     const QString &codMotivo)
+                                                    const QString &codMotivo)
 {
     for (const MotivoLetras &m : kMotivosLetras) {
         if (m.tipo == tipo && codMotivo == QLatin1String(m.code))

@@ -204,8 +204,8 @@ int TTucaCaixaEconomicaSICOB::CarteiraToCod(const QString &carteira)
 }
 
 int TTucaCaixaEconomicaSICOB::CalcularTamMaximoNossoNumero(const QString &carteira,
-                                                          const QString &nossoNumero,
-                                                          const QString &convenio)
+                                                           const QString &nossoNumero,
+                                                           const QString &convenio)
 {
     if (convenio870(convenio) && carteira == QLatin1String("SR"))
         return 15;

@@ -162,7 +162,7 @@ QDate BankingData::UltimoDiaSaldoConta(int iID_Banco_Conta)
 }
 
 bool BankingData::RefazSaldoContaAPartirDe(int iID_Banco_Conta, int iID_Empresa, const QDate &dDia,
-                                          const QDate &dAte)
+                                           const QDate &dAte)
 {
     if (iID_Banco_Conta <= 0 || !dDia.isValid())
         return false;

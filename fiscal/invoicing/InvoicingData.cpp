@@ -144,8 +144,8 @@ SqlDataSet *InvoicingData::serverDataSet(const QString &name, const QString &com
 }
 
 bool InvoicingData::CalculaIBPT_Cupom(int iIDCupom, double &dNacional_Federal,
-                                  double &dImportado_Federal, double &dEstadual,
-                                  double &dMunicipal, QString &sVersao)
+                                      double &dImportado_Federal, double &dEstadual,
+                                      double &dMunicipal, QString &sVersao)
 {
     // Per item the base is price times quantity plus its surcharge minus its discount; items
     // without an IBPT row for their NCM are left out.
@@ -230,8 +230,8 @@ bool InvoicingData::CartadeCorrecaoNFE(int iIDCupom, const QString &sTexto)
 }
 
 bool InvoicingData::CalculaIBPT_NotaFiscal(int iIDNota, double &dNacional_Federal,
-                                       double &dImportado_Federal, double &dEstadual,
-                                       double &dMunicipal, QString &sVersao)
+                                           double &dImportado_Federal, double &dEstadual,
+                                           double &dMunicipal, QString &sVersao)
 {
     const QString base = QStringLiteral(
         "((cui.valor_unitario * cui.quantidade) + cui.valor_acrescimo - cui.valor_desconto)");

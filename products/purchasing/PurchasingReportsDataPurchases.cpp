@@ -139,7 +139,7 @@ QString PurchasingReportsData::textoAcrescimo(double fAcrescentar)
 }
 
 bool PurchasingReportsData::SelecionaRelSugestaoCompra(const QString &pSqlComp, const QString &pOrderBy,
-                                              double fAcrescentar)
+                                                       double fAcrescentar)
 {
     // Only open consignments of the stock row's company reduce its local stock; a product with
     // nothing on consignment has its whole stock local.
@@ -192,8 +192,8 @@ void PurchasingReportsData::cdsRelSugestaoCompraCalcFields(ClientDataSet &DataSe
 }
 
 bool PurchasingReportsData::SelecionaRelNotaItemMaisComprado(const QDate &pDtInicio, const QDate &pDtFim,
-                                                    const QString &pSqlComp,
-                                                    const QString &pSqlOrdem)
+                                                             const QString &pSqlComp,
+                                                             const QString &pSqlOrdem)
 {
     // A purchase is an item of an entry invoice, under the invoice's own supplier; the
     // sub-sector is the one of the product's sector.
@@ -219,7 +219,7 @@ bool PurchasingReportsData::SelecionaRelNotaItemMaisComprado(const QDate &pDtIni
 }
 
 bool PurchasingReportsData::SelecionaRelNotaResumoSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
-                                                      const QString &pSqlComp)
+                                                               const QString &pSqlComp)
 {
     return openSelection(cdsNotaEntradaSetorResumo,
                          setorSql(QStringLiteral("(PS.descricao)As Descr_Setor, (PS.idsetor)As ID_Setor"),
@@ -230,7 +230,7 @@ bool PurchasingReportsData::SelecionaRelNotaResumoSetorProduto(const QDate &pDtI
 }
 
 bool PurchasingReportsData::SelecionaRelNotaResumoSubSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
-                                                         const QString &pSqlComp)
+                                                                  const QString &pSqlComp)
 {
     return openSelection(
         cdsNotaEntradaSubSetorResumo,
@@ -243,7 +243,7 @@ bool PurchasingReportsData::SelecionaRelNotaResumoSubSetorProduto(const QDate &p
 }
 
 bool PurchasingReportsData::SelecionaRelNotaDetalheSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
-                                                       const QString &pSqlComp)
+                                                                const QString &pSqlComp)
 {
     return openSelection(
         cdsNotaEntradaSetorDetalhe,
@@ -257,7 +257,7 @@ bool PurchasingReportsData::SelecionaRelNotaDetalheSetorProduto(const QDate &pDt
 }
 
 bool PurchasingReportsData::SelecionaRelNotaDetalheSubSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
-                                                          const QString &pSqlComp)
+                                                                   const QString &pSqlComp)
 {
     return openSelection(
         cdsNotaEntradaSubSetorDetalhe,
@@ -272,7 +272,7 @@ bool PurchasingReportsData::SelecionaRelNotaDetalheSubSetorProduto(const QDate &
 }
 
 bool PurchasingReportsData::SelecionaResumoCFOPPeriodo(const QDate &dInicio, const QDate &dFim,
-                                              const QString &pSqlCompl, bool bUsarData)
+                                                       const QString &pSqlCompl, bool bUsarData)
 {
     QString sql = QStringLiteral(
         " select cf.id, cf.descricao, sum(NFI.quantidade) as QUANTIDADE, "

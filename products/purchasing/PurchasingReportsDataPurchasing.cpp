@@ -256,7 +256,7 @@ bool PurchasingReportsData::SelecionarRelPedidoRelacionado(int nIDEmpresa, int n
 }
 
 bool PurchasingReportsData::SelecionarRelPedidoRelacionadoAgrupado(int nIDEmpresa, int nIDPedido,
-                                                          const QString &sComplSql)
+                                                                   const QString &sComplSql)
 {
     const QString sql =
         QStringLiteral(" select pc.ID, pc.DATA_EMISSAO, p_pr.DESCRICAOLONGA, pr.QUANTIDADE as QTDE_PRODUTOREL, "

@@ -129,7 +129,7 @@ void ProductsReportsData::declareTurnover()
 }
 
 bool ProductsReportsData::SelecionaGiroVenda(const QDate &pDtInicio, const QDate &pDtFim,
-                                      const QString &pSqlComp, const QString &pSqlOrdem)
+                                             const QString &pSqlComp, const QString &pSqlOrdem)
 {
     prepararConsulta(cdsItemVendaParaGiro);
     // The value sold is what each line came to: quantity times price, less its discount and
@@ -158,7 +158,7 @@ bool ProductsReportsData::SelecionaGiroVenda(const QDate &pDtInicio, const QDate
 }
 
 bool ProductsReportsData::SelecionaGiroCompra(const QDate &pDtInicio, const QDate &pDtFim,
-                                       const QString &pSqlComp, const QString &pSqlOrdem)
+                                              const QString &pSqlComp, const QString &pSqlOrdem)
 {
     prepararConsulta(cdsItemCompraParaGiro);
     const QString sql =
@@ -292,8 +292,8 @@ void ProductsReportsData::cdsGiroProdutosCalcFields(ClientDataSet &DataSet)
 }
 
 bool ProductsReportsData::SelecionaRelProdutosEmpresaGiro(const QDate &pDtInicio, const QDate &pDtFim,
-                                                   const QString &pSqlComp,
-                                                   const QString &pSqlOrdem)
+                                                          const QString &pSqlComp,
+                                                          const QString &pSqlOrdem)
 {
     // Every sum keeps to the stock row's company; the period is bound once for all five. The
     // supplier links join so that the caller can keep to one supplier's products (PF).

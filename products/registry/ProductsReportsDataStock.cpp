@@ -189,8 +189,8 @@ void ProductsReportsData::declareStockReports()
 }
 
 bool ProductsReportsData::SelecionaRelProdutosEstoqueDiaEmpresa(const QString &pSqlComp,
-                                                         const QDateTime &dDtIni,
-                                                         const QDateTime &)
+                                                                const QDateTime &dDtIni,
+                                                                const QDateTime &)
 {
     return openSelection(cdsProdutoEstoqueDia,
                          estoqueDiaSql(QStringLiteral("xpd.dia <= :pa0")) + pSqlComp,
@@ -198,8 +198,8 @@ bool ProductsReportsData::SelecionaRelProdutosEstoqueDiaEmpresa(const QString &p
 }
 
 bool ProductsReportsData::SelecionaRelProdutosEstoqueSomentePeriodoEmpresa(const QString &pSqlComp,
-                                                                    const QDateTime &dDtIni,
-                                                                    const QDateTime &dDtFim)
+                                                                           const QDateTime &dDtIni,
+                                                                           const QDateTime &dDtFim)
 {
     return openSelection(cdsProdutoEstoqueDia,
                          estoqueDiaSql(QStringLiteral(" xpd.dia >= :pa0 and xpd.dia <= :pa1 "))
@@ -209,8 +209,8 @@ bool ProductsReportsData::SelecionaRelProdutosEstoqueSomentePeriodoEmpresa(const
 }
 
 bool ProductsReportsData::SelecionaRelProdutosEstoqueDiaProdutosPeriodo(const QString &pSqlComp,
-                                                                 const QDateTime &,
-                                                                 const QDateTime &dDtFim)
+                                                                        const QDateTime &,
+                                                                        const QDateTime &dDtFim)
 {
     // The latest history row by ID, not by day: a correction written later for an earlier
     // day is the one that counts.
@@ -239,7 +239,7 @@ bool ProductsReportsData::SelecionaRelProdutosEstoqueDiaProdutosPeriodo(const QS
 }
 
 bool ProductsReportsData::SelecionaRelContagemEstoqueDia(const QString &pSqlComp, const QDateTime &dDtIni,
-                                                  const QDateTime &dDtFim)
+                                                         const QDateTime &dDtFim)
 {
     const QString sql = QStringLiteral(
         " select xpd.id as CODIGO_CONTAGEM, P.descricaoecf, xpd.data, xpd.saldo_inicial, "
@@ -382,7 +382,7 @@ bool ProductsReportsData::SelecionaRelProdutosEmpresaDescVip(const QString &pSql
 }
 
 bool ProductsReportsData::SelecionaRelSetorAgrupado(const QString &pCampo1, const QString &pCampo2,
-                                             const QString &pSqlComp)
+                                                    const QString &pSqlComp)
 {
     const QString sql =
         QStringLiteral("Select  (%1)as Setor,         (%2)as SubSetor, "

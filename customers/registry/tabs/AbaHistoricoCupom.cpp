@@ -53,7 +53,7 @@ void PainelTotais::mostrar(const TotaisHistorico &t)
 
 // The header line and the totals box every sales, exchanges and service-order page shows.
 QWidget *AbasCliente::montarPainelTotais(QWidget *pagina, PainelTotais &p, const QString &sufixo,
-                            const QString &titulo)
+                                         const QString &titulo)
 {
     auto *caixa = new QGroupBox(titulo, pagina);
     auto *grade = new QGridLayout(caixa);

@@ -145,7 +145,7 @@ int ChequesData::SelecionarCheque_Externo_Dev_PG_MAX(int iID)
 }
 
 bool ChequesData::PegaSomaChequeExterno(const QString &pSqlCompl, double &dSomaValor,
-                                      double &dMediaPrazo, int &iQtd)
+                                        double &dMediaPrazo, int &iQtd)
 {
     dSomaValor = dMediaPrazo = 0;
     iQtd = 0;
@@ -169,9 +169,9 @@ bool ChequesData::PegaSomaChequeExterno(const QString &pSqlCompl, double &dSomaV
 }
 
 bool ChequesData::PegaSomaChequeExternoDevolvido(const QString &pSqlCompl, double &dSomaValor,
-                                               double &dMediaPrazo, double &dPago,
-                                               double &dMulta, double &dJuros,
-                                               double &dDesconto, int &iQtd)
+                                                 double &dMediaPrazo, double &dPago,
+                                                 double &dMulta, double &dJuros,
+                                                 double &dDesconto, int &iQtd)
 {
     dSomaValor = dMediaPrazo = dPago = dMulta = dJuros = dDesconto = 0;
     iQtd = 0;
@@ -238,10 +238,10 @@ void ChequesData::RecalcularTotaisCheque_Externo_Devolvido(int pID)
 }
 
 bool ChequesData::VerificaChequeExternoCadastrado(const QString &sCampo, const QString &sCPFouCNPJ,
-                                                const QString &sNumConta,
-                                                const QString &sAgencia,
-                                                const QString &sNumCheque, int iID_Banco, int iID,
-                                                const QString &sSQLComplemento)
+                                                  const QString &sNumConta,
+                                                  const QString &sAgencia,
+                                                  const QString &sNumCheque, int iID_Banco, int iID,
+                                                  const QString &sSQLComplemento)
 {
     const QString title = QStringLiteral("Verifica Cheque Externo Cadastrado");
     // The holder's document is one of two columns; the typed values are bound. The company is
@@ -333,8 +333,8 @@ bool ChequesData::SelecionarCheque_Externo(const QString &sSqlCompl, const QStri
 }
 
 bool ChequesData::SelecionarCheque_Externo_Periodo(const QString &sCampoData, const QDate &dInicio,
-                                                  const QDate &dFinal, const QString &sSqlCompl,
-                                                  const QString &sSqlOrdem)
+                                                   const QDate &dFinal, const QString &sSqlCompl,
+                                                   const QString &sSqlOrdem)
 {
     return openSelection(cdsConsulta_Cheque_Externo,
                          QString::fromLatin1(kConsultaChequeExternoSelect) +
@@ -345,9 +345,9 @@ bool ChequesData::SelecionarCheque_Externo_Periodo(const QString &sCampoData, co
 }
 
 bool ChequesData::SelecionarCheque_Externo_Periodo_Pagto(const QString &sCampoData,
-                                                        const QDate &dInicio, const QDate &dFinal,
-                                                        const QString &sSqlCompl,
-                                                        const QString &sSqlOrdem)
+                                                         const QDate &dInicio, const QDate &dFinal,
+                                                         const QString &sSqlCompl,
+                                                         const QString &sSqlOrdem)
 {
     return openSelection(cdsConsulta_Cheque_Ext_Pagto,
                          QString::fromLatin1(kConsultaChequeExtPagtoSelect) +
@@ -358,7 +358,7 @@ bool ChequesData::SelecionarCheque_Externo_Periodo_Pagto(const QString &sCampoDa
 }
 
 bool ChequesData::SelecionarCheque_Externo_Depositado(const QString &sSqlCompl,
-                                                     const QString &sSqlOrdem)
+                                                      const QString &sSqlOrdem)
 {
     return openSelection(cdsCheque_Externo_Depositado,
                          QStringLiteral(" select * from CHEQUE_EXTERNO_DEPOSITADO where 1=1 ") +
@@ -367,7 +367,7 @@ bool ChequesData::SelecionarCheque_Externo_Depositado(const QString &sSqlCompl,
 }
 
 bool ChequesData::SelecionarCheque_Externo_Antecipado(const QString &sSqlCompl,
-                                                     const QString &sSqlOrdem)
+                                                      const QString &sSqlOrdem)
 {
     return openSelection(cdsCheque_Externo_Antecipado,
                          QStringLiteral(" select * from CHEQUE_EXTERNO_ANTECIPADO where 1=1 ") +
@@ -396,8 +396,8 @@ bool ChequesData::SelecionarCheque_Externo_ResumoMes(const QString &sSqlCompl)
 }
 
 bool ChequesData::SelecionarControle_Cheque_Externo(const QString &sSqlComplCHD,
-                                                   const QString &sSqlComplCHA,
-                                                   const QString &sSqlOrdem)
+                                                    const QString &sSqlComplCHA,
+                                                    const QString &sSqlOrdem)
 {
     return openSelection(cdsControle_Cheque_Externo,
                          chequesControlBranch(false, sSqlComplCHD, sSqlOrdem) +
@@ -407,10 +407,10 @@ bool ChequesData::SelecionarControle_Cheque_Externo(const QString &sSqlComplCHD,
 }
 
 bool ChequesData::SelecionarControle_Cheque_Externo_Periodo(const QDate &dInicio,
-                                                           const QDate &dFinal,
-                                                           const QString &sSqlComplCHD,
-                                                           const QString &sSqlComplCHA,
-                                                           int iID_Empresa)
+                                                            const QDate &dFinal,
+                                                            const QString &sSqlComplCHD,
+                                                            const QString &sSqlComplCHA,
+                                                            int iID_Empresa)
 {
     // Newest day first, then the operation.
     return openSelection(
@@ -440,9 +440,9 @@ bool ChequesData::SelecionarControle_Cheque_Externo_Periodo_SoAntecipado(const Q
 }
 
 bool ChequesData::SelecionarControle_Cheque_Externo_Periodo_SoDeposito(const QDate &dInicio,
-                                                                      const QDate &dFinal,
-                                                                      const QString &sSqlComplCHD,
-                                                                      int iID_Empresa)
+                                                                       const QDate &dFinal,
+                                                                       const QString &sSqlComplCHD,
+                                                                       int iID_Empresa)
 {
     return openSelection(cdsControle_Cheque_Externo, chequesControlOnly(false, sSqlComplCHD),
                          periodParams(Period::AsGiven, dInicio, dFinal) + QVariantList{iID_Empresa},
@@ -450,8 +450,8 @@ bool ChequesData::SelecionarControle_Cheque_Externo_Periodo_SoDeposito(const QDa
 }
 
 bool ChequesData::SelecionarLancamento_Cheque_Devolvido_PG_Agrupar(const QDate &dInicio,
-                                                                  const QDate &dFinal,
-                                                                  const QString &sSqlCompl)
+                                                                   const QDate &dFinal,
+                                                                   const QString &sSqlCompl)
 {
     return openSelection(
         auxiliaryQueries().sds_Exec_2Camadas,
@@ -482,8 +482,8 @@ bool ChequesData::SelecionaChequeInternoDoTalao(int iIDTalao)
 }
 
 bool ChequesData::SelecionaChequeInternoDoTalaoPorDescacao(int iIDTalao, const QDate &dtIni,
-                                                          const QDate &dtFim,
-                                                          const QString &sQlComp)
+                                                           const QDate &dtFim,
+                                                           const QString &sQlComp)
 {
     return openSelection(cdsCheque_Interno,
                          QStringLiteral(" select * from CHEQUE_INTERNO where ID_CHEQUE_TALAO = %1 "
@@ -528,7 +528,7 @@ bool ChequesData::SelecionaChequeTalao_Crud(const QString &sWhere, const QString
 }
 
 bool ChequesData::VerificarChequeVinculado_APagar(int idEmpresa, int idCheque, int &return_id,
-                                                 QDate &return_DtPag, double &return_Valor)
+                                                  QDate &return_DtPag, double &return_Valor)
 {
     ClientDataSet *const linha = auxiliaryQueries().sds_Exec_2Camadas;
     const bool vinculado = openSelection(linha,
@@ -566,7 +566,7 @@ bool ChequesData::SelecionaDadosContaBancaria(int iIDConta)
 }
 
 bool ChequesData::VerificaChequeTalaoCadastrado(const QString &sNumCheque, const QString &sAgencia,
-                                               const QString &sNumConta, int iID_Banco, int iID)
+                                                const QString &sNumConta, int iID_Banco, int iID)
 {
     // The number is bound as a number: anything else finds no cheque. The cheque being saved
     // is left out, so another one with its number is found even when both exist.

@@ -2131,7 +2131,7 @@ void TfProgresso_NFe_NFCe::bbDANFEClick()
 }
 
 QString TfProgresso_NFe_NFCe::imprimirEvento(const QString &chave, const QString &arquivoEvento,
-                                            const QString &pastaPDF, bool imprimir)
+                                             const QString &pastaPDF, bool imprimir)
 {
     m_nfe->NotasFiscais().Clear();
     if (!pastaPDF.isEmpty())

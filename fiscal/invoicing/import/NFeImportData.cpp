@@ -657,7 +657,7 @@ void inserirItemVenda(SqlConnection &c, int idCupom, int empresa, int posicao, i
 } // namespace
 
 bool NFeImportData::ImportaCupomFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca,
-                                          const QString &sTipoCupom)
+                                              const QString &sTipoCupom)
 {
     if (TucaNFe.NotasFiscais().Count() == 0)
         return false;
