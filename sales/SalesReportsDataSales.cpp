@@ -226,8 +226,10 @@ QString periodo(bool dataCaixa)
                      : QStringLiteral(" CU.DATA Between :pa0 and :pa1 ");
 }
 
-// The group key and weekday column of the hour, day and weekday sums.
-QString resumoPorTempo(const QString &chave, const QString &diaSemana, bool dataCaixa)
+// The hour, day and weekday sums of the sales a condition admits, grouped by the key, with
+// the weekday's name (or a blank) beside it.
+QString resumoPorTempo(const QString &chave, const QString &diaSemana, bool dataCaixa,
+                       const QString &pSqlComp, const QString &sOrder)
 {
     return QStringLiteral(" Select %1 as hora, sum(cu.totalbruto) as totalbruto, "
                           " sum(cu.totalliquido) as totalliquido, count(cu.idcupom) as qtdeVendas, "
@@ -235,7 +237,13 @@ QString resumoPorTempo(const QString &chave, const QString &diaSemana, bool data
                           " %2 as diasemana "
                           " from cupomfiscal cu  where ")
                .arg(chave, diaSemana)
-           + periodo(dataCaixa);
+           + periodo(dataCaixa) + pSqlComp + QStringLiteral(" group by ") + chave + sOrder;
+}
+
+// The weekday column of the hour and day sums.
+QString semDiaSemana()
+{
+    return QStringLiteral("cast('' as varchar(10))");
 }
 
 // A unit discount or surcharge: the price's rate, to the cent.
@@ -629,10 +637,9 @@ bool SalesReportsData::SelecionaRelCupomResumoHora(const QDate &pDtInicio, const
                                                    const QString &pSqlComp, bool pDT_Caixa,
                                                    const QString &sOrder)
 {
-    const QString chave = QStringLiteral("extract(hour from cu.hora)");
     return openSelection(cdsRelCupomHora,
-                         resumoPorTempo(chave, QStringLiteral("cast('' as varchar(10))"), pDT_Caixa)
-                             + pSqlComp + QStringLiteral(" group by ") + chave + sOrder,
+                         resumoPorTempo(QStringLiteral("extract(hour from cu.hora)"),
+                                        semDiaSemana(), pDT_Caixa, pSqlComp, sOrder),
                          periodParams(Period::DaysOnly, pDtInicio, pDtFim),
                          QStringLiteral("Relatório Cupom Resumo Hora"));
 }
@@ -641,26 +648,25 @@ bool SalesReportsData::SelecionaRelCupomResumoDia(const QDate &pDtInicio, const 
                                                   const QString &pSqlComp, bool pDT_Caixa,
                                                   const QString &sOrder)
 {
-    const QString chave = QStringLiteral("extract(day from cu.data)");
     return openSelection(cdsRelCupomHora,
-                         resumoPorTempo(chave, QStringLiteral("cast('' as varchar(10))"), pDT_Caixa)
-                             + pSqlComp + QStringLiteral(" group by ") + chave + sOrder,
+                         resumoPorTempo(QStringLiteral("extract(day from cu.data)"),
+                                        semDiaSemana(), pDT_Caixa, pSqlComp, sOrder),
                          periodParams(Period::DaysOnly, pDtInicio, pDtFim),
                          QStringLiteral("Relatório Cupom Resumo Hora"));
 }
 
-bool SalesReportsData::SelecionaRelCupomResumoDiaSemana(const QDate &pDtInicio, const QDate &pDtFim,
+bool SalesReportsData::SelecionaRelCupomResumoDiaSemana(const QDate &pDtInicio,
+                                                        const QDate &pDtFim,
                                                         const QString &pSqlComp, bool pDT_Caixa,
                                                         const QString &sOrder)
 {
-    const QString chave = QStringLiteral("extract(weekday from cu.data)");
     const QString nome = QStringLiteral(
         "cast(case extract(weekday from cu.data) when 0 then 'DOMINGO' when 1 then 'SEGUNDA' "
         "when 2 then 'TERÇA' when 3 then 'QUARTA' when 4 then 'QUINTA' when 5 then 'SEXTA' "
         "when 6 then 'SÁBADO' end as varchar(10))");
     return openSelection(cdsRelCupomHora,
-                         resumoPorTempo(chave, nome, pDT_Caixa) + pSqlComp
-                             + QStringLiteral(" group by ") + chave + sOrder,
+                         resumoPorTempo(QStringLiteral("extract(weekday from cu.data)"), nome,
+                                        pDT_Caixa, pSqlComp, sOrder),
                          periodParams(Period::DaysOnly, pDtInicio, pDtFim),
                          QStringLiteral("Relatório Cupom Resumo Hora"));
 }
