@@ -242,18 +242,13 @@ CustomersData::CustomersData(QObject *parent) : DataModule(QStringLiteral("Custo
     for (const auto &[member, name] : members)
         this->*member = dataSet(QString::fromLatin1(name));
 
-    using Handler = void (CustomersData::*)(ClientDataSet &);
-    const std::pair<ClientDataSet *CustomersData::*, Handler> handlers[] = {
+    bindCalcFields<CustomersData>({
         {&CustomersData::cdsCliente, &CustomersData::cdsClienteCalcFields},
         {&CustomersData::cdsConsCliente, &CustomersData::cdsConsClienteCalcFields},
         {&CustomersData::cdsFornecedor, &CustomersData::cdsFornecedorCalcFields},
         {&CustomersData::cdsCliente_Troca_Haver, &CustomersData::cdsCliente_Troca_HaverCalcFields},
         {&CustomersData::cdsClienteFilhos, &CustomersData::cdsClienteFilhosCalcFields},
-    };
-    for (const auto &[member, handler] : handlers)
-        (this->*member)->onCalcFields = [this, handler](ClientDataSet &ds) {
-            (this->*handler)(ds);
-        };
+    });
 
     QStringList noKey;
     for (const char *name : kCustomersHandKeyed)

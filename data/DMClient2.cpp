@@ -103,12 +103,9 @@ void TDMClient2::bindMembers()
 
 void TDMClient2::wireCalcFields()
 {
-    using Handler = void (TDMClient2::*)(ClientDataSet &);
-    const std::pair<ClientDataSet *TDMClient2::*, Handler> handlers[] = {
+    bindCalcFields<TDMClient2>({
         {&TDMClient2::cdsPlano_Conta, &TDMClient2::cdsPlano_ContaCalcFields},
-    };
-    for (const auto &[member, handler] : handlers)
-        (this->*member)->onCalcFields = [this, handler](ClientDataSet &ds) { (this->*handler)(ds); };
+    });
 }
 
 void TDMClient2::DataModuleCreate()

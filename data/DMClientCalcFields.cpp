@@ -31,15 +31,11 @@ void setWord(const CalcRow &r, const char *field, const CodeWord (&table)[N], co
 
 void TDMClient::wireCalcFields()
 {
-    using Handler = void (TDMClient::*)(ClientDataSet &);
-    const std::pair<ClientDataSet *TDMClient::*, Handler> handlers[] = {
+    bindCalcFields<TDMClient>({
         {&TDMClient::cdsLog, &TDMClient::cdsLogCalcFields},
         {&TDMClient::cdsProduto, &TDMClient::cdsProdutoCalcFields},
         {&TDMClient::cdsTipoPagamento, &TDMClient::cdsTipoPagamentoCalcFields},
-    };
-    for (const auto &[member, handler] : handlers) {
-        (this->*member)->onCalcFields = [this, handler](ClientDataSet &ds) { (this->*handler)(ds); };
-    }
+    });
 }
 
 void TDMClient::cdsLogCalcFields(ClientDataSet &DataSet)

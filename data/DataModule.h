@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <vector>
+#include <initializer_list>
 
 // One client dataset of a data module, declared as data: its name, the table its changes go
 // to, its provider and server dataset, the provider's options and update mode, its fields in
@@ -138,6 +139,24 @@ protected:
     // save-error rule on its datasets, those whose keys are set by hand or have no generator
     // excepted.
     void joinClientModules(const QStringList &noGeneratedKey);
+
+    // A dataset of a module and the module's handler of its calculated fields.
+    template <class Module>
+    struct CalcFieldsHandler
+    {
+        ClientDataSet *Module::*dataSet;
+        void (Module::*handler)(ClientDataSet &);
+    };
+    // Sets each dataset's calculated fields to its handler in the module.
+    template <class Module>
+    void bindCalcFields(std::initializer_list<CalcFieldsHandler<Module>> handlers)
+    {
+        auto *self = static_cast<Module *>(this);
+        for (const auto &[dataSet, handler] : handlers)
+            (self->*dataSet)->onCalcFields = [self, handler](ClientDataSet &ds) {
+                (self->*handler)(ds);
+            };
+    }
     // Resolves the lookups that the modules made before this one hold into its datasets (by
     // dataset name), for a module whose datasets every area shows.
     void offerLookupTargets();

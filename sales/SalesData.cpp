@@ -752,8 +752,7 @@ SalesData::SalesData(QObject *parent) : DataModule(QStringLiteral("SalesData"), 
     for (const auto &[member, name] : members)
         this->*member = dataSet(QString::fromLatin1(name));
 
-    using Handler = void (SalesData::*)(ClientDataSet &);
-    const std::pair<ClientDataSet *SalesData::*, Handler> handlers[] = {
+    bindCalcFields<SalesData>({
         {&SalesData::cdsCupomRel, &SalesData::cdsCupomRelCalcFields},
         {&SalesData::cdsCupomItemRel, &SalesData::cdsCupomItemRelCalcFields},
         {&SalesData::cdsVendedorConsignado, &SalesData::cdsVendedorConsignadoCalcFields},
@@ -769,11 +768,7 @@ SalesData::SalesData(QObject *parent) : DataModule(QStringLiteral("SalesData"), 
         {&SalesData::cdsConsulta_Promocao_Item, &SalesData::cdsConsulta_Promocao_ItemCalcFields},
         {&SalesData::cdsConsulta_Conflitos_Promocao,
          &SalesData::cdsConsulta_Conflitos_PromocaoCalcFields},
-    };
-    for (const auto &[member, handler] : handlers)
-        (this->*member)->onCalcFields = [this, handler](ClientDataSet &ds) {
-            (this->*handler)(ds);
-        };
+    });
     cdsPromocao_Preco->afterEdit = [this](ClientDataSet &ds) { cdsPromocao_PrecoAfterEdit(ds); };
 
     QStringList noKey;

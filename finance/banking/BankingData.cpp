@@ -167,8 +167,7 @@ BankingData::BankingData(QObject *parent) : DataModule(QStringLiteral("BankingDa
     for (const auto &[member, name] : members)
         this->*member = dataSet(QString::fromLatin1(name));
 
-    using Handler = void (BankingData::*)(ClientDataSet &);
-    const std::pair<ClientDataSet *BankingData::*, Handler> handlers[] = {
+    bindCalcFields<BankingData>({
         {&BankingData::cdsCaixa, &BankingData::cdsCaixaCalcFields},
         {&BankingData::cdsCaixa_Movimento, &BankingData::cdsCaixa_MovimentoCalcFields},
         {&BankingData::cdsCaixa_Valores_Adic, &BankingData::cdsCaixa_Valores_AdicCalcFields},
@@ -182,11 +181,7 @@ BankingData::BankingData(QObject *parent) : DataModule(QStringLiteral("BankingDa
          &BankingData::cdsConsulta_Titulo_BancarioCalcFields},
         {&BankingData::cdsContas_Cobranca, &BankingData::cdsContas_CobrancaCalcFields},
         {&BankingData::cdsContas_Acordo, &BankingData::cdsContas_AcordoCalcFields},
-    };
-    for (const auto &[member, handler] : handlers)
-        (this->*member)->onCalcFields = [this, handler](ClientDataSet &ds) {
-            (this->*handler)(ds);
-        };
+    });
 
     QStringList noKey;
     for (const char *name : kBankingHandKeyed)

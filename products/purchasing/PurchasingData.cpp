@@ -157,19 +157,14 @@ PurchasingData::PurchasingData(QObject *parent)
     for (const auto &[member, name] : members)
         this->*member = dataSet(QString::fromLatin1(name));
 
-    using Handler = void (PurchasingData::*)(ClientDataSet &);
-    const std::pair<ClientDataSet *PurchasingData::*, Handler> handlers[] = {
+    bindCalcFields<PurchasingData>({
         {&PurchasingData::cdsPedidoItemRel, &PurchasingData::cdsPedidoItemRelCalcFields},
         {&PurchasingData::cdsPedidoRel, &PurchasingData::cdsPedidoRelCalcFields},
         {&PurchasingData::cdsPEDIDO_COMPRA, &PurchasingData::cdsPEDIDO_COMPRACalcFields},
         {&PurchasingData::cdsPedido_Compra_Item, &PurchasingData::cdsPedido_Compra_ItemCalcFields},
         {&PurchasingData::cdsPEDIDO_COMPRA_PREV_FAT,
          &PurchasingData::cdsPEDIDO_COMPRA_PREV_FATCalcFields},
-    };
-    for (const auto &[member, handler] : handlers)
-        (this->*member)->onCalcFields = [this, handler](ClientDataSet &ds) {
-            (this->*handler)(ds);
-        };
+    });
 
     QStringList noKey;
     for (const char *name : kPurchasingWithoutGenerator)

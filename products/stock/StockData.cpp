@@ -140,15 +140,12 @@ StockData::StockData(QObject *parent) : DataModule(QStringLiteral("StockData"), 
     for (const auto &[member, name] : members)
         this->*member = dataSet(QString::fromLatin1(name));
 
-    using Handler = void (StockData::*)(ClientDataSet &);
-    const std::pair<ClientDataSet *StockData::*, Handler> handlers[] = {
+    bindCalcFields<StockData>({
         {&StockData::cdsBalanco, &StockData::cdsBalancoCalcFields},
         {&StockData::cdsBalancoItemRel, &StockData::cdsBalancoItemRelCalcFields},
         {&StockData::cdsProdutoAjustaEstoque, &StockData::cdsProdutoAjustaEstoqueCalcFields},
         {&StockData::cdsTipoEstoqueDia, &StockData::cdsTipoEstoqueDiaCalcFields},
-    };
-    for (const auto &[member, handler] : handlers)
-        (this->*member)->onCalcFields = [this, handler](ClientDataSet &ds) { (this->*handler)(ds); };
+    });
 
     QStringList noKey;
     for (const char *name : kStockHandKeyed)

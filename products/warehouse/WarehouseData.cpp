@@ -376,8 +376,7 @@ WarehouseData::WarehouseData(QObject *parent) : DataModule(QStringLiteral("Wareh
     for (const auto &[member, name] : members)
         this->*member = dataSet(QString::fromLatin1(name));
 
-    using Handler = void (WarehouseData::*)(ClientDataSet &);
-    const std::pair<ClientDataSet * WarehouseData::*, Handler> handlers[] = {
+    bindCalcFields<WarehouseData>({
         {&WarehouseData::cdsProduto_Romaneio, &WarehouseData::cdsProduto_RomaneioCalcFields},
         {&WarehouseData::cdsConsProduto_Romaneio,
          &WarehouseData::cdsConsProduto_RomaneioCalcFields},
@@ -387,11 +386,7 @@ WarehouseData::WarehouseData(QObject *parent) : DataModule(QStringLiteral("Wareh
         {&WarehouseData::cdsConsPedidoItemRelac, &WarehouseData::cdsConsPedidoItemRelacCalcFields},
         {&WarehouseData::cdsEnd_Estoque_Altura, &WarehouseData::cdsEnd_Estoque_AlturaCalcFields},
         {&WarehouseData::cdsEnd_Estoque_Numero, &WarehouseData::cdsEnd_Estoque_NumeroCalcFields},
-    };
-    for (const auto &[member, handler] : handlers)
-        (this->*member)->onCalcFields = [this, handler](ClientDataSet &ds) {
-            (this->*handler)(ds);
-        };
+    });
 
     QStringList noKey;
     for (const char *name : kWarehouseHandKeyed)

@@ -184,18 +184,13 @@ PayablesData::PayablesData(QObject *parent) : DataModule(QStringLiteral("Payable
     for (const auto &[member, name] : members)
         this->*member = dataSet(QString::fromLatin1(name));
 
-    using Handler = void (PayablesData::*)(ClientDataSet &);
-    const std::pair<ClientDataSet * PayablesData::*, Handler> handlers[] = {
+    bindCalcFields<PayablesData>({
         {&PayablesData::cdsLancamento_A_Pagar, &PayablesData::cdsLancamento_A_PagarCalcFields},
         {&PayablesData::cdsLancamento_A_Pagar_PG,
          &PayablesData::cdsLancamento_A_Pagar_PGCalcFields},
         {&PayablesData::cdsConsulta_A_Pagar, &PayablesData::cdsConsulta_A_PagarCalcFields},
         {&PayablesData::cdsConsulta_A_Pagar_PG, &PayablesData::cdsConsulta_A_Pagar_PGCalcFields},
-    };
-    for (const auto &[member, handler] : handlers)
-        (this->*member)->onCalcFields = [this, handler](ClientDataSet &ds) {
-            (this->*handler)(ds);
-        };
+    });
 
     QStringList noKey;
     for (const char *name : kPayablesWithoutGeneratedKey)

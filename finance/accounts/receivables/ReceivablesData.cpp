@@ -345,8 +345,7 @@ ReceivablesData::ReceivablesData(QObject *parent)
     for (const auto &[member, name] : members)
         this->*member = dataSet(QString::fromLatin1(name));
 
-    using Handler = void (ReceivablesData::*)(ClientDataSet &);
-    const std::pair<ClientDataSet * ReceivablesData::*, Handler> handlers[] = {
+    bindCalcFields<ReceivablesData>({
         {&ReceivablesData::cdsLancamento_A_Receber,
          &ReceivablesData::cdsLancamento_A_ReceberCalcFields},
         {&ReceivablesData::cdsLancamento_A_Receber_PG,
@@ -362,11 +361,7 @@ ReceivablesData::ReceivablesData(QObject *parent)
         {&ReceivablesData::cdsLancto_a_rec_contrrefi,
          &ReceivablesData::cdsLancto_a_rec_contrrefiCalcFields},
         {&ReceivablesData::cdsIGPM, &ReceivablesData::cdsIGPMCalcFields},
-    };
-    for (const auto &[member, handler] : handlers)
-        (this->*member)->onCalcFields = [this, handler](ClientDataSet &ds) {
-            (this->*handler)(ds);
-        };
+    });
 
     QStringList noKey;
     for (const char *name : kReceivablesWithoutGenerator)

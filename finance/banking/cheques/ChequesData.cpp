@@ -315,8 +315,7 @@ ChequesData::ChequesData(QObject *parent) : DataModule(QStringLiteral("ChequesDa
     for (const auto &[member, name] : members)
         this->*member = dataSet(QString::fromLatin1(name));
 
-    using Handler = void (ChequesData::*)(ClientDataSet &);
-    const std::pair<ClientDataSet *ChequesData::*, Handler> handlers[] = {
+    bindCalcFields<ChequesData>({
         {&ChequesData::cdsCheque_Externo, &ChequesData::cdsCheque_ExternoCalcFields},
         {&ChequesData::cdsCheque_Externo_Devolvido,
          &ChequesData::cdsCheque_Externo_DevolvidoCalcFields},
@@ -328,11 +327,7 @@ ChequesData::ChequesData(QObject *parent) : DataModule(QStringLiteral("ChequesDa
          &ChequesData::cdsConsulta_Cheque_Ext_PagtoCalcFields},
         {&ChequesData::cdsControle_Cheque_Externo,
          &ChequesData::cdsControle_Cheque_ExternoCalcFields},
-    };
-    for (const auto &[member, handler] : handlers)
-        (this->*member)->onCalcFields = [this, handler](ClientDataSet &ds) {
-            (this->*handler)(ds);
-        };
+    });
 
     QStringList noKey;
     for (const char *name : kChequesHandKeyed)
