@@ -16,6 +16,12 @@ function(brenta_unity_groups target)
         return()
     endif()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    # GCC takes a .cpp file that a batch includes for a header, and warns of every class in it
+    # built on a type of the file's anonymous namespace (a test fixture under each TEST_F), as
+    # if the class could be seen from other files. Compiled alone, the same file is silent.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
     get_target_property(sources ${target} SOURCES)
     get_target_property(source_dir ${target} SOURCE_DIR)
     set(cpp_sources)

@@ -392,8 +392,9 @@ TEST_F(NotaFiscalFechamento, AClosingThatStopsWritesNothing)
         EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 0);
         EXPECT_EQ(count("LOG", "ACAO = 'F'"), 0);
         EXPECT_DOUBLE_EQ(scalar("select coalesce(PRECO_CUSTO, 0) from NOTAFISCAL_ITEM where ID = 1").toDouble(), 0);
-        if (c.mensagem)
+        if (c.mensagem) {
             EXPECT_TRUE(messages->contains(QString::fromUtf8(c.mensagem))) << messages->texts().join("|").toStdString();
+        }
         EXPECT_FALSE(invoicingData().cdsNotaFiscal->isEditing());
         if (c.falhaPagar)
             db().execute("drop trigger FALHA_PAGAR");

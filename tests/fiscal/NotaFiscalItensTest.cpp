@@ -104,8 +104,9 @@ TEST(NotaFiscalItemCalculo, TheRegimesDecideTheTaxColumns)
         EXPECT_NEAR(v.taxaST, c.taxaST, 1e-9);
         EXPECT_NEAR(v.valorST, c.valorST, 1e-9);
         EXPECT_EQ(v.pisCofinsDefinidos, c.pisDefinido);
-        if (c.pisDefinido)
+        if (c.pisDefinido) {
             EXPECT_NEAR(v.valorPIS, c.valorPIS, 1e-9);
+        }
         if (c.credito) {
             EXPECT_EQ(v.valorTotal, 0);
             EXPECT_EQ(v.valorUnitario, 0);
@@ -568,8 +569,9 @@ TEST_F(NotaFiscalItens, NotaDiscountLimits)
         Handlers::run([&] { form->AplicarDescontoAcrescimo(); });
         EXPECT_DOUBLE_EQ(scalar("select VALOR_DESCONTO from NOTAFISCAL where ID = 30").toDouble(), c.desconto);
         EXPECT_DOUBLE_EQ(scalar("select VALOR_ACRESCIMO from NOTAFISCAL where ID = 30").toDouble(), c.acrescimo);
-        if (c.recusa)
+        if (c.recusa) {
             EXPECT_TRUE(messages->contains(c.recusa)) << messages->texts().join("|").toStdString();
+        }
     }
     // A percentage surcharge changes nothing, not even the discount before it.
     db().execute("update NOTAFISCAL set VALOR_DESCONTO = 5 where ID = 30");

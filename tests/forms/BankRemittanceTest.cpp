@@ -191,8 +191,9 @@ TEST_F(BankRemittanceTest, ASantanderAccountWritesCnab240)
     QFile f(QDir(remessas).filePath(files.first()));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     for (const QByteArray &linha : f.readAll().split('\n'))
-        if (!linha.isEmpty())
+        if (!linha.isEmpty()) {
             EXPECT_EQ(linha.size(), 241); // 240 and the carriage return
+        }
     EXPECT_EQ(account(6, "ULTIMO_NOSSO_NUMERO").toInt(), 13);
 }
 

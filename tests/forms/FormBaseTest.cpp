@@ -634,7 +634,7 @@ TEST_F(FormBase, ColumnsNamedForSecretsReachTheAuditRowsOnlyAsChangedUnlessTheSc
                                     "CODIGO_CSC:(oculto) | API_TOKEN:(oculto) | EXCLUIR_SENHA:S | "
                                     "CHAVE_INTERNA:(oculto) | ");
     for (const QString &row : auditRows())
-        for (const QString &secret : {"velha-1", "nova-senha-77", "CSC-", "TOK-", "CHAVE-"})
+        for (const char *secret : {"velha-1", "nova-senha-77", "CSC-", "TOK-", "CHAVE-"})
             EXPECT_FALSE(row.contains(secret)) << row.toStdString();
 }
 

@@ -108,10 +108,11 @@ TEST_F(OwnChequesTest, NumbersMustLieInTheBookAndNotRepeatOnTheAccount)
         f->sbInserir->click();
         EXPECT_EQ(count("CHEQUE_INTERNO", "NUM_CHEQUE = " + (c.numero.isEmpty() ? "-1" : c.numero)),
                   c.aceito ? 1 : 0);
-        if (!c.aceito)
+        if (!c.aceito) {
             EXPECT_TRUE(messages->contains(c.numero.isEmpty()
                                                ? "O campo \"Nº do Cheque\" deve ser preenchido."
                                                : "O Numero do cheque não pertence ao Talão"));
+        }
     }
     // 105 in book 1, then a second 105 from book 2 of the same account.
     fillCheque("105", 10, kHoje);
@@ -293,8 +294,9 @@ TEST_F(OwnChequesTest, TheChequeSheetWritesTheAmountInWordsAndThePostDate)
         } else {
             EXPECT_TRUE(texto.contains("03/05/2026"));
         }
-        if (c.layout == 1)
+        if (c.layout == 1) {
             EXPECT_TRUE(texto.contains("maio"));
+        }
     }
     // The sheet line: 23 blanks, the words, the filling, 140 characters at most.
     const QString linha = TfRelCopiaChequeInterno::LinhaExtensoFolha(10);

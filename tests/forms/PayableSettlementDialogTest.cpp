@@ -77,7 +77,7 @@ TEST_F(PayableSettlementDialogTest, TheCallersChecksComeBeforeTheDialog)
     D::Chamada c{false, 1, 1, kHoje, 100, "N", 3};
     EXPECT_FALSE(D::pagar(nullptr, c, D::Origem::Fornecedor));
     EXPECT_EQ(windowTexts, QStringList{"Atenção...Este registro não esta autorizado para ser pago."});
-    EXPECT_FALSE(D::pagar(nullptr, D::Chamada{true}, D::Origem::NotaFiscal));
+    EXPECT_FALSE(D::pagar(nullptr, D::Chamada{true, 0, 0, {}, 0, {}, 0}, D::Origem::NotaFiscal));
     EXPECT_TRUE(messages->contains("Atenção...\nNenhum Registro para ser Pago / Baixado."));
     c.saldo = 0.004;
     EXPECT_FALSE(D::pagar(nullptr, c, D::Origem::NotaFiscal));

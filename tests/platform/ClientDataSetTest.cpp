@@ -139,8 +139,8 @@ TEST(ClientDataSet, OrdersByNumbersDatesAndMomentsWithNullsFirst)
             ids << ds.fieldByName("ID")->asInteger();
         return ids;
     };
-    EXPECT_EQ(order({"I1", "DIA;VALOR"}), (QList<int>{3, 2, 4, 5, 1}));
-    EXPECT_EQ(order({"I2", "MOMENTO"}), (QList<int>{3, 5, 4, 2, 1}));
+    EXPECT_EQ(order({"I1", "DIA;VALOR", ""}), (QList<int>{3, 2, 4, 5, 1}));
+    EXPECT_EQ(order({"I2", "MOMENTO", ""}), (QList<int>{3, 5, 4, 2, 1}));
     EXPECT_EQ(order({"I3", "QTDE;ID", "QTDE"}), (QList<int>{4, 1, 3, 2, 5}));
     EXPECT_EQ(order({"I4", "VALOR;DIA", "", true}), (QList<int>{1, 4, 5, 3, 2}));
     EXPECT_EQ(order({"I5", "NOME", "", false, true}), (QList<int>{3, 4, 1, 2, 5}));

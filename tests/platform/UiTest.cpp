@@ -218,8 +218,9 @@ TEST(FieldBinding, DatesAreTypedDigitByDigitAndOnlyWholeDatesReachTheField)
     for (QChar digit : QStringLiteral("01011990")) {
         QTest::keyClick(nasc, digit.toLatin1());
         typed += digit;
-        if (typed.size() < 8)
+        if (typed.size() < 8) {
             EXPECT_TRUE(ds->fieldByName("NASC")->isNull()) << typed.toStdString();
+        }
     }
     EXPECT_EQ(nasc->displayText(), "01/01/1990");
     EXPECT_EQ(ds->fieldByName("NASC")->asDate(), QDate(1990, 1, 1));

@@ -79,8 +79,9 @@ protected:
         i.desconto = 0.10;
         i.idUnidadeMedida = 2;
         GravarItemPedido(id, 0, i);
-        if (fechar)
+        if (fechar) {
             EXPECT_EQ(FecharPedido(id, 1, 7), "");
+        }
         return id;
     }
     // The screen with today's orders, the given one opened on the record page.

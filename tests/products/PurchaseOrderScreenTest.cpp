@@ -437,8 +437,9 @@ TEST_F(PurchaseOrderScreenTest, LeavingTheTotalKeepsEitherADiscountOrASurcharge)
         leave(form.edtValorTotal);
         EXPECT_EQ(form.edtDesconto->text(), c.descontoFica) << c.desconto << " " << c.acrescimo;
         EXPECT_EQ(form.edtValorTotal->text(), c.totalFica) << c.desconto << " " << c.acrescimo;
-        if (!c.recusa)
+        if (!c.recusa) {
             EXPECT_EQ(form.edtAcrescimo->text(), c.acrescimoFica) << c.desconto << " " << c.acrescimo;
+        }
         EXPECT_EQ(messages->contains("O Valor Total não pode ser menor ou igual a zero"), c.recusa)
             << c.desconto << " " << c.acrescimo << " " << c.total;
     }

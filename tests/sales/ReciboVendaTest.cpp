@@ -240,14 +240,16 @@ TEST_F(ReciboVenda, TheReprintSendsTheReceiptToThePortInTheModelsOwnForm)
         const QByteArray bytes = recebido();
         EXPECT_TRUE(bytes.contains("Numero Cupom :900\n")) << bytes.left(200).toStdString();
         EXPECT_TRUE(bytes.contains("NOME :MARIA SOUZA\n"));
-        if (modelo != "2")
+        if (modelo != "2") {
             EXPECT_FALSE(bytes.contains('\r')); // raw text: each line ends with LF
-        if (modelo == "3")
+        }
+        if (modelo == "3") {
             EXPECT_TRUE(bytes.endsWith("<gui></gui>"));
-        else if (modelo == "1")
+        } else if (modelo == "1") {
             EXPECT_TRUE(bytes.endsWith("\n") && !bytes.contains("<gui>"));
-        else
+        } else {
             EXPECT_TRUE(bytes.endsWith(QByteArray("\x1dV\x00", 3))) << bytes.right(8).toHex().toStdString();
+        }
     }
     ::close(leitor);
     EXPECT_TRUE(QFile::exists(PastaExecutavel() + "ImagemCupom/cupom_auxiliar.txt"));

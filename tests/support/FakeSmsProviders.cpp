@@ -23,7 +23,7 @@ FakeSmsProviders::FakeSmsProviders(const QString &programFolder)
 {
     const TestPki::Files &pki = TestPki::files();
     m_server = std::make_unique<LoopbackTlsServer>(pki.serverCert, pki.serverKey);
-    for (const QByteArray path : {QByteArray("/reluzcap/wsreluzcap.asmx"),
+    for (const QByteArray &path : {QByteArray("/reluzcap/wsreluzcap.asmx"),
                                   QByteArray("/WebService_Asp.asmx")})
         m_server->respond(path, [this](const LoopbackTlsServer::Request &r) { return answer(r); });
     IniFile ini(programFolder + QStringLiteral("/ConfigCaminhos.ini"));

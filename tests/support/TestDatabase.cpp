@@ -172,8 +172,9 @@ void DatabaseTest::SetUp()
     m_databaseDir = databaseFolder();
     ASSERT_TRUE(m_databaseDir->isValid());
     m_databasePath = m_databaseDir->filePath(QStringLiteral("KORVA.FDB"));
-    if (!SpareDatabase::instance().takeInto(m_databasePath))
+    if (!SpareDatabase::instance().takeInto(m_databasePath)) {
         ASSERT_TRUE(QFile::copy(templateDatabasePath(), m_databasePath));
+    }
     QFile::setPermissions(m_databasePath, QFile::ReadOwner | QFile::WriteOwner);
     ProgramFolder::setPath(m_dir.path());
     IniFile ini(m_dir.filePath(QStringLiteral("dbxconnections.ini")));

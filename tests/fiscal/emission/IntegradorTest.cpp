@@ -223,9 +223,10 @@ TEST_F(VincoIntegratorTest, CancellationNeedsFifteenCharactersAndOnly101Or135Can
         EXPECT_EQ(j->bProcesso_Geracao_OK, cancela);
         EXPECT_EQ(j->bbCancelarNFe->isEnabled(), !cancela);
         EXPECT_EQ(j->WS_cStat, QString::fromLatin1(codigo).toInt());
-        if (cancela)
+        if (cancela) {
             EXPECT_EQ(j->sNomeCaminhoArquivoXML,
                       pastaXml() + "/NFe/Cancelada/" + kChave + "_110111-procEventoNFe.xml");
+        }
         integrador = nullptr;
     }
 }

@@ -435,11 +435,13 @@ TEST_F(NotaFiscalOperacoesTest, TheRangeScreenChecksItsFieldsInOrder)
         EXPECT_EQ(abertas, c.mensagens.value(0).startsWith("Aviso:") ? 1 : 0) << c.inicial << "-" << c.final_;
     }
 
-    // Leaving a number box writes it with eight digits.
+    // Leaving a number box writes it with eight digits: typed, then left with Tab.
+    tela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
     tela.edtInicial->setFocus();
-    QTest::qWaitForWindowActive(&tela);
-    tela.edtInicial->setText(QStringLiteral("123"));
-    tela.edtInicialExit();
+    tela.edtInicial->selectAll();
+    QTest::keyClicks(tela.edtInicial, QStringLiteral("123"));
+    QTest::keyClick(tela.edtInicial, Qt::Key_Tab);
     EXPECT_EQ(tela.edtInicial->text(), "00000123");
 }
 
