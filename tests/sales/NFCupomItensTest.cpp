@@ -8,6 +8,7 @@
 #include "sales/NFCupom.h"
 #include "sales/SaleRecords.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -87,17 +88,10 @@ protected:
         return form;
     }
 
-    void scan(TfNFCupom &form, const QString &codbar)
-    {
-        form.EdtCodigoBarra->setText(codbar);
-        Handlers::run([&] { form.EdtCodigoBarraKeyPress(); });
-    }
+    void scan(TfNFCupom &form, const QString &codbar) { UserInput::scan(form.EdtCodigoBarra, codbar); }
     void save(TfNFCupom &form) { Handlers::run([&] { form.btGravarItemClick(); }); }
-    void type(TfNFCupom &form, QLineEdit *edit, const QString &text, void (TfNFCupom::*exit)())
-    {
-        edit->setText(text);
-        Handlers::run([&] { (form.*exit)(); });
-    }
+    // Typed and left with Tab, which runs the box's own handler on leaving.
+    void type(QLineEdit *edit, const QString &text) { UserInput::typeAndLeave(edit, text); }
 
     int saleId() { return saleRecords().cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger(); }
     QVariant line(int n, const QString &column)
@@ -235,11 +229,11 @@ TEST_F(NFCupomItens, TheCommercialDiscountStartsAboveItsQuantityForCustomersWith
     for (const auto &[quantidade, desconto] : {std::pair{"10", 0.0}, std::pair{"10,0001", 2.5}}) {
         messages->clear();
         scan(*form, "7890000000200");
-        type(*form, form->editItemQuantidade, quantidade, &TfNFCupom::editItemQuantidadeExit);
+        type(form->editItemQuantidade, quantidade);
         EXPECT_NEAR(form->numero(form->editValorDesconto), desconto, 1e-9) << quantidade;
         EXPECT_EQ(messages->contains("O item possui desconto especial para esta quantidade!"), desconto > 0);
         // The total shows the commercial discount from the next value exit on.
-        type(*form, form->editItemValorItem, form->editItemValorItem->text(), &TfNFCupom::editItemValorItemExit);
+        type(form->editItemValorItem, form->editItemValorItem->text());
         save(*form);
     }
     EXPECT_DOUBLE_EQ(line(1, "VALORDESCONTO").toDouble(), 0);
@@ -289,8 +283,8 @@ TEST_F(NFCupomItens, ATypedTotalBecomesADiscountOrSurchargePerUnit)
     for (const auto &[total, desconto, acrescimo] :
          {std::tuple{"90", 10.0, 0.0}, std::tuple{"150", 0.0, 10.0}}) {
         scan(*form, "7890000000400");
-        type(*form, form->editItemQuantidade, "3", &TfNFCupom::editItemQuantidadeExit);
-        type(*form, form->editItemValorTotal, total, &TfNFCupom::editItemValorTotalExit);
+        type(form->editItemQuantidade, "3");
+        type(form->editItemValorTotal, total);
         EXPECT_DOUBLE_EQ(form->numero(form->editValorDesconto), desconto) << total;
         EXPECT_DOUBLE_EQ(form->numero(form->editValorAcrescimo), acrescimo) << total;
         save(*form);
