@@ -246,6 +246,39 @@ TEST(FieldBinding, DatesAreTypedDigitByDigitAndOnlyWholeDatesReachTheField)
     EXPECT_EQ(nasc->displayText(), "__/__/____");
 }
 
+// A calendar date box of an empty field shows no date; a date typed into it digit by digit, as
+// into a box that shows one, reaches the field whole, and emptying the field empties the box.
+TEST(FieldBinding, ADateIsTypedIntoTheCalendarBoxOfAnEmptyField)
+{
+    auto ds = people();
+    ds->edit();
+    ds->fieldByName("NASC")->clear();
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *nasc = new QDateEdit(&form);
+    auto *outro = new QLineEdit(&form);
+    layout->addWidget(nasc);
+    layout->addWidget(outro);
+    FieldBinding::bind(nasc, ds.get(), "NASC");
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(nasc->text().trimmed(), "");
+    nasc->setFocus();
+    QTest::keyClicks(nasc, "24011990");
+    QTest::keyClick(nasc, Qt::Key_Tab);
+    EXPECT_EQ(ds->fieldByName("NASC")->asDate(), QDate(1990, 1, 24));
+    EXPECT_EQ(nasc->text(), "24/01/1990");
+
+    ds->fieldByName("NASC")->clear();
+    EXPECT_EQ(nasc->text().trimmed(), "");
+    // Keys that type no digit leave the empty box empty.
+    nasc->setFocus();
+    QTest::keyClick(nasc, Qt::Key_Right);
+    QTest::keyClick(outro, Qt::Key_Tab);
+    EXPECT_TRUE(ds->fieldByName("NASC")->isNull());
+}
+
 // A number typed over a shown value that is not a number never reaches the field as an
 // error of the program: the field keeps its value and leaving says why.
 TEST(FieldBinding, ANumberThatIsNotOneIsToldWhenLeft)
