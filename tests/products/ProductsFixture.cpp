@@ -6,6 +6,15 @@
 #include "platform/ui/EventWait.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
+#include "support/UserInput.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 
 void ProductsTest::SetUp()
 {
@@ -107,4 +116,63 @@ QStringList ProductsTest::column(ClientDataSet *dataSet, const QString &field)
     for (int r = 0; r < dataSet->recordCount(); ++r)
         out << f->textOf(dataSet->valueAt(r, f));
     return out;
+}
+
+void ProductsTest::pressOn(QWidget *screen, int key)
+{
+    // A dialog the test showed and closed took the activation: the screen gets it back, as it
+    // does on a desktop when the dialog goes, and with it the box that had the focus.
+    QWidget *window = screen->window();
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the screen never became active";
+    }
+    QWidget *focused = QApplication::focusWidget();
+    UserInput::press(focused && screen->isAncestorOf(focused) ? focused : screen, Qt::Key(key));
+}
+
+void ProductsTest::chooseRow(QComboBox *box, int row)
+{
+    UserInput::press(box, Qt::Key_F4);
+    QAbstractItemView *list = box->view();
+    EXPECT_TRUE(list->isVisible()) << "the list of " << box->objectName().toStdString()
+                                   << " did not open";
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int step = 0; step < box->count() && list->currentIndex().row() < row; ++step)
+        QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex().row(), row) << box->objectName().toStdString();
+    QTest::keyClick(list, Qt::Key_Return);
+}
+
+void ProductsTest::typeDate(QDateEdit *box, const QDate &date)
+{
+    UserInput::focus(box);
+    box->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(box, date.toString(QStringLiteral("ddMMyyyy")));
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+void ProductsTest::clickTab(QTabWidget *tabs, QWidget *page)
+{
+    QTabBar *bar = tabs->tabBar();
+    const QRect tab = bar->tabRect(tabs->indexOf(page));
+    EXPECT_TRUE(bar->isVisible() && bar->rect().contains(tab.center()))
+        << "the tab of " << page->objectName().toStdString() << " is not in view";
+    QTest::mouseClick(bar, Qt::LeftButton, {}, tab.center());
+    EXPECT_EQ(tabs->currentWidget(), page) << page->objectName().toStdString();
+}
+
+void ProductsTest::clickCell(QAbstractItemView *grid, int row, int column)
+{
+    const QModelIndex cell = grid->model()->index(row, column);
+    ASSERT_TRUE(cell.isValid()) << grid->objectName().toStdString() << " has no cell " << row;
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+}
+
+void ProductsTest::chooseKey(QComboBox *box, const QVariant &key)
+{
+    const int row = box->findData(key);
+    ASSERT_GE(row, 0) << box->objectName().toStdString() << " " << key.toString().toStdString();
+    chooseRow(box, row);
 }

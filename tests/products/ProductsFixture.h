@@ -6,6 +6,12 @@
 #include <QStringList>
 
 class ClientDataSet;
+class QAbstractItemView;
+class QComboBox;
+class QDate;
+class QDateEdit;
+class QTabWidget;
+class QWidget;
 
 // A catalogue test on a new database: a second company besides company 1, both with general
 // settings, and helpers that write the rows a case needs straight into the database.
@@ -39,4 +45,18 @@ protected:
 
     // The values of one column of a dataset's rows, in order.
     static QStringList column(ClientDataSet *dataSet, const QString &field);
+    // A function key (or Esc, Insert...) pressed on the screen where the user is: in the box
+    // that has the focus, or on the screen itself when none of its boxes has it.
+    static void pressOn(QWidget *screen, int key);
+    // A row of a list box chosen as a user does: the list opened with F4, the row reached with
+    // the arrow keys and taken with Enter.
+    static void chooseRow(QComboBox *box, int row);
+    // The row of a list box that holds the key given, chosen the same way.
+    static void chooseKey(QComboBox *box, const QVariant &key);
+    // A date typed digit by digit from the day on, and the box left with Tab.
+    static void typeDate(QDateEdit *box, const QDate &date);
+    // A page of a tab control opened by a click on its tab.
+    static void clickTab(QTabWidget *tabs, QWidget *page);
+    // A click on a cell of a grid or list (scrolled into view first, as the user would).
+    static void clickCell(QAbstractItemView *grid, int row, int column = 0);
 };
