@@ -6,14 +6,23 @@
 #include "platform/ui/EventWait.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
+#include "core/FormBaseConsulta.h"
+#include "platform/ui/DataGrid.h"
 #include "support/UserInput.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 
 void ProductsTest::SetUp()
@@ -133,7 +142,7 @@ void ProductsTest::pressOn(QWidget *screen, int key)
 
 void ProductsTest::chooseRow(QComboBox *box, int row)
 {
-    UserInput::press(box, Qt::Key_F4);
+    UserInput::press(box, Qt::Key_Down, Qt::AltModifier);
     QAbstractItemView *list = box->view();
     EXPECT_TRUE(list->isVisible()) << "the list of " << box->objectName().toStdString()
                                    << " did not open";
@@ -155,6 +164,14 @@ void ProductsTest::typeDate(QDateEdit *box, const QDate &date)
 void ProductsTest::clickTab(QTabWidget *tabs, QWidget *page)
 {
     QTabBar *bar = tabs->tabBar();
+    // Tabs past the bar's end come into view through its scroll arrows.
+    for (int step = 0; step < tabs->count() && !bar->rect().contains(bar->tabRect(tabs->indexOf(page)));
+         ++step) {
+        const bool right = bar->tabRect(tabs->indexOf(page)).left() > 0;
+        for (auto *arrow : bar->findChildren<QToolButton *>())
+            if (arrow->isVisible() && arrow->arrowType() == (right ? Qt::RightArrow : Qt::LeftArrow))
+                UserInput::clickOn(arrow);
+    }
     const QRect tab = bar->tabRect(tabs->indexOf(page));
     EXPECT_TRUE(bar->isVisible() && bar->rect().contains(tab.center()))
         << "the tab of " << page->objectName().toStdString() << " is not in view";
@@ -175,4 +192,45 @@ void ProductsTest::chooseKey(QComboBox *box, const QVariant &key)
     const int row = box->findData(key);
     ASSERT_GE(row, 0) << box->objectName().toStdString() << " " << key.toString().toStdString();
     chooseRow(box, row);
+}
+
+void ProductsTest::clickOption(QAbstractButton *option)
+{
+    QStyleOptionButton style;
+    style.initFrom(option);
+    style.text = option->text();
+    style.icon = option->icon();
+    style.iconSize = option->iconSize();
+    const QStyle::SubElement area = qobject_cast<QCheckBox *>(option) ? QStyle::SE_CheckBoxClickRect
+                                                                      : QStyle::SE_RadioButtonClickRect;
+    const QPoint at = option->style()->subElementRect(area, &style, option).center();
+    QWidget *window = option->window();
+    QWidget *under = window->childAt(option->mapTo(window, at));
+    EXPECT_TRUE(option->isVisible() && (under == option || option->isAncestorOf(under)))
+        << "a click on " << option->objectName().toStdString() << " would not land on it";
+    QTest::mouseClick(option, Qt::LeftButton, {}, at);
+}
+
+int ProductsTest::answerLookup(QDialog *dialog, const QString &campo, const QString &texto)
+{
+    auto *consulta = qobject_cast<TfFormBaseConsulta *>(dialog);
+    EXPECT_NE(consulta, nullptr) << dialog->metaObject()->className();
+    if (!consulta)
+        return int(QDialog::Rejected);
+    consulta->show();
+    const int row = consulta->cbxCampos->findText(campo);
+    EXPECT_GE(row, 0) << campo.toStdString();
+    chooseRow(consulta->cbxCampos, row);
+    UserInput::type(consulta->edtPesquisa, texto);
+    UserInput::clickOn(consulta->bbLocalizar);
+    UserInput::press(consulta->Grid, Qt::Key_Return);
+    return consulta->result();
+}
+
+void ProductsTest::clickInView(QWidget *control)
+{
+    for (QWidget *w = control->parentWidget(); w; w = w->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(w))
+            area->ensureWidgetVisible(control);
+    UserInput::clickOn(control);
 }
