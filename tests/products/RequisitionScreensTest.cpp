@@ -1,4 +1,5 @@
 #include "ProductScreens.h"
+#include "support/UserInput.h"
 
 #include "products/warehouse/WarehouseData.h"
 #include "support/StoredPasswords.h"
@@ -20,6 +21,7 @@
 #include "core/Usuario.h"
 #include "platform/Format.h"
 
+#include <QRadioButton>
 #include <QComboBox>
 #include <QDir>
 #include <QDateEdit>
@@ -66,7 +68,7 @@ protected:
     static void clickMark(DataGrid *grid)
     {
         const int col = grid->dataModel()->columnOf("xMarcar");
-        emit grid->clicked(grid->model()->index(grid->currentIndex().row() < 0 ? 0 : grid->currentIndex().row(), col));
+        clickCell(grid, grid->currentIndex().row() < 0 ? 0 : grid->currentIndex().row(), col);
     }
     int produto = 0, lote = 0;
 };
@@ -77,7 +79,7 @@ TEST_F(RequisitionScreens, ARequisitionReservesAndItsPickingMovesStockBothWays)
 {
     TfrmCadRequisicao form;
     open(form, "ac_cadRequisicao");
-    form.ac_incluir->trigger();
+    pressOn(&form, Qt::Key_F1);
     EXPECT_EQ(warehouseData().cdsRequisicao->fieldByName("PROG_RETIRADA")->asString(), "P");
     EXPECT_EQ(warehouseData().cdsRequisicao->fieldByName("DATA_RETIRADA")->value().toDate(),
               QDate::currentDate().addDays(1));
@@ -87,14 +89,14 @@ TEST_F(RequisitionScreens, ARequisitionReservesAndItsPickingMovesStockBothWays)
         EXPECT_NE(c, nullptr);
         c->show();
         type(c->edtPesquisa, "TM-1");
-        c->bbLocalizar->click();
+        UserInput::clickOn(c->bbLocalizar);
         ClientDataSet *r = warehouseData().cdsConsProduto_Romaneio;
         EXPECT_EQ(r->recordCount(), 1);
         // Asking more than the batch holds writes nothing.
         r->edit();
         r->fieldByName("xQtdeRequisitado")->setValue(11);
         r->post();
-        c->btnGravarItens->click();
+        UserInput::clickOn(c->btnGravarItens);
         EXPECT_TRUE(messages->contains("possui um saldo menor que o requisitado"));
         r->edit();
         r->fieldByName("xQtdeRequisitado")->setValue(4);
@@ -102,19 +104,19 @@ TEST_F(RequisitionScreens, ARequisitionReservesAndItsPickingMovesStockBothWays)
         c->recalcularTotal();
         EXPECT_EQ(c->lblTotalSelecionado->text(), "4,0000");
         screenshot(c, "consulta-produto-romaneio");
-        c->btnGravarItens->click();
+        UserInput::clickOn(c->btnGravarItens);
         EXPECT_TRUE(messages->contains("Itens inseridos com sucesso!"));
         return int(QDialog::Accepted);
     };
-    form.btnInserirItens->click();
+    UserInput::clickOn(form.btnInserirItens);
     EXPECT_EQ(state(), "10/4/10");
     EXPECT_EQ(warehouseData().cdsConsRequisicao_Item->recordCount(), 1);
-    form.btnFecharRequisicao->click();
+    UserInput::clickOn(form.btnFecharRequisicao);
     EXPECT_EQ(scalar("select SITUACAO from REQUISICAO").toString(), "V");
     EXPECT_TRUE(form.btnReabrirRequisicao->isVisible());
-    form.PaginaExtra->setCurrentWidget(form.tshCadastroExtra);
+    clickTab(form.PaginaExtra, form.tshCadastroExtra);
     screenshot(&form, "cad-requisicao");
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
 
     // Picking: nothing marked is refused; then the requisition is picked.
     onDialog = [&](QDialog *d) {
@@ -122,17 +124,17 @@ TEST_F(RequisitionScreens, ARequisitionReservesAndItsPickingMovesStockBothWays)
         EXPECT_NE(s, nullptr);
         s->show();
         messages->clear();
-        s->btnAnalisarItens->click();
+        UserInput::clickOn(s->btnAnalisarItens);
         EXPECT_EQ(messages->texts(), QStringList{"Nenhuma requisição selecionada."});
         EXPECT_EQ(warehouseData().cdsConsRequisicao->recordCount(), 1);
-        s->spbMarcarTodos->click();
-        s->btnAnalisarItens->click();
+        UserInput::clickOn(s->spbMarcarTodos);
+        UserInput::clickOn(s->btnAnalisarItens);
         EXPECT_EQ(warehouseData().cdsConsRequisicao_Item->recordCount(), 1);
         screenshot(s, "gerar-separacao");
-        s->btnGerarSeparacao->click();
+        UserInput::clickOn(s->btnGerarSeparacao);
         return s->result();
     };
-    form.tbtnGerarSeparacao->click();
+    UserInput::clickOn(form.tbtnGerarSeparacao);
     EXPECT_EQ(state(), "6/0/6");
     EXPECT_EQ(scalar("select SEPARACAO from REQUISICAO").toString(), "S");
     // The picking list is previewed once generated.
@@ -143,22 +145,22 @@ TEST_F(RequisitionScreens, ARequisitionReservesAndItsPickingMovesStockBothWays)
     onDialog = [&](QDialog *d) {
         auto *s = qobject_cast<TfrmGerarSeparacao *>(d);
         s->show();
-        s->rgSeparacao->setItemIndex(1);
-        s->btnLocalizar->click();
+        clickOption(s->rgSeparacao->button(1));
+        UserInput::clickOn(s->btnLocalizar);
         EXPECT_TRUE(s->btnVoltarPendente->isVisible());
         EXPECT_FALSE(s->btnGerarSeparacao->isVisible());
-        s->btnImprimirSeparacao->click();
+        UserInput::clickOn(s->btnImprimirSeparacao);
         EXPECT_TRUE(messages->contains("Nenhuma requisição selecionada."));
-        s->spbMarcarTodos->click();
-        s->btnImprimirSeparacao->click();
+        UserInput::clickOn(s->spbMarcarTodos);
+        UserInput::clickOn(s->btnImprimirSeparacao);
         EXPECT_EQ(previews, 2);
         EXPECT_TRUE(lastPreview.contains("TECIDO MALHA"));
-        s->btnVoltarPendente->click();
+        UserInput::clickOn(s->btnVoltarPendente);
         EXPECT_TRUE(messages->contains("Processo concluído com sucesso!"));
-        s->btnCancelar->click();
+        UserInput::clickOn(s->btnCancelar);
         return s->result();
     };
-    form.tbtnGerarSeparacao->click();
+    UserInput::clickOn(form.tbtnGerarSeparacao);
     EXPECT_EQ(state(), "10/4/10");
     EXPECT_EQ(scalar("select SEPARACAO from REQUISICAO").toString(), "P");
 }
@@ -180,9 +182,10 @@ TEST_F(RequisitionScreens, PrintChoicesListTheRequisitionAndPickTheMarkedItems)
             EXPECT_NE(p, nullptr);
             if (!p)
                 return int(QDialog::Rejected);
+            p->show();
             EXPECT_EQ(p->rgTipoParam->count(), 5);
-            p->rgTipoParam->setItemIndex(opcao);
-            p->bbOK->click();
+            clickOption(p->rgTipoParam->button(opcao));
+            UserInput::clickOn(p->bbOK);
             return int(QDialog::Accepted);
         };
     };
@@ -201,7 +204,7 @@ TEST_F(RequisitionScreens, PrintChoicesListTheRequisitionAndPickTheMarkedItems)
         SCOPED_TRACE(c.opcao);
         const int antes = previews;
         onDialog = escolher(c.opcao);
-        form.ac_imprimir->trigger();
+        UserInput::clickOn(form.tbtnImprimir);
         ASSERT_EQ(previews, antes + 1);
         EXPECT_TRUE(lastPreview.contains(QString::fromUtf8(c.titulo)));
         EXPECT_EQ(lastPreview.contains("TECIDO MALHA"), c.comItem);
@@ -228,20 +231,20 @@ TEST_F(RequisitionScreens, PrintChoicesListTheRequisitionAndPickTheMarkedItems)
         if (!s)
             return int(QDialog::Rejected);
         s->show();
-        s->JvDBDateEditInicio->setDate(QDate::currentDate().addDays(1));
-        s->btnLocalizar->click();
+        typeDate(s->JvDBDateEditInicio, QDate::currentDate().addDays(1));
+        UserInput::clickOn(s->btnLocalizar);
         EXPECT_TRUE(messages->contains("Período inicial não pode maior que o final!"));
-        s->JvDBDateEditInicio->setDate(QDate::currentDate());
-        s->btnLocalizar->click();
+        typeDate(s->JvDBDateEditInicio, QDate::currentDate());
+        UserInput::clickOn(s->btnLocalizar);
         EXPECT_EQ(warehouseData().cdsRelRequisicaoFiltro->recordCount(), 0); // nothing consolidated
-        s->rgSituacao->setItemIndex(1);
-        s->btnLocalizar->click();
+        clickOption(s->rgSituacao->button(1));
+        UserInput::clickOn(s->btnLocalizar);
         EXPECT_EQ(warehouseData().cdsRelRequisicaoFiltro->recordCount(), 1);
-        s->btnImprimir->click();
+        UserInput::clickOn(s->btnImprimir);
         EXPECT_FALSE(lastPreview.contains("TECIDO MALHA"));
-        s->spbMarcarTodos->click();
+        UserInput::clickOn(s->spbMarcarTodos);
         screenshot(s, "seleciona-requisicao");
-        s->btnImprimir->click();
+        UserInput::clickOn(s->btnImprimir);
         EXPECT_TRUE(lastPreview.contains("Separação Não Consolidada Por Endereço"));
         EXPECT_TRUE(lastPreview.contains("TECIDO MALHA"));
         EXPECT_TRUE(lastPreview.contains("Período: " + hoje + " até " + hoje));
@@ -249,7 +252,7 @@ TEST_F(RequisitionScreens, PrintChoicesListTheRequisitionAndPickTheMarkedItems)
         EXPECT_FALSE(warehouseData().cdsRelRequisicaoFiltro->filtered());
         return int(QDialog::Accepted);
     };
-    form.ac_imprimir->trigger();
+    UserInput::clickOn(form.tbtnImprimir);
     EXPECT_EQ(etapa, 2);
 }
 
@@ -271,24 +274,24 @@ TEST_F(RequisitionScreens, TheFieldSearchFindsByNumberOrRequesterWhateverTheDate
     EXPECT_EQ(form.DsPrinc()->recordCount(), 1); // the period: today only
     EXPECT_FALSE(form.edtPesquisa->isVisible());
 
-    form.rgTipoPesquisa->setItemIndex(1);
+    clickOption(form.rgTipoPesquisa->button(1));
     EXPECT_TRUE(form.edtPesquisa->isVisible());
     EXPECT_FALSE(form.dtpInicio->isVisible());
     EXPECT_EQ(form.cboxTipoConsulta->currentText(), "igual");
     type(form.edtPesquisa, QString::number(antiga));
-    form.bbLocalizar->click();
+    UserInput::clickOn(form.bbLocalizar);
     EXPECT_EQ(column(form.DsPrinc(), "ID"), QStringList{QString::number(antiga)});
 
-    form.cbxCampos->setCurrentIndex(1);
+    chooseRow(form.cbxCampos, 1);
     EXPECT_EQ(form.cboxTipoConsulta->currentText(), "que contenha a(s) palavra(s)");
     type(form.edtPesquisa, "RUN");
-    form.bbLocalizar->click();
+    UserInput::clickOn(form.bbLocalizar);
     EXPECT_EQ(column(form.DsPrinc(), "COLABORADOR"), QStringList{"BRUNO"});
     EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 1");
     screenshot(&form, "cad-requisicao-pesquisa");
     // A quote in the text is only text.
     type(form.edtPesquisa, "A' OR '1'='1");
-    form.bbLocalizar->click();
+    UserInput::clickOn(form.bbLocalizar);
     EXPECT_EQ(form.DsPrinc()->recordCount(), 0);
 }
 
