@@ -153,7 +153,10 @@ TEST_F(CadProduto, ANewProductWithSupplierSectorAndTaxCodeReachesEveryCompany)
         auto *picker = qobject_cast<TfConsultaSetorSubSetor *>(d);
         d->show();
         QTreeWidgetItem *bebidas = picker->TreeView1->topLevelItem(0)->child(0);
-        picker->TreeView1->setCurrentItem(bebidas->child(1));
+        QTreeWidgetItem *sucos = bebidas->child(1);
+        picker->TreeView1->scrollToItem(sucos);
+        QTest::mouseClick(picker->TreeView1->viewport(), Qt::LeftButton, {},
+                          picker->TreeView1->visualItemRect(sucos).center());
         UserInput::clickOn(picker->bbOK);
         return d->result();
     });

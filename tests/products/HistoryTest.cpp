@@ -261,7 +261,8 @@ TEST_F(History, TheTabsShareOnePageControlWithTheTurnoverChart)
     clickTab(&paginas, &historico);
     screenshot(&paginas, "historico-consignado");
     EventWait::resultPauseMs = 0;
-    giro.CalcularGiroProduto();
+    clickTab(&paginas, giro.tbsAnaliseGiroProduto);
+    UserInput::clickOn(giro.tbsAnaliseGiroProduto->findChild<QPushButton *>("sbCalcularGiro"));
     clickTab(&paginas, giro.tbsGiroGrafico);
     ASSERT_EQ(giro.Chart1->bars().size(), 5);
     // 12 entered in closed entry invoices (the open one does not count), 4 in validated sales

@@ -8,6 +8,7 @@
 #include "reports/DMRelServer.h"
 #include "core/FormBaseConsulta.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
 #include "support/UserInput.h"
 
 #include <QAbstractItemView>
@@ -233,4 +234,18 @@ void ProductsTest::clickInView(QWidget *control)
         if (auto *area = qobject_cast<QScrollArea *>(w))
             area->ensureWidgetVisible(control);
     UserInput::clickOn(control);
+}
+
+void ProductsTest::typeInCell(DataGrid *grid, int row, const QString &field, const QString &text)
+{
+    const int column = grid->dataModel()->columnOf(field);
+    ASSERT_GE(column, 0) << grid->objectName().toStdString() << " shows no " << field.toStdString();
+    clickCell(grid, row, column);
+    QTest::keyClicks(grid, text.left(1));
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != grid && grid->isAncestorOf(editor))
+        << "the cell " << field.toStdString() << " of " << grid->objectName().toStdString()
+        << " takes no typing";
+    UserInput::type(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
 }

@@ -10,6 +10,7 @@ class QAbstractButton;
 class QAbstractItemView;
 class QComboBox;
 class QDate;
+class DataGrid;
 class QDialog;
 class QDateEdit;
 class QTabWidget;
@@ -70,4 +71,7 @@ protected:
     static void clickInView(QWidget *control);
     // A click on a cell of a grid or list (scrolled into view first, as the user would).
     static void clickCell(QAbstractItemView *grid, int row, int column = 0);
+    // A value typed into a grid's cell: the cell clicked, its editor opened by typing, the
+    // value typed and taken with Enter.
+    static void typeInCell(DataGrid *grid, int row, const QString &field, const QString &text);
 };

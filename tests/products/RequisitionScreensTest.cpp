@@ -92,7 +92,8 @@ TEST_F(RequisitionScreens, ARequisitionReservesAndItsPickingMovesStockBothWays)
         UserInput::clickOn(c->bbLocalizar);
         ClientDataSet *r = warehouseData().cdsConsProduto_Romaneio;
         EXPECT_EQ(r->recordCount(), 1);
-        // Asking more than the batch holds writes nothing.
+        // Asking more than the batch holds writes nothing. The quantities are set, not typed:
+        // the grid's "Requisitar" cell takes no typing (see the disabled case below).
         r->edit();
         r->fieldByName("xQtdeRequisitado")->setValue(11);
         r->post();
@@ -101,7 +102,7 @@ TEST_F(RequisitionScreens, ARequisitionReservesAndItsPickingMovesStockBothWays)
         r->edit();
         r->fieldByName("xQtdeRequisitado")->setValue(4);
         r->post();
-        c->recalcularTotal();
+        c->recalcularTotal(); // what Enter in the grid would do after typing
         EXPECT_EQ(c->lblTotalSelecionado->text(), "4,0000");
         screenshot(c, "consulta-produto-romaneio");
         UserInput::clickOn(c->btnGravarItens);
@@ -433,4 +434,19 @@ TEST_F(RequisitionScreens, EveryChangeOfARequisitionIsAuditedAndLongStepsShowThe
     EXPECT_TRUE(excluidos[1].startsWith(QStringLiteral("D Requisicao ID:%1 | ").arg(id)));
     EXPECT_EQ(scalar("select count(*) from REQUISICAO").toInt(), 0);
     EXPECT_EQ(state(), "10/0/10");
+}
+
+// The quantity to ask for is typed in the romaneio grid's "Requisitar" cell and counted in the
+// selected total. The cell takes no typing: the grid is read-only and its model never lets an
+// internal field (as "Requisitar" is) be edited. Disabled until the shared grid model allows it.
+TEST_F(RequisitionScreens, DISABLED_TheQuantityIsTypedInTheRomaneioGrid)
+{
+    TfrmConsProdutoRomaneio c;
+    c.show();
+    UserInput::type(c.edtPesquisa, "TM-1");
+    UserInput::clickOn(c.bbLocalizar);
+    ASSERT_EQ(warehouseData().cdsConsProduto_Romaneio->recordCount(), 1);
+    typeInCell(c.GridRomaneio, 0, "xQtdeRequisitado", "4");
+    EXPECT_DOUBLE_EQ(warehouseData().cdsConsProduto_Romaneio->fieldByName("xQtdeRequisitado")->asFloat(), 4);
+    EXPECT_EQ(c.lblTotalSelecionado->text(), "4,0000");
 }
