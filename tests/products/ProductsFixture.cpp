@@ -241,7 +241,8 @@ void ProductsTest::typeInCell(DataGrid *grid, int row, const QString &field, con
     const int column = grid->dataModel()->columnOf(field);
     ASSERT_GE(column, 0) << grid->objectName().toStdString() << " shows no " << field.toStdString();
     clickCell(grid, row, column);
-    QTest::keyClicks(grid, text.left(1));
+    // The first key opens the cell's editor (a blank when the cell is to be emptied).
+    QTest::keyClicks(grid, text.isEmpty() ? QStringLiteral(" ") : text.left(1));
     QWidget *editor = QApplication::focusWidget();
     ASSERT_TRUE(editor && editor != grid && grid->isAncestorOf(editor))
         << "the cell " << field.toStdString() << " of " << grid->objectName().toStdString()

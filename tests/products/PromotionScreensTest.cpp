@@ -126,14 +126,11 @@ TEST_F(PromotionScreens, ABrandPromotionForTwoCompaniesRemovesTheProductFromAnEn
     form.DBDateEntradaFim->setDate(QDate(2024, 12, 31));
     // Group 1 takes 10%, group 2 is left empty and is not stored.
     ClientDataSet *taxas = salesData().cdsPromocao_Preco;
+    // Each rate typed in its group's row of the rates grid.
     ASSERT_TRUE(taxas->locate("ID_FORMAPAGAMENTO_GRUPO", 1));
-    taxas->edit();
-    taxas->fieldByName("VALOR_TAXA_PROMO")->setValue(10);
-    taxas->post();
+    typeInCell(form.DBGridTaxas, taxas->recNo() - 1, "VALOR_TAXA_PROMO", "10");
     ASSERT_TRUE(taxas->locate("ID_FORMAPAGAMENTO_GRUPO", 2));
-    taxas->edit();
-    taxas->fieldByName("VALOR_TAXA_PROMO")->clear();
-    taxas->post();
+    typeInCell(form.DBGridTaxas, taxas->recNo() - 1, "VALOR_TAXA_PROMO", "");
     messages->clear();
     pressOn(&form, Qt::Key_F6);
     ASSERT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();

@@ -371,10 +371,11 @@ TEST_F(PurchaseOrderExportScreen, ThePreBillingTabEditsTheForecast)
     ASSERT_EQ(prev->recordCount(), 2);
     EXPECT_EQ(form.PaginaExtra->tabText(form.PaginaExtra->indexOf(form.tshHistorio)), "Pré Faturamento");
     screenshot(&form, "pedido-pre-faturamento");
-    prev->last();
-    prev->edit();
-    prev->fieldByName("VALOR")->setValue(40.0);
-    prev->fieldByName("ID_TIPO_DOCUMENTO")->setValue(92);
+    // The last instalment clicked in the list, its value and document type changed beside it.
+    clickCell(form.JvDBUltimGrid2, prev->recordCount() - 1);
+    ASSERT_EQ(prev->recNo(), 2);
+    UserInput::typeAndLeave(form.edtValorParcela, "40,00");
+    chooseKey(form.cbTipoDocumento, 92);
     clickInView(form.sbSalvarAlteacaoVencimentos);
     EXPECT_EQ(scalar("select VALOR from PEDIDO_COMPRA_PREV_FAT where ID_PEDIDO_COMPRA = :pa0 and PARCELA = 2",
                      {pedido}).toDouble(),
