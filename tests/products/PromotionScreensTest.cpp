@@ -1,5 +1,7 @@
 #include "ProductScreens.h"
 #include "support/UserInput.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/DataGrid.h"
 
 #include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
@@ -270,11 +272,11 @@ TEST_F(PromotionScreens, ANewProductIsOfferedThePromotionsItFitsUnlessItIsInOneA
 
     dialogo.dDt_Estoque = QDate(2024, 1, 20);
     ASSERT_TRUE(dialogo.ObterPromocaoProduto());
-    ds->edit();
-    ds->fieldByName("xCheck")->setValue("S");
-    ds->post();
-    // The registry runs the look-up itself and shows the dialog when it found promotions.
+    // The registry runs the look-up itself and shows the dialog when it found promotions; the
+    // promotion is marked by a click on its mark.
     dialogo.show();
+    clickCell(dialogo.DBGridPromocoes, 0, dialogo.DBGridPromocoes->dataModel()->columnOf("xCheck"));
+    EXPECT_EQ(ds->fieldByName("xCheck")->asString(), "S");
     UserInput::clickOn(dialogo.bbGravar);
     EXPECT_TRUE(dialogo.bConfirmar);
     EXPECT_EQ(itemsOf(daMarca), (QList<int>{calca, novo}));

@@ -156,12 +156,11 @@ TEST_F(PurchaseOrderExportScreen, APartialExportGoesThroughTheSettlementDialog)
         ClientDataSet *itens = purchasingData().cdsPedido_Compra_Item;
         for (itens->first(); !itens->eof(); itens->next())
             linhas << itens->fieldByName("ID")->asString();
-        // One box of the two arrived.
-        EXPECT_TRUE(itens->locate("ID", 2));
-        itens->edit();
-        itens->fieldByName("QUANTIDADE_ENTREGUE")->setValue(1);
-        itens->post();
+        // One box of the two arrived: its line clicked and the quantity typed below.
         dlg->show();
+        EXPECT_TRUE(itens->locate("ID", 2));
+        clickCell(dlg->DBGridItens, itens->recNo() - 1);
+        UserInput::typeAndLeave(dlg->edtQuantidadeEntregue, "1");
         screenshotIfAsked(dlg, "saldar-pedido");
         UserInput::clickOn(dlg->bbOK);
         return dlg->result();

@@ -4,6 +4,8 @@
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
 #include "products/registry/CadProduto.h"
 #include "products/registry/ImportarProdutos.h"
 #include "products/registry/ProductHistory.h"
@@ -106,10 +108,10 @@ TEST_F(RegistryHooks, ANewProductIsOfferedTheActivePromotionsWhenTheSettingAsks)
             return int(QDialog::Rejected);
         dialogo->show();
         linha = dialogo->LMensagem->text();
-        ClientDataSet *ds = salesData().cdsConsulta_Promocao;
-        ds->edit();
-        ds->fieldByName("xCheck")->setValue("S");
-        ds->post();
+        // The promotion marked by a click on its mark.
+        clickCell(dialogo->DBGridPromocoes, 0,
+                  dialogo->DBGridPromocoes->dataModel()->columnOf("xCheck"));
+        EXPECT_EQ(salesData().cdsConsulta_Promocao->fieldByName("xCheck")->asString(), "S");
         UserInput::clickOn(dialogo->bbGravar);
         return int(QDialog::Accepted);
     };
