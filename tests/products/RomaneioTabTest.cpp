@@ -1,5 +1,7 @@
 #include "ProductScreens.h"
 #include "support/UserInput.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/DataGrid.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -183,9 +185,9 @@ TEST_F(RomaneioTab, MarksInvertAndOpenBatchesAreDeletedWithoutAStockChange)
     clickTab(form.PaginaExtra, form.tabRomaneio);
     ClientDataSet *ds = warehouseData().cdsConsProduto_Romaneio;
     ASSERT_EQ(ds->recordCount(), 3);
-    AbaRomaneio::MarcarDesmarcarTodos(ds, false);
-    ds->first();
-    AbaRomaneio::alternarMarca(ds);
+    UserInput::clickOn(form.abaRomaneio->spbDesmarcarTodos);
+    clickCell(form.abaRomaneio->GridRomaneio, 0,
+              form.abaRomaneio->GridRomaneio->dataModel()->columnOf("xMarcar"));
     EXPECT_EQ(ds->fieldByName("xQtdeRequisitado")->asFloat(), 5);
     UserInput::clickOn(form.abaRomaneio->spbInverter);
     QStringList marcas;
