@@ -208,8 +208,9 @@ TEST_F(History, ConsignmentTotalsDateCheckAndReport)
     chooseRow(h.cboxFiltroStatusConsig, h.cboxFiltroStatusConsig->findText("Consignado"));
     UserInput::clickOn(h.sbConsultarConsignado);
     onDialog = [](QDialog *d) {
+        d->show();
         if (auto *ok = d->findChild<QPushButton *>("bbOK"))
-            ok->click();
+            UserInput::clickOn(ok);
         return int(QDialog::Accepted);
     };
     UserInput::clickOn(h.sbRelResumoPeriodo);

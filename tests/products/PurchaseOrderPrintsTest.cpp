@@ -85,9 +85,13 @@ protected:
                 itens << p->rgTipoParam->itemText(i);
             if (oferecidas)
                 *oferecidas = itens;
-            p->rgTipoParam->setItemIndex(int(itens.indexOf(caption)));
-            p->bConfirmado = true;
-            return int(QDialog::Accepted);
+            p->show();
+            const int escolha = int(itens.indexOf(caption));
+            EXPECT_GE(escolha, 0) << caption.toStdString();
+            if (escolha >= 0)
+                clickOption(p->rgTipoParam->button(escolha));
+            UserInput::clickOn(p->bbOK);
+            return p->result();
         };
     }
     int lapis = 0, caderno = 0, borracha = 0;
