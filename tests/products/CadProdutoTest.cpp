@@ -453,7 +453,7 @@ TEST_F(CadProduto, SuppliersAndRelatedProductsAreWrittenAtOnce)
     // Removing a supplier asks first and writes its audit row.
     pressOn(&form, Qt::Key_F2);
     clickTab(form.PaginaExtra, form.tshCadastroExtra);
-    ASSERT_TRUE(productsReportsData().cdsRelProdFornecedores->locate("ID_FORNECEDOR", 3));
+    ASSERT_TRUE(clickRowOf(form.JvGridProdForn, "ID_FORNECEDOR", 3));
     messages->answerYes();
     UserInput::clickOn(form.sbExcluirFornecedor);
     EXPECT_EQ(count("PRODUTO_FORNECEDOR", QStringLiteral("ID_PRODUTO = %1").arg(id)), 0);

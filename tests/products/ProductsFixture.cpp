@@ -7,6 +7,7 @@
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
 #include "core/FormBaseConsulta.h"
+#include "platform/data/Field.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "support/UserInput.h"
@@ -249,4 +250,16 @@ void ProductsTest::typeInCell(DataGrid *grid, int row, const QString &field, con
         << " takes no typing";
     UserInput::type(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
+}
+
+bool ProductsTest::clickRowOf(DataGrid *grid, const QString &field, const QVariant &value)
+{
+    ClientDataSet *ds = grid->dataSet();
+    if (!ds || !ds->locate(field, value))
+        return false;
+    const int row = ds->recNo() - 1;
+    if (ds->recordCount() > 1)
+        ds->setRecNo(row == 0 ? 2 : 1);
+    clickCell(grid, row);
+    return ds->recNo() == row + 1 && ds->fieldByName(field)->asString() == value.toString();
 }

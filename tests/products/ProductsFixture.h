@@ -71,6 +71,10 @@ protected:
     static void clickInView(QWidget *control);
     // A click on a cell of a grid or list (scrolled into view first, as the user would).
     static void clickCell(QAbstractItemView *grid, int row, int column = 0);
+    // The row of a grid whose field holds the value, picked by a click on it as the user picks
+    // it in the list (the cursor first elsewhere, so the click is what moves it). False when
+    // the list has no such row or the click did not reach it.
+    static bool clickRowOf(DataGrid *grid, const QString &field, const QVariant &value);
     // A value typed into a grid's cell: the cell clicked, its editor opened by typing, the
     // value typed and taken with Enter.
     static void typeInCell(DataGrid *grid, int row, const QString &field, const QString &text);

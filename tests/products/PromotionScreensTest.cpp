@@ -153,7 +153,7 @@ TEST_F(PromotionScreens, ABrandPromotionForTwoCompaniesRemovesTheProductFromAnEn
     // Opening the old promotion replaces the company list with its own.
     pressOn(&form, Qt::Key_F4); // back to the search page
     UserInput::clickOn(form.bbLocalizar);
-    ASSERT_TRUE(salesData().cdsConsulta_Promocao->locate("ID", antiga));
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", antiga));
     pressOn(&form, Qt::Key_F2);
     EXPECT_EQ(form.ListBoxEmpresas->count(), 1);
     EXPECT_EQ(form.edtQuantProduto->text(), "001");
@@ -210,7 +210,7 @@ TEST_F(PromotionScreens, ConflictsAreListedMarkedAndRemovedAndADeletedPromotionL
     const int atual = aPromotion("ATUAL", QDate::currentDate().addDays(5), {camisa});
     TfCadPromocoes form;
     open(form, "ac_cad_promocoes");
-    ASSERT_TRUE(salesData().cdsConsulta_Promocao->locate("ID", atual));
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", atual));
     pressOn(&form, Qt::Key_F4);
     clickTab(form.PageControlPromocao, form.tshConflitos);
     UserInput::clickOn(form.btnExecutarConflitos);
@@ -238,7 +238,7 @@ TEST_F(PromotionScreens, ConflictsAreListedMarkedAndRemovedAndADeletedPromotionL
 
     // Deleting asks nothing.
     pressOn(&form, Qt::Key_F4);
-    ASSERT_TRUE(salesData().cdsConsulta_Promocao->locate("ID", atual));
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", atual));
     messages->clear();
     pressOn(&form, Qt::Key_F3);
     EXPECT_EQ(messages->texts(), QStringList{"Promoção excluida."});

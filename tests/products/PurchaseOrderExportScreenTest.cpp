@@ -89,7 +89,7 @@ protected:
     void openOrder(TfPedidoFornecedor &form, int pedido)
     {
         open(form, "ac_pedido_compras");
-        ASSERT_TRUE(form.Grid->dataSet()->locate("ID", pedido));
+        ASSERT_TRUE(clickRowOf(form.Grid, "ID", pedido));
         UserInput::press(form.Grid, Qt::Key_Return);
         ASSERT_EQ(form.DBEditID->text(), QString::number(pedido));
     }
@@ -111,7 +111,7 @@ TEST_F(PurchaseOrderExportScreen, TheWholeOrderGoesToAnEntryNotaOnceFromTheRecor
     form.ParaNFEntradaTotal1->trigger();
     EXPECT_TRUE(messages->contains("Abra o pedido para ser exportado."));
 
-    ASSERT_TRUE(form.Grid->dataSet()->locate("ID", aberto));
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", aberto));
     UserInput::press(form.Grid, Qt::Key_Return);
     messages->clear();
     form.ParaNFEntradaTotal1->trigger();
@@ -120,7 +120,7 @@ TEST_F(PurchaseOrderExportScreen, TheWholeOrderGoesToAnEntryNotaOnceFromTheRecor
 
     pressOn(&form, Qt::Key_F4); // back to the search page
     UserInput::clickOn(form.bbLocalizar);
-    ASSERT_TRUE(form.Grid->dataSet()->locate("ID", pedido));
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", pedido));
     UserInput::press(form.Grid, Qt::Key_Return);
     messages->clear();
     messages->answerNo();
@@ -211,7 +211,7 @@ TEST_F(PurchaseOrderExportScreen, ReplicatingAsksTheSupplierAndShowsTheReplica)
     open(form, "ac_pedido_compras");
     UserInput::clickOn(form.tbtnAuxiliar);
     EXPECT_TRUE(messages->contains("Abra o pedido para ser exportado."));
-    ASSERT_TRUE(form.Grid->dataSet()->locate("ID", pedido));
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", pedido));
     UserInput::press(form.Grid, Qt::Key_Return);
 
     // Cancelling the supplier lookup leaves everything as it was.
@@ -256,7 +256,7 @@ TEST_F(PurchaseOrderExportScreen, RelatedItemsAreEnteredReceivedAndSettleTheOrde
     EXPECT_FALSE(form.panelRelac->isEnabled());
     pressOn(&form, Qt::Key_F5);
     UserInput::clickOn(form.bbLocalizar);
-    ASSERT_TRUE(form.Grid->dataSet()->locate("ID", pedido));
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", pedido));
     UserInput::press(form.Grid, Qt::Key_Return);
     clickTab(form.PaginaExtra, form.tabProdRelac);
     EXPECT_FALSE(form.panelRelac->isEnabled());

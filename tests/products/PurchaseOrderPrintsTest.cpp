@@ -104,7 +104,7 @@ TEST_F(PurchaseOrderPrints, TheOrderPrintsAndTheirCaptions)
     db().execute("update PEDIDO_COMPRA set VALOR_DESCONTO = 10, VALOR_TOTAL_NOTA = 190 where ID = :pa0", {pedido});
     TfPedidoFornecedor form;
     open(form, "ac_pedido_compras");
-    ASSERT_TRUE(form.Grid->dataSet()->locate("ID", pedido));
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", pedido));
     UserInput::press(form.Grid, Qt::Key_Return);
 
     QStringList oferecidas;
@@ -162,7 +162,7 @@ TEST_F(PurchaseOrderPrints, AnOrderWithoutLinesHasNothingToPrint)
     const int pedido = anOrder(3, QDate::currentDate(), "0", 0, false);
     TfPedidoFornecedor form;
     open(form, "ac_pedido_compras");
-    ASSERT_TRUE(form.Grid->dataSet()->locate("ID", pedido));
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", pedido));
     UserInput::press(form.Grid, Qt::Key_Return);
     choosePrint("Impressão Fornecedor (Com valores)");
     UserInput::clickOn(form.tbtnImprimir);
@@ -182,7 +182,7 @@ TEST_F(PurchaseOrderPrints, RelatedItemsPrintAllOrOnlyThoseShortOfStock)
                  {pedido, lapis});
     TfPedidoFornecedor form;
     open(form, "ac_pedido_compras");
-    ASSERT_TRUE(form.Grid->dataSet()->locate("ID", pedido));
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", pedido));
     UserInput::press(form.Grid, Qt::Key_Return);
     choosePrint("Impressão Produtos Relacionados - Geral");
     UserInput::clickOn(form.tbtnImprimir);

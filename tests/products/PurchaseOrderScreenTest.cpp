@@ -198,7 +198,7 @@ TEST_F(PurchaseOrderScreenTest, AClosedOrderIsNeitherAlteredNorDeleted)
     EXPECT_EQ(count("PEDIDO_COMPRA_PREV_FAT"), 1);
     EXPECT_DOUBLE_EQ(scalar("select VALOR from PEDIDO_COMPRA_PREV_FAT").toDouble(), 50.00);
     pressOn(&form, Qt::Key_F5);
-    ASSERT_TRUE(purchasingData().cdsPedidoRel->locate("ID", pedido));
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", pedido));
     messages->clear();
     pressOn(&form, Qt::Key_F2);
     EXPECT_TRUE(messages->contains("Pedido fechado, não pode ser alterado."))
@@ -236,7 +236,7 @@ TEST_F(PurchaseOrderScreenTest, ALineIsAlteredFromTheGridAndDeletedWithItsKey)
     novoPedido(form);
     item(form, "7890001", "2", "CAIXA", "1,50", "0,10");
     const int pedido = scalar("select max(ID) from PEDIDO_COMPRA").toInt();
-    ASSERT_TRUE(purchasingData().cdsPedidoItemRel->locate("ID", 1));
+    ASSERT_TRUE(clickRowOf(form.GridItens, "ID", 1));
     UserInput::press(form.GridItens, Qt::Key_Return);
     // The discount comes back per base unit.
     EXPECT_EQ(form.edtDesconto->text(), "0,10");
@@ -484,7 +484,7 @@ TEST_F(PurchaseOrderScreenTest, F12ClosesOnlyAnOrderBeingEdited)
     item(form, "7890002", "1", "UNIDADE", "50,00");
     pressOn(&form, Qt::Key_F6);
     const int pedido = scalar("select max(ID) from PEDIDO_COMPRA").toInt();
-    ASSERT_TRUE(purchasingData().cdsPedidoRel->locate("ID", pedido));
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", pedido));
     // A wait window may have taken the activation; the user is back on the screen.
     const auto f12 = [&form] {
         QApplication::setActiveWindow(&form);

@@ -1,5 +1,6 @@
 #include "ProductScreens.h"
 #include "support/UserInput.h"
+#include "platform/ui/DataGrid.h"
 #include "products/registry/ProductsData.h"
 #include "products/registry/TaxData.h"
 #include "support/IssuerConfigurationForTest.h"
@@ -149,7 +150,7 @@ TEST_F(ReferenceRegistries, AUnitGetsItsRomaneioUnitTheFirstTimeAlterarIsUsed)
     db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO, UN_MED_ABREVIATURA) values (901, 'PALETE X9', 'PL')");
     TfCadUnidadeMedida form;
     open(form, "ac_cad_unidade");
-    ASSERT_TRUE(referenceLookups().cdsUnidadeMedida->locate("ID", 900));
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", 900));
     pressOn(&form, Qt::Key_F4);
     clickTab(form.PaginaExtra, form.tshDePara);
     EXPECT_EQ(form.edtUnidadeDe->text(), "FARDO X12");
@@ -181,7 +182,7 @@ TEST_F(ReferenceRegistries, TheIcmsListAndSheetPrintAndAnEmptyListPrintsNothing)
     UserInput::clickOn(form.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Listagem de ICMS")) << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains("12")) << lastPreview.toStdString();
-    ASSERT_TRUE(taxData().cdsICMS->locate("ID", 2));
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", 2));
     pressOn(&form, Qt::Key_F4);
     UserInput::clickOn(form.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Ficha de ICMS"));

@@ -361,7 +361,7 @@ TEST_F(RequisitionScreens, EveryChangeOfARequisitionIsAuditedAndLongStepsShowThe
     EXPECT_EQ(log(marca), QStringList{QStringLiteral("I Requisicao ID Inseridos: ID:%1").arg(id)});
 
     marca = ultimo();
-    ASSERT_TRUE(form.DsPrinc()->locate("ID", id));
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", id));
     pressionar(form, Qt::Key_F2);
     type(form.DBMemoObservacao, "URGENTE");
     pressionar(form, Qt::Key_F6);
@@ -387,7 +387,7 @@ TEST_F(RequisitionScreens, EveryChangeOfARequisitionIsAuditedAndLongStepsShowThe
         QTest::mouseClick(form.btnInserirItens, Qt::LeftButton);
         return scalar("select max(ID) from REQUISICAO_ITEM").toInt();
     };
-    ASSERT_TRUE(form.DsPrinc()->locate("ID", id));
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", id));
     pressionar(form, Qt::Key_F2);
     marca = ultimo();
     janelas.textos.clear();
@@ -424,7 +424,7 @@ TEST_F(RequisitionScreens, EveryChangeOfARequisitionIsAuditedAndLongStepsShowThe
     // Back to the list (F4 leaves the record page) and deleted from there: its item and itself.
     pressionar(form, Qt::Key_F4);
     ASSERT_EQ(form.Paginas->currentWidget(), form.pagConsulta);
-    ASSERT_TRUE(form.DsPrinc()->locate("ID", id));
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", id));
     marca = ultimo();
     messages->answerYes();
     pressionar(form, Qt::Key_F3);

@@ -6,6 +6,7 @@
 #include "products/registry/ConsultaSetorSubSetor.h"
 #include "products/registry/ProductsData.h"
 #include "support/UserInput.h"
+#include "platform/ui/DataGrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -98,7 +99,7 @@ TEST_F(Sectors, ANewSubSectorTakesTheHighestNumberPlusOne)
     db().execute("delete from PRODUTOSUBSETOR where IDSETOR = 5 and IDSUBSETOR between 3 and 6");
     TfCadProdutoSetor form;
     open(form);
-    ASSERT_TRUE(productsData().cdsProdutoSetor->locate("IDSETOR", 5));
+    ASSERT_TRUE(clickRowOf(form.Grid, "IDSETOR", 5));
     pressOn(&form, Qt::Key_F4);
     ASSERT_TRUE(form.gbSubSetor->isEnabled());
     EXPECT_TRUE(form.sbPrimeiroSubSetor->text().isEmpty());
@@ -113,7 +114,7 @@ TEST_F(Sectors, ANewSubSectorTakesTheHighestNumberPlusOne)
     EXPECT_FALSE(form.sbSalvarSubSetor->isEnabled());
 
     // A sub-sector goes after the question.
-    ASSERT_TRUE(productsData().cdsProdutoSubSetor->locate("IDSUBSETOR", 2));
+    ASSERT_TRUE(clickRowOf(form.DBGridSubSetor, "IDSUBSETOR", 2));
     messages->answerNo();
     UserInput::clickOn(form.sbExcluirSubSetor);
     EXPECT_EQ(subSectorsOf(5).size(), 4);

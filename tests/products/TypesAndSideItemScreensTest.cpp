@@ -1,5 +1,6 @@
 #include "ProductScreens.h"
 #include "support/UserInput.h"
+#include "platform/ui/DataGrid.h"
 
 #include "products/registry/DMMesas.h"
 #include "finance/banking/chart/ConsultaPlanoContas.h"
@@ -74,7 +75,7 @@ TEST_F(TypeScreens, ATypeTakesItsAccountFromTheCompanysChartAndItsComplements)
     EXPECT_EQ(scalar("select ID_PLANO_CONTAS from TIPOPRODUTO where ID = :pa0", {tipo}).toInt(), 71);
 
     // A complement joins the type's list; the list shows its description.
-    ASSERT_TRUE(productsData().cdsTIPOPRODUTO->locate("ID", tipo));
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", tipo));
     pressOn(&form, Qt::Key_F4);
     clickTab(form.PaginaExtra, form.tshComplementos);
     EXPECT_EQ(DMMesas_Client->cdsTipoProduto_Complemento->recordCount(), 0);
@@ -98,7 +99,7 @@ TEST_F(TypeScreens, SideItemsAreInsertedAndDeletedWithoutAQuestion)
     db().execute("insert into PRODUTO_ACOMPAN (ID_PRODUTO, QTDE_ACOMPAN) values (:pa0, 2)", {lanche});
     TfCadProduto_Acomp form;
     open(form, "ac_cad_acomp");
-    ASSERT_TRUE(productsData().cdsProduto_Acompan->locate("ID_PRODUTO", lanche));
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID_PRODUTO", lanche));
     pressOn(&form, Qt::Key_F2);
     EXPECT_TRUE(form.btnClonar->isEnabled());
     EXPECT_FALSE(form.pnlItem->isEnabled());

@@ -9,6 +9,7 @@
 #include "products/warehouse/RealocarEndereco.h"
 #include "products/warehouse/WarehouseData.h"
 #include "support/UserInput.h"
+#include "platform/ui/DataGrid.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -149,7 +150,7 @@ TEST_F(WarehouseAddress, HeightAndNumberPanelsFollowTheirDatasets)
     const int rua = anAddress("RUA 2", "AA", 2);
     TfCadEnderecoEstoque form;
     open(form, "ac_pre_endestoque");
-    ASSERT_TRUE(warehouseData().cdsENDERECO_ESTOQUE->locate("ID", rua));
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", rua));
     pressOn(&form, Qt::Key_F2);
     EXPECT_TRUE(form.btnInserirAltura->isEnabled());
     EXPECT_FALSE(form.btnSalvarAltura->isEnabled());
