@@ -450,3 +450,34 @@ TEST_F(RequisitionScreens, DISABLED_TheQuantityIsTypedInTheRomaneioGrid)
     EXPECT_DOUBLE_EQ(warehouseData().cdsConsProduto_Romaneio->fieldByName("xQtdeRequisitado")->asFloat(), 4);
     EXPECT_EQ(c.lblTotalSelecionado->text(), "4,0000");
 }
+
+// Moving through the romaneio query's products with the arrow keys lists the batches of the
+// product the cursor is on, as a click does: a batch must not be asked of the wrong product.
+TEST_F(RequisitionScreens, TheArrowKeysListTheBatchesOfTheProductReached)
+{
+    const int outro = aProduct({.descricao = "TECIDO MALHA LISA", .ref = "TM-2"});
+    aLink(outro, 3);
+    const int outroLote = scalar("select gen_id(GEN_PRODUTO_ROMANEIO_ID, 1) from rdb$database").toInt();
+    db().execute("insert into PRODUTO_ROMANEIO (ID, ID_EMPRESA, ID_PRODUTO, ID_UNIDADEMEDIDA, "
+                 "QUANTIDADE, QTDEEMBALAGEM, SALDO, STATUS, NR_ARMAZ_LOTE, NR_ARMAZ_SUBLOTE, "
+                 "ENDERECO, ID_UNIEMABLAGEM, ID_END_ESTOQUE, ID_END_EST_ALTURA, ID_END_EST_NUM, "
+                 "ID_NOTAFISCAL, QTDE_REQUISITADO, DEVOLUCAO) values (:pa0, 1, :pa1, 59, 1, 5, "
+                 "5, 'F', '4', 1, :pa2, 59, 0, 0, 0, 0, 0, 'N')",
+                 {outroLote, outro, QStringLiteral("Não Alocado")});
+    TfrmConsProdutoRomaneio c;
+    c.show();
+    chooseRow(c.cboxTipoConsulta, c.cboxTipoConsulta->findText("que inicie com a(s) palavra(s)"));
+    UserInput::type(c.edtPesquisa, "TM-");
+    UserInput::clickOn(c.bbLocalizar);
+    ClientDataSet *produtos = c.Grid->dataSet();
+    ClientDataSet *lotes = warehouseData().cdsConsProduto_Romaneio;
+    ASSERT_EQ(produtos->recordCount(), 2);
+    const auto loteListado = [&] { return lotes->isEmpty() ? 0 : lotes->fieldByName("ID")->asInteger(); };
+    const auto loteDe = [&](int id) { return id == produto ? lote : outroLote; };
+    EXPECT_EQ(loteListado(), loteDe(produtos->fieldByName("ID")->asInteger()));
+    UserInput::press(c.Grid, Qt::Key_Down);
+    EXPECT_EQ(produtos->recNo(), 2);
+    EXPECT_EQ(loteListado(), loteDe(produtos->fieldByName("ID")->asInteger()));
+    UserInput::press(c.Grid, Qt::Key_Up);
+    EXPECT_EQ(loteListado(), loteDe(produtos->fieldByName("ID")->asInteger()));
+}
