@@ -131,7 +131,8 @@ TEST_F(LaserLabels, ItemsFromTheBarcodeAddUpAndExpandIntoNumberedLabels)
                                               "Nenhum registro a ser visualizado !"}));
     EXPECT_EQ(form.CDS->recordCount(), 2);
 
-    // The list is kept in order of price; each label gets the next number.
+    // The list is kept in order of price; each label gets the next number. (Called as
+    // "Visualizar" calls it before its preview, to see the labels without one.)
     form.GerarEtiquetas();
     ASSERT_EQ(form.CDSEtiqueta->recordCount(), 70);
     EXPECT_EQ(form.CDSEtiqueta->fieldByName("ID")->asInteger(), 1);
@@ -163,7 +164,7 @@ TEST_F(LaserLabels, AFullSheetBreaksToTheNextPageWithReadableBarcodes)
     mostrar(form);
     add(form, "7891234567895", 60);
     add(form, "12345678", 6);
-    form.GerarEtiquetas();
+    form.GerarEtiquetas(); // as "Visualizar" does, for the report drawn below
     TfRelEtiquetas5Colunas rel;
     rel.setDataSet(form.CDSEtiqueta);
     const Report::Document doc = rel.Renderizar(TfRelEtiquetas5Colunas::Folha::CincoComBarra);

@@ -210,6 +210,7 @@ TEST_F(WarehouseAddress, AllocationMovesMarkedRowsWithABalanceAndWritesTheirHist
         UserInput::clickOn(picker->btnContinuar);
         return picker->result();
     };
+    // The allocation the screens that list batches run (the romaneio tab, the entry invoice).
     ASSERT_TRUE(AlocarItensRomaneio(nullptr).has_value());
     // Inactive addresses are not offered.
     EXPECT_FALSE(enderecos.contains("RUA X"));
