@@ -7,6 +7,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "products/registry/ConsSetorSubSetor.h"
 #include "products/stock/CadTipoEstoqueDia.h"
 #include "products/stock/ParamRelEstoque.h"
 #include "products/stock/ParamRelProdutos.h"
@@ -329,13 +330,28 @@ TEST_F(StockReports, AnOrderChosenAfterTheSectorTypeIsUsedForThatPreview)
 
 TEST_F(StockReports, ForAllOfTheSectorClearsItsSubSectorToo)
 {
+    aSector(3, "BEBIDAS", {"REFRIGERANTES", "SUCOS"});
     TfParamRelProdutos form;
     form.show();
-    // The codes typed and the names their searches would have shown.
-    UserInput::type(form.edtCodigoSetor, "3");
-    form.Seletores->setor.nome->setText("BEBIDAS");
-    UserInput::type(form.edtCodigoSubSetor, "2");
-    form.Seletores->subSetor.nome->setText("SUCOS");
+    // The sector and its sub-sector chosen in the sector search.
+    const auto relatorios = ModalRunner::setRunner([](QDialog *d) {
+        auto *busca = qobject_cast<TfrmConsSetorSubSetor *>(d);
+        EXPECT_NE(busca, nullptr);
+        if (!busca)
+            return int(QDialog::Rejected);
+        busca->show();
+        UserInput::type(busca->edtIDSetor, "3");
+        UserInput::clickOn(busca->bbLocalizarSetor);
+        UserInput::type(busca->edtDescricaoSubSetor, "SUC");
+        UserInput::clickOn(busca->bbLocalizarSubSetor);
+        UserInput::clickOn(busca->bbOK);
+        return busca->result();
+    });
+    UserInput::clickOn(form.Seletores->setor.localizar);
+    ModalRunner::setRunner(relatorios);
+    ASSERT_EQ(form.edtCodigoSetor->text(), "3");
+    ASSERT_EQ(form.edtCodigoSubSetor->text(), "2");
+    ASSERT_EQ(form.Seletores->subSetor.nome->text(), "SUCOS");
     UserInput::clickOn(form.findChild<QLabel *>("LabelSetor"));
     EXPECT_EQ(form.edtCodigoSetor->text(), "*");
     EXPECT_EQ(form.edtCodigoSubSetor->text(), "*");
