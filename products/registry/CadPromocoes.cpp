@@ -251,6 +251,8 @@ TfCadPromocoes::TfCadPromocoes(QWidget *owner) : TfFormBase(owner)
         {QStringLiteral("xLookupFormaGrupo"), QStringLiteral("VALOR_TAXA_PROMO")},
         {QStringLiteral("Grupo de Pagamento"), QStringLiteral("%-Desconto")});
     DBGridTaxas->setMaximumHeight(130);
+    // The rate of each group is typed in its row; the group's name only shows.
+    DBGridTaxas->setReadOnly(false);
     g->addWidget(DBGridTaxas, 5, 2, 1, 2);
 
     // product filter

@@ -20,12 +20,15 @@
 #include "customers/PartyLookups.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -45,6 +48,30 @@ ClientDataSet *romaneios()
 {
     return warehouseData().cdsConsProduto_Romaneio;
 }
+
+// Runs its function when a key is released in the watched widget (the key has moved the
+// product grid's cursor by then).
+class RomaneioProdutoTeclaSolta : public QObject
+{
+public:
+    RomaneioProdutoTeclaSolta(QWidget *grid, std::function<void()> fn)
+        : QObject(grid), m_fn(std::move(fn))
+    {
+        grid->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Not once the key (Enter, Esc) has closed the dialog.
+        if (event->type() == QEvent::KeyRelease && static_cast<QWidget *>(watched)->isVisible())
+            m_fn();
+        return false;
+    }
+
+private:
+    std::function<void()> m_fn;
+};
 
 } // namespace
 
@@ -116,6 +143,8 @@ TfrmConsProdutoRomaneio::TfrmConsProdutoRomaneio(QWidget *owner) : TfFormBaseCon
 
     auto lista = [this] { Handlers::run([this] { listarRomaneios(); }); };
     connect(Grid, &QAbstractItemView::clicked, this, lista);
+    // The arrow keys move through the products as a click does: their batches are listed.
+    new RomaneioProdutoTeclaSolta(Grid, lista);
     connect(GridRomaneio, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
         Handlers::run([this, i] {
             Field *f = GridRomaneio->dataModel()->fieldAt(i.column());

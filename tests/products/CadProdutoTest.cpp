@@ -2,6 +2,7 @@
 #include "support/IssuerConfigurationForTest.h"
 #include "ProductsFixture.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
 
 #include "core/IntegraWeb_Korva_NCM.h"
 #include "data/DMServer.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -54,36 +56,25 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     }
 
-    static void choose(QComboBox *box, const QVariant &key)
-    {
-        const int i = box->findData(key);
-        ASSERT_GE(i, 0) << key.toString().toStdString();
-        box->setCurrentIndex(i);
-        emit box->activated(i);
-    }
+    static void choose(QComboBox *box, const QVariant &key) { chooseKey(box, key); }
 
-    static void type(QLineEdit *edit, const QString &text)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
+    static void type(QWidget *edit, const QString &text) { UserInput::type(edit, text); }
 
     // A new product with the required fields typed, one supplier added and the given prices.
     void fill(TfCadProduto &form, const QString &descricao, const QString &venda = "12,50",
               const QString &custo = "8,00", int fornecedor = 3)
     {
-        form.ac_incluir->trigger();
+        pressOn(&form, Qt::Key_F1);
         type(form.DBEditDescrECF, descricao);
         type(form.DBEditDescricaoLonga, descricao);
-        form.edtEstoquePRCompra->setText("7,00");
-        form.edtEstoquePRCusto->setText(custo);
-        form.edtEstoquePRVenda->setText(venda);
-        form.edtEstoquePRViagem->setText("13,00");
-        form.edtEstoqueMinimo->setText("2");
+        type(form.edtEstoquePRCompra, "7,00");
+        type(form.edtEstoquePRCusto, custo);
+        type(form.edtEstoquePRVenda, venda);
+        type(form.edtEstoquePRViagem, "13,00");
+        type(form.edtEstoqueMinimo, "2");
         if (fornecedor > 0) {
-            form.edtCodigoFornecedor->setText(QString::number(fornecedor));
-            form.sbInserirFornecedor->click();
+            type(form.edtCodigoFornecedor, QString::number(fornecedor));
+            UserInput::clickOn(form.sbInserirFornecedor);
         }
     }
 
@@ -139,7 +130,7 @@ TEST_F(CadProduto, ANewProductWithSupplierSectorAndTaxCodeReachesEveryCompany)
     TfCadProduto form;
     open(form);
     EXPECT_EQ(form.windowTitle(), "Produto");
-    form.ac_incluir->trigger();
+    pressOn(&form, Qt::Key_F1);
     ASSERT_EQ(form.DBEditID->text(), "42");
     EXPECT_EQ(form.DBEditCodigoBarra->text(), "000042");
     EXPECT_EQ(form.edtCodigoSubSetor->text(), "1");
@@ -149,14 +140,12 @@ TEST_F(CadProduto, ANewProductWithSupplierSectorAndTaxCodeReachesEveryCompany)
     EXPECT_EQ(form.dblID_Produto_Marca->currentText(), "MARCA BOA");
     EXPECT_EQ(form.dblID_ICMS->currentText(), "18");
 
-    type(form.DBEditDescrECF, "camiseta azul");
-    emit form.DBEditDescrECF->editingFinished();
-    form.DBEditDescrECF->clearFocus();
+    UserInput::typeAndLeave(form.DBEditDescrECF, "camiseta azul");
     type(form.DBEditDescricaoLonga, "camiseta azul gola v");
-    form.edtEstoquePRCompra->setText("7,00");
-    form.edtEstoquePRCusto->setText("8,00");
-    form.edtEstoquePRVenda->setText("12,00");
-    form.edtEstoquePRViagem->setText("13,00");
+    type(form.edtEstoquePRCompra, "7,00");
+    type(form.edtEstoquePRCusto, "8,00");
+    type(form.edtEstoquePRVenda, "12,00");
+    type(form.edtEstoquePRViagem, "13,00");
 
     // The sector is chosen in its box, the sub-sector in the tree.
     choose(form.dblID_ProdutoSetor, 2);
@@ -164,11 +153,14 @@ TEST_F(CadProduto, ANewProductWithSupplierSectorAndTaxCodeReachesEveryCompany)
         auto *picker = qobject_cast<TfConsultaSetorSubSetor *>(d);
         d->show();
         QTreeWidgetItem *bebidas = picker->TreeView1->topLevelItem(0)->child(0);
-        picker->TreeView1->setCurrentItem(bebidas->child(1));
-        picker->bbOK->click();
+        QTreeWidgetItem *sucos = bebidas->child(1);
+        picker->TreeView1->scrollToItem(sucos);
+        QTest::mouseClick(picker->TreeView1->viewport(), Qt::LeftButton, {},
+                          picker->TreeView1->visualItemRect(sucos).center());
+        UserInput::clickOn(picker->bbOK);
         return d->result();
     });
-    form.bbLocalizarSetor->click();
+    UserInput::clickOn(form.bbLocalizarSetor);
     ModalRunner::setRunner(nullptr);
     EXPECT_EQ(form.edtCodigoSubSetor->text(), "2");
     EXPECT_TRUE(form.LSubSetorDescricao->text().contains("SUCOS"));
@@ -176,7 +168,7 @@ TEST_F(CadProduto, ANewProductWithSupplierSectorAndTaxCodeReachesEveryCompany)
     // Origin 0 and the normal regime's situation 20.
     IssuerConfigurationForTest regime;
     regime.set([](auto &r) { r.Emit_TipoRegime = "R"; });
-    form.PaginaExtra->setCurrentWidget(form.tbsTributacaoCadastros);
+    clickTab(form.PaginaExtra, form.tbsTributacaoCadastros);
     EXPECT_FALSE(form.lbl_crt_empresa->text().isEmpty());
     choose(form.dblID_CST_A, 0);
     choose(form.dblID_CST_B, 20);
@@ -187,14 +179,14 @@ TEST_F(CadProduto, ANewProductWithSupplierSectorAndTaxCodeReachesEveryCompany)
         consultaNcm = qobject_cast<TfIntegraWeb_Korva_NCM *>(d) != nullptr;
         return int(QDialog::Rejected);
     });
-    form.sbIntegraWebKorva_NCM->click();
+    UserInput::clickOn(form.sbIntegraWebKorva_NCM);
     ModalRunner::setRunner(nullptr);
     EXPECT_TRUE(consultaNcm);
-    form.PaginaExtra->setCurrentWidget(form.tshCadastroExtra);
+    clickTab(form.PaginaExtra, form.tshCadastroExtra);
 
     // The supplier stores the pending product first.
-    form.edtCodigoFornecedor->setText("3");
-    form.sbInserirFornecedor->click();
+    type(form.edtCodigoFornecedor, "3");
+    UserInput::clickOn(form.sbInserirFornecedor);
     EXPECT_TRUE(messages->contains("Fornecedor incluido com sucesso.")) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(count("PRODUTO_FORNECEDOR", "ID_PRODUTO = 42 and ID_FORNECEDOR = 3"), 1);
     EXPECT_EQ(productsReportsData().cdsRelProdFornecedores->recordCount(), 1);
@@ -204,8 +196,7 @@ TEST_F(CadProduto, ANewProductWithSupplierSectorAndTaxCodeReachesEveryCompany)
         form.grab().save(QDir(qEnvironmentVariable("BRENTA_SCREENSHOT_DIR")).filePath("cadproduto.png"));
 
     messages->clear();
-    QWidget *focused = QApplication::focusWidget();
-    QTest::keyClick(focused && form.isAncestorOf(focused) ? focused : &form, Qt::Key_F6);
+    pressOn(&form, Qt::Key_F6);
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(form.Paginas->currentWidget(), form.pagConsulta);
 
@@ -251,13 +242,13 @@ TEST_F(CadProduto, PricesReachTheStockRowsAsTheSettingSays)
         open(form);
         productsData().LocalizaProdutoEmpresa_SemFornecedor(
             QStringLiteral(" and P.ID = %1").arg(id));
-        form.ac_alterar->trigger();
+        pressOn(&form, Qt::Key_F2);
         ASSERT_TRUE(referenceLookups().cdsProduto->isEditing());
         EXPECT_EQ(form.edtEstoquePRVenda->text(), "20,00");
-        form.edtEstoquePRCompra->setText("7,00");
-        form.edtEstoquePRCusto->setText("8,00");
-        form.edtEstoquePRViagem->setText("13,00");
-        form.ac_salvar->trigger();
+        type(form.edtEstoquePRCompra, "7,00");
+        type(form.edtEstoquePRCusto, "8,00");
+        type(form.edtEstoquePRViagem, "13,00");
+        pressOn(&form, Qt::Key_F6);
         EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
         auto prices = [&](int empresa) { return stockRow(id, empresa).section(' ', 0, 3); };
         EXPECT_EQ(prices(1), c.empresa1);
@@ -277,14 +268,12 @@ TEST_F(CadProduto, ALaterSectorReachesOnlyTheStockRowsOfTheCompany)
     TfCadProduto form;
     open(form);
     productsData().LocalizaProdutoEmpresa_SemFornecedor(QStringLiteral(" and P.ID = %1").arg(id));
-    form.Grid->setFocus();
-    QTest::keyClick(form.Grid, Qt::Key_F2);
+    UserInput::press(form.Grid, Qt::Key_F2);
     ASSERT_TRUE(referenceLookups().cdsProduto->isEditing());
     // The sector chosen by its first letters, as a user picks it from the list.
-    form.dblID_ProdutoSetor->setFocus();
-    QTest::keyClicks(form.dblID_ProdutoSetor, "BEB");
+    type(form.dblID_ProdutoSetor, "BEB");
     ASSERT_EQ(form.dblID_ProdutoSetor->currentData().toInt(), 2);
-    QTest::keyClick(form.dblID_ProdutoSetor, Qt::Key_F6);
+    UserInput::press(form.dblID_ProdutoSetor, Qt::Key_F6);
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(scalar("select ID_PRODUTOSETOR from PRODUTO where ID = :pa0", {id}).toInt(), 1);
     EXPECT_EQ(stockRow(id, 1).section(' ', 4, 4), "2");
@@ -308,15 +297,17 @@ TEST_F(CadProduto, SavesAreRefusedWithTheirMessages)
     const Case cases[] = {
         {"duplicate barcode", [&](TfCadProduto &f) { type(f.DBEditCodigoBarra, "7891234567895"); },
          QStringLiteral("Código de Barra já Existe :\nID : %1\nDESCRIÇÃO : PRODUTO COM BARRA").arg(outro)},
-        {"minimum -1", [](TfCadProduto &f) { f.edtEstoqueMinimo->setText("-1"); },
+        {"minimum -1", [](TfCadProduto &f) { type(f.edtEstoqueMinimo, "-1"); },
          "Atenção...\nÉ necessário informar o Estoque Minino maior ou igual a zero (0)."},
+        // The sub-sector box is read-only to the user: these two stand for what the screen's
+        // own fill may leave in it.
         {"sub-sector *", [](TfCadProduto &f) { f.edtCodigoSubSetor->setText("*"); },
          "Atenção...\nÉ necessário informar Sub-Setor do Produto."},
         {"sub-sector empty", [](TfCadProduto &f) { f.edtCodigoSubSetor->clear(); },
          "Atenção...\nÉ necessário informar Sub-Setor do Produto."},
-        {"empty purchase price", [](TfCadProduto &f) { f.edtEstoquePRCompra->clear(); },
+        {"empty purchase price", [](TfCadProduto &f) { type(f.edtEstoquePRCompra, ""); },
          "Atenção...\nÉ necessário informar o Preço de Compra."},
-        {"empty take-away price", [](TfCadProduto &f) { f.edtEstoquePRViagem->setText("x"); },
+        {"empty take-away price", [](TfCadProduto &f) { type(f.edtEstoquePRViagem, ""); },
          "Atenção...\nÉ necessário informar o Preço de Viagem."},
     };
     for (const Case &c : cases) {
@@ -328,7 +319,7 @@ TEST_F(CadProduto, SavesAreRefusedWithTheirMessages)
         const int estoques = count("PRODUTOESTOQUE");
         messages->clear();
         c.change(form);
-        form.ac_salvar->trigger();
+        pressOn(&form, Qt::Key_F6);
         EXPECT_TRUE(messages->contains(c.message)) << messages->texts().join('\n').toStdString();
         EXPECT_TRUE(referenceLookups().cdsProduto->isEditing());
         EXPECT_EQ(form.Paginas->currentWidget(), form.pagCadastro);
@@ -336,7 +327,7 @@ TEST_F(CadProduto, SavesAreRefusedWithTheirMessages)
         EXPECT_EQ(count("PRODUTOESTOQUE"), estoques);
         EXPECT_EQ(count("LOG", "TABELA = 'Produto'"), 0);
         // Cancelling removes the row stored early and its links.
-        form.ac_cancelar->trigger();
+        pressOn(&form, Qt::Key_F5);
         EXPECT_EQ(count("PRODUTO", QStringLiteral("ID = %1").arg(id)), 0);
         EXPECT_EQ(count("PRODUTO_FORNECEDOR", QStringLiteral("ID_PRODUTO = %1").arg(id)), 0);
     }
@@ -344,10 +335,10 @@ TEST_F(CadProduto, SavesAreRefusedWithTheirMessages)
     // No supplier.
     messages->clear();
     fill(form, "CAMISETA SEM FORNECEDOR", "12,50", "8,00", 0);
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Atenção...\nÉ necessário informar o Fornecedor."));
     EXPECT_TRUE(referenceLookups().cdsProduto->isEditing());
-    form.ac_cancelar->trigger();
+    pressOn(&form, Qt::Key_F5);
 
     // Any number of products may go without GTIN; a cost of 0 saves a mark-up of 0.
     messages->clear();
@@ -355,7 +346,7 @@ TEST_F(CadProduto, SavesAreRefusedWithTheirMessages)
     type(form.DBEditCodigoBarra, "SEM GTIN");
     const int id = form.DBEditID->text().toInt();
     messages->clear();
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(count("PRODUTO", "CODBAR = 'SEM GTIN'"), 2);
     EXPECT_DOUBLE_EQ(scalar("select MARK_UP from PRODUTO where ID = :pa0", {id}).toDouble(), 0);
@@ -368,36 +359,39 @@ TEST_F(CadProduto, ThePhotoIsStoredWithItsSizeBelowTheLimit)
     QString arquivo;
     form.escolherArquivoFoto = [&] { return arquivo; };
 
-    // Outside an insert or edit the photo cannot change.
-    form.sbInserirFoto->click();
-    EXPECT_TRUE(messages->contains("Para inserir foto tem que estar em mode de Inclusão/Alteração."));
-
     fill(form, "CAMISETA COM FOTO");
     const int id = form.DBEditID->text().toInt();
-    form.PaginaExtra->setCurrentWidget(form.tbsFoto);
+    clickTab(form.PaginaExtra, form.tbsFoto);
     messages->clear();
     arquivo = jpegOfSize(102000);
-    form.sbInserirFoto->click();
+    UserInput::clickOn(form.sbInserirFoto);
     EXPECT_TRUE(messages->contains("Atenção... \nTamanho da imagem excedeu 100Kb"));
     EXPECT_DOUBLE_EQ(referenceLookups().cdsProduto->fieldByName("FOTO_SIZE")->asFloat(), 0);
 
     messages->clear();
     arquivo = jpegOfSize(101999);
-    form.sbInserirFoto->click();
+    UserInput::clickOn(form.sbInserirFoto);
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(form.DBEditFotoSize->text().left(3), "102");
-    form.PaginaExtra->setCurrentWidget(form.tshCadastroExtra);
-    form.ac_salvar->trigger();
+    clickTab(form.PaginaExtra, form.tshCadastroExtra);
+    pressOn(&form, Qt::Key_F6);
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
     EXPECT_DOUBLE_EQ(scalar("select FOTO_SIZE from PRODUTO where ID = :pa0", {id}).toDouble(), 102);
     QImage stored;
     EXPECT_TRUE(stored.loadFromData(scalar("select FOTO from PRODUTO where ID = :pa0", {id}).toByteArray()));
     EXPECT_EQ(stored.size(), QSize(40, 40));
 
+    // Outside an insert or edit (the product viewed) the photo cannot change.
+    pressOn(&form, Qt::Key_F4);
+    clickTab(form.PaginaExtra, form.tbsFoto);
+    UserInput::clickOn(form.sbInserirFoto);
+    EXPECT_TRUE(messages->contains("Para inserir foto tem que estar em mode de Inclusão/Alteração."));
+
     // Taking it out clears the stored photo at the next save.
-    form.ac_alterar->trigger();
-    form.sbExcluirFoto->click();
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F2);
+    clickTab(form.PaginaExtra, form.tbsFoto);
+    UserInput::clickOn(form.sbExcluirFoto);
+    pressOn(&form, Qt::Key_F6);
     EXPECT_TRUE(scalar("select FOTO from PRODUTO where ID = :pa0", {id}).isNull());
     EXPECT_DOUBLE_EQ(scalar("select FOTO_SIZE from PRODUTO where ID = :pa0", {id}).toDouble(), 0);
 }
@@ -412,11 +406,11 @@ TEST_F(CadProduto, SuppliersAndRelatedProductsAreWrittenAtOnce)
 
     // The same supplier twice, and one that does not exist.
     messages->clear();
-    form.edtCodigoFornecedor->setText("3");
-    form.sbInserirFornecedor->click();
+    type(form.edtCodigoFornecedor, "3");
+    UserInput::clickOn(form.sbInserirFornecedor);
     EXPECT_TRUE(messages->contains("Atenção...\nCódigo do Fornecedor já cadastrado para o produto."));
-    form.edtCodigoFornecedor->setText("99");
-    form.sbInserirFornecedor->click();
+    type(form.edtCodigoFornecedor, "99");
+    UserInput::clickOn(form.sbInserirFornecedor);
     EXPECT_TRUE(messages->contains("Atenção...\nCódigo do Fornecedor não localizado."));
     EXPECT_EQ(count("PRODUTO_FORNECEDOR", QStringLiteral("ID_PRODUTO = %1").arg(id)), 1);
 
@@ -425,20 +419,23 @@ TEST_F(CadProduto, SuppliersAndRelatedProductsAreWrittenAtOnce)
     db().execute("create trigger T_TESTE_FORN for PRODUTO_FORNECEDOR before insert as "
                  "begin if (new.ID_FORNECEDOR = 4) then exception E_TESTE_FORN; end");
     messages->clear();
-    form.edtCodigoFornecedor->setText("4");
-    form.sbInserirFornecedor->click();
+    type(form.edtCodigoFornecedor, "4");
+    UserInput::clickOn(form.sbInserirFornecedor);
     EXPECT_FALSE(messages->contains("Fornecedor incluido com sucesso."));
     EXPECT_TRUE(messages->contains("fornecedor bloqueado")) << messages->texts().join('\n').toStdString();
 
     // Related products: the quantity first, then the product.
-    form.PaginaExtra->setCurrentWidget(form.tbsProdutoRelacionado);
+    // Their page shows outside an insert or edit: the product saved and viewed.
+    pressOn(&form, Qt::Key_F6);
+    pressOn(&form, Qt::Key_F4);
+    clickTab(form.PaginaExtra, form.tbsProdutoRelacionado);
     messages->clear();
-    form.edtID_Produto_Relacionado->setText(QString::number(caneca));
-    form.editQuantidade->setText("0");
-    form.sbInserirProdRelacionado->click();
+    type(form.edtID_Produto_Relacionado, QString::number(caneca));
+    type(form.editQuantidade, "0");
+    UserInput::clickOn(form.sbInserirProdRelacionado);
     EXPECT_TRUE(messages->contains("A quantidade deve ser maior que zero!"));
-    form.editQuantidade->setText("0,5");
-    form.sbInserirProdRelacionado->click();
+    type(form.editQuantidade, "0,5");
+    UserInput::clickOn(form.sbInserirProdRelacionado);
     EXPECT_DOUBLE_EQ(scalar("select QUANTIDADE from PRODUTO_RELACIONADO where ID_PRODUTO = :pa0 "
                             "and ID_PRODUTO_RELACIONADO = :pa1",
                             {id, caneca})
@@ -447,17 +444,18 @@ TEST_F(CadProduto, SuppliersAndRelatedProductsAreWrittenAtOnce)
     EXPECT_EQ(scalar("select ITEM_VIAGEM from PRODUTO_RELACIONADO where ID_PRODUTO = :pa0", {id})
                   .toString(),
               "P");
-    form.edtID_Produto_Relacionado->setText(QString::number(caneca));
-    form.editQuantidade->setText("1");
-    form.sbInserirProdRelacionado->click();
+    type(form.edtID_Produto_Relacionado, QString::number(caneca));
+    type(form.editQuantidade, "1");
+    UserInput::clickOn(form.sbInserirProdRelacionado);
     EXPECT_TRUE(messages->contains("Atenção...\nCódigo do Produto Relacionado já cadastrado para o produto."));
     EXPECT_EQ(count("PRODUTO_RELACIONADO", QStringLiteral("ID_PRODUTO = %1").arg(id)), 1);
 
     // Removing a supplier asks first and writes its audit row.
-    form.PaginaExtra->setCurrentWidget(form.tshCadastroExtra);
-    ASSERT_TRUE(productsReportsData().cdsRelProdFornecedores->locate("ID_FORNECEDOR", 3));
+    pressOn(&form, Qt::Key_F2);
+    clickTab(form.PaginaExtra, form.tshCadastroExtra);
+    ASSERT_TRUE(clickRowOf(form.JvGridProdForn, "ID_FORNECEDOR", 3));
     messages->answerYes();
-    form.sbExcluirFornecedor->click();
+    UserInput::clickOn(form.sbExcluirFornecedor);
     EXPECT_EQ(count("PRODUTO_FORNECEDOR", QStringLiteral("ID_PRODUTO = %1").arg(id)), 0);
     EXPECT_EQ(count("LOG", "TABELA = 'Produto-Fornecedor' and ACAO = 'D'"), 1);
 }
@@ -471,12 +469,11 @@ TEST_F(CadProduto, TheSuggestedSalePriceIsTheOneSaved)
     fill(form, "CANECA GRANDE", "0,00", "8,00");
     const int id = form.DBEditID->text().toInt();
     // Typing the purchase price and leaving it suggests the sale price with the margin.
-    type(form.edtEstoquePRCompra, "10");
-    form.edtEstoquePRCusto->setFocus();
+    UserInput::typeAndLeave(form.edtEstoquePRCompra, "10");
     EXPECT_EQ(form.edtEstoquePRCompra->text(), "10,00");
     EXPECT_EQ(form.edtEstoquePRVenda->text(), "15,00");
     messages->clear();
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(stockRow(id, 1).section(' ', 0, 2), "10 8 15");
 }
@@ -489,8 +486,8 @@ TEST_F(CadProduto, ALongListShowsItsFirstRowsAndCountsOnUntilTheLastArrives)
                   .empresas = {1}});
     TfCadProduto form;
     open(form);
-    form.cbxCampos->setCurrentText("Produto Ativos");
-    form.bbLocalizar->click();
+    chooseRow(form.cbxCampos, form.cbxCampos->findText("Produto Ativos"));
+    UserInput::clickOn(form.bbLocalizar);
     ClientDataSet *lista = productsData().cdsProdutoConsResumo;
     EXPECT_EQ(form.Grid->model()->rowCount(), 100);
     EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 100 (carregando...)");

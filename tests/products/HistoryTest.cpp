@@ -12,6 +12,7 @@
 #include "sales/SalesReportsData.h"
 #include "data/ClientSession.h"
 #include "customers/PartyLookups.h"
+#include "support/UserInput.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -25,6 +26,14 @@
 #include <QToolButton>
 
 namespace {
+
+// The history's pages shown as the registry shows them, the window active.
+void showPages(QTabWidget &paginas)
+{
+    paginas.resize(1366, 768);
+    paginas.show();
+    UserInput::focus(&paginas);
+}
 
 // One product's history: entry invoices (one of them a return), an exit, sales and an
 // exchange, and goods lent to a seller.
@@ -108,9 +117,10 @@ TEST_F(History, InvoiceItemsSplitIntoEntriesExchangesAndExits)
     ProductHistory h(&paginas, &historico, [this] { return produto; });
     int zerados = 0;
     h.antesDeConsultar = [&] { ++zerados; };
+    showPages(paginas);
 
     // On show: closed entries only; the return counts as an exchange.
-    h.tbsUltimasComprasShow();
+    clickTab(&paginas, h.tbsUltimasCompras);
     EXPECT_EQ(zerados, 1);
     EXPECT_EQ(salesReportsData().cdsNotaEntradaDetalhado->recordCount(), 2);
     EXPECT_EQ(h.LQuantidadeEntrada->text(), "10,0");
@@ -120,19 +130,19 @@ TEST_F(History, InvoiceItemsSplitIntoEntriesExchangesAndExits)
     EXPECT_EQ(h.LQuantidadeSaida->text(), "0,0");
 
     // Every type and status.
-    h.CboxTipoOperacao->setCurrentText("Nenhum");
-    h.CboxStatusNF->setCurrentText("Nenhum");
-    h.sbFiltraNF->click();
+    chooseRow(h.CboxTipoOperacao, h.CboxTipoOperacao->findText("Nenhum"));
+    chooseRow(h.CboxStatusNF, h.CboxStatusNF->findText("Nenhum"));
+    UserInput::clickOn(h.sbFiltraNF);
     EXPECT_EQ(salesReportsData().cdsNotaEntradaDetalhado->recordCount(), 4);
     EXPECT_EQ(h.LQuantidadeEntrada->text(), "17,0");
     EXPECT_EQ(h.LQuantidadeSaida->text(), "4,0");
     // Only the exchanges.
-    h.CboxTipoOperacao->setCurrentText("Trocas");
-    h.sbFiltraNF->click();
+    chooseRow(h.CboxTipoOperacao, h.CboxTipoOperacao->findText("Trocas"));
+    UserInput::clickOn(h.sbFiltraNF);
     EXPECT_EQ(salesReportsData().cdsNotaEntradaDetalhado->recordCount(), 1);
     EXPECT_EQ(salesReportsData().cdsNotaEntradaDetalhado->fieldByName("xTipo_Operacao")->asString(), "Entrada");
 
-    h.sbRelatorioNotaFiscalItem->click();
+    UserInput::clickOn(h.sbRelatorioNotaFiscalItem);
     EXPECT_TRUE(lastPreview.contains("Período de :")) << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains("TECELAGEM"));
 }
@@ -142,34 +152,39 @@ TEST_F(History, SalesAndExchangesKeepTheirOwnPeriodsStatusesAndTotals)
     QTabWidget paginas;
     QWidget historico;
     ProductHistory h(&paginas, &historico, [this] { return produto; });
-    h.tabUltimasVendasShow();
+    showPages(paginas);
+    clickTab(&paginas, h.tabUltimasVendas);
     EXPECT_EQ(salesReportsData().cdsCupomVendaDetalhado->recordCount(), 2);
     EXPECT_EQ(h.LQuantidadeVendas->text(), "4,0");
     // 4 units at 10 plus 10 %.
     EXPECT_EQ(h.LTotalValorVenda->text(), "R$ 44,00");
-    h.cbStatusCupom->setCurrentText("Fechada");
-    h.sbFiltroCupomVenda->click();
+    chooseRow(h.cbStatusCupom, h.cbStatusCupom->findText("Fechada"));
+    UserInput::clickOn(h.sbFiltroCupomVenda);
     EXPECT_EQ(h.LQuantidadeVendas->text(), "3,0");
     // A seller with no sales.
-    h.edtCodVendCupom->setText("2");
-    h.sbFiltroCupomVenda->click();
+    UserInput::type(h.edtCodVendCupom, "2");
+    UserInput::clickOn(h.sbFiltroCupomVenda);
     EXPECT_EQ(h.LQuantidadeVendas->text(), "0,0");
 
-    h.cbStatusTroca->setCurrentText("Fechada");
-    h.sbFiltroCupomtroca->click();
+    clickTab(&paginas, h.tbsCupomTroca);
+    chooseRow(h.cbStatusTroca, h.cbStatusTroca->findText("Fechada"));
+    UserInput::clickOn(h.sbFiltroCupomtroca);
     EXPECT_EQ(h.LQuantidadeCupomTrocas->text(), "1,0");
     EXPECT_EQ(h.LQuantidadeVendas->text(), "0,0");
-    h.sbRelCupomTrocaLista->click();
+    UserInput::clickOn(h.sbRelCupomTrocaLista);
     EXPECT_TRUE(lastPreview.contains("Relatório de Cupom de Troca Detalhado")) << lastPreview.toStdString();
 }
 
 TEST_F(History, ConsignmentTotalsDateCheckAndReport)
 {
+    // The registry's own page comes first, as on the product screen.
     QTabWidget paginas;
-    QWidget historico;
+    QWidget cadastro, historico;
+    paginas.addTab(&cadastro, "Cadastro");
     paginas.addTab(&historico, "Histórico");
     ProductHistory h(&paginas, &historico, [this] { return produto; });
-    h.tshHistorioShow();
+    showPages(paginas);
+    clickTab(&paginas, &historico);
     ASSERT_EQ(salesReportsData().cdsVendedorConsigRel->recordCount(), 1);
     EXPECT_EQ(h.lblTotalPecas->text(), "5,0");
     EXPECT_EQ(h.lblTotal->text(), "R$ 100,00");
@@ -179,25 +194,26 @@ TEST_F(History, ConsignmentTotalsDateCheckAndReport)
     EXPECT_EQ(salesReportsData().cdsVendedorConsigRel->fieldByName("xStatus")->asString(), "Consignado");
 
     // The end before the start: the grid stays as it was.
-    h.dtpInicio->setDate(QDate::currentDate().addDays(1));
-    h.sbConsultarConsignado->click();
+    typeDate(h.dtpInicio, QDate::currentDate().addDays(1));
+    UserInput::clickOn(h.sbConsultarConsignado);
     EXPECT_EQ(messages->texts().last(), "Atenção...\nA data inicial deve ser menor ou igual a data final.");
     EXPECT_EQ(salesReportsData().cdsVendedorConsigRel->recordCount(), 1);
 
-    h.dtpInicio->setDate(QDate::currentDate());
-    h.cboxFiltroStatusConsig->setCurrentText("Vendido");
-    h.sbConsultarConsignado->click();
+    typeDate(h.dtpInicio, QDate::currentDate());
+    chooseRow(h.cboxFiltroStatusConsig, h.cboxFiltroStatusConsig->findText("Vendido"));
+    UserInput::clickOn(h.sbConsultarConsignado);
     EXPECT_EQ(messages->texts().last(), "Atenção...\nNenhum registro a ser visualizado.");
     EXPECT_EQ(h.lblTotalPecas->text(), "0,0");
 
-    h.cboxFiltroStatusConsig->setCurrentText("Consignado");
-    h.sbConsultarConsignado->click();
+    chooseRow(h.cboxFiltroStatusConsig, h.cboxFiltroStatusConsig->findText("Consignado"));
+    UserInput::clickOn(h.sbConsultarConsignado);
     onDialog = [](QDialog *d) {
+        d->show();
         if (auto *ok = d->findChild<QPushButton *>("bbOK"))
-            ok->click();
+            UserInput::clickOn(ok);
         return int(QDialog::Accepted);
     };
-    h.sbRelResumoPeriodo->click();
+    UserInput::clickOn(h.sbRelResumoPeriodo);
     EXPECT_TRUE(lastPreview.contains("Relatório de Consignado Vendedor")) << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains("CARLOS"));
 }
@@ -240,14 +256,15 @@ TEST_F(History, TheTabsShareOnePageControlWithTheTurnoverChart)
         return ProductTurnover::Produto{produto, "7890001", "CAMISETA AZUL"};
     });
     ProductHistory h(&paginas, &historico, [this] { return produto; });
-    paginas.show();
-    paginas.setCurrentWidget(h.tbsUltimasCompras);
+    showPages(paginas);
+    clickTab(&paginas, h.tbsUltimasCompras);
     screenshot(&paginas, "historico-notas");
-    paginas.setCurrentWidget(&historico);
+    clickTab(&paginas, &historico);
     screenshot(&paginas, "historico-consignado");
     EventWait::resultPauseMs = 0;
-    giro.CalcularGiroProduto();
-    paginas.setCurrentWidget(giro.tbsGiroGrafico);
+    clickTab(&paginas, giro.tbsAnaliseGiroProduto);
+    UserInput::clickOn(giro.tbsAnaliseGiroProduto->findChild<QPushButton *>("sbCalcularGiro"));
+    clickTab(&paginas, giro.tbsGiroGrafico);
     ASSERT_EQ(giro.Chart1->bars().size(), 5);
     // 12 entered in closed entry invoices (the open one does not count), 4 in validated sales
     // and exchanges.
@@ -262,17 +279,19 @@ TEST_F(History, TheSellerLookupFindsTheCompanysSellersAndFillsTheFilter)
     QWidget historico;
     paginas.addTab(&historico, "Consignado Vendedor");
     ProductHistory h(&paginas, &historico, [this] { return produto; });
+    showPages(paginas);
     QStringList achados;
     onDialog = [&](QDialog *d) {
         auto *consulta = qobject_cast<TfConsultaVendedor *>(d);
         EXPECT_NE(consulta, nullptr);
-        consulta->edtPesquisa->setText("CAR");
-        consulta->bbLocalizar->click();
+        consulta->show();
+        UserInput::type(consulta->edtPesquisa, "CAR");
+        UserInput::clickOn(consulta->bbLocalizar);
         achados = column(partyLookups().cdsConsVendedor, "NOME");
-        consulta->GridDblClick();
+        UserInput::press(consulta->Grid, Qt::Key_Return);
         return int(QDialog::Accepted);
     };
-    h.bbLocalizaVendedor->click();
+    UserInput::clickOn(h.bbLocalizaVendedor);
     // CARLA belongs to the other company.
     EXPECT_EQ(achados, QStringList{"CARLOS"});
     EXPECT_EQ(h.edtCodigoVendedor->text(), "1");
@@ -293,19 +312,16 @@ TEST_F(History, MovingToAnotherProductReloadsTheInvoiceTab)
     productsData().LocalizaProdutoEmpresa_SemFornecedor(
         QStringLiteral(" and P.ID in (%1, %2) Order by P.ID").arg(primeiro).arg(segundo));
     ASSERT_EQ(productsData().cdsProdutoConsResumo->recordCount(), 2);
-    form.Grid->setFocus();
-    QTest::keyClick(form.Grid, Qt::Key_F4);
+    UserInput::press(form.Grid, Qt::Key_F4);
     ASSERT_EQ(form.Paginas->currentWidget(), form.pagCadastro);
-    QTabBar *abas = form.PaginaExtra->tabBar();
-    const int notas = form.PaginaExtra->indexOf(form.historico->tbsUltimasCompras);
-    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(notas).center());
+    clickTab(form.PaginaExtra, form.historico->tbsUltimasCompras);
     ASSERT_EQ(form.PaginaExtra->currentWidget(), form.historico->tbsUltimasCompras);
     ClientDataSet *itens = salesReportsData().cdsNotaEntradaDetalhado;
     auto quantidades = [itens] { return column(itens, "QUANTIDADE"); };
     EXPECT_EQ(quantidades(), (QStringList{"10", "2"})) << "the first product's closed entries";
 
     ASSERT_TRUE(form.tbtnProximo->isVisible());
-    QTest::mouseClick(form.tbtnProximo, Qt::LeftButton);
+    UserInput::clickOn(form.tbtnProximo);
     EXPECT_EQ(quantidades(), QStringList{"6"});
     EXPECT_EQ(form.historico->LQuantidadeEntrada->text(), "6,0");
 }

@@ -4,6 +4,7 @@
 #include "products/stock/CadInventario.h"
 #include "products/stock/StockData.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
 
 #include <QAction>
 #include <QDoubleSpinBox>
@@ -50,15 +51,11 @@ protected:
     {
         form.resize(kPageArea);
         form.show();
-        form.ac_incluir->trigger();
-        QTest::keyClicks(form.DBEditMes, "3");
-        QTest::keyClicks(form.DBEditAno, "2026");
+        pressOn(&form, Qt::Key_F1);
+        UserInput::type(form.DBEditMes, "3");
+        UserInput::type(form.DBEditAno, "2026");
     }
-    static void scan(QLineEdit *edit, const QString &text)
-    {
-        edit->setText(text);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
+    static void scan(QLineEdit *edit, const QString &text) { UserInput::scan(edit, text); }
 };
 
 } // namespace
@@ -93,7 +90,7 @@ TEST_F(InventoryScreen, AScannedProductIsStoredWithItsStockAndPurchasePriceAndTh
     EXPECT_DOUBLE_EQ(form.editItemQuantidade->value(), 10);
     EXPECT_DOUBLE_EQ(form.editItemValorItem->value(), 5);
     EXPECT_DOUBLE_EQ(form.editItemValorTotal->value(), 50);
-    form.btGravarItem->click();
+    UserInput::clickOn(form.btGravarItem);
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(scalar("select MES from INVENTARIO").toInt(), 3);
     EXPECT_EQ(count("INVENTARIO_ITENS", "ID_PRODUTO = " + QString::number(id) + " and ID_FORNECEDOR = 5 "
@@ -118,7 +115,7 @@ TEST_F(InventoryScreen, AllProductsAddsEachActiveTypeThreeProductOncePerSupplier
     TfCadInventario form;
     open(form);
     messages->answerYes();
-    form.BtnInserirCCe->click();
+    UserInput::clickOn(form.BtnInserirCCe);
     EXPECT_TRUE(messages->contains("Itens inseridos com sucesso!")) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(count("INVENTARIO_ITENS"), 2);
     EXPECT_EQ(count("INVENTARIO_ITENS", "ID_PRODUTO = " + QString::number(dois)), 2);
@@ -131,10 +128,10 @@ TEST_F(InventoryScreen, AllProductsAddsEachActiveTypeThreeProductOncePerSupplier
     EXPECT_EQ(count("INVENTARIO_ITENS"), 1);
     EXPECT_EQ(stockData().cdsConsInventarioItens->recordCount(), 1);
     messages->answerNo();
-    form.btnExcluirCCe->click();
+    UserInput::clickOn(form.btnExcluirCCe);
     EXPECT_EQ(count("INVENTARIO_ITENS"), 1);
     messages->answerYes();
-    form.btnExcluirCCe->click();
+    UserInput::clickOn(form.btnExcluirCCe);
     EXPECT_EQ(count("INVENTARIO_ITENS"), 0);
     EXPECT_EQ(stockData().cdsConsInventarioItens->recordCount(), 0);
 }
@@ -148,10 +145,10 @@ TEST_F(InventoryScreen, TheExportWritesOneFixedWidthLinePerItem)
     TfCadInventario form;
     open(form);
     messages->answerYes();
-    form.BtnInserirCCe->click();
-    form.ac_salvar->trigger();
+    UserInput::clickOn(form.BtnInserirCCe);
+    pressOn(&form, Qt::Key_F6);
     messages->clear();
-    form.ac_exportacao->trigger();
+    UserInput::clickOn(form.tbtnExportacao);
     const QString file = m_dir.filePath("inventario.txt");
     EXPECT_TRUE(messages->contains("Arquivo salvo em: " + file)) << messages->texts().join('\n').toStdString();
     QFile f(file);

@@ -1,4 +1,5 @@
 #include "products/warehouse/WarehouseData.h"
+#include "support/UserInput.h"
 #include "support/LoopbackRawPrinter.h"
 #include "support/TestDatabase.h"
 
@@ -12,6 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -217,16 +222,27 @@ TEST_F(LabelPrinter, ABadSettingSendsNothing)
 TEST_F(LabelPrinter, TheLocalSettingsButtonsPrintTheSavedSettings)
 {
     TfConfiguracoesLocais screen;
+    screen.resize(1366, 768);
     screen.show();
+    // The test buttons' page opened by its tab, and scrolled to them.
+    QWidget *pagina = screen.btnEtqSimples;
+    while (pagina && screen.pgcConfiguracoes->indexOf(pagina) < 0)
+        pagina = pagina->parentWidget();
+    ASSERT_NE(pagina, nullptr);
+    QTabBar *abas = screen.pgcConfiguracoes->tabBar();
+    QTest::mouseClick(abas, Qt::LeftButton, {},
+                      abas->tabRect(screen.pgcConfiguracoes->indexOf(pagina)).center());
+    ASSERT_EQ(screen.pgcConfiguracoes->currentWidget(), pagina);
+    qobject_cast<QScrollArea *>(pagina)->ensureWidgetVisible(screen.btnEtqBloco);
     ASSERT_TRUE(screen.btnEtqSimples->isEnabled());
-    screen.btnEtqSimples->click();
+    UserInput::clickOn(screen.btnEtqSimples);
     EXPECT_TRUE(printed().startsWith("^XA"));
     // A setting saved afterwards counts at the next print, without a restart.
     set("MODELO", "2");
     clearPort();
-    screen.btnEtq3Colunas->click();
+    UserInput::clickOn(screen.btnEtq3Colunas);
     EXPECT_TRUE(printed().startsWith("\nN\n"));
     clearPort();
-    screen.btnEtqBloco->click();
+    UserInput::clickOn(screen.btnEtqBloco);
     EXPECT_EQ(printed().count("P1\n"), 3);
 }

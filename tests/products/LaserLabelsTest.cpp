@@ -1,4 +1,5 @@
 #include "ProductScreens.h"
+#include "support/UserInput.h"
 
 #include "core/Utilities.h"
 #include "fiscal/invoicing/nota/RelEtiquetaRomaneio.h"
@@ -13,6 +14,7 @@
 #include "products/warehouse/WarehouseData.h"
 #include "screens/ConsultaProduto.h"
 
+#include <QRadioButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -69,10 +71,9 @@ protected:
     {
         // The progress window of the previous item took the activation away.
         QApplication::setActiveWindow(&form);
-        type(form.edtCodBarra, codigo);
-        form.edtQuantidade->setFocus(); // leaves the barcode
+        UserInput::typeAndLeave(form.edtCodBarra, codigo);
         type(form.edtQuantidade, QString::number(quantidade));
-        form.btnInserir->click();
+        UserInput::clickOn(form.btnInserir);
     }
     QTemporaryDir m_dados;
     int ean = 0, codabar = 0;
@@ -104,8 +105,7 @@ TEST_F(LaserLabels, ItemsFromTheBarcodeAddUpAndExpandIntoNumberedLabels)
     mostrar(form);
     EXPECT_EQ(form.lblQtdFolhas->text(), "  Qtd.Folhas aproximada: 0,0   Sobra : 0");
 
-    type(form.edtCodBarra, "7891234567895");
-    form.edtQuantidade->setFocus();
+    UserInput::typeAndLeave(form.edtCodBarra, "7891234567895");
     EXPECT_EQ(form.edtDescricao->text(), "CAMISETA ALGODAO");
     EXPECT_EQ(form.edtPreco->text(), "12,50");
     EXPECT_EQ(form.edtReferencia->text(), "CA-10");
@@ -114,7 +114,7 @@ TEST_F(LaserLabels, ItemsFromTheBarcodeAddUpAndExpandIntoNumberedLabels)
     type(form.edtPreco, "12.9a");
     EXPECT_EQ(form.edtQuantidade->text(), "40");
     EXPECT_EQ(form.edtPreco->text(), "12,9");
-    form.btnInserir->click();
+    UserInput::clickOn(form.btnInserir);
     EXPECT_EQ(form.edtCodBarra->text(), "");
     EXPECT_EQ(form.edtQuantidade->text(), "0");
     add(form, "12345678", 30);
@@ -125,14 +125,14 @@ TEST_F(LaserLabels, ItemsFromTheBarcodeAddUpAndExpandIntoNumberedLabels)
     add(form, "12345678", 2);
     add(form, "7891234567895", 0);
     QApplication::setActiveWindow(&form);
-    type(form.edtCodBarra, "999");
-    form.edtQuantidade->setFocus();
+    UserInput::typeAndLeave(form.edtCodBarra, "999");
     EXPECT_EQ(messages->texts(), (QStringList{"O Código de Barra 12345678 já existe na lista.",
                                               "É necessário informar a quantidade maior que zero.",
                                               "Nenhum registro a ser visualizado !"}));
     EXPECT_EQ(form.CDS->recordCount(), 2);
 
-    // The list is kept in order of price; each label gets the next number.
+    // The list is kept in order of price; each label gets the next number. (Called as
+    // "Visualizar" calls it before its preview, to see the labels without one.)
     form.GerarEtiquetas();
     ASSERT_EQ(form.CDSEtiqueta->recordCount(), 70);
     EXPECT_EQ(form.CDSEtiqueta->fieldByName("ID")->asInteger(), 1);
@@ -142,18 +142,18 @@ TEST_F(LaserLabels, ItemsFromTheBarcodeAddUpAndExpandIntoNumberedLabels)
     EXPECT_EQ(form.CDSEtiqueta->fieldByName("Codigo")->asString(), "7891234567895");
     EXPECT_DOUBLE_EQ(form.CDSEtiqueta->fieldByName("Preco")->asFloat(), 12.9);
 
-    form.btnVisualizar->click();
+    UserInput::clickOn(form.btnVisualizar);
     EXPECT_EQ(previews, 1);
     EXPECT_TRUE(lastPreview.contains("CAMISETA ALGODAO"));
     EXPECT_TRUE(lastPreview.contains("12,90"));
     screenshot(&form, "etiquetas-laser");
 
     // Deleting through the navigator recomputes the totals; emptying asks first.
-    form.nvPrimeiro->click();
-    form.nvApagar->click();
+    UserInput::clickOn(form.nvPrimeiro);
+    UserInput::clickOn(form.nvApagar);
     EXPECT_EQ(form.lblTotalEtiquetas->text(), "40");
     messages->answerYes();
-    form.btnLimpar->click();
+    UserInput::clickOn(form.btnLimpar);
     EXPECT_EQ(form.lblTotalEtiquetas->text(), "0");
     EXPECT_TRUE(messages->contains("Deseja realmente excluir todos os dados da lista de preços ?"));
 }
@@ -164,7 +164,7 @@ TEST_F(LaserLabels, AFullSheetBreaksToTheNextPageWithReadableBarcodes)
     mostrar(form);
     add(form, "7891234567895", 60);
     add(form, "12345678", 6);
-    form.GerarEtiquetas();
+    form.GerarEtiquetas(); // as "Visualizar" does, for the report drawn below
     TfRelEtiquetas5Colunas rel;
     rel.setDataSet(form.CDSEtiqueta);
     const Report::Document doc = rel.Renderizar(TfRelEtiquetas5Colunas::Folha::CincoComBarra);
@@ -224,9 +224,9 @@ TEST_F(LaserLabels, EachLabelTypeShowsItsPartsOfTheLabel)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tipo);
-        form.rgTipoEtiqueta->setItemIndex(c.tipo);
+        clickOption(form.rgTipoEtiqueta->button(c.tipo));
         const int antes = previews;
-        form.btnVisualizar->click();
+        UserInput::clickOn(form.btnVisualizar);
         ASSERT_EQ(previews, antes + 1);
         EXPECT_EQ(lastPreview.contains("12,50"), c.preco);
         EXPECT_EQ(lastPreview.contains("Código:"), c.codigoTexto);
@@ -244,7 +244,7 @@ TEST_F(LaserLabels, SpecialTextsPersistOnlyWhenSavedAndTheListStartsEmptyAgain)
         EXPECT_EQ(form.edtTipoPagto1->text(), "");
         type(form.edtLinha1, "  PROMOCAO  ");
         type(form.edtTipoPagto2, "Pix");
-        form.btnSalvarInfo->click();
+        UserInput::clickOn(form.btnSalvarInfo);
         add(form, "12345678", 3);
         form.close();
     }
@@ -283,14 +283,15 @@ TEST_F(LaserLabels, NotaItemsImportWithTheirQuantitiesAndUnknownProductsAreSkipp
         EXPECT_NE(imp, nullptr);
         if (!imp)
             return int(QDialog::Rejected);
-        imp->edtIDDocumento->setText("900");
-        imp->btnValidarID->click();
+        imp->show();
+        UserInput::type(imp->edtIDDocumento, "900");
+        UserInput::clickOn(imp->btnValidarID);
         EXPECT_EQ(imp->lblStatus->text(), "ID do Documento OK - Validado!!!");
         EXPECT_EQ(imp->lblTotalQtd->text(), "8,0");
-        imp->btnImportar->click();
+        UserInput::clickOn(imp->btnImportar);
         return int(QDialog::Accepted);
     };
-    form.btnImportar->click();
+    UserInput::clickOn(form.btnImportar);
     EXPECT_EQ(form.lblTotalEtiquetas->text(), "7");
     EXPECT_EQ(column(form.CDS, "Codigo"), (QStringList{"12345678", "7891234567895"}));
     EXPECT_TRUE(messages->texts().contains(
@@ -299,7 +300,7 @@ TEST_F(LaserLabels, NotaItemsImportWithTheirQuantitiesAndUnknownProductsAreSkipp
 
     // Cancelled: nothing more comes in.
     onDialog = [](QDialog *) { return int(QDialog::Rejected); };
-    form.btnImportar->click();
+    UserInput::clickOn(form.btnImportar);
     EXPECT_EQ(messages->texts().last(), "Operação cancelada pelo Usuário.");
     EXPECT_EQ(form.lblTotalEtiquetas->text(), "7");
 }
@@ -309,8 +310,8 @@ TEST_F(LaserLabels, ZebraTypesPreviewTheRomaneioLabelsOfTheListedBatchesOnly)
     TfGerarEtiquetaLaserComCodigo form;
     mostrar(form);
     add(form, "12345678", 1);
-    form.rgTipoEtiqueta->setItemIndex(TfGerarEtiquetaLaserComCodigo::ZebraFornecedor);
-    form.btnVisualizar->click();
+    clickOption(form.rgTipoEtiqueta->button(TfGerarEtiquetaLaserComCodigo::ZebraFornecedor));
+    UserInput::clickOn(form.btnVisualizar);
     EXPECT_EQ(previews, 0);
     EXPECT_EQ(messages->texts().last(), "Nenhum item da lista possui número de lote.");
 
@@ -340,15 +341,15 @@ TEST_F(LaserLabels, ZebraTypesPreviewTheRomaneioLabelsOfTheListedBatchesOnly)
     EXPECT_EQ(form.edtCodBarra->text(), "7891234567895");
     EXPECT_EQ(form.edtPreco->text(), "0,00");
     EXPECT_EQ(form.edtQuantidade->text(), "2");
-    form.btnInserir->click();
-    form.rgTipoEtiqueta->setItemIndex(TfGerarEtiquetaLaserComCodigo::ZebraUmaColuna);
-    form.btnVisualizar->click();
+    UserInput::clickOn(form.btnInserir);
+    clickOption(form.rgTipoEtiqueta->button(TfGerarEtiquetaLaserComCodigo::ZebraUmaColuna));
+    UserInput::clickOn(form.btnVisualizar);
     ASSERT_EQ(previews, 1);
     EXPECT_EQ(lastPreview.count("LOTE ARMAZ."), 2);
     EXPECT_TRUE(lastPreview.contains("CAMISETA ALGODAO"));
     EXPECT_FALSE(lastPreview.contains("MEIA SOQUETE"));
-    form.rgTipoEtiqueta->setItemIndex(TfGerarEtiquetaLaserComCodigo::ZebraFornecedor);
-    form.btnVisualizar->click();
+    clickOption(form.rgTipoEtiqueta->button(TfGerarEtiquetaLaserComCodigo::ZebraFornecedor));
+    UserInput::clickOn(form.btnVisualizar);
     ASSERT_EQ(previews, 2);
     EXPECT_EQ(lastPreview.count("UNID MEDIDA"), 2);
 
@@ -406,7 +407,7 @@ TEST_F(LaserLabels, TheProductLookupFillsTheEntryOrSaysNothingWasFound)
         c->Confirmou = true;
         return int(QDialog::Accepted);
     };
-    form.btnPesquisarProduto->click();
+    UserInput::clickOn(form.btnPesquisarProduto);
     EXPECT_EQ(form.edtCodBarra->text(), "12345678");
     EXPECT_EQ(form.edtDescricao->text(), "MEIA SOQUETE");
     EXPECT_EQ(form.edtPreco->text(), "3,00");
@@ -414,7 +415,7 @@ TEST_F(LaserLabels, TheProductLookupFillsTheEntryOrSaysNothingWasFound)
     EXPECT_FALSE(productsData().cdsConsProduto->active());
 
     comProduto = false;
-    form.btnPesquisarProduto->click();
+    UserInput::clickOn(form.btnPesquisarProduto);
     EXPECT_EQ(form.edtCodBarra->text(), "");
     EXPECT_EQ(messages->texts().last(), "Nenhum registro encontrado.");
 
@@ -423,14 +424,15 @@ TEST_F(LaserLabels, TheProductLookupFillsTheEntryOrSaysNothingWasFound)
         auto *imp = qobject_cast<TfEtiqueta_ImportarDados *>(d);
         if (!imp)
             return int(QDialog::Rejected);
-        imp->rgTipoDocumento->setItemIndex(TfEtiqueta_ImportarDados::PedidoCompra);
-        imp->btnValidarID->click();
+        imp->show();
+        clickOption(imp->rgTipoDocumento->button(TfEtiqueta_ImportarDados::PedidoCompra));
+        UserInput::clickOn(imp->btnValidarID);
         EXPECT_EQ(imp->lblStatus->text(), "Não foi possível validar o documento.");
-        imp->btnImportar->click();
+        UserInput::clickOn(imp->btnImportar);
         return int(QDialog::Accepted);
     };
     messages->clear();
-    form.btnImportar->click();
+    UserInput::clickOn(form.btnImportar);
     EXPECT_EQ(messages->count("--- Importação em Desenvolvimento."), 2);
     EXPECT_EQ(form.CDS->recordCount(), 0);
 }

@@ -7,7 +7,14 @@
 #include "platform/ui/PathEdit.h"
 #include "products/registry/ImportarProdutos.h"
 #include "products/registry/Produto_Inserir_Varios.h"
+#include "customers/ConsultaFornecedor.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Messages.h"
+#include "products/registry/ConsultaProduto_Marca.h"
+#include "products/registry/ConsultaSetorSubSetor.h"
+#include "support/UserInput.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +22,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -67,6 +75,45 @@ protected:
         return out;
     }
 
+    // The batch's brand, supplier (when given) and sector: their codes are read-only, so each
+    // comes from its look-up, answered as the user answers it. The sector is chosen without a
+    // sub-sector.
+    static void pickHeader(TfProduto_Inserir_Varios &tela, const QString &marca, int fornecedor)
+    {
+        ModalRunner::setRunner([&](QDialog *d) {
+            d->show();
+            if (auto *m = qobject_cast<TfConsultaProduto_Marca *>(d)) {
+                chooseRow(m->cboxTipoConsulta, 2); // starting with
+                UserInput::type(m->edtPesquisa, marca);
+                UserInput::clickOn(m->bbLocalizar);
+                UserInput::press(m->Grid, Qt::Key_Return);
+            } else if (auto *f = qobject_cast<TfConsultaFornecedor *>(d)) {
+                chooseRow(f->cbxCampos, f->cbxCampos->findText("Código"));
+                UserInput::type(f->edtPesquisa, QString::number(fornecedor));
+                UserInput::clickOn(f->bbLocalizar);
+                UserInput::press(f->Grid, Qt::Key_Return);
+            } else if (auto *s = qobject_cast<TfConsultaSetorSubSetor *>(d)) {
+                QTreeWidgetItem *raiz = s->TreeView1->topLevelItem(0);
+                for (int i = 0; i < raiz->childCount(); ++i)
+                    if (raiz->child(i)->text(0).startsWith("1)-")) {
+                        QTreeWidgetItem *setor = raiz->child(i);
+                        s->TreeView1->scrollToItem(setor);
+                        QTest::mouseClick(s->TreeView1->viewport(), Qt::LeftButton, {},
+                                          s->TreeView1->visualItemRect(setor).center());
+                    }
+                UserInput::clickOn(s->bbOK);
+            }
+            return d->result();
+        });
+        UserInput::clickOn(tela.sbLocMarca);
+        if (fornecedor > 0)
+            UserInput::clickOn(tela.sbLocFornecedor);
+        UserInput::clickOn(tela.sbLocSetor);
+        ModalRunner::setRunner(nullptr);
+        EXPECT_EQ(tela.edtCodSetor->text(), "1");
+        EXPECT_EQ(tela.edtCodSubSetor->text(), "*");
+    }
+
     QTemporaryDir pasta;
 };
 
@@ -82,10 +129,11 @@ TEST_F(NewProducts, TheIssuersFileBecomesProductsWithGeneratorKeys)
                                  "I|AÇÚCAR|7891000100104|61091000|x|y|z|4,25\r\n"
                                  "I|SAL|7891000100105|99999999|x|y|z|2\r\n");
     TfImportarProdutos dialogo;
+    dialogo.show();
     db().execute("insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) "
                  "values (9, '9999.99.99', 'X')");
-    dialogo.EdtDiretorio->setText(path);
-    dialogo.bbImportar->click();
+    UserInput::type(dialogo.EdtDiretorio->edit(), path);
+    UserInput::clickOn(dialogo.bbImportar);
     EXPECT_EQ(messages->texts(), QStringList{"Importação concluída com sucesso!"});
     const QString k = QString::number(depois + 1), k2 = QString::number(depois + 2),
                   k3 = QString::number(depois + 3);
@@ -98,9 +146,11 @@ TEST_F(NewProducts, TheIssuersFileBecomesProductsWithGeneratorKeys)
 TEST_F(NewProducts, AFileThatIsNotTheIssuersOrFailsHalfWayWritesNothing)
 {
     TfImportarProdutos dialogo;
-    dialogo.bbImportar->click();
+    dialogo.show();
+    UserInput::clickOn(dialogo.bbImportar);
     EXPECT_EQ(messages->texts(), QStringList{"Por Favor informe o caminho do arquivo!"});
 
+    // The import's own answer, which the button's handler turns into its messages.
     messages->clear();
     EXPECT_FALSE(dialogo.ImportarArquivoEmissor(arquivo("CLIENTE|1\nI|X|1|12345678|a|b|c|1\n")));
     EXPECT_EQ(messages->texts(), QStringList{"Arquivo inválido!"});
@@ -126,9 +176,8 @@ TEST_F(NewProducts, AnUnknownNcmIsRegisteredAndTheUserIsToldWhich)
                                  "I|CAMISETA|7891000200102|61091000|x|y|z|30,00\r\n");
     TfImportarProdutos dialogo;
     dialogo.show();
-    dialogo.EdtDiretorio->edit()->setFocus();
-    QTest::keyClicks(dialogo.EdtDiretorio->edit(), path);
-    QTest::mouseClick(dialogo.bbImportar, Qt::LeftButton);
+    UserInput::type(dialogo.EdtDiretorio->edit(), path);
+    UserInput::clickOn(dialogo.bbImportar);
     ASSERT_EQ(messages->texts().size(), 2) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(messages->texts()[0], "Importação concluída com sucesso!");
     EXPECT_TRUE(messages->texts()[1].endsWith("NCM:\n2202.99.00, 2201.10.00")) << messages->texts()[1].toStdString();
@@ -154,9 +203,8 @@ TEST_F(NewProducts, AFileWithARepeatedBarcodeOrANegativePriceIsRefusedWithItsLin
                                  "I|GARFO|7891000300103|123|x|y|z|1,00\n");
     TfImportarProdutos dialogo;
     dialogo.show();
-    dialogo.EdtDiretorio->edit()->setFocus();
-    QTest::keyClicks(dialogo.EdtDiretorio->edit(), path);
-    QTest::mouseClick(dialogo.bbImportar, Qt::LeftButton);
+    UserInput::type(dialogo.EdtDiretorio->edit(), path);
+    UserInput::clickOn(dialogo.bbImportar);
     EXPECT_EQ(messages->texts(),
               (QStringList{"Atenção...\nO arquivo não foi importado:\n"
                            "Linha 3: código de barra 7891000300101 repetido (linha 2).\n"
@@ -173,6 +221,7 @@ TEST_F(NewProducts, AFileWithARepeatedBarcodeOrANegativePriceIsRefusedWithItsLin
 TEST_F(NewProducts, APriceThatIsNoAmountStopsTheImportNamingItsLine)
 {
     TfImportarProdutos dialogo;
+    dialogo.show();
     const struct
     {
         const char *preco, *recusa;
@@ -189,8 +238,8 @@ TEST_F(NewProducts, APriceThatIsNoAmountStopsTheImportNamingItsLine)
         const QString path = arquivo(QStringLiteral("PRODUTO|\nI|A|1|12345678|a|b|c|1\n"
                                                     "I|B|2|12345678|a|b|c|%1\n")
                                          .arg(QLatin1String(c.preco)));
-        dialogo.EdtDiretorio->setText(path);
-        QTest::mouseClick(dialogo.bbImportar, Qt::LeftButton);
+        UserInput::type(dialogo.EdtDiretorio->edit(), path);
+        UserInput::clickOn(dialogo.bbImportar);
         ASSERT_EQ(messages->texts().size(), 2) << c.preco;
         EXPECT_EQ(messages->texts()[0],
                   QStringLiteral("Ocorreu um erro ao importar o produto! Erro: ")
@@ -204,40 +253,40 @@ TEST_F(NewProducts, ABatchSurvivesReopeningAndProcessingTurnsItIntoProducts)
 {
     {
         TfProduto_Inserir_Varios tela;
+        tela.show();
         EXPECT_EQ(tela.cdsProdutosEmLote->recordCount(), 0);
-        tela.edtCodFornecedor->setText("3");
-        tela.edtCodSetor->setText("1");
-        tela.edtCodSubSetor->setText("*"); // a sector chosen without sub-sector
-        tela.edtCodMarca->setText("2");
+        aSupplier(3, "TECIDOS SA");
+        // A sector chosen without sub-sector.
+        pickHeader(tela, "OUTRA", 3);
         auto linha = [&](const QString &desc, const QString &custo, const QString &venda) {
-            tela.bbNovo->click();
+            UserInput::clickOn(tela.bbNovo);
             EXPECT_FALSE(tela.bbNovo->isEnabled());
-            QTest::keyClicks(tela.edtDescrECF, desc);
-            tela.edtDescrLonga->setText(desc + " LONGA");
-            tela.edtPrecoCompra->setText("120");
-            tela.edtPrecoCusto->setText(custo);
-            tela.edtPrecoVenda->setText(venda);
-            tela.calculaMarkups();
-            tela.cboNCM->setKey(1);
-            tela.cboICMS->setKey(1);
-            tela.cboUnidade->setKey(59);
-            tela.bbSalvar->click();
+            UserInput::type(tela.edtDescrECF, desc);
+            UserInput::type(tela.edtDescrLonga, desc + " LONGA");
+            UserInput::typeAndLeave(tela.edtPrecoCompra, "120");
+            UserInput::typeAndLeave(tela.edtPrecoCusto, custo);
+            UserInput::typeAndLeave(tela.edtPrecoVenda, venda);
+            chooseKey(tela.cboNCM, 1);
+            chooseKey(tela.cboICMS, 1);
+            chooseKey(tela.cboUnidade, 59);
+            UserInput::clickOn(tela.bbSalvar);
         };
         linha("BLUSA", "100", "150");
         EXPECT_EQ(tela.lblMarkupCusto->text(), "50,00 %");
         EXPECT_EQ(tela.lblMarkupCompra->text(), "25,00 %");
         linha("SAIA", "0", "80");
         EXPECT_EQ(tela.lblMarkupCusto->text(), "0,00 %");
-        tela.bbFechar->click();
+        UserInput::clickOn(tela.bbFechar);
     }
     TfProduto_Inserir_Varios tela;
+    tela.show();
     ClientDataSet *lista = tela.cdsProdutosEmLote;
     ASSERT_EQ(column(lista, "descrecf"), (QStringList{"BLUSA", "SAIA"}));
     EXPECT_EQ(column(lista, "ncm_sh"), (QStringList{"6109.10.00", "6109.10.00"}));
     EXPECT_EQ(column(lista, "markup"), (QStringList{"50", "0"}));
 
     messages->answerYes();
-    tela.bbProcessar->click();
+    UserInput::clickOn(tela.bbProcessar);
     EXPECT_EQ(messages->texts().last(), "Lote de produtos gravados com sucesso.");
     EXPECT_TRUE(lista->isEmpty());
     QSqlQuery q = db().query("select DESCRICAOLONGA, ID_PRODUTOSUBSETOR, ID_PRODUTO_MARCA, "
@@ -264,13 +313,13 @@ TEST_F(NewProducts, ABatchSurvivesReopeningAndProcessingTurnsItIntoProducts)
 TEST_F(NewProducts, AFailedBatchKeepsTheListAndWritesNoProduct)
 {
     TfProduto_Inserir_Varios tela;
-    tela.edtCodMarca->setText("1");
-    tela.edtCodSetor->setText("1");
+    tela.show();
+    pickHeader(tela, "MARCA", 0);
     for (const char *d : {"BOA", "RUIM"}) {
-        tela.bbNovo->click();
-        tela.edtDescrECF->setText(d);
-        tela.cboNCM->setKey(1);
-        tela.bbSalvar->click();
+        UserInput::clickOn(tela.bbNovo);
+        UserInput::type(tela.edtDescrECF, d);
+        chooseKey(tela.cboNCM, 1);
+        UserInput::clickOn(tela.bbSalvar);
     }
     // The second row names a brand that does not exist: the database refuses it.
     tela.cdsProdutosEmLote->last();
@@ -278,7 +327,7 @@ TEST_F(NewProducts, AFailedBatchKeepsTheListAndWritesNoProduct)
     tela.cdsProdutosEmLote->fieldByName("id_produtomarca")->setValue(999);
     tela.cdsProdutosEmLote->post();
     messages->answerYes();
-    tela.bbProcessar->click();
+    UserInput::clickOn(tela.bbProcessar);
     ASSERT_EQ(messages->texts().size(), 2);
     EXPECT_TRUE(messages->texts()[1].startsWith("Ocorreu um erro ao gravar o lote de produtos!"));
     EXPECT_TRUE(messages->texts()[1].contains("999")) << messages->texts()[1].toStdString();
@@ -289,6 +338,7 @@ TEST_F(NewProducts, AFailedBatchKeepsTheListAndWritesNoProduct)
 TEST_F(NewProducts, AnEmptyBatchIsNotProcessed)
 {
     TfProduto_Inserir_Varios tela;
-    tela.bbProcessar->click();
+    tela.show();
+    UserInput::clickOn(tela.bbProcessar);
     EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nNenhum registro para ser processado."});
 }

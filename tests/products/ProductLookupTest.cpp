@@ -10,6 +10,7 @@
 #include "products/registry/ConsultaProduto_Marca.h"
 #include "products/registry/ProductsData.h"
 #include "screens/ConsultaProduto.h"
+#include "support/UserInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,11 +43,18 @@ protected:
     static QStringList search(TfConsultaProduto &dialog, const QString &campo, int tipo,
                               const QString &texto)
     {
-        dialog.cbxCampos->setCurrentText(campo);
-        dialog.cboxTipoConsulta->setCurrentIndex(tipo);
-        dialog.edtPesquisa->setText(texto.toUpper());
-        dialog.bbLocalizar->click();
+        chooseText(dialog.cbxCampos, campo);
+        chooseRow(dialog.cboxTipoConsulta, tipo);
+        UserInput::type(dialog.edtPesquisa, texto.toUpper());
+        UserInput::clickOn(dialog.bbLocalizar);
         return column(productsData().cdsConsProdutoRes, "DESCRICAOLONGA");
+    }
+
+    static void chooseText(QComboBox *box, const QString &text)
+    {
+        const int row = box->findText(text);
+        ASSERT_GE(row, 0) << text.toStdString();
+        chooseRow(box, row);
     }
 
     int agua = 0, camisa = 0, servico = 0, materia = 0;
@@ -93,14 +101,14 @@ TEST_F(ProductLookup, FindsActiveProductsOfTheCompanyByEachMatchType)
     EXPECT_EQ(messages->count("Nenhum registro de produto foi localizado."), 2);
 
     // The product-type filter narrows to the type chosen; services only when asked.
-    dialog.comboTipoProd->setCurrentIndex(2);
+    chooseRow(dialog.comboTipoProd, 2);
     EXPECT_EQ(search(dialog, "Descrição Longa", 1, "camiseta"), QStringList{"CAMISETA LISA"});
-    dialog.comboTipoProd->setCurrentIndex(0);
-    dialog.cboxFiltroTipoProduto->setCurrentIndex(2);
+    chooseRow(dialog.comboTipoProd, 0);
+    chooseRow(dialog.cboxFiltroTipoProduto, 2);
     EXPECT_EQ(search(dialog, "Descrição Longa", 1, "camiseta"),
               QStringList{"CONSERTO DE CAMISETA"});
     EXPECT_EQ(dialog.pMensagem->text(), " Pesquisa somente produtos tipo \"SERVIÇO\" ");
-    dialog.cboxFiltroTipoProduto->setCurrentIndex(0);
+    chooseRow(dialog.cboxFiltroTipoProduto, 0);
     EXPECT_EQ(search(dialog, "Descrição Longa", 1, "conserto"),
               QStringList{"CONSERTO DE CAMISETA"});
     EXPECT_EQ(dialog.pMensagem->text(), " Pesquisa produtos em geral. ");
@@ -110,9 +118,9 @@ TEST_F(ProductLookup, ChoosingAFieldPresetsTheMatchType)
 {
     TfConsultaProduto dialog;
     dialog.show();
-    dialog.cbxCampos->setCurrentText("Código do Fornecedor");
+    chooseText(dialog.cbxCampos, "Código do Fornecedor");
     EXPECT_EQ(dialog.cboxTipoConsulta->currentText(), "igual");
-    dialog.cbxCampos->setCurrentText("Código de Barra");
+    chooseText(dialog.cbxCampos, "Código de Barra");
     EXPECT_EQ(dialog.cboxTipoConsulta->currentText(), "que contenha a(s) palavra(s)");
     EXPECT_EQ(TfConsultaProduto::ColunaDoCampo("preço de venda"), "P.PRVENDA");
     EXPECT_EQ(TfConsultaProduto::ColunaDoCampo("outro"), "");
@@ -127,7 +135,7 @@ TEST_F(ProductLookup, TheConfirmedRowIsTheCurrentCompanysStockRow)
     ASSERT_EQ(productsData().cdsConsProdutoRes->recordCount(), 1);
     // Company 2's stock row: its price and its stock.
     EXPECT_EQ(productsData().cdsConsProdutoRes->fieldByName("PRVENDA")->asFloat(), 80);
-    QTest::keyClick(dialog.Grid, Qt::Key_Return);
+    UserInput::press(dialog.Grid, Qt::Key_Return);
     EXPECT_TRUE(dialog.Confirmou);
     EXPECT_FALSE(dialog.isVisible());
     ClientDataSet *escolhido = productsData().cdsConsProduto;
@@ -143,7 +151,7 @@ TEST_F(ProductLookup, LeavingWithSairStillPositionsTheProductButIsNotConfirmed)
     TfConsultaProduto dialog;
     dialog.show();
     search(dialog, "Descrição Longa", 1, "caixa");
-    dialog.bbSair->click();
+    UserInput::clickOn(dialog.bbSair);
     EXPECT_FALSE(dialog.Confirmou);
     EXPECT_EQ(productsData().cdsConsProduto->fieldByName("ID")->asInteger(), agua);
 }
@@ -153,6 +161,7 @@ TEST_F(ProductLookup, ACallersSearchBeforeShowingKeepsItsRowsAndSkipsTheFilters)
     aLink(agua, 10);
     TfConsultaProduto dialog;
     dialog.bNotaEntrada = true;
+    // The calling screen sets the search and runs it before the dialog shows.
     dialog.cbxCampos->setCurrentText("Código do Fornecedor");
     dialog.cboxTipoConsulta->setCurrentIndex(0);
     dialog.edtPesquisa->setText("10");
@@ -173,12 +182,12 @@ TEST_F(ProductLookup, BrandsByDescription)
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Consultar Marca / Fabricante");
     EXPECT_EQ(productsData().cdsProduto_Marca->recordCount(), 2);
-    dialog.cboxTipoConsulta->setCurrentIndex(2);
-    dialog.edtPesquisa->setText("OUTRA");
-    dialog.bbLocalizar->click();
+    chooseRow(dialog.cboxTipoConsulta, 2);
+    UserInput::type(dialog.edtPesquisa, "OUTRA");
+    UserInput::clickOn(dialog.bbLocalizar);
     EXPECT_EQ(column(productsData().cdsProduto_Marca, "DESCRICAO"), QStringList{"OUTRA MARCA"});
-    dialog.edtPesquisa->setText("NADA");
-    dialog.bbLocalizar->click();
+    UserInput::type(dialog.edtPesquisa, "NADA");
+    UserInput::clickOn(dialog.bbLocalizar);
     EXPECT_TRUE(messages->contains("Nenhum registro foi localizado."));
 }
 
@@ -193,10 +202,11 @@ TEST_F(ProductLookup, SuppliersByDepositorFlagAndQuotedText)
     EXPECT_EQ(dialog.windowTitle(), "Consulta Fornecedor");
     EXPECT_EQ(dialog.cbxCampos->currentText(), "Nome Fantasia");
     auto procura = [&](const QString &campo, const QString &texto, bool depositante) {
-        dialog.cbxCampos->setCurrentText(campo);
-        dialog.cbDepositante->setChecked(depositante);
-        dialog.edtPesquisa->setText(texto);
-        dialog.bbLocalizar->click();
+        chooseText(dialog.cbxCampos, campo);
+        if (dialog.cbDepositante->isChecked() != depositante)
+            clickOption(dialog.cbDepositante);
+        UserInput::type(dialog.edtPesquisa, texto);
+        UserInput::clickOn(dialog.bbLocalizar);
         return column(partyLookups().cdsConsFornecedor, "NOMEFANTASIA");
     };
     EXPECT_EQ(procura("Nome Fantasia", "", false),
@@ -210,7 +220,7 @@ TEST_F(ProductLookup, SuppliersByDepositorFlagAndQuotedText)
     EXPECT_TRUE(procura("Nome Fantasia", "NINGUEM", false).isEmpty());
     EXPECT_TRUE(messages->contains("Nenhum registro foi localizado."));
     procura("Código", "10", false);
-    QTest::keyClick(dialog.Grid, Qt::Key_Return);
+    UserInput::press(dialog.Grid, Qt::Key_Return);
     EXPECT_TRUE(dialog.Confirmou);
     EXPECT_EQ(partyLookups().cdsConsFornecedor->fieldByName("ID")->asInteger(), 10);
 }

@@ -4,6 +4,7 @@
 #include "platform/report/ReportPreview.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
+#include "support/UserInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -57,29 +58,20 @@ void ProductScreensTest::open(TfFormBase &form, const QString &action)
 
 void ProductScreensTest::type(QWidget *edit, const QString &text)
 {
-    edit->setFocus();
-    if (auto *line = qobject_cast<QLineEdit *>(edit)) {
-        line->selectAll();
-        if (text.isEmpty()) {
-            QTest::keyClick(line, Qt::Key_Delete);
-            return;
-        }
-    }
-    QTest::keyClicks(edit, text);
+    UserInput::type(edit, text);
 }
 
+// Leaving a box is Tab, which runs the box's own handler through the focus-out event.
 void ProductScreensTest::leave(QWidget *edit)
 {
-    if (auto *line = qobject_cast<QLineEdit *>(edit))
-        emit line->editingFinished();
+    UserInput::press(edit, Qt::Key_Tab);
 }
 
 void ProductScreensTest::choose(QComboBox *combo, const QString &text)
 {
     const int i = combo->findText(text);
     ASSERT_GE(i, 0) << text.toStdString();
-    combo->setCurrentIndex(i);
-    emit combo->activated(i);
+    chooseRow(combo, i);
 }
 
 void ProductScreensTest::screenshot(QWidget *window, const QString &name)

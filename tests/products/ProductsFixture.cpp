@@ -6,6 +6,26 @@
 #include "platform/ui/EventWait.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
+#include "core/FormBaseConsulta.h"
+#include "platform/data/Field.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "support/UserInput.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTest>
 
 void ProductsTest::SetUp()
 {
@@ -107,4 +127,139 @@ QStringList ProductsTest::column(ClientDataSet *dataSet, const QString &field)
     for (int r = 0; r < dataSet->recordCount(); ++r)
         out << f->textOf(dataSet->valueAt(r, f));
     return out;
+}
+
+void ProductsTest::pressOn(QWidget *screen, int key)
+{
+    // A dialog the test showed and closed took the activation: the screen gets it back, as it
+    // does on a desktop when the dialog goes, and with it the box that had the focus.
+    QWidget *window = screen->window();
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the screen never became active";
+    }
+    QWidget *focused = QApplication::focusWidget();
+    UserInput::press(focused && screen->isAncestorOf(focused) ? focused : screen, Qt::Key(key));
+}
+
+void ProductsTest::chooseRow(QComboBox *box, int row)
+{
+    UserInput::press(box, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView *list = box->view();
+    EXPECT_TRUE(list->isVisible()) << "the list of " << box->objectName().toStdString()
+                                   << " did not open";
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int step = 0; step < box->count() && list->currentIndex().row() < row; ++step)
+        QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex().row(), row) << box->objectName().toStdString();
+    QTest::keyClick(list, Qt::Key_Return);
+}
+
+void ProductsTest::typeDate(QDateEdit *box, const QDate &date)
+{
+    UserInput::focus(box);
+    box->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(box, date.toString(QStringLiteral("ddMMyyyy")));
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+void ProductsTest::clickTab(QTabWidget *tabs, QWidget *page)
+{
+    QTabBar *bar = tabs->tabBar();
+    // Tabs past the bar's end come into view through its scroll arrows.
+    for (int step = 0; step < tabs->count() && !bar->rect().contains(bar->tabRect(tabs->indexOf(page)));
+         ++step) {
+        const bool right = bar->tabRect(tabs->indexOf(page)).left() > 0;
+        for (auto *arrow : bar->findChildren<QToolButton *>())
+            if (arrow->isVisible() && arrow->arrowType() == (right ? Qt::RightArrow : Qt::LeftArrow))
+                UserInput::clickOn(arrow);
+    }
+    const QRect tab = bar->tabRect(tabs->indexOf(page));
+    EXPECT_TRUE(bar->isVisible() && bar->rect().contains(tab.center()))
+        << "the tab of " << page->objectName().toStdString() << " is not in view";
+    QTest::mouseClick(bar, Qt::LeftButton, {}, tab.center());
+    EXPECT_EQ(tabs->currentWidget(), page) << page->objectName().toStdString();
+}
+
+void ProductsTest::clickCell(QAbstractItemView *grid, int row, int column)
+{
+    const QModelIndex cell = grid->model()->index(row, column);
+    ASSERT_TRUE(cell.isValid()) << grid->objectName().toStdString() << " has no cell " << row;
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+}
+
+void ProductsTest::chooseKey(QComboBox *box, const QVariant &key)
+{
+    const int row = box->findData(key);
+    ASSERT_GE(row, 0) << box->objectName().toStdString() << " " << key.toString().toStdString();
+    chooseRow(box, row);
+}
+
+void ProductsTest::clickOption(QAbstractButton *option)
+{
+    QStyleOptionButton style;
+    style.initFrom(option);
+    style.text = option->text();
+    style.icon = option->icon();
+    style.iconSize = option->iconSize();
+    const QStyle::SubElement area = qobject_cast<QCheckBox *>(option) ? QStyle::SE_CheckBoxClickRect
+                                                                      : QStyle::SE_RadioButtonClickRect;
+    const QPoint at = option->style()->subElementRect(area, &style, option).center();
+    QWidget *window = option->window();
+    QWidget *under = window->childAt(option->mapTo(window, at));
+    EXPECT_TRUE(option->isVisible() && (under == option || option->isAncestorOf(under)))
+        << "a click on " << option->objectName().toStdString() << " would not land on it";
+    QTest::mouseClick(option, Qt::LeftButton, {}, at);
+}
+
+int ProductsTest::answerLookup(QDialog *dialog, const QString &campo, const QString &texto)
+{
+    auto *consulta = qobject_cast<TfFormBaseConsulta *>(dialog);
+    EXPECT_NE(consulta, nullptr) << dialog->metaObject()->className();
+    if (!consulta)
+        return int(QDialog::Rejected);
+    consulta->show();
+    const int row = consulta->cbxCampos->findText(campo);
+    EXPECT_GE(row, 0) << campo.toStdString();
+    chooseRow(consulta->cbxCampos, row);
+    UserInput::type(consulta->edtPesquisa, texto);
+    UserInput::clickOn(consulta->bbLocalizar);
+    UserInput::press(consulta->Grid, Qt::Key_Return);
+    return consulta->result();
+}
+
+void ProductsTest::clickInView(QWidget *control)
+{
+    for (QWidget *w = control->parentWidget(); w; w = w->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(w))
+            area->ensureWidgetVisible(control);
+    UserInput::clickOn(control);
+}
+
+void ProductsTest::typeInCell(DataGrid *grid, int row, const QString &field, const QString &text)
+{
+    const int column = grid->dataModel()->columnOf(field);
+    ASSERT_GE(column, 0) << grid->objectName().toStdString() << " shows no " << field.toStdString();
+    clickCell(grid, row, column);
+    // The first key opens the cell's editor (a blank when the cell is to be emptied).
+    QTest::keyClicks(grid, text.isEmpty() ? QStringLiteral(" ") : text.left(1));
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != grid && grid->isAncestorOf(editor))
+        << "the cell " << field.toStdString() << " of " << grid->objectName().toStdString()
+        << " takes no typing";
+    UserInput::type(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+bool ProductsTest::clickRowOf(DataGrid *grid, const QString &field, const QVariant &value)
+{
+    ClientDataSet *ds = grid->dataSet();
+    if (!ds || !ds->locate(field, value))
+        return false;
+    const int row = ds->recNo() - 1;
+    if (ds->recordCount() > 1)
+        ds->setRecNo(row == 0 ? 2 : 1);
+    clickCell(grid, row);
+    return ds->recNo() == row + 1 && ds->fieldByName(field)->asString() == value.toString();
 }

@@ -1,4 +1,7 @@
 #include "ProductScreens.h"
+#include "support/UserInput.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/DataGrid.h"
 
 #include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
@@ -10,6 +13,7 @@
 #include "products/registry/PromocaoAtivaProduto.h"
 #include "sales/SalesData.h"
 
+#include <QRadioButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -81,8 +85,8 @@ protected:
 
     void addCompany(TfCadPromocoes &form, int id)
     {
-        form.cbxEmpresa->setKey(id);
-        form.btnAplicarEmpresa->click();
+        chooseKey(form.cbxEmpresa, id);
+        UserInput::clickOn(form.btnAplicarEmpresa);
     }
 
     QTemporaryDir pasta;
@@ -96,14 +100,14 @@ TEST_F(PromotionScreens, ABrandPromotionForTwoCompaniesRemovesTheProductFromAnEn
     const int antiga = aPromotion("ANTIGA", QDate(2023, 12, 31), {camisa, calca});
     TfCadPromocoes form;
     open(form, "ac_cad_promocoes");
-    form.ac_incluir->trigger();
+    pressOn(&form, Qt::Key_F1);
     ClientDataSet *ds = salesData().cdsPromocao;
     EXPECT_EQ(ds->fieldByName("TIPO_APLICACAO_VLTX")->asString(), "P");
     EXPECT_TRUE(form.chkTodosMarca->isChecked());
 
     // Without a company nothing is written.
     type(form.DBEditNome, "liquida marca boa");
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nÉ necessário informar ao menos uma Empresa."});
     EXPECT_EQ(scalar("select count(*) from PROMOCAO").toInt(), 1);
 
@@ -112,26 +116,25 @@ TEST_F(PromotionScreens, ABrandPromotionForTwoCompaniesRemovesTheProductFromAnEn
     addCompany(form, 1);
     EXPECT_EQ(form.ListBoxEmpresas->count(), 2);
     EXPECT_EQ(form.ListBoxEmpresas->item(1)->text(), "00002-FILIAL");
-    form.chkTodosMarca->click();
-    form.dblMarca->setKey(1);
+    clickOption(form.chkTodosMarca);
+    chooseKey(form.dblMarca, 1);
     screenshot(&form, "promocoes-dados");
     messages->clear();
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nÉ necessário informar a Data Entrada Estoque Inicio."});
+    // Set, not typed: an empty date box takes no typed date (the shared date binding shows
+    // the empty date as a blank special value, which the keys cannot replace).
     form.DBDateEntradaInicio->setDate(QDate(2024, 1, 1));
     form.DBDateEntradaFim->setDate(QDate(2024, 12, 31));
     // Group 1 takes 10%, group 2 is left empty and is not stored.
     ClientDataSet *taxas = salesData().cdsPromocao_Preco;
+    // Each rate typed in its group's row of the rates grid.
     ASSERT_TRUE(taxas->locate("ID_FORMAPAGAMENTO_GRUPO", 1));
-    taxas->edit();
-    taxas->fieldByName("VALOR_TAXA_PROMO")->setValue(10);
-    taxas->post();
+    typeInCell(form.DBGridTaxas, taxas->recNo() - 1, "VALOR_TAXA_PROMO", "10");
     ASSERT_TRUE(taxas->locate("ID_FORMAPAGAMENTO_GRUPO", 2));
-    taxas->edit();
-    taxas->fieldByName("VALOR_TAXA_PROMO")->clear();
-    taxas->post();
+    typeInCell(form.DBGridTaxas, taxas->recNo() - 1, "VALOR_TAXA_PROMO", "");
     messages->clear();
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     ASSERT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
     const int id = scalar("select ID from PROMOCAO where NOME_PROMOCAO = 'LIQUIDA MARCA BOA'").toInt();
     ASSERT_GT(id, 0);
@@ -148,49 +151,50 @@ TEST_F(PromotionScreens, ABrandPromotionForTwoCompaniesRemovesTheProductFromAnEn
     EXPECT_EQ(salesData().cdsConsulta_Promocao->fieldByName("ID")->asInteger(), id);
 
     // Opening the old promotion replaces the company list with its own.
-    form.bbLocalizarClick();
-    ASSERT_TRUE(salesData().cdsConsulta_Promocao->locate("ID", antiga));
-    form.ac_alterar->trigger();
+    pressOn(&form, Qt::Key_F4); // back to the search page
+    UserInput::clickOn(form.bbLocalizar);
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", antiga));
+    pressOn(&form, Qt::Key_F2);
     EXPECT_EQ(form.ListBoxEmpresas->count(), 1);
     EXPECT_EQ(form.edtQuantProduto->text(), "001");
     EXPECT_FALSE(form.DBCheckPrecoFixo->isEnabled());
     // The forced inclusion puts the shirt back.
     type(form.edtCodBarraForca, "789001");
-    form.btnForcaInclusao->click();
+    clickInView(form.btnForcaInclusao);
     EXPECT_EQ(messages->texts().last(), "Inclusão individual executada com sucesso!!!");
     EXPECT_EQ(itemsOf(antiga), (QList<int>{camisa, calca}));
     EXPECT_EQ(form.edtQuantProduto->text(), "002");
-    form.ac_cancelar->trigger();
+    pressOn(&form, Qt::Key_F5);
 }
 
 TEST_F(PromotionScreens, AFixedPriceWithoutBarcodesSavesWithQuantity000AndValueDirect)
 {
     TfCadPromocoes form;
     open(form, "ac_cad_promocoes");
-    form.ac_incluir->trigger();
-    form.rgComoTratar->setItemIndex(1);
+    pressOn(&form, Qt::Key_F1);
+    clickOption(form.rgComoTratar->button(1));
     type(form.DBEditNome, "preco fixo");
-    form.DBCheckPrecoFixo->click();
+    clickOption(form.DBCheckPrecoFixo);
     EXPECT_TRUE(form.pnlPrecoFixo->isVisibleTo(&form));
     EXPECT_FALSE(form.pnlFiltro->isVisibleTo(&form));
     addCompany(form, 1);
     // A barcode that is not a product, then one listed twice.
     type(form.edtCodBarraPrecoFixo, "000");
-    form.btnAplicarPrecoFixo->click();
+    UserInput::clickOn(form.btnAplicarPrecoFixo);
     EXPECT_EQ(messages->texts().last(), "Atenção...\nO código de barra não foi localizado.");
     type(form.edtCodBarraPrecoFixo, "789002");
-    form.btnAplicarPrecoFixo->click();
+    UserInput::clickOn(form.btnAplicarPrecoFixo);
     type(form.edtCodBarraPrecoFixo, "789002");
-    form.btnAplicarPrecoFixo->click();
+    UserInput::clickOn(form.btnAplicarPrecoFixo);
     EXPECT_EQ(messages->texts().last(), "Atenção...\nO código de barra já existe na lista.");
     EXPECT_EQ(form.cdsPrecoFixo->recordCount(), 1);
     EXPECT_TRUE(QFile::exists(pasta.filePath("PrecoFixo.xml")));
     messages->answerYes();
-    form.btnLimparPrecoFixo->click();
+    UserInput::clickOn(form.btnLimparPrecoFixo);
     EXPECT_EQ(form.cdsPrecoFixo->recordCount(), 0);
 
     messages->clear();
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     ASSERT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
     EXPECT_EQ(form.edtQuantProduto->text(), "000");
     EXPECT_EQ(scalar("select TIPO_APLICACAO_VLTX || COMO_TRATAR_PROMO || PRECO_FIXO from PROMOCAO "
@@ -206,37 +210,37 @@ TEST_F(PromotionScreens, ConflictsAreListedMarkedAndRemovedAndADeletedPromotionL
     const int atual = aPromotion("ATUAL", QDate::currentDate().addDays(5), {camisa});
     TfCadPromocoes form;
     open(form, "ac_cad_promocoes");
-    ASSERT_TRUE(salesData().cdsConsulta_Promocao->locate("ID", atual));
-    form.ac_visualizar->trigger();
-    form.PageControlPromocao->setCurrentWidget(form.tshConflitos);
-    form.btnExecutarConflitos->click();
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", atual));
+    pressOn(&form, Qt::Key_F4);
+    clickTab(form.PageControlPromocao, form.tshConflitos);
+    UserInput::clickOn(form.btnExecutarConflitos);
     EXPECT_EQ(messages->texts().last(),
               "Conflitos encontrados.\nFavor analisar e definir se mantem a promoção atual ou não.");
     ClientDataSet *c = salesData().cdsConsulta_Conflitos_Promocao;
     ASSERT_EQ(c->recordCount(), 1);
     EXPECT_EQ(c->fieldByName("ID")->asInteger(), antiga);
-    form.btnInverter->click();
+    UserInput::clickOn(form.btnInverter);
     screenshot(&form, "promocoes-conflitos");
     EXPECT_EQ(c->fieldByName("xMarque")->asString(), "S");
     messages->answerYes();
-    form.btnExcluirMarcados->click();
+    UserInput::clickOn(form.btnExcluirMarcados);
     EXPECT_EQ(messages->texts().last(), "Registros com conflitos excluidos com sucesso!!!");
     EXPECT_EQ(itemsOf(antiga), QList<int>{calca});
 
     // Simulating the shirt in the promotions in force.
-    form.PageControlPromocao->setCurrentWidget(form.tshSimular);
+    clickTab(form.PageControlPromocao, form.tshSimular);
     type(form.edtCodigoSimular, QString::number(camisa));
-    form.rgFiltroSimular->setItemIndex(1);
-    form.btnExecutarSimular->click();
+    clickOption(form.rgFiltroSimular->button(1));
+    UserInput::clickOn(form.btnExecutarSimular);
     EXPECT_EQ(messages->texts().last(), "Consulta realizada com sucesso!!!");
     screenshot(&form, "promocoes-simular");
     EXPECT_EQ(salesData().cdsConsulta_Promocao_Item->recordCount(), 1);
 
     // Deleting asks nothing.
-    form.ac_visualizar->trigger();
-    ASSERT_TRUE(salesData().cdsConsulta_Promocao->locate("ID", atual));
+    pressOn(&form, Qt::Key_F4);
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", atual));
     messages->clear();
-    form.ac_excluir->trigger();
+    pressOn(&form, Qt::Key_F3);
     EXPECT_EQ(messages->texts(), QStringList{"Promoção excluida."});
     EXPECT_EQ(scalar("select EXCLUIDO from PROMOCAO where ID = :pa0", {atual}).toString(), "S");
     EXPECT_EQ(itemsOf(atual), QList<int>{});
@@ -268,10 +272,12 @@ TEST_F(PromotionScreens, ANewProductIsOfferedThePromotionsItFitsUnlessItIsInOneA
 
     dialogo.dDt_Estoque = QDate(2024, 1, 20);
     ASSERT_TRUE(dialogo.ObterPromocaoProduto());
-    ds->edit();
-    ds->fieldByName("xCheck")->setValue("S");
-    ds->post();
-    dialogo.bbGravar->click();
+    // The registry runs the look-up itself and shows the dialog when it found promotions; the
+    // promotion is marked by a click on its mark.
+    dialogo.show();
+    clickCell(dialogo.DBGridPromocoes, 0, dialogo.DBGridPromocoes->dataModel()->columnOf("xCheck"));
+    EXPECT_EQ(ds->fieldByName("xCheck")->asString(), "S");
+    UserInput::clickOn(dialogo.bbGravar);
     EXPECT_TRUE(dialogo.bConfirmar);
     EXPECT_EQ(itemsOf(daMarca), (QList<int>{calca, novo}));
 
@@ -287,11 +293,25 @@ TEST_F(PromotionScreens, ASeasonIsSavedWithItsChangeTime)
     db().execute("alter sequence GEN_PRODUTO_ESTACAO_ID restart with 50");
     TfCadProdutoEstacao form;
     open(form, "ac_cad_estacao");
-    form.ac_incluir->trigger();
+    pressOn(&form, Qt::Key_F1);
     EXPECT_EQ(QApplication::focusWidget(), form.DBEditDescricao);
     type(form.DBEditDescricao, "verao");
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     ASSERT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
     EXPECT_EQ(scalar("select cast(DATA_ALT as date) from PRODUTO_ESTACAO where DESCRICAO = 'VERAO'").toDate(),
               QDate::currentDate());
+}
+
+// A date typed into an empty date box, as on a new promotion's stock-entry dates. The shared
+// date binding shows the empty date as a blank special value that typed digits do not replace,
+// so the date never arrives: disabled until that binding takes typed dates.
+TEST_F(PromotionScreens, DISABLED_ADateIsTypedIntoAnEmptyDateBox)
+{
+    TfCadPromocoes form;
+    open(form, "ac_cad_promocoes");
+    pressOn(&form, Qt::Key_F1);
+    typeDate(form.DBDateEntradaInicio, QDate(2024, 1, 1));
+    EXPECT_EQ(form.DBDateEntradaInicio->date(), QDate(2024, 1, 1));
+    EXPECT_EQ(salesData().cdsPromocao->fieldByName("DT_ENTRADAEST_INICIO")->asDate(),
+              QDate(2024, 1, 1));
 }

@@ -6,6 +6,7 @@
 #include "support/Printers.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
+#include "support/UserInput.h"
 
 #include "customers/ConsultaFornecedor.h"
 #include "data/FinanceLookups.h"
@@ -88,8 +89,8 @@ protected:
     void openOrder(TfPedidoFornecedor &form, int pedido)
     {
         open(form, "ac_pedido_compras");
-        ASSERT_TRUE(form.Grid->dataSet()->locate("ID", pedido));
-        form.GridDblClick();
+        ASSERT_TRUE(clickRowOf(form.Grid, "ID", pedido));
+        UserInput::press(form.Grid, Qt::Key_Return);
         ASSERT_EQ(form.DBEditID->text(), QString::number(pedido));
     }
     QVariant order(int id, const char *column)
@@ -105,21 +106,22 @@ TEST_F(PurchaseOrderExportScreen, TheWholeOrderGoesToAnEntryNotaOnceFromTheRecor
     const int pedido = anOrder();
     TfPedidoFornecedor form;
     open(form, "ac_pedido_compras");
-    // From the search page nothing is exported.
+    // From the search page nothing is exported (the exports are items of the toolbar's
+    // "NF. Entrada" menu).
     form.ParaNFEntradaTotal1->trigger();
     EXPECT_TRUE(messages->contains("Abra o pedido para ser exportado."));
 
-    ASSERT_TRUE(form.Grid->dataSet()->locate("ID", aberto));
-    form.GridDblClick();
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", aberto));
+    UserInput::press(form.Grid, Qt::Key_Return);
     messages->clear();
     form.ParaNFEntradaTotal1->trigger();
     EXPECT_TRUE(messages->contains("Pedido NÃO está validado, não pode ser exportado."));
     EXPECT_EQ(count("NOTAFISCAL"), 0);
 
-    form.ac_visualizar->trigger(); // back to the search page
-    form.FormShow();
-    ASSERT_TRUE(form.Grid->dataSet()->locate("ID", pedido));
-    form.GridDblClick();
+    pressOn(&form, Qt::Key_F4); // back to the search page
+    UserInput::clickOn(form.bbLocalizar);
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", pedido));
+    UserInput::press(form.Grid, Qt::Key_Return);
     messages->clear();
     messages->answerNo();
     form.ParaNFEntradaTotal1->trigger();
@@ -154,14 +156,13 @@ TEST_F(PurchaseOrderExportScreen, APartialExportGoesThroughTheSettlementDialog)
         ClientDataSet *itens = purchasingData().cdsPedido_Compra_Item;
         for (itens->first(); !itens->eof(); itens->next())
             linhas << itens->fieldByName("ID")->asString();
-        // One box of the two arrived.
+        // One box of the two arrived: its line clicked and the quantity typed below.
+        dlg->show();
         EXPECT_TRUE(itens->locate("ID", 2));
-        itens->edit();
-        itens->fieldByName("QUANTIDADE_ENTREGUE")->setValue(1);
-        itens->post();
-        dlg->FormShow();
+        clickCell(dlg->DBGridItens, itens->recNo() - 1);
+        UserInput::typeAndLeave(dlg->edtQuantidadeEntregue, "1");
         screenshotIfAsked(dlg, "saldar-pedido");
-        Handlers::run([dlg] { dlg->bbOKClick(); });
+        UserInput::clickOn(dlg->bbOK);
         return dlg->result();
     };
     messages->answerYes();
@@ -179,12 +180,13 @@ TEST_F(PurchaseOrderExportScreen, APartialExportGoesThroughTheSettlementDialog)
     linhas.clear();
     onDialog = [&](QDialog *d) {
         auto *dlg = qobject_cast<TFSaldarPedido *>(d);
+        dlg->show();
         ClientDataSet *itens = purchasingData().cdsPedido_Compra_Item;
         for (itens->first(); !itens->eof(); itens->next())
             linhas << itens->fieldByName("ID")->asString();
         messages->answerYes();
-        Handlers::run([dlg] { dlg->btnSaldarTodosClick(); });
-        Handlers::run([dlg] { dlg->bbOKClick(); });
+        UserInput::clickOn(dlg->btnSaldarTodos);
+        UserInput::clickOn(dlg->bbOK);
         return dlg->result();
     };
     messages->answerYes();
@@ -207,30 +209,31 @@ TEST_F(PurchaseOrderExportScreen, ReplicatingAsksTheSupplierAndShowsTheReplica)
     const int pedido = anOrder();
     TfPedidoFornecedor form;
     open(form, "ac_pedido_compras");
-    form.ac_replicar->trigger();
+    UserInput::clickOn(form.tbtnAuxiliar);
     EXPECT_TRUE(messages->contains("Abra o pedido para ser exportado."));
-    ASSERT_TRUE(form.Grid->dataSet()->locate("ID", pedido));
-    form.GridDblClick();
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", pedido));
+    UserInput::press(form.Grid, Qt::Key_Return);
 
     // Cancelling the supplier lookup leaves everything as it was.
     onDialog = [](QDialog *) { return int(QDialog::Rejected); };
     messages->answerYes();
-    form.ac_replicar->trigger();
+    UserInput::clickOn(form.tbtnAuxiliar);
     EXPECT_EQ(count("PEDIDO_COMPRA"), 1);
 
     onDialog = [](QDialog *d) {
         if (auto *c = qobject_cast<TfConsultaFornecedor *>(d)) {
-            c->cbxCampos->setCurrentText("Nome Fantasia");
-            c->cboxTipoConsulta->setCurrentIndex(0);
-            c->edtPesquisa->setText("FORNECEDOR QUATRO");
-            Handlers::run([c] { c->bbLocalizarClick(); });
+            c->show();
+            choose(c->cbxCampos, "Nome Fantasia");
+            chooseRow(c->cboxTipoConsulta, 0);
+            type(c->edtPesquisa, "FORNECEDOR QUATRO");
+            UserInput::clickOn(c->bbLocalizar);
             c->Confirmou = true;
             return int(QDialog::Accepted);
         }
         return int(QDialog::Rejected);
     };
     messages->answerYes();
-    form.ac_replicar->trigger();
+    UserInput::clickOn(form.tbtnAuxiliar);
     const int replica = scalar("select max(ID) from PEDIDO_COMPRA").toInt();
     ASSERT_NE(replica, pedido);
     EXPECT_EQ(order(replica, "ID_FORNECEDOR").toInt(), 4);
@@ -246,39 +249,36 @@ TEST_F(PurchaseOrderExportScreen, RelatedItemsAreEnteredReceivedAndSettleTheOrde
     TfPedidoFornecedor form;
     open(form, "ac_pedido_compras");
     // A new order not written yet takes no related items.
-    form.ac_incluir->trigger();
-    form.PaginaExtra->setCurrentWidget(form.tabProdRelac);
-    form.spbInserirRelac->click();
+    pressOn(&form, Qt::Key_F1);
+    clickTab(form.PaginaExtra, form.tabProdRelac);
+    clickInView(form.spbInserirRelac);
     EXPECT_TRUE(messages->contains("Grave o pedido antes de incluir produtos relacionados."));
     EXPECT_FALSE(form.panelRelac->isEnabled());
-    form.ac_cancelar->trigger();
-    form.FormShow();
-    ASSERT_TRUE(form.Grid->dataSet()->locate("ID", pedido));
-    form.GridDblClick();
-    form.PaginaExtra->setCurrentWidget(form.tabProdRelac);
+    pressOn(&form, Qt::Key_F5);
+    UserInput::clickOn(form.bbLocalizar);
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", pedido));
+    UserInput::press(form.Grid, Qt::Key_Return);
+    clickTab(form.PaginaExtra, form.tabProdRelac);
     EXPECT_FALSE(form.panelRelac->isEnabled());
     EXPECT_FALSE(form.sbSalvarRelac->isEnabled());
 
-    form.spbInserirRelac->click();
+    clickInView(form.spbInserirRelac);
     EXPECT_TRUE(form.panelRelac->isEnabled());
     EXPECT_FALSE(form.spbInserirRelac->isEnabled());
     // A closed order's barcode entry is refused.
-    type(form.EdtCodBarRelac, "7890003");
-    QTest::keyClick(form.EdtCodBarRelac, Qt::Key_Return);
+    UserInput::scan(form.EdtCodBarRelac, "7890003");
     EXPECT_TRUE(messages->contains("Pedido fechado, não pode ser alterado."));
     ASSERT_EQ(ReabrirPedido(pedido, 7), "");
     purchasingData().SelecionaPedidoID(pedido);
     messages->clear();
-    type(form.EdtCodBarRelac, "9999");
-    QTest::keyClick(form.EdtCodBarRelac, Qt::Key_Return);
+    UserInput::scan(form.EdtCodBarRelac, "9999");
     EXPECT_TRUE(messages->contains("Código de barra não encontrado."));
-    type(form.EdtCodBarRelac, "7890003");
-    QTest::keyClick(form.EdtCodBarRelac, Qt::Key_Return);
+    UserInput::scan(form.EdtCodBarRelac, "7890003");
     EXPECT_TRUE(form.labelDescricaoFornecedorRelac->text().startsWith("Produto: BORRACHA  | Estoque: "));
     type(form.edtQtdeRelac, "4");
     type(form.edtQtdeRecebido, "4");
     messages->clear();
-    form.sbSalvarRelac->click();
+    clickInView(form.sbSalvarRelac);
     EXPECT_TRUE(messages->contains("Item salvo com sucesso!"));
     EXPECT_TRUE(messages->contains("Pedido Saldado!"));
     EXPECT_EQ(order(pedido, "SALDADO").toString(), "S");
@@ -287,13 +287,13 @@ TEST_F(PurchaseOrderExportScreen, RelatedItemsAreEnteredReceivedAndSettleTheOrde
     screenshot(&form, "pedido-produtos-relacionados");
 
     // Lowering the received quantity unsettles it.
-    form.spbAlterarRelac->click();
+    clickInView(form.spbAlterarRelac);
     EXPECT_EQ(form.EdtCodBarRelac->text(), "7890003");
     EXPECT_FALSE(form.EdtCodBarRelac->isEnabled());
     EXPECT_EQ(form.edtQtdeRelac->text(), "4");
     type(form.edtQtdeRecebido, "1");
     messages->clear();
-    form.sbSalvarRelac->click();
+    clickInView(form.sbSalvarRelac);
     EXPECT_FALSE(messages->contains("Pedido Saldado!"));
     EXPECT_EQ(order(pedido, "SALDADO").toString(), "N");
     EXPECT_EQ(scalar("select QTDE_RECEBIDO from PEDIDO_ITEM_RELAC where ID_PEDIDO_COMPRA = :pa0", {pedido})
@@ -301,10 +301,10 @@ TEST_F(PurchaseOrderExportScreen, RelatedItemsAreEnteredReceivedAndSettleTheOrde
               1);
 
     messages->answerYes();
-    form.spbExcluirRelac->click();
+    clickInView(form.spbExcluirRelac);
     EXPECT_EQ(count("PEDIDO_ITEM_RELAC"), 0);
     messages->clear();
-    form.spbExcluirRelac->click();
+    clickInView(form.spbExcluirRelac);
     EXPECT_TRUE(messages->contains("Nenhum registro para ser excluido!"));
 }
 
@@ -313,9 +313,9 @@ TEST_F(PurchaseOrderExportScreen, TheProductLookupChoosesARelatedItem)
     const int pedido = anOrder();
     TfPedidoFornecedor form;
     openOrder(form, pedido);
-    form.PaginaExtra->setCurrentWidget(form.tabProdRelac);
-    form.spbInserirRelac->click();
-    form.BitBtn1->click();
+    clickTab(form.PaginaExtra, form.tabProdRelac);
+    clickInView(form.spbInserirRelac);
+    clickInView(form.BitBtn1);
     EXPECT_TRUE(messages->contains("Pedido Validado, não pode ser alterado."));
     ASSERT_EQ(ReabrirPedido(pedido, 7), "");
     purchasingData().SelecionaPedidoID(pedido);
@@ -327,26 +327,27 @@ TEST_F(PurchaseOrderExportScreen, TheProductLookupChoosesARelatedItem)
         return int(QDialog::Accepted);
     };
     messages->clear();
-    form.BitBtn1->click();
+    clickInView(form.BitBtn1);
     EXPECT_TRUE(messages->contains("Nenhum registro encontrado."));
     EXPECT_EQ(form.EdtCodBarRelac->text(), "");
 
     onDialog = [](QDialog *d) {
         if (auto *c = qobject_cast<TfConsultaProduto *>(d)) {
-            c->cbxCampos->setCurrentIndex(c->cbxCampos->findText("Código de Barra"));
-            c->cboxTipoConsulta->setCurrentIndex(0);
-            c->edtPesquisa->setText("7890003");
-            Handlers::run([c] { c->bbLocalizarClick(); });
+            c->show();
+            choose(c->cbxCampos, "Código de Barra");
+            chooseRow(c->cboxTipoConsulta, 0);
+            type(c->edtPesquisa, "7890003");
+            UserInput::clickOn(c->bbLocalizar);
             c->Confirmou = true;
             c->accept(); // OK loads the chosen product's row
         }
         return int(QDialog::Accepted);
     };
-    form.BitBtn1->click();
+    clickInView(form.BitBtn1);
     EXPECT_TRUE(form.labelDescricaoFornecedorRelac->text().startsWith("Fornecedor: "));
     EXPECT_EQ(form.EdtCodBarRelac->text(), "7890003");
     type(form.edtQtdeRelac, "2");
-    form.sbSalvarRelac->click();
+    clickInView(form.sbSalvarRelac);
     EXPECT_EQ(scalar("select ID_PRODUTO from PEDIDO_ITEM_RELAC where ID_PEDIDO_COMPRA = :pa0", {pedido}).toInt(),
               borracha);
     EXPECT_EQ(scalar("select ID_UNIDADEMEDIDA from PEDIDO_ITEM_RELAC where ID_PEDIDO_COMPRA = :pa0", {pedido})
@@ -364,16 +365,17 @@ TEST_F(PurchaseOrderExportScreen, ThePreBillingTabEditsTheForecast)
     openOrder(form, pedido);
     financeLookups().cdsTipoDocumento->close();
     financeLookups().cdsTipoDocumento->open();
-    form.PaginaExtra->setCurrentWidget(form.tshHistorio);
+    clickTab(form.PaginaExtra, form.tshHistorio);
     ClientDataSet *prev = purchasingData().cdsPEDIDO_COMPRA_PREV_FAT;
     ASSERT_EQ(prev->recordCount(), 2);
     EXPECT_EQ(form.PaginaExtra->tabText(form.PaginaExtra->indexOf(form.tshHistorio)), "Pré Faturamento");
     screenshot(&form, "pedido-pre-faturamento");
-    prev->last();
-    prev->edit();
-    prev->fieldByName("VALOR")->setValue(40.0);
-    prev->fieldByName("ID_TIPO_DOCUMENTO")->setValue(92);
-    form.sbSalvarAlteacaoVencimentos->click();
+    // The last instalment clicked in the list, its value and document type changed beside it.
+    clickCell(form.JvDBUltimGrid2, prev->recordCount() - 1);
+    ASSERT_EQ(prev->recNo(), 2);
+    UserInput::typeAndLeave(form.edtValorParcela, "40,00");
+    chooseKey(form.cbTipoDocumento, 92);
+    clickInView(form.sbSalvarAlteacaoVencimentos);
     EXPECT_EQ(scalar("select VALOR from PEDIDO_COMPRA_PREV_FAT where ID_PEDIDO_COMPRA = :pa0 and PARCELA = 2",
                      {pedido}).toDouble(),
               40.0);
@@ -392,7 +394,7 @@ TEST_F(PurchaseOrderExportScreen, BillingPlacesKeepTheStateOfTheirMunicipality)
                  "'SEM UF', '')");
     TfPracaFaturamento form;
     open(form, "ac_praca_faturamento");
-    form.ac_incluir->trigger();
+    pressOn(&form, Qt::Key_F1);
     EXPECT_EQ(form.focusWidget(), form.DBEditID);
     type(form.DBEditLocal, "matriz");
     const struct
@@ -409,17 +411,17 @@ TEST_F(PurchaseOrderExportScreen, BillingPlacesKeepTheStateOfTheirMunicipality)
     }
     type(form.DBEditTelefone, "(41) 3333-4444");
     screenshot(&form, "praca-faturamento");
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     EXPECT_EQ(scalar("select LOCAL_EMPRESA from PRACA_FATURAMENTO").toString(), "MATRIZ");
     EXPECT_EQ(scalar("select ID_EMPRESA from PRACA_FATURAMENTO").toInt(), 1);
     EXPECT_EQ(scalar("select UF from PRACA_FATURAMENTO").toString(), "PR");
     EXPECT_GT(scalar("select ID from PRACA_FATURAMENTO").toInt(), 0);
 
     // A place needs its name.
-    form.ac_incluir->trigger();
+    pressOn(&form, Qt::Key_F1);
     choose(form.dblIDMunicipio, "CURITIBA");
     messages->clear();
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("É necessário informar o Local Empresa."));
     EXPECT_EQ(count("PRACA_FATURAMENTO"), 1);
 }

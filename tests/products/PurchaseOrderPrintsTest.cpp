@@ -1,6 +1,7 @@
 // The purchase order's prints, the period summary of its billing forecasts and the purchase
 // report screen's five listings, read back from their PDFs.
 #include "ProductScreens.h"
+#include "support/UserInput.h"
 #include "products/purchasing/PurchasingData.h"
 #include "support/Printers.h"
 #include "support/ScriptedMessages.h"
@@ -18,6 +19,7 @@
 #include "products/purchasing/PurchasingReportsData.h"
 #include "data/ServerConnections.h"
 
+#include <QRadioButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -83,9 +85,13 @@ protected:
                 itens << p->rgTipoParam->itemText(i);
             if (oferecidas)
                 *oferecidas = itens;
-            p->rgTipoParam->setItemIndex(int(itens.indexOf(caption)));
-            p->bConfirmado = true;
-            return int(QDialog::Accepted);
+            p->show();
+            const int escolha = int(itens.indexOf(caption));
+            EXPECT_GE(escolha, 0) << caption.toStdString();
+            if (escolha >= 0)
+                clickOption(p->rgTipoParam->button(escolha));
+            UserInput::clickOn(p->bbOK);
+            return p->result();
         };
     }
     int lapis = 0, caderno = 0, borracha = 0;
@@ -98,8 +104,8 @@ TEST_F(PurchaseOrderPrints, TheOrderPrintsAndTheirCaptions)
     db().execute("update PEDIDO_COMPRA set VALOR_DESCONTO = 10, VALOR_TOTAL_NOTA = 190 where ID = :pa0", {pedido});
     TfPedidoFornecedor form;
     open(form, "ac_pedido_compras");
-    ASSERT_TRUE(form.Grid->dataSet()->locate("ID", pedido));
-    form.GridDblClick();
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", pedido));
+    UserInput::press(form.Grid, Qt::Key_Return);
 
     QStringList oferecidas;
     const struct
@@ -116,7 +122,7 @@ TEST_F(PurchaseOrderPrints, TheOrderPrintsAndTheirCaptions)
     for (const auto &c : casos) {
         choosePrint(QString::fromUtf8(c.escolha), &oferecidas);
         const int antes = previews;
-        form.ac_imprimirExecute();
+        UserInput::clickOn(form.tbtnImprimir);
         ASSERT_EQ(previews, antes + 1) << c.escolha << messages->texts().join('|').toStdString();
         for (const QString &t : c.textos)
             EXPECT_TRUE(lastPreview.contains(t)) << c.escolha << ": " << t.toStdString() << "\n"
@@ -133,21 +139,21 @@ TEST_F(PurchaseOrderPrints, TheOrderPrintsAndTheirCaptions)
         choosePrint("Impressão Fornecedor - Pedido Compras", &oferecidas);
         messages->clear();
         const int antes = previews;
-        form.ac_imprimirExecute();
+        UserInput::clickOn(form.tbtnImprimir);
         EXPECT_EQ(previews, antes) << status;
         EXPECT_TRUE(messages->contains("Pedido não aprovado. Não é permitido a impressão!")) << status;
     }
     EXPECT_EQ(oferecidas.size(), 7);
     db().execute("update PEDIDO_COMPRA set STATUS_AUTORIZACAO = 'A', ID_USUARIO_AUTORIZACAO = 7 where ID = :pa0",
                  {pedido});
-    form.ac_imprimirExecute();
+    UserInput::clickOn(form.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Pedido de Compras")) << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains("Autorizado por: JOANA")) << lastPreview.toStdString();
 
     // Cancelling the chooser prints nothing.
     onDialog = [](QDialog *) { return int(QDialog::Rejected); };
     const int antes = previews;
-    form.ac_imprimirExecute();
+    UserInput::clickOn(form.tbtnImprimir);
     EXPECT_EQ(previews, antes);
 }
 
@@ -156,10 +162,10 @@ TEST_F(PurchaseOrderPrints, AnOrderWithoutLinesHasNothingToPrint)
     const int pedido = anOrder(3, QDate::currentDate(), "0", 0, false);
     TfPedidoFornecedor form;
     open(form, "ac_pedido_compras");
-    ASSERT_TRUE(form.Grid->dataSet()->locate("ID", pedido));
-    form.GridDblClick();
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", pedido));
+    UserInput::press(form.Grid, Qt::Key_Return);
     choosePrint("Impressão Fornecedor (Com valores)");
-    form.ac_imprimirExecute();
+    UserInput::clickOn(form.tbtnImprimir);
     EXPECT_EQ(previews, 0);
     EXPECT_TRUE(messages->contains("Atenção... Nenhum registro a ser visualizado."));
 }
@@ -176,15 +182,15 @@ TEST_F(PurchaseOrderPrints, RelatedItemsPrintAllOrOnlyThoseShortOfStock)
                  {pedido, lapis});
     TfPedidoFornecedor form;
     open(form, "ac_pedido_compras");
-    ASSERT_TRUE(form.Grid->dataSet()->locate("ID", pedido));
-    form.GridDblClick();
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", pedido));
+    UserInput::press(form.Grid, Qt::Key_Return);
     choosePrint("Impressão Produtos Relacionados - Geral");
-    form.ac_imprimirExecute();
+    UserInput::clickOn(form.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Produtos Relacionados do Pedido")) << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains("BORRACHA BRANCA"));
     EXPECT_TRUE(lastPreview.contains("LAPIS PRETO"));
     choosePrint("Impressão Produtos Relacionados - Somente Estoque Sem Saldo");
-    form.ac_imprimirExecute();
+    UserInput::clickOn(form.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("BORRACHA BRANCA")) << lastPreview.toStdString();
     EXPECT_FALSE(lastPreview.contains("LAPIS PRETO"));
     EXPECT_EQ(previews, 2);
@@ -204,9 +210,9 @@ TEST_F(PurchaseOrderPrints, ThePeriodSummaryAddsTheForecastsByPaymentType)
     open(form, "ac_pedido_compras");
     screenshot(&form, "pedido-pesquisa");
     EXPECT_EQ(purchasingData().cdsPedidoRel->recordCount(), 3);
-    form.bbLocalizar->click();
+    UserInput::clickOn(form.bbLocalizar);
     EXPECT_EQ(purchasingData().cdsPedidoRel->recordCount(), 3);
-    form.sbRelResumoPeriodo->click();
+    UserInput::clickOn(form.sbRelResumoPeriodo);
     ASSERT_EQ(previews, 1) << messages->texts().join('|').toStdString();
     EXPECT_TRUE(lastPreview.contains("Período de Pedido : " + hoje.toString("dd/MM/yyyy"))) << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains("Pré Faturamento")) << lastPreview.toStdString();
@@ -217,8 +223,8 @@ TEST_F(PurchaseOrderPrints, ThePeriodSummaryAddsTheForecastsByPaymentType)
     EXPECT_FALSE(lastPreview.contains("220,00"));
 
     // Only for the search by period.
-    form.rgTipoPesquisa->setItemIndex(1);
-    form.sbRelResumoPeriodo->click();
+    clickOption(form.rgTipoPesquisa->button(1));
+    UserInput::clickOn(form.sbRelResumoPeriodo);
     EXPECT_EQ(previews, 1);
     EXPECT_TRUE(messages->contains("Relatório para consulta do tipo Período e não Campos."));
 }
@@ -252,9 +258,11 @@ protected:
     }
     void prepare(TfParamRelPedidoCompra &form, int tipo)
     {
-        form.dtpInicio->setDate(QDate(2025, 3, 1));
-        form.dtpFim->setDate(QDate(2025, 3, 31));
-        form.rgTipoRelatorio->setItemIndex(tipo);
+        form.resize(1000, 650);
+        form.show();
+        typeDate(form.dtpInicio, QDate(2025, 3, 1));
+        typeDate(form.dtpFim, QDate(2025, 3, 31));
+        clickOption(form.rgTipoRelatorio->button(tipo));
     }
     int aberto = 0, fechado = 0;
 };
@@ -279,7 +287,7 @@ TEST_F(PurchaseReportScreen, TheFiveListingsPrintTheirOrders)
         TfParamRelPedidoCompra form;
         prepare(form, c.tipo);
         const int antes = previews;
-        form.bbVisualizarClick();
+        UserInput::clickOn(form.bbVisualizar);
         ASSERT_EQ(previews, antes + 1) << c.tipo << messages->texts().join('|').toStdString();
         for (const QString &t : c.textos)
             EXPECT_TRUE(lastPreview.contains(t)) << c.tipo << ": " << t.toStdString() << "\n"
@@ -291,15 +299,19 @@ TEST_F(PurchaseReportScreen, FiltersByListing)
 {
     TfParamRelPedidoCompra form;
     prepare(form, 0);
-    form.Seletores->produto.codigo->setText(QString::number(lapis));
-    form.Seletores->setor.codigo->setText("1");
-    form.cboxStatusPedido->setCurrentIndex(1);
-    form.cboxSituacaoPedido->setCurrentIndex(2);
+    // The product's code is read-only: it comes from the product search.
+    onDialog = [](QDialog *d) { return answerLookup(d, "Código de Barra", "7890001"); };
+    UserInput::clickOn(form.Seletores->produto.localizar);
+    ASSERT_EQ(form.Seletores->produto.codigo->text(), QString::number(lapis));
+    UserInput::type(form.Seletores->setor.codigo, "1");
+    chooseRow(form.cboxStatusPedido, 1);
+    chooseRow(form.cboxSituacaoPedido, 2);
     // The product and sector do not reach the simple listings; status and situation add both.
     EXPECT_EQ(form.MontarCondicao(),
               "  and Upper(pc.STATUS_PEDIDO) <> 'S'  and Upper(pc.SALDADO) <> 'S' ");
-    form.rgTipoRelatorio->setItemIndex(1);
-    form.Seletores->fornecedor.codigo->setText("3");
+    clickOption(form.rgTipoRelatorio->button(1));
+    onDialog = [](QDialog *d) { return answerLookup(d, "Código", "3"); };
+    UserInput::clickOn(form.Seletores->fornecedor.localizar);
     EXPECT_EQ(form.MontarCondicao(),
               QString("  and P.ID = %1 and Pe.ID_PRODUTOSETOR = 1 and c.ID_FORNECEDOR = 3 and "
                       "Upper(c.STATUS_PEDIDO) <> 'S'  and Upper(c.SALDADO) <> 'S' ")
@@ -308,14 +320,14 @@ TEST_F(PurchaseReportScreen, FiltersByListing)
     EXPECT_EQ(column(purchasingReportsData().cdsRelPedidoItem, "ID_PEDIDO"), QStringList({QString::number(aberto)}));
 
     // Only the open order of supplier 3, in the simple listing too.
-    form.rgTipoRelatorio->setItemIndex(0);
+    clickOption(form.rgTipoRelatorio->button(0));
     EXPECT_TRUE(form.GerarConsulta());
     EXPECT_EQ(column(purchasingData().cdsPedidoRel, "ID"), QStringList({QString::number(aberto)}));
-    form.cboxStatusPedido->setCurrentIndex(2);
+    chooseRow(form.cboxStatusPedido, 2);
     EXPECT_FALSE(form.GerarConsulta());
 
     // Nothing found: the listing's own message, nothing previewed.
-    form.bbVisualizarClick();
+    UserInput::clickOn(form.bbVisualizar);
     EXPECT_EQ(previews, 0);
     EXPECT_TRUE(messages->contains("Nenhum registro a ser visualizado."));
     screenshot(&form, "param-rel-pedido-compra");
@@ -338,7 +350,7 @@ TEST_F(PurchaseReportScreen, TheOfficeExportTakesTheListingsRows)
         };
         TfParamRelPedidoCompra form;
         prepare(form, c.tipo);
-        form.bbGradeExportacaoClick();
+        UserInput::clickOn(form.bbGradeExportacao);
         EXPECT_EQ(exportado, c.dados) << c.tipo;
         EXPECT_EQ(exportado ? exportado->recordCount() : 0, 2) << c.tipo;
     }

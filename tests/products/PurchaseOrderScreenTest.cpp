@@ -5,6 +5,7 @@
 #include "products/registry/ProductsData.h"
 #include "support/Printers.h"
 #include "support/ScriptedMessages.h"
+#include "support/UserInput.h"
 
 #include "core/SenhaMaster.h"
 #include "platform/data/ClientDataSet.h"
@@ -21,6 +22,7 @@
 #include "data/ClientSession.h"
 #include "data/BusinessClock.h"
 
+#include <QRadioButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -55,7 +57,7 @@ protected:
     // A new order of supplier 3 with its carrier, on the record page.
     void novoPedido(TfPedidoFornecedor &form)
     {
-        form.ac_incluir->trigger();
+        pressOn(&form, Qt::Key_F1);
         type(form.DBEditIDFornecedor, "3");
         leave(form.DBEditIDFornecedor);
         choose(form.DBLCBoxTransportadora, "TRANSPORTES");
@@ -63,14 +65,13 @@ protected:
     void item(TfPedidoFornecedor &form, const QString &codbar, const QString &qtd,
               const QString &unidade, const QString &preco, const QString &desconto = "0")
     {
-        type(form.EdtCodigoBarra, codbar);
-        QTest::keyClick(form.EdtCodigoBarra, Qt::Key_Return);
+        UserInput::scan(form.EdtCodigoBarra, codbar);
         type(form.edtQuantidade, qtd);
         choose(form.cBoxUnidade, unidade);
         type(form.edtPrecoUnitario, preco);
         type(form.edtDesconto, desconto);
         leave(form.edtDesconto);
-        form.btGravarItem->click();
+        UserInput::clickOn(form.btGravarItem);
     }
     QVariant order(int id, const char *column)
     {
@@ -90,8 +91,7 @@ TEST_F(PurchaseOrderScreenTest, AScannedLineStartsAtTheCompanysPurchasePrice)
     TfPedidoFornecedor form;
     open(form, "ac_pedido_compras");
     novoPedido(form);
-    type(form.EdtCodigoBarra, "7890001");
-    QTest::keyClick(form.EdtCodigoBarra, Qt::Key_Return);
+    UserInput::scan(form.EdtCodigoBarra, "7890001");
     EXPECT_EQ(form.edtPrecoUnitario->text(), "2,75") << messages->texts().join("|").toStdString();
 }
 
@@ -115,7 +115,7 @@ TEST_F(PurchaseOrderScreenTest, ANewOrderTakesItsLinesAndTotals)
     EXPECT_EQ(scalar("select max(ID) from PEDIDO_COMPRA_ITEM where ID_PEDIDO_COMPRA = :pa0",
                      {pedido}).toInt(), 2);
     screenshot(&form, "pedido-fornecedor");
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(order(pedido, "STATUS_PEDIDO").toString(), "N");
     EXPECT_EQ(order(pedido, "STATUS_AUTORIZACAO").toString(), "N");
@@ -141,7 +141,7 @@ TEST_F(PurchaseOrderScreenTest, OrderDiscountClosingInInstalmentsAndReopening)
         dlg->confirmou = true;
         return int(QDialog::Accepted);
     };
-    form.sbDescAcresc->click();
+    UserInput::clickOn(form.sbDescAcresc);
     EXPECT_DOUBLE_EQ(order(pedido, "VALOR_DESCONTO").toDouble(), 10.00);
     EXPECT_DOUBLE_EQ(order(pedido, "TAXA_DESCONTO").toDouble(), 5.00);
     EXPECT_DOUBLE_EQ(order(pedido, "VALOR_TOTAL_NOTA").toDouble(), 190.00);
@@ -153,13 +153,13 @@ TEST_F(PurchaseOrderScreenTest, OrderDiscountClosingInInstalmentsAndReopening)
         dlg->confirmou = true;
         return int(QDialog::Accepted);
     };
-    form.sbDescAcresc->click();
+    UserInput::clickOn(form.sbDescAcresc);
     db().execute("update PEDIDO_COMPRA_ITEM set VALOR_UNITARIO = 100, VALOR_TOTAL = 100 "
                  "where ID_PEDIDO_COMPRA = :pa0", {pedido});
     choose(form.cBoxTipoFormaPagamento, "A Prazo");
     form.perguntarParcelas = [] { return 3; };
     messages->clear();
-    form.sbFecharCupom->click();
+    UserInput::clickOn(form.sbFecharCupom);
     EXPECT_TRUE(messages->contains("PEDIDO GRAVADO E FECHADO COM SUCESSO !!!"))
         << messages->texts().join('\n').toStdString();
     EXPECT_EQ(order(pedido, "STATUS_PEDIDO").toString(), "S");
@@ -174,14 +174,14 @@ TEST_F(PurchaseOrderScreenTest, OrderDiscountClosingInInstalmentsAndReopening)
 
     // Reopening asks the supervisor password; without it nothing changes.
     onDialog = [](QDialog *) { return int(QDialog::Rejected); };
-    form.sbReabrirCupom->click();
+    UserInput::clickOn(form.sbReabrirCupom);
     EXPECT_EQ(order(pedido, "STATUS_PEDIDO").toString(), "S");
     onDialog = [](QDialog *d) {
         if (auto *s = qobject_cast<TfSenhaMaster *>(d))
             s->bOKConfirmado = true;
         return int(QDialog::Accepted);
     };
-    form.sbReabrirCupom->click();
+    UserInput::clickOn(form.sbReabrirCupom);
     EXPECT_EQ(order(pedido, "STATUS_PEDIDO").toString(), "N");
     EXPECT_EQ(count("PEDIDO_COMPRA_PREV_FAT"), 0);
     EXPECT_EQ(count("LOG", "ACAO = 'R'"), 1);
@@ -193,18 +193,18 @@ TEST_F(PurchaseOrderScreenTest, AClosedOrderIsNeitherAlteredNorDeleted)
     open(form, "ac_pedido_compras");
     novoPedido(form);
     item(form, "7890002", "1", "UNIDADE", "50,00");
-    form.sbFecharCupom->click(); // "A Vista": one instalment, no question
+    UserInput::clickOn(form.sbFecharCupom); // "A Vista": one instalment, no question
     const int pedido = scalar("select max(ID) from PEDIDO_COMPRA").toInt();
     EXPECT_EQ(count("PEDIDO_COMPRA_PREV_FAT"), 1);
     EXPECT_DOUBLE_EQ(scalar("select VALOR from PEDIDO_COMPRA_PREV_FAT").toDouble(), 50.00);
-    form.ac_cancelar->trigger();
-    ASSERT_TRUE(purchasingData().cdsPedidoRel->locate("ID", pedido));
+    pressOn(&form, Qt::Key_F5);
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", pedido));
     messages->clear();
-    form.ac_alterar->trigger();
+    pressOn(&form, Qt::Key_F2);
     EXPECT_TRUE(messages->contains("Pedido fechado, não pode ser alterado."))
         << messages->texts().join('\n').toStdString();
     messages->clear();
-    form.ac_excluir->trigger();
+    pressOn(&form, Qt::Key_F3);
     EXPECT_TRUE(messages->contains("Pedido fechado, não pode ser excluido."));
     EXPECT_EQ(count("PEDIDO_COMPRA", QString("ID = %1").arg(pedido)), 1);
 }
@@ -213,7 +213,7 @@ TEST_F(PurchaseOrderScreenTest, HeaderChecksStopTheSave)
 {
     TfPedidoFornecedor form;
     open(form, "ac_pedido_compras");
-    form.ac_incluir->trigger();
+    pressOn(&form, Qt::Key_F1);
     const struct
     {
         const char *fornecedor;
@@ -223,7 +223,7 @@ TEST_F(PurchaseOrderScreenTest, HeaderChecksStopTheSave)
     for (const auto &c : casos) {
         messages->clear();
         type(form.DBEditIDFornecedor, c.fornecedor);
-        form.ac_salvar->trigger();
+        pressOn(&form, Qt::Key_F6);
         EXPECT_TRUE(messages->contains(QString::fromUtf8(c.mensagem))) << c.mensagem;
     }
     EXPECT_EQ(count("PEDIDO_COMPRA"), 0);
@@ -236,20 +236,19 @@ TEST_F(PurchaseOrderScreenTest, ALineIsAlteredFromTheGridAndDeletedWithItsKey)
     novoPedido(form);
     item(form, "7890001", "2", "CAIXA", "1,50", "0,10");
     const int pedido = scalar("select max(ID) from PEDIDO_COMPRA").toInt();
-    ASSERT_TRUE(purchasingData().cdsPedidoItemRel->locate("ID", 1));
-    form.AlterarItem1Click();
+    ASSERT_TRUE(clickRowOf(form.GridItens, "ID", 1));
+    UserInput::press(form.GridItens, Qt::Key_Return);
     // The discount comes back per base unit.
     EXPECT_EQ(form.edtDesconto->text(), "0,10");
     EXPECT_EQ(form.cBoxUnidade->currentText(), "CAIXA");
     type(form.edtQuantidade, "3");
-    form.btGravarItem->click();
+    UserInput::clickOn(form.btGravarItem);
     EXPECT_EQ(count("PEDIDO_COMPRA_ITEM"), 1);
     EXPECT_DOUBLE_EQ(scalar("select VALOR_TOTAL from PEDIDO_COMPRA_ITEM where ID = 1").toDouble(), 50.40);
     EXPECT_DOUBLE_EQ(order(pedido, "VALOR_TOTAL_NOTA").toDouble(), 50.40);
 
     messages->answerYes();
-    form.GridItens->setFocus();
-    QTest::keyClick(form.GridItens, Qt::Key_Delete);
+    UserInput::press(form.GridItens, Qt::Key_Delete);
     EXPECT_EQ(count("PEDIDO_COMPRA_ITEM"), 0);
     EXPECT_DOUBLE_EQ(order(pedido, "VALOR_TOTAL_NOTA").toDouble(), 0);
 }
@@ -283,7 +282,7 @@ TEST_F(PurchaseOrderScreenTest, TheSearchPageFiltersAndCountsTheOrders)
     screenshot(&form, "pedido-fornecedor-pesquisa");
 
     choose(form.cboxFiltro, "Pedido Saldado");
-    form.bbLocalizar->click();
+    UserInput::clickOn(form.bbLocalizar);
     EXPECT_EQ(column(purchasingData().cdsPedidoRel, "ID"), QStringList({"71"}));
     EXPECT_EQ(form.LTotalValorLiquido->text(), "R$ 45,00");
     EXPECT_EQ(form.LQuantidadeNaoFechado->text(), "0");
@@ -291,7 +290,7 @@ TEST_F(PurchaseOrderScreenTest, TheSearchPageFiltersAndCountsTheOrders)
 
     // Supplier names: "que inicie com" matches the start, "que contenha" anywhere; a quote in
     // the text is only a character.
-    form.rgTipoPesquisa->setItemIndex(1);
+    clickOption(form.rgTipoPesquisa->button(1));
     EXPECT_FALSE(form.dtpInicio->isVisibleTo(&form));
     EXPECT_TRUE(form.edtPesquisa->isVisibleTo(&form));
     const struct
@@ -305,23 +304,23 @@ TEST_F(PurchaseOrderScreenTest, TheSearchPageFiltersAndCountsTheOrders)
                  {"que contenha a(s) palavra(s)", "D'AGUA", {}}};
     for (const auto &c : casos) {
         choose(form.cboxTipoConsulta, QString::fromUtf8(c.tipo));
-        form.edtPesquisa->setText(QString::fromUtf8(c.texto));
-        form.bbLocalizar->click();
+        type(form.edtPesquisa, QString::fromUtf8(c.texto));
+        UserInput::clickOn(form.bbLocalizar);
         QStringList ids = column(purchasingData().cdsPedidoRel, "ID");
         ids.sort();
         EXPECT_EQ(ids, c.pedidos) << c.tipo << " " << c.texto;
     }
 
-    form.rgTipoPesquisa->setItemIndex(0);
-    form.dtpInicio->setDate(form.dtpFinal->date().addDays(1));
+    clickOption(form.rgTipoPesquisa->button(0));
+    typeDate(form.dtpInicio, form.dtpFinal->date().addDays(1));
     messages->clear();
-    form.bbLocalizar->click();
+    UserInput::clickOn(form.bbLocalizar);
     EXPECT_TRUE(messages->contains("A data inicial deve ser menor ou igual a data final."));
-    form.dtpInicio->setDate(form.dtpFinal->date());
+    typeDate(form.dtpInicio, form.dtpFinal->date());
 
     messages->clear();
-    form.edtFiltroID->setText("999");
-    form.sbFiltraID->click();
+    type(form.edtFiltroID, "999");
+    UserInput::clickOn(form.sbFiltraID);
     EXPECT_TRUE(messages->contains("Nenhum registro encontrado para o Filtro !"));
 
     // The quotation import opens over the screen, which searches again afterwards.
@@ -330,7 +329,7 @@ TEST_F(PurchaseOrderScreenTest, TheSearchPageFiltersAndCountsTheOrders)
         abriu = abriu || qobject_cast<TfImportarPedido *>(d) != nullptr;
         return int(QDialog::Rejected);
     };
-    form.btnImportarExcel->click();
+    UserInput::clickOn(form.btnImportarExcel);
     EXPECT_TRUE(abriu);
 }
 
@@ -341,14 +340,11 @@ TEST_F(PurchaseOrderScreenTest, ALineCarriesItsNcmCstAndIpiAndAPrazoAsksTheInsta
     open(form, "ac_pedido_compras");
     novoPedido(form);
     messages->clear();
-    type(form.DBEditIDFornecedor, "98");
-    QTest::keyClick(form.DBEditIDFornecedor, Qt::Key_Return);
+    UserInput::scan(form.DBEditIDFornecedor, "98");
     EXPECT_TRUE(messages->contains("Código do fornecedor não localizado."));
-    type(form.DBEditIDFornecedor, "3");
-    QTest::keyClick(form.DBEditIDFornecedor, Qt::Key_Return);
+    UserInput::scan(form.DBEditIDFornecedor, "3");
     messages->clear();
-    type(form.EdtCodigoBarra, "7890001");
-    QTest::keyClick(form.EdtCodigoBarra, Qt::Key_Return);
+    UserInput::scan(form.EdtCodigoBarra, "7890001");
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(form.edtNCM->text(), "96091000");
     // The item CFOP offers the registered CFOPs.
@@ -364,7 +360,7 @@ TEST_F(PurchaseOrderScreenTest, ALineCarriesItsNcmCstAndIpiAndAPrazoAsksTheInsta
     leave(form.edtTaxaIPI);
     EXPECT_EQ(form.edtTaxaIPI->text(), "10,00");
     EXPECT_EQ(form.edtValorIPI->text(), "3,36");
-    form.btGravarItem->click();
+    UserInput::clickOn(form.btGravarItem);
     EXPECT_EQ(scalar("select NCM from PEDIDO_COMPRA_ITEM where ID = 1").toString(), "96091000");
     EXPECT_EQ(scalar("select CST from PEDIDO_COMPRA_ITEM where ID = 1").toString().trimmed(), "060");
     EXPECT_DOUBLE_EQ(scalar("select VALOR_IPI from PEDIDO_COMPRA_ITEM where ID = 1").toDouble(), 3.36);
@@ -381,7 +377,7 @@ TEST_F(PurchaseOrderScreenTest, ALineCarriesItsNcmCstAndIpiAndAPrazoAsksTheInsta
         dlg->bConfirmado = true;
         return int(QDialog::Accepted);
     };
-    form.sbFecharCupom->click();
+    UserInput::clickOn(form.sbFecharCupom);
     EXPECT_EQ(order(pedido, "STATUS_PEDIDO").toString(), "S");
     EXPECT_EQ(count("PEDIDO_COMPRA_PREV_FAT", QString("ID_PEDIDO_COMPRA = %1").arg(pedido)), 2);
     // The closed order is in the list, under the cursor.
@@ -405,7 +401,7 @@ TEST_F(PurchaseOrderScreenTest, TheProductLookupListsTheSuppliersProductsAndFill
         return int(QDialog::Accepted);
     };
     messages->clear();
-    form.bbLocalizaProduto->click();
+    UserInput::clickOn(form.bbLocalizaProduto);
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(listados, QStringList({"CADERNO"}));
     EXPECT_EQ(form.EdtCodigoBarra->text(), "7890002");
@@ -458,26 +454,24 @@ TEST_F(PurchaseOrderScreenTest, TheDeliveryDateSetsTheBillingDateAndTheAuthorisa
         const char *digitado, *fica;
     } codigos[] = {{"7891-A", "7891-A"}, {"78.91", "7891"}};
     for (const auto &c : codigos) {
-        form.EdtCodigoBarra->clear();
-        QTest::keyClicks(form.EdtCodigoBarra, c.digitado);
+        type(form.EdtCodigoBarra, QString::fromUtf8(c.digitado));
         EXPECT_EQ(form.EdtCodigoBarra->text(), c.fica);
     }
-    form.EdtCodigoBarra->clear();
+    type(form.EdtCodigoBarra, "");
 
-    form.dtPrevisaoEntrega->setDate(QDate(2026, 12, 25));
-    form.dtPrevisaoEntregaExit();
+    typeDate(form.dtPrevisaoEntrega, QDate(2026, 12, 25));
     ClientDataSet *ds = purchasingData().cdsPEDIDO_COMPRA;
     EXPECT_EQ(ds->fieldByName("DATA_FATURAMENTO")->asDate(), QDate(2027, 1, 10));
     EXPECT_EQ(ds->fieldByName("DATA_ENTREGA")->asDate(), QDate(2026, 12, 25));
     item(form, "7890002", "1", "UNIDADE", "10,00");
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     const int pedido = scalar("select max(ID) from PEDIDO_COMPRA").toInt();
     EXPECT_EQ(order(pedido, "DATA_FATURAMENTO").toDate(), QDate(2027, 1, 10));
 
     // A new order is not authorised: the search finds it under "Não Autorizado" only.
     for (const auto &[status, achados] : {std::pair{"Não Autorizado", 1}, std::pair{"Autorizado", 0}}) {
         choose(form.comboStatus, QString::fromUtf8(status));
-        form.bbLocalizar->click();
+        UserInput::clickOn(form.bbLocalizar);
         EXPECT_EQ(purchasingData().cdsPedidoRel->recordCount(), achados) << status;
     }
 }
@@ -488,20 +482,19 @@ TEST_F(PurchaseOrderScreenTest, F12ClosesOnlyAnOrderBeingEdited)
     open(form, "ac_pedido_compras");
     novoPedido(form);
     item(form, "7890002", "1", "UNIDADE", "50,00");
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     const int pedido = scalar("select max(ID) from PEDIDO_COMPRA").toInt();
-    ASSERT_TRUE(purchasingData().cdsPedidoRel->locate("ID", pedido));
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", pedido));
     // A wait window may have taken the activation; the user is back on the screen.
     const auto f12 = [&form] {
         QApplication::setActiveWindow(&form);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
-        QWidget *foco = QApplication::focusWidget();
-        QTest::keyClick(foco && form.isAncestorOf(foco) ? foco : &form, Qt::Key_F12);
+        pressOn(&form, Qt::Key_F12);
     };
-    form.GridDblClick(); // viewing it
+    UserInput::press(form.Grid, Qt::Key_Return); // viewing it
     f12();
     EXPECT_EQ(order(pedido, "STATUS_PEDIDO").toString(), "N");
-    form.ac_alterar->trigger();
+    pressOn(&form, Qt::Key_F2);
     f12();
     EXPECT_EQ(order(pedido, "STATUS_PEDIDO").toString(), "S");
 }
@@ -511,19 +504,20 @@ TEST_F(PurchaseOrderScreenTest, TheSupplierLookupFillsTheOrdersSupplier)
     aSupplier(4, "FORNECEDOR QUATRO");
     TfPedidoFornecedor form;
     open(form, "ac_pedido_compras");
-    form.ac_incluir->trigger();
+    pressOn(&form, Qt::Key_F1);
     onDialog = [](QDialog *d) {
         auto *c = qobject_cast<TfConsultaFornecedor *>(d);
         if (!c)
             return int(QDialog::Rejected);
-        c->cbxCampos->setCurrentText("Nome Fantasia");
-        c->cboxTipoConsulta->setCurrentIndex(0);
-        c->edtPesquisa->setText("FORNECEDOR QUATRO");
-        Handlers::run([c] { c->bbLocalizarClick(); });
+        c->show();
+        choose(c->cbxCampos, "Nome Fantasia");
+        chooseRow(c->cboxTipoConsulta, 0);
+        type(c->edtPesquisa, "FORNECEDOR QUATRO");
+        UserInput::clickOn(c->bbLocalizar);
         c->Confirmou = true;
         return int(QDialog::Accepted);
     };
-    form.bbLocalizaCliente->click();
+    UserInput::clickOn(form.bbLocalizaCliente);
     EXPECT_EQ(form.DBEditIDFornecedor->text(), "4");
     EXPECT_EQ(form.edtNomeFornecedor->text(), "FORNECEDOR QUATRO");
     EXPECT_EQ(purchasingData().cdsPEDIDO_COMPRA->fieldByName("ID_FORNECEDOR")->asInteger(), 4);

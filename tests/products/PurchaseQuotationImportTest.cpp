@@ -2,6 +2,7 @@
 // read as the spreadsheet program hands its used range over, the cheapest supplier proposed,
 // suppliers and products created when missing, all written at once.
 #include "ProductScreens.h"
+#include "support/UserInput.h"
 #include "products/registry/ProductsData.h"
 #include "support/ScriptedMessages.h"
 
@@ -164,7 +165,7 @@ TEST_F(PurchaseQuotationImportTest, ChosenRowsBecomeOneOrderPerSupplierWithNewSu
     TfImportarPedido tela;
     tela.escolherArquivo = [this] { return arquivo; };
     tela.show();
-    tela.btnAbrirExcel->click();
+    UserInput::clickOn(tela.btnAbrirExcel);
     ASSERT_EQ(tela.cdsPedidos->recordCount(), 3);
     EXPECT_TRUE(tela.btnImportarPedido->isEnabled());
     EXPECT_FALSE(tela.btnAbrirExcel->isEnabled());
@@ -176,7 +177,7 @@ TEST_F(PurchaseQuotationImportTest, ChosenRowsBecomeOneOrderPerSupplierWithNewSu
     EXPECT_EQ(column(tela.cdsPedidos, "xImportar"), QStringList({"S", "S", "N"}));
 
     const int fornecedoresAntes = count("FORNECEDOR");
-    tela.btnImportarPedido->click();
+    UserInput::clickOn(tela.btnImportarPedido);
     EXPECT_TRUE(messages->contains("Pedidos importados com sucesso!")) << messages->texts().join('\n').toStdString();
     ASSERT_EQ(count("PEDIDO_COMPRA"), 2);
     // "ALFA" is found inside a registered trade name; "GAMA DISTRIBUIDORA" is created.
@@ -229,9 +230,9 @@ TEST_F(PurchaseQuotationImportTest, AFailingWriteKeepsNothing)
     TfImportarPedido tela;
     tela.escolherArquivo = [this] { return arquivo; };
     tela.show();
-    tela.btnAbrirExcel->click();
+    UserInput::clickOn(tela.btnAbrirExcel);
     const int produtosAntes = count("PRODUTO");
-    tela.btnImportarPedido->click();
+    UserInput::clickOn(tela.btnImportarPedido);
     EXPECT_TRUE(messages->contains("Ocorreu um erro ao importar o item do pedido!"))
         << messages->texts().join('\n').toStdString();
     EXPECT_EQ(count("PEDIDO_COMPRA"), 0);
@@ -268,7 +269,7 @@ TEST_F(PurchaseQuotationImportTest, AFileThatIsNoWorkbookIsRefusedWithItsReason)
     TfImportarPedido tela;
     tela.escolherArquivo = [&lixo] { return lixo.fileName(); };
     tela.show();
-    tela.btnAbrirExcel->click();
+    UserInput::clickOn(tela.btnAbrirExcel);
     EXPECT_TRUE(messages->contains("O arquivo não é uma planilha do Excel válida.")) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(tela.cdsPedidos->recordCount(), 0);
     EXPECT_FALSE(tela.btnImportarPedido->isEnabled());

@@ -18,6 +18,7 @@
 #include "support/PdfText.h"
 #include "support/ScriptedMessages.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -189,27 +190,26 @@ TEST_F(PurchaseReports, SuggestionScreenFiltersPrintsAndRefusesAnEmptyResult)
 
     // The stock boxes exclude each other.
     EXPECT_TRUE(tela.cboxCalcularSugestaoEstLocal->isChecked());
-    tela.cboxCalcularSugestaoEstLocal->click();
+    clickOption(tela.cboxCalcularSugestaoEstLocal);
     EXPECT_TRUE(tela.cboxCalcularSugestaoEstGeral->isChecked());
-    tela.cboxCalcularSugestaoEstGeral->click();
+    clickOption(tela.cboxCalcularSugestaoEstGeral);
     EXPECT_TRUE(tela.cboxCalcularSugestaoEstLocal->isChecked());
     EXPECT_FALSE(tela.cboxCalcularSugestaoEstGeral->isChecked());
 
     // An add-on typed with a comma shows two decimals and reaches the query as a number.
-    tela.editValorAcres->setText("7,5");
-    emit tela.editValorAcres->editingFinished();
+    UserInput::typeAndLeave(tela.editValorAcres, "7,5");
     EXPECT_EQ(tela.editValorAcres->text(), "7,50");
-    Handlers::run([&] { tela.bbVisualizarClick(); });
+    UserInput::clickOn(tela.bbVisualizar);
     ClientDataSet *ds = purchasingReportsData().cdsRelSugestaoCompra;
     EXPECT_EQ(ds->recordCount(), 1); // only the product below its minimum
     EXPECT_DOUBLE_EQ(num(ds, "ACRESCENTAR"), 7.5);
     EXPECT_TRUE(tela.CondicaoSQL.contains(" and PE.ID_EMPRESA = 1"));
 
-    tela.cboxMostrarAcimaMinimo->setChecked(true);
-    tela.editValorAcres->setText("10");
-    emit tela.editValorAcres->editingFinished();
+    ASSERT_FALSE(tela.cboxMostrarAcimaMinimo->isChecked());
+    clickOption(tela.cboxMostrarAcimaMinimo);
+    UserInput::typeAndLeave(tela.editValorAcres, "10");
     screenshotIfAsked(&tela, QStringLiteral("ParamRelSugestaoCompra"));
-    Handlers::run([&] { tela.bbVisualizarClick(); });
+    UserInput::clickOn(tela.bbVisualizar);
     EXPECT_EQ(ds->recordCount(), 2);
     for (const char *t : {"Relatório de Sugestão de Compra - Detalhado", "Acréscimo por item de (%) : 10,00%",
                           "Atenção... Sugestão calculada pelo Estoque LOCAL", "FALTANDO", "NO MINIMO",
@@ -221,9 +221,9 @@ TEST_F(PurchaseReports, SuggestionScreenFiltersPrintsAndRefusesAnEmptyResult)
 
     // No product matches: the message and no report.
     const int previews = m_previews;
-    tela.cboxMostrarAcimaMinimo->setChecked(false);
+    clickOption(tela.cboxMostrarAcimaMinimo);
     db().execute("update PRODUTOESTOQUE set ESTOQUE = 100");
-    Handlers::run([&] { tela.bbVisualizarClick(); });
+    UserInput::clickOn(tela.bbVisualizar);
     EXPECT_EQ(m_previews, previews);
     EXPECT_TRUE(messages->contains("Atenção...\rNenhum registro a ser visualizado para os parâmetros."))
         << messages->texts().join('|').toStdString();
@@ -259,10 +259,10 @@ TEST_F(PurchaseReports, PurchasesPerSupplierAndProduct)
     TfParamRelComprasAdm tela;
     tela.resize(900, 520);
     tela.show();
-    tela.dtpInicio->setDate(kDia.addDays(-1));
-    tela.dtpFim->setDate(kDia);
+    typeDate(tela.dtpInicio, kDia.addDays(-1));
+    typeDate(tela.dtpFim, kDia);
     screenshotIfAsked(&tela, QStringLiteral("ParamRelComprasAdm"));
-    Handlers::run([&] { tela.bbVisualizarClick(); });
+    UserInput::clickOn(tela.bbVisualizar);
     ClientDataSet *ds = purchasingReportsData().cdsRelItensComprados;
     ASSERT_EQ(ds->recordCount(), 4) << m_preview.toStdString();
     for (const char *t : {"Listegem de Produtos Comprados Por Fornecedor - Resumido",
@@ -282,9 +282,9 @@ TEST_F(PurchaseReports, PurchasesPerSupplierAndProduct)
     EXPECT_TRUE(rodapes[2].endsWith("10,00 175,00")) << rodapes[2].toStdString();
 
     // By product, only what is in edition.
-    tela.rgModeloRelatorio->setItemIndex(1);
-    tela.cboxFiltro->setCurrentIndex(1);
-    Handlers::run([&] { tela.bbVisualizarClick(); });
+    clickOption(tela.rgModeloRelatorio->button(1));
+    chooseRow(tela.cboxFiltro, 1);
+    UserInput::clickOn(tela.bbVisualizar);
     ASSERT_EQ(ds->recordCount(), 1);
     for (const char *t : {"Listegem de Produtos Comprados Por Produto - Resumido",
                           "- Status Nota Fiscal de Entrada = Aberto\n", "BONE", "ALFA", "GERAL", "100,00"})
@@ -293,9 +293,9 @@ TEST_F(PurchaseReports, PurchasesPerSupplierAndProduct)
 
     // A period without purchases: an empty report, no message.
     const int previews = m_previews;
-    tela.dtpInicio->setDate(kDia.addYears(-1));
-    tela.dtpFim->setDate(kDia.addYears(-1));
-    Handlers::run([&] { tela.bbVisualizarClick(); });
+    typeDate(tela.dtpInicio, kDia.addYears(-1));
+    typeDate(tela.dtpFim, kDia.addYears(-1));
+    UserInput::clickOn(tela.bbVisualizar);
     EXPECT_EQ(m_previews, previews + 1);
     EXPECT_EQ(ds->recordCount(), 0);
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
@@ -538,8 +538,8 @@ protected:
     QString visualizar(TfParamRelNotasEntrada &tela, int modelo)
     {
         const int antes = m_previews;
-        tela.rgModeloRelatorio->setItemIndex(modelo);
-        Handlers::run([&] { tela.bbVisualizarClick(); });
+        clickOption(tela.rgModeloRelatorio->button(modelo));
+        UserInput::clickOn(tela.bbVisualizar);
         return m_previews > antes ? m_preview : QString();
     }
     // The lines of the report that hold the text, without repeated blanks.
@@ -561,9 +561,9 @@ TEST_F(InvoiceReports, EveryModelOfTheEntriesPreviews)
     EXPECT_EQ(tela.windowTitle(), "Parâmetros Relatório - Notas Fiscais de \"Entrada\"");
     EXPECT_EQ(tela.cboxFiltro->currentIndex(), -1);
     EXPECT_TRUE(tela.rgModeloRelatorio->button(10)->isVisible());
-    tela.dtpInicio->setDate(kDia);
-    tela.dtpFim->setDate(kDia);
-    tela.cboxFiltro->setCurrentIndex(2);
+    typeDate(tela.dtpInicio, kDia);
+    typeDate(tela.dtpFim, kDia);
+    chooseRow(tela.cboxFiltro, 2);
     screenshotIfAsked(&tela, QStringLiteral("ParamRelNotasEntrada"));
 
     const struct
@@ -618,7 +618,11 @@ TEST_F(InvoiceReports, EveryModelOfTheEntriesPreviews)
             << total;
 
     // A supplier restricts the listing (its alias Forn) and the sector totals (its product links).
-    tela.edtCodFornecedor->setText("21");
+    // The supplier's code is read-only: it comes from the supplier search.
+    const auto relatorios =
+        ModalRunner::setRunner([](QDialog *d) { return answerLookup(d, "Código", "21"); });
+    UserInput::clickOn(tela.edtConsFornec);
+    ModalRunner::setRunner(relatorios);
     texto = visualizar(tela, 0);
     EXPECT_TRUE(texto.contains("BETA"));
     EXPECT_FALSE(texto.contains("ALFA"));
@@ -633,28 +637,32 @@ TEST_F(InvoiceReports, ExitsAndFiltersOfTheModels)
     EXPECT_TRUE(tela.windowTitle().endsWith("\"Saida\""));
     EXPECT_FALSE(tela.rgModeloRelatorio->button(9)->isVisible());
     EXPECT_FALSE(tela.rgModeloRelatorio->button(10)->isVisible());
-    tela.dtpInicio->setDate(kDia);
-    tela.dtpFim->setDate(kDia);
+    typeDate(tela.dtpInicio, kDia);
+    typeDate(tela.dtpFim, kDia);
     const QString texto = visualizar(tela, 0);
     EXPECT_TRUE(texto.contains("Relatório de Notas de Saída Resumido")) << texto.toStdString();
     EXPECT_EQ(invoicingData().cdsNotaFiscalRel->recordCount(), 1);
 
     // The product searches serve the models that read items; another model blanks their names
     // and ignores the codes.
-    tela.rgModeloRelatorio->setItemIndex(2);
+    clickOption(tela.rgModeloRelatorio->button(2));
     EXPECT_TRUE(tela.bbLocalizaProduto->isEnabled());
-    tela.edtCodigoProduto->setText("1");
-    tela.LProdutoDescricao->setText("CAMISA");
-    tela.rgModeloRelatorio->setItemIndex(0);
+    // The product's code is read-only: it comes from the product search.
+    const auto relatorios = ModalRunner::setRunner(
+        [](QDialog *d) { return answerLookup(d, "Código de Barra", "7891"); });
+    UserInput::clickOn(tela.bbLocalizaProduto);
+    ModalRunner::setRunner(relatorios);
+    ASSERT_EQ(tela.LProdutoDescricao->text(), "CAMISA");
+    clickOption(tela.rgModeloRelatorio->button(0));
     EXPECT_FALSE(tela.bbLocalizaProduto->isEnabled());
     EXPECT_EQ(tela.LProdutoDescricao->text(), "____________________________");
     EXPECT_EQ(tela.edtCodigoProduto->text(), "1");
-    Handlers::run([&] { tela.bbGradeExportacaoClick(); });
+    UserInput::clickOn(tela.bbGradeExportacao);
     EXPECT_FALSE(tela.CondicaoSQL.contains("P.ID"));
 
     // Nothing in the period: the message, no report.
-    tela.dtpInicio->setDate(kDia.addYears(-1));
-    tela.dtpFim->setDate(kDia.addYears(-1));
+    typeDate(tela.dtpInicio, kDia.addYears(-1));
+    typeDate(tela.dtpFim, kDia.addYears(-1));
     EXPECT_TRUE(visualizar(tela, 1).isEmpty());
     EXPECT_TRUE(messages->contains("Atenção...\rNenhum registro a ser visualizado."))
         << messages->texts().join('|').toStdString();

@@ -1,4 +1,6 @@
 #include "ProductScreens.h"
+#include "support/UserInput.h"
+#include "platform/ui/DataGrid.h"
 #include "products/registry/ProductsData.h"
 #include "products/registry/TaxData.h"
 #include "support/IssuerConfigurationForTest.h"
@@ -49,12 +51,12 @@ TEST_F(ReferenceRegistries, AnNcmWithoutIbptIsSavedOnRowZeroSaidOnceAndTheLookup
 {
     TfCadProduto_NCM_SH form;
     open(form, "ac_cad_ncm");
-    form.ac_incluir->trigger();
+    pressOn(&form, Qt::Key_F1);
     // Only digits go into the code.
     type(form.DBEditNCM, "61a09b9000");
     EXPECT_EQ(form.DBEditNCM->text(), "6109.90.00");
     type(form.DBEditDescricao, "camisetas de outras materias");
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     ASSERT_EQ(messages->texts().size(), 1);
     EXPECT_TRUE(messages->texts().front().startsWith("O NCM será gravado sem referência do IBPT"));
     ASSERT_EQ(productsData().cdsProduto_ncm_sh->state(), DataSetState::Browse);
@@ -62,30 +64,31 @@ TEST_F(ReferenceRegistries, AnNcmWithoutIbptIsSavedOnRowZeroSaidOnceAndTheLookup
               0);
     // The second one is saved without a word.
     messages->clear();
-    form.ac_incluir->trigger();
+    pressOn(&form, Qt::Key_F1);
     type(form.DBEditNCM, "6110.20.00");
     type(form.DBEditDescricao, "sueteres de algodao");
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
     EXPECT_EQ(scalar("select count(*) from PRODUTO_NCM_SH where NCM_SH = '6110.20.00'").toInt(), 1);
 
-    form.ac_incluir->trigger();
+    pressOn(&form, Qt::Key_F1);
     type(form.DBEditNCM, "6109.10.00");
     type(form.DBEditDescricao, "camisetas de algodao");
     // The lookup searches by description; closing it with "Sair" still takes its row.
     onDialog = [](QDialog *d) {
         auto *consulta = qobject_cast<TfConsIBPT *>(d);
         EXPECT_NE(consulta, nullptr);
+        consulta->show();
         type(consulta->edtPesquisa, "malha");
-        consulta->bbLocalizar->click();
-        consulta->bbSair->click();
+        UserInput::clickOn(consulta->bbLocalizar);
+        UserInput::clickOn(consulta->bbSair);
         return int(QDialog::Rejected);
     };
-    form.btnIBPT->click();
+    UserInput::clickOn(form.btnIBPT);
     EXPECT_EQ(form.DBEditIBPT->text(), "4711");
     screenshot(&form, "ncm");
     messages->clear();
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     ASSERT_EQ(productsData().cdsProduto_ncm_sh->state(), DataSetState::Browse)
         << messages->texts().join("\n").toStdString();
     EXPECT_EQ(scalar("select ID_FISCO_IBPT from PRODUTO_NCM_SH where NCM_SH = '6109.10.00' "
@@ -103,7 +106,7 @@ TEST_F(ReferenceRegistries, TheMvaRuleWorksOutTheAdjustedMvaAndRefusesWhatCannot
     EXPECT_EQ(form.edtUFOrigem->text(), "SP");
     EXPECT_TRUE(form.LUFOrigem->text().contains("  -  Região: ")) << form.LUFOrigem->text().toStdString();
 
-    form.ac_incluir->trigger();
+    pressOn(&form, Qt::Key_F1);
     ClientDataSet *ds = taxData().cdsTrib_UF_ORI_DES;
     EXPECT_EQ(ds->fieldByName("TIPO_PESSOA")->asString(), "J");
     EXPECT_EQ(ds->fieldByName("OPERCAO")->asString(), "S");
@@ -119,21 +122,21 @@ TEST_F(ReferenceRegistries, TheMvaRuleWorksOutTheAdjustedMvaAndRefusesWhatCannot
 
     // The destination is still the origin's state.
     choose(form.dblUFDestino, "SP");
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     EXPECT_EQ(messages->texts().last(), "Atenção...\nNão é permitido UF - Origem em Destino iguais.");
     choose(form.dblUFDestino, "PR");
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     EXPECT_EQ(messages->texts().last(), "Atenção...\nÉ necessário informar um NCM.");
     choose(form.dblNCM, "6109.10.00");
     type(form.DBEditAliqInterna, "0");
     leave(form.DBEditAliqInterna);
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     EXPECT_EQ(messages->texts().last(),
               "Atenção...\nÉ necessário informar uma Aliquota Interna, e não pode ser zero.");
     EXPECT_EQ(scalar("select count(*) from TRIB_UF_ORI_DES").toInt(), 0);
     type(form.DBEditAliqInterna, "18");
     leave(form.DBEditAliqInterna);
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     ASSERT_EQ(ds->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
     EXPECT_DOUBLE_EQ(scalar("select MVA_IVA_AJUSTADO from TRIB_UF_ORI_DES where ID_UF_ORIGEM = 35 "
                             "and ID_UF_DESTINO = 41 and ID_NCM_SH = 1")
@@ -147,26 +150,25 @@ TEST_F(ReferenceRegistries, AUnitGetsItsRomaneioUnitTheFirstTimeAlterarIsUsed)
     db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO, UN_MED_ABREVIATURA) values (901, 'PALETE X9', 'PL')");
     TfCadUnidadeMedida form;
     open(form, "ac_cad_unidade");
-    ASSERT_TRUE(referenceLookups().cdsUnidadeMedida->locate("ID", 900));
-    form.ac_visualizar->trigger();
-    form.PaginaExtra->setVisible(true);
-    form.PaginaExtra->setCurrentWidget(form.tshDePara);
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", 900));
+    pressOn(&form, Qt::Key_F4);
+    clickTab(form.PaginaExtra, form.tshDePara);
     EXPECT_EQ(form.edtUnidadeDe->text(), "FARDO X12");
     EXPECT_FALSE(form.gbDePara->isEnabled());
-    form.btnAlterarDePara->click();
+    UserInput::clickOn(form.btnAlterarDePara);
     EXPECT_TRUE(form.gbDePara->isEnabled());
     EXPECT_FALSE(form.btnAlterarDePara->isEnabled());
     choose(form.dblUnidadePara, "PALETE X9");
     screenshot(&form, "unidade-de-para");
-    form.btnSalvarDePara->click();
+    UserInput::clickOn(form.btnSalvarDePara);
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
     EXPECT_FALSE(form.gbDePara->isEnabled());
     EXPECT_EQ(scalar("select ID_UNIDADE_PARA from UNIDADEMEDIDA_DE_PARA where ID_UNIDADE_DE = 900").toInt(),
               901);
     // A second change edits the same row.
-    form.btnAlterarDePara->click();
+    UserInput::clickOn(form.btnAlterarDePara);
     choose(form.dblUnidadePara, "FARDO X12");
-    form.btnSalvarDePara->click();
+    UserInput::clickOn(form.btnSalvarDePara);
     EXPECT_EQ(scalar("select count(*) from UNIDADEMEDIDA_DE_PARA where ID_UNIDADE_DE = 900").toInt(), 1);
 }
 
@@ -177,12 +179,12 @@ TEST_F(ReferenceRegistries, TheIcmsListAndSheetPrintAndAnEmptyListPrintsNothing)
     db().execute("insert into ICMS (ID, PORCICMS) values (2, 12)");
     taxData().cdsICMS->close();
     taxData().cdsICMS->open();
-    form.ac_imprimir->trigger();
+    UserInput::clickOn(form.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Listagem de ICMS")) << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains("12")) << lastPreview.toStdString();
-    ASSERT_TRUE(taxData().cdsICMS->locate("ID", 2));
-    form.ac_visualizar->trigger();
-    form.ac_imprimir->trigger();
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", 2));
+    pressOn(&form, Qt::Key_F4);
+    UserInput::clickOn(form.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Ficha de ICMS"));
     EXPECT_FALSE(lastPreview.contains("18,00")) << lastPreview.toStdString();
 
@@ -190,7 +192,7 @@ TEST_F(ReferenceRegistries, TheIcmsListAndSheetPrintAndAnEmptyListPrintsNothing)
     taxData().cdsICMS->close();
     taxData().cdsICMS->open();
     const int antes = previews;
-    form.ac_imprimir->trigger();
+    UserInput::clickOn(form.tbtnImprimir);
     EXPECT_EQ(previews, antes);
     EXPECT_EQ(messages->texts().last(), "Atenção... Nenhum registro a ser visualizado.");
 }
@@ -203,45 +205,45 @@ TEST_F(ReferenceRegistries, BrandsCountriesAndStateRatesAreTypedAndSaved)
     {
         TfCadProduto_Marca form;
         open(form, "ac_cad_marca");
-        form.ac_incluir->trigger();
+        pressOn(&form, Qt::Key_F1);
         EXPECT_EQ(QApplication::focusWidget(), form.DBEditDescricao);
         type(form.DBEditDescricao, "tecelagem sul");
-        form.ac_salvar->trigger();
+        pressOn(&form, Qt::Key_F6);
         EXPECT_EQ(scalar("select count(*) from PRODUTO_MARCA where DESCRICAO = 'TECELAGEM SUL' "
                          "and DATA_ALT is not null").toInt(), 1);
     }
     {
         TfFormPais form;
         open(form, "ac_cad_pais");
-        form.ac_incluir->trigger();
+        pressOn(&form, Qt::Key_F1);
         type(form.DBEditID, "9001");
         type(form.DBEditCodigo, "1058");
         type(form.DBEditNomeEN, "Brazil test");
         type(form.DBEditNomePTBR, "Brasil teste");
         type(form.DBEditSigla2, "bx");
-        form.ac_salvar->trigger();
+        pressOn(&form, Qt::Key_F6);
         EXPECT_EQ(scalar("select SIGLA2 from PAIS where ID = 9001").toString(), "BX");
     }
     {
         TfCadTribDifalUF form;
         open(form, "ac_trib_difal");
-        form.ac_incluir->trigger();
+        pressOn(&form, Qt::Key_F1);
         choose(form.dblUFOrigem, "São Paulo");
         choose(form.dblUFDestino, "Paraná");
         type(form.DBEditAliqInterna, "19");
         type(form.DBEditAliqInterestadual, "12");
-        form.ac_salvar->trigger();
+        pressOn(&form, Qt::Key_F6);
         EXPECT_DOUBLE_EQ(scalar("select ALIQUOTA_INTERNA from TRIB_DIFAL_ORI_DES where "
                                 "ID_UF_ORIGEM = 35 and ID_UF_DESTINO = 41").toDouble(), 19);
     }
     {
         TfCadAliquotaFCP_NCM form;
         open(form, "ac_trib_fcp");
-        form.ac_incluir->trigger();
+        pressOn(&form, Qt::Key_F1);
         choose(form.dblUF, "Paraná");
         choose(form.dblNCM, "6109.10.00");
         type(form.DBEditAliquotaFCP, "2");
-        form.ac_salvar->trigger();
+        pressOn(&form, Qt::Key_F6);
         EXPECT_DOUBLE_EQ(scalar("select ALIQUOTA_FCP from TRIB_DIFAL_FCP where ID_UF = 41 "
                                 "and ID_NCM_SH = 1").toDouble(), 2);
     }
@@ -261,13 +263,12 @@ TEST_F(ReferenceRegistries, ADifalRateThatNoColumnHoldsIsRefused)
     for (const char *digitado : {"1e20", "12345678901234567890"}) {
         SCOPED_TRACE(digitado);
         messages->clear();
-        form.ac_incluir->trigger();
+        pressOn(&form, Qt::Key_F1);
         choose(form.dblUFOrigem, "São Paulo");
         choose(form.dblUFDestino, "Paraná");
-        form.DBEditAliqInterna->setFocus();
-        QTest::keyClicks(form.DBEditAliqInterna, QString::fromLatin1(digitado));
+        type(form.DBEditAliqInterna, QString::fromLatin1(digitado));
         type(form.DBEditAliqInterestadual, "12");
-        form.ac_salvar->trigger();
+        pressOn(&form, Qt::Key_F6);
         // Not the digits typed before the refusal either: the rate stays empty.
         EXPECT_EQ(count("TRIB_DIFAL_ORI_DES", "ID_UF_ORIGEM = 35 and ID_UF_DESTINO = 41 and "
                                               "ALIQUOTA_INTERNA is not null"),
@@ -275,7 +276,7 @@ TEST_F(ReferenceRegistries, ADifalRateThatNoColumnHoldsIsRefused)
         const QStringList recusas = messages->texts().filter("\"Aliquota Interna\"");
         EXPECT_FALSE(recusas.isEmpty()) << messages->texts().join("\n").toStdString();
         EXPECT_EQ(recusas.size(), messages->texts().size()) << messages->texts().join("\n").toStdString();
-        form.ac_cancelar->trigger();
+        pressOn(&form, Qt::Key_F5);
         db().execute("delete from TRIB_DIFAL_ORI_DES where ID_UF_ORIGEM = 35 and "
                      "ID_UF_DESTINO = 41");
     }

@@ -1,8 +1,11 @@
 #include "ProductScreens.h"
+#include "support/UserInput.h"
 
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
 #include "products/registry/CadProduto.h"
 #include "products/registry/ImportarProdutos.h"
 #include "products/registry/ProductHistory.h"
@@ -66,7 +69,7 @@ TEST_F(RegistryHooks, TheRegistryCarriesTheTurnoverAndHistoryTabsAndImports)
         return int(QDialog::Rejected);
     };
     EXPECT_TRUE(form.tbtnAuxiliar->isVisible());
-    form.tbtnAuxiliar->click();
+    UserInput::clickOn(form.tbtnAuxiliar);
     EXPECT_TRUE(importar);
 }
 
@@ -85,18 +88,16 @@ TEST_F(RegistryHooks, ANewProductIsOfferedTheActivePromotionsWhenTheSettingAsks)
 
     TfCadProduto form;
     openRegistry(form);
-    form.ac_incluir->trigger();
+    pressOn(&form, Qt::Key_F1);
     const int novo = referenceLookups().cdsProduto->fieldByName("ID")->asInteger();
-    for (QLineEdit *e : {form.DBEditDescrECF, form.DBEditDescricaoLonga}) {
-        e->setFocus();
-        QTest::keyClicks(e, "BONE AZUL");
-    }
-    form.edtEstoquePRCompra->setText("7,00");
-    form.edtEstoquePRCusto->setText("8,00");
-    form.edtEstoquePRVenda->setText("12,00");
-    form.edtEstoquePRViagem->setText("13,00");
-    form.edtCodigoFornecedor->setText("3");
-    form.sbInserirFornecedor->click();
+    for (QLineEdit *e : {form.DBEditDescrECF, form.DBEditDescricaoLonga})
+        UserInput::type(e, "BONE AZUL");
+    UserInput::type(form.edtEstoquePRCompra, "7,00");
+    UserInput::type(form.edtEstoquePRCusto, "8,00");
+    UserInput::type(form.edtEstoquePRVenda, "12,00");
+    UserInput::type(form.edtEstoquePRViagem, "13,00");
+    UserInput::type(form.edtCodigoFornecedor, "3");
+    UserInput::clickOn(form.sbInserirFornecedor);
     referenceLookups().cdsProduto->fieldByName("DT_ULTIMA_ENTRADA")->setValue(QDate::currentDate());
 
     QString linha;
@@ -105,15 +106,16 @@ TEST_F(RegistryHooks, ANewProductIsOfferedTheActivePromotionsWhenTheSettingAsks)
         EXPECT_NE(dialogo, nullptr);
         if (!dialogo)
             return int(QDialog::Rejected);
+        dialogo->show();
         linha = dialogo->LMensagem->text();
-        ClientDataSet *ds = salesData().cdsConsulta_Promocao;
-        ds->edit();
-        ds->fieldByName("xCheck")->setValue("S");
-        ds->post();
-        dialogo->bbGravar->click();
+        // The promotion marked by a click on its mark.
+        clickCell(dialogo->DBGridPromocoes, 0,
+                  dialogo->DBGridPromocoes->dataModel()->columnOf("xCheck"));
+        EXPECT_EQ(salesData().cdsConsulta_Promocao->fieldByName("xCheck")->asString(), "S");
+        UserInput::clickOn(dialogo->bbGravar);
         return int(QDialog::Accepted);
     };
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     EXPECT_EQ(linha, "Produto: BONE AZUL");
     EXPECT_EQ(scalar("select count(*) from PROMOCAO_ITEM where ID_PROMOCAO = :pa0 and ID_PRODUTO = :pa1",
                      {id, novo}).toInt(),

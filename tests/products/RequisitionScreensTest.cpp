@@ -1,4 +1,5 @@
 #include "ProductScreens.h"
+#include "support/UserInput.h"
 
 #include "products/warehouse/WarehouseData.h"
 #include "support/StoredPasswords.h"
@@ -20,6 +21,7 @@
 #include "core/Usuario.h"
 #include "platform/Format.h"
 
+#include <QRadioButton>
 #include <QComboBox>
 #include <QDir>
 #include <QDateEdit>
@@ -66,7 +68,7 @@ protected:
     static void clickMark(DataGrid *grid)
     {
         const int col = grid->dataModel()->columnOf("xMarcar");
-        emit grid->clicked(grid->model()->index(grid->currentIndex().row() < 0 ? 0 : grid->currentIndex().row(), col));
+        clickCell(grid, grid->currentIndex().row() < 0 ? 0 : grid->currentIndex().row(), col);
     }
     int produto = 0, lote = 0;
 };
@@ -77,7 +79,7 @@ TEST_F(RequisitionScreens, ARequisitionReservesAndItsPickingMovesStockBothWays)
 {
     TfrmCadRequisicao form;
     open(form, "ac_cadRequisicao");
-    form.ac_incluir->trigger();
+    pressOn(&form, Qt::Key_F1);
     EXPECT_EQ(warehouseData().cdsRequisicao->fieldByName("PROG_RETIRADA")->asString(), "P");
     EXPECT_EQ(warehouseData().cdsRequisicao->fieldByName("DATA_RETIRADA")->value().toDate(),
               QDate::currentDate().addDays(1));
@@ -87,34 +89,35 @@ TEST_F(RequisitionScreens, ARequisitionReservesAndItsPickingMovesStockBothWays)
         EXPECT_NE(c, nullptr);
         c->show();
         type(c->edtPesquisa, "TM-1");
-        c->bbLocalizar->click();
+        UserInput::clickOn(c->bbLocalizar);
         ClientDataSet *r = warehouseData().cdsConsProduto_Romaneio;
         EXPECT_EQ(r->recordCount(), 1);
-        // Asking more than the batch holds writes nothing.
+        // Asking more than the batch holds writes nothing. The quantities are set, not typed:
+        // the grid's "Requisitar" cell takes no typing (see the disabled case below).
         r->edit();
         r->fieldByName("xQtdeRequisitado")->setValue(11);
         r->post();
-        c->btnGravarItens->click();
+        UserInput::clickOn(c->btnGravarItens);
         EXPECT_TRUE(messages->contains("possui um saldo menor que o requisitado"));
         r->edit();
         r->fieldByName("xQtdeRequisitado")->setValue(4);
         r->post();
-        c->recalcularTotal();
+        c->recalcularTotal(); // what Enter in the grid would do after typing
         EXPECT_EQ(c->lblTotalSelecionado->text(), "4,0000");
         screenshot(c, "consulta-produto-romaneio");
-        c->btnGravarItens->click();
+        UserInput::clickOn(c->btnGravarItens);
         EXPECT_TRUE(messages->contains("Itens inseridos com sucesso!"));
         return int(QDialog::Accepted);
     };
-    form.btnInserirItens->click();
+    UserInput::clickOn(form.btnInserirItens);
     EXPECT_EQ(state(), "10/4/10");
     EXPECT_EQ(warehouseData().cdsConsRequisicao_Item->recordCount(), 1);
-    form.btnFecharRequisicao->click();
+    UserInput::clickOn(form.btnFecharRequisicao);
     EXPECT_EQ(scalar("select SITUACAO from REQUISICAO").toString(), "V");
     EXPECT_TRUE(form.btnReabrirRequisicao->isVisible());
-    form.PaginaExtra->setCurrentWidget(form.tshCadastroExtra);
+    clickTab(form.PaginaExtra, form.tshCadastroExtra);
     screenshot(&form, "cad-requisicao");
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
 
     // Picking: nothing marked is refused; then the requisition is picked.
     onDialog = [&](QDialog *d) {
@@ -122,17 +125,17 @@ TEST_F(RequisitionScreens, ARequisitionReservesAndItsPickingMovesStockBothWays)
         EXPECT_NE(s, nullptr);
         s->show();
         messages->clear();
-        s->btnAnalisarItens->click();
+        UserInput::clickOn(s->btnAnalisarItens);
         EXPECT_EQ(messages->texts(), QStringList{"Nenhuma requisição selecionada."});
         EXPECT_EQ(warehouseData().cdsConsRequisicao->recordCount(), 1);
-        s->spbMarcarTodos->click();
-        s->btnAnalisarItens->click();
+        UserInput::clickOn(s->spbMarcarTodos);
+        UserInput::clickOn(s->btnAnalisarItens);
         EXPECT_EQ(warehouseData().cdsConsRequisicao_Item->recordCount(), 1);
         screenshot(s, "gerar-separacao");
-        s->btnGerarSeparacao->click();
+        UserInput::clickOn(s->btnGerarSeparacao);
         return s->result();
     };
-    form.tbtnGerarSeparacao->click();
+    UserInput::clickOn(form.tbtnGerarSeparacao);
     EXPECT_EQ(state(), "6/0/6");
     EXPECT_EQ(scalar("select SEPARACAO from REQUISICAO").toString(), "S");
     // The picking list is previewed once generated.
@@ -143,22 +146,22 @@ TEST_F(RequisitionScreens, ARequisitionReservesAndItsPickingMovesStockBothWays)
     onDialog = [&](QDialog *d) {
         auto *s = qobject_cast<TfrmGerarSeparacao *>(d);
         s->show();
-        s->rgSeparacao->setItemIndex(1);
-        s->btnLocalizar->click();
+        clickOption(s->rgSeparacao->button(1));
+        UserInput::clickOn(s->btnLocalizar);
         EXPECT_TRUE(s->btnVoltarPendente->isVisible());
         EXPECT_FALSE(s->btnGerarSeparacao->isVisible());
-        s->btnImprimirSeparacao->click();
+        UserInput::clickOn(s->btnImprimirSeparacao);
         EXPECT_TRUE(messages->contains("Nenhuma requisição selecionada."));
-        s->spbMarcarTodos->click();
-        s->btnImprimirSeparacao->click();
+        UserInput::clickOn(s->spbMarcarTodos);
+        UserInput::clickOn(s->btnImprimirSeparacao);
         EXPECT_EQ(previews, 2);
         EXPECT_TRUE(lastPreview.contains("TECIDO MALHA"));
-        s->btnVoltarPendente->click();
+        UserInput::clickOn(s->btnVoltarPendente);
         EXPECT_TRUE(messages->contains("Processo concluído com sucesso!"));
-        s->btnCancelar->click();
+        UserInput::clickOn(s->btnCancelar);
         return s->result();
     };
-    form.tbtnGerarSeparacao->click();
+    UserInput::clickOn(form.tbtnGerarSeparacao);
     EXPECT_EQ(state(), "10/4/10");
     EXPECT_EQ(scalar("select SEPARACAO from REQUISICAO").toString(), "P");
 }
@@ -180,9 +183,10 @@ TEST_F(RequisitionScreens, PrintChoicesListTheRequisitionAndPickTheMarkedItems)
             EXPECT_NE(p, nullptr);
             if (!p)
                 return int(QDialog::Rejected);
+            p->show();
             EXPECT_EQ(p->rgTipoParam->count(), 5);
-            p->rgTipoParam->setItemIndex(opcao);
-            p->bbOK->click();
+            clickOption(p->rgTipoParam->button(opcao));
+            UserInput::clickOn(p->bbOK);
             return int(QDialog::Accepted);
         };
     };
@@ -201,7 +205,7 @@ TEST_F(RequisitionScreens, PrintChoicesListTheRequisitionAndPickTheMarkedItems)
         SCOPED_TRACE(c.opcao);
         const int antes = previews;
         onDialog = escolher(c.opcao);
-        form.ac_imprimir->trigger();
+        UserInput::clickOn(form.tbtnImprimir);
         ASSERT_EQ(previews, antes + 1);
         EXPECT_TRUE(lastPreview.contains(QString::fromUtf8(c.titulo)));
         EXPECT_EQ(lastPreview.contains("TECIDO MALHA"), c.comItem);
@@ -228,20 +232,20 @@ TEST_F(RequisitionScreens, PrintChoicesListTheRequisitionAndPickTheMarkedItems)
         if (!s)
             return int(QDialog::Rejected);
         s->show();
-        s->JvDBDateEditInicio->setDate(QDate::currentDate().addDays(1));
-        s->btnLocalizar->click();
+        typeDate(s->JvDBDateEditInicio, QDate::currentDate().addDays(1));
+        UserInput::clickOn(s->btnLocalizar);
         EXPECT_TRUE(messages->contains("Período inicial não pode maior que o final!"));
-        s->JvDBDateEditInicio->setDate(QDate::currentDate());
-        s->btnLocalizar->click();
+        typeDate(s->JvDBDateEditInicio, QDate::currentDate());
+        UserInput::clickOn(s->btnLocalizar);
         EXPECT_EQ(warehouseData().cdsRelRequisicaoFiltro->recordCount(), 0); // nothing consolidated
-        s->rgSituacao->setItemIndex(1);
-        s->btnLocalizar->click();
+        clickOption(s->rgSituacao->button(1));
+        UserInput::clickOn(s->btnLocalizar);
         EXPECT_EQ(warehouseData().cdsRelRequisicaoFiltro->recordCount(), 1);
-        s->btnImprimir->click();
+        UserInput::clickOn(s->btnImprimir);
         EXPECT_FALSE(lastPreview.contains("TECIDO MALHA"));
-        s->spbMarcarTodos->click();
+        UserInput::clickOn(s->spbMarcarTodos);
         screenshot(s, "seleciona-requisicao");
-        s->btnImprimir->click();
+        UserInput::clickOn(s->btnImprimir);
         EXPECT_TRUE(lastPreview.contains("Separação Não Consolidada Por Endereço"));
         EXPECT_TRUE(lastPreview.contains("TECIDO MALHA"));
         EXPECT_TRUE(lastPreview.contains("Período: " + hoje + " até " + hoje));
@@ -249,7 +253,7 @@ TEST_F(RequisitionScreens, PrintChoicesListTheRequisitionAndPickTheMarkedItems)
         EXPECT_FALSE(warehouseData().cdsRelRequisicaoFiltro->filtered());
         return int(QDialog::Accepted);
     };
-    form.ac_imprimir->trigger();
+    UserInput::clickOn(form.tbtnImprimir);
     EXPECT_EQ(etapa, 2);
 }
 
@@ -271,24 +275,24 @@ TEST_F(RequisitionScreens, TheFieldSearchFindsByNumberOrRequesterWhateverTheDate
     EXPECT_EQ(form.DsPrinc()->recordCount(), 1); // the period: today only
     EXPECT_FALSE(form.edtPesquisa->isVisible());
 
-    form.rgTipoPesquisa->setItemIndex(1);
+    clickOption(form.rgTipoPesquisa->button(1));
     EXPECT_TRUE(form.edtPesquisa->isVisible());
     EXPECT_FALSE(form.dtpInicio->isVisible());
     EXPECT_EQ(form.cboxTipoConsulta->currentText(), "igual");
     type(form.edtPesquisa, QString::number(antiga));
-    form.bbLocalizar->click();
+    UserInput::clickOn(form.bbLocalizar);
     EXPECT_EQ(column(form.DsPrinc(), "ID"), QStringList{QString::number(antiga)});
 
-    form.cbxCampos->setCurrentIndex(1);
+    chooseRow(form.cbxCampos, 1);
     EXPECT_EQ(form.cboxTipoConsulta->currentText(), "que contenha a(s) palavra(s)");
     type(form.edtPesquisa, "RUN");
-    form.bbLocalizar->click();
+    UserInput::clickOn(form.bbLocalizar);
     EXPECT_EQ(column(form.DsPrinc(), "COLABORADOR"), QStringList{"BRUNO"});
     EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 1");
     screenshot(&form, "cad-requisicao-pesquisa");
     // A quote in the text is only text.
     type(form.edtPesquisa, "A' OR '1'='1");
-    form.bbLocalizar->click();
+    UserInput::clickOn(form.bbLocalizar);
     EXPECT_EQ(form.DsPrinc()->recordCount(), 0);
 }
 
@@ -357,7 +361,7 @@ TEST_F(RequisitionScreens, EveryChangeOfARequisitionIsAuditedAndLongStepsShowThe
     EXPECT_EQ(log(marca), QStringList{QStringLiteral("I Requisicao ID Inseridos: ID:%1").arg(id)});
 
     marca = ultimo();
-    ASSERT_TRUE(form.DsPrinc()->locate("ID", id));
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", id));
     pressionar(form, Qt::Key_F2);
     type(form.DBMemoObservacao, "URGENTE");
     pressionar(form, Qt::Key_F6);
@@ -383,7 +387,7 @@ TEST_F(RequisitionScreens, EveryChangeOfARequisitionIsAuditedAndLongStepsShowThe
         QTest::mouseClick(form.btnInserirItens, Qt::LeftButton);
         return scalar("select max(ID) from REQUISICAO_ITEM").toInt();
     };
-    ASSERT_TRUE(form.DsPrinc()->locate("ID", id));
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", id));
     pressionar(form, Qt::Key_F2);
     marca = ultimo();
     janelas.textos.clear();
@@ -420,7 +424,7 @@ TEST_F(RequisitionScreens, EveryChangeOfARequisitionIsAuditedAndLongStepsShowThe
     // Back to the list (F4 leaves the record page) and deleted from there: its item and itself.
     pressionar(form, Qt::Key_F4);
     ASSERT_EQ(form.Paginas->currentWidget(), form.pagConsulta);
-    ASSERT_TRUE(form.DsPrinc()->locate("ID", id));
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", id));
     marca = ultimo();
     messages->answerYes();
     pressionar(form, Qt::Key_F3);
@@ -430,4 +434,50 @@ TEST_F(RequisitionScreens, EveryChangeOfARequisitionIsAuditedAndLongStepsShowThe
     EXPECT_TRUE(excluidos[1].startsWith(QStringLiteral("D Requisicao ID:%1 | ").arg(id)));
     EXPECT_EQ(scalar("select count(*) from REQUISICAO").toInt(), 0);
     EXPECT_EQ(state(), "10/0/10");
+}
+
+// The quantity to ask for is typed in the romaneio grid's "Requisitar" cell and counted in the
+// selected total. The cell takes no typing: the grid is read-only and its model never lets an
+// internal field (as "Requisitar" is) be edited. Disabled until the shared grid model allows it.
+TEST_F(RequisitionScreens, DISABLED_TheQuantityIsTypedInTheRomaneioGrid)
+{
+    TfrmConsProdutoRomaneio c;
+    c.show();
+    UserInput::type(c.edtPesquisa, "TM-1");
+    UserInput::clickOn(c.bbLocalizar);
+    ASSERT_EQ(warehouseData().cdsConsProduto_Romaneio->recordCount(), 1);
+    typeInCell(c.GridRomaneio, 0, "xQtdeRequisitado", "4");
+    EXPECT_DOUBLE_EQ(warehouseData().cdsConsProduto_Romaneio->fieldByName("xQtdeRequisitado")->asFloat(), 4);
+    EXPECT_EQ(c.lblTotalSelecionado->text(), "4,0000");
+}
+
+// Moving through the romaneio query's products with the arrow keys lists the batches of the
+// product the cursor is on, as a click does: a batch must not be asked of the wrong product.
+TEST_F(RequisitionScreens, TheArrowKeysListTheBatchesOfTheProductReached)
+{
+    const int outro = aProduct({.descricao = "TECIDO MALHA LISA", .ref = "TM-2"});
+    aLink(outro, 3);
+    const int outroLote = scalar("select gen_id(GEN_PRODUTO_ROMANEIO_ID, 1) from rdb$database").toInt();
+    db().execute("insert into PRODUTO_ROMANEIO (ID, ID_EMPRESA, ID_PRODUTO, ID_UNIDADEMEDIDA, "
+                 "QUANTIDADE, QTDEEMBALAGEM, SALDO, STATUS, NR_ARMAZ_LOTE, NR_ARMAZ_SUBLOTE, "
+                 "ENDERECO, ID_UNIEMABLAGEM, ID_END_ESTOQUE, ID_END_EST_ALTURA, ID_END_EST_NUM, "
+                 "ID_NOTAFISCAL, QTDE_REQUISITADO, DEVOLUCAO) values (:pa0, 1, :pa1, 59, 1, 5, "
+                 "5, 'F', '4', 1, :pa2, 59, 0, 0, 0, 0, 0, 'N')",
+                 {outroLote, outro, QStringLiteral("Não Alocado")});
+    TfrmConsProdutoRomaneio c;
+    c.show();
+    chooseRow(c.cboxTipoConsulta, c.cboxTipoConsulta->findText("que inicie com a(s) palavra(s)"));
+    UserInput::type(c.edtPesquisa, "TM-");
+    UserInput::clickOn(c.bbLocalizar);
+    ClientDataSet *produtos = c.Grid->dataSet();
+    ClientDataSet *lotes = warehouseData().cdsConsProduto_Romaneio;
+    ASSERT_EQ(produtos->recordCount(), 2);
+    const auto loteListado = [&] { return lotes->isEmpty() ? 0 : lotes->fieldByName("ID")->asInteger(); };
+    const auto loteDe = [&](int id) { return id == produto ? lote : outroLote; };
+    EXPECT_EQ(loteListado(), loteDe(produtos->fieldByName("ID")->asInteger()));
+    UserInput::press(c.Grid, Qt::Key_Down);
+    EXPECT_EQ(produtos->recNo(), 2);
+    EXPECT_EQ(loteListado(), loteDe(produtos->fieldByName("ID")->asInteger()));
+    UserInput::press(c.Grid, Qt::Key_Up);
+    EXPECT_EQ(loteListado(), loteDe(produtos->fieldByName("ID")->asInteger()));
 }

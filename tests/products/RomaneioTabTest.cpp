@@ -1,4 +1,7 @@
 #include "ProductScreens.h"
+#include "support/UserInput.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/DataGrid.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -55,12 +58,10 @@ protected:
         r->show();
         choose(r->dblkUnidade, unidade);
         type(r->edtQuantidade, pacotes);
-        type(r->edtQtdeEmbalagem, cada);
         // Without attributes to type, leaving the inner quantity goes on to "Gravar".
-        QFocusEvent sai(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(r->edtQtdeEmbalagem, &sai);
+        UserInput::typeAndLeave(r->edtQtdeEmbalagem, cada);
         EXPECT_EQ(r->focusWidget(), r->bbGravar);
-        r->bbGravar->click();
+        UserInput::clickOn(r->bbGravar);
     }
     QString unidade;
 };
@@ -77,8 +78,8 @@ TEST_F(RomaneioTab, BatchesAreEnteredPlacedAndMadeAvailableOnce)
     form.show();
     productsData().LocalizaProdutoEmpresa_SemFornecedor(
         QStringLiteral(" and P.ID = %1").arg(produto));
-    form.ac_visualizar->trigger();
-    form.PaginaExtra->setCurrentWidget(form.tabRomaneio);
+    pressOn(&form, Qt::Key_F4);
+    clickTab(form.PaginaExtra, form.tabRomaneio);
     AbaRomaneio *aba = form.abaRomaneio;
 
     // 10 units: 2 packages of 3, then the 4 left in one package; a third dialog never opens.
@@ -86,8 +87,9 @@ TEST_F(RomaneioTab, BatchesAreEnteredPlacedAndMadeAvailableOnce)
     int dialogos = 0;
     onDialog = [&](QDialog *d) {
         if (auto *q = qobject_cast<TfrmQtdeEntradaProduto *>(d)) {
+            q->show();
             q->editQtdParcelas->setValue(10);
-            q->bbtOK->click();
+            UserInput::clickOn(q->bbtOK);
             return int(QDialog::Accepted);
         }
         auto *r = qobject_cast<TfrmRomaneioProdutoSemNota *>(d);
@@ -100,7 +102,7 @@ TEST_F(RomaneioTab, BatchesAreEnteredPlacedAndMadeAvailableOnce)
             batch(d, "1", "4");
         return r->result();
     };
-    aba->spbInserirRomaneio->click();
+    UserInput::clickOn(aba->spbInserirRomaneio);
     EXPECT_EQ(dialogos, 2);
     EXPECT_EQ(restantes, (QStringList{"10,00", "4,00"}));
     ClientDataSet *ds = warehouseData().cdsConsProduto_Romaneio;
@@ -118,16 +120,16 @@ TEST_F(RomaneioTab, BatchesAreEnteredPlacedAndMadeAvailableOnce)
 
     // Nothing goes into stock while a batch has no place.
     messages->clear();
-    aba->spbFecharRomaneioClick();
+    UserInput::clickOn(aba->spbFecharRomaneio);
     EXPECT_TRUE(messages->contains(QStringLiteral("Atenção... O item %1 Não possui Endereço alocado!")
                                        .arg(produto)));
     EXPECT_EQ(stock(produto), antes);
 
     // Allocation needs a mark.
     messages->clear();
-    aba->spbAlocar->click();
+    UserInput::clickOn(aba->spbAlocar);
     EXPECT_EQ(messages->texts(), QStringList{"Nenhum item selecionado para alocar endereço!"});
-    aba->spbMarcarTodos->click();
+    UserInput::clickOn(aba->spbMarcarTodos);
     onDialog = [&](QDialog *d) {
         auto *picker = qobject_cast<TfrmConsEnderecoEst *>(d);
         if (!picker)
@@ -136,28 +138,28 @@ TEST_F(RomaneioTab, BatchesAreEnteredPlacedAndMadeAvailableOnce)
         choose(picker->dblookEndereco, "RUA 1");
         choose(picker->JvDBLookupCombo1, "B");
         choose(picker->dblookNumero, "3");
-        picker->btnContinuar->click();
+        UserInput::clickOn(picker->btnContinuar);
         return picker->result();
     };
-    aba->spbAlocar->click();
+    UserInput::clickOn(aba->spbAlocar);
     EXPECT_EQ(count("PRODUTO_ROMANEIO_HIST"), 2);
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ENDERECO = 'RUA 1: B-3'"), 2);
 
     messages->clear();
-    aba->spbFecharRomaneio->click();
+    UserInput::clickOn(aba->spbFecharRomaneio);
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
     EXPECT_DOUBLE_EQ(stock(produto), antes + 10);
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "STATUS = 'F'"), 2);
-    aba->spbFecharRomaneio->click();
+    UserInput::clickOn(aba->spbFecharRomaneio);
     EXPECT_DOUBLE_EQ(stock(produto), antes + 10);
     screenshot(&form, "produto-romaneio");
 
     // A closed batch is neither altered nor deleted.
     messages->clear();
-    aba->spbAlterarRomaneio->click();
+    UserInput::clickOn(aba->spbAlterarRomaneio);
     EXPECT_EQ(messages->texts(), QStringList{"Romaneio fechado não é permitido alterar!"});
     messages->clear();
-    aba->spbExcluirRomaneio->click();
+    UserInput::clickOn(aba->spbExcluirRomaneio);
     EXPECT_EQ(messages->texts(), QStringList{"Romaneio fechado não é permitido excluir!"});
     EXPECT_EQ(count("PRODUTO_ROMANEIO"), 2);
 }
@@ -175,18 +177,19 @@ TEST_F(RomaneioTab, MarksInvertAndOpenBatchesAreDeletedWithoutAStockChange)
                      {produto, i + 1, QStringLiteral("Não Alocado")});
     TfCadProduto form;
     form.setNameMenuAction("ac_cad_produto");
+    form.resize(1366, 768);
     form.show();
     productsData().LocalizaProdutoEmpresa_SemFornecedor(
         QStringLiteral(" and P.ID = %1").arg(produto));
-    form.ac_visualizar->trigger();
-    form.PaginaExtra->setCurrentWidget(form.tabRomaneio);
+    pressOn(&form, Qt::Key_F4);
+    clickTab(form.PaginaExtra, form.tabRomaneio);
     ClientDataSet *ds = warehouseData().cdsConsProduto_Romaneio;
     ASSERT_EQ(ds->recordCount(), 3);
-    AbaRomaneio::MarcarDesmarcarTodos(ds, false);
-    ds->first();
-    AbaRomaneio::alternarMarca(ds);
+    UserInput::clickOn(form.abaRomaneio->spbDesmarcarTodos);
+    clickCell(form.abaRomaneio->GridRomaneio, 0,
+              form.abaRomaneio->GridRomaneio->dataModel()->columnOf("xMarcar"));
     EXPECT_EQ(ds->fieldByName("xQtdeRequisitado")->asFloat(), 5);
-    form.abaRomaneio->spbInverter->click();
+    UserInput::clickOn(form.abaRomaneio->spbInverter);
     QStringList marcas;
     for (ds->first(); !ds->eof(); ds->next())
         marcas << ds->fieldByName("xMarcar")->asString();
@@ -194,7 +197,7 @@ TEST_F(RomaneioTab, MarksInvertAndOpenBatchesAreDeletedWithoutAStockChange)
 
     onDialog = nullptr;
     messages->answerYes();
-    form.abaRomaneio->spbExcluirRomaneio->click();
+    UserInput::clickOn(form.abaRomaneio->spbExcluirRomaneio);
     EXPECT_EQ(count("PRODUTO_ROMANEIO"), 1);
     EXPECT_DOUBLE_EQ(stock(produto), antes);
 }

@@ -5,6 +5,8 @@
 #include "products/registry/ConsSetorSubSetor.h"
 #include "products/registry/ConsultaSetorSubSetor.h"
 #include "products/registry/ProductsData.h"
+#include "support/UserInput.h"
+#include "platform/ui/DataGrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +43,14 @@ protected:
     }
 };
 
+// An item of a tree picked by a click on it, as a user does (the tree scrolled to it first).
+void clickItem(QTreeWidget *tree, QTreeWidgetItem *item)
+{
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    EXPECT_EQ(tree->currentItem(), item) << item->text(0).toStdString();
+}
+
 // Runs a modal dialog with a script that drives it while it shows.
 template <typename Dialog>
 int runModal(Dialog &dialog, const std::function<void(Dialog &)> &script)
@@ -64,9 +74,9 @@ TEST_F(Sectors, ANewSectorGetsTheDefaultSubSector)
     open(form);
     EXPECT_EQ(form.windowTitle(), "Setor do Produto");
     EXPECT_EQ(form.cbxCampos->count(), 1);
-    form.ac_incluir->trigger();
-    QTest::keyClicks(form.DBEditDescricao, "bebidas");
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F1);
+    UserInput::type(form.DBEditDescricao, "bebidas");
+    pressOn(&form, Qt::Key_F6);
     const int id = scalar("select max(IDSETOR) from PRODUTOSETOR").toInt();
     EXPECT_EQ(scalar("select DESCRICAO from PRODUTOSETOR where IDSETOR = :pa0", {id}).toString(),
               "BEBIDAS");
@@ -77,10 +87,9 @@ TEST_F(Sectors, ANewSectorGetsTheDefaultSubSector)
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
 
     // An edited sector keeps its sub-sectors as they are.
-    form.ac_alterar->trigger();
-    form.DBEditDescricao->setText("BEBIDAS FRIAS");
-    emit form.DBEditDescricao->textEdited("BEBIDAS FRIAS");
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F2);
+    UserInput::type(form.DBEditDescricao, "BEBIDAS FRIAS");
+    pressOn(&form, Qt::Key_F6);
     EXPECT_EQ(subSectorsOf(id), QStringList{"1:Sub-Setor Padrão:0"});
 }
 
@@ -90,28 +99,27 @@ TEST_F(Sectors, ANewSubSectorTakesTheHighestNumberPlusOne)
     db().execute("delete from PRODUTOSUBSETOR where IDSETOR = 5 and IDSUBSETOR between 3 and 6");
     TfCadProdutoSetor form;
     open(form);
-    ASSERT_TRUE(productsData().cdsProdutoSetor->locate("IDSETOR", 5));
-    form.ac_visualizar->trigger();
+    ASSERT_TRUE(clickRowOf(form.Grid, "IDSETOR", 5));
+    pressOn(&form, Qt::Key_F4);
     ASSERT_TRUE(form.gbSubSetor->isEnabled());
     EXPECT_TRUE(form.sbPrimeiroSubSetor->text().isEmpty());
-    form.sbIncluirSubSetor->click();
+    UserInput::clickOn(form.sbIncluirSubSetor);
     EXPECT_EQ(form.DBEditIDSubSetor->text(), "8");
     EXPECT_TRUE(form.sbSalvarSubSetor->isEnabled());
     EXPECT_FALSE(form.sbIncluirSubSetor->isEnabled());
-    QTest::keyClicks(form.DBEditSubSetorDescricao, "h");
-    form.DBEditSubSetorMargem->setText("12,5");
-    emit form.DBEditSubSetorMargem->textEdited("12,5");
-    form.sbSalvarSubSetor->click();
+    UserInput::type(form.DBEditSubSetorDescricao, "h");
+    UserInput::type(form.DBEditSubSetorMargem, "12,5");
+    UserInput::clickOn(form.sbSalvarSubSetor);
     EXPECT_EQ(subSectorsOf(5), (QStringList{"1:A:0", "2:B:0", "7:G:0", "8:H:12.5"}));
     EXPECT_FALSE(form.sbSalvarSubSetor->isEnabled());
 
     // A sub-sector goes after the question.
-    ASSERT_TRUE(productsData().cdsProdutoSubSetor->locate("IDSUBSETOR", 2));
+    ASSERT_TRUE(clickRowOf(form.DBGridSubSetor, "IDSUBSETOR", 2));
     messages->answerNo();
-    form.sbExcluirSubSetor->click();
+    UserInput::clickOn(form.sbExcluirSubSetor);
     EXPECT_EQ(subSectorsOf(5).size(), 4);
     messages->answerYes();
-    form.sbExcluirSubSetor->click();
+    UserInput::clickOn(form.sbExcluirSubSetor);
     EXPECT_EQ(subSectorsOf(5), (QStringList{"1:A:0", "7:G:0", "8:H:12.5"}));
 }
 
@@ -123,9 +131,9 @@ TEST_F(Sectors, SearchingComparesTheDescriptionAsChosen)
     TfCadProdutoSetor form;
     open(form);
     auto procura = [&](int tipo, const QString &texto) {
-        form.cboxTipoConsulta->setCurrentIndex(tipo);
-        form.edtPesquisa->setText(texto);
-        form.bbLocalizar->click();
+        chooseRow(form.cboxTipoConsulta, tipo);
+        UserInput::type(form.edtPesquisa, texto);
+        UserInput::clickOn(form.bbLocalizar);
         QStringList out = column(productsData().cdsProdutoSetor, "DESCRICAO");
         out.sort();
         return out;
@@ -154,15 +162,15 @@ TEST_F(Sectors, TheTreePickerReturnsTheNodeChosen)
         ASSERT_EQ(raiz->text(0), "Setor e Sub-Setor");
         ASSERT_EQ(raiz->childCount(), 2);
         // The top node is no choice: the message shows and the dialog stays.
-        p.TreeView1->setCurrentItem(raiz);
-        p.bbOK->click();
+        clickItem(p.TreeView1, raiz);
+        UserInput::clickOn(p.bbOK);
         EXPECT_TRUE(messages->contains("Atenção...\nPor Favor Selecione um Item."));
         EXPECT_TRUE(p.isVisible());
         QTreeWidgetItem *bebidas = raiz->child(0);
         EXPECT_EQ(bebidas->text(0), "2)-BEBIDAS");
         ASSERT_EQ(bebidas->childCount(), 12);
-        p.TreeView1->setCurrentItem(bebidas->child(10));
-        p.bbOK->click();
+        clickItem(p.TreeView1, bebidas->child(10));
+        UserInput::clickOn(p.bbOK);
     });
     EXPECT_TRUE(picker.Confirmou);
     EXPECT_EQ(picker.ID_Setor, 2);
@@ -173,8 +181,8 @@ TEST_F(Sectors, TheTreePickerReturnsTheNodeChosen)
     TfConsultaSetorSubSetor setor;
     setor.ID_Setor = -1;
     runModal<TfConsultaSetorSubSetor>(setor, [&](TfConsultaSetorSubSetor &p) {
-        p.TreeView1->setCurrentItem(p.TreeView1->topLevelItem(0)->child(1));
-        p.bbOK->click();
+        clickItem(p.TreeView1, p.TreeView1->topLevelItem(0)->child(1));
+        UserInput::clickOn(p.bbOK);
     });
     EXPECT_EQ(setor.ID_Setor, 1);
     EXPECT_EQ(setor.ID_SubSetor, -1);
@@ -183,7 +191,7 @@ TEST_F(Sectors, TheTreePickerReturnsTheNodeChosen)
     TfConsultaSetorSubSetor cancelado;
     cancelado.ID_Setor = -1;
     runModal<TfConsultaSetorSubSetor>(cancelado,
-                                      [&](TfConsultaSetorSubSetor &p) { QTest::keyClick(&p, Qt::Key_Escape); });
+                                      [&](TfConsultaSetorSubSetor &p) { pressOn(&p, Qt::Key_Escape); });
     EXPECT_FALSE(cancelado.Confirmou);
 }
 
@@ -191,16 +199,16 @@ TEST_F(Sectors, TheGridPickerReturnsTheListedSectorAndSubSector)
 {
     aSector(2, "BEBIDAS", {"REFRIGERANTES", "SUCOS"});
     TfrmConsSetorSubSetor vazio;
-    runModal<TfrmConsSetorSubSetor>(vazio, [&](TfrmConsSetorSubSetor &p) { p.bbOK->click(); });
+    runModal<TfrmConsSetorSubSetor>(vazio, [&](TfrmConsSetorSubSetor &p) { UserInput::clickOn(p.bbOK); });
     EXPECT_FALSE(vazio.Confirmou);
 
     TfrmConsSetorSubSetor semSub;
     runModal<TfrmConsSetorSubSetor>(semSub, [&](TfrmConsSetorSubSetor &p) {
-        p.bbLocalizarSubSetor->click();
+        UserInput::clickOn(p.bbLocalizarSubSetor);
         EXPECT_TRUE(messages->contains(" Nenhum SETOR localizado! Antes pesquise um setor válido. "));
-        p.edtDescricaoSetor->setText("BEB");
-        p.bbLocalizarSetor->click();
-        p.bbOK->click();
+        UserInput::type(p.edtDescricaoSetor, "BEB");
+        UserInput::clickOn(p.bbLocalizarSetor);
+        UserInput::clickOn(p.bbOK);
     });
     EXPECT_TRUE(semSub.Confirmou);
     EXPECT_EQ(semSub.ID_Setor, 2);
@@ -209,11 +217,11 @@ TEST_F(Sectors, TheGridPickerReturnsTheListedSectorAndSubSector)
 
     TfrmConsSetorSubSetor comSub;
     runModal<TfrmConsSetorSubSetor>(comSub, [&](TfrmConsSetorSubSetor &p) {
-        p.edtIDSetor->setText("2");
-        p.bbLocalizarSetor->click();
-        p.edtDescricaoSubSetor->setText("SUC");
-        p.bbLocalizarSubSetor->click();
-        p.bbOK->click();
+        UserInput::type(p.edtIDSetor, "2");
+        UserInput::clickOn(p.bbLocalizarSetor);
+        UserInput::type(p.edtDescricaoSubSetor, "SUC");
+        UserInput::clickOn(p.bbLocalizarSubSetor);
+        UserInput::clickOn(p.bbOK);
     });
     EXPECT_EQ(comSub.ID_Setor, 2);
     EXPECT_EQ(comSub.ID_SubSetor, 2);

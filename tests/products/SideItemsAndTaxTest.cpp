@@ -1,4 +1,5 @@
 #include "ProductsFixture.h"
+#include "support/UserInput.h"
 
 #include "products/registry/DMMesas.h"
 #include "platform/data/ClientDataSet.h"
@@ -39,9 +40,9 @@ protected:
         TfrmClonarAcomp dialogo;
         dialogo.iIDNovoProdutoAcomp = para;
         dialogo.show();
-        dialogo.cboProdutoAcomp->setKey(de);
+        chooseKey(dialogo.cboProdutoAcomp, de);
         messages->answerYes();
-        dialogo.bbClonar->click();
+        UserInput::clickOn(dialogo.bbClonar);
     }
 };
 
@@ -83,7 +84,8 @@ TEST_F(SideItems, CloningAddsOnlyTheMissingSideItems)
 
     messages->clear();
     TfrmClonarAcomp vazio;
-    vazio.bbClonar->click();
+    vazio.show();
+    UserInput::clickOn(vazio.bbClonar);
     EXPECT_EQ(messages->texts(), QStringList{"Nenhum Produto acompanhamento selecionado!"});
 }
 

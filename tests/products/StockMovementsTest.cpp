@@ -14,6 +14,7 @@
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
 #include "data/ClientSession.h"
 #include "sales/SaleRecords.h"
 
@@ -55,16 +56,8 @@ protected:
                       {id})
             .toDouble();
     }
-    static void type(QLineEdit *edit, const QString &text)
-    {
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
-    static void scan(QLineEdit *edit, const QString &text)
-    {
-        edit->setText(text);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
+    static void type(QLineEdit *edit, const QString &text) { UserInput::type(edit, text); }
+    static void scan(QLineEdit *edit, const QString &text) { UserInput::scan(edit, text); }
     // A trigger that makes the database refuse a stock of the value given.
     void refuseStock(double value)
     {
@@ -91,7 +84,7 @@ TEST_F(StockMovements, AnEntryShowsTheBalanceAtOnceAndStoresItWithTheMovementDat
     EXPECT_EQ(form.edtQtdeASerBaixada->text(), "1,0");
     EXPECT_EQ(form.edtSaldoAtualizado->text(), "5,0");
     screenshotIfAsked(&form, "EntradaEstoque");
-    form.bbGravar->click();
+    UserInput::clickOn(form.bbGravar);
     EXPECT_DOUBLE_EQ(stock(id), 5);
     EXPECT_FALSE(scalar("select DTULTIMABAIXA from PRODUTOESTOQUE where ID_PRODUTO = :pa0", {id}).isNull());
     EXPECT_TRUE(scalar("select ULTIMOBALANCO from PRODUTOESTOQUE where ID_PRODUTO = :pa0", {id}).isNull());
@@ -120,10 +113,9 @@ TEST_F(StockMovements, AWriteOffBelowZeroFollowsTheCompanySetting)
         form.bFecharTelaAoGravar = false;
         form.show();
         scan(form.EditCodigoBarra, QStringLiteral("55%1").arg(c.setting[0] == 'N' ? 1 : 2));
-        form.edtQtdeASerBaixada->setText("3");
-        form.edtQtdeASerBaixadaExit();
+        UserInput::typeAndLeave(form.edtQtdeASerBaixada, "3");
         EXPECT_EQ(form.edtSaldoAtualizado->text(), "-1,0");
-        form.bbGravar->click();
+        UserInput::clickOn(form.bbGravar);
         EXPECT_DOUBLE_EQ(stock(id), c.expected);
         EXPECT_EQ(messages->contains(kNegativo), c.refused);
     }
@@ -139,19 +131,19 @@ TEST_F(StockMovements, TheSaveCountsWhatWasSoldMeanwhileAndKeepsTheHundredths)
     scan(form.EditCodigoBarra, "1001");
     // A sale at the counter between identification and save.
     db().execute("update PRODUTOESTOQUE set ESTOQUE = ESTOQUE - 1 where ID_PRODUTO = :pa0", {a});
-    form.bbGravar->click();
+    UserInput::clickOn(form.bbGravar);
     EXPECT_DOUBLE_EQ(stock(a), 2);
 
     scan(form.EditCodigoBarra, "1002");
     EXPECT_EQ(form.edtEstoqueAtual->text(), "2,4");
-    form.bbGravar->click();
+    UserInput::clickOn(form.bbGravar);
     EXPECT_DOUBLE_EQ(stock(b), 1.37);
 
     // The rule is checked against the fresh stock: the screen saw 1,37 but only 0,5 is left.
     setting("BAIXAR_COM_ESTOQUE_ZERO", "N");
     scan(form.EditCodigoBarra, "1002");
     db().execute("update PRODUTOESTOQUE set ESTOQUE = 0.5 where ID_PRODUTO = :pa0", {b});
-    form.bbGravar->click();
+    UserInput::clickOn(form.bbGravar);
     EXPECT_DOUBLE_EQ(stock(b), 0.5);
     EXPECT_TRUE(messages->contains(kNegativo));
 
@@ -160,7 +152,7 @@ TEST_F(StockMovements, TheSaveCountsWhatWasSoldMeanwhileAndKeepsTheHundredths)
     TfBaixaEstoque vazio;
     vazio.bFecharTelaAoGravar = false;
     vazio.show();
-    vazio.bbGravar->click();
+    UserInput::clickOn(vazio.bbGravar);
     EXPECT_TRUE(messages->contains("código de barra do Produto não localizado"));
     EXPECT_EQ(count("LOG", "ACAO = 'U'"), 2);
 }
@@ -172,26 +164,24 @@ TEST_F(StockMovements, AnAdjustmentKeepsTheOldStockAndSetsTheCountedQuantity)
     form.setNameMenuAction("ac_proc_ajuste");
     form.resize(kPageArea);
     form.show();
-    form.ac_incluir->trigger();
-    type(form.DBEditID_Produto, QString::number(id));
-    QTest::keyClick(form.DBEditID_Produto, Qt::Key_Return);
+    pressOn(&form, Qt::Key_F1);
+    scan(form.DBEditID_Produto, QString::number(id));
     EXPECT_EQ(form.EditCodigoBarra->text(), "2001");
 
     // Refused before anything is written: a negative quantity, then a blank reason.
     type(form.DBEditQuantidade, "-1");
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Não é permitido Quantidade menor que zero ( 0 )."));
-    type(form.DBEditQuantidade, "7");
-    form.DBEditQuantidadeExit();
+    UserInput::typeAndLeave(form.DBEditQuantidade, "7");
     EXPECT_EQ(form.LCalculo->text(), "Calcula diferença de Estoque com o Ajuste : -3,0");
     screenshotIfAsked(&form, "AjustaEstoque");
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Descreva o ocorrido para ser ter feito o ajuste."));
     EXPECT_EQ(count("PRODUTOAJUSTAESTOQUE"), 0);
     EXPECT_DOUBLE_EQ(stock(id), 10);
 
-    form.DsPrinc()->fieldByName("OBS")->setAsString("QUEBRA NO TRANSPORTE");
-    form.ac_salvar->trigger();
+    UserInput::type(form.DBMemoObs, "QUEBRA NO TRANSPORTE");
+    pressOn(&form, Qt::Key_F6);
     EXPECT_EQ(scalar("select ESTOQUEANTERIOR from PRODUTOAJUSTAESTOQUE").toDouble(), 10)
         << messages->texts().join('\n').toStdString();
     EXPECT_EQ(scalar("select QUANTIDADE from PRODUTOAJUSTAESTOQUE").toDouble(), 7);
@@ -208,12 +198,11 @@ TEST_F(StockMovements, AnAdjustmentWhoseStockWriteFailsLeavesNoRow)
     form.setNameMenuAction("ac_proc_ajuste");
     form.resize(kPageArea);
     form.show();
-    form.ac_incluir->trigger();
-    type(form.DBEditID_Produto, QString::number(id));
-    QTest::keyClick(form.DBEditID_Produto, Qt::Key_Return);
+    pressOn(&form, Qt::Key_F1);
+    scan(form.DBEditID_Produto, QString::number(id));
     type(form.DBEditQuantidade, "4");
-    form.DsPrinc()->fieldByName("OBS")->setAsString("CONTAGEM");
-    form.ac_salvar->trigger();
+    UserInput::type(form.DBMemoObs, "CONTAGEM");
+    pressOn(&form, Qt::Key_F6);
     EXPECT_EQ(count("PRODUTOAJUSTAESTOQUE"), 0);
     EXPECT_DOUBLE_EQ(stock(id), 10);
     EXPECT_TRUE(messages->contains("Erro SQL")) << messages->texts().join('\n').toStdString();
@@ -229,7 +218,7 @@ protected:
         form.setNameMenuAction("ac_proc_balanco");
         form.resize(kPageArea);
         form.show();
-        form.ac_incluir->trigger();
+        pressOn(&form, Qt::Key_F1);
     }
     struct Item
     {
@@ -260,8 +249,8 @@ TEST_F(StockCount, ClosingMakesTheCountTheCompanysStock)
     // Two units scanned one by one, then one more through the INSERT key.
     scan(form.EdtCodigoBarra, "3001");
     scan(form.EdtCodigoBarra, "3001");
-    form.EdtCodigoBarra->setText("1");
-    QTest::keyClick(form.EdtCodigoBarra, Qt::Key_Insert);
+    type(form.EdtCodigoBarra, "1");
+    UserInput::press(form.EdtCodigoBarra, Qt::Key_Insert);
     EXPECT_EQ(form.lblQuantidade->text(), "1");
     scan(form.EdtCodigoBarra, "3001");
     EXPECT_EQ(form.lblQuantidade->text(), "1");
@@ -270,7 +259,7 @@ TEST_F(StockCount, ClosingMakesTheCountTheCompanysStock)
     EXPECT_EQ(count("BALANCO"), 1);
 
     messages->answerYes();
-    form.sbFecharBalanco->click();
+    UserInput::clickOn(form.sbFecharBalanco);
     EXPECT_TRUE(messages->contains("Balanço Gravado e Fechado com sucesso.")) << messages->texts().join('\n').toStdString();
     EXPECT_DOUBLE_EQ(stock(a), 3);
     EXPECT_DOUBLE_EQ(stock(b), 0);
@@ -289,7 +278,7 @@ TEST_F(StockCount, ClosingMakesTheCountTheCompanysStock)
 
     // A closed count takes no more scans.
     messages->clear();
-    QTest::keyClick(form.EdtCodigoBarra, Qt::Key_5);
+    UserInput::press(form.EdtCodigoBarra, Qt::Key_5);
     EXPECT_TRUE(messages->contains("Balanço válidado, não pode ser alterado."));
     EXPECT_TRUE(form.EdtCodigoBarra->text().isEmpty());
 }
@@ -301,11 +290,11 @@ TEST_F(StockCount, AFailureWhileClosingLeavesTheCountOpenAndTheStockUntouched)
     refuseStock(3);
     TfBalanco form;
     open(form);
-    form.EdtCodigoBarra->setText("3");
-    QTest::keyClick(form.EdtCodigoBarra, Qt::Key_Insert);
+    type(form.EdtCodigoBarra, "3");
+    UserInput::press(form.EdtCodigoBarra, Qt::Key_Insert);
     scan(form.EdtCodigoBarra, "3101");
     messages->answerYes();
-    form.sbFecharBalanco->click();
+    UserInput::clickOn(form.sbFecharBalanco);
     EXPECT_TRUE(messages->contains("o balanço não foi fechado")) << messages->texts().join('\n').toStdString();
     EXPECT_DOUBLE_EQ(stock(a), 5);
     EXPECT_DOUBLE_EQ(stock(b), 2);
@@ -341,14 +330,14 @@ TEST_F(StockCount, AClosedConsignmentImportsTheBalanceOfEachItem)
     for (const Case &c : {Case{"", "É necessário informar o ID"}, Case{"71", "\"71\"."},
                           Case{"70", "tem que estar Fechado."}}) {
         messages->clear();
-        form.edtIdConsignado->setText(c.id);
-        form.sbImportarConsignado->click();
+        type(form.edtIdConsignado, c.id);
+        UserInput::clickOn(form.sbImportarConsignado);
         EXPECT_TRUE(messages->contains(c.message)) << c.id << messages->texts().join('\n').toStdString();
     }
     db().execute("update VENDEDORCONSIGNADO set FECHADO = 'S'");
     messages->clear();
     messages->answerYes();
-    form.sbImportarConsignado->click();
+    UserInput::clickOn(form.sbImportarConsignado);
     EXPECT_TRUE(messages->contains("Deseja importar o Saldo do Consignado ID:70 Saldo: 3,0  R$ 30,00 ? "))
         << messages->texts().join('\n').toStdString();
     EXPECT_TRUE(messages->contains("Importação efetuada com sucesso."));
@@ -368,7 +357,7 @@ TEST_F(StockCount, TheInventoryRecordShowsPageAndOverallTotals)
     scan(form.EdtCodigoBarra, "3201");
     scan(form.EdtCodigoBarra, "3201");
     scan(form.EdtCodigoBarra, "3202");
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     QString text;
     const QString file = m_dir.filePath("inventario.pdf");
     ModalRunner::setRunner([&](QDialog *d) {
@@ -381,7 +370,7 @@ TEST_F(StockCount, TheInventoryRecordShowsPageAndOverallTotals)
         }
         return int(QDialog::Accepted);
     });
-    form.ac_imprimir->trigger();
+    UserInput::clickOn(form.tbtnImprimir);
     ModalRunner::setRunner(nullptr);
     EXPECT_TRUE(text.contains("Registro de Inventário")) << text.toStdString();
     EXPECT_TRUE(text.contains("Balanço Aberto."));
@@ -418,8 +407,13 @@ protected:
     }
     static void scan(TfrmFecharExpedicao &form, const QString &text)
     {
-        form.EdtCodigoBarra->setText(text);
-        form.EdtCodigoBarraExit();
+        UserInput::scan(form.EdtCodigoBarra, text);
+    }
+    // The sale's number typed and the search button clicked.
+    static void search(TfrmFecharExpedicao &form, const QString &sale)
+    {
+        UserInput::type(form.edtPesquisa, sale);
+        UserInput::clickOn(form.btnPesquisar);
     }
 };
 
@@ -431,8 +425,7 @@ TEST_F(Shipping, AQuantityScanShipsThatMuchAndAPlainScanShipsTheRest)
     aSaleToShip(55, p, 4);
     TfrmFecharExpedicao form;
     form.show();
-    form.edtPesquisa->setText("55");
-    form.btnPesquisarClick();
+    search(form, "55");
     EXPECT_EQ(form.lblQtdeAExpedir->text(), "4,0");
 
     // More than the item has left is refused; so is nothing.
@@ -446,23 +439,23 @@ TEST_F(Shipping, AQuantityScanShipsThatMuchAndAPlainScanShipsTheRest)
     scan(form, "x3");
     scan(form, "4001");
     EXPECT_TRUE(form.lblDescricao->text().startsWith("QTDE: 3,0 | "));
-    form.btnGravarItem->click();
+    UserInput::clickOn(form.btnGravarItem);
     EXPECT_DOUBLE_EQ(shipped(), 3);
 
     messages->clear();
-    form.btnFecharExpedicao->click();
+    UserInput::clickOn(form.btnFecharExpedicao);
     EXPECT_TRUE(messages->contains("Exite(m): 1 item(ns) para ser expedido! "));
     EXPECT_EQ(scalar("select EXPEDICAO from CUPOMFISCAL").toString().trimmed(), "S");
 
     // A rescan without a quantity ships what is left, never more.
     scan(form, "4001");
-    form.btnGravarItem->click();
+    UserInput::clickOn(form.btnGravarItem);
     EXPECT_DOUBLE_EQ(shipped(), 4);
     scan(form, "4001");
     EXPECT_TRUE(messages->contains("Item totalmente expedido!"));
     EXPECT_FALSE(form.btnGravarItem->isEnabled());
 
-    form.btnFecharExpedicao->click();
+    UserInput::clickOn(form.btnFecharExpedicao);
     EXPECT_TRUE(messages->contains("Pedido expedido com sucesso!"));
     EXPECT_EQ(scalar("select EXPEDICAO from CUPOMFISCAL").toString().trimmed(), "OK");
     EXPECT_EQ(scalar("select ID_USER_EXP from CUPOMFISCAL").toInt(), clientSession().IDUsuario);
@@ -470,8 +463,8 @@ TEST_F(Shipping, AQuantityScanShipsThatMuchAndAPlainScanShipsTheRest)
     // A shipped sale is no longer found.
     messages->clear();
     TfrmFecharExpedicao again;
-    again.edtPesquisa->setText("55");
-    again.btnPesquisarClick();
+    again.show();
+    search(again, "55");
     EXPECT_TRUE(messages->contains("Pedido não encotrado ou ja expedido!"));
 }
 
@@ -481,16 +474,16 @@ TEST_F(Shipping, ItemsSoldByWeightShipExactlyAndAReversalPutsThemBack)
     aSaleToShip(56, p, 2.75);
     TfrmFecharExpedicao form;
     form.show();
-    form.edtPesquisa->setText("56");
-    form.btnPesquisarClick();
+    search(form, "56");
     scan(form, "X1,5");
     scan(form, "4002");
-    form.btnGravarItem->click();
+    UserInput::clickOn(form.btnGravarItem);
     EXPECT_DOUBLE_EQ(shipped(), 1.5);
     scan(form, "4002");
-    form.btnGravarItem->click();
+    UserInput::clickOn(form.btnGravarItem);
     EXPECT_DOUBLE_EQ(shipped(), 2.75);
-    form.ExtornarLancamentoClick();
+    // From the grid's context menu.
+    form.GridItens->findChild<QAction *>("ExtornarLancamento")->trigger();
     EXPECT_DOUBLE_EQ(shipped(), 0);
     EXPECT_EQ(form.lblQtdeAExpedir->text(), "2,8");
 }
@@ -543,13 +536,12 @@ TEST_F(Shipping, TheShortageOrderListsWhatIsMissingAndShippedRowsStandOut)
                  {q});
     TfrmFecharExpedicao form;
     form.show();
-    form.edtPesquisa->setText("57");
-    form.btnPesquisarClick();
+    search(form, "57");
     scan(form, "x1");
     scan(form, "4201");
-    form.btnGravarItem->click();
+    UserInput::clickOn(form.btnGravarItem);
     scan(form, "4202");
-    form.btnGravarItem->click();
+    UserInput::clickOn(form.btnGravarItem);
     screenshotIfAsked(&form, "FecharExpedicao");
 
     // The fully shipped item is drawn red on yellow; the other keeps the usual colours.
@@ -574,7 +566,7 @@ TEST_F(Shipping, TheShortageOrderListsWhatIsMissingAndShippedRowsStandOut)
         }
         return int(QDialog::Accepted);
     });
-    form.btnGerarPedido->click();
+    UserInput::clickOn(form.btnGerarPedido);
     ModalRunner::setRunner(nullptr);
     EXPECT_TRUE(text.contains("Expedição")) << text.toStdString();
     EXPECT_TRUE(text.contains("Cliente: CONSUMIDOR"));
@@ -583,7 +575,7 @@ TEST_F(Shipping, TheShortageOrderListsWhatIsMissingAndShippedRowsStandOut)
     // Another company's sale is not printed.
     clientSession().idEmpresa_DM = 2;
     messages->clear();
-    form.btnGerarPedido->click();
+    UserInput::clickOn(form.btnGerarPedido);
     EXPECT_TRUE(messages->contains("Nenhum registro a ser visuzalido!"));
     delete DMRelClient;
     delete DMRelServer;

@@ -7,6 +7,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "products/registry/ConsSetorSubSetor.h"
 #include "products/stock/CadTipoEstoqueDia.h"
 #include "products/stock/ParamRelEstoque.h"
 #include "products/stock/ParamRelProdutos.h"
@@ -15,6 +16,7 @@
 #include "products/registry/ProductsReportsData.h"
 #include "reports/DMRelServer.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -94,7 +96,7 @@ TEST_F(StockReports, TheCountListingHidesTheOtherFiltersAndSaysWhenAPeriodHasNoC
     EXPECT_EQ(form.hrIni->time(), QTime(0, 0, 0));
     EXPECT_EQ(form.rFim->time(), QTime(23, 59, 59));
     EXPECT_FALSE(form.edtCodigoFornecedor->isVisible());
-    form.rgTipoRelatorio->button(9)->click();
+    clickOption(form.rgTipoRelatorio->button(9));
     for (QWidget *w : std::initializer_list<QWidget *>{form.edtCodigoSetor, form.edtCodigoSubSetor,
                                                        form.edtCodigoMarca, form.edtCodigoFornecedor,
                                                        form.rgOrdem, form.CboxFiltroTipo,
@@ -103,7 +105,7 @@ TEST_F(StockReports, TheCountListingHidesTheOtherFiltersAndSaysWhenAPeriodHasNoC
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
     EXPECT_TRUE(form.edtCodigoProduto->isVisible());
 
-    form.bbVisualizar->click();
+    UserInput::clickOn(form.bbVisualizar);
     EXPECT_TRUE(messages->contains(kSemRegistros));
     EXPECT_EQ(previews, 0);
 
@@ -116,7 +118,7 @@ TEST_F(StockReports, TheCountListingHidesTheOtherFiltersAndSaysWhenAPeriodHasNoC
                  {id});
     db().execute("insert into CONTAESTOQUEDIAITEM (ID, ID_CONTAGEM, ID_EMPRESA, ID_TIPOLANCTO, QTDE, "
                  "DATA_HORA) values (1, 1, 1, 50, 2, current_timestamp)");
-    form.bbVisualizar->click();
+    UserInput::clickOn(form.bbVisualizar);
     EXPECT_EQ(previews, 1);
     EXPECT_TRUE(preview_.contains("Contagem de Estoque Diário")) << preview_.toStdString();
     EXPECT_TRUE(preview_.contains("PERDA POR AVARIA"));
@@ -124,7 +126,7 @@ TEST_F(StockReports, TheCountListingHidesTheOtherFiltersAndSaysWhenAPeriodHasNoC
     EXPECT_TRUE(preview_.contains("Período: " + QDate::currentDate().toString("dd/MM/yyyy")));
 
     // Any other type brings every filter back, the supplier's included.
-    form.rgTipoRelatorio->button(0)->click();
+    clickOption(form.rgTipoRelatorio->button(0));
     for (QWidget *w : std::initializer_list<QWidget *>{form.edtCodigoSetor, form.edtCodigoFornecedor,
                                                        form.rgOrdem, form.cboxFiltroEstoque, form.hrIni})
         EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
@@ -142,11 +144,11 @@ TEST_F(StockReports, OrderByDateSortsTheLastMovementByDayAndThePeriodListingBySt
 
     TfParamRelEstoque form;
     form.show();
-    form.dtpInicio->setDate(QDate(2026, 3, 1));
-    form.dtpFim->setDate(QDate(2026, 3, 5));
+    typeDate(form.dtpInicio, QDate(2026, 3, 1));
+    typeDate(form.dtpFim, QDate(2026, 3, 5));
     ASSERT_EQ(form.rgOrdem->itemText(form.rgOrdem->itemIndex()), "Data");
 
-    form.rgTipoRelatorio->button(1)->click();
+    clickOption(form.rgTipoRelatorio->button(1));
     ASSERT_TRUE(form.GerarConsultaSQL());
     EXPECT_EQ(form.Inicio, QDateTime(QDate(2026, 3, 1), QTime(0, 0, 0)));
     EXPECT_EQ(form.Fim, QDateTime(QDate(2026, 3, 5), QTime(23, 59, 59)));
@@ -154,14 +156,14 @@ TEST_F(StockReports, OrderByDateSortsTheLastMovementByDayAndThePeriodListingBySt
 
     // The last movement prices from the product itself.
     db().execute("update PRODUTO set PRCOMPRA = 5");
-    form.rgTipoRelatorio->button(8)->click();
+    clickOption(form.rgTipoRelatorio->button(8));
     screenshotIfAsked(&form, "ParamRelEstoque");
     ASSERT_TRUE(form.GerarConsultaSQL());
     EXPECT_EQ(column(productsReportsData().cdsProdutoEstoqueDia, "DESCRICAOECF"),
               QStringList({"PRODUTO A", "PRODUTO B"}));
     EXPECT_EQ(column(productsReportsData().cdsProdutoEstoqueDia, "ESTOQUE"), QStringList({"7", "5"}));
 
-    form.bbVisualizar->click();
+    UserInput::clickOn(form.bbVisualizar);
     EXPECT_TRUE(preview_.contains("Listegem de Produtos -Agrupado por Setor")) << preview_.toStdString();
     EXPECT_TRUE(preview_.contains(QRegularExpression("Total Geral:\\s+12,00\\s+10,00\\s+60,00")))
         << preview_.toStdString();
@@ -173,14 +175,14 @@ TEST_F(StockReports, OnlyTheExportChecksThePeriod)
     aDay(a, "2026-03-02 10:00", 4);
     TfParamRelEstoque form;
     form.show();
-    form.dtpInicio->setDate(QDate(2026, 3, 5));
-    form.dtpFim->setDate(QDate(2026, 3, 1));
-    form.bbGradeExportacao->click();
+    typeDate(form.dtpInicio, QDate(2026, 3, 5));
+    typeDate(form.dtpFim, QDate(2026, 3, 1));
+    UserInput::clickOn(form.bbGradeExportacao);
     EXPECT_TRUE(messages->contains("Atenção... data inicio deve ser menor ou igual a data final."));
     EXPECT_FALSE(productsReportsData().cdsProdutoEstoqueDia->active());
     // The preview runs the query as asked: an inverted period simply finds nothing.
     messages->clear();
-    form.bbVisualizar->click();
+    UserInput::clickOn(form.bbVisualizar);
     EXPECT_EQ(messages->texts(), QStringList{kSemRegistros});
 }
 
@@ -194,9 +196,16 @@ TEST_F(StockReports, TheSupplierFilterGoesThroughTheProductsSupplierLinks)
     aLink(b, 9);
     TfParamRelEstoque form;
     form.show();
-    form.dtpInicio->setDate(QDate(2026, 3, 1));
-    form.dtpFim->setDate(QDate(2026, 3, 5));
-    form.edtCodigoFornecedor->setText("9");
+    typeDate(form.dtpInicio, QDate(2026, 3, 1));
+    typeDate(form.dtpFim, QDate(2026, 3, 5));
+    // The supplier filter shows once a report type is chosen: the user picks another type and
+    // back. Its code is read-only: it comes from the supplier search.
+    clickOption(form.rgTipoRelatorio->button(1));
+    clickOption(form.rgTipoRelatorio->button(0));
+    const auto relatorios =
+        ModalRunner::setRunner([](QDialog *d) { return answerLookup(d, "Código", "9"); });
+    UserInput::clickOn(form.Seletores->fornecedor.localizar);
+    ModalRunner::setRunner(relatorios);
     ASSERT_TRUE(form.GerarConsultaSQL());
     EXPECT_EQ(column(productsReportsData().cdsProdutoEstoqueDia, "DESCRICAOECF"), QStringList({"PRODUTO B"}));
 }
@@ -210,13 +219,13 @@ TEST_F(StockReports, ATypedSectorCodeIsTakenOnlyAsAWholeNumber)
     form.show();
     for (const char *typed : {"1 or 1=1", "abc", "1;"}) {
         messages->clear();
-        form.edtCodigoSetor->setText(typed);
-        form.bbVisualizar->click();
+        UserInput::type(form.edtCodigoSetor, typed);
+        UserInput::clickOn(form.bbVisualizar);
         EXPECT_TRUE(messages->contains("código inválido")) << typed;
         EXPECT_EQ(previews, 0);
     }
-    form.edtCodigoSetor->setText(" 1 ");
-    form.bbVisualizar->click();
+    UserInput::type(form.edtCodigoSetor, " 1 ");
+    UserInput::clickOn(form.bbVisualizar);
     EXPECT_EQ(previews, 1);
 }
 
@@ -232,10 +241,10 @@ TEST_F(StockReports, TheSectorListingTotalsEachSectorAndTheWholeCompany)
                  {suco, agua});
     TfParamRelProdutos form;
     form.show();
-    form.rgTipoRelatorio->button(4)->click();
+    clickOption(form.rgTipoRelatorio->button(4));
     EXPECT_EQ(form.rgOrdem->itemIndex(), 6);
     screenshotIfAsked(&form, "ParamRelProdutos");
-    form.bbVisualizar->click();
+    UserInput::clickOn(form.bbVisualizar);
     ASSERT_EQ(previews, 1) << messages->texts().join('\n').toStdString();
     // Stock 10 each (company 1), purchase price 5.
     const QRegularExpression bebidas("Total Setor:\\s+20,00\\s+60,00\\s+100,00");
@@ -253,16 +262,16 @@ TEST_F(StockReports, TheRepresentativesPriceListShowsOnlyActiveProductsUnderTheF
     sNomeEmpresaSelecionada = "LOJA CENTRO";
     TfParamRelProdutos form;
     form.show();
-    form.rgTipoRelatorio->button(9)->click();
-    form.bbVisualizar->click();
+    clickOption(form.rgTipoRelatorio->button(9));
+    UserInput::clickOn(form.bbVisualizar);
     ASSERT_EQ(previews, 1);
     EXPECT_EQ(column(productsReportsData().cdsRelProdutos, "DESCRICAOLONGA"), QStringList({"ATIVO UM"}));
     EXPECT_TRUE(preview_.contains("Empresa :LOJA CENTRO")) << preview_.toStdString();
     EXPECT_TRUE(preview_.contains("\"Representantes\" Todos os Tipos"));
     EXPECT_FALSE(preview_.contains("Pr.Custo"));
 
-    form.CboxFiltroTipo->setCurrentIndex(1);
-    form.comboSituacao->setCurrentIndex(1);
+    chooseRow(form.CboxFiltroTipo, 1);
+    chooseRow(form.comboSituacao, 1);
     EXPECT_EQ(form.DescricaoFiltro(), " Tipo somente Serviços  Tipo situação: Ativos ");
     sNomeEmpresaSelecionada.clear();
 }
@@ -276,8 +285,8 @@ TEST_F(StockReports, TheCommercialDiscountColumnsPrintOnlyForAProductThatHasOne)
                  {com});
     TfParamRelProdutos form;
     form.show();
-    form.rgTipoRelatorio->button(11)->click();
-    form.bbVisualizar->click();
+    clickOption(form.rgTipoRelatorio->button(11));
+    UserInput::clickOn(form.bbVisualizar);
     ASSERT_EQ(previews, 1);
     EXPECT_TRUE(preview_.contains(QRegularExpression("COM DESCONTO.*200,00\\s+12,00\\s+190,00\\s+180,00")))
         << preview_.toStdString();
@@ -293,13 +302,13 @@ TEST_F(StockReports, TheStockFilterAppliesOnlyToTheStockListings)
     TfParamRelProdutos form;
     form.show();
     EXPECT_FALSE(form.cboxFiltroEstoque->isVisible());
-    form.rgTipoRelatorio->button(2)->click();
+    clickOption(form.rgTipoRelatorio->button(2));
     ASSERT_TRUE(form.cboxFiltroEstoque->isVisible());
-    form.cboxFiltroEstoque->setCurrentIndex(1); // equal to zero
+    chooseRow(form.cboxFiltroEstoque, 1); // equal to zero
     ASSERT_TRUE(form.GerarConsultaSQL());
     EXPECT_EQ(column(productsReportsData().cdsRelProdutos, "DESCRICAOECF"), QStringList({"ZERADO"}));
 
-    form.rgTipoRelatorio->button(0)->click();
+    clickOption(form.rgTipoRelatorio->button(0));
     EXPECT_FALSE(form.cboxFiltroEstoque->isVisible());
     ASSERT_TRUE(form.GerarConsultaSQL());
     EXPECT_EQ(column(productsReportsData().cdsRelProdutos, "DESCRICAOECF").size(), 2);
@@ -311,9 +320,9 @@ TEST_F(StockReports, AnOrderChosenAfterTheSectorTypeIsUsedForThatPreview)
     aProduct({.descricao = "BARATO", .codbar = "7802", .prVenda = 5});
     TfParamRelProdutos form;
     form.show();
-    form.rgTipoRelatorio->button(6)->click();
+    clickOption(form.rgTipoRelatorio->button(6));
     EXPECT_EQ(form.rgOrdem->itemIndex(), 6);
-    form.rgOrdem->setItemIndex(4); // sale price
+    clickOption(form.rgOrdem->button(4)); // sale price
     ASSERT_TRUE(form.GerarConsultaSQL());
     EXPECT_EQ(column(productsReportsData().cdsRelProdutos, "DESCRICAOECF"), QStringList({"BARATO", "CARO"}));
     EXPECT_EQ(form.rgOrdem->itemIndex(), 6);
@@ -321,13 +330,29 @@ TEST_F(StockReports, AnOrderChosenAfterTheSectorTypeIsUsedForThatPreview)
 
 TEST_F(StockReports, ForAllOfTheSectorClearsItsSubSectorToo)
 {
+    aSector(3, "BEBIDAS", {"REFRIGERANTES", "SUCOS"});
     TfParamRelProdutos form;
     form.show();
-    form.edtCodigoSetor->setText("3");
-    form.Seletores->setor.nome->setText("BEBIDAS");
-    form.edtCodigoSubSetor->setText("2");
-    form.Seletores->subSetor.nome->setText("SUCOS");
-    QTest::mouseClick(form.findChild<QLabel *>("LabelSetor"), Qt::LeftButton);
+    // The sector and its sub-sector chosen in the sector search.
+    const auto relatorios = ModalRunner::setRunner([](QDialog *d) {
+        auto *busca = qobject_cast<TfrmConsSetorSubSetor *>(d);
+        EXPECT_NE(busca, nullptr);
+        if (!busca)
+            return int(QDialog::Rejected);
+        busca->show();
+        UserInput::type(busca->edtIDSetor, "3");
+        UserInput::clickOn(busca->bbLocalizarSetor);
+        UserInput::type(busca->edtDescricaoSubSetor, "SUC");
+        UserInput::clickOn(busca->bbLocalizarSubSetor);
+        UserInput::clickOn(busca->bbOK);
+        return busca->result();
+    });
+    UserInput::clickOn(form.Seletores->setor.localizar);
+    ModalRunner::setRunner(relatorios);
+    ASSERT_EQ(form.edtCodigoSetor->text(), "3");
+    ASSERT_EQ(form.edtCodigoSubSetor->text(), "2");
+    ASSERT_EQ(form.Seletores->subSetor.nome->text(), "SUCOS");
+    UserInput::clickOn(form.findChild<QLabel *>("LabelSetor"));
     EXPECT_EQ(form.edtCodigoSetor->text(), "*");
     EXPECT_EQ(form.edtCodigoSubSetor->text(), "*");
     EXPECT_EQ(form.Seletores->subSetor.nome->text(), "____________________________");
@@ -362,15 +387,15 @@ TEST_F(StockReports, ANewEntryKindIsAnActiveCreditAndNeedsADescription)
     TfCadTipoEstoqueDia form;
     form.resize(kPageArea);
     form.show();
-    form.ac_incluir->trigger();
+    pressOn(&form, Qt::Key_F1);
     EXPECT_TRUE(form.DBCheckBoxAtivo->isChecked());
     EXPECT_TRUE(form.DBRadioGroupTipo->button(0)->isChecked());
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Descrição não pode ser nula!"));
     EXPECT_TRUE(stockData().cdsTipoEstoqueDia->isEditing());
-    QTest::keyClicks(form.DBEditDescricao, "quebra");
-    form.DBRadioGroupTipo->button(1)->click();
-    form.ac_salvar->trigger();
+    UserInput::type(form.DBEditDescricao, "quebra");
+    clickOption(form.DBRadioGroupTipo->button(1));
+    pressOn(&form, Qt::Key_F6);
     ASSERT_EQ(messages->shown().size(), 1u) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(scalar("select CREDITO_DEBITO from TIPOESTOQUEDIA where DESCRICAO = 'QUEBRA'").toString(), "D");
     EXPECT_FALSE(scalar("select DATA_ALT from TIPOESTOQUEDIA where DESCRICAO = 'QUEBRA'").isNull());
@@ -396,7 +421,7 @@ TEST_F(StockReports, TheExportedListingCarriesTheProductsTaxColumns)
     });
     TfParamRelProdutos form;
     form.show();
-    QTest::mouseClick(form.bbGradeExportacao, Qt::LeftButton);
+    UserInput::clickOn(form.bbGradeExportacao);
     GridExport::setFileNameChooser(antes);
 
     QFile f(arquivo);

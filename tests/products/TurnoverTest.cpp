@@ -1,4 +1,5 @@
 #include "ProductsFixture.h"
+#include "support/UserInput.h"
 
 #include "platform/ui/BarChart.h"
 #include "platform/ui/EventWait.h"
@@ -6,6 +7,7 @@
 #include "support/Screenshots.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace {
@@ -79,7 +81,10 @@ TEST_F(Turnover, SalesOverEntriesOfEachWindowAndTheChartShowsThem)
         return ProductTurnover::Produto{produto, "7890001", "CAMISETA AZUL"};
     });
     giro.hoje = [] { return QDate(2023, 3, 31); };
-    giro.CalcularGiroProduto();
+    abas.resize(1366, 768);
+    abas.show();
+    clickTab(&abas, giro.tbsAnaliseGiroProduto);
+    UserInput::clickOn(giro.tbsAnaliseGiroProduto->findChild<QPushButton *>("sbCalcularGiro"));
     EXPECT_EQ(messages->texts(), QStringList{"Calculo de Giro executado com sucesso !!!"});
 
     auto texto = [&](const char *name) {
@@ -95,7 +100,7 @@ TEST_F(Turnover, SalesOverEntriesOfEachWindowAndTheChartShowsThem)
     EXPECT_EQ(texto("editGiroQtd60d"), "9,38");
     EXPECT_EQ(texto("editGiroQtd150d"), "9,38");
 
-    abas.setCurrentWidget(giro.tbsGiroGrafico);
+    clickTab(&abas, giro.tbsGiroGrafico);
     const auto &barras = giro.Chart1->bars();
     ASSERT_EQ(barras.size(), 5);
     EXPECT_EQ(barras[0].label, "30 dias");

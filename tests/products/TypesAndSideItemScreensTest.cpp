@@ -1,4 +1,6 @@
 #include "ProductScreens.h"
+#include "support/UserInput.h"
+#include "platform/ui/DataGrid.h"
 
 #include "products/registry/DMMesas.h"
 #include "finance/banking/chart/ConsultaPlanoContas.h"
@@ -51,7 +53,7 @@ TEST_F(TypeScreens, ATypeTakesItsAccountFromTheCompanysChartAndItsComplements)
 {
     TfCadTipoProduto form;
     open(form, "ac_cad_tipoproduto");
-    form.ac_incluir->trigger();
+    pressOn(&form, Qt::Key_F1);
     type(form.DBEditDescricao, "lanches");
     // The lookup lists only this company's chart.
     onDialog = [](QDialog *d) {
@@ -59,13 +61,13 @@ TEST_F(TypeScreens, ATypeTakesItsAccountFromTheCompanysChartAndItsComplements)
         EXPECT_NE(consulta, nullptr);
         consulta->show();
         EXPECT_EQ(financeLookups().cdsConsPlanoContas->recordCount(), 1);
-        consulta->GridDblClick();
+        UserInput::press(consulta->Grid, Qt::Key_Return);
         return int(QDialog::Accepted);
     };
-    form.btnPlanoContas->click();
+    UserInput::clickOn(form.btnPlanoContas);
     EXPECT_EQ(form.DBEditPlanoContas->text(), "71");
     EXPECT_EQ(form.edtDescricaoPlanoContas->text(), "COMPRAS DE MERCADORIAS");
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F6);
     ASSERT_EQ(productsData().cdsTIPOPRODUTO->state(), DataSetState::Browse)
         << messages->texts().join("\n").toStdString();
     const int tipo = scalar("select ID from TIPOPRODUTO where DESCRICAO = 'LANCHES'").toInt();
@@ -73,20 +75,20 @@ TEST_F(TypeScreens, ATypeTakesItsAccountFromTheCompanysChartAndItsComplements)
     EXPECT_EQ(scalar("select ID_PLANO_CONTAS from TIPOPRODUTO where ID = :pa0", {tipo}).toInt(), 71);
 
     // A complement joins the type's list; the list shows its description.
-    ASSERT_TRUE(productsData().cdsTIPOPRODUTO->locate("ID", tipo));
-    form.ac_visualizar->trigger();
-    form.PaginaExtra->setCurrentWidget(form.tshComplementos);
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", tipo));
+    pressOn(&form, Qt::Key_F4);
+    clickTab(form.PaginaExtra, form.tshComplementos);
     EXPECT_EQ(DMMesas_Client->cdsTipoProduto_Complemento->recordCount(), 0);
     EXPECT_FALSE(form.Complementos.salvar->isEnabled());
-    form.Complementos.incluir->click();
+    UserInput::clickOn(form.Complementos.incluir);
     EXPECT_TRUE(form.Complementos.salvar->isEnabled());
     choose(form.Complementos.picker, "OVO");
     screenshot(&form, "tipo-produto");
-    form.Complementos.salvar->click();
+    UserInput::clickOn(form.Complementos.salvar);
     EXPECT_EQ(scalar("select ID_COMPLEMENTO from TIPOPRODUTO_COMPLEMENTO where ID_TIPO = :pa0", {tipo}).toInt(), 2);
     EXPECT_EQ(column(DMMesas_Client->cdsTipoProduto_Complemento, "xDescricao"), QStringList{"OVO"});
     messages->answerYes();
-    form.Complementos.excluir->click();
+    UserInput::clickOn(form.Complementos.excluir);
     EXPECT_EQ(scalar("select count(*) from TIPOPRODUTO_COMPLEMENTO").toInt(), 0);
 }
 
@@ -97,25 +99,25 @@ TEST_F(TypeScreens, SideItemsAreInsertedAndDeletedWithoutAQuestion)
     db().execute("insert into PRODUTO_ACOMPAN (ID_PRODUTO, QTDE_ACOMPAN) values (:pa0, 2)", {lanche});
     TfCadProduto_Acomp form;
     open(form, "ac_cad_acomp");
-    ASSERT_TRUE(productsData().cdsProduto_Acompan->locate("ID_PRODUTO", lanche));
-    form.ac_alterar->trigger();
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID_PRODUTO", lanche));
+    pressOn(&form, Qt::Key_F2);
     EXPECT_TRUE(form.btnClonar->isEnabled());
     EXPECT_FALSE(form.pnlItem->isEnabled());
-    form.btnAlterarItem->click();
+    UserInput::clickOn(form.btnAlterarItem);
     EXPECT_EQ(messages->texts().last(), "Não existe nenhum registro para ser alterado!");
-    form.btnInserir->click();
+    UserInput::clickOn(form.btnInserir);
     EXPECT_TRUE(form.pnlItem->isEnabled());
     EXPECT_FALSE(form.btnInserir->isEnabled());
     type(form.DBEditAcompanhamento, QString::number(batata));
     type(form.DBEditValor, "4,50");
     screenshot(&form, "acompanhamento");
-    form.btnSalvarItem->click();
+    UserInput::clickOn(form.btnSalvarItem);
     EXPECT_FALSE(form.pnlItem->isEnabled());
     EXPECT_DOUBLE_EQ(scalar("select PR_VENDA from PRODUTO_ACOMPAN_ITEM where ID_PRODUTO = :pa0 "
                             "and ID_ACOMPAN = :pa1", {lanche, batata}).toDouble(), 4.5);
     messages->clear();
-    form.btnExcluirItem->click();
+    UserInput::clickOn(form.btnExcluirItem);
     EXPECT_TRUE(messages->texts().isEmpty());
     EXPECT_EQ(scalar("select count(*) from PRODUTO_ACOMPAN_ITEM").toInt(), 0);
-    form.ac_cancelar->trigger();
+    pressOn(&form, Qt::Key_F5);
 }

@@ -8,12 +8,15 @@
 #include "products/warehouse/EnderecoEstoque.h"
 #include "products/warehouse/RealocarEndereco.h"
 #include "products/warehouse/WarehouseData.h"
+#include "support/UserInput.h"
+#include "platform/ui/DataGrid.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -62,6 +65,14 @@ protected:
                      {id, produto, saldo, QStringLiteral("Não Alocado")});
         return id;
     }
+
+    // A number typed over what the box holds.
+    static void typeNumber(QSpinBox *box, int value)
+    {
+        UserInput::focus(box);
+        box->selectAll();
+        QTest::keyClicks(box, QString::number(value));
+    }
 };
 
 } // namespace
@@ -70,20 +81,20 @@ TEST_F(WarehouseAddress, TheGeneratorMakesEveryHeightWithItsNumbersAndChecksItsB
 {
     TfCadEnderecoEstoque form;
     open(form, "ac_pre_endestoque");
-    form.ac_incluir->trigger();
-    form.ac_salvar->trigger();
+    pressOn(&form, Qt::Key_F1);
+    pressOn(&form, Qt::Key_F6);
     EXPECT_EQ(messages->texts(), QStringList{"O Campo Endereço não pode ser nulo!"});
     messages->clear();
     type(form.DBEditEndereco, "rua 1");
     EXPECT_EQ(form.DBEditEndereco->text(), "RUA 1");
 
     // The generator saves the address being inserted first.
-    form.PaginaExtra->setCurrentWidget(form.tabCadAutomatico);
+    clickTab(form.PaginaExtra, form.tabCadAutomatico);
     type(form.edtAlturaIni, "a");
     type(form.edtAlturaFim, "C");
-    form.edtNumeroIni->setValue(1);
-    form.edtNumeroFim->setValue(4);
-    form.btnGerar->click();
+    typeNumber(form.edtNumeroIni, 1);
+    typeNumber(form.edtNumeroFim, 4);
+    UserInput::clickOn(form.btnGerar);
     EXPECT_EQ(messages->texts(), QStringList{"Processo concluído com sucessao!"});
     const int rua = scalar("select ID from ENDERECO_ESTOQUE where ENDERECO = 'RUA 1'").toInt();
     ASSERT_GT(rua, 0);
@@ -92,7 +103,7 @@ TEST_F(WarehouseAddress, TheGeneratorMakesEveryHeightWithItsNumbersAndChecksItsB
     EXPECT_GT(place(rua, "C", 4), 0);
     EXPECT_TRUE(form.edtAlturaIni->text().isEmpty());
     EXPECT_EQ(form.edtNumeroFim->value(), 0);
-    form.PaginaExtra->setCurrentWidget(form.tabAlturaNumero);
+    clickTab(form.PaginaExtra, form.tabAlturaNumero);
     EXPECT_EQ(warehouseData().cdsEnd_Estoque_Altura->recordCount(), 3);
     EXPECT_EQ(warehouseData().cdsEnd_Estoque_Numero->recordCount(), 4);
     screenshot(&form, "cad-endereco-estoque");
@@ -115,16 +126,16 @@ TEST_F(WarehouseAddress, TheGeneratorMakesEveryHeightWithItsNumbersAndChecksItsB
         {"#", "B", 1, 2, "Ocorreu um erro ao gerar altura e numero do endereço. Erro: "
                          "A altura deve ser uma letra de A a Z.", 0},
     };
-    form.PaginaExtra->setCurrentWidget(form.tabCadAutomatico);
+    clickTab(form.PaginaExtra, form.tabCadAutomatico);
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.ini) + "-" + c.fim);
         const int antes = count("END_ESTOQUE_NUMERO", QStringLiteral("ID_END_ESTOQUE = %1").arg(rua));
         messages->clear();
-        form.edtAlturaIni->setText(c.ini);
-        form.edtAlturaFim->setText(c.fim);
-        form.edtNumeroIni->setValue(c.nIni);
-        form.edtNumeroFim->setValue(c.nFim);
-        form.btnGerar->click();
+        UserInput::type(form.edtAlturaIni, c.ini);
+        UserInput::type(form.edtAlturaFim, c.fim);
+        typeNumber(form.edtNumeroIni, c.nIni);
+        typeNumber(form.edtNumeroFim, c.nFim);
+        UserInput::clickOn(form.btnGerar);
         EXPECT_EQ(messages->texts(), QStringList{c.message});
         EXPECT_EQ(count("END_ESTOQUE_NUMERO", QStringLiteral("ID_END_ESTOQUE = %1").arg(rua)),
                   antes + c.newPlaces);
@@ -139,27 +150,29 @@ TEST_F(WarehouseAddress, HeightAndNumberPanelsFollowTheirDatasets)
     const int rua = anAddress("RUA 2", "AA", 2);
     TfCadEnderecoEstoque form;
     open(form, "ac_pre_endestoque");
-    ASSERT_TRUE(warehouseData().cdsENDERECO_ESTOQUE->locate("ID", rua));
-    form.ac_alterarExecute();
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", rua));
+    pressOn(&form, Qt::Key_F2);
     EXPECT_TRUE(form.btnInserirAltura->isEnabled());
     EXPECT_FALSE(form.btnSalvarAltura->isEnabled());
-    form.btnInserirAltura->click();
+    UserInput::clickOn(form.btnInserirAltura);
     EXPECT_FALSE(form.btnInserirAltura->isEnabled());
     EXPECT_TRUE(form.btnSalvarAltura->isEnabled());
-    form.btnSalvarAltura->click();
+    UserInput::clickOn(form.btnSalvarAltura);
     EXPECT_EQ(messages->texts(), QStringList{"Campo Altura não pode ser nulo!"});
     messages->clear();
     type(form.DBEditAltura, "B");
-    form.btnSalvarAltura->click();
+    UserInput::clickOn(form.btnSalvarAltura);
     EXPECT_EQ(messages->texts(), QStringList{"Altura salvo com sucesso!"});
     EXPECT_EQ(count("END_ESTOQUE_ALTURA", QStringLiteral("ID_END_ESTOQUE = %1").arg(rua)), 2);
 
     // An inactive number shows "Não" in the registry.
     db().execute("update END_ESTOQUE_NUMERO set ATIVO = 'N' where ID = :pa0", {place(rua, "A", 2)});
-    form.tabAlturaNumeroShow();
+    // The heights page opened again, and the height A clicked in its grid.
+    clickTab(form.PaginaExtra, form.tabCadAutomatico);
+    clickTab(form.PaginaExtra, form.tabAlturaNumero);
     ClientDataSet *alt = warehouseData().cdsEnd_Estoque_Altura;
     ASSERT_TRUE(alt->locate("ALTURA", "A"));
-    form.listarNumeros();
+    clickCell(form.GridAltura, alt->recNo() - 1);
     QStringList ativos;
     ClientDataSet *num = warehouseData().cdsEnd_Estoque_Numero;
     for (num->first(); !num->eof(); num->next())
@@ -194,9 +207,10 @@ TEST_F(WarehouseAddress, AllocationMovesMarkedRowsWithABalanceAndWritesTheirHist
         choose(picker->dblookEndereco, "RUA 1");
         choose(picker->JvDBLookupCombo1, "B");
         choose(picker->dblookNumero, "3");
-        picker->btnContinuar->click();
+        UserInput::clickOn(picker->btnContinuar);
         return picker->result();
     };
+    // The allocation the screens that list batches run (the romaneio tab, the entry invoice).
     ASSERT_TRUE(AlocarItensRomaneio(nullptr).has_value());
     // Inactive addresses are not offered.
     EXPECT_FALSE(enderecos.contains("RUA X"));
@@ -228,9 +242,9 @@ TEST_F(WarehouseAddress, AllocationMovesMarkedRowsWithABalanceAndWritesTheirHist
         choose(picker->dblookEndereco, "RUA 1");
         choose(picker->JvDBLookupCombo1, "B");
         picker->dblookNumero->clearKey();
-        picker->btnContinuar->click();
+        UserInput::clickOn(picker->btnContinuar);
         EXPECT_TRUE(messages->contains("O campo Número não pode ser nulo!"));
-        picker->btnCancelar->click();
+        UserInput::clickOn(picker->btnCancelar);
         return picker->result();
     };
     EXPECT_FALSE(AlocarItensRomaneio(nullptr).has_value());
@@ -251,10 +265,10 @@ TEST_F(WarehouseAddress, RelocationListsWhatIsStoredAtAPlaceAndMovesTheMarkedRow
     choose(screen.dblookEndereco, "RUA 1");
     choose(screen.dblookAltura, "A");
     choose(screen.dblookNumero, "1");
-    screen.btnLocalizar->click();
+    UserInput::clickOn(screen.btnLocalizar);
     ClientDataSet *ds = warehouseData().cdsConsProduto_Romaneio;
     ASSERT_EQ(ds->recordCount(), 1);
-    screen.GridRomaneioCellClick(0);
+    clickCell(screen.GridRomaneio, ds->recNo() - 1, 0);
     EXPECT_EQ(ds->fieldByName("xMarcar")->asString(), "S");
     EXPECT_EQ(ds->fieldByName("xQtdeRequisitado")->asFloat(), 4);
     screenshot(&screen, "realocar-endereco");
@@ -266,10 +280,10 @@ TEST_F(WarehouseAddress, RelocationListsWhatIsStoredAtAPlaceAndMovesTheMarkedRow
         choose(picker->dblookEndereco, "RUA 1");
         choose(picker->JvDBLookupCombo1, "B");
         choose(picker->dblookNumero, "2");
-        picker->btnContinuar->click();
+        UserInput::clickOn(picker->btnContinuar);
         return picker->result();
     };
-    screen.btnRealocar->click();
+    UserInput::clickOn(screen.btnRealocar);
     EXPECT_TRUE(messages->contains("Processo concluído com sucesso!"));
     // The grid now lists the destination.
     ASSERT_EQ(ds->recordCount(), 1);
