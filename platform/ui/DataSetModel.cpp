@@ -178,7 +178,12 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags fl = QAbstractTableModel::flags(index);
     Field *f = fieldAt(index.column());
-    if (m_editable && f && !f->readOnly() && !f->isCalculated() && !f->isLookup())
+    if (!m_editable || !f || f->readOnly() || f->isLookup())
+        return fl;
+    if (m_editableFields.isEmpty()
+            ? !f->isCalculated()
+            : m_editableFields.contains(f->fieldName(), Qt::CaseInsensitive)
+                  && (!f->isCalculated() || f->isInternalCalc()))
         fl |= Qt::ItemIsEditable;
     return fl;
 }

@@ -25,6 +25,10 @@ public:
     int columnOf(const QString &fieldName) const;
     // Cells take typed text into the field (editable grids of item screens).
     void setEditable(bool on) { m_editable = on; }
+    // Only these fields' cells take typing in an editable grid (empty: every data field). A
+    // field the dataset keeps beside its rows for the screen (a quantity to ask for, a note)
+    // takes typing only when named here.
+    void setEditableFields(const QStringList &fieldNames) { m_editableFields = fieldNames; }
     // The background of every second row (light grey unless a screen asks for another).
     void setAlternateRowColor(const QColor &color) { m_alternateRowColor = color; }
     // A row's own colours (a screen marking rows by their state); asked with the dataset's
@@ -60,6 +64,7 @@ private:
     QStringList m_columnNames, m_titles;
     QList<Field *> m_columns;
     bool m_editable = false;
+    QStringList m_editableFields;
     QColor m_alternateRowColor = QColor(0xEE, 0xEE, 0xEE);
     RowStyle m_rowStyle;
     QMetaObject::Connection m_reset, m_row, m_current, m_arriving, m_arrived;

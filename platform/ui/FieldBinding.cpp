@@ -559,6 +559,11 @@ protected:
             return false;
         if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->view()->isVisible())
             return false;
+        // A grid cell's editor: Enter writes the cell, and the grid stays where it is.
+        for (QWidget *up = w->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+            if (qobject_cast<QAbstractItemView *>(up))
+                return false;
+        }
         // The filter watches the window and each of its controls: the control that has the
         // focus (a widget counts as its own ancestor here) sees the key first.
         auto *window = static_cast<QWidget *>(watched);

@@ -125,6 +125,9 @@ TfrmConsProdutoRomaneio::TfrmConsProdutoRomaneio(QWidget *owner) : TfFormBaseCon
          "Disponível", "Uni. Rom.", "Endereço", "Requisitar", "Marcar", "Num. NF", "Data NF.",
          "Observação"});
     GridRomaneio->setCheckBoxColumn(QStringLiteral("xMarcar"));
+    // The quantity to ask for and its note are typed in the batch's row; the rest only shows.
+    GridRomaneio->setReadOnly(false);
+    GridRomaneio->dataModel()->setEditableFields({QStringLiteral("xQtdeRequisitado"), QStringLiteral("xObs")});
     lblTotalSelecionado = new QLabel(QStringLiteral("0,0000"), this);
     lblTotalSelecionado->setObjectName(QStringLiteral("lblTotalSelecionado"));
     btnGravarItens = new QPushButton(QStringLiteral("Gravar Itens"), this);
@@ -153,6 +156,10 @@ TfrmConsProdutoRomaneio::TfrmConsProdutoRomaneio(QWidget *owner) : TfFormBaseCon
             recalcularTotal();
         });
     });
+    // A quantity typed and entered counts in the selected total at once (the grid has written
+    // the cell and let its editor go when it says the editor is closed).
+    connect(GridRomaneio->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this] { Handlers::run([this] { recalcularTotal(); }); });
     Handlers::connect(btnGravarItens, &QPushButton::clicked, this, [this] { btnGravarItensClick(); });
 }
 

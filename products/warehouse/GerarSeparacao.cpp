@@ -140,6 +140,9 @@ TfrmGerarSeparacao::TfrmGerarSeparacao(QWidget *owner) : QDialog(owner)
         {"Romaneio", "Descrição do Produto", "Fornecedor", "Qtde.", "Uni.", "Qtde. Emb.",
          "Saldo Disponível", "Uni. Rom.", "Endereço", "Requisitar", "Marcar", "Observação"});
     GridLotes->setCheckBoxColumn(QStringLiteral("xMarcar"));
+    // The quantity to ask for and its note are typed in the batch's row; the rest only shows.
+    GridLotes->setReadOnly(false);
+    GridLotes->dataModel()->setEditableFields({QStringLiteral("xQtdeRequisitado"), QStringLiteral("xObs")});
     iv->addWidget(GridLotes, 1);
     auto *sv = new QHBoxLayout;
     sv->addStretch();

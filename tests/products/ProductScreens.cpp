@@ -4,6 +4,7 @@
 #include "platform/report/ReportPreview.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
+#include "support/Screenshots.h"
 #include "support/UserInput.h"
 
 #include <QApplication>
@@ -49,7 +50,7 @@ void ProductScreensTest::TearDown()
 void ProductScreensTest::open(TfFormBase &form, const QString &action)
 {
     form.setNameMenuAction(action);
-    form.resize(1000, 650);
+    form.resize(kPageArea); // the page the main window gives it on a 1366x768 display
     form.show();
     QApplication::setActiveWindow(&form);
     form.activateWindow();

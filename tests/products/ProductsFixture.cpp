@@ -198,19 +198,7 @@ void ProductsTest::chooseKey(QComboBox *box, const QVariant &key)
 
 void ProductsTest::clickOption(QAbstractButton *option)
 {
-    QStyleOptionButton style;
-    style.initFrom(option);
-    style.text = option->text();
-    style.icon = option->icon();
-    style.iconSize = option->iconSize();
-    const QStyle::SubElement area = qobject_cast<QCheckBox *>(option) ? QStyle::SE_CheckBoxClickRect
-                                                                      : QStyle::SE_RadioButtonClickRect;
-    const QPoint at = option->style()->subElementRect(area, &style, option).center();
-    QWidget *window = option->window();
-    QWidget *under = window->childAt(option->mapTo(window, at));
-    EXPECT_TRUE(option->isVisible() && (under == option || option->isAncestorOf(under)))
-        << "a click on " << option->objectName().toStdString() << " would not land on it";
-    QTest::mouseClick(option, Qt::LeftButton, {}, at);
+    UserInput::clickOn(option);
 }
 
 int ProductsTest::answerLookup(QDialog *dialog, const QString &campo, const QString &texto)
@@ -241,6 +229,7 @@ void ProductsTest::typeInCell(DataGrid *grid, int row, const QString &field, con
 {
     const int column = grid->dataModel()->columnOf(field);
     ASSERT_GE(column, 0) << grid->objectName().toStdString() << " shows no " << field.toStdString();
+    UserInput::focus(grid);
     clickCell(grid, row, column);
     // The first key opens the cell's editor (a blank when the cell is to be emptied).
     QTest::keyClicks(grid, text.isEmpty() ? QStringLiteral(" ") : text.left(1));
@@ -250,6 +239,9 @@ void ProductsTest::typeInCell(DataGrid *grid, int row, const QString &field, con
         << " takes no typing";
     UserInput::type(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
+    // The grid writes the cell once the key is done with, as the next thing the user does
+    // would find it.
+    QApplication::processEvents();
 }
 
 bool ProductsTest::clickRowOf(DataGrid *grid, const QString &field, const QVariant &value)

@@ -122,10 +122,11 @@ TEST_F(PromotionScreens, ABrandPromotionForTwoCompaniesRemovesTheProductFromAnEn
     messages->clear();
     pressOn(&form, Qt::Key_F6);
     EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nÉ necessário informar a Data Entrada Estoque Inicio."});
-    // Set, not typed: an empty date box takes no typed date (the shared date binding shows
-    // the empty date as a blank special value, which the keys cannot replace).
-    form.DBDateEntradaInicio->setDate(QDate(2024, 1, 1));
-    form.DBDateEntradaFim->setDate(QDate(2024, 12, 31));
+    // Typed into the new promotion's empty date boxes.
+    typeDate(form.DBDateEntradaInicio, QDate(2024, 1, 1));
+    typeDate(form.DBDateEntradaFim, QDate(2024, 12, 31));
+    EXPECT_EQ(salesData().cdsPromocao->fieldByName("DT_ENTRADAEST_INICIO")->asDate(), QDate(2024, 1, 1));
+    EXPECT_EQ(salesData().cdsPromocao->fieldByName("DT_ENTRADAEST_FIM")->asDate(), QDate(2024, 12, 31));
     // Group 1 takes 10%, group 2 is left empty and is not stored.
     ClientDataSet *taxas = salesData().cdsPromocao_Preco;
     // Each rate typed in its group's row of the rates grid.
@@ -300,18 +301,4 @@ TEST_F(PromotionScreens, ASeasonIsSavedWithItsChangeTime)
     ASSERT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
     EXPECT_EQ(scalar("select cast(DATA_ALT as date) from PRODUTO_ESTACAO where DESCRICAO = 'VERAO'").toDate(),
               QDate::currentDate());
-}
-
-// A date typed into an empty date box, as on a new promotion's stock-entry dates. The shared
-// date binding shows the empty date as a blank special value that typed digits do not replace,
-// so the date never arrives: disabled until that binding takes typed dates.
-TEST_F(PromotionScreens, DISABLED_ADateIsTypedIntoAnEmptyDateBox)
-{
-    TfCadPromocoes form;
-    open(form, "ac_cad_promocoes");
-    pressOn(&form, Qt::Key_F1);
-    typeDate(form.DBDateEntradaInicio, QDate(2024, 1, 1));
-    EXPECT_EQ(form.DBDateEntradaInicio->date(), QDate(2024, 1, 1));
-    EXPECT_EQ(salesData().cdsPromocao->fieldByName("DT_ENTRADAEST_INICIO")->asDate(),
-              QDate(2024, 1, 1));
 }

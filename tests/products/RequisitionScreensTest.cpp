@@ -92,17 +92,13 @@ TEST_F(RequisitionScreens, ARequisitionReservesAndItsPickingMovesStockBothWays)
         UserInput::clickOn(c->bbLocalizar);
         ClientDataSet *r = warehouseData().cdsConsProduto_Romaneio;
         EXPECT_EQ(r->recordCount(), 1);
-        // Asking more than the batch holds writes nothing. The quantities are set, not typed:
-        // the grid's "Requisitar" cell takes no typing (see the disabled case below).
-        r->edit();
-        r->fieldByName("xQtdeRequisitado")->setValue(11);
-        r->post();
+        // Asking more than the batch holds writes nothing.
+        typeInCell(c->GridRomaneio, 0, "xQtdeRequisitado", "11");
         UserInput::clickOn(c->btnGravarItens);
         EXPECT_TRUE(messages->contains("possui um saldo menor que o requisitado"));
-        r->edit();
-        r->fieldByName("xQtdeRequisitado")->setValue(4);
-        r->post();
-        c->recalcularTotal(); // what Enter in the grid would do after typing
+        // The quantity typed and entered counts in the total at once.
+        typeInCell(c->GridRomaneio, 0, "xQtdeRequisitado", "4");
+        EXPECT_DOUBLE_EQ(r->fieldByName("xQtdeRequisitado")->asFloat(), 4);
         EXPECT_EQ(c->lblTotalSelecionado->text(), "4,0000");
         screenshot(c, "consulta-produto-romaneio");
         UserInput::clickOn(c->btnGravarItens);
@@ -377,10 +373,7 @@ TEST_F(RequisitionScreens, EveryChangeOfARequisitionIsAuditedAndLongStepsShowThe
             c->show();
             type(c->edtPesquisa, "TM-1");
             QTest::mouseClick(c->bbLocalizar, Qt::LeftButton);
-            ClientDataSet *r = warehouseData().cdsConsProduto_Romaneio;
-            r->edit();
-            r->fieldByName("xQtdeRequisitado")->setValue(quantidade);
-            r->post();
+            typeInCell(c->GridRomaneio, 0, "xQtdeRequisitado", QString::number(quantidade));
             QTest::mouseClick(c->btnGravarItens, Qt::LeftButton);
             return int(QDialog::Accepted);
         };
@@ -434,21 +427,6 @@ TEST_F(RequisitionScreens, EveryChangeOfARequisitionIsAuditedAndLongStepsShowThe
     EXPECT_TRUE(excluidos[1].startsWith(QStringLiteral("D Requisicao ID:%1 | ").arg(id)));
     EXPECT_EQ(scalar("select count(*) from REQUISICAO").toInt(), 0);
     EXPECT_EQ(state(), "10/0/10");
-}
-
-// The quantity to ask for is typed in the romaneio grid's "Requisitar" cell and counted in the
-// selected total. The cell takes no typing: the grid is read-only and its model never lets an
-// internal field (as "Requisitar" is) be edited. Disabled until the shared grid model allows it.
-TEST_F(RequisitionScreens, DISABLED_TheQuantityIsTypedInTheRomaneioGrid)
-{
-    TfrmConsProdutoRomaneio c;
-    c.show();
-    UserInput::type(c.edtPesquisa, "TM-1");
-    UserInput::clickOn(c.bbLocalizar);
-    ASSERT_EQ(warehouseData().cdsConsProduto_Romaneio->recordCount(), 1);
-    typeInCell(c.GridRomaneio, 0, "xQtdeRequisitado", "4");
-    EXPECT_DOUBLE_EQ(warehouseData().cdsConsProduto_Romaneio->fieldByName("xQtdeRequisitado")->asFloat(), 4);
-    EXPECT_EQ(c.lblTotalSelecionado->text(), "4,0000");
 }
 
 // Moving through the romaneio query's products with the arrow keys lists the batches of the
