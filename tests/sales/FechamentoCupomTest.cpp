@@ -23,6 +23,7 @@
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
 #include "sales/NFCupom.h"
+#include "support/UserInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,15 +70,16 @@ protected:
             d->show();
             for (const auto &[tipo, valor] : valores) {
                 d->ComboTipoPagamento->setKey(tipo);
-                d->EditValorPago->setText(valor);
-                Handlers::run([&] { d->EditValorPagoExit(); });
-                d->botaoSim->click();
+                UserInput::typeAndLeave(d->EditValorPago, valor);
+                UserInput::clickOn(d->botaoSim);
             }
             if (d->isVisible())
-                d->btnFimSair->click();
+                UserInput::clickOn(d->btnFimSair);
             return d->result();
         };
     }
+    // The closing as the sale screen runs it once the sale is saved (the screen's own roads to
+    // it are driven by F12 and the close button below).
     bool fechar()
     {
         TFechamentoCupom f(900, "C");
@@ -478,7 +480,7 @@ TEST_F(FechamentoCupom, TheCreditLimitIsAskedOnEveryCloseFromTheViewAndFromTheEd
         reativar(form.get());
         if (form->Paginas->currentWidget() == form->pagCadastro)
             QTest::keyClick(form->DBEditIDCliente, Qt::Key_F4); // back to the list
-        form->bbLocalizarClick();
+        UserInput::clickOn(form->bbLocalizar);
         ASSERT_TRUE(saleRecords().cdsCupomRel->locate("IDCUPOM", c.venda));
         form->Grid->setFocus();
         QTest::keyClick(form->Grid, c.editando ? Qt::Key_F2 : Qt::Key_F4);

@@ -170,3 +170,12 @@ std::unique_ptr<TfNFCupom> SalesTest::openScreen(const QString &modo)
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
     return form;
 }
+
+void SalesTest::activate(QWidget *window)
+{
+    window = window->window();
+    if (QApplication::activeWindow() == window)
+        return;
+    QApplication::setActiveWindow(window);
+    EXPECT_EQ(QApplication::activeWindow(), window) << "the window never became active";
+}
