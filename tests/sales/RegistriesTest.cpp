@@ -3,7 +3,6 @@
 
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
@@ -14,6 +13,7 @@
 #include "sales/registries/CadTipoPagamento.h"
 #include "sales/registries/ConsultaContaCorrente.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
 #include "data/FinanceLookups.h"
 
 #include <QCheckBox>
@@ -59,25 +59,24 @@ protected:
         s->show();
         return s;
     }
-    void run(const std::function<void()> &fn)
+    // A key pressed where the screen's focus is, the messages of before cleared.
+    void press(QWidget &screen, Qt::Key key)
     {
         messages->clear();
-        Handlers::run(fn);
+        QWidget *foco = screen.focusWidget();
+        UserInput::press(foco && foco->isVisible() ? foco : &screen, key);
     }
-    static void type(QLineEdit *e, const QString &text)
+    void click(QWidget *button)
     {
-        e->setFocus();
-        e->selectAll();
-        e->del();
-        e->insert(text);
-        emit e->textEdited(e->text());
+        messages->clear();
+        UserInput::clickOn(button);
     }
 };
 
 TEST_F(Registries, APaymentConditionStartsActiveForEveryTypeAndIsCheckedOnSave)
 {
     auto f = open<TfCadFormaPagamento>();
-    run([&] { f->ac_incluirExecute(); });
+    press(*f, Qt::Key_F1);
     ClientDataSet *ds = DMClient->cdsFormaPagamento;
     for (const auto &[campo, valor] : {std::pair{"TIPONOTA", "N"}, std::pair{"GERACREDIARIO", "N"},
                                        std::pair{"TODOS_TIPOPAGAMENTO", "S"}, std::pair{"ATIVO", "S"},
@@ -104,7 +103,7 @@ TEST_F(Registries, APaymentConditionStartsActiveForEveryTypeAndIsCheckedOnSave)
         ds->fieldByName("DESCONTO")->setValue(QString(c.desconto).toDouble());
         ds->fieldByName("GERACREDIARIO")->setValue(c.crediario);
         ds->fieldByName("FORMACALCULO")->setValue(c.dias);
-        run([&] { f->ac_salvarExecute(); });
+        press(*f, Qt::Key_F6);
         EXPECT_TRUE(messages->texts().join('|').startsWith(c.recusa)) << c.recusa << " / "
                                                                       << messages->texts().join('|').toStdString();
         EXPECT_EQ(ds->state(), DataSetState::Insert);
@@ -114,7 +113,7 @@ TEST_F(Registries, APaymentConditionStartsActiveForEveryTypeAndIsCheckedOnSave)
     ds->fieldByName("DESCONTO")->setValue(0);
     ds->fieldByName("QTDPARCELAS")->setValue(3);
     ds->fieldByName("FORMACALCULO")->setValue("000/030/060/");
-    run([&] { f->ac_salvarExecute(); });
+    press(*f, Qt::Key_F6);
     EXPECT_EQ(count("FORMAPAGAMENTO", "DESCRICAO = 'A PRAZO' and ACRESCIMO = 5"), 1)
         << messages->texts().join('|').toStdString();
 }
@@ -124,23 +123,30 @@ TEST_F(Registries, APaymentConditionStartsActiveForEveryTypeAndIsCheckedOnSave)
 TEST_F(Registries, AllowedPaymentTypesAreLinkedOneAtATimeAndClearedTogether)
 {
     auto f = open<TfCadFormaPagamento>();
-    run([&] { f->ac_incluirExecute(); });
+    press(*f, Qt::Key_F1);
     ClientDataSet *ds = DMClient->cdsFormaPagamento;
     ds->fieldByName("DESCRICAO")->setValue("CARTAO");
     ds->fieldByName("QTDPARCELAS")->setValue(1);
-    f->DBCheckBoxTodosTiposPgtos->click();
+    UserInput::press(f->DBCheckBoxTodosTiposPgtos, Qt::Key_Space);
     EXPECT_TRUE(f->gbTiposPagamento->isVisibleTo(f.get()));
-    run([&] { f->bbAplicaTipoPagamentoClick(); });
+    click(f->bbAplicaTipoPagamento);
     EXPECT_TRUE(messages->contains("É necessário informar um tipo de Pagamento/Recebimento."));
     f->DBLBoxTipo_Pagamento->setKey(102);
-    run([&] { f->bbAplicaTipoPagamentoClick(); });
+    click(f->bbAplicaTipoPagamento);
     const int id = scalar("select ID from FORMAPAGAMENTO where DESCRICAO = 'CARTAO'").toInt();
     ASSERT_GT(id, 0) << messages->texts().join('|').toStdString();
     EXPECT_EQ(scalar("select TODOS_TIPOPAGAMENTO from FORMAPAGAMENTO where ID = :pa0", {id}).toString(), "N");
     EXPECT_EQ(count("FORMAPAGAMENTO_TIPOPAGAMENTO", QStringLiteral("ID_FORMAPAGAMENTO = %1 and ID_TIPOPAGAMENTO = 102 "
                                                                    "and ID_EMPRESA = 1").arg(id)),
               1);
-    run([&] { f->bbAplicaTipoPagamentoClick(); });
+    // Saving the new condition took the screen back to the list: the user opens it again to
+    // link another type.
+    ASSERT_EQ(f->Paginas->currentWidget(), f->pagConsulta);
+    ASSERT_TRUE(ds->locate("ID", id));
+    UserInput::press(f->Grid, Qt::Key_F2);
+    ASSERT_EQ(f->Paginas->currentWidget(), f->pagCadastro);
+    f->DBLBoxTipo_Pagamento->setKey(102);
+    click(f->bbAplicaTipoPagamento);
     EXPECT_FALSE(messages->shown().empty()) << "the second link of one type is refused";
     EXPECT_EQ(count("FORMAPAGAMENTO_TIPOPAGAMENTO"), 1);
     EXPECT_EQ(salesData().cdsFormaPagamento_TipoPagamento->recordCount(), 1);
@@ -159,7 +165,7 @@ TEST_F(Registries, AllowedPaymentTypesAreLinkedOneAtATimeAndClearedTogether)
                  {id});
     ds->locate("ID", id);
     messages->answerYes();
-    run([&] { f->bbLimparClick(); });
+    click(f->bbLimpar);
     EXPECT_TRUE(messages->contains("Deseja realmente limpar tudo?"));
     EXPECT_EQ(count("FORMAPAGAMENTO_TIPOPAGAMENTO", "ID_EMPRESA = 1"), 0);
     EXPECT_EQ(count("FORMAPAGAMENTO_TIPOPAGAMENTO", "ID_EMPRESA = 2"), 1);
@@ -168,19 +174,19 @@ TEST_F(Registries, AllowedPaymentTypesAreLinkedOneAtATimeAndClearedTogether)
 TEST_F(Registries, APaymentTypeStartsWithItsFlagsOffAndShowsTheBankAccountOnlyForCollection)
 {
     auto f = open<TfCadTipoPagamento>();
-    run([&] { f->ac_incluirExecute(); });
+    press(*f, Qt::Key_F1);
     ClientDataSet *ds = DMClient->cdsTipoPagamento;
     for (const char *flag : {"SOMAR_CAIXA", "VINCULADO", "GERAR_A_RECEBER", "CHAMA_CAD_CHEQUE_EXTERNO"})
         EXPECT_EQ(ds->fieldByName(flag)->asString(), "N") << flag;
     EXPECT_FALSE(f->pBancoConta->isVisibleTo(f.get()));
-    f->DBCheckBoxGeraCobranca->click();
+    UserInput::press(f->DBCheckBoxGeraCobranca, Qt::Key_Space);
     EXPECT_TRUE(f->pBancoConta->isVisibleTo(f.get()));
-    run([&] { f->ac_salvarExecute(); });
+    press(*f, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Atenção... é necessário informar a Descrição."));
     ds->fieldByName("DESCRICAO")->setValue("PIX");
     ds->fieldByName("ID_NFCE_PAGTO")->setValue(1);
     ds->fieldByName("ID_NFCE_BANDEIRACARTAO")->setValue(1);
-    run([&] { f->ac_salvarExecute(); });
+    press(*f, Qt::Key_F6);
     EXPECT_EQ(scalar("select GERAR_COBRANCA || SOMAR_CAIXA from TIPOPAGAMENTO where DESCRICAO = 'PIX'").toString(),
               "SN")
         << messages->texts().join('|').toStdString();
@@ -193,26 +199,25 @@ TEST_F(Registries, APaymentTypeStartsWithItsFlagsOffAndShowsTheBankAccountOnlyFo
 TEST_F(Registries, ACfopKeepsItsTypeFromItsOperationAndTheCompanysIpiCst)
 {
     auto f = open<TfCadCFOP>();
-    run([&] { f->ac_incluirExecute(); });
+    press(*f, Qt::Key_F1);
     ClientDataSet *ds = taxData().cdsCFOP;
     EXPECT_EQ(ds->fieldByName("OPERACAO")->asString(), "E");
     EXPECT_EQ(ds->fieldByName("MOV_ESTOQUE")->asString(), "S");
     EXPECT_EQ(ds->fieldByName("xTipo_Transacao")->asString(), "Interna");
-    run([&] { f->ac_salvarExecute(); });
+    press(*f, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("É necessário informar a CFOP !"));
-    f->DBEditID->setText("5.102");
-    emit f->DBEditID->textEdited("5.102");
-    run([&] { f->DBEditIDKeyPress(); });
+    messages->clear();
+    UserInput::scan(f->DBEditID, "5.102"); // typed, then Enter
     EXPECT_TRUE(messages->contains("CFOP já existe para o cadastro !!!"));
-    run([&] { f->ac_salvarExecute(); });
+    press(*f, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("CFOP já existe para o cadastro !!!"));
     ds->fieldByName("ID")->setValue("1.999");
-    run([&] { f->ac_salvarExecute(); });
+    press(*f, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("É necessário informar a Descrição Curda da CFOP !"));
     ds->fieldByName("DESCRICAO")->setValue("DEVOLUCAO DE TESTE");
     ds->fieldByName("OPERACAO")->setValue("D");
     taxData().cdsCFOP_CST_IPI->fieldByName("CST")->setValue("52");
-    run([&] { f->ac_salvarExecute(); });
+    press(*f, Qt::Key_F6);
     EXPECT_EQ(scalar("select TIPO || '/' || trim(DESCRICAOLONGA) || '/' || INCIDE_PIS_CONFIS from CFOP where ID = '1.999'")
                   .toString(),
               "D/DEVOLUCAO DE TESTE/N")
@@ -225,11 +230,11 @@ TEST_F(Registries, ACfopKeepsItsTypeFromItsOperationAndTheCompanysIpiCst)
     taxData().SelecionaListaCFOP();
     ds->locate("ID", "1.999");
     messages->answerNo();
-    run([&] { f->ac_excluirExecute(); });
+    press(*f, Qt::Key_F3);
     EXPECT_EQ(count("CFOP_CST_IPI", "ID_CFOP = '1.999'"), 2) << "a deletion not confirmed keeps both";
     ds->locate("ID", "1.999");
     messages->answerYes();
-    run([&] { f->ac_excluirExecute(); });
+    press(*f, Qt::Key_F3);
     EXPECT_EQ(count("CFOP", "ID = '1.999'"), 0) << messages->texts().join('|').toStdString();
     EXPECT_EQ(scalar("select list(ID_EMPRESA) from CFOP_CST_IPI where ID_CFOP = '1.999'").toString(), "2");
 }
@@ -237,16 +242,16 @@ TEST_F(Registries, ACfopKeepsItsTypeFromItsOperationAndTheCompanysIpiCst)
 TEST_F(Registries, AFiscalPrinterNeedsItsBrandAndModel)
 {
     auto f = open<TfCadECF>();
-    run([&] { f->ac_incluirExecute(); });
+    press(*f, Qt::Key_F1);
     ClientDataSet *ds = DMClient->cdsECF;
     EXPECT_EQ(ds->fieldByName("ATIVO")->asString(), "S");
-    run([&] { f->ac_salvarExecute(); });
+    press(*f, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Atenção... é necessário informar a Marca."));
     ds->fieldByName("MARCA")->setValue("BEMATECH");
-    run([&] { f->ac_salvarExecute(); });
+    press(*f, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Atenção... é necessário informar o Modelo."));
     ds->fieldByName("MODELO")->setValue("MP-4200");
-    run([&] { f->ac_salvarExecute(); });
+    press(*f, Qt::Key_F6);
     EXPECT_EQ(scalar("select MARCA || '/' || MODELO || '/' || ATIVO from ECF where DATA_ALT = current_date").toString(),
               "BEMATECH/MP-4200/S")
         << messages->texts().join('|').toStdString();
@@ -264,8 +269,8 @@ TEST_F(Registries, TheCurrentAccountLookupMatchesTheAgencyWhateverTheCase)
     d.cbxCampos->setCurrentText("Agência");
     for (const auto &[tipo, texto, achados] : {std::tuple{0, "12a", 1}, std::tuple{1, "2a", 2}, std::tuple{2, "12", 2}}) {
         d.cboxTipoConsulta->setCurrentIndex(tipo);
-        d.edtPesquisa->setText(texto);
-        run([&] { d.bbLocalizarClick(); });
+        UserInput::type(d.edtPesquisa, texto);
+        click(d.bbLocalizar);
         EXPECT_EQ(financeLookups().cdsBanco_Conta->recordCount(), achados) << tipo << messages->texts().join('|').toStdString();
     }
 }
