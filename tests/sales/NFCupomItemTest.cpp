@@ -98,7 +98,8 @@ TEST_F(NFCupomItem, DiscountAndSurchargeRatesAreCheckedAndTruncated)
     const Caso casos[] = {
         {0, "3", "Desconto não pode ser superior ou igual ao valor do Sub-Total.", 0, 0},
         {0, "2", "", 66.66, 0},
-        {1, "99,01", "Desconto não pode ser superior a 100%.", 66.66, 0}, // a decimal comma
+        // Typed with the keypad's point, the decimal comma to the box: 99,01 and not 9,901.
+        {1, "99.01", "Desconto não pode ser superior a 100%.", 66.66, 0},
         {1, "99", "", 99, 0},
         {1, "0", "Valor zerado ou negativo. Operação não realizada.", 99, 0},
         {3, "10", "", 0, 10},
