@@ -296,7 +296,7 @@ TEST_F(FechamentoCupom, F12OnTheScreenClosesPrintsTheReceiptAndTheLabel)
     ASSERT_TRUE(ini.save());
     auto form = openScreen();
     ASSERT_TRUE(saleRecords().cdsCupomRel->locate("IDCUPOM", 900));
-    form->ac_alterarExecute();
+    UserInput::press(form->Grid, Qt::Key_F2);
     ASSERT_TRUE(saleRecords().cdsCupomFiscal->isEditing());
 
     payWith({{101, "50,00"}, {102, "60,00"}});
@@ -340,7 +340,9 @@ TEST_F(FechamentoCupom, F12OnTheScreenClosesPrintsTheReceiptAndTheLabel)
     EXPECT_TRUE(dialogTexts.contains("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"));
     EXPECT_TRUE(form->ac_reimpressao->isEnabled());
     EXPECT_FALSE(form->btnFecharCupom->isVisibleTo(form.get()));
-    form->ac_visualizarExecute();
+    activate(form.get());
+    QWidget *foco = form->focusWidget();
+    UserInput::press(foco && foco->isVisible() ? foco : form.get(), Qt::Key_F4);
     screenshotIfAsked(form.get(), "nfcupom_fechado");
 
     form.reset();

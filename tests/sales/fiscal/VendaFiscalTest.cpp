@@ -386,7 +386,9 @@ TEST_F(VendaFiscalTest, EachActionHandsOverItsOwnNumberInstalmentsFreightAndTota
         {"consulta", [&] { clicar(*form, form->btnLoteProc); }, obVerificarNFe_a, "00000152-003", 9, 0, 0, obteNormal, true},
         {"prévia", [&] { clicar(*form, form->btnPreVisualizar); }, obPreVisualizarDANFE, "00000047-003", 1, 4, 0,
          obteNormal, false},
-        {"txt", [&] { form->GerarArquivoTXTNFe(); }, obArquivoTxt, "00000152-003", 9, 0, 0, obteNormal, false},
+        // From the "Exp / Imp" menu, which asks first.
+        {"txt", [&] { messages->answerYes(); form->ac_GerarNFe->trigger(); }, obArquivoTxt,
+         "00000152-003", 9, 0, 0, obteNormal, false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.acao);
@@ -477,7 +479,7 @@ TEST_F(VendaFiscalTest, NumbersAreKeptAskedOrDrawnByTheActionsScheme)
     // Ask and redraw (in-process contingency): No builds the document with the next number,
     // recorded at once; the sale takes it only when the document is authorised.
     messages->answerNo();
-    form->EmitirNFeContingenciaTuca();
+    clicar(*form, form->btnEmitirNFeContigencia);
     EXPECT_EQ(entregue.numero, "00000040");
     EXPECT_EQ(entregue.tipoEmissao, obteContingencia);
     EXPECT_EQ(daVenda("NUMERO"), "00000020");
@@ -493,7 +495,7 @@ TEST_F(VendaFiscalTest, NumbersAreKeptAskedOrDrawnByTheActionsScheme)
     sefaz.queueBody(QStringLiteral("NfeRetAutorizacao"), sobre(QStringLiteral("recibo-104.xml"), k));
     sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"), sobre(QStringLiteral("situacao-100.xml"), k));
     messages->answerNo();
-    form->EmitirNFeContingenciaTuca();
+    clicar(*form, form->btnEmitirNFeContigencia);
     EXPECT_EQ(entregue.numero, "00000041");
     ASSERT_EQ(daVenda("NFE_SITUACAO"), "A") << memo.toStdString() << daVenda("RESPOSTA_SEFAZ").toStdString()
         << messages->texts().join('\n').toStdString();
@@ -506,8 +508,11 @@ TEST_F(VendaFiscalTest, NumbersAreKeptAskedOrDrawnByTheActionsScheme)
     // The in-process preview of a sale without number stores the drawn number on the sale at
     // once, whatever the preview does.
     db().execute("update CUPOMFISCAL set NUMERO = null where IDCUPOM = :pa0", {kVenda});
-    saleRecords().SelecionaCupomID(kVenda);
-    form->PreVisualizarDANFETuca();
+    // The screen opened anew: the authorised state of the moment before left the preview
+    // disabled, and nothing but a new screen enables it again.
+    form.reset();
+    form = abrir();
+    clicar(*form, form->btnPreVisualizar);
     EXPECT_EQ(entregue.numero, "00000042");
     EXPECT_EQ(daVenda("NUMERO"), "00000042");
     EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000042'"), 1);
