@@ -322,7 +322,10 @@ TEST_F(FechamentoCupom, F12OnTheScreenClosesPrintsTheReceiptAndTheLabel)
         }
     } esperas;
     qApp->installEventFilter(&esperas);
-    QTest::keyClick(form.get(), Qt::Key_F12);
+    {
+        QWidget *foco = form->focusWidget();
+        UserInput::press(foco && foco->isVisible() ? foco : form.get(), Qt::Key_F12);
+    }
     qApp->removeEventFilter(&esperas);
     EXPECT_EQ(esperas.textos, (QStringList{"Validando registro inserido...", "Validando dados da Nota Fiscal...",
                                            "Aguarde... salvando cupom.",

@@ -124,7 +124,7 @@ TEST_F(NFCupom, ACounterSaleWithADebtorFromTheLookupIsSavedWithItsTotals)
         }
         return -1;
     };
-    QTest::keyClick(form.get(), Qt::Key_F1);
+    press(*form, Qt::Key_F1);
     ASSERT_EQ(saleRecords().cdsCupomFiscal->state(), DataSetState::Insert);
     UserInput::clickOn(form->bbLocalizaCliente);
     EXPECT_EQ(veredito, "Atenção - Existe pendências a serem resolvidas !!!")
@@ -143,7 +143,7 @@ TEST_F(NFCupom, ACounterSaleWithADebtorFromTheLookupIsSavedWithItsTotals)
     EXPECT_DOUBLE_EQ(form->vValorLiquido, 100);
 
     answerDiscount(1, "10");
-    QTest::keyClick(form.get(), Qt::Key_F11);
+    press(*form, Qt::Key_F11);
     EXPECT_EQ(form->lblValorTotal->text(), "R$ 90,00");
     form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
     screenshotIfAsked(form.get(), "nfcupom_record");
@@ -553,7 +553,7 @@ TEST_F(NFCupom, FunctionKeysOfTheSaleActOnlyWhileEditing)
         ++dialogos;
         return -1;
     };
-    QTest::keyClick(form.get(), Qt::Key_F11);
+    press(*form, Qt::Key_F11);
     EXPECT_EQ(dialogos, 0);
     EXPECT_TRUE(messages->texts().isEmpty());
     // Editing a closed sale is refused.

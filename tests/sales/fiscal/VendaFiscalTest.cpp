@@ -904,6 +904,8 @@ TEST_F(VendaFiscalTest, TheFiscalControlsFollowTheIssuerTheModeAndTheSale)
         form->bbReimprimirDANFE->setEnabled(false);
         form->bbCancelarNFe->setEnabled(false);
         saleRecords().SelecionaCupomID(kVenda);
+        // The routine the screen runs on every opening, saving and closing of a sale, from a
+        // known state of the buttons.
         form->AjustarTelaConfigNFe();
         EXPECT_EQ(!form->btnEmitirNFe->isHidden(), c.nfeVisivel);
         EXPECT_EQ(!form->btnEmitirNFCe->isHidden(), c.nfceVisivel);
@@ -1037,7 +1039,7 @@ TEST_F(VendaFiscalTest, EachFunctionKeyOfTheSaleScreenDoesWhatItsButtonSaysInEac
         if (form->Paginas->currentWidget() == form->pagCadastro)
             pressionar(Qt::Key_F4);
         ASSERT_EQ(form->Paginas->currentWidget(), form->pagConsulta);
-        form->AbrirListaPeriodo(kDia, kDia);
+        form->AbrirListaPeriodo(kDia, kDia); // what the period search lists
         ASSERT_TRUE(saleRecords().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), kVenda));
         form->Grid->setFocus();
     };
