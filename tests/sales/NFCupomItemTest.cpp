@@ -59,6 +59,8 @@ protected:
                 x->show();
                 x->ComboOperacao->setCurrentIndex(operacao);
                 UserInput::type(x->EditEntrada, valor);
+                if (valor.contains(QLatin1Char('.'))) // the point shown as the comma
+                    screenshotIfAsked(x, "desconto_acrescimo");
                 UserInput::clickOn(x->botaoConfirma);
                 return x->result();
             }
