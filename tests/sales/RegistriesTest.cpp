@@ -4,6 +4,7 @@
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/LookupCombo.h"
+#include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
 #include "sales/SalesData.h"
@@ -21,6 +22,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 namespace {
@@ -96,23 +98,30 @@ TEST_F(Registries, APaymentConditionStartsActiveForEveryTypeAndIsCheckedOnSave)
         {"A PRAZO", "3", "0", "0", "S", "000/030/", "Atenção... a Sequencia de calculo de dias deve ter os dias"},
         {"A PRAZO", "2", "0", "0", "S", "000/3X0/", "Atenção... a Sequencia de calculo de dias deve ter os dias"},
     };
+    // Each box typed and left, the instalment box ticked or unticked as the case wants.
+    auto preencher = [&](const Caso &c) {
+        UserInput::typeAndLeave(f->DBEditDescricao, c.descricao);
+        UserInput::typeAndLeave(f->DBEditQtdParcelas, c.parcelas);
+        UserInput::typeAndLeave(f->DBEditAcrescimo, c.acrescimo);
+        UserInput::typeAndLeave(f->DBEditDesconto, c.desconto);
+        if (f->DBCheckBoxGeraCrediario->isChecked() != (QLatin1String(c.crediario) == "S"))
+            UserInput::press(f->DBCheckBoxGeraCrediario, Qt::Key_Space);
+        // The box's mask takes digits only: a letter among the days comes from a row written
+        // before it, so it is put in the record as such a row holds it.
+        if (QString(c.dias).contains(QRegularExpression("[^0-9/]")))
+            ds->fieldByName("FORMACALCULO")->setValue(c.dias);
+        else
+            UserInput::typeAndLeave(f->DBEditFormaCalculo, c.dias);
+    };
     for (const Caso &c : casos) {
-        ds->fieldByName("DESCRICAO")->setValue(c.descricao);
-        ds->fieldByName("QTDPARCELAS")->setValue(*c.parcelas ? QVariant(QString(c.parcelas).toInt()) : QVariant());
-        ds->fieldByName("ACRESCIMO")->setValue(QString(c.acrescimo).toDouble());
-        ds->fieldByName("DESCONTO")->setValue(QString(c.desconto).toDouble());
-        ds->fieldByName("GERACREDIARIO")->setValue(c.crediario);
-        ds->fieldByName("FORMACALCULO")->setValue(c.dias);
+        preencher(c);
         press(*f, Qt::Key_F6);
         EXPECT_TRUE(messages->texts().join('|').startsWith(c.recusa)) << c.recusa << " / "
                                                                       << messages->texts().join('|').toStdString();
         EXPECT_EQ(ds->state(), DataSetState::Insert);
     }
     // Surcharge without discount, and instalments with their days, are accepted.
-    ds->fieldByName("ACRESCIMO")->setValue(5);
-    ds->fieldByName("DESCONTO")->setValue(0);
-    ds->fieldByName("QTDPARCELAS")->setValue(3);
-    ds->fieldByName("FORMACALCULO")->setValue("000/030/060/");
+    preencher({"A PRAZO", "3", "5", "0", "S", "000/030/060/", ""});
     press(*f, Qt::Key_F6);
     EXPECT_EQ(count("FORMAPAGAMENTO", "DESCRICAO = 'A PRAZO' and ACRESCIMO = 5"), 1)
         << messages->texts().join('|').toStdString();
@@ -125,8 +134,8 @@ TEST_F(Registries, AllowedPaymentTypesAreLinkedOneAtATimeAndClearedTogether)
     auto f = open<TfCadFormaPagamento>();
     press(*f, Qt::Key_F1);
     ClientDataSet *ds = DMClient->cdsFormaPagamento;
-    ds->fieldByName("DESCRICAO")->setValue("CARTAO");
-    ds->fieldByName("QTDPARCELAS")->setValue(1);
+    UserInput::typeAndLeave(f->DBEditDescricao, "CARTAO");
+    UserInput::typeAndLeave(f->DBEditQtdParcelas, "1");
     UserInput::press(f->DBCheckBoxTodosTiposPgtos, Qt::Key_Space);
     EXPECT_TRUE(f->gbTiposPagamento->isVisibleTo(f.get()));
     click(f->bbAplicaTipoPagamento);
@@ -183,7 +192,7 @@ TEST_F(Registries, APaymentTypeStartsWithItsFlagsOffAndShowsTheBankAccountOnlyFo
     EXPECT_TRUE(f->pBancoConta->isVisibleTo(f.get()));
     press(*f, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Atenção... é necessário informar a Descrição."));
-    ds->fieldByName("DESCRICAO")->setValue("PIX");
+    UserInput::typeAndLeave(f->DBEditDescricao, "PIX");
     ds->fieldByName("ID_NFCE_PAGTO")->setValue(1);
     ds->fieldByName("ID_NFCE_BANDEIRACARTAO")->setValue(1);
     press(*f, Qt::Key_F6);
@@ -211,12 +220,12 @@ TEST_F(Registries, ACfopKeepsItsTypeFromItsOperationAndTheCompanysIpiCst)
     EXPECT_TRUE(messages->contains("CFOP já existe para o cadastro !!!"));
     press(*f, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("CFOP já existe para o cadastro !!!"));
-    ds->fieldByName("ID")->setValue("1.999");
+    UserInput::typeAndLeave(f->DBEditID, "1.999");
     press(*f, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("É necessário informar a Descrição Curda da CFOP !"));
-    ds->fieldByName("DESCRICAO")->setValue("DEVOLUCAO DE TESTE");
-    ds->fieldByName("OPERACAO")->setValue("D");
-    taxData().cdsCFOP_CST_IPI->fieldByName("CST")->setValue("52");
+    UserInput::typeAndLeave(f->DBEditDescricao, "DEVOLUCAO DE TESTE");
+    UserInput::press(f->rgOperacao->button(2), Qt::Key_Space); // "( Devolução )"
+    UserInput::typeAndLeave(f->DBEditCST_IPI, "52");
     press(*f, Qt::Key_F6);
     EXPECT_EQ(scalar("select TIPO || '/' || trim(DESCRICAOLONGA) || '/' || INCIDE_PIS_CONFIS from CFOP where ID = '1.999'")
                   .toString(),
@@ -247,10 +256,10 @@ TEST_F(Registries, AFiscalPrinterNeedsItsBrandAndModel)
     EXPECT_EQ(ds->fieldByName("ATIVO")->asString(), "S");
     press(*f, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Atenção... é necessário informar a Marca."));
-    ds->fieldByName("MARCA")->setValue("BEMATECH");
+    UserInput::typeAndLeave(f->DBEditMarca, "BEMATECH");
     press(*f, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Atenção... é necessário informar o Modelo."));
-    ds->fieldByName("MODELO")->setValue("MP-4200");
+    UserInput::typeAndLeave(f->DBEditModelo, "MP-4200");
     press(*f, Qt::Key_F6);
     EXPECT_EQ(scalar("select MARCA || '/' || MODELO || '/' || ATIVO from ECF where DATA_ALT = current_date").toString(),
               "BEMATECH/MP-4200/S")
