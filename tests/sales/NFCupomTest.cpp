@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTest>
@@ -524,7 +525,7 @@ TEST_F(NFCupom, TheListSearchesFiltersAndSumsTheSalesOfThePeriod)
 
     form->cboxFiltro->setCurrentIndex(0);
     form->cboxFiltroSEFAZ->setCurrentIndex(0);
-    form->rgTipoPesquisa->setItemIndex(1);
+    UserInput::press(form->rgTipoPesquisa->button(1), Qt::Key_Space);
     form->cbxCampos->setCurrentText("Nome do Cliente - \"Fantasia\"");
     for (const auto &[tipo, texto, quantos] :
          {std::tuple{1, "silva", 2}, std::tuple{2, "SILVA", 1}, std::tuple{0, "d'avila", 1}}) {
