@@ -77,7 +77,8 @@ TEST_F(ChequeVenda, MissingOrWrongDetailsKeepTheChequeOpen)
     EXPECT_EQ(d->DBEditValor->text(), "100,00");
     struct Case { std::function<void()> mexer; QString mensagem; };
     const Case casos[] = {
-        {[&] { UserInput::typeAndLeave(d->DBEditNum_Cheque, ""); }, "Numero do Cheque deve ser preenchido."},
+        {[&] { UserInput::typeAndLeave(d->DBEditNum_Cheque, ""); },
+         "Numero do Cheque deve ser preenchido."},
         {[&] {
              UserInput::typeAndLeave(d->DBEditNum_Cheque, "1");
              UserInput::type(d->DBEditValor, "0");

@@ -131,7 +131,8 @@ protected:
         QTabWidget *abas = form.PaginaExtra;
         for (int i = 0; i < abas->count(); ++i) {
             if (abas->widget(i)->isAncestorOf(botao) && abas->currentIndex() != i) {
-                QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {}, abas->tabBar()->tabRect(i).center());
+                QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {},
+                                  abas->tabBar()->tabRect(i).center());
                 EXPECT_EQ(abas->currentIndex(), i) << "the tab of " << botao->objectName().toStdString();
             }
         }
@@ -380,12 +381,14 @@ TEST_F(VendaFiscalTest, EachActionHandsOverItsOwnNumberInstalmentsFreightAndTota
         bool abortar;
     };
     const QList<Caso> casos = {
-        {"emissão", [&] { clicar(*form, form->btnEmitirNFe); }, obTransmitir, "003", 1, 4, 1, obteNormal, true},
-        {"contingência", [&] { clicar(*form, form->btnEmitirNFeContigencia); }, obTransmitir, "00000047-003", 1, 0, 1,
-         obteContingencia, true},
-        {"consulta", [&] { clicar(*form, form->btnLoteProc); }, obVerificarNFe_a, "00000152-003", 9, 0, 0, obteNormal, true},
-        {"prévia", [&] { clicar(*form, form->btnPreVisualizar); }, obPreVisualizarDANFE, "00000047-003", 1, 4, 0,
-         obteNormal, false},
+        {"emissão", [&] { clicar(*form, form->btnEmitirNFe); }, obTransmitir, "003", 1, 4, 1,
+         obteNormal, true},
+        {"contingência", [&] { clicar(*form, form->btnEmitirNFeContigencia); }, obTransmitir,
+         "00000047-003", 1, 0, 1, obteContingencia, true},
+        {"consulta", [&] { clicar(*form, form->btnLoteProc); }, obVerificarNFe_a, "00000152-003", 9,
+         0, 0, obteNormal, true},
+        {"prévia", [&] { clicar(*form, form->btnPreVisualizar); }, obPreVisualizarDANFE,
+         "00000047-003", 1, 4, 0, obteNormal, false},
         // From the "Exp / Imp" menu, which asks first.
         {"txt", [&] { messages->answerYes(); form->ac_GerarNFe->trigger(); }, obArquivoTxt,
          "00000152-003", 9, 0, 0, obteNormal, false},
@@ -540,8 +543,10 @@ TEST_F(VendaFiscalTest, TheIntegratorPathDrawsBeforeTheWindowAndStoresTheModel)
     const QList<Caso> casos = {
         {"NFC-e", "S", "N", false, [&] { clicar(*form, form->btnEmitirNFCe); }, 65, 65, {}},
         {"NF-e", "N", "S", false, [&] { clicar(*form, form->btnEmitirNFe); }, 55, 55, {}},
-        {"NFC-e de quem emite os dois", "S", "S", false, [&] { clicar(*form, form->btnEmitirNFCe); }, 55, 65, {}},
-        {"CF-e num SAT", "S", "N", true, [&] { clicar(*form, form->btnEmitirNFCe); }, 65, 65, "inteira"},
+        {"NFC-e de quem emite os dois", "S", "S", false, [&] { clicar(*form, form->btnEmitirNFCe); },
+         55, 65, {}},
+        {"CF-e num SAT", "S", "N", true, [&] { clicar(*form, form->btnEmitirNFCe); }, 65, 65,
+         "inteira"},
     };
     int numero = 0;
     for (const Caso &c : casos) {
