@@ -8,7 +8,6 @@
 #include "data/ServerConnections.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"

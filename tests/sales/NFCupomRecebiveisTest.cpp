@@ -15,7 +15,6 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
-#include "platform/ui/Handlers.h"
 #include "platform/ui/RadioGroup.h"
 #include "sales/NFCupom.h"
 #include "sales/closing/NFCupomRecebiveis.h"
