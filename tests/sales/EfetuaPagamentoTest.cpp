@@ -52,7 +52,7 @@ protected:
     // Picks the type, types the value, leaves the field with Tab and clicks "&Sim".
     void pay(TfNFCupomEfetuaPagamento &d, int tipo, const QString &valor)
     {
-        d.ComboTipoPagamento->setKey(tipo);
+        choose(d.ComboTipoPagamento, tipo);
         UserInput::typeAndLeave(d.EditValorPago, valor);
         ASSERT_TRUE(d.PanelPergunta->isVisible()) << messages->texts().join('|').toStdString();
         EXPECT_EQ(d.LabelPergunta->text(), "Confirma forma de pagamento e valor?");
@@ -150,7 +150,7 @@ TEST_F(EfetuaPagamento, MistakesAreRefusedAndTheDialogStaysOpen)
 TEST_F(EfetuaPagamento, FastCloseTakesTheWholeBalanceWithTheChosenType)
 {
     auto d = dialog(80.5);
-    d->ComboTipoPagamento->setKey(102);
+    choose(d->ComboTipoPagamento, 102);
     messages->answerYes();
     press(*d, Qt::Key_F2);
     EXPECT_TRUE(messages->contains("Confirma valores e encerra venda por fechamento rápido?"));

@@ -68,7 +68,7 @@ protected:
                 return -1;
             d->show();
             for (const auto &[tipo, valor] : valores) {
-                d->ComboTipoPagamento->setKey(tipo);
+                choose(d->ComboTipoPagamento, tipo);
                 UserInput::typeAndLeave(d->EditValorPago, valor);
                 UserInput::clickOn(d->botaoSim);
             }

@@ -183,7 +183,7 @@ protected:
         }
         if (auto *p = qobject_cast<TfNFCupomEfetuaPagamento *>(d)) {
             p->show();
-            p->ComboTipoPagamento->setKey(101);
+            choose(p->ComboTipoPagamento, 101);
             UserInput::typeAndLeave(p->EditValorPago, QStringLiteral("100,00"));
             UserInput::clickOn(p->botaoSim);
             if (p->isVisible())
