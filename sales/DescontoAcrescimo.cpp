@@ -12,6 +12,26 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+
+// The amount box takes a typed point (the numeric keypad's key) as the decimal comma. The plain
+// Brazilian validator reads a point as the thousands separator and, when the box is left for
+// the confirm button, rewrites 99.01 as 9.901 and 10.5 as 105: another amount than the one
+// typed, taken without a word.
+class DescontoAcrescimoValidator : public QDoubleValidator
+{
+public:
+    using QDoubleValidator::QDoubleValidator;
+
+    State validate(QString &input, int &pos) const override
+    {
+        input.replace(QLatin1Char('.'), QLatin1Char(','));
+        return QDoubleValidator::validate(input, pos);
+    }
+};
+
+} // namespace
+
 TFDescontoAcrescimo::TFDescontoAcrescimo(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FDescontoAcrescimo"));
@@ -27,7 +47,7 @@ TFDescontoAcrescimo::TFDescontoAcrescimo(QWidget *owner) : QDialog(owner)
     EditEntrada->setObjectName(QStringLiteral("EditEntrada"));
     EditEntrada->setMaxLength(10);
     EditEntrada->setAlignment(Qt::AlignRight);
-    auto *validator = new QDoubleValidator(0, 9999999.99, 2, EditEntrada);
+    auto *validator = new DescontoAcrescimoValidator(0, 9999999.99, 2, EditEntrada);
     validator->setNotation(QDoubleValidator::StandardNotation);
     validator->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     EditEntrada->setValidator(validator);

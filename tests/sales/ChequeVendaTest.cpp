@@ -1,6 +1,7 @@
 #include "support/SalesFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "sales/closing/CadCheque_Externo_Venda.h"
@@ -28,20 +29,19 @@ protected:
         d->iID_Usuario = 7;
         d->iNum_Nota = 900;
         d->sNomeCorrentista = "MARIA SOUZA";
-        d->editValorTotalCheques->setText(total);
+        d->editValorTotalCheques->setText(total); // the closing hands the total over
         d->show();
-        d->editChequeQuantidade->setText(quantidade);
-        d->CalcularDivCheques();
-        d->DBEditAgencia->setText("0001");
-        d->DBEditConta->setText("12345-6");
+        UserInput::typeAndLeave(d->editChequeQuantidade, quantidade);
+        UserInput::type(d->DBEditAgencia, "0001");
+        UserInput::type(d->DBEditConta, "12345-6");
         return d;
     }
     void save(TfCadCheque_Externo_Venda &d, const QString &numero, const QString &valor = {})
     {
-        d.DBEditNum_Cheque->setText(numero);
+        UserInput::typeAndLeave(d.DBEditNum_Cheque, numero);
         if (!valor.isEmpty())
-            d.DBEditValor->setText(valor);
-        d.bbGravar->click();
+            UserInput::type(d.DBEditValor, valor);
+        UserInput::clickOn(d.bbGravar);
     }
 };
 
@@ -77,18 +77,28 @@ TEST_F(ChequeVenda, MissingOrWrongDetailsKeepTheChequeOpen)
     EXPECT_EQ(d->DBEditValor->text(), "100,00");
     struct Case { std::function<void()> mexer; QString mensagem; };
     const Case casos[] = {
-        {[&] { d->DBEditNum_Cheque->clear(); }, "Numero do Cheque deve ser preenchido."},
-        {[&] { d->DBEditNum_Cheque->setText("1"); d->DBEditValor->setText("0"); },
+        {[&] { UserInput::typeAndLeave(d->DBEditNum_Cheque, ""); },
+         "Numero do Cheque deve ser preenchido."},
+        {[&] {
+             UserInput::typeAndLeave(d->DBEditNum_Cheque, "1");
+             UserInput::type(d->DBEditValor, "0");
+         },
          "O Valor do Cheque deve ser maior que zero ( 0 )."},
-        {[&] { d->DBEditValor->setText("100"); d->DBEditCPF->setText("123.456.789-00"); },
+        {[&] {
+             UserInput::type(d->DBEditValor, "100");
+             UserInput::type(d->DBEditCPF, "12345678900"); // the mask puts the dots and dash
+         },
          "Atenção.. o CPF digitado é inválido."},
-        {[&] { d->DBEditCPF->clear(); d->DBEditVencimento->setText("01/01/2000"); },
+        {[&] {
+             UserInput::type(d->DBEditCPF, "");
+             UserInput::type(d->DBEditVencimento, "01/01/2000");
+         },
          "data de vencimento deve ser maior ou igual a data de emissão."},
     };
     for (const Case &c : casos) {
         messages->clear();
         c.mexer();
-        d->bbGravar->click();
+        UserInput::clickOn(d->bbGravar);
         EXPECT_TRUE(messages->contains(c.mensagem)) << c.mensagem.toStdString();
         EXPECT_FALSE(d->bConfirmar);
     }
@@ -107,10 +117,11 @@ TEST_F(ChequeVenda, TheBankLookupFindsByNameOrByDigitsOnly)
     db().execute("update or insert into BANCO (ID, CODIGO, NOME) values (9001, 987, 'BANCO TESTE ZETA') matching (CODIGO)");
     db().execute("update or insert into BANCO (ID, CODIGO, NOME) values (9002, 986, 'BANCO TESTE OMEGA') matching (CODIGO)");
     TfConsultaBanco consulta;
+    consulta.show();
     auto achados = [&](int campo, const QString &texto) {
         consulta.cbxCampos->setCurrentIndex(campo);
-        consulta.edtPesquisa->setText(texto);
-        consulta.bbLocalizarClick();
+        UserInput::type(consulta.edtPesquisa, texto);
+        UserInput::clickOn(consulta.bbLocalizar);
         QStringList nomes;
         ClientDataSet *b = financeLookups().cdsBanco;
         for (b->first(); !b->eof(); b->next())

@@ -6,9 +6,10 @@
 
 #include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/ui/Handlers.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupCombo.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
+#include "support/UserInput.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -48,15 +49,19 @@ protected:
         d->show();
         return d;
     }
-    // Picks the type, types the value, leaves the field and answers the question with "&Sim".
+    // Picks the type, types the value, leaves the field with Tab and clicks "&Sim".
     void pay(TfNFCupomEfetuaPagamento &d, int tipo, const QString &valor)
     {
-        d.ComboTipoPagamento->setKey(tipo);
-        d.EditValorPago->setText(valor);
-        Handlers::run([&] { d.EditValorPagoExit(); });
+        choose(d.ComboTipoPagamento, tipo);
+        UserInput::typeAndLeave(d.EditValorPago, valor);
         ASSERT_TRUE(d.PanelPergunta->isVisible()) << messages->texts().join('|').toStdString();
         EXPECT_EQ(d.LabelPergunta->text(), "Confirma forma de pagamento e valor?");
-        d.botaoSim->click();
+        UserInput::clickOn(d.botaoSim);
+    }
+    // A key pressed where the dialog's focus is, as the cashier presses it.
+    void press(TfNFCupomEfetuaPagamento &d, Qt::Key key)
+    {
+        UserInput::press(d.focusWidget() ? d.focusWidget() : &d, key);
     }
     QList<QStringList> rows()
     {
@@ -90,7 +95,7 @@ TEST_F(EfetuaPagamento, TwoValuesOverTheTotalFinishWithChangeAndWriteTheirRows)
     EXPECT_DOUBLE_EQ(venda->fieldByName("VALORFINAL")->asFloat(), 100);
     EXPECT_DOUBLE_EQ(venda->fieldByName("VALORRECEBIDO")->asFloat(), 110);
     EXPECT_DOUBLE_EQ(venda->fieldByName("TROCO")->asFloat(), 10);
-    d->btnFimSair->click();
+    UserInput::clickOn(d->btnFimSair);
     EXPECT_FALSE(d->isVisible());
     EXPECT_FALSE(d->CupomCancelado);
 }
@@ -108,7 +113,7 @@ TEST_F(EfetuaPagamento, ValuesAreCutNotRoundedAndRemovingOneRestoresTheBalance)
     auto d = dialog(100);
     pay(*d, 101, "30");
     messages->answerYes();
-    d->GridValoresKeyDown(Qt::Key_Delete);
+    UserInput::press(d->GridValores, Qt::Key_Delete);
     EXPECT_TRUE(messages->contains("Deseja remover o valor selecionado?"));
     EXPECT_TRUE(d->cdsValores->isEmpty());
     EXPECT_DOUBLE_EQ(d->SaldoRestante, 100);
@@ -123,19 +128,18 @@ TEST_F(EfetuaPagamento, MistakesAreRefusedAndTheDialogStaysOpen)
     for (const Case &c : {Case{"0", "Valor não pode ser menor ou igual a zero."},
                           Case{"-5", "Valor não pode ser menor ou igual a zero."}}) {
         messages->clear();
-        d->EditValorPago->setText(c.valor);
-        Handlers::run([&] { d->EditValorPagoExit(); });
+        UserInput::typeAndLeave(d->EditValorPago, c.valor);
         EXPECT_TRUE(messages->contains(c.mensagem)) << c.valor.toStdString();
         EXPECT_FALSE(d->PanelPergunta->isVisible());
     }
     messages->clear();
-    d->FormKeyDown(Qt::Key_F5);
+    press(*d, Qt::Key_F5);
     EXPECT_TRUE(messages->contains("Não existem valores informados para serem removidos."));
-    d->botaoConfirmaClick();
+    UserInput::clickOn(d->botaoConfirma);
     EXPECT_TRUE(messages->contains("Valores informados não são suficientes para finalizar a venda."));
     pay(*d, 101, "40");
     messages->clear();
-    d->FormKeyDown(Qt::Key_F2);
+    press(*d, Qt::Key_F2);
     EXPECT_TRUE(messages->contains("Já existem valores informados. Impossível utilizar Fechamento Rápido."));
     EXPECT_TRUE(d->isVisible());
     d->close();
@@ -146,9 +150,9 @@ TEST_F(EfetuaPagamento, MistakesAreRefusedAndTheDialogStaysOpen)
 TEST_F(EfetuaPagamento, FastCloseTakesTheWholeBalanceWithTheChosenType)
 {
     auto d = dialog(80.5);
-    d->ComboTipoPagamento->setKey(102);
+    choose(d->ComboTipoPagamento, 102);
     messages->answerYes();
-    d->FormKeyDown(Qt::Key_F2);
+    press(*d, Qt::Key_F2);
     EXPECT_TRUE(messages->contains("Confirma valores e encerra venda por fechamento rápido?"));
     EXPECT_EQ(rows(), (QList<QStringList>{{"102", "80.50"}}));
     EXPECT_FALSE(d->CupomCancelado);

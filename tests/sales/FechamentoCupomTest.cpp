@@ -8,7 +8,6 @@
 #include "data/ServerConnections.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
@@ -23,6 +22,7 @@
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
 #include "sales/NFCupom.h"
+#include "support/UserInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,16 +68,17 @@ protected:
                 return -1;
             d->show();
             for (const auto &[tipo, valor] : valores) {
-                d->ComboTipoPagamento->setKey(tipo);
-                d->EditValorPago->setText(valor);
-                Handlers::run([&] { d->EditValorPagoExit(); });
-                d->botaoSim->click();
+                choose(d->ComboTipoPagamento, tipo);
+                UserInput::typeAndLeave(d->EditValorPago, valor);
+                UserInput::clickOn(d->botaoSim);
             }
             if (d->isVisible())
-                d->btnFimSair->click();
+                UserInput::clickOn(d->btnFimSair);
             return d->result();
         };
     }
+    // The closing as the sale screen runs it once the sale is saved (the screen's own roads to
+    // it are driven by F12 and the close button below).
     bool fechar()
     {
         TFechamentoCupom f(900, "C");
@@ -294,7 +295,7 @@ TEST_F(FechamentoCupom, F12OnTheScreenClosesPrintsTheReceiptAndTheLabel)
     ASSERT_TRUE(ini.save());
     auto form = openScreen();
     ASSERT_TRUE(saleRecords().cdsCupomRel->locate("IDCUPOM", 900));
-    form->ac_alterarExecute();
+    UserInput::press(form->Grid, Qt::Key_F2);
     ASSERT_TRUE(saleRecords().cdsCupomFiscal->isEditing());
 
     payWith({{101, "50,00"}, {102, "60,00"}});
@@ -320,7 +321,10 @@ TEST_F(FechamentoCupom, F12OnTheScreenClosesPrintsTheReceiptAndTheLabel)
         }
     } esperas;
     qApp->installEventFilter(&esperas);
-    QTest::keyClick(form.get(), Qt::Key_F12);
+    {
+        QWidget *foco = form->focusWidget();
+        UserInput::press(foco && foco->isVisible() ? foco : form.get(), Qt::Key_F12);
+    }
     qApp->removeEventFilter(&esperas);
     EXPECT_EQ(esperas.textos, (QStringList{"Validando registro inserido...", "Validando dados da Nota Fiscal...",
                                            "Aguarde... salvando cupom.",
@@ -338,7 +342,9 @@ TEST_F(FechamentoCupom, F12OnTheScreenClosesPrintsTheReceiptAndTheLabel)
     EXPECT_TRUE(dialogTexts.contains("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"));
     EXPECT_TRUE(form->ac_reimpressao->isEnabled());
     EXPECT_FALSE(form->btnFecharCupom->isVisibleTo(form.get()));
-    form->ac_visualizarExecute();
+    activate(form.get());
+    QWidget *foco = form->focusWidget();
+    UserInput::press(foco && foco->isVisible() ? foco : form.get(), Qt::Key_F4);
     screenshotIfAsked(form.get(), "nfcupom_fechado");
 
     form.reset();
@@ -478,7 +484,7 @@ TEST_F(FechamentoCupom, TheCreditLimitIsAskedOnEveryCloseFromTheViewAndFromTheEd
         reativar(form.get());
         if (form->Paginas->currentWidget() == form->pagCadastro)
             QTest::keyClick(form->DBEditIDCliente, Qt::Key_F4); // back to the list
-        form->bbLocalizarClick();
+        UserInput::clickOn(form->bbLocalizar);
         ASSERT_TRUE(saleRecords().cdsCupomRel->locate("IDCUPOM", c.venda));
         form->Grid->setFocus();
         QTest::keyClick(form->Grid, c.editando ? Qt::Key_F2 : Qt::Key_F4);

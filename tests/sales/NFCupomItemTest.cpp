@@ -8,6 +8,7 @@
 #include "sales/NFCupomItem.h"
 #include "sales/SaleRecords.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -41,23 +42,32 @@ protected:
     }
     void scan(TfNFCupomItem &d, const QString &codbar)
     {
-        d.EdtCodigoBarra->setText(codbar);
-        Handlers::run([&] { d.EdtCodigoBarraKeyPress(); });
+        activate(&d);
+        UserInput::scan(d.EdtCodigoBarra, codbar);
     }
-    // F7 answered with an operation and a value.
+    // A key pressed where the dialog's focus is.
+    void press(TfNFCupomItem &d, Qt::Key key)
+    {
+        activate(&d);
+        UserInput::press(d.focusWidget() ? d.focusWidget() : &d, key);
+    }
+    // F7 answered with an operation and a typed value, confirmed with its button.
     void discount(TfNFCupomItem &d, int operacao, const QString &valor)
     {
         onDialog = [operacao, valor](QDialog *dlg) {
             if (auto *x = qobject_cast<TFDescontoAcrescimo *>(dlg)) {
+                x->show();
                 x->ComboOperacao->setCurrentIndex(operacao);
-                x->EditEntrada->setText(valor);
-                x->botaoConfirmaClick();
-                return int(QDialog::Accepted);
+                UserInput::type(x->EditEntrada, valor);
+                if (valor.contains(QLatin1Char('.'))) // the point shown as the comma
+                    screenshotIfAsked(x, "desconto_acrescimo");
+                UserInput::clickOn(x->botaoConfirma);
+                return x->result();
             }
             return -1;
         };
         messages->clear();
-        Handlers::run([&] { d.ac_descacrescExecute(); });
+        press(d, Qt::Key_F7);
     }
 };
 
@@ -90,6 +100,7 @@ TEST_F(NFCupomItem, DiscountAndSurchargeRatesAreCheckedAndTruncated)
     const Caso casos[] = {
         {0, "3", "Desconto não pode ser superior ou igual ao valor do Sub-Total.", 0, 0},
         {0, "2", "", 66.66, 0},
+        // Typed with the keypad's point, the decimal comma to the box: 99,01 and not 9,901.
         {1, "99.01", "Desconto não pode ser superior a 100%.", 66.66, 0},
         {1, "99", "", 99, 0},
         {1, "0", "Valor zerado ou negativo. Operação não realizada.", 99, 0},
@@ -121,20 +132,18 @@ TEST_F(NFCupomItem, AnExchangeLineIsNegativeAndCarriesTheProductsTaxes)
     EXPECT_EQ(d->labelDescricaoProduto->text(), "Produto: CAMISETA  | Estoque: 10");
     EXPECT_DOUBLE_EQ(d->dAliqICMS, 18);
     // 0.5 stays positive and is refused.
-    d->DBEditQuantidade->setText("0,5");
-    Handlers::run([&] { d->DBEditQuantidadeKeyPress(); });
+    UserInput::scan(d->DBEditQuantidade, "0,5"); // typed, then Enter
     EXPECT_EQ(d->DBEditQuantidade->text(), "0,5");
-    Handlers::run([&] { d->ac_salvarExecute(); });
+    press(*d, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("A quantidade da troca deve ser negativa."));
     EXPECT_EQ(count("CUPOMITEM"), 0);
     // 2 typed becomes -2; a 10 % discount; the line is written.
-    d->DBEditQuantidade->setText("2");
-    Handlers::run([&] { d->DBEditQuantidadeKeyPress(); });
+    UserInput::scan(d->DBEditQuantidade, "2");
     EXPECT_EQ(d->DBEditQuantidade->text(), "-2");
     discount(*d, 1, "10");
     EXPECT_EQ(d->editTotalItem->text(), "-90,00");
     screenshotIfAsked(d.get(), "nfcupomitem_troca");
-    Handlers::run([&] { d->ac_salvarExecute(); });
+    press(*d, Qt::Key_F6);
     ASSERT_EQ(count("CUPOMITEM"), 1) << messages->texts().join("|").toStdString();
     const std::pair<const char *, double> esperado[] = {
         {"ID", 1},           {"QUANTIDADE", -2}, {"PRECO", 50},         {"PRECOCUSTO", 25},
@@ -148,22 +157,20 @@ TEST_F(NFCupomItem, AnExchangeLineIsNegativeAndCarriesTheProductsTaxes)
 TEST_F(NFCupomItem, SaveChecksComeInOrder)
 {
     auto d = dialog(false);
-    Handlers::run([&] { d->ac_salvarExecute(); });
+    press(*d, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Atenção... é necessário informar o ID do Produto."));
-    d->DBEditID_Produto->setText(QString::number(m_product));
-    Handlers::run([&] { d->DBEditID_ProdutoKeyPress(); });
+    UserInput::scan(d->DBEditID_Produto, QString::number(m_product));
     // The ID path fills the barcode and price but not the taxes.
     EXPECT_EQ(d->EdtCodigoBarra->text(), "7890000000017");
     EXPECT_DOUBLE_EQ(d->dAliqICMS, 0);
     // The exchange's own check comes before the base's.
-    d->DBEditQuantidade->clear();
+    UserInput::type(d->DBEditQuantidade, "");
     messages->clear();
-    Handlers::run([&] { d->ac_salvarExecute(); });
+    press(*d, Qt::Key_F6);
     EXPECT_EQ(messages->texts().join('|'), "Atenção...\nA quantidade da troca deve ser negativa.");
     // A typed code is a number or nothing: text finds no product.
-    d->DBEditID_Produto->setText("1 or 1=1");
-    d->EdtCodigoBarra->clear();
-    Handlers::run([&] { d->DBEditID_ProdutoKeyPress(); });
+    UserInput::type(d->EdtCodigoBarra, "");
+    UserInput::scan(d->DBEditID_Produto, "1 or 1=1");
     EXPECT_TRUE(d->EdtCodigoBarra->text().isEmpty());
 }
 
@@ -171,21 +178,21 @@ TEST_F(NFCupomItem, SaveChecksComeInOrder)
 TEST_F(NFCupomItem, TheSaleScreenOpensTheExchangeDialogAndReadsItsLine)
 {
     auto form = openScreen("T");
-    form->ac_incluirExecute();
-    form->DBEditIDCliente->setText("10");
-    Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
+    UserInput::press(form.get(), Qt::Key_F1);
+    UserInput::scan(form->DBEditIDCliente, "10");
+    // The item panel writes the header itself before its first line.
     Handlers::run([&] { form->GravarTotaisCupom(); });
     ASSERT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
     onDialog = [&](QDialog *dlg) {
         if (auto *d = qobject_cast<TfNFCupomItem *>(dlg)) {
             d->show();
-            d->EdtCodigoBarra->setText("7890000000017");
-            Handlers::run([&] { d->EdtCodigoBarraKeyPress(); });
-            Handlers::run([&] { d->ac_salvarExecute(); });
+            scan(*d, "7890000000017");
+            press(*d, Qt::Key_F6);
             return int(QDialog::Accepted);
         }
         return -1;
     };
+    // The exchange-item button stays hidden in both modes: no click reaches it.
     Handlers::run([&] { form->sbNovoItemClick(); });
     EXPECT_EQ(saleRecords().cdsCupomItemRel->recordCount(), 1) << messages->texts().join("|").toStdString();
     EXPECT_DOUBLE_EQ(form->vValorBruto, -50);

@@ -81,15 +81,21 @@ protected:
         aCustomer(c);
         auto form = openScreen();
         TConfiguracao_NFe_NFCe::GetInstance()->Configura_Emissor_Empresa(1);
-        form->ac_incluirExecute();
-        form->DBEditIDCliente->setText(QString::number(c.id));
-        Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
+        press(*form, Qt::Key_F1);
+        UserInput::scan(form->DBEditIDCliente, QString::number(c.id));
+        // The item panel writes the header itself before its first line.
         form->GravarTotaisCupom();
         return form;
     }
 
     void scan(TfNFCupom &form, const QString &codbar) { UserInput::scan(form.EdtCodigoBarra, codbar); }
-    void save(TfNFCupom &form) { Handlers::run([&] { form.btGravarItemClick(); }); }
+    void save(TfNFCupom &form) { UserInput::clickOn(form.btGravarItem); }
+    // A key pressed where the screen's focus is, as the seller presses it.
+    static void press(TfNFCupom &form, Qt::Key key)
+    {
+        QWidget *foco = form.focusWidget();
+        UserInput::press(foco && foco->isVisible() ? foco : &form, key);
+    }
     // Typed and left with Tab, which runs the box's own handler on leaving.
     void type(QLineEdit *edit, const QString &text) { UserInput::typeAndLeave(edit, text); }
 
@@ -212,12 +218,11 @@ TEST_F(NFCupomItens, VipClassesGiveTheirDiscountByProductOrFlat)
                      {30 + classe, classe});
         auto form = openScreen();
         TConfiguracao_NFe_NFCe::GetInstance()->Configura_Emissor_Empresa(1);
-        form->ac_incluirExecute();
-        form->DBEditIDCliente->setText(QString::number(30 + classe));
-        Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
+        press(*form, Qt::Key_F1);
+        UserInput::scan(form->DBEditIDCliente, QString::number(30 + classe));
         scan(*form, barra);
         EXPECT_NEAR(form->numero(form->editValorDesconto), esperado, 1e-9) << classe << barra;
-        Handlers::run([&] { form->ac_cancelarExecute(); });
+        press(*form, Qt::Key_F5);
     }
 }
 
@@ -271,7 +276,7 @@ TEST_F(NFCupomItens, TheRegimeChoosesTheCstAndTheIcmsOfTheLine)
         EXPECT_DOUBLE_EQ(line(1, "VALOR_PIS").toDouble(), c.pis) << caso;
         EXPECT_DOUBLE_EQ(line(1, "RED_BASE_CALC_ICMS").toDouble(), 61.11) << caso;
         EXPECT_EQ(line(1, "NCM").toString().trimmed(), "61091000") << caso;
-        Handlers::run([&] { form->ac_cancelarExecute(); });
+        press(*form, Qt::Key_F5);
     }
 }
 
@@ -374,7 +379,7 @@ TEST_F(NFCupomItens, DifalRowsCarryTheDestinationShareOfTheSalesYear)
             EXPECT_EQ(invoicingData().cdsCupomItem_Difal->recordCount(), 1);
             form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
         }
-        Handlers::run([&] { form->ac_cancelarExecute(); });
+        press(*form, Qt::Key_F5);
     }
 }
 
@@ -405,7 +410,7 @@ TEST_F(NFCupomItens, DeletingALineRenumbersTheRestWithTheirDifalRowsAndConsignme
     saleRecords().SelecionaCupomItem(venda);
     saleRecords().cdsCupomItemRel->locate("ID", 2);
     messages->answerYes();
-    Handlers::run([&] { form->GridItensKeyDown(Qt::Key_Delete); });
+    UserInput::press(form->GridItens, Qt::Key_Delete);
     EXPECT_TRUE(messages->contains("Deseja realmente excluir o Item ?"));
     EXPECT_EQ(lines(), 2);
     EXPECT_EQ(line(2, "ID_PRODUTO").toInt(), produto3);
@@ -432,14 +437,15 @@ TEST_F(NFCupomItens, TheAdjustMenusRewriteEveryLineFromItsProductOrTheHeader)
     db().execute("update CUPOMITEM set CST = '9999', NCM = '1', ID_CFOP = '5.405' where IDCUPOM = :pa0",
                  {saleId()});
     db().execute("update PRODUTO set CST = '0500' where CODBAR = '7890000000801'");
-    form->GravarTotaisCupom();
+    form->GravarTotaisCupom(); // as the item panel does
     saleRecords().RelCupom(QDate::currentDate(), QDate::currentDate(), QStringLiteral(" and CU.ID_EMPRESA = 1"), true);
     saleRecords().cdsCupomRel->locate("IDCUPOM", saleId());
     saleRecords().SelecionaCupomItem(saleId());
     messages->answerYes(3);
-    Handlers::run([&] { form->AjustarCFOPdoitens1Click(); });
-    Handlers::run([&] { form->AjustarCSTdosItens1Click(); });
-    Handlers::run([&] { form->AjustarNCMdosItens1Click(); });
+    // The items grid's context menu.
+    form->AjustarCFOPdoitens1->trigger();
+    form->AjustarCSTdosItens1->trigger();
+    form->AjustarNCMdosItens1->trigger();
     for (const char *m : {"CFOP reajustados com sucesso!", "CST reajustados com sucesso!", "NCM reajustados com sucesso!"})
         EXPECT_TRUE(messages->contains(m)) << m;
     EXPECT_EQ(scalar("select list(distinct trim(ID_CFOP) || '/' || trim(CST) || '/' || trim(NCM)) from CUPOMITEM "

@@ -3,6 +3,7 @@
 #include "support/SalesFixture.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
 
 #include "collection/Boleto.h"
 #include "core/ParamRelDinamico.h"
@@ -14,7 +15,6 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
-#include "platform/ui/Handlers.h"
 #include "platform/ui/RadioGroup.h"
 #include "sales/NFCupom.h"
 #include "sales/closing/NFCupomRecebiveis.h"
@@ -104,9 +104,19 @@ protected:
     std::unique_ptr<TfNFCupom> receivablesTab()
     {
         auto form = openScreen();
-        form->ac_visualizarExecute();
+        UserInput::press(form->Grid, Qt::Key_F4);
         form->PaginaExtra->setCurrentWidget(form->tshHistorio);
         return form;
+    }
+
+    // A click on the tick column of the receivables grid's row.
+    static void tick(NFCupomRecebiveis &r, int row)
+    {
+        const QModelIndex marca =
+            r.GridReceber->model()->index(row, r.GridReceber->dataModel()->columnOf("xCheck"));
+        r.GridReceber->scrollTo(marca);
+        QTest::mouseClick(r.GridReceber->viewport(), Qt::LeftButton, {},
+                          r.GridReceber->visualRect(marca).center());
     }
 
     // The bank lookup answered with an account (0: left without one).
@@ -115,10 +125,14 @@ protected:
         onDialog = [this, conta](QDialog *d) {
             if (auto *c = qobject_cast<TfConsultaContaCorrente *>(d)) {
                 c->show();
-                if (conta == 0)
-                    return int(QDialog::Rejected);
-                c->Confirmou = financeLookups().cdsBanco_Conta->locate("ID", conta);
-                return int(QDialog::Accepted);
+                if (conta == 0) {
+                    UserInput::clickOn(c->bbSair);
+                    return c->result();
+                }
+                // The account's row picked in the list, then Enter.
+                if (financeLookups().cdsBanco_Conta->locate("ID", conta))
+                    UserInput::press(c->Grid, Qt::Key_Return);
+                return c->result();
             }
             if (auto *p = qobject_cast<ReportPreview *>(d)) {
                 const QString pdf = m_dir.filePath(QStringLiteral("preview%1.pdf").arg(pdfs.size()));
@@ -191,9 +205,9 @@ TEST_F(NFCupomRecebiveisTest, ARemittanceNumbersTheTickedInstalmentsAndKeepsTheL
     screenshotIfAsked(form.get(), "NFCupomContasReceber");
 
     lookupAnswers(5);
-    r.sbMarcar->click();
+    UserInput::clickOn(r.sbMarcar);
     messages->answerYes(); // "Deseja definir todos os vencimentos para o banco: BRADESCO?"
-    r.btnGerarRemessa->click();
+    UserInput::clickOn(r.btnGerarRemessa);
     EXPECT_TRUE(messages->contains("Deseja definir todos os vencimentos para o banco: "))
         << messages->texts().join("|").toStdString();
     for (int id : {1, 2, 3}) {
@@ -229,14 +243,10 @@ TEST_F(NFCupomRecebiveisTest, ARemittanceNumbersTheTickedInstalmentsAndKeepsTheL
 
     // A second remittance of one instalment already handed asks first, starts after 44 and
     // sends only that title.
-    r.sbDesmarcar->click();
-    const QModelIndex marca =
-        r.GridReceber->model()->index(1, r.GridReceber->dataModel()->columnOf("xCheck"));
-    r.GridReceber->scrollTo(marca);
-    QTest::mouseClick(r.GridReceber->viewport(), Qt::LeftButton, {},
-                      r.GridReceber->visualRect(marca).center());
+    UserInput::clickOn(r.sbDesmarcar);
+    tick(r, 1);
     messages->answerYes(2);
-    r.btnGerarRemessa->click();
+    UserInput::clickOn(r.btnGerarRemessa);
     EXPECT_TRUE(messages->contains("Atenção... Este vencimento já foi gerado uma remessa. Deseja Continuar?"));
     EXPECT_EQ(instalment(2, "NOSSONUMERO").toString(), "45");
     EXPECT_EQ(account("ULTIMO_NOSSO_NUMERO").toInt(), 45);
@@ -251,24 +261,24 @@ TEST_F(NFCupomRecebiveisTest, NothingIsHandedWithoutAnAccountOrATickAndAnUnknown
 
     // The lookup left without an account.
     lookupAnswers(0);
-    r.sbMarcar->click();
-    r.btnGerarRemessa->click();
+    UserInput::clickOn(r.sbMarcar);
+    UserInput::clickOn(r.btnGerarRemessa);
     EXPECT_TRUE(instalment(1, "ID_BANCO_CONTA").isNull());
 
     // A bank the collection core has no layout for.
     anAccount(6, bank(999, "BANCO SEM COBRANCA"));
     lookupAnswers(6);
     messages->answerYes();
-    r.btnGerarRemessa->click();
+    UserInput::clickOn(r.btnGerarRemessa);
     EXPECT_TRUE(messages->contains(
         "O Banco selecionado não possui cobrança implementada. O processo será abortado!"));
     EXPECT_TRUE(instalment(1, "NOSSONUMERO").isNull());
 
     // Nothing ticked: the component refuses the empty list and the remittance counter stays.
-    r.sbDesmarcar->click();
+    UserInput::clickOn(r.sbDesmarcar);
     lookupAnswers(5);
     messages->answerYes();
-    r.btnGerarRemessa->click();
+    UserInput::clickOn(r.btnGerarRemessa);
     EXPECT_TRUE(messages->contains("Lista de Boletos está vazia"));
     EXPECT_EQ(account("ULTIMO_NOSSO_NUMERO").toInt(), 41);
     EXPECT_EQ(account("ULTIMA_REMESSA").toInt(), 6);
@@ -289,9 +299,9 @@ TEST_F(NFCupomRecebiveisTest, TheAccountsLayoutChoosesCnab240OnlyForC240)
         db().execute("update LANCAMENTO_A_RECEBER set ID_BANCO_CONTA = null");
         auto form = receivablesTab();
         lookupAnswers(conta);
-        form->Recebiveis->sbMarcar->click();
+        UserInput::clickOn(form->Recebiveis->sbMarcar);
         messages->answerYes();
-        form->Recebiveis->btnGerarRemessa->click();
+        UserInput::clickOn(form->Recebiveis->btnGerarRemessa);
         const QStringList records = remittance();
         ASSERT_FALSE(records.isEmpty()) << c.cnab << messages->texts().join("|").toStdString();
         EXPECT_EQ(records.first().size(), c.largura) << c.cnab;
@@ -305,20 +315,20 @@ TEST_F(NFCupomRecebiveisTest, TheBoletoPrintUsesEachInstalmentsOwnAccountAndNumb
     NFCupomRecebiveis &r = *form->Recebiveis;
     // Never handed to a bank: there is nothing to print yet.
     lookupAnswers(5);
-    r.sbMarcar->click();
-    r.sbImprimirBoleto->click();
+    UserInput::clickOn(r.sbMarcar);
+    UserInput::clickOn(r.sbImprimirBoleto);
     EXPECT_TRUE(messages->contains("ainda não foi definida para um banco"));
     EXPECT_TRUE(pdfs.isEmpty());
 
     messages->answerYes();
-    r.btnGerarRemessa->click();
+    UserInput::clickOn(r.btnGerarRemessa);
     // Instalment 3 was handed to another Bradesco account afterwards, with its own number.
     anAccount(6, bank(237, "BRADESCO"));
     db().execute("update BANCO_CONTA set AGENCIA = '4321' where ID = 6");
     db().execute("update LANCAMENTO_A_RECEBER set ID_BANCO_CONTA = 6, NOSSONUMERO = '77' where ID = 3");
     receivablesData().SelecionarLancamento_Receber_Cupom(900, 10);
-    r.sbMarcar->click();
-    r.sbImprimirBoleto->click();
+    UserInput::clickOn(r.sbMarcar);
+    UserInput::clickOn(r.sbImprimirBoleto);
     ASSERT_EQ(pdfs.size(), 2) << messages->texts().join("|").toStdString();
     const QString primeiro = pdfText(pdfs[0]);
     EXPECT_TRUE(primeiro.contains("09/00000000042-")) << primeiro.toStdString();
@@ -344,18 +354,14 @@ TEST_F(NFCupomRecebiveisTest, TickingMarksClearsAndInvertsEveryRow)
         return s;
     };
     EXPECT_EQ(marcas(), "___");
-    ds->first();
-    ds->next();
-    ds->edit();
-    ds->fieldByName("xCheck")->setValue("S");
-    ds->post();
-    r.sbInverter->click(); // empty ticks become ticked
+    tick(r, 1);
+    UserInput::clickOn(r.sbInverter); // empty ticks become ticked
     EXPECT_EQ(marcas(), "SNS");
     EXPECT_TRUE(r.btnGerarRemessa->isEnabled());
     EXPECT_TRUE(r.sbImprimirBoleto->isEnabled());
-    r.sbDesmarcar->click();
+    UserInput::clickOn(r.sbDesmarcar);
     EXPECT_EQ(marcas(), "NNN");
-    r.sbMarcar->click();
+    UserInput::clickOn(r.sbMarcar);
     EXPECT_EQ(marcas(), "SSS");
 }
 
@@ -372,12 +378,15 @@ TEST_F(NFCupomRecebiveisTest, AnEditedInstalmentIsSavedAndOnePaidIsSettledThroug
     ClientDataSet *ds = receivablesData().cdsLancamento_A_Receber;
 
     // Ticks are the screen's own: saving them writes nothing and refuses nothing.
-    r.sbMarcar->click();
+    UserInput::clickOn(r.sbMarcar);
     ASSERT_TRUE(ds->locate("ID", 2));
-    r.DBDateEditVencimento->setDate(QDate(2030, 1, 15));
+    UserInput::focus(r.DBDateEditVencimento);
+    r.DBDateEditVencimento->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(r.DBDateEditVencimento, "15012030"); // typed digit by digit
+    QTest::keyClick(r.DBDateEditVencimento, Qt::Key_Tab);
     r.DBEditNumDocumento->selectAll();
     QTest::keyClicks(r.DBEditNumDocumento, "NOVO-2");
-    r.sbSalvarAlteacaoVencimentos->click();
+    UserInput::clickOn(r.sbSalvarAlteacaoVencimentos);
     EXPECT_EQ(instalment(2, "DT_VENCIMENTO").toDate(), QDate(2030, 1, 15));
     EXPECT_EQ(instalment(2, "NUM_DOCUMENTO").toString(), "NOVO-2");
     EXPECT_FALSE(messages->contains("Erro Salvar")) << messages->texts().join("|").toStdString();
@@ -386,14 +395,14 @@ TEST_F(NFCupomRecebiveisTest, AnEditedInstalmentIsSavedAndOnePaidIsSettledThroug
     ASSERT_TRUE(ds->locate("ID", 3));
     r.DBEditNumDocumento->selectAll();
     QTest::keyClicks(r.DBEditNumDocumento, "SUMIU");
-    r.sbSalvarAlteacaoVencimentos->click();
+    UserInput::clickOn(r.sbSalvarAlteacaoVencimentos);
     EXPECT_TRUE(messages->contains("Erro Salvar Alterações Vencimentos : "))
         << messages->texts().join("|").toStdString();
     EXPECT_GT(ds->changeCount(), 0);
     ds->cancelUpdates();
 
     ASSERT_TRUE(ds->locate("ID", 4));
-    r.sbPagarAReceber->click();
+    UserInput::clickOn(r.sbPagarAReceber);
     EXPECT_TRUE(messages->contains("Atenção...\rLançamento já Saldado, não pode ser mais pago."));
 
     ASSERT_TRUE(ds->locate("ID", 1));
@@ -403,21 +412,20 @@ TEST_F(NFCupomRecebiveisTest, AnEditedInstalmentIsSavedAndOnePaidIsSettledThroug
             b->show();
             documento = b->sDocumento;
             saldo = b->edtSaldo->text();
-            const int i = b->dblTipoPagamento->findText("DINHEIRO");
-            b->dblTipoPagamento->setCurrentIndex(i);
-            emit b->dblTipoPagamento->activated(i);
-            b->bbGravar->click();
+            UserInput::type(b->dblTipoPagamento, "DINHEIRO"); // picked by its first letters
+            EXPECT_EQ(b->dblTipoPagamento->currentText(), "DINHEIRO");
+            UserInput::clickOn(b->bbGravar);
             return int(b->bConfirmar ? QDialog::Accepted : QDialog::Rejected);
         }
         if (auto *escolha = qobject_cast<TfParamRelDinamico *>(d)) {
             escolha->show();
-            escolha->rgTipoParam->button(0)->click(); // into the cash book
-            escolha->bbOK->click();
+            UserInput::press(escolha->rgTipoParam->button(0), Qt::Key_Space); // into the cash book
+            UserInput::clickOn(escolha->bbOK);
             return escolha->result();
         }
         return -1;
     };
-    r.sbPagarAReceber->click();
+    UserInput::clickOn(r.sbPagarAReceber);
     EXPECT_TRUE(messages->contains("Registro Pago / Baixado com sucesso."))
         << messages->texts().join("|").toStdString();
     EXPECT_EQ(documento, QStringLiteral("VENC.%1 Parc.Nº1/3 900-1")
@@ -438,7 +446,7 @@ TEST_F(NFCupomRecebiveisTest, TheChequesTabShowsTheSalesChequesWithTheirReturns)
     db().execute("update CHEQUE_EXTERNO_DEVOLVIDO set DATA_DEVOLUCAO = '2026-03-02', "
                  "TOTAL_PAGO = 30 where ID_CHEQUE_EXTERNO = 51");
     auto form = openScreen();
-    form->ac_visualizarExecute();
+    UserInput::press(form->Grid, Qt::Key_F4);
     form->PaginaExtra->setCurrentWidget(form->tshChequeCadastrados);
     ClientDataSet *cheques = chequesData().cdsCheque_Externo;
     ASSERT_EQ(cheques->recordCount(), 2);
@@ -465,15 +473,15 @@ TEST_F(NFCupomRecebiveisTest, ThePeriodSummaryListsThePaymentsOfTheModesSales)
     lookupAnswers(0);
 
     // Only for a search by period; nothing is previewed for the other kind.
-    form->rgTipoPesquisa->setItemIndex(1);
-    r.sbRelResumoPeriodo->click();
+    UserInput::press(form->rgTipoPesquisa->button(1), Qt::Key_Space);
+    UserInput::clickOn(r.sbRelResumoPeriodo);
     EXPECT_TRUE(messages->contains("Atenção...\rRelatório para consulta do tipo Período e não Campos."));
     EXPECT_TRUE(pdfs.isEmpty());
 
-    form->rgTipoPesquisa->setItemIndex(0);
-    form->bbLocalizarClick();
+    UserInput::press(form->rgTipoPesquisa->button(0), Qt::Key_Space);
+    UserInput::clickOn(form->bbLocalizar);
     screenshotIfAsked(form.get(), "NFCupomLista");
-    r.sbRelResumoPeriodo->click();
+    UserInput::clickOn(r.sbRelResumoPeriodo);
     ASSERT_EQ(pdfs.size(), 1) << messages->texts().join("|").toStdString();
     const QString texto = pdfText(pdfs[0]);
     const QString hoje = QDate::currentDate().toString("dd/MM/yyyy");
@@ -486,12 +494,12 @@ TEST_F(NFCupomRecebiveisTest, ThePeriodSummaryListsThePaymentsOfTheModesSales)
 
     // The exchanges' screen: nothing in the period, then an exchange of its own title.
     auto trocas = openScreen("T");
-    trocas->Recebiveis->sbRelResumoPeriodo->click();
+    UserInput::clickOn(trocas->Recebiveis->sbRelResumoPeriodo);
     EXPECT_TRUE(messages->contains("Atenção...\rNenhum registro a ser visualizado."));
     aSale(901);
     db().execute("update CUPOMFISCAL set TIPO_OPERACAO = 'T' where IDCUPOM = 901");
-    trocas->bbLocalizarClick();
-    trocas->Recebiveis->sbRelResumoPeriodo->click();
+    UserInput::clickOn(trocas->bbLocalizar);
+    UserInput::clickOn(trocas->Recebiveis->sbRelResumoPeriodo);
     ASSERT_EQ(pdfs.size(), 2);
     const QString troca = pdfText(pdfs[1]);
     EXPECT_TRUE(troca.contains("Relatório de Cupom de Troca Resumido"));

@@ -17,6 +17,7 @@
 #include "sales/VisualizaItensCupom.h"
 #include "screens/ConsultaCliente.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
 #include "data/ClientSession.h"
 #include "sales/SaleRecords.h"
 
@@ -28,7 +29,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 
 namespace {
@@ -36,18 +39,39 @@ namespace {
 class NFCupom : public SalesTest
 {
 protected:
-    // Answers the discount dialog with an operation and a value.
+    // Answers the discount dialog with an operation and a typed value, confirmed by its button.
     void answerDiscount(int operacao, const QString &valor)
     {
         onDialog = [operacao, valor](QDialog *d) {
             if (auto *dlg = qobject_cast<TFDescontoAcrescimo *>(d)) {
+                dlg->show();
                 dlg->ComboOperacao->setCurrentIndex(operacao);
-                dlg->EditEntrada->setText(valor);
-                dlg->botaoConfirmaClick();
-                return int(QDialog::Accepted);
+                UserInput::type(dlg->EditEntrada, valor);
+                UserInput::clickOn(dlg->botaoConfirma);
+                return dlg->result();
             }
             return -1;
         };
+    }
+
+    // A key pressed where the screen's focus is, as the seller presses it.
+    static void press(TfNFCupom &form, Qt::Key key)
+    {
+        QWidget *foco = form.focusWidget();
+        UserInput::press(foco && foco->isVisible() ? foco : &form, key);
+    }
+    // The customer's code typed, then Enter.
+    static void enterCustomer(TfNFCupom &form, int id)
+    {
+        UserInput::scan(form.DBEditIDCliente, QString::number(id));
+    }
+    // A date typed digit by digit from the day on, then Tab.
+    static void typeDate(QDateEdit *edit, const QDate &date)
+    {
+        UserInput::focus(edit);
+        edit->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(edit, date.toString("ddMMyyyy"));
+        QTest::keyClick(edit, Qt::Key_Tab);
     }
 
     // A new sale with customer 10 typed by code, saved once so its items can be written.
@@ -55,9 +79,9 @@ protected:
     {
         aCustomer({});
         auto form = openScreen();
-        form->ac_incluirExecute();
-        form->DBEditIDCliente->setText("10");
-        Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
+        press(*form, Qt::Key_F1);
+        enterCustomer(*form, 10);
+        // The item panel writes the header itself before its first line.
         form->GravarTotaisCupom();
         return form;
     }
@@ -88,10 +112,11 @@ TEST_F(NFCupom, ACounterSaleWithADebtorFromTheLookupIsSavedWithItsTotals)
     QString veredito;
     onDialog = [&](QDialog *d) {
         if (auto *c = qobject_cast<TfConsultaCliente *>(d)) {
-            c->edtPesquisa->setText("souza");
-            c->bbLocalizarClick();
-            c->Confirmou = true;
-            return int(QDialog::Accepted);
+            c->show();
+            UserInput::type(c->edtPesquisa, "souza");
+            UserInput::clickOn(c->bbLocalizar);
+            UserInput::press(c->Grid, Qt::Key_Return);
+            return c->result();
         }
         if (auto *a = qobject_cast<TfAnaliseClienteCompleta *>(d)) {
             a->Analisar();
@@ -100,9 +125,9 @@ TEST_F(NFCupom, ACounterSaleWithADebtorFromTheLookupIsSavedWithItsTotals)
         }
         return -1;
     };
-    QTest::keyClick(form.get(), Qt::Key_F1);
+    press(*form, Qt::Key_F1);
     ASSERT_EQ(saleRecords().cdsCupomFiscal->state(), DataSetState::Insert);
-    form->bbLocalizaClienteClick();
+    UserInput::clickOn(form->bbLocalizaCliente);
     EXPECT_EQ(veredito, "Atenção - Existe pendências a serem resolvidas !!!")
         << messages->texts().join("|").toStdString() << dialogTexts.join("|").toStdString();
     EXPECT_TRUE(dialogTexts.join('|').contains("AVISO - ANALISAR O CLIENTE !!!  (Contas à Receber Vencida)|"));
@@ -110,7 +135,8 @@ TEST_F(NFCupom, ACounterSaleWithADebtorFromTheLookupIsSavedWithItsTotals)
     EXPECT_EQ(form->EditNomeCliente->text(), "MARIA SOUZA");
     EXPECT_EQ(saleRecords().cdsCupomFiscal->fieldByName("ID_VENDEDOR")->asInteger(), 1);
 
-    // The item panel writes the header before its first line (items come with their dialog).
+    // The item panel writes the header before its first line (items come with their dialog):
+    // the program's own call.
     form->GravarTotaisCupom();
     const int id = saleId();
     anItem(id, 1, 2, 50);
@@ -118,7 +144,7 @@ TEST_F(NFCupom, ACounterSaleWithADebtorFromTheLookupIsSavedWithItsTotals)
     EXPECT_DOUBLE_EQ(form->vValorLiquido, 100);
 
     answerDiscount(1, "10");
-    QTest::keyClick(form.get(), Qt::Key_F11);
+    press(*form, Qt::Key_F11);
     EXPECT_EQ(form->lblValorTotal->text(), "R$ 90,00");
     form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
     screenshotIfAsked(form.get(), "nfcupom_record");
@@ -153,8 +179,9 @@ TEST_F(NFCupom, TheHeaderIsRefusedUntilEveryFieldIsThere)
     aCustomer({.id = 11});
     aCustomer({.id = 12, .ativo = "N"});
     auto form = openScreen();
-    form->ac_incluirExecute();
-    form->DBEditIDCliente->clear();
+    press(*form, Qt::Key_F1);
+    UserInput::type(form->DBEditIDCliente, "");
+    // The check the save, the discount and the closing run first.
     auto refusal = [&] {
         messages->clear();
         bool ok = false;
@@ -162,17 +189,14 @@ TEST_F(NFCupom, TheHeaderIsRefusedUntilEveryFieldIsThere)
         return ok ? QString() : messages->texts().join("|");
     };
     EXPECT_EQ(refusal(), "Atenção...\nÉ necessário informar o ID do Cliente.");
-    form->DBEditIDCliente->setText("99");
-    Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
+    enterCustomer(*form, 99);
     EXPECT_EQ(refusal(), "Atenção...\nCliente não localizado.");
-    form->DBEditIDCliente->setText("12");
-    Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
+    enterCustomer(*form, 12);
     EXPECT_TRUE(messages->contains("O Cliente esta INATIVO"));
     EXPECT_EQ(refusal(), "Atenção...\nO Cliente esta com Status = \"INATIVO\". Antes de vender atualize o cadastro.");
-    form->DBEditIDCliente->setText("11");
-    Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
+    enterCustomer(*form, 11);
     EXPECT_EQ(refusal(), QString());
-    form->DBEditNum_Orcamento->setText("");
+    UserInput::typeAndLeave(form->DBEditNum_Orcamento, "");
     EXPECT_EQ(refusal(), "Atenção...\nÉ necessário informar no minimo Zero para o Numero do Orçamento.");
 }
 
@@ -198,15 +222,14 @@ TEST_F(NFCupom, CustomerMarksFollowTheLastCustomerEntered)
     for (const Case &c : cases) {
         aCustomer({.id = id, .uf = c.uf, .pfPj = c.pfPj, .ie = c.ie});
         auto form = openScreen(c.modo);
-        form->ac_incluirExecute();
-        form->DBEditIDCliente->setText(QString::number(id));
-        Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
+        press(*form, Qt::Key_F1);
+        enterCustomer(*form, id);
         // "EX" differs from SP too: a foreign legal person would also be marked for DIFAL.
         EXPECT_EQ(TfNFCupom::bCalcularDifal, c.difal && !(c.uf == "EX" && c.pfPj == "F")) << id;
         EXPECT_EQ(TfNFCupom::bClienteEstrangeiro, c.estrangeiro) << id;
         EXPECT_EQ(saleRecords().cdsCupomFiscal->fieldByName("ID_CFOP")->asString(), c.cfop) << id;
         EXPECT_EQ(form->PaginaExtra->isTabVisible(5), TfNFCupom::bCalcularDifal) << id;
-        form->ac_cancelarExecute();
+        press(*form, Qt::Key_F5);
         ++id;
     }
 }
@@ -217,7 +240,8 @@ TEST_F(NFCupom, TheOverdueCheckCanBeSwitchedOffAndNeedsOverdueDebt)
     aReceivable(1, 10, QDate::currentDate(), 80); // due today: not overdue
     aCheque(5, 10, QDate::currentDate().addDays(-3), 100, "CH_DEPOSITADO = 'S'");
     auto form = openScreen();
-    form->ac_incluirExecute();
+    press(*form, Qt::Key_F1);
+    // The check the customer's entry runs (its road by Enter is below).
     EXPECT_TRUE(form->VerificarSituacaoCliente(1, 10));
     aCheque(6, 10, QDate::currentDate().addDays(-3), 100);
     EXPECT_FALSE(form->VerificarSituacaoCliente(1, 10));
@@ -230,8 +254,7 @@ TEST_F(NFCupom, TheOverdueCheckCanBeSwitchedOffAndNeedsOverdueDebt)
         analises += qobject_cast<TfAnaliseClienteCompleta *>(d) != nullptr;
         return -1;
     };
-    form->DBEditIDCliente->setText("10");
-    Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
+    enterCustomer(*form, 10);
     EXPECT_TRUE(dialogTexts.isEmpty());
     EXPECT_EQ(analises, 0);
     EXPECT_EQ(form->EditNomeCliente->text(), "MARIA SOUZA") << "the entry goes on";
@@ -252,29 +275,28 @@ TEST_F(NFCupom, TheCreditLimitAsksAtTheLimitAndWantsTheSupervisor)
         aCustomer({.id = id, .limite = c.limite});
         aReceivable(id, id, QDate::currentDate().addDays(10), 600);
         auto form = openScreen();
-        form->ac_incluirExecute();
-        form->DBEditIDCliente->setText(QString::number(id));
-        Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
+        press(*form, Qt::Key_F1);
+        enterCustomer(*form, id);
         saleRecords().cdsCupomFiscal->fieldByName("ID_FORMAPAGAMENTO")->setValue(c.forma);
         form->vValorLiquido = c.liquido;
         messages->clear();
         if (c.pergunta)
             messages->answerNo();
         bool passou = false;
+        // The check the closing runs (the closing's own roads are in the closing's tests).
         Handlers::run([&] {
             form->VerificarLimiteCliente();
             passou = true;
         });
         EXPECT_EQ(messages->contains("excedeu o limite de crédito! Limite: 1.000,00. Deseja continuar?"), c.pergunta) << id;
         EXPECT_EQ(passou, !c.pergunta) << id;
-        form->ac_cancelarExecute();
+        press(*form, Qt::Key_F5);
         ++id;
     }
     // Yes and the supervisor's password let the closing go on.
     auto form = openScreen();
-    form->ac_incluirExecute();
-    form->DBEditIDCliente->setText("30");
-    Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
+    press(*form, Qt::Key_F1);
+    enterCustomer(*form, 30);
     saleRecords().cdsCupomFiscal->fieldByName("ID_FORMAPAGAMENTO")->setValue(17);
     form->vValorLiquido = 400;
     for (bool senhaCerta : {false, true}) {
@@ -326,7 +348,7 @@ TEST_F(NFCupom, TheSubtotalCutsRatesAndTheDiscountDialogKeepsItsLimits)
     for (const Case &c : cases) {
         messages->clear();
         answerDiscount(c.operacao, c.valor);
-        Handlers::run([&] { form->AplicarDescontoAcrescimo(); });
+        press(*form, Qt::Key_F11);
         EXPECT_EQ(messages->texts().join("|"), c.recusa) << c.valor.toStdString();
         EXPECT_DOUBLE_EQ(column(id, "DESCONTO").toDouble(), c.desconto) << c.valor.toStdString();
         EXPECT_DOUBLE_EQ(column(id, "ACRESCIMO").toDouble(), c.acrescimo) << c.valor.toStdString();
@@ -335,7 +357,7 @@ TEST_F(NFCupom, TheSubtotalCutsRatesAndTheDiscountDialogKeepsItsLimits)
     for (const auto &[valor, aceito] : {std::pair{"99", true}, std::pair{"99,01", false}}) {
         messages->clear();
         answerDiscount(1, valor);
-        Handlers::run([&] { form->AplicarDescontoAcrescimo(); });
+        press(*form, Qt::Key_F11);
         EXPECT_EQ(messages->contains("Desconto não pode ser superior a 100%."), !aceito) << valor;
     }
 }
@@ -401,14 +423,14 @@ TEST_F(NFCupom, AReservedNumberIsTakenAndFreedWithTheNewSale)
     setting("INCLUIR_NF_JA_COM_NUMERO", "S");
     setting("SERIE_NFE_PRINCIPAL_EMPRESA", "1");
     auto form = openScreen();
-    form->ac_incluirExecute();
+    press(*form, Qt::Key_F1);
     EXPECT_EQ(saleRecords().cdsCupomFiscal->fieldByName("NUMERO")->asString(), "00000001");
     EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = 1 and ID_EMPRESA = 1"), 1);
-    form->ac_cancelarExecute();
+    press(*form, Qt::Key_F5);
     EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
     // Another workstation's number is never taken twice.
     db().execute("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values (41, '1', 1)");
-    form->ac_incluirExecute();
+    press(*form, Qt::Key_F1);
     EXPECT_EQ(saleRecords().cdsCupomFiscal->fieldByName("NUMERO")->asString(), "00000042");
 }
 
@@ -416,13 +438,13 @@ TEST_F(NFCupom, APointOfSaleConnectionRefusesSalesAndNegatesExchanges)
 {
     db().execute("insert into PDV (ID, ID_EMPRESA, TIPO_CONEXAO) values (1, 1, 1)");
     auto venda = openScreen("C");
-    Handlers::run([&] { venda->ac_incluirExecute(); });
+    press(*venda, Qt::Key_F1);
     EXPECT_TRUE(messages->contains("Não é permitido incluir cupom. Utilize o Modulo PDV"));
     EXPECT_FALSE(saleRecords().cdsCupomFiscal->isEditing());
     venda.reset();
     auto troca = openScreen("T");
     EXPECT_EQ(troca->windowTitle(), "TROCAS/DEVOLUÇÕES");
-    troca->ac_incluirExecute();
+    press(*troca, Qt::Key_F1);
     EXPECT_LT(saleRecords().cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger(), 0);
     EXPECT_EQ(saleRecords().cdsCupomFiscal->fieldByName("TIPO_OPERACAO")->asString(), "T");
     EXPECT_FALSE(troca->GridTipoPagamento->isVisibleTo(troca.get()));
@@ -451,12 +473,12 @@ TEST_F(NFCupom, OnlyOpenSalesBeingTypedAreDeletedAndNoChangesNothing)
                                      std::pair{2, "Cupom com status do SEFAZ difrente de \"Em Digitação\""}}) {
         saleRecords().cdsCupomRel->locate("IDCUPOM", id);
         messages->clear();
-        Handlers::run([&] { form->ac_excluirExecute(); });
+        UserInput::press(form->Grid, Qt::Key_F3);
         EXPECT_TRUE(messages->contains(recusa)) << id;
     }
     saleRecords().cdsCupomRel->locate("IDCUPOM", 3);
     messages->answerNo();
-    Handlers::run([&] { form->ac_excluirExecute(); });
+    UserInput::press(form->Grid, Qt::Key_F3);
     EXPECT_EQ(count("CUPOMFISCAL", "IDCUPOM = 3"), 1);
     EXPECT_EQ(count("SEQUENCIAL_NFE"), 1);
     EXPECT_EQ(count("VENDEDORCONSIG_ITEM_CUPOM"), 1);
@@ -464,7 +486,7 @@ TEST_F(NFCupom, OnlyOpenSalesBeingTypedAreDeletedAndNoChangesNothing)
 
     saleRecords().cdsCupomRel->locate("IDCUPOM", 3);
     messages->answerYes();
-    Handlers::run([&] { form->ac_excluirExecute(); });
+    UserInput::press(form->Grid, Qt::Key_F3);
     EXPECT_EQ(count("CUPOMFISCAL", "IDCUPOM = 3"), 0);
     EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
     EXPECT_EQ(count("VENDEDORCONSIG_ITEM_CUPOM"), 0);
@@ -491,34 +513,35 @@ TEST_F(NFCupom, TheListSearchesFiltersAndSumsTheSalesOfThePeriod)
 
     form->cboxFiltro->setCurrentIndex(2);
     form->cboxFiltroSEFAZ->setCurrentIndex(2);
-    form->dtpInicio->setDate(QDate::currentDate().addDays(-1));
-    form->bbLocalizarClick();
+    typeDate(form->dtpInicio, QDate::currentDate().addDays(-1));
+    UserInput::clickOn(form->bbLocalizar);
     EXPECT_EQ(form->LQuantidade->text(), "2") << "Cupom Fechado with Autorizada: both closed ones";
 
-    form->dtpInicio->setDate(QDate::currentDate().addDays(1));
+    typeDate(form->dtpInicio, QDate::currentDate().addDays(1));
     messages->clear();
-    Handlers::run([&] { form->bbLocalizarClick(); });
+    UserInput::clickOn(form->bbLocalizar);
     EXPECT_TRUE(messages->contains("A data inicial deve ser menor ou igual a data final."));
     EXPECT_EQ(form->LQuantidade->text(), "2");
 
     form->cboxFiltro->setCurrentIndex(0);
     form->cboxFiltroSEFAZ->setCurrentIndex(0);
-    form->rgTipoPesquisa->setItemIndex(1);
+    UserInput::press(form->rgTipoPesquisa->button(1), Qt::Key_Space);
     form->cbxCampos->setCurrentText("Nome do Cliente - \"Fantasia\"");
     for (const auto &[tipo, texto, quantos] :
          {std::tuple{1, "silva", 2}, std::tuple{2, "SILVA", 1}, std::tuple{0, "d'avila", 1}}) {
         form->cboxTipoConsulta->setCurrentIndex(tipo);
-        form->edtPesquisa->setText(texto);
-        form->bbLocalizarClick();
+        UserInput::type(form->edtPesquisa, texto);
+        UserInput::clickOn(form->bbLocalizar);
         EXPECT_EQ(form->LQuantidade->text(), QString::number(quantos)) << texto;
     }
-    form->cbCancelado->setChecked(true);
-    form->bbLocalizarClick();
+    UserInput::press(form->cbCancelado, Qt::Key_Space);
+    ASSERT_TRUE(form->cbCancelado->isChecked());
+    UserInput::clickOn(form->bbLocalizar);
     EXPECT_EQ(form->LQuantidade->text(), "0");
 
-    form->edtFiltroID->setText("999");
+    UserInput::type(form->edtFiltroID, "999");
     messages->clear();
-    form->sbFiltraIDClick();
+    UserInput::clickOn(form->sbFiltraID);
     EXPECT_TRUE(messages->contains("Nenhum registro encontrado para o Filtro !"));
 }
 
@@ -531,14 +554,14 @@ TEST_F(NFCupom, FunctionKeysOfTheSaleActOnlyWhileEditing)
         ++dialogos;
         return -1;
     };
-    QTest::keyClick(form.get(), Qt::Key_F11);
+    press(*form, Qt::Key_F11);
     EXPECT_EQ(dialogos, 0);
     EXPECT_TRUE(messages->texts().isEmpty());
     // Editing a closed sale is refused.
     aSale(5, "S");
-    form->bbLocalizarClick();
+    UserInput::clickOn(form->bbLocalizar);
     saleRecords().cdsCupomRel->locate("IDCUPOM", 5);
-    Handlers::run([&] { form->ac_alterarExecute(); });
+    UserInput::press(form->Grid, Qt::Key_F2);
     EXPECT_TRUE(messages->contains("Cupom válidado, não pode ser alterado."));
     EXPECT_FALSE(saleRecords().cdsCupomFiscal->isEditing());
 }
@@ -558,15 +581,16 @@ TEST_F(NFCupom, TheItemViewerSumsTheLinesByTheirRates)
     db().execute("update CUPOMITEM set TAXAACRESCIMO = 10 where ID = 2");
     TfVisualizaItensCupom v;
     v.pID_Cupom = 1;
-    v.FormShow();
+    v.show();
     EXPECT_EQ(v.LSomaPecas->text(), "  Total quantidade peças : 3,0");
     EXPECT_EQ(v.lblSubTotal->text(), "R$ 123,00"); // 2 x 45,00 + 33,00
     EXPECT_EQ(v.lblValorTotal->text(), "R$ 113,00");
     EXPECT_EQ(v.lblDescAcrescDescricao->text(), "Desconto : 7,69%");
     EXPECT_EQ(v.lblTroco->text(), "R$ 5,00");
 
+    v.hide();
     v.pID_Cupom = 2;
-    v.FormShow();
+    v.show();
     EXPECT_EQ(v.lblSubTotal->text(), "R$ 0,00");
     EXPECT_EQ(v.LSomaPecas->text(), "  Total quantidade peças : 0,0");
     EXPECT_TRUE(saleRecords().cdsCupomPagamento->isEmpty());
@@ -584,10 +608,10 @@ TEST_F(NFCupom, EditingASaleKeepsItsFreightModeAndIsAuditedAsAnUpdate)
     db().execute("update CUPOMFISCAL set TIPO_FRETE = 0 where IDCUPOM = 4");
     auto form = openScreen();
     ASSERT_TRUE(saleRecords().cdsCupomRel->locate("IDCUPOM", 4));
-    form->ac_alterarExecute();
+    UserInput::press(form->Grid, Qt::Key_F2);
     ASSERT_TRUE(saleRecords().cdsCupomFiscal->isEditing());
     EXPECT_EQ(form->EditNomeCliente->text(), "MARIA SOUZA");
-    Handlers::run([&] { form->ac_salvarExecute(); });
+    press(*form, Qt::Key_F6);
     EXPECT_FALSE(saleRecords().cdsCupomFiscal->isEditing()) << messages->texts().join("\n").toStdString();
     EXPECT_EQ(column(4, "TIPO_FRETE").toInt(), 0);
     EXPECT_EQ(count("LOG", "ACAO = 'U' and CAMPOS starting with 'Clicou Alterar Cupom ID: 4'"), 1);
@@ -606,41 +630,45 @@ TEST_F(NFCupom, ReferencedDocumentsAreAddedFromTheLookupAndRemoved)
     aSale(2);
     db().execute("update CUPOMFISCAL set NUMERO = '00000031', CHAVE_ACESSO = '3524' where IDCUPOM = 1");
     auto form = openScreen();
-    saleRecords().SelecionaCupomID(2);
+    // Sale 2 opened from the list, on its taxes tab.
+    ASSERT_TRUE(saleRecords().cdsCupomRel->locate("IDCUPOM", 2));
+    UserInput::press(form->Grid, Qt::Key_F4);
+    form->PaginaExtra->setCurrentWidget(form->tbsTributacao);
     onDialog = [](QDialog *d) {
         if (auto *c = qobject_cast<TfConsCupomFiscal *>(d)) {
+            c->show();
             EXPECT_EQ(c->cbxCampos->currentText(), "Chave de Acesso");
             c->cbxCampos->setCurrentText("Número");
             c->cboxTipoConsulta->setCurrentIndex(0);
-            c->edtPesquisa->setText("00000031");
-            c->bbLocalizarClick();
-            c->Confirmou = true;
+            UserInput::type(c->edtPesquisa, "00000031");
+            UserInput::clickOn(c->bbLocalizar);
+            UserInput::press(c->Grid, Qt::Key_Return);
+            return c->result();
         }
         return -1;
     };
-    form->BitBtn1Click();
+    UserInput::clickOn(form->BitBtn1);
     EXPECT_EQ(count("CUPOMFISCAL_REFERENCIADO", "ID_CUPOM = 2 and ID_CUPOM_REF = 1 and ID_EMPRESA = 1"), 1);
-    form->tbsTributacaoShow();
+    // Away from the tab and back, as the user looks at it again.
+    form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
+    form->PaginaExtra->setCurrentWidget(form->tbsTributacao);
     EXPECT_EQ(invoicingData().cdsConsCupomFiscal_Ref->recordCount(), 1);
     EXPECT_FALSE(form->btnVisualizarCCe->isEnabled());
 
     messages->clear();
-    saleRecords().SelecionaCupomID(2);
-    form->BitBtn1Click();
+    UserInput::clickOn(form->BitBtn1);
     EXPECT_TRUE(messages->contains("Ocorreu um erro ao gravar registro")) << "the key refuses a second one";
     EXPECT_EQ(count("CUPOMFISCAL_REFERENCIADO"), 1);
 
-    saleRecords().SelecionaCupomID(2);
-    form->tbsTributacaoShow();
     messages->answerNo();
-    Handlers::run([&] { form->BitBtn2Click(); });
+    UserInput::clickOn(form->BitBtn2);
     EXPECT_EQ(count("CUPOMFISCAL_REFERENCIADO"), 1);
     messages->answerYes();
-    Handlers::run([&] { form->BitBtn2Click(); });
+    UserInput::clickOn(form->BitBtn2);
     EXPECT_EQ(count("CUPOMFISCAL_REFERENCIADO"), 0);
     EXPECT_TRUE(messages->contains("Cupom fiscal excluido com sucesso!"));
     messages->clear();
-    Handlers::run([&] { form->BitBtn2Click(); });
+    UserInput::clickOn(form->BitBtn2);
     EXPECT_TRUE(messages->contains("Nenhum registro a ser excluído!"));
 }
 
@@ -655,10 +683,23 @@ TEST_F(NFCupom, NavigationRefreshesTheActiveTabForTheListRow)
     aSale(2, "S", "A");
     aReceivable(1, 10, QDate::currentDate().addDays(30), 60); // of sale 1 (NUM_NOTA 1)
     auto form = openScreen();
-    form->PaginaExtra->setCurrentWidget(form->tshHistorio);
-    form->ac_nav_primeiroExecute();
+    // The navigation buttons are the list page's: the tab to refresh is the one the record
+    // page was left on (F4 opens a sale and goes back to the list).
+    auto deixarNaAba = [&](QWidget *aba) {
+        UserInput::press(form->Grid, Qt::Key_F4);
+        ASSERT_EQ(form->Paginas->currentWidget(), form->pagCadastro);
+        form->PaginaExtra->setCurrentWidget(aba);
+        press(*form, Qt::Key_F4);
+        ASSERT_EQ(form->Paginas->currentWidget(), form->pagConsulta);
+        // The toolbar lays the navigation buttons out again before the user clicks them.
+        QCoreApplication::processEvents();
+    };
+    deixarNaAba(form->tshHistorio);
+    UserInput::clickOn(form->tbtnPrimeiro);
     EXPECT_EQ(receivablesData().cdsLancamento_A_Receber->recordCount(), 1);
     // A click on the check column marks the instalment in memory, a second one clears it.
+    UserInput::press(form->Grid, Qt::Key_F4);
+    form->PaginaExtra->setCurrentWidget(form->tshHistorio);
     const QModelIndex marca = form->GridReceber->model()->index(
         0, form->GridReceber->dataModel()->columnOf("xCheck"));
     form->GridReceber->scrollTo(marca);
@@ -668,12 +709,14 @@ TEST_F(NFCupom, NavigationRefreshesTheActiveTabForTheListRow)
     QTest::mouseClick(form->GridReceber->viewport(), Qt::LeftButton, {},
                       form->GridReceber->visualRect(marca).center());
     EXPECT_EQ(receivablesData().cdsLancamento_A_Receber->fieldByName("xCheck")->asString(), "N");
-    form->ac_nav_proximoExecute();
+    press(*form, Qt::Key_F4);
+    QCoreApplication::processEvents();
+    UserInput::clickOn(form->tbtnProximo);
     EXPECT_EQ(receivablesData().cdsLancamento_A_Receber->recordCount(), 0);
-    form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
-    form->ac_nav_primeiroExecute();
+    deixarNaAba(form->tshCadastroExtra);
+    UserInput::clickOn(form->tbtnPrimeiro);
     EXPECT_EQ(saleRecords().cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger(), 1);
-    form->ac_nav_ultimoExecute();
+    UserInput::clickOn(form->tbtnUltimo);
     EXPECT_EQ(saleRecords().cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger(), 2);
     EXPECT_EQ(form->EditNomeCliente->text(), "MARIA SOUZA");
 }

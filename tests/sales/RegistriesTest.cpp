@@ -3,8 +3,8 @@
 
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
+#include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
 #include "sales/SalesData.h"
@@ -14,6 +14,7 @@
 #include "sales/registries/CadTipoPagamento.h"
 #include "sales/registries/ConsultaContaCorrente.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
 #include "data/FinanceLookups.h"
 
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 namespace {
@@ -59,25 +61,24 @@ protected:
         s->show();
         return s;
     }
-    void run(const std::function<void()> &fn)
+    // A key pressed where the screen's focus is, the messages of before cleared.
+    void press(QWidget &screen, Qt::Key key)
     {
         messages->clear();
-        Handlers::run(fn);
+        QWidget *foco = screen.focusWidget();
+        UserInput::press(foco && foco->isVisible() ? foco : &screen, key);
     }
-    static void type(QLineEdit *e, const QString &text)
+    void click(QWidget *button)
     {
-        e->setFocus();
-        e->selectAll();
-        e->del();
-        e->insert(text);
-        emit e->textEdited(e->text());
+        messages->clear();
+        UserInput::clickOn(button);
     }
 };
 
 TEST_F(Registries, APaymentConditionStartsActiveForEveryTypeAndIsCheckedOnSave)
 {
     auto f = open<TfCadFormaPagamento>();
-    run([&] { f->ac_incluirExecute(); });
+    press(*f, Qt::Key_F1);
     ClientDataSet *ds = DMClient->cdsFormaPagamento;
     for (const auto &[campo, valor] : {std::pair{"TIPONOTA", "N"}, std::pair{"GERACREDIARIO", "N"},
                                        std::pair{"TODOS_TIPOPAGAMENTO", "S"}, std::pair{"ATIVO", "S"},
@@ -97,24 +98,31 @@ TEST_F(Registries, APaymentConditionStartsActiveForEveryTypeAndIsCheckedOnSave)
         {"A PRAZO", "3", "0", "0", "S", "000/030/", "Atenção... a Sequencia de calculo de dias deve ter os dias"},
         {"A PRAZO", "2", "0", "0", "S", "000/3X0/", "Atenção... a Sequencia de calculo de dias deve ter os dias"},
     };
+    // Each box typed and left, the instalment box ticked or unticked as the case wants.
+    auto preencher = [&](const Caso &c) {
+        UserInput::typeAndLeave(f->DBEditDescricao, c.descricao);
+        UserInput::typeAndLeave(f->DBEditQtdParcelas, c.parcelas);
+        UserInput::typeAndLeave(f->DBEditAcrescimo, c.acrescimo);
+        UserInput::typeAndLeave(f->DBEditDesconto, c.desconto);
+        if (f->DBCheckBoxGeraCrediario->isChecked() != (QLatin1String(c.crediario) == "S"))
+            UserInput::press(f->DBCheckBoxGeraCrediario, Qt::Key_Space);
+        // The box's mask takes digits only: a letter among the days comes from a row written
+        // before it, so it is put in the record as such a row holds it.
+        if (QString(c.dias).contains(QRegularExpression("[^0-9/]")))
+            ds->fieldByName("FORMACALCULO")->setValue(c.dias);
+        else
+            UserInput::typeAndLeave(f->DBEditFormaCalculo, c.dias);
+    };
     for (const Caso &c : casos) {
-        ds->fieldByName("DESCRICAO")->setValue(c.descricao);
-        ds->fieldByName("QTDPARCELAS")->setValue(*c.parcelas ? QVariant(QString(c.parcelas).toInt()) : QVariant());
-        ds->fieldByName("ACRESCIMO")->setValue(QString(c.acrescimo).toDouble());
-        ds->fieldByName("DESCONTO")->setValue(QString(c.desconto).toDouble());
-        ds->fieldByName("GERACREDIARIO")->setValue(c.crediario);
-        ds->fieldByName("FORMACALCULO")->setValue(c.dias);
-        run([&] { f->ac_salvarExecute(); });
+        preencher(c);
+        press(*f, Qt::Key_F6);
         EXPECT_TRUE(messages->texts().join('|').startsWith(c.recusa)) << c.recusa << " / "
                                                                       << messages->texts().join('|').toStdString();
         EXPECT_EQ(ds->state(), DataSetState::Insert);
     }
     // Surcharge without discount, and instalments with their days, are accepted.
-    ds->fieldByName("ACRESCIMO")->setValue(5);
-    ds->fieldByName("DESCONTO")->setValue(0);
-    ds->fieldByName("QTDPARCELAS")->setValue(3);
-    ds->fieldByName("FORMACALCULO")->setValue("000/030/060/");
-    run([&] { f->ac_salvarExecute(); });
+    preencher({"A PRAZO", "3", "5", "0", "S", "000/030/060/", ""});
+    press(*f, Qt::Key_F6);
     EXPECT_EQ(count("FORMAPAGAMENTO", "DESCRICAO = 'A PRAZO' and ACRESCIMO = 5"), 1)
         << messages->texts().join('|').toStdString();
 }
@@ -124,23 +132,30 @@ TEST_F(Registries, APaymentConditionStartsActiveForEveryTypeAndIsCheckedOnSave)
 TEST_F(Registries, AllowedPaymentTypesAreLinkedOneAtATimeAndClearedTogether)
 {
     auto f = open<TfCadFormaPagamento>();
-    run([&] { f->ac_incluirExecute(); });
+    press(*f, Qt::Key_F1);
     ClientDataSet *ds = DMClient->cdsFormaPagamento;
-    ds->fieldByName("DESCRICAO")->setValue("CARTAO");
-    ds->fieldByName("QTDPARCELAS")->setValue(1);
-    f->DBCheckBoxTodosTiposPgtos->click();
+    UserInput::typeAndLeave(f->DBEditDescricao, "CARTAO");
+    UserInput::typeAndLeave(f->DBEditQtdParcelas, "1");
+    UserInput::press(f->DBCheckBoxTodosTiposPgtos, Qt::Key_Space);
     EXPECT_TRUE(f->gbTiposPagamento->isVisibleTo(f.get()));
-    run([&] { f->bbAplicaTipoPagamentoClick(); });
+    click(f->bbAplicaTipoPagamento);
     EXPECT_TRUE(messages->contains("É necessário informar um tipo de Pagamento/Recebimento."));
     f->DBLBoxTipo_Pagamento->setKey(102);
-    run([&] { f->bbAplicaTipoPagamentoClick(); });
+    click(f->bbAplicaTipoPagamento);
     const int id = scalar("select ID from FORMAPAGAMENTO where DESCRICAO = 'CARTAO'").toInt();
     ASSERT_GT(id, 0) << messages->texts().join('|').toStdString();
     EXPECT_EQ(scalar("select TODOS_TIPOPAGAMENTO from FORMAPAGAMENTO where ID = :pa0", {id}).toString(), "N");
     EXPECT_EQ(count("FORMAPAGAMENTO_TIPOPAGAMENTO", QStringLiteral("ID_FORMAPAGAMENTO = %1 and ID_TIPOPAGAMENTO = 102 "
                                                                    "and ID_EMPRESA = 1").arg(id)),
               1);
-    run([&] { f->bbAplicaTipoPagamentoClick(); });
+    // Saving the new condition took the screen back to the list: the user opens it again to
+    // link another type.
+    ASSERT_EQ(f->Paginas->currentWidget(), f->pagConsulta);
+    ASSERT_TRUE(ds->locate("ID", id));
+    UserInput::press(f->Grid, Qt::Key_F2);
+    ASSERT_EQ(f->Paginas->currentWidget(), f->pagCadastro);
+    f->DBLBoxTipo_Pagamento->setKey(102);
+    click(f->bbAplicaTipoPagamento);
     EXPECT_FALSE(messages->shown().empty()) << "the second link of one type is refused";
     EXPECT_EQ(count("FORMAPAGAMENTO_TIPOPAGAMENTO"), 1);
     EXPECT_EQ(salesData().cdsFormaPagamento_TipoPagamento->recordCount(), 1);
@@ -159,7 +174,7 @@ TEST_F(Registries, AllowedPaymentTypesAreLinkedOneAtATimeAndClearedTogether)
                  {id});
     ds->locate("ID", id);
     messages->answerYes();
-    run([&] { f->bbLimparClick(); });
+    click(f->bbLimpar);
     EXPECT_TRUE(messages->contains("Deseja realmente limpar tudo?"));
     EXPECT_EQ(count("FORMAPAGAMENTO_TIPOPAGAMENTO", "ID_EMPRESA = 1"), 0);
     EXPECT_EQ(count("FORMAPAGAMENTO_TIPOPAGAMENTO", "ID_EMPRESA = 2"), 1);
@@ -168,19 +183,19 @@ TEST_F(Registries, AllowedPaymentTypesAreLinkedOneAtATimeAndClearedTogether)
 TEST_F(Registries, APaymentTypeStartsWithItsFlagsOffAndShowsTheBankAccountOnlyForCollection)
 {
     auto f = open<TfCadTipoPagamento>();
-    run([&] { f->ac_incluirExecute(); });
+    press(*f, Qt::Key_F1);
     ClientDataSet *ds = DMClient->cdsTipoPagamento;
     for (const char *flag : {"SOMAR_CAIXA", "VINCULADO", "GERAR_A_RECEBER", "CHAMA_CAD_CHEQUE_EXTERNO"})
         EXPECT_EQ(ds->fieldByName(flag)->asString(), "N") << flag;
     EXPECT_FALSE(f->pBancoConta->isVisibleTo(f.get()));
-    f->DBCheckBoxGeraCobranca->click();
+    UserInput::press(f->DBCheckBoxGeraCobranca, Qt::Key_Space);
     EXPECT_TRUE(f->pBancoConta->isVisibleTo(f.get()));
-    run([&] { f->ac_salvarExecute(); });
+    press(*f, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Atenção... é necessário informar a Descrição."));
-    ds->fieldByName("DESCRICAO")->setValue("PIX");
+    UserInput::typeAndLeave(f->DBEditDescricao, "PIX");
     ds->fieldByName("ID_NFCE_PAGTO")->setValue(1);
     ds->fieldByName("ID_NFCE_BANDEIRACARTAO")->setValue(1);
-    run([&] { f->ac_salvarExecute(); });
+    press(*f, Qt::Key_F6);
     EXPECT_EQ(scalar("select GERAR_COBRANCA || SOMAR_CAIXA from TIPOPAGAMENTO where DESCRICAO = 'PIX'").toString(),
               "SN")
         << messages->texts().join('|').toStdString();
@@ -193,26 +208,25 @@ TEST_F(Registries, APaymentTypeStartsWithItsFlagsOffAndShowsTheBankAccountOnlyFo
 TEST_F(Registries, ACfopKeepsItsTypeFromItsOperationAndTheCompanysIpiCst)
 {
     auto f = open<TfCadCFOP>();
-    run([&] { f->ac_incluirExecute(); });
+    press(*f, Qt::Key_F1);
     ClientDataSet *ds = taxData().cdsCFOP;
     EXPECT_EQ(ds->fieldByName("OPERACAO")->asString(), "E");
     EXPECT_EQ(ds->fieldByName("MOV_ESTOQUE")->asString(), "S");
     EXPECT_EQ(ds->fieldByName("xTipo_Transacao")->asString(), "Interna");
-    run([&] { f->ac_salvarExecute(); });
+    press(*f, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("É necessário informar a CFOP !"));
-    f->DBEditID->setText("5.102");
-    emit f->DBEditID->textEdited("5.102");
-    run([&] { f->DBEditIDKeyPress(); });
+    messages->clear();
+    UserInput::scan(f->DBEditID, "5.102"); // typed, then Enter
     EXPECT_TRUE(messages->contains("CFOP já existe para o cadastro !!!"));
-    run([&] { f->ac_salvarExecute(); });
+    press(*f, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("CFOP já existe para o cadastro !!!"));
-    ds->fieldByName("ID")->setValue("1.999");
-    run([&] { f->ac_salvarExecute(); });
+    UserInput::typeAndLeave(f->DBEditID, "1.999");
+    press(*f, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("É necessário informar a Descrição Curda da CFOP !"));
-    ds->fieldByName("DESCRICAO")->setValue("DEVOLUCAO DE TESTE");
-    ds->fieldByName("OPERACAO")->setValue("D");
-    taxData().cdsCFOP_CST_IPI->fieldByName("CST")->setValue("52");
-    run([&] { f->ac_salvarExecute(); });
+    UserInput::typeAndLeave(f->DBEditDescricao, "DEVOLUCAO DE TESTE");
+    UserInput::press(f->rgOperacao->button(2), Qt::Key_Space); // "( Devolução )"
+    UserInput::typeAndLeave(f->DBEditCST_IPI, "52");
+    press(*f, Qt::Key_F6);
     EXPECT_EQ(scalar("select TIPO || '/' || trim(DESCRICAOLONGA) || '/' || INCIDE_PIS_CONFIS from CFOP where ID = '1.999'")
                   .toString(),
               "D/DEVOLUCAO DE TESTE/N")
@@ -225,11 +239,11 @@ TEST_F(Registries, ACfopKeepsItsTypeFromItsOperationAndTheCompanysIpiCst)
     taxData().SelecionaListaCFOP();
     ds->locate("ID", "1.999");
     messages->answerNo();
-    run([&] { f->ac_excluirExecute(); });
+    press(*f, Qt::Key_F3);
     EXPECT_EQ(count("CFOP_CST_IPI", "ID_CFOP = '1.999'"), 2) << "a deletion not confirmed keeps both";
     ds->locate("ID", "1.999");
     messages->answerYes();
-    run([&] { f->ac_excluirExecute(); });
+    press(*f, Qt::Key_F3);
     EXPECT_EQ(count("CFOP", "ID = '1.999'"), 0) << messages->texts().join('|').toStdString();
     EXPECT_EQ(scalar("select list(ID_EMPRESA) from CFOP_CST_IPI where ID_CFOP = '1.999'").toString(), "2");
 }
@@ -237,16 +251,16 @@ TEST_F(Registries, ACfopKeepsItsTypeFromItsOperationAndTheCompanysIpiCst)
 TEST_F(Registries, AFiscalPrinterNeedsItsBrandAndModel)
 {
     auto f = open<TfCadECF>();
-    run([&] { f->ac_incluirExecute(); });
+    press(*f, Qt::Key_F1);
     ClientDataSet *ds = DMClient->cdsECF;
     EXPECT_EQ(ds->fieldByName("ATIVO")->asString(), "S");
-    run([&] { f->ac_salvarExecute(); });
+    press(*f, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Atenção... é necessário informar a Marca."));
-    ds->fieldByName("MARCA")->setValue("BEMATECH");
-    run([&] { f->ac_salvarExecute(); });
+    UserInput::typeAndLeave(f->DBEditMarca, "BEMATECH");
+    press(*f, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Atenção... é necessário informar o Modelo."));
-    ds->fieldByName("MODELO")->setValue("MP-4200");
-    run([&] { f->ac_salvarExecute(); });
+    UserInput::typeAndLeave(f->DBEditModelo, "MP-4200");
+    press(*f, Qt::Key_F6);
     EXPECT_EQ(scalar("select MARCA || '/' || MODELO || '/' || ATIVO from ECF where DATA_ALT = current_date").toString(),
               "BEMATECH/MP-4200/S")
         << messages->texts().join('|').toStdString();
@@ -264,8 +278,8 @@ TEST_F(Registries, TheCurrentAccountLookupMatchesTheAgencyWhateverTheCase)
     d.cbxCampos->setCurrentText("Agência");
     for (const auto &[tipo, texto, achados] : {std::tuple{0, "12a", 1}, std::tuple{1, "2a", 2}, std::tuple{2, "12", 2}}) {
         d.cboxTipoConsulta->setCurrentIndex(tipo);
-        d.edtPesquisa->setText(texto);
-        run([&] { d.bbLocalizarClick(); });
+        UserInput::type(d.edtPesquisa, texto);
+        click(d.bbLocalizar);
         EXPECT_EQ(financeLookups().cdsBanco_Conta->recordCount(), achados) << tipo << messages->texts().join('|').toStdString();
     }
 }

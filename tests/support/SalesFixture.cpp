@@ -6,6 +6,7 @@
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "platform/os/IniFile.h"
 #include "platform/ui/EventWait.h"
+#include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
 #include "sales/NFCupom.h"
 
@@ -13,6 +14,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QTest>
+
+#include "support/UserInput.h"
 
 void SalesTest::SetUp()
 {
@@ -169,4 +172,28 @@ std::unique_ptr<TfNFCupom> SalesTest::openScreen(const QString &modo)
     form->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
     return form;
+}
+
+void SalesTest::activate(QWidget *window)
+{
+    window = window->window();
+    if (QApplication::activeWindow() == window)
+        return;
+    QApplication::setActiveWindow(window);
+    EXPECT_EQ(QApplication::activeWindow(), window) << "the window never became active";
+}
+
+void SalesTest::choose(LookupCombo *list, const QVariant &key)
+{
+    QString texto;
+    for (int i = 0; i < list->count() && texto.isEmpty(); ++i)
+        if (list->itemData(i).toString().trimmed() == key.toString().trimmed())
+            texto = list->itemText(i);
+    ASSERT_FALSE(texto.isEmpty()) << "no entry of key " << key.toString().toStdString();
+    activate(list);
+    // The letters of an earlier choice still count for the list's search within the keyboard
+    // interval: a person's next choice comes later than that.
+    QTest::qWait(QApplication::keyboardInputInterval() + 10);
+    UserInput::type(list, texto);
+    EXPECT_EQ(list->key().toString().trimmed(), key.toString().trimmed()) << texto.toStdString();
 }

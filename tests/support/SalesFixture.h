@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class LookupCombo;
 class QDialog;
 class TfNFCupom;
 
@@ -48,6 +49,13 @@ protected:
 
     // The screen in the given mode, shown at the size of a workstation.
     std::unique_ptr<TfNFCupom> openScreen(const QString &modo = "C");
+    // The window made the active one, as the window manager does for a dialog the user works
+    // in. A dialog over an active screen counts as active already for Qt, so activating it does
+    // nothing once a passing wait window has handed the activation back to the screen.
+    static void activate(QWidget *window);
+    // The entry of `key` chosen in the list as a cashier does: the list focused and the entry's
+    // text typed, the list jumping to the entry that starts with it.
+    static void choose(LookupCombo *list, const QVariant &key);
 
     // Handles the modal dialogs; answers its exec result (or -1 to let the default close it).
     std::function<int(QDialog *)> onDialog;

@@ -20,6 +20,7 @@
 #include "reports/DMRelServer.h"
 #include "sales/DescontoAcrescimo.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
 #include "sales/SaleRecords.h"
 
 #include "../../fiscal/NFeDocumentos.h"
@@ -110,13 +111,33 @@ protected:
         mostrarVenda(*form);
         return form;
     }
+    // The sale opened as the user opens it: back on the list, the day's sales listed, its row
+    // picked and F4.
     void mostrarVenda(TfNFCupom &form)
     {
-        form.AbrirListaPeriodo(kDia, kDia);
-        saleRecords().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), kVenda);
-        saleRecords().SelecionaCupomID(kVenda);
-        form.Paginas->setCurrentWidget(form.pagCadastro);
-        form.AjustarTelaConfigNFe();
+        if (form.Paginas->currentWidget() == form.pagCadastro) {
+            QWidget *foco = form.focusWidget();
+            UserInput::press(foco && foco->isVisible() ? foco : &form, Qt::Key_F4);
+        }
+        ASSERT_EQ(form.Paginas->currentWidget(), form.pagConsulta);
+        form.AbrirListaPeriodo(kDia, kDia); // what the period search lists
+        ASSERT_TRUE(saleRecords().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), kVenda));
+        UserInput::press(form.Grid, Qt::Key_F4);
+        ASSERT_EQ(form.Paginas->currentWidget(), form.pagCadastro);
+    }
+    // A click on a button of the sale's tabs: the user goes to its tab first.
+    static void clicar(TfNFCupom &form, QWidget *botao)
+    {
+        QTabWidget *abas = form.PaginaExtra;
+        for (int i = 0; i < abas->count(); ++i) {
+            if (abas->widget(i)->isAncestorOf(botao) && abas->currentIndex() != i) {
+                QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {},
+                                  abas->tabBar()->tabRect(i).center());
+                EXPECT_EQ(abas->currentIndex(), i) << "the tab of " << botao->objectName().toStdString();
+            }
+        }
+        QCoreApplication::processEvents();
+        UserInput::clickOn(botao);
     }
     void emissor(const std::function<void(IssuerConfigurationForTest::Registro &)> &mudar)
     {
@@ -156,18 +177,17 @@ protected:
         if (auto *s = qobject_cast<TfSenhaMaster *>(d)) {
             ++senhasPedidas;
             s->show();
-            s->EditSenhaMasterConfirma->setText(QStringLiteral("4321"));
-            s->bbOK->click();
+            UserInput::type(s->EditSenhaMasterConfirma, QStringLiteral("4321"));
+            UserInput::clickOn(s->bbOK);
             return s->result();
         }
         if (auto *p = qobject_cast<TfNFCupomEfetuaPagamento *>(d)) {
             p->show();
-            p->ComboTipoPagamento->setKey(101);
-            p->EditValorPago->setText(QStringLiteral("100,00"));
-            Handlers::run([&] { p->EditValorPagoExit(); });
-            p->botaoSim->click();
+            choose(p->ComboTipoPagamento, 101);
+            UserInput::typeAndLeave(p->EditValorPago, QStringLiteral("100,00"));
+            UserInput::clickOn(p->botaoSim);
             if (p->isVisible())
-                p->btnFimSair->click();
+                UserInput::clickOn(p->btnFimSair);
             return p->result();
         }
         return -1;
@@ -256,7 +276,7 @@ TEST_F(VendaFiscalTest, EmittingAClosedSaleDrawsTheFirstNumberAndStoresTheAuthor
     umPagamentoEmDinheiro(kVenda);
     auto form = abrir();
     ASSERT_TRUE(form->btnEmitirNFe->isEnabled());
-    form->btnEmitirNFe->click();
+    clicar(*form, form->btnEmitirNFe);
     ASSERT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
     form->PaginaExtra->setCurrentWidget(form->TabInfoAdicionais);
     screenshotIfAsked(form.get(), "NFCupom_NFe_autorizada");
@@ -295,7 +315,8 @@ TEST_F(VendaFiscalTest, EmittingAClosedSaleDrawsTheFirstNumberAndStoresTheAuthor
     EXPECT_FALSE(form->btnInutilizar->isEnabled());
     EXPECT_EQ(form->lblSituacaoNFe->text(), "A- Autorizada");
 
-    // The same number and series again is refused before any window.
+    // The same number and series again is refused before any window (the emission's own check:
+    // the button it sits behind is disabled for an authorised sale).
     form->EmitirNFeTuca();
     EXPECT_EQ(abertas, 1);
     EXPECT_TRUE(messages->contains("Número e Série já transmitido a SEFAZ, por favor confirme e sequência da NF-e!"));
@@ -319,7 +340,7 @@ TEST_F(VendaFiscalTest, TheAuthoritysCodeBecomesTheSalesStatus)
         db().execute("update CUPOMFISCAL set NUMERO = null, NFE_SITUACAO = 'E' where IDCUPOM = :pa0", {kVenda});
         saleRecords().SelecionaCupomID(kVenda);
         responder(numero, c.cStat, c.motivo);
-        form->sbEmitirNFeClick();
+        clicar(*form, form->btnEmitirNFe);
         EXPECT_EQ(daVenda("NUMERO"), QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0')));
         EXPECT_EQ(daVenda("NFE_SITUACAO"), c.situacao) << memo.toStdString() << messages->texts().join("\n").toStdString();
     }
@@ -360,13 +381,17 @@ TEST_F(VendaFiscalTest, EachActionHandsOverItsOwnNumberInstalmentsFreightAndTota
         bool abortar;
     };
     const QList<Caso> casos = {
-        {"emissão", [&] { form->btnEmitirNFe->click(); }, obTransmitir, "003", 1, 4, 1, obteNormal, true},
-        {"contingência", [&] { form->btnEmitirNFeContigencia->click(); }, obTransmitir, "00000047-003", 1, 0, 1,
-         obteContingencia, true},
-        {"consulta", [&] { form->btnLoteProc->click(); }, obVerificarNFe_a, "00000152-003", 9, 0, 0, obteNormal, true},
-        {"prévia", [&] { form->btnPreVisualizar->click(); }, obPreVisualizarDANFE, "00000047-003", 1, 4, 0,
-         obteNormal, false},
-        {"txt", [&] { form->GerarArquivoTXTNFe(); }, obArquivoTxt, "00000152-003", 9, 0, 0, obteNormal, false},
+        {"emissão", [&] { clicar(*form, form->btnEmitirNFe); }, obTransmitir, "003", 1, 4, 1,
+         obteNormal, true},
+        {"contingência", [&] { clicar(*form, form->btnEmitirNFeContigencia); }, obTransmitir,
+         "00000047-003", 1, 0, 1, obteContingencia, true},
+        {"consulta", [&] { clicar(*form, form->btnLoteProc); }, obVerificarNFe_a, "00000152-003", 9,
+         0, 0, obteNormal, true},
+        {"prévia", [&] { clicar(*form, form->btnPreVisualizar); }, obPreVisualizarDANFE,
+         "00000047-003", 1, 4, 0, obteNormal, false},
+        // From the "Exp / Imp" menu, which asks first.
+        {"txt", [&] { messages->answerYes(); form->ac_GerarNFe->trigger(); }, obArquivoTxt,
+         "00000152-003", 9, 0, 0, obteNormal, false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.acao);
@@ -397,7 +422,7 @@ TEST_F(VendaFiscalTest, EachActionHandsOverItsOwnNumberInstalmentsFreightAndTota
     for (int tipo : {3, 7}) {
         db().execute("update CUPOMFISCAL set TIPO_FRETE = :pa0 where IDCUPOM = 152", {tipo});
         saleRecords().SelecionaCupomID(152);
-        form->EmitirNFeTuca();
+        clicar(*form, form->btnEmitirNFe);
         EXPECT_EQ(entregue.modalidadeFrete, 9) << tipo;
     }
 }
@@ -407,6 +432,7 @@ TEST_F(VendaFiscalTest, ReturnsAreHandedOverAsReturnsWithoutPayment)
     db().execute("update CUPOMFISCAL set TIPO_OPERACAO = 'T', NUMERO = '00000009' where IDCUPOM = :pa0", {kVenda});
     auto form = abrir("T");
     antes = [](TfProgresso_NFe_NFCe &) { return false; };
+    // Called directly: the exchange screen keeps its emit buttons hidden, no click reaches it.
     form->EmitirNFeTuca();
     ASSERT_EQ(abertas, 1);
     EXPECT_EQ(entregue.finalidade, obDevolucao);
@@ -429,15 +455,16 @@ TEST_F(VendaFiscalTest, NumbersAreKeptAskedOrDrawnByTheActionsScheme)
 
     // Ask and stop (integrator): No shows nothing else and opens nothing; with an empty series
     // the series message comes first.
+    setting("FORMA_EMITIR_NFE", 0);
     messages->answerNo();
-    form->EmitirNFeIntegrador();
+    clicar(*form, form->btnEmitirNFe);
     EXPECT_EQ(abertas, 0);
     EXPECT_EQ(messages->texts(), QStringList{pergunta});
     messages->clear();
     db().execute("update CUPOMFISCAL set SERIE = null where IDCUPOM = :pa0", {kVenda});
     saleRecords().SelecionaCupomID(kVenda);
     messages->answerNo();
-    form->EmitirNFeIntegrador();
+    clicar(*form, form->btnEmitirNFe);
     EXPECT_TRUE(messages->contains("Atenção...\rNúmero de série inválido ou inexistente."));
     EXPECT_EQ(abertas, 0);
     db().execute("update CUPOMFISCAL set SERIE = '1' where IDCUPOM = :pa0", {kVenda});
@@ -445,8 +472,9 @@ TEST_F(VendaFiscalTest, NumbersAreKeptAskedOrDrawnByTheActionsScheme)
 
     // Keep silently (in-process emission): no question.
     messages->clear();
+    setting("FORMA_EMITIR_NFE", 1);
     antes = [](TfProgresso_NFe_NFCe &) { return false; };
-    form->EmitirNFeTuca();
+    clicar(*form, form->btnEmitirNFe);
     EXPECT_EQ(abertas, 1);
     EXPECT_EQ(entregue.numero, "00000020");
     EXPECT_TRUE(messages->texts().isEmpty());
@@ -454,7 +482,7 @@ TEST_F(VendaFiscalTest, NumbersAreKeptAskedOrDrawnByTheActionsScheme)
     // Ask and redraw (in-process contingency): No builds the document with the next number,
     // recorded at once; the sale takes it only when the document is authorised.
     messages->answerNo();
-    form->EmitirNFeContingenciaTuca();
+    clicar(*form, form->btnEmitirNFeContigencia);
     EXPECT_EQ(entregue.numero, "00000040");
     EXPECT_EQ(entregue.tipoEmissao, obteContingencia);
     EXPECT_EQ(daVenda("NUMERO"), "00000020");
@@ -470,7 +498,7 @@ TEST_F(VendaFiscalTest, NumbersAreKeptAskedOrDrawnByTheActionsScheme)
     sefaz.queueBody(QStringLiteral("NfeRetAutorizacao"), sobre(QStringLiteral("recibo-104.xml"), k));
     sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"), sobre(QStringLiteral("situacao-100.xml"), k));
     messages->answerNo();
-    form->EmitirNFeContingenciaTuca();
+    clicar(*form, form->btnEmitirNFeContigencia);
     EXPECT_EQ(entregue.numero, "00000041");
     ASSERT_EQ(daVenda("NFE_SITUACAO"), "A") << memo.toStdString() << daVenda("RESPOSTA_SEFAZ").toStdString()
         << messages->texts().join('\n').toStdString();
@@ -483,8 +511,11 @@ TEST_F(VendaFiscalTest, NumbersAreKeptAskedOrDrawnByTheActionsScheme)
     // The in-process preview of a sale without number stores the drawn number on the sale at
     // once, whatever the preview does.
     db().execute("update CUPOMFISCAL set NUMERO = null where IDCUPOM = :pa0", {kVenda});
-    saleRecords().SelecionaCupomID(kVenda);
-    form->PreVisualizarDANFETuca();
+    // The screen opened anew: the authorised state of the moment before left the preview
+    // disabled, and nothing but a new screen enables it again.
+    form.reset();
+    form = abrir();
+    clicar(*form, form->btnPreVisualizar);
     EXPECT_EQ(entregue.numero, "00000042");
     EXPECT_EQ(daVenda("NUMERO"), "00000042");
     EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000042'"), 1);
@@ -510,10 +541,12 @@ TEST_F(VendaFiscalTest, TheIntegratorPathDrawsBeforeTheWindowAndStoresTheModel)
         QString chaveGuardada; // what CHAVE_ACESSO keeps of key k (empty: its first 43 digits)
     };
     const QList<Caso> casos = {
-        {"NFC-e", "S", "N", false, [&] { form->btnEmitirNFCe->click(); }, 65, 65, {}},
-        {"NF-e", "N", "S", false, [&] { form->btnEmitirNFe->click(); }, 55, 55, {}},
-        {"NFC-e de quem emite os dois", "S", "S", false, [&] { form->sbEmitirNFCeClick(); }, 55, 65, {}},
-        {"CF-e num SAT", "S", "N", true, [&] { form->sbEmitirNFCeClick(); }, 65, 65, "inteira"},
+        {"NFC-e", "S", "N", false, [&] { clicar(*form, form->btnEmitirNFCe); }, 65, 65, {}},
+        {"NF-e", "N", "S", false, [&] { clicar(*form, form->btnEmitirNFe); }, 55, 55, {}},
+        {"NFC-e de quem emite os dois", "S", "S", false, [&] { clicar(*form, form->btnEmitirNFCe); },
+         55, 65, {}},
+        {"CF-e num SAT", "S", "N", true, [&] { clicar(*form, form->btnEmitirNFCe); }, 65, 65,
+         "inteira"},
     };
     int numero = 0;
     for (const Caso &c : casos) {
@@ -569,7 +602,7 @@ TEST_F(VendaFiscalTest, TheIntegratorsQueryNumbersTheReceivables)
     db().execute("update LANCAMENTO_A_RECEBER set NUM_NOTA = :pa0, TIPO_LANCAMENTO = 'C'", {kVenda});
     setting("FORMA_EMITIR_NFE", 0);
     auto form = abrir();
-    form->btnLoteProc->click();
+    clicar(*form, form->btnLoteProc);
     ASSERT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "NUM_DOCUMENTO = '00000007'"), 3);
     EXPECT_EQ(daVenda("CHAVE_ACESSO"), k.left(43));
@@ -601,7 +634,7 @@ TEST_F(VendaFiscalTest, CancellationIsTakenOnlyFromTheEventsOwnAcceptance)
     const QString k = chave(1);
     autorizarEmLote(k);
     auto form = abrir();
-    form->btnEmitirNFe->click();
+    clicar(*form, form->btnEmitirNFe);
     ASSERT_EQ(daVenda("NFE_SITUACAO"), "A") << messages->texts().join('\n').toStdString();
     auto dinheiro = [this] {
         return QStringList{QString::number(count("CUPOMPAGAMENTO", "IDCUPOM = 31")),
@@ -617,15 +650,16 @@ TEST_F(VendaFiscalTest, CancellationIsTakenOnlyFromTheEventsOwnAcceptance)
                     {QStringLiteral("status-107.xml"), QStringLiteral("status-107.xml")});
         sefaz.queueBody(QStringLiteral("RecepcaoEvento"), eventoSobre(k, aceito));
         depois = [](TfProgresso_NFe_NFCe &j) {
-            j.EditJustificativa->setText(QStringLiteral("Venda desfeita a pedido do cliente"));
-            j.bbCancelarNFe->click();
+            j.show();
+            UserInput::type(j.EditJustificativa, QStringLiteral("Venda desfeita a pedido do cliente"));
+            UserInput::clickOn(j.bbCancelarNFe);
         };
-        form->bbCancelarNFe->click();
+        clicar(*form, form->bbCancelarNFe);
     };
     // A window that ends without an answer changes nothing and asks for nothing.
     antes = [](TfProgresso_NFe_NFCe &) { return false; };
     messages->clear();
-    form->bbCancelarNFe->click();
+    clicar(*form, form->bbCancelarNFe);
     EXPECT_EQ(entregue.job, obCancelaNFe);
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(daVenda("NFE_SITUACAO"), "A");
@@ -661,7 +695,7 @@ TEST_F(VendaFiscalTest, CancellationNeedsTheUsersCashBookBeforeAnythingIsSent)
                  "DIGITO_CHAVE_ACESSO = :pa2 where IDCUPOM = :pa0",
                  {kVenda, chave(1).left(43), chave(1).right(1)});
     auto form = abrir();
-    form->bbCancelarNFe->click();
+    clicar(*form, form->bbCancelarNFe);
     EXPECT_EQ(abertas, 0);
     EXPECT_TRUE(messages->contains("Atenção o Caixa precisa ser aberto para este Dia e Usuário. Erro de Lógica."));
     EXPECT_EQ(daVenda("NFE_SITUACAO"), "A");
@@ -673,8 +707,9 @@ TEST_F(VendaFiscalTest, VoidingTakesOnly102)
     db().execute("update CUPOMFISCAL set NUMERO = '00000058' where IDCUPOM = :pa0", {kVenda});
     auto form = abrir();
     depois = [](TfProgresso_NFe_NFCe &j) {
-        j.EditJustificativa->setText(QStringLiteral("Numero pulado pelo sistema"));
-        j.btnInutilizar->click();
+        j.show();
+        UserInput::type(j.EditJustificativa, QStringLiteral("Numero pulado pelo sistema"));
+        UserInput::clickOn(j.btnInutilizar);
     };
     QString recusa = QString::fromUtf8(FakeTaxAuthority::answerFile("inutilizacao-563.xml"));
     recusa.replace(QRegularExpression(QStringLiteral("<cStat>563</cStat><xMotivo>[^<]*</xMotivo>")),
@@ -682,7 +717,7 @@ TEST_F(VendaFiscalTest, VoidingTakesOnly102)
                                   "dados da SEFAZ</xMotivo>"));
     sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
     sefaz.queueBody(QStringLiteral("NfeInutilizacao"), recusa.toUtf8());
-    form->btnInutilizar->click();
+    clicar(*form, form->btnInutilizar);
     EXPECT_TRUE(messages->contains("Aviso:\rNF-e não foi inutilizada\rProtocolo:"))
         << messages->texts().join('\n').toStdString();
     EXPECT_TRUE(messages->contains("Código: 206-"));
@@ -690,7 +725,7 @@ TEST_F(VendaFiscalTest, VoidingTakesOnly102)
 
     sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
     sefaz.queue(QStringLiteral("NfeInutilizacao"), {QStringLiteral("inutilizacao-102.xml")});
-    form->btnInutilizar->click();
+    clicar(*form, form->btnInutilizar);
     EXPECT_EQ(daVenda("NFE_SITUACAO"), "N");
     const QString pedido = QString::fromUtf8(sefaz.received(QStringLiteral("NfeInutilizacao")).last().body);
     EXPECT_TRUE(pedido.contains("<nNFIni>58</nNFIni>"));
@@ -702,19 +737,19 @@ TEST_F(VendaFiscalTest, CorrectionLettersAreNumberedFromTheHighestOfTheSale)
     auto form = abrir();
     form->PaginaExtra->setCurrentWidget(form->tbsTributacao);
     // Nothing to change, delete or send yet.
-    form->btnAlterarCCe->click();
+    clicar(*form, form->btnAlterarCCe);
     EXPECT_TRUE(messages->contains("Não existe nenhum registro para ser alterado!"));
     EXPECT_TRUE(form->BtnInserirCCe->isEnabled());
     EXPECT_FALSE(form->sbSalvarCCe->isEnabled());
-    form->ebEnviarCCe->click();
+    clicar(*form, form->ebEnviarCCe);
     EXPECT_TRUE(messages->contains("Não existe nenhum registro para ser enviado para o Sefaz!"));
 
     auto inserir = [&](const QString &texto) {
-        form->BtnInserirCCe->click();
+        clicar(*form, form->BtnInserirCCe);
         EXPECT_FALSE(form->edtCCe->isReadOnly());
         EXPECT_FALSE(form->BtnInserirCCe->isEnabled());
         form->edtCCe->setPlainText(texto);
-        form->sbSalvarCCe->click();
+        clicar(*form, form->sbSalvarCCe);
         EXPECT_TRUE(form->edtCCe->isReadOnly());
     };
     inserir("Endereço de entrega: Rua das Flores, 100");
@@ -728,7 +763,7 @@ TEST_F(VendaFiscalTest, CorrectionLettersAreNumberedFromTheHighestOfTheSale)
     };
     EXPECT_EQ(numeros(), (QStringList{"1", "2"}));
     ASSERT_TRUE(invoicingData().cdsCupomFiscalCCE->locate(QStringLiteral("NUMERO"), 1));
-    form->btnExcluirCCe->click();
+    clicar(*form, form->btnExcluirCCe);
     inserir("Volume: 2 caixas");
     EXPECT_EQ(numeros(), (QStringList{"2", "3"}));
     screenshotIfAsked(form.get(), "NFCupom_CCe");
@@ -746,7 +781,7 @@ TEST_F(VendaFiscalTest, CorrectionLettersAreNumberedFromTheHighestOfTheSale)
         texto = j.EditJustificativa->text();
         return false;
     };
-    form->ebEnviarCCe->click();
+    clicar(*form, form->ebEnviarCCe);
     EXPECT_EQ(entregue.job, obCartaCorrecaoNFe);
     EXPECT_EQ(entregue.chave, chave(1));
     EXPECT_EQ(carta, 3);
@@ -819,6 +854,8 @@ TEST_F(VendaFiscalTest, TheTwoSwitchesChooseTheWindowOfEachAction)
     db().execute("update CUPOMFISCAL set NUMERO = '00000005' where IDCUPOM = :pa0", {kVenda});
     setting("FORMA_EMITIR_NFE", 0);
     setting("FORMA_VISUALIZAR_PREDANFE", 1);
+    // An issuer of both documents: the screen shows both emission buttons.
+    emissor([](IssuerConfigurationForTest::Registro &r) { r.Emit_Usar_NFCe = QStringLiteral("S"); });
     auto form = abrir();
     QStringList janelas;
     onDialog = [&](QDialog *d) {
@@ -826,11 +863,11 @@ TEST_F(VendaFiscalTest, TheTwoSwitchesChooseTheWindowOfEachAction)
         return int(QDialog::Rejected);
     };
     messages->answerYes(10);
-    form->btnEmitirNFe->click();
-    form->btnEmitirNFCe->click();
-    form->btnPreVisualizar->click();
-    form->btnEmitirNFeContigencia->click();
-    form->btnLoteProc->click();
+    clicar(*form, form->btnEmitirNFe);
+    clicar(*form, form->btnEmitirNFCe);
+    clicar(*form, form->btnPreVisualizar);
+    clicar(*form, form->btnEmitirNFeContigencia);
+    clicar(*form, form->btnLoteProc);
     EXPECT_EQ(janelas, (QStringList{"integrador", "integrador", "tuca", "tuca", "integrador"}));
 }
 
@@ -872,6 +909,8 @@ TEST_F(VendaFiscalTest, TheFiscalControlsFollowTheIssuerTheModeAndTheSale)
         form->bbReimprimirDANFE->setEnabled(false);
         form->bbCancelarNFe->setEnabled(false);
         saleRecords().SelecionaCupomID(kVenda);
+        // The routine the screen runs on every opening, saving and closing of a sale, from a
+        // known state of the buttons.
         form->AjustarTelaConfigNFe();
         EXPECT_EQ(!form->btnEmitirNFe->isHidden(), c.nfeVisivel);
         EXPECT_EQ(!form->btnEmitirNFCe->isHidden(), c.nfceVisivel);
@@ -935,16 +974,17 @@ TEST_F(VendaFiscalTest, AReturnsCancellationTouchesNoMoneyAndTheIntegratorSendsL
     const QString k = chave(1);
     autorizarEmLote(k);
     auto form = abrir("T");
-    form->EmitirNFeTuca();
+    form->EmitirNFeTuca(); // direct: the exchange screen keeps its emit buttons hidden
     ASSERT_EQ(daVenda("NFE_SITUACAO"), "A") << memo.toStdString();
     EXPECT_EQ(DMServer->ConexaoDBNFe->value("select TIPONOTAINTERNO from ARQUIVOSNFE").toString().trimmed(), "NFE");
     sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml"), QStringLiteral("status-107.xml")});
     sefaz.queueBody(QStringLiteral("RecepcaoEvento"), eventoSobre(k, true));
     depois = [](TfProgresso_NFe_NFCe &j) {
-        j.EditJustificativa->setText(QStringLiteral("Devolucao registrada em duplicidade"));
-        j.bbCancelarNFe->click();
+        j.show();
+        UserInput::type(j.EditJustificativa, QStringLiteral("Devolucao registrada em duplicidade"));
+        UserInput::clickOn(j.bbCancelarNFe);
     };
-    form->bbCancelarNFeClick();
+    clicar(*form, form->bbCancelarNFe);
     EXPECT_EQ(daVenda("NFE_SITUACAO"), "C") << messages->texts().join('\n').toStdString();
     EXPECT_FALSE(messages->contains("Caixa")) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(senhasPedidas, 1);
@@ -960,7 +1000,7 @@ TEST_F(VendaFiscalTest, AReturnsCancellationTouchesNoMoneyAndTheIntegratorSendsL
     saleRecords().SelecionaCupomID(kVenda);
     invoicingData().SelecionaCartaCorrecaoNFe(kVenda, 1);
     form->bSAT = true;
-    form->ebEnviarCCeClick();
+    clicar(*form, form->ebEnviarCCe);
     EXPECT_EQ(vinco, k);
     EXPECT_EQ(cartaVinco, "4|Quantidade de volumes: 3");
 }
@@ -1004,7 +1044,7 @@ TEST_F(VendaFiscalTest, EachFunctionKeyOfTheSaleScreenDoesWhatItsButtonSaysInEac
         if (form->Paginas->currentWidget() == form->pagCadastro)
             pressionar(Qt::Key_F4);
         ASSERT_EQ(form->Paginas->currentWidget(), form->pagConsulta);
-        form->AbrirListaPeriodo(kDia, kDia);
+        form->AbrirListaPeriodo(kDia, kDia); // what the period search lists
         ASSERT_TRUE(saleRecords().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), kVenda));
         form->Grid->setFocus();
     };
