@@ -128,7 +128,8 @@ TEST_F(SellerConsignment, ScannedPiecesMergeByProductAndClosingConsignsThem)
     EXPECT_EQ(messages->texts().last(), "Atenção...\nÉ necessário informar o Vendedor(a).");
     EXPECT_TRUE(lines(id).isEmpty());
 
-    ds->fieldByName("ID_VENDEDOR")->setValue(1);
+    UserInput::type(form->dblID_Vendedor, "CARLOS"); // picked in the list by its first letters
+    ASSERT_EQ(ds->fieldByName("ID_VENDEDOR")->asInteger(), 1);
     scan(*form, "7890000000017");
     scan(*form, "7890000000017");
     // Insert turns the number typed into the quantity of the next scan.

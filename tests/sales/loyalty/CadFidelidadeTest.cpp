@@ -48,7 +48,8 @@ protected:
         tela->show();
         tecla(tela.get(), Qt::Key_F1);
         UserInput::type(tela->DBEditDescricao, descricao);
-        salesData().cdsFidelidade->fieldByName("ID_FORMAPAGTO")->setValue(1);
+        UserInput::type(tela->dblFormaPagamento, "A"); // picked in the list by its first letter
+        EXPECT_EQ(salesData().cdsFidelidade->fieldByName("ID_FORMAPAGTO")->asInteger(), 1);
         return tela;
     }
 

@@ -128,8 +128,11 @@ protected:
         tecla(&form, Qt::Key_F1);
         UserInput::scan(form.DBEditIDCliente, "10");
         ClientDataSet *cab = salesData().cdsOrcamento;
-        cab->fieldByName("ID_VENDEDOR")->setValue(1);
-        cab->fieldByName("ID_FORMAPAGAMENTO")->setValue(1);
+        // Seller and payment form picked in their lists by their first letters.
+        UserInput::type(form.dblID_Vendedor, "CARLOS");
+        UserInput::typeAndLeave(form.dblID_FormaPagamento, "A");
+        EXPECT_EQ(cab->fieldByName("ID_VENDEDOR")->asInteger(), 1);
+        EXPECT_EQ(cab->fieldByName("ID_FORMAPAGAMENTO")->asInteger(), 1);
         cab->fieldByName("ID_TRANSPORTADORA")->setValue(0);
     }
 

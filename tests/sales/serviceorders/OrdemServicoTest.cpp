@@ -107,8 +107,11 @@ protected:
         tecla(&form, Qt::Key_F1);
         UserInput::scan(form.DBEditIDCliente, "10");
         ClientDataSet *cab = salesData().cdsOrdemServico;
-        cab->fieldByName("ID_VENDEDOR")->setValue(1);
-        cab->fieldByName("ID_FORMAPAGAMENTO")->setValue(1);
+        // Seller and payment condition picked in their lists by their first letters.
+        UserInput::type(form.dblID_Vendedor, "CARLOS");
+        UserInput::typeAndLeave(form.dblID_FormaPagamento, "A");
+        EXPECT_EQ(cab->fieldByName("ID_VENDEDOR")->asInteger(), 1);
+        EXPECT_EQ(cab->fieldByName("ID_FORMAPAGAMENTO")->asInteger(), 1);
         UserInput::scan(form.EdtCodigoBarra, "7890000000017");
         UserInput::typeAndLeave(form.editItemQuantidade, quantidade);
         UserInput::typeAndLeave(form.edtDescricaoServico, "TROCA DO VISOR");
