@@ -10,6 +10,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "sales/app/CadConfigApp.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -25,6 +26,8 @@ protected:
     // A key pressed where the focus is on the screen (the screen itself when no box has it).
     static void tecla(QWidget *tela, Qt::Key key)
     {
+        // Back on the screen once a window it opened has closed, as the window system does it.
+        QApplication::setActiveWindow(tela->window());
         QWidget *foco = tela->window()->focusWidget();
         UserInput::press(foco && tela->isAncestorOf(foco) ? foco : tela, key);
     }

@@ -101,6 +101,8 @@ protected:
     // A key pressed where the focus is on the screen (the screen itself when no box has it).
     static void tecla(QWidget *tela, Qt::Key key)
     {
+        // Back on the screen once a window it opened has closed, as the window system does it.
+        QApplication::setActiveWindow(tela->window());
         QWidget *foco = tela->window()->focusWidget();
         UserInput::press(foco && tela->isAncestorOf(foco) ? foco : tela, key);
     }
@@ -242,6 +244,7 @@ TEST_F(OrcamentoTela, AQuoteByBarcodeClosesPrintsReopensAndBecomesASale)
     naFicha(*form);
     ASSERT_EQ(salesData().cdsOrcamento->fieldByName("ID")->asInteger(), id);
     EXPECT_FALSE(form->sbDescAcresc->isEnabled());
+    screenshotIfAsked(form.get(), "orcamento_fechado");
     tecla(form.get(), Qt::Key_F2);
     EXPECT_TRUE(messages->contains("Orçamento válidado, não pode ser alterado."));
     UserInput::clickOn(form->sbReabrirCupom);

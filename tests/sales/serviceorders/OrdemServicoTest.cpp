@@ -70,6 +70,8 @@ protected:
     // A key pressed where the focus is on the screen (the screen itself when no box has it).
     static void tecla(QWidget *tela, Qt::Key key)
     {
+        // Back on the screen once a window it opened has closed, as the window system does it.
+        QApplication::setActiveWindow(tela->window());
         QWidget *foco = tela->window()->focusWidget();
         UserInput::press(foco && tela->isAncestorOf(foco) ? foco : tela, key);
     }
@@ -130,6 +132,8 @@ protected:
             if (!d)
                 return -1;
             d->show();
+            // The new modal window is the active one, as the window system makes it.
+            QApplication::setActiveWindow(d);
             for (const auto &[tipo, valor] : valores) {
                 d->ComboTipoPagamento->setKey(tipo);
                 UserInput::typeAndLeave(d->EditValorPago, valor);
@@ -291,6 +295,7 @@ TEST_F(OrdemServicoTela, AClosedOrderBecomesOneOpenSaleWithItsDiscountedLines)
     // The transfer is an entry of the export menu. From the list page it asks for the order's
     // page first.
     auto transferir = [&] {
+        QApplication::processEvents(); // the toolbar laid out as the user sees it
         UserInput::clickOn(form->tbtnExportacao);
         ASSERT_TRUE(form->PopupMenuExportar->isVisible());
         form->ParaVendaCupom1->trigger(); // the entry picked in the menu the button opened
@@ -303,6 +308,7 @@ TEST_F(OrdemServicoTela, AClosedOrderBecomesOneOpenSaleWithItsDiscountedLines)
     EXPECT_TRUE(messages->contains("Atenção... É necessário ir para aba de Cadastro do Ordem de Serviço."));
     UserInput::press(form->Grid, Qt::Key_F4);
     ASSERT_EQ(form->Paginas->currentWidget(), form->pagCadastro);
+    screenshotIfAsked(form.get(), "ordem_servico_fechada");
     transferir();
     const int cupom = osValue(id, "ID_CUPOM_TRANSFERIDO").toInt();
     ASSERT_GT(cupom, 0) << messages->texts().join(" | ").toStdString();
@@ -752,6 +758,7 @@ TEST_F(OrdemServicoTela, ChequesBelongToTheOrderThroughItsNumberAndGoWithItsReop
             chequeAberto = true;
             EXPECT_EQ(c->editSaldoACadastrar->text(), "80,00");
             c->show();
+            QApplication::setActiveWindow(c); // the new modal window is the active one
             UserInput::type(c->DBEditAgencia, "0001");
             UserInput::type(c->DBEditConta, "12345-6");
             UserInput::type(c->DBEditNum_Cheque, "000123");
@@ -763,6 +770,7 @@ TEST_F(OrdemServicoTela, ChequesBelongToTheOrderThroughItsNumberAndGoWithItsReop
         if (!d)
             return -1;
         d->show();
+        QApplication::setActiveWindow(d); // the new modal window is the active one
         d->ComboTipoPagamento->setKey(104);
         UserInput::typeAndLeave(d->EditValorPago, "80,00");
         UserInput::clickOn(d->botaoSim);
