@@ -135,7 +135,9 @@ protected:
         UserInput::typeAndLeave(form.dblID_FormaPagamento, "A");
         EXPECT_EQ(cab->fieldByName("ID_VENDEDOR")->asInteger(), 1);
         EXPECT_EQ(cab->fieldByName("ID_FORMAPAGAMENTO")->asInteger(), 1);
-        cab->fieldByName("ID_TRANSPORTADORA")->setValue(0);
+        UserInput::typeAndLeave(form.dbTransportadora, "T");
+        EXPECT_FALSE(cab->fieldByName("ID_TRANSPORTADORA")->isNull());
+        EXPECT_EQ(cab->fieldByName("ID_TRANSPORTADORA")->asInteger(), 0);
     }
 
     void payWith(const QString &valor)
