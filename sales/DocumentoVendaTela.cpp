@@ -309,6 +309,12 @@ void TfDocumentoVendaTela::ac_visualizarExecute()
     }
     TfFormBase::ac_visualizarExecute();
     PaginaExtra->setCurrentWidget(tshCadastroExtra);
+    // A closed document is reopened (and a quote replicated) from its read-only page, the only
+    // way to it once closed: its tab stays live for those buttons, the entry controls off.
+    if (Paginas->currentWidget() == pagCadastro && fechado()) {
+        tshCadastroExtra->setEnabled(true);
+        habilitarEdicao(false);
+    }
 }
 
 void TfDocumentoVendaTela::ac_nav_primeiroExecute()

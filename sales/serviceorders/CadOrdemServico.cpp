@@ -380,10 +380,12 @@ void TfCadOrdemServico::Botoes_EstiloCadastro()
 {
     for (QToolButton *b : {tbtnPrimeiro, tbtnAnterior, tbtnProximo, tbtnUltimo})
         b->setText(QString());
+    // The export button opens the menu that also holds "Para Venda (Cupom)": hidden, it would
+    // leave the transfer of a closed order out of the user's reach.
     for (QToolButton *b : {tbtnIncluir, tbtnAlterar, tbtnexcluir, tbtnVisualizar, tbtnCancelar, tbtnSalvar,
-                           tbtnImprimir})
+                           tbtnImprimir, tbtnExportacao})
         b->setVisible(true);
-    tbtnAuxiliar->setVisible(true);
+    tbtnAuxiliar->setVisible(false);
 }
 
 void TfCadOrdemServico::Botoes_SomenteNavegador()

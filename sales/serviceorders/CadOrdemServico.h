@@ -89,6 +89,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    bool m_devolvendoFoco = false; // while a refused line box takes the focus back
     void construirCadastro();
     void construirItem(QWidget *pai);
     void construirAbas();

@@ -66,8 +66,16 @@ void TfCadOrdemServico::construirItem(QWidget *pai)
     g->addWidget(labelDescricaoFornecedor, 1, 2, 1, 5);
     g->addWidget(new QLabel(QStringLiteral("Descrição do Serviço"), PanelItem), 0, 7, 1, 3);
     g->addWidget(edtDescricaoServico, 1, 7, 1, 6);
+    // A refused quantity, discount or surcharge keeps the focus in the box left, so the user
+    // corrects it there; moving on would let the next box's leaving repeat the same warning.
     for (QLineEdit *e : {editItemQuantidade, editValorDesconto, editValorAcrescimo})
-        Handlers::onFocusOut(e, [this] { editItemQuantidadeExit(); });
+        Handlers::onFocusOut(e, [this, e] {
+            if (m_devolvendoFoco || Handlers::run([this] { editItemQuantidadeExit(); }))
+                return;
+            m_devolvendoFoco = true;
+            e->setFocus();
+            m_devolvendoFoco = false;
+        });
     Handlers::onFocusOut(edtDescricaoServico, [this] { edtDescricaoServicoExit(); });
 }
 

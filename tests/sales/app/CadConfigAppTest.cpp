@@ -2,21 +2,51 @@
 #include "support/SalesFixture.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
+#include "support/UserInput.h"
 
+#include "platform/ui/DataGrid.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/RadioGroup.h"
 #include "sales/app/CadConfigApp.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
 
 namespace {
 
-using CadConfigApp = SalesTest;
+class CadConfigApp : public SalesTest
+{
+protected:
+    // A key pressed where the focus is on the screen (the screen itself when no box has it).
+    static void tecla(QWidget *tela, Qt::Key key)
+    {
+        // Back on the screen once a window it opened has closed, as the window system does it.
+        QApplication::setActiveWindow(tela->window());
+        QWidget *foco = tela->window()->focusWidget();
+        UserInput::press(foco && tela->isAncestorOf(foco) ? foco : tela, key);
+    }
+    // A click on the tab of `pagina`.
+    static void abrirAba(QTabWidget *abas, QWidget *pagina)
+    {
+        QTabBar *barra = abas->tabBar();
+        ASSERT_TRUE(barra->isVisible() && barra->isTabVisible(abas->indexOf(pagina)));
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(abas->indexOf(pagina)).center());
+        ASSERT_EQ(abas->currentWidget(), pagina);
+    }
+    // A time typed digit by digit from the hour.
+    static void digitarHora(QTimeEdit *box, const QTime &hora)
+    {
+        UserInput::focus(box);
+        box->setSelectedSection(QDateTimeEdit::HourSection);
+        QTest::keyClicks(box, hora.toString("HHmm"));
+    }
+};
 
 TEST_F(CadConfigApp, HoursStartOnSundayAndMessageCodesAreTheCompanysOwn)
 {
@@ -26,34 +56,39 @@ TEST_F(CadConfigApp, HoursStartOnSundayAndMessageCodesAreTheCompanysOwn)
     tela.show();
 
     // The settings row of the company.
-    tela.ac_incluirExecute();
-    QTest::keyClicks(tela.DBEditTaxaEntrega, "7,50");
-    Handlers::run([&] { tela.ac_salvarExecute(); });
+    tecla(&tela, Qt::Key_F1);
+    UserInput::type(tela.DBEditTaxaEntrega, "7,50");
+    tecla(&tela, Qt::Key_F6);
     EXPECT_DOUBLE_EQ(db().value("select TAXA_ENTREGA from CONFIG_APP where ID_EMPRESA = 1").toDouble(), 7.5)
         << messages->texts().join(" | ").toStdString();
 
-    tela.PaginaExtra->setCurrentWidget(tela.tshHistorio);
-    Handlers::run([&] { tela.btnInserirPrescClick(); });
+    // The saved row shown, then its hours' tab.
+    UserInput::press(tela.Grid, Qt::Key_F4);
+    ASSERT_EQ(tela.Paginas->currentWidget(), tela.pagCadastro);
+    abrirAba(tela.PaginaExtra, tela.tshHistorio);
+    UserInput::clickOn(tela.btnInserirPresc);
     EXPECT_EQ(tela.rgDiaSemana->itemIndex(), 0);
     EXPECT_EQ(salesData().cdsEmpresa_Horarios->fieldByName("xDia")->asString(), "Domingo");
     EXPECT_FALSE(tela.btnInserirPresc->isEnabled());
-    tela.dtpAbertura->setTime(QTime(9, 0));
-    tela.dtpFechamento->setTime(QTime(17, 30));
-    Handlers::run([&] { tela.btnSalvarPrescClick(); });
+    digitarHora(tela.dtpAbertura, QTime(9, 0));
+    digitarHora(tela.dtpFechamento, QTime(17, 30));
+    UserInput::clickOn(tela.btnSalvarPresc);
     EXPECT_TRUE(messages->contains("Horário salvo com sucesso!"));
     EXPECT_EQ(db().value("select HORA_FECHAMENTO from EMPRESA_HORARIOS where ID_EMPRESA = 1 and ID_DIA = 1").toTime(),
               QTime(17, 30));
-    Handlers::run([&] { tela.ac_alterarExecute(); });
-    tela.PaginaExtra->setCurrentWidget(tela.tshHistorio);
+    tecla(&tela, Qt::Key_F2);
+    abrirAba(tela.PaginaExtra, tela.tshHistorio);
     screenshotIfAsked(&tela, "config_app_horarios");
-    Handlers::run([&] { tela.ac_cancelarExecute(); });
+    tecla(&tela, Qt::Key_F5);
 
-    tela.PaginaExtra->setCurrentWidget(tela.tbaMensagem);
+    UserInput::press(tela.Grid, Qt::Key_F4);
+    ASSERT_EQ(tela.Paginas->currentWidget(), tela.pagCadastro);
+    abrirAba(tela.PaginaExtra, tela.tbaMensagem);
     for (int i = 0; i < 2; ++i) {
-        Handlers::run([&] { tela.btnInserirMenClick(); });
-        QTest::keyClicks(tela.DBEditCodigo, "A");
-        QTest::keyClicks(tela.DBEditMensagem, i == 0 ? "PEDIDO RECEBIDO" : "OUTRA");
-        Handlers::run([&] { tela.btnSalvarMenClick(); });
+        UserInput::clickOn(tela.btnInserirMen);
+        UserInput::type(tela.DBEditCodigo, "A");
+        UserInput::type(tela.DBEditMensagem, i == 0 ? "PEDIDO RECEBIDO" : "OUTRA");
+        UserInput::clickOn(tela.btnSalvarMen);
     }
     EXPECT_EQ(db().value("select count(*) from APP_MENSAGENS where ID_EMPRESA = 1").toInt(), 1)
         << messages->texts().join(" | ").toStdString();
@@ -61,13 +96,13 @@ TEST_F(CadConfigApp, HoursStartOnSundayAndMessageCodesAreTheCompanysOwn)
     EXPECT_EQ(tela.DBEditCodigo->maxLength(), 1);
 
     // Editing keeps the code.
-    Handlers::run([&] { tela.btnAlterarMenClick(); });
+    UserInput::clickOn(tela.btnAlterarMen);
     EXPECT_TRUE(tela.DBEditCodigo->isReadOnly());
     messages->answerYes();
-    Handlers::run([&] { tela.btnCancelarMenClick(); });
-    Handlers::run([&] { tela.btnExcluirMenClick(); });
+    UserInput::clickOn(tela.btnCancelarMen);
+    UserInput::clickOn(tela.btnExcluirMen);
     EXPECT_EQ(db().value("select count(*) from APP_MENSAGENS").toInt(), 0);
-    Handlers::run([&] { tela.btnExcluirMenClick(); });
+    UserInput::clickOn(tela.btnExcluirMen);
     EXPECT_TRUE(messages->contains("Não existe nenhum registro para ser excluido!"));
 }
 

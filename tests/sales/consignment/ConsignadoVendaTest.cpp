@@ -1,9 +1,11 @@
 #include "sales/SalesData.h"
 #include "support/SalesFixture.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
 
 #include "customers/ConsultaFornecedor.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/Handlers.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
@@ -12,6 +14,8 @@
 #include "sales/consignment/ConsignadoVendedorImportar.h"
 #include "screens/ConsultaCliente.h"
 
+#include <QToolButton>
+#include <QMenu>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -81,10 +85,28 @@ protected:
         aCustomer({});
         auto form = openScreen();
         TConfiguracao_NFe_NFCe::GetInstance()->Configura_Emissor_Empresa(1);
-        form->ac_incluirExecute();
-        form->DBEditIDCliente->setText("10");
-        Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
+        tecla(form.get(), Qt::Key_F1);
+        UserInput::scan(form->DBEditIDCliente, "10");
         return form;
+    }
+
+    // A key pressed where the focus is on the screen (the screen itself when no box has it).
+    static void tecla(QWidget *tela, Qt::Key key)
+    {
+        // Back on the screen once a window it opened has closed, as the window system does it.
+        QApplication::setActiveWindow(tela->window());
+        QWidget *foco = tela->window()->focusWidget();
+        UserInput::press(foco && tela->isAncestorOf(foco) ? foco : tela, key);
+    }
+
+    // An entry of the export menu, picked in the menu its toolbar button opens.
+    static void doMenu(TfConsignadoVendedor &form, QAction *entrada)
+    {
+        QApplication::processEvents(); // the toolbar laid out as the user sees it
+        UserInput::clickOn(form.tbtnExportacao);
+        ASSERT_TRUE(form.PopupMenuExportar->isVisible());
+        entrada->trigger();
+        form.PopupMenuExportar->hide();
     }
 
     std::unique_ptr<TfConsignadoVendedor> openConsignment(int id)
@@ -93,10 +115,12 @@ protected:
         form->setNameMenuAction("ac_ConsignadoVendedor");
         form->resize(1366, 768);
         form->show();
-        form->dtpInicio->setDate(QDate::currentDate().addDays(-30));
-        form->bbLocalizarClick();
+        UserInput::focus(form->dtpInicio);
+        form->dtpInicio->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(form->dtpInicio, QDate::currentDate().addDays(-30).toString("ddMMyyyy"));
+        UserInput::clickOn(form->bbLocalizar);
         EXPECT_TRUE(salesData().cdsVendedorConsignado->locate("ID", id));
-        form->ac_visualizar->trigger();
+        UserInput::press(form->Grid, Qt::Key_F4);
         return form;
     }
 
@@ -104,8 +128,9 @@ protected:
     {
         onDialog = [](QDialog *d) {
             if (auto *c = qobject_cast<TfConsultaCliente *>(d)) {
-                c->edtPesquisa->setText("MARIA");
-                c->bbLocalizarClick();
+                c->show();
+                UserInput::type(c->edtPesquisa, "MARIA");
+                UserInput::clickOn(c->bbLocalizar);
                 c->Confirmou = true;
                 return int(QDialog::Accepted);
             }
@@ -139,19 +164,15 @@ TEST_F(ConsignadoVenda, ImportedPiecesSettleTheOldestConsignmentFirstWithTheSale
         dlg->show();
         // Only the closed consignments' pieces are offered: 3 + 10.
         vistos << dlg->edtQtdConsignado->text();
-        auto scan = [&](const QString &barra) {
-            dlg->EdtCodigoBarraX->setText(barra);
-            Handlers::run([&] { dlg->EdtCodigoBarraXKeyPress(); });
-        };
+        auto scan = [&](const QString &barra) { UserInput::scan(dlg->EdtCodigoBarraX, barra); };
         scan("7890000000017");
         vistos << dlg->editValorDesconto->text();
-        dlg->editItemQuantidade->setText("14");
-        dlg->btGravarItem->click();
+        UserInput::type(dlg->editItemQuantidade, "14");
+        UserInput::clickOn(dlg->btGravarItem);
         vistos << messages->texts().last();
         scan("7890000000017");
-        dlg->editItemQuantidade->setText("5");
-        Handlers::run([&] { dlg->editItemQuantidadeExit(); });
-        dlg->btGravarItem->click();
+        UserInput::typeAndLeave(dlg->editItemQuantidade, "5");
+        UserInput::clickOn(dlg->btGravarItem);
         vistos << dlg->edtQtdConsignado->text() << dlg->lblSubTotal->text() + " " + dlg->lblValorTotal->text()
                << dlg->LSomaPecas->text();
         screenshotIfAsked(dlg, "consignado-importar");
@@ -160,7 +181,7 @@ TEST_F(ConsignadoVenda, ImportedPiecesSettleTheOldestConsignmentFirstWithTheSale
         vistos << messages->texts().last();
         return int(QDialog::Accepted);
     };
-    QTest::keyClick(form.get(), Qt::Key_F9);
+    tecla(form.get(), Qt::Key_F9);
     ASSERT_EQ(vistos.size(), 7);
     EXPECT_EQ(vistos[0], "13");
     EXPECT_EQ(vistos[1], "5,0000"); // 10% of 50,00, as the sale's own entry gives it
@@ -204,13 +225,12 @@ TEST_F(ConsignadoVenda, AnImportThatFailsLeavesTheSaleAndTheConsignmentAsTheyWer
         if (!dlg)
             return -1;
         dlg->show();
-        dlg->EdtCodigoBarraX->setText("7890000000017");
-        Handlers::run([&] { dlg->EdtCodigoBarraXKeyPress(); });
-        dlg->editItemQuantidade->setText("5");
-        dlg->btGravarItem->click();
+        UserInput::scan(dlg->EdtCodigoBarraX, "7890000000017");
+        UserInput::type(dlg->editItemQuantidade, "5");
+        UserInput::clickOn(dlg->btGravarItem);
         return int(QDialog::Accepted);
     };
-    QTest::keyClick(form.get(), Qt::Key_F9);
+    tecla(form.get(), Qt::Key_F9);
     EXPECT_EQ(count("CUPOMITEM"), 0);
     EXPECT_EQ(count("VENDEDORCONSIG_ITEM_CUPOM"), 0);
     EXPECT_EQ(lines(90), QStringList{"0:C"});
@@ -222,12 +242,12 @@ TEST_F(ConsignadoVenda, AnImportThatFailsLeavesTheSaleAndTheConsignmentAsTheyWer
         if (!dlg)
             return -1;
         dlg->show();
-        dlg->EdtCodigoBarraX->setText("7890000000017");
-        dlg->editItemQuantidade->setText("2");
-        dlg->btGravarItem->click();
+        UserInput::type(dlg->EdtCodigoBarraX, "7890000000017");
+        UserInput::type(dlg->editItemQuantidade, "2");
+        UserInput::clickOn(dlg->btGravarItem);
         return int(QDialog::Accepted);
     };
-    QTest::keyClick(form.get(), Qt::Key_F9);
+    tecla(form.get(), Qt::Key_F9);
     EXPECT_EQ(scalar("select cast(QUANTIDADE as integer) || ':' || cast(VALORTOTAL as numeric(15,2)) from CUPOMITEM")
                   .toString(),
               "2:100.00");
@@ -236,7 +256,7 @@ TEST_F(ConsignadoVenda, AnImportThatFailsLeavesTheSaleAndTheConsignmentAsTheyWer
     // A seller with nothing consigned gets told so and no dialog.
     db().execute("update VENDEDORCONSIGNADO_ITEM set STATUS = 'D'");
     onDialog = [](QDialog *d) { return qobject_cast<TfConsignadoVendedorImportar *>(d) ? 99 : -1; };
-    QTest::keyClick(form.get(), Qt::Key_F9);
+    tecla(form.get(), Qt::Key_F9);
     EXPECT_EQ(messages->texts().last(),
               "Atenção...\nNenhum registro a ser visualizado para este Vendedor com o Status de Consignado.");
 }
@@ -256,7 +276,7 @@ TEST_F(ConsignadoVenda, TheRestOfAConsignmentBecomesASaleInOneUnitOfWork)
     db().executeDirect("create trigger TST_RECUSA for VENDEDORCONSIGNADO before update as "
                        "begin if (new.ID_CUPOM_TRANSF is not null) then new.ID = 1 / 0; end");
     messages->answerYes();
-    form->ac_TransCupom->trigger();
+    doMenu(*form, form->ac_TransCupom);
     EXPECT_EQ(messages->texts().last(), "Ocorreram erros. Alterações descartadas.");
     EXPECT_TRUE(messages->contains("divide by zero")) << messages->texts().join('|').toStdString();
     for (const char *t : {"CUPOMFISCAL", "CUPOMITEM", "VENDEDORCONSIG_ITEM_CUPOM", "SEQUENCIAL_NFE"})
@@ -265,7 +285,7 @@ TEST_F(ConsignadoVenda, TheRestOfAConsignmentBecomesASaleInOneUnitOfWork)
     db().executeDirect("drop trigger TST_RECUSA");
 
     messages->answerYes();
-    form->ac_TransCupom->trigger();
+    doMenu(*form, form->ac_TransCupom);
     const int cupom = scalar("select IDCUPOM from CUPOMFISCAL").toInt();
     EXPECT_EQ(messages->texts().last(),
               QString("Processo Finalizado:\nTransferência para o Cupom Nº %1 , efetuada com sucesso.").arg(cupom));
@@ -288,9 +308,9 @@ TEST_F(ConsignadoVenda, TheRestOfAConsignmentBecomesASaleInOneUnitOfWork)
     screenshotIfAsked(form.get(), "consignado-transferido");
 
     // Once transferred, neither transfer runs again.
-    form->ac_TransCupom->trigger();
+    doMenu(*form, form->ac_TransCupom);
     EXPECT_EQ(messages->texts().last(), QString("Atenção...\nConsigando já foi transferido para o Cupom nº %1").arg(cupom));
-    form->ac_TransNF->trigger();
+    doMenu(*form, form->ac_TransNF);
     EXPECT_EQ(messages->texts().last(),
               QString("Atenção...\nConsigando já foi transferido para a Venda Cliente nº %1").arg(cupom));
     form.reset();
@@ -299,7 +319,7 @@ TEST_F(ConsignadoVenda, TheRestOfAConsignmentBecomesASaleInOneUnitOfWork)
     auto venda = openScreen();
     ASSERT_TRUE(salesData().cdsCupomRel->locate("IDCUPOM", cupom));
     messages->answerYes();
-    venda->ac_excluirExecute();
+    UserInput::press(venda->Grid, Qt::Key_F3);
     EXPECT_EQ(count("CUPOMFISCAL"), 0);
     EXPECT_EQ(count("VENDEDORCONSIG_ITEM_CUPOM"), 0);
     EXPECT_EQ(lines(95), (QStringList{"3:C", "0:D"}));
@@ -316,18 +336,20 @@ TEST_F(ConsignadoVenda, AClosedConsignmentBecomesAnExitNotaOfEveryPieceTaken)
     aLine(96, 1, 10, 2, 3, "E");
     aLine(96, 2, 4, 4, 0, "D");
     auto form = openConsignment(96);
-    form->ac_TransNF->trigger();
+    doMenu(*form, form->ac_TransNF);
     EXPECT_EQ(messages->texts().last(), "Atenção...\nConsignado deve ser validado para fazer a transferência.");
     db().execute("update VENDEDORCONSIGNADO set FECHADO = 'S' where ID = 96");
     db().execute("update VENDEDORCONSIGNADO_ITEM set STATUS = 'C' where ID = 1 and ID_VENDEDORCONSIGNADO = 96");
+    form.reset(); // the screen closed and opened again, as a user sees the change
     form = openConsignment(96);
 
     onDialog = [](QDialog *d) {
         if (auto *c = qobject_cast<TfConsultaFornecedor *>(d)) {
+            c->show();
             c->cbxCampos->setCurrentText("Nome Fantasia");
             c->cboxTipoConsulta->setCurrentIndex(0);
-            c->edtPesquisa->setText("TECIDOS SA");
-            Handlers::run([c] { c->bbLocalizarClick(); });
+            UserInput::type(c->edtPesquisa, "TECIDOS SA");
+            UserInput::clickOn(c->bbLocalizar);
             c->Confirmou = true;
             return int(QDialog::Accepted);
         }
@@ -336,10 +358,10 @@ TEST_F(ConsignadoVenda, AClosedConsignmentBecomesAnExitNotaOfEveryPieceTaken)
     // The series' next number after the last one recorded.
     db().execute("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000004', '1', 1)");
     messages->answerNo();
-    form->ac_TransNF->trigger();
+    doMenu(*form, form->ac_TransNF);
     EXPECT_EQ(count("NOTAFISCAL"), 0);
     messages->answerYes();
-    form->ac_TransNF->trigger();
+    doMenu(*form, form->ac_TransNF);
     const int nota = scalar("select ID from NOTAFISCAL").toInt();
     EXPECT_EQ(messages->texts().last(),
               QString("Transferência para o Nota Fiscal Nº %1 , efetuado com sucesso.").arg(nota));
@@ -354,7 +376,7 @@ TEST_F(ConsignadoVenda, AClosedConsignmentBecomesAnExitNotaOfEveryPieceTaken)
     EXPECT_EQ(itens, (QStringList{"10:500", "4:200"}));
     EXPECT_EQ(lines(96), (QStringList{"3:C", "0:D"})); // the lines keep their states
     EXPECT_EQ(count("VENDEDORCONSIG_ITEM_CUPOM"), 0);
-    form->ac_TransCupom->trigger();
+    doMenu(*form, form->ac_TransCupom);
     EXPECT_EQ(messages->texts().last(),
               QString("Atenção...\nConsigando já foi transferido para a Nota Fiscal nº %1").arg(nota));
 }

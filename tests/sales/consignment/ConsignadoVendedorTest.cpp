@@ -2,6 +2,7 @@
 #include "support/StoredPasswords.h"
 #include "support/SalesFixture.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
 
 #include "core/MasterPassword.h"
 #include "core/SenhaMaster.h"
@@ -47,8 +48,8 @@ protected:
         onDialog = [](QDialog *d) {
             if (auto *s = qobject_cast<TfSenhaMaster *>(d)) {
                 s->show();
-                s->EditSenhaMasterConfirma->setText(QStringLiteral("4321"));
-                s->bbOK->click();
+                UserInput::type(s->EditSenhaMasterConfirma, QStringLiteral("4321"));
+                UserInput::clickOn(s->bbOK);
                 return s->result();
             }
             return -1;
@@ -75,12 +76,14 @@ protected:
         return form;
     }
 
-    void scan(TfConsignadoVendedor &form, const QString &barra)
+    void scan(TfConsignadoVendedor &form, const QString &barra) { UserInput::scan(form.EdtCodigoBarra, barra); }
+
+    // The consignment on the list's row, on its own page, as F4 opens it.
+    static void verFicha(TfConsignadoVendedor &form, int id)
     {
-        form.EdtCodigoBarra->setFocus();
-        form.EdtCodigoBarra->clear();
-        QTest::keyClicks(form.EdtCodigoBarra, barra);
-        QTest::keyClick(form.EdtCodigoBarra, Qt::Key_Return);
+        ASSERT_TRUE(salesData().cdsVendedorConsignado->locate("ID", id));
+        UserInput::press(form.Grid, Qt::Key_F4);
+        ASSERT_EQ(form.Paginas->currentWidget(), form.pagCadastro);
     }
 
     // The lines of a consignment as "ID:QUANTIDADE:STATUS".
@@ -114,7 +117,7 @@ TEST_F(SellerConsignment, ScannedPiecesMergeByProductAndClosingConsignsThem)
 {
     aSecondProduct();
     auto form = openConsignments();
-    form->ac_incluir->trigger();
+    UserInput::press(form->Grid, Qt::Key_F1);
     ClientDataSet *ds = salesData().cdsVendedorConsignado;
     ASSERT_EQ(ds->state(), DataSetState::Insert);
     EXPECT_EQ(ds->fieldByName("FECHADO")->asString(), "N");
@@ -125,12 +128,13 @@ TEST_F(SellerConsignment, ScannedPiecesMergeByProductAndClosingConsignsThem)
     EXPECT_EQ(messages->texts().last(), "Atenção...\nÉ necessário informar o Vendedor(a).");
     EXPECT_TRUE(lines(id).isEmpty());
 
-    ds->fieldByName("ID_VENDEDOR")->setValue(1);
+    UserInput::type(form->dblID_Vendedor, "CARLOS"); // picked in the list by its first letters
+    ASSERT_EQ(ds->fieldByName("ID_VENDEDOR")->asInteger(), 1);
     scan(*form, "7890000000017");
     scan(*form, "7890000000017");
     // Insert turns the number typed into the quantity of the next scan.
-    QTest::keyClicks(form->EdtCodigoBarra, "8");
-    QTest::keyClick(form->EdtCodigoBarra, Qt::Key_Insert);
+    UserInput::type(form->EdtCodigoBarra, "8");
+    UserInput::press(form->EdtCodigoBarra, Qt::Key_Insert);
     EXPECT_EQ(form->lblQuantidade->text(), "8");
     scan(*form, "7890000000017");
     EXPECT_EQ(form->lblQuantidade->text(), "1");
@@ -150,7 +154,7 @@ TEST_F(SellerConsignment, ScannedPiecesMergeByProductAndClosingConsignsThem)
     EXPECT_EQ(messages->texts().last(), "Atenção...\nO CST do Produto deve ser definido, verifique no cadastro de produtos.");
     EXPECT_EQ(lines(id), (QStringList{"1:10:E", "2:1:E"}));
 
-    QTest::keyClick(form.get(), Qt::Key_F12);
+    UserInput::press(form->EdtCodigoBarra, Qt::Key_F12);
     EXPECT_EQ(dialogTexts.last(), "CONSIGNADO GRAVADO E FECHADO COM SUCESSO !!!");
     EXPECT_EQ(lines(id), (QStringList{"1:10:C", "2:1:C"}));
     EXPECT_EQ(scalar("select FECHADO from VENDEDORCONSIGNADO where ID = :pa0", {id}).toString(), "S");
@@ -159,11 +163,13 @@ TEST_F(SellerConsignment, ScannedPiecesMergeByProductAndClosingConsignsThem)
 
     // Closed: no change and no second close.
     ASSERT_TRUE(ds->locate("ID", id));
-    form->ac_alterar->trigger();
+    UserInput::press(form->Grid, Qt::Key_F2);
     EXPECT_EQ(messages->texts().last(), "Atenção...\nConsignação Fechada, não pode ser alterado.");
+    // A closed consignment hides its close button and F12 works only while editing: no user
+    // event reaches this guard, kept for the program's own calls.
     Handlers::run([&] { form->sbFecharConsignadoClick(); });
     EXPECT_EQ(messages->texts().last(), "Atenção...\nConsignado já se encontra fechado.");
-    form->ac_excluir->trigger();
+    UserInput::press(form->Grid, Qt::Key_F3);
     EXPECT_EQ(messages->texts().last(), "Atenção...\nConsignação Fechada, não pode ser excluido.");
     EXPECT_EQ(scalar("select count(*) from VENDEDORCONSIGNADO where ID = :pa0", {id}).toInt(), 1);
 }
@@ -179,27 +185,28 @@ TEST_F(SellerConsignment, ReopeningNeedsThePasswordAndChangesHeaderAndLinesToget
                  "QUANT_DEVOLVIDA, QTD_ACERTADO, PRECO, PRECOCUSTO) values (2, 70, :pa0, 'V', 2, 0, 2, 50, 25)",
                  {m_product});
     auto form = openConsignments();
-    ASSERT_TRUE(salesData().cdsVendedorConsignado->locate("ID", 70));
+    verFicha(*form, 70);
 
     // A failure in the middle leaves header and lines as they were.
     db().executeDirect("create trigger TST_RECUSA for VENDEDORCONSIGNADO_ITEM before update as "
                        "begin if (new.STATUS = 'E') then new.ID = 1 / 0; end");
-    Handlers::run([&] { form->sbReabrirConsignadoClick(); });
+    UserInput::clickOn(form->sbReabrirConsignado);
     EXPECT_EQ(scalar("select FECHADO from VENDEDORCONSIGNADO where ID = 70").toString(), "S");
     EXPECT_EQ(lines(70), (QStringList{"1:3:C", "2:2:V"}));
     db().executeDirect("drop trigger TST_RECUSA");
 
     // A wrong password changes nothing either.
     onDialog = [](QDialog *d) { return qobject_cast<TfSenhaMaster *>(d) ? int(QDialog::Rejected) : -1; };
-    Handlers::run([&] { form->sbReabrirConsignadoClick(); });
+    UserInput::clickOn(form->sbReabrirConsignado);
     EXPECT_EQ(scalar("select FECHADO from VENDEDORCONSIGNADO where ID = 70").toString(), "S");
 
     answerPassword();
-    Handlers::run([&] { form->sbReabrirConsignadoClick(); });
+    UserInput::clickOn(form->sbReabrirConsignado);
     EXPECT_EQ(dialogTexts.last(), "CONSIGNADO RE-ABERTO COM SUCESSO !!!");
     EXPECT_EQ(scalar("select FECHADO from VENDEDORCONSIGNADO where ID = 70").toString(), "N");
     EXPECT_EQ(lines(70), (QStringList{"1:3:E", "2:2:V"})); // a sold line stays sold
     EXPECT_EQ(scalar("select count(*) from LOG where ACAO = 'R'").toInt(), 1);
+    // An open consignment hides its reopen button: no user event reaches this guard.
     Handlers::run([&] { form->sbReabrirConsignadoClick(); });
     EXPECT_EQ(messages->texts().last(), "Atenção...\nConsignado já se encontra aberto.");
 }
@@ -212,8 +219,7 @@ TEST_F(SellerConsignment, ReturnedPiecesLeaveTheBalanceAndNeverExceedWhatIsOut)
                  "QUANT_DEVOLVIDA, QTD_ACERTADO, PRECO, PRECOCUSTO) values (1, 80, :pa0, 'C', 10, 0, 0, 50, 25)",
                  {m_product});
     auto form = openConsignments();
-    ASSERT_TRUE(salesData().cdsVendedorConsignado->locate("ID", 80));
-    form->ac_visualizar->trigger();
+    verFicha(*form, 80);
     ASSERT_EQ(salesReportsData().cdsVendedorConsigRel->recordCount(), 1);
 
     auto devolve = [&](const QString &qtd) {
@@ -221,11 +227,14 @@ TEST_F(SellerConsignment, ReturnedPiecesLeaveTheBalanceAndNeverExceedWhatIsOut)
             auto *dlg = qobject_cast<TfConsignadoVendedorDevolver *>(d);
             if (!dlg)
                 return -1;
-            dlg->DBEditQtd_devolvida->setText(qtd);
-            dlg->ac_salvar->trigger();
+            dlg->show();
+            // The new modal window is the active one, as the window system makes it.
+            QApplication::setActiveWindow(dlg);
+            UserInput::type(dlg->DBEditQtd_devolvida, qtd);
+            UserInput::press(dlg->DBEditQtd_devolvida, Qt::Key_F6);
             return dlg->result();
         };
-        form->sbDevolveItem->click();
+        UserInput::clickOn(form->sbDevolveItem);
     };
     devolve("2");
     EXPECT_EQ(lines(80), (QStringList{"1:10:C"}));
@@ -245,7 +254,7 @@ TEST_F(SellerConsignment, ReturnedPiecesLeaveTheBalanceAndNeverExceedWhatIsOut)
     EXPECT_EQ(lines(80), (QStringList{"1:10:D"}));
     EXPECT_EQ(scalar("select DATA_ACERTO from VENDEDORCONSIGNADO_ITEM where ID_VENDEDORCONSIGNADO = 80").toDate(),
               QDate::currentDate());
-    form->sbDevolveItem->click();
+    UserInput::clickOn(form->sbDevolveItem);
     EXPECT_EQ(messages->texts().last(), "Atenção...\nItem já saldado não pode ser devolvido.");
 }
 
@@ -259,12 +268,12 @@ TEST_F(SellerConsignment, DeletingAnOpenConsignmentTakesItsLinesWithIt)
     auto form = openConsignments();
     ASSERT_TRUE(salesData().cdsVendedorConsignado->locate("ID", 85));
     messages->answerNo();
-    form->ac_excluir->trigger();
+    UserInput::press(form->Grid, Qt::Key_F3);
     EXPECT_EQ(lines(85), QStringList{"1:4:E"});
     EXPECT_EQ(scalar("select count(*) from VENDEDORCONSIGNADO where ID = 85").toInt(), 1);
     ASSERT_TRUE(salesData().cdsVendedorConsignado->locate("ID", 85));
     messages->answerYes();
-    form->ac_excluir->trigger();
+    UserInput::press(form->Grid, Qt::Key_F3);
     EXPECT_EQ(scalar("select count(*) from VENDEDORCONSIGNADO where ID = 85").toInt(), 0);
     EXPECT_TRUE(lines(85).isEmpty());
 }
@@ -288,20 +297,17 @@ TEST_F(SellerConsignment, ClosingAndReopeningAreAuditedWithTheFieldsTheyChange)
     };
     auto form = openConsignments();
     ASSERT_TRUE(salesData().cdsVendedorConsignado->locate("ID", 71));
-    form->Grid->setFocus();
-    QTest::keyClick(form->Grid, Qt::Key_F4);
+    UserInput::press(form->Grid, Qt::Key_F4);
     ASSERT_TRUE(form->sbReabrirConsignado->isVisible());
-    QTest::mouseClick(form->sbReabrirConsignado, Qt::LeftButton);
+    UserInput::clickOn(form->sbReabrirConsignado);
     EXPECT_EQ(dialogTexts.last(), "CONSIGNADO RE-ABERTO COM SUCESSO !!!");
     EXPECT_EQ(log(), QStringList{"R VendedorConsignado Campo Alterados: | FECHADO:\"N\""});
 
     // Edited and closed again with F12.
     ASSERT_TRUE(salesData().cdsVendedorConsignado->locate("ID", 71));
-    form->Grid->setFocus();
-    QTest::keyClick(form->Grid, Qt::Key_F2);
+    UserInput::press(form->Grid, Qt::Key_F2);
     ASSERT_TRUE(salesData().cdsVendedorConsignado->isEditing());
-    form->EdtCodigoBarra->setFocus();
-    QTest::keyClick(form->EdtCodigoBarra, Qt::Key_F12);
+    UserInput::press(form->EdtCodigoBarra, Qt::Key_F12);
     EXPECT_EQ(dialogTexts.last(), "CONSIGNADO GRAVADO E FECHADO COM SUCESSO !!!");
     EXPECT_EQ(scalar("select FECHADO from VENDEDORCONSIGNADO where ID = 71").toString(), "S");
     const QStringList linhas = log();

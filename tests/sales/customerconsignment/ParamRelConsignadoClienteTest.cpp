@@ -2,6 +2,7 @@
 #include "support/SalesFixture.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
+#include "support/UserInput.h"
 
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Handlers.h"
@@ -11,7 +12,9 @@
 #include "reports/DMRelServer.h"
 #include "sales/customerconsignment/ParamRelConsignadoCliente.h"
 
+#include <QRadioButton>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -49,14 +52,30 @@ protected:
         DMRelServer = nullptr;
         SalesTest::TearDown();
     }
+    // A date typed digit by digit from the day, and left with Tab.
+    static void digitarData(QDateEdit *box, const QDate &data)
+    {
+        UserInput::focus(box);
+        box->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(box, data.toString("ddMMyyyy"));
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+    // A check box toggled with Space when it does not already show `marcado`.
+    static void marcar(QCheckBox *box, bool marcado)
+    {
+        if (box->isChecked() != marcado)
+            UserInput::press(box, Qt::Key_Space);
+        EXPECT_EQ(box->isChecked(), marcado);
+    }
     QTemporaryDir m_dir;
 };
 
 TEST_F(ParamRelConsignadoCliente, TheFiltersPickTheRowsOfEachReport)
 {
     TfParamRelConsignadoCliente tela;
-    tela.dtpInicio->setDate(QDate::currentDate());
-    tela.dtpFim->setDate(QDate::currentDate());
+    tela.show();
+    digitarData(tela.dtpInicio, QDate::currentDate());
+    digitarData(tela.dtpFim, QDate::currentDate());
     const struct
     {
         int modelo;
@@ -73,10 +92,10 @@ TEST_F(ParamRelConsignadoCliente, TheFiltersPickTheRowsOfEachReport)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.modelo);
-        tela.rgModeloRelatorio->setItemIndex(c.modelo);
-        tela.cboxMostrarApenasSaldo->setChecked(c.saldo);
-        tela.cboxGerouVenda->setChecked(c.venda);
-        tela.edtCodigoProduto->setText(c.produto);
+        UserInput::press(tela.rgModeloRelatorio->button(c.modelo), Qt::Key_Space);
+        marcar(tela.cboxMostrarApenasSaldo, c.saldo);
+        marcar(tela.cboxGerouVenda, c.venda);
+        UserInput::type(tela.edtCodigoProduto, c.produto);
         QString texto;
         onDialog = [&](QDialog *d) {
             if (auto *p = qobject_cast<ReportPreview *>(d)) {
@@ -87,15 +106,15 @@ TEST_F(ParamRelConsignadoCliente, TheFiltersPickTheRowsOfEachReport)
             }
             return -1;
         };
-        Handlers::run([&] { tela.bbVisualizarClick(); });
+        UserInput::clickOn(tela.bbVisualizar);
         ClientDataSet *ds = c.modelo == 1 ? salesReportsData().cdsRelConsignadoCliResumo : salesReportsData().cdsRelConsignadoCliente;
         EXPECT_EQ(ds->recordCount(), c.linhas) << messages->texts().join(" | ").toStdString();
         for (const QString &t : c.textos)
             EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
     }
     // A code that is not a number never reaches the query.
-    tela.edtCodigoCliente->setText("10 or 1=1");
-    Handlers::run([&] { tela.bbVisualizarClick(); });
+    UserInput::type(tela.edtCodigoCliente, "10 or 1=1");
+    UserInput::clickOn(tela.bbVisualizar);
     EXPECT_TRUE(messages->contains("Atenção...\rO Código do Cliente deve ser um número ou * para todos."));
 }
 

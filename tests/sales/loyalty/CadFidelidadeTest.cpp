@@ -2,16 +2,20 @@
 #include "support/SalesFixture.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
+#include "support/UserInput.h"
 
+#include "platform/ui/DataGrid.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "sales/loyalty/CadFidelidade.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -43,10 +47,34 @@ protected:
         tela->setNameMenuAction("ac_pre_fidelidade");
         tela->resize(kPageArea);
         tela->show();
-        tela->ac_incluirExecute();
-        QTest::keyClicks(tela->DBEditDescricao, descricao);
-        salesData().cdsFidelidade->fieldByName("ID_FORMAPAGTO")->setValue(1);
+        tecla(tela.get(), Qt::Key_F1);
+        UserInput::type(tela->DBEditDescricao, descricao);
+        UserInput::type(tela->dblFormaPagamento, "A"); // picked in the list by its first letter
+        EXPECT_EQ(salesData().cdsFidelidade->fieldByName("ID_FORMAPAGTO")->asInteger(), 1);
         return tela;
+    }
+
+    // A key pressed where the focus is on the screen (the screen itself when no box has it).
+    static void tecla(QWidget *tela, Qt::Key key)
+    {
+        // Back on the screen once a window it opened has closed, as the window system does it.
+        QApplication::setActiveWindow(tela->window());
+        QWidget *foco = tela->window()->focusWidget();
+        UserInput::press(foco && tela->isAncestorOf(foco) ? foco : tela, key);
+    }
+    // A click on the tab of `pagina`.
+    static void abrirAba(QTabWidget *abas, QWidget *pagina)
+    {
+        QTabBar *barra = abas->tabBar();
+        ASSERT_TRUE(barra->isVisible() && barra->isTabVisible(abas->indexOf(pagina)));
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(abas->indexOf(pagina)).center());
+        ASSERT_EQ(abas->currentWidget(), pagina);
+    }
+    // The programme on the list's row, on its own page, as F4 opens it.
+    static void verFicha(TfrmCadFidelidade &tela)
+    {
+        UserInput::press(tela.Grid, Qt::Key_F4);
+        ASSERT_EQ(tela.Paginas->currentWidget(), tela.pagCadastro);
     }
     int count(const QString &sql, const QVariantList &pa = {}) { return db().value(sql, pa).toInt(); }
     int m_outro = 0;
@@ -61,29 +89,29 @@ TEST_F(CadFidelidade, ANewProgrammeStartsByMinimumValueAndItsProductsGetOnePoint
         EXPECT_EQ(ds->fieldByName(campo)->asString(), valor) << campo;
     EXPECT_FALSE(tela->PaginaExtra->isTabVisible(tela->PaginaExtra->indexOf(tela->tshHistorio)));
     screenshotIfAsked(tela.get(), "fidelidade");
-    Handlers::run([&] { tela->ac_salvarExecute(); });
+    tecla(tela.get(), Qt::Key_F6);
     const int id = db().value("select ID from FIDELIDADE where DESCRICAO = 'CLUBE AMIGO'").toInt();
     ASSERT_GT(id, 0) << messages->texts().join(" | ").toStdString();
 
-    tela->ac_alterarExecute();
-    tela->dbchecValorMinimo->click();
+    ASSERT_TRUE(salesData().cdsFidelidade->locate("ID", id));
+    UserInput::press(tela->Grid, Qt::Key_F2);
+    UserInput::press(tela->dbchecValorMinimo, Qt::Key_Space);
     EXPECT_TRUE(tela->PaginaExtra->isTabVisible(tela->PaginaExtra->indexOf(tela->tshHistorio)));
-    tela->PaginaExtra->setCurrentWidget(tela->tshHistorio);
+    abrirAba(tela->PaginaExtra, tela->tshHistorio);
     messages->answerYes();
-    Handlers::run([&] { tela->lblInserirProdutoClick(); });
+    UserInput::clickOn(tela->lblInserirProduto);
     // Every active product, with a credit of 1.
     EXPECT_EQ(count("select count(*) from FIDELIDADE_PRODUTO where ID_FIDELIDADE = :pa0", {id}), 1);
     EXPECT_EQ(count("select CREDITO from FIDELIDADE_PRODUTO where ID_PRODUTO = :pa0", {m_product}), 1);
 
     // A gift row takes the product whose barcode the edit shows; an inactive one is refused.
-    tela->PaginaExtra->setCurrentWidget(tela->TabBrindes);
-    Handlers::run([&] { tela->btnInserirBrindClick(); });
-    tela->Brindes.EdtCodigoBarra->setText("7890000000024");
-    Handlers::run([&] { tela->EdtCodigoBarraBrindeKeyPress(); });
+    abrirAba(tela->PaginaExtra, tela->TabBrindes);
+    UserInput::clickOn(tela->Brindes.btnInserir);
+    UserInput::scan(tela->Brindes.EdtCodigoBarra, "7890000000024");
     EXPECT_TRUE(messages->contains("Atenção...\rO código de barra está \"INATIVO\"."));
-    tela->Brindes.EdtCodigoBarra->setText("7890000000017");
-    QTest::keyClicks(tela->Brindes.edtPontos, "50");
-    Handlers::run([&] { tela->btnSalvarBrindClick(); });
+    UserInput::type(tela->Brindes.EdtCodigoBarra, "7890000000017");
+    UserInput::type(tela->Brindes.edtPontos, "50");
+    UserInput::clickOn(tela->Brindes.btnSalvar);
     EXPECT_TRUE(messages->contains("Produto salvo com sucesso!")) << messages->texts().join(" | ").toStdString();
     EXPECT_EQ(count("select ID_PRODUTO from FIDELIDADE_BRINDES where ID_FIDELIDADE = :pa0", {id}), m_product);
 }
@@ -97,20 +125,24 @@ TEST_F(CadFidelidade, CloningCopiesAnotherProgrammesProducts)
     db().execute("insert into FIDELIDADE_PRODUTO (ID_FIDELIDADE, ID_EMPRESA, ID_PRODUTO, CREDITO) values "
                  "(50, 1, :pa0, 3)", {m_product});
     TfrmCadFidelidade tela;
+    tela.resize(kPageArea);
     tela.show();
     salesData().SelecionaFidelidadeEmpresa(1, " and f.ID = 51", "");
+    verFicha(tela);
+    abrirAba(tela.PaginaExtra, tela.tshHistorio);
     onDialog = [](QDialog *d) {
         auto *c = qobject_cast<TfrmClonarFidelidade *>(d);
         if (!c)
             return -1;
+        c->show();
         EXPECT_EQ(c->cboxEmpresa->count(), 1); // the user's companies only
         c->cboxEmpresa->setCurrentIndex(0);
         c->cboxPrograma->setCurrentIndex(c->cboxPrograma->findText("ORIGEM"));
-        Handlers::run([&] { c->bbGravarClick(); });
+        UserInput::clickOn(c->bbGravar);
         return c->result();
     };
     messages->answerYes();
-    Handlers::run([&] { tela.lblClonarEmpresaClick(); });
+    UserInput::clickOn(tela.lblClonarEmpresa);
     EXPECT_TRUE(messages->contains("Produtos clonados com sucesso!")) << messages->texts().join(" | ").toStdString();
     EXPECT_EQ(count("select CREDITO from FIDELIDADE_PRODUTO where ID_FIDELIDADE = 51 and ID_PRODUTO = :pa0",
                     {m_product}),
@@ -131,12 +163,15 @@ TEST_F(CadFidelidade, TheBalanceIgnoresCancelledSales)
                      "DEBITO) values (:pa0, 1, 60, current_date, '123.456.789-09', :pa1, :pa2)",
                      {cupom, credito, debito});
     TfrmCadFidelidade tela;
+    tela.resize(kPageArea);
     tela.show();
     salesData().SelecionaFidelidadeEmpresa(1, " and f.ID = 60", "");
-    Handlers::run([&] { tela.bbPesquisarClick(); });
+    verFicha(tela);
+    abrirAba(tela.PaginaExtra, tela.TabSheet1);
+    UserInput::clickOn(tela.bbPesquisar);
     EXPECT_TRUE(messages->contains("Por favor informe o CPF ou o CNPJ desejado!"));
-    QTest::keyClicks(tela.edtCPFCNPJ, "12345678909");
-    Handlers::run([&] { tela.bbPesquisarClick(); });
+    UserInput::type(tela.edtCPFCNPJ, "12345678909");
+    UserInput::clickOn(tela.bbPesquisar);
     EXPECT_EQ(tela.lblTotalCredito->text(), "15,00");
     EXPECT_EQ(tela.lblTotalDebito->text(), "4,00");
     EXPECT_EQ(tela.lblSaldo->text(), "11,00");

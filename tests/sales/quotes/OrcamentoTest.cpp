@@ -3,6 +3,7 @@
 #include "support/SalesFixture.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
+#include "support/UserInput.h"
 
 #include "core/ParamRelDinamico.h"
 #include "reports/DMRelClient.h"
@@ -26,6 +27,8 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/RadioGroup.h"
 #include "data/ReferenceLookups.h"
+#include <QToolButton>
+#include <QRadioButton>
 #include <QProcess>
 #include <QDateEdit>
 #include "sales/registries/CadDesconto_VIP.h"
@@ -95,16 +98,46 @@ protected:
         return form;
     }
 
+    // A key pressed where the focus is on the screen (the screen itself when no box has it).
+    static void tecla(QWidget *tela, Qt::Key key)
+    {
+        // Back on the screen once a window it opened has closed, as the window system does it.
+        QApplication::setActiveWindow(tela->window());
+        QWidget *foco = tela->window()->focusWidget();
+        UserInput::press(foco && tela->isAncestorOf(foco) ? foco : tela, key);
+    }
+
+    // The quote on the list's row, on its own page, as F4 opens it.
+    static void naFicha(TfOrcamento &form)
+    {
+        if (form.Paginas->currentWidget() == form.pagConsulta)
+            UserInput::press(form.Grid, Qt::Key_F4);
+        ASSERT_EQ(form.Paginas->currentWidget(), form.pagCadastro);
+    }
+
+    // A date typed digit by digit from the day, and left with Tab.
+    static void digitarData(QDateEdit *box, const QDate &data)
+    {
+        UserInput::focus(box);
+        box->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(box, data.toString("ddMMyyyy"));
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+
     // A new quote for customer 10, seller 1, payment form 1 (10 % off) and carrier 0.
     void newQuote(TfOrcamento &form)
     {
-        form.ac_incluirExecute();
-        form.DBEditIDCliente->setText("10");
-        Handlers::run([&] { form.DBEditIDClienteKeyPress(); });
+        tecla(&form, Qt::Key_F1);
+        UserInput::scan(form.DBEditIDCliente, "10");
         ClientDataSet *cab = salesData().cdsOrcamento;
-        cab->fieldByName("ID_VENDEDOR")->setValue(1);
-        cab->fieldByName("ID_FORMAPAGAMENTO")->setValue(1);
-        cab->fieldByName("ID_TRANSPORTADORA")->setValue(0);
+        // Seller and payment form picked in their lists by their first letters.
+        UserInput::type(form.dblID_Vendedor, "CARLOS");
+        UserInput::typeAndLeave(form.dblID_FormaPagamento, "A");
+        EXPECT_EQ(cab->fieldByName("ID_VENDEDOR")->asInteger(), 1);
+        EXPECT_EQ(cab->fieldByName("ID_FORMAPAGAMENTO")->asInteger(), 1);
+        UserInput::typeAndLeave(form.dbTransportadora, "T");
+        EXPECT_FALSE(cab->fieldByName("ID_TRANSPORTADORA")->isNull());
+        EXPECT_EQ(cab->fieldByName("ID_TRANSPORTADORA")->asInteger(), 0);
     }
 
     void payWith(const QString &valor)
@@ -118,12 +151,13 @@ protected:
             if (!d)
                 return -1;
             d->show();
+            // The new modal window is the active one, as the window system makes it.
+            QApplication::setActiveWindow(d);
             d->ComboTipoPagamento->setKey(101);
-            d->EditValorPago->setText(valor);
-            Handlers::run([&] { d->EditValorPagoExit(); });
-            d->botaoSim->click();
+            UserInput::typeAndLeave(d->EditValorPago, valor);
+            UserInput::clickOn(d->botaoSim);
             if (d->isVisible())
-                d->btnFimSair->click();
+                UserInput::clickOn(d->btnFimSair);
             return d->result();
         };
     }
@@ -162,14 +196,13 @@ TEST_F(OrcamentoTela, AQuoteByBarcodeClosesPrintsReopensAndBecomesASale)
     auto form = open();
     newQuote(*form);
     // Insert turns the typed number into the next line's quantity.
-    form->EdtCodigoBarra->setText("2");
-    Handlers::run([&] { form->FormKeyDown(Qt::Key_Insert); });
+    UserInput::type(form->EdtCodigoBarra, "2");
+    UserInput::press(form->EdtCodigoBarra, Qt::Key_Insert);
     EXPECT_EQ(form->lblQuantidade->text(), "2");
-    form->EdtCodigoBarra->setText("7890000000017");
-    Handlers::run([&] { form->EdtCodigoBarraKeyPress(); });
+    UserInput::scan(form->EdtCodigoBarra, "7890000000017");
     EXPECT_EQ(form->editValorDesconto->text(), "5,00");
     EXPECT_EQ(form->editItemValorTotal->text(), "90,00");
-    Handlers::run([&] { form->btGravarItemClick(); });
+    UserInput::clickOn(form->btGravarItem);
     const int id = salesData().cdsOrcamento->fieldByName("ID")->asInteger();
     ASSERT_EQ(count("select count(*) from ORCAMENTO_ITEM where ID_ORCAMENTO = :pa0", {id}), 1)
         << messages->texts().join(" | ").toStdString();
@@ -186,13 +219,13 @@ TEST_F(OrcamentoTela, AQuoteByBarcodeClosesPrintsReopensAndBecomesASale)
         }
         return -1;
     };
-    Handlers::run([&] { form->FormKeyDown(Qt::Key_F11); });
+    tecla(form.get(), Qt::Key_F11);
     EXPECT_EQ(quoteValue(id, "DESCONTO"), "9");
     EXPECT_EQ(form->lblValorTotal->text(), "R$ 81,00");
     screenshotIfAsked(form.get(), "orcamento");
 
     payWith("81");
-    Handlers::run([&] { form->sbFecharCupomClick(); });
+    UserInput::clickOn(form->sbFecharCupom);
     EXPECT_EQ(quoteValue(id, "VALIDADO"), "S") << messages->texts().join(" | ").toStdString();
     EXPECT_EQ(count("select count(*) from ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = :pa0", {id}), 1);
     EXPECT_TRUE(dialogTexts.contains("ORÇAMENTO GRAVADO E FECHADO COM SUCESSO !!!"));
@@ -208,26 +241,31 @@ TEST_F(OrcamentoTela, AQuoteByBarcodeClosesPrintsReopensAndBecomesASale)
     EXPECT_EQ(semHora(readAll(PastaExecutavel() + "ImagemCupom/cupom_auxiliar.txt")), esperado);
     EXPECT_EQ(semHora(recebido()), QByteArray(esperado).replace("\r\n", "\n"));
 
-    // Editing a closed quote is refused; reopening takes the password and drops the payments.
-    Handlers::run([&] { form->sbDescAcrescClick(); });
+    // Editing a closed quote is refused (its discount button is off); reopening takes the
+    // password and drops the payments.
+    naFicha(*form);
+    ASSERT_EQ(salesData().cdsOrcamento->fieldByName("ID")->asInteger(), id);
+    EXPECT_FALSE(form->sbDescAcresc->isEnabled());
+    screenshotIfAsked(form.get(), "orcamento_fechado");
+    tecla(form.get(), Qt::Key_F2);
     EXPECT_TRUE(messages->contains("Orçamento válidado, não pode ser alterado."));
-    Handlers::run([&] { form->sbReabrirCupomClick(); });
+    UserInput::clickOn(form->sbReabrirCupom);
     EXPECT_EQ(quoteValue(id, "VALIDADO"), "N");
     EXPECT_EQ(count("select count(*) from ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = :pa0", {id}), 0);
     EXPECT_EQ(count("select count(*) from LOG where ACAO = 'R' and TABELA = 'Orcamento'"), 1);
 
     // Closed again, it becomes an open sale with the first number of the series.
-    Handlers::run([&] { form->ac_alterarExecute(); });
+    tecla(form.get(), Qt::Key_F2);
     payWith("81");
-    Handlers::run([&] { form->sbFecharCupomClick(); });
-    ASSERT_EQ(quoteValue(id, "VALIDADO"), "S");
-    form->Paginas->setCurrentWidget(form->pagCadastro);
-    Handlers::run([&] { form->ac_transferir_para_vendaExecute(); });
+    UserInput::clickOn(form->sbFecharCupom);
+    ASSERT_EQ(quoteValue(id, "VALIDADO"), "S") << messages->texts().join(" | ").toStdString();
+    naFicha(*form);
+    UserInput::clickOn(form->tbtnAuxiliar);
     const int cupom = quoteValue(id, "ID_CUPOM_TRANSFERIDO").toInt();
     ASSERT_GT(cupom, 0) << messages->texts().join(" | ").toStdString();
     EXPECT_EQ(db().value("select NUMERO from CUPOMFISCAL where IDCUPOM = :pa0", {cupom}).toString(), "00000001");
     messages->clear();
-    Handlers::run([&] { form->ac_transferir_para_vendaExecute(); });
+    UserInput::clickOn(form->tbtnAuxiliar);
     EXPECT_TRUE(messages->contains(QString("Orçamento já foi transferido para o Cupom Nº %1").arg(cupom)));
 }
 
@@ -239,17 +277,16 @@ TEST_F(OrcamentoTela, AQuoteOfAWorkstationWithoutItsCfopSettingIsSaved)
     ini.writeString("CupomVenda", "ID_CFOP", "");
     ASSERT_TRUE(ini.save());
     auto form = open();
-    form->ac_incluirExecute();
+    tecla(form.get(), Qt::Key_F1);
     ASSERT_TRUE(form->DBEditIDCliente->hasFocus());
-    QTest::keyClicks(form->DBEditIDCliente, "10");
-    QTest::keyClick(form->DBEditIDCliente, Qt::Key_Return);
+    UserInput::scan(form->DBEditIDCliente, "10");
     EXPECT_EQ(form->EditNomeCliente->text(), "MARIA SOUZA") << messages->texts().join(" | ").toStdString();
     ClientDataSet *cab = salesData().cdsOrcamento;
     cab->fieldByName("ID_VENDEDOR")->setValue(1);
     cab->fieldByName("ID_FORMAPAGAMENTO")->setValue(1);
     cab->fieldByName("ID_TRANSPORTADORA")->setValue(0);
     const int id = cab->fieldByName("ID")->asInteger();
-    form->ac_salvar->trigger();
+    tecla(form.get(), Qt::Key_F6);
     EXPECT_EQ(quoteValue(id, "ID_CFOP"), "5.102") << messages->texts().join(" | ").toStdString();
 }
 
@@ -260,7 +297,7 @@ TEST_F(OrcamentoTela, EachKeyOfTheQuoteActsOnlyWhileItIsTypedAndTheTransferFollo
 {
     auto form = open();
     newQuote(*form);
-    Handlers::run([&] { form->ac_salvarExecute(); });
+    tecla(form.get(), Qt::Key_F6);
     const int aberto = salesData().cdsOrcamento->fieldByName("ID")->asInteger();
     db().execute("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, "
                  "TAXADESCONTO, TAXAACRESCIMO) values (1, :pa0, :pa1, 1, 50, 25, 0, 0)",
@@ -281,11 +318,7 @@ TEST_F(OrcamentoTela, EachKeyOfTheQuoteActsOnlyWhileItIsTypedAndTheTransferFollo
             visto << d->metaObject()->className();
         return int(QDialog::Rejected);
     };
-    auto pressionar = [&](Qt::Key tecla) {
-        QApplication::setActiveWindow(form.get());
-        QWidget *foco = QApplication::focusWidget();
-        QTest::keyClick(foco && form->isAncestorOf(foco) ? foco : form.get(), tecla);
-    };
+    auto pressionar = [&](Qt::Key k) { tecla(form.get(), k); };
     struct Caso
     {
         const char *estado;
@@ -307,7 +340,7 @@ TEST_F(OrcamentoTela, EachKeyOfTheQuoteActsOnlyWhileItIsTypedAndTheTransferFollo
         if (form->Paginas->currentWidget() == form->pagCadastro)
             pressionar(Qt::Key_F4);
         ASSERT_EQ(form->Paginas->currentWidget(), form->pagConsulta);
-        form->bbLocalizarClick();
+        UserInput::clickOn(form->bbLocalizar);
         ASSERT_TRUE(salesData().cdsOrcamentoRel->locate("ID", c.orcamento));
         form->Grid->setFocus();
         if (c.abrir != Qt::Key_unknown)
@@ -319,10 +352,8 @@ TEST_F(OrcamentoTela, EachKeyOfTheQuoteActsOnlyWhileItIsTypedAndTheTransferFollo
             SCOPED_TRACE(i);
             visto.clear();
             form->lblQuantidade->setText("1");
-            if (teclas[i] == Qt::Key_Insert && form->EdtCodigoBarra->isEnabled()) {
-                form->EdtCodigoBarra->setFocus();
-                QTest::keyClicks(form->EdtCodigoBarra, "3");
-            }
+            if (teclas[i] == Qt::Key_Insert && form->EdtCodigoBarra->isEnabled())
+                UserInput::type(form->EdtCodigoBarra, "3");
             pressionar(teclas[i]);
             if (form->lblQuantidade->text() != "1")
                 visto << "quantidade " + form->lblQuantidade->text();
@@ -347,10 +378,8 @@ TEST_F(OrcamentoTela, DeleteOnTheLinesGridDeletesTheLineWhileTheQuoteIsTyped)
     auto form = open();
     newQuote(*form);
     for (int i = 0; i < 3; ++i) {
-        form->EdtCodigoBarra->setFocus();
-        QTest::keyClicks(form->EdtCodigoBarra, "7890000000017");
-        QTest::keyClick(form->EdtCodigoBarra, Qt::Key_Return);
-        QTest::mouseClick(form->btGravarItem, Qt::LeftButton);
+        UserInput::scan(form->EdtCodigoBarra, "7890000000017");
+        UserInput::clickOn(form->btGravarItem);
     }
     const int id = salesData().cdsOrcamento->fieldByName("ID")->asInteger();
     const QString linhas = "select list(ID, ',') from (select ID from ORCAMENTO_ITEM where ID_ORCAMENTO = :pa0 "
@@ -362,7 +391,7 @@ TEST_F(OrcamentoTela, DeleteOnTheLinesGridDeletesTheLineWhileTheQuoteIsTyped)
     const QRect segunda = form->GridItens->visualRect(form->GridItens->model()->index(1, 0));
     QTest::mouseClick(form->GridItens->viewport(), Qt::LeftButton, {}, segunda.center());
     messages->answerYes();
-    QTest::keyClick(form->GridItens, Qt::Key_Delete);
+    UserInput::press(form->GridItens, Qt::Key_Delete);
     EXPECT_TRUE(messages->contains("Deseja realmente excluir o Item ?"));
     EXPECT_EQ(db().value(linhas, {id}).toString(), "1,3") << messages->texts().join(" | ").toStdString();
     EXPECT_EQ(form->lblValorTotal->text(), "R$ 90,00");
@@ -370,16 +399,14 @@ TEST_F(OrcamentoTela, DeleteOnTheLinesGridDeletesTheLineWhileTheQuoteIsTyped)
 
     // The lines come back on the first; Delete on the payments' grid deletes it.
     messages->answerYes();
-    form->GridTipoPagamento->setFocus();
-    QTest::keyClick(form->GridTipoPagamento, Qt::Key_Delete);
+    UserInput::press(form->GridTipoPagamento, Qt::Key_Delete);
     EXPECT_EQ(db().value(linhas, {id}).toString(), "3");
     EXPECT_EQ(form->lblValorTotal->text(), "R$ 45,00");
 
-    form->ac_salvar->trigger();
+    tecla(form.get(), Qt::Key_F6);
     ASSERT_FALSE(salesData().cdsOrcamento->isEditing()) << messages->texts().join(" | ").toStdString();
     messages->clear();
-    form->GridItens->setFocus();
-    QTest::keyClick(form->GridItens, Qt::Key_Delete);
+    UserInput::press(form->GridItens, Qt::Key_Delete);
     EXPECT_FALSE(messages->contains("Deseja realmente excluir o Item ?"));
     EXPECT_EQ(db().value(linhas, {id}).toString(), "3");
 }
@@ -389,15 +416,15 @@ TEST_F(OrcamentoTela, HeaderChecksRefuseAQuoteWithoutCarrier)
     auto form = open();
     newQuote(*form);
     salesData().cdsOrcamento->fieldByName("ID_TRANSPORTADORA")->clear();
-    bool passou = false;
-    Handlers::run([&] {
-        form->ValidarCabecalhoOrcamento();
-        passou = true;
-    });
+    // The header is checked before a barcode read becomes a line.
+    const QString linhas = "select count(*) from ORCAMENTO_ITEM";
+    UserInput::scan(form->EdtCodigoBarra, "7890000000017");
+    UserInput::clickOn(form->btGravarItem);
+    const bool passou = count(linhas) > 0;
     EXPECT_FALSE(passou);
     EXPECT_TRUE(messages->contains("É necessário informar a Transportadora."));
-    form->DBEditIDCliente->setText("99");
-    Handlers::run([&] { form->ValidarCabecalhoOrcamento(); });
+    UserInput::type(form->DBEditIDCliente, "99");
+    UserInput::scan(form->EdtCodigoBarra, "7890000000017");
     EXPECT_TRUE(messages->contains("Código do Cliente não localizado."));
 }
 
@@ -412,17 +439,17 @@ TEST_F(OrcamentoTela, ANewVipClassIsActiveAndPerProduct)
 {
     TfCadDesconto_VIP form;
     form.show();
-    form.ac_incluirExecute();
+    UserInput::press(&form, Qt::Key_F1);
     EXPECT_EQ(salesData().cdsDesconto_VIP->fieldByName("ATIVO")->asString(), "S");
     EXPECT_EQ(salesData().cdsDesconto_VIP->fieldByName("DESCONTO_POR_PRODUTO")->asString(), "S");
     EXPECT_FALSE(form.DBEditDesconto->isVisible());
-    form.dbcheckDescProduto->click();
+    UserInput::press(form.dbcheckDescProduto, Qt::Key_Space);
     EXPECT_TRUE(form.DBEditDesconto->isVisible());
     form.resize(kPageArea);
     screenshotIfAsked(&form, "desconto_vip");
     const int antes = count("select count(*) from DESCONTO_VIP");
-    form.DBEditDescricao->setText("   ");
-    Handlers::run([&] { form.ac_salvarExecute(); });
+    UserInput::type(form.DBEditDescricao, "   ");
+    UserInput::press(form.DBEditDescricao, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Descrição não pode ser nula!"));
     EXPECT_EQ(count("select count(*) from DESCONTO_VIP"), antes);
 }
@@ -465,12 +492,13 @@ TEST_F(ParamRelOrcamento, TheConditionTakesOnlyTheFiltersChosenAsNumbers)
     tela.show();
     screenshotIfAsked(&tela, "param_rel_orcamento");
     EXPECT_EQ(tela.LegendaPeriodo().count(" - Status"), 0); // no status chosen yet
+    // The code boxes take no typing: their searches fill them, as set here.
     tela.edtCodigoVendedor->setText("1");
     tela.edtCodigoProduto->setText("7");
     tela.edtCodigoCliente->setText("1' or '1'='1"); // never a number: every customer
     tela.cboxFiltro->setCurrentIndex(2);
     EXPECT_EQ(tela.CondicaoW(), " and ORC.ID_EMPRESA = 1 and ORC.ID_Vendedor = 1 and Upper(ORC.VALIDADO) = 'S' ");
-    tela.rgModeloRelatorio->setItemIndex(8);
+    UserInput::press(tela.rgModeloRelatorio->button(8), Qt::Key_Space);
     EXPECT_TRUE(tela.CondicaoW().contains(" and P.ID = 7"));
     EXPECT_EQ(tela.CondicaoW2(), " and ORC.ID_EMPRESA = 1 and ORC.ID_Vendedor = 1");
     tela.cboxFiltro->setCurrentIndex(0);
@@ -504,10 +532,10 @@ TEST_F(OrcamentoTela, TheSearchFindsByPeriodOrByTheStartOfAName)
     auto form = open();
     auto buscar = [&] {
         messages->clear();
-        Handlers::run([&] { form->bbLocalizarClick(); });
+        UserInput::clickOn(form->bbLocalizar);
         return form->LQuantidade->text().toInt();
     };
-    form->rgTipoPesquisa->setItemIndex(0);
+    UserInput::press(form->rgTipoPesquisa->button(0), Qt::Key_Space);
     form->cboxFiltro->setCurrentIndex(0);
     EXPECT_EQ(buscar(), 2);
     EXPECT_EQ(form->LQuantidadeNaoFechado->text(), "1");
@@ -516,7 +544,7 @@ TEST_F(OrcamentoTela, TheSearchFindsByPeriodOrByTheStartOfAName)
     EXPECT_EQ(buscar(), 1);
 
     form->cboxFiltro->setCurrentIndex(0);
-    form->rgTipoPesquisa->setItemIndex(1);
+    UserInput::press(form->rgTipoPesquisa->button(1), Qt::Key_Space);
     form->cbxCampos->setCurrentText("Nome do Cliente");
     form->cboxTipoConsulta->setCurrentIndex(2); // "que inicie com"
     const struct
@@ -526,7 +554,7 @@ TEST_F(OrcamentoTela, TheSearchFindsByPeriodOrByTheStartOfAName)
     } casos[] = {{"maria", 2}, {"SOUZA", 0}, {"D'AVILA", 0}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.texto);
-        form->edtPesquisa->setText(c.texto);
+        UserInput::type(form->edtPesquisa, c.texto);
         EXPECT_EQ(buscar(), c.achados);
         EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
     }
@@ -558,10 +586,11 @@ TEST_F(ParamRelOrcamento, EveryPositionPreviewsWithTitleAndPeriodAndExportsItsGr
     for (const auto &c : casos) {
         SCOPED_TRACE(c.posicao);
         TfParamRelOrcamentoVenda tela;
-        tela.rgModeloRelatorio->setItemIndex(c.posicao);
+        tela.show();
+        UserInput::press(tela.rgModeloRelatorio->button(c.posicao), Qt::Key_Space);
         tela.cboxFiltro->setCurrentIndex(c.status);
-        tela.dtpInicio->setDate(QDate::currentDate());
-        tela.dtpFim->setDate(QDate::currentDate());
+        digitarData(tela.dtpInicio, QDate::currentDate());
+        digitarData(tela.dtpFim, QDate::currentDate());
         QString texto;
         const ClientDataSet *previsto = nullptr;
         onDialog = [&](QDialog *d) {
@@ -576,8 +605,9 @@ TEST_F(ParamRelOrcamento, EveryPositionPreviewsWithTitleAndPeriodAndExportsItsGr
             }
             return -1;
         };
+        // Which data set the position lists: asked of the screen, as its own buttons do.
         Handlers::run([&] { previsto = tela.GerarConsultaSQL(); });
-        Handlers::run([&] { tela.bbVisualizarClick(); });
+        UserInput::clickOn(tela.bbVisualizar);
         EXPECT_TRUE(texto.contains(QString::fromUtf8(c.titulo))) << texto.toStdString()
                                                                  << messages->texts().join('|').toStdString();
         EXPECT_TRUE(texto.contains("Período de : " + QDate::currentDate().toString("dd/MM/yyyy")));
@@ -594,7 +624,7 @@ TEST_F(ParamRelOrcamento, EveryPositionPreviewsWithTitleAndPeriodAndExportsItsGr
                 exportado = g->dsPrinc();
             return -1;
         };
-        Handlers::run([&] { tela.bbGradeExportacaoClick(); });
+        UserInput::clickOn(tela.bbGradeExportacao);
         EXPECT_EQ(exportado, previsto);
         ASSERT_TRUE(exportado);
         EXPECT_FALSE(exportado->isEmpty());
@@ -611,9 +641,10 @@ TEST_F(ParamRelOrcamento, TheBySellerListingSumsEachSellersQuotesApart)
                  "TROCO, VALIDADO, ID_CUPOM_TRANSFERIDO, ID_TRANSPORTADORA) values (3, 1, 10, 1, 1, 2, '5.102', "
                  "7, 0, '0', current_date, '11:00:00', 5, 5, 0, 0, 0, 'S', 0, 0)");
     TfParamRelOrcamentoVenda tela;
-    tela.rgModeloRelatorio->setItemIndex(4);
-    tela.dtpInicio->setDate(QDate::currentDate());
-    tela.dtpFim->setDate(QDate::currentDate());
+    tela.show();
+    UserInput::press(tela.rgModeloRelatorio->button(4), Qt::Key_Space);
+    digitarData(tela.dtpInicio, QDate::currentDate());
+    digitarData(tela.dtpFim, QDate::currentDate());
     QString texto;
     onDialog = [&](QDialog *d) {
         if (auto *p = qobject_cast<ReportPreview *>(d)) {
@@ -624,7 +655,7 @@ TEST_F(ParamRelOrcamento, TheBySellerListingSumsEachSellersQuotesApart)
         }
         return -1;
     };
-    Handlers::run([&] { tela.bbVisualizarClick(); });
+    UserInput::clickOn(tela.bbVisualizar);
     // ANA's quote first with its own sum, then CARLOS's two, then all three.
     const QRegularExpression somas("Total Vendedor\\(a\\)\\s+([0-9.,]+)");
     QStringList totais;
@@ -680,7 +711,7 @@ TEST_F(ParamRelOrcamento, ParaTodosLinksAndSectorFiltersFollowThePosition)
 {
     TfParamRelOrcamentoVenda tela;
     tela.show();
-    tela.rgModeloRelatorio->setItemIndex(8);
+    UserInput::press(tela.rgModeloRelatorio->button(8), Qt::Key_Space);
     screenshotIfAsked(&tela, "param_rel_orcamento_setores");
     EXPECT_TRUE(tela.edtCodigoSetor->isVisible());
     // The product lookup: confirmed on a row it fills the code and name, without one it tells.
@@ -697,11 +728,12 @@ TEST_F(ParamRelOrcamento, ParaTodosLinksAndSectorFiltersFollowThePosition)
             return int(QDialog::Accepted);
         };
         messages->clear();
-        tela.bbLocalizaProduto->click();
+        UserInput::clickOn(tela.bbLocalizaProduto);
         EXPECT_EQ(messages->contains("Nenhum registro encontrado."), !comProduto);
     }
     EXPECT_EQ(tela.edtCodigoProduto->text(), QString::number(m_product));
     EXPECT_EQ(tela.lblProduto->text(), "CAMISETA");
+    // The code boxes take no typing: their searches fill them, as set here.
     tela.edtCodigoCliente->setText("10");
     tela.lblCliente->setText("CLIENTE");
     tela.edtCodigoProduto->setText("7");
@@ -710,23 +742,23 @@ TEST_F(ParamRelOrcamento, ParaTodosLinksAndSectorFiltersFollowThePosition)
     EXPECT_EQ(tela.CondicaoW(), " and ORC.ID_EMPRESA = 1 and ORC.ID_Cliente = 10 and P.ID = 7"
                                 " and Pe.ID_PRODUTOSETOR = 1 and Pe.ID_PRODUTOSUBSETOR = 2");
     // A product chosen for a sector report is not applied to the listings.
-    tela.rgModeloRelatorio->setItemIndex(4);
+    UserInput::press(tela.rgModeloRelatorio->button(4), Qt::Key_Space);
     EXPECT_FALSE(tela.edtCodigoProduto->isVisible());
     EXPECT_EQ(tela.CondicaoW(), " and ORC.ID_EMPRESA = 1 and ORC.ID_Cliente = 10");
-    tela.rgModeloRelatorio->setItemIndex(6);
-    QTest::mouseClick(tela.LabelSetor, Qt::LeftButton); // the sector takes its sub-sector along
+    UserInput::press(tela.rgModeloRelatorio->button(6), Qt::Key_Space);
+    UserInput::clickOn(tela.LabelSetor); // the sector takes its sub-sector along
     EXPECT_EQ(tela.edtCodigoSetor->text(), "*");
     EXPECT_EQ(tela.edtCodigoSubSetor->text(), "*");
     EXPECT_EQ(tela.lblSubSetor->text(), "____________________________");
     EXPECT_EQ(tela.edtCodigoProduto->text(), "7");
-    QTest::mouseClick(tela.LabelCliente, Qt::LeftButton);
+    UserInput::clickOn(tela.LabelCliente);
     EXPECT_EQ(tela.edtCodigoCliente->text(), "*");
     EXPECT_EQ(tela.lblCliente->text(), "____________________________");
     EXPECT_EQ(tela.CondicaoW(), " and ORC.ID_EMPRESA = 1 and P.ID = 7");
     // Nothing in the period: told, nothing previewed.
-    tela.dtpInicio->setDate(QDate(2001, 1, 1));
-    tela.dtpFim->setDate(QDate(2001, 1, 31));
-    Handlers::run([&] { tela.bbVisualizarClick(); });
+    digitarData(tela.dtpInicio, QDate(2001, 1, 1));
+    digitarData(tela.dtpFim, QDate(2001, 1, 31));
+    UserInput::clickOn(tela.bbVisualizar);
     EXPECT_TRUE(messages->contains("Atenção... Nenhum registro a ser visualizado."));
 }
 
@@ -734,7 +766,7 @@ TEST_F(ParamRelOrcamento, ThePrintedQuoteComesInThreeLayouts)
 {
     {
         auto vazia = open();
-        Handlers::run([&] { vazia->ac_imprimirExecute(); });
+        UserInput::clickOn(vazia->tbtnImprimir);
         EXPECT_TRUE(messages->contains("Nenhum registro foi localizado para o relatório."));
     }
     db().execute("insert into ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, "
@@ -765,7 +797,7 @@ TEST_F(ParamRelOrcamento, ThePrintedQuoteComesInThreeLayouts)
             }
             return -1;
         };
-        Handlers::run([&] { form->ac_imprimirExecute(); });
+        UserInput::clickOn(form->tbtnImprimir);
         SCOPED_TRACE(layout);
         EXPECT_TRUE(texto.contains(QString::fromUtf8(titulos[layout]))) << texto.toStdString();
         EXPECT_TRUE(texto.contains("CAMISETA"));

@@ -3,6 +3,7 @@
 #include "support/SalesFixture.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
+#include "support/UserInput.h"
 
 #include "core/SenhaMaster.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
@@ -18,11 +19,16 @@
 #include "data/ReferenceLookups.h"
 #include "data/ServerConnections.h"
 
+#include <QToolButton>
+#include <QRadioButton>
+#include <QMenu>
 #include <QApplication>
+#include <QDateEdit>
 #include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -61,22 +67,57 @@ protected:
         return form;
     }
 
+    // A key pressed where the focus is on the screen (the screen itself when no box has it).
+    static void tecla(QWidget *tela, Qt::Key key)
+    {
+        // Back on the screen once a window it opened has closed, as the window system does it.
+        QApplication::setActiveWindow(tela->window());
+        QWidget *foco = tela->window()->focusWidget();
+        UserInput::press(foco && tela->isAncestorOf(foco) ? foco : tela, key);
+    }
+
+    // A click on the tab of `pagina`.
+    static void abrirAba(QTabWidget *abas, QWidget *pagina)
+    {
+        QTabBar *barra = abas->tabBar();
+        ASSERT_TRUE(barra->isVisible() && barra->isTabVisible(abas->indexOf(pagina)));
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(abas->indexOf(pagina)).center());
+        ASSERT_EQ(abas->currentWidget(), pagina);
+    }
+    // The order's own page, as F4 on the list's row opens it.
+    void naFicha(TfCadOrdemServico &form)
+    {
+        if (form.Paginas->currentWidget() == form.pagConsulta)
+            UserInput::press(form.Grid, Qt::Key_F4);
+        ASSERT_EQ(form.Paginas->currentWidget(), form.pagCadastro);
+    }
+
+    // A date typed digit by digit from the day, and left with Tab.
+    static void digitarData(QDateEdit *box, const QDate &data)
+    {
+        UserInput::focus(box);
+        box->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(box, data.toString("ddMMyyyy"));
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+
     // A new order for customer 10, seller 1 and payment condition 1 with one line of the product
     // at this price and quantity; answers the order's number.
     int newOrder(TfCadOrdemServico &form, double preco, const QString &quantidade)
     {
         db().execute("update PRODUTOESTOQUE set PRVENDA = :pa0 where ID_PRODUTO = :pa1", {preco, m_product});
-        form.ac_incluirExecute();
-        form.DBEditIDCliente->setText("10");
-        Handlers::run([&] { form.DBEditIDClienteKeyPress(); });
+        tecla(&form, Qt::Key_F1);
+        UserInput::scan(form.DBEditIDCliente, "10");
         ClientDataSet *cab = salesData().cdsOrdemServico;
-        cab->fieldByName("ID_VENDEDOR")->setValue(1);
-        cab->fieldByName("ID_FORMAPAGAMENTO")->setValue(1);
-        form.EdtCodigoBarra->setText("7890000000017");
-        Handlers::run([&] { form.EdtCodigoBarraKeyPress(); });
-        form.editItemQuantidade->setText(quantidade);
-        form.edtDescricaoServico->setText("TROCA DO VISOR");
-        Handlers::run([&] { form.btGravarItemClick(); });
+        // Seller and payment condition picked in their lists by their first letters.
+        UserInput::type(form.dblID_Vendedor, "CARLOS");
+        UserInput::typeAndLeave(form.dblID_FormaPagamento, "A");
+        EXPECT_EQ(cab->fieldByName("ID_VENDEDOR")->asInteger(), 1);
+        EXPECT_EQ(cab->fieldByName("ID_FORMAPAGAMENTO")->asInteger(), 1);
+        UserInput::scan(form.EdtCodigoBarra, "7890000000017");
+        UserInput::typeAndLeave(form.editItemQuantidade, quantidade);
+        UserInput::typeAndLeave(form.edtDescricaoServico, "TROCA DO VISOR");
+        UserInput::clickOn(form.btGravarItem);
         return cab->fieldByName("ID")->asInteger();
     }
 
@@ -91,14 +132,15 @@ protected:
             if (!d)
                 return -1;
             d->show();
+            // The new modal window is the active one, as the window system makes it.
+            QApplication::setActiveWindow(d);
             for (const auto &[tipo, valor] : valores) {
                 d->ComboTipoPagamento->setKey(tipo);
-                d->EditValorPago->setText(valor);
-                Handlers::run([&] { d->EditValorPagoExit(); });
-                d->botaoSim->click();
+                UserInput::typeAndLeave(d->EditValorPago, valor);
+                UserInput::clickOn(d->botaoSim);
             }
             if (d->isVisible())
-                d->btnFimSair->click();
+                UserInput::clickOn(d->btnFimSair);
             return d->result();
         };
     }
@@ -133,7 +175,7 @@ TEST_F(OrdemServicoTela, ClosingPostsPaymentsInstalmentsCashAndLinksAndReopening
     form->resize(1366, 768);
 
     payWith({{101, "50,00"}, {103, "60,00"}});
-    Handlers::run([&] { form->FormKeyDown(Qt::Key_F12); });
+    tecla(form.get(), Qt::Key_F12);
     ASSERT_EQ(osValue(id, "VALIDADO"), "S") << messages->texts().join(" | ").toStdString();
     EXPECT_TRUE(messages->contains("Ordem de Serviço Gravado e Fechado com sucesso."));
     const QDate hoje = QDate::currentDate();
@@ -160,10 +202,12 @@ TEST_F(OrdemServicoTela, ClosingPostsPaymentsInstalmentsCashAndLinksAndReopening
                                 "ID_PLANO_CONTA = 12", {id}).toDouble(), 60);
     EXPECT_EQ(form->sbReabrirCupom->isVisible(), true);
 
-    // A closed order refuses changes; reopening takes the master password and undoes the closing.
-    Handlers::run([&] { form->sbDescAcrescClick(); });
+    // A closed order refuses changes (its discount button is off); reopening takes the master
+    // password and undoes the closing.
+    EXPECT_FALSE(form->sbDescAcresc->isEnabled());
+    tecla(form.get(), Qt::Key_F2);
     EXPECT_TRUE(messages->contains("Atenção... Ordem de Serviço válidado, não pode ser alterado."));
-    Handlers::run([&] { form->sbReabrirCupomClick(); });
+    UserInput::clickOn(form->sbReabrirCupom);
     EXPECT_EQ(snapshot(id), QStringList({"N", "0", "0", "0", "0"})) << messages->texts().join(" | ").toStdString();
     EXPECT_EQ(count("select count(*) from LOG where ACAO = 'R' and TABELA = 'OrdemServico'"), 1);
     EXPECT_TRUE(dialogTexts.contains("ORDEM DE SERVIÇO RE-ABERTO COM SUCESSO !!!"));
@@ -177,10 +221,10 @@ TEST_F(OrdemServicoTela, WithTheAuditLogOffAnOrderClosesAndReopens)
     auto form = open();
     const int id = newOrder(*form, 55, "2");
     payWith({{101, "110,00"}});
-    Handlers::run([&] { form->sbFecharCupomClick(); });
+    UserInput::clickOn(form->sbFecharCupom);
     ASSERT_EQ(osValue(id, "VALIDADO"), "S") << messages->texts().join(" | ").toStdString();
     EXPECT_TRUE(messages->contains("Ordem de Serviço Gravado e Fechado com sucesso."));
-    Handlers::run([&] { form->sbReabrirCupomClick(); });
+    UserInput::clickOn(form->sbReabrirCupom);
     EXPECT_EQ(osValue(id, "VALIDADO"), "N") << messages->texts().join(" | ").toStdString();
     EXPECT_EQ(count("select count(*) from LOG"), 0);
 }
@@ -196,7 +240,7 @@ TEST_F(OrdemServicoTela, AClosingThatFailsAtTheLinksChangesNoTable)
                                                "begin exception E_TESTE_OS; end");
     const QStringList antes = snapshot(id);
     payWith({{101, "110,00"}});
-    Handlers::run([&] { form->sbFecharCupomClick(); });
+    UserInput::clickOn(form->sbFecharCupom);
     EXPECT_EQ(snapshot(id), antes);
     EXPECT_TRUE(messages->contains("A Ordem de Serviço não foi fechada.")) << messages->texts().join(" | ").toStdString();
 }
@@ -227,6 +271,7 @@ TEST_F(OrdemServicoTela, ClosingChecksTheSettingsAndTheConditionBeforeTakingPaym
         else
             setting(c.sql, QVariant());
         messages->clear();
+        // The closing step itself, whose answer the screen's button and F12 only pass on.
         TFechamentoOS f(id);
         EXPECT_FALSE(f.Fechar());
         EXPECT_TRUE(messages->contains(QString::fromUtf8(c.mensagem))) << messages->texts().join(" | ").toStdString();
@@ -244,15 +289,27 @@ TEST_F(OrdemServicoTela, AClosedOrderBecomesOneOpenSaleWithItsDiscountedLines)
     const int id = newOrder(*form, 10, "2");
     EXPECT_EQ(db().value("select TAXADESCONTO from ORDEMSERVICOITEM where IDOS = :pa0", {id}).toDouble(), 10);
     payWith({{101, "18,00"}});
-    Handlers::run([&] { form->sbFecharCupomClick(); });
+    UserInput::clickOn(form->sbFecharCupom);
     ASSERT_EQ(osValue(id, "VALIDADO"), "S") << messages->texts().join(" | ").toStdString();
 
-    // From the list page the transfer asks for the order's page first.
-    form->Paginas->setCurrentWidget(form->pagConsulta);
-    Handlers::run([&] { form->ParaVendaCupom1Click(); });
+    // The transfer is an entry of the export menu. From the list page it asks for the order's
+    // page first.
+    auto transferir = [&] {
+        QApplication::processEvents(); // the toolbar laid out as the user sees it
+        UserInput::clickOn(form->tbtnExportacao);
+        ASSERT_TRUE(form->PopupMenuExportar->isVisible());
+        form->ParaVendaCupom1->trigger(); // the entry picked in the menu the button opened
+        form->PopupMenuExportar->hide();
+    };
+    if (form->Paginas->currentWidget() == form->pagCadastro)
+        tecla(form.get(), Qt::Key_F4);
+    ASSERT_EQ(form->Paginas->currentWidget(), form->pagConsulta);
+    transferir();
     EXPECT_TRUE(messages->contains("Atenção... É necessário ir para aba de Cadastro do Ordem de Serviço."));
-    form->Paginas->setCurrentWidget(form->pagCadastro);
-    Handlers::run([&] { form->ParaVendaCupom1Click(); });
+    UserInput::press(form->Grid, Qt::Key_F4);
+    ASSERT_EQ(form->Paginas->currentWidget(), form->pagCadastro);
+    screenshotIfAsked(form.get(), "ordem_servico_fechada");
+    transferir();
     const int cupom = osValue(id, "ID_CUPOM_TRANSFERIDO").toInt();
     ASSERT_GT(cupom, 0) << messages->texts().join(" | ").toStdString();
     EXPECT_EQ(db().value("select NUMERO from CUPOMFISCAL where IDCUPOM = :pa0", {cupom}).toString(), "00000001");
@@ -265,7 +322,7 @@ TEST_F(OrdemServicoTela, AClosedOrderBecomesOneOpenSaleWithItsDiscountedLines)
     EXPECT_TRUE(messages->contains(QString("Transferência para o Cupom de Venda Nº %1 , efetuado com sucesso.").arg(cupom)));
 
     messages->clear();
-    Handlers::run([&] { form->ParaVendaCupom1Click(); });
+    transferir();
     EXPECT_TRUE(messages->contains(QString("já foi transferida para o Cupom Nº %1").arg(cupom)));
     EXPECT_EQ(count("select count(*) from CUPOMFISCAL"), 1);
 }
@@ -276,11 +333,9 @@ TEST_F(OrdemServicoTela, DeleteOnTheLinesGridDeletesTheLineWhileTheOrderIsTyped)
 {
     auto form = open();
     const int id = newOrder(*form, 55, "2");
-    form->EdtCodigoBarra->setFocus();
-    QTest::keyClicks(form->EdtCodigoBarra, "7890000000017");
-    QTest::keyClick(form->EdtCodigoBarra, Qt::Key_Return);
-    QTest::keyClicks(form->edtDescricaoServico, "REGULAGEM");
-    QTest::mouseClick(form->btGravarItem, Qt::LeftButton);
+    UserInput::scan(form->EdtCodigoBarra, "7890000000017");
+    UserInput::type(form->edtDescricaoServico, "REGULAGEM");
+    UserInput::clickOn(form->btGravarItem);
     const QString linhas = "select list(ID || ':' || QUANTIDADE, ',') from (select ID, QUANTIDADE from "
                            "ORDEMSERVICOITEM where IDOS = :pa0 order by ID)";
     ASSERT_EQ(db().value(linhas, {id}).toString(), "1:2,2:1") << messages->texts().join(" | ").toStdString();
@@ -290,17 +345,16 @@ TEST_F(OrdemServicoTela, DeleteOnTheLinesGridDeletesTheLineWhileTheOrderIsTyped)
     const QRect primeira = form->GridItens->visualRect(form->GridItens->model()->index(0, 0));
     QTest::mouseClick(form->GridItens->viewport(), Qt::LeftButton, {}, primeira.center());
     messages->answerYes();
-    QTest::keyClick(form->GridItens, Qt::Key_Delete);
+    UserInput::press(form->GridItens, Qt::Key_Delete);
     EXPECT_TRUE(messages->contains("Deseja realmente excluir o Item ?"));
     EXPECT_EQ(db().value(linhas, {id}).toString(), "2:1") << messages->texts().join(" | ").toStdString();
     EXPECT_EQ(form->lblValorTotal->text(), "R$ 55,00");
     EXPECT_EQ(osValue(id, "TOTALLIQUIDO"), "55");
 
-    form->ac_salvar->trigger();
+    tecla(form.get(), Qt::Key_F6);
     ASSERT_FALSE(salesData().cdsOrdemServico->isEditing()) << messages->texts().join(" | ").toStdString();
     messages->clear();
-    form->GridItens->setFocus();
-    QTest::keyClick(form->GridItens, Qt::Key_Delete);
+    UserInput::press(form->GridItens, Qt::Key_Delete);
     EXPECT_FALSE(messages->contains("Deseja realmente excluir o Item ?"));
     EXPECT_EQ(db().value(linhas, {id}).toString(), "2:1");
 }
@@ -312,23 +366,20 @@ TEST_F(OrdemServicoTela, LineRules)
     ASSERT_GT(id, 0);
     // A line priced 0 is refused.
     db().execute("update PRODUTOESTOQUE set PRVENDA = 0 where ID_PRODUTO = :pa0", {m_product});
-    form->EdtCodigoBarra->setText("7890000000017");
-    Handlers::run([&] { form->btGravarItemClick(); });
+    UserInput::type(form->EdtCodigoBarra, "7890000000017");
+    UserInput::clickOn(form->btGravarItem);
     EXPECT_TRUE(messages->contains("Atenção... o Preço de Venda deve ser maior que zero, verifique no cadastro de produtos."));
     EXPECT_EQ(count("select count(*) from ORDEMSERVICOITEM where IDOS = :pa0", {id}), 1);
     EXPECT_TRUE(form->btGravarItem->isEnabled());
 
     // The exit check weighs the line's discount against its value.
     db().execute("update PRODUTOESTOQUE set PRVENDA = 10 where ID_PRODUTO = :pa0", {m_product});
-    form->EdtCodigoBarra->setText("7890000000017");
-    Handlers::run([&] { form->EdtCodigoBarraKeyPress(); });
-    form->editValorDesconto->setText("6,00");
+    UserInput::scan(form->EdtCodigoBarra, "7890000000017");
     messages->clear();
-    Handlers::run([&] { form->editItemQuantidadeExit(); });
+    UserInput::typeAndLeave(form->editValorDesconto, "6,00");
     EXPECT_TRUE(messages->contains("Atenção... o valor do Desconto não pode ser maior ou igual ao Valor Total."));
-    form->editValorDesconto->setText("4,00");
     messages->clear();
-    Handlers::run([&] { form->editItemQuantidadeExit(); });
+    UserInput::typeAndLeave(form->editValorDesconto, "4,00");
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(" | ").toStdString();
 
     // A refused discount keeps the one the order had.
@@ -342,7 +393,7 @@ TEST_F(OrdemServicoTela, LineRules)
             }
             return -1;
         };
-        Handlers::run([&] { form->sbDescAcrescClick(); });
+        UserInput::clickOn(form->sbDescAcresc);
     };
     desconto(1, "10");
     EXPECT_EQ(osValue(id, "DESCONTO"), "2");
@@ -350,15 +401,19 @@ TEST_F(OrdemServicoTela, LineRules)
     EXPECT_TRUE(messages->contains("Desconto não pode ser superior ou igual ao valor do Sub-Total."));
     EXPECT_EQ(osValue(id, "DESCONTO"), "2");
 
-    // Marking a line as a review paints it red.
-    Handlers::run([&] { form->acRevisaoExecute(); });
+    // Marking a line as a review paints it red: an entry of the lines' context menu.
+    ASSERT_TRUE(form->GridItens->actions().contains(form->acRevisao));
+    QTest::mouseClick(form->GridItens->viewport(), Qt::LeftButton, {},
+                      form->GridItens->visualRect(form->GridItens->model()->index(0, 0)).center());
+    form->acRevisao->trigger();
     EXPECT_EQ(db().value("select TIPOITEM from ORDEMSERVICOITEM where IDOS = :pa0", {id}).toInt(), 2);
 
     // Deleting an open order deletes its lines.
-    Handlers::run([&] { form->ac_salvarExecute(); });
+    tecla(form.get(), Qt::Key_F6);
     onDialog = {};
     messages->answerYes();
-    Handlers::run([&] { form->ac_excluirExecute(); });
+    ASSERT_TRUE(salesData().cdsOrdemServicoRel->locate("ID", id));
+    UserInput::press(form->Grid, Qt::Key_F3);
     EXPECT_EQ(count("select count(*) from ORDEMSERVICO where ID = :pa0", {id}), 0) << messages->texts().join(" | ").toStdString();
     EXPECT_EQ(count("select count(*) from ORDEMSERVICOITEM where IDOS = :pa0", {id}), 0);
 }
@@ -369,7 +424,7 @@ TEST_F(OrdemServicoTela, F11AndF12ActOnlyWhileTheOrderIsTyped)
 {
     auto form = open();
     const int id = newOrder(*form, 55, "2");
-    Handlers::run([&] { form->ac_salvarExecute(); });
+    tecla(form.get(), Qt::Key_F6);
     QStringList visto;
     onDialog = [&](QDialog *d) {
         if (qobject_cast<TFDescontoAcrescimo *>(d))
@@ -380,11 +435,7 @@ TEST_F(OrdemServicoTela, F11AndF12ActOnlyWhileTheOrderIsTyped)
             visto << d->metaObject()->className();
         return int(QDialog::Rejected);
     };
-    auto pressionar = [&](Qt::Key tecla) {
-        QApplication::setActiveWindow(form.get());
-        QWidget *foco = QApplication::focusWidget();
-        QTest::keyClick(foco && form->isAncestorOf(foco) ? foco : form.get(), tecla);
-    };
+    auto pressionar = [&](Qt::Key k) { tecla(form.get(), k); };
     const struct
     {
         const char *estado;
@@ -400,7 +451,7 @@ TEST_F(OrdemServicoTela, F11AndF12ActOnlyWhileTheOrderIsTyped)
         if (form->Paginas->currentWidget() == form->pagCadastro)
             pressionar(Qt::Key_F4);
         ASSERT_EQ(form->Paginas->currentWidget(), form->pagConsulta);
-        form->bbLocalizarClick();
+        UserInput::clickOn(form->bbLocalizar);
         ASSERT_TRUE(salesData().cdsOrdemServicoRel->locate("ID", id));
         form->Grid->setFocus();
         if (c.abrir != Qt::Key_unknown)
@@ -479,7 +530,7 @@ TEST_F(OrdemServicoRelatorios, ThePrintedOrderComesInFiveLayouts)
     auto form = open();
     const int id = newOrder(*form, 60, "2");
     payWith({{103, "120,00"}});
-    Handlers::run([&] { form->sbFecharCupomClick(); });
+    UserInput::clickOn(form->sbFecharCupom);
     ASSERT_EQ(osValue(id, "VALIDADO"), "S") << messages->texts().join(" | ").toStdString();
 
     const struct
@@ -507,8 +558,8 @@ TEST_F(OrdemServicoRelatorios, ThePrintedOrderComesInFiveLayouts)
             }
             return -1;
         });
-        form->Paginas->setCurrentWidget(form->pagCadastro);
-        Handlers::run([&] { form->ac_imprimirExecute(); });
+        naFicha(*form);
+        UserInput::clickOn(form->tbtnImprimir);
         for (const QString &t : c.textos)
             EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
         if (c.layout == 4) {
@@ -528,14 +579,19 @@ TEST_F(OrdemServicoRelatorios, ThePrintedOrderComesInFiveLayouts)
         }
         return -1;
     });
-    Handlers::run([&] { form->ac_imprimirExecute(); });
+    UserInput::clickOn(form->tbtnImprimir);
     EXPECT_TRUE(texto.contains("1ª Via Cliente"));
     EXPECT_FALSE(texto.contains("GARANTIA"));
 
-    // A blank order number finds nothing to print.
-    form->ac_incluirExecute();
+    // A list without orders finds nothing to print (printing is off while an order is typed).
+    tecla(form.get(), Qt::Key_F4);
+    ASSERT_EQ(form->Paginas->currentWidget(), form->pagConsulta);
+    UserInput::press(form->rgTipoPesquisa->button(1), Qt::Key_Space);
+    UserInput::type(form->edtPesquisa, "NINGUEM");
+    UserInput::clickOn(form->bbLocalizar);
+    ASSERT_EQ(salesData().cdsOrdemServicoRel->recordCount(), 0);
     messages->clear();
-    Handlers::run([&] { form->ac_imprimirExecute(); });
+    UserInput::clickOn(form->tbtnImprimir);
     EXPECT_TRUE(messages->contains("Nenhum registro foi localizado para o relatório."));
 }
 
@@ -568,20 +624,21 @@ TEST_F(OrdemServicoRelatorios, TheParameterScreenBuildsItsConditionFromNumbersOn
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.condicao);
-        tela.rgModeloRelatorio->setItemIndex(c.modelo);
+        UserInput::press(tela.rgModeloRelatorio->button(c.modelo), Qt::Key_Space);
         tela.cboxFiltro->setCurrentIndex(c.status);
-        tela.edtCodigoCliente->setText(c.cliente);
-        tela.edtCodigoVendedor->setText(c.vendedor);
-        tela.edtCodigoProduto->setText(c.servico);
+        UserInput::type(tela.edtCodigoCliente, c.cliente);
+        UserInput::type(tela.edtCodigoVendedor, c.vendedor);
+        if (tela.edtCodigoProduto->isVisible())
+            UserInput::type(tela.edtCodigoProduto, c.servico);
         EXPECT_EQ(tela.Condicao(), QString::fromUtf8(c.condicao));
         EXPECT_TRUE(tela.Legenda().endsWith(QString::fromUtf8(c.legendaFim))) << tela.Legenda().toStdString();
         EXPECT_EQ(tela.edtCodigoProduto->isVisibleTo(&tela), c.modelo == 1);
     }
     // A code that is not a number is refused before any query.
-    tela.edtCodigoCliente->setText("1 or 1=1");
-    Handlers::run([&] { tela.bbVisualizarClick(); });
+    UserInput::type(tela.edtCodigoCliente, "1 or 1=1");
+    UserInput::clickOn(tela.bbVisualizar);
     EXPECT_TRUE(messages->contains("Atenção...\rO Código do Cliente deve ser um número ou * para todos."));
-    Handlers::run([&] { tela.LabelClienteClick(); });
+    UserInput::clickOn(tela.LabelCliente);
     EXPECT_EQ(tela.edtCodigoCliente->text(), "*");
 }
 
@@ -590,18 +647,18 @@ TEST_F(OrdemServicoRelatorios, TheListingsCountEachOrderOnce)
     auto form = open();
     const int id = newOrder(*form, 10, "1");
     for (int i = 0; i < 2; ++i) {
-        form->EdtCodigoBarra->setText("7890000000017");
-        Handlers::run([&] { form->EdtCodigoBarraKeyPress(); });
-        form->editItemQuantidade->setText("2");
-        Handlers::run([&] { form->btGravarItemClick(); });
+        UserInput::scan(form->EdtCodigoBarra, "7890000000017");
+        UserInput::typeAndLeave(form->editItemQuantidade, "2");
+        UserInput::clickOn(form->btGravarItem);
     }
-    Handlers::run([&] { form->ac_salvarExecute(); });
+    tecla(form.get(), Qt::Key_F6);
     ASSERT_EQ(count("select count(*) from ORDEMSERVICOITEM where IDOS = :pa0", {id}), 3);
     ASSERT_EQ(osValue(id, "TOTALBRUTO"), "50");
 
     TfParamRelOrdemServico tela;
-    tela.dtpInicio->setDate(QDate::currentDate());
-    tela.dtpFim->setDate(QDate::currentDate());
+    tela.show();
+    digitarData(tela.dtpInicio, QDate::currentDate());
+    digitarData(tela.dtpFim, QDate::currentDate());
     const struct
     {
         int modelo;
@@ -610,10 +667,10 @@ TEST_F(OrdemServicoRelatorios, TheListingsCountEachOrderOnce)
                  {1, {"Relatório de Ordem de Serviço Detalhado", "Total Serviços:", "Qtde. de serviços:", "TROCA DO VISOR"}}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.modelo);
-        tela.rgModeloRelatorio->setItemIndex(c.modelo);
+        UserInput::press(tela.rgModeloRelatorio->button(c.modelo), Qt::Key_Space);
         QString texto;
         capturePreview(texto);
-        Handlers::run([&] { tela.bbVisualizarClick(); });
+        UserInput::clickOn(tela.bbVisualizar);
         ASSERT_FALSE(texto.isEmpty()) << messages->texts().join(" | ").toStdString();
         for (const QString &t : c.textos)
             EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
@@ -631,14 +688,14 @@ TEST_F(OrdemServicoRelatorios, TheListingsCountEachOrderOnce)
                 exportado = g->dsPrinc();
             return -1;
         };
-        Handlers::run([&] { tela.bbGradeExportacaoClick(); });
+        UserInput::clickOn(tela.bbGradeExportacao);
         EXPECT_EQ(exportado, c.modelo == 1 ? salesReportsData().cdsRelOSDetal : salesReportsData().cdsRelOSResumo);
     }
     // An empty period shows nothing.
-    tela.dtpInicio->setDate(QDate::currentDate().addDays(-9));
-    tela.dtpFim->setDate(QDate::currentDate().addDays(-8));
+    digitarData(tela.dtpInicio, QDate::currentDate().addDays(-9));
+    digitarData(tela.dtpFim, QDate::currentDate().addDays(-8));
     messages->clear();
-    Handlers::run([&] { tela.bbVisualizarClick(); });
+    UserInput::clickOn(tela.bbVisualizar);
     EXPECT_TRUE(messages->contains("Atenção...\rNenhum registro a ser visualizado."));
 }
 
@@ -650,7 +707,7 @@ TEST_F(OrdemServicoRelatorios, ThePeriodSummaryListsTheOrdersAndTheCompanysSumsP
 {
     auto form = open();
     const int id = newOrder(*form, 10, "3");
-    Handlers::run([&] { form->ac_salvarExecute(); });
+    tecla(form.get(), Qt::Key_F6);
     ASSERT_EQ(osValue(id, "TOTALBRUTO"), "30");
     // An order of another company on the same day and condition stays out of the sums.
     db().execute("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, UF, CNPJ, DTCADASTRO) values "
@@ -664,10 +721,11 @@ TEST_F(OrdemServicoRelatorios, ThePeriodSummaryListsTheOrdersAndTheCompanysSumsP
                  "current_date, '10:00:00', 1000, 1000, 'S')");
     db().execute("insert into ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL) "
                  "values (1, 900, 2, :pa0, 1, 1000, 1000)", {m_product});
-    form->Paginas->setCurrentWidget(form->pagConsulta);
+    ASSERT_EQ(form->Paginas->currentWidget(), form->pagConsulta);
+    UserInput::clickOn(form->bbLocalizar);
     QString texto;
     capturePreview(texto);
-    Handlers::run([&] { form->sbRelResumoPeriodoClick(); });
+    UserInput::clickOn(form->sbRelResumoPeriodo);
     for (const char *t : {"Relatório de Ordem de Serviço Resumido", "Quantidade de OS : 1", "MARIA SOUZA",
                           "A VISTA............................", "R$ 30,00"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
@@ -700,41 +758,42 @@ TEST_F(OrdemServicoTela, ChequesBelongToTheOrderThroughItsNumberAndGoWithItsReop
             chequeAberto = true;
             EXPECT_EQ(c->editSaldoACadastrar->text(), "80,00");
             c->show();
-            c->DBEditAgencia->setText("0001");
-            c->DBEditConta->setText("12345-6");
-            c->DBEditNum_Cheque->setText("000123");
-            c->DBEditValor->setText("80,00");
-            c->bbGravar->click();
+            QApplication::setActiveWindow(c); // the new modal window is the active one
+            UserInput::type(c->DBEditAgencia, "0001");
+            UserInput::type(c->DBEditConta, "12345-6");
+            UserInput::type(c->DBEditNum_Cheque, "000123");
+            UserInput::typeAndLeave(c->DBEditValor, "80,00");
+            UserInput::clickOn(c->bbGravar);
             return int(QDialog::Accepted);
         }
         auto *d = qobject_cast<TfNFCupomEfetuaPagamento *>(dlg);
         if (!d)
             return -1;
         d->show();
+        QApplication::setActiveWindow(d); // the new modal window is the active one
         d->ComboTipoPagamento->setKey(104);
-        d->EditValorPago->setText("80,00");
-        Handlers::run([&] { d->EditValorPagoExit(); });
-        d->botaoSim->click();
+        UserInput::typeAndLeave(d->EditValorPago, "80,00");
+        UserInput::clickOn(d->botaoSim);
         if (d->isVisible())
-            d->btnFimSair->click();
+            UserInput::clickOn(d->btnFimSair);
         return d->result();
     };
-    Handlers::run([&] { form->sbFecharCupomClick(); });
+    UserInput::clickOn(form->sbFecharCupom);
     ASSERT_TRUE(chequeAberto) << messages->texts().join(" | ").toStdString();
     EXPECT_EQ(count("select count(*) from CHEQUE_EXTERNO where NUM_OS = :pa0", {id}), 1)
         << messages->texts().join(" | ").toStdString();
 
     // The order's cheques tab lists it.
-    form->Paginas->setCurrentWidget(form->pagCadastro);
-    form->PaginaExtra->setCurrentWidget(form->tshChequeCadastrados);
+    naFicha(*form);
+    abrirAba(form->PaginaExtra, form->tshChequeCadastrados);
     EXPECT_EQ(chequesData().cdsCheque_Externo->recordCount(), 1);
 
-    // Reopening the sale of the same number leaves the order's cheque.
+    // Reopening the sale of the same number leaves the order's cheque (the sale screen's step).
     salesData().ExcluirRegCupomCheques(id, 7);
     EXPECT_EQ(count("select count(*) from CHEQUE_EXTERNO where NUM_OS = :pa0", {id}), 1);
 
-    form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
-    Handlers::run([&] { form->sbReabrirCupomClick(); });
+    abrirAba(form->PaginaExtra, form->tshCadastroExtra);
+    UserInput::clickOn(form->sbReabrirCupom);
     EXPECT_EQ(osValue(id, "VALIDADO"), "N") << messages->texts().join(" | ").toStdString();
     EXPECT_EQ(count("select count(*) from CHEQUE_EXTERNO where NUM_OS = :pa0", {id}), 0);
     EXPECT_EQ(count("select count(*) from LOG where ACAO = 'D' and TABELA = 'Cheques Externos'"), 1);
@@ -746,15 +805,15 @@ TEST_F(OrdemServicoTela, AnInstalmentEditedOnTheReceivablesTabIsAudited)
     auto form = open();
     const int id = newOrder(*form, 50, "2");
     payWith({{103, "100,00"}});
-    Handlers::run([&] { form->sbFecharCupomClick(); });
+    UserInput::clickOn(form->sbFecharCupom);
     ASSERT_EQ(osValue(id, "VALIDADO"), "S") << messages->texts().join(" | ").toStdString();
-    form->Paginas->setCurrentWidget(form->pagCadastro);
-    form->PaginaExtra->setCurrentWidget(form->tshHistorio);
+    naFicha(*form);
+    abrirAba(form->PaginaExtra, form->tshHistorio);
     ASSERT_EQ(receivablesData().cdsLancamento_A_Receber->recordCount(), 2);
     EXPECT_EQ(form->editValorParcela->text(), "50,00");
-    form->editValorParcela->setText("45,00");
-    form->editNumDocumento->setText("DOC-1");
-    Handlers::run([&] { form->sbSalvarAlteacaoVencimentosClick(); });
+    UserInput::type(form->editValorParcela, "45,00");
+    UserInput::type(form->editNumDocumento, "DOC-1");
+    UserInput::clickOn(form->sbSalvarAlteacaoVencimentos);
     EXPECT_EQ(db().value("select sum(VALOR) from LANCAMENTO_A_RECEBER where NUM_NOTA = :pa0 and TIPO_LANCAMENTO = 'O'",
                          {id}).toDouble(),
               95);
@@ -764,8 +823,8 @@ TEST_F(OrdemServicoTela, AnInstalmentEditedOnTheReceivablesTabIsAudited)
                                                                        << messages->texts().join(" | ").toStdString();
     // A paid instalment keeps the order closed.
     db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 10, QTD_PAGTOS = 1 where NUM_NOTA = :pa0", {id});
-    form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
-    Handlers::run([&] { form->sbReabrirCupomClick(); });
+    abrirAba(form->PaginaExtra, form->tshCadastroExtra);
+    UserInput::clickOn(form->sbReabrirCupom);
     EXPECT_EQ(osValue(id, "VALIDADO"), "S");
     EXPECT_TRUE(messages->contains("já pagas e não pode ser reaberta")) << messages->texts().join(" | ").toStdString();
 }
@@ -774,9 +833,9 @@ TEST_F(OrdemServicoTela, TheSearchTakesTheTypedTextAsAValue)
 {
     auto form = open();
     newOrder(*form, 10, "1");
-    Handlers::run([&] { form->ac_salvarExecute(); });
-    form->Paginas->setCurrentWidget(form->pagConsulta);
-    form->rgTipoPesquisa->setItemIndex(1);
+    tecla(form.get(), Qt::Key_F6);
+    ASSERT_EQ(form->Paginas->currentWidget(), form->pagConsulta);
+    UserInput::press(form->rgTipoPesquisa->button(1), Qt::Key_Space);
     const struct
     {
         int tipo;
@@ -787,8 +846,8 @@ TEST_F(OrdemServicoTela, TheSearchTakesTheTypedTextAsAValue)
         SCOPED_TRACE(c.texto);
         form->cbxCampos->setCurrentIndex(0);
         form->cboxTipoConsulta->setCurrentIndex(c.tipo);
-        form->edtPesquisa->setText(c.texto);
-        Handlers::run([&] { form->bbLocalizarClick(); });
+        UserInput::type(form->edtPesquisa, c.texto);
+        UserInput::clickOn(form->bbLocalizar);
         EXPECT_EQ(salesData().cdsOrdemServicoRel->recordCount(), c.achados) << messages->texts().join(" | ").toStdString();
     }
 }
