@@ -10,6 +10,9 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QTextDocument>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -38,6 +41,20 @@ inline void choose(QComboBox *combo, const QString &text)
     choose(combo, index);
 }
 
+// Typed at the end of what `box` holds, character by character; letters a US keyboard lacks
+// (ç, á...) come as a keyboard layout sends them, a key event with the character as its text.
+// (QTest::keyClicks stops the program on them.)
+inline void typeText(QWidget *box, const QString &text)
+{
+    UserInput::focus(box);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(box, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 // A date typed digit by digit from the day on, then left with Tab.
 inline void typeDate(QDateEdit *edit, const QDate &date)
 {
@@ -64,6 +81,33 @@ inline void clickLink(QLabel *label)
     EXPECT_TRUE(label->isVisible() && window->childAt(label->mapTo(window, where)) == label)
         << "a click on " << label->objectName().toStdString() << " would not land on it";
     QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, where);
+}
+
+// Opens the tabs that hold `widget`, outermost first, as the user clicks their titles; tab sets
+// whose titles are not shown (pages the screen switches itself) are left alone.
+inline void openTabsOf(QWidget *widget)
+{
+    QList<std::pair<QTabWidget *, QWidget *>> tabs;
+    for (QWidget *page = widget; page && page->parentWidget(); page = page->parentWidget()) {
+        auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget());
+        auto *set = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+        if (set && set->indexOf(page) >= 0)
+            tabs.prepend({set, page});
+    }
+    for (const auto &[set, page] : tabs) {
+        if (set->tabBar()->isVisible() && set->currentWidget() != page) {
+            EXPECT_TRUE(set->isTabVisible(set->indexOf(page)) && set->isTabEnabled(set->indexOf(page)))
+                << "the tab of " << widget->objectName().toStdString() << " is not offered";
+            set->setCurrentWidget(page);
+        }
+    }
+}
+
+// A click on a button on whatever tab holds it, the tab opened first.
+inline void clickOnItsTab(QWidget *button)
+{
+    openTabsOf(button);
+    UserInput::clickOn(button);
 }
 
 // A click on the cell of a grid, where the user sees it.
