@@ -202,7 +202,7 @@ TEST_F(NotaFiscalScreen, AnExitNotaIsIncludedNumberedSavedFoundAndPrinted)
     anItem(id, 1, 2, 50);
     anItem(id, 2, 1, 30, 5);
     invoicingData().SelecionaNotaFiscalItem(id);
-    form->CalcularTotaisNota();
+    form->CalcularTotaisNota(); // what the item panel runs after each item it writes
     EXPECT_EQ(form->LSomaPecas->text(), "  Total quantidade peças : 3,0  | quantidade de Itens: 2");
     form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
     screenshotIfAsked(form.get(), "notafiscal_dados");
@@ -263,6 +263,7 @@ TEST_F(NotaFiscalScreen, TotalsSumTheItemsAndTheNotaValues)
     ASSERT_TRUE(invoicingData().cdsNotaFiscal->isEditing()) << messages->texts().join("|").toStdString();
     // Gross 100 + (50 + 2) + the discount 5 = 157; 157 - 5 + 3 + 10 + IPI 1.5 + the nota's 4
     // + the items' 1 = 171.50.
+    // The screen works the totals out after every change of the nota: twice counts nothing twice.
     for (int vez = 0; vez < 2; ++vez) {
         form->CalcularTotaisNota();
         EXPECT_DOUBLE_EQ(form->vValorBruto, 157);
@@ -565,7 +566,7 @@ TEST_F(NotaFiscalScreen, ButtonsFollowStatusAndSituation)
     id = 50;
     for (const auto &c : casos) {
         invoicingData().SelecionaNotaFiscalID(id++);
-        form->AjustarTelaStatusNota();
+        form->AjustarTelaStatusNota(); // the rule the screen runs on every nota it loads
         EXPECT_FALSE(form->ImageValidadorOK->isHidden());
         EXPECT_EQ(form->bbReimprimirDANFE->isEnabled(), c.danfe) << c.situacao;
         EXPECT_EQ(form->bbCancelarNFe->isEnabled(), c.cancelar) << c.situacao;

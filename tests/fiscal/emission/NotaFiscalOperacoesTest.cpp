@@ -126,13 +126,15 @@ protected:
                                                 : QStringLiteral("ac_mov_nfentrada"));
         form->resize(1366, 768);
         form->show();
-        QApplication::setActiveWindow(form.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
         config.set([this](IssuerConfigurationForTest::Registro &r) { r = m_emissor; });
         DMClient->cdsConfiguracoesGerais->close();
-        invoicingData().SelecionaNotaFiscalID(id);
-        form->Paginas->setCurrentWidget(form->pagCadastro);
-        form->AjustarTelaStatusNota();
+        // Found in the list of its day and viewed, as the user opens it.
+        FiscalInput::typeDate(form->dtpInicio, kDiaOperacoes);
+        FiscalInput::typeDate(form->dtpFinal, kDiaOperacoes);
+        UserInput::clickOn(form->bbLocalizar);
+        EXPECT_TRUE(invoicingData().cdsNotaFiscalRel_Resumido->locate("ID", id));
+        FiscalInput::press(form.get(), Qt::Key_F4);
+        EXPECT_EQ(invoicingData().cdsNotaFiscal->fieldByName("ID")->asInteger(), id);
         return form;
     }
 
@@ -203,10 +205,10 @@ TEST_F(NotaFiscalOperacoesTest, TheNotasTxtIsWrittenWithItsInstalmentsAndMarksIt
     aPayable(4, 4, 0, "00000057"); // nothing to bill
     auto form = abrir("Saida", 123);
 
-    form->Paginas->setCurrentWidget(form->pagConsulta);
+    FiscalInput::press(form.get(), Qt::Key_F4); // back to the list
     form->ac_GerarNFe->trigger();
     EXPECT_TRUE(messages->contains("Atenção...\rÉ necessário ir para aba de Cadastro de Nota Fiscal."));
-    form->Paginas->setCurrentWidget(form->pagCadastro);
+    FiscalInput::press(form.get(), Qt::Key_F4); // the nota again
     messages->answerNo();
     form->ac_GerarNFe->trigger();
     EXPECT_EQ(abertas, 0);
