@@ -675,6 +675,7 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
     };
     ClientDataSet *itens = invoicingData().cdsNotaFiscalItemRel;
     ASSERT_TRUE(itens->locate("ID", 1));
+    FiscalInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
     form->RomanearItem1->trigger();
     // 2 × 3 leaves 4 to cover; 2 × 2 covers the item and no third dialog opens.
     EXPECT_EQ(pacotes, 2) << messages->texts().join("|").toStdString();
@@ -686,17 +687,17 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
 
     // Item 2 has no package yet: allocation gives it its default one and stops.
     messages->clear();
-    UserInput::clickOn(form->spbAlocar);
+    FiscalInput::clickOnItsTab(form->spbAlocar);
     EXPECT_TRUE(messages->contains("Atenção... Existem itens não romaneiados e serão adicinado como estão na nota."));
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507"), 3);
     EXPECT_EQ(count("PRODUTO_ROMANEIO_HIST"), 0);
 
     // Nothing marked; then two of the three placed.
     messages->clear();
-    UserInput::clickOn(form->spbAlocar);
+    FiscalInput::clickOnItsTab(form->spbAlocar);
     EXPECT_TRUE(messages->contains("Nenhum item selecionado para alocar endereço!"));
-    UserInput::clickOn(form->spbMarcarTodos);
-    UserInput::clickOn(form->spbInverter);
+    FiscalInput::clickOnItsTab(form->spbMarcarTodos);
+    FiscalInput::clickOnItsTab(form->spbInverter);
     marcar(0);
     marcar(1);
     onDialog = [&](QDialog *d) {
@@ -714,48 +715,49 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
         }
         return -1;
     };
-    UserInput::clickOn(form->spbAlocar);
+    FiscalInput::clickOnItsTab(form->spbAlocar);
     EXPECT_EQ(count("PRODUTO_ROMANEIO_HIST", "ID_USUARIO = 7 and ID_PRODUTO = " + QString::number(m_product)), 2);
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ENDERECO = 'RUA 1: B-3'"), 2);
     screenshotIfAsked(form.get(), "notafiscal_romaneio");
 
     // One package without a place stops everything.
     messages->clear();
-    UserInput::clickOn(form->spbFecharRomaneio);
+    FiscalInput::clickOnItsTab(form->spbFecharRomaneio);
     EXPECT_TRUE(messages->contains(QStringLiteral("Atenção... O item %1 Não possui Endereço alocado!").arg(m_outro)));
     EXPECT_EQ(status(507), "E");
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "STATUS = 'F'"), 0);
 
     // A closed package is neither altered nor deleted; an open one can be deleted.
-    UserInput::clickOn(form->spbDesmarcarTodos);
+    FiscalInput::clickOnItsTab(form->spbDesmarcarTodos);
     marcar(lista->recordCount() - 1);
     messages->answerYes();
-    UserInput::clickOn(form->spbExcluirRomaneio);
+    FiscalInput::clickOnItsTab(form->spbExcluirRomaneio);
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507"), 2);
     EXPECT_EQ(scalar("select ROMANEIO_COMPLETO from NOTAFISCAL_ITEM where ID = 2 and ID_NOTAFISCAL = 507").toString(),
               "N");
 
     // Item 2 is packed again, its packages deleted from the item's pop-up and packed once more.
-    UserInput::clickOn(form->spbAlocar);
+    FiscalInput::clickOnItsTab(form->spbAlocar);
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507 and ID_ITEM_NOTAFISCAL = 2"), 1);
     ASSERT_TRUE(itens->locate("ID", 2));
+    FiscalInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
     messages->answerYes();
     form->ExcluirRomaneiodoitemselecionado1->trigger();
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507 and ID_ITEM_NOTAFISCAL = 2"), 0);
-    UserInput::clickOn(form->spbAlocar);
+    FiscalInput::clickOnItsTab(form->spbAlocar);
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507 and ID_ITEM_NOTAFISCAL = 2"), 1);
 
     // Placed too, making everything available closes the nota, whose closing asks its own
     // questions.
-    UserInput::clickOn(form->spbDesmarcarTodos);
+    FiscalInput::clickOnItsTab(form->spbDesmarcarTodos);
     marcar(lista->recordCount() - 1);
-    UserInput::clickOn(form->spbAlocar);
+    FiscalInput::clickOnItsTab(form->spbAlocar);
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_END_ESTOQUE = 0 and ID_NOTAFISCAL = 507"), 0);
     press(*form, Qt::Key_F2);
     form->PaginaExtra->setCurrentWidget(form->tbsRomaneio); // the edition opens on the items
     messages->answerYes();
     payAndSplit("340,00", 1);
-    UserInput::clickOn(form->spbFecharRomaneio);
+    FiscalInput::clickOnItsTab(form->spbFecharRomaneio);
     ASSERT_EQ(status(507), "V") << messages->texts().join("|").toStdString();
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "STATUS = 'F' and ID_NOTAFISCAL = 507"), 3);
     EXPECT_DOUBLE_EQ(stock(m_product), 20);
@@ -763,11 +765,12 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
     press(*form, Qt::Key_F4); // the closing went back to the list
     form->PaginaExtra->setCurrentWidget(form->tbsRomaneio);
     lista->first();
-    UserInput::clickOn(form->spbExcluirRomaneio);
+    FiscalInput::clickOnItsTab(form->spbExcluirRomaneio);
     EXPECT_TRUE(messages->contains("Romaneio fechado não é permitido excluir!"));
-    UserInput::clickOn(form->spbAlterarRomaneio);
+    FiscalInput::clickOnItsTab(form->spbAlterarRomaneio);
     EXPECT_TRUE(messages->contains("Romaneio fechado não é permitido alterar!"));
     ASSERT_TRUE(itens->locate("ID", 1));
+    FiscalInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
     messages->answerYes();
     form->ExcluirRomaneiodoitemselecionado1->trigger();
     EXPECT_TRUE(messages->contains("Romaneio já disponível em estoque, não é permitido excluir!"));

@@ -326,6 +326,7 @@ TEST_F(NotaFiscalItens, EntryItemsByBarcodeWithReductionEditAndDelete)
     // Edit the first: the panel takes the row's quantity and price; the save rewrites it.
     ClientDataSet *grade = invoicingData().cdsNotaFiscalItemRel;
     ASSERT_TRUE(grade->locate("ID", 1));
+    FiscalInput::clickCell(form->GridItens, grade->recNo() - 1, 0); // the row, clicked
     form->AlterarItem1->trigger();
     EXPECT_EQ(TfNotaFiscal::sModoItem, "A");
     EXPECT_FALSE(form->EdtCodigoBarra->isEnabled());
@@ -343,6 +344,7 @@ TEST_F(NotaFiscalItens, EntryItemsByBarcodeWithReductionEditAndDelete)
                  {m_product});
     db().execute("insert into NF_ITEM_DI_ADICAO (ID_DI, NUM_ADICAO) select ID, 1 from NOTAFISCAL_ITEM_DI");
     ASSERT_TRUE(grade->locate("ID", 1));
+    FiscalInput::clickCell(form->GridItens, grade->recNo() - 1, 0); // the row, clicked
     messages->answerYes();
     UserInput::press(form->GridItens, Qt::Key_Delete);
     EXPECT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL = 30 and ID = 1"), 0);
@@ -416,6 +418,7 @@ TEST_F(NotaFiscalItens, ExitItemStoresItsDifalRow)
     // Editing keeps the row until the save, which replaces it; the items are on the first tab.
     form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
     ASSERT_TRUE(invoicingData().cdsNotaFiscalItemRel->locate("ID", 1));
+    FiscalInput::clickCell(form->GridItens, invoicingData().cdsNotaFiscalItemRel->recNo() - 1, 0); // the row, clicked
     form->AlterarItem1->trigger();
     EXPECT_EQ(count("NOTAFISCAL_ITEM_DIFAL", "IDNOTA = 40"), 1); // still there until the save
     UserInput::typeAndLeave(form->editItemNCM, "61091000");
@@ -609,6 +612,7 @@ TEST_F(NotaFiscalItens, ImportDeclarationsAndAdditions)
     ASSERT_TRUE(form->PaginaExtra->isTabVisible(form->PaginaExtra->indexOf(form->tbsDeclaracaoImportacao)));
     form->PaginaExtra->setCurrentWidget(form->tbsDeclaracaoImportacao);
     ASSERT_TRUE(invoicingData().cdsNotaFiscalItemRel->locate("ID", 1));
+    FiscalInput::clickCell(form->GridItens, invoicingData().cdsNotaFiscalItemRel->recNo() - 1, 0); // the row, clicked
     FiscalInput::clickButtonOf(form.get(), form->ac_subIncluir);
     UserInput::type(form->edtNumDI, "DI123");
     FiscalInput::choose(form->cbViaTransp, 0);

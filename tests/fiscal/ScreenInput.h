@@ -19,7 +19,8 @@
 #include <gtest/gtest.h>
 
 // What the nota screens' tests need beyond tests/support/UserInput.h: a choice from a combo's
-// list and a date typed digit by digit, both through the widgets' own event handling.
+// list, text with accents, a date typed digit by digit, a tab opened, a link, a grid's cell and
+// an action's button clicked, all through the widgets' own event handling.
 namespace FiscalInput {
 
 // Opens the combo's list with Alt+Down, moves to row `index` and takes it with Enter, which is
@@ -64,25 +65,6 @@ inline void typeDate(QDateEdit *edit, const QDate &date)
     QTest::keyClick(edit, Qt::Key_Tab);
 }
 
-// A click on the link a label shows, in the middle of its words.
-inline void clickLink(QLabel *label)
-{
-    QTextDocument words;
-    words.setHtml(label->text());
-    const int width = label->fontMetrics().horizontalAdvance(words.toPlainText());
-    const QRect inside = label->contentsRect();
-    int x = inside.left() + label->margin() + width / 2;
-    if (label->alignment() & Qt::AlignHCenter)
-        x = inside.center().x();
-    else if (label->alignment() & Qt::AlignRight)
-        x = inside.right() - label->margin() - width / 2;
-    const QPoint where(x, inside.center().y());
-    QWidget *window = label->window();
-    EXPECT_TRUE(label->isVisible() && window->childAt(label->mapTo(window, where)) == label)
-        << "a click on " << label->objectName().toStdString() << " would not land on it";
-    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, where);
-}
-
 // Opens the tabs that hold `widget`, outermost first, as the user clicks their titles; tab sets
 // whose titles are not shown (pages the screen switches itself) are left alone.
 inline void openTabsOf(QWidget *widget)
@@ -110,13 +92,33 @@ inline void clickOnItsTab(QWidget *button)
     UserInput::clickOn(button);
 }
 
-// A click on the cell of a grid, where the user sees it.
+// A click on the link a label shows, in the middle of its words.
+inline void clickLink(QLabel *label)
+{
+    QTextDocument words;
+    words.setHtml(label->text());
+    const int width = label->fontMetrics().horizontalAdvance(words.toPlainText());
+    const QRect inside = label->contentsRect();
+    int x = inside.left() + label->margin() + width / 2;
+    if (label->alignment() & Qt::AlignHCenter)
+        x = inside.center().x();
+    else if (label->alignment() & Qt::AlignRight)
+        x = inside.right() - label->margin() - width / 2;
+    const QPoint where(x, inside.center().y());
+    QWidget *window = label->window();
+    EXPECT_TRUE(label->isVisible() && window->childAt(label->mapTo(window, where)) == label)
+        << "a click on " << label->objectName().toStdString() << " would not land on it";
+    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, where);
+}
+
+// A click on the cell of a grid, where the user sees it (its tab opened first).
 inline void clickCell(QAbstractItemView *grid, int row, int column)
 {
+    openTabsOf(grid);
     const QModelIndex cell = grid->model()->index(row, column);
     grid->scrollTo(cell);
     const QRect where = grid->visualRect(cell);
-    ASSERT_TRUE(where.isValid() && grid->viewport()->rect().contains(where.center()))
+    ASSERT_TRUE(grid->isVisible() && where.isValid() && grid->viewport()->rect().contains(where.center()))
         << "row " << row << " column " << column << " is not shown";
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, where.center());
 }
@@ -129,13 +131,13 @@ inline void press(QWidget *screen, Qt::Key key)
     UserInput::press(focus && screen->isAncestorOf(focus) ? focus : screen, key);
 }
 
-// A click on the tool button of `window` that shows `action`, as the user reaches an action
-// that has a button and no key.
+// A click on the tool button of `window` that shows `action` (its tab opened first), as the
+// user reaches an action that has a button and no key.
 inline void clickButtonOf(QWidget *window, QAction *action)
 {
     for (QToolButton *b : window->findChildren<QToolButton *>()) {
-        if (b->defaultAction() == action && b->isVisible()) {
-            UserInput::clickOn(b);
+        if (b->defaultAction() == action && !b->isHidden()) {
+            clickOnItsTab(b);
             return;
         }
     }
