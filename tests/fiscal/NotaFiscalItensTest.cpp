@@ -658,3 +658,36 @@ TEST_F(NotaFiscalItens, StockWarningOfExitNotas)
     }
     EXPECT_EQ(dialogTexts.size(), 1);
 }
+
+// The panel's boxes as they are left: the CST takes the digits of the company's regime (letters
+// never get in), the NCM its eight digits, the IPI rate its value on the total, and a total typed
+// on an entry item without price gives the price, once the user agrees.
+TEST_F(NotaFiscalItens, PanelBoxesRewriteTheirValuesAsTheyAreLeft)
+{
+    setting("NF_ENTRADA_CALC_VL_UNIT", "S");
+    aNota(30, "E", 20);
+    auto form = editNota("Entrada");
+    form->pgcItens->setCurrentWidget(form->tbsIncluirItem);
+    UserInput::scan(form->EdtCodigoBarra, "7890000000017");
+    ASSERT_EQ(form->editItemQuantidade->text(), "1") << messages->texts().join("|").toStdString();
+
+    for (const auto &[regime, cst] : {std::pair{"R", "040"}, std::pair{"S", "0040"}}) {
+        db().execute("update EMPRESA set TIPO_REGIME = :pa0 where ID = 1", {QString::fromLatin1(regime)});
+        UserInput::typeAndLeave(form->editItemCST, "4x0");
+        EXPECT_EQ(form->editItemCST->text(), cst) << regime;
+    }
+    UserInput::typeAndLeave(form->editItemNCM, "6109");
+    EXPECT_EQ(form->editItemNCM->text(), "00006109");
+
+    // Quantity 4 and no price (the panel says the total is not above the discount), then a
+    // total of 100: 100 / 4 = 25 a unit, whose IPI at 10 % is 10,00.
+    UserInput::typeAndLeave(form->editItemQuantidade, "4");
+    UserInput::typeAndLeave(form->editItemValorItem, "0");
+    messages->answerYes();
+    UserInput::typeAndLeave(form->editItemValorTotal, "100");
+    EXPECT_TRUE(messages->contains("Deseja calcular o valor unitário do item atraves do valor total?"))
+        << messages->texts().join("|").toStdString();
+    EXPECT_EQ(form->editItemValorItem->text(), "25,00");
+    UserInput::typeAndLeave(form->editItemAliqIPI, "10");
+    EXPECT_EQ(form->editItemValorIPI->text(), "10,00");
+}

@@ -470,6 +470,10 @@ TEST_F(NotaFiscalScreen, HeaderNumberSeriesPartnerRulesAndValidation)
     ClientDataSet *nf = invoicingData().cdsNotaFiscal;
     UserInput::typeAndLeave(form->DBEditSerie, "1");
     EXPECT_EQ(nf->fieldByName("SERIE")->asString(), "001");
+    // The supplier's number takes the nine digits of its NF-e as the box is left.
+    UserInput::typeAndLeave(form->DBEditNumero, "123");
+    EXPECT_EQ(nf->fieldByName("NUMERO")->asString(), "000000123");
+    EXPECT_EQ(form->DBEditNumero->text(), "000000123");
 
     const struct
     {
