@@ -417,8 +417,9 @@ TEST_F(NotaFiscalItens, ExitItemStoresItsDifalRow)
 
     // Editing keeps the row until the save, which replaces it; the items are on the first tab.
     form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
-    ASSERT_TRUE(invoicingData().cdsNotaFiscalItemRel->locate("ID", 1));
-    FiscalInput::clickCell(form->GridItens, invoicingData().cdsNotaFiscalItemRel->recNo() - 1, 0); // the row, clicked
+    ClientDataSet *itens = invoicingData().cdsNotaFiscalItemRel;
+    ASSERT_TRUE(itens->locate("ID", 1));
+    FiscalInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
     form->AlterarItem1->trigger();
     EXPECT_EQ(count("NOTAFISCAL_ITEM_DIFAL", "IDNOTA = 40"), 1); // still there until the save
     UserInput::typeAndLeave(form->editItemNCM, "61091000");
@@ -611,8 +612,9 @@ TEST_F(NotaFiscalItens, ImportDeclarationsAndAdditions)
     auto form = editNota("Entrada");
     ASSERT_TRUE(form->PaginaExtra->isTabVisible(form->PaginaExtra->indexOf(form->tbsDeclaracaoImportacao)));
     form->PaginaExtra->setCurrentWidget(form->tbsDeclaracaoImportacao);
-    ASSERT_TRUE(invoicingData().cdsNotaFiscalItemRel->locate("ID", 1));
-    FiscalInput::clickCell(form->GridItens, invoicingData().cdsNotaFiscalItemRel->recNo() - 1, 0); // the row, clicked
+    ClientDataSet *itens = invoicingData().cdsNotaFiscalItemRel;
+    ASSERT_TRUE(itens->locate("ID", 1));
+    FiscalInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
     FiscalInput::clickButtonOf(form.get(), form->ac_subIncluir);
     UserInput::type(form->edtNumDI, "DI123");
     FiscalInput::choose(form->cbViaTransp, 0);

@@ -145,7 +145,10 @@ protected:
     }
 
     // Types a partner code and presses Enter, as a user does.
-    void typePartner(TfNotaFiscal &form, int id) { UserInput::scan(form.DBEditIDFornecedor, QString::number(id)); }
+    void typePartner(TfNotaFiscal &form, int id)
+    {
+        UserInput::scan(form.DBEditIDFornecedor, QString::number(id));
+    }
 
     void press(TfNotaFiscal &form, Qt::Key key) { FiscalInput::press(&form, key); }
 

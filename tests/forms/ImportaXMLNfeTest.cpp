@@ -223,7 +223,10 @@ protected:
     }
 
     // A click on the tool bar's button of the action.
-    static void clicar(TfrmImportaXMLNfe &tela, QAction *acao) { UserInput::clickOn(tela.ToolBar->widgetForAction(acao)); }
+    static void clicar(TfrmImportaXMLNfe &tela, QAction *acao)
+    {
+        UserInput::clickOn(tela.ToolBar->widgetForAction(acao));
+    }
 
     // "Incluir Produtos Novos", "Atualizar Cód. Barras" and "Importar NF-e", each answered Yes.
     void incluirAtualizarImportar(TfrmImportaXMLNfe &tela)

@@ -352,10 +352,12 @@ TEST_F(NotaFiscalEmissao, EachRoutineHandsOverTheNotasOwnData)
         QString chave;
     };
     const QList<Caso> casos = {
-        {"emissão", [&] { FiscalInput::clickOnItsTab(form->sbEmitirNFe); }, obTransmitir, obteNormal, obModelo1A, QString()},
-        {"contingência", [&] { FiscalInput::clickOnItsTab(form->btnEnviarNFeContingencia); }, obTransmitir, obteContingencia, obModelo1A,
-         QString()},
-        {"consulta", [&] { FiscalInput::clickOnItsTab(form->btnLoteProc); }, obVerificarNFe_a, obteNormal, obSemReferencia,
+        {"emissão", [&] { FiscalInput::clickOnItsTab(form->sbEmitirNFe); }, obTransmitir, obteNormal,
+         obModelo1A, QString()},
+        {"contingência", [&] { FiscalInput::clickOnItsTab(form->btnEnviarNFeContingencia); }, obTransmitir,
+         obteContingencia, obModelo1A, QString()},
+        {"consulta", [&] { FiscalInput::clickOnItsTab(form->btnLoteProc); }, obVerificarNFe_a, obteNormal,
+         obSemReferencia,
          "35190811222333000181550010000000571000000057"},
     };
     for (const Caso &c : casos) {
