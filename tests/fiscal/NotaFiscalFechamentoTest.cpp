@@ -13,6 +13,9 @@
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "fiscal/invoicing/nota/NotaFiscal_QtdParcelasFatura.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
 #include "products/warehouse/ConsEnderecoEst.h"
@@ -22,6 +25,8 @@
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
+#include "ScreenInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -201,23 +206,23 @@ protected:
                                                 : QStringLiteral("ac_mov_nfentrada"));
         form->resize(1366, 768);
         form->show();
-        QApplication::setActiveWindow(form.get());
-        form->dtpInicio->setDate(m_emissao);
-        form->dtpFinal->setDate(m_emissao);
-        form->bbLocalizarClick();
+        FiscalInput::typeDate(form->dtpInicio, m_emissao);
+        FiscalInput::typeDate(form->dtpFinal, m_emissao);
+        UserInput::clickOn(form->bbLocalizar);
         EXPECT_TRUE(invoicingData().cdsNotaFiscalRel_Resumido->locate("ID", id));
-        form->ac_visualizarExecute();
+        press(*form, Qt::Key_F4);
         EXPECT_EQ(invoicingData().cdsNotaFiscal->fieldByName("ID")->asInteger(), id);
         return form;
     }
 
+    void press(TfNotaFiscal &form, Qt::Key key) { FiscalInput::press(&form, key); }
+
     // F12 on the nota in edition.
     void closeByF12(TfNotaFiscal &form)
     {
-        form.ac_alterarExecute();
+        press(form, Qt::Key_F2);
         ASSERT_TRUE(invoicingData().cdsNotaFiscal->isEditing()) << messages->texts().join("|").toStdString();
-        QApplication::setActiveWindow(&form);
-        QTest::keyClick(&form, Qt::Key_F12);
+        press(form, Qt::Key_F12);
     }
 
     // The payment dialog takes these values of the boleto type; the instalment dialog, n.
@@ -230,19 +235,21 @@ protected:
                 p->show();
                 EXPECT_EQ(p->windowTitle(), "Efetua Pagamento para Finalizar a Compra");
                 p->ComboTipoPagamento->setKey(103);
-                p->EditValorPago->setText(valor);
+                UserInput::typeAndLeave(p->EditValorPago, valor);
                 screenshotIfAsked(p, "nfentrada_efetua_pagto");
-                Handlers::run([&] { p->EditValorPagoExit(); });
-                p->botaoSim->click();
+                UserInput::clickOn(p->botaoSim);
                 if (p->isVisible())
-                    p->btnFimSair->click();
+                    UserInput::clickOn(p->btnFimSair);
                 return p->result();
             }
             if (auto *q = qobject_cast<TfNotaFiscal_QtdParcelasFatura *>(d)) {
                 if (n <= 0)
                     return int(QDialog::Rejected);
-                q->editQtdParcelas->setValue(n);
-                q->bbtOKClick();
+                q->show();
+                UserInput::focus(q->editQtdParcelas);
+                QTest::keyClick(q->editQtdParcelas, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(q->editQtdParcelas, QString::number(n));
+                UserInput::clickOn(q->bbtOK);
                 return int(QDialog::Accepted);
             }
             if (auto *s = qobject_cast<TfSenhaMaster *>(d)) {
@@ -309,7 +316,7 @@ TEST_F(NotaFiscalFechamento, AnEntryNotaClosesIntoStockCostsAndPayablesAndReopen
     EXPECT_FALSE(form->ImageValidadorOK->isHidden());
 
     // The payables tab lists them; the payment types tab the boleto.
-    form->ac_visualizarExecute();
+    press(*form, Qt::Key_F4);
     form->PaginaExtra->setCurrentWidget(form->tshHistorio);
     EXPECT_EQ(payablesData().cdsLancamento_A_Pagar->recordCount(), 3);
     screenshotIfAsked(form.get(), "notafiscal_faturas");
@@ -318,15 +325,15 @@ TEST_F(NotaFiscalFechamento, AnEntryNotaClosesIntoStockCostsAndPayablesAndReopen
     EXPECT_EQ(invoicingData().cdsNOTAFISCALPAGAMENTO->recordCount(), 1);
     screenshotIfAsked(form.get(), "notafiscal_fechada");
 
-    // Closing twice changes nothing.
+    // Closing twice changes nothing. The button is hidden on a closed nota and F12 reopens it,
+    // so its handler's own refusal is called.
     messages->clear();
     form->sbFecharNotaClick();
     EXPECT_EQ(messages->texts(), QStringList{"Atenção... \nNota válidada, não pode ser alterado."});
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 3);
 
     dialogTexts.clear();
-    QApplication::setActiveWindow(form.get());
-    QTest::keyClick(form.get(), Qt::Key_F12);
+    press(*form, Qt::Key_F12);
     ASSERT_EQ(status(500), "E") << messages->texts().join("|").toStdString();
     EXPECT_TRUE(dialogTexts.contains("NOTA FISCAL RE-ABERTA COM SUCESSO !!!"));
     EXPECT_DOUBLE_EQ(stock(m_product), 10);
@@ -374,7 +381,7 @@ TEST_F(NotaFiscalFechamento, AClosingThatStopsWritesNothing)
             onDialog = [](QDialog *d) {
                 if (auto *p = qobject_cast<TfNFEntradaEfetuaPagto *>(d)) {
                     p->show();
-                    p->BotaoCancela->click();
+                    UserInput::clickOn(p->BotaoCancela);
                     return int(QDialog::Rejected);
                 }
                 return -1;
@@ -427,7 +434,8 @@ TEST_F(NotaFiscalFechamento, AnExitNotaMovesOnlyStock)
                  {m_outro});
     EXPECT_DOUBLE_EQ(stock(m_product), 8);
     EXPECT_EQ(count("PRODUTO_RATEIO_CUSTO") + count("LANCAMENTO_A_PAGAR") + count("NOTAFISCALPAGAMENTO"), 0);
-    form->btnReabrirNota->click();
+    press(*form, Qt::Key_F4); // the closing went back to the list
+    UserInput::clickOn(form->btnReabrirNota);
     EXPECT_EQ(status(502), "E");
     EXPECT_DOUBLE_EQ(stock(m_product), 10);
     EXPECT_DOUBLE_EQ(stock(m_outro), 40);
@@ -450,7 +458,8 @@ TEST_F(NotaFiscalFechamento, WithTheAuditLogOffANotaClosesAndReopens)
     ASSERT_EQ(status(504), "V") << messages->texts().join("|").toStdString();
     EXPECT_TRUE(dialogTexts.contains("NOTA FISCAL GRAVADA E FECHADA COM SUCESSO !!!"));
     EXPECT_DOUBLE_EQ(stock(m_product), 8);
-    form->btnReabrirNota->click();
+    press(*form, Qt::Key_F4); // the closing went back to the list
+    UserInput::clickOn(form->btnReabrirNota);
     EXPECT_EQ(status(504), "E");
     EXPECT_DOUBLE_EQ(stock(m_product), 10);
     EXPECT_EQ(count("LOG"), 0);
@@ -493,7 +502,7 @@ TEST_F(NotaFiscalFechamento, ReopeningRefusals)
             return -1;
         };
         messages->clear();
-        form->btnReabrirNota->click();
+        UserInput::clickOn(form->btnReabrirNota);
         EXPECT_EQ(status(503), "V");
         EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 1);
         EXPECT_DOUBLE_EQ(stock(m_product), 10);
@@ -536,7 +545,8 @@ TEST_F(NotaFiscalFechamento, ThePurchaseOrderIsSettledAndRestored)
     // Deliveries add up: 3 before, 2 on this nota.
     EXPECT_EQ(item(), "5.00/5.00");
     EXPECT_EQ(scalar("select list(VALOR_FATURADO) from PEDIDO_COMPRA_PREV_FAT").toString(), "150.00,150.00");
-    form->btnReabrirNota->click();
+    press(*form, Qt::Key_F4); // the closing went back to the list
+    UserInput::clickOn(form->btnReabrirNota);
     ASSERT_EQ(status(504), "E");
     EXPECT_EQ(item(), "3.00/7.00");
     EXPECT_EQ(scalar("select list(VALOR_FATURADO) from PEDIDO_COMPRA_PREV_FAT").toString(), "0.00,0.00");
@@ -560,6 +570,7 @@ TEST_F(NotaFiscalFechamento, ThePayablesTabEditsAndSettlesInstalments)
     payAndSplit("100,00", 2);
     closeByF12(*form);
     ASSERT_EQ(status(505), "V");
+    press(*form, Qt::Key_F4); // the closing went back to the list
     form->PaginaExtra->setCurrentWidget(form->tshHistorio);
     ClientDataSet *pagar = payablesData().cdsLancamento_A_Pagar;
     ASSERT_EQ(pagar->recordCount(), 2);
@@ -576,7 +587,7 @@ TEST_F(NotaFiscalFechamento, ThePayablesTabEditsAndSettlesInstalments)
     pagar->fieldByName("DT_VENCIMENTO")->setValue(QDate(2026, 5, 10));
     EXPECT_TRUE(TfNotaFiscal::ListarCamposAlterados(pagar).contains(
         "| DT_VENCIMENTO Antes: \"01/05/2026 Para: 10/05/2026"));
-    form->sbSalvarAlteacaoVencimentos->click();
+    UserInput::clickOn(form->sbSalvarAlteacaoVencimentos);
     EXPECT_EQ(scalar("select VALOR from LANCAMENTO_A_PAGAR where ID = :pa0", {primeira}).toDouble(), 45);
     EXPECT_EQ(scalar("select NUM_DOCUMENTO from LANCAMENTO_A_PAGAR where ID = :pa0", {segunda}).toString(), "DUP-2");
     const QString log = scalar("select CAMPOS from LOG where ACAO = 'U' and TABELA = 'Lancamento_A_Pagar'").toString();
@@ -599,7 +610,7 @@ TEST_F(NotaFiscalFechamento, ThePayablesTabEditsAndSettlesInstalments)
         return -1;
     };
     messages->clear();
-    form->sbPagarContasAPagar->click();
+    UserInput::clickOn(form->sbPagarContasAPagar);
     EXPECT_EQ(aberto, 1);
     EXPECT_TRUE(messages->contains("Registro Pago / Baixado com sucesso."));
     EXPECT_EQ(pagar->fieldByName("ID")->asInteger(), segunda);
@@ -610,9 +621,8 @@ TEST_F(NotaFiscalFechamento, ThePaymentFormComboStoresItsIndex)
 {
     anEntryNota(506);
     auto form = openNota(506);
-    form->ac_alterarExecute();
-    form->cbTipoFormaPagto->setCurrentIndex(1);
-    emit form->cbTipoFormaPagto->activated(1);
+    press(*form, Qt::Key_F2);
+    FiscalInput::choose(form->cbTipoFormaPagto, 1);
     EXPECT_EQ(invoicingData().cdsNotaFiscal->fieldByName("INDICADOR_FORMA_PAGAMENTO")->asString(), "1");
 }
 
@@ -635,16 +645,19 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
     EXPECT_TRUE(form->spbAlterarRomaneio->isEnabled());
     screenshotIfAsked(form.get(), "notafiscal_romaneio_vazio");
 
-    auto choose = [](QComboBox *c, const QString &t) {
-        const int i = c->findText(t);
-        ASSERT_GE(i, 0) << t.toStdString();
-        c->setCurrentIndex(i);
-        emit c->activated(i);
-    };
-    auto type = [](QLineEdit *e, const QString &t) {
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, t);
+    using FiscalInput::choose;
+    using UserInput::type;
+    // A click on the mark column of a package's row.
+    auto marcar = [&form](int linha) {
+        DataGrid *grade = form->GridRomaneio;
+        for (int coluna = 0; coluna < grade->model()->columnCount(); ++coluna) {
+            Field *f = grade->dataModel()->fieldAt(coluna);
+            if (f && f->fieldName() == "xMarcar") {
+                FiscalInput::clickCell(grade, linha, coluna);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no mark column";
     };
     int pacotes = 0;
     onDialog = [&](QDialog *d) {
@@ -655,13 +668,14 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
             EXPECT_EQ(r->lblQtdeARomanear->text(), pacotes == 1 ? "10,00" : "4,00");
             type(r->edtQuantidade, "2");
             type(r->edtQtdeEmbalagem, pacotes == 1 ? "3" : "2");
-            r->bbGravar->click();
+            UserInput::clickOn(r->bbGravar);
             return r->result();
         }
         return -1;
     };
     ClientDataSet *itens = invoicingData().cdsNotaFiscalItemRel;
     ASSERT_TRUE(itens->locate("ID", 1));
+    FiscalInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
     form->RomanearItem1->trigger();
     // 2 × 3 leaves 4 to cover; 2 × 2 covers the item and no third dialog opens.
     EXPECT_EQ(pacotes, 2) << messages->texts().join("|").toStdString();
@@ -673,28 +687,26 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
 
     // Item 2 has no package yet: allocation gives it its default one and stops.
     messages->clear();
-    form->spbAlocar->click();
+    FiscalInput::clickOnItsTab(form->spbAlocar);
     EXPECT_TRUE(messages->contains("Atenção... Existem itens não romaneiados e serão adicinado como estão na nota."));
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507"), 3);
     EXPECT_EQ(count("PRODUTO_ROMANEIO_HIST"), 0);
 
     // Nothing marked; then two of the three placed.
     messages->clear();
-    form->spbAlocar->click();
+    FiscalInput::clickOnItsTab(form->spbAlocar);
     EXPECT_TRUE(messages->contains("Nenhum item selecionado para alocar endereço!"));
-    form->spbMarcarTodos->click();
-    form->spbInverter->click();
-    lista->first();
-    form->MarcarRomaneioAtual();
-    lista->next();
-    form->MarcarRomaneioAtual();
+    FiscalInput::clickOnItsTab(form->spbMarcarTodos);
+    FiscalInput::clickOnItsTab(form->spbInverter);
+    marcar(0);
+    marcar(1);
     onDialog = [&](QDialog *d) {
         if (auto *picker = qobject_cast<TfrmConsEnderecoEst *>(d)) {
             picker->show();
             choose(picker->dblookEndereco, "RUA 1");
             choose(picker->JvDBLookupCombo1, "B");
             choose(picker->dblookNumero, "3");
-            picker->btnContinuar->click();
+            UserInput::clickOn(picker->btnContinuar);
             return picker->result();
         }
         if (auto *s = qobject_cast<TfSenhaMaster *>(d)) {
@@ -703,59 +715,62 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
         }
         return -1;
     };
-    form->spbAlocar->click();
+    FiscalInput::clickOnItsTab(form->spbAlocar);
     EXPECT_EQ(count("PRODUTO_ROMANEIO_HIST", "ID_USUARIO = 7 and ID_PRODUTO = " + QString::number(m_product)), 2);
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ENDERECO = 'RUA 1: B-3'"), 2);
     screenshotIfAsked(form.get(), "notafiscal_romaneio");
 
     // One package without a place stops everything.
     messages->clear();
-    form->spbFecharRomaneio->click();
+    FiscalInput::clickOnItsTab(form->spbFecharRomaneio);
     EXPECT_TRUE(messages->contains(QStringLiteral("Atenção... O item %1 Não possui Endereço alocado!").arg(m_outro)));
     EXPECT_EQ(status(507), "E");
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "STATUS = 'F'"), 0);
 
     // A closed package is neither altered nor deleted; an open one can be deleted.
-    form->spbDesmarcarTodos->click();
-    lista->last();
-    form->MarcarRomaneioAtual();
+    FiscalInput::clickOnItsTab(form->spbDesmarcarTodos);
+    marcar(lista->recordCount() - 1);
     messages->answerYes();
-    form->spbExcluirRomaneio->click();
+    FiscalInput::clickOnItsTab(form->spbExcluirRomaneio);
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507"), 2);
     EXPECT_EQ(scalar("select ROMANEIO_COMPLETO from NOTAFISCAL_ITEM where ID = 2 and ID_NOTAFISCAL = 507").toString(),
               "N");
 
     // Item 2 is packed again, its packages deleted from the item's pop-up and packed once more.
-    form->spbAlocar->click();
+    FiscalInput::clickOnItsTab(form->spbAlocar);
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507 and ID_ITEM_NOTAFISCAL = 2"), 1);
     ASSERT_TRUE(itens->locate("ID", 2));
+    FiscalInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
     messages->answerYes();
     form->ExcluirRomaneiodoitemselecionado1->trigger();
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507 and ID_ITEM_NOTAFISCAL = 2"), 0);
-    form->spbAlocar->click();
+    FiscalInput::clickOnItsTab(form->spbAlocar);
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507 and ID_ITEM_NOTAFISCAL = 2"), 1);
 
     // Placed too, making everything available closes the nota, whose closing asks its own
     // questions.
-    form->spbDesmarcarTodos->click();
-    lista->last();
-    form->MarcarRomaneioAtual();
-    form->spbAlocar->click();
+    FiscalInput::clickOnItsTab(form->spbDesmarcarTodos);
+    marcar(lista->recordCount() - 1);
+    FiscalInput::clickOnItsTab(form->spbAlocar);
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_END_ESTOQUE = 0 and ID_NOTAFISCAL = 507"), 0);
-    form->ac_alterarExecute();
+    press(*form, Qt::Key_F2);
+    form->PaginaExtra->setCurrentWidget(form->tbsRomaneio); // the edition opens on the items
     messages->answerYes();
     payAndSplit("340,00", 1);
-    form->spbFecharRomaneio->click();
+    FiscalInput::clickOnItsTab(form->spbFecharRomaneio);
     ASSERT_EQ(status(507), "V") << messages->texts().join("|").toStdString();
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "STATUS = 'F' and ID_NOTAFISCAL = 507"), 3);
     EXPECT_DOUBLE_EQ(stock(m_product), 20);
     messages->clear();
+    press(*form, Qt::Key_F4); // the closing went back to the list
+    form->PaginaExtra->setCurrentWidget(form->tbsRomaneio);
     lista->first();
-    form->spbExcluirRomaneio->click();
+    FiscalInput::clickOnItsTab(form->spbExcluirRomaneio);
     EXPECT_TRUE(messages->contains("Romaneio fechado não é permitido excluir!"));
-    form->spbAlterarRomaneio->click();
+    FiscalInput::clickOnItsTab(form->spbAlterarRomaneio);
     EXPECT_TRUE(messages->contains("Romaneio fechado não é permitido alterar!"));
     ASSERT_TRUE(itens->locate("ID", 1));
+    FiscalInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
     messages->answerYes();
     form->ExcluirRomaneiodoitemselecionado1->trigger();
     EXPECT_TRUE(messages->contains("Romaneio já disponível em estoque, não é permitido excluir!"));
@@ -790,11 +805,11 @@ TEST_F(NotaFiscalFechamento, TheCostQuestionAndTheCostCorrection)
     EXPECT_DOUBLE_EQ(scalar("select PRECO_CUSTO from NOTAFISCAL_ITEM where ID = 1 and ID_NOTAFISCAL = 508").toDouble(),
                      26.4);
 
-    form->ac_visualizarExecute();
+    press(*form, Qt::Key_F4);
     for (int vez = 0; vez < 2; ++vez) {
         messages->answerYes();
         dialogTexts.clear();
-        form->btnRefazerCusto->click();
+        UserInput::clickOn(form->btnRefazerCusto);
         EXPECT_TRUE(dialogTexts.contains("PREÇO DE CUSTO DA NOTA RECALCULADO COM SUCESSO !!!"));
     }
     EXPECT_DOUBLE_EQ(scalar("select PRCUSTO from PRODUTO where ID = :pa0", {m_product}).toDouble(), 26.4);
@@ -803,14 +818,14 @@ TEST_F(NotaFiscalFechamento, TheCostQuestionAndTheCostCorrection)
     db().execute("update CFOP set CFOP_CREDITO_ATIVO_IMOB = 'S' where ID = '1.102'");
     db().execute("update PRODUTO set PRCUSTO = 99 where ID = :pa0", {m_product});
     messages->answerYes();
-    form->btnRefazerCusto->click();
+    UserInput::clickOn(form->btnRefazerCusto);
     EXPECT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL = 508 and PRECO_CUSTO = 0.01"), 2);
     EXPECT_DOUBLE_EQ(scalar("select PRCUSTO from PRODUTO where ID = :pa0", {m_product}).toDouble(), 99);
 
     // Refused at the question: nothing changes.
     messages->answerNo();
     dialogTexts.clear();
-    form->btnRefazerCusto->click();
+    UserInput::clickOn(form->btnRefazerCusto);
     EXPECT_TRUE(dialogTexts.isEmpty());
 }
 
@@ -874,9 +889,9 @@ TEST_F(NotaFiscalFechamento, ACfopWithoutStockMovement)
     EXPECT_DOUBLE_EQ(stock(m_product), 10);
     EXPECT_EQ(count("PRODUTO_RATEIO_CUSTO"), 2);
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 1);
-    form->ac_visualizarExecute();
+    press(*form, Qt::Key_F4);
     dialogTexts.clear();
-    form->btnReabrirNota->click();
+    UserInput::clickOn(form->btnReabrirNota);
     EXPECT_EQ(status(511), "E");
     EXPECT_TRUE(dialogTexts.contains("A CFOP 1.102 não ira movimentar o Estoque !!!")) << dialogTexts.join("|").toStdString();
     EXPECT_DOUBLE_EQ(stock(m_product), 10);

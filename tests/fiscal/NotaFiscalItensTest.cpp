@@ -15,6 +15,8 @@
 #include "sales/DescontoAcrescimo.h"
 #include "support/IssuerConfigurationForTest.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
+#include "ScreenInput.h"
 #include "data/ServerConnections.h"
 
 #include <QAction>
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -258,26 +261,24 @@ protected:
         QApplication::setActiveWindow(form.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
         invoicingData().RelNotaFiscal_Resumido(dia, dia, " and NF.ID_EMPRESA = 1", tipo == "Saida" ? "S" : "E", true);
-        Handlers::run([&] { form->ac_alterarExecute(); });
+        UserInput::press(form.get(), Qt::Key_F2);
         EXPECT_TRUE(invoicingData().cdsNotaFiscal->isEditing()) << messages->texts().join("|").toStdString();
         return form;
     }
 
-    // Types a barcode and the item's values, then presses "Gravar Item".
+    // Scans a barcode, types the item's values box by box, then clicks "Gravar Item". The
+    // reduction comes last: leaving it takes the focus to the button.
     void typeItem(TfNotaFiscal &form, const QString &codbar, const QString &preco, const QString &icms,
                   const QString &reducao = "0")
     {
         form.pgcItens->setCurrentWidget(form.tbsIncluirItem);
-        form.EdtCodigoBarra->setFocus();
-        QTest::keyClicks(form.EdtCodigoBarra, codbar);
-        QTest::keyClick(form.EdtCodigoBarra, Qt::Key_Return);
+        UserInput::scan(form.EdtCodigoBarra, codbar);
         ASSERT_EQ(form.editItemQuantidade->text(), "1") << messages->texts().join("|").toStdString();
-        form.editItemValorItem->setText(preco);
-        Handlers::run([&] { form.editItemValoresExit(); });
-        form.editItemAliqICMS->setText(icms);
-        form.edtRedBaseCalcICMS->setText(reducao);
-        form.editItemNCM->setText("61091000");
-        QTest::mouseClick(form.btGravarItem, Qt::LeftButton);
+        UserInput::typeAndLeave(form.editItemValorItem, preco);
+        UserInput::typeAndLeave(form.editItemAliqICMS, icms);
+        UserInput::typeAndLeave(form.editItemNCM, "61091000");
+        UserInput::typeAndLeave(form.edtRedBaseCalcICMS, reducao);
+        UserInput::clickOn(form.btGravarItem);
     }
 
     double item(int nota, int line, const QString &coluna)
@@ -325,13 +326,13 @@ TEST_F(NotaFiscalItens, EntryItemsByBarcodeWithReductionEditAndDelete)
     // Edit the first: the panel takes the row's quantity and price; the save rewrites it.
     ClientDataSet *grade = invoicingData().cdsNotaFiscalItemRel;
     ASSERT_TRUE(grade->locate("ID", 1));
+    FiscalInput::clickCell(form->GridItens, grade->recNo() - 1, 0); // the row, clicked
     form->AlterarItem1->trigger();
     EXPECT_EQ(TfNotaFiscal::sModoItem, "A");
     EXPECT_FALSE(form->EdtCodigoBarra->isEnabled());
-    form->editItemQuantidade->setText("3");
-    Handlers::run([&] { form->editItemValoresExit(); });
-    form->editItemNCM->setText("61091000");
-    QTest::mouseClick(form->btGravarItem, Qt::LeftButton);
+    UserInput::typeAndLeave(form->editItemQuantidade, "3");
+    UserInput::typeAndLeave(form->editItemNCM, "61091000");
+    UserInput::clickOn(form->btGravarItem);
     EXPECT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL = 30"), 2);
     EXPECT_DOUBLE_EQ(item(30, 1, "QUANTIDADE"), 3);
     EXPECT_DOUBLE_EQ(item(30, 1, "VALOR_TOTAL"), 150); // the row's price, not the product's 20
@@ -343,8 +344,9 @@ TEST_F(NotaFiscalItens, EntryItemsByBarcodeWithReductionEditAndDelete)
                  {m_product});
     db().execute("insert into NF_ITEM_DI_ADICAO (ID_DI, NUM_ADICAO) select ID, 1 from NOTAFISCAL_ITEM_DI");
     ASSERT_TRUE(grade->locate("ID", 1));
+    FiscalInput::clickCell(form->GridItens, grade->recNo() - 1, 0); // the row, clicked
     messages->answerYes();
-    QTest::keyClick(form->GridItens, Qt::Key_Delete);
+    UserInput::press(form->GridItens, Qt::Key_Delete);
     EXPECT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL = 30 and ID = 1"), 0);
     EXPECT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL = 30 and ID = 2"), 1);
     EXPECT_EQ(count("NOTAFISCAL_ITEM_DI", "1 = 1"), 0);
@@ -359,27 +361,24 @@ TEST_F(NotaFiscalItens, SaveRefusalsWriteNothing)
     auto form = editNota("Entrada");
     // A product of no supplier of the nota.
     db().execute("delete from PRODUTO_FORNECEDOR where ID_PRODUTO = :pa0 and ID_FORNECEDOR = 20", {m_segundo});
-    form->EdtCodigoBarra->setFocus();
-    QTest::keyClicks(form->EdtCodigoBarra, "7890000000024");
-    QTest::keyClick(form->EdtCodigoBarra, Qt::Key_Return);
+    UserInput::scan(form->EdtCodigoBarra, "7890000000024");
     EXPECT_TRUE(messages->contains("Código de barra não encontrado ou não pertence ao Fornecedor."));
     // A reduction without an ICMS rate.
     messages->clear();
     form->EdtCodigoBarra->clear();
     typeItem(*form, "7890000000017", "50", "0", "10");
     EXPECT_TRUE(messages->contains("exige uma alíquota de ICMS maior que zero"));
-    // A discount as large as the total.
+    // A discount as large as the total, refused as the box is left.
     messages->clear();
-    form->editItemAliqICMS->setText("18");
-    form->edtRedBaseCalcICMS->setText("0");
-    form->editItemDesconto->setText("50");
-    Handlers::run([&] { form->btGravarItemClick(); });
+    UserInput::typeAndLeave(form->editItemAliqICMS, "18");
+    UserInput::typeAndLeave(form->edtRedBaseCalcICMS, "0");
+    UserInput::typeAndLeave(form->editItemDesconto, "50");
     EXPECT_TRUE(messages->contains("O valor do Desconto não pode ser maior ou igual ao Valor Total."));
     EXPECT_EQ(form->editItemDesconto->text(), "0");
     // No NCM.
     messages->clear();
-    form->editItemNCM->setText("00000000");
-    Handlers::run([&] { form->btGravarItemClick(); });
+    UserInput::typeAndLeave(form->editItemNCM, "00000000");
+    UserInput::clickOn(form->btGravarItem);
     EXPECT_TRUE(messages->contains("O NCM deve ser preenchio no Produto"));
     EXPECT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL = 30"), 0);
 }
@@ -416,12 +415,15 @@ TEST_F(NotaFiscalItens, ExitItemStoresItsDifalRow)
     form->PaginaExtra->setCurrentWidget(form->tbsDifal);
     EXPECT_EQ(invoicingData().cdsNotaFiscal_Item_Difal->recordCount(), 1);
 
-    // Editing keeps the row until the save, which replaces it.
-    ASSERT_TRUE(invoicingData().cdsNotaFiscalItemRel->locate("ID", 1));
+    // Editing keeps the row until the save, which replaces it; the items are on the first tab.
+    form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
+    ClientDataSet *itens = invoicingData().cdsNotaFiscalItemRel;
+    ASSERT_TRUE(itens->locate("ID", 1));
+    FiscalInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
     form->AlterarItem1->trigger();
     EXPECT_EQ(count("NOTAFISCAL_ITEM_DIFAL", "IDNOTA = 40"), 1); // still there until the save
-    form->editItemNCM->setText("61091000");
-    QTest::mouseClick(form->btGravarItem, Qt::LeftButton);
+    UserInput::typeAndLeave(form->editItemNCM, "61091000");
+    UserInput::clickOn(form->btGravarItem);
     EXPECT_EQ(count("NOTAFISCAL_ITEM_DIFAL", "IDNOTA = 40"), 1);
 
     // A DIFAL row the database refuses takes the item's row and its audit row with it.
@@ -481,9 +483,10 @@ TEST_F(NotaFiscalItens, PopupAdjustmentsOnTheScreen)
 
     onDialog = [](QDialog *d) {
         if (auto *r = qobject_cast<TfNotaFiscal_Ajustar_RedBCICMS *>(d)) {
-            r->rgTipoAjuste->setItemIndex(1);
-            r->edtRedBaseCalcICMS->setText("10");
-            r->bbOKClick();
+            r->show();
+            UserInput::clickOn(r->rgTipoAjuste->button(1));
+            UserInput::type(r->edtRedBaseCalcICMS, "10");
+            UserInput::clickOn(r->bbOK);
             return int(QDialog::Accepted);
         }
         return -1;
@@ -498,9 +501,10 @@ TEST_F(NotaFiscalItens, PopupAdjustmentsOnTheScreen)
     db().execute("update NOTAFISCAL_ITEM set TAXA_ICMS = 7 where ID_NOTAFISCAL = 30");
     onDialog = [](QDialog *d) {
         if (auto *r = qobject_cast<TfNotaFiscal_Ajustar_RedBCICMS *>(d)) {
-            r->rgTipoAjuste->setItemIndex(0);
+            r->show();
+            UserInput::clickOn(r->rgTipoAjuste->button(0));
             EXPECT_FALSE(r->edtRedBaseCalcICMS->isVisibleTo(r));
-            r->bbOKClick();
+            UserInput::clickOn(r->bbOK);
             return int(QDialog::Accepted);
         }
         return -1;
@@ -514,7 +518,8 @@ TEST_F(NotaFiscalItens, PopupAdjustmentsOnTheScreen)
     // A cancelled dialog changes nothing.
     onDialog = [](QDialog *d) {
         if (auto *r = qobject_cast<TfNotaFiscal_Ajustar_RedBCICMS *>(d)) {
-            r->bbCancelarClick();
+            r->show();
+            UserInput::clickOn(r->bbCancelar);
             return int(QDialog::Rejected);
         }
         return -1;
@@ -557,16 +562,16 @@ TEST_F(NotaFiscalItens, NotaDiscountLimits)
         SCOPED_TRACE(c.valor.toStdString());
         onDialog = [&](QDialog *d) {
             if (auto *x = qobject_cast<TFDescontoAcrescimo *>(d)) {
-                x->ComboOperacao->setCurrentIndex(c.operacao);
-                x->EditEntrada->setText(c.valor);
-                x->confirmou = true;
+                x->show();
+                FiscalInput::choose(x->ComboOperacao, c.operacao);
+                UserInput::type(x->EditEntrada, c.valor);
+                UserInput::clickOn(x->botaoConfirma);
                 return int(QDialog::Accepted);
             }
             return -1;
         };
         messages->clear();
-        form->CalcularTotaisNota();
-        Handlers::run([&] { form->AplicarDescontoAcrescimo(); });
+        UserInput::press(form.get(), Qt::Key_F11);
         EXPECT_DOUBLE_EQ(scalar("select VALOR_DESCONTO from NOTAFISCAL where ID = 30").toDouble(), c.desconto);
         EXPECT_DOUBLE_EQ(scalar("select VALOR_ACRESCIMO from NOTAFISCAL where ID = 30").toDouble(), c.acrescimo);
         if (c.recusa) {
@@ -577,14 +582,15 @@ TEST_F(NotaFiscalItens, NotaDiscountLimits)
     db().execute("update NOTAFISCAL set VALOR_DESCONTO = 5 where ID = 30");
     onDialog = [](QDialog *d) {
         if (auto *x = qobject_cast<TFDescontoAcrescimo *>(d)) {
-            x->ComboOperacao->setCurrentIndex(3);
-            x->EditEntrada->setText("5");
-            x->confirmou = true;
+            x->show();
+            FiscalInput::choose(x->ComboOperacao, 3);
+            UserInput::type(x->EditEntrada, "5");
+            UserInput::clickOn(x->botaoConfirma);
             return int(QDialog::Accepted);
         }
         return -1;
     };
-    Handlers::run([&] { form->AplicarDescontoAcrescimo(); });
+    UserInput::press(form.get(), Qt::Key_F11);
     EXPECT_DOUBLE_EQ(scalar("select VALOR_DESCONTO from NOTAFISCAL where ID = 30").toDouble(), 5);
 
     // The CFOP's explanation replaces the additional information.
@@ -599,35 +605,38 @@ TEST_F(NotaFiscalItens, NotaDiscountLimits)
 // additions; a maritime one without AFRMM writes nothing; deleting takes the additions.
 TEST_F(NotaFiscalItens, ImportDeclarationsAndAdditions)
 {
-    aNota(30, "E", 20);
+    // A supplier abroad: the nota opens as an import, with its declarations tab.
+    aPartner(22, "EX", "J", "");
+    aNota(30, "E", 22);
     anItem(30, 1, m_product, 100);
     auto form = editNota("Entrada");
-    form->PaginaExtra->setTabVisible(form->PaginaExtra->indexOf(form->tbsDeclaracaoImportacao), true);
+    ASSERT_TRUE(form->PaginaExtra->isTabVisible(form->PaginaExtra->indexOf(form->tbsDeclaracaoImportacao)));
     form->PaginaExtra->setCurrentWidget(form->tbsDeclaracaoImportacao);
-    ASSERT_TRUE(invoicingData().cdsNotaFiscalItemRel->locate("ID", 1));
-    form->ac_subIncluir->trigger();
-    QTest::keyClicks(form->edtNumDI, "DI123");
-    form->cbViaTransp->setCurrentIndex(0);
-    emit form->cbViaTransp->activated(0);
-    form->ac_subsalvar->trigger();
+    ClientDataSet *itens = invoicingData().cdsNotaFiscalItemRel;
+    ASSERT_TRUE(itens->locate("ID", 1));
+    FiscalInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
+    FiscalInput::clickButtonOf(form.get(), form->ac_subIncluir);
+    UserInput::type(form->edtNumDI, "DI123");
+    FiscalInput::choose(form->cbViaTransp, 0);
+    FiscalInput::clickButtonOf(form.get(), form->ac_subsalvar);
     EXPECT_TRUE(messages->contains("Por favor informar Valor de AFRMM"));
     EXPECT_EQ(count("NOTAFISCAL_ITEM_DI", "1 = 1"), 0);
     EXPECT_EQ(count("NOTAFISCAL_ITEM", "RELACIONADOR_DI is not null"), 0);
-    QTest::keyClicks(form->edtValorAFRMM, "12,5");
-    form->ac_subsalvar->trigger();
+    UserInput::type(form->edtValorAFRMM, "12,5");
+    FiscalInput::clickButtonOf(form.get(), form->ac_subsalvar);
     const QString chave = RelacionadorDI(1, 30, m_product);
     EXPECT_EQ(count("NOTAFISCAL_ITEM_DI", QStringLiteral("RELACIONADOR = '%1' and NUM_DI = 'DI123'").arg(chave)), 1)
         << messages->texts().join("|").toStdString();
     EXPECT_EQ(count("NOTAFISCAL_ITEM", QStringLiteral("RELACIONADOR_DI = '%1'").arg(chave)), 1);
 
-    form->ac_Adic_Incluir->trigger();
-    QTest::keyClicks(form->edtNumAdicao, "1");
-    QTest::keyClicks(form->edtSeqAdicao, "2");
-    form->ac_adic_Save->trigger();
+    FiscalInput::clickButtonOf(form.get(), form->ac_Adic_Incluir);
+    UserInput::type(form->edtNumAdicao, "1");
+    UserInput::type(form->edtSeqAdicao, "2");
+    FiscalInput::clickButtonOf(form.get(), form->ac_adic_Save);
     EXPECT_EQ(count("NF_ITEM_DI_ADICAO", QStringLiteral("RELACIONADOR = '%1'").arg(chave)), 1);
 
     messages->answerYes();
-    form->ac_subexcluir->trigger();
+    FiscalInput::clickButtonOf(form.get(), form->ac_subexcluir);
     EXPECT_EQ(count("NOTAFISCAL_ITEM_DI", "1 = 1"), 0);
     EXPECT_EQ(count("NF_ITEM_DI_ADICAO", "1 = 1"), 0);
     screenshotIfAsked(form.get(), "nota-declaracoes");
@@ -639,17 +648,48 @@ TEST_F(NotaFiscalItens, StockWarningOfExitNotas)
 {
     aNota(40, "S", 20);
     auto form = editNota("Saida");
-    form->EdtCodigoBarra->setFocus();
-    QTest::keyClicks(form->EdtCodigoBarra, "7890000000017");
-    QTest::keyClick(form->EdtCodigoBarra, Qt::Key_Return);
+    UserInput::scan(form->EdtCodigoBarra, "7890000000017");
     EXPECT_TRUE(dialogTexts.isEmpty()) << dialogTexts.join("|").toStdString(); // 10 - 1 stays above zero
-    form->editItemQuantidade->setText("10");
-    form->AvisarEstoqueNegativo();
+    // Leaving the quantity warns of the stock.
+    UserInput::typeAndLeave(form->editItemQuantidade, "10");
     ASSERT_EQ(dialogTexts.size(), 1);
     EXPECT_EQ(dialogTexts[0], "AVISO - ESTOQUE DO PRODUTO BARRA:(7890000000017) VAI FICAR MENOR QUE ZERO !!! Estoque(10)");
     for (const char *cfop : {"5.914", "6.912"}) {
         invoicingData().cdsNotaFiscal->fieldByName("ID_CFOP")->setValue(cfop);
-        form->AvisarEstoqueNegativo();
+        UserInput::typeAndLeave(form->editItemQuantidade, "10");
     }
     EXPECT_EQ(dialogTexts.size(), 1);
+}
+
+// The panel's boxes as they are left: the CST takes the digits of the company's regime (letters
+// never get in), the NCM its eight digits, the IPI rate its value on the total, and a total typed
+// on an entry item without price gives the price, once the user agrees.
+TEST_F(NotaFiscalItens, PanelBoxesRewriteTheirValuesAsTheyAreLeft)
+{
+    setting("NF_ENTRADA_CALC_VL_UNIT", "S");
+    aNota(30, "E", 20);
+    auto form = editNota("Entrada");
+    form->pgcItens->setCurrentWidget(form->tbsIncluirItem);
+    UserInput::scan(form->EdtCodigoBarra, "7890000000017");
+    ASSERT_EQ(form->editItemQuantidade->text(), "1") << messages->texts().join("|").toStdString();
+
+    for (const auto &[regime, cst] : {std::pair{"R", "040"}, std::pair{"S", "0040"}}) {
+        db().execute("update EMPRESA set TIPO_REGIME = :pa0 where ID = 1", {QString::fromLatin1(regime)});
+        UserInput::typeAndLeave(form->editItemCST, "4x0");
+        EXPECT_EQ(form->editItemCST->text(), cst) << regime;
+    }
+    UserInput::typeAndLeave(form->editItemNCM, "6109");
+    EXPECT_EQ(form->editItemNCM->text(), "00006109");
+
+    // Quantity 4 and no price (the panel says the total is not above the discount), then a
+    // total of 100: 100 / 4 = 25 a unit, whose IPI at 10 % is 10,00.
+    UserInput::typeAndLeave(form->editItemQuantidade, "4");
+    UserInput::typeAndLeave(form->editItemValorItem, "0");
+    messages->answerYes();
+    UserInput::typeAndLeave(form->editItemValorTotal, "100");
+    EXPECT_TRUE(messages->contains("Deseja calcular o valor unitário do item atraves do valor total?"))
+        << messages->texts().join("|").toStdString();
+    EXPECT_EQ(form->editItemValorItem->text(), "25,00");
+    UserInput::typeAndLeave(form->editItemAliqIPI, "10");
+    EXPECT_EQ(form->editItemValorIPI->text(), "10,00");
 }

@@ -19,6 +19,8 @@
 #include "reports/DMRelServer.h"
 #include "support/IssuerConfigurationForTest.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
+#include "ScreenInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +32,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -77,8 +80,9 @@ protected:
                 return int(QDialog::Accepted);
             }
             if (auto *e = qobject_cast<TfParamRelDinamico *>(d)) {
-                e->rgTipoParam->setItemIndex(layout);
-                e->bbOKClick();
+                e->show();
+                UserInput::clickOn(e->rgTipoParam->button(layout));
+                UserInput::clickOn(e->bbOK);
                 return int(QDialog::Accepted);
             }
             return -1;
@@ -143,20 +147,10 @@ protected:
     // Types a partner code and presses Enter, as a user does.
     void typePartner(TfNotaFiscal &form, int id)
     {
-        form.DBEditIDFornecedor->setFocus();
-        form.DBEditIDFornecedor->selectAll();
-        QTest::keyClicks(form.DBEditIDFornecedor, QString::number(id));
-        QTest::keyClick(form.DBEditIDFornecedor, Qt::Key_Return);
+        UserInput::scan(form.DBEditIDFornecedor, QString::number(id));
     }
 
-    void press(TfNotaFiscal &form, int key)
-    {
-        // A wait window may have taken the activation; the user is back on the screen.
-        QApplication::setActiveWindow(&form);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
-        QWidget *foco = QApplication::focusWidget();
-        QTest::keyClick(foco && form.isAncestorOf(foco) ? foco : &form, Qt::Key(key));
-    }
+    void press(TfNotaFiscal &form, Qt::Key key) { FiscalInput::press(&form, key); }
 
     QVariant nota(int id, const QString &coluna)
     {
@@ -198,11 +192,9 @@ TEST_F(NotaFiscalScreen, AnExitNotaIsIncludedNumberedSavedFoundAndPrinted)
     EXPECT_TRUE(form->PaginaExtra->isTabVisible(form->PaginaExtra->indexOf(form->tbsDifal)));
     const int rapido = form->dblID_Transportadora->findText("RAPIDO");
     ASSERT_GE(rapido, 0);
-    form->dblID_Transportadora->setCurrentIndex(rapido);
-    emit form->dblID_Transportadora->activated(rapido);
-    form->DBEditValorFrete->selectAll();
-    QTest::keyClicks(form->DBEditValorFrete, "10");
-    form->cbModalidadeFrete->setCurrentIndex(0);
+    FiscalInput::choose(form->dblID_Transportadora, rapido);
+    UserInput::type(form->DBEditValorFrete, "10");
+    FiscalInput::choose(form->cbModalidadeFrete, 0);
     EXPECT_EQ(invoicingData().cdsNotaFiscal->fieldByName("ID_TRANSPORTADORA")->asInteger(), 5);
 
     // The item panel writes the header before its first item (the items come with their own
@@ -213,7 +205,7 @@ TEST_F(NotaFiscalScreen, AnExitNotaIsIncludedNumberedSavedFoundAndPrinted)
     anItem(id, 1, 2, 50);
     anItem(id, 2, 1, 30, 5);
     invoicingData().SelecionaNotaFiscalItem(id);
-    form->CalcularTotaisNota();
+    form->CalcularTotaisNota(); // what the item panel runs after each item it writes
     EXPECT_EQ(form->LSomaPecas->text(), "  Total quantidade peças : 3,0  | quantidade de Itens: 2");
     form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
     screenshotIfAsked(form.get(), "notafiscal_dados");
@@ -241,16 +233,16 @@ TEST_F(NotaFiscalScreen, AnExitNotaIsIncludedNumberedSavedFoundAndPrinted)
     EXPECT_EQ(form->LTotalValorLiquidoNaoFechado->text(), "R$ 135,00");
 
     // Period and status searches.
-    form->cboxFiltroStatus->setCurrentIndex(2);
-    form->bbLocalizarClick();
+    FiscalInput::choose(form->cboxFiltroStatus, 2);
+    UserInput::clickOn(form->bbLocalizar);
     EXPECT_EQ(lista->recordCount(), 0) << "the nota is in edition, not validated";
-    form->cboxFiltroStatus->setCurrentIndex(1);
-    form->bbLocalizarClick();
+    FiscalInput::choose(form->cboxFiltroStatus, 1);
+    UserInput::clickOn(form->bbLocalizar);
     ASSERT_EQ(lista->recordCount(), 1);
     EXPECT_EQ(form->StatusPanel1->text(), "Quantidade de Registros : 1");
 
     layout = 0;
-    form->ac_imprimirExecute();
+    UserInput::clickOn(form->tbtnImprimir);
     ASSERT_EQ(previews.size(), 1) << messages->texts().join("|").toStdString();
     const QString pdf = previews.first();
     for (const char *esperado : {"Espelho - Nota Fiscal ( simples conferencia )", "00000042", "PARCEIRO 20",
@@ -270,10 +262,11 @@ TEST_F(NotaFiscalScreen, TotalsSumTheItemsAndTheNotaValues)
     anItem(30, 2, 1, 50, 0, 2, 1, 0);
     auto form = openNota("Entrada");
     invoicingData().RelNotaFiscal_Resumido(QDate::currentDate(), QDate::currentDate(), " and NF.ID_EMPRESA = 1", "E", true);
-    form->ac_alterarExecute();
+    press(*form, Qt::Key_F2);
     ASSERT_TRUE(invoicingData().cdsNotaFiscal->isEditing()) << messages->texts().join("|").toStdString();
     // Gross 100 + (50 + 2) + the discount 5 = 157; 157 - 5 + 3 + 10 + IPI 1.5 + the nota's 4
     // + the items' 1 = 171.50.
+    // The screen works the totals out after every change of the nota: twice counts nothing twice.
     for (int vez = 0; vez < 2; ++vez) {
         form->CalcularTotaisNota();
         EXPECT_DOUBLE_EQ(form->vValorBruto, 157);
@@ -303,7 +296,7 @@ TEST_F(NotaFiscalScreen, TotalsSumTheItemsAndTheNotaValues)
     EXPECT_DOUBLE_EQ(nota(30, "TOTAL_IBPT_ESTADUAL").toDouble(), 28.14);
 
     // Freight "Sem Frete" is stored as 9; a nota with status "S" never has its totals written.
-    form->cbModalidadeFrete->setCurrentIndex(3);
+    FiscalInput::choose(form->cbModalidadeFrete, 3);
     form->GravarTotaisNota();
     EXPECT_EQ(nota(30, "FRETE_POR_CONTA").toString(), "9");
     db().execute("update NOTAFISCAL set STATUS_NOTA = 'S', VALOR_TOTAL_NOTA = 1 where ID = 30");
@@ -319,7 +312,7 @@ TEST_F(NotaFiscalScreen, IncludeDefaultsAndTheReservedNumberOnCancel)
 {
     {
         auto entrada = openNota("Entrada");
-        entrada->ac_incluirExecute();
+        press(*entrada, Qt::Key_F1);
         ClientDataSet *nf = invoicingData().cdsNotaFiscal;
         EXPECT_EQ(nf->fieldByName("NUMERO")->asString(), "0");
         EXPECT_EQ(nf->fieldByName("SERIE")->asString().trimmed(), "0");
@@ -329,18 +322,18 @@ TEST_F(NotaFiscalScreen, IncludeDefaultsAndTheReservedNumberOnCancel)
         EXPECT_EQ(entrada->cbModalidadeFrete->currentText(), "Sem Frete");
         EXPECT_FALSE(entrada->sbEmitirNFe->isVisible());
         EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
-        entrada->ac_cancelarExecute();
+        press(*entrada, Qt::Key_F5);
     }
     auto saida = openNota("Saida");
-    saida->ac_incluirExecute();
+    press(*saida, Qt::Key_F1);
     EXPECT_EQ(invoicingData().cdsNotaFiscal->fieldByName("NUMERO")->asString(), "00000001")
         << "a series without numbers starts at 1";
-    saida->ac_cancelarExecute();
-    saida->ac_incluirExecute();
+    press(*saida, Qt::Key_F5);
+    press(*saida, Qt::Key_F1);
     EXPECT_EQ(invoicingData().cdsNotaFiscal->fieldByName("NUMERO")->asString(), "00000002")
         << "with INCLUIR_NF_JA_COM_NUMERO 'N' a cancelled number stays used";
     setting("INCLUIR_NF_JA_COM_NUMERO", "S");
-    saida->ac_cancelarExecute();
+    press(*saida, Qt::Key_F5);
     EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000002'"), 0);
     EXPECT_EQ(count("LOG", "ACAO = 'D' and CAMPOS = 'Apagou a Sequencia para NF-e Nota Número: 00000002 Série: 001'"), 1);
 }
@@ -367,24 +360,24 @@ TEST_F(NotaFiscalScreen, DeleteRefusesClosedOrAuthorisedNotasAndAsksFirst)
                  {m_product});
     auto form = openNota("Entrada");
     ClientDataSet *lista = invoicingData().cdsNotaFiscalRel_Resumido;
-    form->bbLocalizarClick();
+    UserInput::clickOn(form->bbLocalizar);
     for (const auto &r : recusas) {
         ASSERT_TRUE(lista->locate("ID", r.id));
         messages->clear();
-        Handlers::run([&] { form->ac_excluirExecute(); });
+        press(*form, Qt::Key_F3);
         EXPECT_EQ(messages->texts().value(0), QString::fromUtf8(r.mensagem));
         EXPECT_EQ(count("NOTAFISCAL", QStringLiteral("ID = %1").arg(r.id)), 1);
     }
     ASSERT_TRUE(lista->locate("ID", 33));
     messages->answerNo();
-    Handlers::run([&] { form->ac_excluirExecute(); });
+    press(*form, Qt::Key_F3);
     EXPECT_EQ(count("NOTAFISCAL", "ID = 33"), 1);
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 33"), 1);
     EXPECT_EQ(count("LOG", "ACAO = 'D'"), 0);
 
     ASSERT_TRUE(lista->locate("ID", 33));
     messages->answerYes();
-    Handlers::run([&] { form->ac_excluirExecute(); });
+    press(*form, Qt::Key_F3);
     EXPECT_EQ(count("NOTAFISCAL", "ID = 33"), 0);
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 33"), 0);
     EXPECT_EQ(count("LOG", "ACAO = 'D' and CAMPOS starting with 'Clicou Excluir Nota Entrada ID: 33'"), 1);
@@ -401,8 +394,8 @@ TEST_F(NotaFiscalScreen, SearchesByFieldFilterAndPeriod)
     aNota(42, "S", "E", "E", "00000420", QDate::currentDate().addDays(-3));
     auto form = openNota("Saida");
     ClientDataSet *lista = invoicingData().cdsNotaFiscalRel_Resumido;
-    form->rgTipoPesquisa->setItemIndex(1);
-    form->cbxCampos->setCurrentIndex(form->cbxCampos->findText("Numero"));
+    UserInput::clickOn(form->rgTipoPesquisa->button(1));
+    FiscalInput::choose(form->cbxCampos, QStringLiteral("Numero"));
     const struct
     {
         int tipo;
@@ -416,9 +409,9 @@ TEST_F(NotaFiscalScreen, SearchesByFieldFilterAndPeriod)
         {1, "' or 1=1 or '", {}},
     };
     for (const auto &c : casos) {
-        form->cboxTipoConsulta->setCurrentIndex(c.tipo);
-        form->edtPesquisa->setText(QString::fromUtf8(c.texto));
-        Handlers::run([&] { form->bbLocalizarClick(); });
+        FiscalInput::choose(form->cboxTipoConsulta, c.tipo);
+        UserInput::type(form->edtPesquisa, QString::fromUtf8(c.texto));
+        UserInput::clickOn(form->bbLocalizar);
         QList<int> ids;
         for (lista->first(); lista->active() && !lista->eof(); lista->next())
             ids << lista->fieldByName("ID")->asInteger();
@@ -428,31 +421,30 @@ TEST_F(NotaFiscalScreen, SearchesByFieldFilterAndPeriod)
     EXPECT_EQ(TfNotaFiscal::FiltroSEFAZ("Autorizada"), " and NF.NFE_SITUACAO = 'A' ");
     EXPECT_EQ(TfNotaFiscal::FiltroSEFAZ("lote em processamento"), " and NF.NFE_SITUACAO = 'L' ");
     EXPECT_EQ(TfNotaFiscal::FiltroSEFAZ("Nenhum"), "");
-    form->rgTipoPesquisa->setItemIndex(0);
-    form->dtpInicio->setDate(QDate::currentDate().addDays(-5));
-    form->cboxFiltroSEFAZ->setCurrentText("Autorizada");
-    form->bbLocalizarClick();
+    UserInput::clickOn(form->rgTipoPesquisa->button(0));
+    FiscalInput::typeDate(form->dtpInicio, QDate::currentDate().addDays(-5));
+    FiscalInput::choose(form->cboxFiltroSEFAZ, QStringLiteral("Autorizada"));
+    UserInput::clickOn(form->bbLocalizar);
     ASSERT_EQ(lista->recordCount(), 1);
     EXPECT_EQ(lista->fieldByName("ID")->asInteger(), 41);
-    form->cboxFiltroSEFAZ->setCurrentIndex(0);
-    form->bbLocalizarClick();
+    FiscalInput::choose(form->cboxFiltroSEFAZ, 0);
+    UserInput::clickOn(form->bbLocalizar);
     EXPECT_EQ(lista->recordCount(), 3);
     EXPECT_EQ(form->LQuantidadeNaoFechado->text(), "2");
     screenshotIfAsked(form.get(), "notafiscal_lista");
 
-    form->edtFiltroID->setText("42");
-    form->sbFiltraIDClick();
+    UserInput::scan(form->edtFiltroID, "42");
     EXPECT_EQ(lista->fieldByName("ID")->asInteger(), 42);
     messages->clear();
-    form->edtFiltroID->setText("99");
-    form->sbFiltraIDClick();
+    UserInput::type(form->edtFiltroID, "99");
+    UserInput::clickOn(form->sbFiltraID);
     EXPECT_EQ(messages->texts().value(0), "Nenhum registro encontrado para o Filtro !");
 
     // A period the wrong way round is refused before any query runs.
     lista->close();
-    form->dtpInicio->setDate(QDate::currentDate().addDays(1));
+    FiscalInput::typeDate(form->dtpInicio, QDate::currentDate().addDays(1));
     messages->clear();
-    Handlers::run([&] { form->bbLocalizarClick(); });
+    UserInput::clickOn(form->bbLocalizar);
     EXPECT_EQ(messages->texts().value(0), "A data inicial deve ser menor ou igual a data final.");
     EXPECT_FALSE(lista->active());
 }
@@ -477,12 +469,14 @@ TEST_F(NotaFiscalScreen, HeaderNumberSeriesPartnerRulesAndValidation)
     aPartner(22, "RJ", "J", "123456");
     aPartner(23, "EX", "J", "", "Entregar no porto");
     auto form = openNota("Entrada");
-    form->ac_incluirExecute();
+    press(*form, Qt::Key_F1);
     ClientDataSet *nf = invoicingData().cdsNotaFiscal;
-    form->DBEditSerie->selectAll();
-    QTest::keyClicks(form->DBEditSerie, "1");
-    form->DBEditSerieExit();
+    UserInput::typeAndLeave(form->DBEditSerie, "1");
     EXPECT_EQ(nf->fieldByName("SERIE")->asString(), "001");
+    // The supplier's number takes the nine digits of its NF-e as the box is left.
+    UserInput::typeAndLeave(form->DBEditNumero, "123");
+    EXPECT_EQ(nf->fieldByName("NUMERO")->asString(), "000000123");
+    EXPECT_EQ(form->DBEditNumero->text(), "000000123");
 
     const struct
     {
@@ -506,36 +500,36 @@ TEST_F(NotaFiscalScreen, HeaderNumberSeriesPartnerRulesAndValidation)
     QString procura = "PARCEIRO 20";
     onDialog = [&](QDialog *d) {
         if (auto *c = qobject_cast<TfConsultaFornecedor *>(d)) {
-            c->cbxCampos->setCurrentText("Nome Fantasia");
-            c->cboxTipoConsulta->setCurrentIndex(0);
-            c->edtPesquisa->setText(procura);
-            Handlers::run([c] { c->bbLocalizarClick(); });
+            c->show();
+            FiscalInput::choose(c->cbxCampos, QStringLiteral("Nome Fantasia"));
+            FiscalInput::choose(c->cboxTipoConsulta, 0);
+            UserInput::type(c->edtPesquisa, procura);
+            UserInput::clickOn(c->bbLocalizar);
             c->Confirmou = true;
             return int(QDialog::Accepted);
         }
         return padrao(d);
     };
-    form->bbLocalizaFornecedorClick();
+    UserInput::clickOn(form->bbLocalizaFornecedor);
     EXPECT_EQ(nf->fieldByName("ID_FORNECEDOR")->asInteger(), 20);
     EXPECT_EQ(form->EditNomeFornecedor->text(), "PARCEIRO 20");
     EXPECT_TRUE(TfNotaFiscal::bCalcularDifal);
     EXPECT_FALSE(TfNotaFiscal::bNotaImportacao);
     procura = "NINGUEM";
     messages->clear();
-    form->bbLocalizaFornecedorClick();
+    UserInput::clickOn(form->bbLocalizaFornecedor);
     EXPECT_TRUE(messages->texts().contains("Nenhum registro encontrado.")) << messages->texts().join("|").toStdString();
     onDialog = padrao;
 
     messages->clear();
-    form->DBEditIDFornecedor->setText("999");
-    Handlers::run([&] { form->DBEditIDFornecedorKeyPress(); });
+    UserInput::scan(form->DBEditIDFornecedor, "999");
     EXPECT_EQ(messages->texts().value(0), "Atenção.. \nCódigo do Fornecedor não localizado.");
 
     // No carrier chosen: the save stops with its message and the nota stays in edition.
     nf->fieldByName("ID_FORNECEDOR")->setValue(21);
     form->dblID_Transportadora->setCurrentIndex(-1);
     messages->clear();
-    Handlers::run([&] { form->ac_salvarExecute(); });
+    press(*form, Qt::Key_F6);
     EXPECT_EQ(messages->texts().value(0), "Atenção...\nÉ necessário informar a Transportadora.");
     EXPECT_TRUE(nf->isEditing());
     EXPECT_EQ(count("NOTAFISCAL"), 0);
@@ -543,12 +537,11 @@ TEST_F(NotaFiscalScreen, HeaderNumberSeriesPartnerRulesAndValidation)
     // A number and series the partner already has on another entry nota stop the save.
     aNota(90, "E");
     db().execute("update NOTAFISCAL set ID_FORNECEDOR = 21 where ID = 90");
-    form->dblID_Transportadora->setCurrentIndex(0);
-    emit form->dblID_Transportadora->activated(0);
+    FiscalInput::choose(form->dblID_Transportadora, 0);
     nf->fieldByName("NUMERO")->setValue("7");
     nf->fieldByName("SERIE")->setValue("001");
     messages->clear();
-    Handlers::run([&] { form->ac_salvarExecute(); });
+    press(*form, Qt::Key_F6);
     EXPECT_EQ(messages->texts().value(0), "Atenção...\nNota Fiscal Numero : 7 e Série : 001 já cadastrada.")
         << messages->texts().join("|").toStdString();
     EXPECT_TRUE(nf->isEditing());
@@ -580,7 +573,7 @@ TEST_F(NotaFiscalScreen, ButtonsFollowStatusAndSituation)
     id = 50;
     for (const auto &c : casos) {
         invoicingData().SelecionaNotaFiscalID(id++);
-        form->AjustarTelaStatusNota();
+        form->AjustarTelaStatusNota(); // the rule the screen runs on every nota it loads
         EXPECT_FALSE(form->ImageValidadorOK->isHidden());
         EXPECT_EQ(form->bbReimprimirDANFE->isEnabled(), c.danfe) << c.situacao;
         EXPECT_EQ(form->bbCancelarNFe->isEnabled(), c.cancelar) << c.situacao;
@@ -606,13 +599,13 @@ TEST_F(NotaFiscalScreen, PeriodSummaryLayoutsAndRomaneioLabels)
                  {m_product});
     db().execute("insert into PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) values (:pa0, 20)", {m_product});
     auto form = openNota("Entrada");
-    form->rgTipoPesquisa->setItemIndex(1);
+    UserInput::clickOn(form->rgTipoPesquisa->button(1));
     messages->clear();
-    Handlers::run([&] { form->sbRelResumoPeriodoClick(); });
+    UserInput::clickOn(form->sbRelResumoPeriodo);
     EXPECT_EQ(messages->texts().value(0), "Atenção... Relatório para consulta do tipo Período e não Campos.");
-    form->rgTipoPesquisa->setItemIndex(0);
-    form->bbLocalizarClick();
-    form->sbRelResumoPeriodoClick();
+    UserInput::clickOn(form->rgTipoPesquisa->button(0));
+    UserInput::clickOn(form->bbLocalizar);
+    UserInput::clickOn(form->sbRelResumoPeriodo);
     ASSERT_EQ(previews.size(), 1) << messages->texts().join("|").toStdString();
     EXPECT_TRUE(previews[0].contains("Relatório de Nota Fiscal Resumido"));
     EXPECT_TRUE(previews[0].contains(QStringLiteral("Período de : %1 à %1").arg(QDate::currentDate().toString("dd/MM/yyyy"))));
@@ -620,7 +613,7 @@ TEST_F(NotaFiscalScreen, PeriodSummaryLayoutsAndRomaneioLabels)
 
     for (int l : {1, 2}) {
         layout = l;
-        form->ac_imprimirExecute();
+        UserInput::clickOn(form->tbtnImprimir);
     }
     ASSERT_EQ(previews.size(), 3);
     EXPECT_TRUE(previews[1].contains("simples conferencia detalhada dos produtos"));
@@ -628,9 +621,10 @@ TEST_F(NotaFiscalScreen, PeriodSummaryLayoutsAndRomaneioLabels)
     EXPECT_TRUE(previews[2].contains("Nota Fiscal ( Listagem simples )"));
     EXPECT_TRUE(previews[2].contains("30,00"));
 
-    form->ac_visualizarExecute();
+    press(*form, Qt::Key_F4);
     lerCodigos = true;
-    form->spbImprimirClick();
+    form->PaginaExtra->setCurrentWidget(form->tbsRomaneio); // the labels' button is on its tab
+    UserInput::clickOn(form->spbImprimir);
     EXPECT_EQ(codigos, QStringList{"12345"});
     ASSERT_EQ(previews.size(), 4) << messages->texts().join("|").toStdString();
     for (const char *esperado : {"PARCEIRO 20", "NOTA FISCAL", "00000007-001", "12345-1", "AZUL", "ATRIBUTOS DE ENTRADA"})
@@ -646,7 +640,8 @@ TEST_F(NotaFiscalScreen, InstalmentDialogAndEntryNotaLookup)
     parcelas.editQtdParcelas->setValue(300);
     EXPECT_EQ(parcelas.editQtdParcelas->value(), 250);
     EXPECT_FALSE(parcelas.bConfirmado);
-    parcelas.bbtOKClick();
+    parcelas.show();
+    UserInput::clickOn(parcelas.bbtOK);
     EXPECT_TRUE(parcelas.bConfirmado);
 
     aPartner(20, "SP");
@@ -655,10 +650,11 @@ TEST_F(NotaFiscalScreen, InstalmentDialogAndEntryNotaLookup)
     aNota(71, "S");
     TfConsNotasFiscaisEntrada cons;
     cons.sTipoOperacao = "E";
-    cons.cbxCampos->setCurrentText("Fornecedor");
-    cons.cboxTipoConsulta->setCurrentIndex(1);
-    cons.edtPesquisa->setText("d'av");
-    Handlers::run([&] { cons.bbLocalizarClick(); });
+    cons.show();
+    FiscalInput::choose(cons.cbxCampos, QStringLiteral("Fornecedor"));
+    FiscalInput::choose(cons.cboxTipoConsulta, 1);
+    UserInput::type(cons.edtPesquisa, "d'av");
+    UserInput::clickOn(cons.bbLocalizar);
     ClientDataSet *lista = invoicingData().cdsNotaFiscalRel_Resumido;
     ASSERT_TRUE(lista->active()) << messages->texts().join("|").toStdString();
     ASSERT_EQ(lista->recordCount(), 1);
@@ -685,29 +681,29 @@ TEST_F(NotaFiscalScreen, AlterViewNavigateAndInvoicesOfAnEntryNota)
                  "TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, QTD_PAGTOS) values (1, 1, 20, 1, 0, 0, 0, "
                  "'N', 1, 1, current_date, '2027-01-10', 1234.5, '00000081', '001', 0, 0, 0, 0, 0, 0)");
     auto form = openNota("Entrada");
-    form->bbLocalizarClick();
+    UserInput::clickOn(form->bbLocalizar);
     ClientDataSet *lista = invoicingData().cdsNotaFiscalRel_Resumido;
     ClientDataSet *nf = invoicingData().cdsNotaFiscal;
     ASSERT_TRUE(lista->locate("ID", 81));
     messages->clear();
-    Handlers::run([&] { form->ac_alterarExecute(); });
+    press(*form, Qt::Key_F2);
     EXPECT_EQ(messages->texts().value(0), "Atenção...\n Nota válidada, não pode ser alterado.");
     EXPECT_FALSE(nf->isEditing());
 
     ASSERT_TRUE(lista->locate("ID", 80));
-    form->ac_alterarExecute();
+    press(*form, Qt::Key_F2);
     ASSERT_TRUE(nf->isEditing());
     EXPECT_EQ(nf->fieldByName("ID")->asInteger(), 80);
     EXPECT_TRUE(TfNotaFiscal::bNotaImportacao);
     EXPECT_TRUE(form->PaginaExtra->isTabVisible(form->PaginaExtra->indexOf(form->tbsDeclaracaoImportacao)));
     EXPECT_EQ(form->cbModalidadeFrete->currentText(), "Sem Frete");
     EXPECT_EQ(count("LOG", "ACAO = 'U' and CAMPOS = 'Clicou Alterar Nota Entrada ID: 80 Número: 00000080'"), 1);
-    form->ac_cancelarExecute();
+    press(*form, Qt::Key_F5);
 
-    form->ac_nav_ultimoExecute();
+    UserInput::clickOn(form->tbtnUltimo);
     EXPECT_EQ(nf->fieldByName("ID")->asInteger(), 81);
     EXPECT_EQ(form->LSomaPecas->text(), "  Total quantidade peças : 1,0  | quantidade de Itens: 1");
-    form->ac_visualizarExecute();
+    press(*form, Qt::Key_F4);
     EXPECT_EQ(form->Paginas->currentWidget(), form->pagCadastro);
     EXPECT_FALSE(form->ImageValidadorOK->isHidden());
     EXPECT_FALSE(form->gbCabecalho->isEnabled());
@@ -717,7 +713,8 @@ TEST_F(NotaFiscalScreen, AlterViewNavigateAndInvoicesOfAnEntryNota)
     EXPECT_EQ(form->tbtnPrimeiro->text(), "Primeiro");
     form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
 
-    form->ac_imprimirExecute();
+    QCoreApplication::processEvents(); // the tool bar lays its buttons out again before the user reaches them
+    UserInput::clickOn(form->tbtnImprimir);
     ASSERT_EQ(previews.size(), 1) << messages->texts().join("|").toStdString();
     // The PDF's text keeps the words of the line, not its blanks.
     EXPECT_TRUE(previews[0].simplified().contains("FATURA : Vencimento: 10/01/2027 - Valor: R$ 1.234,50"))

@@ -4,6 +4,8 @@
 #include "fiscal/invoicing/InvoicingData.h"
 #include "support/Screenshots.h"
 #include "support/TestPki.h"
+#include "support/UserInput.h"
+#include "fiscal/ScreenInput.h"
 
 #include "customers/ConsultaFornecedor.h"
 #include "data/ReferenceLookups.h"
@@ -201,7 +203,7 @@ protected:
     void abrir(TfrmImportaXMLNfe &tela, const QString &caminho)
     {
         arquivo = caminho;
-        tela.ac_abrir->trigger();
+        UserInput::press(&tela, Qt::Key_F5);
     }
 
     // Splits the item at this position of the grid into catalogue products, as typed in the
@@ -210,24 +212,30 @@ protected:
     {
         tela.PageControl->setCurrentWidget(tela.tabItens);
         tela.cdsNFeItens->setRecNo(posicao);
-        emit tela.lblDePara->linkActivated(QStringLiteral("#"));
+        if (!tela.pnlDePara->isVisible()) // the link opens the panel, which stays open until "Voltar"
+            FiscalInput::clickLink(tela.lblDePara);
         for (const QStringList &l : linhas) {
-            tela.edtRefFabricante->setText(l[0]);
-            tela.edtDescricao->setText(l[1]);
-            tela.edtQuantidade->clear();
-            QTest::keyClicks(tela.edtQuantidade, l[2]);
-            tela.btnGravarItem->click();
+            UserInput::type(tela.edtRefFabricante, l[0]);
+            UserInput::type(tela.edtDescricao, l[1]);
+            UserInput::type(tela.edtQuantidade, l[2]);
+            UserInput::clickOn(tela.btnGravarItem);
         }
+    }
+
+    // A click on the tool bar's button of the action.
+    static void clicar(TfrmImportaXMLNfe &tela, QAction *acao)
+    {
+        UserInput::clickOn(tela.ToolBar->widgetForAction(acao));
     }
 
     // "Incluir Produtos Novos", "Atualizar Cód. Barras" and "Importar NF-e", each answered Yes.
     void incluirAtualizarImportar(TfrmImportaXMLNfe &tela)
     {
         messages->answerYes();
-        tela.ac_inlcuirnovos->trigger();
-        tela.ac_Atualizar->trigger();
+        clicar(tela, tela.ac_inlcuirnovos);
+        UserInput::press(&tela, Qt::Key_F6);
         messages->answerYes();
-        tela.ac_importarNfe->trigger();
+        clicar(tela, tela.ac_importarNfe);
     }
 
     int produto(const QString &referencia, int marca = 1)
@@ -266,6 +274,8 @@ TEST_F(ImportaXMLNfe, SignedSupplierXmlBecomesAnEntryNotaListedByTheNotaScreen)
         EXPECT_EQ(tela->sTipoNota, "N");
         tela->resize(1366, 740);
         tela->show();
+        // Opened modally, the dialog is the window the keys go to.
+        QApplication::setActiveWindow(tela);
         EXPECT_FALSE(tela->ac_inlcuirnovos->isEnabled());
         abrir(*tela, xml);
         EXPECT_EQ(arquivosPedidos, QStringList{"Abrir XML"});
@@ -292,15 +302,15 @@ TEST_F(ImportaXMLNfe, SignedSupplierXmlBecomesAnEntryNotaListedByTheNotaScreen)
         screenshotIfAsked(tela, QStringLiteral("ImportaXMLNfe-itens-de-para"));
 
         messages->answerYes();
-        tela->ac_inlcuirnovos->trigger();
+        clicar(*tela, tela->ac_inlcuirnovos);
         EXPECT_TRUE(messages->contains("Produtos incluidos com sucesso!")) << mensagens().toStdString();
         EXPECT_TRUE(tela->ac_Atualizar->isEnabled());
         EXPECT_EQ(tela->cdsNovosProdutosCad->recordCount(), 4);
         EXPECT_EQ(referenceLookups().cdsProduto->recordCount(), 4); // the third page's grid
-        tela->ac_Atualizar->trigger();
+        UserInput::press(tela, Qt::Key_F6);
         EXPECT_TRUE(messages->contains("Produtos atualizados com sucesso!"));
         messages->answerYes();
-        tela->ac_importarNfe->trigger();
+        clicar(*tela, tela->ac_importarNfe);
         idNota = tela->nIdNotaImportada;
         return int(QDialog::Accepted);
     };
@@ -404,7 +414,7 @@ TEST_F(ImportaXMLNfe, ReimportIsRefusedAndAnItemWithoutProductWritesNothing)
         tela->ac_Atualizar->setEnabled(true);
         messages->answerYes();
         tela->ac_importarNfe->setEnabled(true);
-        tela->ac_importarNfe->trigger();
+        clicar(*tela, tela->ac_importarNfe);
         EXPECT_EQ(tela->nIdNotaImportada, 0);
     }
     EXPECT_TRUE(messages->contains("Item não cadastrado! Código de Barras EAN: 7891000315507"))
@@ -492,7 +502,8 @@ TEST_F(ImportaXMLNfe, GridEditsDeParaLimitsAndBrandForAllItems)
     // The item of 5: 4 and 1 cover it; a third row of any quantity is refused.
     dePara(*tela, 2, {{"X-1", "Primeiro", "4"}});
     EXPECT_TRUE(itens->fieldByName("xDePara")->asString().isEmpty());
-    tela->chkManterDados->setChecked(true);
+    if (!tela->chkManterDados->isChecked())
+        UserInput::press(tela->chkManterDados, Qt::Key_Space);
     dePara(*tela, 2, {{"X-2", "Segundo", "1,5"}});
     EXPECT_TRUE(messages->contains("Quantidade informada nos novos itens não pode ser superior a "
                                    "quantidade do item do xml!"));
@@ -505,17 +516,17 @@ TEST_F(ImportaXMLNfe, GridEditsDeParaLimitsAndBrandForAllItems)
                                    "quantidade do item do xml!"));
     EXPECT_EQ(invoicingData().cdsItemDePara->recordCount(), 2);
     messages->clear();
-    tela->edtRefFabricante->clear();
-    tela->btnGravarItem->click();
+    UserInput::type(tela->edtRefFabricante, QString());
+    UserInput::clickOn(tela->btnGravarItem);
     EXPECT_EQ(messages->texts(), QStringList{"Campo Ref. do Fabricante não pode ser nulo!"});
     QTest::keyClicks(tela->edtQuantidade, "a.b");
     EXPECT_FALSE(tela->edtQuantidade->text().contains('a'));
-    tela->btnVoltar->click();
+    UserInput::clickOn(tela->btnVoltar);
     EXPECT_FALSE(tela->pnlDePara->isVisible());
     EXPECT_TRUE(tela->lblDePara->isVisible());
 
     tela->cbMarca->setKey(2);
-    tela->btnAplicarMarca->click();
+    UserInput::clickOn(tela->btnAplicarMarca);
     for (itens->first(); !itens->eof(); itens->next())
         EXPECT_EQ(itens->fieldByName("ID")->asInteger(), 2);
 }
@@ -540,10 +551,11 @@ TEST_F(ImportaXMLNfe, IssuerSwitchChoosesTheNotasSupplier)
     aoDialogo = [&](QDialog *d) -> int {
         if (auto *c = qobject_cast<TfConsultaFornecedor *>(d)) {
             ++consultas;
-            c->cbxCampos->setCurrentText("Nome Fantasia");
-            c->cboxTipoConsulta->setCurrentIndex(0);
-            c->edtPesquisa->setText(procura);
-            Handlers::run([c] { c->bbLocalizarClick(); });
+            c->show();
+            FiscalInput::choose(c->cbxCampos, QStringLiteral("Nome Fantasia"));
+            FiscalInput::choose(c->cboxTipoConsulta, 0);
+            UserInput::type(c->edtPesquisa, procura);
+            UserInput::clickOn(c->bbLocalizar);
             c->Confirmou = true;
             return int(QDialog::Accepted);
         }
@@ -567,7 +579,7 @@ TEST_F(ImportaXMLNfe, IssuerSwitchChoosesTheNotasSupplier)
 
     procura = "SEM DOC";
     messages->clear();
-    emit tela->lblTrocarEmitente->linkActivated(QStringLiteral("#"));
+    FiscalInput::clickLink(tela->lblTrocarEmitente);
     EXPECT_TRUE(messages->contains("Fornecedor não encontrado! O processo será abortado"));
     EXPECT_EQ(emitente->fieldByName("xNome")->asString(), "MATRIZ LTDA");
 }
@@ -586,6 +598,8 @@ TEST_F(ImportaXMLNfe, SaleScreenImportsTheDocumentAsASale)
         aberta = true;
         EXPECT_EQ(tela->sTipoNota, "C");
         tela->show();
+        // Opened modally, the dialog is the window the keys go to.
+        QApplication::setActiveWindow(tela);
         abrir(*tela, xml);
         tela->cbMarca->setKey(1);
         incluirAtualizarImportar(*tela);

@@ -4,6 +4,7 @@
 #include "fiscal/printing/danfe/TucaNFeDANFeESCPOS.h"
 #include "platform/report/ReportPreview.h"
 #include "support/LoopbackRawPrinter.h"
+#include "support/UserInput.h"
 
 #include <QPushButton>
 
@@ -36,7 +37,7 @@ TEST_F(EmissionTest, AnNfceReprintsItsDanfceOnTheReceiptPrinter)
     reimpressao->TucaNFe().Configuracoes().Geral().SetCSC(QStringLiteral("CSC-DE-TESTE"));
     executar(*reimpressao);
     ASSERT_TRUE(reimpressao->bbDANFE->isEnabled());
-    reimpressao->bbDANFE->click();
+    UserInput::clickOn(reimpressao->bbDANFE);
 
     const QByteArray bytes = impressora.received();
     EXPECT_EQ(previas, 0);

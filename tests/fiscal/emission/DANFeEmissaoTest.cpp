@@ -6,6 +6,7 @@
 #include "platform/report/ReportPreview.h"
 #include "support/PdfText.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
 
 #include <QImage>
 #include <QProcess>
@@ -100,13 +101,13 @@ TEST_F(DANFeEmissaoTest, VisualizarDanfeShowsTheStoredDocumentAgain)
     reimpressao->sChaveAcessoNFe = "NFe" + chave;
     executar(*reimpressao);
     ASSERT_TRUE(reimpressao->bbDANFE->isEnabled());
-    reimpressao->bbDANFE->click();
+    UserInput::clickOn(reimpressao->bbDANFE);
     EXPECT_EQ(paginasPrevia, QList<int>{1});
     EXPECT_TRUE(QFile::exists(reimpressao->TucaNFeDANFeRL1().PathPDF() + chave + "-nfe.pdf"));
 
     // Without the stored XML the user is told.
     QFile::remove(autorizada(chave, "-procNFe.xml"));
-    reimpressao->bbDANFE->click();
+    UserInput::clickOn(reimpressao->bbDANFE);
     EXPECT_TRUE(messages->contains("Não foi possível abrir o XML para imprimir o DANFE."));
 }
 

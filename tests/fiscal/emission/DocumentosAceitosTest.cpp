@@ -9,6 +9,7 @@
 #include "support/LoopbackRawPrinter.h"
 
 #include "../NFeDocumentos.h"
+#include "support/UserInput.h"
 
 #include <QDirIterator>
 #include <QSet>
@@ -280,8 +281,8 @@ TEST_F(EmissionTest, ARepeatedVoidingKeepsTheVoidingProof)
         auto janela = janelaDaNota(obInutilizarNFe);
         janela->sNumNF = QStringLiteral("58");
         executar(*janela);
-        janela->EditJustificativa->setText(QStringLiteral("Numero pulado pelo sistema"));
-        janela->btnInutilizar->click();
+        UserInput::type(janela->EditJustificativa, QStringLiteral("Numero pulado pelo sistema"));
+        UserInput::clickOn(janela->btnInutilizar);
     }
     QStringList provas;
     for (const QString &f : arquivosDaPastaAceitos(pastaXml() + "/Inutilizado"))

@@ -2,6 +2,7 @@
 
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 #include "support/ScriptedFiscalIntegrator.h"
+#include "support/UserInput.h"
 
 #include <QPushButton>
 #include <QRegularExpression>
@@ -79,8 +80,9 @@ TEST_F(VincoIntegratorTest, IncompleteSettingsAreAllToldAndNothingIsCalled)
                            "Operação abortada.\rAntes faça as configurações necessárias."}));
     EXPECT_EQ(integrador, nullptr);
     EXPECT_FALSE(j->bProcesso_Geracao_OK);
-    // A second activation runs nothing.
-    Handlers::run([&] { j->FormActivate(); });
+    // A second activation (the window shown again) runs nothing.
+    j->hide();
+    executar(*j);
     EXPECT_EQ(messages->texts().size(), 3);
 }
 
@@ -211,12 +213,12 @@ TEST_F(VincoIntegratorTest, CancellationNeedsFifteenCharactersAndOnly101Or135Can
         j->sChaveAcessoNFe = kChave;
         executar(*j);
         ASSERT_TRUE(j->bbCancelarNFe->isEnabled());
-        j->EditJustificativa->setText(QStringLiteral("  Venda desfeita  ")); // 14 characters
-        j->bbCancelarNFe->click();
+        UserInput::type(j->EditJustificativa, QStringLiteral("  Venda desfeita  ")); // 14 characters
+        UserInput::clickOn(j->bbCancelarNFe);
         EXPECT_TRUE(messages->contains("É necessário informar no minimo 15 caracteres"));
         EXPECT_EQ(integrador, nullptr);
-        j->EditJustificativa->setText(QStringLiteral("  Venda cancelada  ")); // 15
-        j->bbCancelarNFe->click();
+        UserInput::type(j->EditJustificativa, QStringLiteral("  Venda cancelada  ")); // 15
+        UserInput::clickOn(j->bbCancelarNFe);
         ASSERT_NE(integrador, nullptr);
         EXPECT_EQ(integrador->justificativaRecebida, "  Venda cancelada  ");
         const bool cancela = QString::fromLatin1(codigo) != "136";

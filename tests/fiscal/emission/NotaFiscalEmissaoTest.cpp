@@ -15,6 +15,8 @@
 #include "sales/DescontoAcrescimo.h"
 #include "support/ScriptedFiscalIntegrator.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
+#include "../ScreenInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -84,13 +86,12 @@ protected:
         form->setNameMenuAction(tipo == "Saida" ? QStringLiteral("ac_mov_nfsaida") : QStringLiteral("ac_mov_nfentrada"));
         form->resize(1366, 768);
         form->show();
-        QApplication::setActiveWindow(form.get());
         config.set([this](IssuerConfigurationForTest::Registro &r) { r = m_emissor; });
-        form->dtpInicio->setDate(kDia);
-        form->dtpFinal->setDate(kDia);
-        form->bbLocalizarClick();
+        FiscalInput::typeDate(form->dtpInicio, kDia);
+        FiscalInput::typeDate(form->dtpFinal, kDia);
+        UserInput::clickOn(form->bbLocalizar);
         EXPECT_TRUE(invoicingData().cdsNotaFiscalRel_Resumido->locate("ID", id));
-        form->ac_visualizarExecute();
+        FiscalInput::press(form.get(), Qt::Key_F4);
         EXPECT_EQ(invoicingData().cdsNotaFiscal->fieldByName("ID")->asInteger(), id);
         return form;
     }
@@ -211,7 +212,7 @@ TEST_F(NotaFiscalEmissao, EmittingAClosedExitNotaDrawsTheFirstNumberAndStoresThe
     autorizarEmLote(k);
     auto form = abrir();
     ASSERT_TRUE(form->sbEmitirNFe->isEnabled());
-    form->sbEmitirNFe->click();
+    FiscalInput::clickOnItsTab(form->sbEmitirNFe);
     ASSERT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
 
     EXPECT_EQ(entregue.numero, "00000001");
@@ -241,12 +242,12 @@ TEST_F(NotaFiscalEmissao, EmittingAClosedExitNotaDrawsTheFirstNumberAndStoresThe
     screenshotIfAsked(form.get(), "NotaFiscal_NFe_autorizada");
 
     // The same number and series again is refused before any window; the contingency does
-    // not look.
+    // not look. The emission button is disabled now, so its handler's own refusal is called.
     form->sbEmitirNFeClick();
     EXPECT_EQ(abertas, 1);
     EXPECT_TRUE(messages->contains("Número e Série já transmitido a SEFAZ, por favor confirme e sequência da NF-e!"));
     antes = [](TfProgresso_NFe_NFCe &) { return false; };
-    form->btnEnviarNFeContingenciaClick();
+    FiscalInput::clickOnItsTab(form->btnEnviarNFeContingencia);
     EXPECT_EQ(abertas, 2);
     EXPECT_EQ(entregue.numero, "00000001");
     EXPECT_EQ(entregue.tipoEmissao, obteContingencia);
@@ -271,7 +272,7 @@ TEST_F(NotaFiscalEmissao, TheAuthoritysCodeBecomesTheNotasSituation)
         db().execute("update NOTAFISCAL set NUMERO = null, NFE_SITUACAO = 'E' where ID = :pa0", {kNota});
         recarregar(*form);
         responder(numero, c.cStat, c.motivo);
-        form->sbEmitirNFeClick();
+        FiscalInput::clickOnItsTab(form->sbEmitirNFe);
         EXPECT_EQ(daNota("NUMERO"), QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0')));
         EXPECT_EQ(daNota("NFE_SITUACAO"), c.situacao) << memo.toStdString() << messages->texts().join("\n").toStdString();
         EXPECT_TRUE(daNota("RESPOSTA_SEFAZ").contains(" |Protocolo:")) << daNota("RESPOSTA_SEFAZ").toStdString();
@@ -289,7 +290,7 @@ TEST_F(NotaFiscalEmissao, NumbersAreCheckedDrawnOrKeptBeforeTheWindow)
     // No number and no series: refused, nothing drawn, no window.
     db().execute("update NOTAFISCAL set SERIE = null where ID = :pa0", {kNota});
     recarregar(*form);
-    form->sbEmitirNFeClick();
+    FiscalInput::clickOnItsTab(form->sbEmitirNFe);
     EXPECT_TRUE(messages->contains("Atenção...\rNúmero de série inválido ou inexistente."));
     EXPECT_EQ(abertas, 0);
     EXPECT_EQ(daNota("NUMERO"), "");
@@ -300,7 +301,7 @@ TEST_F(NotaFiscalEmissao, NumbersAreCheckedDrawnOrKeptBeforeTheWindow)
     messages->clear();
     db().execute("update NOTAFISCAL set SERIE = '7' where ID = :pa0", {kNota});
     recarregar(*form);
-    form->btnEnviarNFeContingenciaClick();
+    FiscalInput::clickOnItsTab(form->btnEnviarNFeContingencia);
     EXPECT_EQ(abertas, 1);
     EXPECT_EQ(entregue.numero, "00000042");
     EXPECT_EQ(entregue.serie, 7);
@@ -310,7 +311,7 @@ TEST_F(NotaFiscalEmissao, NumbersAreCheckedDrawnOrKeptBeforeTheWindow)
     // The integrator asks before it sends a numbered nota; No opens nothing.
     setting("FORMA_EMITIR_NFE", 0);
     messages->answerNo();
-    form->sbEmitirNFeClick();
+    FiscalInput::clickOnItsTab(form->sbEmitirNFe);
     EXPECT_EQ(abertas, 1);
     EXPECT_EQ(messages->texts().last(),
               "Nota já com nº \"00000042\" NF-e informado.\rSelecione \"SIM\" para continuar com o mesmo numero.");
@@ -319,7 +320,7 @@ TEST_F(NotaFiscalEmissao, NumbersAreCheckedDrawnOrKeptBeforeTheWindow)
     db().execute("update NOTAFISCAL set NUMERO = null, SERIE = '9' where ID = :pa0", {kNota});
     recarregar(*form);
     setting("FORMA_EMITIR_NFE", 1);
-    form->sbEmitirNFeClick();
+    FiscalInput::clickOnItsTab(form->sbEmitirNFe);
     EXPECT_EQ(entregue.numero, "00000001");
     EXPECT_EQ(entregue.serie, 9);
 }
@@ -351,10 +352,12 @@ TEST_F(NotaFiscalEmissao, EachRoutineHandsOverTheNotasOwnData)
         QString chave;
     };
     const QList<Caso> casos = {
-        {"emissão", [&] { form->sbEmitirNFe->click(); }, obTransmitir, obteNormal, obModelo1A, QString()},
-        {"contingência", [&] { form->btnEnviarNFeContingencia->click(); }, obTransmitir, obteContingencia, obModelo1A,
-         QString()},
-        {"consulta", [&] { form->btnLoteProc->click(); }, obVerificarNFe_a, obteNormal, obSemReferencia,
+        {"emissão", [&] { FiscalInput::clickOnItsTab(form->sbEmitirNFe); }, obTransmitir, obteNormal,
+         obModelo1A, QString()},
+        {"contingência", [&] { FiscalInput::clickOnItsTab(form->btnEnviarNFeContingencia); }, obTransmitir,
+         obteContingencia, obModelo1A, QString()},
+        {"consulta", [&] { FiscalInput::clickOnItsTab(form->btnLoteProc); }, obVerificarNFe_a, obteNormal,
+         obSemReferencia,
          "35190811222333000181550010000000571000000057"},
     };
     for (const Caso &c : casos) {
@@ -397,7 +400,7 @@ TEST_F(NotaFiscalEmissao, TheSettingsChooseTheProviderOfEachButton)
     auto form = abrir();
 
     // The integrator emits: the number drawn first, the key kept as it came, the model stored.
-    form->sbEmitirNFe->click();
+    FiscalInput::clickOnItsTab(form->sbEmitirNFe);
     ASSERT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(vinco, "40|1");
     EXPECT_EQ(daNota("NUMERO"), "00000001");
@@ -410,15 +413,15 @@ TEST_F(NotaFiscalEmissao, TheSettingsChooseTheProviderOfEachButton)
 
     // Contingency and query go in process here.
     antes = [](TfProgresso_NFe_NFCe &) { return false; };
-    form->btnEnviarNFeContingencia->click();
-    form->btnLoteProc->click();
+    FiscalInput::clickOnItsTab(form->btnEnviarNFeContingencia);
+    FiscalInput::clickOnItsTab(form->btnLoteProc);
     EXPECT_EQ(abertas, 3);
     EXPECT_EQ(entregue.job, obVerificarNFe_a);
 
     // Both through the integrator: contingency is emission type 6.
     setting("FORMA_VISUALIZAR_PREDANFE", 0);
     messages->answerYes();
-    form->btnEnviarNFeContingencia->click();
+    FiscalInput::clickOnItsTab(form->btnEnviarNFeContingencia);
     EXPECT_EQ(abertas, 4);
     EXPECT_EQ(vinco, "40|6");
 }
@@ -429,12 +432,13 @@ TEST_F(NotaFiscalEmissao, AnEntryNotaIsArchivedAsEntryWhenEmittedAndAsExitWhenQu
     const QString k = chave(1);
     autorizarEmLote(k);
     auto form = abrir("Entrada");
+    // The entry screen hides " Emitir NF-e - F10": the button's routine is called.
     form->sbEmitirNFeClick();
     ASSERT_EQ(daNota("NFE_SITUACAO"), "A") << memo.toStdString() << messages->texts().join('\n').toStdString();
     EXPECT_EQ(arquivados("TIPONOTAINTERNO = 'NFE' and ID_NF_CUPOM = 88"), 1);
 
     sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"), sobre(QStringLiteral("situacao-100.xml"), k));
-    form->btnLoteProcClick();
+    FiscalInput::clickOnItsTab(form->btnLoteProc);
     EXPECT_EQ(entregue.job, obVerificarNFe_a);
     EXPECT_EQ(entregue.operacao, obEntrada) << "the nota's own direction";
     EXPECT_EQ(entregue.chave, k);
@@ -455,23 +459,23 @@ TEST_F(NotaFiscalEmissao, ReferencedDocumentsAreAddedAndRemoved)
     ClientDataSet *vista = invoicingData().cdsConsNotaFiscal_Ref;
 
     // Nothing to remove yet; a dialog left without choosing adds nothing.
-    form->BitBtn2->click();
+    FiscalInput::clickOnItsTab(form->BitBtn2);
     EXPECT_TRUE(messages->contains("Nenhum registro a ser excluído!"));
-    form->BitBtn1->click();
+    FiscalInput::clickOnItsTab(form->BitBtn1);
     EXPECT_EQ(count("NOTAFISCAL_REFERENCIADA"), 0);
 
     escolherReferencia = 41;
-    form->BitBtn1->click();
+    FiscalInput::clickOnItsTab(form->BitBtn1);
     EXPECT_EQ(count("NOTAFISCAL_REFERENCIADA", "ID_NOTA = 40 and ID_NOTA_REF = 41 and ID_EMPRESA = 1"), 1);
     ASSERT_TRUE(vista->active());
     ASSERT_EQ(vista->recordCount(), 1);
     EXPECT_EQ(vista->fieldByName("NUMERO")->asString().trimmed(), "00000321");
 
     messages->answerNo();
-    form->BitBtn2->click();
+    FiscalInput::clickOnItsTab(form->BitBtn2);
     EXPECT_EQ(count("NOTAFISCAL_REFERENCIADA"), 1);
     messages->answerYes();
-    form->BitBtn2->click();
+    FiscalInput::clickOnItsTab(form->BitBtn2);
     EXPECT_EQ(count("NOTAFISCAL_REFERENCIADA"), 0);
     EXPECT_TRUE(messages->contains("Nota fiscal excluida com sucesso!"));
     EXPECT_TRUE(vista->isEmpty());
@@ -488,12 +492,12 @@ TEST_F(NotaFiscalEmissao, ReplicationCopiesHeaderAndItemsUnderTheNextNumberAllOr
     anItemOfTheNota(3, 1, 7, 0, "0000");
     db().execute("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000041', '1', 1)");
     auto form = abrir();
-    form->ac_visualizarExecute(); // back to the list, where the button is offered
-    form->GridDblClick();
+    FiscalInput::press(form.get(), Qt::Key_F4); // back to the list, where the button is offered
+    UserInput::press(form->Grid, Qt::Key_Return);
     ASSERT_FALSE(form->spImportaXML->isHidden()) << "offered for an exit nota opened from the list";
 
     messages->answerYes();
-    form->spImportaXML->click();
+    UserInput::clickOn(form->spImportaXML);
     ASSERT_TRUE(messages->contains("Nota Fiscal de Saída replicada com sucesso Número: \"00000042"))
         << messages->texts().join('\n').toStdString();
     const int nova = scalar("select ID from NOTAFISCAL where NUMERO = '00000042'").toInt();
@@ -526,9 +530,10 @@ TEST_F(NotaFiscalEmissao, ReplicationCopiesHeaderAndItemsUnderTheNextNumberAllOr
                  "if (new.ID_NOTAFISCAL <> 40 and new.ID = 3) then exception E_TESTE_ITEM; end");
     const int notas = count("NOTAFISCAL");
     invoicingData().cdsNotaFiscalRel_Resumido->locate("ID", kNota);
+    UserInput::press(form->Grid, Qt::Key_Return);
     messages->clear();
     messages->answerYes();
-    form->spImportaXMLClick();
+    UserInput::clickOn(form->spImportaXML);
     EXPECT_TRUE(messages->contains("Erro SQL \"Replicar Nota Fiscal\":\r")) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(count("NOTAFISCAL"), notas);
     EXPECT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL <> 40"), 3);
@@ -571,11 +576,7 @@ TEST_F(NotaFiscalEmissao, EachFunctionKeyOfTheNotaDoesWhatItsButtonSaysInEachSta
         SCOPED_TRACE(c.estado);
         db().execute("update NOTAFISCAL set STATUS_NOTA = :pa1 where ID = :pa0", {kNota, c.status});
         auto form = abrir();
-        auto pressionar = [&](Qt::Key tecla) {
-            QApplication::setActiveWindow(form.get());
-            QWidget *foco = QApplication::focusWidget();
-            QTest::keyClick(foco && form->isAncestorOf(foco) ? foco : form.get(), tecla);
-        };
+        auto pressionar = [&](Qt::Key tecla) { FiscalInput::press(form.get(), tecla); };
         pressionar(Qt::Key_F4); // back to the list
         ASSERT_EQ(form->Paginas->currentWidget(), form->pagConsulta);
         ASSERT_TRUE(invoicingData().cdsNotaFiscalRel_Resumido->locate("ID", kNota));

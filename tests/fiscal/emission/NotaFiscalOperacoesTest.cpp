@@ -13,6 +13,8 @@
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "platform/os/Cp1252.h"
 #include "support/StoredPasswords.h"
+#include "support/UserInput.h"
+#include "../ScreenInput.h"
 #include "support/Screenshots.h"
 #include "data/BusinessClock.h"
 #include "sales/SaleRecords.h"
@@ -93,8 +95,8 @@ protected:
         if (auto *s = qobject_cast<TfSenhaMaster *>(d)) {
             ++senhasPedidas;
             s->show();
-            s->EditSenhaMasterConfirma->setText(QStringLiteral("4321"));
-            s->bbOK->click();
+            UserInput::type(s->EditSenhaMasterConfirma, QStringLiteral("4321"));
+            UserInput::clickOn(s->bbOK);
             return s->result();
         }
         return -1;
@@ -124,13 +126,15 @@ protected:
                                                 : QStringLiteral("ac_mov_nfentrada"));
         form->resize(1366, 768);
         form->show();
-        QApplication::setActiveWindow(form.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
         config.set([this](IssuerConfigurationForTest::Registro &r) { r = m_emissor; });
         DMClient->cdsConfiguracoesGerais->close();
-        invoicingData().SelecionaNotaFiscalID(id);
-        form->Paginas->setCurrentWidget(form->pagCadastro);
-        form->AjustarTelaStatusNota();
+        // Found in the list of its day and viewed, as the user opens it.
+        FiscalInput::typeDate(form->dtpInicio, kDiaOperacoes);
+        FiscalInput::typeDate(form->dtpFinal, kDiaOperacoes);
+        UserInput::clickOn(form->bbLocalizar);
+        EXPECT_TRUE(invoicingData().cdsNotaFiscalRel_Resumido->locate("ID", id));
+        FiscalInput::press(form.get(), Qt::Key_F4);
+        EXPECT_EQ(invoicingData().cdsNotaFiscal->fieldByName("ID")->asInteger(), id);
         return form;
     }
 
@@ -201,10 +205,10 @@ TEST_F(NotaFiscalOperacoesTest, TheNotasTxtIsWrittenWithItsInstalmentsAndMarksIt
     aPayable(4, 4, 0, "00000057"); // nothing to bill
     auto form = abrir("Saida", 123);
 
-    form->Paginas->setCurrentWidget(form->pagConsulta);
+    FiscalInput::press(form.get(), Qt::Key_F4); // back to the list
     form->ac_GerarNFe->trigger();
     EXPECT_TRUE(messages->contains("Atenção...\rÉ necessário ir para aba de Cadastro de Nota Fiscal."));
-    form->Paginas->setCurrentWidget(form->pagCadastro);
+    FiscalInput::press(form.get(), Qt::Key_F4); // the nota again
     messages->answerNo();
     form->ac_GerarNFe->trigger();
     EXPECT_EQ(abertas, 0);
@@ -265,10 +269,10 @@ TEST_F(NotaFiscalOperacoesTest, AnEntryNotaIsCancelledOnlyOnTheEventsOwnAcceptan
                     {QStringLiteral("status-107.xml"), QStringLiteral("status-107.xml")});
         sefaz.queueBody(QStringLiteral("RecepcaoEvento"), eventoSobre(k, aceito));
         depois = [](TfProgresso_NFe_NFCe &j) {
-            j.EditJustificativa->setText(QStringLiteral("Mercadoria devolvida ao fornecedor"));
-            j.bbCancelarNFe->click();
+            UserInput::type(j.EditJustificativa, QStringLiteral("Mercadoria devolvida ao fornecedor"));
+            UserInput::clickOn(j.bbCancelarNFe);
         };
-        form->bbCancelarNFe->click();
+        FiscalInput::clickOnItsTab(form->bbCancelarNFe);
     };
 
     // 573 inside the batch's 128: nothing changes, nothing is reopened.
@@ -300,19 +304,19 @@ TEST_F(NotaFiscalOperacoesTest, VoidingTheNotasNumberTakesOnly102)
     db().execute("update NOTAFISCAL set NUMERO = '00000058' where ID = :pa0", {kNota});
     auto form = abrir("Saida");
     depois = [](TfProgresso_NFe_NFCe &j) {
-        j.EditJustificativa->setText(QStringLiteral("Numero pulado pelo sistema"));
-        j.btnInutilizar->click();
+        UserInput::type(j.EditJustificativa, QStringLiteral("Numero pulado pelo sistema"));
+        UserInput::clickOn(j.btnInutilizar);
     };
     sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
     sefaz.queue(QStringLiteral("NfeInutilizacao"), {QStringLiteral("inutilizacao-563.xml")});
-    form->btnInutilizar->click();
+    FiscalInput::clickOnItsTab(form->btnInutilizar);
     EXPECT_TRUE(messages->contains("Aviso:\rNF-e não foi inutilizada\rProtocolo:"));
     EXPECT_TRUE(messages->contains("Código: 563-")) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(daNota("NFE_SITUACAO"), "E");
 
     sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
     sefaz.queue(QStringLiteral("NfeInutilizacao"), {QStringLiteral("inutilizacao-102.xml")});
-    form->btnInutilizar->click();
+    FiscalInput::clickOnItsTab(form->btnInutilizar);
     EXPECT_EQ(daNota("NFE_SITUACAO"), "N");
     EXPECT_TRUE(QString::fromUtf8(sefaz.received(QStringLiteral("NfeInutilizacao")).last().body)
                     .contains("<nNFIni>58</nNFIni>"));
@@ -326,7 +330,7 @@ TEST_F(NotaFiscalOperacoesTest, ThePreviewOfANotaWithoutNumberDrawsAndRecordsThe
 {
     auto form = abrir("Saida");
     antes = [](TfProgresso_NFe_NFCe &) { return false; }; // the preview fails
-    form->btnPreVisualizar->click();
+    FiscalInput::clickOnItsTab(form->btnPreVisualizar);
     ASSERT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(entregue.job, obPreVisualizarDANFE);
     EXPECT_EQ(entregue.numero, "00000001");
@@ -343,18 +347,18 @@ TEST_F(NotaFiscalOperacoesTest, CorrectionLettersAreNumberedPerNotaAndSentForThe
     autorizada("S");
     auto form = abrir("Saida");
     form->PaginaExtra->setCurrentWidget(form->TabCCe);
-    form->ebEnviarCCe->click();
+    FiscalInput::clickOnItsTab(form->ebEnviarCCe);
     EXPECT_TRUE(messages->contains("Não existe nenhum registro para ser enviado ao Sefaz!"));
-    form->btnAlterarCCe->click();
+    FiscalInput::clickOnItsTab(form->btnAlterarCCe);
     EXPECT_TRUE(messages->contains("Não existe nenhum registro para ser alterado!"));
     EXPECT_EQ(abertas, 0);
 
     auto inserir = [&](const QString &texto) {
-        form->BtnInserirCCe->click();
+        FiscalInput::clickOnItsTab(form->BtnInserirCCe);
         EXPECT_FALSE(form->edtCCe->isReadOnly());
         EXPECT_FALSE(form->ebEnviarCCe->isEnabled());
-        form->edtCCe->setPlainText(texto);
-        form->sbSalvarCCe->click();
+        FiscalInput::typeText(form->edtCCe, texto);
+        FiscalInput::clickOnItsTab(form->sbSalvarCCe);
         EXPECT_TRUE(form->edtCCe->isReadOnly());
         EXPECT_TRUE(form->BtnInserirCCe->isEnabled());
     };
@@ -369,7 +373,7 @@ TEST_F(NotaFiscalOperacoesTest, CorrectionLettersAreNumberedPerNotaAndSentForThe
     inserir("Transportadora: Rápido Sul");
     EXPECT_EQ(numeros(), (QStringList{"1", "2"}));
     ASSERT_TRUE(invoicingData().cdsNotaFiscalCCE->locate(QStringLiteral("NUMERO"), 1));
-    form->btnExcluirCCe->click();
+    FiscalInput::clickOnItsTab(form->btnExcluirCCe);
     inserir("Volume: 2 caixas");
     EXPECT_EQ(numeros(), (QStringList{"2", "3"}));
     screenshotIfAsked(form.get(), "NotaFiscal_CCe");
@@ -377,7 +381,7 @@ TEST_F(NotaFiscalOperacoesTest, CorrectionLettersAreNumberedPerNotaAndSentForThe
     // In process: the current letter's number and the nota's key.
     ASSERT_TRUE(invoicingData().cdsNotaFiscalCCE->locate(QStringLiteral("NUMERO"), 3));
     antes = [](TfProgresso_NFe_NFCe &) { return false; };
-    form->ebEnviarCCe->click();
+    FiscalInput::clickOnItsTab(form->ebEnviarCCe);
     EXPECT_EQ(entregue.job, obCartaCorrecaoNFe);
     EXPECT_EQ(entregue.carta, 3);
     EXPECT_EQ(entregue.chave, chaveDaNota());
@@ -392,7 +396,7 @@ TEST_F(NotaFiscalOperacoesTest, CorrectionLettersAreNumberedPerNotaAndSentForThe
     invoicingData().RelNotaFiscal_Resumido(kDiaOperacoes, kDiaOperacoes, QString(), QStringLiteral("S"),
                                      true);
     ASSERT_TRUE(invoicingData().cdsNotaFiscalRel_Resumido->locate(QStringLiteral("ID"), 41));
-    form->ebEnviarCCe->click();
+    FiscalInput::clickOnItsTab(form->ebEnviarCCe);
     EXPECT_EQ(vinco, QStringLiteral("40|%1|3").arg(chaveDaNota()));
 }
 
@@ -423,25 +427,20 @@ TEST_F(NotaFiscalOperacoesTest, TheRangeScreenChecksItsFieldsInOrder)
         {"1", "12", "12", "15 caracteres!!", {QStringLiteral("Aviso:\rNF-e não foi inutilizada\rCódigo: 0-")}},
     };
     for (const auto &c : casos) {
-        tela.edtSerie->setText(QString::fromUtf8(c.serie));
-        tela.edtInicial->setText(QString::fromUtf8(c.inicial));
-        tela.edtFinal->setText(QString::fromUtf8(c.final_));
-        tela.EditJustif->setText(QString::fromUtf8(c.justificativa));
+        UserInput::typeAndLeave(tela.edtSerie, QString::fromUtf8(c.serie));
+        UserInput::typeAndLeave(tela.edtInicial, QString::fromUtf8(c.inicial));
+        UserInput::typeAndLeave(tela.edtFinal, QString::fromUtf8(c.final_));
+        UserInput::typeAndLeave(tela.EditJustif, QString::fromUtf8(c.justificativa));
         messages->clear();
         antes = [](TfProgresso_NFe_NFCe &) { return false; };
         abertas = 0;
-        tela.btnInutilizar->click();
+        UserInput::clickOn(tela.btnInutilizar);
         EXPECT_EQ(messages->texts(), c.mensagens) << c.inicial << "-" << c.final_ << " " << c.justificativa;
         EXPECT_EQ(abertas, c.mensagens.value(0).startsWith("Aviso:") ? 1 : 0) << c.inicial << "-" << c.final_;
     }
 
     // Leaving a number box writes it with eight digits: typed, then left with Tab.
-    tela.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
-    tela.edtInicial->setFocus();
-    tela.edtInicial->selectAll();
-    QTest::keyClicks(tela.edtInicial, QStringLiteral("123"));
-    QTest::keyClick(tela.edtInicial, Qt::Key_Tab);
+    UserInput::typeAndLeave(tela.edtInicial, QStringLiteral("123"));
     EXPECT_EQ(tela.edtInicial->text(), "00000123");
 }
 
@@ -449,12 +448,12 @@ TEST_F(NotaFiscalOperacoesTest, TheRangeScreenSendsTheRangeAndTellsARefusal)
 {
     TfrmInutilizarNFe tela;
     tela.show();
-    tela.edtInicial->setText(QStringLiteral("00000010"));
-    tela.edtFinal->setText(QStringLiteral("00000014"));
-    tela.EditJustif->setText(QStringLiteral("Numeros pulados na emissao"));
+    UserInput::typeAndLeave(tela.edtInicial, QStringLiteral("00000010"));
+    UserInput::typeAndLeave(tela.edtFinal, QStringLiteral("00000014"));
+    UserInput::typeAndLeave(tela.EditJustif, QStringLiteral("Numeros pulados na emissao"));
     sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
     sefaz.queue(QStringLiteral("NfeInutilizacao"), {QStringLiteral("inutilizacao-102.xml")});
-    tela.btnInutilizar->click();
+    UserInput::clickOn(tela.btnInutilizar);
     ASSERT_EQ(abertas, 1);
     EXPECT_EQ(entregue.job, obInutilizarFaixaNfe);
     const QString pedido = QString::fromUtf8(sefaz.received(QStringLiteral("NfeInutilizacao")).last().body);
@@ -465,7 +464,7 @@ TEST_F(NotaFiscalOperacoesTest, TheRangeScreenSendsTheRangeAndTellsARefusal)
 
     sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
     sefaz.queue(QStringLiteral("NfeInutilizacao"), {QStringLiteral("inutilizacao-563.xml")});
-    tela.btnInutilizar->click();
+    UserInput::clickOn(tela.btnInutilizar);
     EXPECT_TRUE(messages->contains("Aviso:\rNF-e não foi inutilizada\rCódigo: 563-"))
         << messages->texts().join('\n').toStdString();
 }
@@ -507,10 +506,10 @@ protected:
 
     void localizar(TfrmGerarTXTVariasNotas &tela)
     {
-        tela.edtCliente->setText(QStringLiteral("10"));
-        tela.edtDataInicial->setDate(kDiaOperacoes);
-        tela.edtDataFinal->setDate(kDiaOperacoes);
-        tela.bbLocalizar->click();
+        UserInput::typeAndLeave(tela.edtCliente, QStringLiteral("10"));
+        FiscalInput::typeDate(tela.edtDataInicial, kDiaOperacoes);
+        FiscalInput::typeDate(tela.edtDataFinal, kDiaOperacoes);
+        UserInput::clickOn(tela.bbLocalizar);
     }
     QString daVenda(int id, const char *coluna)
     {
@@ -526,18 +525,18 @@ TEST_F(GerarTXTVariasNotasTest, TwoSalesBecomeOneTxtUnderOneNumber)
     TfrmGerarTXTVariasNotas tela;
     tela.show();
     // A file per customer only.
-    tela.bbLocalizar->click();
+    UserInput::clickOn(tela.bbLocalizar);
     EXPECT_TRUE(messages->contains("Não é permitido gerar um arquivo para vários clientes!"));
 
     localizar(tela);
     ClientDataSet *lista = saleRecords().cdsCupomRel;
     ASSERT_EQ(lista->recordCount(), 2) << messages->texts().join('\n').toStdString();
-    tela.sbMTodos->click();
-    tela.sbInverter->click();
-    tela.GridCellClick(0);
-    tela.GridCellClick(1);
+    UserInput::clickOn(tela.sbMTodos);
+    UserInput::clickOn(tela.sbInverter);
+    FiscalInput::clickCell(tela.Grid, 0, 0);
+    FiscalInput::clickCell(tela.Grid, 1, 0);
     screenshotIfAsked(&tela, "GerarTXTVariasNotas");
-    tela.bbGravar->click();
+    UserInput::clickOn(tela.bbGravar);
 
     const QStringList gerados = QDir(m_dir.path()).entryList({QStringLiteral("NFE*.txt")});
     ASSERT_EQ(gerados.size(), 1) << messages->texts().join('\n').toStdString();
@@ -596,8 +595,8 @@ TEST_F(GerarTXTVariasNotasTest, AFileThatCannotBeWrittenMarksNothing)
     TfrmGerarTXTVariasNotas tela;
     tela.show();
     localizar(tela);
-    tela.sbMTodos->click();
-    tela.bbGravar->click();
+    UserInput::clickOn(tela.sbMTodos);
+    UserInput::clickOn(tela.bbGravar);
     EXPECT_TRUE(messages->contains("Ocorreu um erro ao gerar o arquivo da NF-e. Erro: "))
         << messages->texts().join('\n').toStdString();
     for (int venda : {31, 32}) {

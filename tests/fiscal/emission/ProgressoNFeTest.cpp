@@ -2,6 +2,7 @@
 
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "support/MimeMessage.h"
+#include "support/UserInput.h"
 #include "support/PdfText.h"
 #include "support/Screenshots.h"
 
@@ -68,16 +69,18 @@ TEST_F(EmissionTest, TheJobRunsOnTheFirstActivationOnlyAndClosingTellsHowTheUser
     ASSERT_TRUE(janela->bProcesso_Geracao_OK);
     QFile::remove(m_dir.filePath(janela->sNomeArquivoTxtGerado));
     janela->bProcesso_Geracao_OK = false;
-    Handlers::run([&] { janela->FormActivate(); });
+    // Shown again: the window is activated again.
+    janela->hide();
+    executar(*janela);
     EXPECT_FALSE(janela->bProcesso_Geracao_OK);
     EXPECT_FALSE(QFile::exists(m_dir.filePath(janela->sNomeArquivoTxtGerado)));
 
     janela->btnAbortar->setEnabled(true);
-    janela->btnAbortar->click();
+    UserInput::clickOn(janela->btnAbortar);
     EXPECT_TRUE(janela->bAbortarLote);
     EXPECT_EQ(janela->sChaveAcessoNFe, janela->EditChave->text());
     janela->show();
-    janela->bbFechar->click();
+    UserInput::clickOn(janela->bbFechar);
     EXPECT_FALSE(janela->bAbortarLote);
 }
 
@@ -466,10 +469,10 @@ TEST_F(EventsTest, ARegisteredCancellationKeepsItsProofAndARefusedOneTellsWhy)
     auto recusada = janelaDeEvento(obCancelaNFe, chave);
     executar(*recusada);
     ASSERT_TRUE(recusada->bbCancelarNFe->isEnabled());
-    recusada->bbCancelarNFe->click();
+    UserInput::clickOn(recusada->bbCancelarNFe);
     EXPECT_TRUE(messages->contains("É necessário informar uma justificativa"));
-    recusada->EditJustificativa->setText(QStringLiteral("Venda desfeita a pedido do cliente"));
-    recusada->bbCancelarNFe->click();
+    UserInput::type(recusada->EditJustificativa, QStringLiteral("Venda desfeita a pedido do cliente"));
+    UserInput::clickOn(recusada->bbCancelarNFe);
     EXPECT_EQ(recusada->WS_cStat, 573);
     EXPECT_EQ(recusada->sRespostaSEFAZ, "573 - Rejeição: Duplicidade de evento");
     EXPECT_TRUE(messages->contains("Código:573\r\nMotivo: Rejeição: Duplicidade de evento"));
@@ -483,8 +486,8 @@ TEST_F(EventsTest, ARegisteredCancellationKeepsItsProofAndARefusedOneTellsWhy)
     QDir().mkpath(pastaXml() + "/NFe/Cancelado");
     auto cancelada = janelaDeEvento(obCancelaNFe, chave);
     executar(*cancelada);
-    cancelada->EditJustificativa->setText(QStringLiteral("Venda desfeita a pedido do cliente"));
-    cancelada->bbCancelarNFe->click();
+    UserInput::type(cancelada->EditJustificativa, QStringLiteral("Venda desfeita a pedido do cliente"));
+    UserInput::clickOn(cancelada->bbCancelarNFe);
     EXPECT_EQ(cancelada->WS_cStat, 135);
     EXPECT_EQ(cancelada->sWS_Protocolo, "135190000000301");
     EXPECT_EQ(cancelada->sNomeCaminhoArquivoXML, prova);
@@ -515,8 +518,8 @@ TEST_F(EventsTest, ARegisteredCancellationKeepsItsProofAndARefusedOneTellsWhy)
     sefaz.queueBody(QStringLiteral("RecepcaoEvento"), eventoSobre(chave, true));
     auto deNovo = janelaDeEvento(obCancelaNFe, chave);
     executar(*deNovo);
-    deNovo->EditJustificativa->setText(QStringLiteral("Venda desfeita a pedido do cliente"));
-    deNovo->bbCancelarNFe->click();
+    UserInput::type(deNovo->EditJustificativa, QStringLiteral("Venda desfeita a pedido do cliente"));
+    UserInput::clickOn(deNovo->bbCancelarNFe);
     EXPECT_EQ(lerArquivo(prova), "copia anterior");
 }
 
@@ -528,8 +531,8 @@ TEST_F(EventsTest, AKeyThatIsNotFortyFourDigitsIsRefused)
         auto janela = janelaDeEvento(obCancelaNFe, QString());
         janela->sChaveAcessoNFe = QString::fromLatin1(chave);
         executar(*janela);
-        janela->EditJustificativa->setText(QStringLiteral("Venda desfeita a pedido do cliente"));
-        janela->bbCancelarNFe->click();
+        UserInput::type(janela->EditJustificativa, QStringLiteral("Venda desfeita a pedido do cliente"));
+        UserInput::clickOn(janela->bbCancelarNFe);
         EXPECT_TRUE(messages->contains("A chave de acesso deve ter 44 dígitos."));
         EXPECT_TRUE(sefaz.received(QStringLiteral("RecepcaoEvento")).isEmpty());
         messages->clear();
@@ -542,6 +545,7 @@ TEST_F(EventsTest, ACorrectionLetterIsFiledUnderItsSequenceNumber)
     sefaz.queueBody(QStringLiteral("RecepcaoEvento"), eventoSobre(chave, true, "110110"));
     auto janela = janelaDeEvento(obCartaCorrecaoNFe, chave);
     janela->nIDCarta = 3;
+    // The letter's text comes from the nota screen, which fills the window before it opens.
     janela->EditJustificativa->setText(QStringLiteral("Endereço de entrega: Rua das Flores, 100"));
     executar(*janela);
     EXPECT_TRUE(janela->bProcesso_Geracao_OK) << messages->texts().join('\n').toStdString();
@@ -564,6 +568,7 @@ TEST_F(EventsTest, ACorrectionLetterWhoseMailFailsIsRecordedAndTheUserWarned)
     sefaz.queueBody(QStringLiteral("RecepcaoEvento"), eventoSobre(chave, true, "110110"));
     auto janela = janelaDeEvento(obCartaCorrecaoNFe, chave);
     janela->nIDCarta = 2;
+    // The letter's text comes from the nota screen, which fills the window before it opens.
     janela->EditJustificativa->setText(QStringLiteral("Endereço de entrega: Rua das Flores, 100"));
     executar(*janela);
     EXPECT_TRUE(janela->bProcesso_Geracao_OK);
@@ -579,6 +584,7 @@ TEST_F(EventsTest, ACorrectionLetterForAnNFCeIsRefusedBeforeSending)
     const QString chave = chaveDaNota(65, 58);
     auto janela = janelaDeEvento(obCartaCorrecaoNFe, chave);
     janela->nIDCarta = 1;
+    // The letter's text comes from the nota screen, which fills the window before it opens.
     janela->EditJustificativa->setText(QStringLiteral("Endereço de entrega: Rua das Flores, 100"));
     executar(*janela);
     EXPECT_FALSE(janela->bProcesso_Geracao_OK);
@@ -594,13 +600,13 @@ TEST_F(EventsTest, VoidingNeedsFifteenCharactersAndReports102)
     janela->sNumNF = QStringLiteral("58");
     executar(*janela);
     ASSERT_TRUE(janela->btnInutilizar->isEnabled());
-    janela->EditJustificativa->setText(QStringLiteral("  Numero pulado  ")); // 14 characters
-    janela->btnInutilizar->click();
+    UserInput::type(janela->EditJustificativa, QStringLiteral("  Numero pulado  ")); // 14 characters
+    UserInput::clickOn(janela->btnInutilizar);
     EXPECT_TRUE(messages->contains("É necessário informar no minimo 15 caracteres na justificativa."));
     EXPECT_TRUE(sefaz.received(QStringLiteral("NfeInutilizacao")).isEmpty());
 
-    janela->EditJustificativa->setText(QStringLiteral("Numero pulado pelo sistema"));
-    janela->btnInutilizar->click();
+    UserInput::type(janela->EditJustificativa, QStringLiteral("Numero pulado pelo sistema"));
+    UserInput::clickOn(janela->btnInutilizar);
     EXPECT_EQ(janela->WS_cStat, 102);
     EXPECT_EQ(janela->lbl_ok->text(), "NF-e inutilizada com sucesso!!!");
     const QString pedido = QString::fromUtf8(sefaz.received(QStringLiteral("NfeInutilizacao")).last().body);

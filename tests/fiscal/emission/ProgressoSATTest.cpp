@@ -8,6 +8,8 @@
 #include "support/LoopbackRawPrinter.h"
 #include "support/Screenshots.h"
 #include "support/sat/SatEmulatorCore.h"
+#include "support/UserInput.h"
+#include "../ScreenInput.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -119,8 +121,8 @@ TEST_F(SatJobsTest, ASaleIsBuiltFromTheItemsAndRegisteredThroughTheHandOver)
     EXPECT_EQ(extratos.first().remove(' '), "CFe:" + chave.mid(3));
     EXPECT_EQ(janela->cdsCobranca->recordCount(), 0);
     // The DANFE and e-mail buttons the sale enables do nothing for a CF-e.
-    janela->bbDANFE->click();
-    janela->bbEnviarEmail->click();
+    UserInput::clickOn(janela->bbDANFE);
+    UserInput::clickOn(janela->bbEnviarEmail);
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('\n').toStdString();
     EXPECT_TRUE(smtp.messages().isEmpty());
 
@@ -242,7 +244,7 @@ TEST_F(SatJobsTest, TheLocalSettingsSatTestListsTheDeviceStatus)
     DMClient->SelecionaConfig_Gerais_Empresa(1);
     auto screen = std::make_unique<TfConfiguracoesLocais>();
     screen->show();
-    screen->tabNFeShow();
+    FiscalInput::openTabsOf(screen->btnTestarSAT);
     ASSERT_TRUE(screen->btnTestarSAT->isEnabled());
 
     QStringList linhas;
@@ -261,7 +263,7 @@ TEST_F(SatJobsTest, TheLocalSettingsSatTestListsTheDeviceStatus)
             janela->close();
         }
     });
-    screen->btnTestarSAT->click();
+    UserInput::clickOn(screen->btnTestarSAT);
 
     ASSERT_EQ(linhas.size(), 17) << linhas.join('\n').toStdString()
                                  << messages->texts().join('\n').toStdString();

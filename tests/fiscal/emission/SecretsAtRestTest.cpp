@@ -11,6 +11,7 @@
 #include "data/StoredSecrets.h"
 #include "support/FakeSmsProviders.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
 
 #include <QAction>
 #include <QCryptographicHash>
@@ -33,9 +34,7 @@ const QByteArray kUsuarioSmtp = "nfe@loja.com.br";
 // Types into a box as a user does, over what it shows.
 void digitar(QLineEdit *caixa, const QString &texto)
 {
-    caixa->setFocus();
-    caixa->selectAll();
-    QTest::keyClicks(caixa, texto);
+    UserInput::type(caixa, texto);
 }
 
 const char *const kSegredosDaEmpresa =
@@ -93,7 +92,7 @@ protected:
         f->show();
         QCoreApplication::processEvents();
         EXPECT_TRUE(DMClient->cdsEmpresa->locate(QStringLiteral("ID"), 1));
-        f->ac_alterar->trigger();
+        UserInput::press(f.get(), Qt::Key_F2);
         EXPECT_TRUE(DMClient->cdsEmpresa->isEditing());
         return f;
     }
@@ -101,8 +100,7 @@ protected:
     void salvar(TfCadEmpresa &f)
     {
         messages->clear();
-        f.setFocus();
-        QTest::keyClick(&f, Qt::Key_F6);
+        UserInput::press(&f, Qt::Key_F6);
         ASSERT_FALSE(DMClient->cdsEmpresa->isEditing()) << messages->texts().join('\n').toStdString();
         EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('\n').toStdString();
     }
@@ -115,14 +113,13 @@ protected:
         f.show();
         QCoreApplication::processEvents();
         ASSERT_TRUE(customersData().cdsEmpresas_SMS->locate(QStringLiteral("ID"), 1));
-        f.setFocus();
-        QTest::keyClick(&f, Qt::Key_F2);
+        UserInput::press(&f, Qt::Key_F2);
         ASSERT_TRUE(customersData().cdsEmpresas_SMS->isEditing());
         if (f.DBEditUsuario->text().isEmpty())
             digitar(f.DBEditUsuario, QStringLiteral("loja01"));
         digitar(f.edtSenha, senha);
         EXPECT_TRUE(f.edtSenha->displayText() != senha) << "typed in a password box";
-        QTest::keyClick(&f, Qt::Key_F6);
+        UserInput::press(&f, Qt::Key_F6);
         ASSERT_FALSE(customersData().cdsEmpresas_SMS->isEditing()) << messages->texts().join('\n').toStdString();
     }
 
@@ -212,7 +209,7 @@ TEST_F(SecretsAtRest, SecretsTypedInTheirScreensAreNowhereInTheFileAndStillSignM
         salvar(*empresa);
 
         // The boxes never show what is stored: opened again, they are empty and say so.
-        empresa->ac_alterar->trigger();
+        UserInput::press(empresa.get(), Qt::Key_F2);
         empresa->PaginaExtra->setCurrentWidget(empresa->tshHistorio);
         for (QLineEdit *caixa : {empresa->DBEditCertSenha, empresa->DBEditEmailSenha,
                                  empresa->DBEditProxySenha, empresa->DBEditCSC,
@@ -290,7 +287,8 @@ TEST_F(SecretsAtRest, SecretsTypedInTheirScreensAreNowhereInTheFileAndStillSignM
         sms.show();
         ASSERT_TRUE(customersData().cdsEmpresas_SMS->locate(QStringLiteral("ID"), 1));
         providers->result(QStringLiteral("VerCredito"), QStringLiteral("12"));
-        QTest::mouseClick(sms.btnAtualizarSaldo, Qt::LeftButton);
+        UserInput::press(&sms, Qt::Key_F4); // the account, viewed
+        UserInput::clickOn(sms.btnAtualizarSaldo);
         ASSERT_FALSE(providers->calls().isEmpty()) << messages->texts().join('\n').toStdString();
         EXPECT_EQ(providers->calls().last().field(QStringLiteral("Senha")), kSenhaSms);
     }
@@ -358,7 +356,8 @@ TEST_F(SecretsAtRest, AnotherKeyFileStopsEachUseWithTheFieldToTypeAgainAndTyping
         sms.show();
         ASSERT_TRUE(customersData().cdsEmpresas_SMS->locate(QStringLiteral("ID"), 1));
         messages->clear();
-        QTest::mouseClick(sms.btnAtualizarSaldo, Qt::LeftButton);
+        UserInput::press(&sms, Qt::Key_F4); // the account, viewed
+        UserInput::clickOn(sms.btnAtualizarSaldo);
         EXPECT_TRUE(messages->contains("Não foi possível ler o valor gravado de \"Senha\" da conta "
                                        "de SMS (cadastro Sms Corporativo)"))
             << messages->texts().join('\n').toStdString();
@@ -399,7 +398,7 @@ TEST_F(SecretsAtRest, AnotherKeyFileStopsEachUseWithTheFieldToTypeAgainAndTyping
         janela->sChaveAcessoNFe = "NFe" + chave;
         executar(*janela);
         messages->clear();
-        QTest::mouseClick(janela->bbEnviarEmail, Qt::LeftButton);
+        UserInput::clickOn(janela->bbEnviarEmail);
     }
     ASSERT_EQ(correio.messages().size(), 1) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(correio.messages().first().user, kUsuarioSmtp);
