@@ -249,7 +249,9 @@ TEST_F(SatJobsTest, TheLocalSettingsSatTestListsTheDeviceStatus)
 
     QStringList linhas;
     QString status;
-    QTimer::singleShot(0, [&] {
+    // Read in the window's own loop, once the button is pressed (before it, the click lets the
+    // screen settle).
+    const auto ler = [&] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *janela = qobject_cast<TfProgresso_NFe_NFCe *>(w);
             if (!janela || !janela->isVisible())
@@ -262,7 +264,10 @@ TEST_F(SatJobsTest, TheLocalSettingsSatTestListsTheDeviceStatus)
             screenshotIfAsked(janela, "Progresso_NFe_NFCe_StatusSAT");
             janela->close();
         }
-    });
+    };
+    QObject::connect(
+        screen->btnTestarSAT, &QPushButton::pressed, screen.get(),
+        [&] { QTimer::singleShot(0, ler); }, Qt::SingleShotConnection);
     UserInput::clickOn(screen->btnTestarSAT);
 
     ASSERT_EQ(linhas.size(), 17) << linhas.join('\n').toStdString()
