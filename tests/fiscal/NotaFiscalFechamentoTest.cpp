@@ -26,7 +26,6 @@
 #include "reports/DMRelServer.h"
 #include "support/Screenshots.h"
 #include "support/UserInput.h"
-#include "ScreenInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -206,8 +205,8 @@ protected:
                                                 : QStringLiteral("ac_mov_nfentrada"));
         form->resize(1366, 768);
         form->show();
-        FiscalInput::typeDate(form->dtpInicio, m_emissao);
-        FiscalInput::typeDate(form->dtpFinal, m_emissao);
+        UserInput::typeDate(form->dtpInicio, m_emissao);
+        UserInput::typeDate(form->dtpFinal, m_emissao);
         UserInput::clickOn(form->bbLocalizar);
         EXPECT_TRUE(invoicingData().cdsNotaFiscalRel_Resumido->locate("ID", id));
         press(*form, Qt::Key_F4);
@@ -215,7 +214,7 @@ protected:
         return form;
     }
 
-    void press(TfNotaFiscal &form, Qt::Key key) { FiscalInput::press(&form, key); }
+    void press(TfNotaFiscal &form, Qt::Key key) { UserInput::pressOnScreen(&form, key); }
 
     // F12 on the nota in edition.
     void closeByF12(TfNotaFiscal &form)
@@ -622,7 +621,7 @@ TEST_F(NotaFiscalFechamento, ThePaymentFormComboStoresItsIndex)
     anEntryNota(506);
     auto form = openNota(506);
     press(*form, Qt::Key_F2);
-    FiscalInput::choose(form->cbTipoFormaPagto, 1);
+    UserInput::choose(form->cbTipoFormaPagto, 1);
     EXPECT_EQ(invoicingData().cdsNotaFiscal->fieldByName("INDICADOR_FORMA_PAGAMENTO")->asString(), "1");
 }
 
@@ -645,7 +644,7 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
     EXPECT_TRUE(form->spbAlterarRomaneio->isEnabled());
     screenshotIfAsked(form.get(), "notafiscal_romaneio_vazio");
 
-    using FiscalInput::choose;
+    using UserInput::choose;
     using UserInput::type;
     // A click on the mark column of a package's row.
     auto marcar = [&form](int linha) {
@@ -653,7 +652,7 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
         for (int coluna = 0; coluna < grade->model()->columnCount(); ++coluna) {
             Field *f = grade->dataModel()->fieldAt(coluna);
             if (f && f->fieldName() == "xMarcar") {
-                FiscalInput::clickCell(grade, linha, coluna);
+                UserInput::clickCell(grade, linha, coluna);
                 return;
             }
         }
@@ -675,7 +674,7 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
     };
     ClientDataSet *itens = invoicingData().cdsNotaFiscalItemRel;
     ASSERT_TRUE(itens->locate("ID", 1));
-    FiscalInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
+    UserInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
     form->RomanearItem1->trigger();
     // 2 × 3 leaves 4 to cover; 2 × 2 covers the item and no third dialog opens.
     EXPECT_EQ(pacotes, 2) << messages->texts().join("|").toStdString();
@@ -687,17 +686,17 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
 
     // Item 2 has no package yet: allocation gives it its default one and stops.
     messages->clear();
-    FiscalInput::clickOnItsTab(form->spbAlocar);
+    UserInput::clickOnItsTab(form->spbAlocar);
     EXPECT_TRUE(messages->contains("Atenção... Existem itens não romaneiados e serão adicinado como estão na nota."));
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507"), 3);
     EXPECT_EQ(count("PRODUTO_ROMANEIO_HIST"), 0);
 
     // Nothing marked; then two of the three placed.
     messages->clear();
-    FiscalInput::clickOnItsTab(form->spbAlocar);
+    UserInput::clickOnItsTab(form->spbAlocar);
     EXPECT_TRUE(messages->contains("Nenhum item selecionado para alocar endereço!"));
-    FiscalInput::clickOnItsTab(form->spbMarcarTodos);
-    FiscalInput::clickOnItsTab(form->spbInverter);
+    UserInput::clickOnItsTab(form->spbMarcarTodos);
+    UserInput::clickOnItsTab(form->spbInverter);
     marcar(0);
     marcar(1);
     onDialog = [&](QDialog *d) {
@@ -715,49 +714,49 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
         }
         return -1;
     };
-    FiscalInput::clickOnItsTab(form->spbAlocar);
+    UserInput::clickOnItsTab(form->spbAlocar);
     EXPECT_EQ(count("PRODUTO_ROMANEIO_HIST", "ID_USUARIO = 7 and ID_PRODUTO = " + QString::number(m_product)), 2);
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ENDERECO = 'RUA 1: B-3'"), 2);
     screenshotIfAsked(form.get(), "notafiscal_romaneio");
 
     // One package without a place stops everything.
     messages->clear();
-    FiscalInput::clickOnItsTab(form->spbFecharRomaneio);
+    UserInput::clickOnItsTab(form->spbFecharRomaneio);
     EXPECT_TRUE(messages->contains(QStringLiteral("Atenção... O item %1 Não possui Endereço alocado!").arg(m_outro)));
     EXPECT_EQ(status(507), "E");
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "STATUS = 'F'"), 0);
 
     // A closed package is neither altered nor deleted; an open one can be deleted.
-    FiscalInput::clickOnItsTab(form->spbDesmarcarTodos);
+    UserInput::clickOnItsTab(form->spbDesmarcarTodos);
     marcar(lista->recordCount() - 1);
     messages->answerYes();
-    FiscalInput::clickOnItsTab(form->spbExcluirRomaneio);
+    UserInput::clickOnItsTab(form->spbExcluirRomaneio);
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507"), 2);
     EXPECT_EQ(scalar("select ROMANEIO_COMPLETO from NOTAFISCAL_ITEM where ID = 2 and ID_NOTAFISCAL = 507").toString(),
               "N");
 
     // Item 2 is packed again, its packages deleted from the item's pop-up and packed once more.
-    FiscalInput::clickOnItsTab(form->spbAlocar);
+    UserInput::clickOnItsTab(form->spbAlocar);
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507 and ID_ITEM_NOTAFISCAL = 2"), 1);
     ASSERT_TRUE(itens->locate("ID", 2));
-    FiscalInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
+    UserInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
     messages->answerYes();
     form->ExcluirRomaneiodoitemselecionado1->trigger();
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507 and ID_ITEM_NOTAFISCAL = 2"), 0);
-    FiscalInput::clickOnItsTab(form->spbAlocar);
+    UserInput::clickOnItsTab(form->spbAlocar);
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507 and ID_ITEM_NOTAFISCAL = 2"), 1);
 
     // Placed too, making everything available closes the nota, whose closing asks its own
     // questions.
-    FiscalInput::clickOnItsTab(form->spbDesmarcarTodos);
+    UserInput::clickOnItsTab(form->spbDesmarcarTodos);
     marcar(lista->recordCount() - 1);
-    FiscalInput::clickOnItsTab(form->spbAlocar);
+    UserInput::clickOnItsTab(form->spbAlocar);
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_END_ESTOQUE = 0 and ID_NOTAFISCAL = 507"), 0);
     press(*form, Qt::Key_F2);
     form->PaginaExtra->setCurrentWidget(form->tbsRomaneio); // the edition opens on the items
     messages->answerYes();
     payAndSplit("340,00", 1);
-    FiscalInput::clickOnItsTab(form->spbFecharRomaneio);
+    UserInput::clickOnItsTab(form->spbFecharRomaneio);
     ASSERT_EQ(status(507), "V") << messages->texts().join("|").toStdString();
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "STATUS = 'F' and ID_NOTAFISCAL = 507"), 3);
     EXPECT_DOUBLE_EQ(stock(m_product), 20);
@@ -765,12 +764,12 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
     press(*form, Qt::Key_F4); // the closing went back to the list
     form->PaginaExtra->setCurrentWidget(form->tbsRomaneio);
     lista->first();
-    FiscalInput::clickOnItsTab(form->spbExcluirRomaneio);
+    UserInput::clickOnItsTab(form->spbExcluirRomaneio);
     EXPECT_TRUE(messages->contains("Romaneio fechado não é permitido excluir!"));
-    FiscalInput::clickOnItsTab(form->spbAlterarRomaneio);
+    UserInput::clickOnItsTab(form->spbAlterarRomaneio);
     EXPECT_TRUE(messages->contains("Romaneio fechado não é permitido alterar!"));
     ASSERT_TRUE(itens->locate("ID", 1));
-    FiscalInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
+    UserInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
     messages->answerYes();
     form->ExcluirRomaneiodoitemselecionado1->trigger();
     EXPECT_TRUE(messages->contains("Romaneio já disponível em estoque, não é permitido excluir!"));

@@ -16,7 +16,6 @@
 #include "support/IssuerConfigurationForTest.h"
 #include "support/Screenshots.h"
 #include "support/UserInput.h"
-#include "ScreenInput.h"
 #include "data/ServerConnections.h"
 
 #include <QAction>
@@ -326,7 +325,7 @@ TEST_F(NotaFiscalItens, EntryItemsByBarcodeWithReductionEditAndDelete)
     // Edit the first: the panel takes the row's quantity and price; the save rewrites it.
     ClientDataSet *grade = invoicingData().cdsNotaFiscalItemRel;
     ASSERT_TRUE(grade->locate("ID", 1));
-    FiscalInput::clickCell(form->GridItens, grade->recNo() - 1, 0); // the row, clicked
+    UserInput::clickCell(form->GridItens, grade->recNo() - 1, 0); // the row, clicked
     form->AlterarItem1->trigger();
     EXPECT_EQ(TfNotaFiscal::sModoItem, "A");
     EXPECT_FALSE(form->EdtCodigoBarra->isEnabled());
@@ -344,7 +343,7 @@ TEST_F(NotaFiscalItens, EntryItemsByBarcodeWithReductionEditAndDelete)
                  {m_product});
     db().execute("insert into NF_ITEM_DI_ADICAO (ID_DI, NUM_ADICAO) select ID, 1 from NOTAFISCAL_ITEM_DI");
     ASSERT_TRUE(grade->locate("ID", 1));
-    FiscalInput::clickCell(form->GridItens, grade->recNo() - 1, 0); // the row, clicked
+    UserInput::clickCell(form->GridItens, grade->recNo() - 1, 0); // the row, clicked
     messages->answerYes();
     UserInput::press(form->GridItens, Qt::Key_Delete);
     EXPECT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL = 30 and ID = 1"), 0);
@@ -419,7 +418,7 @@ TEST_F(NotaFiscalItens, ExitItemStoresItsDifalRow)
     form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
     ClientDataSet *itens = invoicingData().cdsNotaFiscalItemRel;
     ASSERT_TRUE(itens->locate("ID", 1));
-    FiscalInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
+    UserInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
     form->AlterarItem1->trigger();
     EXPECT_EQ(count("NOTAFISCAL_ITEM_DIFAL", "IDNOTA = 40"), 1); // still there until the save
     UserInput::typeAndLeave(form->editItemNCM, "61091000");
@@ -563,7 +562,7 @@ TEST_F(NotaFiscalItens, NotaDiscountLimits)
         onDialog = [&](QDialog *d) {
             if (auto *x = qobject_cast<TFDescontoAcrescimo *>(d)) {
                 x->show();
-                FiscalInput::choose(x->ComboOperacao, c.operacao);
+                UserInput::choose(x->ComboOperacao, c.operacao);
                 UserInput::type(x->EditEntrada, c.valor);
                 UserInput::clickOn(x->botaoConfirma);
                 return int(QDialog::Accepted);
@@ -583,7 +582,7 @@ TEST_F(NotaFiscalItens, NotaDiscountLimits)
     onDialog = [](QDialog *d) {
         if (auto *x = qobject_cast<TFDescontoAcrescimo *>(d)) {
             x->show();
-            FiscalInput::choose(x->ComboOperacao, 3);
+            UserInput::choose(x->ComboOperacao, 3);
             UserInput::type(x->EditEntrada, "5");
             UserInput::clickOn(x->botaoConfirma);
             return int(QDialog::Accepted);
@@ -614,29 +613,29 @@ TEST_F(NotaFiscalItens, ImportDeclarationsAndAdditions)
     form->PaginaExtra->setCurrentWidget(form->tbsDeclaracaoImportacao);
     ClientDataSet *itens = invoicingData().cdsNotaFiscalItemRel;
     ASSERT_TRUE(itens->locate("ID", 1));
-    FiscalInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
-    FiscalInput::clickButtonOf(form.get(), form->ac_subIncluir);
+    UserInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
+    UserInput::clickButtonOf(form.get(), form->ac_subIncluir);
     UserInput::type(form->edtNumDI, "DI123");
-    FiscalInput::choose(form->cbViaTransp, 0);
-    FiscalInput::clickButtonOf(form.get(), form->ac_subsalvar);
+    UserInput::choose(form->cbViaTransp, 0);
+    UserInput::clickButtonOf(form.get(), form->ac_subsalvar);
     EXPECT_TRUE(messages->contains("Por favor informar Valor de AFRMM"));
     EXPECT_EQ(count("NOTAFISCAL_ITEM_DI", "1 = 1"), 0);
     EXPECT_EQ(count("NOTAFISCAL_ITEM", "RELACIONADOR_DI is not null"), 0);
     UserInput::type(form->edtValorAFRMM, "12,5");
-    FiscalInput::clickButtonOf(form.get(), form->ac_subsalvar);
+    UserInput::clickButtonOf(form.get(), form->ac_subsalvar);
     const QString chave = RelacionadorDI(1, 30, m_product);
     EXPECT_EQ(count("NOTAFISCAL_ITEM_DI", QStringLiteral("RELACIONADOR = '%1' and NUM_DI = 'DI123'").arg(chave)), 1)
         << messages->texts().join("|").toStdString();
     EXPECT_EQ(count("NOTAFISCAL_ITEM", QStringLiteral("RELACIONADOR_DI = '%1'").arg(chave)), 1);
 
-    FiscalInput::clickButtonOf(form.get(), form->ac_Adic_Incluir);
+    UserInput::clickButtonOf(form.get(), form->ac_Adic_Incluir);
     UserInput::type(form->edtNumAdicao, "1");
     UserInput::type(form->edtSeqAdicao, "2");
-    FiscalInput::clickButtonOf(form.get(), form->ac_adic_Save);
+    UserInput::clickButtonOf(form.get(), form->ac_adic_Save);
     EXPECT_EQ(count("NF_ITEM_DI_ADICAO", QStringLiteral("RELACIONADOR = '%1'").arg(chave)), 1);
 
     messages->answerYes();
-    FiscalInput::clickButtonOf(form.get(), form->ac_subexcluir);
+    UserInput::clickButtonOf(form.get(), form->ac_subexcluir);
     EXPECT_EQ(count("NOTAFISCAL_ITEM_DI", "1 = 1"), 0);
     EXPECT_EQ(count("NF_ITEM_DI_ADICAO", "1 = 1"), 0);
     screenshotIfAsked(form.get(), "nota-declaracoes");

@@ -20,7 +20,6 @@
 #include "support/IssuerConfigurationForTest.h"
 #include "support/Screenshots.h"
 #include "support/UserInput.h"
-#include "ScreenInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -150,7 +149,7 @@ protected:
         UserInput::scan(form.DBEditIDFornecedor, QString::number(id));
     }
 
-    void press(TfNotaFiscal &form, Qt::Key key) { FiscalInput::press(&form, key); }
+    void press(TfNotaFiscal &form, Qt::Key key) { UserInput::pressOnScreen(&form, key); }
 
     QVariant nota(int id, const QString &coluna)
     {
@@ -192,9 +191,9 @@ TEST_F(NotaFiscalScreen, AnExitNotaIsIncludedNumberedSavedFoundAndPrinted)
     EXPECT_TRUE(form->PaginaExtra->isTabVisible(form->PaginaExtra->indexOf(form->tbsDifal)));
     const int rapido = form->dblID_Transportadora->findText("RAPIDO");
     ASSERT_GE(rapido, 0);
-    FiscalInput::choose(form->dblID_Transportadora, rapido);
+    UserInput::choose(form->dblID_Transportadora, rapido);
     UserInput::type(form->DBEditValorFrete, "10");
-    FiscalInput::choose(form->cbModalidadeFrete, 0);
+    UserInput::choose(form->cbModalidadeFrete, 0);
     EXPECT_EQ(invoicingData().cdsNotaFiscal->fieldByName("ID_TRANSPORTADORA")->asInteger(), 5);
 
     // The item panel writes the header before its first item (the items come with their own
@@ -233,10 +232,10 @@ TEST_F(NotaFiscalScreen, AnExitNotaIsIncludedNumberedSavedFoundAndPrinted)
     EXPECT_EQ(form->LTotalValorLiquidoNaoFechado->text(), "R$ 135,00");
 
     // Period and status searches.
-    FiscalInput::choose(form->cboxFiltroStatus, 2);
+    UserInput::choose(form->cboxFiltroStatus, 2);
     UserInput::clickOn(form->bbLocalizar);
     EXPECT_EQ(lista->recordCount(), 0) << "the nota is in edition, not validated";
-    FiscalInput::choose(form->cboxFiltroStatus, 1);
+    UserInput::choose(form->cboxFiltroStatus, 1);
     UserInput::clickOn(form->bbLocalizar);
     ASSERT_EQ(lista->recordCount(), 1);
     EXPECT_EQ(form->StatusPanel1->text(), "Quantidade de Registros : 1");
@@ -296,7 +295,7 @@ TEST_F(NotaFiscalScreen, TotalsSumTheItemsAndTheNotaValues)
     EXPECT_DOUBLE_EQ(nota(30, "TOTAL_IBPT_ESTADUAL").toDouble(), 28.14);
 
     // Freight "Sem Frete" is stored as 9; a nota with status "S" never has its totals written.
-    FiscalInput::choose(form->cbModalidadeFrete, 3);
+    UserInput::choose(form->cbModalidadeFrete, 3);
     form->GravarTotaisNota();
     EXPECT_EQ(nota(30, "FRETE_POR_CONTA").toString(), "9");
     db().execute("update NOTAFISCAL set STATUS_NOTA = 'S', VALOR_TOTAL_NOTA = 1 where ID = 30");
@@ -395,7 +394,7 @@ TEST_F(NotaFiscalScreen, SearchesByFieldFilterAndPeriod)
     auto form = openNota("Saida");
     ClientDataSet *lista = invoicingData().cdsNotaFiscalRel_Resumido;
     UserInput::clickOn(form->rgTipoPesquisa->button(1));
-    FiscalInput::choose(form->cbxCampos, QStringLiteral("Numero"));
+    UserInput::choose(form->cbxCampos, QStringLiteral("Numero"));
     const struct
     {
         int tipo;
@@ -409,7 +408,7 @@ TEST_F(NotaFiscalScreen, SearchesByFieldFilterAndPeriod)
         {1, "' or 1=1 or '", {}},
     };
     for (const auto &c : casos) {
-        FiscalInput::choose(form->cboxTipoConsulta, c.tipo);
+        UserInput::choose(form->cboxTipoConsulta, c.tipo);
         UserInput::type(form->edtPesquisa, QString::fromUtf8(c.texto));
         UserInput::clickOn(form->bbLocalizar);
         QList<int> ids;
@@ -422,12 +421,12 @@ TEST_F(NotaFiscalScreen, SearchesByFieldFilterAndPeriod)
     EXPECT_EQ(TfNotaFiscal::FiltroSEFAZ("lote em processamento"), " and NF.NFE_SITUACAO = 'L' ");
     EXPECT_EQ(TfNotaFiscal::FiltroSEFAZ("Nenhum"), "");
     UserInput::clickOn(form->rgTipoPesquisa->button(0));
-    FiscalInput::typeDate(form->dtpInicio, QDate::currentDate().addDays(-5));
-    FiscalInput::choose(form->cboxFiltroSEFAZ, QStringLiteral("Autorizada"));
+    UserInput::typeDate(form->dtpInicio, QDate::currentDate().addDays(-5));
+    UserInput::choose(form->cboxFiltroSEFAZ, QStringLiteral("Autorizada"));
     UserInput::clickOn(form->bbLocalizar);
     ASSERT_EQ(lista->recordCount(), 1);
     EXPECT_EQ(lista->fieldByName("ID")->asInteger(), 41);
-    FiscalInput::choose(form->cboxFiltroSEFAZ, 0);
+    UserInput::choose(form->cboxFiltroSEFAZ, 0);
     UserInput::clickOn(form->bbLocalizar);
     EXPECT_EQ(lista->recordCount(), 3);
     EXPECT_EQ(form->LQuantidadeNaoFechado->text(), "2");
@@ -442,7 +441,7 @@ TEST_F(NotaFiscalScreen, SearchesByFieldFilterAndPeriod)
 
     // A period the wrong way round is refused before any query runs.
     lista->close();
-    FiscalInput::typeDate(form->dtpInicio, QDate::currentDate().addDays(1));
+    UserInput::typeDate(form->dtpInicio, QDate::currentDate().addDays(1));
     messages->clear();
     UserInput::clickOn(form->bbLocalizar);
     EXPECT_EQ(messages->texts().value(0), "A data inicial deve ser menor ou igual a data final.");
@@ -501,8 +500,8 @@ TEST_F(NotaFiscalScreen, HeaderNumberSeriesPartnerRulesAndValidation)
     onDialog = [&](QDialog *d) {
         if (auto *c = qobject_cast<TfConsultaFornecedor *>(d)) {
             c->show();
-            FiscalInput::choose(c->cbxCampos, QStringLiteral("Nome Fantasia"));
-            FiscalInput::choose(c->cboxTipoConsulta, 0);
+            UserInput::choose(c->cbxCampos, QStringLiteral("Nome Fantasia"));
+            UserInput::choose(c->cboxTipoConsulta, 0);
             UserInput::type(c->edtPesquisa, procura);
             UserInput::clickOn(c->bbLocalizar);
             c->Confirmou = true;
@@ -537,7 +536,7 @@ TEST_F(NotaFiscalScreen, HeaderNumberSeriesPartnerRulesAndValidation)
     // A number and series the partner already has on another entry nota stop the save.
     aNota(90, "E");
     db().execute("update NOTAFISCAL set ID_FORNECEDOR = 21 where ID = 90");
-    FiscalInput::choose(form->dblID_Transportadora, 0);
+    UserInput::choose(form->dblID_Transportadora, 0);
     nf->fieldByName("NUMERO")->setValue("7");
     nf->fieldByName("SERIE")->setValue("001");
     messages->clear();
@@ -651,8 +650,8 @@ TEST_F(NotaFiscalScreen, InstalmentDialogAndEntryNotaLookup)
     TfConsNotasFiscaisEntrada cons;
     cons.sTipoOperacao = "E";
     cons.show();
-    FiscalInput::choose(cons.cbxCampos, QStringLiteral("Fornecedor"));
-    FiscalInput::choose(cons.cboxTipoConsulta, 1);
+    UserInput::choose(cons.cbxCampos, QStringLiteral("Fornecedor"));
+    UserInput::choose(cons.cboxTipoConsulta, 1);
     UserInput::type(cons.edtPesquisa, "d'av");
     UserInput::clickOn(cons.bbLocalizar);
     ClientDataSet *lista = invoicingData().cdsNotaFiscalRel_Resumido;

@@ -5,7 +5,6 @@
 #include "support/Screenshots.h"
 #include "support/TestPki.h"
 #include "support/UserInput.h"
-#include "fiscal/ScreenInput.h"
 
 #include "customers/ConsultaFornecedor.h"
 #include "data/ReferenceLookups.h"
@@ -213,7 +212,7 @@ protected:
         tela.PageControl->setCurrentWidget(tela.tabItens);
         tela.cdsNFeItens->setRecNo(posicao);
         if (!tela.pnlDePara->isVisible()) // the link opens the panel, which stays open until "Voltar"
-            FiscalInput::clickLink(tela.lblDePara);
+            UserInput::clickLink(tela.lblDePara);
         for (const QStringList &l : linhas) {
             UserInput::type(tela.edtRefFabricante, l[0]);
             UserInput::type(tela.edtDescricao, l[1]);
@@ -552,8 +551,8 @@ TEST_F(ImportaXMLNfe, IssuerSwitchChoosesTheNotasSupplier)
         if (auto *c = qobject_cast<TfConsultaFornecedor *>(d)) {
             ++consultas;
             c->show();
-            FiscalInput::choose(c->cbxCampos, QStringLiteral("Nome Fantasia"));
-            FiscalInput::choose(c->cboxTipoConsulta, 0);
+            UserInput::choose(c->cbxCampos, QStringLiteral("Nome Fantasia"));
+            UserInput::choose(c->cboxTipoConsulta, 0);
             UserInput::type(c->edtPesquisa, procura);
             UserInput::clickOn(c->bbLocalizar);
             c->Confirmou = true;
@@ -579,7 +578,7 @@ TEST_F(ImportaXMLNfe, IssuerSwitchChoosesTheNotasSupplier)
 
     procura = "SEM DOC";
     messages->clear();
-    FiscalInput::clickLink(tela->lblTrocarEmitente);
+    UserInput::clickLink(tela->lblTrocarEmitente);
     EXPECT_TRUE(messages->contains("Fornecedor não encontrado! O processo será abortado"));
     EXPECT_EQ(emitente->fieldByName("xNome")->asString(), "MATRIZ LTDA");
 }

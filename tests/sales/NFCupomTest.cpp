@@ -66,13 +66,7 @@ protected:
         UserInput::scan(form.DBEditIDCliente, QString::number(id));
     }
     // A date typed digit by digit from the day on, then Tab.
-    static void typeDate(QDateEdit *edit, const QDate &date)
-    {
-        UserInput::focus(edit);
-        edit->setSelectedSection(QDateTimeEdit::DaySection);
-        QTest::keyClicks(edit, date.toString("ddMMyyyy"));
-        QTest::keyClick(edit, Qt::Key_Tab);
-    }
+    static void typeDate(QDateEdit *edit, const QDate &date) { UserInput::typeDate(edit, date); }
 
     // A new sale with customer 10 typed by code, saved once so its items can be written.
     std::unique_ptr<TfNFCupom> newSaleWithCustomer()

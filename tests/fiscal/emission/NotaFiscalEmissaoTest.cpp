@@ -16,7 +16,6 @@
 #include "support/ScriptedFiscalIntegrator.h"
 #include "support/Screenshots.h"
 #include "support/UserInput.h"
-#include "../ScreenInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -87,11 +86,11 @@ protected:
         form->resize(1366, 768);
         form->show();
         config.set([this](IssuerConfigurationForTest::Registro &r) { r = m_emissor; });
-        FiscalInput::typeDate(form->dtpInicio, kDia);
-        FiscalInput::typeDate(form->dtpFinal, kDia);
+        UserInput::typeDate(form->dtpInicio, kDia);
+        UserInput::typeDate(form->dtpFinal, kDia);
         UserInput::clickOn(form->bbLocalizar);
         EXPECT_TRUE(invoicingData().cdsNotaFiscalRel_Resumido->locate("ID", id));
-        FiscalInput::press(form.get(), Qt::Key_F4);
+        UserInput::pressOnScreen(form.get(), Qt::Key_F4);
         EXPECT_EQ(invoicingData().cdsNotaFiscal->fieldByName("ID")->asInteger(), id);
         return form;
     }
@@ -212,7 +211,7 @@ TEST_F(NotaFiscalEmissao, EmittingAClosedExitNotaDrawsTheFirstNumberAndStoresThe
     autorizarEmLote(k);
     auto form = abrir();
     ASSERT_TRUE(form->sbEmitirNFe->isEnabled());
-    FiscalInput::clickOnItsTab(form->sbEmitirNFe);
+    UserInput::clickOnItsTab(form->sbEmitirNFe);
     ASSERT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
 
     EXPECT_EQ(entregue.numero, "00000001");
@@ -247,7 +246,7 @@ TEST_F(NotaFiscalEmissao, EmittingAClosedExitNotaDrawsTheFirstNumberAndStoresThe
     EXPECT_EQ(abertas, 1);
     EXPECT_TRUE(messages->contains("Número e Série já transmitido a SEFAZ, por favor confirme e sequência da NF-e!"));
     antes = [](TfProgresso_NFe_NFCe &) { return false; };
-    FiscalInput::clickOnItsTab(form->btnEnviarNFeContingencia);
+    UserInput::clickOnItsTab(form->btnEnviarNFeContingencia);
     EXPECT_EQ(abertas, 2);
     EXPECT_EQ(entregue.numero, "00000001");
     EXPECT_EQ(entregue.tipoEmissao, obteContingencia);
@@ -272,7 +271,7 @@ TEST_F(NotaFiscalEmissao, TheAuthoritysCodeBecomesTheNotasSituation)
         db().execute("update NOTAFISCAL set NUMERO = null, NFE_SITUACAO = 'E' where ID = :pa0", {kNota});
         recarregar(*form);
         responder(numero, c.cStat, c.motivo);
-        FiscalInput::clickOnItsTab(form->sbEmitirNFe);
+        UserInput::clickOnItsTab(form->sbEmitirNFe);
         EXPECT_EQ(daNota("NUMERO"), QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0')));
         EXPECT_EQ(daNota("NFE_SITUACAO"), c.situacao) << memo.toStdString() << messages->texts().join("\n").toStdString();
         EXPECT_TRUE(daNota("RESPOSTA_SEFAZ").contains(" |Protocolo:")) << daNota("RESPOSTA_SEFAZ").toStdString();
@@ -290,7 +289,7 @@ TEST_F(NotaFiscalEmissao, NumbersAreCheckedDrawnOrKeptBeforeTheWindow)
     // No number and no series: refused, nothing drawn, no window.
     db().execute("update NOTAFISCAL set SERIE = null where ID = :pa0", {kNota});
     recarregar(*form);
-    FiscalInput::clickOnItsTab(form->sbEmitirNFe);
+    UserInput::clickOnItsTab(form->sbEmitirNFe);
     EXPECT_TRUE(messages->contains("Atenção...\rNúmero de série inválido ou inexistente."));
     EXPECT_EQ(abertas, 0);
     EXPECT_EQ(daNota("NUMERO"), "");
@@ -301,7 +300,7 @@ TEST_F(NotaFiscalEmissao, NumbersAreCheckedDrawnOrKeptBeforeTheWindow)
     messages->clear();
     db().execute("update NOTAFISCAL set SERIE = '7' where ID = :pa0", {kNota});
     recarregar(*form);
-    FiscalInput::clickOnItsTab(form->btnEnviarNFeContingencia);
+    UserInput::clickOnItsTab(form->btnEnviarNFeContingencia);
     EXPECT_EQ(abertas, 1);
     EXPECT_EQ(entregue.numero, "00000042");
     EXPECT_EQ(entregue.serie, 7);
@@ -311,7 +310,7 @@ TEST_F(NotaFiscalEmissao, NumbersAreCheckedDrawnOrKeptBeforeTheWindow)
     // The integrator asks before it sends a numbered nota; No opens nothing.
     setting("FORMA_EMITIR_NFE", 0);
     messages->answerNo();
-    FiscalInput::clickOnItsTab(form->sbEmitirNFe);
+    UserInput::clickOnItsTab(form->sbEmitirNFe);
     EXPECT_EQ(abertas, 1);
     EXPECT_EQ(messages->texts().last(),
               "Nota já com nº \"00000042\" NF-e informado.\rSelecione \"SIM\" para continuar com o mesmo numero.");
@@ -320,7 +319,7 @@ TEST_F(NotaFiscalEmissao, NumbersAreCheckedDrawnOrKeptBeforeTheWindow)
     db().execute("update NOTAFISCAL set NUMERO = null, SERIE = '9' where ID = :pa0", {kNota});
     recarregar(*form);
     setting("FORMA_EMITIR_NFE", 1);
-    FiscalInput::clickOnItsTab(form->sbEmitirNFe);
+    UserInput::clickOnItsTab(form->sbEmitirNFe);
     EXPECT_EQ(entregue.numero, "00000001");
     EXPECT_EQ(entregue.serie, 9);
 }
@@ -352,11 +351,11 @@ TEST_F(NotaFiscalEmissao, EachRoutineHandsOverTheNotasOwnData)
         QString chave;
     };
     const QList<Caso> casos = {
-        {"emissão", [&] { FiscalInput::clickOnItsTab(form->sbEmitirNFe); }, obTransmitir, obteNormal,
+        {"emissão", [&] { UserInput::clickOnItsTab(form->sbEmitirNFe); }, obTransmitir, obteNormal,
          obModelo1A, QString()},
-        {"contingência", [&] { FiscalInput::clickOnItsTab(form->btnEnviarNFeContingencia); }, obTransmitir,
+        {"contingência", [&] { UserInput::clickOnItsTab(form->btnEnviarNFeContingencia); }, obTransmitir,
          obteContingencia, obModelo1A, QString()},
-        {"consulta", [&] { FiscalInput::clickOnItsTab(form->btnLoteProc); }, obVerificarNFe_a, obteNormal,
+        {"consulta", [&] { UserInput::clickOnItsTab(form->btnLoteProc); }, obVerificarNFe_a, obteNormal,
          obSemReferencia,
          "35190811222333000181550010000000571000000057"},
     };
@@ -400,7 +399,7 @@ TEST_F(NotaFiscalEmissao, TheSettingsChooseTheProviderOfEachButton)
     auto form = abrir();
 
     // The integrator emits: the number drawn first, the key kept as it came, the model stored.
-    FiscalInput::clickOnItsTab(form->sbEmitirNFe);
+    UserInput::clickOnItsTab(form->sbEmitirNFe);
     ASSERT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(vinco, "40|1");
     EXPECT_EQ(daNota("NUMERO"), "00000001");
@@ -413,15 +412,15 @@ TEST_F(NotaFiscalEmissao, TheSettingsChooseTheProviderOfEachButton)
 
     // Contingency and query go in process here.
     antes = [](TfProgresso_NFe_NFCe &) { return false; };
-    FiscalInput::clickOnItsTab(form->btnEnviarNFeContingencia);
-    FiscalInput::clickOnItsTab(form->btnLoteProc);
+    UserInput::clickOnItsTab(form->btnEnviarNFeContingencia);
+    UserInput::clickOnItsTab(form->btnLoteProc);
     EXPECT_EQ(abertas, 3);
     EXPECT_EQ(entregue.job, obVerificarNFe_a);
 
     // Both through the integrator: contingency is emission type 6.
     setting("FORMA_VISUALIZAR_PREDANFE", 0);
     messages->answerYes();
-    FiscalInput::clickOnItsTab(form->btnEnviarNFeContingencia);
+    UserInput::clickOnItsTab(form->btnEnviarNFeContingencia);
     EXPECT_EQ(abertas, 4);
     EXPECT_EQ(vinco, "40|6");
 }
@@ -438,7 +437,7 @@ TEST_F(NotaFiscalEmissao, AnEntryNotaIsArchivedAsEntryWhenEmittedAndAsExitWhenQu
     EXPECT_EQ(arquivados("TIPONOTAINTERNO = 'NFE' and ID_NF_CUPOM = 88"), 1);
 
     sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"), sobre(QStringLiteral("situacao-100.xml"), k));
-    FiscalInput::clickOnItsTab(form->btnLoteProc);
+    UserInput::clickOnItsTab(form->btnLoteProc);
     EXPECT_EQ(entregue.job, obVerificarNFe_a);
     EXPECT_EQ(entregue.operacao, obEntrada) << "the nota's own direction";
     EXPECT_EQ(entregue.chave, k);
@@ -459,23 +458,23 @@ TEST_F(NotaFiscalEmissao, ReferencedDocumentsAreAddedAndRemoved)
     ClientDataSet *vista = invoicingData().cdsConsNotaFiscal_Ref;
 
     // Nothing to remove yet; a dialog left without choosing adds nothing.
-    FiscalInput::clickOnItsTab(form->BitBtn2);
+    UserInput::clickOnItsTab(form->BitBtn2);
     EXPECT_TRUE(messages->contains("Nenhum registro a ser excluído!"));
-    FiscalInput::clickOnItsTab(form->BitBtn1);
+    UserInput::clickOnItsTab(form->BitBtn1);
     EXPECT_EQ(count("NOTAFISCAL_REFERENCIADA"), 0);
 
     escolherReferencia = 41;
-    FiscalInput::clickOnItsTab(form->BitBtn1);
+    UserInput::clickOnItsTab(form->BitBtn1);
     EXPECT_EQ(count("NOTAFISCAL_REFERENCIADA", "ID_NOTA = 40 and ID_NOTA_REF = 41 and ID_EMPRESA = 1"), 1);
     ASSERT_TRUE(vista->active());
     ASSERT_EQ(vista->recordCount(), 1);
     EXPECT_EQ(vista->fieldByName("NUMERO")->asString().trimmed(), "00000321");
 
     messages->answerNo();
-    FiscalInput::clickOnItsTab(form->BitBtn2);
+    UserInput::clickOnItsTab(form->BitBtn2);
     EXPECT_EQ(count("NOTAFISCAL_REFERENCIADA"), 1);
     messages->answerYes();
-    FiscalInput::clickOnItsTab(form->BitBtn2);
+    UserInput::clickOnItsTab(form->BitBtn2);
     EXPECT_EQ(count("NOTAFISCAL_REFERENCIADA"), 0);
     EXPECT_TRUE(messages->contains("Nota fiscal excluida com sucesso!"));
     EXPECT_TRUE(vista->isEmpty());
@@ -492,7 +491,7 @@ TEST_F(NotaFiscalEmissao, ReplicationCopiesHeaderAndItemsUnderTheNextNumberAllOr
     anItemOfTheNota(3, 1, 7, 0, "0000");
     db().execute("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000041', '1', 1)");
     auto form = abrir();
-    FiscalInput::press(form.get(), Qt::Key_F4); // back to the list, where the button is offered
+    UserInput::pressOnScreen(form.get(), Qt::Key_F4); // back to the list, where the button is offered
     UserInput::press(form->Grid, Qt::Key_Return);
     ASSERT_FALSE(form->spImportaXML->isHidden()) << "offered for an exit nota opened from the list";
 
@@ -576,7 +575,7 @@ TEST_F(NotaFiscalEmissao, EachFunctionKeyOfTheNotaDoesWhatItsButtonSaysInEachSta
         SCOPED_TRACE(c.estado);
         db().execute("update NOTAFISCAL set STATUS_NOTA = :pa1 where ID = :pa0", {kNota, c.status});
         auto form = abrir();
-        auto pressionar = [&](Qt::Key tecla) { FiscalInput::press(form.get(), tecla); };
+        auto pressionar = [&](Qt::Key tecla) { UserInput::pressOnScreen(form.get(), tecla); };
         pressionar(Qt::Key_F4); // back to the list
         ASSERT_EQ(form->Paginas->currentWidget(), form->pagConsulta);
         ASSERT_TRUE(invoicingData().cdsNotaFiscalRel_Resumido->locate("ID", kNota));

@@ -14,7 +14,6 @@
 #include "platform/os/Cp1252.h"
 #include "support/StoredPasswords.h"
 #include "support/UserInput.h"
-#include "../ScreenInput.h"
 #include "support/Screenshots.h"
 #include "data/BusinessClock.h"
 #include "sales/SaleRecords.h"
@@ -129,11 +128,11 @@ protected:
         config.set([this](IssuerConfigurationForTest::Registro &r) { r = m_emissor; });
         DMClient->cdsConfiguracoesGerais->close();
         // Found in the list of its day and viewed, as the user opens it.
-        FiscalInput::typeDate(form->dtpInicio, kDiaOperacoes);
-        FiscalInput::typeDate(form->dtpFinal, kDiaOperacoes);
+        UserInput::typeDate(form->dtpInicio, kDiaOperacoes);
+        UserInput::typeDate(form->dtpFinal, kDiaOperacoes);
         UserInput::clickOn(form->bbLocalizar);
         EXPECT_TRUE(invoicingData().cdsNotaFiscalRel_Resumido->locate("ID", id));
-        FiscalInput::press(form.get(), Qt::Key_F4);
+        UserInput::pressOnScreen(form.get(), Qt::Key_F4);
         EXPECT_EQ(invoicingData().cdsNotaFiscal->fieldByName("ID")->asInteger(), id);
         return form;
     }
@@ -205,10 +204,10 @@ TEST_F(NotaFiscalOperacoesTest, TheNotasTxtIsWrittenWithItsInstalmentsAndMarksIt
     aPayable(4, 4, 0, "00000057"); // nothing to bill
     auto form = abrir("Saida", 123);
 
-    FiscalInput::press(form.get(), Qt::Key_F4); // back to the list
+    UserInput::pressOnScreen(form.get(), Qt::Key_F4); // back to the list
     form->ac_GerarNFe->trigger();
     EXPECT_TRUE(messages->contains("Atenção...\rÉ necessário ir para aba de Cadastro de Nota Fiscal."));
-    FiscalInput::press(form.get(), Qt::Key_F4); // the nota again
+    UserInput::pressOnScreen(form.get(), Qt::Key_F4); // the nota again
     messages->answerNo();
     form->ac_GerarNFe->trigger();
     EXPECT_EQ(abertas, 0);
@@ -272,7 +271,7 @@ TEST_F(NotaFiscalOperacoesTest, AnEntryNotaIsCancelledOnlyOnTheEventsOwnAcceptan
             UserInput::type(j.EditJustificativa, QStringLiteral("Mercadoria devolvida ao fornecedor"));
             UserInput::clickOn(j.bbCancelarNFe);
         };
-        FiscalInput::clickOnItsTab(form->bbCancelarNFe);
+        UserInput::clickOnItsTab(form->bbCancelarNFe);
     };
 
     // 573 inside the batch's 128: nothing changes, nothing is reopened.
@@ -309,14 +308,14 @@ TEST_F(NotaFiscalOperacoesTest, VoidingTheNotasNumberTakesOnly102)
     };
     sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
     sefaz.queue(QStringLiteral("NfeInutilizacao"), {QStringLiteral("inutilizacao-563.xml")});
-    FiscalInput::clickOnItsTab(form->btnInutilizar);
+    UserInput::clickOnItsTab(form->btnInutilizar);
     EXPECT_TRUE(messages->contains("Aviso:\rNF-e não foi inutilizada\rProtocolo:"));
     EXPECT_TRUE(messages->contains("Código: 563-")) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(daNota("NFE_SITUACAO"), "E");
 
     sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
     sefaz.queue(QStringLiteral("NfeInutilizacao"), {QStringLiteral("inutilizacao-102.xml")});
-    FiscalInput::clickOnItsTab(form->btnInutilizar);
+    UserInput::clickOnItsTab(form->btnInutilizar);
     EXPECT_EQ(daNota("NFE_SITUACAO"), "N");
     EXPECT_TRUE(QString::fromUtf8(sefaz.received(QStringLiteral("NfeInutilizacao")).last().body)
                     .contains("<nNFIni>58</nNFIni>"));
@@ -330,7 +329,7 @@ TEST_F(NotaFiscalOperacoesTest, ThePreviewOfANotaWithoutNumberDrawsAndRecordsThe
 {
     auto form = abrir("Saida");
     antes = [](TfProgresso_NFe_NFCe &) { return false; }; // the preview fails
-    FiscalInput::clickOnItsTab(form->btnPreVisualizar);
+    UserInput::clickOnItsTab(form->btnPreVisualizar);
     ASSERT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(entregue.job, obPreVisualizarDANFE);
     EXPECT_EQ(entregue.numero, "00000001");
@@ -347,18 +346,18 @@ TEST_F(NotaFiscalOperacoesTest, CorrectionLettersAreNumberedPerNotaAndSentForThe
     autorizada("S");
     auto form = abrir("Saida");
     form->PaginaExtra->setCurrentWidget(form->TabCCe);
-    FiscalInput::clickOnItsTab(form->ebEnviarCCe);
+    UserInput::clickOnItsTab(form->ebEnviarCCe);
     EXPECT_TRUE(messages->contains("Não existe nenhum registro para ser enviado ao Sefaz!"));
-    FiscalInput::clickOnItsTab(form->btnAlterarCCe);
+    UserInput::clickOnItsTab(form->btnAlterarCCe);
     EXPECT_TRUE(messages->contains("Não existe nenhum registro para ser alterado!"));
     EXPECT_EQ(abertas, 0);
 
     auto inserir = [&](const QString &texto) {
-        FiscalInput::clickOnItsTab(form->BtnInserirCCe);
+        UserInput::clickOnItsTab(form->BtnInserirCCe);
         EXPECT_FALSE(form->edtCCe->isReadOnly());
         EXPECT_FALSE(form->ebEnviarCCe->isEnabled());
-        FiscalInput::typeText(form->edtCCe, texto);
-        FiscalInput::clickOnItsTab(form->sbSalvarCCe);
+        UserInput::typeText(form->edtCCe, texto);
+        UserInput::clickOnItsTab(form->sbSalvarCCe);
         EXPECT_TRUE(form->edtCCe->isReadOnly());
         EXPECT_TRUE(form->BtnInserirCCe->isEnabled());
     };
@@ -373,7 +372,7 @@ TEST_F(NotaFiscalOperacoesTest, CorrectionLettersAreNumberedPerNotaAndSentForThe
     inserir("Transportadora: Rápido Sul");
     EXPECT_EQ(numeros(), (QStringList{"1", "2"}));
     ASSERT_TRUE(invoicingData().cdsNotaFiscalCCE->locate(QStringLiteral("NUMERO"), 1));
-    FiscalInput::clickOnItsTab(form->btnExcluirCCe);
+    UserInput::clickOnItsTab(form->btnExcluirCCe);
     inserir("Volume: 2 caixas");
     EXPECT_EQ(numeros(), (QStringList{"2", "3"}));
     screenshotIfAsked(form.get(), "NotaFiscal_CCe");
@@ -381,7 +380,7 @@ TEST_F(NotaFiscalOperacoesTest, CorrectionLettersAreNumberedPerNotaAndSentForThe
     // In process: the current letter's number and the nota's key.
     ASSERT_TRUE(invoicingData().cdsNotaFiscalCCE->locate(QStringLiteral("NUMERO"), 3));
     antes = [](TfProgresso_NFe_NFCe &) { return false; };
-    FiscalInput::clickOnItsTab(form->ebEnviarCCe);
+    UserInput::clickOnItsTab(form->ebEnviarCCe);
     EXPECT_EQ(entregue.job, obCartaCorrecaoNFe);
     EXPECT_EQ(entregue.carta, 3);
     EXPECT_EQ(entregue.chave, chaveDaNota());
@@ -396,7 +395,7 @@ TEST_F(NotaFiscalOperacoesTest, CorrectionLettersAreNumberedPerNotaAndSentForThe
     invoicingData().RelNotaFiscal_Resumido(kDiaOperacoes, kDiaOperacoes, QString(), QStringLiteral("S"),
                                      true);
     ASSERT_TRUE(invoicingData().cdsNotaFiscalRel_Resumido->locate(QStringLiteral("ID"), 41));
-    FiscalInput::clickOnItsTab(form->ebEnviarCCe);
+    UserInput::clickOnItsTab(form->ebEnviarCCe);
     EXPECT_EQ(vinco, QStringLiteral("40|%1|3").arg(chaveDaNota()));
 }
 
@@ -507,8 +506,8 @@ protected:
     void localizar(TfrmGerarTXTVariasNotas &tela)
     {
         UserInput::typeAndLeave(tela.edtCliente, QStringLiteral("10"));
-        FiscalInput::typeDate(tela.edtDataInicial, kDiaOperacoes);
-        FiscalInput::typeDate(tela.edtDataFinal, kDiaOperacoes);
+        UserInput::typeDate(tela.edtDataInicial, kDiaOperacoes);
+        UserInput::typeDate(tela.edtDataFinal, kDiaOperacoes);
         UserInput::clickOn(tela.bbLocalizar);
     }
     QString daVenda(int id, const char *coluna)
@@ -533,8 +532,8 @@ TEST_F(GerarTXTVariasNotasTest, TwoSalesBecomeOneTxtUnderOneNumber)
     ASSERT_EQ(lista->recordCount(), 2) << messages->texts().join('\n').toStdString();
     UserInput::clickOn(tela.sbMTodos);
     UserInput::clickOn(tela.sbInverter);
-    FiscalInput::clickCell(tela.Grid, 0, 0);
-    FiscalInput::clickCell(tela.Grid, 1, 0);
+    UserInput::clickCell(tela.Grid, 0, 0);
+    UserInput::clickCell(tela.Grid, 1, 0);
     screenshotIfAsked(&tela, "GerarTXTVariasNotas");
     UserInput::clickOn(tela.bbGravar);
 

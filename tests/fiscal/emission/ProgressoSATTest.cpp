@@ -9,7 +9,6 @@
 #include "support/Screenshots.h"
 #include "support/sat/SatEmulatorCore.h"
 #include "support/UserInput.h"
-#include "../ScreenInput.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -244,7 +243,7 @@ TEST_F(SatJobsTest, TheLocalSettingsSatTestListsTheDeviceStatus)
     DMClient->SelecionaConfig_Gerais_Empresa(1);
     auto screen = std::make_unique<TfConfiguracoesLocais>();
     screen->show();
-    FiscalInput::openTabsOf(screen->btnTestarSAT);
+    UserInput::openTabsOf(screen->btnTestarSAT);
     ASSERT_TRUE(screen->btnTestarSAT->isEnabled());
 
     QStringList linhas;

@@ -91,13 +91,7 @@ protected:
     }
 
     // A key pressed where the focus is on the screen (the screen itself when no box has it).
-    static void tecla(QWidget *tela, Qt::Key key)
-    {
-        // Back on the screen once a window it opened has closed, as the window system does it.
-        QApplication::setActiveWindow(tela->window());
-        QWidget *foco = tela->window()->focusWidget();
-        UserInput::press(foco && tela->isAncestorOf(foco) ? foco : tela, key);
-    }
+    static void tecla(QWidget *tela, Qt::Key key) { UserInput::pressOnScreen(tela, key); }
 
     // An entry of the export menu, picked in the menu its toolbar button opens.
     static void doMenu(TfConsignadoVendedor &form, QAction *entrada)

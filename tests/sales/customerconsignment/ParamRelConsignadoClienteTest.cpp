@@ -53,13 +53,7 @@ protected:
         SalesTest::TearDown();
     }
     // A date typed digit by digit from the day, and left with Tab.
-    static void digitarData(QDateEdit *box, const QDate &data)
-    {
-        UserInput::focus(box);
-        box->setSelectedSection(QDateTimeEdit::DaySection);
-        QTest::keyClicks(box, data.toString("ddMMyyyy"));
-        QTest::keyClick(box, Qt::Key_Tab);
-    }
+    static void digitarData(QDateEdit *box, const QDate &data) { UserInput::typeDate(box, data); }
     // A check box toggled with Space when it does not already show `marcado`.
     static void marcar(QCheckBox *box, bool marcado)
     {

@@ -55,21 +55,9 @@ protected:
     }
 
     // A key pressed where the focus is on the screen (the screen itself when no box has it).
-    static void tecla(QWidget *tela, Qt::Key key)
-    {
-        // Back on the screen once a window it opened has closed, as the window system does it.
-        QApplication::setActiveWindow(tela->window());
-        QWidget *foco = tela->window()->focusWidget();
-        UserInput::press(foco && tela->isAncestorOf(foco) ? foco : tela, key);
-    }
+    static void tecla(QWidget *tela, Qt::Key key) { UserInput::pressOnScreen(tela, key); }
     // A click on the tab of `pagina`.
-    static void abrirAba(QTabWidget *abas, QWidget *pagina)
-    {
-        QTabBar *barra = abas->tabBar();
-        ASSERT_TRUE(barra->isVisible() && barra->isTabVisible(abas->indexOf(pagina)));
-        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(abas->indexOf(pagina)).center());
-        ASSERT_EQ(abas->currentWidget(), pagina);
-    }
+    static void abrirAba(QTabWidget *abas, QWidget *pagina) { UserInput::clickTab(abas, pagina); }
     // The programme on the list's row, on its own page, as F4 opens it.
     static void verFicha(TfrmCadFidelidade &tela)
     {

@@ -99,13 +99,7 @@ protected:
     }
 
     // A key pressed where the focus is on the screen (the screen itself when no box has it).
-    static void tecla(QWidget *tela, Qt::Key key)
-    {
-        // Back on the screen once a window it opened has closed, as the window system does it.
-        QApplication::setActiveWindow(tela->window());
-        QWidget *foco = tela->window()->focusWidget();
-        UserInput::press(foco && tela->isAncestorOf(foco) ? foco : tela, key);
-    }
+    static void tecla(QWidget *tela, Qt::Key key) { UserInput::pressOnScreen(tela, key); }
 
     // The quote on the list's row, on its own page, as F4 opens it.
     static void naFicha(TfOrcamento &form)
@@ -116,13 +110,7 @@ protected:
     }
 
     // A date typed digit by digit from the day, and left with Tab.
-    static void digitarData(QDateEdit *box, const QDate &data)
-    {
-        UserInput::focus(box);
-        box->setSelectedSection(QDateTimeEdit::DaySection);
-        QTest::keyClicks(box, data.toString("ddMMyyyy"));
-        QTest::keyClick(box, Qt::Key_Tab);
-    }
+    static void digitarData(QDateEdit *box, const QDate &data) { UserInput::typeDate(box, data); }
 
     // A new quote for customer 10, seller 1, payment form 1 (10 % off) and carrier 0.
     void newQuote(TfOrcamento &form)

@@ -68,22 +68,10 @@ protected:
     }
 
     // A key pressed where the focus is on the screen (the screen itself when no box has it).
-    static void tecla(QWidget *tela, Qt::Key key)
-    {
-        // Back on the screen once a window it opened has closed, as the window system does it.
-        QApplication::setActiveWindow(tela->window());
-        QWidget *foco = tela->window()->focusWidget();
-        UserInput::press(foco && tela->isAncestorOf(foco) ? foco : tela, key);
-    }
+    static void tecla(QWidget *tela, Qt::Key key) { UserInput::pressOnScreen(tela, key); }
 
     // A click on the tab of `pagina`.
-    static void abrirAba(QTabWidget *abas, QWidget *pagina)
-    {
-        QTabBar *barra = abas->tabBar();
-        ASSERT_TRUE(barra->isVisible() && barra->isTabVisible(abas->indexOf(pagina)));
-        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(abas->indexOf(pagina)).center());
-        ASSERT_EQ(abas->currentWidget(), pagina);
-    }
+    static void abrirAba(QTabWidget *abas, QWidget *pagina) { UserInput::clickTab(abas, pagina); }
     // The order's own page, as F4 on the list's row opens it.
     void naFicha(TfCadOrdemServico &form)
     {
@@ -93,13 +81,7 @@ protected:
     }
 
     // A date typed digit by digit from the day, and left with Tab.
-    static void digitarData(QDateEdit *box, const QDate &data)
-    {
-        UserInput::focus(box);
-        box->setSelectedSection(QDateTimeEdit::DaySection);
-        QTest::keyClicks(box, data.toString("ddMMyyyy"));
-        QTest::keyClick(box, Qt::Key_Tab);
-    }
+    static void digitarData(QDateEdit *box, const QDate &data) { UserInput::typeDate(box, data); }
 
     // A new order for customer 10, seller 1 and payment condition 1 with one line of the product
     // at this price and quantity; answers the order's number.
