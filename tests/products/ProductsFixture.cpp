@@ -131,62 +131,27 @@ QStringList ProductsTest::column(ClientDataSet *dataSet, const QString &field)
 
 void ProductsTest::pressOn(QWidget *screen, int key)
 {
-    // A dialog the test showed and closed took the activation: the screen gets it back, as it
-    // does on a desktop when the dialog goes, and with it the box that had the focus.
-    QWidget *window = screen->window();
-    if (!window->isActiveWindow()) {
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the screen never became active";
-    }
-    QWidget *focused = QApplication::focusWidget();
-    UserInput::press(focused && screen->isAncestorOf(focused) ? focused : screen, Qt::Key(key));
+    UserInput::pressOnScreen(screen, Qt::Key(key));
 }
 
 void ProductsTest::chooseRow(QComboBox *box, int row)
 {
-    UserInput::press(box, Qt::Key_Down, Qt::AltModifier);
-    QAbstractItemView *list = box->view();
-    EXPECT_TRUE(list->isVisible()) << "the list of " << box->objectName().toStdString()
-                                   << " did not open";
-    QTest::keyClick(list, Qt::Key_Home);
-    for (int step = 0; step < box->count() && list->currentIndex().row() < row; ++step)
-        QTest::keyClick(list, Qt::Key_Down);
-    EXPECT_EQ(list->currentIndex().row(), row) << box->objectName().toStdString();
-    QTest::keyClick(list, Qt::Key_Return);
+    UserInput::choose(box, row);
 }
 
 void ProductsTest::typeDate(QDateEdit *box, const QDate &date)
 {
-    UserInput::focus(box);
-    box->setSelectedSection(QDateTimeEdit::DaySection);
-    QTest::keyClicks(box, date.toString(QStringLiteral("ddMMyyyy")));
-    QTest::keyClick(box, Qt::Key_Tab);
+    UserInput::typeDate(box, date);
 }
 
 void ProductsTest::clickTab(QTabWidget *tabs, QWidget *page)
 {
-    QTabBar *bar = tabs->tabBar();
-    // Tabs past the bar's end come into view through its scroll arrows.
-    for (int step = 0; step < tabs->count() && !bar->rect().contains(bar->tabRect(tabs->indexOf(page)));
-         ++step) {
-        const bool right = bar->tabRect(tabs->indexOf(page)).left() > 0;
-        for (auto *arrow : bar->findChildren<QToolButton *>())
-            if (arrow->isVisible() && arrow->arrowType() == (right ? Qt::RightArrow : Qt::LeftArrow))
-                UserInput::clickOn(arrow);
-    }
-    const QRect tab = bar->tabRect(tabs->indexOf(page));
-    EXPECT_TRUE(bar->isVisible() && bar->rect().contains(tab.center()))
-        << "the tab of " << page->objectName().toStdString() << " is not in view";
-    QTest::mouseClick(bar, Qt::LeftButton, {}, tab.center());
-    EXPECT_EQ(tabs->currentWidget(), page) << page->objectName().toStdString();
+    UserInput::clickTab(tabs, page);
 }
 
 void ProductsTest::clickCell(QAbstractItemView *grid, int row, int column)
 {
-    const QModelIndex cell = grid->model()->index(row, column);
-    ASSERT_TRUE(cell.isValid()) << grid->objectName().toStdString() << " has no cell " << row;
-    grid->scrollTo(cell);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    UserInput::clickCell(grid, row, column);
 }
 
 void ProductsTest::chooseKey(QComboBox *box, const QVariant &key)

@@ -197,7 +197,8 @@ TEST_F(PurchaseOrderScreenTest, AClosedOrderIsNeitherAlteredNorDeleted)
     const int pedido = scalar("select max(ID) from PEDIDO_COMPRA").toInt();
     EXPECT_EQ(count("PEDIDO_COMPRA_PREV_FAT"), 1);
     EXPECT_DOUBLE_EQ(scalar("select VALOR from PEDIDO_COMPRA_PREV_FAT").toDouble(), 50.00);
-    pressOn(&form, Qt::Key_F5);
+    // The closed order is shown on its page; F4 goes back to the list.
+    pressOn(&form, Qt::Key_F4);
     ASSERT_TRUE(clickRowOf(form.Grid, "ID", pedido));
     messages->clear();
     pressOn(&form, Qt::Key_F2);

@@ -140,14 +140,18 @@ inline void typeText(QWidget *box, const QString &text)
 }
 
 
-// Opens the combo's list with Alt+Down, moves to row `index` and takes it with Enter, which is
-// what makes the combo say "activated" (a choice the user made).
+// Opens the combo's list with Alt+Down, walks to row `index` with the arrow keys and takes it
+// with Enter, which is what makes the combo say "activated" (a choice the user made).
 inline void choose(QComboBox *combo, int index)
 {
     ASSERT_GE(index, 0);
     press(combo, Qt::Key_Down, Qt::AltModifier);
     QAbstractItemView *list = combo->view();
-    list->setCurrentIndex(combo->model()->index(index, combo->modelColumn(), combo->rootModelIndex()));
+    EXPECT_TRUE(list->isVisible()) << "the list of " << combo->objectName().toStdString() << " did not open";
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int step = 0; step < combo->count() && list->currentIndex().row() < index; ++step)
+        QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex().row(), index) << combo->objectName().toStdString();
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(combo->currentIndex(), index);
 }
@@ -175,6 +179,16 @@ inline void clickTab(QTabWidget *tabs, QWidget *page)
     const int index = tabs->indexOf(page);
     ASSERT_TRUE(bar->isVisible() && index >= 0 && bar->isTabVisible(index))
         << "the tab of " << page->objectName().toStdString() << " is not shown";
+    // Tabs past the bar's end come into view through its scroll arrows.
+    for (int step = 0; step < tabs->count() && !bar->rect().contains(bar->tabRect(index)); ++step) {
+        const bool right = bar->tabRect(index).left() > 0;
+        for (auto *arrow : bar->findChildren<QToolButton *>()) {
+            if (arrow->isVisible() && arrow->arrowType() == (right ? Qt::RightArrow : Qt::LeftArrow))
+                clickOn(arrow);
+        }
+    }
+    ASSERT_TRUE(bar->rect().contains(bar->tabRect(index).center()))
+        << "the tab of " << page->objectName().toStdString() << " is not in view";
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
     ASSERT_EQ(tabs->currentWidget(), page) << "the tab of " << page->objectName().toStdString() << " did not open";
 }
@@ -233,7 +247,10 @@ inline void clickCell(QAbstractItemView *grid, int row, int column)
     grid->scrollTo(cell);
     const QRect where = grid->visualRect(cell);
     ASSERT_TRUE(grid->isVisible() && where.isValid() && grid->viewport()->rect().contains(where.center()))
-        << "row " << row << " column " << column << " is not shown";
+        << "row " << row << " column " << column << " of " << grid->objectName().toStdString()
+        << " is not shown (grid " << (grid->isVisible() ? "shown" : "hidden") << ", cell at "
+        << where.x() << "," << where.y() << " " << where.width() << "x" << where.height()
+        << " in a view of " << grid->viewport()->width() << "x" << grid->viewport()->height() << ")";
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, where.center());
 }
 
