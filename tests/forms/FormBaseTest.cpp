@@ -26,14 +26,6 @@
 
 namespace {
 
-// A click in the middle of a column's title.
-void clickTitle(QHeaderView *header, int column)
-{
-    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                    header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-}
-
 const QString kAction = "ac_cad_unidademedida";
 
 QStringList visibleDescriptions(ClientDataSet *ds)

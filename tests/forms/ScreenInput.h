@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QDateTimeEdit>
+#include <QHeaderView>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
@@ -114,6 +115,14 @@ inline void clickCell(QAbstractItemView *grid, const QModelIndex &cell)
 inline void clickRow(QAbstractItemView *grid, int row)
 {
     clickCell(grid, grid->model()->index(row, 0));
+}
+
+// A click in the middle of a column's title.
+inline void clickTitle(QHeaderView *header, int column)
+{
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
 }
 
 // A double click on a cell of a grid.
