@@ -394,7 +394,7 @@ TEST_F(BankAccountsTest, TheFiveStatementLayoutsPrintTheirBalances)
     onScreenDialog = [](QDialog *d) {
         if (auto *escolha = qobject_cast<TfParamRelDinamico *>(d)) {
             showWindow(escolha);
-            escolha->rgTipoParam->button(1)->click();
+            UserInput::press(escolha->rgTipoParam->button(1), Qt::Key_Space);
             UserInput::clickOn(escolha->bbOK);
             return escolha->result();
         }

@@ -56,9 +56,9 @@ TEST_F(ChartOfAccounts, ANewAccountNeedsSignTypeDescriptionAndACodeUniqueInItsCo
         const char *message;
     } passos[] = {
         {[] {}, "Atenção... Deve ser selecionado o Nivel da Conta."},
-        {[&] { form.rgSinal->button(1)->click(); },
+        {[&] { UserInput::press(form.rgSinal->button(1), Qt::Key_Space); },
          "Atenção... Deve ser selecionado o Tipo da Conta."},
-        {[&] { form.rgTipo->button(0)->click(); },
+        {[&] { UserInput::press(form.rgTipo->button(0), Qt::Key_Space); },
          "Atenção... O campo Descrição deve ser preenchido."},
         {[&] {
              type(form.DBEditDescricao, "VENDAS");

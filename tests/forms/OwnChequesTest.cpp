@@ -45,7 +45,7 @@ protected:
             }
             if (auto *s = qobject_cast<TfChequeInternoStatus *>(d)) {
                 showWindow(s);
-                s->rgStatus->button(status)->click();
+                UserInput::press(s->rgStatus->button(status), Qt::Key_Space);
                 typeDate(s->dtpDataStatus, dataStatus);
                 UserInput::clickOn(s->bbGravar);
                 return s->bConfirmar ? QDialog::Accepted : QDialog::Rejected;

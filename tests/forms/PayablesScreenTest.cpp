@@ -329,7 +329,7 @@ TEST_F(PayablesScreenTest, PrintsRecalculationChangeAndAPaymentWithoutTheCashBoo
     onScreenDialog = [this](QDialog *d) {
         if (auto *escolha = qobject_cast<TfParamRelDinamico *>(d)) {
             showWindow(escolha);
-            escolha->rgTipoParam->button(1)->click();
+            UserInput::press(escolha->rgTipoParam->button(1), Qt::Key_Space);
             UserInput::clickOn(escolha->bbOK);
             return escolha->result();
         }

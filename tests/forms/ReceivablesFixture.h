@@ -72,7 +72,7 @@ protected:
             if (destino < 0)
                 return int(QDialog::Rejected);
             showWindow(escolha);
-            escolha->rgTipoParam->button(destino)->click();
+            UserInput::press(escolha->rgTipoParam->button(destino), Qt::Key_Space);
             UserInput::clickOn(escolha->bbOK);
             return escolha->result();
         }

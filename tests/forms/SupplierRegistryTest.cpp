@@ -181,7 +181,7 @@ TEST_F(SupplierRegistryTest, DocumentsAreCheckedOnExitAndADuplicateOnlyWarns)
     ClientDataSet *ds = partyLookups().cdsFornecedor;
 
     // A wrong CPF is refused on leaving it; an empty or all-zero one is not checked.
-    form.dbrgTipoPessoa->button(0)->click();
+    UserInput::press(form.dbrgTipoPessoa->button(0), Qt::Key_Space);
     EXPECT_TRUE(form.DBEditCPF->isEnabled());
     EXPECT_FALSE(form.DBEditCNPJ->isEnabled());
     for (const auto &[cpf, mensagem] : std::initializer_list<std::pair<QString, QString>>{
@@ -196,7 +196,7 @@ TEST_F(SupplierRegistryTest, DocumentsAreCheckedOnExitAndADuplicateOnlyWarns)
     }
 
     // The CNPJ of supplier 1 again: told, and the save still goes through.
-    form.dbrgTipoPessoa->button(1)->click();
+    UserInput::press(form.dbrgTipoPessoa->button(1), Qt::Key_Space);
     messages->clear();
     type(form.DBEditCNPJ, "11222333000181");
     form.DBEditCEP->setFocus();
