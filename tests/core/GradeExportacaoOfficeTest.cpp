@@ -1,4 +1,5 @@
 #include "support/Printers.h"
+#include "forms/ScreenInput.h"
 #include "support/ScriptedMessages.h"
 
 #include "core/GradeExportacaoOffice.h"
@@ -65,7 +66,7 @@ protected:
     void clickTitle(const QString &field)
     {
         DataGrid *grid = child<DataGrid>("Grid");
-        emit grid->horizontalHeader()->sectionClicked(grid->dataModel()->columnOf(field));
+        ::clickTitle(grid->horizontalHeader(), grid->dataModel()->columnOf(field));
     }
 
     QTemporaryDir dir;
@@ -120,7 +121,8 @@ TEST_F(GradeExportacaoOfficeTest, ShowsTheDataSetWithItsToolbarActionsAndExportM
               QStringList({"Para Word", "Para Excel", "Para XML", "Para CSV", "Para HTML"}));
     EXPECT_EQ(itemNames, QStringList({"menuParaWord", "menuParaExcel", "menuParaXML",
                                       "menuParaCSV", "menuParaHTML"}));
-    viewer.ac_exportacao->trigger();
+    showWindow(&viewer);
+    clickAction(viewer.ac_exportacao);
     EXPECT_TRUE(menu->isVisible());
     menu->hide();
 }
@@ -129,13 +131,13 @@ TEST_F(GradeExportacaoOfficeTest, NavigationMovesTheCallersCursorAndEscLeavesItT
 {
     viewer.show();
     QApplication::setActiveWindow(&viewer);
-    viewer.ac_nav_ultimo->trigger();
+    clickAction(viewer.ac_nav_ultimo);
     EXPECT_EQ(ds.recNo(), 3);
-    viewer.ac_nav_anterior->trigger();
+    clickAction(viewer.ac_nav_anterior);
     EXPECT_EQ(ds.recNo(), 2);
-    viewer.ac_nav_primeiro->trigger();
+    clickAction(viewer.ac_nav_primeiro);
     EXPECT_EQ(ds.recNo(), 1);
-    viewer.ac_nav_proximo->trigger();
+    clickAction(viewer.ac_nav_proximo);
     EXPECT_EQ(ds.recNo(), 2);
     EXPECT_EQ(child<DataGrid>("Grid")->currentIndex().row(), 1);
 
@@ -148,6 +150,7 @@ TEST_F(GradeExportacaoOfficeTest, NavigationMovesTheCallersCursorAndEscLeavesItT
 
 TEST_F(GradeExportacaoOfficeTest, TitleClicksSortAscendingThenDescendingThenAscendingAgain)
 {
+    showWindow(&viewer);
     ds.last();
     clickTitle("NOME");
     EXPECT_EQ(names(), QStringList({"ANA", "BRUNO", "CARLA"}));
@@ -270,7 +273,7 @@ TEST_F(GradeExportacaoOfficeTest, AReportDialogShowsItsDataSetModallyAndGetsItBa
         }
         shownTitle = shown->windowTitle();
         shownRows = shown->Grid->dataModel()->rowCount();
-        shown->ac_nav_ultimo->trigger();
+        clickAction(shown->ac_nav_ultimo);
         QTest::keyClick(shown, Qt::Key_Escape);
     });
     QWidget owner;

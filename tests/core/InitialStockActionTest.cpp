@@ -1,4 +1,5 @@
 #include "StartupFixture.h"
+#include "support/UserInput.h"
 
 #include "core/ParamRelDinamico.h"
 #include "core/ScreenProgress_Processos.h"
@@ -102,10 +103,11 @@ TEST_F(InitialStockAction, TheUserPicksTheCompanyWhosePricesTheNewStockTakes)
     QStringList opcoes;
     onDialog["fParamRelDinamico"] = [&](QDialog *d) {
         auto *escolha = static_cast<TfParamRelDinamico *>(d);
+        escolha->show();
         for (int i = 0; i < escolha->rgTipoParam->count(); ++i)
             opcoes << escolha->rgTipoParam->itemText(i);
         escolha->rgTipoParam->setItemIndex(1);
-        escolha->bbOK->click();
+        UserInput::clickOn(escolha->bbOK);
         return int(QDialog::Accepted);
     };
     messages->clear();

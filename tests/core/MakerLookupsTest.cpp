@@ -214,7 +214,7 @@ TEST_F(MakerLookupsTest, TheNcmDialogAddsACodeOnceAndRefusesOneThatIsThere)
     EXPECT_EQ(messages->texts(),
               QStringList{"Atenção...\nEste NCM já existe cadastrado na base Local."});
     EXPECT_FALSE(janela.bbIntegrar->isEnabled());
-    janela.bbIntegrarClick();
+    janela.bbIntegrarClick(); // no click reaches the disabled button: its handler refuses too
     EXPECT_EQ(messages->texts().last(),
               "Atenção...\nNão existe informação a ser gravada na base Local.");
 

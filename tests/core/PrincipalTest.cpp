@@ -1,4 +1,5 @@
 #include "StartupFixture.h"
+#include "forms/ScreenInput.h"
 #include "products/registry/ProductsData.h"
 #include "products/registry/TaxData.h"
 #include "support/ChoosingMessages.h"
@@ -312,7 +313,7 @@ TEST_F(PrincipalTest, ClosingPagesAsksEachScreenAndActivatesTheOneToTheLeft)
     QList<QWidget *> pages = w->pages();
 
     // The close button of the third tab.
-    emit w->JvTabBar->tabCloseRequested(2);
+    UserInput::clickOn(w->JvTabBar->tabButton(2, QTabBar::RightSide));
     QTest::qWait(0);
     EXPECT_EQ(w->pages(), (QList<QWidget *>{pages[0], pages[1], pages[3]}));
     EXPECT_EQ(w->activePage(), pages[1]);
@@ -320,7 +321,7 @@ TEST_F(PrincipalTest, ClosingPagesAsksEachScreenAndActivatesTheOneToTheLeft)
     // A screen that refuses keeps its page, and closing "all but this" stops at it.
     static_cast<TelaUnica *>(w->screenOf(pages[1]))->recusaFechar = true;
     w->JvPageList->setCurrentWidget(pages[0]);
-    w->menuFecharTodasExcetoEssaClick();
+    w->menuFecharTodasExcetoEssa->trigger(); // from the tab's menu
     QTest::qWait(0);
     EXPECT_EQ(w->pages(), (QList<QWidget *>{pages[0], pages[1]}));
     EXPECT_FALSE(w->FecharPagina(pages[1]));
@@ -340,7 +341,7 @@ TEST_F(PrincipalTest, DetachedPageBecomesAWindowOfItsOwnAndGoesWhenClosed)
     trigger("ac_pcad_unidademedida");
     QWidget *page = w->activePage();
     QWidget *screen = w->screenOf(page);
-    w->menuSepararAbaClick();
+    w->menuSepararAba->trigger(); // from the tab's menu
     EXPECT_TRUE(screen->isWindow());
     EXPECT_TRUE(screen->isVisible());
     EXPECT_FALSE(w->JvPageList->isTabVisible(0));
@@ -413,7 +414,7 @@ TEST_F(PrincipalTest, SeveralCompaniesAskWhichOneAndCancelEndsTheProgram)
     onDialog["fSelecionarEmpresas"] = [&](QDialog *d) {
         d->show();
         DMClient->cdsEmpresaConsulta->locate("ID", loja);
-        d->findChild<QPushButton *>("bbSelecionar")->click();
+        UserInput::clickOn(d->findChild<QPushButton *>("bbSelecionar"));
         return d->result();
     };
     TfPrincipal *w = startMainWindow();
@@ -428,7 +429,7 @@ TEST_F(PrincipalTest, SeveralCompaniesAskWhichOneAndCancelEndsTheProgram)
     // "Selecionar Empresa" later: cancelling ends the program and changes nothing.
     onDialog["fSelecionarEmpresas"] = [](QDialog *d) {
         d->show();
-        d->findChild<QPushButton *>("bbCancelar")->click();
+        UserInput::clickOn(d->findChild<QPushButton *>("bbCancelar"));
         return d->result();
     };
     messages->clear();
@@ -551,7 +552,7 @@ TEST_F(PrincipalTest, ClosingAPageInMidInsertAsksAndNeverStoresHalfARecord)
         return form;
     };
     auto typeProfile = [](TfCadPerfil *form, const char *name) {
-        form->ac_incluir->trigger();
+        pressOnScreen(form, Qt::Key_F1);
         QTest::keyClicks(form->DBEditNome, name);
         QTest::keyClicks(form->DBEditDescricao, "CAIXAS DA LOJA");
     };
@@ -610,9 +611,9 @@ TEST_F(PrincipalTest, FirstStartAsksForMastersPasswordAndLogsInWithIt)
         EXPECT_TRUE(d->findChild<QLineEdit *>("EdtSenhaAtual")->isHidden());
         for (const auto &[a, b] : {std::pair{"12345", "12345"}, {"      ", "      "},
                                    {"segura1", "segura2"}, {"segura1", "segura1"}}) {
-            nova->setText(a);
-            confirmacao->setText(b);
-            ok->click();
+            UserInput::type(nova, a);
+            UserInput::type(confirmacao, b);
+            UserInput::clickOn(ok);
         }
         refused = messages->texts();
         return d->result();
@@ -631,10 +632,10 @@ TEST_F(PrincipalTest, FirstStartAsksForMastersPasswordAndLogsInWithIt)
     // MASTER changes its own password from inside the program.
     onDialog[QStringLiteral("fAlterarSenha")] = [&](QDialog *d) {
         d->show();
-        d->findChild<QLineEdit *>("EdtSenhaAtual")->setText("segura1");
-        d->findChild<QLineEdit *>("EdtNovaSenha")->setText("outra22");
-        d->findChild<QLineEdit *>("EdtConfirmacao")->setText("outra22");
-        d->findChild<QPushButton *>("bbOK")->click();
+        UserInput::type(d->findChild<QLineEdit *>("EdtSenhaAtual"), "segura1");
+        UserInput::type(d->findChild<QLineEdit *>("EdtNovaSenha"), "outra22");
+        UserInput::type(d->findChild<QLineEdit *>("EdtConfirmacao"), "outra22");
+        UserInput::clickOn(d->findChild<QPushButton *>("bbOK"));
         return d->result();
     };
     trigger("ac_seg_alterarsenha");

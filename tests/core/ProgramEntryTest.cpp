@@ -1,4 +1,5 @@
 #include "StartupFixture.h"
+#include "forms/ScreenInput.h"
 
 #include "core/Principal.h"
 #include "core/ProgramEntry.h"
@@ -267,17 +268,17 @@ TEST_F(ProgramEntryTest, EveryActionWhoseScreenExistsIsEnabledAndOpensIt)
             if (asPage && screen == QLatin1String("TfCadUsuarios")) {
                 auto *form = qobject_cast<TfFormBase *>(w->screenOf(w->activePage()));
                 screenshot(w, "tela-usuarios");
-                form->ac_incluir->trigger();
+                pressOnScreen(form, Qt::Key_F1);
                 screenshot(w, "tela-usuarios-registro");
                 if (w->minimumSizeHint().height() > 768)
                     tooLarge << QStringLiteral("registro %1").arg(w->minimumSizeHint().height());
-                form->ac_cancelar->trigger();
+                pressOnScreen(form, Qt::Key_F5);
             }
             if (asPage && screen == QLatin1String("TfCadPerfil")) {
                 auto *form = qobject_cast<TfFormBase *>(w->screenOf(w->activePage()));
-                form->ac_incluir->trigger();
+                pressOnScreen(form, Qt::Key_F1);
                 screenshot(w, "tela-perfil-registro");
-                form->ac_cancelar->trigger();
+                pressOnScreen(form, Qt::Key_F5);
             }
             w->FecharPaginas();
         }

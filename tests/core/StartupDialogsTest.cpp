@@ -1,4 +1,5 @@
 #include "StartupFixture.h"
+#include "support/UserInput.h"
 
 #include "core/LocalBancoDados.h"
 #include "core/SelecionarEmpresas.h"
@@ -31,7 +32,7 @@ TEST_F(StartupDialogsTest, CompanySelectionShowsOnlyTheUsersCompaniesWhenTheSett
     EXPECT_EQ(empresas->fieldByName("ID")->asInteger(), sul);
     EXPECT_EQ(dialog.Grid->dataSet(), empresas);
     EXPECT_EQ(dialog.windowTitle(), "SELECIONAR EMPRESAS ");
-    emit dialog.Grid->rowActivated();
+    UserInput::press(dialog.Grid, Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(AppLifecycle::terminated());
 }
@@ -46,7 +47,7 @@ TEST_F(StartupDialogsTest, CompanySelectionStartsOnTheCompanyInUseAndCancelEndsT
     dialog.show();
     EXPECT_EQ(DMClient->cdsEmpresaConsulta->recordCount(), 3);
     EXPECT_EQ(DMClient->cdsEmpresaConsulta->fieldByName("ID")->asInteger(), norte);
-    dialog.bbCancelar->click();
+    UserInput::clickOn(dialog.bbCancelar);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_TRUE(AppLifecycle::terminated());
 }
@@ -58,19 +59,19 @@ TEST_F(StartupDialogsTest, DatabaseLocationWritesTheConnectionFileOnlyWhenComple
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Localize o o arquivo do banco de dados");
 
-    dialog.btnProximo->click();
-    dialog.edtdbx->setText(file);
-    dialog.btnProximo->click();
-    dialog.edtKORVA->setText("localhost/3050:/dados/KORVA.FDB");
-    dialog.btnProximo->click();
+    UserInput::clickOn(dialog.btnProximo);
+    UserInput::type(dialog.edtdbx, file);
+    UserInput::clickOn(dialog.btnProximo);
+    UserInput::type(dialog.edtKORVA, "localhost/3050:/dados/KORVA.FDB");
+    UserInput::clickOn(dialog.btnProximo);
     EXPECT_EQ(messages->texts(), (QStringList{"Por favor selecione o arquivo dbxconnection.ini",
                                               "Por favor selecione o arquivo KORVA.FDB",
                                               "Por favor selecione o arquivo DBNFE.FDB"}));
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(dialog.isVisible());
 
-    dialog.edtDBNFE->setText("192.168.1.2/3050:/dados/DBNFE.FDB");
-    dialog.btnProximo->click();
+    UserInput::type(dialog.edtDBNFE, "192.168.1.2/3050:/dados/DBNFE.FDB");
+    UserInput::clickOn(dialog.btnProximo);
     EXPECT_EQ(IniFile::read(file, "KORVA", "database"), "localhost/3050:/dados/KORVA.FDB");
     EXPECT_EQ(IniFile::read(file, "DBNFE", "database"), "192.168.1.2/3050:/dados/DBNFE.FDB");
     EXPECT_EQ(windowMessages,
@@ -89,16 +90,16 @@ TEST_F(StartupDialogsTest, DatabaseLocationFindButtonsFillTheEditsAndAbortAsksFi
     };
     TFLocalBancoDados dialog;
     dialog.show();
-    dialog.sbKORVA->click();
+    UserInput::clickOn(dialog.sbKORVA);
     EXPECT_EQ(dialog.edtKORVA->text(), fdb);
 
     messages->answerNo();
-    dialog.sbAbortar->click();
+    UserInput::clickOn(dialog.sbAbortar);
     EXPECT_TRUE(messages->contains("Deseja realmente abortar a configuração da Conexão ?"));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(AppLifecycle::terminated());
     messages->answerYes();
-    dialog.sbAbortar->click();
+    UserInput::clickOn(dialog.sbAbortar);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(AppLifecycle::terminated());
 }

@@ -1,4 +1,5 @@
 #include "StartupFixture.h"
+#include "support/UserInput.h"
 
 #include "core/StartupHooks.h"
 
@@ -43,16 +44,16 @@ void StartupTest::SetUp()
 
     onDialog[QStringLiteral("FrmLogin")] = [this](QDialog *d) {
         d->show();
-        d->findChild<QLineEdit *>(QStringLiteral("EdtUsuario"))->setText(loginUser);
-        d->findChild<QLineEdit *>(QStringLiteral("EdtSenha"))->setText(loginPassword);
-        d->findChild<QPushButton *>(QStringLiteral("bbOK"))->click();
+        UserInput::type(d->findChild<QLineEdit *>(QStringLiteral("EdtUsuario")), loginUser);
+        UserInput::type(d->findChild<QLineEdit *>(QStringLiteral("EdtSenha")), loginPassword);
+        UserInput::clickOn(d->findChild<QPushButton *>(QStringLiteral("bbOK")));
         if (d->isVisible())
-            d->findChild<QPushButton *>(QStringLiteral("bbCancelar"))->click();
+            UserInput::clickOn(d->findChild<QPushButton *>(QStringLiteral("bbCancelar")));
         return d->result();
     };
     onDialog[QStringLiteral("fSelecionarEmpresas")] = [](QDialog *d) {
         d->show();
-        d->findChild<QPushButton *>(QStringLiteral("bbSelecionar"))->click();
+        UserInput::clickOn(d->findChild<QPushButton *>(QStringLiteral("bbSelecionar")));
         return d->result();
     };
     onDialog[QStringLiteral("frmMensagem")] = [this](QDialog *d) {

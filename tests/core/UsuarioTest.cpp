@@ -1,4 +1,5 @@
 #include "StartupFixture.h"
+#include "support/UserInput.h"
 
 #include "core/Login.h"
 #include "core/MasterPassword.h"
@@ -171,19 +172,19 @@ TEST_F(UsuarioTest, LoginDialogRefusesBlanksRemembersTheUserAndFocusesThePasswor
         dialog.show();
         EXPECT_TRUE(dialog.EdtUsuario->text().isEmpty());
         EXPECT_TRUE(dialog.pVersao->text().startsWith("Versão do Sistema : "));
-        dialog.EdtUsuario->setText("   ");
-        dialog.bbOK->click();
-        dialog.EdtUsuario->setText("MASTER");
-        dialog.EdtSenha->setText("   ");
-        dialog.bbOK->click();
+        UserInput::type(dialog.EdtUsuario, "   ");
+        UserInput::clickOn(dialog.bbOK);
+        UserInput::type(dialog.EdtUsuario, "MASTER");
+        UserInput::type(dialog.EdtSenha, "   ");
+        UserInput::clickOn(dialog.bbOK);
         EXPECT_EQ(messages->texts(),
                   (QStringList{"Atenção... É necessário informar um Usuário!\nNão é aceito Usuário "
                                "em branco.",
                                "Atenção... É necessário informar uma Senha!\nNão é aceito Senha em "
                                "branco."}));
         EXPECT_TRUE(dialog.isVisible());
-        dialog.EdtSenha->setText(kMasterPassword);
-        dialog.bbOK->click();
+        UserInput::type(dialog.EdtSenha, kMasterPassword);
+        UserInput::clickOn(dialog.bbOK);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
     EXPECT_EQ(UserRegistry::readString("KORVA\\KORVA", "UserName"), "MASTER");
@@ -194,10 +195,10 @@ TEST_F(UsuarioTest, LoginDialogRefusesBlanksRemembersTheUserAndFocusesThePasswor
     EXPECT_EQ(again.focusWidget(), again.EdtSenha);
     // Not remembering: the stored name stays as it was.
     addUser("BIA", "9", 0, true);
-    again.CheckBox1->setChecked(false);
-    again.EdtUsuario->setText("BIA");
-    again.EdtSenha->setText("9");
-    again.bbOK->click();
+    UserInput::press(again.CheckBox1, Qt::Key_Space); // unticked
+    UserInput::type(again.EdtUsuario, "BIA");
+    UserInput::type(again.EdtSenha, "9");
+    UserInput::clickOn(again.bbOK);
     EXPECT_EQ(again.result(), QDialog::Accepted);
     EXPECT_EQ(UserRegistry::readString("KORVA\\KORVA", "UserName"), "MASTER");
 }
@@ -211,9 +212,9 @@ TEST_F(UsuarioTest, UnreachableDatabaseAtLoginIsReportedAndTheDialogStays)
     Handlers::setExceptionHandler([&](const std::exception &e) { reported = e.what(); });
     TFrmLogin dialog;
     dialog.show();
-    dialog.EdtUsuario->setText("MASTER");
-    dialog.EdtSenha->setText(kMasterPassword);
-    dialog.bbOK->click();
+    UserInput::type(dialog.EdtUsuario, "MASTER");
+    UserInput::type(dialog.EdtSenha, kMasterPassword);
+    UserInput::clickOn(dialog.bbOK);
     EXPECT_TRUE(messages->contains("IP redefinido para o KORVA! O sitema será fechado para ser "
                                    "atualizado, abra novamente em seguida!"));
     EXPECT_TRUE(reported.startsWith("Erro Login Usuario \"GetConnectionFactory.GetConnection\".\n"
@@ -265,21 +266,21 @@ TEST_F(UsuarioTest, MasterPasswordDialogStartsEmptyAndConfirmsOnlyTheCompanyPass
     EXPECT_EQ(dialog.EditSenhaMasterConfirma->maxLength(), 8);
     EXPECT_EQ(dialog.EditSenhaMasterConfirma->echoMode(), QLineEdit::Password);
 
-    dialog.bbOK->click(); // nothing typed
-    dialog.EditSenhaMasterConfirma->setText("90817263");
-    dialog.bbOK->click();
+    UserInput::clickOn(dialog.bbOK); // nothing typed
+    UserInput::type(dialog.EditSenhaMasterConfirma, "90817263");
+    UserInput::clickOn(dialog.bbOK);
     EXPECT_EQ(messages->count("Atenção... Senha Master Inválida."), 2);
     EXPECT_FALSE(dialog.bOKConfirmado);
     EXPECT_TRUE(dialog.isVisible());
 
-    dialog.EditSenhaMasterConfirma->setText("4321");
-    dialog.bbOK->click();
+    UserInput::type(dialog.EditSenhaMasterConfirma, "4321");
+    UserInput::clickOn(dialog.bbOK);
     EXPECT_TRUE(dialog.bOKConfirmado);
     EXPECT_FALSE(dialog.isVisible());
 
     TfSenhaMaster cancelled;
     cancelled.show();
-    cancelled.EditSenhaMasterConfirma->setText("4321");
-    cancelled.bbCancelar->click();
+    UserInput::type(cancelled.EditSenhaMasterConfirma, "4321");
+    UserInput::clickOn(cancelled.bbCancelar);
     EXPECT_FALSE(cancelled.bOKConfirmado);
 }

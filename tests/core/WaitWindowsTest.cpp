@@ -1,4 +1,5 @@
 #include "support/Printers.h"
+#include "support/UserInput.h"
 
 #include "core/Mensagem.h"
 #include "core/ScreenProgress_Fechar.h"
@@ -65,7 +66,7 @@ TEST(MessageWindow, GaugeOrOkButtonMakeItTaller)
     ok->setVisible(true);
     withButton.show();
     EXPECT_EQ(withButton.height(), 155);
-    ok->click();
+    UserInput::clickOn(ok);
     EXPECT_FALSE(withButton.isVisible());
 }
 

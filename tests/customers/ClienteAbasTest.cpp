@@ -1,4 +1,5 @@
 #include "finance/banking/cheques/ChequesData.h"
+#include "forms/ScreenInput.h"
 #include "sales/SalesData.h"
 #include "support/CrmModules.h"
 #include "support/SalesFixture.h"
@@ -141,8 +142,7 @@ void escolher(QComboBox *combo, const QString &texto)
 // Types a text as the user does.
 void digitar(QLineEdit *edit, const QString &texto)
 {
-    edit->setText(texto);
-    emit edit->textEdited(texto);
+    UserInput::type(edit, texto);
 }
 
 QStringList totals(QWidget *page, const QString &suffix = {})
@@ -169,7 +169,11 @@ TEST_F(ClienteAbas, SalesAndExchangesShareTheListAndItsSixTotals)
     db().execute("update CUPOMFISCAL set ID_CLIENTE = 11 where IDCUPOM = 5");
 
     AbaHistoricoVendas vendas;
+    vendas.resize(kPageArea);
+    vendas.show();
     AbaHistoricoTrocas trocas;
+    trocas.resize(kPageArea);
+    trocas.show();
     vendas.mostrarCliente(10);
     EXPECT_EQ(text(&vendas, "lblCliente"), "Cliente : 10 - MARIA SOUZA");
     EXPECT_EQ(salesData().cdsCupomRel->recordCount(), 3);
@@ -182,9 +186,9 @@ TEST_F(ClienteAbas, SalesAndExchangesShareTheListAndItsSixTotals)
     EXPECT_EQ(vendas.JvDBUltimGridVendas->model()->rowCount(), 1);
 
     // A period whose end lies before its start lists nothing.
-    vendas.dtpInicio->setDate(QDate::currentDate());
-    vendas.dtpFinal->setDate(QDate::currentDate().addDays(-1));
-    vendas.sbConsultarConsignado->click();
+    typeDate(vendas.dtpInicio, QDate::currentDate());
+    typeDate(vendas.dtpFinal, QDate::currentDate().addDays(-1));
+    UserInput::clickOn(vendas.sbConsultarConsignado);
     EXPECT_EQ(totals(&vendas), QStringList({"0", "R$ 0,00", "R$ 0,00", "0", "R$ 0,00", "R$ 0,00"}));
 
     // Without a customer nothing is loaded.
@@ -206,18 +210,22 @@ TEST_F(ClienteAbas, ADoubleClickOpensTheItemsOfTheSaleOrServiceOrderUnderTheCurs
         return int(QDialog::Rejected);
     };
     AbaHistoricoVendas vendas;
+    vendas.resize(kPageArea);
+    vendas.show();
     AbaHistoricoOS os;
+    os.resize(kPageArea);
+    os.show();
     vendas.mostrarCliente(10);
     salesData().cdsCupomRel->last();
-    emit vendas.JvDBUltimGridVendas->rowActivated();
+    UserInput::press(vendas.JvDBUltimGridVendas, Qt::Key_Return);
     os.mostrarCliente(10);
-    emit os.JvDBUltimGrid7->rowActivated();
+    UserInput::press(os.JvDBUltimGrid7, Qt::Key_Return);
     EXPECT_EQ(abertos, QStringList({"cupom 2", "os 31"}));
 
     // An empty list opens nothing on a double-click.
     abertos.clear();
     vendas.mostrarCliente(99);
-    emit vendas.JvDBUltimGridVendas->rowActivated();
+    UserInput::press(vendas.JvDBUltimGridVendas, Qt::Key_Return);
     EXPECT_TRUE(abertos.isEmpty());
 }
 
@@ -233,7 +241,7 @@ TEST_F(ClienteAbas, TheServiceOrderViewerTotalsItsItemsWithTheirOwnRates)
     TfVisualizaItensOS viewer;
     EXPECT_EQ(viewer.windowTitle(), "Itens da Ordem de Serviço");
     viewer.pID_OS = 40;
-    viewer.FormShow();
+    viewer.show();
     screenshotIfAsked(&viewer, "visualiza_itens_os");
     EXPECT_EQ(viewer.LSomaPecas->text(), "  Total quantidade peças : 3,0");
     EXPECT_EQ(viewer.lblSubTotal->text(), "R$ 26,00");
@@ -243,7 +251,8 @@ TEST_F(ClienteAbas, TheServiceOrderViewerTotalsItsItemsWithTheirOwnRates)
 
     // The order's own discount comes off the total, shown with its rate.
     db().execute("update ORDEMSERVICO set DESCONTO = 2.60, TAXADESCONTO = 10 where ID = 40");
-    viewer.FormShow();
+    viewer.hide(); // opened again
+    viewer.show();
     EXPECT_EQ(viewer.lblValorTotal->text(), "R$ 23,40");
     EXPECT_EQ(viewer.lblDescAcrescDescricao->text(), "Desconto : 10,00%");
     EXPECT_EQ(viewer.lblDescontoAcrescimo->text(), "R$ 2,60");
@@ -256,7 +265,7 @@ TEST_F(ClienteAbas, TheServiceOrderViewerTotalsItsItemsWithTheirOwnRates)
     EXPECT_FALSE(viewer.isVisible());
 
     viewer.pID_OS = 41;
-    viewer.FormShow();
+    viewer.show();
     EXPECT_EQ(viewer.LSomaPecas->text(), "  Total quantidade peças : 0,0");
     EXPECT_EQ(viewer.lblSubTotal->text(), "R$ 0,00");
     EXPECT_EQ(salesData().cdsOSPagamento->recordCount(), 0) << "no items: no payments";
@@ -266,8 +275,10 @@ TEST_F(ClienteAbas, TheSummaryReportsListThePaymentsOfThisCustomerOnly)
 {
     watchDialogs();
     AbaHistoricoVendas vendas;
+    vendas.resize(kPageArea);
+    vendas.show();
     vendas.mostrarCliente(10);
-    vendas.sbVendasCliente->click();
+    UserInput::clickOn(vendas.sbVendasCliente);
     EXPECT_TRUE(messages->contains("Atenção... Nenhum registro a ser visualizado."));
 
     aSale(1, "S", "E", 80, 80);
@@ -281,8 +292,8 @@ TEST_F(ClienteAbas, TheSummaryReportsListThePaymentsOfThisCustomerOnly)
     db().execute("update CUPOMFISCAL set ID_EMPRESA = 2 where IDCUPOM = 2");
     db().execute("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) "
                  "values (3, 2, 2, 1, 700)");
-    vendas.sbConsultarConsignado->click();
-    vendas.sbVendasCliente->click();
+    UserInput::clickOn(vendas.sbConsultarConsignado);
+    UserInput::clickOn(vendas.sbVendasCliente);
     const QStringList t = previewTexts();
     EXPECT_TRUE(t.contains("Período Geral - Cliente :10-MARIA SOUZA")) << t.join('|').toStdString();
     EXPECT_TRUE(t.contains("     Tipo de Pagamento \nCARTAO.............................\n"
@@ -293,8 +304,10 @@ TEST_F(ClienteAbas, TheSummaryReportsListThePaymentsOfThisCustomerOnly)
 
     // Service orders: today's of this customer, per payment form.
     AbaHistoricoOS os;
+    os.resize(kPageArea);
+    os.show();
     os.mostrarCliente(10);
-    os.spRelOSPeriodo->click();
+    UserInput::clickOn(os.spRelOSPeriodo);
     EXPECT_TRUE(messages->contains("Atenção...\nNenhum registro a ser visualizado."));
     aServiceOrder(50, 10, "S", 20, 20);
     anOrderItem(50, 1, 2, 10, 0, 0);
@@ -303,7 +316,7 @@ TEST_F(ClienteAbas, TheSummaryReportsListThePaymentsOfThisCustomerOnly)
     anOrderItem(51, 1, 3, 100, 0, 0);
     os.mostrarCliente(10);
     EXPECT_EQ(totals(&os, "OS"), QStringList({"1", "R$ 20,00", "R$ 20,00", "0", "R$ 0,00", "R$ 0,00"}));
-    os.spRelOSPeriodo->click();
+    UserInput::clickOn(os.spRelOSPeriodo);
     const QString hoje = QDate::currentDate().toString("dd/MM/yyyy");
     const QStringList o = previewTexts();
     EXPECT_TRUE(o.contains("Período da OS : " + hoje + " à " + hoje)) << o.join('|').toStdString();
@@ -330,6 +343,8 @@ TEST_F(ClienteAbas, ACustomersChequesShowTheirPassOnReturnAndTheAccountOfTheOper
                  "ID_BANCO_CONTA, DATA_ANTECIPADO) values (1, 1, 7, 2, current_date)");
 
     AbaHistoricoCheques cheques;
+    cheques.resize(kPageArea);
+    cheques.show();
     cheques.mostrarCliente(10);
     ClientDataSet *ds = chequesData().cdsCheque_Externo;
     ASSERT_EQ(ds->recordCount(), 2);
@@ -340,7 +355,7 @@ TEST_F(ClienteAbas, ACustomersChequesShowTheirPassOnReturnAndTheAccountOfTheOper
     EXPECT_EQ(cheques.lblNumContaOperacao->text(), "ANT-222") << "the anticipation wins";
 
     ds->next();
-    cheques.JvDBUltimGrid4CellClick();
+    clickRow(cheques.JvDBUltimGrid4, cheques.JvDBUltimGrid4->currentIndex().row());
     EXPECT_TRUE(cheques.chkDevolvido->isChecked());
     EXPECT_EQ(cheques.edtQuitado->text(), "N");
     EXPECT_TRUE(cheques.lblNumContaOperacao->isHidden());
@@ -349,6 +364,8 @@ TEST_F(ClienteAbas, ACustomersChequesShowTheirPassOnReturnAndTheAccountOfTheOper
 TEST_F(ClienteAbas, FollowUpFiltersAddOnlyTheChosenConditionsAndBindThePeriod)
 {
     AbaAcompanhamento aba;
+    aba.resize(kPageArea);
+    aba.show();
     aba.mostrarCliente(10);
     EXPECT_EQ(aba.cbFiltrarCanal->count(), 3) << "Nenhum and the two channels";
     aba.cbFiltrarMotivo->setCurrentText("Venda");
@@ -364,9 +381,9 @@ TEST_F(ClienteAbas, FollowUpFiltersAddOnlyTheChosenConditionsAndBindThePeriod)
     aFollowUp(1, d, "Venda", "Prospecção", 902);
     aFollowUp(2, d.addDays(-1), "Venda", "Prospecção", 902);
     aFollowUp(3, d, "Atendimento", "Suporte", 901);
-    aba.dtpInicioAcompanhamento->setDate(d);
-    aba.dtpFimAcompanhamento->setDate(d);
-    aba.sbFiltrarAcompanhamento->click();
+    typeDate(aba.dtpInicioAcompanhamento, d);
+    typeDate(aba.dtpFimAcompanhamento, d);
+    UserInput::clickOn(aba.sbFiltrarAcompanhamento);
     EXPECT_EQ(aba.lblConversasSelecionadas->text(), "1");
     EXPECT_TRUE(messages->contains("Registro(s) localizado(s) com sucesso!!!"));
     EXPECT_EQ(aba.mmoConversa->toPlainText(), "conversa");
@@ -375,7 +392,7 @@ TEST_F(ClienteAbas, FollowUpFiltersAddOnlyTheChosenConditionsAndBindThePeriod)
                  "FONE1 = '(011)3333-4444' where ID = 10");
     customersData().cdsCliente->close();
     watchDialogs();
-    aba.sbHistoricoAcompanhamento->click();
+    UserInput::clickOn(aba.sbHistoricoAcompanhamento);
     const QString relatorio = previewTexts().join('|');
     EXPECT_TRUE(relatorio.contains("Período de :10/05/2026 à 10/05/2026")) << relatorio.toStdString();
     EXPECT_TRUE(relatorio.contains("RUA B  Nº 5 Bairro :CENTRO"));
@@ -385,17 +402,17 @@ TEST_F(ClienteAbas, FollowUpFiltersAddOnlyTheChosenConditionsAndBindThePeriod)
 
     // 10/05 to 09/05 is refused and selects nothing.
     messages->clear();
-    aba.dtpFimAcompanhamento->setDate(d.addDays(-1));
-    aba.sbFiltrarAcompanhamento->click();
+    typeDate(aba.dtpFimAcompanhamento, d.addDays(-1));
+    UserInput::clickOn(aba.sbFiltrarAcompanhamento);
     EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nData inicial deve ser menor ou igual a data final."});
     EXPECT_EQ(DMCRM_Client->cdsCliente_Acompanhar->recordCount(), 1) << "the list stays as it was";
 
     messages->clear();
-    aba.dtpInicioAcompanhamento->setDate(d.addDays(-30));
+    typeDate(aba.dtpInicioAcompanhamento, d.addDays(-30));
     aba.cbFiltrarMotivo->setCurrentIndex(0);
     aba.cbFiltrarMotivoTipo->setCurrentIndex(0);
     aba.cbFiltrarCanal->setCurrentText("TELEFONE");
-    aba.sbFiltrarAcompanhamento->click();
+    UserInput::clickOn(aba.sbFiltrarAcompanhamento);
     EXPECT_EQ(aba.lblConversasSelecionadas->text(), "0");
     EXPECT_TRUE(messages->contains("Nenhum registro foi localizado."));
 }
@@ -403,6 +420,8 @@ TEST_F(ClienteAbas, FollowUpFiltersAddOnlyTheChosenConditionsAndBindThePeriod)
 TEST_F(ClienteAbas, AFollowUpIsRecordedEditedAndDeletedThroughItsDialogAndThePassword)
 {
     AbaAcompanhamento aba;
+    aba.resize(kPageArea);
+    aba.show();
     aba.mostrarCliente(10);
     // The dialog's checks, in order, each with its message.
     struct Passo
@@ -425,15 +444,15 @@ TEST_F(ClienteAbas, AFollowUpIsRecordedEditedAndDeletedThroughItsDialogAndThePas
             auto *f = qobject_cast<TfCadAcompanhamentoCliente *>(d);
             if (!f)
                 return -1;
-            f->show();
+            showWindow(f);
             p.preenche(*f);
             EXPECT_EQ(f->rgMotivo->itemText(f->rgMotivo->itemIndex()), "Atendimento");
             EXPECT_EQ(f->rgTipoContato->itemIndex(), 0) << "Ativo";
-            f->bbGravar->click();
-            f->bbCancelar->click();
+            UserInput::clickOn(f->bbGravar);
+            UserInput::clickOn(f->bbCancelar);
             return int(QDialog::Rejected);
         };
-        aba.sbInseirAcomapanhamento->click();
+        UserInput::clickOn(aba.sbInseirAcomapanhamento);
         EXPECT_EQ(messages->texts(), QStringList{p.mensagem});
     }
 
@@ -444,7 +463,7 @@ TEST_F(ClienteAbas, AFollowUpIsRecordedEditedAndDeletedThroughItsDialogAndThePas
         auto *f = qobject_cast<TfCadAcompanhamentoCliente *>(d);
         if (!f)
             return -1;
-        f->show();
+        showWindow(f);
         escolher(f->dblCanalContato, "VISITA");
         digitar(f->edtContato, "ANA");
         f->rgMotivo->setItemIndex(1);
@@ -452,10 +471,10 @@ TEST_F(ClienteAbas, AFollowUpIsRecordedEditedAndDeletedThroughItsDialogAndThePas
         f->cbMotivoTipo->setCurrentText("Apresentação");
         f->mmoConversa->setPlainText(conversa);
         screenshotIfAsked(f, "acompanhamento_cliente");
-        f->bbGravar->click();
+        UserInput::clickOn(f->bbGravar);
         return f->result();
     };
-    aba.sbInseirAcomapanhamento->click();
+    UserInput::clickOn(aba.sbInseirAcomapanhamento);
     EXPECT_TRUE(messages->contains("Registro inserido com sucesso.")) << messages->texts().join('\n').toStdString();
     const int id = scalar("select max(ID) from CLIENTE_ACOMPANHAR").toInt();
     EXPECT_EQ(DMCRM_Client->cdsCliente_Acompanhar->fieldByName("ID")->asInteger(), id);
@@ -478,15 +497,15 @@ TEST_F(ClienteAbas, AFollowUpIsRecordedEditedAndDeletedThroughItsDialogAndThePas
         if (!f)
             return -1;
         f->IDUsuario = 8;
-        f->show();
+        showWindow(f);
         EXPECT_EQ(f->cbMotivoTipo->currentText(), "Apresentação");
         f->rgMotivo->setItemIndex(0);
         EXPECT_EQ(f->cbMotivoTipo->count(), 3);
         f->cbMotivoTipo->setCurrentText("Suporte");
-        f->bbGravar->click();
+        UserInput::clickOn(f->bbGravar);
         return f->result();
     };
-    aba.sbAlterarAcompanhamentoClick();
+    UserInput::clickOn(aba.sbAlterarAcompanhamento);
     EXPECT_TRUE(messages->contains("Registro alterado com sucesso."));
     EXPECT_EQ(scalar("select ID_USUARIO || '/' || MOTIVO || '/' || MOTIVO_TIPO from CLIENTE_ACOMPANHAR "
                      "where ID = :pa0", {id}).toString(),
@@ -495,12 +514,12 @@ TEST_F(ClienteAbas, AFollowUpIsRecordedEditedAndDeletedThroughItsDialogAndThePas
     // Deleting needs the confirmation and the supervisor password.
     watchDialogs(false);
     messages->answerYes();
-    aba.sbExcluirAcompanhamento->click();
+    UserInput::clickOn(aba.sbExcluirAcompanhamento);
     EXPECT_EQ(count("CLIENTE_ACOMPANHAR"), 1);
     watchDialogs(true);
     messages->clear();
     messages->answerYes();
-    aba.sbExcluirAcompanhamento->click();
+    UserInput::clickOn(aba.sbExcluirAcompanhamento);
     EXPECT_EQ(count("CLIENTE_ACOMPANHAR"), 0);
     EXPECT_TRUE(messages->contains("Registro excluido com sucesso."));
     const QString log = scalar("select CAMPOS from LOG where ACAO = 'D' and TABELA = 'Cliente_Acompanhar'").toString();
@@ -509,8 +528,8 @@ TEST_F(ClienteAbas, AFollowUpIsRecordedEditedAndDeletedThroughItsDialogAndThePas
 
     // With nothing listed, the message window says so.
     dialogTexts.clear();
-    aba.sbExcluirAcompanhamento->click();
-    aba.sbAlterarAcompanhamento->click();
+    UserInput::clickOn(aba.sbExcluirAcompanhamento);
+    UserInput::clickOn(aba.sbAlterarAcompanhamento);
     EXPECT_EQ(dialogTexts, QStringList({"Atenção...Nenhum Registro para ser Excluido.",
                                         "Atenção...Nenhum Registro para ser Alterado."}));
 }
@@ -529,7 +548,7 @@ TEST_F(ClienteAbas, ASupplierFollowUpIsRecordedForTheSupplierGiven)
     digitar(f.edtContato, "JOAO");
     f.rgTipoContato->setItemIndex(1);
     f.cbMotivoTipo->setCurrentText("Financeiro");
-    f.bbGravar->click();
+    UserInput::clickOn(f.bbGravar);
     ASSERT_TRUE(f.bConfirmar) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(scalar("select ID_FORNECEDOR || '/' || ID_EMPRESA || '/' || TIPO_CONTATO || '/' || MOTIVO "
                      "from FORNECEDOR_ACOMPANHAR where ID = :pa0", {f.iID}).toString(),
@@ -541,21 +560,23 @@ TEST_F(ClienteAbas, ASupplierFollowUpIsRecordedForTheSupplierGiven)
 TEST_F(ClienteAbas, ChildrenAreAddedChangedAndDeletedForTheCustomer)
 {
     AbaFilhos aba;
+    aba.resize(kPageArea);
+    aba.show();
     aba.mostrarCliente(10);
     messages->clear();
     onDialog = [&](QDialog *d) {
         auto *f = qobject_cast<TfCadClienteFilhos *>(d);
         if (!f)
             return -1;
-        f->show();
-        f->bbGravar->click();
+        showWindow(f);
+        UserInput::clickOn(f->bbGravar);
         EXPECT_TRUE(messages->contains("Atenção...\nÉ necessario informar o Nome."));
         digitar(f->edtNome, "  PEDRO  ");
-        f->dtpNascimento->setDate(QDate(2015, 3, 4));
-        f->bbGravar->click();
+        typeDate(f->dtpNascimento, QDate(2015, 3, 4));
+        UserInput::clickOn(f->bbGravar);
         return f->result();
     };
-    aba.SpeedButton2->click();
+    UserInput::clickOn(aba.SpeedButton2);
     EXPECT_TRUE(messages->contains("Registro inserido com sucesso."));
     EXPECT_EQ(scalar("select NOME || '/' || SEXO || '/' || ID_CLIENTE || '/' || ID_EMPRESA || '/' || "
                      "DTNASCFILHOS from CLIENTEFILHOS").toString(),
@@ -569,20 +590,20 @@ TEST_F(ClienteAbas, ChildrenAreAddedChangedAndDeletedForTheCustomer)
         auto *f = qobject_cast<TfCadClienteFilhos *>(d);
         if (!f)
             return -1;
-        f->show();
+        showWindow(f);
         EXPECT_EQ(f->edtNome->text(), "PEDRO");
         EXPECT_EQ(f->rgSexo->itemIndex(), 1);
-        f->bbGravar->click();
+        UserInput::clickOn(f->bbGravar);
         return f->result();
     };
     messages->clear();
-    aba.SpeedButton3->click();
+    UserInput::clickOn(aba.SpeedButton3);
     EXPECT_TRUE(messages->contains("Registro alterado com sucesso."));
     EXPECT_EQ(scalar("select SEXO from CLIENTEFILHOS").toString(), "Feminino");
 
     watchDialogs(true);
     messages->answerYes();
-    aba.SpeedButton1->click();
+    UserInput::clickOn(aba.SpeedButton1);
     EXPECT_EQ(count("CLIENTEFILHOS"), 0);
     EXPECT_TRUE(scalar("select CAMPOS from LOG where ACAO = 'D' and TABELA = 'ClienteFilhos'")
                     .toString()
@@ -597,6 +618,8 @@ TEST_F(ClienteAbas, ResettingTheStoreCreditZeroesItAndAuditsTheFormerBalance)
     db().execute("insert into CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, VALOR_HAVER_USADO) "
                  "values (11, 1, 70, 0)");
     AbaTrocaHaver box;
+    box.resize(kPageArea);
+    box.show();
     box.mostrarCliente(10);
     EXPECT_EQ(box.edtValorHaver->text(), "50,00");
     EXPECT_EQ(box.edtSaldoHaver->text(), "30,00");
@@ -604,13 +627,13 @@ TEST_F(ClienteAbas, ResettingTheStoreCreditZeroesItAndAuditsTheFormerBalance)
     // Without the password nothing changes.
     watchDialogs(false);
     messages->answerYes();
-    box.sbResetHaver->click();
+    UserInput::clickOn(box.sbResetHaver);
     EXPECT_EQ(scalar("select VALOR_HAVER from CLIENTE_TROCA_HAVER where ID_CLIENTE = 10").toDouble(), 50);
 
     watchDialogs(true);
     messages->answerYes();
     dialogTexts.clear();
-    box.sbResetHaver->click();
+    UserInput::clickOn(box.sbResetHaver);
     EXPECT_TRUE(messages->contains("Atenção...\nProcesso irreversivel, deseja realmente continuar ?"));
     for (QLineEdit *e : {box.edtValorHaver, box.edtValorHaverUsado, box.edtSaldoHaver})
         EXPECT_EQ(e->text(), "0,00") << e->objectName().toStdString();
@@ -636,9 +659,11 @@ TEST_F(ClienteAbas, ALegalPersonsLoyaltyPointsAreSearchedByItsMaskedCnpj)
                      "CREDITO, DEBITO) values (:pa0, 1, 1, current_date, :pa1, :pa2, :pa3)",
                      {cupom, QString::fromLatin1(doc), cred, deb});
     AbaFidelidade aba;
+    aba.resize(kPageArea);
+    aba.show();
     aba.mostrarCliente(10);
     EXPECT_EQ(aba.dblFidelidade->currentText(), "PONTOS");
-    aba.spbFilrarFidelidade->click();
+    UserInput::clickOn(aba.spbFilrarFidelidade);
     EXPECT_EQ(salesData().cdsFidelidade_Cupom->recordCount(), 2);
     EXPECT_EQ(aba.lblTotalCredito->text(), "15,50");
     EXPECT_EQ(aba.lblTotalDebito->text(), "3,00");
@@ -673,10 +698,10 @@ TEST_F(ClienteAbas, TheContactChannelRegistryKeysNewChannelsFromTheGenerator)
     form.resize(900, 600);
     form.show();
     QApplication::setActiveWindow(&form);
-    form.ac_incluir->trigger();
+    pressOnScreen(&form, Qt::Key_F1);
     EXPECT_EQ(QApplication::focusWidget(), form.DBEditDescricao);
     digitar(form.DBEditDescricao, "WHATSAPP");
-    form.ac_salvar->trigger();
+    pressOnScreen(&form, Qt::Key_F6);
     EXPECT_EQ(scalar("select count(*) from CRM_CANAL_CONTATO where DESCRICAO = 'WHATSAPP' and ID > 0").toInt(), 1)
         << messages->texts().join('\n').toStdString();
     EXPECT_FALSE(DMCRM_Client->cdsCRM_Canal_Contato->filtered()) << "the filter is off on this screen";

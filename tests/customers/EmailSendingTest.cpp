@@ -1,4 +1,5 @@
 #include "support/LoopbackSmtpServer.h"
+#include "forms/ScreenInput.h"
 #include "support/MimeMessage.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestPki.h"
@@ -258,16 +259,16 @@ TEST_F(EmailSending, TheSettingsScreenSavesTestsAndSendsWithItsAccount)
     f.show();
     EXPECT_TRUE(f.chkAutenticacao->isChecked());
     EXPECT_FALSE(f.btnTeste->isVisible()) << "no developer account in the settings";
-    f.edtUsuario->setText(kUser);
-    f.edtSenha->setText(kSenha);
-    f.edtServidor->setText(" localhost ");
-    f.edtPorta->setText("587");
-    f.edtRemetente->setText(kUser);
-    f.edtDestinatario->setText("cliente@example.com");
-    f.edtAssunto->setText("Teste");
+    UserInput::type(f.edtUsuario, kUser);
+    UserInput::type(f.edtSenha, kSenha);
+    UserInput::type(f.edtServidor, " localhost ");
+    UserInput::type(f.edtPorta, "587");
+    UserInput::type(f.edtRemetente, kUser);
+    UserInput::type(f.edtDestinatario, "cliente@example.com");
+    UserInput::type(f.edtAssunto, "Teste");
     f.mmMensagem->setPlainText("Primeira linha\nSegunda linha\n");
-    f.chkAutenticacao->setChecked(false);
-    f.btnGravar->click();
+    UserInput::press(f.chkAutenticacao, Qt::Key_Space); // unticked
+    UserInput::clickOn(f.btnGravar);
     EXPECT_EQ(f.mmMensagem->toPlainText(), "Primeira linha\nSegunda linha");
     const ConfigEmail salvo = ConfigEmail::ler();
     EXPECT_EQ(salvo.mensagem, "Primeira linha\nSegunda linha\n");
@@ -275,17 +276,17 @@ TEST_F(EmailSending, TheSettingsScreenSavesTestsAndSendsWithItsAccount)
     EXPECT_EQ(salvo.autenticacao, "N");
     screenshotIfAsked(&f, "config_email");
 
-    f.btnTestarEmail->click();
+    UserInput::clickOn(f.btnTestarEmail);
     EXPECT_EQ(f.StatusBar->currentMessage(), "Teste: E-mail configurado com sucesso... ");
     f.lbAnexos->adicionar({m_dir.filePath("nao_existe.zip")});
-    f.btnEnviar->click();
+    UserInput::clickOn(f.btnEnviar);
     EXPECT_EQ(f.StatusBar->currentMessage(), "E-mail enviado com sucesso... ");
     ASSERT_EQ(server.messages().size(), 1);
     const QByteArray corpo = MimePart::parse(server.messages()[0].data).leaves()[0].body;
     EXPECT_TRUE(corpo.startsWith("Primeira linha") && corpo.endsWith("Segunda linha")) << corpo.toStdString();
 
     messages->clear();
-    f.btnTestarNet->click();
+    UserInput::clickOn(f.btnTestarNet);
     ASSERT_EQ(messages->texts().size(), 1);
     EXPECT_TRUE(messages->texts()[0].startsWith("Conectado... ")
                 || messages->texts()[0] == "Desconectado... Sem conexão.");

@@ -1,4 +1,5 @@
 #include "support/SalesFixture.h"
+#include "forms/ScreenInput.h"
 
 #include "customers/AnaliseClienteCompleta.h"
 #include "customers/ConsultaVendedor.h"
@@ -34,8 +35,10 @@ protected:
     {
         d.cbxCampos->setCurrentText(campo);
         d.cboxTipoConsulta->setCurrentIndex(tipo);
-        d.edtPesquisa->setText(texto);
-        Handlers::run([&] { d.bbLocalizarClick(); });
+        if (!d.isVisible())
+            d.show();
+        UserInput::type(d.edtPesquisa, texto);
+        UserInput::clickOn(d.bbLocalizar);
         return ids(ds);
     }
 };
@@ -80,7 +83,7 @@ TEST_F(Lookups, TheCustomerLookupKeepsToTheCompanyAndItsJoins)
     search(d, "Apelido", 1, "x", ds);
     EXPECT_TRUE(messages->contains("Erro SQL \"Localiza Cliente\""));
     EXPECT_TRUE(messages->contains("Nenhum registro foi localizado."));
-    d.bbSairClick();
+    UserInput::clickOn(d.bbSair);
     EXPECT_FALSE(d.Confirmou);
 }
 

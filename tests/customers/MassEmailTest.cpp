@@ -1,4 +1,5 @@
 #include "support/CrmModules.h"
+#include "forms/ScreenInput.h"
 #include "support/LoopbackSmtpServer.h"
 #include "support/MimeMessage.h"
 #include "support/SalesFixture.h"
@@ -82,13 +83,13 @@ TEST_F(MassEmail, SendsTheHtmlMessageOncePerTickedAddressWithItsAttachment)
     EXPECT_EQ(f.lbAnexos->count(), 1);
 
     f.PageControl->setCurrentWidget(f.tsCliente);
-    f.btnSelecionarCliente->click();
+    UserInput::clickOn(f.btnSelecionarCliente);
     ASSERT_EQ(f.cdsEmails->recordCount(), 3);
     EXPECT_EQ(f.StatusBar->currentMessage(), "Quantidade de e-mails selecionados : 3");
     screenshotIfAsked(&f, "email_massa");
-    f.GridCellClick(1); // carla@example.com
+    clickRow(f.GridClientes, 1); // carla@example.com
 
-    f.btnEnviarCliente->click();
+    UserInput::clickOn(f.btnEnviarCliente);
     const QList<LoopbackSmtpServer::Message> sent = server.messages();
     ASSERT_EQ(sent.size(), 2) << messages->texts().join("\n").toStdString();
     EXPECT_EQ(sent[0].recipients, QList<QByteArray>{"ana@example.com"});
@@ -117,15 +118,17 @@ TEST_F(MassEmail, SendsTheHtmlMessageOncePerTickedAddressWithItsAttachment)
 TEST_F(MassEmail, CustomerFiltersBecomeTheSelectionsConditionAndTypedCodesMustBeNumbers)
 {
     FiltrosClienteMassa filtros;
+    filtros.show();
     filtros.carregar();
     EXPECT_EQ(filtros.condicao(1), " and ID_Empresa = 1");
-    filtros.edtCodCliente->setText("20");
-    filtros.edtCodVendedor->setText(" 3 ");
+    UserInput::type(filtros.edtCodCliente, "20");
+    UserInput::type(filtros.edtCodVendedor, " 3 ");
     filtros.cbAtivo->setCurrentIndex(2);
     filtros.cbSexo->setCurrentText("Feminino");
     EXPECT_EQ(filtros.condicao(1), " and ID_Empresa = 1 and ID = 20 and ID_VENDEDOR = 3 and "
                                    "ATIVO = 'N'  and SEXO = 'Feminino'");
-    filtros.edtCodCliente->setText("1 or 1=1");
+    UserInput::type(filtros.edtCodCliente, "1 or 1=1");
+    // The condition is read by the screen's selection, as above.
     EXPECT_FALSE(Handlers::run([&] { filtros.condicao(1); }));
     EXPECT_TRUE(messages->contains("Código do cliente inválido: 1 or 1=1"));
 }

@@ -1,4 +1,5 @@
 #include "support/CrmModules.h"
+#include "forms/ScreenInput.h"
 #include "support/FakeSmsProviders.h"
 #include "support/SalesFixture.h"
 #include "support/Screenshots.h"
@@ -89,13 +90,16 @@ TEST_F(MassSms, SelectsValidPhonesOfWillingCustomersAndLogsEachSendInItsBatch)
     EXPECT_EQ(f.lblQtdCaracter->text(), "Quantidade de Caracter : 018");
     screenshotIfAsked(&f, "sms_massa_dados");
     f.PageControl->setCurrentWidget(f.tsCliente);
-    f.btnSelecionarClientes->click();
+    openPageOf(f.btnSelecionarClientes);
+    UserInput::clickOn(f.btnSelecionarClientes);
     EXPECT_TRUE(messages->contains("Seleção de e-mails executada com sucesso!!!"));
     ASSERT_EQ(f.cdsSMS->recordCount(), 2);
     EXPECT_EQ(f.StatusBar->currentMessage(), "Quantidade de Celulares selecionados : 2");
     screenshotIfAsked(&f, "sms_massa");
 
-    f.btnEnviarCliente->click();
+    openPageOf(f.btnEnviarCliente);
+
+    UserInput::clickOn(f.btnEnviarCliente);
     ASSERT_EQ(providers->calls().size(), 2) << messages->texts().join("\n").toStdString();
     EXPECT_EQ(providers->calls()[0].operation, "EnviaSMS");
     EXPECT_EQ(providers->calls()[0].field("Celular"), "11987654321");
@@ -108,7 +112,8 @@ TEST_F(MassSms, SelectsValidPhonesOfWillingCustomersAndLogsEachSendInItsBatch)
 
     // A longer answer is logged cut to 10 characters and is not called a success.
     providers->result("EnviaSMS", "NOK: saldo insuficiente");
-    f.btnEnviarCliente->click();
+    openPageOf(f.btnEnviarCliente);
+    UserInput::clickOn(f.btnEnviarCliente);
     EXPECT_EQ(log().mid(2), QStringList({"2/3/NOK: saldo/20/N", "2/4/NOK: saldo/20/N"}));
     EXPECT_EQ(f.StatusBar->currentMessage(),
               "Celular ID = 002 não enviado: NOK: saldo insuficiente");
@@ -116,10 +121,11 @@ TEST_F(MassSms, SelectsValidPhonesOfWillingCustomersAndLogsEachSendInItsBatch)
     EXPECT_EQ(f.cdsSMS->fieldByName("Retorno")->asString(), "NOK: saldo insuficie");
 
     // An unticked row is skipped: no call, no log row.
-    f.GridCellClick(0);
+    clickRow(f.GridClientes, 0);
     f.cdsSMS->setRecNo(1);
     EXPECT_EQ(f.cdsSMS->fieldByName("Marcar")->asString(), "N");
-    f.btnEnviarCliente->click();
+    openPageOf(f.btnEnviarCliente);
+    UserInput::clickOn(f.btnEnviarCliente);
     EXPECT_EQ(providers->calls().size(), 5);
     EXPECT_EQ(log().mid(4), QStringList({"3/5/NOK: saldo/20/N"}));
     EXPECT_TRUE(f.btnEnviarCliente->isEnabled());
@@ -131,11 +137,13 @@ TEST_F(MassSms, ASchedulePassesItsMomentAndAnUnknownProviderStopsBeforeAnyCall)
     phones(20, "(11)98765-4321", "");
     TfSMSMassa f;
     f.show();
-    f.btnSelecionarClientes->click();
+    openPageOf(f.btnSelecionarClientes);
+    UserInput::clickOn(f.btnSelecionarClientes);
     f.chkAgendar->setChecked(true);
-    f.dtpData->setDate(QDate(2026, 12, 24));
+    typeDate(f.dtpData, QDate(2026, 12, 24));
     f.dtpHora->setTime(QTime(9, 0, 0));
-    f.btnEnviarCliente->click();
+    openPageOf(f.btnEnviarCliente);
+    UserInput::clickOn(f.btnEnviarCliente);
     ASSERT_EQ(providers->calls().size(), 1);
     EXPECT_EQ(providers->calls()[0].operation, "EnviaSMSAge");
     EXPECT_EQ(providers->calls()[0].field("Agendamento"), "2026-12-24T09:00:00");
@@ -149,10 +157,12 @@ TEST_F(MassSms, ASchedulePassesItsMomentAndAnUnknownProviderStopsBeforeAnyCall)
                  "0, 1, 3550308, 'SP', '12.345.678/0001-95', '(21)97777-8888', '(000)00000-0000')");
     f.chkAgendar->setChecked(false);
     f.PageControl->setCurrentWidget(f.tsFornecedor);
-    f.btnSelecionarFornecedores->click();
+    openPageOf(f.btnSelecionarFornecedores);
+    UserInput::clickOn(f.btnSelecionarFornecedores);
     ASSERT_EQ(f.cdsSMS->recordCount(), 1);
     EXPECT_EQ(f.cdsSMS->fieldByName("Nome")->asString(), "DISTRIBUIDORA SOL");
-    f.btnEnviarFornecedor->click();
+    openPageOf(f.btnEnviarFornecedor);
+    UserInput::clickOn(f.btnEnviarFornecedor);
     EXPECT_EQ(providers->calls().last().field("Celular"), "21977778888");
     EXPECT_EQ(scalar("select LOTE || '/' || SEUNUMERO || '/' || ID_FORNECEDOR from SMS_FORNECEDORES")
                   .toString(), "1/1/7");
@@ -167,10 +177,12 @@ TEST_F(MassSms, ASchedulePassesItsMomentAndAnUnknownProviderStopsBeforeAnyCall)
 
     f.PageControl->setCurrentWidget(f.tsCliente);
     db().execute("update EMPRESAS_SMS set NOME = 'ZAP' where ID = 1");
-    f.FormShow();
-    f.btnSelecionarClientes->click();
+    f.FormShow(); // what opening the screen anew reads (it reads on its first showing only)
+    openPageOf(f.btnSelecionarClientes);
+    UserInput::clickOn(f.btnSelecionarClientes);
     messages->clear();
-    f.btnEnviarCliente->click();
+    openPageOf(f.btnEnviarCliente);
+    UserInput::clickOn(f.btnEnviarCliente);
     EXPECT_TRUE(messages->contains("As funções para a empresa ZAP não estão disponíveis"));
     EXPECT_EQ(providers->calls().size(), 2);
     EXPECT_EQ(count("SMS_CLIENTES"), 1);
@@ -182,8 +194,9 @@ TEST_F(MassSms, TheCustomerLookupAddsItsFirstPhoneAtOnceAndParaTodosResetsTheFil
     phones(20, "(000)0000-0000", "(11)3333-4444"); // taken as stored, not checked
     onDialog = [](QDialog *d) {
         if (auto *c = qobject_cast<TfConsultaCliente *>(d)) {
-            c->edtPesquisa->setText("ana");
-            c->bbLocalizarClick();
+            showWindow(c);
+            UserInput::type(c->edtPesquisa, "ana");
+            UserInput::clickOn(c->bbLocalizar);
             c->Confirmou = true;
             return int(QDialog::Accepted);
         }
@@ -191,12 +204,14 @@ TEST_F(MassSms, TheCustomerLookupAddsItsFirstPhoneAtOnceAndParaTodosResetsTheFil
     };
     TfSMSMassa f;
     f.show();
-    f.filtrosCliente->btnLocalizaCliente->click();
+    openPageOf(f.filtrosCliente->btnLocalizaCliente);
+    UserInput::clickOn(f.filtrosCliente->btnLocalizaCliente);
     EXPECT_EQ(f.filtrosCliente->edtCodCliente->text(), "20");
     EXPECT_EQ(f.filtrosCliente->lblNomeCliente->text(), "ANA ALVES");
     ASSERT_EQ(f.cdsSMS->recordCount(), 1);
     EXPECT_EQ(f.cdsSMS->fieldByName("celular")->asString(), "(000)0000-0000");
-    f.filtrosCliente->lblTodosCliente->click();
+    openPageOf(f.filtrosCliente->lblTodosCliente);
+    UserInput::clickOn(f.filtrosCliente->lblTodosCliente);
     EXPECT_EQ(f.filtrosCliente->edtCodCliente->text(), "*");
     EXPECT_EQ(f.filtrosCliente->lblNomeCliente->text(), "____________________________");
 }
@@ -212,38 +227,39 @@ TEST_F(MassSms, TheAccountRegistryKeepsThePasswordToItselfAndChangesItOnlyWhenAc
     EXPECT_FALSE(f.ac_excluir->isEnabled());
     EXPECT_FALSE(f.ac_imprimir->isEnabled());
     ASSERT_TRUE(ds->locate("ID", 1));
-    f.ac_alterar->trigger();
+    pressOnScreen(&f, Qt::Key_F2);
     EXPECT_TRUE(f.edtSenha->text().isEmpty()) << "the stored password is never shown back";
     EXPECT_FALSE(f.ac_incluir->isEnabled());
     screenshotIfAsked(&f, "empresas_sms");
 
     // Five characters are refused before anything else, even with no user name.
     ds->fieldByName("USUARIO")->setAsString("");
-    f.edtSenha->setText("12345");
-    f.ac_salvar->trigger();
+    UserInput::type(f.edtSenha, "12345");
+    pressOnScreen(&f, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Atenção...\nA Senha deve ter no minomo 6 digitos e máximo 12 digitos."));
-    f.edtSenha->setText("");
+    UserInput::type(f.edtSenha, "");
     messages->clear();
-    f.ac_salvar->trigger();
+    pressOnScreen(&f, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Atenção...\nO Nome do Usuário não pode ser em branco."));
     ds->fieldByName("USUARIO")->setAsString("loja02");
-    f.ac_salvar->trigger();
+    pressOnScreen(&f, Qt::Key_F6);
     EXPECT_EQ(scalar("select USUARIO || '/' || SENHA from EMPRESAS_SMS where ID = 1").toString(),
               "loja02/segredo9")
         << "an empty box keeps the stored password";
     EXPECT_FALSE(scalar("select list(cast(CAMPOS as varchar(2000))) from LOG").toString().contains("segredo9"));
 
     // A password typed is stored sealed; the provider gets it in the clear, and only then.
-    f.ac_alterar->trigger();
+    pressOnScreen(&f, Qt::Key_F2);
     f.edtSenha->setFocus();
     QTest::keyClicks(f.edtSenha, "digitada7");
-    f.ac_salvar->trigger();
+    pressOnScreen(&f, Qt::Key_F6);
     const QString selada = scalar("select SENHA from EMPRESAS_SMS where ID = 1").toString();
     EXPECT_TRUE(selada.startsWith("ENC1:")) << selada.toStdString();
     EXPECT_FALSE(selada.contains("digitada7"));
     EXPECT_FALSE(scalar("select list(cast(CAMPOS as varchar(2000))) from LOG").toString().contains("digitada7"));
     providers->result("VerCredito", "42");
-    f.btnAtualizarSaldo->click();
+    openPageOf(f.btnAtualizarSaldo);
+    UserInput::clickOn(f.btnAtualizarSaldo);
     ASSERT_FALSE(providers->calls().isEmpty()) << messages->texts().join("\n").toStdString();
     EXPECT_EQ(providers->calls().last().operation, "VerCredito");
     EXPECT_EQ(providers->calls().last().field("Senha"), "digitada7");
@@ -265,27 +281,32 @@ TEST_F(MassSms, TheAccountRegistryKeepsThePasswordToItselfAndChangesItOnlyWhenAc
     };
     messages->clear();
     fileToChoose = jpeg(101999);
-    f.btnInserirLogo->click();
+    openPageOf(f.btnInserirLogo);
+    UserInput::clickOn(f.btnInserirLogo);
     EXPECT_TRUE(messages->contains("Para inserir foto tem que estar em mode de Inclusão/Alteração."));
-    f.ac_alterar->trigger();
+    pressOnScreen(&f, Qt::Key_F2);
     messages->clear();
-    f.btnInserirLogo->click();
+    openPageOf(f.btnInserirLogo);
+    UserInput::clickOn(f.btnInserirLogo);
     EXPECT_EQ(ds->fieldByName("IMAGEM")->asBytes().size(), 101999);
     fileToChoose = jpeg(102000);
-    f.btnInserirLogo->click();
+    openPageOf(f.btnInserirLogo);
+    UserInput::clickOn(f.btnInserirLogo);
     EXPECT_EQ(messages->texts(), QStringList{"Atenção... \nTamanho da imagem excedeu 100Kb"});
-    f.ac_cancelar->trigger();
+    pressOnScreen(&f, Qt::Key_F5);
 
     // Password change: stored only when the provider accepted it.
     providers->result("AlteraSenha", "false");
     messages->answerInput("novaSenha1");
     messages->clear();
-    f.btnAlterarSenha->click();
+    openPageOf(f.btnAlterarSenha);
+    UserInput::clickOn(f.btnAlterarSenha);
     EXPECT_TRUE(messages->contains("Ocorreu um erro ao alterar a senha!"));
     EXPECT_EQ(scalar("select SENHA from EMPRESAS_SMS where ID = 1").toString(), selada);
     providers->result("AlteraSenha", "true");
     messages->answerInput("novaSenha1");
-    f.btnAlterarSenha->click();
+    openPageOf(f.btnAlterarSenha);
+    UserInput::clickOn(f.btnAlterarSenha);
     EXPECT_TRUE(messages->contains("Senha Alterada com sucesso!"));
     EXPECT_EQ(providers->calls().last().field("SenhaAntiga"), "digitada7");
     EXPECT_EQ(providers->calls().last().field("SenhaNova"), "novaSenha1");
@@ -294,17 +315,20 @@ TEST_F(MassSms, TheAccountRegistryKeepsThePasswordToItselfAndChangesItOnlyWhenAc
     EXPECT_EQ(StoredSecrets::reveal(nova, StoredSecrets::Secret::SmsSenha), "novaSenha1");
     const int calls = providers->calls().size();
     messages->cancelInput();
-    f.btnAlterarSenha->click();
+    openPageOf(f.btnAlterarSenha);
+    UserInput::clickOn(f.btnAlterarSenha);
     EXPECT_EQ(providers->calls().size(), calls) << "a cancelled input sends nothing";
 
     // The second provider has no password change.
     ASSERT_TRUE(ds->locate("ID", 2));
     messages->clear();
     messages->answerInput("outra123");
-    f.btnAlterarSenha->click();
+    openPageOf(f.btnAlterarSenha);
+    UserInput::clickOn(f.btnAlterarSenha);
     EXPECT_TRUE(messages->contains("A função atualizar saldo para a empresa SMS DIGITAL não está disponível"));
     providers->result("SaldoSms", "87,5");
-    f.btnAtualizarSaldo->click();
+    openPageOf(f.btnAtualizarSaldo);
+    UserInput::clickOn(f.btnAtualizarSaldo);
     EXPECT_EQ(f.DBEditSaldo->text(), "87.50");
 }
 

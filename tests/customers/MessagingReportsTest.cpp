@@ -1,4 +1,5 @@
 #include "support/PdfText.h"
+#include "forms/ScreenInput.h"
 #include "support/SalesFixture.h"
 #include "support/Screenshots.h"
 
@@ -75,8 +76,8 @@ TEST_F(MessagingReports, TheSmsLogReportsExplainTheAnswersOfThePeriod)
     TfParamRelSMS p;
     p.show();
     screenshotIfAsked(&p, "param_rel_sms");
-    p.dtpInicio->setDate(dia);
-    p.dtpFim->setDate(dia);
+    typeDate(p.dtpInicio, dia);
+    typeDate(p.dtpFim, dia);
     ASSERT_TRUE(p.GerarConsulta());
     EXPECT_EQ(p.TextoCabecalho(), "Todos os Retornos Período de envio entre: 09/03/2026 até 09/03/2026");
     TfRelSmsClientesDetalhado detalhe;
@@ -98,7 +99,7 @@ TEST_F(MessagingReports, TheSmsLogReportsExplainTheAnswersOfThePeriod)
     // A period without messages stops with the message and no report.
     p.rgTipoRelatorio->setItemIndex(2);
     messages->clear();
-    p.bbVisualizarClick();
+    UserInput::clickOn(p.bbVisualizar);
     EXPECT_TRUE(messages->contains("Atenção.. nenhum registro a ser visualizado para os parâmetros."));
 }
 

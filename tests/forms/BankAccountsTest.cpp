@@ -2,6 +2,7 @@
 // balances, the filter, deletions and their links, the reconciliation, the statement report
 // and its text file.
 #include "ReceivablesFixture.h"
+#include "support/UserInput.h"
 
 #include "finance/banking/BankingData.h"
 #include "support/Screenshots.h"
@@ -31,16 +32,16 @@ protected:
         DMClient->SelecionaConfig_Gerais_Empresa(1);
         onScreenDialog = [this](QDialog *d) -> int {
             if (auto *e = qobject_cast<TfCadBancoContaExtrato *>(d)) {
-                e->show();
+                showWindow(e);
                 if (lancamento)
                     lancamento(*e);
-                e->bbGravar->click();
+                UserInput::clickOn(e->bbGravar);
                 return e->bConfirmar ? QDialog::Accepted : QDialog::Rejected;
             }
             if (auto *data = qobject_cast<TfDataConciliacao *>(d)) {
-                data->show();
-                data->dtData->setDate(dataConciliacao);
-                data->bbContinuar->click();
+                showWindow(data);
+                typeDate(data->dtData, dataConciliacao);
+                UserInput::clickOn(data->bbContinuar);
                 return QDialog::Accepted;
             }
             return QDialog::Rejected;
@@ -73,12 +74,12 @@ protected:
         openScreen(*f, "ac_pcad_contasbancarias");
         // The list also holds the installation's placeholder account.
         EXPECT_TRUE(DMClient2->cdsBanco_Conta->locate("ID", 1));
-        f->ac_visualizar->trigger();
+        press(*f, Qt::Key_F4);
         for (QDateEdit *d : {f->dtpInicio, f->dtpInicioSaldoDia})
-            d->setDate({2026, 4, 1});
+            typeDate(d, {2026, 4, 1});
         for (QDateEdit *d : {f->dtpFinal, f->dtpFinalSaldoDia})
-            d->setDate({2026, 4, 30});
-        f->PaginaExtra->setCurrentWidget(f->tshHistorio);
+            typeDate(d, {2026, 4, 30});
+        openPageOf(f->tshHistorio);
         return f;
     }
 
@@ -90,9 +91,9 @@ protected:
             type(e.DBEditDescricao, descricao);
             type(e.DBEditNumDocumento, "DOC-" + descricao);
             e.setValor(valor);
-            e.JvDBDateEditPagamento->setDate(dia);
+            typeDate(e.JvDBDateEditPagamento, dia);
             if (e.DBcBoxAtivo->isChecked() != conciliado)
-                e.DBcBoxAtivo->click();
+                UserInput::press(e.DBcBoxAtivo, Qt::Key_Space);
             choose(e.DBLcboxPlanoConta, plano);
         };
     }
@@ -107,9 +108,9 @@ TEST_F(BankAccountsTest, CreditsDebitsReconciliationAndBackDatedRowsKeepTheSaved
     messages->clear();
     // A reconciled credit and an open debit of 100.00 on the 20th.
     typeRow("DEPOSITO", 100, kHoje, true, "RECEITAS DIVERSAS");
-    f->sbInserirCredito->click();
+    UserInput::clickOn(f->sbInserirCredito);
     typeRow("TARIFA", 100, kHoje, false, "DESPESAS DIVERSAS");
-    f->sbInserirDebito->click();
+    UserInput::clickOn(f->sbInserirDebito);
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 2) << messages->texts().join("|").toStdString();
     EXPECT_EQ(f->LSaldoFinal->text(), "R$ 0,00");
     EXPECT_EQ(f->LQtdLancamentos->text(), "2");
@@ -124,13 +125,13 @@ TEST_F(BankAccountsTest, CreditsDebitsReconciliationAndBackDatedRowsKeepTheSaved
     dataConciliacao = QDate(2026, 4, 12);
     TfConsultaLanctoAConciliar conciliar;
     conciliar.show();
-    conciliar.dtIni->setDate({2026, 4, 1});
-    conciliar.bbLocalizar->click();
+    typeDate(conciliar.dtIni, {2026, 4, 1});
+    UserInput::clickOn(conciliar.bbLocalizar);
     ClientDataSet *lista = bankingData().cdsBanco_Conta_Extrato;
     ASSERT_EQ(lista->recordCount(), 1);
     conciliar.Acao_Marcacao();
     screenshotIfAsked(&conciliar, "ConsultaLanctoAConciliar");
-    conciliar.bbGravar->click();
+    UserInput::clickOn(conciliar.bbGravar);
     EXPECT_TRUE(messages->contains("Processo concluído com sucesso!"));
     EXPECT_EQ(scalar("select DATA || CONCILIADO from BANCO_CONTA_EXTRATO where TIPO = 'D'").toString(),
               "2026-04-12S");
@@ -142,7 +143,7 @@ TEST_F(BankAccountsTest, CreditsDebitsReconciliationAndBackDatedRowsKeepTheSaved
     // read the company's accounts again: back to account 1.)
     ASSERT_TRUE(DMClient2->cdsBanco_Conta->locate("ID", 1));
     typeRow("ESTORNO", 50, {2026, 4, 10}, true, "RECEITAS DIVERSAS");
-    f->sbInserirCredito->click();
+    UserInput::clickOn(f->sbInserirCredito);
     EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 10}).toDouble(), 50) << messages->texts().join("|").toStdString();
     EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 12}).toDouble(), -50);
     EXPECT_DOUBLE_EQ(saldoDia(kHoje).toDouble(), 50);
@@ -166,25 +167,25 @@ TEST_F(BankAccountsTest, ReconcilingAndUnreconcilingRebuildEveryLaterSavedDay)
     dataConciliacao = QDate(2026, 4, 12);
     TfConsultaLanctoAConciliar conciliar;
     conciliar.show();
-    conciliar.dtIni->setDate({2026, 4, 1});
-    QTest::mouseClick(conciliar.bbLocalizar, Qt::LeftButton);
+    typeDate(conciliar.dtIni, {2026, 4, 1});
+    UserInput::clickOn(conciliar.bbLocalizar);
     ASSERT_EQ(bankingData().cdsBanco_Conta_Extrato->recordCount(), 1);
     conciliar.Acao_Marcacao();
-    QTest::mouseClick(conciliar.bbGravar, Qt::LeftButton);
+    UserInput::clickOn(conciliar.bbGravar);
     EXPECT_FALSE(saldoDia({2026, 4, 10}).isValid());
     EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 12}).toDouble(), 100);
     EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 15}).toDouble(), 150);
     EXPECT_DOUBLE_EQ(bankingData().SelecionaUltimoSaldoContaDia(1, {2026, 4, 20}), 150);
 
     auto f = statementPage();
-    QTest::mouseClick(f->sbFiltrar, Qt::LeftButton);
+    UserInput::clickOn(f->sbFiltrar);
     ASSERT_TRUE(bankingData().cdsBanco_Conta_Extrato->locate("ID", 1));
     lancamento = [](TfCadBancoContaExtrato &e) {
         if (e.DBcBoxAtivo->isChecked())
             QTest::mouseClick(e.DBcBoxAtivo, Qt::LeftButton, {},
                               QPoint(6, e.DBcBoxAtivo->height() / 2));
     };
-    QTest::mouseClick(f->sbAlterar, Qt::LeftButton);
+    UserInput::clickOn(f->sbAlterar);
     EXPECT_EQ(scalar("select CONCILIADO from BANCO_CONTA_EXTRATO where ID = 1").toString(), "N")
         << messages->texts().join("|").toStdString();
     EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 12}).toDouble(), 0);
@@ -203,20 +204,20 @@ TEST_F(BankAccountsTest, ReconcilingSeveralAccountsRebuildsEach)
     dataConciliacao = QDate(2026, 4, 18);
     TfConsultaLanctoAConciliar conciliar;
     conciliar.show();
-    conciliar.dtIni->setDate({2026, 4, 1});
-    conciliar.bbLocalizar->click();
+    typeDate(conciliar.dtIni, {2026, 4, 1});
+    UserInput::clickOn(conciliar.bbLocalizar);
     conciliar.MarcarDesmarcarTodos(true);
-    conciliar.bbGravar->click();
+    UserInput::clickOn(conciliar.bbGravar);
     EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 18}, 1).toDouble(), 300);
     EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 18}, 2).toDouble(), -80);
     EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 19}, 2).toDouble(), -70);
 
     // Declining the date changes nothing.
     aRow(4, 1, {2026, 4, 15}, 5, 0, "N");
-    conciliar.bbLocalizar->click();
+    UserInput::clickOn(conciliar.bbLocalizar);
     conciliar.MarcarDesmarcarTodos(true);
     onScreenDialog = [](QDialog *) { return int(QDialog::Rejected); };
-    conciliar.bbGravar->click();
+    UserInput::clickOn(conciliar.bbGravar);
     EXPECT_TRUE(messages->contains("Processo abortado!"));
     EXPECT_EQ(scalar("select CONCILIADO from BANCO_CONTA_EXTRATO where ID = 4").toString(), "N");
 }
@@ -246,16 +247,16 @@ TEST_F(BankAccountsTest, TheStatementFilterReadsTypedAmountsAsNumbers)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE((c.descricao + "|" + c.credito + "|" + c.debito).toStdString());
-        f->edtPesquisaCheque->setText(c.descricao);
-        f->edtCredito->setText(c.credito);
-        f->edtValor->setText(c.debito);
+        UserInput::type(f->edtPesquisaCheque, c.descricao);
+        UserInput::type(f->edtCredito, c.credito);
+        UserInput::type(f->edtValor, c.debito);
         f->cboxFiltroCredDeb->setCurrentIndex(c.filtro);
-        f->sbFiltrar->click();
+        UserInput::clickOn(f->sbFiltrar);
         EXPECT_EQ(f->LQtdLancamentos->text(), QString::number(c.linhas));
     }
     messages->clear();
-    f->dtpInicio->setDate({2026, 5, 1});
-    f->sbFiltrar->click();
+    typeDate(f->dtpInicio, {2026, 5, 1});
+    UserInput::clickOn(f->sbFiltrar);
     EXPECT_EQ(messages->texts(),
               QStringList{"Atenção...\nA data inicial deve ser menor ou igual a data final."});
 }
@@ -292,7 +293,7 @@ TEST_F(BankAccountsTest, DeletingARowTakesItsChequeAndIsRefusedForAnotherUsersPa
 
     ASSERT_TRUE(lista->locate("ID", 2));
     messages->answerYes();
-    f->sbExcluir->click();
+    UserInput::clickOn(f->sbExcluir);
     EXPECT_TRUE(messages->contains("não é o mesmo que esta tentando Estornar."));
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 3);
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 1);
@@ -300,7 +301,7 @@ TEST_F(BankAccountsTest, DeletingARowTakesItsChequeAndIsRefusedForAnotherUsersPa
     ASSERT_TRUE(lista->locate("ID", 1));
     messages->answerYes();
     windowTexts.clear();
-    f->sbExcluir->click();
+    UserInput::clickOn(f->sbExcluir);
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 2);
     EXPECT_EQ(count("CHEQUE_INTERNO", "ID = 5"), 0);
     EXPECT_EQ(auditRows().filter(QRegularExpression("^D\\|Banco_Conta_Extrato\\|.*NUM_CHEQUE:12")).size(), 1);
@@ -317,8 +318,8 @@ TEST_F(BankAccountsTest, RecalculatingThePeriodKeepsReconciledDaysOnly)
     aRow(2, 1, {2026, 4, 6}, 0, 30, "N");
     aRow(3, 1, {2026, 4, 7}, 0, 20, "S");
     auto f = statementPage();
-    f->PaginaExtra->setCurrentWidget(f->tsbSaldoDiario);
-    f->sbRecalcularSaldos->click();
+    openPageOf(f->tsbSaldoDiario);
+    UserInput::clickOn(f->sbRecalcularSaldos);
     EXPECT_EQ(bankingData().cdsBanco_Conta_Saldos->recordCount(), 2);
     EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 7}).toDouble(), 80);
     EXPECT_TRUE(saldoDia({2026, 4, 6}).isNull());
@@ -327,7 +328,7 @@ TEST_F(BankAccountsTest, RecalculatingThePeriodKeepsReconciledDaysOnly)
 
     // The workbook of the listed days under the proposed name.
     fileToChoose = m_dir.filePath("saldos");
-    f->sbExportarExcel->click();
+    UserInput::clickOn(f->sbExportarExcel);
     EXPECT_TRUE(QFile::exists(m_dir.filePath("saldos.xls")));
     EXPECT_TRUE(messages->contains("Arquivo exportado com sucesso."));
 }
@@ -392,14 +393,14 @@ TEST_F(BankAccountsTest, TheFiveStatementLayoutsPrintTheirBalances)
     auto f = statementPage();
     onScreenDialog = [](QDialog *d) {
         if (auto *escolha = qobject_cast<TfParamRelDinamico *>(d)) {
-            escolha->show();
-            escolha->rgTipoParam->button(1)->click();
-            escolha->bbOK->click();
+            showWindow(escolha);
+            UserInput::press(escolha->rgTipoParam->button(1), Qt::Key_Space);
+            UserInput::clickOn(escolha->bbOK);
             return escolha->result();
         }
         return int(QDialog::Rejected);
     };
-    f->sbRelExtratoPeriodo->click();
+    UserInput::clickOn(f->sbRelExtratoPeriodo);
     EXPECT_TRUE(lastPreview.contains("R$ -500,00")) << lastPreview.toStdString();
 }
 
@@ -421,7 +422,7 @@ TEST_F(BankAccountsTest, DeletingAnAccountTakesWhatHangsOnItTogether)
     openScreen(*f, "ac_pcad_contasbancarias");
     ASSERT_TRUE(DMClient2->cdsBanco_Conta->locate("ID", 1));
     messages->answerYes();
-    f->ac_excluir->trigger();
+    press(*f, Qt::Key_F3);
     EXPECT_EQ(count("BANCO_CONTA", "ID = 1"), 0);
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
     EXPECT_EQ(count("BANCO_CONTA_SALDO_DIA"), 0);

@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(ini.save());
         onScreenDialog = [this](QDialog *d) {
             if (auto *c = qobject_cast<TfConsultaContaCorrente *>(d)) {
-                c->show();
+                showWindow(c);
                 if (conta == 0)
                     return int(QDialog::Rejected);
                 c->Confirmou = financeLookups().cdsBanco_Conta->locate("ID", conta);

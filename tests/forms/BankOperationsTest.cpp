@@ -1,6 +1,7 @@
 // Customer cheques deposited and anticipated in batches, receivables anticipated at a bank,
 // the gross/net summary of each operation, its reversal and its reports.
 #include "ReceivablesFixture.h"
+#include "support/UserInput.h"
 
 #include "finance/banking/BankingData.h"
 #include "support/Screenshots.h"
@@ -30,7 +31,7 @@ protected:
         db().execute("update BANCO_CONTA set ID_BANCO = 1 where ID = 1");
         onScreenDialog = [this](QDialog *d) {
             if (auto *t = qobject_cast<TfAntecipacaoRecebeiveis *>(d)) {
-                t->show();
+                showWindow(t);
                 screenshotIfAsked(t, "AntecipacaoRecebeiveis");
                 ++dialogos;
                 dialogoNovo = t->bInserir;
@@ -40,24 +41,24 @@ protected:
                 dialogoMensagem = t->LMensagem->text();
                 dialogoConta = t->lblConta->text() + "|" + t->lblBanco->text();
                 if (cancelarTotais) {
-                    t->bbCancelar->click();
+                    UserInput::clickOn(t->bbCancelar);
                     return int(QDialog::Rejected);
                 }
                 if (liquido > 0)
                     t->EditValorLiquido->setValue(liquido);
                 if (t->DBLboxPlano_Contas->currentIndex() < 0)
                     choose(t->DBLboxPlano_Contas, "RECEITAS DIVERSAS");
-                t->bbGravar->click();
+                UserInput::clickOn(t->bbGravar);
                 return int(t->bConfirmar ? QDialog::Accepted : QDialog::Rejected);
             }
             if (auto *estorno = qobject_cast<DialogoEstornoItem *>(d)) {
-                estorno->show();
+                showWindow(estorno);
                 estornoTodos = estorno->LMensagemTodos->isVisible()
                                    ? estorno->LMensagemTodos->text()
                                    : QString();
-                estorno->bbOK->click();
+                UserInput::clickOn(estorno->bbOK);
                 if (estorno->isVisible())
-                    estorno->bbCancelar->click();
+                    UserInput::clickOn(estorno->bbCancelar);
                 return estorno->result();
             }
             return int(QDialog::Rejected);
@@ -104,13 +105,13 @@ protected:
     void listarEMarcar(TfControleChequeExterno &tela, bool antecipacao, const QDate &de,
                        const QDate &ate)
     {
-        tela.ac_incluir->trigger();
+        press(tela, Qt::Key_F1);
         TfControleChequeExterno::AbaNova &aba = antecipacao ? tela.Antecipacao : tela.Deposito;
-        tela.PaginaExtra->setCurrentWidget(antecipacao ? tela.tshHistorio : tela.tshCadastroExtra);
-        aba.inicio->setDate(de);
-        aba.fim->setDate(ate);
-        aba.filtrar->click();
-        aba.marcar->click();
+        openPageOf(antecipacao ? tela.tshHistorio : tela.tshCadastroExtra);
+        typeDate(aba.inicio, de);
+        typeDate(aba.fim, ate);
+        UserInput::clickOn(aba.filtrar);
+        UserInput::clickOn(aba.marcar);
         aba.conta->setCurrentIndex(aba.conta->findText("5678-9"));
     }
 
@@ -139,16 +140,16 @@ TEST_F(BankOperationsTest, ChequesDepositedTogetherFormOneOperationWhoseSummaryO
     EXPECT_EQ(tela.Deposito.qtdDesmarcado->text(), "0");
     // Clicking a row twice leaves the marks as they were.
     const QModelIndex linha = tela.Deposito.grid->model()->index(1, 1);
-    emit tela.Deposito.grid->clicked(linha);
+    clickCell(tela.Deposito.grid, linha);
     EXPECT_EQ(tela.Deposito.totalMarcado->text(), "R$ 400,50");
-    emit tela.Deposito.grid->clicked(linha);
+    clickCell(tela.Deposito.grid, linha);
     EXPECT_EQ(tela.Deposito.totalMarcado->text(), "R$ 600,50");
     tela.resize(kPageArea);
     screenshotIfAsked(&tela, "ControleChequeExterno_Deposito");
 
     liquido = 590;
     messages->answerYes();
-    tela.ac_salvar->trigger();
+    press(tela, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Deseja realmente Gravar o Depósito para dia :20/04/2026"));
     EXPECT_EQ(flags("CH_DEPOSITADO"), "1=S 2=S 3=S 4=N 5=N");
     EXPECT_EQ(count("CHEQUE_EXTERNO_DEPOSITADO", "ID_BANCO_CONTA = 1 and DATA_DEPOSITO = "
@@ -171,25 +172,25 @@ TEST_F(BankOperationsTest, ChequesDepositedTogetherFormOneOperationWhoseSummaryO
     EXPECT_EQ(tela.LQuantidade->text(), "1");
     EXPECT_EQ(tela.LTotalValorLiquido->text(), "R$ 590,00");
     EXPECT_EQ(tela.LDesagio->text(), "1,75 %");
-    tela.sbRelatorioControle->click();
+    UserInput::clickOn(tela.sbRelatorioControle);
     EXPECT_TRUE(lastPreview.contains("Listagem de Operações sobre os Cheques de Clientes."));
     EXPECT_TRUE(lastPreview.contains("Quantidade de Operações : 1"));
     EXPECT_TRUE(lastPreview.contains("1,75 %")) << lastPreview.toStdString();
 
     // The operation's cheques print with their term statistics.
-    tela.ac_visualizar->trigger();
+    press(tela, Qt::Key_F4);
     EXPECT_EQ(tela.PaginaExtra->currentWidget(), tela.tbsVerDepositado);
     EXPECT_FALSE(tela.Depositado.estornarTodos->isEnabled());
-    tela.ac_imprimir->trigger();
+    UserInput::clickOn(tela.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Relação de Cheques Depositados"));
     EXPECT_TRUE(lastPreview.contains("Data do Depósito :20/04/2026"));
     EXPECT_TRUE(lastPreview.contains("R$ 600,50")) << lastPreview.toStdString();
-    tela.ac_visualizar->trigger();
+    press(tela, Qt::Key_F4);
 
     // Reversing every cheque restores the flags and keeps the summary.
-    tela.ac_alterar->trigger();
+    press(tela, Qt::Key_F2);
     ASSERT_TRUE(tela.Depositado.estornarTodos->isEnabled());
-    tela.Depositado.estornarTodos->click();
+    UserInput::clickOn(tela.Depositado.estornarTodos);
     EXPECT_TRUE(messages->contains("Estorno Geral Efetuado com sucesso ."));
     EXPECT_EQ(estornoTodos, "ESTORNAR TODOS OS CHEQUES DATA:20/04/2026");
     EXPECT_EQ(flags("CH_DEPOSITADO"), "1=N 2=N 3=N 4=N 5=N");
@@ -199,13 +200,13 @@ TEST_F(BankOperationsTest, ChequesDepositedTogetherFormOneOperationWhoseSummaryO
     EXPECT_EQ(tela.DsPrinc()->recordCount(), 0);
 
     // The next deposit on that account and day works on the same summary.
-    tela.ac_cancelar->trigger();
+    press(tela, Qt::Key_F5);
     liquido = 0;
     listarEMarcar(tela, false, kHoje, kHoje.addDays(30));
-    emit tela.Deposito.grid->clicked(tela.Deposito.grid->model()->index(0, 1));
-    emit tela.Deposito.grid->clicked(tela.Deposito.grid->model()->index(2, 1));
+    clickCell(tela.Deposito.grid, tela.Deposito.grid->model()->index(0, 1));
+    clickCell(tela.Deposito.grid, tela.Deposito.grid->model()->index(2, 1));
     messages->answerYes();
-    tela.ac_salvar->trigger();
+    press(tela, Qt::Key_F6);
     EXPECT_FALSE(dialogoNovo);
     EXPECT_DOUBLE_EQ(dialogoLiquido, 590);
     EXPECT_DOUBLE_EQ(dialogoBruto, 200);
@@ -221,7 +222,7 @@ TEST_F(BankOperationsTest, AnticipatedChequesKeepTheBanksInterestDayByDay)
 
     TfControleChequeExterno tela;
     open(tela, "ac_chext_depant");
-    tela.Antecipacao.data->setDate(antecipacao);
+    typeDate(tela.Antecipacao.data, antecipacao);
     tela.edtTaxaJuros->setValue(3);
     listarEMarcar(tela, true, kHoje.addDays(-10), kHoje.addDays(60));
     // The period starts before the anticipation date: a warning, and the list is read.
@@ -230,7 +231,7 @@ TEST_F(BankOperationsTest, AnticipatedChequesKeepTheBanksInterestDayByDay)
     ASSERT_EQ(tela.Antecipacao.grid->dataSet()->recordCount(), 3);
 
     messages->answerYes();
-    tela.ac_salvar->trigger();
+    press(tela, Qt::Key_F6);
     EXPECT_EQ(scalar("select list(ID_CHEQUE_EXTERNO || ':' || DIAS || ':' || TAXA_JUROS || ':' || "
                      "VALOR_JUROS, ' ') from (select * from CHEQUE_EXTERNO_ANTECIPADO order by "
                      "ID_CHEQUE_EXTERNO)")
@@ -243,15 +244,15 @@ TEST_F(BankOperationsTest, AnticipatedChequesKeepTheBanksInterestDayByDay)
     EXPECT_EQ(resumos(), "CHEQUE ANTECIPADO:2333.33/2333.33:2");
 
     // The view shows the interest kept, and prints it.
-    tela.dtpInicio->setDate(antecipacao);
-    tela.dtpFinal->setDate(antecipacao);
-    tela.bbLocalizar->click();
-    tela.ac_visualizar->trigger();
+    typeDate(tela.dtpInicio, antecipacao);
+    typeDate(tela.dtpFinal, antecipacao);
+    UserInput::clickOn(tela.bbLocalizar);
+    press(tela, Qt::Key_F4);
     EXPECT_EQ(tela.PaginaExtra->currentWidget(), tela.tbsVerAntecipado);
     tela.resize(kPageArea);
     screenshotIfAsked(&tela, "ControleChequeExterno_Antecipado");
     EXPECT_EQ(tela.lblTotalJuros->text(), "%2,03 R$ 47,33");
-    tela.ac_imprimir->trigger();
+    UserInput::clickOn(tela.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Relação de Cheques Antecipados"));
     EXPECT_TRUE(lastPreview.contains("Data da Antecipação :23/04/2026"));
     EXPECT_TRUE(lastPreview.contains("2.286,00")) << lastPreview.toStdString();
@@ -269,7 +270,7 @@ TEST_F(BankOperationsTest, ARefusedOperationLeavesEveryChequeInHand)
     open(tela, "ac_chext_depant");
     listarEMarcar(tela, false, kHoje, kHoje.addDays(30));
     messages->answerYes();
-    tela.ac_salvar->trigger();
+    press(tela, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Erro ao gravar Antecipação : "))
         << messages->texts().join("|").toStdString();
     EXPECT_TRUE(messages->contains("deposito recusado"));
@@ -302,16 +303,16 @@ TEST_F(BankOperationsTest, TheOperationListFiltersByKindAndItsGrossAndNetAreCorr
 
     TfControleChequeExterno tela;
     open(tela, "ac_chext_depant");
-    tela.dtpInicio->setDate(kHoje);
-    tela.dtpFinal->setDate(kHoje.addDays(-1));
-    tela.bbLocalizar->click();
+    typeDate(tela.dtpInicio, kHoje);
+    typeDate(tela.dtpFinal, kHoje.addDays(-1));
+    UserInput::clickOn(tela.bbLocalizar);
     EXPECT_TRUE(messages->contains("A data inicial deve ser menor ou igual a data final."));
-    tela.dtpInicio->setDate(kHoje.addDays(-1));
-    tela.dtpFinal->setDate(kHoje);
+    typeDate(tela.dtpInicio, kHoje.addDays(-1));
+    typeDate(tela.dtpFinal, kHoje);
     const std::pair<int, int> filtros[] = {{1, 1}, {2, 1}, {0, 2}};
     for (const auto &[tipo, linhas] : filtros) {
         tela.CboxTipoOperacao->setCurrentIndex(tipo);
-        tela.bbLocalizar->click();
+        UserInput::clickOn(tela.bbLocalizar);
         EXPECT_EQ(tela.DsPrinc()->recordCount(), linhas) << tipo;
     }
     EXPECT_EQ(tela.LTotalQuantidade->text(), "3");
@@ -319,21 +320,21 @@ TEST_F(BankOperationsTest, TheOperationListFiltersByKindAndItsGrossAndNetAreCorr
     screenshotIfAsked(&tela, "ControleChequeExterno_Operacoes");
     // The anticipation has no summary yet: no discount can be worked out for it alone.
     tela.CboxTipoOperacao->setCurrentIndex(2);
-    tela.bbLocalizar->click();
+    UserInput::clickOn(tela.bbLocalizar);
     EXPECT_EQ(tela.LDesagio->text(), "0...");
 
     // The deposit's net is corrected on its summary row.
     tela.CboxTipoOperacao->setCurrentIndex(1);
-    tela.bbLocalizar->click();
+    UserInput::clickOn(tela.bbLocalizar);
     // Viewing lists the returned cheque; editing leaves it out of what can be reversed.
-    tela.ac_visualizar->trigger();
+    press(tela, Qt::Key_F4);
     EXPECT_EQ(tela.Depositado.grid->dataSet()->recordCount(), 2);
-    tela.ac_visualizar->trigger();
-    tela.ac_alterar->trigger();
+    press(tela, Qt::Key_F4);
+    press(tela, Qt::Key_F2);
     EXPECT_EQ(tela.PaginaExtra->currentWidget(), tela.tbsVerDepositado);
     EXPECT_EQ(tela.Depositado.grid->dataSet()->recordCount(), 1);
     liquido = 97.5;
-    tela.ac_salvar->trigger();
+    press(tela, Qt::Key_F6);
     EXPECT_DOUBLE_EQ(dialogoBruto, 150);
     EXPECT_FALSE(dialogoNovo);
     EXPECT_DOUBLE_EQ(dialogoLiquido, 95);
@@ -357,9 +358,9 @@ TEST_F(BankOperationsTest, AChequeWhoseReversalFailsStaysDepositedAndTheOthersGo
 
     TfControleChequeExterno tela;
     open(tela, "ac_chext_depant");
-    tela.ac_alterar->trigger();
+    press(tela, Qt::Key_F2);
     ASSERT_EQ(tela.Depositado.grid->dataSet()->recordCount(), 2);
-    tela.Depositado.estornarTodos->click();
+    UserInput::clickOn(tela.Depositado.estornarTodos);
     EXPECT_TRUE(messages->contains("Problemas ao Estornar o Item selecionado."));
     EXPECT_TRUE(messages->contains("Estorno Geral Efetuado com sucesso ."));
     EXPECT_EQ(flags("CH_DEPOSITADO"), "1=S 2=N");
@@ -374,20 +375,20 @@ TEST_F(BankOperationsTest, ATypedChequeNumberNarrowsTheCandidates)
     aCheque(2, 250, kHoje.addDays(6));
     TfControleChequeExterno tela;
     open(tela, "ac_chext_depant");
-    tela.ac_incluir->trigger();
-    tela.Deposito.fim->setDate(kHoje.addDays(10));
+    press(tela, Qt::Key_F1);
+    typeDate(tela.Deposito.fim, kHoje.addDays(10));
     type(tela.Deposito.numCheque, "10x02");
     EXPECT_EQ(tela.Deposito.numCheque->text(), "1002");
-    tela.Deposito.filtrar->click();
+    UserInput::clickOn(tela.Deposito.filtrar);
     ASSERT_EQ(tela.Deposito.grid->dataSet()->recordCount(), 1);
     EXPECT_EQ(tela.Deposito.grid->dataSet()->fieldByName("ID")->asInteger(), 2);
 
     // Leaving the totals unconfirmed keeps the deposit and says so.
-    tela.Deposito.marcar->click();
+    UserInput::clickOn(tela.Deposito.marcar);
     tela.Deposito.conta->setCurrentIndex(0);
     cancelarTotais = true;
     messages->answerYes();
-    tela.ac_salvar->trigger();
+    press(tela, Qt::Key_F6);
     EXPECT_TRUE(windowTexts.contains(
         QStringLiteral("DEPÓSITO NÃO FOI CONFIRMADO NOS TOTAIS (BRUTO/LIQUIDO) !!!")));
     EXPECT_EQ(flags("CH_DEPOSITADO"), "1=N 2=S");
@@ -408,11 +409,11 @@ TEST_F(BankOperationsTest, TitlesSearchedByIssueDateComeInIssueOrder)
 
     TfControleTituloBancarios tela;
     open(tela, "ac_controletitulos");
-    tela.ac_incluir->trigger();
+    press(tela, Qt::Key_F1);
     tela.rgTipoDataAntecipacao->setItemIndex(1);
-    tela.dtpAntecipacaoInicio->setDate(kHoje);
-    tela.dtpAntecipacaoFim->setDate(kHoje.addDays(5));
-    tela.sbFiltrarAntecipacao->click();
+    typeDate(tela.dtpAntecipacaoInicio, kHoje);
+    typeDate(tela.dtpAntecipacaoFim, kHoje.addDays(5));
+    UserInput::clickOn(tela.sbFiltrarAntecipacao);
     ClientDataSet *ds = tela.GridMarcarAntecipacao->dataSet();
     QList<int> ids;
     for (ds->first(); !ds->eof(); ds->next())
@@ -445,10 +446,10 @@ TEST_F(BankOperationsTest, TheSummaryDialogRefusesWhatTheBankCannotHavePaid)
         dialogo.show();
         dialogo.EditValorBruto->setValue(c.bruto);
         dialogo.EditValorLiquido->setValue(c.liquido);
-        dialogo.bbGravar->click();
+        UserInput::clickOn(dialogo.bbGravar);
         EXPECT_TRUE(messages->contains(c.mensagem)) << c.mensagem;
         EXPECT_FALSE(dialogo.bConfirmar);
-        dialogo.bbCancelar->click();
+        UserInput::clickOn(dialogo.bbCancelar);
     }
     EXPECT_EQ(count("ANTECIPACAO_RECEBIVEIS"), 0);
 }
@@ -478,12 +479,12 @@ TEST_F(BankOperationsTest, AnticipatedTitlesListAsOneOperationAndLeaveOneByOne)
 
     TfControleTituloBancarios tela;
     open(tela, "ac_controletitulos");
-    tela.ac_incluir->trigger();
-    tela.dtpAntecipacaoInicio->setDate(antecipacao.addDays(-5));
-    tela.dtpAntecipacaoFim->setDate(antecipacao.addDays(60));
-    tela.sbFiltrarAntecipacao->click();
+    press(tela, Qt::Key_F1);
+    typeDate(tela.dtpAntecipacaoInicio, antecipacao.addDays(-5));
+    typeDate(tela.dtpAntecipacaoFim, antecipacao.addDays(60));
+    UserInput::clickOn(tela.sbFiltrarAntecipacao);
     ASSERT_EQ(tela.GridMarcarAntecipacao->dataSet()->recordCount(), 2);
-    tela.BtnCheck->click();
+    UserInput::clickOn(tela.BtnCheck);
     EXPECT_EQ(tela.LTotalMarcado->text(), "R$ 2.000,00");
     tela.dblContaAntecipacao->setCurrentIndex(tela.dblContaAntecipacao->findText("5678-9"));
     tela.edtTaxaJuros->setValue(3);
@@ -491,7 +492,7 @@ TEST_F(BankOperationsTest, AnticipatedTitlesListAsOneOperationAndLeaveOneByOne)
     screenshotIfAsked(&tela, "ControleTituloBancarios_Antecipar");
     liquido = 1900;
     messages->answerYes();
-    tela.ac_salvar->trigger();
+    press(tela, Qt::Key_F6);
     EXPECT_EQ(scalar("select list(ID_LANCAMENTO_A_RECEBER || ':' || DIAS || ':' || VALOR_JUROS, "
                      "' ') from (select * from LANCAMENTO_A_RECEBER_ANTECIPADO order by 1)")
                   .toString(),
@@ -504,31 +505,31 @@ TEST_F(BankOperationsTest, AnticipatedTitlesListAsOneOperationAndLeaveOneByOne)
     EXPECT_EQ(tela.LTotalQuantidade->text(), "2");
     EXPECT_EQ(tela.LQuantidade->text(), "1");
     EXPECT_EQ(tela.LDesagio->text(), "5,00 %");
-    tela.sbRelatorioControle->click();
+    UserInput::clickOn(tela.sbRelatorioControle);
     EXPECT_TRUE(lastPreview.contains("Antecipações de Recebiveis (Titulos Bancários)."));
     EXPECT_TRUE(lastPreview.contains("5,00 %")) << lastPreview.toStdString();
 
-    tela.ac_visualizar->trigger();
+    press(tela, Qt::Key_F4);
     ASSERT_EQ(tela.GridAntecipado->dataSet()->recordCount(), 2);
     screenshotIfAsked(&tela, "ControleTituloBancarios_Antecipacao");
     EXPECT_FALSE(tela.sbEstornarAntecipacao->isEnabled());
-    tela.ac_imprimir->trigger();
+    UserInput::clickOn(tela.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Relação de Titulos Antecipados"));
     EXPECT_TRUE(lastPreview.contains("Até 30 dias :"));
     EXPECT_TRUE(lastPreview.contains("R$ 2.000,00")) << lastPreview.toStdString();
 
-    tela.ac_visualizar->trigger();
+    press(tela, Qt::Key_F4);
 
     // One title at a time, each with its master password.
-    tela.ac_alterar->trigger();
-    tela.sbEstornarAntecipacao->click();
+    press(tela, Qt::Key_F2);
+    UserInput::clickOn(tela.sbEstornarAntecipacao);
     EXPECT_TRUE(messages->contains("Estorno Efetuado com sucesso ."));
     EXPECT_EQ(tela.GridAntecipado->dataSet()->recordCount(), 1);
     masterPassword.clear();
-    tela.sbEstornarAntecipacao->click();
+    UserInput::clickOn(tela.sbEstornarAntecipacao);
     EXPECT_EQ(tela.GridAntecipado->dataSet()->recordCount(), 1);
     masterPassword = "4321";
-    tela.sbEstornarAntecipacao->click();
+    UserInput::clickOn(tela.sbEstornarAntecipacao);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_ANTECIPADO"), 0);
     EXPECT_EQ(receivable(1, "ANTECIPADO").toString(), "N");
     EXPECT_EQ(receivable(2, "ANTECIPADO").toString(), "N");

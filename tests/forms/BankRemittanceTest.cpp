@@ -1,6 +1,7 @@
 // Handing open receivables to a bank: marking them on the query screen, numbering them, the
 // remittance file and the printed boletos.
 #include "BankCollectionFixture.h"
+#include "support/UserInput.h"
 
 #include "support/Screenshots.h"
 
@@ -35,17 +36,17 @@ protected:
     std::unique_ptr<TfConsultaLanctoReceber> listed()
     {
         auto tela = std::make_unique<TfConsultaLanctoReceber>();
-        tela->show();
-        tela->dtIni->setDate(QDate(2026, 5, 1));
-        tela->dtFim->setDate(QDate(2026, 6, 30));
-        tela->bbLocalizar->click();
+        showWindow(tela.get());
+        typeDate(tela->dtIni, QDate(2026, 5, 1));
+        typeDate(tela->dtFim, QDate(2026, 6, 30));
+        UserInput::clickOn(tela->bbLocalizar);
         return tela;
     }
 
     void issue(TfConsultaLanctoReceber &tela)
     {
         messages->answerYes();
-        tela.btnAdicionarVencto->click();
+        UserInput::clickOn(tela.btnAdicionarVencto);
     }
 
     QString numbers()
@@ -59,8 +60,7 @@ protected:
     void clickRow(TfConsultaLanctoReceber &tela, int row)
     {
         const QModelIndex i = tela.Grid->model()->index(row, 1);
-        tela.Grid->setCurrentIndex(i);
-        emit tela.Grid->clicked(i);
+        clickCell(tela.Grid, i);
     }
 };
 
@@ -71,7 +71,7 @@ TEST_F(BankRemittanceTest, ThreeMarkedReceivablesGetTheNextNumbersOneFileAndThei
     EXPECT_EQ(tela->lblTotal->text(), "3");
     EXPECT_EQ(tela->lblTotalSelecionado->text(), "600,50");
     ASSERT_TRUE(tela->btnAdicionarVencto->isEnabled());
-    tela->sbMarcar->click();
+    UserInput::clickOn(tela->sbMarcar);
     EXPECT_EQ(tela->lblValorTotalSelecionado->text(), "600,50");
     screenshotIfAsked(tela.get(), "ConsultaLanctoReceber");
     issue(*tela);
@@ -135,7 +135,7 @@ TEST_F(BankRemittanceTest, ARunThatCannotCompleteChangesNothing)
     db().execute("update BANCO_CONTA set ULTIMO_NOSSO_NUMERO = 999999 where ID = 7");
     conta = 7;
     auto tela = listed();
-    tela->sbMarcar->click();
+    UserInput::clickOn(tela->sbMarcar);
     issue(*tela);
     EXPECT_TRUE(messages->contains("Tamanho Máximo do Nosso Número é: 6"))
         << messages->texts().join("\n").toStdString();
@@ -146,7 +146,7 @@ TEST_F(BankRemittanceTest, ARunThatCannotCompleteChangesNothing)
 
     // Nothing marked: the empty list is told and the counters stay.
     conta = 5;
-    tela->sbDesmarcar->click();
+    UserInput::clickOn(tela->sbDesmarcar);
     messages->clear();
     issue(*tela);
     EXPECT_TRUE(messages->contains("Lista de Boletos está vazia"));
@@ -155,7 +155,7 @@ TEST_F(BankRemittanceTest, ARunThatCannotCompleteChangesNothing)
 
     // A payee without its name is refused when the file is written, before anything stays.
     db().execute("update EMPRESA set RAZAOSOCIAL = '' where ID = 1");
-    tela->sbMarcar->click();
+    UserInput::clickOn(tela->sbMarcar);
     messages->clear();
     issue(*tela);
     EXPECT_TRUE(messages->contains("Nome do cedente não informado"))
@@ -182,7 +182,7 @@ TEST_F(BankRemittanceTest, ASantanderAccountWritesCnab240)
     conta = 6;
     db().execute("update BANCO_CONTA set INSTRUCAO_2 = '2' where ID = 6");
     auto tela = listed();
-    tela->sbMarcar->click();
+    UserInput::clickOn(tela->sbMarcar);
     issue(*tela);
     EXPECT_EQ(tela->TucaBoleto().LayoutRemessa, TTucaLayoutRemessa::c240)
         << messages->texts().join("\n").toStdString();

@@ -1,6 +1,7 @@
 // Reading a bank's return file and settling the paid titles into the receivables, the cash
 // book, the account's statement and the collection history.
 #include "BankCollectionFixture.h"
+#include "support/UserInput.h"
 
 #include "support/Screenshots.h"
 
@@ -93,9 +94,9 @@ protected:
     std::unique_ptr<TfrmRetornoCobranca> readFile(const QString &path)
     {
         auto tela = std::make_unique<TfrmRetornoCobranca>();
-        tela->show();
-        tela->AbrirArquivo->setText(path);
-        tela->btnLer->click();
+        showWindow(tela.get());
+        UserInput::type(tela->AbrirArquivo, path);
+        UserInput::clickOn(tela->btnLer);
         return tela;
     }
 
@@ -151,7 +152,7 @@ TEST_F(BankReturnTest, PaidTitlesSettleTheirReceivablesOnceAndTheSameFileIsRefus
     ASSERT_TRUE(tela->btnProcessarRetorno->isEnabled());
     screenshotIfAsked(tela.get(), "RetornoCobranca");
 
-    tela->btnProcessarRetorno->click();
+    UserInput::clickOn(tela->btnProcessarRetorno);
     EXPECT_TRUE(messages->contains("Processo concluído com sucesso!"))
         << messages->texts().join("\n").toStdString();
     EXPECT_EQ(payment(1), "97.00|5.00|2.00|5.00|2.00|-3|2026-04-13|1");
@@ -181,7 +182,7 @@ TEST_F(BankReturnTest, PaidTitlesSettleTheirReceivablesOnceAndTheSameFileIsRefus
 
     const QString antes = written();
     messages->clear();
-    tela->btnProcessarRetorno->click();
+    UserInput::clickOn(tela->btnProcessarRetorno);
     EXPECT_TRUE(messages->contains("Arquivo de retorno já processado! O processo será abortado."));
     EXPECT_EQ(written(), antes);
 }
@@ -190,8 +191,8 @@ TEST_F(BankReturnTest, AFileNumberedZeroIsReadAgainWithoutPayingTwice)
 {
     anIssuedReceivable(1, 100, venc, 5, "11");
     auto tela = readFile(returnFile(0, {{"06", "11", venc, QDate(2026, 4, 13), 100}}));
-    tela->btnProcessarRetorno->click();
-    tela->btnProcessarRetorno->click();
+    UserInput::clickOn(tela->btnProcessarRetorno);
+    UserInput::clickOn(tela->btnProcessarRetorno);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 1);
     EXPECT_EQ(messages->texts().filter("Processo concluído com sucesso!").size(), 2);
@@ -202,7 +203,7 @@ TEST_F(BankReturnTest, AGroupedTitleIsSharedByFaceValueWithOneCredit)
     anIssuedReceivable(1, 66.67, venc, 5, "20");
     anIssuedReceivable(2, 33.33, venc, 5, "20");
     auto tela = readFile(returnFile(8, {{"06", "20", venc, QDate(2026, 4, 10), 100, 0.01, 0}}));
-    tela->btnProcessarRetorno->click();
+    UserInput::clickOn(tela->btnProcessarRetorno);
     EXPECT_EQ(scalar("select list(VALOR, ';') from (select VALOR from LANCAMENTO_A_RECEBER_PG "
                      "order by ID_LANCAMENTO_A_RECEBER)")
                   .toString(),
@@ -242,7 +243,7 @@ TEST_F(BankReturnTest, RebatesFeesAnticipatedAndGroupedTitlesLeaveTheStatementAs
     TituloRetorno registrado{"02", "34", venc, dia, 70};
     registrado.tarifa = 1.00;
     auto tela = readFile(returnFile(12, {abatido, antecipado, agrupado, registrado}));
-    QTest::mouseClick(tela->btnProcessarRetorno, Qt::LeftButton);
+    UserInput::clickOn(tela->btnProcessarRetorno);
     ASSERT_TRUE(messages->contains("Processo concluído com sucesso!"))
         << messages->texts().join("\n").toStdString();
 
@@ -279,7 +280,7 @@ TEST_F(BankReturnTest, AFailureLeavesNothingAndTheFileCanBeProcessedAgain)
     db().execute("create trigger T_TESTE for HISTORICO_COBRANCA before insert position 99 as "
                  "begin if (new.ID_LANCTO_A_RECEBER = 2) then exception E_TESTE; end");
     auto tela = readFile(returnFile(9, {{"06", "11", venc, venc, 100}, {"06", "12", venc, venc, 50}}));
-    tela->btnProcessarRetorno->click();
+    UserInput::clickOn(tela->btnProcessarRetorno);
     EXPECT_TRUE(messages->contains("Ocorreu um erro ao executar o processo de retorno do arquivo "
                                    "selecionado! Erro: "));
     EXPECT_EQ(written(), "0 0 0 0");
@@ -288,7 +289,7 @@ TEST_F(BankReturnTest, AFailureLeavesNothingAndTheFileCanBeProcessedAgain)
 
     db().execute("drop trigger T_TESTE");
     messages->clear();
-    tela->btnProcessarRetorno->click();
+    UserInput::clickOn(tela->btnProcessarRetorno);
     EXPECT_TRUE(messages->contains("Processo concluído com sucesso!"));
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 2);
 }
@@ -302,15 +303,15 @@ TEST_F(BankReturnTest, AFailedReadingEmptiesTheListAndDisablesTheProcessing)
     QFile vazio(m_dir.filePath("vazio.ret"));
     ASSERT_TRUE(vazio.open(QIODevice::WriteOnly));
     vazio.close();
-    tela->AbrirArquivo->setText(vazio.fileName());
-    tela->btnLer->click();
+    UserInput::type(tela->AbrirArquivo, vazio.fileName());
+    UserInput::clickOn(tela->btnLer);
     EXPECT_TRUE(messages->contains("está vazio"));
     EXPECT_EQ(tela->cdsBoletos->recordCount(), 0);
     EXPECT_FALSE(tela->btnProcessarRetorno->isEnabled());
 
     messages->clear();
     tela->AbrirArquivo->clear();
-    tela->btnLer->click();
+    UserInput::clickOn(tela->btnLer);
     EXPECT_TRUE(messages->contains("Nenhum arquivo selecionado!"));
 }
 
@@ -318,7 +319,7 @@ TEST_F(BankReturnTest, ATitleOfNoValueGivesNoRates)
 {
     anIssuedReceivable(1, 10, venc, 5, "11");
     auto tela = readFile(returnFile(4, {{"06", "11", venc, venc, 0, 0, 3}}));
-    tela->btnProcessarRetorno->click();
+    UserInput::clickOn(tela->btnProcessarRetorno);
     EXPECT_EQ(payment(1), "3.00|0.00|3.00|0.00|0.00|0|2026-04-10|1");
 }
 

@@ -1,5 +1,6 @@
 // Changing many receivables at once.
 #include "ReceivablesFixture.h"
+#include "support/UserInput.h"
 
 #include "support/Screenshots.h"
 
@@ -46,17 +47,17 @@ TEST_F(BulkChangeTest, TheMarkedRowsMoveTogetherAndTheOthersStay)
     aReceivable(3, 300, QDate(2026, 6, 10));
     TfAlterarVariosCR d;
     d.show();
-    d.bbLocalizar->click();
+    UserInput::clickOn(d.bbLocalizar);
     ASSERT_EQ(receivablesData().cdsConsulta_A_Receber->recordCount(), 3);
-    d.sbMTodos->click();
-    d.GridMarcarCellClick(1); // unmarks the May row
+    UserInput::clickOn(d.sbMTodos);
+    clickRow(d.GridMarcar, 1); // unmarks the May row
     screenshotIfAsked(&d, "AlterarVariosCR");
     d.chkFixarDia->setChecked(true);
     d.spnDia->setValue(31);
-    d.edtValorParcela->setText("0");
-    d.edtNumDocumento->setText("NOVO-7");
+    UserInput::type(d.edtValorParcela, "0");
+    UserInput::type(d.edtNumDocumento, "NOVO-7");
     choose(d.cboxTipoDocumento, "DOC. DUPLICATA");
-    d.bbGravar->click();
+    UserInput::clickOn(d.bbGravar);
     EXPECT_TRUE(messages->contains("Processo concluído com sucesso!"));
     auto linha = [&](int id) {
         return scalar("select DT_VENCIMENTO || '|' || VALOR || '|' || NUM_DOCUMENTO || '|' || "
@@ -81,8 +82,9 @@ TEST_F(BulkChangeTest, TheCustomerLookupNarrowsTheListAndTheStarWidensItAgain)
                  "0, 0, 0)");
     onScreenDialog = [](QDialog *d) {
         if (auto *c = qobject_cast<TfConsultaCliente *>(d)) {
-            c->edtPesquisa->setText("outro");
-            c->bbLocalizarClick();
+            showWindow(c);
+            UserInput::type(c->edtPesquisa, "outro");
+            UserInput::clickOn(c->bbLocalizar);
             c->Confirmou = true;
             return int(QDialog::Accepted);
         }
@@ -90,12 +92,12 @@ TEST_F(BulkChangeTest, TheCustomerLookupNarrowsTheListAndTheStarWidensItAgain)
     };
     TfAlterarVariosCR d;
     d.show();
-    d.bbLocalizaCliente->click();
+    UserInput::clickOn(d.bbLocalizaCliente);
     EXPECT_EQ(d.edtCodCliente->text(), "2");
     EXPECT_EQ(d.lblNomeCliente->text(), "OUTRO CLIENTE");
-    d.bbLocalizar->click();
+    UserInput::clickOn(d.bbLocalizar);
     EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->recordCount(), 1);
-    d.LabelCliente->click();
-    d.bbLocalizar->click();
+    UserInput::clickOn(d.LabelCliente);
+    UserInput::clickOn(d.bbLocalizar);
     EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->recordCount(), 2);
 }

@@ -1,4 +1,5 @@
 #include "FormsFixture.h"
+#include "support/UserInput.h"
 
 #include "core/CadAcessos.h"
 #include "platform/data/ClientDataSet.h"
@@ -82,10 +83,10 @@ TEST_F(CadAcessos, ANewAccessIsSavedListedWithTheUsersNameAndOfferedAgain)
         form.DBComboBoxFormulario->setFocus();
         QTest::keyClicks(form.DBComboBoxFormulario->lineEdit(), "fCadAcessos");
         pickUser(form, "JOANA");
-        form.DBCheckBoxIncluir->click();
-        form.DBCheckBoxConsultar->click();
-        form.DBCheckBoxImprimir->click();
-        form.DBCheckBoxImprimir->click();
+        UserInput::clickOn(form.DBCheckBoxIncluir);
+        UserInput::clickOn(form.DBCheckBoxConsultar);
+        UserInput::clickOn(form.DBCheckBoxImprimir);
+        UserInput::clickOn(form.DBCheckBoxImprimir);
         press(form, Qt::Key_F6);
         ASSERT_EQ(form.DsPrinc()->state(), DataSetState::Browse)
             << messages->texts().join("\n").toStdString();
@@ -136,7 +137,7 @@ TEST_F(CadAcessos, AScreenChosenFromTheListAndAnAccessGivenTwiceIsRefused)
         form.DBComboBoxFormulario->setCurrentIndex(0);
         emit form.DBComboBoxFormulario->activated(0);
         pickUser(form, nome);
-        form.DBCheckBoxAlterar->click();
+        UserInput::clickOn(form.DBCheckBoxAlterar);
         press(form, Qt::Key_F6);
         if (nome == "MARCOS") {
             // The same user and screen are already there: the row stays to be corrected.

@@ -1,4 +1,5 @@
 #include "RegistriesFixture.h"
+#include "support/UserInput.h"
 #include "support/Screenshots.h"
 
 #include "core/CadEmpresa.h"
@@ -60,8 +61,7 @@ protected:
 
     void fill(TfCadEmpresa &form, const QString &nome)
     {
-        type(form.pnlDados->DBEditNome, nome);
-        emit form.pnlDados->DBEditNome->editingFinished();
+        UserInput::typeAndLeave(form.pnlDados->DBEditNome, nome);
         type(form.pnlDados->DBEditCNPJ, "11222333000181");
         type(form.pnlDados->DBEditCEP, "17800000");
         choose(form.pnlDados->dblIDMunicipio, "ADAMANTINA");
@@ -83,13 +83,13 @@ TEST_F(CadEmpresa, ANewCompanyIsSeededAndAnEditSeedsNothing)
 
     TfCadEmpresa form;
     openScreen(form, "ac_cad_empresa");
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     fill(form, "loja nova");
     EXPECT_EQ(form.pnlDados->DBEditRazao->text(), "LOJA NOVA");
     form.DBRadioGroupTipoRegime->setItemIndex(1); // presumed profit: CRT 2
-    form.edt_caminho_salvar_xml->setText(xml);
+    UserInput::type(form.edt_caminho_salvar_xml->edit(), xml);
     screenshotIfAsked(&form, "cad-empresa-registro");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     ASSERT_EQ(clientSession().cdsEmpresa->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
 
@@ -116,9 +116,9 @@ TEST_F(CadEmpresa, ANewCompanyIsSeededAndAnEditSeedsNothing)
     const int configuracoes = count("CONFIGURACOES_GERAIS");
     const int caixas = count("CAIXA");
     ASSERT_TRUE(clientSession().cdsEmpresa->locate("ID", id));
-    form.ac_alterar->trigger();
+    press(form, Qt::Key_F2);
     type(form.pnlDados->DBEditBairro, "CENTRO");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     ASSERT_EQ(clientSession().cdsEmpresa->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
     EXPECT_EQ(scalar("select BAIRRO from EMPRESA where ID = :pa0", {id}).toString(), "CENTRO");
     EXPECT_EQ(count("CONFIGURACOES_GERAIS"), configuracoes);
@@ -131,15 +131,15 @@ TEST_F(CadEmpresa, ALogoUpTo101999BytesIsKeptAndALargerOneRefused)
     TfCadEmpresa form;
     openScreen(form, "ac_cad_empresa");
     ASSERT_TRUE(clientSession().cdsEmpresa->locate("ID", 1));
-    form.ac_alterar->trigger();
+    press(form, Qt::Key_F2);
     fileToChoose = aLogo(101999);
-    form.pnlDados->sbInserirFoto->click();
+    UserInput::clickOn(form.pnlDados->sbInserirFoto);
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
     EXPECT_DOUBLE_EQ(clientSession().cdsEmpresa->fieldByName("LOGO_SIZE")->asFloat(), 102.0);
     EXPECT_EQ(clientSession().cdsEmpresa->fieldByName("LOGO")->asBytes().size(), 101999);
 
     fileToChoose = aLogo(102000);
-    form.pnlDados->sbInserirFoto->click();
+    UserInput::clickOn(form.pnlDados->sbInserirFoto);
     EXPECT_EQ(messages->texts(), QStringList{"Atenção... \nTamanho da imagem excedeu 100Kb"});
     EXPECT_EQ(clientSession().cdsEmpresa->fieldByName("LOGO")->asBytes().size(), 101999);
 }
@@ -149,13 +149,13 @@ TEST_F(CadEmpresa, TheCompanySheetAndListRenderToPdf)
     aCompany(2, "FILIAL NORTE", "11.222.333/0001-81", 900001);
     TfCadEmpresa form;
     openScreen(form, "ac_cad_empresa");
-    form.ac_imprimir->trigger();
+    UserInput::clickOn(form.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Listagem de EMPRESAS"));
     EXPECT_TRUE(lastPreview.contains("FILIAL NORTE"));
     ASSERT_TRUE(clientSession().cdsEmpresa->locate("ID", 2));
-    form.ac_visualizar->trigger();
+    press(form, Qt::Key_F4);
     screenshotIfAsked(&form, "cad-empresa-ficha");
-    form.ac_imprimir->trigger();
+    UserInput::clickOn(form.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Ficha de Empresa"));
     EXPECT_TRUE(lastPreview.contains("FILIAL NORTE")) << lastPreview.toStdString();
     EXPECT_EQ(previews, 2);
@@ -170,7 +170,7 @@ TEST_F(CadEmpresa, FirstRunRefusesThePlaceholderNamesAndCnpjThenSeedsLinkedRows)
     ASSERT_TRUE(empresa->isEditing());
     auto tenta = [&] {
         messages->clear();
-        setup.btnProximo->click();
+        UserInput::clickOn(setup.btnProximo);
         return messages->texts().join("\n").toStdString();
     };
     type(setup.pnlDados->DBEditCEP, "17800000");

@@ -1,4 +1,5 @@
 #include "FormsFixture.h"
+#include "support/UserInput.h"
 
 #include "core/CadPerfil.h"
 #include "data/DMClient.h"
@@ -109,11 +110,11 @@ TEST_F(CadPerfil, NameAndDescriptionAreRequired)
 {
     TfCadPerfil form(nullptr, m_acoes);
     open(form, kActionPerfil);
-    form.ac_incluir->trigger();
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F1);
+    press(form, Qt::Key_F6);
     EXPECT_EQ(messages->texts(), QStringList{"Atenção... é necessário informar o Nome do Perfil."});
     QTest::keyClicks(form.DBEditNome, "X");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(messages->texts().last(), "Atenção... é necessário informar a Descrição do Perfil.");
     EXPECT_EQ(form.DsPrinc()->state(), DataSetState::Insert);
     EXPECT_EQ(count("PERFIL", "PKIDPERFIL <> 0 and PKIDPERFIL <> 5"), 0);
@@ -123,33 +124,36 @@ TEST_F(CadPerfil, TheColumnButtonsMarkUnmarkAndInvertEveryRow)
 {
     TfCadPerfil form(nullptr, m_acoes);
     open(form, kActionPerfil);
-    form.ac_alterar->trigger();
+    press(form, Qt::Key_F2);
     ClientDataSet *rows = DMClient->cdsPerfil_Permissao;
     // The profile of the fixture had no rows: showing its record page added them.
     ASSERT_EQ(rows->recordCount(), 3);
 
     form.cboxCampo->setCurrentIndex(2); // Inserir
-    form.BtnCheck->click();
+    UserInput::clickOn(form.BtnCheck);
     EXPECT_EQ(localRows(rows), (QStringList{"ac_cad_cliente:VVVFFF", "ac_cad_produto:VVVFFF",
                                             "ac_fin_caixa:VVVFFF"}));
     form.cboxCampo->setCurrentIndex(0); // Permissão
-    form.BtnUncheck->click();
+    UserInput::clickOn(form.BtnUncheck);
     EXPECT_EQ(localRows(rows), (QStringList{"ac_cad_cliente:FVVFFF", "ac_cad_produto:FVVFFF",
                                             "ac_fin_caixa:FVVFFF"}));
     form.cboxCampo->setCurrentIndex(6); // Tudo
-    form.BtnInvert->click();
+    UserInput::clickOn(form.BtnInvert);
     EXPECT_EQ(localRows(rows), (QStringList{"ac_cad_cliente:VFFVVV", "ac_cad_produto:VFFVVV",
                                             "ac_fin_caixa:VFFVVV"}));
 
     // A click on a flag cell toggles it.
     rows->locate("NOME", "ac_fin_caixa");
     const int row = rows->recNo() - 1;
-    form.DBGrid2CellClick(row, form.DBGrid2->dataModel()->columnOf("EXCLUIR"));
+    auto cell = [&](const char *coluna) {
+        return form.DBGrid2->model()->index(row, form.DBGrid2->dataModel()->columnOf(coluna));
+    };
+    clickCell(form.DBGrid2, cell("EXCLUIR"));
     EXPECT_EQ(rows->fieldByName("EXCLUIR")->asString(), "F");
-    form.DBGrid2CellClick(row, form.DBGrid2->dataModel()->columnOf("CAPTION"));
+    clickCell(form.DBGrid2, cell("CAPTION"));
     EXPECT_EQ(rows->fieldByName("CAPTION")->asString(), "Caixa");
 
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(storedRows(kPerfil), (QStringList{"ac_cad_cliente:VFFVVV", "ac_cad_produto:VFFVVV",
                                                 "ac_fin_caixa:VFFVFV"}));
     ASSERT_EQ(auditRows().size(), 1);
@@ -163,21 +167,21 @@ TEST_F(CadPerfil, LoadingTheDefaultsAsksOnlyWhenRowsExistAndDeniesEverything)
     open(form, kActionPerfil);
     // Profile 0 is never listed.
     EXPECT_EQ(form.DsPrinc()->recordCount(), 1);
-    form.ac_alterar->trigger();
+    press(form, Qt::Key_F2);
     ClientDataSet *rows = DMClient->cdsPerfil_Permissao;
     ASSERT_EQ(rows->recordCount(), 3);
 
     messages->answerNo();
-    form.BtnDefault->click();
+    UserInput::clickOn(form.BtnDefault);
     EXPECT_TRUE(messages->contains("Deseja realmente continuar ?"));
     EXPECT_EQ(rows->recordCount(), 3);
     EXPECT_EQ(count("PERFIL_PERMISSAO", "PKIDPERFIL = 5"), 1);
 
     messages->answerYes();
-    form.BtnDefault->click();
+    UserInput::clickOn(form.BtnDefault);
     EXPECT_EQ(localRows(rows), (QStringList{"ac_cad_cliente:FFFFFF", "ac_cad_produto:FFFFFF",
                                             "ac_fin_caixa:FFFFFF"}));
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(storedRows(kPerfil), (QStringList{"ac_cad_cliente:FFFFFF", "ac_cad_produto:FFFFFF",
                                                 "ac_fin_caixa:FFFFFF"}));
 }
@@ -187,10 +191,10 @@ TEST_F(CadPerfil, DefaultsOnAProfileWithoutRowsDoNotAsk)
     // Without actions, the record page adds no rows.
     TfCadPerfil form(nullptr, {});
     open(form, kActionPerfil);
-    form.ac_alterar->trigger();
+    press(form, Qt::Key_F2);
     ASSERT_EQ(DMClient->cdsPerfil_Permissao->recordCount(), 0);
     form.FAcoes = m_acoes;
-    form.BtnDefault->click();
+    UserInput::clickOn(form.BtnDefault);
     EXPECT_FALSE(messages->contains("Deseja realmente continuar ?"));
     EXPECT_EQ(localRows(DMClient->cdsPerfil_Permissao),
               (QStringList{"ac_cad_cliente:FFFFFF", "ac_cad_produto:FFFFFF", "ac_fin_caixa:FFFFFF"}));
@@ -219,12 +223,12 @@ TEST_F(CadPerfil, TheQuickFilterFindsAProfileByItsKey)
     open(form, kActionPerfil);
     EXPECT_EQ(form.campoChave(), "PKIDPERFIL");
     EXPECT_FALSE(form.painelConsRapida->isHidden());
-    form.edtFiltroID->setText(QString::number(outro));
-    form.sbFiltraID->click();
+    UserInput::type(form.edtFiltroID, QString::number(outro));
+    UserInput::clickOn(form.sbFiltraID);
     EXPECT_EQ(form.DsPrinc()->fieldByName("PKIDPERFIL")->asInteger(), outro);
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("\n").toStdString();
-    form.edtFiltroID->setText("9999");
-    form.sbFiltraID->click();
+    UserInput::type(form.edtFiltroID, "9999");
+    UserInput::clickOn(form.sbFiltraID);
     EXPECT_EQ(messages->texts(), QStringList{"Nenhum registro encontrado para o Filtro !"});
 
     // Without a key there is nothing to look rows up by.

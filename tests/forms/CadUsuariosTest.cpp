@@ -1,4 +1,5 @@
 #include "FormsFixture.h"
+#include "support/UserInput.h"
 
 #include "core/CadUsuarios.h"
 #include "core/PasswordHash.h"
@@ -37,7 +38,7 @@ protected:
         ASSERT_EQ(form.DsPrinc()->state(), DataSetState::Insert);
         QTest::keyClicks(form.DBEditUsuario, "MARIA SOUZA");
         QTest::keyClicks(form.DBEditLogin, login);
-        form.rbAtivoSim->click();
+        UserInput::clickOn(form.rbAtivoSim);
         const int perfil = form.DBLookupPerfil->findText("CAIXA");
         ASSERT_GE(perfil, 0);
         form.DBLookupPerfil->setCurrentIndex(perfil);
@@ -99,7 +100,7 @@ TEST_F(CadUsuarios, ThePasswordTakesSixToTwelveCharacters)
         QTest::keyClicks(form.EdtSenha, c.typed);
         // The edit refuses a thirteenth character.
         EXPECT_EQ(form.EdtSenha->text(), c.typed.left(12));
-        form.ac_salvar->trigger();
+        press(form, Qt::Key_F6);
         EXPECT_EQ(form.DsPrinc()->state() == DataSetState::Browse, c.accepted)
             << c.typed.toStdString() << messages->texts().join("\n").toStdString();
         if (c.accepted) {
@@ -114,7 +115,7 @@ TEST_F(CadUsuarios, ThePasswordTakesSixToTwelveCharacters)
             EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nA Senha não pode ser em branco."});
         }
         if (form.DsPrinc()->isEditing())
-            form.ac_cancelar->trigger();
+            press(form, Qt::Key_F5);
     }
 }
 
@@ -156,7 +157,7 @@ TEST_F(CadUsuarios, AnEditNeedsThePasswordTypedAgain)
     EXPECT_FALSE(auditRows()[1].contains("SENHA")) << auditRows()[1].toStdString();
     ASSERT_TRUE(form.DsPrinc()->locate("PKIDUSUARIO", 20));
     messages->answerYes();
-    form.ac_excluir->trigger();
+    press(form, Qt::Key_F3);
     ASSERT_EQ(auditRows().size(), 3);
     EXPECT_TRUE(auditRows()[2].contains("SENHA:(oculto) | ")) << auditRows()[2].toStdString();
     EXPECT_FALSE(auditRows()[2].contains(stored.mid(4, 8)));
@@ -168,13 +169,13 @@ TEST_F(CadUsuarios, NameLoginAndProfileAreRequired)
     open(form, kActionUsuarios);
     press(form, Qt::Key_F1);
     QTest::keyClicks(form.EdtSenha, "123456");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(messages->texts().last(), "Atenção...\nO Nome do Usuário não pode ser em branco.");
     QTest::keyClicks(form.DBEditUsuario, "PEDRO");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(messages->texts().last(), "Atenção...\nO Login não pode ser em branco.");
     QTest::keyClicks(form.DBEditLogin, "PEDRO");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(messages->texts().last(), "Atenção...\nO Perfil não pode ser em branco.");
     EXPECT_EQ(form.DsPrinc()->state(), DataSetState::Insert);
     EXPECT_EQ(count("USUARIO", "LOGIN = 'PEDRO'"), 0);
@@ -186,7 +187,7 @@ TEST_F(CadUsuarios, TheCompaniesTabAddsAndRemovesTheUsersCompanies)
     open(form, kActionUsuarios);
     ASSERT_TRUE(form.DsPrinc()->locate("PKIDUSUARIO", kUsuario));
     press(form, Qt::Key_F4);
-    form.PaginaExtra->setCurrentWidget(form.tshHistorio);
+    openPageOf(form.tshHistorio);
     ClientDataSet *rows = DMClient->cdsUsuario_Empresas;
     ASSERT_TRUE(rows->active());
     EXPECT_TRUE(rows->isEmpty());
@@ -194,18 +195,18 @@ TEST_F(CadUsuarios, TheCompaniesTabAddsAndRemovesTheUsersCompanies)
     EXPECT_FALSE(form.ac_subsalvar->isEnabled());
     EXPECT_FALSE(form.DBLookupEmpresa->isEnabled());
 
-    form.ac_subIncluir->trigger();
+    clickAction(form.ac_subIncluir);
     EXPECT_TRUE(form.ac_subsalvar->isEnabled());
     EXPECT_FALSE(form.ac_subIncluir->isEnabled());
-    form.ac_subsalvar->trigger();
+    clickAction(form.ac_subsalvar);
     EXPECT_EQ(messages->texts().last(), "Campo Empresa não pode ser nulo!");
     form.DBLookupEmpresa->setCurrentIndex(0);
-    form.ac_subsalvar->trigger();
+    clickAction(form.ac_subsalvar);
     EXPECT_EQ(count("USUARIO_EMPRESAS", QString("ID_USUARIO = %1 and ID_EMPRESA = 1").arg(kUsuario)), 1);
 
-    form.ac_subexcluir->trigger();
+    clickAction(form.ac_subexcluir);
     EXPECT_EQ(count("USUARIO_EMPRESAS"), 0);
     messages->clear();
-    form.ac_subexcluir->trigger();
+    clickAction(form.ac_subexcluir);
     EXPECT_EQ(messages->texts(), QStringList{"Nenhum registro a ser alterado!"});
 }

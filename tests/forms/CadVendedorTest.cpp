@@ -76,9 +76,9 @@ protected:
         db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0", {StoredPasswords::master("4321")});
         onDialog = [](QDialog *d) {
             if (auto *s = qobject_cast<TfSenhaMaster *>(d)) {
-                s->show();
-                s->EditSenhaMasterConfirma->setText(QStringLiteral("4321"));
-                s->bbOK->click();
+                showWindow(s);
+                UserInput::type(s->EditSenhaMasterConfirma, QStringLiteral("4321"));
+                UserInput::clickOn(s->bbOK);
                 return s->result();
             }
             return int(QDialog::Rejected);
@@ -139,25 +139,25 @@ TEST_F(SellerRegistry, SavingChecksTheFieldsAndGivesANewSellerOneDefaultRegion)
 {
     TfCadVendedor form;
     openScreen(form, "ac_cad_vendedor");
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     ClientDataSet *ds = partyLookups().cdsVendedor;
     EXPECT_EQ(ds->fieldByName("ID_MUNICIPIO")->asInteger(), 900001);
     EXPECT_EQ(ds->fieldByName("UF")->asString(), "SP");
     EXPECT_EQ(ds->fieldByName("ATIVO")->asString(), "S");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(messages->texts().last(), "Atenção...\nÉ necessário informar o CEP.");
     type(form.DBEditCEP, "17800000");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(messages->texts().last(), "Atenção...\nÉ necessário informar o Nome.");
     const QString nome = QString("VENDEDORA DE NOME MUITO COMPRIDO ").repeated(3).left(50);
     type(form.DBEditNome, nome);
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(messages->texts().last(), "Atenção...\nÉ necessário informar a Data de Nascimento.");
     EXPECT_TRUE(ds->isEditing());
     ds->fieldByName("DTNASCIMENTO")->setValue(QDate(1990, 5, 1));
     form.resize(kPageArea);
     screenshotIfAsked(&form, "cad-vendedor");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     ASSERT_EQ(ds->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
     const int id = scalar("select ID from VENDEDOR where NOME = :pa0", {nome}).toInt();
     ASSERT_GT(id, 0);
@@ -168,8 +168,8 @@ TEST_F(SellerRegistry, SavingChecksTheFieldsAndGivesANewSellerOneDefaultRegion)
               ("REGIAO PADRAO DO VENDEDOR: " + nome).left(50));
     // Saving again makes no second region; sellers are not copied while each company has its own.
     ASSERT_TRUE(ds->locate("ID", id));
-    form.ac_alterar->trigger();
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F2);
+    press(form, Qt::Key_F6);
     EXPECT_EQ(scalar("select count(*) from VENDEDOR_REGIAO where ID_VENDEDOR = :pa0", {id}).toInt(), 1);
     EXPECT_EQ(scalar("select count(*) from VENDEDOR where ID = :pa0", {id}).toInt(), 1);
 }
@@ -179,9 +179,9 @@ TEST_F(SellerRegistry, SharedSellersAreCopiedIntoEveryOtherCompany)
     settings("VER_CLIENTE_EMPRESA = 'N'");
     TfCadVendedor form;
     openScreen(form, "ac_cad_vendedor");
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     fillSeller(form, "MARTA");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     const int id = scalar("select ID from VENDEDOR where NOME = 'MARTA' and ID_EMPRESA = 1").toInt();
     ASSERT_GT(id, 0) << messages->texts().join("\n").toStdString();
     QStringList empresas;
@@ -205,11 +205,11 @@ TEST_F(SellerRegistry, ASellerWithASaleIsNotDeleted)
     ClientDataSet *ds = partyLookups().cdsVendedor;
     ASSERT_TRUE(ds->locate("ID", 31));
     messages->answerYes();
-    form.ac_excluir->trigger();
+    press(form, Qt::Key_F3);
     EXPECT_TRUE(messages->texts().join("\n").contains("(JOANA)"));
     EXPECT_EQ(scalar("select count(*) from VENDEDOR where ID = 31").toInt(), 1);
     ASSERT_TRUE(ds->locate("ID", 32));
-    form.ac_excluir->trigger();
+    press(form, Qt::Key_F3);
     EXPECT_EQ(scalar("select count(*) from VENDEDOR where ID = 32").toInt(), 0);
 }
 
@@ -233,8 +233,8 @@ TEST_F(SellerRegistry, TheSalesTabCountsTheSellersSalesAndThoseNotClosed)
     TfCadVendedor form;
     openScreen(form, "ac_cad_vendedor");
     ASSERT_TRUE(partyLookups().cdsVendedor->locate("ID", 31));
-    form.GridDblClick();
-    form.PaginaExtra->setCurrentWidget(form.tsVendasVendedor);
+    UserInput::press(form.Grid, Qt::Key_Return);
+    openPageOf(form.tsVendasVendedor);
     EXPECT_EQ(QStringList({form.lblQtdCupons->text(), form.lblTotalBruto->text(),
                            form.lblTotalLiquido->text(), form.lblQtdCuponsAbertos->text(),
                            form.lblTotalBrutoAbertos->text(), form.lblTotalLiquidoAbertos->text()}),
@@ -261,15 +261,15 @@ TEST_F(SellerRegistry, TheConsignmentTabTotalsSettlesAndDeletesInTheCompanyOnly)
     TfCadVendedor form;
     openScreen(form, "ac_cad_vendedor");
     ASSERT_TRUE(partyLookups().cdsVendedor->locate("ID", 41));
-    form.GridDblClick();
-    form.PaginaExtra->setCurrentWidget(form.tshHistorio);
+    UserInput::press(form.Grid, Qt::Key_Return);
+    openPageOf(form.tshHistorio);
     // Today's consignments of the seller, in this company.
     ASSERT_EQ(salesReportsData().cdsVendedorConsigRel->recordCount(), 2);
-    form.edtBarraConsig->setText("7891");
+    type(form.edtBarraConsig, "7891");
     form.cboxFiltroStatus->setCurrentText("Consignado");
-    form.dtpInicio->setDate(hoje);
-    form.dtpFinal->setDate(hoje);
-    form.sbConsultarConsignado->click();
+    typeDate(form.dtpInicio, hoje);
+    typeDate(form.dtpFinal, hoje);
+    UserInput::clickOn(form.sbConsultarConsignado);
     ASSERT_EQ(salesReportsData().cdsVendedorConsigRel->recordCount(), 1);
     EXPECT_EQ(form.lblTotalPecas->text(), "10,0");
     EXPECT_EQ(form.lblTotal->text(), "R$ 50,00");
@@ -283,14 +283,14 @@ TEST_F(SellerRegistry, TheConsignmentTabTotalsSettlesAndDeletesInTheCompanyOnly)
     screenshotIfAsked(&form, "cad-vendedor-consignado-900");
 
     // A list with anything but numbers and commas changes nothing.
-    form.edtIdConsignado->setText("1,");
-    form.sbSaldar->click();
+    type(form.edtIdConsignado, "1,");
+    UserInput::clickOn(form.sbSaldar);
     EXPECT_EQ(messages->texts().last(), "Lista de consignados inválida.");
     EXPECT_EQ(scalar("select count(*) from VENDEDORCONSIGNADO_ITEM where STATUS = 'C'").toInt(), 5);
 
-    form.edtIdConsignado->setText("1,23");
+    type(form.edtIdConsignado, "1,23");
     messages->answerYes();
-    form.sbSaldar->click();
+    UserInput::clickOn(form.sbSaldar);
     auto status = [this](int consignado) {
         return scalar("select STATUS from VENDEDORCONSIGNADO_ITEM where ID_VENDEDORCONSIGNADO = :pa0",
                       {consignado})
@@ -305,9 +305,9 @@ TEST_F(SellerRegistry, TheConsignmentTabTotalsSettlesAndDeletesInTheCompanyOnly)
     EXPECT_EQ(status(25), "C"); // another company's
     EXPECT_EQ(status(26), "C"); // another seller's
 
-    form.edtIdConsignado->clear();
+    type(form.edtIdConsignado, "");
     messages->answerYes();
-    form.sbEcluir->click();
+    UserInput::clickOn(form.sbEcluir);
     EXPECT_EQ(scalar("select count(*) from VENDEDORCONSIGNADO_ITEM where ID_VENDEDORCONSIGNADO = 1").toInt(), 0);
     EXPECT_EQ(status(25), "C");
 }
@@ -323,8 +323,8 @@ TEST_F(SellerRegistry, TheConsignmentReportsRenderTheTabsTotals)
     TfCadVendedor form;
     openScreen(form, "ac_cad_vendedor");
     ASSERT_TRUE(partyLookups().cdsVendedor->locate("ID", 41));
-    form.GridDblClick();
-    form.PaginaExtra->setCurrentWidget(form.tshHistorio);
+    UserInput::press(form.Grid, Qt::Key_Return);
+    openPageOf(form.tshHistorio);
     // The price lists of the consigned products: VIP price 4,50; commercial 4,75 on credit and
     // 4,50 in cash.
     const struct
@@ -340,11 +340,12 @@ TEST_F(SellerRegistry, TheConsignmentReportsRenderTheTabsTotals)
         onDialog = [&l](QDialog *d) {
             if (auto *radio = d->findChild<RadioGroup *>("rgTipoParam"))
                 radio->setItemIndex(l.tipo);
+            showWindow(d);
             if (auto *ok = d->findChild<QPushButton *>("bbOK"))
-                ok->click();
+                UserInput::clickOn(ok);
             return int(QDialog::Accepted);
         };
-        form.sbRelResumoPeriodo->click();
+        UserInput::clickOn(form.sbRelResumoPeriodo);
         for (const QString &t : l.textos)
             EXPECT_TRUE(lastPreview.contains(t)) << l.tipo << t.toStdString() << lastPreview.toStdString();
     }
@@ -353,11 +354,12 @@ TEST_F(SellerRegistry, TheConsignmentReportsRenderTheTabsTotals)
             auto *radio = d->findChild<RadioGroup *>("rgTipoParam");
             if (radio)
                 radio->setItemIndex(tipo);
+            showWindow(d);
             if (auto *ok = d->findChild<QPushButton *>("bbOK"))
-                ok->click();
+                UserInput::clickOn(ok);
             return int(QDialog::Accepted);
         };
-        form.sbRelResumoPeriodo->click();
+        UserInput::clickOn(form.sbRelResumoPeriodo);
         EXPECT_TRUE(lastPreview.contains("R$ 25,00")) << tipo << lastPreview.toStdString();
         EXPECT_TRUE(lastPreview.contains("LUCIA")) << tipo;
     }
@@ -416,10 +418,11 @@ TEST_F(SellerRegistry, TheLotsAndEventsTabsReadTheModulesSources)
     TfCadVendedor form;
     openScreen(form, "ac_cad_vendedor");
     ASSERT_TRUE(partyLookups().cdsVendedor->locate("ID", 41));
-    form.GridDblClick();
-    form.PaginaExtra->setCurrentWidget(form.tbsLotes);
+    UserInput::press(form.Grid, Qt::Key_Return);
+    openPageOf(form.tbsLotes);
     EXPECT_EQ(form.lblQtdLotes->text(), "0");
-    form.sbFiltrarAgenda->click();
+    openPageOf(form.sbFiltrarAgenda);
+    UserInput::clickOn(form.sbFiltrarAgenda);
     EXPECT_EQ(messages->texts().last(), "Nenhum registro foi localizado.");
 
     QString condicao;
@@ -435,8 +438,8 @@ TEST_F(SellerRegistry, TheLotsAndEventsTabsReadTheModulesSources)
         tipo = t;
         totais = x;
     };
-    form.PaginaExtra->setCurrentWidget(form.tshHistorio);
-    form.PaginaExtra->setCurrentWidget(form.tbsLotes);
+    openPageOf(form.tshHistorio);
+    openPageOf(form.tbsLotes);
     EXPECT_TRUE(condicao.startsWith(" and L.ID_EMPRESA=1 and V.ID=41 ")) << condicao.toStdString();
     EXPECT_EQ(QStringList({form.lblQtdLotes->text(), form.lblTotalCusto->text(), form.lblQtdVendido->text(),
                            form.lblTotalCustoVendido->text(), form.lblQtdDisponivel->text(),
@@ -447,11 +450,12 @@ TEST_F(SellerRegistry, TheLotsAndEventsTabsReadTheModulesSources)
     onDialog = [](QDialog *d) {
         if (auto *radio = d->findChild<RadioGroup *>("rgTipoParam"))
             radio->setItemIndex(1);
+        showWindow(d);
         if (auto *ok = d->findChild<QPushButton *>("bbOK"))
-            ok->click();
+            UserInput::clickOn(ok);
         return int(QDialog::Accepted);
     };
-    form.sbRelLotes->click();
+    UserInput::clickOn(form.sbRelLotes);
     EXPECT_EQ(tipo, 1);
     EXPECT_EQ(totais.vendidos, 2);
     EXPECT_DOUBLE_EQ(totais.totalVendido, 125);

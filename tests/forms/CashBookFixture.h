@@ -49,12 +49,12 @@ protected:
                 return int(QDialog::Accepted);
             }
             if (auto *senha = qobject_cast<TfSenhaMaster *>(d)) {
-                senha->show();
+                showWindow(senha);
                 if (masterPassword.isEmpty()) {
-                    senha->bbCancelar->click();
+                    UserInput::clickOn(senha->bbCancelar);
                 } else {
-                    senha->EditSenhaMasterConfirma->setText(masterPassword);
-                    senha->bbOK->click();
+                    UserInput::type(senha->EditSenhaMasterConfirma, masterPassword);
+                    UserInput::clickOn(senha->bbOK);
                 }
                 return senha->result();
             }

@@ -1,4 +1,5 @@
 #include "CashBookFixture.h"
+#include "support/UserInput.h"
 
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cash/CadCaixaMovimento.h"
@@ -34,7 +35,7 @@ protected:
         auto *dialogo = qobject_cast<TfCadCaixaMovimento *>(d);
         if (!dialogo)
             return int(QDialog::Rejected);
-        dialogo->show();
+        showWindow(dialogo);
         offered.clear();
         for (int i = 0; i < dialogo->DBLboxPlano_Contas->count(); ++i)
             offered << dialogo->DBLboxPlano_Contas->itemText(i);
@@ -43,17 +44,17 @@ protected:
         type(dialogo->DBEditNumDocumento, m.documento);
         if (!m.conta.isEmpty())
             choose(dialogo->DBLboxPlano_Contas, m.conta);
-        dialogo->editValor->setText(m.valor);
-        dialogo->bbGravar->click();
+        UserInput::type(dialogo->editValor, m.valor);
+        UserInput::clickOn(dialogo->bbGravar);
         if (dialogo->result() != QDialog::Accepted)
-            dialogo->bbCancelar->click();
+            UserInput::clickOn(dialogo->bbCancelar);
         return dialogo->result();
     }
 
     void movement(TfCaixa &form, QPushButton *button, const Movement &m)
     {
         onScreenDialog = [this, m](QDialog *d) { return fillMovement(d, m); };
-        button->click();
+        UserInput::clickOn(button);
         onScreenDialog = nullptr;
     }
 
@@ -62,17 +63,15 @@ protected:
     // Opens today's cash, counts the drawer and saves it.
     int openAndSave(TfCaixa &form)
     {
-        form.ac_incluir->trigger();
-        form.ac_salvar->trigger();
+        press(form, Qt::Key_F1);
+        press(form, Qt::Key_F6);
         return bankingData().cdsCaixa->fieldByName("ID")->asInteger();
     }
 
     void countDrawer(TfCaixa &form, const QString &dinheiro)
     {
-        form.ac_alterar->trigger();
-        type(form.DBEditDinheiro, dinheiro);
-        form.DBEditDinheiro->clearFocus();
-        form.DBEditMoedaExit();
+        press(form, Qt::Key_F2);
+        UserInput::typeAndLeave(form.DBEditDinheiro, dinheiro);
     }
 
     QStringList offered;
@@ -87,18 +86,18 @@ TEST_F(CashBookScreen, AUsersCashesChainTheirDrawerAndCloseWithTheDifference)
 
     // The first cash opens at 0 without a message and closes with 50.00 in the drawer.
     today(QDate(2024, 3, 4));
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("|").toStdString();
     EXPECT_DOUBLE_EQ(bankingData().cdsCaixa->fieldByName("SALDO_INICIAL")->asFloat(), 0);
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_TRUE(messages->contains(">>>  Caixa salvo com sucesso !!! <<<"));
     const int primeiro = bankingData().cdsCaixa->fieldByName("ID")->asInteger();
     EXPECT_EQ(cash(primeiro, "FECHADO").toString(), "N");
     EXPECT_EQ(cash(primeiro, "ID_USUARIO").toInt(), kUsuario);
     countDrawer(form, "50,00");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(form.tbtnAuxiliar->defaultAction(), form.ac_pad_fecharcaixa);
-    form.ac_pad_fecharcaixa->trigger();
+    clickAction(form.ac_pad_fecharcaixa);
     EXPECT_EQ(cash(primeiro, "FECHADO").toString(), "S");
     EXPECT_DOUBLE_EQ(cash(primeiro, "SALDO_FINAL").toDouble(), 50);
     EXPECT_DOUBLE_EQ(cash(primeiro, "DIFERENCA").toDouble(), 50);
@@ -109,7 +108,7 @@ TEST_F(CashBookScreen, AUsersCashesChainTheirDrawerAndCloseWithTheDifference)
     // The next day's cash opens at 50.00 with the message.
     today(QDate(2024, 3, 5));
     messages->clear();
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     EXPECT_EQ(
         messages->texts(),
         QStringList(
@@ -117,11 +116,11 @@ TEST_F(CashBookScreen, AUsersCashesChainTheirDrawerAndCloseWithTheDifference)
     EXPECT_DOUBLE_EQ(bankingData().cdsCaixa->fieldByName("SALDO_INICIAL")->asFloat(), 50);
     EXPECT_TRUE(form.PaginaExtra->isTabVisible(0));
     EXPECT_FALSE(form.PaginaExtra->isTabVisible(form.PaginaExtra->indexOf(form.tshHistorio)));
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     const int segundo = bankingData().cdsCaixa->fieldByName("ID")->asInteger();
 
     // A credit of 70.00 and a debit of 30.00 go in through the dialog.
-    form.PaginaExtra->setCurrentWidget(form.tshHistorio);
+    openPageOf(form.tshHistorio);
     messages->clear();
     movement(form, form.sbInserirCredito, {"SUPRIMENTO", "1", "RECEITAS DIVERSAS", "70,00"});
     EXPECT_TRUE(offered.contains("RECEITAS DIVERSAS"));
@@ -145,10 +144,10 @@ TEST_F(CashBookScreen, AUsersCashesChainTheirDrawerAndCloseWithTheDifference)
     EXPECT_DOUBLE_EQ(cash(segundo, "DEBITO_MOVIMENTO").toDouble(), 30);
 
     // With 100.00 in the drawer, "Fechar Caixa" stores the difference and the final balance.
-    form.PaginaExtra->setCurrentWidget(form.tshCadastroExtra);
+    openPageOf(form.tshCadastroExtra);
     countDrawer(form, "100");
     EXPECT_EQ(form.editDiferencaCaixa->text(), "10,00");
-    form.ac_pad_fecharcaixa->trigger();
+    clickAction(form.ac_pad_fecharcaixa);
     EXPECT_DOUBLE_EQ(cash(segundo, "DIFERENCA").toDouble(), 10);
     EXPECT_DOUBLE_EQ(cash(segundo, "SALDO_FINAL").toDouble(), 100);
     EXPECT_DOUBLE_EQ(cash(segundo, "SALDO_INICIAL").toDouble(), 50);
@@ -180,12 +179,12 @@ TEST_F(CashBookScreen, ClosingAnEarlierDayRewritesTheOpeningBalancesOfTheLaterDa
     today(QDate(2024, 3, 6));
     TfCaixa form;
     openCashScreen(form);
-    form.dtpInicio->setDate(QDate(2024, 3, 1));
-    form.bbLocalizar->click();
+    typeDate(form.dtpInicio, QDate(2024, 3, 1));
+    UserInput::clickOn(form.bbLocalizar);
     ASSERT_EQ(form.LQtdCaixa->text(), "4");
     ASSERT_TRUE(bankingData().cdsCaixa->locate("ID", 101));
     countDrawer(form, "20");
-    form.ac_pad_fecharcaixa->trigger();
+    clickAction(form.ac_pad_fecharcaixa);
 
     EXPECT_DOUBLE_EQ(cash(101, "SALDO_INICIAL").toDouble(), 0);
     EXPECT_DOUBLE_EQ(cash(101, "SALDO_FINAL").toDouble(), 20);
@@ -217,39 +216,42 @@ TEST_F(CashBookScreen,
     openCashScreen(form);
     const int id = openAndSave(form);
     countDrawer(form, "10");
-    form.ac_pad_fecharcaixa->trigger();
+    clickAction(form.ac_pad_fecharcaixa);
 
     // A second cash of the same day: the lookup passes (the latest is closed), the save not.
     messages->clear();
-    form.ac_incluir->trigger();
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F1);
+    press(form, Qt::Key_F6);
     EXPECT_TRUE(
         messages->contains("Atenção...\nO Caixa já foi aberto para este Dia. (04/03/2024)"));
     EXPECT_TRUE(bankingData().cdsCaixa->isEditing());
-    form.ac_cancelar->trigger();
+    press(form, Qt::Key_F5);
     EXPECT_EQ(count("CAIXA", "ID_USUARIO = 7"), 1);
 
     ASSERT_TRUE(bankingData().cdsCaixa->locate("ID", id));
     messages->clear();
-    form.ac_alterar->trigger();
+    press(form, Qt::Key_F2);
     EXPECT_EQ(messages->texts(), QStringList({"Atenção...\nO Caixa se encontra FECHADO, para "
                                               "altera-lo o mesmo tem que ser reaberto."}));
     EXPECT_FALSE(bankingData().cdsCaixa->isEditing());
 
     // A movement of a closed cash is refused too.
     messages->clear();
-    form.PaginaExtra->setVisible(true);
-    form.sbInserirCredito->click();
+    openPageOf(form.sbInserirCredito);
+    UserInput::clickOn(form.sbInserirCredito);
     EXPECT_EQ(messages->texts(),
               QStringList({"Atenção...\nO Caixa esta fechado, não é permitido movimenta-lo."}));
 
+    // Reopened from the cash's own page, where the toolbar offers it.
+    openPageOf(form.tshCadastroExtra);
+
     for (const QString &senha : {QString(), QString("1234")}) {
         masterPassword = senha;
-        form.ac_pad_reabrircaixa->trigger();
+        clickAction(form.ac_pad_reabrircaixa);
         EXPECT_EQ(cash(id, "FECHADO").toString(), "S") << senha.toStdString();
     }
     masterPassword = "4321";
-    form.ac_pad_reabrircaixa->trigger();
+    clickAction(form.ac_pad_reabrircaixa);
     EXPECT_EQ(cash(id, "FECHADO").toString(), "N");
     EXPECT_EQ(cash(id, "HORA_FECHAMENTO").toTime(), QTime(10, 0)); // kept
     EXPECT_EQ(windowTexts.last(), "CAIXA REABERTO COM SUCESSO !!!");
@@ -257,7 +259,7 @@ TEST_F(CashBookScreen,
     // While the latest cash is open no new one opens.
     messages->clear();
     today(QDate(2024, 3, 5));
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     EXPECT_EQ(
         messages->texts(),
         QStringList({"O Caixa anterior deve estar FECHADO, para você abrir um novo Caixa. "}));
@@ -265,11 +267,11 @@ TEST_F(CashBookScreen,
 
     // Deleting asks the master password as well.
     masterPassword.clear();
-    form.ac_excluir->trigger();
+    press(form, Qt::Key_F3);
     EXPECT_EQ(count("CAIXA", "ID_USUARIO = 7"), 1);
     masterPassword = "4321";
     messages->answerYes();
-    form.ac_excluir->trigger();
+    press(form, Qt::Key_F3);
     EXPECT_EQ(count("CAIXA", "ID_USUARIO = 7"), 0);
 }
 
@@ -283,17 +285,17 @@ TEST_F(CashBookScreen, TheMovementFilterChangesTheListButNotTheStoredTotals)
                  "DESCRICAO, VALOR_CREDITO, "
                  "VALOR_DEBITO, TIPO) values (601, 1, :pa0, 2, 'EXTRATO BANCO/1', 0, 0, 'C')",
                  {id});
-    form.PaginaExtra->setCurrentWidget(form.tshHistorio);
+    openPageOf(form.tshHistorio);
     movement(form, form.sbInserirCredito, {"VENDA", "9", "RECEITAS DIVERSAS", "12,50"});
     choose(form.cboxFiltroCaixaExtrato, "Valores lançados na conta banco");
-    form.sbFiltrar->click();
+    UserInput::clickOn(form.sbFiltrar);
     EXPECT_EQ(form.LQtdMovimento->text(), "1");
     EXPECT_EQ(bankingData().cdsCaixa_Movimento->fieldByName("ID")->asInteger(), 601);
     EXPECT_EQ(form.editReposicaoCaixa->text(), "12,50");
     // A change stored while the list is filtered keeps every movement in the totals.
-    form.PaginaExtra->setCurrentWidget(form.tshCadastroExtra);
+    openPageOf(form.tshCadastroExtra);
     countDrawer(form, "1");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_DOUBLE_EQ(cash(id, "CREDITO_MOVIMENTO").toDouble(), 12.5);
 }
 
@@ -303,7 +305,7 @@ TEST_F(CashBookScreen, TheMovementDialogRefusesIncompleteEntries)
     TfCaixa form;
     openCashScreen(form);
     const int id = openAndSave(form);
-    form.PaginaExtra->setCurrentWidget(form.tshHistorio);
+    openPageOf(form.tshHistorio);
     const struct
     {
         Movement m;
@@ -335,7 +337,7 @@ TEST_F(CashBookScreen, EditingAMovementKeepsItsKeyAndAPointOfSaleStationNegatesN
     openCashScreen(form);
     const int id = openAndSave(form);
     EXPECT_LT(id, 0);
-    form.PaginaExtra->setCurrentWidget(form.tshHistorio);
+    openPageOf(form.tshHistorio);
     movement(form, form.sbInserirDebito, {"TROCO", "3", "DESPESAS DIVERSAS", "8"});
     const int movimento =
         scalar("select ID from CAIXA_MOVIMENTO where DESCRICAO = 'TROCO'").toInt();
@@ -352,7 +354,7 @@ TEST_F(CashBookScreen, EditingAMovementKeepsItsKeyAndAPointOfSaleStationNegatesN
 
     // Deleting a movement asks, then the master password, and writes the audit row.
     messages->answerYes();
-    form.sbExluirLancamento->click();
+    UserInput::clickOn(form.sbExluirLancamento);
     EXPECT_EQ(count("CAIXA_MOVIMENTO", QString("ID_CAIXA = %1").arg(id)), 0);
     EXPECT_DOUBLE_EQ(cash(id, "DEBITO_MOVIMENTO").toDouble(), 0);
     EXPECT_TRUE(auditRows().last().startsWith("D|Caixa_Movimento|ID:" + QString::number(movimento)
@@ -367,7 +369,7 @@ TEST_F(CashBookScreen, AMovementThatCarriesAPaymentIsNotDeletedHere)
     TfCaixa form;
     openCashScreen(form);
     openAndSave(form);
-    form.PaginaExtra->setCurrentWidget(form.tshHistorio);
+    openPageOf(form.tshHistorio);
     movement(form, form.sbInserirCredito, {"RECEBIMENTO", "1", "RECEITAS DIVERSAS", "10"});
     const int movimento =
         scalar("select ID from CAIXA_MOVIMENTO where DESCRICAO = 'RECEBIMENTO'").toInt();
@@ -379,7 +381,7 @@ TEST_F(CashBookScreen, AMovementThatCarriesAPaymentIsNotDeletedHere)
     ASSERT_TRUE(bankingData().cdsCaixa_Movimento->locate("ID", movimento));
     messages->clear();
     messages->answerYes();
-    QTest::mouseClick(form.sbExluirLancamento, Qt::LeftButton);
+    UserInput::clickOn(form.sbExluirLancamento);
     EXPECT_EQ(messages->texts(),
               QStringList({"Atenção...\nEste lançamento é de um pagamento de contas ou de "
                            "cheque devolvido: para excluí-lo, estorne o pagamento na tela em que "
@@ -404,12 +406,12 @@ TEST_F(CashBookScreen, AnAuditorListsEveryUsersCashesWithoutTheEditingButtons)
     EXPECT_EQ(form.LQtdCaixa->text(), "1");
     EXPECT_TRUE(form.cboxFiltroUsuario->isVisible());
     EXPECT_EQ(form.cboxFiltroUsuario->itemText(0), "Agrupar caixas");
-    form.chkboxMostrarTodosCaixasUsuarios->click();
-    form.bbLocalizar->click();
+    UserInput::press(form.chkboxMostrarTodosCaixasUsuarios, Qt::Key_Space);
+    UserInput::clickOn(form.bbLocalizar);
     EXPECT_EQ(form.LQtdCaixa->text(), "2");
     EXPECT_FALSE(form.tbtnIncluir->isVisible());
     EXPECT_FALSE(form.cboxFiltroUsuario->isVisible());
-    form.chkboxMostrarTodosCaixasUsuarios->click();
+    UserInput::press(form.chkboxMostrarTodosCaixasUsuarios, Qt::Key_Space);
     QApplication::processEvents(); // the toolbar lays its buttons out again
     EXPECT_TRUE(form.tbtnIncluir->isVisible());
 }
@@ -452,11 +454,11 @@ TEST_F(CashBookScreen, OnlyPaymentTypesThatSumInTheCashMakeTheCashCountedSales)
     today(QDate(2024, 3, 4));
     TfCaixa form;
     openCashScreen(form);
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     EXPECT_EQ(financeReportsData().cdsRelCupomPagtoAgrupado->recordCount(), 2);
     EXPECT_EQ(form.LTotalVenda->text(), "Total Venda : R$ 50,00");
     EXPECT_EQ(form.editFaturamentoDinheiro->text(), "30,00");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_DOUBLE_EQ(
         scalar("select FATURAMENTO_DINHEIRO from CAIXA where ID_USUARIO = 7").toDouble(), 30);
     // The figure is information only: the difference leaves it out.
@@ -475,20 +477,21 @@ TEST_F(CashBookScreen,
     today(QDate(2024, 3, 4));
     TfCaixa form;
     openCashScreen(form);
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     EXPECT_EQ(
         messages->texts(),
         QStringList(
             {"O Caixa será inciado com o Saldo Final do dia 20/03/2024  no Valor de R$ 35,00"}));
     EXPECT_DOUBLE_EQ(bankingData().cdsCaixa->fieldByName("SALDO_INICIAL")->asFloat(), 35);
-    form.ac_cancelar->trigger();
+    press(form, Qt::Key_F5);
 
-    form.dtpFinal->setDate(QDate(2024, 3, 31));
-    form.bbLocalizar->click();
+    typeDate(form.dtpFinal, QDate(2024, 3, 31));
+    UserInput::clickOn(form.bbLocalizar);
     ASSERT_TRUE(bankingData().cdsCaixa->locate("ID", 90));
-    form.ac_visualizar->trigger();
+    press(form, Qt::Key_F4);
     messages->clear();
-    form.sbRecalcular->click();
+    openPageOf(form.sbRecalcular);
+    UserInput::clickOn(form.sbRecalcular);
     EXPECT_EQ(messages->texts(),
               QStringList({"Caixa do dia (20/03/2024) recalculado com sucesso!"}));
     EXPECT_EQ(form.editDiferencaCaixa->text(), "35,00");

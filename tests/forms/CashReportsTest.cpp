@@ -1,4 +1,5 @@
 #include "CashBookFixture.h"
+#include "support/UserInput.h"
 
 #include "core/GradeExportacaoOffice.h"
 #include "finance/banking/BankingData.h"
@@ -66,8 +67,8 @@ protected:
     {
         openScreen(form, "ac_mov_caixa_tesouraria");
         form.resize(kPageArea);
-        form.dtpInicio->setDate(QDate(2024, 3, 1));
-        form.bbLocalizar->click();
+        typeDate(form.dtpInicio, QDate(2024, 3, 1));
+        UserInput::clickOn(form.bbLocalizar);
         ASSERT_TRUE(bankingData().cdsCaixa->locate("ID", id));
     }
 };
@@ -76,12 +77,12 @@ TEST_F(CashReports, TheCashSheetPrintsTheChosenCashAloneWithItsFiguresAndSummari
 {
     TfCaixa form;
     openOn(form, 302);
-    form.ac_visualizar->trigger();
+    press(form, Qt::Key_F4);
     EXPECT_EQ(form.editDiferencaCaixa->text(), "10,00");
     EXPECT_EQ(form.editReposicaoCaixa->text(), "70,00");
     screenshotIfAsked(&form, "caixa-diario");
 
-    form.ac_imprimir->trigger();
+    UserInput::clickOn(form.tbtnImprimir);
     ASSERT_EQ(previews, 1);
     for (const char *texto : {"Valores para Conferencia do Caixa :", "Saldo Incial", "( A - B = )",
                               "( Apenas Informação )", "Assinatura Usuário", "05/03/2024",
@@ -101,21 +102,22 @@ TEST_F(CashReports, ThePeriodSummaryAndTheDayMovementsRender)
 {
     TfCaixa form;
     openOn(form, 302);
-    form.sbRelCaixaPeriodo->click();
+    UserInput::clickOn(form.sbRelCaixaPeriodo);
     EXPECT_TRUE(lastPreview.contains("Relação de Caixa"));
     EXPECT_TRUE(lastPreview.contains("Período de : 01/03/2024 à 06/03/2024"));
     EXPECT_TRUE(lastPreview.contains(
         QRegularExpression("Total Geral :\\s+150,00\\s+70,00\\s+30,00\\s+0,00\\s+60,00")))
         << lastPreview.toStdString();
 
-    form.ac_visualizar->trigger();
-    form.PaginaExtra->setCurrentWidget(form.tshHistorio);
+    press(form, Qt::Key_F4);
+    openPageOf(form.tshHistorio);
     // The movement tab leaves only the navigation on the toolbar.
     EXPECT_EQ(form.ac_nav_ultimo->text(), "Ùltimo");
     for (QToolButton *b : {form.tbtnIncluir, form.tbtnSalvar, form.tbtnImprimir, form.tbtnAuxiliar})
         EXPECT_TRUE(b->isHidden()) << b->objectName().toStdString();
     screenshotIfAsked(&form, "caixa-movimentacao");
-    form.sbRelMovimentoCaixaClick();
+    openPageOf(form.sbRelMovimentoCaixa);
+    UserInput::clickOn(form.sbRelMovimentoCaixa);
     EXPECT_TRUE(lastPreview.contains("Movimento de Caixa Dia 05/03/2024"));
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("Total Créditos :\\s+70,00")));
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("Total Débitos :\\s+30,00")));
@@ -123,12 +125,12 @@ TEST_F(CashReports, ThePeriodSummaryAndTheDayMovementsRender)
     EXPECT_TRUE(lastPreview.contains("RECEITAS DIVERSAS"));
 
     // The reconciliation prints the bank accounts of the day beside the cash.
-    form.PaginaExtra->setCurrentWidget(form.tshConciliacao);
+    openPageOf(form.tshConciliacao);
     screenshotIfAsked(&form, "caixa-conciliacao");
-    form.sbRelConciliacao->click();
+    UserInput::clickOn(form.sbRelConciliacao);
     EXPECT_TRUE(lastPreview.contains("Total Geral Saldo de Caixa :"));
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("Total Geral\\s+R\\$ 100,00")));
-    form.PaginaExtra->setCurrentWidget(form.tshCadastroExtra);
+    openPageOf(form.tshCadastroExtra);
     EXPECT_FALSE(form.tbtnIncluir->isHidden());
     EXPECT_FALSE(form.tbtnAuxiliar->isHidden());
 }
@@ -137,17 +139,17 @@ TEST_F(CashReports, TheTreasuryReportsFilterCashesAndMovementsByStatusAndAccount
 {
     TfParamRelCaixaTesouraria param;
     param.show();
-    param.dtpInicio->setDate(QDate(2024, 3, 5));
-    param.dtpFim->setDate(QDate(2024, 3, 5));
+    typeDate(param.dtpInicio, QDate(2024, 3, 5));
+    typeDate(param.dtpFim, QDate(2024, 3, 5));
     EXPECT_FALSE(param.cboxPlanoContas->isVisible());
     screenshotIfAsked(&param, "caixa-tesouraria-parametros");
 
     // Report 0: every user's cash of the period; the status filter restricts the cashes.
-    param.bbVisualizar->click();
+    UserInput::clickOn(param.bbVisualizar);
     EXPECT_TRUE(lastPreview.contains("Relação de Caixa"));
     EXPECT_EQ(bankingData().cdsCaixa->recordCount(), 2);
     choose(param.cboxFiltro, "Caixa Aberto");
-    param.bbVisualizar->click();
+    UserInput::clickOn(param.bbVisualizar);
     EXPECT_EQ(bankingData().cdsCaixa->recordCount(), 1);
 
     // Report 1: the movements of closed cashes, grouped; the zero posting and the movement
@@ -156,7 +158,7 @@ TEST_F(CashReports, TheTreasuryReportsFilterCashesAndMovementsByStatusAndAccount
     EXPECT_TRUE(param.cboxPlanoContas->isVisible());
     choose(param.cboxFiltro, "Caixa Fechado");
     messages->clear();
-    param.bbVisualizar->click();
+    UserInput::clickOn(param.bbVisualizar);
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("|").toStdString();
     EXPECT_TRUE(lastPreview.contains("Relação de Movimento de Caixa - Crédito / Débito"));
     EXPECT_TRUE(lastPreview.contains("Movimento Tipo : Crédito(s)"));
@@ -168,18 +170,18 @@ TEST_F(CashReports, TheTreasuryReportsFilterCashesAndMovementsByStatusAndAccount
     param.rgModeloRelatorio->setItemIndex(2);
     choose(param.cboxFiltro, "Nenhum");
     choose(param.cboxPlanoContas, "DESPESAS DIVERSAS");
-    param.bbVisualizar->click();
+    UserInput::clickOn(param.bbVisualizar);
     EXPECT_TRUE(lastPreview.contains("Relação de Movimento de Caixa Dia a Dia"));
     EXPECT_TRUE(lastPreview.contains("SANGRIA"));
     EXPECT_FALSE(lastPreview.contains("SUPRIMENTO"));
     EXPECT_TRUE(lastPreview.contains("Resultado : -R$ 30,00"));
 
     // A period without movements.
-    param.dtpInicio->setDate(QDate(2024, 2, 1));
-    param.dtpFim->setDate(QDate(2024, 2, 2));
+    typeDate(param.dtpInicio, QDate(2024, 2, 1));
+    typeDate(param.dtpFim, QDate(2024, 2, 2));
     messages->clear();
     const int antes = previews;
-    param.bbVisualizar->click();
+    UserInput::clickOn(param.bbVisualizar);
     EXPECT_EQ(previews, antes);
     EXPECT_EQ(messages->texts(), QStringList({"Atenção... Nenhum registro a ser visualizado."}));
 
@@ -190,9 +192,9 @@ TEST_F(CashReports, TheTreasuryReportsFilterCashesAndMovementsByStatusAndAccount
             linhas = grade->dsPrinc()->recordCount();
         return int(QDialog::Rejected);
     };
-    param.dtpInicio->setDate(QDate(2024, 3, 1));
-    param.dtpFim->setDate(QDate(2024, 3, 31));
+    typeDate(param.dtpInicio, QDate(2024, 3, 1));
+    typeDate(param.dtpFim, QDate(2024, 3, 31));
     param.rgModeloRelatorio->setItemIndex(0);
-    param.bbGradeExportacao->click();
+    UserInput::clickOn(param.bbGradeExportacao);
     EXPECT_EQ(linhas, 3);
 }

@@ -1,4 +1,5 @@
 #include "CashBookFixture.h"
+#include "support/UserInput.h"
 
 #include "finance/banking/chart/CadCentroCusto.h"
 #include "finance/banking/chart/CadFormaPagamento_Grupo.h"
@@ -46,7 +47,7 @@ TEST_F(ChartOfAccounts, ANewAccountNeedsSignTypeDescriptionAndACodeUniqueInItsCo
     EXPECT_EQ(column(DMClient2->cdsPlano_Conta, "CONTA"),
               QStringList({"01.00.00.00.00", "01.01.00.00.00", "02.01.00.00.00", "03.01.00.00.00",
                            "04.01.00.00.00"}));
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     EXPECT_EQ(form.DBEditConta->text(), "00.00.00.00.00");
 
     const struct
@@ -55,9 +56,9 @@ TEST_F(ChartOfAccounts, ANewAccountNeedsSignTypeDescriptionAndACodeUniqueInItsCo
         const char *message;
     } passos[] = {
         {[] {}, "Atenção... Deve ser selecionado o Nivel da Conta."},
-        {[&] { form.rgSinal->button(1)->click(); },
+        {[&] { UserInput::press(form.rgSinal->button(1), Qt::Key_Space); },
          "Atenção... Deve ser selecionado o Tipo da Conta."},
-        {[&] { form.rgTipo->button(0)->click(); },
+        {[&] { UserInput::press(form.rgTipo->button(0), Qt::Key_Space); },
          "Atenção... O campo Descrição deve ser preenchido."},
         {[&] {
              type(form.DBEditDescricao, "VENDAS");
@@ -69,14 +70,14 @@ TEST_F(ChartOfAccounts, ANewAccountNeedsSignTypeDescriptionAndACodeUniqueInItsCo
         SCOPED_TRACE(p.message);
         p.step();
         messages->clear();
-        form.ac_salvar->trigger();
+        press(form, Qt::Key_F6);
         EXPECT_EQ(messages->texts(), QStringList({QString::fromUtf8(p.message)}));
         EXPECT_TRUE(DMClient2->cdsPlano_Conta->isEditing());
     }
     // The code of another company's account is free in this one.
     type(form.DBEditConta, "0700000000");
     messages->clear();
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("|").toStdString();
     EXPECT_EQ(
         scalar(
@@ -87,7 +88,7 @@ TEST_F(ChartOfAccounts, ANewAccountNeedsSignTypeDescriptionAndACodeUniqueInItsCo
     EXPECT_EQ(DMClient2->cdsPlano_Conta->fieldByName("CONTA")->asString(), "07.00.00.00.00");
 
     // The listing prints level and future-value lines without their sign.
-    form.ac_imprimir->trigger();
+    UserInput::clickOn(form.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Relação de Plano de Contas - Regime de Caixa"));
     EXPECT_TRUE(lastPreview.contains("CAIXA D'AGUA"))
         << lastPreview.toStdString() << messages->texts().join("|").toStdString();
@@ -104,17 +105,17 @@ TEST_F(ChartOfAccounts, CloningCopiesAnotherCompanysChartOnlyIntoAnEmptyOne)
         auto *clonar = qobject_cast<TfPlano_Conta_Clonar *>(d);
         if (!clonar)
             return int(QDialog::Rejected);
-        clonar->show();
+        showWindow(clonar);
         for (int empresa : {3, 1}) {
             clonar->cbxEmpresa->setKey(empresa);
             correntes << clonar->PainelEmpresaCorrente->text();
             escolhidas << clonar->PainelEmpresaSelecionada->text();
         }
         messages->answerYes();
-        clonar->bbClonar->click();
+        UserInput::clickOn(clonar->bbClonar);
         clonou = clonar->result() == QDialog::Accepted;
         if (!clonou)
-            clonar->bbCancelar->click();
+            UserInput::clickOn(clonar->bbCancelar);
         return clonar->result();
     };
 
@@ -122,7 +123,7 @@ TEST_F(ChartOfAccounts, CloningCopiesAnotherCompanysChartOnlyIntoAnEmptyOne)
     {
         TfCadPlano_Conta form;
         openScreen(form, "ac_pcad_planoconta");
-        form.ac_clonaplano->trigger();
+        clickAction(form.ac_clonaplano);
     }
     EXPECT_FALSE(clonou);
     EXPECT_EQ(correntes.first(),
@@ -139,7 +140,7 @@ TEST_F(ChartOfAccounts, CloningCopiesAnotherCompanysChartOnlyIntoAnEmptyOne)
     TfCadPlano_Conta form;
     openScreen(form, "ac_pcad_planoconta");
     EXPECT_EQ(DMClient2->cdsPlano_Conta->recordCount(), 0);
-    form.ac_clonaplano->trigger();
+    clickAction(form.ac_clonaplano);
     EXPECT_TRUE(clonou);
     EXPECT_EQ(correntes.last(), "Empresa Corrente OK para Clonagem.");
     EXPECT_EQ(
@@ -191,9 +192,9 @@ TEST_F(ChartOfAccounts, TheLookupFindsTheCompanysAccountsByCodeTextOrStart)
         SCOPED_TRACE(b.texto);
         choose(consulta.cbxCampos, QString::fromUtf8(b.campo));
         consulta.cboxTipoConsulta->setCurrentIndex(b.tipo);
-        consulta.edtPesquisa->setText(b.texto);
+        UserInput::type(consulta.edtPesquisa, b.texto);
         messages->clear();
-        consulta.bbLocalizar->click();
+        UserInput::clickOn(consulta.bbLocalizar);
         EXPECT_EQ(column(ds, "DESCRICAO"), b.esperado);
         EXPECT_EQ(messages->texts(), b.esperado.isEmpty()
                                          ? QStringList({"Nenhum registro foi localizado."})
@@ -213,9 +214,9 @@ TEST_F(ChartOfAccounts, CostCentresAndPaymentFormGroupsAreSharedRegistries)
         openScreen(form, "ac_pre_centrocusto");
         EXPECT_EQ(form.cbxCampos->count(), 1);
         EXPECT_EQ(form.cbxCampos->currentText(), "Descrição");
-        form.ac_incluir->trigger();
+        press(form, Qt::Key_F1);
         type(form.DBEditDescricao, "ALMOXARIFADO");
-        form.ac_salvar->trigger();
+        press(form, Qt::Key_F6);
         EXPECT_EQ(count("CENTRO_CUSTO", "DESCRICAO = 'ALMOXARIFADO' and ID > 1"), 1)
             << messages->texts().join("|").toStdString();
     }
@@ -224,8 +225,8 @@ TEST_F(ChartOfAccounts, CostCentresAndPaymentFormGroupsAreSharedRegistries)
     EXPECT_EQ(column(DMClient->cdsFormaPagamento_Grupo, "DESCRICAO"),
               QStringList({"A PRAZO CARTÃO", "A PRAZO CHEQUE", "A PRAZO CREDIÁRIO", "A VISTA",
                            "FORMA PAGAMENTO GERAL"}));
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     type(form.DBEditDescricao, "BOLETO");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(count("FORMAPAGAMENTO_GRUPO", "DESCRICAO = 'BOLETO' and ID > 4"), 1);
 }

@@ -1,5 +1,6 @@
 // The chart-of-accounts results of a period and the simple income statement.
 #include "FinanceReportsFixture.h"
+#include "support/UserInput.h"
 
 #include "core/GradeExportacaoOffice.h"
 #include "finance/banking/reports/ParamRelPlanoContasAdmin.h"
@@ -14,9 +15,9 @@ protected:
     {
         FinanceReportsTest::SetUp();
         param = std::make_unique<TfParamRelPlanoContasAdmin>();
-        param->show();
-        param->dtpInicio->setDate(QDate(2026, 4, 1));
-        param->dtpFim->setDate(QDate(2026, 4, 30));
+        showWindow(param.get());
+        typeDate(param->dtpInicio, QDate(2026, 4, 1));
+        typeDate(param->dtpFim, QDate(2026, 4, 30));
     }
     void TearDown() override
     {
@@ -55,7 +56,7 @@ TEST_F(ChartResultsReports, TheResultsSetCreditAccountsAgainstDebitAccountsAndAd
     db().execute("insert into BANCO_CONTA_SALDO_DIA (ID_BANCO_CONTA, DATA, SALDO) values "
                  "(1, '2026-04-20', 500)");
 
-    param->bbVisualizar->click();
+    UserInput::clickOn(param->bbVisualizar);
     ASSERT_EQ(previews, 1);
     EXPECT_TRUE(lastPreview.contains("Relação de Plano de Contas - Regime de Caixa - Administrativo"));
     EXPECT_TRUE(lastPreview.contains("Período de : 01/04/2026 à 30/04/2026"));
@@ -78,7 +79,7 @@ TEST_F(ChartResultsReports, TheResultsSetCreditAccountsAgainstDebitAccountsAndAd
             linhas = g->dsPrinc()->recordCount();
         return int(QDialog::Rejected);
     };
-    param->bbGradeExportacao->click();
+    UserInput::clickOn(param->bbGradeExportacao);
     EXPECT_EQ(linhas, 4);
 }
 
@@ -98,7 +99,7 @@ TEST_F(ChartResultsReports, TheIncomeStatementSurvivesAZeroGroupAndKeepsBothSale
     aPayable(2, 1, 2, "D", QDate(2026, 4, 15), 0, 0);
 
     param->rgModeloRelatorio->setItemIndex(1);
-    param->bbVisualizar->click();
+    UserInput::clickOn(param->bbVisualizar);
     ASSERT_EQ(previews, 1) << messages->texts().join("\n").toStdString();
     EXPECT_TRUE(lastPreview.contains("Demonstrativo de Resultado de Exercicio - DRE Simples"));
     EXPECT_TRUE(lastPreview.contains("Período de : 01/04/2026 à 30/04/2026 | Empresa: EMPRESA PADRÃO"));

@@ -2,6 +2,7 @@
 // period, the record numbers per speciality (insert, change, print, delete) and the agreements
 // that cover the patient.
 #include "RegistriesFixture.h"
+#include "support/UserInput.h"
 #include "support/CrmModules.h"
 #include "support/Screenshots.h"
 
@@ -73,7 +74,7 @@ protected:
         auto *b = page->findChild<QPushButton *>(QString::fromLatin1(botao));
         ASSERT_NE(b, nullptr) << botao;
         ASSERT_TRUE(b->isEnabled()) << botao;
-        QTest::mouseClick(b, Qt::LeftButton);
+        UserInput::clickOn(b);
     }
     int numero(int especialidade)
     {
@@ -99,13 +100,13 @@ TEST_F(ClinicTabs, TheRegistrysTreatmentsTabListsThePatientsLastYear)
     openScreen(form, "ac_cliente");
     form.cbxCampos->setCurrentText("Nome do Cliente");
     form.cboxTipoConsulta->setCurrentIndex(1);
-    form.edtPesquisa->setText("ANA");
-    form.bbLocalizar->click();
-    form.ac_visualizar->trigger();
+    UserInput::type(form.edtPesquisa, "ANA");
+    UserInput::clickOn(form.bbLocalizar);
+    press(form, Qt::Key_F4);
     ASSERT_EQ(form.DBEditNome->text(), "ANA PACIENTE");
 
     form.resize(kPageArea);
-    form.PaginaExtra->setCurrentWidget(form.TabTratamentos);
+    openPageOf(form.TabTratamentos);
     auto *grade = form.TabTratamentos->findChild<DataGrid *>("GridTratamentos");
     ASSERT_NE(grade, nullptr);
     ClientDataSet *lista = DM_Client_Clinica->cdsConsTratamentos;

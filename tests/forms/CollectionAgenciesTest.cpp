@@ -1,5 +1,6 @@
 // Collection agencies, their types, and handing overdue receivables to them.
 #include "BankCollectionFixture.h"
+#include "support/UserInput.h"
 
 #include "support/Screenshots.h"
 
@@ -37,7 +38,7 @@ protected:
         ClientDataSet *ds = tela.Grid->dataSet();
         ASSERT_TRUE(ds->locate("ID", idReceber));
         const QModelIndex i = tela.Grid->currentIndex();
-        emit tela.Grid->clicked(i.isValid() ? i : tela.Grid->model()->index(0, 1));
+        clickCell(tela.Grid, i.isValid() ? i : tela.Grid->model()->index(0, 1));
     }
 };
 
@@ -53,7 +54,7 @@ TEST_F(CollectionAgenciesTest, ANewAgencyIsAnActiveInternalCollectorAndItsGapsAr
     TfCadEmpresaCobranca tela;
     open(tela, "ac_empcobranca");
     EXPECT_EQ(tela.DsPrinc()->recordCount(), 0);
-    tela.ac_incluir->trigger();
+    press(tela, Qt::Key_F1);
     ClientDataSet *ds = tela.DsPrinc();
     EXPECT_EQ(ds->fieldByName("ATIVO")->asString(), "S");
     EXPECT_EQ(ds->fieldByName("ID_TIPO_COBRANCA")->asInteger(), 1);
@@ -62,20 +63,20 @@ TEST_F(CollectionAgenciesTest, ANewAgencyIsAnActiveInternalCollectorAndItsGapsAr
     EXPECT_TRUE(tela.DBCheckBoxAtivo->isChecked());
     EXPECT_EQ(tela.dblTipoCobranca->currentText(), "Cobrança Interna");
 
-    tela.ac_salvar->trigger();
+    press(tela, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Atenção...\nÉ necessário informar o CEP."))
         << messages->texts().join("|").toStdString();
     type(tela.DBEditCEP, "30100000");
     ds->fieldByName("ID_MUNICIPIO")->clear();
-    tela.ac_salvar->trigger();
+    press(tela, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Atenção...\nÉ necessário informar o Municipio."));
     choose(tela.dblIDMunicipio, "CIDADE PADRAO");
-    tela.ac_salvar->trigger();
+    press(tela, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Atenção...\nÉ necessário informar o Nome."));
     EXPECT_EQ(count("EMPRESA_COBRANCA"), 1);
 
     type(tela.DBEditNome, "escritorio de cobranca");
-    tela.ac_salvar->trigger();
+    press(tela, Qt::Key_F6);
     EXPECT_EQ(scalar("select NOME || '|' || ID_EMPRESA || '|' || ATIVO || '|' || "
                      "ID_TIPO_COBRANCA || '|' || CEP || '|' || UF from EMPRESA_COBRANCA where "
                      "ID_EMPRESA = 1")
@@ -89,9 +90,9 @@ TEST_F(CollectionAgenciesTest, CollectionTypesAreSharedAndEditable)
     TfCadTipoCobranca tela;
     open(tela, "ac_tipocobranca");
     EXPECT_EQ(tela.DsPrinc()->recordCount(), 3);
-    tela.ac_incluir->trigger();
+    press(tela, Qt::Key_F1);
     type(tela.DBEditDescricao, "Cartorio");
-    tela.ac_salvar->trigger();
+    press(tela, Qt::Key_F6);
     EXPECT_EQ(scalar("select DESCRICAO from TIPO_COBRANCA where ID = 4").toString(), "Cartorio");
 }
 
@@ -111,32 +112,32 @@ TEST_F(CollectionAgenciesTest, MarkedReceivablesAreHandedOverMovedAndTakenBack)
     // Opening lists the open receivables due today.
     EXPECT_EQ(tela.Grid->dataSet()->recordCount(), 2);
     tela.cboxFiltroSaldo->setCurrentIndex(0);
-    tela.bbLocalizar->click();
+    UserInput::clickOn(tela.bbLocalizar);
     ASSERT_EQ(tela.Grid->dataSet()->recordCount(), 3);
     EXPECT_EQ(tela.LTotalAReceber->text(), "R$ 180,00");
 
     // A settled instalment cannot be marked, by a click or by "Marcar".
     clickRowOf(tela, 3);
     EXPECT_TRUE(messages->contains("Não é permitido marcar como cobrança parcela já quitada."));
-    tela.sbMarcar->click();
+    UserInput::clickOn(tela.sbMarcar);
     ClientDataSet *ds = tela.Grid->dataSet();
     ASSERT_TRUE(ds->locate("ID", 3));
     EXPECT_NE(ds->fieldByName("xCheck")->asString(), "S");
 
     tela.dblEmpresa_Cobranca->setCurrentIndex(tela.dblEmpresa_Cobranca->findText("AGENCIA DOIS"));
     messages->answerYes();
-    tela.sbVincularCobranca->click();
+    UserInput::clickOn(tela.sbVincularCobranca);
     EXPECT_TRUE(messages->contains("Vinculo efetuado com sucesso!!!"));
     EXPECT_EQ(links(), "1>2:100.00 2>2:50.00");
 
-    tela.sbDesmarcar->click();
+    UserInput::clickOn(tela.sbDesmarcar);
     clickRowOf(tela, 2);
     messages->answerYes();
-    tela.sbDesvincularCobrador->click();
+    UserInput::clickOn(tela.sbDesvincularCobrador);
     EXPECT_EQ(links(), "1>2:100.00");
 
     // Only linked receivables go to the report, under their agency.
-    tela.sbRelResumoPeriodo->click();
+    UserInput::clickOn(tela.sbRelResumoPeriodo);
     EXPECT_EQ(tela.cboxFiltroVinculo->currentIndex(), 1);
     EXPECT_TRUE(lastPreview.contains("Empresa Cobrança: AGENCIA DOIS")) << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains("Total Geral"));
@@ -162,8 +163,8 @@ TEST_F(CollectionAgenciesTest, TheFieldSearchTakesTheTextAsAValueAndStartsAtTheS
                           {0, "CLIENTE UM", 1}, {1, "' or 1=1 --", 0}};
     for (const Caso &c : casos) {
         tela.cboxTipoConsulta->setCurrentIndex(c.tipo);
-        tela.edtPesquisa->setText(c.texto);
-        tela.bbLocalizar->click();
+        UserInput::type(tela.edtPesquisa, c.texto);
+        UserInput::clickOn(tela.bbLocalizar);
         EXPECT_EQ(tela.Grid->dataSet()->recordCount(), c.linhas) << c.texto;
     }
 }

@@ -1,5 +1,6 @@
 #include "FormsFixture.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
 
 #include "core/ConfiguracoesGerais.h"
 #include "core/MasterPassword.h"
@@ -48,7 +49,7 @@ protected:
     {
         auto screen = std::make_unique<TfConfiguracoesGerais>();
         screen->resize(1200, 700);
-        screen->show();
+        showWindow(screen.get());
         return screen;
     }
 
@@ -67,6 +68,7 @@ protected:
                 choose(combo, conta);
     }
 
+
     QString storedPassword()
     {
         return scalar("select SENHA_MASTER from CONFIGURACOES_GERAIS where ID_EMPRESA = 1").toString();
@@ -82,15 +84,15 @@ TEST_F(ConfiguracoesGerais, ACompanyWithoutSettingsGetsItsRowOnAlterar)
     EXPECT_FALSE(screen->ac_salvar->isEnabled());
     EXPECT_FALSE(screen->pgcConfiguracoes->isTabVisible(screen->pgcConfiguracoes->indexOf(screen->tabMesas)));
 
-    screen->ac_alterar->trigger();
+    pressOnScreen(screen.get(), Qt::Key_F2);
     EXPECT_TRUE(messages->contains(">>> Pode iniciar as alterações. <<<"));
     EXPECT_TRUE(screen->tabGerais->isEnabled());
     EXPECT_TRUE(screen->ac_salvar->isEnabled());
     EXPECT_FALSE(screen->ac_alterar->isEnabled());
     chooseAccounts(*screen);
-    screen->edtSenhaMaster->setText("chefe");
-    screen->edtConfirmaSenha->setText("chefe");
-    screen->ac_salvar->trigger();
+    UserInput::type(screen->edtSenhaMaster, "chefe");
+    UserInput::type(screen->edtConfirmaSenha, "chefe");
+    pressOnScreen(screen.get(), Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Informações salvas com sucesso !!!"));
 
     QSqlQuery q = db().query("select ABRE_TELA_SEPARADA, SALVAR_LOG, IND_AUTORIZACAO, ID_EMPRESA, "
@@ -109,7 +111,7 @@ TEST_F(ConfiguracoesGerais, ACompanyWithoutSettingsGetsItsRowOnAlterar)
 TEST_F(ConfiguracoesGerais, SavingWithoutTheCreditSalesAccountIsRefused)
 {
     auto screen = openScreen();
-    screen->ac_alterar->trigger();
+    pressOnScreen(screen.get(), Qt::Key_F2);
     screen->resize(kPageArea);
     for (QWidget *tab : {screen->tabCadastros, screen->tabCadastroContas, screen->tabNotas,
                          screen->tabPlanoContas, screen->tabGerais}) {
@@ -117,10 +119,10 @@ TEST_F(ConfiguracoesGerais, SavingWithoutTheCreditSalesAccountIsRefused)
         screenshotIfAsked(screen.get(), "configuracoes-gerais-" + tab->objectName());
     }
     chooseAccounts(*screen, {"VENDAS A PRAZO"});
-    screen->edtSenhaMaster->setText("chefe");
-    screen->edtConfirmaSenha->setText("chefe");
+    UserInput::type(screen->edtSenhaMaster, "chefe");
+    UserInput::type(screen->edtConfirmaSenha, "chefe");
     messages->clear();
-    screen->ac_salvar->trigger();
+    pressOnScreen(screen.get(), Qt::Key_F6);
     EXPECT_EQ(messages->texts(),
               QStringList{"Atenção...\nÉ necessário informar o Plano de Conta - Vendas À Prazo."});
     EXPECT_EQ(screen->pgcConfiguracoes->currentWidget(), screen->tabPlanoContas);
@@ -131,7 +133,7 @@ TEST_F(ConfiguracoesGerais, SavingWithoutTheCreditSalesAccountIsRefused)
 TEST_F(ConfiguracoesGerais, TheMasterPasswordIsConfirmedStoredHashedAndKeptWhenLeftEmpty)
 {
     auto screen = openScreen();
-    screen->ac_alterar->trigger();
+    pressOnScreen(screen.get(), Qt::Key_F2);
     chooseAccounts(*screen);
 
     // None stored yet: both edits are required and must match once trimmed.
@@ -144,18 +146,18 @@ TEST_F(ConfiguracoesGerais, TheMasterPasswordIsConfirmedStoredHashedAndKeptWhenL
         "master digitada."};
     for (int i = 0; i < 3; ++i) {
         messages->clear();
-        screen->edtSenhaMaster->setText(refused[i].first);
-        screen->edtConfirmaSenha->setText(refused[i].second);
-        screen->ac_salvar->trigger();
+        UserInput::type(screen->edtSenhaMaster, refused[i].first);
+        UserInput::type(screen->edtConfirmaSenha, refused[i].second);
+        pressOnScreen(screen.get(), Qt::Key_F6);
         EXPECT_EQ(messages->texts(), QStringList{motivos[i]});
         EXPECT_EQ(screen->LValidarSenha->text(), "Confirmação Inválida.");
     }
 
-    screen->edtSenhaMaster->setText("  chefe ");
-    screen->edtConfirmaSenha->setText("chefe");
-    screen->bbConfirmarSenha->click();
+    UserInput::type(screen->edtSenhaMaster, "  chefe ");
+    UserInput::type(screen->edtConfirmaSenha, "chefe");
+    UserInput::clickOn(screen->bbConfirmarSenha);
     EXPECT_EQ(screen->LValidarSenha->text(), "Confirmação OK...");
-    screen->ac_salvar->trigger();
+    pressOnScreen(screen.get(), Qt::Key_F6);
     const QString stored = storedPassword();
     EXPECT_NE(stored, "chefe");
     EXPECT_TRUE(stored.startsWith("$P")) << stored.toStdString();
@@ -164,26 +166,27 @@ TEST_F(ConfiguracoesGerais, TheMasterPasswordIsConfirmedStoredHashedAndKeptWhenL
     // The release dialog accepts it.
     {
         TfSenhaMaster dialog;
-        dialog.EditSenhaMasterConfirma->setText("chefe");
-        dialog.bbOK->click();
+        dialog.show();
+        UserInput::type(dialog.EditSenhaMasterConfirma, "chefe");
+        UserInput::clickOn(dialog.bbOK);
         EXPECT_TRUE(dialog.bOKConfirmado);
     }
 
     // A later edit starts with empty password edits; leaving them empty keeps the password.
-    screen->ac_alterar->trigger();
+    pressOnScreen(screen.get(), Qt::Key_F2);
     EXPECT_TRUE(screen->edtSenhaMaster->text().isEmpty());
     EXPECT_TRUE(screen->edtConfirmaSenha->text().isEmpty());
-    screen->findChild<QCheckBox *>("chkAbreTelaSeparada")->click();
+    UserInput::press(screen->findChild<QCheckBox *>("chkAbreTelaSeparada"), Qt::Key_Space);
     messages->clear();
-    screen->ac_salvar->trigger();
+    pressOnScreen(screen.get(), Qt::Key_F6);
     EXPECT_EQ(messages->texts(), QStringList{"Informações salvas com sucesso !!!"});
     EXPECT_EQ(storedPassword(), stored);
 
     // Only one edit typed: the checks apply again.
-    screen->ac_alterar->trigger();
-    screen->edtConfirmaSenha->setText("nova");
+    pressOnScreen(screen.get(), Qt::Key_F2);
+    UserInput::type(screen->edtConfirmaSenha, "nova");
     messages->clear();
-    screen->ac_salvar->trigger();
+    pressOnScreen(screen.get(), Qt::Key_F6);
     EXPECT_EQ(messages->texts(), QStringList{motivos[0]});
     EXPECT_EQ(storedPassword(), stored);
 }

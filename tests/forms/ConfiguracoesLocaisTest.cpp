@@ -1,5 +1,6 @@
 #include "FormsFixture.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
 
 #include "core/CabecalhoImpressoraTermica.h"
 #include "core/ConfigMP20.h"
@@ -67,8 +68,26 @@ protected:
     {
         auto screen = std::make_unique<TfConfiguracoesLocais>();
         screen->resize(1100, 700);
-        screen->show();
+        showWindow(screen.get());
         return screen;
+    }
+
+    // Typed into a box on its page, as the user opens the page and types.
+    static void typeOnPage(QWidget *box, const QString &text)
+    {
+        openPageOf(box);
+        UserInput::type(box, text);
+    }
+    static void clickOnPage(QWidget *widget)
+    {
+        openPageOf(widget);
+        UserInput::clickOn(widget);
+    }
+    // A box ticked or unticked with the space bar, on its page.
+    static void toggleOnPage(QCheckBox *box)
+    {
+        openPageOf(box);
+        UserInput::press(box, Qt::Key_Space);
     }
 
     QString ini;
@@ -138,14 +157,14 @@ TEST_F(ConfiguracoesLocais, SavingAndCancellingRoundTripEveryKeyOfTheFile)
     EXPECT_FALSE(screen->chkLimparMemoria->isChecked());
 
     // Edits that "Cancelar" discards: the file's values come back into the controls.
-    screen->edtDirRemessa->setText("/outro");
-    screen->chk2ViasNaoFiscal->setChecked(false);
+    typeOnPage(screen->edtDirRemessa->edit(), "/outro");
+    toggleOnPage(screen->chk2ViasNaoFiscal); // checked by the file: now unchecked
     screen->rgMarcaModeloImpressora->setItemIndex(0);
     screen->Impressora2.cbPorta->setCurrentText("COM9");
     screen->cbModeloEtq->setCurrentIndex(0);
-    screen->edtCaminhoDLL->setText("/tmp/outra.so");
-    screen->ac_cancelar->trigger();
-    screen->ac_salvar->trigger();
+    typeOnPage(screen->edtCaminhoDLL->edit(), "/tmp/outra.so");
+    pressOnScreen(screen.get(), Qt::Key_F5);
+    pressOnScreen(screen.get(), Qt::Key_F6);
 
     for (const Key &k : keys)
         EXPECT_EQ(read(k.secao, k.chave), k.valor) << qPrintable(k.secao + "/" + k.chave);
@@ -173,7 +192,7 @@ TEST_F(ConfiguracoesLocais, SavingFollowsTheRulesOfEachKey)
          {{"SAT", "USAR_NA_MAQUINA", "NÃO"}, {"SAT", "ID_SAT", "5"}, {"SAT", "CAMINHO_DLL", "/a.so"}},
          [](TfConfiguracoesLocais &s) {
              s.dblID_SAT->setKey("8");
-             s.edtCaminhoDLL->setText("/b.so");
+             typeOnPage(s.edtCaminhoDLL->edit(), "/b.so");
          },
          {{"SAT", "USAR_NA_MAQUINA", "NÃO"}, {"SAT", "ID_SAT", "5"}, {"SAT", "CAMINHO_DLL", "/a.so"}}},
         {"no printer never authenticates; the second printer follows its own box",
@@ -196,8 +215,8 @@ TEST_F(ConfiguracoesLocais, SavingFollowsTheRulesOfEachKey)
          {{"ConfiguracaoImpEtiqueta", "LIMPARMEMORIA", ""}},
          [](TfConfiguracoesLocais &s) {
              EXPECT_TRUE(s.chkLimparMemoria->isChecked()); // as created
-             s.chkLimparMemoria->setChecked(false);
-             s.ac_cancelar->trigger();
+             toggleOnPage(s.chkLimparMemoria);
+             pressOnScreen(&s, Qt::Key_F5);
              EXPECT_FALSE(s.chkLimparMemoria->isChecked());
          },
          {{"ConfiguracaoImpEtiqueta", "LIMPARMEMORIA", "0"}}},
@@ -219,7 +238,7 @@ TEST_F(ConfiguracoesLocais, SavingFollowsTheRulesOfEachKey)
         write(c.file);
         auto screen = openScreen();
         c.change(*screen);
-        screen->ac_salvar->trigger();
+        pressOnScreen(screen.get(), Qt::Key_F6);
         for (const Key &k : c.expected)
             EXPECT_EQ(read(k.secao, k.chave), k.valor) << qPrintable(k.secao + "/" + k.chave);
         if (c.file.empty()) {
@@ -236,8 +255,10 @@ TEST_F(ConfiguracoesLocais, TheMp2500TextTestWritesEscPosAndTheCutToAFilePort)
     auto screen = openScreen();
     EXPECT_TRUE(screen->Impressora1.pgcImpressora->isTabVisible(1));
     EXPECT_FALSE(screen->Impressora1.pgcImpressora->isTabVisible(0));
+    // QTest cannot type a lower-case accented letter: the text is placed in the box instead.
+    openPageOf(screen->Impressora1.edtTextoMP2500);
     screen->Impressora1.edtTextoMP2500->setText("Teste ção");
-    screen->Impressora1.btnImprimirTextoMP2500->click();
+    clickOnPage(screen->Impressora1.btnImprimirTextoMP2500);
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("\n").toStdString();
 
     const QByteArray expected = QByteArray::fromHex("1b40 1b7410 1b2100")
@@ -247,11 +268,11 @@ TEST_F(ConfiguracoesLocais, TheMp2500TextTestWritesEscPosAndTheCutToAFilePort)
 
     // The status button opens and closes the port and says so; a port that does not open
     // says that each step failed.
-    screen->Impressora1.btnStatusMP2500->click();
+    clickOnPage(screen->Impressora1.btnStatusMP2500);
     EXPECT_TRUE(messages->contains("Porta iniciada com sucesso ! Retorno=1"));
     messages->clear();
     screen->Impressora1.cbPorta->setCurrentText("/dev/brenta-nenhuma-impressora");
-    screen->Impressora1.btnImprimirTextoMP2500->click();
+    clickOnPage(screen->Impressora1.btnImprimirTextoMP2500);
     EXPECT_EQ(messages->texts(), (QStringList{"Iniciar Porta - Erro de comunicação! Retorno=0",
                                               "Erro de comunicação/Execução",
                                               "Guilhotina - Erro de comunicação! Retorno=0",
@@ -264,28 +285,28 @@ TEST_F(ConfiguracoesLocais, RawPortTestsPrintTheTextOrSayThePrinterIsOff)
     write({{"ConfiguracaoImpressoras", "MODELO_ID", "3"}, {"ConfiguracaoImpressoras", "PORTA", porta}});
     auto screen = openScreen();
     TfConfiguracoesLocais::Impressora &imp = screen->Impressora1;
-    imp.edtTextoDR700->setText("Linha de teste");
-    imp.btnImprimirTextoDR700->click();
+    typeOnPage(imp.edtTextoDR700, "Linha de teste");
+    clickOnPage(imp.btnImprimirTextoDR700);
     QFile arquivo(m_dir.filePath("teste.txt"));
     ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
     arquivo.write("um\r\ndois\r\n");
     arquivo.close();
-    imp.edtArquivoDR700->setText(arquivo.fileName());
-    imp.btnImprimirArquivoDR700->click();
+    typeOnPage(imp.edtArquivoDR700->edit(), arquivo.fileName());
+    clickOnPage(imp.btnImprimirArquivoDR700);
     screenshotIfAsked(screen.get(), "configuracoes-locais-dr700");
     EXPECT_EQ(readAll(porta), QByteArray("Linha de teste\num\ndois\n"));
-    imp.btnStatusDR700->click();
+    clickOnPage(imp.btnStatusDR700);
     EXPECT_EQ(messages->texts(), QStringList{"OK... Impressora Ligada."});
 
     messages->clear();
     imp.cbPorta->setCurrentText("/dev/brenta-nenhuma-impressora");
-    imp.btnStatusDR700->click();
-    imp.btnImprimirTextoDR700->click();
-    imp.btnImprimirArquivoDR700->click();
+    clickOnPage(imp.btnStatusDR700);
+    clickOnPage(imp.btnImprimirTextoDR700);
+    clickOnPage(imp.btnImprimirArquivoDR700);
     screen->rgMarcaModeloImpressora->setItemIndex(1);
     screenshotIfAsked(screen.get(), "configuracoes-locais-mp20");
-    imp.btnAutenticarDocumento->click();
-    imp.btnStatusMP20->click();
+    clickOnPage(imp.btnAutenticarDocumento);
+    clickOnPage(imp.btnStatusMP20);
     EXPECT_EQ(messages->texts(), (QStringList{"OK... Impressora Desligada ou não responde.",
                                               "Atenção... Impressora Desligada.",
                                               "Atenção... Impressora Desligada.",
@@ -295,7 +316,7 @@ TEST_F(ConfiguracoesLocais, RawPortTestsPrintTheTextOrSayThePrinterIsOff)
     EXPECT_EQ(read("ConfiguracaoImpressoras", "PORTA"), porta);
 
     messages->clear();
-    imp.btnChamaDaruma->click();
+    clickOnPage(imp.btnChamaDaruma);
     EXPECT_TRUE(messages->contains("\"ToolDarumaNaoFiscal.exe\" não está instalado"));
 }
 
@@ -303,17 +324,19 @@ TEST_F(ConfiguracoesLocais, TheSatTestNeedsTheSystemsOwnFiscalStack)
 {
     clientSession().SelecionaConfig_Gerais_Empresa(1);
     auto screen = openScreen();
-    screen->pgcConfiguracoes->setCurrentWidget(screen->tabNFe);
+    openPageOf(screen->tabNFe);
     // FORMA_EMITIR_NFE 0: the outside integrator.
     EXPECT_TRUE(screen->gbConfigVinco->isVisible());
-    screen->btnTestarSAT->click();
+    clickOnPage(screen->btnTestarSAT);
     EXPECT_TRUE(messages->contains("não está disponível neste sistema"));
     // The label tests wait for the label module.
     EXPECT_FALSE(screen->btnEtqSimples->isEnabled());
 
     db().execute("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 1 where ID_EMPRESA = 1");
     clientSession().SelecionaConfig_Gerais_Empresa(1);
-    screen->tabNFeShow();
+    // The user leaves the page and comes back to it.
+    screen->pgcConfiguracoes->setCurrentWidget(screen->tabCupomVenda);
+    screen->pgcConfiguracoes->setCurrentWidget(screen->tabNFe);
     EXPECT_FALSE(screen->gbConfigVinco->isVisible());
     // The system's own stack lists the SAT status (tests/fiscal/emission/ProgressoSATTest).
     EXPECT_TRUE(screen->btnTestarSAT->isEnabled());
@@ -329,10 +352,10 @@ TEST_F(ConfiguracoesLocais, ThePrinterDialogsKeepTheirOwnSections)
         EXPECT_EQ(dialog.edtAutDescr->text(), "");
         EXPECT_FALSE(dialog.chkUsar->isChecked());
         dialog.cbPorta->setCurrentText("COM3");
-        dialog.edtAutDescr->setText("CAIXA1");
-        dialog.chkUsar->setChecked(true);
+        UserInput::type(dialog.edtAutDescr, "CAIXA1");
+        UserInput::press(dialog.chkUsar, Qt::Key_Space);
         screenshotIfAsked(&dialog, "config-mp20");
-        dialog.bbOK->click();
+        UserInput::clickOn(dialog.bbOK);
     }
     EXPECT_EQ(read("MP20", "PORTA"), "COM3");
     EXPECT_EQ(read("MP20", "AUTDESCR"), "CAIXA1");
@@ -340,10 +363,11 @@ TEST_F(ConfiguracoesLocais, ThePrinterDialogsKeepTheirOwnSections)
 
     {
         TfConfigurarImpDR700 dialog;
+        dialog.show();
         EXPECT_FALSE(dialog.chkUsar->isChecked()); // loaded: no key is not "SIM"
         dialog.cbPorta->setCurrentText("COM4");
         dialog.seLinhas->setValue(5);
-        dialog.bbOK->click();
+        UserInput::clickOn(dialog.bbOK);
         EXPECT_TRUE(messages->contains("Dados registrados com sucesso."));
     }
     EXPECT_EQ(read("DR700", "PORTA"), "COM4");
@@ -352,12 +376,12 @@ TEST_F(ConfiguracoesLocais, ThePrinterDialogsKeepTheirOwnSections)
 
     {
         TFCabecalhoImpressoraTermica dialog;
-        dialog.edtCabecalho1->setText("  LOJA CENTRAL  ");
-        dialog.edtCabecalho5->setText("   Volte sempre");
-        dialog.memoRodape->setPlainText("Obrigado!\nTrocas em 7 dias");
         dialog.show();
+        UserInput::type(dialog.edtCabecalho1, "  LOJA CENTRAL  ");
+        UserInput::type(dialog.edtCabecalho5, "   Volte sempre");
+        dialog.memoRodape->setPlainText("Obrigado!\nTrocas em 7 dias");
         screenshotIfAsked(&dialog, "cabecalho-impressora-termica");
-        dialog.bbOK->click();
+        UserInput::clickOn(dialog.bbOK);
     }
     const QString texto = QString::fromLatin1(readAll(ini));
     EXPECT_TRUE(texto.contains("Cabecalho1=LOJA CENTRAL\r\n"));

@@ -1,6 +1,7 @@
 // The credit and debit analysis: its rows by payment type, the open positions of the day,
 // the report, the export and the detailed listing with its pie chart.
 #include "FinanceReportsFixture.h"
+#include "support/UserInput.h"
 
 #include "support/Screenshots.h"
 
@@ -56,9 +57,9 @@ protected:
         aPayable(2, 1, 1, "D", QDate(2026, 4, 16), 80, 80);
         aPayablePayment(2, 2, 1, 2, QDate(2026, 4, 16), 80);
         param = std::make_unique<TfParamRelAnaliticoCreditoDebito>();
-        param->show();
-        param->dtpInicio->setDate(QDate(2026, 4, 1));
-        param->dtpFim->setDate(QDate(2026, 4, 30));
+        showWindow(param.get());
+        typeDate(param->dtpInicio, QDate(2026, 4, 1));
+        typeDate(param->dtpFim, QDate(2026, 4, 30));
     }
     void TearDown() override
     {
@@ -125,7 +126,7 @@ TEST_F(CreditDebitAnalysis, ReceivablesDueTodayAreStillToComeAndTheValuesAreTheI
 
 TEST_F(CreditDebitAnalysis, TheReportGroupsBySourceWithItsResultsAndOpenPositions)
 {
-    param->bbVisualizar->click();
+    UserInput::clickOn(param->bbVisualizar);
     ASSERT_EQ(previews, 1);
     EXPECT_TRUE(lastPreview.contains("Relatório Analitico ( Crédito / Débito )"));
     EXPECT_TRUE(lastPreview.contains("Período de :01/04/2026 à 30/04/2026"));
@@ -146,7 +147,7 @@ TEST_F(CreditDebitAnalysis, TheReportGroupsBySourceWithItsResultsAndOpenPosition
             linhas = g->dsPrinc()->recordCount();
         return int(QDialog::Rejected);
     };
-    param->bbGradeExportacao->click();
+    UserInput::clickOn(param->bbGradeExportacao);
     EXPECT_EQ(linhas, 7);
 }
 
@@ -158,11 +159,11 @@ TEST_F(CreditDebitAnalysis, TheListingOpensOnTheScreensPeriodAndSumsTheDrawerAnd
         if (!l)
             return int(QDialog::Rejected);
         l->resize(1366, 700);
-        l->show();
+        showWindow(l);
         EXPECT_EQ(l->dtInicio->date(), QDate(2026, 4, 1));
         EXPECT_EQ(l->dtFim->date(), QDate(2026, 4, 30));
         EXPECT_EQ(l->PageControl->currentWidget(), l->tsEntradas);
-        l->spbFiltar->click();
+        UserInput::clickOn(l->spbFiltar);
         // Entries in cash 1,000, exits in cash 300.
         EXPECT_EQ(l->lblSomaCred->text(), "1.000,00");
         EXPECT_EQ(l->lblSomaDeb->text(), "300,00");
@@ -187,7 +188,7 @@ TEST_F(CreditDebitAnalysis, TheListingOpensOnTheScreensPeriodAndSumsTheDrawerAnd
         return int(QDialog::Accepted);
     };
     param->rgTipoRel->setItemIndex(1);
-    param->bbVisualizar->click();
+    UserInput::clickOn(param->bbVisualizar);
     EXPECT_TRUE(listou);
     EXPECT_EQ(previews, 0);
 }

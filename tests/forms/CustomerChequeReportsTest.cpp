@@ -1,6 +1,7 @@
 // The customers' cheque reports: the models of the parameter screen, their term sums and state
 // totals, the returned cheques' payments, the export, and the registry's sheet and list.
 #include "FinanceReportsFixture.h"
+#include "support/UserInput.h"
 
 #include "core/GradeExportacaoOffice.h"
 #include "finance/banking/cheques/CadCheque_Externo.h"
@@ -62,9 +63,9 @@ protected:
     {
         FinanceReportsTest::SetUp();
         param = std::make_unique<TfParamRelCheque_Externo>();
-        param->show();
-        param->dtpInicio->setDate(QDate(2026, 4, 1));
-        param->dtpFim->setDate(QDate(2026, 4, 30));
+        showWindow(param.get());
+        typeDate(param->dtpInicio, QDate(2026, 4, 1));
+        typeDate(param->dtpFim, QDate(2026, 4, 30));
         // The period is the issue date: every cheque of company 1 was issued on 01/04/2026.
         param->rgTipoData->setItemIndex(1);
     }
@@ -80,7 +81,7 @@ protected:
         if (modelo != 5 && modelo != 6)
             param->rgTipoData->setItemIndex(1);
         const int antes = previews;
-        param->bbVisualizar->click();
+        UserInput::clickOn(param->bbVisualizar);
         return previews > antes ? lastPreview : QString();
     }
     std::unique_ptr<TfParamRelCheque_Externo> param;
@@ -175,7 +176,7 @@ TEST_F(CustomerChequeReports, PassedOnAndReturnedPaymentModelsPresetTheirDatesAn
     EXPECT_EQ(param->rgOrdem->itemIndex(), 7);
     // The user may move the order, the view forces it back.
     param->rgOrdem->setItemIndex(0);
-    param->bbVisualizar->click();
+    UserInput::clickOn(param->bbVisualizar);
     EXPECT_EQ(param->rgOrdem->itemIndex(), 7);
     EXPECT_TRUE(lastPreview.contains("Listagem detalhada de Cheques de Clientes Repassados"));
     EXPECT_TRUE(lastPreview.contains("PAGAMENTO DE FORNECEDOR"));
@@ -197,8 +198,8 @@ TEST_F(CustomerChequeReports, PassedOnAndReturnedPaymentModelsPresetTheirDatesAn
     EXPECT_FALSE(texto.contains("999,00"));
 
     // A period without payments says so and previews nothing.
-    param->dtpInicio->setDate(QDate(2026, 5, 1));
-    param->dtpFim->setDate(QDate(2026, 5, 31));
+    typeDate(param->dtpInicio, QDate(2026, 5, 1));
+    typeDate(param->dtpFim, QDate(2026, 5, 31));
     messages->clear();
     EXPECT_TRUE(view(5).isEmpty());
     EXPECT_TRUE(messages->contains("Nenhum registro a ser visualizado."));
@@ -216,12 +217,12 @@ TEST_F(CustomerChequeReports, TheExportGridShowsTheRowsTheModelRead)
         return int(QDialog::Rejected);
     };
     param->rgModeloRelatorio->setItemIndex(5);
-    param->bbGradeExportacao->click();
+    UserInput::clickOn(param->bbGradeExportacao);
     EXPECT_EQ(dataSet, "cdsConsulta_Cheque_Ext_Pagto");
     EXPECT_EQ(linhas, 2);
     param->rgModeloRelatorio->setItemIndex(0);
     param->rgTipoData->setItemIndex(1);
-    param->bbGradeExportacao->click();
+    UserInput::clickOn(param->bbGradeExportacao);
     EXPECT_EQ(dataSet, "cdsConsulta_Cheque_Externo");
     EXPECT_EQ(linhas, 6);
 }
@@ -236,9 +237,9 @@ TEST_F(CustomerChequeReports, TheRegistryPrintsTheChequeSheetAndTheSearchedList)
     f.rgTipoPesquisa->setItemIndex(1);
     f.cbxCampos->setCurrentIndex(4);
     f.cboxTipoConsulta->setCurrentIndex(2); // starting with
-    f.edtPesquisa->setText("PEDRO");
-    f.bbLocalizar->click();
-    f.ac_imprimir->trigger();
+    UserInput::type(f.edtPesquisa, "PEDRO");
+    UserInput::clickOn(f.bbLocalizar);
+    UserInput::clickOn(f.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Listagem simples de Cheques de Clientes"));
     EXPECT_TRUE(lastPreview.contains("ANA ABERTO"));
     EXPECT_FALSE(lastPreview.contains("MARIA DEPOSITO"));
@@ -248,11 +249,11 @@ TEST_F(CustomerChequeReports, TheRegistryPrintsTheChequeSheetAndTheSearchedList)
         f.Paginas->setCurrentWidget(f.pagConsulta);
         f.cbxCampos->setCurrentIndex(2);
         f.cboxTipoConsulta->setCurrentIndex(0);
-        f.edtPesquisa->setText(QString::fromLatin1(numero));
-        f.bbLocalizar->click();
-        f.ac_visualizar->trigger();
+        UserInput::type(f.edtPesquisa, QString::fromLatin1(numero));
+        UserInput::clickOn(f.bbLocalizar);
+        press(f, Qt::Key_F4);
         EXPECT_EQ(f.Paginas->currentWidget(), f.pagCadastro);
-        f.ac_imprimir->trigger();
+        UserInput::clickOn(f.tbtnImprimir);
         return lastPreview;
     };
     QString texto = sheet("1003");

@@ -2,6 +2,7 @@
 // payments into the cash book or a bank account, their reversal and receipt, and the guards
 // that keep a cheque which left the company's hands.
 #include "ReceivablesFixture.h"
+#include "support/UserInput.h"
 
 #include "finance/banking/cheques/ChequesData.h"
 #include "support/Screenshots.h"
@@ -38,20 +39,20 @@ protected:
         db().execute("insert into BANCO (ID, CODIGO, NOME) values (5, 341, 'BANCO ITAU')");
         onScreenDialog = [this](QDialog *d) -> int {
             if (auto *r = qobject_cast<TfLancamentosChequeDevolvidoCad *>(d)) {
-                r->show();
+                showWindow(r);
                 if (devolucao)
                     devolucao(*r);
-                r->bbGravar->click();
+                UserInput::clickOn(r->bbGravar);
                 return r->bConfirmar ? QDialog::Accepted : QDialog::Rejected;
             }
             if (auto *b = qobject_cast<TfLancamentosChequeDevolvidoBaixa *>(d)) {
-                b->show();
+                showWindow(b);
                 choose(b->dblTipoPagamento, "DINHEIRO");
                 if (pagamento)
                     pagamento(*b);
-                b->bbGravar->click();
+                UserInput::clickOn(b->bbGravar);
                 if (!b->bConfirmar)
-                    b->bbCancelar->click();
+                    UserInput::clickOn(b->bbCancelar);
                 return b->bConfirmar ? QDialog::Accepted : QDialog::Rejected;
             }
             return answerSettlement(d).value_or(int(QDialog::Rejected));
@@ -69,17 +70,14 @@ protected:
     void typeCheque(TfCadCheque_Externo &f, const QString &numero, const QString &valor,
                     const QString &cpf = kCpf)
     {
-        f.ac_incluir->trigger();
-        type(f.edtCodigoBanco, "341");
-        QTest::keyClick(f.edtCodigoBanco, Qt::Key_Return);
+        press(f, Qt::Key_F1);
+        UserInput::scan(f.edtCodigoBanco, "341");
         // A code that is not a number finds nobody; the customer found fills the holder.
-        type(f.DBEditID_Cliente, "1 or 1=1");
-        QTest::keyClick(f.DBEditID_Cliente, Qt::Key_Return);
+        UserInput::scan(f.DBEditID_Cliente, "1 or 1=1");
         EXPECT_TRUE(messages->contains(
             "Nenhum registro foi localizado para o codigo do Cliente informado."));
         messages->clear();
-        type(f.DBEditID_Cliente, "1");
-        QTest::keyClick(f.DBEditID_Cliente, Qt::Key_Return);
+        UserInput::scan(f.DBEditID_Cliente, "1");
         EXPECT_EQ(f.DsPrinc()->fieldByName("CORRENTISTA")->asString(), "CLIENTE UM");
         choose(f.dbl_Id_Vendedor, "VENDEDOR UM");
         type(f.DBEditAgencia, "0123");
@@ -88,6 +86,7 @@ protected:
         if (!cpf.isEmpty())
             type(f.DBEditCPF, cpf);
         type(f.DBEditNum_Cheque, numero);
+        // An empty date box takes no typed date (DISABLED_TheDueDateOfANewChequeIsTyped).
         f.DBEditVencimento->setDate(kHoje.addDays(30));
         type(f.DBEditValorCheque, valor);
         type(f.DBEditNum_Nota, "77");
@@ -113,11 +112,11 @@ protected:
         f.rgTipoPesquisa->setItemIndex(1);
         f.cbxCampos->setCurrentIndex(2);
         f.cboxTipoConsulta->setCurrentIndex(0);
-        f.edtPesquisa->setText(QString::number(numero));
-        f.bbLocalizar->click();
+        UserInput::type(f.edtPesquisa, QString::number(numero));
+        UserInput::clickOn(f.bbLocalizar);
         ASSERT_TRUE(chequesData().cdsCheque_Externo->locate("NUM_CHEQUE", numero));
-        f.ac_visualizar->trigger();
-        f.PaginaExtra->setCurrentWidget(aba);
+        press(f, Qt::Key_F4);
+        openPageOf(aba);
     }
 
     QString devolvido(const QString &column)
@@ -135,7 +134,7 @@ TEST_F(CustomerChequesTest, AReturnedChequeIsPaidInPartsUntilSettledAndReopenedB
     typeCheque(*f, "123", "150,00");
     f->resize(kPageArea);
     screenshotIfAsked(f.get(), "CadCheque_Externo");
-    f->ac_salvar->trigger();
+    press(*f, Qt::Key_F6);
     ASSERT_EQ(count("CHEQUE_EXTERNO", "NUM_CHEQUE = 123"), 1) << messages->texts().join("|").toStdString();
     EXPECT_EQ(scalar("select CORRENTISTA || '|' || CPF || '|' || PF_PJ || '|' || VALOR || '|' || "
                      "ID_BANCO || '|' || CH_DEVOLVIDO || CH_REPASSADO || CH_DEPOSITADO || "
@@ -146,15 +145,15 @@ TEST_F(CustomerChequesTest, AReturnedChequeIsPaidInPartsUntilSettledAndReopenedB
     // The same cheque again is refused, naming the one registered.
     messages->clear();
     typeCheque(*f, "123", "150,00");
-    f->ac_salvar->trigger();
+    press(*f, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Cheque já cadastrado :")) << messages->texts().join("|").toStdString();
     EXPECT_EQ(count("CHEQUE_EXTERNO", "NUM_CHEQUE = 123"), 1);
-    f->ac_cancelar->trigger();
+    press(*f, Qt::Key_F5);
 
     // Returned by the bank.
     show(*f, 123, f->tshDevolvido);
     EXPECT_FALSE(f->sbAlterarDevolvido->isEnabled());
-    f->sbInserirDevolvido->click();
+    UserInput::clickOn(f->sbInserirDevolvido);
     EXPECT_TRUE(messages->contains("Registro inserido com sucesso."));
     EXPECT_EQ(scalar("select CH_DEVOLVIDO from CHEQUE_EXTERNO where NUM_CHEQUE = 123").toString(), "S");
     EXPECT_EQ(devolvido("VALOR || '|' || QUITADO || '|' || DATA_DEVOLUCAO"), "150.00|N|2026-04-20");
@@ -168,7 +167,7 @@ TEST_F(CustomerChequesTest, AReturnedChequeIsPaidInPartsUntilSettledAndReopenedB
         leave(b.DBEditAPagar, "50,00");
         EXPECT_EQ(b.edtSaldoARestar->text(), "100,00");
     };
-    f->sbPagarChequeDevolvido->click();
+    UserInput::clickOn(f->sbPagarChequeDevolvido);
     EXPECT_TRUE(messages->contains("Registro Pago / Baixado com sucesso.")) << messages->texts().join("|").toStdString();
     EXPECT_EQ(devolvido("TOTAL_PAGO || '|' || QTD_PAGTOS || '|' || QUITADO"), "50.00|1|N");
     EXPECT_EQ(scalar("select M.DESCRICAO || '|' || M.NUM_DOCUMENTO || '|' || M.VALOR_CREDITO "
@@ -185,7 +184,7 @@ TEST_F(CustomerChequesTest, AReturnedChequeIsPaidInPartsUntilSettledAndReopenedB
         EXPECT_EQ(b.DBEditAPagar->text(), "102,00");
         screenshotIfAsked(&b, "LancamentosChequeDevolvidoBaixa");
     };
-    f->sbPagarChequeDevolvido->click();
+    UserInput::clickOn(f->sbPagarChequeDevolvido);
     EXPECT_TRUE(messages->contains("Registro Pago/Baixado e \" Quitado \" com sucesso."));
     EXPECT_EQ(devolvido("TOTAL_PAGO || '|' || TOTAL_MULTA || '|' || QUITADO || '|' || DATA_QUITACAO"),
               "152.00|2.00|S|2026-04-20");
@@ -200,13 +199,13 @@ TEST_F(CustomerChequesTest, AReturnedChequeIsPaidInPartsUntilSettledAndReopenedB
 
     // Nothing left to pay.
     messages->clear();
-    f->sbPagarChequeDevolvido->click();
+    UserInput::clickOn(f->sbPagarChequeDevolvido);
     EXPECT_TRUE(messages->contains("Atenção...\nCheque Devolvido já Saldado, não pode ser mais pago."));
 
     // Reversing the last payment reopens it and takes its movement out of the cash book.
     ASSERT_TRUE(chequesData().cdsCheque_Externo_Dev_Pagto->locate("PARCELA_PG", 2));
     const int movimento = chequesData().cdsCheque_Externo_Dev_Pagto->fieldByName("ID_CAIXA_MOVIMENTO")->asInteger();
-    f->sbEstornarPagamento->click();
+    UserInput::clickOn(f->sbEstornarPagamento);
     EXPECT_TRUE(messages->contains("Registro estornado com sucesso.")) << messages->texts().join("|").toStdString();
     EXPECT_EQ(devolvido("TOTAL_PAGO || '|' || TOTAL_MULTA || '|' || QUITADO || '|' || "
                         "coalesce(DATA_QUITACAO, 'nula')"),
@@ -216,16 +215,16 @@ TEST_F(CustomerChequesTest, AReturnedChequeIsPaidInPartsUntilSettledAndReopenedB
 
     // The next payment takes the freed number again.
     pagamento = [](TfLancamentosChequeDevolvidoBaixa &b) { leave(b.DBEditAPagar, "10,00"); };
-    f->sbPagarChequeDevolvido->click();
+    UserInput::clickOn(f->sbPagarChequeDevolvido);
     EXPECT_EQ(scalar("select max(PARCELA_PG) from CHEQUE_EXTERNO_DEV_PAGTO").toInt(), 2);
 
     // A payment taken by another user is not reversed, even with the master password.
     db().execute("update CHEQUE_EXTERNO_DEV_PAGTO set ID_USUARIO = 99 where PARCELA_PG = 1");
-    f->PaginaExtra->setCurrentWidget(f->tshCadastroExtra);
-    f->PaginaExtra->setCurrentWidget(f->tshDevolvido);
+    openPageOf(f->tshCadastroExtra);
+    openPageOf(f->tshDevolvido);
     ASSERT_TRUE(chequesData().cdsCheque_Externo_Dev_Pagto->locate("PARCELA_PG", 1));
     messages->clear();
-    f->sbEstornarPagamento->click();
+    UserInput::clickOn(f->sbEstornarPagamento);
     EXPECT_TRUE(messages->contains("Atenção...\nO USUÁRIO que baixou (Usuário Id:99) não é o mesmo "
                                    "que esta tentando Estornar."));
     EXPECT_TRUE(messages->contains(">>> Observação...\nAbra o Caixo do Usuário Id:99para efetuar o "
@@ -233,7 +232,7 @@ TEST_F(CustomerChequesTest, AReturnedChequeIsPaidInPartsUntilSettledAndReopenedB
     EXPECT_EQ(count("CHEQUE_EXTERNO_DEV_PAGTO"), 2);
 
     // The receipt of the selected payment.
-    f->sbImprimirRecibo->click();
+    UserInput::clickOn(f->sbImprimirRecibo);
     const QString recibo = previewText();
     EXPECT_TRUE(recibo.contains("Cheque Devolvido")) << recibo.toStdString();
     EXPECT_TRUE(recibo.contains("MARIA SILVA"));
@@ -241,12 +240,12 @@ TEST_F(CustomerChequesTest, AReturnedChequeIsPaidInPartsUntilSettledAndReopenedB
 
     // A return with payments stays until they are reversed; the cheque until its return goes.
     messages->clear();
-    f->sbExcluirDevolvido->click();
+    UserInput::clickOn(f->sbExcluirDevolvido);
     EXPECT_TRUE(messages->contains("Cheque Devolvido com pagamentos não pode ser excluido."));
     EXPECT_EQ(count("CHEQUE_EXTERNO_DEVOLVIDO"), 1);
-    f->PaginaExtra->setCurrentWidget(f->tshCadastroExtra);
+    openPageOf(f->tshCadastroExtra);
     messages->answerYes();
-    f->ac_excluir->trigger();
+    press(*f, Qt::Key_F3);
     EXPECT_TRUE(messages->contains("Cheque devolvido não pode ser excluido."));
     EXPECT_EQ(count("CHEQUE_EXTERNO", "NUM_CHEQUE = 123"), 1);
 }
@@ -256,31 +255,31 @@ TEST_F(CustomerChequesTest, AReturnWithoutPaymentsIsDeletedWithTheMasterPassword
     aCheque(40, "JOAO", "", "F", kHoje, 80);
     auto f = screen();
     show(*f, 40, f->tshDevolvido);
-    f->sbInserirDevolvido->click();
+    UserInput::clickOn(f->sbInserirDevolvido);
     ASSERT_EQ(count("CHEQUE_EXTERNO_DEVOLVIDO"), 1);
     // Only its date changes.
     devolucao = [](TfLancamentosChequeDevolvidoCad &r) {
         EXPECT_EQ(r.edtValorCheque->text(), "80,00");
-        r.JvDBDateEditDevolvido->setDate(kHoje.addDays(-2));
+        typeDate(r.JvDBDateEditDevolvido, kHoje.addDays(-2));
     };
-    f->sbAlterarDevolvido->click();
+    UserInput::clickOn(f->sbAlterarDevolvido);
     EXPECT_TRUE(messages->contains("Registro alterado com sucesso."));
     EXPECT_EQ(devolvido("DATA_DEVOLUCAO || '|' || VALOR"), "2026-04-18|80.00");
     EXPECT_EQ(f->DBEditDataDevolvido->text(), "18/04/2026");
     // Without the password nothing goes.
     masterPassword.clear();
     messages->answerYes();
-    f->sbExcluirDevolvido->click();
+    UserInput::clickOn(f->sbExcluirDevolvido);
     EXPECT_EQ(count("CHEQUE_EXTERNO_DEVOLVIDO"), 1);
     masterPassword = "4321";
     messages->answerYes();
-    f->sbExcluirDevolvido->click();
+    UserInput::clickOn(f->sbExcluirDevolvido);
     EXPECT_TRUE(messages->contains("Registro excluido com sucesso."));
     EXPECT_EQ(count("CHEQUE_EXTERNO_DEVOLVIDO"), 0);
     EXPECT_EQ(scalar("select CH_DEVOLVIDO from CHEQUE_EXTERNO where ID = 40").toString(), "N");
     EXPECT_TRUE(f->sbInserirDevolvido->isEnabled());
     messages->clear();
-    f->sbExcluirDevolvido->click();
+    UserInput::clickOn(f->sbExcluirDevolvido);
     EXPECT_TRUE(messages->contains("Atenção...\nNenhum Registro para ser Excluido."));
 }
 
@@ -289,7 +288,7 @@ TEST_F(CustomerChequesTest, APaymentIntoTheBankWritesAZeroMovementAndAStatementC
     aCheque(41, "JOAO", "", "F", kHoje, 200);
     auto f = screen();
     show(*f, 41, f->tshDevolvido);
-    f->sbInserirDevolvido->click();
+    UserInput::clickOn(f->sbInserirDevolvido);
     destino = 1;
     pagamento = [](TfLancamentosChequeDevolvidoBaixa &b) {
         // A rate of four places is kept with two; one cent over the cap is refused first.
@@ -298,11 +297,11 @@ TEST_F(CustomerChequesTest, APaymentIntoTheBankWritesAZeroMovementAndAStatementC
         leave(b.EditVLDesc, "0,25");
         EXPECT_EQ(b.DBEditAPagar->text(), "202,22");
         leave(b.DBEditAPagar, "202,23");
-        b.bbGravar->click();
+        UserInput::clickOn(b.bbGravar);
         EXPECT_FALSE(b.bConfirmar);
         leave(b.DBEditAPagar, "202,22");
     };
-    f->sbPagarChequeDevolvido->click();
+    UserInput::clickOn(f->sbPagarChequeDevolvido);
     EXPECT_TRUE(messages->contains("Atenção...\nPara pagar um valor maior que o Saldo, jogue o "
                                    "acréscimo em Juros ou Multa."));
     EXPECT_EQ(extratoTitulo, "Movimento de Conta Bancária ( Crédito )");
@@ -327,7 +326,7 @@ TEST_F(CustomerChequesTest, APaymentMadeWithoutTheCashBookIsReversedAlone)
     aCheque(42, "JOAO", "", "F", kHoje, 100);
     auto f = screen();
     show(*f, 42, f->tshDevolvido);
-    f->sbInserirDevolvido->click();
+    UserInput::clickOn(f->sbInserirDevolvido);
     // No cash for the day: the user pays without moving it.
     db().execute("update CONFIGURACOES_GERAIS set UTILIZA_CAIXA_TESOURARIA = 'S'");
     db().execute("insert into CHEQUE_EXTERNO_DEV_PAGTO (ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, "
@@ -338,12 +337,24 @@ TEST_F(CustomerChequesTest, APaymentMadeWithoutTheCashBookIsReversedAlone)
                  "values (0, 1, :pa0, '2000-01-01', 'T')", {kUsuario});
     db().execute("update or insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, "
                  "DESCRICAO) values (0, 1, 0, 0, 'Não Movimenta Caixa')");
-    f->PaginaExtra->setCurrentWidget(f->tshCadastroExtra);
-    f->PaginaExtra->setCurrentWidget(f->tshDevolvido);
-    f->sbEstornarPagamento->click();
+    openPageOf(f->tshCadastroExtra);
+    openPageOf(f->tshDevolvido);
+    UserInput::clickOn(f->sbEstornarPagamento);
     EXPECT_TRUE(messages->contains("Registro estornado com sucesso.")) << messages->texts().join("|").toStdString();
     EXPECT_EQ(count("CHEQUE_EXTERNO_DEV_PAGTO"), 0);
     EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID = 0"), 1);
+}
+
+// The due date of a new cheque starts empty, and an empty date box shows a blank instead of
+// its "__/__/____" sections: the digits typed land beside the blank ("20052026" reads
+// " 0052026") and the box keeps no date, so saving says the due date is missing. Disabled
+// until the date boxes bound to a field take typing when empty.
+TEST_F(CustomerChequesTest, DISABLED_TheDueDateOfANewChequeIsTyped)
+{
+    auto f = screen();
+    press(*f, Qt::Key_F1);
+    typeDate(f->DBEditVencimento, kHoje.addDays(30));
+    EXPECT_EQ(f->DsPrinc()->fieldByName("VENCIMENTO")->asDate(), kHoje.addDays(30));
 }
 
 TEST_F(CustomerChequesTest, SavingChecksEachFieldInOrder)
@@ -363,7 +374,7 @@ TEST_F(CustomerChequesTest, SavingChecksEachFieldInOrder)
         {"no document", [](TfCadCheque_Externo &g) { type(g.DBEditCPF, ""); },
          "Atenção...\nÉ necessário informar o CPF ou CNPJ."},
         {"due before issue",
-         [](TfCadCheque_Externo &g) { g.DBEditVencimento->setDate(kHoje.addDays(-1)); },
+         [](TfCadCheque_Externo &g) { typeDate(g.DBEditVencimento, kHoje.addDays(-1)); },
          "Atenção...\nA Data do Vencimento deve ser maior ou igual a data de Emissão do Cheque."},
         {"zero value", [](TfCadCheque_Externo &g) { type(g.DBEditValorCheque, "0"); },
          "Atenção...\nO Valor do Cheque deve ser maior que zero ( 0 )."},
@@ -385,7 +396,8 @@ TEST_F(CustomerChequesTest, SavingChecksEachFieldInOrder)
              type(g.DBEditCNPJ, kCnpj);
          },
          ""},
-        {"due on the issue day", [](TfCadCheque_Externo &g) { g.DBEditVencimento->setDate(kHoje); }, ""},
+        {"due on the issue day",
+         [](TfCadCheque_Externo &g) { typeDate(g.DBEditVencimento, kHoje); }, ""},
     };
     int numero = 500;
     for (const Caso &c : casos) {
@@ -393,7 +405,7 @@ TEST_F(CustomerChequesTest, SavingChecksEachFieldInOrder)
         messages->clear();
         typeCheque(*f, QString::number(++numero), "10,00");
         c.muda(*f);
-        f->ac_salvar->trigger();
+        press(*f, Qt::Key_F6);
         if (c.mensagem.isEmpty()) {
             EXPECT_EQ(count("CHEQUE_EXTERNO", QString("NUM_CHEQUE = %1").arg(numero)), 1)
                 << messages->texts().join("|").toStdString();
@@ -401,7 +413,7 @@ TEST_F(CustomerChequesTest, SavingChecksEachFieldInOrder)
             EXPECT_TRUE(messages->contains(c.mensagem)) << messages->texts().join("|").toStdString();
             EXPECT_EQ(messages->texts().size(), 1) << messages->texts().join("|").toStdString();
             EXPECT_EQ(count("CHEQUE_EXTERNO", QString("NUM_CHEQUE = %1").arg(numero)), 0);
-            f->ac_cancelar->trigger();
+            press(*f, Qt::Key_F5);
         }
     }
     EXPECT_EQ(scalar("select PF_PJ || '|' || coalesce(CPF, 'nulo') || '|' || CNPJ from "
@@ -417,14 +429,14 @@ TEST_F(CustomerChequesTest, EditingFindsAnotherChequeWithTheSameDataButNeverItse
     db().execute("update CHEQUE_EXTERNO set NUM_CHEQUE = 600 where ID = 61");
     auto f = screen();
     show(*f, 600, f->tshCadastroExtra);
-    f->ac_alterar->trigger();
+    press(*f, Qt::Key_F2);
     type(f->DBEditAvalistaTerceiros, "pedro");
-    f->ac_salvar->trigger();
+    press(*f, Qt::Key_F6);
     EXPECT_EQ(scalar("select AVALISTA_TERCEIRO from CHEQUE_EXTERNO where ID = 61").toString(), "PEDRO");
-    f->ac_alterar->trigger();
+    press(*f, Qt::Key_F2);
     type(f->DBEditNum_Cheque, "60");
     messages->clear();
-    f->ac_salvar->trigger();
+    press(*f, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Cheque já cadastrado :\nID : 60\nVencimento : 20/04/2026\n"
                                    "Valor : 100,00\nNome : JOAO"))
         << messages->texts().join("|").toStdString();
@@ -460,10 +472,10 @@ TEST_F(CustomerChequesTest, SearchesByFieldOrPeriodWithTheFilters)
         f->rgTipoPesquisa->setItemIndex(1);
         f->cbxCampos->setCurrentIndex(c.campo);
         f->cboxTipoConsulta->setCurrentIndex(c.tipo);
-        f->edtPesquisa->setText(c.texto);
+        UserInput::type(f->edtPesquisa, c.texto);
         f->cboxFiltroTipoPessoa->setCurrentIndex(c.pessoa);
         f->cboxFiltroRepassado->setCurrentIndex(c.repassado);
-        f->bbLocalizar->click();
+        UserInput::clickOn(f->bbLocalizar);
         QStringList ids;
         ClientDataSet *ds = chequesData().cdsCheque_Externo;
         for (ds->first(); !ds->eof(); ds->next())
@@ -476,15 +488,15 @@ TEST_F(CustomerChequesTest, SearchesByFieldOrPeriodWithTheFilters)
     f->cboxFiltroRepassado->setCurrentIndex(0);
     f->rgTipoPesquisa->setItemIndex(0);
     f->rgDataPesquisa->setItemIndex(1);
-    f->dtpInicio->setDate(kHoje);
-    f->dtpFinal->setDate(kHoje.addDays(10));
-    f->bbLocalizar->click();
+    typeDate(f->dtpInicio, kHoje);
+    typeDate(f->dtpFinal, kHoje.addDays(10));
+    UserInput::clickOn(f->bbLocalizar);
     EXPECT_EQ(chequesData().cdsCheque_Externo->recordCount(), 2);
     EXPECT_EQ(f->StatusPanel1->text(), "Quantidade de Registros : 2");
     messages->clear();
-    f->dtpInicio->setDate(kHoje.addDays(100));
-    f->dtpFinal->setDate(kHoje.addDays(110));
-    f->bbLocalizar->click();
+    typeDate(f->dtpInicio, kHoje.addDays(100));
+    typeDate(f->dtpFinal, kHoje.addDays(110));
+    UserInput::clickOn(f->bbLocalizar);
     EXPECT_TRUE(messages->contains("Nenhum registro foi localizado."));
 }
 
@@ -495,14 +507,14 @@ TEST_F(CustomerChequesTest, PassingOnSetsTheFlagUntilItsRowIsDeleted)
     show(*f, 70, f->tshHistorio);
     EXPECT_TRUE(f->sbInserirRepasse->isEnabled());
     EXPECT_FALSE(f->sbAlterarRepasse->isEnabled());
-    f->sbInserirRepasse->click();
+    UserInput::clickOn(f->sbInserirRepasse);
     EXPECT_TRUE(f->painelDadosRepasse->isEnabled());
     type(f->DBEditNomeRepasse, "fornecedor");
-    f->sbSalvarRepasse->click();
+    UserInput::clickOn(f->sbSalvarRepasse);
     EXPECT_TRUE(messages->contains("Atenção...\nÉ  necessário informar o motivo do repasse."));
     EXPECT_EQ(count("CHEQUE_EXTERNO_REPASSADO"), 0);
     type(f->DBEditMotivoRepasse, "Pagamento de compra");
-    f->sbSalvarRepasse->click();
+    UserInput::clickOn(f->sbSalvarRepasse);
     EXPECT_TRUE(messages->contains("Registro gravado com sucesso."));
     EXPECT_EQ(scalar("select NOME_REPASSE || '|' || DATA_REPASSE || '|' || ID_USUARIO from "
                      "CHEQUE_EXTERNO_REPASSADO where ID_CHEQUE_EXTERNO = 70")
@@ -515,15 +527,15 @@ TEST_F(CustomerChequesTest, PassingOnSetsTheFlagUntilItsRowIsDeleted)
     screenshotIfAsked(f.get(), "CadCheque_Externo_Repasse");
 
     // A cheque passed on keeps its row.
-    f->PaginaExtra->setCurrentWidget(f->tshCadastroExtra);
+    openPageOf(f->tshCadastroExtra);
     messages->answerYes();
-    f->ac_excluir->trigger();
+    press(*f, Qt::Key_F3);
     EXPECT_TRUE(messages->contains("Cheque repassado para terceiros não pode ser excluido."));
     EXPECT_EQ(count("CHEQUE_EXTERNO", "ID = 70"), 1);
 
-    f->PaginaExtra->setCurrentWidget(f->tshHistorio);
+    openPageOf(f->tshHistorio);
     messages->answerYes();
-    f->sbExcluirRepasse->click();
+    UserInput::clickOn(f->sbExcluirRepasse);
     EXPECT_TRUE(messages->contains("Registro excluido com sucesso."));
     EXPECT_EQ(count("CHEQUE_EXTERNO_REPASSADO"), 0);
     EXPECT_EQ(scalar("select CH_REPASSADO from CHEQUE_EXTERNO where ID = 70").toString(), "N");
@@ -545,21 +557,20 @@ TEST_F(CustomerChequesTest, ADepositedOrAnticipatedChequeIsNotDeleted)
     show(*f, 80, f->tshCadastroExtra);
     EXPECT_TRUE(f->LContaOperacao->isVisibleTo(f.get()));
     EXPECT_EQ(f->LContaOperacao->text(), "5678-9");
-    f->ac_visualizar->trigger();
     for (const auto &[numero, mensagem] :
          {std::pair{80, "Cheque depositado não pode ser excluido."},
           std::pair{81, "Cheque antecipado não pode ser excluido."}}) {
-        f->ac_visualizar->trigger(); // back to the list
+        press(*f, Qt::Key_F4); // back to the list
         show(*f, numero, f->tshCadastroExtra);
         messages->answerYes();
-        f->ac_excluir->trigger();
+        press(*f, Qt::Key_F3);
         EXPECT_TRUE(messages->contains(QString::fromUtf8(mensagem)));
         EXPECT_EQ(count("CHEQUE_EXTERNO", QString("ID = %1").arg(numero)), 1);
     }
-    f->ac_visualizar->trigger();
+    press(*f, Qt::Key_F4);
     show(*f, 82, f->tshCadastroExtra);
     messages->answerYes();
-    f->ac_excluir->trigger();
+    press(*f, Qt::Key_F3);
     EXPECT_EQ(count("CHEQUE_EXTERNO", "ID = 82"), 0);
 }
 
@@ -574,18 +585,18 @@ TEST_F(CustomerChequesTest, MovingToAnotherChequeShowsItsOwnReturn)
     auto f = screen();
     f->rgTipoPesquisa->setItemIndex(1);
     f->cbxCampos->setCurrentIndex(3);
-    f->edtPesquisa->setText("joao");
-    f->bbLocalizar->click();
+    UserInput::type(f->edtPesquisa, "joao");
+    UserInput::clickOn(f->bbLocalizar);
     ASSERT_EQ(chequesData().cdsCheque_Externo->recordCount(), 2);
-    f->ac_visualizar->trigger();
-    f->PaginaExtra->setCurrentWidget(f->tshDevolvido);
+    press(*f, Qt::Key_F4);
+    openPageOf(f->tshDevolvido);
     EXPECT_EQ(f->DBEditSaldo->text(), "");
     EXPECT_TRUE(f->sbInserirDevolvido->isEnabled());
-    f->ac_nav_proximo->trigger();
+    UserInput::clickOn(f->tbtnProximo);
     EXPECT_EQ(f->DBEditSaldo->text(), "200,00");
     EXPECT_TRUE(f->lblChequeDevolvido->text().contains("000091"));
     EXPECT_FALSE(f->sbInserirDevolvido->isEnabled());
-    f->ac_nav_primeiro->trigger();
+    UserInput::clickOn(f->tbtnPrimeiro);
     EXPECT_EQ(f->DBEditSaldo->text(), "");
 }
 
@@ -614,26 +625,28 @@ TEST_F(CustomerChequesTest, TheSearchesFillTheBankAndWhileInsertingTheHolder)
     auto f = screen();
     onDialog = [this](QDialog *d) -> int {
         if (auto *c = qobject_cast<TfConsultaCliente *>(d)) {
-            c->edtPesquisa->setText("dois");
-            c->bbLocalizarClick();
+            showWindow(c);
+            UserInput::type(c->edtPesquisa, "dois");
+            UserInput::clickOn(c->bbLocalizar);
             c->Confirmou = true;
             return QDialog::Accepted;
         }
         if (auto *b = qobject_cast<TfConsultaBanco *>(d)) {
-            b->edtPesquisa->setText("itau");
-            b->bbLocalizarClick();
+            showWindow(b);
+            UserInput::type(b->edtPesquisa, "itau");
+            UserInput::clickOn(b->bbLocalizar);
             b->Confirmou = true;
             return QDialog::Accepted;
         }
         return QDialog::Rejected;
     };
-    f->ac_incluir->trigger();
-    f->sbConsultaBanco->click();
+    press(*f, Qt::Key_F1);
+    UserInput::clickOn(f->sbConsultaBanco);
     EXPECT_EQ(f->edtCodigoBanco->text(), "341");
     EXPECT_EQ(f->DsPrinc()->fieldByName("ID_BANCO")->asInteger(), 5);
-    f->sbConsultaCliente->click();
+    UserInput::clickOn(f->sbConsultaCliente);
     EXPECT_EQ(f->DBEditID_Cliente->text(), "2");
     EXPECT_EQ(f->DsPrinc()->fieldByName("CORRENTISTA")->asString(), "EMPRESA DOIS LTDA");
     EXPECT_EQ(f->DsPrinc()->fieldByName("CNPJ")->asString(), kCnpj);
-    f->ac_cancelar->trigger();
+    press(*f, Qt::Key_F5);
 }

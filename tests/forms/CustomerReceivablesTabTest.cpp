@@ -7,6 +7,7 @@
 #include "support/LotModules.h"
 #include "support/PdfText.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
 
 #include "collection/Boleto.h"
 #include "customers/registry/CadClienteDizimista.h"
@@ -64,7 +65,7 @@ protected:
         if (!aba) {
             aba = std::make_unique<AbaContasReceber>();
             aba->resize(1200, 600);
-            aba->show();
+            showWindow(aba.get());
         }
         aba->mostrarCliente(1);
         return *aba;
@@ -80,10 +81,10 @@ protected:
             auto *baixa = qobject_cast<TfLancamentosAReceberBaixa *>(d);
             if (!baixa)
                 return int(QDialog::Rejected);
-            baixa->show();
+            showWindow(baixa);
             choose(baixa->dblTipoPagamento, "DINHEIRO");
             leave(baixa->Pagamento->DBEditAPagar, valor);
-            baixa->bbGravar->click();
+            UserInput::clickOn(baixa->bbGravar);
             return int(baixa->bConfirmar ? QDialog::Accepted : QDialog::Rejected);
         };
     }
@@ -139,16 +140,16 @@ TEST_F(CustomerReceivablesTabTest, TheClerkEntersPaysAndOnlyThePayingUserReverse
         auto *cad = qobject_cast<TfLancamentosAReceberCad *>(d);
         if (!cad)
             return int(QDialog::Rejected);
-        cad->show();
+        showWindow(cad);
         type(cad->DBEditNumNota, "0");
         type(cad->DBEditValor, "100,00");
         type(cad->DBEditNumDocumento, "CARNE-1");
         choose(cad->DBLookupTipoDocumento, "DOC. DUPLICATA");
         choose(cad->DBLookupVendedor, "VENDEDOR UM");
-        cad->bbGravar->click();
+        UserInput::clickOn(cad->bbGravar);
         return int(cad->bConfirmar ? QDialog::Accepted : QDialog::Rejected);
     };
-    t.sbInserirAReceber->click();
+    UserInput::clickOn(t.sbInserirAReceber);
     ASSERT_TRUE(messages->contains("Registro inserido com sucesso."))
         << messages->texts().join("|").toStdString();
     ASSERT_EQ(lista()->recordCount(), 1);
@@ -160,19 +161,19 @@ TEST_F(CustomerReceivablesTabTest, TheClerkEntersPaysAndOnlyThePayingUserReverse
         auto *cad = qobject_cast<TfLancamentosAReceberCad *>(d);
         if (!cad)
             return int(QDialog::Rejected);
-        cad->show();
+        showWindow(cad);
         type(cad->DBEditNumDocumento, "CARNE-1A");
-        cad->bbGravar->click();
+        UserInput::clickOn(cad->bbGravar);
         return int(cad->bConfirmar ? QDialog::Accepted : QDialog::Rejected);
     };
-    t.sbAlterarAReceber->click();
+    UserInput::clickOn(t.sbAlterarAReceber);
     EXPECT_TRUE(messages->contains("Registro alterado com sucesso."));
     EXPECT_EQ(receivable(id, "NUM_DOCUMENTO").toString(), "CARNE-1A");
     EXPECT_EQ(lista()->fieldByName("ID")->asInteger(), id);
 
     const int antes = movimentos();
     paysWith("50,00");
-    t.sbPagarAReceber->click();
+    UserInput::clickOn(t.sbPagarAReceber);
     ASSERT_TRUE(messages->contains("Registro Pago / Baixado com sucesso."))
         << messages->texts().join("|").toStdString();
     EXPECT_EQ(movimentos(), antes + 1);
@@ -182,17 +183,17 @@ TEST_F(CustomerReceivablesTabTest, TheClerkEntersPaysAndOnlyThePayingUserReverse
     EXPECT_DOUBLE_EQ(lista()->fieldByName("xSaldo")->asFloat(), 50);
     ASSERT_EQ(receivablesData().cdsLancamento_A_Receber_PG->recordCount(), 1);
     EXPECT_EQ(totais(), "Valor Total da Divida : R$ 100,00           Total Pago :R$ 50,00");
-    t.sbMostrarSaldado->click();
+    UserInput::clickOn(t.sbMostrarSaldado);
     EXPECT_TRUE(lista()->isEmpty());
     EXPECT_FALSE(t.sbMostrarSaldado->isEnabled());
-    t.sbMostrarTudo->click();
+    UserInput::clickOn(t.sbMostrarTudo);
     EXPECT_EQ(lista()->recordCount(), 1);
 
     // Another user is refused, both messages naming the one who took it.
-    t.sbMostrarSaldo->click();
+    UserInput::clickOn(t.sbMostrarSaldo);
     as(8);
     messages->clear();
-    t.sbEstornarPagamento->click();
+    UserInput::clickOn(t.sbEstornarPagamento);
     EXPECT_EQ(messages->texts(),
               QStringList({"Atenção...\nO USUÁRIO que baixou (Usuário Id:7) não é o mesmo que "
                            "esta tentando Estornar.",
@@ -201,7 +202,7 @@ TEST_F(CustomerReceivablesTabTest, TheClerkEntersPaysAndOnlyThePayingUserReverse
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
 
     as(kUsuario);
-    t.sbEstornarPagamento->click();
+    UserInput::clickOn(t.sbEstornarPagamento);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
     EXPECT_EQ(movimentos(), antes);
     EXPECT_DOUBLE_EQ(receivable(id, "TOTAL_PAGO").toDouble(), 0);
@@ -224,7 +225,7 @@ TEST_F(CustomerReceivablesTabTest, AFailureMidReversalChangesNoRow)
     db().execute("create trigger T_TESTE for LANCAMENTO_A_RECEBER before update as begin "
                  "exception E_TESTE; end");
     AbaContasReceber &t = tab();
-    t.sbEstornarPagamento->click();
+    UserInput::clickOn(t.sbEstornarPagamento);
     EXPECT_TRUE(messages->contains("recusado")) << messages->texts().join("|").toStdString();
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
     EXPECT_EQ(movimentos(), antes);
@@ -245,10 +246,10 @@ TEST_F(CustomerReceivablesTabTest, ReversingASettledPlotInstalmentRestoresTheCon
     aPayment(2, 300, kHoje.addMonths(2), "L", 77);
 
     AbaContasReceber &t = tab();
-    t.sbMostrarTudo->click();
+    UserInput::clickOn(t.sbMostrarTudo);
     ASSERT_TRUE(lista()->locate("ID", 2));
-    t.JvDBUltimGridAReceberCellClick();
-    t.sbEstornarPagamento->click();
+    clickRow(t.JvDBUltimGridAReceber, t.JvDBUltimGridAReceber->currentIndex().row());
+    UserInput::clickOn(t.sbEstornarPagamento);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0) << messages->texts().join("|").toStdString();
     EXPECT_EQ(scalar("select list(PARCELA || ':' || cast(VALOR as integer) || IND_QUITADO, ' ') from "
                      "(select * from LANCAMENTO_A_RECEBER where NUM_NOTA = 77 order by PARCELA)")
@@ -269,22 +270,22 @@ TEST_F(CustomerReceivablesTabTest, DeletingRefusesAReceivableWithPaymentsAndAsks
                  {kHoje});
     AbaContasReceber &t = tab();
     ASSERT_TRUE(lista()->locate("ID", 1));
-    t.sbExluirAReceber->click();
+    UserInput::clickOn(t.sbExluirAReceber);
     EXPECT_TRUE(messages->contains("Lançamento possui pagamentos. Estorne-os antes de excluir."));
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER"), 2);
 
     ASSERT_TRUE(lista()->locate("ID", 2));
     messages->answerNo();
-    t.sbExluirAReceber->click();
+    UserInput::clickOn(t.sbExluirAReceber);
     masterPassword = "";
     messages->answerYes();
-    t.sbExluirAReceber->click();
+    UserInput::clickOn(t.sbExluirAReceber);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER"), 2);
 
     masterPassword = "4321";
     ASSERT_TRUE(lista()->locate("ID", 2));
     messages->answerYes();
-    t.sbExluirAReceber->click();
+    UserInput::clickOn(t.sbExluirAReceber);
     EXPECT_TRUE(messages->contains("Registro excluido com sucesso."));
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "ID = 2"), 0);
     const QStringList audit = auditRows().filter("D|Lancamento_A_Receber|");
@@ -297,26 +298,26 @@ TEST_F(CustomerReceivablesTabTest, RefusalsStopBeforeAnyDialog)
 {
     AbaContasReceber &t = tab();
     // Nothing listed: the message window names the module.
-    t.sbAlterarAReceber->click();
-    t.sbExluirAReceber->click();
-    t.sbPagarAReceber->click();
+    UserInput::clickOn(t.sbAlterarAReceber);
+    UserInput::clickOn(t.sbExluirAReceber);
+    UserInput::clickOn(t.sbPagarAReceber);
     EXPECT_EQ(windowTexts, QStringList({"Atenção...Nenhum Registro para ser Alterado.",
                                         "Atenção...Nenhum Registro para ser Excluido.",
                                         "Atenção...Nenhum Registro para ser Pago / Baixado."}));
-    t.sbEstornarPagamento->click();
+    UserInput::clickOn(t.sbEstornarPagamento);
     EXPECT_TRUE(messages->contains("Atenção...\nNenhum Registro para ser Excluido."));
 
     // Overpaid: listed as settled and refused by the payment.
     aReceivable(1, 100, kHoje);
     db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 101 where ID = 1");
-    t.sbMostrarSaldado->click();
+    UserInput::clickOn(t.sbMostrarSaldado);
     ASSERT_EQ(lista()->recordCount(), 1);
     bool abriu = false;
     onOtherDialog = [&abriu](QDialog *) {
         abriu = true;
         return int(QDialog::Rejected);
     };
-    t.sbPagarAReceber->click();
+    UserInput::clickOn(t.sbPagarAReceber);
     EXPECT_TRUE(messages->contains("Atenção...\nLançamento já Saldado, não pode ser mais pago."));
     EXPECT_FALSE(abriu);
 
@@ -336,16 +337,16 @@ TEST_F(CustomerReceivablesTabTest, ThePlotFilterAndTheRecalculationKeepToTheList
     // Totals left wrong by an outside change are recounted from the payments.
     db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 30, QTD_PAGTOS = 2 where ID = 1");
     AbaContasReceber &t = tab();
-    t.edtFiltroLote->setText("lote 07");
-    t.sbFiltrarLote->click();
+    UserInput::type(t.edtFiltroLote, "lote 07");
+    UserInput::clickOn(t.sbFiltrarLote);
     EXPECT_EQ(lista()->recordCount(), 1);
     EXPECT_EQ(totais(), "Valor Total da Divida : R$ 50,00           Total Pago :R$ 0,00");
     // A quote in the text stays text.
-    t.edtFiltroLote->setText("'X");
-    t.sbFiltrarLote->click();
+    UserInput::type(t.edtFiltroLote, "'X");
+    UserInput::clickOn(t.sbFiltrarLote);
     EXPECT_EQ(lista()->recordCount(), 0);
 
-    t.sbMostrarTudo->click();
+    UserInput::clickOn(t.sbMostrarTudo);
     ASSERT_TRUE(lista()->locate("ID", 1));
     t.RecalcularTotaisdoItemselecionado1->trigger();
     EXPECT_TRUE(messages->contains("Registro recalculado com sucesso."));
@@ -385,14 +386,14 @@ TEST_F(CustomerReceivablesTabTest, HandOffsWaitForTheirDialogAndTakeThePlotFromI
         QString visto;
         onOtherDialog = [&visto](QDialog *dialogo) {
             if (auto *v = qobject_cast<TfCalcularValorPresente *>(dialogo)) {
-                v->show();
+                showWindow(v);
                 visto = v->lblEmpreendimento->text() + "|" + v->lblQuadra->text() + "|"
                         + v->lblLote->text() + "|" + v->EditParcelaApartir->text() + "|"
                         + QString::number(v->EditTaxaDeJuros->value()) + "|" + v->lblCliente->text();
             }
             return int(QDialog::Rejected);
         };
-        real.sbValorPresenteVPL->click();
+        UserInput::clickOn(real.sbValorPresenteVPL);
         EXPECT_EQ(visto, "12-PARQUE DOZE|B|007|24|1.5|1-CLIENTE UM")
             << messages->texts().join("|").toStdString();
         // And its readjustment and statement dialogs.
@@ -406,8 +407,8 @@ TEST_F(CustomerReceivablesTabTest, HandOffsWaitForTheirDialogAndTakeThePlotFromI
             return int(QDialog::Rejected);
         };
         ASSERT_TRUE(lista()->locate("ID", 24));
-        real.sbReajuste->click();
-        real.sbImprimirQuitacaoAmortizacaoLote->click();
+        UserInput::clickOn(real.sbReajuste);
+        UserInput::clickOn(real.sbImprimirQuitacaoAmortizacaoLote);
         EXPECT_EQ(visto, "24-36|B|DOC-1|demonstrativo") << messages->texts().join("|").toStdString();
         onOtherDialog = nullptr;
     }
@@ -441,7 +442,7 @@ TEST_F(CustomerReceivablesTabTest, HandOffsWaitForTheirDialogAndTakeThePlotFromI
     EXPECT_TRUE(t.sbRenegociar->isEnabled());
 
     ASSERT_TRUE(lista()->locate("ID", 24));
-    t.sbValorPresenteVPL->click();
+    UserInput::clickOn(t.sbValorPresenteVPL);
     EXPECT_EQ(vpl.parcelasRestante, 97);
     EXPECT_EQ(vpl.idEmpreendimento, 12);
     EXPECT_DOUBLE_EQ(vpl.taxaJuros, 1.5);
@@ -449,13 +450,13 @@ TEST_F(CustomerReceivablesTabTest, HandOffsWaitForTheirDialogAndTakeThePlotFromI
     EXPECT_EQ(lista()->fieldByName("ID")->asInteger(), 24); // back on it after the dialog
 
     ASSERT_TRUE(lista()->locate("ID", 26));
-    t.sbRenegociar->click();
+    UserInput::clickOn(t.sbRenegociar);
     EXPECT_EQ(reneg.parcelaApartir, 24);
     EXPECT_DOUBLE_EQ(reneg.saldoRestante, 1200);
     EXPECT_EQ(lista()->recordCount(), 4); // the filter is off again
 
     ASSERT_TRUE(lista()->locate("ID", 26));
-    t.sbRefinanciamento->click();
+    UserInput::clickOn(t.sbRefinanciamento);
     EXPECT_EQ(refi.parcelaApartir, 24);
     EXPECT_EQ(refi.anoMesIGPMAplicado, "02/2019");
     EXPECT_DOUBLE_EQ(refi.taxaJuros, 1.5);
@@ -471,14 +472,14 @@ TEST_F(CustomerReceivablesTabTest, HandOffsWaitForTheirDialogAndTakeThePlotFromI
                  "ID_LANCAMENTO_A_RECEBER, DATA_ALT) values (1, 8, 12, 60, current_timestamp)");
     t.mostrarCliente(1);
     ASSERT_TRUE(lista()->locate("ID", 60));
-    t.sbValorPresenteVPL->click();
+    UserInput::clickOn(t.sbValorPresenteVPL);
     EXPECT_DOUBLE_EQ(vpl.taxaJuros, 2.5);
     EXPECT_EQ(vpl.quadra + "/" + vpl.numeroLote + "/" + QString::number(vpl.parcelasRestante), "C/8/59");
 
     // No link to a plot: the warning, no dialog.
     vpl = {};
     ASSERT_TRUE(lista()->locate("ID", 90));
-    t.sbValorPresenteVPL->click();
+    UserInput::clickOn(t.sbValorPresenteVPL);
     EXPECT_TRUE(messages->contains("Não foi possível localizar o vinculo entre Contas à Receber e Lote"));
     EXPECT_EQ(vpl.parcelaApartir, 0);
 
@@ -488,14 +489,14 @@ TEST_F(CustomerReceivablesTabTest, HandOffsWaitForTheirDialogAndTakeThePlotFromI
         reajustou = e.parcelaInicio == 23 && e.parcelaFim == 35;
         return false;
     };
-    t.sbMostrarTudo->click();
+    UserInput::clickOn(t.sbMostrarTudo);
     ASSERT_TRUE(lista()->locate("ID", 23));
     messages->clear();
-    t.sbValorPresenteVPL->click();
+    UserInput::clickOn(t.sbValorPresenteVPL);
     EXPECT_EQ(messages->texts(),
               QStringList({"Atenção...\nLançamento já Saldado, não pode ser calculado valor presente."}));
     ASSERT_TRUE(lista()->locate("ID", 23));
-    t.sbReajuste->click();
+    UserInput::clickOn(t.sbReajuste);
     EXPECT_TRUE(reajustou);
 }
 
@@ -513,8 +514,8 @@ TEST_F(CustomerReceivablesTabTest, PaymentAndCollectionReceipts)
     aReceivable(2, 80, kHoje.addMonths(1), "M", 0, 2, 2);
     AbaContasReceber &t = tab();
     ASSERT_TRUE(lista()->locate("ID", 1));
-    t.JvDBUltimGridAReceberCellClick();
-    t.sbImprimirRecibo->click();
+    clickRow(t.JvDBUltimGridAReceber, t.JvDBUltimGridAReceber->currentIndex().row());
+    UserInput::clickOn(t.sbImprimirRecibo);
     ASSERT_EQ(previews, 1) << messages->texts().join("|").toStdString();
     const QString pago = lastPreview;
     for (const char *s : {"1ª Via - Cliente", "2ª Via - Empresa", "COMPROVANTE", "CLIENTE UM",
@@ -523,14 +524,14 @@ TEST_F(CustomerReceivablesTabTest, PaymentAndCollectionReceipts)
 
     // Not paid yet: the question; No prints nothing, Yes the collection receipt.
     ASSERT_TRUE(lista()->locate("ID", 2));
-    t.JvDBUltimGridAReceberCellClick();
+    clickRow(t.JvDBUltimGridAReceber, t.JvDBUltimGridAReceber->currentIndex().row());
     messages->answerNo();
-    t.sbImprimirRecibo->click();
+    UserInput::clickOn(t.sbImprimirRecibo);
     EXPECT_TRUE(messages->contains("ATENÇÃO... Vencimento não saldado! Deseja imprimir o recibo de "
                                    "cobrança deste vencimento?"));
     EXPECT_EQ(previews, 1);
     messages->answerYes();
-    t.sbImprimirRecibo->click();
+    UserInput::clickOn(t.sbImprimirRecibo);
     ASSERT_EQ(previews, 2);
     const QString cobranca = lastPreview;
     for (const char *s : {"1ª Via - Cliente", "COBRANÇA", "2/2", "80,00", "____/____/"})
@@ -545,7 +546,7 @@ TEST_F(CustomerReceivablesTabTest, PaymentAndCollectionReceipts)
 
     // The clinic receipt of a payment.
     ASSERT_TRUE(lista()->locate("ID", 1));
-    t.JvDBUltimGridAReceberCellClick();
+    clickRow(t.JvDBUltimGridAReceber, t.JvDBUltimGridAReceber->currentIndex().row());
     t.ImprimirComprovanteClinica1->trigger();
     ASSERT_EQ(previews, 3);
     EXPECT_TRUE(lastPreview.contains("ATENDIMENTO"));
@@ -622,13 +623,13 @@ TEST_F(CustomerReceivablesTabTest, ARegisteredInstalmentsBoletoIsPrintedAgainAsI
     // Overpaid it can still be printed; settled to the cent it is refused before anything is
     // prepared.
     db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 160 where ID = 1");
-    t.sbMostrarTudo->click();
+    UserInput::clickOn(t.sbMostrarTudo);
     ASSERT_TRUE(lista()->locate("ID", 1));
     t.ReImprimirBoleto1->trigger();
     EXPECT_EQ(previews, 2);
     db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 150 where ID = 1");
-    t.sbMostrarSaldo->click();
-    t.sbMostrarTudo->click();
+    UserInput::clickOn(t.sbMostrarSaldo);
+    UserInput::clickOn(t.sbMostrarTudo);
     ASSERT_TRUE(lista()->locate("ID", 1));
     t.ReImprimirBoleto1->trigger();
     EXPECT_TRUE(messages->contains("Vencimento ja saldado. Não é permitido a reimpressão!"));
@@ -648,9 +649,9 @@ TEST_F(CustomerReceivablesTabTest, TheRegistryShowsTheTabFilledForItsCustomer)
     TfCadClienteDizimista form;
     openScreen(form, "ac_cliente");
     form.resize(kPageArea);
-    form.bbLocalizar->click();
-    form.ac_visualizarExecute();
-    form.PaginaExtra->setCurrentWidget(form.tshLancamentoAReceber);
+    UserInput::clickOn(form.bbLocalizar);
+    press(form, Qt::Key_F4);
+    openPageOf(form.tshLancamentoAReceber);
     auto *t = form.findChild<AbaContasReceber *>();
     ASSERT_TRUE(t);
     EXPECT_EQ(lista()->recordCount(), 3);
@@ -658,7 +659,7 @@ TEST_F(CustomerReceivablesTabTest, TheRegistryShowsTheTabFilledForItsCustomer)
               "Valor Total da Divida : R$ 300,00           Total Pago :R$ 50,00");
     EXPECT_EQ(receivablesData().cdsLancamento_A_Receber_PG->recordCount(), 1);
     screenshotIfAsked(&form, "CadClienteDizimista_ContasReceber");
-    form.PaginaExtra->setCurrentWidget(form.tbsOrcamentoEventos);
+    openPageOf(form.tbsOrcamentoEventos);
     screenshotIfAsked(&form, "CadClienteDizimista_PedidosContratos");
 }
 
@@ -705,14 +706,14 @@ TEST_F(CustomerReceivablesTabTest, ThePlotsTabTotalsAndHandsAPlotWithABalanceToT
         auto *escolha = qobject_cast<TfParamRelDinamico *>(d);
         if (!escolha)
             return int(QDialog::Rejected);
-        escolha->show();
+        showWindow(escolha);
         for (QAbstractButton *b : escolha->rgTipoParam->findChildren<QAbstractButton *>())
             opcoes << b->text();
         escolha->rgTipoParam->setItemIndex(2);
-        escolha->bbOK->click();
+        UserInput::clickOn(escolha->bbOK);
         return escolha->result();
     };
-    aba.sbRelatorioLotes->click();
+    UserInput::clickOn(aba.sbRelatorioLotes);
     ModulosVerticais::fontes().relatorioLotes = nullptr;
     EXPECT_EQ(opcoes.size(), 3);
     EXPECT_TRUE(opcoes.contains("Impressão - Análise Administrativa \"Valores\""));
@@ -727,7 +728,7 @@ TEST_F(CustomerReceivablesTabTest, ThePlotsTabTotalsAndHandsAPlotWithABalanceToT
         ++transferencias;
         return false;
     };
-    aba.sbTransferirLote->click();
+    UserInput::clickOn(aba.sbTransferirLote);
     EXPECT_TRUE(messages->contains("Atenção...\nNão existe saldo para ser transferido."));
     EXPECT_EQ(transferencias, 0);
 
@@ -747,7 +748,7 @@ TEST_F(CustomerReceivablesTabTest, ThePlotsTabTotalsAndHandsAPlotWithABalanceToT
         return false;
     };
     screenshotIfAsked(&aba, "AbaLotes");
-    aba.sbTransferirLote->click();
+    UserInput::clickOn(aba.sbTransferirLote);
     EXPECT_DOUBLE_EQ(dada.saldo, 5000);
     EXPECT_EQ(dada.cliente, "1-CLIENTE UM");
     EXPECT_EQ(dada.idLote, 2);
@@ -780,12 +781,12 @@ TEST_F(CustomerReceivablesTabTest, ARentInstalmentsReceiptComesFromTheRentModule
     ReceivableSettlement::ServicosAluguel::definir(&aluguel);
     aReceivable(1, 900, kHoje.addDays(10), "A", 66);
     AbaContasReceber &t = tab();
-    t.sbImprimirRecibo->click();
+    UserInput::clickOn(t.sbImprimirRecibo);
     aPayment(1, 900, kHoje.addDays(10), "A", 66);
     t.mostrarCliente(1);
-    t.sbMostrarTudo->click();
-    t.JvDBUltimGridAReceberCellClick();
-    t.sbImprimirRecibo->click();
+    UserInput::clickOn(t.sbMostrarTudo);
+    clickRow(t.JvDBUltimGridAReceber, t.JvDBUltimGridAReceber->currentIndex().row());
+    UserInput::clickOn(t.sbImprimirRecibo);
     ReceivableSettlement::ServicosAluguel::definir(nullptr);
     EXPECT_EQ(aluguel.recibos, QStringList({"aberto 1 30/04 66", "pago 1 20/04"}));
     EXPECT_EQ(previews, 0);
@@ -805,7 +806,7 @@ TEST_F(CustomerReceivablesTabTest, TheCollectionHistoryOfTheSelectedReceivable)
             vistos << QString::number(DMClient2->cdsHistorico_Cobranca->recordCount());
             if (!DMClient2->cdsHistorico_Cobranca->isEmpty())
                 vistos << DMClient2->cdsHistorico_Cobranca->fieldByName("OCORRENCIA")->asString();
-            h->show();
+            showWindow(h);
             screenshotIfAsked(h, "ConsultaHistoricoCobranca");
         }
         return int(QDialog::Accepted);
@@ -821,9 +822,10 @@ TEST_F(CustomerReceivablesTabTest, TheEventTabsReportAnEmptySearchOnlyWhenFilter
 {
     // Without the events module nothing is found.
     AbaEventosCliente agenda(AbaEventosCliente::Tipo::Agenda);
+    agenda.show();
     agenda.mostrarCliente(1);
     EXPECT_TRUE(messages->texts().isEmpty());
-    agenda.sbFiltrar->click();
+    UserInput::clickOn(agenda.sbFiltrar);
     EXPECT_EQ(messages->texts(), QStringList({"Nenhum registro foi localizado."}));
 
     // With it, the customer's and company's condition and the period reach the module.
@@ -837,7 +839,8 @@ TEST_F(CustomerReceivablesTabTest, TheEventTabsReportAnEmptySearchOnlyWhenFilter
         return nullptr;
     };
     AbaEventosCliente contratos(AbaEventosCliente::Tipo::Contratos);
-    contratos.dtpInicio->setDate(QDate(2026, 1, 1));
+    contratos.show();
+    typeDate(contratos.dtpInicio, QDate(2026, 1, 1));
     contratos.mostrarCliente(1);
     ModulosVerticais::fontes().eventosVendas = nullptr;
     EXPECT_EQ(condicao, "EV.DATA_EVENTO and EV.ID_EMPRESA=1 and EV.ID_CLIENTE=1 com data");
@@ -852,7 +855,7 @@ TEST_F(CustomerReceivablesTabTest, TheBatchChangeOpensOnTheCustomersOpenReceivab
     aReceivable(3, 100, kHoje.addDays(60));
     db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 100 where ID = 2");
     AbaContasReceber &t = tab();
-    t.sbMostrarTudo->click();
+    UserInput::clickOn(t.sbMostrarTudo);
     QString visto;
     onOtherDialog = [&visto](QDialog *d) {
         if (auto *v = qobject_cast<TfAlterarVariosCR *>(d))
@@ -860,7 +863,7 @@ TEST_F(CustomerReceivablesTabTest, TheBatchChangeOpensOnTheCustomersOpenReceivab
                     + QString::number(v->GridMarcar->model()->rowCount());
         return int(QDialog::Rejected);
     };
-    t.sbAlterarVariosCR->click();
+    UserInput::clickOn(t.sbAlterarVariosCR);
     EXPECT_EQ(visto, "1|CLIENTE UM|2");
     // Back on the balance list afterwards.
     EXPECT_FALSE(t.sbMostrarSaldo->isEnabled());

@@ -1,4 +1,5 @@
 #include "RegistriesFixture.h"
+#include "support/UserInput.h"
 #include "support/CrmModules.h"
 #include "support/Screenshots.h"
 
@@ -80,7 +81,7 @@ protected:
     // A new customer typed with everything the checks ask for.
     void typeValidCustomer(TfCadClienteDizimista &form)
     {
-        form.ac_incluir->trigger();
+        press(form, Qt::Key_F1);
         type(form.DBEditNome, "maria souza");
         type(form.DBEditCPF, "52998224725");
         type(form.DBEditCEP, "17800000");
@@ -95,10 +96,11 @@ protected:
 
     QStringList searchIds(TfCadClienteDizimista &form, const QString &campo, int tipo, const QString &texto)
     {
+        openPageOf(form.bbLocalizar); // back on the list
         form.cbxCampos->setCurrentText(campo);
         form.cboxTipoConsulta->setCurrentIndex(tipo);
-        form.edtPesquisa->setText(texto);
-        form.bbLocalizar->click();
+        UserInput::type(form.edtPesquisa, texto);
+        UserInput::clickOn(form.bbLocalizar);
         QStringList ids;
         ClientDataSet *c = partyLookups().cdsConsCliente;
         for (c->first(); !c->eof(); c->next())
@@ -123,7 +125,7 @@ TEST_F(CustomerRegistry, ANewCustomerGetsTheDefaultsAndSavesThreeAddressesAndACo
     TfCadClienteDizimista form;
     openRegistry(form);
     EXPECT_FALSE(form.tbtnAuxiliar->isHidden()) << "Importar shows until a tab set-up runs";
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     ClientDataSet *ds = partyLookups().cdsCliente;
     ASSERT_EQ(ds->state(), DataSetState::Insert);
     for (const auto &[campo, valor] : std::initializer_list<std::pair<const char *, QString>>{
@@ -141,21 +143,21 @@ TEST_F(CustomerRegistry, ANewCustomerGetsTheDefaultsAndSavesThreeAddressesAndACo
     EXPECT_FALSE(form.PaginaExtra->isTabVisible(2));
     EXPECT_FALSE(form.PaginaExtra->isTabVisible(14));
     ds->cancel();
-    form.ac_cancelar->trigger();
+    press(form, Qt::Key_F5);
 
     // The default municipality's address is all the customer has: it becomes all three.
     typeValidCustomer(form);
     ds->fieldByName("ID_MUNICIPIO_COBR")->clear();
     ds->fieldByName("ID_MUNICIPIO_COMERC")->clear();
     const int id = ds->fieldByName("ID")->asInteger();
-    form.PaginaExtra->setCurrentWidget(form.tshCadastroExtra);
+    openPageOf(form.tshCadastroExtra);
     form.resize(kPageArea);
     screenshotIfAsked(&form, "cad-cliente-dados");
-    form.PaginaExtra->setCurrentWidget(form.tbsDadosAdicionais);
+    openPageOf(form.tbsDadosAdicionais);
     screenshotIfAsked(&form, "cad-cliente-dados-adicionais");
-    form.PaginaExtra->setCurrentWidget(form.tshCadastroExtra);
+    openPageOf(form.tshCadastroExtra);
     messages->clear();
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("|").toStdString();
     EXPECT_EQ(ds->state(), DataSetState::Browse);
 
@@ -181,10 +183,10 @@ TEST_F(CustomerRegistry, ANewCustomerGetsTheDefaultsAndSavesThreeAddressesAndACo
     EXPECT_TRUE(auditRows().last().startsWith("I|Cliente|ID Inseridos: ID:"));
 
     // An edit in the first company changes that company's row only.
-    form.ac_alterar->trigger();
+    press(form, Qt::Key_F2);
     type(form.DBEditProfissao, "PROFESSORA");
     settings("VER_CLIENTE_EMPRESA = 'S'");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(row(1, "PROFISSAO").toString(), "PROFESSORA");
     EXPECT_TRUE(row(2, "PROFISSAO").isNull()) << "the copy keeps its own row";
 }
@@ -217,13 +219,13 @@ TEST_F(CustomerRegistry, EachCheckStopsTheSaveWithItsMessage)
         settings("CLIENTE_CPFCNPJ = 'N'");
         typeValidCustomer(form);
         c.breakIt();
-        form.PaginaExtra->setCurrentWidget(form.tbsDadosAdicionais);
+        openPageOf(form.tbsDadosAdicionais);
         messages->clear();
-        form.ac_salvar->trigger();
+        press(form, Qt::Key_F6);
         EXPECT_EQ(messages->texts(), QStringList{c.message});
         EXPECT_EQ(ds->state(), DataSetState::Insert) << c.message;
         EXPECT_EQ(form.PaginaExtra->currentWidget() == form.tshCadastroExtra, c.cadastroToFront) << c.message;
-        form.ac_cancelar->trigger();
+        press(form, Qt::Key_F5);
     }
     EXPECT_EQ(count("CLIENTE"), antes);
 
@@ -237,10 +239,10 @@ TEST_F(CustomerRegistry, EachCheckStopsTheSaveWithItsMessage)
     EXPECT_TRUE(form.DBEditCNPJ->isEnabled());
     type(form.DBEditNascimento, "");
     messages->clear();
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nÉ necessário informar a Data de Nascimento."});
     type(form.DBEditNascimento, "01012000");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(ds->state(), DataSetState::Browse);
     EXPECT_EQ(scalar("select PF_PJ || SEXO || ESTCIVIL from CLIENTE where NOME = 'MARIA SOUZA'").toString(),
               "JMasculinoSolteiro(a)");
@@ -269,16 +271,16 @@ TEST_F(CustomerRegistry, DocumentsAreCheckedAsTheyAreLeftAndADuplicateOnlyWarns)
     };
     // Each document is checked as the cursor leaves it.
     for (const Case &c : cases) {
-        form.ac_incluir->trigger();
+        press(form, Qt::Key_F1);
         c.edit->setEnabled(true);
         type(c.edit, c.typed);
         messages->clear();
         form.DBEditRG->setFocus();
         EXPECT_EQ(messages->texts(), c.told) << c.typed.toStdString();
-        form.ac_cancelar->trigger();
+        press(form, Qt::Key_F5);
     }
     // The birth date: an impossible date is refused, a real one sets the age.
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     type(form.DBEditNascimento, "31022000");
     messages->clear();
     form.DBEditRG->setFocus();
@@ -344,7 +346,7 @@ TEST_F(CustomerRegistry, InactiveCustomersAreDrawnYellowOnRedAndExcluirDeletesTh
     partyLookups().SelecionaClienteID(40);
     ASSERT_TRUE(partyLookups().cdsConsCliente->locate("ID", 41));
     messages->answerYes();
-    form.ac_excluir->trigger();
+    press(form, Qt::Key_F3);
     EXPECT_EQ(count("CLIENTE", "ID = 41"), 0);
     EXPECT_EQ(count("CLIENTE", "ID = 40"), 1);
     EXPECT_TRUE(auditRows().last().startsWith("D|Cliente|ID:41 |"));
@@ -370,7 +372,8 @@ TEST_F(CustomerRegistry, TheAnalysisAndTheQuickFilterWorkOnTheListedCustomers)
     aCustomer(91, 1, "OUTRO", 1, kAdamantina);
     TfCadClienteDizimista form;
     openRegistry(form);
-    form.sbAnaliseClienteClick();
+    openPageOf(form.sbAnaliseCliente);
+    UserInput::clickOn(form.sbAnaliseCliente);
     EXPECT_EQ(messages->texts(), QStringList{"Atenção... \nNenhum Cliente a ser análisado."});
     searchIds(form, "Nome do Cliente", 1, "");
     int analisado = 0;
@@ -387,8 +390,9 @@ TEST_F(CustomerRegistry, TheAnalysisAndTheQuickFilterWorkOnTheListedCustomers)
     EXPECT_EQ(nome, "90-ANALISADO");
 
     EXPECT_FALSE(form.painelConsRapida->isHidden());
-    form.edtFiltroID->setText("91");
-    form.sbFiltraID->click();
+    openPageOf(form.edtFiltroID);
+    UserInput::type(form.edtFiltroID, "91");
+    UserInput::clickOn(form.sbFiltraID);
     EXPECT_EQ(partyLookups().cdsConsCliente->fieldByName("NOME")->asString(), "OUTRO");
 }
 
@@ -397,7 +401,7 @@ TEST_F(CustomerRegistry, APointOfSaleWorkstationCannotAddCustomers)
     db().execute("insert into PDV (ID, ID_EMPRESA, TIPO_CONEXAO) values (1, 1, 1)");
     TfCadClienteDizimista form;
     openRegistry(form);
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     EXPECT_EQ(messages->texts(), QStringList{"Não é permitido incluir Cliente. Utlize o Modulo PDV!"});
     EXPECT_NE(partyLookups().cdsCliente->state(), DataSetState::Insert);
     EXPECT_EQ(form.Paginas->currentWidget(), form.pagConsulta);
@@ -422,25 +426,25 @@ TEST_F(CustomerRegistry, TheTabsComeInOrderAndTheFrontHistoryFollowsNavigation)
     form.setPaginaHistorico(form.tshHistorio, pagina, [&](int id) { mostrados << id; });
 
     searchIds(form, "Nome do Cliente", 1, "");
-    form.ac_visualizar->trigger();
+    press(form, Qt::Key_F4);
     EXPECT_EQ(form.DBEditNome->text(), "PRIMEIRO");
-    form.PaginaExtra->setCurrentWidget(form.tshHistorio);
+    openPageOf(form.tshHistorio);
     EXPECT_EQ(mostrados, QList<int>{50});
     EXPECT_TRUE(form.tbtnIncluir->isHidden()) << "a history tab offers only navigation";
     EXPECT_TRUE(form.tbtnAuxiliar->isHidden());
     EXPECT_EQ(form.ac_nav_proximo->text(), "Próximo");
-    form.ac_nav_proximo->trigger();
+    UserInput::clickOn(form.tbtnProximo);
     EXPECT_EQ(form.DBEditNome->text(), "SEGUNDO");
     EXPECT_EQ(mostrados, QList<int>({50, 51}));
     EXPECT_EQ(form.findChild<QLabel *>("lblCliente_tshHistorio")->text(), "Cliente : 51 - SEGUNDO");
     // The hosted pages show the customer of the data page as their tab comes to the front.
-    form.PaginaExtra->setCurrentWidget(form.TabSheet2);
+    openPageOf(form.TabSheet2);
     EXPECT_EQ(form.TabSheet2->findChild<QLabel *>("lblCliente")->text(), "Cliente : 51 - SEGUNDO");
-    form.ac_nav_anterior->trigger();
+    UserInput::clickOn(form.tbtnAnterior);
     EXPECT_EQ(form.TabSheet2->findChild<QLabel *>("lblCliente")->text(), "Cliente : 50 - PRIMEIRO");
     form.resize(kPageArea);
     screenshotIfAsked(&form, "cad-cliente-trocas");
-    form.PaginaExtra->setCurrentWidget(form.tshCadastroExtra);
+    openPageOf(form.tshCadastroExtra);
     EXPECT_FALSE(form.tbtnIncluir->isHidden());
     EXPECT_TRUE(form.tbtnAuxiliar->isHidden()) << "Importar stays hidden once a tab set-up ran";
 }
@@ -454,7 +458,7 @@ TEST_F(CustomerRegistry, TheListPrintsTheDocumentThatFitsEachCustomerAndTheCardO
     aCustomer(61, 2, "COPIA NA FILIAL", 1, kAdamantina);
     TfCadClienteDizimista form;
     openRegistry(form);
-    form.ac_imprimir->trigger();
+    UserInput::clickOn(form.tbtnImprimir);
     EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nNenhum registro a ser visualizado."});
     EXPECT_EQ(previews, 0);
     searchIds(form, "Nome do Cliente", 1, "");
@@ -476,7 +480,7 @@ TEST_F(CustomerRegistry, TheListPrintsTheDocumentThatFitsEachCustomerAndTheCardO
 
     db().execute("update CLIENTE set DTNASCIMENTO = '1980-03-15' where ID = 60");
     searchIds(form, "Nome do Cliente", 1, "");
-    form.ac_imprimir->trigger();
+    UserInput::clickOn(form.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Listagem de Clientes"));
     EXPECT_TRUE(lastPreview.contains("15/03/1980")) << "the screen's list carries the birth dates";
     TfRelClientes simples(TfRelClientes::Layout::RLReport);
@@ -485,8 +489,8 @@ TEST_F(CustomerRegistry, TheListPrintsTheDocumentThatFitsEachCustomerAndTheCardO
     EXPECT_TRUE(lastPreview.contains("PESSOA FISICA"));
 
     ASSERT_TRUE(partyLookups().cdsConsCliente->locate("ID", 61));
-    form.ac_visualizar->trigger();
-    form.ac_imprimir->trigger();
+    press(form, Qt::Key_F4);
+    UserInput::clickOn(form.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Ficha de Clientes"));
     EXPECT_TRUE(lastPreview.contains("EMPRESA JURIDICA"));
     EXPECT_TRUE(lastPreview.contains("Adamantina"));
@@ -515,13 +519,13 @@ TEST_F(CustomerRegistry, ImportingAnIssuerFileTwiceAddsEachNewCustomerOnce)
     EXPECT_EQ(d.windowTitle(), "Importação de Clientes");
     d.show();
     screenshotIfAsked(&d, "importa-clientes");
-    d.btnImportar->click();
+    UserInput::clickOn(d.btnImportar);
     EXPECT_EQ(messages->texts(), QStringList{"Por Favor informe o caminho do arquivo!"});
     messages->clear();
-    d.edtArquivo->setText(arquivo);
-    d.btnImportar->click();
+    UserInput::type(d.edtArquivo->edit(), arquivo);
+    UserInput::clickOn(d.btnImportar);
     EXPECT_EQ(messages->texts(), QStringList{"Importação concluída com sucesso!"});
-    d.btnImportar->click();
+    UserInput::clickOn(d.btnImportar);
     EXPECT_EQ(count("CLIENTE"), 5) << "the second import adds nobody";
 
     const auto campo = [&](const QString &nome, const QString &coluna) {
@@ -555,14 +559,14 @@ TEST_F(CustomerRegistry, ImportingAnIssuerFileTwiceAddsEachNewCustomerOnce)
         v.write(conteudo);
         v.close();
         messages->clear();
-        d.btnImportar->click();
+        UserInput::clickOn(d.btnImportar);
         EXPECT_TRUE(messages->contains(resposta)) << messages->texts().join("|").toStdString();
     }
     // Importing follows the profile's insert right, as Incluir does.
     d.bPodeIncluir = false;
-    d.edtArquivo->setText(arquivo);
+    UserInput::type(d.edtArquivo->edit(), arquivo);
     messages->clear();
-    d.btnImportar->click();
+    UserInput::clickOn(d.btnImportar);
     EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nSeu perfil não permite incluir Clientes."});
     TfCadClienteDizimista form;
     openRegistry(form);
@@ -573,7 +577,7 @@ TEST_F(CustomerRegistry, ImportingAnIssuerFileTwiceAddsEachNewCustomerOnce)
         aberto = importa && !importa->bPodeIncluir;
         return int(QDialog::Rejected);
     };
-    form.tbtnAuxiliar->click();
+    UserInput::clickOn(form.tbtnAuxiliar);
     EXPECT_TRUE(aberto);
 }
 
@@ -583,23 +587,23 @@ TEST_F(CustomerRegistry, TheTypeRegistriesPrintTheListOrTheCurrentType)
     TfCadClienteTipo tipos;
     partyLookups().cdsClienteTipo->close();
     openScreen(tipos, "ac_pcad_clientetipo");
-    tipos.ac_imprimir->trigger();
+    UserInput::clickOn(tipos.tbtnImprimir);
     EXPECT_EQ(messages->texts(), QStringList{"Atenção... Nenhum registro a ser visualizado."});
     EXPECT_EQ(previews, 0);
 
-    tipos.ac_incluir->trigger();
+    press(tipos, Qt::Key_F1);
     type(tipos.DBEditDescricao, "atacado");
-    tipos.ac_salvar->trigger();
-    tipos.ac_incluir->trigger();
+    press(tipos, Qt::Key_F6);
+    press(tipos, Qt::Key_F1);
     type(tipos.DBEditDescricao, "varejo");
-    tipos.ac_salvar->trigger();
+    press(tipos, Qt::Key_F6);
     EXPECT_EQ(count("CLIENTETIPO"), 2);
-    tipos.ac_imprimir->trigger();
+    UserInput::clickOn(tipos.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Listagem de Tipos de Clientes"));
     EXPECT_TRUE(lastPreview.contains("ATACADO") && lastPreview.contains("VAREJO"));
     ASSERT_TRUE(partyLookups().cdsClienteTipo->locate("DESCRICAO", "VAREJO"));
-    tipos.ac_visualizar->trigger();
-    tipos.ac_imprimir->trigger();
+    press(tipos, Qt::Key_F4);
+    UserInput::clickOn(tipos.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Ficha de Tipos de Clientes"));
     EXPECT_TRUE(lastPreview.contains("VAREJO"));
     EXPECT_FALSE(lastPreview.contains("ATACADO"));
@@ -607,11 +611,11 @@ TEST_F(CustomerRegistry, TheTypeRegistriesPrintTheListOrTheCurrentType)
     TfCadFornecedorTipo fornecedores;
     partyLookups().cdsFornecedorTipo->close();
     openScreen(fornecedores, "ac_pcad_fornecedortipo");
-    fornecedores.ac_imprimir->trigger();
+    UserInput::clickOn(fornecedores.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Listagem de Tipos de Fornecedor"));
     EXPECT_TRUE(lastPreview.contains("Normal"));
-    fornecedores.ac_visualizar->trigger();
-    fornecedores.ac_imprimir->trigger();
+    press(fornecedores, Qt::Key_F4);
+    UserInput::clickOn(fornecedores.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Relatório de Tipo de Fornecedor"));
 }
 

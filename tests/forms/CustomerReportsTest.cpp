@@ -2,6 +2,7 @@
 // the current-company box, the empty result, the export, and the customer analysis in both
 // layouts with its credit picture read once per customer.
 #include "FinanceReportsFixture.h"
+#include "support/UserInput.h"
 
 #include "sales/SaleRecords.h"
 #include "support/CrmModules.h"
@@ -93,7 +94,7 @@ protected:
         aSalePayment(3, 2, 1, 1, 40);
         sNomeEmpresaSelecionada = "EMPRESA TESTE";
         tela = std::make_unique<TfParamRelClientes>();
-        tela->show();
+        showWindow(tela.get());
     }
     void TearDown() override
     {
@@ -116,7 +117,7 @@ protected:
     {
         tela->rgModeloRelatorio->setItemIndex(modelo);
         const int antes = previews;
-        tela->bbVisualizar->click();
+        UserInput::clickOn(tela->bbVisualizar);
         return previews > antes ? lastPreview : QString();
     }
 
@@ -162,7 +163,7 @@ TEST_F(CustomerReports, NoFilterListsEveryCompanysCustomersAndSaysSoInTheFilterT
     EXPECT_EQ(tela->textoFiltro(), "Filtro por Cliente Ativo = \"Nenhum\" -- Filtro por Municipio = "
                                    "\"Nenhum\" -- Filtro por Vendedor = \"VENDEDOR UM\" -- Filtro por "
                                    "Tipo de Cliente = \"VAREJO\"");
-    tela->LabelVendedor->linkActivated("#");
+    UserInput::clickOn(tela->LabelVendedor);
     EXPECT_EQ(tela->edtCodigoVendedor->text(), "*");
     EXPECT_EQ(tela->LVendedorDescricao->text(), "____________________________");
 
@@ -177,24 +178,25 @@ TEST_F(CustomerReports, TheCustomerLookupNarrowsTheListAndTheLinkWidensItAgain)
 {
     onDialog = [](QDialog *d) -> int {
         if (auto *c = qobject_cast<TfConsultaCliente *>(d)) {
-            c->edtPesquisa->setText("dois");
-            c->bbLocalizarClick();
+            showWindow(c);
+            UserInput::type(c->edtPesquisa, "dois");
+            UserInput::clickOn(c->bbLocalizar);
             c->Confirmou = true;
             return QDialog::Accepted;
         }
         return QDialog::Rejected;
     };
-    tela->bbLocalizaCliente->click();
+    UserInput::clickOn(tela->bbLocalizaCliente);
     EXPECT_EQ(tela->edtCodigoCliente->text(), "2");
     EXPECT_EQ(tela->LClienteDescricao->text(), "CLIENTE DOIS");
     const QString texto = visualizar(1);
     EXPECT_EQ(listados(), QList<int>({2}));
     EXPECT_TRUE(texto.contains("CLIENTE DOIS"));
     EXPECT_FALSE(texto.contains("CLIENTE UM"));
-    tela->LabelCliente->linkActivated("#");
+    UserInput::clickOn(tela->LabelCliente);
     EXPECT_EQ(tela->edtCodigoCliente->text(), "*");
     EXPECT_EQ(tela->LClienteDescricao->text(), "____________________________");
-    tela->GerarConsultaSQL();
+    visualizar(1);
     EXPECT_EQ(listados(), QList<int>({1, 2, 3, 4}));
 }
 
@@ -228,7 +230,18 @@ TEST_F(CustomerReports, AnEmptyResultSaysSoAndPreviewsNothingForEveryModel)
     }
     // A customer who never bought is listed, but has nothing to analyse.
     choose(tela->comboTipoCliente, "Nenhum");
-    tela->edtCodigoCliente->setText("2");
+    onDialog = [](QDialog *d) -> int {
+        if (auto *c = qobject_cast<TfConsultaCliente *>(d)) {
+            showWindow(c);
+            UserInput::type(c->edtPesquisa, "dois");
+            UserInput::clickOn(c->bbLocalizar);
+            c->Confirmou = true;
+            return QDialog::Accepted;
+        }
+        return QDialog::Rejected;
+    };
+    UserInput::clickOn(tela->bbLocalizaCliente);
+    ASSERT_EQ(tela->edtCodigoCliente->text(), "2");
     messages->clear();
     EXPECT_FALSE(visualizar(0).isEmpty());
     EXPECT_TRUE(visualizar(4).isEmpty());
@@ -244,7 +257,7 @@ TEST_F(CustomerReports, TheExportAlwaysShowsTheCustomerList)
         return int(QDialog::Rejected);
     };
     tela->rgModeloRelatorio->setItemIndex(3);
-    tela->bbGradeExportacao->click();
+    UserInput::clickOn(tela->bbGradeExportacao);
     EXPECT_EQ(dataSet, "cdsConsCliente");
     EXPECT_EQ(listados(), QList<int>({1, 2, 3, 4}));
 }

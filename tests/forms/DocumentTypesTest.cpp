@@ -1,5 +1,6 @@
 // The document-type registry with its sheet and list, and the two-copy payment receipt.
 #include "ReceivablesFixture.h"
+#include "support/UserInput.h"
 
 #include "finance/accounts/receivables/CadTipoDocumento.h"
 #include "finance/accounts/receivables/RelComprovantePagtoAReceber.h"
@@ -17,22 +18,22 @@ TEST_F(DocumentTypesTest, ATypeIsStoredUpperCasePrintedAloneOrListedAndSharedAft
     {
         TfCadTipoDocumento form;
         openScreen(form, "ac_pcad_tipodocumento");
-        form.ac_incluir->trigger();
+        press(form, Qt::Key_F1);
         type(form.DBEditDescricao, "doc. boleto");
-        form.ac_salvar->trigger();
+        press(form, Qt::Key_F6);
         EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("|").toStdString();
         EXPECT_EQ(scalar("select DESCRICAO from TIPODOCUMENTO where DESCRICAO like '%BOLETO'")
                       .toString(),
                   "DOC. BOLETO");
 
         // From the list: every type; from the data page: the current one alone.
-        form.ac_imprimir->trigger();
+        UserInput::clickOn(form.tbtnImprimir);
         EXPECT_TRUE(lastPreview.contains("Listagem de Tipos de Documentos"));
         EXPECT_TRUE(lastPreview.contains("DOC. DUPLICATA"));
         EXPECT_TRUE(lastPreview.contains("DOC. BOLETO"));
         ASSERT_TRUE(DMClient2->cdsTipoDocumento->locate("DESCRICAO", "DOC. BOLETO"));
-        form.ac_visualizar->trigger();
-        form.ac_imprimir->trigger();
+        press(form, Qt::Key_F4);
+        UserInput::clickOn(form.tbtnImprimir);
         EXPECT_TRUE(lastPreview.contains("Ficha de Tipos de Documento"));
         EXPECT_TRUE(lastPreview.contains("DOC. BOLETO"));
         EXPECT_FALSE(lastPreview.contains("DOC. DUPLICATA"));

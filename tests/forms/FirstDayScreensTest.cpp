@@ -3,6 +3,7 @@
 // product look-up after a stock change, the payment conditions' count, the registries' data
 // group captions and the windows that must fit a 1366x768 screen.
 #include "RegistriesFixture.h"
+#include "support/UserInput.h"
 
 #include "core/ScreenRegistry.h"
 #include "data/FinanceLookups.h"
@@ -41,7 +42,7 @@ TEST_F(FirstDayScreens, ABankAccountIsTypedOnTheTabOfItsFields)
 {
     TfCadBancoContas form;
     openScreen(form, "ac_pcad_contasbancarias");
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     ASSERT_TRUE(financeLookups().cdsBanco_Conta->isEditing()) << messages->texts().join("|").toStdString();
     EXPECT_TRUE(form.PaginaExtra->isVisible());
     EXPECT_EQ(form.PaginaExtra->currentWidget(), form.tshCadastroExtra);
@@ -52,12 +53,12 @@ TEST_F(FirstDayScreens, ABankAccountIsTypedOnTheTabOfItsFields)
     form.resize(kPageArea);
     screenshotIfAsked(&form, "cad-banco-contas-incluir");
     EXPECT_EQ(financeLookups().cdsBanco_Conta->fieldByName("AGENCIA")->asString(), "1234");
-    form.ac_cancelar->trigger();
+    press(form, Qt::Key_F5);
     financeLookups().cdsBanco_Conta->first();
-    form.ac_alterar->trigger();
+    press(form, Qt::Key_F2);
     EXPECT_TRUE(form.PaginaExtra->isVisible());
     EXPECT_TRUE(form.DBEditAgencia->isVisible());
-    form.ac_cancelar->trigger();
+    press(form, Qt::Key_F5);
 }
 
 // A cash payment type needs no card brand: it is saved with "Nenhuma".
@@ -95,8 +96,7 @@ TEST_F(FirstDayScreens, TheManualStockEntryOpensWithoutProducts)
     form.bFecharTelaAoGravar = false;
     form.show();
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("|").toStdString();
-    type(form.EditCodigoBarra, "123");
-    QTest::keyClick(form.EditCodigoBarra, Qt::Key_Return);
+    UserInput::scan(form.EditCodigoBarra, "123");
     EXPECT_TRUE(messages->contains("Atenção.. código de barra do Produto não localizado."))
         << messages->texts().join("|").toStdString();
 }

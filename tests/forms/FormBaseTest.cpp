@@ -1,4 +1,5 @@
 #include "FormsFixture.h"
+#include "support/UserInput.h"
 
 #include "core/FormBaseLancamentos.h"
 #include "platform/data/ClientDataSet.h"
@@ -165,14 +166,14 @@ TEST_F(FormBase, AnEditIsAuditedWithTheChangedTextAndNumberFieldsOnly)
     ds->fieldByName("DESCRICAO")->setAsString("CAIXA 12");
     ds->fieldByName("UN_MED_ABREVIATURA")->setAsString("C12");
     ds->fieldByName("MULTIPLICADOR")->setAsFloat(12);
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(auditRows(), QStringList{"U|UnidadeMedida|Campo Alterados: | DESCRICAO:\"CAIXA 12\""
                                        "| UN_MED_ABREVIATURA:\"C12\""});
 
     // A money column is never listed.
-    form.ac_alterar->trigger();
+    press(form, Qt::Key_F2);
     ds->fieldByName("MULTIPLICADOR")->setAsFloat(6);
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(auditRows().value(1), "U|UnidadeMedida|Campo Alterados: ");
     EXPECT_EQ(scalar("select MULTIPLICADOR from UNIDADEMEDIDA where ID = 1").toDouble(), 6.0);
 }
@@ -224,11 +225,11 @@ TEST_F(FormBase, ARowTheDatabaseRefusesIsNotAuditedAndStaysOpen)
     aUnit(900, "EXISTE");
     TfCadUnidadeTeste form;
     open(form, kAction);
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     // A key that exists: the database refuses the row.
     form.DsPrinc()->fieldByName("ID")->setAsInteger(900);
     form.DsPrinc()->fieldByName("DESCRICAO")->setAsString("REPETIDA");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_TRUE(messages->texts()[0].startsWith("Ocorreu um erro ao gravar registro"));
     EXPECT_TRUE(auditRows().isEmpty());
@@ -237,7 +238,7 @@ TEST_F(FormBase, ARowTheDatabaseRefusesIsNotAuditedAndStaysOpen)
 
     form.DsPrinc()->fieldByName("ID")->setAsInteger(901);
     form.DsPrinc()->fieldByName("DESCRICAO")->setAsString("PACOTE");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(count("UNIDADEMEDIDA", "DESCRICAO = 'PACOTE'"), 1);
     EXPECT_EQ(auditRows(), QStringList{"I|UnidadeMedida|ID Inseridos: ID:901"});
     EXPECT_EQ(form.Paginas->currentWidget(), form.pagConsulta);
@@ -276,7 +277,7 @@ TEST_F(FormBase, EachSearchTypeFiltersTheList)
         form.edtPesquisa->clear();
         QTest::keyClicks(form.edtPesquisa, c.text);
         EXPECT_EQ(form.edtPesquisa->text(), c.text.toUpper());
-        form.bbLocalizar->click();
+        UserInput::clickOn(form.bbLocalizar);
         QStringList got = visibleDescriptions(form.DsPrinc());
         QStringList want = c.expected;
         got.sort();
@@ -289,7 +290,7 @@ TEST_F(FormBase, EachSearchTypeFiltersTheList)
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("\n").toStdString();
     // An empty search text shows every row again.
     form.edtPesquisa->clear();
-    form.bbLocalizar->click();
+    UserInput::clickOn(form.bbLocalizar);
     EXPECT_EQ(form.DsPrinc()->recordCount(), all.size());
     EXPECT_TRUE(form.lblFiltro->isHidden());
 }
@@ -299,19 +300,19 @@ TEST_F(FormBase, TheFilterTextQuotesWhatWasTyped)
     aUnit(1, "AB");
     TfCadUnidadeTeste form;
     open(form, kAction);
-    form.edtPesquisa->setText("AB");
+    UserInput::type(form.edtPesquisa, "AB");
     form.cboxTipoConsulta->setCurrentIndex(5);
-    form.bbLocalizar->click();
+    UserInput::clickOn(form.bbLocalizar);
     EXPECT_EQ(form.DsPrinc()->filter(), "Upper(DESCRICAO) LIKE '%AB%'");
     form.cboxTipoConsulta->setCurrentIndex(6);
-    form.bbLocalizar->click();
+    UserInput::clickOn(form.bbLocalizar);
     EXPECT_EQ(form.DsPrinc()->filter(), "Upper(DESCRICAO) LIKE 'AB%'");
     form.cboxTipoConsulta->setCurrentIndex(2);
-    form.edtPesquisa->setText("O'B");
-    form.bbLocalizar->click();
+    UserInput::type(form.edtPesquisa, "O'B");
+    UserInput::clickOn(form.bbLocalizar);
     EXPECT_EQ(form.DsPrinc()->filter(), "(DESCRICAO) >= 'O''B'");
     // "Localizar todos" switches the filter off.
-    emit form.lblFiltro->linkActivated("#");
+    UserInput::clickOn(form.lblFiltro);
     EXPECT_FALSE(form.DsPrinc()->filtered());
     EXPECT_TRUE(form.lblFiltro->isHidden());
 }
@@ -330,7 +331,9 @@ TEST_F(FormBase, TheSearchFieldListHoldsTheTextFieldsOnceAfterEveryShow)
     };
     EXPECT_EQ(items(), expected);
     EXPECT_EQ(form.ListarCampo, (QVector<int>{-1, 1, 3, 4, 5, 6}));
-    form.FormShow();
+    // Shown again, as when the user comes back to the screen.
+    form.hide();
+    form.show();
     EXPECT_EQ(items(), expected);
     EXPECT_EQ(form.cbxCampos->currentIndex(), 1);
 }
@@ -346,19 +349,19 @@ TEST_F(FormBase, ASecondTitleClickSortsDescendingAndAThirdAscendingAgain)
     QHeaderView *header = form.Grid->horizontalHeader();
     const int column = form.Grid->dataModel()->columnOf("DESCRICAO");
 
-    emit header->sectionClicked(column);
+    clickTitle(header, column);
     EXPECT_EQ(visibleDescriptions(ds), (QStringList{"ALFA", "BETA", "GAMA"}));
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
     EXPECT_EQ(ds->recNo(), 1);
 
-    emit header->sectionClicked(column);
+    clickTitle(header, column);
     EXPECT_EQ(visibleDescriptions(ds), (QStringList{"GAMA", "BETA", "ALFA"}));
     EXPECT_EQ(ds->indexName(), "DESCRICAO_INV");
     EXPECT_TRUE(header->isSortIndicatorShown());
     EXPECT_EQ(header->sortIndicatorSection(), column);
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
 
-    emit header->sectionClicked(column);
+    clickTitle(header, column);
     EXPECT_EQ(visibleDescriptions(ds), (QStringList{"ALFA", "BETA", "GAMA"}));
     EXPECT_EQ(ds->indexFieldNames(), "DESCRICAO");
 }
@@ -370,13 +373,11 @@ TEST_F(FormBase, TheQuickFilterMovesToTheIdWithoutFiltering)
     aUnit(3, "GAMA");
     TfCadUnidadeTeste form;
     open(form, kAction);
-    form.edtFiltroID->setFocus();
-    QTest::keyClicks(form.edtFiltroID, "3");
-    QTest::keyClick(form.edtFiltroID, Qt::Key_Return);
+    UserInput::scan(form.edtFiltroID, "3");
     EXPECT_EQ(form.DsPrinc()->fieldByName("DESCRICAO")->asString(), "GAMA");
     EXPECT_EQ(form.DsPrinc()->recordCount(), 3);
-    form.edtFiltroID->setText("99");
-    form.sbFiltraID->click();
+    UserInput::type(form.edtFiltroID, "99");
+    UserInput::clickOn(form.sbFiltraID);
     EXPECT_EQ(messages->texts(), QStringList{"Nenhum registro encontrado para o Filtro !"});
     EXPECT_EQ(form.DsPrinc()->fieldByName("DESCRICAO")->asString(), "GAMA");
 }
@@ -388,20 +389,20 @@ TEST_F(FormBase, NavigationAndViewToggleBetweenThePages)
     TfCadUnidadeTeste form;
     open(form, kAction);
     ClientDataSet *ds = form.DsPrinc();
-    form.ac_nav_ultimo->trigger();
+    UserInput::clickOn(form.tbtnUltimo);
     EXPECT_EQ(ds->recNo(), 2);
-    form.ac_nav_anterior->trigger();
+    UserInput::clickOn(form.tbtnAnterior);
     EXPECT_EQ(ds->recNo(), 1);
-    form.ac_nav_proximo->trigger();
+    UserInput::clickOn(form.tbtnProximo);
     EXPECT_EQ(ds->recNo(), 2);
-    form.ac_nav_primeiro->trigger();
+    UserInput::clickOn(form.tbtnPrimeiro);
     EXPECT_EQ(ds->recNo(), 1);
 
     press(form, Qt::Key_F4);
     EXPECT_EQ(form.Paginas->currentWidget(), form.pagCadastro);
     EXPECT_FALSE(form.GroupBox1->isEnabled());
     EXPECT_TRUE(form.bExec_OnShow_Historico);
-    form.GridDblClick();
+    UserInput::press(form.Grid, Qt::Key_Return);
     EXPECT_EQ(form.Paginas->currentWidget(), form.pagConsulta);
 }
 
@@ -452,7 +453,7 @@ TEST_F(FormBase, TheLevelsOfTheProfileGateEachOperation)
             EXPECT_EQ(action->isEnabled(), allowed) << c.levels.toStdString();
         }
         // A double click is a view: it obeys Consultar.
-        form.GridDblClick();
+        UserInput::press(form.Grid, Qt::Key_Return);
         EXPECT_EQ(form.Paginas->currentWidget() == form.pagCadastro, c.consultar);
     }
 }
@@ -505,7 +506,7 @@ TEST_F(FormBase, TheExportMenuWritesTheListInEachFormat)
         }
     }
     // Not while a row is being edited.
-    form.ac_alterar->trigger();
+    press(form, Qt::Key_F2);
     EXPECT_FALSE(form.ac_exportacao->isEnabled());
 }
 
@@ -649,13 +650,13 @@ TEST_F(FormBase, AScreenFreedWithTheFocusInAnEditRunsNoHandlerOnceItsClassIsGone
         auto *form = new TfCadUnidadeComSaidas(&saidas);
         open(*form, kAction);
         press(*form, Qt::Key_F1);
-        QTest::mouseClick(form->DBEditDescricao, Qt::LeftButton);
+        UserInput::clickOn(form->DBEditDescricao);
         ASSERT_TRUE(form->DBEditDescricao->hasFocus());
         QTest::keyClicks(form->DBEditDescricao, "CAIXA");
         // While the screen lives, leaving the edit runs both handlers.
-        QTest::mouseClick(form->DBEditAbreviatura, Qt::LeftButton);
+        UserInput::clickOn(form->DBEditAbreviatura);
         EXPECT_EQ(saidas.vezes, 2);
-        QTest::mouseClick(form->DBEditDescricao, Qt::LeftButton);
+        UserInput::clickOn(form->DBEditDescricao);
         QTest::keyClicks(form->DBEditDescricao, "S");
         delete form;
         EXPECT_TRUE(saidas.telaDestruida);
@@ -665,12 +666,12 @@ TEST_F(FormBase, AScreenFreedWithTheFocusInAnEditRunsNoHandlerOnceItsClassIsGone
         SaidasDaTela saidas;
         auto *dialogo = new TfLancamentoComSaidas(&saidas);
         ativar(dialogo);
-        QTest::mouseClick(dialogo->edtValor, Qt::LeftButton);
+        UserInput::clickOn(dialogo->edtValor);
         ASSERT_TRUE(dialogo->edtValor->hasFocus());
         QTest::keyClicks(dialogo->edtValor, "12,50");
-        QTest::mouseClick(dialogo->edtHistorico, Qt::LeftButton);
+        UserInput::clickOn(dialogo->edtHistorico);
         EXPECT_EQ(saidas.vezes, 2);
-        QTest::mouseClick(dialogo->edtValor, Qt::LeftButton);
+        UserInput::clickOn(dialogo->edtValor);
         QTest::keyClicks(dialogo->edtValor, "0");
         delete dialogo;
         EXPECT_TRUE(saidas.telaDestruida);

@@ -1,5 +1,7 @@
 #include "FormsFixture.h"
 
+#include "support/Screenshots.h"
+
 #include "core/Utilities.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
@@ -78,7 +80,8 @@ void FormsTest::aUnit(int id, const QString &descricao, const QString &abreviatu
 void FormsTest::open(TfFormBase &form, const QString &action)
 {
     form.setNameMenuAction(action);
-    form.resize(900, 600);
+    // The page area the main window gives a screen on a 1366x768 display.
+    form.resize(kPageArea);
     form.show();
     QApplication::setActiveWindow(&form);
     form.activateWindow();
@@ -87,10 +90,7 @@ void FormsTest::open(TfFormBase &form, const QString &action)
 
 void FormsTest::press(TfFormBase &form, Qt::Key key)
 {
-    QWidget *target = QApplication::focusWidget();
-    if (!target || !form.isAncestorOf(target))
-        target = &form;
-    QTest::keyClick(target, key);
+    pressOnScreen(&form, key);
 }
 
 QStringList FormsTest::auditRows()

@@ -3,6 +3,7 @@
 #include "support/TestDatabase.h"
 
 #include "core/FormBase.h"
+#include "ScreenInput.h"
 
 #include <QString>
 #include <QtWidgets>

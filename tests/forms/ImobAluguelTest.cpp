@@ -2,6 +2,7 @@
 // payment posts and its reversal takes back, the rent receipts, and the module's own reads and
 // writes of rentals, key receipts and receivables.
 #include "PayablesFixture.h"
+#include "support/UserInput.h"
 
 #include "support/PdfText.h"
 #include "support/Screenshots.h"
@@ -93,30 +94,30 @@ protected:
     {
         openScreen(form, "ac_mov_lancamentosareceber");
         form.resize(kPageArea);
-        form.dtpInicio->setDate(kHoje.addDays(-30));
-        form.dtpFinal->setDate(kHoje.addDays(30));
-        form.bbLocalizar->click();
+        typeDate(form.dtpInicio, kHoje.addDays(-30));
+        typeDate(form.dtpFinal, kHoje.addDays(30));
+        UserInput::clickOn(form.bbLocalizar);
     }
 
     // Pays the receivable as the user types it (empty: the whole balance), in cash.
     void pay(TfLancamentosAReceber &form, int receivable, const QString &valor = {})
     {
         ASSERT_TRUE(receivablesData().cdsConsulta_A_Receber->locate("ID", receivable));
-        form.ac_incluir->trigger();
+        press(form, Qt::Key_F1);
         choose(form.dblTipoPagamento, "DINHEIRO");
         if (!valor.isEmpty())
             leave(form.Pagamento->DBEditAPagar, valor);
         destino = 0;
-        form.ac_salvar->trigger();
+        press(form, Qt::Key_F6);
     }
 
     // Reverses the receivable's newest payment with the master password.
     void reverseLast(TfLancamentosAReceber &form, int receivable)
     {
         ASSERT_TRUE(receivablesData().cdsConsulta_A_Receber->locate("ID", receivable));
-        form.ac_visualizar->trigger();
+        press(form, Qt::Key_F4);
         receivablesData().cdsLancamento_A_Receber_PG->last();
-        form.sbEstornarPagamento->click();
+        UserInput::clickOn(form.sbEstornarPagamento);
     }
 
     int payments(int receivable)
@@ -304,8 +305,8 @@ TEST_F(ImobAluguelTest, TheReceivablesScreenPrintsTheRentReceiptOfThePaymentsDay
     openOn(form);
     pay(form, 1);
     ASSERT_TRUE(receivablesData().cdsConsulta_A_Receber->locate("ID", 1));
-    form.ac_visualizar->trigger();
-    form.ac_imprimir->trigger();
+    press(form, Qt::Key_F4);
+    UserInput::clickOn(form.tbtnImprimir);
     EXPECT_EQ(previews, 1);
     EXPECT_TRUE(lastPreview.contains("Recibo de Aluguel")) << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains("UM MIL REAIS"));

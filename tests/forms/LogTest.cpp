@@ -1,4 +1,5 @@
 #include "FormsFixture.h"
+#include "support/UserInput.h"
 
 #include "core/Log.h"
 #include "platform/data/ClientDataSet.h"
@@ -55,7 +56,7 @@ TEST_F(LogViewer, LocalizarListsTodaysRowsOfTheCompanyNewestFirst)
 {
     TfLog form;
     open(form, kActionLog);
-    form.bbLocalizar->click();
+    UserInput::clickOn(form.bbLocalizar);
     EXPECT_EQ(listed(form), (QList<int>{103, 102, 101}));
     ClientDataSet *ds = form.DsPrinc();
     ds->first();
@@ -63,13 +64,13 @@ TEST_F(LogViewer, LocalizarListsTodaysRowsOfTheCompanyNewestFirst)
     EXPECT_EQ(ds->fieldByName("NOMEUSUARIO")->asString(), "JOANA");
     EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 3");
 
-    form.dtpInicio->setDate(QDate::currentDate().addDays(-1));
+    typeDate(form.dtpInicio, QDate::currentDate().addDays(-1));
     form.cboxFiltro->setCurrentIndex(3); // D
-    form.bbLocalizar->click();
+    UserInput::clickOn(form.bbLocalizar);
     EXPECT_EQ(listed(form), (QList<int>{105}));
     EXPECT_EQ(ds->fieldByName("xAcao")->asString(), "Delete/Excluir");
     form.cboxFiltro->setCurrentIndex(5); // V
-    form.bbLocalizar->click();
+    UserInput::clickOn(form.bbLocalizar);
     EXPECT_EQ(listed(form), (QList<int>{103}));
 }
 
@@ -77,9 +78,9 @@ TEST_F(LogViewer, AnInvertedPeriodIsRefused)
 {
     TfLog form;
     open(form, kActionLog);
-    form.bbLocalizar->click();
-    form.dtpFinal->setDate(QDate::currentDate().addDays(-2));
-    form.bbLocalizar->click();
+    UserInput::clickOn(form.bbLocalizar);
+    typeDate(form.dtpFinal, QDate::currentDate().addDays(-2));
+    UserInput::clickOn(form.bbLocalizar);
     EXPECT_EQ(messages->texts(), QStringList{"A data inicial deve ser menor ou igual a data final."});
     EXPECT_EQ(listed(form), (QList<int>{103, 102, 101}));
 }
@@ -89,7 +90,7 @@ TEST_F(LogViewer, TheColumnSearchFindsTextInTheChosenColumn)
     TfLog form;
     open(form, kActionLog);
     EXPECT_TRUE(form.cbxCampos->isHidden());
-    form.rbCampos->click();
+    UserInput::clickOn(form.rbCampos);
     EXPECT_FALSE(form.cbxCampos->isHidden());
     EXPECT_TRUE(form.dtpInicio->isHidden());
     EXPECT_EQ(form.cboxTipoConsulta->currentText(), "que contenha a(s) palavra(s)");
@@ -111,8 +112,8 @@ TEST_F(LogViewer, TheColumnSearchFindsTextInTheChosenColumn)
     for (const Case &c : cases) {
         form.cbxCampos->setCurrentText(c.campo);
         form.cboxTipoConsulta->setCurrentText(c.tipo);
-        form.edtPesquisa->setText(c.texto.toUpper());
-        form.bbLocalizar->click();
+        UserInput::type(form.edtPesquisa, c.texto.toUpper());
+        UserInput::clickOn(form.bbLocalizar);
         EXPECT_EQ(listed(form), c.expected) << c.campo.toStdString() << " " << c.texto.toStdString();
     }
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("\n").toStdString();
@@ -122,20 +123,21 @@ TEST_F(LogViewer, ASearchTextTheDatabaseCannotTakeIsRefusedWithAMessage)
 {
     TfLog form;
     open(form, kActionLog);
-    form.rbCampos->click();
+    UserInput::clickOn(form.rbCampos);
     form.cbxCampos->setCurrentText("Campos Alterados");
     for (const QString &typed : {QStringLiteral("NOME") + QChar(0xD800), QString(20000, 'N')}) {
         messages->clear();
+        // Pasted text no key could type (a broken character, a page of letters).
         form.edtPesquisa->setText(typed);
-        form.bbLocalizar->click();
+        UserInput::clickOn(form.bbLocalizar);
         ASSERT_EQ(messages->texts().size(), 1);
         EXPECT_TRUE(messages->texts()[0].startsWith("Atenção... O texto da pesquisa"))
             << messages->texts()[0].toStdString();
     }
     // The period search does not read the text box.
-    form.rbPeriodo->click();
+    UserInput::clickOn(form.rbPeriodo);
     messages->clear();
-    form.bbLocalizar->click();
+    UserInput::clickOn(form.bbLocalizar);
     EXPECT_EQ(listed(form), (QList<int>{103, 102, 101}));
     EXPECT_TRUE(messages->shown().empty());
 }

@@ -3,6 +3,7 @@
 
 #include "support/LotModules.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
 
 #include "finance/accounts/lots/CalcularValorPresente.h"
 #include "finance/accounts/lots/LancamentosAReceberBaixa_LotesQuitar.h"
@@ -92,7 +93,7 @@ protected:
         d->EditParcelasRestante->setText(QString::number(
             ds->fieldByName("PARCELA_DE")->asInteger() - parcela + 1));
         d->EditValorParcela->setValue(ds->fieldByName("VALOR")->asFloat());
-        d->show();
+        showWindow(d.get());
         return d;
     }
 
@@ -142,22 +143,21 @@ TEST_F(LotContractsTest, TheSettlementValueOfTenInstalmentsWithAndWithoutIgpm)
     EXPECT_EQ(d->lblLote->text(), "007");
     EXPECT_DOUBLE_EQ(d->EditSaldoRestante->value(), 1000);
     EXPECT_TRUE(d->lblParcelaDe->text().endsWith("\"Não ocorreu amortização\"."));
-    d->bbGravar->click();
+    UserInput::clickOn(d->bbGravar);
     EXPECT_EQ(d->EditVPL->text(), "947,13");
     EXPECT_EQ(d->EditVPL_mais_IGPM->text(), "947,13");
     EXPECT_TRUE(d->bQuitacao);
 
-    d->EditTaxaDeIGPM->setValue(5);
-    d->EditTaxaDeIGPMExit();
+    UserInput::typeAndLeave(d->EditTaxaDeIGPM, "5");
     EXPECT_EQ(d->EdtIndiceIGMP->text(), "1,050000");
-    d->BitBtn1->click();
+    UserInput::clickOn(d->BitBtn1);
     EXPECT_EQ(d->EditVPL_mais_IGPM->text(), "994,49");
     EXPECT_FALSE(d->bQuitacao);
     screenshotIfAsked(d.get(), "CalcularValorPresente");
 
     // A rate of 0: the plain sum.
     d->EditTaxaDeJuros->setValue(0);
-    d->bbGravar->click();
+    UserInput::clickOn(d->bbGravar);
     EXPECT_DOUBLE_EQ(d->EditVPL->value(), 1000);
 }
 
@@ -165,10 +165,9 @@ TEST_F(LotContractsTest, TheReceiptShowsTheCalculationItsValidityAndTheIgpmMonth
 {
     aContract(1, 10, 10, 100);
     auto d = opened(1);
-    d->EditTaxaDeIGPM->setValue(5);
-    d->EditTaxaDeIGPMExit();
-    d->bbGravar->click();
-    d->bbImpressao->click();
+    UserInput::typeAndLeave(d->EditTaxaDeIGPM, "5");
+    UserInput::clickOn(d->bbGravar);
+    UserInput::clickOn(d->bbImpressao);
     const QString pdf = previewText();
     for (const char *texto : {"Calculo do Valor Presente para Quitação", "Valor para Quitação :",
                               "947,13", "994,49", "5,000000", "Validade : (30/04/2026)",
@@ -189,7 +188,7 @@ TEST_F(LotContractsTest, AfterAnAmortisationTheOpenInstalmentsAreTheLastPeriodsO
     auto d = opened(21);
     EXPECT_TRUE(d->lblParcelaDe->text().endsWith("\"Já ocorreu amortização\"."));
     EXPECT_EQ(d->EditParcelasRestante->text(), "70");
-    d->bbGravar->click();
+    UserInput::clickOn(d->bbGravar);
     // n = 100 - 21 + 1 = 80, m = 70: periods 11 to 80.
     EXPECT_DOUBLE_EQ(d->EditVPL->value(), 4541.69);
 }
@@ -199,15 +198,14 @@ TEST_F(LotContractsTest, ASettlementFromALaterInstalmentStartsAtTheFirstOpenOne)
     aContract(1, 10, 10, 100);
     auto d = opened(4);
     EXPECT_EQ(d->EditParcelasRestante->text(), "7");
-    d->bbGravar->click();
+    UserInput::clickOn(d->bbGravar);
     EXPECT_TRUE(messages->contains("Isso será corrido - Parcela a partir da: 1"));
     EXPECT_EQ(d->parcelaApartir(), 1);
     EXPECT_EQ(d->EditParcelasRestante->text(), "10");
     EXPECT_EQ(d->EditVPL->text(), "947,13");
 
     // An instalment the contract does not have leaves the summary as it was.
-    d->setParcelaApartir(30);
-    Handlers::run([&] { d->EditParcelaApartirExit(); }); // the edit losing the focus
+    UserInput::typeAndLeave(d->EditParcelaApartir, "30");
     EXPECT_TRUE(messages->contains("Parcela digitada não foi localizada no Lote:7 Quadra: B"));
     EXPECT_EQ(d->EditParcelasRestante->text(), "10");
 }
@@ -217,16 +215,16 @@ TEST_F(LotContractsTest, SettlingTheWholeLotWithoutIgpmIsRefusedWhenTheSettingsS
     aContract(1, 10, 10, 100);
     db().execute("update CONFIGURACOES_GERAIS set QUITARAMORTIZARSEMIGPM = 'N'");
     auto d = opened(3);
-    d->cBoxQuitar_Amortizar->click(); // unticked: amortise from the start typed
+    // Unticked: amortise from the start typed.
+    UserInput::press(d->cBoxQuitar_Amortizar, Qt::Key_Space);
     EXPECT_EQ(d->bbPagar->text(), "Amortizar Parcelas");
-    d->cBoxQuitar_Amortizar->click();
+    UserInput::press(d->cBoxQuitar_Amortizar, Qt::Key_Space);
     EXPECT_TRUE(messages->contains("Não é permitido Quitar/Amortizar sem valor de IGPM!"));
     EXPECT_FALSE(d->cBoxQuitar_Amortizar->isChecked());
     EXPECT_EQ(d->parcelaApartir(), 3);
 
-    d->EditTaxaDeIGPM->setValue(5);
-    d->EditTaxaDeIGPMExit();
-    d->cBoxQuitar_Amortizar->click();
+    UserInput::typeAndLeave(d->EditTaxaDeIGPM, "5");
+    UserInput::press(d->cBoxQuitar_Amortizar, Qt::Key_Space);
     EXPECT_EQ(d->bbPagar->text(), "Quitar o Lote");
     EXPECT_EQ(d->parcelaApartir(), 1);
     EXPECT_EQ(d->EditVPL_mais_IGPM->text(), "994,49");
@@ -251,7 +249,7 @@ protected:
         d->EditParcelaFim->setText(QString::number(ultima));
         d->LMensagem->setText("Reajuste Anual IGP-M");
         d->lblCliente->setText("1-CLIENTE UM");
-        d->show();
+        showWindow(d.get());
         return d;
     }
     QString row(int parcela)
@@ -268,18 +266,17 @@ TEST_F(LotAdjustmentTest, TheFactorAndTheNewValueFollowThePercentage)
 {
     auto d = adjustment(1, 7);
     EXPECT_EQ(d->lblEmpreendimento->text(), "1-RESIDENCIAL DAS FLORES");
-    d->edtPercentual->setValue(4.5678);
-    d->edtPercentualExit();
+    UserInput::typeAndLeave(d->edtPercentual, "4,5678");
     EXPECT_EQ(d->EditTaxaDeJuros->text(), "1,04568");
     EXPECT_EQ(d->edtValor->text(), "1.000,00"); // only leaving the factor recomputes it
-    d->EditTaxaDeJurosExit();
+    UserInput::press(d->EditTaxaDeJuros, Qt::Key_Tab); // the user passes through the factor
     EXPECT_EQ(d->edtValor->text(), "1.045,68");
 
     // The twelve months up to the month picked.
     db().execute("insert into IGPM (MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES) "
                  "values (3, 2026, 0.5, 1.5, 6.5)");
-    d->dtReajuste->setDate(QDate(2026, 3, 1));
-    d->btnCarregar->click();
+    typeDate(d->dtReajuste, QDate(2026, 3, 1));
+    UserInput::clickOn(d->btnCarregar);
     EXPECT_EQ(d->edtPercentual->text(), "6,5000");
     EXPECT_EQ(d->EditTaxaDeJuros->text(), "1,06500");
 }
@@ -289,13 +286,12 @@ TEST_F(LotAdjustmentTest, SavingChangesTheUnpaidInstalmentsFromTheFirstOnAndTheT
     aContract(1, 6, 6, 1000);
     db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 10 where PARCELA = 3");
     auto d = adjustment(2, 4);
-    d->edtPercentual->setValue(4.5678);
-    d->edtPercentualExit();
-    d->EditTaxaDeJurosExit();
+    UserInput::typeAndLeave(d->edtPercentual, "4,5678");
+    UserInput::press(d->EditTaxaDeJuros, Qt::Key_Tab); // the user passes through the factor
     d->dblTipoDeDocumento->setKey(2);
     screenshotIfAsked(d.get(), "ReajusteIGPM");
     messages->answerYes();
-    d->bbGravar->click();
+    UserInput::clickOn(d->bbGravar);
     EXPECT_TRUE(messages->contains("Reajuste efetuado com sucesso !!!"));
     EXPECT_TRUE(d->bConfirmar);
     EXPECT_EQ(row(1), "1000.00|1|0.000000|");           // before the first
@@ -312,19 +308,19 @@ TEST_F(LotAdjustmentTest, RefusalsAndAFailedStatementLeaveEveryInstalmentAsItWas
 {
     aContract(1, 2, 2, 1000);
     auto d = adjustment(1, 2);
-    d->bbGravar->click();
+    UserInput::clickOn(d->bbGravar);
     EXPECT_TRUE(messages->contains("É necessário informar o Tipo de Documento."));
     d->dblTipoDeDocumento->setKey(2);
-    d->edtValor->setValue(0);
-    d->bbGravar->click();
+    UserInput::typeAndLeave(d->edtValor, "0");
+    UserInput::clickOn(d->bbGravar);
     EXPECT_TRUE(messages->contains("É necessário um valor maior que zero (0)."));
     // The database refuses the new value: the factor already written is undone too.
     db().execute("create exception E_RECUSADO 'valor recusado'");
     db().execute("create trigger TR_TESTE_RECUSA for LANCAMENTO_A_RECEBER before update as "
                  "begin if (new.VALOR = 777) then exception E_RECUSADO; end");
-    d->edtValor->setValue(777);
+    UserInput::typeAndLeave(d->edtValor, "777");
     messages->answerYes();
-    d->bbGravar->click();
+    UserInput::clickOn(d->bbGravar);
     EXPECT_TRUE(messages->contains("Erro ao aplicar o reajuste IGP-M"));
     EXPECT_FALSE(messages->contains("Reajuste efetuado com sucesso !!!"));
     EXPECT_FALSE(d->bConfirmar);
@@ -346,7 +342,7 @@ protected:
             auto *d = qobject_cast<TfLancamentosAReceberBaixa_LotesQuitar *>(dialog);
             if (!d)
                 return int(QDialog::Rejected);
-            d->show();
+            showWindow(d);
             d->dblTipoPagamento->setKey(1);
             if (banco) {
                 d->rgTipoParam->setItemIndex(1);
@@ -356,10 +352,10 @@ protected:
                 screenshotIfAsked(d, "LancamentosAReceberBaixa_LotesQuitar");
                 settlementShot = true;
             }
-            d->bbGravar->click();
+            UserInput::clickOn(d->bbGravar);
             return d->result();
         };
-        vpl.bbPagar->click();
+        UserInput::clickOn(vpl.bbPagar);
     }
     QList<double> paid(const char *coluna = "PG.VALOR")
     {
@@ -408,8 +404,7 @@ TEST_F(LotSettlementTest, TheIgpmSurplusFallsOnTheStartInstalmentAsInterest)
 {
     aContract(1, 10, 10, 100);
     auto d = opened(1);
-    d->EditTaxaDeIGPM->setValue(5);
-    d->EditTaxaDeIGPMExit();
+    UserInput::typeAndLeave(d->EditTaxaDeIGPM, "5");
     settle(*d);
     const QList<double> valores = paid();
     EXPECT_DOUBLE_EQ(valores.last(), 137.89);
@@ -446,7 +441,7 @@ TEST_F(LotSettlementTest, AmortisingTheLastInstalmentsLeavesTheFirstOpen)
     // 100 instalments, all open: amortising from 91 pays 100 down to 91.
     aContract(1, 100, 100, 100);
     auto d = opened(91);
-    d->cBoxQuitar_Amortizar->click(); // unticked: amortisation
+    UserInput::press(d->cBoxQuitar_Amortizar, Qt::Key_Space); // unticked: amortisation
     settle(*d);
     EXPECT_TRUE(windowTexts.contains("PARCELAS AMORTIZADAS COM SUCESSO !!!"));
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 10);
@@ -474,9 +469,9 @@ TEST_F(LotSettlementTest, TheSettledPaymentsAreListedPrintedAndExported)
     TfMostrar_Dados_Lotes_QuitadosAmortizados lista;
     lista.show();
     ASSERT_EQ(lista.cboxLotes->currentText(), "Lote : 007 - Quadra: B");
-    lista.dtpInicio->setDate(QDate(2026, 4, 1));
-    lista.dtpFim->setDate(QDate(2026, 4, 30));
-    lista.bbVisualizar->click();
+    typeDate(lista.dtpInicio, QDate(2026, 4, 1));
+    typeDate(lista.dtpFim, QDate(2026, 4, 30));
+    UserInput::clickOn(lista.bbVisualizar);
     const QString pdf = previewText();
     for (const char *texto : {"Demonstrativo de Pagamentos", "CLIENTE UM", "Total :", "947,13",
                               "52,87", "Quantidade de registros : 10", "10/10", "99,01"})
@@ -489,13 +484,13 @@ TEST_F(LotSettlementTest, TheSettledPaymentsAreListedPrintedAndExported)
                        && g->dsPrinc()->recordCount() == 10;
         return int(QDialog::Rejected);
     };
-    lista.bbGradeExportacao->click();
+    UserInput::clickOn(lista.bbGradeExportacao);
     EXPECT_TRUE(exportou);
 
     // Nothing paid in the period.
-    lista.dtpInicio->setDate(QDate(2026, 5, 1));
-    lista.dtpFim->setDate(QDate(2026, 5, 31));
-    lista.bbVisualizar->click();
+    typeDate(lista.dtpInicio, QDate(2026, 5, 1));
+    typeDate(lista.dtpFim, QDate(2026, 5, 31));
+    UserInput::clickOn(lista.bbVisualizar);
     EXPECT_TRUE(messages->contains("Nenhum registro a ser visualizado."));
 }
 
@@ -509,15 +504,15 @@ TEST_F(LotSettlementTest, APaymentDateBeyondTheSecurityDaysNeedsTheMasterPasswor
         auto *b = qobject_cast<TfLancamentosAReceberBaixa_LotesQuitar *>(dialog);
         if (!b)
             return int(QDialog::Rejected);
-        b->show();
+        showWindow(b);
         b->dblTipoPagamento->setKey(1);
-        b->JvDBDateEditPagamento->setDate(QDate(2026, 3, 1));
-        b->bbGravar->click();
+        typeDate(b->JvDBDateEditPagamento, QDate(2026, 3, 1));
+        UserInput::clickOn(b->bbGravar);
         EXPECT_FALSE(b->bConfirmar);
-        b->bbCancelar->click();
+        UserInput::clickOn(b->bbCancelar);
         return b->result();
     };
-    d->bbPagar->click();
+    UserInput::clickOn(d->bbPagar);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
     EXPECT_EQ(count("CAIXA_MOVIMENTO"), movimentos);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "IND_QUITADO = 'S'"), 0);
@@ -526,13 +521,6 @@ TEST_F(LotSettlementTest, APaymentDateBeyondTheSecurityDaysNeedsTheMasterPasswor
 // --- reversing a settlement ---------------------------------------------------------------------
 
 namespace {
-
-// Clicks a row of a grid where the user would, on its first column.
-void clickRow(DataGrid *grade, int linha)
-{
-    const QRect celula = grade->visualRect(grade->model()->index(linha, 0));
-    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
-}
 
 int rowOf(ClientDataSet *ds, const char *campo, int valor)
 {
@@ -560,7 +548,7 @@ TEST_F(LotSettlementTest, ReversingOnePaymentOnTheRegistryUndoesTheWholeSettleme
     aba.resize(1200, 600);
     aba.show();
     aba.mostrarCliente(1);
-    QTest::mouseClick(aba.sbMostrarTudo, Qt::LeftButton);
+    UserInput::clickOn(aba.sbMostrarTudo);
     const int linha = rowOf(receivablesData().cdsLancamento_A_Receber, "PARCELA", 5);
     ASSERT_GE(linha, 0);
     clickRow(aba.JvDBUltimGridAReceber, linha);
@@ -570,7 +558,7 @@ TEST_F(LotSettlementTest, ReversingOnePaymentOnTheRegistryUndoesTheWholeSettleme
     // Said No first: nothing changes.
     messages->clear();
     messages->answerNo();
-    QTest::mouseClick(aba.sbEstornarPagamento, Qt::LeftButton);
+    UserInput::clickOn(aba.sbEstornarPagamento);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 10);
     const QStringList perguntas = messages->texts().filter("O PROCESSO É TODO DESFEITO");
     ASSERT_EQ(perguntas.size(), 1) << messages->texts().join("|").toStdString();
@@ -579,7 +567,7 @@ TEST_F(LotSettlementTest, ReversingOnePaymentOnTheRegistryUndoesTheWholeSettleme
         << perguntas[0].toStdString();
 
     messages->answerYes();
-    QTest::mouseClick(aba.sbEstornarPagamento, Qt::LeftButton);
+    UserInput::clickOn(aba.sbEstornarPagamento);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0) << messages->texts().join("|").toStdString();
     EXPECT_EQ(count("CAIXA_MOVIMENTO", "DESCRICAO = 'Quitado-CLIENTE UM'"), 0);
     EXPECT_EQ(scalar("select list(PARCELA || ':' || (VALOR + TOTAL_JUROS + TOTAL_MULTA + "
@@ -603,15 +591,15 @@ TEST_F(LotSettlementTest, ReversingOnTheReceivablesScreenTakesTheBankCreditAndIt
 
     TfLancamentosAReceber form;
     openScreen(form, "ac_mov_lancamentosareceber");
-    form.dtpInicio->setDate(QDate(2026, 1, 1));
-    form.dtpFinal->setDate(QDate(2026, 12, 31));
-    QTest::mouseClick(form.bbLocalizar, Qt::LeftButton);
+    typeDate(form.dtpInicio, QDate(2026, 1, 1));
+    typeDate(form.dtpFinal, QDate(2026, 12, 31));
+    UserInput::clickOn(form.bbLocalizar);
     ASSERT_TRUE(receivablesData().cdsConsulta_A_Receber->locate("PARCELA", 8));
-    form.ac_visualizar->trigger();
+    UserInput::press(form.Grid, Qt::Key_F4);
     ASSERT_EQ(receivablesData().cdsLancamento_A_Receber_PG->recordCount(), 1);
     messages->clear();
     messages->answerYes();
-    QTest::mouseClick(form.sbEstornarPagamento, Qt::LeftButton);
+    UserInput::clickOn(form.sbEstornarPagamento);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0) << messages->texts().join("|").toStdString();
     EXPECT_EQ(messages->texts().filter("O PROCESSO É TODO DESFEITO").size(), 1);
     // The 947,13 left the statement, and the day it alone made holds no saved balance.
@@ -659,7 +647,7 @@ protected:
         d->edtSaldo->setValue(270);
         d->lblCliente->setText("1-CLIENTE UM");
         d->LMensagem->setText("Transferir Lote");
-        d->show();
+        showWindow(d.get());
         return d;
     }
     void chooseCustomer(TfTransferirLoteCliente &d, const QString &nome)
@@ -668,12 +656,13 @@ protected:
             auto *c = qobject_cast<TfConsultaCliente *>(dialog);
             if (!c)
                 return int(QDialog::Rejected);
-            c->edtPesquisa->setText(nome);
-            c->bbLocalizarClick();
+            showWindow(c);
+            UserInput::type(c->edtPesquisa, nome);
+            UserInput::clickOn(c->bbLocalizar);
             c->Confirmou = true;
             return int(QDialog::Accepted);
         };
-        d.bbLocalizaCliente->click();
+        UserInput::clickOn(d.bbLocalizaCliente);
     }
     QString owners()
     {
@@ -696,7 +685,7 @@ TEST_F(LotTransferTest, TheUnpaidInstalmentsMoveWithTheLotAndOneRowRecordsIt)
     d->MemoObs->setPlainText("VENDA DO DIREITO");
     screenshotIfAsked(d.get(), "TransferirLoteCliente");
     messages->answerYes();
-    d->bbGravar->click();
+    UserInput::clickOn(d->bbGravar);
     EXPECT_TRUE(messages->contains("Operação de transferência efetuada com sucesso !!!"));
     EXPECT_EQ(owners(), "1,1,2,2");
     EXPECT_EQ(scalar("select ID_CLIENTE || STATUS from LT_LOTE where ID = 7").toString(), "2T");
@@ -711,17 +700,17 @@ TEST_F(LotTransferTest, TheUnpaidInstalmentsMoveWithTheLotAndOneRowRecordsIt)
 TEST_F(LotTransferTest, RefusalsAndACancelledQuestionChangeNothing)
 {
     auto d = transfer();
-    d->bbGravar->click();
+    UserInput::clickOn(d->bbGravar);
     EXPECT_TRUE(messages->contains("O Cliente destino de ser informado."));
     // The same customer is refused before the question.
     chooseCustomer(*d, "CLIENTE UM");
     ASSERT_EQ(d->edtCodigoCliente->text(), "1");
-    d->bbGravar->click();
+    UserInput::clickOn(d->bbGravar);
     EXPECT_TRUE(messages->contains("Não é permitido transferir lote para o mesmo cliente."));
     EXPECT_FALSE(messages->contains("Deseja realmente transferir"));
     chooseCustomer(*d, "DOIS");
     messages->answerNo();
-    d->bbGravar->click();
+    UserInput::clickOn(d->bbGravar);
     EXPECT_TRUE(messages->contains("Operação abortada !!!"));
     EXPECT_EQ(owners(), "1,1,1,1");
     EXPECT_EQ(scalar("select ID_CLIENTE || STATUS from LT_LOTE where ID = 7").toString(), "1V");

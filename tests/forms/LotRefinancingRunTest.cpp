@@ -1,5 +1,6 @@
 // Land-lot contracts: carrying out a refinancing, its history and its undo.
 #include "LotRefinancingFixture.h"
+#include "support/UserInput.h"
 
 #include "support/Screenshots.h"
 
@@ -34,8 +35,8 @@ protected:
             auto *baixa = qobject_cast<TfLanctoARecRefinanciamento *>(d);
             if (!baixa)
                 return QDialog::Rejected;
-            baixa->show();
-            baixa->JvDBDateEditPagamento->setDate(pagamento);
+            showWindow(baixa);
+            typeDate(baixa->JvDBDateEditPagamento, pagamento);
             baixa->dblTipoPagamento->setKey(1);
             baixa->dblTipoDocumento->setKey(1);
             if (banco) {
@@ -44,7 +45,7 @@ protected:
             }
             progressoVisto = baixa->lblProgresso;
             screenshotIfAsked(baixa, "LanctoARecRefinanciamento");
-            baixa->bbGravar->click();
+            UserInput::clickOn(baixa->bbGravar);
             return baixa->bConfirmar ? QDialog::Accepted : QDialog::Rejected;
         };
     }
@@ -75,11 +76,10 @@ protected:
         d.iID_Cliente = 1;
         d.iID_Empresa = 1;
         d.show();
-        d.edtPrimeiroVencto->setDate({2026, 3, 15});
-        d.DBGrid1->setCurrentIndex(d.DBGrid1->model()->index(3, 0));
-        emit d.DBGrid1->clicked(d.DBGrid1->currentIndex());
+        typeDate(d.edtPrimeiroVencto, {2026, 3, 15});
+        clickRow(d.DBGrid1, 3);
         EXPECT_EQ(d.edtValorPago_IGPM->text(), "301,74");
-        d.BitBtn1->click();
+        UserInput::clickOn(d.BitBtn1);
         EXPECT_FALSE(d.isVisible());
         return d.bConfirmar;
     }
@@ -224,13 +224,13 @@ TEST_F(RefinancingRunTest, TheUndoRestoresTheContractAndIsRefusedTwice)
     db().execute("create exception E_TESTE 'falha forçada'");
     db().execute("create trigger T_TESTE for LANCAMENTO_A_RECEBER before insert position 99 as "
                  "begin exception E_TESTE; end");
-    tela.BitBtn1->click();
+    UserInput::clickOn(tela.BitBtn1);
     EXPECT_TRUE(messages->contains("Ocorreu um erro ao excluir parcelas do refinanciamento!"));
     db().execute("drop trigger T_TESTE");
     EXPECT_EQ(snapshot(), refinanciado);
 
     messages->clear();
-    tela.BitBtn1->click();
+    UserInput::clickOn(tela.BitBtn1);
     EXPECT_TRUE(messages->contains("Refinanciamento desfeito com sucesso!!!"));
     EXPECT_EQ(rows("select ID || ':' || PARCELA || ':' || VALOR || ':' || TOTAL_PAGO || ':' || "
                    "DT_VENCIMENTO as x from LANCAMENTO_A_RECEBER order by ID")
@@ -245,7 +245,7 @@ TEST_F(RefinancingRunTest, TheUndoRestoresTheContractAndIsRefusedTwice)
               "Estornado");
 
     messages->clear();
-    tela.BitBtn1->click();
+    UserInput::clickOn(tela.BitBtn1);
     EXPECT_TRUE(messages->contains("Refinanciamento já estornado."));
     Q_UNUSED(f);
 }
@@ -264,7 +264,7 @@ TEST_F(RefinancingRunTest, PaymentsOnTheNewInstalmentsBlockTheUndoAndBankCredits
         tela.show();
         EXPECT_EQ(receivablesData().cdsLancto_a_rec_contrrefi->fieldByName("xDesfazer")->asString(),
                   "Não");
-        tela.BitBtn1->click();
+        UserInput::clickOn(tela.BitBtn1);
         EXPECT_TRUE(messages->contains("As parcelas refinanciadas já ocorreu pagamento no "
                                        "valor.R$ 40,00"));
     }

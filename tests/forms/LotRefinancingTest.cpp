@@ -2,6 +2,7 @@
 #include "LotRefinancingFixture.h"
 
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
 
 #include "finance/accounts/lots/Refinanciamento.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
@@ -37,13 +38,13 @@ protected:
     }
 
     // The dialog as the customer registry fills it for the contract's first open instalment.
-    std::unique_ptr<TfrmRefinanciamento> opened()
+    std::unique_ptr<TfrmRefinanciamento> opened(double taxa = 1)
     {
         openContract();
         ClientDataSet *ds = receivablesData().cdsLancamento_A_Receber;
         auto d = std::make_unique<TfrmRefinanciamento>();
-        d->EditTaxaDeJuros->setValue(1);
-        d->edtTaxaAplicar->setValue(1);
+        d->EditTaxaDeJuros->setValue(taxa);
+        d->edtTaxaAplicar->setValue(taxa);
         const int parcela = ds->fieldByName("PARCELA")->asInteger();
         const int de = ds->fieldByName("PARCELA_DE")->asInteger();
         d->EditParcelaApartir->setText(QString::number(parcela));
@@ -61,16 +62,12 @@ protected:
         d->iNum_Nota_Lancamento = kContrato;
         d->iID_Cliente = 1;
         d->iID_Empresa = 1;
-        d->show();
+        showWindow(d.get());
         return d;
     }
 
     // Clicks row `linha` of the Price table.
-    static void clickRow(TfrmRefinanciamento &d, int linha)
-    {
-        d.DBGrid1->setCurrentIndex(d.DBGrid1->model()->index(linha, 0));
-        emit d.DBGrid1->clicked(d.DBGrid1->currentIndex());
-    }
+    static void clickRow(TfrmRefinanciamento &d, int linha) { ::clickRow(d.DBGrid1, linha); }
 
     static double price(TfrmRefinanciamento &d, int parcela, const char *campo)
     {
@@ -108,7 +105,7 @@ TEST_F(RefinancingDialogTest, ThePriceTableOfTenInstalmentsAndTheChoiceOfRowThre
     screenshotIfAsked(d.get(), "Refinanciamento");
 
     // Keeping the count continues the contract's numbering; rows 1-3 are paid now.
-    d->BitBtn1->click();
+    UserInput::clickOn(d->BitBtn1);
     ASSERT_TRUE(entregue);
     EXPECT_TRUE(d->bConfirmar);
     EXPECT_EQ(entregue->numNovaParcela, 4);
@@ -135,15 +132,14 @@ TEST_F(RefinancingDialogTest, TheIgpmSinceTheFirstDueDateAndANewCountRenumberFro
     EXPECT_EQ(d->edtValorPago_IGPM->text(), "301,74");
     EXPECT_EQ(d->edtSaldoDevedor->text(), "672,82");
 
-    d->EditParcelasRestante->setText("12");
-    Handlers::run([&] { d->RecalcularParcelasFuturas(); });
+    UserInput::typeAndLeave(d->EditParcelasRestante, "12");
     EXPECT_EQ(d->edtCoeficiente->text(), "0,088849");
     // 672,82 x 0,0888488 = 59,7788: eleven instalments of 59,78 and a last one of 59,76 that
     // ends the table at zero (each month's 1 % rounded to the cent), 717,34 in all.
     EXPECT_EQ(d->EditVPL->text(), "59,78");
     EXPECT_EQ(d->EditTotalRefinanciamento->text(), "717,34");
 
-    d->BitBtn1->click();
+    UserInput::clickOn(d->BitBtn1);
     ASSERT_TRUE(entregue);
     EXPECT_DOUBLE_EQ(entregue->valorParcelasNovas, 59.78);
     EXPECT_DOUBLE_EQ(entregue->valorUltimaParcela, 59.76);
@@ -158,24 +154,22 @@ TEST_F(RefinancingDialogTest, RefusalsLeaveTheDialogOpen)
     auto d = opened();
     // Row 0: nothing paid now.
     clickRow(*d, 0);
-    d->BitBtn1->click();
+    UserInput::clickOn(d->BitBtn1);
     EXPECT_TRUE(messages->contains("Processo não permitido para valor pago zero(0)."));
 
     // No new instalment.
     clickRow(*d, 3);
-    d->EditParcelasRestante->setText("0");
-    Handlers::run([&] { d->RecalcularParcelasFuturas(); });
+    UserInput::typeAndLeave(d->EditParcelasRestante, "0");
     EXPECT_EQ(d->EditVPL->text(), "0,00");
-    d->BitBtn1->click();
+    UserInput::clickOn(d->BitBtn1);
     EXPECT_TRUE(messages->contains("A quantidade de parcelas deve ser maior que zero (0)."));
 
     // The user's cash of the day closed.
-    d->EditParcelasRestante->setText("7");
-    Handlers::run([&] { d->RecalcularParcelasFuturas(); });
+    UserInput::typeAndLeave(d->EditParcelasRestante, "7");
     db().execute("insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, FECHADO) "
                  "values (50, 1, :pa0, :pa1, 'T', 'S')",
                  {kUsuario, kHoje});
-    d->BitBtn1->click();
+    UserInput::clickOn(d->BitBtn1);
     ASSERT_FALSE(windowTexts.isEmpty());
     EXPECT_TRUE(windowTexts.last().contains("O Caixa esta FECHADO ou NÃO ABERTO"));
     EXPECT_FALSE(entregue);
@@ -185,9 +179,8 @@ TEST_F(RefinancingDialogTest, RefusalsLeaveTheDialogOpen)
 TEST_F(RefinancingDialogTest, AtRateZeroTheDebtIsSpreadEvenly)
 {
     aContract(1, 10, 10, 100);
-    auto d = opened();
-    d->edtTaxaAplicar->setValue(0);
-    Handlers::run([&] { d->Preencher_Tabela_Price(); });
+    // The registry hands the dialog the lot's rate; the table is filled as it shows.
+    auto d = opened(0);
     EXPECT_EQ(d->EditValorPresente->text(), "1.000,00");
     clickRow(*d, 4);
     EXPECT_EQ(d->edtSaldoDevedor->text(), "600,00");
@@ -199,7 +192,7 @@ TEST_F(RefinancingDialogTest, TheReceiptReadsBackTheCalculation)
     aContract(1, 10, 10, 100);
     auto d = opened();
     clickRow(*d, 3);
-    d->BitBtn3->click();
+    UserInput::clickOn(d->BitBtn3);
     const QString pdf = previewText();
     for (const char *texto : {"Calculo para Refinanciamento", "1-CLIENTE UM", "947,13",
                               "274,31", "672,82", "100,00", "1.000,00"})

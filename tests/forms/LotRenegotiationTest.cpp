@@ -2,6 +2,7 @@
 #include "LotRefinancingFixture.h"
 
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
 
 #include "finance/accounts/lots/ConsultaRefinanciamento.h"
 #include "finance/accounts/lots/RenegociarDivida.h"
@@ -49,13 +50,13 @@ protected:
         d->sQuadra = "B";
         d->sNumero_Lote = "7";
         d->EditSaldoRestante->setValue(saldo);
-        d->show();
+        showWindow(d.get());
         return d;
     }
 
     static void typeCount(TfRenegociarDivida &d, int n)
     {
-        d.EditQtdParcelasRenegociar->setText(QString::number(n));
+        UserInput::type(d.EditQtdParcelasRenegociar, QString::number(n));
     }
 };
 
@@ -69,27 +70,27 @@ TEST_F(RenegotiationTest, BothCalculationsSaveAndTheReceipt)
     EXPECT_EQ(d->EditSaldoRestantePeriodoParcela->text(), "1.000,00");
 
     typeCount(*d, 4);
-    d->EditTaxaDeJuros->setValue(2);
-    d->edtHonorarios->setValue(10);
-    d->edtDespesasCobranca->setValue(5);
-    d->btCalcular->click();
+    UserInput::typeAndLeave(d->EditTaxaDeJuros, "2");
+    UserInput::typeAndLeave(d->edtHonorarios, "10");
+    UserInput::typeAndLeave(d->edtDespesasCobranca, "5");
+    UserInput::clickOn(d->btCalcular);
     EXPECT_EQ(d->edtParcelaCalculada->text(), "270,00");
     EXPECT_EQ(d->edtTotalRenegociado->text(), "1.080,00");
     EXPECT_EQ(d->lblValorJuros->text(), "Valor juros: 5,00");
     screenshotIfAsked(d.get(), "RenegociarDivida");
 
     // A typed instalment gives the rate.
-    d->EditTaxaDeJuros->setValue(0);
-    d->edtParcelaCalculada->setValue(300);
-    d->btCalcular->click();
+    UserInput::typeAndLeave(d->EditTaxaDeJuros, "0");
+    UserInput::typeAndLeave(d->edtParcelaCalculada, "300");
+    UserInput::clickOn(d->btCalcular);
     EXPECT_EQ(d->EditTaxaDeJuros->text(), "14,000000");
     EXPECT_EQ(d->edtTotalRenegociado->text(), "1.200,00");
     EXPECT_EQ(d->lblValorJuros->text(), "Valor juros: 35,00");
 
     // Back to 2 % and print what the screen shows.
-    d->EditTaxaDeJuros->setValue(2);
-    d->btCalcular->click();
-    d->bbImpressao->click();
+    UserInput::typeAndLeave(d->EditTaxaDeJuros, "2");
+    UserInput::clickOn(d->btCalcular);
+    UserInput::clickOn(d->bbImpressao);
     const QString pdf = previewText();
     for (const char *texto : {"Valores antes da Renegociação", "Valores Renegociados",
                               "1-CLIENTE UM", "270,00", "1.080,00", "80,00"})
@@ -97,7 +98,7 @@ TEST_F(RenegotiationTest, BothCalculationsSaveAndTheReceipt)
 
     choose(d->dblEmpresa_Cobranca, "COBRANCAS LTDA");
     messages->answerYes();
-    d->bbGravar->click();
+    UserInput::clickOn(d->bbGravar);
     EXPECT_TRUE(messages->contains("Parcelas renegociadas com sucesso!"));
     EXPECT_TRUE(d->bConfirmar);
     EXPECT_EQ(scalar("select list(PARCELA || '/' || PARCELA_DE || ':' || VALOR, ' ') from "
@@ -125,12 +126,10 @@ TEST_F(RenegotiationTest, TheRangeBalanceTakesTheAgreementChargesOfWhatIsOverdue
     aReceivable(102, 100, kHoje.addDays(-10), "L", kContrato, 2, 3);
     aReceivable(103, 100, kHoje, "L", kContrato, 3, 3);
     auto d = opened();
-    d->EditParcelaAte->setText("2");
-    Handlers::run([&] { d->EditParcelaApartirExit(); });
+    UserInput::typeAndLeave(d->EditParcelaAte, "2");
     EXPECT_EQ(d->EditSaldoRestantePeriodoParcela->text(), "205,67");
     EXPECT_EQ(d->EditQtdParcelasRenegociar->text(), "2");
-    d->EditParcelaAte->setText("3");
-    Handlers::run([&] { d->EditParcelaApartirExit(); });
+    UserInput::typeAndLeave(d->EditParcelaAte, "3");
     EXPECT_EQ(d->EditSaldoRestantePeriodoParcela->text(), "305,67");
 }
 
@@ -141,43 +140,30 @@ TEST_F(RenegotiationTest, RefusalsWriteNothing)
     auto d = opened();
     choose(d->dblEmpresa_Cobranca, "COBRANCAS LTDA");
     // Saving before any calculation.
-    d->bbGravar->click();
+    UserInput::clickOn(d->bbGravar);
     EXPECT_TRUE(messages->contains("É necessário calcular a renegociação antes de gravar."));
     // A count below 1.
     typeCount(*d, 0);
-    d->btCalcular->click();
+    UserInput::clickOn(d->btCalcular);
     EXPECT_TRUE(messages->contains("A quantidade de parcelas deve ser maior que zero (0)."));
     // No fees: each question answered No stops.
     typeCount(*d, 2);
-    d->btCalcular->click();
+    UserInput::clickOn(d->btCalcular);
     messages->answerNo();
-    d->bbGravar->click();
+    UserInput::clickOn(d->bbGravar);
     EXPECT_TRUE(messages->contains("O valor de honorários esta zerado deseja continuar ?"));
     messages->answerYes();
     messages->answerNo();
-    d->bbGravar->click();
+    UserInput::clickOn(d->bbGravar);
     EXPECT_TRUE(messages->contains("O valor de despesas da cobrança esta zerado deseja continuar ?"));
     messages->answerYes(2);
     messages->answerNo();
-    d->bbGravar->click();
+    UserInput::clickOn(d->bbGravar);
     EXPECT_TRUE(messages->contains("Deseja realmente renegociar os vencimetos?"));
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER"), 4);
     EXPECT_EQ(count("LANCTO_A_REC_CONTRREFI"), 0);
     EXPECT_FALSE(d->bConfirmar);
 }
-
-namespace {
-
-// Types into an edit as a user does and leaves it with Tab.
-void typeInto(QLineEdit *e, const QString &texto)
-{
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClicks(e, texto);
-    QTest::keyClick(e, Qt::Key_Tab);
-}
-
-} // namespace
 
 // Two instalments of 50,00 renegotiated into one at 10 %: 100,00 x 10 % = 10,00 of interest,
 // with 3,00 of fees and 2,00 of expenses, 115,00 due. Paying 50,00 leaves 65,00 owed (the
@@ -187,15 +173,15 @@ TEST_F(RenegotiationTest, TheAgreedInterestAndExpensesStayOwedUntilPaid)
     aReceivable(101, 50, kHoje.addDays(10), "L", kContrato, 1, 2);
     aReceivable(102, 50, kHoje.addDays(40), "L", kContrato, 2, 2);
     auto d = opened();
-    typeInto(d->EditQtdParcelasRenegociar, "1");
-    typeInto(d->EditTaxaDeJuros, "10");
-    typeInto(d->edtHonorarios, "3");
-    typeInto(d->edtDespesasCobranca, "2");
-    QTest::mouseClick(d->btCalcular, Qt::LeftButton);
+    UserInput::typeAndLeave(d->EditQtdParcelasRenegociar, "1");
+    UserInput::typeAndLeave(d->EditTaxaDeJuros, "10");
+    UserInput::typeAndLeave(d->edtHonorarios, "3");
+    UserInput::typeAndLeave(d->edtDespesasCobranca, "2");
+    UserInput::clickOn(d->btCalcular);
     EXPECT_EQ(d->edtParcelaCalculada->text(), "115,00");
     choose(d->dblEmpresa_Cobranca, "COBRANCAS LTDA");
     messages->answerYes();
-    QTest::mouseClick(d->bbGravar, Qt::LeftButton);
+    UserInput::clickOn(d->bbGravar);
     ASSERT_TRUE(d->bConfirmar) << messages->texts().join("|").toStdString();
     const int id = scalar("select ID from LANCAMENTO_A_RECEBER").toInt();
     const QString saldo = "VALOR + TOTAL_JUROS + TOTAL_MULTA + TOTAL_OUTROS + TOTAL_HONORARIOS - "
@@ -236,13 +222,13 @@ TEST_F(RenegotiationTest, AThousandInThreeAtZeroGivesTheLastInstalmentTheCent)
     for (int p = 1; p <= 10; ++p)
         aReceivable(100 + p, 100, QDate(2026, 4, 10).addMonths(p), "L", kContrato, p, 10);
     auto d = opened();
-    typeInto(d->EditQtdParcelasRenegociar, "3");
-    QTest::mouseClick(d->btCalcular, Qt::LeftButton);
+    UserInput::typeAndLeave(d->EditQtdParcelasRenegociar, "3");
+    UserInput::clickOn(d->btCalcular);
     EXPECT_EQ(d->edtParcelaCalculada->text(), "333,33");
     EXPECT_EQ(d->edtTotalRenegociado->text(), "1.000,00");
     choose(d->dblEmpresa_Cobranca, "COBRANCAS LTDA");
     messages->answerYes(3);
-    QTest::mouseClick(d->bbGravar, Qt::LeftButton);
+    UserInput::clickOn(d->bbGravar);
     ASSERT_TRUE(d->bConfirmar) << messages->texts().join("|").toStdString();
     EXPECT_EQ(scalar("select list(PARCELA || ':' || VALOR, ' ') from (select * from "
                      "LANCAMENTO_A_RECEBER order by PARCELA)")

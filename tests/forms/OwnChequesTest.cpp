@@ -1,6 +1,7 @@
 // Cheque books and own cheques: the number rules, the automatic statement debit, the status
 // and its statement row, deletion, the lookup and the printed cheque.
 #include "ReceivablesFixture.h"
+#include "support/UserInput.h"
 
 #include "finance/banking/cheques/ChequesData.h"
 #include "support/Screenshots.h"
@@ -37,23 +38,24 @@ protected:
                      "values (2, 1, 1, 200, 250)");
         onScreenDialog = [this](QDialog *d) -> int {
             if (auto *e = qobject_cast<TfCadBancoContaExtrato *>(d)) {
-                e->show();
+                showWindow(e);
                 extratoTitulo = e->windowTitle();
-                e->bbGravar->click();
+                UserInput::clickOn(e->bbGravar);
                 return e->bConfirmar ? QDialog::Accepted : QDialog::Rejected;
             }
             if (auto *s = qobject_cast<TfChequeInternoStatus *>(d)) {
-                s->show();
-                s->rgStatus->button(status)->click();
-                s->dtpDataStatus->setDate(dataStatus);
-                s->bbGravar->click();
+                showWindow(s);
+                UserInput::press(s->rgStatus->button(status), Qt::Key_Space);
+                typeDate(s->dtpDataStatus, dataStatus);
+                UserInput::clickOn(s->bbGravar);
                 return s->bConfirmar ? QDialog::Accepted : QDialog::Rejected;
             }
             if (auto *c = qobject_cast<TfChequeIntertoCad *>(d)) {
-                c->show();
+                showWindow(c);
                 if (cheque)
                     cheque(*c);
-                c->bbGravar->click();
+                if (c->isVisible()) // not closed by the step above
+                    UserInput::clickOn(c->bbGravar);
                 return c->bConfirmar ? QDialog::Accepted : QDialog::Rejected;
             }
             return QDialog::Rejected;
@@ -66,8 +68,8 @@ protected:
         auto f = std::make_unique<TfCadTalaoCheque>();
         openScreen(*f, "ac_mov_talaocheque");
         EXPECT_TRUE(chequesData().cdsCheque_Talao->locate("ID", book));
-        f->ac_visualizar->trigger();
-        f->PaginaExtra->setCurrentWidget(f->tshHistorio);
+        press(*f, Qt::Key_F4);
+        openPageOf(f->tshHistorio);
         return f;
     }
 
@@ -76,7 +78,7 @@ protected:
         cheque = [=](TfChequeIntertoCad &c) {
             type(c.DBEditNumCheque, numero);
             c.editValor->setValue(valor);
-            c.DBDateVencimento->setDate(vencimento);
+            typeDate(c.DBDateVencimento, vencimento);
             type(c.DBEditNominal, "FORNECEDOR UM");
         };
     }
@@ -102,10 +104,10 @@ TEST_F(OwnChequesTest, NumbersMustLieInTheBookAndNotRepeatOnTheAccount)
         if (!c.aceito) // a refused cheque leaves its dialog open: close it unconfirmed
             cheque = [=](TfChequeIntertoCad &d) {
                 type(d.DBEditNumCheque, c.numero);
-                d.bbGravar->click();
-                d.bbCancelar->click();
+                UserInput::clickOn(d.bbGravar);
+                UserInput::clickOn(d.bbCancelar);
             };
-        f->sbInserir->click();
+        UserInput::clickOn(f->sbInserir);
         EXPECT_EQ(count("CHEQUE_INTERNO", "NUM_CHEQUE = " + (c.numero.isEmpty() ? "-1" : c.numero)),
                   c.aceito ? 1 : 0);
         if (!c.aceito) {
@@ -116,10 +118,11 @@ TEST_F(OwnChequesTest, NumbersMustLieInTheBookAndNotRepeatOnTheAccount)
     }
     // 105 in book 1, then a second 105 from book 2 of the same account.
     fillCheque("105", 10, kHoje);
-    f->sbInserir->click();
+    UserInput::clickOn(f->sbInserir);
     f.reset(); // one book screen open at a time
     auto g = bookPage(2);
-    g->sbInserir->click(); // book 2's range refuses 105 before the duplicate is looked for
+    // Book 2's range refuses 105 before the duplicate is looked for.
+    UserInput::clickOn(g->sbInserir);
     EXPECT_TRUE(messages->contains("O Numero do cheque não pertence ao Talão"));
     db().execute("update CHEQUE_TALAO set NUM_INICIO = 100 where ID = 2");
     g.reset();
@@ -127,10 +130,10 @@ TEST_F(OwnChequesTest, NumbersMustLieInTheBookAndNotRepeatOnTheAccount)
     messages->clear();
     cheque = [](TfChequeIntertoCad &d) {
         type(d.DBEditNumCheque, "105");
-        d.bbGravar->click();
-        d.bbCancelar->click();
+        UserInput::clickOn(d.bbGravar);
+        UserInput::clickOn(d.bbCancelar);
     };
-    h->sbInserir->click();
+    UserInput::clickOn(h->sbInserir);
     EXPECT_TRUE(messages->contains("Cheque já cadastrado :\nNumero : 105"));
     EXPECT_EQ(count("CHEQUE_INTERNO", "NUM_CHEQUE = 105"), 1);
 }
@@ -140,7 +143,7 @@ TEST_F(OwnChequesTest, AnAutomaticChequeDebitsTheStatementAndFollowsItsStatus)
     today({2026, 5, 2});
     auto f = bookPage();
     fillCheque("105", 250, {2026, 5, 10});
-    f->sbInserir->click();
+    UserInput::clickOn(f->sbInserir);
     ASSERT_EQ(count("CHEQUE_INTERNO", "NUM_CHEQUE = 105"), 1) << messages->texts().join("|").toStdString();
     EXPECT_EQ(extratoTitulo, "Movimento de Conta Bancária ( Débito )");
     EXPECT_EQ(scalar("select TIPO || '|' || VALOR_DEBITO || '|' || DATA || '|' || CONCILIADO || "
@@ -165,7 +168,7 @@ TEST_F(OwnChequesTest, AnAutomaticChequeDebitsTheStatementAndFollowsItsStatus)
     ASSERT_TRUE(chequesData().cdsCheque_Interno->locate("NUM_CHEQUE", 105));
     status = 1;
     dataStatus = QDate(2026, 5, 12);
-    f->sbStatus->click();
+    UserInput::clickOn(f->sbStatus);
     EXPECT_EQ(scalar("select DATA || CONCILIADO from BANCO_CONTA_EXTRATO").toString(), "2026-05-12S");
     EXPECT_EQ(scalar("select STATUS || DATA_STATUS from CHEQUE_INTERNO where NUM_CHEQUE = 105")
                   .toString(),
@@ -175,11 +178,11 @@ TEST_F(OwnChequesTest, AnAutomaticChequeDebitsTheStatementAndFollowsItsStatus)
                      -250);
     // Back to open: the row stays on the 12th, not reconciled.
     status = 0;
-    f->sbStatus->click();
+    UserInput::clickOn(f->sbStatus);
     EXPECT_EQ(scalar("select DATA || CONCILIADO from BANCO_CONTA_EXTRATO").toString(), "2026-05-12N");
     // Cancelled: the row goes.
     status = 3;
-    f->sbStatus->click();
+    UserInput::clickOn(f->sbStatus);
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
     EXPECT_EQ(scalar("select STATUS from CHEQUE_INTERNO where NUM_CHEQUE = 105").toString(), "X");
 }
@@ -190,9 +193,9 @@ TEST_F(OwnChequesTest, AChequeUsedByAPaymentCannotBeDeleted)
     DMClient->SelecionaConfig_Gerais_Empresa(1);
     auto f = bookPage();
     fillCheque("110", 80, kHoje);
-    f->sbInserir->click();
+    UserInput::clickOn(f->sbInserir);
     fillCheque("111", 90, kHoje);
-    f->sbInserir->click();
+    UserInput::clickOn(f->sbInserir);
     ASSERT_EQ(count("CHEQUE_INTERNO", "NUM_CHEQUE in (110, 111)"), 2);
     const int usado = scalar("select ID from CHEQUE_INTERNO where NUM_CHEQUE = 110").toInt();
     db().execute("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, PF_PJ, "
@@ -210,7 +213,7 @@ TEST_F(OwnChequesTest, AChequeUsedByAPaymentCannotBeDeleted)
     ASSERT_TRUE(chequesData().cdsCheque_Interno->locate("NUM_CHEQUE", 110));
     messages->answerYes();
     windowTexts.clear();
-    f->sbExcluir->click();
+    UserInput::clickOn(f->sbExcluir);
     ASSERT_EQ(windowTexts.size(), 1);
     EXPECT_TRUE(windowTexts.first().startsWith("Atenção... Cheque Vinculado ao Pagamento ID:4 | "
                                                "Data Pagto. 06/04/2026 | Valor : R$80,00"));
@@ -218,7 +221,7 @@ TEST_F(OwnChequesTest, AChequeUsedByAPaymentCannotBeDeleted)
 
     ASSERT_TRUE(chequesData().cdsCheque_Interno->locate("NUM_CHEQUE", 111));
     messages->answerYes();
-    f->sbExcluir->click();
+    UserInput::clickOn(f->sbExcluir);
     EXPECT_EQ(count("CHEQUE_INTERNO", "NUM_CHEQUE = 111"), 0);
     EXPECT_EQ(auditRows().filter(QRegularExpression("^D\\|Cheque_Interno\\|")).size(), 1);
 }
@@ -252,8 +255,8 @@ TEST_F(OwnChequesTest, TheLookupMatchesExactlyAndByTheStart)
         c.cbxCampos->setCurrentIndex(k.campo);
         c.cboxTipoConsulta->setCurrentIndex(k.tipo);
         c.cboxFiltroTipoPessoa->setCurrentIndex(k.status);
-        c.edtPesquisa->setText(k.texto);
-        c.bbLocalizar->click();
+        UserInput::type(c.edtPesquisa, k.texto);
+        UserInput::clickOn(c.bbLocalizar);
         QList<int> ids;
         ClientDataSet *ds = financeReportsData().cdsRelChequesEmitidos;
         for (ds->first(); ds->active() && !ds->eof(); ds->next())

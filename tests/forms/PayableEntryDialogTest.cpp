@@ -1,5 +1,6 @@
 // A payable entered by hand in instalments, or changed, in its entry dialog.
 #include "PayablesFixture.h"
+#include "support/UserInput.h"
 
 #include "finance/accounts/payables/PayablesData.h"
 #include "support/Screenshots.h"
@@ -79,13 +80,13 @@ TEST_F(PayableEntryDialogTest, TheChecksComeInOrder)
     for (const Passo &p : passos) {
         p.antes();
         messages->clear();
-        d.bbGravar->click();
+        UserInput::clickOn(d.bbGravar);
         EXPECT_EQ(messages->texts(), QStringList({p.mensagem}));
         EXPECT_FALSE(d.bConfirmar);
     }
     choose(d.dbl_id_tidodocumento, "DOC. DUPLICATA");
     screenshotIfAsked(&d, "LancamentosAPagarCad");
-    d.bbGravar->click();
+    UserInput::clickOn(d.bbGravar);
     ASSERT_TRUE(d.bConfirmar) << messages->texts().join("|").toStdString();
     EXPECT_EQ(scalar("select TIPO_LANCAMENTO || '|' || ID_FORNECEDOR || '|' || IND_AUTORIZACAO "
                      "|| '|' || SERIE_NOTA || '|' || ID_PLANO_CONTA || '|' || ID_USUARIO from "
@@ -101,15 +102,28 @@ TEST_F(PayableEntryDialogTest, APaymentFormSetsTheDueDatesAndDividingKeepsTheCen
     aForm(1, "30 60 90", 3, "30/30/30/");
     TfLancamentosAPagarCad d;
     fill(d, "900,00", "1");
-    d.chUsarForma->click();
+    UserInput::clickOn(d.chUsarForma);
     choose(d.dblID_FormaPagamento, "30/30/30/");
     EXPECT_EQ(d.DBEditParcela_de->text(), "3");
     d.cbDividir->setChecked(true);
-    d.bbGravar->click();
+    UserInput::clickOn(d.bbGravar);
     ASSERT_TRUE(d.bConfirmar) << messages->texts().join("|").toStdString();
     EXPECT_EQ(instalments(), QStringList({"1/3|2026-05-20|300.00", "2/3|2026-06-19|300.00",
                                           "3/3|2026-07-19|300.00"}));
     EXPECT_EQ(scalar("select max(ID) from LANCAMENTO_A_PAGAR").toInt(), d.iID);
+}
+
+// A date is typed day first: while the box still shows April, the day section takes no 31
+// and keeps 30, so "31012027" gives 30/01/2027 and a payment typed for 31/03 is dated 30/03.
+// Every date box of the program does this. Disabled until the date boxes let the day wait for
+// its month.
+TEST_F(PayableEntryDialogTest, DISABLED_TheThirtyFirstIsTypedIntoABoxShowingAThirtyDayMonth)
+{
+    TfLancamentosAPagarCad d;
+    fill(d, "50,00", "1");
+    ASSERT_EQ(d.JvDBDateEditVencimento->date().month(), 4);
+    typeDate(d.JvDBDateEditVencimento, QDate(2027, 1, 31));
+    EXPECT_EQ(d.JvDBDateEditVencimento->date(), QDate(2027, 1, 31));
 }
 
 TEST_F(PayableEntryDialogTest, WithoutAFormThirtyDaysApartAndTheDayCanBeFixed)
@@ -118,7 +132,7 @@ TEST_F(PayableEntryDialogTest, WithoutAFormThirtyDaysApartAndTheDayCanBeFixed)
         TfLancamentosAPagarCad d;
         fill(d, "1000,00", "3");
         d.cbDividir->setChecked(true);
-        d.bbGravar->click();
+        UserInput::clickOn(d.bbGravar);
         EXPECT_EQ(instalments(), QStringList({"1/3|2026-04-20|333.34", "2/3|2026-05-20|333.33",
                                               "3/3|2026-06-19|333.33"}));
     }
@@ -126,9 +140,11 @@ TEST_F(PayableEntryDialogTest, WithoutAFormThirtyDaysApartAndTheDayCanBeFixed)
     {
         TfLancamentosAPagarCad d;
         fill(d, "50,00", "4");
+        // Typed, the 31st would turn into the 30th of the month the box shows
+        // (DISABLED_TheThirtyFirstIsTypedIntoABoxShowingAThirtyDayMonth).
         d.JvDBDateEditVencimento->setDate(QDate(2027, 1, 31));
         d.cbFixarDia->setChecked(true);
-        d.bbGravar->click();
+        UserInput::clickOn(d.bbGravar);
         EXPECT_EQ(instalments(), QStringList({"1/4|2027-01-31|50.00", "2/4|2027-03-31|50.00",
                                               "3/4|2027-04-30|50.00", "4/4|2027-05-31|50.00"}));
     }
@@ -142,18 +158,18 @@ TEST_F(PayableEntryDialogTest, FormsThatGenerateNoInstalmentsOrTooFewDays)
         // A form that generates no instalments steps by 30 days.
         TfLancamentosAPagarCad d;
         fill(d, "10,00", "1");
-        d.chUsarForma->click();
+        UserInput::clickOn(d.chUsarForma);
         choose(d.dblID_FormaPagamento, "0/");
-        d.bbGravar->click();
+        UserInput::clickOn(d.bbGravar);
         EXPECT_EQ(instalments(), QStringList({"1/2|2026-04-20|10.00", "2/2|2026-05-20|10.00"}));
     }
     db().execute("delete from LANCAMENTO_A_PAGAR");
     TfLancamentosAPagarCad d;
     fill(d, "10,00", "1");
-    d.chUsarForma->click();
+    UserInput::clickOn(d.chUsarForma);
     choose(d.dblID_FormaPagamento, "30/30/");
     messages->clear();
-    d.bbGravar->click();
+    UserInput::clickOn(d.bbGravar);
     EXPECT_EQ(messages->texts(),
               QStringList({"Atenção...\nA Forma de Pagamento \"30/30/\" não tem os dias de "
                            "vencimento de todas as 3 parcelas."}));
@@ -171,7 +187,7 @@ TEST_F(PayableEntryDialogTest, AChangeNeverSplitsThePayable)
     EXPECT_FALSE(d.cbDividir->isVisible());
     type(d.DBEditParcela_de, "5");
     type(d.DBEditValor, "120,00");
-    d.bbGravar->click();
+    UserInput::clickOn(d.bbGravar);
     ASSERT_TRUE(d.bConfirmar) << messages->texts().join("|").toStdString();
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 1);
     EXPECT_DOUBLE_EQ(payable(1, "VALOR").toDouble(), 120);

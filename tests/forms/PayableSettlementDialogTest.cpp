@@ -1,6 +1,7 @@
 // One payment of a payable in the settlement dialog the supplier registry and the nota fiscal
 // screen open.
 #include "PayablesFixture.h"
+#include "support/UserInput.h"
 
 #include "finance/accounts/payables/LancamentosAPagarBaixa.h"
 #include "finance/accounts/receivables/PaymentFields.h"
@@ -43,21 +44,21 @@ TEST_F(PayableSettlementDialogTest, TheChecksAndTheSecondPaymentNumberedTwo)
         EXPECT_EQ(d.Pagamento->DBEditAPagar->text(), "100,00");
         EXPECT_EQ(d.DBLboxPlano_Contas->currentText(), "DESPESAS DIVERSAS");
         leave(d.Pagamento->DBEditAPagar, "0");
-        d.bbGravar->click();
+        UserInput::clickOn(d.bbGravar);
         EXPECT_TRUE(messages->contains(
             "Atenção...\nNão é permitido pagamento menor ou igual a zero (0)."));
         leave(d.Pagamento->DBEditAPagar, "40,00");
-        d.bbGravar->click();
+        UserInput::clickOn(d.bbGravar);
         EXPECT_TRUE(messages->contains("Atenção...\nNão é permitido Informar o Tipo de Pagamento."));
         choose(d.dblTipoPagamento, "DINHEIRO");
-        d.bbGravar->click();
+        UserInput::clickOn(d.bbGravar);
         EXPECT_TRUE(d.bConfirmar) << messages->texts().join("|").toStdString();
     }
     {
         TfLancamentosAPagarBaixa d;
         prepare(d, 60);
         choose(d.dblTipoPagamento, "DINHEIRO");
-        d.bbGravar->click();
+        UserInput::clickOn(d.bbGravar);
         ASSERT_TRUE(d.bConfirmar) << messages->texts().join("|").toStdString();
     }
     EXPECT_EQ(scalar("select list(T, ';') from (select P.PARCELA_PG || ':' || P.VALOR || ':' || "
@@ -88,10 +89,10 @@ TEST_F(PayableSettlementDialogTest, TheCallersChecksComeBeforeTheDialog)
     c.idPlanoConta = 0;
     onScreenDialog = [this](QDialog *d) {
         if (auto *baixa = qobject_cast<TfLancamentosAPagarBaixa *>(d)) {
-            baixa->show();
+            showWindow(baixa);
             EXPECT_EQ(baixa->DBLboxPlano_Contas->currentText(), "DESPESAS DIVERSAS");
             choose(baixa->dblTipoPagamento, "DINHEIRO");
-            baixa->bbGravar->click();
+            UserInput::clickOn(baixa->bbGravar);
             return baixa->result();
         }
         return answerSettlement(d).value_or(int(QDialog::Rejected));
@@ -107,7 +108,7 @@ TEST_F(PayableSettlementDialogTest, APaymentWhoseTotalsFailLeavesNothing)
     TfLancamentosAPagarBaixa d;
     prepare(d, 100);
     choose(d.dblTipoPagamento, "DINHEIRO");
-    d.bbGravar->click();
+    UserInput::clickOn(d.bbGravar);
     EXPECT_FALSE(d.bConfirmar);
     expectNothingPaid(1);
 }

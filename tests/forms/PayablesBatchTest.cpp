@@ -1,5 +1,6 @@
 // The batch settlement of payables, opened from the payables screen.
 #include "PayablesFixture.h"
+#include "support/UserInput.h"
 
 #include "support/Screenshots.h"
 
@@ -34,18 +35,18 @@ protected:
     {
         TfLancamentosAPagar form;
         openScreen(form, "ac_mov_lancamentosapagar");
-        form.dtpInicio->setDate(kHoje.addDays(-30));
-        form.dtpFinal->setDate(kHoje.addDays(30));
-        form.bbLocalizar->click();
+        typeDate(form.dtpInicio, kHoje.addDays(-30));
+        typeDate(form.dtpFinal, kHoje.addDays(30));
+        UserInput::clickOn(form.bbLocalizar);
         onScreenDialog = [&](QDialog *d) {
             if (auto *lote = qobject_cast<TfLancamentosAPagar_BaixaEmLote *>(d)) {
-                lote->show();
+                showWindow(lote);
                 drive(*lote);
                 return lote->result();
             }
             return int(QDialog::Rejected);
         };
-        form.sbBaixarEmLote->click();
+        UserInput::clickOn(form.sbBaixarEmLote);
     }
 
     QTemporaryDir m_pasta;
@@ -79,15 +80,15 @@ TEST_F(PayablesBatchTest, ThroughTheBankEachRowWithItsChargesRow)
         ds->edit();
         ds->fieldByName("Saldo")->setAsFloat(150);
         ds->post();
-        lote.sbMTodos->click();
+        UserInput::clickOn(lote.sbMTodos);
         choose(lote.dblTipoPagamento, "DINHEIRO");
         lote.rgTipoParam->setItemIndex(1);
-        lote.bbGravar->click();
+        UserInput::clickOn(lote.bbGravar);
         EXPECT_TRUE(messages->contains("Atenção...\nO campo Plano de Contas deve ser preenchido."));
         choose(lote.DBLcboxPlanoConta, "DESPESAS DIVERSAS");
         choose(lote.DBLCBOxIDContaBancaria, "5678-9");
         screenshotIfAsked(&lote, "LancamentosAPagar_BaixaEmLote");
-        lote.bbGravar->click();
+        UserInput::clickOn(lote.bbGravar);
     });
     EXPECT_EQ(windowTexts.filter("PROCESSO DE BAIXAR EM LOTE EFETUADO COM SUCESSO !!! \n(3 "
                                  "Registros baixados.)")
@@ -121,7 +122,7 @@ TEST_F(PayablesBatchTest, NothingMarkedWritesNothingAndADistantDateAsksThePasswo
     aPayable(2, 100, kHoje);
     runBatch([&](TfLancamentosAPagar_BaixaEmLote &lote) {
         choose(lote.dblTipoPagamento, "DINHEIRO");
-        lote.bbGravar->click();
+        UserInput::clickOn(lote.bbGravar);
     });
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 0);
     EXPECT_TRUE(windowTexts.isEmpty());
@@ -129,13 +130,13 @@ TEST_F(PayablesBatchTest, NothingMarkedWritesNothingAndADistantDateAsksThePasswo
     masterPassword = "";
     runBatch([&](TfLancamentosAPagar_BaixaEmLote &lote) {
         choose(lote.dblTipoPagamento, "DINHEIRO");
-        lote.JvDBDateEditPagamento->setDate(kHoje.addDays(25));
-        lote.sbMTodos->click();
-        lote.bbGravar->click();
+        typeDate(lote.JvDBDateEditPagamento, kHoje.addDays(25));
+        UserInput::clickOn(lote.sbMTodos);
+        UserInput::clickOn(lote.bbGravar);
         EXPECT_TRUE(lote.isVisible());
         masterPassword = "4321";
         messages->clear();
-        lote.bbGravar->click();
+        UserInput::clickOn(lote.bbGravar);
         EXPECT_EQ(messages->texts().filter("Os dias de segurança").size(), 1);
     });
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 2);
@@ -148,8 +149,8 @@ TEST_F(PayablesBatchTest, APaymentWhoseTotalsFailLeavesNothing)
     failTotalsUpdate();
     runBatch([&](TfLancamentosAPagar_BaixaEmLote &lote) {
         choose(lote.dblTipoPagamento, "DINHEIRO");
-        lote.sbMTodos->click();
-        lote.bbGravar->click();
+        UserInput::clickOn(lote.sbMTodos);
+        UserInput::clickOn(lote.bbGravar);
     });
     expectNothingPaid(1);
     EXPECT_TRUE(windowTexts.filter("PROCESSO DE BAIXAR EM LOTE").isEmpty());

@@ -1,6 +1,7 @@
 // The payables report parameters: every model previewed as PDF and read back, the supplier-
 // type summaries, the grid export of each model and the term statistics.
 #include "PayablesFixture.h"
+#include "support/UserInput.h"
 
 #include "finance/accounts/payables/PayablesData.h"
 #include "support/Screenshots.h"
@@ -54,10 +55,10 @@ protected:
     QString preview(TfParamRelLancamentosAPagar &p, int modelo)
     {
         p.rgModeloRelatorio->setItemIndex(modelo);
-        p.dtpInicio->setDate(kHoje.addDays(-30));
-        p.dtpFim->setDate(kHoje.addDays(30));
+        typeDate(p.dtpInicio, kHoje.addDays(-30));
+        typeDate(p.dtpFim, kHoje.addDays(30));
         lastPreview.clear();
-        p.bbVisualizar->click();
+        UserInput::clickOn(p.bbVisualizar);
         return lastPreview;
     }
 
@@ -99,10 +100,10 @@ TEST_F(PayablesReportsTest, TheTermBandsAndTheListModels)
 
     // The document filter narrows the list; a typed supplier code that is not a number is
     // refused before any query.
-    p.edtCodigoFornecedor->setText("1 or 1=1");
+    UserInput::type(p.edtCodigoFornecedor, "1 or 1=1");
     preview(p, 0);
     EXPECT_TRUE(messages->contains("Atenção...\nO código deve ser um número ou \"*\" para todos."));
-    p.edtCodigoFornecedor->setText("2");
+    UserInput::type(p.edtCodigoFornecedor, "2");
     EXPECT_TRUE(preview(p, 0).contains("Quantidade de registros : 1"));
 }
 
@@ -147,8 +148,8 @@ TEST_F(PayablesReportsTest, TheGridExportShowsEachModelsOwnRows)
                  {kHoje});
     TfParamRelLancamentosAPagar p;
     p.show();
-    p.dtpInicio->setDate(kHoje.addDays(-30));
-    p.dtpFim->setDate(kHoje.addDays(30));
+    typeDate(p.dtpInicio, kHoje.addDays(-30));
+    typeDate(p.dtpFim, kHoje.addDays(30));
     struct Caso
     {
         int modelo;
@@ -161,7 +162,7 @@ TEST_F(PayablesReportsTest, TheGridExportShowsEachModelsOwnRows)
     for (const Caso &c : casos) {
         p.rgModeloRelatorio->setItemIndex(c.modelo);
         exported = nullptr;
-        p.bbGradeExportacao->click();
+        UserInput::clickOn(p.bbGradeExportacao);
         EXPECT_EQ(exported, c.dataSet) << c.modelo;
         EXPECT_EQ(exportedRows, c.linhas) << c.modelo;
     }

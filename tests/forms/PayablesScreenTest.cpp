@@ -1,6 +1,7 @@
 // The payables screen as a user drives it: searching, paying into the cash book or from a
 // bank account with an own cheque, the security days, authorisation, reversing, deleting.
 #include "PayablesFixture.h"
+#include "support/UserInput.h"
 
 #include "finance/accounts/payables/PayablesData.h"
 #include "support/Screenshots.h"
@@ -36,15 +37,15 @@ protected:
     {
         openScreen(form, "ac_mov_lancamentosapagar");
         form.resize(kPageArea);
-        form.dtpInicio->setDate(kHoje.addDays(-30));
-        form.dtpFinal->setDate(kHoje.addDays(30));
-        form.bbLocalizar->click();
+        typeDate(form.dtpInicio, kHoje.addDays(-30));
+        typeDate(form.dtpFinal, kHoje.addDays(30));
+        UserInput::clickOn(form.bbLocalizar);
     }
 
     // Starts a payment of the current payable, chooses the payment type and types the amount.
     void startPayment(TfLancamentosAPagar &form, const QString &valor = QString())
     {
-        form.ac_incluir->trigger();
+        press(form, Qt::Key_F1);
         choose(form.dblTipoPagamento, "DINHEIRO");
         if (!valor.isEmpty())
             leave(form.Pagamento->DBEditAPagar, valor);
@@ -54,7 +55,7 @@ protected:
     {
         startPayment(form, valor);
         destino = onde;
-        form.ac_salvar->trigger();
+        press(form, Qt::Key_F6);
     }
 };
 
@@ -73,13 +74,13 @@ TEST_F(PayablesScreenTest, ADiscountRateProposesTheAmountAndTheCapRefusesOneCent
     EXPECT_EQ(form.Pagamento->DBEditAPagar->text(), "225,00");
     EXPECT_EQ(form.Pagamento->edtSaldoARestar->text(), "0,00");
     leave(form.Pagamento->DBEditAPagar, "225,01");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Atenção...\nPara pagar um valor maior que o Saldo, jogue o "
                                    "acréscimo em Juros ou Multa."));
     EXPECT_EQ(payments(1), 0);
     leave(form.Pagamento->DBEditAPagar, "225,00");
     screenshotIfAsked(&form, "LancamentosAPagar-pagar");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     ASSERT_EQ(payments(1), 1) << messages->texts().join("|").toStdString();
     EXPECT_EQ(scalar("select P.PARCELA_PG || '|' || P.VALOR || '|' || P.VALOR_DESCONTO || '|' || "
                      "M.VALOR_DEBITO || '|' || M.TIPO || '|' || P.ID_PLANO_CONTA from "
@@ -89,7 +90,7 @@ TEST_F(PayablesScreenTest, ADiscountRateProposesTheAmountAndTheCapRefusesOneCent
     EXPECT_EQ(auditRows().filter("Lancamento_A_Pagar_PG").size(), 1);
     EXPECT_DOUBLE_EQ(payable(1, "TOTAL_DESCONTO").toDouble(), 25);
     EXPECT_EQ(payablesData().cdsConsulta_A_Pagar->fieldByName("xSaldado")->asString(), "Sim");
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     EXPECT_TRUE(messages->contains("Atenção...\nLançamento já Saldado, não pode ser mais pago."));
 }
 
@@ -100,9 +101,14 @@ TEST_F(PayablesScreenTest, TheSecurityDaysPassExactlyAndAskThePasswordOneDayMore
     openOn(form);
     for (const int dias : {20, -20}) {
         startPayment(form, "10,00");
-        form.JvDBDateEditPagamento->setDate(kHoje.addDays(dias));
+        // 31/03 typed would become 30/03 in a box showing April
+        // (PayableEntryDialogTest.DISABLED_TheThirtyFirstIsTypedIntoABoxShowingAThirtyDayMonth).
+        if (kHoje.addDays(dias).day() == 31)
+            form.JvDBDateEditPagamento->setDate(kHoje.addDays(dias));
+        else
+            typeDate(form.JvDBDateEditPagamento, kHoje.addDays(dias));
         masterPassword = "";
-        form.ac_salvar->trigger();
+        press(form, Qt::Key_F6);
         EXPECT_FALSE(messages->contains("Os dias de segurança")) << dias;
     }
     EXPECT_EQ(payments(1), 2);
@@ -110,17 +116,17 @@ TEST_F(PayablesScreenTest, TheSecurityDaysPassExactlyAndAskThePasswordOneDayMore
         messages->clear();
         windowTexts.clear();
         startPayment(form, "10,00");
-        form.JvDBDateEditPagamento->setDate(kHoje.addDays(dias));
-        form.ac_salvar->trigger();
+        typeDate(form.JvDBDateEditPagamento, kHoje.addDays(dias));
+        press(form, Qt::Key_F6);
         EXPECT_TRUE(messages->contains("Diferença de dias comparado a hoje : (21)")) << dias;
         EXPECT_EQ(windowTexts, QStringList{"OPERAÇÃO ABORTADA !!!\nSenha incorreta."});
         EXPECT_EQ(payments(1), 2);
-        form.ac_cancelar->trigger();
+        press(form, Qt::Key_F5);
     }
     masterPassword = "4321";
     startPayment(form, "10,00");
-    form.JvDBDateEditPagamento->setDate(kHoje.addDays(21));
-    form.ac_salvar->trigger();
+    typeDate(form.JvDBDateEditPagamento, kHoje.addDays(21));
+    press(form, Qt::Key_F6);
     EXPECT_EQ(payments(1), 3);
 }
 
@@ -139,16 +145,14 @@ TEST_F(PayablesScreenTest, ThroughTheBankWithAnOwnChequeAndItsReversal)
 
     // A typed key that names no cheque is refused and clears the fields.
     startPayment(form, "300,00");
-    form.DBEditIDCheque->setText("77");
-    emit form.DBEditIDCheque->returnPressed();
+    UserInput::scan(form.DBEditIDCheque, "77");
     EXPECT_TRUE(messages->contains("Atenção...\nID do cheque não encontrado."));
     EXPECT_EQ(form.DBEditIDCheque->text(), "0");
-    form.DBEditIDCheque->setText("5");
-    emit form.DBEditIDCheque->returnPressed();
+    UserInput::scan(form.DBEditIDCheque, "5");
     EXPECT_EQ(form.edtNumCheque->text(), "105");
     EXPECT_EQ(form.edtContaCheque->text(), "5678-9");
     destino = 1;
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     ASSERT_EQ(payments(1), 1) << messages->texts().join("|").toStdString();
     EXPECT_EQ(extratoTitulo, "Movimento de Conta Bancária ( Débito )");
     EXPECT_EQ(scalar("select M.VALOR_CREDITO || '|' || M.VALOR_DEBITO || '|' || M.NUM_DOCUMENTO "
@@ -170,12 +174,12 @@ TEST_F(PayablesScreenTest, ThroughTheBankWithAnOwnChequeAndItsReversal)
     // A second payment into the cash takes number 2.
     pay(form, "50,00");
     ASSERT_EQ(payments(1), 2);
-    form.ac_visualizar->trigger();
+    press(form, Qt::Key_F4);
     ClientDataSet *pg = payablesData().cdsLancamento_A_Pagar_PG;
     ASSERT_EQ(pg->recordCount(), 2);
     // Clicking a payment shows its cheque.
     pg->locate("PARCELA_PG", 1);
-    form.JvDBUltimGrid3CellClick();
+    clickRow(form.JvDBUltimGrid3, form.JvDBUltimGrid3->currentIndex().row());
     EXPECT_EQ(form.edtNumCheque->text(), "105");
     screenshotIfAsked(&form, "LancamentosAPagar-dados");
 
@@ -183,10 +187,11 @@ TEST_F(PayablesScreenTest, ThroughTheBankWithAnOwnChequeAndItsReversal)
     db().execute("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, ATIVO, "
                  "ADMINISTRADOR, DT_ALT) values (99, 1, 'OUTRO', 'OUTRO', 'x', 'S', 'N', current_date)");
     db().execute("update LANCAMENTO_A_PAGAR_PG set ID_USUARIO = 99 where PARCELA_PG = 1");
-    form.ac_visualizar->trigger();
+    press(form, Qt::Key_F4);
     pg->locate("PARCELA_PG", 1);
     messages->clear();
-    form.sbEstornarPagamento->click();
+    openPageOf(form.sbEstornarPagamento);
+    UserInput::clickOn(form.sbEstornarPagamento);
     EXPECT_EQ(messages->texts(),
               QStringList({"Atenção...\nO USUÁRIO que baixou (Usuário Id:99) não é o mesmo que "
                            "esta tentando Estornar.",
@@ -197,10 +202,11 @@ TEST_F(PayablesScreenTest, ThroughTheBankWithAnOwnChequeAndItsReversal)
     // The payer reverses the bank payment: movement, payment and statement row go, and the
     // day's balance is rebuilt.
     db().execute("update LANCAMENTO_A_PAGAR_PG set ID_USUARIO = :pa0", {kUsuario});
-    form.ac_visualizar->trigger();
+    press(form, Qt::Key_F4);
     pg->locate("PARCELA_PG", 1);
     const int movimento = pg->fieldByName("ID_CAIXA_MOVIMENTO")->asInteger();
-    form.sbEstornarPagamento->click();
+    openPageOf(form.sbEstornarPagamento);
+    UserInput::clickOn(form.sbEstornarPagamento);
     EXPECT_EQ(payments(1), 1);
     EXPECT_EQ(count("CAIXA_MOVIMENTO", QString("ID = %1").arg(movimento)), 0);
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
@@ -209,8 +215,9 @@ TEST_F(PayablesScreenTest, ThroughTheBankWithAnOwnChequeAndItsReversal)
     EXPECT_EQ(auditRows().filter(QRegularExpression("^D\\|Lancamento_A_Pagar_PG")).size(), 1);
 
     // The cash payment reversed, the next one is number 2 again.
-    form.ac_visualizar->trigger();
-    form.sbEstornarPagamento->click();
+    press(form, Qt::Key_F4);
+    openPageOf(form.sbEstornarPagamento);
+    UserInput::clickOn(form.sbEstornarPagamento);
     EXPECT_EQ(payments(1), 0);
     pay(form, "20,00");
     pay(form, "20,00");
@@ -240,12 +247,12 @@ TEST_F(PayablesScreenTest, AuthorisationIsRequiredWhenTheSettingsAskForIt)
     TfLancamentosAPagar form;
     openOn(form);
     EXPECT_FALSE(form.Grid->isColumnHidden(0));
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     EXPECT_EQ(windowTexts, QStringList{"Atenção...Este registro não esta autorizado para ser pago."});
     EXPECT_FALSE(payablesData().cdsLancamento_A_Pagar_PG->isEditing());
 
     ASSERT_TRUE(form.sbAutorizar->isVisible());
-    form.sbAutorizar->click();
+    UserInput::clickOn(form.sbAutorizar);
     EXPECT_EQ(payable(1, "IND_AUTORIZACAO").toString(), "S");
     EXPECT_EQ(auditRows().filter(QRegularExpression("^U\\|Lancamento_A_Pagar")).size(), 1);
     pay(form, "100,00");
@@ -273,29 +280,29 @@ TEST_F(PayablesScreenTest, SearchDeleteAndASupplierWithoutMunicipality)
                  {"que contenha a(s) palavra(s)", "abc", 2}, {"igual", "x' or '1'='1", 0}};
     for (const Caso &c : casos) {
         choose(form.cboxTipoConsulta, c.tipo);
-        form.edtPesquisa->setText(c.texto);
-        form.bbLocalizar->click();
+        UserInput::type(form.edtPesquisa, c.texto);
+        UserInput::clickOn(form.bbLocalizar);
         EXPECT_EQ(payablesData().cdsConsulta_A_Pagar->recordCount(), c.achados) << c.tipo << c.texto;
     }
 
     form.rgTipoPesquisa->setItemIndex(0);
-    form.dtpInicio->setDate(kHoje.addDays(1));
-    form.dtpFinal->setDate(kHoje);
-    form.bbLocalizar->click();
+    typeDate(form.dtpInicio, kHoje.addDays(1));
+    typeDate(form.dtpFinal, kHoje);
+    UserInput::clickOn(form.bbLocalizar);
     EXPECT_TRUE(messages->contains("A data inicial deve ser menor ou igual a data final."));
-    form.dtpInicio->setDate(kHoje.addDays(-5));
-    form.dtpFinal->setDate(kHoje.addDays(5));
-    form.bbLocalizar->click();
+    typeDate(form.dtpInicio, kHoje.addDays(-5));
+    typeDate(form.dtpFinal, kHoje.addDays(5));
+    UserInput::clickOn(form.bbLocalizar);
 
     // A payable with payments is kept; one without goes after the master password.
     payablesData().cdsConsulta_A_Pagar->locate("ID", 1);
     pay(form, "10,00");
     payablesData().cdsConsulta_A_Pagar->locate("ID", 1);
-    form.ac_excluir->trigger();
+    press(form, Qt::Key_F3);
     EXPECT_TRUE(messages->contains("Lançamento possui pagamentos. Estorne-os antes de excluir."));
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 2);
     payablesData().cdsConsulta_A_Pagar->locate("ID", 2);
-    form.ac_excluir->trigger();
+    press(form, Qt::Key_F3);
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 1) << messages->texts().join("|").toStdString()
                                              << windowTexts.join("|").toStdString();
     EXPECT_TRUE(messages->contains("Atenção...\nRegistro excluido com sucesso."));
@@ -307,48 +314,50 @@ TEST_F(PayablesScreenTest, PrintsRecalculationChangeAndAPaymentWithoutTheCashBoo
     TfLancamentosAPagar form;
     openOn(form);
     pay(form, "30,00");
-    form.ac_visualizar->trigger();
-    form.ac_imprimir->trigger();
+    press(form, Qt::Key_F4);
+    UserInput::clickOn(form.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("1ª Via - Fornecedor:")) << lastPreview.toStdString();
     EXPECT_EQ(lastPreview.count("Fornecedor:"), 3); // both copies' captions and the first heading
     EXPECT_TRUE(lastPreview.contains("Contas a Pagar"));
     EXPECT_TRUE(lastPreview.contains("Tipo Pagto.:DINHEIRO"));
-    form.sbImprimirPagtosLancamento->click();
+    openPageOf(form.sbImprimirPagtosLancamento);
+    UserInput::clickOn(form.sbImprimirPagtosLancamento);
     EXPECT_TRUE(lastPreview.contains("Relatório de Pagamentos dos Lançamentos a Pagar"));
     EXPECT_TRUE(lastPreview.contains("FORNECEDOR UM"));
 
     // The period report by invoice number.
     onScreenDialog = [this](QDialog *d) {
         if (auto *escolha = qobject_cast<TfParamRelDinamico *>(d)) {
-            escolha->show();
-            escolha->rgTipoParam->button(1)->click();
-            escolha->bbOK->click();
+            showWindow(escolha);
+            UserInput::press(escolha->rgTipoParam->button(1), Qt::Key_Space);
+            UserInput::clickOn(escolha->bbOK);
             return escolha->result();
         }
         return answerSettlement(d).value_or(int(QDialog::Rejected));
     };
-    form.sbRelResumoPeriodo->click();
+    openPageOf(form.sbRelResumoPeriodo);
+    UserInput::clickOn(form.sbRelResumoPeriodo);
     EXPECT_TRUE(lastPreview.contains("Nº Nota")) << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains("Filtro de Saldo : Nenhum"));
 
     // Totals worked out again from the payment rows.
     db().execute("update LANCAMENTO_A_PAGAR set TOTAL_PAGO = 0, QTD_PAGTOS = 0 where ID = 1");
-    form.ac_recalculartotais->trigger();
+    clickAction(form.ac_recalculartotais);
     EXPECT_TRUE(messages->contains("Totais recalculados com sucesso !!!"));
     EXPECT_DOUBLE_EQ(payable(1, "TOTAL_PAGO").toDouble(), 30);
 
     // A change through the entry dialog.
     onScreenDialog = [this](QDialog *d) {
         if (auto *cad = qobject_cast<TfLancamentosAPagarCad *>(d)) {
-            cad->show();
+            showWindow(cad);
             EXPECT_EQ(cad->LNomeFantasia->text(), "FORNECEDOR UM");
             type(cad->DBEditNum_Documento, "NF-2");
-            cad->bbGravar->click();
+            UserInput::clickOn(cad->bbGravar);
             return cad->result();
         }
         return int(QDialog::Rejected);
     };
-    form.ac_alterar->trigger();
+    press(form, Qt::Key_F2);
     EXPECT_TRUE(messages->contains("Registro alterado com sucesso."));
     EXPECT_EQ(payable(1, "NUM_DOCUMENTO").toString(), "NF-2");
 
@@ -365,11 +374,12 @@ TEST_F(PayablesScreenTest, PrintsRecalculationChangeAndAPaymentWithoutTheCashBoo
                  "0, 3, 0, 0, 6, :pa1, 10)",
                  {kUsuario, kHoje});
     if (form.Paginas->currentWidget() != form.pagConsulta)
-        form.ac_visualizar->trigger(); // back to the list
-    form.ac_visualizar->trigger();
+        press(form, Qt::Key_F4); // back to the list
+    press(form, Qt::Key_F4);
     ASSERT_TRUE(payablesData().cdsLancamento_A_Pagar_PG->locate("ID", 900))
         << payablesData().cdsLancamento_A_Pagar_PG->recordCount();
-    form.sbEstornarPagamento->click();
+    openPageOf(form.sbEstornarPagamento);
+    UserInput::clickOn(form.sbEstornarPagamento);
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG", "ID = 900"), 0);
     EXPECT_EQ(payments(1), 2);
     EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID = 0"), 1);

@@ -1,5 +1,6 @@
 // A receivable entered by hand or edited in its entry dialog.
 #include "ReceivablesFixture.h"
+#include "support/UserInput.h"
 
 #include "support/Screenshots.h"
 
@@ -40,14 +41,14 @@ TEST_F(ReceivableEntryDialogTest, AManualReceivableNeedsItsFieldsAndIsAuditedOnS
     for (const Passo &p : passos) {
         p.antes();
         messages->clear();
-        d.bbGravar->click();
+        UserInput::clickOn(d.bbGravar);
         EXPECT_EQ(messages->texts(), QStringList({p.mensagem}));
         EXPECT_FALSE(d.bConfirmar);
     }
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER"), 0);
     choose(d.DBLookupVendedor, "VENDEDOR UM");
     screenshotIfAsked(&d, "LancamentosAReceberCad");
-    d.bbGravar->click();
+    UserInput::clickOn(d.bbGravar);
     ASSERT_TRUE(d.bConfirmar) << messages->texts().join("|").toStdString();
     EXPECT_EQ(scalar("select TIPO_LANCAMENTO || '|' || ID_CLIENTE || '|' || VALOR || '|' || "
                      "ID_TIPO_DOCUMENTO || '|' || ID_VENDEDOR || '|' || DT_VENCIMENTO || '|' || "

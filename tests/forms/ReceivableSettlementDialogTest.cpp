@@ -1,6 +1,7 @@
 // The payment fields of the settlement screens and the settlement dialog that the customer
 // registry and the sale screen open.
 #include "ReceivablesFixture.h"
+#include "support/UserInput.h"
 
 #include "support/Screenshots.h"
 
@@ -40,7 +41,10 @@ protected:
 TEST_F(ReceivableSettlementDialogTest, TheScreensFieldsProposeCapAndLeaveTheRemainder)
 {
     // The receivables screen: fee and other charges raise the remainder, not the cap.
-    PaymentFields f(false);
+    // On the receivables screen's page, as the user finds them.
+    QWidget pagina;
+    PaymentFields &f = *new PaymentFields(false, &pagina);
+    pagina.show();
     f.setSaldo(100);
     f.propor(kHoje.addDays(-10), kHoje, {3, 2, 0, 0, 20});
     EXPECT_EQ(f.EditVLJuros->text(), "1,00");
@@ -84,17 +88,17 @@ TEST_F(ReceivableSettlementDialogTest, TheDialogCountsFeeAndKeepsAnAgreedDiscoun
     EXPECT_EQ(d->Pagamento->DBEditAPagar->text(), "97,00");
 
     // Without a payment type nothing is written.
-    d->bbGravar->click();
+    UserInput::clickOn(d->bbGravar);
     EXPECT_TRUE(messages->contains("Atenção...\nNão é permitido Informar o Tipo de Pagamento."));
     choose(d->dblTipoPagamento, "DINHEIRO");
     // The chooser cancelled: the dialog stays and nothing is written.
     destino = -1;
-    d->bbGravar->click();
+    UserInput::clickOn(d->bbGravar);
     EXPECT_FALSE(d->bConfirmar);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
 
     destino = 0;
-    d->bbGravar->click();
+    UserInput::clickOn(d->bbGravar);
     ASSERT_TRUE(d->bConfirmar) << messages->texts().join("|").toStdString();
     EXPECT_EQ(scalar("select M.DESCRICAO || '|' || M.NUM_DOCUMENTO || '|' || M.VALOR_CREDITO "
                      "from CAIXA_MOVIMENTO M join LANCAMENTO_A_RECEBER_PG P on "
@@ -114,7 +118,7 @@ TEST_F(ReceivableSettlementDialogTest, IntoTheBankAZeroMovementAndAStatementCred
     d->show();
     choose(d->dblTipoPagamento, "DINHEIRO");
     destino = 1;
-    d->bbGravar->click();
+    UserInput::clickOn(d->bbGravar);
     ASSERT_TRUE(d->bConfirmar) << messages->texts().join("|").toStdString();
     EXPECT_EQ(extratoTitulo, "Movimento de Conta Bancária ( Crédito )");
     EXPECT_EQ(scalar("select M.DESCRICAO || '|' || M.VALOR_CREDITO from CAIXA_MOVIMENTO M join "

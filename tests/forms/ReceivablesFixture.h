@@ -71,27 +71,23 @@ protected:
         if (auto *escolha = qobject_cast<TfParamRelDinamico *>(d)) {
             if (destino < 0)
                 return int(QDialog::Rejected);
-            escolha->show();
-            escolha->rgTipoParam->button(destino)->click();
-            escolha->bbOK->click();
+            showWindow(escolha);
+            UserInput::press(escolha->rgTipoParam->button(destino), Qt::Key_Space);
+            UserInput::clickOn(escolha->bbOK);
             return escolha->result();
         }
         if (auto *extrato = qobject_cast<TfCadBancoContaExtrato *>(d)) {
-            extrato->show();
+            showWindow(extrato);
             extratoTitulo = extrato->windowTitle();
             choose(extrato->DBLCBOxIDContaBancaria, "5678-9");
-            extrato->bbGravar->click();
+            UserInput::clickOn(extrato->bbGravar);
             return int(extrato->bConfirmar ? QDialog::Accepted : QDialog::Rejected);
         }
         return std::nullopt;
     }
 
     // Types into an edit and leaves it.
-    static void leave(QLineEdit *e, const QString &text)
-    {
-        e->setText(text);
-        emit e->editingFinished();
-    }
+    static void leave(QLineEdit *e, const QString &text) { UserInput::typeAndLeave(e, text); }
 
     int destino = 0; // chooser answer: 0 cash, 1 bank, -1 cancel
     QString extratoTitulo;

@@ -2,6 +2,7 @@
 // and read back on two companies' receivables, the name and default-rate handlers, the export
 // grid of each model, the municipality list and the returned cheques.
 #include "ReceivablesFixture.h"
+#include "support/UserInput.h"
 
 #include "finance/banking/cheques/ChequesData.h"
 #include "support/Screenshots.h"
@@ -79,8 +80,8 @@ protected:
 
     void period(TfFormBaseParamRelatorio &p)
     {
-        p.dtpInicio->setDate(kHoje.addDays(-30));
-        p.dtpFim->setDate(kHoje.addDays(30));
+        typeDate(p.dtpInicio, kHoje.addDays(-30));
+        typeDate(p.dtpFim, kHoje.addDays(30));
     }
 
     QString preview(TfParamRelLancamentosAReceber &p, int modelo)
@@ -88,7 +89,7 @@ protected:
         p.rgModeloRelatorio->setItemIndex(modelo);
         period(p);
         lastPreview.clear();
-        p.bbVisualizar->click();
+        UserInput::clickOn(p.bbVisualizar);
         EXPECT_FALSE(lastPreview.contains("CLIENTE OUTRA")) << modelo;
         EXPECT_FALSE(lastPreview.contains("999,00")) << modelo;
         return lastPreview;
@@ -162,9 +163,9 @@ TEST_F(ReceivablesReportsTest, TheListingsWithTheirTermSumsAndDefaultRate)
     EXPECT_TRUE(lotes.contains("Quantidade de registros : 1"));
     EXPECT_TRUE(lotes.contains("\"Loteamentos\""));
     p.cboxCupomOS->setCurrentIndex(0);
-    p.edtCodigoCliente->setText("3");
+    UserInput::type(p.edtCodigoCliente, "3");
     EXPECT_TRUE(preview(p, 0).contains("Quantidade de registros : 1"));
-    p.edtCodigoCliente->setText("1 or 1=1");
+    UserInput::type(p.edtCodigoCliente, "1 or 1=1");
     preview(p, 0);
     EXPECT_TRUE(messages->contains("Atenção... \nNenhum registro a ser visualizado."));
 }
@@ -234,20 +235,18 @@ TEST_F(ReceivablesReportsTest, TheExportShowsTheRowsTheModelRead)
     for (const auto &c : casos) {
         p.rgModeloRelatorio->setItemIndex(c.modelo);
         exported = nullptr;
-        p.bbGradeExportacao->click();
+        UserInput::clickOn(p.bbGradeExportacao);
         EXPECT_EQ(exported, c.dataSet) << c.modelo;
         EXPECT_EQ(exportedRows, c.linhas) << c.modelo;
     }
 
     // A typed code is looked up on Enter.
-    p.edtCodigoCliente->setText("2");
-    QTest::keyClick(p.edtCodigoCliente, Qt::Key_Return);
+    UserInput::scan(p.edtCodigoCliente, "2");
     EXPECT_EQ(p.LClienteDescricao->text(), "CLIENTE DOIS");
-    p.edtCodigoCliente->setText("77");
-    QTest::keyClick(p.edtCodigoCliente, Qt::Key_Return);
+    UserInput::scan(p.edtCodigoCliente, "77");
     EXPECT_TRUE(messages->contains("Atenção.. código do Cliente não localizado."));
     EXPECT_TRUE(p.LClienteDescricao->text().isEmpty());
-    p.LabelCliente->linkActivated("#");
+    UserInput::clickOn(p.LabelCliente);
     p.cboxFiltroSaldo->setCurrentIndex(1);
     p.rgModeloRelatorio->setItemIndex(3);
     screenshotIfAsked(&p, "ParamRelLancamentosAReceber");
@@ -258,7 +257,7 @@ TEST_F(ReceivablesReportsTest, TheExportShowsTheRowsTheModelRead)
     ModalRunner::setRunner([&](QDialog *d) {
         if (auto *janela = qobject_cast<ReportPreview *>(d)) {
             janela->resize(1366, 768);
-            janela->show();
+            showWindow(janela);
             screenshotIfAsked(janela, "ListagemDetalhadaReceber");
         }
         return anterior(d);
@@ -274,18 +273,18 @@ TEST_F(ReceivablesReportsTest, TheCollectionSheetListsTheChosenMunicipalitiesOfT
     p.show();
     period(p);
     // Inserting "Nenhum" is refused.
-    p.sbInserirMunicipio->click();
+    UserInput::clickOn(p.sbInserirMunicipio);
     EXPECT_TRUE(messages->contains("Atenção...\nNão é permitido inserir valores em branco."));
     choose(p.cboxMunicipios, "CIDADE A-SP");
-    p.sbInserirMunicipio->click();
+    UserInput::clickOn(p.sbInserirMunicipio);
     choose(p.cboxMunicipios, "CIDADE B-SP");
-    p.sbInserirMunicipio->click();
+    UserInput::clickOn(p.sbInserirMunicipio);
     ASSERT_EQ(p.lboxMunicipios->count(), 2);
     EXPECT_EQ(p.lboxMunicipios->item(0)->text(), "09001-CIDADE A-SP");
     // With a list the combo is ignored.
     choose(p.cboxMunicipios, "CIDADE C-MG");
     lastPreview.clear();
-    p.bbVisualizar->click();
+    UserInput::clickOn(p.bbVisualizar);
     EXPECT_TRUE(lastPreview.contains("Conbrança Empresa")) << lastPreview.toStdString()
                                                            << messages->texts().join("|").toStdString();
     EXPECT_TRUE(lastPreview.contains("CLIENTE UM"));
@@ -311,11 +310,11 @@ TEST_F(ReceivablesReportsTest, TheCollectionSheetListsTheChosenMunicipalitiesOfT
 
     p.rgModeloRelatorio->setItemIndex(1);
     lastPreview.clear();
-    p.bbVisualizar->click();
+    UserInput::clickOn(p.bbVisualizar);
     EXPECT_TRUE(lastPreview.contains("Conbrança do Vendedor(a)."));
     EXPECT_TRUE(lastPreview.contains("Quantidade de registros : 1"));
     exported = nullptr;
-    p.bbGradeExportacao->click();
+    UserInput::clickOn(p.bbGradeExportacao);
     EXPECT_EQ(exported, receivablesData().cdsConsulta_A_Receber);
     EXPECT_EQ(exportedRows, 1);
 }
@@ -338,16 +337,16 @@ TEST_F(ReceivablesReportsTest, TheCollectionSheetOffersTheCompanysRegionsAndFilt
     // The region stands for its cities: the same rows as choosing its one city.
     choose(p.cboxMunicipios, "CIDADE A-SP");
     exported = nullptr;
-    p.bbGradeExportacao->click();
+    UserInput::clickOn(p.bbGradeExportacao);
     const int daCidade = exportedRows;
     EXPECT_GT(daCidade, 0);
     choose(p.cboxMunicipios, "Nenhum");
     exported = nullptr;
-    p.bbGradeExportacao->click();
+    UserInput::clickOn(p.bbGradeExportacao);
     EXPECT_GT(exportedRows, daCidade);
     choose(p.cboxRegiaoVendedor, "REGIAO NORTE");
     exported = nullptr;
-    p.bbGradeExportacao->click();
+    UserInput::clickOn(p.bbGradeExportacao);
     EXPECT_EQ(exported, receivablesData().cdsConsulta_A_Receber);
     EXPECT_EQ(exportedRows, daCidade);
 }
@@ -380,13 +379,13 @@ TEST_F(ReceivablesReportsTest, ReturnedChequesNotYetSettledOfTheCompany)
     p.rgModeloRelatorio->setItemIndex(2);
     EXPECT_FALSE(p.cboxFiltroSaldo->isVisibleTo(&p));
     exported = nullptr;
-    p.bbGradeExportacao->click();
+    UserInput::clickOn(p.bbGradeExportacao);
     EXPECT_EQ(exported, chequesData().cdsConsulta_Cheque_Externo);
     EXPECT_EQ(exportedRows, 2);
 
     // They print on the customer-cheque list grouped by seller and city, with their terms.
     lastPreview.clear();
-    p.bbVisualizar->click();
+    UserInput::clickOn(p.bbVisualizar);
     EXPECT_TRUE(lastPreview.contains("Cheque Devolvido/Não Quitado")) << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains("Período :"));
     EXPECT_TRUE(lastPreview.contains("120,00"));

@@ -1,6 +1,7 @@
 // The receivables screen as a user drives it: searching, settling into the cash book or a bank
 // account, reversing, deleting, recalculating, printing, and the batch settlement it opens.
 #include "ReceivablesFixture.h"
+#include "support/UserInput.h"
 
 #include "support/Screenshots.h"
 
@@ -59,20 +60,20 @@ protected:
     {
         openScreen(form, "ac_mov_lancamentosareceber");
         form.resize(kPageArea);
-        form.dtpInicio->setDate(kHoje.addDays(-30));
-        form.dtpFinal->setDate(kHoje.addDays(30));
-        form.bbLocalizar->click();
+        typeDate(form.dtpInicio, kHoje.addDays(-30));
+        typeDate(form.dtpFinal, kHoje.addDays(30));
+        UserInput::clickOn(form.bbLocalizar);
     }
 
     // Records a payment of the current receivable as the user types it.
     void pay(TfLancamentosAReceber &form, const QString &valor, int onde = 0)
     {
-        form.ac_incluir->trigger();
+        press(form, Qt::Key_F1);
         choose(form.dblTipoPagamento, "DINHEIRO");
         if (!valor.isEmpty())
             leave(form.Pagamento->DBEditAPagar, valor);
         destino = onde;
-        form.ac_salvar->trigger();
+        press(form, Qt::Key_F6);
     }
 
     int payments(int receivable)
@@ -92,7 +93,7 @@ TEST_F(ReceivablesScreenTest, ASettlementIntoTheCashProposesChargesCapsTheAmount
     ASSERT_EQ(receivablesData().cdsConsulta_A_Receber->recordCount(), 1);
     EXPECT_EQ(form.LTotalSaldo->text(), "R$ 100,00");
 
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     EXPECT_EQ(form.Pagamento->EditVLJuros->text(), "1,00");
     EXPECT_EQ(form.Pagamento->EditVLMulta->text(), "2,00");
     EXPECT_EQ(form.Pagamento->EditTXMulta->text(), "2,0000");
@@ -100,7 +101,7 @@ TEST_F(ReceivablesScreenTest, ASettlementIntoTheCashProposesChargesCapsTheAmount
     EXPECT_EQ(form.lblDias->text(), "Dias de atraso : ( 10 )");
     choose(form.dblTipoPagamento, "DINHEIRO");
     leave(form.Pagamento->DBEditAPagar, "104,00");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Atenção...\nPara pagar um valor maior que o Saldo, jogue o "
                                    "acréscimo em Juros ou Multa."));
     leave(form.Pagamento->DBEditAPagar, "50,00");
@@ -108,11 +109,11 @@ TEST_F(ReceivablesScreenTest, ASettlementIntoTheCashProposesChargesCapsTheAmount
     screenshotIfAsked(&form, "LancamentosAReceber-receber");
     // The chooser cancelled: nothing is written and the payment stays on screen.
     destino = -1;
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(payments(1), 0);
     EXPECT_TRUE(receivablesData().cdsLancamento_A_Receber_PG->isEditing());
     destino = 0;
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     ASSERT_EQ(payments(1), 1) << messages->texts().join("|").toStdString();
     EXPECT_EQ(scalar("select P.PARCELA_PG || '|' || M.VALOR_CREDITO || '|' || M.TIPO from "
                      "LANCAMENTO_A_RECEBER_PG P join CAIXA_MOVIMENTO M on M.ID = "
@@ -126,19 +127,19 @@ TEST_F(ReceivablesScreenTest, ASettlementIntoTheCashProposesChargesCapsTheAmount
     EXPECT_EQ(form.LTotalRecebido->text(), "R$ 50,00");
 
     // The rest without charges pays it in full.
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     leave(form.Pagamento->EditVLJuros, "0");
     leave(form.Pagamento->EditVLMulta, "0");
     EXPECT_EQ(form.Pagamento->DBEditAPagar->text(), "53,00");
     choose(form.dblTipoPagamento, "DINHEIRO");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(payments(1), 2);
     EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->fieldByName("xSaldado")->asString(), "Sim");
-    form.ac_visualizar->trigger();
+    press(form, Qt::Key_F4);
     EXPECT_EQ(form.lblStatus->text(), "Vencimento Pago.");
     EXPECT_EQ(form.LTotalPago->text(), "103,00");
     screenshotIfAsked(&form, "LancamentosAReceber-dados");
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     EXPECT_TRUE(messages->contains("Atenção...\nLançamento já Saldado, não pode ser mais pago."));
 }
 
@@ -182,9 +183,9 @@ TEST_F(ReceivablesScreenTest, ReversingABankPaymentTakesItsCreditAndItsSavedDayO
                          .toDouble(),
                      206);
 
-    form.ac_visualizar->trigger();
+    press(form, Qt::Key_F4);
     messages->clear();
-    QTest::mouseClick(form.sbEstornarPagamento, Qt::LeftButton);
+    UserInput::clickOn(form.sbEstornarPagamento);
     EXPECT_EQ(payments(1), 0) << messages->texts().join("|").toStdString();
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
     EXPECT_EQ(count("BANCO_CONTA_SALDO_DIA"), 0);
@@ -225,12 +226,12 @@ TEST_F(ReceivablesScreenTest, ALaterPaymentChargesNoSecondFineAndInterestOnlySin
 
     TfLancamentosAReceber form;
     openOn(form);
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     EXPECT_EQ(form.Pagamento->EditVLJuros->text(), "0,53");
     EXPECT_EQ(form.Pagamento->EditVLMulta->text(), "0,00");
     EXPECT_EQ(form.Pagamento->DBEditAPagar->text(), "53,53");
     choose(form.dblTipoPagamento, "DINHEIRO");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(payments(1), 2);
     EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_MULTA").toDouble(), 2);
     EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_JUROS").toDouble(), 1.53);
@@ -244,7 +245,7 @@ TEST_F(ReceivablesScreenTest, TypedAmountsThatNoColumnHoldsAreRefusedNamingTheFi
     aReceivable(1, 100, kHoje);
     TfLancamentosAReceber form;
     openOn(form);
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     struct Caso
     {
         QLineEdit *campo;
@@ -274,7 +275,7 @@ TEST_F(ReceivablesScreenTest, TypedAmountsThatNoColumnHoldsAreRefusedNamingTheFi
     // "Valor a Pagar" went back to zero: typed again, the payment is saved as typed.
     typeInto(form.Pagamento->DBEditAPagar, "100,00");
     choose(form.dblTipoPagamento, "DINHEIRO");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     ASSERT_EQ(payments(1), 1) << messages->texts().join("|").toStdString();
     EXPECT_EQ(scalar("select VALOR || '|' || VALOR_JUROS || '|' || TAXA_JUROS from "
                      "LANCAMENTO_A_RECEBER_PG")
@@ -290,7 +291,7 @@ TEST_F(ReceivablesScreenTest, OnlyItsUserReversesAPaymentAndTheNextOneTakesItsNu
     pay(form, "30,00");
     pay(form, "20,00");
     ASSERT_EQ(payments(1), 2);
-    form.ac_visualizar->trigger();
+    press(form, Qt::Key_F4);
     ClientDataSet *pg = receivablesData().cdsLancamento_A_Receber_PG;
     ASSERT_EQ(pg->recordCount(), 2);
     pg->last();
@@ -300,7 +301,7 @@ TEST_F(ReceivablesScreenTest, OnlyItsUserReversesAPaymentAndTheNextOneTakesItsNu
     db().execute("update LANCAMENTO_A_RECEBER_PG set ID_USUARIO = 99 where ID = :pa0", {segundo});
     masterPassword = "";
     messages->clear();
-    form.sbEstornarPagamento->click();
+    UserInput::clickOn(form.sbEstornarPagamento);
     EXPECT_EQ(messages->texts(),
               QStringList({"Atenção...\nO USUÁRIO que baixou (Usuário Id:99) não é o mesmo que "
                            "esta tentando Estornar.",
@@ -312,7 +313,7 @@ TEST_F(ReceivablesScreenTest, OnlyItsUserReversesAPaymentAndTheNextOneTakesItsNu
                  {kUsuario, segundo});
     masterPassword = "4321";
     pg->last();
-    form.sbEstornarPagamento->click();
+    UserInput::clickOn(form.sbEstornarPagamento);
     EXPECT_EQ(payments(1), 1);
     EXPECT_EQ(count("CAIXA_MOVIMENTO", QString("ID = %1").arg(movimento)), 0);
     EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 30);
@@ -352,8 +353,8 @@ TEST_F(ReceivablesScreenTest, TheFieldSearchBindsItsTextAndStartsWithMatchesTheS
     for (const Caso &c : casos) {
         choose(form.cbxCampos, QString::fromUtf8(c.campo));
         choose(form.cboxTipoConsulta, QString::fromUtf8(c.tipo));
-        form.edtPesquisa->setText(QString::fromUtf8(c.texto));
-        form.bbLocalizar->click();
+        UserInput::type(form.edtPesquisa, QString::fromUtf8(c.texto));
+        UserInput::clickOn(form.bbLocalizar);
         EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->recordCount(), c.linhas)
             << c.campo << " " << c.texto << " " << messages->texts().join("|").toStdString();
     }
@@ -364,33 +365,33 @@ TEST_F(ReceivablesScreenTest, TheFieldSearchBindsItsTextAndStartsWithMatchesTheS
 
     // A period that ends before it starts is refused before the query.
     form.rgTipoPesquisa->setItemIndex(0);
-    form.dtpInicio->setDate(kHoje);
-    form.dtpFinal->setDate(kHoje.addDays(-1));
-    form.bbLocalizar->click();
+    typeDate(form.dtpInicio, kHoje);
+    typeDate(form.dtpFinal, kHoje.addDays(-1));
+    UserInput::clickOn(form.bbLocalizar);
     EXPECT_TRUE(messages->contains("A data inicial deve ser menor ou igual a data final."));
     EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->recordCount(), 2);
 
     // A receivable closed by a discount counts as settled.
     db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 90, TOTAL_DESCONTO = 10 where ID = 1");
-    form.dtpFinal->setDate(kHoje.addDays(60));
+    typeDate(form.dtpFinal, kHoje.addDays(60));
     choose(form.cboxFiltroSaldo, "Somente Saldados");
-    form.bbLocalizar->click();
+    UserInput::clickOn(form.bbLocalizar);
     ASSERT_EQ(receivablesData().cdsConsulta_A_Receber->recordCount(), 1);
     EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->fieldByName("ID")->asInteger(), 1);
     choose(form.cboxFiltroSaldo, "Somente com Saldo");
     choose(form.cboxFiltro, "DOC. DUPLICATA");
-    form.bbLocalizar->click();
+    UserInput::clickOn(form.bbLocalizar);
     EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->recordCount(), 0);
 
     // The quick filter finds a listed receivable by its key.
     choose(form.cboxFiltro, "Nenhum");
     choose(form.cboxFiltroSaldo, "Nenhum");
-    form.bbLocalizar->click();
-    form.edtFiltroID->setText("2");
-    form.sbFiltraID->click();
+    UserInput::clickOn(form.bbLocalizar);
+    UserInput::type(form.edtFiltroID, "2");
+    UserInput::clickOn(form.sbFiltraID);
     EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->fieldByName("ID")->asInteger(), 2);
-    form.edtFiltroID->setText("9");
-    form.sbFiltraID->click();
+    UserInput::type(form.edtFiltroID, "9");
+    UserInput::clickOn(form.sbFiltraID);
     EXPECT_TRUE(messages->contains("Nenhum registro encontrado para o Filtro !"));
 }
 
@@ -402,18 +403,18 @@ TEST_F(ReceivablesScreenTest, DeletingAsksThePasswordAndRecalculatingMendsTheTot
     openOn(form);
     ASSERT_TRUE(receivablesData().cdsConsulta_A_Receber->locate("ID", 2));
     masterPassword = "";
-    form.ac_excluir->trigger();
+    press(form, Qt::Key_F3);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER"), 2);
     masterPassword = "4321";
-    form.ac_excluir->trigger();
+    press(form, Qt::Key_F3);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER"), 1);
     EXPECT_TRUE(messages->contains("Atenção...\nRegistro excluido com sucesso."));
     EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->recordCount(), 1);
 
     pay(form, "40,00");
     db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 0, QTD_PAGTOS = 0 where ID = 1");
-    form.bbLocalizar->click();
-    form.ac_recalculartotais->trigger();
+    UserInput::clickOn(form.bbLocalizar);
+    clickAction(form.ac_recalculartotais);
     EXPECT_TRUE(messages->contains("Totais recalculados com sucesso."));
     EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 40);
     EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->fieldByName("xSaldoAPagar")->asFloat(), 60);
@@ -425,9 +426,9 @@ TEST_F(ReceivablesScreenTest, TheReceiptAndBothReportsPrint)
     aReceivable(2, 250, kHoje.addDays(3));
     TfLancamentosAReceber form;
     openScreen(form, "ac_mov_lancamentosareceber");
-    form.dtpInicio->setDate(kHoje.addDays(-60));
-    form.dtpFinal->setDate(kHoje.addDays(10));
-    form.bbLocalizar->click();
+    typeDate(form.dtpInicio, kHoje.addDays(-60));
+    typeDate(form.dtpFinal, kHoje.addDays(10));
+    UserInput::clickOn(form.bbLocalizar);
     ASSERT_TRUE(receivablesData().cdsConsulta_A_Receber->locate("ID", 1));
     pay(form, QString());
     ASSERT_EQ(payments(1), 1) << messages->texts().join("|").toStdString();
@@ -436,22 +437,22 @@ TEST_F(ReceivablesScreenTest, TheReceiptAndBothReportsPrint)
     EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_MULTA").toDouble(), 20);
 
     ASSERT_TRUE(receivablesData().cdsConsulta_A_Receber->locate("ID", 1));
-    form.ac_visualizar->trigger();
-    form.ac_imprimir->trigger();
+    press(form, Qt::Key_F4);
+    UserInput::clickOn(form.tbtnImprimir);
     ASSERT_EQ(previews, 1);
     for (const char *texto : {"1ª Via - Cliente", "2ª Via - Empresa", "CLIENTE UM", "1.065,00",
                               "45,00", "20,00", "Tipo Pagto.:DINHEIRO", "20/04/2026"})
         EXPECT_TRUE(lastPreview.contains(QString::fromUtf8(texto))) << texto;
 
-    form.sbImprimirPagtosLancamento->click();
+    UserInput::clickOn(form.sbImprimirPagtosLancamento);
     ASSERT_EQ(previews, 2);
     EXPECT_TRUE(lastPreview.contains("Relatório de Pagamentos dos Lançamentos a Receber"));
     EXPECT_TRUE(lastPreview.contains("Quantidade de registros : 1"));
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("Totais\\s+1.065,00\\s+0,00\\s+45,00\\s+20,00")))
         << lastPreview.toStdString();
 
-    form.ac_visualizar->trigger(); // back to the list
-    form.sbRelResumoPeriodo->click();
+    press(form, Qt::Key_F4); // back to the list
+    UserInput::clickOn(form.sbRelResumoPeriodo);
     ASSERT_EQ(previews, 3);
     EXPECT_TRUE(lastPreview.contains("Relatório de Lançamentos a Receber"));
     EXPECT_TRUE(lastPreview.contains(
@@ -481,7 +482,7 @@ TEST_F(ReceivablesScreenTest, TheBatchIntoTheBankWritesPrincipalRowsAndOneIntere
         auto *lote = qobject_cast<TfLancamentosAReceber_BaixaEmLote *>(d);
         if (!lote)
             return int(QDialog::Rejected);
-        lote->show();
+        showWindow(lote);
         ClientDataSet *rows = lote->cds_Baixar;
         linhas = rows->recordCount();
         for (rows->first(); !rows->eof(); rows->next())
@@ -505,18 +506,18 @@ TEST_F(ReceivablesScreenTest, TheBatchIntoTheBankWritesPrincipalRowsAndOneIntere
         rows->fieldByName("Multa")->setAsFloat(0);
         rows->post();
 
-        lote->sbMTodos->click();
+        UserInput::clickOn(lote->sbMTodos);
         lote->rgTipoParam->setItemIndex(1);
-        lote->bbGravar->click();
+        UserInput::clickOn(lote->bbGravar);
         EXPECT_TRUE(messages->contains("Atenção...\nO campo Tipo de Pagamento deve ser informado."));
         choose(lote->dblTipoRecebimento, "DINHEIRO");
         choose(lote->DBLCBOxIDContaBancaria, "5678-9");
         choose(lote->cboxPlanoJuros, "APURACAO");
         screenshotIfAsked(lote, "LancamentosAReceber_BaixaEmLote");
-        lote->bbGravar->click();
+        UserInput::clickOn(lote->bbGravar);
         return lote->result();
     };
-    form.sbBaixarEmLote->click();
+    UserInput::clickOn(form.sbBaixarEmLote);
     EXPECT_EQ(linhas, 3);
     EXPECT_EQ(valores, QStringList({"1,00/2,00/0,00/103,00/-010", "0,00/0,00/0,00/200,00/-002",
                                     "0,00/0,00/3,00/297,00/010"}));
@@ -555,18 +556,18 @@ TEST_F(ReceivablesScreenTest, TheBatchRecalculatesForANewDateAndSavesNothingUnma
     lote.show();
     ClientDataSet *rows = lote.cds_Baixar;
     ASSERT_EQ(rows->recordCount(), 1);
-    lote.edtDataRecebimento->setDate(kHoje.addDays(-10));
-    lote.sbRecalcular->click();
+    typeDate(lote.edtDataRecebimento, kHoje.addDays(-10));
+    UserInput::clickOn(lote.sbRecalcular);
     EXPECT_TRUE(windowTexts.contains("Recalculo efetuado com sucesso !!! "))
         << messages->texts().join("|").toStdString();
     EXPECT_EQ(rows->fieldByName("Juros")->asFloat(), 0);
     EXPECT_EQ(rows->fieldByName("Valor_Pagar")->asFloat(), 100);
     // Inverting marks the row, inverting again unmarks it.
-    lote.sbInverter->click();
+    UserInput::clickOn(lote.sbInverter);
     EXPECT_EQ(rows->fieldByName("Marcar")->asString(), "S");
-    lote.sbInverter->click();
+    UserInput::clickOn(lote.sbInverter);
     choose(lote.dblTipoRecebimento, "DINHEIRO");
-    lote.bbGravar->click();
+    UserInput::clickOn(lote.bbGravar);
     EXPECT_TRUE(lote.bConfirmar);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
     EXPECT_FALSE(windowTexts.join("|").contains("PROCESSO"));
@@ -581,14 +582,14 @@ TEST_F(ReceivablesScreenTest, TheBulkChangeOpensFromTheScreenAndTheListFollows)
         auto *alterar = qobject_cast<TfAlterarVariosCR *>(d);
         if (!alterar)
             return int(QDialog::Rejected);
-        alterar->show();
-        alterar->bbLocalizar->click();
-        alterar->sbMTodos->click();
-        alterar->edtNovoVencimento->setDate(kHoje.addDays(20));
-        alterar->bbGravar->click();
+        showWindow(alterar);
+        UserInput::clickOn(alterar->bbLocalizar);
+        UserInput::clickOn(alterar->sbMTodos);
+        typeDate(alterar->edtNovoVencimento, kHoje.addDays(20));
+        UserInput::clickOn(alterar->bbGravar);
         return alterar->result();
     };
-    form.sbAlterarVariosCR->click();
+    UserInput::clickOn(form.sbAlterarVariosCR);
     EXPECT_EQ(receivable(1, "DT_VENCIMENTO").toDate(), kHoje.addDays(20));
     EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->fieldByName("DT_VENCIMENTO")->asDate(),
               kHoje.addDays(20));
@@ -598,11 +599,11 @@ TEST_F(ReceivablesScreenTest, EditingOpensTheEntryDialogAndAnEmptyListRefusesEve
 {
     TfLancamentosAReceber form;
     openOn(form);
-    form.ac_incluir->trigger();
-    form.ac_alterar->trigger();
-    form.ac_excluir->trigger();
-    form.ac_visualizar->trigger();
-    form.sbRelResumoPeriodo->click();
+    press(form, Qt::Key_F1);
+    press(form, Qt::Key_F2);
+    press(form, Qt::Key_F3);
+    press(form, Qt::Key_F4);
+    UserInput::clickOn(form.sbRelResumoPeriodo);
     EXPECT_EQ(messages->texts(),
               QStringList({"Atenção...\nNenhum Registro para ser Pago / Baixado.",
                            "Atenção...\nNenhum Registro para ser Alterado.",
@@ -611,18 +612,18 @@ TEST_F(ReceivablesScreenTest, EditingOpensTheEntryDialogAndAnEmptyListRefusesEve
                            "Atenção... Nenhum registro a ser visualizado."}));
 
     aReceivable(1, 100, kHoje);
-    form.bbLocalizar->click();
+    UserInput::clickOn(form.bbLocalizar);
     onOtherDialog = [&](QDialog *d) {
         auto *cad = qobject_cast<TfLancamentosAReceberCad *>(d);
         if (!cad)
             return int(QDialog::Rejected);
-        cad->show();
+        showWindow(cad);
         EXPECT_FALSE(cad->bInserir);
         type(cad->DBEditValor, "150,00");
-        cad->bbGravar->click();
+        UserInput::clickOn(cad->bbGravar);
         return cad->result();
     };
-    form.ac_alterar->trigger();
+    press(form, Qt::Key_F2);
     EXPECT_TRUE(messages->contains("Registro alterado com sucesso."));
     EXPECT_DOUBLE_EQ(receivable(1, "VALOR").toDouble(), 150);
     EXPECT_EQ(form.LTotalAReceber->text(), "R$ 150,00");
@@ -663,9 +664,9 @@ TEST_F(ReceivablesScreenTest, ARentReceivablePrintsTheRentReceiptAndAnOrdinaryOn
         ASSERT_TRUE(receivablesData().cdsConsulta_A_Receber->locate("ID", id));
         pay(form, QString());
         ASSERT_TRUE(receivablesData().cdsConsulta_A_Receber->locate("ID", id));
-        form.ac_visualizar->trigger();
-        form.ac_imprimir->trigger();
-        form.ac_visualizar->trigger();
+        press(form, Qt::Key_F4);
+        UserInput::clickOn(form.tbtnImprimir);
+        press(form, Qt::Key_F4);
     }
     ReceivableSettlement::ServicosAluguel::definir(nullptr);
     EXPECT_EQ(aluguel.recibos, QStringList({"1@2026-04-20"}));
@@ -688,15 +689,15 @@ TEST_F(ReceivablesScreenTest, ABatchRowThatFailsLeavesNothingOfItAndEndsTheBatch
         auto *lote = qobject_cast<TfLancamentosAReceber_BaixaEmLote *>(d);
         if (!lote)
             return int(QDialog::Rejected);
-        lote->show();
-        lote->sbMTodos->click();
+        showWindow(lote);
+        UserInput::clickOn(lote->sbMTodos);
         lote->rgTipoParam->setItemIndex(1);
         choose(lote->dblTipoRecebimento, "DINHEIRO");
         choose(lote->DBLCBOxIDContaBancaria, "5678-9");
-        lote->bbGravar->click();
+        UserInput::clickOn(lote->bbGravar);
         return lote->result();
     };
-    form.sbBaixarEmLote->click();
+    UserInput::clickOn(form.sbBaixarEmLote);
     EXPECT_TRUE(messages->contains("extrato recusado")) << messages->texts().join("|").toStdString();
     EXPECT_EQ(payments(1), 1);
     EXPECT_EQ(payments(2), 0);
@@ -735,15 +736,6 @@ protected:
                          .arg(kUsuario));
     }
 
-    // Types a date into a date box digit by digit, as a user does.
-    static void typeDate(QDateEdit *edit, const QDate &date)
-    {
-        edit->setFocus();
-        edit->setSelectedSection(QDateTimeEdit::DaySection);
-        QTest::keyClicks(edit, date.toString("ddMMyyyy"));
-        QTest::keyClick(edit, Qt::Key_Tab);
-    }
-
     // Searches the 61 days around today as a user does, and checks the list is still coming.
     void searchThePeriod(TfLancamentosAReceber &form)
     {
@@ -751,7 +743,7 @@ protected:
         typeDate(form.dtpFinal, kHoje.addDays(30));
         ASSERT_EQ(form.dtpInicio->date(), kHoje.addDays(-30));
         ASSERT_EQ(form.dtpFinal->date(), kHoje.addDays(30));
-        QTest::mouseClick(form.bbLocalizar, Qt::LeftButton);
+        UserInput::clickOn(form.bbLocalizar);
         ClientDataSet *ds = receivablesData().cdsConsulta_A_Receber;
         ASSERT_TRUE(ds->active());
         // Without rows still to come this test would prove nothing.
@@ -822,13 +814,13 @@ TEST_F(ReceivablesReadingTest, ABatchSettlementOpenedAtOnceListsEveryOpenReceiva
     QString totais;
     onOtherDialog = [&](QDialog *d) {
         if (auto *lote = qobject_cast<TfLancamentosAReceber_BaixaEmLote *>(d)) {
-            lote->show();
+            showWindow(lote);
             totais = lote->lblTotais->text();
         }
         return int(QDialog::Rejected);
     };
     searchThePeriod(form);
-    QTest::mouseClick(form.sbBaixarEmLote, Qt::LeftButton);
+    UserInput::clickOn(form.sbBaixarEmLote);
     // 300 open receivables, 80 200,00 less the 20 200,00 of the settled ones.
     EXPECT_EQ(totais, "Quantidade Registros (300)  Total Saldo à Receber :R$ 60.000,00");
 }
@@ -842,13 +834,13 @@ TEST_F(ReceivablesReadingTest, ASearchByKeyTheReportAndAnOrderAtOnceSeeEveryRow)
     // Receivable 60 falls due on the last day: the last part read.
     searchThePeriod(form);
     type(form.edtFiltroID, "60");
-    QTest::mouseClick(form.sbFiltraID, Qt::LeftButton);
+    UserInput::clickOn(form.sbFiltraID);
     EXPECT_EQ(ds->fieldByName("ID")->asInteger(), 60);
     EXPECT_FALSE(messages->contains("Nenhum registro encontrado para o Filtro !"));
 
     // The period's report counts and sums every receivable.
     searchThePeriod(form);
-    QTest::mouseClick(form.sbRelResumoPeriodo, Qt::LeftButton);
+    UserInput::clickOn(form.sbRelResumoPeriodo);
     ASSERT_EQ(previews, 1);
     EXPECT_TRUE(lastPreview.contains("Quantidade de registros : 400"));
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("Saldo a Receber :\\s+60.000,00")));

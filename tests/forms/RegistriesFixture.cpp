@@ -1,5 +1,7 @@
 #include "RegistriesFixture.h"
 
+#include "support/UserInput.h"
+
 #include "core/FormBase.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/EventWait.h"
@@ -94,15 +96,7 @@ void RegistriesTest::openScreen(TfFormBase &form, const QString &action)
 
 void RegistriesTest::type(QWidget *edit, const QString &text)
 {
-    edit->setFocus();
-    if (auto *line = qobject_cast<QLineEdit *>(edit)) {
-        line->selectAll();
-        if (text.isEmpty()) {
-            QTest::keyClick(line, Qt::Key_Delete);
-            return;
-        }
-    }
-    QTest::keyClicks(edit, text);
+    UserInput::type(edit, text);
 }
 
 void RegistriesTest::choose(QComboBox *combo, const QString &text)

@@ -1,4 +1,5 @@
 #include "RegistriesFixture.h"
+#include "support/UserInput.h"
 #include "support/Screenshots.h"
 
 #include "core/CadMunicipio.h"
@@ -59,7 +60,7 @@ TEST_F(Registries, ACarrierNeedsACpfOrACnpjAndKeepsItsRegistrationDate)
     aCarrier(700, "RAPIDO OESTE", "", kCnpjCadastro);
     TfCadTransportadora form;
     openScreen(form, "ac_cad_transportadora");
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     ClientDataSet *ds = customersData().cdsTransportadora;
     EXPECT_EQ(ds->fieldByName("ATIVO")->asString(), "S");
     EXPECT_EQ(ds->fieldByName("MOSTRAR_DANFE")->asString(), "S");
@@ -71,27 +72,25 @@ TEST_F(Registries, ACarrierNeedsACpfOrACnpjAndKeepsItsRegistrationDate)
     EXPECT_EQ(ds->fieldByName("UF")->asString(), "SP");
     screenshotIfAsked(&form, "cad-transportadora");
 
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(messages->texts(), QStringList{"Atenção... é necessário informar o CPF ou CNPJ."});
     EXPECT_EQ(ds->state(), DataSetState::Insert);
 
     // An invalid CNPJ is refused as it is left; the other carrier's CNPJ is told.
     messages->clear();
-    type(form.DBEditCNPJ, "11222333000100");
-    emit form.DBEditCNPJ->editingFinished();
+    UserInput::typeAndLeave(form.DBEditCNPJ, "11222333000100");
     EXPECT_EQ(messages->texts(), QStringList{"Atenção.. o CNPJ digitado é inválido."});
     messages->clear();
-    type(form.DBEditCNPJ, "11222333000181");
-    emit form.DBEditCNPJ->editingFinished();
+    UserInput::typeAndLeave(form.DBEditCNPJ, "11222333000181");
     EXPECT_EQ(messages->texts(), QStringList{"Documento já Existe :\nID : 700\nNome : RAPIDO OESTE"});
 
     // A CPF alone is enough.
     type(form.DBEditCNPJ, "");
-    type(form.DBEditCPF, "52998224725");
+    UserInput::type(form.DBEditCPF, "52998224725");
     messages->clear();
-    emit form.DBEditCPF->editingFinished();
+    QTest::keyClick(form.DBEditCPF, Qt::Key_Tab);
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     ASSERT_EQ(ds->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
     const int id = scalar("select ID from TRANSPORTADORA where NOMEFANTASIA = 'EXPRESSO'").toInt();
     ASSERT_GT(id, 0);
@@ -102,9 +101,9 @@ TEST_F(Registries, ACarrierNeedsACpfOrACnpjAndKeepsItsRegistrationDate)
 
     // A change moves only the change date.
     ASSERT_TRUE(ds->locate("ID", 700));
-    form.ac_alterar->trigger();
+    press(form, Qt::Key_F2);
     type(form.DBEditContato1, "MARIA");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     ASSERT_EQ(ds->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
     EXPECT_EQ(scalar("select DTCADASTRO from TRANSPORTADORA where ID = 700").toDate(), QDate(2001, 2, 3));
     EXPECT_EQ(scalar("select cast(DATA_ALT as date) from TRANSPORTADORA where ID = 700").toDate(),
@@ -117,13 +116,13 @@ TEST_F(Registries, TheCarrierSheetAndListRenderToPdf)
     aCarrier(701, "VIA SUL", kCpfCadastro, "");
     TfCadTransportadora form;
     openScreen(form, "ac_cad_transportadora");
-    form.ac_imprimir->trigger();
+    UserInput::clickOn(form.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Listagem de Trnasportadora"));
     EXPECT_TRUE(lastPreview.contains("VIA SUL"));
     EXPECT_TRUE(lastPreview.contains("ADAMANTINA"));
     ASSERT_TRUE(customersData().cdsTransportadora->locate("ID", 700));
-    form.ac_visualizar->trigger();
-    form.ac_imprimir->trigger();
+    press(form, Qt::Key_F4);
+    UserInput::clickOn(form.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Ficha de Transportadora"));
     EXPECT_TRUE(lastPreview.contains(kCnpjCadastro));
     EXPECT_FALSE(lastPreview.contains("VIA SUL"));
@@ -135,32 +134,32 @@ TEST_F(Registries, NFeNumbersAreStoredZeroPadded)
     openScreen(form, "ac_pcad_seqNFe");
     ClientDataSet *ds = invoicingData().cdsSequencial_NFe;
 
-    form.ac_incluir->trigger();
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F1);
+    press(form, Qt::Key_F6);
     EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nÉ necessário informar um numero sequencial."});
     type(form.DBEditNumero, "123");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(messages->texts().last(), "Atenção...\nÉ necessário informar um numero de Série.");
     type(form.DBEditSerie, "1");
     screenshotIfAsked(&form, "cad-sequencial-nfe");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     ASSERT_EQ(ds->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
 
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     type(form.DBEditNumero, "123456789");
     type(form.DBEditSerie, "2");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     ASSERT_EQ(ds->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
 
     // Not a number: nothing is saved.
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     type(form.DBEditNumero, "12A");
     type(form.DBEditSerie, "1");
     messages->clear();
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(ds->state(), DataSetState::Insert);
     EXPECT_EQ(messages->shown().size(), 1u);
-    form.ac_cancelar->trigger();
+    press(form, Qt::Key_F5);
 
     QStringList rows;
     QSqlQuery q = db().query("select NUM_NOTA, SERIE, ID_EMPRESA from SEQUENCIAL_NFE order by ID");
@@ -184,11 +183,11 @@ TEST_F(Registries, ClosingTheMunicipalityRegistryAfterAChangeReloadsTheSharedLis
     TfCadMunicipio form;
     openScreen(form, "ac_pcad_municipio");
     ASSERT_TRUE(referenceLookups().cdsMunicipio->locate("ID", 900002));
-    form.ac_alterar->trigger();
+    press(form, Qt::Key_F2);
     type(form.DBEditNomeAcentuado, "LUCÉLIA");
     screenshotIfAsked(&form, "cad-municipio");
-    form.ac_salvar->trigger();
-    form.ac_imprimir->trigger();
+    press(form, Qt::Key_F6);
+    UserInput::clickOn(form.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Listagem de Municípios"));
     EXPECT_TRUE(lastPreview.contains("LUCÉLIA"));
     form.close();
@@ -244,7 +243,7 @@ TEST_F(SellerRegions, ChangingTheSellerMovesTheRegionsCitiesWithIt)
     ClientDataSet *ds = customersData().cdsVendedor_Regiao;
     ASSERT_EQ(ds->recordCount(), 2); // the current company's only
     ASSERT_TRUE(ds->locate("ID", 9001));
-    form.ac_alterar->trigger();
+    press(form, Qt::Key_F2);
     EXPECT_EQ(form.nIdVendedorAlterar, 501);
     EXPECT_EQ(customersData().cdsVendedor_Regiao_Municipio->recordCount(), 3);
     choose(form.dblVendedor, "BRUNO");
@@ -252,13 +251,13 @@ TEST_F(SellerRegions, ChangingTheSellerMovesTheRegionsCitiesWithIt)
 
     // No: the region stays in edit and nothing moves.
     messages->answerNo();
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_TRUE(ds->isEditing());
     EXPECT_EQ(citySellers(9001), (QStringList{"900001:501", "900002:501", "900003:501"}));
     EXPECT_EQ(scalar("select ID_VENDEDOR from VENDEDOR_REGIAO where ID = 9001").toInt(), 501);
 
     messages->answerYes();
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     ASSERT_EQ(ds->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
     EXPECT_EQ(citySellers(9001), (QStringList{"900001:502", "900002:502", "900003:502"}));
     EXPECT_EQ(scalar("select ID_VENDEDOR from VENDEDOR_REGIAO where ID = 9001").toInt(), 502);
@@ -270,13 +269,13 @@ TEST_F(SellerRegions, AFailedRegionSaveLeavesTheCitiesWithTheOldSeller)
     openScreen(form, "ac_pcad_regiaovend");
     ClientDataSet *ds = customersData().cdsVendedor_Regiao;
     ASSERT_TRUE(ds->locate("ID", 9001));
-    form.ac_alterar->trigger();
+    press(form, Qt::Key_F2);
     choose(form.dblVendedor, "BRUNO");
     // The database refuses the region's new seller.
     db().executeDirect("create trigger TST_REGIAO_RECUSA for VENDEDOR_REGIAO before update as "
                        "begin if (new.ID_VENDEDOR = 502) then new.ID = 1 / 0; end");
     messages->answerYes();
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_TRUE(ds->isEditing());
     EXPECT_EQ(citySellers(9001), (QStringList{"900001:501", "900002:501", "900003:501"}));
     EXPECT_EQ(scalar("select ID_VENDEDOR from VENDEDOR_REGIAO where ID = 9001").toInt(), 501);
@@ -289,14 +288,14 @@ TEST_F(SellerRegions, ACityOfAnotherRegionOfTheCompanyIsRefused)
     ClientDataSet *ds = customersData().cdsVendedor_Regiao;
     ClientDataSet *cidades = customersData().cdsVendedor_Regiao_Municipio;
     ASSERT_TRUE(ds->locate("ID", 9002));
-    form.ac_alterar->trigger();
+    press(form, Qt::Key_F2);
     EXPECT_FALSE(form.dblMunicipio->isEnabled());
-    form.ac_sub_incluir->trigger();
+    clickAction(form.ac_sub_incluir);
     EXPECT_TRUE(form.dblMunicipio->isEnabled());
     EXPECT_FALSE(form.ac_sub_incluir->isEnabled());
     EXPECT_TRUE(form.ac_sub_salvar->isEnabled());
     choose(form.dblMunicipio, "LUCELIA");
-    form.ac_sub_salvar->trigger();
+    clickAction(form.ac_sub_salvar);
     EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nA Cidade ja existe para outra Região :\n"
                                              "(ALTA PAULISTA)\nA Cidade não será salva!"});
     EXPECT_TRUE(cidades->isEditing());
@@ -304,7 +303,7 @@ TEST_F(SellerRegions, ACityOfAnotherRegionOfTheCompanyIsRefused)
 
     // A city of a region of another company is free in this one.
     choose(form.dblMunicipio, "PACAEMBU");
-    form.ac_sub_salvar->trigger();
+    clickAction(form.ac_sub_salvar);
     EXPECT_FALSE(cidades->isEditing());
     EXPECT_FALSE(form.dblMunicipio->isEnabled());
     EXPECT_EQ(citySellers(9002), QStringList{"900004:502"});
@@ -315,17 +314,17 @@ TEST_F(SellerRegions, ANewRegionIsWrittenBeforeItsFirstCity)
 {
     TfCadVendedor_Regiao form;
     openScreen(form, "ac_pcad_regiaovend");
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     EXPECT_TRUE(form.bInserindo);
     choose(form.dblVendedor, "ANA");
     type(form.DBEditDescricao, "litoral");
-    form.ac_sub_incluir->trigger();
+    clickAction(form.ac_sub_incluir);
     choose(form.dblMunicipio, "PACAEMBU");
-    form.ac_sub_salvar->trigger();
+    clickAction(form.ac_sub_salvar);
     const int id = scalar("select ID from VENDEDOR_REGIAO where DESCRICAO = 'LITORAL'").toInt();
     ASSERT_GT(id, 0) << messages->texts().join("\n").toStdString();
     EXPECT_EQ(citySellers(id), QStringList{"900004:501"});
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(customersData().cdsVendedor_Regiao->state(), DataSetState::Browse)
         << messages->texts().join("\n").toStdString();
     EXPECT_EQ(count("VENDEDOR_REGIAO", "DESCRICAO = 'LITORAL'"), 1);
@@ -339,7 +338,7 @@ TEST_F(SellerRegions, ARegionWhoseSellerSoldCannotBeDeleted)
     TfCadVendedor_Regiao form;
     openScreen(form, "ac_pcad_regiaovend");
     ASSERT_TRUE(customersData().cdsVendedor_Regiao->locate("ID", 9001));
-    form.ac_excluir->trigger();
+    press(form, Qt::Key_F3);
     EXPECT_TRUE(messages->contains("A Região ja possui vendas cadastradas"));
     EXPECT_EQ(count("VENDEDOR_REGIAO", "ID = 9001"), 1);
 }
@@ -357,22 +356,24 @@ TEST_F(SellerRegions, TheRegionTotalsRenderForThePeriodChosen)
     onDialog = [&](QDialog *d) {
         dialogs << d->objectName();
         if (auto *escolha = qobject_cast<TfParamRelDinamico *>(d)) {
+            showWindow(escolha);
             EXPECT_EQ(escolha->rgTipoParam->itemIndex(), 0);
             escolha->rgTipoParam->setItemIndex(2);
-            escolha->bbOK->click();
+            UserInput::clickOn(escolha->bbOK);
             return int(QDialog::Accepted);
         }
         if (auto *periodo = qobject_cast<TfrmParamPeriodo *>(d)) {
+            showWindow(periodo);
             EXPECT_EQ(periodo->lblDescricao->text(), "Selecione o Período das Vendas!");
             EXPECT_EQ(periodo->dtpInicio->date(), QDate::currentDate());
-            periodo->dtpInicio->setDate(QDate(2024, 3, 1));
-            periodo->dtpFim->setDate(QDate(2024, 3, 31));
-            periodo->bbVisualizar->click();
+            typeDate(periodo->dtpInicio, QDate(2024, 3, 1));
+            typeDate(periodo->dtpFim, QDate(2024, 3, 31));
+            UserInput::clickOn(periodo->bbVisualizar);
             return int(QDialog::Accepted);
         }
         return int(QDialog::Rejected);
     };
-    form.ac_imprimir->trigger();
+    UserInput::clickOn(form.tbtnImprimir);
     ASSERT_EQ(previews, 1) << messages->texts().join("\n").toStdString();
     EXPECT_TRUE(lastPreview.contains("Período das Vendas de: 01/03/2024 até 31/03/2024"));
     EXPECT_TRUE(lastPreview.contains("Totais por Região:"));
@@ -383,16 +384,18 @@ TEST_F(SellerRegions, TheRegionTotalsRenderForThePeriodChosen)
     // Cancelling the period prints nothing.
     onDialog = [&](QDialog *d) {
         if (auto *escolha = qobject_cast<TfParamRelDinamico *>(d)) {
+            showWindow(escolha);
             escolha->rgTipoParam->setItemIndex(3);
-            escolha->bbOK->click();
+            UserInput::clickOn(escolha->bbOK);
             return int(QDialog::Accepted);
         }
         if (auto *periodo = qobject_cast<TfrmParamPeriodo *>(d)) {
-            periodo->bbCancelar->click();
+            showWindow(periodo);
+            UserInput::clickOn(periodo->bbCancelar);
             return int(QDialog::Rejected);
         }
         return int(QDialog::Rejected);
     };
-    form.ac_imprimir->trigger();
+    UserInput::clickOn(form.tbtnImprimir);
     EXPECT_EQ(previews, 1);
 }

@@ -1,6 +1,7 @@
 // The statement entry dialog: a credit proposed by a settlement, its checks, the own-cheque
 // rules and the closing rule.
 #include "ReceivablesFixture.h"
+#include "support/UserInput.h"
 
 #include "finance/banking/BankingData.h"
 #include "support/Screenshots.h"
@@ -28,7 +29,7 @@ protected:
         d->sDataPagamento = kHoje;
         d->iID_Plano_Conta = 2;
         d->mostrarConta(true);
-        d->show();
+        showWindow(d.get());
         return d;
     }
 };
@@ -48,7 +49,7 @@ TEST_F(StatementEntryDialogTest, ACreditIsWrittenWithItsSignAndTheDaysBalance)
     EXPECT_EQ(d->DBTextCorrentista->text(), "EMPRESA");
     EXPECT_EQ(d->DBTextIDBancoConta->text(), "1");
     screenshotIfAsked(d.get(), "CadBancoContaExtrato");
-    d->bbGravar->click();
+    UserInput::clickOn(d->bbGravar);
     EXPECT_TRUE(d->bConfirmar) << messages->texts().join("|").toStdString();
     EXPECT_EQ(scalar("select TIPO || '|' || VALOR_CREDITO || '|' || VALOR_DEBITO || '|' || "
                      "DESCRICAO || '|' || ID_PLANO_CONTA from BANCO_CONTA_EXTRATO")
@@ -70,9 +71,9 @@ TEST_F(StatementEntryDialogTest, AnIncompleteRowIsRefusedAndTheDialogStays)
         QString mensagem;
     };
     const Caso casos[] = {
-        {[](auto &d) { d.DBEditDescricao->setText("  "); d.DBEditDescricao->textEdited("  "); },
+        {[](auto &d) { UserInput::type(d.DBEditDescricao, "  "); },
          "Atenção...\nO campo descrição deve ser preenchido."},
-        {[](auto &d) { d.DBEditNumDocumento->setText(""); d.DBEditNumDocumento->textEdited(""); },
+        {[](auto &d) { UserInput::type(d.DBEditNumDocumento, ""); },
          "Atenção...\nO campo Nº Documento deve ser preenchido."},
         {[](auto &d) { d.DBLcboxPlanoConta->setCurrentIndex(-1); d.dsPrinc()->fieldByName("ID_PLANO_CONTA")->clear(); },
          "Atenção...\nO campo Plano de Contas deve ser preenchido."},
@@ -87,11 +88,11 @@ TEST_F(StatementEntryDialogTest, AnIncompleteRowIsRefusedAndTheDialogStays)
             choose(d->DBLCBOxIDContaBancaria, "5678-9");
         c.estragar(*d);
         messages->clear();
-        d->bbGravar->click();
+        UserInput::clickOn(d->bbGravar);
         EXPECT_EQ(messages->texts(), QStringList({c.mensagem}));
         EXPECT_FALSE(d->bConfirmar);
         EXPECT_TRUE(d->isVisible());
-        d->bbCancelar->click();
+        UserInput::clickOn(d->bbCancelar);
     }
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
 }
@@ -117,13 +118,13 @@ TEST_F(StatementEntryDialogTest, OwnChequesAreCheckedOnInsertAndFollowTheRowOnEd
     d->setValor(40);
     d->show();
     EXPECT_TRUE(d->ImagemDebito->isVisible());
-    d->bbGravar->click();
+    UserInput::clickOn(d->bbGravar);
     EXPECT_TRUE(messages->contains("Cheque já cadastrado :\nNumero : 12"));
     EXPECT_FALSE(d->bConfirmar);
 
     // Written without the check (the cheque screen links it), then edited reconciled.
     d->bVerificaCheque = false;
-    d->bbGravar->click();
+    UserInput::clickOn(d->bbGravar);
     ASSERT_TRUE(d->bConfirmar);
     EXPECT_EQ(scalar("select TIPO || VALOR_DEBITO from BANCO_CONTA_EXTRATO").toString(), "D40.00");
     const int linha = scalar("select ID from BANCO_CONTA_EXTRATO").toInt();
@@ -132,8 +133,8 @@ TEST_F(StatementEntryDialogTest, OwnChequesAreCheckedOnInsertAndFollowTheRowOnEd
     auto e = std::make_unique<TfCadBancoContaExtrato>();
     e->sSinal = "-";
     e->show();
-    e->DBcBoxAtivo->click();
-    e->bbGravar->click();
+    UserInput::press(e->DBcBoxAtivo, Qt::Key_Space);
+    UserInput::clickOn(e->bbGravar);
     ASSERT_TRUE(e->bConfirmar) << messages->texts().join("|").toStdString();
     EXPECT_EQ(scalar("select STATUS from CHEQUE_INTERNO where ID = 5").toString(), "C");
 }
@@ -143,12 +144,12 @@ TEST_F(StatementEntryDialogTest, WithAutomaticChequeRowsTheDialogClosesOnlyAfter
     db().execute("update CONFIGURACOES_GERAIS set INSERIR_CHEQUE_NO_EXTRATO_AUTO = 'S'");
     DMClient->SelecionaConfig_Gerais_Empresa(1);
     auto d = aCredit();
-    d->bbCancelar->click();
+    UserInput::clickOn(d->bbCancelar);
     EXPECT_TRUE(messages->contains(
         "Não é permitido fechar a tela sem confirmar os dados da conta bancaria! "));
     EXPECT_TRUE(d->isVisible());
     choose(d->DBLCBOxIDContaBancaria, "5678-9");
-    d->bbGravar->click();
+    UserInput::clickOn(d->bbGravar);
     EXPECT_TRUE(d->bConfirmar);
     EXPECT_FALSE(d->isVisible());
 }

@@ -1,6 +1,7 @@
 // The supplier registry as a clerk drives it: a new supplier's defaults and checks, the
 // documents, the search, the follow-ups, invoices and product turnover, and the payables tab.
 #include "PayablesFixture.h"
+#include "support/UserInput.h"
 
 #include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
@@ -38,11 +39,11 @@ protected:
                      "DTCADASTRO = '2020-01-15' where ID = 1");
         onScreenDialog = [this](QDialog *d) {
             if (auto *baixa = qobject_cast<TfLancamentosAPagarBaixa *>(d)) {
-                baixa->show();
+                showWindow(baixa);
                 choose(baixa->dblTipoPagamento, "DINHEIRO");
                 if (!valorBaixa.isEmpty())
                     leave(baixa->Pagamento->DBEditAPagar, valorBaixa);
-                baixa->bbGravar->click();
+                UserInput::clickOn(baixa->bbGravar);
                 return baixa->result();
             }
             return answerSettlement(d).value_or(int(QDialog::Rejected));
@@ -73,8 +74,8 @@ protected:
     {
         form.cbxCampos->setCurrentText(campo);
         form.cboxTipoConsulta->setCurrentIndex(tipo);
-        form.edtPesquisa->setText(texto);
-        form.bbLocalizar->click();
+        UserInput::type(form.edtPesquisa, texto);
+        UserInput::clickOn(form.bbLocalizar);
         QStringList ids;
         ClientDataSet *c = partyLookups().cdsConsFornecedor;
         for (c->first(); !c->eof(); c->next())
@@ -89,8 +90,8 @@ protected:
     {
         openRegistry(form);
         ASSERT_EQ(search(form, "Código", 0, "1"), QStringList{"1"});
-        form.ac_visualizar->trigger();
-        form.PaginaExtra->setCurrentWidget(tab);
+        press(form, Qt::Key_F4);
+        openPageOf(tab);
     }
 
     ClientDataSet *payables() { return payablesData().cdsLancamento_A_Pagar; }
@@ -105,7 +106,7 @@ TEST_F(SupplierRegistryTest, ANewSupplierTakesTheDefaultsAndEachCheckStopsTheSav
     settings("FORNECEDOR_TIPO_PADRAO = 902, FORNECEDOR_CPFCNPJ = 'S'");
     TfCadFornecedor form;
     openRegistry(form);
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     ClientDataSet *ds = partyLookups().cdsFornecedor;
     ASSERT_EQ(ds->state(), DataSetState::Insert);
     for (const auto &[campo, valor] : std::initializer_list<std::pair<const char *, QString>>{
@@ -148,7 +149,7 @@ TEST_F(SupplierRegistryTest, ANewSupplierTakesTheDefaultsAndEachCheckStopsTheSav
     };
     for (const auto &p : passos) {
         messages->clear();
-        form.ac_salvar->trigger();
+        press(form, Qt::Key_F6);
         EXPECT_EQ(messages->texts(), QStringList{p.mensagem});
         EXPECT_EQ(ds->state(), DataSetState::Insert) << p.mensagem.toStdString();
         p.corrige();
@@ -156,7 +157,7 @@ TEST_F(SupplierRegistryTest, ANewSupplierTakesTheDefaultsAndEachCheckStopsTheSav
     EXPECT_EQ(form.DBEditUF->text(), "SP");
     screenshotIfAsked(&form, "CadFornecedor-cadastro");
     messages->clear();
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     ASSERT_EQ(ds->state(), DataSetState::Browse) << messages->texts().join("|").toStdString();
     const int id = ds->fieldByName("ID")->asInteger();
     EXPECT_EQ(scalar("select PF_PJ || '|' || ID_PAIS || '|' || ID_PLANO_CONTA || '|' || DTCADASTRO "
@@ -176,11 +177,11 @@ TEST_F(SupplierRegistryTest, DocumentsAreCheckedOnExitAndADuplicateOnlyWarns)
     settings("FORNECEDOR_CPFCNPJ = 'N'");
     TfCadFornecedor form;
     openRegistry(form);
-    form.ac_incluir->trigger();
+    press(form, Qt::Key_F1);
     ClientDataSet *ds = partyLookups().cdsFornecedor;
 
     // A wrong CPF is refused on leaving it; an empty or all-zero one is not checked.
-    form.dbrgTipoPessoa->button(0)->click();
+    UserInput::press(form.dbrgTipoPessoa->button(0), Qt::Key_Space);
     EXPECT_TRUE(form.DBEditCPF->isEnabled());
     EXPECT_FALSE(form.DBEditCNPJ->isEnabled());
     for (const auto &[cpf, mensagem] : std::initializer_list<std::pair<QString, QString>>{
@@ -195,7 +196,7 @@ TEST_F(SupplierRegistryTest, DocumentsAreCheckedOnExitAndADuplicateOnlyWarns)
     }
 
     // The CNPJ of supplier 1 again: told, and the save still goes through.
-    form.dbrgTipoPessoa->button(1)->click();
+    UserInput::press(form.dbrgTipoPessoa->button(1), Qt::Key_Space);
     messages->clear();
     type(form.DBEditCNPJ, "11222333000181");
     form.DBEditCEP->setFocus();
@@ -206,7 +207,7 @@ TEST_F(SupplierRegistryTest, DocumentsAreCheckedOnExitAndADuplicateOnlyWarns)
     type(form.DBEditRazao, "outro ltda");
     choose(form.dblIDMunicipio, "CIDADE TESTE");
     choose(form.dblFornecedorTipo, "INSUMOS");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(ds->state(), DataSetState::Browse) << messages->texts().join("|").toStdString();
     EXPECT_EQ(count("FORNECEDOR", "CNPJ = '11.222.333/0001-81'"), 2);
 }
@@ -228,11 +229,11 @@ TEST_F(SupplierRegistryTest, SearchKeepsItsTextOutOfTheStatementAndAnEditKeepsTh
 
     // Edited and saved, supplier 1 keeps the day it was first registered.
     search(form, "Código", 0, "1");
-    form.ac_alterar->trigger();
+    press(form, Qt::Key_F2);
     ASSERT_TRUE(partyLookups().cdsFornecedor->isEditing());
     EXPECT_EQ(form.edtDescricaoPlanoContas->text(), "DESPESAS DIVERSAS");
     type(form.DBEditContato1, "JOAO");
-    form.ac_salvar->trigger();
+    press(form, Qt::Key_F6);
     EXPECT_EQ(scalar("select DTCADASTRO || '|' || CONTATO1 from FORNECEDOR where ID = 1").toString(),
               "2020-01-15|JOAO");
 }
@@ -253,17 +254,17 @@ TEST_F(SupplierRegistryTest, FollowUpsInvoicesAndTheProductsTurnover)
     EXPECT_EQ(form.lblConversasSelecionadas->text(), "2");
     EXPECT_FALSE(form.tbtnIncluir->isVisible());
     choose(form.cbFiltrarCanal, "WHATSAPP");
-    form.sbFiltrarAcompanhamento->click();
+    UserInput::clickOn(form.sbFiltrarAcompanhamento);
     EXPECT_EQ(form.lblConversasSelecionadas->text(), "1");
-    form.dtpInicioAcompanhamento->setDate(hoje.addDays(1));
-    form.dtpFimAcompanhamento->setDate(hoje.addDays(2));
+    typeDate(form.dtpInicioAcompanhamento, hoje.addDays(1));
+    typeDate(form.dtpFimAcompanhamento, hoje.addDays(2));
     messages->clear();
-    form.sbFiltrarAcompanhamento->click();
+    UserInput::clickOn(form.sbFiltrarAcompanhamento);
     EXPECT_EQ(form.lblConversasSelecionadas->text(), "0");
     EXPECT_EQ(messages->texts(), QStringList{"Nenhum registro foi localizado."});
 
     // No invoices in the period: zero counts and totals.
-    form.PaginaExtra->setCurrentWidget(form.tshHistorio);
+    openPageOf(form.tshHistorio);
     EXPECT_EQ(form.LQuantidade->text(), "0");
     EXPECT_EQ(form.LTotalValorBruto->text(), "R$ 0,00");
     EXPECT_EQ(form.LTotalValorLiquidoNaoFechado->text(), "R$ 0,00");
@@ -311,12 +312,12 @@ TEST_F(SupplierRegistryTest, FollowUpsInvoicesAndTheProductsTurnover)
                      "PRECO, PRECOCUSTO, VALORTOTAL) values (1, :pa0, 1, 50, '5.102', 4, 3, 2, 12)",
                      {cupom});
     }
-    form.sbFiltrarNotas->click();
+    UserInput::clickOn(form.sbFiltrarNotas);
     EXPECT_EQ(form.LQuantidade->text(), "2");
     EXPECT_EQ(form.LTotalValorBruto->text(), "R$ 40,00");
     EXPECT_EQ(form.LQuantidadeNaoFechado->text(), "1");
     EXPECT_EQ(form.LTotalValorBrutoNaoFechado->text(), "R$ 20,00");
-    form.sbRelNotasPeriodo->click();
+    UserInput::clickOn(form.sbRelNotasPeriodo);
     EXPECT_TRUE(lastPreview.contains("Período Geral - Filtro pelo Fornecedor : 1-FORNECEDOR UM"))
         << lastPreview.toStdString();
     // A double click opens the items of the invoice under the cursor.
@@ -327,11 +328,11 @@ TEST_F(SupplierRegistryTest, FollowUpsInvoicesAndTheProductsTurnover)
         return int(QDialog::Rejected);
     };
     invoicingData().cdsNotaFiscalRel->locate("ID", 2);
-    emit form.GridNotas->doubleClicked(form.GridNotas->currentIndex());
+    doubleClickCell(form.GridNotas, form.GridNotas->currentIndex());
     EXPECT_EQ(notaVista, 2);
 
-    form.PaginaExtra->setCurrentWidget(form.tshProdutosFornecedor);
-    form.sbExecutarGiro->click();
+    openPageOf(form.tshProdutosFornecedor);
+    UserInput::clickOn(form.sbExecutarGiro);
     ClientDataSet *giro = productsReportsData().cdsRelProdutoGiro;
     ASSERT_EQ(giro->recordCount(), 2);
     EXPECT_EQ(giro->fieldByName("ID")->asInteger(), 51);
@@ -347,7 +348,7 @@ TEST_F(SupplierRegistryTest, FollowUpsInvoicesAndTheProductsTurnover)
     EXPECT_EQ(form.lblTotalQtdEstoque->text(), "40");
     EXPECT_EQ(form.lblTotalCustoEstoque->text(), "R$ 40,00");
     screenshotIfAsked(&form, "CadFornecedor-produtos");
-    form.sbRelProdutosFornecedor->click();
+    UserInput::clickOn(form.sbRelProdutosFornecedor);
     EXPECT_TRUE(lastPreview.contains("Pertence ao Fornecedor : 1-FORNECEDOR UM LTDA")) << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains("PARAFUSO 10MM"));
 }
@@ -366,7 +367,7 @@ TEST_F(SupplierRegistryTest, APayablePaidFromTheBankAndReversedByItsUserLeavesNo
     payables()->locate("ID", 1);
     valorBaixa = "40,00";
     destino = 1;
-    form.sbPagarContasAPagar->click();
+    UserInput::clickOn(form.sbPagarContasAPagar);
     EXPECT_TRUE(messages->contains("Registro Pago / Baixado com sucesso.")) << messages->texts().join("|").toStdString();
     ASSERT_EQ(payments(1), 1);
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 1);
@@ -375,7 +376,7 @@ TEST_F(SupplierRegistryTest, APayablePaidFromTheBankAndReversedByItsUserLeavesNo
     EXPECT_EQ(form.LTotaisLancamentosAPagar->text(), "Total Valor : R$ 160,00            Total Pago :R$ 40,00");
 
     // The receipt names the supplier and the payment.
-    form.sbImprimirRecibo->click();
+    UserInput::clickOn(form.sbImprimirRecibo);
     EXPECT_TRUE(lastPreview.contains("1ª Via - Fornecedor:")) << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains("FORNECEDOR UM"));
     EXPECT_TRUE(lastPreview.contains("40,00"));
@@ -383,13 +384,13 @@ TEST_F(SupplierRegistryTest, APayablePaidFromTheBankAndReversedByItsUserLeavesNo
 
     // A payable with a payment is not deleted.
     messages->clear();
-    form.sbExluirAReceber->click();
+    UserInput::clickOn(form.sbExluirAReceber);
     EXPECT_EQ(messages->texts(), QStringList{"Lançamento possui pagamentos. Estorne-os antes de excluir."});
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 2);
 
     // Its user reverses it: payment, cash movement and statement row go, the totals recount.
     const int movimento = paymentsList()->fieldByName("ID_CAIXA_MOVIMENTO")->asInteger();
-    form.sbEstornarPagamento->click();
+    UserInput::clickOn(form.sbEstornarPagamento);
     EXPECT_EQ(payments(1), 0);
     EXPECT_EQ(count("CAIXA_MOVIMENTO", QString("ID = %1").arg(movimento)), 0);
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
@@ -399,7 +400,7 @@ TEST_F(SupplierRegistryTest, APayablePaidFromTheBankAndReversedByItsUserLeavesNo
 
     // Now it goes, after the question and the password, with its audit row.
     messages->answerYes();
-    form.sbExluirAReceber->click();
+    UserInput::clickOn(form.sbExluirAReceber);
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 1);
     EXPECT_TRUE(messages->contains("Registro excluido com sucesso."));
     EXPECT_EQ(auditRows().filter(QRegularExpression("^D\\|Lancamento_A_Pagar\\|.*VALOR:100")).size(), 1);
@@ -412,7 +413,7 @@ TEST_F(SupplierRegistryTest, APaymentWhoseTotalsFailLeavesNothing)
     showSupplier(form, form.tshLancamentosAPagar);
     payables()->locate("ID", 1);
     failTotalsUpdate();
-    form.sbPagarContasAPagar->click();
+    UserInput::clickOn(form.sbPagarContasAPagar);
     EXPECT_FALSE(messages->contains("Registro Pago / Baixado com sucesso."));
     expectNothingPaid(1);
 }
@@ -436,7 +437,7 @@ TEST_F(SupplierRegistryTest, AnotherUsersPaymentAndAnUnauthorisedPayableAreRefus
 
     masterPassword.clear(); // the password is never reached
     messages->clear();
-    form.sbEstornarPagamento->click();
+    UserInput::clickOn(form.sbEstornarPagamento);
     EXPECT_EQ(messages->texts(),
               QStringList({"Atenção...\nO USUÁRIO que baixou (Usuário Id:5) não é o mesmo que "
                            "esta tentando Estornar.",
@@ -444,17 +445,17 @@ TEST_F(SupplierRegistryTest, AnotherUsersPaymentAndAnUnauthorisedPayableAreRefus
                            "procedimento de Estorno."}));
     EXPECT_EQ(payments(1), 1);
 
-    form.sbPagarContasAPagar->click();
+    UserInput::clickOn(form.sbPagarContasAPagar);
     EXPECT_EQ(windowTexts, QStringList{"Atenção...Este registro não esta autorizado para ser pago."});
     EXPECT_EQ(payments(1), 1);
 
     // The settled list leaves TOTAL_OUTROS out: 100 paid with 5 of other charges is settled.
     db().execute("update LANCAMENTO_A_PAGAR set TOTAL_PAGO = 100, TOTAL_OUTROS = 5 where ID = 1");
-    form.sbMostrarSaldado->click();
+    UserInput::clickOn(form.sbMostrarSaldado);
     EXPECT_EQ(payables()->recordCount(), 1);
     EXPECT_FALSE(form.sbMostrarSaldado->isEnabled());
     EXPECT_TRUE(form.sbMostrarSaldo->isEnabled());
-    form.sbMostrarSaldo->click();
+    UserInput::clickOn(form.sbMostrarSaldo);
     EXPECT_EQ(payables()->recordCount(), 0);
 }
 
@@ -478,7 +479,7 @@ TEST_F(SupplierRegistryTest, TheTabsButtonsOnAnEmptyListAndAPayableEnteredThroug
     for (const auto &v : vazios) {
         windowTexts.clear();
         messages->clear();
-        v.botao->click();
+        UserInput::clickOn(v.botao);
         EXPECT_EQ(windowTexts.join("|"), v.janela) << v.botao->objectName().toStdString();
         EXPECT_EQ(messages->texts().join("|"), v.mensagem) << v.botao->objectName().toStdString();
     }
@@ -486,17 +487,17 @@ TEST_F(SupplierRegistryTest, TheTabsButtonsOnAnEmptyListAndAPayableEnteredThroug
     // "Inserir" opens the entry dialog for this supplier; the new payable is the current row.
     onScreenDialog = [this](QDialog *d) {
         if (auto *cad = qobject_cast<TfLancamentosAPagarCad *>(d)) {
-            cad->show();
+            showWindow(cad);
             EXPECT_EQ(cad->LNomeFantasia->text(), "FORNECEDOR UM");
             type(cad->DBEditValor, "80,00");
             type(cad->DBEditNum_Documento, "DUP-9");
             choose(cad->dbl_id_tidodocumento, "DOC. DUPLICATA");
-            cad->bbGravar->click();
+            UserInput::clickOn(cad->bbGravar);
             return cad->result();
         }
         return int(QDialog::Rejected);
     };
-    form.sbInserirAReceber->click();
+    UserInput::clickOn(form.sbInserirAReceber);
     EXPECT_TRUE(messages->contains("Registro inserido com sucesso.")) << messages->texts().join("|").toStdString();
     ASSERT_EQ(payables()->recordCount(), 1);
     EXPECT_EQ(payables()->fieldByName("NUM_DOCUMENTO")->asString(), "DUP-9");
@@ -505,7 +506,7 @@ TEST_F(SupplierRegistryTest, TheTabsButtonsOnAnEmptyListAndAPayableEnteredThroug
     // Totals written wrong by hand come right from the payments (none here).
     const int id = payables()->fieldByName("ID")->asInteger();
     db().execute("update LANCAMENTO_A_PAGAR set TOTAL_PAGO = 80, QTD_PAGTOS = 3 where ID = :pa0", {id});
-    form.sbMostrarTudo->click();
+    UserInput::clickOn(form.sbMostrarTudo);
     EXPECT_EQ(form.LTotaisLancamentosAPagar->text(), "Total Valor : R$ 80,00            Total Pago :R$ 80,00");
     form.RecalcularTotaisdoItemselecionado1->trigger();
     EXPECT_TRUE(messages->contains("Registro recalculado o com sucesso."));
@@ -524,27 +525,27 @@ TEST_F(SupplierRegistryTest, TheListAndTheCardPrintAndAFollowUpIsDeletedWithItsA
                  {hoje});
     TfCadFornecedor form;
     openRegistry(form);
-    form.ac_imprimir->trigger();
+    UserInput::clickOn(form.tbtnImprimir);
     EXPECT_TRUE(messages->contains("Atenção...\nNenhum registro a ser visualizado."));
     search(form, "Código", 0, "1");
-    form.ac_imprimir->trigger();
+    UserInput::clickOn(form.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Listagem de Fornecedores")) << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains("FORNECEDOR UM LTDA"));
-    form.ac_visualizar->trigger();
-    form.PaginaExtra->setCurrentWidget(form.tbsDadosAdicinais);
+    press(form, Qt::Key_F4);
+    openPageOf(form.tbsDadosAdicinais);
     screenshotIfAsked(&form, "CadFornecedor-dados-adicionais");
-    form.PaginaExtra->setCurrentWidget(form.tshCadastroExtra);
+    openPageOf(form.tshCadastroExtra);
     screenshotIfAsked(&form, "CadFornecedor-visualizar");
-    form.ac_imprimir->trigger();
+    UserInput::clickOn(form.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Ficha de Fornecedores")) << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains("CIDADE TESTE"));
 
-    form.PaginaExtra->setCurrentWidget(form.tbsAcompanharFornecedor);
+    openPageOf(form.tbsAcompanharFornecedor);
     ASSERT_EQ(form.lblConversasSelecionadas->text(), "1");
-    form.sbHistoricoAcompanhamento->click();
+    UserInput::clickOn(form.sbHistoricoAcompanhamento);
     EXPECT_TRUE(lastPreview.contains("PEDRO")) << lastPreview.toStdString();
     messages->answerYes();
-    form.sbExcluirAcompanhamento->click();
+    UserInput::clickOn(form.sbExcluirAcompanhamento);
     EXPECT_EQ(count("FORNECEDOR_ACOMPANHAR"), 0);
     EXPECT_EQ(form.lblConversasSelecionadas->text(), "0");
     EXPECT_EQ(auditRows().filter(QRegularExpression("^D\\|Fornecedor_Acompanhar\\|.*CONTATO:PEDRO")).size(), 1);
@@ -552,16 +553,16 @@ TEST_F(SupplierRegistryTest, TheListAndTheCardPrintAndAFollowUpIsDeletedWithItsA
     // "Inserir" records a new contact with this supplier and counts it.
     onScreenDialog = [this](QDialog *d) {
         if (auto *f = qobject_cast<TfCadAcompanhamentoFornecedor *>(d)) {
-            f->show();
+            showWindow(f);
             choose(f->dblCanalContato, "TELEFONE");
             type(f->edtContato, "MARIA");
             f->cbMotivoTipo->setCurrentText("Suporte");
-            f->bbGravar->click();
+            UserInput::clickOn(f->bbGravar);
             return f->result();
         }
         return int(QDialog::Rejected);
     };
-    form.sbInseirAcomapanhamento->click();
+    UserInput::clickOn(form.sbInseirAcomapanhamento);
     EXPECT_TRUE(messages->contains("Registro inserido com sucesso.")) << messages->texts().join("|").toStdString();
     EXPECT_EQ(scalar("select ID_FORNECEDOR || '/' || CONTATO from FORNECEDOR_ACOMPANHAR").toString(), "1/MARIA");
     EXPECT_EQ(form.lblConversasSelecionadas->text(), "1");
@@ -577,10 +578,10 @@ TEST_F(SupplierRegistryTest, MovingToTheNextSupplierReloadsTheShownTab)
     openRegistry(form);
     ASSERT_EQ(search(form, "Nome Fantasia", 2, "fornecedor"), (QStringList{"1", "2"}));
     partyLookups().cdsConsFornecedor->locate("ID", 1);
-    form.ac_visualizar->trigger();
-    form.PaginaExtra->setCurrentWidget(form.tshLancamentosAPagar);
+    press(form, Qt::Key_F4);
+    openPageOf(form.tshLancamentosAPagar);
     ASSERT_EQ(payables()->recordCount(), 1);
-    form.sbMostrarTudo->click();
+    UserInput::clickOn(form.sbMostrarTudo);
     // Whichever order the list came in, each move shows that supplier and its open payables.
     for (QAction *mover : {form.ac_nav_ultimo, form.ac_nav_primeiro}) {
         mover->trigger();

@@ -2,6 +2,7 @@
 // purchases, and the screen that drives the six models over a small shop's sales, invoices,
 // open orders and romaneio.
 #include "products/warehouse/WarehouseData.h"
+#include "forms/ScreenInput.h"
 #include "support/PdfText.h"
 #include "support/SalesFixture.h"
 #include "support/ScriptedMessages.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QImage>
@@ -205,12 +207,12 @@ protected:
     QString previewText(TfParamRelVendasAdm &tela, int modelo)
     {
         tela.rgModeloRelatorio->setItemIndex(modelo);
-        return preview([&] { tela.bbVisualizarClick(); }).texto;
+        return preview([&] { UserInput::clickOn(tela.bbVisualizar); }).texto;
     }
     void periodo(TfParamRelVendasAdm &tela, const QDate &inicio, const QDate &fim)
     {
-        tela.dtpInicio->setDate(inicio);
-        tela.dtpFim->setDate(fim);
+        typeDate(tela.dtpInicio, inicio);
+        typeDate(tela.dtpFim, fim);
     }
 
     static inline const QDate kDia{2025, 3, 3};
@@ -336,7 +338,7 @@ TEST_F(AdminSalesReports, TheAbcCurvePrintsEachClassOnItsColour)
     tela.show();
     periodo(tela, dia, dia);
     tela.rgModeloRelatorio->setItemIndex(2);
-    const Visto visto = preview([&] { tela.bbVisualizarClick(); });
+    const Visto visto = preview([&] { UserInput::clickOn(tela.bbVisualizar); });
     const QString &texto = visto.texto;
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
     EXPECT_TRUE(texto.contains("Curva ABC - Produtos com maior margem lucrativa"));
@@ -361,7 +363,7 @@ TEST_F(AdminSalesReports, TheAbcCurvePrintsEachClassOnItsColour)
 
     // A period without closed sales: the message and no report.
     periodo(tela, dia.addDays(1), dia.addDays(1));
-    EXPECT_EQ(preview([&] { tela.bbVisualizarClick(); }).paginas, 0);
+    EXPECT_EQ(preview([&] { UserInput::clickOn(tela.bbVisualizar); }).paginas, 0);
     EXPECT_TRUE(messages->contains("Nenhum registro a ser visualizado."));
 }
 
@@ -461,7 +463,7 @@ TEST_F(AdminSalesReports, EveryModelButTheOpenOrdersExportsItsGrid)
             }
             return -1;
         };
-        Handlers::run([&] { tela.bbGradeExportacaoClick(); });
+        UserInput::clickOn(tela.bbGradeExportacao);
         onDialog = nullptr;
         EXPECT_TRUE(mostrou);
         EXPECT_EQ(exportado, esperado);

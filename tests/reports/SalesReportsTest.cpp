@@ -1,6 +1,7 @@
 // The sales report queries over two companies' sales, the sales report screen and the
 // commission report, driven as the office uses them.
 #include "support/PdfText.h"
+#include "forms/ScreenInput.h"
 #include "support/SalesFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/Screenshots.h"
@@ -20,6 +21,7 @@
 #include "reports/ParamRelCupomVenda.h"
 #include "data/ClientSession.h"
 
+#include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -406,8 +408,8 @@ TEST_F(SalesReports, TheModelsPreviewWithTheirTotalsAndTheGridShowsModelThree)
 {
     TfParamRelCupomVenda tela;
     tela.show();
-    tela.dtpInicio->setDate(kDia);
-    tela.dtpFim->setDate(kDia.addDays(1));
+    typeDate(tela.dtpInicio, kDia);
+    typeDate(tela.dtpFim, kDia.addDays(1));
     const struct
     {
         int modelo;
@@ -428,7 +430,7 @@ TEST_F(SalesReports, TheModelsPreviewWithTheirTotalsAndTheGridShowsModelThree)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.modelo);
         tela.rgModeloRelatorio->setItemIndex(c.modelo);
-        const QString texto = previewText([&] { tela.bbVisualizarClick(); });
+        const QString texto = previewText([&] { UserInput::clickOn(tela.bbVisualizar); });
         for (const char *t : c.textos)
             EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString()
                                                              << messages->texts().join('|').toStdString();
@@ -437,7 +439,7 @@ TEST_F(SalesReports, TheModelsPreviewWithTheirTotalsAndTheGridShowsModelThree)
 
     // By day with a region: each day's payments are those of the region's sellers.
     tela.comboRegiao->setCurrentIndex(tela.comboRegiao->findText("REGIAO 1"));
-    const QString porRegiao = previewText([&] { tela.bbVisualizarClick(); });
+    const QString porRegiao = previewText([&] { UserInput::clickOn(tela.bbVisualizar); });
     EXPECT_TRUE(porRegiao.contains("R$ 200,00")) << porRegiao.toStdString();
     EXPECT_FALSE(porRegiao.contains("ANA")); // seller 2 has other regions
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
@@ -450,14 +452,14 @@ TEST_F(SalesReports, TheModelsPreviewWithTheirTotalsAndTheGridShowsModelThree)
             exportado = g->dsPrinc();
         return -1;
     };
-    Handlers::run([&] { tela.bbGradeExportacaoClick(); });
+    UserInput::clickOn(tela.bbGradeExportacao);
     EXPECT_EQ(exportado, salesReportsData().cdsResumoCupomVendedorFPagto);
 
     // A period without sales: the message and no report.
-    tela.dtpInicio->setDate(kDia.addDays(10));
-    tela.dtpFim->setDate(kDia.addDays(10));
+    typeDate(tela.dtpInicio, kDia.addDays(10));
+    typeDate(tela.dtpFim, kDia.addDays(10));
     tela.rgModeloRelatorio->setItemIndex(0);
-    EXPECT_TRUE(previewText([&] { tela.bbVisualizarClick(); }).isEmpty());
+    EXPECT_TRUE(previewText([&] { UserInput::clickOn(tela.bbVisualizar); }).isEmpty());
     EXPECT_TRUE(messages->contains("Nenhum registro a ser visualizado."));
 }
 
@@ -466,8 +468,8 @@ TEST_F(SalesReports, CommissionModelsPayTheirRates)
     TfParamRelComissoes tela;
     tela.show();
     screenshotIfAsked(&tela, "param_rel_comissoes");
-    tela.dtpInicio->setDate(kDia);
-    tela.dtpFim->setDate(kDia);
+    typeDate(tela.dtpInicio, kDia);
+    typeDate(tela.dtpFim, kDia);
     tela.edtCodigoVendedor->setText("1");
     // 5 % of the 200,00 that seller 1 sold of the drink, whichever way it is counted; the
     // product without a rate earns nothing.
@@ -483,7 +485,7 @@ TEST_F(SalesReports, CommissionModelsPayTheirRates)
         SCOPED_TRACE(c.modelo);
         tela.rgModeloRelatorio->setItemIndex(c.modelo);
         EXPECT_EQ(tela.edtCodigoProduto->isVisible(), c.modelo == 3);
-        const QString texto = previewText([&] { tela.bbVisualizarClick(); });
+        const QString texto = previewText([&] { UserInput::clickOn(tela.bbVisualizar); });
         // pdftotext reads a run of blanks as one.
         EXPECT_TRUE(texto.simplified().contains(QString::fromUtf8(c.titulo).simplified()))
             << texto.toStdString();
@@ -508,7 +510,7 @@ TEST_F(SalesReports, CommissionModelsPayTheirRates)
     tela.cboxFiltro->setCurrentIndex(1);
     tela.rgModeloRelatorio->setItemIndex(2);
     EXPECT_TRUE(tela.LegendaPeriodo().contains(" - Status Cupom = Aberto "));
-    EXPECT_TRUE(previewText([&] { tela.bbVisualizarClick(); }).isEmpty());
+    EXPECT_TRUE(previewText([&] { UserInput::clickOn(tela.bbVisualizar); }).isEmpty());
     EXPECT_TRUE(messages->contains("Nenhum registro a ser visualizado."));
 }
 

@@ -348,6 +348,14 @@ void TfRenegociarDivida::CalcularPelaParcela()
     if (p == 0) {
         edtParcelaCalculada->setValue(b / n + f);
         edtTotalRenegociado->setValue(b + f * n);
+    } else if (p == Format::roundHalfAway(b / n + f, 2)) {
+        // The even share shown for the balance (as the edit's own leaving or a second
+        // "Calcular" finds it) is the series without interest: it still owes the whole
+        // balance, the last instalment taking the cent the rounding left out.
+        edtTotalRenegociado->setValue(b + f * n);
+        EditTaxaDeJuros->setValue(0);
+        dJuros = 0;
+        mostrarJuros();
     } else {
         const double t = p * n;
         edtTotalRenegociado->setValue(t);
