@@ -3,12 +3,37 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QMouseEvent>
 
 namespace {
 
 const char *const kWholeValue = "selectWholeValue";
+
+// See typeIntoEmptyDate.
+class TypeIntoEmptyDate : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *edit = static_cast<QDateEdit *>(watched);
+        const QString text = static_cast<QKeyEvent *>(event)->text();
+        if (edit->date() != edit->minimumDate() || text.size() != 1 || !text.at(0).isDigit())
+            return false;
+        {
+            const QSignalBlocker quiet(edit);
+            edit->setDate(QDate::currentDate());
+        }
+        edit->setSelectedSection(QDateTimeEdit::DaySection);
+        return false;
+    }
+};
 
 // The first place of a masked box that nothing was typed into; -1 when every place is filled.
 int firstEmptyPlace(const QLineEdit *edit)
@@ -116,6 +141,11 @@ void install()
 void selectWholeValue(QLineEdit *edit)
 {
     edit->setProperty(kWholeValue, true);
+}
+
+void typeIntoEmptyDate(QDateEdit *edit)
+{
+    edit->installEventFilter(new TypeIntoEmptyDate(edit));
 }
 
 } // namespace EntryBehaviour

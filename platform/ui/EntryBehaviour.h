@@ -1,5 +1,6 @@
 #pragma once
 
+class QDateEdit;
 class QLineEdit;
 
 // How a click or a focus places the cursor in a line edit, the same in every screen:
@@ -16,5 +17,11 @@ void install();
 
 // Marks a box whose whole value is selected on entry (see above).
 void selectWholeValue(QLineEdit *edit);
+
+// A date box that shows "no date" as its lowest date under a blank text has no day, month or
+// year for typed digits to go into. With this, the first digit typed into it gives the box
+// today's date to type over, without a change signal, and starts at the day: the date comes as
+// the digits make it, as in a box that showed one. A box left without typing stays empty.
+void typeIntoEmptyDate(QDateEdit *edit);
 
 } // namespace EntryBehaviour

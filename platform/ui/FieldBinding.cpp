@@ -28,32 +28,6 @@ namespace {
 
 const QDate kNullDate(1899, 12, 30);
 
-// A date box shows an empty field as its lowest date under a blank text, which has no day,
-// month or year for typed digits to go into. The first digit typed into it gives the box
-// today's date to type over, without telling the field, and starts at the day: the field gets
-// the date as the digits make it, as in a box that showed one.
-class TypeIntoEmptyDate : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto *edit = static_cast<QDateEdit *>(watched);
-        const QString text = static_cast<QKeyEvent *>(event)->text();
-        if (edit->date() != edit->minimumDate() || text.size() != 1 || !text.at(0).isDigit())
-            return false;
-        {
-            const QSignalBlocker quiet(edit);
-            edit->setDate(QDate::currentDate());
-        }
-        edit->setSelectedSection(QDateTimeEdit::DaySection);
-        return false;
-    }
-};
 
 // A caption as a message quotes it: without the accelerator mark, the colon and the blanks.
 QString plainCaption(QString text)
@@ -514,7 +488,7 @@ FieldBinding *FieldBinding::bind(QDateEdit *edit, ClientDataSet *dataSet, const 
     edit->setMinimumDate(kNullDate);
     edit->setSpecialValueText(QStringLiteral(" ")); // no date
     edit->setCalendarPopup(true);
-    edit->installEventFilter(new TypeIntoEmptyDate(b));
+    EntryBehaviour::typeIntoEmptyDate(edit);
     connect(edit, &QDateEdit::dateChanged, b, [b](const QDate &d) {
         b->write(d == kNullDate ? QVariant() : QVariant(d));
     });

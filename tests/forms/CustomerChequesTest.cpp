@@ -86,8 +86,7 @@ protected:
         if (!cpf.isEmpty())
             type(f.DBEditCPF, cpf);
         type(f.DBEditNum_Cheque, numero);
-        // An empty date box takes no typed date (DISABLED_TheDueDateOfANewChequeIsTyped).
-        f.DBEditVencimento->setDate(kHoje.addDays(30));
+        typeDate(f.DBEditVencimento, kHoje.addDays(30)); // typed into the new cheque's empty box
         type(f.DBEditValorCheque, valor);
         type(f.DBEditNum_Nota, "77");
     }
@@ -345,11 +344,8 @@ TEST_F(CustomerChequesTest, APaymentMadeWithoutTheCashBookIsReversedAlone)
     EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID = 0"), 1);
 }
 
-// The due date of a new cheque starts empty, and an empty date box shows a blank instead of
-// its "__/__/____" sections: the digits typed land beside the blank ("20052026" reads
-// " 0052026") and the box keeps no date, so saving says the due date is missing. Disabled
-// until the date boxes bound to a field take typing when empty.
-TEST_F(CustomerChequesTest, DISABLED_TheDueDateOfANewChequeIsTyped)
+// The due date of a new cheque starts empty; typed into the empty box, it reaches the field.
+TEST_F(CustomerChequesTest, TheDueDateOfANewChequeIsTyped)
 {
     auto f = screen();
     press(*f, Qt::Key_F1);

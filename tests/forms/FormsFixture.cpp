@@ -1,4 +1,5 @@
 #include "FormsFixture.h"
+#include "support/UserInput.h"
 
 #include "support/Screenshots.h"
 
@@ -38,6 +39,7 @@ TfCadUnidadeTeste::TfCadUnidadeTeste(QWidget *owner) : TfFormBase(owner)
 void FormsTest::SetUp()
 {
     DatabaseTest::SetUp();
+    UserInput::handActivationOver = false;
     EventWait::showPauseMs = 0;
     db().execute("insert into CONFIGURACOES_GERAIS (ID, ID_EMPRESA, SALVAR_LOG) values (1, 1, 'S')");
     db().execute("insert into PERFIL (PKIDPERFIL, NOME, DESCRICAO) values (:pa0, 'CAIXA', "
@@ -52,6 +54,7 @@ void FormsTest::SetUp()
 
 void FormsTest::TearDown()
 {
+    UserInput::handActivationOver = true;
     GridExport::setFileNameChooser({});
     DatabaseTest::TearDown();
 }

@@ -194,6 +194,8 @@ void ProductsTest::typeInCell(DataGrid *grid, int row, const QString &field, con
 {
     const int column = grid->dataModel()->columnOf(field);
     ASSERT_GE(column, 0) << grid->objectName().toStdString() << " shows no " << field.toStdString();
+    // The dialog a test hook shows is the window the user is in.
+    QApplication::setActiveWindow(grid->window());
     UserInput::focus(grid);
     clickCell(grid, row, column);
     // The first key opens the cell's editor (a blank when the cell is to be emptied).

@@ -2,6 +2,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QDateTimeEdit>
+#include <QToolBar>
+#include <QHeaderView>
+#include <QPointer>
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
@@ -37,8 +41,20 @@ namespace UserInput {
 // A dialog opened over a screen counts as active through its parent, and a platform without a
 // window manager may not hand activation over: the application is told which window the
 // user is in when asking the platform is not enough.
+// Off, a window is only asked to become active, and the events are not run first: the finance
+// screens open warnings over themselves as a box is left, and the two would take the
+// activation from each other for ever.
+inline bool handActivationOver = true;
+
 inline void activate(QWidget *window)
 {
+    if (!handActivationOver) {
+        if (!window->isActiveWindow()) {
+            window->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the screen never became active";
+        }
+        return;
+    }
     QApplication::processEvents();
     if (QApplication::activeWindow() != window) {
         window->activateWindow();
@@ -163,12 +179,15 @@ inline void choose(QComboBox *combo, const QString &text)
     choose(combo, index);
 }
 
-// A date typed digit by digit from the day on, then left with Tab.
-inline void typeDate(QDateEdit *edit, const QDate &date)
+// A date typed into its box digit by digit from the first section, as the user types it, and
+// the box left with Tab (its own format: "ddMMyyyy" for a day, "MMyyyy" for a month).
+inline void typeDate(QDateTimeEdit *edit, const QDate &date)
 {
     focus(edit);
-    edit->setSelectedSection(QDateTimeEdit::DaySection);
-    QTest::keyClicks(edit, date.toString("ddMMyyyy"));
+    edit->setSelectedSection(edit->sectionAt(0));
+    QString digits = date.toString(edit->displayFormat());
+    digits.removeIf([](QChar c) { return !c.isDigit(); });
+    QTest::keyClicks(edit, digits);
     QTest::keyClick(edit, Qt::Key_Tab);
 }
 
@@ -259,8 +278,10 @@ inline void clickCell(QAbstractItemView *grid, int row, int column)
 inline void pressOnScreen(QWidget *screen, Qt::Key key)
 {
     activate(screen->window());
-    QWidget *focused = screen->window()->focusWidget();
+    QWidget *focused = QApplication::focusWidget();
     press(focused && (focused == screen || screen->isAncestorOf(focused)) ? focused : screen, key);
+    // The screen lays itself out again (its toolbar after a page switch) before the next move.
+    QApplication::processEvents();
 }
 
 // A click on the tool button of `window` that shows `action` (its tab opened first), as the
@@ -274,6 +295,101 @@ inline void clickButtonOf(QWidget *window, QAction *action)
         }
     }
     ADD_FAILURE() << "no shown button for " << action->objectName().toStdString();
+}
+
+// A window the program opens: shown and brought to the front, as the window manager does,
+// which gives the front back to the window below when it closes.
+inline void showWindow(QWidget *window)
+{
+    struct GiveBack : QObject
+    {
+        QPointer<QWidget> below;
+        using QObject::QObject;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Hide && below && below->isVisible())
+                QApplication::setActiveWindow(below);
+            return false;
+        }
+    };
+    QWidget *below = QApplication::activeWindow();
+    if (below && below != window) {
+        auto *giveBack = new GiveBack(window);
+        giveBack->below = below;
+        window->installEventFilter(giveBack);
+    }
+    window->show();
+    QApplication::setActiveWindow(window);
+}
+
+// The pages holding `widget` made current, outermost first, as the user opens them by their
+// tabs, and the page scrolled to it.
+inline void openPageOf(QWidget *widget)
+{
+    QList<std::pair<QTabWidget *, QWidget *>> path;
+    for (QWidget *child = widget; child && child->parentWidget(); child = child->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(child->parentWidget()->parentWidget()))
+            if (tabs->indexOf(child) >= 0)
+                path.prepend({tabs, child});
+    for (const auto &[tabs, page] : path)
+        tabs->setCurrentWidget(page);
+    // The page is laid out before the person looks at it, and scrolled to the widget.
+    QApplication::processEvents();
+    for (QWidget *child = widget; child->parentWidget(); child = child->parentWidget())
+        if (auto *scroll = qobject_cast<QScrollArea *>(child->parentWidget()->parentWidget()))
+            if (widget->height() < scroll->viewport()->height()) // a control, not a whole page
+                scroll->ensureWidgetVisible(widget);
+    QApplication::processEvents();
+}
+
+// A click on the button that shows an action, in a toolbar or on its own, as the user clicks it.
+inline void clickAction(QAction *action)
+{
+    QApplication::processEvents(); // the toolbars laid out as the person sees them
+    for (QObject *shown : action->associatedObjects()) {
+        QWidget *button = nullptr;
+        if (auto *bar = qobject_cast<QToolBar *>(shown))
+            button = bar->widgetForAction(action);
+        else if (auto *tool = qobject_cast<QToolButton *>(shown))
+            button = tool->defaultAction() == action ? tool : nullptr;
+        if (button && button->isVisible()) {
+            clickOn(button);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button shows " << action->objectName().toStdString();
+}
+
+// A click on a cell of a grid, where the user sees it.
+inline void clickCell(QAbstractItemView *grid, const QModelIndex &cell)
+{
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+}
+
+// A click on a row of a grid, on its first column.
+inline void clickRow(QAbstractItemView *grid, int row)
+{
+    clickCell(grid, grid->model()->index(row, 0));
+}
+
+// A click in the middle of a column's title.
+inline void clickTitle(QHeaderView *header, int column)
+{
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+// A double click on a cell of a grid.
+inline void doubleClickCell(QAbstractItemView *grid, const QModelIndex &cell)
+{
+    grid->scrollTo(cell);
+    // What a mouse sends: press and release, then the second press as a double click.
+    const QPoint at = grid->visualRect(cell).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
 }
 
 } // namespace UserInput

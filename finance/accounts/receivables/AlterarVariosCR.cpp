@@ -5,6 +5,7 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Messages.h"
@@ -18,8 +19,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -35,55 +34,6 @@ namespace {
 
 const QDate kSemData(1752, 9, 14);
 
-// An empty date box shows a blank, which has no day, month and year for the digits typed to
-// land in. While the user is in it, it shows today so that a date can be typed over it; left
-// untouched, it is empty again.
-class AlterarVariosDataVazia : public QObject
-{
-public:
-    explicit AlterarVariosDataVazia(QDateEdit *edit) : QObject(edit), m_edit(edit)
-    {
-        connect(edit, &QDateEdit::dateChanged, this, [this] {
-            if (!m_mostrandoHoje)
-                m_vazia = false;
-        });
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::FocusIn:
-            if (m_edit->date() == kSemData) {
-                m_mostrandoHoje = true;
-                m_edit->setDate(businessClock().agora().date());
-                m_mostrandoHoje = false;
-                m_vazia = true;
-            }
-            break;
-        case QEvent::KeyPress:
-            if (!static_cast<QKeyEvent *>(event)->text().isEmpty())
-                m_vazia = false;
-            break;
-        case QEvent::FocusOut:
-            // The calendar taking the focus is still the user choosing a date here.
-            if (m_vazia && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
-                m_vazia = false;
-                m_edit->setDate(kSemData);
-            }
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    QDateEdit *m_edit;
-    bool m_vazia = false;
-    bool m_mostrandoHoje = false;
-};
-
 QDateEdit *dataVazia(QWidget *pai, const char *nome)
 {
     auto *e = new QDateEdit(pai);
@@ -93,7 +43,7 @@ QDateEdit *dataVazia(QWidget *pai, const char *nome)
     e->setMinimumDate(kSemData);
     e->setSpecialValueText(QStringLiteral(" "));
     e->setDate(kSemData);
-    e->installEventFilter(new AlterarVariosDataVazia(e));
+    EntryBehaviour::typeIntoEmptyDate(e);
     return e;
 }
 
