@@ -76,6 +76,22 @@ TEST(CustomerReportCondition, EachRealChoiceAddsItsClauseAndNothingElse)
 class CustomerReports : public FinanceReportsTest
 {
 protected:
+    // The customer look-up answered as a user does: "dois" searched and the row confirmed.
+    void escolherClienteDois()
+    {
+        onDialog = [](QDialog *d) -> int {
+            if (auto *c = qobject_cast<TfConsultaCliente *>(d)) {
+                showWindow(c);
+                UserInput::type(c->edtPesquisa, "dois");
+                UserInput::clickOn(c->bbLocalizar);
+                c->Confirmou = true;
+                return QDialog::Accepted;
+            }
+            return QDialog::Rejected;
+        };
+        UserInput::clickOn(tela->bbLocalizaCliente);
+    }
+
     void SetUp() override
     {
         FinanceReportsTest::SetUp();
@@ -176,17 +192,7 @@ TEST_F(CustomerReports, NoFilterListsEveryCompanysCustomersAndSaysSoInTheFilterT
 
 TEST_F(CustomerReports, TheCustomerLookupNarrowsTheListAndTheLinkWidensItAgain)
 {
-    onDialog = [](QDialog *d) -> int {
-        if (auto *c = qobject_cast<TfConsultaCliente *>(d)) {
-            showWindow(c);
-            UserInput::type(c->edtPesquisa, "dois");
-            UserInput::clickOn(c->bbLocalizar);
-            c->Confirmou = true;
-            return QDialog::Accepted;
-        }
-        return QDialog::Rejected;
-    };
-    UserInput::clickOn(tela->bbLocalizaCliente);
+    escolherClienteDois();
     EXPECT_EQ(tela->edtCodigoCliente->text(), "2");
     EXPECT_EQ(tela->LClienteDescricao->text(), "CLIENTE DOIS");
     const QString texto = visualizar(1);
@@ -230,17 +236,7 @@ TEST_F(CustomerReports, AnEmptyResultSaysSoAndPreviewsNothingForEveryModel)
     }
     // A customer who never bought is listed, but has nothing to analyse.
     choose(tela->comboTipoCliente, "Nenhum");
-    onDialog = [](QDialog *d) -> int {
-        if (auto *c = qobject_cast<TfConsultaCliente *>(d)) {
-            showWindow(c);
-            UserInput::type(c->edtPesquisa, "dois");
-            UserInput::clickOn(c->bbLocalizar);
-            c->Confirmou = true;
-            return QDialog::Accepted;
-        }
-        return QDialog::Rejected;
-    };
-    UserInput::clickOn(tela->bbLocalizaCliente);
+    escolherClienteDois();
     ASSERT_EQ(tela->edtCodigoCliente->text(), "2");
     messages->clear();
     EXPECT_FALSE(visualizar(0).isEmpty());
