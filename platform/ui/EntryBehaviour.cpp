@@ -7,33 +7,128 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace {
 
 const char *const kWholeValue = "selectWholeValue";
 
-// See typeIntoEmptyDate.
-class TypeIntoEmptyDate : public QObject
-{
-public:
-    using QObject::QObject;
+const char *const kEmptyDateTakesTyping = "emptyDateTakesTyping";
+// The date a box showed when its day began to be typed; while it is set the box shows a month
+// of 31 days, so the day's digits are read as in any month.
+const char *const kDayTypedOver = "dayTypedOver";
+// The day last typed into the box while it has the focus, kept for the month still to come.
+const char *const kTypedDay = "typedDay";
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+QLineEdit *textOf(QDateTimeEdit *edit)
+{
+    return edit->findChild<QLineEdit *>();
+}
+
+bool showsWholeDate(const QDateTimeEdit *edit)
+{
+    return edit->text() == edit->date().toString(edit->displayFormat());
+}
+
+// Sets the box's date without its signals, keeping where the user types.
+void setDateQuietly(QDateTimeEdit *edit, const QDate &date)
+{
+    QLineEdit *text = textOf(edit);
+    const int start = text ? text->selectionStart() : -1;
+    const int length = text ? int(text->selectedText().size()) : 0;
+    const int cursor = text ? text->cursorPosition() : 0;
     {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto *edit = static_cast<QDateEdit *>(watched);
-        const QString text = static_cast<QKeyEvent *>(event)->text();
-        if (edit->date() != edit->minimumDate() || text.size() != 1 || !text.at(0).isDigit())
-            return false;
-        {
-            const QSignalBlocker quiet(edit);
-            edit->setDate(QDate::currentDate());
-        }
-        edit->setSelectedSection(QDateTimeEdit::DaySection);
+        const QSignalBlocker quiet(edit);
+        edit->setDate(date);
+    }
+    if (!text)
+        return;
+    if (start >= 0)
+        text->setSelection(start, length);
+    else
+        text->setCursorPosition(cursor);
+}
+
+// Ends the typing of a day: the box goes back to the month it showed, with the typed day, or
+// the month's last day until a month that has the typed day is typed (31 over April shows
+// 30/04 and becomes 31/01 when 01 is typed as the month). One change signal, of the end date.
+void endDayTyping(QDateTimeEdit *edit)
+{
+    const QDate from = edit->property(kDayTypedOver).toDate();
+    edit->setProperty(kDayTypedOver, QVariant());
+    {
+        const QSignalBlocker quiet(edit);
+        edit->interpretText();
+    }
+    const int day = edit->date().day();
+    const QDate end(from.year(), from.month(), std::min(day, from.daysInMonth()));
+    edit->setProperty(kTypedDay, day);
+    const QDateTimeEdit::Section section = edit->currentSection();
+    setDateQuietly(edit, from);
+    edit->setDate(end);
+    if (edit->hasFocus() && section != QDateTimeEdit::NoSection)
+        edit->setSelectedSection(section);
+}
+
+// Qt reads a typed day against the month the box shows: over April "31" becomes 30, and over
+// February a 3 is taken as the whole day at once ("31122026" gave 03/11/2026). This filter
+// lets the day be typed as in a month of 31 days and keeps it for the month typed after it.
+// True when the event was handled here.
+bool filterDateTyping(QDateTimeEdit *edit, QEvent *event)
+{
+    if (!(edit->displayedSections() & QDateTimeEdit::DaySection)
+        || !(edit->displayedSections() & QDateTimeEdit::MonthSection))
+        return false;
+    const bool typingDay = edit->property(kDayTypedOver).isValid();
+    if (event->type() == QEvent::FocusOut) {
+        if (typingDay)
+            endDayTyping(edit);
+        edit->setProperty(kTypedDay, QVariant());
         return false;
     }
-};
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const QString text = static_cast<QKeyEvent *>(event)->text();
+    const bool digit = text.size() == 1 && text.at(0).isDigit();
+    if (typingDay && !digit) {
+        endDayTyping(edit);
+        return false;
+    }
+    if (!digit)
+        return false;
+    if (edit->property(kEmptyDateTakesTyping).toBool() && edit->date() == edit->minimumDate()) {
+        setDateQuietly(edit, QDate::currentDate());
+        edit->setSelectedSection(QDateTimeEdit::DaySection);
+    }
+    if (!typingDay && edit->currentSection() == QDateTimeEdit::DaySection && showsWholeDate(edit)) {
+        const QDate shown = edit->date();
+        edit->setProperty(kDayTypedOver, shown);
+        edit->setProperty(kTypedDay, QVariant());
+        if (shown.daysInMonth() < 31)
+            setDateQuietly(edit, QDate(shown.year(), 1, shown.day()));
+    }
+    if (edit->property(kDayTypedOver).isValid()) {
+        {
+            const QSignalBlocker quiet(edit);
+            static_cast<QObject *>(edit)->event(event);
+        }
+        if (edit->currentSection() != QDateTimeEdit::DaySection)
+            endDayTyping(edit);
+        return true;
+    }
+    const int day = edit->property(kTypedDay).toInt();
+    if (day == 0)
+        return false;
+    static_cast<QObject *>(edit)->event(event);
+    const QDate now = edit->date();
+    const QDate kept(now.year(), now.month(), day);
+    if (now.day() != day && kept.isValid() && showsWholeDate(edit)) {
+        const QDateTimeEdit::Section section = edit->currentSection();
+        edit->setDate(kept);
+        edit->setSelectedSection(section);
+    }
+    return true;
+}
 
 // The first place of a masked box that nothing was typed into; -1 when every place is filled.
 int firstEmptyPlace(const QLineEdit *edit)
@@ -86,6 +181,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (auto *date = qobject_cast<QDateTimeEdit *>(watched))
+            return filterDateTyping(date, event);
         auto *edit = qobject_cast<QLineEdit *>(watched);
         if (!edit)
             return false;
@@ -145,7 +242,7 @@ void selectWholeValue(QLineEdit *edit)
 
 void typeIntoEmptyDate(QDateEdit *edit)
 {
-    edit->installEventFilter(new TypeIntoEmptyDate(edit));
+    edit->setProperty(kEmptyDateTakesTyping, true);
 }
 
 } // namespace EntryBehaviour

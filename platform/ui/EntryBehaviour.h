@@ -9,10 +9,13 @@ class QLineEdit;
 //   gets the focus, by a click, a Tab or a handler, so what is typed replaces it instead of
 //   joining it ("0,00" and 18 give 18, not 180,00);
 // - a masked box (CPF, CNPJ, CEP, a date) puts the cursor at its first empty place when it
-//   gets the focus or is clicked past it, so no digit falls off the end.
+//   gets the focus or is clicked past it, so no digit falls off the end;
+// - a date box takes its day as typed whatever month it shows (31 over April, 30 over
+//   February), and keeps it for the month typed after it: "31012027" over 15/04/2026 gives
+//   31/01/2027. A day the month typed has not (31 over June) becomes that month's last day.
 namespace EntryBehaviour {
 
-// Watches the application's line edits; once per process is enough, more is harmless.
+// Watches the application's line edits and date boxes; once per process is enough, more is harmless.
 void install();
 
 // Marks a box whose whole value is selected on entry (see above).

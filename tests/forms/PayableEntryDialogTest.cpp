@@ -117,7 +117,7 @@ TEST_F(PayableEntryDialogTest, APaymentFormSetsTheDueDatesAndDividingKeepsTheCen
 // and keeps 30, so "31012027" gives 30/01/2027 and a payment typed for 31/03 is dated 30/03.
 // Every date box of the program does this. Disabled until the date boxes let the day wait for
 // its month.
-TEST_F(PayableEntryDialogTest, DISABLED_TheThirtyFirstIsTypedIntoABoxShowingAThirtyDayMonth)
+TEST_F(PayableEntryDialogTest, TheThirtyFirstIsTypedIntoABoxShowingAThirtyDayMonth)
 {
     TfLancamentosAPagarCad d;
     fill(d, "50,00", "1");
@@ -140,9 +140,7 @@ TEST_F(PayableEntryDialogTest, WithoutAFormThirtyDaysApartAndTheDayCanBeFixed)
     {
         TfLancamentosAPagarCad d;
         fill(d, "50,00", "4");
-        // Typed, the 31st would turn into the 30th of the month the box shows
-        // (DISABLED_TheThirtyFirstIsTypedIntoABoxShowingAThirtyDayMonth).
-        d.JvDBDateEditVencimento->setDate(QDate(2027, 1, 31));
+        typeDate(d.JvDBDateEditVencimento, QDate(2027, 1, 31));
         d.cbFixarDia->setChecked(true);
         UserInput::clickOn(d.bbGravar);
         EXPECT_EQ(instalments(), QStringList({"1/4|2027-01-31|50.00", "2/4|2027-03-31|50.00",

@@ -101,12 +101,7 @@ TEST_F(PayablesScreenTest, TheSecurityDaysPassExactlyAndAskThePasswordOneDayMore
     openOn(form);
     for (const int dias : {20, -20}) {
         startPayment(form, "10,00");
-        // 31/03 typed would become 30/03 in a box showing April
-        // (PayableEntryDialogTest.DISABLED_TheThirtyFirstIsTypedIntoABoxShowingAThirtyDayMonth).
-        if (kHoje.addDays(dias).day() == 31)
-            form.JvDBDateEditPagamento->setDate(kHoje.addDays(dias));
-        else
-            typeDate(form.JvDBDateEditPagamento, kHoje.addDays(dias));
+        typeDate(form.JvDBDateEditPagamento, kHoje.addDays(dias));
         masterPassword = "";
         press(form, Qt::Key_F6);
         EXPECT_FALSE(messages->contains("Os dias de segurança")) << dias;
