@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QWidget>
 
 namespace {
@@ -18,7 +19,13 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusOut)
+        if (event->type() != QEvent::FocusOut)
+            return false;
+        // The window giving way to another (the warning an exit check shows, a list opened,
+        // another program) is not the user leaving the box: its check would repeat the warning
+        // of the box left before it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             Handlers::run(m_fn);
         return false;
     }

@@ -35,7 +35,8 @@ QMetaObject::Connection onTriggered(QAction *action, Receiver *receiver, void (R
                             [receiver, method] { run([&] { (receiver->*method)(); }); });
 }
 
-// Whenever the control loses the focus, fn runs through run() (the control's exit event).
+// Whenever the user leaves the control, fn runs through run() (the control's exit event): not
+// when its window only gives way to another (a message over it, a list opened).
 void onFocusOut(QObject *control, std::function<void()> fn);
 
 // A screen being destroyed: from now on none of the handlers bound under it runs. The form

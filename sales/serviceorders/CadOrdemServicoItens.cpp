@@ -66,11 +66,13 @@ void TfCadOrdemServico::construirItem(QWidget *pai)
     g->addWidget(labelDescricaoFornecedor, 1, 2, 1, 5);
     g->addWidget(new QLabel(QStringLiteral("Descrição do Serviço"), PanelItem), 0, 7, 1, 3);
     g->addWidget(edtDescricaoServico, 1, 7, 1, 6);
-    // A refused quantity, discount or surcharge keeps the focus in the box left, so the user
-    // corrects it there; moving on would let the next box's leaving repeat the same warning.
+    // A refused quantity, discount or surcharge keeps the focus in its box, to be corrected
+    // there; moving on would let the next box's leaving repeat the same warning. Not when the
+    // price is nothing: the fault is then the price's, whose box must stay reachable.
     for (QLineEdit *e : {editItemQuantidade, editValorDesconto, editValorAcrescimo})
         Handlers::onFocusOut(e, [this, e] {
-            if (m_devolvendoFoco || Handlers::run([this] { editItemQuantidadeExit(); }))
+            if (m_devolvendoFoco || Handlers::run([this] { editItemQuantidadeExit(); })
+                || numero(editItemValorItem) <= 0)
                 return;
             m_devolvendoFoco = true;
             e->setFocus();

@@ -383,6 +383,99 @@ TEST(EntryBehaviour, AClickSelectsAPriceAndStartsAMaskedBoxAtItsFirstEmptyPlace)
     EXPECT_EQ(preco->selectedText(), preco->text());
 }
 
+// A date typed digit by digit over whatever date the box shows, then Tab: the day typed is
+// the day kept, whatever month the box showed, and the box tells of no month the user did
+// not type.
+TEST(EntryBehaviour, ADateBoxTakesTheDayTypedWhateverMonthItShows)
+{
+    EntryBehaviour::install();
+    struct Case {
+        QDate shown;
+        const char *keys;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {{2026, 4, 15}, "31012027", {2027, 1, 31}},  // 31 over a 30-day month
+        {{2026, 2, 15}, "31122026", {2026, 12, 31}}, // over February a 3 is not the whole day
+        {{2026, 2, 15}, "30032026", {2026, 3, 30}},
+        {{2027, 2, 15}, "29022028", {2028, 2, 29}},  // the day waits for a leap year
+        {{2026, 1, 15}, "31042026", {2026, 4, 30}},  // April has no 31st: its last day
+        {{2026, 4, 15}, "31", {2026, 4, 30}},        // no month typed: the month shown
+        {{2026, 2, 15}, "3", {2026, 2, 3}},
+        {{2026, 4, 15}, "05062026", {2026, 6, 5}},
+    };
+    for (const Case &c : cases) {
+        QWidget form;
+        auto *layout = new QVBoxLayout(&form);
+        auto *before = new QLineEdit(&form);
+        auto *date = new QDateEdit(&form);
+        date->setDisplayFormat("dd/MM/yyyy");
+        date->setDate(c.shown);
+        layout->addWidget(before);
+        layout->addWidget(date);
+        layout->addWidget(new QLineEdit(&form));
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QList<QDate> told;
+        QObject::connect(date, &QDateEdit::dateChanged, [&](const QDate &d) { told << d; });
+
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_TRUE(date->hasFocus());
+        QTest::keyClicks(date, c.keys);
+        QTest::keyClick(date, Qt::Key_Tab);
+        EXPECT_EQ(date->date(), c.expected) << c.keys;
+        ASSERT_FALSE(told.isEmpty()) << c.keys;
+        EXPECT_EQ(told.last(), c.expected) << c.keys;
+        for (const QDate &d : told)
+            EXPECT_TRUE(d.month() == c.shown.month() || d.month() == c.expected.month())
+                << c.keys << ": told of " << d.toString(Qt::ISODate).toStdString();
+    }
+}
+
+// A box's exit check runs when the user leaves the box, not when a window comes over the
+// screen: the warning a refused value opens as the focus reaches the next box does not run the
+// next box's check.
+TEST(Handlers, AnExitCheckRunsWhenTheBoxIsLeftNotWhenAWindowComesOver)
+{
+    ScriptedMessages messages;
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *quantidade = new QLineEdit(&form);
+    auto *desconto = new QLineEdit(&form);
+    layout->addWidget(quantidade);
+    layout->addWidget(desconto);
+    layout->addWidget(new QLineEdit(&form));
+    QWidget warning;
+    Handlers::onFocusOut(quantidade, [&] {
+        if (quantidade->text() == "0") {
+            Messages::warning("Quantidade inválida");
+            abortSilently();
+        }
+    });
+    int descontoChecks = 0;
+    Handlers::onFocusOut(desconto, [&] { ++descontoChecks; });
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    quantidade->setFocus();
+    QTest::keyClicks(quantidade, "0");
+    QTest::keyClick(quantidade, Qt::Key_Tab);
+    ASSERT_TRUE(desconto->hasFocus());
+    EXPECT_EQ(messages.shown().size(), 1u);
+    // A window over the screen takes the focus and gives it back.
+    warning.show();
+    QApplication::setActiveWindow(&warning);
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(desconto->hasFocus());
+    EXPECT_EQ(descontoChecks, 0);
+    QTest::keyClick(desconto, Qt::Key_Tab);
+    EXPECT_EQ(descontoChecks, 1);
+    EXPECT_EQ(messages.shown().size(), 1u);
+}
+
 TEST(Handlers, ASilentAbortShowsNothingAndOtherErrorsReachTheHandler)
 {
     ScriptedMessages messages;

@@ -400,6 +400,31 @@ TEST_F(OrdemServicoTela, LineRules)
     EXPECT_EQ(count("select count(*) from ORDEMSERVICOITEM where IDOS = :pa0", {id}), 0);
 }
 
+// On a workstation that lets the order's price be typed, a price typed as nothing: the warning
+// of the boxes after it does not hold the focus there, and the price can be typed again.
+TEST_F(OrdemServicoTela, APriceTypedAsNothingCanBeTypedAgain)
+{
+    setting("PERMITE_EDITAR_PRECO_OS", "S");
+    auto form = open();
+    const int id = newOrder(*form, 10, "1");
+    ASSERT_GT(id, 0);
+    UserInput::scan(form->EdtCodigoBarra, "7890000000017");
+    UserInput::typeAndLeave(form->editItemQuantidade, "2");
+    messages->clear();
+    UserInput::typeAndLeave(form->editItemValorItem, "0");
+    UserInput::typeAndLeave(form->editValorDesconto, "0");
+    EXPECT_TRUE(messages->contains("Atenção... o valor do Desconto não pode ser maior ou igual ao Valor Total."));
+    EXPECT_FALSE(form->editValorDesconto->hasFocus());
+    // (leaving the surcharge's box for the price warns again: the line is still worth nothing)
+    UserInput::typeAndLeave(form->editItemValorItem, "15");
+    messages->clear();
+    UserInput::typeAndLeave(form->edtDescricaoServico, "REVISAO");
+    UserInput::clickOn(form->btGravarItem);
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(" | ").toStdString();
+    // 2 × 15,00 = 30,00
+    EXPECT_EQ(count("select count(*) from ORDEMSERVICOITEM where IDOS = :pa0 and VALORTOTAL = 30", {id}), 1);
+}
+
 // F11 and F12 pressed where the focus is, in each state: they act only while the order is
 // typed.
 TEST_F(OrdemServicoTela, F11AndF12ActOnlyWhileTheOrderIsTyped)
