@@ -149,11 +149,18 @@ void TfPrincipal::installScreenHooks()
 
 void TfPrincipal::buildWindow()
 {
-    // Maximised; without a window manager to maximise it, the size of the screen's free area.
-    if (const QScreen *tela = QGuiApplication::primaryScreen())
-        resize(tela->availableGeometry().size());
-    else
+    // Maximised. The size it has before the window manager maximises it, and again when the
+    // user restores it, leaves room for the manager's frame: the screen's free area whole would
+    // put the title bar's height past the screen's bottom for a moment. Without a window
+    // manager, about the screen's free area.
+    if (const QScreen *tela = QGuiApplication::primaryScreen()) {
+        const QRect area = tela->availableGeometry();
+        const QSize frameRoom(16, 48);
+        setGeometry(QRect(area.topLeft() + QPoint(frameRoom.width(), frameRoom.height()) / 2,
+                          area.size() - frameRoom));
+    } else {
         resize(1280, 720);
+    }
     setWindowState(Qt::WindowMaximized);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
