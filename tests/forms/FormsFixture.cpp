@@ -39,7 +39,6 @@ TfCadUnidadeTeste::TfCadUnidadeTeste(QWidget *owner) : TfFormBase(owner)
 void FormsTest::SetUp()
 {
     DatabaseTest::SetUp();
-    UserInput::handActivationOver = false;
     EventWait::showPauseMs = 0;
     db().execute("insert into CONFIGURACOES_GERAIS (ID, ID_EMPRESA, SALVAR_LOG) values (1, 1, 'S')");
     db().execute("insert into PERFIL (PKIDPERFIL, NOME, DESCRICAO) values (:pa0, 'CAIXA', "
@@ -54,7 +53,6 @@ void FormsTest::SetUp()
 
 void FormsTest::TearDown()
 {
-    UserInput::handActivationOver = true;
     GridExport::setFileNameChooser({});
     DatabaseTest::TearDown();
 }

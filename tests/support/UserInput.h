@@ -41,20 +41,8 @@ namespace UserInput {
 // A dialog opened over a screen counts as active through its parent, and a platform without a
 // window manager may not hand activation over: the application is told which window the
 // user is in when asking the platform is not enough.
-// Off, a window is only asked to become active, and the events are not run first: the finance
-// screens open warnings over themselves as a box is left, and the two would take the
-// activation from each other for ever.
-inline bool handActivationOver = true;
-
 inline void activate(QWidget *window)
 {
-    if (!handActivationOver) {
-        if (!window->isActiveWindow()) {
-            window->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the screen never became active";
-        }
-        return;
-    }
     QApplication::processEvents();
     if (QApplication::activeWindow() != window) {
         window->activateWindow();
