@@ -1,4 +1,5 @@
 #include "support/TestDatabase.h"
+#include "support/UserInput.h"
 
 #include "core/Base.h"
 #include "core/FormBaseParamRelatorio.h"
@@ -56,15 +57,15 @@ TEST_F(SmallDialogs, TheReportParametersRefuseAnInvertedPeriodOnly)
     EXPECT_EQ(dialog.dtpFim->date(), today);
 
     // Equal dates pass.
-    dialog.findChild<QPushButton *>("bbVisualizar")->click();
-    dialog.findChild<QPushButton *>("bbGradeExportacao")->click();
+    UserInput::clickOn(dialog.bbVisualizar);
+    UserInput::clickOn(dialog.bbGradeExportacao);
     EXPECT_EQ(dialog.previews, 1);
     EXPECT_EQ(dialog.exports, 1);
     EXPECT_TRUE(messages->shown().empty());
 
-    dialog.dtpInicio->setDate(today.addDays(1));
-    dialog.bbVisualizar->click();
-    dialog.bbGradeExportacao->click();
+    UserInput::typeDate(dialog.dtpInicio, today.addDays(1));
+    UserInput::clickOn(dialog.bbVisualizar);
+    UserInput::clickOn(dialog.bbGradeExportacao);
     EXPECT_EQ(dialog.previews, 1);
     EXPECT_EQ(dialog.exports, 1);
     EXPECT_EQ(messages->count("Atenção... data inicio deve ser menor ou igual a data final."), 2);

@@ -3,6 +3,7 @@
 // and the report data.
 #include "support/PdfText.h"
 #include "support/TestDatabase.h"
+#include "support/UserInput.h"
 
 #include "customers/registry/tabs/ClienteAbas.h"
 #include "platform/Exceptions.h"
@@ -372,8 +373,8 @@ TEST_F(ClinicaModule, TheRegistryPagesListTheLastYearsTreatmentsAndProposeTheNex
     ASSERT_EQ(lista->recordCount(), 1);
     EXPECT_EQ(lista->fieldByName("ID")->asInteger(), 1);
     // A wider period through the page's own button.
-    tratamentos.dtpInicioTratamento->setDate(hoje.addYears(-2));
-    QTest::mouseClick(tratamentos.findChild<QPushButton *>("sbFiltrarTratamentos"), Qt::LeftButton);
+    UserInput::typeDate(tratamentos.dtpInicioTratamento, hoje.addYears(-2));
+    UserInput::clickOn(tratamentos.findChild<QPushButton *>("sbFiltrarTratamentos"));
     EXPECT_EQ(lista->recordCount(), 2);
 
     db().execute("insert into CL_CLIENTE_NUM_PRONTUARIO (ID_CLIENTE, ID_EMPRESA, "
