@@ -76,7 +76,7 @@ void endDayTyping(QDateTimeEdit *edit)
 // True when the event was handled here.
 bool filterDateTyping(QDateTimeEdit *edit, QEvent *event)
 {
-    if (!(edit->displayedSections() & QDateTimeEdit::DaySection)
+    if (edit->isReadOnly() || !(edit->displayedSections() & QDateTimeEdit::DaySection)
         || !(edit->displayedSections() & QDateTimeEdit::MonthSection))
         return false;
     const bool typingDay = edit->property(kDayTypedOver).isValid();

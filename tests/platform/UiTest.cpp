@@ -431,6 +431,16 @@ TEST(EntryBehaviour, ADateBoxTakesTheDayTypedWhateverMonthItShows)
         for (const QDate &d : told)
             EXPECT_TRUE(d.month() == c.shown.month() || d.month() == c.expected.month())
                 << c.keys << ": told of " << d.toString(Qt::ISODate).toStdString();
+        if (c.shown.month() == 2) {
+            // A box that takes no typing shows its date as it was while digits are pressed.
+            date->setReadOnly(true);
+            date->setDate(c.shown);
+            date->setFocus();
+            date->setSelectedSection(QDateTimeEdit::DaySection);
+            QTest::keyClick(date, Qt::Key_3);
+            EXPECT_EQ(date->text(), c.shown.toString("dd/MM/yyyy"));
+            date->setReadOnly(false);
+        }
     }
 }
 
