@@ -147,14 +147,14 @@ TEST_F(CustomerChequeReports, StatusFiltersAndDateChoicesKeepTheirCheques)
     };
     param->rgModeloRelatorio->setItemIndex(0);
     param->rgTipoData->setItemIndex(1);
-    param->cboxStatusCheque->setCurrentIndex(6); // "Cheque em aberto"
+    UserInput::choose(param->cboxStatusCheque, 6); // "Cheque em aberto"
     param->GerarConsultaSQL();
     EXPECT_EQ(ids(), QList<int>({6}));
-    param->cboxStatusCheque->setCurrentIndex(5); // returned and settled
+    UserInput::choose(param->cboxStatusCheque, 5); // returned and settled
     param->GerarConsultaSQL();
     EXPECT_EQ(ids(), QList<int>({4}));
     // By the passing-on date only the cheque passed on has one.
-    param->cboxStatusCheque->setCurrentIndex(0);
+    UserInput::choose(param->cboxStatusCheque, 0);
     param->rgTipoData->setItemIndex(3);
     param->GerarConsultaSQL();
     EXPECT_EQ(ids(), QList<int>({3}));
@@ -235,8 +235,8 @@ TEST_F(CustomerChequeReports, TheRegistryPrintsTheChequeSheetAndTheSearchedList)
     EXPECT_TRUE(f.ac_imprimir->isEnabled());
     // The list of the search by guarantor.
     f.rgTipoPesquisa->setItemIndex(1);
-    f.cbxCampos->setCurrentIndex(4);
-    f.cboxTipoConsulta->setCurrentIndex(2); // starting with
+    UserInput::choose(f.cbxCampos, 4);
+    UserInput::choose(f.cboxTipoConsulta, 2); // starting with
     UserInput::type(f.edtPesquisa, "PEDRO");
     UserInput::clickOn(f.bbLocalizar);
     UserInput::clickOn(f.tbtnImprimir);
@@ -246,9 +246,10 @@ TEST_F(CustomerChequeReports, TheRegistryPrintsTheChequeSheetAndTheSearchedList)
 
     // The sheet of a cheque passed on names whom to and why.
     auto sheet = [&](const char *numero) {
-        f.Paginas->setCurrentWidget(f.pagConsulta);
-        f.cbxCampos->setCurrentIndex(2);
-        f.cboxTipoConsulta->setCurrentIndex(0);
+        if (f.Paginas->currentWidget() != f.pagConsulta)
+            press(f, Qt::Key_F4); // back to the list
+        UserInput::choose(f.cbxCampos, 2);
+        UserInput::choose(f.cboxTipoConsulta, 0);
         UserInput::type(f.edtPesquisa, QString::fromLatin1(numero));
         UserInput::clickOn(f.bbLocalizar);
         press(f, Qt::Key_F4);

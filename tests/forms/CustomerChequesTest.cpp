@@ -109,8 +109,8 @@ protected:
     void show(TfCadCheque_Externo &f, int numero, QWidget *aba)
     {
         f.rgTipoPesquisa->setItemIndex(1);
-        f.cbxCampos->setCurrentIndex(2);
-        f.cboxTipoConsulta->setCurrentIndex(0);
+        UserInput::choose(f.cbxCampos, 2);
+        UserInput::choose(f.cboxTipoConsulta, 0);
         UserInput::type(f.edtPesquisa, QString::number(numero));
         UserInput::clickOn(f.bbLocalizar);
         ASSERT_TRUE(chequesData().cdsCheque_Externo->locate("NUM_CHEQUE", numero));
@@ -466,11 +466,11 @@ TEST_F(CustomerChequesTest, SearchesByFieldOrPeriodWithTheFilters)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.texto.toStdString());
         f->rgTipoPesquisa->setItemIndex(1);
-        f->cbxCampos->setCurrentIndex(c.campo);
-        f->cboxTipoConsulta->setCurrentIndex(c.tipo);
+        UserInput::choose(f->cbxCampos, c.campo);
+        UserInput::choose(f->cboxTipoConsulta, c.tipo);
         UserInput::type(f->edtPesquisa, c.texto);
-        f->cboxFiltroTipoPessoa->setCurrentIndex(c.pessoa);
-        f->cboxFiltroRepassado->setCurrentIndex(c.repassado);
+        UserInput::choose(f->cboxFiltroTipoPessoa, c.pessoa);
+        UserInput::choose(f->cboxFiltroRepassado, c.repassado);
         UserInput::clickOn(f->bbLocalizar);
         QStringList ids;
         ClientDataSet *ds = chequesData().cdsCheque_Externo;
@@ -480,8 +480,8 @@ TEST_F(CustomerChequesTest, SearchesByFieldOrPeriodWithTheFilters)
         EXPECT_EQ(ids.join(","), c.ids);
     }
     // A period of due dates; nothing found tells the user.
-    f->cboxFiltroTipoPessoa->setCurrentIndex(0);
-    f->cboxFiltroRepassado->setCurrentIndex(0);
+    UserInput::choose(f->cboxFiltroTipoPessoa, 0);
+    UserInput::choose(f->cboxFiltroRepassado, 0);
     f->rgTipoPesquisa->setItemIndex(0);
     f->rgDataPesquisa->setItemIndex(1);
     typeDate(f->dtpInicio, kHoje);
@@ -580,7 +580,7 @@ TEST_F(CustomerChequesTest, MovingToAnotherChequeShowsItsOwnReturn)
                  {kHoje});
     auto f = screen();
     f->rgTipoPesquisa->setItemIndex(1);
-    f->cbxCampos->setCurrentIndex(3);
+    UserInput::choose(f->cbxCampos, 3);
     UserInput::type(f->edtPesquisa, "joao");
     UserInput::clickOn(f->bbLocalizar);
     ASSERT_EQ(chequesData().cdsCheque_Externo->recordCount(), 2);
