@@ -266,7 +266,7 @@ TEST_F(SellerRegistry, TheConsignmentTabTotalsSettlesAndDeletesInTheCompanyOnly)
     // Today's consignments of the seller, in this company.
     ASSERT_EQ(salesReportsData().cdsVendedorConsigRel->recordCount(), 2);
     type(form.edtBarraConsig, "7891");
-    form.cboxFiltroStatus->setCurrentText("Consignado");
+    UserInput::choose(form.cboxFiltroStatus, "Consignado");
     typeDate(form.dtpInicio, hoje);
     typeDate(form.dtpFinal, hoje);
     UserInput::clickOn(form.sbConsultarConsignado);

@@ -191,7 +191,7 @@ TEST_F(ChartOfAccounts, TheLookupFindsTheCompanysAccountsByCodeTextOrStart)
     for (const auto &b : buscas) {
         SCOPED_TRACE(b.texto);
         choose(consulta.cbxCampos, QString::fromUtf8(b.campo));
-        consulta.cboxTipoConsulta->setCurrentIndex(b.tipo);
+        UserInput::choose(consulta.cboxTipoConsulta, b.tipo);
         UserInput::type(consulta.edtPesquisa, b.texto);
         messages->clear();
         UserInput::clickOn(consulta.bbLocalizar);

@@ -208,7 +208,8 @@ TEST_F(CustomerReports, TheCustomerLookupNarrowsTheListAndTheLinkWidensItAgain)
 
 TEST_F(CustomerReports, TheCurrentCompanyBoxListsThatCompanysCustomersWithOrWithoutALandLot)
 {
-    tela->cBoxClienteEmpresa->setChecked(true);
+    UserInput::clickOn(tela->cBoxClienteEmpresa);
+    ASSERT_TRUE(tela->cBoxClienteEmpresa->isChecked());
     choose(tela->comboRegiao, "REGIAO NORTE");
     const QString texto = visualizar(2);
     // Customer 2's seller of company 1 is seller 1 too; customer 3 is of company 2.
@@ -265,7 +266,8 @@ TEST_F(CustomerReports, TheAnalysisPrintsEachCustomersCreditPictureInBothLayouts
     aReceivable(2, 80, kHoje.addDays(-5));
     aReceivable(3, 60, kHoje.addDays(10));
     db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 60, DIAS_PG = 4 where ID = 3");
-    tela->cBoxClienteEmpresa->setChecked(true);
+    UserInput::clickOn(tela->cBoxClienteEmpresa);
+    ASSERT_TRUE(tela->cBoxClienteEmpresa->isChecked());
 
     const QString horizontal = visualizar(3);
     ASSERT_FALSE(horizontal.isEmpty());
@@ -313,7 +315,8 @@ TEST_F(CustomerReports, TheAnalysisPrintsEachCustomersCreditPictureInBothLayouts
 
 TEST_F(CustomerReports, TheAnalysisReadsEachCustomersFiguresOnceWhateverItsPaymentTypes)
 {
-    tela->cBoxClienteEmpresa->setChecked(true);
+    UserInput::clickOn(tela->cBoxClienteEmpresa);
+    ASSERT_TRUE(tela->cBoxClienteEmpresa->isChecked());
     tela->rgModeloRelatorio->setItemIndex(3);
     tela->GerarConsultaSQL();
     // CLIENTE UM bought in two payment types, CLIENTE SEM NADA in one.

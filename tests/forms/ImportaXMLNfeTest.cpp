@@ -209,7 +209,7 @@ protected:
     // de-para panel.
     void dePara(TfrmImportaXMLNfe &tela, int posicao, const QList<QStringList> &linhas)
     {
-        tela.PageControl->setCurrentWidget(tela.tabItens);
+        UserInput::clickTab(tela.PageControl, tela.tabItens);
         tela.cdsNFeItens->setRecNo(posicao);
         if (!tela.pnlDePara->isVisible()) // the link opens the panel, which stays open until "Voltar"
             UserInput::clickLink(tela.lblDePara);

@@ -167,7 +167,9 @@ TEST_F(PayablesReportsTest, TheGridExportShowsEachModelsOwnRows)
         EXPECT_EQ(exportedRows, c.linhas) << c.modelo;
     }
     // Choosing model 6 then model 1 leaves the filters at their first item, enabled again.
-    p.cboxFiltroSaldo->setCurrentIndex(2);
+    // The balance filter is chosen on a listing that offers it (the summary of model 9 does not).
+    p.rgModeloRelatorio->setItemIndex(0);
+    UserInput::choose(p.cboxFiltroSaldo, 2);
     p.rgModeloRelatorio->setItemIndex(6);
     EXPECT_FALSE(p.cboxFiltroSaldo->isEnabled());
     EXPECT_TRUE(p.edtCodPlanoConta->isVisible());
