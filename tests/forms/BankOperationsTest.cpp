@@ -410,7 +410,7 @@ TEST_F(BankOperationsTest, TitlesSearchedByIssueDateComeInIssueOrder)
     TfControleTituloBancarios tela;
     open(tela, "ac_controletitulos");
     press(tela, Qt::Key_F1);
-    tela.rgTipoDataAntecipacao->setItemIndex(1);
+    UserInput::clickOn(tela.rgTipoDataAntecipacao->button(1));
     typeDate(tela.dtpAntecipacaoInicio, kHoje);
     typeDate(tela.dtpAntecipacaoFim, kHoje.addDays(5));
     UserInput::clickOn(tela.sbFiltrarAntecipacao);

@@ -190,7 +190,7 @@ TEST_F(CreditDebitAnalysis, TheListingOpensOnTheScreensPeriodAndSumsTheDrawerAnd
         listou = true;
         return int(QDialog::Accepted);
     };
-    param->rgTipoRel->setItemIndex(1);
+    UserInput::clickOn(param->rgTipoRel->button(1));
     UserInput::clickOn(param->bbVisualizar);
     EXPECT_TRUE(listou);
     EXPECT_EQ(previews, 0);

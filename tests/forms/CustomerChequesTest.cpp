@@ -108,7 +108,7 @@ protected:
     // The screen on the cheque found by its number, its record page showing the tab given.
     void show(TfCadCheque_Externo &f, int numero, QWidget *aba)
     {
-        f.rgTipoPesquisa->setItemIndex(1);
+        UserInput::clickOn(f.rgTipoPesquisa->button(1));
         UserInput::choose(f.cbxCampos, 2);
         UserInput::choose(f.cboxTipoConsulta, 0);
         UserInput::type(f.edtPesquisa, QString::number(numero));
@@ -381,14 +381,14 @@ TEST_F(CustomerChequesTest, SavingChecksEachFieldInOrder)
         {"incomplete CNPJ",
          [](TfCadCheque_Externo &g) {
              type(g.DBEditCPF, "");
-             g.dbrgTipoPessoa->setItemIndex(1);
+             UserInput::clickOn(g.dbrgTipoPessoa->button(1));
              type(g.DBEditCNPJ, "11.222.333/00");
          },
          "Atenção...\nO CNPJ digitado é inválido."},
         {"only a CNPJ",
          [](TfCadCheque_Externo &g) {
              type(g.DBEditCPF, "");
-             g.dbrgTipoPessoa->setItemIndex(1);
+             UserInput::clickOn(g.dbrgTipoPessoa->button(1));
              type(g.DBEditCNPJ, kCnpj);
          },
          ""},
@@ -465,7 +465,7 @@ TEST_F(CustomerChequesTest, SearchesByFieldOrPeriodWithTheFilters)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.texto.toStdString());
-        f->rgTipoPesquisa->setItemIndex(1);
+        UserInput::clickOn(f->rgTipoPesquisa->button(1));
         UserInput::choose(f->cbxCampos, c.campo);
         UserInput::choose(f->cboxTipoConsulta, c.tipo);
         UserInput::type(f->edtPesquisa, c.texto);
@@ -482,8 +482,8 @@ TEST_F(CustomerChequesTest, SearchesByFieldOrPeriodWithTheFilters)
     // A period of due dates; nothing found tells the user.
     UserInput::choose(f->cboxFiltroTipoPessoa, 0);
     UserInput::choose(f->cboxFiltroRepassado, 0);
-    f->rgTipoPesquisa->setItemIndex(0);
-    f->rgDataPesquisa->setItemIndex(1);
+    UserInput::clickOn(f->rgTipoPesquisa->button(0));
+    UserInput::clickOn(f->rgDataPesquisa->button(1));
     typeDate(f->dtpInicio, kHoje);
     typeDate(f->dtpFinal, kHoje.addDays(10));
     UserInput::clickOn(f->bbLocalizar);
@@ -579,7 +579,7 @@ TEST_F(CustomerChequesTest, MovingToAnotherChequeShowsItsOwnReturn)
                  "QTD_PAGTOS, QUITADO) values (91, 1, 1, :pa0, 200, 0, 0, 0, 0, 0, 'N')",
                  {kHoje});
     auto f = screen();
-    f->rgTipoPesquisa->setItemIndex(1);
+    UserInput::clickOn(f->rgTipoPesquisa->button(1));
     UserInput::choose(f->cbxCampos, 3);
     UserInput::type(f->edtPesquisa, "joao");
     UserInput::clickOn(f->bbLocalizar);

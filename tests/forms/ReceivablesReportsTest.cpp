@@ -86,7 +86,7 @@ protected:
 
     QString preview(TfParamRelLancamentosAReceber &p, int modelo)
     {
-        p.rgModeloRelatorio->setItemIndex(modelo);
+        UserInput::clickOn(p.rgModeloRelatorio->button(modelo));
         period(p);
         lastPreview.clear();
         UserInput::clickOn(p.bbVisualizar);
@@ -204,8 +204,8 @@ TEST_F(ReceivablesReportsTest, CollectionReceiptsCountAndDocumentModels)
     EXPECT_FALSE(parcelas.contains("Inadimplência Período"));
 
     // Sums per document: the balance is value less paid; any order chosen sorts by customer.
-    p.rgModeloRelatorio->setItemIndex(11);
-    p.rgOrdem->setItemIndex(4);
+    UserInput::clickOn(p.rgModeloRelatorio->button(11));
+    UserInput::clickOn(p.rgOrdem->button(4));
     const QString documentos = preview(p, 11);
     EXPECT_TRUE(documentos.contains("Agrupado por Número do Documento")) << documentos.toStdString();
     EXPECT_TRUE(has(documentos, "DOC-2\\s+250,00\\s+50,00\\s+200,00"));
@@ -233,7 +233,7 @@ TEST_F(ReceivablesReportsTest, TheExportShowsTheRowsTheModelRead)
                  {8, receivablesData().cdsConsulta_A_Receber_PG, 1},
                  {11, financeReportsData().cdsRelLanctoRecCLienteResumo, 3}};
     for (const auto &c : casos) {
-        p.rgModeloRelatorio->setItemIndex(c.modelo);
+        UserInput::clickOn(p.rgModeloRelatorio->button(c.modelo));
         exported = nullptr;
         UserInput::clickOn(p.bbGradeExportacao);
         EXPECT_EQ(exported, c.dataSet) << c.modelo;
@@ -248,7 +248,7 @@ TEST_F(ReceivablesReportsTest, TheExportShowsTheRowsTheModelRead)
     EXPECT_TRUE(p.LClienteDescricao->text().isEmpty());
     UserInput::clickOn(p.LabelCliente);
     UserInput::choose(p.cboxFiltroSaldo, 1);
-    p.rgModeloRelatorio->setItemIndex(3);
+    UserInput::clickOn(p.rgModeloRelatorio->button(3));
     screenshotIfAsked(&p, "ParamRelLancamentosAReceber");
     if (qEnvironmentVariableIsEmpty("BRENTA_SCREENSHOTS"))
         return;
@@ -308,7 +308,7 @@ TEST_F(ReceivablesReportsTest, TheCollectionSheetListsTheChosenMunicipalitiesOfT
     ASSERT_EQ(p.lboxMunicipios->count(), 1);
     EXPECT_EQ(p.lboxMunicipios->item(0)->text(), "09002-CIDADE B-SP");
 
-    p.rgModeloRelatorio->setItemIndex(1);
+    UserInput::clickOn(p.rgModeloRelatorio->button(1));
     lastPreview.clear();
     UserInput::clickOn(p.bbVisualizar);
     EXPECT_TRUE(lastPreview.contains("Conbrança do Vendedor(a)."));
@@ -376,7 +376,7 @@ TEST_F(ReceivablesReportsTest, ReturnedChequesNotYetSettledOfTheCompany)
     TfParamRelCobranca p;
     p.show();
     period(p);
-    p.rgModeloRelatorio->setItemIndex(2);
+    UserInput::clickOn(p.rgModeloRelatorio->button(2));
     EXPECT_FALSE(p.cboxFiltroSaldo->isVisibleTo(&p));
     exported = nullptr;
     UserInput::clickOn(p.bbGradeExportacao);
