@@ -152,7 +152,7 @@ TEST_F(CollectionAgenciesTest, TheFieldSearchTakesTheTextAsAValueAndStartsAtTheS
     db().execute("update LANCAMENTO_A_RECEBER set ID_CLIENTE = 2 where ID = 2");
     TfLancamentos_Cobranca tela;
     open(tela, "ac_cobrcontasareceber");
-    tela.rgTipoPesquisa->setItemIndex(1);
+    UserInput::clickOn(tela.rgTipoPesquisa->button(1));
     struct Caso
     {
         int tipo;

@@ -159,7 +159,7 @@ TEST_F(ConfiguracoesLocais, SavingAndCancellingRoundTripEveryKeyOfTheFile)
     // Edits that "Cancelar" discards: the file's values come back into the controls.
     typeOnPage(screen->edtDirRemessa->edit(), "/outro");
     toggleOnPage(screen->chk2ViasNaoFiscal); // checked by the file: now unchecked
-    screen->rgMarcaModeloImpressora->setItemIndex(0);
+    clickOnPage(screen->rgMarcaModeloImpressora->button(0));
     typeOnPage(screen->Impressora2.cbPorta->lineEdit(), "COM9");
     openPageOf(screen->cbModeloEtq);
     UserInput::choose(screen->cbModeloEtq, 0);
@@ -304,7 +304,7 @@ TEST_F(ConfiguracoesLocais, RawPortTestsPrintTheTextOrSayThePrinterIsOff)
     clickOnPage(imp.btnStatusDR700);
     clickOnPage(imp.btnImprimirTextoDR700);
     clickOnPage(imp.btnImprimirArquivoDR700);
-    screen->rgMarcaModeloImpressora->setItemIndex(1);
+    clickOnPage(screen->rgMarcaModeloImpressora->button(1));
     screenshotIfAsked(screen.get(), "configuracoes-locais-mp20");
     clickOnPage(imp.btnAutenticarDocumento);
     clickOnPage(imp.btnStatusMP20);

@@ -234,7 +234,7 @@ TEST_F(CustomerRegistry, EachCheckStopsTheSaveWithItsMessage)
     typeValidCustomer(form);
     ds->fieldByName("SEXO")->clear();
     ds->fieldByName("ESTCIVIL")->clear();
-    form.dbrgTipoPessoa->setItemIndex(1);
+    UserInput::clickOn(form.dbrgTipoPessoa->button(1));
     EXPECT_FALSE(form.DBEditCPF->isEnabled());
     EXPECT_TRUE(form.DBEditCNPJ->isEnabled());
     type(form.DBEditNascimento, "");

@@ -131,7 +131,7 @@ protected:
     }
     QString visualizar(int modelo)
     {
-        tela->rgModeloRelatorio->setItemIndex(modelo);
+        UserInput::clickOn(tela->rgModeloRelatorio->button(modelo));
         const int antes = previews;
         UserInput::clickOn(tela->bbVisualizar);
         return previews > antes ? lastPreview : QString();
@@ -220,7 +220,7 @@ TEST_F(CustomerReports, TheCurrentCompanyBoxListsThatCompanysCustomersWithOrWith
     EXPECT_FALSE(texto.contains("CLIENTE OUTRA"));
 
     // Ordered by city: Curitiba's customers before Londrina's.
-    tela->rgOrdem->setItemIndex(3);
+    UserInput::clickOn(tela->rgOrdem->button(3));
     visualizar(1);
     EXPECT_EQ(partyLookups().cdsConsCliente->recordCount(), 3);
     partyLookups().cdsConsCliente->last();
@@ -253,7 +253,7 @@ TEST_F(CustomerReports, TheExportAlwaysShowsTheCustomerList)
             dataSet = g->dsPrinc()->name();
         return int(QDialog::Rejected);
     };
-    tela->rgModeloRelatorio->setItemIndex(3);
+    UserInput::clickOn(tela->rgModeloRelatorio->button(3));
     UserInput::clickOn(tela->bbGradeExportacao);
     EXPECT_EQ(dataSet, "cdsConsCliente");
     EXPECT_EQ(listados(), QList<int>({1, 2, 3, 4}));
@@ -317,7 +317,7 @@ TEST_F(CustomerReports, TheAnalysisReadsEachCustomersFiguresOnceWhateverItsPayme
 {
     UserInput::clickOn(tela->cBoxClienteEmpresa);
     ASSERT_TRUE(tela->cBoxClienteEmpresa->isChecked());
-    tela->rgModeloRelatorio->setItemIndex(3);
+    UserInput::clickOn(tela->rgModeloRelatorio->button(3));
     tela->GerarConsultaSQL();
     // CLIENTE UM bought in two payment types, CLIENTE SEM NADA in one.
     ASSERT_EQ(saleRecords().cdsCupomAnaliseCliente->recordCount(), 3);

@@ -345,7 +345,7 @@ protected:
             showWindow(d);
             d->dblTipoPagamento->setKey(1);
             if (banco) {
-                d->rgTipoParam->setItemIndex(1);
+                UserInput::clickOn(d->rgTipoParam->button(1));
                 d->dblBancoConta->setKey(1);
             }
             if (banco || !settlementShot) {

@@ -40,7 +40,7 @@ protected:
             baixa->dblTipoPagamento->setKey(1);
             baixa->dblTipoDocumento->setKey(1);
             if (banco) {
-                baixa->rgTipoParam->setItemIndex(1);
+                UserInput::clickOn(baixa->rgTipoParam->button(1));
                 baixa->dblBancoConta->setKey(1);
             }
             progressoVisto = baixa->lblProgresso;
