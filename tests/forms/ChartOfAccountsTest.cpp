@@ -107,7 +107,9 @@ TEST_F(ChartOfAccounts, CloningCopiesAnotherCompanysChartOnlyIntoAnEmptyOne)
             return int(QDialog::Rejected);
         showWindow(clonar);
         for (int empresa : {3, 1}) {
-            clonar->cbxEmpresa->setKey(empresa);
+            if (empresa == DMClient->idEmpresa_DM)
+                continue; // the list offers the other companies only
+            UserInput::chooseKey(clonar->cbxEmpresa, empresa);
             correntes << clonar->PainelEmpresaCorrente->text();
             escolhidas << clonar->PainelEmpresaSelecionada->text();
         }

@@ -192,6 +192,7 @@ TEST_F(ConfiguracoesLocais, SavingFollowsTheRulesOfEachKey)
         {"an unchecked SAT box writes only its flag",
          {{"SAT", "USAR_NA_MAQUINA", "NÃO"}, {"SAT", "ID_SAT", "5"}, {"SAT", "CAMINHO_DLL", "/a.so"}},
          [](TfConfiguracoesLocais &s) {
+             // The screen does not load the SAT equipment yet: its list has no entry to choose.
              s.dblID_SAT->setKey("8");
              typeOnPage(s.edtCaminhoDLL->edit(), "/b.so");
          },
