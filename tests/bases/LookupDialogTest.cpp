@@ -166,7 +166,7 @@ TEST_F(LookupDialog, EnterOnARowPicksItAndEveryOtherWayOutDoesNot)
         TfConsultaUnidade dialog;
         dialog.show();
         search(dialog, 1, "caixa");
-        emit dialog.Grid->doubleClicked(dialog.Grid->model()->index(0, 0));
+        UserInput::doubleClickCell(dialog.Grid, dialog.Grid->model()->index(0, 0));
         EXPECT_TRUE(dialog.Confirmou);
     }
     {
@@ -206,13 +206,13 @@ TEST_F(LookupDialog, TitleClicksSortAscendingThenDescendingThenAscendingAgain)
         return ds->fieldByName("DESCRICAO")->asString();
     };
     QHeaderView *header = dialog.Grid->horizontalHeader();
-    emit header->sectionClicked(column);
+    UserInput::clickTitle(header, column);
     EXPECT_EQ(firstRow(), "CAIXA");
-    emit header->sectionClicked(column);
+    UserInput::clickTitle(header, column);
     EXPECT_EQ(ds->indexName(), "DESCRICAO_INV");
     EXPECT_EQ(firstRow(), "MEIA CAIXA");
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
-    emit header->sectionClicked(column);
+    UserInput::clickTitle(header, column);
     EXPECT_EQ(ds->indexFieldNames(), "DESCRICAO");
     EXPECT_EQ(firstRow(), "CAIXA");
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
