@@ -1,4 +1,5 @@
 #include "support/TestDatabase.h"
+#include "support/UserInput.h"
 
 #include "core/FormBaseLancamentos.h"
 #include "data/ClientSession.h"
@@ -87,7 +88,7 @@ TEST_F(EntryDialog, AnInsertIsSavedWithOneAuditRowAndCloses)
     EXPECT_EQ(dialog.IDUsuario, 4);
     EXPECT_EQ(dialog.findChild<QLabel *>("LMensagem")->text(), "Inserindo...");
     QTest::keyClicks(dialog.edtDescricao, "PACOTE");
-    dialog.findChild<QPushButton *>("bbGravar")->click();
+    UserInput::clickOn(dialog.findChild<QPushButton *>("bbGravar"));
 
     EXPECT_TRUE(dialog.bConfirmar);
     EXPECT_FALSE(dialog.isVisible());
@@ -113,7 +114,7 @@ TEST_F(EntryDialog, AnEditListsOnlyChangedTextFieldsAndCanStayOpen)
     dialog.edtDescricao->clear();
     QTest::keyClicks(dialog.edtDescricao, "CAIXA GRANDE");
     units->fieldByName("MULTIPLICADOR")->setAsFloat(24); // money-like: never listed
-    dialog.bbGravar->click();
+    UserInput::clickOn(dialog.bbGravar);
 
     EXPECT_TRUE(dialog.bConfirmar);
     EXPECT_TRUE(dialog.isVisible());
@@ -150,7 +151,7 @@ TEST_F(EntryDialog, CancelAndEscDropTheChangeAndWriteNothing)
         dialog.iID = 1;
         dialog.show();
         QTest::keyClicks(dialog.edtDescricao, "X");
-        dialog.bbCancelar->click();
+        UserInput::clickOn(dialog.bbCancelar);
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_FALSE(dialog.bConfirmar);
     }
@@ -167,7 +168,7 @@ TEST_F(EntryDialog, ARowTheDatabaseRefusesIsNotConfirmedNorAudited)
     dialog.show();
     units->fieldByName("ID")->setAsInteger(1); // the key of an existing unit
     QTest::keyClicks(dialog.edtDescricao, "REPETIDA");
-    dialog.bbGravar->click();
+    UserInput::clickOn(dialog.bbGravar);
 
     EXPECT_TRUE(messages->contains("Ocorreu um erro ao gravar registro"));
     EXPECT_FALSE(dialog.bConfirmar);
@@ -185,7 +186,7 @@ TEST_F(EntryDialog, AnApplyErrorIsShownAndTheDialogStaysOpen)
     dialog.bInserir = true;
     dialog.show();
     QTest::keyClicks(dialog.edtDescricao, "SEM DESTINO");
-    dialog.bbGravar->click();
+    UserInput::clickOn(dialog.bbGravar);
 
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_TRUE(messages->texts()[0].startsWith("Erro ao Gravar : \n")) << messages->texts()[0].toStdString();

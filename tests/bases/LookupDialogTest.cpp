@@ -1,4 +1,5 @@
 #include "support/TestDatabase.h"
+#include "support/UserInput.h"
 
 #include "core/FormBaseConsulta.h"
 #include "data/ClientSession.h"
@@ -66,10 +67,10 @@ protected:
     // Types the text as a user does and presses "Localizar".
     static QStringList search(TfConsultaUnidade &dialog, int tipo, const QString &typed)
     {
-        dialog.cboxTipoConsulta->setCurrentIndex(tipo);
+        UserInput::choose(dialog.cboxTipoConsulta, tipo);
         dialog.edtPesquisa->clear();
         QTest::keyClicks(dialog.edtPesquisa, typed);
-        dialog.findChild<QPushButton *>("bbLocalizar")->click();
+        UserInput::clickOn(dialog.findChild<QPushButton *>("bbLocalizar"));
         QStringList found;
         ClientDataSet *ds = referenceLookups().cdsUnidadeMedida;
         for (ds->first(); !ds->eof(); ds->next())
@@ -124,6 +125,7 @@ TEST_F(LookupDialog, AMissingFieldOrSearchTypeStopsTheSearchWithItsMessage)
 {
     TfConsultaUnidade dialog;
     dialog.show();
+    // No field chosen: a list left empty, which no choice of the user makes.
     dialog.cbxCampos->setCurrentIndex(-1);
     QTest::keyClicks(dialog.edtPesquisa, "caixa");
     QTest::keyClick(dialog.edtPesquisa, Qt::Key_Return);
@@ -132,15 +134,16 @@ TEST_F(LookupDialog, AMissingFieldOrSearchTypeStopsTheSearchWithItsMessage)
               QStringList{"Atenção... é necessário informar o campo necessário."});
 
     messages->clear();
-    dialog.cbxCampos->setCurrentIndex(0);
+    UserInput::choose(dialog.cbxCampos, 0);
+    // No search type chosen: as above, a state only the program can leave.
     dialog.cboxTipoConsulta->setCurrentIndex(-1);
-    dialog.bbLocalizar->click();
+    UserInput::clickOn(dialog.bbLocalizar);
     EXPECT_EQ(dialog.queries, 0);
     EXPECT_EQ(messages->texts(),
               QStringList{"Atenção... é necessário informar o tipo da consulta."});
 
     messages->clear();
-    dialog.cboxTipoConsulta->setCurrentIndex(1);
+    UserInput::choose(dialog.cboxTipoConsulta, 1);
     QTest::keyClick(dialog.edtPesquisa, Qt::Key_Return);
     EXPECT_EQ(dialog.queries, 1);
     EXPECT_TRUE(messages->shown().empty());
@@ -163,7 +166,7 @@ TEST_F(LookupDialog, EnterOnARowPicksItAndEveryOtherWayOutDoesNot)
         TfConsultaUnidade dialog;
         dialog.show();
         search(dialog, 1, "caixa");
-        emit dialog.Grid->doubleClicked(dialog.Grid->model()->index(0, 0));
+        UserInput::doubleClickCell(dialog.Grid, dialog.Grid->model()->index(0, 0));
         EXPECT_TRUE(dialog.Confirmou);
     }
     {
@@ -185,7 +188,7 @@ TEST_F(LookupDialog, EnterOnARowPicksItAndEveryOtherWayOutDoesNot)
         TfConsultaUnidade dialog;
         dialog.show();
         dialog.Confirmou = true;
-        dialog.bbSair->click();
+        UserInput::clickOn(dialog.bbSair);
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_FALSE(dialog.Confirmou);
     }
@@ -203,13 +206,13 @@ TEST_F(LookupDialog, TitleClicksSortAscendingThenDescendingThenAscendingAgain)
         return ds->fieldByName("DESCRICAO")->asString();
     };
     QHeaderView *header = dialog.Grid->horizontalHeader();
-    emit header->sectionClicked(column);
+    UserInput::clickTitle(header, column);
     EXPECT_EQ(firstRow(), "CAIXA");
-    emit header->sectionClicked(column);
+    UserInput::clickTitle(header, column);
     EXPECT_EQ(ds->indexName(), "DESCRICAO_INV");
     EXPECT_EQ(firstRow(), "MEIA CAIXA");
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
-    emit header->sectionClicked(column);
+    UserInput::clickTitle(header, column);
     EXPECT_EQ(ds->indexFieldNames(), "DESCRICAO");
     EXPECT_EQ(firstRow(), "CAIXA");
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);

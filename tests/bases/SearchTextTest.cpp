@@ -1,6 +1,7 @@
 // Texts typed for a search that the database cannot take are refused with a message before
 // any SQL is sent; everything else is searched for as typed.
 #include "support/TestDatabase.h"
+#include "support/UserInput.h"
 
 #include "core/FormBaseConsulta.h"
 #include "data/ReferenceLookups.h"
@@ -75,7 +76,7 @@ TEST_F(SearchText, ALookupRefusesWhatTheDatabaseCannotTakeAndSearchesTheRest)
         messages->clear();
         dialog.queries = 0;
         dialog.edtPesquisa->setText(c.typed);
-        dialog.findChild<QPushButton *>("bbLocalizar")->click();
+        UserInput::clickOn(dialog.findChild<QPushButton *>("bbLocalizar"));
         if (c.message.isEmpty()) {
             EXPECT_EQ(dialog.queries, 1);
             EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
@@ -85,7 +86,7 @@ TEST_F(SearchText, ALookupRefusesWhatTheDatabaseCannotTakeAndSearchesTheRest)
         }
     }
     dialog.edtPesquisa->setText(QStringLiteral("D'ÁVILA"));
-    dialog.findChild<QPushButton *>("bbLocalizar")->click();
+    UserInput::clickOn(dialog.findChild<QPushButton *>("bbLocalizar"));
     EXPECT_EQ(referenceLookups().cdsUnidadeMedida->recordCount(), 1);
     // A condition asked for directly is refused the same way.
     EXPECT_THROW(TfConsultaUnidadeDescricao::CondicaoPesquisa("DESCRICAO", 0, QString(lone)),

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -88,6 +89,9 @@ TEST_F(SmallDialogs, TheSettingsFrameShowsTheUserAndClosesItsPageOnEsc)
         return true;
     };
     auto *frame = new TfBase(&page);
+    // The page holds the frame laid out over it, as a main window page does.
+    (new QVBoxLayout(&page))->addWidget(frame);
+    page.resize(1000, 600);
     page.show();
     FormSession::loggedUserHook = nullptr;
 
@@ -108,10 +112,10 @@ TEST_F(SmallDialogs, TheSettingsFrameShowsTheUserAndClosesItsPageOnEsc)
         EXPECT_NE(frame->findChild<QToolButton *>(name), nullptr) << name;
 
     // The empty handlers of the base do nothing.
-    frame->findChild<QToolButton *>("tbtnIncluir")->click();
+    UserInput::clickOn(frame->findChild<QToolButton *>("tbtnIncluir"));
     EXPECT_TRUE(messages->shown().empty());
 
-    frame->findChild<QToolButton *>("tbtnSair")->click();
+    UserInput::clickOn(frame->findChild<QToolButton *>("tbtnSair"));
     EXPECT_EQ(closedPage, frame);
     FormSession::closePageHook = nullptr;
 
@@ -139,9 +143,9 @@ TEST(Chooser, TheCallerFillsTheOptionsAndReadsTheChoice)
         chooser.rgTipoParam->setItemIndex(0);
         ModalRunner::setRunner([&](QDialog *d) {
             d->show();
-            d->findChild<RadioGroup *>("rgTipoParam")->button(c.pick)->click();
+            UserInput::clickOn(d->findChild<RadioGroup *>("rgTipoParam")->button(c.pick));
             if (c.button)
-                d->findChild<QPushButton *>(c.button)->click();
+                UserInput::clickOn(d->findChild<QPushButton *>(c.button));
             else
                 QTest::keyClick(d, Qt::Key_Escape);
             return d->result();
@@ -170,6 +174,6 @@ TEST(AboutBox, ShowsTheVersionAndTheSystemDriveMark)
     EXPECT_EQ(lines[6], "retrabalho.");
     EXPECT_TRUE(about.Memo1->isReadOnly());
     about.show();
-    about.findChild<QPushButton *>("bbSair")->click();
+    UserInput::clickOn(about.findChild<QPushButton *>("bbSair"));
     EXPECT_FALSE(about.isVisible());
 }

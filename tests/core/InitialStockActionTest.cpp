@@ -106,7 +106,7 @@ TEST_F(InitialStockAction, TheUserPicksTheCompanyWhosePricesTheNewStockTakes)
         escolha->show();
         for (int i = 0; i < escolha->rgTipoParam->count(); ++i)
             opcoes << escolha->rgTipoParam->itemText(i);
-        escolha->rgTipoParam->setItemIndex(1);
+        UserInput::clickOn(escolha->rgTipoParam->button(1));
         UserInput::clickOn(escolha->bbOK);
         return int(QDialog::Accepted);
     };

@@ -320,7 +320,7 @@ TEST_F(PrincipalTest, ClosingPagesAsksEachScreenAndActivatesTheOneToTheLeft)
 
     // A screen that refuses keeps its page, and closing "all but this" stops at it.
     static_cast<TelaUnica *>(w->screenOf(pages[1]))->recusaFechar = true;
-    w->JvPageList->setCurrentWidget(pages[0]);
+    UserInput::clickTab(w->JvPageList, pages[0]);
     w->menuFecharTodasExcetoEssa->trigger(); // from the tab's menu
     QTest::qWait(0);
     EXPECT_EQ(w->pages(), (QList<QWidget *>{pages[0], pages[1]}));

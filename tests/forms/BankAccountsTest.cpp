@@ -250,7 +250,7 @@ TEST_F(BankAccountsTest, TheStatementFilterReadsTypedAmountsAsNumbers)
         UserInput::type(f->edtPesquisaCheque, c.descricao);
         UserInput::type(f->edtCredito, c.credito);
         UserInput::type(f->edtValor, c.debito);
-        f->cboxFiltroCredDeb->setCurrentIndex(c.filtro);
+        UserInput::choose(f->cboxFiltroCredDeb, c.filtro);
         UserInput::clickOn(f->sbFiltrar);
         EXPECT_EQ(f->LQtdLancamentos->text(), QString::number(c.linhas));
     }

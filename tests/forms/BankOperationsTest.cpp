@@ -112,7 +112,7 @@ protected:
         typeDate(aba.fim, ate);
         UserInput::clickOn(aba.filtrar);
         UserInput::clickOn(aba.marcar);
-        aba.conta->setCurrentIndex(aba.conta->findText("5678-9"));
+        UserInput::choose(aba.conta, "5678-9");
     }
 
     int dialogos = 0;
@@ -311,7 +311,7 @@ TEST_F(BankOperationsTest, TheOperationListFiltersByKindAndItsGrossAndNetAreCorr
     typeDate(tela.dtpFinal, kHoje);
     const std::pair<int, int> filtros[] = {{1, 1}, {2, 1}, {0, 2}};
     for (const auto &[tipo, linhas] : filtros) {
-        tela.CboxTipoOperacao->setCurrentIndex(tipo);
+        UserInput::choose(tela.CboxTipoOperacao, tipo);
         UserInput::clickOn(tela.bbLocalizar);
         EXPECT_EQ(tela.DsPrinc()->recordCount(), linhas) << tipo;
     }
@@ -319,12 +319,12 @@ TEST_F(BankOperationsTest, TheOperationListFiltersByKindAndItsGrossAndNetAreCorr
     tela.resize(kPageArea);
     screenshotIfAsked(&tela, "ControleChequeExterno_Operacoes");
     // The anticipation has no summary yet: no discount can be worked out for it alone.
-    tela.CboxTipoOperacao->setCurrentIndex(2);
+    UserInput::choose(tela.CboxTipoOperacao, 2);
     UserInput::clickOn(tela.bbLocalizar);
     EXPECT_EQ(tela.LDesagio->text(), "0...");
 
     // The deposit's net is corrected on its summary row.
-    tela.CboxTipoOperacao->setCurrentIndex(1);
+    UserInput::choose(tela.CboxTipoOperacao, 1);
     UserInput::clickOn(tela.bbLocalizar);
     // Viewing lists the returned cheque; editing leaves it out of what can be reversed.
     press(tela, Qt::Key_F4);
@@ -385,7 +385,7 @@ TEST_F(BankOperationsTest, ATypedChequeNumberNarrowsTheCandidates)
 
     // Leaving the totals unconfirmed keeps the deposit and says so.
     UserInput::clickOn(tela.Deposito.marcar);
-    tela.Deposito.conta->setCurrentIndex(0);
+    UserInput::choose(tela.Deposito.conta, 0);
     cancelarTotais = true;
     messages->answerYes();
     press(tela, Qt::Key_F6);
@@ -410,7 +410,7 @@ TEST_F(BankOperationsTest, TitlesSearchedByIssueDateComeInIssueOrder)
     TfControleTituloBancarios tela;
     open(tela, "ac_controletitulos");
     press(tela, Qt::Key_F1);
-    tela.rgTipoDataAntecipacao->setItemIndex(1);
+    UserInput::clickOn(tela.rgTipoDataAntecipacao->button(1));
     typeDate(tela.dtpAntecipacaoInicio, kHoje);
     typeDate(tela.dtpAntecipacaoFim, kHoje.addDays(5));
     UserInput::clickOn(tela.sbFiltrarAntecipacao);
@@ -486,7 +486,7 @@ TEST_F(BankOperationsTest, AnticipatedTitlesListAsOneOperationAndLeaveOneByOne)
     ASSERT_EQ(tela.GridMarcarAntecipacao->dataSet()->recordCount(), 2);
     UserInput::clickOn(tela.BtnCheck);
     EXPECT_EQ(tela.LTotalMarcado->text(), "R$ 2.000,00");
-    tela.dblContaAntecipacao->setCurrentIndex(tela.dblContaAntecipacao->findText("5678-9"));
+    UserInput::choose(tela.dblContaAntecipacao, "5678-9");
     tela.edtTaxaJuros->setValue(3);
     tela.resize(kPageArea);
     screenshotIfAsked(&tela, "ControleTituloBancarios_Antecipar");

@@ -97,7 +97,8 @@ TEST_F(BankRemittanceTest, ThreeMarkedReceivablesGetTheNextNumbersOneFileAndThei
 TEST_F(BankRemittanceTest, AGroupedRunIssuesOneTitleOfTheSumUnderOneNumber)
 {
     auto tela = listed();
-    tela->chkAgrupar->setChecked(true);
+    UserInput::clickOn(tela->chkAgrupar);
+    ASSERT_TRUE(tela->chkAgrupar->isChecked());
     clickRow(*tela, 1);
     clickRow(*tela, 2);
     EXPECT_EQ(tela->lblTotalSelect->text(), "2");
@@ -119,7 +120,8 @@ TEST_F(BankRemittanceTest, AGroupedClickOnAnotherCustomerIsRefused)
     aCustomer(2, 1, "CLIENTE DOIS", 1);
     db().execute("update LANCAMENTO_A_RECEBER set ID_CLIENTE = 2 where ID = 3");
     auto tela = listed();
-    tela->chkAgrupar->setChecked(true);
+    UserInput::clickOn(tela->chkAgrupar);
+    ASSERT_TRUE(tela->chkAgrupar->isChecked());
     clickRow(*tela, 0);
     clickRow(*tela, 2);
     EXPECT_TRUE(messages->contains("Atenção... CLientes selecionados não são os mesmos!"));

@@ -52,7 +52,8 @@ TEST_F(BulkChangeTest, TheMarkedRowsMoveTogetherAndTheOthersStay)
     UserInput::clickOn(d.sbMTodos);
     clickRow(d.GridMarcar, 1); // unmarks the May row
     screenshotIfAsked(&d, "AlterarVariosCR");
-    d.chkFixarDia->setChecked(true);
+    UserInput::clickOn(d.chkFixarDia);
+    ASSERT_TRUE(d.chkFixarDia->isChecked());
     d.spnDia->setValue(31);
     UserInput::type(d.edtValorParcela, "0");
     UserInput::type(d.edtNumDocumento, "NOVO-7");

@@ -86,7 +86,7 @@ TEST_F(CadEmpresa, ANewCompanyIsSeededAndAnEditSeedsNothing)
     press(form, Qt::Key_F1);
     fill(form, "loja nova");
     EXPECT_EQ(form.pnlDados->DBEditRazao->text(), "LOJA NOVA");
-    form.DBRadioGroupTipoRegime->setItemIndex(1); // presumed profit: CRT 2
+    UserInput::clickOnItsTab(form.DBRadioGroupTipoRegime->button(1)); // presumed profit: CRT 2
     UserInput::type(form.edt_caminho_salvar_xml->edit(), xml);
     screenshotIfAsked(&form, "cad-empresa-registro");
     press(form, Qt::Key_F6);
@@ -186,7 +186,7 @@ TEST_F(CadEmpresa, FirstRunRefusesThePlaceholderNamesAndCnpjThenSeedsLinkedRows)
     type(setup.pnlDados->DBEditRazao, "EMPRESA PADRÃO");
     EXPECT_EQ(tenta(), "Atenção...\nÉ necessário informar o Razão Social -> \"EMPRESA PADRÃO\" inválido.");
     type(setup.pnlDados->DBEditRazao, "LOJA DO POVO LTDA");
-    setup.DBRadioGroupTipoRegime->setItemIndex(1);
+    UserInput::clickOn(setup.DBRadioGroupTipoRegime->button(1));
     EXPECT_EQ(tenta(), std::string());
     EXPECT_EQ(setup.result(), QDialog::Accepted);
 

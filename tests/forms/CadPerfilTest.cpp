@@ -129,15 +129,15 @@ TEST_F(CadPerfil, TheColumnButtonsMarkUnmarkAndInvertEveryRow)
     // The profile of the fixture had no rows: showing its record page added them.
     ASSERT_EQ(rows->recordCount(), 3);
 
-    form.cboxCampo->setCurrentIndex(2); // Inserir
+    UserInput::choose(form.cboxCampo, 2); // Inserir
     UserInput::clickOn(form.BtnCheck);
     EXPECT_EQ(localRows(rows), (QStringList{"ac_cad_cliente:VVVFFF", "ac_cad_produto:VVVFFF",
                                             "ac_fin_caixa:VVVFFF"}));
-    form.cboxCampo->setCurrentIndex(0); // Permissão
+    UserInput::choose(form.cboxCampo, 0); // Permissão
     UserInput::clickOn(form.BtnUncheck);
     EXPECT_EQ(localRows(rows), (QStringList{"ac_cad_cliente:FVVFFF", "ac_cad_produto:FVVFFF",
                                             "ac_fin_caixa:FVVFFF"}));
-    form.cboxCampo->setCurrentIndex(6); // Tudo
+    UserInput::choose(form.cboxCampo, 6); // Tudo
     UserInput::clickOn(form.BtnInvert);
     EXPECT_EQ(localRows(rows), (QStringList{"ac_cad_cliente:VFFVVV", "ac_cad_produto:VFFVVV",
                                             "ac_fin_caixa:VFFVVV"}));

@@ -266,7 +266,7 @@ TEST_F(SellerRegistry, TheConsignmentTabTotalsSettlesAndDeletesInTheCompanyOnly)
     // Today's consignments of the seller, in this company.
     ASSERT_EQ(salesReportsData().cdsVendedorConsigRel->recordCount(), 2);
     type(form.edtBarraConsig, "7891");
-    form.cboxFiltroStatus->setCurrentText("Consignado");
+    UserInput::choose(form.cboxFiltroStatus, "Consignado");
     typeDate(form.dtpInicio, hoje);
     typeDate(form.dtpFinal, hoje);
     UserInput::clickOn(form.sbConsultarConsignado);
@@ -338,9 +338,9 @@ TEST_F(SellerRegistry, TheConsignmentReportsRenderTheTabsTotals)
     };
     for (const auto &l : listas) {
         onDialog = [&l](QDialog *d) {
-            if (auto *radio = d->findChild<RadioGroup *>("rgTipoParam"))
-                radio->setItemIndex(l.tipo);
             showWindow(d);
+            if (auto *radio = d->findChild<RadioGroup *>("rgTipoParam"))
+                UserInput::clickOn(radio->button(l.tipo));
             if (auto *ok = d->findChild<QPushButton *>("bbOK"))
                 UserInput::clickOn(ok);
             return int(QDialog::Accepted);
@@ -351,10 +351,10 @@ TEST_F(SellerRegistry, TheConsignmentReportsRenderTheTabsTotals)
     }
     for (int tipo : {0, 1}) {
         onDialog = [tipo](QDialog *d) {
+            showWindow(d);
             auto *radio = d->findChild<RadioGroup *>("rgTipoParam");
             if (radio)
-                radio->setItemIndex(tipo);
-            showWindow(d);
+                UserInput::clickOn(radio->button(tipo));
             if (auto *ok = d->findChild<QPushButton *>("bbOK"))
                 UserInput::clickOn(ok);
             return int(QDialog::Accepted);
@@ -448,9 +448,9 @@ TEST_F(SellerRegistry, TheLotsAndEventsTabsReadTheModulesSources)
     EXPECT_EQ(form.GridLotes->dataSet(), &lotes);
     screenshotIfAsked(&form, "cad-vendedor-lotes");
     onDialog = [](QDialog *d) {
-        if (auto *radio = d->findChild<RadioGroup *>("rgTipoParam"))
-            radio->setItemIndex(1);
         showWindow(d);
+        if (auto *radio = d->findChild<RadioGroup *>("rgTipoParam"))
+            UserInput::clickOn(radio->button(1));
         if (auto *ok = d->findChild<QPushButton *>("bbOK"))
             UserInput::clickOn(ok);
         return int(QDialog::Accepted);

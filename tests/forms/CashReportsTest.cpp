@@ -154,7 +154,7 @@ TEST_F(CashReports, TheTreasuryReportsFilterCashesAndMovementsByStatusAndAccount
 
     // Report 1: the movements of closed cashes, grouped; the zero posting and the movement
     // before 00:01:01 are left out.
-    param.rgModeloRelatorio->setItemIndex(1);
+    UserInput::clickOn(param.rgModeloRelatorio->button(1));
     EXPECT_TRUE(param.cboxPlanoContas->isVisible());
     choose(param.cboxFiltro, "Caixa Fechado");
     messages->clear();
@@ -167,7 +167,7 @@ TEST_F(CashReports, TheTreasuryReportsFilterCashesAndMovementsByStatusAndAccount
     EXPECT_FALSE(lastPreview.contains("EXTRATO BANCO/7"));
 
     // Report 2 with the account filter: only the debit account's movements.
-    param.rgModeloRelatorio->setItemIndex(2);
+    UserInput::clickOn(param.rgModeloRelatorio->button(2));
     choose(param.cboxFiltro, "Nenhum");
     choose(param.cboxPlanoContas, "DESPESAS DIVERSAS");
     UserInput::clickOn(param.bbVisualizar);
@@ -194,7 +194,7 @@ TEST_F(CashReports, TheTreasuryReportsFilterCashesAndMovementsByStatusAndAccount
     };
     typeDate(param.dtpInicio, QDate(2024, 3, 1));
     typeDate(param.dtpFim, QDate(2024, 3, 31));
-    param.rgModeloRelatorio->setItemIndex(0);
+    UserInput::clickOn(param.rgModeloRelatorio->button(0));
     UserInput::clickOn(param.bbGradeExportacao);
     EXPECT_EQ(linhas, 3);
 }

@@ -107,7 +107,9 @@ TEST_F(ChartOfAccounts, CloningCopiesAnotherCompanysChartOnlyIntoAnEmptyOne)
             return int(QDialog::Rejected);
         showWindow(clonar);
         for (int empresa : {3, 1}) {
-            clonar->cbxEmpresa->setKey(empresa);
+            if (empresa == DMClient->idEmpresa_DM)
+                continue; // the list offers the other companies only
+            UserInput::chooseKey(clonar->cbxEmpresa, empresa);
             correntes << clonar->PainelEmpresaCorrente->text();
             escolhidas << clonar->PainelEmpresaSelecionada->text();
         }
@@ -191,7 +193,7 @@ TEST_F(ChartOfAccounts, TheLookupFindsTheCompanysAccountsByCodeTextOrStart)
     for (const auto &b : buscas) {
         SCOPED_TRACE(b.texto);
         choose(consulta.cbxCampos, QString::fromUtf8(b.campo));
-        consulta.cboxTipoConsulta->setCurrentIndex(b.tipo);
+        UserInput::choose(consulta.cboxTipoConsulta, b.tipo);
         UserInput::type(consulta.edtPesquisa, b.texto);
         messages->clear();
         UserInput::clickOn(consulta.bbLocalizar);

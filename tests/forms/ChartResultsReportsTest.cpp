@@ -98,7 +98,7 @@ TEST_F(ChartResultsReports, TheIncomeStatementSurvivesAZeroGroupAndKeepsBothSale
     aPayable(1, 1, 1, "D", QDate(2026, 4, 15), 300, 150);
     aPayable(2, 1, 2, "D", QDate(2026, 4, 15), 0, 0);
 
-    param->rgModeloRelatorio->setItemIndex(1);
+    UserInput::clickOn(param->rgModeloRelatorio->button(1));
     UserInput::clickOn(param->bbVisualizar);
     ASSERT_EQ(previews, 1) << messages->texts().join("\n").toStdString();
     EXPECT_TRUE(lastPreview.contains("Demonstrativo de Resultado de Exercicio - DRE Simples"));

@@ -98,8 +98,8 @@ TEST_F(ClinicTabs, TheRegistrysTreatmentsTabListsThePatientsLastYear)
     referenceLookups().cdsMunicipio->close();
     partyLookups().cdsClienteTipo->close();
     openScreen(form, "ac_cliente");
-    form.cbxCampos->setCurrentText("Nome do Cliente");
-    form.cboxTipoConsulta->setCurrentIndex(1);
+    UserInput::choose(form.cbxCampos, "Nome do Cliente");
+    UserInput::choose(form.cboxTipoConsulta, 1);
     UserInput::type(form.edtPesquisa, "ANA");
     UserInput::clickOn(form.bbLocalizar);
     press(form, Qt::Key_F4);

@@ -111,7 +111,7 @@ TEST_F(CollectionAgenciesTest, MarkedReceivablesAreHandedOverMovedAndTakenBack)
     open(tela, "ac_cobrcontasareceber");
     // Opening lists the open receivables due today.
     EXPECT_EQ(tela.Grid->dataSet()->recordCount(), 2);
-    tela.cboxFiltroSaldo->setCurrentIndex(0);
+    UserInput::choose(tela.cboxFiltroSaldo, 0);
     UserInput::clickOn(tela.bbLocalizar);
     ASSERT_EQ(tela.Grid->dataSet()->recordCount(), 3);
     EXPECT_EQ(tela.LTotalAReceber->text(), "R$ 180,00");
@@ -124,7 +124,7 @@ TEST_F(CollectionAgenciesTest, MarkedReceivablesAreHandedOverMovedAndTakenBack)
     ASSERT_TRUE(ds->locate("ID", 3));
     EXPECT_NE(ds->fieldByName("xCheck")->asString(), "S");
 
-    tela.dblEmpresa_Cobranca->setCurrentIndex(tela.dblEmpresa_Cobranca->findText("AGENCIA DOIS"));
+    UserInput::choose(tela.dblEmpresa_Cobranca, "AGENCIA DOIS");
     messages->answerYes();
     UserInput::clickOn(tela.sbVincularCobranca);
     EXPECT_TRUE(messages->contains("Vinculo efetuado com sucesso!!!"));
@@ -152,7 +152,7 @@ TEST_F(CollectionAgenciesTest, TheFieldSearchTakesTheTextAsAValueAndStartsAtTheS
     db().execute("update LANCAMENTO_A_RECEBER set ID_CLIENTE = 2 where ID = 2");
     TfLancamentos_Cobranca tela;
     open(tela, "ac_cobrcontasareceber");
-    tela.rgTipoPesquisa->setItemIndex(1);
+    UserInput::clickOn(tela.rgTipoPesquisa->button(1));
     struct Caso
     {
         int tipo;
@@ -162,7 +162,7 @@ TEST_F(CollectionAgenciesTest, TheFieldSearchTakesTheTextAsAValueAndStartsAtTheS
     const Caso casos[] = {{2, "JOAO O'", 1}, {2, "O'BRIEN", 0}, {1, "O'BRIEN", 1},
                           {0, "CLIENTE UM", 1}, {1, "' or 1=1 --", 0}};
     for (const Caso &c : casos) {
-        tela.cboxTipoConsulta->setCurrentIndex(c.tipo);
+        UserInput::choose(tela.cboxTipoConsulta, c.tipo);
         UserInput::type(tela.edtPesquisa, c.texto);
         UserInput::clickOn(tela.bbLocalizar);
         EXPECT_EQ(tela.Grid->dataSet()->recordCount(), c.linhas) << c.texto;

@@ -147,7 +147,7 @@ TEST_F(ConfiguracoesLocais, SavingAndCancellingRoundTripEveryKeyOfTheFile)
     for (QWidget *tab : {screen->tabCupomVenda, screen->tabNFe, screen->tabImpressoras,
                          screen->tab2Impressora, screen->tabCobranca, screen->tabImobiliaria,
                          screen->tabImpEtiqueta}) {
-        screen->pgcConfiguracoes->setCurrentWidget(tab);
+        UserInput::clickTab(screen->pgcConfiguracoes, tab);
         screenshotIfAsked(screen.get(), "configuracoes-locais-" + tab->objectName());
     }
     EXPECT_EQ(screen->rgMarcaModeloImpressora->itemIndex(), 3);
@@ -159,9 +159,10 @@ TEST_F(ConfiguracoesLocais, SavingAndCancellingRoundTripEveryKeyOfTheFile)
     // Edits that "Cancelar" discards: the file's values come back into the controls.
     typeOnPage(screen->edtDirRemessa->edit(), "/outro");
     toggleOnPage(screen->chk2ViasNaoFiscal); // checked by the file: now unchecked
-    screen->rgMarcaModeloImpressora->setItemIndex(0);
-    screen->Impressora2.cbPorta->setCurrentText("COM9");
-    screen->cbModeloEtq->setCurrentIndex(0);
+    clickOnPage(screen->rgMarcaModeloImpressora->button(0));
+    typeOnPage(screen->Impressora2.cbPorta->lineEdit(), "COM9");
+    openPageOf(screen->cbModeloEtq);
+    UserInput::choose(screen->cbModeloEtq, 0);
     typeOnPage(screen->edtCaminhoDLL->edit(), "/tmp/outra.so");
     pressOnScreen(screen.get(), Qt::Key_F5);
     pressOnScreen(screen.get(), Qt::Key_F6);
@@ -191,6 +192,7 @@ TEST_F(ConfiguracoesLocais, SavingFollowsTheRulesOfEachKey)
         {"an unchecked SAT box writes only its flag",
          {{"SAT", "USAR_NA_MAQUINA", "NÃO"}, {"SAT", "ID_SAT", "5"}, {"SAT", "CAMINHO_DLL", "/a.so"}},
          [](TfConfiguracoesLocais &s) {
+             // The screen does not load the SAT equipment yet: its list has no entry to choose.
              s.dblID_SAT->setKey("8");
              typeOnPage(s.edtCaminhoDLL->edit(), "/b.so");
          },
@@ -271,7 +273,7 @@ TEST_F(ConfiguracoesLocais, TheMp2500TextTestWritesEscPosAndTheCutToAFilePort)
     clickOnPage(screen->Impressora1.btnStatusMP2500);
     EXPECT_TRUE(messages->contains("Porta iniciada com sucesso ! Retorno=1"));
     messages->clear();
-    screen->Impressora1.cbPorta->setCurrentText("/dev/brenta-nenhuma-impressora");
+    typeOnPage(screen->Impressora1.cbPorta->lineEdit(), "/dev/brenta-nenhuma-impressora");
     clickOnPage(screen->Impressora1.btnImprimirTextoMP2500);
     EXPECT_EQ(messages->texts(), (QStringList{"Iniciar Porta - Erro de comunicação! Retorno=0",
                                               "Erro de comunicação/Execução",
@@ -299,11 +301,11 @@ TEST_F(ConfiguracoesLocais, RawPortTestsPrintTheTextOrSayThePrinterIsOff)
     EXPECT_EQ(messages->texts(), QStringList{"OK... Impressora Ligada."});
 
     messages->clear();
-    imp.cbPorta->setCurrentText("/dev/brenta-nenhuma-impressora");
+    typeOnPage(imp.cbPorta->lineEdit(), "/dev/brenta-nenhuma-impressora");
     clickOnPage(imp.btnStatusDR700);
     clickOnPage(imp.btnImprimirTextoDR700);
     clickOnPage(imp.btnImprimirArquivoDR700);
-    screen->rgMarcaModeloImpressora->setItemIndex(1);
+    clickOnPage(screen->rgMarcaModeloImpressora->button(1));
     screenshotIfAsked(screen.get(), "configuracoes-locais-mp20");
     clickOnPage(imp.btnAutenticarDocumento);
     clickOnPage(imp.btnStatusMP20);
@@ -335,8 +337,8 @@ TEST_F(ConfiguracoesLocais, TheSatTestNeedsTheSystemsOwnFiscalStack)
     db().execute("update CONFIGURACOES_GERAIS set FORMA_EMITIR_NFE = 1 where ID_EMPRESA = 1");
     clientSession().SelecionaConfig_Gerais_Empresa(1);
     // The user leaves the page and comes back to it.
-    screen->pgcConfiguracoes->setCurrentWidget(screen->tabCupomVenda);
-    screen->pgcConfiguracoes->setCurrentWidget(screen->tabNFe);
+    UserInput::clickTab(screen->pgcConfiguracoes, screen->tabCupomVenda);
+    UserInput::clickTab(screen->pgcConfiguracoes, screen->tabNFe);
     EXPECT_FALSE(screen->gbConfigVinco->isVisible());
     // The system's own stack lists the SAT status (tests/fiscal/emission/ProgressoSATTest).
     EXPECT_TRUE(screen->btnTestarSAT->isEnabled());
@@ -351,7 +353,7 @@ TEST_F(ConfiguracoesLocais, ThePrinterDialogsKeepTheirOwnSections)
         EXPECT_EQ(dialog.cbPorta->currentText(), "");
         EXPECT_EQ(dialog.edtAutDescr->text(), "");
         EXPECT_FALSE(dialog.chkUsar->isChecked());
-        dialog.cbPorta->setCurrentText("COM3");
+        UserInput::type(dialog.cbPorta->lineEdit(), "COM3");
         UserInput::type(dialog.edtAutDescr, "CAIXA1");
         UserInput::press(dialog.chkUsar, Qt::Key_Space);
         screenshotIfAsked(&dialog, "config-mp20");
@@ -365,7 +367,7 @@ TEST_F(ConfiguracoesLocais, ThePrinterDialogsKeepTheirOwnSections)
         TfConfigurarImpDR700 dialog;
         dialog.show();
         EXPECT_FALSE(dialog.chkUsar->isChecked()); // loaded: no key is not "SIM"
-        dialog.cbPorta->setCurrentText("COM4");
+        UserInput::type(dialog.cbPorta->lineEdit(), "COM4");
         dialog.seLinhas->setValue(5);
         UserInput::clickOn(dialog.bbOK);
         EXPECT_TRUE(messages->contains("Dados registrados com sucesso."));

@@ -106,8 +106,11 @@ TEST_F(CreditDebitAnalysis, RowsSplitTheCashDrawerFromFutureAmountsAndTheChangeL
     // Nothing ticked: no rows, the positions still filled.
     for (QCheckBox *c : {param->cboxCreditoCupomVenda, param->cboxCreditoContasAReceber,
                          param->cboxCreditoPagtoChequeDevolvido, param->cboxDebitoFaturasNotas,
-                         param->cboxDebitoContasDiversas})
-        c->setChecked(false);
+                         param->cboxDebitoContasDiversas}) {
+        if (c->isChecked())
+            UserInput::clickOn(c);
+        EXPECT_FALSE(c->isChecked()) << c->objectName().toStdString();
+    }
     param->dChequePre_TotalVencerRepassado = 0;
     param->GerarConsultaSQL();
     EXPECT_TRUE(rows().isEmpty());
@@ -177,17 +180,17 @@ TEST_F(CreditDebitAnalysis, TheListingOpensOnTheScreensPeriodAndSumsTheDrawerAnd
         EXPECT_EQ(l->lblTotalSaidas->text(), "380,00");
         EXPECT_EQ(l->chartEntradas->slices().size(), 2);
         screenshotIfAsked(l, "listagem-creditos-debitos-entradas");
-        l->PageControl->setCurrentWidget(l->tsResumo);
+        UserInput::clickTab(l->PageControl, l->tsResumo);
         screenshotIfAsked(l, "listagem-creditos-debitos-resumo");
-        l->PageControl->setCurrentWidget(l->tsSaidas);
+        UserInput::clickTab(l->PageControl, l->tsSaidas);
         EXPECT_EQ(l->PageControlSaidas->currentWidget(), l->tsDetalhado);
         screenshotIfAsked(l, "listagem-creditos-debitos-saidas");
-        l->PageControl->setCurrentWidget(l->tsGraficos);
+        UserInput::clickTab(l->PageControl, l->tsGraficos);
         screenshotIfAsked(l, "listagem-creditos-debitos-grafico");
         listou = true;
         return int(QDialog::Accepted);
     };
-    param->rgTipoRel->setItemIndex(1);
+    UserInput::clickOn(param->rgTipoRel->button(1));
     UserInput::clickOn(param->bbVisualizar);
     EXPECT_TRUE(listou);
     EXPECT_EQ(previews, 0);

@@ -67,7 +67,7 @@ protected:
         typeDate(param->dtpInicio, QDate(2026, 4, 1));
         typeDate(param->dtpFim, QDate(2026, 4, 30));
         // The period is the issue date: every cheque of company 1 was issued on 01/04/2026.
-        param->rgTipoData->setItemIndex(1);
+        UserInput::clickOn(param->rgTipoData->button(1));
     }
     void TearDown() override
     {
@@ -77,9 +77,9 @@ protected:
     // Previews a model and answers the preview's text.
     QString view(int modelo)
     {
-        param->rgModeloRelatorio->setItemIndex(modelo);
+        UserInput::clickOn(param->rgModeloRelatorio->button(modelo));
         if (modelo != 5 && modelo != 6)
-            param->rgTipoData->setItemIndex(1);
+            UserInput::clickOn(param->rgTipoData->button(1));
         const int antes = previews;
         UserInput::clickOn(param->bbVisualizar);
         return previews > antes ? lastPreview : QString();
@@ -145,22 +145,22 @@ TEST_F(CustomerChequeReports, StatusFiltersAndDateChoicesKeepTheirCheques)
         std::sort(out.begin(), out.end());
         return out;
     };
-    param->rgModeloRelatorio->setItemIndex(0);
-    param->rgTipoData->setItemIndex(1);
-    param->cboxStatusCheque->setCurrentIndex(6); // "Cheque em aberto"
+    UserInput::clickOn(param->rgModeloRelatorio->button(0));
+    UserInput::clickOn(param->rgTipoData->button(1));
+    UserInput::choose(param->cboxStatusCheque, 6); // "Cheque em aberto"
     param->GerarConsultaSQL();
     EXPECT_EQ(ids(), QList<int>({6}));
-    param->cboxStatusCheque->setCurrentIndex(5); // returned and settled
+    UserInput::choose(param->cboxStatusCheque, 5); // returned and settled
     param->GerarConsultaSQL();
     EXPECT_EQ(ids(), QList<int>({4}));
     // By the passing-on date only the cheque passed on has one.
-    param->cboxStatusCheque->setCurrentIndex(0);
-    param->rgTipoData->setItemIndex(3);
+    UserInput::choose(param->cboxStatusCheque, 0);
+    UserInput::clickOn(param->rgTipoData->button(3));
     param->GerarConsultaSQL();
     EXPECT_EQ(ids(), QList<int>({3}));
     // The customer's city order puts Curitiba's cheques before Londrina's.
-    param->rgTipoData->setItemIndex(1);
-    param->rgOrdem->setItemIndex(2);
+    UserInput::clickOn(param->rgTipoData->button(1));
+    UserInput::clickOn(param->rgOrdem->button(2));
     param->GerarConsultaSQL();
     ClientDataSet *ds = param->dataSetDoModelo();
     ds->first();
@@ -171,11 +171,11 @@ TEST_F(CustomerChequeReports, StatusFiltersAndDateChoicesKeepTheirCheques)
 
 TEST_F(CustomerChequeReports, PassedOnAndReturnedPaymentModelsPresetTheirDatesAndOrders)
 {
-    param->rgModeloRelatorio->setItemIndex(6);
+    UserInput::clickOn(param->rgModeloRelatorio->button(6));
     EXPECT_EQ(param->rgTipoData->itemIndex(), 3);
     EXPECT_EQ(param->rgOrdem->itemIndex(), 7);
     // The user may move the order, the view forces it back.
-    param->rgOrdem->setItemIndex(0);
+    UserInput::clickOn(param->rgOrdem->button(0));
     UserInput::clickOn(param->bbVisualizar);
     EXPECT_EQ(param->rgOrdem->itemIndex(), 7);
     EXPECT_TRUE(lastPreview.contains("Listagem detalhada de Cheques de Clientes Repassados"));
@@ -184,7 +184,7 @@ TEST_F(CustomerChequeReports, PassedOnAndReturnedPaymentModelsPresetTheirDatesAn
     EXPECT_FALSE(lastPreview.contains("MARIA DEPOSITO"));
 
     // Returned cheques' payments by payment day, whatever date was chosen.
-    param->rgModeloRelatorio->setItemIndex(5);
+    UserInput::clickOn(param->rgModeloRelatorio->button(5));
     EXPECT_TRUE(param->rgTipoData->isHidden());
     const QString texto = view(5);
     EXPECT_TRUE(texto.contains("Pagamentos de Cheques Devolvidos"));
@@ -216,12 +216,12 @@ TEST_F(CustomerChequeReports, TheExportGridShowsTheRowsTheModelRead)
         }
         return int(QDialog::Rejected);
     };
-    param->rgModeloRelatorio->setItemIndex(5);
+    UserInput::clickOn(param->rgModeloRelatorio->button(5));
     UserInput::clickOn(param->bbGradeExportacao);
     EXPECT_EQ(dataSet, "cdsConsulta_Cheque_Ext_Pagto");
     EXPECT_EQ(linhas, 2);
-    param->rgModeloRelatorio->setItemIndex(0);
-    param->rgTipoData->setItemIndex(1);
+    UserInput::clickOn(param->rgModeloRelatorio->button(0));
+    UserInput::clickOn(param->rgTipoData->button(1));
     UserInput::clickOn(param->bbGradeExportacao);
     EXPECT_EQ(dataSet, "cdsConsulta_Cheque_Externo");
     EXPECT_EQ(linhas, 6);
@@ -234,9 +234,9 @@ TEST_F(CustomerChequeReports, TheRegistryPrintsTheChequeSheetAndTheSearchedList)
     openScreen(f, "ac_cad_chequepreexterno");
     EXPECT_TRUE(f.ac_imprimir->isEnabled());
     // The list of the search by guarantor.
-    f.rgTipoPesquisa->setItemIndex(1);
-    f.cbxCampos->setCurrentIndex(4);
-    f.cboxTipoConsulta->setCurrentIndex(2); // starting with
+    UserInput::clickOn(f.rgTipoPesquisa->button(1));
+    UserInput::choose(f.cbxCampos, 4);
+    UserInput::choose(f.cboxTipoConsulta, 2); // starting with
     UserInput::type(f.edtPesquisa, "PEDRO");
     UserInput::clickOn(f.bbLocalizar);
     UserInput::clickOn(f.tbtnImprimir);
@@ -246,9 +246,10 @@ TEST_F(CustomerChequeReports, TheRegistryPrintsTheChequeSheetAndTheSearchedList)
 
     // The sheet of a cheque passed on names whom to and why.
     auto sheet = [&](const char *numero) {
-        f.Paginas->setCurrentWidget(f.pagConsulta);
-        f.cbxCampos->setCurrentIndex(2);
-        f.cboxTipoConsulta->setCurrentIndex(0);
+        if (f.Paginas->currentWidget() != f.pagConsulta)
+            press(f, Qt::Key_F4); // back to the list
+        UserInput::choose(f.cbxCampos, 2);
+        UserInput::choose(f.cboxTipoConsulta, 0);
         UserInput::type(f.edtPesquisa, QString::fromLatin1(numero));
         UserInput::clickOn(f.bbLocalizar);
         press(f, Qt::Key_F4);

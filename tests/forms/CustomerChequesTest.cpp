@@ -108,9 +108,9 @@ protected:
     // The screen on the cheque found by its number, its record page showing the tab given.
     void show(TfCadCheque_Externo &f, int numero, QWidget *aba)
     {
-        f.rgTipoPesquisa->setItemIndex(1);
-        f.cbxCampos->setCurrentIndex(2);
-        f.cboxTipoConsulta->setCurrentIndex(0);
+        UserInput::clickOn(f.rgTipoPesquisa->button(1));
+        UserInput::choose(f.cbxCampos, 2);
+        UserInput::choose(f.cboxTipoConsulta, 0);
         UserInput::type(f.edtPesquisa, QString::number(numero));
         UserInput::clickOn(f.bbLocalizar);
         ASSERT_TRUE(chequesData().cdsCheque_Externo->locate("NUM_CHEQUE", numero));
@@ -381,14 +381,14 @@ TEST_F(CustomerChequesTest, SavingChecksEachFieldInOrder)
         {"incomplete CNPJ",
          [](TfCadCheque_Externo &g) {
              type(g.DBEditCPF, "");
-             g.dbrgTipoPessoa->setItemIndex(1);
+             UserInput::clickOn(g.dbrgTipoPessoa->button(1));
              type(g.DBEditCNPJ, "11.222.333/00");
          },
          "Atenção...\nO CNPJ digitado é inválido."},
         {"only a CNPJ",
          [](TfCadCheque_Externo &g) {
              type(g.DBEditCPF, "");
-             g.dbrgTipoPessoa->setItemIndex(1);
+             UserInput::clickOn(g.dbrgTipoPessoa->button(1));
              type(g.DBEditCNPJ, kCnpj);
          },
          ""},
@@ -465,12 +465,12 @@ TEST_F(CustomerChequesTest, SearchesByFieldOrPeriodWithTheFilters)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.texto.toStdString());
-        f->rgTipoPesquisa->setItemIndex(1);
-        f->cbxCampos->setCurrentIndex(c.campo);
-        f->cboxTipoConsulta->setCurrentIndex(c.tipo);
+        UserInput::clickOn(f->rgTipoPesquisa->button(1));
+        UserInput::choose(f->cbxCampos, c.campo);
+        UserInput::choose(f->cboxTipoConsulta, c.tipo);
         UserInput::type(f->edtPesquisa, c.texto);
-        f->cboxFiltroTipoPessoa->setCurrentIndex(c.pessoa);
-        f->cboxFiltroRepassado->setCurrentIndex(c.repassado);
+        UserInput::choose(f->cboxFiltroTipoPessoa, c.pessoa);
+        UserInput::choose(f->cboxFiltroRepassado, c.repassado);
         UserInput::clickOn(f->bbLocalizar);
         QStringList ids;
         ClientDataSet *ds = chequesData().cdsCheque_Externo;
@@ -480,10 +480,10 @@ TEST_F(CustomerChequesTest, SearchesByFieldOrPeriodWithTheFilters)
         EXPECT_EQ(ids.join(","), c.ids);
     }
     // A period of due dates; nothing found tells the user.
-    f->cboxFiltroTipoPessoa->setCurrentIndex(0);
-    f->cboxFiltroRepassado->setCurrentIndex(0);
-    f->rgTipoPesquisa->setItemIndex(0);
-    f->rgDataPesquisa->setItemIndex(1);
+    UserInput::choose(f->cboxFiltroTipoPessoa, 0);
+    UserInput::choose(f->cboxFiltroRepassado, 0);
+    UserInput::clickOn(f->rgTipoPesquisa->button(0));
+    UserInput::clickOn(f->rgDataPesquisa->button(1));
     typeDate(f->dtpInicio, kHoje);
     typeDate(f->dtpFinal, kHoje.addDays(10));
     UserInput::clickOn(f->bbLocalizar);
@@ -579,8 +579,8 @@ TEST_F(CustomerChequesTest, MovingToAnotherChequeShowsItsOwnReturn)
                  "QTD_PAGTOS, QUITADO) values (91, 1, 1, :pa0, 200, 0, 0, 0, 0, 0, 'N')",
                  {kHoje});
     auto f = screen();
-    f->rgTipoPesquisa->setItemIndex(1);
-    f->cbxCampos->setCurrentIndex(3);
+    UserInput::clickOn(f->rgTipoPesquisa->button(1));
+    UserInput::choose(f->cbxCampos, 3);
     UserInput::type(f->edtPesquisa, "joao");
     UserInput::clickOn(f->bbLocalizar);
     ASSERT_EQ(chequesData().cdsCheque_Externo->recordCount(), 2);

@@ -709,7 +709,7 @@ TEST_F(CustomerReceivablesTabTest, ThePlotsTabTotalsAndHandsAPlotWithABalanceToT
         showWindow(escolha);
         for (QAbstractButton *b : escolha->rgTipoParam->findChildren<QAbstractButton *>())
             opcoes << b->text();
-        escolha->rgTipoParam->setItemIndex(2);
+        UserInput::clickOn(escolha->rgTipoParam->button(2));
         UserInput::clickOn(escolha->bbOK);
         return escolha->result();
     };

@@ -97,8 +97,8 @@ protected:
     QStringList searchIds(TfCadClienteDizimista &form, const QString &campo, int tipo, const QString &texto)
     {
         openPageOf(form.bbLocalizar); // back on the list
-        form.cbxCampos->setCurrentText(campo);
-        form.cboxTipoConsulta->setCurrentIndex(tipo);
+        UserInput::choose(form.cbxCampos, campo);
+        UserInput::choose(form.cboxTipoConsulta, tipo);
         UserInput::type(form.edtPesquisa, texto);
         UserInput::clickOn(form.bbLocalizar);
         QStringList ids;
@@ -234,7 +234,7 @@ TEST_F(CustomerRegistry, EachCheckStopsTheSaveWithItsMessage)
     typeValidCustomer(form);
     ds->fieldByName("SEXO")->clear();
     ds->fieldByName("ESTCIVIL")->clear();
-    form.dbrgTipoPessoa->setItemIndex(1);
+    UserInput::clickOn(form.dbrgTipoPessoa->button(1));
     EXPECT_FALSE(form.DBEditCPF->isEnabled());
     EXPECT_TRUE(form.DBEditCNPJ->isEnabled());
     type(form.DBEditNascimento, "");

@@ -131,7 +131,7 @@ protected:
     }
     QString visualizar(int modelo)
     {
-        tela->rgModeloRelatorio->setItemIndex(modelo);
+        UserInput::clickOn(tela->rgModeloRelatorio->button(modelo));
         const int antes = previews;
         UserInput::clickOn(tela->bbVisualizar);
         return previews > antes ? lastPreview : QString();
@@ -208,7 +208,8 @@ TEST_F(CustomerReports, TheCustomerLookupNarrowsTheListAndTheLinkWidensItAgain)
 
 TEST_F(CustomerReports, TheCurrentCompanyBoxListsThatCompanysCustomersWithOrWithoutALandLot)
 {
-    tela->cBoxClienteEmpresa->setChecked(true);
+    UserInput::clickOn(tela->cBoxClienteEmpresa);
+    ASSERT_TRUE(tela->cBoxClienteEmpresa->isChecked());
     choose(tela->comboRegiao, "REGIAO NORTE");
     const QString texto = visualizar(2);
     // Customer 2's seller of company 1 is seller 1 too; customer 3 is of company 2.
@@ -219,7 +220,7 @@ TEST_F(CustomerReports, TheCurrentCompanyBoxListsThatCompanysCustomersWithOrWith
     EXPECT_FALSE(texto.contains("CLIENTE OUTRA"));
 
     // Ordered by city: Curitiba's customers before Londrina's.
-    tela->rgOrdem->setItemIndex(3);
+    UserInput::clickOn(tela->rgOrdem->button(3));
     visualizar(1);
     EXPECT_EQ(partyLookups().cdsConsCliente->recordCount(), 3);
     partyLookups().cdsConsCliente->last();
@@ -252,7 +253,7 @@ TEST_F(CustomerReports, TheExportAlwaysShowsTheCustomerList)
             dataSet = g->dsPrinc()->name();
         return int(QDialog::Rejected);
     };
-    tela->rgModeloRelatorio->setItemIndex(3);
+    UserInput::clickOn(tela->rgModeloRelatorio->button(3));
     UserInput::clickOn(tela->bbGradeExportacao);
     EXPECT_EQ(dataSet, "cdsConsCliente");
     EXPECT_EQ(listados(), QList<int>({1, 2, 3, 4}));
@@ -265,7 +266,8 @@ TEST_F(CustomerReports, TheAnalysisPrintsEachCustomersCreditPictureInBothLayouts
     aReceivable(2, 80, kHoje.addDays(-5));
     aReceivable(3, 60, kHoje.addDays(10));
     db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 60, DIAS_PG = 4 where ID = 3");
-    tela->cBoxClienteEmpresa->setChecked(true);
+    UserInput::clickOn(tela->cBoxClienteEmpresa);
+    ASSERT_TRUE(tela->cBoxClienteEmpresa->isChecked());
 
     const QString horizontal = visualizar(3);
     ASSERT_FALSE(horizontal.isEmpty());
@@ -313,8 +315,9 @@ TEST_F(CustomerReports, TheAnalysisPrintsEachCustomersCreditPictureInBothLayouts
 
 TEST_F(CustomerReports, TheAnalysisReadsEachCustomersFiguresOnceWhateverItsPaymentTypes)
 {
-    tela->cBoxClienteEmpresa->setChecked(true);
-    tela->rgModeloRelatorio->setItemIndex(3);
+    UserInput::clickOn(tela->cBoxClienteEmpresa);
+    ASSERT_TRUE(tela->cBoxClienteEmpresa->isChecked());
+    UserInput::clickOn(tela->rgModeloRelatorio->button(3));
     tela->GerarConsultaSQL();
     // CLIENTE UM bought in two payment types, CLIENTE SEM NADA in one.
     ASSERT_EQ(saleRecords().cdsCupomAnaliseCliente->recordCount(), 3);

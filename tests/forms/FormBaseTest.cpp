@@ -273,7 +273,7 @@ TEST_F(FormBase, EachSearchTypeFiltersTheList)
         {0, "X' OR 'A' = 'A", {}},
     };
     for (const Case &c : cases) {
-        form.cboxTipoConsulta->setCurrentIndex(c.type);
+        UserInput::choose(form.cboxTipoConsulta, c.type);
         form.edtPesquisa->clear();
         QTest::keyClicks(form.edtPesquisa, c.text);
         EXPECT_EQ(form.edtPesquisa->text(), c.text.toUpper());
@@ -301,13 +301,13 @@ TEST_F(FormBase, TheFilterTextQuotesWhatWasTyped)
     TfCadUnidadeTeste form;
     open(form, kAction);
     UserInput::type(form.edtPesquisa, "AB");
-    form.cboxTipoConsulta->setCurrentIndex(5);
+    UserInput::choose(form.cboxTipoConsulta, 5);
     UserInput::clickOn(form.bbLocalizar);
     EXPECT_EQ(form.DsPrinc()->filter(), "Upper(DESCRICAO) LIKE '%AB%'");
-    form.cboxTipoConsulta->setCurrentIndex(6);
+    UserInput::choose(form.cboxTipoConsulta, 6);
     UserInput::clickOn(form.bbLocalizar);
     EXPECT_EQ(form.DsPrinc()->filter(), "Upper(DESCRICAO) LIKE 'AB%'");
-    form.cboxTipoConsulta->setCurrentIndex(2);
+    UserInput::choose(form.cboxTipoConsulta, 2);
     UserInput::type(form.edtPesquisa, "O'B");
     UserInput::clickOn(form.bbLocalizar);
     EXPECT_EQ(form.DsPrinc()->filter(), "(DESCRICAO) >= 'O''B'");

@@ -209,7 +209,7 @@ protected:
     // de-para panel.
     void dePara(TfrmImportaXMLNfe &tela, int posicao, const QList<QStringList> &linhas)
     {
-        tela.PageControl->setCurrentWidget(tela.tabItens);
+        UserInput::clickTab(tela.PageControl, tela.tabItens);
         tela.cdsNFeItens->setRecNo(posicao);
         if (!tela.pnlDePara->isVisible()) // the link opens the panel, which stays open until "Voltar"
             UserInput::clickLink(tela.lblDePara);
@@ -291,7 +291,7 @@ TEST_F(ImportaXMLNfe, SignedSupplierXmlBecomesAnEntryNotaListedByTheNotaScreen)
         EXPECT_EQ(tela->edtQtdeTotalItens->text(), "8,0000");
         EXPECT_TRUE(tela->ac_inlcuirnovos->isEnabled());
         EXPECT_FALSE(tela->ac_Atualizar->isEnabled());
-        tela->cbMarca->setKey(1);
+        UserInput::chooseKey(tela->cbMarca, 1);
 
         dePara(*tela, 2, {{"DP-1", "Chave de fenda", "2"}, {"DP-2", "Martelo", "3"}});
         EXPECT_EQ(tela->cdsNFeItens->fieldByName("xDePara")->asString(), "S");
@@ -382,7 +382,7 @@ TEST_F(ImportaXMLNfe, ReimportIsRefusedAndAnItemWithoutProductWritesNothing)
     {
         auto tela = abrirTela();
         abrir(*tela, xml);
-        tela->cbMarca->setKey(1);
+        UserInput::chooseKey(tela->cbMarca, 1);
         incluirAtualizarImportar(*tela);
         ASSERT_GT(tela->nIdNotaImportada, 0) << mensagens().toStdString();
     }
@@ -391,7 +391,7 @@ TEST_F(ImportaXMLNfe, ReimportIsRefusedAndAnItemWithoutProductWritesNothing)
     {
         auto tela = abrirTela();
         abrir(*tela, xml);
-        tela->cbMarca->setKey(1);
+        UserInput::chooseKey(tela->cbMarca, 1);
         incluirAtualizarImportar(*tela);
         EXPECT_EQ(tela->nIdNotaImportada, 0);
         EXPECT_TRUE(tela->cdsNovosProdutosCad->isEmpty()); // the products exist already
@@ -409,7 +409,7 @@ TEST_F(ImportaXMLNfe, ReimportIsRefusedAndAnItemWithoutProductWritesNothing)
     {
         auto tela = abrirTela();
         abrir(*tela, xml);
-        tela->cbMarca->setKey(2);
+        UserInput::chooseKey(tela->cbMarca, 2);
         tela->ac_Atualizar->setEnabled(true);
         messages->answerYes();
         tela->ac_importarNfe->setEnabled(true);
@@ -470,7 +470,7 @@ TEST_F(ImportaXMLNfe, TxtLayoutImportsAlike)
     ASSERT_EQ(tela->cdsNFeItens->recordCount(), 3) << mensagens().toStdString();
     EXPECT_EQ(tela->cdsNotasFiscaisEmitentes->fieldByName("nNF")->asString(), "4321");
     EXPECT_EQ(tela->edtQtdeTotalItens->text(), "8,0000");
-    tela->cbMarca->setKey(1);
+    UserInput::chooseKey(tela->cbMarca, 1);
     incluirAtualizarImportar(*tela);
     const int idNota = tela->nIdNotaImportada;
     ASSERT_GT(idNota, 0) << mensagens().toStdString();
@@ -524,7 +524,7 @@ TEST_F(ImportaXMLNfe, GridEditsDeParaLimitsAndBrandForAllItems)
     EXPECT_FALSE(tela->pnlDePara->isVisible());
     EXPECT_TRUE(tela->lblDePara->isVisible());
 
-    tela->cbMarca->setKey(2);
+    UserInput::chooseKey(tela->cbMarca, 2);
     UserInput::clickOn(tela->btnAplicarMarca);
     for (itens->first(); !itens->eof(); itens->next())
         EXPECT_EQ(itens->fieldByName("ID")->asInteger(), 2);
@@ -569,7 +569,7 @@ TEST_F(ImportaXMLNfe, IssuerSwitchChoosesTheNotasSupplier)
     EXPECT_EQ(emitente->fieldByName("CNPJ")->asString(), "12.345.678/0001-95");
     EXPECT_EQ(tela->TucaNFe().NotasFiscais()[0].NFe().Emit.CNPJCPF, "11222333000181"); // the file stays
 
-    tela->cbMarca->setKey(1);
+    UserInput::chooseKey(tela->cbMarca, 1);
     incluirAtualizarImportar(*tela);
     ASSERT_GT(tela->nIdNotaImportada, 0) << mensagens().toStdString();
     EXPECT_EQ(scalar("select ID_FORNECEDOR from NOTAFISCAL where ID = :pa0", {tela->nIdNotaImportada}).toInt(), 30);
@@ -600,7 +600,7 @@ TEST_F(ImportaXMLNfe, SaleScreenImportsTheDocumentAsASale)
         // Opened modally, the dialog is the window the keys go to.
         QApplication::setActiveWindow(tela);
         abrir(*tela, xml);
-        tela->cbMarca->setKey(1);
+        UserInput::chooseKey(tela->cbMarca, 1);
         incluirAtualizarImportar(*tela);
         return int(QDialog::Accepted);
     };

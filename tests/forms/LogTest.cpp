@@ -65,11 +65,11 @@ TEST_F(LogViewer, LocalizarListsTodaysRowsOfTheCompanyNewestFirst)
     EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 3");
 
     typeDate(form.dtpInicio, QDate::currentDate().addDays(-1));
-    form.cboxFiltro->setCurrentIndex(3); // D
+    UserInput::choose(form.cboxFiltro, 3); // D
     UserInput::clickOn(form.bbLocalizar);
     EXPECT_EQ(listed(form), (QList<int>{105}));
     EXPECT_EQ(ds->fieldByName("xAcao")->asString(), "Delete/Excluir");
-    form.cboxFiltro->setCurrentIndex(5); // V
+    UserInput::choose(form.cboxFiltro, 5); // V
     UserInput::clickOn(form.bbLocalizar);
     EXPECT_EQ(listed(form), (QList<int>{103}));
 }
@@ -110,8 +110,8 @@ TEST_F(LogViewer, TheColumnSearchFindsTextInTheChosenColumn)
         {"Campos Alterados", "que contenha a(s) palavra(s)", "'", {}},
     };
     for (const Case &c : cases) {
-        form.cbxCampos->setCurrentText(c.campo);
-        form.cboxTipoConsulta->setCurrentText(c.tipo);
+        UserInput::choose(form.cbxCampos, c.campo);
+        UserInput::choose(form.cboxTipoConsulta, c.tipo);
         UserInput::type(form.edtPesquisa, c.texto.toUpper());
         UserInput::clickOn(form.bbLocalizar);
         EXPECT_EQ(listed(form), c.expected) << c.campo.toStdString() << " " << c.texto.toStdString();
@@ -124,7 +124,7 @@ TEST_F(LogViewer, ASearchTextTheDatabaseCannotTakeIsRefusedWithAMessage)
     TfLog form;
     open(form, kActionLog);
     UserInput::clickOn(form.rbCampos);
-    form.cbxCampos->setCurrentText("Campos Alterados");
+    UserInput::choose(form.cbxCampos, "Campos Alterados");
     for (const QString &typed : {QStringLiteral("NOME") + QChar(0xD800), QString(20000, 'N')}) {
         messages->clear();
         // Pasted text no key could type (a broken character, a page of letters).

@@ -288,7 +288,7 @@ TEST_F(LotAdjustmentTest, SavingChangesTheUnpaidInstalmentsFromTheFirstOnAndTheT
     auto d = adjustment(2, 4);
     UserInput::typeAndLeave(d->edtPercentual, "4,5678");
     UserInput::press(d->EditTaxaDeJuros, Qt::Key_Tab); // the user passes through the factor
-    d->dblTipoDeDocumento->setKey(2);
+    UserInput::chooseKey(d->dblTipoDeDocumento, 2);
     screenshotIfAsked(d.get(), "ReajusteIGPM");
     messages->answerYes();
     UserInput::clickOn(d->bbGravar);
@@ -310,7 +310,7 @@ TEST_F(LotAdjustmentTest, RefusalsAndAFailedStatementLeaveEveryInstalmentAsItWas
     auto d = adjustment(1, 2);
     UserInput::clickOn(d->bbGravar);
     EXPECT_TRUE(messages->contains("É necessário informar o Tipo de Documento."));
-    d->dblTipoDeDocumento->setKey(2);
+    UserInput::chooseKey(d->dblTipoDeDocumento, 2);
     UserInput::typeAndLeave(d->edtValor, "0");
     UserInput::clickOn(d->bbGravar);
     EXPECT_TRUE(messages->contains("É necessário um valor maior que zero (0)."));
@@ -343,10 +343,10 @@ protected:
             if (!d)
                 return int(QDialog::Rejected);
             showWindow(d);
-            d->dblTipoPagamento->setKey(1);
+            UserInput::chooseKey(d->dblTipoPagamento, 1);
             if (banco) {
-                d->rgTipoParam->setItemIndex(1);
-                d->dblBancoConta->setKey(1);
+                UserInput::clickOn(d->rgTipoParam->button(1));
+                UserInput::chooseKey(d->dblBancoConta, 1);
             }
             if (banco || !settlementShot) {
                 screenshotIfAsked(d, "LancamentosAReceberBaixa_LotesQuitar");
@@ -505,7 +505,7 @@ TEST_F(LotSettlementTest, APaymentDateBeyondTheSecurityDaysNeedsTheMasterPasswor
         if (!b)
             return int(QDialog::Rejected);
         showWindow(b);
-        b->dblTipoPagamento->setKey(1);
+        UserInput::chooseKey(b->dblTipoPagamento, 1);
         typeDate(b->JvDBDateEditPagamento, QDate(2026, 3, 1));
         UserInput::clickOn(b->bbGravar);
         EXPECT_FALSE(b->bConfirmar);

@@ -37,11 +37,11 @@ protected:
                 return QDialog::Rejected;
             showWindow(baixa);
             typeDate(baixa->JvDBDateEditPagamento, pagamento);
-            baixa->dblTipoPagamento->setKey(1);
-            baixa->dblTipoDocumento->setKey(1);
+            UserInput::chooseKey(baixa->dblTipoPagamento, 1);
+            UserInput::chooseKey(baixa->dblTipoDocumento, 1);
             if (banco) {
-                baixa->rgTipoParam->setItemIndex(1);
-                baixa->dblBancoConta->setKey(1);
+                UserInput::clickOn(baixa->rgTipoParam->button(1));
+                UserInput::chooseKey(baixa->dblBancoConta, 1);
             }
             progressoVisto = baixa->lblProgresso;
             screenshotIfAsked(baixa, "LanctoARecRefinanciamento");

@@ -252,9 +252,9 @@ TEST_F(OwnChequesTest, TheLookupMatchesExactlyAndByTheStart)
     };
     for (const Caso &k : casos) {
         SCOPED_TRACE(k.texto.toStdString());
-        c.cbxCampos->setCurrentIndex(k.campo);
-        c.cboxTipoConsulta->setCurrentIndex(k.tipo);
-        c.cboxFiltroTipoPessoa->setCurrentIndex(k.status);
+        UserInput::choose(c.cbxCampos, k.campo);
+        UserInput::choose(c.cboxTipoConsulta, k.tipo);
+        UserInput::choose(c.cboxFiltroTipoPessoa, k.status);
         UserInput::type(c.edtPesquisa, k.texto);
         UserInput::clickOn(c.bbLocalizar);
         QList<int> ids;

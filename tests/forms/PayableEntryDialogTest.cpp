@@ -105,7 +105,8 @@ TEST_F(PayableEntryDialogTest, APaymentFormSetsTheDueDatesAndDividingKeepsTheCen
     UserInput::clickOn(d.chUsarForma);
     choose(d.dblID_FormaPagamento, "30/30/30/");
     EXPECT_EQ(d.DBEditParcela_de->text(), "3");
-    d.cbDividir->setChecked(true);
+    UserInput::clickOn(d.cbDividir);
+    ASSERT_TRUE(d.cbDividir->isChecked());
     UserInput::clickOn(d.bbGravar);
     ASSERT_TRUE(d.bConfirmar) << messages->texts().join("|").toStdString();
     EXPECT_EQ(instalments(), QStringList({"1/3|2026-05-20|300.00", "2/3|2026-06-19|300.00",
@@ -131,7 +132,8 @@ TEST_F(PayableEntryDialogTest, WithoutAFormThirtyDaysApartAndTheDayCanBeFixed)
     {
         TfLancamentosAPagarCad d;
         fill(d, "1000,00", "3");
-        d.cbDividir->setChecked(true);
+        UserInput::clickOn(d.cbDividir);
+        ASSERT_TRUE(d.cbDividir->isChecked());
         UserInput::clickOn(d.bbGravar);
         EXPECT_EQ(instalments(), QStringList({"1/3|2026-04-20|333.34", "2/3|2026-05-20|333.33",
                                               "3/3|2026-06-19|333.33"}));
@@ -141,7 +143,8 @@ TEST_F(PayableEntryDialogTest, WithoutAFormThirtyDaysApartAndTheDayCanBeFixed)
         TfLancamentosAPagarCad d;
         fill(d, "50,00", "4");
         typeDate(d.JvDBDateEditVencimento, QDate(2027, 1, 31));
-        d.cbFixarDia->setChecked(true);
+        UserInput::clickOn(d.cbFixarDia);
+        ASSERT_TRUE(d.cbFixarDia->isChecked());
         UserInput::clickOn(d.bbGravar);
         EXPECT_EQ(instalments(), QStringList({"1/4|2027-01-31|50.00", "2/4|2027-03-31|50.00",
                                               "3/4|2027-04-30|50.00", "4/4|2027-05-31|50.00"}));

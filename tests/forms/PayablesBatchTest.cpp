@@ -82,7 +82,7 @@ TEST_F(PayablesBatchTest, ThroughTheBankEachRowWithItsChargesRow)
         ds->post();
         UserInput::clickOn(lote.sbMTodos);
         choose(lote.dblTipoPagamento, "DINHEIRO");
-        lote.rgTipoParam->setItemIndex(1);
+        UserInput::clickOn(lote.rgTipoParam->button(1));
         UserInput::clickOn(lote.bbGravar);
         EXPECT_TRUE(messages->contains("Atenção...\nO campo Plano de Contas deve ser preenchido."));
         choose(lote.DBLcboxPlanoConta, "DESPESAS DIVERSAS");

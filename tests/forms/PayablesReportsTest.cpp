@@ -54,7 +54,7 @@ protected:
     // Runs a model over the 30 days around today; the preview's text.
     QString preview(TfParamRelLancamentosAPagar &p, int modelo)
     {
-        p.rgModeloRelatorio->setItemIndex(modelo);
+        UserInput::clickOn(p.rgModeloRelatorio->button(modelo));
         typeDate(p.dtpInicio, kHoje.addDays(-30));
         typeDate(p.dtpFim, kHoje.addDays(30));
         lastPreview.clear();
@@ -160,18 +160,20 @@ TEST_F(PayablesReportsTest, TheGridExportShowsEachModelsOwnRows)
                  {7, financeReportsData().cdsRelContasPagarTipoFornec, 2},
                  {9, financeReportsData().cdsRelPrevFatPedidos, 1}};
     for (const Caso &c : casos) {
-        p.rgModeloRelatorio->setItemIndex(c.modelo);
+        UserInput::clickOn(p.rgModeloRelatorio->button(c.modelo));
         exported = nullptr;
         UserInput::clickOn(p.bbGradeExportacao);
         EXPECT_EQ(exported, c.dataSet) << c.modelo;
         EXPECT_EQ(exportedRows, c.linhas) << c.modelo;
     }
     // Choosing model 6 then model 1 leaves the filters at their first item, enabled again.
-    p.cboxFiltroSaldo->setCurrentIndex(2);
-    p.rgModeloRelatorio->setItemIndex(6);
+    // The balance filter is chosen on a listing that offers it (the summary of model 9 does not).
+    UserInput::clickOn(p.rgModeloRelatorio->button(0));
+    UserInput::choose(p.cboxFiltroSaldo, 2);
+    UserInput::clickOn(p.rgModeloRelatorio->button(6));
     EXPECT_FALSE(p.cboxFiltroSaldo->isEnabled());
     EXPECT_TRUE(p.edtCodPlanoConta->isVisible());
-    p.rgModeloRelatorio->setItemIndex(1);
+    UserInput::clickOn(p.rgModeloRelatorio->button(1));
     EXPECT_TRUE(p.cboxFiltroSaldo->isEnabled());
     EXPECT_EQ(p.cboxFiltroSaldo->currentIndex(), 0);
     EXPECT_FALSE(p.edtCodPlanoConta->isVisible());

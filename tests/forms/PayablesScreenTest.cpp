@@ -265,7 +265,7 @@ TEST_F(PayablesScreenTest, SearchDeleteAndASupplierWithoutMunicipality)
     // After a search the current row is the last one.
     EXPECT_EQ(form.idAtual(), 2);
 
-    form.rgTipoPesquisa->setItemIndex(1);
+    UserInput::clickOn(form.rgTipoPesquisa->button(1));
     choose(form.cbxCampos, "Numero do Documento");
     struct Caso
     {
@@ -280,7 +280,7 @@ TEST_F(PayablesScreenTest, SearchDeleteAndASupplierWithoutMunicipality)
         EXPECT_EQ(payablesData().cdsConsulta_A_Pagar->recordCount(), c.achados) << c.tipo << c.texto;
     }
 
-    form.rgTipoPesquisa->setItemIndex(0);
+    UserInput::clickOn(form.rgTipoPesquisa->button(0));
     typeDate(form.dtpInicio, kHoje.addDays(1));
     typeDate(form.dtpFinal, kHoje);
     UserInput::clickOn(form.bbLocalizar);

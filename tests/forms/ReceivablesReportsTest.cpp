@@ -86,7 +86,7 @@ protected:
 
     QString preview(TfParamRelLancamentosAReceber &p, int modelo)
     {
-        p.rgModeloRelatorio->setItemIndex(modelo);
+        UserInput::clickOn(p.rgModeloRelatorio->button(modelo));
         period(p);
         lastPreview.clear();
         UserInput::clickOn(p.bbVisualizar);
@@ -122,12 +122,12 @@ TEST_F(ReceivablesReportsTest, TheListingsWithTheirTermSumsAndDefaultRate)
     EXPECT_TRUE(has(detalhada, "Todos os Clientes\\s+\\|\\s+Todos os Vendedores"));
 
     // Only open balances: the balance is the whole amount due.
-    p.cboxFiltroSaldo->setCurrentIndex(1);
+    UserInput::choose(p.cboxFiltroSaldo, 1);
     const QString simples = preview(p, 0);
     EXPECT_TRUE(simples.contains("Relatório de Contas à Receber - Simples"));
     EXPECT_TRUE(simples.contains("Inadimplência Período : 100,00 %")) << simples.toStdString();
     EXPECT_TRUE(simples.contains("Quantidade de registros : 4"));
-    p.cboxFiltroSaldo->setCurrentIndex(0);
+    UserInput::choose(p.cboxFiltroSaldo, 0);
 
     const struct
     {
@@ -149,20 +149,20 @@ TEST_F(ReceivablesReportsTest, TheListingsWithTheirTermSumsAndDefaultRate)
 
     // The default customer type (key 0, as "Nenhum") is a filter like any other.
     EXPECT_FALSE(p.filtros().tipoCliente.has_value());
-    p.comboTipoCliente->setCurrentIndex(p.comboTipoCliente->findText("Normal"));
+    UserInput::choose(p.comboTipoCliente, "Normal");
     ASSERT_GT(p.comboTipoCliente->currentIndex(), 0);
     EXPECT_EQ(p.filtros().tipoCliente, std::optional<int>(0));
-    p.comboTipoCliente->setCurrentIndex(0);
+    UserInput::choose(p.comboTipoCliente, 0);
 
     // The anticipation and origin filters, and a customer typed as code.
-    p.cboxTitulosAntecipados->setCurrentIndex(1);
+    UserInput::choose(p.cboxTitulosAntecipados, 1);
     EXPECT_TRUE(preview(p, 0).contains("Quantidade de registros : 1"));
-    p.cboxTitulosAntecipados->setCurrentIndex(0);
-    p.cboxCupomOS->setCurrentIndex(4);
+    UserInput::choose(p.cboxTitulosAntecipados, 0);
+    UserInput::choose(p.cboxCupomOS, 4);
     const QString lotes = preview(p, 1);
     EXPECT_TRUE(lotes.contains("Quantidade de registros : 1"));
     EXPECT_TRUE(lotes.contains("\"Loteamentos\""));
-    p.cboxCupomOS->setCurrentIndex(0);
+    UserInput::choose(p.cboxCupomOS, 0);
     UserInput::type(p.edtCodigoCliente, "3");
     EXPECT_TRUE(preview(p, 0).contains("Quantidade de registros : 1"));
     UserInput::type(p.edtCodigoCliente, "1 or 1=1");
@@ -189,7 +189,7 @@ TEST_F(ReceivablesReportsTest, CollectionReceiptsCountAndDocumentModels)
     EXPECT_TRUE(vendedor.contains("Nº Cupom"));
     EXPECT_TRUE(vendedor.contains("312"));
 
-    p.cboxFiltroSaldo->setCurrentIndex(0);
+    UserInput::choose(p.cboxFiltroSaldo, 0);
     const QString pagos = preview(p, 8);
     EXPECT_TRUE(has(pagos, "Pagos\\s+\"Agrupado\\s+por\\s+Dia\"")) << pagos.toStdString();
     EXPECT_TRUE(has(pagos, "Total Geral Recebido :\\s+50,00"));
@@ -204,8 +204,8 @@ TEST_F(ReceivablesReportsTest, CollectionReceiptsCountAndDocumentModels)
     EXPECT_FALSE(parcelas.contains("Inadimplência Período"));
 
     // Sums per document: the balance is value less paid; any order chosen sorts by customer.
-    p.rgModeloRelatorio->setItemIndex(11);
-    p.rgOrdem->setItemIndex(4);
+    UserInput::clickOn(p.rgModeloRelatorio->button(11));
+    UserInput::clickOn(p.rgOrdem->button(4));
     const QString documentos = preview(p, 11);
     EXPECT_TRUE(documentos.contains("Agrupado por Número do Documento")) << documentos.toStdString();
     EXPECT_TRUE(has(documentos, "DOC-2\\s+250,00\\s+50,00\\s+200,00"));
@@ -233,7 +233,7 @@ TEST_F(ReceivablesReportsTest, TheExportShowsTheRowsTheModelRead)
                  {8, receivablesData().cdsConsulta_A_Receber_PG, 1},
                  {11, financeReportsData().cdsRelLanctoRecCLienteResumo, 3}};
     for (const auto &c : casos) {
-        p.rgModeloRelatorio->setItemIndex(c.modelo);
+        UserInput::clickOn(p.rgModeloRelatorio->button(c.modelo));
         exported = nullptr;
         UserInput::clickOn(p.bbGradeExportacao);
         EXPECT_EQ(exported, c.dataSet) << c.modelo;
@@ -247,8 +247,8 @@ TEST_F(ReceivablesReportsTest, TheExportShowsTheRowsTheModelRead)
     EXPECT_TRUE(messages->contains("Atenção.. código do Cliente não localizado."));
     EXPECT_TRUE(p.LClienteDescricao->text().isEmpty());
     UserInput::clickOn(p.LabelCliente);
-    p.cboxFiltroSaldo->setCurrentIndex(1);
-    p.rgModeloRelatorio->setItemIndex(3);
+    UserInput::choose(p.cboxFiltroSaldo, 1);
+    UserInput::clickOn(p.rgModeloRelatorio->button(3));
     screenshotIfAsked(&p, "ParamRelLancamentosAReceber");
     if (qEnvironmentVariableIsEmpty("BRENTA_SCREENSHOTS"))
         return;
@@ -262,7 +262,7 @@ TEST_F(ReceivablesReportsTest, TheExportShowsTheRowsTheModelRead)
         }
         return anterior(d);
     });
-    p.cboxFiltroSaldo->setCurrentIndex(0);
+    UserInput::choose(p.cboxFiltroSaldo, 0);
     preview(p, 1);
     ModalRunner::setRunner(anterior);
 }
@@ -308,7 +308,7 @@ TEST_F(ReceivablesReportsTest, TheCollectionSheetListsTheChosenMunicipalitiesOfT
     ASSERT_EQ(p.lboxMunicipios->count(), 1);
     EXPECT_EQ(p.lboxMunicipios->item(0)->text(), "09002-CIDADE B-SP");
 
-    p.rgModeloRelatorio->setItemIndex(1);
+    UserInput::clickOn(p.rgModeloRelatorio->button(1));
     lastPreview.clear();
     UserInput::clickOn(p.bbVisualizar);
     EXPECT_TRUE(lastPreview.contains("Conbrança do Vendedor(a)."));
@@ -376,7 +376,7 @@ TEST_F(ReceivablesReportsTest, ReturnedChequesNotYetSettledOfTheCompany)
     TfParamRelCobranca p;
     p.show();
     period(p);
-    p.rgModeloRelatorio->setItemIndex(2);
+    UserInput::clickOn(p.rgModeloRelatorio->button(2));
     EXPECT_FALSE(p.cboxFiltroSaldo->isVisibleTo(&p));
     exported = nullptr;
     UserInput::clickOn(p.bbGradeExportacao);

@@ -334,7 +334,7 @@ TEST_F(ReceivablesScreenTest, TheFieldSearchBindsItsTextAndStartsWithMatchesTheS
     openScreen(form, "ac_mov_lancamentosareceber");
     // Opening lists the receivables due today.
     EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->recordCount(), 1);
-    form.rgTipoPesquisa->setItemIndex(1);
+    UserInput::clickOn(form.rgTipoPesquisa->button(1));
     struct Caso
     {
         const char *campo, *tipo, *texto;
@@ -364,7 +364,7 @@ TEST_F(ReceivablesScreenTest, TheFieldSearchBindsItsTextAndStartsWithMatchesTheS
     EXPECT_EQ(form.LTotalAReceber->text(), "R$ 300,00");
 
     // A period that ends before it starts is refused before the query.
-    form.rgTipoPesquisa->setItemIndex(0);
+    UserInput::clickOn(form.rgTipoPesquisa->button(0));
     typeDate(form.dtpInicio, kHoje);
     typeDate(form.dtpFinal, kHoje.addDays(-1));
     UserInput::clickOn(form.bbLocalizar);
@@ -507,7 +507,7 @@ TEST_F(ReceivablesScreenTest, TheBatchIntoTheBankWritesPrincipalRowsAndOneIntere
         rows->post();
 
         UserInput::clickOn(lote->sbMTodos);
-        lote->rgTipoParam->setItemIndex(1);
+        UserInput::clickOn(lote->rgTipoParam->button(1));
         UserInput::clickOn(lote->bbGravar);
         EXPECT_TRUE(messages->contains("Atenção...\nO campo Tipo de Pagamento deve ser informado."));
         choose(lote->dblTipoRecebimento, "DINHEIRO");
@@ -691,7 +691,7 @@ TEST_F(ReceivablesScreenTest, ABatchRowThatFailsLeavesNothingOfItAndEndsTheBatch
             return int(QDialog::Rejected);
         showWindow(lote);
         UserInput::clickOn(lote->sbMTodos);
-        lote->rgTipoParam->setItemIndex(1);
+        UserInput::clickOn(lote->rgTipoParam->button(1));
         choose(lote->dblTipoRecebimento, "DINHEIRO");
         choose(lote->DBLCBOxIDContaBancaria, "5678-9");
         UserInput::clickOn(lote->bbGravar);

@@ -358,7 +358,7 @@ TEST_F(SellerRegions, TheRegionTotalsRenderForThePeriodChosen)
         if (auto *escolha = qobject_cast<TfParamRelDinamico *>(d)) {
             showWindow(escolha);
             EXPECT_EQ(escolha->rgTipoParam->itemIndex(), 0);
-            escolha->rgTipoParam->setItemIndex(2);
+            UserInput::clickOn(escolha->rgTipoParam->button(2));
             UserInput::clickOn(escolha->bbOK);
             return int(QDialog::Accepted);
         }
@@ -385,7 +385,7 @@ TEST_F(SellerRegions, TheRegionTotalsRenderForThePeriodChosen)
     onDialog = [&](QDialog *d) {
         if (auto *escolha = qobject_cast<TfParamRelDinamico *>(d)) {
             showWindow(escolha);
-            escolha->rgTipoParam->setItemIndex(3);
+            UserInput::clickOn(escolha->rgTipoParam->button(3));
             UserInput::clickOn(escolha->bbOK);
             return int(QDialog::Accepted);
         }

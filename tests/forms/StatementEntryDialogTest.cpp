@@ -75,6 +75,7 @@ TEST_F(StatementEntryDialogTest, AnIncompleteRowIsRefusedAndTheDialogStays)
          "Atenção...\nO campo descrição deve ser preenchido."},
         {[](auto &d) { UserInput::type(d.DBEditNumDocumento, ""); },
          "Atenção...\nO campo Nº Documento deve ser preenchido."},
+        // No choice of the list leaves it empty: the entry stands for one that never had an account.
         {[](auto &d) { d.DBLcboxPlanoConta->setCurrentIndex(-1); d.dsPrinc()->fieldByName("ID_PLANO_CONTA")->clear(); },
          "Atenção...\nO campo Plano de Contas deve ser preenchido."},
         {[](auto &d) { d.setValor(0); },

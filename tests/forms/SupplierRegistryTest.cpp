@@ -72,8 +72,8 @@ protected:
 
     QStringList search(TfCadFornecedor &form, const QString &campo, int tipo, const QString &texto)
     {
-        form.cbxCampos->setCurrentText(campo);
-        form.cboxTipoConsulta->setCurrentIndex(tipo);
+        UserInput::choose(form.cbxCampos, campo);
+        UserInput::choose(form.cboxTipoConsulta, tipo);
         UserInput::type(form.edtPesquisa, texto);
         UserInput::clickOn(form.bbLocalizar);
         QStringList ids;
@@ -556,7 +556,7 @@ TEST_F(SupplierRegistryTest, TheListAndTheCardPrintAndAFollowUpIsDeletedWithItsA
             showWindow(f);
             choose(f->dblCanalContato, "TELEFONE");
             type(f->edtContato, "MARIA");
-            f->cbMotivoTipo->setCurrentText("Suporte");
+            UserInput::choose(f->cbMotivoTipo, "Suporte");
             UserInput::clickOn(f->bbGravar);
             return f->result();
         }

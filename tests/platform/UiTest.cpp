@@ -1,5 +1,6 @@
 #include "support/Printers.h"
 #include "support/ScriptedMessages.h"
+#include "support/UserInput.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -100,10 +101,9 @@ TEST(FieldBinding, EditsGoIntoTheFieldAndRowsComeBackOnScroll)
     QTest::keyClicks(nome, "BRUNA");
     EXPECT_EQ(ds->state(), DataSetState::Edit); // typing puts the row in edit mode
     EXPECT_EQ(ds->fieldByName("NOME")->asString(), "BRUNA");
-    ativo->click();
+    UserInput::clickOn(ativo);
     EXPECT_EQ(ds->fieldByName("ATIVO")->asString(), "S");
-    uf->setCurrentIndex(1);
-    emit uf->activated(1);
+    UserInput::choose(uf, 1);
     EXPECT_EQ(ds->fieldByName("UF")->asString(), "RJ");
     cpf->setFocus();
     cpf->setCursorPosition(0);

@@ -136,10 +136,11 @@ TEST_F(PurchaseOrderScreenTest, OrderDiscountClosingInInstalmentsAndReopening)
         auto *dlg = qobject_cast<TFDescontoAcrescimo *>(d);
         if (!dlg)
             return int(QDialog::Rejected);
-        dlg->ComboOperacao->setCurrentIndex(0);
-        dlg->EditEntrada->setText("10");
-        dlg->confirmou = true;
-        return int(QDialog::Accepted);
+        UserInput::showWindow(dlg);
+        UserInput::choose(dlg->ComboOperacao, 0);
+        UserInput::type(dlg->EditEntrada, "10");
+        UserInput::clickOn(dlg->botaoConfirma);
+        return dlg->result();
     };
     UserInput::clickOn(form.sbDescAcresc);
     EXPECT_DOUBLE_EQ(order(pedido, "VALOR_DESCONTO").toDouble(), 10.00);
@@ -149,9 +150,10 @@ TEST_F(PurchaseOrderScreenTest, OrderDiscountClosingInInstalmentsAndReopening)
     // Cancel the discount and bring the order to 100.00, then close "A Prazo" in 3.
     onDialog = [](QDialog *d) {
         auto *dlg = qobject_cast<TFDescontoAcrescimo *>(d);
-        dlg->ComboOperacao->setCurrentIndex(5);
-        dlg->confirmou = true;
-        return int(QDialog::Accepted);
+        UserInput::showWindow(dlg);
+        UserInput::choose(dlg->ComboOperacao, 5);
+        UserInput::clickOn(dlg->botaoConfirma);
+        return dlg->result();
     };
     UserInput::clickOn(form.sbDescAcresc);
     db().execute("update PEDIDO_COMPRA_ITEM set VALOR_UNITARIO = 100, VALOR_TOTAL = 100 "

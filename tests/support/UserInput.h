@@ -380,4 +380,17 @@ inline void doubleClickCell(QAbstractItemView *grid, const QModelIndex &cell)
     QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
 }
 
+// The entry of a list that stands for `key` (a look-up list keeps each entry's key beside its
+// text), chosen as choose does: the test names the row by its key, the user by where it is.
+inline void chooseKey(QComboBox *combo, const QVariant &key)
+{
+    int index = -1;
+    for (int i = 0; i < combo->count() && index < 0; ++i)
+        if (combo->itemData(i).toString().trimmed() == key.toString().trimmed())
+            index = i;
+    ASSERT_GE(index, 0) << "no entry of key " << key.toString().toStdString() << " in "
+                        << combo->objectName().toStdString();
+    choose(combo, index);
+}
+
 } // namespace UserInput
