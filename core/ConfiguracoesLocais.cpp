@@ -593,7 +593,7 @@ void TfConfiguracoesLocais::FormShow()
     dblID_ICMS->setList(icms, QStringLiteral("ID"), QStringLiteral("PORCICMS"));
     dblID_CFOP->setList(cfop, QStringLiteral("ID"), QStringLiteral("ID"));
 
-    // PENDING-I28 taxData().SelecionaEquipamentosSat(QString());
+    taxData().SelecionaEquipamentosSat(QString());
     dblID_SAT->setList(taxData().cdsSAT, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
     const QString empresa = QString::number(DMClient->idEmpresa_DM);
     partyLookups().LocalizaVendedor(QStringLiteral(" and V.ID_EMPRESA=") + empresa

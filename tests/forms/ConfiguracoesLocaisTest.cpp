@@ -174,6 +174,8 @@ TEST_F(ConfiguracoesLocais, SavingAndCancellingRoundTripEveryKeyOfTheFile)
 
 TEST_F(ConfiguracoesLocais, SavingFollowsTheRulesOfEachKey)
 {
+    for (const char *sat : {"5", "8"})
+        db().execute(QStringLiteral("insert into SAT (ID, DESCRICAO) values ('%1', 'SAT CAIXA %1')").arg(sat));
     struct Case
     {
         const char *name;
@@ -192,8 +194,7 @@ TEST_F(ConfiguracoesLocais, SavingFollowsTheRulesOfEachKey)
         {"an unchecked SAT box writes only its flag",
          {{"SAT", "USAR_NA_MAQUINA", "NÃO"}, {"SAT", "ID_SAT", "5"}, {"SAT", "CAMINHO_DLL", "/a.so"}},
          [](TfConfiguracoesLocais &s) {
-             // The screen does not load the SAT equipment yet: its list has no entry to choose.
-             s.dblID_SAT->setKey("8");
+             UserInput::chooseKey(s.dblID_SAT, "8");
              typeOnPage(s.edtCaminhoDLL->edit(), "/b.so");
          },
          {{"SAT", "USAR_NA_MAQUINA", "NÃO"}, {"SAT", "ID_SAT", "5"}, {"SAT", "CAMINHO_DLL", "/a.so"}}},
