@@ -161,15 +161,36 @@ inline void typeText(QWidget *box, const QString &text)
 inline void choose(QComboBox *combo, int index)
 {
     ASSERT_GE(index, 0);
-    press(combo, Qt::Key_Down, Qt::AltModifier);
+    // The box left for the combo runs its exit check before the user's next key, and the
+    // screen is active again after whatever window that check opened and closed.
+    focus(combo);
+    QApplication::processEvents();
+    activate(combo->window());
+    ASSERT_EQ(QApplication::focusWidget(), combo)
+        << "the focus did not stay in " << combo->objectName().toStdString();
+    QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+    QApplication::processEvents(); // the list is up before the user walks it
     QAbstractItemView *list = combo->view();
-    EXPECT_TRUE(list->isVisible()) << "the list of " << combo->objectName().toStdString() << " did not open";
+    ASSERT_TRUE(list->isVisible()) << "the list of " << combo->objectName().toStdString() << " did not open";
     QTest::keyClick(list, Qt::Key_Home);
     for (int step = 0; step < combo->count() && list->currentIndex().row() < index; ++step)
         QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(list->currentIndex().row(), index) << combo->objectName().toStdString();
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(combo->currentIndex(), index);
+    QApplication::processEvents();
+    // A desktop never makes the list the active window: the screen stays active, and the focus
+    // goes back to the combo as the list closes. A platform without a window manager activates
+    // the list and leaves its hidden window active, so the next key would reach no screen (Qt
+    // still counts the screen active, the list being its transient): the screen gets it back.
+    if (QApplication::activeWindow() == list->window()) {
+        QWidget *window = combo->window();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([window] { return window->isActiveWindow(); }))
+            << "the screen of " << combo->objectName().toStdString() << " never became active again";
+        if (combo->isVisible() && QApplication::focusWidget() != combo)
+            combo->setFocus(Qt::PopupFocusReason);
+    }
 }
 
 inline void choose(QComboBox *combo, const QString &text)
