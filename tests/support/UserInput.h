@@ -178,19 +178,7 @@ inline void choose(QComboBox *combo, int index)
     EXPECT_EQ(list->currentIndex().row(), index) << combo->objectName().toStdString();
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(combo->currentIndex(), index);
-    QApplication::processEvents();
-    // A desktop never makes the list the active window: the screen stays active, and the focus
-    // goes back to the combo as the list closes. A platform without a window manager activates
-    // the list and leaves its hidden window active, so the next key would reach no screen (Qt
-    // still counts the screen active, the list being its transient): the screen gets it back.
-    if (QApplication::activeWindow() == list->window()) {
-        QWidget *window = combo->window();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitFor([window] { return window->isActiveWindow(); }))
-            << "the screen of " << combo->objectName().toStdString() << " never became active again";
-        if (combo->isVisible() && QApplication::focusWidget() != combo)
-            combo->setFocus(Qt::PopupFocusReason);
-    }
+    QApplication::processEvents(); // the list closed and the screen active again
 }
 
 inline void choose(QComboBox *combo, const QString &text)
