@@ -207,6 +207,7 @@ TEST_F(SupplierRegistryTest, DocumentsAreCheckedOnExitAndADuplicateOnlyWarns)
     UserInput::clickOn(form.DBEditCEP);
     EXPECT_EQ(QApplication::focusWidget(), form.DBEditCEP);
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("|").toStdString();
+    screenshotIfAsked(&form, "CadFornecedor-documento-repetido");
     type(form.DBEditCEP, "17800000");
     type(form.DBEditNome, "outro");
     type(form.DBEditRazao, "outro ltda");
