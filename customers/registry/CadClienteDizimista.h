@@ -152,4 +152,6 @@ private:
     bool m_importarVisivel = true;
     bool m_montado = false;
     bool m_verificandoDocumento = false;
+    // The document of the row being typed that was last told as another customer's.
+    QString m_duplicadoAvisado;
 };

@@ -334,11 +334,15 @@ bool TfCadClienteDizimista::documentoValido(QLineEdit *edit, bool cnpj, bool ver
         const QString complemento =
             (cnpj ? QStringLiteral(" and id_empresa = %1") : QStringLiteral(" and id_empresa =%1"))
                 .arg(clientSession().idEmpresa_DM);
-        // A duplicate only warns: the user may go on and save.
-        if (customersData().LocalizaDocPessoaDinamico(QStringLiteral("CLIENTE"), QStringLiteral("ID,NOME"),
-                                                      cnpj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"),
-                                                      edit->text(), idClienteTela(), complemento))
+        // A duplicate only warns, once for the document typed: the focus comes back to the box
+        // for the user to see it, and leaving the box again with the same document goes on.
+        if (edit->text() != m_duplicadoAvisado
+            && customersData().LocalizaDocPessoaDinamico(QStringLiteral("CLIENTE"), QStringLiteral("ID,NOME"),
+                                                         cnpj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"),
+                                                         edit->text(), idClienteTela(), complemento)) {
+            m_duplicadoAvisado = edit->text();
             edit->setFocus();
+        }
     }
     return true;
 }
@@ -494,6 +498,7 @@ void TfCadClienteDizimista::ac_incluirExecute()
     ClientDataSet *ds = cliente();
     if (!ds->active())
         ds->open();
+    m_duplicadoAvisado.clear();
     TfFormBase::ac_incluirExecute();
     // A workstation connected as a point of sale registers its customers there.
     if (salesData().SelecinaPDVPadrao()
@@ -550,6 +555,7 @@ void TfCadClienteDizimista::ac_alterarExecute()
     }
     PaginaExtra->setCurrentWidget(tshCadastroExtra);
     tbsDadosAdicionais->setEnabled(true);
+    m_duplicadoAvisado.clear();
     TfFormBase::ac_alterarExecute();
     ClientDataSet *ds = cliente();
     if (!ds->isEditing())

@@ -182,4 +182,6 @@ private:
     QString m_filtroContasPagar;
     bool m_montado = false;
     bool m_verificandoDocumento = false;
+    // The document of the row being typed that was last told as another supplier's.
+    QString m_duplicadoAvisado;
 };

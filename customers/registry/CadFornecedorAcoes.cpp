@@ -262,11 +262,17 @@ bool TfCadFornecedor::documentoValido(QLineEdit *edit, bool cnpj)
         edit->setFocus();
         abortSilently();
     }
-    // A duplicate only warns: the user may go on and save.
+    // A duplicate only warns, once for the document typed: the focus comes back to the box for
+    // the user to see it, and leaving the box again with the same document goes on (warned and
+    // sent back on every exit, the user could reach no other box, nor the save it allows).
+    if (edit->text() == m_duplicadoAvisado)
+        return true;
     if (partyLookups().LocalizaDocPessoaDinamico(QStringLiteral("FORNECEDOR"), QStringLiteral("ID,NOMEFANTASIA"),
                                                  cnpj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"),
-                                                 edit->text(), idFornecedor(), QStringLiteral(" ")))
+                                                 edit->text(), idFornecedor(), QStringLiteral(" "))) {
+        m_duplicadoAvisado = edit->text();
         edit->setFocus();
+    }
     return true;
 }
 
@@ -352,6 +358,7 @@ void TfCadFornecedor::ac_incluirExecute()
     ClientDataSet *ds = fornecedor();
     if (!ds->active())
         ds->open();
+    m_duplicadoAvisado.clear();
     TfFormBase::ac_incluirExecute();
     PaginaExtra->setCurrentWidget(tshCadastroExtra);
     auto valor = [ds](const char *campo, const QVariant &v) {
@@ -388,6 +395,7 @@ void TfCadFornecedor::ac_alterarExecute()
         }
         carregaFornecedorDaConsulta();
     }
+    m_duplicadoAvisado.clear();
     TfFormBase::ac_alterarExecute();
     if (!fornecedor()->isEditing())
         return;

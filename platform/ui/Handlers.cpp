@@ -25,8 +25,14 @@ protected:
         // another program) is not the user leaving the box: its check would repeat the warning
         // of the box left before it.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            Handlers::run(m_fn);
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        // A combo's list, as it opens, takes the focus into itself a second time with an
+        // ordinary reason: the box is still where the user is.
+        const QWidget *to = QApplication::focusWidget();
+        if (to && to->window()->windowType() == Qt::Popup)
+            return false;
+        Handlers::run(m_fn);
         return false;
     }
 

@@ -54,10 +54,7 @@ protected:
 
     static void pickUser(TfCadAcessos &form, const QString &nome)
     {
-        const int i = form.DBLookupUsuario->findText(nome);
-        ASSERT_GE(i, 0) << nome.toStdString();
-        form.DBLookupUsuario->setCurrentIndex(i);
-        emit form.DBLookupUsuario->activated(i);
+        UserInput::choose(form.DBLookupUsuario, nome);
     }
 
     static bool locate(TfCadAcessos &form, int usuario, const QString &formulario)
@@ -134,8 +131,7 @@ TEST_F(CadAcessos, AScreenChosenFromTheListAndAnAccessGivenTwiceIsRefused)
     for (const QString &nome : {QString("MARCOS"), QString("JOANA")}) {
         messages->clear();
         press(form, Qt::Key_F1);
-        form.DBComboBoxFormulario->setCurrentIndex(0);
-        emit form.DBComboBoxFormulario->activated(0);
+        UserInput::choose(form.DBComboBoxFormulario, 0);
         pickUser(form, nome);
         UserInput::clickOn(form.DBCheckBoxAlterar);
         press(form, Qt::Key_F6);

@@ -39,10 +39,7 @@ protected:
         QTest::keyClicks(form.DBEditUsuario, "MARIA SOUZA");
         QTest::keyClicks(form.DBEditLogin, login);
         UserInput::clickOn(form.rbAtivoSim);
-        const int perfil = form.DBLookupPerfil->findText("CAIXA");
-        ASSERT_GE(perfil, 0);
-        form.DBLookupPerfil->setCurrentIndex(perfil);
-        emit form.DBLookupPerfil->activated(perfil);
+        UserInput::choose(form.DBLookupPerfil, "CAIXA");
     }
 };
 

@@ -17,18 +17,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-namespace {
-
-void choose(QComboBox *combo, const QString &text)
-{
-    const int i = combo->findText(text);
-    ASSERT_GE(i, 0) << text.toStdString();
-    combo->setCurrentIndex(i);
-    emit combo->activated(i);
-}
-
-} // namespace
-
 class ConfiguracoesGerais : public FormsTest
 {
 protected:
@@ -65,7 +53,7 @@ protected:
         };
         for (const auto &[combo, conta] : contas)
             if (!skip.contains(conta))
-                choose(combo, conta);
+                UserInput::choose(combo, conta);
     }
 
 

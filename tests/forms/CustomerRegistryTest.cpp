@@ -277,6 +277,14 @@ TEST_F(CustomerRegistry, DocumentsAreCheckedAsTheyAreLeftAndADuplicateOnlyWarns)
         messages->clear();
         form.DBEditRG->setFocus();
         EXPECT_EQ(messages->texts(), c.told) << c.typed.toStdString();
+        if (!c.told.isEmpty() && c.told.first().startsWith("Documento já Existe")) {
+            // The box is shown again; left again as it is, it lets the user go on, untold.
+            EXPECT_EQ(QApplication::focusWidget(), c.edit);
+            messages->clear();
+            UserInput::clickOn(form.DBEditRG);
+            EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("|").toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), form.DBEditRG);
+        }
         press(form, Qt::Key_F5);
     }
     // The birth date: an impossible date is refused, a real one sets the age.

@@ -101,10 +101,7 @@ void RegistriesTest::type(QWidget *edit, const QString &text)
 
 void RegistriesTest::choose(QComboBox *combo, const QString &text)
 {
-    const int i = combo->findText(text);
-    ASSERT_GE(i, 0) << text.toStdString();
-    combo->setCurrentIndex(i);
-    emit combo->activated(i);
+    UserInput::choose(combo, text);
 }
 
 QString RegistriesTest::previewText()

@@ -83,6 +83,12 @@ TEST_F(Registries, ACarrierNeedsACpfOrACnpjAndKeepsItsRegistrationDate)
     messages->clear();
     UserInput::typeAndLeave(form.DBEditCNPJ, "11222333000181");
     EXPECT_EQ(messages->texts(), QStringList{"Documento já Existe :\nID : 700\nNome : RAPIDO OESTE"});
+    // The box is shown again; left again as it is, it lets the user go on, untold.
+    ASSERT_EQ(QApplication::focusWidget(), form.DBEditCNPJ);
+    messages->clear();
+    QTest::keyClick(form.DBEditCNPJ, Qt::Key_Tab);
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("|").toStdString();
+    EXPECT_NE(QApplication::focusWidget(), form.DBEditCNPJ);
 
     // A CPF alone is enough.
     type(form.DBEditCNPJ, "");

@@ -201,8 +201,14 @@ TEST_F(SupplierRegistryTest, DocumentsAreCheckedOnExitAndADuplicateOnlyWarns)
     type(form.DBEditCNPJ, "11222333000181");
     form.DBEditCEP->setFocus();
     EXPECT_EQ(messages->texts(), QStringList{"Documento já Existe :\nID : 1\nNome : FORNECEDOR UM"});
+    EXPECT_EQ(QApplication::focusWidget(), form.DBEditCNPJ) << "the box is shown again";
+    // Leaving the CNPJ again with the same document goes on, unwarned, to the box clicked.
+    messages->clear();
+    UserInput::clickOn(form.DBEditCEP);
+    EXPECT_EQ(QApplication::focusWidget(), form.DBEditCEP);
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("|").toStdString();
+    screenshotIfAsked(&form, "CadFornecedor-documento-repetido");
     type(form.DBEditCEP, "17800000");
-    // Leaving the CNPJ again warns again; the clerk types on.
     type(form.DBEditNome, "outro");
     type(form.DBEditRazao, "outro ltda");
     choose(form.dblIDMunicipio, "CIDADE TESTE");

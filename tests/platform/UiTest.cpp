@@ -486,6 +486,33 @@ TEST(Handlers, AnExitCheckRunsWhenTheBoxIsLeftNotWhenAWindowComesOver)
     EXPECT_EQ(messages.shown().size(), 1u);
 }
 
+TEST(Handlers, AnExitCheckDoesNotRunWhenTheBoxsListOpens)
+{
+    ScriptedMessages messages;
+    QWidget form;
+    form.resize(300, 120);
+    auto *layout = new QVBoxLayout(&form);
+    auto *municipio = new QComboBox(&form);
+    municipio->addItems({"", "ADAMANTINA", "MARILIA"});
+    auto *cep = new QLineEdit(&form);
+    layout->addWidget(municipio);
+    layout->addWidget(cep);
+    QStringList checks;
+    Handlers::onFocusOut(municipio, [&] { checks << municipio->currentText(); });
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    // The list takes the focus as it opens and gives it back as it closes: the user is still in
+    // the box, and its check would see the row before the choice.
+    UserInput::choose(municipio, "MARILIA");
+    EXPECT_TRUE(checks.isEmpty()) << checks.join("|").toStdString();
+    ASSERT_TRUE(municipio->hasFocus());
+    QTest::keyClick(municipio, Qt::Key_Tab);
+    EXPECT_EQ(checks, QStringList{"MARILIA"});
+    EXPECT_TRUE(cep->hasFocus());
+}
+
 TEST(Handlers, ASilentAbortShowsNothingAndOtherErrorsReachTheHandler)
 {
     ScriptedMessages messages;

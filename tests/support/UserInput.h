@@ -149,15 +149,24 @@ inline void typeText(QWidget *box, const QString &text)
 inline void choose(QComboBox *combo, int index)
 {
     ASSERT_GE(index, 0);
-    press(combo, Qt::Key_Down, Qt::AltModifier);
+    // The box left for the combo runs its exit check before the user's next key, and the
+    // screen is active again after whatever window that check opened and closed.
+    focus(combo);
+    QApplication::processEvents();
+    activate(combo->window());
+    ASSERT_EQ(QApplication::focusWidget(), combo)
+        << "the focus did not stay in " << combo->objectName().toStdString();
+    QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+    QApplication::processEvents(); // the list is up before the user walks it
     QAbstractItemView *list = combo->view();
-    EXPECT_TRUE(list->isVisible()) << "the list of " << combo->objectName().toStdString() << " did not open";
+    ASSERT_TRUE(list->isVisible()) << "the list of " << combo->objectName().toStdString() << " did not open";
     QTest::keyClick(list, Qt::Key_Home);
     for (int step = 0; step < combo->count() && list->currentIndex().row() < index; ++step)
         QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(list->currentIndex().row(), index) << combo->objectName().toStdString();
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(combo->currentIndex(), index);
+    QApplication::processEvents(); // the list closed and the screen active again
 }
 
 inline void choose(QComboBox *combo, const QString &text)
