@@ -160,6 +160,8 @@ TEST_F(Registries, AllowedPaymentTypesAreLinkedOneAtATimeAndClearedTogether)
     EXPECT_EQ(count("FORMAPAGAMENTO_TIPOPAGAMENTO"), 1);
     EXPECT_EQ(salesData().cdsFormaPagamento_TipoPagamento->recordCount(), 1);
     EXPECT_EQ(salesData().cdsFormaPagamento_TipoPagamento->fieldByName("lookupTipoPagamento")->asString(), "CHEQUE");
+    // The pages' tabs are hidden (the screen switches them itself): the record page shown
+    // for the picture.
     f->Paginas->setCurrentWidget(f->pagCadastro);
     screenshotIfAsked(f.get(), "cadformapagamento");
 
@@ -199,6 +201,7 @@ TEST_F(Registries, APaymentTypeStartsWithItsFlagsOffAndShowsTheBankAccountOnlyFo
     EXPECT_EQ(scalar("select GERAR_COBRANCA || SOMAR_CAIXA from TIPOPAGAMENTO where DESCRICAO = 'PIX'").toString(),
               "SN")
         << messages->texts().join('|').toStdString();
+    // The pages' tabs are hidden (the screen switches them itself): the list shown for the picture.
     f->Paginas->setCurrentWidget(f->pagConsulta);
     screenshotIfAsked(f.get(), "cadtipopagamento");
 }
@@ -275,9 +278,9 @@ TEST_F(Registries, TheCurrentAccountLookupMatchesTheAgencyWhateverTheCase)
                      {id, agencia});
     TfConsultaContaCorrente d;
     d.show();
-    d.cbxCampos->setCurrentText("Agência");
+    UserInput::choose(d.cbxCampos, QStringLiteral("Agência"));
     for (const auto &[tipo, texto, achados] : {std::tuple{0, "12a", 1}, std::tuple{1, "2a", 2}, std::tuple{2, "12", 2}}) {
-        d.cboxTipoConsulta->setCurrentIndex(tipo);
+        UserInput::choose(d.cboxTipoConsulta, tipo);
         UserInput::type(d.edtPesquisa, texto);
         click(d.bbLocalizar);
         EXPECT_EQ(financeLookups().cdsBanco_Conta->recordCount(), achados) << tipo << messages->texts().join('|').toStdString();
