@@ -89,7 +89,7 @@ TEST_F(MassSms, SelectsValidPhonesOfWillingCustomersAndLogsEachSendInItsBatch)
     f.mmMensagem->setPlainText("Ofertas da semana!");
     EXPECT_EQ(f.lblQtdCaracter->text(), "Quantidade de Caracter : 018");
     screenshotIfAsked(&f, "sms_massa_dados");
-    f.PageControl->setCurrentWidget(f.tsCliente);
+    UserInput::clickTab(f.PageControl, f.tsCliente);
     openPageOf(f.btnSelecionarClientes);
     UserInput::clickOn(f.btnSelecionarClientes);
     EXPECT_TRUE(messages->contains("Seleção de e-mails executada com sucesso!!!"));
@@ -139,7 +139,8 @@ TEST_F(MassSms, ASchedulePassesItsMomentAndAnUnknownProviderStopsBeforeAnyCall)
     f.show();
     openPageOf(f.btnSelecionarClientes);
     UserInput::clickOn(f.btnSelecionarClientes);
-    f.chkAgendar->setChecked(true);
+    UserInput::clickOnItsTab(f.chkAgendar);
+    ASSERT_TRUE(f.chkAgendar->isChecked());
     typeDate(f.dtpData, QDate(2026, 12, 24));
     f.dtpHora->setTime(QTime(9, 0, 0));
     openPageOf(f.btnEnviarCliente);
@@ -155,8 +156,9 @@ TEST_F(MassSms, ASchedulePassesItsMomentAndAnUnknownProviderStopsBeforeAnyCall)
                  "ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, ID_PAIS, ID_MUNICIPIO, UF, "
                  "CNPJ, CELULAR1, CELULAR2) values (7, 0, 'DISTRIBUIDORA SOL', 'SOL LTDA', 'J', 0, 0, "
                  "0, 1, 3550308, 'SP', '12.345.678/0001-95', '(21)97777-8888', '(000)00000-0000')");
-    f.chkAgendar->setChecked(false);
-    f.PageControl->setCurrentWidget(f.tsFornecedor);
+    UserInput::clickOnItsTab(f.chkAgendar);
+    ASSERT_FALSE(f.chkAgendar->isChecked());
+    UserInput::clickTab(f.PageControl, f.tsFornecedor);
     openPageOf(f.btnSelecionarFornecedores);
     UserInput::clickOn(f.btnSelecionarFornecedores);
     ASSERT_EQ(f.cdsSMS->recordCount(), 1);
@@ -175,7 +177,7 @@ TEST_F(MassSms, ASchedulePassesItsMomentAndAnUnknownProviderStopsBeforeAnyCall)
     ASSERT_TRUE(exportado.open(QIODevice::ReadOnly));
     EXPECT_TRUE(exportado.readAll().contains("DISTRIBUIDORA SOL"));
 
-    f.PageControl->setCurrentWidget(f.tsCliente);
+    UserInput::clickTab(f.PageControl, f.tsCliente);
     db().execute("update EMPRESAS_SMS set NOME = 'ZAP' where ID = 1");
     f.FormShow(); // what opening the screen anew reads (it reads on its first showing only)
     openPageOf(f.btnSelecionarClientes);
