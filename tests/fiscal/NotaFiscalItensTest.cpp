@@ -270,7 +270,7 @@ protected:
     void typeItem(TfNotaFiscal &form, const QString &codbar, const QString &preco, const QString &icms,
                   const QString &reducao = "0")
     {
-        form.pgcItens->setCurrentWidget(form.tbsIncluirItem);
+        UserInput::clickTab(form.pgcItens, form.tbsIncluirItem);
         UserInput::scan(form.EdtCodigoBarra, codbar);
         ASSERT_EQ(form.editItemQuantidade->text(), "1") << messages->texts().join("|").toStdString();
         UserInput::typeAndLeave(form.editItemValorItem, preco);
@@ -411,11 +411,11 @@ TEST_F(NotaFiscalItens, ExitItemStoresItsDifalRow)
     EXPECT_DOUBLE_EQ(difal("ALIQUOTA_ICMS_PART"), 60);
     EXPECT_DOUBLE_EQ(difal("VALOR_ICMS_DEST"), 36);
     EXPECT_DOUBLE_EQ(difal("VALOR_ICMS_REMET"), 24);
-    form->PaginaExtra->setCurrentWidget(form->tbsDifal);
+    UserInput::clickTab(form->PaginaExtra, form->tbsDifal);
     EXPECT_EQ(invoicingData().cdsNotaFiscal_Item_Difal->recordCount(), 1);
 
     // Editing keeps the row until the save, which replaces it; the items are on the first tab.
-    form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
+    UserInput::clickTab(form->PaginaExtra, form->tshCadastroExtra);
     ClientDataSet *itens = invoicingData().cdsNotaFiscalItemRel;
     ASSERT_TRUE(itens->locate("ID", 1));
     UserInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
@@ -610,7 +610,7 @@ TEST_F(NotaFiscalItens, ImportDeclarationsAndAdditions)
     anItem(30, 1, m_product, 100);
     auto form = editNota("Entrada");
     ASSERT_TRUE(form->PaginaExtra->isTabVisible(form->PaginaExtra->indexOf(form->tbsDeclaracaoImportacao)));
-    form->PaginaExtra->setCurrentWidget(form->tbsDeclaracaoImportacao);
+    UserInput::clickTab(form->PaginaExtra, form->tbsDeclaracaoImportacao);
     ClientDataSet *itens = invoicingData().cdsNotaFiscalItemRel;
     ASSERT_TRUE(itens->locate("ID", 1));
     UserInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
@@ -668,7 +668,7 @@ TEST_F(NotaFiscalItens, PanelBoxesRewriteTheirValuesAsTheyAreLeft)
     setting("NF_ENTRADA_CALC_VL_UNIT", "S");
     aNota(30, "E", 20);
     auto form = editNota("Entrada");
-    form->pgcItens->setCurrentWidget(form->tbsIncluirItem);
+    UserInput::clickTab(form->pgcItens, form->tbsIncluirItem);
     UserInput::scan(form->EdtCodigoBarra, "7890000000017");
     ASSERT_EQ(form->editItemQuantidade->text(), "1") << messages->texts().join("|").toStdString();
 
