@@ -233,7 +233,7 @@ protected:
                     *pagamentoAberto = true;
                 p->show();
                 EXPECT_EQ(p->windowTitle(), "Efetua Pagamento para Finalizar a Compra");
-                p->ComboTipoPagamento->setKey(103);
+                choose(p->ComboTipoPagamento, 103);
                 UserInput::typeAndLeave(p->EditValorPago, valor);
                 screenshotIfAsked(p, "nfentrada_efetua_pagto");
                 UserInput::clickOn(p->botaoSim);

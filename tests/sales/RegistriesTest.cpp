@@ -140,7 +140,7 @@ TEST_F(Registries, AllowedPaymentTypesAreLinkedOneAtATimeAndClearedTogether)
     EXPECT_TRUE(f->gbTiposPagamento->isVisibleTo(f.get()));
     click(f->bbAplicaTipoPagamento);
     EXPECT_TRUE(messages->contains("É necessário informar um tipo de Pagamento/Recebimento."));
-    f->DBLBoxTipo_Pagamento->setKey(102);
+    UserInput::choose(f->DBLBoxTipo_Pagamento, QStringLiteral("CHEQUE")); // type 102
     click(f->bbAplicaTipoPagamento);
     const int id = scalar("select ID from FORMAPAGAMENTO where DESCRICAO = 'CARTAO'").toInt();
     ASSERT_GT(id, 0) << messages->texts().join('|').toStdString();
@@ -154,7 +154,7 @@ TEST_F(Registries, AllowedPaymentTypesAreLinkedOneAtATimeAndClearedTogether)
     ASSERT_TRUE(ds->locate("ID", id));
     UserInput::press(f->Grid, Qt::Key_F2);
     ASSERT_EQ(f->Paginas->currentWidget(), f->pagCadastro);
-    f->DBLBoxTipo_Pagamento->setKey(102);
+    UserInput::choose(f->DBLBoxTipo_Pagamento, QStringLiteral("CHEQUE")); // type 102
     click(f->bbAplicaTipoPagamento);
     EXPECT_FALSE(messages->shown().empty()) << "the second link of one type is refused";
     EXPECT_EQ(count("FORMAPAGAMENTO_TIPOPAGAMENTO"), 1);

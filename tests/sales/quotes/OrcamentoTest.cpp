@@ -141,7 +141,7 @@ protected:
             d->show();
             // The new modal window is the active one, as the window system makes it.
             QApplication::setActiveWindow(d);
-            d->ComboTipoPagamento->setKey(101);
+            choose(d->ComboTipoPagamento, 101);
             UserInput::typeAndLeave(d->EditValorPago, valor);
             UserInput::clickOn(d->botaoSim);
             if (d->isVisible())

@@ -117,7 +117,7 @@ protected:
             // The new modal window is the active one, as the window system makes it.
             QApplication::setActiveWindow(d);
             for (const auto &[tipo, valor] : valores) {
-                d->ComboTipoPagamento->setKey(tipo);
+                choose(d->ComboTipoPagamento, tipo);
                 UserInput::typeAndLeave(d->EditValorPago, valor);
                 UserInput::clickOn(d->botaoSim);
             }
@@ -781,7 +781,7 @@ TEST_F(OrdemServicoTela, ChequesBelongToTheOrderThroughItsNumberAndGoWithItsReop
             return -1;
         d->show();
         QApplication::setActiveWindow(d); // the new modal window is the active one
-        d->ComboTipoPagamento->setKey(104);
+        choose(d->ComboTipoPagamento, 104);
         UserInput::typeAndLeave(d->EditValorPago, "80,00");
         UserInput::clickOn(d->botaoSim);
         if (d->isVisible())
