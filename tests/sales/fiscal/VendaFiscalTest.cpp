@@ -128,16 +128,8 @@ protected:
     // A click on a button of the sale's tabs: the user goes to its tab first.
     static void clicar(TfNFCupom &form, QWidget *botao)
     {
-        QTabWidget *abas = form.PaginaExtra;
-        for (int i = 0; i < abas->count(); ++i) {
-            if (abas->widget(i)->isAncestorOf(botao) && abas->currentIndex() != i) {
-                QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {},
-                                  abas->tabBar()->tabRect(i).center());
-                EXPECT_EQ(abas->currentIndex(), i) << "the tab of " << botao->objectName().toStdString();
-            }
-        }
-        QCoreApplication::processEvents();
-        UserInput::clickOn(botao);
+        EXPECT_TRUE(form.isAncestorOf(botao));
+        UserInput::clickOnItsTab(botao);
     }
     void emissor(const std::function<void(IssuerConfigurationForTest::Registro &)> &mudar)
     {
