@@ -675,7 +675,7 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
     ClientDataSet *itens = invoicingData().cdsNotaFiscalItemRel;
     ASSERT_TRUE(itens->locate("ID", 1));
     UserInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
-    form->RomanearItem1->trigger();
+    UserInput::chooseInContextMenu(form->GridItens, form->RomanearItem1);
     // 2 × 3 leaves 4 to cover; 2 × 2 covers the item and no third dialog opens.
     EXPECT_EQ(pacotes, 2) << messages->texts().join("|").toStdString();
     EXPECT_EQ(scalar("select ROMANEIO_COMPLETO from NOTAFISCAL_ITEM where ID = 1 and ID_NOTAFISCAL = 507").toString(),
@@ -741,7 +741,7 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
     ASSERT_TRUE(itens->locate("ID", 2));
     UserInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
     messages->answerYes();
-    form->ExcluirRomaneiodoitemselecionado1->trigger();
+    UserInput::chooseInContextMenu(form->GridItens, form->ExcluirRomaneiodoitemselecionado1);
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507 and ID_ITEM_NOTAFISCAL = 2"), 0);
     UserInput::clickOnItsTab(form->spbAlocar);
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507 and ID_ITEM_NOTAFISCAL = 2"), 1);
@@ -771,7 +771,7 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
     ASSERT_TRUE(itens->locate("ID", 1));
     UserInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
     messages->answerYes();
-    form->ExcluirRomaneiodoitemselecionado1->trigger();
+    UserInput::chooseInContextMenu(form->GridItens, form->ExcluirRomaneiodoitemselecionado1);
     EXPECT_TRUE(messages->contains("Romaneio já disponível em estoque, não é permitido excluir!"));
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507"), 3);
 
@@ -783,7 +783,7 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
         return -1;
     };
     lista->first();
-    form->HistricodeMovimentaodoRomaneio1->trigger();
+    UserInput::chooseInContextMenu(form->GridRomaneio, form->HistricodeMovimentaodoRomaneio1);
     EXPECT_EQ(historico, lista->fieldByName("ID")->asInteger());
 }
 

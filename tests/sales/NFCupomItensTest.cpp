@@ -443,9 +443,9 @@ TEST_F(NFCupomItens, TheAdjustMenusRewriteEveryLineFromItsProductOrTheHeader)
     saleRecords().SelecionaCupomItem(saleId());
     messages->answerYes(3);
     // The items grid's context menu.
-    form->AjustarCFOPdoitens1->trigger();
-    form->AjustarCSTdosItens1->trigger();
-    form->AjustarNCMdosItens1->trigger();
+    UserInput::chooseInContextMenu(form->GridItens, form->AjustarCFOPdoitens1);
+    UserInput::chooseInContextMenu(form->GridItens, form->AjustarCSTdosItens1);
+    UserInput::chooseInContextMenu(form->GridItens, form->AjustarNCMdosItens1);
     for (const char *m : {"CFOP reajustados com sucesso!", "CST reajustados com sucesso!", "NCM reajustados com sucesso!"})
         EXPECT_TRUE(messages->contains(m)) << m;
     EXPECT_EQ(scalar("select list(distinct trim(ID_CFOP) || '/' || trim(CST) || '/' || trim(NCM)) from CUPOMITEM "

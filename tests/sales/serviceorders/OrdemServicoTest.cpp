@@ -386,9 +386,9 @@ TEST_F(OrdemServicoTela, LineRules)
 
     // Marking a line as a review paints it red: an entry of the lines' context menu.
     ASSERT_TRUE(form->GridItens->actions().contains(form->acRevisao));
-    QTest::mouseClick(form->GridItens->viewport(), Qt::LeftButton, {},
-                      form->GridItens->visualRect(form->GridItens->model()->index(0, 0)).center());
-    form->acRevisao->trigger();
+    const QPoint linha = form->GridItens->visualRect(form->GridItens->model()->index(0, 0)).center();
+    QTest::mouseClick(form->GridItens->viewport(), Qt::LeftButton, {}, linha);
+    UserInput::chooseInContextMenu(form->GridItens, form->acRevisao, linha);
     EXPECT_EQ(db().value("select TIPOITEM from ORDEMSERVICOITEM where IDOS = :pa0", {id}).toInt(), 2);
 
     // Deleting an open order deletes its lines.
