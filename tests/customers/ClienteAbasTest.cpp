@@ -135,8 +135,7 @@ void escolher(QComboBox *combo, const QString &texto)
 {
     const int i = combo->findText(texto);
     ASSERT_GE(i, 0) << texto.toStdString();
-    combo->setCurrentIndex(i);
-    emit combo->activated(i);
+    UserInput::choose(combo, i);
 }
 
 // Types a text as the user does.
@@ -368,11 +367,11 @@ TEST_F(ClienteAbas, FollowUpFiltersAddOnlyTheChosenConditionsAndBindThePeriod)
     aba.show();
     aba.mostrarCliente(10);
     EXPECT_EQ(aba.cbFiltrarCanal->count(), 3) << "Nenhum and the two channels";
-    aba.cbFiltrarMotivo->setCurrentText("Venda");
+    UserInput::choose(aba.cbFiltrarMotivo, QStringLiteral("Venda"));
     EXPECT_EQ(aba.condicaoAcompanhamento(),
               " and ID_CLIENTE=10 and ID_EMPRESA=1 and DATA>=:pa0 and DATA<=:pa1 and MOTIVO = 'Venda'");
-    aba.cbFiltrarMotivoTipo->setCurrentText("Prospecção");
-    aba.cbFiltrarCanal->setCurrentText("VISITA");
+    UserInput::choose(aba.cbFiltrarMotivoTipo, QStringLiteral("Prospecção"));
+    UserInput::choose(aba.cbFiltrarCanal, QStringLiteral("VISITA"));
     EXPECT_EQ(aba.condicaoAcompanhamento(),
               " and ID_CLIENTE=10 and ID_EMPRESA=1 and DATA>=:pa0 and DATA<=:pa1 and MOTIVO = 'Venda'"
               " and MOTIVO_TIPO = 'Prospecção' and ID_CANAL=902");
@@ -409,9 +408,9 @@ TEST_F(ClienteAbas, FollowUpFiltersAddOnlyTheChosenConditionsAndBindThePeriod)
 
     messages->clear();
     typeDate(aba.dtpInicioAcompanhamento, d.addDays(-30));
-    aba.cbFiltrarMotivo->setCurrentIndex(0);
-    aba.cbFiltrarMotivoTipo->setCurrentIndex(0);
-    aba.cbFiltrarCanal->setCurrentText("TELEFONE");
+    UserInput::choose(aba.cbFiltrarMotivo, 0);
+    UserInput::choose(aba.cbFiltrarMotivoTipo, 0);
+    UserInput::choose(aba.cbFiltrarCanal, QStringLiteral("TELEFONE"));
     UserInput::clickOn(aba.sbFiltrarAcompanhamento);
     EXPECT_EQ(aba.lblConversasSelecionadas->text(), "0");
     EXPECT_TRUE(messages->contains("Nenhum registro foi localizado."));
@@ -466,9 +465,9 @@ TEST_F(ClienteAbas, AFollowUpIsRecordedEditedAndDeletedThroughItsDialogAndThePas
         showWindow(f);
         escolher(f->dblCanalContato, "VISITA");
         digitar(f->edtContato, "ANA");
-        f->rgMotivo->setItemIndex(1);
+        UserInput::clickOn(f->rgMotivo->button(1));
         EXPECT_EQ(f->cbMotivoTipo->count(), 4);
-        f->cbMotivoTipo->setCurrentText("Apresentação");
+        UserInput::choose(f->cbMotivoTipo, QStringLiteral("Apresentação"));
         f->mmoConversa->setPlainText(conversa);
         screenshotIfAsked(f, "acompanhamento_cliente");
         UserInput::clickOn(f->bbGravar);
@@ -499,9 +498,9 @@ TEST_F(ClienteAbas, AFollowUpIsRecordedEditedAndDeletedThroughItsDialogAndThePas
         f->IDUsuario = 8;
         showWindow(f);
         EXPECT_EQ(f->cbMotivoTipo->currentText(), "Apresentação");
-        f->rgMotivo->setItemIndex(0);
+        UserInput::clickOn(f->rgMotivo->button(0));
         EXPECT_EQ(f->cbMotivoTipo->count(), 3);
-        f->cbMotivoTipo->setCurrentText("Suporte");
+        UserInput::choose(f->cbMotivoTipo, QStringLiteral("Suporte"));
         UserInput::clickOn(f->bbGravar);
         return f->result();
     };
@@ -546,8 +545,8 @@ TEST_F(ClienteAbas, ASupplierFollowUpIsRecordedForTheSupplierGiven)
     f.show();
     escolher(f.dblCanalContato, "TELEFONE");
     digitar(f.edtContato, "JOAO");
-    f.rgTipoContato->setItemIndex(1);
-    f.cbMotivoTipo->setCurrentText("Financeiro");
+    UserInput::clickOn(f.rgTipoContato->button(1));
+    UserInput::choose(f.cbMotivoTipo, QStringLiteral("Financeiro"));
     UserInput::clickOn(f.bbGravar);
     ASSERT_TRUE(f.bConfirmar) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(scalar("select ID_FORNECEDOR || '/' || ID_EMPRESA || '/' || TIPO_CONTATO || '/' || MOTIVO "

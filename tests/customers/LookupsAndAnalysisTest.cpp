@@ -33,10 +33,13 @@ protected:
     template <typename Dialog>
     QStringList search(Dialog &d, const QString &campo, int tipo, const QString &texto, ClientDataSet *ds)
     {
-        d.cbxCampos->setCurrentText(campo);
-        d.cboxTipoConsulta->setCurrentIndex(tipo);
         if (!d.isVisible())
             d.show();
+        if (d.cbxCampos->findText(campo) >= 0)
+            UserInput::choose(d.cbxCampos, campo);
+        else // a field the list does not offer, typed into its box
+            UserInput::type(d.cbxCampos->lineEdit(), campo);
+        UserInput::choose(d.cboxTipoConsulta, tipo);
         UserInput::type(d.edtPesquisa, texto);
         UserInput::clickOn(d.bbLocalizar);
         return ids(ds);

@@ -82,7 +82,7 @@ TEST_F(MassEmail, SendsTheHtmlMessageOncePerTickedAddressWithItsAttachment)
     f.lbAnexos->adicionar({anexo.fileName(), anexo.fileName()});
     EXPECT_EQ(f.lbAnexos->count(), 1);
 
-    f.PageControl->setCurrentWidget(f.tsCliente);
+    UserInput::clickTab(f.PageControl, f.tsCliente);
     UserInput::clickOn(f.btnSelecionarCliente);
     ASSERT_EQ(f.cdsEmails->recordCount(), 3);
     EXPECT_EQ(f.StatusBar->currentMessage(), "Quantidade de e-mails selecionados : 3");
@@ -123,8 +123,8 @@ TEST_F(MassEmail, CustomerFiltersBecomeTheSelectionsConditionAndTypedCodesMustBe
     EXPECT_EQ(filtros.condicao(1), " and ID_Empresa = 1");
     UserInput::type(filtros.edtCodCliente, "20");
     UserInput::type(filtros.edtCodVendedor, " 3 ");
-    filtros.cbAtivo->setCurrentIndex(2);
-    filtros.cbSexo->setCurrentText("Feminino");
+    UserInput::choose(filtros.cbAtivo, 2);
+    UserInput::choose(filtros.cbSexo, QStringLiteral("Feminino"));
     EXPECT_EQ(filtros.condicao(1), " and ID_Empresa = 1 and ID = 20 and ID_VENDEDOR = 3 and "
                                    "ATIVO = 'N'  and SEXO = 'Feminino'");
     UserInput::type(filtros.edtCodCliente, "1 or 1=1");

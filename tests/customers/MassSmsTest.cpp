@@ -89,17 +89,14 @@ TEST_F(MassSms, SelectsValidPhonesOfWillingCustomersAndLogsEachSendInItsBatch)
     f.mmMensagem->setPlainText("Ofertas da semana!");
     EXPECT_EQ(f.lblQtdCaracter->text(), "Quantidade de Caracter : 018");
     screenshotIfAsked(&f, "sms_massa_dados");
-    f.PageControl->setCurrentWidget(f.tsCliente);
-    openPageOf(f.btnSelecionarClientes);
-    UserInput::clickOn(f.btnSelecionarClientes);
+    UserInput::clickTab(f.PageControl, f.tsCliente);
+    UserInput::clickOnItsTab(f.btnSelecionarClientes);
     EXPECT_TRUE(messages->contains("Seleção de e-mails executada com sucesso!!!"));
     ASSERT_EQ(f.cdsSMS->recordCount(), 2);
     EXPECT_EQ(f.StatusBar->currentMessage(), "Quantidade de Celulares selecionados : 2");
     screenshotIfAsked(&f, "sms_massa");
 
-    openPageOf(f.btnEnviarCliente);
-
-    UserInput::clickOn(f.btnEnviarCliente);
+    UserInput::clickOnItsTab(f.btnEnviarCliente);
     ASSERT_EQ(providers->calls().size(), 2) << messages->texts().join("\n").toStdString();
     EXPECT_EQ(providers->calls()[0].operation, "EnviaSMS");
     EXPECT_EQ(providers->calls()[0].field("Celular"), "11987654321");
@@ -112,8 +109,7 @@ TEST_F(MassSms, SelectsValidPhonesOfWillingCustomersAndLogsEachSendInItsBatch)
 
     // A longer answer is logged cut to 10 characters and is not called a success.
     providers->result("EnviaSMS", "NOK: saldo insuficiente");
-    openPageOf(f.btnEnviarCliente);
-    UserInput::clickOn(f.btnEnviarCliente);
+    UserInput::clickOnItsTab(f.btnEnviarCliente);
     EXPECT_EQ(log().mid(2), QStringList({"2/3/NOK: saldo/20/N", "2/4/NOK: saldo/20/N"}));
     EXPECT_EQ(f.StatusBar->currentMessage(),
               "Celular ID = 002 não enviado: NOK: saldo insuficiente");
@@ -124,8 +120,7 @@ TEST_F(MassSms, SelectsValidPhonesOfWillingCustomersAndLogsEachSendInItsBatch)
     clickRow(f.GridClientes, 0);
     f.cdsSMS->setRecNo(1);
     EXPECT_EQ(f.cdsSMS->fieldByName("Marcar")->asString(), "N");
-    openPageOf(f.btnEnviarCliente);
-    UserInput::clickOn(f.btnEnviarCliente);
+    UserInput::clickOnItsTab(f.btnEnviarCliente);
     EXPECT_EQ(providers->calls().size(), 5);
     EXPECT_EQ(log().mid(4), QStringList({"3/5/NOK: saldo/20/N"}));
     EXPECT_TRUE(f.btnEnviarCliente->isEnabled());
@@ -137,13 +132,12 @@ TEST_F(MassSms, ASchedulePassesItsMomentAndAnUnknownProviderStopsBeforeAnyCall)
     phones(20, "(11)98765-4321", "");
     TfSMSMassa f;
     f.show();
-    openPageOf(f.btnSelecionarClientes);
-    UserInput::clickOn(f.btnSelecionarClientes);
-    f.chkAgendar->setChecked(true);
+    UserInput::clickOnItsTab(f.btnSelecionarClientes);
+    UserInput::clickOnItsTab(f.chkAgendar);
+    ASSERT_TRUE(f.chkAgendar->isChecked());
     typeDate(f.dtpData, QDate(2026, 12, 24));
     f.dtpHora->setTime(QTime(9, 0, 0));
-    openPageOf(f.btnEnviarCliente);
-    UserInput::clickOn(f.btnEnviarCliente);
+    UserInput::clickOnItsTab(f.btnEnviarCliente);
     ASSERT_EQ(providers->calls().size(), 1);
     EXPECT_EQ(providers->calls()[0].operation, "EnviaSMSAge");
     EXPECT_EQ(providers->calls()[0].field("Agendamento"), "2026-12-24T09:00:00");
@@ -155,14 +149,13 @@ TEST_F(MassSms, ASchedulePassesItsMomentAndAnUnknownProviderStopsBeforeAnyCall)
                  "ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, ID_PAIS, ID_MUNICIPIO, UF, "
                  "CNPJ, CELULAR1, CELULAR2) values (7, 0, 'DISTRIBUIDORA SOL', 'SOL LTDA', 'J', 0, 0, "
                  "0, 1, 3550308, 'SP', '12.345.678/0001-95', '(21)97777-8888', '(000)00000-0000')");
-    f.chkAgendar->setChecked(false);
-    f.PageControl->setCurrentWidget(f.tsFornecedor);
-    openPageOf(f.btnSelecionarFornecedores);
-    UserInput::clickOn(f.btnSelecionarFornecedores);
+    UserInput::clickOnItsTab(f.chkAgendar);
+    ASSERT_FALSE(f.chkAgendar->isChecked());
+    UserInput::clickTab(f.PageControl, f.tsFornecedor);
+    UserInput::clickOnItsTab(f.btnSelecionarFornecedores);
     ASSERT_EQ(f.cdsSMS->recordCount(), 1);
     EXPECT_EQ(f.cdsSMS->fieldByName("Nome")->asString(), "DISTRIBUIDORA SOL");
-    openPageOf(f.btnEnviarFornecedor);
-    UserInput::clickOn(f.btnEnviarFornecedor);
+    UserInput::clickOnItsTab(f.btnEnviarFornecedor);
     EXPECT_EQ(providers->calls().last().field("Celular"), "21977778888");
     EXPECT_EQ(scalar("select LOTE || '/' || SEUNUMERO || '/' || ID_FORNECEDOR from SMS_FORNECEDORES")
                   .toString(), "1/1/7");
@@ -175,14 +168,12 @@ TEST_F(MassSms, ASchedulePassesItsMomentAndAnUnknownProviderStopsBeforeAnyCall)
     ASSERT_TRUE(exportado.open(QIODevice::ReadOnly));
     EXPECT_TRUE(exportado.readAll().contains("DISTRIBUIDORA SOL"));
 
-    f.PageControl->setCurrentWidget(f.tsCliente);
+    UserInput::clickTab(f.PageControl, f.tsCliente);
     db().execute("update EMPRESAS_SMS set NOME = 'ZAP' where ID = 1");
     f.FormShow(); // what opening the screen anew reads (it reads on its first showing only)
-    openPageOf(f.btnSelecionarClientes);
-    UserInput::clickOn(f.btnSelecionarClientes);
+    UserInput::clickOnItsTab(f.btnSelecionarClientes);
     messages->clear();
-    openPageOf(f.btnEnviarCliente);
-    UserInput::clickOn(f.btnEnviarCliente);
+    UserInput::clickOnItsTab(f.btnEnviarCliente);
     EXPECT_TRUE(messages->contains("As funções para a empresa ZAP não estão disponíveis"));
     EXPECT_EQ(providers->calls().size(), 2);
     EXPECT_EQ(count("SMS_CLIENTES"), 1);
@@ -204,14 +195,12 @@ TEST_F(MassSms, TheCustomerLookupAddsItsFirstPhoneAtOnceAndParaTodosResetsTheFil
     };
     TfSMSMassa f;
     f.show();
-    openPageOf(f.filtrosCliente->btnLocalizaCliente);
-    UserInput::clickOn(f.filtrosCliente->btnLocalizaCliente);
+    UserInput::clickOnItsTab(f.filtrosCliente->btnLocalizaCliente);
     EXPECT_EQ(f.filtrosCliente->edtCodCliente->text(), "20");
     EXPECT_EQ(f.filtrosCliente->lblNomeCliente->text(), "ANA ALVES");
     ASSERT_EQ(f.cdsSMS->recordCount(), 1);
     EXPECT_EQ(f.cdsSMS->fieldByName("celular")->asString(), "(000)0000-0000");
-    openPageOf(f.filtrosCliente->lblTodosCliente);
-    UserInput::clickOn(f.filtrosCliente->lblTodosCliente);
+    UserInput::clickOnItsTab(f.filtrosCliente->lblTodosCliente);
     EXPECT_EQ(f.filtrosCliente->edtCodCliente->text(), "*");
     EXPECT_EQ(f.filtrosCliente->lblNomeCliente->text(), "____________________________");
 }
@@ -223,6 +212,12 @@ TEST_F(MassSms, TheAccountRegistryKeepsThePasswordToItselfAndChangesItOnlyWhenAc
     f.resize(kPageArea);
     f.show();
     ClientDataSet *ds = customersData().cdsEmpresas_SMS;
+    // The account's own buttons are on its record page: a save goes back to the list, and F4
+    // shows the record again.
+    const auto naFicha = [&f] {
+        if (f.Paginas->currentWidget() != f.pagCadastro)
+            pressOnScreen(&f, Qt::Key_F4);
+    };
     EXPECT_FALSE(f.ac_incluir->isEnabled());
     EXPECT_FALSE(f.ac_excluir->isEnabled());
     EXPECT_FALSE(f.ac_imprimir->isEnabled());
@@ -258,8 +253,8 @@ TEST_F(MassSms, TheAccountRegistryKeepsThePasswordToItselfAndChangesItOnlyWhenAc
     EXPECT_FALSE(selada.contains("digitada7"));
     EXPECT_FALSE(scalar("select list(cast(CAMPOS as varchar(2000))) from LOG").toString().contains("digitada7"));
     providers->result("VerCredito", "42");
-    openPageOf(f.btnAtualizarSaldo);
-    UserInput::clickOn(f.btnAtualizarSaldo);
+    naFicha();
+    UserInput::clickOnItsTab(f.btnAtualizarSaldo);
     ASSERT_FALSE(providers->calls().isEmpty()) << messages->texts().join("\n").toStdString();
     EXPECT_EQ(providers->calls().last().operation, "VerCredito");
     EXPECT_EQ(providers->calls().last().field("Senha"), "digitada7");
@@ -281,17 +276,17 @@ TEST_F(MassSms, TheAccountRegistryKeepsThePasswordToItselfAndChangesItOnlyWhenAc
     };
     messages->clear();
     fileToChoose = jpeg(101999);
-    openPageOf(f.btnInserirLogo);
-    UserInput::clickOn(f.btnInserirLogo);
+    naFicha();
+    UserInput::clickOnItsTab(f.btnInserirLogo);
     EXPECT_TRUE(messages->contains("Para inserir foto tem que estar em mode de Inclusão/Alteração."));
     pressOnScreen(&f, Qt::Key_F2);
     messages->clear();
-    openPageOf(f.btnInserirLogo);
-    UserInput::clickOn(f.btnInserirLogo);
+    naFicha();
+    UserInput::clickOnItsTab(f.btnInserirLogo);
     EXPECT_EQ(ds->fieldByName("IMAGEM")->asBytes().size(), 101999);
     fileToChoose = jpeg(102000);
-    openPageOf(f.btnInserirLogo);
-    UserInput::clickOn(f.btnInserirLogo);
+    naFicha();
+    UserInput::clickOnItsTab(f.btnInserirLogo);
     EXPECT_EQ(messages->texts(), QStringList{"Atenção... \nTamanho da imagem excedeu 100Kb"});
     pressOnScreen(&f, Qt::Key_F5);
 
@@ -299,14 +294,14 @@ TEST_F(MassSms, TheAccountRegistryKeepsThePasswordToItselfAndChangesItOnlyWhenAc
     providers->result("AlteraSenha", "false");
     messages->answerInput("novaSenha1");
     messages->clear();
-    openPageOf(f.btnAlterarSenha);
-    UserInput::clickOn(f.btnAlterarSenha);
+    naFicha();
+    UserInput::clickOnItsTab(f.btnAlterarSenha);
     EXPECT_TRUE(messages->contains("Ocorreu um erro ao alterar a senha!"));
     EXPECT_EQ(scalar("select SENHA from EMPRESAS_SMS where ID = 1").toString(), selada);
     providers->result("AlteraSenha", "true");
     messages->answerInput("novaSenha1");
-    openPageOf(f.btnAlterarSenha);
-    UserInput::clickOn(f.btnAlterarSenha);
+    naFicha();
+    UserInput::clickOnItsTab(f.btnAlterarSenha);
     EXPECT_TRUE(messages->contains("Senha Alterada com sucesso!"));
     EXPECT_EQ(providers->calls().last().field("SenhaAntiga"), "digitada7");
     EXPECT_EQ(providers->calls().last().field("SenhaNova"), "novaSenha1");
@@ -315,20 +310,20 @@ TEST_F(MassSms, TheAccountRegistryKeepsThePasswordToItselfAndChangesItOnlyWhenAc
     EXPECT_EQ(StoredSecrets::reveal(nova, StoredSecrets::Secret::SmsSenha), "novaSenha1");
     const int calls = providers->calls().size();
     messages->cancelInput();
-    openPageOf(f.btnAlterarSenha);
-    UserInput::clickOn(f.btnAlterarSenha);
+    naFicha();
+    UserInput::clickOnItsTab(f.btnAlterarSenha);
     EXPECT_EQ(providers->calls().size(), calls) << "a cancelled input sends nothing";
 
     // The second provider has no password change.
     ASSERT_TRUE(ds->locate("ID", 2));
     messages->clear();
     messages->answerInput("outra123");
-    openPageOf(f.btnAlterarSenha);
-    UserInput::clickOn(f.btnAlterarSenha);
+    naFicha();
+    UserInput::clickOnItsTab(f.btnAlterarSenha);
     EXPECT_TRUE(messages->contains("A função atualizar saldo para a empresa SMS DIGITAL não está disponível"));
     providers->result("SaldoSms", "87,5");
-    openPageOf(f.btnAtualizarSaldo);
-    UserInput::clickOn(f.btnAtualizarSaldo);
+    naFicha();
+    UserInput::clickOnItsTab(f.btnAtualizarSaldo);
     EXPECT_EQ(f.DBEditSaldo->text(), "87.50");
 }
 

@@ -89,7 +89,7 @@ TEST_F(MessagingReports, TheSmsLogReportsExplainTheAnswersOfThePeriod)
     EXPECT_TRUE(texto.contains(QRegularExpression("20 +ANA ALVES")));
     EXPECT_TRUE(texto.contains("Período de envio entre: 09/03/2026"));
 
-    p.rgTipoRelatorio->setItemIndex(1);
+    UserInput::clickOn(p.rgTipoRelatorio->button(1));
     ASSERT_TRUE(p.GerarConsulta());
     const QString resumo = pdf(TfRelSmsClientesResumo(), "resumo");
     EXPECT_TRUE(resumo.contains("Resumo de Sms enviados para Clientes"));
@@ -97,7 +97,7 @@ TEST_F(MessagingReports, TheSmsLogReportsExplainTheAnswersOfThePeriod)
     EXPECT_TRUE(resumo.contains(QRegularExpression("Total Geral :\\s+4")));
 
     // A period without messages stops with the message and no report.
-    p.rgTipoRelatorio->setItemIndex(2);
+    UserInput::clickOn(p.rgTipoRelatorio->button(2));
     messages->clear();
     UserInput::clickOn(p.bbVisualizar);
     EXPECT_TRUE(messages->contains("Atenção.. nenhum registro a ser visualizado para os parâmetros."));
@@ -120,7 +120,8 @@ TEST_F(MessagingReports, BirthdaysOfTheLastDaysOfFebruaryIncludeTheTwentyNinth)
     ASSERT_TRUE(p.GerarConsulta());
     ClientDataSet *ds = DMRelClient->cdsAniversarioCliente;
     EXPECT_EQ(ds->recordCount(), 1) << "the inactive customer stays out";
-    p.chkAtivo->setChecked(false);
+    UserInput::clickOn(p.chkAtivo);
+    ASSERT_FALSE(p.chkAtivo->isChecked());
     ASSERT_TRUE(p.GerarConsulta());
     EXPECT_EQ(ds->recordCount(), 2);
     EXPECT_EQ(p.TextoPeriodo(), " Referênte ao Mês :02-Fevereiro ... Período de dias : 28 à 31  "

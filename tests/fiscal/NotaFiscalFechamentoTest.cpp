@@ -233,7 +233,7 @@ protected:
                     *pagamentoAberto = true;
                 p->show();
                 EXPECT_EQ(p->windowTitle(), "Efetua Pagamento para Finalizar a Compra");
-                p->ComboTipoPagamento->setKey(103);
+                choose(p->ComboTipoPagamento, 103);
                 UserInput::typeAndLeave(p->EditValorPago, valor);
                 screenshotIfAsked(p, "nfentrada_efetua_pagto");
                 UserInput::clickOn(p->botaoSim);
@@ -316,11 +316,11 @@ TEST_F(NotaFiscalFechamento, AnEntryNotaClosesIntoStockCostsAndPayablesAndReopen
 
     // The payables tab lists them; the payment types tab the boleto.
     press(*form, Qt::Key_F4);
-    form->PaginaExtra->setCurrentWidget(form->tshHistorio);
+    UserInput::clickTab(form->PaginaExtra, form->tshHistorio);
     EXPECT_EQ(payablesData().cdsLancamento_A_Pagar->recordCount(), 3);
     screenshotIfAsked(form.get(), "notafiscal_faturas");
-    form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
-    form->pgcItens->setCurrentWidget(form->tbsTipoPagamento);
+    UserInput::clickTab(form->PaginaExtra, form->tshCadastroExtra);
+    UserInput::clickTab(form->pgcItens, form->tbsTipoPagamento);
     EXPECT_EQ(invoicingData().cdsNOTAFISCALPAGAMENTO->recordCount(), 1);
     screenshotIfAsked(form.get(), "notafiscal_fechada");
 
@@ -570,7 +570,7 @@ TEST_F(NotaFiscalFechamento, ThePayablesTabEditsAndSettlesInstalments)
     closeByF12(*form);
     ASSERT_EQ(status(505), "V");
     press(*form, Qt::Key_F4); // the closing went back to the list
-    form->PaginaExtra->setCurrentWidget(form->tshHistorio);
+    UserInput::clickTab(form->PaginaExtra, form->tshHistorio);
     ClientDataSet *pagar = payablesData().cdsLancamento_A_Pagar;
     ASSERT_EQ(pagar->recordCount(), 2);
     pagar->first();
@@ -640,7 +640,7 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
     EnderecoEstoque::gerarAlturasNumeros(rua, 1, "A", "C", 1, 4);
     const QString unidade = scalar("select DESCRICAO from UNIDADEMEDIDA where ID = 59").toString();
     auto form = openNota(507);
-    form->PaginaExtra->setCurrentWidget(form->tbsRomaneio);
+    UserInput::clickTab(form->PaginaExtra, form->tbsRomaneio);
     EXPECT_TRUE(form->spbAlterarRomaneio->isEnabled());
     screenshotIfAsked(form.get(), "notafiscal_romaneio_vazio");
 
@@ -675,7 +675,7 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
     ClientDataSet *itens = invoicingData().cdsNotaFiscalItemRel;
     ASSERT_TRUE(itens->locate("ID", 1));
     UserInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
-    form->RomanearItem1->trigger();
+    UserInput::chooseInContextMenu(form->GridItens, form->RomanearItem1);
     // 2 × 3 leaves 4 to cover; 2 × 2 covers the item and no third dialog opens.
     EXPECT_EQ(pacotes, 2) << messages->texts().join("|").toStdString();
     EXPECT_EQ(scalar("select ROMANEIO_COMPLETO from NOTAFISCAL_ITEM where ID = 1 and ID_NOTAFISCAL = 507").toString(),
@@ -741,7 +741,7 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
     ASSERT_TRUE(itens->locate("ID", 2));
     UserInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
     messages->answerYes();
-    form->ExcluirRomaneiodoitemselecionado1->trigger();
+    UserInput::chooseInContextMenu(form->GridItens, form->ExcluirRomaneiodoitemselecionado1);
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507 and ID_ITEM_NOTAFISCAL = 2"), 0);
     UserInput::clickOnItsTab(form->spbAlocar);
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507 and ID_ITEM_NOTAFISCAL = 2"), 1);
@@ -753,7 +753,7 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
     UserInput::clickOnItsTab(form->spbAlocar);
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_END_ESTOQUE = 0 and ID_NOTAFISCAL = 507"), 0);
     press(*form, Qt::Key_F2);
-    form->PaginaExtra->setCurrentWidget(form->tbsRomaneio); // the edition opens on the items
+    UserInput::clickTab(form->PaginaExtra, form->tbsRomaneio); // the edition opens on the items
     messages->answerYes();
     payAndSplit("340,00", 1);
     UserInput::clickOnItsTab(form->spbFecharRomaneio);
@@ -762,7 +762,7 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
     EXPECT_DOUBLE_EQ(stock(m_product), 20);
     messages->clear();
     press(*form, Qt::Key_F4); // the closing went back to the list
-    form->PaginaExtra->setCurrentWidget(form->tbsRomaneio);
+    UserInput::clickTab(form->PaginaExtra, form->tbsRomaneio);
     lista->first();
     UserInput::clickOnItsTab(form->spbExcluirRomaneio);
     EXPECT_TRUE(messages->contains("Romaneio fechado não é permitido excluir!"));
@@ -771,7 +771,7 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
     ASSERT_TRUE(itens->locate("ID", 1));
     UserInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
     messages->answerYes();
-    form->ExcluirRomaneiodoitemselecionado1->trigger();
+    UserInput::chooseInContextMenu(form->GridItens, form->ExcluirRomaneiodoitemselecionado1);
     EXPECT_TRUE(messages->contains("Romaneio já disponível em estoque, não é permitido excluir!"));
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507"), 3);
 
@@ -783,7 +783,7 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
         return -1;
     };
     lista->first();
-    form->HistricodeMovimentaodoRomaneio1->trigger();
+    UserInput::chooseInContextMenu(form->GridRomaneio, form->HistricodeMovimentaodoRomaneio1);
     EXPECT_EQ(historico, lista->fieldByName("ID")->asInteger());
 }
 

@@ -18,6 +18,7 @@
 #include "support/UserInput.h"
 #include "data/ServerConnections.h"
 
+#include <QPlainTextEdit>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -270,7 +271,7 @@ protected:
     void typeItem(TfNotaFiscal &form, const QString &codbar, const QString &preco, const QString &icms,
                   const QString &reducao = "0")
     {
-        form.pgcItens->setCurrentWidget(form.tbsIncluirItem);
+        UserInput::clickTab(form.pgcItens, form.tbsIncluirItem);
         UserInput::scan(form.EdtCodigoBarra, codbar);
         ASSERT_EQ(form.editItemQuantidade->text(), "1") << messages->texts().join("|").toStdString();
         UserInput::typeAndLeave(form.editItemValorItem, preco);
@@ -326,7 +327,8 @@ TEST_F(NotaFiscalItens, EntryItemsByBarcodeWithReductionEditAndDelete)
     ClientDataSet *grade = invoicingData().cdsNotaFiscalItemRel;
     ASSERT_TRUE(grade->locate("ID", 1));
     UserInput::clickCell(form->GridItens, grade->recNo() - 1, 0); // the row, clicked
-    form->AlterarItem1->trigger();
+    UserInput::chooseInContextMenu(form->GridItens, form->AlterarItem1,
+                                   form->GridItens->visualRect(form->GridItens->currentIndex()).center());
     EXPECT_EQ(TfNotaFiscal::sModoItem, "A");
     EXPECT_FALSE(form->EdtCodigoBarra->isEnabled());
     UserInput::typeAndLeave(form->editItemQuantidade, "3");
@@ -411,15 +413,15 @@ TEST_F(NotaFiscalItens, ExitItemStoresItsDifalRow)
     EXPECT_DOUBLE_EQ(difal("ALIQUOTA_ICMS_PART"), 60);
     EXPECT_DOUBLE_EQ(difal("VALOR_ICMS_DEST"), 36);
     EXPECT_DOUBLE_EQ(difal("VALOR_ICMS_REMET"), 24);
-    form->PaginaExtra->setCurrentWidget(form->tbsDifal);
+    UserInput::clickTab(form->PaginaExtra, form->tbsDifal);
     EXPECT_EQ(invoicingData().cdsNotaFiscal_Item_Difal->recordCount(), 1);
 
     // Editing keeps the row until the save, which replaces it; the items are on the first tab.
-    form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
+    UserInput::clickTab(form->PaginaExtra, form->tshCadastroExtra);
     ClientDataSet *itens = invoicingData().cdsNotaFiscalItemRel;
     ASSERT_TRUE(itens->locate("ID", 1));
     UserInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
-    form->AlterarItem1->trigger();
+    UserInput::chooseInContextMenu(form->GridItens, form->AlterarItem1);
     EXPECT_EQ(count("NOTAFISCAL_ITEM_DIFAL", "IDNOTA = 40"), 1); // still there until the save
     UserInput::typeAndLeave(form->editItemNCM, "61091000");
     UserInput::clickOn(form->btGravarItem);
@@ -472,12 +474,12 @@ TEST_F(NotaFiscalItens, PopupAdjustmentsOnTheScreen)
     anItem(30, 1, m_product, 1000);
     auto form = editNota("Entrada");
     messages->answerYes();
-    form->AjustarNCM1->trigger();
+    UserInput::chooseInContextMenu(form->GridItens, form->AjustarNCM1);
     EXPECT_EQ(scalar("select NCM from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 30").toString(), "61091000");
     EXPECT_TRUE(messages->contains("NCM reajustados com suceeso!"));
     messages->answerYes();
     messages->answerInput("0500");
-    form->InformarCST1->trigger();
+    UserInput::chooseInContextMenu(form->GridItens, form->InformarCST1);
     EXPECT_EQ(scalar("select CST from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 30").toString(), "0500");
 
     onDialog = [](QDialog *d) {
@@ -491,7 +493,7 @@ TEST_F(NotaFiscalItens, PopupAdjustmentsOnTheScreen)
         return -1;
     };
     messages->answerYes();
-    form->AjustarRedBC1->trigger();
+    UserInput::chooseInContextMenu(form->GridItens, form->AjustarRedBC1);
     EXPECT_DOUBLE_EQ(item(30, 1, "VALOR_ICMS"), 153.90);
     EXPECT_TRUE(messages->contains("Redução Base de Calculo iCMS recalculado com suceeso!"));
 
@@ -509,7 +511,7 @@ TEST_F(NotaFiscalItens, PopupAdjustmentsOnTheScreen)
         return -1;
     };
     messages->answerYes();
-    form->AjustarICMS1->trigger();
+    UserInput::chooseInContextMenu(form->GridItens, form->AjustarICMS1);
     EXPECT_DOUBLE_EQ(item(30, 1, "BASE_ICMS"), 950);
     EXPECT_DOUBLE_EQ(item(30, 1, "VALOR_ICMS"), 171);
     EXPECT_DOUBLE_EQ(item(30, 1, "RED_BASE_CALC_ICMS"), 0);
@@ -524,14 +526,14 @@ TEST_F(NotaFiscalItens, PopupAdjustmentsOnTheScreen)
         return -1;
     };
     messages->answerYes();
-    form->AjustarRedBC1->trigger();
+    UserInput::chooseInContextMenu(form->GridItens, form->AjustarRedBC1);
     EXPECT_TRUE(messages->contains("Processo cancelado pelo usuário."));
     EXPECT_DOUBLE_EQ(item(30, 1, "VALOR_ICMS"), 171);
 
     db().execute("update NOTAFISCAL set STATUS_NOTA = 'V' where ID = 30");
     invoicingData().cdsNotaFiscal->fieldByName("STATUS_NOTA")->setValue("V");
     messages->clear();
-    form->AlterarCFOP1->trigger();
+    UserInput::chooseInContextMenu(form->GridItens, form->AlterarCFOP1);
     EXPECT_TRUE(messages->contains("Nota válidada, não pode ser alterado."));
     EXPECT_EQ(scalar("select ID_CFOP from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 30").toString(), "1.102");
 }
@@ -595,7 +597,7 @@ TEST_F(NotaFiscalItens, NotaDiscountLimits)
     // The CFOP's explanation replaces the additional information.
     db().execute("update CFOP set EXPLICACAO = 'Compra para comercialização' where ID = '1.102'");
     taxData().SelecionaListaCFOP();
-    form->ImportarExplicacaoCFOP1->trigger();
+    UserInput::chooseInContextMenu(form->memoInfoComplementares, form->ImportarExplicacaoCFOP1);
     EXPECT_EQ(scalar("select INFORMACOES_ADD_COMPLEMENTARES from NOTAFISCAL where ID = 30").toString(),
               "Compra para comercialização");
 }
@@ -610,7 +612,7 @@ TEST_F(NotaFiscalItens, ImportDeclarationsAndAdditions)
     anItem(30, 1, m_product, 100);
     auto form = editNota("Entrada");
     ASSERT_TRUE(form->PaginaExtra->isTabVisible(form->PaginaExtra->indexOf(form->tbsDeclaracaoImportacao)));
-    form->PaginaExtra->setCurrentWidget(form->tbsDeclaracaoImportacao);
+    UserInput::clickTab(form->PaginaExtra, form->tbsDeclaracaoImportacao);
     ClientDataSet *itens = invoicingData().cdsNotaFiscalItemRel;
     ASSERT_TRUE(itens->locate("ID", 1));
     UserInput::clickCell(form->GridItens, itens->recNo() - 1, 0); // the row, clicked
@@ -668,7 +670,7 @@ TEST_F(NotaFiscalItens, PanelBoxesRewriteTheirValuesAsTheyAreLeft)
     setting("NF_ENTRADA_CALC_VL_UNIT", "S");
     aNota(30, "E", 20);
     auto form = editNota("Entrada");
-    form->pgcItens->setCurrentWidget(form->tbsIncluirItem);
+    UserInput::clickTab(form->pgcItens, form->tbsIncluirItem);
     UserInput::scan(form->EdtCodigoBarra, "7890000000017");
     ASSERT_EQ(form->editItemQuantidade->text(), "1") << messages->texts().join("|").toStdString();
 

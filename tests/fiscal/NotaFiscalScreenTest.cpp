@@ -206,7 +206,7 @@ TEST_F(NotaFiscalScreen, AnExitNotaIsIncludedNumberedSavedFoundAndPrinted)
     invoicingData().SelecionaNotaFiscalItem(id);
     form->CalcularTotaisNota(); // what the item panel runs after each item it writes
     EXPECT_EQ(form->LSomaPecas->text(), "  Total quantidade peças : 3,0  | quantidade de Itens: 2");
-    form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
+    UserInput::clickTab(form->PaginaExtra, form->tshCadastroExtra);
     screenshotIfAsked(form.get(), "notafiscal_dados");
 
     press(*form, Qt::Key_F6);
@@ -526,6 +526,8 @@ TEST_F(NotaFiscalScreen, HeaderNumberSeriesPartnerRulesAndValidation)
 
     // No carrier chosen: the save stops with its message and the nota stays in edition.
     nf->fieldByName("ID_FORNECEDOR")->setValue(21);
+    // The list offers no empty entry, so no user event clears it: the state of a nota whose
+    // carrier the list no longer holds (the new nota takes carrier 0, "VERIFICAR").
     form->dblID_Transportadora->setCurrentIndex(-1);
     messages->clear();
     press(*form, Qt::Key_F6);
@@ -622,7 +624,7 @@ TEST_F(NotaFiscalScreen, PeriodSummaryLayoutsAndRomaneioLabels)
 
     press(*form, Qt::Key_F4);
     lerCodigos = true;
-    form->PaginaExtra->setCurrentWidget(form->tbsRomaneio); // the labels' button is on its tab
+    UserInput::clickTab(form->PaginaExtra, form->tbsRomaneio); // the labels' button is on its tab
     UserInput::clickOn(form->spbImprimir);
     EXPECT_EQ(codigos, QStringList{"12345"});
     ASSERT_EQ(previews.size(), 4) << messages->texts().join("|").toStdString();
@@ -706,11 +708,11 @@ TEST_F(NotaFiscalScreen, AlterViewNavigateAndInvoicesOfAnEntryNota)
     EXPECT_EQ(form->Paginas->currentWidget(), form->pagCadastro);
     EXPECT_FALSE(form->ImageValidadorOK->isHidden());
     EXPECT_FALSE(form->gbCabecalho->isEnabled());
-    form->PaginaExtra->setCurrentWidget(form->tshHistorio);
+    UserInput::clickTab(form->PaginaExtra, form->tshHistorio);
     EXPECT_EQ(payablesData().cdsLancamento_A_Pagar->recordCount(), 1) << messages->texts().join("|").toStdString();
     EXPECT_TRUE(form->tbtnIncluir->isHidden());
     EXPECT_EQ(form->tbtnPrimeiro->text(), "Primeiro");
-    form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
+    UserInput::clickTab(form->PaginaExtra, form->tshCadastroExtra);
 
     QCoreApplication::processEvents(); // the tool bar lays its buttons out again before the user reaches them
     UserInput::clickOn(form->tbtnImprimir);

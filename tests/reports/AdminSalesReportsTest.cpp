@@ -206,7 +206,7 @@ protected:
     }
     QString previewText(TfParamRelVendasAdm &tela, int modelo)
     {
-        tela.rgModeloRelatorio->setItemIndex(modelo);
+        UserInput::clickOn(tela.rgModeloRelatorio->button(modelo));
         return preview([&] { UserInput::clickOn(tela.bbVisualizar); }).texto;
     }
     void periodo(TfParamRelVendasAdm &tela, const QDate &inicio, const QDate &fim)
@@ -227,7 +227,7 @@ TEST_F(AdminSalesReports, TurnoverGivesOneRowPerProductSoldOrBoughtInTheChosenOr
     periodo(tela, kDia, kDia.addDays(1));
     // A customer chosen for the most sold does not narrow the turnover.
     tela.edtCodigoCliente->setText("99");
-    tela.rgModeloRelatorio->setItemIndex(1);
+    UserInput::clickOn(tela.rgModeloRelatorio->button(1));
     EXPECT_EQ(tela.edtCodigoCliente->text(), "*");
     EXPECT_FALSE(tela.edtCodigoCliente->isVisible());
     screenshotIfAsked(&tela, "param_rel_vendas_adm_giro");
@@ -267,18 +267,20 @@ TEST_F(AdminSalesReports, TurnoverGivesOneRowPerProductSoldOrBoughtInTheChosenOr
     EXPECT_EQ(g->fieldByName("Setor")->asString(), "SETOR COM NOME MUITO");
 
     // By quantity bought; by the value sold.
-    tela.rgOrdem->setItemIndex(3);
+    UserInput::clickOn(tela.rgOrdem->button(3));
     tela.GerarConsultaSQL();
     EXPECT_EQ(ordemGiro(), (QList<int>{m_ambos, m_comprado, m_vendido}));
-    tela.rgOrdem->setItemIndex(1);
+    UserInput::clickOn(tela.rgOrdem->button(1));
     tela.GerarConsultaSQL();
     EXPECT_EQ(ordemGiro(), (QList<int>{m_ambos, m_vendido, m_comprado}));
 
     // The mark-up range of the turnover may exclude: every product has a mark-up of 30.
-    tela.cboxMarkup->setChecked(true);
+    UserInput::clickOn(tela.cboxMarkup);
+    ASSERT_TRUE(tela.cboxMarkup->isChecked());
     tela.edtMarkupInicio->setText("10' or 1=1 --");
     tela.edtMarkupFim->setText("50");
-    tela.cboxMarkupTiraDoRel->setChecked(true);
+    UserInput::clickOn(tela.cboxMarkupTiraDoRel);
+    ASSERT_TRUE(tela.cboxMarkupTiraDoRel->isChecked());
     EXPECT_TRUE(tela.CondicaoGiro().contains(" and  (P.MARK_UP NOT BETWEEN 0.0000 and 50.0000) "))
         << tela.CondicaoGiro().toStdString();
     tela.GerarConsultaSQL();
@@ -292,8 +294,10 @@ TEST_F(AdminSalesReports, TheModelsShowTheirControlsAndKeepToClosedSales)
     EXPECT_EQ(tela.rgOrdem->itemText(0), "Quantidade Vendida -> Sub-Total");
     tela.edtCodigoCliente->setText("10");
     tela.edtCodigoSubSetor->setText("1");
-    tela.cboxMarkup->setChecked(true);
-    tela.cboxMarkupTiraDoRel->setChecked(true);
+    UserInput::clickOn(tela.cboxMarkup);
+    ASSERT_TRUE(tela.cboxMarkup->isChecked());
+    UserInput::clickOn(tela.cboxMarkupTiraDoRel);
+    ASSERT_TRUE(tela.cboxMarkupTiraDoRel->isChecked());
     tela.edtMarkupInicio->setText("-10,5");
     // Only the turnover honours the exclusion box; a closed sale is the only sale.
     const QString w = tela.CondicaoPrincipal();
@@ -311,7 +315,7 @@ TEST_F(AdminSalesReports, TheModelsShowTheirControlsAndKeepToClosedSales)
                  {1, true, true, false, true, 5}, {2, true, true, true, true, 5}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.modelo);
-        tela.rgModeloRelatorio->setItemIndex(c.modelo);
+        UserInput::clickOn(tela.rgModeloRelatorio->button(c.modelo));
         EXPECT_EQ(tela.rgOrdem->isVisible(), c.ordem);
         EXPECT_EQ(tela.dtpInicio->isVisible(), c.periodo);
         EXPECT_EQ(tela.edtCodigoCliente->isVisible(), c.cliente);
@@ -337,7 +341,7 @@ TEST_F(AdminSalesReports, TheAbcCurvePrintsEachClassOnItsColour)
     TfParamRelVendasAdm tela;
     tela.show();
     periodo(tela, dia, dia);
-    tela.rgModeloRelatorio->setItemIndex(2);
+    UserInput::clickOn(tela.rgModeloRelatorio->button(2));
     const Visto visto = preview([&] { UserInput::clickOn(tela.bbVisualizar); });
     const QString &texto = visto.texto;
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
@@ -453,7 +457,7 @@ TEST_F(AdminSalesReports, EveryModelButTheOpenOrdersExportsItsGrid)
         {4, nullptr},                              {5, productsReportsData().cdsRelMovEntradaSaidaRomaneio}};
     for (const auto &[modelo, esperado] : casos) {
         SCOPED_TRACE(modelo);
-        tela.rgModeloRelatorio->setItemIndex(modelo);
+        UserInput::clickOn(tela.rgModeloRelatorio->button(modelo));
         ClientDataSet *exportado = nullptr;
         bool mostrou = false;
         onDialog = [&](QDialog *d) {

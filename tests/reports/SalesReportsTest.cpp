@@ -367,12 +367,13 @@ TEST_F(SalesReports, TheScreenBuildsItsConditionFromNumbersAndOnlyWhereTheModelC
               "  and CU.ID_EMPRESA = 1 and CU.PDV_CANCELADO = 'N' and cu.TIPO_OPERACAO = 'C'  "
               "and Upper(CU.VALIDADO) = 'S' ");
 
-    tela.cboxMarkup->setChecked(true);
+    UserInput::clickOn(tela.cboxMarkup);
+    ASSERT_TRUE(tela.cboxMarkup->isChecked());
     tela.edtMarkupInicio->setText("10' or 1=1 --");
     tela.edtMarkupFim->setText("1.000,5");
     tela.edtCodigoProduto->setText("7");
-    tela.comboRegiao->setCurrentIndex(1);
-    tela.cboxMunicipios->setCurrentIndex(tela.cboxMunicipios->findText(QString::fromUtf8("SÃO PAULO-SP")));
+    UserInput::choose(tela.comboRegiao, 1);
+    UserInput::choose(tela.cboxMunicipios, QStringLiteral("SÃO PAULO-SP"));
     const struct
     {
         int modelo;
@@ -382,7 +383,7 @@ TEST_F(SalesReports, TheScreenBuildsItsConditionFromNumbersAndOnlyWhereTheModelC
                  {5, true, true, true, true}, {12, false, false, false, false}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.modelo);
-        tela.rgModeloRelatorio->setItemIndex(c.modelo);
+        UserInput::clickOn(tela.rgModeloRelatorio->button(c.modelo));
         const QString w = tela.CondicaoPrincipal();
         EXPECT_EQ(w.contains(" and P.ID = 7"), c.produto);
         EXPECT_EQ(w.contains("P.MARK_UP BETWEEN 0.0000 and 1000.5000) "), c.markup) << w.toStdString();
@@ -391,14 +392,14 @@ TEST_F(SalesReports, TheScreenBuildsItsConditionFromNumbersAndOnlyWhereTheModelC
         EXPECT_FALSE(w.contains("'10'"));
     }
     // The hidden region of model 2 stays out of the payments too.
-    tela.rgModeloRelatorio->setItemIndex(2);
+    UserInput::clickOn(tela.rgModeloRelatorio->button(2));
     EXPECT_FALSE(tela.CondicaoPagamentos().contains("vr.ID"));
     EXPECT_TRUE(tela.LegendaPeriodo().contains(" -- Filtro por Municipio = \"SÃO PAULO-SP\""));
 
     // The default customer type (key 0, as "Nenhum") filters like any other.
-    tela.rgModeloRelatorio->setItemIndex(0);
+    UserInput::clickOn(tela.rgModeloRelatorio->button(0));
     EXPECT_FALSE(tela.CondicaoPrincipal().contains("ID_CLIENTETIPO"));
-    tela.comboTipoCliente->setCurrentIndex(tela.comboTipoCliente->findText("Normal"));
+    UserInput::choose(tela.comboTipoCliente, QStringLiteral("Normal"));
     ASSERT_GT(tela.comboTipoCliente->currentIndex(), 0);
     EXPECT_TRUE(tela.CondicaoPrincipal().contains(" and c.ID_CLIENTETIPO = 0"));
     EXPECT_TRUE(tela.CondicaoPagamentos().contains("CT.ID_CLIENTETIPO = 0)"));
@@ -429,7 +430,7 @@ TEST_F(SalesReports, TheModelsPreviewWithTheirTotalsAndTheGridShowsModelThree)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.modelo);
-        tela.rgModeloRelatorio->setItemIndex(c.modelo);
+        UserInput::clickOn(tela.rgModeloRelatorio->button(c.modelo));
         const QString texto = previewText([&] { UserInput::clickOn(tela.bbVisualizar); });
         for (const char *t : c.textos)
             EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString()
@@ -438,14 +439,14 @@ TEST_F(SalesReports, TheModelsPreviewWithTheirTotalsAndTheGridShowsModelThree)
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
 
     // By day with a region: each day's payments are those of the region's sellers.
-    tela.comboRegiao->setCurrentIndex(tela.comboRegiao->findText("REGIAO 1"));
+    UserInput::choose(tela.comboRegiao, QStringLiteral("REGIAO 1"));
     const QString porRegiao = previewText([&] { UserInput::clickOn(tela.bbVisualizar); });
     EXPECT_TRUE(porRegiao.contains("R$ 200,00")) << porRegiao.toStdString();
     EXPECT_FALSE(porRegiao.contains("ANA")); // seller 2 has other regions
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
-    tela.comboRegiao->setCurrentIndex(0);
+    UserInput::choose(tela.comboRegiao, 0);
 
-    tela.rgModeloRelatorio->setItemIndex(3);
+    UserInput::clickOn(tela.rgModeloRelatorio->button(3));
     ClientDataSet *exportado = nullptr;
     onDialog = [&](QDialog *d) {
         if (auto *g = qobject_cast<TfGradeExportacaoOffice *>(d))
@@ -458,7 +459,7 @@ TEST_F(SalesReports, TheModelsPreviewWithTheirTotalsAndTheGridShowsModelThree)
     // A period without sales: the message and no report.
     typeDate(tela.dtpInicio, kDia.addDays(10));
     typeDate(tela.dtpFim, kDia.addDays(10));
-    tela.rgModeloRelatorio->setItemIndex(0);
+    UserInput::clickOn(tela.rgModeloRelatorio->button(0));
     EXPECT_TRUE(previewText([&] { UserInput::clickOn(tela.bbVisualizar); }).isEmpty());
     EXPECT_TRUE(messages->contains("Nenhum registro a ser visualizado."));
 }
@@ -483,7 +484,7 @@ TEST_F(SalesReports, CommissionModelsPayTheirRates)
                  {3, "Relatório de Comissão Vendedor(a) resumo por Produtos Vendidos."}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.modelo);
-        tela.rgModeloRelatorio->setItemIndex(c.modelo);
+        UserInput::clickOn(tela.rgModeloRelatorio->button(c.modelo));
         EXPECT_EQ(tela.edtCodigoProduto->isVisible(), c.modelo == 3);
         const QString texto = previewText([&] { UserInput::clickOn(tela.bbVisualizar); });
         // pdftotext reads a run of blanks as one.
@@ -504,11 +505,11 @@ TEST_F(SalesReports, CommissionModelsPayTheirRates)
     // The product filter applies with model 3 only.
     tela.edtCodigoProduto->setText(QString::number(m_bebida));
     EXPECT_TRUE(tela.Condicao().contains(" and P.ID = "));
-    tela.rgModeloRelatorio->setItemIndex(0);
+    UserInput::clickOn(tela.rgModeloRelatorio->button(0));
     EXPECT_FALSE(tela.Condicao().contains(" and P.ID = "));
     // Open sales only: none of seller 1 is open.
-    tela.cboxFiltro->setCurrentIndex(1);
-    tela.rgModeloRelatorio->setItemIndex(2);
+    UserInput::choose(tela.cboxFiltro, 1);
+    UserInput::clickOn(tela.rgModeloRelatorio->button(2));
     EXPECT_TRUE(tela.LegendaPeriodo().contains(" - Status Cupom = Aberto "));
     EXPECT_TRUE(previewText([&] { UserInput::clickOn(tela.bbVisualizar); }).isEmpty());
     EXPECT_TRUE(messages->contains("Nenhum registro a ser visualizado."));

@@ -119,7 +119,7 @@ TEST_F(ChequeVenda, TheBankLookupFindsByNameOrByDigitsOnly)
     TfConsultaBanco consulta;
     consulta.show();
     auto achados = [&](int campo, const QString &texto) {
-        consulta.cbxCampos->setCurrentIndex(campo);
+        UserInput::choose(consulta.cbxCampos, campo);
         UserInput::type(consulta.edtPesquisa, texto);
         UserInput::clickOn(consulta.bbLocalizar);
         QStringList nomes;

@@ -270,7 +270,7 @@ TEST_F(FechamentoCupom, CancellingThePaymentWritesNothing)
     onDialog = [](QDialog *dlg) {
         auto *d = qobject_cast<TfNFCupomEfetuaPagamento *>(dlg);
         d->show();
-        d->BotaoCancela->click();
+        UserInput::clickOn(d->BotaoCancela);
         return d->result();
     };
     const QStringList antes = snapshot();

@@ -57,7 +57,7 @@ protected:
         onDialog = [operacao, valor](QDialog *dlg) {
             if (auto *x = qobject_cast<TFDescontoAcrescimo *>(dlg)) {
                 x->show();
-                x->ComboOperacao->setCurrentIndex(operacao);
+                UserInput::choose(x->ComboOperacao, operacao);
                 UserInput::type(x->EditEntrada, valor);
                 if (valor.contains(QLatin1Char('.'))) // the point shown as the comma
                     screenshotIfAsked(x, "desconto_acrescimo");

@@ -141,7 +141,7 @@ TEST_F(NFCupomItens, ABarcodeReadBecomesALineWithItsPromotionVipAndCommercialDis
     EXPECT_EQ(lines(), 4) << messages->texts().join("|").toStdString();
     EXPECT_EQ(form->sInserirAlterarItem, "I");
     EXPECT_TRUE(form->EdtCodigoBarra->text().isEmpty());
-    form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
+    UserInput::clickTab(form->PaginaExtra, form->tshCadastroExtra);
     QApplication::processEvents();
     screenshotIfAsked(form.get(), "nfcupom_itens");
 }
@@ -375,9 +375,9 @@ TEST_F(NFCupomItens, DifalRowsCarryTheDestinationShareOfTheSalesYear)
         EXPECT_DOUBLE_EQ(difal("VALOR_FCP"), 2) << ano;
         EXPECT_DOUBLE_EQ(difal("ALIQUOTA_ICMS_DEST"), 20) << ano;
         if (ano == 2019) {
-            form->PaginaExtra->setCurrentWidget(form->TabDifal);
+            UserInput::clickTab(form->PaginaExtra, form->TabDifal);
             EXPECT_EQ(invoicingData().cdsCupomItem_Difal->recordCount(), 1);
-            form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
+            UserInput::clickTab(form->PaginaExtra, form->tshCadastroExtra);
         }
         press(*form, Qt::Key_F5);
     }
@@ -443,9 +443,9 @@ TEST_F(NFCupomItens, TheAdjustMenusRewriteEveryLineFromItsProductOrTheHeader)
     saleRecords().SelecionaCupomItem(saleId());
     messages->answerYes(3);
     // The items grid's context menu.
-    form->AjustarCFOPdoitens1->trigger();
-    form->AjustarCSTdosItens1->trigger();
-    form->AjustarNCMdosItens1->trigger();
+    UserInput::chooseInContextMenu(form->GridItens, form->AjustarCFOPdoitens1);
+    UserInput::chooseInContextMenu(form->GridItens, form->AjustarCSTdosItens1);
+    UserInput::chooseInContextMenu(form->GridItens, form->AjustarNCMdosItens1);
     for (const char *m : {"CFOP reajustados com sucesso!", "CST reajustados com sucesso!", "NCM reajustados com sucesso!"})
         EXPECT_TRUE(messages->contains(m)) << m;
     EXPECT_EQ(scalar("select list(distinct trim(ID_CFOP) || '/' || trim(CST) || '/' || trim(NCM)) from CUPOMITEM "

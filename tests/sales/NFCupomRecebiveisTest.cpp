@@ -105,7 +105,7 @@ protected:
     {
         auto form = openScreen();
         UserInput::press(form->Grid, Qt::Key_F4);
-        form->PaginaExtra->setCurrentWidget(form->tshHistorio);
+        UserInput::clickTab(form->PaginaExtra, form->tshHistorio);
         return form;
     }
 
@@ -447,7 +447,7 @@ TEST_F(NFCupomRecebiveisTest, TheChequesTabShowsTheSalesChequesWithTheirReturns)
                  "TOTAL_PAGO = 30 where ID_CHEQUE_EXTERNO = 51");
     auto form = openScreen();
     UserInput::press(form->Grid, Qt::Key_F4);
-    form->PaginaExtra->setCurrentWidget(form->tshChequeCadastrados);
+    UserInput::clickTab(form->PaginaExtra, form->tshChequeCadastrados);
     ClientDataSet *cheques = chequesData().cdsCheque_Externo;
     ASSERT_EQ(cheques->recordCount(), 2);
     EXPECT_EQ(cheques->fieldByName("ID")->asInteger(), 50);

@@ -45,7 +45,7 @@ protected:
         onDialog = [operacao, valor](QDialog *d) {
             if (auto *dlg = qobject_cast<TFDescontoAcrescimo *>(d)) {
                 dlg->show();
-                dlg->ComboOperacao->setCurrentIndex(operacao);
+                UserInput::choose(dlg->ComboOperacao, operacao);
                 UserInput::type(dlg->EditEntrada, valor);
                 UserInput::clickOn(dlg->botaoConfirma);
                 return dlg->result();
@@ -140,7 +140,7 @@ TEST_F(NFCupom, ACounterSaleWithADebtorFromTheLookupIsSavedWithItsTotals)
     answerDiscount(1, "10");
     press(*form, Qt::Key_F11);
     EXPECT_EQ(form->lblValorTotal->text(), "R$ 90,00");
-    form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
+    UserInput::clickTab(form->PaginaExtra, form->tshCadastroExtra);
     screenshotIfAsked(form.get(), "nfcupom_record");
 
     // The analysis' progress window took the activation; the user is back on the sale.
@@ -505,8 +505,8 @@ TEST_F(NFCupom, TheListSearchesFiltersAndSumsTheSalesOfThePeriod)
     EXPECT_EQ(form->LQuantidadeNaoFechado->text(), "1") << "a lower-case s is not closed";
     screenshotIfAsked(form.get(), "nfcupom_list");
 
-    form->cboxFiltro->setCurrentIndex(2);
-    form->cboxFiltroSEFAZ->setCurrentIndex(2);
+    UserInput::choose(form->cboxFiltro, 2);
+    UserInput::choose(form->cboxFiltroSEFAZ, 2);
     typeDate(form->dtpInicio, QDate::currentDate().addDays(-1));
     UserInput::clickOn(form->bbLocalizar);
     EXPECT_EQ(form->LQuantidade->text(), "2") << "Cupom Fechado with Autorizada: both closed ones";
@@ -517,13 +517,13 @@ TEST_F(NFCupom, TheListSearchesFiltersAndSumsTheSalesOfThePeriod)
     EXPECT_TRUE(messages->contains("A data inicial deve ser menor ou igual a data final."));
     EXPECT_EQ(form->LQuantidade->text(), "2");
 
-    form->cboxFiltro->setCurrentIndex(0);
-    form->cboxFiltroSEFAZ->setCurrentIndex(0);
+    UserInput::choose(form->cboxFiltro, 0);
+    UserInput::choose(form->cboxFiltroSEFAZ, 0);
     UserInput::press(form->rgTipoPesquisa->button(1), Qt::Key_Space);
-    form->cbxCampos->setCurrentText("Nome do Cliente - \"Fantasia\"");
+    UserInput::choose(form->cbxCampos, QStringLiteral("Nome do Cliente - \"Fantasia\""));
     for (const auto &[tipo, texto, quantos] :
          {std::tuple{1, "silva", 2}, std::tuple{2, "SILVA", 1}, std::tuple{0, "d'avila", 1}}) {
-        form->cboxTipoConsulta->setCurrentIndex(tipo);
+        UserInput::choose(form->cboxTipoConsulta, tipo);
         UserInput::type(form->edtPesquisa, texto);
         UserInput::clickOn(form->bbLocalizar);
         EXPECT_EQ(form->LQuantidade->text(), QString::number(quantos)) << texto;
@@ -627,13 +627,13 @@ TEST_F(NFCupom, ReferencedDocumentsAreAddedFromTheLookupAndRemoved)
     // Sale 2 opened from the list, on its taxes tab.
     ASSERT_TRUE(saleRecords().cdsCupomRel->locate("IDCUPOM", 2));
     UserInput::press(form->Grid, Qt::Key_F4);
-    form->PaginaExtra->setCurrentWidget(form->tbsTributacao);
+    UserInput::clickTab(form->PaginaExtra, form->tbsTributacao);
     onDialog = [](QDialog *d) {
         if (auto *c = qobject_cast<TfConsCupomFiscal *>(d)) {
             c->show();
             EXPECT_EQ(c->cbxCampos->currentText(), "Chave de Acesso");
-            c->cbxCampos->setCurrentText("Número");
-            c->cboxTipoConsulta->setCurrentIndex(0);
+            UserInput::choose(c->cbxCampos, QStringLiteral("Número"));
+            UserInput::choose(c->cboxTipoConsulta, 0);
             UserInput::type(c->edtPesquisa, "00000031");
             UserInput::clickOn(c->bbLocalizar);
             UserInput::press(c->Grid, Qt::Key_Return);
@@ -644,8 +644,8 @@ TEST_F(NFCupom, ReferencedDocumentsAreAddedFromTheLookupAndRemoved)
     UserInput::clickOn(form->BitBtn1);
     EXPECT_EQ(count("CUPOMFISCAL_REFERENCIADO", "ID_CUPOM = 2 and ID_CUPOM_REF = 1 and ID_EMPRESA = 1"), 1);
     // Away from the tab and back, as the user looks at it again.
-    form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
-    form->PaginaExtra->setCurrentWidget(form->tbsTributacao);
+    UserInput::clickTab(form->PaginaExtra, form->tshCadastroExtra);
+    UserInput::clickTab(form->PaginaExtra, form->tbsTributacao);
     EXPECT_EQ(invoicingData().cdsConsCupomFiscal_Ref->recordCount(), 1);
     EXPECT_FALSE(form->btnVisualizarCCe->isEnabled());
 
@@ -682,7 +682,7 @@ TEST_F(NFCupom, NavigationRefreshesTheActiveTabForTheListRow)
     auto deixarNaAba = [&](QWidget *aba) {
         UserInput::press(form->Grid, Qt::Key_F4);
         ASSERT_EQ(form->Paginas->currentWidget(), form->pagCadastro);
-        form->PaginaExtra->setCurrentWidget(aba);
+        UserInput::clickTab(form->PaginaExtra, aba);
         press(*form, Qt::Key_F4);
         ASSERT_EQ(form->Paginas->currentWidget(), form->pagConsulta);
         // The toolbar lays the navigation buttons out again before the user clicks them.
@@ -693,7 +693,7 @@ TEST_F(NFCupom, NavigationRefreshesTheActiveTabForTheListRow)
     EXPECT_EQ(receivablesData().cdsLancamento_A_Receber->recordCount(), 1);
     // A click on the check column marks the instalment in memory, a second one clears it.
     UserInput::press(form->Grid, Qt::Key_F4);
-    form->PaginaExtra->setCurrentWidget(form->tshHistorio);
+    UserInput::clickTab(form->PaginaExtra, form->tshHistorio);
     const QModelIndex marca = form->GridReceber->model()->index(
         0, form->GridReceber->dataModel()->columnOf("xCheck"));
     form->GridReceber->scrollTo(marca);

@@ -2,6 +2,7 @@
 #include "support/SalesFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
 #include "sales/SaleRecords.h"
 
 #include "core/ParamRelDinamico.h"
@@ -21,6 +22,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QAction>
 #include <QDir>
 #include <QTabWidget>
@@ -81,9 +83,10 @@ protected:
             if (auto *e = qobject_cast<TfParamRelDinamico *>(d)) {
                 EXPECT_GE(opcao, 0) << "the commercial view prints without asking";
                 EXPECT_EQ(e->rgTipoParam->itemText(3), "Etiqueta de remessa");
-                e->rgTipoParam->setItemIndex(opcao);
-                e->bbOKClick();
-                return int(QDialog::Accepted);
+                e->show();
+                UserInput::clickOn(e->rgTipoParam->button(opcao));
+                UserInput::clickOn(e->bbOK);
+                return e->result();
             }
             if (auto *p = qobject_cast<ReportPreview *>(d)) {
                 const QString pdf = m_dir.filePath(QStringLiteral("rel%1.pdf").arg(n++));

@@ -140,7 +140,7 @@ TEST_F(Registries, AllowedPaymentTypesAreLinkedOneAtATimeAndClearedTogether)
     EXPECT_TRUE(f->gbTiposPagamento->isVisibleTo(f.get()));
     click(f->bbAplicaTipoPagamento);
     EXPECT_TRUE(messages->contains("É necessário informar um tipo de Pagamento/Recebimento."));
-    f->DBLBoxTipo_Pagamento->setKey(102);
+    UserInput::choose(f->DBLBoxTipo_Pagamento, QStringLiteral("CHEQUE")); // type 102
     click(f->bbAplicaTipoPagamento);
     const int id = scalar("select ID from FORMAPAGAMENTO where DESCRICAO = 'CARTAO'").toInt();
     ASSERT_GT(id, 0) << messages->texts().join('|').toStdString();
@@ -154,12 +154,14 @@ TEST_F(Registries, AllowedPaymentTypesAreLinkedOneAtATimeAndClearedTogether)
     ASSERT_TRUE(ds->locate("ID", id));
     UserInput::press(f->Grid, Qt::Key_F2);
     ASSERT_EQ(f->Paginas->currentWidget(), f->pagCadastro);
-    f->DBLBoxTipo_Pagamento->setKey(102);
+    UserInput::choose(f->DBLBoxTipo_Pagamento, QStringLiteral("CHEQUE")); // type 102
     click(f->bbAplicaTipoPagamento);
     EXPECT_FALSE(messages->shown().empty()) << "the second link of one type is refused";
     EXPECT_EQ(count("FORMAPAGAMENTO_TIPOPAGAMENTO"), 1);
     EXPECT_EQ(salesData().cdsFormaPagamento_TipoPagamento->recordCount(), 1);
     EXPECT_EQ(salesData().cdsFormaPagamento_TipoPagamento->fieldByName("lookupTipoPagamento")->asString(), "CHEQUE");
+    // The pages' tabs are hidden (the screen switches them itself): the record page shown
+    // for the picture.
     f->Paginas->setCurrentWidget(f->pagCadastro);
     screenshotIfAsked(f.get(), "cadformapagamento");
 
@@ -199,6 +201,7 @@ TEST_F(Registries, APaymentTypeStartsWithItsFlagsOffAndShowsTheBankAccountOnlyFo
     EXPECT_EQ(scalar("select GERAR_COBRANCA || SOMAR_CAIXA from TIPOPAGAMENTO where DESCRICAO = 'PIX'").toString(),
               "SN")
         << messages->texts().join('|').toStdString();
+    // The pages' tabs are hidden (the screen switches them itself): the list shown for the picture.
     f->Paginas->setCurrentWidget(f->pagConsulta);
     screenshotIfAsked(f.get(), "cadtipopagamento");
 }
@@ -275,9 +278,9 @@ TEST_F(Registries, TheCurrentAccountLookupMatchesTheAgencyWhateverTheCase)
                      {id, agencia});
     TfConsultaContaCorrente d;
     d.show();
-    d.cbxCampos->setCurrentText("Agência");
+    UserInput::choose(d.cbxCampos, QStringLiteral("Agência"));
     for (const auto &[tipo, texto, achados] : {std::tuple{0, "12a", 1}, std::tuple{1, "2a", 2}, std::tuple{2, "12", 2}}) {
-        d.cboxTipoConsulta->setCurrentIndex(tipo);
+        UserInput::choose(d.cboxTipoConsulta, tipo);
         UserInput::type(d.edtPesquisa, texto);
         click(d.bbLocalizar);
         EXPECT_EQ(financeLookups().cdsBanco_Conta->recordCount(), achados) << tipo << messages->texts().join('|').toStdString();

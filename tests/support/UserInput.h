@@ -19,6 +19,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QContextMenuEvent>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -400,6 +403,44 @@ inline void chooseKey(QComboBox *combo, const QVariant &key)
     ASSERT_GE(index, 0) << "no entry of key " << key.toString().toStdString() << " in "
                         << combo->objectName().toStdString();
     choose(combo, index);
+}
+
+// A right click on `widget` (its tab opened first; in the middle of what it shows, or at `at`)
+// and a click on `entry` in the context menu that opens: the entry must be in the menu, shown
+// and enabled.
+inline void chooseInContextMenu(QWidget *widget, QAction *entry, QPoint at = QPoint(-1, -1))
+{
+    openTabsOf(widget);
+    auto *scroll = qobject_cast<QAbstractScrollArea *>(widget);
+    QWidget *target = scroll ? scroll->viewport() : widget;
+    if (at == QPoint(-1, -1))
+        at = target->rect().center();
+    activate(widget->window());
+    QWidget *window = target->window();
+    QWidget *under = window->childAt(target->mapTo(window, at));
+    EXPECT_TRUE(target->isVisible() && (under == target || target->isAncestorOf(under)))
+        << "a right click on " << widget->objectName().toStdString() << " would not land on it";
+    bool chosen = false;
+    QTimer::singleShot(0, widget, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) {
+            ADD_FAILURE() << "no context menu opened on " << widget->objectName().toStdString();
+            return;
+        }
+        const QRect where = menu->actionGeometry(entry);
+        if (!menu->actions().contains(entry) || !entry->isVisible() || !entry->isEnabled() || where.isEmpty()) {
+            ADD_FAILURE() << "the menu of " << widget->objectName().toStdString() << " offers no "
+                          << entry->text().toStdString();
+            menu->close();
+            return;
+        }
+        chosen = true;
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, where.center());
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    QApplication::processEvents();
+    EXPECT_TRUE(chosen) << entry->objectName().toStdString();
 }
 
 } // namespace UserInput

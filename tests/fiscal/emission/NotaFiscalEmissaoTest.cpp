@@ -232,7 +232,7 @@ TEST_F(NotaFiscalEmissao, EmittingAClosedExitNotaDrawsTheFirstNumberAndStoresThe
               1);
 
     // The page shows the new situation and the buttons follow it.
-    form->PaginaExtra->setCurrentWidget(form->tbsInfoNFe);
+    UserInput::clickTab(form->PaginaExtra, form->tbsInfoNFe);
     EXPECT_TRUE(form->rgNFeSituacao->button(1)->isChecked()) << "A- Autorizada";
     EXPECT_TRUE(form->rgXMLNFeEnviado->button(0)->isChecked());
     EXPECT_EQ(form->DBEditChaveAcesso->text(), k.left(43));
@@ -338,7 +338,8 @@ TEST_F(NotaFiscalEmissao, EachRoutineHandsOverTheNotasOwnData)
                      ":pa3, :pa3, :pa2, '00000057', '1')",
                      {kFornecedor, parcela, parcela == 1 ? 60.0 : 0.0, kDia.addDays(30 * parcela)});
     auto form = abrir();
-    form->cbTipoFormaPagto->setCurrentIndex(1); // "A Prazo"
+    // The closed nota's header takes no choice: its list shows the nota's own "A Prazo".
+    ASSERT_EQ(form->cbTipoFormaPagto->currentIndex(), 1);
     antes = [](TfProgresso_NFe_NFCe &) { return false; };
 
     struct Caso
@@ -454,7 +455,7 @@ TEST_F(NotaFiscalEmissao, ReferencedDocumentsAreAddedAndRemoved)
                  "'3519081122233300018155002000000321100000032')",
                  {kFornecedor, kDia});
     auto form = abrir();
-    form->PaginaExtra->setCurrentWidget(form->tbsInfoNFe);
+    UserInput::clickTab(form->PaginaExtra, form->tbsInfoNFe);
     ClientDataSet *vista = invoicingData().cdsConsNotaFiscal_Ref;
 
     // Nothing to remove yet; a dialog left without choosing adds nothing.

@@ -345,7 +345,7 @@ TEST_F(NotaFiscalOperacoesTest, CorrectionLettersAreNumberedPerNotaAndSentForThe
 {
     autorizada("S");
     auto form = abrir("Saida");
-    form->PaginaExtra->setCurrentWidget(form->TabCCe);
+    UserInput::clickTab(form->PaginaExtra, form->TabCCe);
     UserInput::clickOnItsTab(form->ebEnviarCCe);
     EXPECT_TRUE(messages->contains("Não existe nenhum registro para ser enviado ao Sefaz!"));
     UserInput::clickOnItsTab(form->btnAlterarCCe);

@@ -193,13 +193,13 @@ TEST_F(SecretsAtRest, SecretsTypedInTheirScreensAreNowhereInTheFileAndStillSignM
 {
     {
         auto empresa = cadastroDaEmpresa();
-        empresa->PaginaExtra->setCurrentWidget(empresa->tshHistorio);
+        UserInput::clickTab(empresa->PaginaExtra, empresa->tshHistorio);
         digitar(empresa->DBEditProxySenha, kSenhaProxy);
         digitar(empresa->DBEditEmailSenha, kSenhaSmtp);
         digitar(empresa->DBEditCSCToken, kIdCsc);
         digitar(empresa->DBEditCSC, kCsc);
         screenshotIfAsked(empresa.get(), "cad-empresa-senhas-nfe");
-        empresa->PaginaExtra->setCurrentWidget(empresa->TabTuca);
+        UserInput::clickTab(empresa->PaginaExtra, empresa->TabTuca);
         digitar(empresa->DBEditCertSenha, QString::fromLatin1(TestPki::kSenha));
         screenshotIfAsked(empresa.get(), "cad-empresa-senha-certificado");
         for (QLineEdit *caixa : {empresa->DBEditCertSenha, empresa->DBEditEmailSenha,
@@ -210,7 +210,7 @@ TEST_F(SecretsAtRest, SecretsTypedInTheirScreensAreNowhereInTheFileAndStillSignM
 
         // The boxes never show what is stored: opened again, they are empty and say so.
         UserInput::press(empresa.get(), Qt::Key_F2);
-        empresa->PaginaExtra->setCurrentWidget(empresa->tshHistorio);
+        UserInput::clickTab(empresa->PaginaExtra, empresa->tshHistorio);
         for (QLineEdit *caixa : {empresa->DBEditCertSenha, empresa->DBEditEmailSenha,
                                  empresa->DBEditProxySenha, empresa->DBEditCSC,
                                  empresa->DBEditCSCToken}) {
@@ -314,9 +314,9 @@ TEST_F(SecretsAtRest, AnotherKeyFileStopsEachUseWithTheFieldToTypeAgainAndTyping
 {
     {
         auto empresa = cadastroDaEmpresa();
-        empresa->PaginaExtra->setCurrentWidget(empresa->tshHistorio);
+        UserInput::clickTab(empresa->PaginaExtra, empresa->tshHistorio);
         digitar(empresa->DBEditEmailSenha, kSenhaSmtp);
-        empresa->PaginaExtra->setCurrentWidget(empresa->TabTuca);
+        UserInput::clickTab(empresa->PaginaExtra, empresa->TabTuca);
         digitar(empresa->DBEditCertSenha, QString::fromLatin1(TestPki::kSenha));
         salvar(*empresa);
     }
@@ -368,7 +368,7 @@ TEST_F(SecretsAtRest, AnotherKeyFileStopsEachUseWithTheFieldToTypeAgainAndTyping
     // goes out; the e-mail password sealed under the other key is told, and no login is tried.
     {
         auto empresa = cadastroDaEmpresa();
-        empresa->PaginaExtra->setCurrentWidget(empresa->TabTuca);
+        UserInput::clickTab(empresa->PaginaExtra, empresa->TabTuca);
         digitar(empresa->DBEditCertSenha, QString::fromLatin1(TestPki::kSenha));
         salvar(*empresa);
     }
@@ -389,7 +389,7 @@ TEST_F(SecretsAtRest, AnotherKeyFileStopsEachUseWithTheFieldToTypeAgainAndTyping
     // And the e-mail password typed again sends the mail.
     {
         auto empresa = cadastroDaEmpresa();
-        empresa->PaginaExtra->setCurrentWidget(empresa->tshHistorio);
+        UserInput::clickTab(empresa->PaginaExtra, empresa->tshHistorio);
         digitar(empresa->DBEditEmailSenha, kSenhaSmtp);
         salvar(*empresa);
     }

@@ -340,8 +340,8 @@ TEST_F(ConsignadoVenda, AClosedConsignmentBecomesAnExitNotaOfEveryPieceTaken)
     onDialog = [](QDialog *d) {
         if (auto *c = qobject_cast<TfConsultaFornecedor *>(d)) {
             c->show();
-            c->cbxCampos->setCurrentText("Nome Fantasia");
-            c->cboxTipoConsulta->setCurrentIndex(0);
+            UserInput::choose(c->cbxCampos, QStringLiteral("Nome Fantasia"));
+            UserInput::choose(c->cboxTipoConsulta, 0);
             UserInput::type(c->edtPesquisa, "TECIDOS SA");
             UserInput::clickOn(c->bbLocalizar);
             c->Confirmou = true;

@@ -128,16 +128,8 @@ protected:
     // A click on a button of the sale's tabs: the user goes to its tab first.
     static void clicar(TfNFCupom &form, QWidget *botao)
     {
-        QTabWidget *abas = form.PaginaExtra;
-        for (int i = 0; i < abas->count(); ++i) {
-            if (abas->widget(i)->isAncestorOf(botao) && abas->currentIndex() != i) {
-                QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {},
-                                  abas->tabBar()->tabRect(i).center());
-                EXPECT_EQ(abas->currentIndex(), i) << "the tab of " << botao->objectName().toStdString();
-            }
-        }
-        QCoreApplication::processEvents();
-        UserInput::clickOn(botao);
+        EXPECT_TRUE(form.isAncestorOf(botao));
+        UserInput::clickOnItsTab(botao);
     }
     void emissor(const std::function<void(IssuerConfigurationForTest::Registro &)> &mudar)
     {
@@ -278,7 +270,7 @@ TEST_F(VendaFiscalTest, EmittingAClosedSaleDrawsTheFirstNumberAndStoresTheAuthor
     ASSERT_TRUE(form->btnEmitirNFe->isEnabled());
     clicar(*form, form->btnEmitirNFe);
     ASSERT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
-    form->PaginaExtra->setCurrentWidget(form->TabInfoAdicionais);
+    UserInput::clickTab(form->PaginaExtra, form->TabInfoAdicionais);
     screenshotIfAsked(form.get(), "NFCupom_NFe_autorizada");
 
     EXPECT_EQ(entregue.numero, "00000001");
@@ -735,7 +727,7 @@ TEST_F(VendaFiscalTest, VoidingTakesOnly102)
 TEST_F(VendaFiscalTest, CorrectionLettersAreNumberedFromTheHighestOfTheSale)
 {
     auto form = abrir();
-    form->PaginaExtra->setCurrentWidget(form->tbsTributacao);
+    UserInput::clickTab(form->PaginaExtra, form->tbsTributacao);
     // Nothing to change, delete or send yet.
     clicar(*form, form->btnAlterarCCe);
     EXPECT_TRUE(messages->contains("Não existe nenhum registro para ser alterado!"));
@@ -792,11 +784,13 @@ TEST_F(VendaFiscalTest, CorrectionLettersAreNumberedFromTheHighestOfTheSale)
 TEST_F(VendaFiscalTest, TheTxtFileIsCheckedNamedAndMarksTheSale)
 {
     auto form = abrir();
-    // On the search page, or with an open sale, nothing is asked.
-    form->Paginas->setCurrentWidget(form->pagConsulta);
+    // On the search page (F4 goes back to it), or with an open sale, nothing is asked.
+    QWidget *foco = form->focusWidget();
+    UserInput::press(foco && foco->isVisible() ? foco : form.get(), Qt::Key_F4);
+    ASSERT_EQ(form->Paginas->currentWidget(), form->pagConsulta);
     form->ac_GerarNFe->trigger();
     EXPECT_TRUE(messages->contains("Atenção...\rÉ necessário ir para aba de Cadastro de Venda de Cliente."));
-    form->Paginas->setCurrentWidget(form->pagCadastro);
+    mostrarVenda(*form);
     db().execute("update CUPOMFISCAL set VALIDADO = 'N' where IDCUPOM = :pa0", {kVenda});
     saleRecords().SelecionaCupomID(kVenda);
     form->ac_GerarNFe->trigger();
@@ -925,9 +919,10 @@ TEST_F(VendaFiscalTest, TheFiscalControlsFollowTheIssuerTheModeAndTheSale)
     EXPECT_EQ(form->bbCancelarNFe->text(), "Cancelar NFC-e");
 
     // Choosing a complementary NF-e shows its kind; any other purpose hides it.
-    form->cbFinalidade->setCurrentIndex(1);
+    UserInput::openTabsOf(form->cbFinalidade);
+    UserInput::choose(form->cbFinalidade, 1);
     EXPECT_FALSE(form->cbTipoComplemento->isHidden());
-    form->cbFinalidade->setCurrentIndex(3);
+    UserInput::choose(form->cbFinalidade, 3);
     EXPECT_TRUE(form->cbTipoComplemento->isHidden());
 }
 

@@ -124,8 +124,8 @@ TEST_F(CadFidelidade, CloningCopiesAnotherProgrammesProducts)
             return -1;
         c->show();
         EXPECT_EQ(c->cboxEmpresa->count(), 1); // the user's companies only
-        c->cboxEmpresa->setCurrentIndex(0);
-        c->cboxPrograma->setCurrentIndex(c->cboxPrograma->findText("ORIGEM"));
+        UserInput::choose(c->cboxEmpresa, 0);
+        UserInput::choose(c->cboxPrograma, QStringLiteral("ORIGEM"));
         UserInput::clickOn(c->bbGravar);
         return c->result();
     };

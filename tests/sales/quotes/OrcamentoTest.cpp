@@ -141,7 +141,7 @@ protected:
             d->show();
             // The new modal window is the active one, as the window system makes it.
             QApplication::setActiveWindow(d);
-            d->ComboTipoPagamento->setKey(101);
+            choose(d->ComboTipoPagamento, 101);
             UserInput::typeAndLeave(d->EditValorPago, valor);
             UserInput::clickOn(d->botaoSim);
             if (d->isVisible())
@@ -200,10 +200,11 @@ TEST_F(OrcamentoTela, AQuoteByBarcodeClosesPrintsReopensAndBecomesASale)
     // 10 % off the whole quote through F11.
     onDialog = [](QDialog *d) {
         if (auto *da = qobject_cast<TFDescontoAcrescimo *>(d)) {
-            da->ComboOperacao->setCurrentIndex(1);
-            da->EditEntrada->setText("10");
-            da->confirmou = true;
-            return int(QDialog::Accepted);
+            da->show();
+            UserInput::choose(da->ComboOperacao, 1);
+            UserInput::type(da->EditEntrada, "10");
+            UserInput::clickOn(da->botaoConfirma);
+            return da->result();
         }
         return -1;
     };
@@ -484,12 +485,12 @@ TEST_F(ParamRelOrcamento, TheConditionTakesOnlyTheFiltersChosenAsNumbers)
     tela.edtCodigoVendedor->setText("1");
     tela.edtCodigoProduto->setText("7");
     tela.edtCodigoCliente->setText("1' or '1'='1"); // never a number: every customer
-    tela.cboxFiltro->setCurrentIndex(2);
+    UserInput::choose(tela.cboxFiltro, 2);
     EXPECT_EQ(tela.CondicaoW(), " and ORC.ID_EMPRESA = 1 and ORC.ID_Vendedor = 1 and Upper(ORC.VALIDADO) = 'S' ");
     UserInput::press(tela.rgModeloRelatorio->button(8), Qt::Key_Space);
     EXPECT_TRUE(tela.CondicaoW().contains(" and P.ID = 7"));
     EXPECT_EQ(tela.CondicaoW2(), " and ORC.ID_EMPRESA = 1 and ORC.ID_Vendedor = 1");
-    tela.cboxFiltro->setCurrentIndex(0);
+    UserInput::choose(tela.cboxFiltro, 0);
     EXPECT_TRUE(tela.LegendaPeriodo().endsWith(" - Status Orçamento = Aberto e Fechado  | Cliente = 1' or '1'='1 | Vendedor(a) = 1"));
 }
 
@@ -524,17 +525,17 @@ TEST_F(OrcamentoTela, TheSearchFindsByPeriodOrByTheStartOfAName)
         return form->LQuantidade->text().toInt();
     };
     UserInput::press(form->rgTipoPesquisa->button(0), Qt::Key_Space);
-    form->cboxFiltro->setCurrentIndex(0);
+    UserInput::choose(form->cboxFiltro, 0);
     EXPECT_EQ(buscar(), 2);
     EXPECT_EQ(form->LQuantidadeNaoFechado->text(), "1");
     EXPECT_TRUE(form->LTotalValorLiquido->text().contains("1.010,50"));
-    form->cboxFiltro->setCurrentIndex(2);
+    UserInput::choose(form->cboxFiltro, 2);
     EXPECT_EQ(buscar(), 1);
 
-    form->cboxFiltro->setCurrentIndex(0);
+    UserInput::choose(form->cboxFiltro, 0);
     UserInput::press(form->rgTipoPesquisa->button(1), Qt::Key_Space);
-    form->cbxCampos->setCurrentText("Nome do Cliente");
-    form->cboxTipoConsulta->setCurrentIndex(2); // "que inicie com"
+    UserInput::choose(form->cbxCampos, QStringLiteral("Nome do Cliente"));
+    UserInput::choose(form->cboxTipoConsulta, 2); // "que inicie com"
     const struct
     {
         const char *texto;
@@ -576,7 +577,8 @@ TEST_F(ParamRelOrcamento, EveryPositionPreviewsWithTitleAndPeriodAndExportsItsGr
         TfParamRelOrcamentoVenda tela;
         tela.show();
         UserInput::press(tela.rgModeloRelatorio->button(c.posicao), Qt::Key_Space);
-        tela.cboxFiltro->setCurrentIndex(c.status);
+        if (c.status >= 0) // otherwise left as the screen opens it, with none chosen
+            UserInput::choose(tela.cboxFiltro, c.status);
         digitarData(tela.dtpInicio, QDate::currentDate());
         digitarData(tela.dtpFim, QDate::currentDate());
         QString texto;
@@ -773,9 +775,10 @@ TEST_F(ParamRelOrcamento, ThePrintedQuoteComesInThreeLayouts)
         QString texto;
         onDialog = [&](QDialog *d) {
             if (auto *p = qobject_cast<TfParamRelDinamico *>(d)) {
-                p->rgTipoParam->setItemIndex(layout);
-                p->bConfirmado = true;
-                return int(QDialog::Accepted);
+                p->show();
+                UserInput::clickOn(p->rgTipoParam->button(layout));
+                UserInput::clickOn(p->bbOK);
+                return p->result();
             }
             if (auto *p = qobject_cast<ReportPreview *>(d)) {
                 const QString arquivo = m_portas.filePath("orcamento.pdf");

@@ -117,7 +117,7 @@ protected:
             // The new modal window is the active one, as the window system makes it.
             QApplication::setActiveWindow(d);
             for (const auto &[tipo, valor] : valores) {
-                d->ComboTipoPagamento->setKey(tipo);
+                choose(d->ComboTipoPagamento, tipo);
                 UserInput::typeAndLeave(d->EditValorPago, valor);
                 UserInput::clickOn(d->botaoSim);
             }
@@ -368,10 +368,11 @@ TEST_F(OrdemServicoTela, LineRules)
     auto desconto = [&](int operacao, const QString &valor) {
         onDialog = [=](QDialog *d) {
             if (auto *da = qobject_cast<TFDescontoAcrescimo *>(d)) {
-                da->ComboOperacao->setCurrentIndex(operacao);
-                da->EditEntrada->setText(valor);
-                da->confirmou = true;
-                return int(QDialog::Accepted);
+                da->show();
+                UserInput::choose(da->ComboOperacao, operacao);
+                UserInput::type(da->EditEntrada, valor);
+                UserInput::clickOn(da->botaoConfirma);
+                return da->result();
             }
             return -1;
         };
@@ -385,9 +386,9 @@ TEST_F(OrdemServicoTela, LineRules)
 
     // Marking a line as a review paints it red: an entry of the lines' context menu.
     ASSERT_TRUE(form->GridItens->actions().contains(form->acRevisao));
-    QTest::mouseClick(form->GridItens->viewport(), Qt::LeftButton, {},
-                      form->GridItens->visualRect(form->GridItens->model()->index(0, 0)).center());
-    form->acRevisao->trigger();
+    const QPoint linha = form->GridItens->visualRect(form->GridItens->model()->index(0, 0)).center();
+    QTest::mouseClick(form->GridItens->viewport(), Qt::LeftButton, {}, linha);
+    UserInput::chooseInContextMenu(form->GridItens, form->acRevisao, linha);
     EXPECT_EQ(db().value("select TIPOITEM from ORDEMSERVICOITEM where IDOS = :pa0", {id}).toInt(), 2);
 
     // Deleting an open order deletes its lines.
@@ -559,9 +560,10 @@ TEST_F(OrdemServicoRelatorios, ThePrintedOrderComesInFiveLayouts)
         QString texto;
         capturePreview(texto, [&c](QDialog *d) {
             if (auto *e = qobject_cast<TfParamRelDinamico *>(d)) {
-                e->rgTipoParam->setItemIndex(c.layout);
-                e->bConfirmado = true;
-                return int(QDialog::Accepted);
+                e->show();
+                UserInput::clickOn(e->rgTipoParam->button(c.layout));
+                UserInput::clickOn(e->bbOK);
+                return e->result();
             }
             return -1;
         });
@@ -580,9 +582,10 @@ TEST_F(OrdemServicoRelatorios, ThePrintedOrderComesInFiveLayouts)
     QString texto;
     capturePreview(texto, [](QDialog *d) {
         if (auto *e = qobject_cast<TfParamRelDinamico *>(d)) {
-            e->rgTipoParam->setItemIndex(4);
-            e->bConfirmado = true;
-            return int(QDialog::Accepted);
+            e->show();
+            UserInput::clickOn(e->rgTipoParam->button(4));
+            UserInput::clickOn(e->bbOK);
+            return e->result();
         }
         return -1;
     });
@@ -632,7 +635,7 @@ TEST_F(OrdemServicoRelatorios, TheParameterScreenBuildsItsConditionFromNumbersOn
     for (const auto &c : casos) {
         SCOPED_TRACE(c.condicao);
         UserInput::press(tela.rgModeloRelatorio->button(c.modelo), Qt::Key_Space);
-        tela.cboxFiltro->setCurrentIndex(c.status);
+        UserInput::choose(tela.cboxFiltro, c.status);
         UserInput::type(tela.edtCodigoCliente, c.cliente);
         UserInput::type(tela.edtCodigoVendedor, c.vendedor);
         if (tela.edtCodigoProduto->isVisible())
@@ -778,7 +781,7 @@ TEST_F(OrdemServicoTela, ChequesBelongToTheOrderThroughItsNumberAndGoWithItsReop
             return -1;
         d->show();
         QApplication::setActiveWindow(d); // the new modal window is the active one
-        d->ComboTipoPagamento->setKey(104);
+        choose(d->ComboTipoPagamento, 104);
         UserInput::typeAndLeave(d->EditValorPago, "80,00");
         UserInput::clickOn(d->botaoSim);
         if (d->isVisible())
@@ -851,8 +854,8 @@ TEST_F(OrdemServicoTela, TheSearchTakesTheTypedTextAsAValue)
     } casos[] = {{2, "MARIA", 1}, {2, "SOUZA", 0}, {1, "SOUZA", 1}, {0, "MARIA SOUZA", 1}, {1, "' or 1=1 or '", 0}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.texto);
-        form->cbxCampos->setCurrentIndex(0);
-        form->cboxTipoConsulta->setCurrentIndex(c.tipo);
+        UserInput::choose(form->cbxCampos, 0);
+        UserInput::choose(form->cboxTipoConsulta, c.tipo);
         UserInput::type(form->edtPesquisa, c.texto);
         UserInput::clickOn(form->bbLocalizar);
         EXPECT_EQ(salesData().cdsOrdemServicoRel->recordCount(), c.achados) << messages->texts().join(" | ").toStdString();
