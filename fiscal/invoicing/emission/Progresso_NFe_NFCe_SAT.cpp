@@ -156,7 +156,8 @@ void TfProgresso_NFe_NFCe::ConfigurarSAT()
     const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
     TTucaSAT &sat = *m_sat;
     sat.SetModelo(satDinamico_stdcall);
-    sat.ArqLOG = QStringLiteral("TucaSat.log");
+    // Beside the program, as its other files, not wherever the program was started from.
+    sat.ArqLOG = ProgramFolder::path() + QStringLiteral("TucaSat.log");
     sat.SetNomeDLL(IniFile::read(ProgramFolder::path() + QStringLiteral("ConfigCaminhos.ini"),
                                  QStringLiteral("SAT"), QStringLiteral("CAMINHO_DLL")));
     sat.Config().ide_numeroCaixa = r->Numero_Caixa;

@@ -4,6 +4,7 @@
 #include "fiscal/printing/sat/TucaSAT.h"
 #include "fiscal/printing/sat/TucaSATExtratoESCPOS.h"
 #include "fiscal/printing/sat/TucaSATExtratoFortes.h"
+#include "platform/os/ProgramFolder.h"
 #include "platform/report/ReportPreview.h"
 #include "support/LoopbackRawPrinter.h"
 #include "support/Screenshots.h"
@@ -116,6 +117,9 @@ TEST_F(SatJobsTest, ASaleIsBuiltFromTheItemsAndRegisteredThroughTheHandOver)
     EXPECT_EQ(janela->sNomeCaminhoArquivoXML,
               pastaXml() + "/CFe/201908/AD" + chave.mid(3) + ".xml");
     EXPECT_TRUE(QFile::exists(janela->sNomeCaminhoArquivoXML));
+    // The device's log is kept beside the program, not where the program was started from.
+    EXPECT_TRUE(QFile::exists(ProgramFolder::path() + "TucaSat.log"));
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath("TucaSat.log")));
     ASSERT_EQ(extratos.size(), 1);
     EXPECT_EQ(extratos.first().remove(' '), "CFe:" + chave.mid(3));
     EXPECT_EQ(janela->cdsCobranca->recordCount(), 0);
