@@ -319,6 +319,8 @@ TEST_F(ConfiguracoesLocais, RawPortTestsPrintTheTextOrSayThePrinterIsOff)
     EXPECT_EQ(read("ConfiguracaoImpressoras", "PORTA"), porta);
 
     messages->clear();
+    // The DR-700's page comes back with its model.
+    clickOnPage(screen->rgMarcaModeloImpressora->button(3));
     clickOnPage(imp.btnChamaDaruma);
     EXPECT_TRUE(messages->contains("\"ToolDarumaNaoFiscal.exe\" não está instalado"));
 }

@@ -331,8 +331,14 @@ inline void openPageOf(QWidget *widget)
         if (auto *tabs = qobject_cast<QTabWidget *>(child->parentWidget()->parentWidget()))
             if (tabs->indexOf(child) >= 0)
                 path.prepend({tabs, child});
-    for (const auto &[tabs, page] : path)
-        tabs->setCurrentWidget(page);
+    for (const auto &[tabs, page] : path) {
+        // A tab the user sees is clicked; a set whose tabs the screen hides is switched by the
+        // screen itself (F4, Incluir...), which the test's earlier steps stand for.
+        if (tabs->tabBar()->isVisible() && tabs->currentWidget() != page)
+            clickTab(tabs, page);
+        else
+            tabs->setCurrentWidget(page);
+    }
     // The page is laid out before the person looks at it, and scrolled to the widget.
     QApplication::processEvents();
     for (QWidget *child = widget; child->parentWidget(); child = child->parentWidget())
