@@ -86,7 +86,7 @@ TEST_F(MassSms, SelectsValidPhonesOfWillingCustomersAndLogsEachSendInItsBatch)
     EXPECT_EQ(f.cbEmpresaPadrao->currentText(), "TWW");
     EXPECT_EQ(f.edtUsuario->text(), "loja01");
     EXPECT_NE(f.edtSenha->text(), "segredo9");
-    f.mmMensagem->setPlainText("Ofertas da semana!");
+    UserInput::typeOver(f.mmMensagem, "Ofertas da semana!");
     EXPECT_EQ(f.lblQtdCaracter->text(), "Quantidade de Caracter : 018");
     screenshotIfAsked(&f, "sms_massa_dados");
     UserInput::clickTab(f.PageControl, f.tsCliente);
@@ -136,7 +136,7 @@ TEST_F(MassSms, ASchedulePassesItsMomentAndAnUnknownProviderStopsBeforeAnyCall)
     UserInput::clickOnItsTab(f.chkAgendar);
     ASSERT_TRUE(f.chkAgendar->isChecked());
     typeDate(f.dtpData, QDate(2026, 12, 24));
-    f.dtpHora->setTime(QTime(9, 0, 0));
+    UserInput::typeTime(f.dtpHora, QTime(9, 0, 0));
     UserInput::clickOnItsTab(f.btnEnviarCliente);
     ASSERT_EQ(providers->calls().size(), 1);
     EXPECT_EQ(providers->calls()[0].operation, "EnviaSMSAge");

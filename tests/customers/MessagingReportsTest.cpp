@@ -112,11 +112,14 @@ TEST_F(MessagingReports, BirthdaysOfTheLastDaysOfFebruaryIncludeTheTwentyNinth)
     TfParamRelAniversariantes p;
     p.show();
     EXPECT_EQ(p.seMes->value(), QDate::currentDate().month());
-    p.seMes->setValue(2);
+    UserInput::typeOver(p.seMes, "2");
+    QTest::keyClick(p.seMes, Qt::Key_Tab);
     EXPECT_EQ(p.lblNomeMes->text(), "Fevereiro");
     screenshotIfAsked(&p, "param_rel_aniversariantes");
-    p.seDiaInicio->setValue(28);
-    p.seDiaFim->setValue(31);
+    UserInput::typeOver(p.seDiaInicio, "28");
+    QTest::keyClick(p.seDiaInicio, Qt::Key_Tab);
+    UserInput::typeOver(p.seDiaFim, "31");
+    QTest::keyClick(p.seDiaFim, Qt::Key_Tab);
     ASSERT_TRUE(p.GerarConsulta());
     ClientDataSet *ds = DMRelClient->cdsAniversarioCliente;
     EXPECT_EQ(ds->recordCount(), 1) << "the inactive customer stays out";
@@ -141,8 +144,10 @@ TEST_F(MessagingReports, BirthdaysOfTheLastDaysOfFebruaryIncludeTheTwentyNinth)
         EXPECT_EQ(etiquetas.RLReport.pageSize.id(), QPageSize::Letter);
     }
 
-    p.seDiaInicio->setValue(10);
-    p.seDiaFim->setValue(5);
+    UserInput::typeOver(p.seDiaInicio, "10");
+    QTest::keyClick(p.seDiaInicio, Qt::Key_Tab);
+    UserInput::typeOver(p.seDiaFim, "5");
+    QTest::keyClick(p.seDiaFim, Qt::Key_Tab);
     messages->clear();
     EXPECT_FALSE(p.GerarConsulta());
     EXPECT_TRUE(messages->contains("Atenção... o dia inicio deve ser menor ou igual ao dia final."));

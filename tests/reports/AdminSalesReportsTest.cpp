@@ -225,7 +225,8 @@ TEST_F(AdminSalesReports, TurnoverGivesOneRowPerProductSoldOrBoughtInTheChosenOr
     TfParamRelVendasAdm tela;
     tela.show();
     periodo(tela, kDia, kDia.addDays(1));
-    // A customer chosen for the most sold does not narrow the turnover.
+    // A customer chosen for the most sold does not narrow the turnover. The code box is read
+    // only (its search fills it), so the code is set as the search leaves it.
     tela.edtCodigoCliente->setText("99");
     UserInput::clickOn(tela.rgModeloRelatorio->button(1));
     EXPECT_EQ(tela.edtCodigoCliente->text(), "*");
@@ -277,8 +278,15 @@ TEST_F(AdminSalesReports, TurnoverGivesOneRowPerProductSoldOrBoughtInTheChosenOr
     // The mark-up range of the turnover may exclude: every product has a mark-up of 30.
     UserInput::clickOn(tela.cboxMarkup);
     ASSERT_TRUE(tela.cboxMarkup->isChecked());
-    tela.edtMarkupInicio->setText("10' or 1=1 --");
-    tela.edtMarkupFim->setText("50");
+    // Typed text that is no number is refused on leaving the box, which holds its earlier
+    // value again; the user then types a number.
+    messages->clear();
+    UserInput::typeAndLeave(tela.edtMarkupInicio, "10' or 1=1 --");
+    EXPECT_TRUE(messages->texts().join('|').contains("não é um número válido: 10' or 1=1 --"))
+        << messages->texts().join('|').toStdString();
+    EXPECT_EQ(tela.edtMarkupInicio->value(), -500);
+    UserInput::typeAndLeave(tela.edtMarkupInicio, "0");
+    UserInput::typeAndLeave(tela.edtMarkupFim, "50");
     UserInput::clickOn(tela.cboxMarkupTiraDoRel);
     ASSERT_TRUE(tela.cboxMarkupTiraDoRel->isChecked());
     EXPECT_TRUE(tela.CondicaoGiro().contains(" and  (P.MARK_UP NOT BETWEEN 0.0000 and 50.0000) "))
@@ -292,13 +300,14 @@ TEST_F(AdminSalesReports, TheModelsShowTheirControlsAndKeepToClosedSales)
     TfParamRelVendasAdm tela;
     tela.show();
     EXPECT_EQ(tela.rgOrdem->itemText(0), "Quantidade Vendida -> Sub-Total");
+    // The code boxes are read only: their searches fill them, as set here.
     tela.edtCodigoCliente->setText("10");
     tela.edtCodigoSubSetor->setText("1");
     UserInput::clickOn(tela.cboxMarkup);
     ASSERT_TRUE(tela.cboxMarkup->isChecked());
     UserInput::clickOn(tela.cboxMarkupTiraDoRel);
     ASSERT_TRUE(tela.cboxMarkupTiraDoRel->isChecked());
-    tela.edtMarkupInicio->setText("-10,5");
+    UserInput::typeAndLeave(tela.edtMarkupInicio, "-10,5");
     // Only the turnover honours the exclusion box; a closed sale is the only sale.
     const QString w = tela.CondicaoPrincipal();
     EXPECT_EQ(w, "  and CU.ID_EMPRESA = 1 and CU.ID_Cliente = 10 and PE.ID_PRODUTOSUBSETOR = 1 "

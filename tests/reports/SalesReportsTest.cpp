@@ -369,8 +369,16 @@ TEST_F(SalesReports, TheScreenBuildsItsConditionFromNumbersAndOnlyWhereTheModelC
 
     UserInput::clickOn(tela.cboxMarkup);
     ASSERT_TRUE(tela.cboxMarkup->isChecked());
-    tela.edtMarkupInicio->setText("10' or 1=1 --");
-    tela.edtMarkupFim->setText("1.000,5");
+    // Typed text that is no number is refused on leaving the box, which holds its earlier
+    // value again; the user then types a number.
+    messages->clear();
+    UserInput::typeAndLeave(tela.edtMarkupInicio, "10' or 1=1 --");
+    EXPECT_TRUE(messages->texts().join('|').contains("não é um número válido: 10' or 1=1 --"))
+        << messages->texts().join('|').toStdString();
+    EXPECT_EQ(tela.edtMarkupInicio->value(), -500);
+    UserInput::typeAndLeave(tela.edtMarkupInicio, "0");
+    UserInput::typeAndLeave(tela.edtMarkupFim, "1.000,5");
+    // The code box is read only: its search fills it, as set here.
     tela.edtCodigoProduto->setText("7");
     UserInput::choose(tela.comboRegiao, 1);
     UserInput::choose(tela.cboxMunicipios, QStringLiteral("SÃO PAULO-SP"));
@@ -471,7 +479,7 @@ TEST_F(SalesReports, CommissionModelsPayTheirRates)
     screenshotIfAsked(&tela, "param_rel_comissoes");
     typeDate(tela.dtpInicio, kDia);
     typeDate(tela.dtpFim, kDia);
-    tela.edtCodigoVendedor->setText("1");
+    tela.edtCodigoVendedor->setText("1"); // read only: its search fills it, as set here
     // 5 % of the 200,00 that seller 1 sold of the drink, whichever way it is counted; the
     // product without a rate earns nothing.
     const struct
@@ -503,7 +511,7 @@ TEST_F(SalesReports, CommissionModelsPayTheirRates)
     EXPECT_DOUBLE_EQ(semTaxa, 0);
 
     // The product filter applies with model 3 only.
-    tela.edtCodigoProduto->setText(QString::number(m_bebida));
+    tela.edtCodigoProduto->setText(QString::number(m_bebida)); // read only, as above
     EXPECT_TRUE(tela.Condicao().contains(" and P.ID = "));
     UserInput::clickOn(tela.rgModeloRelatorio->button(0));
     EXPECT_FALSE(tela.Condicao().contains(" and P.ID = "));

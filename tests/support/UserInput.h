@@ -449,4 +449,27 @@ inline void chooseInContextMenu(QWidget *widget, QAction *entry, QPoint at = QPo
     EXPECT_TRUE(chosen) << entry->objectName().toStdString();
 }
 
+// Types `text` over what a box that is no single line holds (a spin box, a memo): its text
+// selected with Ctrl+A, as the user selects it, then the keys. The box keeps the focus.
+inline void typeOver(QWidget *box, const QString &text)
+{
+    focus(box);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    typeKeys(box, text);
+}
+
+// A time typed into its box digit by digit from the first section, as the user types it, and
+// the box left with Tab (its own format: "HHmmss" for "HH:mm:ss").
+inline void typeTime(QDateTimeEdit *edit, const QTime &time)
+{
+    focus(edit);
+    edit->setSelectedSection(edit->sectionAt(0));
+    QString digits = time.toString(edit->displayFormat());
+    digits.removeIf([](QChar c) { return !c.isDigit(); });
+    QTest::keyClicks(edit, digits);
+    QTest::keyClick(edit, Qt::Key_Tab);
+}
+
 } // namespace UserInput

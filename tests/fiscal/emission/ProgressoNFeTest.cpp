@@ -432,7 +432,7 @@ protected:
     {
         auto j = janelaDaNota(job);
         j->sChaveAcessoNFe = QStringLiteral("NFe") + chave;
-        j->EditChave->setText(j->sChaveAcessoNFe);
+        j->EditChave->setText(j->sChaveAcessoNFe); // read only: the calling screen fills it
         j->sCNPJ = QString::fromLatin1(TestPki::kCNPJ);
         return j;
     }

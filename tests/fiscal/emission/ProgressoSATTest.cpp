@@ -147,7 +147,7 @@ TEST_F(SatJobsTest, ASaleIsBuiltFromTheItemsAndRegisteredThroughTheHandOver)
 
     // The cancellation, in another window, finds the sale by its key's month.
     auto cancelar = janelaSAT(obCancelar_SAT);
-    cancelar->EditChave->setText(chave);
+    cancelar->EditChave->setText(chave); // read only: the calling screen fills it
     executar(*cancelar);
     ASSERT_EQ(cancelar->WS_cStat, 7000) << cancelar->lbl_RespostaSEFAZ->text().toStdString()
                                         << messages->texts().join('\n').toStdString();
@@ -158,7 +158,7 @@ TEST_F(SatJobsTest, ASaleIsBuiltFromTheItemsAndRegisteredThroughTheHandOver)
 
     // The reprint loads the sale and prints its receipt again.
     auto reimprimir = janelaSAT(obReimprimirSAT);
-    reimprimir->EditChave->setText(chave);
+    reimprimir->EditChave->setText(chave); // read only: the calling screen fills it
     executar(*reimprimir);
     EXPECT_EQ(reimprimir->TucaSAT().CFe().infCFe.ID, chave.mid(3));
     EXPECT_EQ(extratos.size(), 2);
@@ -171,7 +171,7 @@ TEST_F(SatJobsTest, ASaleIsBuiltFromTheItemsAndRegisteredThroughTheHandOver)
     ASSERT_TRUE(ini.save());
     auto termica = janelaSAT(obReimprimirSAT);
     termica->TucaSAT().SetExtrato(&termica->TucaSATExtratoESCPOS1());
-    termica->EditChave->setText(chave);
+    termica->EditChave->setText(chave); // read only: the calling screen fills it
     executar(*termica);
     EXPECT_EQ(termica->TucaPosPrinter1().Modelo(), ppEscDaruma);
     termica->TucaPosPrinter1().Desativar();

@@ -340,6 +340,7 @@ TEST_F(OrcamentoTela, EachKeyOfTheQuoteActsOnlyWhileItIsTypedAndTheTransferFollo
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE(i);
             visto.clear();
+            // The quantity is a label the screen shows, not a box: put back between keys.
             form->lblQuantidade->setText("1");
             if (teclas[i] == Qt::Key_Insert && form->EdtCodigoBarra->isEnabled())
                 UserInput::type(form->EdtCodigoBarra, "3");
@@ -481,7 +482,8 @@ TEST_F(ParamRelOrcamento, TheConditionTakesOnlyTheFiltersChosenAsNumbers)
     tela.show();
     screenshotIfAsked(&tela, "param_rel_orcamento");
     EXPECT_EQ(tela.LegendaPeriodo().count(" - Status"), 0); // no status chosen yet
-    // The code boxes take no typing: their searches fill them, as set here.
+    // The code boxes take no typing (switched off, or read only): their searches fill them,
+    // as set here.
     tela.edtCodigoVendedor->setText("1");
     tela.edtCodigoProduto->setText("7");
     tela.edtCodigoCliente->setText("1' or '1'='1"); // never a number: every customer
@@ -723,7 +725,8 @@ TEST_F(ParamRelOrcamento, ParaTodosLinksAndSectorFiltersFollowThePosition)
     }
     EXPECT_EQ(tela.edtCodigoProduto->text(), QString::number(m_product));
     EXPECT_EQ(tela.lblProduto->text(), "CAMISETA");
-    // The code boxes take no typing: their searches fill them, as set here.
+    // The code boxes take no typing (switched off, or read only): their searches fill them,
+    // as set here, name label included.
     tela.edtCodigoCliente->setText("10");
     tela.lblCliente->setText("CLIENTE");
     tela.edtCodigoProduto->setText("7");
