@@ -468,7 +468,7 @@ TEST_F(ClienteAbas, AFollowUpIsRecordedEditedAndDeletedThroughItsDialogAndThePas
         UserInput::clickOn(f->rgMotivo->button(1));
         EXPECT_EQ(f->cbMotivoTipo->count(), 4);
         UserInput::choose(f->cbMotivoTipo, QStringLiteral("Apresentação"));
-        f->mmoConversa->setPlainText(conversa);
+        UserInput::typeOver(f->mmoConversa, conversa);
         screenshotIfAsked(f, "acompanhamento_cliente");
         UserInput::clickOn(f->bbGravar);
         return f->result();

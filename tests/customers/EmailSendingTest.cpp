@@ -266,7 +266,7 @@ TEST_F(EmailSending, TheSettingsScreenSavesTestsAndSendsWithItsAccount)
     UserInput::type(f.edtRemetente, kUser);
     UserInput::type(f.edtDestinatario, "cliente@example.com");
     UserInput::type(f.edtAssunto, "Teste");
-    f.mmMensagem->setPlainText("Primeira linha\nSegunda linha\n");
+    UserInput::typeOver(f.mmMensagem, "Primeira linha\nSegunda linha\n");
     UserInput::press(f.chkAutenticacao, Qt::Key_Space); // unticked
     UserInput::clickOn(f.btnGravar);
     EXPECT_EQ(f.mmMensagem->toPlainText(), "Primeira linha\nSegunda linha");

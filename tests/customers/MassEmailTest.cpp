@@ -74,7 +74,7 @@ TEST_F(MassEmail, SendsTheHtmlMessageOncePerTickedAddressWithItsAttachment)
     f.show();
     EXPECT_EQ(f.edtAssunto->text(), "Teste...");
     EXPECT_EQ(f.edtRemetente->text(), "loja@example.com");
-    f.mmRodape->setPlainText("Korva Sistemas");
+    UserInput::typeOver(f.mmRodape, "Korva Sistemas");
     QFile anexo(m_dir.filePath("tabela.zip"));
     anexo.open(QIODevice::WriteOnly);
     anexo.write("PK conteudo");

@@ -638,10 +638,14 @@ TEST_F(NotaFiscalScreen, InstalmentDialogAndEntryNotaLookup)
     TfNotaFiscal_QtdParcelasFatura parcelas;
     EXPECT_EQ(parcelas.editQtdParcelas->value(), 1);
     EXPECT_EQ(parcelas.editQtdParcelas->maximum(), 250);
-    parcelas.editQtdParcelas->setValue(300);
+    parcelas.show();
+    // Past the bound the box refuses the digit; at it the arrow key goes no further.
+    UserInput::typeOver(parcelas.editQtdParcelas, "300");
+    EXPECT_EQ(parcelas.editQtdParcelas->value(), 30);
+    UserInput::typeOver(parcelas.editQtdParcelas, "250");
+    QTest::keyClick(parcelas.editQtdParcelas, Qt::Key_Up);
     EXPECT_EQ(parcelas.editQtdParcelas->value(), 250);
     EXPECT_FALSE(parcelas.bConfirmado);
-    parcelas.show();
     UserInput::clickOn(parcelas.bbtOK);
     EXPECT_TRUE(parcelas.bConfirmado);
 

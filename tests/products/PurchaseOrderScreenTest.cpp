@@ -376,8 +376,10 @@ TEST_F(PurchaseOrderScreenTest, ALineCarriesItsNcmCstAndIpiAndAPrazoAsksTheInsta
         auto *dlg = qobject_cast<TfNotaFiscal_QtdParcelasFatura *>(d);
         if (!dlg)
             return int(QDialog::Rejected);
-        dlg->editQtdParcelas->setValue(2);
-        dlg->bConfirmado = true;
+        dlg->show();
+        UserInput::typeOver(dlg->editQtdParcelas, "2");
+        UserInput::clickOn(dlg->bbtOK);
+        EXPECT_TRUE(dlg->bConfirmado);
         return int(QDialog::Accepted);
     };
     UserInput::clickOn(form.sbFecharCupom);

@@ -88,7 +88,7 @@ TEST_F(RomaneioTab, BatchesAreEnteredPlacedAndMadeAvailableOnce)
     onDialog = [&](QDialog *d) {
         if (auto *q = qobject_cast<TfrmQtdeEntradaProduto *>(d)) {
             q->show();
-            q->editQtdParcelas->setValue(10);
+            UserInput::typeOver(q->editQtdParcelas, "10");
             UserInput::clickOn(q->bbtOK);
             return int(QDialog::Accepted);
         }

@@ -1,4 +1,5 @@
 #include "support/SalesFixture.h"
+#include "support/UserInput.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
@@ -21,8 +22,7 @@ protected:
         aCustomer({.uf = ufCliente});
         auto form = openScreen();
         form->ac_incluirExecute();
-        form->DBEditIDCliente->setText("10");
-        Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
+        UserInput::scan(form->DBEditIDCliente, "10");
         return form;
     }
     int saleId() { return saleRecords().cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger(); }

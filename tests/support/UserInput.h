@@ -450,14 +450,20 @@ inline void chooseInContextMenu(QWidget *widget, QAction *entry, QPoint at = QPo
 }
 
 // Types `text` over what a box that is no single line holds (a spin box, a memo): its text
-// selected with Ctrl+A, as the user selects it, then the keys. The box keeps the focus.
+// selected with Ctrl+A, as the user selects it, then the keys (a new line as Enter). The box
+// keeps the focus.
 inline void typeOver(QWidget *box, const QString &text)
 {
     focus(box);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     if (text.isEmpty())
         QTest::keyClick(box, Qt::Key_Delete);
-    typeKeys(box, text);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(box, Qt::Key_Return);
+        typeKeys(box, lines[i]);
+    }
 }
 
 // A time typed into its box digit by digit from the first section, as the user types it, and

@@ -740,7 +740,7 @@ TEST_F(VendaFiscalTest, CorrectionLettersAreNumberedFromTheHighestOfTheSale)
         clicar(*form, form->BtnInserirCCe);
         EXPECT_FALSE(form->edtCCe->isReadOnly());
         EXPECT_FALSE(form->BtnInserirCCe->isEnabled());
-        form->edtCCe->setPlainText(texto);
+        UserInput::typeOver(form->edtCCe, texto);
         clicar(*form, form->sbSalvarCCe);
         EXPECT_TRUE(form->edtCCe->isReadOnly());
     };
