@@ -2,7 +2,6 @@
 #include "support/UserInput.h"
 
 #include "platform/data/ClientDataSet.h"
-#include "platform/ui/Handlers.h"
 #include "sales/NFCupom.h"
 #include "sales/SaleRecords.h"
 
