@@ -445,8 +445,7 @@ TEST_F(BankOperationsTest, TheSummaryDialogRefusesWhatTheBankCannotHavePaid)
         dialogo.sTipo_Recebivel = "CHEQUE DEPOSITADO";
         dialogo.iID_Plano_Conta = c.comPlano ? 2 : 0;
         dialogo.show();
-        UserInput::typeAndLeave(dialogo.EditValorBruto,
-                                QString::number(c.bruto, 'f', 2).replace('.', ','));
+        dialogo.EditValorBruto->setValue(c.bruto); // read-only: the bank screen's marked total
         UserInput::typeAndLeave(dialogo.EditValorLiquido,
                                 QString::number(c.liquido, 'f', 2).replace('.', ','));
         UserInput::clickOn(dialogo.bbGravar);
