@@ -75,7 +75,8 @@ TEST_F(SearchText, ALookupRefusesWhatTheDatabaseCannotTakeAndSearchesTheRest)
     for (const Case &c : cases) {
         messages->clear();
         dialog.queries = 0;
-        dialog.edtPesquisa->setText(c.typed);
+        // Pasted: most of these no key types (a broken character, a page of letters).
+        UserInput::paste(dialog.edtPesquisa, c.typed);
         UserInput::clickOn(dialog.findChild<QPushButton *>("bbLocalizar"));
         if (c.message.isEmpty()) {
             EXPECT_EQ(dialog.queries, 1);
@@ -85,7 +86,7 @@ TEST_F(SearchText, ALookupRefusesWhatTheDatabaseCannotTakeAndSearchesTheRest)
             EXPECT_EQ(messages->texts(), QStringList{c.message});
         }
     }
-    dialog.edtPesquisa->setText(QStringLiteral("D'ÁVILA"));
+    UserInput::type(dialog.edtPesquisa, QStringLiteral("D'ÁVILA"));
     UserInput::clickOn(dialog.findChild<QPushButton *>("bbLocalizar"));
     EXPECT_EQ(referenceLookups().cdsUnidadeMedida->recordCount(), 1);
     // A condition asked for directly is refused the same way.

@@ -172,6 +172,7 @@ TEST_F(PrincipalTest, NewDatabaseLogsMasterInOnItsOnlyCompanyAndShowsTheRibbon)
     trigger("ac_pcad_unidademedida");
     ASSERT_EQ(w->pages().size(), 2);
     w->Timer1Timer();
+    // The status bar's panel, which the program writes (a menu entry's tip) and no one types.
     w->statusPanel(2)->setText(w->action("ac_pcad_unidademedida")->statusTip());
     const QString dir = qEnvironmentVariableIsSet("BRENTA_BIN_DIR")
                             ? qEnvironmentVariable("BRENTA_BIN_DIR") + "/.."

@@ -366,7 +366,7 @@ TEST_F(UpdateTest, ProgressCountsKilobytesWithoutDividingByZero)
     if (!folder.isEmpty())
         janela.grab().save(QDir(folder).filePath("Update.png"));
     // An unknown size shows nothing.
-    janela.lblStatus->setText("Aguarde...");
+    janela.lblStatus->setText("Aguarde..."); // the status line the download writes
     janela.FTPWorkBegin(0);
     janela.FTPWork(100);
     EXPECT_EQ(janela.lblStatus->text(), "Aguarde...");

@@ -35,6 +35,7 @@
 TEST(MessageWindow, PlaceholderLinesStayHiddenAndTheWindowIsShort)
 {
     TfrmMensagem frm;
+    // A wait window's lines and gauge are written by the program that shows it, never typed.
     frm.findChild<QLabel *>("sLabel009Mens")->setText("Modulo - Produtos");
     frm.findChild<QLabel *>("lblMensagem")->setText("Gerando estoque...");
     frm.show();
@@ -51,6 +52,7 @@ TEST(MessageWindow, PlaceholderLinesStayHiddenAndTheWindowIsShort)
 TEST(MessageWindow, GaugeOrOkButtonMakeItTaller)
 {
     TfrmMensagem withGauge;
+    // The program writes the line and moves the gauge, as it does while it works.
     withGauge.findChild<QLabel *>("sLabelVias")->setText("executando...");
     auto *gauge = withGauge.findChild<QProgressBar *>("Gauge");
     gauge->setRange(0, 10);
@@ -77,6 +79,7 @@ TEST(PleaseWaitWindows, CaptionsSizesAndAnimation)
     QElapsedTimer clock;
     clock.start();
     TfScreenProgress_Informar informar;
+    // The caption is the program's, written before the window shows.
     informar.findChild<QLabel *>("lblInformacao")->setText("Abrindo dados produto");
     informar.show();
     EXPECT_LT(clock.elapsed(), 150);

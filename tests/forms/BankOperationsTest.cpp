@@ -45,7 +45,8 @@ protected:
                     return int(QDialog::Rejected);
                 }
                 if (liquido > 0)
-                    t->EditValorLiquido->setValue(liquido);
+                    UserInput::typeAndLeave(t->EditValorLiquido,
+                                            QString::number(liquido, 'f', 2).replace('.', ','));
                 if (t->DBLboxPlano_Contas->currentIndex() < 0)
                     choose(t->DBLboxPlano_Contas, "RECEITAS DIVERSAS");
                 UserInput::clickOn(t->bbGravar);
@@ -223,7 +224,7 @@ TEST_F(BankOperationsTest, AnticipatedChequesKeepTheBanksInterestDayByDay)
     TfControleChequeExterno tela;
     open(tela, "ac_chext_depant");
     typeDate(tela.Antecipacao.data, antecipacao);
-    tela.edtTaxaJuros->setValue(3);
+    UserInput::typeAndLeave(tela.edtTaxaJuros, "3");
     listarEMarcar(tela, true, kHoje.addDays(-10), kHoje.addDays(60));
     // The period starts before the anticipation date: a warning, and the list is read.
     EXPECT_TRUE(
@@ -444,8 +445,9 @@ TEST_F(BankOperationsTest, TheSummaryDialogRefusesWhatTheBankCannotHavePaid)
         dialogo.sTipo_Recebivel = "CHEQUE DEPOSITADO";
         dialogo.iID_Plano_Conta = c.comPlano ? 2 : 0;
         dialogo.show();
-        dialogo.EditValorBruto->setValue(c.bruto);
-        dialogo.EditValorLiquido->setValue(c.liquido);
+        dialogo.EditValorBruto->setValue(c.bruto); // read-only: the bank screen's marked total
+        UserInput::typeAndLeave(dialogo.EditValorLiquido,
+                                QString::number(c.liquido, 'f', 2).replace('.', ','));
         UserInput::clickOn(dialogo.bbGravar);
         EXPECT_TRUE(messages->contains(c.mensagem)) << c.mensagem;
         EXPECT_FALSE(dialogo.bConfirmar);
@@ -487,7 +489,7 @@ TEST_F(BankOperationsTest, AnticipatedTitlesListAsOneOperationAndLeaveOneByOne)
     UserInput::clickOn(tela.BtnCheck);
     EXPECT_EQ(tela.LTotalMarcado->text(), "R$ 2.000,00");
     UserInput::choose(tela.dblContaAntecipacao, "5678-9");
-    tela.edtTaxaJuros->setValue(3);
+    UserInput::typeAndLeave(tela.edtTaxaJuros, "3");
     tela.resize(kPageArea);
     screenshotIfAsked(&tela, "ControleTituloBancarios_Antecipar");
     liquido = 1900;

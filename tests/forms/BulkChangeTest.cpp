@@ -54,7 +54,8 @@ TEST_F(BulkChangeTest, TheMarkedRowsMoveTogetherAndTheOthersStay)
     screenshotIfAsked(&d, "AlterarVariosCR");
     UserInput::clickOn(d.chkFixarDia);
     ASSERT_TRUE(d.chkFixarDia->isChecked());
-    d.spnDia->setValue(31);
+    UserInput::press(d.spnDia, Qt::Key_A, Qt::ControlModifier); // its text selected
+    UserInput::typeText(d.spnDia, "31");
     UserInput::type(d.edtValorParcela, "0");
     UserInput::type(d.edtNumDocumento, "NOVO-7");
     choose(d.cboxTipoDocumento, "DOC. DUPLICATA");

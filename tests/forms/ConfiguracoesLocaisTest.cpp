@@ -258,9 +258,8 @@ TEST_F(ConfiguracoesLocais, TheMp2500TextTestWritesEscPosAndTheCutToAFilePort)
     auto screen = openScreen();
     EXPECT_TRUE(screen->Impressora1.pgcImpressora->isTabVisible(1));
     EXPECT_FALSE(screen->Impressora1.pgcImpressora->isTabVisible(0));
-    // QTest cannot type a lower-case accented letter: the text is placed in the box instead.
     openPageOf(screen->Impressora1.edtTextoMP2500);
-    screen->Impressora1.edtTextoMP2500->setText("Teste ção");
+    UserInput::type(screen->Impressora1.edtTextoMP2500, QString::fromUtf8("Teste ção"));
     clickOnPage(screen->Impressora1.btnImprimirTextoMP2500);
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("\n").toStdString();
 
@@ -371,7 +370,8 @@ TEST_F(ConfiguracoesLocais, ThePrinterDialogsKeepTheirOwnSections)
         dialog.show();
         EXPECT_FALSE(dialog.chkUsar->isChecked()); // loaded: no key is not "SIM"
         UserInput::type(dialog.cbPorta->lineEdit(), "COM4");
-        dialog.seLinhas->setValue(5);
+        UserInput::press(dialog.seLinhas, Qt::Key_A, Qt::ControlModifier); // its text selected
+        UserInput::typeText(dialog.seLinhas, "5");
         UserInput::clickOn(dialog.bbOK);
         EXPECT_TRUE(messages->contains("Dados registrados com sucesso."));
     }
@@ -384,7 +384,9 @@ TEST_F(ConfiguracoesLocais, ThePrinterDialogsKeepTheirOwnSections)
         dialog.show();
         UserInput::type(dialog.edtCabecalho1, "  LOJA CENTRAL  ");
         UserInput::type(dialog.edtCabecalho5, "   Volte sempre");
-        dialog.memoRodape->setPlainText("Obrigado!\nTrocas em 7 dias");
+        UserInput::typeText(dialog.memoRodape, "Obrigado!");
+        UserInput::press(dialog.memoRodape, Qt::Key_Return);
+        UserInput::typeText(dialog.memoRodape, "Trocas em 7 dias");
         screenshotIfAsked(&dialog, "cabecalho-impressora-termica");
         UserInput::clickOn(dialog.bbOK);
     }

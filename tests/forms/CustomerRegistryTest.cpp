@@ -298,7 +298,7 @@ TEST_F(CustomerRegistry, DocumentsAreCheckedAsTheyAreLeftAndADuplicateOnlyWarns)
     EXPECT_EQ(form.lblIdade->text(),
               QString::number(QDate(2000, 1, 1).daysTo(QDate::currentDate()) / 365) + " ano(s) ");
     // The zero date is no birth date: the age stays as it was.
-    form.lblIdade->setText("-");
+    form.lblIdade->setText("-"); // a label, marked to see that nothing writes it
     type(form.DBEditNascimento, "30121899");
     form.DBEditRG->setFocus();
     EXPECT_EQ(form.lblIdade->text(), "-");

@@ -15,6 +15,7 @@
 #include "reports/ParamRelClientes.h"
 #include "reports/RelAnaliseCliente.h"
 #include "screens/ConsultaCliente.h"
+#include "customers/ConsultaVendedor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -174,8 +175,19 @@ TEST_F(CustomerReports, NoFilterListsEveryCompanysCustomersAndSaysSoInTheFilterT
 
     // A customer type and a seller join the filter text.
     choose(tela->comboTipoCliente, "VAREJO");
-    tela->edtCodigoVendedor->setText("1");
-    tela->LVendedorDescricao->setText("VENDEDOR UM");
+    // The seller is found through the look-up: the code box takes no typing.
+    onDialog = [](QDialog *d) -> int {
+        auto *c = qobject_cast<TfConsultaVendedor *>(d);
+        if (!c)
+            return QDialog::Rejected;
+        showWindow(c);
+        UserInput::type(c->edtPesquisa, "VENDEDOR UM");
+        UserInput::clickOn(c->bbLocalizar);
+        UserInput::press(c->Grid, Qt::Key_Return);
+        return QDialog::Accepted;
+    };
+    UserInput::clickOn(tela->bbLocalizaVendedor);
+    EXPECT_EQ(tela->edtCodigoVendedor->text(), "1");
     EXPECT_EQ(tela->textoFiltro(), "Filtro por Cliente Ativo = \"Nenhum\" -- Filtro por Municipio = "
                                    "\"Nenhum\" -- Filtro por Vendedor = \"VENDEDOR UM\" -- Filtro por "
                                    "Tipo de Cliente = \"VAREJO\"");

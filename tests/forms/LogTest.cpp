@@ -128,7 +128,7 @@ TEST_F(LogViewer, ASearchTextTheDatabaseCannotTakeIsRefusedWithAMessage)
     for (const QString &typed : {QStringLiteral("NOME") + QChar(0xD800), QString(20000, 'N')}) {
         messages->clear();
         // Pasted text no key could type (a broken character, a page of letters).
-        form.edtPesquisa->setText(typed);
+        UserInput::paste(form.edtPesquisa, typed);
         UserInput::clickOn(form.bbLocalizar);
         ASSERT_EQ(messages->texts().size(), 1);
         EXPECT_TRUE(messages->texts()[0].startsWith("Atenção... O texto da pesquisa"))

@@ -87,6 +87,7 @@ protected:
         d->iID_Cliente = 1;
         d->iID_Empresa = 1;
         d->sNomeCliente = "CLIENTE UM";
+        // The rate, the instalments and their value: filled by the registry before it opens.
         d->EditTaxaDeJuros->setValue(
             DMLoteamentoClient->Get_TaxaFinanciamento_Lote(7, 1, 1));
         d->setParcelaApartir(parcela);
@@ -156,7 +157,7 @@ TEST_F(LotContractsTest, TheSettlementValueOfTenInstalmentsWithAndWithoutIgpm)
     screenshotIfAsked(d.get(), "CalcularValorPresente");
 
     // A rate of 0: the plain sum.
-    d->EditTaxaDeJuros->setValue(0);
+    UserInput::typeAndLeave(d->EditTaxaDeJuros, "0");
     UserInput::clickOn(d->bbGravar);
     EXPECT_DOUBLE_EQ(d->EditVPL->value(), 1000);
 }
@@ -245,6 +246,7 @@ protected:
         d->sNumDocumentoFiltro = "DOC-1";
         d->iNum_Nota = kContrato;
         d->dValor_Anterior = 1000;
+        // The range, the caption and the customer: filled by the registry before it opens.
         d->EditParcelaInicio->setText(QString::number(primeira));
         d->EditParcelaFim->setText(QString::number(ultima));
         d->LMensagem->setText("Reajuste Anual IGP-M");
@@ -644,6 +646,7 @@ protected:
         d->iId_Empreendimento = 1;
         d->sQuadra = "B";
         d->sNumero_Lote = "7";
+        // The balance, the customer and the caption: filled by the registry before it opens.
         d->edtSaldo->setValue(270);
         d->lblCliente->setText("1-CLIENTE UM");
         d->LMensagem->setText("Transferir Lote");
@@ -682,7 +685,7 @@ TEST_F(LotTransferTest, TheUnpaidInstalmentsMoveWithTheLotAndOneRowRecordsIt)
     chooseCustomer(*d, "DOIS");
     EXPECT_EQ(d->edtCodigoCliente->text(), "2");
     EXPECT_EQ(d->LClienteDescricao->text(), "CLIENTE DOIS");
-    d->MemoObs->setPlainText("VENDA DO DIREITO");
+    UserInput::typeText(d->MemoObs, "VENDA DO DIREITO");
     screenshotIfAsked(d.get(), "TransferirLoteCliente");
     messages->answerYes();
     UserInput::clickOn(d->bbGravar);

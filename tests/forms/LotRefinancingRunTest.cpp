@@ -60,6 +60,7 @@ protected:
     {
         openContract();
         TfrmRefinanciamento d;
+        // The two rates, the range and the instalment: filled by the registry before it opens.
         d.EditTaxaDeJuros->setValue(1);
         d.edtTaxaAplicar->setValue(1);
         d.EditParcelaApartir->setText("1");

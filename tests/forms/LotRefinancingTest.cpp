@@ -43,6 +43,8 @@ protected:
         openContract();
         ClientDataSet *ds = receivablesData().cdsLancamento_A_Receber;
         auto d = std::make_unique<TfrmRefinanciamento>();
+        // The two rates, the range, the instalment and the customer: filled by the registry
+        // before it opens.
         d->EditTaxaDeJuros->setValue(taxa);
         d->edtTaxaAplicar->setValue(taxa);
         const int parcela = ds->fieldByName("PARCELA")->asInteger();

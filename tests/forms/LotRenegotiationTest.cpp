@@ -41,6 +41,8 @@ protected:
             saldo += ds->fieldByName("VALOR")->asFloat();
         ds->first();
         d->iNum_Nota = kContrato;
+        // The range, the instalment, the customer and the balance: filled by the registry
+        // before it opens.
         d->EditParcelaApartir->setText(QString::number(parcela));
         d->EditParcelaAte->setText(QString::number(de));
         d->EditQtdParcelasRenegociar->setText(QString::number(de - parcela + 1));

@@ -77,7 +77,7 @@ protected:
     {
         cheque = [=](TfChequeIntertoCad &c) {
             type(c.DBEditNumCheque, numero);
-            c.editValor->setValue(valor);
+            type(c.editValor, QString::number(valor, 'f', 2).replace('.', ','));
             typeDate(c.DBDateVencimento, vencimento);
             type(c.DBEditNominal, "FORNECEDOR UM");
         };

@@ -31,7 +31,7 @@ protected:
     {
         d.bInserir = true;
         d.id_fornecedor = 1;
-        d.LNomeFantasia->setText("FORNECEDOR UM");
+        d.LNomeFantasia->setText("FORNECEDOR UM"); // a label the supplier registry fills
         d.show();
         type(d.DBEditValor, valor);
         type(d.DBEditParcela_de, parcelas);

@@ -33,7 +33,7 @@ protected:
         d->dtVencimento = venc;
         d->sNomeCliente = "CLIENTE UM";
         d->sDocumento = "VENC.10/04/2026 Parc.Nº1/1 DOC-1";
-        d->edtSaldo->setText(QString::number(saldo, 'f', 2));
+        d->edtSaldo->setText(QString::number(saldo, 'f', 2)); // read-only, the registry fills it
         return d;
     }
 };
@@ -78,6 +78,7 @@ TEST_F(ReceivableSettlementDialogTest, TheDialogCountsFeeAndKeepsAnAgreedDiscoun
     // A rent receivable with 10,00 agreed off a balance of 90,00, paid late.
     aReceivable(1, 100, kHoje.addDays(-10), "A", 55);
     auto d = dialog(1, 100, kHoje.addDays(-10));
+    // The discount already granted: filled by the registry before the dialog opens.
     d->Pagamento->EditVLDesc->setText("10,00");
     d->show();
     EXPECT_EQ(d->Pagamento->EditVLDesc->text(), "10,00");

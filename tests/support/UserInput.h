@@ -479,3 +479,23 @@ inline void typeTime(QDateTimeEdit *edit, const QTime &time)
 }
 
 } // namespace UserInput
+
+#include <QClipboard>
+
+namespace UserInput {
+
+// Text pasted over what the box holds (Ctrl+A, then Ctrl+V), as a user brings in what no key
+// types: a broken character copied from elsewhere, a whole page of text. The clipboard is
+// given back as it was.
+inline void paste(QWidget *box, const QString &text)
+{
+    QClipboard *clipboard = QApplication::clipboard();
+    const QString before = clipboard->text();
+    clipboard->setText(text);
+    focus(box);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    clipboard->setText(before);
+}
+
+} // namespace UserInput
