@@ -2,32 +2,33 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QDateTimeEdit>
-#include <QToolBar>
-#include <QHeaderView>
-#include <QPointer>
 #include <QAction>
-#include <QComboBox>
-#include <QDate>
-#include <QDateEdit>
-#include <QLabel>
-#include <QStackedWidget>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QTextDocument>
-#include <QToolButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDate>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTimer>
-#include <QContextMenuEvent>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStackedWidget>
+#include <QString>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QString>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -477,12 +478,6 @@ inline void typeTime(QDateTimeEdit *edit, const QTime &time)
     QTest::keyClicks(edit, digits);
     QTest::keyClick(edit, Qt::Key_Tab);
 }
-
-} // namespace UserInput
-
-#include <QClipboard>
-
-namespace UserInput {
 
 // Text pasted over what the box holds (Ctrl+A, then Ctrl+V), as a user brings in what no key
 // types: a broken character copied from elsewhere, a whole page of text. The clipboard is
