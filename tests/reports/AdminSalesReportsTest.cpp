@@ -3,6 +3,7 @@
 // open orders and romaneio.
 #include "products/warehouse/WarehouseData.h"
 #include "forms/ScreenInput.h"
+#include "MarkupRange.h"
 #include "support/PdfText.h"
 #include "support/SalesFixture.h"
 #include "support/ScriptedMessages.h"
@@ -278,15 +279,7 @@ TEST_F(AdminSalesReports, TurnoverGivesOneRowPerProductSoldOrBoughtInTheChosenOr
     // The mark-up range of the turnover may exclude: every product has a mark-up of 30.
     UserInput::clickOn(tela.cboxMarkup);
     ASSERT_TRUE(tela.cboxMarkup->isChecked());
-    // Typed text that is no number is refused on leaving the box, which holds its earlier
-    // value again; the user then types a number.
-    messages->clear();
-    UserInput::typeAndLeave(tela.edtMarkupInicio, "10' or 1=1 --");
-    EXPECT_TRUE(messages->texts().join('|').contains("não é um número válido: 10' or 1=1 --"))
-        << messages->texts().join('|').toStdString();
-    EXPECT_EQ(tela.edtMarkupInicio->value(), -500);
-    UserInput::typeAndLeave(tela.edtMarkupInicio, "0");
-    UserInput::typeAndLeave(tela.edtMarkupFim, "50");
+    typeMarkupRange(tela.edtMarkupInicio, tela.edtMarkupFim, *messages, "50");
     UserInput::clickOn(tela.cboxMarkupTiraDoRel);
     ASSERT_TRUE(tela.cboxMarkupTiraDoRel->isChecked());
     EXPECT_TRUE(tela.CondicaoGiro().contains(" and  (P.MARK_UP NOT BETWEEN 0.0000 and 50.0000) "))

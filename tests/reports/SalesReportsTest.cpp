@@ -1,5 +1,6 @@
 // The sales report queries over two companies' sales, the sales report screen and the
 // commission report, driven as the office uses them.
+#include "MarkupRange.h"
 #include "support/PdfText.h"
 #include "forms/ScreenInput.h"
 #include "support/SalesFixture.h"
@@ -369,15 +370,7 @@ TEST_F(SalesReports, TheScreenBuildsItsConditionFromNumbersAndOnlyWhereTheModelC
 
     UserInput::clickOn(tela.cboxMarkup);
     ASSERT_TRUE(tela.cboxMarkup->isChecked());
-    // Typed text that is no number is refused on leaving the box, which holds its earlier
-    // value again; the user then types a number.
-    messages->clear();
-    UserInput::typeAndLeave(tela.edtMarkupInicio, "10' or 1=1 --");
-    EXPECT_TRUE(messages->texts().join('|').contains("não é um número válido: 10' or 1=1 --"))
-        << messages->texts().join('|').toStdString();
-    EXPECT_EQ(tela.edtMarkupInicio->value(), -500);
-    UserInput::typeAndLeave(tela.edtMarkupInicio, "0");
-    UserInput::typeAndLeave(tela.edtMarkupFim, "1.000,5");
+    typeMarkupRange(tela.edtMarkupInicio, tela.edtMarkupFim, *messages, "1.000,5");
     // The code box is read only: its search fills it, as set here.
     tela.edtCodigoProduto->setText("7");
     UserInput::choose(tela.comboRegiao, 1);
