@@ -180,16 +180,22 @@ inline void choose(QComboBox *combo, const QString &text)
     choose(combo, index);
 }
 
-// A date typed into its box digit by digit from the first section, as the user types it, and
-// the box left with Tab (its own format: "ddMMyyyy" for a day, "MMyyyy" for a month).
-inline void typeDate(QDateTimeEdit *edit, const QDate &date)
+// The digits of `shown` (a date or time as the box shows it) typed into the box from its first
+// section, as the user types them, and the box left with Tab.
+inline void typeDigitsOf(QDateTimeEdit *edit, QString shown)
 {
     focus(edit);
     edit->setSelectedSection(edit->sectionAt(0));
-    QString digits = date.toString(edit->displayFormat());
-    digits.removeIf([](QChar c) { return !c.isDigit(); });
-    QTest::keyClicks(edit, digits);
+    shown.removeIf([](QChar c) { return !c.isDigit(); });
+    QTest::keyClicks(edit, shown);
     QTest::keyClick(edit, Qt::Key_Tab);
+}
+
+// A date typed into its box digit by digit (its own format: "ddMMyyyy" for a day, "MMyyyy"
+// for a month), and the box left with Tab.
+inline void typeDate(QDateTimeEdit *edit, const QDate &date)
+{
+    typeDigitsOf(edit, date.toString(edit->displayFormat()));
 }
 
 // A click on the title of `page` in its tab set.
@@ -467,16 +473,11 @@ inline void typeOver(QWidget *box, const QString &text)
     }
 }
 
-// A time typed into its box digit by digit from the first section, as the user types it, and
-// the box left with Tab (its own format: "HHmmss" for "HH:mm:ss").
+// A time typed into its box digit by digit (its own format: "HHmmss" for "HH:mm:ss"), and the
+// box left with Tab.
 inline void typeTime(QDateTimeEdit *edit, const QTime &time)
 {
-    focus(edit);
-    edit->setSelectedSection(edit->sectionAt(0));
-    QString digits = time.toString(edit->displayFormat());
-    digits.removeIf([](QChar c) { return !c.isDigit(); });
-    QTest::keyClicks(edit, digits);
-    QTest::keyClick(edit, Qt::Key_Tab);
+    typeDigitsOf(edit, time.toString(edit->displayFormat()));
 }
 
 // Text pasted over what the box holds (Ctrl+A, then Ctrl+V), as a user brings in what no key
