@@ -1,3 +1,4 @@
+#include "support/LookupInput.h"
 #include "support/CrmModules.h"
 #include "forms/ScreenInput.h"
 #include "support/FakeSmsProviders.h"
@@ -185,11 +186,7 @@ TEST_F(MassSms, TheCustomerLookupAddsItsFirstPhoneAtOnceAndParaTodosResetsTheFil
     phones(20, "(000)0000-0000", "(11)3333-4444"); // taken as stored, not checked
     onDialog = [](QDialog *d) {
         if (auto *c = qobject_cast<TfConsultaCliente *>(d)) {
-            showWindow(c);
-            UserInput::type(c->edtPesquisa, "ana");
-            UserInput::clickOn(c->bbLocalizar);
-            c->Confirmou = true;
-            return int(QDialog::Accepted);
+            return UserInput::searchAndPick(c, "ana");
         }
         return -1;
     };

@@ -19,6 +19,7 @@
 #include "reports/DMRelServer.h"
 #include "support/IssuerConfigurationForTest.h"
 #include "support/Screenshots.h"
+#include "support/LookupInput.h"
 #include "support/UserInput.h"
 
 #include <QAction>
@@ -502,10 +503,7 @@ TEST_F(NotaFiscalScreen, HeaderNumberSeriesPartnerRulesAndValidation)
             c->show();
             UserInput::choose(c->cbxCampos, QStringLiteral("Nome Fantasia"));
             UserInput::choose(c->cboxTipoConsulta, 0);
-            UserInput::type(c->edtPesquisa, procura);
-            UserInput::clickOn(c->bbLocalizar);
-            c->Confirmou = true;
-            return int(QDialog::Accepted);
+            return UserInput::searchAndPick(c, procura);
         }
         return padrao(d);
     };

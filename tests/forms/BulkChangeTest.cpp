@@ -1,5 +1,6 @@
 // Changing many receivables at once.
 #include "ReceivablesFixture.h"
+#include "support/LookupInput.h"
 #include "support/UserInput.h"
 
 #include "support/Screenshots.h"
@@ -84,11 +85,7 @@ TEST_F(BulkChangeTest, TheCustomerLookupNarrowsTheListAndTheStarWidensItAgain)
                  "0, 0, 0)");
     onScreenDialog = [](QDialog *d) {
         if (auto *c = qobject_cast<TfConsultaCliente *>(d)) {
-            showWindow(c);
-            UserInput::type(c->edtPesquisa, "outro");
-            UserInput::clickOn(c->bbLocalizar);
-            c->Confirmou = true;
-            return int(QDialog::Accepted);
+            return UserInput::searchAndPick(c, "outro");
         }
         return int(QDialog::Rejected);
     };

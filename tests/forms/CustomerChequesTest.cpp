@@ -2,6 +2,7 @@
 // payments into the cash book or a bank account, their reversal and receipt, and the guards
 // that keep a cheque which left the company's hands.
 #include "ReceivablesFixture.h"
+#include "support/LookupInput.h"
 #include "support/UserInput.h"
 
 #include "finance/banking/cheques/ChequesData.h"
@@ -621,18 +622,10 @@ TEST_F(CustomerChequesTest, TheSearchesFillTheBankAndWhileInsertingTheHolder)
     auto f = screen();
     onDialog = [this](QDialog *d) -> int {
         if (auto *c = qobject_cast<TfConsultaCliente *>(d)) {
-            showWindow(c);
-            UserInput::type(c->edtPesquisa, "dois");
-            UserInput::clickOn(c->bbLocalizar);
-            c->Confirmou = true;
-            return QDialog::Accepted;
+            return UserInput::searchAndPick(c, "dois");
         }
         if (auto *b = qobject_cast<TfConsultaBanco *>(d)) {
-            showWindow(b);
-            UserInput::type(b->edtPesquisa, "itau");
-            UserInput::clickOn(b->bbLocalizar);
-            b->Confirmou = true;
-            return QDialog::Accepted;
+            return UserInput::searchAndPick(b, "itau");
         }
         return QDialog::Rejected;
     };

@@ -2,6 +2,7 @@
 // the current-company box, the empty result, the export, and the customer analysis in both
 // layouts with its credit picture read once per customer.
 #include "FinanceReportsFixture.h"
+#include "support/LookupInput.h"
 #include "support/UserInput.h"
 
 #include "sales/SaleRecords.h"
@@ -82,11 +83,7 @@ protected:
     {
         onDialog = [](QDialog *d) -> int {
             if (auto *c = qobject_cast<TfConsultaCliente *>(d)) {
-                showWindow(c);
-                UserInput::type(c->edtPesquisa, "dois");
-                UserInput::clickOn(c->bbLocalizar);
-                c->Confirmou = true;
-                return QDialog::Accepted;
+                return UserInput::searchAndPick(c, "dois");
             }
             return QDialog::Rejected;
         };

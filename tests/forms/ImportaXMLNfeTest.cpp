@@ -4,6 +4,7 @@
 #include "fiscal/invoicing/InvoicingData.h"
 #include "support/Screenshots.h"
 #include "support/TestPki.h"
+#include "support/LookupInput.h"
 #include "support/UserInput.h"
 
 #include "customers/ConsultaFornecedor.h"
@@ -553,10 +554,7 @@ TEST_F(ImportaXMLNfe, IssuerSwitchChoosesTheNotasSupplier)
             c->show();
             UserInput::choose(c->cbxCampos, QStringLiteral("Nome Fantasia"));
             UserInput::choose(c->cboxTipoConsulta, 0);
-            UserInput::type(c->edtPesquisa, procura);
-            UserInput::clickOn(c->bbLocalizar);
-            c->Confirmou = true;
-            return int(QDialog::Accepted);
+            return UserInput::searchAndPick(c, procura);
         }
         return -1;
     };

@@ -3,6 +3,7 @@
 
 #include "support/LotModules.h"
 #include "support/Screenshots.h"
+#include "support/LookupInput.h"
 #include "support/UserInput.h"
 
 #include "finance/accounts/lots/CalcularValorPresente.h"
@@ -659,11 +660,7 @@ protected:
             auto *c = qobject_cast<TfConsultaCliente *>(dialog);
             if (!c)
                 return int(QDialog::Rejected);
-            showWindow(c);
-            UserInput::type(c->edtPesquisa, nome);
-            UserInput::clickOn(c->bbLocalizar);
-            c->Confirmou = true;
-            return int(QDialog::Accepted);
+            return UserInput::searchAndPick(c, nome);
         };
         UserInput::clickOn(d.bbLocalizaCliente);
     }

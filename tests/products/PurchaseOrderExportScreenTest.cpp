@@ -6,6 +6,7 @@
 #include "support/Printers.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
+#include "support/LookupInput.h"
 #include "support/UserInput.h"
 
 #include "customers/ConsultaFornecedor.h"
@@ -225,10 +226,7 @@ TEST_F(PurchaseOrderExportScreen, ReplicatingAsksTheSupplierAndShowsTheReplica)
             c->show();
             choose(c->cbxCampos, "Nome Fantasia");
             chooseRow(c->cboxTipoConsulta, 0);
-            type(c->edtPesquisa, "FORNECEDOR QUATRO");
-            UserInput::clickOn(c->bbLocalizar);
-            c->Confirmou = true;
-            return int(QDialog::Accepted);
+            return UserInput::searchAndPick(c, "FORNECEDOR QUATRO");
         }
         return int(QDialog::Rejected);
     };

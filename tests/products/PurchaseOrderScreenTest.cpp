@@ -5,6 +5,7 @@
 #include "products/registry/ProductsData.h"
 #include "support/Printers.h"
 #include "support/ScriptedMessages.h"
+#include "support/LookupInput.h"
 #include "support/UserInput.h"
 
 #include "core/SenhaMaster.h"
@@ -517,10 +518,7 @@ TEST_F(PurchaseOrderScreenTest, TheSupplierLookupFillsTheOrdersSupplier)
         c->show();
         choose(c->cbxCampos, "Nome Fantasia");
         chooseRow(c->cboxTipoConsulta, 0);
-        type(c->edtPesquisa, "FORNECEDOR QUATRO");
-        UserInput::clickOn(c->bbLocalizar);
-        c->Confirmou = true;
-        return int(QDialog::Accepted);
+        return UserInput::searchAndPick(c, "FORNECEDOR QUATRO");
     };
     UserInput::clickOn(form.bbLocalizaCliente);
     EXPECT_EQ(form.DBEditIDFornecedor->text(), "4");

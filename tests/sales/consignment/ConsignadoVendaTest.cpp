@@ -1,6 +1,7 @@
 #include "sales/SalesData.h"
 #include "support/SalesFixture.h"
 #include "support/Screenshots.h"
+#include "support/LookupInput.h"
 #include "support/UserInput.h"
 
 #include "customers/ConsultaFornecedor.h"
@@ -123,10 +124,7 @@ protected:
         onDialog = [](QDialog *d) {
             if (auto *c = qobject_cast<TfConsultaCliente *>(d)) {
                 c->show();
-                UserInput::type(c->edtPesquisa, "MARIA");
-                UserInput::clickOn(c->bbLocalizar);
-                c->Confirmou = true;
-                return int(QDialog::Accepted);
+                return UserInput::searchAndPick(c, "MARIA");
             }
             return -1;
         };
@@ -342,10 +340,7 @@ TEST_F(ConsignadoVenda, AClosedConsignmentBecomesAnExitNotaOfEveryPieceTaken)
             c->show();
             UserInput::choose(c->cbxCampos, QStringLiteral("Nome Fantasia"));
             UserInput::choose(c->cboxTipoConsulta, 0);
-            UserInput::type(c->edtPesquisa, "TECIDOS SA");
-            UserInput::clickOn(c->bbLocalizar);
-            c->Confirmou = true;
-            return int(QDialog::Accepted);
+            return UserInput::searchAndPick(c, "TECIDOS SA");
         }
         return -1;
     };
