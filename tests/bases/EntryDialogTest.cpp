@@ -1,3 +1,4 @@
+#include "support/Screenshots.h"
 #include "support/TestDatabase.h"
 #include "support/UserInput.h"
 
@@ -88,6 +89,7 @@ TEST_F(EntryDialog, AnInsertIsSavedWithOneAuditRowAndCloses)
     EXPECT_EQ(dialog.IDUsuario, 4);
     EXPECT_EQ(dialog.findChild<QLabel *>("LMensagem")->text(), "Inserindo...");
     QTest::keyClicks(dialog.edtDescricao, "PACOTE");
+    screenshotIfAsked(&dialog, "lanc_unidade_inserindo");
     UserInput::clickOn(dialog.findChild<QPushButton *>("bbGravar"));
 
     EXPECT_TRUE(dialog.bConfirmar);

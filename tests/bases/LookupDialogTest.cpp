@@ -1,3 +1,4 @@
+#include "support/Screenshots.h"
 #include "support/TestDatabase.h"
 #include "support/UserInput.h"
 
@@ -155,7 +156,10 @@ TEST_F(LookupDialog, EnterOnARowPicksItAndEveryOtherWayOutDoesNot)
         TfConsultaUnidade dialog;
         dialog.show();
         search(dialog, 2, "caixa");
-        referenceLookups().cdsUnidadeMedida->setRecNo(2);
+        screenshotIfAsked(&dialog, "consulta_unidade");
+        // (the search above read every row: back to the first, then down to the second)
+        UserInput::press(dialog.Grid, Qt::Key_Home, Qt::ControlModifier);
+        UserInput::press(dialog.Grid, Qt::Key_Down);
         QTest::keyClick(dialog.Grid, Qt::Key_Return);
         EXPECT_TRUE(dialog.Confirmou);
         EXPECT_FALSE(dialog.isVisible());

@@ -1,5 +1,6 @@
 // Texts typed for a search that the database cannot take are refused with a message before
 // any SQL is sent; everything else is searched for as typed.
+#include "support/Screenshots.h"
 #include "support/TestDatabase.h"
 #include "support/UserInput.h"
 
@@ -89,6 +90,7 @@ TEST_F(SearchText, ALookupRefusesWhatTheDatabaseCannotTakeAndSearchesTheRest)
     UserInput::type(dialog.edtPesquisa, QStringLiteral("D'ÁVILA"));
     UserInput::clickOn(dialog.findChild<QPushButton *>("bbLocalizar"));
     EXPECT_EQ(referenceLookups().cdsUnidadeMedida->recordCount(), 1);
+    screenshotIfAsked(&dialog, "consulta_unidade_descricao");
     // A condition asked for directly is refused the same way.
     EXPECT_THROW(TfConsultaUnidadeDescricao::CondicaoPesquisa("DESCRICAO", 0, QString(lone)),
                  Error);

@@ -137,6 +137,7 @@ TEST_F(PrincipalTest, NewDatabaseLogsMasterInOnItsOnlyCompanyAndShowsTheRibbon)
     auto unidade = ScopedScreen::of<TelaUnica>(QStringLiteral("TfCadUnidadeMedida"));
 
     TfPrincipal *w = startMainWindow();
+    screenshotIfAsked(w, "janela-principal");
 
     EXPECT_EQ(dialogs, QStringList{"FrmLogin"}); // one company: no company selection
     EXPECT_EQ(DMClient->IDUsuario, 0);
