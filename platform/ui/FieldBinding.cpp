@@ -28,7 +28,6 @@ namespace {
 
 const QDate kNullDate(1899, 12, 30);
 
-
 // A caption as a message quotes it: without the accelerator mark, the colon and the blanks.
 QString plainCaption(QString text)
 {
