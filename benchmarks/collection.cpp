@@ -270,9 +270,12 @@ void medir(benchmark::State &state, const Caso &caso)
     Trabalho trabalho(caso, titulos, pasta.path());
     // The memory in a call of its own (counting every allocation costs time); it warms the
     // program as a second call would be warm.
+    // A return's titles lie in memory its list maps for itself, beside the heap.
+    const std::size_t mapeadaAntes = ReadingMemory::heldByAll();
     MemoryMeter::start();
     const QString erro = trabalho.executar();
     const MemoryMeter::Figures memoria = MemoryMeter::stop();
+    const std::size_t mapeada = ReadingMemory::heldByAll() - mapeadaAntes;
     trabalho.depois();
     if (!erro.isEmpty()) {
         state.SkipWithError(erro.toUtf8().constData());
@@ -287,7 +290,7 @@ void medir(benchmark::State &state, const Caso &caso)
     state.counters["titulos"] = titulos;
     state.counters["por_titulo"] = benchmark::Counter(
         titulos, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["pico_MB"] = double(memoria.peak) / (1024 * 1024);
+    state.counters["pico_MB"] = double(memoria.peak + mapeada) / (1024 * 1024);
 }
 
 // In the copy of the program: the first and the second call, nothing of the kind before them.

@@ -5,19 +5,7 @@
 #include <cstring>
 #include <new>
 
-namespace {
-
-// Characters of one block of kept texts: some 400 titles' worth, in 32 KB that the
-// allocator takes from its heap and gives back to it for the next reading (larger blocks
-// would be mapped fresh from the system, and every page of them faulted in, at each reading).
-constexpr qsizetype kTextBlock = 16 * 1024;
-
-// Titles of one block: some 48 KB, which the allocator takes from its heap and gives back to
-// it for the next reading.
-constexpr int kTitlesPerBlock = 64;
-static_assert(alignof(TTucaTitulo) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-
-} // namespace
+static_assert(alignof(TTucaTitulo) <= 64);
 
 void TListadeBoletos::Owner::operator()(TTucaTitulo *titulo) const
 {
@@ -35,17 +23,12 @@ int TListadeBoletos::Add(TTucaTitulo *titulo)
 
 TTucaTitulo *TListadeBoletos::AddNew(TTucaBoleto *owner)
 {
-    if (m_titleBlocks.empty() || m_titlesInBlock == kTitlesPerBlock) {
-        m_titleBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(
-            sizeof(TTucaTitulo) * kTitlesPerBlock));
-        m_titlesInBlock = 0;
-    }
-    std::byte *at = m_titleBlocks.back().get() + sizeof(TTucaTitulo) * m_titlesInBlock;
+    std::byte *at = m_titleMemory.room(sizeof(TTucaTitulo), alignof(TTucaTitulo));
     // Room first: the title is never left made and out of the list.
     if (m_items.size() == m_items.capacity())
         m_items.reserve(qMax<size_t>(64, 2 * m_items.capacity()));
     auto *titulo = new (at) TTucaTitulo(owner);
-    ++m_titlesInBlock;
+    m_titleMemory.take(sizeof(TTucaTitulo));
     m_items.emplace_back(titulo, Owner{true});
     return titulo;
 }
@@ -72,10 +55,9 @@ int TListadeBoletos::IndexOf(const TTucaTitulo *titulo) const
 void TListadeBoletos::Clear()
 {
     m_items.clear();
-    m_titleBlocks.clear();
-    m_titlesInBlock = 0;
-    m_textBlocks.clear();
-    m_textUsed = m_textSize = 0;
+    m_titleMemory.reset();
+    m_textMemory.reset();
+    m_textRoom = nullptr;
     m_motives.clear();
     m_motivePairs.clear();
     m_lastShared = QString();
@@ -83,12 +65,9 @@ void TListadeBoletos::Clear()
 
 char16_t *TListadeBoletos::textRoom(qsizetype size)
 {
-    if (m_textBlocks.empty() || size > m_textSize - m_textUsed) {
-        m_textSize = qMax(kTextBlock, size);
-        m_textBlocks.push_back(std::make_unique_for_overwrite<char16_t[]>(size_t(m_textSize)));
-        m_textUsed = 0;
-    }
-    return m_textBlocks.back().get() + m_textUsed;
+    m_textRoom = reinterpret_cast<char16_t *>(
+        m_textMemory.room(size_t(size) * sizeof(char16_t), alignof(char16_t)));
+    return m_textRoom;
 }
 
 qsizetype TListadeBoletos::putText(char16_t *at, QAnyStringView text)
@@ -128,9 +107,7 @@ qsizetype TListadeBoletos::putText(char16_t *at, QAnyStringView text)
 QStringView TListadeBoletos::keepText(QAnyStringView text)
 {
     char16_t *at = textRoom(text.size());
-    const qsizetype made = putText(at, text);
-    m_textUsed += made;
-    return QStringView(at, made);
+    return keepWritten(putText(at, text));
 }
 
 QStringView TListadeBoletos::keepTexts(QAnyStringView first, QAnyStringView second)
@@ -138,8 +115,7 @@ QStringView TListadeBoletos::keepTexts(QAnyStringView first, QAnyStringView seco
     char16_t *at = textRoom(first.size() + second.size());
     qsizetype made = putText(at, first);
     made += putText(at + made, second);
-    m_textUsed += made;
-    return QStringView(at, made);
+    return keepWritten(made);
 }
 
 quint32 TListadeBoletos::motivePair(const QString &codigo, const QString &descricao)

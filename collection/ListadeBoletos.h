@@ -1,5 +1,6 @@
 #pragma once
 
+#include "collection/ReadingMemory.h"
 #include "collection/Titulo.h"
 
 #include <memory>
@@ -16,7 +17,7 @@ public:
     ~TListadeBoletos() { Clear(); }
 
     int Add(TTucaTitulo *titulo);
-    // A new title of `owner` at the end of the list, made in the blocks the list keeps its
+    // A new title of `owner` at the end of the list, made in the memory the list keeps its
     // titles in: a return makes thousands of titles at once, and one allocation for each would
     // cost more than a title's line.
     TTucaTitulo *AddNew(TTucaBoleto *owner);
@@ -40,9 +41,8 @@ public:
     char16_t *keepRoom(qsizetype most) { return textRoom(most); }
     QStringView keepWritten(qsizetype used)
     {
-        const char16_t *at = m_textBlocks.back().get() + m_textUsed;
-        m_textUsed += used;
-        return QStringView(at, used);
+        m_textMemory.take(size_t(used) * sizeof(char16_t));
+        return QStringView(m_textRoom, used);
     }
     // Two texts kept one after the other, given back as one: the first `first.size()`
     // characters are the first text.
@@ -74,27 +74,25 @@ public:
     auto end() const { return m_items.end(); }
 
 private:
-    // Room for `size` characters in the last block of kept texts (a new block when it has none).
+    // Room for `size` characters where the next kept text goes.
     char16_t *textRoom(qsizetype size);
     // The characters of `text` at `at`: how many.
     static qsizetype putText(char16_t *at, QAnyStringView text);
 
     // Before the titles, so that the titles go first.
-    std::vector<std::unique_ptr<char16_t[]>> m_textBlocks;
-    qsizetype m_textSize = 0; // characters of the last block
-    qsizetype m_textUsed = 0; // of which in use
+    ReadingMemory m_textMemory;
+    char16_t *m_textRoom = nullptr; // what textRoom gave last
     // Where the pair of code and text lies, the most recent first when a pair repeats.
     quint32 motivePair(const QString &codigo, const QString &descricao);
     std::vector<quint32> m_motives;
     std::vector<std::pair<QString, QString>> m_motivePairs;
     QString m_lastShared;
-    // Titles made in a block are only destroyed; those given to Add are deleted.
+    // Titles made in the list's memory are only destroyed; those given to Add are deleted.
     struct Owner
     {
         bool inBlock = false;
         void operator()(TTucaTitulo *titulo) const;
     };
-    std::vector<std::unique_ptr<std::byte[]>> m_titleBlocks;
-    int m_titlesInBlock = 0; // titles made in the last block
+    ReadingMemory m_titleMemory;
     std::vector<std::unique_ptr<TTucaTitulo, Owner>> m_items;
 };

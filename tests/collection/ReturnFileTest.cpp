@@ -250,51 +250,62 @@ TEST_F(ReturnFileTest, TheTitlesOfAReturnBearTheMomentTheReadingBeganAndTheClock
 
 TEST_F(ReturnFileTest, EachTitleOfALargeReturnKeepsItsOwnTextsCodesAndMotives)
 {
-    // Enough titles that their texts fill several of the list's blocks.
+    // Enough titles that they and their texts fill more than one of the list's slabs; read
+    // again after a small return, on the memory the list kept, they are the new file's.
     useBank(cobBradesco);
-    const int titulos = 5000;
     const char *motivos[] = {"15", "17", "21"};
-    QString file = bradescoHeader() + "\r\n";
-    for (int n = 1; n <= titulos; ++n) {
-        QString motivo;
-        for (int i = 0; i < n % 4; ++i)
-            motivo += QLatin1String(motivos[i]);
-        file += RecordText(240)
-                    .at(1, QStringLiteral("23700013"))
-                    .at(9, QStringLiteral("%1T %2").arg(n, 5, 10, QLatin1Char('0'))
-                               .arg(n % 2 ? QStringLiteral("03") : QStringLiteral("06")))
-                    .at(46, QStringLiteral("0000000000119"))
-                    .at(59, QStringLiteral("DOC%1").arg(n))
-                    .at(74, QStringLiteral("10032025000000000015000"))
-                    .at(106, QStringLiteral("SEU%1").arg(n))
-                    .at(214, motivo)
-                    .operator QString()
-                + "\r\n";
-    }
-    file += RecordText(240).at(1, QStringLiteral("23799999")).operator QString() + "\r\n";
-    QBuffer buffer;
-    buffer.setData(file.toLatin1());
-    buffer.open(QIODevice::ReadOnly);
-    boleto.LerRetorno(&buffer);
-
-    const TListadeBoletos &lista = boleto.ListadeBoletos();
-    ASSERT_EQ(lista.Count(), titulos);
-    // Read from the last title back, so no title is read in the order it was kept.
-    for (int n = titulos; n >= 1; --n) {
-        const TTucaTitulo &t = *lista[n - 1];
-        ASSERT_EQ(t.NumeroDocumento(), QStringLiteral("DOC%1").arg(n).leftJustified(15)) << n;
-        ASSERT_EQ(t.SeuNumero(), QStringLiteral("SEU%1").arg(n).leftJustified(25)) << n;
-        ASSERT_EQ(t.OcorrenciaOriginal.codeRead(), n % 2 ? QStringLiteral("03") : QStringLiteral("06"));
-        QStringList esperados;
-        for (int i = 0; i < n % 4; ++i)
-            esperados << QLatin1String(motivos[i]);
-        ASSERT_EQ(t.MotivoRejeicaoComando(), esperados) << n;
-        ASSERT_EQ(t.DescricaoMotivoRejeicaoComando().size(), esperados.size()) << n;
-    }
+    const auto retorno = [&](int titulos, const QString &prefixo) {
+        QString file = bradescoHeader() + "\r\n";
+        for (int n = 1; n <= titulos; ++n) {
+            QString motivo;
+            for (int i = 0; i < n % 4; ++i)
+                motivo += QLatin1String(motivos[i]);
+            file += RecordText(240)
+                        .at(1, QStringLiteral("23700013"))
+                        .at(9, QStringLiteral("%1T %2").arg(n, 5, 10, QLatin1Char('0'))
+                                   .arg(n % 2 ? QStringLiteral("03") : QStringLiteral("06")))
+                        .at(46, QStringLiteral("0000000000119"))
+                        .at(59, QStringLiteral("%1%2").arg(prefixo).arg(n))
+                        .at(74, QStringLiteral("10032025000000000015000"))
+                        .at(106, QStringLiteral("SEU%1%2").arg(prefixo).arg(n))
+                        .at(214, motivo)
+                        .operator QString()
+                    + "\r\n";
+        }
+        file += RecordText(240).at(1, QStringLiteral("23799999")).operator QString() + "\r\n";
+        QBuffer buffer;
+        buffer.setData(file.toLatin1());
+        buffer.open(QIODevice::ReadOnly);
+        boleto.LerRetorno(&buffer);
+    };
+    const auto conferir = [&](int titulos, const QString &prefixo) {
+        const TListadeBoletos &lista = boleto.ListadeBoletos();
+        ASSERT_EQ(lista.Count(), titulos);
+        // Read from the last title back, so no title is read in the order it was kept.
+        for (int n = titulos; n >= 1; --n) {
+            const TTucaTitulo &t = *lista[n - 1];
+            ASSERT_EQ(t.NumeroDocumento(), QStringLiteral("%1%2").arg(prefixo).arg(n).leftJustified(15)) << n;
+            ASSERT_EQ(t.SeuNumero(), QStringLiteral("SEU%1%2").arg(prefixo).arg(n).leftJustified(25)) << n;
+            ASSERT_EQ(t.OcorrenciaOriginal.codeRead(), n % 2 ? QStringLiteral("03") : QStringLiteral("06"));
+            QStringList esperados;
+            for (int i = 0; i < n % 4; ++i)
+                esperados << QLatin1String(motivos[i]);
+            ASSERT_EQ(t.MotivoRejeicaoComando(), esperados) << n;
+            ASSERT_EQ(t.DescricaoMotivoRejeicaoComando().size(), esperados.size()) << n;
+        }
+    };
+    retorno(6000, QStringLiteral("DOC"));
+    conferir(6000, QStringLiteral("DOC"));
     // Title 3 (rejected) and title 7's first motive, in the bank's words.
+    const TListadeBoletos &lista = boleto.ListadeBoletos();
     EXPECT_EQ(lista[2]->DescricaoMotivoRejeicaoComando().value(0),
               lista[6]->DescricaoMotivoRejeicaoComando().value(0));
     EXPECT_FALSE(lista[2]->DescricaoMotivoRejeicaoComando().value(0).isEmpty());
+
+    retorno(7, QStringLiteral("OUT"));
+    conferir(7, QStringLiteral("OUT"));
+    retorno(6000, QStringLiteral("NOV"));
+    conferir(6000, QStringLiteral("NOV"));
 }
 
 TEST_F(ReturnFileTest, MotivesAndTextsOfInterleavedTitlesStayWithTheirTitle)
