@@ -5,11 +5,9 @@
 
 #include "customers/messaging/ParamRelAniversariantes.h"
 #include "customers/messaging/ParamRelSMS.h"
-#include "customers/messaging/RelAniversarioClienteListagem.h"
-#include "customers/messaging/RelEtiquetasEnderecoCliente.h"
-#include "customers/messaging/RelSms.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
@@ -41,16 +39,35 @@ protected:
         DMRelServer = nullptr;
         SalesTest::TearDown();
     }
-    template <typename Rel>
-    QString pdf(const Rel &rel, const QString &name)
+    // The report "Visualizar" previews, as the person reads it (its text, its paper); nothing
+    // when no preview opened.
+    struct Previa
     {
-        const QString file = m_dir.filePath(name + ".pdf");
-        EXPECT_TRUE(rel.Renderizar().toPdf(file));
-        // Kept for a person to look at, as the screens' pictures are.
-        const QString pasta = qEnvironmentVariable("BRENTA_SCREENSHOTS");
-        if (!pasta.isEmpty())
-            QFile::copy(file, QDir(pasta).filePath(name + ".pdf"));
-        return pdfTextOf(file);
+        QString texto;
+        QPageSize::PageSizeId papel = QPageSize::Custom;
+        int vistas = 0;
+    };
+    Previa visualizar(QWidget *visualizarBotao, const QString &name)
+    {
+        Previa previa;
+        onDialog = [&](QDialog *d) {
+            auto *p = qobject_cast<ReportPreview *>(d);
+            if (!p)
+                return -1;
+            ++previa.vistas;
+            const QString file = m_dir.filePath(name + ".pdf");
+            EXPECT_TRUE(p->document().toPdf(file));
+            // Kept for a person to look at, as the screens' pictures are.
+            const QString pasta = qEnvironmentVariable("BRENTA_SCREENSHOTS");
+            if (!pasta.isEmpty())
+                QFile::copy(file, QDir(pasta).filePath(name + ".pdf"));
+            previa.texto = pdfTextOf(file);
+            previa.papel = p->document().pageLayout().pageSize().id();
+            return int(QDialog::Accepted);
+        };
+        UserInput::clickOn(visualizarBotao);
+        onDialog = nullptr;
+        return previa;
     }
     void bornOn(int id, const QString &nome, const QDate &data, const QString &ativo = "S")
     {
@@ -78,28 +95,23 @@ TEST_F(MessagingReports, TheSmsLogReportsExplainTheAnswersOfThePeriod)
     screenshotIfAsked(&p, "param_rel_sms");
     typeDate(p.dtpInicio, dia);
     typeDate(p.dtpFim, dia);
-    ASSERT_TRUE(p.GerarConsulta());
-    EXPECT_EQ(p.TextoCabecalho(), "Todos os Retornos Período de envio entre: 09/03/2026 até 09/03/2026");
-    TfRelSmsClientesDetalhado detalhe;
-    detalhe.RLTextoCabecalho->Caption = p.TextoCabecalho();
-    const QString texto = pdf(detalhe, "detalhe");
-    EXPECT_TRUE(texto.contains("Listagem de Sms enviados para Clientes"));
+    const QString texto = visualizar(p.bbVisualizar, "detalhe").texto;
+    EXPECT_TRUE(texto.contains("Listagem de Sms enviados para Clientes")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Todos os Retornos Período de envio entre: 09/03/2026 até 09/03/2026"));
     EXPECT_TRUE(texto.contains("OK - Mensagem aceita para transmissão"));
     EXPECT_TRUE(texto.contains("NOK - Mensagem não aceita para transmissão"));
     EXPECT_TRUE(texto.contains(QRegularExpression("20 +ANA ALVES")));
-    EXPECT_TRUE(texto.contains("Período de envio entre: 09/03/2026"));
 
     UserInput::clickOn(p.rgTipoRelatorio->button(1));
-    ASSERT_TRUE(p.GerarConsulta());
-    const QString resumo = pdf(TfRelSmsClientesResumo(), "resumo");
-    EXPECT_TRUE(resumo.contains("Resumo de Sms enviados para Clientes"));
+    const QString resumo = visualizar(p.bbVisualizar, "resumo").texto;
+    EXPECT_TRUE(resumo.contains("Resumo de Sms enviados para Clientes")) << resumo.toStdString();
     EXPECT_TRUE(resumo.contains("Outros retornos"));
     EXPECT_TRUE(resumo.contains(QRegularExpression("Total Geral :\\s+4")));
 
     // A period without messages stops with the message and no report.
     UserInput::clickOn(p.rgTipoRelatorio->button(2));
     messages->clear();
-    UserInput::clickOn(p.bbVisualizar);
+    EXPECT_EQ(visualizar(p.bbVisualizar, "vazio").vistas, 0);
     EXPECT_TRUE(messages->contains("Atenção.. nenhum registro a ser visualizado para os parâmetros."));
 }
 
@@ -120,28 +132,31 @@ TEST_F(MessagingReports, BirthdaysOfTheLastDaysOfFebruaryIncludeTheTwentyNinth)
     QTest::keyClick(p.seDiaInicio, Qt::Key_Tab);
     UserInput::typeOver(p.seDiaFim, "31");
     QTest::keyClick(p.seDiaFim, Qt::Key_Tab);
-    ASSERT_TRUE(p.GerarConsulta());
-    ClientDataSet *ds = DMRelClient->cdsAniversarioCliente;
-    EXPECT_EQ(ds->recordCount(), 1) << "the inactive customer stays out";
+    // The listing: the inactive customer stays out until "Ativos" is unticked.
+    const QString ativos = visualizar(p.bbVisualizar, "aniversariantes_ativos").texto;
+    EXPECT_TRUE(ativos.contains("ANA BISSEXTA")) << ativos.toStdString();
+    EXPECT_FALSE(ativos.contains("CARLA INATIVA"));
+    EXPECT_FALSE(ativos.contains("BRUNO MARCO")); // born on the 1st of March
     UserInput::clickOn(p.chkAtivo);
     ASSERT_FALSE(p.chkAtivo->isChecked());
-    ASSERT_TRUE(p.GerarConsulta());
-    EXPECT_EQ(ds->recordCount(), 2);
-    EXPECT_EQ(p.TextoPeriodo(), " Referênte ao Mês :02-Fevereiro ... Período de dias : 28 à 31  "
-                                "Parâmetros : ( Clientes em Geral ");
-    TfRelAniversarioClienteListagem listagem;
-    listagem.RLPeriodo->Caption = p.TextoPeriodo();
-    const QString texto = pdf(listagem, "aniversariantes");
-    EXPECT_TRUE(texto.contains("Listegem Aniversáriante - Cliente"));
+    const QString texto = visualizar(p.bbVisualizar, "aniversariantes").texto;
+    EXPECT_TRUE(texto.contains("Listegem Aniversáriante - Cliente")) << texto.toStdString();
+    // pdftotext reads a run of blanks as one.
+    EXPECT_TRUE(texto.simplified().contains("Referênte ao Mês :02-Fevereiro ... Período de dias : 28 à 31 "
+                                            "Parâmetros : ( Clientes em Geral"))
+        << texto.toStdString();
     EXPECT_TRUE(texto.contains("29/02/1988"));
     EXPECT_TRUE(texto.contains("ANA BISSEXTA"));
+    EXPECT_TRUE(texto.contains("CARLA INATIVA"));
 
-    for (int colunas : {2, 3}) {
-        TfRelEtiquetasEnderecoCliente etiquetas(colunas);
-        const QString rotulos = pdf(etiquetas, QStringLiteral("etiquetas%1").arg(colunas));
-        EXPECT_TRUE(rotulos.contains("RUA DAS FLORES, 12")) << colunas;
-        EXPECT_TRUE(rotulos.contains("CARLA INATIVA")) << colunas;
-        EXPECT_EQ(etiquetas.RLReport.pageSize.id(), QPageSize::Letter);
+    // The address labels, two and three across, on Letter paper.
+    for (const int tipo : {1, 2}) {
+        SCOPED_TRACE(tipo);
+        UserInput::clickOn(p.rgTipoRelatorio->button(tipo));
+        const auto etiquetas = visualizar(p.bbVisualizar, QStringLiteral("etiquetas%1").arg(tipo + 1));
+        EXPECT_TRUE(etiquetas.texto.contains("RUA DAS FLORES, 12")) << etiquetas.texto.toStdString();
+        EXPECT_TRUE(etiquetas.texto.contains("CARLA INATIVA"));
+        EXPECT_EQ(etiquetas.papel, QPageSize::Letter);
     }
 
     UserInput::typeOver(p.seDiaInicio, "10");
@@ -149,8 +164,8 @@ TEST_F(MessagingReports, BirthdaysOfTheLastDaysOfFebruaryIncludeTheTwentyNinth)
     UserInput::typeOver(p.seDiaFim, "5");
     QTest::keyClick(p.seDiaFim, Qt::Key_Tab);
     messages->clear();
-    EXPECT_FALSE(p.GerarConsulta());
-    EXPECT_TRUE(messages->contains("Atenção... o dia inicio deve ser menor ou igual ao dia final."));
+    EXPECT_EQ(visualizar(p.bbVisualizar, "invertido").vistas, 0);
+    EXPECT_EQ(messages->texts(), QStringList{"Atenção... o dia inicio deve ser menor ou igual ao dia final."});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/SenhaMaster.h"
 #include "data/ClientSession.h"
 #include "platform/ui/EventWait.h"
+#include "support/UserInput.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -32,12 +33,12 @@ void FinanceTest::SetUp()
             return int(QDialog::Accepted);
         }
         if (auto *senha = qobject_cast<TfSenhaMaster *>(d)) {
-            senha->show();
+            UserInput::showWindow(senha);
             if (supervisorPassword.isEmpty()) {
-                senha->bbCancelar->click();
+                UserInput::clickOn(senha->bbCancelar);
             } else {
-                senha->EditSenhaMasterConfirma->setText(supervisorPassword);
-                senha->bbOK->click();
+                UserInput::type(senha->EditSenhaMasterConfirma, supervisorPassword);
+                UserInput::clickOn(senha->bbOK);
             }
             return senha->result();
         }

@@ -156,26 +156,6 @@ TEST_F(ProductLookup, LeavingWithSairStillPositionsTheProductButIsNotConfirmed)
     EXPECT_EQ(productsData().cdsConsProduto->fieldByName("ID")->asInteger(), agua);
 }
 
-TEST_F(ProductLookup, ACallersSearchBeforeShowingKeepsItsRowsAndSkipsTheFilters)
-{
-    aLink(agua, 10);
-    TfConsultaProduto dialog;
-    dialog.bNotaEntrada = true;
-    // The calling screen sets the search and runs it before the dialog shows.
-    dialog.cbxCampos->setCurrentText("Código do Fornecedor");
-    dialog.cboxTipoConsulta->setCurrentIndex(0);
-    dialog.edtPesquisa->setText("10");
-    dialog.LocalizarInformacoes();
-    EXPECT_EQ(column(productsData().cdsConsProdutoRes, "DESCRICAOLONGA"),
-              (QStringList{"CAIXA D'AGUA 500 L", "CAMISETA BRANCA"}));
-    EXPECT_EQ(dialog.pMensagem->text(), " Pesquisa produtos em geral. ");
-    dialog.show();
-    EXPECT_EQ(productsData().cdsConsProdutoRes->recordCount(), 2);
-    EXPECT_TRUE(dialog.edtPesquisa->text().isEmpty());
-    EXPECT_EQ(dialog.cboxTipoConsulta->currentText(), "que contenha a(s) palavra(s)");
-    EXPECT_EQ(dialog.Grid->dataModel()->fieldAt(4)->fieldName(), "PRCOMPRA");
-}
-
 TEST_F(ProductLookup, BrandsByDescription)
 {
     TfConsultaProduto_Marca dialog;

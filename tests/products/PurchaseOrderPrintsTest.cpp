@@ -11,6 +11,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
 #include "platform/ui/RadioGroup.h"
 #include "products/purchasing/ParamRelPedidoCompra.h"
 #include "products/purchasing/PedidoCompraServico.h"
@@ -316,15 +317,35 @@ TEST_F(PurchaseReportScreen, FiltersByListing)
               QString("  and P.ID = %1 and Pe.ID_PRODUTOSETOR = 1 and c.ID_FORNECEDOR = 3 and "
                       "Upper(c.STATUS_PEDIDO) <> 'S'  and Upper(c.SALDADO) <> 'S' ")
                   .arg(lapis));
-    EXPECT_TRUE(form.GerarConsulta());
-    EXPECT_EQ(column(purchasingReportsData().cdsRelPedidoItem, "ID_PEDIDO"), QStringList({QString::number(aberto)}));
+    // The orders the listing finds, as "Exportar Office" shows them in its grid.
+    auto exportados = [&](const QString &campo) {
+        QStringList pedidos;
+        bool visto = false;
+        onDialog = [&](QDialog *d) {
+            auto *g = qobject_cast<TfGradeExportacaoOffice *>(d);
+            if (!g)
+                return -1;
+            visto = true;
+            g->show();
+            const int coluna = g->Grid->dataModel()->columnOf(campo);
+            EXPECT_GE(coluna, 0) << campo.toStdString();
+            for (int linha = 0; coluna >= 0 && linha < g->Grid->model()->rowCount(); ++linha)
+                pedidos << g->Grid->model()->index(linha, coluna).data().toString();
+            UserInput::clickOn(g->tbtnSair);
+            return g->result();
+        };
+        UserInput::clickOn(form.bbGradeExportacao);
+        onDialog = nullptr;
+        EXPECT_TRUE(visto) << messages->texts().join('|').toStdString();
+        return pedidos;
+    };
+    EXPECT_EQ(exportados("ID_PEDIDO"), QStringList({QString::number(aberto)}));
 
     // Only the open order of supplier 3, in the simple listing too.
     clickOption(form.rgTipoRelatorio->button(0));
-    EXPECT_TRUE(form.GerarConsulta());
-    EXPECT_EQ(column(purchasingData().cdsPedidoRel, "ID"), QStringList({QString::number(aberto)}));
+    EXPECT_EQ(exportados("ID"), QStringList({QString::number(aberto)}));
     chooseRow(form.cboxStatusPedido, 2);
-    EXPECT_FALSE(form.GerarConsulta());
+    EXPECT_TRUE(exportados("ID").isEmpty());
 
     // Nothing found: the listing's own message, nothing previewed.
     UserInput::clickOn(form.bbVisualizar);

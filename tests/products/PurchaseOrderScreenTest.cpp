@@ -414,6 +414,47 @@ TEST_F(PurchaseOrderScreenTest, TheProductLookupListsTheSuppliersProductsAndFill
     EXPECT_TRUE(form.lblProduto->text().startsWith("Fornecedor: FORNECEDOR TRES")) << form.lblProduto->text().toStdString();
 }
 
+// The order's product search runs before the look-up shows: the supplier's products of every
+// kind (a service included), in the order of their names, which showing the look-up keeps; the
+// grid gives the company's purchase price, and the search box is left empty for a search of the
+// user's.
+TEST_F(PurchaseOrderScreenTest, TheProductLookupOpensOnTheSuppliersSearchWithThePurchasePrice)
+{
+    const int conserto = aProduct({.descricao = "CONSERTO DE CANETA", .codbar = "7890003", .servico = "S"});
+    aProduct({.descricao = "BORRACHA", .codbar = "7890004"}); // another supplier's
+    aLink(lapis, 3);
+    aLink(caderno, 3);
+    aLink(conserto, 3);
+    TfPedidoFornecedor form;
+    open(form, "ac_pedido_compras");
+    novoPedido(form);
+    bool visto = false;
+    onDialog = [&](QDialog *d) {
+        auto *c = qobject_cast<TfConsultaProduto *>(d);
+        if (!c)
+            return int(QDialog::Rejected);
+        visto = true;
+        UserInput::showWindow(c);
+        QAbstractItemModel *linhas = c->Grid->model();
+        const int descricao = c->Grid->dataModel()->columnOf("DESCRICAOLONGA");
+        QStringList listados;
+        for (int linha = 0; linha < linhas->rowCount(); ++linha)
+            listados << linhas->index(linha, descricao).data().toString();
+        EXPECT_EQ(listados, QStringList({"CADERNO", "CONSERTO DE CANETA", "LAPIS"}));
+        EXPECT_EQ(linhas->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), "Preço de Compra");
+        EXPECT_EQ(linhas->index(0, 4).data().toString(), "5"); // the company's, not the product row's 1,50
+        EXPECT_TRUE(c->edtPesquisa->text().isEmpty());
+        EXPECT_EQ(c->cboxTipoConsulta->currentText(), "que contenha a(s) palavra(s)");
+        UserInput::clickOn(c->bbSair);
+        return c->result();
+    };
+    messages->clear();
+    UserInput::clickOn(form.bbLocalizaProduto);
+    onDialog = nullptr;
+    EXPECT_TRUE(visto);
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
+}
+
 TEST_F(PurchaseOrderScreenTest, LeavingTheTotalKeepsEitherADiscountOrASurcharge)
 {
     TfPedidoFornecedor form;

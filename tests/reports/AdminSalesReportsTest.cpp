@@ -4,6 +4,7 @@
 #include "products/warehouse/WarehouseData.h"
 #include "forms/ScreenInput.h"
 #include "MarkupRange.h"
+#include "ReportSearches.h"
 #include "support/PdfText.h"
 #include "support/SalesFixture.h"
 #include "support/ScriptedMessages.h"
@@ -226,9 +227,9 @@ TEST_F(AdminSalesReports, TurnoverGivesOneRowPerProductSoldOrBoughtInTheChosenOr
     TfParamRelVendasAdm tela;
     tela.show();
     periodo(tela, kDia, kDia.addDays(1));
-    // A customer chosen for the most sold does not narrow the turnover. The code box is read
-    // only (its search fills it), so the code is set as the search leaves it.
-    tela.edtCodigoCliente->setText("99");
+    // A customer chosen for the most sold does not narrow the turnover.
+    pickInSearch(onDialog, tela.bbLocalizaCliente, "MARIA");
+    ASSERT_EQ(tela.edtCodigoCliente->text(), "10");
     UserInput::clickOn(tela.rgModeloRelatorio->button(1));
     EXPECT_EQ(tela.edtCodigoCliente->text(), "*");
     EXPECT_FALSE(tela.edtCodigoCliente->isVisible());
@@ -293,9 +294,8 @@ TEST_F(AdminSalesReports, TheModelsShowTheirControlsAndKeepToClosedSales)
     TfParamRelVendasAdm tela;
     tela.show();
     EXPECT_EQ(tela.rgOrdem->itemText(0), "Quantidade Vendida -> Sub-Total");
-    // The code boxes are read only: their searches fill them, as set here.
-    tela.edtCodigoCliente->setText("10");
-    tela.edtCodigoSubSetor->setText("1");
+    pickInSearch(onDialog, tela.bbLocalizaCliente, "MARIA");
+    pickSector(onDialog, tela.seletores->setor.localizar, "3", "SUB");
     UserInput::clickOn(tela.cboxMarkup);
     ASSERT_TRUE(tela.cboxMarkup->isChecked());
     UserInput::clickOn(tela.cboxMarkupTiraDoRel);
@@ -303,9 +303,10 @@ TEST_F(AdminSalesReports, TheModelsShowTheirControlsAndKeepToClosedSales)
     UserInput::typeAndLeave(tela.edtMarkupInicio, "-10,5");
     // Only the turnover honours the exclusion box; a closed sale is the only sale.
     const QString w = tela.CondicaoPrincipal();
-    EXPECT_EQ(w, "  and CU.ID_EMPRESA = 1 and CU.ID_Cliente = 10 and PE.ID_PRODUTOSUBSETOR = 1 "
-                 "and P.MARK_UP >= -10.5000 and P.MARK_UP <= 1000.0000 and CU.VALIDADO = 'S' ");
-    EXPECT_EQ(tela.CondicaoRomaneio(), " and pe.ID_PRODUTOSUBSETOR = 1");
+    EXPECT_EQ(w, "  and CU.ID_EMPRESA = 1 and CU.ID_Cliente = 10 and PE.ID_PRODUTOSETOR = 3 "
+                 "and PE.ID_PRODUTOSUBSETOR = 1 and P.MARK_UP >= -10.5000 and P.MARK_UP <= 1000.0000 "
+                 "and CU.VALIDADO = 'S' ");
+    EXPECT_EQ(tela.CondicaoRomaneio(), " and pe.ID_PRODUTOSETOR = 3 and pe.ID_PRODUTOSUBSETOR = 1");
 
     const struct
     {

@@ -1,6 +1,7 @@
 // The sales report queries over two companies' sales, the sales report screen and the
 // commission report, driven as the office uses them.
 #include "MarkupRange.h"
+#include "ReportSearches.h"
 #include "support/PdfText.h"
 #include "forms/ScreenInput.h"
 #include "support/SalesFixture.h"
@@ -371,8 +372,10 @@ TEST_F(SalesReports, TheScreenBuildsItsConditionFromNumbersAndOnlyWhereTheModelC
     UserInput::clickOn(tela.cboxMarkup);
     ASSERT_TRUE(tela.cboxMarkup->isChecked());
     typeMarkupRange(tela.edtMarkupInicio, tela.edtMarkupFim, *messages, "1.000,5");
-    // The code box is read only: its search fills it, as set here.
-    tela.edtCodigoProduto->setText("7");
+    // The product, from its search: the models that list products offer it.
+    UserInput::clickOn(tela.rgModeloRelatorio->button(1));
+    pickInSearch(onDialog, tela.seletores->produto.localizar, "BEBIDA");
+    const QString produto = QString(" and P.ID = %1").arg(m_bebida);
     UserInput::choose(tela.comboRegiao, 1);
     UserInput::choose(tela.cboxMunicipios, QStringLiteral("SÃO PAULO-SP"));
     const struct
@@ -386,7 +389,7 @@ TEST_F(SalesReports, TheScreenBuildsItsConditionFromNumbersAndOnlyWhereTheModelC
         SCOPED_TRACE(c.modelo);
         UserInput::clickOn(tela.rgModeloRelatorio->button(c.modelo));
         const QString w = tela.CondicaoPrincipal();
-        EXPECT_EQ(w.contains(" and P.ID = 7"), c.produto);
+        EXPECT_EQ(w.contains(produto), c.produto) << w.toStdString();
         EXPECT_EQ(w.contains("P.MARK_UP BETWEEN 0.0000 and 1000.5000) "), c.markup) << w.toStdString();
         EXPECT_EQ(w.contains(" and vr.ID = "), c.regiao);
         EXPECT_EQ(w.contains(" and C.ID_MUNICIPIO = 3550308"), c.municipio);
@@ -472,7 +475,8 @@ TEST_F(SalesReports, CommissionModelsPayTheirRates)
     screenshotIfAsked(&tela, "param_rel_comissoes");
     typeDate(tela.dtpInicio, kDia);
     typeDate(tela.dtpFim, kDia);
-    tela.edtCodigoVendedor->setText("1"); // read only: its search fills it, as set here
+    pickInSearch(onDialog, tela.bbLocalizaVendedor, "CARLOS");
+    ASSERT_EQ(tela.edtCodigoVendedor->text(), "1");
     // 5 % of the 200,00 that seller 1 sold of the drink, whichever way it is counted; the
     // product without a rate earns nothing.
     const struct
@@ -503,8 +507,9 @@ TEST_F(SalesReports, CommissionModelsPayTheirRates)
             semTaxa = num(itens, "xCalculaComissao");
     EXPECT_DOUBLE_EQ(semTaxa, 0);
 
-    // The product filter applies with model 3 only.
-    tela.edtCodigoProduto->setText(QString::number(m_bebida)); // read only, as above
+    // The product filter applies with model 3 only, the one that offers its search.
+    pickInSearch(onDialog, tela.bbLocalizaProduto, "BEBIDA");
+    ASSERT_EQ(tela.edtCodigoProduto->text(), QString::number(m_bebida));
     EXPECT_TRUE(tela.Condicao().contains(" and P.ID = "));
     UserInput::clickOn(tela.rgModeloRelatorio->button(0));
     EXPECT_FALSE(tela.Condicao().contains(" and P.ID = "));

@@ -23,6 +23,7 @@
 #include "sales/quotes/RelOrcamentoResumidoPeriodo.h"
 #include "sales/quotes/ParamRelOrcamentoVenda.h"
 #include "screens/ConsultaProduto.h"
+#include "reports/ReportSearches.h"
 #include "core/GradeExportacaoOffice.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/RadioGroup.h"
@@ -340,12 +341,13 @@ TEST_F(OrcamentoTela, EachKeyOfTheQuoteActsOnlyWhileItIsTypedAndTheTransferFollo
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE(i);
             visto.clear();
-            // The quantity is a label the screen shows, not a box: put back between keys.
-            form->lblQuantidade->setText("1");
+            // The quantity is a label the screen shows, not a box: a key that takes the typed
+            // quantity changes it.
+            const QString quantidade = form->lblQuantidade->text();
             if (teclas[i] == Qt::Key_Insert && form->EdtCodigoBarra->isEnabled())
                 UserInput::type(form->EdtCodigoBarra, "3");
             pressionar(teclas[i]);
-            if (form->lblQuantidade->text() != "1")
+            if (form->lblQuantidade->text() != quantidade)
                 visto << "quantidade " + form->lblQuantidade->text();
             EXPECT_EQ(visto.value(0), c.esperado[i]) << messages->texts().join('|').toStdString();
         }
@@ -475,25 +477,26 @@ protected:
     }
 };
 
-TEST_F(ParamRelOrcamento, TheConditionTakesOnlyTheFiltersChosenAsNumbers)
+TEST_F(ParamRelOrcamento, TheConditionTakesTheFiltersChosenInTheSearches)
 {
     TfParamRelOrcamentoVenda tela;
     EXPECT_EQ(tela.CondicaoW(), " and ORC.ID_EMPRESA = 1");
     tela.show();
     screenshotIfAsked(&tela, "param_rel_orcamento");
     EXPECT_EQ(tela.LegendaPeriodo().count(" - Status"), 0); // no status chosen yet
-    // The code boxes take no typing (switched off, or read only): their searches fill them,
-    // as set here.
-    tela.edtCodigoVendedor->setText("1");
-    tela.edtCodigoProduto->setText("7");
-    tela.edtCodigoCliente->setText("1' or '1'='1"); // never a number: every customer
+    pickInSearch(onDialog, tela.bbLocalizaVendedor, "CARLOS");
+    EXPECT_EQ(tela.edtCodigoVendedor->text(), "1");
     UserInput::choose(tela.cboxFiltro, 2);
     EXPECT_EQ(tela.CondicaoW(), " and ORC.ID_EMPRESA = 1 and ORC.ID_Vendedor = 1 and Upper(ORC.VALIDADO) = 'S' ");
+    pickInSearch(onDialog, tela.bbLocalizaCliente, "MARIA");
+    // The product search is offered with the sector reports only.
     UserInput::press(tela.rgModeloRelatorio->button(8), Qt::Key_Space);
-    EXPECT_TRUE(tela.CondicaoW().contains(" and P.ID = 7"));
-    EXPECT_EQ(tela.CondicaoW2(), " and ORC.ID_EMPRESA = 1 and ORC.ID_Vendedor = 1");
+    pickInSearch(onDialog, tela.bbLocalizaProduto, "CAMISETA");
+    EXPECT_TRUE(tela.CondicaoW().contains(QString(" and P.ID = %1").arg(m_product))) << tela.CondicaoW().toStdString();
+    EXPECT_EQ(tela.CondicaoW2(), " and ORC.ID_EMPRESA = 1 and ORC.ID_Cliente = 10 and ORC.ID_Vendedor = 1");
     UserInput::choose(tela.cboxFiltro, 0);
-    EXPECT_TRUE(tela.LegendaPeriodo().endsWith(" - Status Orçamento = Aberto e Fechado  | Cliente = 1' or '1'='1 | Vendedor(a) = 1"));
+    EXPECT_TRUE(tela.LegendaPeriodo().endsWith(" - Status Orçamento = Aberto e Fechado  | Cliente = 10 | Vendedor(a) = 1"))
+        << tela.LegendaPeriodo().toStdString();
 }
 
 // Quote 1: closed, seller 1, paid R$ 1.000,00 in cash, three shirts at 10.00 less 12.35 %;
@@ -725,15 +728,15 @@ TEST_F(ParamRelOrcamento, ParaTodosLinksAndSectorFiltersFollowThePosition)
     }
     EXPECT_EQ(tela.edtCodigoProduto->text(), QString::number(m_product));
     EXPECT_EQ(tela.lblProduto->text(), "CAMISETA");
-    // The code boxes take no typing (switched off, or read only): their searches fill them,
-    // as set here, name label included.
-    tela.edtCodigoCliente->setText("10");
-    tela.lblCliente->setText("CLIENTE");
-    tela.edtCodigoProduto->setText("7");
-    tela.edtCodigoSetor->setText("1");
-    tela.edtCodigoSubSetor->setText("2");
-    EXPECT_EQ(tela.CondicaoW(), " and ORC.ID_EMPRESA = 1 and ORC.ID_Cliente = 10 and P.ID = 7"
-                                " and Pe.ID_PRODUTOSETOR = 1 and Pe.ID_PRODUTOSUBSETOR = 2");
+    db().execute("insert into PRODUTOSUBSETOR (IDSETOR, IDSUBSETOR, DESCRICAO, SUBSETOR_MARGEM_PARA_VENDA) "
+                 "values (1, 2, 'INFANTIL', 0)");
+    pickInSearch(onDialog, tela.bbLocalizaCliente, "MARIA");
+    EXPECT_EQ(tela.lblCliente->text(), "MARIA SOUZA");
+    pickSector(onDialog, tela.bbLocalizarSetor, "1", "INF");
+    EXPECT_EQ(tela.edtCodigoSubSetor->text(), "2");
+    const QString produto = QString(" and P.ID = %1").arg(m_product);
+    EXPECT_EQ(tela.CondicaoW(), " and ORC.ID_EMPRESA = 1 and ORC.ID_Cliente = 10" + produto
+                                    + " and Pe.ID_PRODUTOSETOR = 1 and Pe.ID_PRODUTOSUBSETOR = 2");
     // A product chosen for a sector report is not applied to the listings.
     UserInput::press(tela.rgModeloRelatorio->button(4), Qt::Key_Space);
     EXPECT_FALSE(tela.edtCodigoProduto->isVisible());
@@ -743,11 +746,11 @@ TEST_F(ParamRelOrcamento, ParaTodosLinksAndSectorFiltersFollowThePosition)
     EXPECT_EQ(tela.edtCodigoSetor->text(), "*");
     EXPECT_EQ(tela.edtCodigoSubSetor->text(), "*");
     EXPECT_EQ(tela.lblSubSetor->text(), "____________________________");
-    EXPECT_EQ(tela.edtCodigoProduto->text(), "7");
+    EXPECT_EQ(tela.edtCodigoProduto->text(), QString::number(m_product));
     UserInput::clickOn(tela.LabelCliente);
     EXPECT_EQ(tela.edtCodigoCliente->text(), "*");
     EXPECT_EQ(tela.lblCliente->text(), "____________________________");
-    EXPECT_EQ(tela.CondicaoW(), " and ORC.ID_EMPRESA = 1 and P.ID = 7");
+    EXPECT_EQ(tela.CondicaoW(), " and ORC.ID_EMPRESA = 1" + produto);
     // Nothing in the period: told, nothing previewed.
     digitarData(tela.dtpInicio, QDate(2001, 1, 1));
     digitarData(tela.dtpFim, QDate(2001, 1, 31));
