@@ -143,7 +143,8 @@ BENCHMARK(BM_BoletoIni)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
 // into titles, of 1,000, 10,000 and 100,000 titles: a month of a shop that sends thousands of
 // boletos, and ten times as much. por_titulo is the time of one title, which should not grow
 // with the file; pico_MB the most a call holds at once (titles read included), measured in a
-// call of its own outside the timing.
+// call of its own outside the timing; falhas_por_chamada the pages the system gave a timed call
+// fresh (minor page faults, letting go of the titles between calls included).
 //
 // PrimeiraChamada*: the first call in a fresh process against the next one (10,000 titles):
 // each run is a new copy of this program that times its first and second call
@@ -193,6 +194,14 @@ QTemporaryDir novaPasta()
 {
     const QString modelo = pastaNaMemoria();
     return modelo.isEmpty() ? QTemporaryDir() : QTemporaryDir(modelo);
+}
+
+// The minor page faults of the process so far: pages the system gave it fresh.
+double falhasDoProcesso()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return double(uso.ru_minflt);
 }
 
 QString nomeDoRetorno(const Caso &caso, int titulos)
@@ -281,12 +290,15 @@ void medir(benchmark::State &state, const Caso &caso)
         state.SkipWithError(erro.toUtf8().constData());
         return;
     }
+    const double falhasAntes = falhasDoProcesso();
     for (auto _ : state) {
         benchmark::DoNotOptimize(trabalho.executar());
         state.PauseTiming();
         trabalho.depois();
         state.ResumeTiming();
     }
+    state.counters["falhas_por_chamada"] =
+        (falhasDoProcesso() - falhasAntes) / double(qMax<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["titulos"] = titulos;
     state.counters["por_titulo"] = benchmark::Counter(
         titulos, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -299,11 +311,7 @@ void filho(benchmark::State &state, const Caso &caso)
     Trabalho trabalho(caso, kTitulos, qEnvironmentVariable(kPastaFilho));
     double ms[2] = {0, 0};
     double falhas[2] = {0, 0};
-    const auto falhasAteAgora = [] {
-        rusage uso{};
-        getrusage(RUSAGE_SELF, &uso);
-        return double(uso.ru_minflt);
-    };
+    const auto falhasAteAgora = falhasDoProcesso;
     for (auto _ : state) {
         for (int chamada = 0; chamada < 2; ++chamada) {
             const double antes = falhasAteAgora();

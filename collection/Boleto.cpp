@@ -318,7 +318,8 @@ void TTucaBoleto::LerRetorno(QIODevice *aStream)
             throw Error(QStringLiteral("Arquivo não encontrado:") + kCrLf + path);
         device = &file;
     }
-    const Cnab::ReturnFile lines(device);
+    m_returnIndex.reset();
+    const Cnab::ReturnFile lines(device, &m_returnIndex);
     if (!lines.contains(1)) {
         throw Error(QStringLiteral("O Arquivo de Retorno:") + kCrLf + path + kCrLf
                     + QStringLiteral("está vazio.") + kCrLf

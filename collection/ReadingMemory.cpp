@@ -12,9 +12,10 @@ constexpr std::size_t kSlab = std::size_t(2) << 20; // a huge page of x86-64 and
 
 std::atomic<std::size_t> g_held{0};
 
+// `step` a power of two.
 std::size_t roundUp(std::size_t value, std::size_t step)
 {
-    return (value + step - 1) / step * step;
+    return (value + step - 1) & ~(step - 1);
 }
 
 } // namespace
@@ -53,18 +54,11 @@ ReadingMemory::Slab ReadingMemory::newSlab(std::size_t atLeast)
     return {aligned, size};
 }
 
-std::byte *ReadingMemory::room(std::size_t size, std::size_t align)
+std::byte *ReadingMemory::roomInNextSlab(std::size_t size)
 {
-    if (m_current < m_slabs.size()) {
-        const std::size_t at = roundUp(m_used, align);
-        if (at + size <= m_slabs[m_current].size) {
-            m_used = at;
-            return m_slabs[m_current].data + at;
-        }
+    if (m_current < m_slabs.size())
         ++m_current;
-    }
-    // The next kept slab that holds the piece, or a new one; a kept slab too small for it is
-    // passed over for this reading.
+    // A kept slab too small for the piece is passed over for this reading.
     while (m_current < m_slabs.size() && m_slabs[m_current].size < size)
         ++m_current;
     if (m_current == m_slabs.size()) {

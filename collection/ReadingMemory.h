@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory_resource>
 #include <vector>
 
 // Memory a return's reading lays its titles and their texts in, piece after piece, in slabs of
@@ -12,17 +13,30 @@
 // on the next reading: a reading of 100,000 titles took three times as long a title as one of
 // 1,000. Kept slabs cost nothing the next time; on the first, the system is asked for huge
 // pages (one fault and one clearing for 2 MB instead of 512 faults), where it gives them.
-class ReadingMemory
+//
+// As a standard memory resource it serves a container of the reading (the file's line index):
+// what the container lets go stays taken until reset.
+class ReadingMemory : public std::pmr::memory_resource
 {
 public:
     ReadingMemory() = default;
     ReadingMemory(const ReadingMemory &) = delete;
     ReadingMemory &operator=(const ReadingMemory &) = delete;
-    ~ReadingMemory();
+    ~ReadingMemory() override;
 
     // Room for `size` bytes aligned to `align` (a power of two of at most 64) where the next
     // piece goes, without taking it: the caller may write less and take only what it wrote.
-    std::byte *room(std::size_t size, std::size_t align);
+    std::byte *room(std::size_t size, std::size_t align)
+    {
+        if (m_current < m_slabs.size()) {
+            const std::size_t at = (m_used + align - 1) & ~(align - 1);
+            if (at + size <= m_slabs[m_current].size) {
+                m_used = at;
+                return m_slabs[m_current].data + at;
+            }
+        }
+        return roomInNextSlab(size);
+    }
     // Takes `size` bytes of the room `room` gave last.
     void take(std::size_t size) { m_used += size; }
     // Room and take at once.
@@ -41,12 +55,21 @@ public:
     void reset();
 
 private:
+    void *do_allocate(std::size_t size, std::size_t align) override { return piece(size, align); }
+    void do_deallocate(void *, std::size_t, std::size_t) override {}
+    bool do_is_equal(const std::pmr::memory_resource &other) const noexcept override
+    {
+        return this == &other;
+    }
+
     struct Slab
     {
         std::byte *data;
         std::size_t size;
     };
     static Slab newSlab(std::size_t atLeast);
+    // Room for `size` bytes at the start of the next kept slab that holds them, or of a new one.
+    std::byte *roomInNextSlab(std::size_t size);
 
     std::vector<Slab> m_slabs;
     std::size_t m_current = 0; // slab the pieces go into; m_slabs.size() when none yet

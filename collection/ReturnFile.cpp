@@ -18,15 +18,16 @@ constexpr qsizetype kReturnWindow = 256 * 1024;
 
 } // namespace
 
-ReturnFile::ReturnFile(QIODevice *device) : m_device(device)
+ReturnFile::ReturnFile(QIODevice *device, std::pmr::memory_resource *index)
+    : m_device(device), m_spans(index)
 {
     device->seek(0);
     const QByteArray bom = device->peek(3);
     m_utf8 = bom == QByteArrayLiteral("\xEF\xBB\xBF");
     m_scanned = m_lineStart = m_utf8 ? 3 : 0;
     // Room for where the lines the file can hold start (records of 240 characters at least),
-    // up to some hundred thousand: a larger file grows it from there.
-    constexpr qint64 kLinesReserved = 1 << 17;
+    // up to some millions: a larger file grows it from there.
+    constexpr qint64 kLinesReserved = 1 << 22;
     m_spans.reserve(size_t(qMin(kLinesReserved, device->size() / 240 + 1)));
 }
 

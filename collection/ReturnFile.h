@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <memory_resource>
 #include <vector>
 
 class QIODevice;
@@ -30,8 +31,11 @@ public:
     ReturnFile() = default;
     ReturnFile(const QStringList &lines) : m_lines(lines) {}
     ReturnFile(std::initializer_list<QString> lines) : m_lines(lines) {}
-    // The device stays open and is not moved by anyone else while the lines are read.
-    explicit ReturnFile(QIODevice *device);
+    // The device stays open and is not moved by anyone else while the lines are read. Where
+    // each line starts is kept in `index` (a reader that reads file after file keeps that
+    // memory for the next).
+    explicit ReturnFile(QIODevice *device,
+                        std::pmr::memory_resource *index = std::pmr::new_delete_resource());
 
     // Longest line a file may hold: bank records are 240 or 400 characters.
     static constexpr int kMaxLineLength = 4096;
@@ -79,7 +83,7 @@ private:
     QStringList m_lines;
     QIODevice *m_device = nullptr;
     bool m_utf8 = false;
-    mutable std::vector<Span> m_spans;
+    mutable std::pmr::vector<Span> m_spans;
     mutable qint64 m_scanned = 0;    // bytes looked at for line ends
     mutable qint64 m_lineStart = 0;  // where the line being scanned starts
     mutable bool m_afterCr = false;  // the last byte scanned was a CR
