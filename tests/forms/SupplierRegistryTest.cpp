@@ -514,7 +514,10 @@ TEST_F(SupplierRegistryTest, TheTabsButtonsOnAnEmptyListAndAPayableEnteredThroug
     db().execute("update LANCAMENTO_A_PAGAR set TOTAL_PAGO = 80, QTD_PAGTOS = 3 where ID = :pa0", {id});
     UserInput::clickOn(form.sbMostrarTudo);
     EXPECT_EQ(form.LTotaisLancamentosAPagar->text(), "Total Valor : R$ 80,00            Total Pago :R$ 80,00");
-    form.RecalcularTotaisdoItemselecionado1->trigger();
+    // From the context menu of the payable's row.
+    UserInput::clickCell(form.GridContaPagar, 0, 0);
+    UserInput::chooseInContextMenu(form.GridContaPagar, form.RecalcularTotaisdoItemselecionado1,
+                                   form.GridContaPagar->visualRect(form.GridContaPagar->currentIndex()).center());
     EXPECT_TRUE(messages->contains("Registro recalculado o com sucesso."));
     EXPECT_DOUBLE_EQ(payable(id, "TOTAL_PAGO").toDouble(), 0);
     EXPECT_EQ(payables()->fieldByName("ID")->asInteger(), id);
@@ -590,7 +593,7 @@ TEST_F(SupplierRegistryTest, MovingToTheNextSupplierReloadsTheShownTab)
     UserInput::clickOn(form.sbMostrarTudo);
     // Whichever order the list came in, each move shows that supplier and its open payables.
     for (QAction *mover : {form.ac_nav_ultimo, form.ac_nav_primeiro}) {
-        mover->trigger();
+        UserInput::clickAction(mover);
         const int id = partyLookups().cdsConsFornecedor->fieldByName("ID")->asInteger();
         EXPECT_EQ(form.DBEditID->text().toInt(), id);
         EXPECT_EQ(payables()->recordCount(), id == 2 ? 2 : 1);
