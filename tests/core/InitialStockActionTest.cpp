@@ -93,6 +93,7 @@ protected:
 TEST_F(InitialStockAction, TheUserPicksTheCompanyWhosePricesTheNewStockTakes)
 {
     TfPrincipal *w = startMainWindow();
+    waitForLoader(w); // the ribbon shows once the start-up has read the data
     ASSERT_EQ(clientSession().idEmpresa_DM, 1);
     const int norte = addCompany("NORTE");
     const int sul = addCompany("SUL");
@@ -136,6 +137,7 @@ TEST_F(InitialStockAction, TheUserPicksTheCompanyWhosePricesTheNewStockTakes)
 TEST_F(InitialStockAction, CancellingTheChoiceWritesNothing)
 {
     TfPrincipal *w = startMainWindow();
+    waitForLoader(w); // the ribbon shows once the start-up has read the data
     const int norte = addCompany("NORTE");
     stocked(10, norte, 19.9);
     UserInput::clickButtonOf(w, w->action("ac_gerar_estoque")); // the default script cancels the dialog

@@ -126,9 +126,11 @@ protected:
         StartupHooks::configureIssuer;
 
     QWidget *screenOn(int page) { return m_window->screenOf(m_window->pages().value(page)); }
-    // An action of the ribbon, clicked on its button (its tab opened first).
+    // An action of the ribbon, clicked on its button (its tab opened first) once the ribbon
+    // shows: it is hidden while the start-up loads the data.
     void trigger(const char *action)
     {
+        waitForLoader(m_window.get());
         UserInput::clickButtonOf(m_window.get(), m_window->action(QString::fromLatin1(action)));
     }
 };

@@ -514,8 +514,9 @@ TEST_F(SupplierRegistryTest, TheTabsButtonsOnAnEmptyListAndAPayableEnteredThroug
     db().execute("update LANCAMENTO_A_PAGAR set TOTAL_PAGO = 80, QTD_PAGTOS = 3 where ID = :pa0", {id});
     UserInput::clickOn(form.sbMostrarTudo);
     EXPECT_EQ(form.LTotaisLancamentosAPagar->text(), "Total Valor : R$ 80,00            Total Pago :R$ 80,00");
-    // From the context menu of the payable's row.
-    UserInput::clickCell(form.GridContaPagar, 0, 0);
+    // From the context menu of the payable's row (on its due date: the authorisation column is
+    // hidden without the authorisation setting).
+    UserInput::clickCell(form.GridContaPagar, 0, 1);
     UserInput::chooseInContextMenu(form.GridContaPagar, form.RecalcularTotaisdoItemselecionado1,
                                    form.GridContaPagar->visualRect(form.GridContaPagar->currentIndex()).center());
     EXPECT_TRUE(messages->contains("Registro recalculado o com sucesso."));
