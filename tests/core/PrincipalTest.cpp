@@ -329,7 +329,8 @@ TEST_F(PrincipalTest, ClosingPagesAsksEachScreenAndActivatesTheOneToTheLeft)
     // A screen that refuses keeps its page, and closing "all but this" stops at it.
     static_cast<TelaUnica *>(w->screenOf(pages[1]))->recusaFechar = true;
     UserInput::clickTab(w->JvPageList, pages[0]);
-    UserInput::chooseInContextMenu(w->JvTabBar, w->menuFecharTodasExcetoEssa, w->JvTabBar->tabRect(0).center());
+    UserInput::chooseInContextMenu(w->JvTabBar, w->menuFecharTodasExcetoEssa,
+                                   w->JvTabBar->tabRect(0).center());
     QTest::qWait(0);
     EXPECT_EQ(w->pages(), (QList<QWidget *>{pages[0], pages[1]}));
     EXPECT_FALSE(w->FecharPagina(pages[1]));

@@ -517,8 +517,8 @@ TEST_F(SupplierRegistryTest, TheTabsButtonsOnAnEmptyListAndAPayableEnteredThroug
     // From the context menu of the payable's row (on its due date: the authorisation column is
     // hidden without the authorisation setting).
     UserInput::clickCell(form.GridContaPagar, 0, 1);
-    UserInput::chooseInContextMenu(form.GridContaPagar, form.RecalcularTotaisdoItemselecionado1,
-                                   form.GridContaPagar->visualRect(form.GridContaPagar->currentIndex()).center());
+    const QPoint linha = form.GridContaPagar->visualRect(form.GridContaPagar->currentIndex()).center();
+    UserInput::chooseInContextMenu(form.GridContaPagar, form.RecalcularTotaisdoItemselecionado1, linha);
     EXPECT_TRUE(messages->contains("Registro recalculado o com sucesso."));
     EXPECT_DOUBLE_EQ(payable(id, "TOTAL_PAGO").toDouble(), 0);
     EXPECT_EQ(payables()->fieldByName("ID")->asInteger(), id);

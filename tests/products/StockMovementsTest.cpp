@@ -484,7 +484,8 @@ TEST_F(Shipping, ItemsSoldByWeightShipExactlyAndAReversalPutsThemBack)
     EXPECT_DOUBLE_EQ(shipped(), 2.75);
     // From the context menu of the item's row.
     UserInput::clickCell(form.GridItens, 0, 0);
-    UserInput::chooseInContextMenu(form.GridItens, form.GridItens->findChild<QAction *>("ExtornarLancamento"),
+    UserInput::chooseInContextMenu(form.GridItens,
+                                   form.GridItens->findChild<QAction *>("ExtornarLancamento"),
                                    form.GridItens->visualRect(form.GridItens->currentIndex()).center());
     EXPECT_DOUBLE_EQ(shipped(), 0);
     EXPECT_EQ(form.lblQtdeAExpedir->text(), "2,8");

@@ -417,7 +417,8 @@ TEST_F(StockReports, TheExportedListingCarriesTheProductsTaxColumns)
         // The user opens the export menu and chooses CSV.
         if (auto *menu = d->findChild<QAction *>(QStringLiteral("menuParaCSV"))) {
             UserInput::showWindow(d);
-            UserInput::chooseInButtonMenu(d->findChild<QToolButton *>(QStringLiteral("tbtnExportacao")), menu);
+            auto *botao = d->findChild<QToolButton *>(QStringLiteral("tbtnExportacao"));
+            UserInput::chooseInButtonMenu(botao, menu);
             UserInput::pressOnScreen(d, Qt::Key_Escape); // and leaves the viewer
         }
         return int(QDialog::Accepted);

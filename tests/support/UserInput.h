@@ -459,9 +459,10 @@ inline void chooseInContextMenu(QWidget *widget, QAction *entry, QPoint at = QPo
 // A click on `button` (its tab opened first) and a click on `entry` in the menu that opens: the
 // button's own drop-down, or the menu the screen shows for the click. The entry must be in the
 // menu, shown and enabled. A drop-down holds the button's click until it closes, so the entry's
-// click waits before the button's is sent; it is made once a menu is up.
+// click is set up before the button is clicked, and made once a menu is up.
 inline void chooseInButtonMenu(QWidget *button, QAction *entry)
 {
+    ASSERT_TRUE(button && entry);
     bool chosen = false, refused = false;
     QTimer watch;
     watch.setInterval(10);
@@ -471,7 +472,8 @@ inline void chooseInButtonMenu(QWidget *button, QAction *entry)
             return;
         watch.stop();
         const QRect where = menu->actionGeometry(entry);
-        if (!menu->actions().contains(entry) || !entry->isVisible() || !entry->isEnabled() || where.isEmpty()) {
+        if (!menu->actions().contains(entry) || !entry->isVisible() || !entry->isEnabled()
+            || where.isEmpty()) {
             refused = true;
             ADD_FAILURE() << "the menu of " << button->objectName().toStdString() << " offers no "
                           << entry->text().toStdString();

@@ -130,8 +130,9 @@ protected:
             if (escolherReferencia < 0)
                 return int(QDialog::Rejected);
             // Found by its access key, as the user types it, and taken.
-            return UserInput::searchAndPick(
-                c, scalar("select CHAVE_ACESSO from NOTAFISCAL where ID = :pa0", {escolherReferencia}).toString());
+            const QVariant chave =
+                scalar("select CHAVE_ACESSO from NOTAFISCAL where ID = :pa0", {escolherReferencia});
+            return UserInput::searchAndPick(c, chave.toString());
         }
         return -1;
     }

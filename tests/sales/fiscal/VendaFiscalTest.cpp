@@ -834,14 +834,16 @@ TEST_F(VendaFiscalTest, TheNumberAdjustmentTakesTheNextNumberOfAnUnsentSale)
     db().execute("insert into SEQUENCIAL_NFE (ID, NUM_NOTA, SERIE, ID_EMPRESA) values (900, '00000011', '1', 1)");
     auto form = abrir();
     messages->answerYes();
-    UserInput::chooseInButtonMenu(form->btnFuncAdm, form->AjustarnmerodessaNFeSeroprximovalordasequencia1);
+    UserInput::chooseInButtonMenu(form->btnFuncAdm,
+                                  form->AjustarnmerodessaNFeSeroprximovalordasequencia1);
     EXPECT_TRUE(messages->contains("Atenção...\r Cupom ja foi enviado a Sefaz, não pode ser alterado!"));
     EXPECT_EQ(daVenda("NUMERO"), "00000003");
 
     db().execute("update CUPOMFISCAL set NFE_SITUACAO = 'E' where IDCUPOM = :pa0", {kVenda});
     mostrarVenda(*form);
     messages->answerYes();
-    UserInput::chooseInButtonMenu(form->btnFuncAdm, form->AjustarnmerodessaNFeSeroprximovalordasequencia1);
+    UserInput::chooseInButtonMenu(form->btnFuncAdm,
+                                  form->AjustarnmerodessaNFeSeroprximovalordasequencia1);
     EXPECT_EQ(daVenda("NUMERO"), "00000012");
     EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000012' and SERIE = '1'"), 1);
 }
