@@ -122,7 +122,7 @@ TEST_F(SmallDialogs, TheSettingsFrameShowsTheUserAndClosesItsPageOnEsc)
     // Without a main window page, the frame's own window closes.
     TfBase window;
     window.show();
-    window.ac_sair->trigger();
+    UserInput::pressOnScreen(&window, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Principal.h"
 #include "sales/NFCupom.h"
+#include "support/UserInput.h"
 
 #include <QAction>
 #include <QLabel>
@@ -31,7 +32,7 @@ TEST_F(CounterSaleActions, TheRibbonOpensTheCounterInItsMode)
     for (const Case &c : cases) {
         QAction *action = w->action(QString::fromLatin1(c.action));
         ASSERT_TRUE(action->isEnabled()) << c.action;
-        action->trigger();
+        UserInput::clickButtonOf(w, action);
         auto *screen = qobject_cast<TfNFCupom *>(w->screenOf(w->pages().value(page++)));
         ASSERT_NE(screen, nullptr) << c.action;
         EXPECT_EQ(screen->vTipoCupomCouT, c.modo) << c.action;

@@ -186,8 +186,9 @@ TEST_F(GradeExportacaoOfficeTest, EachMenuItemWritesItsFormatUnderTheChosenName)
     QMenu *menu = child<QMenu>("PopupMenuExportar");
     ASSERT_NE(menu, nullptr);
     answer = dir.filePath("relatorio");
+    showWindow(&viewer);
     for (QAction *item : menu->actions())
-        item->trigger();
+        UserInput::chooseInButtonMenu(viewer.tbtnExportacao, item);
     for (const char *file : {"relatorio.doc", "relatorio.xls", "relatorio.xml", "relatorio.csv",
                              "relatorio.html"}) {
         EXPECT_TRUE(QFile::exists(dir.filePath(file))) << file;
@@ -201,7 +202,7 @@ TEST_F(GradeExportacaoOfficeTest, EachMenuItemWritesItsFormatUnderTheChosenName)
 
     // A name typed with its extension keeps it once.
     answer = dir.filePath("clientes.csv");
-    child<QAction>("menuParaCSV")->trigger();
+    UserInput::chooseInButtonMenu(viewer.tbtnExportacao, child<QAction>("menuParaCSV"));
     EXPECT_FALSE(QFile::exists(dir.filePath("clientes.csv.csv")));
     QFile csv(dir.filePath("clientes.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
@@ -212,13 +213,13 @@ TEST_F(GradeExportacaoOfficeTest, EachMenuItemWritesItsFormatUnderTheChosenName)
 
 TEST_F(GradeExportacaoOfficeTest, AFailedOrCancelledExportLeavesTheViewerOpen)
 {
-    viewer.show();
+    showWindow(&viewer);
     answer.clear(); // cancelled
-    child<QAction>("menuParaExcel")->trigger();
+    UserInput::chooseInButtonMenu(viewer.tbtnExportacao, child<QAction>("menuParaExcel"));
     EXPECT_TRUE(messages.shown().empty());
 
     answer = dir.filePath("nao-existe/relatorio");
-    child<QAction>("menuParaExcel")->trigger();
+    UserInput::chooseInButtonMenu(viewer.tbtnExportacao, child<QAction>("menuParaExcel"));
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].kind, Messages::Kind::Error);
     EXPECT_EQ(messages.shown()[0].text, "Ocorreu um erro na exportação dos dados.");

@@ -93,6 +93,7 @@ protected:
 TEST_F(InitialStockAction, TheUserPicksTheCompanyWhosePricesTheNewStockTakes)
 {
     TfPrincipal *w = startMainWindow();
+    waitForLoader(w); // the ribbon shows once the start-up has read the data
     ASSERT_EQ(clientSession().idEmpresa_DM, 1);
     const int norte = addCompany("NORTE");
     const int sul = addCompany("SUL");
@@ -115,7 +116,7 @@ TEST_F(InitialStockAction, TheUserPicksTheCompanyWhosePricesTheNewStockTakes)
         // The wait window is up while the stock is written: the closing message comes
         // while it shows.
         WaitWindowWitness witness(*messages);
-        w->action("ac_gerar_estoque")->trigger();
+        UserInput::clickButtonOf(w, w->action("ac_gerar_estoque"));
         EXPECT_EQ(witness.shownDuringWait, QStringList{"Estoque gerado com sucesso."});
     }
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -127,7 +128,7 @@ TEST_F(InitialStockAction, TheUserPicksTheCompanyWhosePricesTheNewStockTakes)
 
     // A second time is refused, whatever the source.
     messages->clear();
-    w->action("ac_gerar_estoque")->trigger();
+    UserInput::clickButtonOf(w, w->action("ac_gerar_estoque"));
     EXPECT_EQ(messages->texts(),
               QStringList{"Atenção... Estoque já inciado! Não é permitido iniciar novamente."});
     EXPECT_DOUBLE_EQ(prVenda(10, 1), 25);
@@ -136,9 +137,10 @@ TEST_F(InitialStockAction, TheUserPicksTheCompanyWhosePricesTheNewStockTakes)
 TEST_F(InitialStockAction, CancellingTheChoiceWritesNothing)
 {
     TfPrincipal *w = startMainWindow();
+    waitForLoader(w); // the ribbon shows once the start-up has read the data
     const int norte = addCompany("NORTE");
     stocked(10, norte, 19.9);
-    w->action("ac_gerar_estoque")->trigger(); // the default script cancels the dialog
+    UserInput::clickButtonOf(w, w->action("ac_gerar_estoque")); // the default script cancels the dialog
     EXPECT_TRUE(dialogs.contains("fParamRelDinamico"));
     EXPECT_EQ(count("PRODUTOESTOQUE", "ID_EMPRESA = 1"), 0);
 }

@@ -126,7 +126,13 @@ protected:
         StartupHooks::configureIssuer;
 
     QWidget *screenOn(int page) { return m_window->screenOf(m_window->pages().value(page)); }
-    void trigger(const char *action) { m_window->action(QString::fromLatin1(action))->trigger(); }
+    // An action of the ribbon, clicked on its button (its tab opened first) once the ribbon
+    // shows: it is hidden while the start-up loads the data.
+    void trigger(const char *action)
+    {
+        waitForLoader(m_window.get());
+        UserInput::clickButtonOf(m_window.get(), m_window->action(QString::fromLatin1(action)));
+    }
 };
 
 TEST_F(PrincipalTest, NewDatabaseLogsMasterInOnItsOnlyCompanyAndShowsTheRibbon)
@@ -323,7 +329,8 @@ TEST_F(PrincipalTest, ClosingPagesAsksEachScreenAndActivatesTheOneToTheLeft)
     // A screen that refuses keeps its page, and closing "all but this" stops at it.
     static_cast<TelaUnica *>(w->screenOf(pages[1]))->recusaFechar = true;
     UserInput::clickTab(w->JvPageList, pages[0]);
-    w->menuFecharTodasExcetoEssa->trigger(); // from the tab's menu
+    UserInput::chooseInContextMenu(w->JvTabBar, w->menuFecharTodasExcetoEssa,
+                                   w->JvTabBar->tabRect(0).center());
     QTest::qWait(0);
     EXPECT_EQ(w->pages(), (QList<QWidget *>{pages[0], pages[1]}));
     EXPECT_FALSE(w->FecharPagina(pages[1]));
@@ -343,7 +350,8 @@ TEST_F(PrincipalTest, DetachedPageBecomesAWindowOfItsOwnAndGoesWhenClosed)
     trigger("ac_pcad_unidademedida");
     QWidget *page = w->activePage();
     QWidget *screen = w->screenOf(page);
-    w->menuSepararAba->trigger(); // from the tab's menu
+    UserInput::chooseInContextMenu(w->JvTabBar, w->menuSepararAba,
+                                   w->JvTabBar->tabRect(w->JvPageList->indexOf(page)).center());
     EXPECT_TRUE(screen->isWindow());
     EXPECT_TRUE(screen->isVisible());
     EXPECT_FALSE(w->JvPageList->isTabVisible(0));

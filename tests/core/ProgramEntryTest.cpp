@@ -111,7 +111,7 @@ TEST_F(ProgramEntryTest, StartsRunsAndEndsOnTheUsersRequest)
         empresa = fPrincipal->pDadosEmpresa->text();
         ribbonShown = fPrincipal->RibbonMenu->isVisible();
         messages->answerYes();
-        fPrincipal->action("ac_sairdosistema")->trigger();
+        UserInput::clickButtonOf(fPrincipal, fPrincipal->action("ac_sairdosistema"));
     });
     poll.start(5);
 
@@ -254,7 +254,7 @@ TEST_F(ProgramEntryTest, EveryActionWhoseScreenExistsIsEnabledAndOpensIt)
             }
             ++checked;
             modal.clear();
-            a->trigger();
+            UserInput::clickButtonOf(w, a);
             const QWidget *page = w->activePage();
             const bool asPage = page && hostedClass(w, w->activePage()) == screen;
             if (!asPage && !modal.contains(screen))
@@ -284,7 +284,7 @@ TEST_F(ProgramEntryTest, EveryActionWhoseScreenExistsIsEnabledAndOpensIt)
         }
         ModalRunner::setRunner(previous);
         messages->answerYes();
-        w->action("ac_sairdosistema")->trigger();
+        UserInput::clickButtonOf(w, w->action("ac_sairdosistema"));
     });
     poll.start(5);
 

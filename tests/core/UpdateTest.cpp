@@ -2,6 +2,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/MakerServices.h"
 #include "support/TestDatabase.h"
+#include "support/UserInput.h"
 #include "support/ZipWriter.h"
 
 #include "core/Update.h"
@@ -174,7 +175,8 @@ TEST_F(UpdateTest, ANewerVersionIsDownloadedCheckedAndPutInPlaceOfTheRunningProg
 
     TfrmUpdate janela;
     janela.setProperty("sCNPLCliente_KORVA", QString::fromLatin1(kCnpj)); // as the ribbon does
-    janela.ac_Update->trigger();
+    UserInput::showWindow(&janela);
+    UserInput::clickAction(janela.ac_Update);
 
     EXPECT_EQ(messages->texts(), QStringList{"O sistema foi atualizado com sucesso!"});
     EXPECT_EQ(read(programa()), "programa 2.1");

@@ -162,7 +162,7 @@ TEST_F(MassSms, ASchedulePassesItsMomentAndAnUnknownProviderStopsBeforeAnyCall)
                   .toString(), "1/1/7");
     const QString csv = m_dir.filePath("celulares");
     GridExport::setFileNameChooser([&](const GridExport::ExportFormat &) { return csv; });
-    f.findChild<QAction *>("menuParaCSV")->trigger();
+    UserInput::chooseInButtonMenu(f.btnExportacao, f.findChild<QAction *>("menuParaCSV"));
     GridExport::setFileNameChooser({});
     EXPECT_TRUE(messages->contains("Arquivo exportado com sucesso."));
     QFile exportado(csv + ".csv");

@@ -340,7 +340,7 @@ TEST_F(BankAccountsTest, TheTextFileHoldsFixedWidthAsciiLines)
     aRow(2, 1, {2026, 4, 11}, 0, 250, "N", 105, "123456789012345678901234567890");
     auto f = statementPage();
     fileToChoose = m_dir.filePath("extrato");
-    f->ExportarTXT1->trigger();
+    UserInput::chooseInButtonMenu(f->sbExportar, f->ExportarTXT1);
     EXPECT_TRUE(messages->contains("Arquivo salvo com sucesso em: " + m_dir.filePath("extrato.txt")));
     QFile gerado(m_dir.filePath("extrato.txt"));
     ASSERT_TRUE(gerado.open(QIODevice::ReadOnly));

@@ -5,6 +5,7 @@
 #include "data/FinanceLookups.h"
 #include "platform/os/IniFile.h"
 #include "sales/registries/ConsultaContaCorrente.h"
+#include "support/LookupInput.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,8 +43,10 @@ protected:
                 showWindow(c);
                 if (conta == 0)
                     return int(QDialog::Rejected);
-                c->Confirmou = financeLookups().cdsBanco_Conta->locate("ID", conta);
-                return int(QDialog::Accepted);
+                // The account found by its number, the whole number ("igual": one number may
+                // hold another), and taken.
+                UserInput::choose(c->cboxTipoConsulta, 0);
+                return UserInput::searchAndPick(c, account(conta, "NUM_CONTA").toString());
             }
             return int(QDialog::Rejected);
         };

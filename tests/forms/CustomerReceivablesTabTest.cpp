@@ -71,6 +71,13 @@ protected:
         return *aba;
     }
     ClientDataSet *lista() { return receivablesData().cdsLancamento_A_Receber; }
+    // An entry of a grid's context menu, chosen on the row the grid is at: the row clicked,
+    // then the right click on it.
+    static void noMenuDaLinha(DataGrid *grid, QAction *entrada)
+    {
+        UserInput::clickCell(grid, grid->currentIndex().row(), 0);
+        UserInput::chooseInContextMenu(grid, entrada, grid->visualRect(grid->currentIndex()).center());
+    }
     QString totais() { return aba->LTotaisLancamentosAReceber->text(); }
     int movimentos() { return count("CAIXA_MOVIMENTO", "ID > 0"); }
 
@@ -348,7 +355,7 @@ TEST_F(CustomerReceivablesTabTest, ThePlotFilterAndTheRecalculationKeepToTheList
 
     UserInput::clickOn(t.sbMostrarTudo);
     ASSERT_TRUE(lista()->locate("ID", 1));
-    t.RecalcularTotaisdoItemselecionado1->trigger();
+    noMenuDaLinha(t.JvDBUltimGridAReceber, t.RecalcularTotaisdoItemselecionado1);
     EXPECT_TRUE(messages->contains("Registro recalculado com sucesso."));
     EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 0);
     EXPECT_EQ(lista()->fieldByName("ID")->asInteger(), 1);
@@ -547,7 +554,7 @@ TEST_F(CustomerReceivablesTabTest, PaymentAndCollectionReceipts)
     // The clinic receipt of a payment.
     ASSERT_TRUE(lista()->locate("ID", 1));
     clickRow(t.JvDBUltimGridAReceber, t.JvDBUltimGridAReceber->currentIndex().row());
-    t.ImprimirComprovanteClinica1->trigger();
+    noMenuDaLinha(t.JvDBUltimGridPagamentos, t.ImprimirComprovanteClinica1);
     ASSERT_EQ(previews, 3);
     EXPECT_TRUE(lastPreview.contains("ATENDIMENTO"));
 }
@@ -599,13 +606,13 @@ TEST_F(CustomerReceivablesTabTest, ARegisteredInstalmentsBoletoIsPrintedAgainAsI
     for (const auto &r : recusas) {
         ASSERT_TRUE(lista()->locate("ID", r.id));
         messages->clear();
-        t.ReImprimirBoleto1->trigger();
+        noMenuDaLinha(t.JvDBUltimGridAReceber, t.ReImprimirBoleto1);
         EXPECT_EQ(messages->texts(), QStringList({QString::fromUtf8(r.mensagem)}));
     }
     EXPECT_EQ(previews, 0);
 
     ASSERT_TRUE(lista()->locate("ID", 1));
-    t.ReImprimirBoleto1->trigger();
+    noMenuDaLinha(t.JvDBUltimGridAReceber, t.ReImprimirBoleto1);
     ASSERT_EQ(t.TucaBoleto().ListadeBoletos().Count(), 1) << messages->texts().join("|").toStdString();
     const TTucaTitulo &titulo = *t.TucaBoleto().ListadeBoletos()[0];
     EXPECT_EQ(titulo.DataMoraJuros(), QDate(2019, 5, 11));
@@ -625,13 +632,13 @@ TEST_F(CustomerReceivablesTabTest, ARegisteredInstalmentsBoletoIsPrintedAgainAsI
     db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 160 where ID = 1");
     UserInput::clickOn(t.sbMostrarTudo);
     ASSERT_TRUE(lista()->locate("ID", 1));
-    t.ReImprimirBoleto1->trigger();
+    noMenuDaLinha(t.JvDBUltimGridAReceber, t.ReImprimirBoleto1);
     EXPECT_EQ(previews, 2);
     db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 150 where ID = 1");
     UserInput::clickOn(t.sbMostrarSaldo);
     UserInput::clickOn(t.sbMostrarTudo);
     ASSERT_TRUE(lista()->locate("ID", 1));
-    t.ReImprimirBoleto1->trigger();
+    noMenuDaLinha(t.JvDBUltimGridAReceber, t.ReImprimirBoleto1);
     EXPECT_TRUE(messages->contains("Vencimento ja saldado. Não é permitido a reimpressão!"));
     EXPECT_EQ(previews, 2);
 }
@@ -812,9 +819,9 @@ TEST_F(CustomerReceivablesTabTest, TheCollectionHistoryOfTheSelectedReceivable)
         return int(QDialog::Accepted);
     };
     ASSERT_TRUE(lista()->locate("ID", 1));
-    t.ConsultarHistricodeCobrana1->trigger();
+    noMenuDaLinha(t.JvDBUltimGridAReceber, t.ConsultarHistricodeCobrana1);
     ASSERT_TRUE(lista()->locate("ID", 2));
-    t.ConsultarHistricodeCobrana1->trigger();
+    noMenuDaLinha(t.JvDBUltimGridAReceber, t.ConsultarHistricodeCobrana1);
     EXPECT_EQ(vistos, QStringList({"0", "1", "LIGACAO: PROMETEU PAGAR"}));
 }
 

@@ -393,7 +393,10 @@ TEST_F(CustomerRegistry, TheAnalysisAndTheQuickFilterWorkOnTheListedCustomers)
         }
         return int(QDialog::Rejected);
     };
-    form.AnalisaroCliente1->trigger();
+    // From the list's context menu, on the first customer's row.
+    UserInput::clickCell(form.Grid, 0, 0);
+    UserInput::chooseInContextMenu(form.Grid, form.AnalisaroCliente1,
+                                   form.Grid->visualRect(form.Grid->currentIndex()).center());
     EXPECT_EQ(analisado, 90);
     EXPECT_EQ(nome, "90-ANALISADO");
 

@@ -493,7 +493,7 @@ TEST_F(FormBase, TheExportMenuWritesTheListInEachFormat)
     ASSERT_EQ(menu.size(), items.size());
     for (int i = 0; i < menu.size(); ++i) {
         EXPECT_EQ(menu[i]->text(), items[i]);
-        menu[i]->trigger();
+        UserInput::chooseInButtonMenu(form.tbtnExportacao, menu[i]);
     }
     EXPECT_EQ(asked.size(), 5);
     EXPECT_EQ(messages->count("Arquivo exportado com sucesso."), 5) << messages->texts().join("\n").toStdString();

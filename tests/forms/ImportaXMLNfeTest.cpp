@@ -314,7 +314,7 @@ TEST_F(ImportaXMLNfe, SignedSupplierXmlBecomesAnEntryNotaListedByTheNotaScreen)
         idNota = tela->nIdNotaImportada;
         return int(QDialog::Accepted);
     };
-    notaFiscal->ImportarXMLNFe1->trigger();
+    UserInput::chooseInButtonMenu(notaFiscal->tbtnExportacao, notaFiscal->ImportarXMLNFe1);
     ASSERT_GT(idNota, 0) << mensagens().toStdString();
 
     // The supplier, once, by the issuer's CNPJ; the NCM and the unit the file named.
@@ -602,7 +602,7 @@ TEST_F(ImportaXMLNfe, SaleScreenImportsTheDocumentAsASale)
         incluirAtualizarImportar(*tela);
         return int(QDialog::Accepted);
     };
-    venda->ImportarXMLNFe1->trigger();
+    UserInput::chooseInButtonMenu(venda->tbtnExpImp, venda->ImportarXMLNFe1);
     ASSERT_TRUE(aberta);
     EXPECT_EQ(count("CUPOMFISCAL", "NUMERO = '000004321' and TIPO_OPERACAO = 'C'"), 1)
         << mensagens().toStdString();

@@ -514,7 +514,11 @@ TEST_F(SupplierRegistryTest, TheTabsButtonsOnAnEmptyListAndAPayableEnteredThroug
     db().execute("update LANCAMENTO_A_PAGAR set TOTAL_PAGO = 80, QTD_PAGTOS = 3 where ID = :pa0", {id});
     UserInput::clickOn(form.sbMostrarTudo);
     EXPECT_EQ(form.LTotaisLancamentosAPagar->text(), "Total Valor : R$ 80,00            Total Pago :R$ 80,00");
-    form.RecalcularTotaisdoItemselecionado1->trigger();
+    // From the context menu of the payable's row (on its due date: the authorisation column is
+    // hidden without the authorisation setting).
+    UserInput::clickCell(form.GridContaPagar, 0, 1);
+    const QPoint linha = form.GridContaPagar->visualRect(form.GridContaPagar->currentIndex()).center();
+    UserInput::chooseInContextMenu(form.GridContaPagar, form.RecalcularTotaisdoItemselecionado1, linha);
     EXPECT_TRUE(messages->contains("Registro recalculado o com sucesso."));
     EXPECT_DOUBLE_EQ(payable(id, "TOTAL_PAGO").toDouble(), 0);
     EXPECT_EQ(payables()->fieldByName("ID")->asInteger(), id);
@@ -590,7 +594,7 @@ TEST_F(SupplierRegistryTest, MovingToTheNextSupplierReloadsTheShownTab)
     UserInput::clickOn(form.sbMostrarTudo);
     // Whichever order the list came in, each move shows that supplier and its open payables.
     for (QAction *mover : {form.ac_nav_ultimo, form.ac_nav_primeiro}) {
-        mover->trigger();
+        UserInput::clickAction(mover);
         const int id = partyLookups().cdsConsFornecedor->fieldByName("ID")->asInteger();
         EXPECT_EQ(form.DBEditID->text().toInt(), id);
         EXPECT_EQ(payables()->recordCount(), id == 2 ? 2 : 1);

@@ -124,7 +124,9 @@ TEST_F(InventoryScreen, AllProductsAddsEachActiveTypeThreeProductOncePerSupplier
 
     // One item by the grid's menu, then the rest.
     messages->answerYes();
-    form.ExcluirItem1->trigger();
+    UserInput::clickCell(form.GridItens, 0, 0);
+    UserInput::chooseInContextMenu(form.GridItens, form.ExcluirItem1,
+                                   form.GridItens->visualRect(form.GridItens->currentIndex()).center());
     EXPECT_EQ(count("INVENTARIO_ITENS"), 1);
     EXPECT_EQ(stockData().cdsConsInventarioItens->recordCount(), 1);
     messages->answerNo();

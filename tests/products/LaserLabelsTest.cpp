@@ -1,4 +1,5 @@
 #include "ProductScreens.h"
+#include "support/LookupInput.h"
 #include "support/UserInput.h"
 
 #include "core/Utilities.h"
@@ -399,13 +400,8 @@ TEST_F(LaserLabels, TheProductLookupFillsTheEntryOrSaysNothingWasFound)
         EXPECT_NE(c, nullptr);
         if (!c)
             return int(QDialog::Rejected);
-        if (comProduto)
-            productsData().LocalizaProdutoEmpresa(" and P.ID = :pa0 and PE.ID_EMPRESA = 1",
-                                                  {codabar});
-        else
-            productsData().cdsConsProduto->close();
-        c->Confirmou = true;
-        return int(QDialog::Accepted);
+        // Confirmed on the product found, or on a search that found nothing.
+        return UserInput::searchAndPick(c, comProduto ? "MEIA SOQUETE" : "NENHUMA PECA ASSIM");
     };
     UserInput::clickOn(form.btnPesquisarProduto);
     EXPECT_EQ(form.edtCodBarra->text(), "12345678");

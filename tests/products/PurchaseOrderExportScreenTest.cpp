@@ -109,13 +109,13 @@ TEST_F(PurchaseOrderExportScreen, TheWholeOrderGoesToAnEntryNotaOnceFromTheRecor
     open(form, "ac_pedido_compras");
     // From the search page nothing is exported (the exports are items of the toolbar's
     // "NF. Entrada" menu).
-    form.ParaNFEntradaTotal1->trigger();
+    UserInput::chooseInButtonMenu(form.tbtnNFEntrada, form.ParaNFEntradaTotal1);
     EXPECT_TRUE(messages->contains("Abra o pedido para ser exportado."));
 
     ASSERT_TRUE(clickRowOf(form.Grid, "ID", aberto));
     UserInput::press(form.Grid, Qt::Key_Return);
     messages->clear();
-    form.ParaNFEntradaTotal1->trigger();
+    UserInput::chooseInButtonMenu(form.tbtnNFEntrada, form.ParaNFEntradaTotal1);
     EXPECT_TRUE(messages->contains("Pedido NÃO está validado, não pode ser exportado."));
     EXPECT_EQ(count("NOTAFISCAL"), 0);
 
@@ -125,10 +125,10 @@ TEST_F(PurchaseOrderExportScreen, TheWholeOrderGoesToAnEntryNotaOnceFromTheRecor
     UserInput::press(form.Grid, Qt::Key_Return);
     messages->clear();
     messages->answerNo();
-    form.ParaNFEntradaTotal1->trigger();
+    UserInput::chooseInButtonMenu(form.tbtnNFEntrada, form.ParaNFEntradaTotal1);
     EXPECT_EQ(count("NOTAFISCAL"), 0);
     messages->answerYes();
-    form.ParaNFEntradaTotal1->trigger();
+    UserInput::chooseInButtonMenu(form.tbtnNFEntrada, form.ParaNFEntradaTotal1);
     const int nota = order(pedido, "ID_NOTAFISCAL_EXPORTADO").toInt();
     ASSERT_GT(nota, 0);
     EXPECT_TRUE(messages->contains(QString("Pedido exportado para a Nota Fiscal de Entrada Número: %1").arg(nota)))
@@ -138,7 +138,7 @@ TEST_F(PurchaseOrderExportScreen, TheWholeOrderGoesToAnEntryNotaOnceFromTheRecor
               24);
     EXPECT_EQ(form.lblSaldo->text(), "SALDADO");
     messages->clear();
-    form.ParaNFEntradaTotal1->trigger();
+    UserInput::chooseInButtonMenu(form.tbtnNFEntrada, form.ParaNFEntradaTotal1);
     EXPECT_TRUE(messages->contains("Pedido ja saldado, não pode ser exportado."));
     EXPECT_EQ(count("NOTAFISCAL"), 1);
 }
@@ -167,7 +167,7 @@ TEST_F(PurchaseOrderExportScreen, APartialExportGoesThroughTheSettlementDialog)
         return dlg->result();
     };
     messages->answerYes();
-    form.riNFEntrada->trigger();
+    UserInput::chooseInButtonMenu(form.tbtnNFEntrada, form.riNFEntrada);
     EXPECT_EQ(linhas, QStringList({"1", "2"}));
     const int nota = order(pedido, "ID_NOTAFISCAL_EXPORTADO").toInt();
     ASSERT_GT(nota, 0);
@@ -191,7 +191,7 @@ TEST_F(PurchaseOrderExportScreen, APartialExportGoesThroughTheSettlementDialog)
         return dlg->result();
     };
     messages->answerYes();
-    form.riNFEntrada->trigger();
+    UserInput::chooseInButtonMenu(form.tbtnNFEntrada, form.riNFEntrada);
     EXPECT_EQ(linhas, QStringList({"1", "2"}));
     const int nota2 = order(pedido, "ID_NOTAFISCAL_EXPORTADO").toInt();
     ASSERT_NE(nota2, nota);
@@ -318,10 +318,14 @@ TEST_F(PurchaseOrderExportScreen, TheProductLookupChoosesARelatedItem)
     ASSERT_EQ(ReabrirPedido(pedido, 7), "");
     purchasingData().SelecionaPedidoID(pedido);
 
-    // Confirmed without rows: nothing chosen.
+    // Confirmed without rows (Enter on the empty grid): nothing chosen.
     onDialog = [](QDialog *d) {
-        if (auto *c = qobject_cast<TfConsultaProduto *>(d))
-            c->Confirmou = true;
+        if (auto *c = qobject_cast<TfConsultaProduto *>(d)) {
+            UserInput::showWindow(c);
+            EXPECT_EQ(c->Grid->model()->rowCount(), 0);
+            UserInput::press(c->Grid, Qt::Key_Return);
+            EXPECT_TRUE(c->Confirmou);
+        }
         return int(QDialog::Accepted);
     };
     messages->clear();
@@ -336,8 +340,8 @@ TEST_F(PurchaseOrderExportScreen, TheProductLookupChoosesARelatedItem)
             chooseRow(c->cboxTipoConsulta, 0);
             type(c->edtPesquisa, "7890003");
             UserInput::clickOn(c->bbLocalizar);
-            c->Confirmou = true;
-            c->accept(); // OK loads the chosen product's row
+            UserInput::press(c->Grid, Qt::Key_Return); // the row found, taken
+            EXPECT_TRUE(c->Confirmou);
         }
         return int(QDialog::Accepted);
     };

@@ -402,8 +402,10 @@ TEST_F(PurchaseOrderScreenTest, TheProductLookupListsTheSuppliersProductsAndFill
         if (!c)
             return int(QDialog::Rejected);
         listados = column(productsData().cdsConsProdutoRes, "DESCRICAOLONGA");
-        c->Confirmou = true;
-        c->accept(); // OK closes the dialog, which loads the chosen product's row
+        // The dialog opens on the supplier's products: Enter takes the row listed.
+        UserInput::showWindow(c);
+        UserInput::press(c->Grid, Qt::Key_Return);
+        EXPECT_TRUE(c->Confirmou);
         return int(QDialog::Accepted);
     };
     messages->clear();

@@ -402,9 +402,13 @@ TEST_F(RequisitionScreens, EveryChangeOfARequisitionIsAuditedAndLongStepsShowThe
     marca = ultimo();
     janelas.textos.clear();
     QTest::mouseClick(form.btnFecharRequisicao, Qt::LeftButton);
-    form.menuConsolidarItem->trigger();
+    // Item by item, from the context menu of its row.
+    ASSERT_EQ(form.GridItens->model()->rowCount(), 1);
+    UserInput::clickCell(form.GridItens, 0, 0);
+    const QPoint linha = form.GridItens->visualRect(form.GridItens->currentIndex()).center();
+    UserInput::chooseInContextMenu(form.GridItens, form.menuConsolidarItem, linha);
     EXPECT_EQ(state(), "7/0/7");
-    form.menuDesconsolidarItem->trigger();
+    UserInput::chooseInContextMenu(form.GridItens, form.menuDesconsolidarItem, linha);
     EXPECT_EQ(state(), "10/3/10");
     QTest::mouseClick(form.btnReabrirRequisicao, Qt::LeftButton);
     EXPECT_EQ(janelas.textos, (QStringList{"Aguarde... Baixando o estoque dos itens", "Aguarde... Retornando estoque"}));

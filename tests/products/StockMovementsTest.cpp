@@ -482,8 +482,11 @@ TEST_F(Shipping, ItemsSoldByWeightShipExactlyAndAReversalPutsThemBack)
     scan(form, "4002");
     UserInput::clickOn(form.btnGravarItem);
     EXPECT_DOUBLE_EQ(shipped(), 2.75);
-    // From the grid's context menu.
-    form.GridItens->findChild<QAction *>("ExtornarLancamento")->trigger();
+    // From the context menu of the item's row.
+    UserInput::clickCell(form.GridItens, 0, 0);
+    UserInput::chooseInContextMenu(form.GridItens,
+                                   form.GridItens->findChild<QAction *>("ExtornarLancamento"),
+                                   form.GridItens->visualRect(form.GridItens->currentIndex()).center());
     EXPECT_DOUBLE_EQ(shipped(), 0);
     EXPECT_EQ(form.lblQtdeAExpedir->text(), "2,8");
 }

@@ -415,8 +415,12 @@ TEST_F(StockReports, TheExportedListingCarriesTheProductsTaxColumns)
     const auto antes = GridExport::setFileNameChooser([&](const auto &) { return arquivo; });
     ModalRunner::setRunner([](QDialog *d) {
         // The user opens the export menu and chooses CSV.
-        if (auto *menu = d->findChild<QAction *>(QStringLiteral("menuParaCSV")))
-            menu->trigger();
+        if (auto *menu = d->findChild<QAction *>(QStringLiteral("menuParaCSV"))) {
+            UserInput::showWindow(d);
+            auto *botao = d->findChild<QToolButton *>(QStringLiteral("tbtnExportacao"));
+            UserInput::chooseInButtonMenu(botao, menu);
+            UserInput::pressOnScreen(d, Qt::Key_Escape); // and leaves the viewer
+        }
         return int(QDialog::Accepted);
     });
     TfParamRelProdutos form;

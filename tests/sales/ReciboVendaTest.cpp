@@ -100,7 +100,7 @@ protected:
             return -1;
         };
         // Through the toolbar's action, as the user prints.
-        form.ac_imprimir->trigger();
+        UserInput::clickAction(form.ac_imprimir);
         onDialog = nullptr;
         return textos;
     }
@@ -239,7 +239,7 @@ TEST_F(ReciboVenda, TheReprintSendsTheReceiptToThePortInTheModelsOwnForm)
         SCOPED_TRACE(modelo.toStdString());
         form->sModeloImpressora = modelo;
         ASSERT_TRUE(form->ac_reimpressao->isEnabled()) << "a closed sale can be reprinted";
-        form->ac_reimpressao->trigger();
+        UserInput::clickAction(form->ac_reimpressao);
         const QByteArray bytes = recebido();
         EXPECT_TRUE(bytes.contains("Numero Cupom :900\n")) << bytes.left(200).toStdString();
         EXPECT_TRUE(bytes.contains("NOME :MARIA SOUZA\n"));

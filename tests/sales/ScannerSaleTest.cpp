@@ -8,6 +8,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "sales/NFCupom.h"
 #include "screens/ConsultaProduto.h"
+#include "support/LookupInput.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -74,14 +75,8 @@ TEST_F(ScannerSale, TheProductLookupFillsTheBarcodeAndEnterFillsTheLine)
 {
     auto form = saleToTheConsumer();
     onDialog = [](QDialog *d) {
-        if (auto *c = qobject_cast<TfConsultaProduto *>(d)) {
-            c->edtPesquisa->setFocus();
-            QTest::keyClicks(c->edtPesquisa, "CAMISETA");
-            QTest::mouseClick(c->bbLocalizar, Qt::LeftButton);
-            c->Confirmou = true;
-            c->FormClose();
-            return int(QDialog::Accepted);
-        }
+        if (auto *c = qobject_cast<TfConsultaProduto *>(d))
+            return UserInput::searchAndPick(c, "CAMISETA");
         return -1;
     };
     QTest::mouseClick(form->bbLocalizaProduto, Qt::LeftButton);

@@ -456,6 +456,42 @@ inline void chooseInContextMenu(QWidget *widget, QAction *entry, QPoint at = QPo
     EXPECT_TRUE(chosen) << entry->objectName().toStdString();
 }
 
+// A click on `button` (its tab opened first) and a click on `entry` in the menu that opens: the
+// button's own drop-down, or the menu the screen shows for the click. The entry must be in the
+// menu, shown and enabled. A drop-down holds the button's click until it closes, so the entry's
+// click is set up before the button is clicked, and made once a menu is up.
+inline void chooseInButtonMenu(QWidget *button, QAction *entry)
+{
+    ASSERT_TRUE(button && entry);
+    bool chosen = false, refused = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, button, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || chosen || refused)
+            return;
+        watch.stop();
+        const QRect where = menu->actionGeometry(entry);
+        if (!menu->actions().contains(entry) || !entry->isVisible() || !entry->isEnabled()
+            || where.isEmpty()) {
+            refused = true;
+            ADD_FAILURE() << "the menu of " << button->objectName().toStdString() << " offers no "
+                          << entry->text().toStdString();
+            menu->close();
+            return;
+        }
+        chosen = true;
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, where.center());
+    });
+    watch.start();
+    clickOnItsTab(button);
+    // A menu the screen pops up without waiting is up once the click is handled.
+    if (!QTest::qWaitFor([&] { return chosen || refused; }, 2000))
+        ADD_FAILURE() << "no menu opened on " << button->objectName().toStdString();
+    watch.stop();
+    QApplication::processEvents();
+}
+
 // Types `text` over what a box that is no single line holds (a spin box, a memo): its text
 // selected with Ctrl+A, as the user selects it, then the keys (a new line as Enter). The box
 // keeps the focus.

@@ -15,6 +15,7 @@
 #include "sales/DescontoAcrescimo.h"
 #include "support/ScriptedFiscalIntegrator.h"
 #include "support/Screenshots.h"
+#include "support/LookupInput.h"
 #include "support/UserInput.h"
 
 #include <QApplication>
@@ -128,10 +129,10 @@ protected:
             EXPECT_EQ(c->sTipoOperacao, "E");
             if (escolherReferencia < 0)
                 return int(QDialog::Rejected);
-            invoicingData().RelNotaFiscal_Resumido(QDate(), QDate(), QStringLiteral(" and NF.ID = %1").arg(escolherReferencia),
-                                             QStringLiteral("E"), false);
-            c->Confirmou = true;
-            return int(QDialog::Accepted);
+            // Found by its access key, as the user types it, and taken.
+            const QVariant chave =
+                scalar("select CHAVE_ACESSO from NOTAFISCAL where ID = :pa0", {escolherReferencia});
+            return UserInput::searchAndPick(c, chave.toString());
         }
         return -1;
     }

@@ -205,16 +205,16 @@ TEST_F(NotaFiscalOperacoesTest, TheNotasTxtIsWrittenWithItsInstalmentsAndMarksIt
     auto form = abrir("Saida", 123);
 
     UserInput::pressOnScreen(form.get(), Qt::Key_F4); // back to the list
-    form->ac_GerarNFe->trigger();
+    UserInput::chooseInButtonMenu(form->tbtnExportacao, form->ac_GerarNFe);
     EXPECT_TRUE(messages->contains("Atenção...\rÉ necessário ir para aba de Cadastro de Nota Fiscal."));
     UserInput::pressOnScreen(form.get(), Qt::Key_F4); // the nota again
     messages->answerNo();
-    form->ac_GerarNFe->trigger();
+    UserInput::chooseInButtonMenu(form->tbtnExportacao, form->ac_GerarNFe);
     EXPECT_EQ(abertas, 0);
 
     // The window is left without its "Fechar": the key it showed is taken all the same.
     messages->answerYes();
-    form->ac_GerarNFe->trigger();
+    UserInput::chooseInButtonMenu(form->tbtnExportacao, form->ac_GerarNFe);
     ASSERT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(entregue.job, obArquivoTxt);
     EXPECT_EQ(entregue.documentos, (QStringList{"00000123-001", "00000123-002", "00000123-003"}));
@@ -233,7 +233,7 @@ TEST_F(NotaFiscalOperacoesTest, TheNotasTxtIsWrittenWithItsInstalmentsAndMarksIt
     db().execute("update NOTAFISCAL set STATUS_NOTA = 'E' where ID = 123");
     invoicingData().SelecionaNotaFiscalID(123);
     messages->clear();
-    form->ac_GerarNFe->trigger();
+    UserInput::chooseInButtonMenu(form->tbtnExportacao, form->ac_GerarNFe);
     EXPECT_EQ(messages->texts(), QStringList{"Atenção...\r Nota Fiscal deve ser validada para Gerar a NF-e."});
 }
 

@@ -98,10 +98,7 @@ protected:
     static void doMenu(TfConsignadoVendedor &form, QAction *entrada)
     {
         QApplication::processEvents(); // the toolbar laid out as the user sees it
-        UserInput::clickOn(form.tbtnExportacao);
-        ASSERT_TRUE(form.PopupMenuExportar->isVisible());
-        entrada->trigger();
-        form.PopupMenuExportar->hide();
+        UserInput::chooseInButtonMenu(form.tbtnExportacao, entrada);
     }
 
     std::unique_ptr<TfConsignadoVendedor> openConsignment(int id)

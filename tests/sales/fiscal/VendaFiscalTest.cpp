@@ -382,8 +382,12 @@ TEST_F(VendaFiscalTest, EachActionHandsOverItsOwnNumberInstalmentsFreightAndTota
         {"prévia", [&] { clicar(*form, form->btnPreVisualizar); }, obPreVisualizarDANFE,
          "00000047-003", 1, 4, 0, obteNormal, false},
         // From the "Exp / Imp" menu, which asks first.
-        {"txt", [&] { messages->answerYes(); form->ac_GerarNFe->trigger(); }, obArquivoTxt,
-         "00000152-003", 9, 0, 0, obteNormal, false},
+        {"txt",
+         [&] {
+             messages->answerYes();
+             UserInput::chooseInButtonMenu(form->tbtnExpImp, form->ac_GerarNFe);
+         },
+         obArquivoTxt, "00000152-003", 9, 0, 0, obteNormal, false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.acao);
@@ -788,24 +792,24 @@ TEST_F(VendaFiscalTest, TheTxtFileIsCheckedNamedAndMarksTheSale)
     QWidget *foco = form->focusWidget();
     UserInput::press(foco && foco->isVisible() ? foco : form.get(), Qt::Key_F4);
     ASSERT_EQ(form->Paginas->currentWidget(), form->pagConsulta);
-    form->ac_GerarNFe->trigger();
+    UserInput::chooseInButtonMenu(form->tbtnExpImp, form->ac_GerarNFe);
     EXPECT_TRUE(messages->contains("Atenção...\rÉ necessário ir para aba de Cadastro de Venda de Cliente."));
     mostrarVenda(*form);
     db().execute("update CUPOMFISCAL set VALIDADO = 'N' where IDCUPOM = :pa0", {kVenda});
     saleRecords().SelecionaCupomID(kVenda);
-    form->ac_GerarNFe->trigger();
+    UserInput::chooseInButtonMenu(form->tbtnExpImp, form->ac_GerarNFe);
     EXPECT_TRUE(messages->contains("Atenção...\rVenda deve ser validada para Gerar a NF-e."));
     EXPECT_EQ(abertas, 0);
 
     db().execute("update CUPOMFISCAL set VALIDADO = 'S' where IDCUPOM = :pa0", {kVenda});
     saleRecords().SelecionaCupomID(kVenda);
     messages->answerNo(); // "Deseja realmente gerar..."
-    form->ac_GerarNFe->trigger();
+    UserInput::chooseInButtonMenu(form->tbtnExpImp, form->ac_GerarNFe);
     EXPECT_EQ(abertas, 0);
 
     // A sale without number gets the drawn one only after the file was written.
     messages->answerYes();
-    form->ac_GerarNFe->trigger();
+    UserInput::chooseInButtonMenu(form->tbtnExpImp, form->ac_GerarNFe);
     ASSERT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
     const QString nome = QStringLiteral("IntegracaoNFe_00000001_100819.txt");
     EXPECT_TRUE(QFile::exists(m_dir.filePath(nome))) << QDir(m_dir.path()).entryList().join(' ').toStdString();
@@ -819,7 +823,7 @@ TEST_F(VendaFiscalTest, TheTxtFileIsCheckedNamedAndMarksTheSale)
 
     // Again, keeping the number: one more archive row, the number not recorded twice.
     messages->answerYes(2);
-    form->ac_GerarNFe->trigger();
+    UserInput::chooseInButtonMenu(form->tbtnExpImp, form->ac_GerarNFe);
     EXPECT_EQ(DMServer->ConexaoDBNFe->value("select count(*) from ARQUIVOSNFE").toInt(), 2);
     EXPECT_EQ(count("SEQUENCIAL_NFE"), 1);
 }
@@ -830,14 +834,16 @@ TEST_F(VendaFiscalTest, TheNumberAdjustmentTakesTheNextNumberOfAnUnsentSale)
     db().execute("insert into SEQUENCIAL_NFE (ID, NUM_NOTA, SERIE, ID_EMPRESA) values (900, '00000011', '1', 1)");
     auto form = abrir();
     messages->answerYes();
-    form->AjustarnmerodessaNFeSeroprximovalordasequencia1->trigger();
+    UserInput::chooseInButtonMenu(form->btnFuncAdm,
+                                  form->AjustarnmerodessaNFeSeroprximovalordasequencia1);
     EXPECT_TRUE(messages->contains("Atenção...\r Cupom ja foi enviado a Sefaz, não pode ser alterado!"));
     EXPECT_EQ(daVenda("NUMERO"), "00000003");
 
     db().execute("update CUPOMFISCAL set NFE_SITUACAO = 'E' where IDCUPOM = :pa0", {kVenda});
     mostrarVenda(*form);
     messages->answerYes();
-    form->AjustarnmerodessaNFeSeroprximovalordasequencia1->trigger();
+    UserInput::chooseInButtonMenu(form->btnFuncAdm,
+                                  form->AjustarnmerodessaNFeSeroprximovalordasequencia1);
     EXPECT_EQ(daVenda("NUMERO"), "00000012");
     EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000012' and SERIE = '1'"), 1);
 }

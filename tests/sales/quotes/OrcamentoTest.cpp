@@ -24,6 +24,7 @@
 #include "sales/quotes/ParamRelOrcamentoVenda.h"
 #include "screens/ConsultaProduto.h"
 #include "reports/ReportSearches.h"
+#include "support/LookupInput.h"
 #include "core/GradeExportacaoOffice.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/RadioGroup.h"
@@ -709,18 +710,14 @@ TEST_F(ParamRelOrcamento, ParaTodosLinksAndSectorFiltersFollowThePosition)
     UserInput::press(tela.rgModeloRelatorio->button(8), Qt::Key_Space);
     screenshotIfAsked(&tela, "param_rel_orcamento_setores");
     EXPECT_TRUE(tela.edtCodigoSetor->isVisible());
-    // The product lookup: confirmed on a row it fills the code and name, without one it tells.
+    // The product lookup: confirmed on a row it fills the code and name; confirmed on a search
+    // that found nothing it tells.
     for (const bool comProduto : {false, true}) {
         onDialog = [&](QDialog *d) {
             auto *c = qobject_cast<TfConsultaProduto *>(d);
             if (!c)
                 return -1;
-            if (comProduto)
-                productsData().LocalizaProdutoEmpresa(" and P.ID = :pa0 and PE.ID_EMPRESA = 1", {m_product});
-            else
-                productsData().cdsConsProduto->close();
-            c->Confirmou = true;
-            return int(QDialog::Accepted);
+            return UserInput::searchAndPick(c, comProduto ? "CAMISETA" : "NENHUMA PECA ASSIM");
         };
         messages->clear();
         UserInput::clickOn(tela.bbLocalizaProduto);

@@ -278,10 +278,7 @@ TEST_F(OrdemServicoTela, AClosedOrderBecomesOneOpenSaleWithItsDiscountedLines)
     // page first.
     auto transferir = [&] {
         QApplication::processEvents(); // the toolbar laid out as the user sees it
-        UserInput::clickOn(form->tbtnExportacao);
-        ASSERT_TRUE(form->PopupMenuExportar->isVisible());
-        form->ParaVendaCupom1->trigger(); // the entry picked in the menu the button opened
-        form->PopupMenuExportar->hide();
+        UserInput::chooseInButtonMenu(form->tbtnExportacao, form->ParaVendaCupom1);
     };
     if (form->Paginas->currentWidget() == form->pagCadastro)
         tecla(form.get(), Qt::Key_F4);
