@@ -173,11 +173,21 @@ QStringList Desktop::windowSizes(int *widest, int *tallest) const
 {
     // One call for every window: their geometries in the order found, then their names in the
     // same order, one a line (a window without a name gives an empty line).
+    // A window that closes between the search and the questions about it (a wait window
+    // going) fails the whole call: the listing is asked again.
     QString listing;
-    xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-             QStringLiteral(".*"), QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
-             QStringLiteral("%@"), QStringLiteral("getwindowname"), QStringLiteral("%@")},
-            &listing);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                     QStringLiteral("--name"), QStringLiteral(".*"),
+                     QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
+                     QStringLiteral("%@"), QStringLiteral("getwindowname"), QStringLiteral("%@")},
+                    &listing)
+            && listing.contains(QLatin1String("WINDOW="))) {
+            break;
+        }
+        listing.clear();
+        QThread::msleep(100);
+    }
     QList<QSize> sizes;
     QStringList names;
     for (const QString &line : listing.split(QLatin1Char('\n'))) {
