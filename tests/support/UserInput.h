@@ -418,6 +418,22 @@ inline void chooseKey(QComboBox *combo, const QVariant &key)
     choose(combo, index);
 }
 
+// A click on `entry` in the open `menu` of `owner`: false (the test failed, the menu closed)
+// when the menu does not offer it, shown and enabled.
+inline bool clickEntryOf(QMenu *menu, QWidget *owner, QAction *entry)
+{
+    const QRect where = menu->actionGeometry(entry);
+    if (!menu->actions().contains(entry) || !entry->isVisible() || !entry->isEnabled()
+        || where.isEmpty()) {
+        ADD_FAILURE() << "the menu of " << owner->objectName().toStdString() << " offers no "
+                      << entry->text().toStdString();
+        menu->close();
+        return false;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, where.center());
+    return true;
+}
+
 // A right click on `widget` (its tab opened first; in the middle of what it shows, or at `at`)
 // and a click on `entry` in the context menu that opens: the entry must be in the menu, shown
 // and enabled.
@@ -440,15 +456,7 @@ inline void chooseInContextMenu(QWidget *widget, QAction *entry, QPoint at = QPo
             ADD_FAILURE() << "no context menu opened on " << widget->objectName().toStdString();
             return;
         }
-        const QRect where = menu->actionGeometry(entry);
-        if (!menu->actions().contains(entry) || !entry->isVisible() || !entry->isEnabled() || where.isEmpty()) {
-            ADD_FAILURE() << "the menu of " << widget->objectName().toStdString() << " offers no "
-                          << entry->text().toStdString();
-            menu->close();
-            return;
-        }
-        chosen = true;
-        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, where.center());
+        chosen = clickEntryOf(menu, widget, entry);
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
     QApplication::sendEvent(target, &event);
@@ -471,17 +479,8 @@ inline void chooseInButtonMenu(QWidget *button, QAction *entry)
         if (!menu || chosen || refused)
             return;
         watch.stop();
-        const QRect where = menu->actionGeometry(entry);
-        if (!menu->actions().contains(entry) || !entry->isVisible() || !entry->isEnabled()
-            || where.isEmpty()) {
-            refused = true;
-            ADD_FAILURE() << "the menu of " << button->objectName().toStdString() << " offers no "
-                          << entry->text().toStdString();
-            menu->close();
-            return;
-        }
-        chosen = true;
-        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, where.center());
+        chosen = clickEntryOf(menu, button, entry);
+        refused = !chosen;
     });
     watch.start();
     clickOnItsTab(button);
