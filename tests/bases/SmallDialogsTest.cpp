@@ -1,3 +1,4 @@
+#include "support/Screenshots.h"
 #include "support/TestDatabase.h"
 #include "support/UserInput.h"
 
@@ -53,6 +54,7 @@ TEST_F(SmallDialogs, TheReportParametersRefuseAnInvertedPeriodOnly)
     EXPECT_EQ(dialog.windowTitle(), "Parâmetros Relatório");
     EXPECT_EQ(dialog.property("Tag").toInt(), 1);
     dialog.show();
+    screenshotIfAsked(&dialog, "parametros-relatorio");
     const QDate today = QDate::currentDate();
     EXPECT_EQ(dialog.dtpInicio->date(), today);
     EXPECT_EQ(dialog.dtpFim->date(), today);
@@ -93,6 +95,7 @@ TEST_F(SmallDialogs, TheSettingsFrameShowsTheUserAndClosesItsPageOnEsc)
     (new QVBoxLayout(&page))->addWidget(frame);
     page.resize(1000, 600);
     page.show();
+    screenshotIfAsked(&page, "tela-base");
     FormSession::loggedUserHook = nullptr;
 
     EXPECT_EQ(frame->findChild<QLabel *>("StatusPanel0")->text(), "Usuário Logado : 9 - CARLA");
@@ -143,6 +146,7 @@ TEST(Chooser, TheCallerFillsTheOptionsAndReadsTheChoice)
         chooser.rgTipoParam->setItemIndex(0);
         ModalRunner::setRunner([&](QDialog *d) {
             d->show();
+            screenshotIfAsked(d, "escolha-impressao");
             UserInput::clickOn(d->findChild<RadioGroup *>("rgTipoParam")->button(c.pick));
             if (c.button)
                 UserInput::clickOn(d->findChild<QPushButton *>(c.button));
@@ -174,6 +178,7 @@ TEST(AboutBox, ShowsTheVersionAndTheSystemDriveMark)
     EXPECT_EQ(lines[6], "retrabalho.");
     EXPECT_TRUE(about.Memo1->isReadOnly());
     about.show();
+    screenshotIfAsked(&about, "sobre-sistema");
     UserInput::clickOn(about.findChild<QPushButton *>("bbSair"));
     EXPECT_FALSE(about.isVisible());
 }

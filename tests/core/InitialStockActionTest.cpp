@@ -1,4 +1,5 @@
 #include "StartupFixture.h"
+#include "support/Screenshots.h"
 #include "support/UserInput.h"
 
 #include "core/ParamRelDinamico.h"
@@ -105,6 +106,7 @@ TEST_F(InitialStockAction, TheUserPicksTheCompanyWhosePricesTheNewStockTakes)
     onDialog["fParamRelDinamico"] = [&](QDialog *d) {
         auto *escolha = static_cast<TfParamRelDinamico *>(d);
         escolha->show();
+        screenshotIfAsked(escolha, "estoque-inicial-empresa");
         for (int i = 0; i < escolha->rgTipoParam->count(); ++i)
             opcoes << escolha->rgTipoParam->itemText(i);
         UserInput::clickOn(escolha->rgTipoParam->button(1));

@@ -1,3 +1,4 @@
+#include "support/Screenshots.h"
 #include "StartupFixture.h"
 #include "forms/ScreenInput.h"
 #include "products/registry/ProductsData.h"
@@ -91,14 +92,6 @@ public:
     }
 };
 
-// A picture of a dialog into the folder BRENTA_SCREENSHOTS names, for a person to look at.
-void screenshotIfAsked(QWidget *window, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("BRENTA_SCREENSHOTS");
-    if (!folder.isEmpty())
-        window->grab().save(QDir(folder).filePath(name + ".png"));
-}
-
 QStringList tabTexts(QTabWidget *tabs)
 {
     QStringList out;
@@ -172,6 +165,7 @@ TEST_F(PrincipalTest, NewDatabaseLogsMasterInOnItsOnlyCompanyAndShowsTheRibbon)
     EXPECT_EQ(w->RibbonMenu->tabText(w->RibbonMenu->currentIndex()), "Processos");
 
     waitForLoader(w);
+    screenshotIfAsked(w, "janela-principal-carregada");
     EXPECT_TRUE(w->RibbonMenu->isVisible());
     EXPECT_FALSE(w->GaugeAbrirCDS->isVisible());
     EXPECT_EQ(issuer, 1);
