@@ -1,17 +1,21 @@
-# Unity build by folder: the .cpp files of one folder are compiled together, in batches of at
-# most BRENTA_UNITY_BATCH files, so that the Qt and standard headers every file includes are
-# parsed once per batch instead of once per file (parsing them is most of a file's cost).
+# Unity build by area: the .cpp files under one of the target's ROOTS folders (a business area
+# with its subfolders; without ROOTS, each folder) are compiled together, in batches of at most
+# BRENTA_UNITY_BATCH files. The headers the files include are parsed, and the inline and
+# template functions they use are compiled, once per batch instead of once per file: that is
+# most of a file's cost.
 #
-# Files of one folder may be batched together in any combination, so names local to a file
-# (anonymous namespaces, statics, using-directives) must not clash with those of its
-# neighbours in the same folder. Folders whose files share such names by design are listed in
-# EXCLUDE (folder patterns) and compiled file by file; files listed in SKIP (names) stay out of
-# the batches too.
-set(BRENTA_UNITY_BATCH 12 CACHE STRING "Largest number of files of one folder compiled together")
-option(BRENTA_UNITY_BUILD "Compile the files of a folder together" ON)
+# Files of one area may be batched together in any combination, so names local to a file
+# (anonymous namespaces, statics, using-directives) must not clash with those of the other
+# files of its area. Folders whose files share such names by design are listed in EXCLUDE
+# (folder patterns) and compiled file by file; files listed in SKIP (names) stay out of the
+# batches too.
+#
+# A batch of 24 files takes the compiler up to about 1.5 GB of memory.
+set(BRENTA_UNITY_BATCH 24 CACHE STRING "Largest number of files of one area compiled together")
+option(BRENTA_UNITY_BUILD "Compile the files of an area together" ON)
 
 function(brenta_unity_groups target)
-    cmake_parse_arguments(ARG "" "" "EXCLUDE;SKIP" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "EXCLUDE;SKIP;ROOTS" ${ARGN})
     if(NOT BRENTA_UNITY_BUILD)
         return()
     endif()
@@ -34,13 +38,22 @@ function(brenta_unity_groups target)
     endforeach()
     list(SORT cpp_sources)
 
-    # First pass: how many files each folder has.
-    set(folders)
+    set(roots)
+    foreach(root ${ARG_ROOTS})
+        cmake_path(ABSOLUTE_PATH root BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE absolute)
+        list(APPEND roots ${absolute})
+    endforeach()
+
     foreach(skipped ${ARG_SKIP})
         list(FILTER cpp_sources EXCLUDE REGEX "/${skipped}$")
     endforeach()
+    foreach(pattern ${ARG_EXCLUDE})
+        list(FILTER cpp_sources EXCLUDE REGEX "${pattern}/[^/]*$")
+    endforeach()
+
+    # First pass: how many files each area has.
     foreach(source ${cpp_sources})
-        cmake_path(GET source PARENT_PATH folder)
+        brenta_unity_area(${source} "${roots}" folder)
         string(MAKE_C_IDENTIFIER "${folder}" key)
         if(NOT DEFINED count_${key})
             set(count_${key} 0)
@@ -49,18 +62,9 @@ function(brenta_unity_groups target)
         math(EXPR count_${key} "${count_${key}} + 1")
     endforeach()
 
-    # Second pass: batches of even size within each folder.
+    # Second pass: batches of even size within each area.
     foreach(source ${cpp_sources})
-        cmake_path(GET source PARENT_PATH folder)
-        set(excluded FALSE)
-        foreach(pattern ${ARG_EXCLUDE})
-            if(folder MATCHES "${pattern}$")
-                set(excluded TRUE)
-            endif()
-        endforeach()
-        if(excluded)
-            continue()
-        endif()
+        brenta_unity_area(${source} "${roots}" folder)
         string(MAKE_C_IDENTIFIER "${folder}" key)
         math(EXPR batches "(${count_${key}} + ${BRENTA_UNITY_BATCH} - 1) / ${BRENTA_UNITY_BATCH}")
         math(EXPR per_batch "(${count_${key}} + ${batches} - 1) / ${batches}")
@@ -74,4 +78,17 @@ function(brenta_unity_groups target)
         set_source_files_properties(${source} TARGET_DIRECTORY ${target}
             PROPERTIES UNITY_GROUP ${group})
     endforeach()
+endfunction()
+
+# brenta_unity_area(source roots out): the root folder the source lies under, or its own folder.
+function(brenta_unity_area source roots out)
+    cmake_path(GET source PARENT_PATH folder)
+    foreach(root ${roots})
+        cmake_path(IS_PREFIX root ${source} NORMALIZE under)
+        if(under)
+            set(folder ${root})
+            break()
+        endif()
+    endforeach()
+    set(${out} ${folder} PARENT_SCOPE)
 endfunction()

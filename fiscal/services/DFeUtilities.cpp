@@ -4,6 +4,7 @@
 #include "fiscal/model/FiscalRoutines.h"
 #include "fiscal/model/FiscalText.h"
 #include "fiscal/services/TucaDFeException.h"
+#include "fiscal/services/security/XmlDSig.h"
 #include "platform/Format.h"
 #include "platform/os/Cp1252.h"
 #include "platform/os/ProgramFolder.h"
@@ -11,6 +12,8 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QRandomGenerator>
+
+using XmlDSig::kDSig;
 
 namespace {
 
@@ -50,7 +53,6 @@ QStringList municipalityLines(const QString &uf, const QString &pasta)
     return FiscalText::splitLines(FiscalText::readTextFile(path));
 }
 
-const QString kDSig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
 const QString kC14N = QStringLiteral("http://www.w3.org/TR/2001/REC-xml-c14n-20010315");
 
 } // namespace

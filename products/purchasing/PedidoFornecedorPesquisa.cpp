@@ -32,7 +32,7 @@ using NamedWidgets::rotulo;
 
 namespace {
 
-QString money(double v)
+QString textoDinheiro(double v)
 {
     return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
 }
@@ -42,7 +42,7 @@ const char *const kFiltros[] = {
     "", " and Upper(pC.STATUS_PEDIDO) <> 'S' ", " and Upper(pC.STATUS_PEDIDO) = 'S' ",
     " and Upper(pC.SALDADO) <> 'S' ", " and Upper(pC.SALDADO) = 'S' "};
 // The authorisation box's conditions, by item.
-const char *const kAutorizacao[] = {"", " and pc.STATUS_AUTORIZACAO = 'N' ",
+const char *const kFiltroAutorizacao[] = {"", " and pc.STATUS_AUTORIZACAO = 'N' ",
                                     " and pc.STATUS_AUTORIZACAO = 'P' ",
                                     " and pc.STATUS_AUTORIZACAO = 'A' "};
 // The date column of each choice of the date kind.
@@ -168,7 +168,7 @@ void TfPedidoFornecedor::bbLocalizarClick()
 {
     QString filtros = QString::fromLatin1(kFiltros[qBound(0, cboxFiltro->currentIndex(), 4)]);
     if (usaAutorizacao())
-        filtros += QString::fromLatin1(kAutorizacao[qBound(0, comboStatus->currentIndex(), 3)]);
+        filtros += QString::fromLatin1(kFiltroAutorizacao[qBound(0, comboStatus->currentIndex(), 3)]);
     filtros += daEmpresa();
     if (rgTipoPesquisa->itemIndex() != 1) {
         if (dtpInicio->date() > dtpFinal->date()) {
@@ -203,11 +203,11 @@ void TfPedidoFornecedor::CalcularRegistrosTela()
     }
     const PedidoCompra::Contadores c = PedidoCompra::CalcularContadores(linhas);
     LQuantidade->setText(QString::number(c.quantidade));
-    LTotalValorBruto->setText(money(c.bruto));
-    LTotalValorLiquido->setText(money(c.liquido));
+    LTotalValorBruto->setText(textoDinheiro(c.bruto));
+    LTotalValorLiquido->setText(textoDinheiro(c.liquido));
     LQuantidadeNaoFechado->setText(QString::number(c.quantidadeNaoSaldado));
-    LTotalValorBrutoNaoFechado->setText(money(c.brutoNaoSaldado));
-    LTotalValorLiquidoNaoFechado->setText(money(c.liquidoNaoSaldado));
+    LTotalValorBrutoNaoFechado->setText(textoDinheiro(c.brutoNaoSaldado));
+    LTotalValorLiquidoNaoFechado->setText(textoDinheiro(c.liquidoNaoSaldado));
     mostraQuantidade();
 }
 

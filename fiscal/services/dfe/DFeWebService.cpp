@@ -17,8 +17,6 @@
 
 namespace {
 
-const QString kDeclaracaoUTF8 = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-
 bool temAssinatura(const QString &texto)
 {
     return texto.contains(QLatin1String("<signature"), Qt::CaseInsensitive);

@@ -23,8 +23,6 @@ using NotasFiscaisTextos::kCRLF;
 
 namespace {
 
-const QString kDeclaracaoUTF8 = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-
 QString semDeclaracaoInicial(const QString &texto)
 {
     const QString declaracao = ObterDeclaracaoXML(texto);

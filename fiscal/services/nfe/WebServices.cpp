@@ -4,6 +4,7 @@
 #include "fiscal/model/ProcNFe.h"
 #include "fiscal/services/NFeNamespace.h"
 #include "fiscal/services/documents/NotasFiscais.h"
+#include "fiscal/services/documents/NotasFiscaisTextos.h"
 #include "fiscal/services/integrator/ZODAvOvevivadud.h"
 #include "fiscal/services/security/DFeSSL.h"
 #include "platform/Format.h"
@@ -14,9 +15,9 @@
 
 #include <zlib.h>
 
-namespace {
+using NotasFiscaisTextos::kCRLF;
 
-const QString kCRLF = QStringLiteral("\r\n");
+namespace {
 
 QByteArray gzip(const QByteArray &dados)
 {

@@ -14,9 +14,7 @@
 
 namespace {
 
-const QString kDeclaracaoUTF8 = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-
-QString semDeclaracao(QString xml)
+QString semDeclaracaoXml(QString xml)
 {
     const QString declaracao = ObterDeclaracaoXML(xml);
     if (!declaracao.isEmpty() && xml.trimmed().startsWith(declaracao))
@@ -207,7 +205,7 @@ bool TNFeConsulta::TratarResposta()
             proc.xMotivo = r.protNFe.xMotivo;
             proc.Versao = r.protNFe.Versao;
             TProcNFe processada;
-            processada.XML_NFe = semDeclaracao(nota->XMLOriginal());
+            processada.XML_NFe = semDeclaracaoXml(nota->XMLOriginal());
             processada.XML_prot = r.XMLprotNFe;
             processada.Versao = r.protNFe.Versao.isEmpty() ? FPVersaoServico : r.protNFe.Versao;
             AplicarOpcoesGerador(processada.Gerador.Opcoes);
@@ -418,7 +416,7 @@ bool TNFeInutilizacao::TratarResposta()
             : FPRetWS;
         XML_ProcInutNFe = kDeclaracaoUTF8 + QLatin1String("<ProcInutNFe versao=\"")
             + FPVersaoServico + QLatin1String("\" xmlns=\"") + NAME_SPACE_NFE
-            + QLatin1String("\">") + semDeclaracao(FPDadosMsg) + resultado
+            + QLatin1String("\">") + semDeclaracaoXml(FPDadosMsg) + resultado
             + QLatin1String("</ProcInutNFe>");
         NomeArquivo = pastaInutilizacao() + GerarPrefixoArquivo()
             + QLatin1String("-procInutNFe.xml");

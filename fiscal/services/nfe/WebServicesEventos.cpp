@@ -8,13 +8,14 @@
 #include "fiscal/services/integrator/ZODAvOvevivadud.h"
 #include "fiscal/services/security/DFeSSL.h"
 #include "fiscal/services/security/DFeSSLXmlSignClass.h"
+#include "fiscal/services/security/XmlDSig.h"
 #include "platform/Format.h"
 
 #include <QRegularExpression>
 
-namespace {
+using XmlDSig::kDSig;
 
-const QString kDSig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
+namespace {
 
 // Occurrence n (from 1) of the element, tags included; empty when there is none.
 QString elementoN(const QString &texto, const QString &tag, int n)

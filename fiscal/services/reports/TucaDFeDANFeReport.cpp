@@ -2,14 +2,15 @@
 
 #include "fiscal/model/NFe.h"
 #include "fiscal/services/documents/NotasFiscais.h"
+#include "fiscal/services/documents/NotasFiscaisTextos.h"
 #include "fiscal/services/nfe/TucaNFe.h"
 #include "platform/Format.h"
 
 #include <QDir>
 
-namespace {
+using NotasFiscaisTextos::kCRLF;
 
-const QString kCRLF = QStringLiteral("\r\n");
+namespace {
 
 QString dinheiro(double valor)
 {

@@ -58,3 +58,6 @@ protected:
 bool DeclaraUTF8(const QString &AXML);
 // The XML declaration: from the first "<?" to the next "?>", empty when either is missing.
 QString ObterDeclaracaoXML(const QString &AXML);
+// The declaration written before the UTF-8 documents the program makes.
+inline const QString kDeclaracaoUTF8 =
+    QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
