@@ -10,7 +10,8 @@
 # (folder patterns) and compiled file by file; files listed in SKIP (names) stay out of the
 # batches too.
 #
-# A batch of 24 files takes the compiler up to about 1.5 GB of memory.
+# A batch of 24 files takes the compiler up to about 1 GB of memory (a batch of tests; one of
+# the optimised library about 0.6 GB).
 set(BRENTA_UNITY_BATCH 24 CACHE STRING "Largest number of files of one area compiled together")
 option(BRENTA_UNITY_BUILD "Compile the files of an area together" ON)
 

@@ -42,7 +42,7 @@ ClientDataSet *lancamentos()
     return payablesData().cdsLancamento_A_Pagar;
 }
 
-ClientDataSet *pagamentos()
+ClientDataSet *pagamentosFornecedor()
 {
     return payablesData().cdsLancamento_A_Pagar_PG;
 }
@@ -52,7 +52,7 @@ bool vazio(const ClientDataSet *ds)
     return !ds->active() || ds->isEmpty();
 }
 
-Field *campo(ClientDataSet *ds, const char *nome)
+Field *campoDe(ClientDataSet *ds, const char *nome)
 {
     return ds->fieldByName(QString::fromLatin1(nome));
 }
@@ -121,7 +121,7 @@ QWidget *TfCadFornecedor::montaContasPagar()
     GridPagamentos = new DataGrid(baixo);
     GridPagamentos->setObjectName(QStringLiteral("GridPagamentos"));
     GridPagamentos->setReadOnly(true);
-    GridPagamentos->setDataSet(pagamentos());
+    GridPagamentos->setDataSet(pagamentosFornecedor());
     GridPagamentos->dataModel()->setColumns(
         {QStringLiteral("DT_PAGAMENTO"), QStringLiteral("PARCELA_PG"), QStringLiteral("VALOR"),
          QStringLiteral("TAXA_DESCONTO"), QStringLiteral("VALOR_DESCONTO"), QStringLiteral("TAXA_JUROS"),
@@ -158,13 +158,13 @@ void TfCadFornecedor::carregarContasPagar(const QString &filtro, int posicionarE
     if (DBEditID->text().trimmed().isEmpty())
         return;
     m_filtroContasPagar = filtro;
-    pagamentos()->close();
+    pagamentosFornecedor()->close();
     payablesData().SelecionarLancamento_Pagar_Notas_IDFornecedor(idFornecedor(), filtro);
     ClientDataSet *ds = lancamentos();
     if (posicionarEm > 0 && !vazio(ds))
         ds->locate(QStringLiteral("ID"), posicionarEm);
     if (!vazio(ds))
-        payablesData().SelecionarLancamento_Pagar_Notas_PG(campo(ds, "ID")->asInteger());
+        payablesData().SelecionarLancamento_Pagar_Notas_PG(campoDe(ds, "ID")->asInteger());
     CalcularRegistrosTelaLancamentosAPagar();
 }
 
@@ -193,8 +193,8 @@ void TfCadFornecedor::CalcularRegistrosTelaLancamentosAPagar()
     ClientDataSet *ds = lancamentos();
     double valor = 0, pago = 0;
     if (ds->active()) {
-        Field *v = campo(ds, "VALOR");
-        Field *p = campo(ds, "TOTAL_PAGO");
+        Field *v = campoDe(ds, "VALOR");
+        Field *p = campoDe(ds, "TOTAL_PAGO");
         for (int r = 0; r < ds->recordCount(); ++r) {
             valor += ds->valueAt(r, v).toDouble();
             pago += ds->valueAt(r, p).toDouble();
@@ -248,7 +248,7 @@ void TfCadFornecedor::GridContaPagarCellClick()
 {
     ClientDataSet *ds = lancamentos();
     if (!vazio(ds))
-        payablesData().SelecionarLancamento_Pagar_Notas_PG(campo(ds, "ID")->asInteger());
+        payablesData().SelecionarLancamento_Pagar_Notas_PG(campoDe(ds, "ID")->asInteger());
 }
 
 void TfCadFornecedor::reabrirContasPagar(int posicionarEm, const QString &aviso)
@@ -308,7 +308,7 @@ void TfCadFornecedor::sbExluirAReceberClick()
         abortSilently();
     }
     // Deleting it would leave its payments' cash and statement entries without their payable.
-    if (campo(ds, "QTD_PAGTOS")->asInteger() > 0 || campo(ds, "TOTAL_PAGO")->asFloat() > 0) {
+    if (campoDe(ds, "QTD_PAGTOS")->asInteger() > 0 || campoDe(ds, "TOTAL_PAGO")->asFloat() > 0) {
         Messages::warning(QStringLiteral("Lançamento possui pagamentos. Estorne-os antes de excluir."));
         abortSilently();
     }
@@ -327,11 +327,11 @@ void TfCadFornecedor::sbPagarContasAPagarClick()
     TfLancamentosAPagarBaixa::Chamada chamada;
     chamada.listaVazia = vazio(ds);
     if (!chamada.listaVazia) {
-        chamada.idLancamento = campo(ds, "ID")->asInteger();
-        chamada.idFornecedor = campo(ds, "ID_FORNECEDOR")->asInteger();
-        chamada.vencimento = campo(ds, "DT_VENCIMENTO")->asDate();
-        chamada.saldo = campo(ds, "xSaldo")->asFloat();
-        chamada.indAutorizacao = campo(ds, "IND_AUTORIZACAO")->asString();
+        chamada.idLancamento = campoDe(ds, "ID")->asInteger();
+        chamada.idFornecedor = campoDe(ds, "ID_FORNECEDOR")->asInteger();
+        chamada.vencimento = campoDe(ds, "DT_VENCIMENTO")->asDate();
+        chamada.saldo = campoDe(ds, "xSaldo")->asFloat();
+        chamada.indAutorizacao = campoDe(ds, "IND_AUTORIZACAO")->asString();
         // The supplier's own account, when the company pays suppliers by theirs.
         chamada.idPlanoConta = fornecedor()->fieldByName(QStringLiteral("ID_PLANO_CONTA"))->asInteger();
     }
@@ -342,15 +342,15 @@ void TfCadFornecedor::sbPagarContasAPagarClick()
 
 void TfCadFornecedor::sbEstornarPagamentoClick()
 {
-    ClientDataSet *pg = pagamentos();
+    ClientDataSet *pg = pagamentosFornecedor();
     if (vazio(pg)) {
         Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
         abortSilently();
     }
-    const int idPagar = campo(pg, "ID_LANCAMENTO_A_PAGAR")->asInteger();
+    const int idPagar = campoDe(pg, "ID_LANCAMENTO_A_PAGAR")->asInteger();
     // Only the user who paid, with the password and that user's cash open; the cash movement,
     // the statement row, the payment, the audit row and the totals go together or not at all.
-    if (!PayableSettlement::estornar(campo(pg, "ID")->asInteger()))
+    if (!PayableSettlement::estornar(campoDe(pg, "ID")->asInteger()))
         abortSilently();
     ClientDataSet *ds = lancamentos();
     ds->close();
@@ -358,7 +358,7 @@ void TfCadFornecedor::sbEstornarPagamentoClick()
     if (ds->locate(QStringLiteral("ID"), idPagar))
         payablesData().SelecionarLancamento_Pagar_Notas_PG(idPagar);
     else
-        pagamentos()->close();
+        pagamentosFornecedor()->close();
     CalcularRegistrosTelaLancamentosAPagar();
 }
 
@@ -370,28 +370,28 @@ void TfCadFornecedor::sbImprimirReciboClick()
 void TfCadFornecedor::ImprimirComprovantePagamento()
 {
     ClientDataSet *ds = lancamentos();
-    ClientDataSet *pg = pagamentos();
+    ClientDataSet *pg = pagamentosFornecedor();
     if (vazio(ds) || vazio(pg)) {
         Messages::information(QStringLiteral("Nenhum registro de pagamento a ser visualizado."));
         abortSilently();
     }
     TfRelComprovantePagtoAReceber recibo;
     TfRelComprovantePagtoAReceber::Dados d;
-    d.id = campo(pg, "ID")->asInteger();
-    d.parcela = campo(pg, "PARCELA_PG")->asInteger();
-    d.parcelaDe = campo(ds, "QTD_PAGTOS")->asInteger();
+    d.id = campoDe(pg, "ID")->asInteger();
+    d.parcela = campoDe(pg, "PARCELA_PG")->asInteger();
+    d.parcelaDe = campoDe(ds, "QTD_PAGTOS")->asInteger();
     d.idCliente = idFornecedor();
     d.nomeCliente = DBEditNome->text();
-    d.vencimento = campo(ds, "DT_VENCIMENTO")->asDate();
-    d.valorOriginal = campo(ds, "VALOR")->asFloat();
-    d.pagamento = campo(pg, "DT_PAGAMENTO")->asDate();
-    d.valorPago = campo(pg, "VALOR")->asFloat();
-    d.desconto = campo(pg, "VALOR_DESCONTO")->asFloat();
-    d.juros = campo(pg, "VALOR_JUROS")->asFloat();
-    d.multa = campo(pg, "VALOR_MULTA")->asFloat();
-    d.saldo = campo(ds, "xSaldo")->asFloat();
+    d.vencimento = campoDe(ds, "DT_VENCIMENTO")->asDate();
+    d.valorOriginal = campoDe(ds, "VALOR")->asFloat();
+    d.pagamento = campoDe(pg, "DT_PAGAMENTO")->asDate();
+    d.valorPago = campoDe(pg, "VALOR")->asFloat();
+    d.desconto = campoDe(pg, "VALOR_DESCONTO")->asFloat();
+    d.juros = campoDe(pg, "VALOR_JUROS")->asFloat();
+    d.multa = campoDe(pg, "VALOR_MULTA")->asFloat();
+    d.saldo = campoDe(ds, "xSaldo")->asFloat();
     d.tipoConta = QStringLiteral("Contas a Pagar");
-    d.tipoPagamento = campo(pg, "lookupTipoPagamento")->asString();
+    d.tipoPagamento = campoDe(pg, "lookupTipoPagamento")->asString();
     recibo.preencher(d);
     recibo.rlClientePrimeiraVia->Caption = QStringLiteral("Fornecedor:");
     recibo.rlClienteSegundaVia->Caption = QStringLiteral("Fornecedor:");
@@ -404,7 +404,7 @@ void TfCadFornecedor::RecalcularTotaisdoItemselecionado1Click()
     ClientDataSet *ds = lancamentos();
     if (vazio(ds))
         return;
-    const int id = campo(ds, "ID")->asInteger();
+    const int id = campoDe(ds, "ID")->asInteger();
     PayableSettlement::recalcular(id);
     reabrirContasPagar(id, QStringLiteral("Registro recalculado o com sucesso."));
 }

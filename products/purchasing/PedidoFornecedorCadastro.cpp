@@ -32,7 +32,7 @@
 
 namespace {
 
-QLineEdit *campo(QWidget *parent, const char *name, int width)
+QLineEdit *campoPedido(QWidget *parent, const char *name, int width)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
@@ -118,13 +118,13 @@ QWidget *TfPedidoFornecedor::construirCadastroExtra()
     auto *itens = qobject_cast<QGridLayout *>(pnlItem->layout());
     bbLocalizaProduto = new QPushButton(QStringLiteral("Localizar Produto"), pnlItem);
     bbLocalizaProduto->setObjectName(QStringLiteral("bbLocalizaProduto"));
-    edtNCM = campo(pnlItem, "edtNCM", 100);
+    edtNCM = campoPedido(pnlItem, "edtNCM", 100);
     edtNCM->setText(QStringLiteral("00000000"));
-    edtCST = campo(pnlItem, "edtCST", 60);
+    edtCST = campoPedido(pnlItem, "edtCST", 60);
     edtCST->setText(QStringLiteral("000"));
-    edtTaxaIPI = campo(pnlItem, "edtTaxaIPI", 70);
+    edtTaxaIPI = campoPedido(pnlItem, "edtTaxaIPI", 70);
     edtTaxaIPI->setText(QStringLiteral("0,00"));
-    edtValorIPI = campo(pnlItem, "edtValorIPI", 90);
+    edtValorIPI = campoPedido(pnlItem, "edtValorIPI", 90);
     edtValorIPI->setText(QStringLiteral("0,00"));
     edtValorIPI->setReadOnly(true);
     const QList<QPair<QString, QWidget *>> fiscais = {{QStringLiteral("NCM"), edtNCM},

@@ -26,7 +26,7 @@
 
 namespace {
 
-ClientDataSet *itens()
+ClientDataSet *itensAcompanhamento()
 {
     return productsData().cdsProduto_Acompan_Item;
 }
@@ -118,7 +118,7 @@ TfCadProduto_Acomp::TfCadProduto_Acomp(QWidget *owner) : TfFormBase(owner)
     auto *gi = new QGridLayout(gbItens);
     DBGridItens = new DataGrid(gbItens);
     DBGridItens->setObjectName(QStringLiteral("DBGridItens"));
-    DBGridItens->setDataSet(itens());
+    DBGridItens->setDataSet(itensAcompanhamento());
     DBGridItens->setReadOnly(true);
     DBGridItens->dataModel()->setColumns({QStringLiteral("lookAcompanhamento"), QStringLiteral("PR_VENDA")},
                                          {QStringLiteral("Acompanhamento"), QStringLiteral("Valor")});
@@ -128,7 +128,7 @@ TfCadProduto_Acomp::TfCadProduto_Acomp(QWidget *owner) : TfFormBase(owner)
     DBEditAcompanhamento = new QLineEdit(pnlItem);
     DBEditAcompanhamento->setObjectName(QStringLiteral("DBEditAcompanhamento"));
     DBEditAcompanhamento->setMaximumWidth(110);
-    FieldBinding::bind(DBEditAcompanhamento, itens(), QStringLiteral("ID_ACOMPAN"));
+    FieldBinding::bind(DBEditAcompanhamento, itensAcompanhamento(), QStringLiteral("ID_ACOMPAN"));
     btnAcompanhamento = new QPushButton(QStringLiteral("..."), pnlItem);
     btnAcompanhamento->setObjectName(QStringLiteral("btnAcompanhamento"));
     btnAcompanhamento->setMaximumWidth(40);
@@ -139,7 +139,7 @@ TfCadProduto_Acomp::TfCadProduto_Acomp(QWidget *owner) : TfFormBase(owner)
     DBEditValor->setObjectName(QStringLiteral("DBEditValor"));
     DBEditValor->setMaximumWidth(120);
     DBEditValor->setValidator(new QDoubleValidator(0, 1e9, 2, DBEditValor));
-    FieldBinding::bind(DBEditValor, itens(), QStringLiteral("PR_VENDA"));
+    FieldBinding::bind(DBEditValor, itensAcompanhamento(), QStringLiteral("PR_VENDA"));
     gp->addWidget(DBEditAcompanhamento, 0, 0);
     gp->addWidget(btnAcompanhamento, 0, 1);
     gp->addWidget(LAcompanhamentoDescricao, 0, 2);
@@ -173,12 +173,12 @@ TfCadProduto_Acomp::TfCadProduto_Acomp(QWidget *owner) : TfFormBase(owner)
     Handlers::connect(btnAcompanhamento, &QPushButton::clicked, this, [this] { btnAcompanhamentoClick(); });
     auto mostraItem = [this] {
         LAcompanhamentoDescricao->setText(
-            itens()->active() && !itens()->isEmpty()
-                ? itens()->fieldByName(QStringLiteral("lookAcompanhamento"))->asString()
+            itensAcompanhamento()->active() && !itensAcompanhamento()->isEmpty()
+                ? itensAcompanhamento()->fieldByName(QStringLiteral("lookAcompanhamento"))->asString()
                 : QString());
     };
-    connect(itens(), &ClientDataSet::dataReset, this, mostraItem);
-    connect(itens(), &ClientDataSet::currentChanged, this, mostraItem);
+    connect(itensAcompanhamento(), &ClientDataSet::dataReset, this, mostraItem);
+    connect(itensAcompanhamento(), &ClientDataSet::currentChanged, this, mostraItem);
 }
 
 int TfCadProduto_Acomp::produtoAtual() const
@@ -241,9 +241,9 @@ void TfCadProduto_Acomp::btnProdutoClick()
 void TfCadProduto_Acomp::btnAcompanhamentoClick()
 {
     const auto [id, descricao] = escolheProduto(this);
-    if (id == 0 || itens()->state() == DataSetState::Browse)
+    if (id == 0 || itensAcompanhamento()->state() == DataSetState::Browse)
         return;
-    itens()->fieldByName(QStringLiteral("ID_ACOMPAN"))->setValue(id);
+    itensAcompanhamento()->fieldByName(QStringLiteral("ID_ACOMPAN"))->setValue(id);
     LAcompanhamentoDescricao->setText(descricao);
 }
 
@@ -262,24 +262,24 @@ void TfCadProduto_Acomp::itemEmEdicao(bool on)
 void TfCadProduto_Acomp::btnInserirClick()
 {
     acaoItem([this] {
-        if (!itens()->active())
+        if (!itensAcompanhamento()->active())
             productsData().SelecionaProduto_AcompItem(produtoAtual());
-        itens()->append();
-        itens()->fieldByName(QStringLiteral("ID_PRODUTO"))->setValue(produtoAtual());
-        itens()->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDateTime::currentDateTime());
+        itensAcompanhamento()->append();
+        itensAcompanhamento()->fieldByName(QStringLiteral("ID_PRODUTO"))->setValue(produtoAtual());
+        itensAcompanhamento()->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDateTime::currentDateTime());
         itemEmEdicao(true);
     });
 }
 
 void TfCadProduto_Acomp::btnAlterarItemClick()
 {
-    if (!itens()->active() || itens()->isEmpty()) {
+    if (!itensAcompanhamento()->active() || itensAcompanhamento()->isEmpty()) {
         Messages::information(QStringLiteral("Não existe nenhum registro para ser alterado!"));
         return;
     }
     acaoItem([this] {
-        itens()->edit();
-        itens()->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDateTime::currentDateTime());
+        itensAcompanhamento()->edit();
+        itensAcompanhamento()->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDateTime::currentDateTime());
         itemEmEdicao(true);
     });
 }
@@ -287,9 +287,9 @@ void TfCadProduto_Acomp::btnAlterarItemClick()
 void TfCadProduto_Acomp::btnSalvarItemClick()
 {
     acaoItem([this] {
-        itens()->post();
-        if (itens()->applyUpdates(0) > 0) {
-            itens()->edit();
+        itensAcompanhamento()->post();
+        if (itensAcompanhamento()->applyUpdates(0) > 0) {
+            itensAcompanhamento()->edit();
             return;
         }
         itemEmEdicao(false);
@@ -299,21 +299,21 @@ void TfCadProduto_Acomp::btnSalvarItemClick()
 void TfCadProduto_Acomp::btnCancelarItemClick()
 {
     acaoItem([this] {
-        itens()->cancel();
+        itensAcompanhamento()->cancel();
         itemEmEdicao(false);
     });
 }
 
 void TfCadProduto_Acomp::btnExcluirItemClick()
 {
-    if (!itens()->active() || itens()->isEmpty()) {
+    if (!itensAcompanhamento()->active() || itensAcompanhamento()->isEmpty()) {
         Messages::information(QStringLiteral("Não existe nenhum registro para ser excluido!"));
         return;
     }
     acaoItem([] {
-        itens()->deleteRecord();
-        if (itens()->applyUpdates(0) > 0)
-            itens()->cancelUpdates();
+        itensAcompanhamento()->deleteRecord();
+        if (itensAcompanhamento()->applyUpdates(0) > 0)
+            itensAcompanhamento()->cancelUpdates();
     });
 }
 

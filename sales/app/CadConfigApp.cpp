@@ -41,7 +41,7 @@ void guarda(const std::function<void()> &acao)
     }
 }
 
-QPushButton *botao(QWidget *pai, const char *nome, const QString &texto)
+QPushButton *botaoApp(QWidget *pai, const char *nome, const QString &texto)
 {
     auto *b = new QPushButton(texto, pai);
     b->setObjectName(QString::fromLatin1(nome));
@@ -96,11 +96,11 @@ TfrmCadConfigApp::TfrmCadConfigApp(QWidget *owner) : TfFormBase(owner)
     auto *lh = new QVBoxLayout(tshHistorio);
     lh->addWidget(new QLabel(QStringLiteral("<b>Horários de Funcionamento</b>"), tshHistorio));
     auto *bh = new QHBoxLayout;
-    btnInserirPresc = botao(tshHistorio, "btnInserirPresc", QStringLiteral("Inserir"));
-    btnExcluirPresc = botao(tshHistorio, "btnExcluirPresc", QStringLiteral("Excluir"));
-    btnAlterarPresc = botao(tshHistorio, "btnAlterarPresc", QStringLiteral("Alterar"));
-    btnSalvarPresc = botao(tshHistorio, "btnSalvarPresc", QStringLiteral("Salvar"));
-    btnCancelarPresc = botao(tshHistorio, "btnCancelarPresc", QStringLiteral("Cancelar"));
+    btnInserirPresc = botaoApp(tshHistorio, "btnInserirPresc", QStringLiteral("Inserir"));
+    btnExcluirPresc = botaoApp(tshHistorio, "btnExcluirPresc", QStringLiteral("Excluir"));
+    btnAlterarPresc = botaoApp(tshHistorio, "btnAlterarPresc", QStringLiteral("Alterar"));
+    btnSalvarPresc = botaoApp(tshHistorio, "btnSalvarPresc", QStringLiteral("Salvar"));
+    btnCancelarPresc = botaoApp(tshHistorio, "btnCancelarPresc", QStringLiteral("Cancelar"));
     for (QPushButton *b : {btnInserirPresc, btnExcluirPresc, btnAlterarPresc, btnSalvarPresc, btnCancelarPresc})
         bh->addWidget(b);
     bh->addStretch(1);
@@ -151,11 +151,11 @@ TfrmCadConfigApp::TfrmCadConfigApp(QWidget *owner) : TfFormBase(owner)
     auto *lm = new QVBoxLayout(tbaMensagem);
     lm->addWidget(new QLabel(QStringLiteral("<b>Mensagens</b>"), tbaMensagem));
     auto *bm = new QHBoxLayout;
-    btnInserirMen = botao(tbaMensagem, "btnInserirMen", QStringLiteral("Inserir"));
-    btnExcluirMen = botao(tbaMensagem, "btnExcluirMen", QStringLiteral("Excluir"));
-    btnAlterarMen = botao(tbaMensagem, "btnAlterarMen", QStringLiteral("Alterar"));
-    btnSalvarMen = botao(tbaMensagem, "btnSalvarMen", QStringLiteral("Salvar"));
-    btnCancelarMen = botao(tbaMensagem, "btnCancelarMen", QStringLiteral("Cancelar"));
+    btnInserirMen = botaoApp(tbaMensagem, "btnInserirMen", QStringLiteral("Inserir"));
+    btnExcluirMen = botaoApp(tbaMensagem, "btnExcluirMen", QStringLiteral("Excluir"));
+    btnAlterarMen = botaoApp(tbaMensagem, "btnAlterarMen", QStringLiteral("Alterar"));
+    btnSalvarMen = botaoApp(tbaMensagem, "btnSalvarMen", QStringLiteral("Salvar"));
+    btnCancelarMen = botaoApp(tbaMensagem, "btnCancelarMen", QStringLiteral("Cancelar"));
     for (QPushButton *b : {btnInserirMen, btnExcluirMen, btnAlterarMen, btnSalvarMen, btnCancelarMen})
         bm->addWidget(b);
     bm->addStretch(1);

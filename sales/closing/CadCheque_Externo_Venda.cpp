@@ -42,7 +42,7 @@ QLineEdit *edit(QWidget *parent, const char *name, int max = 0)
     return e;
 }
 
-QString dinheiro(double v)
+QString dinheiroCheque(double v)
 {
     return Format::formatFloat(QStringLiteral("#,##0.00"), v);
 }
@@ -175,7 +175,7 @@ void TfCadCheque_Externo_Venda::FormShow()
     cdsCheques->createDataSet();
     GridCheques->setDataSet(cdsCheques);
     m_saldo = numero(editValorTotalCheques);
-    editSaldoACadastrar->setText(dinheiro(m_saldo));
+    editSaldoACadastrar->setText(dinheiroCheque(m_saldo));
     Iniciar_Insert_DataSet();
     editChequeQuantidade->setFocus();
 }
@@ -203,12 +203,12 @@ void TfCadCheque_Externo_Venda::CalcularDivCheques()
 {
     const double total = numero(editValorTotalCheques);
     const int q = std::max(1, int(numero(editChequeQuantidade)));
-    editValorDivididoCheques->setText(dinheiro(total / q));
+    editValorDivididoCheques->setText(dinheiroCheque(total / q));
     const int n = cdsCheques->active() ? cdsCheques->recordCount() : 0;
     if (n == 0)
         m_saldo = total;
     const double proposto = n < q ? m_saldo / (q - n) : m_saldo;
-    DBEditValor->setText(dinheiro(Format::roundHalfAway(proposto, 2)));
+    DBEditValor->setText(dinheiroCheque(Format::roundHalfAway(proposto, 2)));
 }
 
 double TfCadCheque_Externo_Venda::CalcularChequesCadastrados()
@@ -217,7 +217,7 @@ double TfCadCheque_Externo_Venda::CalcularChequesCadastrados()
     for (cdsCheques->first(); !cdsCheques->eof(); cdsCheques->next())
         soma += cdsCheques->fieldByName(QStringLiteral("ValorCheque"))->asFloat();
     m_saldo = Format::roundHalfAway(numero(editValorTotalCheques) - soma, 2);
-    editSaldoACadastrar->setText(dinheiro(m_saldo));
+    editSaldoACadastrar->setText(dinheiroCheque(m_saldo));
     return m_saldo;
 }
 

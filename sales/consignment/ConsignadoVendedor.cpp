@@ -114,7 +114,7 @@ bool fechadoTravado(SqlConnection &conexao, int id)
     return linha->value(0).toString().trimmed() == QLatin1String("S");
 }
 
-QLabel *rotuloValor(QWidget *parent, const char *nome)
+QLabel *rotuloDeValor(QWidget *parent, const char *nome)
 {
     auto *l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(nome));
@@ -174,7 +174,7 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget *owner) : TfFormBase(owner)
     filtros->addStretch(1);
     auto *rodape = new QHBoxLayout;
     rodape->addWidget(new QLabel(QStringLiteral("Totais Saldo Consignado fechado:"), this));
-    lblSaldoTotal = rotuloValor(this, "lblSaldoTotal");
+    lblSaldoTotal = rotuloDeValor(this, "lblSaldoTotal");
     rodape->addWidget(lblSaldoTotal);
     rodape->addStretch(1);
     if (auto *consulta = qobject_cast<QVBoxLayout *>(pagConsulta->layout())) {
@@ -245,7 +245,7 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget *owner) : TfFormBase(owner)
     setUpperCaseInput(EdtCodigoBarra);
     EdtCodigoBarra->installEventFilter(this);
     EdtCodigoBarra->setProperty("handlesEnter", true);
-    lblQuantidade = rotuloValor(PanelItem, "lblQuantidade");
+    lblQuantidade = rotuloDeValor(PanelItem, "lblQuantidade");
     lblQuantidade->setMinimumWidth(40);
     lblQuantidade->setText(QStringLiteral("1"));
     bbLocalizaProduto = new QPushButton(QStringLiteral("..."), PanelItem);
@@ -278,10 +278,10 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget *owner) : TfFormBase(owner)
     auto *resumo = new QGroupBox(QStringLiteral("Resumo da Operação :"), conteudo);
     resumo->setObjectName(QStringLiteral("GroupBoxResumo"));
     auto *res = new QGridLayout(resumo);
-    lblTotal = rotuloValor(resumo, "lblTotal");
-    lblTotalPecas = rotuloValor(resumo, "lblTotalPecas");
-    lblTotalSaldo = rotuloValor(resumo, "lblTotalSaldo");
-    lblTotalPecasSaldo = rotuloValor(resumo, "lblTotalPecasSaldo");
+    lblTotal = rotuloDeValor(resumo, "lblTotal");
+    lblTotalPecas = rotuloDeValor(resumo, "lblTotalPecas");
+    lblTotalSaldo = rotuloDeValor(resumo, "lblTotalSaldo");
+    lblTotalPecasSaldo = rotuloDeValor(resumo, "lblTotalPecasSaldo");
     res->addWidget(new QLabel(QStringLiteral("Total :"), resumo), 0, 0);
     res->addWidget(lblTotal, 0, 1);
     res->addWidget(new QLabel(QStringLiteral("Total Peças:"), resumo), 0, 2);

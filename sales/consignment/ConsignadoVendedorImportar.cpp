@@ -45,12 +45,12 @@ ClientDataSet *consignados()
     return salesReportsData().cdsVendedorConsigRel;
 }
 
-QString texto(ClientDataSet *ds, const char *nome)
+QString textoDe(ClientDataSet *ds, const char *nome)
 {
     return ds->fieldByName(QString::fromLatin1(nome))->asString();
 }
 
-double valor(ClientDataSet *ds, const char *nome)
+double valorDe(ClientDataSet *ds, const char *nome)
 {
     return ds->fieldByName(QString::fromLatin1(nome))->asFloat();
 }
@@ -252,9 +252,9 @@ void TfConsignadoVendedorImportar::mostrar(QLineEdit *e, double v, int casas)
     e->setText(Format::formatFloat(casas == 4 ? QStringLiteral("0.0000") : QStringLiteral("0.00"), v));
 }
 
-void TfConsignadoVendedorImportar::recusa(const QString &texto, QWidget *foco)
+void TfConsignadoVendedorImportar::recusa(const QString &textoDe, QWidget *foco)
 {
-    Messages::warning(kAtencao + texto);
+    Messages::warning(kAtencao + textoDe);
     if (foco)
         foco->setFocus();
     abortSilently();
@@ -309,9 +309,9 @@ void TfConsignadoVendedorImportar::EdtCodigoBarraXKeyPress()
     if (!productsData().LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
                                           {clientSession().idEmpresa_DM, barra}))
         recusa(QStringLiteral("Código de barra não encontrado."), EdtCodigoBarraX);
-    if (texto(prod, "SERVICO").trimmed() == QStringLiteral("S"))
+    if (textoDe(prod, "SERVICO").trimmed() == QStringLiteral("S"))
         recusa(QStringLiteral("O código de barra está definido como \"SERVIÇO\"."), EdtCodigoBarraX);
-    if (texto(prod, "ATIVO").trimmed() == QStringLiteral("N"))
+    if (textoDe(prod, "ATIVO").trimmed() == QStringLiteral("N"))
         recusa(QStringLiteral("O código de barra está \"INATIVO\"."), EdtCodigoBarraX);
     if (produtoNoCupom(barra))
         recusa(kDuplicado, EdtCodigoBarraX);
@@ -327,33 +327,33 @@ void TfConsignadoVendedorImportar::EdtCodigoBarraXKeyPress()
 bool TfConsignadoVendedorImportar::PreencherDadosItem()
 {
     ClientDataSet *prod = productsData().cdsConsProduto;
-    labelDescricaoFornecedor->setText(QStringLiteral("Produto: ") + texto(prod, "DESCRICAOECF").trimmed()
+    labelDescricaoFornecedor->setText(QStringLiteral("Produto: ") + textoDe(prod, "DESCRICAOECF").trimmed()
                                       + QStringLiteral("  | Estoque: ")
-                                      + Format::generalText(valor(prod, "ESTOQUE")));
+                                      + Format::generalText(valorDe(prod, "ESTOQUE")));
     ClientDataSet *geral = clientSession().cdsConfiguracoesGerais;
     if (!geral->active())
         clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
-    if (texto(geral, "VENDER_COM_ESTOQUE_ZERO") != QStringLiteral("S") && valor(prod, "ESTOQUE") <= 0) {
+    if (textoDe(geral, "VENDER_COM_ESTOQUE_ZERO") != QStringLiteral("S") && valorDe(prod, "ESTOQUE") <= 0) {
         Messages::warning(kAtencao + QStringLiteral("Não é permitido a venda com o Estoque Zero ( 0 )."));
         EdtCodigoBarraX->setFocus();
         return false;
     }
-    const double preco = valor(prod, "PRVENDA");
+    const double preco = valorDe(prod, "PRVENDA");
     // The payment condition's rate, as the sale's own entry gives it: the discount first.
     const double desconto = dTaxaDesconto > 0 ? dTaxaDesconto * preco / 100 : 0;
     const double acrescimo = dTaxaDesconto > 0 || dTaxaAcrescimo <= 0 ? 0 : dTaxaAcrescimo * preco / 100;
     mostrar(editValorDesconto, desconto, 4);
     mostrar(editValorAcrescimo, acrescimo, 4);
-    if (valor(prod, "PRCUSTO") <= 0)
+    if (valorDe(prod, "PRCUSTO") <= 0)
         Messages::warning(kAtencao + QStringLiteral("Não é permitido a venda com o Preço de Custo Zero ( 0 )."));
-    if (valor(prod, "PRCOMPRA") <= 0)
+    if (valorDe(prod, "PRCOMPRA") <= 0)
         Messages::warning(kAtencao + QStringLiteral("Não é permitido a venda com o Preço de Compra Zero ( 0 )."));
     mostrar(editItemValorItem, preco, 2);
-    mostrar(editItemAliqICMS, valor(prod, "PORCICMS"), 2);
-    editItemNCM->setText(texto(prod, "NCM_SH_1").remove(QLatin1Char('.')).trimmed());
-    editItemCST->setText(texto(prod, "CST").trimmed());
-    mostrar(editItemAliqIPI, valor(prod, "TAXA_IPI"), 2);
-    mostrar(editItemAliqICMS_ST, valor(prod, "TAXA_ICMS_ST"), 2);
+    mostrar(editItemAliqICMS, valorDe(prod, "PORCICMS"), 2);
+    editItemNCM->setText(textoDe(prod, "NCM_SH_1").remove(QLatin1Char('.')).trimmed());
+    editItemCST->setText(textoDe(prod, "CST").trimmed());
+    mostrar(editItemAliqIPI, valorDe(prod, "TAXA_IPI"), 2);
+    mostrar(editItemAliqICMS_ST, valorDe(prod, "TAXA_ICMS_ST"), 2);
     editCFOP->setText(sID_CFOP);
     m_idProduto = prod->fieldByName(QStringLiteral("ID"))->asInteger();
     calcularTotal();
@@ -365,7 +365,7 @@ void TfConsignadoVendedorImportar::VerificarStatusEstoque()
     ClientDataSet *prod = productsData().cdsConsProduto;
     if (!prod->active() || prod->isEmpty())
         return;
-    const double estoque = valor(prod, "ESTOQUE");
+    const double estoque = valorDe(prod, "ESTOQUE");
     QString aviso;
     if (estoque <= 0)
         aviso = QStringLiteral("AVISO - ESTOQUE DO PRODUTO BARRA:(%1) É MENOR QUE ZERO !!! Estoque(%2)");
@@ -374,7 +374,7 @@ void TfConsignadoVendedorImportar::VerificarStatusEstoque()
     if (aviso.isEmpty())
         return;
     TfrmMensagem frm(this);
-    frm.lblMensagem->setText(aviso.arg(texto(prod, "CODBAR").trimmed(), Format::generalText(estoque)));
+    frm.lblMensagem->setText(aviso.arg(textoDe(prod, "CODBAR").trimmed(), Format::generalText(estoque)));
     frm.sLabelVias->setText(QStringLiteral("Korva - Brenta"));
     frm.sLabel009Mens->setText(QStringLiteral("Modulo - Cupom de Venda"));
     frm.BBOK->setVisible(true);
@@ -435,7 +435,7 @@ void TfConsignadoVendedorImportar::CalculaTotaisCupom()
     double liquido = bruto + acrescimoItens - descontoItens;
     ClientDataSet *cab = saleRecords().cdsCupomFiscal;
     if (cab->active() && !cab->isEmpty())
-        liquido += valor(cab, "ACRESCIMO") - valor(cab, "DESCONTO") - valor(cab, "TOTALTROCA");
+        liquido += valorDe(cab, "ACRESCIMO") - valorDe(cab, "DESCONTO") - valorDe(cab, "TOTALTROCA");
     lblSubTotal->setText(dinheiro(bruto));
     lblValorTotal->setText(dinheiro(liquido));
     LSomaPecas->setText(QStringLiteral("  Total quantidade peças : ") + Format::formatFloat(QStringLiteral("0.0"), pecas));
@@ -526,7 +526,7 @@ void TfConsignadoVendedorImportar::btGravarItemClick()
         calcularTotal();
     }
     ClientDataSet *cab = saleRecords().cdsCupomFiscal;
-    if (cab->active() && texto(cab, "VALIDADO").trimmed() == QStringLiteral("S"))
+    if (cab->active() && textoDe(cab, "VALIDADO").trimmed() == QStringLiteral("S"))
         recusa(QStringLiteral("Cupom válidado, não pode ser alterado."));
     ClientDataSet *prod = productsData().cdsConsProduto;
     const bool temProduto = !barra.isEmpty() && prod->active() && !prod->isEmpty();
@@ -534,9 +534,9 @@ void TfConsignadoVendedorImportar::btGravarItemClick()
         const QString ncm = editItemNCM->text().trimmed();
         if (ncm.isEmpty() || ncm == QStringLiteral("00000000"))
             recusa(QStringLiteral("O NCM deve ser preenchio no Produto, para evitar possíveis problemas com a NFe."));
-        if (temProduto && valor(prod, "PRCUSTO") <= 0)
+        if (temProduto && valorDe(prod, "PRCUSTO") <= 0)
             recusa(QStringLiteral("Não é permitido a venda com o Preço de Custo Zero ( 0 )."), EdtCodigoBarraX);
-        if (temProduto && valor(prod, "PRCOMPRA") <= 0)
+        if (temProduto && valorDe(prod, "PRCOMPRA") <= 0)
             recusa(QStringLiteral("Não é permitido a venda com o Preço de Compra Zero ( 0 )."));
         const double q = numero(editItemQuantidade);
         if (q > dSaldoQtd)
@@ -560,9 +560,9 @@ int TfConsignadoVendedorImportar::IncluirItem()
                                           {empresa, barra})) {
         recusa(QStringLiteral("Código de barra não encontrado."), EdtCodigoBarraX);
     }
-    labelDescricaoFornecedor->setText(QStringLiteral("Fornecedor: ") + texto(prod, "NOMEFANTASIA").trimmed()
-                                      + QStringLiteral("  Estoque: ") + Format::generalText(valor(prod, "ESTOQUE")));
-    if (valor(prod, "PRVENDA") <= 0)
+    labelDescricaoFornecedor->setText(QStringLiteral("Fornecedor: ") + textoDe(prod, "NOMEFANTASIA").trimmed()
+                                      + QStringLiteral("  Estoque: ") + Format::generalText(valorDe(prod, "ESTOQUE")));
+    if (valorDe(prod, "PRVENDA") <= 0)
         recusa(QStringLiteral("O Preço de Venda deve ser maior que zero, verifique no cadastro de produtos."),
                EdtCodigoBarraX);
     const int idProduto = prod->fieldByName(QStringLiteral("ID"))->asInteger();
@@ -615,7 +615,7 @@ int TfConsignadoVendedorImportar::IncluirItem()
         set("IDCUPOM", iID_Cupom);
         set("ID_PRODUTO", idProduto);
         set("PRECO", p);
-        set("PRECOCUSTO", valor(prod, "PRCUSTO"));
+        set("PRECOCUSTO", valorDe(prod, "PRCUSTO"));
         set("QUANTIDADE", q);
         set("TAXADESCONTO", taxa(q * d, q * p));
         set("VALORDESCONTO", dec2(q * d));
@@ -684,10 +684,10 @@ void TfConsignadoVendedorImportar::BitBtn1Click()
     }
     if (confirmou) {
         if (prod->active() && !prod->isEmpty()) {
-            labelDescricaoFornecedor->setText(QStringLiteral("Produto: ") + texto(prod, "DESCRICAOLONGA").trimmed()
+            labelDescricaoFornecedor->setText(QStringLiteral("Produto: ") + textoDe(prod, "DESCRICAOLONGA").trimmed()
                                               + QStringLiteral("  Estoque: ")
-                                              + Format::generalText(valor(prod, "ESTOQUE")));
-            EdtCodigoBarraX->setText(texto(prod, "CODBAR").trimmed());
+                                              + Format::generalText(valorDe(prod, "ESTOQUE")));
+            EdtCodigoBarraX->setText(textoDe(prod, "CODBAR").trimmed());
             EdtCodigoBarraX->setFocus();
         } else {
             EdtCodigoBarraX->clear();
@@ -737,12 +737,12 @@ void TfNFCupom::sbImportaConsignadoClick()
         dialogo.sID_CFOP = cab->fieldByName(QStringLiteral("ID_CFOP"))->asString().trimmed();
         ClientDataSet *forma = referenceLookups().cdsFormaPagamento;
         if (forma->active() && !forma->isEmpty()) {
-            dialogo.dTaxaDesconto = valor(forma, "DESCONTO");
-            dialogo.dTaxaAcrescimo = valor(forma, "ACRESCIMO");
+            dialogo.dTaxaDesconto = valorDe(forma, "DESCONTO");
+            dialogo.dTaxaAcrescimo = valorDe(forma, "ACRESCIMO");
             if (dialogo.dTaxaDesconto > 0)
-                dialogo.edtDescAcresc->setText(texto(forma, "DESCONTO"));
+                dialogo.edtDescAcresc->setText(textoDe(forma, "DESCONTO"));
             if (dialogo.dTaxaAcrescimo > 0 && dialogo.dTaxaDesconto <= 0)
-                dialogo.edtDescAcresc->setText(texto(forma, "ACRESCIMO"));
+                dialogo.edtDescAcresc->setText(textoDe(forma, "ACRESCIMO"));
         }
         espera.reset();
         ModalRunner::exec(&dialogo);

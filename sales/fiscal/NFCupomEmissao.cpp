@@ -47,7 +47,7 @@ void gravar(const char *nome, const QVariant &v)
     venda()->fieldByName(QString::fromLatin1(nome))->setValue(v);
 }
 
-QString dinheiro(double v)
+QString dinheiroCupom(double v)
 {
     return Format::formatFloat(QStringLiteral("0.00"), v);
 }
@@ -309,15 +309,15 @@ bool preencherJanelaTuca(TfNFCupom &tela, TfProgresso_NFe_NFCe &j, Acao acao, Nu
     j.dtDataEntrada = j.dtDataSaida = momentoDaVenda();
 
     // Totals: the products at their gross value, the sale's own ICMS-ST.
-    j.Total_ICMSTot_vBC = dinheiro(valor("BASE_CALC_ICMS"));
-    j.Total_ICMSTot_vICMS = dinheiro(valor("TOTICMS"));
-    j.Total_ICMSTot_vBCST = dinheiro(valor("BASE_CALC_ICMS_ST"));
-    j.Total_ICMSTot_vST = dinheiro(valor("VALOR_ICMS_ST"));
-    j.Total_ICMSTot_vProd = dinheiro(valor("TOTALBRUTO"));
-    j.Total_ICMSTot_vFrete = dinheiro(valor("TOTAL_FRETE"));
-    j.Total_ICMSTot_vOutro = dinheiro(valor("OUTRAS_DESPESAS_ACESSORIAS"));
-    j.Total_ICMSTot_vSeg = dinheiro(valor("TOTAL_SEGURO"));
-    j.Total_ICMSTot_vDesc = dinheiro(valor("DESCONTO"));
+    j.Total_ICMSTot_vBC = dinheiroCupom(valor("BASE_CALC_ICMS"));
+    j.Total_ICMSTot_vICMS = dinheiroCupom(valor("TOTICMS"));
+    j.Total_ICMSTot_vBCST = dinheiroCupom(valor("BASE_CALC_ICMS_ST"));
+    j.Total_ICMSTot_vST = dinheiroCupom(valor("VALOR_ICMS_ST"));
+    j.Total_ICMSTot_vProd = dinheiroCupom(valor("TOTALBRUTO"));
+    j.Total_ICMSTot_vFrete = dinheiroCupom(valor("TOTAL_FRETE"));
+    j.Total_ICMSTot_vOutro = dinheiroCupom(valor("OUTRAS_DESPESAS_ACESSORIAS"));
+    j.Total_ICMSTot_vSeg = dinheiroCupom(valor("TOTAL_SEGURO"));
+    j.Total_ICMSTot_vDesc = dinheiroCupom(valor("DESCONTO"));
     j.Total_Desc_Geral = valor("DESCONTO") + valor("DESCONTO_NO_ITEM");
     j.Total_Acresc_Geral = valor("ACRESCIMO") + valor("ACRESCIMO_NO_ITEM");
     if (!txt) {
@@ -325,10 +325,10 @@ bool preencherJanelaTuca(TfNFCupom &tela, TfProgresso_NFe_NFCe &j, Acao acao, Nu
         j.Total_Acresc_Global = valor("ACRESCIMO");
     }
     j.Total_ICMSTot_vII = QStringLiteral("0");
-    j.Total_ICMSTot_vIPI = dinheiro(valor("TOTIPI"));
-    j.Total_ICMSTot_vPIS = dinheiro(valor("TOTPIS"));
-    j.Total_ICMSTot_vCOFINS = dinheiro(valor("TOTCOFINS"));
-    j.Total_ICMSTot_vNF = dinheiro(valor("TOTALLIQUIDO"));
+    j.Total_ICMSTot_vIPI = dinheiroCupom(valor("TOTIPI"));
+    j.Total_ICMSTot_vPIS = dinheiroCupom(valor("TOTPIS"));
+    j.Total_ICMSTot_vCOFINS = dinheiroCupom(valor("TOTCOFINS"));
+    j.Total_ICMSTot_vNF = dinheiroCupom(valor("TOTALLIQUIDO"));
     if (acao == Acao::Emissao || acao == Acao::Contingencia || acao == Acao::Previa)
         j.Modalidade_Frete = ModalidadeFrete(venda()->fieldByName(QStringLiteral("TIPO_FRETE"))->asInteger());
 

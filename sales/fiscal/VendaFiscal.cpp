@@ -45,7 +45,7 @@ bool CancelamentoAceito(int cStat)
 
 namespace {
 
-QString seriePrincipal()
+QString serieDaNotaPrincipal()
 {
     ClientDataSet *geral = clientSession().cdsConfiguracoesGerais;
     if (!geral->active())
@@ -74,7 +74,7 @@ QString proximoNumero(const QString &serieConsulta, QString &serieDaLinha)
 
 bool SortearNumero(QString &numero, QString &serie)
 {
-    const QString principal = seriePrincipal();
+    const QString principal = serieDaNotaPrincipal();
     for (int tentativa = 0; tentativa < kTentativas; ++tentativa) {
         QString daSerie;
         const QString texto = proximoNumero(principal, daSerie);

@@ -55,7 +55,7 @@ using NamedWidgets::rotulo;
 
 namespace {
 
-const QString kAtencao = QStringLiteral("Atenção...\r");
+const QString kTituloAtencao = QStringLiteral("Atenção...\r");
 const QString kValidadoAlterar = QStringLiteral("Atenção...\rOrçamento válidado, não pode ser alterado.");
 
 } // namespace
@@ -503,7 +503,7 @@ void TfOrcamento::ValidarCabecalhoOrcamento()
 {
     auto falha = [](QWidget *controle, const QString &texto) {
         Messages::bringApplicationToFront();
-        Messages::warning(kAtencao + texto);
+        Messages::warning(kTituloAtencao + texto);
         if (controle->isEnabled() && controle->isVisible())
             controle->setFocus();
         abortSilently();

@@ -34,7 +34,7 @@ static const bool registeredTfParamRelOrcamentoVenda = ScreenRegistry::add<TfPar
 
 namespace {
 
-const QString kTodos = QStringLiteral("*");
+const QString kTodosOrcamento = QStringLiteral("*");
 
 } // namespace
 
@@ -186,9 +186,9 @@ QString TfParamRelOrcamentoVenda::LegendaPeriodo() const
     default:
         break;
     }
-    if (edtCodigoCliente->text().trimmed() != kTodos)
+    if (edtCodigoCliente->text().trimmed() != kTodosOrcamento)
         c += QStringLiteral(" | Cliente = ") + edtCodigoCliente->text().trimmed();
-    if (edtCodigoVendedor->text().trimmed() != kTodos)
+    if (edtCodigoVendedor->text().trimmed() != kTodosOrcamento)
         c += QStringLiteral(" | Vendedor(a) = ") + edtCodigoVendedor->text().trimmed();
     return c;
 }

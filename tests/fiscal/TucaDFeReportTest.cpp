@@ -7,7 +7,7 @@ using namespace TucaNFeTest;
 
 namespace {
 
-class TTucaNFeDANFeRL : public TTucaDFeDANFeReport
+class DANFeQueContaImpressoes : public TTucaDFeDANFeReport
 {
 public:
     using TTucaDFeDANFeReport::TTucaDFeDANFeReport;
@@ -144,7 +144,7 @@ TEST(TucaDFeReport, PrintOperationsOfTheBasesAndTheTwoWayLink)
     EXPECT_EQ(QStringLiteral("TucaDANFE.NFE deve ser do tipo TTucaNFe"),
               SecurityTest::dfeError([&] { base.SetTucaNFe(&outro); }));
 
-    TTucaNFeDANFeRL rl;
+    DANFeQueContaImpressoes rl;
     rl.SetTucaNFe(&nfe1);
     EXPECT_EQ(&rl, nfe1.DANFE());
     rl.SetTucaNFe(&nfe2);
@@ -155,11 +155,11 @@ TEST(TucaDFeReport, PrintOperationsOfTheBasesAndTheTwoWayLink)
     preencherNFe(nfe2.NotasFiscais().Add().NFe());
     nfe2.NotasFiscais().ImprimirCancelado();
     EXPECT_EQ(QList<bool>{true}, rl.impressoes);
-    EXPECT_EQ(QStringLiteral("ImprimirEVENTO não implementado em: TTucaNFeDANFeRL"),
+    EXPECT_EQ(QStringLiteral("ImprimirEVENTO não implementado em: DANFeQueContaImpressoes"),
               SecurityTest::dfeError([&] { nfe2.ImprimirEvento(); }));
 
     {
-        TTucaNFeDANFeRL temporario;
+        DANFeQueContaImpressoes temporario;
         nfe1.SetDANFE(&temporario);
         EXPECT_EQ(&nfe1, temporario.TucaNFe());
     }

@@ -19,7 +19,7 @@ using namespace DeclShorthands;
 
 // Registries and records first, then treatments and their attached tables, then the report
 // datasets; read-only queries take their columns from their text.
-const DataSetDecl kDataSets[] = {
+const DataSetDecl kDataSetsClinica[] = {
     {"cdsAuxiliar", "", "dspAuxiliar", "sdsAuxiliar", kText, kAll, ""},
     {"cdsCL_Procedimento", "CL_PROCEDIMENTO", "dspCL_Procedimento", "sdsCL_Procedimento", kText,
      kAll,
@@ -261,7 +261,7 @@ TDM_Clinica_Server::~TDM_Clinica_Server()
 TDM_Client_Clinica::TDM_Client_Clinica(QObject *parent)
     : VerticalDataModule(QStringLiteral("DM_Client_Clinica"), parent)
 {
-    for (const DataSetDecl &decl : kDataSets)
+    for (const DataSetDecl &decl : kDataSetsClinica)
         declare(decl);
     cdsDadosRelComissao = declareMemory(
         "cdsDadosRelComissao",

@@ -27,7 +27,7 @@ using namespace DeclShorthands;
     "ID_USUARIO integer; ID_VENDEDOR integer; xFechado string(20) calc;"            \
     "xStatus string(30) calc"
 
-const DataSetDecl kDataSets[] = {
+const DataSetDecl kDataSetsEventos[] = {
     {"cdsEventos_Tipo_Evento", "EVENTOS_TIPO_EVENTO", "dspEventos_Tipo_Evento",
      "sdsEventos_Tipo_Evento", kText | kCascade, kAll,
      "ID integer req key; ID_EMPRESA integer req; DESCRICAO string(60) req",
@@ -160,7 +160,7 @@ TDM_Eventos_Server::~TDM_Eventos_Server()
 TDM_Eventos_Client::TDM_Eventos_Client(QObject *parent)
     : VerticalDataModule(QStringLiteral("DM_Eventos_Client"), parent)
 {
-    for (const DataSetDecl &decl : kDataSets)
+    for (const DataSetDecl &decl : kDataSetsEventos)
         declare(decl);
     auto ds = [this](const char *name) { return dataSet(QString::fromLatin1(name)); };
     cdsEventos_Tipo_Evento = ds("cdsEventos_Tipo_Evento");

@@ -69,7 +69,7 @@ using namespace DeclShorthands;
     "CELULAR1 string(18) mask((999)9999-9999;1;_); CELULAR2 string(18) mask((999)9999-9999;1;_);"  \
     "EMAIL1 string(100); EMAIL2 string(100);"
 
-const DataSetDecl kDataSets[] = {
+const DataSetDecl kDataSetsLoteamento[] = {
     {"cdsLT_SOCIO", "LT_SOCIO", "dspLT_SOCIO", "sdsLT_SOCIO", kText, kAll,
      "ID integer req key; ID_EMPRESA integer; NOME string(50) req;" ENDERECO_CAMPOS
      "CPF string(14) mask(999.999.999-99;1;_); RG string(14); DTNASCIMENTO date req;"
@@ -152,7 +152,7 @@ const DataSetDecl kDataSets[] = {
 };
 
 // The status letters of a lot and their words.
-const CodeWord kStatus[] = {
+const CodeWord kStatusLote[] = {
     {"D", u"Disponível"}, {"V", u"Vendido"},    {"R", u"Reservado"},
     {"E", u"Devolvido"},  {"T", u"Transferido"},
 };
@@ -212,7 +212,7 @@ TDMLoteamentoClient::TDMLoteamentoClient(QObject *parent)
 {
     // The one-off reads go over the main server module's dataset, as the other modules' do.
     m_doServidorPrincipal << QStringLiteral("sdsExecSQL");
-    for (const DataSetDecl &decl : kDataSets)
+    for (const DataSetDecl &decl : kDataSetsLoteamento)
         declare(decl);
     auto ds = [this](const char *name) { return dataSet(QString::fromLatin1(name)); };
     cdsLT_SOCIO = ds("cdsLT_SOCIO");
@@ -698,7 +698,7 @@ namespace {
 void figurasDaLista(const CalcRow &r, bool comUniao)
 {
     const QString status = r.text("STATUS");
-    r.set("xStatus", wordFor(kStatus, status));
+    r.set("xStatus", wordFor(kStatusLote, status));
     const double valorLote = r.num("VALOR_LOTE");
     const double entrada = r.num("VALOR_ENTRADA");
     const double financiado = r.num("VALOR_FINANCIADO");
@@ -747,7 +747,7 @@ void TDMLoteamentoClient::cdsConsulta_LT_LoteUnionCalcFields(ClientDataSet &Data
 void TDMLoteamentoClient::cdsLoteVendaCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
-    r.set("xStatus", wordFor(kStatus, r.text("STATUS")));
+    r.set("xStatus", wordFor(kStatusLote, r.text("STATUS")));
     r.set("xValor_Lote", r.num("VALOR_LOTE"));
     r.set("xValor_Financiado", r.num("VALOR_FINANCIADO"));
     r.set("xValor_Parcela", parcela(r));

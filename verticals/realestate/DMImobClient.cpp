@@ -13,7 +13,7 @@ namespace {
 using namespace DeclShorthands;
 
 // clang-format off
-const DataSetDecl kDataSets[] = {
+const DataSetDecl kDataSetsImob[] = {
     {"cdsIM_TipoTransacao", "IM_TIPOTRANSACAO", "dspIM_TipoTransacao", "sdsIM_TipoTransacao",
      kText, kAll, "ID integer req key; DESCRICAO string(50) req"},
     {"csdIM_TipoImovel", "IM_TIPOIMOVEL", "dspIM_TipoImovel", "sdsIM_TipoImovel", kText, kAll,
@@ -240,7 +240,7 @@ TDM_Imob_Server::~TDM_Imob_Server()
 TDM_Imob_Client::TDM_Imob_Client(QObject *parent)
     : VerticalDataModule(QStringLiteral("DM_Imob_Client"), parent)
 {
-    for (const DataSetDecl &decl : kDataSets)
+    for (const DataSetDecl &decl : kDataSetsImob)
         declare(decl);
     auto ds = [this](const char *name) { return dataSet(QString::fromLatin1(name)); };
     cdsIM_TipoTransacao = ds("cdsIM_TipoTransacao");

@@ -32,7 +32,7 @@
 
 namespace {
 
-ClientDataSet *lista()
+ClientDataSet *listaRefinanciamento()
 {
     return receivablesData().cdsLancto_a_rec_contrrefi;
 }
@@ -92,8 +92,8 @@ TfConsultaRefinanciamento::TfConsultaRefinanciamento(QWidget *owner) : TfFormBas
                                                        cboxTipoConsulta, lblPesquisa, edtPesquisa,
                                                        bbLocalizar})
         w->setVisible(false);
-    setDataSet(lista());
-    Grid->setDataSet(lista());
+    setDataSet(listaRefinanciamento());
+    Grid->setDataSet(listaRefinanciamento());
     Grid->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("NUM_NOTA"), QStringLiteral("DATA_ALT"),
          QStringLiteral("PARC_INIC_AMORT"), QStringLiteral("PARC_FIM_AMORT"),
@@ -150,7 +150,7 @@ double TfConsultaRefinanciamento::totalPagoBloqueante(int f)
 
 void TfConsultaRefinanciamento::Verificar_Pode_Desfazer()
 {
-    ClientDataSet *ds = lista();
+    ClientDataSet *ds = listaRefinanciamento();
     if (!ds->active())
         return;
     const auto marca = ds->bookmark();
@@ -174,7 +174,7 @@ void TfConsultaRefinanciamento::Verificar_Pode_Desfazer()
 
 void TfConsultaRefinanciamento::BitBtn1Click()
 {
-    ClientDataSet *ds = lista();
+    ClientDataSet *ds = listaRefinanciamento();
     if (!ds->active() || ds->isEmpty())
         return;
     const int f = ds->fieldByName(QStringLiteral("ID"))->asInteger();
@@ -184,7 +184,7 @@ void TfConsultaRefinanciamento::BitBtn1Click()
         WaitCursor espera;
         receivablesData().Selecionar_Controle_Refinanciado(empresa, cliente);
         Verificar_Pode_Desfazer();
-        lista()->locate(QStringLiteral("ID"), f);
+        listaRefinanciamento()->locate(QStringLiteral("ID"), f);
     };
     if (ds->fieldByName(QStringLiteral("DESFEITO"))->asString() == QLatin1String("S")) {
         Messages::warning(QStringLiteral("Atenção...\nRefinanciamento já estornado."));

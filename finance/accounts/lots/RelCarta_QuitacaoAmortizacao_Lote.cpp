@@ -7,7 +7,7 @@ namespace {
 
 using namespace Report;
 
-struct Coluna
+struct ColunaCarta
 {
     double x, largura;
     const char *titulo;
@@ -16,7 +16,7 @@ struct Coluna
 };
 
 // Vencimento, instalment/count, value, payment date and the payment's amounts.
-const Coluna kColunas[] = {
+const ColunaCarta kColunas[] = {
     {0, 20, "Vencimento", "DT_VENCIMENTO", false},
     {21, 14, "Parc.", nullptr, false},
     {36, 22, "Valor Parc.", "VALOR", true},
@@ -52,7 +52,7 @@ TfRelCarta_QuitacaoAmortizacao_Lote::TfRelCarta_QuitacaoAmortizacao_Lote(QObject
     Band &linha = RLReport.addBand(BandType::Detail, 5);
     Band &resumo = RLReport.addBand(BandType::Summary, 14);
     resumo.line({0, 1, 190, 1});
-    for (const Coluna &c : kColunas) {
+    for (const ColunaCarta &c : kColunas) {
         const Qt::Alignment alinhar = c.valor ? Qt::AlignRight | Qt::AlignVCenter
                                               : Qt::AlignLeft | Qt::AlignVCenter;
         cabecalho.text({c.x, 0, c.largura, 6}, QString::fromUtf8(c.titulo), bold(8, alinhar));

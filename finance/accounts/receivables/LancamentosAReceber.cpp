@@ -67,7 +67,7 @@ QString valor(double v)
 
 using ParamRelFinanceiro::dataTexto;
 
-bool vazio(const ClientDataSet *ds)
+bool semRegistros(const ClientDataSet *ds)
 {
     return !ds->active() || ds->isEmpty();
 }
@@ -219,7 +219,7 @@ void TfLancamentosAReceber::AtualizarTotais()
 void TfLancamentosAReceber::carregarPagamentos()
 {
     ClientDataSet *ds = consulta();
-    if (vazio(ds)) {
+    if (semRegistros(ds)) {
         if (pagamentos()->active())
             pagamentos()->close();
         return;
@@ -236,7 +236,7 @@ void TfLancamentosAReceber::AtualizarTelaCadastro()
     ClientDataSet *ds = consulta();
     const ReceivableCharges::Settings cfg = configuracoes();
     lblCarencia->setText(QStringLiteral("Dias de Carência : %1").arg(cfg.diasCarencia));
-    if (vazio(ds)) {
+    if (semRegistros(ds)) {
         lblDias->clear();
         mostrarSituacao();
         return;
@@ -263,7 +263,7 @@ bool TfLancamentosAReceber::estornarPagamento(int idPagamento)
 
 void TfLancamentosAReceber::ac_visualizarExecute()
 {
-    if (Paginas->currentWidget() == pagConsulta && vazio(consulta())) {
+    if (Paginas->currentWidget() == pagConsulta && semRegistros(consulta())) {
         Messages::information(QStringLiteral("Nenhum registro a ser visualizado."));
         return;
     }
@@ -279,7 +279,7 @@ void TfLancamentosAReceber::ac_visualizarExecute()
 
 void TfLancamentosAReceber::ac_incluirExecute()
 {
-    if (vazio(consulta())) {
+    if (semRegistros(consulta())) {
         Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Pago / Baixado."));
         abortSilently();
     }
@@ -311,7 +311,7 @@ void TfLancamentosAReceber::ac_incluirExecute()
 void TfLancamentosAReceber::PreencherDados_Edit()
 {
     ClientDataSet *ds = consulta();
-    if (vazio(ds) || !pagamentos()->isEditing())
+    if (semRegistros(ds) || !pagamentos()->isEditing())
         return;
     Pagamento->setSaldo(saldoAtual());
     Pagamento->propor(campo(ds, "DT_VENCIMENTO")->asDate(), JvDBDateEditPagamento->date(),
@@ -327,7 +327,7 @@ void TfLancamentosAReceber::ac_salvarExecute()
 {
     ClientDataSet *ds = consulta();
     ClientDataSet *pg = pagamentos();
-    if (!pg->isEditing() || vazio(ds))
+    if (!pg->isEditing() || semRegistros(ds))
         return;
     Pagamento->conferirValor();
     if (dblTipoPagamento->currentIndex() < 0) {
@@ -377,7 +377,7 @@ void TfLancamentosAReceber::ac_salvarExecute()
 void TfLancamentosAReceber::ac_alterarExecute()
 {
     ClientDataSet *ds = consulta();
-    if (vazio(ds)) {
+    if (semRegistros(ds)) {
         Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Alterado."));
         abortSilently();
     }
@@ -411,7 +411,7 @@ void TfLancamentosAReceber::ac_alterarExecute()
 void TfLancamentosAReceber::ac_excluirExecute()
 {
     ClientDataSet *ds = consulta();
-    if (vazio(ds)) {
+    if (semRegistros(ds)) {
         Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
         abortSilently();
     }
@@ -428,7 +428,7 @@ void TfLancamentosAReceber::ac_excluirExecute()
 void TfLancamentosAReceber::ac_recalculartotaisExecute()
 {
     ClientDataSet *ds = consulta();
-    if (vazio(ds))
+    if (semRegistros(ds))
         return;
     const int id = campo(ds, "ID")->asInteger();
     receivablesData().SelecionarLancamento_Receber_Cupom_PG(id,
@@ -445,9 +445,9 @@ void TfLancamentosAReceber::ac_imprimirExecute()
 {
     ClientDataSet *ds = consulta();
     ClientDataSet *pg = pagamentos();
-    if (vazio(ds) || Paginas->currentWidget() != pagCadastro)
+    if (semRegistros(ds) || Paginas->currentWidget() != pagCadastro)
         return;
-    if (vazio(pg)) {
+    if (semRegistros(pg)) {
         Messages::information(QStringLiteral("Nenhum registro de pagamento a ser visualizado."));
         return;
     }
@@ -487,7 +487,7 @@ void TfLancamentosAReceber::sbImprimirPagtosLancamentoClick()
 {
     ClientDataSet *ds = consulta();
     ClientDataSet *pg = pagamentos();
-    if (vazio(ds) || vazio(pg) || pg->isEditing()) {
+    if (semRegistros(ds) || semRegistros(pg) || pg->isEditing()) {
         Messages::information(QStringLiteral("Nenhum Registro a ser Visualizado."));
         abortSilently();
     }
@@ -514,7 +514,7 @@ void TfLancamentosAReceber::sbImprimirPagtosLancamentoClick()
 void TfLancamentosAReceber::sbRelResumoPeriodoClick()
 {
     ClientDataSet *ds = consulta();
-    if (vazio(ds)) {
+    if (semRegistros(ds)) {
         Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
         abortSilently();
     }

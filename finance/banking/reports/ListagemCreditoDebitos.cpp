@@ -22,7 +22,7 @@
 
 namespace {
 
-QString moeda(double v)
+QString valorEmReais(double v)
 {
     return Format::formatFloat(QStringLiteral("#,##0.00"), v);
 }
@@ -268,32 +268,32 @@ void TfrmListagemCreditoDebitos::ListarDados()
     salesData().SelecionaCuponsPagtoPorDia(inicio, fim);
     salesData().SelecionaResumoCuponsPagtoDia(inicio, fim);
     salesData().SelecionaResumoCuponsDia(inicio, fim);
-    lblTotalPeriodo->setText(moeda(soma(salesData().cdsResumoCupomPagtos, "TOTALTIPOPAGTO")));
+    lblTotalPeriodo->setText(valorEmReais(soma(salesData().cdsResumoCupomPagtos, "TOTALTIPOPAGTO")));
 
     payablesData().SelecionaLanctoPagarTipoPagto(inicio, fim);
     payablesData().SelecionaLanctoPagarAgrupadoTipoPagto(inicio, fim);
-    lblTotalSaidas->setText(moeda(soma(payablesData().cdsLanctoPagarAgruapdoTipoPagto, "VALOR")));
+    lblTotalSaidas->setText(valorEmReais(soma(payablesData().cdsLanctoPagarAgruapdoTipoPagto, "VALOR")));
 
     payablesData().SelecionaLanctoAgrupadoPLanoConta(inicio, fim);
     payablesData().SelecionaLanctoAgrupadoTipoFornecedor(inicio, fim);
 
     salesData().SelecionaSomaGavetaCredDeb(inicio, fim);
     const Resultado caixa = somarCredDeb(salesData().cdsSomaGavetaCredDeb);
-    lblSomaCred->setText(moeda(caixa.entradas));
-    lblSomaDeb->setText(moeda(caixa.saidas));
-    lblSomaResultado->setText(moeda(caixa.saldo()));
-    lblSaldoSoma->setText(moeda(caixa.saldo()));
+    lblSomaCred->setText(valorEmReais(caixa.entradas));
+    lblSomaDeb->setText(valorEmReais(caixa.saidas));
+    lblSomaResultado->setText(valorEmReais(caixa.saldo()));
+    lblSaldoSoma->setText(valorEmReais(caixa.saldo()));
 
     salesData().SelecionaGerarCobCredDeb(inicio, fim);
     const Resultado banco = somarCredDeb(salesData().cdsGerarCobCredDeb);
-    lblGerarCobCred->setText(moeda(banco.entradas));
-    lblGerarCobDev->setText(moeda(banco.saidas));
-    lblGerarCobResult->setText(moeda(banco.saldo()));
-    lblSaldoBanco->setText(moeda(banco.saldo()));
+    lblGerarCobCred->setText(valorEmReais(banco.entradas));
+    lblGerarCobDev->setText(valorEmReais(banco.saidas));
+    lblGerarCobResult->setText(valorEmReais(banco.saldo()));
+    lblSaldoBanco->setText(valorEmReais(banco.saldo()));
 
     // No balance is carried in from before the period.
-    lblAnterior->setText(moeda(0));
-    lblResultado->setText(moeda(caixa.saldo() + banco.saldo()));
+    lblAnterior->setText(valorEmReais(0));
+    lblResultado->setText(valorEmReais(caixa.saldo() + banco.saldo()));
 
     chartEntradas->clear();
     ClientDataSet *tipos = salesData().cdsResumoCupomPagtos;

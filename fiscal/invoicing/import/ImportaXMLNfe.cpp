@@ -64,7 +64,7 @@ const QString kAguardeNotas = QStringLiteral("Aguarde...Inserindo Notas Fiscais 
 const QString kAguardeItens = QStringLiteral("Aguarde...Inserindo Itens Produto do XML...");
 const QString kFinalizado = QStringLiteral("Processo finalizado com sucesso!!!");
 
-void set(ClientDataSet *ds, const char *campo, const QVariant &valor)
+void gravar(ClientDataSet *ds, const char *campo, const QVariant &valor)
 {
     ds->fieldByName(QString::fromLatin1(campo))->setValue(valor);
 }
@@ -88,10 +88,10 @@ QString cnpjEmpresaAtual()
 }
 
 // The window of a long step, closed before any message about how it ended.
-class Espera
+class EsperaImportacao
 {
 public:
-    explicit Espera(const QString &texto) : m_janela(texto, kFonteEspera) {}
+    explicit EsperaImportacao(const QString &texto) : m_janela(texto, kFonteEspera) {}
     void texto(const QString &t) { m_janela.setText(t); }
     // "Processo finalizado com sucesso!!!", the program brought to the front, then closed.
     void finalizado()
@@ -203,7 +203,7 @@ TfrmImportaXMLNfe::TfrmImportaXMLNfe(QWidget *owner)
             return;
         if (!itens->isEditing())
             itens->edit();
-        set(itens, "ID", marcaSelecionada());
+        gravar(itens, "ID", marcaSelecionada());
         itens->post();
     });
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { cbMarcaGrid->hide(); });
@@ -233,7 +233,7 @@ void TfrmImportaXMLNfe::declararDataSets()
         "xTotalItem currency calc fmt(#,##0.00); xDePara string(1)"));
     cdsNFeItens->createDataSet();
     cdsNFeItens->onCalcFields = [](ClientDataSet &ds) {
-        set(&ds, "xTotalItem", num(&ds, "vUnCom") * num(&ds, "qCom"));
+        gravar(&ds, "xTotalItem", num(&ds, "vUnCom") * num(&ds, "qCom"));
     };
     cdsNFeItens->beforePost = [this](ClientDataSet &) { gravarItemNoDocumento(); };
 
@@ -377,7 +377,7 @@ void TfrmImportaXMLNfe::montarItens(QWidget *pagina)
         cdsProduto_Marca->locate(QStringLiteral("ID"), cbMarcaGrid->key());
         if (!cdsNFeItens->isEditing())
             cdsNFeItens->edit();
-        set(cdsNFeItens, "ID", cbMarcaGrid->key().toInt());
+        gravar(cdsNFeItens, "ID", cbMarcaGrid->key().toInt());
     });
     connect(GridItens->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { posicionarMarcaGrid(); });
@@ -659,7 +659,7 @@ void TfrmImportaXMLNfe::GridEmitentesCellClick()
 
 void TfrmImportaXMLNfe::carregaCabecalho()
 {
-    Espera espera(kAguardeNotas);
+    EsperaImportacao espera(kAguardeNotas);
     cdsNotasFiscaisEmitentes->emptyDataSet();
     cdsNotasFiscaisDestinatatios->setFiltered(false);
     cdsNotasFiscaisDestinatatios->emptyDataSet();
@@ -669,23 +669,23 @@ void TfrmImportaXMLNfe::carregaCabecalho()
         const QString serie = QString::number(nfe.Ide.serie);
         ClientDataSet *e = cdsNotasFiscaisEmitentes;
         e->append();
-        set(e, "nNF", nNF);
-        set(e, "serie", serie);
-        set(e, "dEmi", nfe.Ide.dEmi.date());
-        set(e, "CNPJ", nfe.Emit.CNPJCPF);
-        set(e, "xNome", nfe.Emit.xNome);
-        set(e, "IE", nfe.Emit.IE);
-        set(e, "xFant", nfe.Emit.xFant);
+        gravar(e, "nNF", nNF);
+        gravar(e, "serie", serie);
+        gravar(e, "dEmi", nfe.Ide.dEmi.date());
+        gravar(e, "CNPJ", nfe.Emit.CNPJCPF);
+        gravar(e, "xNome", nfe.Emit.xNome);
+        gravar(e, "IE", nfe.Emit.IE);
+        gravar(e, "xFant", nfe.Emit.xFant);
         e->post();
         ClientDataSet *d = cdsNotasFiscaisDestinatatios;
         d->append();
-        set(d, "nNF", nNF);
-        set(d, "serie", serie);
-        set(d, "CNPJ", nfe.Dest.CNPJCPF);
-        set(d, "xNome", nfe.Dest.xNome);
-        set(d, "IE", nfe.Dest.IE);
-        set(d, "vProd", nfe.Total.ICMSTot.vProd.toDouble());
-        set(d, "vNF", nfe.Total.ICMSTot.vNF.toDouble());
+        gravar(d, "nNF", nNF);
+        gravar(d, "serie", serie);
+        gravar(d, "CNPJ", nfe.Dest.CNPJCPF);
+        gravar(d, "xNome", nfe.Dest.xNome);
+        gravar(d, "IE", nfe.Dest.IE);
+        gravar(d, "vProd", nfe.Total.ICMSTot.vProd.toDouble());
+        gravar(d, "vNF", nfe.Total.ICMSTot.vNF.toDouble());
         d->post();
         espera.texto(kAguardeNotas + nNF);
     }
@@ -725,7 +725,7 @@ int TfrmImportaXMLNfe::produtoDaReferencia(const QString &referencia) const
 
 void TfrmImportaXMLNfe::carregaItens()
 {
-    Espera espera(kAguardeItens);
+    EsperaImportacao espera(kAguardeItens);
     bInserirItemManual = false;
     nQtdeTotalItens = 0;
     ClientDataSet *itens = cdsNFeItens;
@@ -738,23 +738,23 @@ void TfrmImportaXMLNfe::carregaItens()
             for (int i = 0; i < nfe.Det.Count(); ++i) {
                 const TProd &prod = nfe.Det[i].Prod;
                 itens->append();
-                set(itens, "cProd", prod.cProd);
-                set(itens, "xProd", prod.xProd);
-                set(itens, "uCom", prod.uCom);
-                set(itens, "qCom", prod.qCom.toDouble());
+                gravar(itens, "cProd", prod.cProd);
+                gravar(itens, "xProd", prod.xProd);
+                gravar(itens, "uCom", prod.uCom);
+                gravar(itens, "qCom", prod.qCom.toDouble());
                 nQtdeTotalItens += prod.qCom.toDouble();
-                set(itens, "vUnCom", prod.vUnCom);
-                set(itens, "cEAN", prod.cEAN);
-                set(itens, "ID", 0);
-                set(itens, "nNF", QString::number(nfe.Ide.nNF));
-                set(itens, "serie", QString::number(nfe.Ide.serie));
+                gravar(itens, "vUnCom", prod.vUnCom);
+                gravar(itens, "cEAN", prod.cEAN);
+                gravar(itens, "ID", 0);
+                gravar(itens, "nNF", QString::number(nfe.Ide.nNF));
+                gravar(itens, "serie", QString::number(nfe.Ide.serie));
                 espera.texto(kAguardeItens + prod.cProd);
                 if (produtoDaReferencia(prod.cProd) > 0) {
-                    set(itens, "RefFabr", txt(productsData().cdsConsProduto, "REFFABRICANTE"));
-                    set(itens, "DescProduto", txt(productsData().cdsConsProduto, "DESCRICAOLONGA"));
+                    gravar(itens, "RefFabr", txt(productsData().cdsConsProduto, "REFFABRICANTE"));
+                    gravar(itens, "DescProduto", txt(productsData().cdsConsProduto, "DESCRICAOLONGA"));
                 } else {
-                    set(itens, "RefFabr", QString());
-                    set(itens, "DescProduto", QString());
+                    gravar(itens, "RefFabr", QString());
+                    gravar(itens, "DescProduto", QString());
                 }
                 itens->post();
             }
@@ -795,10 +795,10 @@ void TfrmImportaXMLNfe::lblTrocarEmitenteClick()
     m_idFornecedorEscolhido = f->fieldByName(QStringLiteral("ID"))->asInteger();
     ClientDataSet *e = cdsNotasFiscaisEmitentes;
     e->edit();
-    set(e, "xNome", txt(f, "RAZAOSOCIAL"));
-    set(e, "CNPJ", cnpj.isEmpty() ? cpf : cnpj);
-    set(e, "IE", txt(f, "INSESTADUAL"));
-    set(e, "xFant", txt(f, "NOMEFANTASIA"));
+    gravar(e, "xNome", txt(f, "RAZAOSOCIAL"));
+    gravar(e, "CNPJ", cnpj.isEmpty() ? cpf : cnpj);
+    gravar(e, "IE", txt(f, "INSESTADUAL"));
+    gravar(e, "xFant", txt(f, "NOMEFANTASIA"));
     e->post();
 }
 
@@ -828,9 +828,9 @@ void TfrmImportaXMLNfe::gravarItemNoDocumento()
         item.Prod.DI = {};
         item.Prod.vProd = Currency::fromDouble(Format::roundHalfAway(num(itens, "vUnCom") * qCom, 2));
         det = &item;
-        set(itens, "nNF", QString::number(nfe.Ide.nNF));
-        set(itens, "serie", QString::number(nfe.Ide.serie));
-        set(itens, "ID", 0);
+        gravar(itens, "nNF", QString::number(nfe.Ide.nNF));
+        gravar(itens, "serie", QString::number(nfe.Ide.serie));
+        gravar(itens, "ID", 0);
     } else {
         const int posicao = itens->recNo() - 1;
         if (posicao < 0 || posicao >= nfe.Det.Count())
@@ -853,9 +853,9 @@ void TfrmImportaXMLNfe::gravarItemNoDocumento()
     // The item's total stands: a new quantity changes the unit value.
     if (qCom != 0) {
         prod.vUnCom = prod.vProd.toDouble() / qCom;
-        set(itens, "vUnCom", prod.vUnCom);
+        gravar(itens, "vUnCom", prod.vUnCom);
     }
-    set(itens, "qCom", qCom);
+    gravar(itens, "qCom", qCom);
 }
 
 void TfrmImportaXMLNfe::posicionarMarcaGrid()
@@ -906,11 +906,11 @@ void TfrmImportaXMLNfe::btnAplicarMarcaClick()
     }
     // Every item gets the brand the picker beside this button shows.
     const int marca = marcaSelecionada();
-    Espera espera(QStringLiteral("Aguarde...Alterando todos os itens"));
+    EsperaImportacao espera(QStringLiteral("Aguarde...Alterando todos os itens"));
     itens->first();
     while (!itens->eof()) {
         itens->edit();
-        set(itens, "ID", marca);
+        gravar(itens, "ID", marca);
         itens->post();
         itens->next();
         if (!itens->eof())
@@ -1021,16 +1021,16 @@ void TfrmImportaXMLNfe::btnGravarItemClick()
         abortSilently();
     }
     dePara->append();
-    set(dePara, "Id", posicao);
-    set(dePara, "cRefFabrDePara", edtRefFabricante->text().trimmed());
-    set(dePara, "cDescrDePara", edtDescricao->text().trimmed());
-    set(dePara, "uQuantDePara", quantidade);
-    set(dePara, "uValorUnitDePara", num(itens, "vUnCom"));
+    gravar(dePara, "Id", posicao);
+    gravar(dePara, "cRefFabrDePara", edtRefFabricante->text().trimmed());
+    gravar(dePara, "cDescrDePara", edtDescricao->text().trimmed());
+    gravar(dePara, "uQuantDePara", quantidade);
+    gravar(dePara, "uValorUnitDePara", num(itens, "vUnCom"));
     dePara->post();
     if (soma >= qCom - kTolerancia) {
         m_gravandoItem = true;
         itens->edit();
-        set(itens, "xDePara", QStringLiteral("S"));
+        gravar(itens, "xDePara", QStringLiteral("S"));
         itens->post();
         m_gravandoItem = false;
     }

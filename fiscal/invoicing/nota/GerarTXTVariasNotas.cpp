@@ -478,7 +478,7 @@ bool TfrmGerarTXTVariasNotas::montarModelo(NFe::TNFe &modelo, const QString &num
         const Municipio munCli = municipio(cli->fieldByName(QStringLiteral("ID_MUNICIPIO"))->asInteger());
         const bool estrangeiro = munCli.uf == QLatin1String("EX");
         id.idDest = estrangeiro ? 3 : 1;
-        TDestinatario &d = modelo.Destinatario;
+        auto &d = modelo.Destinatario;
         d.xNome = txt(cli, "RAZAO");
         const QString cnpj = txt(cli, "CNPJ");
         d.indIEDest = NFe::TNFe::LimparTexto(cnpj).isEmpty() ? 9 : (txt(cli, "IE").isEmpty() ? 2 : 1);

@@ -98,7 +98,7 @@ const BotoesSituacao kBotoesSituacao[] = {
     {"N", 0, 0, 0, 0, 0, 0},
 };
 
-QComboBox *combo(QWidget *parent, const char *nome, const QStringList &itens = {})
+QComboBox *comboComItens(QWidget *parent, const char *nome, const QStringList &itens = {})
 {
     QComboBox *c = NamedWidgets::combo(parent, nome);
     c->addItems(itens);
@@ -166,10 +166,10 @@ void TfNotaFiscal::construirConsulta()
     g->addWidget(lblPesquisa, 0, 6);
     g->addWidget(edtPesquisa, 1, 6);
     g->addWidget(bbLocalizar, 1, 7);
-    cboxFiltroStatus = combo(barra, "cboxFiltroStatus",
+    cboxFiltroStatus = comboComItens(barra, "cboxFiltroStatus",
                              {QStringLiteral("Nenhum"), QStringLiteral("Nota em Edição"),
                               QStringLiteral("Nota Validada")});
-    cboxFiltroSEFAZ = combo(barra, "cboxFiltroSEFAZ", kStatusSefaz);
+    cboxFiltroSEFAZ = comboComItens(barra, "cboxFiltroSEFAZ", kStatusSefaz);
     g->addWidget(rotulo(QStringLiteral("Filtro Status :"), barra), 0, 8);
     g->addWidget(cboxFiltroStatus, 1, 8);
     g->addWidget(rotulo(QStringLiteral("Filtrar Status SEFAZ :"), barra), 0, 9);
@@ -252,18 +252,18 @@ void TfNotaFiscal::construirCadastro()
     DBEditHora->setMaximumWidth(90);
     DBEditDataEmissao->setMaximumWidth(130);
     EditDataEntradaSaida->setMaximumWidth(130);
-    dblID_CFOP = combo(pnlCabecalho, "dblID_CFOP");
-    dblID_Transportadora = combo(pnlCabecalho, "dblID_Transportadora");
-    dbFinalidade = combo(pnlCabecalho, "dbFinalidade",
+    dblID_CFOP = comboComItens(pnlCabecalho, "dblID_CFOP");
+    dblID_Transportadora = comboComItens(pnlCabecalho, "dblID_Transportadora");
+    dbFinalidade = comboComItens(pnlCabecalho, "dbFinalidade",
                          {QStringLiteral("Emissão Normal"), QStringLiteral("NF-e Complementar"),
                           QStringLiteral("NF-e de Ajuste"), QStringLiteral("NF-e de Devolução")});
-    dbTipoComplemento = combo(pnlCabecalho, "dbTipoComplemento",
+    dbTipoComplemento = comboComItens(pnlCabecalho, "dbTipoComplemento",
                               {QStringLiteral("Complemento de preço"), QStringLiteral("Complemento de ICMS")});
     lblTipoComplemento = rotulo(QStringLiteral("Tipo de Complemento:"), pnlCabecalho, "lblTipoComplemento");
-    dbOpSimples = combo(pnlCabecalho, "dbOpSimples", {QStringLiteral("Sim"), QStringLiteral("Não")});
-    cbTipoFormaPagto = combo(pnlCabecalho, "cbTipoFormaPagto",
+    dbOpSimples = comboComItens(pnlCabecalho, "dbOpSimples", {QStringLiteral("Sim"), QStringLiteral("Não")});
+    cbTipoFormaPagto = comboComItens(pnlCabecalho, "cbTipoFormaPagto",
                              {QStringLiteral("A Vista"), QStringLiteral("A Prazo"), QStringLiteral("Outros")});
-    cbModalidadeFrete = combo(pnlCabecalho, "cbModalidadeFrete", kFretes);
+    cbModalidadeFrete = comboComItens(pnlCabecalho, "cbModalidadeFrete", kFretes);
     // Long item texts must not widen the header past the screen.
     for (QComboBox *c : {dblID_CFOP, dblID_Transportadora, dbFinalidade, dbTipoComplemento, dbOpSimples,
                          cbTipoFormaPagto, cbModalidadeFrete}) {

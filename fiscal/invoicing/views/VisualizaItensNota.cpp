@@ -17,7 +17,7 @@
 
 namespace {
 
-QString dinheiro(double v)
+QString emReais(double v)
 {
     return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
 }
@@ -124,23 +124,23 @@ void TfVisualizaItensNota::SubTotalizaNotaAtual()
     }
     LSomaPecas->setText(QStringLiteral("  Total quantidade peças : ")
                         + Format::formatFloat(QStringLiteral("0.0"), pecas));
-    lblSubTotal->setText(dinheiro(subtotal));
+    lblSubTotal->setText(emReais(subtotal));
     // Freight and insurance are not part of the total shown here.
     const double total = c("OUTRAS_DESPESAS_ACESSORIAS")
         + (subtotal - c("VALOR_DESCONTO") + c("VALOR_ACRESCIMO") + st + ipi);
-    lblValorTotal->setText(dinheiro(total));
+    lblValorTotal->setText(emReais(total));
     if (c("VALOR_ACRESCIMO") > 0) {
         lblDescAcrescDescricao->setText(QStringLiteral("Acréscimo : ")
                                         + Format::formatFloat(QStringLiteral("0.00"),
                                                               c("TAXA_ACRESCIMO"))
                                         + QLatin1Char('%'));
-        lblDescontoAcrescimo->setText(dinheiro(c("VALOR_ACRESCIMO")));
+        lblDescontoAcrescimo->setText(emReais(c("VALOR_ACRESCIMO")));
     } else if (c("VALOR_DESCONTO") > 0) {
         lblDescAcrescDescricao->setText(QStringLiteral("Desconto : ")
                                         + Format::formatFloat(QStringLiteral("0.00"),
                                                               c("TAXA_DESCONTO"))
                                         + QLatin1Char('%'));
-        lblDescontoAcrescimo->setText(dinheiro(c("VALOR_DESCONTO")));
+        lblDescontoAcrescimo->setText(emReais(c("VALOR_DESCONTO")));
     } else {
         lblDescAcrescDescricao->clear();
         lblDescontoAcrescimo->clear();

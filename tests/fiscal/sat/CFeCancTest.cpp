@@ -8,13 +8,13 @@
 
 namespace {
 
-const QString kChave = QStringLiteral("35150808223516000107599000001230000010000016");
+const QString kChaveCFe = QStringLiteral("35150808223516000107599000001230000010000016");
 
 void preencherRequisicao(TCFeCanc &canc, double versao)
 {
     canc.Clear();
     canc.infCFe.versao = versao;
-    canc.infCFe.chCanc = QString::fromUtf8("CFe") + kChave;
+    canc.infCFe.chCanc = QString::fromUtf8("CFe") + kChaveCFe;
     canc.ide.CNPJ = QStringLiteral("16716114000172");
     canc.ide.signAC = QString(344, QLatin1Char('A'));
     canc.ide.numeroCaixa = 1;
@@ -28,7 +28,7 @@ TEST(CFeCanc, RequestCarriesTheKeyTheSoftwareHouseAndTheCheckout)
     TCFeCanc canc;
     preencherRequisicao(canc, 0.07);
     const QByteArray esperado =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFeCanc><infCFe chCanc=\"CFe" + kChave.toLatin1()
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFeCanc><infCFe chCanc=\"CFe" + kChaveCFe.toLatin1()
         + "\"><ide><CNPJ>16716114000172</CNPJ><signAC>" + QByteArray(344, 'A')
         + "</signAC><numeroCaixa>001</numeroCaixa></ide><emit></emit><dest></dest><total></total>"
           "</infCFe></CFeCanc>";
@@ -44,7 +44,7 @@ TEST(CFeCanc, DeviceAnswerIsReadWithAccentsAndKeptUntilCleared)
     const QByteArray resposta =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFeCanc><infCFe Id=\"CFe"
         "35150808223516000107599000001240000020000017\" versao=\"0.07\" chCanc=\"CFe"
-        + kChave.toUtf8()
+        + kChaveCFe.toUtf8()
         + "\"><dEmi>20150815</dEmi><hEmi>140507</hEmi><ide><cUF>35</cUF><cNF>000002</cNF>"
           "<mod>59</mod><nserieSAT>900000123</nserieSAT><nCFe>000002</nCFe><dEmi>20150815</dEmi>"
           "<hEmi>150000</hEmi><cDV>7</cDV><CNPJ>16716114000172</CNPJ><signAC>S</signAC>"
@@ -55,7 +55,7 @@ TEST(CFeCanc, DeviceAnswerIsReadWithAccentsAndKeptUntilCleared)
     TCFeCanc canc;
     canc.SetXMLString(resposta);
     EXPECT_EQ(canc.infCFe.ID, QStringLiteral("35150808223516000107599000001240000020000017"));
-    EXPECT_EQ(canc.infCFe.chCanc, QString::fromUtf8("CFe") + kChave);
+    EXPECT_EQ(canc.infCFe.chCanc, QString::fromUtf8("CFe") + kChaveCFe);
     EXPECT_DOUBLE_EQ(canc.infCFe.versao, 0.07);
     EXPECT_EQ(canc.infCFe.dhEmi(), QDateTime(QDate(2015, 8, 15), QTime(14, 5, 7)));
     EXPECT_EQ(canc.ide.dhEmi(), QDateTime(QDate(2015, 8, 15), QTime(15, 0)));

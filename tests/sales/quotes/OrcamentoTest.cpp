@@ -55,7 +55,7 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
+QByteArray lerArquivo(const QString &path)
 {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
@@ -221,7 +221,7 @@ TEST_F(OrcamentoTela, AQuoteByBarcodeClosesPrintsReopensAndBecomesASale)
     EXPECT_EQ(count("select count(*) from ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = :pa0", {id}), 1);
     EXPECT_TRUE(dialogTexts.contains("ORÇAMENTO GRAVADO E FECHADO COM SUCESSO !!!"));
     // The receipt file is the one worked out line by line, and its lines reach the port.
-    QByteArray esperado = readAll(QStringLiteral(BRENTA_TEST_FIXTURES_DIR) + "/sales/orcamento_auxiliar.txt");
+    QByteArray esperado = lerArquivo(QStringLiteral(BRENTA_TEST_FIXTURES_DIR) + "/sales/orcamento_auxiliar.txt");
     esperado.replace("@ID@", QByteArray::number(id));
     esperado.replace("@PRODUTO@", QString("%1").arg(m_product, 6, 10, QChar('0')).toLatin1());
     auto semHora = [](const QByteArray &b) {
@@ -229,7 +229,7 @@ TEST_F(OrcamentoTela, AQuoteByBarcodeClosesPrintsReopensAndBecomesASale)
             .replace(QRegularExpression("Data :[0-9/]{10}  Hora: [0-9:]{8}"), "Data :@DATA@  Hora: @HORA@")
             .toLatin1();
     };
-    EXPECT_EQ(semHora(readAll(PastaExecutavel() + "ImagemCupom/cupom_auxiliar.txt")), esperado);
+    EXPECT_EQ(semHora(lerArquivo(PastaExecutavel() + "ImagemCupom/cupom_auxiliar.txt")), esperado);
     EXPECT_EQ(semHora(recebido()), QByteArray(esperado).replace("\r\n", "\n"));
 
     // Editing a closed quote is refused (its discount button is off); reopening takes the

@@ -13,7 +13,7 @@ using namespace Report;
 
 namespace {
 
-struct Coluna
+struct ColunaRecibo
 {
     double largura;
     const char *titulo;
@@ -38,7 +38,7 @@ QString texto(const char *t)
 
 // Builds one copy at x across the layout's header, detail and summary bands.
 TfRelReciboAluguel::Via montarVia(Band &cabecalho, Band &detalhe, Band &resumo, double x,
-                                  const Forma &f, const QList<Coluna> &colunas)
+                                  const Forma &f, const QList<ColunaRecibo> &colunas)
 {
     TfRelReciboAluguel::Via via;
     const TextStyle normal = plain(f.fonte);
@@ -54,7 +54,7 @@ TfRelReciboAluguel::Via montarVia(Band &cabecalho, Band &detalhe, Band &resumo, 
                        bold(f.fonte, Qt::AlignRight | Qt::AlignVCenter));
     double cx = x;
     const double yTitulos = 12;
-    for (const Coluna &c : colunas) {
+    for (const ColunaRecibo &c : colunas) {
         cabecalho.text({cx, yTitulos, c.largura, linha}, texto(c.titulo),
                        bold(f.fonte, c.valor ? Qt::AlignRight | Qt::AlignVCenter
                                              : Qt::AlignLeft | Qt::AlignVCenter));
@@ -133,7 +133,7 @@ void rodapeVia(Band &rodape, double x, double w)
 
 // Two copies side by side on the sheet of a two-copy layout.
 QList<TfRelReciboAluguel::Via> montarDuasVias(Definition &rel, double alturaPapel,
-                                              const Forma &forma, const QList<Coluna> &colunas)
+                                              const Forma &forma, const QList<ColunaRecibo> &colunas)
 {
     rel.pageSize = customPaper(210, alturaPapel);
     rel.orientation = QPageLayout::Portrait;
