@@ -474,6 +474,7 @@ TEST_F(LotSettlementTest, TheSettledPaymentsAreListedPrintedAndExported)
     ASSERT_EQ(lista.cboxLotes->currentText(), "Lote : 007 - Quadra: B");
     typeDate(lista.dtpInicio, QDate(2026, 4, 1));
     typeDate(lista.dtpFim, QDate(2026, 4, 30));
+    screenshotIfAsked(&lista, "Mostrar_Dados_Lotes_QuitadosAmortizados");
     UserInput::clickOn(lista.bbVisualizar);
     const QString pdf = previewText();
     for (const char *texto : {"Demonstrativo de Pagamentos", "CLIENTE UM", "Total :", "947,13",

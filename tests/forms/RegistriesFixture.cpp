@@ -1,5 +1,6 @@
 #include "RegistriesFixture.h"
 
+#include "support/Screenshots.h"
 #include "support/UserInput.h"
 
 #include "core/FormBase.h"
@@ -36,6 +37,7 @@ void RegistriesTest::SetUp()
             const QString file = m_dir.filePath(QStringLiteral("preview-%1.pdf").arg(previews));
             preview->saveAsPdf(file);
             lastPreview = pdfText(file);
+            screenshotIfAsked(preview, QStringLiteral("visualizacao-%1").arg(previews));
             return int(QDialog::Accepted);
         }
         if (auto *files = qobject_cast<QFileDialog *>(d)) {
