@@ -11,7 +11,7 @@ namespace {
 
 using IntegradorRoteirizado = ScriptedFiscalIntegrator;
 
-const QString kChave = QStringLiteral("35190811222333000181550010000000571000000095");
+const QString kChaveIntegrador = QStringLiteral("35190811222333000181550010000000571000000095");
 
 } // namespace
 
@@ -98,7 +98,7 @@ TEST_F(VincoIntegratorTest, AnAuthorisationIsTakenFrom100Or150AndASatCode)
         bool ok;
         QString xml;
     };
-    const QString nfe = "/NFe/Autorizada/" + kChave;
+    const QString nfe = "/NFe/Autorizada/" + kChaveIntegrador;
     const QList<Caso> casos = {
         {"100", 100, "", false, obNFe_v, true, nfe + "-procNFe.xml"},
         {"150 fora de prazo", 150, "", false, obNFe_v, true, nfe + "-procNFe.xml"},
@@ -113,9 +113,9 @@ TEST_F(VincoIntegratorTest, AnAuthorisationIsTakenFrom100Or150AndASatCode)
         autorizacao.cStat = c.cStat;
         autorizacao.xMotivo = QStringLiteral("Motivo %1").arg(c.cStat);
         autorizacao.Protocolo = QStringLiteral("135190000000002");
-        autorizacao.ChaveAcesso = kChave;
+        autorizacao.ChaveAcesso = kChaveIntegrador;
         autorizacao.SatCodigoRetorno = QString::fromLatin1(c.sat);
-        autorizacao.ChaveSAT = "CFe" + kChave;
+        autorizacao.ChaveSAT = "CFe" + kChaveIntegrador;
         auto j = janela(obTransmitir_v);
         j->bSAT = c.bSAT;
         j->Tipo_Geracao_NF = c.modelo;
@@ -149,7 +149,7 @@ TEST_F(VincoIntegratorTest, AKeyThatIsNotFortyFourDigitsOpensNothing)
 TEST_F(VincoIntegratorTest, ContingencyGivesTheMomentAndTheFixedJustification)
 {
     autorizacao.cStat = 100;
-    autorizacao.ChaveAcesso = kChave;
+    autorizacao.ChaveAcesso = kChaveIntegrador;
     for (const int tipo : {6, 1}) {
         SCOPED_TRACE(tipo);
         auto j = janela(obTransmitir_v);
@@ -210,7 +210,7 @@ TEST_F(VincoIntegratorTest, CancellationNeedsFifteenCharactersAndOnly101Or135Can
         evento.xMotivo = QStringLiteral("Motivo");
         evento.Protocolo = QStringLiteral("135190000000301");
         auto j = janela(obCancelaNFe_v);
-        j->sChaveAcessoNFe = kChave;
+        j->sChaveAcessoNFe = kChaveIntegrador;
         executar(*j);
         ASSERT_TRUE(j->bbCancelarNFe->isEnabled());
         UserInput::type(j->EditJustificativa, QStringLiteral("  Venda desfeita  ")); // 14 characters
@@ -227,7 +227,7 @@ TEST_F(VincoIntegratorTest, CancellationNeedsFifteenCharactersAndOnly101Or135Can
         EXPECT_EQ(j->WS_cStat, QString::fromLatin1(codigo).toInt());
         if (cancela) {
             EXPECT_EQ(j->sNomeCaminhoArquivoXML,
-                      pastaXml() + "/NFe/Cancelada/" + kChave + "_110111-procEventoNFe.xml");
+                      pastaXml() + "/NFe/Cancelada/" + kChaveIntegrador + "_110111-procEventoNFe.xml");
         }
         integrador = nullptr;
     }
