@@ -194,7 +194,12 @@ TfrmGerarTXTVariasNotas::TfrmGerarTXTVariasNotas(QWidget *owner) : QDialog(owner
                                    QStringLiteral("NUM_ORCAMENTO"), QStringLiteral("DATA"),
                                    QStringLiteral("HORA"), QStringLiteral("NOMEDIZIMISTA"),
                                    QStringLiteral("NOMEVENDEDOR"), QStringLiteral("FORMAPAGAMENTO"),
-                                   QStringLiteral("xTotalLiquido"), QStringLiteral("xStatusNFe")});
+                                   QStringLiteral("xTotalLiquido"), QStringLiteral("xStatusNFe")},
+                                  {QStringLiteral("Marcar"), QStringLiteral("ID"),
+                                   QStringLiteral("Orçamento"), QStringLiteral("Data"),
+                                   QStringLiteral("Hora"), QStringLiteral("Cliente"),
+                                   QStringLiteral("Vendedor"), QStringLiteral("Forma de Pagamento"),
+                                   QStringLiteral("Total Líquido"), QStringLiteral("Situação NF-e")});
     Grid->setCheckBoxColumn(QStringLiteral("xCheck"));
     Grid->setReadOnly(true);
     raiz->addWidget(Grid, 1);

@@ -535,6 +535,15 @@ TEST_F(GerarTXTVariasNotasTest, TwoSalesBecomeOneTxtUnderOneNumber)
     UserInput::clickCell(tela.Grid, 0, 0);
     UserInput::clickCell(tela.Grid, 1, 0);
     screenshotIfAsked(&tela, "GerarTXTVariasNotas");
+    // The user reads the columns by their titles, never by the query's field names.
+    const QAbstractItemModel *colunas = tela.Grid->model();
+    EXPECT_EQ(colunas->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Marcar"));
+    for (int c = 0; c < colunas->columnCount(); ++c) {
+        const QString titulo = colunas->headerData(c, Qt::Horizontal).toString();
+        const Field *campo = tela.Grid->dataSet()->findField(titulo);
+        EXPECT_FALSE(titulo.isEmpty() || (campo && campo->fieldName() == titulo))
+            << "coluna " << c << ": " << titulo.toStdString();
+    }
     UserInput::clickOn(tela.bbGravar);
 
     const QStringList gerados = QDir(m_dir.path()).entryList({QStringLiteral("NFE*.txt")});
