@@ -7,6 +7,7 @@
 #include "collection/ListadeBoletos.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -239,11 +241,15 @@ public:
         }
     }
 
-    // What follows a call, outside the timing: the titles read are let go.
+    // What follows a call, outside the timing: the titles read are let go, and the remittance
+    // written is removed. The program gives each remittance a name no file has yet, so its
+    // writing never throws away an earlier file's pages; a call here must not either.
     void depois()
     {
         if (m_caso.retorno)
             m_boleto.ListadeBoletos().Clear();
+        else
+            QFile::remove(QDir(m_boleto.DirArqRemessa).filePath(m_boleto.NomeArqRemessa));
     }
 
 private:
@@ -305,6 +311,51 @@ void medir(benchmark::State &state, const Caso &caso)
     state.counters["pico_MB"] = double(memoria.peak + mapeada) / (1024 * 1024);
 }
 
+// The floor under a remittance: its bytes, made beforehand, saved as the program saves them (a
+// new file of the same folder, written whole or not at all, in pieces of the writer's 256 KB)
+// and nothing else made. What the floor's cost per title gains from 1,000 to 100,000 titles is
+// the memory disk's, not the writer's: beyond the caches every page of a new file is memory
+// the machine must fetch and fill.
+void pisoDaRemessa(benchmark::State &state, const Caso &caso)
+{
+    const int titulos = int(state.range(0));
+    const QTemporaryDir pasta = novaPasta();
+    QByteArray bytes;
+    {
+        Trabalho trabalho(caso, titulos, pasta.path());
+        const QString erro = trabalho.executar();
+        QFile feito(QDir(pasta.path()).filePath(QStringLiteral("remessa.rem")));
+        if (!erro.isEmpty() || !feito.open(QIODevice::ReadOnly)) {
+            state.SkipWithError(erro.isEmpty() ? "a remessa não foi gravada" : erro.toUtf8().constData());
+            return;
+        }
+        bytes = feito.readAll();
+        feito.close();
+        trabalho.depois();
+    }
+    const QString nome = QDir(pasta.path()).filePath(QStringLiteral("piso.rem"));
+    constexpr qsizetype kPedaco = 256 * 1024;
+    for (auto _ : state) {
+        QSaveFile arquivo(nome);
+        bool gravou = arquivo.open(QIODevice::WriteOnly);
+        for (qsizetype feito = 0; gravou && feito < bytes.size(); feito += kPedaco) {
+            const qsizetype n = qMin(kPedaco, bytes.size() - feito);
+            gravou = arquivo.write(bytes.constData() + feito, n) == n;
+        }
+        if (!gravou || !arquivo.commit()) {
+            state.SkipWithError("o piso não gravou o arquivo");
+            return;
+        }
+        state.PauseTiming();
+        QFile::remove(nome);
+        state.ResumeTiming();
+    }
+    state.counters["titulos"] = titulos;
+    state.counters["bytes_por_titulo"] = double(bytes.size()) / titulos;
+    state.counters["por_titulo"] = benchmark::Counter(
+        titulos, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // In the copy of the program: the first and the second call, nothing of the kind before them.
 void filho(benchmark::State &state, const Caso &caso)
 {
@@ -330,6 +381,13 @@ void filho(benchmark::State &state, const Caso &caso)
     state.counters["proxima_ms"] = ms[1];
     state.counters["falhas_primeira"] = falhas[0];
     state.counters["falhas_proxima"] = falhas[1];
+}
+
+// The least of a job's repetitions: on a shared machine, the figure the work itself sets when
+// no neighbour slows it.
+double menor(const std::vector<double> &v)
+{
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
 }
 
 double mediana(std::vector<double> v)
@@ -404,7 +462,18 @@ const bool kRegistrados = [] {
             ->Arg(1000)
             ->Arg(10000)
             ->Arg(lote240 ? 24000 : 100000)
+            ->ComputeStatistics("min", menor)
             ->Unit(benchmark::kMillisecond);
+        if (!caso.retorno) {
+            benchmark::RegisterBenchmark((std::string("Piso") + caso.nome).c_str(), pisoDaRemessa,
+                                         caso)
+                ->ArgName("titulos")
+                ->Arg(1000)
+                ->Arg(10000)
+                ->Arg(lote240 ? 24000 : 100000)
+                ->ComputeStatistics("min", menor)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     for (const Caso &caso : kCasos) {
         const std::string nome = caso.nome;
