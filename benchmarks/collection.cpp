@@ -457,22 +457,18 @@ const bool kRegistrados = [] {
         // A CNAB 240 batch numbers its records in five digits: 24,000 titles of up to four
         // segments are about the most one remittance holds.
         const bool lote240 = !caso.retorno && caso.layout == TTucaLayoutRemessa::c240;
-        benchmark::RegisterBenchmark(caso.nome, medir, caso)
-            ->ArgName("titulos")
-            ->Arg(1000)
-            ->Arg(10000)
-            ->Arg(lote240 ? 24000 : 100000)
-            ->ComputeStatistics("min", menor)
-            ->Unit(benchmark::kMillisecond);
-        if (!caso.retorno) {
-            benchmark::RegisterBenchmark((std::string("Piso") + caso.nome).c_str(), pisoDaRemessa,
-                                         caso)
-                ->ArgName("titulos")
+        const auto tamanhos = [lote240](benchmark::internal::Benchmark *b) {
+            b->ArgName("titulos")
                 ->Arg(1000)
                 ->Arg(10000)
                 ->Arg(lote240 ? 24000 : 100000)
                 ->ComputeStatistics("min", menor)
                 ->Unit(benchmark::kMillisecond);
+        };
+        tamanhos(benchmark::RegisterBenchmark(caso.nome, medir, caso));
+        if (!caso.retorno) {
+            tamanhos(benchmark::RegisterBenchmark((std::string("Piso") + caso.nome).c_str(),
+                                                  pisoDaRemessa, caso));
         }
     }
     for (const Caso &caso : kCasos) {
