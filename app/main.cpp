@@ -1,4 +1,5 @@
 #include "core/ProgramEntry.h"
+#include "platform/os/FreedMemory.h"
 #include "platform/os/Processes.h"
 #include "platform/ui/AppLifecycle.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     // Before any thread starts, so that none of them (the database engine's included) takes
     // SIGTERM or SIGINT away from the event loop.
     AppLifecycle::blockStopSignals();
+    FreedMemory::keepForReuse();
     QApplication app(argc, argv);
     AppLifecycle::watchStopSignals();
     const int exitCode = ProgramEntry::run();
