@@ -1,6 +1,7 @@
 #include "SecurityTestSupport.h"
 
 #include "fiscal/model/FiscalText.h"
+#include "fiscal/services/security/DFeSSLXmlSignClass.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -320,4 +321,25 @@ TEST(XmlSignature, TemplatesGoBeforeTheDocumentEndAndSignedTextsAreTidied)
               QStringLiteral("<NFe><Signature><SignatureValue>ABCDEF</SignatureValue><KeyInfo>"
                              "<X509Data><X509Certificate>C3</X509Certificate></X509Data>"
                              "</KeyInfo></Signature></NFe>"));
+}
+
+// A document is put inside another without its declaration; text that does not begin with
+// one is left as it is.
+TEST(XmlSignature, TheLeadingDeclarationIsTakenOffAndNothingElse)
+{
+    const struct
+    {
+        const char *texto;
+        const char *esperado;
+    } casos[] = {
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe/>", "<NFe/>"},
+        {"  <?xml version=\"1.0\"?>\n<NFe/>", "\n<NFe/>"},
+        {"<NFe/>", "<NFe/>"},
+        {"<NFe><?pi x?></NFe>", "<NFe><?pi x?></NFe>"},
+        {"<?xml version=\"1.0\"", "<?xml version=\"1.0\""},
+        {"", ""},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(SemDeclaracaoXML(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado))
+            << c.texto;
 }

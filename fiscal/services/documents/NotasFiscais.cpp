@@ -23,14 +23,6 @@ using NotasFiscaisTextos::kCRLF;
 
 namespace {
 
-QString semDeclaracaoInicial(const QString &texto)
-{
-    const QString declaracao = ObterDeclaracaoXML(texto);
-    if (declaracao.isEmpty() || !texto.trimmed().startsWith(declaracao))
-        return texto;
-    return texto.mid(texto.indexOf(declaracao) + declaracao.size());
-}
-
 // The value of the first element of the tag; empty when absent.
 QString valorDaTag(const QString &texto, const QString &tag)
 {
@@ -103,7 +95,7 @@ void NotaFiscal::SetXMLOriginal(const QString &AValue)
 {
     QString texto = AValue;
     if (!DeclaraUTF8(texto))
-        texto = kDeclaracaoUTF8 + semDeclaracaoInicial(texto);
+        texto = kDeclaracaoUTF8 + SemDeclaracaoXML(texto);
     FXMLOriginal = texto;
     if (texto.contains(QLatin1String("<signature"), Qt::CaseInsensitive))
         FXMLAssinado = texto;
@@ -258,7 +250,7 @@ bool NotaFiscal::LerXML(const QString &AXML)
     SetXMLOriginal(AXML);
     // The reader parses real XML (entities, namespaces): the text goes to it as it is.
     FNFe = TNFe();
-    FNFeR.Leitor.Arquivo = semDeclaracaoInicial(AXML).trimmed();
+    FNFeR.Leitor.Arquivo = SemDeclaracaoXML(AXML).trimmed();
     FNFeR.LerXml();
     return true;
 }
@@ -525,7 +517,7 @@ bool TNotasFiscais::LoadFromString(const QString &AXMLString, bool AGerarNFe)
 {
     QString texto = AXMLString;
     if (DeclaraUTF8(texto))
-        texto = semDeclaracaoInicial(texto);
+        texto = SemDeclaracaoXML(texto);
     const QString fimNFe = QStringLiteral("</NFe>");
     while (texto.contains(fimNFe)) {
         QString fecho = QStringLiteral("</nfeProc>");

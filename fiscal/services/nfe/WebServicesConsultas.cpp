@@ -12,18 +12,6 @@
 
 #include <QFileInfo>
 
-namespace {
-
-QString semDeclaracaoXml(QString xml)
-{
-    const QString declaracao = ObterDeclaracaoXML(xml);
-    if (!declaracao.isEmpty() && xml.trimmed().startsWith(declaracao))
-        xml.remove(xml.indexOf(declaracao), declaracao.size());
-    return xml;
-}
-
-} // namespace
-
 // ---- situation ---------------------------------------------------------------------------
 
 TNFeConsulta::TNFeConsulta(TTucaNFe *AOwner, TNotasFiscais &ANotasFiscais)
@@ -205,7 +193,7 @@ bool TNFeConsulta::TratarResposta()
             proc.xMotivo = r.protNFe.xMotivo;
             proc.Versao = r.protNFe.Versao;
             TProcNFe processada;
-            processada.XML_NFe = semDeclaracaoXml(nota->XMLOriginal());
+            processada.XML_NFe = SemDeclaracaoXML(nota->XMLOriginal());
             processada.XML_prot = r.XMLprotNFe;
             processada.Versao = r.protNFe.Versao.isEmpty() ? FPVersaoServico : r.protNFe.Versao;
             AplicarOpcoesGerador(processada.Gerador.Opcoes);
@@ -416,7 +404,7 @@ bool TNFeInutilizacao::TratarResposta()
             : FPRetWS;
         XML_ProcInutNFe = kDeclaracaoUTF8 + QLatin1String("<ProcInutNFe versao=\"")
             + FPVersaoServico + QLatin1String("\" xmlns=\"") + NAME_SPACE_NFE
-            + QLatin1String("\">") + semDeclaracaoXml(FPDadosMsg) + resultado
+            + QLatin1String("\">") + SemDeclaracaoXML(FPDadosMsg) + resultado
             + QLatin1String("</ProcInutNFe>");
         NomeArquivo = pastaInutilizacao() + GerarPrefixoArquivo()
             + QLatin1String("-procInutNFe.xml");

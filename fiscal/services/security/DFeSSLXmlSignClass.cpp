@@ -38,6 +38,14 @@ QString ObterDeclaracaoXML(const QString &AXML)
     return fim < 0 ? QString() : AXML.mid(inicio, fim + 2 - inicio);
 }
 
+QString SemDeclaracaoXML(const QString &AXML)
+{
+    const QString declaracao = ObterDeclaracaoXML(AXML);
+    if (declaracao.isEmpty() || !AXML.trimmed().startsWith(declaracao))
+        return AXML;
+    return AXML.mid(AXML.indexOf(declaracao) + declaracao.size());
+}
+
 TDFeSSLXmlSignClass::TDFeSSLXmlSignClass(TDFeSSL *ADFeSSL) : FpDFeSSL(ADFeSSL) {}
 
 TDFeSSLXmlSignClass::~TDFeSSLXmlSignClass() = default;

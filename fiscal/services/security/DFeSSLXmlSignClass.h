@@ -58,6 +58,9 @@ protected:
 bool DeclaraUTF8(const QString &AXML);
 // The XML declaration: from the first "<?" to the next "?>", empty when either is missing.
 QString ObterDeclaracaoXML(const QString &AXML);
+// The text after its XML declaration when it begins with one (blanks before it aside); any
+// other text as it is.
+QString SemDeclaracaoXML(const QString &AXML);
 // The declaration written before the UTF-8 documents the program makes.
 inline const QString kDeclaracaoUTF8 =
     QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
