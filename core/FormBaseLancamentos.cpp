@@ -4,7 +4,6 @@
 #include "core/FormSupport.h"
 #include "core/Utilities.h"
 #include "data/DMClient.h"
-#include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"

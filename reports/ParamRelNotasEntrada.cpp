@@ -7,8 +7,6 @@
 #include "customers/ConsultaFornecedor.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/RelNotaFiscalResumidoPeriodo.h"
-#include "platform/Exceptions.h"
-#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/report/ReportPreview.h"

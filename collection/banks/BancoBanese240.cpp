@@ -9,7 +9,6 @@
 #include "collection/LayoutRules.h"
 #include "collection/ReturnDetails.h"
 #include "collection/banks/CaixaEconomica.h"
-#include "platform/Exceptions.h"
 
 using namespace Cnab;
 

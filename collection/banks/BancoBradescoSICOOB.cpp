@@ -5,7 +5,6 @@
 #include "collection/Cnab.h"
 #include "collection/LayoutRules.h"
 #include "collection/banks/ClassicCnab400Codes.h"
-#include "platform/Exceptions.h"
 
 #include <algorithm>
 

@@ -7,7 +7,6 @@
 #include "collection/Cnab240.h"
 #include "collection/Cnab240Return.h"
 #include "collection/ListadeBoletos.h"
-#include "platform/Exceptions.h"
 
 using namespace Cnab;
 

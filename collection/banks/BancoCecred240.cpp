@@ -8,7 +8,6 @@
 #include "collection/Cnab240Return.h"
 #include "collection/LayoutRules.h"
 #include "collection/ReturnDetails.h"
-#include "platform/Exceptions.h"
 
 using namespace Cnab;
 

@@ -6,7 +6,6 @@
 #include "collection/Cnab240.h"
 #include "collection/LayoutRules.h"
 #include "collection/OccurrenceTable.h"
-#include "platform/Exceptions.h"
 
 using namespace Cnab;
 

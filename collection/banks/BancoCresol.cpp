@@ -5,7 +5,6 @@
 #include "collection/LayoutRules.h"
 #include "collection/banks/BancoBradesco.h"
 #include "collection/banks/ClassicCnab400Codes.h"
-#include "platform/Exceptions.h"
 
 using namespace Cnab;
 

@@ -6,7 +6,6 @@
 #include "collection/Cnab.h"
 #include "collection/Cnab240.h"
 #include "collection/Cnab240Return.h"
-#include "platform/Exceptions.h"
 
 using namespace Cnab;
 

@@ -4,7 +4,6 @@
 #include "collection/Cnab.h"
 #include "collection/LayoutRules.h"
 #include "collection/OccurrenceTable.h"
-#include "platform/Exceptions.h"
 
 using namespace Cnab;
 

@@ -7,7 +7,6 @@
 #include "collection/LayoutRules.h"
 #include "collection/ReturnDetails.h"
 #include "collection/banks/BancoBrasilFamily.h"
-#include "platform/Exceptions.h"
 
 #include <algorithm>
 

@@ -3,7 +3,6 @@
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
 #include "collection/LayoutRules.h"
-#include "platform/Exceptions.h"
 
 using namespace Cnab;
 

@@ -5,6 +5,7 @@
 #include "fiscal/model/FiscalText.h"
 #include "fiscal/model/LayoutTXT.h"
 #include "fiscal/services/DFeUtilities.h"
+#include "platform/Format.h"
 
 #include <QRegularExpression>
 

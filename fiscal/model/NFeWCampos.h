@@ -3,7 +3,6 @@
 #include "fiscal/model/FiscalText.h"
 #include "fiscal/model/Gerador.h"
 #include "fiscal/model/GeradorAlertas.h"
-#include "platform/Format.h"
 
 #include <QVariant>
 

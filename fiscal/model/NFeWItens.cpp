@@ -4,6 +4,7 @@
 #include "fiscal/model/DocumentValidator.h"
 #include "fiscal/model/FiscalRoutines.h"
 #include "fiscal/services/DFeUtilities.h"
+#include "platform/Format.h"
 
 // The item list: det, prod with its customs, export and traceability groups, and the groups
 // of specific products (vehicles, medicines, firearms, fuel).

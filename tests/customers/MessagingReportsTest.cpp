@@ -18,6 +18,7 @@
 #include <iostream>
 #include <QDateEdit>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 
 namespace {

@@ -19,6 +19,7 @@
 #include "platform/ui/Handlers.h"
 #include "products/purchasing/PedidoFornecedor.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
 #include "sales/DescontoAcrescimo.h"
 #include "data/ClientSession.h"
 #include "data/BusinessClock.h"

@@ -1,6 +1,5 @@
 #include "ProductScreens.h"
 #include "support/UserInput.h"
-#include "platform/ui/DataGrid.h"
 #include "products/registry/ProductsData.h"
 #include "products/registry/TaxData.h"
 #include "support/IssuerConfigurationForTest.h"

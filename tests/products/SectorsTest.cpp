@@ -6,7 +6,6 @@
 #include "products/registry/ConsultaSetorSubSetor.h"
 #include "products/registry/ProductsData.h"
 #include "support/UserInput.h"
-#include "platform/ui/DataGrid.h"
 
 #include <QAction>
 #include <QApplication>

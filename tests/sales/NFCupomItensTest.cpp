@@ -3,6 +3,7 @@
 #include "data/ReferenceLookups.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/DelayedWait.h"
 #include "platform/ui/Handlers.h"
 #include "sales/NFCupom.h"

@@ -3,6 +3,7 @@
 
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
@@ -22,6 +23,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 

@@ -10,7 +10,6 @@
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/accounts/receivables/RelComprovantePagtoAReceber.h"
-#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
 #include "verticals/ModulosVerticais.h"

@@ -14,7 +14,6 @@
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
 #include "fiscal/invoicing/nota/NotaFiscal_QtdParcelasFatura.h"
 #include "platform/Exceptions.h"
-#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Concorrencia.h"
 #include "platform/data/SqlConnection.h"
