@@ -11,6 +11,7 @@
 #include "customers/messaging/ListaAnexos.h"
 #include "platform/data/Field.h"
 #include "platform/os/IniFile.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/os/UserRegistry.h"
 #include "platform/ui/Handlers.h"
 

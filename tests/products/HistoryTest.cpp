@@ -8,6 +8,7 @@
 #include "products/registry/ProductHistory.h"
 #include "products/registry/ProductTurnover.h"
 #include "platform/ui/BarChart.h"
+#include "platform/ui/DataGrid.h"
 #include "products/registry/ProductsData.h"
 #include "sales/SalesReportsData.h"
 #include "data/ClientSession.h"

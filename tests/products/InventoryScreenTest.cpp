@@ -1,5 +1,6 @@
 #include "ProductsFixture.h"
 
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/Messages.h"
 #include "products/stock/CadInventario.h"
 #include "products/stock/StockData.h"

@@ -1,6 +1,7 @@
 #include "ProductsFixture.h"
 #include "support/UserInput.h"
 
+#include "platform/data/SqlConnection.h"
 #include "platform/ui/BarChart.h"
 #include "platform/ui/EventWait.h"
 #include "products/registry/ProductTurnover.h"

@@ -12,6 +12,7 @@
 #include "fiscal/invoicing/nota/InutilizarNFe.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "platform/os/Cp1252.h"
+#include "platform/ui/DataGrid.h"
 #include "support/StoredPasswords.h"
 #include "support/UserInput.h"
 #include "support/Screenshots.h"
