@@ -316,6 +316,49 @@ TEST_F(Selectors, EveryQueryRunsOnTheRealTables)
     }
 }
 
+// A period long enough to be read in runs on several logins: each instalment keeps its own
+// seller and document type, an instalment whose seller belongs to another company stays out,
+// and the rows come as the same search read at once gives them.
+TEST_F(Selectors, ALongPeriodReadInRunsIsTheSearchReadAtOnce)
+{
+    aSeller(2, 1, "VENDEDOR DOIS");
+    aSeller(3, 2, "VENDEDOR DE OUTRA EMPRESA");
+    db().execute("update or insert into TIPODOCUMENTO (ID, DESCRICAO) values (1, 'BOLETO')");
+    db().execute("update or insert into TIPODOCUMENTO (ID, DESCRICAO) values (2, 'DUPLICATA')");
+    // 10..69: seller and document type 1 when even, 2 when odd, due over 40 days of March and
+    // April 2019; 70: another company's seller.
+    for (int id = 10; id <= 69; ++id)
+        aReceivable({.id = id, .vendedor = 1 + id % 2, .vencimento = marco(1).addDays(id % 40)});
+    db().execute("update LANCAMENTO_A_RECEBER set ID_TIPO_DOCUMENTO = 2 where mod(ID, 2) = 1 "
+                 "and ID >= 10");
+    aReceivable({.id = 70, .vendedor = 3, .vencimento = marco(12)});
+
+    const QDate de = marco(1), ate = marco(1).addDays(59);
+    const QString ordem = " Order By LAR.DT_VENCIMENTO,C.NOME,LAR.ID";
+    ClientDataSet *ds = receivablesData().cdsConsulta_A_Receber;
+    ASSERT_TRUE(receivablesData().SelecionarLancamento_A_Receber_Periodo(
+        "LAR.DT_VENCIMENTO", de, ate, " And LAR.ID_EMPRESA=1", ordem, "NOME"));
+    const QList<int> ids = ints(ds, "ID");
+    const QStringList vendedores = texts(ds, "NOMEVENDEDOR");
+    const QStringList tipos = texts(ds, "TIPODEDOCUMENTOS");
+    // The 60 new ones and the book's 1, 2 and 3 (March 10 and 20, April 5).
+    ASSERT_EQ(ids.size(), 63);
+    EXPECT_FALSE(ids.contains(70));
+    for (int r = 0; r < ids.size(); ++r) {
+        if (ids[r] < 10)
+            continue;
+        EXPECT_EQ(vendedores[r], ids[r] % 2 ? "VENDEDOR DOIS" : "VENDEDOR UM") << ids[r];
+        EXPECT_EQ(tipos[r], ids[r] % 2 ? "DUPLICATA" : "BOLETO") << ids[r];
+    }
+
+    ASSERT_TRUE(receivablesData().SelecionarLancamento_A_Receber(
+        " AND LAR.DT_VENCIMENTO BETWEEN :pa0 and :pa1 And LAR.ID_EMPRESA=1", ordem, "NOME",
+        {de, ate}));
+    EXPECT_EQ(ints(ds, "ID"), ids);
+    EXPECT_EQ(texts(ds, "NOMEVENDEDOR"), vendedores);
+    EXPECT_EQ(texts(ds, "TIPODEDOCUMENTOS"), tipos);
+}
+
 TEST_F(Selectors, ReceivableConsultation)
 {
     auto *dm = DMClient2;

@@ -64,6 +64,20 @@ inline QString consultationJoins()
                           " and LAR.id_tipo_documento = TP.id and C.id_municipio = M.id ");
 }
 
+// The same joins for a long period read in runs at once on several logins. Every instalment
+// would look its seller and document type up through the same index and table pages (a
+// handful of rows each), and the logins would take those pages in turn; with the keys
+// compared as values ("+0" leaves their indexes out) the engine reads both tables once per
+// run into a table of its own, and the runs read apart. The rows are the same.
+inline QString consultationJoinsForRuns()
+{
+    return QStringLiteral(" from CLIENTE C, LANCAMENTO_A_RECEBER LAR, VENDEDOR V, MUNICIPIO M,"
+                          " TIPODOCUMENTO TP "
+                          " where C.id = LAR.ID_CLIENTE and C.ID_EMPRESA = LAR.ID_EMPRESA"
+                          " and LAR.ID_VENDEDOR = V.ID+0 and V.ID_EMPRESA+0 = LAR.ID_EMPRESA"
+                          " and LAR.id_tipo_documento = TP.id+0 and C.id_municipio = M.id ");
+}
+
 // The condition the consultation joins put after explicit joins.
 inline QString consultationConditions()
 {

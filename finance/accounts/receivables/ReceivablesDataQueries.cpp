@@ -133,9 +133,8 @@ bool ReceivablesData::SelecionarLancamento_A_Receber_Periodo(
     const QString &sCampoData, const QDate &dInicio, const QDate &dFinal, const QString &sSqlCompl,
     const QString &sSqlOrdem, const QString &sCampoNome)
 {
-    const QString sql = QStringLiteral("select ") + consultation(sCampoNome) + consultationJoins()
-                        + QStringLiteral(" AND ") + sCampoData
-                        + QStringLiteral(" BETWEEN :pa0 and :pa1 ") + sSqlCompl + sSqlOrdem;
+    const QString condicao = QStringLiteral(" AND ") + sCampoData
+                             + QStringLiteral(" BETWEEN :pa0 and :pa1 ") + sSqlCompl + sSqlOrdem;
     const QString titulo = QStringLiteral("Lançamento A Receber Consulta Periodo.");
     // Ordered by the period's own date, runs of days read at once and joined in their order
     // are the same rows in the same order.
@@ -143,6 +142,8 @@ bool ReceivablesData::SelecionarLancamento_A_Receber_Periodo(
                                           QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = ordem.match(sSqlOrdem);
     if (m.hasMatch() && m.captured(1).compare(sCampoData.trimmed(), Qt::CaseInsensitive) == 0) {
+        const QString sql = QStringLiteral("select ") + consultation(sCampoNome)
+                            + consultationJoinsForRuns() + condicao;
         // The first run is short, so that its rows are sorted and shown at once; the other runs
         // share the rest of the period, about two weeks each: the engine sorts each run's rows
         // with every column, and the sorts of the runs read at once stay in its memory only
@@ -163,8 +164,11 @@ bool ReceivablesData::SelecionarLancamento_A_Receber_Periodo(
         return openSelectionInParts(cdsConsulta_A_Receber, sql, partes, titulo,
                                     {.disableControls = true});
     }
-    return openSelection(cdsConsulta_A_Receber, sql, periodParams(Period::AsGiven, dInicio, dFinal),
-                         titulo, {.disableControls = true});
+    return openSelection(cdsConsulta_A_Receber,
+                         QStringLiteral("select ") + consultation(sCampoNome) + consultationJoins()
+                             + condicao,
+                         periodParams(Period::AsGiven, dInicio, dFinal), titulo,
+                         {.disableControls = true});
 }
 
 bool ReceivablesData::SelecionarLancamento_A_Receber_MesAno(const QString &sCampoData,
