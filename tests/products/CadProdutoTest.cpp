@@ -192,8 +192,7 @@ TEST_F(CadProduto, ANewProductWithSupplierSectorAndTaxCodeReachesEveryCompany)
     EXPECT_EQ(productsReportsData().cdsRelProdFornecedores->recordCount(), 1);
 
     form.grab().save(QDir(m_dir.path()).filePath("cadproduto.png"));
-    if (qEnvironmentVariableIsSet("BRENTA_SCREENSHOT_DIR"))
-        form.grab().save(QDir(qEnvironmentVariable("BRENTA_SCREENSHOT_DIR")).filePath("cadproduto.png"));
+    screenshotIfAsked(&form, "cadproduto");
 
     messages->clear();
     pressOn(&form, Qt::Key_F6);

@@ -185,8 +185,8 @@ TEST_F(LaserLabels, AFullSheetBreaksToTheNextPageWithReadableBarcodes)
     EXPECT_EQ(quatro.pageCount(), 4);
     EXPECT_EQ(quatro.pageLayout().pageSize().id(), QPageSize::A4);
 
-    if (qEnvironmentVariableIsSet("BRENTA_SCREENSHOT_DIR")) {
-        const QDir fotos(qEnvironmentVariable("BRENTA_SCREENSHOT_DIR"));
+    if (qEnvironmentVariableIsSet("BRENTA_SCREENSHOTS")) {
+        const QDir fotos(qEnvironmentVariable("BRENTA_SCREENSHOTS"));
         for (auto folha : {TfRelEtiquetas5Colunas::Folha::CincoComBarra,
                            TfRelEtiquetas5Colunas::Folha::CincoSemBarra,
                            TfRelEtiquetas5Colunas::Folha::TresColunas,
@@ -383,8 +383,8 @@ TEST_F(LaserLabels, ZebraTypesPreviewTheRomaneioLabelsOfTheListedBatchesOnly)
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
     const QString png = m_dados.filePath("romaneio.png");
     ASSERT_TRUE(doc.pageImage(0, 300).save(png));
-    if (qEnvironmentVariableIsSet("BRENTA_SCREENSHOT_DIR"))
-        doc.pageImage(0, 150).save(QDir(qEnvironmentVariable("BRENTA_SCREENSHOT_DIR"))
+    if (qEnvironmentVariableIsSet("BRENTA_SCREENSHOTS"))
+        doc.pageImage(0, 150).save(QDir(qEnvironmentVariable("BRENTA_SCREENSHOTS"))
                                        .filePath("etiqueta-romaneio-2.png"));
     EXPECT_EQ(run("zbarimg", {"--quiet", "-Sdisable", "-Scode128.enable", png}).trimmed(),
               "CODE-128:25");

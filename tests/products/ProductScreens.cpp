@@ -77,9 +77,8 @@ void ProductScreensTest::choose(QComboBox *combo, const QString &text)
 
 void ProductScreensTest::screenshot(QWidget *window, const QString &name)
 {
-    if (!qEnvironmentVariableIsSet("BRENTA_SCREENSHOT_DIR"))
+    if (!qEnvironmentVariableIsSet("BRENTA_SCREENSHOTS"))
         return;
     window->resize(1366, 768);
-    QApplication::processEvents();
-    window->grab().save(QDir(qEnvironmentVariable("BRENTA_SCREENSHOT_DIR")).filePath(name + ".png"));
+    screenshotIfAsked(window, name);
 }

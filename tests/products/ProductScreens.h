@@ -28,7 +28,7 @@ protected:
     static void type(QWidget *edit, const QString &text);
     static void leave(QWidget *edit);
     static void choose(QComboBox *combo, const QString &text);
-    // Saves a picture of the window into $BRENTA_SCREENSHOT_DIR, when that is set.
+    // Saves a picture of the window into $BRENTA_SCREENSHOTS, when that is set.
     static void screenshot(QWidget *window, const QString &name);
 
     std::function<int(QDialog *)> onDialog;

@@ -207,8 +207,8 @@ TEST_F(RequisitionScreens, PrintChoicesListTheRequisitionAndPickTheMarkedItems)
         EXPECT_EQ(lastPreview.contains("TECIDO MALHA"), c.comItem);
     }
     EXPECT_TRUE(lastPreview.contains("Não Alocado"));
-    if (qEnvironmentVariableIsSet("BRENTA_SCREENSHOT_DIR")) {
-        const QDir fotos(qEnvironmentVariable("BRENTA_SCREENSHOT_DIR"));
+    if (qEnvironmentVariableIsSet("BRENTA_SCREENSHOTS")) {
+        const QDir fotos(qEnvironmentVariable("BRENTA_SCREENSHOTS"));
         TfrmRelRequisicao rel;
         rel.setDataSet(warehouseData().cdsRelRequisicao);
         warehouseData().RelRequisicao(1, req);
@@ -304,8 +304,8 @@ struct JanelasMostradas : QObject
         if (e->type() == QEvent::Show)
             if (auto *m = qobject_cast<TfrmMensagem *>(o)) {
                 textos << m->lblMensagem->text();
-                if (textos.size() == 1 && qEnvironmentVariableIsSet("BRENTA_SCREENSHOT_DIR"))
-                    m->grab().save(QDir(qEnvironmentVariable("BRENTA_SCREENSHOT_DIR"))
+                if (textos.size() == 1 && qEnvironmentVariableIsSet("BRENTA_SCREENSHOTS"))
+                    m->grab().save(QDir(qEnvironmentVariable("BRENTA_SCREENSHOTS"))
                                        .filePath("requisicao-aguarde.png"));
             }
         return false;
