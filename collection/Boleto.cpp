@@ -318,8 +318,8 @@ void TTucaBoleto::LerRetorno(QIODevice *aStream)
             throw Error(QStringLiteral("Arquivo não encontrado:") + kCrLf + path);
         device = &file;
     }
-    m_returnIndex.reset();
-    const Cnab::ReturnFile lines(device, &m_returnIndex);
+    // Where the lines start is kept beside the titles, in memory the list keeps.
+    const Cnab::ReturnFile lines(device, m_lista.readingMemory());
     if (!lines.contains(1)) {
         throw Error(QStringLiteral("O Arquivo de Retorno:") + kCrLf + path + kCrLf
                     + QStringLiteral("está vazio.") + kCrLf

@@ -99,7 +99,6 @@ private:
     std::unique_ptr<TTucaBanco> m_banco;
     std::unique_ptr<TTucaCedente> m_cedente;
     TListadeBoletos m_lista;
-    ReadingMemory m_returnIndex; // where the lines of the return being read start
     TTucaBoletoFCClass *m_printer = nullptr;
     QPointer<TDAVeZivo> FMAIL;
     QDateTime m_fixedNow;

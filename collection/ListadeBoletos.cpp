@@ -23,10 +23,11 @@ int TListadeBoletos::Add(TTucaTitulo *titulo)
 
 TTucaTitulo *TListadeBoletos::AddNew(TTucaBoleto *owner)
 {
-    std::byte *at = m_titleMemory.room(sizeof(TTucaTitulo), alignof(TTucaTitulo));
-    // Room first: the title is never left made and out of the list.
+    // Room in the list first (it grows in the same memory, so before the title's room is
+    // looked for): the title is never left made and out of the list.
     if (m_items.size() == m_items.capacity())
         m_items.reserve(qMax<size_t>(64, 2 * m_items.capacity()));
+    std::byte *at = m_titleMemory.room(sizeof(TTucaTitulo), alignof(TTucaTitulo));
     auto *titulo = new (at) TTucaTitulo(owner);
     m_titleMemory.take(sizeof(TTucaTitulo));
     m_items.emplace_back(titulo, Owner{true});
@@ -55,11 +56,13 @@ int TListadeBoletos::IndexOf(const TTucaTitulo *titulo) const
 void TListadeBoletos::Clear()
 {
     m_items.clear();
+    // The list and the motives lie in the memory reset below: let go of where they lie first.
+    m_items = decltype(m_items)(&m_titleMemory);
+    m_motives = decltype(m_motives)(&m_titleMemory);
+    m_motivePairs.clear();
     m_titleMemory.reset();
     m_textMemory.reset();
     m_textRoom = nullptr;
-    m_motives.clear();
-    m_motivePairs.clear();
     m_lastShared = QString();
 }
 

@@ -4,6 +4,7 @@
 #include "collection/Titulo.h"
 
 #include <memory>
+#include <memory_resource>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,12 @@ public:
     // Room for `count` titles more, taken at once: a list that grows by doubling copies itself
     // into fresh memory at each step.
     void reserve(int count) { m_items.reserve(m_items.size() + size_t(qMax(count, 0))); }
+    // The memory the list keeps its titles in, for what a reading of a return holds beside
+    // them until the list is cleared (where the file's lines start). Every page a reading takes
+    // fresh from the system costs a fault (ten microseconds on a virtual machine), and the
+    // first reading of a process took twice as long as the next: the slabs come as huge pages,
+    // one fault for 2 MB.
+    std::pmr::memory_resource *readingMemory() { return &m_titleMemory; }
     // Position from 0, or -1 when the title is not in the list.
     int IndexOf(const TTucaTitulo *titulo) const;
     void Clear();
@@ -81,10 +88,12 @@ private:
 
     // Before the titles, so that the titles go first.
     ReadingMemory m_textMemory;
+    // The titles made by AddNew, the list itself and the motives kept.
+    ReadingMemory m_titleMemory;
     char16_t *m_textRoom = nullptr; // what textRoom gave last
     // Where the pair of code and text lies, the most recent first when a pair repeats.
     quint32 motivePair(const QString &codigo, const QString &descricao);
-    std::vector<quint32> m_motives;
+    std::pmr::vector<quint32> m_motives{&m_titleMemory}; // one a motive kept
     std::vector<std::pair<QString, QString>> m_motivePairs;
     QString m_lastShared;
     // Titles made in the list's memory are only destroyed; those given to Add are deleted.
@@ -93,6 +102,5 @@ private:
         bool inBlock = false;
         void operator()(TTucaTitulo *titulo) const;
     };
-    ReadingMemory m_titleMemory;
-    std::vector<std::unique_ptr<TTucaTitulo, Owner>> m_items;
+    std::pmr::vector<std::unique_ptr<TTucaTitulo, Owner>> m_items{&m_titleMemory};
 };

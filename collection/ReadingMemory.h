@@ -14,8 +14,9 @@
 // 1,000. Kept slabs cost nothing the next time; on the first, the system is asked for huge
 // pages (one fault and one clearing for 2 MB instead of 512 faults), where it gives them.
 //
-// As a standard memory resource it serves a container of the reading (the file's line index):
-// what the container lets go stays taken until reset.
+// As a standard memory resource it serves the containers of a reading (the file's line index,
+// the list of titles): what a container lets go stays taken until reset, so a container must
+// let go of its storage before the memory is reset under it.
 class ReadingMemory : public std::pmr::memory_resource
 {
 public:

@@ -12,9 +12,12 @@ namespace Cnab {
 namespace {
 
 // The window the lines are looked for in, and the pieces read for lines it no longer holds:
-// large enough for few reads, small enough to stay in the processor's cache while its lines
-// are read, and that a file refused at its first lines is hardly read.
-constexpr qsizetype kReturnWindow = 256 * 1024;
+// large enough that a read brings many lines (a read costs some microseconds), small
+// enough to stay in the processor's cache while its lines are read, and that a file refused
+// at its first lines is hardly read. Its pages are new to the first reading of a process, and
+// each new page costs a fault (ten microseconds on a virtual machine): with windows of 256 KB
+// the first reading of 10,000 titles took twice as long as the next.
+constexpr qsizetype kReturnWindow = 64 * 1024;
 
 } // namespace
 
