@@ -2,6 +2,7 @@
 
 #include "platform/data/Concorrencia.h"
 
+#include "platform/data/FirebirdCursorLogin.h"
 #include "platform/data/FirebirdRows.h"
 #include "platform/data/NullValue.h"
 
@@ -102,6 +103,8 @@ struct ClientDataSet::PartReads
             threads.emplace_back([this, &ds, sql, login, loginName, timeout,
                                   mine = reader]() mutable {
                 std::optional<SqlConnection> own;
+                std::optional<FirebirdCursorLogin> cursorLogin;
+                const bool cursors = FirebirdCursorLogin::serves(login);
                 for (size_t i = begun++; i < parts.size() && !stop; i = begun++) {
                     Part &part = parts[i];
                     std::exception_ptr failure;
@@ -115,13 +118,22 @@ struct ClientDataSet::PartReads
                     };
                     constexpr size_t kRun = 256;
                     try {
-                        if (!own) {
-                            own.emplace(loginName);
-                            own->setParams(login);
-                            own->setConnectTimeout(timeout);
+                        QSqlQuery q;
+                        std::unique_ptr<FirebirdRows> direct;
+                        if (cursors) {
+                            if (!cursorLogin)
+                                cursorLogin.emplace(login);
+                            direct = cursorLogin->rows(sql, values[i]);
                         }
-                        QSqlQuery q = own->query(sql, values[i]);
-                        const std::unique_ptr<FirebirdRows> direct = FirebirdRows::of(q);
+                        if (!direct) {
+                            if (!own) {
+                                own.emplace(loginName);
+                                own->setParams(login);
+                                own->setConnectTimeout(timeout);
+                            }
+                            q = own->query(sql, values[i]);
+                            direct = FirebirdRows::of(q);
+                        }
                         if (direct) {
                             while (!stop && direct->next()) {
                                 run.push_back(ds.recordFrom(mine, *direct));
@@ -141,7 +153,9 @@ struct ClientDataSet::PartReads
                         }
                     } catch (...) {
                         failure = std::current_exception();
-                        own.reset(); // the next set tries a login of its own again
+                        // The next set tries a login of its own again.
+                        own.reset();
+                        cursorLogin.reset();
                     }
                     handOver();
                     const std::lock_guard lock(mutex);

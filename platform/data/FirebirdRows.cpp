@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <firebird/Interface.h>
 #include <ibase.h>
 #include <string>
 #include <string_view>
@@ -19,9 +20,6 @@ namespace {
 
 constexpr int kUtf8 = 4; // the connection's character set, as the engine numbers it
 
-// Days from the engine's day zero (17 November 1858) to the Julian day count QDate keeps.
-constexpr qint64 kJulianDayOfDayZero = 2400001;
-
 XSQLDA *descriptor(char *bytes)
 {
     return reinterpret_cast<XSQLDA *>(bytes);
@@ -29,7 +27,7 @@ XSQLDA *descriptor(char *bytes)
 
 QDate fromEngineDate(ISC_DATE d)
 {
-    return QDate::fromJulianDay(qint64(d) + kJulianDayOfDayZero);
+    return QDate::fromJulianDay(qint64(d) + FirebirdRows::kJulianDayOfDayZero);
 }
 
 // A value of the engine's type T, unaligned in the row buffer.
@@ -91,6 +89,35 @@ struct FirebirdRows::Column
     short *nullIndicator = nullptr;
     mutable FirebirdSharedTexts texts;
 
+    // The column's kind, as the engine describes it; false for a kind left to the driver
+    // (blobs, arrays, anything newer, texts in a character set other than the connection's).
+    bool describe(unsigned sqlType, int sqlScale, unsigned sqlLength, unsigned charset)
+    {
+        type = short(sqlType & ~1u);
+        scale = short(sqlScale);
+        length = short(sqlLength);
+        switch (type) {
+        case SQL_TEXT:
+        case SQL_VARYING:
+            return (charset & 0xFF) == kUtf8;
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+            factor = std::pow(10.0, scale);
+            return true;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+        case SQL_TIMESTAMP:
+        case SQL_TYPE_DATE:
+        case SQL_TYPE_TIME:
+        case SQL_BOOLEAN:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     // An integer column as the driver gives it: a double when scaled, else the integer itself.
     template <typename Stored, typename Given>
     QVariant integer() const
@@ -102,7 +129,47 @@ struct FirebirdRows::Column
     }
 };
 
-FirebirdRows::~FirebirdRows() = default;
+FirebirdRows::~FirebirdRows()
+{
+    if (m_cursor) {
+        Firebird::CheckStatusWrapper status(m_status);
+        m_cursor->close(&status);
+        if (status.getState() & Firebird::IStatus::STATE_ERRORS)
+            m_cursor->release();
+    }
+    if (m_status)
+        m_status->dispose();
+}
+
+std::unique_ptr<FirebirdRows> FirebirdRows::ofCursor(Firebird::IResultSet *cursor,
+                                                     Firebird::IMessageMetadata *layout)
+{
+    std::unique_ptr<FirebirdRows> rows(new FirebirdRows);
+    rows->m_cursor = cursor;
+    rows->m_status = Firebird::fb_get_master_interface()->getStatus();
+    Firebird::CheckStatusWrapper status(rows->m_status);
+    const auto failed = [&] { return (status.getState() & Firebird::IStatus::STATE_ERRORS) != 0; };
+    const unsigned count = layout->getCount(&status);
+    const unsigned length = layout->getMessageLength(&status);
+    rows->m_count = int(count);
+    rows->m_columns = std::make_unique<Column[]>(size_t(std::max(rows->m_count, 1)));
+    rows->m_buffer = std::make_unique<char[]>(std::max<size_t>(length, 1));
+    bool usable = !failed();
+    for (unsigned i = 0; usable && i < count; ++i) {
+        Column &c = rows->m_columns[i];
+        usable = c.describe(layout->getType(&status, i), layout->getScale(&status, i),
+                            layout->getLength(&status, i), layout->getCharSet(&status, i));
+        c.data = rows->m_buffer.get() + layout->getOffset(&status, i);
+        c.nullIndicator = reinterpret_cast<short *>(rows->m_buffer.get()
+                                                    + layout->getNullOffset(&status, i));
+        usable = usable && !failed();
+    }
+    if (!usable) {
+        rows->m_cursor = nullptr; // the caller still owns it
+        return nullptr;
+    }
+    return rows;
+}
 
 std::unique_ptr<FirebirdRows> FirebirdRows::of(const QSqlQuery &query)
 {
@@ -146,31 +213,10 @@ std::unique_ptr<FirebirdRows> FirebirdRows::of(const QSqlQuery &query)
     for (int i = 0; i < rows->m_count; ++i) {
         XSQLVAR &v = d->sqlvar[i];
         Column &c = rows->m_columns[size_t(i)];
-        c.type = short(v.sqltype & ~1);
-        c.scale = v.sqlscale;
-        c.length = v.sqllen;
-        switch (c.type) {
-        case SQL_TEXT:
-        case SQL_VARYING:
-            if ((v.sqlsubtype & 0xFF) != kUtf8)
-                return nullptr;
-            break;
-        case SQL_SHORT:
-        case SQL_LONG:
-        case SQL_INT64:
-            c.factor = std::pow(10.0, c.scale);
-            break;
-        case SQL_FLOAT:
-        case SQL_DOUBLE:
-        case SQL_D_FLOAT:
-        case SQL_TIMESTAMP:
-        case SQL_TYPE_DATE:
-        case SQL_TYPE_TIME:
-        case SQL_BOOLEAN:
-            break;
-        default: // blobs, arrays and anything newer stay with the driver
+        // For a text the character set is in the subtype's low byte.
+        if (!c.describe(unsigned(v.sqltype), v.sqlscale, unsigned(v.sqllen),
+                        unsigned(v.sqlsubtype)))
             return nullptr;
-        }
         size = (size + 7) & ~size_t(7);
         offsets[size_t(i)] = size;
         size += size_t(v.sqllen) + (c.type == SQL_VARYING ? sizeof(short) : 0);
@@ -198,6 +244,18 @@ bool FirebirdRows::next()
 {
     if (!m_error.isEmpty())
         return false;
+    if (m_cursor) {
+        Firebird::CheckStatusWrapper status(m_status);
+        const int r = m_cursor->fetchNext(&status, m_buffer.get());
+        if (status.getState() & Firebird::IStatus::STATE_ERRORS) {
+            char text[1024];
+            Firebird::fb_get_master_interface()->getUtilInterface()->formatStatus(
+                text, sizeof text, &status);
+            m_error = QString::fromUtf8(text);
+            return false;
+        }
+        return r == Firebird::IStatus::RESULT_OK;
+    }
     ISC_STATUS_ARRAY status;
     const ISC_STATUS r = isc_dsql_fetch(status, &m_statement, SQL_DIALECT_V6,
                                         descriptor(m_descriptor.get()));

@@ -45,6 +45,32 @@ SqlParams positional(const QVariantList &pa)
 
 } // namespace
 
+QList<SqlNamedParameter> sqlNamedParameters(const QString &sql)
+{
+    QList<SqlNamedParameter> found;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            quote = c;
+            continue;
+        }
+        if (c == ':' && i + 1 < sql.size() && (sql[i + 1].isLetter() || sql[i + 1] == '_')) {
+            qsizetype j = i + 1;
+            while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == '_'))
+                ++j;
+            found.append({i, j - i, sql.mid(i + 1, j - i - 1)});
+            i = j - 1;
+        }
+    }
+    return found;
+}
+
 QString QuotedStr(const QString &value)
 {
     QString out = value;
@@ -336,34 +362,16 @@ QString nullsInText(const QString &sql, const SqlParams &named, SqlParams &rest)
 {
     QString out;
     out.reserve(sql.size());
-    QChar quote;
-    for (int i = 0; i < sql.size(); ++i) {
-        const QChar c = sql[i];
-        if (!quote.isNull()) {
-            out += c;
-            if (c == quote)
-                quote = QChar();
-            continue;
+    qsizetype from = 0;
+    for (const SqlNamedParameter &p : sqlNamedParameters(sql)) {
+        const auto it = named.constFind(QLatin1Char(':') + p.name);
+        if (it != named.constEnd() && (!it->isValid() || it->isNull())) {
+            out += QStringView(sql).mid(from, p.at - from);
+            out += QStringLiteral("NULL");
+            from = p.at + p.length;
         }
-        if (c == '\'' || c == '"') {
-            quote = c;
-            out += c;
-            continue;
-        }
-        if (c == ':' && i + 1 < sql.size() && (sql[i + 1].isLetter() || sql[i + 1] == '_')) {
-            int j = i + 1;
-            while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == '_'))
-                ++j;
-            const QString name = sql.mid(i, j - i);
-            auto it = named.constFind(name);
-            if (it != named.constEnd() && (!it->isValid() || it->isNull())) {
-                out += QStringLiteral("NULL");
-                i = j - 1;
-                continue;
-            }
-        }
-        out += c;
     }
+    out += QStringView(sql).mid(from);
     for (auto it = named.constBegin(); it != named.constEnd(); ++it) {
         if (it->isValid() && !it->isNull())
             rest.insert(it.key(), it.value());

@@ -150,6 +150,17 @@ private:
 // user or a file may enter SQL text.
 QString QuotedStr(const QString &value);
 
+// A named parameter of a statement's text (":name", outside quoted texts and names): where it
+// stands (the colon included) and its name without the colon.
+struct SqlNamedParameter
+{
+    qsizetype at = 0;
+    qsizetype length = 0;
+    QString name;
+};
+// The statement's named parameters, in the order they stand.
+QList<SqlNamedParameter> sqlNamedParameters(const QString &sql);
+
 // The longest text a search compares with: far beyond any column a user searches, and well
 // within what the engine takes in one statement.
 constexpr int kMaxSearchText = 1000;

@@ -533,6 +533,51 @@ TEST_F(ClientDataSetDbTest, MoreSetsThanReadsAtOnceStillJoinInTheirOrder)
     EXPECT_FALSE(ds.active());
 }
 
+// The parts after the first are read on logins of their own, which bind the parameters
+// themselves (a text is left to the driver's login): every kind comes back as it was given,
+// in every part, with a text among the values or without one.
+TEST_F(ClientDataSetDbTest, PartsReadOnTheirOwnLoginsBindEveryKindOfParameterAsGiven)
+{
+    for (int id = 31; id <= 36; ++id)
+        db().execute("insert into BANCO (ID, CODIGO, NOME) values (:pa0, :pa0, 'B')", {id});
+    SqlDataSet bancos("sdsBancos", &db(), "");
+    DataSetProvider dsp("dspBancos", &bancos);
+    ClientDataSet ds("cdsBancos");
+    ds.setProvider(&dsp);
+    ds.setCommandText("select ID, cast(:quando as timestamp) as QUANDO, cast(:dia as date) as DIA,"
+                      " cast(:valor as numeric(15,2)) as VALOR, cast(:qtd as smallint) as QTD,"
+                      " cast(:grande as bigint) as GRANDE, cast(:nada as integer) as NADA,"
+                      " cast(:nome as varchar(20)) as NOME"
+                      " from BANCO where ID between :de and :ate order by ID");
+    const QDateTime quando(QDate(2024, 3, 5), QTime(13, 45, 10, 250));
+    const QDate dia(2024, 2, 29);
+    for (const QVariant &nome : {QVariant(), QVariant(QStringLiteral("Ação"))}) {
+        SCOPED_TRACE(nome.toString().toStdString());
+        std::vector<SqlParams> parts;
+        for (int de = 31; de <= 35; de += 2) {
+            parts.push_back(SqlParams{{"de", de}, {"ate", de + 1}, {"quando", quando},
+                                      {"dia", dia}, {"valor", 1234.56}, {"qtd", -7},
+                                      {"grande", qlonglong(9007199254740993)},
+                                      {"nada", QVariant()}, {"nome", nome}});
+        }
+        ds.close();
+        ds.openInParts(parts);
+        QList<int> ids;
+        for (ds.first(); !ds.eof(); ds.next()) {
+            ids << ds.fieldByName("ID")->asInteger();
+            EXPECT_EQ(ds.fieldByName("QUANDO")->asDateTime(), quando);
+            EXPECT_EQ(ds.fieldByName("DIA")->asDateTime().date(), dia);
+            EXPECT_DOUBLE_EQ(ds.fieldByName("VALOR")->value().toDouble(), 1234.56);
+            EXPECT_EQ(ds.fieldByName("QTD")->asInteger(), -7);
+            // 2^53 + 1: a double would lose its last unit.
+            EXPECT_EQ(ds.fieldByName("GRANDE")->value().toLongLong(), 9007199254740993LL);
+            EXPECT_TRUE(ds.fieldByName("NADA")->isNull());
+            EXPECT_EQ(ds.fieldByName("NOME")->asString(), nome.toString());
+        }
+        EXPECT_EQ(ids, (QList<int>{31, 32, 33, 34, 35, 36}));
+    }
+}
+
 namespace {
 
 // Twenty-five banks read ten at a time, each row calculated as it arrives.
