@@ -133,8 +133,11 @@ FirebirdCursorLogin::FirebirdCursorLogin(const ConnectionParams &params)
         &status, Firebird::IXpbBuilder::DPB, nullptr, 0);
     if (failed(status))
         fail();
-    dpb->insertString(&status, isc_dpb_user_name, params.user.toUtf8().constData());
-    dpb->insertString(&status, isc_dpb_password, params.password.toUtf8().constData());
+    // As the driver's login: a name and a password only where given.
+    if (!params.user.isEmpty())
+        dpb->insertString(&status, isc_dpb_user_name, params.user.toUtf8().constData());
+    if (!params.password.isEmpty())
+        dpb->insertString(&status, isc_dpb_password, params.password.toUtf8().constData());
     dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
     if (!params.role.isEmpty() && params.role != QLatin1String("RoleName"))
         dpb->insertString(&status, isc_dpb_sql_role_name, params.role.toUtf8().constData());
