@@ -8,9 +8,9 @@
 
 #include <string>
 
-namespace {
+static_assert(sizeof(ISC_STATUS) == sizeof(std::intptr_t));
 
-DatabaseError statusError(const ISC_STATUS *status)
+DatabaseError FirebirdAdmin::statusError(const std::intptr_t *status)
 {
     QString message;
     char buffer[1024];
@@ -30,6 +30,8 @@ DatabaseError statusError(const ISC_STATUS *status)
     }
     return DatabaseError(message, codes, int(isc_sqlcode(status)));
 }
+
+namespace {
 
 // A text literal of the engine's SQL: single quotes, with the ones inside doubled.
 QString literal(const QString &value)
@@ -67,7 +69,7 @@ isc_db_handle attach(const QString &database, const std::string &dpb)
     isc_db_handle db = 0;
     if (isc_attach_database(status, short(path.size()), path.constData(), &db, short(dpb.size()),
                             dpb.data())) {
-        throw statusError(status);
+        throw FirebirdAdmin::statusError(status);
     }
     return db;
 }

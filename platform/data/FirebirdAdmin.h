@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 class DatabaseError;
 
 // Database-level operations of Firebird that SQL over an open connection cannot do.
@@ -28,5 +30,9 @@ void executeImmediate(unsigned attachment, const QString &sql);
 // message and codes: what went wrong is told by them (see FirebirdErrors).
 void checkAttach(const QString &database, const QString &user, const QString &password,
                  int timeoutSeconds);
+
+// The error an engine's status vector tells (ISC_STATUS items, as the classic calls and the
+// object interface's statuses give them): its message and codes.
+DatabaseError statusError(const std::intptr_t *status);
 
 } // namespace FirebirdAdmin

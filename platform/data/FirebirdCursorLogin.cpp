@@ -1,6 +1,7 @@
 #include "platform/data/FirebirdCursorLogin.h"
 
 #include "platform/Exceptions.h"
+#include "platform/data/FirebirdAdmin.h"
 #include "platform/data/FirebirdRows.h"
 
 #include <QDate>
@@ -150,13 +151,9 @@ FirebirdCursorLogin::FirebirdCursorLogin(const ConnectionParams &params)
     dpb->dispose();
     provider->release();
     if (failed(status) || !m_attachment) {
-        const QString message = [&] {
-            char text[1024];
-            master->getUtilInterface()->formatStatus(text, sizeof text, &status);
-            return QString::fromUtf8(text);
-        }();
+        const DatabaseError error = FirebirdAdmin::statusError(status.getErrors());
         m_status->dispose();
-        throw DatabaseError(message);
+        throw error;
     }
 }
 
@@ -179,11 +176,7 @@ FirebirdCursorLogin::~FirebirdCursorLogin()
 
 void FirebirdCursorLogin::fail() const
 {
-    char text[1024];
-    Firebird::CheckStatusWrapper status(m_status);
-    Firebird::fb_get_master_interface()->getUtilInterface()->formatStatus(text, sizeof text,
-                                                                         &status);
-    throw DatabaseError(QString::fromUtf8(text));
+    throw FirebirdAdmin::statusError(m_status->getErrors());
 }
 
 void FirebirdCursorLogin::endTransaction()

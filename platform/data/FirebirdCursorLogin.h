@@ -27,7 +27,7 @@ public:
     // a secure server (whose wire settings only the driver's login applies).
     static bool serves(const ConnectionParams &params);
 
-    // Logs in; throws DatabaseError with the engine's message when it cannot.
+    // Logs in; throws DatabaseError with the engine's message and codes when it cannot.
     explicit FirebirdCursorLogin(const ConnectionParams &params);
     ~FirebirdCursorLogin();
     FirebirdCursorLogin(const FirebirdCursorLogin &) = delete;

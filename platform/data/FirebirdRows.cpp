@@ -39,6 +39,19 @@ T read(const char *p)
     return v;
 }
 
+// The engine's message for a fetch that failed, from its status vector.
+QString fetchError(const ISC_STATUS *status)
+{
+    char text[1024];
+    QString message;
+    while (fb_interpret(text, sizeof text, &status) > 0) {
+        if (!message.isEmpty())
+            message += QLatin1Char(' ');
+        message += QString::fromUtf8(text);
+    }
+    return message.isEmpty() ? QStringLiteral("Falha ao ler as linhas da consulta") : message;
+}
+
 QTime fromEngineTime(ISC_TIME t)
 {
     // The engine counts tenths of a millisecond; Qt keeps milliseconds.
@@ -248,10 +261,7 @@ bool FirebirdRows::next()
         Firebird::CheckStatusWrapper status(m_status);
         const int r = m_cursor->fetchNext(&status, m_buffer.get());
         if (status.getState() & Firebird::IStatus::STATE_ERRORS) {
-            char text[1024];
-            Firebird::fb_get_master_interface()->getUtilInterface()->formatStatus(
-                text, sizeof text, &status);
-            m_error = QString::fromUtf8(text);
+            m_error = fetchError(status.getErrors());
             return false;
         }
         return r == Firebird::IStatus::RESULT_OK;
@@ -261,17 +271,8 @@ bool FirebirdRows::next()
                                         descriptor(m_descriptor.get()));
     if (r == 0)
         return true;
-    if (r != 100) {
-        char text[1024];
-        const ISC_STATUS *p = status;
-        QString message;
-        while (fb_interpret(text, sizeof text, &p) > 0) {
-            if (!message.isEmpty())
-                message += QLatin1Char(' ');
-            message += QString::fromUtf8(text);
-        }
-        m_error = message.isEmpty() ? QStringLiteral("Falha ao ler as linhas da consulta") : message;
-    }
+    if (r != 100)
+        m_error = fetchError(status);
     return false;
 }
 
