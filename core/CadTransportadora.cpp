@@ -4,7 +4,6 @@
 #include "core/RelTransportadora.h"
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"

@@ -6,7 +6,6 @@
 #include "customers/CustomersData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"

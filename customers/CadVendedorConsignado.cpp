@@ -9,7 +9,6 @@
 #include "customers/RelConsignadoVendedorItemAgrupado.h"
 #include "customers/RelProdutosListagemDesc_Com_Consig.h"
 #include "products/registry/RelProdutosListagem.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"

@@ -5,7 +5,6 @@
 #include "core/Mensagem.h"
 #include "core/ParamRelDinamico.h"
 #include "verticals/ModulosVerticais.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"

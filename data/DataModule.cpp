@@ -4,7 +4,6 @@
 #include "data/DMServer.h"
 #include "data/UserFeedback.h"
 #include "platform/data/Concorrencia.h"
-#include "platform/data/SqlConnection.h"
 
 #include <QDateTime>
 #include <QList>

@@ -2,7 +2,6 @@
 
 #include "customers/ConsultaVendedor.h"
 #include "customers/crm/DMCRM_Client.h"
-#include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/data/SqlConnection.h"

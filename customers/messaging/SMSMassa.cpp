@@ -14,7 +14,6 @@
 #include "platform/data/Field.h"
 #include "platform/report/GridExport.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"

@@ -19,7 +19,6 @@
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"

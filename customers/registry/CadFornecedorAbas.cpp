@@ -13,7 +13,6 @@
 #include "customers/registry/tabs/AbasComuns.h"
 #include "fiscal/invoicing/nota/RelNotaFiscalResumidoPeriodo.h"
 #include "fiscal/invoicing/views/VisualizaItensNota.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"

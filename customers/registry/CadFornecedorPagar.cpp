@@ -11,8 +11,6 @@
 #include "finance/accounts/payables/PayableSettlement.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "finance/accounts/receivables/RelComprovantePagtoAReceber.h"
-#include "platform/Exceptions.h"
-#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"

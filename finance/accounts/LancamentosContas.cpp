@@ -1,7 +1,6 @@
 #include "finance/accounts/LancamentosContas.h"
 
 #include "finance/accounts/receivables/PaymentFields.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/AppLook.h"

@@ -4,7 +4,6 @@
 #include "data/BusinessClock.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
-#include "platform/data/SqlConnection.h"
 #include "products/purchasing/ConexaoCompras.h"
 #include "products/purchasing/PedidoCompraCalculos.h"
 

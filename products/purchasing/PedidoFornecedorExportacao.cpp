@@ -4,11 +4,9 @@
 
 #include "customers/ConsultaFornecedor.h"
 #include "data/MessageWindow.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/AppLook.h"
-#include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"

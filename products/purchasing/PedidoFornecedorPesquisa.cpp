@@ -5,7 +5,6 @@
 
 #include "core/FormBaseConsulta.h"
 #include "core/FormSupport.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"

@@ -1,7 +1,6 @@
 #include "products/registry/CadProduto_NCM_SH.h"
 
 #include "core/ScreenRegistry.h"
-#include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"

@@ -2,7 +2,6 @@
 
 #include "core/ScreenRegistry.h"
 #include "finance/banking/chart/ConsultaPlanoContas.h"
-#include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"

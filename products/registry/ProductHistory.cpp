@@ -8,7 +8,6 @@
 #include "customers/ConsultaVendedor.h"
 #include "customers/RelConsignadoVendedor.h"
 #include "customers/RelConsignadoVendedorItemAgrupado.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"

@@ -5,7 +5,6 @@
 #include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"

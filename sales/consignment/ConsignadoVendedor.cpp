@@ -11,7 +11,6 @@
 #include "sales/consignment/ConsignadoVendedorDevolver.h"
 #include "sales/consignment/FormatoConsignado.h"
 #include "customers/RelConsignadoVendedor.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Concorrencia.h"

@@ -1,6 +1,5 @@
 #include "sales/consignment/ConsignadoVendedorDevolver.h"
 
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Handlers.h"

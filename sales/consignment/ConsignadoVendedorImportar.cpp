@@ -2,10 +2,8 @@
 
 #include "core/Mensagem.h"
 #include "core/ScreenProgress_Informar.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"

@@ -6,7 +6,6 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
-#include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "sales/SalesData.h"
 #include "customers/PartyLookups.h"

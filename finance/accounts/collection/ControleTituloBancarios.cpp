@@ -12,7 +12,6 @@
 #include "finance/accounts/collection/RelTitulos_Bancario_Antecipado.h"
 #include "finance/accounts/reports/EstatisticaPrazo.h"
 #include "finance/accounts/reports/RelOperacoesBanco.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"

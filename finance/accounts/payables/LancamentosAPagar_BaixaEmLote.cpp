@@ -3,7 +3,6 @@
 #include "core/Utilities.h"
 #include "finance/accounts/payables/PayableSettlement.h"
 #include "finance/accounts/payables/PayablesData.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/RadioGroup.h"

@@ -4,7 +4,6 @@
 #include "core/ScreenProgress_Fechar.h"
 #include "core/ScreenRegistry.h"
 #include "finance/accounts/receivables/RelTipoDocumento.h"
-#include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"

@@ -4,7 +4,6 @@
 #include "finance/accounts/receivables/ReceivableCharges.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
-#include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/RadioGroup.h"
 #include "data/ClientSession.h"

@@ -10,7 +10,6 @@
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "finance/banking/bank/CadBancoContaExtrato.h"
 #include "finance/banking/BankingData.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"

@@ -3,7 +3,6 @@
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
 #include "finance/banking/bank/RelBanco.h"
-#include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"

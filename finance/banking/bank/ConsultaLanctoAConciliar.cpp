@@ -4,8 +4,6 @@
 #include "finance/banking/bank/DataConciliacao.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
-#include "platform/Exceptions.h"
-#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"

@@ -5,7 +5,6 @@
 #include "finance/banking/BankingData.h"
 #include "finance/banking/chart/Plano_Conta_Clonar.h"
 #include "finance/banking/chart/RelPlanoDeContas.h"
-#include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"

@@ -12,7 +12,6 @@
 #include "finance/banking/cheques/ControleChequeExternoItemEstorno.h"
 #include "finance/banking/cheques/RelCheque_Externo_Deposito_Antecipado.h"
 #include "finance/banking/cheques/RelControleCheques.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"

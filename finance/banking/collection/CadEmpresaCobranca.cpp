@@ -4,7 +4,6 @@
 #include "core/IntegraWeb_Korva_Municipios.h"
 #include "core/ScreenRegistry.h"
 #include "finance/banking/BankingData.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
