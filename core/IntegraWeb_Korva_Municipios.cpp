@@ -4,6 +4,7 @@
 #include "core/MakerData.h"
 #include "data/DMServer.h"
 #include "data/ReferenceLookups.h"
+#include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"

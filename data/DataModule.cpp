@@ -1,4 +1,5 @@
 #include "data/DataModule.h"
+#include "platform/data/SqlConnection.h"
 
 #include "data/DMClient.h"
 #include "data/DMServer.h"

@@ -7,6 +7,7 @@
 #include "platform/Exceptions.h"
 #include "platform/XlsxPlanilha.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
 #include "platform/os/UserDataFolder.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"

@@ -4,6 +4,7 @@
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/EntryBehaviour.h"

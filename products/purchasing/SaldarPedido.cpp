@@ -6,6 +6,7 @@
 #include "data/ReferenceLookups.h"
 #include "data/ServerConnections.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"

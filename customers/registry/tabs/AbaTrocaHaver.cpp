@@ -6,6 +6,7 @@
 #include "customers/CustomersData.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "data/ClientSession.h"

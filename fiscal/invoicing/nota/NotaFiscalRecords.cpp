@@ -13,6 +13,7 @@
 #include "sales/closing/JanelasFechamento.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Messages.h"
 #include "data/ServerConnections.h"

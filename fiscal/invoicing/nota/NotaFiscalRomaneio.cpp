@@ -5,6 +5,7 @@
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
