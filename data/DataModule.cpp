@@ -1,10 +1,10 @@
 #include "data/DataModule.h"
-#include "platform/data/SqlConnection.h"
 
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/UserFeedback.h"
 #include "platform/data/Concorrencia.h"
+#include "platform/data/SqlConnection.h"
 
 #include <QDateTime>
 #include <QList>
