@@ -5,6 +5,7 @@
 #include "core/ScreenProgress_Informar.h"
 #include "core/ScreenRegistry.h"
 #include "finance/accounts/lots/LancamentosAReceberBaixa_LotesQuitar.h"
+#include "finance/accounts/lots/LoteContrato.h"
 #include "finance/accounts/lots/RelComprovanteValorPresente.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Format.h"
@@ -66,20 +67,7 @@ TfCalcularValorPresente::TfCalcularValorPresente(QWidget *owner) : TfFormBaseLan
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto *dados = new QGroupBox(QStringLiteral("Contrato"), corpo);
-    auto *gd = new QGridLayout(dados);
-    lblCliente = nomeado(new QLabel(dados), "lblCliente");
-    lblEmpreendimento = nomeado(new QLabel(dados), "lblEmpreendimento");
-    lblQuadra = nomeado(new QLabel(dados), "lblQuadra");
-    lblLote = nomeado(new QLabel(dados), "lblLote");
-    gd->addWidget(new QLabel(QStringLiteral("Cliente :"), dados), 0, 0);
-    gd->addWidget(lblCliente, 0, 1, 1, 3);
-    gd->addWidget(new QLabel(QStringLiteral("Empreendimento :"), dados), 1, 0);
-    gd->addWidget(lblEmpreendimento, 1, 1, 1, 3);
-    gd->addWidget(new QLabel(QStringLiteral("Quadra :"), dados), 2, 0);
-    gd->addWidget(lblQuadra, 2, 1);
-    gd->addWidget(new QLabel(QStringLiteral("Lote :"), dados), 2, 2);
-    gd->addWidget(lblLote, 2, 3);
-    gd->setColumnStretch(3, 1);
+    LoteContrato::montar(dados, lblCliente, lblEmpreendimento, lblQuadra, lblLote);
     layout->addWidget(dados);
 
     auto *valores = new QGroupBox(QStringLiteral("Valor Presente"), corpo);
@@ -175,15 +163,9 @@ void TfCalcularValorPresente::setParcelaApartir(int parcela)
 void TfCalcularValorPresente::FormShow()
 {
     EditParcelaApartir->setFocus();
-    lblQuadra->setText(sQuadra);
-    lblLote->setText(Format::formatFloat(QStringLiteral("000"), sNumero_Lote.toDouble()));
+    LoteContrato::mostrar(lblEmpreendimento, lblQuadra, lblLote, id_Empreendimento, iID_Empresa,
+                          sQuadra, sNumero_Lote);
     lblCliente->setText(QStringLiteral("%1-%2").arg(iID_Cliente).arg(sNomeCliente));
-    const QString nome = DMLoteamentoClient->PegarResultadoCampoTabela(
-        QStringLiteral("NOME"),
-        QStringLiteral(" Select NOME From LT_EMPREENDIMENTO  Where ID = :pa0 AND ID_EMPRESA = "
-                       ":pa1 "),
-        {id_Empreendimento, iID_Empresa});
-    lblEmpreendimento->setText(QStringLiteral("%1-%2").arg(id_Empreendimento).arg(nome));
     AtualizarSaldoRestante();
     bQuitacao = true;
 }

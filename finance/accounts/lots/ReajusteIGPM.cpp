@@ -1,6 +1,7 @@
 #include "finance/accounts/lots/ReajusteIGPM.h"
 
 #include "core/ScreenRegistry.h"
+#include "finance/accounts/lots/LoteContrato.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -43,20 +44,7 @@ TfReajusteIGPM::TfReajusteIGPM(QWidget *owner) : TfFormBaseLancamentos(owner)
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto *dados = new QGroupBox(QStringLiteral("Documento"), corpo);
-    auto *gd = new QGridLayout(dados);
-    lblCliente = nomeado(new QLabel(dados), "lblCliente");
-    lblEmpreendimento = nomeado(new QLabel(dados), "lblEmpreendimento");
-    lblQuadra = nomeado(new QLabel(dados), "lblQuadra");
-    lblLote = nomeado(new QLabel(dados), "lblLote");
-    gd->addWidget(new QLabel(QStringLiteral("Cliente :"), dados), 0, 0);
-    gd->addWidget(lblCliente, 0, 1, 1, 3);
-    gd->addWidget(new QLabel(QStringLiteral("Empreendimento :"), dados), 1, 0);
-    gd->addWidget(lblEmpreendimento, 1, 1, 1, 3);
-    gd->addWidget(new QLabel(QStringLiteral("Quadra :"), dados), 2, 0);
-    gd->addWidget(lblQuadra, 2, 1);
-    gd->addWidget(new QLabel(QStringLiteral("Lote :"), dados), 2, 2);
-    gd->addWidget(lblLote, 2, 3);
-    gd->setColumnStretch(3, 1);
+    LoteContrato::montar(dados, lblCliente, lblEmpreendimento, lblQuadra, lblLote);
     layout->addWidget(dados);
 
     auto *reajuste = new QGroupBox(QStringLiteral("Reajuste"), corpo);

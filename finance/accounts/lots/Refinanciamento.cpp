@@ -2,6 +2,7 @@
 
 #include "core/Mensagem.h"
 #include "core/Money.h"
+#include "finance/accounts/lots/LoteContrato.h"
 #include "finance/accounts/lots/LotesReceber.h"
 #include "finance/accounts/lots/RelComprovanteValorPresente.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
@@ -317,14 +318,8 @@ void TfrmRefinanciamento::FormShow()
 {
     edtPrimeiroVencto->setDate(businessClock().agora().date());
     EditParcelaApartir->setFocus();
-    lblQuadra->setText(sQuadra);
-    lblLote->setText(Format::formatFloat(QStringLiteral("000"), sNumero_Lote.toDouble()));
-    const QString nome = DMLoteamentoClient->PegarResultadoCampoTabela(
-        QStringLiteral("NOME"),
-        QStringLiteral(" Select NOME From LT_EMPREENDIMENTO  Where ID = :pa0 AND ID_EMPRESA = "
-                       ":pa1 "),
-        {id_Empreendimento, iID_Empresa});
-    lblEmpreendimento->setText(QStringLiteral("%1-%2").arg(id_Empreendimento).arg(nome));
+    LoteContrato::mostrar(lblEmpreendimento, lblQuadra, lblLote, id_Empreendimento, iID_Empresa,
+                          sQuadra, sNumero_Lote);
 
     // The grid is bound once the table exists, so it shows the table's columns.
     if (!cdsPrice->active())

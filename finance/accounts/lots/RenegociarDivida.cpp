@@ -1,6 +1,7 @@
 #include "finance/accounts/lots/RenegociarDivida.h"
 
 #include "core/Money.h"
+#include "finance/accounts/lots/LoteContrato.h"
 #include "finance/accounts/lots/LotesReceber.h"
 #include "finance/accounts/lots/RelComprovanteValorPresente.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
@@ -50,23 +51,15 @@ TfRenegociarDivida::TfRenegociarDivida(QWidget *owner) : TfFormBaseLancamentos(o
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto *contrato = new QGroupBox(corpo);
-    auto *gc = new QGridLayout(contrato);
-    lblCliente = nomeado(new QLabel(contrato), "lblCliente");
-    lblEmpreendimento = nomeado(new QLabel(contrato), "lblEmpreendimento");
-    lblQuadra = nomeado(new QLabel(contrato), "lblQuadra");
-    lblLote = nomeado(new QLabel(contrato), "lblLote");
+    LoteContrato::Legendas legendas;
+    legendas.cliente = "Cliente:";
+    legendas.empreendimento = "Empreendimento:";
+    legendas.lote = "Lote:";
+    QGridLayout *gc =
+        LoteContrato::montar(contrato, lblCliente, lblEmpreendimento, lblQuadra, lblLote, legendas);
     lblParcelaDe = nomeado(new QLabel(contrato), "lblParcelaDe");
     lblParcelaDe->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    gc->addWidget(new QLabel(QStringLiteral("Cliente:"), contrato), 0, 0);
-    gc->addWidget(lblCliente, 0, 1, 1, 3);
-    gc->addWidget(new QLabel(QStringLiteral("Empreendimento:"), contrato), 1, 0);
-    gc->addWidget(lblEmpreendimento, 1, 1, 1, 3);
-    gc->addWidget(new QLabel(QStringLiteral("Quadra :"), contrato), 2, 0);
-    gc->addWidget(lblQuadra, 2, 1);
-    gc->addWidget(new QLabel(QStringLiteral("Lote:"), contrato), 2, 2);
-    gc->addWidget(lblLote, 2, 3);
     gc->addWidget(lblParcelaDe, 3, 0, 1, 4);
-    gc->setColumnStretch(3, 1);
     layout->addWidget(contrato);
 
     auto *valores = new QGroupBox(corpo);
@@ -209,14 +202,9 @@ void TfRenegociarDivida::FormShow()
     EditQtdParcelasPeriodo->setText(EditQtdParcelasRenegociar->text());
     EditSaldoRestantePeriodoParcela->setValue(EditSaldoRestante->value());
     EditParcelaApartir->setFocus();
-    lblQuadra->setText(sQuadra);
-    lblLote->setText(Format::formatFloat(QStringLiteral("000"), sNumero_Lote.toDouble()));
     const int empresa = clientSession().idEmpresa_DM;
-    const QString nome = DMLoteamentoClient->PegarResultadoCampoTabela(
-        QStringLiteral("NOME"),
-        QStringLiteral(" Select NOME From LT_EMPREENDIMENTO  Where ID = :pa0 AND ID_EMPRESA = :pa1 "),
-        {id_Empreendimento, empresa});
-    lblEmpreendimento->setText(QStringLiteral("%1-%2").arg(id_Empreendimento).arg(nome));
+    LoteContrato::mostrar(lblEmpreendimento, lblQuadra, lblLote, id_Empreendimento, empresa, sQuadra,
+                          sNumero_Lote);
 
     iID_Empresa_Cobranca = 0;
     if (!bankingData().SelecionarEmpresaCobranca(QStringLiteral(" and ID_EMPRESA = %1").arg(empresa))) {

@@ -2,15 +2,14 @@
 
 #include "screens/ConsultaCliente.h"
 #include "core/ScreenRegistry.h"
+#include "finance/accounts/lots/LoteContrato.h"
 #include "platform/Exceptions.h"
-#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
-#include "verticals/lots/DMLoteamentoClient.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
 #include "data/BusinessClock.h"
@@ -42,26 +41,13 @@ TfTransferirLoteCliente::TfTransferirLoteCliente(QWidget *owner) : TfFormBaseLan
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto *lote = new QGroupBox(QStringLiteral("Lote"), corpo);
-    auto *gl = new QGridLayout(lote);
-    lblCliente = nomeado(new QLabel(lote), "lblCliente");
-    lblEmpreendimento = nomeado(new QLabel(lote), "lblEmpreendimento");
-    lblQuadra = nomeado(new QLabel(lote), "lblQuadra");
-    lblLote = nomeado(new QLabel(lote), "lblLote");
+    QGridLayout *gl = LoteContrato::montar(lote, lblCliente, lblEmpreendimento, lblQuadra, lblLote);
     edtSaldo = nomeado(new DecimalEdit(lote, 2), "edtSaldo");
     edtSaldo->setReadOnly(true);
     edtSaldo->setAlignment(Qt::AlignRight);
     edtSaldo->setMaximumWidth(150);
-    gl->addWidget(new QLabel(QStringLiteral("Cliente :"), lote), 0, 0);
-    gl->addWidget(lblCliente, 0, 1, 1, 3);
-    gl->addWidget(new QLabel(QStringLiteral("Empreendimento :"), lote), 1, 0);
-    gl->addWidget(lblEmpreendimento, 1, 1, 1, 3);
-    gl->addWidget(new QLabel(QStringLiteral("Quadra :"), lote), 2, 0);
-    gl->addWidget(lblQuadra, 2, 1);
-    gl->addWidget(new QLabel(QStringLiteral("Lote :"), lote), 2, 2);
-    gl->addWidget(lblLote, 2, 3);
     gl->addWidget(new QLabel(QStringLiteral("Saldo Lote:"), lote), 3, 0);
     gl->addWidget(edtSaldo, 3, 1);
-    gl->setColumnStretch(3, 1);
     layout->addWidget(lote);
 
     auto *destino = new QGroupBox(QStringLiteral("Cliente para qual o Lote irá ser transferido."),
@@ -101,14 +87,8 @@ TfTransferirLoteCliente::TfTransferirLoteCliente(QWidget *owner) : TfFormBaseLan
 
 void TfTransferirLoteCliente::FormShow()
 {
-    lblQuadra->setText(sQuadra);
-    lblLote->setText(Format::formatFloat(QStringLiteral("000"), sNumero_Lote.toDouble()));
-    const QString nome = DMLoteamentoClient->PegarResultadoCampoTabela(
-        QStringLiteral("NOME"),
-        QStringLiteral(" Select NOME From LT_EMPREENDIMENTO  Where ID = :pa0 AND ID_EMPRESA = "
-                       ":pa1 "),
-        {iId_Empreendimento, clientSession().idEmpresa_DM});
-    lblEmpreendimento->setText(QStringLiteral("%1-%2").arg(iId_Empreendimento).arg(nome));
+    LoteContrato::mostrar(lblEmpreendimento, lblQuadra, lblLote, iId_Empreendimento,
+                          clientSession().idEmpresa_DM, sQuadra, sNumero_Lote);
 }
 
 void TfTransferirLoteCliente::bbLocalizaClienteClick()
