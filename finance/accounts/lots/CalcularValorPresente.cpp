@@ -14,7 +14,6 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
-#include "verticals/lots/DMLoteamentoClient.h"
 #include "data/ClientSession.h"
 
 #include <QApplication>
@@ -368,16 +367,8 @@ void TfCalcularValorPresente::bbPagarClick()
 
 void TfCalcularValorPresente::bbImpressaoClick()
 {
-    QImage foto;
-    if (DMLoteamentoClient->SelecionarFoto_Empreendimento(
-            QStringLiteral(" AND ID = :pa0 AND ID_EMPRESA = :pa1"),
-            {id_Empreendimento, iID_Empresa})) {
-        foto.loadFromData(
-            DMLoteamentoClient->cdsFoto_Empreendimento->fieldByName(QStringLiteral("FOTO"))
-                ->asBytes());
-    }
     TfRelComprovanteValorPresente rel(this);
-    rel.definirFoto(foto);
+    rel.definirFoto(LoteContrato::fotoEmpreendimento(id_Empreendimento, iID_Empresa));
     rel.rlCliente->Caption = lblCliente->text();
     rel.rlQuadra->Caption = lblQuadra->text();
     rel.rlLote->Caption = lblLote->text();

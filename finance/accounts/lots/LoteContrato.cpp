@@ -1,6 +1,7 @@
 #include "finance/accounts/lots/LoteContrato.h"
 
 #include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/ui/NamedWidgets.h"
 #include "verticals/lots/DMLoteamentoClient.h"
 
@@ -44,6 +45,18 @@ void mostrar(QLabel *empreendimento, QLabel *quadra, QLabel *lote, int idEmpreen
                        ":pa1 "),
         {idEmpreendimento, idEmpresa});
     empreendimento->setText(QStringLiteral("%1-%2").arg(idEmpreendimento).arg(nome));
+}
+
+QImage fotoEmpreendimento(int idEmpreendimento, int idEmpresa)
+{
+    QImage foto;
+    if (DMLoteamentoClient->SelecionarFoto_Empreendimento(
+            QStringLiteral(" AND ID = :pa0 AND ID_EMPRESA = :pa1"), {idEmpreendimento, idEmpresa})) {
+        foto.loadFromData(
+            DMLoteamentoClient->cdsFoto_Empreendimento->fieldByName(QStringLiteral("FOTO"))
+                ->asBytes());
+    }
+    return foto;
 }
 
 } // namespace LoteContrato

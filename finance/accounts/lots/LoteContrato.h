@@ -3,6 +3,7 @@
 // The contract's lot that the lots' money screens show above their own fields: the customer,
 // the development, the block and the lot number.
 
+#include <QImage>
 #include <QString>
 
 class QGridLayout;
@@ -30,5 +31,8 @@ QGridLayout *montar(QGroupBox *grupo, QLabel *&cliente, QLabel *&empreendimento,
 // read from the company's developments.
 void mostrar(QLabel *empreendimento, QLabel *quadra, QLabel *lote, int idEmpreendimento,
              int idEmpresa, const QString &sQuadra, const QString &sNumeroLote);
+
+// The development's photo that the receipts print; a null image when it has none.
+QImage fotoEmpreendimento(int idEmpreendimento, int idEmpresa);
 
 } // namespace LoteContrato

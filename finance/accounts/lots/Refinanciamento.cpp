@@ -16,7 +16,6 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
-#include "verticals/lots/DMLoteamentoClient.h"
 #include "data/BusinessClock.h"
 
 #include <QDateEdit>
@@ -642,16 +641,8 @@ void TfrmRefinanciamento::Processar_Refinanciamento()
 
 void TfrmRefinanciamento::BitBtn3Click()
 {
-    QImage foto;
-    if (DMLoteamentoClient->SelecionarFoto_Empreendimento(
-            QStringLiteral(" AND ID = :pa0 AND ID_EMPRESA = :pa1"),
-            {id_Empreendimento, iID_Empresa})) {
-        foto.loadFromData(
-            DMLoteamentoClient->cdsFoto_Empreendimento->fieldByName(QStringLiteral("FOTO"))
-                ->asBytes());
-    }
     TfRelComprovanteValorPresente rel(this);
-    rel.definirFoto(foto);
+    rel.definirFoto(LoteContrato::fotoEmpreendimento(id_Empreendimento, iID_Empresa));
     rel.rlCliente3->Caption = lblCliente->text();
     rel.rlQuadra3->Caption = lblQuadra->text();
     rel.rlLote3->Caption = lblLote->text();

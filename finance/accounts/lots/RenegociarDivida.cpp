@@ -14,7 +14,6 @@
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
-#include "verticals/lots/DMLoteamentoClient.h"
 #include "data/ClientSession.h"
 #include "data/BusinessClock.h"
 
@@ -409,15 +408,8 @@ void TfRenegociarDivida::bbGravarClick()
 void TfRenegociarDivida::bbImpressaoClick()
 {
     const int empresa = clientSession().idEmpresa_DM;
-    QImage foto;
-    if (DMLoteamentoClient->SelecionarFoto_Empreendimento(
-            QStringLiteral(" AND ID = :pa0 AND ID_EMPRESA = :pa1"), {id_Empreendimento, empresa})) {
-        foto.loadFromData(
-            DMLoteamentoClient->cdsFoto_Empreendimento->fieldByName(QStringLiteral("FOTO"))
-                ->asBytes());
-    }
     TfRelComprovanteValorPresente rel(this);
-    rel.definirFoto(foto);
+    rel.definirFoto(LoteContrato::fotoEmpreendimento(id_Empreendimento, empresa));
     rel.rlClienteReneg->Caption = lblCliente->text();
     rel.rlQuadraReneg->Caption = lblQuadra->text();
     rel.rlLoteReneg->Caption = lblLote->text();
