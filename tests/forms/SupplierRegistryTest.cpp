@@ -259,6 +259,7 @@ TEST_F(SupplierRegistryTest, FollowUpsInvoicesAndTheProductsTurnover)
     showSupplier(form, form.tbsAcompanharFornecedor);
     EXPECT_EQ(form.lblConversasSelecionadas->text(), "2");
     EXPECT_FALSE(form.tbtnIncluir->isVisible());
+    screenshotIfAsked(&form, "CadFornecedor-acompanhamento");
     choose(form.cbFiltrarCanal, "WHATSAPP");
     UserInput::clickOn(form.sbFiltrarAcompanhamento);
     EXPECT_EQ(form.lblConversasSelecionadas->text(), "1");
