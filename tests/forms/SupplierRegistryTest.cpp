@@ -11,6 +11,7 @@
 #include "customers/crm/CadAcompanhamentoFornecedor.h"
 #include "customers/PartyLookups.h"
 #include "customers/registry/CadFornecedor.h"
+#include "customers/registry/tabs/AbaAcompanhamentoParceiro.h"
 #include "finance/accounts/payables/LancamentosAPagarBaixa.h"
 #include "finance/accounts/payables/LancamentosAPagarCad.h"
 #include "finance/accounts/receivables/PaymentFields.h"
@@ -257,17 +258,17 @@ TEST_F(SupplierRegistryTest, FollowUpsInvoicesAndTheProductsTurnover)
                      {id, canal, hoje});
     TfCadFornecedor form;
     showSupplier(form, form.tbsAcompanharFornecedor);
-    EXPECT_EQ(form.lblConversasSelecionadas->text(), "2");
+    EXPECT_EQ(form.abaAcompanhamento->lblConversasSelecionadas->text(), "2");
     EXPECT_FALSE(form.tbtnIncluir->isVisible());
     screenshotIfAsked(&form, "CadFornecedor-acompanhamento");
-    choose(form.cbFiltrarCanal, "WHATSAPP");
-    UserInput::clickOn(form.sbFiltrarAcompanhamento);
-    EXPECT_EQ(form.lblConversasSelecionadas->text(), "1");
-    typeDate(form.dtpInicioAcompanhamento, hoje.addDays(1));
-    typeDate(form.dtpFimAcompanhamento, hoje.addDays(2));
+    choose(form.abaAcompanhamento->cbFiltrarCanal, "WHATSAPP");
+    UserInput::clickOn(form.abaAcompanhamento->sbFiltrarAcompanhamento);
+    EXPECT_EQ(form.abaAcompanhamento->lblConversasSelecionadas->text(), "1");
+    typeDate(form.abaAcompanhamento->dtpInicioAcompanhamento, hoje.addDays(1));
+    typeDate(form.abaAcompanhamento->dtpFimAcompanhamento, hoje.addDays(2));
     messages->clear();
-    UserInput::clickOn(form.sbFiltrarAcompanhamento);
-    EXPECT_EQ(form.lblConversasSelecionadas->text(), "0");
+    UserInput::clickOn(form.abaAcompanhamento->sbFiltrarAcompanhamento);
+    EXPECT_EQ(form.abaAcompanhamento->lblConversasSelecionadas->text(), "0");
     EXPECT_EQ(messages->texts(), QStringList{"Nenhum registro foi localizado."});
 
     // No invoices in the period: zero counts and totals.
@@ -552,13 +553,13 @@ TEST_F(SupplierRegistryTest, TheListAndTheCardPrintAndAFollowUpIsDeletedWithItsA
     EXPECT_TRUE(lastPreview.contains("CIDADE TESTE"));
 
     openPageOf(form.tbsAcompanharFornecedor);
-    ASSERT_EQ(form.lblConversasSelecionadas->text(), "1");
-    UserInput::clickOn(form.sbHistoricoAcompanhamento);
+    ASSERT_EQ(form.abaAcompanhamento->lblConversasSelecionadas->text(), "1");
+    UserInput::clickOn(form.abaAcompanhamento->sbHistoricoAcompanhamento);
     EXPECT_TRUE(lastPreview.contains("PEDRO")) << lastPreview.toStdString();
     messages->answerYes();
-    UserInput::clickOn(form.sbExcluirAcompanhamento);
+    UserInput::clickOn(form.abaAcompanhamento->sbExcluirAcompanhamento);
     EXPECT_EQ(count("FORNECEDOR_ACOMPANHAR"), 0);
-    EXPECT_EQ(form.lblConversasSelecionadas->text(), "0");
+    EXPECT_EQ(form.abaAcompanhamento->lblConversasSelecionadas->text(), "0");
     EXPECT_EQ(auditRows().filter(QRegularExpression("^D\\|Fornecedor_Acompanhar\\|.*CONTATO:PEDRO")).size(), 1);
 
     // "Inserir" records a new contact with this supplier and counts it.
@@ -573,10 +574,10 @@ TEST_F(SupplierRegistryTest, TheListAndTheCardPrintAndAFollowUpIsDeletedWithItsA
         }
         return int(QDialog::Rejected);
     };
-    UserInput::clickOn(form.sbInseirAcomapanhamento);
+    UserInput::clickOn(form.abaAcompanhamento->sbInseirAcomapanhamento);
     EXPECT_TRUE(messages->contains("Registro inserido com sucesso.")) << messages->texts().join("|").toStdString();
     EXPECT_EQ(scalar("select ID_FORNECEDOR || '/' || CONTATO from FORNECEDOR_ACOMPANHAR").toString(), "1/MARIA");
-    EXPECT_EQ(form.lblConversasSelecionadas->text(), "1");
+    EXPECT_EQ(form.abaAcompanhamento->lblConversasSelecionadas->text(), "1");
 }
 
 TEST_F(SupplierRegistryTest, MovingToTheNextSupplierReloadsTheShownTab)
