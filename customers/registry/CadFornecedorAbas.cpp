@@ -58,22 +58,10 @@ QWidget *TfCadFornecedor::montaAcompanhamento()
                  dialogo->id_Fornecedor = idFornecedor();
                  return dialogo;
              },
-         .relatorio =
-             [this] {
-                 auto rel = std::make_unique<TfRelFornecedorAcompanhamento>();
-                 ClientDataSet *f = fornecedor();
-                 auto campo = [f](const char *nome) { return f->fieldByName(QString::fromLatin1(nome))->asString(); };
-                 rel->RLNome->Caption = campo("NOMEFANTASIA");
-                 rel->RLEndereco->Caption = campo("ENDERECO") + QStringLiteral("  Nº ") + campo("ENDERECONUM")
-                                            + QStringLiteral(" Bairro :") + campo("BAIRRO");
-                 rel->RLMunicipio->Caption = dblIDMunicipio->currentText();
-                 rel->RLUF->Caption = campo("UF");
-                 rel->RLCEP->Caption = campo("CEP");
-                 rel->RLFone->Caption = campo("FONE1");
-                 rel->RLCelular->Caption = campo("CELULAR1");
-                 rel->RLEmail->Caption = campo("EMAIL1");
-                 return rel;
-             },
+         .relatorio = [] { return std::make_unique<TfRelFornecedorAcompanhamento>(); },
+         .cadastro = [this] { return fornecedor(); },
+         .campoNome = "NOMEFANTASIA",
+         .municipio = [this](ClientDataSet *) { return dblIDMunicipio->currentText(); },
          .tabelaAuditoria = "Fornecedor_Acompanhar",
          .modulo = "Acompanhamento Fornecedor"});
     return abaAcompanhamento;

@@ -23,7 +23,21 @@ AbaAcompanhamento::AbaAcompanhamento(QWidget *parent)
                    dialogo->id_cliente = m_idCliente;
                    return dialogo;
                },
-           .relatorio = [this] { return relatorio(); },
+           .relatorio = [] { return std::make_unique<TfRelClienteAcompanhamento>(); },
+           .cadastro = [this] { return cadastro(); },
+           .campoNome = "NOME",
+           .municipio =
+               [](ClientDataSet *cliente) {
+                   if (!cliente)
+                       return QString();
+                   ClientDataSet *municipios = referenceLookups().cdsMunicipio;
+                   if (!municipios->active())
+                       municipios->open();
+                   return municipios
+                       ->lookup(QStringLiteral("ID"), cliente->fieldByName(QStringLiteral("ID_MUNICIPIO"))->value(),
+                                QStringLiteral("NOME"))
+                       .toString();
+               },
            .tabelaAuditoria = "Cliente_Acompanhar",
            .modulo = "Acompanhamento Cliente",
            .margemPropria = true,
@@ -43,33 +57,12 @@ void AbaAcompanhamento::mostrarCliente(int idCliente)
     atualizaContagem();
 }
 
-std::unique_ptr<TfRelClienteAcompanhamento> AbaAcompanhamento::relatorio() const
+ClientDataSet *AbaAcompanhamento::cadastro() const
 {
-    auto rel = std::make_unique<TfRelClienteAcompanhamento>();
     // The customer's data as the data page shows it.
     nomeCliente(m_idCliente);
     ClientDataSet *c = partyLookups().cdsCliente;
     const bool temCliente = c->active() && !c->isEmpty()
                             && c->fieldByName(QStringLiteral("ID"))->asInteger() == m_idCliente;
-    auto f = [&](const char *nome) {
-        return temCliente ? c->fieldByName(QString::fromLatin1(nome))->asString() : QString();
-    };
-    rel->RLNome->Caption = f("NOME");
-    rel->RLEndereco->Caption = f("ENDERECO") + QStringLiteral("  Nº ") + f("ENDERECONUM")
-                               + QStringLiteral(" Bairro :") + f("BAIRRO");
-    ClientDataSet *municipios = referenceLookups().cdsMunicipio;
-    if (temCliente && !municipios->active())
-        municipios->open();
-    rel->RLMunicipio->Caption = temCliente ? municipios
-                                                 ->lookup(QStringLiteral("ID"),
-                                                          c->fieldByName(QStringLiteral("ID_MUNICIPIO"))->value(),
-                                                          QStringLiteral("NOME"))
-                                                 .toString()
-                                           : QString();
-    rel->RLUF->Caption = f("UF");
-    rel->RLCEP->Caption = f("CEP");
-    rel->RLFone->Caption = f("FONE1");
-    rel->RLCelular->Caption = f("CELULAR1");
-    rel->RLEmail->Caption = f("EMAIL1");
-    return rel;
+    return temCliente ? c : nullptr;
 }

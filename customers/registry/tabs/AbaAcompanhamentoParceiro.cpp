@@ -84,15 +84,12 @@ AbaAcompanhamentoParceiro::AbaAcompanhamentoParceiro(Parceiro parceiro, QWidget 
     botoes->addWidget(sbHistoricoAcompanhamento);
     layout->addLayout(botoes);
 
+    // A screen opened without the CRM module shows the page empty.
+    ClientDataSet *ds = DMCRM_Client ? acompanhamentos() : nullptr;
     GridAcompanhamento = new DataGrid(this);
     GridAcompanhamento->setObjectName(QStringLiteral("GridAcompanhamento"));
     GridAcompanhamento->setReadOnly(true);
-    mmoConversa = new QPlainTextEdit(this);
-    mmoConversa->setObjectName(QStringLiteral("mmoConversa"));
-    mmoConversa->setReadOnly(true);
-    // A screen opened without the CRM module shows the page empty.
-    if (DMCRM_Client) {
-        ClientDataSet *ds = acompanhamentos();
+    if (ds) {
         GridAcompanhamento->setDataSet(ds);
         GridAcompanhamento->dataModel()->setColumns(
             {QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("CONTATO"),
@@ -101,10 +98,14 @@ AbaAcompanhamentoParceiro::AbaAcompanhamentoParceiro(Parceiro parceiro, QWidget 
             {QStringLiteral("Data"), QStringLiteral("Hora"), QStringLiteral("Contato"),
              QStringLiteral("Canal de Contato"), QStringLiteral("Tipo de Contato"),
              QStringLiteral("Motivo"), QStringLiteral("Motivo Tipo")});
-        FieldBinding::bind(mmoConversa, ds, QStringLiteral("CONVERSA"));
     }
     layout->addWidget(GridAcompanhamento, 2);
     layout->addWidget(new QLabel(QStringLiteral("Descrição da convesa do registro selecionado:"), this));
+    mmoConversa = new QPlainTextEdit(this);
+    mmoConversa->setObjectName(QStringLiteral("mmoConversa"));
+    mmoConversa->setReadOnly(true);
+    if (ds)
+        FieldBinding::bind(mmoConversa, ds, QStringLiteral("CONVERSA"));
     layout->addWidget(mmoConversa, 1);
     auto *rodape = new QHBoxLayout;
     rodape->addWidget(new QLabel(QStringLiteral("Conversas selecionadas :"), this));
@@ -262,6 +263,19 @@ void AbaAcompanhamentoParceiro::sbHistoricoAcompanhamentoClick()
                               + dtpInicioAcompanhamento->date().toString(QStringLiteral("dd/MM/yyyy"))
                               + QStringLiteral(" à ")
                               + dtpFimAcompanhamento->date().toString(QStringLiteral("dd/MM/yyyy"));
+    ClientDataSet *cadastro = m_parceiro.cadastro();
+    auto f = [cadastro](const char *nome) {
+        return cadastro ? cadastro->fieldByName(QString::fromLatin1(nome))->asString() : QString();
+    };
+    rel->RLNome->Caption = f(m_parceiro.campoNome);
+    rel->RLEndereco->Caption = f("ENDERECO") + QStringLiteral("  Nº ") + f("ENDERECONUM")
+                               + QStringLiteral(" Bairro :") + f("BAIRRO");
+    rel->RLMunicipio->Caption = m_parceiro.municipio(cadastro);
+    rel->RLUF->Caption = f("UF");
+    rel->RLCEP->Caption = f("CEP");
+    rel->RLFone->Caption = f("FONE1");
+    rel->RLCelular->Caption = f("CELULAR1");
+    rel->RLEmail->Caption = f("EMAIL1");
     ds->first();
     rel->PreviewModal(this);
 }

@@ -39,8 +39,12 @@ public:
         std::function<int()> id;
         // The dialog that records or edits a contact with that partner, over `dono`.
         std::function<std::unique_ptr<FollowUpDialog>(QWidget *dono)> dialogo;
-        // The period's report, the partner's name, address and contacts filled in.
+        // The period's report, headed by the partner's row (none: the header stays blank) under
+        // its name column, and the partner's municipality as the registry names it.
         std::function<std::unique_ptr<TfRelClienteAcompanhamento>()> relatorio;
+        std::function<ClientDataSet *()> cadastro;
+        const char *campoNome = nullptr;
+        std::function<QString(ClientDataSet *cadastro)> municipio;
         // The table a removal's audit row names, and the module the message window names.
         const char *tabelaAuditoria = nullptr;
         const char *modulo = nullptr;

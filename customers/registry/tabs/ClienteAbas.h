@@ -168,7 +168,8 @@ public:
     void mostrarCliente(int idCliente);
 
 private:
-    std::unique_ptr<TfRelClienteAcompanhamento> relatorio() const;
+    // The customer's row on the data page when it stands on this customer, else none.
+    ClientDataSet *cadastro() const;
     int m_idCliente = 0;
 };
 
