@@ -580,6 +580,48 @@ TEST_F(SupplierRegistryTest, TheListAndTheCardPrintAndAFollowUpIsDeletedWithItsA
     EXPECT_EQ(form.abaAcompanhamento->lblConversasSelecionadas->text(), "1");
 }
 
+TEST_F(SupplierRegistryTest, TheFollowUpTabOnNothingSaysSoARefusedPeriodKeepsTheListAndTheReportNamesTheSupplier)
+{
+    TfCadFornecedor form;
+    showSupplier(form, form.tbsAcompanharFornecedor);
+    AbaAcompanhamentoParceiro &aba = *form.abaAcompanhamento;
+    ASSERT_EQ(aba.lblConversasSelecionadas->text(), "0");
+    // Each action on an empty list says so, in the supplier's module.
+    UserInput::clickOn(aba.sbAlterarAcompanhamento);
+    UserInput::clickOn(aba.sbExcluirAcompanhamento);
+    EXPECT_EQ(windowTexts, QStringList({"Atenção...Nenhum Registro para ser Alterado.",
+                                        "Atenção...Nenhum Registro para ser Excluido."}));
+    EXPECT_EQ(windowModules, QStringList({"Módulo - Acompanhamento Fornecedor", "Modulo - Acompanhamento Fornecedor"}));
+    messages->clear();
+    UserInput::clickOn(aba.sbHistoricoAcompanhamento);
+    EXPECT_EQ(messages->texts(), QStringList{"Nenhum registro foi localizado."});
+    EXPECT_EQ(previews, 0);
+
+    // A period that ends before it starts is refused and the list stays as it was.
+    const QDate hoje = QDate::currentDate();
+    db().execute("insert into CRM_CANAL_CONTATO (ID, DESCRICAO) values (901, 'TELEFONE')");
+    db().execute("insert into FORNECEDOR_ACOMPANHAR (ID, ID_FORNECEDOR, ID_EMPRESA, ID_USUARIO, "
+                 "ID_CANAL, CONTATO, DATA, HORA, MOTIVO, MOTIVO_TIPO, TIPO_CONTATO, CONVERSA) values "
+                 "(1, 1, 1, 7, 901, 'PEDRO', :pa0, '09:30:00', 'Venda', 'Projeto', 'R', 'orçamento')",
+                 {hoje});
+    UserInput::clickOn(aba.sbFiltrarAcompanhamento);
+    ASSERT_EQ(aba.lblConversasSelecionadas->text(), "1");
+    typeDate(aba.dtpInicioAcompanhamento, hoje.addDays(1));
+    messages->clear();
+    UserInput::clickOn(aba.sbFiltrarAcompanhamento);
+    EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nData inicial deve ser menor ou igual a data final."});
+    EXPECT_EQ(aba.lblConversasSelecionadas->text(), "1");
+    EXPECT_EQ(DMCRM_Client->cdsFornecedor_Acompanhar->recordCount(), 1);
+
+    // The period's report is headed by the period and the supplier's trade name and municipality.
+    typeDate(aba.dtpInicioAcompanhamento, hoje);
+    UserInput::clickOn(aba.sbHistoricoAcompanhamento);
+    const QString dia = hoje.toString("dd/MM/yyyy");
+    EXPECT_TRUE(lastPreview.contains("Período de :" + dia + " à " + dia)) << lastPreview.toStdString();
+    EXPECT_TRUE(lastPreview.contains(QRegularExpression("FORNECEDOR UM(?! LTDA)")));
+    EXPECT_TRUE(lastPreview.contains("CIDADE TESTE"));
+}
+
 TEST_F(SupplierRegistryTest, MovingToTheNextSupplierReloadsTheShownTab)
 {
     aSupplier(2, "FORNECEDOR DOIS", 9001, 901);
