@@ -97,6 +97,8 @@ public slots:
 
     // Acompanhamento
     void tbsAcompanharFornecedorShow();
+    // The supplier's follow-ups in the period and filters chosen.
+    void SelecionarAcompanhamentoFornecedor();
 
     // Histórico de Notas and Produtos do Fornecedor
     void tshHistorioShow();

@@ -74,8 +74,13 @@ void TfCadFornecedor::tbsAcompanharFornecedorShow()
     ConfigurarBotoesHistorico();
     if (!DMCRM_Client->cdsCRM_Canal_Contato->active())
         DMCRM_Client->cdsCRM_Canal_Contato->open();
-    abaAcompanhamento->SelecionarAcompanhamento();
+    SelecionarAcompanhamentoFornecedor();
     abaAcompanhamento->atualizaContagem();
+}
+
+void TfCadFornecedor::SelecionarAcompanhamentoFornecedor()
+{
+    abaAcompanhamento->SelecionarAcompanhamento();
 }
 
 // --- Histórico de Notas ---------------------------------------------------------------------------

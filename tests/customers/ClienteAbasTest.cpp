@@ -481,7 +481,7 @@ TEST_F(ClienteAbas, AFollowUpIsRecordedEditedAndDeletedThroughItsDialogAndThePas
     EXPECT_EQ(scalar("select MOTIVO_TIPO || '/' || TIPO_CONTATO || '/' || ID_CANAL || '/' || ID_USUARIO "
                      "from CLIENTE_ACOMPANHAR where ID = :pa0", {id}).toString(),
               "Apresentação/A/902/7");
-    aba.SelecionarAcompanhamento();
+    aba.SelecionarAcompanhamentoCliente();
     EXPECT_EQ(aba.mmoConversa->toPlainText(), conversa) << "read back from the database";
 
     // Another user edits it: the row names the editing user; changing the reason swaps the

@@ -53,8 +53,13 @@ void AbaAcompanhamento::mostrarCliente(int idCliente)
     ScreenProgressGuard espera;
     // The channel filter lists the channels as they are now.
     listarCanais(true);
-    SelecionarAcompanhamento();
+    SelecionarAcompanhamentoCliente();
     atualizaContagem();
+}
+
+void AbaAcompanhamento::SelecionarAcompanhamentoCliente()
+{
+    SelecionarAcompanhamento();
 }
 
 ClientDataSet *AbaAcompanhamento::cadastro() const

@@ -167,6 +167,10 @@ public:
     explicit AbaAcompanhamento(QWidget *parent = nullptr);
     void mostrarCliente(int idCliente);
 
+public slots:
+    // The customer's follow-ups in the period and filters chosen.
+    void SelecionarAcompanhamentoCliente();
+
 private:
     // The customer's row on the data page when it stands on this customer, else none.
     ClientDataSet *cadastro() const;
