@@ -6,6 +6,7 @@
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
 #include "customers/crm/DMCRM_Client.h"
+#include "customers/registry/tabs/AbaAcompanhamentoParceiro.h"
 #include "customers/registry/tabs/AbasComuns.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -110,7 +111,8 @@ TfCadFornecedor::TfCadFornecedor(QWidget *owner) : TfFormBase(owner)
 
     // --- creation ---------------------------------------------------------------------------
     const QDate hoje = QDate::currentDate();
-    for (QDateEdit *d : {dtpInicioGiro, dtpFimGiro, dtpInicioAcompanhamento, dtpFimAcompanhamento})
+    for (QDateEdit *d : {dtpInicioGiro, dtpFimGiro, abaAcompanhamento->dtpInicioAcompanhamento,
+                         abaAcompanhamento->dtpFimAcompanhamento})
         d->setDate(hoje);
     ConfigurarAbas();
     if (!clientSession().cdsConfiguracoesGerais->active())

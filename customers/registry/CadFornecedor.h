@@ -2,8 +2,7 @@
 
 #include "core/FormBase.h"
 
-#include <QVector>
-
+class AbaAcompanhamentoParceiro;
 class QCheckBox;
 class QDateEdit;
 class QPlainTextEdit;
@@ -19,9 +18,6 @@ class TfCadFornecedor : public TfFormBase
 public:
     explicit TfCadFornecedor(QWidget *owner = nullptr);
     ~TfCadFornecedor() override;
-
-    // Entry of the follow-up tab's channel filter -> the channel's ID ("Nenhum" -> 0).
-    QVector<int> ListarCampoCanalContato;
 
     // --- Cadastro --------------------------------------------------------------------------
     QLineEdit *DBEditID, *DBEditNome, *DBEditRazao, *DBEditEndereco, *DBEditNumero,
@@ -51,12 +47,7 @@ public:
         *tshProdutosFornecedor;
 
     // --- Acompanhamento --------------------------------------------------------------------
-    QDateEdit *dtpInicioAcompanhamento, *dtpFimAcompanhamento;
-    QComboBox *cbFiltrarMotivo, *cbFiltrarMotivoTipo, *cbFiltrarCanal;
-    QPushButton *sbFiltrarAcompanhamento, *sbInseirAcomapanhamento, *sbAlterarAcompanhamento,
-        *sbExcluirAcompanhamento, *sbHistoricoAcompanhamento;
-    DataGrid *GridAcompanhamento;
-    QLabel *lblConversasSelecionadas;
+    AbaAcompanhamentoParceiro *abaAcompanhamento;
 
     // --- Histórico de Notas ----------------------------------------------------------------
     QDateEdit *dtpInicio, *dtpFinal;
@@ -106,12 +97,8 @@ public slots:
 
     // Acompanhamento
     void tbsAcompanharFornecedorShow();
+    // The supplier's follow-ups in the period and filters chosen.
     void SelecionarAcompanhamentoFornecedor();
-    void sbFiltrarAcompanhamentoClick();
-    void sbInseirAcomapanhamentoClick();
-    void sbAlterarAcompanhamentoClick();
-    void sbExcluirAcompanhamentoClick();
-    void sbHistoricoAcompanhamentoClick();
 
     // Histórico de Notas and Produtos do Fornecedor
     void tshHistorioShow();
@@ -175,7 +162,6 @@ private:
     void carregarContasPagar(const QString &filtro, int posicionarEm = 0);
     void listaEscolhida(QPushButton *botao);
     void reabrirContasPagar(int posicionarEm, const QString &aviso);
-    void editarAcompanhamento(bool inserir, const QString &aviso);
     void editarContaPagar(bool inserir);
 
     QString m_ultimaConsulta;

@@ -3,36 +3,31 @@
 #include "customers/registry/CadFornecedor.h"
 
 #include "core/FormSupport.h"
-#include "core/SenhaMaster.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/RelClienteAcompanhamento.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "reports/RelProdutosGiro.h"
 #include "customers/crm/CadAcompanhamentoFornecedor.h"
 #include "customers/crm/DMCRM_Client.h"
+#include "customers/registry/tabs/AbaAcompanhamentoParceiro.h"
 #include "customers/registry/tabs/AbasComuns.h"
 #include "fiscal/invoicing/nota/RelNotaFiscalResumidoPeriodo.h"
 #include "fiscal/invoicing/views/VisualizaItensNota.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/EventWait.h"
-#include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/NamedWidgets.h"
 #include "products/registry/ProductsReportsData.h"
 #include "data/ClientSession.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -40,13 +35,6 @@
 using namespace AbasCliente;
 
 namespace {
-
-const char kModulo[] = "Acompanhamento Fornecedor";
-
-ClientDataSet *acompanhamentos()
-{
-    return DMCRM_Client->cdsFornecedor_Acompanhar;
-}
 
 QString periodo(const QDate &inicio, const QDate &fim, const QString &formato)
 {
@@ -59,95 +47,24 @@ QString periodo(const QDate &inicio, const QDate &fim, const QString &formato)
 
 QWidget *TfCadFornecedor::montaAcompanhamento()
 {
-    auto *pagina = new QWidget;
-    auto *layout = new QVBoxLayout(pagina);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *filtros = new QGridLayout;
-    filtros->addWidget(new QLabel(QStringLiteral("Período de :"), pagina), 0, 0);
-    dtpInicioAcompanhamento = campoData(pagina, "dtpInicioAcompanhamento");
-    dtpFimAcompanhamento = campoData(pagina, "dtpFimAcompanhamento");
-    auto *datas = new QHBoxLayout;
-    datas->addWidget(dtpInicioAcompanhamento);
-    datas->addWidget(new QLabel(QStringLiteral("à"), pagina));
-    datas->addWidget(dtpFimAcompanhamento);
-    datas->addStretch(1);
-    filtros->addLayout(datas, 0, 1);
-    auto lista = [pagina](const char *nome, const QStringList &itens) {
-        QComboBox *c = NamedWidgets::combo(pagina, nome);
-        c->addItems(itens);
-        c->setMinimumWidth(180);
-        return c;
-    };
-    cbFiltrarMotivo = lista("cbFiltrarMotivo", {QStringLiteral("Nenhum"), QStringLiteral("Atendimento"),
-                                                QStringLiteral("Venda")});
-    cbFiltrarMotivoTipo = lista(
-        "cbFiltrarMotivoTipo",
-        {QStringLiteral("Nenhum"), QStringLiteral("Suporte"), QStringLiteral("Projeto"),
-         QStringLiteral("Financeiro"), QStringLiteral("Prospecção"), QStringLiteral("Qualificação"),
-         QStringLiteral("Apresentação"), QStringLiteral("Follow up - Retorno")});
-    cbFiltrarCanal = lista("cbFiltrarCanal", {QStringLiteral("Nenhum")});
-    ListarCampoCanalContato = {0};
-    filtros->addWidget(new QLabel(QStringLiteral("Filtrar Motivo :"), pagina), 0, 2);
-    filtros->addWidget(cbFiltrarMotivo, 0, 3);
-    filtros->addWidget(new QLabel(QStringLiteral("Filtrar Motivo Tipo :"), pagina), 1, 2);
-    filtros->addWidget(cbFiltrarMotivoTipo, 1, 3);
-    filtros->addWidget(new QLabel(QStringLiteral("Filtrar Canal de Contato :"), pagina), 1, 0);
-    filtros->addWidget(cbFiltrarCanal, 1, 1);
-    sbFiltrarAcompanhamento = botao(pagina, "sbFiltrarAcompanhamento", QStringLiteral("Filtrar"));
-    filtros->addWidget(sbFiltrarAcompanhamento, 0, 4);
-    filtros->setColumnStretch(5, 1);
-    layout->addLayout(filtros);
-
-    auto *botoes = new QHBoxLayout;
-    sbInseirAcomapanhamento = botao(pagina, "sbInseirAcomapanhamento", QStringLiteral("Inserir"));
-    sbAlterarAcompanhamento = botao(pagina, "sbAlterarAcompanhamento", QStringLiteral("Alterar"));
-    sbExcluirAcompanhamento = botao(pagina, "sbExcluirAcompanhamento", QStringLiteral("Excluir"));
-    sbHistoricoAcompanhamento = botao(pagina, "sbHistoricoAcompanhamento",
-                                      QStringLiteral("Relatório histórico do período"));
-    for (QPushButton *b : {sbInseirAcomapanhamento, sbAlterarAcompanhamento, sbExcluirAcompanhamento})
-        botoes->addWidget(b);
-    botoes->addStretch(1);
-    botoes->addWidget(sbHistoricoAcompanhamento);
-    layout->addLayout(botoes);
-
-    GridAcompanhamento = new DataGrid(pagina);
-    GridAcompanhamento->setObjectName(QStringLiteral("GridAcompanhamento"));
-    GridAcompanhamento->setReadOnly(true);
-    auto *conversa = new QPlainTextEdit(pagina);
-    conversa->setObjectName(QStringLiteral("mmoConversa"));
-    conversa->setReadOnly(true);
-    if (DMCRM_Client) {
-        GridAcompanhamento->setDataSet(acompanhamentos());
-        GridAcompanhamento->dataModel()->setColumns(
-            {QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("CONTATO"),
-             QStringLiteral("loockupCanal_Contato"), QStringLiteral("xTipo_Contato"),
-             QStringLiteral("MOTIVO"), QStringLiteral("MOTIVO_TIPO")},
-            {QStringLiteral("Data"), QStringLiteral("Hora"), QStringLiteral("Contato"),
-             QStringLiteral("Canal de Contato"), QStringLiteral("Tipo de Contato"),
-             QStringLiteral("Motivo"), QStringLiteral("Motivo Tipo")});
-        FieldBinding::bind(conversa, acompanhamentos(), QStringLiteral("CONVERSA"));
-    }
-    layout->addWidget(GridAcompanhamento, 2);
-    layout->addWidget(new QLabel(QStringLiteral("Descrição da convesa do registro selecionado:"), pagina));
-    layout->addWidget(conversa, 1);
-    auto *rodape = new QHBoxLayout;
-    rodape->addWidget(new QLabel(QStringLiteral("Conversas selecionadas :"), pagina));
-    lblConversasSelecionadas = rotulo(pagina, "lblConversasSelecionadas", QStringLiteral("0"));
-    rodape->addWidget(lblConversasSelecionadas);
-    rodape->addStretch(1);
-    layout->addLayout(rodape);
-
-    Handlers::connect(sbFiltrarAcompanhamento, &QPushButton::clicked, this,
-                      [this] { sbFiltrarAcompanhamentoClick(); });
-    Handlers::connect(sbInseirAcomapanhamento, &QPushButton::clicked, this,
-                      [this] { sbInseirAcomapanhamentoClick(); });
-    Handlers::connect(sbAlterarAcompanhamento, &QPushButton::clicked, this,
-                      [this] { sbAlterarAcompanhamentoClick(); });
-    Handlers::connect(sbExcluirAcompanhamento, &QPushButton::clicked, this,
-                      [this] { sbExcluirAcompanhamentoClick(); });
-    Handlers::connect(sbHistoricoAcompanhamento, &QPushButton::clicked, this,
-                      [this] { sbHistoricoAcompanhamentoClick(); });
-    return pagina;
+    abaAcompanhamento = new AbaAcompanhamentoParceiro(
+        {.acompanhamentos = &TDMCRM_Client::cdsFornecedor_Acompanhar,
+         .selecionar = &TDMCRM_Client::Selecionar_Acompanhar_Fornecedor_CRUD,
+         .colunaId = "ID_FORNECEDOR",
+         .id = [this] { return idFornecedor(); },
+         .dialogo =
+             [this](QWidget *dono) {
+                 auto dialogo = std::make_unique<TfCadAcompanhamentoFornecedor>(dono);
+                 dialogo->id_Fornecedor = idFornecedor();
+                 return dialogo;
+             },
+         .relatorio = [] { return std::make_unique<TfRelFornecedorAcompanhamento>(); },
+         .cadastro = [this] { return fornecedor(); },
+         .campoNome = "NOMEFANTASIA",
+         .municipio = [this](ClientDataSet *) { return dblIDMunicipio->currentText(); },
+         .tabelaAuditoria = "Fornecedor_Acompanhar",
+         .modulo = "Acompanhamento Fornecedor"});
+    return abaAcompanhamento;
 }
 
 void TfCadFornecedor::tbsAcompanharFornecedorShow()
@@ -158,118 +75,12 @@ void TfCadFornecedor::tbsAcompanharFornecedorShow()
     if (!DMCRM_Client->cdsCRM_Canal_Contato->active())
         DMCRM_Client->cdsCRM_Canal_Contato->open();
     SelecionarAcompanhamentoFornecedor();
-    ClientDataSet *ds = acompanhamentos();
-    lblConversasSelecionadas->setText(QString::number(ds->active() ? ds->recordCount() : 0));
+    abaAcompanhamento->atualizaContagem();
 }
 
 void TfCadFornecedor::SelecionarAcompanhamentoFornecedor()
 {
-    // The period is bound (:pa0, :pa1); the reason, kind and channel are added only when
-    // their list is off its first entry "Nenhum".
-    QString cond = QStringLiteral(" and ID_FORNECEDOR=%1 and ID_EMPRESA=%2 and DATA>=:pa0 and DATA<=:pa1")
-                       .arg(idFornecedor())
-                       .arg(clientSession().idEmpresa_DM);
-    if (cbFiltrarMotivo->currentIndex() > 0)
-        cond += QStringLiteral(" and MOTIVO = ") + QuotedStr(cbFiltrarMotivo->currentText());
-    if (cbFiltrarMotivoTipo->currentIndex() > 0)
-        cond += QStringLiteral(" and MOTIVO_TIPO = ") + QuotedStr(cbFiltrarMotivoTipo->currentText());
-    if (cbFiltrarCanal->currentIndex() > 0)
-        cond += QStringLiteral(" and ID_CANAL=%1").arg(ListarCampoCanalContato.value(cbFiltrarCanal->currentIndex()));
-    DMCRM_Client->Selecionar_Acompanhar_Fornecedor_CRUD(
-        cond, QStringLiteral(" Order By DATA DESC, HORA"),
-        {dtpInicioAcompanhamento->date(), dtpFimAcompanhamento->date()});
-}
-
-void TfCadFornecedor::sbFiltrarAcompanhamentoClick()
-{
-    if (dtpFimAcompanhamento->date() < dtpInicioAcompanhamento->date()) {
-        Messages::warning(QStringLiteral("Atenção...\nData inicial deve ser menor ou igual a data final."));
-        dtpInicioAcompanhamento->setFocus();
-        abortSilently();
-    }
-    SelecionarAcompanhamentoFornecedor();
-    ClientDataSet *ds = acompanhamentos();
-    if (!ds->active() || ds->isEmpty()) {
-        lblConversasSelecionadas->setText(QStringLiteral("0"));
-        Messages::information(QStringLiteral("Nenhum registro foi localizado."));
-        abortSilently();
-    }
-    lblConversasSelecionadas->setText(QString::number(ds->recordCount()));
-    Messages::information(QStringLiteral("Registro(s) localizado(s) com sucesso!!!"));
-}
-
-void TfCadFornecedor::editarAcompanhamento(bool inserir, const QString &aviso)
-{
-    TfCadAcompanhamentoFornecedor dialogo(this);
-    dialogo.bPagar_Baixar = false;
-    dialogo.bInserir = inserir;
-    dialogo.id_Fornecedor = idFornecedor();
-    ModalRunner::exec(&dialogo);
-    if (!dialogo.bConfirmar)
-        return;
-    ClientDataSet *ds = acompanhamentos();
-    if (ds->active())
-        ds->locate(QStringLiteral("ID"), dialogo.iID);
-    lblConversasSelecionadas->setText(QString::number(ds->active() ? ds->recordCount() : 0));
-    Messages::information(aviso);
-}
-
-void TfCadFornecedor::sbInseirAcomapanhamentoClick()
-{
-    editarAcompanhamento(true, QStringLiteral("Registro inserido com sucesso."));
-}
-
-void TfCadFornecedor::sbAlterarAcompanhamentoClick()
-{
-    ClientDataSet *ds = acompanhamentos();
-    if (!ds->active() || ds->isEmpty()) {
-        janelaMensagem(QStringLiteral("Atenção...Nenhum Registro para ser Alterado."),
-                       QStringLiteral("Módulo - ") + QLatin1String(kModulo));
-        abortSilently();
-    }
-    editarAcompanhamento(false, QStringLiteral("Registro alterado com sucesso."));
-}
-
-void TfCadFornecedor::sbExcluirAcompanhamentoClick()
-{
-    ClientDataSet *ds = acompanhamentos();
-    if (!ds->active() || ds->isEmpty()) {
-        janelaMensagem(QStringLiteral("Atenção...Nenhum Registro para ser Excluido."),
-                       QStringLiteral("Modulo - ") + QLatin1String(kModulo));
-        abortSilently();
-    }
-    if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")) || !askMasterPassword())
-        return;
-    if (!excluirComAuditoria(ds, QStringLiteral("Fornecedor_Acompanhar")))
-        return;
-    lblConversasSelecionadas->setText(QString::number(ds->recordCount()));
-    Messages::information(QStringLiteral("Registro excluido com sucesso."));
-}
-
-void TfCadFornecedor::sbHistoricoAcompanhamentoClick()
-{
-    ClientDataSet *ds = acompanhamentos();
-    if (!ds->active() || ds->isEmpty()) {
-        Messages::information(QStringLiteral("Nenhum registro foi localizado."));
-        abortSilently();
-    }
-    TfRelFornecedorAcompanhamento rel;
-    rel.RLPeriodo->Caption =
-        QStringLiteral("Período de :")
-        + periodo(dtpInicioAcompanhamento->date(), dtpFimAcompanhamento->date(), QStringLiteral("dd/MM/yyyy"));
-    ClientDataSet *f = fornecedor();
-    auto campo = [f](const char *nome) { return f->fieldByName(QString::fromLatin1(nome))->asString(); };
-    rel.RLNome->Caption = campo("NOMEFANTASIA");
-    rel.RLEndereco->Caption = campo("ENDERECO") + QStringLiteral("  Nº ") + campo("ENDERECONUM")
-                              + QStringLiteral(" Bairro :") + campo("BAIRRO");
-    rel.RLMunicipio->Caption = dblIDMunicipio->currentText();
-    rel.RLUF->Caption = campo("UF");
-    rel.RLCEP->Caption = campo("CEP");
-    rel.RLFone->Caption = campo("FONE1");
-    rel.RLCelular->Caption = campo("CELULAR1");
-    rel.RLEmail->Caption = campo("EMAIL1");
-    ds->first();
-    rel.PreviewModal(this);
+    abaAcompanhamento->SelecionarAcompanhamento();
 }
 
 // --- Histórico de Notas ---------------------------------------------------------------------------

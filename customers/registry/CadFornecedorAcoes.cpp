@@ -11,6 +11,7 @@
 #include "customers/ConsultaFornecedor.h"
 #include "customers/RelFichaFornec.h"
 #include "customers/crm/DMCRM_Client.h"
+#include "customers/registry/tabs/AbaAcompanhamentoParceiro.h"
 #include "customers/registry/tabs/AbasComuns.h"
 #include "finance/banking/chart/ConsultaPlanoContas.h"
 #include "platform/Exceptions.h"
@@ -90,17 +91,7 @@ void TfCadFornecedor::FormShow()
         for (ClientDataSet *lista : crmListas())
             if (!lista->active())
                 lista->open();
-        ClientDataSet *canais = DMCRM_Client->cdsCRM_Canal_Contato;
-        cbFiltrarCanal->clear();
-        cbFiltrarCanal->addItem(QStringLiteral("Nenhum"));
-        ListarCampoCanalContato = {0};
-        Field *id = canais->fieldByName(QStringLiteral("ID"));
-        Field *descricao = canais->fieldByName(QStringLiteral("DESCRICAO"));
-        for (int r = 0; r < canais->recordCount(); ++r) {
-            cbFiltrarCanal->addItem(canais->valueAt(r, descricao).toString());
-            ListarCampoCanalContato.append(canais->valueAt(r, id).toInt());
-        }
-        cbFiltrarCanal->setCurrentIndex(0);
+        abaAcompanhamento->listarCanais(false);
     }
     bNaoAbrirDsPrincipal = true;
     TfFormBase::FormShow();
@@ -180,8 +171,9 @@ void TfCadFornecedor::ConfigurarBotoesCadastro()
     barraCadastro(this);
     // The follow-ups' and the payables' own buttons obey the same rights.
     const std::pair<QPushButton *, bool> botoesDasAbas[] = {
-        {sbInseirAcomapanhamento, NivelIncluir}, {sbAlterarAcompanhamento, NivelAlterar},
-        {sbExcluirAcompanhamento, NivelExcluir}, {sbInserirAReceber, NivelIncluir},
+        {abaAcompanhamento->sbInseirAcomapanhamento, NivelIncluir},
+        {abaAcompanhamento->sbAlterarAcompanhamento, NivelAlterar},
+        {abaAcompanhamento->sbExcluirAcompanhamento, NivelExcluir}, {sbInserirAReceber, NivelIncluir},
         {sbAlterarAReceber, NivelAlterar},       {sbExluirAReceber, NivelExcluir},
         {sbPagarContasAPagar, NivelIncluir},     {sbEstornarPagamento, NivelIncluir},
     };

@@ -46,6 +46,7 @@ protected:
         onDialog = [this](QDialog *d) {
             if (auto *janela = qobject_cast<TfrmMensagem *>(d)) {
                 windowTexts << janela->lblMensagem->text();
+                windowModules << janela->sLabel009Mens->text();
                 return int(QDialog::Accepted);
             }
             if (auto *senha = qobject_cast<TfSenhaMaster *>(d)) {
@@ -90,6 +91,8 @@ protected:
     }
 
     QStringList windowTexts;
+    // The module line of each of those windows.
+    QStringList windowModules;
     QString masterPassword = "4321";
     std::function<int(QDialog *)> onScreenDialog;
 

@@ -455,6 +455,8 @@ TEST_F(CustomerRegistry, TheTabsComeInOrderAndTheFrontHistoryFollowsNavigation)
     EXPECT_EQ(form.TabSheet2->findChild<QLabel *>("lblCliente")->text(), "Cliente : 50 - PRIMEIRO");
     form.resize(kPageArea);
     screenshotIfAsked(&form, "cad-cliente-trocas");
+    openPageOf(form.tbsAcompanharCliente);
+    screenshotIfAsked(&form, "cad-cliente-acompanhamento");
     openPageOf(form.tshCadastroExtra);
     EXPECT_FALSE(form.tbtnIncluir->isHidden());
     EXPECT_TRUE(form.tbtnAuxiliar->isHidden()) << "Importar stays hidden once a tab set-up ran";

@@ -11,6 +11,7 @@
 #include "customers/crm/CadAcompanhamentoFornecedor.h"
 #include "customers/PartyLookups.h"
 #include "customers/registry/CadFornecedor.h"
+#include "customers/registry/tabs/AbaAcompanhamentoParceiro.h"
 #include "finance/accounts/payables/LancamentosAPagarBaixa.h"
 #include "finance/accounts/payables/LancamentosAPagarCad.h"
 #include "finance/accounts/receivables/PaymentFields.h"
@@ -257,16 +258,17 @@ TEST_F(SupplierRegistryTest, FollowUpsInvoicesAndTheProductsTurnover)
                      {id, canal, hoje});
     TfCadFornecedor form;
     showSupplier(form, form.tbsAcompanharFornecedor);
-    EXPECT_EQ(form.lblConversasSelecionadas->text(), "2");
+    EXPECT_EQ(form.abaAcompanhamento->lblConversasSelecionadas->text(), "2");
     EXPECT_FALSE(form.tbtnIncluir->isVisible());
-    choose(form.cbFiltrarCanal, "WHATSAPP");
-    UserInput::clickOn(form.sbFiltrarAcompanhamento);
-    EXPECT_EQ(form.lblConversasSelecionadas->text(), "1");
-    typeDate(form.dtpInicioAcompanhamento, hoje.addDays(1));
-    typeDate(form.dtpFimAcompanhamento, hoje.addDays(2));
+    screenshotIfAsked(&form, "CadFornecedor-acompanhamento");
+    choose(form.abaAcompanhamento->cbFiltrarCanal, "WHATSAPP");
+    UserInput::clickOn(form.abaAcompanhamento->sbFiltrarAcompanhamento);
+    EXPECT_EQ(form.abaAcompanhamento->lblConversasSelecionadas->text(), "1");
+    typeDate(form.abaAcompanhamento->dtpInicioAcompanhamento, hoje.addDays(1));
+    typeDate(form.abaAcompanhamento->dtpFimAcompanhamento, hoje.addDays(2));
     messages->clear();
-    UserInput::clickOn(form.sbFiltrarAcompanhamento);
-    EXPECT_EQ(form.lblConversasSelecionadas->text(), "0");
+    UserInput::clickOn(form.abaAcompanhamento->sbFiltrarAcompanhamento);
+    EXPECT_EQ(form.abaAcompanhamento->lblConversasSelecionadas->text(), "0");
     EXPECT_EQ(messages->texts(), QStringList{"Nenhum registro foi localizado."});
 
     // No invoices in the period: zero counts and totals.
@@ -551,13 +553,13 @@ TEST_F(SupplierRegistryTest, TheListAndTheCardPrintAndAFollowUpIsDeletedWithItsA
     EXPECT_TRUE(lastPreview.contains("CIDADE TESTE"));
 
     openPageOf(form.tbsAcompanharFornecedor);
-    ASSERT_EQ(form.lblConversasSelecionadas->text(), "1");
-    UserInput::clickOn(form.sbHistoricoAcompanhamento);
+    ASSERT_EQ(form.abaAcompanhamento->lblConversasSelecionadas->text(), "1");
+    UserInput::clickOn(form.abaAcompanhamento->sbHistoricoAcompanhamento);
     EXPECT_TRUE(lastPreview.contains("PEDRO")) << lastPreview.toStdString();
     messages->answerYes();
-    UserInput::clickOn(form.sbExcluirAcompanhamento);
+    UserInput::clickOn(form.abaAcompanhamento->sbExcluirAcompanhamento);
     EXPECT_EQ(count("FORNECEDOR_ACOMPANHAR"), 0);
-    EXPECT_EQ(form.lblConversasSelecionadas->text(), "0");
+    EXPECT_EQ(form.abaAcompanhamento->lblConversasSelecionadas->text(), "0");
     EXPECT_EQ(auditRows().filter(QRegularExpression("^D\\|Fornecedor_Acompanhar\\|.*CONTATO:PEDRO")).size(), 1);
 
     // "Inserir" records a new contact with this supplier and counts it.
@@ -572,10 +574,52 @@ TEST_F(SupplierRegistryTest, TheListAndTheCardPrintAndAFollowUpIsDeletedWithItsA
         }
         return int(QDialog::Rejected);
     };
-    UserInput::clickOn(form.sbInseirAcomapanhamento);
+    UserInput::clickOn(form.abaAcompanhamento->sbInseirAcomapanhamento);
     EXPECT_TRUE(messages->contains("Registro inserido com sucesso.")) << messages->texts().join("|").toStdString();
     EXPECT_EQ(scalar("select ID_FORNECEDOR || '/' || CONTATO from FORNECEDOR_ACOMPANHAR").toString(), "1/MARIA");
-    EXPECT_EQ(form.lblConversasSelecionadas->text(), "1");
+    EXPECT_EQ(form.abaAcompanhamento->lblConversasSelecionadas->text(), "1");
+}
+
+TEST_F(SupplierRegistryTest, TheFollowUpTabOnNothingSaysSoARefusedPeriodKeepsTheListAndTheReportNamesTheSupplier)
+{
+    TfCadFornecedor form;
+    showSupplier(form, form.tbsAcompanharFornecedor);
+    AbaAcompanhamentoParceiro &aba = *form.abaAcompanhamento;
+    ASSERT_EQ(aba.lblConversasSelecionadas->text(), "0");
+    // Each action on an empty list says so, in the supplier's module.
+    UserInput::clickOn(aba.sbAlterarAcompanhamento);
+    UserInput::clickOn(aba.sbExcluirAcompanhamento);
+    EXPECT_EQ(windowTexts, QStringList({"Atenção...Nenhum Registro para ser Alterado.",
+                                        "Atenção...Nenhum Registro para ser Excluido."}));
+    EXPECT_EQ(windowModules, QStringList({"Módulo - Acompanhamento Fornecedor", "Modulo - Acompanhamento Fornecedor"}));
+    messages->clear();
+    UserInput::clickOn(aba.sbHistoricoAcompanhamento);
+    EXPECT_EQ(messages->texts(), QStringList{"Nenhum registro foi localizado."});
+    EXPECT_EQ(previews, 0);
+
+    // A period that ends before it starts is refused and the list stays as it was.
+    const QDate hoje = QDate::currentDate();
+    db().execute("insert into CRM_CANAL_CONTATO (ID, DESCRICAO) values (901, 'TELEFONE')");
+    db().execute("insert into FORNECEDOR_ACOMPANHAR (ID, ID_FORNECEDOR, ID_EMPRESA, ID_USUARIO, "
+                 "ID_CANAL, CONTATO, DATA, HORA, MOTIVO, MOTIVO_TIPO, TIPO_CONTATO, CONVERSA) values "
+                 "(1, 1, 1, 7, 901, 'PEDRO', :pa0, '09:30:00', 'Venda', 'Projeto', 'R', 'orçamento')",
+                 {hoje});
+    UserInput::clickOn(aba.sbFiltrarAcompanhamento);
+    ASSERT_EQ(aba.lblConversasSelecionadas->text(), "1");
+    typeDate(aba.dtpInicioAcompanhamento, hoje.addDays(1));
+    messages->clear();
+    UserInput::clickOn(aba.sbFiltrarAcompanhamento);
+    EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nData inicial deve ser menor ou igual a data final."});
+    EXPECT_EQ(aba.lblConversasSelecionadas->text(), "1");
+    EXPECT_EQ(DMCRM_Client->cdsFornecedor_Acompanhar->recordCount(), 1);
+
+    // The period's report is headed by the period and the supplier's trade name and municipality.
+    typeDate(aba.dtpInicioAcompanhamento, hoje);
+    UserInput::clickOn(aba.sbHistoricoAcompanhamento);
+    const QString dia = hoje.toString("dd/MM/yyyy");
+    EXPECT_TRUE(lastPreview.contains("Período de :" + dia + " à " + dia)) << lastPreview.toStdString();
+    EXPECT_TRUE(lastPreview.contains(QRegularExpression("FORNECEDOR UM(?! LTDA)")));
+    EXPECT_TRUE(lastPreview.contains("CIDADE TESTE"));
 }
 
 TEST_F(SupplierRegistryTest, MovingToTheNextSupplierReloadsTheShownTab)

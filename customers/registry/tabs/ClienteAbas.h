@@ -6,6 +6,8 @@
 // mostrarCliente with the customer on its data page whenever the page comes to the front (the
 // company is the session's). A customer id of 0 (none on the data page) shows nothing.
 
+#include "customers/registry/tabs/AbaAcompanhamentoParceiro.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -157,41 +159,21 @@ private:
     int m_idCliente = 0;
 };
 
-// "Acompanhamento"
-class AbaAcompanhamento : public QWidget
+// "Acompanhamento": the customer's follow-ups.
+class AbaAcompanhamento : public AbaAcompanhamentoParceiro
 {
     Q_OBJECT
 public:
     explicit AbaAcompanhamento(QWidget *parent = nullptr);
     void mostrarCliente(int idCliente);
 
-    QDateEdit *dtpInicioAcompanhamento, *dtpFimAcompanhamento;
-    QComboBox *cbFiltrarMotivo, *cbFiltrarMotivoTipo, *cbFiltrarCanal;
-    QPushButton *sbFiltrarAcompanhamento, *sbInseirAcomapanhamento, *sbAlterarAcompanhamento,
-        *sbExcluirAcompanhamento, *sbHistoricoAcompanhamento;
-    DataGrid *GridAcompanhamento;
-    QPlainTextEdit *mmoConversa;
-    QLabel *lblConversasSelecionadas;
-    // Maps each entry of the channel filter to the channel's ID (entry 0 "Nenhum" to 0).
-    QVector<int> ListarCampoCanalContato;
-
-    // The condition of the follow-up selection from the filters.
-    QString condicaoAcompanhamento() const;
-
 public slots:
+    // The customer's follow-ups in the period and filters chosen.
     void SelecionarAcompanhamentoCliente();
-    void sbFiltrarAcompanhamentoClick();
-    void sbInseirAcomapanhamentoClick();
-    void sbAlterarAcompanhamentoClick();
-    void sbExcluirAcompanhamentoClick();
-    void sbHistoricoAcompanhamentoClick();
 
 private:
-    // The follow-up dialog on the customer, inserting or editing; when confirmed the list
-    // stands on the row written and the notice is shown.
-    void editarAcompanhamento(bool inserir, const QString &aviso);
-    void atualizaContagem();
-    void posicionar(int id);
+    // The customer's row on the data page when it stands on this customer, else none.
+    ClientDataSet *cadastro() const;
     int m_idCliente = 0;
 };
 
