@@ -95,6 +95,16 @@ protected:
         openPageOf(tab);
     }
 
+    // One contact with supplier 1 on the day given, by the telephone channel 901.
+    void aFollowUpByPhone(const QDate &dia)
+    {
+        db().execute("insert into CRM_CANAL_CONTATO (ID, DESCRICAO) values (901, 'TELEFONE')");
+        db().execute("insert into FORNECEDOR_ACOMPANHAR (ID, ID_FORNECEDOR, ID_EMPRESA, ID_USUARIO, "
+                     "ID_CANAL, CONTATO, DATA, HORA, MOTIVO, MOTIVO_TIPO, TIPO_CONTATO, CONVERSA) values "
+                     "(1, 1, 1, 7, 901, 'PEDRO', :pa0, '09:30:00', 'Venda', 'Projeto', 'R', 'orçamento')",
+                     {dia});
+    }
+
     ClientDataSet *payables() { return payablesData().cdsLancamento_A_Pagar; }
     ClientDataSet *paymentsList() { return payablesData().cdsLancamento_A_Pagar_PG; }
 
@@ -529,12 +539,7 @@ TEST_F(SupplierRegistryTest, TheTabsButtonsOnAnEmptyListAndAPayableEnteredThroug
 
 TEST_F(SupplierRegistryTest, TheListAndTheCardPrintAndAFollowUpIsDeletedWithItsAuditRow)
 {
-    const QDate hoje = QDate::currentDate();
-    db().execute("insert into CRM_CANAL_CONTATO (ID, DESCRICAO) values (901, 'TELEFONE')");
-    db().execute("insert into FORNECEDOR_ACOMPANHAR (ID, ID_FORNECEDOR, ID_EMPRESA, ID_USUARIO, "
-                 "ID_CANAL, CONTATO, DATA, HORA, MOTIVO, MOTIVO_TIPO, TIPO_CONTATO, CONVERSA) values "
-                 "(1, 1, 1, 7, 901, 'PEDRO', :pa0, '09:30:00', 'Venda', 'Projeto', 'R', 'orçamento')",
-                 {hoje});
+    aFollowUpByPhone(QDate::currentDate());
     TfCadFornecedor form;
     openRegistry(form);
     UserInput::clickOn(form.tbtnImprimir);
@@ -599,11 +604,7 @@ TEST_F(SupplierRegistryTest, TheFollowUpTabOnNothingSaysSoARefusedPeriodKeepsThe
 
     // A period that ends before it starts is refused and the list stays as it was.
     const QDate hoje = QDate::currentDate();
-    db().execute("insert into CRM_CANAL_CONTATO (ID, DESCRICAO) values (901, 'TELEFONE')");
-    db().execute("insert into FORNECEDOR_ACOMPANHAR (ID, ID_FORNECEDOR, ID_EMPRESA, ID_USUARIO, "
-                 "ID_CANAL, CONTATO, DATA, HORA, MOTIVO, MOTIVO_TIPO, TIPO_CONTATO, CONVERSA) values "
-                 "(1, 1, 1, 7, 901, 'PEDRO', :pa0, '09:30:00', 'Venda', 'Projeto', 'R', 'orçamento')",
-                 {hoje});
+    aFollowUpByPhone(hoje);
     UserInput::clickOn(aba.sbFiltrarAcompanhamento);
     ASSERT_EQ(aba.lblConversasSelecionadas->text(), "1");
     typeDate(aba.dtpInicioAcompanhamento, hoje.addDays(1));
