@@ -147,9 +147,11 @@ QString TTucaBancoClass::motiveDescription(TTucaTipoOcorrencia tipo, int codigo)
     return m_motivoLidoTexto;
 }
 
-TTucaTitulo &TTucaBancoClass::novoTitulo() const
+TTucaTitulo &TTucaBancoClass::novoTitulo(const Cnab::ReturnLine &line) const
 {
-    return *TucaBoleto()->CriarTituloNaLista();
+    TTucaTitulo &t = *TucaBoleto()->CriarTituloNaLista();
+    t.LinhaRetorno = line.number();
+    return t;
 }
 
 void TTucaBancoClass::applyReturnOccurrence(TTucaTitulo &titulo, const Cnab::ReturnLine &line,
@@ -193,7 +195,7 @@ TTucaTitulo &TTucaBancoClass::readSegmentT240(const Cnab::ReturnLine &line,
                                               const Cnab::SegmentT &layout)
 {
     using Cnab::SegmentT;
-    TTucaTitulo &t = novoTitulo();
+    TTucaTitulo &t = novoTitulo(line);
     if (layout.seuNumero.width > 0)
         t.keepSeuNumero(keptChars(line, layout.seuNumero));
     const QAnyStringView documento = keptChars(line, layout.documento);

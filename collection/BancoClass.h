@@ -110,7 +110,7 @@ class TTucaTitulo;
 //  - Return readers (slots 25, 26) get every line of the file; they refuse another bank's
 //    file, check the payee with ValidarDadosRetorno (which passes when the component's
 //    LeCedenteRetorno asks to take the payee from the file, and only then fill the payee from
-//    the file), create one title per detail record with novoTitulo(), set its occurrence with
+//    the file), create one title per detail record with novoTitulo(line), set its occurrence with
 //    applyReturnOccurrence() and read fields through Cnab::ReturnLine, which fails the whole
 //    reading with the line's number when a line is short or a number field is not a number.
 //    Cnab::lineAt gives line n of the file (failing when it is missing) and Cnab::readFields
@@ -286,8 +286,9 @@ protected:
     // reading of the line.
     void readMotivesAt319(TTucaTitulo &titulo, const Cnab::ReturnLine &line, int code,
                           bool blanksAreZero);
-    // A new title appended to the component's list (return readers: one per detail).
-    TTucaTitulo &novoTitulo() const;
+    // A new title appended to the component's list (return readers: one per detail), knowing
+    // the line of the file its detail starts at.
+    TTucaTitulo &novoTitulo(const Cnab::ReturnLine &line) const;
     // A new title from a CNAB 240 return's segment T, its fields where `layout` puts them
     // (Cnab240Return.h), its occurrence and motives read through the bank's code slots.
     TTucaTitulo &readSegmentT240(const Cnab::ReturnLine &line, const Cnab::SegmentT &layout);

@@ -108,6 +108,9 @@ public:
     TTucaOcorrencia OcorrenciaOriginal{this};
     TTucaTipoDesconto TipoDesconto = TTucaTipoDesconto::tdNaoConcederDesconto;
     TTucaTipoDesconto TipoDesconto2 = TTucaTipoDesconto::tdNaoConcederDesconto;
+    // The line of the return file its detail starts at (0 for a title not read from a file):
+    // what a user is told to look at when a title of the file is refused.
+    int LinhaRetorno = 0;
     QDate DataOcorrencia;
     QDate DataCredito;
     QDate DataBaixa;

@@ -347,7 +347,7 @@ void TTucaBancoBRB::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         const ReturnLine line = lineAt(aRetorno, n);
         if (!line.text().startsWith('1'))
             continue;
-        TTucaTitulo &t = novoTitulo();
+        TTucaTitulo &t = novoTitulo(line);
         readFields(t, line, kTexts, kAmounts, kDates);
         // The bank leaves the occurrence blank for a title given back ("00").
         const int ocorrencia = LayoutRules::codeOrZero(line, 109, 2, "Código de ocorrência");

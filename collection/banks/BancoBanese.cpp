@@ -328,7 +328,7 @@ void TTucaBancoBanese::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         const ReturnLine line = lineAt(aRetorno, n);
         if (line.text().isEmpty() || line.charAt(1) != '1')
             continue;
-        TTucaTitulo &t = novoTitulo();
+        TTucaTitulo &t = novoTitulo(line);
         readFields(t, line, kTexts, creditos400(), {});
         readFields(t, line, {}, kAmounts, kDates);
         applyReturnOccurrence(t, line, 109);

@@ -385,7 +385,7 @@ void TTucaBancoBradesco::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         const ReturnLine line = lineAt(aRetorno, n);
         if (line.length() == 0 || line.charAt(1) != QLatin1Char('1'))
             continue;
-        TTucaTitulo &t = novoTitulo();
+        TTucaTitulo &t = novoTitulo(line);
         readFields(t, line, kTexts, kAmounts, kDates);
         applyReturnOccurrence(t, line, 109);
         if (line.field(147, 2) != QLatin1String("00"))

@@ -154,7 +154,7 @@ void BancoBrasilFamily::readReturn400(const Cnab::ReturnFile &aRetorno, const Re
         const QChar kind = line.length() > 0 ? line.charAt(1) : QChar();
         if (!(kind == QLatin1Char('1') || (layout.convenio7 && kind == QLatin1Char('7'))))
             continue;
-        TTucaTitulo &t = novoTitulo();
+        TTucaTitulo &t = novoTitulo(line);
         t.setSeuNumero(line.at(layout.convenio7 ? 39 : 38, 25));
         readFields(t, line, kTexts, creditos400(), {});
         readFields(t, line, {}, kAmounts, kDates);

@@ -439,7 +439,7 @@ void TTucaBancoCredisis::lerRetorno400(const Cnab::ReturnFile &aRetorno, const R
         const ReturnLine line = lineAt(aRetorno, n);
         if (line.text().isEmpty() || !tipos.contains(line.charAt(1)))
             continue;
-        TTucaTitulo &t = novoTitulo();
+        TTucaTitulo &t = novoTitulo(line);
         t.setSeuNumero(line.at(forma.seuNumeroStart, 25));
         readFields(t, line, kTexts, creditos400(), {});
         readFields(t, line, {}, despesas400(), kDates);

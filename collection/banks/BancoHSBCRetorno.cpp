@@ -108,7 +108,7 @@ void TTucaBancoHSBC::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         const ReturnLine line = lineAt(aRetorno, n);
         if (!line.text().startsWith('1'))
             continue;
-        TTucaTitulo &t = novoTitulo();
+        TTucaTitulo &t = novoTitulo(line);
         t.setSeuNumero(cnr ? line.at(117, 6) : line.at(38, 25));
         applyReturnOccurrence(t, line, 109);
         readMotives400(t, line, line.integer(109, 2, "Código de ocorrência"));

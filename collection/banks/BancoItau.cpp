@@ -546,7 +546,7 @@ void TTucaBancoItau::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         const ReturnLine line = lineAt(aRetorno, n);
         if (line.length() == 0 || line.charAt(1) != QLatin1Char('1'))
             continue;
-        TTucaTitulo &t = novoTitulo();
+        TTucaTitulo &t = novoTitulo(line);
         readFields(t, line, kTexts, kAmounts, kDates);
         t.setCarteira(line.field(83, 3));
         applyReturnOccurrence(t, line, 109);

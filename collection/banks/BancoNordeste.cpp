@@ -293,7 +293,7 @@ void TTucaBancoNordeste::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         const ReturnLine line = lineAt(aRetorno, n);
         if (!line.text().startsWith('1'))
             continue;
-        TTucaTitulo &t = novoTitulo();
+        TTucaTitulo &t = novoTitulo(line);
         applyReturnOccurrence(t, line, 109);
         const bool liquidado = t.OcorrenciaOriginal.Tipo == TTucaTipoOcorrencia::toRetornoLiquidado;
         // A settlement holds its credit date in columns 296 to 301 instead of motives.

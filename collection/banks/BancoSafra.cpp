@@ -294,7 +294,7 @@ void TTucaBancoSafra::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         const ReturnLine line = lineAt(aRetorno, n);
         if (!line.text().startsWith('1'))
             continue;
-        TTucaTitulo &t = novoTitulo();
+        TTucaTitulo &t = novoTitulo(line);
         t.keepNossoNumero(line.field(63, 8));
         applyReturnOccurrence(t, line, 109);
         t.setCarteira(line.view(108, 1));

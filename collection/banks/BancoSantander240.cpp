@@ -337,7 +337,7 @@ void TTucaBancoSantander::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         const ReturnLine line = lineAt(aRetorno, n);
         const QChar segmento = line.charAt(14);
         if (segmento == 'T') {
-            TTucaTitulo &t = novoTitulo();
+            TTucaTitulo &t = novoTitulo(line);
             titulo = &t;
             readFields(t, line, kTextsT, kAmountsT, {});
             t.keepNossoNumero(line.field(41, 13));

@@ -508,7 +508,7 @@ void TTucaBancoSicredi::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         const ReturnLine line = lineAt(aRetorno, n);
         if (!line.text().startsWith('1'))
             continue;
-        TTucaTitulo &t = novoTitulo();
+        TTucaTitulo &t = novoTitulo(line);
         t.setCarteira(line.view(14, 1));
         const bool simples =
             t.Carteira() == QLatin1String("1") || t.Carteira() == QLatin1String("A");

@@ -287,7 +287,7 @@ void TTucaBancoob::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         const ReturnLine line = lineAt(aRetorno, n);
         if (!line.text().startsWith('1'))
             continue;
-        TTucaTitulo &t = novoTitulo();
+        TTucaTitulo &t = novoTitulo(line);
         readFields(t, line, kTexts, creditos400(), {});
         readFields(t, line, {}, despesas400(), kDates);
         applyReturnOccurrence(t, line, 109);

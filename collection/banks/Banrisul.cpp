@@ -366,7 +366,7 @@ void TTucaBanrisul::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         const ReturnLine line = lineAt(aRetorno, n);
         if (!line.text().startsWith('1'))
             continue;
-        TTucaTitulo &t = novoTitulo();
+        TTucaTitulo &t = novoTitulo(line);
         readFields(t, line, {}, kAmounts, kDates);
         t.keepNossoNumero(line.field(63, 8));
         t.setNumeroDocumento(line.at(117, 10));

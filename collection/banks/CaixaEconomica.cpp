@@ -424,7 +424,7 @@ void TTucaCaixaEconomica::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         const ReturnLine line = lineAt(aRetorno, n);
         if (!line.text().startsWith('1') && !line.text().startsWith('7'))
             continue;
-        TTucaTitulo &t = novoTitulo();
+        TTucaTitulo &t = novoTitulo(line);
         readFields(t, line, kTexts, kAmounts, kDates);
         // The payee's own number comes back where the remittance sent it.
         t.setSeuNumero(line.at(32, 25).trimmed());

@@ -353,7 +353,7 @@ void TTucaCaixaEconomicaSICOB::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         const ReturnLine line = lineAt(aRetorno, n);
         if (line.text().isEmpty() || (line.charAt(1) != '7' && line.charAt(1) != '1'))
             continue;
-        TTucaTitulo &t = novoTitulo();
+        TTucaTitulo &t = novoTitulo(line);
         // The carteira first: it sets the size of the nosso número.
         t.setCarteira(line.view(107, 2));
         readFields(t, line, kTexts, creditos400(), {});

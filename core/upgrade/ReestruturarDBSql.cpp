@@ -415,6 +415,16 @@ void ExecutarReestruturacao()
                               .arg(copia);
     try {
         Upgrade::runUntilSettled();
+        // Numbers given twice before the database refused them stay as they were: the bank's
+        // return cannot tell whose they are, and the user issues those boletos again.
+        if (const QStringList repetidos = nossosNumerosRepetidos(); !repetidos.isEmpty())
+            Messages::warning(
+                QStringLiteral("Atenção... Há nossos números dados a lançamentos de mais de um "
+                               "cliente na mesma conta bancária. Eles foram deixados como estão: "
+                               "o retorno do banco não baixa esses boletos. Gere novamente a "
+                               "remessa desses lançamentos e baixe à mão o que o banco já "
+                               "pagou.\n")
+                + repetidos.join(QLatin1Char('\n')));
     } catch (const UpgradeError &e) {
         const QString restauracao =
             e.databaseFailed() && !copia.isEmpty() ? Upgrade::putBackCopy(copia) : QString();
@@ -539,6 +549,7 @@ void Upgrade::runScript()
     closingNFeNumericCode();
     closingSealedSecrets();
     closingReceivableDueDateIndex();
+    closingCollectionTitles();
 }
 
 // The main client data module starts the upgrade when its version row asks for it.

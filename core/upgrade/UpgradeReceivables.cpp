@@ -5,7 +5,10 @@
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "core/upgrade/UpgradeSteps.h"
 
+#include "platform/data/SqlConnection.h"
+
 #include <QMap>
+#include <QSqlQuery>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -376,4 +379,57 @@ void closingReceivableDueDateIndex()
     // front the engine joins from the customers and reads the company's range once per
     // customer.
     run("CREATE INDEX IDX_LANC_A_RECEBER_VENCIMENTO ON LANCAMENTO_A_RECEBER (DT_VENCIMENTO)");
+}
+
+namespace {
+
+// The nossos números of an account's receivables that are whole numbers, as the title registry
+// keys them.
+const char *const kNossoNumeroInteiro =
+    "ID_BANCO_CONTA IS NOT NULL AND TRIM(NOSSONUMERO) SIMILAR TO '[0-9]{1,18}'";
+
+} // namespace
+
+void closingCollectionTitles()
+{
+    // One boleto per account and nosso número: a remittance registers each boleto it issues
+    // here, and the key refuses a number the account gave before. A grouped boleto is one row
+    // for the receivables of its customer that carry its number.
+    run({"CREATE TABLE TITULO_COBRANCA (ID_BANCO_CONTA INTEGER NOT NULL, NOSSO_NUMERO BIGINT NOT "
+         "NULL, ID_EMPRESA INTEGER NOT NULL, ID_CLIENTE INTEGER NOT NULL, NUM_REMESSA INTEGER, "
+         "DATA_ALT TIMESTAMP)",
+         "ALTER TABLE TITULO_COBRANCA ADD CONSTRAINT PK_TITULO_COBRANCA PRIMARY KEY "
+         "(ID_BANCO_CONTA, NOSSO_NUMERO)"});
+    // The boletos issued before: each number an account gave to one customer's receivables. A
+    // number given to several customers' receivables is left out, for the user to issue again
+    // (the upgrade lists them).
+    run(QStringLiteral(
+            "MERGE INTO TITULO_COBRANCA T USING (SELECT ID_BANCO_CONTA, CAST(TRIM(NOSSONUMERO) AS "
+            "BIGINT) AS NOSSO_NUMERO, MIN(ID_EMPRESA) AS ID_EMPRESA, MIN(ID_CLIENTE) AS ID_CLIENTE "
+            "FROM LANCAMENTO_A_RECEBER WHERE %1 GROUP BY 1, 2 HAVING COUNT(DISTINCT ID_CLIENTE) = "
+            "1) R ON T.ID_BANCO_CONTA = R.ID_BANCO_CONTA AND T.NOSSO_NUMERO = R.NOSSO_NUMERO "
+            "WHEN NOT MATCHED THEN INSERT (ID_BANCO_CONTA, NOSSO_NUMERO, ID_EMPRESA, ID_CLIENTE, "
+            "DATA_ALT) VALUES (R.ID_BANCO_CONTA, R.NOSSO_NUMERO, R.ID_EMPRESA, R.ID_CLIENTE, "
+            "CURRENT_TIMESTAMP)")
+            .arg(QLatin1String(kNossoNumeroInteiro)));
+}
+
+QStringList nossosNumerosRepetidos()
+{
+    QStringList linhas;
+    try {
+        QSqlQuery q = Upgrade::mainConnection()->query(
+            QStringLiteral("SELECT ID_BANCO_CONTA, CAST(TRIM(NOSSONUMERO) AS BIGINT), LIST(ID, ', ') "
+                           "FROM LANCAMENTO_A_RECEBER WHERE %1 GROUP BY 1, 2 HAVING "
+                           "COUNT(DISTINCT ID_CLIENTE) > 1 ORDER BY 1, 2")
+                .arg(QLatin1String(kNossoNumeroInteiro)));
+        while (q.next())
+            linhas << QStringLiteral("Conta %1, nosso nº %2: lançamentos a receber %3")
+                          .arg(q.value(0).toInt())
+                          .arg(q.value(1).toLongLong())
+                          .arg(q.value(2).toString());
+    } catch (const std::exception &e) {
+        Upgrade::stopOnLostDatabase(e);
+    }
+    return linhas;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class SqlConnection;
 
@@ -160,3 +161,8 @@ void closingDefaultCustomerType();
 void closingSalesReportIndexes();
 // The receivables of a period are read by their due date.
 void closingReceivableDueDateIndex();
+// One boleto per account and nosso número, with the boletos issued before.
+void closingCollectionTitles();
+// The nossos números an account gave to receivables of more than one customer (before the
+// database refused a number given twice): one line each, for the user to issue them again.
+QStringList nossosNumerosRepetidos();

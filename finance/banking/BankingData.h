@@ -149,6 +149,22 @@ public:
     // Store an account's title and remittance counters (answer false).
     bool AtualizaUltimoNossoNumero(int nNossoNumero, int nIDBancoConta);
     bool AtualizaUltimoNumeroRemessa(int nRemessa, int nIDBancoConta);
+    // The numbers of one remittance of the account, taken inside the caller's transaction:
+    // `titulos` nossos números (the account keeps the last one given; the first is answered)
+    // and the next remittance number. The account's row stays held until the transaction
+    // ends: another workstation's remittance on the account waits for it and then meets an
+    // update conflict (ConflitoDeAtualizacao), to take its numbers again after these.
+    struct NumeracaoRemessa
+    {
+        qint64 primeiroNossoNumero = 0;
+        int remessa = 0;
+    };
+    NumeracaoRemessa numerarRemessa(int idBancoConta, int titulos);
+    // Registers the boleto the account issues under the number, for the customer, inside the
+    // caller's transaction. The database keeps one boleto per account and number: a number the
+    // account already gave refuses with Error, naming it.
+    void registrarTitulo(int idBancoConta, qint64 nossoNumero, int idEmpresa, int idCliente,
+                         int remessa);
     bool SelecionarTitulo_Bancario_Periodo(const QString &sCampoData, const QDate &dInicio,
                                            const QDate &dFinal, const QString &sSqlCompl,
                                            const QString &sSqlOrdem, const QString &sCampoNome);

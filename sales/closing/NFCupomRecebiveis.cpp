@@ -575,11 +575,6 @@ void NFCupomRecebiveis::btnGerarRemessaClick()
     if (!Messages::confirm(QStringLiteral("Deseja definir todos os vencimentos para o banco: ")
                            + texto(conta, "lookupBanco") + QStringLiteral("?")))
         return;
-    const int idConta = campo(conta, "ID")->asInteger();
-    const int ultimoNossoNumero = campo(conta, "ULTIMO_NOSSO_NUMERO")->asInteger();
-    const int ultimaRemessa = campo(conta, "ULTIMA_REMESSA")->asInteger();
-
-    int ultimoDado = ultimoNossoNumero;
     {
         MessageWindow janela(QStringLiteral("Aguarde... iniciando processo de definição do banco."));
         EventWait::processEventsFor(EventWait::showPauseMs * 5);
@@ -588,21 +583,23 @@ void NFCupomRecebiveis::btnGerarRemessaClick()
             ContaCobranca::semCobranca();
             return;
         }
-        // Titles of an earlier remittance or print on this screen are not sent again.
-        m_boleto->ListadeBoletos().Clear();
-        int n = ultimoNossoNumero + 1;
-        criarTitulos([&n, &ultimoDado](ClientDataSet &) {
-                         ultimoDado = n;
-                         return QString::number(n++);
-                     },
-                     [&janela](const QString &t) { janela.setText(t); });
+        QList<ContaCobranca::Parcela> marcadas;
+        for (receber->first(); !receber->eof(); receber->next()) {
+            if (texto(receber, "xCheck") == QLatin1String("S"))
+                marcadas << ContaCobranca::parcelaDaLinha(*receber);
+        }
+        // The numbers come from the account as it stands in the database, taken with the
+        // remittance in one transaction: another sale or a collection run cannot give them too.
+        try {
+            ContaCobranca::emitirRemessa(*m_boleto, marcadas, false,
+                                         [&janela](const QString &t) { janela.setText(t); });
+        } catch (...) {
+            janela.close();
+            recarregarMantendoMarcas();
+            throw;
+        }
     }
     recarregarMantendoMarcas();
-    // The account keeps the last number given, so the next remittance starts right after it.
-    bankingData().AtualizaUltimoNossoNumero(ultimoDado, idConta);
-    const int remessa = ultimaRemessa + 1;
-    m_boleto->GerarRemessa(remessa);
-    bankingData().AtualizaUltimoNumeroRemessa(remessa, idConta);
 }
 
 void NFCupomRecebiveis::sbImprimirBoletoClick()

@@ -130,6 +130,39 @@ protected:
     static QString trailer240() { return RecordText(240).at(1, QStringLiteral("09799999")); }
 };
 
+// The payee's digit of the printed nosso número worked out apart from the layout: modulo 11 of
+// every digit of the payee's CNPJ or CPF, weighted 2, 3 ... 9 and 2 again from the rightmost one
+// (for a CNPJ the weights of its own check digits), 11 minus the remainder, and a remainder of
+// 0 or 1 giving 1.
+int digitoDoBeneficiario(const QString &documento)
+{
+    int soma = 0, peso = 2;
+    for (qsizetype i = documento.size() - 1; i >= 0; --i) {
+        if (!documento.at(i).isDigit())
+            continue;
+        soma += documento.at(i).digitValue() * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int resto = soma % 11;
+    return resto <= 1 ? 1 : 11 - resto;
+}
+
+TEST_F(Credisis, ThePayeesDigitOfACompanyOrAPersonFollowsTheRuleWorkedOutApart)
+{
+    TTucaTitulo &t = comNumero(QStringLiteral("1"));
+    for (const char *documento :
+         {"11.222.333/0001-81", "11.444.777/0001-61", "04.252.011/0001-10",
+          "33.000.167/0001-01", "123.456.789-09", "529.982.247-25", "111.444.777-35"}) {
+        const QString d = QString::fromLatin1(documento);
+        boleto.Cedente()->TipoInscricao =
+            d.size() > 14 ? TTucaPessoa::pJuridica : TTucaPessoa::pFisica;
+        boleto.Cedente()->setCNPJCPF(d);
+        EXPECT_EQ(boleto.Banco()->MontarCampoNossoNumero(t).at(3),
+                  QChar(u'0' + digitoDoBeneficiario(d)))
+            << documento;
+    }
+}
+
 TEST_F(Credisis, CheckDigitPrintedNossoNumeroAndPayeeFields)
 {
     const struct

@@ -535,3 +535,40 @@ TEST_F(UpgradeFinanceTest, LotsOfATransfersNewCustomerAreMarkedTransferred)
     EXPECT_EQ(count("LT_LOTE", "DATA_PRIMEIRA_PARCELA = DATA_VALOR_ENTRADA"), 3);
     EXPECT_EQ(count("LT_LOTE", "TAXA_FINANCIAMENTO = 0.75"), 3);
 }
+
+// An older database whose receivables carry the numbers of their boletos: each number an account
+// gave to one customer's receivables (one or several, a grouped boleto) becomes that customer's
+// boleto; a number given to two customers' receivables stays as it was and is listed, and the
+// structure is the new database's.
+TEST_F(UpgradeFinanceTest, BoletosIssuedBeforeAreRegisteredAndNumbersGivenTwiceListed)
+{
+    const QByteArray nova = Upgrade::structureDigest();
+    db().execute("delete from TITULO_COBRANCA");
+    const struct
+    {
+        int id, cliente, conta;
+        const char *nossoNumero;
+    } parcelas[] = {
+        {1, 1, 5, "11"}, {2, 1, 5, "0012"}, {3, 1, 5, "12"}, // a single and a grouped boleto
+        {4, 1, 5, "13"}, {5, 2, 5, "13"},                    // one number, two customers
+        {6, 2, 6, "13"},                                     // the same number, another account
+        {7, 1, 5, "ABC"},                                    // not a number
+    };
+    for (const auto &p : parcelas) {
+        aReceivable(p.id, kToday);
+        db().execute("update LANCAMENTO_A_RECEBER set ID_CLIENTE = :pa1, ID_BANCO_CONTA = :pa2, "
+                     "NOSSONUMERO = :pa3 where ID = :pa0",
+                     {p.id, p.cliente, p.conta, QString::fromLatin1(p.nossoNumero)});
+    }
+    upgrade();
+    EXPECT_EQ(scalar("select list(ID_BANCO_CONTA || '/' || NOSSO_NUMERO || '/' || ID_CLIENTE, ' ') "
+                     "from (select * from TITULO_COBRANCA order by 1, 2)")
+                  .toString(),
+              "5/11/1 5/12/1 6/13/2");
+    EXPECT_TRUE(messages->contains("Conta 5, nosso nº 13: lançamentos a receber 4, 5"))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(Upgrade::structureDigest(), nova);
+    EXPECT_THROW(db().execute("insert into TITULO_COBRANCA (ID_BANCO_CONTA, NOSSO_NUMERO, "
+                              "ID_EMPRESA, ID_CLIENTE) values (5, 11, 1, 2)"),
+                 DatabaseError);
+}

@@ -449,17 +449,96 @@ TEST_F(PostagensConcorrentes, TheBankReturnAndACashDeskSettleAReceivableOnce)
             expectOneOf(r,
                         {mensagemConcorrencia(),
                          "Processo concluído com sucesso!\n\n" + kJaSaldado +
-                             QStringLiteral("\nNosso Nº: %1").arg(id, 11, 10, QLatin1Char('0'))});
+                             QStringLiteral("\nLinha 2, nosso nº %1").arg(id, 11, 10, QLatin1Char('0'))});
         } else {
             // One after the other.
             EXPECT_NE(caixa.executa(receber).resultado, "0");
             const RespostaEstacao r = banco_.executa(retorno);
             expectOneOf(r, {"Processo concluído com sucesso!\n\n" + kJaSaldado +
-                            QStringLiteral("\nNosso Nº: %1").arg(id, 11, 10, QLatin1Char('0'))});
+                            QStringLiteral("\nLinha 2, nosso nº %1").arg(id, 11, 10, QLatin1Char('0'))});
         }
     }
     expectReceivablesPaidAtMostOnce();
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 4);
+}
+
+// Boletos numbered from two workstations at once on one account: a sale's "Gerar Remessa" held
+// open before its commit while another sale's runs, and then while the collection screen's
+// runs. Every boleto gets a number of its own and every remittance its own number; the second
+// workstation waits and takes the numbers after the first's. A collection list left on the
+// screen while a sale sends one of its instalments cannot send it again: that remittance is
+// refused, nothing of it written. The database refuses a number given twice.
+TEST_F(PostagensConcorrentes, BoletosAndRemittancesAreNumberedOnceFromTwoWorkstations)
+{
+    aCollectionAccount();
+    const auto instalment = [this](int id, int venda) {
+        aReceivable(id, 10, m_hoje.addDays(30), 100);
+        db().execute("update LANCAMENTO_A_RECEBER set NUM_NOTA = :pa1, GEROUBOLETO = 'N', "
+                     "NUM_DOCUMENTO = :pa2 where ID = :pa0",
+                     {id, venda, QStringLiteral("DOC-%1").arg(id)});
+    };
+    instalment(4001, 901);
+    instalment(4002, 901);
+    instalment(4003, 902);
+    instalment(4004, 902);
+    EstacaoServida a(banco(), 7), b(banco(), 8);
+
+    RespostaEstacao daPrimeira;
+    const RespostaEstacao segunda =
+        corrida(a, b, QStringLiteral("remessa-venda 901 10 5"),
+                QStringLiteral("remessa-venda 902 10 5"), &daPrimeira);
+    EXPECT_TRUE(daPrimeira.erro.isEmpty()) << daPrimeira.erro.toStdString();
+    EXPECT_EQ(daPrimeira.resultado, "4001:11,4002:12")
+        << daPrimeira.mensagens.join('|').toStdString();
+    EXPECT_EQ(segunda.resultado, "4003:13,4004:14") << segunda.mensagens.join('|').toStdString();
+    const QStringList confirmacao{"Deseja definir todos os vencimentos para o banco: BRADESCO?"};
+    EXPECT_EQ(segunda.mensagens, confirmacao);
+
+    // Against the collection screen: instalment 4005 is the held sale's, 4006 nobody's yet. The
+    // collection list waits for the sale's instalment, and leaves it out once it is sent.
+    instalment(4005, 903);
+    instalment(4006, 0);
+    const RespostaEstacao consulta =
+        corrida(a, b, QStringLiteral("remessa-venda 903 10 5"),
+                QStringLiteral("remessa-consulta 5"), &daPrimeira);
+    EXPECT_EQ(daPrimeira.resultado, "4005:15");
+    EXPECT_EQ(consulta.mensagens, confirmacao);
+    EXPECT_TRUE(consulta.resultado.contains("4005:15,4006:16")) << consulta.resultado.toStdString();
+
+    // A collection list on the screen while a sale sends one of its instalments: that
+    // remittance is refused, nothing of it written, and run again it sends what is left.
+    instalment(4007, 904);
+    instalment(4008, 0);
+    b.envia(QStringLiteral("remessa-consulta 5 espera"));
+    b.ate(QStringLiteral("waiting"));
+    EXPECT_EQ(a.executa(QStringLiteral("remessa-venda 904 10 5")).resultado, "4007:17");
+    b.envia(QStringLiteral("go"));
+    const RespostaEstacao recusada = EstacaoServida::resposta(b.ate(QStringLiteral("done")));
+    EXPECT_EQ(recusada.mensagens.size(), 2) << recusada.mensagens.join('|').toStdString();
+    EXPECT_TRUE(recusada.mensagens.join('|').contains(
+        "O lançamento a receber 4007 foi alterado ou entregue a um banco em outra estação"));
+    EXPECT_EQ(scalar("select coalesce(NOSSONUMERO, '-') from LANCAMENTO_A_RECEBER where ID = 4008")
+                  .toString(),
+              "-");
+    EXPECT_TRUE(b.executa(QStringLiteral("remessa-consulta 5")).resultado.contains("4008:18"));
+
+    // Eight boletos, six remittances: no number twice, none skipped.
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "ID_BANCO_CONTA = 5"), 8);
+    EXPECT_EQ(scalar("select count(distinct NOSSONUMERO) from LANCAMENTO_A_RECEBER where "
+                     "ID_BANCO_CONTA = 5")
+                  .toInt(),
+              8);
+    EXPECT_EQ(scalar("select list(NOSSO_NUMERO || '/' || NUM_REMESSA, ' ') from (select * from "
+                     "TITULO_COBRANCA where ID_BANCO_CONTA = 5 order by NOSSO_NUMERO)")
+                  .toString(),
+              "11/1 12/1 13/2 14/2 15/3 16/4 17/5 18/6");
+    EXPECT_EQ(scalar("select ULTIMO_NOSSO_NUMERO || '/' || ULTIMA_REMESSA from BANCO_CONTA "
+                     "where ID = 5")
+                  .toString(),
+              "18/6");
+    EXPECT_THROW(db().execute("insert into TITULO_COBRANCA (ID_BANCO_CONTA, NOSSO_NUMERO, "
+                              "ID_EMPRESA, ID_CLIENTE) values (5, 12, 1, 10)"),
+                 DatabaseError);
 }
 
 // The same sale closed from two desks, one holding its closing open when the other closes, or

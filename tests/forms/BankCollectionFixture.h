@@ -11,7 +11,7 @@
 #include <QFile>
 
 // A bank collection test: the receivables company with a valid CNPJ and address, Bradesco
-// (237) account 5 on CNAB 400 at nosso número 10 and Santander account 6 registered as "033"
+// (237) account 5 on CNAB 400 at nosso número 10 and Santander account 6 (351)
 // on CNAB 240, the remittance and return folders of ConfigCaminhos.ini in the test folder,
 // and the bank-account lookup answered with `conta`.
 class BankCollectionTest : public ReceivablesTest
@@ -30,9 +30,9 @@ protected:
                      "CEP = '01002-000', UF = 'SP', PF_PJ = 'F', CPF = '123.456.789-09', "
                      "ID_MUNICIPIO = 3550308 where ID = 1");
         bank(237, "BRADESCO");
-        bank(33, "SANTANDER");
+        bank(351, "SANTANDER");
         anAccount(5, 237, "C400", "1234", "12345");
-        anAccount(6, 33, "C240", "4321", "54321");
+        anAccount(6, 351, "C240", "4321", "54321");
         remessas = m_dir.filePath("remessa");
         IniFile ini(m_dir.filePath("ConfigCaminhos.ini"));
         ini.writeString("Cobranca", "DIR_REMESSA", remessas);

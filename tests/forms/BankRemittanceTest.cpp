@@ -167,16 +167,27 @@ TEST_F(BankRemittanceTest, ARunThatCannotCompleteChangesNothing)
     EXPECT_TRUE(remittanceFiles().isEmpty());
 }
 
+// The fourteen banks the screens issue boletos for; Safra's own layout for 422 (not the one
+// through Bradesco that a return file of 422 selects), and every other number refused.
 TEST(BankCollectionKinds, TheAccountsBankNumberChoosesTheLayout)
 {
     using enum TTucaTipoCobranca;
     const std::pair<const char *, TTucaTipoCobranca> casos[] = {
-        {"001", cobBancoDoBrasil}, {"033", cobSantander}, {"351", cobSantander},
-        {"320", cobBicBanco},      {"237", cobBradesco},  {"748", cobSicred},
-        {"999", cobNenhum},        {"", cobNenhum},       {"ABC", cobNenhum},
+        {"001", cobBancoDoBrasil}, {"004", cobBancoDoNordeste}, {"021", cobBanestes},
+        {"041", cobBanrisul},      {"070", cobBRB},             {"104", cobCaixaEconomica},
+        {"237", cobBradesco},      {"320", cobBicBanco},        {"341", cobItau},
+        {"351", cobSantander},     {"389", cobBancoMercantil},  {"399", cobHSBC},
+        {"422", cobBancoSafra},    {" 748 ", cobSicred},
+        {"033", cobNenhum},        {"003", cobNenhum},          {"047", cobNenhum},
+        {"085", cobNenhum},        {"097", cobNenhum},          {"136", cobNenhum},
+        {"745", cobNenhum},        {"756", cobNenhum},          {"353", cobNenhum},
+        {"999", cobNenhum},        {"", cobNenhum},             {"ABC", cobNenhum},
     };
     for (const auto &[codigo, tipo] : casos)
         EXPECT_EQ(ContaCobranca::tipoCobranca(codigo), tipo) << codigo;
+    // The component's own table, for return files and its INI exchange, keeps 422 on Safra
+    // through Bradesco.
+    EXPECT_EQ(TTucaBoleto::GetTipoCobranca(422), cobSafraBradesco);
 }
 
 TEST_F(BankRemittanceTest, ASantanderAccountWritesCnab240)

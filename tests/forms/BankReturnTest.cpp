@@ -7,12 +7,16 @@
 
 #include "collection/Boleto.h"
 #include "finance/banking/bank/RetornoCobranca.h"
+#include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/banking/bank/RetornoCobrancaBaixa.h"
+#include "platform/data/SqlConnection.h"
 #include "platform/os/Cp1252.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 namespace {
@@ -46,17 +50,22 @@ struct TituloRetorno
     QDate vencimento, pagamento;
     double valor, desconto = 0, juros = 0;
     double abatimento = 0, tarifa = 0; // the bank's rebate and its collection fee
+    double pago = -1;                  // what the bank paid, when not the title's value
+    QString dataOcorrencia;            // the occurrence date as written, when not `pagamento`
 };
 
 QString detalhe(const TituloRetorno &t)
 {
-    const double recebido = t.valor - t.desconto - t.abatimento + t.juros;
+    const double recebido =
+        t.pago >= 0 ? t.pago : t.valor - t.desconto - t.abatimento + t.juros;
+    const QString dia =
+        t.dataOcorrencia.isEmpty() ? t.pagamento.toString("ddMMyy") : t.dataOcorrencia;
     return Linha(400)
         .at(1, "102")
         .at(4, "11222333000181")
         .at(21, "00090123400123456")
         .at(71, t.nossoNumero.rightJustified(11, '0'))
-        .at(109, t.ocorrencia + t.pagamento.toString("ddMMyy") + "DOC       ")
+        .at(109, t.ocorrencia + dia + "DOC       ")
         .at(147, t.vencimento.toString("ddMMyy") + centavos(t.valor))
         .at(176, centavos(t.tarifa))
         .at(228, centavos(t.abatimento))
@@ -112,6 +121,14 @@ protected:
             .toString();
     }
 
+    // A boleto the account registered under a number for a customer.
+    void aBoleto(int idConta, qint64 nossoNumero, int cliente)
+    {
+        db().execute("insert into TITULO_COBRANCA (ID_BANCO_CONTA, NOSSO_NUMERO, ID_EMPRESA, "
+                     "ID_CLIENTE, NUM_REMESSA) values (:pa0, :pa1, 1, :pa2, 1)",
+                     {idConta, nossoNumero, cliente});
+    }
+
     // The rows a run writes, counted together.
     QString written()
     {
@@ -153,7 +170,10 @@ TEST_F(BankReturnTest, PaidTitlesSettleTheirReceivablesOnceAndTheSameFileIsRefus
     screenshotIfAsked(tela.get(), "RetornoCobranca");
 
     UserInput::clickOn(tela->btnProcessarRetorno);
-    EXPECT_TRUE(messages->contains("Processo concluído com sucesso!"))
+    // The paid title no boleto of the account carries is named by its line, nothing written.
+    EXPECT_TRUE(messages->contains("Processo concluído com sucesso!\n\nNenhum boleto desta conta "
+                                   "tem este nosso número: nada foi baixado.\nLinha 5, nosso nº "
+                                   "00000000099"))
         << messages->texts().join("\n").toStdString();
     EXPECT_EQ(payment(1), "97.00|5.00|2.00|5.00|2.00|-3|2026-04-13|1");
     EXPECT_EQ(payment(2), "50.00|0.00|0.00|0.00|0.00|2|2026-04-18|1");
@@ -187,15 +207,131 @@ TEST_F(BankReturnTest, PaidTitlesSettleTheirReceivablesOnceAndTheSameFileIsRefus
     EXPECT_EQ(written(), antes);
 }
 
-TEST_F(BankReturnTest, AFileNumberedZeroIsReadAgainWithoutPayingTwice)
+// A bank that does not number its returns: the same file read twice pays its title and debits
+// its fee once. The registration's fee of such a file is not debited at all, as nothing tells
+// whether an earlier reading did.
+TEST_F(BankReturnTest, AFileNumberedZeroIsReadAgainWithoutPayingOrChargingTwice)
 {
     anIssuedReceivable(1, 100, venc, 5, "11");
-    auto tela = readFile(returnFile(0, {{"06", "11", venc, QDate(2026, 4, 13), 100}}));
+    anIssuedReceivable(2, 70, venc, 5, "12");
+    TituloRetorno pago{"06", "11", venc, QDate(2026, 4, 13), 100};
+    pago.tarifa = 2.50;
+    TituloRetorno registrado{"02", "12", venc, QDate(2026, 4, 13), 70};
+    registrado.tarifa = 1.00;
+    auto tela = readFile(returnFile(0, {pago, registrado}));
     UserInput::clickOn(tela->btnProcessarRetorno);
+    const QString depoisDaPrimeira = written();
     UserInput::clickOn(tela->btnProcessarRetorno);
+    EXPECT_EQ(written(), depoisDaPrimeira);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
-    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 1);
+    // 100,00 in, 2,50 out: 97,50.
+    EXPECT_EQ(scalar("select list(TIPO || ' ' || VALOR_CREDITO || ' ' || VALOR_DEBITO, ';') from "
+                     "(select * from BANCO_CONTA_EXTRATO order by ID)")
+                  .toString(),
+              "C 100.00 0.00;D 0.00 2.50");
+    EXPECT_DOUBLE_EQ(scalar("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 5 and "
+                            "DATA = '2026-04-13'")
+                         .toDouble(),
+                     97.50);
     EXPECT_EQ(messages->texts().filter("Processo concluído com sucesso!").size(), 2);
+}
+
+// A boleto of two instalments of 100,00 (due 10/04 and 20/04) that the bank paid 80,00: the
+// instalment due first takes the 80,00 and owes 20,00; the other one is not touched (no payment
+// of zero, nothing negative). The account gets 80,00.
+TEST_F(BankReturnTest, AGroupedBoletoPaidInPartPaysItsInstalmentsInDueDateOrder)
+{
+    anIssuedReceivable(1, 100, QDate(2026, 4, 20), 5, "20");
+    anIssuedReceivable(2, 100, venc, 5, "20");
+    aBoleto(5, 20, 1);
+    TituloRetorno parcial{"06", "20", venc, QDate(2026, 4, 15), 200};
+    parcial.pago = 80;
+    auto tela = readFile(returnFile(8, {parcial}));
+    UserInput::clickOn(tela->btnProcessarRetorno);
+    EXPECT_TRUE(messages->contains("Processo concluído com sucesso!"))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(scalar("select list(ID_LANCAMENTO_A_RECEBER || ':' || VALOR, ';') from "
+                     "LANCAMENTO_A_RECEBER_PG")
+                  .toString(),
+              "2:80.00");
+    EXPECT_DOUBLE_EQ(receivable(2, "TOTAL_PAGO").toDouble(), 80);
+    EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 0);
+    EXPECT_EQ(scalar("select list(VALOR_CREDITO) from BANCO_CONTA_EXTRATO").toString(), "80.00");
+    EXPECT_EQ(count("HISTORICO_COBRANCA"), 1);
+}
+
+// One number on the receivables of two customers (given twice before the database refused it):
+// whose boleto the bank paid cannot be told, and nothing is written; once the boleto is known to
+// be customer 2's, only customer 2's receivable is paid.
+TEST_F(BankReturnTest, ANumberOfTwoCustomersPaysNoOneElsesReceivable)
+{
+    aCustomer(2, 1, "CLIENTE DOIS", 1);
+    anIssuedReceivable(1, 150, venc, 5, "30");
+    anIssuedReceivable(2, 150, venc, 5, "30");
+    db().execute("update LANCAMENTO_A_RECEBER set ID_CLIENTE = 2 where ID = 2");
+    auto tela = readFile(returnFile(9, {{"06", "30", venc, QDate(2026, 4, 13), 150}}));
+    UserInput::clickOn(tela->btnProcessarRetorno);
+    EXPECT_TRUE(messages->contains("O nosso número foi dado a lançamentos de mais de um cliente: "
+                                   "nada foi baixado. Emita novamente os boletos desses "
+                                   "lançamentos e baixe este pagamento à mão.\nLinha 2, nosso nº "
+                                   "00000000030"))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(written(), "0 0 0 0");
+
+    aBoleto(5, 30, 2);
+    messages->clear();
+    tela = readFile(returnFile(10, {{"06", "30", venc, QDate(2026, 4, 13), 150}}));
+    UserInput::clickOn(tela->btnProcessarRetorno);
+    EXPECT_EQ(scalar("select list(ID_LANCAMENTO_A_RECEBER || ':' || VALOR) from "
+                     "LANCAMENTO_A_RECEBER_PG")
+                  .toString(),
+              "2:150.00");
+    EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 0);
+}
+
+// Lines the bank cannot mean refuse the whole file before anything is written, each named by
+// its line and field; a paid value far beyond what the boleto owes refuses that title alone,
+// its bank credit too.
+TEST_F(BankReturnTest, ImpossibleDatesAndAmountsWriteNothing)
+{
+    anIssuedReceivable(1, 100, venc, 5, "11");
+    anIssuedReceivable(2, 100, venc, 5, "12");
+    TituloRetorno bom{"06", "11", venc, QDate(2026, 4, 13), 100};
+    TituloRetorno fevereiro{"06", "12", venc, QDate(2026, 4, 13), 100};
+    fevereiro.dataOcorrencia = "310226";
+    TituloRetorno nada{"06", "12", venc, QDate(2026, 4, 13), 100};
+    nada.pago = 0;
+    const struct
+    {
+        TituloRetorno titulo;
+        const char *defeito;
+    } casos[] = {
+        {fevereiro, "Linha 3, nosso nº 00000000012: data da ocorrência inválida ou em branco"},
+        {nada, "Linha 3, nosso nº 00000000012: valor pago zerado"},
+    };
+    int numero = 20;
+    for (const auto &c : casos) {
+        messages->clear();
+        auto tela = readFile(returnFile(numero++, {bom, c.titulo}));
+        UserInput::clickOn(tela->btnProcessarRetorno);
+        EXPECT_TRUE(messages->contains("O arquivo de retorno tem dados inválidos e nada foi "
+                                       "gravado:\n" + QString::fromUtf8(c.defeito)))
+            << messages->texts().join("\n").toStdString();
+        EXPECT_EQ(written(), "0 0 0 0");
+        EXPECT_TRUE(account(5, "ULTIMO_RET_COBRANCA").isNull());
+    }
+
+    TituloRetorno absurdo{"06", "12", venc, QDate(2026, 4, 13), 100};
+    absurdo.pago = 99999999999.99;
+    messages->clear();
+    auto tela = readFile(returnFile(numero, {bom, absurdo}));
+    UserInput::clickOn(tela->btnProcessarRetorno);
+    EXPECT_TRUE(messages->contains("Para pagar um valor maior que o Saldo, jogue o acréscimo em "
+                                   "Juros ou Multa.\nLinha 3, nosso nº 00000000012"))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(scalar("select list(VALOR_CREDITO) from BANCO_CONTA_EXTRATO").toString(), "100.00");
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "ID_LANCAMENTO_A_RECEBER = 2"), 0);
+    EXPECT_EQ(count("HISTORICO_COBRANCA", "ID_LANCTO_A_RECEBER = 2"), 0);
 }
 
 TEST_F(BankReturnTest, AGroupedTitleIsSharedByFaceValueWithOneCredit)
@@ -222,7 +358,7 @@ TEST_F(BankReturnTest, AGroupedTitleIsSharedByFaceValueWithOneCredit)
 //   paid: the interest shared by what each owes (0,50 and 0,50), the discount likewise (0,01
 //   and 0,00), so 10,01 + 0,50 - 0,01 = 10,50 and 10,00 + 0,50 = 10,50, each balance zero;
 // - title 34, only registered.
-// The statement: credits 90,01 and 21,00, one debit of 2,50 x 3 + 1,00 = 8,50 for the fees:
+// The statement: credits 90,01 and 21,00, debits of 2,50 x 3 + 1,00 = 8,50 for the fees:
 // 90,01 + 21,00 - 8,50 = 102,51, as the bank's statement has it.
 TEST_F(BankReturnTest, RebatesFeesAnticipatedAndGroupedTitlesLeaveTheStatementAsTheBanks)
 {
@@ -260,12 +396,17 @@ TEST_F(BankReturnTest, RebatesFeesAnticipatedAndGroupedTitlesLeaveTheStatementAs
                   .toString(),
               "10.50/0.50/0.01 10.50/0.50/0.00");
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "ID_LANCAMENTO_A_RECEBER = 5"), 0);
+    // Each settled title's fee beside its credit (the anticipated one's alone), the
+    // registration's in the day's row.
+    const QString tarifa = QString::fromUtf8("TARIFAS DE COBRANÇA - RETORNO Nº 12 3");
     EXPECT_EQ(scalar("select list(TIPO || ' ' || VALOR_CREDITO || ' ' || VALOR_DEBITO || ' ' || "
-                     "DESCRICAO || ' ' || ID_PLANO_CONTA, ';') from (select * from "
-                     "BANCO_CONTA_EXTRATO order by TIPO, VALOR_CREDITO)")
+                     "DOCUMENTO || ' ' || DESCRICAO || ' ' || ID_PLANO_CONTA, ';') from (select * "
+                     "from BANCO_CONTA_EXTRATO order by TIPO, VALOR_CREDITO, VALOR_DEBITO, "
+                     "DOCUMENTO)")
                   .toString(),
-              QString::fromUtf8("C 21.00 0.00 CLIENTE UM 2;C 90.01 0.00 CLIENTE UM 2;"
-                                "D 0.00 8.50 TARIFAS DE COBRANÇA - RETORNO Nº 12 3"));
+              "C 21.00 0.00 00000000033 CLIENTE UM 2;C 90.01 0.00 00000000031 CLIENTE UM 2;"
+              "D 0.00 1.00 RETORNO 12 " + tarifa + ";D 0.00 2.50 00000000031 " + tarifa +
+              ";D 0.00 2.50 00000000032 " + tarifa + ";D 0.00 2.50 00000000033 " + tarifa);
     EXPECT_DOUBLE_EQ(scalar("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 5 and "
                             "DATA = '2026-04-13'")
                          .toDouble(),
@@ -321,6 +462,67 @@ TEST_F(BankReturnTest, ATitleOfNoValueGivesNoRates)
     auto tela = readFile(returnFile(4, {{"06", "11", venc, venc, 0, 0, 3}}));
     UserInput::clickOn(tela->btnProcessarRetorno);
     EXPECT_EQ(payment(1), "3.00|0.00|3.00|0.00|0.00|0|2026-04-10|1");
+}
+
+// Every row of the tables that hold money, their moments of change left out.
+QString moneyTables(SqlConnection &banco)
+{
+    QStringList linhas;
+    for (const char *tabela : {"LANCAMENTO_A_RECEBER", "LANCAMENTO_A_RECEBER_PG", "CAIXA_MOVIMENTO",
+                               "BANCO_CONTA_EXTRATO", "BANCO_CONTA_SALDO_DIA",
+                               "HISTORICO_COBRANCA", "TITULO_COBRANCA"}) {
+        QSqlQuery q = banco.query(QStringLiteral("select * from %1").arg(QLatin1String(tabela)));
+        while (q.next()) {
+            const QSqlRecord r = q.record();
+            QStringList campos;
+            for (int i = 0; i < r.count(); ++i) {
+                if (r.fieldName(i) != QLatin1String("DATA_ALT") && r.fieldName(i) != QLatin1String("DT_ALT"))
+                    campos << r.fieldName(i) + QLatin1Char('=') + q.value(i).toString();
+            }
+            linhas << QLatin1String(tabela) + QStringLiteral(": ") + campos.join(QLatin1Char('|'));
+        }
+    }
+    linhas.sort();
+    return linhas.join(QLatin1Char('\n'));
+}
+
+// A boleto of two instalments (60,00 due 10/04, 40,00 due 20/04) paid 100,00 on 13/04 with a fee
+// of 2,50, on an account whose statement and saved balances run from 01/04 to 18/04: reversing
+// the return's payment (the boleto's payments go together) leaves every table that holds money
+// as it was before the return, the saved balances of 13/04 to 18/04 included.
+TEST_F(BankReturnTest, ReversingAGroupedBoletosReturnPaymentUndoesAllOfIt)
+{
+    anIssuedReceivable(1, 60, venc, 5, "40");
+    anIssuedReceivable(2, 40, QDate(2026, 4, 20), 5, "40");
+    aBoleto(5, 40, 1);
+    anIssuedReceivable(3, 500, QDate(2026, 4, 1), 5, "41");
+    anIssuedReceivable(4, 300, QDate(2026, 4, 18), 5, "42");
+    // An earlier return: the statement from 01/04 to 18/04 and the user's cash of the day.
+    auto antes = readFile(returnFile(30, {{"06", "41", QDate(2026, 4, 1), QDate(2026, 4, 1), 500},
+                                          {"06", "42", QDate(2026, 4, 18), QDate(2026, 4, 18), 300}}));
+    UserInput::clickOn(antes->btnProcessarRetorno);
+    ASSERT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 2) << messages->texts().join("\n").toStdString();
+    const QString semRetorno = moneyTables(db());
+
+    TituloRetorno grupo{"06", "40", venc, QDate(2026, 4, 13), 100};
+    grupo.tarifa = 2.50;
+    auto tela = readFile(returnFile(31, {grupo}));
+    UserInput::clickOn(tela->btnProcessarRetorno);
+    // 500,00 + 100,00 - 2,50 = 597,50 from 13/04; 897,50 on 18/04.
+    EXPECT_EQ(scalar("select list(SALDO, ';') from (select SALDO from BANCO_CONTA_SALDO_DIA where "
+                     "ID_BANCO_CONTA = 5 and DATA in ('2026-04-13', '2026-04-18') "
+                     "order by DATA)")
+                  .toString(),
+              "597.50;897.50");
+    const QVariant pagamento = scalar("select min(ID) from LANCAMENTO_A_RECEBER_PG where "
+                                      "ID_LANCAMENTO_A_RECEBER = 1");
+    ASSERT_FALSE(pagamento.isNull());
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "ID_LANCAMENTO_A_RECEBER in (1, 2)"), 2);
+
+    messages->answerYes();
+    ASSERT_TRUE(ReceivableSettlement::estornar(pagamento.toInt()))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(moneyTables(db()), semRetorno);
 }
 
 TEST(BankReturnOccurrences, OnlyTheLiquidationKindsSettle)

@@ -286,13 +286,13 @@ TEST_F(NFCupomRecebiveisTest, NothingIsHandedWithoutAnAccountOrATickAndAnUnknown
 
 TEST_F(NFCupomRecebiveisTest, TheAccountsLayoutChoosesCnab240OnlyForC240)
 {
-    // Santander's code 33 has a layout in the collection core, like Bradesco's 237.
+    // Santander is registered under 351, Bradesco under 237.
     const struct
     {
         const char *cnab;
         int banco;
         int largura;
-    } casos[] = {{" C240 ", 237, 240}, {"240", 237, 400}, {"C400", 33, 400}};
+    } casos[] = {{" C240 ", 237, 240}, {"240", 237, 400}, {"C400", 351, 400}};
     int conta = 10;
     for (const auto &c : casos) {
         anAccount(conta, bank(c.banco, "BANCO"), c.cnab);

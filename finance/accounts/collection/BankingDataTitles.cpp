@@ -6,6 +6,10 @@
 #include "data/CalcFields.h"
 #include "finance/accounts/Instalments.h"
 #include "finance/accounts/receivables/ReceivableColumns.h"
+#include "platform/Exceptions.h"
+#include "platform/data/Concorrencia.h"
+#include "platform/data/SqlConnection.h"
+#include "data/ServerConnections.h"
 
 namespace {
 
@@ -176,6 +180,47 @@ bool BankingData::AtualizaUltimoNumeroRemessa(int nRemessa, int nIDBancoConta)
     runStatement(QStringLiteral(" update banco_conta set ULTIMA_REMESSA = :pa0 where id = :pa1 "),
                  {nRemessa, nIDBancoConta}, QStringLiteral("Atualiza Último Número Remessa"));
     return false;
+}
+
+BankingData::NumeracaoRemessa BankingData::numerarRemessa(int idBancoConta, int titulos)
+{
+    SqlConnection &conexao = *serverConnections().Conexao;
+    NumeracaoRemessa n;
+    const QVariant ultimo = conexao.value(
+        QStringLiteral("update BANCO_CONTA set ULTIMO_NOSSO_NUMERO = coalesce(ULTIMO_NOSSO_NUMERO, "
+                       "0) + :pa0 where ID = :pa1 returning ULTIMO_NOSSO_NUMERO"),
+        {titulos, idBancoConta});
+    if (!ultimo.isValid() || ultimo.isNull())
+        throw Error(QStringLiteral("Conta bancária não encontrada: %1").arg(idBancoConta));
+    n.primeiroNossoNumero = ultimo.toLongLong() - titulos + 1;
+    n.remessa = conexao
+                    .value(QStringLiteral("update BANCO_CONTA set ULTIMA_REMESSA = "
+                                          "coalesce(ULTIMA_REMESSA, 0) + 1 where ID = :pa0 "
+                                          "returning ULTIMA_REMESSA"),
+                           {idBancoConta})
+                    .toInt();
+    return n;
+}
+
+void BankingData::registrarTitulo(int idBancoConta, qint64 nossoNumero, int idEmpresa,
+                                  int idCliente, int remessa)
+{
+    try {
+        serverConnections().Conexao->execute(
+            QStringLiteral("insert into TITULO_COBRANCA (ID_BANCO_CONTA, NOSSO_NUMERO, ID_EMPRESA, "
+                           "ID_CLIENTE, NUM_REMESSA, DATA_ALT) values (:pa0, :pa1, :pa2, :pa3, "
+                           ":pa4, current_timestamp)"),
+            {idBancoConta, nossoNumero, idEmpresa, idCliente, remessa});
+    } catch (const DatabaseError &e) {
+        // A number the account gave before (its counter set back by hand, or a boleto of an
+        // older version) is another boleto's: nothing of this remittance stays.
+        if (conflitoDeConcorrencia(e) && !conflitoDeAtualizacao(e))
+            throw Error(QStringLiteral("Atenção... O nosso número %1 já foi dado a outro boleto "
+                                       "desta conta bancária. Confira o último nosso número da "
+                                       "conta: nada desta remessa foi gravado.")
+                            .arg(nossoNumero));
+        throw;
+    }
 }
 
 bool BankingData::SelecionarTitulo_Bancario_Periodo(const QString &sCampoData, const QDate &dInicio,

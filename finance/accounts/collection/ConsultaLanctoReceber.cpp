@@ -2,17 +2,14 @@
 
 #include "collection/Banco.h"
 #include "collection/Boleto.h"
-#include "collection/Titulo.h"
 #include "collection/printing/BoletoFCFortes.h"
 #include "core/ScreenRegistry.h"
 #include "data/MessageWindow.h"
 #include "finance/accounts/collection/ContaCobranca.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
-#include "platform/Currency.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/EventWait.h"
@@ -20,7 +17,6 @@
 #include "platform/ui/Messages.h"
 #include "sales/registries/ConsultaContaCorrente.h"
 #include "data/ClientSession.h"
-#include "data/ServerConnections.h"
 #include "data/BusinessClock.h"
 #include "data/FinanceLookups.h"
 #include "customers/PartyLookups.h"
@@ -28,14 +24,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -67,14 +61,6 @@ QString texto(ClientDataSet *ds, const char *nome)
     return ds->fieldByName(QString::fromLatin1(nome))->asString();
 }
 
-// An instruction code of the account: two characters, zeros on the left, the first two of a
-// longer text.
-QString instrucao(const QString &valor)
-{
-    const QString t = valor.trimmed();
-    return t.size() > 2 ? t.left(2) : t.rightJustified(2, QLatin1Char('0'));
-}
-
 double valorRotulo(const QLabel *l)
 {
     QString t = l->text();
@@ -89,14 +75,6 @@ QString dinheiro(double v)
 }
 
 // A ticked receivable as the remittance reads it.
-struct Marcado
-{
-    int id = 0, idEmpresa = 0, idCliente = 0;
-    QDate vencimento, emissao;
-    QString documento;
-    double valor = 0;
-};
-
 } // namespace
 
 TfConsultaLanctoReceber::TfConsultaLanctoReceber(QWidget *owner)
@@ -413,12 +391,7 @@ void TfConsultaLanctoReceber::btnDefinirBancoClick()
 
 void TfConsultaLanctoReceber::gerarRemessa()
 {
-    ClientDataSet *conta = financeLookups().cdsBanco_Conta;
     ClientDataSet *ds = lista();
-    const int idConta = conta->fieldByName(QStringLiteral("ID"))->asInteger();
-    const bool agrupar = chkAgrupar->isChecked();
-    SqlConnection &conexao = *serverConnections().Conexao;
-    QString arquivo;
     {
         MessageWindow janela(QStringLiteral("Aguarde... iniciando processo de definição do banco."));
         EventWait::processEventsFor(EventWait::showPauseMs * 5);
@@ -427,126 +400,16 @@ void TfConsultaLanctoReceber::gerarRemessa()
             ContaCobranca::semCobranca();
             return;
         }
-        // Each run sends its own titles only.
-        m_boleto->ListadeBoletos().Clear();
-
-        QList<Marcado> marcados;
+        QList<ContaCobranca::Parcela> marcadas;
         if (ds->active()) {
             for (ds->first(); !ds->eof(); ds->next()) {
-                if (texto(ds, "xCheck") != QLatin1String("S"))
-                    continue;
-                marcados.append({ds->fieldByName(QStringLiteral("ID"))->asInteger(),
-                                 ds->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger(),
-                                 ds->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(),
-                                 ds->fieldByName(QStringLiteral("DT_VENCIMENTO"))->asDate(),
-                                 ds->fieldByName(QStringLiteral("DT_EMISSAO"))->asDate(),
-                                 texto(ds, "NUM_DOCUMENTO"),
-                                 ds->fieldByName(QStringLiteral("VALOR"))->asFloat()});
+                if (texto(ds, "xCheck") == QLatin1String("S"))
+                    marcadas << ContaCobranca::parcelaDaLinha(*ds);
             }
             ds->first();
         }
-        if (marcados.isEmpty())
-            throw Error(QStringLiteral("Lista de Boletos está vazia"));
-
-        // The numbers are taken from the account inside the run's transaction: a second
-        // workstation waits for this one and continues after the last number it gave.
-        SqlTransaction tx(conexao);
-        const int quantos = agrupar ? 1 : int(marcados.size());
-        const int ultimo = conexao
-                               .value(QStringLiteral(
-                                          "update BANCO_CONTA set ULTIMO_NOSSO_NUMERO = "
-                                          "coalesce(ULTIMO_NOSSO_NUMERO, 0) + :pa0 where ID = :pa1 "
-                                          "returning ULTIMO_NOSSO_NUMERO"),
-                                      {quantos, idConta})
-                               .toInt();
-        int n = ultimo - quantos + 1;
-        const int remessa =
-            conexao
-                .value(QStringLiteral("update BANCO_CONTA set ULTIMA_REMESSA = "
-                                      "coalesce(ULTIMA_REMESSA, 0) + 1 where ID = :pa0 "
-                                      "returning ULTIMA_REMESSA"),
-                       {idConta})
-                .toInt();
-
-        auto carimbar = [&](const Marcado &m, int numero) {
-            conexao.execute(QStringLiteral(
-                                "update LANCAMENTO_A_RECEBER set GEROUBOLETO = 'S', TITULOENVIADO "
-                                "= 'N', ID_BANCO_CONTA = :pa0, NOSSONUMERO = :pa1, "
-                                "DATADEFINIUTITULO = :pa2 where ID = :pa3 and ID_EMPRESA = :pa4"),
-                            {idConta, QString::number(numero), businessClock().agora().date(), m.id,
-                             m.idEmpresa});
-        };
-        auto preencher = [&](TTucaTitulo &t, const Marcado &m, int numero, double valor,
-                             bool individual) {
-            t.setVencimento(m.vencimento);
-            t.DataDocumento() = m.emissao;
-            if (individual)
-                t.setSeuNumero(QString::number(numero));
-            t.setNumeroDocumento(m.documento);
-            t.EspecieDoc = texto(conta, "ESPECIE_DOC").trimmed();
-            t.Aceite = texto(conta, "ACEITE").trimmed() == QLatin1String("Sim")
-                           ? TTucaAceiteTitulo::atSim
-                           : TTucaAceiteTitulo::atNao;
-            t.DataProcessamento = businessClock().agora();
-            t.setCarteira(texto(conta, "CARTEIRA").trimmed());
-            t.setNossoNumero(QString::number(numero));
-            t.setValorDocumento(Currency::fromDouble(valor));
-            if (partyLookups().LocalizaCliente_SDS(QStringLiteral(" and C.ID_EMPRESA = %1 and c.id = %2")
-                                                        .arg(m.idEmpresa)
-                                                        .arg(m.idCliente))) {
-                ClientDataSet *cli = clientSession().sds_Con_2Camadas;
-                const QString nome = texto(cli, "NOME");
-                t.Sacado().NomeSacado = nome.trimmed().isEmpty() ? texto(cli, "RAZAO") : nome;
-                const bool fisica = texto(cli, "PF_PJ") == QLatin1String("F");
-                t.Sacado().Pessoa = fisica ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-                t.Sacado().CNPJCPF =
-                    Format::onlyDigits(fisica ? texto(cli, "CPF") : texto(cli, "CNPJ"));
-                t.Sacado().Logradouro = texto(cli, "ENDERECO");
-                t.Sacado().Numero = texto(cli, "ENDERECONUM");
-                t.Sacado().Bairro = texto(cli, "BAIRRO");
-                t.Sacado().UF = texto(cli, "UF");
-                t.Sacado().Cidade = texto(cli, "CIDADE");
-                t.Sacado().CEP = Format::onlyDigits(texto(cli, "CEP"));
-            }
-            t.ValorAbatimento = Currency::fromDouble(conta->fieldByName(QStringLiteral("VALOR_ABATIMENTO"))->asFloat());
-            t.ValorMoraJuros = Currency::fromDouble(conta->fieldByName(QStringLiteral("VALOR_MORA_JUROS"))->asFloat());
-            t.ValorDesconto = Currency::fromDouble(conta->fieldByName(QStringLiteral("VALOR_DESCONTO"))->asFloat());
-            t.PercentualMulta() = conta->fieldByName(QStringLiteral("VALOR_MULTA"))->asFloat();
-            t.LocalPagamento = texto(conta, "MENS_LOCAL_PAGTO").trimmed();
-            t.Mensagem() = texto(conta, "MENSAGEM_INSTRUCOES")
-                             .split(QRegularExpression(QStringLiteral("\r\n|\n|\r")), Qt::SkipEmptyParts);
-            t.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaRegistrar;
-            t.Instrucao1() = instrucao(texto(conta, "INSTRUCAO_1"));
-            t.Instrucao2() = instrucao(texto(conta, "INSTRUCAO_2"));
-        };
-
-        if (!agrupar) {
-            for (const Marcado &m : marcados) {
-                TTucaTitulo *t = m_boleto->CriarTituloNaLista();
-                preencher(*t, m, n, m.valor, true);
-                carimbar(m, n);
-                ++n;
-                janela.setText(QStringLiteral("Aguarde... Definindo banco para os títulos."));
-            }
-        } else {
-            double soma = 0;
-            for (const Marcado &m : marcados) {
-                carimbar(m, n);
-                soma += m.valor;
-                janela.setText(QStringLiteral("Aguarde... Definindo banco para os títulos."));
-            }
-            // The grouped title is the first ticked receivable's, for the sum of them all.
-            preencher(*m_boleto->CriarTituloNaLista(), marcados.first(), n,
-                      Format::roundHalfAway(soma, 2), false);
-        }
-        janela.close();
-        arquivo = m_boleto->GerarRemessa(remessa);
-        try {
-            tx.commit();
-        } catch (...) {
-            QFile::remove(arquivo);
-            throw;
-        }
+        ContaCobranca::emitirRemessa(*m_boleto, marcadas, chkAgrupar->isChecked(),
+                                     [&janela](const QString &t) { janela.setText(t); });
     }
     m_boleto->Imprimir();
 }

@@ -8,6 +8,11 @@
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Concorrencia.h"
+#include "platform/data/SqlConnection.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
+#include "finance/banking/BankingData.h"
+#include "data/ServerConnections.h"
 #include "platform/ui/Messages.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
@@ -15,7 +20,12 @@
 #include "data/FinanceLookups.h"
 #include "customers/PartyLookups.h"
 
+#include <QFile>
+#include <QSqlRecord>
 #include <QRegularExpression>
+
+#include <optional>
+#include <utility>
 
 namespace ContaCobranca {
 
@@ -42,23 +52,26 @@ QString instrucao(const QString &valor)
 
 TTucaTipoCobranca tipoCobranca(const QString &codigoBanco)
 {
+    // The banks the screens hand titles to, by the number the bank registry holds. This is not
+    // the component's table of return files: here Safra (422) is Safra's own layout, Santander
+    // is 351, and a number outside these fourteen has no collection.
+    using enum TTucaTipoCobranca;
+    static constexpr std::pair<int, TTucaTipoCobranca> kBancos[] = {
+        {1, cobBancoDoBrasil}, {4, cobBancoDoNordeste}, {21, cobBanestes},
+        {41, cobBanrisul},     {70, cobBRB},            {104, cobCaixaEconomica},
+        {237, cobBradesco},    {320, cobBicBanco},      {341, cobItau},
+        {351, cobSantander},   {389, cobBancoMercantil}, {399, cobHSBC},
+        {422, cobBancoSafra},  {748, cobSicred},
+    };
     bool ok = false;
     const int numero = codigoBanco.trimmed().toInt(&ok);
     if (!ok)
-        return TTucaTipoCobranca::cobNenhum;
-    switch (numero) {
-    case 320:
-        return TTucaTipoCobranca::cobBicBanco;
-    case 351:
-        return TTucaTipoCobranca::cobSantander;
-    default:
-        break;
+        return cobNenhum;
+    for (const auto &[codigo, tipo] : kBancos) {
+        if (codigo == numero)
+            return tipo;
     }
-    try {
-        return TTucaBoleto::GetTipoCobranca(numero);
-    } catch (const Error &) {
-        return TTucaTipoCobranca::cobNenhum;
-    }
+    return cobNenhum;
 }
 
 bool configurar(TTucaBoleto &boleto)
@@ -132,28 +145,49 @@ void prepararComponente(TTucaBoleto &boleto)
     boleto.NumeroArquivo = 0;
 }
 
+Parcela parcelaDaLinha(ClientDataSet &receber)
+{
+    Parcela p;
+    p.id = receber.fieldByName(QStringLiteral("ID"))->asInteger();
+    p.idEmpresa = receber.fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger();
+    p.idCliente = receber.fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
+    p.vencimento = receber.fieldByName(QStringLiteral("DT_VENCIMENTO"))->asDate();
+    p.emissao = receber.fieldByName(QStringLiteral("DT_EMISSAO"))->asDate();
+    p.documento = receber.fieldByName(QStringLiteral("NUM_DOCUMENTO"))->asString();
+    p.valor = receber.fieldByName(QStringLiteral("VALOR"))->asFloat();
+    p.idBancoConta = receber.fieldByName(QStringLiteral("ID_BANCO_CONTA"))->asInteger();
+    if (const Field *n = receber.findField(QStringLiteral("NOSSONUMERO")))
+        p.nossoNumero = n->asString().trimmed();
+    return p;
+}
+
 void preencherTitulo(TTucaTitulo &t, ClientDataSet &receber, const QString &numero)
 {
+    const Parcela p = parcelaDaLinha(receber);
+    preencherTitulo(t, p, numero, p.valor);
+}
+
+void preencherTitulo(TTucaTitulo &t, const Parcela &p, const QString &numero, double valor,
+                     bool individual)
+{
     ClientDataSet *conta = financeLookups().cdsBanco_Conta;
-    const int idEmpresa = receber.fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger();
-    const int idCliente = receber.fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
-    const QDate vencimento = receber.fieldByName(QStringLiteral("DT_VENCIMENTO"))->asDate();
-    t.setVencimento(vencimento);
-    t.DataDocumento() = receber.fieldByName(QStringLiteral("DT_EMISSAO"))->asDate();
-    t.setSeuNumero(numero);
-    t.setNumeroDocumento(receber.fieldByName(QStringLiteral("NUM_DOCUMENTO"))->asString());
+    t.setVencimento(p.vencimento);
+    t.DataDocumento() = p.emissao;
+    if (individual)
+        t.setSeuNumero(numero);
+    t.setNumeroDocumento(p.documento);
     t.EspecieDoc = texto(conta, "ESPECIE_DOC").trimmed();
     t.Aceite = texto(conta, "ACEITE").trimmed() == QLatin1String("Sim") ? TTucaAceiteTitulo::atSim
                                                                         : TTucaAceiteTitulo::atNao;
     t.DataProcessamento = businessClock().agora();
     t.setCarteira(texto(conta, "CARTEIRA").trimmed());
     t.setNossoNumero(numero);
-    t.setValorDocumento(Currency::fromDouble(receber.fieldByName(QStringLiteral("VALOR"))->asFloat()));
+    t.setValorDocumento(Currency::fromDouble(valor));
 
     // The payer is the customer of the instalment's own company.
     if (partyLookups().LocalizaCliente_SDS(QStringLiteral(" and C.ID_EMPRESA = %1 and c.id = %2")
-                                                .arg(idEmpresa)
-                                                .arg(idCliente))) {
+                                                .arg(p.idEmpresa)
+                                                .arg(p.idCliente))) {
         ClientDataSet *cli = clientSession().sds_Con_2Camadas;
         const QString nome = texto(cli, "NOME");
         t.Sacado().NomeSacado = nome.trimmed().isEmpty() ? texto(cli, "RAZAO") : nome;
@@ -168,6 +202,7 @@ void preencherTitulo(TTucaTitulo &t, ClientDataSet &receber, const QString &nume
         t.Sacado().CEP = Format::onlyDigits(texto(cli, "CEP"));
     }
 
+    const QDate vencimento = p.vencimento;
     t.ValorAbatimento = Currency::fromDouble(campo(conta, "VALOR_ABATIMENTO")->asFloat());
     t.LocalPagamento = texto(conta, "MENS_LOCAL_PAGTO").trimmed();
     t.ValorMoraJuros = Currency::fromDouble(campo(conta, "VALOR_MORA_JUROS")->asFloat());
@@ -182,6 +217,91 @@ void preencherTitulo(TTucaTitulo &t, ClientDataSet &receber, const QString &nume
     t.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaRegistrar;
     t.Instrucao1() = instrucao(texto(conta, "INSTRUCAO_1"));
     t.Instrucao2() = instrucao(texto(conta, "INSTRUCAO_2"));
+}
+
+QString emitirRemessa(TTucaBoleto &boleto, const QList<Parcela> &parcelas, bool agrupar,
+                      const std::function<void(const QString &)> &progresso)
+{
+    if (parcelas.isEmpty())
+        throw Error(QStringLiteral("Lista de Boletos está vazia"));
+    // A boleto has one payer: its receivables are that customer's.
+    if (agrupar) {
+        for (const Parcela &p : parcelas) {
+            if (p.idCliente != parcelas.first().idCliente)
+                throw Error(QStringLiteral("Atenção... CLientes selecionados não são os mesmos!"));
+        }
+    }
+    const int idConta = campo(financeLookups().cdsBanco_Conta, "ID")->asInteger();
+    SqlConnection &conexao = *serverConnections().Conexao;
+    // Another workstation's remittance on the account held its numbers until it ended: this one
+    // then takes the numbers after them.
+    constexpr int kTentativas = 5;
+    for (int tentativa = 1;; ++tentativa) {
+        boleto.ListadeBoletos().Clear();
+        QString arquivo;
+        try {
+            SqlTransaction tx(conexao);
+            const BankingData::NumeracaoRemessa numeros =
+                bankingData().numerarRemessa(idConta, agrupar ? 1 : int(parcelas.size()));
+            qint64 n = numeros.primeiroNossoNumero;
+            const auto carimbar = [&](const Parcela &p, qint64 numero) {
+                // The receivable as it stands now, held until the remittance ends: handed to a
+                // bank by another workstation since it was listed, it is not numbered again.
+                const std::optional<QSqlRecord> atual = lerComTrava(
+                    conexao,
+                    QStringLiteral("SELECT COALESCE(ID_BANCO_CONTA, 0), "
+                                   "COALESCE(TRIM(NOSSONUMERO), '') FROM LANCAMENTO_A_RECEBER "
+                                   "WHERE ID = :pa0 AND ID_EMPRESA = :pa1 WITH LOCK"),
+                    {p.id, p.idEmpresa});
+                if (!atual || atual->value(0).toInt() != p.idBancoConta
+                    || (!p.nossoNumero.isNull() && atual->value(1).toString() != p.nossoNumero))
+                    throw RecusaDaPostagem(
+                        QStringLiteral("Atenção... O lançamento a receber %1 foi alterado ou "
+                                       "entregue a um banco em outra estação enquanto esta "
+                                       "remessa era preparada. Nada desta remessa foi gravado: "
+                                       "localize os lançamentos novamente.")
+                            .arg(p.id));
+                if (!receivablesData().TrocarTituloBanco_Lanc_A_Receber(p.id, p.idEmpresa, idConta,
+                                                                         QString::number(numero)))
+                    abortSilently(); // the data module told the user
+                if (progresso)
+                    progresso(QStringLiteral("Aguarde... Definindo banco para os títulos."));
+            };
+            if (!agrupar) {
+                for (const Parcela &p : parcelas) {
+                    carimbar(p, n);
+                    bankingData().registrarTitulo(idConta, n, p.idEmpresa, p.idCliente,
+                                                  numeros.remessa);
+                    preencherTitulo(*boleto.CriarTituloNaLista(), p, QString::number(n), p.valor);
+                    ++n;
+                }
+            } else {
+                double soma = 0;
+                for (const Parcela &p : parcelas) {
+                    carimbar(p, n);
+                    soma += p.valor;
+                }
+                const Parcela &primeira = parcelas.first();
+                bankingData().registrarTitulo(idConta, n, primeira.idEmpresa, primeira.idCliente,
+                                              numeros.remessa);
+                // The grouped title is the first receivable's, for the sum of them all.
+                preencherTitulo(*boleto.CriarTituloNaLista(), primeira, QString::number(n),
+                                Format::roundHalfAway(soma, 2), false);
+            }
+            arquivo = boleto.GerarRemessa(numeros.remessa);
+            tx.commit();
+            return arquivo;
+        } catch (const ConflitoDeAtualizacao &) {
+            if (!arquivo.isEmpty())
+                QFile::remove(arquivo);
+            if (tentativa >= kTentativas || conexao.inTransaction())
+                throw;
+        } catch (...) {
+            if (!arquivo.isEmpty())
+                QFile::remove(arquivo);
+            throw;
+        }
+    }
 }
 
 void semCobranca()

@@ -426,6 +426,7 @@ struct PagamentoEstornado
 {
     int id = 0, idReceber = 0, usuario = 0, numNota = 0, idCliente = 0, parcela = 0;
     int parcelaDe = 0, idExtrato = 0;
+    QDate dia;
     double valor = 0;
     QString tipo, numDocumento, texto;
     bool quitado = false;
@@ -437,6 +438,7 @@ PagamentoEstornado lerEstornado(const QSqlQuery &q)
     p.id = q.value(0).toInt();
     p.idReceber = q.value(1).toInt();
     p.usuario = q.value(4).toInt();
+    p.dia = q.value(8).toDate();
     p.valor = q.value(9).toDouble();
     p.numNota = q.value(10).toInt();
     p.tipo = q.value(11).toString().trimmed();
@@ -457,7 +459,8 @@ PagamentoEstornado lerEstornado(const QSqlQuery &q)
 }
 
 // Takes a statement row of a payment off the account, with the "JUROS/" row a batch settlement
-// wrote beside it for the charges, and brings the saved balances up to date from its day.
+// wrote beside it for the charges and the bank's fee a return debited beside its credit, and
+// brings the saved balances up to date from its day.
 void excluirExtratoDoPagamento(SqlConnection &conexao, int idExtrato, int empresa)
 {
     QSqlQuery linha = conexao.query(
@@ -474,10 +477,18 @@ void excluirExtratoDoPagamento(SqlConnection &conexao, int idExtrato, int empres
                        "ID_BANCO_CONTA = :pa1 AND DATA = :pa2 AND DOCUMENTO = :pa3 AND "
                        "DESCRICAO = :pa4 AND TIPO = 'C' ORDER BY ID"),
         {idExtrato, conta, dia, linha.value(2).toString(), juros});
+    const QVariant tarifa = conexao.value(
+        QStringLiteral("SELECT FIRST 1 ID FROM BANCO_CONTA_EXTRATO WHERE ID > :pa0 AND "
+                       "ID_BANCO_CONTA = :pa1 AND DATA = :pa2 AND DOCUMENTO = :pa3 AND "
+                       "TIPO = 'D' AND DESCRICAO STARTING WITH :pa4 ORDER BY ID"),
+        {idExtrato, conta, dia, linha.value(2).toString(),
+         QStringLiteral("TARIFAS DE COBRANÇA - RETORNO")});
     conexao.execute(QStringLiteral("DELETE FROM BANCO_CONTA_EXTRATO WHERE ID = :pa0"), {idExtrato});
-    if (companheira.isValid() && !companheira.isNull())
-        conexao.execute(QStringLiteral("DELETE FROM BANCO_CONTA_EXTRATO WHERE ID = :pa0"),
-                        {companheira});
+    for (const QVariant &outra : {companheira, tarifa}) {
+        if (outra.isValid() && !outra.isNull())
+            conexao.execute(QStringLiteral("DELETE FROM BANCO_CONTA_EXTRATO WHERE ID = :pa0"),
+                            {outra});
+    }
     bankingData().RefazSaldoContaAPartirDe(conta, empresa, dia);
 }
 
@@ -574,6 +585,23 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
             for (const PagamentoEstornado &p : pagamentos) {
                 if (p.idExtrato > 0 && !extratos.contains(p.idExtrato))
                     extratos << p.idExtrato;
+            }
+            // A payment a bank return made takes the occurrence it wrote in the receivable's
+            // collection history with it: read again, the file pays the title anew.
+            const bool doRetorno =
+                pg->idMovimento != 0
+                && conexao
+                       .value(QStringLiteral("SELECT NUM_DOCUMENTO FROM CAIXA_MOVIMENTO WHERE ID = :pa0 "
+                                             "AND ID_EMPRESA = :pa1"),
+                              {pg->idMovimento, empresa})
+                       .toString()
+                       .startsWith(QStringLiteral("Nosso Nº "));
+            if (doRetorno) {
+                for (const PagamentoEstornado &p : pagamentos)
+                    conexao.execute(QStringLiteral("DELETE FROM HISTORICO_COBRANCA WHERE "
+                                                   "ID_LANCTO_A_RECEBER = :pa0 AND ID_EMPRESA = "
+                                                   ":pa1 AND DATA = :pa2"),
+                                    {p.idReceber, empresa, p.dia});
             }
             // The payment rows go first, by name: the movement cannot be removed while they
             // name it, and nothing removes them unseen.

@@ -265,11 +265,11 @@ void TfrmRetornoCobranca::btnProcessarRetornoClick()
     else if (resultado == Resultado::Concluido && recusados.isEmpty())
         Messages::information(QStringLiteral("Processo concluído com sucesso!"));
     else if (resultado == Resultado::Concluido) {
-        // The titles settled on another workstation meanwhile were passed over: said at once.
+        // The titles passed over, nothing written for them, each by its line of the file.
         QString texto = QStringLiteral("Processo concluído com sucesso!");
-        for (const auto &[recusa, numeros] : recusados)
-            texto += QStringLiteral("\n\n") + recusa + QStringLiteral("\nNosso Nº: ")
-                     + numeros.join(QStringLiteral(", "));
+        for (const auto &[recusa, linhas] : recusados)
+            texto += QStringLiteral("\n\n") + recusa + QStringLiteral("\n")
+                     + linhas.join(QStringLiteral("\n"));
         Messages::warning(texto);
     }
 }

@@ -41,9 +41,15 @@ QString chaveHistorico(int idReceber, const QDate &dia, const QString &ocorrenci
     return QStringLiteral("%1|%2|%3").arg(idReceber).arg(dia.toJulianDay()).arg(ocorrencia);
 }
 
-double centavos(double v)
+// Amounts are shared in whole cents, so the parts add up to the whole exactly.
+qint64 emCentavos(double v)
 {
-    return Format::roundHalfAway(v, 2);
+    return qRound64(Format::roundHalfAway(v, 2) * 100);
+}
+
+double reais(qint64 centavos)
+{
+    return double(centavos) / 100.0;
 }
 
 QString nomeColuna()
@@ -56,67 +62,98 @@ QString nomeColuna()
                : QStringLiteral("NOME");
 }
 
-// A title's interest or discount shared among the receivables of a grouped boleto in
-// proportion to what each owes; the last one takes the cents left over, so the shares add up.
-QList<double> partilhar(double total, const QList<Receber> &receber)
+QString linhaDoTitulo(const TTucaTitulo &t, const QString &numero)
 {
-    QList<double> partes;
-    double soma = 0;
-    for (const Receber &r : receber)
-        soma += std::max(0.0, r.saldo);
-    double dado = 0;
-    for (qsizetype i = 0; i < receber.size(); ++i) {
-        double parte;
-        if (i == receber.size() - 1)
-            parte = centavos(total - dado);
+    return QStringLiteral("Linha %1, nosso nº %2").arg(t.LinhaRetorno).arg(numero);
+}
+
+// `total` shared in proportion to `pesos` (cents); the last part takes what the rounding of
+// the others left, so the parts add up to the total.
+QList<qint64> partilhar(qint64 total, const QList<qint64> &pesos)
+{
+    qint64 soma = 0;
+    for (const qint64 p : pesos)
+        soma += p;
+    QList<qint64> partes;
+    qint64 dado = 0;
+    for (qsizetype i = 0; i < pesos.size(); ++i) {
+        qint64 parte;
+        if (i == pesos.size() - 1)
+            parte = total - dado;
         else if (soma > 0)
-            parte = centavos(total * std::max(0.0, receber[i].saldo) / soma);
+            parte = qRound64(double(total) * double(pesos[i]) / double(soma));
         else
-            parte = centavos(total / double(receber.size()));
-        dado = centavos(dado + parte);
+            parte = 0;
+        dado += parte;
         partes << parte;
     }
     return partes;
 }
 
-// Why the title's receivables cannot take the bank's payment, empty when they can: a receivable
-// that owes nothing any more, or principal (what was paid less interest, plus discount) above
-// what they owe together. Each receivable's row is held until the return commits.
-QString recusaDoTitulo(const QList<Receber> &receber, int empresa, double principal)
+// What the run checks of a title before it writes anything: the fields a settlement or a fee
+// stands on. Empty when the line is sound.
+QStringList defeitos(const TTucaTitulo &t, bool liquidado, const QDate &hoje)
 {
-    qint64 devido = 0;
-    bool saldado = false;
-    for (const Receber &r : receber) {
-        try {
-            devido += qRound64(ReceivableSettlement::travarSaldoReceber(r.id, empresa) * 100);
-        } catch (const RecusaDaPostagem &) {
-            saldado = true;
-        }
+    QStringList d;
+    const bool comTarifa = t.ValorDespesaCobranca.toDouble() > 0;
+    if (liquidado || comTarifa) {
+        if (!t.DataOcorrencia.isValid())
+            d << QStringLiteral("data da ocorrência inválida ou em branco");
+        else if (t.DataOcorrencia > hoje)
+            d << QStringLiteral("data da ocorrência (%1) posterior a hoje")
+                     .arg(t.DataOcorrencia.toString(QStringLiteral("dd/MM/yyyy")));
     }
-    if (saldado)
-        return ReceivableSettlement::mensagemJaSaldado();
-    if (qRound64(centavos(principal) * 100) > devido)
-        return ReceivableSettlement::mensagemMaiorQueSaldo();
-    return {};
+    if (!liquidado)
+        return d;
+    const Currency pago = t.ValorPago.isZero() ? t.ValorRecebido : t.ValorPago;
+    if (pago.toDouble() <= 0)
+        d << QStringLiteral("valor pago zerado");
+    const struct
+    {
+        const char *campo;
+        double valor;
+    } valores[] = {
+        {"valor do título", t.ValorDocumento().toDouble()},
+        {"valor pago", pago.toDouble()},
+        {"valor recebido", t.ValorRecebido.toDouble()},
+        {"desconto", t.ValorDesconto.toDouble()},
+        {"abatimento", t.ValorAbatimento.toDouble()},
+        {"juros", t.ValorMoraJuros.toDouble()},
+        {"tarifa", t.ValorDespesaCobranca.toDouble()},
+    };
+    for (const auto &v : valores) {
+        if (!std::isfinite(v.valor) || v.valor < 0)
+            d << QStringLiteral("%1 inválido").arg(QString::fromUtf8(v.campo));
+    }
+    return d;
 }
 
-// What each receivable of a title is paid: its balance with its share of the interest, less
-// its share of the discount, so that each one ends at exactly zero; the last one takes what the
-// bank paid beyond (or short of) the others, so the payments add up to the title's.
-QList<double> pagamentosDoTitulo(double pago, const QList<Receber> &receber,
-                                 const QList<double> &juros, const QList<double> &desconto)
+void inserirHistorico(SqlConnection &conexao, int empresa, int idReceber, const QDate &dia,
+                      const QString &ocorrencia, const QTime &hora)
 {
-    QList<double> partes;
-    double dado = 0;
-    for (qsizetype i = 0; i < receber.size(); ++i) {
-        const double parte = i == receber.size() - 1
-                                 ? centavos(pago - dado)
-                                 : centavos(receber[i].saldo + juros[i] - desconto[i]);
-        dado = centavos(dado + parte);
-        partes << parte;
-    }
-    return partes;
+    conexao.execute(QStringLiteral("INSERT INTO HISTORICO_COBRANCA (ID, ID_EMPRESA, "
+                                   "ID_LANCTO_A_RECEBER, DATA, OCORRENCIA, HORA) VALUES "
+                                   "(GEN_ID(GEN_HISTORICO_COBRANCA_ID, 1), :pa0, :pa1, :pa2, "
+                                   ":pa3, :pa4)"),
+                    {empresa, idReceber, dia, ocorrencia, hora});
 }
+
+void anotarRecusa(Recusados *recusados, const QString &motivo, const QString &linha)
+{
+    if (!recusados)
+        return;
+    auto grupo = std::find_if(recusados->begin(), recusados->end(),
+                              [&](const auto &g) { return g.first == motivo; });
+    if (grupo == recusados->end())
+        grupo = recusados->insert(recusados->end(), {motivo, {}});
+    grupo->second << linha;
+}
+
+const QString kSemTitulo =
+    QStringLiteral("Nenhum boleto desta conta tem este nosso número: nada foi baixado.");
+const QString kDeVariosClientes = QStringLiteral(
+    "O nosso número foi dado a lançamentos de mais de um cliente: nada foi baixado. Emita "
+    "novamente os boletos desses lançamentos e baixe este pagamento à mão.");
 
 } // namespace
 
@@ -146,35 +183,65 @@ QString nossoNumeroFormatado(const TTucaBoleto &boleto, const TTucaTitulo &titul
 
 Titulos::Titulos(int idBancoConta)
 {
-    QSqlQuery q = serverConnections().Conexao->query(
-        QStringLiteral("select LAR.ID, LAR.VALOR, LAR.NOSSONUMERO, C.%1, LAR.VALOR + "
-                       "coalesce(LAR.TOTAL_JUROS, 0) + coalesce(LAR.TOTAL_MULTA, 0) + "
-                       "coalesce(LAR.TOTAL_OUTROS, 0) + coalesce(LAR.TOTAL_HONORARIOS, 0) - "
-                       "coalesce(LAR.TOTAL_DESCONTO, 0) - coalesce(LAR.TOTAL_PAGO, 0), "
+    SqlConnection &conexao = *serverConnections().Conexao;
+    const int empresa = clientSession().idEmpresa_DM;
+    QSqlQuery q = conexao.query(
+        QStringLiteral("select LAR.ID, LAR.NOSSONUMERO, LAR.ID_CLIENTE, LAR.DT_VENCIMENTO, C.%1, "
                        "coalesce(LAR.ANTECIPADO, 'N') from LANCAMENTO_A_RECEBER LAR "
                        "left join CLIENTE C on C.ID = LAR.ID_CLIENTE and C.ID_EMPRESA = LAR.ID_EMPRESA "
                        "where LAR.ID_EMPRESA = :pa0 and LAR.ID_BANCO_CONTA = :pa1 "
                        "and LAR.NOSSONUMERO is not null order by C.%1, LAR.ID")
             .arg(nomeColuna()),
-        {clientSession().idEmpresa_DM, idBancoConta});
+        {empresa, idBancoConta});
     while (q.next()) {
-        const QString n = chave(q.value(2).toString());
+        const QString n = chave(q.value(1).toString());
         if (n.isEmpty())
             continue;
-        m_porNumero[n].append({q.value(0).toInt(), q.value(1).toDouble(), q.value(3).toString(),
-                               centavos(q.value(4).toDouble()),
+        m_porNumero[n].append({q.value(0).toInt(), q.value(2).toInt(), q.value(3).toDate(),
+                               q.value(4).toString(),
                                q.value(5).toString().trimmed() == QLatin1String("S")});
     }
+    QSqlQuery t = conexao.query(QStringLiteral("select NOSSO_NUMERO, ID_CLIENTE from TITULO_COBRANCA "
+                                               "where ID_BANCO_CONTA = :pa0 and ID_EMPRESA = :pa1"),
+                                {idBancoConta, empresa});
+    while (t.next())
+        m_clienteDoTitulo.insert(QString::number(t.value(0).toLongLong()), t.value(1).toInt());
 }
 
-QList<Receber> Titulos::porNossoNumero(const QString &nossoNumero) const
+Boleto Titulos::boleto(const QString &nossoNumero) const
 {
-    return m_porNumero.value(chave(nossoNumero));
+    const QString n = chave(nossoNumero);
+    const QList<Receber> todos = m_porNumero.value(n);
+    Boleto b;
+    const auto registrado = m_clienteDoTitulo.constFind(n);
+    if (registrado != m_clienteDoTitulo.constEnd()) {
+        for (const Receber &r : todos) {
+            if (r.idCliente == *registrado)
+                b.receber << r;
+        }
+    } else {
+        QSet<int> clientes;
+        for (const Receber &r : todos)
+            clientes.insert(r.idCliente);
+        if (clientes.size() > 1) {
+            b.recusa = kDeVariosClientes;
+            return b;
+        }
+        b.receber = todos;
+    }
+    if (b.receber.isEmpty()) {
+        b.recusa = kSemTitulo;
+        return b;
+    }
+    std::stable_sort(b.receber.begin(), b.receber.end(), [](const Receber &a, const Receber &c) {
+        return a.vencimento != c.vencimento ? a.vencimento < c.vencimento : a.id < c.id;
+    });
+    return b;
 }
 
 QString Titulos::nomeCliente(const QString &nossoNumero) const
 {
-    const QList<Receber> r = porNossoNumero(nossoNumero);
+    const QList<Receber> r = m_porNumero.value(chave(nossoNumero));
     return r.isEmpty() ? QString() : r.first().nomeCliente;
 }
 
@@ -197,6 +264,24 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
         && conta.value(0).toInt() == boleto.NumeroArquivo)
         return Resultado::JaProcessado;
     const int tipoPagamento = conta.value(1).toInt();
+
+    // Every line the run stands on is checked before anything is written: a date the bank's
+    // file cannot mean or a payment of nothing refuses the whole file, line by line.
+    const TListadeBoletos &lista = boleto.ListadeBoletos();
+    {
+        QStringList erros;
+        for (int i = 0; i < lista.Count(); ++i) {
+            const TTucaTitulo &t = *lista[i];
+            const QStringList d = defeitos(t, liquidacao(t.OcorrenciaOriginal.Tipo), agora.date());
+            if (!d.isEmpty())
+                erros << linhaDoTitulo(t, nossoNumeroFormatado(boleto, t)) + QStringLiteral(": ")
+                             + d.join(QStringLiteral("; "));
+        }
+        if (!erros.isEmpty())
+            throw Error(QStringLiteral("O arquivo de retorno tem dados inválidos e nada foi "
+                                       "gravado:\n")
+                        + erros.join(QLatin1Char('\n')));
+    }
 
     const int planoConta = postingAccounts().RetornaIDFixoPlanoConta_Conta_Receber();
     int idCaixa = bankingData().RetornaID_CaixaDiaPorUsuario(agora.date(), empresa, usuario);
@@ -225,6 +310,16 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
         while (p.next())
             ultimaParcela.insert(p.value(0).toInt(), p.value(1).toInt());
     }
+    const QString tarifaTexto =
+        QStringLiteral("TARIFAS DE COBRANÇA - RETORNO Nº %1").arg(boleto.NumeroArquivo);
+    const Field *contaPagar = clientSession().cdsConfiguracoesGerais->active()
+                                  ? clientSession().cdsConfiguracoesGerais->findField(
+                                        QStringLiteral("CONTA_PAGAR_ID_PLANO_CONTA"))
+                                  : nullptr;
+    // The fees go under the company's account of payments (the receivables' one when none is
+    // fixed).
+    const int planoTarifa =
+        contaPagar && contaPagar->asInteger() > 0 ? contaPagar->asInteger() : planoConta;
 
     try {
         SqlTransaction tx(conexao);
@@ -236,104 +331,158 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
             if (!ultimoDia.isValid() || dia > ultimoDia)
                 ultimoDia = dia;
         };
-        // The bank's fees of the file's titles, by the day it charged them: whatever the
-        // occurrence, the bank takes them from the account.
-        QMap<QDate, double> tarifas;
-        const TListadeBoletos &lista = boleto.ListadeBoletos();
+        auto lancarExtrato = [&](const QString &tipo, const QString &descricao,
+                                 const QString &documento, const QDate &dia, int plano,
+                                 double valor) {
+            const int id = serverConnections().GenID(QStringLiteral("BANCO_CONTA_EXTRATO"));
+            conexao.execute(
+                QStringLiteral("INSERT INTO BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, "
+                               "ID_PLANO_CONTA, TIPO, DESCRICAO, DOCUMENTO, DATA, NUM_CHEQUE, "
+                               "VALOR_CREDITO, VALOR_DEBITO, CONCILIADO, DATA_ALT) VALUES "
+                               "(:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, 0, :pa7, :pa8, 'S', "
+                               ":pa9)"),
+                {id, idBancoConta, plano, tipo, descricao.left(80), documento.left(30), dia,
+                 tipo == QLatin1String("C") ? valor : 0.0, tipo == QLatin1String("C") ? 0.0 : valor,
+                 agora});
+            dataMovimento(dia);
+            return id;
+        };
+        // The fees of the occurrences that settle nothing, by the day the bank charged them.
+        QMap<QDate, qint64> tarifasDoDia;
+
         for (int i = 0; i < lista.Count(); ++i) {
             const TTucaTitulo &t = *lista[i];
             if (progresso)
                 progresso(i + 1);
-            if (const double tarifa = centavos(t.ValorDespesaCobranca.toDouble()); tarifa > 0) {
-                const QDate dia = t.DataOcorrencia.isValid() ? t.DataOcorrencia : agora.date();
-                tarifas[dia] = centavos(tarifas.value(dia) + tarifa);
-            }
-            if (!liquidacao(t.OcorrenciaOriginal.Tipo))
-                continue;
             const QString numero = nossoNumeroFormatado(boleto, t);
-            const QList<Receber> todos = titulos.porNossoNumero(numero);
-            if (todos.isEmpty())
-                continue;
+            const QString linha = linhaDoTitulo(t, numero);
+            const Boleto b = titulos.boleto(numero);
             const QDate dia = t.DataOcorrencia;
+            const qint64 tarifa = emCentavos(t.ValorDespesaCobranca.toDouble());
+            if (!liquidacao(t.OcorrenciaOriginal.Tipo)) {
+                // A file numbered 0 may have been read before: it cannot tell whether these
+                // fees were debited already.
+                if (tarifa > 0 && b.recusa.isEmpty() && boleto.NumeroArquivo != 0)
+                    tarifasDoDia[dia] += tarifa;
+                continue;
+            }
+            if (!b.recusa.isEmpty()) {
+                anotarRecusa(recusados, b.recusa, linha);
+                continue;
+            }
             const QString ocorrencia = t.OcorrenciaOriginal.Descricao().left(200);
-            // A title already settled from an earlier reading of this file is not paid twice.
-            QList<Receber> receber;
-            for (const Receber &r : todos)
-                if (!historico.contains(chaveHistorico(r.id, dia, ocorrencia)))
-                    receber << r;
-            if (receber.isEmpty())
+            // A title already settled from an earlier reading of this file is not paid twice,
+            // nor its fee debited again.
+            const bool jaLido = std::any_of(b.receber.begin(), b.receber.end(), [&](const Receber &r) {
+                return historico.contains(chaveHistorico(r.id, dia, ocorrencia));
+            });
+            if (jaLido)
                 continue;
 
-            const double documento = t.ValorDocumento().toDouble();
             // Layouts that report only the amount received (Bradesco's CNAB 400 among them)
             // leave the paid value empty: the payment is then what the bank received.
-            const double pago = t.ValorPago.isZero() ? t.ValorRecebido.toDouble() : t.ValorPago.toDouble();
-            // The rebate the bank granted is a discount of the title: liquidated, it owes
-            // nothing more.
-            const double desconto =
-                centavos(t.ValorDesconto.toDouble() + t.ValorAbatimento.toDouble());
-            const double juros = t.ValorMoraJuros.toDouble();
-            // A title of no value has no rate to give.
-            const double taxaDesconto = documento != 0 ? desconto / documento * 100 : 0;
-            const double taxaJuros = documento != 0 ? juros / documento * 100 : 0;
-            const QList<double> partesDesconto = partilhar(desconto, receber);
-            const QList<double> partesJuros = partilhar(juros, receber);
-            const QList<double> partesPago =
-                pagamentosDoTitulo(centavos(pago), receber, partesJuros, partesDesconto);
-            const QString pagador = t.Sacado().NomeSacado.trimmed();
-            // The money of an anticipated receivable came in when the bank anticipated it:
-            // the return settles it without crediting it again.
-            const double recebido = centavos(t.ValorRecebido.toDouble());
-            double naoAntecipado = 0;
+            const qint64 pago =
+                emCentavos(t.ValorPago.isZero() ? t.ValorRecebido.toDouble() : t.ValorPago.toDouble());
+            // The rebate the bank granted is a discount of the title.
+            const qint64 desconto =
+                emCentavos(t.ValorDesconto.toDouble()) + emCentavos(t.ValorAbatimento.toDouble());
+            const qint64 juros = emCentavos(t.ValorMoraJuros.toDouble());
+            const qint64 principal = pago - juros + desconto;
+
+            // What the receivables owe as it stands now, held until the return commits: another
+            // workstation may have settled one since the file was read.
+            QList<qint64> devido;
+            qint64 devidoTotal = 0;
+            for (const Receber &r : b.receber) {
+                qint64 saldo = 0;
+                try {
+                    saldo = std::max<qint64>(
+                        0, emCentavos(ReceivableSettlement::travarSaldoReceber(r.id, empresa)));
+                } catch (const RecusaDaPostagem &) {
+                    saldo = 0;
+                }
+                devido << saldo;
+                devidoTotal += saldo;
+            }
+            QString recusa;
+            if (devidoTotal == 0)
+                recusa = ReceivableSettlement::mensagemJaSaldado();
+            else if (principal > devidoTotal || principal < 0)
+                recusa = ReceivableSettlement::mensagemMaiorQueSaldo();
+            // The principal goes to the instalments in due-date order, each up to what it owes;
+            // a payment of interest alone goes to the first instalment that owes.
+            QList<int> indices;
+            QList<qint64> principais;
+            qint64 resta = principal;
+            for (qsizetype k = 0; k < b.receber.size() && recusa.isEmpty(); ++k) {
+                const qint64 parte = std::min(devido[k], resta);
+                if (parte > 0 || (principal == 0 && devido[k] > 0 && indices.isEmpty())) {
+                    indices << int(k);
+                    principais << parte;
+                    resta -= parte;
+                }
+            }
+            QList<qint64> partesJuros = partilhar(juros, principais);
+            QList<qint64> partesDesconto = partilhar(desconto, principais);
+            QList<qint64> partesPago;
+            for (qsizetype k = 0; k < indices.size(); ++k) {
+                const qint64 v = principais[k] + partesJuros[k] - partesDesconto[k];
+                if (v <= 0)
+                    recusa = QStringLiteral("Os valores do título não dão um pagamento positivo "
+                                            "a cada parcela: nada foi baixado.");
+                partesPago << v;
+            }
+            if (!recusa.isEmpty()) {
+                anotarRecusa(recusados, recusa, linha);
+                continue;
+            }
+
+            // The money of an anticipated receivable came in when the bank anticipated it: the
+            // return settles it without crediting it again.
+            const double recebido = Format::roundHalfAway(t.ValorRecebido.toDouble(), 2);
+            qint64 naoAntecipado = 0;
             bool algumAntecipado = false;
-            for (qsizetype k = 0; k < receber.size(); ++k) {
-                if (receber[k].antecipado)
+            for (qsizetype k = 0; k < indices.size(); ++k) {
+                if (b.receber[indices[k]].antecipado)
                     algumAntecipado = true;
                 else
                     naoAntecipado += partesPago[k];
             }
             double credito = recebido;
             if (algumAntecipado)
-                credito = pago != 0 ? centavos(recebido * naoAntecipado / pago) : 0;
-
-            // One credit for the title, whatever the number of receivables it pays. A title of
-            // one receivable names it in the payment, so reversing the payment takes it off.
+                credito = pago != 0 ? Format::roundHalfAway(recebido * double(naoAntecipado) /
+                                                                double(pago),
+                                                            2)
+                                    : 0;
+            const QString pagador = t.Sacado().NomeSacado.trimmed();
+            const QString descricao =
+                pagador.isEmpty() ? b.receber.first().nomeCliente : t.Sacado().NomeSacado;
+            // One credit for the title, whatever the number of receivables it pays, and the
+            // bank's fee beside it: reversing the title's payment takes both off.
             int idCredito = 0;
-            if (credito > 0) {
-                idCredito = serverConnections().GenID(QStringLiteral("BANCO_CONTA_EXTRATO"));
-                conexao.execute(
-                    QStringLiteral("INSERT INTO BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, "
-                                   "ID_PLANO_CONTA, TIPO, DESCRICAO, DOCUMENTO, DATA, NUM_CHEQUE, "
-                                   "VALOR_CREDITO, VALOR_DEBITO, CONCILIADO, DATA_ALT) VALUES "
-                                   "(:pa0, :pa1, :pa2, 'C', :pa3, :pa4, :pa5, 0, :pa6, 0, 'S', "
-                                   ":pa7)"),
-                    {idCredito, idBancoConta, planoConta,
-                     (pagador.isEmpty() ? titulos.nomeCliente(numero) : t.Sacado().NomeSacado).left(80),
-                     numero.left(30), dia, credito, agora});
-                dataMovimento(dia);
-            }
-            const int linkCredito = receber.size() == 1 ? idCredito : 0;
+            if (credito > 0)
+                idCredito = lancarExtrato(QStringLiteral("C"), descricao, numero, dia, planoConta,
+                                          credito);
+            if (tarifa > 0)
+                lancarExtrato(QStringLiteral("D"), tarifaTexto, numero, dia, planoTarifa,
+                              reais(tarifa));
 
-            // What the receivables owe as it stands now, held until the return commits: another
-            // workstation may have settled one since the file was read.
-            const QString recusa = recusaDoTitulo(receber, empresa, pago - juros + desconto);
-            if (!recusa.isEmpty() && recusados) {
-                auto grupo = std::find_if(recusados->begin(), recusados->end(),
-                                          [&](const auto &g) { return g.first == recusa; });
-                if (grupo == recusados->end())
-                    grupo = recusados->insert(recusados->end(), {recusa, {}});
-                grupo->second << numero;
-            }
-
-            for (qsizetype k = 0; k < receber.size() && recusa.isEmpty(); ++k) {
-                const Receber &r = receber[k];
-                const int movimento = bankingData().VincularAOCaixa(
-                    usuario, empresa, planoConta, agora,
-                    QStringLiteral("EXTRATO BANCO-") + t.Sacado().NomeSacado,
-                    QStringLiteral("Nosso Nº ") + t.NossoNumero(), QStringLiteral("C"), 0, 0);
-                // The first movement may have opened the user's cash of the day.
-                if (idCaixa == 0 && movimento != 0)
-                    idCaixa = bankingData().RetornaID_CaixaDiaPorUsuario(agora.date(), empresa, usuario);
+            // One movement for the title: its payments go and come back together.
+            const int movimento = bankingData().VincularAOCaixa(
+                usuario, empresa, planoConta, agora,
+                QStringLiteral("EXTRATO BANCO-") + t.Sacado().NomeSacado,
+                QStringLiteral("Nosso Nº ") + t.NossoNumero(), QStringLiteral("C"), 0, 0);
+            // The first movement may have opened the user's cash of the day.
+            if (idCaixa == 0 && movimento != 0)
+                idCaixa = bankingData().RetornaID_CaixaDiaPorUsuario(agora.date(), empresa, usuario);
+            const double documento = t.ValorDocumento().toDouble();
+            for (qsizetype k = 0; k < indices.size(); ++k) {
+                const Receber &r = b.receber[indices[k]];
+                // A title of no value has no rate to give.
+                const double taxaDesconto =
+                    documento != 0 ? reais(desconto) / documento * 100 : 0;
+                const double taxaJuros = documento != 0 ? reais(juros) / documento * 100 : 0;
+                const QDate vencimento = t.Vencimento().isValid() ? t.Vencimento() : r.vencimento;
                 const int parcelaPg = ++ultimaParcela[r.id];
                 conexao.execute(
                     QStringLiteral(
@@ -344,56 +493,21 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
                         "VALUES (GEN_ID(GEN_LANCAMENTO_A_RECEBER_PG_ID, 1), :pa0, :pa1, :pa2, "
                         ":pa3, :pa4, :pa5, :pa6, :pa7, :pa8, :pa9, :pa10, 0, 0, :pa11, :pa12, "
                         ":pa13, :pa14)"),
-                    {r.id, empresa,
-                     tipoPagamento, usuario, movimento, movimento == 0 ? 0 : idCaixa, parcelaPg,
-                     dia, partesPago[k], Format::roundHalfAway(taxaDesconto, 4),
-                     Format::roundHalfAway(taxaJuros, 4), partesDesconto[k], partesJuros[k],
-                     DiasEntreDatas(t.Vencimento(), dia), linkCredito});
-                conexao.execute(
-                    QStringLiteral("INSERT INTO HISTORICO_COBRANCA (ID, ID_EMPRESA, "
-                                   "ID_LANCTO_A_RECEBER, DATA, OCORRENCIA, HORA) VALUES "
-                                   "(GEN_ID(GEN_HISTORICO_COBRANCA_ID, 1), :pa0, :pa1, :pa2, "
-                                   ":pa3, :pa4)"),
-                    {empresa, r.id, dia, ocorrencia, agora.time()});
+                    {r.id, empresa, tipoPagamento, usuario, movimento,
+                     movimento == 0 ? 0 : idCaixa, parcelaPg, dia, reais(partesPago[k]),
+                     Format::roundHalfAway(taxaDesconto, 4), Format::roundHalfAway(taxaJuros, 4),
+                     reais(partesDesconto[k]), reais(partesJuros[k]),
+                     DiasEntreDatas(vencimento, dia), idCredito});
+                inserirHistorico(conexao, empresa, r.id, dia, ocorrencia, agora.time());
                 historico.insert(chaveHistorico(r.id, dia, ocorrencia));
                 pagos.insert(r.id);
             }
-            // A title passed over keeps its occurrence in the history all the same.
-            for (qsizetype k = 0; k < receber.size() && !recusa.isEmpty(); ++k) {
-                const int idReceber = receber[k].id;
-                conexao.execute(
-                    QStringLiteral("INSERT INTO HISTORICO_COBRANCA (ID, ID_EMPRESA, "
-                                   "ID_LANCTO_A_RECEBER, DATA, OCORRENCIA, HORA) VALUES "
-                                   "(GEN_ID(GEN_HISTORICO_COBRANCA_ID, 1), :pa0, :pa1, :pa2, "
-                                   ":pa3, :pa4)"),
-                    {empresa, idReceber, dia, ocorrencia, agora.time()});
-                historico.insert(chaveHistorico(idReceber, dia, ocorrencia));
-            }
         }
 
-        // The fees: a debit a day under the company's account of payments (the receivables'
-        // one when none is fixed), so the statement holds what the bank's does.
-        if (!tarifas.isEmpty()) {
-            const Field *fixa = clientSession().cdsConfiguracoesGerais->active()
-                                    ? clientSession().cdsConfiguracoesGerais->findField(
-                                          QStringLiteral("CONTA_PAGAR_ID_PLANO_CONTA"))
-                                    : nullptr;
-            const int planoTarifa = fixa && fixa->asInteger() > 0 ? fixa->asInteger() : planoConta;
-            for (auto it = tarifas.constBegin(); it != tarifas.constEnd(); ++it) {
-                conexao.execute(
-                    QStringLiteral("INSERT INTO BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, "
-                                   "ID_PLANO_CONTA, TIPO, DESCRICAO, DOCUMENTO, DATA, NUM_CHEQUE, "
-                                   "VALOR_CREDITO, VALOR_DEBITO, CONCILIADO, DATA_ALT) VALUES "
-                                   "(GEN_ID(GEN_BANCO_CONTA_EXTRATO_ID, 1), :pa0, :pa1, 'D', :pa2, "
-                                   ":pa3, :pa4, 0, 0, :pa5, 'S', :pa6)"),
-                    {idBancoConta, planoTarifa,
-                     QStringLiteral("TARIFAS DE COBRANÇA - RETORNO Nº %1")
-                         .arg(boleto.NumeroArquivo),
-                     QStringLiteral("RETORNO %1").arg(boleto.NumeroArquivo), it.key(), it.value(),
-                     agora});
-                dataMovimento(it.key());
-            }
-        }
+        for (auto it = tarifasDoDia.constBegin(); it != tarifasDoDia.constEnd(); ++it)
+            lancarExtrato(QStringLiteral("D"), tarifaTexto,
+                          QStringLiteral("RETORNO %1").arg(boleto.NumeroArquivo), it.key(),
+                          planoTarifa, reais(it.value()));
 
         QList<int> ids(pagos.begin(), pagos.end());
         std::sort(ids.begin(), ids.end());

@@ -13,10 +13,11 @@ class TTucaBoleto;
 class TTucaTitulo;
 
 // Settling the receivables that a bank's return file reports as paid. The titles read into the
-// boleto component are matched, by their nosso número, with the receivables that a remittance
-// handed to that same account of the current company; each paid title becomes a zero cash
-// movement, one statement credit, a payment row per receivable and a collection history row,
-// all written in one transaction with the account's return counter.
+// boleto component are matched, by their nosso número, with the boleto the account issued under
+// that number: its customer's receivables handed to the account of the current company. Each
+// paid title becomes one zero cash movement, one statement credit (with the bank's fee beside
+// it), a payment row per receivable it pays and a collection history row each, all written in
+// one transaction with the account's return counter.
 namespace RetornoCobrancaBaixa {
 
 // Whether an occurrence settles its title.
@@ -30,47 +31,62 @@ QString nossoNumeroFormatado(const TTucaBoleto &boleto, const TTucaTitulo &titul
 struct Receber
 {
     int id = 0;
-    double valor = 0;
+    int idCliente = 0;
+    QDate vencimento;
     QString nomeCliente;
-    double saldo = 0;        // what it still owes (the balance every screen shows)
     bool antecipado = false; // anticipated with the bank: its money came in then
 };
 
-// The receivables of the current company handed to the account, by their nosso número with the
-// leading zeros removed; each number's receivables in the order of their customer's name
-// (RAZAO when the settings show it for receivables, NOME otherwise).
+// The boleto a return's title pays: its receivables in due-date order, or why none can take
+// the payment.
+struct Boleto
+{
+    QList<Receber> receber;
+    QString recusa;
+};
+
+// The boletos the account issued, by their nosso número with the leading zeros removed: the
+// customer the number was given to and that customer's receivables under it. A number given to
+// receivables of more than one customer (numbered twice before the database refused it) is no
+// one's boleto until the user issues them again.
 class Titulos
 {
 public:
     explicit Titulos(int idBancoConta);
-    QList<Receber> porNossoNumero(const QString &nossoNumero) const;
-    // The first matching receivable's customer, empty when none matches.
+    Boleto boleto(const QString &nossoNumero) const;
+    // The customer of the number's first receivable (by customer name, RAZAO when the settings
+    // show it for receivables), empty when none matches.
     QString nomeCliente(const QString &nossoNumero) const;
 
 private:
     QHash<QString, QList<Receber>> m_porNumero;
+    QHash<QString, int> m_clienteDoTitulo;
 };
 
 enum class Resultado { Concluido, JaProcessado, Cancelado };
 
-// The titles whose receivables could not take the bank's payment (settled or partly paid on
-// another workstation): per refusal text, the nossos números it refused.
+// The liquidated titles of the file the run passed over, nothing written for them: per reason,
+// the lines of the file with their nosso número ("Linha 3, nosso nº 00000000012").
 using Recusados = QList<std::pair<QString, QStringList>>;
 
-// Settles the liquidated titles of the component's list into the account: each title is
-// paid in full, its rebate taken as discount, and a grouped title's amounts are shared so that
-// every receivable it pays ends with no balance. A title anticipated with the bank is settled
-// without a second credit on the statement (its money came in when it was anticipated). The
-// bank's collection fees of the file's titles are debited on the statement, one row a day.
-// JaProcessado, with
-// nothing written, when the account's last return is this file's number (a file numbered 0 is
-// never refused by its number: a title already in a receivable's history for that date and
-// occurrence is then passed over instead). Cancelado when the cash book refused and told the
-// user. Any other failure rolls everything back and raises Error (another workstation's change
-// of a receivable read meanwhile among them). Each receivable is read with its row held until
-// the return commits; a title whose receivables owe less than the bank paid them gets no
-// payment rows nor cash movements (its statement credit and history row stay: the money is in
-// the bank) and is listed in `recusados`.
+// Settles the liquidated titles of the component's list into the account. Before anything is
+// written, every line the run uses is checked: a liquidation without a valid occurrence date
+// (or one after today) or without a paid value, or a fee without its date, refuses the whole
+// file with Error, naming each line and field. A title pays its own boleto's receivables only,
+// in due-date order, each up to what it owes, so that no payment is negative or zero; the rebate
+// counts as discount; the interest and the discount are shared in proportion to what each
+// receivable takes. A title anticipated with the bank is settled without a second credit (its
+// money came in when it was anticipated). The bank's fee of a settled title is debited beside
+// its credit, and the fees of the other occurrences of the account's boletos one row a day, so
+// the statement holds what the bank's does.
+// JaProcessado, with nothing written, when the account's last return is this file's number (a
+// file numbered 0 is never refused by its number: a title already in its receivables' history
+// for that date and occurrence is then passed over, and so are its fees, and a file numbered 0
+// debits no fee of an occurrence that settles nothing, as it cannot tell whether it was debited
+// before). Cancelado when the cash book refused and told the user. Any other failure rolls
+// everything back and raises Error. Each receivable is read with its row held until the return
+// commits; a title that matches no boleto, pays more than its receivables owe or finds them
+// settled meanwhile writes nothing and is listed in `recusados`.
 Resultado processar(TTucaBoleto &boleto, int idBancoConta,
                     const std::function<void(int posicao)> &progresso = {},
                     Recusados *recusados = nullptr);

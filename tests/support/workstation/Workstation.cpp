@@ -27,6 +27,14 @@
 //   retorno CONTA ARQUIVO    reads the bank's return file for the account and settles it
 //   numeros SERIE N          draws and records N numbers of the series, drawing again while
 //                            another workstation recorded one first
+//   remessa-venda VENDA CLIENTE CONTA   ticks every instalment of the sale on its receivables
+//                            tab and sends them to the bank account ("Gerar Remessa"); answers
+//                            the nossos números the instalments hold
+//   remessa-consulta CONTA   lists the open instalments due from a year ago to a year ahead not
+//                            yet sent to a bank on the collection screen, ticks them all and
+//                            sends them to the account; answers the nossos números as above;
+//                            followed by "espera", says "waiting" with the list on the screen
+//                            and waits for a line before it sends them
 // Each answers "message <text>" for a message box, "window <text>" for a message window and
 // "result <value>"; "hold <command>" runs the command in a transaction left open, says "held"
 // and commits when the line "go" arrives: another workstation meanwhile meets its locks.
@@ -41,6 +49,7 @@
 #include "data/DMServer2.h"
 #include "finance/accounts/payables/PayableSettlement.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
+#include "finance/accounts/collection/ConsultaLanctoReceber.h"
 #include "finance/banking/bank/RetornoCobranca.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
@@ -54,7 +63,9 @@
 #include "platform/ui/Messages.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
+#include "sales/NFCupom.h"
 #include "sales/closing/FechamentoCupom.h"
+#include "sales/closing/NFCupomRecebiveis.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 #include "sales/registries/ConsultaContaCorrente.h"
 
@@ -266,6 +277,51 @@ QString lerRetorno(int conta, const QString &arquivo, Respostas &respostas)
     return QStringLiteral("processed");
 }
 
+// The nossos números of the receivables, in their order: "ID:NUMBER" each.
+QString nossosNumeros(const QString &condicao, const QVariantList &params)
+{
+    QSqlQuery q = DMServer->Conexao->query(
+        QStringLiteral("select ID, coalesce(NOSSONUMERO, '-') from LANCAMENTO_A_RECEBER where ")
+            + condicao + QStringLiteral(" order by ID"),
+        params);
+    QStringList numeros;
+    while (q.next())
+        numeros << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString().trimmed();
+    return numeros.join(QLatin1Char(','));
+}
+
+QString remessaDaVenda(int venda, int cliente, int conta, Respostas &respostas,
+                       ScriptedMessages &messages)
+{
+    respostas.contaBancaria = conta;
+    TfNFCupom tela(nullptr, QStringLiteral("C"));
+    tela.setNameMenuAction(QStringLiteral("ac_mov_cupom"));
+    tela.show();
+    tela.Recebiveis->carregarContasReceber(venda, cliente);
+    Handlers::run([&] { tela.Recebiveis->sbMarcarClick(); });
+    messages.answerYes();
+    Handlers::run([&] { tela.Recebiveis->btnGerarRemessaClick(); });
+    return nossosNumeros(QStringLiteral("NUM_NOTA = :pa0 and ID_CLIENTE = :pa1"), {venda, cliente});
+}
+
+QString remessaDaConsulta(int conta, bool esperar, Respostas &respostas,
+                          ScriptedMessages &messages)
+{
+    respostas.contaBancaria = conta;
+    TfConsultaLanctoReceber tela;
+    tela.show();
+    const QDate hoje = QDate::currentDate();
+    tela.dtIni->setDate(hoje.addYears(-1));
+    tela.dtFim->setDate(hoje.addYears(1));
+    Handlers::run([&] { tela.bbLocalizarClick(); });
+    Handlers::run([&] { tela.sbMarcarClick(); });
+    if (esperar)
+        esperarLinha();
+    messages.answerYes();
+    Handlers::run([&] { tela.btnDefinirBancoClick(); });
+    return nossosNumeros(QStringLiteral("ID_BANCO_CONTA = :pa0"), {conta});
+}
+
 // One served command; false for an unknown one.
 bool servir(const QStringList &partes, Respostas &respostas, ScriptedMessages &messages)
 {
@@ -301,6 +357,14 @@ bool servir(const QStringList &partes, Respostas &respostas, ScriptedMessages &m
     } else if (comando == QLatin1String("retorno")) {
         say(QStringLiteral("result ") +
             lerRetorno(partes.value(1).toInt(), partes.value(2), respostas));
+    } else if (comando == QLatin1String("remessa-venda")) {
+        say(QStringLiteral("result ")
+            + remessaDaVenda(partes.value(1).toInt(), partes.value(2).toInt(),
+                             partes.value(3).toInt(), respostas, messages));
+    } else if (comando == QLatin1String("remessa-consulta")) {
+        say(QStringLiteral("result ")
+            + remessaDaConsulta(partes.value(1).toInt(), partes.value(2) == QLatin1String("espera"),
+                                respostas, messages));
     } else if (comando == QLatin1String("numeros")) {
         QStringList numeros;
         for (int i = 0; i < partes.value(2).toInt(); ++i) {
@@ -379,6 +443,11 @@ int main(int argc, char *argv[])
     ini.writeString(QStringLiteral("KORVA"), QStringLiteral("Database"), args[1]);
     ini.writeString(QStringLiteral("DBNFE"), QStringLiteral("Database"), args[1]);
     ini.save();
+    // The remittances this workstation writes stay in its own folder.
+    IniFile caminhos(QDir(folder.path()).filePath(QStringLiteral("ConfigCaminhos.ini")));
+    caminhos.writeString(QStringLiteral("Cobranca"), QStringLiteral("DIR_REMESSA"),
+                         QDir(folder.path()).filePath(QStringLiteral("remessa")));
+    caminhos.save();
 
     ScriptedMessages messages;
     int rc = 0;
