@@ -241,6 +241,9 @@ Boleto Titulos::boleto(const QString &nossoNumero) const
 
 QString Titulos::nomeCliente(const QString &nossoNumero) const
 {
+    // The boleto's own customer where the number is one customer's.
+    if (const Boleto b = boleto(nossoNumero); !b.receber.isEmpty())
+        return b.receber.first().nomeCliente;
     const QList<Receber> r = m_porNumero.value(chave(nossoNumero));
     return r.isEmpty() ? QString() : r.first().nomeCliente;
 }

@@ -54,8 +54,9 @@ class Titulos
 public:
     explicit Titulos(int idBancoConta);
     Boleto boleto(const QString &nossoNumero) const;
-    // The customer of the number's first receivable (by customer name, RAZAO when the settings
-    // show it for receivables), empty when none matches.
+    // The customer of the boleto under the number; for a number of no one's boleto, that of
+    // its first receivable (by customer name, RAZAO when the settings show it for
+    // receivables); empty when none matches.
     QString nomeCliente(const QString &nossoNumero) const;
 
 private:
