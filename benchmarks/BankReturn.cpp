@@ -86,6 +86,9 @@ void SettleAReturnOf1000Titles(benchmark::State &state)
         c.execute("delete from LANCAMENTO_A_RECEBER_PG");
         c.execute("delete from BANCO_CONTA_EXTRATO");
         c.execute("delete from CAIXA_MOVIMENTO where ID > 0");
+        // Each round settles the same open receivables again.
+        c.execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 0, QTD_PAGTOS = 0, "
+                  "DT_ULT_PAGTO = null");
         boleto.NumeroArquivo = ++arquivo;
         state.ResumeTiming();
         const auto r = RetornoCobrancaBaixa::processar(boleto, 5);
