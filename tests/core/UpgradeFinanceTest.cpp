@@ -10,7 +10,8 @@
 
 namespace {
 
-const QDate kToday = QDate::currentDate();
+// Read at each use: a run that crosses midnight compares with the day the database sees.
+QDate currentDay() { return QDate::currentDate(); }
 
 } // namespace
 
@@ -57,7 +58,7 @@ protected:
             switch (required.value(1).toInt()) {
             case 12: // date
             case 35: // timestamp
-                params << QVariant(kToday);
+                params << QVariant(currentDay());
                 break;
             case 14: // char
             case 37: // varchar
@@ -163,7 +164,7 @@ TEST_F(UpgradeFinanceTest, IgpmMonthsEnteredOrCorrectedLaterAreKept)
                  "where MES = 5 and ANO = 2010");
     // The change date follows every update, whatever the caller wrote.
     EXPECT_EQ(scalar("select cast(DATA_ALT as date) from IGPM where MES = 5 and ANO = 2010").toDate(),
-              kToday);
+              currentDay());
     db().execute("insert into IGPM (MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES) "
                  "values (3, 2016, 0.51, 2.9671, 11.56)");
     db().execute("delete from IGPM where MES = 7 and ANO = 2005");
@@ -265,15 +266,15 @@ TEST_F(UpgradeFinanceTest, AnEditMovesTheChangeDateAndKeepsTheRegistrationDate)
     for (const char *table : {"EMPRESA_COBRANCA", "IM_VISTORIADOR"}) {
         SCOPED_TRACE(table);
         const QString where = QStringLiteral("from %1 where ID = (select max(ID) from %1)").arg(table);
-        EXPECT_EQ(scalar("select DTCADASTRO " + where).toDate(), kToday);
+        EXPECT_EQ(scalar("select DTCADASTRO " + where).toDate(), currentDay());
         // A registration made on an earlier day.
         db().execute(QStringLiteral("update %1 set DTCADASTRO = '2020-01-15', DATA_ALT = '2020-01-15' "
                                     "where ID = (select max(ID) from %1)").arg(table));
-        EXPECT_EQ(scalar("select DATA_ALT " + where).toDate(), kToday);
+        EXPECT_EQ(scalar("select DATA_ALT " + where).toDate(), currentDay());
         db().execute(QStringLiteral("update %1 set NOME = 'Outro' where ID = (select max(ID) from %1)")
                          .arg(table));
         EXPECT_EQ(scalar("select DTCADASTRO " + where).toDate(), QDate(2020, 1, 15));
-        EXPECT_EQ(scalar("select DATA_ALT " + where).toDate(), kToday);
+        EXPECT_EQ(scalar("select DATA_ALT " + where).toDate(), currentDay());
     }
 }
 
@@ -446,7 +447,7 @@ TEST_F(UpgradeFinanceTest, PaymentRatesTakeFivePlacesAndMovementsNoLongerDeleteP
                  "ID_EMPRESA) on delete cascade on update cascade");
     ASSERT_EQ(regra("FK_LANC_A_RECEBER_PG_CAIXAM"), "CASCADE");
     const QString posicao = tipo("LANCAMENTO_A_RECEBER_PG", "TAXA_JUROS").section('@', 1);
-    insertRow("CAIXA", {{"ID", 5}, {"ID_EMPRESA", 1}, {"ID_USUARIO", 0}, {"DATA", kToday},
+    insertRow("CAIXA", {{"ID", 5}, {"ID_EMPRESA", 1}, {"ID_USUARIO", 0}, {"DATA", currentDay()},
                         {"TIPO_CAIXA", "T"}});
     insertRow("CAIXA_MOVIMENTO", {{"ID", 9}, {"ID_EMPRESA", 1}, {"ID_CAIXA", 5},
                                   {"ID_PLANO_CONTA", 0}, {"DESCRICAO", "PAGTO"}});
@@ -555,7 +556,7 @@ TEST_F(UpgradeFinanceTest, BoletosIssuedBeforeAreRegisteredAndNumbersGivenTwiceL
         {7, 1, 5, "ABC"},                                    // not a number
     };
     for (const auto &p : parcelas) {
-        aReceivable(p.id, kToday);
+        aReceivable(p.id, currentDay());
         db().execute("update LANCAMENTO_A_RECEBER set ID_CLIENTE = :pa1, ID_BANCO_CONTA = :pa2, "
                      "NOSSONUMERO = :pa3 where ID = :pa0",
                      {p.id, p.cliente, p.conta, QString::fromLatin1(p.nossoNumero)});
