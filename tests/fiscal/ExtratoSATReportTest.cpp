@@ -47,7 +47,7 @@ Pdf lerPdf(const QString &arquivo, const QTemporaryDir &dir)
     executar(QStringLiteral("pdftoppm"),
              {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-singlefile"),
               QStringLiteral("-png"), arquivo, png});
-    // Bytes as encoded: the QR text is UTF-8 with a byte-order mark.
+    // Bytes as encoded, so that a byte-order mark before the QR text would show.
     r.codigos = executarBytes(QStringLiteral("zbarimg"),
                               {QStringLiteral("-q"), QStringLiteral("--raw"),
                                QStringLiteral("-Sbinary"), png + QStringLiteral(".png")});
@@ -102,8 +102,9 @@ TEST(ExtratoSATReport, SaleOnBothRollWidthsAsPdf)
         EXPECT_TRUE(pdf.texto.contains(QStringLiteral("Simples Nacional")));
         EXPECT_EQ(pdf.texto.contains(QStringLiteral("CPF/CNPJ Consumidor: 123.456.789-09")),
                   !caso.lateral);
-        EXPECT_TRUE(pdf.codigos.contains(QByteArray("\xEF\xBB\xBF") + qr.toUtf8()))
-            << pdf.codigos.toStdString();
+        // The QR code holds the text alone: a phone reads a byte-order mark as text.
+        EXPECT_TRUE(pdf.codigos.contains(qr.toUtf8())) << pdf.codigos.toStdString();
+        EXPECT_FALSE(pdf.codigos.contains("\xEF\xBB\xBF")) << pdf.codigos.toHex().toStdString();
     }
 }
 

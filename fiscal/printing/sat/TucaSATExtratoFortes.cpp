@@ -155,7 +155,9 @@ QImage QRCodeBitmapSAT(const QString &conteudo)
     s->symbology = BARCODE_QRCODE;
     s->option_1 = 1; // level L
     s->input_mode = DATA_MODE;
-    const QByteArray dados = QByteArray("\xEF\xBB\xBF") + conteudo.toUtf8();
+    // The text alone, in UTF-8: a byte-order mark before it is read by the consumer's phone
+    // as part of the text, and the consultation address no longer matches.
+    const QByteArray dados = conteudo.toUtf8();
     if (ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char *>(dados.constData()),
                         int(dados.size()))
         >= ZINT_ERROR)

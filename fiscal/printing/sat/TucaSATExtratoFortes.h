@@ -43,6 +43,6 @@ public:
     static int LarguraPapelMM(int larguraBobina);
 };
 
-// The QR symbol of a text as a bitmap of one pixel per module: the text in UTF-8 with a
-// byte-order mark, error correction level L, a quiet zone of one module.
+// The QR symbol of a text as a bitmap of one pixel per module: the text alone in UTF-8 (no
+// byte-order mark), error correction level L, a quiet zone of one module.
 QImage QRCodeBitmapSAT(const QString &conteudo);
