@@ -301,10 +301,12 @@ TEST_F(ImportacaoNFeTest, ASupplierOrCustomerIsWrittenFromTheIssuer)
     e.EnderEmit.UF = "SPX";
     e.EnderEmit.CEP = 1310100;
     e.EnderEmit.fone = "11999998888";
+    e.IE = "ISENTO";
     const int id = nfeImportData().ImportarFonrcedor(e);
     ASSERT_GT(id, 0);
     QSqlQuery q = db().query("select PF_PJ, CPF, CNPJ, CEP, ID_MUNICIPIO, char_length(RAZAOSOCIAL), "
-                             "char_length(NOMEFANTASIA), ENDERECONUM, UF from FORNECEDOR where ID = :pa0",
+                             "char_length(NOMEFANTASIA), ENDERECONUM, UF, INSESTADUAL from FORNECEDOR "
+                             "where ID = :pa0",
                              {id});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString().trimmed(), "F");
@@ -316,6 +318,7 @@ TEST_F(ImportacaoNFeTest, ASupplierOrCustomerIsWrittenFromTheIssuer)
     EXPECT_EQ(q.value(6).toInt(), 49);
     EXPECT_EQ(q.value(7).toString(), "1234567890");
     EXPECT_EQ(q.value(8).toString().trimmed(), "SP");
+    EXPECT_EQ(q.value(9).toString().trimmed(), "ISENTO") << "the issuer's state registration";
     // A person is found again by the CPF, however it is written.
     EXPECT_EQ(nfeImportData().FornecedorDoDocumento("529.982.247-25"), id);
     EXPECT_EQ(nfeImportData().FornecedorDoDocumento("52998224725"), id);
@@ -323,10 +326,11 @@ TEST_F(ImportacaoNFeTest, ASupplierOrCustomerIsWrittenFromTheIssuer)
     e.CNPJCPF = "11222333000181";
     e.xFant.clear();
     e.EnderEmit.cMun = 999;
+    e.IE = "110042490114";
     const int cliente = nfeImportData().ImportarCliente(e);
     ASSERT_GT(cliente, 0) << messages->texts().join('\n').toStdString();
     q = db().query("select PF_PJ, CPF, CNPJ, ID_MUNICIPIO, NOME, ID_EMPRESA, char_length(RAZAO), "
-                   "ID_MUNICIPIO_COBR from CLIENTE where ID = :pa0",
+                   "ID_MUNICIPIO_COBR, IE from CLIENTE where ID = :pa0",
                    {cliente});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString().trimmed(), "J");
@@ -337,6 +341,7 @@ TEST_F(ImportacaoNFeTest, ASupplierOrCustomerIsWrittenFromTheIssuer)
     EXPECT_EQ(q.value(5).toInt(), 1);
     EXPECT_EQ(q.value(6).toInt(), 49);
     EXPECT_EQ(q.value(7).toInt(), 1);
+    EXPECT_EQ(q.value(8).toString().trimmed(), "110042490114");
     EXPECT_EQ(nfeImportData().ClienteDoDocumento("11222333000181"), cliente);
 }
 

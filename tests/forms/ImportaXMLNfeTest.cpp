@@ -161,7 +161,7 @@ protected:
 
     // The document signed with the test certificate by the fiscal component, as a supplier's
     // program sends it.
-    NotaFiscal &documentoAssinado()
+    NotaFiscal &documentoAssinado(const std::function<void(TNFe &)> &ajuste = {})
     {
         TConfiguracoesNFe &conf = emissor.Configuracoes();
         conf.Geral().SetSSLLib(libOpenSSL);
@@ -174,6 +174,8 @@ protected:
         emissor.NotasFiscais().Clear();
         NotaFiscal &nota = emissor.NotasFiscais().Add();
         preencherDocumento(nota.NFe());
+        if (ajuste)
+            ajuste(nota.NFe());
         nota.Assinar();
         return nota;
     }
@@ -479,6 +481,29 @@ TEST_F(ImportaXMLNfe, TxtLayoutImportsAlike)
     EXPECT_EQ(count("NOTAFISCAL_ITEM_DI", QStringLiteral("ID_NOTAFISCAL = %1").arg(idNota)), 2);
     EXPECT_EQ(count("NF_ITEM_DI_ADICAO"), 6);
     EXPECT_EQ(scalar("select VALOR_TOTAL_NOTA from NOTAFISCAL where ID = :pa0", {idNota}).toDouble(), 86);
+}
+
+// Many suppliers leave out the moment the goods left (the document does not require it): such
+// a document is imported all the same, the nota's exit time taken from the document's issue,
+// and the supplier the file creates carries the issuer's state registration.
+TEST_F(ImportaXMLNfe, ADocumentWithoutTheExitMomentImportsWithTheIssuersStateRegistration)
+{
+    NotaFiscal &nota = documentoAssinado([](TNFe &n) { n.Ide.dSaiEnt = QDateTime(); });
+    ASSERT_FALSE(nota.XMLAssinado().contains(QStringLiteral("<dhSaiEnt>")));
+    auto tela = abrirTela();
+    abrir(*tela, gravar("sem-saida.xml", nota.XMLAssinado().toUtf8()));
+    ASSERT_EQ(tela->cdsNFeItens->recordCount(), 3) << mensagens().toStdString();
+    UserInput::chooseKey(tela->cbMarca, 1);
+    incluirAtualizarImportar(*tela);
+    const int idNota = tela->nIdNotaImportada;
+    ASSERT_GT(idNota, 0) << mensagens().toStdString();
+    EXPECT_FALSE(messages->contains("Erro SQL")) << mensagens().toStdString();
+    EXPECT_EQ(scalar("select HORA_ENTRADA_SAIDA from NOTAFISCAL where ID = :pa0", {idNota}).toTime(),
+              QTime(14, 30));
+    EXPECT_EQ(scalar("select INSESTADUAL from FORNECEDOR where CNPJ = :pa0", {kCnpjFornecedor})
+                  .toString()
+                  .trimmed(),
+              "110042490114");
 }
 
 // Editing in the grid: a new quantity keeps the item's total and changes its unit value in the

@@ -38,8 +38,9 @@ DocumentoParte documentoDoNumero(const QString &sCNPJCPF)
 }
 
 // The parameters a supplier and a customer made from an NF-e's issuer share: the address cut
-// to the columns' sizes, the municipality (1 when the code is not known here), the document
-// and the day of the registration.
+// to the columns' sizes, the municipality (1 when the code is not known here), the document,
+// the state registration (digits or "ISENTO", as the document gives it) and the day of the
+// registration.
 SqlParams parametrosDoEmitente(const TEmit &Emit, int municipio)
 {
     const DocumentoParte doc = documentoParte(Emit.CNPJCPF);
@@ -55,6 +56,7 @@ SqlParams parametrosDoEmitente(const TEmit &Emit, int municipio)
     p[QStringLiteral("CPF")] = doc.cpf;
     p[QStringLiteral("CNPJ")] = doc.cnpj;
     p[QStringLiteral("PESSOA")] = doc.pessoa;
+    p[QStringLiteral("IE")] = Emit.IE.trimmed();
     p[QStringLiteral("HOJE")] = QDate::currentDate();
     return p;
 }
@@ -69,6 +71,7 @@ int NFeImportData::ImportarFonrcedor(const TEmit &Emit)
         SqlParams p = parametrosDoEmitente(Emit, municipio);
         p[QStringLiteral("FANTASIA")] = Emit.xFant.left(49);
         p[QStringLiteral("RAZAO")] = Emit.xNome.left(79);
+        p[QStringLiteral("IE")] = p.value(QStringLiteral("IE")).toString().left(20);
         return DMClient->connection()
             ->value(QStringLiteral(
                         "INSERT INTO FORNECEDOR (ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, "
@@ -81,7 +84,7 @@ int NFeImportData::ImportarFonrcedor(const TEmit &Emit)
                         "NACIONALIDADE_CONJUGE, ID_PLANO_CONTA, SEXO_CONJUGE) VALUES (0, :FANTASIA, "
                         ":RAZAO, :ENDERECO, :NUMERO, :COMPLEMENTO, :BAIRRO, :MUNICIPIO, :CEP, :UF, "
                         ":FONE, '', '', '', '', '', '', '', :CPF, :CNPJ, '', '', '', '', :HOJE, 'N', "
-                        ":HOJE, '', :PESSOA, 0, 0, '', '', 1, '', '', '', '', :HOJE, :HOJE, '', '', "
+                        ":HOJE, :IE, :PESSOA, 0, 0, '', '', 1, '', '', '', '', :HOJE, :HOJE, '', '', "
                         "'', '', 0, 'Feminino') RETURNING ID"),
                     p)
             .toInt();
@@ -101,6 +104,7 @@ int NFeImportData::ImportarCliente(const TEmit &Emit)
         p[QStringLiteral("NOME")] = Emit.xFant.left(49);
         p[QStringLiteral("RAZAO")] = Emit.xNome.left(49);
         p[QStringLiteral("AGORA")] = QDateTime::currentDateTime();
+        p[QStringLiteral("IE")] = p.value(QStringLiteral("IE")).toString().left(14);
         return DMClient->connection()
             ->value(QStringLiteral(
                         "INSERT INTO CLIENTE (ID_EMPRESA, ID_CLIENTETIPO, ID_VENDEDOR, NOME, RAZAO, "
@@ -109,7 +113,7 @@ int NFeImportData::ImportarCliente(const TEmit &Emit)
                         "ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_PAIS, "
                         "ID_DESCONTO_VIP) VALUES (:EMPRESA, 0, 0, :NOME, :RAZAO, :ENDERECO, :NUMERO, "
                         ":COMPLEMENTO, :BAIRRO, :MUNICIPIO, :CEP, :UF, :FONE, :PESSOA, :CPF, :CNPJ, "
-                        "'', :HOJE, 'S', :AGORA, :MUNICIPIO, :MUNICIPIO, 0, 0, 0, 1, 0) RETURNING ID"),
+                        ":IE, :HOJE, 'S', :AGORA, :MUNICIPIO, :MUNICIPIO, 0, 0, 0, 1, 0) RETURNING ID"),
                     p)
             .toInt();
     } catch (const DatabaseError &e) {
@@ -159,13 +163,17 @@ QDate dataDoDocumento(const QDateTime &dEmi)
     return d.isValid() && d > QDate(1990, 1, 1) ? d : QDate::currentDate();
 }
 
-QVariant horaDoDocumento(const TIde &ide)
+// The moment the goods left, as the document gives it; a document without it (the field is
+// optional) takes the moment of its issue, since the nota's column wants a time.
+QTime horaDoDocumento(const TIde &ide)
 {
     if (ide.hSaiEnt.isValid())
         return ide.hSaiEnt.time();
     if (ide.dSaiEnt.isValid())
         return ide.dSaiEnt.time();
-    return QVariant(QMetaType(QMetaType::QTime));
+    if (ide.dEmi.isValid())
+        return ide.dEmi.time();
+    return QTime::currentTime();
 }
 
 // Ends the run after telling the user why; the wait window goes first.
