@@ -7,6 +7,8 @@
 #include "platform/Format.h"
 #include "platform/os/Cp1252.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // State codes as dot-delimited texts of equal layout: a position found in one gives the
@@ -466,6 +468,19 @@ QString FusoHorarioDoSistema()
     const int minutos = qAbs(segundos) / 60;
     return QString(segundos < 0 ? QLatin1Char('-') : QLatin1Char('+'))
         + IntToStrZeros(minutos / 60, 2) + QLatin1Char(':') + IntToStrZeros(minutos % 60, 2);
+}
+
+QString FusoDoTexto(const QString &texto)
+{
+    static const QRegularExpression fuso(
+        QStringLiteral("\\d{2}:\\d{2}(?::\\d{2})?([+-]\\d{2}:\\d{2})$"));
+    return fuso.match(texto.trimmed()).captured(1);
+}
+
+QString DataHoraComFuso(const QDateTime &dataHora, const QString &fusoLido, const QString &UF)
+{
+    return DataHoraToStrXML(dataHora)
+        + (fusoLido.isEmpty() ? FusoHorarioDaUF(UF, dataHora) : fusoLido);
 }
 
 QString FusoHorarioDaUF(const QString &UF, const QDateTime &dataHora)

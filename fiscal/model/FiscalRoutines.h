@@ -69,6 +69,13 @@ QString FusoHorarioDaUF(const QString &UF, const QDateTime &dataHora);
 // the mode; an empty state counts as DF.
 QString FusoHorarioPelaUF(const QString &UF, const QDateTime &dataHora);
 QString FusoHorarioDoSistema();
+// The UTC offset a date-time text carries at its end ("2019-08-10T14:30:00-02:00" gives
+// "-02:00"); empty for a text without one.
+QString FusoDoTexto(const QString &texto);
+// A fiscal date-time as the layout writes it: the date and time, then the offset the document
+// was read with (`fusoLido`, "-02:00") or, for a date of this program (none read), the offset
+// of the state by TimeZoneConfGlobal().
+QString DataHoraComFuso(const QDateTime &dataHora, const QString &fusoLido, const QString &UF);
 bool EhHorarioDeVerao(const QString &UF, const QDateTime &dataHora);
 QDate InicioHorarioVerao(int ano);
 QDate FimHorarioVerao(int ano);

@@ -157,7 +157,7 @@ constexpr TemplateLine kLayout[] = {
      "N07|Orig¨|CST¨|ModBC¨|PRedBC¨|VBC¨|PICMS¨|VICMSOp¨|PDif¨|VICMSDif¨|VICMS¨|"
      "vBCFCP¨|pFCP¨|vFCP¨"},
     {"N08", k400,
-     "N08|Orig¨|CST¨|VBCSTRet¨|pST¨|VICMSSTRet¨|vICMSSTRet¨|vBCFCPSTRet¨|pFCPSTRet¨|"
+     "N08|Orig¨|CST¨|VBCSTRet¨|pST¨|VICMSSTRet¨|vICMSSubstituto¨|vBCFCPSTRet¨|pFCPSTRet¨|"
      "vFCPSTRet¨|pRedBCEfet¨|vBCEfet¨|pICMSEfet¨|vICMSEfet¨"},
     {"N09", k400,
      "N09|Orig¨|CST¨|ModBC¨|PRedBC¨|VBC¨|PICMS¨|VICMS¨|vBCFCP¨|pFCP¨|vFCP¨|ModBCST¨|"
@@ -192,7 +192,12 @@ constexpr TemplateLine kLayout[] = {
     {"N10a", k200,
      "N10a|Orig¨|CST¨|ModBC¨|PRedBC¨|VBC¨|PICMS¨|VICMS¨|ModBCST¨|PMVAST¨|PRedBCST¨|"
      "VBCST¨|PICMSST¨|VICMSST¨|pBCOp¨|UFST¨"},
-    {"N10b", k200 | k310 | k400, "N10b|Orig¨|CST¨|vBCSTRet¨|vICMSSTRet¨|vBCSTDest¨|vICMSSTDest¨"},
+    // The retained ST passed on to another state: the fields of the earlier layouts where they
+    // were (files of those read alike), then those 4.00 added to the group.
+    {"N10b", k400,
+     "N10b|Orig¨|CST¨|vBCSTRet¨|vICMSSTRet¨|vBCSTDest¨|vICMSSTDest¨|pST¨|vICMSSubstituto¨|"
+     "vBCFCPSTRet¨|pFCPSTRet¨|vFCPSTRet¨|pRedBCEfet¨|vBCEfet¨|pICMSEfet¨|vICMSEfet¨"},
+    {"N10b", k200 | k310, "N10b|Orig¨|CST¨|vBCSTRet¨|vICMSSTRet¨|vBCSTDest¨|vICMSSTDest¨"},
     {"N10c", k200 | k310 | k400, "N10c|Orig¨|CSOSN¨|pCredSN¨|vCredICMSSN¨"},
     {"N10d", k200 | k310 | k400, "N10d|Orig¨|CSOSN¨"},
     {"N10e", k400,

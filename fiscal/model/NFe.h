@@ -110,6 +110,9 @@ struct TIde
     QString verProc;
     QDateTime dhCont;
     QString xJust;
+    // The UTC offset each date-time was read with ("-02:00"), written back as it came; empty
+    // for a date of this program, which takes the configured offset.
+    QString dEmiOffset, dSaiEntOffset, dhContOffset;
 };
 
 struct TEndereco

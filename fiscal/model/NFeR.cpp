@@ -735,12 +735,16 @@ const TabelaDe<TIde> kIde({
     campo("serie", [](TIde &i, V v) { i.serie = v.inteiro(); }),
     campo("nNF", [](TIde &i, V v) { i.nNF = v.inteiro(); }),
     campo("dhEmi", [](TIde &i, V v) {
-        if (v.versao() >= 3.00)
+        if (v.versao() >= 3.00) {
             i.dEmi = v.data(tcDatHor);
+            i.dEmiOffset = FusoDoTexto(v.texto());
+        }
     }),
     campo("dhSaiEnt", [](TIde &i, V v) {
-        if (v.versao() >= 3.00)
+        if (v.versao() >= 3.00) {
             i.dSaiEnt = v.data(tcDatHor);
+            i.dSaiEntOffset = FusoDoTexto(v.texto());
+        }
     }),
     campo("dEmi", [](TIde &i, V v) {
         if (v.versao() < 3.00)
@@ -775,7 +779,10 @@ const TabelaDe<TIde> kIde({
     }),
     campo("procEmi", [](TIde &i, V v) { i.procEmi = v.codigo(StrToProcessoEmissao); }),
     campo("verProc", [](TIde &i, V v) { i.verProc = v.texto(); }),
-    campo("dhCont", [](TIde &i, V v) { i.dhCont = v.data(tcDatHor); }),
+    campo("dhCont", [](TIde &i, V v) {
+        i.dhCont = v.data(tcDatHor);
+        i.dhContOffset = FusoDoTexto(v.texto());
+    }),
     campo("xJust", [](TIde &i, V v) { i.xJust = v.texto(); }),
     grupo<kNFref>("NFref", [](TIde &i, Leitura &, const Atributos &) { return i.NFref.New(); }),
 }, {

@@ -232,7 +232,9 @@ void TNFeRTXT::lerIde()
             ide.hSaiEnt = data(QStringLiteral("hSaiEnt"), tcHor);
         } else {
             ide.dEmi = data(QStringLiteral("dhEmi"), tcDatHor);
+            ide.dEmiOffset = FusoDoTexto(texto(QStringLiteral("dhEmi")));
             ide.dSaiEnt = data(QStringLiteral("dhSaiEnt"), tcDatHor);
+            ide.dSaiEntOffset = FusoDoTexto(texto(QStringLiteral("dhSaiEnt")));
         }
         ide.tpNF = codigo(StrToTipoNFe, QStringLiteral("tpNF"));
         ide.idDest = codigo(StrToDestinoOperacao, QStringLiteral("idDest"));
@@ -247,6 +249,7 @@ void TNFeRTXT::lerIde()
         ide.procEmi = codigo(StrToProcessoEmissao, QStringLiteral("procEmi"));
         ide.verProc = texto(QStringLiteral("verProc"));
         ide.dhCont = data(QStringLiteral("dhCont"), tcDatHor);
+        ide.dhContOffset = FusoDoTexto(texto(QStringLiteral("dhCont")));
         ide.xJust = texto(QStringLiteral("xJust"));
     }
 }
@@ -495,6 +498,7 @@ void TNFeRTXT::lerImpostos()
         i.pCredSN = valor(QStringLiteral("pCredSN"));
         i.vCredICMSSN = valor(QStringLiteral("vCredICMSSN"));
         i.vBCSTDest = valor(QStringLiteral("vBCSTDest"));
+        i.vICMSSTDest = valor(QStringLiteral("vICMSSTDest"));
         i.vICMSDeson = valor(QStringLiteral("vICMSDeson"));
         if (v >= 4.00) {
             i.pFCP = valor(QStringLiteral("pFCP"));
@@ -504,6 +508,7 @@ void TNFeRTXT::lerImpostos()
             i.pFCPST = valor(QStringLiteral("pFCPST"));
             i.vFCPST = valor(QStringLiteral("vFCPST"));
             i.pST = valor(QStringLiteral("pST"));
+            i.vICMSSubstituto = valor(QStringLiteral("vICMSSubstituto"));
             i.vBCFCPSTRet = valor(QStringLiteral("vBCFCPSTRet"));
             i.pFCPSTRet = valor(QStringLiteral("pFCPSTRet"));
             i.vFCPSTRet = valor(QStringLiteral("vFCPSTRet"));

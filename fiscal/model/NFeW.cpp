@@ -30,9 +30,9 @@ QString textoIE(const QString &IE)
 }
 
 // A fiscal date-time with the UTC offset of the state in force at that moment.
-QString dataHoraUF(const QDateTime &dataHora, int cUF)
+QString dataHoraUF(const QDateTime &dataHora, int cUF, const QString &fusoLido = QString())
 {
-    return DataHoraToStrXML(dataHora) + FusoHorarioDaUF(CodigoUFToUF(cUF), dataHora);
+    return DataHoraComFuso(dataHora, fusoLido, CodigoUFToUF(cUF));
 }
 
 // A value placed between double quotes in a tag text must not end the attribute or the tag.
@@ -267,10 +267,10 @@ void TNFeW::GerarIde()
              QStringLiteral("Número do Documento Fiscal"));
     if (v >= 3.00) {
         g.wCampo(tcStr, QStringLiteral("B09"), QStringLiteral("dhEmi"), 25, 25, 1,
-                 dataHoraUF(ide.dEmi, ide.cUF), QStringLiteral("Data de emissão"));
+                 dataHoraUF(ide.dEmi, ide.cUF, ide.dEmiOffset), QStringLiteral("Data de emissão"));
         if (ide.modelo == 55 && !isEmptyDateTime(ide.dSaiEnt))
             g.wCampo(tcStr, QStringLiteral("B10"), QStringLiteral("dhSaiEnt"), 25, 25, 0,
-                     dataHoraUF(ide.dSaiEnt, ide.cUF),
+                     dataHoraUF(ide.dSaiEnt, ide.cUF, ide.dSaiEntOffset),
                      QStringLiteral("Data de saída ou entrada da mercadoria/produto"));
     } else {
         g.wCampo(tcDat, QStringLiteral("B09"), QStringLiteral("dEmi"), 10, 10, 1, ide.dEmi,
@@ -325,7 +325,7 @@ void TNFeW::GerarIde()
         const QString desc = QStringLiteral("Data e Hora de entrada em contingencia");
         if (v >= 3.00)
             g.wCampo(tcStr, QStringLiteral("B28"), QStringLiteral("dhCont"), 25, 25, 1,
-                     dataHoraUF(ide.dhCont, ide.cUF), desc);
+                     dataHoraUF(ide.dhCont, ide.cUF, ide.dhContOffset), desc);
         else
             g.wCampo(tcStr, QStringLiteral("B28"), QStringLiteral("dhCont"), 19, 19, 1,
                      DataHoraToStrXML(ide.dhCont), desc);
@@ -1009,8 +1009,9 @@ void TNFeW::GerarFat()
     const TFat &f = NFe.Cobr.Fat;
     const int oc = Opcoes.CamposFatObrigatorios && versao() >= 4.00 ? 1 : 0;
     Gerador.wGrupo(QStringLiteral("fat"), QStringLiteral("Y02"));
-    Gerador.wCampo(tcStr, QStringLiteral("Y03"), QStringLiteral("nFat"), 1, 60, oc, f.nFat,
-                   QStringLiteral("Número da fatura"));
+    // An invoice without a number leaves the number out: the layout takes no empty one.
+    Gerador.wCampo(tcStr, QStringLiteral("Y03"), QStringLiteral("nFat"), 1, 60,
+                   f.nFat.trimmed().isEmpty() ? 0 : oc, f.nFat, QStringLiteral("Número da fatura"));
     Gerador.wCampo(tcDe2, QStringLiteral("Y04"), QStringLiteral("vOrig"), 1, 15, oc, f.vOrig,
                    QStringLiteral("Valor Original da Fatura"));
     Gerador.wCampo(tcDe2, QStringLiteral("Y05"), QStringLiteral("vDesc"), 1, 15, oc, f.vDesc,

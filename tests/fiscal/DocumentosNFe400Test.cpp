@@ -1,8 +1,8 @@
 // Five NF-e 4.00 documents as shops issue them (a consumer sale delivered to someone else, an
 // interstate sale to a consumer issued in contingency, an import on behalf of an acquirer, a
-// gas station's fuel sale, an export naming the documents it comes from), written to the TXT
-// layout and to the document INI and read back: each comes back as the same signed document,
-// valid against the official schema.
+// gas station's fuel sale passing on retained ST, an export naming the documents it comes
+// from), written to the TXT layout and to the document INI and read back: each comes back as
+// the same signed document, valid against the official schema.
 
 #include "NFeDocumentos.h"
 #include "SecurityTestSupport.h"
@@ -169,10 +169,14 @@ TEST_F(DocumentosNFe400, EachDocumentComesBackWholeFromTheTxtLayoutAndTheIni)
         EXPECT_EQ(diferencasNFe400(conteudoNFe400(xmlOriginal), conteudoNFe400(xmlIni)), QString())
             << ini.toStdString();
 
-        // Named once more, the groups the formats used to lose.
+        // Named once more, the groups the formats used to lose: the recipient's municipal
+        // registration, the taxable event's municipality, the retained ST passed on, every
+        // date with the offset it was written with, a card's integration and an invoice
+        // without a number.
         for (const char *grupo : {"pag", "NFref", "ICMSUFDest", "comb", "exporta", "compra",
                                   "DI", "infRespTec", "entrega", "dhCont", "autXML",
-                                  "detExport"}) {
+                                  "detExport", "IM", "cMunFG", "ICMSST", "dhEmi", "dhSaiEnt",
+                                  "card", "fat"}) {
             SCOPED_TRACE(grupo);
             const QString nome = QString::fromLatin1(grupo);
             const QString esperados = elementosNFe400(xmlOriginal, nome).join('\n');

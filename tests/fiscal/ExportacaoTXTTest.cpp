@@ -238,7 +238,10 @@ void modeloA(NFe::TNFe &n)
             p.Cofins = {QStringLiteral("99"), 0, 0, 0.75, 1.5, 0.5};
             break;
         case 6:
-            p.ISSQN = {100, 5, 15, 3509502, 1401, QStringLiteral("N")};
+            // Every field of the service group: a deduction, a retention, the municipality's
+            // own code of the service and where it is rendered.
+            p.ISSQN = {100, 5, 15, 3509502, 1401, QStringLiteral("N"), 10, 0, 0, 0, 1.5, 1,
+                       QStringLiteral("0107"), 3509502, 1058, QString(), 2};
             break;
         }
         n.ListaProdutoServico.Add(p);

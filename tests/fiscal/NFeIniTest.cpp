@@ -77,11 +77,8 @@ TEST(NFeIni, AWrittenDocumentReadsBackWhole)
     const Assimetria assimetrias[] = {
         {"ID não é lido", [&] { return b.infNFe.ID.isEmpty(); }},
         {"cUF vem do estado do emitente", [&] { return b.Ide.cUF == 35; }},
-        {"cMunFG vem do município do emitente",
-         [&] { return b.Ide.cMunFG == a.Emit.EnderEmit.cMun && a.Ide.cMunFG != b.Ide.cMunFG; }},
         {"o modelo de ECF é escrito como modelo e lido de mod",
          [&] { return b.Ide.NFref[4].RefECF.modelo == ECFModRefVazio; }},
-        {"IM do destinatário não é lida", [&] { return b.Dest.IM.isEmpty(); }},
         {"itens numerados pelas seções",
          [&] { return b.Det[0].Prod.nItem == 1 && b.Det[1].Prod.nItem == 2; }},
         {"hSaiEnt não é escrita", [&] { return b.Ide.hSaiEnt.isNull(); }},
@@ -91,8 +88,6 @@ TEST(NFeIni, AWrittenDocumentReadsBackWhole)
              return b.Ide.dhCont == a.Ide.dhCont && semHora(b.Avulsa.dEmi) && semHora(b.Det[0].Prod.DI[0].dDi)
                  && b.Cobr.Dup[0].dVenc == quando(2017, 4, 15);
          }},
-        {"CST escrita sem sufixo volta sem ele",
-         [&] { return b.Det[1].Imposto.ICMS.CST == cst10; }},
         {"medicamento 4.00 volta sem o lote",
          [&] {
              const TmedCollectionItem &m = b.Det[0].Prod.med[0];
@@ -102,20 +97,24 @@ TEST(NFeIni, AWrittenDocumentReadsBackWhole)
     };
     for (const Assimetria &x : assimetrias)
         EXPECT_TRUE(x.vale()) << x.caso;
+    // Kept as they were: the taxable event's own municipality (not the issuer's), the
+    // recipient's municipal registration, the partition group of the second item.
+    EXPECT_NE(a.Ide.cMunFG, a.Emit.EnderEmit.cMun);
+    EXPECT_EQ(b.Ide.cMunFG, a.Ide.cMunFG);
+    EXPECT_FALSE(a.Dest.IM.isEmpty());
+    EXPECT_EQ(b.Dest.IM, a.Dest.IM);
+    EXPECT_EQ(b.Det[1].Imposto.ICMS.CST, cstPart10);
 
     // Everything else comes back: the original, changed as listed, writes the same text.
     TNFe esperado = a;
     esperado.Ide.cUF = 35;
-    esperado.Ide.cMunFG = a.Emit.EnderEmit.cMun;
     esperado.Ide.NFref[4].RefECF.modelo = ECFModRefVazio;
     esperado.Avulsa.dEmi = quando(2017, 3, 14);
     esperado.Det[0].Prod.nItem = 1;
     esperado.Det[1].Prod.nItem = 2;
     esperado.Det[0].Prod.DI[0].dDi = quando(2017, 2, 1);
-    esperado.Det[1].Imposto.ICMS.CST = cst10;
     esperado.Cobr.Dup[0].dVenc = quando(2017, 4, 15);
     esperado.Cobr.Dup[1].dVenc = quando(2017, 5, 15);
-    esperado.Dest.IM.clear();
     esperado.procNFe = TProcNFe();
     TNFe relido = b;
     relido.infNFe.ID = a.infNFe.ID;
@@ -219,11 +218,17 @@ TEST(NFeIni, TheReaderFollowsAliasesDefaultsAndPresenceRules)
              EXPECT_EQ(n.Ide.serie, 1);
              EXPECT_EQ(n.Ide.nNF, 0);
          }},
-        {"cUF e cMunFG lidos do emitente; CidadeCod vale para os dois",
-         ini({"[Identificacao]", "cUF=43", "cMunFG=1", "[Emitente]", "UF=MG",
+        {"cUF lido do emitente; cMunFG da identificação vence o do emitente",
+         ini({"[Identificacao]", "cUF=43", "cMunFG=3118601", "[Emitente]", "UF=MG",
               "CidadeCod=3106200"}),
          [](const TNFe &n) {
              EXPECT_EQ(n.Ide.cUF, 31);
+             EXPECT_EQ(n.Ide.cMunFG, 3118601);
+             EXPECT_EQ(n.Emit.EnderEmit.cMun, 3106200);
+         }},
+        {"sem cMunFG na identificação, CidadeCod vale para os dois",
+         ini({"[Identificacao]", "cUF=43", "[Emitente]", "UF=MG", "CidadeCod=3106200"}),
+         [](const TNFe &n) {
              EXPECT_EQ(n.Ide.cMunFG, 3106200);
              EXPECT_EQ(n.Emit.EnderEmit.cMun, 3106200);
          }},
@@ -548,9 +553,19 @@ TEST(NFeIni, TheWriterLeavesOutWhatItsConditionsExclude)
              EXPECT_EQ(r.Det[0].Imposto.ICMS.CST, cst00);
              EXPECT_EQ(r.Det[0].Imposto.ICMS.CSOSN, csosnVazio);
          }},
-        {"CST 60rep volta 60",
-         [](TNFe &n) { n.Det.New()->Imposto.ICMS.CST = cstRep60; },
-         [](const QString &, const TNFe &r) { EXPECT_EQ(r.Det[0].Imposto.ICMS.CST, cst60); }},
+        {"os grupos de partilha e de repasse voltam como foram",
+         [](TNFe &n) {
+             for (const TpcnCSTIcms cst : {cstRep60, cstRep41, cstPart10, cstPart90})
+                 n.Det.New()->Imposto.ICMS.CST = cst;
+         },
+         [](const QString &t, const TNFe &r) {
+             EXPECT_TRUE(t.contains(QStringLiteral("[ICMS001]\r\norig=0\r\nCST=60rep\r\n")));
+             ASSERT_EQ(r.Det.Count(), 4);
+             EXPECT_EQ(r.Det[0].Imposto.ICMS.CST, cstRep60);
+             EXPECT_EQ(r.Det[1].Imposto.ICMS.CST, cstRep41);
+             EXPECT_EQ(r.Det[2].Imposto.ICMS.CST, cstPart10);
+             EXPECT_EQ(r.Det[3].Imposto.ICMS.CST, cstPart90);
+         }},
         {"declaração aérea por conta própria sem AFRMM nem terceiro",
          [](TNFe &n) {
              TDICollectionItem *di = n.Det.New()->Prod.DI.New();

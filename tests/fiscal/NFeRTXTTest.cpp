@@ -38,7 +38,7 @@ QString lerTxt(const QStringList &linhas, TNFe &nfe, bool *lido = nullptr)
 }
 
 // The TXT as it reads back: the ICMS records read a fixed list of fields, which lacks the
-// deferral values of N07 and vICMSSTDest of N10b.
+// deferral values of N07.
 QString semOQueOLeitorNaoLe(const QString &txt)
 {
     QStringList saida;
@@ -47,8 +47,6 @@ QString semOQueOLeitorNaoLe(const QString &txt)
         if (campos[0] == QLatin1String("N07"))
             for (int k = 7; k <= 9 && k < campos.size(); ++k)
                 campos[k].clear();
-        if (campos[0] == QLatin1String("N10b") && campos.size() > 6)
-            campos[6] = QStringLiteral("0.00");
         saida << campos.join(QLatin1Char('|'));
     }
     return FiscalText::joinLines(saida);
@@ -100,6 +98,10 @@ TEST_F(NFeRTXT, ValuesComeBackIntoTheModel)
     EXPECT_EQ(relido.InfAdic.infCpl, QStringLiteral("Pedido 123 | entregar à tarde"));
     EXPECT_EQ(relido.Det[11].Imposto.ICMS.CST, cstPart10);
     EXPECT_EQ(relido.Det[14].Imposto.ICMS.CST, cstRep60);
+    // The repasse's destination values come back with it.
+    EXPECT_EQ(relido.Det[14].Imposto.ICMS.vBCSTDest, original.Det[14].Imposto.ICMS.vBCSTDest);
+    EXPECT_EQ(relido.Det[14].Imposto.ICMS.vICMSSTDest, original.Det[14].Imposto.ICMS.vICMSSTDest);
+    EXPECT_FALSE(original.Det[14].Imposto.ICMS.vICMSSTDest.isZero());
     EXPECT_EQ(relido.Det[13].Imposto.ICMS.vBCSTRet, c(21));
     EXPECT_EQ(relido.Det[0].Prod.DI[0].adi[0].nDraw, drawback());
 }

@@ -345,8 +345,6 @@ TEST_F(NFeW, AlertsReadAsTheLayoutQuotesThem)
         {"exporta UF", [](TNFe &n) { n.exporta.UFSaidaPais = QStringLiteral("XX"); },
          "TAG:<exporta> ID:ZA02/UFSaidaPais(Sigla da UF onde ocorrerá o embarque dos produtos) - "
          "Conteúdo inválido."},
-        {"fat required from 4.00", [](TNFe &n) { n.Cobr.Fat.nFat.clear(); },
-         "TAG:<cobr><fat> ID:Y03/nFat(Número da fatura) - Nenhum valor informado."},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -361,6 +359,20 @@ TEST_F(NFeW, AlertsReadAsTheLayoutQuotesThem)
         EXPECT_TRUE(m_alertas.contains(QString::fromUtf8(caso.alerta)))
             << m_alertas.join('\n').toStdString();
     }
+}
+
+// An invoice without a number of its own is written without one: the layout takes no empty
+// number, and the other invoice fields still go.
+TEST_F(NFeW, AnInvoiceWithoutANumberLeavesTheNumberOut)
+{
+    TNFe nfe;
+    nfeRegimeNormal(nfe);
+    nfe.Cobr.Fat.nFat.clear();
+    const QString xml = gerar(nfe);
+    EXPECT_FALSE(xml.contains(QStringLiteral("<nFat")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<fat><vOrig>"))) << xml.toStdString();
+    for (const QString &alerta : std::as_const(m_alertas))
+        EXPECT_FALSE(alerta.contains(QStringLiteral("nFat"))) << alerta.toStdString();
 }
 
 TEST_F(NFeW, IcmsVariantsFollowTheRegimeVersionAndValues)

@@ -423,13 +423,30 @@ void TNFe::GerarProdutos()
             });
         gerarPISCofins(p);
         const TISSQN &s = p.ISSQN;
+        // Every field of the layout's ISSQN group, the optional ones empty when not given;
+        // the service list item as the layout writes it ("14.01").
+        const auto seHouver = [](int v) { return v > 0 ? QString::number(v) : QString(); };
         if (s.vBC != 0)
             registro(QStringLiteral("U"), {
                 {"vBC", N2, s.vBC},
                 {"vAliq", N2, s.vAliq},
                 {"vISSQN", N2, s.vISSQN},
                 {"cMunFG", R(7), s.cMunFG},
-                {"cListServ", R(4), s.cListServ},
+                {"cListServ", BRUTO,
+                 QStringLiteral("%1.%2")
+                     .arg(s.cListServ / 100 % 100, 2, 10, QLatin1Char('0'))
+                     .arg(s.cListServ % 100, 2, 10, QLatin1Char('0'))},
+                {"vDeducao", N2Positivo, s.vDeducao},
+                {"vOutro", N2Positivo, s.vOutro},
+                {"vDescIncond", N2Positivo, s.vDescIncond},
+                {"vDescCond", N2Positivo, s.vDescCond},
+                {"vISSRet", N2Positivo, s.vISSRet},
+                {"indISS", R(1), s.indISS},
+                {"cServico", BRUTO, limpo(s.cServico)},
+                {"cMun", BRUTO, seHouver(s.cMun)},
+                {"cPais", BRUTO, seHouver(s.cPais)},
+                {"nProcesso", BRUTO, limpo(s.nProcesso)},
+                {"indIncentivo", R(1), s.indIncentivo},
             });
     }
 }

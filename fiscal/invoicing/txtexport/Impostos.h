@@ -105,6 +105,11 @@ struct TCofinsST
     double VCOFINS = 0;
 };
 
+// The service tax of an item. cListServ is the item of the service list as a number (1401
+// is item 14.01); the deductions, the municipality and country of the service, the code of
+// the municipality's own list and the suspension process are optional; indISS says whether
+// the tax is due (1 due ... 7 exported service) and indIncentivo whether there is a tax
+// incentive (1 yes, 2 no).
 struct TISSQN
 {
     double vBC = 0;
@@ -113,6 +118,17 @@ struct TISSQN
     int cMunFG = 0;
     int cListServ = 0;
     QString cSitTrib;
+    double vDeducao = 0;
+    double vOutro = 0;
+    double vDescIncond = 0;
+    double vDescCond = 0;
+    double vISSRet = 0;
+    int indISS = 1;
+    QString cServico;
+    int cMun = 0;
+    int cPais = 0;
+    QString nProcesso;
+    int indIncentivo = 2;
 };
 
 } // namespace NFe

@@ -36,8 +36,9 @@ Secao identificacao(TIde &i, const PadroesNFeIni &p)
                 {{"mod", "Modelo"}, inteiro(i.modelo), "65", "Modelo"},
                 {{"Serie"}, inteiro(i.serie), "1", "Serie"},
                 {{"nNF", "Numero"}, inteiro(i.nNF), "0", "nNF"},
-                {{"dhEmi", "dEmi", "Emissao"}, dataHora(i.dEmi), "0", "dEmi"},
-                {{"dhSaiEnt", "dSaiEnt", "Saida"}, dataHora(i.dSaiEnt), "0", "dSaiEnt"},
+                {{"dhEmi", "dEmi", "Emissao"}, dataHora(i.dEmi, i.dEmiOffset), "0", "dEmi"},
+                {{"dhSaiEnt", "dSaiEnt", "Saida"}, dataHora(i.dSaiEnt, i.dSaiEntOffset), "0",
+                 "dSaiEnt"},
                 {{"hSaiEnt"}, dataHora(i.hSaiEnt), "0", ""},
                 {{"tpNF", "Tipo"}, codigo(i.tpNF, StrToTipoNFe, TipoNFeToStr), "1", "tpNF"},
                 {{"idDest"}, codigo(i.idDest, StrToDestinoOperacao, DestinoOperacaoToStr), "1",
@@ -59,7 +60,7 @@ Secao identificacao(TIde &i, const PadroesNFeIni &p)
                  "0", "procEmi"},
                 {{"verProc"}, texto(i.verProc), "TucaNFe", "verProc"},
                 // The moment the contingency began: its time is part of it.
-                {{"dhCont"}, dataHora(i.dhCont), "0", "dhCont"},
+                {{"dhCont"}, dataHora(i.dhCont, i.dhContOffset), "0", "dhCont"},
                 {{"xJust"}, texto(i.xJust), "", "xJust"},
                 // Read from [Emitente].
                 {{}, inteiro(i.cUF), "", "cUF"},
@@ -225,8 +226,11 @@ Secao emitente(TNFe &n)
     // The identification's state and municipality are read here, after the address.
     linhas.push_back(padraoDe([&end] { return QString::number(UFToCodigoUF(end.UF)); },
                               {{"cUF"}, inteiro(n.Ide.cUF), "", ""}));
+    // The municipality of the taxable event: the identification's own key (where the writer
+    // puts it) wins; without it, the issuer's keys or the issuer's municipality.
     linhas.push_back(padraoDe([&end] { return QString::number(end.cMun); },
-                              {{"cMunFG", "CidadeCod"}, inteiro(n.Ide.cMunFG), "", ""}));
+                              {{"cMunFG", "CidadeCod", "[Identificacao]cMunFG"},
+                               inteiro(n.Ide.cMunFG), "", ""}));
     return {std::move(linhas), {}};
 }
 
@@ -258,7 +262,7 @@ Secao destinatario(TDest &d)
         {{"indIEDest"}, codigo(d.indIEDest, StrToindIEDest, indIEDestToStr), "1", "indIEDest"},
         {{"IE"}, texto(d.IE), "", "IE"},
         {{"ISUF"}, texto(d.ISUF), "", "ISUF"},
-        {{}, texto(d.IM), "", "IM"},
+        {{"IM"}, texto(d.IM), "", "IM"},
         {{"Email"}, texto(d.Email), "", "Email"},
     };
     for (Linha &l : endereco(d.EnderDest))

@@ -249,12 +249,26 @@ Secao icmsCons(TICMSCons &i)
 
 // Item taxes.
 
+// The ICMS situation as the reader takes it back: the partition and retained-ST groups keep
+// their mark ("10part", "60rep"), or they would come back as the plain groups and lose the
+// values only they carry (the other state's base and tax, the operation's own share).
+QString cstIcmsDoIni(TpcnCSTIcms cst)
+{
+    switch (cst) {
+    case cstPart10: return QStringLiteral("10part");
+    case cstPart90: return QStringLiteral("90part");
+    case cstRep41: return QStringLiteral("41rep");
+    case cstRep60: return QStringLiteral("60rep");
+    default: return CSTIcmsToStr(cst);
+    }
+}
+
 Secao icms(TICMS &i)
 {
     return {{
         {{"orig", "Origem"}, codigo(i.orig, StrToOrigemMercadoria, OrigemMercadoriaToStr), "0",
          "orig"},
-        {{"CST"}, codigo(i.CST, StrToCSTIcms, CSTIcmsToStr), "00", "CST"},
+        {{"CST"}, codigo(i.CST, StrToCSTIcms, cstIcmsDoIni), "00", "CST"},
         {{"CSOSN"}, codigo(i.CSOSN, StrToCSOSNIcms, CSOSNIcmsToStr), "", "CSOSN"},
         {{"modBC", "Modalidade"},
          codigo(i.modBC, StrToDeterminacaoBaseIcms, DeterminacaoBaseIcmsToStr), "0", "modBC"},

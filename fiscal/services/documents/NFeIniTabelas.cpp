@@ -187,6 +187,23 @@ Campo dataHora(QDateTime &f)
     return c;
 }
 
+Campo dataHora(QDateTime &f, QString &fuso)
+{
+    Campo c;
+    c.definir = [&f, &fuso](const QString &t, const QString &onde) {
+        fuso = FusoDoTexto(t);
+        f = lerData(fuso.isEmpty() ? t : t.trimmed().chopped(fuso.size()), onde);
+    };
+    c.definirPadrao = c.definir;
+    c.escrever = [&f, &fuso] {
+        if (fuso.isEmpty() || isEmptyDateTime(f))
+            return textoDataHora(f);
+        return f.date().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ')
+            + f.time().toString(QStringLiteral("hh:mm:ss")) + fuso;
+    };
+    return c;
+}
+
 Campo data(QDateTime &f)
 {
     Campo c = dataHora(f);

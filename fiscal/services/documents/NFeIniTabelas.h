@@ -40,6 +40,9 @@ Campo decimal(double &f);               // "." or "," as the mark, no thousands 
 Campo decimal(std::function<double()> get, std::function<void(double)> set);
 Campo decimal4(Currency &f);            // held with four places
 Campo dataHora(QDateTime &f);           // written with its time (left out at midnight)
+// A date and time with the UTC offset the document carries for it ("10/08/2019 14:30:00-02:00"),
+// kept through a read and a write; the offset is written only when the document has one.
+Campo dataHora(QDateTime &f, QString &fuso);
 Campo data(QDateTime &f);               // read as dataHora, written as the date alone
 
 // A code through the model's code tables: an unlisted code gives the table's first member.
