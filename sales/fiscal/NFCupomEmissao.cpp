@@ -11,6 +11,7 @@
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 #include "fiscal/invoicing/InvoicingData.h"
+#include "fiscal/services/nfe/TucaNFe.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -200,9 +201,9 @@ void gravarRetorno(TfNFCupom &tela, const Retorno &r, Janela janela, const Numer
 // still the document's status: the sale keeps it and its reason, and nothing else.
 void gravarRecusa(TfNFCupom &tela, const Retorno &r)
 {
-    // Only a verdict on the document counts: denied (110) or a rejection (200 and above); the
+    // Only a verdict on the document counts: denied or a rejection (200 and above); the
     // service's own codes (107 running, 103 batch received...) say nothing of it.
-    if (r.cStat != 110 && r.cStat < 200)
+    if (!CstatDenegada(r.cStat) && r.cStat < 200)
         return;
     editarVenda();
     gravar("RESPOSTA_SEFAZ", r.resposta + QStringLiteral(" |Protocolo: ") + r.protocolo);
@@ -211,12 +212,26 @@ void gravarRecusa(TfNFCupom &tela, const Retorno &r)
     tela.AjustarTelaConfigNFe();
 }
 
+// A denied document has spent its number: the sale keeps the number, the key, the answer with
+// the denial protocol and, in the fiscal archive, the document with that protocol, as it would
+// an authorised one, under the status "D". False for any other answer.
+bool gravarDenegacao(TfNFCupom &tela, const Retorno &r, Janela janela, const Numeracao &n)
+{
+    if (!CstatDenegada(r.cStat) || r.chave.trimmed().isEmpty())
+        return false;
+    gravarDocumento(tela, r, janela, n);
+    tela.AjustarTelaConfigNFe();
+    if (!r.xml.trimmed().isEmpty())
+        arquivar(tela, r);
+    return true;
+}
+
 // Stores what a window reported after an emission, a contingency or a query.
 void gravarResultado(TfNFCupom &tela, const Retorno &r, Janela janela, const Numeracao &n, bool auditar)
 {
     if (r.ok)
         gravarRetorno(tela, r, janela, n, auditar);
-    else
+    else if (!gravarDenegacao(tela, r, janela, n))
         gravarRecusa(tela, r);
 }
 
@@ -281,7 +296,8 @@ bool preencherJanelaTuca(TfNFCupom &tela, TfProgresso_NFe_NFCe &j, Acao acao, Nu
         j.bCreditoICMS = deLinha(cfop, "CFOP_CREDITO_ATIVO_IMOB") == QLatin1String("S");
     const bool troca = tela.vTipoCupomCouT != QLatin1String("C");
     j.Tipo_Operacao_NF = troca ? obEntrada : obSaida;
-    j.NFe_TipoEmissao = acao == Acao::Contingencia ? obteContingencia : obteNormal;
+    j.NFe_TipoEmissao = acao == Acao::Contingencia ? TfProgresso_NFe_NFCe::ContingenciaDoEmissor()
+                                                   : obteNormal;
     switch (venda()->fieldByName(QStringLiteral("FINALIDADE"))->asInteger()) {
     case 1:
         j.NFe_Finalidade = obNormal;
@@ -591,7 +607,8 @@ void TfNFCupom::VerificarNFeIntegrador()
     const Retorno r = mostrar(*j);
     j.reset();
     if (!r.ok) {
-        gravarRecusa(*this, r);
+        if (!gravarDenegacao(*this, r, Janela::Integrador, Numeracao()))
+            gravarRecusa(*this, r);
         return;
     }
     gravarDocumento(*this, r, Janela::Integrador, Numeracao());

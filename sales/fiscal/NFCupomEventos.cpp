@@ -275,6 +275,8 @@ void TfNFCupom::InutilizarNFe()
     j->Tipo_Operacao_NF = vTipoCupomCouT == QLatin1String("C") ? obSaida : obEntrada;
     j->sID_NumeroNF_Vinco = QString::number(idCupom());
     j->NFe_Executar = obInutilizarNFe;
+    // An NFC-e's number is voided as one (model 65).
+    j->Tipo_Geracao_NF = venda()->fieldByName(QStringLiteral("MODELO_NF"))->asInteger() == 65 ? obNFCe : obNFe;
     j->sCaminho_integracao_nfe = VendaFiscal::pastaIntegracao();
     j->sNumNF = texto("NUMERO");
     j->iSerie = texto("SERIE").trimmed().toInt();

@@ -4,6 +4,7 @@
 #include "data/ClientSession.h"
 #include "data/DMServer2.h"
 #include "fiscal/invoicing/InvoicingData.h"
+#include "fiscal/services/nfe/TucaNFe.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 
@@ -28,12 +29,10 @@ QString SituacaoDoStatus(int cStat)
         return QStringLiteral("C");
     case 104:
         return QStringLiteral("L");
-    case 110:
-    case 301: // the issuer's fiscal irregularity
-    case 302: // the recipient's
-        return QStringLiteral("D");
     default:
-        return QStringLiteral("R");
+        // Denied: the issuer's or the recipient's fiscal irregularity, or a recipient not
+        // allowed to trade in the state.
+        return CstatDenegada(cStat) ? QStringLiteral("D") : QStringLiteral("R");
     }
 }
 

@@ -29,7 +29,7 @@ struct Numeracao
 };
 
 // The status letter of a tax-authority code: authorised "A" (100, 150), cancelled "C" (101,
-// 151, 155), batch in processing "L" (104), denied "D" (110, 301, 302), anything else
+// 151, 155), batch in processing "L" (104), denied "D" (110, 301, 302, 303), anything else
 // rejected "R".
 QString SituacaoDoStatus(int cStat);
 

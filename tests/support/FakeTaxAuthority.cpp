@@ -22,6 +22,8 @@ const QStringList kAutoridades = {
     QStringLiteral("AN")};
 
 const QString kSecao = QStringLiteral("SEFAZTESTE");
+const QString kSVCAN = QStringLiteral("SVC-AN");
+const QString kSVCRS = QStringLiteral("SVC-RS");
 
 // The keys ("service_version") of a section of the built-in table.
 QStringList chavesDaSecao(const QString &tabela, const QString &secao)
@@ -37,9 +39,13 @@ FakeTaxAuthority::FakeTaxAuthority()
       m_server(TestPki::files().serverCert, TestPki::files().serverKey, TestPki::files().caCert)
 {
     for (const QString &service : services()) {
-        m_server.respond(path(service), [this, service](const LoopbackTlsServer::Request &) {
-            return next(service);
-        });
+        for (const QString &prefixo : {QString(), kSVCAN + QLatin1Char('/'),
+                                       kSVCRS + QLatin1Char('/')}) {
+            const QString servico = prefixo + service;
+            m_server.respond(path(servico), [this, servico](const LoopbackTlsServer::Request &) {
+                return next(servico);
+            });
+        }
     }
 }
 
@@ -125,20 +131,31 @@ QString FakeTaxAuthority::serviceTable() const
     const QString tabela = ServiceAddressTable::builtInText(QStringLiteral("VODiDIvOravirod"));
     const IniFile embutida = IniFile::fromText(tabela);
     QString out = QStringLiteral("; Autoridade fiscal de teste em %1\r\n").arg(m_server.url());
+    // The services of one destination section, under a path prefix ("SVC-AN/").
+    const auto servicos = [&](const QString &secao, const QString &prefixo) {
+        QString texto = QLatin1Char('[') + secao + QLatin1String("]\r\nWSDL=WSDL_V4\r\n"
+                                                                 "SoapAction=SOAP_V4\r\n");
+        for (const QString &chave : embutida.keys(QStringLiteral("WSDL_V4")))
+            texto += chave + QLatin1Char('=')
+                + url(prefixo + chave.section(QLatin1Char('_'), 0, 0)) + QLatin1String("\r\n");
+        texto += QLatin1String("URL-QRCode=") + url(prefixo + QStringLiteral("URL-QRCode"))
+            + QLatin1String("\r\nURL-ConsultaNFCe=")
+            + url(prefixo + QStringLiteral("URL-ConsultaNFCe")) + QLatin1String("\r\n");
+        return texto;
+    };
     for (const QString &modelo : {QStringLiteral("NFe"), QStringLiteral("NFCe")}) {
         for (const QChar ambiente : {QLatin1Char('P'), QLatin1Char('H')}) {
             const QString destino = modelo + QLatin1Char('_') + kSecao + QLatin1Char('_') + ambiente;
-            for (const QString &autoridade : kAutoridades)
-                out += QStringLiteral("[%1_%2_%3]\r\nUsar=%4\r\n")
-                           .arg(modelo, autoridade, QString(ambiente), destino);
-            out += QLatin1Char('[') + destino + QLatin1String("]\r\nWSDL=WSDL_V4\r\n"
-                                                              "SoapAction=SOAP_V4\r\n");
-            for (const QString &chave : embutida.keys(QStringLiteral("WSDL_V4")))
-                out += chave + QLatin1Char('=') + url(chave.section(QLatin1Char('_'), 0, 0))
-                    + QLatin1String("\r\n");
-            out += QLatin1String("URL-QRCode=") + url(QStringLiteral("URL-QRCode"))
-                + QLatin1String("\r\nURL-ConsultaNFCe=") + url(QStringLiteral("URL-ConsultaNFCe"))
-                + QLatin1String("\r\n");
+            for (const QString &autoridade : kAutoridades) {
+                const QString secao = QStringLiteral("%1_%2_%3").arg(modelo, autoridade, QString(ambiente));
+                // The contingency services answer on their own paths.
+                if (autoridade == kSVCAN || autoridade == kSVCRS)
+                    out += servicos(secao, autoridade + QLatin1Char('/'));
+                else
+                    out += QLatin1Char('[') + secao + QLatin1String("]\r\nUsar=") + destino
+                        + QLatin1String("\r\n");
+            }
+            out += servicos(destino, QString());
         }
     }
     for (const QString &secao : {QStringLiteral("WSDL_V4"), QStringLiteral("SOAP_V4")}) {

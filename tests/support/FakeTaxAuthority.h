@@ -15,8 +15,9 @@
 // on 127.0.0.1 with the test authority's server certificate that requires a client
 // certificate from that authority (the company certificate of TestPki). Each service has
 // its own path ("/NfeStatusServico") and answers from its own queue of canned SOAP
-// answers, in order; a service whose queue is empty answers HTTP 500. The canned answers are
-// the files of tests/fixtures/fiscal/sefaz, written from the official answer schemas.
+// answers, in order; a service whose queue is empty answers HTTP 500. The contingency
+// services (SVC) answer apart, under their names ("SVC-AN/NfeAutorizacao"). The canned
+// answers are the files of tests/fixtures/fiscal/sefaz, written from the official answer schemas.
 class FakeTaxAuthority
 {
 public:

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@ LoopbackRawPrinter::LoopbackRawPrinter()
         const int c = ::accept(m_listen, nullptr, nullptr);
         if (c < 0)
             return;
+        m_contacted = true;
         char buf[4096];
         for (ssize_t n; (n = ::read(c, buf, sizeof buf)) > 0;)
             m_received.append(buf, n);
@@ -41,4 +43,13 @@ QByteArray LoopbackRawPrinter::received()
     if (m_thread.joinable())
         m_thread.join();
     return m_received;
+}
+
+bool LoopbackRawPrinter::contacted() const
+{
+    if (m_contacted)
+        return true;
+    // A connection the thread has not taken yet waits on the listening socket.
+    pollfd p{m_listen, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
 }

@@ -541,8 +541,14 @@ void TfProgresso_NFe_NFCe::FormActivate()
                 abortSilently();
             NFe_Finalidade = obContingencia;
             // An NFC-e in contingency is issued off-line: signed and printed now, sent later.
-            if (Tipo_Geracao_NF == obNFCe)
+            // An NF-e goes to the contingency service that serves the state, at once.
+            if (Tipo_Geracao_NF == obNFCe) {
                 NFe_TipoEmissao = obteOffLine;
+            } else {
+                NFe_TipoEmissao = ContingenciaDoEmissor();
+                m_nfe->Configuracoes().Geral().SetFormaEmissao(
+                    TpcnTipoEmissao(int(NFe_TipoEmissao)));
+            }
         }
     }
 
@@ -559,6 +565,13 @@ void TfProgresso_NFe_NFCe::FormActivate()
 }
 
 // ---- configuration -------------------------------------------------------------------------
+
+TNFe_TipoEmissao TfProgresso_NFe_NFCe::ContingenciaDoEmissor()
+{
+    const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
+    const QString uf = r->WebService_UF.trimmed().isEmpty() ? r->Emit_UF : r->WebService_UF;
+    return emissaoEmContingencia(uf.trimmed().toUpper()) == teSVCRS ? obteSVCRS : obteSVCAN;
+}
 
 void TfProgresso_NFe_NFCe::ConfigurarNFe()
 {
@@ -589,7 +602,10 @@ void TfProgresso_NFe_NFCe::ConfigurarNFe()
     conf.Geral().SetRetirarAcentos(true);
     conf.Geral().SetFormatoAlerta(
         QStringLiteral("TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%."));
-    conf.Geral().SetFormaEmissao(teNormal);
+    // The services of the authority that takes the document: the state's own, or the
+    // contingency service (SVC) an NF-e in contingency is sent to.
+    const bool svc = NFe_TipoEmissao == obteSVCAN || NFe_TipoEmissao == obteSVCRS;
+    conf.Geral().SetFormaEmissao(svc ? TpcnTipoEmissao(int(NFe_TipoEmissao)) : teNormal);
     conf.Geral().SetModeloDF(moNFe);
     conf.Geral().SetVersaoDF(ve400);
     conf.Geral().SetIdCSC(QString());
@@ -1454,17 +1470,18 @@ void TfProgresso_NFe_NFCe::TransmitirNFe()
         enviado = m_nfe->Enviar(Format::onlyDigits(sNumNF).toLongLong(), true, false, false);
     } catch (...) {
         // A document the authority refused stops the sending; its verdict stays for the caller.
-        if (m_nfe->NotasFiscais().Count() > 0 && m_nfe->NotasFiscais().Items(0).cStat() != 0) {
-            const NotaFiscal &recusada = m_nfe->NotasFiscais().Items(0);
-            WS_cStat = recusada.cStat();
-            sRespostaSEFAZ = QString::number(WS_cStat) + QStringLiteral(" - ") + recusada.Msg();
-        }
+        guardarRecusa();
         recuperada = recuperarAutorizacao();
         if (!recuperada)
             throw;
     }
     if (!recuperada && !(enviado && m_nfe->NotasFiscais().Items(0).Confirmada()))
         recuperada = recuperarAutorizacao();
+    if (CstatDenegada(m_nfe->NotasFiscais().Items(0).cStat())) {
+        if (!recuperada)
+            MemoInfo->setPlainText(m_nfe->WebServices().Retorno->RetWS());
+        registrarDenegacao(m_nfe->NotasFiscais().Items(0), false);
+    }
     if (recuperada) {
         passo(lbl_transmitir, QStringLiteral("NF-e Transmitida."), img_transmitindo,
               img_transmitido, img_transmitir_nao, 1);
@@ -1637,11 +1654,8 @@ void TfProgresso_NFe_NFCe::TransmitirNFCe()
     try {
         enviado = m_nfe->Enviar(Format::onlyDigits(sNumNF).toLongLong(), false, true, false);
     } catch (...) {
-        if (m_nfe->NotasFiscais().Count() > 0 && m_nfe->NotasFiscais().Items(0).cStat() != 0) {
-            const NotaFiscal &recusada = m_nfe->NotasFiscais().Items(0);
-            WS_cStat = recusada.cStat();
-            sRespostaSEFAZ = QString::number(WS_cStat) + QStringLiteral(" - ") + recusada.Msg();
-        }
+        // A synchronous refusal keeps its protocol off the document: the answer tells it.
+        guardarRecusa();
         recuperada = recuperarAutorizacao();
         if (!recuperada) {
             passo(lbl_transmitir, QStringLiteral("Problemas ao Transmitir."), img_transmitindo,
@@ -1650,14 +1664,19 @@ void TfProgresso_NFe_NFCe::TransmitirNFCe()
             throw;
         }
     }
+    if (CstatDenegada(m_nfe->NotasFiscais().Items(0).cStat())) {
+        if (!recuperada)
+            MemoInfo->setPlainText(m_nfe->WebServices().Enviar->RetWS());
+        registrarDenegacao(m_nfe->NotasFiscais().Items(0), true);
+    }
     NotaFiscal &nota = m_nfe->NotasFiscais().Items(0);
     if (!recuperada) {
         TNFeRecepcao &envio = *m_nfe->WebServices().Enviar;
         MemoInfo->setPlainText(envio.RetWS());
-        WS_cStat = nota.cStat() != 0 ? nota.cStat() : envio.cStat;
+        QString motivo;
+        WS_cStat = codigoDoEnvio(&motivo);
         DescricaoRetornoSEFAZ(WS_cStat);
-        sRespostaSEFAZ = QString::number(WS_cStat) + QStringLiteral(" - ")
-            + (nota.Msg().isEmpty() ? envio.xMotivo : nota.Msg());
+        sRespostaSEFAZ = QString::number(WS_cStat) + QStringLiteral(" - ") + motivo;
         bProcesso_Geracao_OK = enviado && nota.Confirmada();
         if (!bProcesso_Geracao_OK)
             recuperada = recuperarAutorizacao();
@@ -1768,15 +1787,40 @@ void TfProgresso_NFe_NFCe::guardarEnviada(const NotaFiscal &nota)
         f.write(nota.XMLOriginal().toUtf8());
 }
 
+int TfProgresso_NFe_NFCe::codigoDoEnvio(QString *motivo) const
+{
+    if (m_nfe->NotasFiscais().Count() > 0) {
+        const NotaFiscal &nota = m_nfe->NotasFiscais().Items(0);
+        if (nota.cStat() != 0) {
+            if (motivo)
+                *motivo = nota.Msg();
+            return nota.cStat();
+        }
+    }
+    // The batch's result when it was asked for (a batch refused whole), else the sending's.
+    const TNFeRetRecepcao &retorno = *m_nfe->WebServices().Retorno;
+    if (retorno.cStat != 0) {
+        if (motivo)
+            *motivo = retorno.xMotivo;
+        return retorno.cStat;
+    }
+    const TNFeRecepcao &envio = *m_nfe->WebServices().Enviar;
+    if (motivo)
+        *motivo = envio.xMotivo;
+    return envio.cStat;
+}
+
 bool TfProgresso_NFe_NFCe::recuperarAutorizacao()
 {
     if (m_nfe->NotasFiscais().Count() == 0)
         return false;
     const NotaFiscal &enviada = m_nfe->NotasFiscais().Items(0);
-    const int codigo = enviada.cStat();
-    if (codigo != 204 && codigo != 539)
+    QString motivo;
+    const int codigo = codigoDoEnvio(&motivo);
+    // 204 duplicate, 205 already denied, 539 duplicate under another key: the authority
+    // may hold this very document from a sending whose answer was lost.
+    if (codigo != 204 && codigo != 205 && codigo != 539)
         return false;
-    const QString motivo = enviada.Msg();
     QString chave = chave44(enviada.NFe().infNFe.ID);
     const QString pasta = sCaminhoXML + QStringLiteral("/NFe/Enviadas/");
     auto copiaEnviada = [&](const QString &k, const QString &digestHex) {
@@ -1800,8 +1844,18 @@ bool TfProgresso_NFe_NFCe::recuperarAutorizacao()
     }
     MemoInfo->appendPlainText(QStringLiteral("%1 - %2").arg(codigo).arg(motivo));
     TNFeConsulta &consulta = *m_nfe->WebServices().Consulta;
-    consulta.SetNFeChave(chave);
-    if (!consulta.Executar() || (consulta.cStat != 100 && consulta.cStat != 150))
+    // A query that cannot be made leaves the refusal as the answer.
+    const auto consultar = [&] {
+        try {
+            consulta.SetNFeChave(chave);
+            return consulta.Executar();
+        } catch (const Error &e) {
+            MemoInfo->appendPlainText(e.message());
+            return false;
+        }
+    };
+    if (!consultar()
+        || (consulta.cStat != 100 && consulta.cStat != 150 && !CstatDenegada(consulta.cStat)))
         return false;
     // The protocol belongs to the version the authority authorised: the copy of that digest
     // when the document was sent more than once. A digest this program never sent is another
@@ -1819,13 +1873,18 @@ bool TfProgresso_NFe_NFCe::recuperarAutorizacao()
             return false;
         m_nfe->NotasFiscais().Clear();
         m_nfe->NotasFiscais().LoadFromFile(copia);
-        consulta.SetNFeChave(chave);
-        if (!consulta.Executar())
+        if (!consultar())
             return false;
     }
     NotaFiscal &nota = m_nfe->NotasFiscais().Items(0);
     if (!nota.Confirmada())
         return false;
+    // A document denied on that sending: its denial is the verdict the caller records.
+    if (CstatDenegada(nota.cStat())) {
+        MemoInfo->appendPlainText(QStringLiteral("O documento já havia sido recebido pela SEFAZ "
+                                                 "em um envio anterior, cuja resposta se perdeu."));
+        return true;
+    }
     WS_cStat = nota.NFe().procNFe.cStat;
     DescricaoRetornoSEFAZ(WS_cStat);
     sWS_Protocolo = nota.NFe().procNFe.nProt;
@@ -1841,6 +1900,69 @@ bool TfProgresso_NFe_NFCe::recuperarAutorizacao()
     Messages::bringApplicationToFront();
     Messages::information(aviso);
     return true;
+}
+
+void TfProgresso_NFe_NFCe::guardarRecusa()
+{
+    QString motivo;
+    const int codigo = codigoDoEnvio(&motivo);
+    if (codigo == 0)
+        return;
+    WS_cStat = codigo;
+    DescricaoRetornoSEFAZ(WS_cStat);
+    sRespostaSEFAZ = QString::number(codigo) + QStringLiteral(" - ") + motivo;
+}
+
+void TfProgresso_NFe_NFCe::registrarDenegacao(NotaFiscal &nota, bool nfce)
+{
+    const QString modelo = nfce ? QStringLiteral("NFC-e") : QStringLiteral("NF-e");
+    const TProcNFe &protocolo = nota.NFe().procNFe;
+    bProcesso_Geracao_OK = false;
+    WS_cStat = protocolo.cStat;
+    sWS_Protocolo = protocolo.nProt;
+    sRespostaSEFAZ = QString::number(protocolo.cStat) + QStringLiteral(" - ") + protocolo.xMotivo;
+    EditChave->setText(nota.NFe().infNFe.ID);
+    sChaveAcessoNFe = EditChave->text();
+    // The number is spent: the document with its denial protocol is kept, apart from the
+    // authorised ones, for the tax office and the books.
+    const QString chave = chaveDoBox();
+    const QString pasta = sCaminhoXML + QStringLiteral("/NFe/Denegada/");
+    sNomeCaminhoArquivoXML = pasta + chave + QStringLiteral("-procNFe.xml");
+    if (!nota.GravarXML(chave + QStringLiteral("-procNFe.xml"), pasta))
+        MemoInfo->appendPlainText(
+            QStringLiteral("Atenção: Não foi possível salvar o xml no diretorio: ")
+            + sNomeCaminhoArquivoXML);
+
+    passo(lbl_transmitir, modelo + QStringLiteral(" Transmitida."), img_transmitindo,
+          img_transmitido, img_transmitir_nao, 1);
+    passo(lbl_RespostaSEFAZ, QString(), img_Resposta, img_resposta_ok, img_resposta_nao, 2);
+    DescricaoRetornoSEFAZ(WS_cStat);
+    img_Resposta->hide();
+    JvGIFAnimatorProgresso->stop();
+    JvGIFAnimatorProgresso->hide();
+    img_ok->hide();
+    img_ok_nao->show();
+    lbl_ok->setText(QStringLiteral("Uso da %1 DENEGADO pela SEFAZ").arg(modelo));
+    lbl_ok->show();
+    lbl_ChaveAcesso->show();
+    EditChave->show();
+    EditChave->setReadOnly(true);
+    bbDANFE->setEnabled(false);
+    bbEnviarEmail->setEnabled(false);
+    bbCancelarNFe->setEnabled(false);
+    bbFechar->setEnabled(true);
+    const QString aviso =
+        QStringLiteral("Atenção...\rO uso da %1 nº %2 foi DENEGADO pela SEFAZ.\r"
+                       "Motivo: %3\rProtocolo: %4\r"
+                       "O número não pode mais ser usado e a nota não tem validade para "
+                       "acompanhar as mercadorias: nada foi enviado ao destinatário.\r"
+                       "O XML com o protocolo de denegação foi guardado em %5")
+            .arg(modelo, sNumNF, sRespostaSEFAZ, sWS_Protocolo, sNomeCaminhoArquivoXML);
+    MemoInfo->appendPlainText(QString(aviso).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    MemoInfo->show();
+    Messages::bringApplicationToFront();
+    Messages::warning(aviso);
+    abortSilently();
 }
 
 void TfProgresso_NFe_NFCe::VerificarNFe()
@@ -1860,6 +1982,15 @@ void TfProgresso_NFe_NFCe::VerificarNFe()
         m_nfe->NotasFiscais().Clear();
         PreencherNFCeTuca();
     } else {
+        // A document issued in contingency is rebuilt under the key of its emission type and
+        // asked for at the contingency service that took it.
+        const QString guardada = chave44(sChaveAcessoNFe);
+        if (guardada.size() == 44
+            && (guardada.at(34) == QLatin1Char('6') || guardada.at(34) == QLatin1Char('7'))) {
+            NFe_TipoEmissao = guardada.at(34) == QLatin1Char('6') ? obteSVCAN : obteSVCRS;
+            m_nfe->Configuracoes().Geral().SetFormaEmissao(
+                TpcnTipoEmissao(int(NFe_TipoEmissao)));
+        }
         prepararNFe(false);
     }
     m_nfe->NotasFiscais().GerarNFe();
@@ -1892,6 +2023,9 @@ void TfProgresso_NFe_NFCe::VerificarNFe()
     sRespostaSEFAZ = QString::number(consulta.cStat) + QStringLiteral(" - ") + consulta.XMotivo;
     sWS_Protocolo = consulta.Protocolo;
     bProcesso_Geracao_OK = consulta.cStat == 100 || consulta.cStat == 150;
+    if (CstatDenegada(consulta.cStat) && temCopia && m_nfe->NotasFiscais().Count() > 0
+        && m_nfe->NotasFiscais().Items(0).cStat() == consulta.cStat)
+        registrarDenegacao(m_nfe->NotasFiscais().Items(0), Tipo_Geracao_NF == obNFCe);
     passo(lbl_transmitir, QStringLiteral("NF-e Consultada."), img_transmitindo, img_transmitido,
           img_transmitir_nao, 1);
     if (!bProcesso_Geracao_OK) {
@@ -2636,7 +2770,8 @@ void TfProgresso_NFe_NFCe::inutilizar(int inicial, int final)
     inut.CNPJ = r->Emit_CNPJ;
     inut.SetJustificativa(EditJustificativa->text());
     inut.Ano = dtDataEntrada.date().year();
-    inut.Modelo = 55;
+    // The numbers of the document kind the job names: an NFC-e's are voided as model 65.
+    inut.Modelo = Tipo_Geracao_NF == obNFCe ? 65 : 55;
     inut.Serie = iSerie;
     inut.NumeroInicial = inicial;
     inut.NumeroFinal = final;

@@ -136,6 +136,10 @@ public:
     QString sCaminhoXML;
     bool bExecutar_OnActivate_Form = true;
 
+    // An NF-e in contingency is sent to the contingency service (SVC) that serves the issuer's
+    // state: this emission type (SVC-AN or SVC-RS) for the field NFe_TipoEmissao.
+    static TNFe_TipoEmissao ContingenciaDoEmissor();
+
     TTucaNFe &TucaNFe() const { return *m_nfe; }
     // The DANFE, event and voiding prints of the NF-e component.
     TTucaNFeDANFeRL &TucaNFeDANFeRL1() const { return *m_danfe; }
@@ -263,6 +267,16 @@ private:
     // After 204 or 539 for a document this program sent: the authorisation it already has,
     // with its first protocol, becomes the result. False when there is none to take.
     bool recuperarAutorizacao();
+    // The authority's verdict on the document sent: its protocol's code (and reason), or, when
+    // no protocol reached the document (a synchronous refusal, a batch refused whole), the
+    // sending's own answer. 0 when nothing was answered.
+    int codigoDoEnvio(QString *motivo = nullptr) const;
+    // That verdict into the result fields, so that the caller keeps a refusal's code and reason.
+    void guardarRecusa();
+    // Use denied: the number is spent and the document, kept with its protocol in the
+    // denied folder, is no invoice. The user is told why; nothing is printed or mailed, and
+    // the job ends there.
+    [[noreturn]] void registrarDenegacao(NotaFiscal &nota, bool nfce);
     void concluirNFCe(bool contingencia);
     // The component set for the NFC-e: model 65, layout 4.00 and the issuer's CSC, which
     // must be known (the QR code is signed with it).

@@ -1,6 +1,7 @@
 #include "fiscal/invoicing/nota/InutilizarNFe.h"
 
 #include "core/ScreenRegistry.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -11,6 +12,7 @@
 #include "data/ClientSession.h"
 #include "data/BusinessClock.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -23,6 +25,7 @@
 #include <QVBoxLayout>
 
 using NamedWidgets::botao;
+using NamedWidgets::combo;
 using NamedWidgets::edit;
 using NamedWidgets::rotulo;
 
@@ -66,6 +69,10 @@ TfrmInutilizarNFe::TfrmInutilizarNFe(QWidget *owner) : QDialog(owner)
     raiz->addWidget(lblTitulo);
 
     auto *form = new QFormLayout;
+    cbModelo = combo(this, "cbModelo");
+    cbModelo->addItem(QStringLiteral("55 - NF-e"), 55);
+    cbModelo->addItem(QStringLiteral("65 - NFC-e"), 65);
+    cbModelo->setMaximumWidth(160);
     edtSerie = edit(this, "edtSerie", false, 60);
     somenteDigitos(edtSerie, 3);
     edtInicial = edit(this, "edtInicial", false, 110);
@@ -75,6 +82,7 @@ TfrmInutilizarNFe::TfrmInutilizarNFe(QWidget *owner) : QDialog(owner)
     EditJustif = edit(this, "EditJustif");
     EditJustif->setMaxLength(255);
     EditJustif->setMinimumWidth(420);
+    form->addRow(rotulo(QStringLiteral("Modelo"), this, "lblModelo"), cbModelo);
     form->addRow(rotulo(QStringLiteral("Série"), this, "lblSerie"), edtSerie);
     form->addRow(rotulo(QStringLiteral("Nº Inicial"), this, "lblInicial"), edtInicial);
     form->addRow(rotulo(QStringLiteral("Nº Final"), this, "lblFinal"), edtFinal);
@@ -134,6 +142,11 @@ void TfrmInutilizarNFe::FormShow()
     lblResultado->clear();
     nInicial = 0;
     nFinal = 0;
+    // The kind the company issues; one that issues both chooses.
+    TConfiguracao_NFe_NFCe *emissor = TConfiguracao_NFe_NFCe::GetInstance();
+    const bool soNFCe = emissor->Emit_Usar_NFCe() == QLatin1String("S")
+        && emissor->Emit_Usar_NFe_Direto() != QLatin1String("S");
+    cbModelo->setCurrentIndex(soNFCe ? 1 : 0);
     clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     ClientDataSet *geral = clientSession().cdsConfiguracoesGerais;
     if (geral->active() && !geral->isEmpty())
@@ -197,6 +210,7 @@ void TfrmInutilizarNFe::btnInutilizarClick()
     // Owned by this screen: freed with it, a new one per press.
     auto *j = new TfProgresso_NFe_NFCe(this);
     j->NFe_Executar = obInutilizarFaixaNfe;
+    j->Tipo_Geracao_NF = cbModelo->currentData().toInt() == 65 ? obNFCe : obNFe;
     j->nNFInicial = nInicial;
     j->nInicialFinal = nFinal;
     j->iSerie = edtSerie->text().trimmed().toInt();

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -23,6 +24,8 @@ public:
     int nFinal = 0;
 
     QLabel *lblTitulo, *lblResultado;
+    // The document kind whose numbers are voided: NF-e (55) or NFC-e (65), each numbered apart.
+    QComboBox *cbModelo;
     QLineEdit *edtSerie, *edtInicial, *edtFinal, *EditJustif;
     QPushButton *btnInutilizar, *bbFechar;
     QStatusBar *StatusBar1;

@@ -12,6 +12,7 @@
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 #include "fiscal/invoicing/nota/ConsNotasFiscaisEntrada.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
+#include "fiscal/services/nfe/TucaNFe.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -322,7 +323,8 @@ void preencherJanelaTuca(TfNotaFiscal &tela, TfProgresso_NFe_NFCe &j, Acao acao)
         j.Tipo_Operacao_NF = texto("TIPO_OPERACAO").trimmed() == QLatin1String("E") ? obEntrada : obSaida;
     else
         j.Tipo_Operacao_NF = tela.vEntradaSaida == QLatin1String("Entrada") ? obEntrada : obSaida;
-    j.NFe_TipoEmissao = acao == Acao::Contingencia ? obteContingencia : obteNormal;
+    j.NFe_TipoEmissao = acao == Acao::Contingencia ? TfProgresso_NFe_NFCe::ContingenciaDoEmissor()
+                                                   : obteNormal;
     j.NFe_Finalidade = finalidadeDaNota();
     const QString forma = tela.cbTipoFormaPagto->currentText().trimmed();
     if (consulta) {
@@ -449,20 +451,6 @@ void gravarDocumento(const Retorno &r, Origem origem, bool comModelo)
     aplicarNota();
 }
 
-// An answer that did not authorise the document is still its verdict when the authority gave
-// one (denied, rejected): the nota keeps it and its reason, nothing else. The service's own
-// codes (103 batch received, 107 running...) say nothing of the document.
-void gravarRecusa(TfNotaFiscal &tela, const Retorno &r)
-{
-    if (r.cStat != 110 && r.cStat < 200)
-        return;
-    editarNota();
-    gravar("RESPOSTA_SEFAZ", r.resposta + QStringLiteral(" |Protocolo: ") + r.protocolo);
-    gravar("NFE_SITUACAO", SituacaoDoStatus(r.cStat));
-    aplicarNota();
-    tela.AjustarTelaStatusNota();
-}
-
 // The returned file in the fiscal archive.
 void arquivar(const Retorno &r, const QString &tipo, int idDocumento)
 {
@@ -470,6 +458,35 @@ void arquivar(const Retorno &r, const QString &tipo, int idDocumento)
     invoicingData().SalvarArquivoBancoDados_XML_Validado(
         empresa, empresa, texto("NUMERO").trimmed(), texto("SERIE").trimmed(), texto("NFE_SITUACAO").trimmed(), tipo,
         r.protocolo, r.cStat, idDocumento, nf()->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDate(), r.xml);
+}
+
+// An answer that did not authorise the document is still its verdict when the authority gave
+// one. A denied document has spent its number: the nota keeps its key, the answer with the
+// denial protocol and, in the fiscal archive, the document with that protocol. A rejected one
+// keeps its answer and reason alone. The service's own codes (103 batch received, 107
+// running...) say nothing of the document. True when the number was spent.
+bool gravarRecusa(TfNotaFiscal &tela, const Retorno &r, Origem origem, const QString &tipoArquivo,
+                  int idArquivo)
+{
+    const bool denegada = CstatDenegada(r.cStat);
+    if (!denegada && r.cStat < 200)
+        return false;
+    editarNota();
+    if (denegada && !r.chave.trimmed().isEmpty()) {
+        QString chave, digito;
+        DividirChave(r.chave, origem != Origem::IntegradorEmissao, false, chave, digito);
+        gravar("CHAVE_ACESSO", chave);
+        gravar("DIGITO_CHAVE_ACESSO", digito);
+        gravar("XMLNFEGERADO", QStringLiteral("S"));
+        gravar("XMLNFEENVIADO", QStringLiteral("S"));
+    }
+    gravar("RESPOSTA_SEFAZ", r.resposta + QStringLiteral(" |Protocolo: ") + r.protocolo);
+    gravar("NFE_SITUACAO", SituacaoDoStatus(r.cStat));
+    aplicarNota();
+    tela.AjustarTelaStatusNota();
+    if (denegada && !r.xml.trimmed().isEmpty())
+        arquivar(r, tipoArquivo, idArquivo);
+    return denegada;
 }
 
 int idCupom()
@@ -520,10 +537,10 @@ bool emitirTuca(TfNotaFiscal &tela, Acao acao)
     preencherJanelaTuca(tela, *j, acao);
     const Retorno r = mostrar(*j);
     j.reset();
-    if (!r.ok) {
-        gravarRecusa(tela, r);
-        return false;
-    }
+    const bool entrada = tela.vEntradaSaida == QLatin1String("Entrada");
+    const QString tipoArquivo = entrada ? QStringLiteral("NFE") : QStringLiteral("NFS");
+    if (!r.ok)
+        return gravarRecusa(tela, r, Origem::Tuca, tipoArquivo, entrada ? idCupom() : idNota());
     gravarDocumento(r, Origem::Tuca, false);
     if (acao == Acao::Emissao)
         clientSession().ExecutaSQLLog(tela.IDUsuario, QStringLiteral("E"),
@@ -531,8 +548,7 @@ bool emitirTuca(TfNotaFiscal &tela, Acao acao)
                                       QDateTime::currentDateTime(), tela.nomeTabela());
     tela.AjustarTelaStatusNota();
     // The archive's copy goes last: its failure is reported by itself and the nota stays saved.
-    const bool entrada = tela.vEntradaSaida == QLatin1String("Entrada");
-    arquivar(r, entrada ? QStringLiteral("NFE") : QStringLiteral("NFS"), entrada ? idCupom() : idNota());
+    arquivar(r, tipoArquivo, entrada ? idCupom() : idNota());
     return true;
 }
 
@@ -567,7 +583,7 @@ void TfNotaFiscal::VerificarNFeTuca()
     const Retorno r = mostrar(*j);
     j.reset();
     if (!r.ok) {
-        gravarRecusa(*this, r);
+        gravarRecusa(*this, r, Origem::Tuca, QStringLiteral("NFS"), idCupom());
         return;
     }
     gravarDocumento(r, Origem::Tuca, true);
@@ -607,7 +623,7 @@ void emitirIntegrador(TfNotaFiscal &tela, int tipoEmissao)
     const Retorno r = mostrar(*j);
     j.reset();
     if (!r.ok) {
-        gravarRecusa(tela, r);
+        gravarRecusa(tela, r, Origem::IntegradorEmissao, QStringLiteral("NFS"), idCupom());
         return;
     }
     gravarDocumento(r, Origem::IntegradorEmissao, true);
@@ -636,7 +652,7 @@ void TfNotaFiscal::VerificarNFeIntegrador()
     const Retorno r = mostrar(*j);
     j.reset();
     if (!r.ok) {
-        gravarRecusa(*this, r);
+        gravarRecusa(*this, r, Origem::IntegradorConsulta, QStringLiteral("NFS"), idCupom());
         return;
     }
     gravarDocumento(r, Origem::IntegradorConsulta, true);

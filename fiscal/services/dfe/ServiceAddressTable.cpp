@@ -299,6 +299,18 @@ QString build(const QString &endpointsText, const QString &authorizersText,
         + sections.text();
 }
 
+QString contingencyAuthority(const QString &uf)
+{
+    static const QList<QStringList> autorizadores =
+        rows(readResource(QStringLiteral("sefaz-authorizers.csv")));
+    for (const QStringList &r : autorizadores) {
+        if (r.size() >= 4 && r[0].trimmed() == QLatin1String("55")
+            && r[1].trimmed().compare(uf.trimmed(), Qt::CaseInsensitive) == 0)
+            return authorityName(r[3].trimmed());
+    }
+    return QString();
+}
+
 QString builtInText(const QString &resourceName)
 {
     if (resourceName.compare(kResourceNFe, Qt::CaseInsensitive) != 0)

@@ -27,4 +27,8 @@ QString builtInText(const QString &resourceName);
 QString build(const QString &endpoints, const QString &authorizers,
               const QString &consultationUrls);
 
+// The contingency authoriser (SVC) that takes a state's NF-e (model 55) while the state's own
+// is stopped, as the section names it ("SVC-AN", "SVC-RS"); empty for a state without one.
+QString contingencyAuthority(const QString &uf);
+
 } // namespace ServiceAddressTable

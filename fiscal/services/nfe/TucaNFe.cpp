@@ -3,6 +3,7 @@
 #include "fiscal/model/FiscalRoutines.h"
 #include "fiscal/model/NFe.h"
 #include "fiscal/services/NFeNamespace.h"
+#include "fiscal/services/dfe/ServiceAddressTable.h"
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "fiscal/services/nfe/WebServices.h"
 #include "fiscal/services/reports/TucaDFeDANFeReport.h"
@@ -34,6 +35,11 @@ bool CstatCancelada(int cStat)
     return cStat == 101 || cStat == 151 || cStat == 155;
 }
 
+bool CstatDenegada(int cStat)
+{
+    return cStat == 110 || cStat == 301 || cStat == 302 || cStat == 303;
+}
+
 QString autorizadorPorEmissao(TpcnTipoEmissao forma, const QString &uf)
 {
     switch (forma) {
@@ -41,6 +47,15 @@ QString autorizadorPorEmissao(TpcnTipoEmissao forma, const QString &uf)
     case teSVCRS: return QStringLiteral("SVC-RS");
     default: return uf;
     }
+}
+
+TpcnTipoEmissao emissaoEmContingencia(const QString &uf)
+{
+    const QString svc = ServiceAddressTable::contingencyAuthority(uf);
+    if (svc.isEmpty())
+        throw ETucaNFeException(
+            QStringLiteral("Não há serviço de contingência (SVC) para a UF \"%1\".").arg(uf));
+    return svc == QLatin1String("SVC-RS") ? teSVCRS : teSVCAN;
 }
 
 TpcnVersaoDF VersaoDFDoNumero(double versao)
@@ -205,7 +220,8 @@ bool TTucaNFe::Enviar(const QString &ALote, bool Imprimir, bool Sincrono, bool Z
 
     if (FDANFE) {
         for (const auto &nota : *FNotasFiscais) {
-            if (!nota->Confirmada() || !Imprimir)
+            // A denied document is kept, never printed: no goods travel with it.
+            if (!nota->Confirmada() || CstatDenegada(nota->cStat()) || !Imprimir)
                 continue;
             nota->Imprimir();
             // That layout prints the whole list in one go.

@@ -36,10 +36,16 @@ public:
 bool CstatProcessado(int cStat);
 bool CstatConfirmada(int cStat);
 bool CstatCancelada(int cStat);
+// Use denied (110, 301, 302, 303): the number is spent and the document, kept with its
+// protocol, is no invoice the goods may travel with.
+bool CstatDenegada(int cStat);
 
 // The authority that serves an emission form: "SVC-AN" or "SVC-RS" in those contingencies,
 // else the state given.
 QString autorizadorPorEmissao(TpcnTipoEmissao forma, const QString &uf);
+// The emission form of an NF-e issued in a state whose authoriser is stopped: the form of the
+// contingency service that serves the state (SVC-AN, tpEmis 6, or SVC-RS, tpEmis 7).
+TpcnTipoEmissao emissaoEmContingencia(const QString &uf);
 
 // A batch of correction letters waiting to be sent.
 class TCartaCorrecao

@@ -294,3 +294,44 @@ TEST_F(EmissionTest, ARepeatedVoidingKeepsTheVoidingProof)
     const QString prova = provas.last().contains("-563-") ? provas.first() : provas.last();
     EXPECT_TRUE(lerArquivo(prova).contains("<cStat>102</cStat>"));
 }
+
+// A workstation in Paraná finds its state's service stopped and takes the contingency: the
+// NF-e goes at once to the contingency service that serves Paraná (SVC-RS) as emission type 7,
+// with the moment and the reason it entered contingency, and is authorised there; the
+// state's own authorisation service gets nothing.
+TEST_F(EmissionTest, AStoppedServiceSendsTheNFeToTheStatesContingencyService)
+{
+    config.set([](IssuerConfigurationForTest::Registro &r) {
+        r.Emit_UF = QStringLiteral("PR");
+        r.WebService_UF = QStringLiteral("PR");
+        r.Emit_Cidade = QStringLiteral("Curitiba");
+        r.Emit_CodigoCidade = 4106902;
+        r.Emit_CEP = QStringLiteral("80010000");
+    });
+    const QString chave = chaveDaNota(55, 57, 7, 41);
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-108.xml")});
+    sefaz.queue(QStringLiteral("SVC-RS/NfeAutorizacao"), {QStringLiteral("autorizacao-103.xml")});
+    sefaz.queueBody(QStringLiteral("SVC-RS/NfeRetAutorizacao"), sobre(QStringLiteral("recibo-104.xml"), chave));
+    sefaz.queueBody(QStringLiteral("SVC-RS/NfeConsultaProtocolo"),
+                    sobre(QStringLiteral("situacao-100.xml"), chave));
+    messages->answerYes();
+    auto janela = janelaDaNota();
+    executar(*janela);
+
+    EXPECT_TRUE(messages->contains("Deseja o DANFE em Contigência ?"));
+    ASSERT_TRUE(janela->bProcesso_Geracao_OK) << janela->MemoInfo->toPlainText().toStdString()
+                                               << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(janela->NFe_TipoEmissao, obteSVCRS);
+    EXPECT_EQ(janela->sChaveAcessoNFe, "NFe" + chave);
+    EXPECT_TRUE(sefaz.received(QStringLiteral("NfeAutorizacao")).isEmpty());
+    const auto pedidos = sefaz.received(QStringLiteral("SVC-RS/NfeAutorizacao"));
+    ASSERT_EQ(pedidos.size(), 1);
+    const QString enviado = QString::fromUtf8(pedidos.first().body);
+    EXPECT_TRUE(enviado.contains("<tpEmis>7</tpEmis>"));
+    EXPECT_TRUE(enviado.contains("<dhCont>2019-08-10T14:35:00-03:00</dhCont>")) << enviado.toStdString();
+    EXPECT_TRUE(enviado.contains("<xJust>Site Receita fora do ar / sem internet.</xJust>"));
+    const QString proc = lerArquivo(pastaXml() + "/NFe/Autorizada/" + chave + "-procNFe.xml");
+    EXPECT_EQ(nfe_teste::problemasXml(
+                  proc, QStringLiteral(BRENTA_TEST_FIXTURES_DIR "/fiscal/schemas/nfe-4.00/procNFe_v4.00.xsd")),
+              QString());
+}

@@ -8,6 +8,8 @@
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 #include "fiscal/invoicing/nota/ConsNotasFiscaisEntrada.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
+#include "fiscal/services/nfe/TucaNFe.h"
+#include "platform/report/ReportPreview.h"
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
 #include "platform/ui/DataGrid.h"
@@ -17,6 +19,8 @@
 #include "support/Screenshots.h"
 #include "support/LookupInput.h"
 #include "support/UserInput.h"
+
+#include "../NFeDocumentos.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -185,7 +189,9 @@ protected:
         sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
         sefaz.queue(QStringLiteral("NfeAutorizacao"), {QStringLiteral("autorizacao-103.xml")});
         sefaz.queueBody(QStringLiteral("NfeRetAutorizacao"), recibo.toUtf8());
-        sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"), sobre(QStringLiteral("situacao-100.xml"), k));
+        // A denied document is not asked about again.
+        if (!CstatDenegada(cStat))
+            sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"), sobre(QStringLiteral("situacao-100.xml"), k));
     }
     // The integrator keeps the authorised file where the settings say.
     void arquivoDoIntegrador(const QString &k)
@@ -250,7 +256,7 @@ TEST_F(NotaFiscalEmissao, EmittingAClosedExitNotaDrawsTheFirstNumberAndStoresThe
     UserInput::clickOnItsTab(form->btnEnviarNFeContingencia);
     EXPECT_EQ(abertas, 2);
     EXPECT_EQ(entregue.numero, "00000001");
-    EXPECT_EQ(entregue.tipoEmissao, obteContingencia);
+    EXPECT_EQ(entregue.tipoEmissao, obteSVCAN); // São Paulo's contingency service
 }
 
 TEST_F(NotaFiscalEmissao, TheAuthoritysCodeBecomesTheNotasSituation)
@@ -279,6 +285,91 @@ TEST_F(NotaFiscalEmissao, TheAuthoritysCodeBecomesTheNotasSituation)
         // A denied document is kept like an authorised one; a rejected one is no document.
         EXPECT_EQ(arquivados(QStringLiteral("NUMNFE = %1").arg(numero)), c.situacao == QLatin1String("R") ? 0 : 1);
     }
+}
+
+// The authority denies the NF-e for the recipient's fiscal irregularity. The number is spent:
+// the nota keeps the denial, its protocol and its key, the document with the denial protocol
+// goes to the denied folder and the archive, the user is told why, and the recipient gets
+// nothing: no mail reaches the SMTP server, no DANFE is printed or written.
+TEST_F(NotaFiscalEmissao, ADenialIsRecordedAsDeniedAndNothingReachesTheRecipient)
+{
+    const QString k = chave(1);
+    const char *motivo = "Uso Denegado: Irregularidade fiscal do destinatário";
+    responder(1, 302, motivo);
+    int previas = 0;
+    onDialog = [this, &previas](QDialog *d) {
+        if (qobject_cast<ReportPreview *>(d)) {
+            ++previas;
+            return int(QDialog::Accepted);
+        }
+        return janela(d);
+    };
+    auto form = abrir();
+    UserInput::clickOnItsTab(form->sbEmitirNFe);
+    ASSERT_EQ(abertas, 1);
+
+    ASSERT_EQ(daNota("NFE_SITUACAO"), "D") << memo.toStdString() << messages->texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(daNota("CHAVE_ACESSO") + daNota("DIGITO_CHAVE_ACESSO"), k);
+    EXPECT_EQ(daNota("RESPOSTA_SEFAZ"),
+              QStringLiteral("302 - %1 |Protocolo: 135190000000002").arg(QString::fromUtf8(motivo)));
+    EXPECT_EQ(daNota("XMLNFEGERADO") + daNota("XMLNFEENVIADO"), "SS");
+    EXPECT_TRUE(messages->contains("O uso da NF-e nº 00000001 foi DENEGADO pela SEFAZ."))
+        << messages->texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(messages->contains("Processo concluído com sucesso!"));
+    EXPECT_TRUE(smtp.messages().isEmpty());
+    EXPECT_EQ(previas, 0);
+    const QString denegada = pastaXml() + "/NFe/Denegada/" + k + "-procNFe.xml";
+    const QString proc = lerArquivo(denegada);
+    EXPECT_TRUE(proc.contains("<cStat>302</cStat>")) << denegada.toStdString();
+    EXPECT_EQ(nfe_teste::problemasXml(
+                  proc, QStringLiteral(BRENTA_TEST_FIXTURES_DIR "/fiscal/schemas/nfe-4.00/procNFe_v4.00.xsd")),
+              QString());
+    EXPECT_FALSE(QFile::exists(pastaXml() + "/NFe/Autorizada/" + k + "-procNFe.xml"));
+    EXPECT_FALSE(QFile::exists(pastaXml() + "/NFe/Autorizada/" + k + "-nfe.pdf"));
+    EXPECT_EQ(arquivados("NUMNFE = 1 and STATUSINTERNO = 'D' and CODIGORETORNO = 302 and "
+                         "PROTOCOLO = '135190000000002' and XML is not null"),
+              1);
+    // The page says so, and the number is never drawn again.
+    UserInput::clickTab(form->PaginaExtra, form->tbsInfoNFe);
+    EXPECT_TRUE(form->rgNFeSituacao->button(3)->isChecked()) << "D- Denegada";
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000001' and SERIE = '1'"), 1);
+}
+
+// The contingency button of an issuer in São Paulo sends the NF-e to the contingency service
+// that serves the state (SVC-AN), as emission type 6 with the moment and the reason it
+// entered contingency; the state's own service gets nothing.
+TEST_F(NotaFiscalEmissao, TheContingencyButtonSendsToTheStatesContingencyService)
+{
+    const QString k = chaveDaNota(55, 1, 6);
+    sefaz.queue(QStringLiteral("SVC-AN/NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queue(QStringLiteral("SVC-AN/NfeAutorizacao"), {QStringLiteral("autorizacao-103.xml")});
+    sefaz.queueBody(QStringLiteral("SVC-AN/NfeRetAutorizacao"), sobre(QStringLiteral("recibo-104.xml"), k));
+    sefaz.queueBody(QStringLiteral("SVC-AN/NfeConsultaProtocolo"), sobre(QStringLiteral("situacao-100.xml"), k));
+    auto form = abrir();
+    UserInput::clickOnItsTab(form->btnEnviarNFeContingencia);
+    ASSERT_EQ(abertas, 1);
+    EXPECT_EQ(entregue.tipoEmissao, obteSVCAN);
+
+    for (const char *servico : {"NfeStatusServico", "NfeAutorizacao", "NfeRetAutorizacao",
+                                "NfeConsultaProtocolo"})
+        EXPECT_TRUE(sefaz.received(QString::fromLatin1(servico)).isEmpty()) << servico;
+    const auto pedidos = sefaz.received(QStringLiteral("SVC-AN/NfeAutorizacao"));
+    ASSERT_EQ(pedidos.size(), 1);
+    const QString enviado = QString::fromUtf8(pedidos.first().body);
+    EXPECT_TRUE(enviado.contains("<tpEmis>6</tpEmis>"));
+    EXPECT_TRUE(enviado.contains("Id=\"NFe" + k + "\""));
+    EXPECT_TRUE(enviado.contains("<dhCont>2019-08-10T14:35:00-03:00</dhCont>")) << enviado.toStdString();
+    EXPECT_TRUE(enviado.contains("<xJust>Site Receita fora do ar / sem internet.</xJust>"));
+    ASSERT_EQ(daNota("NFE_SITUACAO"), "A") << memo.toStdString() << messages->texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(daNota("CHAVE_ACESSO") + daNota("DIGITO_CHAVE_ACESSO"), k);
+
+    // Asked about later, it is rebuilt under that key and asked at the same service.
+    sefaz.queue(QStringLiteral("SVC-AN/NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queueBody(QStringLiteral("SVC-AN/NfeConsultaProtocolo"), sobre(QStringLiteral("situacao-100.xml"), k));
+    UserInput::clickOnItsTab(form->btnLoteProc);
+    ASSERT_EQ(abertas, 2);
+    EXPECT_EQ(sefaz.received(QStringLiteral("SVC-AN/NfeConsultaProtocolo")).size(), 2);
+    EXPECT_EQ(daNota("NFE_SITUACAO"), "A") << memo.toStdString() << messages->texts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(NotaFiscalEmissao, NumbersAreCheckedDrawnOrKeptBeforeTheWindow)
@@ -356,7 +447,7 @@ TEST_F(NotaFiscalEmissao, EachRoutineHandsOverTheNotasOwnData)
         {"emissão", [&] { UserInput::clickOnItsTab(form->sbEmitirNFe); }, obTransmitir, obteNormal,
          obModelo1A, QString()},
         {"contingência", [&] { UserInput::clickOnItsTab(form->btnEnviarNFeContingencia); }, obTransmitir,
-         obteContingencia, obModelo1A, QString()},
+         obteSVCAN, obModelo1A, QString()},
         {"consulta", [&] { UserInput::clickOnItsTab(form->btnLoteProc); }, obVerificarNFe_a, obteNormal,
          obSemReferencia,
          "35190811222333000181550010000000571000000057"},

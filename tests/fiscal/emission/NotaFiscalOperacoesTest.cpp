@@ -16,6 +16,7 @@
 #include "support/StoredPasswords.h"
 #include "support/UserInput.h"
 #include "support/Screenshots.h"
+#include "support/TestPki.h"
 #include "data/BusinessClock.h"
 #include "sales/SaleRecords.h"
 
@@ -467,6 +468,46 @@ TEST_F(NotaFiscalOperacoesTest, TheRangeScreenSendsTheRangeAndTellsARefusal)
     UserInput::clickOn(tela.btnInutilizar);
     EXPECT_TRUE(messages->contains("Aviso:\rNF-e não foi inutilizada\rCódigo: 563-"))
         << messages->texts().join('\n').toStdString();
+    EXPECT_TRUE(pedido.contains("<mod>55</mod>")) << "the issuer's NF-e by default";
+}
+
+// The NFC-e has numbers of its own: a range of them is voided as model 65, which the screen
+// proposes to an issuer of NFC-e alone.
+TEST_F(NotaFiscalOperacoesTest, TheRangeScreenVoidsNFCeNumbersAsModel65)
+{
+    config.set([](IssuerConfigurationForTest::Registro &r) {
+        r.Emit_Usar_NFe_Direto = QStringLiteral("N");
+        r.Emit_Usar_NFCe = QStringLiteral("S");
+    });
+    TfrmInutilizarNFe tela;
+    tela.resize(1366, 768);
+    tela.show();
+    EXPECT_EQ(tela.cbModelo->currentText(), "65 - NFC-e");
+    screenshotIfAsked(&tela, "InutilizarFaixaNFCe");
+    UserInput::typeAndLeave(tela.edtSerie, QStringLiteral("2"));
+    UserInput::typeAndLeave(tela.edtInicial, QStringLiteral("31"));
+    UserInput::typeAndLeave(tela.edtFinal, QStringLiteral("33"));
+    UserInput::typeAndLeave(tela.EditJustif, QStringLiteral("Numeros pulados na emissao"));
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queue(QStringLiteral("NfeInutilizacao"), {QStringLiteral("inutilizacao-102.xml")});
+    UserInput::clickOn(tela.btnInutilizar);
+    ASSERT_EQ(abertas, 1);
+    const QString pedido = QString::fromUtf8(sefaz.received(QStringLiteral("NfeInutilizacao")).last().body);
+    // The request's Id: "ID", the state, the year, the CNPJ, the model, the series and the
+    // range's first and last numbers.
+    EXPECT_TRUE(pedido.contains("<mod>65</mod>")) << pedido.toStdString();
+    EXPECT_TRUE(pedido.contains(QRegularExpression(
+        QStringLiteral("Id=\"ID35\\d{2}%165002000000031000000033\"").arg(QString::fromLatin1(TestPki::kCNPJ)))))
+        << pedido.toStdString();
+    EXPECT_FALSE(messages->contains("Aviso:"));
+
+    // The other model is one choice away.
+    UserInput::chooseKey(tela.cbModelo, 55);
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queue(QStringLiteral("NfeInutilizacao"), {QStringLiteral("inutilizacao-102.xml")});
+    UserInput::clickOn(tela.btnInutilizar);
+    EXPECT_TRUE(QString::fromUtf8(sefaz.received(QStringLiteral("NfeInutilizacao")).last().body)
+                    .contains("<mod>55</mod>"));
 }
 
 // --- several sales in one TXT ----------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 #include "sales/fiscal/VendaFiscal.h"
+#include "fiscal/services/nfe/TucaNFe.h"
 #include "support/StoredPasswords.h"
 #include "support/LoopbackRawPrinter.h"
 #include "support/ScriptedFiscalIntegrator.h"
@@ -28,6 +29,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QTest>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -225,7 +227,51 @@ protected:
         sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
         sefaz.queue(QStringLiteral("NfeAutorizacao"), {QStringLiteral("autorizacao-103.xml")});
         sefaz.queueBody(QStringLiteral("NfeRetAutorizacao"), recibo.toUtf8());
-        sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"), sobre(QStringLiteral("situacao-100.xml"), k));
+        // A denied document is not asked about again.
+        if (!CstatDenegada(cStat))
+            sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"), sobre(QStringLiteral("situacao-100.xml"), k));
+    }
+    // The authority's answer to an NFC-e, sent alone and answered at once, with this verdict
+    // on it (100 keeps the protocol number; a refusal has none).
+    static QByteArray sincrona(const QString &k, int cStat, const QString &motivo)
+    {
+        QString texto = QString::fromUtf8(sobre(QStringLiteral("autorizacao-104.xml"), k));
+        if (cStat != 100 && !CstatDenegada(cStat))
+            texto.remove(QStringLiteral("<nProt>135190000000002</nProt>"));
+        texto.replace(QStringLiteral("<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"),
+                      QStringLiteral("<cStat>%1</cStat><xMotivo>%2</xMotivo>").arg(cStat).arg(motivo));
+        return texto.toUtf8();
+    }
+
+    // The counter sells with NFC-e in Minas Gerais, the sale paid in cash and printed on the
+    // workstation's receipt printer.
+    void nfceEmMinas(LoopbackRawPrinter &impressora)
+    {
+        emissor([](IssuerConfigurationForTest::Registro &r) {
+            r.Emit_Usar_NFCe = QStringLiteral("S");
+            r.Emit_UF = QStringLiteral("MG");
+            r.WebService_UF = QStringLiteral("MG");
+            r.Emit_Cidade = QStringLiteral("Belo Horizonte");
+            r.Emit_CodigoCidade = 3106200;
+        });
+        db().execute("update or insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, CD_PREVIDENCIA) "
+                     "values (3106200, 'BELO HORIZONTE', 'Belo Horizonte', 'MG', 3106200)");
+        db().execute("update CLIENTE set UF = 'MG', CEP = '30110-000', ID_MUNICIPIO = 3106200 "
+                     "where ID = 10");
+        umPagamentoEmDinheiro(kVenda);
+        IniFile ini(m_dir.filePath(QStringLiteral("ConfigCaminhos.ini")));
+        ini.writeString("ConfiguracaoImpressoras", "MODELO_ID", "1");
+        ini.writeString("ConfiguracaoImpressoras", "PORTA",
+                        QStringLiteral("127.0.0.1:%1").arg(impressora.port()));
+        ASSERT_TRUE(ini.save());
+    }
+    // The user goes to a page of the sale by its tab.
+    static void aba(TfNFCupom &form, QWidget *pagina)
+    {
+        QTabBar *abas = form.PaginaExtra->tabBar();
+        QTest::mouseClick(abas, Qt::LeftButton, {},
+                          abas->tabRect(form.PaginaExtra->indexOf(pagina)).center());
+        ASSERT_EQ(form.PaginaExtra->currentWidget(), pagina);
     }
 
     // The authority's answer to a cancellation of this key: registered (135) or refused (573).
@@ -376,7 +422,7 @@ TEST_F(VendaFiscalTest, EachActionHandsOverItsOwnNumberInstalmentsFreightAndTota
         {"emissão", [&] { clicar(*form, form->btnEmitirNFe); }, obTransmitir, "003", 1, 4, 1,
          obteNormal, true},
         {"contingência", [&] { clicar(*form, form->btnEmitirNFeContigencia); }, obTransmitir,
-         "00000047-003", 1, 0, 1, obteContingencia, true},
+         "00000047-003", 1, 0, 1, obteSVCAN, true},
         {"consulta", [&] { clicar(*form, form->btnLoteProc); }, obVerificarNFe_a, "00000152-003", 9,
          0, 0, obteNormal, true},
         {"prévia", [&] { clicar(*form, form->btnPreVisualizar); }, obPreVisualizarDANFE,
@@ -480,19 +526,20 @@ TEST_F(VendaFiscalTest, NumbersAreKeptAskedOrDrawnByTheActionsScheme)
     messages->answerNo();
     clicar(*form, form->btnEmitirNFeContigencia);
     EXPECT_EQ(entregue.numero, "00000040");
-    EXPECT_EQ(entregue.tipoEmissao, obteContingencia);
+    EXPECT_EQ(entregue.tipoEmissao, obteSVCAN);
     EXPECT_EQ(daVenda("NUMERO"), "00000020");
     EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000040'"), 1);
 
     // Authorised with a redrawn number, the contingency's document gives the sale its number
-    // and series; the number is recorded once.
+    // and series; the number is recorded once. It went to São Paulo's contingency service
+    // (SVC-AN) as emission type 6.
     antes = nullptr;
     const QString k = GerarChaveAcesso(35, QDateTime(kDia, QTime(10, 0)), QString::fromLatin1(TestPki::kCNPJ),
-                                       1, 41, 2, kCodigoChave, 55);
-    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
-    sefaz.queue(QStringLiteral("NfeAutorizacao"), {QStringLiteral("autorizacao-103.xml")});
-    sefaz.queueBody(QStringLiteral("NfeRetAutorizacao"), sobre(QStringLiteral("recibo-104.xml"), k));
-    sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"), sobre(QStringLiteral("situacao-100.xml"), k));
+                                       1, 41, 6, kCodigoChave, 55);
+    sefaz.queue(QStringLiteral("SVC-AN/NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queue(QStringLiteral("SVC-AN/NfeAutorizacao"), {QStringLiteral("autorizacao-103.xml")});
+    sefaz.queueBody(QStringLiteral("SVC-AN/NfeRetAutorizacao"), sobre(QStringLiteral("recibo-104.xml"), k));
+    sefaz.queueBody(QStringLiteral("SVC-AN/NfeConsultaProtocolo"), sobre(QStringLiteral("situacao-100.xml"), k));
     messages->answerNo();
     clicar(*form, form->btnEmitirNFeContigencia);
     EXPECT_EQ(entregue.numero, "00000041");
@@ -1109,36 +1156,13 @@ TEST_F(VendaFiscalTest, EachFunctionKeyOfTheSaleScreenDoesWhatItsButtonSaysInEac
 // printed; later "Verificar NF-e" sends that very document and records its authorisation.
 TEST_F(VendaFiscalTest, AnNFCeTakenInContingencyFromTheScreenIsIssuedOffLineAndSentByVerificar)
 {
-    emissor([](IssuerConfigurationForTest::Registro &r) {
-        r.Emit_Usar_NFCe = QStringLiteral("S");
-        r.Emit_UF = QStringLiteral("MG");
-        r.WebService_UF = QStringLiteral("MG");
-        r.Emit_Cidade = QStringLiteral("Belo Horizonte");
-        r.Emit_CodigoCidade = 3106200;
-    });
-    db().execute("update or insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, CD_PREVIDENCIA) "
-                 "values (3106200, 'BELO HORIZONTE', 'Belo Horizonte', 'MG', 3106200)");
-    db().execute("update CLIENTE set UF = 'MG', CEP = '30110-000', ID_MUNICIPIO = 3106200 "
-                 "where ID = 10");
-    umPagamentoEmDinheiro(kVenda);
+    LoopbackRawPrinter impressora;
+    nfceEmMinas(impressora);
     // The sale has no key code yet: the window draws one and keeps it with the sale.
     db().execute("update CUPOMFISCAL set CODIGO_NUMERICO_NFE = null where IDCUPOM = :pa0", {kVenda});
-    LoopbackRawPrinter impressora;
-    IniFile ini(m_dir.filePath(QStringLiteral("ConfigCaminhos.ini")));
-    ini.writeString("ConfiguracaoImpressoras", "MODELO_ID", "1");
-    ini.writeString("ConfiguracaoImpressoras", "PORTA",
-                    QStringLiteral("127.0.0.1:%1").arg(impressora.port()));
-    ASSERT_TRUE(ini.save());
 
     auto form = abrir();
-    // The user goes to a page of the sale by its tab.
-    const auto aba = [&](QWidget *pagina) {
-        QTabBar *abas = form->PaginaExtra->tabBar();
-        QTest::mouseClick(abas, Qt::LeftButton, {},
-                          abas->tabRect(form->PaginaExtra->indexOf(pagina)).center());
-        ASSERT_EQ(form->PaginaExtra->currentWidget(), pagina);
-    };
-    aba(form->tshCadastroExtra);
+    aba(*form, form->tshCadastroExtra);
     ASSERT_TRUE(form->btnEmitirNFCe->isVisible());
     ASSERT_TRUE(form->btnEmitirNFCe->isEnabled());
     sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-108.xml")});
@@ -1163,14 +1187,14 @@ TEST_F(VendaFiscalTest, AnNFCeTakenInContingencyFromTheScreenIsIssuedOffLineAndS
     const QString xml = lerArquivo(pendente);
     EXPECT_TRUE(xml.contains("<tpEmis>9</tpEmis>")) << pendente.toStdString();
     EXPECT_TRUE(impressora.received().contains("Documento Auxiliar da Nota Fiscal de Consumidor"));
-    aba(form->TabInfoAdicionais);
+    aba(*form, form->TabInfoAdicionais);
     EXPECT_EQ(form->lblSituacaoNFe->text(), "X- Contigência");
     screenshotIfAsked(form.get(), "NFCupom_NFCe_contingencia");
 
     // Later the service is back: "Verificar NF-e" sends the document printed.
     sefaz.queueBody(QStringLiteral("NfeAutorizacao"),
                     sobre(QStringLiteral("autorizacao-104.xml"), chave));
-    aba(form->TabInfoAdicionais);
+    aba(*form, form->TabInfoAdicionais);
     ASSERT_TRUE(form->btnLoteProc->isVisible());
     ASSERT_TRUE(form->btnLoteProc->isEnabled());
     QTest::mouseClick(form->btnLoteProc, Qt::LeftButton);
@@ -1185,4 +1209,119 @@ TEST_F(VendaFiscalTest, AnNFCeTakenInContingencyFromTheScreenIsIssuedOffLineAndS
         << daVenda("RESPOSTA_SEFAZ").toStdString();
     EXPECT_EQ(daVenda("XMLNFEENVIADO"), "S");
     EXPECT_FALSE(QFile::exists(pendente));
+}
+
+// The counter's NFC-e is answered at once. Refused, the sale keeps the authority's code and
+// reason. Sent again, the authority authorises it but the answer is lost on the way; sent once
+// more, it answers that it already holds the document (204): the program asks for the key
+// and records the first authorisation on the sale.
+TEST_F(VendaFiscalTest, AnNFCeWhoseAnswerWasLostEndsAuthorisedOnTheResend)
+{
+    LoopbackRawPrinter impressora;
+    nfceEmMinas(impressora);
+    auto form = abrir();
+    aba(*form, form->tshCadastroExtra);
+    const QString k = chaveDaNota(65, 1, 1, 31);
+    const auto emitir = [&] {
+        ASSERT_TRUE(form->btnEmitirNFCe->isEnabled());
+        QTest::mouseClick(form->btnEmitirNFCe, Qt::LeftButton);
+    };
+
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queueBody(QStringLiteral("NfeAutorizacao"),
+                    sincrona(k, 778, QStringLiteral("Rejeição: Informado NCM inexistente")));
+    emitir();
+    ASSERT_EQ(abertas, 1);
+    EXPECT_EQ(daVenda("NFE_SITUACAO"), "R") << memo.toStdString();
+    EXPECT_TRUE(daVenda("RESPOSTA_SEFAZ").startsWith("778 - Rejeição: Informado NCM inexistente"))
+        << daVenda("RESPOSTA_SEFAZ").toStdString();
+
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queueBody(QStringLiteral("NfeAutorizacao"), "<html>Gateway Timeout</html>", 504);
+    emitir();
+    ASSERT_EQ(abertas, 2);
+    EXPECT_EQ(daVenda("NFE_SITUACAO"), "R");
+    // The authority keeps the digest of the document it authorised.
+    QDirIterator enviadas(pastaXml() + "/NFe/Enviadas", {k + "-*-nfe.xml"}, QDir::Files);
+    ASSERT_TRUE(enviadas.hasNext());
+    const QString digestHex = enviadas.next().section('/', -1).section('-', 1, 1);
+    const QString digVal = QString::fromLatin1(QByteArray::fromHex(digestHex.toLatin1()).toBase64());
+
+    QString situacao = QString::fromUtf8(sobre(QStringLiteral("situacao-100.xml"), k));
+    situacao.replace(QStringLiteral("q2Y0yyqWJtO9yFfH3l0Z1lWkq8c="), digVal);
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queueBody(QStringLiteral("NfeAutorizacao"),
+                    sincrona(k, 204, QStringLiteral("Rejeição: Duplicidade de NF-e")));
+    sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"), situacao.toUtf8());
+    emitir();
+    ASSERT_EQ(abertas, 3);
+    ASSERT_EQ(daVenda("NFE_SITUACAO"), "A") << memo.toStdString()
+                                            << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(daVenda("CHAVE_ACESSO") + daVenda("DIGITO_CHAVE_ACESSO"), k);
+    EXPECT_TRUE(daVenda("RESPOSTA_SEFAZ").endsWith(" |Protocolo: 135190000000002"))
+        << daVenda("RESPOSTA_SEFAZ").toStdString();
+    EXPECT_TRUE(messages->contains("já havia sido autorizado"));
+    EXPECT_EQ(sefaz.received(QStringLiteral("NfeConsultaProtocolo")).size(), 1);
+    const QString proc = lerArquivo(pastaXml() + "/NFe/Autorizada/" + k + "-procNFe.xml");
+    EXPECT_TRUE(proc.contains("<DigestValue>" + digVal + "</DigestValue>"));
+    EXPECT_TRUE(proc.contains("<nProt>135190000000002</nProt>"));
+    EXPECT_EQ(nfe_teste::problemasXml(
+                  proc, QStringLiteral(BRENTA_TEST_FIXTURES_DIR "/fiscal/schemas/nfe-4.00/procNFe_v4.00.xsd")),
+              QString());
+}
+
+// An NFC-e whose use the authority denies (the issuer's fiscal irregularity): the sale is
+// denied with its key and protocol, the document kept in the archive, the user told why, and
+// neither the receipt printer nor the customer's mail gets anything.
+TEST_F(VendaFiscalTest, ADeniedNFCeIsRecordedAndNeitherPrintedNorMailed)
+{
+    LoopbackRawPrinter impressora;
+    nfceEmMinas(impressora);
+    auto form = abrir();
+    aba(*form, form->tshCadastroExtra);
+    const QString k = chaveDaNota(65, 1, 1, 31);
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queueBody(QStringLiteral("NfeAutorizacao"),
+                    sincrona(k, 301, QStringLiteral("Uso Denegado: Irregularidade fiscal do emitente")));
+    QTest::mouseClick(form->btnEmitirNFCe, Qt::LeftButton);
+    ASSERT_EQ(abertas, 1);
+
+    ASSERT_EQ(daVenda("NFE_SITUACAO"), "D") << memo.toStdString()
+                                            << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(daVenda("CHAVE_ACESSO") + daVenda("DIGITO_CHAVE_ACESSO"), k);
+    EXPECT_EQ(daVenda("RESPOSTA_SEFAZ"),
+              "301 - Uso Denegado: Irregularidade fiscal do emitente |Protocolo: 135190000000002");
+    EXPECT_TRUE(messages->contains("O uso da NFC-e nº 00000001 foi DENEGADO pela SEFAZ."));
+    EXPECT_FALSE(impressora.contacted());
+    EXPECT_TRUE(smtp.messages().isEmpty());
+    EXPECT_EQ(DMServer->ConexaoDBNFe
+                  ->value("select count(*) from ARQUIVOSNFE where NUMNFE = 1 and STATUSINTERNO = 'D' "
+                          "and CODIGORETORNO = 301 and XML is not null")
+                  .toInt(),
+              1);
+    EXPECT_FALSE(QFile::exists(pastaXml() + "/NFe/Autorizada/" + k + "-procNFe.xml"));
+    aba(*form, form->TabInfoAdicionais);
+    EXPECT_EQ(form->lblSituacaoNFe->text(), "D- Denegada");
+}
+
+// The number of an NFC-e sale is voided as an NFC-e's (model 65).
+TEST_F(VendaFiscalTest, AnNFCeSalesNumberIsVoidedAsModel65)
+{
+    LoopbackRawPrinter impressora;
+    nfceEmMinas(impressora);
+    db().execute("update CUPOMFISCAL set NUMERO = '00000058', MODELO_NF = 65 where IDCUPOM = :pa0",
+                 {kVenda});
+    auto form = abrir();
+    depois = [](TfProgresso_NFe_NFCe &j) {
+        UserInput::type(j.EditJustificativa, QStringLiteral("Numero pulado pelo sistema"));
+        UserInput::clickOn(j.btnInutilizar);
+    };
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queue(QStringLiteral("NfeInutilizacao"), {QStringLiteral("inutilizacao-102.xml")});
+    clicar(*form, form->btnInutilizar);
+    ASSERT_EQ(abertas, 1);
+    EXPECT_EQ(daVenda("NFE_SITUACAO"), "N") << memo.toStdString();
+    const QString pedido = QString::fromUtf8(sefaz.received(QStringLiteral("NfeInutilizacao")).last().body);
+    EXPECT_TRUE(pedido.contains("<mod>65</mod>")) << pedido.toStdString();
+    EXPECT_TRUE(pedido.contains("<nNFIni>58</nNFIni>"));
 }
