@@ -302,7 +302,9 @@ TEST_F(NotaFiscalEmissao, ADenialIsRecordedAsDeniedAndNothingReachesTheRecipient
             ++previas;
             return int(QDialog::Accepted);
         }
-        return janela(d);
+        const int resultado = janela(d);
+        screenshotIfAsked(d, "Progresso_NFe_denegada");
+        return resultado;
     };
     auto form = abrir();
     UserInput::clickOnItsTab(form->sbEmitirNFe);

@@ -480,7 +480,6 @@ TEST_F(NotaFiscalOperacoesTest, TheRangeScreenVoidsNFCeNumbersAsModel65)
         r.Emit_Usar_NFCe = QStringLiteral("S");
     });
     TfrmInutilizarNFe tela;
-    tela.resize(1366, 768);
     tela.show();
     EXPECT_EQ(tela.cbModelo->currentText(), "65 - NFC-e");
     screenshotIfAsked(&tela, "InutilizarFaixaNFCe");
@@ -496,8 +495,8 @@ TEST_F(NotaFiscalOperacoesTest, TheRangeScreenVoidsNFCeNumbersAsModel65)
     // The request's Id: "ID", the state, the year, the CNPJ, the model, the series and the
     // range's first and last numbers.
     EXPECT_TRUE(pedido.contains("<mod>65</mod>")) << pedido.toStdString();
-    EXPECT_TRUE(pedido.contains(QRegularExpression(
-        QStringLiteral("Id=\"ID35\\d{2}%165002000000031000000033\"").arg(QString::fromLatin1(TestPki::kCNPJ)))))
+    EXPECT_TRUE(pedido.contains(QRegularExpression(QStringLiteral("Id=\"ID35\\d{2}") + QString::fromLatin1(TestPki::kCNPJ)
+                                                   + QStringLiteral("65002000000031000000033\""))))
         << pedido.toStdString();
     EXPECT_FALSE(messages->contains("Aviso:"));
 
