@@ -471,18 +471,14 @@ bool gravarRecusa(TfNotaFiscal &tela, const Retorno &r, Origem origem, const QSt
     const bool denegada = CstatDenegada(r.cStat);
     if (!denegada && r.cStat < 200)
         return false;
-    editarNota();
     if (denegada && !r.chave.trimmed().isEmpty()) {
-        QString chave, digito;
-        DividirChave(r.chave, origem != Origem::IntegradorEmissao, false, chave, digito);
-        gravar("CHAVE_ACESSO", chave);
-        gravar("DIGITO_CHAVE_ACESSO", digito);
-        gravar("XMLNFEGERADO", QStringLiteral("S"));
-        gravar("XMLNFEENVIADO", QStringLiteral("S"));
+        gravarDocumento(r, origem, false);
+    } else {
+        editarNota();
+        gravar("RESPOSTA_SEFAZ", r.resposta + QStringLiteral(" |Protocolo: ") + r.protocolo);
+        gravar("NFE_SITUACAO", SituacaoDoStatus(r.cStat));
+        aplicarNota();
     }
-    gravar("RESPOSTA_SEFAZ", r.resposta + QStringLiteral(" |Protocolo: ") + r.protocolo);
-    gravar("NFE_SITUACAO", SituacaoDoStatus(r.cStat));
-    aplicarNota();
     tela.AjustarTelaStatusNota();
     if (denegada && !r.xml.trimmed().isEmpty())
         arquivar(r, tipoArquivo, idArquivo);
