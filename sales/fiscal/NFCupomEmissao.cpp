@@ -510,7 +510,8 @@ void TfNFCupom::EmitirNFCeIntegrador()
 
 void TfNFCupom::EmitirNFeContingenciaIntegrador()
 {
-    emitirIntegrador(false, 6);
+    // The integrator is told the contingency service that serves the state (6 or 7).
+    emitirIntegrador(false, TfProgresso_NFe_NFCe::CodigoContingenciaDoEmissor());
 }
 
 void TfNFCupom::EmitirNFeTuca()

@@ -573,6 +573,11 @@ TNFe_TipoEmissao TfProgresso_NFe_NFCe::ContingenciaDoEmissor()
     return emissaoEmContingencia(uf.trimmed().toUpper()) == teSVCRS ? obteSVCRS : obteSVCAN;
 }
 
+int TfProgresso_NFe_NFCe::CodigoContingenciaDoEmissor()
+{
+    return TipoEmissaoToStr(TpcnTipoEmissao(int(ContingenciaDoEmissor()))).toInt();
+}
+
 void TfProgresso_NFe_NFCe::ConfigurarNFe()
 {
     const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();

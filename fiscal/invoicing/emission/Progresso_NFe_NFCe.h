@@ -139,6 +139,8 @@ public:
     // An NF-e in contingency is sent to the contingency service (SVC) that serves the issuer's
     // state: this emission type (SVC-AN or SVC-RS) for the field NFe_TipoEmissao.
     static TNFe_TipoEmissao ContingenciaDoEmissor();
+    // That emission type as its code (tpEmis 6 or 7), as the outside integrator is given it.
+    static int CodigoContingenciaDoEmissor();
 
     TTucaNFe &TucaNFe() const { return *m_nfe; }
     // The DANFE, event and voiding prints of the NF-e component.

@@ -636,7 +636,8 @@ void TfNotaFiscal::EmitirNFeIntegrador()
 
 void TfNotaFiscal::EmitirNFeContingenciaIntegrador()
 {
-    emitirIntegrador(*this, 6);
+    // The integrator is told the contingency service that serves the state (6 or 7).
+    emitirIntegrador(*this, TfProgresso_NFe_NFCe::CodigoContingenciaDoEmissor());
 }
 
 void TfNotaFiscal::VerificarNFeIntegrador()

@@ -512,12 +512,19 @@ TEST_F(NotaFiscalEmissao, TheSettingsChooseTheProviderOfEachButton)
     EXPECT_EQ(abertas, 3);
     EXPECT_EQ(entregue.job, obVerificarNFe_a);
 
-    // Both through the integrator: contingency is emission type 6.
+    // Both through the integrator: contingency is the emission type of the contingency
+    // service that serves the state, 6 (SVC-AN) for São Paulo, 7 (SVC-RS) for Paraná.
     setting("FORMA_VISUALIZAR_PREDANFE", 0);
     messages->answerYes();
     UserInput::clickOnItsTab(form->btnEnviarNFeContingencia);
     EXPECT_EQ(abertas, 4);
     EXPECT_EQ(vinco, "40|6");
+    m_emissor.Emit_UF = m_emissor.WebService_UF = QStringLiteral("PR");
+    config.set([this](IssuerConfigurationForTest::Registro &r) { r = m_emissor; });
+    messages->answerYes();
+    UserInput::clickOnItsTab(form->btnEnviarNFeContingencia);
+    EXPECT_EQ(abertas, 5);
+    EXPECT_EQ(vinco, "40|7");
 }
 
 TEST_F(NotaFiscalEmissao, AnEntryNotaIsArchivedAsEntryWhenEmittedAndAsExitWhenQueried)
