@@ -543,6 +543,7 @@ void Upgrade::runScript()
     closingSettlementRateScale();
     closingSettlementMovementKeys();
     closingReceivablePaymentStatementLink();
+    closingReturnedChequePaymentStatementLink();
     closingRenegotiatedCharges();
     closingMunicipalities();
     closingDefaultCustomerType();

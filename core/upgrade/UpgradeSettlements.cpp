@@ -159,3 +159,10 @@ void closingReceivablePaymentStatementLink()
     // reversal takes the money off the statement.
     Upgrade::addColumn("LANCAMENTO_A_RECEBER_PG", "ID_BANCO_CONTA_EXTRATO", "INTEGER");
 }
+
+void closingReturnedChequePaymentStatementLink()
+{
+    // The statement credit of a returned cheque paid into a bank: its reversal takes the money
+    // off the statement, or the cheque would owe it again while the bank still shows it.
+    Upgrade::addColumn("CHEQUE_EXTERNO_DEV_PAGTO", "ID_BANCO_CONTA_EXTRATO", "INTEGER");
+}

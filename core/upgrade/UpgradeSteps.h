@@ -148,10 +148,11 @@ void closingBankStatementDayIndex();
 // One gross/net summary per company, bank account, day and kind of operation.
 void closingAnticipationSummaryKey();
 // Payment rates with five places, cash movements that keep their payments, and the statement
-// row of a receivable paid into a bank.
+// row of a receivable or of a returned cheque paid into a bank.
 void closingSettlementRateScale();
 void closingSettlementMovementKeys();
 void closingReceivablePaymentStatementLink();
+void closingReturnedChequePaymentStatementLink();
 // The interest and expenses a renegotiation agreed, kept apart from the payments' sums.
 void closingRenegotiatedCharges();
 // Reference rows of a new database: the municipalities and the default customer type.

@@ -321,6 +321,41 @@ TEST_F(CustomerChequesTest, APaymentIntoTheBankWritesAZeroMovementAndAStatementC
     EXPECT_EQ(f->DBEditSaldo->text(), "0,00");
 }
 
+// Paid into the bank three days back, before a day whose balance is saved: that day counts
+// it, and the reversal takes the statement credit back with the payment (else the cheque would
+// owe the money again while the account still shows it), leaving every money table as it was.
+TEST_F(CustomerChequesTest, APaymentIntoTheBankIsReversedWithItsStatementCreditAndSavedDays)
+{
+    db().execute("update CONFIGURACOES_GERAIS set BANCO_CONTA_CONCILIAR = 'S'");
+    DMClient->SelecionaConfig_Gerais_Empresa(1);
+    const QDate pago = kHoje.addDays(-3);
+    // 50,00 left the account two days back; that day is saved at -50,00.
+    aStatementRow(1, kHoje.addDays(-2), 0, 50);
+    aSavedBalance(kHoje.addDays(-2), -50);
+    anOpenCash(pago);
+    aCheque(43, "JOAO", "", "F", kHoje, 200);
+    auto f = screen();
+    show(*f, 43, f->tshDevolvido);
+    UserInput::clickOn(f->sbInserirDevolvido);
+    const QStringList antes = moneyTables();
+
+    destino = 1;
+    pagamento = [&](TfLancamentosChequeDevolvidoBaixa &b) { typeDate(b.JvDBDateEditPagamento, pago); };
+    UserInput::clickOn(f->sbPagarChequeDevolvido);
+    ASSERT_EQ(count("CHEQUE_EXTERNO_DEV_PAGTO"), 1) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(scalar("select E.VALOR_CREDITO || '|' || E.DATA from BANCO_CONTA_EXTRATO E join "
+                     "CHEQUE_EXTERNO_DEV_PAGTO P on P.ID_BANCO_CONTA_EXTRATO = E.ID")
+                  .toString(),
+              "200.00|2026-04-17");
+    // +200,00 three days back, then 200,00 - 50,00 = 150,00 two days back.
+    EXPECT_EQ(savedBalances(), "2026-04-17=200.00 2026-04-18=150.00");
+
+    UserInput::clickOn(f->sbEstornarPagamento);
+    EXPECT_TRUE(messages->contains("Registro estornado com sucesso."))
+        << messages->texts().join("|").toStdString();
+    EXPECT_EQ(moneyTables(), antes);
+}
+
 TEST_F(CustomerChequesTest, APaymentMadeWithoutTheCashBookIsReversedAlone)
 {
     aCheque(42, "JOAO", "", "F", kHoje, 100);

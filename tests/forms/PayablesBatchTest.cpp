@@ -155,3 +155,69 @@ TEST_F(PayablesBatchTest, APaymentWhoseTotalsFailLeavesNothing)
     expectNothingPaid(1);
     EXPECT_TRUE(windowTexts.filter("PROCESSO DE BAIXAR EM LOTE").isEmpty());
 }
+
+// A batch paid from the bank four days back, before days whose balances are saved: each of
+// those days counts it, and reversing each payment on the payables screen takes back its cash
+// movement, both its statement rows and what it did to the saved balances.
+TEST_F(PayablesBatchTest, ABankBatchBeforeSavedDaysCountsInThemAndItsReversalLeavesNoTrace)
+{
+    const QDate pago = kHoje.addDays(-4);
+    // The account before: 1.000,00 in five days back, 200,00 out two days back, both days
+    // saved (1.000,00 and 800,00).
+    aStatementRow(1, kHoje.addDays(-5), 1000, 0);
+    aStatementRow(2, kHoje.addDays(-2), 0, 200);
+    aSavedBalance(kHoje.addDays(-5), 1000);
+    aSavedBalance(kHoje.addDays(-2), 800);
+    anOpenCash(pago);
+    // Two payables of the same supplier, each paid with 10,00 of interest: two charges rows
+    // alike but for their documents.
+    aPayable(1, 100, kHoje, 1, "A");
+    aPayable(2, 300, kHoje, 1, "B");
+    const QStringList antes = moneyTables();
+
+    runBatch([&](TfLancamentosAPagar_BaixaEmLote &lote) {
+        ClientDataSet *ds = lote.cds_Baixar;
+        for (const int id : {1, 2}) {
+            ASSERT_TRUE(ds->locate("ID", id));
+            ds->edit();
+            ds->fieldByName("Juros")->setAsFloat(10);
+            ds->post();
+        }
+        typeDate(lote.JvDBDateEditPagamento, pago);
+        UserInput::clickOn(lote.sbMTodos);
+        choose(lote.dblTipoPagamento, "DINHEIRO");
+        UserInput::clickOn(lote.rgTipoParam->button(1));
+        choose(lote.DBLcboxPlanoConta, "DESPESAS DIVERSAS");
+        choose(lote.DBLCBOxIDContaBancaria, "5678-9");
+        UserInput::clickOn(lote.bbGravar);
+    });
+    ASSERT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 2) << messages->texts().join("|").toStdString();
+    // 1.000,00 - (100,00 + 10,00 + 300,00 + 10,00) = 580,00 on the payment day, and 580,00 -
+    // 200,00 = 380,00 two days back.
+    EXPECT_EQ(savedBalances(), "2026-04-15=1000.00 2026-04-16=580.00 2026-04-18=380.00");
+
+    TfLancamentosAPagar form;
+    openScreen(form, "ac_mov_lancamentosapagar");
+    typeDate(form.dtpInicio, kHoje.addDays(-30));
+    typeDate(form.dtpFinal, kHoje.addDays(30));
+    UserInput::clickOn(form.bbLocalizar);
+    const auto estornar = [&](int id) {
+        ASSERT_TRUE(payablesData().cdsConsulta_A_Pagar->locate("ID", id));
+        UserInput::press(&form, Qt::Key_F4);
+        openPageOf(form.sbEstornarPagamento);
+        UserInput::clickOn(form.sbEstornarPagamento);
+        EXPECT_EQ(payments(id), 0) << messages->texts().join("|").toStdString();
+        if (form.Paginas->currentWidget() != form.pagConsulta)
+            UserInput::press(&form, Qt::Key_F4); // back to the list
+    };
+    // The second payable's reversal takes its own charges row, not the first one's.
+    estornar(2);
+    EXPECT_EQ(scalar("select list(VALOR_DEBITO || ' ' || DOCUMENTO, ';') from (select * from "
+                     "BANCO_CONTA_EXTRATO where DATA = :pa0 order by ID)",
+                     {pago})
+                  .toString(),
+              "100.00 VENC. Nº 1 Forn: FORNECEDOR UM;10.00 A -PARC.1/1");
+    EXPECT_EQ(savedBalances(), "2026-04-15=1000.00 2026-04-16=890.00 2026-04-18=690.00");
+    estornar(1);
+    EXPECT_EQ(moneyTables(), antes);
+}

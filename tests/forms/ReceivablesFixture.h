@@ -86,6 +86,39 @@ protected:
         return std::nullopt;
     }
 
+    // A reconciled row of bank account 1's statement (under account 2 for a credit, 3 for a
+    // debit); rows the program writes afterwards take keys from 100.
+    void aStatementRow(int id, const QDate &dia, double credito, double debito)
+    {
+        db().execute("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, ID_PLANO_CONTA, TIPO, "
+                     "DESCRICAO, DOCUMENTO, DATA, NUM_CHEQUE, VALOR_CREDITO, VALOR_DEBITO, "
+                     "CONCILIADO) values (:pa0, 1, :pa1, :pa2, 'MOVIMENTO', 'DOC', :pa3, 0, :pa4, "
+                     ":pa5, 'S')",
+                     {id, credito > 0 ? 2 : 3, credito > 0 ? "C" : "D", dia, credito, debito});
+        db().execute("alter sequence GEN_BANCO_CONTA_EXTRATO_ID restart with 100");
+    }
+    // A saved daily balance of bank account 1.
+    void aSavedBalance(const QDate &dia, double saldo)
+    {
+        db().execute("insert into BANCO_CONTA_SALDO_DIA (ID_BANCO_CONTA, DATA, SALDO) values "
+                     "(1, :pa0, :pa1)",
+                     {dia, saldo});
+    }
+    // The saved balances of bank account 1 as "yyyy-mm-dd=balance", in date order.
+    QString savedBalances()
+    {
+        return scalar("select list(DATA || '=' || SALDO, ' ') from (select * from "
+                      "BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 1 order by DATA)")
+            .toString();
+    }
+    // The user's cash of the day, open.
+    void anOpenCash(const QDate &dia)
+    {
+        db().execute("insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, FECHADO) "
+                     "values (50, 1, :pa0, :pa1, 'T', 'N')",
+                     {kUsuario, dia});
+    }
+
     // Types into an edit and leaves it.
     static void leave(QLineEdit *e, const QString &text) { UserInput::typeAndLeave(e, text); }
 

@@ -547,6 +547,56 @@ TEST_F(ReceivablesScreenTest, TheBatchIntoTheBankWritesPrincipalRowsAndOneIntere
     EXPECT_EQ(form.LTotalSaldo->text(), "R$ 0,00");
 }
 
+// A batch into the bank dated four days back, before days whose balances are saved: each of
+// those days counts it, and its reversal takes back the principal, the charges row and what
+// they did to the saved balances. 100,00 due ten days back paid four days back is six days
+// late: 6 x (3 % / 30) x 100,00 = 0,60 of interest and 2 % = 2,00 of fine, 102,60 in all.
+TEST_F(ReceivablesScreenTest, ABankBatchBeforeSavedDaysCountsInThemAndItsReversalLeavesNoTrace)
+{
+    const QDate pago = kHoje.addDays(-4);
+    // The account before: 1.000,00 in five days back, 200,00 out two days back, both saved.
+    aStatementRow(1, kHoje.addDays(-5), 1000, 0);
+    aStatementRow(2, kHoje.addDays(-2), 0, 200);
+    aSavedBalance(kHoje.addDays(-5), 1000);
+    aSavedBalance(kHoje.addDays(-2), 800);
+    anOpenCash(pago);
+    aReceivable(1, 100, kHoje.addDays(-10));
+    const QStringList antes = moneyTables();
+
+    TfLancamentosAReceber form;
+    openOn(form);
+    onOtherDialog = [&](QDialog *d) {
+        auto *lote = qobject_cast<TfLancamentosAReceber_BaixaEmLote *>(d);
+        if (!lote)
+            return int(QDialog::Rejected);
+        showWindow(lote);
+        typeDate(lote->edtDataRecebimento, pago);
+        UserInput::clickOn(lote->sbRecalcular);
+        UserInput::clickOn(lote->sbMTodos);
+        UserInput::clickOn(lote->rgTipoParam->button(1));
+        choose(lote->dblTipoRecebimento, "DINHEIRO");
+        choose(lote->DBLCBOxIDContaBancaria, "5678-9");
+        choose(lote->cboxPlanoJuros, "APURACAO");
+        UserInput::clickOn(lote->bbGravar);
+        return lote->result();
+    };
+    UserInput::clickOn(form.sbBaixarEmLote);
+    ASSERT_EQ(payments(1), 1) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(scalar("select list(VALOR_CREDITO, ';') from (select * from BANCO_CONTA_EXTRATO "
+                     "where DATA = :pa0 order by ID)",
+                     {pago})
+                  .toString(),
+              "100.00;2.60");
+    // 1.000,00 + 102,60 = 1.102,60 on the payment day; 1.102,60 - 200,00 = 902,60 after it.
+    EXPECT_EQ(savedBalances(), "2026-04-15=1000.00 2026-04-16=1102.60 2026-04-18=902.60");
+
+    ASSERT_TRUE(receivablesData().cdsConsulta_A_Receber->locate("ID", 1));
+    press(form, Qt::Key_F4);
+    UserInput::clickOn(form.sbEstornarPagamento);
+    EXPECT_EQ(payments(1), 0) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(moneyTables(), antes);
+}
+
 TEST_F(ReceivablesScreenTest, TheBatchRecalculatesForANewDateAndSavesNothingUnmarked)
 {
     aReceivable(1, 100, kHoje.addDays(-10));

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QMutex>
 
 #include <algorithm>
@@ -239,4 +240,35 @@ QVariant DatabaseTest::firstReferencedKey(const QString &table, const QString &c
         return {};
     return scalar(QStringLiteral("select min(%1) from %2")
                       .arg(q.value(1).toString(), q.value(0).toString()));
+}
+
+QStringList DatabaseTest::tableRows(const QStringList &tables)
+{
+    QStringList out;
+    for (const QString &table : tables) {
+        QSqlQuery q = db().query(QStringLiteral("select * from ") + table);
+        const QSqlRecord columns = q.record();
+        QStringList rows;
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < columns.count(); ++i) {
+                if (columns.fieldName(i).compare(QLatin1String("DATA_ALT"), Qt::CaseInsensitive))
+                    values << q.value(i).toString();
+            }
+            rows << table + QStringLiteral(": ") + values.join(QLatin1Char('|'));
+        }
+        rows.sort();
+        out << rows;
+    }
+    return out;
+}
+
+QStringList DatabaseTest::moneyTables()
+{
+    return tableRows({QStringLiteral("LANCAMENTO_A_RECEBER"), QStringLiteral("LANCAMENTO_A_RECEBER_PG"),
+                   QStringLiteral("LANCAMENTO_A_PAGAR"), QStringLiteral("LANCAMENTO_A_PAGAR_PG"),
+                   QStringLiteral("CAIXA"), QStringLiteral("CAIXA_MOVIMENTO"),
+                   QStringLiteral("BANCO_CONTA_EXTRATO"), QStringLiteral("BANCO_CONTA_SALDO_DIA"),
+                   QStringLiteral("CHEQUE_EXTERNO"), QStringLiteral("CHEQUE_EXTERNO_DEVOLVIDO"),
+                   QStringLiteral("CHEQUE_EXTERNO_DEV_PAGTO"), QStringLiteral("CHEQUE_INTERNO")});
 }

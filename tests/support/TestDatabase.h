@@ -40,6 +40,14 @@ protected:
     // The lowest key of the table that the column's foreign key points to; null when the
     // column references nothing. Lets a test fill a required reference with a real row.
     QVariant firstReferencedKey(const QString &table, const QString &column);
+    // Every row of the tables, as text ("TABLE: value|value|..."), sorted: what a posting wrote
+    // and its reversal left behind shows as a difference. DATA_ALT, which only stamps when a
+    // row last changed, is left out.
+    QStringList tableRows(const QStringList &tables);
+    // The same for every table that holds money: receivables and payables with their
+    // payments, the cash books and their movements, the bank statements and their saved daily
+    // balances, customers' cheques with their returns and payments, and own cheques.
+    QStringList moneyTables();
 
     QTemporaryDir m_dir;
     // Where the database copy lives: a folder on a memory file system when the test run names

@@ -286,10 +286,8 @@ bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcel
                         + QStringLiteral("/") + sNomeCliente)
                            .left(80),
                        documento.left(30), dValor_Presente_Total, businessClock().agora()});
-            if (!bankingData().GravaSaldoContaDia(
-                    dataPagamento, dataPagamento,
-                    QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2").arg(conta).arg(idEmpresa),
-                    false))
+            // A settlement dated before days whose balances are saved changes every one of them.
+            if (!bankingData().RefazSaldoContaAPartirDe(conta, idEmpresa, dataPagamento))
                 abortSilently(); // reported by the rebuild
         }
 

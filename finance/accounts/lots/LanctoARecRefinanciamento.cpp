@@ -282,10 +282,8 @@ void TfLanctoARecRefinanciamento::lancar(double valor, int parcela, int idRefina
                            + dados.nomeCliente,
                        igpm ? dados.quadraLote : documento, idRefinanciamento);
     const int conta = dblBancoConta->key().toInt();
-    bankingData().GravaSaldoContaDia(
-        pagamento, pagamento,
-        QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2").arg(conta).arg(dados.idEmpresa),
-        false);
+    // A payment dated before days whose balances are saved changes every one of them.
+    bankingData().RefazSaldoContaAPartirDe(conta, dados.idEmpresa, pagamento);
 }
 
 void TfLanctoARecRefinanciamento::Lancar_Conta_Banco(double valor, const QString &descricao,

@@ -123,8 +123,8 @@ void TfLancamentosAPagar_BaixaEmLote::bbGravarClick()
         p.taxaJuros = tx.taxaJuros;
         p.taxaMulta = tx.taxaMulta;
         p.taxaDesconto = tx.taxaDesconto;
-        const QString documentoJuros = t.numDocumento.left(30) + QStringLiteral(" -PARC.")
-                                       + campo("Parcelas")->asString();
+        const QString documentoJuros =
+            documentoJurosLote(t.numDocumento, campo("Parcelas")->asString());
         return baixar(
             t, Textos{descricao, historico, descricao, historico, t.nomeFornecedor, historico}, p,
             banco ? Destino::Banco : Destino::Caixa, plano,

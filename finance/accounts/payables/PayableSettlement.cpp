@@ -146,6 +146,11 @@ Extrato lancarExtratoLote(int idBancoConta, int idPlanoConta, int idPlanoContaJu
     return {idBancoConta, principal};
 }
 
+QString documentoJurosLote(const QString &numDocumento, const QString &parcelas)
+{
+    return (numDocumento.left(30) + QStringLiteral(" -PARC.") + parcelas).left(30);
+}
+
 bool exigeSenha(const QDate &pagamento)
 {
     return ReceivableCharges::exigeSenha(pagamento, businessClock().agora().date(),
@@ -234,12 +239,10 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
                     textos.historicoBanco, QStringLiteral("D"), 0, 0);
                 if (lancarExtrato)
                     extrato = lancarExtrato();
+                // A payment dated before days whose balances are saved changes every one of them.
                 if (extrato.conta > 0)
-                    bankingData().GravaSaldoContaDia(pagamento.data, pagamento.data,
-                                                  QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2")
-                                                      .arg(extrato.conta)
-                                                      .arg(titulo.idEmpresa),
-                                                  false);
+                    bankingData().RefazSaldoContaAPartirDe(extrato.conta, titulo.idEmpresa,
+                                                           pagamento.data);
             }
             const int parcelaPg = payablesData().SelecionarLancamento_Pagar_Notas_PG_MAX(titulo.id) + 1;
             const int idPagamento =
@@ -305,24 +308,19 @@ bool estornar(int idPagamento)
                 return false; // told by the cash book (closed cash)
             }
             if (idExtrato > 0) {
-                QSqlQuery linha = conexao.query(
-                    QStringLiteral("SELECT ID_BANCO_CONTA, DATA FROM BANCO_CONTA_EXTRATO WHERE ID = :pa0"),
-                    {idExtrato});
-                const bool existe = linha.next();
-                const int conta = existe ? linha.value(0).toInt() : 0;
-                const QDate dia = existe ? linha.value(1).toDate() : QDate();
-                bankingData().Excluir_Banco_Extrato(idExtrato);
-                // The saved balances from that day on no longer hold the deleted debit; a day left
-                // without rows keeps no saved balance, as a rebuild from scratch would leave it.
-                if (existe) {
-                    bankingData().RefazSaldoContaAPartirDe(conta, empresa, dia);
-                    conexao.execute(
-                        QStringLiteral("DELETE FROM BANCO_CONTA_SALDO_DIA WHERE ID_BANCO_CONTA = :pa0 "
-                                       "AND DATA = :pa1 AND NOT EXISTS (SELECT 1 FROM "
-                                       "BANCO_CONTA_EXTRATO E WHERE E.ID_BANCO_CONTA = :pa0 AND "
-                                       "E.DATA = :pa1)"),
-                        {conta, dia});
-                }
+                // A batch payment wrote its charges on a "JUROS/" row of its own.
+                QSqlQuery titulo = conexao.query(
+                    QStringLiteral("SELECT NUM_DOCUMENTO, PARCELA, PARCELA_DE FROM "
+                                   "LANCAMENTO_A_PAGAR WHERE ID = :pa0 AND ID_EMPRESA = :pa1"),
+                    {idPagar, empresa});
+                const QString documentoJuros =
+                    titulo.next() ? documentoJurosLote(titulo.value(0).toString(),
+                                                       QStringLiteral("%1/%2")
+                                                           .arg(titulo.value(1).toInt())
+                                                           .arg(titulo.value(2).toInt()))
+                                  : QString();
+                ReceivableSettlement::excluirExtratoDoPagamento(conexao, idExtrato, empresa,
+                                                                pg->valor, documentoJuros);
             }
             ReceivableSettlement::exigirAuditoria(
                 clientSession().ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), pg->texto,

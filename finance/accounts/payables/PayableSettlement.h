@@ -80,6 +80,10 @@ Extrato lancarExtratoLote(int idBancoConta, int idPlanoConta, int idPlanoContaJu
                           const QString &documentoJuros, const QDate &data, double valorPagar,
                           double encargos);
 
+// The document of a batch payment's "JUROS/" row: the payable's document (30 characters) +
+// " -PARC." + instalment/of ("2/5"), cut to the column's 30 characters.
+QString documentoJurosLote(const QString &numDocumento, const QString &parcelas);
+
 // The security limit on the payment date (the company's payable security days): beyond it
 // the user is told and the master password asked; false (after the aborted-operation window)
 // when it was not given. A distance equal to the limit passes.
@@ -105,8 +109,9 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
            bool auditar = true);
 
 // Reverses one payment: only by the user who recorded it, after the master password, with
-// that user's cash of the day open. Its statement row goes too and that account's saved
-// balances are rebuilt from its day; a payment made without the cash book (placeholder
+// that user's cash of the day open. Its statement row goes too (with the "JUROS/" row of a
+// batch payment) and that account's saved balances are rebuilt from its day on; a payment
+// made without the cash book (placeholder
 // movement 0) is removed alone. True when it was reversed.
 bool estornar(int idPagamento);
 

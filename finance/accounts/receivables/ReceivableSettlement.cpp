@@ -365,12 +365,10 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
                     usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoBanco,
                     textos.historicoBanco, QStringLiteral("C"), 0, 0);
                 extrato = lancarExtrato ? lancarExtrato() : Extrato{};
+                // A payment dated before days whose balances are saved changes every one of them.
                 if (extrato.conta > 0)
-                    bankingData().GravaSaldoContaDia(pagamento.data, pagamento.data,
-                                                  QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2")
-                                                      .arg(extrato.conta)
-                                                      .arg(titulo.idEmpresa),
-                                                  false);
+                    bankingData().RefazSaldoContaAPartirDe(extrato.conta, titulo.idEmpresa,
+                                                           pagamento.data);
             }
             const int parcelaPg = receivablesData().SelecionarLancamento_Receber_Cupom_PG_MAX(
                                       titulo.id, titulo.idEmpresa)
@@ -458,31 +456,41 @@ PagamentoEstornado lerEstornado(const QSqlQuery &q)
     return p;
 }
 
-// Takes a statement row of a payment off the account, with the "JUROS/" row a batch settlement
-// wrote beside it for the charges and the bank's fee a return debited beside its credit, and
-// brings the saved balances up to date from its day.
-void excluirExtratoDoPagamento(SqlConnection &conexao, int idExtrato, int empresa)
+} // namespace
+
+void excluirExtratoDoPagamento(SqlConnection &conexao, int idExtrato, int empresa,
+                               double valorPago, const QString &documentoJuros)
 {
     QSqlQuery linha = conexao.query(
-        QStringLiteral("SELECT ID_BANCO_CONTA, DATA, DOCUMENTO, DESCRICAO FROM BANCO_CONTA_EXTRATO "
-                       "WHERE ID = :pa0"),
+        QStringLiteral("SELECT ID_BANCO_CONTA, DATA, TIPO, DESCRICAO, DOCUMENTO, "
+                       "COALESCE(VALOR_CREDITO, 0) + COALESCE(VALOR_DEBITO, 0) FROM "
+                       "BANCO_CONTA_EXTRATO WHERE ID = :pa0"),
         {idExtrato});
     if (!linha.next())
         return; // removed on the statement already
     const int conta = linha.value(0).toInt();
     const QDate dia = linha.value(1).toDate();
-    const QString juros = (QStringLiteral("JUROS/") + linha.value(3).toString()).left(80);
-    const QVariant companheira = conexao.value(
-        QStringLiteral("SELECT FIRST 1 ID FROM BANCO_CONTA_EXTRATO WHERE ID > :pa0 AND "
-                       "ID_BANCO_CONTA = :pa1 AND DATA = :pa2 AND DOCUMENTO = :pa3 AND "
-                       "DESCRICAO = :pa4 AND TIPO = 'C' ORDER BY ID"),
-        {idExtrato, conta, dia, linha.value(2).toString(), juros});
+    const QString documento = linha.value(4).toString();
+    // The charges went to a row of their own: what the payment paid beyond the principal.
+    const double encargos = Format::roundHalfAway(valorPago - linha.value(5).toDouble(), 2);
+    QVariant companheira;
+    if (encargos > 0) {
+        // Written right after the principal, on the same account, day and side.
+        companheira = conexao.value(
+            QStringLiteral("SELECT FIRST 1 ID FROM BANCO_CONTA_EXTRATO WHERE ID > :pa0 AND "
+                           "ID_BANCO_CONTA = :pa1 AND DATA = :pa2 AND TIPO = :pa3 AND "
+                           "DESCRICAO = :pa4 AND DOCUMENTO = :pa5 AND COALESCE(VALOR_CREDITO, 0) "
+                           "+ COALESCE(VALOR_DEBITO, 0) = :pa6 ORDER BY ID"),
+            {idExtrato, conta, dia, linha.value(2).toString(),
+             (QStringLiteral("JUROS/") + linha.value(3).toString()).left(80),
+             documentoJuros.isNull() ? documento : documentoJuros.left(30), encargos});
+    }
+    // The bank's fee a return debited beside its credit.
     const QVariant tarifa = conexao.value(
         QStringLiteral("SELECT FIRST 1 ID FROM BANCO_CONTA_EXTRATO WHERE ID > :pa0 AND "
                        "ID_BANCO_CONTA = :pa1 AND DATA = :pa2 AND DOCUMENTO = :pa3 AND "
                        "TIPO = 'D' AND DESCRICAO STARTING WITH :pa4 ORDER BY ID"),
-        {idExtrato, conta, dia, linha.value(2).toString(),
-         QStringLiteral("TARIFAS DE COBRANÇA - RETORNO")});
+        {idExtrato, conta, dia, documento, QStringLiteral("TARIFAS DE COBRANÇA - RETORNO")});
     conexao.execute(QStringLiteral("DELETE FROM BANCO_CONTA_EXTRATO WHERE ID = :pa0"), {idExtrato});
     for (const QVariant &outra : {companheira, tarifa}) {
         if (outra.isValid() && !outra.isNull())
@@ -491,8 +499,6 @@ void excluirExtratoDoPagamento(SqlConnection &conexao, int idExtrato, int empres
     }
     bankingData().RefazSaldoContaAPartirDe(conta, empresa, dia);
 }
-
-} // namespace
 
 bool estornar(int idPagamento, bool desfazerQuitacaoLote)
 {
@@ -615,8 +621,13 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
                 bankingData().DesvincularAOCaixa(pg->usuario, empresa, pg->idCaixa, pg->idMovimento,
                                               QStringLiteral("D"), Format::roundHalfAway(valor, 2));
             }
-            for (int idExtrato : extratos)
-                excluirExtratoDoPagamento(conexao, idExtrato, empresa);
+            for (int idExtrato : extratos) {
+                double pago = 0;
+                for (const PagamentoEstornado &p : pagamentos)
+                    if (p.idExtrato == idExtrato)
+                        pago += p.valor;
+                excluirExtratoDoPagamento(conexao, idExtrato, empresa, pago);
+            }
             for (const PagamentoEstornado &p : pagamentos)
                 exigirAuditoria(clientSession().ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"),
                                                               p.texto, businessClock().agora(),

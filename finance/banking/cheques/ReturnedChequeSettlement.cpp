@@ -95,6 +95,7 @@ int baixar(int idCheque, int idCliente, const Pagamento &pagamento, Destino dest
             const QDateTime quando(pagamento.data, businessClock().agora().time());
             const int idCaixa = bankingData().RetornaID_CaixaDiaPorUsuario(pagamento.data, empresa, usuario);
             int idMovimento = 0;
+            ReceivableSettlement::Extrato extrato;
             if (destino == Destino::Caixa) {
                 idMovimento = bankingData().VincularAOCaixa(
                     usuario, empresa, idPlanoConta, quando,
@@ -105,13 +106,10 @@ int baixar(int idCheque, int idCliente, const Pagamento &pagamento, Destino dest
                     usuario, empresa, idPlanoConta, quando,
                     QStringLiteral("PAGTO.CHEQUE DEVOLVIDO/EXTRATO BANCO"), doc, QStringLiteral("C"),
                     0, 0);
-                const int conta = lancarExtrato ? lancarExtrato().conta : 0;
-                if (conta > 0)
-                    bankingData().GravaSaldoContaDia(pagamento.data, pagamento.data,
-                                                  QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2")
-                                                      .arg(conta)
-                                                      .arg(empresa),
-                                                  false);
+                extrato = lancarExtrato ? lancarExtrato() : ReceivableSettlement::Extrato{};
+                // A payment dated before days whose balances are saved changes every one of them.
+                if (extrato.conta > 0)
+                    bankingData().RefazSaldoContaAPartirDe(extrato.conta, empresa, pagamento.data);
             }
             const int parcelaPg = chequesData().SelecionarCheque_Externo_Dev_PG_MAX(idCheque) + 1;
             const int idPagamento =
@@ -122,8 +120,9 @@ int baixar(int idCheque, int idCliente, const Pagamento &pagamento, Destino dest
                     "INSERT INTO CHEQUE_EXTERNO_DEV_PAGTO (ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, "
                     "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_CAIXA, PARCELA_PG, "
                     "DT_PAGAMENTO, VALOR, TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, VALOR_JUROS, "
-                    "TAXA_MULTA, VALOR_MULTA) VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, "
-                    ":pa7, :pa8, :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, :pa15)"),
+                    "TAXA_MULTA, VALOR_MULTA, ID_BANCO_CONTA_EXTRATO) VALUES (:pa0, :pa1, :pa2, "
+                    ":pa3, :pa4, :pa5, :pa6, :pa7, :pa8, :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, "
+                    ":pa15, :pa16)"),
                 {idPagamento, idCheque, empresa, pagamento.idTipoPagamento, usuario, idMovimento,
                  idMovimento == 0 ? 0 : idCaixa, parcelaPg, pagamento.data,
                  Format::roundHalfAway(pagamento.valor, 2),
@@ -132,7 +131,7 @@ int baixar(int idCheque, int idCliente, const Pagamento &pagamento, Destino dest
                  Format::roundHalfAway(pagamento.taxaJuros, 2),
                  Format::roundHalfAway(pagamento.juros, 2),
                  Format::roundHalfAway(pagamento.taxaMulta, 2),
-                 Format::roundHalfAway(pagamento.multa, 2)});
+                 Format::roundHalfAway(pagamento.multa, 2), extrato.id});
             ReceivableSettlement::exigirAuditoria(clientSession().ExecutaSQLLog(
                 usuario, QStringLiteral("I"),
                 QStringLiteral("ID Inseridos: ID:%1").arg(idPagamento), businessClock().agora(),
@@ -150,7 +149,8 @@ bool estornar(int idPagamento)
         ReceivableSettlement::pagamentoAEstornar(
             QStringLiteral("SELECT ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_TIPO_PAGAMENTO, "
                            "ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_CAIXA, PARCELA_PG, DT_PAGAMENTO, "
-                           "VALOR FROM CHEQUE_EXTERNO_DEV_PAGTO WHERE ID = :pa0"),
+                           "VALOR, COALESCE(ID_BANCO_CONTA_EXTRATO, 0) FROM CHEQUE_EXTERNO_DEV_PAGTO "
+                           "WHERE ID = :pa0"),
             idPagamento);
     if (!pg)
         return false;
@@ -172,6 +172,11 @@ bool estornar(int idPagamento)
                                               QStringLiteral("D"), pg->valor);
             conexao.execute(QStringLiteral("DELETE FROM CHEQUE_EXTERNO_DEV_PAGTO WHERE ID = :pa0"),
                             {idPagamento});
+            // The money that went to a bank leaves its statement, and the saved balances from
+            // that day on no longer count it.
+            if (const int idExtrato = pg->linha.value(10).toInt(); idExtrato > 0)
+                ReceivableSettlement::excluirExtratoDoPagamento(conexao, idExtrato, empresa,
+                                                                pg->valor);
             ReceivableSettlement::exigirAuditoria(
                 clientSession().ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), pg->texto,
                                               businessClock().agora(), kTabelaPagamentos));

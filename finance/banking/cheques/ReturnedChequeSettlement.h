@@ -38,8 +38,9 @@ int baixar(int idCheque, int idCliente, const Pagamento &pagamento, Destino dest
            int idPlanoConta, const LancarExtrato &lancarExtrato = {});
 
 // Reverses one payment: only by the user who took it, after the master password. A payment
-// made without the cash book (placeholder movement 0) is removed alone. A balance left
-// reopens the return. True when it was reversed.
+// made without the cash book (placeholder movement 0) is removed alone; one paid into a bank
+// takes its statement credit with it, and that account's saved balances are worked out again
+// from its day on. A balance left reopens the return. True when it was reversed.
 bool estornar(int idPagamento);
 
 } // namespace ReturnedChequeSettlement
