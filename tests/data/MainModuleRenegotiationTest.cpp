@@ -1,6 +1,7 @@
 #include "MainModuleQueriesFixture.h"
 
 #include "core/Mensagem.h"
+#include "data/BusinessClock.h"
 #include "data/ClientSession.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Format.h"
@@ -90,11 +91,12 @@ protected:
 
 TEST_F(Renegotiation, InstalmentsTwoToFourBecomeThreeMonthlyOnesLinkedToOneAgreement)
 {
+    // The business day, not the machine's: the issue date, the adjustment month and the
+    // agreement's moment are its.
+    const QDateTime agora(QDate(2023, 12, 15), QTime(9, 30));
+    businessClock().setClock(agora);
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     ASSERT_TRUE(renegotiate()) << messages->texts().join("\n").toStdString();
-    // Today is the day the renegotiation ran (either side of a midnight it may have crossed).
-    const QDate hoje = QDate::currentDate();
-    const auto today = [&](const QDate &d) { return d == hoje || d == before.date(); };
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("\n").toStdString();
     EXPECT_GE(TfrmMensagem::lastCreatedAt(), before);
     EXPECT_EQ(frmMensagem, nullptr);
@@ -130,7 +132,8 @@ TEST_F(Renegotiation, InstalmentsTwoToFourBecomeThreeMonthlyOnesLinkedToOneAgree
     EXPECT_EQ(receivablesData().cdsLANCTO_A_REC_REFINAN->recordCount(), 3);
 
     // The document now has instalments 1 and 5 of the old plan and 1 to 3 of the new one,
-    // each due on the first due date's day or the last day of a shorter month.
+    // each due a calendar month after the one before: 31 January, then 29 February (the last
+    // day of the leap February), and the 29th from then on.
     EXPECT_EQ(column("select ID from LANCAMENTO_A_RECEBER where ID_CLIENTE = 5 "
                      "and ID_REFINANCIAMENTO is null order by PARCELA"),
               QStringList({m_ids[0], m_ids[4]}));
@@ -141,7 +144,7 @@ TEST_F(Renegotiation, InstalmentsTwoToFourBecomeThreeMonthlyOnesLinkedToOneAgree
         "MES_ANO_REAJUSTE, VALOR_ORIGINAL, ANTECIPADO, DT_EMISSAO, NUM_NOTA "
         "from LANCAMENTO_A_RECEBER where ID_REFINANCIAMENTO = :pa0 order by PARCELA",
         {refinanciamento});
-    const QDate vencimentos[] = {QDate(2024, 1, 31), QDate(2024, 2, 29), QDate(2024, 3, 31)};
+    const QDate vencimentos[] = {QDate(2024, 1, 31), QDate(2024, 2, 29), QDate(2024, 3, 29)};
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
         ASSERT_TRUE(novas.next());
@@ -156,18 +159,21 @@ TEST_F(Renegotiation, InstalmentsTwoToFourBecomeThreeMonthlyOnesLinkedToOneAgree
         EXPECT_EQ(novas.value(8).toString().trimmed(), "77-REN");
         EXPECT_EQ(novas.value(9).toString().trimmed(), "R");
         EXPECT_EQ(novas.value(10).toInt(), 2);
-        const QString mes = novas.value(11).toString().trimmed();
-        EXPECT_TRUE(mes == Format::formatDate("mm/yyyy", hoje)
-                    || mes == Format::formatDate("mm/yyyy", before.date()))
-            << mes.toStdString();
+        EXPECT_EQ(novas.value(11).toString().trimmed(), "12/2023");
         EXPECT_DOUBLE_EQ(novas.value(12).toDouble(), 100);
         EXPECT_EQ(novas.value(13).toString().trimmed(), "N");
-        EXPECT_TRUE(today(novas.value(14).toDate()));
+        EXPECT_EQ(novas.value(14).toDate(), agora.date());
         EXPECT_EQ(novas.value(15).toInt(), 77);
     }
     EXPECT_FALSE(novas.next());
 
     EXPECT_EQ(count("COBRANCA_ACORDO", "ID_EMPRESA_COBRANCA = 1 and ID_EMPRESA = 1"), 1);
+    EXPECT_EQ(scalar("select DATA_ACORDO from COBRANCA_ACORDO").toDateTime(), agora);
+    EXPECT_EQ(scalar("select count(*) from COBRANCA_LANCAMENTO_A_RECEBER where DATA_COBRANCA <> "
+                     ":pa0",
+                     {agora})
+                  .toInt(),
+              0);
     EXPECT_EQ(count("COBRANCA_LANCAMENTO_A_RECEBER", "SALDO_COBRADO = 110 and ID_EMPRESA = 1"),
               3);
     expectLinksOfThisRenegotiation(refinanciamento);
@@ -177,6 +183,19 @@ TEST_F(Renegotiation, InstalmentsTwoToFourBecomeThreeMonthlyOnesLinkedToOneAgree
     ASSERT_TRUE(
         receivablesData().SelecionarLancamento_Receber_Cupom_IDCliente(5, " and NUM_NOTA = 77"));
     EXPECT_EQ(receivablesData().cdsLancamento_A_Receber->recordCount(), 5);
+}
+
+// From 31 May into four: 31/05, 30/06 (June has no 31st), and the 30th from then on (30/07,
+// not 31/07).
+TEST_F(Renegotiation, EachDueDateIsTheOneBeforeAMonthOnAndKeepsTheDayAShortMonthLeft)
+{
+    ASSERT_TRUE(receivablesData().RenegociarVencimentos(
+        5, 2, 1, 77, 2, 4, 4, "R", "77-REN", QDateTime(QDate(2025, 5, 31), QTime(10, 30)), 110, 1,
+        5, 3, 2))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(column("select DT_VENCIMENTO from LANCAMENTO_A_RECEBER where ID_REFINANCIAMENTO is "
+                     "not null order by PARCELA"),
+              QStringList({"2025-05-31", "2025-06-30", "2025-07-30", "2025-08-30"}));
 }
 
 TEST_F(Renegotiation, ALinkNamesItsOwnRowsWhenOtherWorkstationsTakeKeysMeanwhile)

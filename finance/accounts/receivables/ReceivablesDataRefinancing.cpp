@@ -210,7 +210,10 @@ bool ReceivablesData::RenegociarVencimentos(
     double vlHonorarios, double vlDespesasCobr, double dTotalRenegociado)
 {
     MessageWindow janela(QStringLiteral("Selecionando Vencimentos a serem renegociados"), 14);
-    const QString mesAno = Format::formatDate(QStringLiteral("mm/yyyy"), QDate::currentDate());
+    // The issue date, the adjustment month and the agreement's moment are the business day's.
+    const QDateTime agora = businessClock().agora();
+    const QDate hoje = agora.date();
+    const QString mesAno = Format::formatDate(QStringLiteral("mm/yyyy"), hoje);
     // Interest, fees and expenses are kept apart from the instalment's own value. Each is
     // rounded to the cent; the last instalment carries what the rounding left, so the series
     // adds up to the renegotiated total (1.000,00 in three: 333,33, 333,33 and 333,34).
@@ -257,7 +260,6 @@ bool ReceivablesData::RenegociarVencimentos(
 
         // Each link names this operation's own agreement and instalment, as the inserts
         // return them: other workstations may take keys from the same generators meanwhile.
-        const QDateTime agora = QDateTime::currentDateTime();
         const int acordo =
             conexao
                 .value(QStringLiteral(" insert into COBRANCA_ACORDO  (ID_EMPRESA_COBRANCA,"
@@ -267,10 +269,13 @@ bool ReceivablesData::RenegociarVencimentos(
                         clientSession().IDUsuario})
                 .toInt();
 
+        QDate vencimento = primeiroVencimento;
         for (int n = 1; n <= nTotalParcela; ++n) {
-            // Every due date is counted from the first one, so a month without that day
-            // moves only its own instalment to its last day.
-            const QDate vencimento = primeiroVencimento.addMonths(n - 1);
+            // Each due date is the previous one a calendar month on: a month without that day
+            // takes its last day, and the series keeps that day from then on (31/05, 30/06,
+            // 30/07, ...).
+            if (n > 1)
+                vencimento = vencimento.addMonths(1);
             const bool ultima = n == nTotalParcela;
             const double valor = ultima ? ultimoPrincipal : principal;
             const double jurosParcela = ultima ? ultimosJuros : juros;
@@ -300,7 +305,7 @@ bool ReceivablesData::RenegociarVencimentos(
                             nNumNota,
                             n,
                             nTotalParcela,
-                            QDate::currentDate(),
+                            hoje,
                             vencimento,
                             valor,
                             sNumDoc,
@@ -323,7 +328,7 @@ bool ReceivablesData::RenegociarVencimentos(
                                            " ID_COBRANCA_ACORDO)  values (:pa0,:pa1, :pa2,:pa3,"
                                            ":pa4,:pa5,  :pa6)"),
                             {iID_Empresa_Cobranca, parcela, clientSession().idEmpresa_DM,
-                             QDateTime::currentDateTime(),
+                             agora,
                              Format::roundHalfAway(valor + jurosParcela + honorarios + despesas, 2),
                              clientSession().IDUsuario, acordo});
             janela.setText(QStringLiteral("Renegociando a parcela: %1").arg(n));
