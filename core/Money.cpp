@@ -3,6 +3,7 @@
 #include "platform/Format.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -157,6 +158,16 @@ QList<double> ParcelasPrice(double valor, double taxa, int parcelas)
     const qint64 juros = qint64(Format::roundHalfAway(double(saldo) * i, 0));
     out << double(saldo + juros) / 100;
     return out;
+}
+
+int MaximoParcelasPrice(double valor, double taxa, int parcelas)
+{
+    for (int n = parcelas; n >= 1; --n) {
+        const QList<double> tabela = ParcelasPrice(valor, taxa, n);
+        if (std::all_of(tabela.begin(), tabela.end(), [](double p) { return p >= 0.005; }))
+            return n;
+    }
+    return 0;
 }
 
 double CalculaJurosDiarios(int dias, double taxaMensal, double valor)

@@ -14,6 +14,10 @@ double CoeficienteFinanciamento(int parcelas, double taxa);
 // rounded to the cent, the balance ends at zero. A rate of 0 or below divides the amount, the
 // last instalment taking the cents left. Empty when n is below 1.
 QList<double> ParcelasPrice(double valor, double taxa, int parcelas);
+// The most instalments, up to `parcelas`, that ParcelasPrice can spread the amount over with
+// every one of at least a cent (a balance of a few cents cannot take many: 0,05 in seven would
+// end with a negative one); 0 when not even one can (nothing, or less than a cent, to spread).
+int MaximoParcelasPrice(double valor, double taxa, int parcelas);
 // Interest of an amount over a number of days at a monthly rate in percent (30-day month);
 // not rounded.
 double CalculaJurosDiarios(int dias, double taxaMensal, double valor);

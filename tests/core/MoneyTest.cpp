@@ -79,6 +79,32 @@ TEST(Money, PriceTablesAmortiseToTheCent)
     EXPECT_TRUE(ParcelasPrice(1000, 1, 0).isEmpty());
 }
 
+// A balance of a few cents takes only as many instalments as leave each at a cent or more.
+// 0,05 at no interest in seven: 0,05 / 7 = 0,007 rounds to 0,01, six of them overpay and the
+// seventh is -0,01; in five each is 0,01. At 1 % in six: 0,05 x 0,172548 = 0,0086 -> 0,01, the
+// interest on five cents rounds to nothing, so five of 0,01 leave 0,00 for the sixth; in five:
+// four of 0,01 and a last one of 0,01. 0,07 at 1 % in seven: 0,07 x 0,148628 -> 0,01, six of
+// them and 0,01 last.
+TEST(Money, APriceTableOfAFewCentsTakesOnlyInstalmentsOfACentOrMore)
+{
+    struct Case
+    {
+        double valor, taxa;
+        int n, cabem;
+    } cases[] = {
+        {0.05, 0, 7, 5}, {0.05, 1, 7, 5}, {0.05, 1, 5, 5}, {0.07, 1, 7, 7},
+        {1000, 1, 12, 12}, {0.004, 1, 3, 0}, {0, 1, 3, 0}, {-5, 1, 3, 0},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(MaximoParcelasPrice(c.valor, c.taxa, c.n), c.cabem)
+            << c.valor << " " << c.taxa << " " << c.n;
+        if (c.cabem > 0)
+            for (double p : ParcelasPrice(c.valor, c.taxa, c.cabem))
+                EXPECT_GE(p, 0.01) << c.valor << " " << c.taxa;
+    }
+    EXPECT_DOUBLE_EQ(ParcelasPrice(0.05, 0, 7).last(), -0.01);
+}
+
 TEST(Money, CuttingAndRounding)
 {
     struct Case

@@ -178,6 +178,32 @@ TEST_F(RefinancingDialogTest, RefusalsLeaveTheDialogOpen)
     EXPECT_TRUE(d->isVisible());
 }
 
+// Ten instalments of 0,05 at no interest: paying the first nine leaves 0,05. Spread over seven,
+// six instalments of 0,01 would overpay and the seventh would be -0,01: refused, naming the
+// most the debt takes (five of 0,01).
+TEST_F(RefinancingDialogTest, ADebtOfAFewCentsIsNeverSpreadIntoZeroOrNegativeInstalments)
+{
+    aContract(1, 10, 10, 0.05);
+    auto d = opened(0);
+    clickRow(*d, 9);
+    EXPECT_EQ(d->edtSaldoDevedor->text(), "0,05");
+    UserInput::typeAndLeave(d->EditParcelasRestante, "7");
+    UserInput::clickOn(d->BitBtn1);
+    EXPECT_TRUE(messages->contains("Atenção...\nO saldo devedor de R$ 0,05 não comporta 7 "
+                                   "parcelas: nenhuma parcela pode ficar zerada ou negativa.\n"
+                                   "Informe no máximo 5 parcela(s)."))
+        << messages->texts().join("|").toStdString();
+    EXPECT_FALSE(entregue);
+    EXPECT_TRUE(d->isVisible());
+
+    UserInput::typeAndLeave(d->EditParcelasRestante, "5");
+    UserInput::clickOn(d->BitBtn1);
+    ASSERT_TRUE(entregue);
+    EXPECT_EQ(entregue->parcelasRestantes, 5);
+    EXPECT_DOUBLE_EQ(entregue->valorParcelasNovas, 0.01);
+    EXPECT_DOUBLE_EQ(entregue->valorUltimaParcela, 0.01);
+}
+
 TEST_F(RefinancingDialogTest, AtRateZeroTheDebtIsSpreadEvenly)
 {
     aContract(1, 10, 10, 100);

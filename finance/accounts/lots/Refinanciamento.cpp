@@ -559,6 +559,23 @@ void TfrmRefinanciamento::BitBtn1Click()
             QStringLiteral("Atenção...\nA quantidade de parcelas deve ser maior que zero (0)."));
         return;
     }
+    // No new instalment may be zero or negative: a debt of a few cents takes few instalments.
+    const double saldo = edtSaldoDevedor->value();
+    const int cabem = MaximoParcelasPrice(saldo, edtTaxaAplicar->value(), parcelasRestante());
+    if (cabem < parcelasRestante()) {
+        const QString valor = Format::formatFloat(QStringLiteral("R$ #,##0.00"), saldo);
+        Messages::warning(
+            cabem == 0 ? QStringLiteral("Atenção...\nNão há saldo devedor a refinanciar (%1).")
+                             .arg(valor)
+                       : QStringLiteral("Atenção...\nO saldo devedor de %1 não comporta %2 "
+                                        "parcelas: nenhuma parcela pode ficar zerada ou "
+                                        "negativa.\nInforme no máximo %3 parcela(s).")
+                             .arg(valor)
+                             .arg(parcelasRestante())
+                             .arg(cabem));
+        EditParcelasRestante->setFocus();
+        return;
+    }
     if (!bankingData().CaixaFechadoData(iID_Usuario, iID_Empresa, businessClock().agora().date())) {
         TfrmMensagem aviso(this);
         aviso.lblMensagem->setText(
