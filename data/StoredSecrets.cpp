@@ -126,6 +126,11 @@ int sealClearValues(SqlConnection &connection)
         const QString table = QLatin1String(c.table);
         const QString key = QLatin1String(c.key);
         const QString column = QLatin1String(c.column);
+        // An older database may not have the column yet: it holds nothing to seal.
+        if (!connection.exists(QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE "
+                                              "RDB$RELATION_NAME = :pa0 AND RDB$FIELD_NAME = :pa1"),
+                               {table, column}))
+            continue;
         QList<std::pair<QVariant, QString>> clear;
         {
             QSqlQuery q = connection.query(

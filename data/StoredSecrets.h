@@ -45,7 +45,10 @@ QString reveal(const QString &stored, Secret secret);
 bool isSealed(const QString &stored);
 
 // Seals the values that are still stored in the clear; answers how many. Used by the schema
-// upgrade: the key file is made only when there is something to seal.
+// upgrade: the key file is made only when there is something to seal. A column the database
+// does not have yet is passed over. The engine keeps the clear values it replaced in the file
+// (older record versions, then freed space) until the file is written anew: the upgrade does
+// that after sealing.
 int sealClearValues(SqlConnection &connection);
 
 // Whether a column's name says it holds a password, a secret, a CSC or a token ("SENHA",

@@ -4,6 +4,7 @@
 #include "core/upgrade/UpgradeCatalogue.h"
 #include "core/upgrade/UpgradeSteps.h"
 #include "data/ServerConnections.h"
+#include "platform/data/FirebirdAdmin.h"
 #include "platform/data/FirebirdConnect.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
@@ -17,6 +18,7 @@
 #include <QStorageInfo>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -241,15 +243,14 @@ void stopOnLostDatabase(const std::exception &error)
         stop(QString(), error, true);
 }
 
-QString copyDatabase()
+namespace {
+
+// The engine writes the main database file until its last attachment closes: every attachment
+// of this program to it is closed, after refusing (with `emUso`, which names the file) while
+// another connection holds it.
+void closeAttachmentsOf(const QFileInfo &file, const QString &emUso)
 {
     SqlConnection *main = mainConnection();
-    const ConnectionParams params = main->params();
-    if (FirebirdConnect::serverOf(params.database))
-        return QString();
-    const QFileInfo file(params.database);
-    // The engine writes the file until its last attachment closes: every attachment of this
-    // program to it is closed first, and the copy is refused while another one is open.
     main->open();
     const int others = main->value(QStringLiteral(
                                        "select count(*) from MON$ATTACHMENTS where "
@@ -259,26 +260,42 @@ QString copyDatabase()
     SqlConnection *archive = archiveConnection();
     const bool archiveHere = archive && archive != main && archive->isOpen()
                              && QFileInfo(archive->params().database) == file;
-    if (others > (archiveHere ? 1 : 0)) {
-        throw UpgradeError(QStringLiteral("O banco de dados está em uso por outra conexão e não "
-                                          "pode ser copiado antes da atualização:\n%1\n"
-                                          "Feche as outras conexões e tente de novo. Nada foi "
-                                          "alterado.")
-                               .arg(file.absoluteFilePath()));
-    }
-    const qint64 size = file.size();
-    const qint64 needed = size + size / kMarginDivisor + kFixedMargin;
+    if (others > (archiveHere ? 1 : 0))
+        throw UpgradeError(emUso.arg(file.absoluteFilePath()));
+    main->close();
+    if (archiveHere)
+        archive->close();
+}
+
+// Refuses, before anything changes, when the disk lacks `needed` bytes beside the file.
+void requireRoom(const QFileInfo &file, qint64 needed, const QString &paraQue)
+{
     const QStorageInfo disk(file.absolutePath());
     if (disk.isValid() && disk.bytesAvailable() < needed) {
         throw UpgradeError(
             QStringLiteral("Não há espaço em disco para atualizar o banco de dados com segurança: "
-                           "são precisos %1 MB livres em %2 (uma cópia do banco de dados e a "
-                           "margem para a atualização) e há %3 MB. Nada foi alterado.")
-                .arg(megabytes(needed), file.absolutePath(), megabytes(disk.bytesAvailable())));
+                           "são precisos %1 MB livres em %2 (%3) e há %4 MB. Nada foi alterado.")
+                .arg(megabytes(needed), file.absolutePath(), paraQue,
+                     megabytes(disk.bytesAvailable())));
     }
-    main->close();
-    if (archiveHere)
-        archive->close();
+}
+
+} // namespace
+
+QString copyDatabase()
+{
+    SqlConnection *main = mainConnection();
+    const ConnectionParams params = main->params();
+    if (FirebirdConnect::serverOf(params.database))
+        return QString();
+    const QFileInfo file(params.database);
+    closeAttachmentsOf(file, QStringLiteral("O banco de dados está em uso por outra conexão e "
+                                            "não pode ser copiado antes da atualização:\n%1\n"
+                                            "Feche as outras conexões e tente de novo. Nada foi "
+                                            "alterado."));
+    const qint64 size = file.size();
+    requireRoom(file, size + size / kMarginDivisor + kFixedMargin,
+                QStringLiteral("uma cópia do banco de dados e a margem para a atualização"));
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QString suffix = file.suffix().isEmpty() ? QString() : '.' + file.suffix();
     QString target;
@@ -290,6 +307,79 @@ QString copyDatabase()
     copyFile(file.absoluteFilePath(), target);
     Upgrade::keepNewestCopies(file.absoluteFilePath(), Upgrade::kCopiesKept);
     return target;
+}
+
+QString rewriteMarker()
+{
+    const QString database = mainConnection()->params().database;
+    if (FirebirdConnect::serverOf(database))
+        return QString();
+    return QFileInfo(database).absoluteFilePath() + QStringLiteral(".regravar");
+}
+
+void rewriteDatabaseFile()
+{
+    SqlConnection *main = mainConnection();
+    const ConnectionParams params = main->params();
+    const QFileInfo file(params.database);
+    const QString database = file.absoluteFilePath();
+    const QString backupFile = database + QStringLiteral(".regravando.fbk");
+    const QString partial = database + QStringLiteral(".regravando");
+    closeAttachmentsOf(file, QStringLiteral("O banco de dados está em uso por outra conexão e "
+                                            "não pode ser regravado:\n%1\nFeche as outras "
+                                            "conexões e tente de novo."));
+    // What a run cut short left behind.
+    QFile::remove(backupFile);
+    QFile::remove(partial);
+    const qint64 size = file.size();
+    requireRoom(file, 2 * size + kFixedMargin,
+                QStringLiteral("o banco de dados é regravado sem os valores antigos das senhas"));
+    WaitCursor wait(Qt::BusyCursor);
+    try {
+        FirebirdAdmin::backup(database, backupFile, params.user, params.password);
+        FirebirdAdmin::restore(backupFile, partial, params.user, params.password);
+    } catch (const DatabaseError &e) {
+        QFile::remove(backupFile);
+        QFile::remove(partial);
+        throw UpgradeError(QStringLiteral("Não foi possível regravar o banco de dados %1 sem os "
+                                          "valores antigos das senhas, que ficaram em claro no "
+                                          "arquivo.\nErro: %2\nO banco de dados não foi "
+                                          "alterado.")
+                               .arg(database, e.message()));
+    }
+    QFile::remove(backupFile);
+    QFile::setPermissions(partial, QFile::permissions(database));
+    const QByteArray newName = QFile::encodeName(partial);
+    const QByteArray name = QFile::encodeName(database);
+    if (const int fd = ::open(newName.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    // The old file takes the new one's place in one step (a database is always at its path);
+    // its bytes, still reachable through the handle held, are overwritten before it goes, so
+    // that what it held is not left on the disk for whoever reads it next.
+    const int old = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+    if (::rename(newName.constData(), name.constData()) != 0) {
+        if (old >= 0)
+            ::close(old);
+        QFile::remove(partial);
+        throw UpgradeError(QStringLiteral("Não foi possível pôr o banco de dados regravado no "
+                                          "lugar de %1. O banco de dados não foi alterado.")
+                               .arg(database));
+    }
+    if (old >= 0) {
+        const QByteArray zeros(1 << 20, '\0');
+        for (qint64 written = 0; written < size;) {
+            const ssize_t n = ::pwrite(old, zeros.constData(),
+                                       size_t(qMin<qint64>(zeros.size(), size - written)),
+                                       off_t(written));
+            if (n <= 0)
+                break;
+            written += n;
+        }
+        ::fsync(old);
+        ::close(old);
+    }
 }
 
 // After the database failed under the run: the file it left goes aside and the copy taken
@@ -407,6 +497,8 @@ void ExecutarReestruturacao()
 
     // A database already at this program's structure has nothing to lose to the run: no copy.
     const bool atProgramVersion = !SchemaVersion::olderThanProgram(*Upgrade::mainConnection());
+    // No copy and no file of the database keeps a secret in the clear.
+    sealSecretsBeforeCopy();
     const QString copia = atProgramVersion ? QString() : Upgrade::copyDatabase();
     const QString ondeEstaCopia =
         copia.isEmpty() ? QString()

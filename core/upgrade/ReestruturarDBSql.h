@@ -81,6 +81,18 @@ constexpr int kCopiesKept = 3;
 // path; empty for a database on a server. Refuses with UpgradeError, before anything changes,
 // when the disk lacks room for the copy plus a margin for the upgrade's growth.
 QString copyDatabase();
+// The file whose presence beside the main database file says that it must be written anew
+// (rewriteDatabaseFile) before anything else: made before values that were in the clear are
+// sealed, removed once the file holds them no more. Empty for a database on a server, whose
+// file is its administrator's.
+QString rewriteMarker();
+// Writes the main database file anew through the engine's backup and restore (a database
+// opened by this program with the embedded engine): the new file holds the rows as they
+// stand, none of the older versions the engine keeps of changed rows nor the freed space
+// where they lay. It takes the old file's place in one step, and the old file's bytes are
+// overwritten. Refuses with UpgradeError, leaving the database as it was, when another
+// connection uses it, the disk lacks room, or the engine fails.
+void rewriteDatabaseFile();
 // After the database failed under a run: sets the file aside and copies the copy back to the
 // database's path. Answers the sentences that tell the user what was done.
 QString putBackCopy(const QString &copy);

@@ -18,6 +18,11 @@ void closingUserCashAuditor();
 // The installation's secrets (certificate, e-mail and proxy passwords, the NFC-e CSC, the SMS
 // passwords) in columns wide enough for their sealed form, and sealed.
 void closingSealedSecrets();
+// The same before the run copies the database: what is still in the clear is sealed, then a
+// database file this program opens itself is written anew without the replaced values, and
+// the copies earlier upgrades kept (which hold them) are removed. Stops the run (UpgradeError)
+// when it cannot.
+void sealSecretsBeforeCopy();
 
 // Finance, collection and banking.
 void ReestruturarCobranca();

@@ -4,6 +4,11 @@
 #include "core/upgrade/UpgradeSteps.h"
 #include "data/StoredSecrets.h"
 #include "platform/Exceptions.h"
+#include "platform/data/SqlConnection.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
 
 using Upgrade::addColumn;
 using Upgrade::run;
@@ -111,25 +116,73 @@ void closingUserCashAuditor()
     addColumn("USUARIO", "AUDITOR_CAIXA", "CHAR(1)", "'N'");
 }
 
-void closingSealedSecrets()
+namespace {
+
+// Wide enough for the sealed text of the longest value a screen takes.
+void widenSecretColumns()
 {
-    // Wide enough for the sealed text of the longest value a screen takes.
     for (const StoredSecrets::Column &c : StoredSecrets::columns())
         run(QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE VARCHAR(%3)")
                 .arg(QLatin1String(c.table), QLatin1String(c.column))
                 .arg(c.width));
-    // Values typed before they were sealed are sealed now; the key file is made on the first
-    // one. Without a key file nothing is stored in the clear: the upgrade stops and says why.
+}
+
+// Values typed before they were sealed are sealed now, all of them or none; the key file is
+// made on the first one. Without a key file nothing is stored in the clear: the upgrade stops
+// and says why. `antesDeGravar` runs when there was something to seal, before it is committed.
+int sealClearValuesOrStop(const std::function<void()> &antesDeGravar = {})
+{
+    const auto parou = [](const QString &erro) {
+        return UpgradeError(QStringLiteral("A atualização do banco de dados parou ao cifrar as "
+                                           "senhas gravadas.\nErro: %1")
+                                .arg(erro));
+    };
     try {
-        StoredSecrets::sealClearValues(*Upgrade::mainConnection());
+        SqlConnection &conexao = *Upgrade::mainConnection();
+        SqlTransaction tx(conexao);
+        const int selados = StoredSecrets::sealClearValues(conexao);
+        if (selados > 0 && antesDeGravar)
+            antesDeGravar();
+        tx.commit();
+        return selados;
+    } catch (const UpgradeError &) {
+        throw;
     } catch (const DatabaseError &e) {
         Upgrade::stopOnLostDatabase(e);
-        throw UpgradeError(QStringLiteral("A atualização do banco de dados parou ao cifrar as "
-                                          "senhas gravadas.\nErro: %1")
-                               .arg(e.message()));
+        throw parou(e.message());
     } catch (const Error &e) {
-        throw UpgradeError(QStringLiteral("A atualização do banco de dados parou ao cifrar as "
-                                          "senhas gravadas.\nErro: %1")
-                               .arg(e.message()));
+        throw parou(e.message());
     }
+}
+
+} // namespace
+
+void closingSealedSecrets()
+{
+    widenSecretColumns();
+    sealClearValuesOrStop();
+}
+
+void sealSecretsBeforeCopy()
+{
+    widenSecretColumns();
+    // The engine keeps the values it replaced (older versions of the rows, then the space they
+    // freed) in the file until it is written anew, and any copy of the file would carry them.
+    // The mark goes down before the sealed values are committed, so that a run cut short
+    // still writes the file anew the next time.
+    const QString marca = Upgrade::rewriteMarker();
+    sealClearValuesOrStop([&] {
+        QFile arquivo(marca);
+        if (!marca.isEmpty() && !arquivo.open(QIODevice::WriteOnly))
+            throw Error(QStringLiteral("Não foi possível criar o arquivo %1: %2")
+                            .arg(marca, arquivo.errorString()));
+    });
+    if (marca.isEmpty() || !QFile::exists(marca))
+        return;
+    Upgrade::rewriteDatabaseFile();
+    // The copies earlier upgrades kept were taken while the values were still in the clear.
+    Upgrade::keepNewestCopies(QFileInfo(Upgrade::mainConnection()->params().database)
+                                  .absoluteFilePath(),
+                              0);
+    QFile::remove(marca);
 }

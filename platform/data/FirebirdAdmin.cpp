@@ -74,9 +74,91 @@ isc_db_handle attach(const QString &database, const std::string &dpb)
     return db;
 }
 
+// An item of a service request: its tag, then a two-byte length (little-endian) and the bytes.
+void appendRequestString(std::string &request, char tag, const QString &value)
+{
+    const QByteArray bytes = value.toUtf8();
+    if (bytes.size() > 0xFFFF)
+        throw DatabaseError(QStringLiteral("Caminho longo demais para o banco de dados."));
+    request.push_back(tag);
+    request.push_back(static_cast<char>(bytes.size() & 0xFF));
+    request.push_back(static_cast<char>((bytes.size() >> 8) & 0xFF));
+    request.append(bytes.constData(), size_t(bytes.size()));
+}
+
+void appendRequestNumber(std::string &request, char tag, quint32 value)
+{
+    request.push_back(tag);
+    for (int i = 0; i < 4; ++i)
+        request.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// Runs one service of the embedded engine's service manager to its end: the call returns when
+// the engine has finished the work, and its failure is thrown with the engine's message.
+void runService(const QString &user, const QString &password, const std::string &request)
+{
+    std::string spb;
+    spb.push_back(isc_spb_version);
+    spb.push_back(isc_spb_current_version);
+    appendString(spb, isc_spb_user_name, user.toUtf8(), "Usuário");
+    appendString(spb, isc_spb_password, password.toUtf8(), "Senha");
+    ISC_STATUS_ARRAY status{};
+    isc_svc_handle service = 0;
+    char name[] = "service_mgr";
+    if (isc_service_attach(status, 0, name, &service, static_cast<unsigned short>(spb.size()),
+                           spb.data()))
+        throw FirebirdAdmin::statusError(status);
+    struct Detach
+    {
+        isc_svc_handle &handle;
+        ~Detach()
+        {
+            ISC_STATUS_ARRAY ignored{};
+            isc_service_detach(ignored, &handle);
+        }
+    } detach{service};
+    if (isc_service_start(status, &service, nullptr, static_cast<unsigned short>(request.size()),
+                          request.data()))
+        throw FirebirdAdmin::statusError(status);
+    // The output is read until the service has no more: then the work is over, and a failure
+    // of it comes with that last answer.
+    char items[] = {isc_info_svc_line};
+    char answer[4096];
+    for (;;) {
+        if (isc_service_query(status, &service, nullptr, 0, nullptr, sizeof items, items,
+                              sizeof answer, answer))
+            throw FirebirdAdmin::statusError(status);
+        if (answer[0] == isc_info_truncated || answer[0] == isc_info_data_not_ready)
+            continue;
+        if (answer[0] != isc_info_svc_line)
+            break;
+        if (isc_vax_integer(answer + 1, 2) == 0)
+            break;
+    }
+}
+
 } // namespace
 
 namespace FirebirdAdmin {
+
+void backup(const QString &database, const QString &backupFile, const QString &user,
+            const QString &password)
+{
+    std::string request(1, static_cast<char>(isc_action_svc_backup));
+    appendRequestString(request, isc_spb_dbname, database);
+    appendRequestString(request, isc_spb_bkp_file, backupFile);
+    runService(user, password, request);
+}
+
+void restore(const QString &backupFile, const QString &database, const QString &user,
+             const QString &password)
+{
+    std::string request(1, static_cast<char>(isc_action_svc_restore));
+    appendRequestString(request, isc_spb_bkp_file, backupFile);
+    appendRequestString(request, isc_spb_dbname, database);
+    appendRequestNumber(request, isc_spb_options, isc_spb_res_create);
+    runService(user, password, request);
+}
 
 void createDatabase(const QString &database, const QString &user, const QString &password,
                     const QString &charset, int pageSize)

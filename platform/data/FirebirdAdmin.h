@@ -31,6 +31,16 @@ void executeImmediate(unsigned attachment, const QString &sql);
 void checkAttach(const QString &database, const QString &user, const QString &password,
                  int timeoutSeconds);
 
+// The engine's own backup of a database file that this process opens with the embedded
+// engine (what gbak writes): the rows as they stand, without older versions of them and without
+// the space they left. Throws DatabaseError with the engine's message when it cannot.
+void backup(const QString &database, const QString &backupFile, const QString &user,
+            const QString &password);
+// Makes a new database file from such a backup; a file already at `database` is refused.
+// Throws DatabaseError with the engine's message when it cannot.
+void restore(const QString &backupFile, const QString &database, const QString &user,
+             const QString &password);
+
 // The error an engine's status vector tells (ISC_STATUS items, as the classic calls and the
 // object interface's statuses give them): its message and codes.
 DatabaseError statusError(const std::intptr_t *status);

@@ -6,6 +6,7 @@
 #include "core/upgrade/DatabaseCreator.h"
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "data/DMServer.h"
+#include "data/StoredSecrets.h"
 #include "platform/data/FirebirdAdmin.h"
 #include "platform/data/SqlConnection.h"
 
@@ -357,4 +358,71 @@ TEST_F(UpgradeSafety, ANewDatabaseHoldsTheMunicipalitiesAndTheDefaultCustomerTyp
     EXPECT_GT(scalar("select gen_id(GEN_MUNICIPIO_ID, 1) from RDB$DATABASE").toLongLong(),
               5300108);
     EXPECT_EQ(scalar("select DESCRICAO from CLIENTETIPO where ID = 0").toString(), "Normal");
+}
+
+// A database whose secrets an earlier version stored in the clear, and a copy an earlier
+// upgrade kept of it, upgraded by the tool with the key file at hand: the secrets are sealed,
+// and neither the database file, the copy this upgrade keeps, nor any other file beside it
+// holds one of them any more, not even in the space the engine freed; the program still
+// reads them.
+TEST_F(UpgradeSafety, TheFirstUpgradeWithTheKeyLeavesNoSecretInTheClearInTheFileOrItsCopies)
+{
+    const QStringList segredos{"Cert#Senha-5521", "Smtp#Senha-7731", "Proxy#Senha-8842",
+                               "CSC-0A1B2C3D4E5F-6071", "IDTOKEN-604218", "SmsSenha#931"};
+    db().execute("update VERSAO set VERSAO = 'antiga' where MODULO = 'KORVA_ESTRUTURA'");
+    // Typed twice, as a shop changes a password: the engine keeps the older value too.
+    for (const QString &prefixo : {QStringLiteral("velha-"), QString()}) {
+        db().execute("update NFE_CONFIGURACAO set CERTIFICADO_DIGITAL_SENHA = :pa0, EMAIL_SENHA = "
+                     ":pa1, WEBSERVICE_PROXY_SENHA = :pa2, CODIGO_CSC = :pa3, CODIGO_CSC_IDTOKEN "
+                     "= :pa4 where ID_EMPRESA = 1",
+                     {prefixo + segredos[0], prefixo + segredos[1], prefixo + segredos[2],
+                      prefixo + segredos[3], prefixo + segredos[4]});
+        db().execute("update EMPRESAS_SMS set SENHA = :pa0 where ID = 1",
+                     {prefixo + segredos[5]});
+    }
+    db().releaseThreadConnection();
+    DMServer->ConexaoDBNFe->releaseThreadConnection();
+    const QDir beside = QFileInfo(m_databasePath).dir();
+    const QString antiga = beside.filePath("KORVA-copia-20200101-000000.FDB");
+    ASSERT_TRUE(QFile::copy(m_databasePath, antiga));
+    const auto emClaro = [&](const QString &arquivo) {
+        QFile f(arquivo);
+        if (!f.open(QIODevice::ReadOnly))
+            return QStringList{"ilegível"};
+        const QByteArray bytes = f.readAll();
+        QStringList achados;
+        for (const QString &segredo : segredos)
+            if (bytes.contains(segredo.toLatin1()))
+                achados << segredo;
+        return achados;
+    };
+    // What the test looks for is there before the upgrade.
+    ASSERT_EQ(emClaro(m_databasePath), segredos);
+
+    QProcess upgrade;
+    upgrade.setProgram(tool("brenta-db"));
+    upgrade.setArguments({"upgrade", m_databasePath});
+    QProcessEnvironment env = childEnvironment(m_dir.path());
+    upgrade.setProcessEnvironment(env);
+    upgrade.start();
+    ASSERT_TRUE(upgrade.waitForFinished(300000));
+    ASSERT_EQ(upgrade.exitCode(), 0) << upgrade.readAllStandardError().toStdString();
+
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("ChaveSegredos.key")));
+    const QStringList arquivos = beside.entryList(QDir::Files);
+    EXPECT_FALSE(arquivos.contains("KORVA-copia-20200101-000000.FDB")) << arquivos.join(' ').toStdString();
+    EXPECT_EQ(beside.entryList({"KORVA-copia-*"}, QDir::Files).size(), 1) << arquivos.join(' ').toStdString();
+    for (const QString &arquivo : arquivos)
+        EXPECT_EQ(emClaro(beside.filePath(arquivo)), QStringList()) << arquivo.toStdString();
+    EXPECT_EQ(validationErrors(m_databasePath), QString());
+
+    // The program reads them with the key file, from the database as it is now.
+    EXPECT_EQ(StoredSecrets::reveal(scalar("select EMAIL_SENHA from NFE_CONFIGURACAO where "
+                                           "ID_EMPRESA = 1")
+                                        .toString(),
+                                    StoredSecrets::Secret::EmailSenha),
+              segredos[1]);
+    EXPECT_EQ(StoredSecrets::reveal(scalar("select SENHA from EMPRESAS_SMS where ID = 1").toString(),
+                                    StoredSecrets::Secret::SmsSenha),
+              segredos[5]);
 }
