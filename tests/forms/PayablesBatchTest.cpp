@@ -162,12 +162,7 @@ TEST_F(PayablesBatchTest, APaymentWhoseTotalsFailLeavesNothing)
 TEST_F(PayablesBatchTest, ABankBatchBeforeSavedDaysCountsInThemAndItsReversalLeavesNoTrace)
 {
     const QDate pago = kHoje.addDays(-4);
-    // The account before: 1.000,00 in five days back, 200,00 out two days back, both days
-    // saved (1.000,00 and 800,00).
-    aStatementRow(1, kHoje.addDays(-5), 1000, 0);
-    aStatementRow(2, kHoje.addDays(-2), 0, 200);
-    aSavedBalance(kHoje.addDays(-5), 1000);
-    aSavedBalance(kHoje.addDays(-2), 800);
+    anAccountWithSavedDays();
     anOpenCash(pago);
     // Two payables of the same supplier, each paid with 10,00 of interest: two charges rows
     // alike but for their documents.

@@ -104,6 +104,15 @@ protected:
                      "(1, :pa0, :pa1)",
                      {dia, saldo});
     }
+    // Bank account 1 as a back-dated posting finds it: 1.000,00 in five days back and 200,00 out
+    // two days back, both days saved (1.000,00 and 800,00).
+    void anAccountWithSavedDays()
+    {
+        aStatementRow(1, kHoje.addDays(-5), 1000, 0);
+        aStatementRow(2, kHoje.addDays(-2), 0, 200);
+        aSavedBalance(kHoje.addDays(-5), 1000);
+        aSavedBalance(kHoje.addDays(-2), 800);
+    }
     // The saved balances of bank account 1 as "yyyy-mm-dd=balance", in date order.
     QString savedBalances()
     {

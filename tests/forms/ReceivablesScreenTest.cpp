@@ -554,11 +554,7 @@ TEST_F(ReceivablesScreenTest, TheBatchIntoTheBankWritesPrincipalRowsAndOneIntere
 TEST_F(ReceivablesScreenTest, ABankBatchBeforeSavedDaysCountsInThemAndItsReversalLeavesNoTrace)
 {
     const QDate pago = kHoje.addDays(-4);
-    // The account before: 1.000,00 in five days back, 200,00 out two days back, both saved.
-    aStatementRow(1, kHoje.addDays(-5), 1000, 0);
-    aStatementRow(2, kHoje.addDays(-2), 0, 200);
-    aSavedBalance(kHoje.addDays(-5), 1000);
-    aSavedBalance(kHoje.addDays(-2), 800);
+    anAccountWithSavedDays();
     anOpenCash(pago);
     aReceivable(1, 100, kHoje.addDays(-10));
     const QStringList antes = moneyTables();
