@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 
 namespace {
@@ -464,28 +463,6 @@ TEST_F(BankReturnTest, ATitleOfNoValueGivesNoRates)
     EXPECT_EQ(payment(1), "3.00|0.00|3.00|0.00|0.00|0|2026-04-10|1");
 }
 
-// Every row of the tables that hold money, their moments of change left out.
-QString moneyTables(SqlConnection &banco)
-{
-    QStringList linhas;
-    for (const char *tabela : {"LANCAMENTO_A_RECEBER", "LANCAMENTO_A_RECEBER_PG", "CAIXA_MOVIMENTO",
-                               "BANCO_CONTA_EXTRATO", "BANCO_CONTA_SALDO_DIA",
-                               "HISTORICO_COBRANCA", "TITULO_COBRANCA"}) {
-        QSqlQuery q = banco.query(QStringLiteral("select * from %1").arg(QLatin1String(tabela)));
-        while (q.next()) {
-            const QSqlRecord r = q.record();
-            QStringList campos;
-            for (int i = 0; i < r.count(); ++i) {
-                if (r.fieldName(i) != QLatin1String("DATA_ALT") && r.fieldName(i) != QLatin1String("DT_ALT"))
-                    campos << r.fieldName(i) + QLatin1Char('=') + q.value(i).toString();
-            }
-            linhas << QLatin1String(tabela) + QStringLiteral(": ") + campos.join(QLatin1Char('|'));
-        }
-    }
-    linhas.sort();
-    return linhas.join(QLatin1Char('\n'));
-}
-
 // A boleto of two instalments (60,00 due 10/04, 40,00 due 20/04) paid 100,00 on 13/04 with a fee
 // of 2,50, on an account whose statement and saved balances run from 01/04 to 18/04: reversing
 // the return's payment (the boleto's payments go together) leaves every table that holds money
@@ -502,7 +479,7 @@ TEST_F(BankReturnTest, ReversingAGroupedBoletosReturnPaymentUndoesAllOfIt)
                                           {"06", "42", QDate(2026, 4, 18), QDate(2026, 4, 18), 300}}));
     UserInput::clickOn(antes->btnProcessarRetorno);
     ASSERT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 2) << messages->texts().join("\n").toStdString();
-    const QString semRetorno = moneyTables(db());
+    const QStringList semRetorno = moneyTables();
 
     TituloRetorno grupo{"06", "40", venc, QDate(2026, 4, 13), 100};
     grupo.tarifa = 2.50;
@@ -522,7 +499,7 @@ TEST_F(BankReturnTest, ReversingAGroupedBoletosReturnPaymentUndoesAllOfIt)
     messages->answerYes();
     ASSERT_TRUE(ReceivableSettlement::estornar(pagamento.toInt()))
         << messages->texts().join("\n").toStdString();
-    EXPECT_EQ(moneyTables(db()), semRetorno);
+    EXPECT_EQ(moneyTables(), semRetorno);
 }
 
 TEST(BankReturnOccurrences, OnlyTheLiquidationKindsSettle)

@@ -252,7 +252,8 @@ QStringList DatabaseTest::tableRows(const QStringList &tables)
         while (q.next()) {
             QStringList values;
             for (int i = 0; i < columns.count(); ++i) {
-                if (columns.fieldName(i).compare(QLatin1String("DATA_ALT"), Qt::CaseInsensitive))
+                const QString column = columns.fieldName(i).toUpper();
+                if (column != QLatin1String("DATA_ALT") && column != QLatin1String("DT_ALT"))
                     values << q.value(i).toString();
             }
             rows << table + QStringLiteral(": ") + values.join(QLatin1Char('|'));
@@ -270,5 +271,6 @@ QStringList DatabaseTest::moneyTables()
                    QStringLiteral("CAIXA"), QStringLiteral("CAIXA_MOVIMENTO"),
                    QStringLiteral("BANCO_CONTA_EXTRATO"), QStringLiteral("BANCO_CONTA_SALDO_DIA"),
                    QStringLiteral("CHEQUE_EXTERNO"), QStringLiteral("CHEQUE_EXTERNO_DEVOLVIDO"),
-                   QStringLiteral("CHEQUE_EXTERNO_DEV_PAGTO"), QStringLiteral("CHEQUE_INTERNO")});
+                   QStringLiteral("CHEQUE_EXTERNO_DEV_PAGTO"), QStringLiteral("CHEQUE_INTERNO"),
+                   QStringLiteral("TITULO_COBRANCA"), QStringLiteral("HISTORICO_COBRANCA")});
 }

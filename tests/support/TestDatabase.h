@@ -41,12 +41,13 @@ protected:
     // column references nothing. Lets a test fill a required reference with a real row.
     QVariant firstReferencedKey(const QString &table, const QString &column);
     // Every row of the tables, as text ("TABLE: value|value|..."), sorted: what a posting wrote
-    // and its reversal left behind shows as a difference. DATA_ALT, which only stamps when a
-    // row last changed, is left out.
+    // and its reversal left behind shows as a difference. DATA_ALT and DT_ALT, which only stamp
+    // when a row last changed, are left out.
     QStringList tableRows(const QStringList &tables);
     // The same for every table that holds money: receivables and payables with their
     // payments, the cash books and their movements, the bank statements and their saved daily
-    // balances, customers' cheques with their returns and payments, and own cheques.
+    // balances, customers' cheques with their returns and payments, own cheques, and the
+    // boletos with their collection history.
     QStringList moneyTables();
 
     QTemporaryDir m_dir;
