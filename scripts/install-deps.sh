@@ -7,7 +7,7 @@ PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev libqt6sql6-ibase libqt6sql6-mysql
     libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
-    libxml2-dev libxml2-utils libssl-dev openssl libcurl4-openssl-dev zlib1g-dev
+    libxml2-dev libxml2-utils libicu-dev libssl-dev openssl libcurl4-openssl-dev zlib1g-dev
     libzint-dev libxlsxwriter-dev
     fonts-liberation2 fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev poppler-utils zbar-tools xauth

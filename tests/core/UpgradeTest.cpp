@@ -15,7 +15,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -374,5 +376,52 @@ TEST(DatabaseCreation, TheToolSetsMastersPasswordFromAFile)
     const QString stored = c.value("select SENHA from USUARIO where PKIDUSUARIO = 0").toString();
     EXPECT_TRUE(PasswordHash::verify("s3nh@ boa", stored)) << stored.toStdString();
     EXPECT_FALSE(SchemaVersion::olderThanProgram(c));
+    c.close();
+}
+
+// The embedded engine converts every text of a UTF8 connection with ICU: it must find the
+// installed one under the first name it asks for, not after some 230 failed library lookups,
+// and every conversion must still be the installed ICU's.
+TEST(DatabaseCreation, TheEngineFindsItsIcuAtOnce)
+{
+    const auto folder = newDatabaseFolder();
+    QTemporaryDir &dir = *folder;
+    const QString tool = QCoreApplication::applicationDirPath() + "/brenta-db";
+    const QString file = dir.filePath("NOVO.FDB");
+    ASSERT_TRUE(QFile::copy(templateDatabasePath(), file));
+
+    // The dynamic loader names every library a process looks for.
+    QProcess upgrade;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_DEBUG", "files");
+    upgrade.setProcessEnvironment(env);
+    upgrade.start(tool, {"upgrade", file});
+    ASSERT_TRUE(upgrade.waitForFinished(120000));
+    const QString loader = QString::fromLocal8Bit(upgrade.readAllStandardError());
+    ASSERT_EQ(upgrade.exitCode(), 0) << loader.toStdString();
+    // Our platform library loads the ICU face beside it; the engine then asks for no ICU by name
+    // that the loader must look for.
+    QStringList icuLookups;
+    static const QRegularExpression lookup(
+        R"(file=(\S*libicu\S*) \[0\];  dynamically loaded by (\S+))");
+    for (auto it = lookup.globalMatch(loader); it.hasNext();) {
+        const auto m = it.next();
+        icuLookups << QFileInfo(m.captured(1)).fileName() + " <- "
+                          + QFileInfo(m.captured(2)).fileName();
+    }
+    EXPECT_EQ(icuLookups, QStringList{"libicuuc.so.5 <- libbrenta_platform.so"});
+
+    // Conversions and case through the engine's ICU, in this process as in the tool.
+    SqlConnection c("icu");
+    ConnectionParams params = TDMServer::firebirdDefaults();
+    params.database = file;
+    c.setParams(params);
+    c.open();
+    EXPECT_EQ(c.value("select upper(_utf8 'ação é úñ') from rdb$database").toString(),
+              QString("AÇÃO É ÚÑ"));
+    EXPECT_EQ(c.value("select cast('Conceição' as varchar(20) character set win1252) "
+                      "from rdb$database").toString(),
+              QString("Conceição"));
+    EXPECT_EQ(c.value("select char_length(_utf8 'coração') from rdb$database").toInt(), 7);
     c.close();
 }
